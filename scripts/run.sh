@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Quivo and starts it on a data folder
+# (default: ./data beside the sources). A new folder is prepared first.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/scripts/setup.sh"
+build="$root/build/release"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUIVO_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)"
+data="${1:-$root/data}"
+mkdir -p "$data"
+if [ -x "$build/src/quivo-install" ]; then
+  "$build/src/quivo-install" "$data"
+fi
+cd "$data"
+exec "$build/src/quivo"

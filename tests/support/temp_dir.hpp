@@ -1,0 +1,41 @@
+#pragma once
+// A fresh temporary folder for one test, removed with everything in it when the
+// object goes. Tests that need a data folder make one of these and work inside it.
+#include <filesystem>
+#include <string>
+
+namespace testsupport {
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::string str() const { return path_.string(); }
+    // A path inside the folder.
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Makes a folder the current one for the lifetime of the object (the program
+// works in its data folder as the current folder).
+class CurrentDir {
+public:
+    explicit CurrentDir(const std::filesystem::path& p);
+    ~CurrentDir();
+
+private:
+    std::filesystem::path previous_;
+};
+
+// Reads a whole file as bytes; an empty string when it cannot be read.
+std::string readFile(const std::filesystem::path& p);
+// Writes bytes to a file, replacing it.
+void writeFile(const std::filesystem::path& p, const std::string& bytes);
+
+} // namespace testsupport
