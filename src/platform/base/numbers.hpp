@@ -1,0 +1,30 @@
+#pragma once
+// Numbers as the system computes, shows and stores them.
+#include <string>
+#include <string_view>
+
+namespace base {
+
+// Round(x, n): half away from zero on the decimal value, after correcting the
+// binary error of x (0.285 -> 0.29, 2.675 -> 2.68, -1.005 -> -1.01). n may be
+// negative (tens, hundreds ...).
+double Round(double x, int decimals);
+
+// STR(n, width, decimals): right-aligned, blank-padded, rounded to `decimals`;
+// a number that does not fit gives `width` asterisks. width < 0 means the default
+// width (10, plus decimals and point); decimals < 0 means 0.
+std::string Str(double n, int width = -1, int decimals = -1);
+
+// STRZERO(n, width, decimals): as Str with leading zeros (a minus sign, when
+// present, stays first).
+std::string StrZero(double n, int width, int decimals = 0);
+
+// VAL(text): reads leading blanks, a sign, digits and one decimal point, up to
+// the first character that is not part of a number; 0 when nothing is read.
+double Val(std::string_view text);
+
+// The text of a number stored in a numeric field of `width` and `decimals`:
+// Str(n, width, decimals), asterisks when it does not fit.
+inline std::string numericFieldText(double n, int width, int decimals) { return Str(n, width, decimals); }
+
+} // namespace base
