@@ -1,0 +1,66 @@
+// The structure writer's lines, byte for byte, as the structure source takes them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dictionary/checkdbf.hpp"
+
+namespace {
+
+using dict::FieldDef;
+
+std::vector<std::string> splitCrlf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) {
+            ADD_FAILURE() << "line without CRLF: " << text.substr(start);
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+TEST(Checkdbf, HeadingLine) {
+    EXPECT_EQ(dict::checkdbfHeading(), "  // Array database\r\n");
+}
+
+TEST(Checkdbf, BlockOfATwoFieldTable) {
+    const std::vector<FieldDef> fields = {{"CATEGOR", 'C', 3, 0}, {"DESCRIZ", 'C', 20, 0}};
+    const auto lines = splitCrlf(dict::checkdbfBlock("CATSTAT", fields));
+    const std::vector<std::string> expected = {
+        "  AADD(aZStru,  { [CATSTAT   ], { ;",
+        "                         {[CATEGOR     ], [C],   3,   0, [...] }, ;",
+        "                         {[DESCRIZ     ], [C],  20,   0, [...] }  } } )",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST(Checkdbf, NumericAndDateFieldsAndPaddedNames) {
+    const std::vector<FieldDef> fields = {{"IMPO", 'N', 12, 2}, {"SCAD", 'D', 8, 0}, {"ALI_IVA", 'N', 5, 2}};
+    // A file name arriving padded to 8, as the data-file dictionary holds it.
+    const auto lines = splitCrlf(dict::checkdbfBlock("CCPCO   ", fields));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "  AADD(aZStru,  { [CCPCO     ], { ;");
+    EXPECT_EQ(lines[1], "                         {[IMPO        ], [N],  12,   2, [...] }, ;");
+    EXPECT_EQ(lines[2], "                         {[SCAD        ], [D],   8,   0, [...] }, ;");
+    EXPECT_EQ(lines[3], "                         {[ALI_IVA     ], [N],   5,   2, [...] }  } } )");
+}
+
+TEST(Checkdbf, WholeDictionaryGivesOneLinePerFieldAndTable) {
+    std::string listing = dict::checkdbfHeading();
+    for (const auto& e : dict::zStru()) listing += dict::checkdbfBlock(e.file, e.fields);
+    const auto lines = splitCrlf(listing);
+    EXPECT_EQ(lines.size(), 1u + 97u + 1582u);
+    // Every table's last line closes the entry, and only those lines do.
+    int closing = 0;
+    for (const auto& l : lines)
+        if (l.size() > 7 && l.compare(l.size() - 7, 7, "  } } )") == 0) ++closing;
+    EXPECT_EQ(closing, 97);
+}
+
+} // namespace
