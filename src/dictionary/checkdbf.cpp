@@ -21,4 +21,13 @@ std::string checkdbfBlock(std::string_view file, const std::vector<FieldDef>& fi
     return out;
 }
 
+std::string checkdbfListing(const std::vector<std::string>& files, const LiveFields& read) {
+    std::string out = checkdbfHeading();
+    for (const auto& file : files) {
+        std::vector<FieldDef> fields;
+        if (read(file, fields)) out += checkdbfBlock(file, fields);
+    }
+    return out;
+}
+
 } // namespace dict

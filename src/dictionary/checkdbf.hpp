@@ -2,6 +2,7 @@
 // The structure writer: lists the live field structure of every table of the
 // data-file dictionary as structure-source lines, one block per table, so that an
 // entry of the structure dictionary can be taken over from it.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,5 +23,15 @@ std::string checkdbfHeading();
 // "  } } )". Names longer than their column are cut; a field list that is empty
 // gives the opening line alone.
 std::string checkdbfBlock(std::string_view file, const std::vector<FieldDef>& fields);
+
+// Reads the live fields of one table into `fields`, in record order; false when
+// the table cannot be opened.
+using LiveFields = std::function<bool(const std::string& file, std::vector<FieldDef>& fields)>;
+
+// The whole listing: the heading, then the block of every table of `files` in
+// order, each read through `read`. A table that cannot be opened gets no block
+// and the listing goes on with the next one, so what is written stays valid
+// structure source.
+std::string checkdbfListing(const std::vector<std::string>& files, const LiveFields& read);
 
 } // namespace dict

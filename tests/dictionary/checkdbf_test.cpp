@@ -52,15 +52,33 @@ TEST(Checkdbf, NumericAndDateFieldsAndPaddedNames) {
 }
 
 TEST(Checkdbf, WholeDictionaryGivesOneLinePerFieldAndTable) {
-    std::string listing = dict::checkdbfHeading();
-    for (const auto& e : dict::zStru()) listing += dict::checkdbfBlock(e.file, e.fields);
-    const auto lines = splitCrlf(listing);
+    std::vector<std::string> files;
+    for (const auto& e : dict::zStru()) files.push_back(e.file);
+    const auto lines = splitCrlf(dict::checkdbfListing(files, [](const std::string& f, auto& out) {
+        out = dict::z_stru(f)->fields;
+        return true;
+    }));
     EXPECT_EQ(lines.size(), 1u + 97u + 1582u);
     // Every table's last line closes the entry, and only those lines do.
     int closing = 0;
     for (const auto& l : lines)
         if (l.size() > 7 && l.compare(l.size() - 7, 7, "  } } )") == 0) ++closing;
     EXPECT_EQ(closing, 97);
+}
+
+TEST(Checkdbf, ListingSkipsATableThatDoesNotOpen) {
+    const auto listing = dict::checkdbfListing({"A", "MISSING", "B"}, [](const std::string& f, auto& out) {
+        if (f == "MISSING") return false;
+        out = {{"X", 'C', 1, 0}};
+        return true;
+    });
+    const auto lines = splitCrlf(listing);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[1], "  AADD(aZStru,  { [A         ], { ;");
+    EXPECT_EQ(lines[3], "  AADD(aZStru,  { [B         ], { ;");
+    // With no tables at all the listing is the heading alone.
+    EXPECT_EQ(dict::checkdbfListing({}, [](const std::string&, auto&) { return true; }),
+              dict::checkdbfHeading());
 }
 
 } // namespace
