@@ -16,7 +16,7 @@ namespace dict {
 // The brand text and contact address of this installation. The brand is not the
 // maker's name, so the maker's presentation branches are not taken.
 inline constexpr std::string_view kBrand = "Quivo Gestionali";
-inline constexpr std::string_view kEmail = "info@quivo.it";
+inline constexpr std::string_view kEmail = "info@quivo.example";
 
 struct SiteConstant {
     std::string name;    // public setting name (compared without letter case by the registry)
