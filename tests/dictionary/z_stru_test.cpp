@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dictionary/z_file.hpp"
 #include "dictionary/z_stru.hpp"
 
 namespace {
@@ -17,113 +18,111 @@ namespace {
 using dict::FieldDef;
 using dict::StruEntry;
 
-// Each data file in dictionary order: fields, record length, and the key
-// expressions of its index tags.
+// Each data file in dictionary order: its fields and its record length.
 struct FileFacts {
     const char* file;
     int fields;
     int recordLength;
-    std::vector<const char*> keys;
 };
 
 const std::vector<FileFacts> kFiles = {
-    {"Q_TABE01", 64, 1800, {"COD_DIT"}},
-    {"Q_TABE02", 21,   98, {"COD_PAG"}},
-    {"Q_TABE03",  7,   53, {"COD_IVA"}},
-    {"Q_CICLI",  10,  275, {"COD_CICLO"}},
-    {"Q_DCICLI",  4,   71, {"COD_CICLO", "COD_CICLO1"}},
-    {"Q_CLIENT", 74, 1914, {"TIPO + CODICE", "CODICE", "TIPO + RAG_SOC", "RICLAS"}},
-    {"Q_EAN13",   5,   95, {"EAN13", "COD_ART+COD_EXT"}},
-    {"Q_TEMP",   18,  170, {"TIPO+CODICE+ANN_FAT+NUM_FAT+STR(ITEM,3,0)", "DTOS(DAT_REG)+NUM_FAT"}},
-    {"CCPCO",     9,  113, {"COD_CCP", "DES_CCP"}},
-    {"Q_SCARIG", 15,  136, {"ANNOFAT+NUM_FAT+STR(ITEM,3,0)", "CODICE+DTOS(SCAD)", "CODICE + DTOS(DAT_FAT) + STR(ITEM,1,0)"}},
-    {"Q_IVA",    12,  126, {"ANN_IVA+NUM_IVA", "ANN_IVA+PROTIVA", "ANNOFAT + NDOCUME + STR(ITEMSCAD,3,0)"}},
-    {"Q_MOVIVA", 10,   78, {"ANN_IVA+NUM_IVA+STR(ITEM,3,0)", "TIPO+CODICE+ANN_IVA+NUM_IVA+STR(ITEM,3,0)"}},
-    {"Q_AGENTE",  4,   45, {"COD_AGE"}},
-    {"Q_ARTICO", 69,  955, {"COD_ART", "DESCRIZ"}},
-    {"Q_DESTIN", 10,  181, {"TIPO+CODICE+COD_DEST"}},
-    {"Q_FATTUR", 41,  452, {"ANNOFAT+NUM_FAT", "PA_NUM"}},
-    {"Q_RIFATT", 35,  562, {"ANNOFAT+NUM_FAT+STR(ITEM,3,0)", "ANNOORD+ORDINE+COD_ART", "ANNOFAT+NUM_FAT+CODICEC+COD_IVA"}},
-    {"Q_BOLLE",  40,  508, {"ANNOBOL+NUM_BOL"}},
-    {"Q_RIBOLL", 31,  550, {"ANNOBOL+NUM_BOL+STR(ITEM,3,0)", "ANNOORD+ORDINE+COD_ART"}},
-    {"Q_FATBOL",  4,   25, {"ANNOFAT+NUM_FAT+NUM_BOL"}},
-    {"Q_FATACC", 42,  684, {"ANNOFAC+NUM_FAC"}},
-    {"Q_RIFFAC", 17,  195, {"ANNOFAC+NUM_FAC+STR(ITEM,3,0)", "ANNOORD+ORDINE+COD_ART"}},
-    {"Q_CAUCON",  6,   41, {"COD_CAU"}},
-    {"Q_MOVMAG", 23,  180, {"ANNOMAG+NUM_MAG", "ANNOMAG+ZZ+NUM_BOL+COD_ART+STR(ITEM,3,0)", "COD_ART+ANNOMAG+NUM_MAG", "ANNOMAG+ZZ+NUM_BOL+STR(ITEM,3,0)", "NMAG+STAG+DTOS(DAT_MAG)"}},
-    {"Q_DIBASE",  4,   49, {"COD_ART+COD_ART1", "COD_ART1+COD_ART"}},
-    {"Q_RICEVU", 22,  329, {"ANNORIC+NUM_RIC"}},
-    {"Q_RIRICE", 17,  195, {"ANNORIC+NUM_RIC+STR(ITEM,3,0)"}},
-    {"Q_PREV",   23,  365, {"ANNOPRE+NUM_PRE"}},
-    {"Q_RIPRE",  24,  460, {"ANNOPRE+NUM_PRE+STR(ITEM,3,0)"}},
-    {"Q_CAUVEN",  8,   44, {"COD_VEN"}},
-    {"LISTINI",  11,  159, {"TIPO+CODICE+COD_ART"}},
-    {"Q_ORDINI", 31,  543, {"ANNOORD+ORDINE", "NOTE", "STAG+SGL_ORD", "STAG+CODICE+SGL_ORD"}},
-    {"Q_RIORD",  46,  533, {"ANNOORD+ORDINE+STR(ITEM,3,0)", "COD_ART", "STAG+SGL_ORDEXT", "STAG+SUBSTR(SGL_ORDEXT,6,15)"}},
-    {"MAGAZZ",    3,   34, {"NMAG"}},
-    {"PROVVI",    5,   38, {"COD_AGE+TIPO+CODICE+COD_ART"}},
-    {"CONT_DIP", 102,  914, {"COD_DIP", "DIPENDENTE"}},
-    {"ORDFOR",   18,  201, {"ANNOFOR+ORDFOR"}},
-    {"ORDRIG",   22,  267, {"ANNOFOR+ORDFOR+STR(ITEM,3,0)", "COD_ART"}},
-    {"RICCP",     8,   90, {"COD_CCP+DTOS(DATA)+ITEM"}},
-    {"RAPPO",    17,  208, {"DTOS(DATA)+DALLE+COD_AGE", "STR(ID_MYSQL,11,0)"}},
-    {"VETTORI",   4,  136, {"COD_VET"}},
-    {"VALUTE",    3,   48, {"COD_VAL"}},
-    {"APPARECC", 11,  160, {"TIPO+CODICE+DTOS(DATAINS)"}},
-    {"RICEZ",    27,  398, {"NINTER"}},
-    {"RICEZR",   14,  409, {"NINTER+ITEM"}},
-    {"CATSTAT",   2,   24, {"CATEGOR"}},
-    {"SCONTRI",  26,  246, {"ANNOSCO+NUM_SCO+STR(ITEM,3,0)", "ANNOSCO + NUM_SCO + BARCODE", "BARCODE", "DAT_SCO"}},
-    {"Q_FTACQ",  35,  416, {"ANNOACQ+NUM_ACQ"}},
-    {"Q_RIACQ",  35,  562, {"ANNOACQ+NUM_ACQ+STR(ITEM,3,0)"}},
-    {"Q_SCAFOR", 15,  136, {"ANNOFAT+NUM_FAT+STR(ITEM,3,0)", "CODICE+DTOS(SCAD)"}},
-    {"PIAORD",    6,   71, {"TIPO+CODICE"}},
-    {"RIPIAORD",  7,   75, {"TIPO+CODICE+NGIORNO+COD_ART", "NGIORNO+TIPO+CODICE"}},
-    {"ESPRIORD",  6,   79, {"TIPO+CODICE+DTOS(DATA)+COD_ART"}},
-    {"KS_COMP",  16,   99, {"STAG+COD", "STAG+CAT_COD+COD"}},
-    {"KS_CAT_C",  7,   52, {"STAG+COD", "STAG+NOME", "STAG+TAB_COL_C"}},
-    {"KS_MOD",    6,   46, {"STAG+COD", "STAG+DESCRIZ"}},
-    {"KS_MOD_R",  5,   69, {"STAG+MOD_COD+COMP_COD", "STAG+COMP_COD+MOD_COD"}},
-    {"KS_TES",    9,   75, {"STAG+COD", "STAG+DESCRIZ"}},
-    {"KS_TAB_C", 63,  370, {"STAG+TES_COD + COL_COD"}},
-    {"KS_STAG",   2,   24, {"RIGHT(COD,2)+LEFT(COD,1)"}},
-    {"KS_LINEE",  6,   72, {"STAG+COD", "STAG+DESCRIZ"}},
-    {"KS_TAG",   16,   39, {"NAZ+DROP"}},
-    {"KS_LANG",   5,  211, {"COD"}},
-    {"KS_T_BAR", 10,   53, {"STAG+COD_RIL", "STAG+DISP"}},
-    {"KS_R_BAR", 16,  161, {"STAG+COD_RIL+BARCODE", "STAG+BARCODE", "STAG+MOD_ACC+SGL_ORDEXT+TAGLIA+BARCODE", "STAG+MOD_ACC+CODICE", "BARCODE", "COD_ART"}},
-    {"KS_T_MAG",  7,   81, {"STAG+MOV_NUM"}},
-    {"KS_R_MAG", 10,  124, {"STAG+MOV_NUM+BARCODE", "STAG+MOV_NUM+SGL_ORD+COD_ART+TAGLIA", "STAG+BARCODE", "BARCODE"}},
-    {"KS_NOTE",   3,  114, {"FILTRO + STR(ITEM,3,0)"}},
-    {"KS_T_EXT",  7,   47, {"STAG+MOV_NUM"}},
-    {"KS_R_EXT", 15,  132, {"STAG+MOV_NUM+T_COD+COD", "STAG+MOV_NUM+DISP+T_COD", "STAG+MOV_NUM+STR(COLLO,3,0)+T_COD+COD", "STAG+DISP"}},
-    {"KS_CTRV",   4,   37, {"CONTROVEN"}},
-    {"KS_PIAZZ", 10,  109, {"COD"}},
-    {"KS_ETI_C", 23,  227, {"STAG+COD"}},
-    {"KS_ETI_D", 28, 1427, {"COD"}},
-    {"KS_ETI_F", 13,  142, {"STAG+COD"}},
-    {"KS_ETI_G", 10,  147, {"STAG+COD"}},
-    {"KS_ETI_M", 11,  203, {"COD", "BMP"}},
-    {"KS_ETI_P", 10,  202, {"STAG+COD"}},
-    {"KS_ETI_R", 11,   40, {}},
-    {"KS_CIC_R",  3,   46, {}},
-    {"KS_CICMT",  5,   76, {"COD"}},
-    {"KS_CICMR",  6,   75, {"COD+STR(ITEM,3,0)"}},
-    {"KS_STOCK", 21,  175, {"STAG+DROP+COD_ART"}},
-    {"KS_STO_C",  4,   44, {"STAG+COSA+COD", "STAG+COSA+DESCRIZ"}},
-    {"NV_ETI_D",  5,   41, {"STAG+COD+ETINV_C"}},
-    {"NV_ETI_R",  6,   37, {}},
-    {"NV_ETI_F",  8,   90, {"STAG+COD"}},
-    {"NV_ETI_C", 20,  217, {"STAG+COD"}},
-    {"COMUNI",    7,   50, {"COMUNE", "PR + COMUNE", "REG + COMUNE", "CAP", "TEL + COMUNE", "N_FC"}},
-    {"AGENDA",   10,  114, {"DTOS(DATA) + ORA", "N_EVENTO"}},
-    {"AG_MEMO",   3,   72, {"FILTRO + STR(ITEM,3,0)"}},
-    {"LOGFILE",   4,   67, {"DTOS(DATA) + ORA", "CHI + DTOS(DATA) + ORA"}},
-    {"RUBR_R",    6,  113, {"COD_RUBR + STR(ITEM,3,0)", "TEL"}},
-    {"RUBRICA",  11,  195, {"COD", "DESCRIZ"}},
-    {"Z_GRUPPI", 11,   41, {"VALORE"}},
-    {"Z_HELP",    3,  115, {"FILTRO+STR(ITEM,4,0)"}},
-    {"Z_INI",     3,  121, {"CATEG + COD"}},
+    {"Q_TABE01", 64, 1800},
+    {"Q_TABE02", 21,   98},
+    {"Q_TABE03",  7,   53},
+    {"Q_CICLI",  10,  275},
+    {"Q_DCICLI",  4,   71},
+    {"Q_CLIENT", 74, 1914},
+    {"Q_EAN13",   5,   95},
+    {"Q_TEMP",   18,  170},
+    {"CCPCO",     9,  113},
+    {"Q_SCARIG", 15,  136},
+    {"Q_IVA",    12,  126},
+    {"Q_MOVIVA", 10,   78},
+    {"Q_AGENTE",  4,   45},
+    {"Q_ARTICO", 69,  955},
+    {"Q_DESTIN", 10,  181},
+    {"Q_FATTUR", 41,  452},
+    {"Q_RIFATT", 35,  562},
+    {"Q_BOLLE",  40,  508},
+    {"Q_RIBOLL", 31,  550},
+    {"Q_FATBOL",  4,   25},
+    {"Q_FATACC", 42,  684},
+    {"Q_RIFFAC", 17,  195},
+    {"Q_CAUCON",  6,   41},
+    {"Q_MOVMAG", 23,  180},
+    {"Q_DIBASE",  4,   49},
+    {"Q_RICEVU", 22,  329},
+    {"Q_RIRICE", 17,  195},
+    {"Q_PREV",   23,  365},
+    {"Q_RIPRE",  24,  460},
+    {"Q_CAUVEN",  8,   44},
+    {"LISTINI",  11,  159},
+    {"Q_ORDINI", 31,  543},
+    {"Q_RIORD",  46,  533},
+    {"MAGAZZ",    3,   34},
+    {"PROVVI",    5,   38},
+    {"CONT_DIP", 102,  914},
+    {"ORDFOR",   18,  201},
+    {"ORDRIG",   22,  267},
+    {"RICCP",     8,   90},
+    {"RAPPO",    17,  208},
+    {"VETTORI",   4,  136},
+    {"VALUTE",    3,   48},
+    {"APPARECC", 11,  160},
+    {"RICEZ",    27,  398},
+    {"RICEZR",   14,  409},
+    {"CATSTAT",   2,   24},
+    {"SCONTRI",  26,  246},
+    {"Q_FTACQ",  35,  416},
+    {"Q_RIACQ",  35,  562},
+    {"Q_SCAFOR", 15,  136},
+    {"PIAORD",    6,   71},
+    {"RIPIAORD",  7,   75},
+    {"ESPRIORD",  6,   79},
+    {"KS_COMP",  16,   99},
+    {"KS_CAT_C",  7,   52},
+    {"KS_MOD",    6,   46},
+    {"KS_MOD_R",  5,   69},
+    {"KS_TES",    9,   75},
+    {"KS_TAB_C", 63,  370},
+    {"KS_STAG",   2,   24},
+    {"KS_LINEE",  6,   72},
+    {"KS_TAG",   16,   39},
+    {"KS_LANG",   5,  211},
+    {"KS_T_BAR", 10,   53},
+    {"KS_R_BAR", 16,  161},
+    {"KS_T_MAG",  7,   81},
+    {"KS_R_MAG", 10,  124},
+    {"KS_NOTE",   3,  114},
+    {"KS_T_EXT",  7,   47},
+    {"KS_R_EXT", 15,  132},
+    {"KS_CTRV",   4,   37},
+    {"KS_PIAZZ", 10,  109},
+    {"KS_ETI_C", 23,  227},
+    {"KS_ETI_D", 28, 1427},
+    {"KS_ETI_F", 13,  142},
+    {"KS_ETI_G", 10,  147},
+    {"KS_ETI_M", 11,  203},
+    {"KS_ETI_P", 10,  202},
+    {"KS_ETI_R", 11,   40},
+    {"KS_CIC_R",  3,   46},
+    {"KS_CICMT",  5,   76},
+    {"KS_CICMR",  6,   75},
+    {"KS_STOCK", 21,  175},
+    {"KS_STO_C",  4,   44},
+    {"NV_ETI_D",  5,   41},
+    {"NV_ETI_R",  6,   37},
+    {"NV_ETI_F",  8,   90},
+    {"NV_ETI_C", 20,  217},
+    {"COMUNI",    7,   50},
+    {"AGENDA",   10,  114},
+    {"AG_MEMO",   3,   72},
+    {"LOGFILE",   4,   67},
+    {"RUBR_R",    6,  113},
+    {"RUBRICA",  11,  195},
+    {"Z_GRUPPI", 11,   41},
+    {"Z_HELP",    3,  115},
+    {"Z_INI",     3,  121},
 };
 
 const FieldDef* findField(const StruEntry& e, const std::string& name) {
@@ -227,12 +226,21 @@ TEST(ZStru, FieldsFollowTheRulesOfTheTableFormat) {
     EXPECT_EQ(longestC, 103);
 }
 
-TEST(ZStru, EveryIndexKeyFindsItsFieldsWithAFittingType) {
+// The structure comparison pairs the two dictionaries by position: the same
+// file at every position, and every tag's key built from that file's fields.
+TEST(ZStru, PairsWithTheDataFileDictionaryByPosition) {
     const auto& all = dict::zStru();
-    ASSERT_EQ(all.size(), kFiles.size());
-    for (std::size_t i = 0; i < all.size(); ++i)
-        for (const char* key : kFiles[i].keys)
-            for (const auto& fault : keyFaults(all[i], key)) ADD_FAILURE() << fault;
+    const auto& files = dict::sys_zFile();
+    ASSERT_EQ(all.size(), files.size());
+    int tags = 0;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(all[i].file, files[i].name) << "position " << i + 1;
+        for (const auto& tag : files[i].tags) {
+            ++tags;
+            for (const auto& fault : keyFaults(all[i], tag.key)) ADD_FAILURE() << fault;
+        }
+    }
+    EXPECT_EQ(tags, 161);
 }
 
 TEST(ZStru, KeyCheckCatchesAMissingOrMistypedField) {
