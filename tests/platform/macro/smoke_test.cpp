@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "platform/macro/compile.hpp"
+TEST(Smoke, Eval) { EXPECT_EQ(macro::evaluate("1+2").number(), 3); }
