@@ -23,6 +23,12 @@ struct Record final : macro::RecordLayout, macro::RecordView {
         return -1;
     }
     base::Value field(int i) const override { return values[i]; }
+    // As a view over a record buffer does: the field's bytes go straight into the key.
+    bool appendText(int i, std::string& out) const override {
+        if (!values[i].isText()) return false;
+        out += values[i].text();
+        return true;
+    }
 };
 
 } // namespace

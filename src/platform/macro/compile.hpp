@@ -32,8 +32,9 @@ struct CompileError {
     std::string describe() const;
 };
 
-// A compiled expression: cheap to copy (copies share the compiled form), safe to
-// evaluate from several threads at once when the functions and fields it reaches are.
+// A compiled expression: cheap to copy (copies share the compiled form). Several
+// threads may evaluate it at once when the functions and fields it reaches allow
+// that and no one assigns variables or registers functions meanwhile.
 class Expression {
 public:
     // No expression: evaluates to NIL.

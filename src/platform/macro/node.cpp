@@ -105,6 +105,13 @@ void Node::appendText(const Context& c, std::string& out, const char* op) const 
     out += v.text();
 }
 
+bool Node::appendIfText(const Context& c, std::string& out, Value& other) const {
+    other = eval(c);
+    if (!other.isText()) return false;
+    out += other.text();
+    return true;
+}
+
 void Literal::appendText(const Context&, std::string& out, const char* op) const {
     if (!value.isText()) wrongType(op);
     out += value.text();
@@ -159,6 +166,13 @@ Value RecordField::eval(const Context& c) const {
 void RecordField::appendText(const Context& c, std::string& out, const char* op) const {
     if (!c.record) throw RuntimeError("Record non disponibile", name);
     if (!c.record->appendText(index, out)) wrongType(op);
+}
+
+bool RecordField::appendIfText(const Context& c, std::string& out, Value& other) const {
+    if (!c.record) throw RuntimeError("Record non disponibile", name);
+    if (c.record->appendText(index, out)) return true;
+    other = c.record->field(index);
+    return false;
 }
 
 Value StrPart::eval(const Context& c) const {
@@ -274,18 +288,17 @@ Value Binary::eval(const Context& c) const {
 }
 
 Value Additive::eval(const Context& c) const {
-    Value first = terms[0]->eval(c);
-    if (!first.isText()) {
-        for (std::size_t i = 1; i < terms.size(); ++i)
-            first = minus[i] ? subtract(first, terms[i]->eval(c)) : add(first, terms[i]->eval(c));
-        return first;
-    }
     // Keys are built record after record with the same length: reserving the last
     // length saves the regrowth of texts longer than the inline capacity.
     std::string s;
     const std::size_t hint = lengthHint.load(std::memory_order_relaxed);
     if (hint > s.capacity()) s.reserve(hint);
-    s = first.text();
+    Value first;
+    if (!terms[0]->appendIfText(c, s, first)) {
+        for (std::size_t i = 1; i < terms.size(); ++i)
+            first = minus[i] ? subtract(first, terms[i]->eval(c)) : add(first, terms[i]->eval(c));
+        return first;
+    }
     for (std::size_t i = 1; i < terms.size(); ++i) {
         if (!minus[i]) {
             terms[i]->appendText(c, s, "+");

@@ -33,6 +33,9 @@ public:
     // Appends the value to `out`; raises "Tipo errato" with `op` when it is not text.
     // Overridden where the text can be written in place, without a Value between.
     virtual void appendText(const Context& c, std::string& out, const char* op) const;
+    // Appends the value to `out` and returns true when it is text; otherwise leaves
+    // `out` alone, stores the value in `other` and returns false.
+    virtual bool appendIfText(const Context& c, std::string& out, base::Value& other) const;
     // Levels of nodes from here down; the compiler keeps it bounded so that
     // evaluating and destroying a tree cannot exhaust the stack.
     int height = 1;
@@ -83,6 +86,7 @@ struct RecordField : Node {
     RecordField(int i, std::string n) : index(i), name(std::move(n)) {}
     base::Value eval(const Context& c) const override;
     void appendText(const Context& c, std::string& out, const char* op) const override;
+    bool appendIfText(const Context& c, std::string& out, base::Value& other) const override;
     int index;
     std::string name;
 };

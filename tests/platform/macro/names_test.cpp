@@ -93,6 +93,7 @@ TEST_F(Fields, FiltersOfTheSystemEvaluate) {
     macro::setPublic("cod_art", "ART1  ");
     macro::Expression art = macro::compile("COD_ART == m->cod_art .AND. status <> \"E\"").expression();
     EXPECT_TRUE(art.eval().logical());
+    EXPECT_TRUE(macro::evaluate("\"RT1\" $ UPPER(cod_art)").logical());
     macro::evaluate("FIELD->STATUS := 'E'");
     EXPECT_FALSE(art.eval().logical());
 }
