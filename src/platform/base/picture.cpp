@@ -116,7 +116,9 @@ std::string numberThroughTemplate(double n, std::string_view tmpl, Separators se
         return out;
     }
     if (point != std::string_view::npos) {
-        out[point] = sep.decimal;
+        // A point with no decimal positions after it ("999." + no decimals)
+        // would show a lone separator after the units; it stays blank.
+        out[point] = decimals > 0 ? sep.decimal : ' ';
         std::size_t fi = 0;
         for (std::size_t i = point + 1; i < out.size(); ++i)
             if (isDigitPosition(out[i])) out[i] = fraction[fi++];

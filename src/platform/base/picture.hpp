@@ -15,9 +15,10 @@
 // upper-cases it; the result has the template's width (blanks where the text
 // ends). For numbers: 9 and # are digit positions, * and $ digit positions that
 // fill the unused ones with themselves, "." the decimal point, "," a thousands
-// separator shown only between digits; the number is rounded to the decimals of
-// the template and right-aligned in its width, the minus sign just left of the
-// first digit; a number that does not fit fills every position with "*".
+// separator shown only between digits (a point with no decimal position after
+// it shows as a blank); the number is rounded to the decimals of the template
+// and right-aligned in its width, the minus sign just left of the first digit;
+// a number that does not fit fills every position with "*".
 // Logicals: "T"/"F", or "Y"/"N" with a Y template.
 // The point and comma shown are the run-time separators (settings.hpp) unless E.
 // Without a template: texts as they are, dates as DTOC, logicals "T"/"F", and
