@@ -63,6 +63,7 @@ TEST(Transform, Pictures) {
         {0, "@EZ", "          "},
         // texts
         {"abcdef", "@!", "ABCDEF"},
+        {"abc", "@k!", "ABC"},
         {"mario", "@K !XXXX", "Mario"},
         {"rssmra80a01h501u", "@K! AAAAAA99A99A999A", "RSSMRA80A01H501U"},
         {"123456", "@R 9/99999", "1/23456"},
