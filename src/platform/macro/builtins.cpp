@@ -7,6 +7,7 @@
 #include "platform/base/date.hpp"
 #include "platform/base/error.hpp"
 #include "platform/base/numbers.hpp"
+#include "platform/base/picture.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/macro/function_table.hpp"
 #include "platform/macro/number_text.hpp"
@@ -138,6 +139,10 @@ void addTexts(FunctionTable& t) {
     t.add("STUFF", [](Args a) -> Value {
         return base::Stuff(text(a, 0, "STUFF"), integer(a, 1, "STUFF"), integer(a, 2, "STUFF"), text(a, 3, "STUFF"));
     });
+    t.add("TRANSFORM", [](Args a) -> Value {
+        static const std::string none;
+        return base::Transform(arg(a, 0), arg(a, 1).isNil() ? none : text(a, 1, "TRANSFORM"));
+    });
     t.add("LEN", [](Args a) -> Value {
         const Value& v = arg(a, 0);
         if (v.isText()) return v.text().size();
@@ -156,6 +161,8 @@ void addTexts(FunctionTable& t) {
 void addDates(FunctionTable& t) {
     t.add("DTOS", [](Args a) -> Value { return date(a, 0, "DTOS").dtos(); });
     t.add("STOD", [](Args a) -> Value { return base::Date::fromDtos(text(a, 0, "STOD")); });
+    t.add("DTOC", [](Args a) -> Value { return base::Dtoc(date(a, 0, "DTOC")); });
+    t.add("CTOD", [](Args a) -> Value { return base::Ctod(text(a, 0, "CTOD")); });
     t.add("DATE", [](Args) -> Value { return base::Date::today(); });
     t.add("DAY", [](Args a) -> Value { return date(a, 0, "DAY").day(); });
     t.add("MONTH", [](Args a) -> Value { return date(a, 0, "MONTH").month(); });

@@ -51,7 +51,8 @@ TEST(Grammar, EvaluatesEveryForm) {
         {"STR(1234,3,0)", "***"}, {"STR(3.14159,6,2)", "  3.14"}, {"STR(-2,4)", "  -2"}, {"STRZERO(5,3)", "005"},
         {"ALLTRIM('  x ')", "x"}, {"VALTYPE({})", "A"}, {"EMPTY('  ')", true}, {"AT('C','ABC')", 3},
         {"VAL('12.5abc')", 12.5}, {"ROUND(2.675,2)", 2.68}, {"DTOS(STOD('20241231'))", "20241231"},
-        {"EVAL({|a,b| a*b}, 6, 7)", 42}, {"MAX(3, 9)", 9}, {"ASC('A')", 65}, {"PADR('ab', 4, '.')", "ab.."},
+        {"EVAL({|a,b| a*b}, 6, 7)", 42}, {"TRANSFORM(1234.5, '@E 999,999.99')", "  1.234,50"},
+        {"'WORD' $ TRANSFORM('a word here', '@!')", true}, {"DTOC(CTOD('05-03-2024'))", "05-03-2024"}, {"MAX(3, 9)", 9}, {"ASC('A')", 65}, {"PADR('ab', 4, '.')", "ab.."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
