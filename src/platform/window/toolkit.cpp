@@ -1,6 +1,7 @@
 #include "platform/window/toolkit.hpp"
 
 #include "platform/window/backend.hpp"
+#include "platform/event/codes.hpp"
 #include "platform/window/form.hpp"
 
 namespace window {
@@ -75,6 +76,19 @@ void forgetWindow(Window* w) {
     State& s = state();
     if (s.current == w) s.current = nullptr;
     if (s.focus == w) s.focus = nullptr;
+}
+
+} // namespace window
+
+namespace window {
+
+event::Event KeyEvent(int key) {
+    Window* focus = AppFocus();
+    if (focus && (focus->kind() == Kind::Mle || focus->kind() == Kind::Browse))
+        return {event::E_KEYBOARD, key, {}, focus};
+    Window* target = focus ? focus->form() : nullptr;
+    if (!target) target = AppWindow();
+    return {key, {}, {}, target};
 }
 
 } // namespace window

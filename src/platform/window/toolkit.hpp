@@ -34,3 +34,13 @@ int MaxCol();
 void forgetWindow(Window* w);
 
 } // namespace window
+
+namespace window {
+
+// The event a typed key becomes, addressed as the keyboard addresses it: to the
+// focused part when it handles keys itself (multi-line edit, browse: as
+// E_KEYBOARD with the key in mp1), otherwise as the key itself to the form
+// that holds the focus (or the current window when nothing has it).
+event::Event KeyEvent(int key);
+
+} // namespace window
