@@ -34,6 +34,7 @@ Form::Form(Window* parent, const FormSpec& s)
 }
 
 Form::~Form() {
+    teardown();
     auto& m = modalList();
     m.erase(std::remove(m.begin(), m.end(), this), m.end());
 }
@@ -90,6 +91,7 @@ void Form::writeAt(int row, int col, std::string_view text, int slot) {
         if (x < 0) continue;
         if (x >= cols_) break;
         cells_[row][x] = text[i];
+        written_[row][x] = 1;
         colors_[row][x] = c;
     }
     changed(Change::Content);
@@ -99,6 +101,7 @@ void Form::clearCells() {
     CellColors c = slots_.empty() ? CellColors{} : slots_[0];
     cells_.assign(rows_, std::string(cols_, ' '));
     colors_.assign(rows_, std::vector<CellColors>(cols_, c));
+    written_.assign(rows_, std::string(cols_, '\0'));
     curRow_ = curCol_ = 0;
     changed(Change::Content);
 }

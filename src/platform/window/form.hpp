@@ -89,6 +89,9 @@ public:
     void writeAt(int row, int col, std::string_view text, int slot = 0);
     void clearCells();
     const std::string& cellRow(int row) const { return cells_.at(row); }
+    // True when text was written at the cell since the last clear (only written
+    // cells cover the graphics under them).
+    bool cellWritten(int row, int col) const { return written_.at(row).at(col) != 0; }
     CellColors cellColors(int row, int col) const { return colors_.at(row).at(col); }
     int cursorRow() const { return curRow_; }
     int cursorCol() const { return curCol_; }
@@ -121,6 +124,7 @@ private:
     std::vector<CellColors> slots_;
     std::vector<std::string> cells_;
     std::vector<std::vector<CellColors>> colors_;
+    std::vector<std::string> written_;
     int curRow_ = 0, curCol_ = 0, cursorShape_ = 1;
     Menu* menuBar_ = nullptr;
     std::function<void()> closeAction_;

@@ -8,6 +8,7 @@ namespace window {
 struct Point {
     double x = 0, y = 0;
     bool operator==(const Point&) const = default;
+    Point operator+(Point o) const { return {x + o.x, y + o.y}; }
 };
 
 struct Size {

@@ -99,6 +99,9 @@ public:
 protected:
     // Called once after construction, when the window is in the tree.
     virtual void realize();
+    // Children, then the peer: for destructors of windows whose peer reads
+    // their own state, before that state goes.
+    void teardown() { destroyChildren(); peer_.reset(); }
 
 private:
     Window* parent_;
