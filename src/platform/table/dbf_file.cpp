@@ -136,37 +136,34 @@ void DbfFile::writeHeader(bool counterOnly) {
     if (!file_->write(0, head_.data(), head_.size())) ioError("Errore di scrittura");
 }
 
-DbfFile::Block& DbfFile::block(std::uint32_t index, bool forWrite) {
-    if (index >= blocks_.size()) blocks_.resize(index + 1);
-    auto& slot = blocks_[index];
-    if (!slot) {
-        if (cachedBytes_ > kCacheLimit) {
-            flush();
-            dropCache();
-        }
-        auto b = std::make_unique<Block>();
-        std::size_t len = static_cast<std::size_t>(perBlock_) * static_cast<std::size_t>(recordLength());
-        b->bytes.assign(len, ' ');
-        std::uint32_t first = index * perBlock_ + 1;
-        if (first <= diskCount_) {
-            std::uint32_t n = std::min(perBlock_, diskCount_ - first + 1);
-            std::size_t want = static_cast<std::size_t>(n) * static_cast<std::size_t>(recordLength());
-            long got = file_->read(recordOffset(first), b->bytes.data(), want);
-            if (got < 0) ioError("Errore di lettura");
-            if (!forWrite && afterLoad) afterLoad();
-        }
-        cachedBytes_ += len;
-        if (index >= blocks_.size()) blocks_.resize(index + 1);
-        blocks_[index] = std::move(b);
-        return *blocks_[index];
+char* DbfFile::block(std::uint32_t index, bool forWrite) {
+    if (index < blocks_.size() && blocks_[index]) return blocks_[index].get();
+    if (cachedBytes_ > kCacheLimit) {
+        flush();
+        dropCache();
     }
-    return *slot;
+    if (index >= blocks_.size()) {
+        blocks_.resize(index + 1);
+        dirtyBlocks_.resize(index + 1, 0);
+    }
+    std::size_t len = static_cast<std::size_t>(perBlock_) * static_cast<std::size_t>(recordLength());
+    auto b = std::make_unique<char[]>(len);
+    std::memset(b.get(), ' ', len);
+    std::uint32_t first = index * perBlock_ + 1;
+    if (first <= diskCount_) {
+        std::uint32_t n = std::min(perBlock_, diskCount_ - first + 1);
+        std::size_t want = static_cast<std::size_t>(n) * static_cast<std::size_t>(recordLength());
+        if (file_->read(recordOffset(first), b.get(), want) < 0) ioError("Errore di lettura");
+        if (!forWrite && afterLoad) afterLoad();
+    }
+    cachedBytes_ += len;
+    blocks_[index] = std::move(b);
+    return blocks_[index].get();
 }
 
 const char* DbfFile::record(std::uint32_t recno) {
     std::uint32_t i = (recno - 1) / perBlock_;
-    Block& b = block(i, false);
-    return b.bytes.data() + static_cast<std::size_t>((recno - 1) % perBlock_) * static_cast<std::size_t>(recordLength());
+    return block(i, false) + static_cast<std::size_t>((recno - 1) % perBlock_) * static_cast<std::size_t>(recordLength());
 }
 
 void DbfFile::writeRecord(std::uint32_t recno, const char* bytes, bool writeThrough) {
@@ -175,19 +172,20 @@ void DbfFile::writeRecord(std::uint32_t recno, const char* bytes, bool writeThro
     std::size_t at = static_cast<std::size_t>((recno - 1) % perBlock_) * len;
     bool append = recno > count_;
     if (writeThrough) {
-        if (i < blocks_.size() && blocks_[i]) std::memcpy(blocks_[i]->bytes.data() + at, bytes, len);
-        std::string out(bytes, len);
-        if (append) out.push_back(0x1A);
-        if (!file_->write(recordOffset(recno), out.data(), out.size())) ioError("Errore di scrittura");
+        if (i < blocks_.size() && blocks_[i]) std::memcpy(blocks_[i].get() + at, bytes, len);
+        char out[70000];
+        std::memcpy(out, bytes, len);
+        if (append) out[len++] = 0x1A;
+        if (!file_->write(recordOffset(recno), out, len)) ioError("Errore di scrittura");
         if (append) {
             count_ = recno;
             diskCount_ = std::max(diskCount_, recno);
         }
         return;
     }
-    Block& b = block(i, true);
-    std::memcpy(b.bytes.data() + at, bytes, len);
-    b.dirty = true;
+    char* b = block(i, true);
+    std::memcpy(b + at, bytes, len);
+    dirtyBlocks_[i] = 1;
     anyDirty_ = true;
     if (append) count_ = recno;
 }
@@ -201,16 +199,12 @@ void DbfFile::flush() {
     if (!anyDirty_) return;
     std::size_t len = static_cast<std::size_t>(recordLength());
     for (std::uint32_t i = 0; i < blocks_.size(); ++i) {
-        Block* b = blocks_[i].get();
-        if (!b || !b->dirty) continue;
+        if (!blocks_[i] || !dirtyBlocks_[i]) continue;
+        dirtyBlocks_[i] = 0;
         std::uint32_t first = i * perBlock_ + 1;
-        if (first > count_) {
-            b->dirty = false;
-            continue;
-        }
+        if (first > count_) continue;
         std::uint32_t n = std::min(perBlock_, count_ - first + 1);
-        if (!file_->write(recordOffset(first), b->bytes.data(), static_cast<std::size_t>(n) * len)) ioError("Errore di scrittura");
-        b->dirty = false;
+        if (!file_->write(recordOffset(first), blocks_[i].get(), static_cast<std::size_t>(n) * len)) ioError("Errore di scrittura");
     }
     diskCount_ = std::max(diskCount_, count_);
     writeEofMark();
@@ -219,6 +213,7 @@ void DbfFile::flush() {
 
 void DbfFile::dropCache() {
     blocks_.clear();
+    dirtyBlocks_.clear();
     cachedBytes_ = 0;
     anyDirty_ = false;
 }

@@ -76,11 +76,7 @@ public:
 private:
     DbfFile(std::string path, std::unique_ptr<File> file, Layout layout, int headerLength)
         : path_(std::move(path)), file_(std::move(file)), layout_(std::move(layout)), headerLength_(headerLength) {}
-    struct Block {
-        std::string bytes;
-        bool dirty = false;
-    };
-    Block& block(std::uint32_t index, bool forWrite);
+    char* block(std::uint32_t index, bool forWrite);
     std::uint64_t recordOffset(std::uint32_t recno) const {
         return static_cast<std::uint64_t>(headerLength_) + static_cast<std::uint64_t>(recno - 1) * static_cast<std::uint64_t>(recordLength());
     }
@@ -94,7 +90,8 @@ private:
     std::uint32_t count_ = 0;
     std::uint32_t counter_ = 0;
     std::uint32_t perBlock_ = 1;
-    std::vector<std::unique_ptr<Block>> blocks_;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::vector<char> dirtyBlocks_;
     std::size_t cachedBytes_ = 0;
     bool anyDirty_ = false;
     std::uint32_t diskCount_ = 0;   // records present in the file itself

@@ -250,14 +250,12 @@ void WorkArea::load(std::uint32_t rec) {
     eof_ = false;
     const char* p = dbf_->record(rec);
     buf_.assign(p, static_cast<std::size_t>(dbf_->recordLength()));
-    orig_ = buf_;
 }
 
 void WorkArea::setEof() {
     recno_ = dbf_->recordCount() + 1;
     eof_ = true;
     buf_.assign(static_cast<std::size_t>(dbf_->recordLength()), ' ');
-    orig_ = buf_;
     cursorVersion_ = ~0ULL;
 }
 
@@ -293,7 +291,6 @@ void WorkArea::flushRecord() {
         }
     }
     dbf_->writeRecord(recno_, buf_.data(), shared_);
-    orig_ = buf_;
     dirty_ = false;
     keysPending_ = false;
 }
@@ -313,6 +310,7 @@ void WorkArea::fieldPut(int n, const base::Value& v) {
     if (n < 1 || n > fieldCount()) throw base::RuntimeError("Campo inesistente", std::to_string(n));
     if (eof_) return;
     requireLock(field(n).name.c_str());
+    if (!dirty_) orig_ = buf_;
     putField(layout(), buf_, n - 1, v);
     dirty_ = true;
 }
@@ -326,6 +324,7 @@ void WorkArea::fieldPut(std::string_view name, const base::Value& v) {
 void WorkArea::deleteRecord() {
     if (eof_) return;
     requireLock("DELETE");
+    if (!dirty_) orig_ = buf_;
     buf_[0] = '*';
     dirty_ = true;
     flushRecord();
@@ -334,6 +333,7 @@ void WorkArea::deleteRecord() {
 void WorkArea::recall() {
     if (eof_) return;
     requireLock("RECALL");
+    if (!dirty_) orig_ = buf_;
     buf_[0] = ' ';
     dirty_ = true;
     flushRecord();
@@ -363,10 +363,12 @@ bool WorkArea::appendBlank() {
         keysPending_ = true;
         dirty_ = true;
     }
-    if (!flocked_ && std::find(locks_.begin(), locks_.end(), rec) == locks_.end()) locks_.push_back(rec);
+    // A record past the end cannot be locked beforehand (rlock refuses it),
+    // so the new record is not on the list yet.
+    if (!flocked_) locks_.push_back(rec);
     recno_ = rec;
     bof_ = eof_ = false;
-    buf_ = orig_ = blank;
+    buf_ = orig_ = blank;  // orig_ too: the first change compares with it
     cursorVersion_ = ~0ULL;
     return true;
 }
@@ -408,7 +410,7 @@ bool WorkArea::inScope(std::string_view key, bool checkTop, bool checkBottom) co
 bool WorkArea::ensureCursor() {
     IndexTag* t = orderTag(order_);
     if (cursorVersion_ == t->tree->version() && cursorOrder_ == order_ && cursor_.valid()) return true;
-    bool ok = t->tree->locate(keyOf(*t, orig_), recno_, cursor_);
+    bool ok = t->tree->locate(keyOf(*t, indexed()), recno_, cursor_);
     cursorVersion_ = t->tree->version();
     cursorOrder_ = order_;
     return ok;
@@ -700,7 +702,7 @@ double WorkArea::keyPosition() {
             result = n > 1 ? 100.0 * (recno_ - 1) / (n - 1) : 0;
         } else {
             IndexTag* t = orderTag(order_);
-            result = 100.0 * t->tree->fraction(keyOf(*t, orig_), recno_);
+            result = 100.0 * t->tree->fraction(keyOf(*t, indexed()), recno_);
         }
     });
     return result;
@@ -745,6 +747,7 @@ void WorkArea::setKeyPosition(double percent) {
 bool WorkArea::rlock() { return eof_ ? false : rlock(recno_); }
 
 bool WorkArea::rlock(std::uint32_t rec) {
+    if (rec < 1 || rec > recCount()) return false;
     if (flocked_ || std::find(locks_.begin(), locks_.end(), rec) != locks_.end()) return true;
     if (shared_ && !locks::lockRecord(dbf_->file(), rec)) return false;
     locks_.push_back(rec);

@@ -178,6 +178,7 @@ private:
         bool bof, eof, found;
         std::string buf, orig;
     };
+    const std::string& indexed() const { return dirty_ ? orig_ : buf_; }
     IndexTag* orderTag(int n) const;
     std::string keyOf(IndexTag& t, const std::string& rec) const;
     void load(std::uint32_t rec);
@@ -213,7 +214,8 @@ private:
     bool shared_ = true;
     std::uint32_t recno_ = 1;
     bool bof_ = false, eof_ = true, found_ = false;
-    std::string buf_, orig_;
+    std::string buf_;
+    std::string orig_;          // the record as the index has it, kept while dirty_
     bool dirty_ = false;
     bool keysPending_ = false;   // exclusive append: keys go in at the first write
     int order_ = 0;

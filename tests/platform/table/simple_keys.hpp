@@ -12,6 +12,31 @@
 
 namespace tablekeys {
 
+// STR(n, w, d) without a detour through formatted output for whole numbers.
+inline void appendStr(std::string& out, double n, int w, int d) {
+    long long v = static_cast<long long>(n);
+    if (d != 0 || static_cast<double>(v) != n) {
+        out += base::Str(n, w, d);
+        return;
+    }
+    char buf[32];
+    int i = 32;
+    bool neg = v < 0;
+    unsigned long long u = neg ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+    do {
+        buf[--i] = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (neg) buf[--i] = '-';
+    int len = 32 - i;
+    if (len > w) {
+        out.append(static_cast<std::size_t>(w), '*');
+        return;
+    }
+    out.append(static_cast<std::size_t>(w - len), ' ');
+    out.append(buf + i, static_cast<std::size_t>(len));
+}
+
 inline table::KeyFunction compileSimpleKey(std::string_view text, const table::Layout& layout) {
     struct Term {
         int field;
@@ -66,8 +91,8 @@ inline table::KeyFunction compileSimpleKey(std::string_view text, const table::L
         std::string out;
         for (const Term& t : terms) {
             if (t.fn.empty()) out += r.raw(t.field);
-            else if (t.fn == "STR") out += base::Str(r.get(t.field).number(), t.a, t.b);
-            else if (t.fn == "DTOS") out += r.get(t.field).date().dtos();
+            else if (t.fn == "STR") appendStr(out, r.get(t.field).number(), t.a, t.b);
+            else if (t.fn == "DTOS") out += r.raw(t.field);  // stored as DTOS gives it
             else if (t.fn == "SUBSTR") out += base::Substr(r.raw(t.field), t.a, t.b);
             else if (t.fn == "LEFT") out += base::Left(r.raw(t.field), t.a);
             else if (t.fn == "RIGHT") out += base::Right(r.raw(t.field), t.a);
