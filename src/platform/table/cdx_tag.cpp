@@ -8,8 +8,21 @@
 namespace table {
 namespace {
 
+// Byte order of two keys of equal length; the first eight bytes compare as one
+// number, which settles most comparisons without a call.
+int compareKeys(const char* a, const char* b, std::size_t n) {
+    if (n >= 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y) return __builtin_bswap64(x) < __builtin_bswap64(y) ? -1 : 1;
+        return n == 8 ? 0 : std::memcmp(a + 8, b + 8, n - 8);
+    }
+    return std::memcmp(a, b, n);
+}
+
 int compareEntry(std::string_view a, std::uint32_t ra, std::string_view b, std::uint32_t rb) {
-    int c = std::memcmp(a.data(), b.data(), a.size());
+    int c = compareKeys(a.data(), b.data(), a.size());
     if (c) return c;
     return ra < rb ? -1 : (ra > rb ? 1 : 0);
 }
@@ -30,7 +43,7 @@ int prefixBound(const Node& n, std::string_view prefix, bool after) {
     int lo = 0, hi = n.size();
     while (lo < hi) {
         int mid = (lo + hi) / 2;
-        int c = std::memcmp(n.key(mid).data(), prefix.data(), prefix.size());
+        int c = compareKeys(n.key(mid).data(), prefix.data(), prefix.size());
         bool ok = after ? c > 0 : c >= 0;
         if (ok) hi = mid;
         else lo = mid + 1;

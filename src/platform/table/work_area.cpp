@@ -140,13 +140,26 @@ void WorkArea::restore(const Saved& s) {
     bof_ = s.bof;
     eof_ = s.eof;
     found_ = s.found;
-    buf_ = s.buf;
-    orig_ = s.orig;
+    buf_ = savedBuf_;
+    cursorVersion_ = ~0ULL;
+}
+
+void WorkArea::applyPending() {
+    if (!pendingCount_) return;
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        auto& p = pending_[i];
+        std::sort(p.begin(), p.end());
+        CdxTag& tree = *cdx_->tag(static_cast<int>(i)).tree;
+        for (auto& [k, r] : p) tree.insert(k, r);
+        p.clear();
+    }
+    pendingCount_ = 0;
     cursorVersion_ = ~0ULL;
 }
 
 template <class F> void WorkArea::reading(F&& f) {
     if (!shared_) {
+        applyPending();
         f();
         return;
     }
@@ -231,6 +244,7 @@ void WorkArea::endWrite() {
 }
 
 void WorkArea::syncPoint() {
+    applyPending();
     if (shared_ || !exclusiveDirty_) return;
     dbf_->flush();
     std::uint32_t even = (dbf_->changeCounter() | 1) + 1;
@@ -277,11 +291,13 @@ void WorkArea::flushRecord() {
     } end{this};
     markWriting();
     if (cdx_) {
+        if (!keysPending_) applyPending();
+        if (pending_.size() != static_cast<std::size_t>(cdx_->tagCount())) pending_.assign(static_cast<std::size_t>(cdx_->tagCount()), {});
         for (int i = 0; i < cdx_->tagCount(); ++i) {
             IndexTag& t = cdx_->tag(i);
             std::string now = keyOf(t, buf_);
             if (keysPending_) {
-                t.tree->insert(now, recno_);
+                pending_[static_cast<std::size_t>(i)].emplace_back(std::move(now), recno_);
                 continue;
             }
             std::string before = keyOf(t, orig_);
@@ -290,9 +306,11 @@ void WorkArea::flushRecord() {
             t.tree->insert(now, recno_);
         }
     }
+    if (keysPending_ && cdx_) ++pendingCount_;
     dbf_->writeRecord(recno_, buf_.data(), shared_);
     dirty_ = false;
     keysPending_ = false;
+    if (pendingCount_ >= 250000) applyPending();
 }
 
 base::Value WorkArea::fieldGet(int n) const {
@@ -562,9 +580,13 @@ long WorkArea::skip(long n) {
         long want = forward ? n : -n;
         while ((forward ? moved : -moved) < want) {
             std::optional<Saved> here;
+            std::string hereBuf;
             TagCursor hereCursor = cursor_;
             std::uint64_t hereVersion = cursorVersion_;
-            if (!forward) here = save();
+            if (!forward) {
+                here = Saved{recno_, bof_, eof_, found_};
+                hereBuf = buf_;
+            }
             bool landed = false;
             while (step(forward)) {
                 if (visible()) {
@@ -576,7 +598,9 @@ long WorkArea::skip(long n) {
                 if (forward) {
                     setEof();
                 } else {
-                    restore(*here);
+                    recno_ = here->recno;
+                    eof_ = here->eof;
+                    buf_ = hereBuf;
                     cursor_ = hereCursor;
                     cursorVersion_ = hereVersion;
                     bof_ = true;
@@ -806,6 +830,8 @@ bool WorkArea::buildTags(std::vector<std::pair<std::string, std::string>> defs) 
         RecordView view(layout(), std::string_view(dbf_->record(r), static_cast<std::size_t>(dbf_->recordLength())));
         for (auto& w : work) encodeKeyInto(w.type, w.fn(view), w.keys);
     }
+    pending_.clear();
+    pendingCount_ = 0;
     cdx_.reset();
     auto cdx = CdxIndex::create(indexPath_);
     if (!cdx) throw base::RuntimeError("Errore di scrittura", indexPath_);

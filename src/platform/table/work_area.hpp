@@ -173,10 +173,10 @@ private:
         std::optional<base::Value> top, bottom;
         std::string topBytes, bottomBytes;
     };
+    // Where a read started, to start it again (the record is clean then).
     struct Saved {
         std::uint32_t recno;
         bool bof, eof, found;
-        std::string buf, orig;
     };
     const std::string& indexed() const { return dirty_ ? orig_ : buf_; }
     IndexTag* orderTag(int n) const;
@@ -203,7 +203,11 @@ private:
     void flushRecord();
     void requireLock(const char* what) const;
     bool buildTags(std::vector<std::pair<std::string, std::string>> defs);
-    Saved save() const { return {recno_, bof_, eof_, found_, buf_, orig_}; }
+    Saved save() {
+        savedBuf_ = buf_;
+        return {recno_, bof_, eof_, found_};
+    }
+    std::string savedBuf_;
     void restore(const Saved& s);
 
     std::unique_ptr<DbfFile> dbf_;
@@ -232,6 +236,12 @@ private:
     bool exclusiveDirty_ = false; // exclusive: the counter on disk is odd
     bool indexDamaged_ = false;
     std::vector<std::pair<std::string, std::string>> damagedDefs_;
+    // Exclusive only: keys of appended records not yet in their tags, put in
+    // sorted before the tags are next read or changed (bulk appends then walk
+    // each tree in order instead of jumping about it).
+    std::vector<std::vector<std::pair<std::string, std::uint32_t>>> pending_;
+    std::size_t pendingCount_ = 0;
+    void applyPending();
 };
 
 } // namespace table
