@@ -1001,16 +1001,24 @@ bool WorkArea::indexConsistent() {
 
 void WorkArea::close() {
     if (!dbf_) return;
+    // The files are let go even when the last write fails, so no lock outlives
+    // the close.
+    struct Release {
+        WorkArea* w;
+        ~Release() {
+            if (w->shared_) {
+                for (auto r : w->locks_) locks::unlockRecord(w->dbf_->file(), r);
+                if (w->flocked_) locks::unlockFile(w->dbf_->file());
+            }
+            w->locks_.clear();
+            w->flocked_ = false;
+            w->dirty_ = false;
+            w->cdx_.reset();
+            w->dbf_.reset();
+        }
+    } release{this};
     flushRecord();
     syncPoint();
-    if (shared_) {
-        for (auto r : locks_) locks::unlockRecord(dbf_->file(), r);
-        if (flocked_) locks::unlockFile(dbf_->file());
-    }
-    locks_.clear();
-    flocked_ = false;
-    cdx_.reset();
-    dbf_.reset();
 }
 
 } // namespace table

@@ -1,5 +1,6 @@
 #include "platform/table/workspace.hpp"
 
+#include <exception>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -119,12 +120,20 @@ void closeArea() {
 
 void closeAll() {
     auto& open = areas().open;
+    areas().current = 1;
+    // Every table is closed even when one fails to write; the first failure
+    // is raised afterwards.
+    std::exception_ptr first;
     while (!open.empty()) {
         std::unique_ptr<WorkArea> w = std::move(open.begin()->second);
         open.erase(open.begin());
-        w->close();
+        try {
+            w->close();
+        } catch (const base::RuntimeError&) {
+            if (!first) first = std::current_exception();
+        }
     }
-    areas().current = 1;
+    if (first) std::rethrow_exception(first);
 }
 
 namespace detail {

@@ -41,7 +41,8 @@ WorkArea* area(int n);
 // Closes the current area's table.
 void closeArea();
 // Closes every table (so every lock of the process is released) and makes
-// area 1 current.
+// area 1 current. A write error while closing is raised (RuntimeError) after
+// every table is closed.
 void closeAll();
 
 // The path of an existing file whose name matches without regard to letter
