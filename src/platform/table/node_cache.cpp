@@ -17,10 +17,12 @@ Node& NodeCache::get(std::uint32_t page, int keyLen, char pad) {
     if (s) return *s;
     char buf[kNodeSize];
     auto node = std::make_unique<Node>();
-    if (page % kNodeSize != 0 || file_.read(page, buf, kNodeSize) != static_cast<long>(kNodeSize) ||
-        !decodeNode(buf, page, keyLen, pad, *node))
-        throw base::RuntimeError("Indice danneggiato", path_);
+    bool ok = page % kNodeSize == 0 && file_.read(page, buf, kNodeSize) == static_cast<long>(kNodeSize) &&
+              decodeNode(buf, page, keyLen, pad, *node);
+    // A page read while another process was writing it may not decode; the
+    // check after the load tells that apart from real damage.
     if (afterLoad) afterLoad();
+    if (!ok) throw base::RuntimeError("Indice danneggiato", path_);
     Node* raw = node.get();
     nodes_.push_back(std::move(node));
     slot(page) = raw;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 #include "platform/base/error.hpp"
 #include "platform/base/strings.hpp"
@@ -57,15 +58,14 @@ std::unique_ptr<WorkArea> WorkArea::open(const std::string& path, const std::str
     WorkArea* self = wa.get();
     wa->dbf_->afterLoad = [self] { self->validateLoad(); };
     result = OpenResult::Ok;
+    // Header and index are judged together with writers held off, so a write
+    // under way elsewhere is not taken for a damaged index.
+    std::optional<UpdateLock> hold;
+    if (wa->shared_) hold.emplace(wa->dbf_->file(), LockKind::Shared);
     DbfHeader h;
     if (!wa->dbf_->readHeader(h)) {
         result = OpenResult::BadFile;
         return nullptr;
-    }
-    if ((h.changeCounter & 1) && wa->shared_) {
-        // A writer may be under way: wait for it before judging the index.
-        UpdateLock lock(wa->dbf_->file(), LockKind::Shared);
-        wa->dbf_->readHeader(h);
     }
     wa->dbf_->setRecordCount(h.recordCount);
     wa->dbf_->setChangeCounter(h.changeCounter);
@@ -86,6 +86,7 @@ std::unique_ptr<WorkArea> WorkArea::open(const std::string& path, const std::str
             wa->cdx_ = std::move(cdx);
         }
     }
+    hold.reset();
     wa->scopes_.resize(static_cast<std::size_t>(wa->orderCount()) + 1);
     wa->goTop();
     return wa;
@@ -257,6 +258,29 @@ void WorkArea::syncPoint() {
     exclusiveDirty_ = false;
 }
 
+// Ends a write begun with beginWrite(), also when the write failed (then a
+// second failure while ending it is not raised over the first).
+class WorkArea::WriteSection {
+public:
+    explicit WriteSection(WorkArea& w) : w_(w), exceptions_(std::uncaught_exceptions()) {}
+    ~WriteSection() noexcept(false) {
+        if (std::uncaught_exceptions() == exceptions_) {
+            w_.endWrite();
+            return;
+        }
+        try {
+            w_.endWrite();
+        } catch (const base::RuntimeError&) {
+        }
+    }
+    WriteSection(const WriteSection&) = delete;
+    WriteSection& operator=(const WriteSection&) = delete;
+
+private:
+    WorkArea& w_;
+    int exceptions_;
+};
+
 // ---------------------------------------------------------------- records
 
 void WorkArea::load(std::uint32_t rec) {
@@ -285,10 +309,7 @@ void WorkArea::requireLock(const char* what) const {
 void WorkArea::flushRecord() {
     if (!dirty_) return;
     beginWrite();
-    struct End {
-        WorkArea* w;
-        ~End() noexcept(false) { w->endWrite(); }
-    } end{this};
+    WriteSection section(*this);
     markWriting();
     if (cdx_) {
         if (!keysPending_) applyPending();
@@ -362,10 +383,7 @@ bool WorkArea::appendBlank() {
     netErr_ = false;
     std::string blank = blankRecord(layout());
     beginWrite();
-    struct End {
-        WorkArea* w;
-        ~End() noexcept(false) { w->endWrite(); }
-    } end{this};
+    WriteSection section(*this);
     std::uint32_t rec = dbf_->recordCount() + 1;
     if (shared_ && !flocked_ && !locks::lockRecord(dbf_->file(), rec)) {
         netErr_ = true;
@@ -887,10 +905,7 @@ bool WorkArea::reindex() {
     if (cdx_)
         for (int i = 0; i < cdx_->tagCount(); ++i) defs.emplace_back(cdx_->tag(i).name, cdx_->tag(i).expression);
     beginWrite();
-    struct End {
-        WorkArea* w;
-        ~End() noexcept(false) { w->endWrite(); }
-    } end{this};
+    WriteSection section(*this);
     markWriting();
     dbf_->flush();
     buildTags(std::move(defs));
@@ -911,10 +926,7 @@ bool WorkArea::createTag(std::string_view name, std::string_view expression) {
     else defs.emplace_back(tag, std::string(expression));
     compileKey(expression, layout());  // refuse a bad expression before touching the file
     beginWrite();
-    struct End {
-        WorkArea* w;
-        ~End() noexcept(false) { w->endWrite(); }
-    } end{this};
+    WriteSection section(*this);
     markWriting();
     dbf_->flush();
     buildTags(std::move(defs));
@@ -935,10 +947,7 @@ bool WorkArea::deleteTag(std::string_view name) {
         if (j != i) defs.emplace_back(cdx_->tag(j).name, cdx_->tag(j).expression);
     int keep = order_ == i + 1 ? 0 : (order_ > i + 1 ? order_ - 1 : order_);
     beginWrite();
-    struct End {
-        WorkArea* w;
-        ~End() noexcept(false) { w->endWrite(); }
-    } end{this};
+    WriteSection section(*this);
     markWriting();
     dbf_->flush();
     buildTags(std::move(defs));

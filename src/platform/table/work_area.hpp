@@ -196,6 +196,7 @@ private:
     void refresh();
     void invalidate(const DbfHeader& h);
     void validateLoad();
+    class WriteSection;
     void beginWrite();
     void markWriting();
     void endWrite();

@@ -44,7 +44,8 @@ TEST_F(Faults, AFailedWriteLosesNoCommittedRecord) {
             SCOPED_TRACE(std::to_string(failAt) + (mode == table::OpenMode::Shared ? " shared" : " exclusive"));
             sample({{"A", "1"}, {"B", "2"}, {"C", "3"}});
             table::closeAll();
-            table::setFileSystem(std::make_shared<FailingFileSystem>(failAt));
+            auto failing = std::make_shared<FailingFileSystem>(failAt);
+            table::setFileSystem(failing);
             bool raised = false;
             try {
                 if (table::use("SAMPLE", mode) == table::OpenResult::Ok) {
@@ -64,13 +65,19 @@ TEST_F(Faults, AFailedWriteLosesNoCommittedRecord) {
                 raised = true;
                 EXPECT_EQ(e.description(), "Errore di scrittura");
             }
+            try {
+                table::closeAll();  // the failed files still fail while they close
+            } catch (const base::RuntimeError&) {
+            }
             table::setFileSystem(nullptr);
-            EXPECT_NO_THROW(table::closeAll());
-            EXPECT_TRUE(raised);
+            EXPECT_EQ(table::current(), nullptr);
             table::OpenResult r = table::use("SAMPLE", table::OpenMode::Exclusive);
             ASSERT_TRUE(r == table::OpenResult::Ok || r == table::OpenResult::IndexDamaged);
             table::WorkArea& w = *table::current();
             ASSERT_GE(w.recCount(), 3u);
+            if (!raised) {
+                EXPECT_EQ(w.recCount(), 7u);  // buffered writes came to fewer than failAt
+            }
             w.goTo(1);
             EXPECT_EQ(base::Trim(w.fieldGet("CODE").text()), "A");
             w.goTo(3);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "table_fixture.hpp"
@@ -23,7 +24,8 @@ template <class F> pid_t spawn(F body) {
         bool ok = false;
         try {
             ok = body();
-        } catch (...) {
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "child: %s\n", e.what());
         }
         _exit(ok ? 0 : 1);
     }
