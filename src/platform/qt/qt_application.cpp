@@ -193,6 +193,7 @@ public:
         QObject::connect(bar_, &QAbstractSlider::actionTriggered, [this, &b](int action) { scroll(b, action); });
         placeBar();
         syncBar();
+        bar_->show();  // the grid is already shown: a child made now must be shown too
     }
     void update(Change c) override {
         PartPeer::update(c);
