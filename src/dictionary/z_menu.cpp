@@ -1,5 +1,7 @@
 #include "dictionary/z_menu.hpp"
 
+#include "platform/macro/functions.hpp"
+
 #include <iostream>
 #include <mutex>
 #include <utility>
@@ -71,7 +73,7 @@ MenuKind MenuEntry::kind() const
     return action ? MenuKind::Item : MenuKind::Popup;
 }
 
-std::vector<MenuEntry> buildZMenu()
+std::vector<MenuEntry> z_menu()
 {
     std::vector<MenuEntry> entries;
     entries.reserve(262);
@@ -81,9 +83,9 @@ std::vector<MenuEntry> buildZMenu()
     return entries;
 }
 
-const std::vector<MenuEntry>& zMenu()
+const std::vector<MenuEntry>& sys_zMenu()
 {
-    static const std::vector<MenuEntry> tree = buildZMenu();
+    static const std::vector<MenuEntry> tree = z_menu();
     return tree;
 }
 
@@ -192,6 +194,13 @@ std::size_t registerMenuStandIns(const std::vector<MenuEntry>& entries,
         ++added;
     }
     return added;
+}
+
+std::size_t registerMenuStandIns(const std::vector<MenuEntry>& entries)
+{
+    return registerMenuStandIns(
+        entries, [](const std::string& name) { return macro::functionExists(name); },
+        [](const std::string& name, MenuProgram program) { macro::registerFunction(name, std::move(program)); });
 }
 
 } // namespace dict
