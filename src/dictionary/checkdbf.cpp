@@ -1,6 +1,11 @@
 #include "dictionary/checkdbf.hpp"
 
+#include <fstream>
+
+#include "dictionary/z_file.hpp"
+#include "platform/base/error.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/table/workspace.hpp"
 
 namespace dict {
 
@@ -28,6 +33,31 @@ std::string checkdbfListing(const std::vector<std::string>& files, const LiveFie
         if (read(file, fields)) out += checkdbfBlock(file, fields);
     }
     return out;
+}
+
+bool checkdbf_crea(const CheckdbfNotice& notice) {
+    table::closeAll();
+    std::vector<std::string> files;
+    for (const auto& entry : dict::sys_zFile()) files.push_back(entry.name);
+    // One table open at a time, closed before the next, so nothing is held.
+    const std::string listing = checkdbfListing(files, [](const std::string& file, std::vector<FieldDef>& fields) {
+        const auto result = table::use(file, table::OpenMode::Shared);
+        if (result != table::OpenResult::Ok && result != table::OpenResult::IndexDamaged) return false;
+        for (const auto& f : table::current()->layout().fields())
+            fields.push_back({f.name, f.type, f.length, f.decimals});
+        table::closeArea();
+        return true;
+    });
+    table::closeAll();
+    {
+        std::ofstream out("ZZZ.txt", std::ios::binary | std::ios::trunc);
+        out << listing;
+        out.close();
+        if (!out) throw base::RuntimeError("Errore di scrittura", "ZZZ.txt");
+    }
+    if (notice) notice("CHECKDBF_CREA", "Struttura salvata in ZZZ.TXT!");
+    table::closeAll();
+    return true;
 }
 
 } // namespace dict

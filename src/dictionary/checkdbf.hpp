@@ -34,4 +34,17 @@ using LiveFields = std::function<bool(const std::string& file, std::vector<Field
 // structure source.
 std::string checkdbfListing(const std::vector<std::string>& files, const LiveFields& read);
 
+// Shows the closing message: title and text (";" a line break). The shell passes
+// its message box.
+using CheckdbfNotice = std::function<void(const std::string& title, const std::string& text)>;
+
+// The menu program "~Genera Strutture": closes every table, opens each table of
+// the data-file dictionary in turn (shared, from the current folder), and writes
+// the listing of their live structures to "ZZZ.txt" in the current folder,
+// replacing any earlier file; a table that does not open gets no block. Then shows
+// "Struttura salvata in ZZZ.TXT!" through `notice` (nothing when it is empty),
+// closes every table, selects area 1 and returns true. A listing that cannot be
+// written raises base::RuntimeError before the message; no table stays open.
+bool checkdbf_crea(const CheckdbfNotice& notice = {});
+
 } // namespace dict

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "dictionary/checkdbf.hpp"
+#include "platform/table/workspace.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -79,6 +81,42 @@ TEST(Checkdbf, ListingSkipsATableThatDoesNotOpen) {
     // With no tables at all the listing is the heading alone.
     EXPECT_EQ(dict::checkdbfListing({}, [](const std::string&, auto&) { return true; }),
               dict::checkdbfHeading());
+}
+
+// Over real files: a folder holding two of the dictionary's tables gives the
+// heading and their two blocks, in dictionary order; the others do not open and
+// get no block. A second run replaces the listing.
+TEST(Checkdbf, WritesTheLiveStructuresOfTheFolder) {
+    testsupport::TempDir dir;
+    testsupport::CurrentDir here(dir.path());
+    ASSERT_TRUE(table::create("CATSTAT", {{"CATEGOR", 'C', 3, 0}, {"DESCRIZ", 'C', 20, 0}}));
+    // A live table that differs from the dictionary is listed as it stands.
+    ASSERT_TRUE(table::create("VALUTE", {{"COD_VAL", 'C', 3, 0}, {"CAMBIO", 'N', 12, 2}, {"DATA", 'D', 8, 0}}));
+    testsupport::writeFile(dir / "ZZZ.txt", std::string(5000, 'x'));
+
+    std::vector<std::string> shown;
+    EXPECT_TRUE(dict::checkdbf_crea([&](const std::string& title, const std::string& text) {
+        shown = {title, text};
+        EXPECT_EQ(table::current(), nullptr) << "a table is open while the message shows";
+    }));
+    EXPECT_EQ(shown, (std::vector<std::string>{"CHECKDBF_CREA", "Struttura salvata in ZZZ.TXT!"}));
+    EXPECT_EQ(table::current(), nullptr);
+    EXPECT_EQ(table::currentArea(), 1);
+
+    const std::vector<std::string> expected = {
+        "  // Array database",
+        "  AADD(aZStru,  { [VALUTE    ], { ;",
+        "                         {[COD_VAL     ], [C],   3,   0, [...] }, ;",
+        "                         {[CAMBIO      ], [N],  12,   2, [...] }, ;",
+        "                         {[DATA        ], [D],   8,   0, [...] }  } } )",
+        "  AADD(aZStru,  { [CATSTAT   ], { ;",
+        "                         {[CATEGOR     ], [C],   3,   0, [...] }, ;",
+        "                         {[DESCRIZ     ], [C],  20,   0, [...] }  } } )",
+    };
+    const std::string first = testsupport::readFile(dir / "ZZZ.txt");
+    EXPECT_EQ(splitCrlf(first), expected);
+    EXPECT_TRUE(dict::checkdbf_crea());
+    EXPECT_EQ(testsupport::readFile(dir / "ZZZ.txt"), first);
 }
 
 } // namespace
