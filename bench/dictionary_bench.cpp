@@ -7,6 +7,7 @@
 #include "dictionary/z_match.hpp"
 #include "dictionary/z_menu.hpp"
 #include "dictionary/z_print.hpp"
+#include "dictionary/z_stru.hpp"
 
 namespace {
 
@@ -29,11 +30,13 @@ int main() {
     double file = bestMs([&] { sink += dict::z_file().size(); });
     double match = bestMs([&] { sink += dict::z_match().size(); });
     double print = bestMs([&] { sink += dict::z_print().size(); });
+    double stru = bestMs([&] { sink += dict::z_stru().size(); });
     double menu = bestMs([&] { sink += dict::z_menu().size(); });
     std::printf("dict_build_zfile: %.3f ms\n", file);
     std::printf("dict_build_zmatch: %.3f ms\n", match);
     std::printf("dict_build_zprint: %.3f ms\n", print);
+    std::printf("dict_build_zstru: %.3f ms\n", stru);
     std::printf("dict_build_zmenu: %.3f ms\n", menu);
-    std::printf("dict_build_all: %.3f ms\n", file + match + print + menu);
+    std::printf("dict_build_all: %.3f ms\n", file + match + print + stru + menu);
     return sink == 0;
 }

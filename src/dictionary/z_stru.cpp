@@ -36,7 +36,9 @@ constexpr std::array<const char*, 97> kOrder = {
     "Z_INI",
 };
 
-std::vector<StruEntry> build() {
+} // namespace
+
+std::vector<StruEntry> z_stru() {
     std::vector<StruEntry> pool;
     for (auto group : {coreStru, docsStru, officeStru, kesmoStru}) {
         auto part = group();
@@ -56,16 +58,14 @@ std::vector<StruEntry> build() {
     return out;
 }
 
-} // namespace
-
-const std::vector<StruEntry>& zStru() {
-    static const std::vector<StruEntry> dictionary = build();
+const std::vector<StruEntry>& sys_zStru() {
+    static const std::vector<StruEntry> dictionary = z_stru();
     return dictionary;
 }
 
 const StruEntry* z_stru(std::string_view name) {
     const std::string key = base::Upper(base::Trim(name));
-    for (const auto& e : zStru())
+    for (const auto& e : sys_zStru())
         if (e.file == key) return &e;
     return nullptr;
 }

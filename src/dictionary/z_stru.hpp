@@ -25,10 +25,13 @@ struct StruEntry {
     std::vector<FieldDef> fields;
 };
 
+// Builds a new list of the whole dictionary (what sys_zStru keeps).
+std::vector<StruEntry> z_stru();
+
 // The whole dictionary, in the order of the data-file dictionary (97 entries,
 // from Q_TABE01 to Z_INI). Built on the first call and never changed afterwards;
 // the reference stays valid for the life of the program.
-const std::vector<StruEntry>& zStru();
+const std::vector<StruEntry>& sys_zStru();
 
 // The entry of one data file: the name loses its trailing blanks and is taken in
 // upper case (leading blanks stay, so " Z_INI" matches nothing), then compared

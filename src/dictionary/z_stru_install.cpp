@@ -32,7 +32,7 @@ InstallReport createMissingTables(const std::filesystem::path& folder) {
         else
             report.failed.push_back(e.file);
     };
-    for (const auto& e : zStru()) install(e);
+    for (const auto& e : sys_zStru()) install(e);
     for (const auto& e : siteStru()) install(e);
     return report;
 }

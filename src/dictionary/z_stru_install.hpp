@@ -15,7 +15,7 @@ struct InstallReport {
 };
 
 // Creates, inside `folder` (which must exist), the data file of every entry of
-// zStru() and siteStru() that the folder does not hold yet, matching names
+// sys_zStru() and siteStru() that the folder does not hold yet, matching names
 // without regard to letter case. Existing files are never opened or changed,
 // whatever they hold. No index file is made: the program's index rebuild
 // creates them on its first start.

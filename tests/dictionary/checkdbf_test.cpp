@@ -55,7 +55,7 @@ TEST(Checkdbf, NumericAndDateFieldsAndPaddedNames) {
 
 TEST(Checkdbf, WholeDictionaryGivesOneLinePerFieldAndTable) {
     std::vector<std::string> files;
-    for (const auto& e : dict::zStru()) files.push_back(e.file);
+    for (const auto& e : dict::sys_zStru()) files.push_back(e.file);
     const auto lines = splitCrlf(dict::checkdbfListing(files, [](const std::string& f, auto& out) {
         out = dict::z_stru(f)->fields;
         return true;

@@ -20,7 +20,7 @@ using testsupport::TempDir;
 
 std::vector<const dict::StruEntry*> everyTable() {
     std::vector<const dict::StruEntry*> all;
-    for (const auto& e : dict::zStru()) all.push_back(&e);
+    for (const auto& e : dict::sys_zStru()) all.push_back(&e);
     for (const auto& e : dict::siteStru()) all.push_back(&e);
     return all;
 }

@@ -167,7 +167,7 @@ std::vector<std::string> keyFaults(const StruEntry& e, const std::string& key) {
 }
 
 TEST(ZStru, EveryFileInDictionaryOrderWithItsCountAndRecordLength) {
-    const auto& all = dict::zStru();
+    const auto& all = dict::sys_zStru();
     ASSERT_EQ(all.size(), kFiles.size());
     for (std::size_t i = 0; i < all.size(); ++i) {
         SCOPED_TRACE(kFiles[i].file);
@@ -181,7 +181,7 @@ TEST(ZStru, FieldsFollowTheRulesOfTheTableFormat) {
     std::map<char, int> perType;
     std::set<std::string> files;
     int longestC = 0;
-    for (const auto& e : dict::zStru()) {
+    for (const auto& e : dict::sys_zStru()) {
         SCOPED_TRACE(e.file);
         EXPECT_TRUE(files.insert(e.file).second) << "file twice";
         EXPECT_LE(e.file.size(), 8u);
@@ -229,7 +229,7 @@ TEST(ZStru, FieldsFollowTheRulesOfTheTableFormat) {
 // The structure comparison pairs the two dictionaries by position: the same
 // file at every position, and every tag's key built from that file's fields.
 TEST(ZStru, PairsWithTheDataFileDictionaryByPosition) {
-    const auto& all = dict::zStru();
+    const auto& all = dict::sys_zStru();
     const auto& files = dict::sys_zFile();
     ASSERT_EQ(all.size(), files.size());
     int tags = 0;
@@ -251,7 +251,7 @@ TEST(ZStru, KeyCheckCatchesAMissingOrMistypedField) {
 }
 
 TEST(ZStru, LookupTrimsTrailingBlanksAndIgnoresCase) {
-    const auto& all = dict::zStru();
+    const auto& all = dict::sys_zStru();
     struct Case {
         const char* name;
         const StruEntry* expected;
