@@ -71,7 +71,7 @@ MenuKind MenuEntry::kind() const
     return action ? MenuKind::Item : MenuKind::Popup;
 }
 
-std::vector<MenuEntry> buildZMenu()
+std::vector<MenuEntry> z_menu()
 {
     std::vector<MenuEntry> entries;
     entries.reserve(262);
@@ -81,9 +81,9 @@ std::vector<MenuEntry> buildZMenu()
     return entries;
 }
 
-const std::vector<MenuEntry>& zMenu()
+const std::vector<MenuEntry>& sys_zMenu()
 {
-    static const std::vector<MenuEntry> tree = buildZMenu();
+    static const std::vector<MenuEntry> tree = z_menu();
     return tree;
 }
 

@@ -49,11 +49,11 @@ struct MenuEntry {
 
 // Builds a new list of all 262 entries in tree order: the standard menus, the
 // clothing customer's menus, then the service and help menus.
-std::vector<MenuEntry> buildZMenu();
+std::vector<MenuEntry> z_menu();
 
 // The tree of the running program (sys_zMenu): built on first call, then the
 // same list until the program ends. Safe to call from any thread.
-const std::vector<MenuEntry>& zMenu();
+const std::vector<MenuEntry>& sys_zMenu();
 
 // Tree rule. Position one past the last entry that belongs to the pop-up at
 // `popup`: the entries after it up to, not including, the next entry whose level

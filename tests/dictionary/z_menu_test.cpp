@@ -15,7 +15,7 @@ using dict::MenuEntry;
 using dict::MenuKind;
 using dict::MenuNode;
 
-const std::vector<MenuEntry>& tree() { return dict::zMenu(); }
+const std::vector<MenuEntry>& tree() { return dict::sys_zMenu(); }
 
 std::size_t indexOf(std::string_view caption)
 {
@@ -72,8 +72,8 @@ TEST(ZMenu, SizeAndSplitByLevelAndKind)
     EXPECT_EQ(byKind[MenuKind::Separator], 27);
     EXPECT_EQ(separatorsByLevel, (std::map<std::string, int>{{"--", 12}, {"---", 15}}));
 
-    EXPECT_EQ(&dict::zMenu(), &tree());  // built once
-    EXPECT_EQ(dict::buildZMenu().size(), 262u);
+    EXPECT_EQ(&dict::sys_zMenu(), &tree());  // built once
+    EXPECT_EQ(dict::z_menu().size(), 262u);
 }
 
 TEST(ZMenu, TopMenusInOrderWithTheirSizes)

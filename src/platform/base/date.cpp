@@ -3,6 +3,8 @@
 #include <atomic>
 #include <ctime>
 
+#include "platform/base/settings.hpp"
+
 namespace base {
 namespace {
 
@@ -126,6 +128,41 @@ Date Date::endOfMonth() const {
     int y, m, d;
     civilFromDays(serial_ - kShift - 1, y, m, d);
     return fromYmd(y, m, monthDays(y, m));
+}
+
+std::string Dtoc(Date d) {
+    const char sep = dateSeparator();
+    if (d.empty()) return std::string("  ") + sep + "  " + sep + "    ";
+    const std::string s = d.dtos();
+    return s.substr(6, 2) + sep + s.substr(4, 2) + sep + s.substr(0, 4);
+}
+
+Date Ctod(std::string_view text) {
+    int parts[3] = {0, 0, 0};
+    int digits[3] = {0, 0, 0};
+    int n = 0;
+    bool inNumber = false;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            if (!inNumber) {
+                if (n == 3) return {};  // a fourth number: not a date
+                inNumber = true;
+                ++n;
+            }
+            if (++digits[n - 1] > 4) return {};
+            parts[n - 1] = parts[n - 1] * 10 + (c - '0');
+        } else {
+            inNumber = false;
+        }
+    }
+    if (n < 3) return {};
+    int year = parts[2];
+    if (digits[2] <= 2) {
+        const int first = epochYear();
+        year += first / 100 * 100;
+        if (year < first) year += 100;
+    }
+    return Date::fromYmd(year, parts[1], parts[0]);
 }
 
 } // namespace base

@@ -54,4 +54,14 @@ private:
     std::int32_t serial_ = 0;
 };
 
+// DTOC: the date in the run-time date format ("dd-mm-yyyy" or "DD/MM/YYYY"); the
+// empty date gives the format's separators with blanks ("  -  -    ").
+std::string Dtoc(Date d);
+
+// CTOD: reads day, month and year in that order, separated by any characters
+// that are not digits ("1-2-2024", "01/02/24"). A year of one or two digits is
+// read into the hundred years of the epoch (settings.hpp). A blank text, a
+// missing part or an impossible date gives the empty date.
+Date Ctod(std::string_view text);
+
 } // namespace base

@@ -1,22 +1,34 @@
 #include "platform/base/numbers.hpp"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace base {
+namespace {
+
+// The number formatting and reading here must not follow the C locale (a
+// window toolkit may set it from the environment, and a comma would then
+// creep into keys and stored fields), so it goes through <charconv>.
+double readDouble(std::string_view text) {
+    double v = 0;
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    return v;
+}
+
+} // namespace
 
 double Round(double x, int decimals) {
     if (!std::isfinite(x)) return x;
-    const double scale = std::pow(10.0, decimals);
-    double v = x * scale;
+    // Scale by multiplying or dividing with an exact power of ten (10^-n is not).
+    const double scale = std::pow(10.0, decimals < 0 ? -decimals : decimals);
+    double v = decimals < 0 ? x / scale : x * scale;
     // The shortest decimal text that reads back as v carries the value the user
     // typed (2.675 * 100 = 267.49999999999997 reads as "267.5"), so round that.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    double corrected = std::strtod(buf, nullptr);
+    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+    double corrected = readDouble(std::string_view(buf, static_cast<std::size_t>(res.ptr - buf)));
     double r = corrected < 0 ? -std::floor(-corrected + 0.5) : std::floor(corrected + 0.5);
-    r /= scale;
+    r = decimals < 0 ? r * scale : r / scale;
     return r == 0 ? 0.0 : r;  // no negative zero
 }
 
@@ -24,11 +36,12 @@ std::string Str(double n, int width, int decimals) {
     if (decimals < 0) decimals = 0;
     if (width < 0) width = 10 + (decimals > 0 ? decimals + 1 : 0);
     double r = Round(n, decimals);
-    char buf[512];
     if (!std::isfinite(r) || std::fabs(r) >= 1e300) return std::string(width, '*');
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, r);
-    std::string s(buf);
-    if (s == "-0" || (s[0] == '-' && std::strtod(buf, nullptr) == 0)) s.erase(0, 1);
+    char buf[512];
+    auto res = std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed, decimals);
+    if (res.ec != std::errc()) return std::string(width, '*');
+    std::string s(buf, res.ptr);
+    if (s[0] == '-' && r == 0) s.erase(0, 1);
     if (static_cast<int>(s.size()) > width) return std::string(width, '*');
     return std::string(width - s.size(), ' ') + s;
 }
@@ -46,17 +59,21 @@ std::string StrZero(double n, int width, int decimals) {
 double Val(std::string_view t) {
     std::size_t i = 0;
     while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
-    std::string num;
-    if (i < t.size() && (t[i] == '-' || t[i] == '+')) num += t[i++];
+    bool negative = false;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) negative = t[i++] == '-';
+    const std::size_t from = i;
     bool point = false, digits = false;
     for (; i < t.size(); ++i) {
         char c = t[i];
-        if (c >= '0' && c <= '9') { num += c; digits = true; }
-        else if (c == '.' && !point) { num += c; point = true; }
+        if (c >= '0' && c <= '9') digits = true;
+        else if (c == '.' && !point) point = true;
         else break;
     }
     if (!digits) return 0;
-    return std::strtod(num.c_str(), nullptr);
+    std::string num(t.substr(from, i - from));
+    if (num[0] == '.') num.insert(0, 1, '0');  // from_chars wants a digit first
+    const double v = readDouble(num);
+    return negative ? -v : v;
 }
 
 } // namespace base

@@ -1,8 +1,10 @@
 #include "platform/base/value.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstdio>
+#include <charconv>
+#include <string_view>
 
 #include "platform/base/error.hpp"
 
@@ -13,10 +15,21 @@ std::atomic<TextEquality> equalityMode{TextEquality::WholeText};
 
 [[noreturn]] void wrongType(const char* op) { throw RuntimeError("Tipo errato", op); }
 
-bool blanksOnly(std::string_view s, std::size_t from = 0) {
-    for (std::size_t i = from; i < s.size(); ++i)
-        if (s[i] != ' ') return false;
-    return true;
+// Texts compare byte by byte over the shorter length; what happens past it
+// depends on the mode. Whole text: trailing blanks of the longer side do not
+// count, then the shorter text is the lesser. Prefix: the left text equals any
+// right text it begins with, and is less only when the right one is longer.
+int compareText(std::string_view l, std::string_view r) {
+    const bool prefix = textEquality() == TextEquality::Prefix;
+    if (!prefix) {
+        while (l.size() > r.size() && l.back() == ' ') l.remove_suffix(1);
+        while (r.size() > l.size() && r.back() == ' ') r.remove_suffix(1);
+    }
+    const std::size_t n = std::min(l.size(), r.size());
+    if (int c = l.substr(0, n).compare(r.substr(0, n)); c != 0) return c < 0 ? -1 : 1;
+    if (l.size() == r.size()) return 0;
+    if (l.size() < r.size()) return -1;
+    return prefix ? 0 : 1;
 }
 
 } // namespace
@@ -85,8 +98,8 @@ std::string Value::debugString() const {
     case Type::Logical: return logical() ? ".T." : ".F.";
     case Type::Number: {
         char buf[64];
-        std::snprintf(buf, sizeof buf, "%.10g", number());
-        return buf;
+        auto res = std::to_chars(buf, buf + sizeof buf, number(), std::chars_format::general, 10);
+        return std::string(buf, res.ptr);
     }
     case Type::Date: return date().dtos();
     case Type::Text: return text();
@@ -114,16 +127,7 @@ void setTextEquality(TextEquality mode) { equalityMode.store(mode); }
 TextEquality textEquality() { return equalityMode.load(); }
 
 bool softEquals(const Value& a, const Value& b) {
-    if (a.isText() && b.isText()) {
-        const std::string& l = a.text();
-        const std::string& r = b.text();
-        if (textEquality() == TextEquality::Prefix)
-            return l.compare(0, r.size(), r) == 0 && l.size() >= r.size();
-        // Whole text, trailing blanks ignored on both sides.
-        const std::size_t n = std::min(l.size(), r.size());
-        if (l.compare(0, n, r, 0, n) != 0) return false;
-        return blanksOnly(l, n) && blanksOnly(r, n);
-    }
+    if (a.isText() && b.isText()) return compareText(a.text(), b.text()) == 0;
     if (a.isNil() || b.isNil()) return a.isNil() && b.isNil();
     if (a.type() != b.type()) throw RuntimeError("Tipo errato", "=");
     if (a.isArray() || a.isBlock()) return a == b;
@@ -147,10 +151,7 @@ int compare(const Value& a, const Value& b) {
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     case Type::Logical: return int(a.logical()) - int(b.logical());
-    case Type::Text: {
-        int c = a.text().compare(b.text());
-        return c < 0 ? -1 : (c > 0 ? 1 : 0);
-    }
+    case Type::Text: return compareText(a.text(), b.text());
     default: throw RuntimeError("Tipo errato", "confronto");
     }
 }

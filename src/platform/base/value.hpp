@@ -96,16 +96,21 @@ void setTextEquality(TextEquality mode);
 TextEquality textEquality();
 
 // The plain "=" of expressions (and "!=", "<>", "#" as its negation). Texts follow
-// the process-wide mode; an empty right text is equal to any left text in prefix
-// mode. Other types compare by value; mixed types raise RuntimeError.
+// the process-wide mode: whole text ("AB  " = "AB") or prefix ("ABC" = "AB", and
+// any text = ""; but "AB" = "ABC" is false). Nil equals only nil; arrays and code
+// blocks compare by reference; other types by value; mixed types raise
+// RuntimeError.
 bool softEquals(const Value& a, const Value& b);
-// "==": texts compare exactly, other types as softEquals.
+// "==": texts compare exactly, byte for byte and length included; other types as
+// softEquals.
 bool exactEquals(const Value& a, const Value& b);
-// Ordering for < <= > >=: numbers, dates, logicals (.F. < .T.), texts in byte order
-// (shorter text compared as padded is NOT done: plain byte order, prefix less).
+// Ordering for < <= > >=: numbers, dates, logicals (.F. < .T.), texts in byte
+// order under the same mode as "=": in whole-text mode trailing blanks do not
+// count; in prefix mode a text is not greater than a shorter text it begins with
+// ("ABC" > "AB" is false, "ABC" >= "AB" true), as the language has it.
 // Mixed or unordered types raise RuntimeError. Returns <0, 0, >0.
 int compare(const Value& a, const Value& b);
-// "$": a occurs inside b (texts only).
+// "$": a occurs inside b (texts only; the empty text occurs in every text).
 bool contains(const Value& needle, const Value& haystack);
 
 } // namespace base

@@ -1,0 +1,1 @@
+quivo_bench(dictionary_bench dictionary_bench.cpp DEPS dictionary)

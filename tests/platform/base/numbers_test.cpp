@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/base/numbers.hpp"
+
+using namespace base;
+
+TEST(Numbers, RoundHalfAwayFromZeroOnTheDecimalValue) {
+    struct Case {
+        double x;
+        int decimals;
+        double expected;
+    } cases[] = {
+        {0.285, 2, 0.29},  {2.675, 2, 2.68},   {-1.005, 2, -1.01}, {1.005, 2, 1.01},   {0.5, 0, 1},
+        {-0.5, 0, -1},     {2.5, 0, 3},        {1.2345, 3, 1.235}, {1234.5, -1, 1230}, {1250, -2, 1300},
+        {-0.004, 2, 0},    {8.325, 2, 8.33},   {1234567890.125, 2, 1234567890.13},
+    };
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(Round(c.x, c.decimals), c.expected) << c.x << " " << c.decimals;
+    EXPECT_FALSE(std::signbit(Round(-0.004, 2)));  // no "-0.00" further on
+}
+
+TEST(Numbers, StrAndStrZero) {
+    EXPECT_EQ(Str(3.14159, 6, 2), "  3.14");
+    EXPECT_EQ(Str(-1.005, 6, 2), " -1.01");
+    EXPECT_EQ(Str(2.675, 4, 2), "2.68");
+    EXPECT_EQ(Str(7, 3, 0), "  7");
+    EXPECT_EQ(Str(7, 3), "  7");
+    EXPECT_EQ(Str(-0.001, 5, 2), " 0.00");
+    EXPECT_EQ(Str(12345, 4), "****");
+    EXPECT_EQ(Str(-100, 3), "***");
+    EXPECT_EQ(Str(99.995, 5, 2), "*****");  // rounds up to 100.00
+    EXPECT_EQ(Str(42), "        42");
+    EXPECT_EQ(StrZero(5, 3), "005");
+    EXPECT_EQ(StrZero(-5, 4), "-005");
+    EXPECT_EQ(StrZero(3.5, 6, 2), "003.50");
+    EXPECT_EQ(StrZero(1234, 3), "***");
+    EXPECT_EQ(numericFieldText(1234.5, 8, 2), " 1234.50");
+}
+
+TEST(Numbers, ValReadsUpToTheFirstForeignCharacter) {
+    struct Case {
+        const char* text;
+        double expected;
+    } cases[] = {
+        {"  12.5abc", 12.5}, {"-3", -3}, {"+7", 7},     {"1,5", 1},  {"abc", 0}, {"", 0},
+        {".5", 0.5},         {"-.25", -0.25}, {"1.2.3", 1.2}, {"1e3", 1}, {"-", 0}, {"  000123", 123},
+    };
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(Val(c.text), c.expected) << c.text;
+}
