@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/base/data_path.hpp"
 #include "platform/base/strings.hpp"
 
 namespace ui {
@@ -48,7 +49,8 @@ std::vector<std::string> Memo2array(std::string_view text, int columns) {
 }
 
 bool Memo2File(const std::string& file, std::string_view memo) {
-    std::FILE* f = std::fopen(file.c_str(), "wb");
+    const auto path = base::resolveOutsidePath(file);
+    std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f)
         return false;
     const bool written = std::fwrite(memo.data(), 1, memo.size(), f) == memo.size();

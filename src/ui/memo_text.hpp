@@ -21,7 +21,8 @@ std::vector<std::string> memoSlices(std::string_view text, int width);
 // line; a final line break adds no empty line.
 std::vector<std::string> Memo2array(std::string_view text, int columns);
 
-// Memo2File: creates (or empties) `file` and writes `memo` into it byte for byte.
+// Memo2File: creates (or empties) `file` (a name as the program writes it, see
+// base::resolveOutsidePath) and writes `memo` into it byte for byte.
 // Returns false when the file cannot be created or the write or close fails
 // (a full disk, a lost share): the caller must not take such a file as written.
 bool Memo2File(const std::string& file, std::string_view memo);
