@@ -1,5 +1,7 @@
 #include "dictionary/z_load.hpp"
 
+#include "platform/macro/variables.hpp"
+
 #include <initializer_list>
 
 namespace dict {
@@ -100,6 +102,10 @@ std::vector<SiteConstant> siteConstants(std::string_view sys_path) {
 bool z_load(std::string_view sys_path, const SettingSetter& set) {
     for (const SiteConstant& constant : siteConstants(sys_path)) set(constant.name, constant.value);
     return true;
+}
+
+bool z_load(std::string_view sys_path) {
+    return z_load(sys_path, [](const std::string& name, const base::Value& value) { macro::setPublic(name, value); });
 }
 
 } // namespace dict

@@ -35,4 +35,8 @@ using SettingSetter = std::function<void(const std::string& name, const base::Va
 // Returns true.
 bool z_load(std::string_view sys_path, const SettingSetter& set);
 
+// The start-up's form: every site constant becomes a public setting of the
+// process (macro's registry of named values). Returns true.
+bool z_load(std::string_view sys_path);
+
 } // namespace dict

@@ -1,5 +1,7 @@
 #include "dictionary/z_menu.hpp"
 
+#include "platform/macro/functions.hpp"
+
 #include <iostream>
 #include <mutex>
 #include <utility>
@@ -192,6 +194,13 @@ std::size_t registerMenuStandIns(const std::vector<MenuEntry>& entries,
         ++added;
     }
     return added;
+}
+
+std::size_t registerMenuStandIns(const std::vector<MenuEntry>& entries)
+{
+    return registerMenuStandIns(
+        entries, [](const std::string& name) { return macro::functionExists(name); },
+        [](const std::string& name, MenuProgram program) { macro::registerFunction(name, std::move(program)); });
 }
 
 } // namespace dict

@@ -111,4 +111,8 @@ std::size_t registerMenuStandIns(const std::vector<MenuEntry>& entries,
                                  const std::function<bool(const std::string&)>& known,
                                  const std::function<void(const std::string&, MenuProgram)>& add);
 
+// The same against the process-wide program registry of expressions: every
+// program the tree calls that no module has registered yet gets its stand-in.
+std::size_t registerMenuStandIns(const std::vector<MenuEntry>& entries);
+
 } // namespace dict

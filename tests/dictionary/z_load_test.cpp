@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/macro/variables.hpp"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -94,3 +96,12 @@ TEST(ZLoad, ArraysAreNotShared) {
 }
 
 } // namespace
+
+TEST(SiteConstants, BecomePublicSettings) {
+    EXPECT_TRUE(dict::z_load("C:\\QUIVO"));
+    for (const dict::SiteConstant& c : dict::siteConstants("C:\\QUIVO")) {
+        const base::Value* v = macro::findPublic(c.name);
+        ASSERT_NE(v, nullptr) << c.name;
+        if (!c.value.isArray()) EXPECT_EQ(*v, c.value) << c.name;
+    }
+}

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "platform/base/strings.hpp"
+#include "platform/macro/functions.hpp"
 
 namespace {
 
@@ -372,3 +373,11 @@ TEST(ZMenu, StandInsFillTheProgramsNotYetRegistered)
 }
 
 } // namespace
+
+TEST(MenuStandIns, RegisteredInTheProgramRegistry) {
+    const auto& entries = dict::sys_zMenu();
+    dict::registerMenuStandIns(entries);
+    for (const std::string& name : dict::menuProgramNames(entries))
+        EXPECT_TRUE(macro::functionExists(name)) << name;
+    EXPECT_EQ(dict::registerMenuStandIns(entries), 0u);  // nothing new the second time
+}

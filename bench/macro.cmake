@@ -1,0 +1,1 @@
+quivo_bench(macro_bench macro_bench.cpp DEPS macro)

@@ -1,0 +1,94 @@
+#include "platform/headless/headless.hpp"
+
+#include "platform/base/error.hpp"
+#include "platform/event/clock.hpp"
+#include "platform/event/codes.hpp"
+#include "platform/event/queue.hpp"
+#include "platform/window/push_button.hpp"
+#include "platform/window/tab_page.hpp"
+#include "platform/window/toolkit.hpp"
+
+namespace headless {
+
+using namespace window;
+
+Headless::Headless() {
+    setBackend(this);
+    event::setPump(this);
+}
+
+Headless::~Headless() {
+    event::setPump(nullptr);
+    setBackend(nullptr);
+}
+
+void Headless::script(int code, base::Value mp1, base::Value mp2, event::EventTarget* target) {
+    script_.push_back({code, std::move(mp1), std::move(mp2), target});
+}
+
+void Headless::type(std::string_view keys) {
+    for (char c : keys) script(static_cast<unsigned char>(c));
+}
+
+bool Headless::click(Window& w) {
+    if (!w.acceptsInput()) return false;
+    if (w.kind() == Kind::PushButton || w.kind() == Kind::TabPage)
+        script(event::E_ACTIVATE, {}, {}, &w);
+    else if (w.kind() == Kind::Menu)
+        return false;
+    else
+        script(event::E_LBCLICK, base::Array{0, 0}, {}, &w);
+    return true;
+}
+
+bool Headless::clickCell(Form& f, int row, int col) {
+    if (!f.acceptsInput()) return false;
+    script(event::E_LBCLICK, base::Array{row, col}, {}, &f);
+    return true;
+}
+
+void Headless::wait(std::optional<double> seconds) {
+    if (!script_.empty()) {
+        event::Event e = std::move(script_.front());
+        script_.pop_front();
+        if (!e.target && event::isKey(e.code)) e = KeyEvent(e.code);
+        event::PostAppEvent(e.code, std::move(e.mp1), std::move(e.mp2), e.target);
+        return;
+    }
+    if (!seconds) throw base::RuntimeError("Script esaurito", "AppEvent");
+    event::clock().sleep(*seconds);
+}
+
+RecordingPresSpace& Headless::recording(Form& f) { return static_cast<RecordingPresSpace&>(f.ps()); }
+
+std::unique_ptr<PresSpace> Headless::createPresSpace(Form& f) {
+    return std::make_unique<RecordingPresSpace>(f.size());
+}
+
+void Headless::popupMenu(Menu& menu, Window& on, Point at) { popups_.push_back({&menu, &on, at}); }
+
+namespace {
+template <class Q> auto next(Q& q, const char* what) {
+    if (q.empty()) throw base::RuntimeError("Risposta mancante", what);
+    auto v = std::move(q.front());
+    q.pop_front();
+    return v;
+}
+} // namespace
+
+Answer Headless::messageBox(const MessageBoxSpec& spec) {
+    boxes_.push_back(spec);
+    return next(answers_, spec.title.c_str());
+}
+
+std::optional<std::string> Headless::fileDialog(const FileDialogSpec& spec) {
+    fileSpecs_.push_back(spec);
+    return next(files_, "FileDialog");
+}
+
+std::optional<PrinterChoice> Headless::printerDialog(const PrinterDialogSpec& spec) {
+    printerSpecs_.push_back(spec);
+    return next(printers_, "PrinterDialog");
+}
+
+} // namespace headless

@@ -1,0 +1,376 @@
+#include "platform/qt/qt_application.hpp"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTimer>
+#include <cmath>
+
+#include "platform/event/codes.hpp"
+#include "platform/event/queue.hpp"
+#include "platform/qt/qt_widgets.hpp"
+#include "platform/qt/text_codec.hpp"
+#include "platform/window/backend.hpp"
+#include "platform/window/mle.hpp"
+#include "platform/window/push_button.hpp"
+#include "platform/window/toolkit.hpp"
+
+namespace qtui {
+
+using namespace window;
+
+namespace {
+
+// Every Qt peer shows its window through one widget.
+class QtPeer : public Peer {
+public:
+    explicit QtPeer(Window& w) : w_(w) {}
+    virtual QWidget* widget() = 0;
+
+protected:
+    Window& w_;
+};
+
+class FormPeer : public QtPeer {
+public:
+    explicit FormPeer(Form& f) : QtPeer(f), widget_(new FormWidget(f)) {
+        if (auto* ps = dynamic_cast<QtPresSpace*>(&f.ps()))
+            ps->onDraw = [c = widget_->client()] { c->update(); };
+        widget_->show();
+    }
+    ~FormPeer() override { delete widget_; }
+    QWidget* widget() override { return widget_; }
+    FormWidget* form() { return widget_; }
+    void update(Change c) override {
+        Form& f = static_cast<Form&>(w_);
+        switch (c) {
+        case Change::Geometry:
+            if (auto* ps = dynamic_cast<QtPresSpace*>(&f.ps());
+                ps && (ps->image().width() != int(f.size().w) || ps->image().height() != int(f.size().h)))
+                ps->fitImage();
+            widget_->place();
+            break;
+        case Change::Visibility:
+            widget_->setVisible(f.visible());
+            if (f.visible()) widget_->raise();
+            break;
+        case Change::Text: widget_->setWindowTitle(toQt(f.title())); break;
+        case Change::Modal:
+            widget_->setWindowModality(f.modal() == ModalState::ApplicationModal ? Qt::ApplicationModal : Qt::NonModal);
+            break;
+        case Change::Pointer:
+            widget_->setCursor(f.pointer() == Pointer::Wait ? Qt::WaitCursor : Qt::ArrowCursor);
+            break;
+        case Change::Focus:
+            if (AppFocus() == &f) widget_->client()->setFocus();
+            widget_->client()->update();
+            break;
+        default: widget_->client()->update(); break;
+        }
+    }
+
+private:
+    FormWidget* widget_;
+};
+
+QWidget* parentWidget(Window& w) {
+    Window* p = w.parent();
+    if (!p || !p->peer()) return nullptr;
+    if (auto* fp = dynamic_cast<FormPeer*>(p->peer())) return fp->form()->client();
+    return widgetOf(*p);
+}
+
+class PartPeer : public QtPeer {
+public:
+    PartPeer(Window& w, QWidget* widget) : QtPeer(w), widget_(widget) {
+        update(Change::Geometry);
+        update(Change::Style);
+        update(Change::Text);
+        widget_->show();
+    }
+    ~PartPeer() override { delete widget_; }
+    QWidget* widget() override { return widget_; }
+    void update(Change c) override {
+        switch (c) {
+        case Change::Geometry: widget_->setGeometry(qtRect(w_)); break;
+        case Change::Visibility: widget_->setVisible(w_.visible()); break;
+        case Change::Focus:
+            if (AppFocus() == &w_) widget_->setFocus();
+            widget_->update();
+            break;
+        default: sync(c); widget_->update(); break;
+        }
+    }
+
+protected:
+    virtual void sync(Change) {}
+    QWidget* widget_;
+};
+
+class ButtonPeer : public PartPeer {
+public:
+    ButtonPeer(PushButton& b, QWidget* parent) : PartPeer(b, new QPushButton(parent)) {
+        auto* q = static_cast<QPushButton*>(widget_);
+        QObject::connect(q, &QPushButton::clicked, [&b] { event::PostAppEvent(event::E_ACTIVATE, {}, {}, &b); });
+        sync(Change::Text);
+        sync(Change::Style);
+    }
+    void sync(Change) override {
+        auto& b = static_cast<PushButton&>(w_);
+        auto* q = static_cast<QPushButton*>(widget_);
+        q->setFocusPolicy(b.pointerFocus() ? Qt::StrongFocus : Qt::NoFocus);
+        q->setFont(toQFont(b.font()));
+        if (b.picture()) {
+            q->setText({});
+            q->setIcon(QIcon(QString::fromStdString(b.picture()->path())));
+            q->setIconSize(q->size());
+        } else {
+            q->setIcon({});
+            q->setText(toQt(b.caption()).replace('~', '&'));
+        }
+    }
+};
+
+QString crlfToQt(const std::string& s) { return toQt(s).replace("\r\n", "\n"); }
+
+class MlePeer : public PartPeer {
+public:
+    MlePeer(Mle& m, QWidget* parent) : PartPeer(m, new QPlainTextEdit(parent)) {
+        auto* q = static_cast<QPlainTextEdit*>(widget_);
+        QObject::connect(q, &QPlainTextEdit::textChanged, [this, &m, q] {
+            if (!syncing_) m.userEdited(fromQt(q->toPlainText().replace("\n", "\r\n")));
+        });
+        sync(Change::Style);
+        sync(Change::Text);
+    }
+    void sync(Change c) override {
+        auto& m = static_cast<Mle&>(w_);
+        auto* q = static_cast<QPlainTextEdit*>(widget_);
+        if (c == Change::Text && q->toPlainText() != crlfToQt(m.text())) {
+            syncing_ = true;
+            q->setPlainText(crlfToQt(m.text()));
+            syncing_ = false;
+        }
+        if (c == Change::Style) {
+            q->setReadOnly(!m.editable());
+            q->setLineWrapMode(m.wordWrap() ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+            q->setHorizontalScrollBarPolicy(m.horizScroll() ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+            q->setFrameStyle(m.border() ? QFrame::StyledPanel : QFrame::NoFrame);
+            q->setTabChangesFocus(m.ignoreTab());
+            q->setFont(toQFont(m.font()));
+        }
+    }
+
+private:
+    bool syncing_ = false;
+};
+
+class MenuPeer : public Peer {
+public:
+    explicit MenuPeer(Menu& m) : m_(m) {
+        if (!m.isBar()) menu_ = new QMenu(parentWidget(m));
+        rebuild();
+    }
+    ~MenuPeer() override { delete menu_; }
+    QMenu* menu() { return menu_; }
+    void update(Change) override { rebuild(); }
+    void rebuild() {
+        if (m_.isBar()) {
+            auto* fp = m_.parent() ? dynamic_cast<FormPeer*>(m_.parent()->peer()) : nullptr;
+            if (!fp) return;
+            QMenuBar* bar = fp->form()->menuBar();
+            bar->clear();
+            fill(bar);
+            fp->form()->place();
+        } else {
+            menu_->clear();
+            menu_->setTitle(toQt(m_.title()).replace('~', '&'));
+            fill(menu_);
+        }
+    }
+
+private:
+    template <class W> void fill(W* w) {
+        for (int i = 1; i <= m_.itemCount(); ++i) {
+            const MenuItem& it = m_.item(i);
+            if (it.kind == ItemKind::Separator) {
+                w->addSeparator();
+            } else if (it.kind == ItemKind::Submenu && it.submenu) {
+                if (auto* sp = dynamic_cast<MenuPeer*>(it.submenu->peer())) {
+                    sp->rebuild();
+                    w->addMenu(sp->menu());
+                }
+            } else {
+                QAction* a = w->addAction(toQt(it.caption).replace('&', "&&").replace('~', '&'));
+                a->setEnabled(it.enabled);
+                Menu* m = &m_;
+                QObject::connect(a, &QAction::triggered, [m, i] { m->select(i); });
+            }
+        }
+    }
+    Menu& m_;
+    QMenu* menu_ = nullptr;
+};
+
+class QtBackend : public Backend, public event::Pump {
+public:
+    Size desktopSize() override {
+        QRect g = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect(0, 0, 1024, 768);
+        return {double(g.width()), double(g.height())};
+    }
+    std::unique_ptr<Peer> createPeer(Window& w) override {
+        if (w.kind() == Kind::Desktop) return nullptr;
+        if (w.kind() == Kind::Form) return std::make_unique<FormPeer>(static_cast<Form&>(w));
+        if (w.kind() == Kind::Menu) return std::make_unique<MenuPeer>(static_cast<Menu&>(w));
+        QWidget* parent = parentWidget(w);
+        if (!parent) return nullptr;
+        switch (w.kind()) {
+        case Kind::PushButton: return std::make_unique<ButtonPeer>(static_cast<PushButton&>(w), parent);
+        case Kind::Mle: return std::make_unique<MlePeer>(static_cast<Mle&>(w), parent);
+        default: return std::make_unique<PartPeer>(w, new PaintedPart(w, parent));
+        }
+    }
+    std::unique_ptr<PresSpace> createPresSpace(Form& f) override { return std::make_unique<QtPresSpace>(f.size()); }
+    void popupMenu(Menu& menu, Window& on, Point at) override {
+        auto* mp = dynamic_cast<MenuPeer*>(menu.peer());
+        QWidget* w = on.kind() == Kind::Form && on.peer() ? static_cast<FormPeer*>(on.peer())->form()->client()
+                                                           : widgetOf(on);
+        if (!mp || !mp->menu() || !w) return;
+        mp->rebuild();
+        mp->menu()->popup(w->mapToGlobal(QPoint(int(at.x), int(on.size().h - at.y))));
+    }
+    Answer messageBox(const MessageBoxSpec& s) override {
+        QMessageBox box;
+        box.setWindowTitle(toQt(s.title));
+        box.setText(crlfToQt(s.text));
+        static const QMessageBox::Icon icons[] = {QMessageBox::NoIcon, QMessageBox::Critical, QMessageBox::Question,
+                                                  QMessageBox::Warning, QMessageBox::Information};
+        box.setIcon(icons[static_cast<int>(s.icon)]);
+        std::vector<std::pair<QPushButton*, Answer>> buttons;
+        for (Answer a : buttonsOf(s.buttons)) {
+            static const QMessageBox::StandardButton std[] = {QMessageBox::NoButton, QMessageBox::Ok, QMessageBox::Cancel,
+                                                              QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore,
+                                                              QMessageBox::Yes, QMessageBox::No};
+            buttons.emplace_back(box.addButton(std[static_cast<int>(a)]), a);
+        }
+        int def = std::clamp(s.defaultButton, 1, int(buttons.size())) - 1;
+        box.setDefaultButton(buttons[def].first);
+        Answer esc = escapeAnswer(s.buttons);
+        for (auto& [b, a] : buttons)
+            if (a == esc) box.setEscapeButton(b);
+        box.exec();
+        for (auto& [b, a] : buttons)
+            if (box.clickedButton() == b) return a;
+        return esc;
+    }
+    std::optional<std::string> fileDialog(const FileDialogSpec& s) override {
+        QStringList filters;
+        for (auto& f : s.filters) {
+            QStringList pats;
+            for (auto& p : f.patterns) pats << toQt(p);
+            filters << toQt(f.name) + " (" + pats.join(' ') + ")";
+        }
+        QString start = toQt(s.folder.empty() ? s.fileName : s.folder + "/" + s.fileName);
+        QString path = s.save ? QFileDialog::getSaveFileName(nullptr, toQt(s.title), start, filters.join(";;"))
+                              : QFileDialog::getOpenFileName(nullptr, toQt(s.title), start, filters.join(";;"));
+        if (path.isEmpty()) return std::nullopt;
+        return fromQt(path);
+    }
+    std::optional<PrinterChoice> printerDialog(const PrinterDialogSpec& s) override {
+        QDialog d;
+        d.setWindowTitle("Stampa");
+        auto* lay = new QFormLayout(&d);
+        auto* list = new QComboBox(&d);
+        for (auto& p : s.printers) list->addItem(toQt(p));
+        if (!s.printer.empty()) list->setCurrentText(toQt(s.printer));
+        auto* copies = new QSpinBox(&d);
+        copies->setRange(1, 999);
+        copies->setValue(std::max(1, s.copies));
+        lay->addRow("Stampante", list);
+        lay->addRow("Copie", copies);
+        auto* bb = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
+        QObject::connect(bb, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+        QObject::connect(bb, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+        lay->addRow(bb);
+        if (d.exec() != QDialog::Accepted || list->count() == 0) return std::nullopt;
+        return PrinterChoice{fromQt(list->currentText()), copies->value()};
+    }
+    std::string clipboardText() override { return fromQt(QGuiApplication::clipboard()->text()); }
+    void setClipboardText(const std::string& t) override { QGuiApplication::clipboard()->setText(toQt(t)); }
+    void tone(double, double) override { QApplication::beep(); }
+    bool savePng(Window& w, const std::string& path) override {
+        QWidget* widget = w.kind() == Kind::Form && w.peer() ? static_cast<FormPeer*>(w.peer())->form()->client()
+                                                              : widgetOf(w);
+        if (!widget) return false;
+        QCoreApplication::processEvents();
+        return widget->grab().toImage().save(QString::fromStdString(path), "PNG");
+    }
+
+    void wait(std::optional<double> seconds) override {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (event::QueueSize() > 0 || (seconds && *seconds <= 0)) return;
+        QTimer wake;
+        if (seconds) {
+            wake.setSingleShot(true);
+            wake.start(static_cast<int>(std::ceil(*seconds * 1000)));
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+};
+
+// Key presses anywhere in a form go to the queue, except inside a multi-line
+// edit, which edits natively and hands on only the keys that leave it.
+class KeyFilter : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || !dynamic_cast<FormWidget*>(w->window())) return false;
+        auto* ke = static_cast<QKeyEvent*>(e);
+        if (qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w->parentWidget())) {
+            int code = keyCode(*ke);
+            bool leaves = code == event::K_ESC || code == event::K_TAB || code == event::K_SH_TAB ||
+                          (code >= event::K_F1 && code <= event::K_F12) || code >= event::kVirtual + event::kAlt;
+            if (!leaves) return false;
+            auto* fw = static_cast<FormWidget*>(w->window());
+            event::PostAppEvent(code, {}, {}, &fw->form());
+            return true;
+        }
+        return postKey(*ke);
+    }
+};
+
+} // namespace
+
+QWidget* widgetOf(Window& w) {
+    auto* p = dynamic_cast<QtPeer*>(w.peer());
+    return p ? p->widget() : nullptr;
+}
+
+struct Application::Impl {
+    QApplication app;
+    QtBackend backend;
+    KeyFilter keys;
+    Impl(int& argc, char** argv) : app(argc, argv) {}
+};
+
+Application::Application(int& argc, char** argv) : impl_(std::make_unique<Impl>(argc, argv)) {
+    impl_->app.installEventFilter(&impl_->keys);
+    setBackend(&impl_->backend);
+    event::setPump(&impl_->backend);
+}
+
+Application::~Application() {
+    Desktop().destroyChildren();
+    event::setPump(nullptr);
+    setBackend(nullptr);
+}
+
+} // namespace qtui

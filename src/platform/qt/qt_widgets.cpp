@@ -1,0 +1,275 @@
+#include "platform/qt/qt_widgets.hpp"
+
+#include <QCloseEvent>
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <cmath>
+
+#include "platform/event/codes.hpp"
+#include "platform/event/queue.hpp"
+#include "platform/qt/text_codec.hpp"
+#include "platform/window/bitmap_part.hpp"
+#include "platform/window/browse_surface.hpp"
+#include "platform/window/edit_surface.hpp"
+#include "platform/window/form.hpp"
+#include "platform/window/mle.hpp"
+#include "platform/window/push_button.hpp"
+#include "platform/window/static_text.hpp"
+#include "platform/window/tab_page.hpp"
+#include "platform/window/toolkit.hpp"
+
+namespace qtui {
+
+using namespace window;
+
+QRect qtRect(Window& w) {
+    double parentH = w.parent() ? w.parent()->size().h : 0;
+    Rect r = w.rect();
+    return QRect(static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(parentH - r.y - r.h)),
+                 static_cast<int>(std::lround(r.w)), static_cast<int>(std::lround(r.h)));
+}
+
+bool postKey(const QKeyEvent& e) {
+    int code = keyCode(e);
+    if (!code) return false;
+    event::Event ev = KeyEvent(code);
+    event::PostAppEvent(ev.code, ev.mp1, ev.mp2, ev.target);
+    return true;
+}
+
+namespace {
+
+QColor qc(const Color& c) {
+    Rgb r = c.kind() == Color::Kind::Rgb ? c.rgbValue()
+            : c.kind() == Color::Kind::System ? systemRgb(c.code()) : paletteRgb(c.code());
+    return QColor(r.r, r.g, r.b);
+}
+
+base::Value cellOf(Form& f, QPoint qtPoint) {
+    auto [row, col] = f.cellAt({double(qtPoint.x()), f.size().h - qtPoint.y() - 1});
+    return base::Array{row, col};
+}
+
+} // namespace
+
+// ---- forms
+
+FormWidget::FormWidget(Form& f) : QWidget(nullptr, Qt::Window), form_(f) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    client_ = new QWidget(this);
+    client_->setFocusPolicy(Qt::StrongFocus);
+    client_->installEventFilter(this);
+    client_->setMouseTracking(false);
+    setWindowTitle(toQt(f.title()));
+    place();
+}
+
+QMenuBar* FormWidget::menuBar() {
+    if (!bar_) {
+        bar_ = new QMenuBar(this);
+        bar_->setNativeMenuBar(false);
+        place();
+    }
+    return bar_;
+}
+
+void FormWidget::place() {
+    Rect r = form_.rect();
+    int barH = bar_ ? bar_->sizeHint().height() : 0;
+    int w = static_cast<int>(std::lround(r.w)), h = static_cast<int>(std::lround(r.h));
+    if (bar_) bar_->setGeometry(0, 0, w, barH);
+    client_->setGeometry(0, barH, w, h);
+    setFixedSize(w, h + barH);
+    double Hd = DesktopSize().h;
+    move(static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(Hd - r.y - r.h - barH)));
+}
+
+void FormWidget::closeEvent(QCloseEvent* e) {
+    // A close request is the program's to decide: it arrives as an event.
+    e->ignore();
+    event::PostAppEvent(event::E_CLOSE, {}, {}, &form_);
+}
+
+bool FormWidget::eventFilter(QObject* o, QEvent* e) {
+    if (o != client_) return false;
+    switch (e->type()) {
+    case QEvent::Paint: {
+        QPainter p(client_);
+        auto* ps = dynamic_cast<QtPresSpace*>(&form_.ps());
+        if (ps) p.drawImage(0, 0, ps->image());
+        // Text cells that were written cover the graphics under them.
+        QFont f = toQFont(form_.font());
+        p.setFont(f);
+        QFontMetricsF fm(f);
+        const double cw = form_.cellWidth(), ch = form_.cellHeight();
+        for (int r = 0; r < form_.rows(); ++r) {
+            const std::string& line = form_.cellRow(r);
+            for (int c = 0; c < form_.cols(); ++c) {
+                if (!form_.cellWritten(r, c)) continue;
+                CellColors col = form_.cellColors(r, c);
+                QRectF cell(c * cw, r * ch, cw, ch);
+                p.fillRect(cell, QColor(col.bg.r, col.bg.g, col.bg.b));
+                p.setPen(QColor(col.fg.r, col.fg.g, col.fg.b));
+                p.drawText(QPointF(c * cw, r * ch + (ch + fm.ascent() - fm.descent()) / 2),
+                           toQt(std::string_view(&line[c], 1)));
+            }
+        }
+        if (form_.cursorShape() > 0 && AppFocus() == &form_) {
+            double h = form_.cursorShape() == 3 ? ch / 2 : 2;
+            p.fillRect(QRectF(form_.cursorCol() * cw, (form_.cursorRow() + 1) * ch - h, cw, h), Qt::black);
+        }
+        return true;
+    }
+    case QEvent::MouseButtonPress: {
+        auto* me = static_cast<QMouseEvent*>(e);
+        int code = me->button() == Qt::RightButton ? event::E_RBCLICK : event::E_LBCLICK;
+        event::PostAppEvent(code, cellOf(form_, me->position().toPoint()), {}, &form_);
+        return true;
+    }
+    case QEvent::Wheel: {
+        auto* we = static_cast<QWheelEvent*>(e);
+        event::PostAppEvent(event::E_WHEEL, cellOf(form_, we->position().toPoint()),
+                            base::Array{0, we->angleDelta().y()}, &form_);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+// ---- painted parts
+
+PaintedPart::PaintedPart(Window& w, QWidget* parent) : QWidget(parent), w_(w) {
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void PaintedPart::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    QFont font = toQFont(w_.font());
+    p.setFont(font);
+    QFontMetricsF fm(font);
+    const QRect all = rect();
+    switch (w_.kind()) {
+    case Kind::Static: {
+        auto& s = static_cast<StaticText&>(w_);
+        QColor face = qc(Color::system(-25));
+        if (s.type() == StaticType::RaisedBox || s.type() == StaticType::RecessedBox) {
+            p.fillRect(all, s.transparent() ? face : qc(s.backgroundColor()));
+            bool raised = s.type() == StaticType::RaisedBox;
+            p.setPen(raised ? Qt::white : QColor(128, 128, 128));
+            p.drawLine(all.topLeft(), all.topRight());
+            p.drawLine(all.topLeft(), all.bottomLeft());
+            p.setPen(raised ? QColor(128, 128, 128) : Qt::white);
+            p.drawLine(all.bottomLeft(), all.bottomRight());
+            p.drawLine(all.topRight(), all.bottomRight());
+        } else if (!s.transparent()) {
+            p.fillRect(all, qc(s.backgroundColor()));
+        }
+        int h = s.halign() == HAlign::Right ? Qt::AlignRight : s.halign() == HAlign::Center ? Qt::AlignHCenter : Qt::AlignLeft;
+        int v = s.valign() == VAlign::Top ? Qt::AlignTop : s.valign() == VAlign::Bottom ? Qt::AlignBottom : Qt::AlignVCenter;
+        p.setPen(qc(s.foreground()));
+        p.drawText(all, h | v, toQt(s.caption()));
+        break;
+    }
+    case Kind::Edit: {
+        auto& e = static_cast<EditSurface&>(w_);
+        p.fillRect(all, qc(e.backgroundColor()));
+        QString t = toQt(e.text());
+        auto xOf = [&](int i) { return fm.horizontalAdvance(t.left(std::clamp(i, 0, int(t.size())))); };
+        if (e.selLength() > 0)
+            p.fillRect(QRectF(xOf(e.selStart()), 0, xOf(e.selStart() + e.selLength()) - xOf(e.selStart()), height()),
+                       QColor(51, 153, 255));
+        p.setPen(qc(e.foreground()));
+        double base = (height() + fm.ascent() - fm.descent()) / 2;
+        p.drawText(QPointF(0, base), t);
+        if (e.caretShape() > 0) {
+            double w = e.caretShape() == 3 ? fm.averageCharWidth() : 2;
+            p.fillRect(QRectF(xOf(e.caret()), 1, w, height() - 2), Qt::black);
+        }
+        break;
+    }
+    case Kind::TabPage: {
+        auto& t = static_cast<TabPage&>(w_);
+        double x0 = width() * t.preOffset() / 100, x1 = width() * (100 - t.postOffset()) / 100;
+        QRectF tab(x0, 0, x1 - x0, t.tabHeight());
+        p.fillRect(tab, t.minimized() ? qc(Color::system(-25)) : Qt::white);
+        p.setPen(Qt::black);
+        p.drawRect(tab.adjusted(0, 0, -1, 0));
+        p.drawText(tab, Qt::AlignCenter, toQt(t.caption()));
+        break;
+    }
+    case Kind::BitmapPart: {
+        auto& b = static_cast<BitmapPart&>(w_);
+        if (b.bitmap()) p.drawImage(all, QImage(QString::fromStdString(b.bitmap()->path())));
+        break;
+    }
+    case Kind::Browse: {
+        auto& b = static_cast<BrowseSurface&>(w_);
+        p.fillRect(all, Qt::white);
+        double rh = b.rowHeight(), x = 0;
+        std::vector<double> xs;
+        for (auto& c : b.columns()) {
+            xs.push_back(x);
+            QRectF head(x, 0, c.width, rh);
+            p.fillRect(head, qc(Color::system(-25)));
+            p.setPen(Qt::black);
+            p.drawText(head.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, toQt(c.heading));
+            x += c.width;
+        }
+        const auto& rows = b.visibleRows();
+        const auto& cols = b.visibleColors();
+        for (size_t r = 0; r < rows.size(); ++r)
+            for (size_t c = 0; c < rows[r].size() && c < xs.size(); ++c) {
+                QRectF cell(xs[c], rh * (r + 1), b.columns()[c].width, rh);
+                bool cursor = b.hilite() && int(r) + 1 == b.rowPos() && (!b.cellCursor() || int(c) + 1 == b.colPos());
+                p.fillRect(cell, cursor ? QColor(0, 0, 128) : qc(cols[r][c].second));
+                p.setPen(cursor ? Qt::white : qc(cols[r][c].first));
+                p.drawText(cell.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, toQt(rows[r][c]));
+            }
+        break;
+    }
+    default: break;
+    }
+}
+
+void PaintedPart::mousePressEvent(QMouseEvent* e) {
+    QPoint pt = e->position().toPoint();
+    if (w_.kind() == Kind::TabPage) {
+        auto& t = static_cast<TabPage&>(w_);
+        if (pt.y() < t.tabHeight()) event::PostAppEvent(event::E_ACTIVATE, {}, {}, &w_);
+        return;
+    }
+    if (w_.kind() == Kind::Browse) {
+        auto& b = static_cast<BrowseSurface&>(w_);
+        int row = static_cast<int>(pt.y() / b.rowHeight());
+        int col = 1;
+        double x = 0;
+        for (auto& c : b.columns()) {
+            if (pt.x() < x + c.width) break;
+            x += c.width;
+            ++col;
+        }
+        int code = e->button() == Qt::RightButton ? event::E_RBCLICK : event::E_LBCLICK;
+        event::PostAppEvent(code, base::Array{row, col}, {}, &w_);
+        return;
+    }
+    // Clicks on labels and edit surfaces are clicks on the form's cells.
+    if (Form* f = w_.form()) {
+        QPoint inForm = mapTo(window(), pt);
+        if (auto* fw = dynamic_cast<FormWidget*>(window())) inForm = fw->client()->mapFrom(window(), inForm);
+        int code = e->button() == Qt::RightButton ? event::E_RBCLICK : event::E_LBCLICK;
+        event::PostAppEvent(code, cellOf(*f, inForm), {}, f);
+    }
+}
+
+void PaintedPart::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (w_.kind() == Kind::Browse) event::PostAppEvent(event::E_ITEM_SELECTED, {}, {}, &w_);
+    else mousePressEvent(e);
+}
+
+void PaintedPart::keyPressEvent(QKeyEvent* e) {
+    if (!postKey(*e)) QWidget::keyPressEvent(e);
+}
+
+} // namespace qtui

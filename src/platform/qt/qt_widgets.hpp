@@ -1,0 +1,57 @@
+#pragma once
+// The Qt widgets behind the toolkit's windows (internal to the Qt backend).
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QWidget>
+#include <functional>
+
+#include "platform/qt/qt_pres_space.hpp"
+#include "platform/window/window.hpp"
+
+namespace qtui {
+
+// The QWidget that shows a toolkit window, nullptr when it has none.
+QWidget* widgetOf(window::Window& w);
+// Pixel rectangle of a toolkit window inside its Qt parent (y flipped).
+QRect qtRect(window::Window& w);
+// Posts a key press for the toolkit, addressed as the keyboard addresses it.
+// True when the key had a code.
+bool postKey(const QKeyEvent& e);
+
+// A form: the cell area (and the menu bar above it for a main window).
+class FormWidget : public QWidget {
+public:
+    FormWidget(window::Form& f);
+    window::Form& form() { return form_; }
+    QWidget* client() { return client_; }
+    QMenuBar* menuBar();
+    void place();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    window::Form& form_;
+    QWidget* client_;
+    QMenuBar* bar_ = nullptr;
+};
+
+// A custom-painted part (labels, boxes, edit surface, tab page, bitmap, browse).
+class PaintedPart : public QWidget {
+public:
+    PaintedPart(window::Window& w, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    window::Window& w_;
+};
+
+} // namespace qtui

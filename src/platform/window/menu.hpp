@@ -1,0 +1,89 @@
+#pragma once
+// Menus: the menu bar of a form and pop-up menus. Items are action items
+// (caption with "~" before the hot letter, an optional tab and shortcut text),
+// separators and sub-menus, added at the end and addressed by 1-based position.
+// Choosing an item posts E_MENU_SELECT (mp1 the position) addressed to its
+// menu; handing that event to the menu runs the item's own action when it has
+// one, else the menu's selection callback.
+// Owner-drawn items (attribute set when added) are measured and painted by the
+// menu's measure and draw callbacks.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/window/geometry.hpp"
+#include "platform/window/window.hpp"
+
+namespace window {
+
+class Menu;
+class PresSpace;
+
+enum class ItemKind { Action, Separator, Submenu };
+
+struct MenuItem {
+    ItemKind kind = ItemKind::Action;
+    std::string caption;
+    Menu* submenu = nullptr;
+    int image = 0;                 // picture resource number, 0 none
+    bool ownerDrawn = false;
+    bool enabled = true;
+    std::function<void()> action;  // empty: the menu's selection callback handles it
+};
+
+// What the draw callback is told: the item, what to draw (1 the whole item,
+// 2 its selection changed), its state (1 selected, 4 disabled) and its
+// rectangle in the menu's drawing surface, y up.
+struct DrawItemInfo {
+    int item = 0;
+    int action = 1;
+    int state = 0;
+    Rect rect;
+};
+
+class Menu : public Window {
+public:
+    // A menu bar (of a form) or a pop-up menu; pop-ups are children of the
+    // menu or window they belong to.
+    Menu(Window* parent, bool bar = false) : Window(parent, {}), bar_(bar) {}
+    Kind kind() const override { return Kind::Menu; }
+    bool isBar() const { return bar_; }
+
+    const std::string& title() const { return title_; }
+    void setTitle(std::string t) { title_ = std::move(t); changed(Change::Text); }
+
+    // Each returns the new item's position.
+    int addItem(std::string caption, std::function<void()> action = {}, int image = 0, bool ownerDrawn = false);
+    int addSeparator(bool ownerDrawn = false);
+    int addSubmenu(Menu* submenu, int image = 0, bool ownerDrawn = false);
+    int itemCount() const { return static_cast<int>(items_.size()); }
+    const MenuItem& item(int pos) const { return items_.at(pos - 1); }
+    void enableItem(int pos, bool on);
+
+    using SelectCallback = std::function<void(int pos, Menu& menu)>;
+    void setSelectCallback(SelectCallback f) { select_ = std::move(f); }
+    using MeasureCallback = std::function<void(int pos, Size& dims, Menu& menu)>;
+    using DrawCallback = std::function<void(PresSpace& ps, const DrawItemInfo& info, Menu& menu)>;
+    void setMeasureCallback(MeasureCallback f) { measure_ = std::move(f); }
+    void setDrawCallback(DrawCallback f) { draw_ = std::move(f); }
+    // Run by backends for owner-drawn items; false when the menu has no callback.
+    bool measureItem(int pos, Size& dims);
+    bool drawItem(PresSpace& ps, const DrawItemInfo& info);
+
+    // Shows a pop-up menu at pixel `at` of `on` (bottom-left origin); returns at
+    // once: the choice arrives through the queue.
+    void popup(Window& on, Point at);
+    // Posts the choice of item `pos`, as a click on it does.
+    void select(int pos);
+    bool handleEvent(const event::Event& e) override;
+
+private:
+    bool bar_;
+    std::string title_;
+    std::vector<MenuItem> items_;
+    SelectCallback select_;
+    MeasureCallback measure_;
+    DrawCallback draw_;
+};
+
+} // namespace window

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "platform/event/codes.hpp"
+#include "platform/window/browse_surface.hpp"
+#include "platform/window/form.hpp"
+
+using namespace window;
+
+namespace {
+
+// A table of n rows with a record pointer, moved only by skip/top/bottom, that
+// counts how often it was asked: the browse must never walk the whole table.
+struct Rows {
+    int n, cur = 1, skips = 0;
+    BrowseSource source() {
+        return {[this] { cur = 1; },
+                [this] { cur = std::max(1, n); },
+                [this](int k) {
+                    ++skips;
+                    int to = std::clamp(cur + k, 1, std::max(1, n));
+                    int moved = to - cur;
+                    cur = to;
+                    return moved;
+                },
+                {}, {}};
+    }
+};
+
+struct Fixture {
+    Fixture(int rows) : data{rows} {
+        FormSpec spec;
+        spec.rows = 20;
+        spec.cols = 40;
+        form = CreateForm(spec);
+        // 6 lines of 16 pixels: a heading and 5 rows.
+        b = form->add<BrowseSurface>(Rect{0, 0, 200, 96});
+        b->addColumn({"N.", 40, [this] { return data.n ? std::to_string(data.cur) : std::string(); }, {}});
+        b->setSource(data.source());
+        b->refreshAll();
+    }
+    ~Fixture() { form->destroy(); }
+    std::string firstCells() const {
+        std::string s;
+        for (auto& r : b->visibleRows()) s += r[0] + " ";
+        return s;
+    }
+    Rows data;
+    Form* form;
+    BrowseSurface* b;
+};
+
+} // namespace
+
+TEST(BrowseSurface, ShowsAWindowOfRowsAndScrollsByTheCursor) {
+    Fixture f(8);
+    EXPECT_EQ(f.b->rowCount(), 5);
+    EXPECT_EQ(f.firstCells(), "1 2 3 4 5 ");
+    EXPECT_EQ(f.data.cur, 1);
+    for (int i = 0; i < 5; ++i) f.b->down();
+    EXPECT_EQ(f.b->rowPos(), 5);
+    EXPECT_EQ(f.data.cur, 6);
+    EXPECT_EQ(f.firstCells(), "2 3 4 5 6 ");
+    f.b->goBottom();
+    EXPECT_EQ(f.firstCells(), "4 5 6 7 8 ");
+    f.b->down();
+    EXPECT_TRUE(f.b->hitBottom());
+    EXPECT_EQ(f.data.cur, 8);
+    f.b->pageUp();
+    EXPECT_EQ(f.data.cur, 3);
+    f.b->goTop();
+    EXPECT_EQ(f.b->rowPos(), 1);
+    f.b->up();
+    EXPECT_TRUE(f.b->hitTop());
+}
+
+TEST(BrowseSurface, FewerRowsThanTheWindowAndAnEmptyTable) {
+    Fixture f(2);
+    EXPECT_EQ(f.firstCells(), "1 2 ");
+    f.b->goBottom();  // asks for the last window row, gets row 2
+    EXPECT_EQ(f.b->rowPos(), 2);
+    EXPECT_EQ(f.data.cur, 2);
+
+    Fixture e(0);
+    EXPECT_EQ(e.b->visibleRows().size(), 1u);  // one blank row, as the end of a table reads
+    e.b->down();
+    EXPECT_TRUE(e.b->hitBottom());
+}
+
+TEST(BrowseSurface, KeysClicksAndSelectionThroughEvents) {
+    Fixture f(30);
+    std::vector<int> keys;
+    int selected = 0;
+    f.b->onKey([&](int k) { keys.push_back(k); });
+    f.b->onItemSelected([&] { ++selected; });
+    f.b->handleEvent({event::E_KEYBOARD, event::K_PGDN, {}, f.b});
+    EXPECT_EQ(f.data.cur, 6);
+    f.b->handleEvent({event::E_LBCLICK, base::Array{2, 1}, {}, f.b});
+    EXPECT_EQ(f.b->rowPos(), 2);
+    EXPECT_EQ(f.data.cur, 7);  // the page moved, the click picked its second row
+    f.b->handleEvent({event::E_KEYBOARD, event::K_ENTER, {}, f.b});
+    f.b->handleEvent({event::E_ITEM_SELECTED, {}, {}, f.b});
+    EXPECT_EQ(keys, (std::vector<int>{event::K_PGDN, event::K_ENTER}));
+    EXPECT_EQ(selected, 2);
+    EXPECT_LT(f.data.skips, 40);  // never walks the 30 rows one by one to count them
+}
