@@ -1,14 +1,11 @@
 #include "ui/standard_buttons.hpp"
 
+#include "platform/event/codes.hpp"
+
 namespace ui {
 namespace {
 
 constexpr int kConferma = 0;
-// TODO(merge): event codes of platform/event once it is on main.
-constexpr int K_ESC = 27, K_ENTER = 13, K_CTRL_W = 23, K_CTRL_P = 16, K_PGDN = 65570, K_F2 = 65649,
-              K_F3 = 65650, K_F7 = 65654, K_F8 = 65655, K_F9 = 65656, K_F12 = 65659, K_CTRL_INS = 589869,
-              K_CTRL_DEL = 589870, K_ALT_P = 327760, E_PICK_LIST = 134217728, E_PICK_LOOKUP = 134217828,
-              E_PICK_SPIN_UP = 134217928, E_PICK_SPIN_DOWN = 134218028;
 
 } // namespace
 
@@ -28,6 +25,7 @@ std::vector<ButtonSpec> standardButtons(std::string_view k, const ButtonContext&
         return std::vector<ButtonSpec>{{c.cursorRow, c.cursorCol, fh, fh, pic(picture), {}, base + c.field, true}};
     };
 
+    using namespace event;
     if (k == "esci" || k == "exit") return dn(c.maxCol - 13, pic(1), K_ESC);
     if (k == "ok") return dn(c.maxCol - 26, pic(10), K_PGDN);
     if (k == "apri") return dn(c.maxCol - 26, pic(11), kConferma);
