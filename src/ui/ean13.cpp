@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "ui/msg.hpp"
+
 namespace ui {
 namespace {
 
@@ -48,6 +50,13 @@ Ean13Text ean13Encode(std::string_view code) {
         out += encodeDigit('C', digits[n] - '0');
     out += '+';
     return {out, {}};
+}
+
+std::string Ean13(std::string_view cCode) {
+    Ean13Text r = ean13Encode(cCode);
+    if (!r.error.empty())
+        Msg("Ean13", "Codice: " + std::string(cCode) + ":;" + r.error, "K", "X");
+    return r.text;
 }
 
 } // namespace ui

@@ -19,6 +19,11 @@ struct Ean13Text {
 // not come out of the label printer as a barcode that scans.
 Ean13Text ean13Encode(std::string_view code);
 
+// Ean13: the barcode text of ean13Encode; a rejected code is told to the user
+// ("Codice: " + code + ":" and the error on the next line, title "Ean13", stop
+// icon) and gives the empty text.
+std::string Ean13(std::string_view cCode);
+
 // The standard modulo-10 check digit of 12 data digits (requires 12 digits).
 int ean13CheckDigit(std::string_view digits12);
 

@@ -23,4 +23,12 @@ std::vector<std::string> mailClientArgv(const std::vector<std::string>& client, 
                                         std::string_view subject, std::string_view body,
                                         std::string_view attach);
 
+// UMail: opens a new message in the desktop mail client to cAddress with the
+// subject, body and attached file (a path as the program writes it), all handed
+// over as arguments (texts converted from the table code page to UTF-8); the
+// user reviews and sends it there. Does not wait for the client. When the client
+// cannot be started, says "Errore accesso file BAT" (title "UMAIL", stop icon)
+// and returns false; otherwise true.
+bool UMail(std::string_view cAddress, std::string_view cSubject, std::string_view cBody, std::string_view cAttach);
+
 } // namespace ui

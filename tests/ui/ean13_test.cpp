@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "screen_fixture.hpp"
 
 #include "ui/ean13.hpp"
 
@@ -34,4 +34,15 @@ TEST(Ean13, RejectsBadCodesWithTheirMessageAndNoBarcode) {
         EXPECT_EQ(r.error, c.error) << c.code;
         EXPECT_EQ(r.text, "") << c.code;
     }
+}
+
+TEST_F(ScreenTest, Ean13TellsTheUserAboutARejectedCode) {
+    EXPECT_EQ(ui::Ean13("000000000000"), "0AAAAAA*aaaaaa+");
+    EXPECT_TRUE(hl.messageBoxes().empty());
+    hl.answer(window::Answer::Ok);
+    EXPECT_EQ(ui::Ean13("12345"), "");
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].title, "Ean13");
+    EXPECT_EQ(hl.messageBoxes()[0].text, "Codice: 12345:\r\nErrore lunghezza Codice.");
+    EXPECT_EQ(hl.messageBoxes()[0].icon, window::Icon::Stop);
 }
