@@ -1,0 +1,247 @@
+#include "platform/table/cdx_node.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+namespace table {
+namespace {
+
+constexpr int kLeafHeader = 24;
+constexpr int kInteriorHeader = 12;
+
+int bitWidth(std::uint32_t v) {
+    int b = 0;
+    while (v) {
+        ++b;
+        v >>= 1;
+    }
+    return b;
+}
+
+int trailing(std::string_view k, char pad) {
+    int t = 0;
+    for (auto i = k.size(); i > 0 && k[i - 1] == pad; --i) ++t;
+    return t;
+}
+
+int common(std::string_view a, std::string_view b) {
+    std::size_t n = std::min(a.size(), b.size()), i = 0;
+    while (i < n && a[i] == b[i]) ++i;
+    return static_cast<int>(i);
+}
+
+// Bytes key `cur` takes in a leaf after `prev` (prev empty for the first key).
+int storedLen(std::string_view prev, std::string_view cur, char pad) {
+    int len = static_cast<int>(cur.size());
+    int t = trailing(cur, pad);
+    int d = prev.empty() ? 0 : std::min(common(prev, cur), len - t);
+    return len - d - t;
+}
+
+struct Packing {
+    int dupBits, recBits, bytes;
+};
+
+Packing packing(int keyLen, std::uint32_t maxRec) {
+    Packing p;
+    p.dupBits = bitWidth(static_cast<std::uint32_t>(keyLen));
+    int rb = std::max(bitWidth(maxRec), 12);
+    p.bytes = std::max(3, (rb + 2 * p.dupBits + 7) / 8);
+    p.recBits = p.bytes * 8 - 2 * p.dupBits;
+    if (p.recBits > 32) p.recBits = 32;
+    return p;
+}
+
+void put16(char* p, unsigned v) {
+    p[0] = static_cast<char>(v & 0xFF);
+    p[1] = static_cast<char>((v >> 8) & 0xFF);
+}
+void put32(char* p, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+void put32be(char* p, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<char>((v >> (24 - 8 * i)) & 0xFF);
+}
+unsigned get16(const char* p) { return static_cast<unsigned char>(p[0]) | (static_cast<unsigned char>(p[1]) << 8); }
+std::uint32_t get32(const char* p) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(p[i]);
+    return v;
+}
+std::uint32_t get32be(const char* p) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(p[i]);
+    return v;
+}
+
+} // namespace
+
+void Node::insertAt(int i, std::string_view key, std::uint32_t rec, std::uint32_t kid) {
+    if (leaf) {
+        std::string_view prev = i > 0 ? this->key(i - 1) : std::string_view();
+        if (i < size()) storedSum -= storedLen(prev, this->key(i), pad);
+        storedSum += storedLen(prev, key, pad);
+        if (i < size()) storedSum += storedLen(key, this->key(i), pad);
+        maxRec = std::max(maxRec, rec);
+    }
+    keys.insert(static_cast<std::size_t>(i) * static_cast<std::size_t>(keyLen), key.data(), static_cast<std::size_t>(keyLen));
+    recs.insert(recs.begin() + i, rec);
+    if (!leaf) kids.insert(kids.begin() + i, kid);
+    dirty = true;
+}
+
+void Node::eraseAt(int i) {
+    if (leaf) {
+        std::string_view prev = i > 0 ? key(i - 1) : std::string_view();
+        storedSum -= storedLen(prev, key(i), pad);
+        if (i + 1 < size()) {
+            storedSum -= storedLen(key(i), key(i + 1), pad);
+            storedSum += storedLen(prev, key(i + 1), pad);
+        }
+    }
+    keys.erase(static_cast<std::size_t>(i) * static_cast<std::size_t>(keyLen), static_cast<std::size_t>(keyLen));
+    recs.erase(recs.begin() + i);
+    if (!leaf) kids.erase(kids.begin() + i);
+    dirty = true;
+}
+
+void Node::setEntry(int i, std::string_view key, std::uint32_t rec) {
+    std::memcpy(keys.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(keyLen), key.data(), static_cast<std::size_t>(keyLen));
+    recs[static_cast<std::size_t>(i)] = rec;
+    dirty = true;
+}
+
+void Node::moveTail(int from, Node& to) {
+    to.keys.assign(keys, static_cast<std::size_t>(from) * static_cast<std::size_t>(keyLen));
+    to.recs.assign(recs.begin() + from, recs.end());
+    if (!leaf) to.kids.assign(kids.begin() + from, kids.end());
+    keys.resize(static_cast<std::size_t>(from) * static_cast<std::size_t>(keyLen));
+    recs.resize(static_cast<std::size_t>(from));
+    if (!leaf) kids.resize(static_cast<std::size_t>(from));
+    if (leaf) {
+        storedSum = 0;
+        to.storedSum = 0;
+        for (int i = 0; i < size(); ++i) storedSum += storedLen(i ? key(i - 1) : std::string_view(), key(i), pad);
+        for (int i = 0; i < to.size(); ++i) to.storedSum += storedLen(i ? to.key(i - 1) : std::string_view(), to.key(i), pad);
+        to.maxRec = maxRec;
+    }
+    dirty = to.dirty = true;
+}
+
+int Node::leafBytesOfFirst(int n) const {
+    int sum = 0;
+    std::uint32_t mr = 0;
+    for (int i = 0; i < n; ++i) {
+        sum += storedLen(i ? key(i - 1) : std::string_view(), key(i), pad);
+        mr = std::max(mr, recs[static_cast<std::size_t>(i)]);
+    }
+    return kLeafHeader + n * packing(keyLen, mr).bytes + sum;
+}
+
+bool Node::fits() const {
+    if (leaf) return kLeafHeader + size() * packing(keyLen, maxRec).bytes + storedSum <= static_cast<int>(kNodeSize);
+    return kInteriorHeader + size() * (keyLen + 8) <= static_cast<int>(kNodeSize);
+}
+
+void encodeNode(const Node& node, bool root, char* out) {
+    std::memset(out, 0, kNodeSize);
+    int n = node.size();
+    put16(out, (node.leaf ? 2u : 0u) | (root ? 1u : 0u));
+    put16(out + 2, static_cast<unsigned>(n));
+    put32(out + 4, static_cast<std::uint32_t>(node.left));
+    put32(out + 8, static_cast<std::uint32_t>(node.right));
+    if (!node.leaf) {
+        char* p = out + kInteriorHeader;
+        for (int i = 0; i < n; ++i) {
+            std::memcpy(p, node.key(i).data(), static_cast<std::size_t>(node.keyLen));
+            put32be(p + node.keyLen, node.recs[static_cast<std::size_t>(i)]);
+            put32be(p + node.keyLen + 4, node.kids[static_cast<std::size_t>(i)]);
+            p += node.keyLen + 8;
+        }
+        return;
+    }
+    std::uint32_t mr = 0;
+    for (auto r : node.recs) mr = std::max(mr, r);
+    Packing pk = packing(node.keyLen, mr);
+    std::uint32_t recMask = pk.recBits >= 32 ? 0xFFFFFFFFu : (1u << pk.recBits) - 1;
+    unsigned dupMask = (1u << pk.dupBits) - 1;
+    put32(out + 14, recMask);
+    out[18] = static_cast<char>(dupMask);
+    out[19] = static_cast<char>(dupMask);
+    out[20] = static_cast<char>(pk.recBits);
+    out[21] = static_cast<char>(pk.dupBits);
+    out[22] = static_cast<char>(pk.dupBits);
+    out[23] = static_cast<char>(pk.bytes);
+    char* info = out + kLeafHeader;
+    int end = static_cast<int>(kNodeSize);
+    for (int i = 0; i < n; ++i) {
+        std::string_view cur = node.key(i);
+        int t = trailing(cur, node.pad);
+        int d = i ? std::min(common(node.key(i - 1), cur), node.keyLen - t) : 0;
+        int len = node.keyLen - d - t;
+        end -= len;
+        std::memcpy(out + end, cur.data() + d, static_cast<std::size_t>(len));
+        std::uint64_t v = node.recs[static_cast<std::size_t>(i)] | (static_cast<std::uint64_t>(d) << pk.recBits) |
+                          (static_cast<std::uint64_t>(t) << (pk.recBits + pk.dupBits));
+        for (int b = 0; b < pk.bytes; ++b) info[b] = static_cast<char>((v >> (8 * b)) & 0xFF);
+        info += pk.bytes;
+    }
+    put16(out + 12, static_cast<unsigned>(end - (info - out)));
+}
+
+bool decodeNode(const char* in, std::uint32_t page, int keyLen, char pad, Node& node) {
+    node = Node();
+    node.page = page;
+    node.keyLen = keyLen;
+    node.pad = pad;
+    unsigned attr = get16(in);
+    int n = static_cast<int>(get16(in + 2));
+    node.left = static_cast<std::int32_t>(get32(in + 4));
+    node.right = static_cast<std::int32_t>(get32(in + 8));
+    if (attr > 3) return false;
+    node.leaf = (attr & 2) != 0;
+    node.root = (attr & 1) != 0;
+    node.keys.reserve(static_cast<std::size_t>(n) * static_cast<std::size_t>(keyLen));
+    if (!node.leaf) {
+        if (kInteriorHeader + n * (keyLen + 8) > static_cast<int>(kNodeSize)) return false;
+        const char* p = in + kInteriorHeader;
+        for (int i = 0; i < n; ++i) {
+            node.keys.append(p, static_cast<std::size_t>(keyLen));
+            node.recs.push_back(get32be(p + keyLen));
+            node.kids.push_back(get32be(p + keyLen + 4));
+            p += keyLen + 8;
+        }
+        return true;
+    }
+    std::uint32_t recMask = get32(in + 14);
+    int recBits = static_cast<unsigned char>(in[20]);
+    int dupBits = static_cast<unsigned char>(in[21]);
+    int trailBits = static_cast<unsigned char>(in[22]);
+    int bytes = static_cast<unsigned char>(in[23]);
+    if (bytes < 1 || bytes > 8 || recBits + dupBits + trailBits > bytes * 8 || kLeafHeader + n * bytes > static_cast<int>(kNodeSize))
+        return false;
+    std::uint64_t dupMask = (1ULL << dupBits) - 1, trailMask = (1ULL << trailBits) - 1;
+    const char* info = in + kLeafHeader;
+    int end = static_cast<int>(kNodeSize);
+    std::string prev(static_cast<std::size_t>(keyLen), pad);
+    for (int i = 0; i < n; ++i) {
+        std::uint64_t v = 0;
+        for (int b = bytes - 1; b >= 0; --b) v = (v << 8) | static_cast<unsigned char>(info[b]);
+        info += bytes;
+        std::uint32_t rec = static_cast<std::uint32_t>(v & recMask);
+        int d = static_cast<int>((v >> recBits) & dupMask);
+        int t = static_cast<int>((v >> (recBits + dupBits)) & trailMask);
+        int len = keyLen - d - t;
+        if (len < 0 || end - len < info - in) return false;
+        end -= len;
+        std::memcpy(prev.data() + d, in + end, static_cast<std::size_t>(len));
+        std::memset(prev.data() + keyLen - t, pad, static_cast<std::size_t>(t));
+        node.storedSum += len;
+        node.keys += prev;
+        node.recs.push_back(rec);
+        node.maxRec = std::max(node.maxRec, rec);
+    }
+    return true;
+}
+
+} // namespace table

@@ -1,0 +1,357 @@
+#include "platform/table/cdx_tag.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/base/error.hpp"
+
+namespace table {
+namespace {
+
+// Byte order of two keys of equal length; the first eight bytes compare as one
+// number, which settles most comparisons without a call.
+int compareKeys(const char* a, const char* b, std::size_t n) {
+    if (n >= 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y) return __builtin_bswap64(x) < __builtin_bswap64(y) ? -1 : 1;
+        return n == 8 ? 0 : std::memcmp(a + 8, b + 8, n - 8);
+    }
+    return std::memcmp(a, b, n);
+}
+
+int compareEntry(std::string_view a, std::uint32_t ra, std::string_view b, std::uint32_t rb) {
+    int c = compareKeys(a.data(), b.data(), a.size());
+    if (c) return c;
+    return ra < rb ? -1 : (ra > rb ? 1 : 0);
+}
+
+// First entry of a node that is >= (key, rec).
+int lowerBound(const Node& n, std::string_view key, std::uint32_t rec) {
+    int lo = 0, hi = n.size();
+    while (lo < hi) {
+        int mid = (lo + hi) / 2;
+        if (compareEntry(n.key(mid), n.recs[static_cast<std::size_t>(mid)], key, rec) < 0) lo = mid + 1;
+        else hi = mid;
+    }
+    return lo;
+}
+
+// First entry of a node whose key satisfies the prefix test.
+int prefixBound(const Node& n, std::string_view prefix, bool after) {
+    int lo = 0, hi = n.size();
+    while (lo < hi) {
+        int mid = (lo + hi) / 2;
+        int c = compareKeys(n.key(mid).data(), prefix.data(), prefix.size());
+        bool ok = after ? c > 0 : c >= 0;
+        if (ok) hi = mid;
+        else lo = mid + 1;
+    }
+    return lo;
+}
+
+void put16(char* p, unsigned v) {
+    p[0] = static_cast<char>(v & 0xFF);
+    p[1] = static_cast<char>((v >> 8) & 0xFF);
+}
+void put32(char* p, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+} // namespace
+
+void CdxTag::initialise(const std::string& expression) {
+    Node& rootNode = cache_.create(true, type_.length, type_.pad());
+    rootNode.root = true;
+    root_ = rootNode.page;
+    writeHeader(expression);
+}
+
+void CdxTag::writeHeader(const std::string& expression) {
+    char h[1024] = {};
+    put32(h, root_);
+    put32(h + 4, 0xFFFFFFFFu);
+    put16(h + 12, static_cast<unsigned>(type_.length));
+    h[14] = static_cast<char>(options_);
+    h[15] = 1;
+    std::size_t len = std::min<std::size_t>(expression.size(), 500);
+    put16(h + 506, 1);
+    put16(h + 510, static_cast<unsigned>(len + 1));
+    std::memcpy(h + 512, expression.data(), len);
+    if (!file_.write(header_, h, sizeof h)) throw base::RuntimeError("Errore di scrittura", "indice");
+    ++version_;
+}
+
+bool CdxTag::loadRoot() {
+    char b[4];
+    if (file_.read(header_, b, 4) != 4) return false;
+    root_ = 0;
+    for (int i = 3; i >= 0; --i) root_ = (root_ << 8) | static_cast<unsigned char>(b[i]);
+    ++version_;
+    return root_ % kNodeSize == 0;
+}
+
+void CdxTag::writeRoot() {
+    char b[4];
+    put32(b, root_);
+    if (!file_.write(header_, b, 4)) throw base::RuntimeError("Errore di scrittura", "indice");
+}
+
+Node& CdxTag::descend(std::string_view key, std::uint32_t rec, std::vector<Step>& path, bool raiseSeparators) {
+    path.clear();
+    Node* n = &node(root_);
+    while (!n->leaf) {
+        if (n->size() == 0) throw base::RuntimeError("Indice danneggiato", "nodo vuoto");
+        int i = lowerBound(*n, key, rec);
+        if (i == n->size()) {
+            i = n->size() - 1;
+            if (raiseSeparators) {
+                n->setEntry(i, key, rec);
+                cache_.markDirty(*n);
+            }
+        }
+        path.push_back({n, i});
+        n = &node(n->kids[static_cast<std::size_t>(i)]);
+    }
+    return *n;
+}
+
+void CdxTag::insert(std::string_view key, std::uint32_t rec) {
+    Node& leaf = descend(key, rec, path_, true);
+    int pos = lowerBound(leaf, key, rec);
+    leaf.insertAt(pos, key, rec);
+    cache_.markDirty(leaf);
+    ++version_;
+    if (leaf.fits()) return;
+    Node* cur = &leaf;
+    int insertedAt = pos;
+    std::size_t level = path_.size();
+    while (!cur->fits()) {
+        int n = cur->size();
+        int m = (cur->right == -1 && insertedAt == n - 1) ? n - 1 : n / 2;
+        Node& right = cache_.create(cur->leaf, type_.length, type_.pad());
+        cur->moveTail(m, right);
+        right.left = static_cast<std::int32_t>(cur->page);
+        right.right = cur->right;
+        if (cur->right != -1) {
+            Node& rr = node(static_cast<std::uint32_t>(cur->right));
+            rr.left = static_cast<std::int32_t>(right.page);
+            cache_.markDirty(rr);
+        }
+        cur->right = static_cast<std::int32_t>(right.page);
+        cache_.markDirty(*cur);
+        if (level == 0) {
+            Node& top = cache_.create(false, type_.length, type_.pad());
+            top.insertAt(0, cur->key(cur->size() - 1), cur->recs.back(), cur->page);
+            top.insertAt(1, right.key(right.size() - 1), right.recs.back(), right.page);
+            cur->root = false;
+            top.root = true;
+            root_ = top.page;
+            writeRoot();
+            return;
+        }
+        Step st = path_[--level];
+        Node* parent = st.node;
+        std::string oldKey(parent->key(st.index));
+        std::uint32_t oldRec = parent->recs[static_cast<std::size_t>(st.index)];
+        parent->setEntry(st.index, cur->key(cur->size() - 1), cur->recs.back());
+        parent->insertAt(st.index + 1, oldKey, oldRec, right.page);
+        cache_.markDirty(*parent);
+        insertedAt = st.index + 1;
+        cur = parent;
+    }
+}
+
+bool CdxTag::remove(std::string_view key, std::uint32_t rec) {
+    Node& leaf = descend(key, rec, path_, false);
+    int pos = lowerBound(leaf, key, rec);
+    if (pos == leaf.size() || compareEntry(leaf.key(pos), leaf.recs[static_cast<std::size_t>(pos)], key, rec) != 0) return false;
+    leaf.eraseAt(pos);
+    cache_.markDirty(leaf);
+    ++version_;
+    if (leaf.size() == 0) removeEmpty(leaf, path_);
+    return true;
+}
+
+void CdxTag::removeEmpty(Node& leaf, std::vector<Step>& path) {
+    Node* cur = &leaf;
+    std::size_t level = path.size();
+    while (cur->size() == 0 && level > 0) {
+        if (cur->left != -1) {
+            Node& l = node(static_cast<std::uint32_t>(cur->left));
+            l.right = cur->right;
+            cache_.markDirty(l);
+        }
+        if (cur->right != -1) {
+            Node& r = node(static_cast<std::uint32_t>(cur->right));
+            r.left = cur->left;
+            cache_.markDirty(r);
+        }
+        // The emptied page is left unused in the file; a rebuild reclaims it.
+        Step st = path[--level];
+        st.node->eraseAt(st.index);
+        cache_.markDirty(*st.node);
+        cur = st.node;
+    }
+    if (cur->size() == 0 && level == 0 && !cur->leaf) {
+        cur->leaf = true;
+        cur->kids.clear();
+        cur->storedSum = 0;
+        cur->maxRec = 0;
+        cache_.markDirty(*cur);
+    }
+}
+
+void CdxTag::build(const std::vector<std::pair<std::string_view, std::uint32_t>>& sorted) {
+    std::vector<Node*> level;
+    Node* cur = &cache_.create(true, type_.length, type_.pad());
+    level.push_back(cur);
+    for (const auto& [k, r] : sorted) {
+        cur->insertAt(cur->size(), k, r);
+        if (cur->fits()) continue;
+        cur->eraseAt(cur->size() - 1);
+        Node& nx = cache_.create(true, type_.length, type_.pad());
+        nx.left = static_cast<std::int32_t>(cur->page);
+        cur->right = static_cast<std::int32_t>(nx.page);
+        nx.insertAt(0, k, r);
+        cur = &nx;
+        level.push_back(cur);
+    }
+    while (level.size() > 1) {
+        std::vector<Node*> up;
+        Node* p = &cache_.create(false, type_.length, type_.pad());
+        up.push_back(p);
+        for (Node* child : level) {
+            p->insertAt(p->size(), child->key(child->size() - 1), child->recs.back(), child->page);
+            if (p->fits()) continue;
+            p->eraseAt(p->size() - 1);
+            Node& nx = cache_.create(false, type_.length, type_.pad());
+            nx.left = static_cast<std::int32_t>(p->page);
+            p->right = static_cast<std::int32_t>(nx.page);
+            nx.insertAt(0, child->key(child->size() - 1), child->recs.back(), child->page);
+            p = &nx;
+            up.push_back(p);
+        }
+        level.swap(up);
+    }
+    if (root_) {
+        Node& old = node(root_);
+        old.root = false;
+        cache_.markDirty(old);
+    }
+    level[0]->root = true;
+    root_ = level[0]->page;
+    writeRoot();
+    ++version_;
+}
+
+bool CdxTag::normalise(TagCursor& c) {
+    for (;;) {
+        Node& n = node(c.leaf);
+        if (c.pos < n.size()) return true;
+        if (n.right == -1) {
+            c.pos = -1;
+            return false;
+        }
+        c.leaf = static_cast<std::uint32_t>(n.right);
+        c.pos = 0;
+    }
+}
+
+bool CdxTag::first(TagCursor& c) {
+    Node* n = &node(root_);
+    while (!n->leaf) {
+        if (n->size() == 0) return c.pos = -1, false;
+        n = &node(n->kids.front());
+    }
+    c = {n->page, 0};
+    return normalise(c);
+}
+
+bool CdxTag::last(TagCursor& c) {
+    Node* n = &node(root_);
+    while (!n->leaf) {
+        if (n->size() == 0) return c.pos = -1, false;
+        n = &node(n->kids.back());
+    }
+    c = {n->page, n->size() - 1};
+    while (c.pos < 0) {
+        if (n->left == -1) return false;
+        n = &node(static_cast<std::uint32_t>(n->left));
+        c = {n->page, n->size() - 1};
+    }
+    return true;
+}
+
+bool CdxTag::next(TagCursor& c) {
+    ++c.pos;
+    return normalise(c);
+}
+
+bool CdxTag::prev(TagCursor& c) {
+    --c.pos;
+    while (c.pos < 0) {
+        Node& n = node(c.leaf);
+        if (n.left == -1) return c.pos = -1, false;
+        c.leaf = static_cast<std::uint32_t>(n.left);
+        c.pos = node(c.leaf).size() - 1;
+    }
+    return true;
+}
+
+bool CdxTag::seekFirst(std::string_view prefix, bool after, TagCursor& c) {
+    Node* n = &node(root_);
+    while (!n->leaf) {
+        int i = prefixBound(*n, prefix, after);
+        if (i == n->size()) return c.pos = -1, false;
+        n = &node(n->kids[static_cast<std::size_t>(i)]);
+    }
+    c = {n->page, prefixBound(*n, prefix, after)};
+    return normalise(c);
+}
+
+bool CdxTag::locate(std::string_view key, std::uint32_t rec, TagCursor& c) {
+    Node& leaf = descend(key, rec, path_, false);
+    c = {leaf.page, lowerBound(leaf, key, rec)};
+    return normalise(c);
+}
+
+std::string_view CdxTag::key(const TagCursor& c) { return node(c.leaf).key(c.pos); }
+std::uint32_t CdxTag::rec(const TagCursor& c) { return node(c.leaf).recs[static_cast<std::size_t>(c.pos)]; }
+
+double CdxTag::fraction(std::string_view key, std::uint32_t rec) {
+    // Each level places the entry at (child index + place inside the child) /
+    // children, so the first entry is 0 and the last is 1.
+    Node& leaf = descend(key, rec, path_, false);
+    int n = leaf.size();
+    double f = n > 1 ? static_cast<double>(std::min(lowerBound(leaf, key, rec), n - 1)) / (n - 1) : 0;
+    for (auto it = path_.rbegin(); it != path_.rend(); ++it) f = (it->index + f) / it->node->size();
+    return std::clamp(f, 0.0, 1.0);
+}
+
+bool CdxTag::atFraction(double f, TagCursor& c) {
+    f = std::clamp(f, 0.0, 1.0);
+    Node* n = &node(root_);
+    while (!n->leaf) {
+        int size = n->size();
+        if (size == 0) return c.pos = -1, false;
+        double x = f * size;
+        int i = std::min(size - 1, static_cast<int>(x));
+        f = std::min(1.0, x - i);
+        n = &node(n->kids[static_cast<std::size_t>(i)]);
+    }
+    int size = n->size();
+    c = {n->page, size > 1 ? static_cast<int>(f * (size - 1) + 0.5) : 0};
+    if (normalise(c)) return true;
+    return last(c);
+}
+
+std::vector<std::pair<std::string, std::uint32_t>> CdxTag::entries() {
+    std::vector<std::pair<std::string, std::uint32_t>> out;
+    TagCursor c;
+    for (bool ok = first(c); ok; ok = next(c)) out.emplace_back(std::string(key(c)), rec(c));
+    return out;
+}
+
+} // namespace table

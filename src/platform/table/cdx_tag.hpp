@@ -1,0 +1,96 @@
+#pragma once
+// One tag of a compound index: its header page (root, key length, key
+// expression) and its B-tree of keys with record numbers, ascending by key
+// bytes and then by record number. The tag directory of the file is a tag too,
+// keyed by tag name with the header offset in place of a record number.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/table/key_expression.hpp"
+#include "platform/table/node_cache.hpp"
+
+namespace table {
+
+// A place in a tag: a leaf page and an entry in it. Valid while the tag's
+// version() stays the same.
+struct TagCursor {
+    std::uint32_t leaf = 0;
+    int pos = -1;
+    bool valid() const { return pos >= 0; }
+};
+
+class CdxTag {
+public:
+    // header: offset of the tag's 1024-byte header. options: 0x60 for tags,
+    // 0xE0 for the tag directory.
+    CdxTag(NodeCache& cache, File& file, std::uint32_t header, KeyType type, unsigned options)
+        : cache_(cache), file_(file), header_(header), type_(type), options_(options) {}
+
+    const KeyType& keyType() const { return type_; }
+    std::uint32_t headerOffset() const { return header_; }
+    std::uint64_t version() const { return version_; }
+    void bumpVersion() { ++version_; }
+
+    // Writes a fresh header with an empty root leaf (a new tag).
+    void initialise(const std::string& expression);
+    // Writes the whole header for the present root (after build()).
+    void writeHeader(const std::string& expression);
+    // Re-reads the root from the header (after another process changed it);
+    // false when the header cannot be read.
+    bool loadRoot();
+    // Writes the root into the header; throws RuntimeError on a write error.
+    void writeRoot();
+
+    void insert(std::string_view key, std::uint32_t rec);
+    // Removes one entry; false when it is not there.
+    bool remove(std::string_view key, std::uint32_t rec);
+    // Replaces the whole tree with these entries, which must be sorted.
+    void build(const std::vector<std::pair<std::string_view, std::uint32_t>>& sorted);
+
+    bool first(TagCursor& c);
+    bool last(TagCursor& c);
+    bool next(TagCursor& c);
+    bool prev(TagCursor& c);
+    // First entry whose key, compared on prefix.size() bytes, is >= prefix
+    // (strictly > when after); false when there is none.
+    bool seekFirst(std::string_view prefix, bool after, TagCursor& c);
+    // The entry (key, rec) itself, or the first one after it when it is missing.
+    bool locate(std::string_view key, std::uint32_t rec, TagCursor& c);
+    std::string_view key(const TagCursor& c);
+    std::uint32_t rec(const TagCursor& c);
+
+    // Relative place of an entry in the whole tag, 0..1, from the path through
+    // the tree (no counting).
+    double fraction(std::string_view key, std::uint32_t rec);
+    // The entry nearest to a relative place 0..1; false when the tag is empty.
+    bool atFraction(double f, TagCursor& c);
+
+    // Reads every entry in order (for checks and tests).
+    std::vector<std::pair<std::string, std::uint32_t>> entries();
+
+private:
+    Node& node(std::uint32_t page) { return cache_.get(page, type_.length, type_.pad()); }
+    struct Step {
+        Node* node;
+        int index;
+    };
+    // Descends towards (key, rec); fills the path of interior steps.
+    Node& descend(std::string_view key, std::uint32_t rec, std::vector<Step>& path, bool raiseSeparators);
+    void splitUp(Node& full, std::vector<Step>& path);
+    void removeEmpty(Node& leaf, std::vector<Step>& path);
+    bool normalise(TagCursor& c);
+
+    NodeCache& cache_;
+    File& file_;
+    std::uint32_t header_;
+    KeyType type_;
+    unsigned options_;
+    std::uint32_t root_ = 0;
+    std::uint64_t version_ = 0;
+    std::vector<Step> path_;
+};
+
+} // namespace table

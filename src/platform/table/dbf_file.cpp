@@ -1,0 +1,230 @@
+#include "platform/table/dbf_file.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/base/date.hpp"
+#include "platform/base/error.hpp"
+
+namespace table {
+namespace {
+
+constexpr std::size_t kBlockBytes = 16384;
+constexpr std::size_t kCacheLimit = 256u << 20;
+constexpr int kCounterOffset = 16;
+
+void put16(std::string& s, std::size_t at, unsigned v) {
+    s[at] = static_cast<char>(v & 0xFF);
+    s[at + 1] = static_cast<char>((v >> 8) & 0xFF);
+}
+void put32(char* p, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+std::uint32_t get32(const char* p) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(p[i]);
+    return v;
+}
+unsigned get16(const char* p) { return static_cast<unsigned char>(p[0]) | (static_cast<unsigned char>(p[1]) << 8); }
+
+void stampDate(std::string& head) {
+    base::Date d = base::Date::today();
+    head[1] = static_cast<char>(d.year() - 1900);
+    head[2] = static_cast<char>(d.month());
+    head[3] = static_cast<char>(d.day());
+}
+
+} // namespace
+
+void DbfFile::ioError(const char* what) const { throw base::RuntimeError(what, path_); }
+
+std::unique_ptr<DbfFile> DbfFile::create(const std::string& path, const Layout& layout) {
+    auto file = fileSystem().open(path, true);
+    if (!file) return nullptr;
+    int n = layout.fieldCount();
+    int headerLength = 32 + 32 * n + 1;
+    std::string head(static_cast<std::size_t>(headerLength) + 1, '\0');
+    head[0] = 0x03;   // dBASE III / FoxBASE+ table without memo file
+    stampDate(head);
+    put16(head, 8, static_cast<unsigned>(headerLength));
+    put16(head, 10, static_cast<unsigned>(layout.recordLength()));
+    head[29] = 0x02;  // code page 850 family (the tables hold 858)
+    for (int i = 0; i < n; ++i) {
+        const FieldDef& f = layout.field(i);
+        char* d = head.data() + 32 + 32 * i;
+        std::memcpy(d, f.name.data(), std::min<std::size_t>(f.name.size(), 10));
+        d[11] = f.type;
+        put32(d + 12, static_cast<std::uint32_t>(layout.offset(i)));
+        d[16] = static_cast<char>(f.length);
+        d[17] = static_cast<char>(f.decimals);
+    }
+    head[static_cast<std::size_t>(headerLength) - 1] = 0x0D;
+    head[static_cast<std::size_t>(headerLength)] = 0x1A;
+    if (!file->write(0, head.data(), head.size())) return nullptr;
+    auto dbf = std::unique_ptr<DbfFile>(new DbfFile(path, std::move(file), layout, headerLength));
+    dbf->head_ = head.substr(0, 32);
+    dbf->perBlock_ = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(kBlockBytes / static_cast<std::size_t>(layout.recordLength())));
+    return dbf;
+}
+
+std::unique_ptr<DbfFile> DbfFile::open(const std::string& path, OpenStatus& status) {
+    status = OpenStatus::NotFound;
+    auto file = fileSystem().open(path, false);
+    if (!file) return nullptr;
+    status = OpenStatus::BadFile;
+    char h[32];
+    if (file->read(0, h, 32) != 32) return nullptr;
+    int headerLength = static_cast<int>(get16(h + 8));
+    int recordLength = static_cast<int>(get16(h + 10));
+    if (headerLength < 33 || recordLength < 1) return nullptr;
+    std::string desc(static_cast<std::size_t>(headerLength - 32), '\0');
+    if (file->read(32, desc.data(), desc.size()) != static_cast<long>(desc.size())) return nullptr;
+    std::vector<FieldDef> fields;
+    for (std::size_t at = 0; at + 32 <= desc.size() && desc[at] != 0x0D; at += 32) {
+        const char* d = desc.data() + at;
+        FieldDef f;
+        f.name.assign(d, strnlen(d, 11));
+        f.type = d[11] == 'F' ? 'N' : d[11];
+        f.length = static_cast<unsigned char>(d[16]);
+        f.decimals = static_cast<unsigned char>(d[17]);
+        fields.push_back(std::move(f));
+    }
+    Layout layout;
+    try {
+        layout = Layout(std::move(fields));
+    } catch (const base::RuntimeError&) {
+        return nullptr;
+    }
+    if (layout.recordLength() != recordLength) return nullptr;
+    auto dbf = std::unique_ptr<DbfFile>(new DbfFile(path, std::move(file), std::move(layout), headerLength));
+    dbf->head_.assign(h, 32);
+    dbf->perBlock_ = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(kBlockBytes / static_cast<std::size_t>(recordLength)));
+    DbfHeader hd;
+    if (!dbf->readHeader(hd)) return nullptr;
+    dbf->count_ = hd.recordCount;
+    dbf->counter_ = hd.changeCounter;
+    status = OpenStatus::Ok;
+    return dbf;
+}
+
+bool DbfFile::readHeader(DbfHeader& h) {
+    char b[20];
+    if (file_->read(0, b, sizeof b) != static_cast<long>(sizeof b)) return false;
+    h.recordCount = get32(b + 4);
+    h.changeCounter = get32(b + kCounterOffset);
+    // A writer killed between growing the count and writing the record leaves
+    // a count the file cannot hold; only whole records count.
+    // Known whole records need no size check (which would cost a call per read).
+    if (h.recordCount <= diskCount_) return true;
+    std::uint64_t size = file_->size();
+    std::uint64_t room = size > static_cast<std::uint64_t>(headerLength_) ? (size - static_cast<std::uint64_t>(headerLength_)) / static_cast<std::uint64_t>(recordLength()) : 0;
+    if (h.recordCount > room) h.recordCount = static_cast<std::uint32_t>(room);
+    diskCount_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(room, 0xFFFFFFFFu));
+    return true;
+}
+
+void DbfFile::writeHeader(bool counterOnly) {
+    char c[4];
+    put32(c, counter_);
+    if (counterOnly) {
+        if (!file_->write(kCounterOffset, c, 4)) ioError("Errore di scrittura");
+        return;
+    }
+    stampDate(head_);
+    put32(head_.data() + 4, count_);
+    std::memcpy(head_.data() + kCounterOffset, c, 4);
+    if (!file_->write(0, head_.data(), head_.size())) ioError("Errore di scrittura");
+}
+
+char* DbfFile::block(std::uint32_t index, bool forWrite) {
+    if (index < blocks_.size() && blocks_[index]) return blocks_[index].get();
+    if (cachedBytes_ > kCacheLimit) {
+        flush();
+        dropCache();
+    }
+    if (index >= blocks_.size()) {
+        blocks_.resize(index + 1);
+        dirtyBlocks_.resize(index + 1, 0);
+    }
+    std::size_t len = static_cast<std::size_t>(perBlock_) * static_cast<std::size_t>(recordLength());
+    auto b = std::make_unique<char[]>(len);
+    std::memset(b.get(), ' ', len);
+    std::uint32_t first = index * perBlock_ + 1;
+    if (first <= diskCount_) {
+        std::uint32_t n = std::min(perBlock_, diskCount_ - first + 1);
+        std::size_t want = static_cast<std::size_t>(n) * static_cast<std::size_t>(recordLength());
+        if (file_->read(recordOffset(first), b.get(), want) < 0) ioError("Errore di lettura");
+        if (!forWrite && afterLoad) afterLoad();
+    }
+    cachedBytes_ += len;
+    blocks_[index] = std::move(b);
+    return blocks_[index].get();
+}
+
+const char* DbfFile::record(std::uint32_t recno) {
+    std::uint32_t i = (recno - 1) / perBlock_;
+    return block(i, false) + static_cast<std::size_t>((recno - 1) % perBlock_) * static_cast<std::size_t>(recordLength());
+}
+
+void DbfFile::writeRecord(std::uint32_t recno, const char* bytes, bool writeThrough) {
+    std::size_t len = static_cast<std::size_t>(recordLength());
+    std::uint32_t i = (recno - 1) / perBlock_;
+    std::size_t at = static_cast<std::size_t>((recno - 1) % perBlock_) * len;
+    bool append = recno > count_;
+    if (writeThrough) {
+        if (i < blocks_.size() && blocks_[i]) std::memcpy(blocks_[i].get() + at, bytes, len);
+        char out[70000];
+        std::memcpy(out, bytes, len);
+        if (append) out[len++] = 0x1A;
+        if (!file_->write(recordOffset(recno), out, len)) ioError("Errore di scrittura");
+        if (append) {
+            count_ = recno;
+            diskCount_ = std::max(diskCount_, recno);
+        }
+        return;
+    }
+    char* b = block(i, true);
+    std::memcpy(b + at, bytes, len);
+    dirtyBlocks_[i] = 1;
+    anyDirty_ = true;
+    if (append) count_ = recno;
+}
+
+void DbfFile::writeEofMark() {
+    char eof = 0x1A;
+    if (!file_->write(recordOffset(count_ + 1), &eof, 1)) ioError("Errore di scrittura");
+}
+
+void DbfFile::flush() {
+    if (!anyDirty_) return;
+    std::size_t len = static_cast<std::size_t>(recordLength());
+    for (std::uint32_t i = 0; i < blocks_.size(); ++i) {
+        if (!blocks_[i] || !dirtyBlocks_[i]) continue;
+        dirtyBlocks_[i] = 0;
+        std::uint32_t first = i * perBlock_ + 1;
+        if (first > count_) continue;
+        std::uint32_t n = std::min(perBlock_, count_ - first + 1);
+        if (!file_->write(recordOffset(first), blocks_[i].get(), static_cast<std::size_t>(n) * len)) ioError("Errore di scrittura");
+    }
+    diskCount_ = std::max(diskCount_, count_);
+    writeEofMark();
+    anyDirty_ = false;
+}
+
+void DbfFile::dropCache() {
+    blocks_.clear();
+    dirtyBlocks_.clear();
+    cachedBytes_ = 0;
+    anyDirty_ = false;
+}
+
+void DbfFile::truncateRecords(std::uint32_t n) {
+    flush();
+    dropCache();
+    count_ = n;
+    if (!file_->truncate(recordOffset(n + 1))) ioError("Errore di scrittura");
+    diskCount_ = n;
+    writeEofMark();
+}
+
+} // namespace table

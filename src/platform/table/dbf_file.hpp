@@ -1,0 +1,101 @@
+#pragma once
+// The record store: one DBF data file (header, field descriptors, fixed-width
+// records with the delete mark, end-of-file mark) with a cache of record blocks.
+// It knows nothing of indexes, locks or work areas; the work area decides when
+// writes go straight to the file (shared) or wait for flush() (exclusive).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/table/file_system.hpp"
+#include "platform/table/structure.hpp"
+
+namespace table {
+
+// The part of the header that changes while a table is in use.
+struct DbfHeader {
+    std::uint32_t recordCount = 0;
+    // Bumped by every writer under the update lock: odd while a write is under
+    // way, even when it is complete. Readers compare it with the value their
+    // caches were filled at.
+    std::uint32_t changeCounter = 0;
+};
+
+class DbfFile {
+public:
+    enum class OpenStatus { Ok, NotFound, BadFile };
+
+    // Creates (or replaces) an empty data file with this layout. Returns nullptr
+    // when the file cannot be created or written.
+    static std::unique_ptr<DbfFile> create(const std::string& path, const Layout& layout);
+    // Opens an existing data file, reading its structure. Accepts files written
+    // by other DBF programs (any version byte of the dBASE/FoxPro family with
+    // C, N, D, L fields; other field types make it BadFile). A header whose
+    // record count runs past the end of the file (a writer killed mid-append)
+    // is read as the records that are really there.
+    static std::unique_ptr<DbfFile> open(const std::string& path, OpenStatus& status);
+
+    const Layout& layout() const { return layout_; }
+    File& file() { return *file_; }
+    const std::string& path() const { return path_; }
+    int recordLength() const { return layout_.recordLength(); }
+
+    // Record count as last read or set.
+    std::uint32_t recordCount() const { return count_; }
+    void setRecordCount(std::uint32_t n) { count_ = n; }
+    std::uint32_t changeCounter() const { return counter_; }
+    void setChangeCounter(std::uint32_t c) { counter_ = c; }
+
+    // Reads the changing part of the header from the file (one read). False on
+    // an I/O error.
+    bool readHeader(DbfHeader& h);
+    // Writes count and counter (and today's date) into the file's header; only
+    // the counter when counterOnly. Throws RuntimeError on a write error.
+    void writeHeader(bool counterOnly = false);
+
+    // The bytes of record recno (1-based, requires recno <= recordCount()),
+    // valid until the next call on this object. Throws RuntimeError on a read
+    // error. afterLoad runs after every block read from the file.
+    const char* record(std::uint32_t recno);
+    // Replaces record recno (1-based, at most recordCount()+1, which appends
+    // and grows the count). writeThrough writes the bytes to the file at once
+    // (with the end-of-file mark after an append); otherwise they stay in the
+    // cache until flush(). Throws RuntimeError on a write error.
+    void writeRecord(std::uint32_t recno, const char* bytes, bool writeThrough);
+    // Writes every cached change and the end-of-file mark. Throws on error.
+    void flush();
+    // Forgets every cached block (requires no unflushed change).
+    void dropCache();
+    // Cuts the file after n records (pack and zap); the cache is dropped.
+    void truncateRecords(std::uint32_t n);
+
+    std::function<void()> afterLoad;
+
+private:
+    DbfFile(std::string path, std::unique_ptr<File> file, Layout layout, int headerLength)
+        : path_(std::move(path)), file_(std::move(file)), layout_(std::move(layout)), headerLength_(headerLength) {}
+    char* block(std::uint32_t index, bool forWrite);
+    std::uint64_t recordOffset(std::uint32_t recno) const {
+        return static_cast<std::uint64_t>(headerLength_) + static_cast<std::uint64_t>(recno - 1) * static_cast<std::uint64_t>(recordLength());
+    }
+    void writeEofMark();
+    [[noreturn]] void ioError(const char* what) const;
+
+    std::string path_;
+    std::unique_ptr<File> file_;
+    Layout layout_;
+    int headerLength_;
+    std::uint32_t count_ = 0;
+    std::uint32_t counter_ = 0;
+    std::uint32_t perBlock_ = 1;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::vector<char> dirtyBlocks_;
+    std::size_t cachedBytes_ = 0;
+    bool anyDirty_ = false;
+    std::uint32_t diskCount_ = 0;   // records present in the file itself
+    std::string head_;              // the first 32 bytes as read or created
+};
+
+} // namespace table

@@ -1,0 +1,105 @@
+#include "platform/table/file_system.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace table {
+namespace {
+
+class PosixFile final : public File {
+public:
+    explicit PosixFile(int fd) : fd_(fd) {}
+    ~PosixFile() override { ::close(fd_); }
+
+    long read(std::uint64_t offset, void* buffer, std::size_t n) override {
+        std::size_t done = 0;
+        while (done < n) {
+            ssize_t r = ::pread(fd_, static_cast<char*>(buffer) + done, n - done, static_cast<off_t>(offset + done));
+            if (r < 0) {
+                if (errno == EINTR) continue;
+                return -1;
+            }
+            if (r == 0) break;
+            done += static_cast<std::size_t>(r);
+        }
+        return static_cast<long>(done);
+    }
+
+    bool write(std::uint64_t offset, const void* data, std::size_t n) override {
+        std::size_t done = 0;
+        while (done < n) {
+            ssize_t r = ::pwrite(fd_, static_cast<const char*>(data) + done, n - done, static_cast<off_t>(offset + done));
+            if (r < 0) {
+                if (errno == EINTR) continue;
+                return false;
+            }
+            done += static_cast<std::size_t>(r);
+        }
+        return true;
+    }
+
+    std::uint64_t size() override {
+        off_t end = ::lseek(fd_, 0, SEEK_END);
+        return end < 0 ? 0 : static_cast<std::uint64_t>(end);
+    }
+
+    bool truncate(std::uint64_t n) override { return ::ftruncate(fd_, static_cast<off_t>(n)) == 0; }
+
+    bool lock(std::uint64_t offset, std::uint64_t length, LockKind kind, bool wait) override {
+        struct flock fl {};
+        fl.l_type = kind == LockKind::Shared ? F_RDLCK : F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = static_cast<off_t>(offset);
+        fl.l_len = static_cast<off_t>(length);
+        for (;;) {
+            if (::fcntl(fd_, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl) == 0) return true;
+            if (errno == EINTR) continue;
+            return false;
+        }
+    }
+
+    void unlock(std::uint64_t offset, std::uint64_t length) override {
+        struct flock fl {};
+        fl.l_type = F_UNLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = static_cast<off_t>(offset);
+        fl.l_len = static_cast<off_t>(length);
+        while (::fcntl(fd_, F_OFD_SETLK, &fl) != 0 && errno == EINTR) {}
+    }
+
+    bool sync() override { return ::fdatasync(fd_) == 0; }
+
+private:
+    int fd_;
+};
+
+class PosixFileSystem final : public FileSystem {
+public:
+    std::unique_ptr<File> open(const std::string& path, bool create) override {
+        int flags = O_RDWR | O_CLOEXEC | (create ? O_CREAT | O_TRUNC : 0);
+        int fd = ::open(path.c_str(), flags, 0666);
+        if (fd < 0) return nullptr;
+        return std::make_unique<PosixFile>(fd);
+    }
+    bool remove(const std::string& path) override { return ::unlink(path.c_str()) == 0; }
+};
+
+std::shared_ptr<FileSystem>& installed() {
+    static std::shared_ptr<FileSystem> fs = posixFileSystem();
+    return fs;
+}
+
+} // namespace
+
+std::shared_ptr<FileSystem> posixFileSystem() {
+    static std::shared_ptr<FileSystem> fs = std::make_shared<PosixFileSystem>();
+    return fs;
+}
+
+FileSystem& fileSystem() { return *installed(); }
+
+void setFileSystem(std::shared_ptr<FileSystem> fs) { installed() = fs ? std::move(fs) : posixFileSystem(); }
+
+} // namespace table

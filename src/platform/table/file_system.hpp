@@ -1,0 +1,59 @@
+#pragma once
+// The one seam between the table engine and the operating system: files opened
+// for reading and writing, byte-range locks and syncing. Production uses POSIX
+// files with Linux open-file-description locks; tests install their own file
+// system to make writes fail or to count calls.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace table {
+
+enum class LockKind { Shared, Exclusive };
+
+// One open file. Every handle has its own lock owner: two handles on the same
+// file, even in one process, contend for locks as two workstations would, and
+// closing one never drops the other's locks.
+class File {
+public:
+    virtual ~File() = default;
+    // Reads up to n bytes at offset; returns the bytes read (fewer at the end of
+    // the file), or -1 on an I/O error.
+    virtual long read(std::uint64_t offset, void* buffer, std::size_t n) = 0;
+    // Writes n bytes at offset, growing the file as needed; false on failure.
+    virtual bool write(std::uint64_t offset, const void* data, std::size_t n) = 0;
+    // The size of the file in bytes.
+    virtual std::uint64_t size() = 0;
+    // Cuts or extends the file to n bytes; false on failure.
+    virtual bool truncate(std::uint64_t n) = 0;
+    // Locks [offset, offset+length). wait=false returns false at once when
+    // another owner holds a conflicting lock; wait=true blocks until granted
+    // (used only for the short internal update lock). Offsets may lie far
+    // beyond the end of the file.
+    virtual bool lock(std::uint64_t offset, std::uint64_t length, LockKind kind, bool wait) = 0;
+    virtual void unlock(std::uint64_t offset, std::uint64_t length) = 0;
+    // Pushes written data to the storage device; false on failure.
+    virtual bool sync() = 0;
+};
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+    // Opens an existing file for reading and writing (create=false) or creates
+    // it empty, replacing any file of that name (create=true). nullptr when it
+    // cannot be opened.
+    virtual std::unique_ptr<File> open(const std::string& path, bool create) = 0;
+    // Removes a file; false when it could not be removed.
+    virtual bool remove(const std::string& path) = 0;
+};
+
+// The file system the engine uses (POSIX unless a test installed another).
+FileSystem& fileSystem();
+// Installs a file system for every file opened from now on; nullptr restores
+// the POSIX one. Files already open keep the one they were opened with.
+void setFileSystem(std::shared_ptr<FileSystem> fs);
+// The production file system, for test wrappers that delegate to it.
+std::shared_ptr<FileSystem> posixFileSystem();
+
+} // namespace table

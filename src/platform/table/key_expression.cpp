@@ -1,0 +1,124 @@
+#include "platform/table/key_expression.hpp"
+
+#include <cstring>
+
+#include "platform/base/error.hpp"
+
+namespace table {
+namespace {
+
+KeyCompiler& installed() {
+    static KeyCompiler c;
+    return c;
+}
+
+// Julian day number of a date, as index files store dates.
+double julianDay(base::Date d) {
+    if (d.empty()) return 0;
+    int a = (14 - d.month()) / 12;
+    int y = d.year() + 4800 - a;
+    int m = d.month() + 12 * a - 3;
+    return d.day() + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 - 32045;
+}
+
+base::Date fromJulian(long j) {
+    if (j <= 0) return {};
+    long a = j + 32044;
+    long b = (4 * a + 3) / 146097;
+    long c = a - 146097 * b / 4;
+    long d = (4 * c + 3) / 1461;
+    long e = c - 1461 * d / 4;
+    long m = (5 * e + 2) / 153;
+    int day = static_cast<int>(e - (153 * m + 2) / 5 + 1);
+    int month = static_cast<int>(m + 3 - 12 * (m / 10));
+    int year = static_cast<int>(100 * b + d - 4800 + m / 10);
+    return base::Date::fromYmd(year, month, day);
+}
+
+// A double as 8 bytes whose byte order is the numeric order.
+void orderedDouble(double x, char* out) {
+    if (x == 0) x = 0;  // -0 and 0 are one key
+    std::uint64_t u;
+    std::memcpy(&u, &x, 8);
+    if (u >> 63) u = ~u;
+    else u |= 1ULL << 63;
+    for (int i = 0; i < 8; ++i) out[i] = static_cast<char>((u >> (56 - 8 * i)) & 0xFF);
+}
+
+double fromOrdered(std::string_view b) {
+    std::uint64_t u = 0;
+    for (int i = 0; i < 8; ++i) u = (u << 8) | static_cast<unsigned char>(b[static_cast<std::size_t>(i)]);
+    if (u >> 63) u &= ~(1ULL << 63);
+    else u = ~u;
+    double x;
+    std::memcpy(&x, &u, 8);
+    return x;
+}
+
+} // namespace
+
+void setKeyCompiler(KeyCompiler compiler) { installed() = std::move(compiler); }
+
+KeyFunction compileKey(std::string_view exprText, const Layout& layout) {
+    if (!installed()) throw base::RuntimeError("Espressione chiave non compilabile", std::string(exprText));
+    return installed()(exprText, layout);
+}
+
+KeyType keyTypeOf(const KeyFunction& fn, const Layout& layout) {
+    std::string blank = blankRecord(layout);
+    base::Value v = fn(RecordView(layout, blank));
+    KeyType t;
+    switch (v.type()) {
+    case base::Type::Text:
+        t.type = 'C';
+        t.length = static_cast<int>(v.text().size());
+        if (t.length < 1 || t.length > 240) throw base::RuntimeError("Chiave troppo lunga");
+        break;
+    case base::Type::Number: t = {'N', 8}; break;
+    case base::Type::Date: t = {'D', 8}; break;
+    case base::Type::Logical: t = {'L', 1}; break;
+    default: throw base::RuntimeError("Tipo errato", "chiave");
+    }
+    return t;
+}
+
+void encodeKeyInto(const KeyType& type, const base::Value& v, std::string& out) {
+    std::size_t at = out.size();
+    out.resize(at + static_cast<std::size_t>(type.length), type.pad());
+    char* p = out.data() + at;
+    switch (type.type) {
+    case 'C': {
+        const std::string& s = v.text();
+        std::memcpy(p, s.data(), std::min(s.size(), static_cast<std::size_t>(type.length)));
+        break;
+    }
+    case 'N': orderedDouble(v.number(), p); break;
+    case 'D': orderedDouble(julianDay(v.date()), p); break;
+    case 'L': *p = v.logical() ? 'T' : 'F'; break;
+    }
+}
+
+std::string encodeKey(const KeyType& type, const base::Value& v) {
+    std::string out;
+    encodeKeyInto(type, v, out);
+    return out;
+}
+
+std::string seekBytes(const KeyType& type, const base::Value& v) {
+    if (type.type == 'C') {
+        const std::string& s = v.text();
+        return s.substr(0, std::min(s.size(), static_cast<std::size_t>(type.length)));
+    }
+    return encodeKey(type, v);
+}
+
+base::Value decodeKey(const KeyType& type, std::string_view bytes) {
+    switch (type.type) {
+    case 'N': return fromOrdered(bytes);
+    case 'D': return fromJulian(static_cast<long>(fromOrdered(bytes)));
+    case 'L': return !bytes.empty() && bytes[0] == 'T';
+    default: return std::string(bytes);
+    }
+}
+
+} // namespace table

@@ -1,0 +1,86 @@
+#include "platform/table/node_cache.hpp"
+
+#include <algorithm>
+
+#include "platform/base/error.hpp"
+
+namespace table {
+
+Node*& NodeCache::slot(std::uint32_t page) {
+    std::size_t i = page / kNodeSize;
+    if (i >= slots_.size()) slots_.resize(i + 1, nullptr);
+    return slots_[i];
+}
+
+Node& NodeCache::get(std::uint32_t page, int keyLen, char pad) {
+    Node*& s = slot(page);
+    if (s) return *s;
+    char buf[kNodeSize];
+    auto node = std::make_unique<Node>();
+    bool ok = page % kNodeSize == 0 && file_.read(page, buf, kNodeSize) == static_cast<long>(kNodeSize) &&
+              decodeNode(buf, page, keyLen, pad, *node);
+    // A page read while another process was writing it may not decode; the
+    // check after the load tells that apart from real damage.
+    if (afterLoad) afterLoad();
+    if (!ok) throw base::RuntimeError("Indice danneggiato", path_);
+    Node* raw = node.get();
+    nodes_.push_back(std::move(node));
+    slot(page) = raw;
+    return *raw;
+}
+
+std::uint32_t NodeCache::reserve(std::uint32_t bytes) {
+    if (!endKnown_) {
+        std::uint64_t size = file_.size();
+        end_ = std::max<std::uint32_t>(end_, static_cast<std::uint32_t>((size + kNodeSize - 1) / kNodeSize * kNodeSize));
+        endKnown_ = true;
+    }
+    std::uint32_t at = end_;
+    end_ += bytes;
+    return at;
+}
+
+Node& NodeCache::create(bool leaf, int keyLen, char pad) {
+    auto node = std::make_unique<Node>();
+    node->page = reserve(kNodeSize);
+    node->leaf = leaf;
+    node->keyLen = keyLen;
+    node->pad = pad;
+    Node* raw = node.get();
+    nodes_.push_back(std::move(node));
+    slot(raw->page) = raw;
+    markDirty(*raw);
+    return *raw;
+}
+
+void NodeCache::flush() {
+    std::vector<Node*> todo;
+    todo.swap(dirty_);
+    for (Node* n : todo) n->queued = false;
+    if (todo.empty()) return;
+    std::sort(todo.begin(), todo.end(), [](Node* a, Node* b) { return a->page < b->page; });
+    // Runs of adjacent pages go out in one write (a rebuild writes whole trees).
+    std::string buf;
+    std::size_t i = 0;
+    while (i < todo.size()) {
+        std::size_t j = i;
+        buf.clear();
+        do {
+            buf.resize(buf.size() + kNodeSize);
+            encodeNode(*todo[j], todo[j]->root, buf.data() + buf.size() - kNodeSize);
+            todo[j]->dirty = false;
+            ++j;
+        } while (j < todo.size() && todo[j]->page == todo[j - 1]->page + kNodeSize);
+        if (!file_.write(todo[i]->page, buf.data(), buf.size())) throw base::RuntimeError("Errore di scrittura", path_);
+        i = j;
+    }
+}
+
+void NodeCache::drop() {
+    nodes_.clear();
+    slots_.clear();
+    dirty_.clear();
+    endKnown_ = false;
+}
+
+} // namespace table

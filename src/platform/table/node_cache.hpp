@@ -1,0 +1,58 @@
+#pragma once
+// The in-memory copy of an index file's nodes, decoded, by page. Readers get
+// nodes from here; writers change them here and mark them dirty; flush()
+// writes the dirty ones back. A shared table drops the cache when another
+// process has changed the file.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/table/cdx_node.hpp"
+#include "platform/table/file_system.hpp"
+
+namespace table {
+
+class NodeCache {
+public:
+    NodeCache(File& file, std::string path) : file_(file), path_(std::move(path)) {}
+
+    // The node at a page, read and decoded on first use. Throws
+    // base::RuntimeError("Indice danneggiato", path) when the page cannot be
+    // read or is not a valid node. afterLoad runs after every page read.
+    Node& get(std::uint32_t page, int keyLen, char pad);
+    // A new empty node on a fresh page at the end of the file (dirty).
+    Node& create(bool leaf, int keyLen, char pad);
+    // Reserves pages for a tag header (two pages); returns the offset.
+    std::uint32_t reserve(std::uint32_t bytes);
+    // Puts a changed node on the list that flush() writes.
+    void markDirty(Node& n) {
+        n.dirty = true;
+        if (!n.queued) {
+            n.queued = true;
+            dirty_.push_back(&n);
+        }
+    }
+    // Writes every dirty node; throws RuntimeError on a write error.
+    void flush();
+    // Forgets every node (requires no dirty node unless discarding on purpose).
+    void drop();
+    // Re-reads where the file ends before the next page is handed out (another
+    // process may have grown it).
+    void forgetEnd() { endKnown_ = false; }
+    bool anyDirty() const { return !dirty_.empty(); }
+
+    std::function<void()> afterLoad;
+
+private:
+    Node*& slot(std::uint32_t page);
+    File& file_;
+    std::string path_;
+    std::vector<std::unique_ptr<Node>> nodes_;
+    std::vector<Node*> dirty_;
+    std::uint32_t end_ = 0;
+    bool endKnown_ = false;
+    std::vector<Node*> slots_;
+};
+
+} // namespace table

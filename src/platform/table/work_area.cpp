@@ -1,0 +1,1033 @@
+#include "platform/table/work_area.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+
+#include "platform/base/error.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/table/settings.hpp"
+#include "platform/table/table_lock.hpp"
+#include "platform/table/workspace.hpp"
+
+namespace table {
+namespace {
+
+// A read of the files overlapped another process's write; the operation is
+// run again on fresh data.
+struct StaleRead {};
+
+class UpdateLock {
+public:
+    UpdateLock(File& f, LockKind kind) : f_(f) {
+        if (!locks::lockUpdate(f_, kind)) throw base::RuntimeError("Errore di blocco", "aggiornamento");
+    }
+    ~UpdateLock() { locks::unlockUpdate(f_); }
+    UpdateLock(const UpdateLock&) = delete;
+    UpdateLock& operator=(const UpdateLock&) = delete;
+
+private:
+    File& f_;
+};
+
+bool startsWith(std::string_view key, const std::string& prefix) {
+    return std::memcmp(key.data(), prefix.data(), prefix.size()) == 0;
+}
+
+} // namespace
+
+std::unique_ptr<WorkArea> WorkArea::open(const std::string& path, const std::string& indexPath, OpenMode mode,
+                                         std::string alias, int number, OpenResult& result) {
+    DbfFile::OpenStatus st;
+    auto dbf = DbfFile::open(path, st);
+    if (!dbf) {
+        result = st == DbfFile::OpenStatus::NotFound ? OpenResult::NotFound : OpenResult::BadFile;
+        return nullptr;
+    }
+    if (!locks::lockOpen(dbf->file(), mode == OpenMode::Exclusive)) {
+        result = OpenResult::Locked;
+        return nullptr;
+    }
+    auto wa = std::unique_ptr<WorkArea>(new WorkArea());
+    wa->dbf_ = std::move(dbf);
+    wa->shared_ = mode == OpenMode::Shared;
+    wa->alias_ = std::move(alias);
+    wa->number_ = number;
+    wa->indexPath_ = indexPath;
+    wa->buf_ = wa->orig_ = blankRecord(wa->layout());
+    WorkArea* self = wa.get();
+    wa->dbf_->afterLoad = [self] { self->validateLoad(); };
+    result = OpenResult::Ok;
+    // Header and index are judged together with writers held off, so a write
+    // under way elsewhere is not taken for a damaged index.
+    std::optional<UpdateLock> hold;
+    if (wa->shared_) hold.emplace(wa->dbf_->file(), LockKind::Shared);
+    DbfHeader h;
+    if (!wa->dbf_->readHeader(h)) {
+        result = OpenResult::BadFile;
+        return nullptr;
+    }
+    wa->dbf_->setRecordCount(h.recordCount);
+    wa->dbf_->setChangeCounter(h.changeCounter);
+    if (!indexPath.empty()) {
+        CdxIndex::OpenStatus is;
+        auto cdx = CdxIndex::open(indexPath, wa->layout(), is);
+        if (cdx && ((h.changeCounter & 1) || cdx->stamp() != h.changeCounter)) {
+            for (int i = 0; i < cdx->tagCount(); ++i) wa->damagedDefs_.emplace_back(cdx->tag(i).name, cdx->tag(i).expression);
+            cdx.reset();
+            is = CdxIndex::OpenStatus::Damaged;
+        }
+        if (is == CdxIndex::OpenStatus::Damaged) {
+            wa->indexDamaged_ = true;
+            result = OpenResult::IndexDamaged;
+        }
+        if (cdx) {
+            cdx->cache().afterLoad = [self] { self->validateLoad(); };
+            wa->cdx_ = std::move(cdx);
+        }
+    }
+    hold.reset();
+    wa->scopes_.resize(static_cast<std::size_t>(wa->orderCount()) + 1);
+    wa->goTop();
+    return wa;
+}
+
+WorkArea::~WorkArea() {
+    try {
+        close();
+    } catch (const base::RuntimeError&) {
+        // A write error while closing has nowhere to go from a destructor.
+    }
+}
+
+int WorkArea::fieldPos(std::string_view name) const {
+    auto p = layout().position(name);
+    return p ? *p + 1 : 0;
+}
+
+// ---------------------------------------------------------------- coherence
+
+void WorkArea::validateLoad() {
+    if (!shared_ || writing_) return;
+    DbfHeader h;
+    if (!dbf_->readHeader(h) || h.changeCounter != dbf_->changeCounter()) throw StaleRead{};
+}
+
+void WorkArea::invalidate(const DbfHeader& h) {
+    dbf_->dropCache();
+    dbf_->setChangeCounter(h.changeCounter);
+    dbf_->setRecordCount(h.recordCount);
+    if (cdx_) cdx_->reload();
+    cursorVersion_ = ~0ULL;
+}
+
+void WorkArea::refresh() {
+    if (!shared_) return;
+    DbfHeader h;
+    if (!dbf_->readHeader(h)) throw base::RuntimeError("Errore di lettura", path());
+    if (h.changeCounter == dbf_->changeCounter()) {
+        dbf_->setRecordCount(h.recordCount);
+        return;
+    }
+    if (h.changeCounter & 1) {
+        UpdateLock lock(dbf_->file(), LockKind::Shared);
+        dbf_->readHeader(h);
+    }
+    invalidate(h);
+}
+
+void WorkArea::restore(const Saved& s) {
+    recno_ = s.recno;
+    bof_ = s.bof;
+    eof_ = s.eof;
+    found_ = s.found;
+    buf_ = savedBuf_;
+    cursorVersion_ = ~0ULL;
+}
+
+void WorkArea::applyPending() {
+    if (!pendingCount_) return;
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        auto& p = pending_[i];
+        std::sort(p.begin(), p.end());
+        CdxTag& tree = *cdx_->tag(static_cast<int>(i)).tree;
+        for (auto& [k, r] : p) tree.insert(k, r);
+        p.clear();
+    }
+    pendingCount_ = 0;
+    cursorVersion_ = ~0ULL;
+}
+
+template <class F> void WorkArea::reading(F&& f) {
+    if (!shared_) {
+        applyPending();
+        f();
+        return;
+    }
+    Saved s = save();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        refresh();
+        try {
+            f();
+            return;
+        } catch (const StaleRead&) {
+            restore(s);
+        }
+    }
+    // Writers keep getting in the way: read once more with them held off.
+    UpdateLock lock(dbf_->file(), LockKind::Shared);
+    writing_ = true;
+    try {
+        refresh();
+        f();
+    } catch (...) {
+        writing_ = false;
+        throw;
+    }
+    writing_ = false;
+}
+
+void WorkArea::beginWrite() {
+    if (!shared_) {
+        writing_ = true;
+        return;
+    }
+    if (!locks::lockUpdate(dbf_->file(), LockKind::Exclusive)) throw base::RuntimeError("Errore di blocco", path());
+    writing_ = true;
+    markedWriting_ = false;
+    DbfHeader h;
+    if (!dbf_->readHeader(h)) {
+        endWrite();
+        throw base::RuntimeError("Errore di lettura", path());
+    }
+    if (h.changeCounter != dbf_->changeCounter()) invalidate(h);
+    else dbf_->setRecordCount(h.recordCount);
+    if (cdx_) cdx_->cache().forgetEnd();
+}
+
+void WorkArea::markWriting() {
+    if (!shared_) {
+        if (!exclusiveDirty_) {
+            dbf_->setChangeCounter(dbf_->changeCounter() | 1);
+            dbf_->writeHeader(true);
+            exclusiveDirty_ = true;
+        }
+        return;
+    }
+    if (markedWriting_) return;
+    // Odd while writing: a reader that overlaps sees the change, and a crash
+    // here leaves a counter that marks the index as suspect.
+    dbf_->setChangeCounter(dbf_->changeCounter() + 1);
+    dbf_->writeHeader(true);
+    markedWriting_ = true;
+}
+
+void WorkArea::endWrite() {
+    if (!shared_) {
+        writing_ = false;
+        return;
+    }
+    struct Release {
+        WorkArea* w;
+        ~Release() {
+            w->writing_ = false;
+            locks::unlockUpdate(w->dbf_->file());
+        }
+    } release{this};
+    if (!markedWriting_) return;
+    if (cdx_) {
+        cdx_->cache().flush();
+        cdx_->writeStamp(dbf_->changeCounter() + 1);
+    }
+    dbf_->setChangeCounter(dbf_->changeCounter() + 1);
+    dbf_->writeHeader();
+    markedWriting_ = false;
+}
+
+void WorkArea::syncPoint() {
+    applyPending();
+    if (shared_ || !exclusiveDirty_) return;
+    dbf_->flush();
+    std::uint32_t even = (dbf_->changeCounter() | 1) + 1;
+    if (cdx_) {
+        cdx_->cache().flush();
+        cdx_->writeStamp(even);
+    }
+    dbf_->setChangeCounter(even);
+    dbf_->writeHeader();
+    exclusiveDirty_ = false;
+}
+
+// Ends a write begun with beginWrite(), also when the write failed (then a
+// second failure while ending it is not raised over the first).
+class WorkArea::WriteSection {
+public:
+    explicit WriteSection(WorkArea& w) : w_(w), exceptions_(std::uncaught_exceptions()) {}
+    ~WriteSection() noexcept(false) {
+        if (std::uncaught_exceptions() == exceptions_) {
+            w_.endWrite();
+            return;
+        }
+        try {
+            w_.endWrite();
+        } catch (const base::RuntimeError&) {
+        }
+    }
+    WriteSection(const WriteSection&) = delete;
+    WriteSection& operator=(const WriteSection&) = delete;
+
+private:
+    WorkArea& w_;
+    int exceptions_;
+};
+
+// ---------------------------------------------------------------- records
+
+void WorkArea::load(std::uint32_t rec) {
+    recno_ = rec;
+    eof_ = false;
+    const char* p = dbf_->record(rec);
+    buf_.assign(p, static_cast<std::size_t>(dbf_->recordLength()));
+}
+
+void WorkArea::setEof() {
+    recno_ = dbf_->recordCount() + 1;
+    eof_ = true;
+    buf_.assign(static_cast<std::size_t>(dbf_->recordLength()), ' ');
+    cursorVersion_ = ~0ULL;
+}
+
+std::string WorkArea::keyOf(IndexTag& t, const std::string& rec) const {
+    return encodeKey(t.tree->keyType(), t.key(RecordView(layout(), rec)));
+}
+
+void WorkArea::requireLock(const char* what) const {
+    if (!shared_ || flocked_) return;
+    if (std::find(locks_.begin(), locks_.end(), recno_) == locks_.end()) throw base::RuntimeError("Record non bloccato", what);
+}
+
+void WorkArea::flushRecord() {
+    if (!dirty_) return;
+    beginWrite();
+    WriteSection section(*this);
+    markWriting();
+    if (cdx_) {
+        if (!keysPending_) applyPending();
+        if (pending_.size() != static_cast<std::size_t>(cdx_->tagCount())) pending_.assign(static_cast<std::size_t>(cdx_->tagCount()), {});
+        for (int i = 0; i < cdx_->tagCount(); ++i) {
+            IndexTag& t = cdx_->tag(i);
+            std::string now = keyOf(t, buf_);
+            if (keysPending_) {
+                pending_[static_cast<std::size_t>(i)].emplace_back(std::move(now), recno_);
+                continue;
+            }
+            std::string before = keyOf(t, orig_);
+            if (before == now) continue;
+            t.tree->remove(before, recno_);
+            t.tree->insert(now, recno_);
+        }
+    }
+    if (keysPending_ && cdx_) ++pendingCount_;
+    dbf_->writeRecord(recno_, buf_.data(), shared_);
+    dirty_ = false;
+    keysPending_ = false;
+    if (pendingCount_ >= 250000) applyPending();
+}
+
+base::Value WorkArea::fieldGet(int n) const {
+    if (n < 1 || n > fieldCount()) throw base::RuntimeError("Campo inesistente", std::to_string(n));
+    return record().get(n - 1);
+}
+
+base::Value WorkArea::fieldGet(std::string_view name) const {
+    int n = fieldPos(name);
+    if (!n) throw base::RuntimeError("Campo inesistente", std::string(name));
+    return fieldGet(n);
+}
+
+void WorkArea::fieldPut(int n, const base::Value& v) {
+    if (n < 1 || n > fieldCount()) throw base::RuntimeError("Campo inesistente", std::to_string(n));
+    if (eof_) return;
+    requireLock(field(n).name.c_str());
+    if (!dirty_) orig_ = buf_;
+    putField(layout(), buf_, n - 1, v);
+    dirty_ = true;
+}
+
+void WorkArea::fieldPut(std::string_view name, const base::Value& v) {
+    int n = fieldPos(name);
+    if (!n) throw base::RuntimeError("Campo inesistente", std::string(name));
+    fieldPut(n, v);
+}
+
+void WorkArea::deleteRecord() {
+    if (eof_) return;
+    requireLock("DELETE");
+    if (!dirty_) orig_ = buf_;
+    buf_[0] = '*';
+    dirty_ = true;
+    flushRecord();
+}
+
+void WorkArea::recall() {
+    if (eof_) return;
+    requireLock("RECALL");
+    if (!dirty_) orig_ = buf_;
+    buf_[0] = ' ';
+    dirty_ = true;
+    flushRecord();
+}
+
+bool WorkArea::appendBlank() {
+    flushRecord();
+    netErr_ = false;
+    std::string blank = blankRecord(layout());
+    beginWrite();
+    WriteSection section(*this);
+    std::uint32_t rec = dbf_->recordCount() + 1;
+    if (shared_ && !flocked_ && !locks::lockRecord(dbf_->file(), rec)) {
+        netErr_ = true;
+        return false;
+    }
+    markWriting();
+    dbf_->writeRecord(rec, blank.data(), shared_);
+    if (shared_) {
+        // Others see the new record at once, so its keys go in now.
+        if (cdx_)
+            for (int i = 0; i < cdx_->tagCount(); ++i) cdx_->tag(i).tree->insert(keyOf(cdx_->tag(i), blank), rec);
+    } else {
+        keysPending_ = true;
+        dirty_ = true;
+    }
+    // A record past the end cannot be locked beforehand (rlock refuses it),
+    // so the new record is not on the list yet.
+    if (!flocked_) locks_.push_back(rec);
+    recno_ = rec;
+    bof_ = eof_ = false;
+    buf_ = orig_ = blank;  // orig_ too: the first change compares with it
+    cursorVersion_ = ~0ULL;
+    return true;
+}
+
+void WorkArea::commit() {
+    flushRecord();
+    syncPoint();
+    dbf_->file().sync();
+    if (cdx_) cdx_->file().sync();
+}
+
+// ---------------------------------------------------------------- visibility
+
+bool WorkArea::visible() {
+    if (deletedHidden() && buf_[0] == '*') return false;
+    if (!filter_) return true;
+    int previous = detail::swapCurrent(number_);
+    struct Back {
+        int n;
+        ~Back() { detail::swapCurrent(n); }
+    } back{previous};
+    base::Value v = filter_->eval({});
+    return v.isLogical() && v.logical();
+}
+
+IndexTag* WorkArea::orderTag(int n) const {
+    if (!cdx_ || n < 1 || n > cdx_->tagCount()) return nullptr;
+    return &cdx_->tag(n - 1);
+}
+
+bool WorkArea::inScope(std::string_view key, bool checkTop, bool checkBottom) const {
+    const Scope& s = scopes_[static_cast<std::size_t>(order_)];
+    if (checkTop && s.top && std::memcmp(key.data(), s.topBytes.data(), s.topBytes.size()) < 0) return false;
+    if (checkBottom && s.bottom && std::memcmp(key.data(), s.bottomBytes.data(), s.bottomBytes.size()) > 0) return false;
+    return true;
+}
+
+// Puts cursor_ on the current record's entry in the controlling order.
+bool WorkArea::ensureCursor() {
+    IndexTag* t = orderTag(order_);
+    if (cursorVersion_ == t->tree->version() && cursorOrder_ == order_ && cursor_.valid()) return true;
+    bool ok = t->tree->locate(keyOf(*t, indexed()), recno_, cursor_);
+    cursorVersion_ = t->tree->version();
+    cursorOrder_ = order_;
+    return ok;
+}
+
+// One step to the next or previous entry that lies in the scope, whatever its
+// visibility; false at either end (the position is then unchanged).
+bool WorkArea::stepOrdered(bool forward) {
+    IndexTag* t = orderTag(order_);
+    CdxTag& tree = *t->tree;
+    TagCursor c;
+    if (!ensureCursor()) {
+        // The record's entry lies past the last key.
+        if (forward) return false;
+        if (!tree.last(c)) return false;
+    } else {
+        c = cursor_;
+        bool exact = tree.rec(c) == recno_;
+        if (forward) {
+            if (exact && !tree.next(c)) return false;
+        } else if (!tree.prev(c)) {
+            return false;
+        }
+    }
+    std::string_view k = tree.key(c);
+    if (!inScope(k, !forward, forward)) return false;
+    std::uint32_t r = tree.rec(c);
+    cursor_ = c;
+    cursorVersion_ = tree.version();
+    cursorOrder_ = order_;
+    load(r);
+    return true;
+}
+
+bool WorkArea::stepNatural(bool forward) {
+    std::uint32_t n = dbf_->recordCount();
+    if (forward) {
+        if (recno_ >= n) return false;
+        load(recno_ + 1);
+    } else {
+        if (recno_ <= 1 || n == 0) return false;
+        load(std::min(recno_ - 1, n));
+    }
+    return true;
+}
+
+bool WorkArea::step(bool forward) { return order_ ? stepOrdered(forward) : stepNatural(forward); }
+
+void WorkArea::topNow() {
+    bof_ = false;
+    found_ = false;
+    if (order_) {
+        IndexTag* t = orderTag(order_);
+        const Scope& s = scopes_[static_cast<std::size_t>(order_)];
+        TagCursor c;
+        bool ok = s.top ? t->tree->seekFirst(s.topBytes, false, c) : t->tree->first(c);
+        for (; ok; ok = t->tree->next(c)) {
+            if (!inScope(t->tree->key(c), false, true)) break;
+            cursor_ = c;
+            cursorVersion_ = t->tree->version();
+            cursorOrder_ = order_;
+            load(t->tree->rec(c));
+            if (visible()) return;
+        }
+    } else {
+        for (std::uint32_t r = 1; r <= dbf_->recordCount(); ++r) {
+            load(r);
+            if (visible()) return;
+        }
+    }
+    setEof();
+    bof_ = true;
+}
+
+void WorkArea::bottomNow() {
+    bof_ = false;
+    found_ = false;
+    if (order_) {
+        IndexTag* t = orderTag(order_);
+        const Scope& s = scopes_[static_cast<std::size_t>(order_)];
+        TagCursor c;
+        bool ok;
+        if (s.bottom) {
+            ok = t->tree->seekFirst(s.bottomBytes, true, c) ? t->tree->prev(c) : t->tree->last(c);
+        } else {
+            ok = t->tree->last(c);
+        }
+        for (; ok; ok = t->tree->prev(c)) {
+            if (!inScope(t->tree->key(c), true, false)) break;
+            cursor_ = c;
+            cursorVersion_ = t->tree->version();
+            cursorOrder_ = order_;
+            load(t->tree->rec(c));
+            if (visible()) return;
+        }
+    } else {
+        for (std::uint32_t r = dbf_->recordCount(); r >= 1; --r) {
+            load(r);
+            if (visible()) return;
+        }
+    }
+    setEof();
+    bof_ = true;
+}
+
+// ---------------------------------------------------------------- navigation
+
+void WorkArea::goTop() {
+    flushRecord();
+    reading([&] { topNow(); });
+}
+
+void WorkArea::goBottom() {
+    flushRecord();
+    reading([&] { bottomNow(); });
+}
+
+void WorkArea::goTo(std::uint32_t rec) {
+    flushRecord();
+    reading([&] {
+        bof_ = found_ = false;
+        cursorVersion_ = ~0ULL;
+        if (rec < 1 || rec > dbf_->recordCount()) setEof();
+        else load(rec);
+    });
+}
+
+long WorkArea::skip(long n) {
+    flushRecord();
+    long moved = 0;
+    reading([&] {
+        moved = 0;
+        found_ = false;
+        if (n == 0) {
+            if (!eof_) load(recno_);
+            return;
+        }
+        bool forward = n > 0;
+        bof_ = false;
+        if (forward && eof_) return;
+        if (!forward && eof_) {
+            bottomNow();
+            if (eof_) {
+                bof_ = true;
+                return;
+            }
+            moved = -1;
+        }
+        long want = forward ? n : -n;
+        while ((forward ? moved : -moved) < want) {
+            std::optional<Saved> here;
+            std::string hereBuf;
+            TagCursor hereCursor = cursor_;
+            std::uint64_t hereVersion = cursorVersion_;
+            if (!forward) {
+                here = Saved{recno_, bof_, eof_, found_};
+                hereBuf = buf_;
+            }
+            bool landed = false;
+            while (step(forward)) {
+                if (visible()) {
+                    landed = true;
+                    break;
+                }
+            }
+            if (!landed) {
+                if (forward) {
+                    setEof();
+                } else {
+                    recno_ = here->recno;
+                    eof_ = here->eof;
+                    buf_ = hereBuf;
+                    cursor_ = hereCursor;
+                    cursorVersion_ = hereVersion;
+                    bof_ = true;
+                }
+                return;
+            }
+            moved += forward ? 1 : -1;
+        }
+    });
+    return moved;
+}
+
+std::uint32_t WorkArea::recCount() {
+    reading([] {});
+    return dbf_->recordCount();
+}
+
+std::string WorkArea::orderName(int n) const {
+    IndexTag* t = orderTag(n);
+    return t ? t->name : std::string();
+}
+
+std::string WorkArea::orderKey(int n) const {
+    IndexTag* t = orderTag(n);
+    return t ? t->expression : std::string();
+}
+
+int WorkArea::orderPos(std::string_view tag) const {
+    if (!cdx_) return 0;
+    return cdx_->find(tag) + 1;
+}
+
+bool WorkArea::setOrder(int n) {
+    if (n < 0 || n > orderCount()) return false;
+    flushRecord();
+    order_ = n;
+    cursorVersion_ = ~0ULL;
+    return true;
+}
+
+bool WorkArea::setOrder(std::string_view tag) {
+    int n = orderPos(tag);
+    return n > 0 && setOrder(n);
+}
+
+bool WorkArea::seekNow(int n, const base::Value& key, bool soft, bool last) {
+    int saved = order_;
+    order_ = n;
+    struct Back {
+        WorkArea* w;
+        int o;
+        ~Back() { w->order_ = o; }
+    } back{this, saved};
+    IndexTag* t = orderTag(n);
+    CdxTag& tree = *t->tree;
+    std::string want = seekBytes(tree.keyType(), key);
+    bof_ = false;
+    found_ = false;
+    auto settle = [&](TagCursor c) {
+        cursor_ = c;
+        cursorVersion_ = tree.version();
+        cursorOrder_ = n;
+        load(tree.rec(c));
+    };
+    TagCursor c;
+    if (last) {
+        bool ok = tree.seekFirst(want, true, c) ? tree.prev(c) : tree.last(c);
+        for (; ok && startsWith(tree.key(c), want); ok = tree.prev(c)) {
+            if (!inScope(tree.key(c), true, true)) break;
+            settle(c);
+            if (visible()) return found_ = true;
+        }
+    }
+    bool ok = tree.seekFirst(want, false, c);
+    for (; ok; ok = tree.next(c)) {
+        if (!inScope(tree.key(c), false, true)) break;
+        if (!inScope(tree.key(c), true, false)) continue;
+        settle(c);
+        if (!visible()) continue;
+        found_ = !last && startsWith(tree.key(c), want);
+        if (found_ || soft) return found_;
+        break;
+    }
+    setEof();
+    return false;
+}
+
+bool WorkArea::seek(const base::Value& key, std::optional<bool> soft, bool last) { return seekIn(order_, key, soft, last); }
+
+bool WorkArea::seekIn(int n, const base::Value& key, std::optional<bool> soft, bool last) {
+    if (!orderTag(n)) throw base::RuntimeError("Indice non attivo", alias_);
+    flushRecord();
+    bool s = soft.value_or(failedSeek() == FailedSeek::NextGreater);
+    bool result = false;
+    reading([&] { result = seekNow(n, key, s, last); });
+    if (n != order_) cursorVersion_ = ~0ULL;
+    return result;
+}
+
+void WorkArea::setScope(std::optional<base::Value> top, std::optional<base::Value> bottom) {
+    IndexTag* t = orderTag(order_);
+    if (!t) throw base::RuntimeError("Indice non attivo", alias_);
+    Scope& s = scopes_[static_cast<std::size_t>(order_)];
+    s.top = std::move(top);
+    s.bottom = std::move(bottom);
+    s.topBytes = s.top ? seekBytes(t->tree->keyType(), *s.top) : std::string();
+    s.bottomBytes = s.bottom ? seekBytes(t->tree->keyType(), *s.bottom) : std::string();
+}
+
+std::optional<base::Value> WorkArea::scopeTop() const { return scopes_[static_cast<std::size_t>(order_)].top; }
+std::optional<base::Value> WorkArea::scopeBottom() const { return scopes_[static_cast<std::size_t>(order_)].bottom; }
+
+void WorkArea::setFilter(base::BlockPtr block) { filter_ = std::move(block); }
+
+double WorkArea::keyPosition() {
+    flushRecord();
+    double result = 0;
+    reading([&] {
+        std::uint32_t n = dbf_->recordCount();
+        if (eof_) {
+            result = n ? 100 : 0;
+        } else if (!order_) {
+            result = n > 1 ? 100.0 * (recno_ - 1) / (n - 1) : 0;
+        } else {
+            IndexTag* t = orderTag(order_);
+            result = 100.0 * t->tree->fraction(keyOf(*t, indexed()), recno_);
+        }
+    });
+    return result;
+}
+
+void WorkArea::setKeyPosition(double percent) {
+    flushRecord();
+    double f = std::clamp(percent / 100.0, 0.0, 1.0);
+    reading([&] {
+        bof_ = found_ = false;
+        std::uint32_t n = dbf_->recordCount();
+        if (n == 0) {
+            setEof();
+            return;
+        }
+        if (!order_) {
+            load(1 + static_cast<std::uint32_t>(f * (n - 1) + 0.5));
+        } else {
+            IndexTag* t = orderTag(order_);
+            TagCursor c;
+            if (!t->tree->atFraction(f, c)) {
+                setEof();
+                return;
+            }
+            std::string_view k = t->tree->key(c);
+            if (!inScope(k, true, false)) return topNow();
+            if (!inScope(k, false, true)) return bottomNow();
+            cursor_ = c;
+            cursorVersion_ = t->tree->version();
+            cursorOrder_ = order_;
+            load(t->tree->rec(c));
+        }
+        if (visible()) return;
+        while (step(true))
+            if (visible()) return;
+        bottomNow();
+    });
+}
+
+// ---------------------------------------------------------------- locks
+
+bool WorkArea::rlock() { return eof_ ? false : rlock(recno_); }
+
+bool WorkArea::rlock(std::uint32_t rec) {
+    if (rec < 1 || rec > recCount()) return false;
+    if (flocked_ || std::find(locks_.begin(), locks_.end(), rec) != locks_.end()) return true;
+    if (shared_ && !locks::lockRecord(dbf_->file(), rec)) return false;
+    locks_.push_back(rec);
+    if (rec == recno_ && !eof_ && shared_ && !dirty_) {
+        // Another workstation may have changed the record before the lock.
+        reading([&] {
+            if (recno_ <= dbf_->recordCount()) load(recno_);
+        });
+    }
+    return true;
+}
+
+void WorkArea::unlock() {
+    flushRecord();
+    if (shared_) {
+        for (auto r : locks_) locks::unlockRecord(dbf_->file(), r);
+        if (flocked_) locks::unlockFile(dbf_->file());
+    }
+    locks_.clear();
+    flocked_ = false;
+}
+
+void WorkArea::unlock(std::uint32_t rec) {
+    if (rec == recno_) flushRecord();
+    auto it = std::find(locks_.begin(), locks_.end(), rec);
+    if (it == locks_.end()) return;
+    if (shared_) locks::unlockRecord(dbf_->file(), rec);
+    locks_.erase(it);
+}
+
+bool WorkArea::flock() {
+    if (flocked_) return true;
+    if (shared_ && !locks::lockFile(dbf_->file())) return false;
+    locks_.clear();
+    flocked_ = true;
+    return true;
+}
+
+// ---------------------------------------------------------------- tags
+
+bool WorkArea::buildTags(std::vector<std::pair<std::string, std::string>> defs) {
+    std::uint32_t n = dbf_->recordCount();
+    struct Work {
+        KeyFunction fn;
+        KeyType type;
+        std::string keys;
+    };
+    std::vector<Work> work;
+    for (auto& [name, expr] : defs) {
+        KeyFunction fn = compileKey(expr, layout());
+        KeyType type = keyTypeOf(fn, layout());
+        work.push_back({fn, type, {}});
+        work.back().keys.reserve(static_cast<std::size_t>(n) * static_cast<std::size_t>(type.length));
+    }
+    for (std::uint32_t r = 1; r <= n; ++r) {
+        RecordView view(layout(), std::string_view(dbf_->record(r), static_cast<std::size_t>(dbf_->recordLength())));
+        for (auto& w : work) encodeKeyInto(w.type, w.fn(view), w.keys);
+    }
+    pending_.clear();
+    pendingCount_ = 0;
+    cdx_.reset();
+    auto cdx = CdxIndex::create(indexPath_);
+    if (!cdx) throw base::RuntimeError("Errore di scrittura", indexPath_);
+    WorkArea* self = this;
+    cdx->cache().afterLoad = [self] { self->validateLoad(); };
+    for (std::size_t i = 0; i < work.size(); ++i) {
+        Work& w = work[i];
+        std::size_t len = static_cast<std::size_t>(w.type.length);
+        // Sort on the first eight key bytes as one number, the rest only on ties.
+        struct Item {
+            std::uint64_t head;
+            std::uint32_t rec;
+        };
+        std::vector<Item> items(n);
+        for (std::uint32_t r = 0; r < n; ++r) {
+            const unsigned char* k = reinterpret_cast<const unsigned char*>(w.keys.data()) + r * len;
+            std::uint64_t h = 0;
+            for (std::size_t b = 0; b < 8; ++b) h = (h << 8) | (b < len ? k[b] : 0);
+            items[r] = {h, r + 1};
+        }
+        const char* base = w.keys.data();
+        std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+            if (a.head != b.head) return a.head < b.head;
+            if (len > 8) {
+                int c = std::memcmp(base + (a.rec - 1) * len + 8, base + (b.rec - 1) * len + 8, len - 8);
+                if (c) return c < 0;
+            }
+            return a.rec < b.rec;
+        });
+        std::vector<std::pair<std::string_view, std::uint32_t>> sorted;
+        sorted.reserve(n);
+        for (const Item& it : items) sorted.emplace_back(std::string_view(base + (it.rec - 1) * len, len), it.rec);
+        IndexTag& t = cdx->addTag(defs[i].first, defs[i].second, w.fn, w.type, false);
+        t.tree->build(sorted);
+        t.tree->writeHeader(defs[i].second);
+        cdx->cache().flush();
+        w.keys.clear();
+        w.keys.shrink_to_fit();
+    }
+    cdx_ = std::move(cdx);
+    indexDamaged_ = false;
+    damagedDefs_.clear();
+    scopes_.assign(static_cast<std::size_t>(orderCount()) + 1, Scope{});
+    if (order_ > orderCount()) order_ = 0;
+    cursorVersion_ = ~0ULL;
+    return true;
+}
+
+bool WorkArea::reindex() {
+    if (shared_ && !flocked_) return false;
+    flushRecord();
+    std::vector<std::pair<std::string, std::string>> defs = damagedDefs_;
+    if (cdx_)
+        for (int i = 0; i < cdx_->tagCount(); ++i) defs.emplace_back(cdx_->tag(i).name, cdx_->tag(i).expression);
+    beginWrite();
+    WriteSection section(*this);
+    markWriting();
+    dbf_->flush();
+    buildTags(std::move(defs));
+    if (!shared_) exclusiveDirty_ = true;
+    syncPoint();
+    return true;
+}
+
+bool WorkArea::createTag(std::string_view name, std::string_view expression) {
+    if (shared_ && !flocked_) return false;
+    flushRecord();
+    std::vector<std::pair<std::string, std::string>> defs;
+    if (cdx_)
+        for (int i = 0; i < cdx_->tagCount(); ++i) defs.emplace_back(cdx_->tag(i).name, cdx_->tag(i).expression);
+    std::string tag = base::Upper(base::Trim(name)).substr(0, 10);
+    auto same = std::find_if(defs.begin(), defs.end(), [&](auto& d) { return d.first == tag; });
+    if (same != defs.end()) same->second = std::string(expression);
+    else defs.emplace_back(tag, std::string(expression));
+    compileKey(expression, layout());  // refuse a bad expression before touching the file
+    beginWrite();
+    WriteSection section(*this);
+    markWriting();
+    dbf_->flush();
+    buildTags(std::move(defs));
+    order_ = orderPos(tag);
+    if (!shared_) exclusiveDirty_ = true;
+    syncPoint();
+    return true;
+}
+
+bool WorkArea::deleteTag(std::string_view name) {
+    if (shared_ && !flocked_) return false;
+    if (!cdx_) return false;
+    int i = cdx_->find(name);
+    if (i < 0) return false;
+    flushRecord();
+    std::vector<std::pair<std::string, std::string>> defs;
+    for (int j = 0; j < cdx_->tagCount(); ++j)
+        if (j != i) defs.emplace_back(cdx_->tag(j).name, cdx_->tag(j).expression);
+    int keep = order_ == i + 1 ? 0 : (order_ > i + 1 ? order_ - 1 : order_);
+    beginWrite();
+    WriteSection section(*this);
+    markWriting();
+    dbf_->flush();
+    buildTags(std::move(defs));
+    order_ = keep;
+    if (!shared_) exclusiveDirty_ = true;
+    syncPoint();
+    return true;
+}
+
+bool WorkArea::pack() {
+    if (shared_) return false;
+    flushRecord();
+    markWriting();
+    std::uint32_t n = dbf_->recordCount(), w = 0;
+    std::string rec;
+    for (std::uint32_t r = 1; r <= n; ++r) {
+        rec.assign(dbf_->record(r), static_cast<std::size_t>(dbf_->recordLength()));
+        if (rec[0] == '*') continue;
+        ++w;
+        if (w != r) dbf_->writeRecord(w, rec.data(), false);
+    }
+    dbf_->truncateRecords(w);
+    if (cdx_ || !damagedDefs_.empty()) reindex();
+    syncPoint();
+    goTop();
+    return true;
+}
+
+bool WorkArea::zap() {
+    if (shared_) return false;
+    dirty_ = keysPending_ = false;
+    markWriting();
+    dbf_->truncateRecords(0);
+    if (cdx_ || !damagedDefs_.empty()) reindex();
+    syncPoint();
+    goTop();
+    return true;
+}
+
+bool WorkArea::indexConsistent() {
+    flushRecord();
+    bool ok = true;
+    reading([&] {
+        ok = true;
+        if (!cdx_) return;
+        std::uint32_t n = dbf_->recordCount();
+        for (int i = 0; i < cdx_->tagCount(); ++i) {
+            IndexTag& t = cdx_->tag(i);
+            std::vector<std::pair<std::string, std::uint32_t>> want;
+            for (std::uint32_t r = 1; r <= n; ++r) {
+                std::string rec(dbf_->record(r), static_cast<std::size_t>(dbf_->recordLength()));
+                want.emplace_back(keyOf(t, rec), r);
+            }
+            std::sort(want.begin(), want.end());
+            if (t.tree->entries() != want) ok = false;
+        }
+    });
+    return ok;
+}
+
+void WorkArea::close() {
+    if (!dbf_) return;
+    // The files are let go even when the last write fails, so no lock outlives
+    // the close.
+    struct Release {
+        WorkArea* w;
+        ~Release() {
+            if (w->shared_) {
+                for (auto r : w->locks_) locks::unlockRecord(w->dbf_->file(), r);
+                if (w->flocked_) locks::unlockFile(w->dbf_->file());
+            }
+            w->locks_.clear();
+            w->flocked_ = false;
+            w->dirty_ = false;
+            w->cdx_.reset();
+            w->dbf_.reset();
+        }
+    } release{this};
+    flushRecord();
+    syncPoint();
+}
+
+} // namespace table

@@ -1,0 +1,248 @@
+#pragma once
+// A work area: one open table with its compound index, the record pointer,
+// the controlling order with its scope, the filter, and the locks this area
+// holds. Field positions are 1-based, as the system's language has them.
+//
+// Shared tables stay coherent between processes: every navigation first reads
+// the table's change counter (one read); when another process changed the
+// table, the cached records and index nodes are dropped. Changes to the
+// current record are written when the record pointer moves, on unlock, commit
+// and close; the index is updated in the same step.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/value.hpp"
+#include "platform/table/cdx_index.hpp"
+#include "platform/table/dbf_file.hpp"
+
+namespace table {
+
+enum class OpenMode { Shared, Exclusive };
+
+// The result of opening a table. IndexDamaged: the table is open, but its
+// index file is damaged or older than the table, so no order is attached
+// until reindex() or createTag() builds it again.
+enum class OpenResult { Ok, NotFound, Locked, BadFile, IndexDamaged };
+
+class WorkArea {
+public:
+    // Opens the data file at path and, when indexPath names an existing file,
+    // its compound index. Used by the process-wide work areas (use()).
+    static std::unique_ptr<WorkArea> open(const std::string& path, const std::string& indexPath, OpenMode mode,
+                                          std::string alias, int number, OpenResult& result);
+    ~WorkArea();
+    WorkArea(const WorkArea&) = delete;
+    WorkArea& operator=(const WorkArea&) = delete;
+
+    const std::string& alias() const { return alias_; }
+    int number() const { return number_; }
+    bool shared() const { return shared_; }
+    const std::string& path() const { return dbf_->path(); }
+
+    // --- structure
+    const Layout& layout() const { return dbf_->layout(); }
+    int fieldCount() const { return layout().fieldCount(); }
+    // Field n (1-based); requires 1 <= n <= fieldCount().
+    const FieldDef& field(int n) const { return layout().field(n - 1); }
+    // 1-based position of a field by name (case ignored), 0 when missing.
+    int fieldPos(std::string_view name) const;
+
+    // --- navigation (each writes a changed current record first)
+    void goTop();
+    void goBottom();
+    // Any record by number, deleted or filtered out included; outside
+    // 1..recCount() it gives the end-of-file record.
+    void goTo(std::uint32_t rec);
+    // Moves n visible records in the controlling order; returns how many were
+    // moved (negative backwards). Stops at end of file or at the first record
+    // (which sets bof()).
+    long skip(long n = 1);
+    bool bof() const { return bof_; }
+    bool eof() const { return eof_; }
+    // The current record number (recCount()+1 at end of file).
+    std::uint32_t recNo() const { return recno_; }
+    // Records in the table, deleted ones included.
+    std::uint32_t recCount();
+    bool deleted() const { return buf_[0] == '*'; }
+
+    // --- orders: 0 is record order, 1..orderCount() the index tags in order
+    int orderCount() const { return cdx_ ? cdx_->tagCount() : 0; }
+    // Tag name and key expression of order n (empty for 0 or out of range).
+    std::string orderName(int n) const;
+    std::string orderKey(int n) const;
+    // 1-based order of a tag by name (case ignored), 0 when missing.
+    int orderPos(std::string_view tag) const;
+    // Makes order n controlling; false (order unchanged) when out of range.
+    bool setOrder(int n);
+    bool setOrder(std::string_view tag);
+    int order() const { return order_; }
+
+    // Seeks a key in the controlling order. soft: where a failed seek stays
+    // (nullopt: the start-up setting): true on the next greater key, false at
+    // end of file. last: on the last of equal keys. A text shorter than the
+    // key matches every key that begins with it. Returns found(); throws
+    // RuntimeError with no controlling order or a key of the wrong type.
+    bool seek(const base::Value& key, std::optional<bool> soft = std::nullopt, bool last = false);
+    // The same on order n, leaving the controlling order as it is.
+    bool seekIn(int n, const base::Value& key, std::optional<bool> soft = std::nullopt, bool last = false);
+    bool found() const { return found_; }
+
+    // Scope of the controlling order: navigation and seeks see only keys
+    // between top and bottom (each compared as a prefix, like seek). nullopt
+    // clears that end. Throws RuntimeError with no controlling order.
+    void setScope(std::optional<base::Value> top, std::optional<base::Value> bottom);
+    std::optional<base::Value> scopeTop() const;
+    std::optional<base::Value> scopeBottom() const;
+
+    // Filter: a code block that is true for visible records; its text is
+    // kept. nullptr clears it. The block runs with this area current.
+    void setFilter(base::BlockPtr block);
+    const base::BlockPtr& filter() const { return filter_; }
+    std::string filterText() const { return filter_ ? filter_->text() : std::string(); }
+
+    // Relative position of the current record in the controlling order, 0 to
+    // 100, from the index tree without counting records; and positioning by it.
+    double keyPosition();
+    void setKeyPosition(double percent);
+
+    // --- fields
+    base::Value fieldGet(int n) const;
+    // Throws RuntimeError("Campo inesistente", name) for an unknown field.
+    base::Value fieldGet(std::string_view name) const;
+    // Stores a value in field n of the current record (padded, cut, numbers
+    // with asterisks on overflow). On a shared table the record must be locked
+    // by this area (or the file locked): otherwise RuntimeError. Nothing
+    // happens at end of file.
+    void fieldPut(int n, const base::Value& v);
+    void fieldPut(std::string_view name, const base::Value& v);
+    RecordView record() const { return RecordView(layout(), buf_); }
+
+    // --- writing
+    // Appends a blank record and makes it current, locked by this area (other
+    // locks are kept). False when another process holds the lock of the new
+    // record or the file (netErr() is then set).
+    bool appendBlank();
+    bool netErr() const { return netErr_; }
+    // Delete mark and recall of the current record (locked as for fieldPut).
+    void deleteRecord();
+    void recall();
+    // Writes every change to the files and asks the system to store them.
+    void commit();
+    // Removes the records marked deleted / every record, then rebuilds the
+    // tags. False unless the table is open exclusively.
+    bool pack();
+    bool zap();
+
+    // --- locks
+    // Locks the current record (or rec), adding it to the lock list; true when
+    // held already or by the file lock. The record is read again when locked.
+    bool rlock();
+    bool rlock(std::uint32_t rec);
+    // Releases every lock of this area (record locks and file lock).
+    void unlock();
+    void unlock(std::uint32_t rec);
+    // Locks the whole table; the record locks are merged into it.
+    bool flock();
+    bool fileLocked() const { return flocked_; }
+    const std::vector<std::uint32_t>& lockList() const { return locks_; }
+
+    // --- tags (exclusive open or file lock)
+    // Creates (or replaces) a tag over every record, creating the index file
+    // when there is none, and makes it the controlling order. False when the table is shared and not file-locked.
+    // Throws RuntimeError for an expression the key compiler refuses.
+    bool createTag(std::string_view name, std::string_view expression);
+    bool deleteTag(std::string_view name);
+    // Rebuilds every tag from its expression into a fresh index file.
+    bool reindex();
+    // The index was found damaged or older than the table at open.
+    bool indexDamaged() const { return indexDamaged_; }
+
+    // Writes what is pending, releases the locks and closes the files.
+    void close();
+
+    // Checks of every tag against a sort of the keys of all records (tests).
+    bool indexConsistent();
+
+private:
+    WorkArea() = default;
+    struct Scope {
+        std::optional<base::Value> top, bottom;
+        std::string topBytes, bottomBytes;
+    };
+    // Where a read started, to start it again (the record is clean then).
+    struct Saved {
+        std::uint32_t recno;
+        bool bof, eof, found;
+    };
+    const std::string& indexed() const { return dirty_ ? orig_ : buf_; }
+    IndexTag* orderTag(int n) const;
+    std::string keyOf(IndexTag& t, const std::string& rec) const;
+    void load(std::uint32_t rec);
+    void setEof();
+    bool visible();
+    bool inScope(std::string_view key, bool checkTop, bool checkBottom) const;
+    bool ensureCursor();
+    bool stepOrdered(bool forward);
+    bool stepNatural(bool forward);
+    bool step(bool forward);
+    void topNow();
+    void bottomNow();
+    bool seekNow(int n, const base::Value& key, bool soft, bool last);
+    template <class F> void reading(F&& f);
+    void refresh();
+    void invalidate(const DbfHeader& h);
+    void validateLoad();
+    class WriteSection;
+    void beginWrite();
+    void markWriting();
+    void endWrite();
+    void syncPoint();
+    void flushRecord();
+    void requireLock(const char* what) const;
+    bool buildTags(std::vector<std::pair<std::string, std::string>> defs);
+    Saved save() {
+        savedBuf_ = buf_;
+        return {recno_, bof_, eof_, found_};
+    }
+    std::string savedBuf_;
+    void restore(const Saved& s);
+
+    std::unique_ptr<DbfFile> dbf_;
+    std::unique_ptr<CdxIndex> cdx_;
+    std::string indexPath_;
+    std::string alias_;
+    int number_ = 0;
+    bool shared_ = true;
+    std::uint32_t recno_ = 1;
+    bool bof_ = false, eof_ = true, found_ = false;
+    std::string buf_;
+    std::string orig_;          // the record as the index has it, kept while dirty_
+    bool dirty_ = false;
+    bool keysPending_ = false;   // exclusive append: keys go in at the first write
+    int order_ = 0;
+    std::vector<Scope> scopes_;
+    base::BlockPtr filter_;
+    TagCursor cursor_;
+    std::uint64_t cursorVersion_ = ~0ULL;
+    int cursorOrder_ = -1;
+    std::vector<std::uint32_t> locks_;
+    bool flocked_ = false;
+    bool netErr_ = false;
+    bool writing_ = false;        // inside a write: loads need no check
+    bool markedWriting_ = false;  // the counter on disk is odd for this write
+    bool exclusiveDirty_ = false; // exclusive: the counter on disk is odd
+    bool indexDamaged_ = false;
+    std::vector<std::pair<std::string, std::string>> damagedDefs_;
+    // Exclusive only: keys of appended records not yet in their tags, put in
+    // sorted before the tags are next read or changed (bulk appends then walk
+    // each tree in order instead of jumping about it).
+    std::vector<std::vector<std::pair<std::string, std::uint32_t>>> pending_;
+    std::size_t pendingCount_ = 0;
+    void applyPending();
+};
+
+} // namespace table

@@ -1,0 +1,147 @@
+#include "platform/table/workspace.hpp"
+
+#include <exception>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "platform/base/error.hpp"
+#include "platform/base/strings.hpp"
+
+namespace table {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Areas {
+    std::map<int, std::unique_ptr<WorkArea>> open;
+    int current = 1;
+    bool netErr = false;
+};
+
+Areas& areas() {
+    static Areas a;
+    return a;
+}
+
+int lowestFree() {
+    int n = 1;
+    for (auto& [k, v] : areas().open) {
+        if (k != n) break;
+        ++n;
+    }
+    return n;
+}
+
+} // namespace
+
+std::string resolveFile(std::string_view name, std::string_view ext) {
+    fs::path p{std::string(base::Trim(name))};
+    if (!p.has_extension()) p += std::string(ext);
+    std::error_code ec;
+    if (fs::exists(p, ec)) return p.string();
+    fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
+    std::string want = p.filename().string();
+    for (const auto& e : fs::directory_iterator(dir, ec))
+        if (base::iequals(e.path().filename().string(), want)) return (p.has_parent_path() ? dir / e.path().filename() : e.path().filename()).string();
+    return p.string();
+}
+
+OpenResult use(std::string_view name, OpenMode mode, std::string_view alias) {
+    Areas& a = areas();
+    a.netErr = false;
+    std::string path = resolveFile(name, ".DBF");
+    std::string als = base::Upper(base::Trim(alias.empty() ? fs::path(path).stem().string() : std::string(alias)));
+    if (area(als)) throw base::RuntimeError("Alias gia' in uso", als);
+    fs::path cdx = fs::path(path).replace_extension(".CDX");
+    std::string cdxPath = resolveFile(cdx.string(), ".CDX");
+    std::error_code ec;
+    if (!fs::exists(cdxPath, ec)) cdxPath.clear();
+    int n = lowestFree();
+    OpenResult r;
+    auto wa = WorkArea::open(path, cdxPath.empty() ? cdx.string() : cdxPath, mode, als, n, r);
+    if (!wa) {
+        a.netErr = r == OpenResult::Locked;
+        return r;
+    }
+    a.open[n] = std::move(wa);
+    a.current = n;
+    return r;
+}
+
+bool netErr() {
+    WorkArea* w = current();
+    return areas().netErr || (w && w->netErr());
+}
+
+bool create(std::string_view name, const std::vector<FieldDef>& fields) {
+    Layout layout(fields);
+    std::string path = resolveFile(name, ".DBF");
+    auto dbf = DbfFile::create(path, layout);
+    if (!dbf) return false;
+    std::string cdx = resolveFile(fs::path(path).replace_extension(".CDX").string(), ".CDX");
+    std::error_code ec;
+    if (fs::exists(cdx, ec)) fileSystem().remove(cdx);
+    return true;
+}
+
+WorkArea* area(std::string_view alias) {
+    std::string want = base::Upper(base::Trim(alias));
+    for (auto& [k, v] : areas().open)
+        if (v->alias() == want) return v.get();
+    return nullptr;
+}
+
+WorkArea* area(int n) {
+    auto it = areas().open.find(n);
+    return it == areas().open.end() ? nullptr : it->second.get();
+}
+
+WorkArea* current() { return area(areas().current); }
+int currentArea() { return areas().current; }
+
+bool select(std::string_view alias) {
+    WorkArea* w = area(alias);
+    if (!w) return false;
+    areas().current = w->number();
+    return true;
+}
+
+void select(int n) { areas().current = n > 0 ? n : lowestFree(); }
+
+void closeArea() {
+    auto& open = areas().open;
+    auto it = open.find(areas().current);
+    if (it == open.end()) return;
+    std::unique_ptr<WorkArea> w = std::move(it->second);
+    open.erase(it);
+    w->close();
+}
+
+void closeAll() {
+    auto& open = areas().open;
+    areas().current = 1;
+    // Every table is closed even when one fails to write; the first failure
+    // is raised afterwards.
+    std::exception_ptr first;
+    while (!open.empty()) {
+        std::unique_ptr<WorkArea> w = std::move(open.begin()->second);
+        open.erase(open.begin());
+        try {
+            w->close();
+        } catch (const base::RuntimeError&) {
+            if (!first) first = std::current_exception();
+        }
+    }
+    if (first) std::rethrow_exception(first);
+}
+
+namespace detail {
+int swapCurrent(int n) {
+    int old = areas().current;
+    areas().current = n;
+    return old;
+}
+} // namespace detail
+
+} // namespace table

@@ -1,0 +1,59 @@
+#pragma once
+// The process-wide work areas: tables are opened into numbered areas, one of
+// which is current; an area is found by its alias (the file name in upper case
+// unless another is given) or its number.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/table/structure.hpp"
+#include "platform/table/work_area.hpp"
+
+namespace table {
+
+// Opens a table into the lowest free work area and makes that area current.
+// name: a file name, with or without folder and extension (".DBF" when it has
+// none), found without regard to letter case; the compound index of the same
+// name (".CDX") is attached when it exists. alias defaults to the file name
+// without extension, upper case. On failure the current area is unchanged and
+// netErr() is true for Locked. A duplicate alias throws RuntimeError.
+OpenResult use(std::string_view name, OpenMode mode = OpenMode::Shared, std::string_view alias = {});
+
+// The network-error status of the last open or append: true when it failed
+// because another process holds the table, the file or the new record.
+bool netErr();
+
+// Creates a data file from a structure (replacing any file of that name, and
+// removing its old index file). False when it cannot be written; RuntimeError
+// for an invalid structure.
+bool create(std::string_view name, const std::vector<FieldDef>& fields);
+
+// The current area's table, nullptr when the current area is free.
+WorkArea* current();
+int currentArea();
+// Makes the area with this alias (trimmed, case ignored) current; false when
+// no open area has it.
+bool select(std::string_view alias);
+// Makes area n current (n >= 1, free or not); 0 selects the lowest free area.
+void select(int n);
+WorkArea* area(std::string_view alias);
+WorkArea* area(int n);
+// Closes the current area's table.
+void closeArea();
+// Closes every table (so every lock of the process is released) and makes
+// area 1 current. A write error while closing is raised (RuntimeError) after
+// every table is closed.
+void closeAll();
+
+// The path of an existing file whose name matches without regard to letter
+// case, or the name as given when none does. ext is added when the name has
+// no extension.
+std::string resolveFile(std::string_view name, std::string_view ext);
+
+namespace detail {
+// Makes area n current without checks; returns the previous one (filters run
+// with their own area current).
+int swapCurrent(int n);
+} // namespace detail
+
+} // namespace table

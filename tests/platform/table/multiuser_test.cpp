@@ -1,0 +1,200 @@
+// Several workstations on one folder: real processes (fork) and several work
+// areas of one process on the same file.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "table_fixture.hpp"
+
+namespace {
+
+using table::OpenMode;
+using table::OpenResult;
+using table::WorkArea;
+
+// Runs body in a child process; the child ends with 0 when body returns true.
+// The child never closes what the parent had open (the handles are shared).
+template <class F> pid_t spawn(F body) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        bool ok = false;
+        try {
+            ok = body();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "child: %s\n", e.what());
+        }
+        _exit(ok ? 0 : 1);
+    }
+    return pid;
+}
+
+int waitFor(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class MultiUser : public TableTest {
+protected:
+    void makeTable(int records) {
+        ASSERT_TRUE(table::create("SHARED", sampleFields()));
+        ASSERT_EQ(table::use("SHARED", OpenMode::Exclusive), OpenResult::Ok);
+        WorkArea& w = *table::current();
+        w.createTag("CODE", "CODE");
+        w.createTag("NAME", "NAME+CODE");
+        for (int i = 0; i < records; ++i) {
+            w.appendBlank();
+            w.fieldPut("CODE", base::StrZero(i + 1, 6));
+        }
+        table::closeAll();
+    }
+    // Retries a record lock the way the application's retry loop would.
+    static bool lockWithRetry(WorkArea& w) {
+        for (int i = 0; i < 5000; ++i) {
+            if (w.rlock()) return true;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return false;
+    }
+};
+
+TEST_F(MultiUser, AHeldRecordLockBlocksTheOtherWorkstation) {
+    makeTable(1);
+    ASSERT_EQ(table::use("SHARED"), OpenResult::Ok);
+    WorkArea& w = *table::current();
+    ASSERT_TRUE(w.rlock());
+    EXPECT_EQ(w.lockList(), (std::vector<std::uint32_t>{1}));
+    pid_t other = spawn([] {
+        if (table::use("SHARED", OpenMode::Shared, "OTHER") != OpenResult::Ok) return false;
+        WorkArea& o = *table::current();
+        if (o.rlock() || o.flock()) return false;  // record 1 is held
+        if (table::use("SHARED", OpenMode::Exclusive, "EXCL") != OpenResult::Locked || !table::netErr()) return false;
+        if (!o.appendBlank()) return false;  // a new record is free
+        o.fieldPut("NAME", std::string("from child"));
+        o.unlock();
+        return true;
+    });
+    EXPECT_EQ(waitFor(other), 0);
+    EXPECT_EQ(w.recCount(), 2u);  // the other's append is seen at the next read
+    w.goTo(2);
+    EXPECT_EQ(base::Trim(w.fieldGet("NAME").text()), "from child");
+    w.setOrder("NAME");
+    EXPECT_TRUE(w.seek(std::string("from child")));
+    w.unlock();
+    other = spawn([] {
+        table::use("SHARED", OpenMode::Shared, "OTHER");
+        return table::current()->rlock() && table::current()->flock();  // all free again
+    });
+    EXPECT_EQ(waitFor(other), 0);
+}
+
+TEST_F(MultiUser, TwoWritersLoseNoUpdateAndKeepBothIndexesCurrent) {
+    makeTable(1);
+    auto writer = [this](int id) {
+        return spawn([id] {
+            if (table::use("SHARED") != OpenResult::Ok) return false;
+            WorkArea& w = *table::current();
+            for (int i = 0; i < 150; ++i) {
+                w.goTo(1);
+                if (!lockWithRetry(w)) return false;
+                w.fieldPut("QTY", w.fieldGet("QTY").number() + 1);
+                w.unlock();
+                if (i % 3 == 0) {
+                    if (!w.appendBlank()) return false;
+                    w.fieldPut("CODE", base::StrZero(id * 1000 + i, 6));
+                    w.fieldPut("NAME", std::string(id == 1 ? "uno" : "due"));
+                    w.unlock();
+                }
+            }
+            return true;
+        });
+    };
+    pid_t a = writer(1), b = writer(2);
+    EXPECT_EQ(waitFor(a), 0);
+    EXPECT_EQ(waitFor(b), 0);
+    ASSERT_EQ(table::use("SHARED"), OpenResult::Ok);
+    WorkArea& w = *table::current();
+    w.goTo(1);
+    EXPECT_EQ(w.fieldGet("QTY").number(), 300);
+    EXPECT_EQ(w.recCount(), 101u);
+    EXPECT_TRUE(w.indexConsistent());
+    w.setOrder("NAME");
+    EXPECT_TRUE(w.seek(std::string("due"), false, true));
+    EXPECT_EQ(w.fieldGet("CODE").text(), "002147");
+}
+
+TEST_F(MultiUser, AWriterKilledMidAppendLeavesATableThatOpens) {
+    makeTable(0);
+    int pipefd[2];
+    ASSERT_EQ(pipe(pipefd), 0);
+    pid_t child = spawn([&] {
+        close(pipefd[0]);
+        if (table::use("SHARED") != OpenResult::Ok) return false;
+        WorkArea& w = *table::current();
+        for (std::uint32_t i = 1;; ++i) {
+            if (!w.appendBlank()) return false;
+            w.fieldPut("CODE", base::StrZero(i, 6));
+            w.fieldPut("NAME", std::string("riga"));
+            w.unlock();  // committed: written with its keys
+            if (write(pipefd[1], &i, sizeof i) != sizeof i) return false;
+        }
+    });
+    close(pipefd[1]);
+    std::uint32_t committed = 0, n;
+    while (committed < 300 && read(pipefd[0], &n, sizeof n) == sizeof n) committed = n;
+    kill(child, SIGKILL);
+    waitFor(child);
+    while (read(pipefd[0], &n, sizeof n) == sizeof n) committed = n;
+    close(pipefd[0]);
+    OpenResult r = table::use("SHARED", OpenMode::Exclusive);
+    ASSERT_TRUE(r == OpenResult::Ok || r == OpenResult::IndexDamaged);
+    WorkArea& w = *table::current();
+    ASSERT_GE(w.recCount(), committed);
+    for (std::uint32_t i = 1; i <= committed; ++i) {
+        w.goTo(i);
+        ASSERT_EQ(w.fieldGet("CODE").text(), base::StrZero(i, 6));
+    }
+    if (r == OpenResult::IndexDamaged) {
+        ASSERT_TRUE(w.reindex());
+    }
+    EXPECT_TRUE(w.indexConsistent());
+}
+
+TEST_F(MultiUser, TwoAreasOfOneProcessAreTwoWorkstations) {
+    makeTable(2);
+    ASSERT_EQ(table::use("SHARED", OpenMode::Shared, "A"), OpenResult::Ok);
+    WorkArea& a = *table::current();
+    ASSERT_EQ(table::use("SHARED", OpenMode::Shared, "B"), OpenResult::Ok);
+    WorkArea& b = *table::current();
+    EXPECT_EQ(table::use("SHARED", OpenMode::Exclusive, "C"), OpenResult::Locked);
+    EXPECT_TRUE(table::netErr());
+    a.goTo(1);
+    b.goTo(1);
+    ASSERT_TRUE(a.rlock());
+    EXPECT_FALSE(b.rlock());
+    EXPECT_THROW(b.fieldPut("NAME", std::string("x")), base::RuntimeError);  // not locked by b
+    a.fieldPut("NAME", std::string("scritto"));
+    table::select("B");
+    table::closeArea();  // closing B leaves A's lock alone
+    pid_t other = spawn([] {
+        table::use("SHARED", OpenMode::Shared, "OTHER");
+        return !table::current()->rlock();
+    });
+    EXPECT_EQ(waitFor(other), 0);
+    a.unlock();
+    ASSERT_EQ(table::use("SHARED", OpenMode::Shared, "B"), OpenResult::Ok);
+    table::current()->goTo(1);
+    EXPECT_EQ(base::Trim(table::current()->fieldGet("NAME").text()), "scritto");
+    ASSERT_TRUE(a.flock());
+    EXPECT_FALSE(table::current()->appendBlank());  // the file lock holds appends off
+    EXPECT_TRUE(table::netErr());
+    table::closeAll();
+    other = spawn([] { return table::use("SHARED", OpenMode::Exclusive, "X") == OpenResult::Ok; });
+    EXPECT_EQ(waitFor(other), 0);  // closing everything released every lock
+}
+
+} // namespace
