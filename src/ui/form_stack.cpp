@@ -165,6 +165,13 @@ bool GForm() {
     return true;
 }
 
+window::Form* currentForm() { return asForm(window::AppWindow()); }
+
+void setCurrentPointer(bool wait) {
+    if (window::Form* f = currentForm())
+        f->setPointer(wait ? window::Pointer::Wait : window::Pointer::Arrow);
+}
+
 std::size_t formStackDepth() { return stack().size(); }
 
 window::Form* topForm() { return stack().empty() ? nullptr : stack().back().form; }

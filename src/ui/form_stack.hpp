@@ -31,6 +31,12 @@ bool GForm(std::optional<std::string_view> cTitle, std::optional<int> alt = {}, 
 // info text. Returns true; false, doing nothing, when no form is open.
 bool GForm();
 
+// The current window when it is a form (what drawing and fields work on),
+// nullptr otherwise.
+window::Form* currentForm();
+// Sets the mouse pointer of the current form (nothing without one).
+void setCurrentPointer(bool wait);
+
 // The number of open forms and the newest (nullptr when none).
 std::size_t formStackDepth();
 window::Form* topForm();

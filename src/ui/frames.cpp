@@ -1,5 +1,7 @@
 #include "ui/frames.hpp"
 
+#include "ui/form_stack.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,11 +15,6 @@ namespace {
 using window::Color;
 using window::FillMode;
 using window::Point;
-
-window::Form* currentForm() {
-    window::Window* w = window::AppWindow();
-    return w && w->kind() == window::Kind::Form ? static_cast<window::Form*>(w) : nullptr;
-}
 
 // Lines, fills and text in one colour, the background as it is.
 void setForeground(window::PresSpace& ps, Color c) { ps.setColor(c, ps.attrs().background); }

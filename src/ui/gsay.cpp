@@ -5,14 +5,13 @@
 #include "platform/base/picture.hpp"
 #include "platform/window/form.hpp"
 #include "platform/window/toolkit.hpp"
+#include "ui/form_stack.hpp"
 #include "ui/toolkit_settings.hpp"
 
 namespace ui {
 
 void GSay(double r0, double c0, const base::Value& testo, const SayStyle& style) {
-    window::Window* current = window::AppWindow();
-    window::Form* form = current && current->kind() == window::Kind::Form ? static_cast<window::Form*>(current)
-                                                                            : nullptr;
+    window::Form* form = currentForm();
     window::PresSpace* page = sysOPS();
     window::PresSpace* ps = page ? page : form ? &form->ps() : nullptr;
     if (!ps)

@@ -1,3 +1,5 @@
+#include "ui/table_access.hpp"
+
 #include <algorithm>
 
 #include "platform/base/strings.hpp"
@@ -13,7 +15,6 @@
 #include "ui/net_command.hpp"
 #include "ui/puli.hpp"
 #include "ui/push_buttons.hpp"
-#include "ui/table_access.hpp"
 #include "ui/toolkit_settings.hpp"
 
 namespace ui {
@@ -21,11 +22,6 @@ namespace {
 
 constexpr double kWaitSeconds = 1.0;  // longest wait for an event between two attempts
 
-void setPointer(window::Pointer p) {
-    window::Window* w = window::AppWindow();
-    if (w && w->kind() == window::Kind::Form)
-        static_cast<window::Form*>(w)->setPointer(p);
-}
 
 // How one attempt went.
 enum class Attempt { Done, Refused, Failed, Declined };
@@ -109,10 +105,10 @@ bool NetFunz(std::string_view comando) {
     std::string file = wa ? wa->alias() : std::string();
     if (c.kind == NetCommand::Use || c.kind == NetCommand::ExclusiveUse)
         file = c.file;
-    setPointer(window::Pointer::Wait);
+    setCurrentPointer(true);
 
     if (c.kind == NetCommand::Delete && !IsRecord()) {
-        setPointer(window::Pointer::Arrow);
+        setCurrentPointer(false);
         return false;
     }
 
@@ -149,7 +145,7 @@ bool NetFunz(std::string_view comando) {
             "L'operazione sul file e' stata interrotta.;;Il/i file interessati risultano ancora occupati da altro "
             "utente.",
             "K", "!");
-    setPointer(window::Pointer::Arrow);
+    setCurrentPointer(false);
     return result == Attempt::Done;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/window/bitmap.hpp"
 #include "platform/window/form.hpp"
 #include "platform/window/toolkit.hpp"
+#include "ui/form_stack.hpp"
 #include "ui/frames.hpp"
 #include "ui/gsay.hpp"
 #include "ui/puli_style.hpp"
@@ -13,11 +14,6 @@ namespace {
 
 using window::Point;
 using window::Rect;
-
-window::Form* currentForm() {
-    window::Window* w = window::AppWindow();
-    return w && w->kind() == window::Kind::Form ? static_cast<window::Form*>(w) : nullptr;
-}
 
 // A theme picture stretched over the rectangle between two corners; a picture
 // the resources do not hold is simply not drawn.

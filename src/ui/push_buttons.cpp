@@ -5,17 +5,13 @@
 #include "platform/window/form.hpp"
 #include "platform/window/push_button.hpp"
 #include "platform/window/toolkit.hpp"
+#include "ui/form_stack.hpp"
 #include "ui/frames.hpp"
 #include "ui/standard_buttons.hpp"
 #include "ui/toolkit_settings.hpp"
 
 namespace ui {
 namespace {
-
-window::Form* currentForm() {
-    window::Window* w = window::AppWindow();
-    return w && w->kind() == window::Kind::Form ? static_cast<window::Form*>(w) : nullptr;
-}
 
 // Conferma belongs to the shell; the buttons find it by name when pressed.
 void conferma() {
