@@ -9,6 +9,7 @@
 #include <QFormLayout>
 #include <QMessageBox>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTimer>
 #include <cmath>
@@ -18,6 +19,7 @@
 #include "platform/qt/qt_widgets.hpp"
 #include "platform/qt/text_codec.hpp"
 #include "platform/window/backend.hpp"
+#include "platform/window/browse_surface.hpp"
 #include "platform/window/mle.hpp"
 #include "platform/window/push_button.hpp"
 #include "platform/window/toolkit.hpp"
@@ -172,51 +174,125 @@ private:
     bool syncing_ = false;
 };
 
-class MenuPeer : public Peer {
+// A browse: the painted grid with a vertical scroll bar at its right edge. The
+// bar shows the source's position in percent, never a count of rows; its
+// arrows and page areas move the browse a row or a page, and the thumb, once
+// let go, takes it to that percent (the rows do not follow while it is dragged).
+class BrowsePeer : public PartPeer {
 public:
-    explicit MenuPeer(Menu& m) : m_(m) {
-        if (!m.isBar()) menu_ = new QMenu(parentWidget(m));
+    static constexpr int kBarWidth = 21;
+
+    BrowsePeer(BrowseSurface& b, QWidget* parent)
+        : PartPeer(b, new PaintedPart(b, parent)), bar_(new QScrollBar(Qt::Vertical, widget_)) {
+        bar_->setRange(1, 100);
+        bar_->setPageStep(10);
+        bar_->setTracking(false);
+        bar_->setFocusPolicy(Qt::NoFocus);
+        // Its own menu would speak English and move by the bar's steps, not the data's.
+        bar_->setContextMenuPolicy(Qt::NoContextMenu);
+        QObject::connect(bar_, &QAbstractSlider::actionTriggered, [this, &b](int action) { scroll(b, action); });
+        placeBar();
+        syncBar();
+        bar_->show();  // the grid is already shown: a child made now must be shown too
+    }
+    void update(Change c) override {
+        PartPeer::update(c);
+        if (c == Change::Geometry) placeBar();
+        if (c == Change::Content) syncBar();
+    }
+
+private:
+    void placeBar() { bar_->setGeometry(widget_->width() - kBarWidth, 0, kBarWidth, widget_->height()); }
+    void syncBar() {
+        const int pos = static_cast<BrowseSurface&>(w_).scrollPosition();
+        bar_->setEnabled(pos > 0);
+        if (pos > 0 && !bar_->isSliderDown()) bar_->setValue(pos);
+    }
+    void scroll(BrowseSurface& b, int action) {
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepAdd: b.down(); break;
+        case QAbstractSlider::SliderSingleStepSub: b.up(); break;
+        case QAbstractSlider::SliderPageStepAdd: b.pageDown(); break;
+        case QAbstractSlider::SliderPageStepSub: b.pageUp(); break;
+        case QAbstractSlider::SliderToMinimum: b.goTop(); break;
+        case QAbstractSlider::SliderToMaximum: b.goBottom(); break;
+        case QAbstractSlider::SliderMove:
+            if (bar_->isSliderDown()) return;
+            b.scrollTo(bar_->sliderPosition());
+            break;
+        default: return;
+        }
+        // The bar settles where the source says it now is, not where the step put it.
+        syncBar();
+    }
+    QScrollBar* bar_;
+};
+
+// A menu bar or a pop-up. A menu that draws its items keeps the hot letter of
+// each caption but not its shortcut text: the callbacks show that, and the
+// native layout must not widen the items for it.
+class MenuPeer : public QtPeer {
+public:
+    explicit MenuPeer(Menu& m) : QtPeer(m), m_(m) {
+        if (!m.isBar()) menu_ = new DrawnMenu(parentWidget(m));
         rebuild();
     }
     ~MenuPeer() override { delete menu_; }
+    QWidget* widget() override {
+        if (menu_) return menu_;
+        FormWidget* f = barForm();
+        return f ? f->menuBar() : nullptr;
+    }
     QMenu* menu() { return menu_; }
     void update(Change) override { rebuild(); }
     void rebuild() {
         if (m_.isBar()) {
-            auto* fp = m_.parent() ? dynamic_cast<FormPeer*>(m_.parent()->peer()) : nullptr;
-            if (!fp) return;
-            QMenuBar* bar = fp->form()->menuBar();
-            bar->clear();
-            fill(bar);
-            fp->form()->place();
+            FormWidget* f = barForm();
+            if (!f) return;
+            DrawnMenuBar* b = f->menuBar();
+            b->clear();
+            b->owner().setSource(*b, &m_);
+            fill(b);
+            f->place();
         } else {
             menu_->clear();
+            menu_->owner().setSource(*menu_, &m_);
             menu_->setTitle(toQt(m_.title()).replace('~', '&'));
             fill(menu_);
         }
     }
 
 private:
+    // The form a menu bar belongs to.
+    FormWidget* barForm() const {
+        auto* fp = m_.parent() ? dynamic_cast<FormPeer*>(m_.parent()->peer()) : nullptr;
+        return fp ? fp->form() : nullptr;
+    }
     template <class W> void fill(W* w) {
         for (int i = 1; i <= m_.itemCount(); ++i) {
             const MenuItem& it = m_.item(i);
+            QAction* a = nullptr;
             if (it.kind == ItemKind::Separator) {
-                w->addSeparator();
+                a = w->addSeparator();
             } else if (it.kind == ItemKind::Submenu && it.submenu) {
                 if (auto* sp = dynamic_cast<MenuPeer*>(it.submenu->peer())) {
                     sp->rebuild();
-                    w->addMenu(sp->menu());
+                    a = w->addMenu(sp->menu());
                 }
             } else {
-                QAction* a = w->addAction(toQt(it.caption).replace('&', "&&").replace('~', '&'));
-                a->setEnabled(it.enabled);
+                QString text = toQt(it.caption).replace('&', "&&").replace('~', '&');
+                if (m_.drawsItems()) text = text.section('\t', 0, 0);
+                a = w->addAction(text);
                 Menu* m = &m_;
                 QObject::connect(a, &QAction::triggered, [m, i] { m->select(i); });
             }
+            if (!a) continue;
+            if (it.kind != ItemKind::Separator) a->setEnabled(it.enabled);
+            setItemPos(a, i);
         }
     }
     Menu& m_;
-    QMenu* menu_ = nullptr;
+    DrawnMenu* menu_ = nullptr;
 };
 
 class QtBackend : public Backend, public event::Pump {
@@ -234,6 +310,7 @@ public:
         switch (w.kind()) {
         case Kind::PushButton: return std::make_unique<ButtonPeer>(static_cast<PushButton&>(w), parent);
         case Kind::Mle: return std::make_unique<MlePeer>(static_cast<Mle&>(w), parent);
+        case Kind::Browse: return std::make_unique<BrowsePeer>(static_cast<BrowseSurface&>(w), parent);
         default: return std::make_unique<PartPeer>(w, new PaintedPart(w, parent));
         }
     }

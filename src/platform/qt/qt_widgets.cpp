@@ -66,9 +66,9 @@ FormWidget::FormWidget(Form& f) : QWidget(nullptr, Qt::Window), form_(f) {
     place();
 }
 
-QMenuBar* FormWidget::menuBar() {
+DrawnMenuBar* FormWidget::menuBar() {
     if (!bar_) {
-        bar_ = new QMenuBar(this);
+        bar_ = new DrawnMenuBar(this);
         bar_->setNativeMenuBar(false);
         place();
     }

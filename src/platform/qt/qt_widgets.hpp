@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "platform/qt/qt_menu.hpp"
 #include "platform/qt/qt_pres_space.hpp"
 #include "platform/window/window.hpp"
 
@@ -26,7 +27,7 @@ public:
     FormWidget(window::Form& f);
     window::Form& form() { return form_; }
     QWidget* client() { return client_; }
-    QMenuBar* menuBar();
+    DrawnMenuBar* menuBar();
     void place();
 
 protected:
@@ -36,7 +37,7 @@ protected:
 private:
     window::Form& form_;
     QWidget* client_;
-    QMenuBar* bar_ = nullptr;
+    DrawnMenuBar* bar_ = nullptr;
 };
 
 // A custom-painted part (labels, boxes, edit surface, tab page, bitmap, browse).

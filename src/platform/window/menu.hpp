@@ -5,8 +5,9 @@
 // Choosing an item posts E_MENU_SELECT (mp1 the position) addressed to its
 // menu; handing that event to the menu runs the item's own action when it has
 // one, else the menu's selection callback.
-// Owner-drawn items (attribute set when added) are measured and painted by the
-// menu's measure and draw callbacks.
+// A menu with a draw callback has every item measured by its measure callback
+// (when it has one) and painted by its draw callback; the owner-drawn attribute
+// is kept on the item for the callbacks to read. Menus without one stay native.
 #include <functional>
 #include <string>
 #include <vector>
@@ -64,8 +65,11 @@ public:
     void setSelectCallback(SelectCallback f) { select_ = std::move(f); }
     using MeasureCallback = std::function<void(int pos, Size& dims, Menu& menu)>;
     using DrawCallback = std::function<void(PresSpace& ps, const DrawItemInfo& info, Menu& menu)>;
-    void setMeasureCallback(MeasureCallback f) { measure_ = std::move(f); }
-    void setDrawCallback(DrawCallback f) { draw_ = std::move(f); }
+    // Setting a callback tells the peer, so items added before it are drawn too.
+    void setMeasureCallback(MeasureCallback f) { measure_ = std::move(f); changed(Change::Style); }
+    void setDrawCallback(DrawCallback f) { draw_ = std::move(f); changed(Change::Style); }
+    // True when the menu paints its items itself (it has a draw callback).
+    bool drawsItems() const { return static_cast<bool>(draw_); }
     // Run by backends for owner-drawn items; false when the menu has no callback.
     bool measureItem(int pos, Size& dims);
     bool drawItem(PresSpace& ps, const DrawItemInfo& info);

@@ -1,0 +1,40 @@
+#include "dictionary/z_stru_install.hpp"
+
+#include <system_error>
+
+#include "dictionary/z_stru.hpp"
+#include "platform/table/workspace.hpp"
+
+namespace dict {
+
+namespace {
+
+std::vector<table::FieldDef> engineFields(const StruEntry& e) {
+    std::vector<table::FieldDef> out;
+    out.reserve(e.fields.size());
+    for (const auto& f : e.fields) out.push_back({f.name, f.type, f.len, f.dec});
+    return out;
+}
+
+} // namespace
+
+InstallReport createMissingTables(const std::filesystem::path& folder) {
+    InstallReport report;
+    auto install = [&](const StruEntry& e) {
+        const std::string base = (folder / e.file).string();
+        std::error_code ec;
+        if (std::filesystem::exists(table::resolveFile(base, ".DBF"), ec)) {
+            ++report.kept;
+            return;
+        }
+        if (table::create(base, engineFields(e)))
+            report.created.push_back(e.file);
+        else
+            report.failed.push_back(e.file);
+    };
+    for (const auto& e : zStru()) install(e);
+    for (const auto& e : siteStru()) install(e);
+    return report;
+}
+
+} // namespace dict
