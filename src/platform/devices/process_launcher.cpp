@@ -1,0 +1,81 @@
+#include "platform/devices/process_launcher.hpp"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <mutex>
+
+extern char** environ;
+
+namespace devices {
+namespace {
+
+class SpawnLauncher : public ProcessLauncher {
+public:
+    LaunchResult launch(const std::vector<std::string>& argv, Wait wait) override {
+        LaunchResult r;
+        if (argv.empty() || argv.front().empty())
+            return r;
+        reapFinished();
+        std::vector<char*> args;
+        args.reserve(argv.size() + 1);
+        for (const auto& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        pid_t pid = 0;
+        // posix_spawnp reports a program that cannot be executed as its own error,
+        // so "not found" is known here and not only from the child's exit status.
+        if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0)
+            return r;
+        r.started = true;
+        if (wait == Wait::Yes) {
+            int status = 0;
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        } else {
+            std::lock_guard lock(mutex_);
+            running_.push_back(pid);
+        }
+        return r;
+    }
+
+private:
+    // Programs started without waiting are collected on later calls so that they
+    // leave no zombie behind for the rest of the session.
+    void reapFinished() {
+        std::lock_guard lock(mutex_);
+        std::erase_if(running_, [](pid_t p) {
+            int status = 0;
+            return waitpid(p, &status, WNOHANG) != 0;
+        });
+    }
+
+    std::mutex mutex_;
+    std::vector<pid_t> running_;
+};
+
+SpawnLauncher& realLauncher() {
+    static SpawnLauncher l;
+    return l;
+}
+
+ProcessLauncher* current = nullptr;
+
+} // namespace
+
+ProcessLauncher& processLauncher() { return current ? *current : realLauncher(); }
+
+ProcessLauncher* setProcessLauncher(ProcessLauncher* launcher) {
+    ProcessLauncher* previous = current;
+    current = launcher;
+    return previous;
+}
+
+LaunchResult runProgram(const std::vector<std::string>& argv, Wait wait) {
+    return processLauncher().launch(argv, wait);
+}
+
+} // namespace devices

@@ -1,0 +1,72 @@
+#pragma once
+// Outside programs (text viewer, mail client, PDF reader, browser ...) are started
+// from an argument vector, never from a command line that a shell would read: no
+// value handed to a program can become another command or another argument.
+//
+// Everything goes through one process-wide launcher so that tests can put a
+// recording one in its place and check the argument vector without starting
+// anything.
+#include <string>
+#include <vector>
+
+namespace devices {
+
+enum class Wait {
+    No,    // start it and return at once (viewers, mail client)
+    Yes    // return when the program has ended
+};
+
+struct LaunchResult {
+    bool started = false;   // false: the program could not be started (not found, not executable)
+    int exitCode = -1;      // with Wait::Yes, the program's exit status (-1 when killed or not waited)
+};
+
+class ProcessLauncher {
+public:
+    virtual ~ProcessLauncher() = default;
+    // Runs argv[0], looked up on PATH when it holds no '/', with argv[1..] as its
+    // arguments, in the current folder and environment of the process.
+    // Requires a non-empty argv; an empty one gives started == false.
+    virtual LaunchResult launch(const std::vector<std::string>& argv, Wait wait) = 0;
+};
+
+// The launcher in force: the real one (posix_spawn) unless a test replaced it.
+ProcessLauncher& processLauncher();
+
+// Puts `launcher` in force and returns the one it replaces; nullptr gives the real
+// launcher back. The caller keeps ownership and must restore before it goes.
+ProcessLauncher* setProcessLauncher(ProcessLauncher* launcher);
+
+// Shorthand for processLauncher().launch(argv, wait).
+LaunchResult runProgram(const std::vector<std::string>& argv, Wait wait);
+
+// A launcher that starts nothing: it keeps every argument vector it is given and
+// answers with `result`. For tests and for batch runs that must not open windows.
+class RecordingLauncher : public ProcessLauncher {
+public:
+    struct Call {
+        std::vector<std::string> argv;
+        Wait wait;
+    };
+    LaunchResult result{true, 0};
+    std::vector<Call> calls;
+
+    LaunchResult launch(const std::vector<std::string>& argv, Wait wait) override {
+        calls.push_back({argv, wait});
+        return result;
+    }
+};
+
+// Puts a launcher in force for the lifetime of the object.
+class ScopedLauncher {
+public:
+    explicit ScopedLauncher(ProcessLauncher& l) : previous_(setProcessLauncher(&l)) {}
+    ~ScopedLauncher() { setProcessLauncher(previous_); }
+    ScopedLauncher(const ScopedLauncher&) = delete;
+    ScopedLauncher& operator=(const ScopedLauncher&) = delete;
+
+private:
+    ProcessLauncher* previous_;
+};
+
+} // namespace devices

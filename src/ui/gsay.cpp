@@ -1,0 +1,74 @@
+#include "ui/gsay.hpp"
+
+#include <cmath>
+
+#include "platform/base/picture.hpp"
+#include "platform/window/form.hpp"
+#include "platform/window/toolkit.hpp"
+#include "ui/form_stack.hpp"
+#include "ui/toolkit_settings.hpp"
+
+namespace ui {
+
+void GSay(double r0, double c0, const base::Value& testo, const SayStyle& style) {
+    window::Form* form = currentForm();
+    window::PresSpace* page = sysOPS();
+    window::PresSpace* ps = page ? page : form ? &form->ps() : nullptr;
+    if (!ps)
+        return;
+
+    const double clr = style.clr.value_or(-1);
+    const int justy = style.justy.value_or(-1);
+    const std::string sfont = style.sfont.value_or("Verdana");
+    const std::string cType = style.cType.value_or("");
+    const double angle = style.nAngle.value_or(0);
+    const double gr = style.gr ? *style.gr : page ? sysAlt() : form->cellHeight() - 2;
+
+    if (form) {
+        const int r = static_cast<int>(std::floor(r0)), c = static_cast<int>(std::floor(c0));
+        if (justy == -1)
+            form->setCursor(r + 1, c);
+        else if (justy == 0)
+            form->setCursor(r, c);
+        else if (justy == 1)
+            form->setCursor(r, static_cast<int>(std::floor(c0 + 1)));
+    }
+
+    window::Font font;
+    font.family = sfont;
+    font.height = gr;
+    font.bold = cType.find('B') != std::string::npos;
+    font.italic = cType.find('I') != std::string::npos;
+    if (page && !printDispatcherRunning()) {
+        font.width = std::floor(gr / 2);
+        if (sfont == "Courier New")
+            font.bold = true;
+    }
+
+    ps->save();
+    ps->setFont(font);
+    ps->setTextColor(window::Color::fromNumber(clr));
+    ps->setTextAlign(justy == -1 ? window::HAlign::Left : justy == 0 ? window::HAlign::Center : window::HAlign::Right,
+                     window::VAlign::Base);
+
+    const std::string text = base::Transform(testo, "");
+    if (angle == 0) {
+        window::Point at = page ? window::Point{c0 * sysLarg(), ps->pageSize().h - r0 * sysAlt()}
+                                : window::Point{c0 * form->cellWidth(), (form->MaxRow() - r0) * form->cellHeight() + 2};
+        ps->text(at, text);
+    } else {
+        const double n = page ? prnMaxRow() : form->MaxRow();
+        const double c = page ? prnMaxCol() : form->MaxCol();
+        const double h = page ? sysAlt() : defFontHeight();
+        const window::Rect vp = ps->viewPort();
+        // The origin moves to the cell's point; the view port keeps its size.
+        const double x1 = vp.right() * (c0 - 0.3) / c;
+        const double y1 = vp.top() * (n - r0 + 0.2) / n;
+        ps->setViewPort({x1, y1, vp.w, vp.h});
+        ps->setTransform(window::Matrix3::identity().rotated(angle, {0, 0}));
+        ps->text({0, -(h * 0.6)}, text);
+    }
+    ps->restore();
+}
+
+} // namespace ui

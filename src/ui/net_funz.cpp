@@ -1,0 +1,152 @@
+#include "ui/table_access.hpp"
+
+#include <algorithm>
+
+#include "platform/base/strings.hpp"
+#include "platform/event/codes.hpp"
+#include "platform/event/queue.hpp"
+#include "platform/table/workspace.hpp"
+#include "platform/window/form.hpp"
+#include "platform/window/toolkit.hpp"
+#include "ui/form_stack.hpp"
+#include "ui/frames.hpp"
+#include "ui/gsay.hpp"
+#include "ui/msg.hpp"
+#include "ui/net_command.hpp"
+#include "ui/puli.hpp"
+#include "ui/push_buttons.hpp"
+#include "ui/toolkit_settings.hpp"
+
+namespace ui {
+namespace {
+
+constexpr double kWaitSeconds = 1.0;  // longest wait for an event between two attempts
+
+
+// How one attempt went.
+enum class Attempt { Done, Refused, Failed, Declined };
+
+// An open that failed for a reason no retry mends (missing or unreadable file).
+void tellOpenFailure(table::OpenResult r, const std::string& file) {
+    if (r == table::OpenResult::NotFound)
+        Msg("Apertura archivio", "L'archivio " + file + " non esiste.", "K", "X");
+    else
+        Msg("Apertura archivio", "L'archivio " + file + " non e' leggibile.", "K", "X");
+}
+
+Attempt open(const std::string& file, table::OpenMode mode) {
+    const table::OpenResult r = table::use(file + sysExt(), mode);
+    if (r == table::OpenResult::Ok || r == table::OpenResult::IndexDamaged)
+        return Attempt::Done;
+    if (r == table::OpenResult::Locked || table::netErr())
+        return Attempt::Refused;
+    tellOpenFailure(r, file);
+    return Attempt::Failed;
+}
+
+// The delete command: lock, ask, delete, move on. The record lock it takes is
+// released again here; one the caller held before stays the caller's.
+Attempt deleteRecord(table::WorkArea& wa) {
+    const auto rec = wa.recNo();
+    const auto& locks = wa.lockList();
+    const bool heldBefore = wa.fileLocked() || std::find(locks.begin(), locks.end(), rec) != locks.end();
+    if (!wa.rlock())
+        return Attempt::Refused;
+    Attempt result = Attempt::Declined;
+    if (Msg("Cancella record", "Confermi cancellazione?", "SN", "!", 2) == "S") {
+        wa.deleteRecord();
+        wa.skip(1);
+        if (wa.eof())
+            wa.goBottom();
+        result = Attempt::Done;
+    }
+    if (!heldBefore)
+        wa.unlock(rec);
+    return result;
+}
+
+Attempt attempt(const ParsedNetCommand& c) {
+    table::WorkArea* wa = table::current();
+    switch (c.kind) {
+    case NetCommand::Use: return open(c.file, table::OpenMode::Shared);
+    case NetCommand::ExclusiveUse: return open(c.file, table::OpenMode::Exclusive);
+    case NetCommand::Append: return wa && wa->appendBlank() && !wa->netErr() ? Attempt::Done : Attempt::Refused;
+    case NetCommand::FileLock: return wa && wa->flock() ? Attempt::Done : Attempt::Refused;
+    case NetCommand::RecordLock: return wa && wa->rlock() ? Attempt::Done : Attempt::Refused;
+    case NetCommand::Delete: return wa ? deleteRecord(*wa) : Attempt::Refused;
+    case NetCommand::Unknown: break;
+    }
+    return Attempt::Refused;
+}
+
+// The wait window: command and table, the rotating sign and the moving text.
+void openWaitWindow(const ParsedNetCommand& c, const std::string& file) {
+    GForm("NetFunz", 7, 36, "C");
+    Puli("DN");
+    GSay(0.5, 5, c.word + " " + file);
+    G_Frame(2, 2, 1, 2, defVga());
+    G_Frame(2, 5, 1, 30, defVga());
+    PBUTT("esci");
+    // Slot 0 the sign ("b/gr*"), slot 1 the text ("W+/R*").
+    topForm()->setColorSpec("b/gr*, W+/R*");
+}
+
+void updateWaitWindow(int volte) {
+    window::Form* f = topForm();
+    f->writeAt(2, 2, LockRetryCount::sign(volte), 0);
+    f->writeAt(2, 5, LockRetryCount::scrollText(volte), 1);
+}
+
+} // namespace
+
+bool NetFunz(std::string_view comando) {
+    const ParsedNetCommand c = parseNetCommand(comando);
+    table::WorkArea* wa = table::current();
+    std::string file = wa ? wa->alias() : std::string();
+    if (c.kind == NetCommand::Use || c.kind == NetCommand::ExclusiveUse)
+        file = c.file;
+    setCurrentPointer(true);
+
+    if (c.kind == NetCommand::Delete && !IsRecord()) {
+        setCurrentPointer(false);
+        return false;
+    }
+
+    LockRetryCount count;
+    Attempt result = Attempt::Refused;
+    for (;;) {
+        result = attempt(c);
+        if (result != Attempt::Refused)
+            break;
+        const event::Event e = event::AppEvent(kWaitSeconds);
+        if (e.code == event::E_MOTION)
+            continue;
+        if (e.code != 0)
+            event::HandleAppEvent(e);
+        if (e.code == event::K_ESC || e.code == event::E_CLOSE)
+            break;
+        const LockRetryCount::Step step = count.failed();
+        if (step.ask) {
+            if (Msg("Rete Occupata", "Tentativo di lock archivio fallito. Ritento?", "RA", "!") != "R")
+                break;
+            count.retry();
+            continue;
+        }
+        if (step.openWindow)
+            openWaitWindow(c, file);
+        if (step.updateWindow)
+            updateWaitWindow(count.count());
+    }
+
+    if (count.windowOpen())
+        GForm();
+    if (result == Attempt::Refused)
+        Msg("Rete Occupata",
+            "L'operazione sul file e' stata interrotta.;;Il/i file interessati risultano ancora occupati da altro "
+            "utente.",
+            "K", "!");
+    setCurrentPointer(false);
+    return result == Attempt::Done;
+}
+
+} // namespace ui

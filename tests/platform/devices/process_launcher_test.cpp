@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include "platform/devices/process_launcher.hpp"
+#include "support/temp_dir.hpp"
+
+using devices::Wait;
+
+// The real launcher hands every argument over as it is: blanks, quotes, shell
+// characters and a leading dash stay inside their own argument.
+TEST(ProcessLauncher, PassesArgumentsUnchangedAndWaits) {
+    testsupport::TempDir dir;
+    const auto out = (dir / "args.txt").string();
+    const std::string tricky = "a \"b\" ; rm -rf / $(x) `y` %PATH% & |";
+    auto r = devices::runProgram(
+        {"sh", "-c", "printf '%s\\n' \"$@\" > \"$0\"", out, tricky, "-n", ""}, Wait::Yes);
+    ASSERT_TRUE(r.started);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(testsupport::readFile(out), tricky + "\n-n\n\n");
+}
+
+TEST(ProcessLauncher, ReportsExitStatusAndMissingProgram) {
+    auto r = devices::runProgram({"sh", "-c", "exit 3"}, Wait::Yes);
+    EXPECT_TRUE(r.started);
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_FALSE(devices::runProgram({"quivo-no-such-program"}, Wait::No).started);
+    EXPECT_FALSE(devices::runProgram({}, Wait::No).started);
+}
+
+TEST(ProcessLauncher, RecordingLauncherReplacesTheRealOneForItsScope) {
+    devices::RecordingLauncher rec;
+    {
+        devices::ScopedLauncher scope(rec);
+        rec.result = {false, -1};
+        EXPECT_FALSE(devices::runProgram({"quivo-no-such-program", "x"}, Wait::No).started);
+    }
+    ASSERT_EQ(rec.calls.size(), 1u);
+    EXPECT_EQ(rec.calls[0].argv, (std::vector<std::string>{"quivo-no-such-program", "x"}));
+    EXPECT_TRUE(devices::runProgram({"true"}, Wait::Yes).started);  // the real one again
+    EXPECT_EQ(rec.calls.size(), 1u);
+}

@@ -1,0 +1,193 @@
+#include "table_fixture.hpp"
+
+#include "platform/event/codes.hpp"
+#include "platform/window/push_button.hpp"
+#include "ui/table_access.hpp"
+
+using window::Answer;
+
+namespace {
+
+const char* const kGivenUp =
+    "L'operazione sul file e' stata interrotta.\r\n\r\nIl/i file interessati risultano ancora occupati da altro "
+    "utente.";
+
+} // namespace
+
+class NetFunzTest : public TableScreenTest {
+protected:
+    void SetUp() override {
+        TableScreenTest::SetUp();
+        makeClients({"A", "B", "C"});
+        ui::GForm("Clienti", 20, 80, "L");
+    }
+    // Opens the table as this workstation, positioned on record 1.
+    table::WorkArea& openClients() {
+        EXPECT_TRUE(ui::GSelect("q_client "));
+        table::current()->goTo(1);
+        return *table::current();
+    }
+    // Watches the screen inside the retry loop: the highest count of open forms
+    // and the text of the wait window once it shows.
+    void watch() {
+        timer_ = event::SetTimer(0.25, [this] {
+            maxDepth = std::max(maxDepth, ui::formStackDepth());
+            if (ui::topForm() && ui::topForm()->title() == "NetFunz" && waitText.empty())
+                waitText = ui::topForm()->cellRow(2);
+        });
+    }
+    void TearDown() override {
+        event::KillTimer(timer_);
+        TableScreenTest::TearDown();
+    }
+
+    int timer_ = 0;
+    std::size_t maxDepth = 0;
+    std::string waitText;
+};
+
+TEST_F(NetFunzTest, LockGrantedAfterFiveOrSevenRefusals) {
+    for (double releaseAt : {4.5, 6.5}) {
+        LockHolder other("Q_CLIENT", 1);
+        ASSERT_TRUE(other.locked());
+        table::WorkArea& w = openClients();
+        const double start = clock.now();
+        maxDepth = 0;
+        watch();
+        const int release = event::SetTimer(releaseAt, [&] { other.release(); });
+        EXPECT_TRUE(ui::NetFunz("RLO"));
+        event::KillTimer(release);
+        event::KillTimer(timer_);
+        EXPECT_EQ(w.lockList(), (std::vector<std::uint32_t>{1}));
+        EXPECT_EQ(clock.now() - start, releaseAt + 0.5);  // one second per refusal
+        EXPECT_EQ(maxDepth, releaseAt < 5 ? 1u : 2u) << releaseAt;  // the wait window from the 6th on
+        EXPECT_EQ(ui::formStackDepth(), 1u);
+        EXPECT_EQ(form().pointer(), window::Pointer::Arrow);
+        EXPECT_TRUE(hl.messageBoxes().empty());
+        table::closeAll();
+    }
+}
+
+TEST_F(NetFunzTest, AskedAtTheNinetiethRetryCountsFromSevenCancelGivesUp) {
+    LockHolder other("Q_CLIENT", 1);
+    table::WorkArea& w = openClients();
+    watch();
+    hl.answer(Answer::Retry);
+    hl.answer(Answer::Cancel);
+    hl.answer(Answer::Ok);
+    EXPECT_FALSE(ui::NetFunz("RLOCK"));
+    EXPECT_TRUE(w.lockList().empty());
+    EXPECT_EQ(clock.now(), 90 + 83);
+    ASSERT_EQ(hl.messageBoxes().size(), 3u);
+    EXPECT_EQ(hl.messageBoxes()[0].title, "Rete Occupata");
+    EXPECT_EQ(hl.messageBoxes()[0].text, "Tentativo di lock archivio fallito. Ritento?");
+    EXPECT_EQ(hl.messageBoxes()[0].buttons, window::Buttons::RetryCancel);
+    EXPECT_EQ(hl.messageBoxes()[1].text, hl.messageBoxes()[0].text);
+    EXPECT_EQ(hl.messageBoxes()[2].text, kGivenUp);
+    EXPECT_EQ(hl.messageBoxes()[2].icon, window::Icon::Exclamation);
+    EXPECT_EQ(maxDepth, 2u);
+    EXPECT_EQ(waitText.substr(2, 2), "\xDF\xDB");  // the sign of the 6th failure
+    EXPECT_EQ(waitText.substr(5, 30), " ..file bloccato, attendere...");
+    EXPECT_EQ(ui::formStackDepth(), 1u);
+}
+
+TEST_F(NetFunzTest, PointerMotionIsNotCountedAndEscGivesUp) {
+    LockHolder other("Q_CLIENT", 0);  // the whole file
+    openClients();
+    watch();
+    for (int i = 0; i < 8; ++i)
+        hl.script(event::E_MOTION);
+    hl.script(event::K_ESC);
+    hl.answer(Answer::Ok);
+    EXPECT_FALSE(ui::NetFunz("FLOCK"));
+    EXPECT_EQ(clock.now(), 0);      // no attempt waited: nothing was counted
+    EXPECT_EQ(maxDepth, 0u);        // so no wait window either
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].text, kGivenUp);
+}
+
+TEST_F(NetFunzTest, TheWaitWindowsExitButtonGivesUp) {
+    LockHolder other("Q_CLIENT", 1);
+    openClients();
+    const int press = event::SetTimer(7.5, [] {
+        for (const auto& c : ui::topForm()->children())
+            if (c->kind() == window::Kind::PushButton)
+                static_cast<window::PushButton*>(c.get())->press();
+    });
+    hl.answer(Answer::Ok);
+    EXPECT_FALSE(ui::NetFunz("RLOCK"));
+    event::KillTimer(press);
+    EXPECT_EQ(clock.now(), 7.5);  // the press ends the wait; the Esc it posts gives up
+    EXPECT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(ui::formStackDepth(), 1u);
+}
+
+TEST_F(NetFunzTest, OpensSelectsAndAppends) {
+    EXPECT_TRUE(ui::GSelect("q_client "));
+    table::WorkArea* w = table::current();
+    EXPECT_EQ(w->alias(), "Q_CLIENT");
+    EXPECT_EQ(w->orderCount(), 1);
+    ui::GSelect("Q_CLIENT");
+    EXPECT_EQ(table::current(), w);  // selected, not opened again
+
+    const auto before = w->recCount();
+    for (const char* cmd : {"APPEND BLANK", "APPEND", "app"})
+        EXPECT_TRUE(ui::NetFunz(cmd)) << cmd;
+    EXPECT_EQ(w->recCount(), before + 3);
+    EXPECT_EQ(w->lockList().size(), 3u);  // each new record stays locked
+
+    // a table without its index opens with no orders
+    std::filesystem::copy_file(dir_ / "Q_CLIENT.DBF", dir_ / "Q_NOIDX.DBF");
+    EXPECT_TRUE(ui::NetFunz("USE Q_NOIDX"));
+    EXPECT_EQ(table::current()->alias(), "Q_NOIDX");
+    EXPECT_EQ(table::current()->orderCount(), 0);
+
+    // a missing table is said at once, not retried
+    hl.answer(Answer::Ok);
+    EXPECT_FALSE(ui::NetFunz("USE  Q_CLIENT"));  // the name begins with a blank
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].text, "L'archivio  Q_CLIENT non esiste.");
+    EXPECT_EQ(clock.now(), 0);
+    EXPECT_EQ(table::current()->alias(), "Q_NOIDX");
+}
+
+TEST_F(NetFunzTest, DeleteAsksDeletesAndReleasesOnlyItsOwnLock) {
+    table::WorkArea& w = openClients();
+    hl.answer(Answer::Yes);
+    EXPECT_TRUE(ui::NetFunz("DEL"));
+    EXPECT_EQ(hl.messageBoxes()[0].text, "Confermi cancellazione?");
+    EXPECT_EQ(hl.messageBoxes()[0].defaultButton, 2);
+    EXPECT_EQ(w.recNo(), 2u);              // moved on to the next record
+    EXPECT_TRUE(w.lockList().empty());     // the lock it took is gone
+    w.goTop();
+    EXPECT_EQ(w.fieldGet("CODICE").text(), "B       ");
+
+    hl.answer(Answer::No);                 // declined: false, no closing message
+    EXPECT_FALSE(ui::NetFunz("DEL"));
+    EXPECT_EQ(hl.messageBoxes().size(), 2u);
+    EXPECT_TRUE(w.lockList().empty());
+
+    ASSERT_TRUE(w.rlock());                // a lock the caller holds stays
+    hl.answer(Answer::No);
+    ui::NetFunz("DEL");
+    EXPECT_EQ(w.lockList(), (std::vector<std::uint32_t>{2}));
+
+    // the last record deleted: the area stays on the last visible one
+    w.unlock();
+    w.goBottom();
+    hl.answer(Answer::Yes);
+    EXPECT_TRUE(ui::NetFunz("DEL"));
+    EXPECT_FALSE(w.eof());
+    EXPECT_EQ(w.fieldGet("CODICE").text(), "B       ");
+}
+
+TEST_F(NetFunzTest, DeleteOnAnEmptyTableOnlySaysSo) {
+    table::WorkArea& w = openClients();
+    w.goTo(99);  // end of file
+    hl.answer(Answer::Ok);
+    EXPECT_FALSE(ui::NetFunz("DEL"));
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].title, "Fine del File");
+    EXPECT_EQ(hl.messageBoxes()[0].text, "Operazione non disponibile:\r\nl'archivio in uso e' VUOTO.");
+    EXPECT_EQ(form().pointer(), window::Pointer::Arrow);
+}
