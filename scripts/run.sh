@@ -3,10 +3,8 @@
 # (default: ./data beside the sources). A new folder is prepared first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/setup.sh"
+bash "$root/scripts/build-release.sh"
 build="$root/build/release"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUIVO_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)"
 data="${1:-$root/data}"
 mkdir -p "$data"
 if [ -x "$build/src/quivo-install" ]; then

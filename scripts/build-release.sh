@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing and builds Quivo in release mode into build/release.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/scripts/setup.sh"
+build="$root/build/release"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUIVO_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)"
