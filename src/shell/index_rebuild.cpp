@@ -1,0 +1,106 @@
+#include "shell/index_rebuild.hpp"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/base/error.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/table/file_system.hpp"
+#include "platform/table/workspace.hpp"
+#include "shell/gauge.hpp"
+#include "ui/table_access.hpp"
+
+namespace shell {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Whether the attached index holds exactly the entry's tags, in order.
+bool holdsEntryTags(table::WorkArea& wa, const dict::FileEntry& entry) {
+    if (entry.tags.empty() || wa.indexDamaged()) return false;
+    if (wa.orderCount() != static_cast<int>(entry.tags.size())) return false;
+    for (int n = 1; n <= wa.orderCount(); ++n) {
+        const dict::FileTag& tag = entry.tags[static_cast<std::size_t>(n - 1)];
+        if (wa.orderName(n) != base::Upper(tag.name) || wa.orderKey(n) != tag.key) return false;
+    }
+    return true;
+}
+
+// Removes the table's own index files: "<name>.CDX" beside it, in any letter case.
+void removeIndexFiles(const fs::path& table) {
+    const fs::path folder = table.has_parent_path() ? table.parent_path() : fs::path(".");
+    const std::string want = table.stem().string() + ".CDX";
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        if (base::iequals(e.path().filename().string(), want)) table::fileSystem().remove(e.path().string());
+}
+
+void resetRecords(table::WorkArea& wa, TableReset reset) {
+    if (reset == TableReset::Pack) wa.pack();
+    if (reset == TableReset::Zap) wa.zap();
+}
+
+bool rebuild(const dict::FileEntry& entry, TableReset reset, const std::function<void(const std::string&)>& tagShown) {
+    table::WorkArea* wa = table::current();
+    if (!wa) return false;
+    auto show = [&](const std::string& tag) {
+        if (tagShown) tagShown(tag);
+    };
+    if (holdsEntryTags(*wa, entry)) {
+        for (const dict::FileTag& tag : entry.tags) show(tag.name);
+        if (reset == TableReset::None) return wa->reindex();
+        resetRecords(*wa, reset);  // both rebuild the tags they find
+        return true;
+    }
+    // The table is ours alone: its old index goes only now, and the table is
+    // opened again at once without it.
+    const std::string path = wa->path(), alias = wa->alias();
+    const table::OpenMode mode = wa->shared() ? table::OpenMode::Shared : table::OpenMode::Exclusive;
+    table::closeArea();
+    removeIndexFiles(path);
+    const table::OpenResult r = table::use(path, mode, alias);
+    if (r != table::OpenResult::Ok && r != table::OpenResult::IndexDamaged) return false;
+    wa = table::current();
+    resetRecords(*wa, reset);
+    for (const dict::FileTag& tag : entry.tags) {
+        show(tag.name);
+        if (!wa->createTag(tag.name, tag.key)) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool rebuildTableIndex(const dict::FileEntry& entry, TableReset reset,
+                       const std::function<void(const std::string&)>& tagShown) {
+    try {
+        return rebuild(entry, reset, tagShown);
+    } catch (const base::RuntimeError&) {
+        return false;  // a key the compiler refuses, or a write that failed
+    }
+}
+
+bool DbfEdit_reindex(std::string_view cFile) {
+    const int area = table::currentArea();
+    bool result = true;
+    const std::string name = base::Trim(cFile);
+    if (const dict::FileEntry* entry = dict::z_file(name)) {
+        // The index is replaced only once the table is held exclusively, so a
+        // table busy elsewhere keeps the index it has.
+        if (!ui::NetFunz("XUSE " + name)) {
+            result = false;
+        } else if (!rebuildTableIndex(*entry, TableReset::None,
+                                      [](const std::string& tag) { Gauge2("  Indice " + tag); })) {
+            if (table::current()) table::closeArea();
+            result = false;
+        } else {
+            table::closeArea();
+            ui::GSelect(name);
+        }
+    }
+    Gauge2();
+    table::select(area);
+    return result;
+}
+
+} // namespace shell

@@ -1,0 +1,38 @@
+#pragma once
+// The index of one dictionary table built again from its entry in the data-file
+// dictionary: the tags of the entry, in entry order, so that tag n is order n.
+// Shared by the rebuild of the whole data folder and the table editor.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "dictionary/z_file.hpp"
+
+namespace shell {
+
+// What happens to the records before the tags are built.
+enum class TableReset { None, Pack, Zap };
+
+// Builds the index of the table open exclusively in the current work area from
+// `entry`, after packing or emptying it as `reset` says. `tagShown` (may be
+// empty) hears each tag name before its tag is built. An index file that holds
+// exactly the entry's tags is rebuilt in place in one pass; any other (stale,
+// damaged, a tag too many) is removed and the tags are created one by one; an
+// entry without tags leaves the table without index file. Returns true with
+// the table still open exclusively and current. False when a tag cannot be
+// built (a key naming a missing field, a write error): the tags built stay and
+// the table stays open; or when the table could not be opened again after its
+// old index file was removed: then no table is open in the current area.
+bool rebuildTableIndex(const dict::FileEntry& entry, TableReset reset,
+                       const std::function<void(const std::string&)>& tagShown = {});
+
+// DbfEdit_reindex: the table editor's reindex of table cFile (upper case, no
+// folder or extension). True when the index was rebuilt, and when the table has
+// no dictionary entry (its index file is then left alone). False when the table
+// cannot be opened exclusively (after NetFunz's retries; its index is left as it
+// was) or a tag cannot be built. Each tag is shown in the progress gauge as
+// "  Indice " + name; the gauge is closed at the end. After a rebuild the table
+// is open shared under its alias; the caller's work area is current again.
+bool DbfEdit_reindex(std::string_view cFile);
+
+} // namespace shell

@@ -1,0 +1,114 @@
+#include "shell/log_add.hpp"
+
+#include <algorithm>
+
+#include "platform/base/date.hpp"
+#include "platform/base/picture.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/macro/variables.hpp"
+#include "platform/table/workspace.hpp"
+#include "platform/window/color.hpp"
+#include "platform/window/font.hpp"
+#include "platform/window/form.hpp"
+#include "platform/window/mle.hpp"
+#include "platform/window/toolkit.hpp"
+#include "shell/computer_time.hpp"
+#include "shell/shell_settings.hpp"
+#include "ui/table_access.hpp"
+#include "ui/toolkit_settings.hpp"
+
+namespace shell {
+namespace {
+
+constexpr std::string_view CRLF = "\r\n";
+constexpr int kLogCols = 42;       // width of the log window in cells
+constexpr double kCellW = 8, kCellH = 16;
+
+window::Mle* oNpad = nullptr;
+
+window::Form* mainForm() {
+    window::Window* w = ui::sysWindow().main;
+    return w && w->kind() == window::Kind::Form ? static_cast<window::Form*>(w) : nullptr;
+}
+
+// The log window only while it is still a part of the main window (a main
+// window built again has none).
+window::Mle* liveLogWindow() {
+    window::Window* main = ui::sysWindow().main;
+    if (!oNpad || !main) return oNpad = nullptr;
+    const auto& kids = main->children();
+    const bool alive = std::any_of(kids.begin(), kids.end(), [](const auto& k) { return k.get() == oNpad; });
+    if (!alive) oNpad = nullptr;
+    return oNpad;
+}
+
+void setText(std::string text) {
+    macro::setPublic("cNpad", text);
+    if (window::Mle* box = liveLogWindow()) box->setText(std::move(text));
+}
+
+window::Rect logRect(const window::Form& main) {
+    const int t = sysTitle();
+    return {(main.MaxCol() - kLogCols - 1) * kCellW, (2 + 3 * t) * kCellH, kLogCols * kCellW,
+            (main.MaxRow() - 2 - 3 * t) * kCellH};
+}
+
+void writeFileLine(const std::string& text) {
+    const int area = table::currentArea();
+    if (ui::GSelect("LOGFILE") && ui::NetFunz("APPEND BLANK")) {
+        table::WorkArea& wa = *table::current();
+        wa.fieldPut("DATA", base::Date::today());
+        wa.fieldPut("ORA", base::Left(computerTime(), 5));
+        wa.fieldPut("CHI", sysUtnrOrBlank());
+        wa.fieldPut("COSA", text);
+        wa.unlock(wa.recNo());
+    }
+    table::select(area);
+}
+
+} // namespace
+
+bool LogAdd(const base::Value& cTesto, bool lLogFile) {
+    window::Window* previous = window::AppWindow();
+    if (window::Window* main = ui::sysWindow().main) window::SetAppWindow(main);
+    const std::string text = cTesto.isNil() ? std::string(" ") : base::Transform(cTesto, "");
+    if (sysLogScr() == 1) {
+        window::Mle* box = liveLogWindow();
+        setText(text + std::string(CRLF) + (box ? box->text() : logText()));
+    }
+    if (lLogFile && sysLogFile() == 1) writeFileLine(text);
+    window::SetAppWindow(previous);
+    return true;
+}
+
+void placeLogWindow() {
+    window::Form* main = mainForm();
+    window::Mle* box = liveLogWindow();
+    if (sysLogScr() != 1 || !main) {
+        if (box) box->destroy();
+        oNpad = nullptr;
+        return;
+    }
+    if (box) {
+        box->setRect(logRect(*main));
+        return;
+    }
+    box = main->add<window::Mle>(logRect(*main));
+    box->setOptions(true, true, false, false, true);
+    box->setColors(window::Color::fromNumber(8), window::Color::fromNumber(0));
+    window::Font font;
+    font.family = window::kConsoleFont;
+    font.points = 12;
+    box->setFont(font);
+    oNpad = box;
+    setText("Finestra di LOG." + std::string(CRLF));
+}
+
+window::Mle* logWindow() { return liveLogWindow(); }
+
+std::string logText() {
+    const base::Value* v = macro::findPublic("cNpad");
+    return v && v->isText() ? v->text() : std::string();
+}
+
+} // namespace shell

@@ -1,0 +1,12 @@
+#pragma once
+// The shell's part of the program registry: the programs it serves by name to
+// the menu and to the dictionaries' call texts.
+
+namespace shell {
+
+// Registers (or replaces, such as a menu stand-in) "checkdbf_crea": the
+// structure writer, which ends with its message in an information box titled
+// "CHECKDBF_CREA". The start-up calls it once, before the menu is built.
+void registerPrograms();
+
+} // namespace shell

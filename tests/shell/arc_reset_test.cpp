@@ -1,0 +1,199 @@
+#include <set>
+
+#include "dictionary/z_file.hpp"
+#include "dictionary/z_stru_install.hpp"
+#include "platform/base/numbers.hpp"
+#include "platform/event/codes.hpp"
+#include "platform/window/static_text.hpp"
+#include "shell/arc_reset.hpp"
+#include "shell/gauge.hpp"
+#include "shell/index_rebuild.hpp"
+#include "shell_fixture.hpp"
+#include "ui/form_stack.hpp"
+
+using window::Answer;
+
+class ArcResetTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        ASSERT_TRUE(dict::createMissingTables(dir_.path()).failed.empty());
+        appendRows("USER", {{{"UTNR", "000"}}});
+        makeClients();
+        // A stale settings index, a current articles index, another table's
+        // index, and scratch files in both spellings.
+        makeTags("Z_INI", {{"VECCHIO", "COD"}});
+        makeTags("Q_ARTICO", tagsOf("Q_ARTICO"));
+        ASSERT_TRUE(table::create("ALTRO", {{"COD", 'C', 5, 0}}));
+        makeTags("ALTRO", {{"COD", "COD"}});
+        testsupport::writeFile(dir_ / "TmpSt001.DBF", "x");
+        testsupport::writeFile(dir_ / "TMPORD.CDX", "x");
+        testsupport::writeFile(dir_ / "tmp.txt", "x");
+    }
+    // Q_CLIENT with three records, the second marked deleted.
+    void makeClients() {
+        makeTable("Q_CLIENT", {{{"CODICE", "C1"}}, {{"CODICE", "C2"}}, {{"CODICE", "C3"}}});
+        ASSERT_EQ(table::use("Q_CLIENT", table::OpenMode::Exclusive), table::OpenResult::Ok);
+        table::current()->goTo(2);
+        table::current()->deleteRecord();
+        table::closeAll();
+    }
+    static std::vector<std::pair<std::string, std::string>> tagsOf(const std::string& name) {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (const auto& t : dict::z_file(name)->tags) out.emplace_back(t.name, t.key);
+        return out;
+    }
+    // The tags of a table's index as {name, key}, opened as another program would.
+    std::vector<std::pair<std::string, std::string>> tagsFound(const std::string& name) {
+        EXPECT_EQ(table::use(name), table::OpenResult::Ok) << name;
+        table::WorkArea& w = *table::current();
+        std::vector<std::pair<std::string, std::string>> out;
+        for (int n = 1; n <= w.orderCount(); ++n) out.emplace_back(w.orderName(n), w.orderKey(n));
+        EXPECT_TRUE(w.indexConsistent()) << name;
+        table::closeAll();
+        return out;
+    }
+    std::uint32_t records(const std::string& name) {
+        EXPECT_EQ(table::use(name), table::OpenResult::Ok);
+        const std::uint32_t n = table::current()->recCount();
+        table::closeAll();
+        return n;
+    }
+    // Watches the gauge window during the pauses: its log lines and the last
+    // progress text.
+    void watchGauge() {
+        setPublic("DEF_FONTHEIGHT", 16);
+        timer_ = event::SetTimer(0.1, [this] {
+            window::Form* f = ui::topForm();
+            if (!f || f->title() != "Ricostruzione Files") return;
+            for (int r = 3; r <= 19; ++r) lines.insert(base::Alltrim(f->cellRow(r)));
+            for (const auto& c : f->children())
+                if (c->kind() == window::Kind::Static) progress = static_cast<window::StaticText&>(*c).caption();
+        });
+    }
+    void TearDown() override {
+        event::KillTimer(timer_);
+        ShellTest::TearDown();
+    }
+    // The gauge line of Q_CLIENT: its number, its title and a record count.
+    std::string clientLine(const std::string& count) {
+        const auto& files = dict::sys_zFile();
+        std::size_t n = 0;
+        while (files[n].name != "Q_CLIENT") ++n;
+        const std::string line = base::Str(static_cast<double>(n + 1), 3) + "|" + base::Padr(files[n].title, 44) + "|" + count;
+        return base::Alltrim(base::Left(line, 58));
+    }
+
+    int timer_ = 0;
+    std::set<std::string> lines;
+    std::string progress;
+};
+
+TEST_F(ArcResetTest, RebuildsEveryDictionaryIndexInEntryOrder) {
+    watchGauge();
+    EXPECT_TRUE(shell::ArcReset());
+    EXPECT_TRUE(hl.messageBoxes().empty());
+    for (const dict::FileEntry& e : dict::sys_zFile()) {
+        if (e.tags.empty()) {
+            EXPECT_FALSE(exists(e.name + ".CDX")) << e.name;
+            continue;
+        }
+        ASSERT_TRUE(exists(e.name + ".CDX")) << e.name;
+        EXPECT_EQ(tagsFound(e.name), tagsOf(e.name)) << e.name;
+    }
+    for (const char* none : {"KS_ETI_R", "KS_CIC_R", "NV_ETI_R"}) EXPECT_TRUE(dict::z_file(none)->tags.empty());
+    EXPECT_EQ(records("Q_CLIENT"), 3u);
+    EXPECT_TRUE(exists("ALTRO.CDX"));  // not a dictionary table: left alone
+    EXPECT_TRUE(exists("USER.DBF"));
+    for (const char* scratch : {"TmpSt001.DBF", "TMPORD.CDX", "tmp.txt"}) EXPECT_FALSE(exists(scratch)) << scratch;
+    EXPECT_EQ(progress, "Progress... (97/97)");
+    EXPECT_TRUE(lines.count(clientLine("        3"))) << clientLine("        3");
+    EXPECT_EQ(table::currentArea(), 1);
+    EXPECT_EQ(table::current(), nullptr);
+    EXPECT_NEAR(clock.now(), 97 * 0.2 + 1, 1e-6);  // the pauses and the closing second
+}
+
+TEST_F(ArcResetTest, ModesPackOrEmptyOnlyWhenSpelledExactly) {
+    watchGauge();
+    struct Case {
+        std::optional<std::string_view> mode;
+        std::uint32_t left;
+    };
+    for (const Case& c : {Case{std::nullopt, 3}, Case{"INDEX", 3}, Case{"pack", 3}, Case{"PACK", 2}, Case{"ZAP", 0}}) {
+        makeClients();
+        lines.clear();
+        EXPECT_TRUE(shell::ArcReset(c.mode)) << c.mode.value_or("-");
+        EXPECT_EQ(records("Q_CLIENT"), c.left) << c.mode.value_or("-");
+        EXPECT_EQ(tagsFound("Q_CLIENT"), tagsOf("Q_CLIENT"));
+        EXPECT_TRUE(lines.count(clientLine("        3"))) << c.mode.value_or("-");  // counted before packing
+    }
+}
+
+TEST_F(ArcResetTest, UserTableBusyElsewhereChangesNothing) {
+    const std::string oldIndex = testsupport::readFile(dir_ / "Z_INI.CDX");
+    LockHolder other("USER", 1);
+    ASSERT_TRUE(other.locked());
+    ASSERT_EQ(table::use("Q_CLIENT"), table::OpenResult::Ok);
+    hl.script(event::K_ESC);
+    hl.answer(Answer::Ok);
+    EXPECT_FALSE(shell::ArcReset("PACK"));
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].title, "Rete Occupata");
+    EXPECT_EQ(table::current(), nullptr);  // what was open is closed all the same
+    EXPECT_EQ(testsupport::readFile(dir_ / "Z_INI.CDX"), oldIndex);
+    EXPECT_TRUE(exists("TmpSt001.DBF"));
+    EXPECT_EQ(records("Q_CLIENT"), 3u);
+    EXPECT_FALSE(shell::gaugeOpen());
+}
+
+TEST_F(ArcResetTest, TableBusyElsewhereKeepsItsIndexAndIsReported) {
+    makeTags("Q_CLIENT", {{"VECCHIO", "CODICE"}});
+    const std::string clientIndex = testsupport::readFile(dir_ / "Q_CLIENT.CDX");
+    LockHolder other("Q_CLIENT", 1);
+    ASSERT_TRUE(other.locked());
+    std::filesystem::remove(dir_ / "AGENDA.DBF");
+    hl.answer(Answer::Cancel);  // "Ritento?" after the 90th refusal
+    hl.answer(Answer::Ok);      // "Rete Occupata"
+    hl.answer(Answer::Ok);      // the report
+    EXPECT_FALSE(shell::ArcReset());
+    ASSERT_EQ(hl.messageBoxes().size(), 3u);
+    const window::MessageBoxSpec& report = hl.messageBoxes()[2];
+    EXPECT_EQ(report.title, "Ricostruzione Files");
+    EXPECT_EQ(report.text,
+              "Indici NON ricostruiti.\r\n\r\nArchivi mancanti:\r\nAGENDA\r\n\r\nArchivi occupati da altro "
+              "utente:\r\nQ_CLIENT");
+    other.release();
+    EXPECT_EQ(testsupport::readFile(dir_ / "Q_CLIENT.CDX"), clientIndex);
+    EXPECT_EQ(tagsFound("Z_INI"), tagsOf("Z_INI"));  // the others are rebuilt
+    EXPECT_EQ(tagsFound("Z_HELP"), tagsOf("Z_HELP"));
+}
+
+TEST_F(ArcResetTest, SingleTableReindexOfTheTableEditor) {
+    makeTags("Q_CLIENT", {{"VECCHIO", "CODICE"}});
+    table::select(3);
+    EXPECT_TRUE(shell::DbfEdit_reindex("Q_CLIENT"));
+    EXPECT_EQ(table::currentArea(), 3);
+    ASSERT_NE(table::area("Q_CLIENT"), nullptr);
+    EXPECT_TRUE(table::area("Q_CLIENT")->shared());
+    table::closeAll();
+    EXPECT_EQ(tagsFound("Q_CLIENT"), tagsOf("Q_CLIENT"));
+    EXPECT_FALSE(shell::gaugeOpen());
+
+    // Without an entry its index stays; busy elsewhere it keeps its index.
+    const std::string other = testsupport::readFile(dir_ / "ALTRO.CDX");
+    EXPECT_TRUE(shell::DbfEdit_reindex("ALTRO"));
+    EXPECT_EQ(testsupport::readFile(dir_ / "ALTRO.CDX"), other);
+    const std::string articles = testsupport::readFile(dir_ / "Q_ARTICO.CDX");
+    {
+        LockHolder holder("Q_ARTICO", 0);
+        hl.script(event::K_ESC);
+        hl.answer(Answer::Ok);
+        EXPECT_FALSE(shell::DbfEdit_reindex("Q_ARTICO"));
+    }
+    EXPECT_EQ(testsupport::readFile(dir_ / "Q_ARTICO.CDX"), articles);
+
+    // A key naming a field the table lacks.
+    ASSERT_TRUE(table::create("Q_CLIENT", {{"CODICE", 'C', 8, 0}}));
+    EXPECT_FALSE(shell::DbfEdit_reindex("Q_CLIENT"));
+    EXPECT_EQ(table::area("Q_CLIENT"), nullptr);
+}

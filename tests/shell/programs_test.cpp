@@ -1,0 +1,18 @@
+#include "dictionary/z_menu.hpp"
+#include "platform/macro/functions.hpp"
+#include "shell/programs.hpp"
+#include "shell_fixture.hpp"
+
+TEST_F(ShellTest, StructureWriterRunsByNameWithItsMessage) {
+    dict::registerMenuStandIns(dict::sys_zMenu());
+    shell::registerPrograms();
+    makeTable("Z_INI");
+    hl.answer(window::Answer::Ok);
+    EXPECT_EQ(macro::callFunction("CHECKDBF_CREA"), base::Value(true));
+    const std::string listing = testsupport::readFile(dir_ / "ZZZ.txt");
+    EXPECT_NE(listing.find("Z_INI"), std::string::npos);
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].title, "CHECKDBF_CREA");
+    EXPECT_EQ(hl.messageBoxes()[0].text, "Struttura salvata in ZZZ.TXT!");
+    EXPECT_EQ(hl.messageBoxes()[0].icon, window::Icon::Information);
+}
