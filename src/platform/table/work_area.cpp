@@ -6,7 +6,7 @@
 
 #include "platform/base/error.hpp"
 #include "platform/base/strings.hpp"
-#include "platform/table/settings.hpp"
+#include "platform/base/settings.hpp"
 #include "platform/table/table_lock.hpp"
 #include "platform/table/workspace.hpp"
 
@@ -419,7 +419,7 @@ void WorkArea::commit() {
 // ---------------------------------------------------------------- visibility
 
 bool WorkArea::visible() {
-    if (deletedHidden() && buf_[0] == '*') return false;
+    if (base::deletedHidden() && buf_[0] == '*') return false;
     if (!filter_) return true;
     int previous = detail::swapCurrent(number_);
     struct Back {
@@ -711,7 +711,7 @@ bool WorkArea::seek(const base::Value& key, std::optional<bool> soft, bool last)
 bool WorkArea::seekIn(int n, const base::Value& key, std::optional<bool> soft, bool last) {
     if (!orderTag(n)) throw base::RuntimeError("Indice non attivo", alias_);
     flushRecord();
-    bool s = soft.value_or(failedSeek() == FailedSeek::NextGreater);
+    bool s = soft.value_or(base::seekMiss() == base::SeekMiss::NextGreater);
     bool result = false;
     reading([&] { result = seekNow(n, key, s, last); });
     if (n != order_) cursorVersion_ = ~0ULL;
