@@ -6,7 +6,8 @@
 
 #include "platform/base/error.hpp"
 #include "platform/base/strings.hpp"
-#include "platform/table/settings.hpp"
+#include "platform/base/settings.hpp"
+#include "platform/table/key_sort.hpp"
 #include "platform/table/table_lock.hpp"
 #include "platform/table/workspace.hpp"
 
@@ -419,7 +420,7 @@ void WorkArea::commit() {
 // ---------------------------------------------------------------- visibility
 
 bool WorkArea::visible() {
-    if (deletedHidden() && buf_[0] == '*') return false;
+    if (base::deletedHidden() && buf_[0] == '*') return false;
     if (!filter_) return true;
     int previous = detail::swapCurrent(number_);
     struct Back {
@@ -711,7 +712,7 @@ bool WorkArea::seek(const base::Value& key, std::optional<bool> soft, bool last)
 bool WorkArea::seekIn(int n, const base::Value& key, std::optional<bool> soft, bool last) {
     if (!orderTag(n)) throw base::RuntimeError("Indice non attivo", alias_);
     flushRecord();
-    bool s = soft.value_or(failedSeek() == FailedSeek::NextGreater);
+    bool s = soft.value_or(base::seekMiss() == base::SeekMiss::NextGreater);
     bool result = false;
     reading([&] { result = seekNow(n, key, s, last); });
     if (n != order_) cursorVersion_ = ~0ULL;
@@ -836,17 +837,23 @@ bool WorkArea::buildTags(std::vector<std::pair<std::string, std::string>> defs) 
         KeyFunction fn;
         KeyType type;
         std::string keys;
+        int textField;  // the key is this text field as stored, or -1
     };
     std::vector<Work> work;
     for (auto& [name, expr] : defs) {
         KeyFunction fn = compileKey(expr, layout());
         KeyType type = keyTypeOf(fn, layout());
-        work.push_back({fn, type, {}});
+        auto pos = layout().position(expr);
+        int textField = pos && layout().field(*pos).type == 'C' ? *pos : -1;
+        work.push_back({fn, type, {}, textField});
         work.back().keys.reserve(static_cast<std::size_t>(n) * static_cast<std::size_t>(type.length));
     }
     for (std::uint32_t r = 1; r <= n; ++r) {
         RecordView view(layout(), std::string_view(dbf_->record(r), static_cast<std::size_t>(dbf_->recordLength())));
-        for (auto& w : work) encodeKeyInto(w.type, w.fn(view), w.keys);
+        for (auto& w : work) {
+            if (w.textField >= 0) w.keys += view.raw(w.textField);
+            else encodeKeyInto(w.type, w.fn(view), w.keys);
+        }
     }
     pending_.clear();
     pendingCount_ = 0;
@@ -858,30 +865,11 @@ bool WorkArea::buildTags(std::vector<std::pair<std::string, std::string>> defs) 
     for (std::size_t i = 0; i < work.size(); ++i) {
         Work& w = work[i];
         std::size_t len = static_cast<std::size_t>(w.type.length);
-        // Sort on the first eight key bytes as one number, the rest only on ties.
-        struct Item {
-            std::uint64_t head;
-            std::uint32_t rec;
-        };
-        std::vector<Item> items(n);
-        for (std::uint32_t r = 0; r < n; ++r) {
-            const unsigned char* k = reinterpret_cast<const unsigned char*>(w.keys.data()) + r * len;
-            std::uint64_t h = 0;
-            for (std::size_t b = 0; b < 8; ++b) h = (h << 8) | (b < len ? k[b] : 0);
-            items[r] = {h, r + 1};
-        }
-        const char* base = w.keys.data();
-        std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
-            if (a.head != b.head) return a.head < b.head;
-            if (len > 8) {
-                int c = std::memcmp(base + (a.rec - 1) * len + 8, base + (b.rec - 1) * len + 8, len - 8);
-                if (c) return c < 0;
-            }
-            return a.rec < b.rec;
-        });
         std::vector<std::pair<std::string_view, std::uint32_t>> sorted;
         sorted.reserve(n);
-        for (const Item& it : items) sorted.emplace_back(std::string_view(base + (it.rec - 1) * len, len), it.rec);
+        std::vector<std::uint32_t> recs = sortKeys(w.keys, len, n);
+        const char* base = w.keys.data();
+        for (std::uint32_t j = 0; j < n; ++j) sorted.emplace_back(std::string_view(base + j * len, len), recs[j]);
         IndexTag& t = cdx->addTag(defs[i].first, defs[i].second, w.fn, w.type, false);
         t.tree->build(sorted);
         t.tree->writeHeader(defs[i].second);
