@@ -228,3 +228,50 @@ void DbfFile::truncateRecords(std::uint32_t n) {
 }
 
 } // namespace table
+
+namespace table {
+
+std::unique_ptr<DbfFile> DbfFile::copyKept(const std::string& path, std::uint32_t counter,
+                                           const std::function<bool(const char* record)>& keep) {
+    std::string head(static_cast<std::size_t>(headerLength_), '\0');
+    if (file_->read(0, head.data(), head.size()) != static_cast<long>(head.size())) ioError("Errore di lettura");
+    auto file = fileSystem().open(path, true);
+    if (!file) return nullptr;
+    auto copy = std::unique_ptr<DbfFile>(new DbfFile(path, std::move(file), layout_, headerLength_));
+    copy->perBlock_ = perBlock_;
+    copy->counter_ = counter;
+    std::size_t len = static_cast<std::size_t>(recordLength());
+    std::string out;
+    std::uint32_t kept = 0;
+    std::uint64_t at = static_cast<std::uint64_t>(headerLength_);
+    bool ok = true;
+    auto spill = [&] {
+        ok = ok && copy->file_->write(at, out.data(), out.size());
+        at += out.size();
+        out.clear();
+    };
+    for (std::uint32_t r = 1; r <= count_ && ok; ++r) {
+        const char* rec = record(r);
+        if (!keep(rec)) continue;
+        out.append(rec, len);
+        ++kept;
+        if (out.size() >= (1u << 20)) spill();
+    }
+    out += '\x1A';
+    spill();
+    copy->count_ = copy->diskCount_ = kept;
+    copy->head_ = head.substr(0, 32);
+    stampDate(copy->head_);
+    put32(copy->head_.data() + 4, kept);
+    put32(copy->head_.data() + kCounterOffset, counter);
+    std::memcpy(head.data(), copy->head_.data(), 32);
+    ok = ok && copy->file_->write(0, head.data(), head.size()) && copy->file_->sync();
+    if (!ok) {
+        copy.reset();
+        fileSystem().remove(path);
+        return nullptr;
+    }
+    return copy;
+}
+
+} // namespace table

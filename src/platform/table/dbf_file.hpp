@@ -40,6 +40,8 @@ public:
     const Layout& layout() const { return layout_; }
     File& file() { return *file_; }
     const std::string& path() const { return path_; }
+    // Records that the file now goes by another name (it was renamed).
+    void setPath(std::string path) { path_ = std::move(path); }
     int recordLength() const { return layout_.recordLength(); }
 
     // Record count as last read or set.
@@ -70,6 +72,12 @@ public:
     void dropCache();
     // Cuts the file after n records (pack and zap); the cache is dropped.
     void truncateRecords(std::uint32_t n);
+    // Writes a new data file at path holding only the records keep() accepts,
+    // in their order, with this file's header (structure, version and code
+    // page as they are), the kept count and the change counter given, and
+    // syncs it. Requires no unflushed change. nullptr when it cannot be
+    // written; the new file is then removed and this one is untouched.
+    std::unique_ptr<DbfFile> copyKept(const std::string& path, std::uint32_t counter, const std::function<bool(const char* record)>& keep);
 
     std::function<void()> afterLoad;
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace table {
 namespace {
@@ -92,6 +93,8 @@ std::shared_ptr<FileSystem>& installed() {
 }
 
 } // namespace
+
+bool FileSystem::rename(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
 
 std::shared_ptr<FileSystem> posixFileSystem() {
     static std::shared_ptr<FileSystem> fs = std::make_shared<PosixFileSystem>();

@@ -46,6 +46,10 @@ public:
     virtual std::unique_ptr<File> open(const std::string& path, bool create) = 0;
     // Removes a file; false when it could not be removed.
     virtual bool remove(const std::string& path) = 0;
+    // Gives the file at `from` the name `to` in one step, replacing the file
+    // that had it: anyone opening `to` finds either the old file or the new one
+    // whole. False when it cannot be done. By default the POSIX rename.
+    virtual bool rename(const std::string& from, const std::string& to);
 };
 
 // The file system the engine uses (POSIX unless a test installed another).
