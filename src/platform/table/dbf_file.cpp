@@ -1,6 +1,7 @@
 #include "platform/table/dbf_file.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "platform/base/date.hpp"
@@ -120,6 +121,24 @@ bool DbfFile::readHeader(DbfHeader& h) {
     std::uint64_t room = size > static_cast<std::uint64_t>(headerLength_) ? (size - static_cast<std::uint64_t>(headerLength_)) / static_cast<std::uint64_t>(recordLength()) : 0;
     if (h.recordCount > room) h.recordCount = static_cast<std::uint32_t>(room);
     diskCount_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(room, 0xFFFFFFFFu));
+    return true;
+}
+
+bool DbfFile::currentCounter(std::uint32_t& counter) {
+    if (!viewAsked_) {
+        view_ = file_->view(32);
+        viewAsked_ = true;
+    }
+    if (!view_) {
+        char b[4];
+        if (file_->read(kCounterOffset, b, 4) != 4) return false;
+        counter = get32(b);
+        return true;
+    }
+    counter = 0;
+    for (int i = kCounterOffset + 3; i >= kCounterOffset; --i) counter = (counter << 8) | view_[i];
+    // What is read from the cache after this was written after the counter.
+    std::atomic_thread_fence(std::memory_order_acquire);
     return true;
 }
 

@@ -111,8 +111,8 @@ int WorkArea::fieldPos(std::string_view name) const {
 
 void WorkArea::validateLoad() {
     if (!shared_ || writing_) return;
-    DbfHeader h;
-    if (!dbf_->readHeader(h) || h.changeCounter != dbf_->changeCounter()) throw StaleRead{};
+    std::uint32_t c;
+    if (!dbf_->currentCounter(c) || c != dbf_->changeCounter()) throw StaleRead{};
 }
 
 void WorkArea::invalidate(const DbfHeader& h) {
@@ -125,6 +125,10 @@ void WorkArea::invalidate(const DbfHeader& h) {
 
 void WorkArea::refresh() {
     if (!shared_) return;
+    // The usual case, nobody wrote since the caches were filled, costs one look
+    // at the counter.
+    std::uint32_t c;
+    if (dbf_->currentCounter(c) && c == dbf_->changeCounter()) return;
     DbfHeader h;
     if (!dbf_->readHeader(h)) throw base::RuntimeError("Errore di lettura", path());
     if (h.changeCounter == dbf_->changeCounter()) {
