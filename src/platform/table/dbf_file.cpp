@@ -110,7 +110,19 @@ std::unique_ptr<DbfFile> DbfFile::open(const std::string& path, OpenStatus& stat
 
 bool DbfFile::readHeader(DbfHeader& h) {
     char b[20];
-    if (file_->read(0, b, sizeof b) != static_cast<long>(sizeof b)) return false;
+    if (volatile unsigned char* v = headView()) {
+        // Read until two looks agree, so a header being stored by another
+        // process is not taken half old, half new.
+        char again[sizeof b];
+        for (std::size_t i = 0; i < sizeof b; ++i) again[i] = static_cast<char>(v[i]);
+        do {
+            std::memcpy(b, again, sizeof b);
+            std::atomic_thread_fence(std::memory_order_acquire);
+            for (std::size_t i = 0; i < sizeof b; ++i) again[i] = static_cast<char>(v[i]);
+        } while (std::memcmp(b, again, sizeof b) != 0);
+    } else if (file_->read(0, b, sizeof b) != static_cast<long>(sizeof b)) {
+        return false;
+    }
     h.recordCount = get32(b + 4);
     h.changeCounter = get32(b + kCounterOffset);
     // A writer killed between growing the count and writing the record leaves
@@ -124,12 +136,16 @@ bool DbfFile::readHeader(DbfHeader& h) {
     return true;
 }
 
-bool DbfFile::currentCounter(std::uint32_t& counter) {
+volatile unsigned char* DbfFile::headView() {
     if (!viewAsked_) {
         view_ = file_->view(32);
         viewAsked_ = true;
     }
-    if (!view_) {
+    return view_;
+}
+
+bool DbfFile::currentCounter(std::uint32_t& counter) {
+    if (!headView()) {
         char b[4];
         if (file_->read(kCounterOffset, b, 4) != 4) return false;
         counter = get32(b);
@@ -145,14 +161,25 @@ bool DbfFile::currentCounter(std::uint32_t& counter) {
 void DbfFile::writeHeader(bool counterOnly) {
     char c[4];
     put32(c, counter_);
-    if (counterOnly) {
-        if (!file_->write(kCounterOffset, c, 4)) ioError("Errore di scrittura");
+    const char* from = c;
+    std::size_t at = kCounterOffset, n = 4;
+    if (!counterOnly) {
+        stampDate(head_);
+        put32(head_.data() + 4, count_);
+        std::memcpy(head_.data() + kCounterOffset, c, 4);
+        from = head_.data();
+        at = 0;
+        n = head_.size();
+    }
+    if (volatile unsigned char* v = headView()) {
+        // A store into the shared page is the write itself: others see it at
+        // once and it outlives this process like any written data. Whatever
+        // was written before is seen before it.
+        std::atomic_thread_fence(std::memory_order_release);
+        for (std::size_t i = 0; i < n; ++i) v[at + i] = static_cast<unsigned char>(from[i]);
         return;
     }
-    stampDate(head_);
-    put32(head_.data() + 4, count_);
-    std::memcpy(head_.data() + kCounterOffset, c, 4);
-    if (!file_->write(0, head_.data(), head_.size())) ioError("Errore di scrittura");
+    if (!file_->write(at, from, n)) ioError("Errore di scrittura");
 }
 
 char* DbfFile::block(std::uint32_t index, bool forWrite) {

@@ -108,8 +108,9 @@ private:
     bool anyDirty_ = false;
     std::uint32_t diskCount_ = 0;   // records present in the file itself
     std::string head_;              // the first 32 bytes as read or created
-    const volatile unsigned char* view_ = nullptr;
+    volatile unsigned char* view_ = nullptr;
     bool viewAsked_ = false;
+    volatile unsigned char* headView();
 };
 
 } // namespace table

@@ -78,14 +78,14 @@ public:
 
     // A shared mapping of the file's first pages: the page cache every
     // process reads and writes through, so a store by another is seen at once.
-    const volatile unsigned char* view(std::size_t bytes) override {
+    volatile unsigned char* view(std::size_t bytes) override {
         if (!map_ && bytes && size() >= bytes) {
-            void* p = ::mmap(nullptr, bytes, PROT_READ, MAP_SHARED, fd_, 0);
+            void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
             if (p == MAP_FAILED) return nullptr;
             map_ = p;
             mapped_ = bytes;
         }
-        return map_ && bytes <= mapped_ ? static_cast<const volatile unsigned char*>(map_) : nullptr;
+        return map_ && bytes <= mapped_ ? static_cast<volatile unsigned char*>(map_) : nullptr;
     }
 
 private:
@@ -112,7 +112,7 @@ std::shared_ptr<FileSystem>& installed() {
 
 } // namespace
 
-const volatile unsigned char* File::view(std::size_t) { return nullptr; }
+volatile unsigned char* File::view(std::size_t) { return nullptr; }
 
 bool FileSystem::rename(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
 

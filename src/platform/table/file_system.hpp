@@ -35,12 +35,13 @@ public:
     virtual void unlock(std::uint64_t offset, std::uint64_t length) = 0;
     // Pushes written data to the storage device; false on failure.
     virtual bool sync() = 0;
-    // A read-only view of the first `bytes` bytes of the file that shows what
-    // any process writes there as soon as it is written, with no system call
-    // per look; nullptr when this file gives none (callers then read()). The
-    // view lasts while the file is open; the file must not shrink below
-    // `bytes` meanwhile. By default none.
-    virtual const volatile unsigned char* view(std::size_t bytes);
+    // A view of the first `bytes` bytes of the file, for reading and writing,
+    // through which every process sees what any writes there as soon as it is
+    // written, with no system call per look or store; nullptr when this file
+    // gives none (callers then read() and write()). The view lasts while the
+    // file is open; the file must not shrink below `bytes` meanwhile. By
+    // default none.
+    virtual volatile unsigned char* view(std::size_t bytes);
 };
 
 class FileSystem {
