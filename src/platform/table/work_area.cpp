@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 
 #include "platform/base/error.hpp"
 #include "platform/base/strings.hpp"
@@ -110,8 +111,8 @@ int WorkArea::fieldPos(std::string_view name) const {
 
 void WorkArea::validateLoad() {
     if (!shared_ || writing_) return;
-    DbfHeader h;
-    if (!dbf_->readHeader(h) || h.changeCounter != dbf_->changeCounter()) throw StaleRead{};
+    std::uint32_t c;
+    if (!dbf_->currentCounter(c) || c != dbf_->changeCounter()) throw StaleRead{};
 }
 
 void WorkArea::invalidate(const DbfHeader& h) {
@@ -124,6 +125,10 @@ void WorkArea::invalidate(const DbfHeader& h) {
 
 void WorkArea::refresh() {
     if (!shared_) return;
+    // The usual case, nobody wrote since the caches were filled, costs one look
+    // at the counter.
+    std::uint32_t c;
+    if (dbf_->currentCounter(c) && c == dbf_->changeCounter()) return;
     DbfHeader h;
     if (!dbf_->readHeader(h)) throw base::RuntimeError("Errore di lettura", path());
     if (h.changeCounter == dbf_->changeCounter()) {
@@ -948,16 +953,26 @@ bool WorkArea::deleteTag(std::string_view name) {
 bool WorkArea::pack() {
     if (shared_) return false;
     flushRecord();
-    markWriting();
-    std::uint32_t n = dbf_->recordCount(), w = 0;
-    std::string rec;
-    for (std::uint32_t r = 1; r <= n; ++r) {
-        rec.assign(dbf_->record(r), static_cast<std::size_t>(dbf_->recordLength()));
-        if (rec[0] == '*') continue;
-        ++w;
-        if (w != r) dbf_->writeRecord(w, rec.data(), false);
+    syncPoint();
+    // The packed table is written whole beside the old one and takes its name
+    // in one step, so a crash leaves either table, never a half-moved one. Its
+    // counter is odd: until the index is rebuilt for it, the index is suspect.
+    std::string temp = std::filesystem::path(path()).replace_extension(".$$$").string();
+    std::uint32_t counter = dbf_->changeCounter() | 1;
+    auto packed = dbf_->copyKept(temp, counter, [](const char* rec) { return rec[0] != '*'; });
+    if (!packed) throw base::RuntimeError("Errore di scrittura", temp);
+    // Nobody else knows the new file yet, so its exclusive open lock is free;
+    // taking it before the rename keeps others out from the first moment.
+    if (!locks::lockOpen(packed->file(), true) || !fileSystem().rename(temp, path())) {
+        packed.reset();
+        fileSystem().remove(temp);
+        throw base::RuntimeError("Errore di scrittura", path());
     }
-    dbf_->truncateRecords(w);
+    packed->setPath(path());
+    dbf_ = std::move(packed);
+    WorkArea* self = this;
+    dbf_->afterLoad = [self] { self->validateLoad(); };
+    exclusiveDirty_ = true;
     if (cdx_ || !damagedDefs_.empty()) reindex();
     syncPoint();
     goTop();
