@@ -11,9 +11,8 @@
 #include <vector>
 
 #include "platform/base/numbers.hpp"
-#include "platform/table/settings.hpp"
+#include "platform/base/settings.hpp"
 #include "platform/table/workspace.hpp"
-#include "simple_keys.hpp"
 
 namespace {
 
@@ -96,8 +95,7 @@ int main(int argc, char** argv) {
     std::uint32_t sharedRecords = argc > 2 ? static_cast<std::uint32_t>(std::stoul(argv[2])) : 100000;
     int passes = argc > 3 ? std::stoi(argv[3]) : 2;
     namespace fs = std::filesystem;
-    tablekeys::install();
-    table::setDeletedHidden(true);
+    base::setDeletedHidden(true);
     std::string dir = (fs::temp_directory_path() / ("quivo_table_bench_" + std::to_string(::getpid()))).string();
     fs::create_directories(dir);
     for (int pass = 1; pass <= passes; ++pass) {

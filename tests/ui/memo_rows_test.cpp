@@ -2,6 +2,7 @@
 
 #include "platform/base/numbers.hpp"
 #include "platform/event/codes.hpp"
+#include "platform/base/strings.hpp"
 #include "ui/memo_rows.hpp"
 #include "ui/table_access.hpp"
 

@@ -7,23 +7,21 @@
 #include <cstdio>
 
 #include "platform/base/data_path.hpp"
-#include "platform/table/settings.hpp"
+#include "platform/base/settings.hpp"
 #include "platform/table/workspace.hpp"
-#include "platform/table/simple_keys.hpp"
 #include "screen_fixture.hpp"
 #include "support/temp_dir.hpp"
 
 class TableScreenTest : public ScreenTest {
 protected:
     TableScreenTest() : cwd_(dir_.path()) {
-        tablekeys::install();
         base::setDataFolder(dir_.path());
-        table::setDeletedHidden(true);
-        table::setFailedSeek(table::FailedSeek::EndOfFile);
+        base::setDeletedHidden(true);
+        base::setSeekMiss(base::SeekMiss::EndOfFile);
     }
     ~TableScreenTest() override {
         table::closeAll();
-        table::setDeletedHidden(false);
+        base::setDeletedHidden(false);
         base::setDataFolder({});
     }
 

@@ -138,6 +138,40 @@ int Node::leafBytesOfFirst(int n) const {
     return kLeafHeader + n * packing(keyLen, mr).bytes + sum;
 }
 
+int Node::fillFrom(const std::pair<std::string_view, std::uint32_t>* entries, int count, const std::uint32_t* kidPages) {
+    int taken = 0;
+    if (leaf) {
+        // The leaf's encoded size grows entry by entry: the compressed key bytes,
+        // and the packed record field, whose width follows the largest record.
+        int sum = 0;
+        std::uint32_t mr = 0;
+        std::string_view prev;
+        for (; taken < count; ++taken) {
+            std::string_view k = entries[taken].first;
+            int len = storedLen(prev, k, pad);
+            std::uint32_t m = std::max(mr, entries[taken].second);
+            if (taken > 0 && kLeafHeader + (taken + 1) * packing(keyLen, m).bytes + sum + len > static_cast<int>(kNodeSize)) break;
+            sum += len;
+            mr = m;
+            prev = k;
+        }
+        storedSum = sum;
+        maxRec = mr;
+    } else {
+        int room = (static_cast<int>(kNodeSize) - kInteriorHeader) / (keyLen + 8);
+        taken = std::min(count, std::max(room, 1));
+        kids.assign(kidPages, kidPages + taken);
+    }
+    keys.reserve(static_cast<std::size_t>(taken) * static_cast<std::size_t>(keyLen));
+    recs.reserve(static_cast<std::size_t>(taken));
+    for (int i = 0; i < taken; ++i) {
+        keys.append(entries[i].first);
+        recs.push_back(entries[i].second);
+    }
+    dirty = true;
+    return taken;
+}
+
 bool Node::fits() const {
     if (leaf) return kLeafHeader + size() * packing(keyLen, maxRec).bytes + storedSum <= static_cast<int>(kNodeSize);
     return kInteriorHeader + size() * (keyLen + 8) <= static_cast<int>(kNodeSize);

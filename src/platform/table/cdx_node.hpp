@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace table {
@@ -44,6 +45,10 @@ struct Node {
     bool fits() const;
     // The encoded size of a leaf of the first n entries (for splitting).
     int leafBytesOfFirst(int n) const;
+    // Fills an empty node with as many of the first `count` sorted entries as
+    // fit (at least one when count > 0) and returns how many it took. Interior
+    // nodes take their child pages from kidPages, one per entry.
+    int fillFrom(const std::pair<std::string_view, std::uint32_t>* entries, int count, const std::uint32_t* kidPages = nullptr);
 };
 
 // Writes the node into exactly kNodeSize bytes at out; root sets the root mark.

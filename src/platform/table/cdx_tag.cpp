@@ -204,36 +204,37 @@ void CdxTag::removeEmpty(Node& leaf, std::vector<Step>& path) {
 }
 
 void CdxTag::build(const std::vector<std::pair<std::string_view, std::uint32_t>>& sorted) {
+    // Level by level from the sorted run: each node is filled at once, and the
+    // last entry of each node goes up as its separator in the level above. An
+    // empty run leaves one empty leaf as the root.
+    using Entry = std::pair<std::string_view, std::uint32_t>;
+    const Entry* entries = sorted.data();
+    std::size_t count = sorted.size();
+    std::vector<Entry> up;
+    std::vector<std::uint32_t> kids;
     std::vector<Node*> level;
-    Node* cur = &cache_.create(true, type_.length, type_.pad());
-    level.push_back(cur);
-    for (const auto& [k, r] : sorted) {
-        cur->insertAt(cur->size(), k, r);
-        if (cur->fits()) continue;
-        cur->eraseAt(cur->size() - 1);
-        Node& nx = cache_.create(true, type_.length, type_.pad());
-        nx.left = static_cast<std::int32_t>(cur->page);
-        cur->right = static_cast<std::int32_t>(nx.page);
-        nx.insertAt(0, k, r);
-        cur = &nx;
-        level.push_back(cur);
-    }
-    while (level.size() > 1) {
-        std::vector<Node*> up;
-        Node* p = &cache_.create(false, type_.length, type_.pad());
-        up.push_back(p);
-        for (Node* child : level) {
-            p->insertAt(p->size(), child->key(child->size() - 1), child->recs.back(), child->page);
-            if (p->fits()) continue;
-            p->eraseAt(p->size() - 1);
-            Node& nx = cache_.create(false, type_.length, type_.pad());
-            nx.left = static_cast<std::int32_t>(p->page);
-            p->right = static_cast<std::int32_t>(nx.page);
-            nx.insertAt(0, child->key(child->size() - 1), child->recs.back(), child->page);
-            p = &nx;
-            up.push_back(p);
+    for (bool leafLevel = true;; leafLevel = false) {
+        level.clear();
+        std::size_t i = 0;
+        do {
+            Node& nd = cache_.create(leafLevel, type_.length, type_.pad());
+            if (!level.empty()) {
+                nd.left = static_cast<std::int32_t>(level.back()->page);
+                level.back()->right = static_cast<std::int32_t>(nd.page);
+            }
+            i += static_cast<std::size_t>(nd.fillFrom(entries + i, static_cast<int>(count - i), leafLevel ? nullptr : kids.data() + i));
+            level.push_back(&nd);
+        } while (i < count);
+        if (level.size() == 1) break;
+        // Separators point into the nodes' own keys, which stay put.
+        up.clear();
+        kids.clear();
+        for (Node* nd : level) {
+            up.emplace_back(nd->key(nd->size() - 1), nd->recs.back());
+            kids.push_back(nd->page);
         }
-        level.swap(up);
+        entries = up.data();
+        count = up.size();
     }
     if (root_) {
         Node& old = node(root_);

@@ -1,6 +1,7 @@
 #include "platform/table/dbf_file.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "platform/base/date.hpp"
@@ -109,7 +110,19 @@ std::unique_ptr<DbfFile> DbfFile::open(const std::string& path, OpenStatus& stat
 
 bool DbfFile::readHeader(DbfHeader& h) {
     char b[20];
-    if (file_->read(0, b, sizeof b) != static_cast<long>(sizeof b)) return false;
+    if (volatile unsigned char* v = headView()) {
+        // Read until two looks agree, so a header being stored by another
+        // process is not taken half old, half new.
+        char again[sizeof b];
+        for (std::size_t i = 0; i < sizeof b; ++i) again[i] = static_cast<char>(v[i]);
+        do {
+            std::memcpy(b, again, sizeof b);
+            std::atomic_thread_fence(std::memory_order_acquire);
+            for (std::size_t i = 0; i < sizeof b; ++i) again[i] = static_cast<char>(v[i]);
+        } while (std::memcmp(b, again, sizeof b) != 0);
+    } else if (file_->read(0, b, sizeof b) != static_cast<long>(sizeof b)) {
+        return false;
+    }
     h.recordCount = get32(b + 4);
     h.changeCounter = get32(b + kCounterOffset);
     // A writer killed between growing the count and writing the record leaves
@@ -123,17 +136,50 @@ bool DbfFile::readHeader(DbfHeader& h) {
     return true;
 }
 
+volatile unsigned char* DbfFile::headView() {
+    if (!viewAsked_) {
+        view_ = file_->view(32);
+        viewAsked_ = true;
+    }
+    return view_;
+}
+
+bool DbfFile::currentCounter(std::uint32_t& counter) {
+    if (!headView()) {
+        char b[4];
+        if (file_->read(kCounterOffset, b, 4) != 4) return false;
+        counter = get32(b);
+        return true;
+    }
+    counter = 0;
+    for (int i = kCounterOffset + 3; i >= kCounterOffset; --i) counter = (counter << 8) | view_[i];
+    // What is read from the cache after this was written after the counter.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    return true;
+}
+
 void DbfFile::writeHeader(bool counterOnly) {
     char c[4];
     put32(c, counter_);
-    if (counterOnly) {
-        if (!file_->write(kCounterOffset, c, 4)) ioError("Errore di scrittura");
+    const char* from = c;
+    std::size_t at = kCounterOffset, n = 4;
+    if (!counterOnly) {
+        stampDate(head_);
+        put32(head_.data() + 4, count_);
+        std::memcpy(head_.data() + kCounterOffset, c, 4);
+        from = head_.data();
+        at = 0;
+        n = head_.size();
+    }
+    if (volatile unsigned char* v = headView()) {
+        // A store into the shared page is the write itself: others see it at
+        // once and it outlives this process like any written data. Whatever
+        // was written before is seen before it.
+        std::atomic_thread_fence(std::memory_order_release);
+        for (std::size_t i = 0; i < n; ++i) v[at + i] = static_cast<unsigned char>(from[i]);
         return;
     }
-    stampDate(head_);
-    put32(head_.data() + 4, count_);
-    std::memcpy(head_.data() + kCounterOffset, c, 4);
-    if (!file_->write(0, head_.data(), head_.size())) ioError("Errore di scrittura");
+    if (!file_->write(at, from, n)) ioError("Errore di scrittura");
 }
 
 char* DbfFile::block(std::uint32_t index, bool forWrite) {
@@ -225,6 +271,53 @@ void DbfFile::truncateRecords(std::uint32_t n) {
     if (!file_->truncate(recordOffset(n + 1))) ioError("Errore di scrittura");
     diskCount_ = n;
     writeEofMark();
+}
+
+} // namespace table
+
+namespace table {
+
+std::unique_ptr<DbfFile> DbfFile::copyKept(const std::string& path, std::uint32_t counter,
+                                           const std::function<bool(const char* record)>& keep) {
+    std::string head(static_cast<std::size_t>(headerLength_), '\0');
+    if (file_->read(0, head.data(), head.size()) != static_cast<long>(head.size())) ioError("Errore di lettura");
+    auto file = fileSystem().open(path, true);
+    if (!file) return nullptr;
+    auto copy = std::unique_ptr<DbfFile>(new DbfFile(path, std::move(file), layout_, headerLength_));
+    copy->perBlock_ = perBlock_;
+    copy->counter_ = counter;
+    std::size_t len = static_cast<std::size_t>(recordLength());
+    std::string out;
+    std::uint32_t kept = 0;
+    std::uint64_t at = static_cast<std::uint64_t>(headerLength_);
+    bool ok = true;
+    auto spill = [&] {
+        ok = ok && copy->file_->write(at, out.data(), out.size());
+        at += out.size();
+        out.clear();
+    };
+    for (std::uint32_t r = 1; r <= count_ && ok; ++r) {
+        const char* rec = record(r);
+        if (!keep(rec)) continue;
+        out.append(rec, len);
+        ++kept;
+        if (out.size() >= (1u << 20)) spill();
+    }
+    out += '\x1A';
+    spill();
+    copy->count_ = copy->diskCount_ = kept;
+    copy->head_ = head.substr(0, 32);
+    stampDate(copy->head_);
+    put32(copy->head_.data() + 4, kept);
+    put32(copy->head_.data() + kCounterOffset, counter);
+    std::memcpy(head.data(), copy->head_.data(), 32);
+    ok = ok && copy->file_->write(0, head.data(), head.size()) && copy->file_->sync();
+    if (!ok) {
+        copy.reset();
+        fileSystem().remove(path);
+        return nullptr;
+    }
+    return copy;
 }
 
 } // namespace table

@@ -40,6 +40,8 @@ public:
     const Layout& layout() const { return layout_; }
     File& file() { return *file_; }
     const std::string& path() const { return path_; }
+    // Records that the file now goes by another name (it was renamed).
+    void setPath(std::string path) { path_ = std::move(path); }
     int recordLength() const { return layout_.recordLength(); }
 
     // Record count as last read or set.
@@ -51,6 +53,10 @@ public:
     // Reads the changing part of the header from the file (one read). False on
     // an I/O error.
     bool readHeader(DbfHeader& h);
+    // The change counter as the file has it now: through a view of the header
+    // when the file gives one (no system call), else by a read. False on a read
+    // error.
+    bool currentCounter(std::uint32_t& counter);
     // Writes count and counter (and today's date) into the file's header; only
     // the counter when counterOnly. Throws RuntimeError on a write error.
     void writeHeader(bool counterOnly = false);
@@ -70,6 +76,12 @@ public:
     void dropCache();
     // Cuts the file after n records (pack and zap); the cache is dropped.
     void truncateRecords(std::uint32_t n);
+    // Writes a new data file at path holding only the records keep() accepts,
+    // in their order, with this file's header (structure, version and code
+    // page as they are), the kept count and the change counter given, and
+    // syncs it. Requires no unflushed change. nullptr when it cannot be
+    // written; the new file is then removed and this one is untouched.
+    std::unique_ptr<DbfFile> copyKept(const std::string& path, std::uint32_t counter, const std::function<bool(const char* record)>& keep);
 
     std::function<void()> afterLoad;
 
@@ -96,6 +108,9 @@ private:
     bool anyDirty_ = false;
     std::uint32_t diskCount_ = 0;   // records present in the file itself
     std::string head_;              // the first 32 bytes as read or created
+    volatile unsigned char* view_ = nullptr;
+    bool viewAsked_ = false;
+    volatile unsigned char* headView();
 };
 
 } // namespace table

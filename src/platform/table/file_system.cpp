@@ -1,9 +1,11 @@
 #include "platform/table/file_system.hpp"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace table {
 namespace {
@@ -11,7 +13,10 @@ namespace {
 class PosixFile final : public File {
 public:
     explicit PosixFile(int fd) : fd_(fd) {}
-    ~PosixFile() override { ::close(fd_); }
+    ~PosixFile() override {
+        if (map_) ::munmap(map_, mapped_);
+        ::close(fd_);
+    }
 
     long read(std::uint64_t offset, void* buffer, std::size_t n) override {
         std::size_t done = 0;
@@ -71,8 +76,22 @@ public:
 
     bool sync() override { return ::fdatasync(fd_) == 0; }
 
+    // A shared mapping of the file's first pages: the page cache every
+    // process reads and writes through, so a store by another is seen at once.
+    volatile unsigned char* view(std::size_t bytes) override {
+        if (!map_ && bytes && size() >= bytes) {
+            void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
+            if (p == MAP_FAILED) return nullptr;
+            map_ = p;
+            mapped_ = bytes;
+        }
+        return map_ && bytes <= mapped_ ? static_cast<volatile unsigned char*>(map_) : nullptr;
+    }
+
 private:
     int fd_;
+    void* map_ = nullptr;
+    std::size_t mapped_ = 0;
 };
 
 class PosixFileSystem final : public FileSystem {
@@ -92,6 +111,10 @@ std::shared_ptr<FileSystem>& installed() {
 }
 
 } // namespace
+
+volatile unsigned char* File::view(std::size_t) { return nullptr; }
+
+bool FileSystem::rename(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
 
 std::shared_ptr<FileSystem> posixFileSystem() {
     static std::shared_ptr<FileSystem> fs = std::make_shared<PosixFileSystem>();

@@ -35,6 +35,13 @@ public:
     virtual void unlock(std::uint64_t offset, std::uint64_t length) = 0;
     // Pushes written data to the storage device; false on failure.
     virtual bool sync() = 0;
+    // A view of the first `bytes` bytes of the file, for reading and writing,
+    // through which every process sees what any writes there as soon as it is
+    // written, with no system call per look or store; nullptr when this file
+    // gives none (callers then read() and write()). The view lasts while the
+    // file is open; the file must not shrink below `bytes` meanwhile. By
+    // default none.
+    virtual volatile unsigned char* view(std::size_t bytes);
 };
 
 class FileSystem {
@@ -46,6 +53,10 @@ public:
     virtual std::unique_ptr<File> open(const std::string& path, bool create) = 0;
     // Removes a file; false when it could not be removed.
     virtual bool remove(const std::string& path) = 0;
+    // Gives the file at `from` the name `to` in one step, replacing the file
+    // that had it: anyone opening `to` finds either the old file or the new one
+    // whole. False when it cannot be done. By default the POSIX rename.
+    virtual bool rename(const std::string& from, const std::string& to);
 };
 
 // The file system the engine uses (POSIX unless a test installed another).

@@ -3,9 +3,45 @@
 #include <cstring>
 
 #include "platform/base/error.hpp"
+#include "platform/macro/compile.hpp"
+#include "platform/macro/record.hpp"
 
 namespace table {
 namespace {
+
+// The table's structure and record as the expression compiler sees them.
+class MacroLayout final : public macro::RecordLayout {
+public:
+    explicit MacroLayout(const Layout& l) : l_(l) {}
+    int fieldIndex(std::string_view name) const override {
+        auto p = l_.position(name);
+        return p ? *p : -1;
+    }
+
+private:
+    const Layout& l_;
+};
+
+class MacroRecord final : public macro::RecordView {
+public:
+    explicit MacroRecord(const table::RecordView& r) : r_(r) {}
+    base::Value field(int i) const override { return r_.get(i); }
+    bool appendText(int i, std::string& out) const override {
+        if (r_.layout().field(i).type != 'C') return false;
+        out += r_.raw(i);
+        return true;
+    }
+
+private:
+    const table::RecordView& r_;
+};
+
+KeyFunction compileMacroKey(std::string_view exprText, const Layout& layout) {
+    MacroLayout names(layout);
+    macro::CompileResult r = macro::compile(exprText, names);
+    if (!r) throw base::RuntimeError("Espressione chiave non valida", r.error().describe());
+    return [e = r.expression()](const RecordView& rec) { return e.eval(MacroRecord(rec)); };
+}
 
 KeyCompiler& installed() {
     static KeyCompiler c;
@@ -60,7 +96,7 @@ double fromOrdered(std::string_view b) {
 void setKeyCompiler(KeyCompiler compiler) { installed() = std::move(compiler); }
 
 KeyFunction compileKey(std::string_view exprText, const Layout& layout) {
-    if (!installed()) throw base::RuntimeError("Espressione chiave non compilabile", std::string(exprText));
+    if (!installed()) return compileMacroKey(exprText, layout);
     return installed()(exprText, layout);
 }
 

@@ -17,10 +17,12 @@ using KeyFunction = std::function<base::Value(const RecordView&)>;
 // the text is not a valid expression for that layout.
 using KeyCompiler = std::function<KeyFunction(std::string_view exprText, const Layout&)>;
 
-// The compiler every tag uses from now on (process-wide).
+// The compiler every tag uses from now on (process-wide); an empty one puts
+// back the default, the expression compiler (macro::compile against the layout).
 void setKeyCompiler(KeyCompiler compiler);
-// Compiles with the installed compiler; throws base::RuntimeError when none is
-// installed or the expression is refused.
+// Compiles with the installed compiler. Throws base::RuntimeError("Espressione
+// chiave non valida", the compiler's description) when the text does not
+// compile; evaluating the result may raise base::RuntimeError on a wrong type.
 KeyFunction compileKey(std::string_view exprText, const Layout& layout);
 
 // The type of a tag's keys: 'C' text of a fixed width, 'N' numbers and 'D'

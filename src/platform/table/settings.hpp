@@ -1,17 +1,15 @@
 #pragma once
-// The two program-wide switches of the table engine that start-up sets once.
+// Forwarding names for callers written before the run-time settings moved to
+// base (platform/base/settings.hpp): the failed-seek mode and whether deleted
+// records are hidden. New code uses base's names.
+#include "platform/base/settings.hpp"
+
 namespace table {
 
-// Where a seek that finds no exact key leaves the record pointer when the
-// caller does not say: at the end of the table (the default) or on the next
-// greater key.
-enum class FailedSeek { EndOfFile, NextGreater };
-void setFailedSeek(FailedSeek mode);
-FailedSeek failedSeek();
-
-// Records marked deleted are hidden from every navigation (still reachable
-// by record number) when on. Off by default.
-void setDeletedHidden(bool hidden);
-bool deletedHidden();
+using FailedSeek = base::SeekMiss;
+inline void setFailedSeek(FailedSeek mode) { base::setSeekMiss(mode); }
+inline FailedSeek failedSeek() { return base::seekMiss(); }
+inline void setDeletedHidden(bool hidden) { base::setDeletedHidden(hidden); }
+inline bool deletedHidden() { return base::deletedHidden(); }
 
 } // namespace table

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 
 #include "platform/base/error.hpp"
 #include "platform/base/strings.hpp"
-#include "platform/table/settings.hpp"
+#include "platform/base/settings.hpp"
+#include "platform/table/key_sort.hpp"
 #include "platform/table/table_lock.hpp"
 #include "platform/table/workspace.hpp"
 
@@ -109,8 +111,8 @@ int WorkArea::fieldPos(std::string_view name) const {
 
 void WorkArea::validateLoad() {
     if (!shared_ || writing_) return;
-    DbfHeader h;
-    if (!dbf_->readHeader(h) || h.changeCounter != dbf_->changeCounter()) throw StaleRead{};
+    std::uint32_t c;
+    if (!dbf_->currentCounter(c) || c != dbf_->changeCounter()) throw StaleRead{};
 }
 
 void WorkArea::invalidate(const DbfHeader& h) {
@@ -123,6 +125,10 @@ void WorkArea::invalidate(const DbfHeader& h) {
 
 void WorkArea::refresh() {
     if (!shared_) return;
+    // The usual case, nobody wrote since the caches were filled, costs one look
+    // at the counter.
+    std::uint32_t c;
+    if (dbf_->currentCounter(c) && c == dbf_->changeCounter()) return;
     DbfHeader h;
     if (!dbf_->readHeader(h)) throw base::RuntimeError("Errore di lettura", path());
     if (h.changeCounter == dbf_->changeCounter()) {
@@ -419,7 +425,7 @@ void WorkArea::commit() {
 // ---------------------------------------------------------------- visibility
 
 bool WorkArea::visible() {
-    if (deletedHidden() && buf_[0] == '*') return false;
+    if (base::deletedHidden() && buf_[0] == '*') return false;
     if (!filter_) return true;
     int previous = detail::swapCurrent(number_);
     struct Back {
@@ -711,7 +717,7 @@ bool WorkArea::seek(const base::Value& key, std::optional<bool> soft, bool last)
 bool WorkArea::seekIn(int n, const base::Value& key, std::optional<bool> soft, bool last) {
     if (!orderTag(n)) throw base::RuntimeError("Indice non attivo", alias_);
     flushRecord();
-    bool s = soft.value_or(failedSeek() == FailedSeek::NextGreater);
+    bool s = soft.value_or(base::seekMiss() == base::SeekMiss::NextGreater);
     bool result = false;
     reading([&] { result = seekNow(n, key, s, last); });
     if (n != order_) cursorVersion_ = ~0ULL;
@@ -836,17 +842,23 @@ bool WorkArea::buildTags(std::vector<std::pair<std::string, std::string>> defs) 
         KeyFunction fn;
         KeyType type;
         std::string keys;
+        int textField;  // the key is this text field as stored, or -1
     };
     std::vector<Work> work;
     for (auto& [name, expr] : defs) {
         KeyFunction fn = compileKey(expr, layout());
         KeyType type = keyTypeOf(fn, layout());
-        work.push_back({fn, type, {}});
+        auto pos = layout().position(expr);
+        int textField = pos && layout().field(*pos).type == 'C' ? *pos : -1;
+        work.push_back({fn, type, {}, textField});
         work.back().keys.reserve(static_cast<std::size_t>(n) * static_cast<std::size_t>(type.length));
     }
     for (std::uint32_t r = 1; r <= n; ++r) {
         RecordView view(layout(), std::string_view(dbf_->record(r), static_cast<std::size_t>(dbf_->recordLength())));
-        for (auto& w : work) encodeKeyInto(w.type, w.fn(view), w.keys);
+        for (auto& w : work) {
+            if (w.textField >= 0) w.keys += view.raw(w.textField);
+            else encodeKeyInto(w.type, w.fn(view), w.keys);
+        }
     }
     pending_.clear();
     pendingCount_ = 0;
@@ -858,30 +870,11 @@ bool WorkArea::buildTags(std::vector<std::pair<std::string, std::string>> defs) 
     for (std::size_t i = 0; i < work.size(); ++i) {
         Work& w = work[i];
         std::size_t len = static_cast<std::size_t>(w.type.length);
-        // Sort on the first eight key bytes as one number, the rest only on ties.
-        struct Item {
-            std::uint64_t head;
-            std::uint32_t rec;
-        };
-        std::vector<Item> items(n);
-        for (std::uint32_t r = 0; r < n; ++r) {
-            const unsigned char* k = reinterpret_cast<const unsigned char*>(w.keys.data()) + r * len;
-            std::uint64_t h = 0;
-            for (std::size_t b = 0; b < 8; ++b) h = (h << 8) | (b < len ? k[b] : 0);
-            items[r] = {h, r + 1};
-        }
-        const char* base = w.keys.data();
-        std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
-            if (a.head != b.head) return a.head < b.head;
-            if (len > 8) {
-                int c = std::memcmp(base + (a.rec - 1) * len + 8, base + (b.rec - 1) * len + 8, len - 8);
-                if (c) return c < 0;
-            }
-            return a.rec < b.rec;
-        });
         std::vector<std::pair<std::string_view, std::uint32_t>> sorted;
         sorted.reserve(n);
-        for (const Item& it : items) sorted.emplace_back(std::string_view(base + (it.rec - 1) * len, len), it.rec);
+        std::vector<std::uint32_t> recs = sortKeys(w.keys, len, n);
+        const char* base = w.keys.data();
+        for (std::uint32_t j = 0; j < n; ++j) sorted.emplace_back(std::string_view(base + j * len, len), recs[j]);
         IndexTag& t = cdx->addTag(defs[i].first, defs[i].second, w.fn, w.type, false);
         t.tree->build(sorted);
         t.tree->writeHeader(defs[i].second);
@@ -960,16 +953,26 @@ bool WorkArea::deleteTag(std::string_view name) {
 bool WorkArea::pack() {
     if (shared_) return false;
     flushRecord();
-    markWriting();
-    std::uint32_t n = dbf_->recordCount(), w = 0;
-    std::string rec;
-    for (std::uint32_t r = 1; r <= n; ++r) {
-        rec.assign(dbf_->record(r), static_cast<std::size_t>(dbf_->recordLength()));
-        if (rec[0] == '*') continue;
-        ++w;
-        if (w != r) dbf_->writeRecord(w, rec.data(), false);
+    syncPoint();
+    // The packed table is written whole beside the old one and takes its name
+    // in one step, so a crash leaves either table, never a half-moved one. Its
+    // counter is odd: until the index is rebuilt for it, the index is suspect.
+    std::string temp = std::filesystem::path(path()).replace_extension(".$$$").string();
+    std::uint32_t counter = dbf_->changeCounter() | 1;
+    auto packed = dbf_->copyKept(temp, counter, [](const char* rec) { return rec[0] != '*'; });
+    if (!packed) throw base::RuntimeError("Errore di scrittura", temp);
+    // Nobody else knows the new file yet, so its exclusive open lock is free;
+    // taking it before the rename keeps others out from the first moment.
+    if (!locks::lockOpen(packed->file(), true) || !fileSystem().rename(temp, path())) {
+        packed.reset();
+        fileSystem().remove(temp);
+        throw base::RuntimeError("Errore di scrittura", path());
     }
-    dbf_->truncateRecords(w);
+    packed->setPath(path());
+    dbf_ = std::move(packed);
+    WorkArea* self = this;
+    dbf_->afterLoad = [self] { self->validateLoad(); };
+    exclusiveDirty_ = true;
     if (cdx_ || !damagedDefs_.empty()) reindex();
     syncPoint();
     goTop();

@@ -7,6 +7,7 @@
 
 #include "platform/base/error.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/table/area_fields.hpp"
 
 namespace table {
 namespace {
@@ -48,6 +49,7 @@ std::string resolveFile(std::string_view name, std::string_view ext) {
 }
 
 OpenResult use(std::string_view name, OpenMode mode, std::string_view alias) {
+    installAreaFields();
     Areas& a = areas();
     a.netErr = false;
     std::string path = resolveFile(name, ".DBF");

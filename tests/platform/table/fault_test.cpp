@@ -37,6 +37,7 @@ private:
 };
 
 class Faults : public TableTest {};
+using table::WorkArea;
 
 TEST_F(Faults, AFailedWriteLosesNoCommittedRecord) {
     for (table::OpenMode mode : {table::OpenMode::Shared, table::OpenMode::Exclusive}) {
@@ -88,6 +89,47 @@ TEST_F(Faults, AFailedWriteLosesNoCommittedRecord) {
             EXPECT_TRUE(w.indexConsistent());
             table::closeAll();
         }
+    }
+}
+
+TEST_F(Faults, APackThatFailsLeavesTheOldTableOrTheNewOneWhole) {
+    const std::vector<std::string> before{"A", "B", "C", "D", "E"}, after{"A", "C", "E"};
+    for (int failAt = 1; failAt <= 12; ++failAt) {
+        SCOPED_TRACE(failAt);
+        WorkArea& w = sample({{"A", ""}, {"B", ""}, {"C", ""}, {"D", ""}, {"E", ""}});
+        for (std::uint32_t r : {2u, 4u}) {
+            w.goTo(r);
+            w.deleteRecord();
+        }
+        table::closeAll();
+        table::setFileSystem(std::make_shared<FailingFileSystem>(failAt));
+        try {
+            ASSERT_EQ(table::use("SAMPLE", table::OpenMode::Exclusive), table::OpenResult::Ok);
+            table::current()->pack();
+            table::closeAll();
+        } catch (const base::RuntimeError& e) {
+            EXPECT_EQ(e.description(), "Errore di scrittura");
+        }
+        try {
+            table::closeAll();
+        } catch (const base::RuntimeError&) {
+        }
+        table::setFileSystem(nullptr);
+        table::OpenResult r = table::use("SAMPLE", table::OpenMode::Exclusive);
+        ASSERT_TRUE(r == table::OpenResult::Ok || r == table::OpenResult::IndexDamaged);
+        WorkArea& again = *table::current();
+        std::vector<std::string> codes;
+        for (std::uint32_t rec = 1; rec <= again.recCount(); ++rec) {
+            again.goTo(rec);
+            codes.push_back(base::Trim(again.fieldGet("CODE").text()));
+        }
+        EXPECT_TRUE(codes == before || codes == after) << ::testing::PrintToString(codes);
+        if (r == table::OpenResult::IndexDamaged) {
+            ASSERT_TRUE(again.reindex());
+        }
+        EXPECT_TRUE(again.indexConsistent());
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "SAMPLE.$$$"));
+        table::closeAll();
     }
 }
 

@@ -60,6 +60,14 @@ TEST_F(Index, EveryTagMatchesASortAfterRandomChanges) {
         table::closeAll();
         ASSERT_EQ(table::use("STRESS"), table::OpenResult::Ok);  // a fresh open reads the same index
         EXPECT_TRUE(table::current()->indexConsistent());
+        // A rebuild sorts the same keys afresh (short, long and numeric keys, many
+        // of them equal) into trees of several levels.
+        ASSERT_TRUE(table::current()->flock());
+        ASSERT_TRUE(table::current()->reindex());
+        EXPECT_TRUE(table::current()->indexConsistent());
+        table::current()->setOrder(2);
+        table::current()->goBottom();
+        EXPECT_EQ(table::current()->skip(-100000), -static_cast<long>(table::current()->recCount()) + 1);
     }
 }
 

@@ -1,6 +1,8 @@
 // Record pointer, orders, seeks, scopes, filters and deleted records.
 #include <memory>
 
+#include "platform/macro/compile.hpp"
+
 #include "table_fixture.hpp"
 
 namespace {
@@ -12,17 +14,6 @@ std::vector<std::string> codesInOrder(WorkArea& w) {
     for (w.goTop(); !w.eof(); w.skip()) out.push_back(base::Trim(w.fieldGet("CODE").text()));
     return out;
 }
-
-class Block : public base::CodeBlock {
-public:
-    Block(std::string text, std::function<bool()> fn) : text_(std::move(text)), fn_(std::move(fn)) {}
-    base::Value eval(std::span<const base::Value>) const override { return fn_(); }
-    const std::string& text() const override { return text_; }
-
-private:
-    std::string text_;
-    std::function<bool()> fn_;
-};
 
 class Navigation : public TableTest {};
 
@@ -71,26 +62,26 @@ TEST_F(Navigation, SeekModes) {
         const char* key;
         std::optional<bool> soft;
         bool last;
-        table::FailedSeek mode;
+        base::SeekMiss mode;
         bool found;
         const char* name;  // NAME of the record landed on, "" = end of file
     };
     const Case cases[] = {
-        {"AB2", false, false, table::FailedSeek::EndOfFile, true, "2"},
-        {"AB2", false, true, table::FailedSeek::EndOfFile, true, "3"},
-        {"AB", false, false, table::FailedSeek::EndOfFile, true, "1"},   // prefix
-        {"AB", false, true, table::FailedSeek::EndOfFile, true, "3"},
-        {"AB3", false, false, table::FailedSeek::EndOfFile, false, ""},
-        {"AB3", true, false, table::FailedSeek::EndOfFile, false, "4"},  // next greater
-        {"AB3", std::nullopt, false, table::FailedSeek::EndOfFile, false, ""},
-        {"AB3", std::nullopt, false, table::FailedSeek::NextGreater, false, "4"},
-        {"AB3", std::nullopt, true, table::FailedSeek::NextGreater, false, "4"},
-        {"ZZ", true, false, table::FailedSeek::EndOfFile, false, ""},
-        {"", false, false, table::FailedSeek::EndOfFile, true, "1"},
+        {"AB2", false, false, base::SeekMiss::EndOfFile, true, "2"},
+        {"AB2", false, true, base::SeekMiss::EndOfFile, true, "3"},
+        {"AB", false, false, base::SeekMiss::EndOfFile, true, "1"},   // prefix
+        {"AB", false, true, base::SeekMiss::EndOfFile, true, "3"},
+        {"AB3", false, false, base::SeekMiss::EndOfFile, false, ""},
+        {"AB3", true, false, base::SeekMiss::EndOfFile, false, "4"},  // next greater
+        {"AB3", std::nullopt, false, base::SeekMiss::EndOfFile, false, ""},
+        {"AB3", std::nullopt, false, base::SeekMiss::NextGreater, false, "4"},
+        {"AB3", std::nullopt, true, base::SeekMiss::NextGreater, false, "4"},
+        {"ZZ", true, false, base::SeekMiss::EndOfFile, false, ""},
+        {"", false, false, base::SeekMiss::EndOfFile, true, "1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + (c.last ? " last" : ""));
-        table::setFailedSeek(c.mode);
+        base::setSeekMiss(c.mode);
         EXPECT_EQ(w.seek(std::string(c.key), c.soft, c.last), c.found);
         EXPECT_EQ(w.found(), c.found);
         EXPECT_EQ(base::Trim(w.fieldGet("NAME").text()), c.name);
@@ -167,17 +158,14 @@ TEST_F(Navigation, FilterAndDeletedRecordsAreHidden) {
     w.seek(std::string("D"));
     w.deleteRecord();
     EXPECT_TRUE(w.deleted());
-    table::setDeletedHidden(true);
+    base::setDeletedHidden(true);
     EXPECT_EQ(codesInOrder(w), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_FALSE(w.seek(std::string("D"), false));
     w.goTo(4);  // still reachable by number
     EXPECT_TRUE(w.deleted());
     EXPECT_EQ(base::Trim(w.fieldGet("CODE").text()), "D");
-    auto block = std::make_shared<Block>("NAME = 'keep'", [] {
-        return base::Trim(table::current()->fieldGet("NAME").text()) == "keep";
-    });
-    w.setFilter(block);
-    EXPECT_EQ(w.filterText(), "NAME = 'keep'");
+    w.setFilter(macro::evaluate("{|| NAME = 'keep'}").block());
+    EXPECT_EQ(w.filterText(), "{|| NAME = 'keep'}");
     EXPECT_EQ(codesInOrder(w), (std::vector<std::string>{"A", "C"}));
     w.goBottom();
     EXPECT_EQ(base::Trim(w.fieldGet("CODE").text()), "C");
@@ -185,7 +173,7 @@ TEST_F(Navigation, FilterAndDeletedRecordsAreHidden) {
     EXPECT_EQ(base::Trim(w.fieldGet("CODE").text()), "A");
     EXPECT_TRUE(w.seek(std::string("B"), true) == false && base::Trim(w.fieldGet("CODE").text()) == "C");
     w.setFilter(nullptr);
-    table::setDeletedHidden(false);
+    base::setDeletedHidden(false);
     EXPECT_EQ(codesInOrder(w).size(), 4u);
     w.recall();
     EXPECT_FALSE(w.deleted());

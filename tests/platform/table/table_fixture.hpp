@@ -1,27 +1,27 @@
 #pragma once
-// A fresh data folder as the current folder, the test key compiler, default
-// run-time settings, and every table closed at the end.
+// A fresh data folder as the current folder, default run-time settings, and every table closed at the end.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "platform/table/settings.hpp"
+#include "platform/base/error.hpp"
+#include "platform/base/numbers.hpp"
+#include "platform/base/settings.hpp"
+#include "platform/base/strings.hpp"
 #include "platform/table/workspace.hpp"
 #include "support/temp_dir.hpp"
-#include "simple_keys.hpp"
 
 class TableTest : public ::testing::Test {
 protected:
     TableTest() : cwd_(dir_.path()) {
-        tablekeys::install();
-        table::setFailedSeek(table::FailedSeek::EndOfFile);
-        table::setDeletedHidden(false);
+        base::setSeekMiss(base::SeekMiss::EndOfFile);
+        base::setDeletedHidden(false);
     }
     ~TableTest() override {
         table::closeAll();
         table::setFileSystem(nullptr);
-        table::setDeletedHidden(false);
+        base::setDeletedHidden(false);
     }
 
     // CODE C6, NAME C10, QTY N8.2, DAY D, FLAG L.

@@ -1,0 +1,91 @@
+// Expressions over the work areas: key texts compiled by the expression
+// compiler, filters that read fields of the current and of other open tables,
+// and field assignment from an expression.
+#include "platform/base/error.hpp"
+#include "platform/macro/compile.hpp"
+#include "platform/macro/variables.hpp"
+#include "table_fixture.hpp"
+
+namespace {
+
+using table::WorkArea;
+
+class Expressions : public TableTest {
+protected:
+    // PRICES (CODE C6, QTY N8.2) opened exclusively in its own area.
+    WorkArea& prices(const std::vector<std::pair<std::string, double>>& rows) {
+        EXPECT_TRUE(table::create("PRICES", {{"CODE", 'C', 6, 0}, {"QTY", 'N', 8, 2}}));
+        table::select(0);
+        EXPECT_EQ(table::use("PRICES", table::OpenMode::Exclusive), table::OpenResult::Ok);
+        WorkArea& p = *table::current();
+        for (auto& [code, qty] : rows) {
+            EXPECT_TRUE(p.appendBlank());
+            p.fieldPut("CODE", code);
+            p.fieldPut("QTY", qty);
+        }
+        EXPECT_TRUE(p.createTag("CODE", "CODE"));
+        return p;
+    }
+
+    static std::vector<std::string> visibleCodes(WorkArea& w) {
+        std::vector<std::string> out;
+        for (w.goTop(); !w.eof(); w.skip()) out.push_back(base::Trim(w.fieldGet("CODE").text()));
+        return out;
+    }
+};
+
+TEST_F(Expressions, FilterReadsFieldsOfAnotherOpenTable) {
+    WorkArea& s = sample({{"A", "x"}, {"B", "y"}, {"C", "x"}});
+    WorkArea& p = prices({{"P", 5}});
+    p.goTop();
+    table::select("SAMPLE");
+    // The filter sees unaliased names in SAMPLE, and PRICES->QTY where PRICES stands.
+    s.setFilter(macro::evaluate("{|| FIELD->NAME = 'x' .AND. PRICES->QTY > 1 .AND. CODE <> 'C'}").block());
+    EXPECT_EQ(visibleCodes(s), (std::vector<std::string>{"A"}));
+    table::select("PRICES");
+    p.fieldPut("QTY", 0.5);  // the other table's record decides for every record
+    EXPECT_TRUE(visibleCodes(s).empty());
+    EXPECT_EQ(table::currentArea(), p.number());  // the filter ran with its own area current
+    // An alias that no area has is an error of the expression, not a hidden record.
+    s.setFilter(macro::evaluate("{|| NOSUCH->QTY > 1}").block());
+    EXPECT_THROW(s.goTop(), base::RuntimeError);
+}
+
+TEST_F(Expressions, AssignmentWritesTheFieldUnderTheTablesRules) {
+    WorkArea& s = sample({{"A", "x"}});
+    macro::evaluate("SAMPLE->NAME := 'changed'");
+    macro::evaluate("FIELD->QTY := 12.5");
+    EXPECT_EQ(base::Trim(s.fieldGet("NAME").text()), "changed");
+    EXPECT_EQ(s.fieldGet("QTY").number(), 12.5);
+    EXPECT_EQ(base::Trim(s.fieldGet("CODE").text()), "A");
+    EXPECT_EQ(s.orderCount(), 1);
+    EXPECT_TRUE(s.indexConsistent());
+    // A name that is no field of the current area stays a memory variable.
+    macro::PrivateScope scope;
+    macro::evaluate("NOTAFIELD := 3");
+    EXPECT_EQ(macro::evaluate("NOTAFIELD + QTY").number(), 15.5);
+    table::closeAll();
+    ASSERT_EQ(table::use("SAMPLE", table::OpenMode::Shared), table::OpenResult::Ok);
+    EXPECT_THROW(macro::evaluate("FIELD->NAME := 'nolock'"), base::RuntimeError);  // shared, not locked
+    ASSERT_TRUE(table::current()->rlock());
+    macro::evaluate("FIELD->NAME := 'locked'");
+    EXPECT_EQ(base::Trim(table::current()->fieldGet("NAME").text()), "locked");
+}
+
+TEST_F(Expressions, KeysAreCompiledByTheExpressionCompiler) {
+    WorkArea& w = sample({{"B", "bb"}, {"A", "zz"}, {"C", "aa"}});
+    ASSERT_TRUE(w.createTag("UP", "UPPER(NAME)+STR(QTY,8,2)+DTOS(DAY)"));
+    EXPECT_EQ(visibleCodes(w), (std::vector<std::string>{"C", "B", "A"}));
+    EXPECT_TRUE(w.seek(base::Padr("BB", 10) + "    0.00"));
+    EXPECT_EQ(base::Trim(w.fieldGet("CODE").text()), "B");
+    try {
+        w.createTag("BAD", "NAME+");
+        FAIL() << "a key text that does not compile was accepted";
+    } catch (const base::RuntimeError& e) {
+        EXPECT_EQ(e.description(), "Espressione chiave non valida");
+    }
+    EXPECT_THROW(w.createTag("BAD", "NAME+QTY"), base::RuntimeError);  // text + number
+    EXPECT_EQ(w.orderCount(), 2);
+}
+
+} // namespace
