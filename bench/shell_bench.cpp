@@ -19,7 +19,6 @@
 #include "platform/headless/headless.hpp"
 #include "platform/table/workspace.hpp"
 #include "shell/arc_reset.hpp"
-#include "simple_keys.hpp"
 
 namespace {
 
@@ -50,7 +49,6 @@ void fill(const std::string& name, std::uint32_t records) {
 } // namespace
 
 int main() {
-    tablekeys::install();  // STAND-IN until the expression compiler serves keys
     headless::Headless screen;
     event::FakeClock fake;
     event::setClock(&fake);

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "dictionary/z_stru.hpp"
+#include "platform/base/strings.hpp"
 #include "platform/macro/variables.hpp"
 #include "ui/table_fixture.hpp"
 
