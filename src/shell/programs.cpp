@@ -1,12 +1,14 @@
 #include "shell/programs.hpp"
 
 #include "dictionary/checkdbf.hpp"
+#include "dictionary/z_menu.hpp"
 #include "platform/macro/functions.hpp"
 #include "ui/msg.hpp"
 
 namespace shell {
 
 void registerPrograms() {
+    dict::setNotAvailableNotice([](const std::string& text) { ui::CACCA(text); });
     macro::registerFunction("checkdbf_crea", [](std::span<const base::Value>) -> base::Value {
         return dict::checkdbf_crea(
             [](const std::string& title, const std::string& text) { ui::Msg(title, text, "K", "I"); });

@@ -6,7 +6,9 @@ namespace shell {
 
 // Registers (or replaces, such as a menu stand-in) "checkdbf_crea": the
 // structure writer, which ends with its message in an information box titled
-// "CHECKDBF_CREA". The start-up calls it once, before the menu is built.
+// "CHECKDBF_CREA"; and makes the stand-ins of programs not built yet show their
+// text in the information box titled "System". The start-up calls it once,
+// before the menu is built.
 void registerPrograms();
 
 } // namespace shell

@@ -15,4 +15,14 @@ TEST_F(ShellTest, StructureWriterRunsByNameWithItsMessage) {
     EXPECT_EQ(hl.messageBoxes()[0].title, "CHECKDBF_CREA");
     EXPECT_EQ(hl.messageBoxes()[0].text, "Struttura salvata in ZZZ.TXT!");
     EXPECT_EQ(hl.messageBoxes()[0].icon, window::Icon::Information);
+
+    // A program not built yet says so in the message box.
+    std::string standIn;
+    for (const std::string& name : dict::menuProgramNames(dict::sys_zMenu()))
+        if (!base::iequals(name, "checkdbf_crea")) standIn = name;
+    hl.answer(window::Answer::Ok);
+    macro::callFunction(standIn);
+    ASSERT_EQ(hl.messageBoxes().size(), 2u);
+    EXPECT_EQ(hl.messageBoxes()[1].title, "System");
+    EXPECT_NE(hl.messageBoxes()[1].text.find(standIn), std::string::npos);
 }
