@@ -290,6 +290,31 @@ bool CdxTag::next(TagCursor& c) {
     return normalise(c);
 }
 
+bool CdxTag::next(TagCursor& c, std::string_view& k, std::uint32_t& r) {
+    ++c.pos;
+    Node* n = &node(c.leaf);
+    while (c.pos >= n->size()) {
+        if (n->right == -1) return c.pos = -1, false;
+        c.leaf = static_cast<std::uint32_t>(n->right);
+        c.pos = 0;
+        n = &node(c.leaf);
+    }
+    k = n->key(c.pos);
+    r = n->recs[static_cast<std::size_t>(c.pos)];
+    return true;
+}
+
+std::uint32_t CdxTag::recAhead(const TagCursor& c, int ahead) const {
+    const Node* n = cache_.cached(c.leaf);
+    int pos = c.pos + ahead;
+    while (n && pos >= n->size()) {
+        if (n->right == -1) return 0;
+        pos -= n->size();
+        n = cache_.cached(static_cast<std::uint32_t>(n->right));
+    }
+    return n ? n->recs[static_cast<std::size_t>(pos)] : 0;
+}
+
 bool CdxTag::prev(TagCursor& c) {
     --c.pos;
     while (c.pos < 0) {

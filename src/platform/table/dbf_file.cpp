@@ -207,11 +207,6 @@ char* DbfFile::block(std::uint32_t index, bool forWrite) {
     return blocks_[index].get();
 }
 
-const char* DbfFile::record(std::uint32_t recno) {
-    std::uint32_t i = (recno - 1) / perBlock_;
-    return block(i, false) + static_cast<std::size_t>((recno - 1) % perBlock_) * static_cast<std::size_t>(recordLength());
-}
-
 void DbfFile::writeRecord(std::uint32_t recno, const char* bytes, bool writeThrough) {
     std::size_t len = static_cast<std::size_t>(recordLength());
     std::uint32_t i = (recno - 1) / perBlock_;

@@ -12,7 +12,7 @@ Node*& NodeCache::slot(std::uint32_t page) {
     return slots_[i];
 }
 
-Node& NodeCache::get(std::uint32_t page, int keyLen, char pad) {
+Node& NodeCache::load(std::uint32_t page, int keyLen, char pad) {
     Node*& s = slot(page);
     if (s) return *s;
     char buf[kNodeSize];

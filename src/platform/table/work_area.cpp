@@ -32,6 +32,9 @@ private:
     File& f_;
 };
 
+// How many entries ahead an ordered walk asks for its records.
+constexpr int kReadAhead = 8;
+
 bool startsWith(std::string_view key, const std::string& prefix) {
     return std::memcmp(key.data(), prefix.data(), prefix.size()) == 0;
 }
@@ -464,6 +467,8 @@ bool WorkArea::stepOrdered(bool forward) {
     IndexTag* t = orderTag(order_);
     CdxTag& tree = *t->tree;
     TagCursor c;
+    std::string_view k;
+    std::uint32_t r = 0;
     if (!ensureCursor()) {
         // The record's entry lies past the last key.
         if (forward) return false;
@@ -472,14 +477,21 @@ bool WorkArea::stepOrdered(bool forward) {
         c = cursor_;
         bool exact = tree.rec(c) == recno_;
         if (forward) {
-            if (exact && !tree.next(c)) return false;
+            if (exact && !tree.next(c, k, r)) return false;
         } else if (!tree.prev(c)) {
             return false;
         }
     }
-    std::string_view k = tree.key(c);
+    if (!r) {
+        k = tree.key(c);
+        r = tree.rec(c);
+    }
     if (!inScope(k, !forward, forward)) return false;
-    std::uint32_t r = tree.rec(c);
+    // A walk through a large table meets its records in no order of their
+    // own: asking for a later one now hides the wait for memory behind the
+    // steps in between.
+    if (forward)
+        if (std::uint32_t ahead = tree.recAhead(c, kReadAhead)) dbf_->prefetch(ahead);
     cursor_ = c;
     cursorVersion_ = tree.version();
     cursorOrder_ = order_;
