@@ -62,6 +62,10 @@ private:
     std::vector<Node*> dirty_;
     std::uint32_t end_ = 0;
     bool endKnown_ = false;
+    // The file reaches at least this far: pages written here once go on
+    // through the file's mapping. Only a rebuild cuts the file, and every
+    // process drops its cache after one, which starts this again from 0.
+    std::uint64_t written_ = 0;
     std::vector<Node*> slots_;
 };
 
