@@ -181,6 +181,8 @@ Value StrPart::eval(const Context& c) const {
     return s;
 }
 void StrPart::appendText(const Context& c, std::string& out, const char*) const {
+    double x;
+    if (field >= 0 && c.record && c.record->number(field, x)) return appendNumberText(out, x, width, decimals);
     const Value n = number->eval(c);
     if (!n.isNumber()) wrongType("STR");
     appendNumberText(out, n.number(), width, decimals);
@@ -192,6 +194,7 @@ Value DtosPart::eval(const Context& c) const {
     return d.date().dtos();
 }
 void DtosPart::appendText(const Context& c, std::string& out, const char*) const {
+    if (field >= 0 && c.record && c.record->appendDtos(field, out)) return;
     const Value d = date->eval(c);
     if (!d.isDate()) wrongType("DTOS");
     out += d.date().dtos();

@@ -171,12 +171,14 @@ struct StrPart : Node {
     void appendText(const Context& c, std::string& out, const char* op) const override;
     NodePtr number;
     int width = 0, decimals = 0;
+    int field = -1;  // the record field that `number` reads, if that is all it does
 };
 
 struct DtosPart : Node {
     base::Value eval(const Context& c) const override;
     void appendText(const Context& c, std::string& out, const char* op) const override;
     NodePtr date;
+    int field = -1;  // the record field that `date` reads, if that is all it does
 };
 
 struct SlicePart : Node {
