@@ -10,16 +10,10 @@ namespace {
 constexpr int kLeafHeader = 24;
 constexpr int kInteriorHeader = 12;
 
-int bitWidth(std::uint32_t v) {
-    int b = 0;
-    while (v) {
-        ++b;
-        v >>= 1;
-    }
-    return b;
-}
+int bitWidth(std::uint32_t v) { return std::bit_width(v); }
 
 int trailing(std::string_view k, char pad) {
+    if (k.empty() || k.back() != pad) return 0;
     int t = 0;
     for (auto i = k.size(); i > 0 && k[i - 1] == pad; --i) ++t;
     return t;
@@ -223,7 +217,7 @@ void encodeNode(const Node& node, bool root, char* out) {
     std::size_t keyLen = static_cast<std::size_t>(node.keyLen);
     for (int i = 0; i < n; ++i) {
         std::string_view cur(keys + static_cast<std::size_t>(i) * keyLen, keyLen);
-        int t = cur.back() == node.pad ? trailing(cur, node.pad) : 0;
+        int t = trailing(cur, node.pad);
         int d = i ? std::min(common(std::string_view(cur.data() - keyLen, keyLen), cur), node.keyLen - t) : 0;
         int len = node.keyLen - d - t;
         end -= len;

@@ -1,12 +1,19 @@
 #include "platform/table/key_sort.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace table {
 namespace {
 
 std::uint64_t bigEndian(const unsigned char* k, std::size_t from, std::size_t len) {
+    if (from + 8 <= len) {
+        std::uint64_t h;
+        std::memcpy(&h, k + from, 8);
+        if constexpr (std::endian::native == std::endian::little) h = __builtin_bswap64(h);
+        return h;
+    }
     std::uint64_t h = 0;
     for (std::size_t b = from; b < from + 8; ++b) h = (h << 8) | (b < len ? k[b] : 0);
     return h;
@@ -17,11 +24,14 @@ struct Item {
     std::uint32_t rec;
 };
 
-bool before(const Item& x, const Item& y) {
-    if (x.hi != y.hi) return x.hi < y.hi;
-    if (x.lo != y.lo) return x.lo < y.lo;
-    return x.rec < y.rec;
-}
+// A function object, not a function pointer, so that the sort inlines it.
+struct Before {
+    bool operator()(const Item& x, const Item& y) const {
+        if (x.hi != y.hi) return x.hi < y.hi;
+        if (x.lo != y.lo) return x.lo < y.lo;
+        return x.rec < y.rec;
+    }
+};
 
 } // namespace
 
@@ -56,7 +66,7 @@ std::vector<std::uint32_t> sortKeys(std::string& keys, std::size_t len, std::uin
         if (start[b + 1] - start[b] < 2) continue;
         Item* first = bucketed.data() + start[b];
         Item* last = bucketed.data() + start[b + 1];
-        if (len <= 16) std::sort(first, last, before);
+        if (len <= 16) std::sort(first, last, Before{});
         else std::sort(first, last, longBefore);
     }
     std::vector<std::uint32_t> recs(n);
@@ -70,8 +80,14 @@ std::vector<std::uint32_t> sortKeys(std::string& keys, std::size_t len, std::uin
             std::memcpy(to, k + (it.rec - 1) * len, len);
             continue;
         }
-        for (std::size_t b = 0; b < len; ++b)
-            to[b] = static_cast<char>(((b < 8 ? it.hi : it.lo) >> (8 * (7 - b % 8))) & 0xFF);
+        std::uint64_t words[2] = {it.hi, it.lo};
+        if constexpr (std::endian::native == std::endian::little) {
+            words[0] = __builtin_bswap64(words[0]);
+            words[1] = __builtin_bswap64(words[1]);
+            std::memcpy(to, words, len);
+        } else {
+            std::memcpy(to, words, len);
+        }
     }
     keys.swap(out);
     return recs;
