@@ -468,6 +468,14 @@ base::Value Expression::eval(const RecordView& record) const {
     return compiled_->root->eval(c);
 }
 
+bool Expression::appendText(const RecordView& record, std::string& out) const {
+    if (!compiled_) return false;
+    Context c;
+    c.record = &record;
+    base::Value other;
+    return compiled_->root->appendIfText(c, out, other);
+}
+
 const std::string& Expression::text() const {
     static const std::string none;
     return compiled_ ? compiled_->text : none;

@@ -69,11 +69,11 @@ private:
     const table::RecordView& r_;
 };
 
-KeyFunction compileMacroKey(std::string_view exprText, const Layout& layout) {
+macro::Expression compileMacro(std::string_view exprText, const Layout& layout) {
     MacroLayout names(layout);
     macro::CompileResult r = macro::compile(exprText, names);
     if (!r) throw base::RuntimeError("Espressione chiave non valida", r.error().describe());
-    return [e = r.expression()](const RecordView& rec) { return e.eval(MacroRecord(rec)); };
+    return r.expression();
 }
 
 KeyCompiler& installed() {
@@ -129,8 +129,13 @@ double fromOrdered(std::string_view b) {
 void setKeyCompiler(KeyCompiler compiler) { installed() = std::move(compiler); }
 
 KeyFunction compileKey(std::string_view exprText, const Layout& layout) {
-    if (!installed()) return compileMacroKey(exprText, layout);
-    return installed()(exprText, layout);
+    if (installed()) return installed()(exprText, layout);
+    return [e = compileMacro(exprText, layout)](const RecordView& rec) { return e.eval(MacroRecord(rec)); };
+}
+
+KeyAppender compileKeyAppender(std::string_view exprText, const Layout& layout) {
+    if (installed()) return {};
+    return [e = compileMacro(exprText, layout)](const RecordView& rec, std::string& out) { return e.appendText(MacroRecord(rec), out); };
 }
 
 KeyType keyTypeOf(const KeyFunction& fn, const Layout& layout) {

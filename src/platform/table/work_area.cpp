@@ -854,7 +854,8 @@ bool WorkArea::buildTags(std::vector<std::pair<std::string, std::string>> defs) 
         KeyFunction fn;
         KeyType type;
         std::string keys;
-        int textField;  // the key is this text field as stored, or -1
+        int textField;    // the key is this text field as stored, or -1
+        KeyAppender text; // text keys: written straight into `keys`
     };
     std::vector<Work> work;
     for (auto& [name, expr] : defs) {
@@ -862,14 +863,22 @@ bool WorkArea::buildTags(std::vector<std::pair<std::string, std::string>> defs) 
         KeyType type = keyTypeOf(fn, layout());
         auto pos = layout().position(expr);
         int textField = pos && layout().field(*pos).type == 'C' ? *pos : -1;
-        work.push_back({fn, type, {}, textField});
+        KeyAppender text = type.type == 'C' && textField < 0 ? compileKeyAppender(expr, layout()) : KeyAppender();
+        work.push_back({fn, type, {}, textField, std::move(text)});
         work.back().keys.reserve(static_cast<std::size_t>(n) * static_cast<std::size_t>(type.length));
     }
     for (std::uint32_t r = 1; r <= n; ++r) {
         RecordView view(layout(), std::string_view(dbf_->record(r), static_cast<std::size_t>(dbf_->recordLength())));
         for (auto& w : work) {
-            if (w.textField >= 0) w.keys += view.raw(w.textField);
-            else encodeKeyInto(w.type, w.fn(view), w.keys);
+            if (w.textField >= 0) {
+                w.keys += view.raw(w.textField);
+            } else if (w.text) {
+                std::size_t at = w.keys.size();
+                if (!w.text(view, w.keys)) throw base::RuntimeError("Tipo errato", "chiave");
+                w.keys.resize(at + static_cast<std::size_t>(w.type.length), ' ');
+            } else {
+                encodeKeyInto(w.type, w.fn(view), w.keys);
+            }
         }
     }
     pending_.clear();
