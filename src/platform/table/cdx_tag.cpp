@@ -27,8 +27,17 @@ int compareEntry(std::string_view a, std::uint32_t ra, std::string_view b, std::
     return ra < rb ? -1 : (ra > rb ? 1 : 0);
 }
 
+// Asks for every line of a node's keys at once: a binary search then waits
+// for memory once instead of once per probe.
+void prefetchKeys(const Node& n) {
+    const char* p = n.keys.data();
+    const char* end = p + n.keys.size();
+    for (; p < end; p += 64) __builtin_prefetch(p);
+}
+
 // First entry of a node that is >= (key, rec).
 int lowerBound(const Node& n, std::string_view key, std::uint32_t rec) {
+    prefetchKeys(n);
     int lo = 0, hi = n.size();
     while (lo < hi) {
         int mid = (lo + hi) / 2;
@@ -40,6 +49,7 @@ int lowerBound(const Node& n, std::string_view key, std::uint32_t rec) {
 
 // First entry of a node whose key satisfies the prefix test.
 int prefixBound(const Node& n, std::string_view prefix, bool after) {
+    prefetchKeys(n);
     int lo = 0, hi = n.size();
     while (lo < hi) {
         int mid = (lo + hi) / 2;
