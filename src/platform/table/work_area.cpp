@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <utility>
 
 #include "platform/base/error.hpp"
 #include "platform/base/strings.hpp"
@@ -238,9 +239,17 @@ void WorkArea::endWrite() {
     }
     struct Release {
         WorkArea* w;
+        int exceptions = std::uncaught_exceptions();
         ~Release() {
             w->writing_ = false;
-            locks::unlockUpdate(w->dbf_->file());
+            // A record lock given up with this write goes in the same call,
+            // once the write is whole.
+            if (w->releaseWith_ && std::uncaught_exceptions() == exceptions) {
+                locks::unlockUpdateAndRecord(w->dbf_->file(), w->releaseWith_);
+                w->releasedWith_ = true;
+            } else {
+                locks::unlockUpdate(w->dbf_->file());
+            }
         }
     } release{this};
     if (!markedWriting_) return;
@@ -831,10 +840,19 @@ void WorkArea::unlock() {
 }
 
 void WorkArea::unlock(std::uint32_t rec) {
-    if (rec == recno_) flushRecord();
+    if (rec == recno_) {
+        // The usual end of a change, the area's one record lock given up
+        // after its write: the write's end releases both locks at once.
+        if (shared_ && !flocked_ && dirty_ && locks_.size() == 1 && locks_[0] == rec) releaseWith_ = rec;
+        struct Clear {
+            WorkArea* w;
+            ~Clear() { w->releaseWith_ = 0; }
+        } clear{this};
+        flushRecord();
+    }
     auto it = std::find(locks_.begin(), locks_.end(), rec);
     if (it == locks_.end()) return;
-    if (shared_) locks::unlockRecord(dbf_->file(), rec);
+    if (shared_ && !std::exchange(releasedWith_, false)) locks::unlockRecord(dbf_->file(), rec);
     locks_.erase(it);
 }
 
