@@ -397,6 +397,13 @@ private:
         return static_cast<int>(std::trunc(v));
     }
 
+    // The position of the record field a node reads, when reading it is all
+    // the node does; -1 otherwise.
+    static int fieldOf(const NodePtr& n) {
+        const auto* f = dynamic_cast<const RecordField*>(n.get());
+        return f ? f->index : -1;
+    }
+
     // The functions of key expressions, compiled in place when their counts are
     // constants; nullptr leaves the call to the registry.
     static NodePtr intrinsic(const std::string& name, std::vector<NodePtr>& args) {
@@ -404,6 +411,7 @@ private:
         if (n == 0 || !args[0]) return nullptr;
         if (base::iequals(name, "DTOS") && n == 1) {
             auto p = std::make_unique<DtosPart>();
+            p->field = fieldOf(args[0]);
             p->date = std::move(args[0]);
             return p;
         }
@@ -412,6 +420,7 @@ private:
             auto d = n == 3 ? constantCount(args[2]) : std::optional<int>(0);
             if (!w || !d) return nullptr;
             auto p = std::make_unique<StrPart>();
+            p->field = fieldOf(args[0]);
             p->number = std::move(args[0]);
             p->width = *w;
             p->decimals = *d;
@@ -457,6 +466,14 @@ base::Value Expression::eval(const RecordView& record) const {
     Context c;
     c.record = &record;
     return compiled_->root->eval(c);
+}
+
+bool Expression::appendText(const RecordView& record, std::string& out) const {
+    if (!compiled_) return false;
+    Context c;
+    c.record = &record;
+    base::Value other;
+    return compiled_->root->appendIfText(c, out, other);
 }
 
 const std::string& Expression::text() const {

@@ -46,6 +46,10 @@ public:
     base::Value eval() const;
     // Evaluates with the fields of a layout-bound expression read from `record`.
     base::Value eval(const RecordView& record) const;
+    // The same, for a text value: appended to `out` (no Value between where
+    // the expression can write in place) and true. A value of another type
+    // leaves `out` as it was and gives false. Raises as eval(record) does.
+    bool appendText(const RecordView& record, std::string& out) const;
 
     // The text the expression was compiled from.
     const std::string& text() const;

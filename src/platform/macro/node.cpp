@@ -1,5 +1,7 @@
 #include "platform/macro/node.hpp"
 
+#include <algorithm>
+
 #include <new>
 #include <cmath>
 
@@ -181,6 +183,8 @@ Value StrPart::eval(const Context& c) const {
     return s;
 }
 void StrPart::appendText(const Context& c, std::string& out, const char*) const {
+    double x;
+    if (field >= 0 && c.record && c.record->number(field, x)) return appendNumberText(out, x, width, decimals);
     const Value n = number->eval(c);
     if (!n.isNumber()) wrongType("STR");
     appendNumberText(out, n.number(), width, decimals);
@@ -192,6 +196,7 @@ Value DtosPart::eval(const Context& c) const {
     return d.date().dtos();
 }
 void DtosPart::appendText(const Context& c, std::string& out, const char*) const {
+    if (field >= 0 && c.record && c.record->appendDtos(field, out)) return;
     const Value d = date->eval(c);
     if (!d.isDate()) wrongType("DTOS");
     out += d.date().dtos();
@@ -310,6 +315,18 @@ Value Additive::eval(const Context& c) const {
     }
     if (s.size() != hint) lengthHint.store(s.size(), std::memory_order_relaxed);
     return s;
+}
+
+bool Additive::appendIfText(const Context& c, std::string& out, Value& other) const {
+    // Subtraction moves blanks over the whole text so far, which in `out` may
+    // hold more than this sum: that case goes through a text of its own.
+    if (std::find(minus.begin(), minus.end(), true) != minus.end()) return Node::appendIfText(c, out, other);
+    if (!terms[0]->appendIfText(c, out, other)) {
+        for (std::size_t i = 1; i < terms.size(); ++i) other = add(other, terms[i]->eval(c));
+        return false;
+    }
+    for (std::size_t i = 1; i < terms.size(); ++i) terms[i]->appendText(c, out, "+");
+    return true;
 }
 
 Value Junction::eval(const Context& c) const {

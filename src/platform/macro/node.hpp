@@ -139,6 +139,8 @@ struct Binary : Node {
 // builds its text with one reservation.
 struct Additive : Node {
     base::Value eval(const Context& c) const override;
+    // A sum of texts with no subtraction is written straight into `out`.
+    bool appendIfText(const Context& c, std::string& out, base::Value& other) const override;
     std::vector<NodePtr> terms;
     std::vector<bool> minus;      // minus[i]: term i (i >= 1) is subtracted
     mutable std::atomic<std::size_t> lengthHint{0};
@@ -171,12 +173,14 @@ struct StrPart : Node {
     void appendText(const Context& c, std::string& out, const char* op) const override;
     NodePtr number;
     int width = 0, decimals = 0;
+    int field = -1;  // the record field that `number` reads, if that is all it does
 };
 
 struct DtosPart : Node {
     base::Value eval(const Context& c) const override;
     void appendText(const Context& c, std::string& out, const char* op) const override;
     NodePtr date;
+    int field = -1;  // the record field that `date` reads, if that is all it does
 };
 
 struct SlicePart : Node {

@@ -35,6 +35,13 @@ public:
         out += v.text();
         return true;
     }
+    // The number in field i, when the view can read it without a Value (a
+    // stored whole number, say); false leaves `out` alone and the reading to
+    // field(). STR() of a field asks this first.
+    virtual bool number(int, double&) const { return false; }
+    // Appends DTOS() of date field i, when the view can write it straight
+    // from the stored bytes; false appends nothing and leaves it to field().
+    virtual bool appendDtos(int, std::string&) const { return false; }
 };
 
 } // namespace macro

@@ -1,6 +1,7 @@
 #include "platform/table/cdx_node.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace table {
@@ -9,23 +10,24 @@ namespace {
 constexpr int kLeafHeader = 24;
 constexpr int kInteriorHeader = 12;
 
-int bitWidth(std::uint32_t v) {
-    int b = 0;
-    while (v) {
-        ++b;
-        v >>= 1;
-    }
-    return b;
-}
+int bitWidth(std::uint32_t v) { return std::bit_width(v); }
 
 int trailing(std::string_view k, char pad) {
+    if (k.empty() || k.back() != pad) return 0;
     int t = 0;
     for (auto i = k.size(); i > 0 && k[i - 1] == pad; --i) ++t;
     return t;
 }
 
+// Leading bytes two keys share, eight at a time.
 int common(std::string_view a, std::string_view b) {
     std::size_t n = std::min(a.size(), b.size()), i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y) return static_cast<int>(i) + __builtin_ctzll(x ^ y) / 8;
+    }
     while (i < n && a[i] == b[i]) ++i;
     return static_cast<int>(i);
 }
@@ -206,21 +208,31 @@ void encodeNode(const Node& node, bool root, char* out) {
     out[21] = static_cast<char>(pk.dupBits);
     out[22] = static_cast<char>(pk.dupBits);
     out[23] = static_cast<char>(pk.bytes);
-    char* info = out + kLeafHeader;
+    // The packed fields are gathered whole words at a time in a scratch area
+    // (a word may run past a field) and copied in once.
+    char fields[kNodeSize + 8];
+    char* info = fields;
     int end = static_cast<int>(kNodeSize);
+    const char* keys = node.keys.data();
+    std::size_t keyLen = static_cast<std::size_t>(node.keyLen);
     for (int i = 0; i < n; ++i) {
-        std::string_view cur = node.key(i);
+        std::string_view cur(keys + static_cast<std::size_t>(i) * keyLen, keyLen);
         int t = trailing(cur, node.pad);
-        int d = i ? std::min(common(node.key(i - 1), cur), node.keyLen - t) : 0;
+        int d = i ? std::min(common(std::string_view(cur.data() - keyLen, keyLen), cur), node.keyLen - t) : 0;
         int len = node.keyLen - d - t;
         end -= len;
         std::memcpy(out + end, cur.data() + d, static_cast<std::size_t>(len));
         std::uint64_t v = node.recs[static_cast<std::size_t>(i)] | (static_cast<std::uint64_t>(d) << pk.recBits) |
                           (static_cast<std::uint64_t>(t) << (pk.recBits + pk.dupBits));
-        for (int b = 0; b < pk.bytes; ++b) info[b] = static_cast<char>((v >> (8 * b)) & 0xFF);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(info, &v, 8);
+        } else {
+            for (int b = 0; b < pk.bytes; ++b) info[b] = static_cast<char>((v >> (8 * b)) & 0xFF);
+        }
         info += pk.bytes;
     }
-    put16(out + 12, static_cast<unsigned>(end - (info - out)));
+    std::memcpy(out + kLeafHeader, fields, static_cast<std::size_t>(info - fields));
+    put16(out + 12, static_cast<unsigned>(end - (kLeafHeader + (info - fields))));
 }
 
 bool decodeNode(const char* in, std::uint32_t page, int keyLen, char pad, Node& node) {

@@ -27,8 +27,17 @@ int compareEntry(std::string_view a, std::uint32_t ra, std::string_view b, std::
     return ra < rb ? -1 : (ra > rb ? 1 : 0);
 }
 
+// Asks for every line of a node's keys at once: a binary search then waits
+// for memory once instead of once per probe.
+void prefetchKeys(const Node& n) {
+    const char* p = n.keys.data();
+    const char* end = p + n.keys.size();
+    for (; p < end; p += 64) __builtin_prefetch(p);
+}
+
 // First entry of a node that is >= (key, rec).
 int lowerBound(const Node& n, std::string_view key, std::uint32_t rec) {
+    prefetchKeys(n);
     int lo = 0, hi = n.size();
     while (lo < hi) {
         int mid = (lo + hi) / 2;
@@ -40,6 +49,7 @@ int lowerBound(const Node& n, std::string_view key, std::uint32_t rec) {
 
 // First entry of a node whose key satisfies the prefix test.
 int prefixBound(const Node& n, std::string_view prefix, bool after) {
+    prefetchKeys(n);
     int lo = 0, hi = n.size();
     while (lo < hi) {
         int mid = (lo + hi) / 2;
@@ -288,6 +298,31 @@ bool CdxTag::last(TagCursor& c) {
 bool CdxTag::next(TagCursor& c) {
     ++c.pos;
     return normalise(c);
+}
+
+bool CdxTag::next(TagCursor& c, std::string_view& k, std::uint32_t& r) {
+    ++c.pos;
+    Node* n = &node(c.leaf);
+    while (c.pos >= n->size()) {
+        if (n->right == -1) return c.pos = -1, false;
+        c.leaf = static_cast<std::uint32_t>(n->right);
+        c.pos = 0;
+        n = &node(c.leaf);
+    }
+    k = n->key(c.pos);
+    r = n->recs[static_cast<std::size_t>(c.pos)];
+    return true;
+}
+
+std::uint32_t CdxTag::recAhead(const TagCursor& c, int ahead) const {
+    const Node* n = cache_.cached(c.leaf);
+    int pos = c.pos + ahead;
+    while (n && pos >= n->size()) {
+        if (n->right == -1) return 0;
+        pos -= n->size();
+        n = cache_.cached(static_cast<std::uint32_t>(n->right));
+    }
+    return n ? n->recs[static_cast<std::size_t>(pos)] : 0;
 }
 
 bool CdxTag::prev(TagCursor& c) {

@@ -61,6 +61,12 @@ public:
     bool locate(std::string_view key, std::uint32_t rec, TagCursor& c);
     std::string_view key(const TagCursor& c);
     std::uint32_t rec(const TagCursor& c);
+    // Moves c to the next entry and gives its key and record number with one
+    // node look-up; false (c invalid) after the last entry.
+    bool next(TagCursor& c, std::string_view& key, std::uint32_t& rec);
+    // The record number `ahead` (>= 1) entries after c, for reading ahead;
+    // 0 when that entry is not in a node in memory already. Reads nothing.
+    std::uint32_t recAhead(const TagCursor& c, int ahead) const;
 
     // Relative place of an entry in the whole tag, 0..1, from the path through
     // the tree (no counting).

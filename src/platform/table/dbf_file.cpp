@@ -207,11 +207,6 @@ char* DbfFile::block(std::uint32_t index, bool forWrite) {
     return blocks_[index].get();
 }
 
-const char* DbfFile::record(std::uint32_t recno) {
-    std::uint32_t i = (recno - 1) / perBlock_;
-    return block(i, false) + static_cast<std::size_t>((recno - 1) % perBlock_) * static_cast<std::size_t>(recordLength());
-}
-
 void DbfFile::writeRecord(std::uint32_t recno, const char* bytes, bool writeThrough) {
     std::size_t len = static_cast<std::size_t>(recordLength());
     std::uint32_t i = (recno - 1) / perBlock_;
@@ -219,6 +214,10 @@ void DbfFile::writeRecord(std::uint32_t recno, const char* bytes, bool writeThro
     bool append = recno > count_;
     if (writeThrough) {
         if (i < blocks_.size() && blocks_[i]) std::memcpy(blocks_[i].get() + at, bytes, len);
+        // A record the file holds already is changed through its mapping;
+        // only shrinking the file (zap, pack) could take it away, and those
+        // run with the table open exclusively.
+        if (!append && recno <= diskCount_ && file_->store(recordOffset(recno), bytes, len)) return;
         char out[70000];
         std::memcpy(out, bytes, len);
         if (append) out[len++] = 0x1A;

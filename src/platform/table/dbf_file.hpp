@@ -64,7 +64,19 @@ public:
     // The bytes of record recno (1-based, requires recno <= recordCount()),
     // valid until the next call on this object. Throws RuntimeError on a read
     // error. afterLoad runs after every block read from the file.
-    const char* record(std::uint32_t recno);
+    const char* record(std::uint32_t recno) {
+        std::uint32_t i = (recno - 1) / perBlock_;
+        const char* b = i < blocks_.size() && blocks_[i] ? blocks_[i].get() : block(i, false);
+        return b + static_cast<std::size_t>((recno - 1) % perBlock_) * static_cast<std::size_t>(recordLength());
+    }
+    // Asks the processor to fetch record recno into its cache when the record
+    // is in memory already (nothing is read from the file); for walks that
+    // know which records come next.
+    void prefetch(std::uint32_t recno) const {
+        std::uint32_t i = (recno - 1) / perBlock_;
+        if (i < blocks_.size() && blocks_[i])
+            __builtin_prefetch(blocks_[i].get() + static_cast<std::size_t>((recno - 1) % perBlock_) * static_cast<std::size_t>(recordLength()));
+    }
     // Replaces record recno (1-based, at most recordCount()+1, which appends
     // and grows the count). writeThrough writes the bytes to the file at once
     // (with the end-of-file mark after an append); otherwise they stay in the

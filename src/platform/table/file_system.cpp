@@ -4,8 +4,10 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace table {
 namespace {
@@ -15,6 +17,7 @@ public:
     explicit PosixFile(int fd) : fd_(fd) {}
     ~PosixFile() override {
         if (map_) ::munmap(map_, mapped_);
+        if (store_) ::munmap(store_, storeSpan_);
         ::close(fd_);
     }
 
@@ -88,10 +91,29 @@ public:
         return map_ && bytes <= mapped_ ? static_cast<volatile unsigned char*>(map_) : nullptr;
     }
 
+    // The mapping reaches past the end of the file, so a growing file needs
+    // a new one only now and then; stores stay inside the file (the caller
+    // sees to that), never in the part past its end.
+    bool store(std::uint64_t offset, const void* data, std::size_t n) override {
+        std::uint64_t end = offset + n;
+        if (end > storeSpan_) {
+            std::size_t span = static_cast<std::size_t>(std::max<std::uint64_t>(end * 2, 1u << 24));
+            void* p = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
+            if (p == MAP_FAILED) return false;
+            if (store_) ::munmap(store_, storeSpan_);
+            store_ = p;
+            storeSpan_ = span;
+        }
+        std::memcpy(static_cast<char*>(store_) + offset, data, n);
+        return true;
+    }
+
 private:
     int fd_;
     void* map_ = nullptr;
     std::size_t mapped_ = 0;
+    void* store_ = nullptr;
+    std::size_t storeSpan_ = 0;
 };
 
 class PosixFileSystem final : public FileSystem {
@@ -113,6 +135,7 @@ std::shared_ptr<FileSystem>& installed() {
 } // namespace
 
 volatile unsigned char* File::view(std::size_t) { return nullptr; }
+bool File::store(std::uint64_t, const void*, std::size_t) { return false; }
 
 bool FileSystem::rename(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
 

@@ -42,6 +42,12 @@ public:
     // file is open; the file must not shrink below `bytes` meanwhile. By
     // default none.
     virtual volatile unsigned char* view(std::size_t bytes);
+    // Stores n bytes at offset through a shared mapping of the file, which
+    // every process sees as it would a write() and which outlives this
+    // process the same way, with no system call. Requires the range to lie
+    // inside the file as it stands (a store past its end is a fault). False
+    // when the file gives no mapping; callers then write(). By default false.
+    virtual bool store(std::uint64_t offset, const void* data, std::size_t n);
 };
 
 class FileSystem {

@@ -31,16 +31,49 @@ public:
         out += r_.raw(i);
         return true;
     }
+    // Whole numbers as stored, blanks then an optional minus then digits;
+    // anything else is read the long way.
+    bool number(int i, double& out) const override {
+        const FieldDef& f = r_.layout().field(i);
+        if (f.type != 'N' || f.decimals != 0) return false;
+        std::string_view t = r_.raw(i);
+        std::size_t k = 0;
+        while (k < t.size() && t[k] == ' ') ++k;
+        bool negative = k < t.size() && t[k] == '-';
+        if (negative) ++k;
+        if (k == t.size() || t.size() - k > 15) return false;
+        std::int64_t v = 0;
+        for (; k < t.size(); ++k) {
+            if (t[k] < '0' || t[k] > '9') return false;
+            v = v * 10 + (t[k] - '0');
+        }
+        out = negative ? -static_cast<double>(v) : static_cast<double>(v);
+        return true;
+    }
+    // A stored date is its own DTOS() when it is plainly valid (days past the
+    // 28th, which depend on the month, go the long way).
+    bool appendDtos(int i, std::string& out) const override {
+        if (r_.layout().field(i).type != 'D') return false;
+        std::string_view t = r_.raw(i);
+        if (t.size() != 8) return false;
+        for (char c : t)
+            if (c < '0' || c > '9') return false;
+        int month = (t[4] - '0') * 10 + (t[5] - '0');
+        int day = (t[6] - '0') * 10 + (t[7] - '0');
+        if (t.substr(0, 4) == "0000" || month < 1 || month > 12 || day < 1 || day > 28) return false;
+        out += t;
+        return true;
+    }
 
 private:
     const table::RecordView& r_;
 };
 
-KeyFunction compileMacroKey(std::string_view exprText, const Layout& layout) {
+macro::Expression compileMacro(std::string_view exprText, const Layout& layout) {
     MacroLayout names(layout);
     macro::CompileResult r = macro::compile(exprText, names);
     if (!r) throw base::RuntimeError("Espressione chiave non valida", r.error().describe());
-    return [e = r.expression()](const RecordView& rec) { return e.eval(MacroRecord(rec)); };
+    return r.expression();
 }
 
 KeyCompiler& installed() {
@@ -96,8 +129,13 @@ double fromOrdered(std::string_view b) {
 void setKeyCompiler(KeyCompiler compiler) { installed() = std::move(compiler); }
 
 KeyFunction compileKey(std::string_view exprText, const Layout& layout) {
-    if (!installed()) return compileMacroKey(exprText, layout);
-    return installed()(exprText, layout);
+    if (installed()) return installed()(exprText, layout);
+    return [e = compileMacro(exprText, layout)](const RecordView& rec) { return e.eval(MacroRecord(rec)); };
+}
+
+KeyAppender compileKeyAppender(std::string_view exprText, const Layout& layout) {
+    if (installed()) return {};
+    return [e = compileMacro(exprText, layout)](const RecordView& rec, std::string& out) { return e.appendText(MacroRecord(rec), out); };
 }
 
 KeyType keyTypeOf(const KeyFunction& fn, const Layout& layout) {

@@ -25,6 +25,15 @@ void setKeyCompiler(KeyCompiler compiler);
 // compile; evaluating the result may raise base::RuntimeError on a wrong type.
 KeyFunction compileKey(std::string_view exprText, const Layout& layout);
 
+// Appends a record's text key to `out` as the expression makes it (neither
+// padded nor cut to the key width); false, appending nothing, when the value
+// is not text. May raise base::RuntimeError as the KeyFunction does.
+using KeyAppender = std::function<bool(const RecordView&, std::string& out)>;
+// The appender of a key expression under the default compiler, for building
+// many keys without a value each; empty when another compiler is installed
+// (callers then use compileKey()). Throws as compileKey() does.
+KeyAppender compileKeyAppender(std::string_view exprText, const Layout& layout);
+
 // The type of a tag's keys: 'C' text of a fixed width, 'N' numbers and 'D'
 // dates as 8 ordered bytes, 'L' logicals as one byte.
 struct KeyType {

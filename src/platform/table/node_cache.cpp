@@ -12,7 +12,7 @@ Node*& NodeCache::slot(std::uint32_t page) {
     return slots_[i];
 }
 
-Node& NodeCache::get(std::uint32_t page, int keyLen, char pad) {
+Node& NodeCache::load(std::uint32_t page, int keyLen, char pad) {
     Node*& s = slot(page);
     if (s) return *s;
     char buf[kNodeSize];
@@ -71,7 +71,11 @@ void NodeCache::flush() {
             todo[j]->dirty = false;
             ++j;
         } while (j < todo.size() && todo[j]->page == todo[j - 1]->page + kNodeSize);
-        if (!file_.write(todo[i]->page, buf.data(), buf.size())) throw base::RuntimeError("Errore di scrittura", path_);
+        std::uint64_t end = todo[i]->page + buf.size();
+        if (end > written_ || !file_.store(todo[i]->page, buf.data(), buf.size())) {
+            if (!file_.write(todo[i]->page, buf.data(), buf.size())) throw base::RuntimeError("Errore di scrittura", path_);
+            written_ = std::max(written_, end);
+        }
         i = j;
     }
 }
@@ -81,6 +85,7 @@ void NodeCache::drop() {
     slots_.clear();
     dirty_.clear();
     endKnown_ = false;
+    written_ = 0;
 }
 
 } // namespace table

@@ -20,7 +20,16 @@ public:
     // The node at a page, read and decoded on first use. Throws
     // base::RuntimeError("Indice danneggiato", path) when the page cannot be
     // read or is not a valid node. afterLoad runs after every page read.
-    Node& get(std::uint32_t page, int keyLen, char pad);
+    Node& get(std::uint32_t page, int keyLen, char pad) {
+        std::size_t i = page / kNodeSize;
+        if (i < slots_.size() && slots_[i] && page % kNodeSize == 0) return *slots_[i];
+        return load(page, keyLen, pad);
+    }
+    // The node at a page when it is in memory already, else nullptr (no read).
+    Node* cached(std::uint32_t page) const {
+        std::size_t i = page / kNodeSize;
+        return i < slots_.size() ? slots_[i] : nullptr;
+    }
     // A new empty node on a fresh page at the end of the file (dirty).
     Node& create(bool leaf, int keyLen, char pad);
     // Reserves pages for a tag header (two pages); returns the offset.
@@ -46,12 +55,17 @@ public:
 
 private:
     Node*& slot(std::uint32_t page);
+    Node& load(std::uint32_t page, int keyLen, char pad);
     File& file_;
     std::string path_;
     std::vector<std::unique_ptr<Node>> nodes_;
     std::vector<Node*> dirty_;
     std::uint32_t end_ = 0;
     bool endKnown_ = false;
+    // The file reaches at least this far: pages written here once go on
+    // through the file's mapping. Only a rebuild cuts the file, and every
+    // process drops its cache after one, which starts this again from 0.
+    std::uint64_t written_ = 0;
     std::vector<Node*> slots_;
 };
 

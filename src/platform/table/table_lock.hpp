@@ -27,5 +27,9 @@ inline void unlockFile(File& f) { f.unlock(kRecordBase, kRecordSpan); }
 // Waits for the update lock; writers hold it only for the length of one write.
 inline bool lockUpdate(File& f, LockKind kind) { return f.lock(kUpdateByte, 1, kind, true); }
 inline void unlockUpdate(File& f) { f.unlock(kUpdateByte, 1); }
+// Releases the update byte and record rec's lock in one call. Requires that
+// the handle holds no lock of a lower record nor the file lock (the range
+// between the two is released too).
+inline void unlockUpdateAndRecord(File& f, std::uint32_t rec) { f.unlock(kUpdateByte, kRecordBase + rec + 1 - kUpdateByte); }
 
 } // namespace table::locks

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <utility>
 
 #include "platform/base/error.hpp"
 #include "platform/base/strings.hpp"
@@ -31,6 +32,9 @@ public:
 private:
     File& f_;
 };
+
+// How many entries ahead an ordered walk asks for its records.
+constexpr int kReadAhead = 8;
 
 bool startsWith(std::string_view key, const std::string& prefix) {
     return std::memcmp(key.data(), prefix.data(), prefix.size()) == 0;
@@ -235,9 +239,17 @@ void WorkArea::endWrite() {
     }
     struct Release {
         WorkArea* w;
+        int exceptions = std::uncaught_exceptions();
         ~Release() {
             w->writing_ = false;
-            locks::unlockUpdate(w->dbf_->file());
+            // A record lock given up with this write goes in the same call,
+            // once the write is whole.
+            if (w->releaseWith_ && std::uncaught_exceptions() == exceptions) {
+                locks::unlockUpdateAndRecord(w->dbf_->file(), w->releaseWith_);
+                w->releasedWith_ = true;
+            } else {
+                locks::unlockUpdate(w->dbf_->file());
+            }
         }
     } release{this};
     if (!markedWriting_) return;
@@ -464,6 +476,8 @@ bool WorkArea::stepOrdered(bool forward) {
     IndexTag* t = orderTag(order_);
     CdxTag& tree = *t->tree;
     TagCursor c;
+    std::string_view k;
+    std::uint32_t r = 0;
     if (!ensureCursor()) {
         // The record's entry lies past the last key.
         if (forward) return false;
@@ -472,14 +486,21 @@ bool WorkArea::stepOrdered(bool forward) {
         c = cursor_;
         bool exact = tree.rec(c) == recno_;
         if (forward) {
-            if (exact && !tree.next(c)) return false;
+            if (exact && !tree.next(c, k, r)) return false;
         } else if (!tree.prev(c)) {
             return false;
         }
     }
-    std::string_view k = tree.key(c);
+    if (!r) {
+        k = tree.key(c);
+        r = tree.rec(c);
+    }
     if (!inScope(k, !forward, forward)) return false;
-    std::uint32_t r = tree.rec(c);
+    // A walk through a large table meets its records in no order of their
+    // own: asking for a later one now hides the wait for memory behind the
+    // steps in between.
+    if (forward)
+        if (std::uint32_t ahead = tree.recAhead(c, kReadAhead)) dbf_->prefetch(ahead);
     cursor_ = c;
     cursorVersion_ = tree.version();
     cursorOrder_ = order_;
@@ -819,10 +840,19 @@ void WorkArea::unlock() {
 }
 
 void WorkArea::unlock(std::uint32_t rec) {
-    if (rec == recno_) flushRecord();
+    if (rec == recno_) {
+        // The usual end of a change, the area's one record lock given up
+        // after its write: the write's end releases both locks at once.
+        if (shared_ && !flocked_ && dirty_ && locks_.size() == 1 && locks_[0] == rec) releaseWith_ = rec;
+        struct Clear {
+            WorkArea* w;
+            ~Clear() { w->releaseWith_ = 0; }
+        } clear{this};
+        flushRecord();
+    }
     auto it = std::find(locks_.begin(), locks_.end(), rec);
     if (it == locks_.end()) return;
-    if (shared_) locks::unlockRecord(dbf_->file(), rec);
+    if (shared_ && !std::exchange(releasedWith_, false)) locks::unlockRecord(dbf_->file(), rec);
     locks_.erase(it);
 }
 
@@ -842,7 +872,8 @@ bool WorkArea::buildTags(std::vector<std::pair<std::string, std::string>> defs) 
         KeyFunction fn;
         KeyType type;
         std::string keys;
-        int textField;  // the key is this text field as stored, or -1
+        int textField;    // the key is this text field as stored, or -1
+        KeyAppender text; // text keys: written straight into `keys`
     };
     std::vector<Work> work;
     for (auto& [name, expr] : defs) {
@@ -850,14 +881,22 @@ bool WorkArea::buildTags(std::vector<std::pair<std::string, std::string>> defs) 
         KeyType type = keyTypeOf(fn, layout());
         auto pos = layout().position(expr);
         int textField = pos && layout().field(*pos).type == 'C' ? *pos : -1;
-        work.push_back({fn, type, {}, textField});
+        KeyAppender text = type.type == 'C' && textField < 0 ? compileKeyAppender(expr, layout()) : KeyAppender();
+        work.push_back({fn, type, {}, textField, std::move(text)});
         work.back().keys.reserve(static_cast<std::size_t>(n) * static_cast<std::size_t>(type.length));
     }
     for (std::uint32_t r = 1; r <= n; ++r) {
         RecordView view(layout(), std::string_view(dbf_->record(r), static_cast<std::size_t>(dbf_->recordLength())));
         for (auto& w : work) {
-            if (w.textField >= 0) w.keys += view.raw(w.textField);
-            else encodeKeyInto(w.type, w.fn(view), w.keys);
+            if (w.textField >= 0) {
+                w.keys += view.raw(w.textField);
+            } else if (w.text) {
+                std::size_t at = w.keys.size();
+                if (!w.text(view, w.keys)) throw base::RuntimeError("Tipo errato", "chiave");
+                w.keys.resize(at + static_cast<std::size_t>(w.type.length), ' ');
+            } else {
+                encodeKeyInto(w.type, w.fn(view), w.keys);
+            }
         }
     }
     pending_.clear();

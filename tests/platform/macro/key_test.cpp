@@ -41,12 +41,19 @@ TEST(KeyExpression, BuildsTheKeysOfTheDictionary) {
         {"RIGHT(COD,2)+LEFT(COD,1)", "17S"},
         {"STR(ID_MYSQL,11,0)", "       4711"},
         {"COD_ART", "ART1      "},
+        {"COD_ART - TIPO + COD", "ART1C      S17"},
+        {"ITEM + 1", 8},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.key);
         macro::CompileResult r = macro::compile(c.key, row);
         ASSERT_TRUE(r) << r.error().describe();
         EXPECT_TRUE(sameValue(r.expression().eval(row), c.expected));
+        // Written in place after what the buffer holds already; other types
+        // leave it alone.
+        std::string out = "#";
+        EXPECT_EQ(r.expression().appendText(row, out), c.expected.isText());
+        EXPECT_EQ(out, c.expected.isText() ? "#" + c.expected.text() : "#");
     }
     row["ITEM"] = 12;
     EXPECT_EQ(macro::compile("STR(ITEM,1,0)+TIPO", row).expression().eval(row).text(), "*C");

@@ -89,3 +89,23 @@ TEST_F(Expressions, KeysAreCompiledByTheExpressionCompiler) {
 }
 
 } // namespace
+
+// STR() of a number field and DTOS() of a date field are written straight from
+// the stored bytes when they are plain; whatever else is stored must give the
+// text the values themselves give.
+TEST(KeyTexts, FromStoredBytesMatchTheValues) {
+    table::Layout layout({{"NUM", 'N', 6, 0}, {"DAY", 'D', 8, 0}});
+    table::KeyFunction key = table::compileKey("STR(NUM,3,0)+DTOS(DAY)", layout);
+    const char* nums[] = {"   123", "     0", "    -0", "   -12", "  -123", "  1234", "999999", "      ",
+                          "   1.5", "  12 3", " +12  ", "-     ", "000042"};
+    const char* days[] = {"20240131", "20240228", "20240229", "20230229", "20241301", "20240100",
+                          "00000115", "        ", "2024013 ", "19991231", "00010101"};
+    for (const char* n : nums) {
+        for (const char* d : days) {
+            std::string raw = std::string(" ") + n + d;
+            table::RecordView r(layout, raw);
+            std::string want = base::Str(base::Val(n), 3, 0) + base::Date::fromDtos(d).dtos();
+            EXPECT_EQ(key(r).text(), want) << '[' << n << "] [" << d << ']';
+        }
+    }
+}

@@ -197,4 +197,33 @@ TEST_F(MultiUser, TwoAreasOfOneProcessAreTwoWorkstations) {
     EXPECT_EQ(waitFor(other), 0);  // closing everything released every lock
 }
 
+// Giving up a changed record's lock writes the change and frees that record
+// (and the writers' turn) for the other workstation, and only that record.
+TEST_F(MultiUser, UnlockingAChangedRecordFreesItAndNoOther) {
+    makeTable(3);
+    ASSERT_EQ(table::use("SHARED", OpenMode::Shared, "A"), OpenResult::Ok);
+    WorkArea& a = *table::current();
+    ASSERT_EQ(table::use("SHARED", OpenMode::Shared, "B"), OpenResult::Ok);
+    WorkArea& b = *table::current();
+    for (bool holdFirst : {false, true}) {
+        SCOPED_TRACE(holdFirst ? "record 1 held too" : "one lock");
+        if (holdFirst) {
+            ASSERT_TRUE(a.rlock(1));
+        }
+        ASSERT_TRUE(a.appendBlank());
+        std::uint32_t rec = a.recNo();
+        a.fieldPut("CODE", std::string("NEW"));
+        a.unlock(rec);
+        EXPECT_EQ(a.lockList(), holdFirst ? std::vector<std::uint32_t>{1} : std::vector<std::uint32_t>{});
+        b.goTo(rec);
+        EXPECT_EQ(base::Trim(b.fieldGet("CODE").text()), "NEW");
+        EXPECT_TRUE(b.rlock(rec));
+        EXPECT_NE(b.rlock(1), holdFirst);
+        EXPECT_TRUE(b.appendBlank());  // the writers' turn is free
+        b.unlock();
+        a.unlock();
+    }
+    EXPECT_TRUE(a.indexConsistent());
+}
+
 } // namespace
