@@ -62,11 +62,13 @@ bool rebuild(const dict::FileEntry& entry, TableReset reset, const std::function
     if (r != table::OpenResult::Ok && r != table::OpenResult::IndexDamaged) return false;
     wa = table::current();
     resetRecords(*wa, reset);
+    if (entry.tags.empty()) return true;
+    std::vector<std::pair<std::string, std::string>> tags;
     for (const dict::FileTag& tag : entry.tags) {
         show(tag.name);
-        if (!wa->createTag(tag.name, tag.key)) return false;
+        tags.emplace_back(tag.name, tag.key);
     }
-    return true;
+    return wa->createTags(tags);
 }
 
 } // namespace

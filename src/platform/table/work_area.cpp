@@ -968,6 +968,29 @@ bool WorkArea::createTag(std::string_view name, std::string_view expression) {
     return true;
 }
 
+bool WorkArea::createTags(const std::vector<std::pair<std::string, std::string>>& tags) {
+    if ((shared_ && !flocked_) || tags.empty()) return false;
+    flushRecord();
+    std::vector<std::pair<std::string, std::string>> defs;
+    for (const auto& [name, expression] : tags) {
+        std::string tag = base::Upper(base::Trim(name)).substr(0, 10);
+        compileKey(expression, layout());  // refuse a bad expression before touching the file
+        auto same = std::find_if(defs.begin(), defs.end(), [&](auto& d) { return d.first == tag; });
+        if (same != defs.end()) same->second = expression;
+        else defs.emplace_back(std::move(tag), expression);
+    }
+    const std::string last = defs.back().first;
+    beginWrite();
+    WriteSection section(*this);
+    markWriting();
+    dbf_->flush();
+    buildTags(std::move(defs));
+    order_ = orderPos(last);
+    if (!shared_) exclusiveDirty_ = true;
+    syncPoint();
+    return true;
+}
+
 bool WorkArea::deleteTag(std::string_view name) {
     if (shared_ && !flocked_) return false;
     if (!cdx_) return false;

@@ -155,6 +155,14 @@ public:
     // when there is none, and makes it the controlling order. False when the table is shared and not file-locked.
     // Throws RuntimeError for an expression the key compiler refuses.
     bool createTag(std::string_view name, std::string_view expression);
+    // Replaces the index file with one holding exactly these tags (name, key
+    // expression), in this order, built in one pass over the records; the last
+    // becomes the controlling order. The same file as createTag one tag after the
+    // other, without rebuilding the earlier tags for every later one.
+    // False when the table is shared and not file-locked, or `tags` is empty.
+    // Throws RuntimeError for an expression the key compiler refuses, before
+    // anything is written.
+    bool createTags(const std::vector<std::pair<std::string, std::string>>& tags);
     bool deleteTag(std::string_view name);
     // Rebuilds every tag from its expression into a fresh index file.
     bool reindex();

@@ -99,6 +99,22 @@ TEST_F(Index, TagsKeepTheirOrderAndCanBeDeletedAndRebuilt) {
     EXPECT_TRUE(s.createTag("X", "CODE"));
 }
 
+TEST_F(Index, SeveralTagsInOnePassReplaceTheIndex) {
+    WorkArea& w = sample({{"B", "2"}, {"A", "1"}, {"C", "3"}});  // has the tag CODE
+    EXPECT_FALSE(w.createTags({}));
+    EXPECT_THROW(w.createTags({{"OK", "NAME"}, {"BAD", "NOFIELD"}}), base::RuntimeError);
+    EXPECT_EQ(w.orderCount(), 1);  // a refused key leaves the index as it was
+    ASSERT_TRUE(w.createTags({{"name", "NAME"}, {"REV", "NAME+CODE"}}));
+    EXPECT_EQ(w.orderCount(), 2);
+    EXPECT_EQ(w.orderName(1), "NAME");
+    EXPECT_EQ(w.orderKey(2), "NAME+CODE");
+    EXPECT_EQ(w.order(), 2);
+    EXPECT_TRUE(w.indexConsistent());
+    w.setOrder(1);
+    w.goTop();
+    EXPECT_EQ(base::Trim(w.fieldGet("CODE").text()), "A");
+}
+
 TEST_F(Index, PackAndZap) {
     WorkArea& w = sample({{"A", ""}, {"B", ""}, {"C", ""}, {"D", ""}});
     w.goTo(2);
