@@ -29,7 +29,7 @@ public:
     int year() const;
     int month() const;   // 1..12, 0 when empty
     int day() const;     // 1..31, 0 when empty
-    // 1 = Sunday ... 7 = Saturday (the xBase DOW); 0 when empty.
+    // 1 = Sunday ... 7 = Saturday, as DOW numbers the days; 0 when empty.
     int dow() const;
 
     // "YYYYMMDD", or eight blanks for the empty date.
