@@ -32,18 +32,51 @@ double Round(double x, int decimals) {
     return r == 0 ? 0.0 : r;  // no negative zero
 }
 
-std::string Str(double n, int width, int decimals) {
+void appendStr(std::string& out, double n, int width, int decimals) {
     if (decimals < 0) decimals = 0;
     if (width < 0) width = 10 + (decimals > 0 ? decimals + 1 : 0);
-    double r = Round(n, decimals);
-    if (!std::isfinite(r) || std::fabs(r) >= 1e300) return std::string(width, '*');
     char buf[512];
-    auto res = std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed, decimals);
-    if (res.ec != std::errc()) return std::string(width, '*');
-    std::string s(buf, res.ptr);
-    if (s[0] == '-' && r == 0) s.erase(0, 1);
-    if (static_cast<int>(s.size()) > width) return std::string(width, '*');
-    return std::string(width - s.size(), ' ') + s;
+    char* end = buf + sizeof buf;
+    char* p = end;
+    if (decimals <= 20 && std::fabs(n) < 9e15 && n == std::trunc(n)) {
+        // Below 2^53 a whole double is exact and rounding leaves it as it is: the
+        // digits come straight from the integer (the numeric parts of index keys).
+        for (int i = 0; i < decimals; ++i) *--p = '0';
+        if (decimals > 0) *--p = '.';
+        auto u = static_cast<unsigned long long>(std::fabs(n));
+        do {
+            *--p = static_cast<char>('0' + u % 10);
+            u /= 10;
+        } while (u);
+        if (n < 0) *--p = '-';
+    } else {
+        const double r = Round(n, decimals);
+        if (!std::isfinite(r) || std::fabs(r) >= 1e300) {
+            out.append(static_cast<std::size_t>(width), '*');
+            return;
+        }
+        auto res = std::to_chars(buf, end, r, std::chars_format::fixed, decimals);
+        if (res.ec != std::errc()) {
+            out.append(static_cast<std::size_t>(width), '*');
+            return;
+        }
+        p = buf;
+        end = res.ptr;
+        if (*p == '-' && r == 0) ++p;  // no "-0.00"
+    }
+    const auto len = static_cast<int>(end - p);
+    if (len > width) {
+        out.append(static_cast<std::size_t>(width), '*');
+        return;
+    }
+    out.append(static_cast<std::size_t>(width - len), ' ');
+    out.append(p, static_cast<std::size_t>(len));
+}
+
+std::string Str(double n, int width, int decimals) {
+    std::string s;
+    appendStr(s, n, width, decimals);
+    return s;
 }
 
 std::string StrZero(double n, int width, int decimals) {

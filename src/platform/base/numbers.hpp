@@ -14,6 +14,9 @@ double Round(double x, int decimals);
 // a number that does not fit gives `width` asterisks. width < 0 means the default
 // width (10, plus decimals and point); decimals < 0 means 0.
 std::string Str(double n, int width = -1, int decimals = -1);
+// Appends Str(n, width, decimals) to `out`: index keys are built this way, one
+// field after the other, for every record of a rebuild.
+void appendStr(std::string& out, double n, int width = -1, int decimals = -1);
 
 // STRZERO(n, width, decimals): as Str with leading zeros (a minus sign, when
 // present, stays first).

@@ -10,7 +10,6 @@
 #include "platform/base/picture.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/macro/function_table.hpp"
-#include "platform/macro/number_text.hpp"
 
 namespace macro {
 namespace {
@@ -82,7 +81,7 @@ void addNumbers(FunctionTable& t) {
         const double n = number(a, 0, "STR");
         const int width = integer(a, 1, "STR", -1);
         if (width > kMaxText) throw RuntimeError("Argomento non valido", "STR");
-        return numberText(n, width, integer(a, 2, "STR", arg(a, 1).isNil() ? -1 : 0));
+        return base::Str(n, width, integer(a, 2, "STR", arg(a, 1).isNil() ? -1 : 0));
     });
     t.add("STRZERO", [](Args a) -> Value {
         const int width = count(a, 1, "STRZERO");

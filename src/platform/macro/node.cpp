@@ -5,10 +5,10 @@
 #include <new>
 #include <cmath>
 
+#include "platform/base/numbers.hpp"
 #include "platform/base/error.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/macro/field_access.hpp"
-#include "platform/macro/number_text.hpp"
 #include "platform/macro/variables.hpp"
 
 namespace macro {
@@ -184,10 +184,10 @@ Value StrPart::eval(const Context& c) const {
 }
 void StrPart::appendText(const Context& c, std::string& out, const char*) const {
     double x;
-    if (field >= 0 && c.record && c.record->number(field, x)) return appendNumberText(out, x, width, decimals);
+    if (field >= 0 && c.record && c.record->number(field, x)) return base::appendStr(out, x, width, decimals);
     const Value n = number->eval(c);
     if (!n.isNumber()) wrongType("STR");
-    appendNumberText(out, n.number(), width, decimals);
+    base::appendStr(out, n.number(), width, decimals);
 }
 
 Value DtosPart::eval(const Context& c) const {

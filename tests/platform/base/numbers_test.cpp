@@ -38,6 +38,23 @@ TEST(Numbers, StrAndStrZero) {
     EXPECT_EQ(numericFieldText(1234.5, 8, 2), " 1234.50");
 }
 
+// Whole numbers take a path of their own (the numeric parts of index keys); it
+// must give the text of every other number, on both sides of where it stops.
+TEST(Numbers, StrOfWholeNumbers) {
+    struct Case { double n; int width, decimals; const char* text; };
+    const Case cases[] = {
+        {0, 5, 2, " 0.00"},           {-0.0, 3, 0, "  0"},           {-7, 5, 2, "-7.00"},
+        {999, 3, 0, "999"},           {1000, 3, 0, "***"},           {-12, 3, 0, "-12"},
+        {-123, 3, 0, "***"},          {1e15, 17, 0, " 1000000000000000"},
+        {9e15, 17, 0, " 9000000000000000"},  // past the whole-number path
+        {-123456789012.0, 16, 2, "-123456789012.00"}, {1e300, 5, 0, "*****"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Str(c.n, c.width, c.decimals), c.text) << c.n;
+    std::string key = "2026000123";
+    base::appendStr(key, 7, 3, 0);
+    EXPECT_EQ(key, "2026000123  7");
+}
+
 TEST(Numbers, ValReadsUpToTheFirstForeignCharacter) {
     struct Case {
         const char* text;

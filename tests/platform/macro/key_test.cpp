@@ -4,7 +4,6 @@
 #include "platform/base/error.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/macro/compile.hpp"
-#include "platform/macro/number_text.hpp"
 #include "platform/macro/variables.hpp"
 
 using base::Value;
@@ -106,15 +105,6 @@ TEST(KeyExpression, FiltersMixFieldsAndVariables) {
     macro::CompileResult v = macro::compile("ITEM > nLimitQ", row);
     ASSERT_TRUE(v) << v.error().describe();
     EXPECT_TRUE(v.expression().eval(row).logical());
-}
-
-TEST(KeyExpression, WholeNumberTextMatchesStr) {
-    const double numbers[] = {0, 7, -7, 12, 999, 1000, -0.0, 1e15, -123456789012.0, 2.5, -1.005, 0.285, 1e300};
-    const int widths[] = {1, 3, 5, 11, 20};
-    const int decimals[] = {0, 2};
-    for (double n : numbers)
-        for (int w : widths)
-            for (int d : decimals) EXPECT_EQ(macro::numberText(n, w, d), base::Str(n, w, d)) << n << " " << w << " " << d;
 }
 
 } // namespace
