@@ -378,23 +378,18 @@ void WorkArea::fieldPut(std::string_view name, const base::Value& v) {
     fieldPut(n, v);
 }
 
-void WorkArea::deleteRecord() {
+void WorkArea::setDeleteMark(char mark, const char* what) {
     if (eof_) return;
-    requireLock("DELETE");
+    requireLock(what);
     if (!dirty_) orig_ = buf_;
-    buf_[0] = '*';
+    buf_[0] = mark;
     dirty_ = true;
     flushRecord();
 }
 
-void WorkArea::recall() {
-    if (eof_) return;
-    requireLock("RECALL");
-    if (!dirty_) orig_ = buf_;
-    buf_[0] = ' ';
-    dirty_ = true;
-    flushRecord();
-}
+void WorkArea::deleteRecord() { setDeleteMark('*', "DELETE"); }
+
+void WorkArea::recall() { setDeleteMark(' ', "RECALL"); }
 
 bool WorkArea::appendBlank() {
     flushRecord();
@@ -946,25 +941,35 @@ bool WorkArea::reindex() {
     return true;
 }
 
+std::string WorkArea::putTagDef(TagDefs& defs, std::string_view name, std::string_view expression) {
+    compileKey(expression, layout());  // refuse a bad expression before touching the file
+    std::string tag = base::Upper(base::Trim(name)).substr(0, 10);
+    auto same = std::find_if(defs.begin(), defs.end(), [&](auto& d) { return d.first == tag; });
+    if (same != defs.end()) same->second = std::string(expression);
+    else defs.emplace_back(tag, std::string(expression));
+    return tag;
+}
+
+// Every change of the tag set writes a fresh index file holding exactly `defs`.
+void WorkArea::rewriteTags(TagDefs defs) {
+    beginWrite();
+    WriteSection section(*this);
+    markWriting();
+    dbf_->flush();
+    buildTags(std::move(defs));
+    if (!shared_) exclusiveDirty_ = true;
+    syncPoint();
+}
+
 bool WorkArea::createTag(std::string_view name, std::string_view expression) {
     if (shared_ && !flocked_) return false;
     flushRecord();
     std::vector<std::pair<std::string, std::string>> defs;
     if (cdx_)
         for (int i = 0; i < cdx_->tagCount(); ++i) defs.emplace_back(cdx_->tag(i).name, cdx_->tag(i).expression);
-    std::string tag = base::Upper(base::Trim(name)).substr(0, 10);
-    auto same = std::find_if(defs.begin(), defs.end(), [&](auto& d) { return d.first == tag; });
-    if (same != defs.end()) same->second = std::string(expression);
-    else defs.emplace_back(tag, std::string(expression));
-    compileKey(expression, layout());  // refuse a bad expression before touching the file
-    beginWrite();
-    WriteSection section(*this);
-    markWriting();
-    dbf_->flush();
-    buildTags(std::move(defs));
+    const std::string tag = putTagDef(defs, name, expression);
+    rewriteTags(std::move(defs));
     order_ = orderPos(tag);
-    if (!shared_) exclusiveDirty_ = true;
-    syncPoint();
     return true;
 }
 
@@ -972,22 +977,10 @@ bool WorkArea::createTags(const std::vector<std::pair<std::string, std::string>>
     if ((shared_ && !flocked_) || tags.empty()) return false;
     flushRecord();
     std::vector<std::pair<std::string, std::string>> defs;
-    for (const auto& [name, expression] : tags) {
-        std::string tag = base::Upper(base::Trim(name)).substr(0, 10);
-        compileKey(expression, layout());  // refuse a bad expression before touching the file
-        auto same = std::find_if(defs.begin(), defs.end(), [&](auto& d) { return d.first == tag; });
-        if (same != defs.end()) same->second = expression;
-        else defs.emplace_back(std::move(tag), expression);
-    }
-    const std::string last = defs.back().first;
-    beginWrite();
-    WriteSection section(*this);
-    markWriting();
-    dbf_->flush();
-    buildTags(std::move(defs));
+    std::string last;
+    for (const auto& [name, expression] : tags) last = putTagDef(defs, name, expression);
+    rewriteTags(std::move(defs));
     order_ = orderPos(last);
-    if (!shared_) exclusiveDirty_ = true;
-    syncPoint();
     return true;
 }
 
@@ -1001,14 +994,8 @@ bool WorkArea::deleteTag(std::string_view name) {
     for (int j = 0; j < cdx_->tagCount(); ++j)
         if (j != i) defs.emplace_back(cdx_->tag(j).name, cdx_->tag(j).expression);
     int keep = order_ == i + 1 ? 0 : (order_ > i + 1 ? order_ - 1 : order_);
-    beginWrite();
-    WriteSection section(*this);
-    markWriting();
-    dbf_->flush();
-    buildTags(std::move(defs));
+    rewriteTags(std::move(defs));
     order_ = keep;
-    if (!shared_) exclusiveDirty_ = true;
-    syncPoint();
     return true;
 }
 

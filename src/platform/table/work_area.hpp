@@ -212,6 +212,12 @@ private:
     void flushRecord();
     void requireLock(const char* what) const;
     bool buildTags(std::vector<std::pair<std::string, std::string>> defs);
+    using TagDefs = std::vector<std::pair<std::string, std::string>>;
+    // Adds or replaces one tag of `defs` (name trimmed, upper case, cut to 10);
+    // throws for a key the compiler refuses. Returns the tag's name.
+    std::string putTagDef(TagDefs& defs, std::string_view name, std::string_view expression);
+    void rewriteTags(TagDefs defs);
+    void setDeleteMark(char mark, const char* what);
     Saved save() {
         savedBuf_ = buf_;
         return {recno_, bof_, eof_, found_};
