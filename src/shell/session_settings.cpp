@@ -1,0 +1,27 @@
+#include "shell/session_settings.hpp"
+
+#include "platform/base/numbers.hpp"
+#include "platform/get/read.hpp"
+#include "platform/macro/variables.hpp"
+#include "shell/registry.hpp"
+
+namespace shell {
+
+double sysNumber(std::string_view name) {
+    const base::Value* v = macro::findVariable(name);
+    if (!v) return 0;
+    if (v->isNumber()) return v->number();
+    if (v->isText()) return base::Val(v->text());
+    return 0;
+}
+
+std::string sysText(std::string_view name) {
+    const base::Value* v = macro::findVariable(name);
+    return v && v->isText() ? v->text() : std::string();
+}
+
+void setConfirmMode(bool on) { get::setReadSetting(get::ReadSet::Confirm, on); }
+
+std::string computerName() { return RegSeek("COMPUTERNAME"); }
+
+} // namespace shell
