@@ -60,7 +60,7 @@ bool editableChar(char type, char t) {
 
 Get::Get(int row, int col, VarBlock var, std::string name, std::string picture, std::string color, GetBlock valid,
          GetBlock when)
-    : preBlock(std::move(when)), postBlock(std::move(valid)), colorSpec(std::move(color)), row_(row), col_(col),
+    : preBlock(std::move(when)), postBlock(std::move(valid)), colorSet(std::move(color)), row_(row), col_(col),
       var_(std::move(var)), name_(std::move(name)), picture_(std::move(picture)) {
     form_ = dynamic_cast<window::Form*>(window::AppWindow());
     parsePicture();
@@ -346,8 +346,8 @@ int Get::posInBuffer(int row, int col) const {
 }
 
 void Get::writeCells(const std::string& text, bool selected) {
-    if (!colorSpec.empty()) {
-        auto pairs = window::parseColorSpec(colorSpec);
+    if (!colorSet.empty()) {
+        auto pairs = window::parseColorSet(colorSet);
         window::CellColors c = pairs.empty() ? window::CellColors{} : pairs[selected && pairs.size() > 1 ? 1 : 0];
         form_->writeAt(row_, col_, text, c);
     } else {

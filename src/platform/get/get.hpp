@@ -66,7 +66,7 @@ public:
     GetBlock postBlock;
     ReaderBlock reader;
     // Own colours, "unselected, selected" pairs; "" uses the form's slots 4 and 1.
-    std::string colorSpec;
+    std::string colorSet;
 
     const std::string& name() const { return name_; }
     int row() const { return row_; }

@@ -19,11 +19,11 @@ protected:
         event::ClearQueue();
         base::Date::setToday(base::Date::fromYmd(2026, 12, 19));
         base::setDateFormat(base::DateFormat::DayMonthYearSlash);
-        window::FormSpec spec;
+        window::FormSetup spec;
         spec.rows = 25;
         spec.cols = 80;
         form = window::CreateForm(spec);
-        form->setColorSpec("N/W, W+/B, B/W, R/W, N/W*");
+        form->setColorSet("N/W, W+/B, B/W, R/W, N/W*");
         window::SetAppWindow(form);
         window::SetAppFocus(form);
         get::readStatus().initClass();

@@ -148,18 +148,18 @@ TEST_F(GetTest, BadDates) {
     }
 }
 
-TEST_F(GetTest, FieldColoursFollowFocusAndOwnSpecification) {
+TEST_F(GetTest, FieldColoursFollowFocusAndOwnColours) {
     Value var("ab");
     get::Get g(4, 2, get::varOf(var));
     g.display();
-    const auto slots = window::parseColorSpec(form->colorSpec());
+    const auto slots = window::parseColorSet(form->colorSet());
     EXPECT_EQ(form->cellColors(4, 2), slots[4]);
     g.setFocus();
     EXPECT_EQ(form->cellColors(4, 2), slots[1]);
     g.killFocus();
-    g.colorSpec = "B/W*";
+    g.colorSet = "B/W*";
     g.display();
-    EXPECT_EQ(form->cellColors(4, 2), window::parseColorSpec("B/W*")[0]);
+    EXPECT_EQ(form->cellColors(4, 2), window::parseColorSet("B/W*")[0]);
 }
 
 } // namespace
