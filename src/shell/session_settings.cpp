@@ -3,7 +3,6 @@
 #include "platform/base/numbers.hpp"
 #include "platform/get/read.hpp"
 #include "platform/macro/variables.hpp"
-#include "shell/registry.hpp"
 
 namespace shell {
 
@@ -21,7 +20,5 @@ std::string sysText(std::string_view name) {
 }
 
 void setConfirmMode(bool on) { get::setReadSetting(get::ReadSet::Confirm, on); }
-
-std::string computerName() { return RegSeek("COMPUTERNAME"); }
 
 } // namespace shell

@@ -8,6 +8,7 @@
 #include "platform/table/workspace.hpp"
 #include "shell/computer_time.hpp"
 #include "shell/log_add.hpp"
+#include "shell/registry.hpp"
 #include "shell/session_settings.hpp"
 #include "shell/shell_settings.hpp"
 #include "shell/startup.hpp"
@@ -17,12 +18,11 @@
 namespace shell {
 namespace {
 
-constexpr double kIdleTick = 600;
 constexpr double kDay = 86400;
 
-int idleTimer = 0;
-
 } // namespace
+
+std::string computerName() { return RegSeek("COMPUTERNAME"); }
 
 void AppQuit() {
     if (!Carica()) return;
@@ -70,16 +70,6 @@ bool UserAlive(double timer, double maxIdle) {
     endProgram(0);
 }
 
-void startIdleTimer() {
-    stopIdleTimer();
-    idleTimer = event::SetTimer(kIdleTick, [] { UserAlive(sysNumber("sys_timer"), sysNumber("sys_maxIdle")); });
-}
 
-void stopIdleTimer() {
-    if (idleTimer) event::KillTimer(idleTimer);
-    idleTimer = 0;
-}
-
-bool idleTimerRunning() { return idleTimer != 0; }
 
 } // namespace shell
