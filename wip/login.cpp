@@ -46,49 +46,6 @@ void label(double row, std::string_view text) {
 
 } // namespace
 
-std::string loginNumber(std::string_view typed) {
-    return base::StrZero(base::Val(base::Strtran(typed, " ")), 3);
-}
-
-LoginCheck checkLogin(int mode, std::string_view typedUser, std::string_view typedPassword) {
-    LoginCheck r;
-    const std::string number = loginNumber(typedUser);
-    table::WorkArea* wa = userTable();
-    r.error = kLoginWrong;
-    if (!wa) return r;
-    const std::string name = base::Padr(typedUser, 10);
-    for (wa->goTop(); !wa->eof(); wa->skip()) {
-        if (mode == 1 ? field(*wa, "USERID") == name : field(*wa, "UTNR") == number) break;
-    }
-    if (wa->eof()) return r;
-    r.record = wa->recNo();
-    const std::string pwd = field(*wa, "PWD");
-    if (!passwordMatches(pwd, typedPassword)) return r;
-    if (!wa->rlock()) {
-        r.error = kLoginActive;
-        return r;
-    }
-    if (wa->fieldGet("GRP").number() == 0) {
-        r.error = kLoginDisabled;
-        return r;
-    }
-    if (field(*wa, "UTNR") == "000" && wa->recNo() != 1) {
-        r.error = kLoginUnknown;
-        return r;
-    }
-    r.ok = true;
-    r.error.clear();
-    r.choosePassword = passwordBlank(pwd);
-    return r;
-}
-
-void storePassword(std::string_view password) {
-    table::WorkArea* wa = table::area("USER");
-    if (!wa) return;
-    wa->fieldPut("PWD", passwordDigest(password));
-    wa->commit();
-}
-
 bool choosePassword() {
     table::WorkArea* wa = table::area("USER");
     if (!wa) return false;
