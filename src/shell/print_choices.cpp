@@ -58,7 +58,8 @@ PrintChoices printChoices() {
     if (ori != 1) c.orients.push_back(kPrintOrients[1]);
     c.orient = positionText(kPrintOrients, sysNumber("prn_orient"));
     const base::Value* fill = macro::findVariable("prn_fill");
-    c.fill = fill && fill->isLogical() && fill->logical() ? "X" : " ";
+    const bool filled = fill && fill->isLogical() && fill->logical();
+    c.fill = std::string(1, filled ? 'X' : ' ');
 
     c.colors = storeRows("PRINTCOLOR");
     c.color = positionText(c.colors, sysNumber("prn_color") + 1);

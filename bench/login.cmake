@@ -1,0 +1,1 @@
+quivo_bench(login_bench login_bench.cpp DEPS shell)
