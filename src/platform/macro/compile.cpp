@@ -432,7 +432,7 @@ private:
         else if (base::iequals(name, "RIGHT") && n == 2) kind = SlicePart::Right;
         else return nullptr;
         auto a = constantCount(args[1]);
-        auto b = n == 3 ? constantCount(args[2]) : std::optional<int>(-1);
+        auto b = n == 3 ? constantCount(args[2]) : std::optional<int>(base::kToEnd);
         if (!a || !b) return nullptr;
         auto p = std::make_unique<SlicePart>();
         p->kind = kind;
