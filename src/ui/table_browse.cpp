@@ -31,6 +31,12 @@ namespace ui {
 
 namespace {
 
+// A name the registry holds a function for (an emptied entry does not count).
+bool callable(std::string_view name) {
+    const macro::Function* f = macro::findFunction(name);
+    return f && *f;
+}
+
 int publicNumber(std::string_view name, int fallback) {
     const base::Value* v = macro::findPublic(name);
     return v && v->isNumber() ? static_cast<int>(v->number()) : fallback;
@@ -586,7 +592,7 @@ bool reorder(TableBrowse& b, table::WorkArea& w) {
             w.skip(1);
         }
     }
-    if (!ok && macro::functionExists("LogAdd")) {
+    if (!ok && callable("LogAdd")) {
         const base::Value text("Riorganizzazione File " + w.alias() + " NON effettuata.");
         macro::callFunction("LogAdd", std::span<const base::Value>(&text, 1));
     }
