@@ -132,7 +132,10 @@ void WorkArea::invalidate(const DbfHeader& h) {
     bool suspect = (h.changeCounter & 1) != 0;
     if (!suspect && cdx_->hasStamp()) {
         cdx_->readStamp();
-        suspect = cdx_->stamp() != h.changeCounter;
+        // A stamp read while the next writer already finished belongs to a
+        // later counter: only a stamp read under the same counter counts.
+        std::uint32_t now;
+        suspect = cdx_->stamp() != h.changeCounter && dbf_->currentCounter(now) && now == h.changeCounter;
     }
     if (suspect) {
         indexFailed();
