@@ -3,19 +3,18 @@
 #include "platform/window/mle.hpp"
 #include "platform/window/toolkit.hpp"
 #include "shell/help.hpp"
+#include "screen_events.hpp"
 #include "shell_fixture.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/memo_rows.hpp"
 #include "ui/table_access.hpp"
 
-namespace {
+using screen::kExit;
+using screen::kLook;
+using screen::kOk;
+constexpr int kEdit = screen::kAct;
 
-constexpr int kLook = event::E_FIRST + 0x7001;  // a scripted event whose bound action looks at the screen
-constexpr int kEdit = event::E_FIRST + 0x7002;  // ... and one that edits the help text as a user would
-// The buttons "ok" and "exit" post these keys, which a field of the read takes
-// whatever part has the keyboard focus.
-constexpr int kOk = event::E_FIRST + 0x7003;
-constexpr int kExit = event::E_FIRST + 0x7004;
+namespace {
 
 window::Mle* memo() {
     for (const auto& w : window::AppWindow()->children())
@@ -31,11 +30,7 @@ protected:
         ShellTest::SetUp();
         setPublic("sys_prog", std::string("Quivo"));
         makeHelp({{"PR21", "Fatture\r\nInserimento delle fatture."}, {"INDEX", "Indice\r\nCapitoli"}});
-        for (auto [code, key] : {std::pair{kOk, event::K_PGDN}, std::pair{kExit, event::K_ESC}})
-            event::boundEvents().bind(code, [key = key](const base::Value&, const base::Value&, event::EventTarget*) {
-                event::PostAppEvent(key);
-                return base::Value();
-            });
+        screen::bindButtons();
     }
     void TearDown() override {
         event::boundEvents().clear();

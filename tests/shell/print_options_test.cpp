@@ -1,5 +1,7 @@
 #include "shell/print_options.hpp"
+#include "screen_events.hpp"
 #include "shell_fixture.hpp"
+#include "ui/form_stack.hpp"
 
 using shell::printChoices;
 
@@ -81,4 +83,24 @@ TEST_F(PrintOptionsTest, AppliedChoicesAndTheirLimits) {
     EXPECT_EQ(num("prn_device"), 1);
     EXPECT_EQ(num("prn_size"), 3);
     EXPECT_EQ(num("prn_color"), 2);
+}
+
+TEST_F(PrintOptionsTest, DialogByKeys) {
+    printer(0, 0, 0);
+    screen::bindButtons();
+    // Esc: nothing but the copies field changes
+    hl.script(screen::kExit);
+    EXPECT_FALSE(shell::Stampa_opt());
+    EXPECT_EQ(macro::findPublic("prn_device")->number(), 2);
+    EXPECT_EQ(macro::findPublic("prn_copies")->number(), 0);
+    // the device typed over, then "ok"
+    hl.type("grafica");
+    hl.script(event::K_ENTER);
+    hl.script(screen::kOk);
+    EXPECT_TRUE(shell::Stampa_opt());
+    EXPECT_EQ(macro::findPublic("prn_device")->number(), 1);
+    EXPECT_EQ(macro::findPublic("prn_size")->number(), 3);
+    EXPECT_EQ(macro::findPublic("prn_copies")->number(), 1);
+    EXPECT_EQ(ui::formStackDepth(), 0u);
+    event::boundEvents().clear();
 }
