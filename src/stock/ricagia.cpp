@@ -48,14 +48,17 @@ void writeArticleStock(const masters::StockFigures& f) {
 bool Ricagia(std::string_view tiporeg, std::string_view cod_art, bool lAlert) {
     if (tiporeg != "A") return true;
     const std::string code = base::Padr(cod_art, masters::kArticleCodeWidth);
-    const masters::StockFigures f = articleStock(code);
-
     if (!ui::GSelect("Q_ARTICO")) return true;
     table::WorkArea& w = *table::current();
     w.setOrder(masters::kArticleByCode);
     w.seek(base::Value(code), true);
     if (w.eof() || w.fieldGet("COD_ART").text() != code) return true;
+    // The article is locked before its movements are read: two workstations
+    // recomputing it at once then sum one after the other, and the figures
+    // written last always hold every movement stored before them.
     if (!ui::NetFunz("RLOCK")) return true;
+    const masters::StockFigures f = articleStock(code);
+    ui::GSelect("Q_ARTICO");
     writeArticleStock(f);
     const double scomin = w.fieldGet("SCOMIN").number();
     w.unlock(w.recNo());

@@ -27,8 +27,9 @@ void writeArticleStock(const masters::StockFigures& f);
 
 // Ricagia: recomputes article `cod_art` when the row kind `tiporeg` is "A"
 // (any other kind: nothing is read or written). The article is sought exactly
-// on tag 1 of Q_ARTICO and written under its record lock (NetFunz "RLOCK"),
-// which is released again (other locks stay). With lAlert, after writing:
+// on tag 1 of Q_ARTICO and locked (NetFunz "RLOCK") before its movements are
+// summed, so concurrent recomputations of one article follow one another; the
+// lock is released after the write (other locks stay). With lAlert, after writing:
 // "Art. <code>;Esistenza negativa!" when the stock is below 0, otherwise
 // "Art. <code>;Sotto scorta minima" when it is below SCOMIN (title
 // "ATTENZIONE", warning icon). An article that is missing, or whose lock is
