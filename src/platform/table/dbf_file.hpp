@@ -21,6 +21,9 @@ struct DbfHeader {
     // way, even when it is complete. Readers compare it with the value their
     // caches were filled at.
     std::uint32_t changeCounter = 0;
+    // The file holds fewer records than the header says (cut short, or a
+    // writer stopped between growing the count and writing the record).
+    bool cut = false;
 };
 
 class DbfFile {
@@ -31,7 +34,7 @@ public:
     // when the file cannot be created or written.
     static std::unique_ptr<DbfFile> create(const std::string& path, const Layout& layout);
     // Opens an existing data file, reading its structure. Accepts files written
-    // by other DBF programs (any version byte of the dBASE/FoxPro family with
+    // by other DBF programs (any version byte, with
     // C, N, D, L fields; other field types make it BadFile). A header whose
     // record count runs past the end of the file (a writer killed mid-append)
     // is read as the records that are really there.
@@ -60,6 +63,9 @@ public:
     // Writes count and counter (and today's date) into the file's header; only
     // the counter when counterOnly. Throws RuntimeError on a write error.
     void writeHeader(bool counterOnly = false);
+    // Sets or clears the header's mark that the table has its compound index
+    // (written at once when it changes). Throws RuntimeError on a write error.
+    void setStructuralIndex(bool on);
 
     // The bytes of record recno (1-based, requires recno <= recordCount()),
     // valid until the next call on this object. Throws RuntimeError on a read
