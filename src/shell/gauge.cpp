@@ -68,14 +68,14 @@ void openGauge(std::string_view title, std::string_view note) {
     g.open = true;
     g.windowMode = presentationLoaded();
     window::Form* caller = ui::currentForm();
-    g.oldColor = caller ? caller->colorSpec() : std::string();
+    g.oldColor = caller ? caller->colorSet() : std::string();
     g.progress = nullptr;
     if (g.windowMode) {
         ui::GForm(title, 22, 61, "D");
         window::Form* f = ui::currentForm();
         g.target = f;
         if (!f) return;
-        f->setColorSpec("N/W*");
+        f->setColorSet("N/W*");
         const int bottom = f->MaxRow() - 2, right = f->MaxCol() - 1;
         ui::G_Frame(bottom, 1, bottom, right, 3);
         ui::G_Frame(bottom, 1, bottom, right, 0);
@@ -89,7 +89,7 @@ void openGauge(std::string_view title, std::string_view note) {
         window::Form* f = caller;
         g.target = f;
         if (!f) return;
-        f->setColorSpec("W/N*");
+        f->setColorSet("W/N*");
         g.logBottom = f->MaxRow() - 2;
         clearRows(1, g.logBottom);
         addLine(title);
@@ -118,7 +118,7 @@ bool Gauge2() {
         g.target->setCursor(0, 0);
     }
     if (g.windowMode) ui::GForm();
-    if (window::Form* f = ui::currentForm(); f && !g.oldColor.empty()) f->setColorSpec(g.oldColor);
+    if (window::Form* f = ui::currentForm(); f && !g.oldColor.empty()) f->setColorSet(g.oldColor);
     g = GaugeState{};
     return true;
 }

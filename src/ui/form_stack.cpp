@@ -116,27 +116,27 @@ bool GForm(std::optional<std::string_view> cTitle, std::optional<int> alt, std::
     }
     const FormPoint at = formPosition(code, rows, cols, layout, opener);
 
-    window::FormSpec spec;
-    spec.title = title;
-    spec.rows = rows;
-    spec.cols = cols;
-    spec.cellWidth = layout.cellWidth;
-    spec.cellHeight = layout.cellHeight;
-    spec.pos = {at.x, at.y};
-    spec.titleBar = true;
-    spec.border = window::Border::Dialog;
-    spec.minMaxButtons = false;
-    spec.sysMenu = true;
-    spec.closeable = true;
-    spec.font = {defFontName(), layout.cellHeight, layout.cellWidth};
-    spec.owner = w;
-    window::Form* form = window::CreateForm(spec);
+    window::FormSetup setup;
+    setup.title = title;
+    setup.rows = rows;
+    setup.cols = cols;
+    setup.cellWidth = layout.cellWidth;
+    setup.cellHeight = layout.cellHeight;
+    setup.pos = {at.x, at.y};
+    setup.titleBar = true;
+    setup.border = window::Border::Dialog;
+    setup.minMaxButtons = false;
+    setup.sysMenu = true;
+    setup.closeable = true;
+    setup.font = {defFontName(), layout.cellHeight, layout.cellWidth};
+    setup.owner = w;
+    window::Form* form = window::CreateForm(setup);
 
     form->setModal(window::ModalState::ApplicationModal);
     window::SetAppWindow(form);
     window::SetAppFocus(form);
     stack().back().form = form;
-    form->setColorSpec(colors);
+    form->setColorSet(colors);
 
     window::PresSpace& ps = form->ps();
     ps.setColor(defClrBg(), defClrBg());

@@ -45,13 +45,13 @@ std::string letter(window::Answer a) {
 std::string Msg(std::string_view cTitle, std::string_view cText, std::string_view cButt, std::string_view cIcon,
                 int nStart) {
     window::Window* focus = window::AppFocus();
-    window::MessageBoxSpec spec;
-    spec.title = std::string(cTitle);
-    spec.text = base::Strtran(cText, ";", "\r\n");
-    spec.buttons = buttonSet(cButt);
-    spec.icon = icon(cIcon);
-    spec.defaultButton = nStart;
-    const std::string answer = letter(window::MessageBox(spec));
+    window::MessageBoxRequest req;
+    req.title = std::string(cTitle);
+    req.text = base::Strtran(cText, ";", "\r\n");
+    req.buttons = buttonSet(cButt);
+    req.icon = icon(cIcon);
+    req.defaultButton = nStart;
+    const std::string answer = letter(window::MessageBox(req));
     window::SetAppFocus(focus);
     return answer;
 }

@@ -88,7 +88,7 @@ void openWaitWindow(const ParsedNetCommand& c, const std::string& file) {
     G_Frame(2, 5, 1, 30, defVga());
     PBUTT("esci");
     // Slot 0 the sign ("b/gr*"), slot 1 the text ("W+/R*").
-    topForm()->setColorSpec("b/gr*, W+/R*");
+    topForm()->setColorSet("b/gr*, W+/R*");
 }
 
 void updateWaitWindow(int volte) {

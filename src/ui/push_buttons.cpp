@@ -58,8 +58,8 @@ bool PBUTT(std::string_view tipo, int field) {
     c.field = field;
     c.pictureSeries = defButt();
     c.makerBrand = makerBrand();
-    const auto specs = standardButtons(tipo, c);
-    for (const auto& s : specs) {
+    const auto placed = standardButtons(tipo, c);
+    for (const auto& s : placed) {
         std::array<double, 2> pos{s.row, s.col};
         ButtonCaption caption = s.picture ? ButtonCaption(s.picture) : ButtonCaption(s.text);
         std::function<void()> action = s.event ? std::function<void()>([e = s.event] { event::PostAppEvent(e); })
@@ -67,7 +67,7 @@ bool PBUTT(std::string_view tipo, int field) {
         PushButton(pos, {s.width, s.height}, caption, std::move(action),
                    s.picker ? defSymbol() : defCompHead(), s.picker);
     }
-    return !specs.empty();
+    return !placed.empty();
 }
 
 } // namespace ui

@@ -9,20 +9,20 @@ constexpr int kConferma = 0;
 
 } // namespace
 
-std::vector<ButtonSpec> standardButtons(std::string_view k, const ButtonContext& c) {
+std::vector<ButtonPlacement> standardButtons(std::string_view k, const ButtonContext& c) {
     const double fw = c.fontWidth, fh = c.fontHeight;
     const double bottom = c.maxRow - 0.5;
     const double right = c.maxCol - 13;
     const auto pic = [&](int offset) { return c.pictureSeries * 100 + offset; };
     // Bottom row and right-hand column buttons, with a picture or a text caption.
     const auto dn = [&](double col, int picture, int event, std::string text = {}) {
-        return std::vector<ButtonSpec>{{bottom, col, fw * 12.5, fh * 1.5, picture, std::move(text), event, false}};
+        return std::vector<ButtonPlacement>{{bottom, col, fw * 12.5, fh * 1.5, picture, std::move(text), event, false}};
     };
     const auto rt = [&](double row, int picture, int event, std::string text = {}) {
-        return std::vector<ButtonSpec>{{row, right, fw * 12.5, fh * 2, picture, std::move(text), event, false}};
+        return std::vector<ButtonPlacement>{{row, right, fw * 12.5, fh * 2, picture, std::move(text), event, false}};
     };
     const auto picker = [&](int picture, int base) {
-        return std::vector<ButtonSpec>{{c.cursorRow, c.cursorCol, fh, fh, pic(picture), {}, base + c.field, true}};
+        return std::vector<ButtonPlacement>{{c.cursorRow, c.cursorCol, fh, fh, pic(picture), {}, base + c.field, true}};
     };
 
     using namespace event;

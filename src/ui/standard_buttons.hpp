@@ -19,7 +19,7 @@ struct ButtonContext {
     bool makerBrand = false; // sys_brand is the maker's name: the print button posts F12
 };
 
-struct ButtonSpec {
+struct ButtonPlacement {
     double row = 0;          // text cell of the button's lower-left corner
     double col = 0;
     double width = 0;        // pixels
@@ -33,6 +33,6 @@ struct ButtonSpec {
 // The buttons of a keyword, compared exactly (case matters: "esci" is the bottom
 // exit button, "ESCI" the right-hand one, "Esci" nothing): one, two for "spin"
 // and "time" (upper and lower half), none for a keyword outside the set.
-std::vector<ButtonSpec> standardButtons(std::string_view keyword, const ButtonContext& c);
+std::vector<ButtonPlacement> standardButtons(std::string_view keyword, const ButtonContext& c);
 
 } // namespace ui

@@ -157,7 +157,7 @@ TEST_F(ArcResetTest, TableBusyElsewhereKeepsItsIndexAndIsReported) {
     hl.answer(Answer::Ok);      // the report
     EXPECT_FALSE(shell::ArcReset());
     ASSERT_EQ(hl.messageBoxes().size(), 3u);
-    const window::MessageBoxSpec& report = hl.messageBoxes()[2];
+    const window::MessageBoxRequest& report = hl.messageBoxes()[2];
     EXPECT_EQ(report.title, "Ricostruzione Files");
     EXPECT_EQ(report.text,
               "Indici NON ricostruiti.\r\n\r\nArchivi mancanti:\r\nAGENDA\r\n\r\nArchivi occupati da altro "

@@ -103,10 +103,10 @@ TEST_F(GaugeTest, ClosingLogsPausesAndGivesTheWindowBack) {
 TEST_F(GaugeTest, TextCellsBeforeThePresentationSettings) {
     setPublic("DEF_FONTHEIGHT", {});
     main->writeAt(10, 5, "vecchio");
-    const std::string colours = main->colorSpec();
+    const std::string colours = main->colorSet();
     Gauge2("Ricostruzione Files", std::string_view("nota"), "Progress... (1/1)");
     EXPECT_EQ(ui::formStackDepth(), 0u);  // in the current window
-    EXPECT_EQ(main->colorSpec(), "W/N*");
+    EXPECT_EQ(main->colorSet(), "W/N*");
     EXPECT_EQ(lineAt(*main, 36), centred("Ricostruzione Files"));
     EXPECT_EQ(lineAt(*main, 37), std::string(58, '='));
     EXPECT_EQ(base::Trim(main->cellRow(10)), "");  // cleared at opening
@@ -115,7 +115,7 @@ TEST_F(GaugeTest, TextCellsBeforeThePresentationSettings) {
     EXPECT_EQ(lineAt(*main, 36), std::string(58, '='));
     EXPECT_EQ(lineAt(*main, 37), centred("riga"));
     Gauge2();
-    EXPECT_EQ(main->colorSpec(), colours);
+    EXPECT_EQ(main->colorSet(), colours);
     for (int r = 0; r < main->rows(); ++r) EXPECT_EQ(base::Trim(main->cellRow(r)), "") << r;
     EXPECT_EQ(main->cursorRow(), 0);
 }

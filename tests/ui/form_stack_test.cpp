@@ -20,7 +20,7 @@ TEST_F(ScreenTest, OpenPlacesPaintsAndInheritsTheOpenersKeys) {
     EXPECT_EQ(f.cols(), 40);
     EXPECT_EQ(f.modal(), window::ModalState::ApplicationModal);
     EXPECT_EQ(f.pos(), (window::Point{43.5 * 8, 768 - 26.75 * 16 - 50}));
-    EXPECT_EQ(f.colorSpec(), "N/W, W+/B, B/W, R/W, N/W*");
+    EXPECT_EQ(f.colorSet(), "N/W, W+/B, B/W, R/W, N/W*");
     // the whole client area filled with the background, then fg on bg left for drawing
     auto boxes = drawn().callsOf(Op::Box);
     ASSERT_EQ(boxes.size(), 1u);

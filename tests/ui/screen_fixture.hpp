@@ -19,12 +19,12 @@ protected:
     void SetUp() override {
         event::setClock(&clock);
         event::ClearQueue();
-        window::FormSpec spec;
-        spec.title = "Quivo";
-        spec.rows = 40;
-        spec.cols = 120;
-        spec.pos = {0, 60};
-        main = window::CreateForm(spec);
+        window::FormSetup setup;
+        setup.title = "Quivo";
+        setup.rows = 40;
+        setup.cols = 120;
+        setup.pos = {0, 60};
+        main = window::CreateForm(setup);
         main->setCargo(base::Array{std::string("index"), std::string(), std::string()});
         user = main->add<window::StaticText>(window::Rect{0, 0, 100, 20});
         info = main->add<window::StaticText>(window::Rect{100, 0, 400, 20});

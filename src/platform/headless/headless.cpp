@@ -78,18 +78,18 @@ template <class Q> auto next(Q& q, const char* what) {
 }
 } // namespace
 
-Answer Headless::messageBox(const MessageBoxSpec& spec) {
-    boxes_.push_back(spec);
-    return next(answers_, spec.title.c_str());
+Answer Headless::messageBox(const MessageBoxRequest& req) {
+    boxes_.push_back(req);
+    return next(answers_, req.title.c_str());
 }
 
-std::optional<std::string> Headless::fileDialog(const FileDialogSpec& spec) {
-    fileSpecs_.push_back(spec);
+std::optional<std::string> Headless::fileDialog(const FileDialogRequest& req) {
+    fileDialogs_.push_back(req);
     return next(files_, "FileDialog");
 }
 
-std::optional<PrinterChoice> Headless::printerDialog(const PrinterDialogSpec& spec) {
-    printerSpecs_.push_back(spec);
+std::optional<PrinterChoice> Headless::printerDialog(const PrinterDialogRequest& req) {
+    printerDialogs_.push_back(req);
     return next(printers_, "PrinterDialog");
 }
 

@@ -44,9 +44,9 @@ public:
     void answerFile(std::optional<std::string> path) { files_.push_back(std::move(path)); }
     void answerPrinter(std::optional<window::PrinterChoice> c) { printers_.push_back(std::move(c)); }
     // What was asked, in order.
-    const std::vector<window::MessageBoxSpec>& messageBoxes() const { return boxes_; }
-    const std::vector<window::FileDialogSpec>& fileDialogs() const { return fileSpecs_; }
-    const std::vector<window::PrinterDialogSpec>& printerDialogs() const { return printerSpecs_; }
+    const std::vector<window::MessageBoxRequest>& messageBoxes() const { return boxes_; }
+    const std::vector<window::FileDialogRequest>& fileDialogs() const { return fileDialogs_; }
+    const std::vector<window::PrinterDialogRequest>& printerDialogs() const { return printerDialogs_; }
 
     struct Popup {
         window::Menu* menu;
@@ -68,9 +68,9 @@ public:
     std::unique_ptr<window::Peer> createPeer(window::Window&) override { return nullptr; }
     std::unique_ptr<window::PresSpace> createPresSpace(window::Form& f) override;
     void popupMenu(window::Menu& menu, window::Window& on, window::Point at) override;
-    window::Answer messageBox(const window::MessageBoxSpec& spec) override;
-    std::optional<std::string> fileDialog(const window::FileDialogSpec& spec) override;
-    std::optional<window::PrinterChoice> printerDialog(const window::PrinterDialogSpec& spec) override;
+    window::Answer messageBox(const window::MessageBoxRequest& req) override;
+    std::optional<std::string> fileDialog(const window::FileDialogRequest& req) override;
+    std::optional<window::PrinterChoice> printerDialog(const window::PrinterDialogRequest& req) override;
     std::string clipboardText() override { return clipboard_; }
     void setClipboardText(const std::string& t) override { clipboard_ = t; }
     void tone(double hz, double ticks) override { tones_.emplace_back(hz, ticks); }
@@ -84,9 +84,9 @@ private:
     std::deque<window::Answer> answers_;
     std::deque<std::optional<std::string>> files_;
     std::deque<std::optional<window::PrinterChoice>> printers_;
-    std::vector<window::MessageBoxSpec> boxes_;
-    std::vector<window::FileDialogSpec> fileSpecs_;
-    std::vector<window::PrinterDialogSpec> printerSpecs_;
+    std::vector<window::MessageBoxRequest> boxes_;
+    std::vector<window::FileDialogRequest> fileDialogs_;
+    std::vector<window::PrinterDialogRequest> printerDialogs_;
     std::vector<Popup> popups_;
     std::vector<std::pair<double, double>> tones_;
     std::string clipboard_;

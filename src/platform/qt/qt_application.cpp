@@ -324,7 +324,7 @@ public:
         mp->rebuild();
         mp->menu()->popup(w->mapToGlobal(QPoint(int(at.x), int(on.size().h - at.y))));
     }
-    Answer messageBox(const MessageBoxSpec& s) override {
+    Answer messageBox(const MessageBoxRequest& s) override {
         QMessageBox box;
         box.setWindowTitle(toQt(s.title));
         box.setText(crlfToQt(s.text));
@@ -348,7 +348,7 @@ public:
             if (box.clickedButton() == b) return a;
         return esc;
     }
-    std::optional<std::string> fileDialog(const FileDialogSpec& s) override {
+    std::optional<std::string> fileDialog(const FileDialogRequest& s) override {
         QStringList filters;
         for (auto& f : s.filters) {
             QStringList pats;
@@ -361,7 +361,7 @@ public:
         if (path.isEmpty()) return std::nullopt;
         return fromQt(path);
     }
-    std::optional<PrinterChoice> printerDialog(const PrinterDialogSpec& s) override {
+    std::optional<PrinterChoice> printerDialog(const PrinterDialogRequest& s) override {
         QDialog d;
         d.setWindowTitle("Stampa");
         auto* lay = new QFormLayout(&d);

@@ -45,7 +45,7 @@ std::unique_ptr<DbfFile> DbfFile::create(const std::string& path, const Layout& 
     int n = layout.fieldCount();
     int headerLength = 32 + 32 * n + 1;
     std::string head(static_cast<std::size_t>(headerLength) + 1, '\0');
-    head[0] = 0x03;   // dBASE III / FoxBASE+ table without memo file
+    head[0] = 0x03;   // plain table, no memo file
     stampDate(head);
     put16(head, 8, static_cast<unsigned>(headerLength));
     put16(head, 10, static_cast<unsigned>(layout.recordLength()));

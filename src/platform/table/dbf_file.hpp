@@ -31,7 +31,7 @@ public:
     // when the file cannot be created or written.
     static std::unique_ptr<DbfFile> create(const std::string& path, const Layout& layout);
     // Opens an existing data file, reading its structure. Accepts files written
-    // by other DBF programs (any version byte of the dBASE/FoxPro family with
+    // by other DBF programs (any version byte, with
     // C, N, D, L fields; other field types make it BadFile). A header whose
     // record count runs past the end of the file (a writer killed mid-append)
     // is read as the records that are really there.

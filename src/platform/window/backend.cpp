@@ -25,9 +25,9 @@ public:
     std::unique_ptr<Peer> createPeer(Window&) override { return nullptr; }
     std::unique_ptr<PresSpace> createPresSpace(Form& f) override { return makeNullPresSpace(f.size()); }
     void popupMenu(Menu&, Window&, Point) override {}
-    Answer messageBox(const MessageBoxSpec& s) override { return escapeAnswer(s.buttons); }
-    std::optional<std::string> fileDialog(const FileDialogSpec&) override { return std::nullopt; }
-    std::optional<PrinterChoice> printerDialog(const PrinterDialogSpec&) override { return std::nullopt; }
+    Answer messageBox(const MessageBoxRequest& s) override { return escapeAnswer(s.buttons); }
+    std::optional<std::string> fileDialog(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<PrinterChoice> printerDialog(const PrinterDialogRequest&) override { return std::nullopt; }
     std::string clipboardText() override { return clip_; }
     void setClipboardText(const std::string& t) override { clip_ = t; }
     void tone(double, double) override {}
@@ -68,9 +68,9 @@ Answer escapeAnswer(Buttons b) {
     return set.size() == 1 ? set.front() : set.back();
 }
 
-Answer MessageBox(const MessageBoxSpec& spec) { return backend().messageBox(spec); }
-std::optional<std::string> FileDialog(const FileDialogSpec& spec) { return backend().fileDialog(spec); }
-std::optional<PrinterChoice> PrinterDialog(const PrinterDialogSpec& spec) { return backend().printerDialog(spec); }
+Answer MessageBox(const MessageBoxRequest& req) { return backend().messageBox(req); }
+std::optional<std::string> FileDialog(const FileDialogRequest& req) { return backend().fileDialog(req); }
+std::optional<PrinterChoice> PrinterDialog(const PrinterDialogRequest& req) { return backend().printerDialog(req); }
 std::string ClipboardText() { return backend().clipboardText(); }
 void SetClipboardText(const std::string& text) { backend().setClipboardText(text); }
 void Tone(double hz, double ticks) { backend().tone(hz, ticks); }

@@ -23,9 +23,9 @@ public:
     // The drawing surface of a form, sized to it.
     virtual std::unique_ptr<PresSpace> createPresSpace(Form& f) = 0;
     virtual void popupMenu(Menu& menu, Window& on, Point at) = 0;
-    virtual Answer messageBox(const MessageBoxSpec& spec) = 0;
-    virtual std::optional<std::string> fileDialog(const FileDialogSpec& spec) = 0;
-    virtual std::optional<PrinterChoice> printerDialog(const PrinterDialogSpec& spec) = 0;
+    virtual Answer messageBox(const MessageBoxRequest& req) = 0;
+    virtual std::optional<std::string> fileDialog(const FileDialogRequest& req) = 0;
+    virtual std::optional<PrinterChoice> printerDialog(const PrinterDialogRequest& req) = 0;
     virtual std::string clipboardText() = 0;
     virtual void setClipboardText(const std::string& text) = 0;
     // A tone; hz 0 and ticks 0 is the bell.

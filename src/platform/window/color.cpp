@@ -79,12 +79,12 @@ bool parseOne(std::string_view s, Rgb& out) {
 
 } // namespace
 
-std::vector<CellColors> parseColorSpec(std::string_view spec) {
+std::vector<CellColors> parseColorSet(std::string_view colors) {
     std::vector<CellColors> out;
     size_t start = 0;
-    while (start <= spec.size()) {
-        size_t comma = spec.find(',', start);
-        std::string_view pair = spec.substr(start, comma == std::string_view::npos ? spec.size() - start : comma - start);
+    while (start <= colors.size()) {
+        size_t comma = colors.find(',', start);
+        std::string_view pair = colors.substr(start, comma == std::string_view::npos ? colors.size() - start : comma - start);
         CellColors c;
         size_t slash = pair.find('/');
         if (slash != std::string_view::npos) {

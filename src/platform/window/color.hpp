@@ -51,7 +51,7 @@ Rgb paletteRgb(int index);
 // The RGB a system colour code stands for.
 Rgb systemRgb(int code);
 
-// Text-cell colours: a colour specification such as "W/N*, W+/B, B/W, R/W, N/W*"
+// Text-cell colours: a colour set such as "W/N*, W+/B, B/W, R/W, N/W*"
 // lists foreground/background pairs (standard, enhanced, border, background,
 // unselected). Letters N B G BG R RB GR W, "+" bright foreground, "*" bright
 // background. Missing or unreadable pairs take white on black.
@@ -60,6 +60,6 @@ struct CellColors {
     Rgb bg{0, 0, 0};
     bool operator==(const CellColors&) const = default;
 };
-std::vector<CellColors> parseColorSpec(std::string_view spec);
+std::vector<CellColors> parseColorSet(std::string_view colors);
 
 } // namespace window

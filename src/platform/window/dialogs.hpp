@@ -13,7 +13,7 @@ enum class Icon { None, Stop, Question, Exclamation, Information };
 // The pressed button, numbered as the screens compare them.
 enum class Answer { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
 
-struct MessageBoxSpec {
+struct MessageBoxRequest {
     std::string title;
     std::string text;            // lines separated by "\r\n" or "\n"
     Buttons buttons = Buttons::Ok;
@@ -25,13 +25,13 @@ std::vector<Answer> buttonsOf(Buttons b);
 // Esc or the close box: Cancel where the set has it, OK for the OK box,
 // otherwise the last button of the set.
 Answer escapeAnswer(Buttons b);
-Answer MessageBox(const MessageBoxSpec& spec);
+Answer MessageBox(const MessageBoxRequest& req);
 
 struct FileFilter {
     std::string name;                    // "Tabelle"
     std::vector<std::string> patterns;   // "*.dbf"
 };
-struct FileDialogSpec {
+struct FileDialogRequest {
     bool save = false;
     std::string title;
     std::vector<FileFilter> filters;
@@ -39,9 +39,9 @@ struct FileDialogSpec {
     std::string fileName;                // proposed name
 };
 // The chosen full path, nullopt when cancelled. The current folder is unchanged.
-std::optional<std::string> FileDialog(const FileDialogSpec& spec);
+std::optional<std::string> FileDialog(const FileDialogRequest& req);
 
-struct PrinterDialogSpec {
+struct PrinterDialogRequest {
     std::vector<std::string> printers;   // names offered
     std::string printer;                 // preselected ("" = the first)
     int copies = 1;
@@ -51,7 +51,7 @@ struct PrinterChoice {
     int copies = 1;
     bool operator==(const PrinterChoice&) const = default;
 };
-std::optional<PrinterChoice> PrinterDialog(const PrinterDialogSpec& spec);
+std::optional<PrinterChoice> PrinterDialog(const PrinterDialogRequest& req);
 
 std::string ClipboardText();
 void SetClipboardText(const std::string& text);

@@ -19,7 +19,7 @@ std::vector<Form*>& modalList() {
 
 const std::vector<Form*>& modalForms() { return modalList(); }
 
-Form::Form(Window* parent, const FormSpec& s)
+Form::Form(Window* parent, const FormSetup& s)
     : Window(parent, {s.pos.x, s.pos.y, s.cols * s.cellWidth, s.rows * s.cellHeight}),
       title_(s.title), titleBar_(s.titleBar), minMax_(s.minMaxButtons), sysMenu_(s.sysMenu),
       closeable_(s.closeable), border_(s.border), rows_(s.rows), cols_(s.cols), cw_(s.cellWidth),
@@ -29,7 +29,7 @@ Form::Form(Window* parent, const FormSpec& s)
     if (f.family.empty()) f.family = kConsoleFont;
     if (f.height <= 0 && f.points <= 0) f.height = ch_;
     setFont(f);
-    setColorSpec(colorSpec_);
+    setColorSet(colorSet_);
     clearCells();
 }
 
@@ -76,9 +76,9 @@ void Form::setModal(ModalState m) {
 void Form::setPointer(Pointer p) { pointer_ = p; changed(Change::Pointer); }
 void Form::toFront() { changed(Change::Visibility); }
 
-void Form::setColorSpec(std::string spec) {
-    colorSpec_ = std::move(spec);
-    slots_ = parseColorSpec(colorSpec_);
+void Form::setColorSet(std::string colors) {
+    colorSet_ = std::move(colors);
+    slots_ = parseColorSet(colorSet_);
 }
 
 void Form::writeAt(int row, int col, std::string_view text, int slot) {
@@ -130,6 +130,6 @@ bool Form::handleEvent(const event::Event& e) {
     return false;
 }
 
-Form* CreateForm(const FormSpec& spec) { return Desktop().add<Form>(spec); }
+Form* CreateForm(const FormSetup& setup) { return Desktop().add<Form>(setup); }
 
 } // namespace window

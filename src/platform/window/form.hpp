@@ -21,7 +21,7 @@ enum class Border { None, Thin, Dialog, Sizeable };
 enum class ModalState { Modeless = 1, ApplicationModal = 2 };
 enum class Pointer { Arrow, Wait };
 
-struct FormSpec {
+struct FormSetup {
     std::string title;
     int rows = 25;
     int cols = 80;
@@ -39,7 +39,7 @@ struct FormSpec {
 
 class Form : public Window {
 public:
-    Form(Window* parent, const FormSpec& spec);
+    Form(Window* parent, const FormSetup& setup);
     ~Form() override;
     Kind kind() const override { return Kind::Form; }
 
@@ -80,10 +80,10 @@ public:
     // Drawing surface of the form (graphics stay until drawn over).
     PresSpace& ps() { return *ps_; }
 
-    // Text cells: the colour specification, text written at cells in one of its
+    // Text cells: the colour set, text written at cells in one of its
     // colour slots (0 standard, 1 enhanced, 4 unselected ...), the cursor.
-    void setColorSpec(std::string spec);
-    const std::string& colorSpec() const { return colorSpec_; }
+    void setColorSet(std::string colors);
+    const std::string& colorSet() const { return colorSet_; }
     // Writes text from (row, col) on; what passes the last column is cut.
     // The cursor moves behind the text.
     void writeAt(int row, int col, std::string_view text, int slot = 0);
@@ -120,7 +120,7 @@ private:
     ModalState modal_ = ModalState::Modeless;
     Pointer pointer_ = Pointer::Arrow;
     std::unique_ptr<PresSpace> ps_;
-    std::string colorSpec_ = "W/N, N/W, N/N, N/N, N/W";
+    std::string colorSet_ = "W/N, N/W, N/N, N/N, N/W";
     std::vector<CellColors> slots_;
     std::vector<std::string> cells_;
     std::vector<std::vector<CellColors>> colors_;
@@ -131,7 +131,7 @@ private:
 };
 
 // Opens a form on the desktop.
-Form* CreateForm(const FormSpec& spec);
+Form* CreateForm(const FormSetup& setup);
 
 // Application-modal forms in the order they became modal (newest last).
 const std::vector<Form*>& modalForms();

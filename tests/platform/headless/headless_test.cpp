@@ -30,8 +30,8 @@ public:
     std::vector<int> seen;
 };
 
-FormSpec spec(const std::string& title, int rows, int cols, Point pos = {}) {
-    FormSpec s;
+FormSetup setup(const std::string& title, int rows, int cols, Point pos = {}) {
+    FormSetup s;
     s.title = title;
     s.rows = rows;
     s.cols = cols;
@@ -62,7 +62,7 @@ protected:
 } // namespace
 
 TEST_F(HeadlessTest, BoundKeyNeverReachesTheWindowOthersDo) {
-    auto* f = Desktop().add<SpyForm>(spec("A", 10, 40));
+    auto* f = Desktop().add<SpyForm>(setup("A", 10, 40));
     SetAppWindow(f);
     SetAppFocus(f);
     int lookups = 0;
@@ -94,7 +94,7 @@ TEST_F(HeadlessTest, IdleTimerFiresWhileAReadWaits) {
 }
 
 TEST_F(HeadlessTest, NestedModalWaitsAndFocusComesBack) {
-    Form* a = CreateForm(spec("A", 10, 40));
+    Form* a = CreateForm(setup("A", 10, 40));
     a->setModal(ModalState::ApplicationModal);
     SetAppWindow(a);
     SetAppFocus(a);
@@ -103,7 +103,7 @@ TEST_F(HeadlessTest, NestedModalWaitsAndFocusComesBack) {
     bool refusedWhileB = true;
     openB->setAction([&] {
         FocusState saved = SaveFocus();
-        Form* b = CreateForm(spec("B", 5, 20));
+        Form* b = CreateForm(setup("B", 5, 20));
         b->setOwner(a);
         b->setModal(ModalState::ApplicationModal);
         SetAppWindow(b);
@@ -127,7 +127,7 @@ TEST_F(HeadlessTest, NestedModalWaitsAndFocusComesBack) {
 }
 
 TEST_F(HeadlessTest, KeysForAMultiLineEditAreTypedIntoIt) {
-    Form* f = CreateForm(spec("M", 10, 40));
+    Form* f = CreateForm(setup("M", 10, 40));
     auto* mle = f->add<Mle>(Rect{0, 0, 160, 64});
     SetAppWindow(f);
     SetAppFocus(mle);
@@ -173,7 +173,7 @@ TEST_F(HeadlessTest, MessageBoxAndDialogAnswersComeFromTheScript) {
 }
 
 TEST_F(HeadlessTest, MenuChoicesPassThroughTheQueue) {
-    Form* f = CreateForm(spec("Main", 42, 127, {0, 40}));
+    Form* f = CreateForm(setup("Main", 42, 127, {0, 40}));
     Menu& bar = f->menuBar();
     Menu* sub = bar.add<Menu>();
     sub->setTitle("~Vendite ");

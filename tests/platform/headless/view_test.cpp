@@ -14,7 +14,7 @@ using namespace headless;
 namespace {
 
 Form* form20x80(Headless&) {
-    FormSpec s;
+    FormSetup s;
     s.title = "Prova";
     s.rows = 20;
     s.cols = 80;

@@ -34,7 +34,7 @@ struct Screen {
     TabPage* tab;
 
     Screen() {
-        FormSpec s;
+        FormSetup s;
         s.title = "Prova";
         s.rows = 20;
         s.cols = 60;

@@ -46,7 +46,7 @@ struct BrowseForm {
     BrowseSurface* browse;
     QScrollBar* bar;
     BrowseForm() {
-        FormSpec s;
+        FormSetup s;
         s.rows = 20;
         s.cols = 40;
         form = CreateForm(s);

@@ -61,7 +61,7 @@ QImage png(Window& w) {
 struct MenuForm {
     Form* form;
     MenuForm() {
-        FormSpec s;
+        FormSetup s;
         s.rows = 10;
         s.cols = 40;
         s.pos = {50, 200};

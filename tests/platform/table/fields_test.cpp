@@ -88,7 +88,7 @@ TEST_F(Fields, NamesAndAliasesIgnoreLetterCase) {
 }
 
 TEST_F(Fields, ReadsATableWrittenByAnotherProgram) {
-    // A table as a later xBase program writes it: version 0x30, a 263-byte
+    // A table as a later DBF writer stores it: version 0x30, a 263-byte
     // block after the field descriptors, two records, one deleted.
     std::string h(32, '\0');
     h[0] = 0x30;

@@ -28,10 +28,10 @@ struct Rows {
 
 struct Fixture {
     Fixture(int rows) : data{rows} {
-        FormSpec spec;
-        spec.rows = 20;
-        spec.cols = 40;
-        form = CreateForm(spec);
+        FormSetup setup;
+        setup.rows = 20;
+        setup.cols = 40;
+        form = CreateForm(setup);
         // 6 lines of 16 pixels: a heading and 5 rows.
         b = form->add<BrowseSurface>(Rect{0, 0, 200, 96});
         b->addColumn({"N.", 40, [this] { return data.n ? std::to_string(data.cur) : std::string(); }, {}});

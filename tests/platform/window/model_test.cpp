@@ -25,7 +25,7 @@ TEST(Font, CompoundNamesAndStandIns) {
     EXPECT_EQ(installedFamily("Nessuno").family, "DejaVu Sans");
 }
 
-TEST(Color, NumbersRoundTripAndColourSpecs) {
+TEST(Color, NumbersRoundTripAndColourSets) {
     Color c = Color::fromNumber(GraMakeRGBColor({10, 20, 30}));
     EXPECT_EQ(c.kind(), Color::Kind::Rgb);
     EXPECT_EQ(c.rgbValue(), (Rgb{10, 20, 30}));
@@ -33,12 +33,12 @@ TEST(Color, NumbersRoundTripAndColourSpecs) {
     EXPECT_EQ(Color::fromNumber(15), Color::index(15));
     EXPECT_EQ(paletteRgb(15), (Rgb{192, 192, 192}));
 
-    auto spec = parseColorSpec("W/N*, W+/B, B/W, R/W, N/W*");
-    ASSERT_EQ(spec.size(), 5u);
-    EXPECT_EQ(spec[0].fg, (Rgb{192, 192, 192}));
-    EXPECT_EQ(spec[0].bg, (Rgb{128, 128, 128}));  // "*" brightens the background
-    EXPECT_EQ(spec[1].fg, (Rgb{255, 255, 255}));
-    EXPECT_EQ(spec[1].bg, (Rgb{0, 0, 170}));
+    auto slots = parseColorSet("W/N*, W+/B, B/W, R/W, N/W*");
+    ASSERT_EQ(slots.size(), 5u);
+    EXPECT_EQ(slots[0].fg, (Rgb{192, 192, 192}));
+    EXPECT_EQ(slots[0].bg, (Rgb{128, 128, 128}));  // "*" brightens the background
+    EXPECT_EQ(slots[1].fg, (Rgb{255, 255, 255}));
+    EXPECT_EQ(slots[1].bg, (Rgb{0, 0, 170}));
 }
 
 TEST(Geometry, RotationAndViewPortMapping) {
@@ -48,9 +48,9 @@ TEST(Geometry, RotationAndViewPortMapping) {
     EXPECT_NEAR(p.y, 10, 1e-9);
     EXPECT_NEAR(m.angle(), 90, 1e-9);
 
-    FormSpec spec;
-    spec.rows = spec.cols = 10;
-    Form* f = CreateForm(spec);
+    FormSetup setup;
+    setup.rows = setup.cols = 10;
+    Form* f = CreateForm(setup);
     PresSpace& ps = f->ps();
     ps.setViewPort({30, 40, 80, 160});  // moved origin, same extent
     Point d = ps.toDevice({5, 6});
@@ -67,10 +67,10 @@ TEST(Geometry, RotationAndViewPortMapping) {
 }
 
 TEST(Form, CellGeometryTextCellsAndDestroyForgetsFocus) {
-    FormSpec spec;
-    spec.rows = 20;
-    spec.pos = {100, 50};
-    Form* f = CreateForm(spec);
+    FormSetup setup;
+    setup.rows = 20;
+    setup.pos = {100, 50};
+    Form* f = CreateForm(setup);
     EXPECT_EQ(f->size(), (Size{640, 320}));
     EXPECT_EQ(f->cellPoint(2, 5), (Point{40, 272}));
     EXPECT_EQ(f->cellPoint(19.5, 0.5), (Point{4, -8}));
