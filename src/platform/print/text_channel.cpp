@@ -9,7 +9,7 @@ bool TextChannel::open(const std::string& path) {
     file_ = std::fopen(path.c_str(), "wb");
     if (!file_) return false;
     path_ = path;
-    row_ = col_ = 0;
+    row_ = col_ = head_ = 0;
     written_ = 0;
     return true;
 }
@@ -41,19 +41,22 @@ void TextChannel::say(int row, int col, std::string_view text) {
     if (row > row_) {
         for (int i = row_; i < row; ++i) put("\r\n");
         row_ = row;
-        col_ = 0;
-    } else if (row < row_ || col < col_) {
-        // The head goes back to the start of the line; the row stays where it is.
-        put("\r");
-        col_ = 0;
+        head_ = 0;
     }
-    if (col > col_) {
-        buffer_.append(static_cast<std::size_t>(col - col_), ' ');
-        written_ += static_cast<std::size_t>(col - col_);
-        col_ = col;
+    col_ = col;
+    // A move that writes nothing only changes the position; the head follows
+    // when something is written there.
+    if (text.empty()) return;
+    if (col < head_) {
+        put("\r");
+        head_ = 0;
+    }
+    if (col > head_) {
+        buffer_.append(static_cast<std::size_t>(col - head_), ' ');
+        written_ += static_cast<std::size_t>(col - head_);
     }
     put(text);
-    col_ += static_cast<int>(text.size());
+    col_ = head_ = col + static_cast<int>(text.size());
 }
 
 void TextChannel::write(std::string_view bytes) {

@@ -49,7 +49,7 @@ public:
     void say(int row, int col, std::string_view text);
     int prow() const { return row_; }
     int pcol() const { return col_; }
-    void setPrc(int row, int col) { row_ = row; col_ = col; }
+    void setPrc(int row, int col) { row_ = row; col_ = head_ = col; }
 
     // Streaming output: bytes as they are, when the printer is on.
     void write(std::string_view bytes);
@@ -65,7 +65,7 @@ private:
     std::string path_;
     std::string buffer_;
     std::size_t written_ = 0;
-    int row_ = 0, col_ = 0;
+    int row_ = 0, col_ = 0, head_ = 0;  // head_: the column the head is really at
     bool device_ = false, printerOn_ = false, console_ = true;
 };
 
