@@ -10,6 +10,7 @@ packages=(
   libsodium-dev unixodbc-dev libzip-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation
   python3 python3-dbfread
+  cups cups-client poppler-utils
 )
 
 missing=()

@@ -64,11 +64,17 @@ std::string lptMessage(const std::string& port) {
 // The graphic printer of the job, or nullptr when cancelled.
 std::unique_ptr<prn::PrintDocument> openPrinter(const std::string& cStampante) {
     prn::PrintService& service = prn::printService();
+    const auto orient = num("prn_orient", 1) == 2 ? prn::Orientation::Landscape : prn::Orientation::Portrait;
+    if (const std::string pdf = base::Trim(text("prn_pdf")); !pdf.empty()) {
+        std::optional<std::filesystem::path> p = base::resolveDataPath(pdf, base::Parent::Allow);
+        std::unique_ptr<prn::PrintDocument> doc = p ? service.openPdf(p->string(), orient) : nullptr;
+        if (!doc) ui::Msg("Printer", "Impossibile scrivere il file PDF;" + pdf, "K", "X");
+        return doc;
+    }
     if (service.printers().empty()) {
         ui::Msg("Printer", "Nessuna stampante Grafica configurata", "K", "X");
         return nullptr;
     }
-    const auto orient = num("prn_orient", 1) == 2 ? prn::Orientation::Landscape : prn::Orientation::Portrait;
     const int copies = std::max(1, static_cast<int>(num("prn_copies", 1)));
     prn::PrinterSetup setup{service.defaultPrinter(), orient, copies};
     if (cStampante.empty()) {

@@ -10,6 +10,8 @@
 //
 // Settings read: prn_size, prn_device, prn_orient, prn_copies, prn_color,
 // sys_XprLMargin, sys_XprBMargin, sys_XprIsLogo, sys_dbf, DEF_FONTHEIGHT.
+// A device-1 job writes the PDF file named by prn_pdf instead, when that is
+// set (no dialog; the name resolved in the data folder).
 // Set: sys_larg, sys_alt, prn_txt, prn_maxrow, prn_maxcol, prn_port.
 #include <optional>
 #include <string>
