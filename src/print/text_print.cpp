@@ -100,7 +100,10 @@ bool loadRow(table::WorkArea& w) {
         }
         put(f.var, expr);
     }
-    if (int pos = w.fieldPos("PPLEN"); pos > 0 && w.fieldGet(pos).isNumber()) put("prn_plen", w.fieldGet(pos).number());
+    // A row without a page length (0 or blank) keeps the default: a page of
+    // no lines would put every line on a page of its own.
+    if (int pos = w.fieldPos("PPLEN"); pos > 0 && w.fieldGet(pos).isNumber() && w.fieldGet(pos).number() > 0)
+        put("prn_plen", w.fieldGet(pos).number());
     return true;
 }
 

@@ -129,7 +129,7 @@ TEST_F(TextPrintTest, OneRowLoadsItsCodesAndPageLengthAndTheAttributesReachThePr
 }
 
 TEST_F(TextPrintTest, SeveralRowsAskWithThePickListOpenOnTheRoutinesPrinter) {
-    makePrinters({printerRow("Primo", "FILE_1.TXT", "laser", {}, 50), printerRow("Secondo", "lpt1", "printer", {}, 40),
+    makePrinters({printerRow("Primo", "FILE_1.TXT", "laser", {}, 50), printerRow("Secondo", "lpt1", "printer", {}, 0),
                   printerRow("Terzo", "FILE_3.TXT", "printer", {{"PINIT", "'I'"}}, 30),
                   printerRow("Altrui", "FILE_8.TXT", {}, {}, 0, 8)});
     macro::PrivateScope scope;
@@ -139,7 +139,7 @@ TEST_F(TextPrintTest, SeveralRowsAskWithThePickListOpenOnTheRoutinesPrinter) {
     hl.script(event::K_ENTER);
     ASSERT_TRUE(sel_prn(7));
     EXPECT_EQ(text("sys_prn"), "lpt1");
-    EXPECT_EQ(num("prn_plen"), 40);
+    EXPECT_EQ(num("prn_plen"), 70);  // a row without page length keeps the default
 
     // A letter moves to the next name beginning with it.
     hl.type("t\r");
