@@ -15,13 +15,7 @@ using namespace print;
 class ListingTest : public PrintTest {
 protected:
     ListingTest() {
-        for (const char* v : {"sys_XprLMargin", "sys_XprBMargin", "sys_XprIsLogo"}) macro::setPublic(v, 0);
-        macro::setPublic("prn_device", 1);
-        macro::setPublic("prn_orient", 1);
-        macro::setPublic("prn_copies", 1);
-        macro::setPublic("prn_color", 3);
-        macro::setPublic("prn_size", 1);
-        macro::setPublic("prn_fill", true);
+        graphicJob(3);
         addPrinter();
     }
     // ARTICOLI with n rows: CODICE "A001" ..., DESCR, PREZZO i * 1.5.

@@ -77,6 +77,17 @@ protected:
         hl.prints().addPrinter(name, p);
     }
 
+    // The settings a graphic job reads: device 1, portrait, one copy, size 1,
+    // the colour given, fill; no margins, logo or site adjustments.
+    void graphicJob(int colour) {
+        for (const char* v : {"sys_XprLMargin", "sys_XprBMargin", "sys_XprIsLogo", "sys_XprIsFlat", "sys_XprIsBW"})
+            macro::setPublic(v, 0);
+        for (const char* v : {"prn_device", "prn_orient", "prn_copies", "prn_size"}) macro::setPublic(v, 1);
+        macro::setPublic("prn_color", colour);
+        macro::setPublic("prn_fill", true);
+        macro::setPublic("prn_pdf", "");
+    }
+
     std::string file(const std::string& name) const { return testsupport::readFile(dir_ / name); }
 
     devices::RecordingLauncher launcher;

@@ -17,15 +17,7 @@ using namespace print;
 
 class PrintJobTest : public PrintTest {
 protected:
-    PrintJobTest() {
-        for (const char* v : {"sys_XprLMargin", "sys_XprBMargin", "sys_XprIsLogo", "sys_XprIsFlat", "sys_XprIsBW"})
-            macro::setPublic(v, 0);
-        macro::setPublic("prn_device", 1);
-        macro::setPublic("prn_orient", 1);
-        macro::setPublic("prn_copies", 1);
-        macro::setPublic("prn_color", 1);
-        macro::setPublic("prn_size", 1);
-    }
+    PrintJobTest() { graphicJob(1); }
     const headless::PrintedJob& job(std::size_t i = 0) { return *hl.prints().jobs().at(i); }
     std::string formTitle() { return ui::topForm() ? ui::topForm()->title() : std::string(); }
 };

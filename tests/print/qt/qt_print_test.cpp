@@ -51,14 +51,7 @@ std::string waitFor(const std::filesystem::path& path, std::size_t bytes) {
 class QtPrintTest : public PrintTest {
 protected:
     QtPrintTest() {
-        for (const char* v : {"sys_XprLMargin", "sys_XprBMargin", "sys_XprIsLogo"}) macro::setPublic(v, 0);
-        macro::setPublic("prn_device", 1);
-        macro::setPublic("prn_orient", 1);
-        macro::setPublic("prn_copies", 1);
-        macro::setPublic("prn_color", 3);
-        macro::setPublic("prn_size", 1);
-        macro::setPublic("prn_fill", true);
-        macro::setPublic("prn_pdf", "");
+        graphicJob(3);
         qtui::installPdfWriter();
     }
     ~QtPrintTest() override {
