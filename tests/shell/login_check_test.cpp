@@ -60,6 +60,8 @@ TEST_F(LoginCheckTest, ChecksInTheirOrder) {
         // a passed check holds the record's lock until the tables are closed
         table::WorkArea* wa = table::area("USER");
         ASSERT_NE(wa, nullptr);
-        if (r.ok) EXPECT_EQ(wa->lockList(), std::vector<std::uint32_t>{c.record});
+        if (r.ok) {
+            EXPECT_EQ(wa->lockList(), std::vector<std::uint32_t>{c.record});
+        }
     }
 }
