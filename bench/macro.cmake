@@ -1,1 +1,1 @@
-quivo_bench(macro_bench macro_bench.cpp DEPS macro)
+quivo_bench(macro_bench macro_bench.cpp DEPS macro table dictionary)

@@ -1,7 +1,9 @@
 #include "platform/base/numbers.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace base {
 namespace {
@@ -17,60 +19,100 @@ double readDouble(std::string_view text) {
 
 } // namespace
 
-double Round(double x, int decimals) {
-    if (!std::isfinite(x)) return x;
-    // Scale by multiplying or dividing with an exact power of ten (10^-n is not).
-    const double scale = std::pow(10.0, decimals < 0 ? -decimals : decimals);
-    double v = decimals < 0 ? x / scale : x * scale;
-    // The shortest decimal text that reads back as v carries the value the user
-    // typed (2.675 * 100 = 267.49999999999997 reads as "267.5"), so round that.
+namespace {
+
+constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
+                              1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+constexpr int kMaxPower = 18;
+// Below 2^53 every whole double is exact.
+constexpr double kExactWhole = 9e15;
+
+// v rounded half away from zero as the decimal value it stands for: the
+// shortest text that reads back as v carries the value the user typed
+// (2.675 * 100 = 267.49999999999997 reads as "267.5"), so that is rounded.
+double roundScaledSlow(double v) {
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
     double corrected = readDouble(std::string_view(buf, static_cast<std::size_t>(res.ptr - buf)));
-    double r = corrected < 0 ? -std::floor(-corrected + 0.5) : std::floor(corrected + 0.5);
+    return corrected < 0 ? -std::floor(-corrected + 0.5) : std::floor(corrected + 0.5);
+}
+
+// The same for 0 <= v < 2^53. The 15-digit text moves v by less than 5e-15 of
+// it, which decides the result only when v lies that close to a half; every
+// other v rounds by its own fraction.
+double roundScaledSmall(double v) {
+    const double whole = std::floor(v);
+    const double fraction = v - whole;
+    if (std::fabs(fraction - 0.5) > 1e-13 * std::max(1.0, v)) return fraction > 0.5 ? whole + 1 : whole;
+    return roundScaledSlow(v);
+}
+
+} // namespace
+
+double Round(double x, int decimals) {
+    if (!std::isfinite(x)) return x;
+    if (decimals >= 0 && decimals <= kMaxPower && std::fabs(x) * kPowers[decimals] < kExactWhole) {
+        const double r = roundScaledSmall(std::fabs(x) * kPowers[decimals]) / kPowers[decimals];
+        return r == 0 ? 0.0 : x < 0 ? -r : r;
+    }
+    // Scale by multiplying or dividing with an exact power of ten (10^-n is not).
+    const double scale = std::pow(10.0, decimals < 0 ? -decimals : decimals);
+    double v = decimals < 0 ? x / scale : x * scale;
+    double r = roundScaledSlow(v);
     r = decimals < 0 ? r * scale : r / scale;
     return r == 0 ? 0.0 : r;  // no negative zero
+}
+
+int roundedDigits(double n, int decimals, char* buf, bool& negative) {
+    if (decimals < 0) decimals = 0;
+    char* const end = buf + kDigitsRoom;
+    char* p = end;
+    const double magnitude = std::fabs(n);
+    // Whole numbers and amounts whose scaled value is exact: the digits come
+    // straight from an integer (the numeric parts of index keys, amounts).
+    double scaled = -1;
+    if (decimals <= 20 && magnitude < kExactWhole && n == std::trunc(n)) {
+        for (int i = 0; i < decimals; ++i) *--p = '0';
+        scaled = magnitude;
+    } else if (decimals <= kMaxPower && std::isfinite(n) && magnitude * kPowers[decimals] < kExactWhole) {
+        scaled = roundScaledSmall(magnitude * kPowers[decimals]);
+        auto u = static_cast<unsigned long long>(scaled);
+        for (int i = 0; i < decimals; ++i, u /= 10) *--p = static_cast<char>('0' + u % 10);
+        scaled = static_cast<double>(u);
+    }
+    if (scaled >= 0) {
+        if (decimals > 0) *--p = '.';
+        auto u = static_cast<unsigned long long>(scaled);
+        do {
+            *--p = static_cast<char>('0' + u % 10);
+            u /= 10;
+        } while (u);
+        negative = n < 0 && std::any_of(p, end, [](char c) { return c > '0'; });
+        const auto len = static_cast<int>(end - p);
+        std::memmove(buf, p, static_cast<std::size_t>(len));
+        return len;
+    }
+    const double r = Round(n, decimals);
+    if (!std::isfinite(r) || std::fabs(r) >= 1e300) return -1;
+    auto res = std::to_chars(buf, end, std::fabs(r), std::chars_format::fixed, decimals);
+    if (res.ec != std::errc()) return -1;
+    negative = r < 0;
+    return static_cast<int>(res.ptr - buf);
 }
 
 void appendStr(std::string& out, double n, int width, int decimals) {
     if (decimals < 0) decimals = 0;
     if (width < 0) width = 10 + (decimals > 0 ? decimals + 1 : 0);
-    char buf[512];
-    char* end = buf + sizeof buf;
-    char* p = end;
-    if (decimals <= 20 && std::fabs(n) < 9e15 && n == std::trunc(n)) {
-        // Below 2^53 a whole double is exact and rounding leaves it as it is: the
-        // digits come straight from the integer (the numeric parts of index keys).
-        for (int i = 0; i < decimals; ++i) *--p = '0';
-        if (decimals > 0) *--p = '.';
-        auto u = static_cast<unsigned long long>(std::fabs(n));
-        do {
-            *--p = static_cast<char>('0' + u % 10);
-            u /= 10;
-        } while (u);
-        if (n < 0) *--p = '-';
-    } else {
-        const double r = Round(n, decimals);
-        if (!std::isfinite(r) || std::fabs(r) >= 1e300) {
-            out.append(static_cast<std::size_t>(width), '*');
-            return;
-        }
-        auto res = std::to_chars(buf, end, r, std::chars_format::fixed, decimals);
-        if (res.ec != std::errc()) {
-            out.append(static_cast<std::size_t>(width), '*');
-            return;
-        }
-        p = buf;
-        end = res.ptr;
-        if (*p == '-' && r == 0) ++p;  // no "-0.00"
-    }
-    const auto len = static_cast<int>(end - p);
-    if (len > width) {
+    char buf[kDigitsRoom];
+    bool negative = false;
+    const int len = roundedDigits(n, decimals, buf, negative);
+    if (len < 0 || len + negative > width) {
         out.append(static_cast<std::size_t>(width), '*');
         return;
     }
-    out.append(static_cast<std::size_t>(width - len), ' ');
-    out.append(p, static_cast<std::size_t>(len));
+    out.append(static_cast<std::size_t>(width - len - negative), ' ');
+    if (negative) out += '-';
+    out.append(buf, static_cast<std::size_t>(len));
 }
 
 std::string Str(double n, int width, int decimals) {

@@ -18,6 +18,13 @@ std::string Str(double n, int width = -1, int decimals = -1);
 // field after the other, for every record of a rebuild.
 void appendStr(std::string& out, double n, int width = -1, int decimals = -1);
 
+// The digits of |n| rounded to `decimals` as STR writes them ("1234.50": no
+// sign, no blanks, a point only with decimals) at the start of `buf`, which
+// holds kDigitsRoom bytes. Returns their count, or -1 when n is not finite or
+// too large to write; `negative` tells whether the rounded value is below zero.
+inline constexpr int kDigitsRoom = 400;
+int roundedDigits(double n, int decimals, char* buf, bool& negative);
+
 // STRZERO(n, width, decimals): as Str with leading zeros (a minus sign, when
 // present, stays first).
 std::string StrZero(double n, int width, int decimals = 0);

@@ -100,36 +100,34 @@ std::string numberThroughTemplate(double n, std::string_view tmpl, Separators se
     int intPositions = 0;
     for (std::size_t i = 0; i < end; ++i) intPositions += isDigitPosition(tmpl[i]);
 
-    // The digits of |n| rounded, as "123.45"; STR does the rounding.
-    const std::string digits = Alltrim(Str(std::fabs(n), 60, decimals));
-    const bool negative = Round(n, decimals) < 0;
-    std::string intDigits = digits.substr(0, digits.find('.'));
-    const std::string fraction = decimals > 0 ? digits.substr(digits.find('.') + 1) : std::string();
+    // The digits of |n| rounded, as "123.45".
+    char digits[kDigitsRoom];
+    bool negative = false;
+    const int length = roundedDigits(n, decimals, digits, negative);
+    int intLength = decimals > 0 ? length - decimals - 1 : length;
     // A lone zero unit shows ("  0.50") only where the template has room for it.
-    if (intDigits == "0" && intPositions == 0) intDigits.clear();
-    const int needed = static_cast<int>(intDigits.size()) + (negative ? 1 : 0);
+    if (intLength == 1 && digits[0] == '0' && intPositions == 0) intLength = 0;
 
     std::string out(tmpl);
-    if (digits[0] == '*' || needed > intPositions) {
-        for (char& c : out)
-            if (isDigitPosition(c) || c == '.' || c == ',') c = '*';
+    if (point != std::string_view::npos) out[point] = sep.decimal;
+    if (length < 0 || intLength + (negative ? 1 : 0) > intPositions) {
+        // Too big: asterisks over the digits, the decimal mark in its place.
+        for (std::size_t i = 0; i < out.size(); ++i)
+            if (i != point && (isDigitPosition(out[i]) || out[i] == ',' || out[i] == '.')) out[i] = '*';
         return out;
     }
     if (point != std::string_view::npos) {
-        // A point with no decimal positions after it ("999." + no decimals)
-        // would show a lone separator after the units; it stays blank.
-        out[point] = decimals > 0 ? sep.decimal : ' ';
-        std::size_t fi = 0;
+        const char* fraction = digits + length - decimals;
         for (std::size_t i = point + 1; i < out.size(); ++i)
-            if (isDigitPosition(out[i])) out[i] = fraction[fi++];
+            if (isDigitPosition(out[i])) out[i] = *fraction++;
     }
     // Integer positions, right to left: the digits, then the sign, then fill.
-    int di = static_cast<int>(intDigits.size()) - 1;
+    int di = intLength - 1;
     bool signPlaced = !negative;
     for (std::size_t k = end; k-- > 0;) {
         const char t = tmpl[k];
         if (isDigitPosition(t)) {
-            if (di >= 0) out[k] = intDigits[static_cast<std::size_t>(di--)];
+            if (di >= 0) out[k] = digits[di--];
             else if (!signPlaced) { out[k] = '-'; signPlaced = true; }
             else out[k] = t == '*' || t == '$' ? t : ' ';
         } else if (t == ',') {
@@ -140,24 +138,30 @@ std::string numberThroughTemplate(double n, std::string_view tmpl, Separators se
 }
 
 std::string numberThrough(double n, const Picture& p) {
-    const int decimals = p.tmpl.empty() ? computedDecimals() : templateDecimals(p.tmpl);
-    const double rounded = Round(n, decimals);
     const Separators sep{p.european ? ',' : decimalSeparator(), p.european ? '.' : thousandsSeparator(),
                          p.tmpl.find('*') != std::string_view::npos   ? '*'
                          : p.tmpl.find('$') != std::string_view::npos ? '$'
                                                                        : ' '};
-    const bool debit = p.debit && rounded < 0;
     std::string out;
+    bool below = false, above = false;  // the sign of the number as shown
     if (p.tmpl.empty()) {
-        out = defaultNumber(debit ? -n : n);
+        const int decimals = n == std::trunc(n) ? 0 : computedDecimals();
+        const double rounded = Round(n, decimals);
+        below = rounded < 0;
+        above = rounded > 0;
+        out = defaultNumber(p.debit && below ? -n : n);
         if (auto dot = out.find('.'); dot != std::string::npos) out[dot] = sep.decimal;
     } else {
-        out = numberThroughTemplate(debit ? -n : n, p.tmpl, sep);
+        const double rounded = Round(n, templateDecimals(p.tmpl));
+        below = rounded < 0;
+        above = rounded > 0;
+        out = numberThroughTemplate(p.debit && below ? -n : n, p.tmpl, sep);
     }
-    if (p.zeroBlank && rounded == 0) return std::string(out.size(), ' ');
+    // Z blanks a zero, not a number that only shows as one.
+    if (p.zeroBlank && n == 0) return std::string(out.size(), ' ');
     if (p.left) out = Padr(Ltrim(out), static_cast<int>(out.size()));
-    if (debit) out += " DB";
-    if (p.credit && rounded > 0) out += " CR";
+    if (p.debit && below) out += " DB";
+    if (p.credit && above) out += " CR";
     return out;
 }
 

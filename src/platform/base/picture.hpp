@@ -4,7 +4,7 @@
 // A picture is "@" and function letters up to the first blank, then a template
 // (either part may be missing). Functions, in any letter case:
 //   !  upper case          E  decimal comma and point thousands; dates DD/MM/YYYY
-//   B  numbers left-aligned Z  a number that rounds to zero shows as blanks
+//   B  numbers left-aligned Z  a zero shows as blanks (0.3 under "@Z 999." does not)
 //   C  " CR" after a positive number      X  " DB" after a negative one (no sign)
 //   R  template characters that are not picture positions are inserted; without
 //      R they take the place of the text's character at that position
@@ -16,9 +16,10 @@
 // ends). For numbers: 9 and # are digit positions, * and $ digit positions that
 // fill the unused ones with themselves, "." the decimal point, "," a thousands
 // separator shown only between digits (a point with no decimal position after
-// it shows as a blank); the number is rounded to the decimals of the template
-// and right-aligned in its width, the minus sign just left of the first digit;
-// a number that does not fit fills every position with "*".
+// it still shows: "999." gives "123."); the number is rounded to the decimals
+// of the template and right-aligned in its width, the minus sign just left of
+// the first digit; a number that does not fit shows "*" in every digit and
+// separator position and keeps the decimal mark ("99.99" gives "**.**").
 // Logicals: "T"/"F", or "Y"/"N" with a Y template.
 // The point and comma shown are the run-time separators (settings.hpp) unless E.
 // Without a template: texts as they are, dates as DTOC, logicals "T"/"F", and

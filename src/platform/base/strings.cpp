@@ -62,8 +62,8 @@ std::string Substr(std::string_view s, int start, int count) {
     if (start < 0) start = len + start + 1;
     if (start < 1) start = 1;  // SUBSTR(s, 0, n) reads from the first character
     if (start > len) return {};
+    if (count <= 0) return {};
     const std::size_t from = static_cast<std::size_t>(start - 1);
-    if (count < 0) return std::string(s.substr(from));
     return std::string(s.substr(from, static_cast<std::size_t>(count)));
 }
 

@@ -10,8 +10,10 @@ std::string Padr(std::string_view s, int width, char fill = ' ');  // cut or pad
 std::string Padl(std::string_view s, int width, char fill = ' ');  // cut (keeps the left) or pad left
 std::string Padc(std::string_view s, int width, char fill = ' ');  // centred
 // SUBSTR(s, start, count): start 1-based; a negative start counts from the end;
-// start beyond the end gives "". count < 0 means "to the end".
-std::string Substr(std::string_view s, int start, int count = -1);
+// start beyond the end gives "". A count of zero or less gives ""; kToEnd (the
+// count left out) takes the rest of the text.
+inline constexpr int kToEnd = 0x7fffffff;
+std::string Substr(std::string_view s, int start, int count = kToEnd);
 std::string Left(std::string_view s, int count);
 std::string Right(std::string_view s, int count);
 // AT / RAT: 1-based position of the needle, 0 when absent (or needle empty).

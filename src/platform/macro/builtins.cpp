@@ -111,7 +111,7 @@ void addTexts(FunctionTable& t) {
     pad(t, "PADL", [](const std::string& s, int n, char c) { return base::Padl(s, n, c); });
     pad(t, "PADC", [](const std::string& s, int n, char c) { return base::Padc(s, n, c); });
     t.add("SUBSTR", [](Args a) -> Value {
-        return base::Substr(text(a, 0, "SUBSTR"), integer(a, 1, "SUBSTR"), integer(a, 2, "SUBSTR", -1));
+        return base::Substr(text(a, 0, "SUBSTR"), integer(a, 1, "SUBSTR"), integer(a, 2, "SUBSTR", base::kToEnd));
     });
     t.add("LEFT", [](Args a) -> Value { return base::Left(text(a, 0, "LEFT"), integer(a, 1, "LEFT")); });
     t.add("RIGHT", [](Args a) -> Value { return base::Right(text(a, 0, "RIGHT"), integer(a, 1, "RIGHT")); });

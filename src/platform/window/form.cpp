@@ -82,10 +82,13 @@ void Form::setColorSet(std::string colors) {
 }
 
 void Form::writeAt(int row, int col, std::string_view text, int slot) {
+    writeAt(row, col, text, slot >= 0 && slot < static_cast<int>(slots_.size()) ? slots_[slot] : CellColors{});
+}
+
+void Form::writeAt(int row, int col, std::string_view text, CellColors c) {
     curRow_ = row;
     curCol_ = col + static_cast<int>(text.size());
     if (row < 0 || row >= rows_) return;
-    CellColors c = slot >= 0 && slot < static_cast<int>(slots_.size()) ? slots_[slot] : CellColors{};
     for (size_t i = 0; i < text.size(); ++i) {
         int x = col + static_cast<int>(i);
         if (x < 0) continue;

@@ -87,6 +87,8 @@ public:
     // Writes text from (row, col) on; what passes the last column is cut.
     // The cursor moves behind the text.
     void writeAt(int row, int col, std::string_view text, int slot = 0);
+    // The same in colours of its own (an input field's colour specification).
+    void writeAt(int row, int col, std::string_view text, CellColors colors);
     void clearCells();
     const std::string& cellRow(int row) const { return cells_.at(row); }
     // True when text was written at the cell since the last clear (only written

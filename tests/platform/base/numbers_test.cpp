@@ -55,6 +55,19 @@ TEST(Numbers, StrOfWholeNumbers) {
     EXPECT_EQ(key, "2026000123  7");
 }
 
+// Amounts with decimals round from their scaled value unless it lies next to a
+// half, where the decimal value decides: both sides of that line.
+TEST(Numbers, StrOfAmounts) {
+    struct Case { double n; int width, decimals; const char* text; };
+    const Case cases[] = {
+        {1.005, 5, 2, " 1.01"},       {1.0049999, 5, 2, " 1.00"},    {-2.5, 3, 0, " -3"},
+        {0.045, 4, 2, "0.05"},        {-0.0049, 5, 2, " 0.00"},      {0.999, 4, 2, "1.00"},
+        {1234567.125, 10, 2, "1234567.13"}, {123456.7849, 9, 2, "123456.78"},
+        {-98765.4321, 10, 3, "-98765.432"}, {0.5, 3, 0, "  1"},      {12.34, 9, 6, "12.340000"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Str(c.n, c.width, c.decimals), c.text) << c.n;
+}
+
 TEST(Numbers, ValReadsUpToTheFirstForeignCharacter) {
     struct Case {
         const char* text;

@@ -9,6 +9,8 @@ TEST(Strings, PositionsAndPaddingCountBytes) {
     EXPECT_EQ(Substr("abcdef", 0, 2), "ab");
     EXPECT_EQ(Substr("abcdef", -2), "ef");
     EXPECT_EQ(Substr("abcdef", 7), "");
+    EXPECT_EQ(Substr("abcdef", 2, 0), "");
+    EXPECT_EQ(Substr("abcdef", 2, -1), "");
     EXPECT_EQ(Left("abc", 5), "abc");
     EXPECT_EQ(Right("abc", 2), "bc");
     EXPECT_EQ(Padr("ab", 4), "ab  ");

@@ -46,7 +46,8 @@ TEST(Grammar, EvaluatesEveryForm) {
         {"(1, 2)", 2},
         // functions
         {"LEN('abc')", 3}, {"CHR(27)+'E'", "\x1b" "E"}, {"SUBSTR('ABCDEF',2,3)", "BCD"},
-        {"SUBSTR('ABCDEFGHIJ',6)", "FGHIJ"}, {"RIGHT('S17',2)+LEFT('S17',1)", "17S"},
+        {"SUBSTR('ABCDEFGHIJ',6)", "FGHIJ"},
+        {"SUBSTR('ABCDEF',2,0)+SUBSTR('ABCDEF',2,-3)+SUBSTR('ABC',2,-1+0)", ""}, {"RIGHT('S17',2)+LEFT('S17',1)", "17S"},
         {"Padl(\"@K! 999999999.9999\",14+ 2)", "@K! 999999999.99"}, {"STR(7,3,0)", "  7"},
         {"STR(1234,3,0)", "***"}, {"STR(3.14159,6,2)", "  3.14"}, {"STR(-2,4)", "  -2"}, {"STRZERO(5,3)", "005"},
         {"ALLTRIM('  x ')", "x"}, {"VALTYPE({})", "A"}, {"EMPTY('  ')", true}, {"AT('C','ABC')", 3},

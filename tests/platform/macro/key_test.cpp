@@ -37,6 +37,7 @@ TEST(KeyExpression, BuildsTheKeysOfTheDictionary) {
         {"DTOS(DATA)+NUM_FAT", "        000123"},
         {"DAT_SCO", base::Date::fromYmd(2023, 12, 31)},
         {"STAG+SUBSTR(SGL_ORDEXT,6,15)", "S17012345678901234"},
+        {"STAG+SUBSTR(SGL_ORDEXT,6,-1)+SUBSTR(COD,2)", "S1717"},
         {"RIGHT(COD,2)+LEFT(COD,1)", "17S"},
         {"STR(ID_MYSQL,11,0)", "       4711"},
         {"COD_ART", "ART1      "},

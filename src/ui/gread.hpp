@@ -1,0 +1,33 @@
+#pragma once
+// GRead: the read nearly every form runs, in plain (0), record-edit (1) or
+// view-only (-1) mode; and the small functions screens use around it.
+#include <optional>
+#include <string_view>
+
+#include "platform/base/value.hpp"
+#include "platform/get/get.hpp"
+
+namespace ui {
+
+// Reads `list` from nStartpos (0: the first field) until a key that means
+// something to the screen: 65570 confirm (PgDn, Enter outside mode 1, "S"),
+// 65569 delete (PgUp; in mode 1 after "K" to "Confermi cancellazione
+// Record?"), 27 leave (Esc, the close box, "N" to "Salvo i dati modificati?",
+// which first restores the record), or any code with a bound action.
+// Takes no lock and moves no record.
+int GRead(const get::GetList& list, int nCtrl = 0, int nStartpos = 0);
+
+// The values of every field of the current record of the current work area.
+base::Value SaveRecord();
+// Writes them back, field by field; true.
+bool RestRecord(const base::Value& oldVal);
+// One column of every record of table cDbf in its current order (xField a
+// number, a name, or nil for field 1); work area and record stay as they were.
+base::Value ArrLoad(std::string_view cDbf, const base::Value& xField = {});
+// Validation of code fields: the active field's value trimmed and zero-filled
+// on the left to its length; true.
+bool riempi();
+// True, after "Campo VUOTO non Consentito.", for an empty value.
+bool IsEmpty(const base::Value& xValore);
+
+} // namespace ui

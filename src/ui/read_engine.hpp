@@ -1,0 +1,57 @@
+#pragma once
+// The program's field reader: reads the active field of the running read from
+// the application's event queue. Bound events, hot keys, the keystroke
+// recorder, stepping, pickers, the right-click menu, clipboard keys, clicks and
+// window events become edits of the field, commands of its kind and exit
+// states. The read status and the modal read are platform/get's (read.hpp);
+// these are the program's parts of them.
+#include <string>
+#include <vector>
+
+#include "platform/base/value.hpp"
+#include "platform/event/key_bindings.hpp"
+#include "platform/get/read.hpp"
+
+namespace ui {
+
+using get::Get;
+using get::GetList;
+using get::GetPtr;
+
+// ReadStatus(): the read status, with this reader installed as the one the
+// modal read uses (idempotent; GRead and READMODAL below call it).
+get::ReadStatus& ReadStatus();
+// The modal read with this reader (tabbed screens run it themselves).
+bool READMODAL(const GetList& list, int nPos = 0);
+
+// GetEventReader(obj): reads the field until it has an exit state that its
+// post-validation accepts.
+void GetEventReader(Get& obj);
+// GetHandleEvent: one event for the field.
+void GetHandleEvent(Get& oGet, int nEvent, const base::Value& mp1, const base::Value& mp2,
+                    event::EventTarget* obj);
+// GetDoSetEvent: runs a bound event's action for the field (a pending edit is
+// validated first; `updated` survives the action). Returns the action's result.
+base::Value GetDoSetEvent(const event::Action& bEventBlock, const base::Value& mp1, const base::Value& mp2,
+                          event::EventTarget* obj, Get& oGet);
+// Ends the active field (validate, assign, unfocus); always true.
+bool GetKillActive();
+GetPtr GetLastActive();
+// The field list of the read in progress and the active field's position.
+const GetList& Getlist();
+int GetListPos();
+// Returns useAppEvent as it was; a logical argument becomes the new value.
+bool GetEnableEvents(const base::Value& lOnOff = {});
+// Puts the cursor of the focused field under screen column nMouseCol.
+void GetToMousePos(Get& oGet, int nMouseCol);
+
+// The keystroke recorder (module-wide: recording flag and recorded keys).
+struct KeyRecorder {
+    bool lBuffer = false;
+    bool recorded = false;          // a recording was made since the start
+    std::vector<int> aBuffer;
+    int replayDepth = 0;            // replays running (a replay key recorded in its own list)
+};
+KeyRecorder& keyRecorder();
+
+} // namespace ui
