@@ -70,6 +70,8 @@ bool MyError(const std::exception& oBJ) {
         // The question itself failed: the report is still worth keeping.
     }
     appendErrorLog(report);
+    // The way out closes every table, so no lock outlives the program.
+    closeEveryTable();
     endProgram(1);
 }
 

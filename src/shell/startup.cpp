@@ -17,6 +17,7 @@
 #include "platform/base/settings.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
+#include "platform/get/read.hpp"
 #include "platform/event/key_bindings.hpp"
 #include "platform/event/queue.hpp"
 #include "platform/macro/call_stack.hpp"
@@ -222,7 +223,7 @@ bool Carica() {
 }
 
 bool Conferma() {
-    const bool fieldActive = macro::functionExists("GetActive") && isTrue(macro::callFunction("GetActive"));
+    const bool fieldActive = get::GETACTIVE() != nullptr;
     event::PostAppEvent(fieldActive ? event::K_PGDN : kBrowseEdit);
     return true;
 }

@@ -1,4 +1,6 @@
 #include "dictionary/z_menu.hpp"
+#include "platform/base/error.hpp"
+#include "platform/devices/registry.hpp"
 #include "platform/event/codes.hpp"
 #include "shell/computer_time.hpp"
 #include "platform/macro/call_stack.hpp"
@@ -108,4 +110,101 @@ TEST_F(FprTest, TheEventLoopRunsAMenuChoiceAndClosesItsTables) {
     EXPECT_TRUE(seen_.ran);
     EXPECT_EQ(hl.messageBoxes().back().text, "Confermi l'uscita dal programma?");
     EXPECT_EQ(table::current(), nullptr);
+}
+
+// A menu program that fails two calls deep: the error reaches the event loop,
+// which reports it and ends the program with every table closed.
+class MyErrorTest : public FprTest {
+protected:
+    void SetUp() override {
+        FprTest::SetUp();
+        macro::registerFunction("OUTER", [this](std::span<const base::Value>) -> base::Value {
+            macro::RunningProgram running("OUTER");
+            outerLine_ = __LINE__ + 1;
+            macro::noteLine();
+            return macro::callFunction("INNER");
+        });
+        macro::registerFunction("INNER", [this](std::span<const base::Value>) -> base::Value {
+            innerLine_ = __LINE__ + 1;
+            macro::RunningProgram running("INNER");
+            table::use("Q_ARTICO");
+            throw base::RuntimeError("Tipo errato", "SUBSTR");
+        });
+        macro::registerFunction("pr41_menu", [](std::span<const base::Value>) -> base::Value {
+            return macro::callFunction("OUTER");
+        });
+    }
+    // Runs the loop with "~Fatture" chosen; the code the program ended with.
+    int runFailingEntry() {
+        auto [menu, pos] = findItem(bar(), "~Fatture");
+        menu->select(pos);
+        try {
+            shell::eventLoop();
+        } catch (const shell::ProgramEnd& end) {
+            return end.code;
+        }
+        return -1;
+    }
+    std::string errorLog() { return testsupport::readFile(dir_ / "ERROR.LOG"); }
+    int outerLine_ = 0, innerLine_ = 0;
+};
+
+TEST_F(MyErrorTest, ANestedFailureIsReportedInnermostFirstAndEndsTheProgramWithTablesClosed) {
+    hl.answer(Answer::No);
+    shell::setComputerTime("09:08:07");
+    EXPECT_EQ(runFailingEntry(), 1);
+    shell::setComputerTime({});
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);  // no details box after No
+    EXPECT_EQ(hl.messageBoxes()[0].title, "Errore!");
+    EXPECT_EQ(table::current(), nullptr);
+
+    const std::string log = errorLog();
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < log.size();) {
+        ASSERT_EQ(log.compare(at, 2, "\r\n"), 0) << "each line starts with CR LF";
+        const std::size_t next = log.find("\r\n", at + 2);
+        lines.push_back(log.substr(at + 2, next == std::string::npos ? std::string::npos : next - at - 2));
+        at = next == std::string::npos ? log.size() : next;
+    }
+    ASSERT_GE(lines.size(), 9u);
+    EXPECT_EQ(lines[0], "=========");
+    EXPECT_EQ(lines[1], "ERRORE verificatosi in data " + base::Dtoc(base::Date::today()) + " alle ore 09:08:07");
+    EXPECT_EQ(lines[2], "Tipo errato SUBSTR");
+    EXPECT_EQ(lines[3], "Richiamato da:");
+    EXPECT_EQ(lines[4].rfind("MyError (", 0), 0u);
+    EXPECT_EQ(lines[5], "INNER (" + std::to_string(innerLine_) + ")");
+    EXPECT_EQ(lines[6], "OUTER (" + std::to_string(outerLine_) + ")");
+    EXPECT_EQ(lines[7].rfind("Fpr (", 0), 0u);
+    EXPECT_EQ(lines[8].rfind("Main (", 0), 0u);
+    EXPECT_EQ(lines.back(), "Archivio: Q_ARTICO");
+}
+
+TEST_F(MyErrorTest, DetailsOnYesAndASecondRunAppendsItsReport) {
+    hl.answer(Answer::Yes);
+    hl.answer(Answer::Ok);
+    EXPECT_EQ(runFailingEntry(), 1);
+    ASSERT_EQ(hl.messageBoxes().size(), 2u);
+    EXPECT_EQ(hl.messageBoxes()[1].title, "Dettagli Errore");
+    EXPECT_EQ(hl.messageBoxes()[1].text.rfind("ERRORE verificatosi in data ", 0), 0u);
+    ASSERT_TRUE(start());
+    hl.answer(Answer::No);
+    EXPECT_EQ(runFailingEntry(), 1);
+    const std::string log = errorLog();
+    EXPECT_EQ(log.rfind("\r\n=========", 0), 0u);
+    EXPECT_NE(log.find("\r\n=========", 10), std::string::npos);
+    EXPECT_NE(log.substr(log.size() - 20).find("Archivio: Q_ARTICO"), std::string::npos);  // no line break at the end
+}
+
+TEST_F(MyErrorTest, AnErrorWithNoTableSelectedAndASecretInItsTextLeavesNeitherInTheReport) {
+    devices::rememberSecret("pw-segreta");
+    macro::registerFunction("INNER", [](std::span<const base::Value>) -> base::Value {
+        table::closeAll();
+        throw base::RuntimeError("Connessione fallita", "DSN=x;PWD=pw-segreta");
+    });
+    hl.answer(Answer::No);
+    EXPECT_EQ(runFailingEntry(), 1);
+    const std::string log = errorLog();
+    EXPECT_EQ(log.find("pw-segreta"), std::string::npos);
+    EXPECT_NE(log.find("Connessione fallita DSN=x;PWD=**********"), std::string::npos);
+    EXPECT_EQ(log.substr(log.size() - 12), "\r\nArchivio: ");
 }

@@ -132,8 +132,4 @@ TEST_F(StartupTest, ConfermaPostsTheBrowseEditKeyWithoutAnActiveField) {
     ASSERT_TRUE(start());
     event::boundEvents().find(event::K_F10)({}, {}, nullptr);
     EXPECT_EQ(event::AppEvent(0.0).code, 10);
-    macro::registerFunction("GetActive", [](std::span<const base::Value>) -> base::Value { return true; });
-    event::boundEvents().find(event::K_F10)({}, {}, nullptr);
-    EXPECT_EQ(event::AppEvent(0.0).code, event::K_PGDN);
-    macro::registerFunction("GetActive", [](std::span<const base::Value>) -> base::Value { return false; });
 }

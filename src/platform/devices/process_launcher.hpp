@@ -54,10 +54,17 @@ public:
     };
     LaunchResult result{true, 0};
     std::vector<Call> calls;
+    std::vector<int> stopped;
 
+    // Each program started without waiting gets the number of its call (1, 2 ...).
     LaunchResult launch(const std::vector<std::string>& argv, Wait wait) override {
         calls.push_back({argv, wait});
-        return result;
+        LaunchResult r = result;
+        if (wait == Wait::No && r.started) r.id = static_cast<int>(calls.size());
+        return r;
+    }
+    void stop(int id) override {
+        if (id > 0) stopped.push_back(id);
     }
 };
 
