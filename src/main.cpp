@@ -10,6 +10,7 @@
 #include "platform/qt/qt_application.hpp"
 #include "platform/window/bitmap.hpp"
 #include "shell/startup.hpp"
+#include "stock/programs.hpp"
 
 namespace {
 
@@ -49,5 +50,8 @@ int main(int argc, char** argv) {
     qtui::Application app(argc, argv);
     shell::DbeSys();
     shell::Appsys();
-    return shell::Main();
+    shell::StartOptions options;
+    // Every module above the shell registers its programs here as it comes.
+    options.registerModules = [] { stock::registerPrograms(); };
+    return shell::Main(options);
 }

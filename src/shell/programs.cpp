@@ -2,7 +2,7 @@
 
 #include "dictionary/checkdbf.hpp"
 #include "dictionary/z_menu.hpp"
-#include "platform/base/strings.hpp"
+#include "platform/base/picture.hpp"
 #include "platform/macro/functions.hpp"
 #include "platform/macro/variables.hpp"
 #include "platform/table/workspace.hpp"
@@ -72,6 +72,11 @@ void registerPrograms() {
     standIn("Def_load", [](Args) -> base::Value { return {}; });
     standIn("z_start", [](Args) -> base::Value { return true; });
     standIn("AppQuit", quitStandIn);
+    // The service entries not built yet ("* ..." in the menu) call it with their text.
+    macro::registerFunction("cacca", [](std::span<const base::Value> args) -> base::Value {
+        const base::Value text = args.empty() ? base::Value() : args[0];
+        return ui::CACCA(text.isText() ? text.text() : base::Transform(text, ""));
+    });
 }
 
 } // namespace shell

@@ -7,7 +7,9 @@ namespace shell {
 // Registers (or replaces, such as a menu stand-in) the shell's programs:
 // "checkdbf_crea" (the structure writer, ending with its message in an
 // information box titled "CHECKDBF_CREA"), "calcolatrice", "Notepad",
-// "PlaySnd", "InfoProg", "Conferma", "MenuActivate"; makes the stand-ins of
+// "PlaySnd", "InfoProg", "Conferma", "MenuActivate"; "cacca", which shows its
+// one text in the information box titled "System" (the menu's entries "* ..."
+// call it with "In costruzione"); makes the stand-ins of
 // programs not built yet show their text in the information box titled
 // "System"; and registers the STAND-INS below for the programs of the login
 // (a later module replaces them by registering its own under the same names;

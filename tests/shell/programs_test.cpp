@@ -1,4 +1,5 @@
 #include "dictionary/z_menu.hpp"
+#include "platform/macro/compile.hpp"
 #include "platform/macro/functions.hpp"
 #include "shell/programs.hpp"
 #include "shell_fixture.hpp"
@@ -23,4 +24,19 @@ TEST_F(ShellTest, StructureWriterRunsByNameWithItsMessage) {
     ASSERT_EQ(hl.messageBoxes().size(), 2u);
     EXPECT_EQ(hl.messageBoxes()[1].title, "System");
     EXPECT_NE(hl.messageBoxes()[1].text.find(standIn), std::string::npos);
+}
+
+// The menu's entries "* ..." run cacca("In costruzione"): that text alone, in the
+// "System" box.
+TEST_F(ShellTest, ServiceEntriesNotBuiltShowTheirText) {
+    dict::registerMenuStandIns(dict::sys_zMenu());
+    shell::registerPrograms();
+    hl.answer(window::Answer::Ok);
+    macro::CompileResult action = macro::compile("cacca(\"In costruzione\")");
+    ASSERT_TRUE(action);
+    EXPECT_EQ(action.expression().eval(), base::Value(true));
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].title, "System");
+    EXPECT_EQ(hl.messageBoxes()[0].text, "In costruzione");
+    EXPECT_EQ(hl.messageBoxes()[0].icon, window::Icon::Information);
 }

@@ -206,27 +206,42 @@ void PaintedPart::paintEvent(QPaintEvent*) {
     }
     case Kind::Browse: {
         auto& b = static_cast<BrowseSurface&>(w_);
-        p.fillRect(all, Qt::white);
-        double rh = b.rowHeight(), x = 0;
-        std::vector<double> xs;
-        for (auto& c : b.columns()) {
-            xs.push_back(x);
-            QRectF head(x, 0, c.width, rh);
-            p.fillRect(head, qc(Color::system(-25)));
-            p.setPen(Qt::black);
-            p.drawText(head.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, toQt(c.heading));
-            x += c.width;
-        }
+        p.fillRect(all, qc(b.backgroundColor()));
+        const double rh = b.rowHeight();
+        const auto shown = b.shownColumns();
         const auto& rows = b.visibleRows();
         const auto& cols = b.visibleColors();
+        QPen grid(QColor(160, 160, 160));
+        for (const auto& s : shown) {
+            const auto& c = b.columns()[s.column - 1];
+            QRectF head(s.x, 0, c.width, rh);
+            p.fillRect(head, qc(Color::system(-25)));
+            p.setPen(QColor(255, 255, 255));
+            p.drawLine(head.topLeft(), head.topRight());
+            p.setPen(QColor(128, 128, 128));
+            p.drawLine(head.bottomLeft() - QPointF(0, 1), head.bottomRight() - QPointF(0, 1));
+            p.drawLine(head.topRight() - QPointF(1, 0), head.bottomRight() - QPointF(1, 0));
+            p.setPen(Qt::black);
+            p.drawText(head.adjusted(2, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, toQt(c.heading));
+        }
         for (size_t r = 0; r < rows.size(); ++r)
-            for (size_t c = 0; c < rows[r].size() && c < xs.size(); ++c) {
-                QRectF cell(xs[c], rh * (r + 1), b.columns()[c].width, rh);
-                bool cursor = b.hilite() && int(r) + 1 == b.rowPos() && (!b.cellCursor() || int(c) + 1 == b.colPos());
+            for (const auto& s : shown) {
+                const size_t c = s.column - 1;
+                if (c >= rows[r].size()) continue;
+                QRectF cell(s.x, rh * (r + 1), b.columns()[c].width, rh);
+                bool cursor = b.hilite() && int(r) + 1 == b.rowPos() && (!b.cellCursor() || s.column == b.colPos());
                 p.fillRect(cell, cursor ? QColor(0, 0, 128) : qc(cols[r][c].second));
+                p.setPen(grid);
+                p.drawLine(cell.topRight() - QPointF(1, 0), cell.bottomRight() - QPointF(1, 0));
                 p.setPen(cursor ? Qt::white : qc(cols[r][c].first));
-                p.drawText(cell.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, toQt(rows[r][c]));
+                p.drawText(cell.adjusted(2, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, toQt(rows[r][c]));
             }
+        // The frozen columns end on a double line.
+        if (b.frozenLeft() > 0 && shown.size() > size_t(b.frozenLeft())) {
+            double x = shown[b.frozenLeft()].x;
+            p.setPen(Qt::black);
+            p.drawLine(QPointF(x - 1, 0), QPointF(x - 1, all.height()));
+        }
         break;
     }
     default: break;
@@ -243,13 +258,7 @@ void PaintedPart::mousePressEvent(QMouseEvent* e) {
     if (w_.kind() == Kind::Browse) {
         auto& b = static_cast<BrowseSurface&>(w_);
         int row = static_cast<int>(pt.y() / b.rowHeight());
-        int col = 1;
-        double x = 0;
-        for (auto& c : b.columns()) {
-            if (pt.x() < x + c.width) break;
-            x += c.width;
-            ++col;
-        }
+        int col = b.columnAt(pt.x());
         int code = e->button() == Qt::RightButton ? event::E_RBCLICK : event::E_LBCLICK;
         event::PostAppEvent(code, base::Array{row, col}, {}, &w_);
         return;

@@ -1,0 +1,1 @@
+quivo_bench(ui_bench ui_bench.cpp DEPS ui headless)

@@ -1,0 +1,108 @@
+#pragma once
+// Table browses in a form: a browse surface over the rows of a table, with the
+// columns, headings and pictures of a lookup-dictionary entry, an edit type
+// that decides what the user may do (look, edit cells, edit rows in a small
+// form, edit numbered rows, mark rows, pick a row of a lookup list), the
+// buttons under the rows, and the key handler that takes the locks, appends,
+// deletes, restores, marks and renumbers. It never counts rows: it moves with
+// the table's top, bottom, skip and relative key position.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/value.hpp"
+#include "platform/window/browse_surface.hpp"
+
+namespace table {
+class WorkArea;
+}
+namespace window {
+class Form;
+class Menu;
+class PushButton;
+}
+
+namespace ui {
+
+// sys_liv: the user's level for the running menu entry (1 full rights, 3 or
+// more read-only); 1 until the menu sets it.
+int sysLiv();
+// sys_skipF2: 1 moves the cursor on after a pick made inside a lookup field.
+int sysSkipF2();
+
+// One column's link: the field of the browse's table and its picture.
+struct BrowseField {
+    std::string name;
+    std::string picture;
+};
+
+// The browse of a table. Its table is found by alias every time it is used,
+// whatever work area is current.
+class TableBrowse : public window::BrowseSurface {
+public:
+    TableBrowse(window::Window* parent, window::Rect rect) : BrowseSurface(parent, rect) {}
+
+    // The browse cargo: table alias, effective edit type (N C R I X M), the
+    // insert and delete calls (NIL when none) and the valid call (a block, or
+    // .T. when none).
+    std::string cDBF;
+    char editType = 'N';
+    base::Value insertCall, deleteCall, validCall{true};
+    std::string key;                   // the lookup-dictionary entry, "" for all fields
+    std::vector<BrowseField> fields;   // one per column
+    window::Form* form = nullptr;      // the form the browse lies in
+    std::vector<window::PushButton*> buttons;
+    int r0 = 0, c0 = 0, r1 = 0, c1 = 0;
+
+    // Set when the browse joins a read: whether the read's active field is the
+    // browse's own (context menus open only then). Unset: always.
+    std::function<bool()> isActiveField;
+
+    // The browse's table, nullptr when it is not open.
+    table::WorkArea* area() const;
+    // The context menu, made on first use.
+    window::Menu* contextMenu();
+
+private:
+    window::Menu* menu_ = nullptr;
+};
+
+// Builds a table browse in the current form (the GetBrowse steps up to the
+// field of the read): rectangle r0, c0, r1, c1 in cells (a non-number takes its
+// default: 1, 1, last row - 4, last column - 4), cNomeTab the key of a lookup
+// definition (a non-text: every field of the current work area), cEditType one
+// of "NnCcRrIiXxMm" (anything else: N). The work area selected at the call is
+// selected again on return. nullptr without a current form, or when the key
+// names no definition or the table cannot be opened (the user has been told).
+TableBrowse* makeTableBrowse(const base::Value& r0, const base::Value& c0, const base::Value& r1,
+                             const base::Value& c1, const base::Value& cNomeTab, const base::Value& cEditType);
+
+// UserBrowse: the key and mouse handler of the browses of types C, R, I, X.
+// nKey a key or event code, aMpos the mouse position of a right click.
+bool UserBrowse(int nKey, TableBrowse& b, const base::Value& aMpos = {});
+
+// BrowseIN: focus and cursor highlight to the browse; BrowseOUT: highlight
+// off and the focus back to the form. Both true.
+bool BrowseIN(TableBrowse& b);
+bool BrowseOUT(TableBrowse& b);
+
+// The three editors of the current row (the table is selected and on the row,
+// locked by the caller). True.
+bool EditCellBrowse(TableBrowse& b);
+bool EditRowBrowse(TableBrowse& b);
+bool EditCheckBrowse(TableBrowse& b, int nKey);
+
+// Numbered rows: "INS", "SHIFT_UP", "SHIFT_DN", "REORDER" (anything else: true,
+// nothing done). The browse's table must be selected, on the current row.
+bool IBrowseUDF(TableBrowse& b, std::string_view cAzione);
+// The navigation filter of a numbered-rows browse: the request to carry out, or
+// nullopt when it moved the cursor to column 2 itself.
+std::optional<int> IBrowseNav(int mp1, int mp2, TableBrowse& b);
+
+// The text a value shows in a column: through its picture, or in the field's
+// own width when it has none.
+std::string browseCellText(const base::Value& v, std::string_view picture, int width, int decimals);
+
+} // namespace ui
