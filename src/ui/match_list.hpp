@@ -4,8 +4,10 @@
 // table's maintaining program, or searches by a word contained in a field.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/value.hpp"
+#include "platform/get/get.hpp"
 
 namespace dict {
 struct MatchEntry;
@@ -20,6 +22,10 @@ class TableBrowse;
 // table's order is the same on return as on entry.
 bool MatchTab(const dict::MatchEntry& aZItem);
 
+// The lookup list's form, opened and filled but not read: its browse (the
+// screen-shot tests look at it). The caller closes the form.
+TableBrowse* openMatchList(const dict::MatchEntry& aZItem);
+
 // MatchIns: the key handler of the lookup list's browse. nKey 0 asks whether
 // rows can be added (a maintaining program that is not running already);
 // Ins runs that program (with the user's rights on its own menu entry); Ctrl+A
@@ -29,6 +35,11 @@ bool MatchIns(int nKey = 0, TableBrowse* oF2Browse = nullptr);
 
 // AvanzTab: the advanced-search form over the lookup list's table. True.
 bool AvanzTab(TableBrowse* oldBrowse);
+
+// AvanzValid: the post-validation of the two search fields (`list`): the field
+// name is chosen from aCampi; a changed field sets the word filter (or clears
+// it for an empty word), and the browse goes to its top.
+bool AvanzValid(get::GetList& list, TableBrowse* oBrowse, const std::vector<std::string>& aCampi);
 
 // The word filter of the advanced search as the table's condition: keeps the
 // records whose field `field`, shown through "@!", contains `word` without its
