@@ -1,5 +1,6 @@
 #include "shell/index_rebuild.hpp"
 
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
@@ -84,23 +85,38 @@ bool rebuildTableIndex(const dict::FileEntry& entry, TableReset reset,
 
 bool DbfEdit_reindex(std::string_view cFile) {
     const int area = table::currentArea();
-    bool result = true;
     const std::string name = base::Trim(cFile);
+    // The editor's own table may be open while it is reindexed: it comes back
+    // open shared on its order and record, and current when it was.
+    struct Place {
+        bool open = false, current = false;
+        int order = 0;
+        std::uint32_t rec = 0;
+    } was;
+    if (const table::WorkArea* wa = table::area(name)) was = {true, wa == table::current(), wa->order(), wa->recNo()};
+    bool result = true;
     if (const dict::FileEntry* entry = dict::z_file(name)) {
         // The index is replaced only once the table is held exclusively, so a
-        // table busy elsewhere keeps the index it has.
+        // table busy elsewhere keeps the index it has (and an open one stays
+        // open shared).
         if (!ui::NetFunz("XUSE " + name)) {
             result = false;
-        } else if (!rebuildTableIndex(*entry, TableReset::None,
-                                      [](const std::string& tag) { Gauge2("  Indice " + tag); })) {
-            if (table::current()) table::closeArea();
-            result = false;
         } else {
-            table::closeArea();
-            ui::GSelect(name);
+            result = rebuildTableIndex(*entry, TableReset::None,
+                                       [](const std::string& tag) { Gauge2("  Indice " + tag); });
+            if (table::current()) table::closeArea();
+            if (result || was.open) ui::GSelect(name);
         }
     }
     Gauge2();
+    if (table::WorkArea* wa = was.open ? table::area(name) : nullptr) {
+        wa->setOrder(was.order);
+        wa->goTo(was.rec);
+        if (was.current) {
+            table::select(wa->number());
+            return result;
+        }
+    }
     table::select(area);
     return result;
 }

@@ -32,7 +32,10 @@ bool rebuildTableIndex(const dict::FileEntry& entry, TableReset reset,
 // cannot be opened exclusively (after NetFunz's retries; its index is left as it
 // was) or a tag cannot be built. Each tag is shown in the progress gauge as
 // "  Indice " + name; the gauge is closed at the end. After a rebuild the table
-// is open shared under its alias; the caller's work area is current again.
+// is open shared under its alias; the caller's work area is current again. A
+// table the caller has open (the editor's own) may be reindexed: it is open
+// shared afterwards, on its order and record, and current when it was (its
+// area number may change).
 bool DbfEdit_reindex(std::string_view cFile);
 
 } // namespace shell

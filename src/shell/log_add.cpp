@@ -66,12 +66,27 @@ void writeFileLine(const std::string& text) {
     table::select(area);
 }
 
+// The text of a logged value: its display form; a list shows its elements
+// between braces, a code block its source.
+std::string lineOf(const base::Value& v, bool inList = false) {
+    switch (v.type()) {
+    case base::Type::Nil: return inList ? "NIL" : " ";
+    case base::Type::Array: {
+        std::string s = "{";
+        for (std::size_t i = 0; i < v.array().size(); ++i) s += (i ? ", " : "") + lineOf(v.array()[i], true);
+        return s + "}";
+    }
+    case base::Type::Block: return v.block()->text().empty() ? "{||...}" : v.block()->text();
+    default: return inList ? base::Alltrim(base::Transform(v, "")) : base::Transform(v, "");
+    }
+}
+
 } // namespace
 
 bool LogAdd(const base::Value& cTesto, bool lLogFile) {
     window::Window* previous = window::AppWindow();
     if (window::Window* main = ui::sysWindow().main) window::SetAppWindow(main);
-    const std::string text = cTesto.isNil() ? std::string(" ") : base::Transform(cTesto, "");
+    const std::string text = lineOf(cTesto);
     if (sysLogScr() == 1) {
         window::Mle* box = liveLogWindow();
         setText(text + std::string(CRLF) + (box ? box->text() : logText()));

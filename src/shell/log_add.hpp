@@ -14,7 +14,8 @@ class Mle;
 
 namespace shell {
 
-// LogAdd: cTesto of any type in its display form (nil: one blank). The screen
+// LogAdd: cTesto of any type in its display form (nil: one blank; a list its
+// elements between braces, "{a, 2, NIL}"; a code block its source text). The screen
 // line is added above the window's present text, followed by CRLF; the file
 // line is one row appended with NetFunz's retries (DATA the computer's date,
 // ORA "HH:MM", CHI sys_utnr, COSA the text cut to 50) and released at once.

@@ -6,7 +6,9 @@ namespace shell {
 
 // Registers (or replaces, such as a menu stand-in) "checkdbf_crea": the
 // structure writer, which ends with its message in an information box titled
-// "CHECKDBF_CREA"; and makes the stand-ins of programs not built yet show their
+// "CHECKDBF_CREA"; "cacca", which shows its one text in the information box
+// titled "System" (the menu's entries "* ..." call it with "In costruzione");
+// and makes the stand-ins of programs not built yet show their
 // text in the information box titled "System". The start-up calls it once,
 // before the menu is built.
 void registerPrograms();

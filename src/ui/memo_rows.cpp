@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/base/error.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/table/workspace.hpp"
 #include "ui/memo_text.hpp"
@@ -40,6 +41,10 @@ bool Memo2Dbf(std::string_view cDBF, std::string_view cMemo) {
     if (!GSelect(cDBF))
         return false;
     table::WorkArea& wa = *table::current();
+    // A table that is no text table is refused before anything is locked.
+    for (const char* name : {"FILTRO", "ITEM", "TEXT"})
+        if (wa.fieldPos(name) == 0)
+            throw base::RuntimeError("Campo inesistente", wa.alias() + "->" + name);
     const int width = wa.field(wa.fieldPos("TEXT")).length;
     const std::vector<std::string> slices = memoSlices(cMemo, width);
     const auto top = wa.order() > 0 ? wa.scopeTop() : std::nullopt;

@@ -24,7 +24,8 @@ std::string Dbf2Memo(std::optional<std::string_view> cDBF = {});
 // append is given up (NetFunz tells the user why) nothing of the stored text
 // has changed, the blank rows it appended are deleted again and the result is
 // false. The table's locks are released at the end either way. True when the
-// whole text was stored.
+// whole text was stored. A table without the fields FILTRO, ITEM and TEXT
+// raises RuntimeError("Campo inesistente", alias + "->" + field) untouched.
 bool Memo2Dbf(std::string_view cDBF, std::string_view cMemo);
 
 // Dbf2Arr: every visible record of cDBF in the order of its tag 1 (which stays

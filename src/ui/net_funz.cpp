@@ -1,6 +1,8 @@
 #include "ui/table_access.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
 
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
@@ -34,9 +36,49 @@ void tellOpenFailure(table::OpenResult r, const std::string& file) {
         Msg("Apertura archivio", "L'archivio " + file + " non e' leggibile.", "K", "X");
 }
 
+bool opened(table::OpenResult r) { return r == table::OpenResult::Ok || r == table::OpenResult::IndexDamaged; }
+
+// A table this workstation has open shared, wanted exclusively: closed and
+// opened again exclusively on the same order and record. When another
+// workstation keeps it from that, it is opened shared again as it was and the
+// attempt counts as refused.
+Attempt reopenExclusive(table::WorkArea& here) {
+    const std::string path = here.path(), alias = here.alias();
+    const int order = here.order();
+    const std::uint32_t rec = here.recNo();
+    table::select(here.number());
+    table::closeArea();
+    const table::OpenResult r = table::use(path, table::OpenMode::Exclusive, alias);
+    const bool refused = r == table::OpenResult::Locked || table::netErr();
+    if (!opened(r)) {
+        const table::OpenResult back = table::use(path, table::OpenMode::Shared, alias);
+        if (!opened(back)) {
+            tellOpenFailure(back, alias);
+            return Attempt::Failed;
+        }
+    }
+    table::WorkArea& wa = *table::current();
+    wa.setOrder(order);
+    wa.goTo(rec);
+    if (opened(r))
+        return Attempt::Done;
+    if (refused)
+        return Attempt::Refused;
+    tellOpenFailure(r, alias);
+    return Attempt::Failed;
+}
+
 Attempt open(const std::string& file, table::OpenMode mode) {
+    // Open here already under the alias the open would give: a shared open
+    // uses that area, an exclusive one uses it when it is exclusive already.
+    if (table::WorkArea* here = table::area(std::filesystem::path(file).stem().string())) {
+        if (mode == table::OpenMode::Exclusive && here->shared())
+            return reopenExclusive(*here);
+        table::select(here->number());
+        return Attempt::Done;
+    }
     const table::OpenResult r = table::use(file + sysExt(), mode);
-    if (r == table::OpenResult::Ok || r == table::OpenResult::IndexDamaged)
+    if (opened(r))
         return Attempt::Done;
     if (r == table::OpenResult::Locked || table::netErr())
         return Attempt::Refused;
@@ -106,11 +148,20 @@ bool NetFunz(std::string_view comando) {
     if (c.kind == NetCommand::Use || c.kind == NetCommand::ExclusiveUse)
         file = c.file;
     setCurrentPointer(true);
+    // Every way out, an error raised inside an attempt included, closes the
+    // wait window and puts the arrow pointer back.
+    bool waitWindow = false;
+    struct Restore {
+        bool& waitWindow;
+        ~Restore() {
+            if (waitWindow)
+                GForm();
+            setCurrentPointer(false);
+        }
+    } restore{waitWindow};
 
-    if (c.kind == NetCommand::Delete && !IsRecord()) {
-        setCurrentPointer(false);
+    if (c.kind == NetCommand::Delete && !IsRecord())
         return false;
-    }
 
     LockRetryCount count;
     Attempt result = Attempt::Refused;
@@ -132,20 +183,23 @@ bool NetFunz(std::string_view comando) {
             count.retry();
             continue;
         }
-        if (step.openWindow)
+        if (step.openWindow) {
             openWaitWindow(c, file);
+            waitWindow = true;
+        }
         if (step.updateWindow)
             updateWaitWindow(count.count());
     }
 
-    if (count.windowOpen())
+    if (waitWindow) {
         GForm();
+        waitWindow = false;
+    }
     if (result == Attempt::Refused)
         Msg("Rete Occupata",
             "L'operazione sul file e' stata interrotta.;;Il/i file interessati risultano ancora occupati da altro "
             "utente.",
             "K", "!");
-    setCurrentPointer(false);
     return result == Attempt::Done;
 }
 

@@ -19,6 +19,8 @@ bool GSeek(const base::Value& xVal, std::optional<bool> lSoftSeek, std::optional
         return false;
     const int previous = wa->order();
     const int n = nIndex.value_or(previous);
+    if (n < 1 || n > wa->orderCount())
+        return false;  // record order has no keys to seek
     base::Value key = xVal;
     if (wa->setOrder(n)) {
         const auto top = wa->scopeTop();

@@ -29,7 +29,13 @@ bool GSelect(std::string_view cFile);
 // A table that does not exist or cannot be read is not retried: the user is
 // told and the result is false. The delete releases the record lock it took
 // itself, whether the record was deleted or not; every other lock stays with
-// the caller. Returns true on success.
+// the caller. A table open here already under the alias the open would give is
+// not opened twice: "USE" selects its area, and so does "XUSE" when the area is
+// exclusive; a shared one is closed and opened again exclusively, on the same
+// order and record (refused while another workstation has it open: it is then
+// open shared again as before). Every return, an error raised inside included,
+// sets the arrow pointer back and closes the wait window. Returns true on
+// success.
 bool NetFunz(std::string_view comando);
 
 // GSeek: seeks xVal in order nIndex (default the controlling order) without
@@ -37,7 +43,8 @@ bool NetFunz(std::string_view comando);
 // put in front of a text key (the caller passes the key after the scope's
 // prefix). lSoftSeek (default true) stays on the next greater key when the key
 // is missing; lLast positions on the last equal key. Returns whether it was
-// found; false with no table open.
+// found; false, the record pointer left where it was, with no table open or
+// when nIndex (or the controlling order) is 0, record order, or no tag.
 bool GSeek(const base::Value& xVal, std::optional<bool> lSoftSeek = {}, std::optional<int> nIndex = {},
            bool lLast = false);
 
@@ -48,6 +55,7 @@ bool IsRecord();
 // cod_2: whether cCod is a duplicate on the tag "COD" of the current area:
 // found at all, or with lInField (the edited record holds it) found on a second
 // record as well. The record pointer comes back; a duplicate is told to the user.
+// False when the area has no tag "COD".
 bool cod_2(const base::Value& cCod, bool lInField = false);
 
 } // namespace ui

@@ -1,22 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "dictionary/match_check.hpp"
 
 // Every entry of the dictionary is checked once; the few whose return fields are
 // not in their table must say so, and every other entry must pass.
 TEST(LookupFields, EntriesWithMissingReturnFieldsAreReported) {
-    int reported = 0;
+    std::map<std::string, std::string> reported;
     for (const dict::MatchEntry& e : dict::sys_zMatch()) {
         const std::string problem = dict::lookupFieldsProblem(e);
-        if (problem.empty()) continue;
-        ++reported;
-        EXPECT_NE(problem.find("Ricerca non disponibile."), std::string::npos) << e.key;
+        if (!problem.empty()) reported[e.key] = problem;
     }
-    EXPECT_GT(reported, 0);
-    EXPECT_LT(reported, 10);
-    const dict::MatchEntry* app = dict::z_match("apparecchiature");
-    ASSERT_NE(app, nullptr);
-    EXPECT_FALSE(dict::lookupFieldsProblem(*app).empty());
+    const std::string unavailable = ".;Ricerca non disponibile.";
+    EXPECT_EQ(reported, (std::map<std::string, std::string>{
+                            {"apparecchiature", "Il campo ANNORIC non esiste nell'archivio APPARECC" + unavailable},
+                            {"mod_righe", "Il campo COD non esiste nell'archivio KS_MOD_R" + unavailable},
+                            {"pack_ext_lista", "Il campo DROP non esiste nell'archivio KS_T_EXT" + unavailable},
+                            {"pack_ext_scheda", "Il campo DROP non esiste nell'archivio KS_R_EXT" + unavailable},
+                        }));
 }
 
 TEST(LookupFields, CasesOfOneEntry) {

@@ -197,3 +197,26 @@ TEST_F(ArcResetTest, SingleTableReindexOfTheTableEditor) {
     EXPECT_FALSE(shell::DbfEdit_reindex("Q_CLIENT"));
     EXPECT_EQ(table::area("Q_CLIENT"), nullptr);
 }
+
+// The editor reindexes the table it shows: the table comes back open shared,
+// current, on the record it stood on.
+TEST_F(ArcResetTest, TheTableEditorReindexesTheTableItHasOpen) {
+    makeTags("Q_CLIENT", {{"VECCHIO", "CODICE"}});
+    ASSERT_EQ(table::use("Q_ARTICO"), table::OpenResult::Ok);  // area 1: another table
+    ASSERT_EQ(table::use("Q_CLIENT"), table::OpenResult::Ok);
+    table::WorkArea& before = *table::current();
+    before.setOrder(0);
+    before.goTo(3);
+    EXPECT_TRUE(shell::DbfEdit_reindex("Q_CLIENT"));
+    table::WorkArea* w = table::current();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->alias(), "Q_CLIENT");
+    EXPECT_TRUE(w->shared());
+    EXPECT_EQ(w->order(), 0);
+    EXPECT_EQ(w->recNo(), 3u);
+    EXPECT_EQ(w->orderCount(), static_cast<int>(tagsOf("Q_CLIENT").size()));
+    EXPECT_TRUE(hl.messageBoxes().empty());
+    EXPECT_FALSE(shell::gaugeOpen());
+    table::closeAll();
+    EXPECT_EQ(tagsFound("Q_CLIENT"), tagsOf("Q_CLIENT"));
+}

@@ -1,4 +1,5 @@
 #include "platform/base/date.hpp"
+#include "platform/macro/compile.hpp"
 #include "platform/window/mle.hpp"
 #include "shell/computer_time.hpp"
 #include "shell/log_add.hpp"
@@ -39,24 +40,28 @@ protected:
 
 TEST_F(LogAddTest, FileLinesOnlyWhenMarkedAndSwitchedOn) {
     setPublic("sys_logfile", 0);
-    EXPECT_TRUE(LogAdd("spento", true));
+    LogAdd("spento", true);
     setPublic("sys_logfile", 1);
-    EXPECT_TRUE(LogAdd("solo schermo"));
-    EXPECT_TRUE(LogAdd("prima del login", true));
+    LogAdd("solo schermo");
+    LogAdd("prima del login", true);
     setPublic("sys_utnr", std::string("005"));
     const std::string longText(60, 'x');
-    EXPECT_TRUE(LogAdd(longText, true));
+    LogAdd(longText, true);
     EXPECT_EQ(fileRows(), (std::vector<std::string>{"20240305|09:07|   |prima del login",
                                                     "20240305|09:07|005|" + std::string(50, 'x')}));
 }
 
 TEST_F(LogAddTest, FileLineLostWhenLogTableMissingCallerKeepsArea) {
     setPublic("sys_logfile", 1);
+    setPublic("sys_logscr", 1);
     std::filesystem::remove(dir_ / "LOGFILE.DBF");
     hl.answer(window::Answer::Ok);  // "L'archivio LOGFILE non esiste."
     table::select(4);
-    EXPECT_TRUE(LogAdd("perso", true));
+    LogAdd("perso", true);
     EXPECT_EQ(table::currentArea(), 4);
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].text, "L'archivio LOGFILE non esiste.");
+    EXPECT_EQ(shell::logText(), "perso\r\n");  // the screen line stays
 }
 
 TEST_F(LogAddTest, ScreenLinesNewestFirstInTheLogWindow) {
@@ -87,6 +92,21 @@ TEST_F(LogAddTest, ScreenLinesNewestFirstInTheLogWindow) {
     shell::placeLogWindow();
     EXPECT_EQ(shell::logWindow(), box);
     EXPECT_EQ(box->rect(), (window::Rect{(119 - 43) * 8, 5 * 16, 42 * 8, (39 - 5) * 16}));
+}
+
+// Values of every type are lines: lists and code blocks as well, element by
+// element and by their source.
+TEST_F(LogAddTest, ListsAndCodeBlocksAreLoggedAsText) {
+    setPublic("sys_logscr", 1);
+    setPublic("sys_logfile", 1);
+    const base::Value list(base::Array{base::Value("a"), base::Value(2), base::Value(base::Array{}), base::Value()});
+    LogAdd(list, true);
+    macro::CompileResult block = macro::compile("{|x| x + 1}");
+    ASSERT_TRUE(block);
+    LogAdd(block.expression().eval(), true);
+    EXPECT_EQ(shell::logText(), "{|x| x + 1}\r\n{a, 2, {}, NIL}\r\n");
+    EXPECT_EQ(fileRows(), (std::vector<std::string>{"20240305|09:07|   |{a, 2, {}, NIL}",
+                                                    "20240305|09:07|   |{|x| x + 1}"}));
 }
 
 TEST_F(LogAddTest, ScreenSwitchedOffLeavesWindowAndTextAlone) {

@@ -1,4 +1,5 @@
 #include "dictionary/z_menu.hpp"
+#include "platform/macro/compile.hpp"
 #include "platform/macro/functions.hpp"
 #include "shell/programs.hpp"
 #include "shell_fixture.hpp"
@@ -19,10 +20,25 @@ TEST_F(ShellTest, StructureWriterRunsByNameWithItsMessage) {
     // A program not built yet says so in the message box.
     std::string standIn;
     for (const std::string& name : dict::menuProgramNames(dict::sys_zMenu()))
-        if (!base::iequals(name, "checkdbf_crea")) standIn = name;
+        if (!base::iequals(name, "checkdbf_crea") && !base::iequals(name, "cacca")) standIn = name;
     hl.answer(window::Answer::Ok);
     macro::callFunction(standIn);
     ASSERT_EQ(hl.messageBoxes().size(), 2u);
     EXPECT_EQ(hl.messageBoxes()[1].title, "System");
     EXPECT_NE(hl.messageBoxes()[1].text.find(standIn), std::string::npos);
+}
+
+// The menu's entries "* ..." run cacca("In costruzione"): that text alone, in the
+// "System" box.
+TEST_F(ShellTest, ServiceEntriesNotBuiltShowTheirText) {
+    dict::registerMenuStandIns(dict::sys_zMenu());
+    shell::registerPrograms();
+    hl.answer(window::Answer::Ok);
+    macro::CompileResult action = macro::compile("cacca(\"In costruzione\")");
+    ASSERT_TRUE(action);
+    EXPECT_EQ(action.expression().eval(), base::Value(true));
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].title, "System");
+    EXPECT_EQ(hl.messageBoxes()[0].text, "In costruzione");
+    EXPECT_EQ(hl.messageBoxes()[0].icon, window::Icon::Information);
 }

@@ -1,5 +1,6 @@
 #include "table_fixture.hpp"
 
+#include "platform/base/error.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/base/strings.hpp"
@@ -97,6 +98,24 @@ TEST_F(MemoRowsTest, AGivenUpLockChangesNothingAndSaysSo) {
     EXPECT_TRUE(w.lockList().empty());
 }
 
+TEST_F(MemoRowsTest, ATableWithoutTheTextFieldsIsRefusedUntouched) {
+    makeClients({"A"});
+    const std::string before = testsupport::readFile(dir_ / "Q_CLIENT.DBF");
+    for (const char* memo : {"", "testo"}) {
+        try {
+            ui::Memo2Dbf("Q_CLIENT", memo);
+            ADD_FAILURE() << "no error";
+        } catch (const base::RuntimeError& e) {
+            EXPECT_EQ(e.description(), "Campo inesistente");
+            EXPECT_EQ(e.operation(), "Q_CLIENT->FILTRO");
+        }
+    }
+    ASSERT_NE(table::area("Q_CLIENT"), nullptr);
+    EXPECT_TRUE(table::area("Q_CLIENT")->lockList().empty());
+    table::closeAll();
+    EXPECT_EQ(testsupport::readFile(dir_ / "Q_CLIENT.DBF"), before);
+}
+
 TEST_F(MemoRowsTest, SeekWithinTheScopeAndTableCopy) {
     makeMemo({{"00000001", 3}, {"00000002", 2}});
     table::WorkArea& w = scoped("00000002");
@@ -130,4 +149,19 @@ TEST_F(MemoRowsTest, DuplicateCodeAndEmptyTable) {
     EXPECT_FALSE(ui::cod_2(std::string("Z")));
     EXPECT_EQ(w.recNo(), 1u);
     EXPECT_TRUE(ui::IsRecord());
+
+    // Record order and a missing tag have no keys: not found, pointer kept.
+    w.goTo(2);
+    w.setOrder(0);
+    EXPECT_FALSE(ui::GSeek(std::string("A")));
+    EXPECT_FALSE(ui::GSeek(std::string("A"), true, 0));
+    EXPECT_FALSE(ui::GSeek(std::string("A"), false, 7));
+    EXPECT_EQ(w.recNo(), 2u);
+    EXPECT_EQ(w.order(), 0);
+    table::closeAll();
+    makeClients({"A", "A"}, false);
+    ASSERT_TRUE(ui::GSelect("Q_CLIENT"));
+    EXPECT_FALSE(ui::cod_2(std::string("A"), true));
+    EXPECT_FALSE(ui::cod_2(std::string("A")));
+    EXPECT_EQ(hl.messageBoxes().size(), 2u);  // the two duplicates above only
 }

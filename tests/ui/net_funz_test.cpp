@@ -191,3 +191,41 @@ TEST_F(NetFunzTest, DeleteOnAnEmptyTableOnlySaysSo) {
     EXPECT_EQ(hl.messageBoxes()[0].text, "Operazione non disponibile:\r\nl'archivio in uso e' VUOTO.");
     EXPECT_EQ(form().pointer(), window::Pointer::Arrow);
 }
+
+// A table open here already is not opened a second time: USE selects it, XUSE
+// makes a shared area exclusive in place, and a refused XUSE leaves it shared.
+TEST_F(NetFunzTest, UseAndXuseOfATableOpenHere) {
+    {
+        LockHolder other("Q_CLIENT", 1);  // another workstation has it open
+        table::WorkArea& shared = openClients();
+        shared.setOrder(0);
+        shared.goTo(2);
+        table::select(0);
+        EXPECT_TRUE(ui::NetFunz("USE Q_CLIENT"));
+        EXPECT_EQ(table::current(), &shared);
+        EXPECT_EQ(form().pointer(), window::Pointer::Arrow);
+
+        hl.script(event::K_ESC);
+        hl.answer(Answer::Ok);
+        EXPECT_FALSE(ui::NetFunz("XUSE Q_CLIENT"));
+        EXPECT_EQ(form().pointer(), window::Pointer::Arrow);
+        ASSERT_NE(table::current(), nullptr);
+        EXPECT_EQ(table::current()->alias(), "Q_CLIENT");
+        EXPECT_TRUE(table::current()->shared());
+        EXPECT_EQ(table::current()->recNo(), 2u);
+    }
+
+    table::current()->setOrder(1);
+    table::current()->goTo(3);
+    EXPECT_TRUE(ui::NetFunz("XUSE Q_CLIENT"));
+    table::WorkArea* w = table::current();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->alias(), "Q_CLIENT");
+    EXPECT_FALSE(w->shared());
+    EXPECT_EQ(w->order(), 1);
+    EXPECT_EQ(w->recNo(), 3u);
+    EXPECT_TRUE(ui::NetFunz("XUSE Q_CLIENT"));  // exclusive already: the same area
+    EXPECT_EQ(table::current(), w);
+    EXPECT_EQ(form().pointer(), window::Pointer::Arrow);
+    EXPECT_EQ(hl.messageBoxes().size(), 1u);  // only the given-up XUSE spoke
+}

@@ -41,8 +41,8 @@ std::string CompileError::describe() const {
 
 class Compiler {
 public:
-    Compiler(std::string_view text, const RecordLayout* layout)
-        : text_(text), layout_(layout), tokens_(tokenize(text)) {}
+    Compiler(std::string_view text, const RecordLayout* layout, bool keyOnly = false)
+        : text_(text), layout_(layout), keyOnly_(keyOnly), tokens_(tokenize(text)) {}
 
     CompileResult run() {
         try {
@@ -115,6 +115,7 @@ private:
         const Token& start = peek();
         NodePtr target = parseOr();
         if (peek().kind != Tok::Assign) return target;
+        if (keyOnly_) fail(peek(), kNotInKey);
         const Token& op = next();
         if (!target->assignable()) fail(start, "Assegnazione non valida");
         auto n = std::make_unique<Assignment>();
@@ -257,7 +258,9 @@ private:
             const int h = maxHeight(n->items);
             return built(std::move(n), t, h);
         }
-        case Tok::LBrace: return peekAt(1).kind == Tok::Pipe ? parseBlock() : parseListLiteral();
+        case Tok::LBrace:
+            if (keyOnly_) fail(t, kNotInKey);
+            return peekAt(1).kind == Tok::Pipe ? parseBlock() : parseListLiteral();
         case Tok::Name: return parseName();
         case Tok::End: fail(t, "Operando mancante");
         default: fail(t, "Errore di sintassi");
@@ -329,6 +332,7 @@ private:
     }
 
     NodePtr aliased(const Token& alias, const Token& field) {
+        if (keyOnly_ && !base::iequals(alias.text, "FIELD") && !base::iequals(alias.text, "_FIELD")) fail(alias, kNotInKey);
         if (base::iequals(alias.text, "M") || base::iequals(alias.text, "MEMVAR"))
             return std::make_unique<VariableRef>(field.text);
         if (base::iequals(alias.text, "FIELD") || base::iequals(alias.text, "_FIELD")) {
@@ -353,7 +357,7 @@ private:
         if (boundToLayout()) {
             const int i = layout_->fieldIndex(t.text);
             if (i >= 0) return std::make_unique<RecordField>(i, t.text);
-            if (variableExists(t.text)) return std::make_unique<VariableRef>(t.text);
+            if (!keyOnly_ && variableExists(t.text)) return std::make_unique<VariableRef>(t.text);
             fail(t, "Campo non esistente");
         }
         return std::make_unique<NameRef>(t.text);
@@ -381,6 +385,7 @@ private:
             return built(std::move(n), name, h);
         }
         if (NodePtr part = intrinsic(name.text, args)) return built(std::move(part), name, h);
+        if (keyOnly_ && !keyFunction(name.text)) fail(name, kNotInKey);
         auto n = std::make_unique<Call>();
         n->name = name.text;
         n->fn = findFunction(name.text);
@@ -448,8 +453,25 @@ private:
 
     bool boundToLayout() const { return layout_ && scopes_.empty(); }
 
+    // What a key may call: conversions, sub-texts, padding, case, dates and
+    // arithmetic of the base layer, each of them a pure function of its
+    // arguments. Programs, evaluation of texts and anything registered later
+    // are not keys.
+    static bool keyFunction(std::string_view name) {
+        static constexpr std::string_view names[] = {
+            "STR", "STRZERO", "VAL", "ROUND", "INT", "ABS", "MAX", "MIN", "PADR", "PADL", "PADC",
+            "SUBSTR", "LEFT", "RIGHT", "AT", "RAT", "TRIM", "RTRIM", "LTRIM", "ALLTRIM", "UPPER", "LOWER",
+            "REPLICATE", "SPACE", "STRTRAN", "STUFF", "TRANSFORM", "LEN", "CHR", "ASC", "DTOS", "STOD",
+            "DTOC", "CTOD", "DAY", "MONTH", "YEAR", "DOW", "EMPTY"};
+        for (std::string_view n : names)
+            if (base::iequals(n, name)) return true;
+        return false;
+    }
+    static constexpr const char* kNotInKey = "Non ammesso in una chiave";
+
     std::string_view text_;
     const RecordLayout* layout_;
+    bool keyOnly_ = false;
     std::vector<Token> tokens_;
     std::size_t pos_ = 0;
     std::vector<Scope> scopes_;
@@ -484,6 +506,8 @@ const std::string& Expression::text() const {
 CompileResult compile(std::string_view text) { return Compiler(text, nullptr).run(); }
 
 CompileResult compile(std::string_view text, const RecordLayout& layout) { return Compiler(text, &layout).run(); }
+
+CompileResult compileKey(std::string_view text, const RecordLayout& layout) { return Compiler(text, &layout, true).run(); }
 
 base::Value evaluate(std::string_view text) {
     CompileResult r = compile(text);

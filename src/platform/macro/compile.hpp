@@ -89,6 +89,13 @@ CompileResult compile(std::string_view text);
 // blocks are resolved at evaluation as by compile(text).
 CompileResult compile(std::string_view text, const RecordLayout& layout);
 
+// Compiles a key or filter read from a file, with the vocabulary of keys only:
+// fields of `layout` (also FIELD->NAME), literals, operators, IIF, and the pure
+// functions of conversion, sub-text, padding, case and dates. Memory variables,
+// other aliases, assignments, lists, code blocks and any other function are a
+// CompileError "Non ammesso in una chiave".
+CompileResult compileKey(std::string_view text, const RecordLayout& layout);
+
 // Compiles and evaluates `text` once. Raises base::RuntimeError("Errore di
 // sintassi", CompileError::describe()) when it does not compile.
 base::Value evaluate(std::string_view text);

@@ -1,8 +1,10 @@
 #pragma once
 // A compound index file: the tag directory (itself a small tag keyed by tag
-// name) and the tags, in the order they were created. The file's directory
-// header also carries the table's change counter at the last index update, so
-// an index left behind by its table is recognised.
+// name) and the tags, in the order they were created. Files this engine
+// creates keep, on the page after the directory header (a page no tree or
+// list of the layout refers to), the table's change counter at the last index
+// update, so an index left behind by its table is recognised; files written
+// by other programs have no such page and are taken as current.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -48,11 +50,23 @@ public:
     // Drops a tag from the directory; its pages stay unused in the file.
     void removeTag(int i);
 
+    // Whether the file has the page of the table counter (see above).
+    bool hasStamp() const { return hasStamp_; }
     // The table counter stamped at the last index update.
     std::uint32_t stamp() const { return stamp_; }
     void readStamp();
-    // Records the table counter; throws RuntimeError on a write error.
+    // Records the table counter (nothing for a file without the page); throws
+    // RuntimeError on a write error.
     void writeStamp(std::uint32_t counter);
+    // Stamps a counter that no table reaches at rest (an odd one), so every
+    // process finds the index damaged from now on. Never throws.
+    void markDamaged() noexcept;
+    // Writes the changed nodes, then the tag headers whose root or tree
+    // changed, bumping their change counters and the file's. Throws
+    // RuntimeError on a write error or a node that does not fit its page.
+    void flush();
+    // Forgets every change not yet written.
+    void discard();
     // Forgets cached nodes and re-reads every tag's root (another process
     // changed the file). Throws RuntimeError when a root cannot be read.
     void reload();
@@ -65,6 +79,7 @@ private:
     CdxTag directory_;
     std::vector<IndexTag> tags_;
     std::uint32_t stamp_ = 0;
+    bool hasStamp_ = false;
 };
 
 } // namespace table

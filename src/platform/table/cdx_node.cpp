@@ -179,7 +179,8 @@ bool Node::fits() const {
     return kInteriorHeader + size() * (keyLen + 8) <= static_cast<int>(kNodeSize);
 }
 
-void encodeNode(const Node& node, bool root, char* out) {
+bool encodeNode(const Node& node, bool root, char* out) {
+    if (!node.fits()) return false;
     std::memset(out, 0, kNodeSize);
     int n = node.size();
     put16(out, (node.leaf ? 2u : 0u) | (root ? 1u : 0u));
@@ -194,7 +195,7 @@ void encodeNode(const Node& node, bool root, char* out) {
             put32be(p + node.keyLen + 4, node.kids[static_cast<std::size_t>(i)]);
             p += node.keyLen + 8;
         }
-        return;
+        return true;
     }
     std::uint32_t mr = 0;
     for (auto r : node.recs) mr = std::max(mr, r);
@@ -233,41 +234,66 @@ void encodeNode(const Node& node, bool root, char* out) {
     }
     std::memcpy(out + kLeafHeader, fields, static_cast<std::size_t>(info - fields));
     put16(out + 12, static_cast<unsigned>(end - (kLeafHeader + (info - fields))));
+    return true;
 }
 
-bool decodeNode(const char* in, std::uint32_t page, int keyLen, char pad, Node& node) {
+bool decodeNode(const char* in, std::uint32_t page, int keyLen, char pad, std::uint32_t recLimit, Node& node) {
     node = Node();
     node.page = page;
     node.keyLen = keyLen;
     node.pad = pad;
+    if (keyLen < 1 || keyLen > kMaxKeyLen) return false;
     unsigned attr = get16(in);
     int n = static_cast<int>(get16(in + 2));
     node.left = static_cast<std::int32_t>(get32(in + 4));
     node.right = static_cast<std::int32_t>(get32(in + 8));
     if (attr > 3) return false;
+    // A sibling is another node's page, or -1.
+    auto validLink = [&](std::int32_t link) {
+        if (link == -1) return true;
+        auto p = static_cast<std::uint32_t>(link);
+        return p != 0 && p % kNodeSize == 0 && p != page;
+    };
+    if (!validLink(node.left) || !validLink(node.right) || (node.left != -1 && node.left == node.right)) return false;
     node.leaf = (attr & 2) != 0;
     node.root = (attr & 1) != 0;
-    node.keys.reserve(static_cast<std::size_t>(n) * static_cast<std::size_t>(keyLen));
+    auto ascending = [&](int i) {
+        if (i == 0) return true;
+        std::string_view a = node.key(i - 1), b = node.key(i);
+        int c = std::memcmp(a.data(), b.data(), static_cast<std::size_t>(keyLen));
+        return c < 0 || (c == 0 && node.recs[static_cast<std::size_t>(i - 1)] < node.recs[static_cast<std::size_t>(i)]);
+    };
     if (!node.leaf) {
-        if (kInteriorHeader + n * (keyLen + 8) > static_cast<int>(kNodeSize)) return false;
+        if (n < 1 || kInteriorHeader + n * (keyLen + 8) > static_cast<int>(kNodeSize)) return false;
+        node.keys.reserve(static_cast<std::size_t>(n) * static_cast<std::size_t>(keyLen));
         const char* p = in + kInteriorHeader;
         for (int i = 0; i < n; ++i) {
+            std::uint32_t rec = get32be(p + keyLen), kid = get32be(p + keyLen + 4);
+            if (rec == 0 || rec > recLimit || kid == 0 || kid % kNodeSize != 0 || kid == page) return false;
             node.keys.append(p, static_cast<std::size_t>(keyLen));
-            node.recs.push_back(get32be(p + keyLen));
-            node.kids.push_back(get32be(p + keyLen + 4));
+            node.recs.push_back(rec);
+            node.kids.push_back(kid);
+            if (!ascending(i)) return false;
             p += keyLen + 8;
         }
         return true;
     }
+    // The packing must be one that the masks and widths describe exactly, and
+    // every count must stay inside the key and the page.
     std::uint32_t recMask = get32(in + 14);
+    unsigned dupMask = static_cast<unsigned char>(in[18]), trailMask = static_cast<unsigned char>(in[19]);
     int recBits = static_cast<unsigned char>(in[20]);
     int dupBits = static_cast<unsigned char>(in[21]);
     int trailBits = static_cast<unsigned char>(in[22]);
     int bytes = static_cast<unsigned char>(in[23]);
-    if (bytes < 1 || bytes > 8 || recBits + dupBits + trailBits > bytes * 8 || kLeafHeader + n * bytes > static_cast<int>(kNodeSize))
+    if (bytes < 1 || bytes > 8 || recBits < 1 || recBits > 32 || dupBits > 8 || trailBits > 8 ||
+        recBits + dupBits + trailBits > bytes * 8 || kLeafHeader + n * bytes > static_cast<int>(kNodeSize))
         return false;
-    std::uint64_t dupMask = (1ULL << dupBits) - 1, trailMask = (1ULL << trailBits) - 1;
+    if (recMask != (recBits == 32 ? 0xFFFFFFFFu : (1u << recBits) - 1) || dupMask != (1u << dupBits) - 1 || trailMask != (1u << trailBits) - 1)
+        return false;
+    node.keys.reserve(static_cast<std::size_t>(n) * static_cast<std::size_t>(keyLen));
     const char* info = in + kLeafHeader;
+    const char* infoEnd = info + n * bytes;
     int end = static_cast<int>(kNodeSize);
     std::string prev(static_cast<std::size_t>(keyLen), pad);
     for (int i = 0; i < n; ++i) {
@@ -278,16 +304,19 @@ bool decodeNode(const char* in, std::uint32_t page, int keyLen, char pad, Node& 
         int d = static_cast<int>((v >> recBits) & dupMask);
         int t = static_cast<int>((v >> (recBits + dupBits)) & trailMask);
         int len = keyLen - d - t;
-        if (len < 0 || end - len < info - in) return false;
+        if (rec == 0 || rec > recLimit || len < 0 || (i == 0 && d != 0) || end - len < infoEnd - in) return false;
         end -= len;
         std::memcpy(prev.data() + d, in + end, static_cast<std::size_t>(len));
         std::memset(prev.data() + keyLen - t, pad, static_cast<std::size_t>(t));
-        node.storedSum += len;
         node.keys += prev;
         node.recs.push_back(rec);
         node.maxRec = std::max(node.maxRec, rec);
+        if (!ascending(i)) return false;
     }
-    return true;
+    // Counted the way this engine packs, the leaf must fit its page, so that
+    // writing it back after a change can never run past it.
+    for (int i = 0; i < n; ++i) node.storedSum += storedLen(i ? node.key(i - 1) : std::string_view(), node.key(i), pad);
+    return node.fits();
 }
 
 } // namespace table

@@ -13,6 +13,8 @@
 namespace table {
 
 constexpr std::uint32_t kNodeSize = 512;
+// The longest key a tag can have.
+constexpr int kMaxKeyLen = 240;
 
 struct Node {
     std::uint32_t page = 0;        // offset of the node in the file
@@ -52,10 +54,13 @@ struct Node {
 };
 
 // Writes the node into exactly kNodeSize bytes at out; root sets the root mark.
-// Requires fits().
-void encodeNode(const Node& node, bool root, char* out);
+// False, writing nothing, when the node does not fit its page.
+bool encodeNode(const Node& node, bool root, char* out);
 // Reads a node from its kNodeSize bytes; false when the bytes are not a valid
-// node for this key length (a damaged index).
-bool decodeNode(const char* in, std::uint32_t page, int keyLen, char pad, Node& node);
+// node for this key length (a damaged index): a packing its masks and widths
+// do not describe, counts that leave the key or the page, entries out of
+// order, a record number 0 or above recLimit, a link to itself, or a leaf
+// that would not fit its page as this engine writes it.
+bool decodeNode(const char* in, std::uint32_t page, int keyLen, char pad, std::uint32_t recLimit, Node& node);
 
 } // namespace table

@@ -71,6 +71,9 @@ void put32(char* p, std::uint32_t v) {
 
 } // namespace
 
+// Deeper than any tree of 2^32 entries with two entries a node.
+constexpr std::size_t kMaxDepth = 34;
+
 void CdxTag::initialise(const std::string& expression) {
     Node& rootNode = cache_.create(true, type_.length, type_.pad());
     rootNode.root = true;
@@ -81,38 +84,72 @@ void CdxTag::initialise(const std::string& expression) {
 void CdxTag::writeHeader(const std::string& expression) {
     char h[1024] = {};
     put32(h, root_);
-    put32(h + 4, 0xFFFFFFFFu);
+    put32(h + 4, 0xFFFFFFFFu);  // no free pages
+    put32(h + 8, ++counter_);
     put16(h + 12, static_cast<unsigned>(type_.length));
     h[14] = static_cast<char>(options_);
     h[15] = 1;
+    // The pool holds the key expression and then the FOR expression, each
+    // ending with a zero byte; lengths count that byte.
     std::size_t len = std::min<std::size_t>(expression.size(), 500);
+    put16(h + 502, 0);                                  // ascending
+    put16(h + 504, static_cast<unsigned>(len + 1));     // FOR expression: after the key
     put16(h + 506, 1);
+    put16(h + 508, 0);                                  // key expression: first
     put16(h + 510, static_cast<unsigned>(len + 1));
     std::memcpy(h + 512, expression.data(), len);
     if (!file_.write(header_, h, sizeof h)) throw base::RuntimeError("Errore di scrittura", "indice");
+    rootDirty_ = changed_ = false;
     ++version_;
 }
 
 bool CdxTag::loadRoot() {
-    char b[4];
-    if (file_.read(header_, b, 4) != 4) return false;
-    root_ = 0;
-    for (int i = 3; i >= 0; --i) root_ = (root_ << 8) | static_cast<unsigned char>(b[i]);
+    unsigned char b[12];
+    if (file_.read(header_, b, sizeof b) != static_cast<long>(sizeof b)) return false;
+    root_ = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+    counter_ = b[8] | (b[9] << 8) | (b[10] << 16) | (static_cast<std::uint32_t>(b[11]) << 24);
+    rootDirty_ = changed_ = false;
     ++version_;
-    return root_ % kNodeSize == 0;
+    return root_ != 0 && root_ % kNodeSize == 0;
 }
 
-void CdxTag::writeRoot() {
-    char b[4];
-    put32(b, root_);
-    if (!file_.write(header_, b, 4)) throw base::RuntimeError("Errore di scrittura", "indice");
+void CdxTag::flushHeader() {
+    if (!rootDirty_ && !changed_) return;
+    auto put = [&](std::uint64_t at, std::uint32_t v) {
+        char b[4];
+        put32(b, v);
+        if (!file_.store(at, b, 4) && !file_.write(at, b, 4)) throw base::RuntimeError("Errore di scrittura", "indice");
+    };
+    if (rootDirty_) put(header_, root_);
+    if (changed_) put(header_ + 8, ++counter_);
+    rootDirty_ = changed_ = false;
 }
 
-Node& CdxTag::descend(std::string_view key, std::uint32_t rec, std::vector<Step>& path, bool raiseSeparators) {
-    path.clear();
+Node& CdxTag::child(const Node& parent, int i, std::size_t depth) {
+    if (depth >= kMaxDepth) cache_.damaged();
+    return node(parent.kids[static_cast<std::size_t>(i)]);
+}
+
+Node& CdxTag::rightOf(const Node& leaf) {
+    Node& r = node(static_cast<std::uint32_t>(leaf.right));
+    if (!r.leaf || r.left != static_cast<std::int32_t>(leaf.page) || r.size() == 0 ||
+        (leaf.size() && compareEntry(leaf.key(leaf.size() - 1), leaf.recs.back(), r.key(0), r.recs.front()) >= 0))
+        cache_.damaged();
+    return r;
+}
+
+Node& CdxTag::leftOf(const Node& leaf) {
+    Node& l = node(static_cast<std::uint32_t>(leaf.left));
+    if (!l.leaf || l.right != static_cast<std::int32_t>(leaf.page) || l.size() == 0 ||
+        (leaf.size() && compareEntry(l.key(l.size() - 1), l.recs.back(), leaf.key(0), leaf.recs.front()) >= 0))
+        cache_.damaged();
+    return l;
+}
+
+Node& CdxTag::descend(std::string_view key, std::uint32_t rec, bool raiseSeparators) {
+    path_.clear();
     Node* n = &node(root_);
     while (!n->leaf) {
-        if (n->size() == 0) throw base::RuntimeError("Indice danneggiato", "nodo vuoto");
         int i = lowerBound(*n, key, rec);
         if (i == n->size()) {
             i = n->size() - 1;
@@ -121,25 +158,32 @@ Node& CdxTag::descend(std::string_view key, std::uint32_t rec, std::vector<Step>
                 cache_.markDirty(*n);
             }
         }
-        path.push_back({n, i});
-        n = &node(n->kids[static_cast<std::size_t>(i)]);
+        path_.push_back({n, i});
+        n = &child(*n, i, path_.size());
     }
+    if (n->size() == 0 && !path_.empty()) cache_.damaged();
     return *n;
 }
 
 void CdxTag::insert(std::string_view key, std::uint32_t rec) {
-    Node& leaf = descend(key, rec, path_, true);
+    Node& leaf = descend(key, rec, true);
     int pos = lowerBound(leaf, key, rec);
     leaf.insertAt(pos, key, rec);
     cache_.markDirty(leaf);
-    ++version_;
-    if (leaf.fits()) return;
-    Node* cur = &leaf;
-    int insertedAt = pos;
-    std::size_t level = path_.size();
+    touched();
+    if (!leaf.fits()) split(&leaf, pos, path_.size());
+}
+
+void CdxTag::split(Node* cur, int hint, std::size_t level) {
     while (!cur->fits()) {
         int n = cur->size();
-        int m = (cur->right == -1 && insertedAt == n - 1) ? n - 1 : n / 2;
+        // An entry added at the very end (appends in key order) leaves the
+        // left node full; otherwise the node splits in the middle, moved left
+        // as far as the left part needs to fit.
+        int m = (cur->right == -1 && hint == n - 1) ? n - 1 : n / 2;
+        if (cur->leaf)
+            while (m > 1 && cur->leafBytesOfFirst(m) > static_cast<int>(kNodeSize)) --m;
+        m = std::clamp(m, 1, n - 1);
         Node& right = cache_.create(cur->leaf, type_.length, type_.pad());
         cur->moveTail(m, right);
         right.left = static_cast<std::int32_t>(cur->page);
@@ -158,35 +202,96 @@ void CdxTag::insert(std::string_view key, std::uint32_t rec) {
             cur->root = false;
             top.root = true;
             root_ = top.page;
-            writeRoot();
-            return;
+            rootDirty_ = true;
+            path_.insert(path_.begin(), Step{&top, 0});
+            level = 1;
+        } else {
+            Step& st = path_[level - 1];
+            std::string oldKey(st.node->key(st.index));
+            std::uint32_t oldRec = st.node->recs[static_cast<std::size_t>(st.index)];
+            st.node->setEntry(st.index, cur->key(cur->size() - 1), cur->recs.back());
+            st.node->insertAt(st.index + 1, oldKey, oldRec, right.page);
+            cache_.markDirty(*st.node);
         }
-        Step st = path_[--level];
-        Node* parent = st.node;
-        std::string oldKey(parent->key(st.index));
-        std::uint32_t oldRec = parent->recs[static_cast<std::size_t>(st.index)];
-        parent->setEntry(st.index, cur->key(cur->size() - 1), cur->recs.back());
-        parent->insertAt(st.index + 1, oldKey, oldRec, right.page);
-        cache_.markDirty(*parent);
-        insertedAt = st.index + 1;
-        cur = parent;
+        Step& st = path_[level - 1];
+        if (!right.fits()) {
+            // The right part is still too long (long keys compressing badly):
+            // it splits again under the same parent.
+            st.index += 1;
+            cur = &right;
+            hint = -1;
+            continue;
+        }
+        hint = st.index + 1;
+        cur = st.node;
+        --level;
+    }
+}
+
+void CdxTag::raise(std::size_t level, const Node* c) {
+    for (; level > 0; --level) {
+        Step& st = path_[level - 1];
+        st.node->setEntry(st.index, c->key(c->size() - 1), c->recs.back());
+        cache_.markDirty(*st.node);
+        if (st.index != st.node->size() - 1) return;
+        c = st.node;
     }
 }
 
 bool CdxTag::remove(std::string_view key, std::uint32_t rec) {
-    Node& leaf = descend(key, rec, path_, false);
+    Node& leaf = descend(key, rec, false);
     int pos = lowerBound(leaf, key, rec);
     if (pos == leaf.size() || compareEntry(leaf.key(pos), leaf.recs[static_cast<std::size_t>(pos)], key, rec) != 0) return false;
     leaf.eraseAt(pos);
     cache_.markDirty(leaf);
-    ++version_;
-    if (leaf.size() == 0) removeEmpty(leaf, path_);
+    touched();
+    std::size_t level = path_.size();
+    if (leaf.size() == 0) {
+        removeEmpty(leaf, level);
+        return true;
+    }
+    if (pos == leaf.size()) raise(level, &leaf);
+    // The key after the removed one loses what it shared with it, so the
+    // leaf can grow: it splits as after an insert.
+    if (!leaf.fits()) split(&leaf, -1, level);
+    else mergeRight(leaf, level);
     return true;
 }
 
-void CdxTag::removeEmpty(Node& leaf, std::vector<Step>& path) {
+void CdxTag::mergeRight(Node& leaf, std::size_t level) {
+    if (level == 0) return;
+    Step& st = path_[level - 1];
+    if (st.index + 1 >= st.node->size() || leaf.right == -1) return;
+    if (leaf.leafBytesOfFirst(leaf.size()) > static_cast<int>(kNodeSize) / 4) return;
+    std::uint32_t page = st.node->kids[static_cast<std::size_t>(st.index + 1)];
+    if (page != static_cast<std::uint32_t>(leaf.right)) return;
+    Node& r = rightOf(leaf);
+    int n = leaf.size();
+    for (int i = 0; i < r.size(); ++i) leaf.insertAt(n + i, r.key(i), r.recs[static_cast<std::size_t>(i)]);
+    if (!leaf.fits()) {
+        // Together they would not fit: put the entries back where they were.
+        for (int i = r.size() - 1; i >= 0; --i) leaf.eraseAt(n + i);
+        cache_.markDirty(leaf);
+        return;
+    }
+    leaf.right = r.right;
+    if (r.right != -1) {
+        Node& rr = node(static_cast<std::uint32_t>(r.right));
+        rr.left = static_cast<std::int32_t>(leaf.page);
+        cache_.markDirty(rr);
+    }
+    cache_.markDirty(leaf);
+    // The joined leaf ends where the right one ended.
+    st.node->setEntry(st.index, leaf.key(leaf.size() - 1), leaf.recs.back());
+    st.node->eraseAt(st.index + 1);
+    cache_.markDirty(*st.node);
+    // The right page is left unused in the file; a rebuild reclaims it.
+    r.keys.clear();
+    r.recs.clear();
+}
+
+void CdxTag::removeEmpty(Node& leaf, std::size_t level) {
     Node* cur = &leaf;
-    std::size_t level = path.size();
     while (cur->size() == 0 && level > 0) {
         if (cur->left != -1) {
             Node& l = node(static_cast<std::uint32_t>(cur->left));
@@ -199,9 +304,10 @@ void CdxTag::removeEmpty(Node& leaf, std::vector<Step>& path) {
             cache_.markDirty(r);
         }
         // The emptied page is left unused in the file; a rebuild reclaims it.
-        Step st = path[--level];
+        Step st = path_[--level];
         st.node->eraseAt(st.index);
         cache_.markDirty(*st.node);
+        if (st.node->size() > 0 && st.index == st.node->size()) raise(level, st.node);
         cur = st.node;
     }
     if (cur->size() == 0 && level == 0 && !cur->leaf) {
@@ -253,45 +359,37 @@ void CdxTag::build(const std::vector<std::pair<std::string_view, std::uint32_t>>
     }
     level[0]->root = true;
     root_ = level[0]->page;
-    writeRoot();
-    ++version_;
+    rootDirty_ = true;
+    touched();
 }
 
 bool CdxTag::normalise(TagCursor& c) {
-    for (;;) {
-        Node& n = node(c.leaf);
-        if (c.pos < n.size()) return true;
-        if (n.right == -1) {
-            c.pos = -1;
-            return false;
-        }
-        c.leaf = static_cast<std::uint32_t>(n.right);
-        c.pos = 0;
+    Node* n = &node(c.leaf);
+    if (c.pos < n->size()) return true;
+    if (n->right == -1) {
+        c.pos = -1;
+        return false;
     }
+    n = &rightOf(*n);
+    c = {n->page, 0};
+    return true;
 }
 
 bool CdxTag::first(TagCursor& c) {
     Node* n = &node(root_);
-    while (!n->leaf) {
-        if (n->size() == 0) return c.pos = -1, false;
-        n = &node(n->kids.front());
-    }
+    for (std::size_t depth = 1; !n->leaf; ++depth) n = &child(*n, 0, depth);
     c = {n->page, 0};
     return normalise(c);
 }
 
 bool CdxTag::last(TagCursor& c) {
     Node* n = &node(root_);
-    while (!n->leaf) {
-        if (n->size() == 0) return c.pos = -1, false;
-        n = &node(n->kids.back());
-    }
+    for (std::size_t depth = 1; !n->leaf; ++depth) n = &child(*n, n->size() - 1, depth);
     c = {n->page, n->size() - 1};
-    while (c.pos < 0) {
-        if (n->left == -1) return false;
-        n = &node(static_cast<std::uint32_t>(n->left));
-        c = {n->page, n->size() - 1};
-    }
+    if (c.pos >= 0) return true;
+    if (n->left == -1) return false;
+    n = &leftOf(*n);
+    c = {n->page, n->size() - 1};
     return true;
 }
 
@@ -303,11 +401,10 @@ bool CdxTag::next(TagCursor& c) {
 bool CdxTag::next(TagCursor& c, std::string_view& k, std::uint32_t& r) {
     ++c.pos;
     Node* n = &node(c.leaf);
-    while (c.pos >= n->size()) {
+    if (c.pos >= n->size()) {
         if (n->right == -1) return c.pos = -1, false;
-        c.leaf = static_cast<std::uint32_t>(n->right);
-        c.pos = 0;
-        n = &node(c.leaf);
+        n = &rightOf(*n);
+        c = {n->page, 0};
     }
     k = n->key(c.pos);
     r = n->recs[static_cast<std::size_t>(c.pos)];
@@ -317,8 +414,8 @@ bool CdxTag::next(TagCursor& c, std::string_view& k, std::uint32_t& r) {
 std::uint32_t CdxTag::recAhead(const TagCursor& c, int ahead) const {
     const Node* n = cache_.cached(c.leaf);
     int pos = c.pos + ahead;
-    while (n && pos >= n->size()) {
-        if (n->right == -1) return 0;
+    for (int steps = 0; n && pos >= n->size(); ++steps) {
+        if (n->right == -1 || steps > ahead) return 0;
         pos -= n->size();
         n = cache_.cached(static_cast<std::uint32_t>(n->right));
     }
@@ -327,28 +424,27 @@ std::uint32_t CdxTag::recAhead(const TagCursor& c, int ahead) const {
 
 bool CdxTag::prev(TagCursor& c) {
     --c.pos;
-    while (c.pos < 0) {
-        Node& n = node(c.leaf);
-        if (n.left == -1) return c.pos = -1, false;
-        c.leaf = static_cast<std::uint32_t>(n.left);
-        c.pos = node(c.leaf).size() - 1;
-    }
+    if (c.pos >= 0) return true;
+    Node& n = node(c.leaf);
+    if (n.left == -1) return c.pos = -1, false;
+    Node& l = leftOf(n);
+    c = {l.page, l.size() - 1};
     return true;
 }
 
 bool CdxTag::seekFirst(std::string_view prefix, bool after, TagCursor& c) {
     Node* n = &node(root_);
-    while (!n->leaf) {
+    for (std::size_t depth = 1; !n->leaf; ++depth) {
         int i = prefixBound(*n, prefix, after);
         if (i == n->size()) return c.pos = -1, false;
-        n = &node(n->kids[static_cast<std::size_t>(i)]);
+        n = &child(*n, i, depth);
     }
     c = {n->page, prefixBound(*n, prefix, after)};
     return normalise(c);
 }
 
 bool CdxTag::locate(std::string_view key, std::uint32_t rec, TagCursor& c) {
-    Node& leaf = descend(key, rec, path_, false);
+    Node& leaf = descend(key, rec, false);
     c = {leaf.page, lowerBound(leaf, key, rec)};
     return normalise(c);
 }
@@ -359,7 +455,7 @@ std::uint32_t CdxTag::rec(const TagCursor& c) { return node(c.leaf).recs[static_
 double CdxTag::fraction(std::string_view key, std::uint32_t rec) {
     // Each level places the entry at (child index + place inside the child) /
     // children, so the first entry is 0 and the last is 1.
-    Node& leaf = descend(key, rec, path_, false);
+    Node& leaf = descend(key, rec, false);
     int n = leaf.size();
     double f = n > 1 ? static_cast<double>(std::min(lowerBound(leaf, key, rec), n - 1)) / (n - 1) : 0;
     for (auto it = path_.rbegin(); it != path_.rend(); ++it) f = (it->index + f) / it->node->size();
@@ -369,13 +465,12 @@ double CdxTag::fraction(std::string_view key, std::uint32_t rec) {
 bool CdxTag::atFraction(double f, TagCursor& c) {
     f = std::clamp(f, 0.0, 1.0);
     Node* n = &node(root_);
-    while (!n->leaf) {
+    for (std::size_t depth = 1; !n->leaf; ++depth) {
         int size = n->size();
-        if (size == 0) return c.pos = -1, false;
         double x = f * size;
         int i = std::min(size - 1, static_cast<int>(x));
         f = std::min(1.0, x - i);
-        n = &node(n->kids[static_cast<std::size_t>(i)]);
+        n = &child(*n, i, depth);
     }
     int size = n->size();
     c = {n->page, size > 1 ? static_cast<int>(f * (size - 1) + 0.5) : 0};

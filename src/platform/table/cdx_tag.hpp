@@ -36,13 +36,25 @@ public:
 
     // Writes a fresh header with an empty root leaf (a new tag).
     void initialise(const std::string& expression);
-    // Writes the whole header for the present root (after build()).
+    // Writes the whole header for the present root (after build()): the key
+    // expression first in the expression pool, the empty FOR expression after
+    // it, each with its position and length.
     void writeHeader(const std::string& expression);
-    // Re-reads the root from the header (after another process changed it);
-    // false when the header cannot be read.
+    // Re-reads the root and the change counter from the header (after another
+    // process changed it); false when the header cannot be read or its root
+    // is no node page.
     bool loadRoot();
-    // Writes the root into the header; throws RuntimeError on a write error.
-    void writeRoot();
+    // After the changed nodes are written: stores a new root and bumps the
+    // header's change counter when the tree changed since the last call.
+    // Throws RuntimeError on a write error.
+    void flushHeader();
+    // Forgets a new root and the change not yet stored (the changes are
+    // discarded).
+    void discardHeader() { rootDirty_ = changed_ = false; }
+    bool changed() const { return changed_ || rootDirty_; }
+    // Counts one more change of the structure (the tag directory's header
+    // counts every change of the file).
+    void markChanged() { changed_ = true; }
 
     void insert(std::string_view key, std::uint32_t rec);
     // Removes one entry; false when it is not there.
@@ -78,16 +90,39 @@ public:
     std::vector<std::pair<std::string, std::uint32_t>> entries();
 
 private:
-    Node& node(std::uint32_t page) { return cache_.get(page, type_.length, type_.pad()); }
+    Node& node(std::uint32_t page) { return cache_.get(page, type_.length, type_.pad(), options_ != kDirectoryOptions); }
     struct Step {
         Node* node;
         int index;
     };
-    // Descends towards (key, rec); fills the path of interior steps.
-    Node& descend(std::string_view key, std::uint32_t rec, std::vector<Step>& path, bool raiseSeparators);
-    void splitUp(Node& full, std::vector<Step>& path);
-    void removeEmpty(Node& leaf, std::vector<Step>& path);
+    static constexpr unsigned kDirectoryOptions = 0xE0;
+    // Child i of an interior node `depth` levels below the root; a tree
+    // deeper than any real one (a node pointing at itself or an ancestor) is
+    // damaged.
+    Node& child(const Node& parent, int i, std::size_t depth);
+    // The leaf on either side of a leaf, which must link back to it, hold
+    // entries, and continue the order strictly: so no walk can come back to a
+    // leaf it has passed.
+    Node& rightOf(const Node& leaf);
+    Node& leftOf(const Node& leaf);
+    // Descends towards (key, rec); fills path_ with the interior steps.
+    Node& descend(std::string_view key, std::uint32_t rec, bool raiseSeparators);
+    // Splits a node that no longer fits (at path_ depth `level`) and its
+    // parents as far as needed; hint: where an entry went in, -1 after a
+    // removal.
+    void split(Node* cur, int hint, std::size_t level);
+    // Sets the parents' entries for `child` (at depth level) to its last entry,
+    // upwards while it is its parent's last child.
+    void raise(std::size_t level, const Node* child);
+    void removeEmpty(Node& leaf, std::size_t level);
+    // Joins a leaf with its right sibling under the same parent when both fit
+    // one page.
+    void mergeRight(Node& leaf, std::size_t level);
     bool normalise(TagCursor& c);
+    void touched() {
+        changed_ = true;
+        ++version_;
+    }
 
     NodeCache& cache_;
     File& file_;
@@ -95,6 +130,9 @@ private:
     KeyType type_;
     unsigned options_;
     std::uint32_t root_ = 0;
+    std::uint32_t counter_ = 0;   // the header's change counter as last read or written
+    bool rootDirty_ = false;
+    bool changed_ = false;
     std::uint64_t version_ = 0;
     std::vector<Step> path_;
 };

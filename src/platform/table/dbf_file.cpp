@@ -131,7 +131,8 @@ bool DbfFile::readHeader(DbfHeader& h) {
     if (h.recordCount <= diskCount_) return true;
     std::uint64_t size = file_->size();
     std::uint64_t room = size > static_cast<std::uint64_t>(headerLength_) ? (size - static_cast<std::uint64_t>(headerLength_)) / static_cast<std::uint64_t>(recordLength()) : 0;
-    if (h.recordCount > room) h.recordCount = static_cast<std::uint32_t>(room);
+    h.cut = h.recordCount > room;
+    if (h.cut) h.recordCount = static_cast<std::uint32_t>(room);
     diskCount_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(room, 0xFFFFFFFFu));
     return true;
 }
@@ -180,6 +181,17 @@ void DbfFile::writeHeader(bool counterOnly) {
         return;
     }
     if (!file_->write(at, from, n)) ioError("Errore di scrittura");
+}
+
+void DbfFile::setStructuralIndex(bool on) {
+    char flags = static_cast<char>(on ? head_[28] | 0x01 : head_[28] & ~0x01);
+    if (flags == head_[28]) return;
+    head_[28] = flags;
+    if (volatile unsigned char* v = headView()) {
+        v[28] = static_cast<unsigned char>(flags);
+        return;
+    }
+    if (!file_->write(28, &flags, 1)) ioError("Errore di scrittura");
 }
 
 char* DbfFile::block(std::uint32_t index, bool forWrite) {

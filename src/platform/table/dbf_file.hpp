@@ -21,6 +21,9 @@ struct DbfHeader {
     // way, even when it is complete. Readers compare it with the value their
     // caches were filled at.
     std::uint32_t changeCounter = 0;
+    // The file holds fewer records than the header says (cut short, or a
+    // writer stopped between growing the count and writing the record).
+    bool cut = false;
 };
 
 class DbfFile {
@@ -60,6 +63,9 @@ public:
     // Writes count and counter (and today's date) into the file's header; only
     // the counter when counterOnly. Throws RuntimeError on a write error.
     void writeHeader(bool counterOnly = false);
+    // Sets or clears the header's mark that the table has its compound index
+    // (written at once when it changes). Throws RuntimeError on a write error.
+    void setStructuralIndex(bool on);
 
     // The bytes of record recno (1-based, requires recno <= recordCount()),
     // valid until the next call on this object. Throws RuntimeError on a read

@@ -71,7 +71,7 @@ private:
 
 macro::Expression compileMacro(std::string_view exprText, const Layout& layout) {
     MacroLayout names(layout);
-    macro::CompileResult r = macro::compile(exprText, names);
+    macro::CompileResult r = macro::compileKey(exprText, names);
     if (!r) throw base::RuntimeError("Espressione chiave non valida", r.error().describe());
     return r.expression();
 }

@@ -18,7 +18,9 @@ using KeyFunction = std::function<base::Value(const RecordView&)>;
 using KeyCompiler = std::function<KeyFunction(std::string_view exprText, const Layout&)>;
 
 // The compiler every tag uses from now on (process-wide); an empty one puts
-// back the default, the expression compiler (macro::compile against the layout).
+// back the default, the expression compiler with the vocabulary of keys only
+// (macro::compileKey against the layout): a key read from a file can name
+// fields and call the pure functions keys use, never a program.
 void setKeyCompiler(KeyCompiler compiler);
 // Compiles with the installed compiler. Throws base::RuntimeError("Espressione
 // chiave non valida", the compiler's description) when the text does not

@@ -12,13 +12,15 @@ Node*& NodeCache::slot(std::uint32_t page) {
     return slots_[i];
 }
 
-Node& NodeCache::load(std::uint32_t page, int keyLen, char pad) {
-    Node*& s = slot(page);
-    if (s) return *s;
+void NodeCache::damaged() const { throw base::RuntimeError("Indice danneggiato", path_); }
+
+Node& NodeCache::load(std::uint32_t page, int keyLen, char pad, bool records) {
+    if (page == 0 || page % kNodeSize != 0) damaged();
+    // A page past the end of the file fails its read before it takes a slot.
     char buf[kNodeSize];
     auto node = std::make_unique<Node>();
-    bool ok = page % kNodeSize == 0 && file_.read(page, buf, kNodeSize) == static_cast<long>(kNodeSize) &&
-              decodeNode(buf, page, keyLen, pad, *node);
+    std::uint32_t limit = records && recordLimit ? recordLimit() : 0xFFFFFFFFu;
+    bool ok = file_.read(page, buf, kNodeSize) == static_cast<long>(kNodeSize) && decodeNode(buf, page, keyLen, pad, limit, *node);
     // A page read while another process was writing it may not decode; the
     // check after the load tells that apart from real damage.
     if (afterLoad) afterLoad();
@@ -67,7 +69,8 @@ void NodeCache::flush() {
         buf.clear();
         do {
             buf.resize(buf.size() + kNodeSize);
-            encodeNode(*todo[j], todo[j]->root, buf.data() + buf.size() - kNodeSize);
+            // A node that does not fit is never written past its page.
+            if (!encodeNode(*todo[j], todo[j]->root, buf.data() + buf.size() - kNodeSize)) damaged();
             todo[j]->dirty = false;
             ++j;
         } while (j < todo.size() && todo[j]->page == todo[j - 1]->page + kNodeSize);

@@ -20,11 +20,15 @@ public:
     // The node at a page, read and decoded on first use. Throws
     // base::RuntimeError("Indice danneggiato", path) when the page cannot be
     // read or is not a valid node. afterLoad runs after every page read.
-    Node& get(std::uint32_t page, int keyLen, char pad) {
+    // records: the node's record numbers are records of the table, so none
+    // may exceed recordLimit() (the tag directory holds header offsets).
+    Node& get(std::uint32_t page, int keyLen, char pad, bool records = true) {
         std::size_t i = page / kNodeSize;
         if (i < slots_.size() && slots_[i] && page % kNodeSize == 0) return *slots_[i];
-        return load(page, keyLen, pad);
+        return load(page, keyLen, pad, records);
     }
+    // Raises base::RuntimeError("Indice danneggiato", path).
+    [[noreturn]] void damaged() const;
     // The node at a page when it is in memory already, else nullptr (no read).
     Node* cached(std::uint32_t page) const {
         std::size_t i = page / kNodeSize;
@@ -52,10 +56,13 @@ public:
     bool anyDirty() const { return !dirty_.empty(); }
 
     std::function<void()> afterLoad;
+    // The table's record count: a node with a record number beyond it is
+    // damaged. None: no bound.
+    std::function<std::uint32_t()> recordLimit;
 
 private:
     Node*& slot(std::uint32_t page);
-    Node& load(std::uint32_t page, int keyLen, char pad);
+    Node& load(std::uint32_t page, int keyLen, char pad, bool records);
     File& file_;
     std::string path_;
     std::vector<std::unique_ptr<Node>> nodes_;

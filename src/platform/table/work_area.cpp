@@ -78,7 +78,9 @@ std::unique_ptr<WorkArea> WorkArea::open(const std::string& path, const std::str
     if (!indexPath.empty()) {
         CdxIndex::OpenStatus is;
         auto cdx = CdxIndex::open(indexPath, wa->layout(), is);
-        if (cdx && ((h.changeCounter & 1) || cdx->stamp() != h.changeCounter)) {
+        // Suspect: a write cut short, a data file shorter than its header
+        // says, or an index stamped for another state of the table.
+        if (cdx && ((h.changeCounter & 1) || h.cut || (cdx->hasStamp() && cdx->stamp() != h.changeCounter))) {
             for (int i = 0; i < cdx->tagCount(); ++i) wa->damagedDefs_.emplace_back(cdx->tag(i).name, cdx->tag(i).expression);
             cdx.reset();
             is = CdxIndex::OpenStatus::Damaged;
@@ -88,8 +90,7 @@ std::unique_ptr<WorkArea> WorkArea::open(const std::string& path, const std::str
             result = OpenResult::IndexDamaged;
         }
         if (cdx) {
-            cdx->cache().afterLoad = [self] { self->validateLoad(); };
-            wa->cdx_ = std::move(cdx);
+            wa->attach(std::move(cdx));
         }
     }
     hold.reset();
@@ -123,7 +124,63 @@ void WorkArea::invalidate(const DbfHeader& h) {
     dbf_->dropCache();
     dbf_->setChangeCounter(h.changeCounter);
     dbf_->setRecordCount(h.recordCount);
-    if (cdx_) cdx_->reload();
+    cursorVersion_ = ~0ULL;
+    if (!cdx_) return;
+    cdx_->discard();
+    // An odd counter seen with writers held off is a write cut short; a stamp
+    // of another counter, an index some process found damaged.
+    bool suspect = (h.changeCounter & 1) != 0;
+    if (!suspect && cdx_->hasStamp()) {
+        cdx_->readStamp();
+        // A stamp read while the next writer already finished belongs to a
+        // later counter: only a stamp read under the same counter counts.
+        std::uint32_t now;
+        suspect = cdx_->stamp() != h.changeCounter && dbf_->currentCounter(now) && now == h.changeCounter;
+    }
+    if (suspect) {
+        indexFailed();
+        throw base::RuntimeError("Indice danneggiato", indexPath_);
+    }
+    cdx_->reload();
+}
+
+void WorkArea::attach(std::unique_ptr<CdxIndex> cdx) {
+    WorkArea* self = this;
+    cdx->cache().afterLoad = [self] { self->validateLoad(); };
+    cdx->cache().recordLimit = [self] { return self->dbf_->recordCount(); };
+    cdx_ = std::move(cdx);
+}
+
+void WorkArea::indexFailed() noexcept {
+    if (!cdx_) return;
+    damagedDefs_.clear();
+    for (int i = 0; i < cdx_->tagCount(); ++i) damagedDefs_.emplace_back(cdx_->tag(i).name, cdx_->tag(i).expression);
+    cdx_->discard();
+    // Every process is to find it damaged: a shared table tells the others
+    // through its counter, which moves on under the update lock.
+    if (shared_ && !writing_) {
+        if (locks::lockUpdate(dbf_->file(), LockKind::Exclusive)) {
+            DbfHeader h;
+            if (dbf_->readHeader(h) && h.changeCounter == dbf_->changeCounter() && !(h.changeCounter & 1)) {
+                cdx_->markDamaged();
+                dbf_->setChangeCounter(h.changeCounter + 2);
+                try {
+                    dbf_->writeHeader(true);
+                } catch (const base::RuntimeError&) {
+                }
+            }
+            locks::unlockUpdate(dbf_->file());
+        }
+    } else {
+        cdx_->markDamaged();
+    }
+    cdx_.reset();
+    indexDamaged_ = true;
+    pending_.clear();
+    pendingCount_ = 0;
+    keysPending_ = false;
+    order_ = 0;
+    scopes_.assign(1, Scope{});
     cursorVersion_ = ~0ULL;
 }
 
@@ -157,24 +214,41 @@ void WorkArea::restore(const Saved& s) {
 
 void WorkArea::applyPending() {
     if (!pendingCount_) return;
-    for (std::size_t i = 0; i < pending_.size(); ++i) {
-        auto& p = pending_[i];
-        std::sort(p.begin(), p.end());
-        CdxTag& tree = *cdx_->tag(static_cast<int>(i)).tree;
-        for (auto& [k, r] : p) tree.insert(k, r);
-        p.clear();
+    try {
+        for (std::size_t i = 0; i < pending_.size(); ++i) {
+            auto& p = pending_[i];
+            std::sort(p.begin(), p.end());
+            CdxTag& tree = *cdx_->tag(static_cast<int>(i)).tree;
+            for (auto& [k, r] : p) tree.insert(k, r);
+            p.clear();
+        }
+    } catch (const base::RuntimeError& e) {
+        if (e.description() == "Indice danneggiato") indexFailed();
+        throw;
     }
     pendingCount_ = 0;
     cursorVersion_ = ~0ULL;
 }
 
 template <class F> void WorkArea::reading(F&& f) {
+    Saved s = save();
+    try {
+        readingNow(f, s);
+    } catch (const base::RuntimeError& e) {
+        if (e.description() == "Indice danneggiato") {
+            indexFailed();
+            restore(s);
+        }
+        throw;
+    }
+}
+
+template <class F> void WorkArea::readingNow(F& f, const Saved& s) {
     if (!shared_) {
         applyPending();
         f();
         return;
     }
-    Saved s = save();
     for (int attempt = 0; attempt < 3; ++attempt) {
         refresh();
         try {
@@ -210,8 +284,16 @@ void WorkArea::beginWrite() {
         endWrite();
         throw base::RuntimeError("Errore di lettura", path());
     }
-    if (h.changeCounter != dbf_->changeCounter()) invalidate(h);
-    else dbf_->setRecordCount(h.recordCount);
+    if (h.changeCounter != dbf_->changeCounter()) {
+        try {
+            invalidate(h);
+        } catch (...) {
+            endWrite();
+            throw;
+        }
+    } else {
+        dbf_->setRecordCount(h.recordCount);
+    }
     if (cdx_) cdx_->cache().forgetEnd();
 }
 
@@ -254,8 +336,20 @@ void WorkArea::endWrite() {
     } release{this};
     if (!markedWriting_) return;
     if (cdx_) {
-        cdx_->cache().flush();
-        cdx_->writeStamp(dbf_->changeCounter() + 1);
+        try {
+            cdx_->flush();
+            cdx_->writeStamp(dbf_->changeCounter() + 1);
+        } catch (const base::RuntimeError&) {
+            // Part of the index may be written: it is rebuilt, never trusted.
+            indexFailed();
+            dbf_->setChangeCounter(dbf_->changeCounter() + 1);
+            markedWriting_ = false;
+            try {
+                dbf_->writeHeader();
+            } catch (const base::RuntimeError&) {
+            }
+            throw;
+        }
     }
     dbf_->setChangeCounter(dbf_->changeCounter() + 1);
     dbf_->writeHeader();
@@ -268,8 +362,13 @@ void WorkArea::syncPoint() {
     dbf_->flush();
     std::uint32_t even = (dbf_->changeCounter() | 1) + 1;
     if (cdx_) {
-        cdx_->cache().flush();
-        cdx_->writeStamp(even);
+        try {
+            cdx_->flush();
+            cdx_->writeStamp(even);
+        } catch (const base::RuntimeError&) {
+            indexFailed();
+            throw;
+        }
     }
     dbf_->setChangeCounter(even);
     dbf_->writeHeader();
@@ -316,7 +415,17 @@ void WorkArea::setEof() {
 }
 
 std::string WorkArea::keyOf(IndexTag& t, const std::string& rec) const {
-    return encodeKey(t.tree->keyType(), t.key(RecordView(layout(), rec)));
+    try {
+        return encodeKey(t.tree->keyType(), t.key(RecordView(layout(), rec)));
+    } catch (const base::RuntimeError& e) {
+        throw evaluationError(e, "chiave", t.expression);
+    }
+}
+
+base::RuntimeError WorkArea::evaluationError(const base::RuntimeError& e, const char* what, const std::string& text) const {
+    std::string op = e.operation();
+    if (!op.empty()) op += ' ';
+    return base::RuntimeError(e.description(), op + "(" + what + " " + text + ", archivio " + alias_ + ")");
 }
 
 void WorkArea::requireLock(const char* what) const {
@@ -329,27 +438,52 @@ void WorkArea::flushRecord() {
     beginWrite();
     WriteSection section(*this);
     markWriting();
+    if (cdx_ && !keysPending_) applyPending();
+    // Every key is made before any tag changes: a key that cannot be made
+    // leaves the record to be written again and the index untouched.
+    std::vector<std::pair<std::string, std::string>> keys;
     if (cdx_) {
-        if (!keysPending_) applyPending();
-        if (pending_.size() != static_cast<std::size_t>(cdx_->tagCount())) pending_.assign(static_cast<std::size_t>(cdx_->tagCount()), {});
+        keys.reserve(static_cast<std::size_t>(cdx_->tagCount()));
         for (int i = 0; i < cdx_->tagCount(); ++i) {
             IndexTag& t = cdx_->tag(i);
-            std::string now = keyOf(t, buf_);
-            if (keysPending_) {
-                pending_[static_cast<std::size_t>(i)].emplace_back(std::move(now), recno_);
-                continue;
-            }
-            std::string before = keyOf(t, orig_);
-            if (before == now) continue;
-            t.tree->remove(before, recno_);
-            t.tree->insert(now, recno_);
+            keys.emplace_back(keysPending_ ? std::string() : keyOf(t, orig_), keyOf(t, buf_));
         }
     }
-    if (keysPending_ && cdx_) ++pendingCount_;
+    // The record goes to the file whatever the index does: a failure while
+    // the tags change marks the index damaged (it is rebuilt), and the change
+    // is never applied twice.
+    struct Written {
+        WorkArea* w;
+        ~Written() {
+            w->dirty_ = false;
+            w->keysPending_ = false;
+        }
+    };
+    try {
+        if (cdx_) {
+            if (pending_.size() != keys.size()) pending_.assign(keys.size(), {});
+            for (std::size_t i = 0; i < keys.size(); ++i) {
+                auto& [before, now] = keys[i];
+                if (keysPending_) {
+                    pending_[i].emplace_back(std::move(now), recno_);
+                    continue;
+                }
+                if (before == now) continue;
+                CdxTag& tree = *cdx_->tag(static_cast<int>(i)).tree;
+                tree.remove(before, recno_);
+                tree.insert(now, recno_);
+            }
+            if (keysPending_) ++pendingCount_;
+        }
+    } catch (const base::RuntimeError&) {
+        indexFailed();
+        Written done{this};
+        dbf_->writeRecord(recno_, buf_.data(), shared_);
+        throw;
+    }
+    Written done{this};
     dbf_->writeRecord(recno_, buf_.data(), shared_);
-    dirty_ = false;
-    keysPending_ = false;
-    if (pendingCount_ >= 250000) applyPending();
+    if (pendingCount_ >= kPendingLimit) applyPending();
 }
 
 base::Value WorkArea::fieldGet(int n) const {
@@ -403,12 +537,11 @@ bool WorkArea::appendBlank() {
         return false;
     }
     markWriting();
+    std::vector<std::string> keys;
+    if (shared_ && cdx_)
+        for (int i = 0; i < cdx_->tagCount(); ++i) keys.push_back(keyOf(cdx_->tag(i), blank));
     dbf_->writeRecord(rec, blank.data(), shared_);
-    if (shared_) {
-        // Others see the new record at once, so its keys go in now.
-        if (cdx_)
-            for (int i = 0; i < cdx_->tagCount(); ++i) cdx_->tag(i).tree->insert(keyOf(cdx_->tag(i), blank), rec);
-    } else {
+    if (!shared_) {
         keysPending_ = true;
         dirty_ = true;
     }
@@ -419,6 +552,13 @@ bool WorkArea::appendBlank() {
     bof_ = eof_ = false;
     buf_ = orig_ = blank;  // orig_ too: the first change compares with it
     cursorVersion_ = ~0ULL;
+    // Others see the new record at once, so its keys go in now.
+    try {
+        for (std::size_t i = 0; i < keys.size(); ++i) cdx_->tag(static_cast<int>(i)).tree->insert(keys[i], rec);
+    } catch (const base::RuntimeError&) {
+        indexFailed();
+        throw;
+    }
     return true;
 }
 
@@ -439,7 +579,12 @@ bool WorkArea::visible() {
         int n;
         ~Back() { detail::swapCurrent(n); }
     } back{previous};
-    base::Value v = filter_->eval({});
+    base::Value v;
+    try {
+        v = filter_->eval({});
+    } catch (const base::RuntimeError& e) {
+        throw evaluationError(e, "filtro", filter_->text());
+    }
     return v.isLogical() && v.logical();
 }
 
@@ -901,6 +1046,8 @@ bool WorkArea::buildTags(std::vector<std::pair<std::string, std::string>> defs) 
     if (!cdx) throw base::RuntimeError("Errore di scrittura", indexPath_);
     WorkArea* self = this;
     cdx->cache().afterLoad = [self] { self->validateLoad(); };
+    cdx->cache().recordLimit = [self] { return self->dbf_->recordCount(); };
+    dbf_->setStructuralIndex(true);
     for (std::size_t i = 0; i < work.size(); ++i) {
         Work& w = work[i];
         std::size_t len = static_cast<std::size_t>(w.type.length);
@@ -912,7 +1059,7 @@ bool WorkArea::buildTags(std::vector<std::pair<std::string, std::string>> defs) 
         IndexTag& t = cdx->addTag(defs[i].first, defs[i].second, w.fn, w.type, false);
         t.tree->build(sorted);
         t.tree->writeHeader(defs[i].second);
-        cdx->cache().flush();
+        cdx->flush();
         w.keys.clear();
         w.keys.shrink_to_fit();
     }

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/error.hpp"
 #include "platform/base/value.hpp"
 #include "platform/table/cdx_index.hpp"
 #include "platform/table/dbf_file.hpp"
@@ -201,6 +202,16 @@ private:
     void bottomNow();
     bool seekNow(int n, const base::Value& key, bool soft, bool last);
     template <class F> void reading(F&& f);
+    template <class F> void readingNow(F& f, const Saved& s);
+    void attach(std::unique_ptr<CdxIndex> cdx);
+    // The index is damaged: it is dropped (the area goes on in record order),
+    // its tag definitions are kept for reindex(), and it is stamped damaged
+    // for every process.
+    void indexFailed() noexcept;
+    // A run-time error of a key or filter, naming it and the table.
+    base::RuntimeError evaluationError(const base::RuntimeError& e, const char* what, const std::string& text) const;
+    // Exclusive appends put their keys in by the batch of this many records.
+    static constexpr std::size_t kPendingLimit = 250000;
     void refresh();
     void invalidate(const DbfHeader& h);
     void validateLoad();

@@ -78,6 +78,9 @@ bool netErr() {
 
 bool create(std::string_view name, const std::vector<FieldDef>& fields) {
     Layout layout(fields);
+    // Header and record lengths are 16-bit fields of the header.
+    if (layout.recordLength() > 0xFFFF || 32 + 32 * static_cast<long>(layout.fieldCount()) + 1 > 0xFFFF)
+        throw base::RuntimeError("Struttura non valida", std::string(name));
     std::string path = resolveFile(name, ".DBF");
     auto dbf = DbfFile::create(path, layout);
     if (!dbf) return false;

@@ -27,7 +27,10 @@ std::optional<Size> headerSize(const std::string& path) {
     if (!in) return std::nullopt;
     std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), {});
     if (b.size() >= 26 && b[0] == 'B' && b[1] == 'M') {
+        // A negative height stands for rows stored top-down; the most negative
+        // one has no positive counterpart and is no picture.
         int32_t h = static_cast<int32_t>(le(&b[22], 4));
+        if (h == INT32_MIN) return std::nullopt;
         return Size{double(le(&b[18], 4)), double(h < 0 ? -h : h)};
     }
     if (b.size() >= 24 && b[0] == 0x89 && b[1] == 'P' && b[2] == 'N' && b[3] == 'G')

@@ -87,7 +87,7 @@ public:
     // Writes text from (row, col) on; what passes the last column is cut.
     // The cursor moves behind the text.
     void writeAt(int row, int col, std::string_view text, int slot = 0);
-    // The same in colours of its own (an input field's colour specification).
+    // The same in colours of its own (those of an input field).
     void writeAt(int row, int col, std::string_view text, CellColors colors);
     void clearCells();
     const std::string& cellRow(int row) const { return cells_.at(row); }

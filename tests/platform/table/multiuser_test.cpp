@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "cdx_checker.hpp"
 #include "table_fixture.hpp"
 
 namespace {
@@ -125,6 +126,9 @@ TEST_F(MultiUser, TwoWritersLoseNoUpdateAndKeepBothIndexesCurrent) {
     w.setOrder("NAME");
     EXPECT_TRUE(w.seek(std::string("due"), false, true));
     EXPECT_EQ(w.fieldGet("CODE").text(), "002147");
+    table::closeAll();
+    cdxcheck::Report r = cdxcheck::check((dir_ / "SHARED.CDX").string(), 101);
+    EXPECT_TRUE(r.ok()) << r.text();
 }
 
 TEST_F(MultiUser, AWriterKilledMidAppendLeavesATableThatOpens) {

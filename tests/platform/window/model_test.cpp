@@ -109,5 +109,10 @@ TEST(Bitmap, SizesFromFileHeaders) {
     EXPECT_EQ(r->resourceId(), 901);
     EXPECT_FALSE(Bitmap::resource(902));
     EXPECT_FALSE(Bitmap::load((dir / "none.png").string()));
+    // The most negative height is no picture (and cannot be negated).
+    bmp[22] = bmp[23] = bmp[24] = '\0';
+    bmp[25] = static_cast<char>(0x80);
+    testsupport::writeFile(dir / "bad.bmp", bmp);
+    EXPECT_FALSE(Bitmap::load((dir / "bad.bmp").string()));
     setResourceFolder("resources/bitmaps");
 }

@@ -1,0 +1,188 @@
+// Key changes that used to corrupt the index, each with the data that broke
+// it; every index is then read by the independent structural checker.
+#include <random>
+
+#include "cdx_checker.hpp"
+#include "table_fixture.hpp"
+
+namespace {
+
+using table::OpenMode;
+using table::OpenResult;
+using table::WorkArea;
+
+class Corruption : public TableTest {
+protected:
+    std::string cdx(const std::string& table) const { return (dir_ / (table + ".CDX")).string(); }
+    void expectSound(const std::string& table, long records, const std::set<std::string>& zeroPadded = {}) {
+        cdxcheck::Report r = cdxcheck::check(cdx(table), records, zeroPadded);
+        EXPECT_TRUE(r.ok()) << r.text();
+    }
+};
+
+// 124 records of a C16 field in pairs "A"+c and "A"+c+13 blanks+"X": removing
+// a short key makes its long successor lose the 15 bytes it shared with it.
+TEST_F(Corruption, ChangingAnyKeyOfPairedBlankPaddedKeysKeepsEveryLeafInItsPage) {
+    for (std::uint32_t changed = 1; changed <= 124; changed += 3) {
+        SCOPED_TRACE(changed);
+        table::closeAll();
+        ASSERT_TRUE(table::create("PAIRS", {{"KEY", 'C', 16, 0}}));
+        ASSERT_EQ(table::use("PAIRS", OpenMode::Exclusive), OpenResult::Ok);
+        WorkArea& x = *table::current();
+        for (int i = 0; i < 62; ++i) {
+            std::string c(1, static_cast<char>('0' + i));
+            x.appendBlank();
+            x.fieldPut("KEY", "A" + c);
+            x.appendBlank();
+            x.fieldPut("KEY", "A" + c + std::string(13, ' ') + "X");
+        }
+        ASSERT_TRUE(x.createTag("KEY", "KEY"));
+        table::closeAll();
+        ASSERT_EQ(table::use("PAIRS"), OpenResult::Ok);
+        WorkArea& w = *table::current();
+        w.goTo(changed);
+        ASSERT_TRUE(w.rlock());
+        w.fieldPut("KEY", std::string("Z"));
+        w.unlock();
+        EXPECT_TRUE(w.indexConsistent());
+        table::closeAll();
+        expectSound("PAIRS", 124);
+        ASSERT_EQ(table::use("PAIRS"), OpenResult::Ok);
+        EXPECT_TRUE(table::current()->indexConsistent());
+    }
+}
+
+// Keys of random length padded with blanks, empty dates in C+DTOS(D) keys, and
+// runs of removals from one leaf (neighbouring keys moved away one by one).
+TEST_F(Corruption, RandomLengthKeysEmptyDatesAndRunsOfRemovals) {
+    for (OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
+        SCOPED_TRACE(mode == OpenMode::Shared ? "shared" : "exclusive");
+        table::closeAll();
+        ASSERT_TRUE(table::create("MIX", {{"NAME", 'C', 30, 0}, {"DAY", 'D', 8, 0}, {"QTY", 'N', 6, 0}}));
+        ASSERT_EQ(table::use("MIX", OpenMode::Exclusive), OpenResult::Ok);
+        ASSERT_TRUE(table::current()->createTags({{"NAME", "NAME"}, {"NAMEDAY", "NAME+DTOS(DAY)"}, {"DAY", "DAY"}}));
+        table::closeAll();
+        ASSERT_EQ(table::use("MIX", mode), OpenResult::Ok);
+        WorkArea& w = *table::current();
+        std::mt19937 rng(11);
+        auto name = [&] {
+            std::string s(1 + rng() % 30, 'A');
+            for (auto& c : s) c = "AB "[rng() % 3];
+            return s;
+        };
+        auto day = [&] { return rng() % 3 ? base::Date::fromYmd(2020, 1 + static_cast<int>(rng() % 12), 1 + static_cast<int>(rng() % 28)) : base::Date(); };
+        for (int i = 0; i < 1500; ++i) {
+            ASSERT_TRUE(w.appendBlank());
+            w.fieldPut("NAME", name());
+            w.fieldPut("DAY", day());
+            w.fieldPut("QTY", static_cast<double>(i));
+            w.unlock();
+        }
+        for (int round = 0; round < 60; ++round) {
+            w.setOrder(1 + static_cast<int>(rng() % 3));
+            w.goTo(1 + rng() % w.recCount());
+            // The next dozen entries of this order leave it one after the other.
+            for (int k = 0; k < 12 && !w.eof(); ++k) {
+                std::uint32_t rec = w.recNo();
+                w.skip();
+                std::uint32_t next = w.recNo();
+                w.goTo(rec);
+                ASSERT_TRUE(w.rlock());
+                if (rng() % 2) w.fieldPut("NAME", std::string("ZZ") + name());
+                else w.fieldPut("DAY", base::Date());
+                w.unlock();
+                w.goTo(next);
+            }
+        }
+        EXPECT_TRUE(w.indexConsistent());
+        table::closeAll();
+        expectSound("MIX", 1500, {"DAY"});
+    }
+}
+
+// A tag update that fails half-way (a page of the second tag is unreadable)
+// marks the index damaged: the record is written once, nothing is repeated,
+// and the rebuild gives every record exactly once.
+TEST_F(Corruption, AFailedTagUpdateMarksTheIndexDamagedAndIsNeverRepeated) {
+    ASSERT_TRUE(table::create("HALF", sampleFields()));
+    ASSERT_EQ(table::use("HALF", OpenMode::Exclusive), OpenResult::Ok);
+    WorkArea& x = *table::current();
+    for (int i = 0; i < 400; ++i) {
+        x.appendBlank();
+        x.fieldPut("CODE", base::StrZero(i, 6));
+        x.fieldPut("NAME", base::StrZero(400 - i, 10));
+    }
+    ASSERT_TRUE(x.createTags({{"CODE", "CODE"}, {"NAME", "NAME"}, {"QTY", "QTY"}}));
+    table::closeAll();
+    cdxcheck::Report r = cdxcheck::check(cdx("HALF"), 400, {"QTY"});
+    ASSERT_TRUE(r.ok()) << r.text();
+    ASSERT_EQ(r.tags.size(), 3u);
+    std::string file = testsupport::readFile(cdx("HALF"));
+    for (std::size_t at = r.tags[1].header + 1024; at < r.tags[2].header; ++at) file[at] = '\x55';
+    testsupport::writeFile(cdx("HALF"), file);
+
+    ASSERT_EQ(table::use("HALF"), OpenResult::Ok);
+    WorkArea& w = *table::current();
+    w.goTo(7);
+    ASSERT_TRUE(w.rlock());
+    w.fieldPut("CODE", std::string("NEW"));
+    w.fieldPut("NAME", std::string("NEW"));
+    try {
+        w.unlock();
+        ADD_FAILURE() << "no error";
+    } catch (const base::RuntimeError& e) {
+        EXPECT_EQ(e.description(), "Indice danneggiato");
+    }
+    EXPECT_TRUE(w.indexDamaged());
+    EXPECT_EQ(w.orderCount(), 0);
+    for (int i = 0; i < 5; ++i) w.skip();  // navigation does not repeat the update
+    w.goTo(7);
+    EXPECT_EQ(base::Trim(w.fieldGet("CODE").text()), "NEW");
+    table::closeAll();
+    ASSERT_EQ(table::use("HALF", OpenMode::Exclusive), OpenResult::IndexDamaged);
+    ASSERT_TRUE(table::current()->reindex());
+    EXPECT_EQ(table::current()->orderCount(), 3);
+    EXPECT_TRUE(table::current()->indexConsistent());
+    table::closeAll();
+    expectSound("HALF", 400, {"QTY"});
+}
+
+// Entries past the end of the table: a data file cut short (its header still
+// counting the lost records), or one whose count was set back while the stamp
+// still matches. Neither is served as blank records, and an append after them
+// enters its record once.
+TEST_F(Corruption, EntriesBeyondTheRecordCountMarkTheIndexDamaged) {
+    auto build = [&] {
+        table::closeAll();
+        sample({{"A", ""}, {"B", ""}, {"C", ""}, {"D", ""}, {"E", ""}, {"F", ""}});
+        table::closeAll();
+    };
+    std::string dbfPath = (dir_ / "SAMPLE.DBF").string();
+    const std::size_t header = 32 + 5 * 32 + 1, recLen = 1 + 6 + 10 + 8 + 8 + 1;
+
+    build();
+    std::filesystem::resize_file(dbfPath, header + 3 * recLen);
+    EXPECT_EQ(table::use("SAMPLE"), OpenResult::IndexDamaged);
+    EXPECT_EQ(table::current()->recCount(), 3u);
+
+    build();
+    std::string dbf = testsupport::readFile(dbfPath);
+    dbf[4] = 3;  // the count says three records; the index, six
+    dbf.resize(header + 3 * recLen);
+    testsupport::writeFile(dbfPath, dbf);
+    ASSERT_EQ(table::use("SAMPLE"), OpenResult::Ok);
+    WorkArea& w = *table::current();
+    w.setOrder(1);
+    EXPECT_THROW(w.goBottom(), base::RuntimeError);
+    EXPECT_TRUE(w.indexDamaged());
+    EXPECT_EQ(w.orderCount(), 0);
+    table::closeAll();
+    ASSERT_EQ(table::use("SAMPLE", OpenMode::Exclusive), OpenResult::IndexDamaged);
+    ASSERT_TRUE(table::current()->reindex());
+    ASSERT_TRUE(table::current()->appendBlank());
+    table::current()->fieldPut("CODE", std::string("G"));
+    table::closeAll();
+    expectSound("SAMPLE", 4);
+}
+
+} // namespace

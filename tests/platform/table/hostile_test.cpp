@@ -1,0 +1,210 @@
+// Damaged and hostile index and data files: every one ends as IndexDamaged or
+// a run-time error with a clear message, never a hang, a crash or a changed
+// table, and the rebuild then succeeds.
+#include <functional>
+
+#include "platform/macro/compile.hpp"
+#include "platform/macro/functions.hpp"
+#include "table_fixture.hpp"
+
+namespace {
+
+using table::OpenMode;
+using table::OpenResult;
+using table::WorkArea;
+
+void put(std::string& f, std::size_t at, std::uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) f[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+void putBe(std::string& f, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) f[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (24 - 8 * i)) & 0xFF);
+}
+std::uint32_t get(const std::string& f, std::size_t at, int n) {
+    std::uint32_t v = 0;
+    for (int i = n - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(f[at + static_cast<std::size_t>(i)]);
+    return v;
+}
+std::uint32_t getBe(const std::string& f, std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(f[at + static_cast<std::size_t>(i)]);
+    return v;
+}
+
+class Hostile : public TableTest {
+protected:
+    // SAMPLE with 600 records and a tag CODE of several leaves under one root.
+    void build() {
+        table::closeAll();
+        std::vector<std::pair<std::string, std::string>> rows;
+        for (int i = 0; i < 600; ++i) rows.emplace_back(base::StrZero(i * 7 % 600, 6), "");
+        sample(rows);
+        table::closeAll();
+    }
+    std::string index() const { return testsupport::readFile(dir_ / "SAMPLE.CDX"); }
+    // Page offsets of the tag CODE: its header, root, and the root's children.
+    std::uint32_t tagHeader(const std::string& f) const {
+        std::uint32_t dirRoot = get(f, 0, 4);
+        // The directory's one leaf entry: its record number is the header.
+        int recBits = static_cast<unsigned char>(f[dirRoot + 20]), bytes = static_cast<unsigned char>(f[dirRoot + 23]);
+        return get(f, dirRoot + 24, bytes) & ((1u << recBits) - 1);
+    }
+};
+
+TEST_F(Hostile, DamagedIndexPagesEndAsDamageAndLeaveTheTableAlone) {
+    struct Case {
+        const char* name;
+        std::function<void(std::string&, std::uint32_t header, std::uint32_t root, std::uint32_t leaf)> damage;
+    };
+    const std::vector<Case> cases = {
+        {"interior entry pointing at its own node", [](std::string& f, std::uint32_t, std::uint32_t root, std::uint32_t) { putBe(f, root + 12 + 6 + 4, root); }},
+        {"interior entry pointing at the root from below",
+         [](std::string& f, std::uint32_t, std::uint32_t root, std::uint32_t leaf) {
+             // The first child becomes an interior node whose child is the root.
+             std::string copy = f.substr(root, 512);
+             f.replace(leaf, 512, copy);
+             put(f, leaf, 0, 2);
+             putBe(f, leaf + 12 + 6 + 4, root);
+         }},
+        {"leaf chain with a cycle", [](std::string& f, std::uint32_t, std::uint32_t, std::uint32_t leaf) {
+             std::uint32_t second = get(f, leaf + 8, 4);
+             put(f, second + 8, leaf, 4);
+         }},
+        {"empty leaf linked to itself", [](std::string& f, std::uint32_t, std::uint32_t, std::uint32_t leaf) {
+             put(f, leaf + 2, 0, 2);
+             put(f, leaf + 8, leaf, 4);
+         }},
+        {"record number 0 in a leaf", [](std::string& f, std::uint32_t, std::uint32_t, std::uint32_t leaf) {
+             int bytes = static_cast<unsigned char>(f[leaf + 23]);
+             std::uint32_t mask = get(f, leaf + 14, 4);
+             put(f, leaf + 24, get(f, leaf + 24, bytes) & ~mask, bytes);
+         }},
+        {"record beyond any record", [](std::string& f, std::uint32_t, std::uint32_t, std::uint32_t leaf) {
+             int bytes = static_cast<unsigned char>(f[leaf + 23]);
+             std::uint32_t mask = get(f, leaf + 14, 4);
+             put(f, leaf + 24, get(f, leaf + 24, bytes) | mask, bytes);
+         }},
+        {"record mask wider than its bit count", [](std::string& f, std::uint32_t, std::uint32_t, std::uint32_t leaf) { put(f, leaf + 14, 0xFFFFFFFFu, 4); }},
+        {"two-byte entries", [](std::string& f, std::uint32_t, std::uint32_t, std::uint32_t leaf) { f[leaf + 23] = 2; }},
+        {"widths of 64 bits", [](std::string& f, std::uint32_t, std::uint32_t, std::uint32_t leaf) {
+             f[leaf + 20] = 64;
+             f[leaf + 21] = f[leaf + 22] = 64;
+         }},
+        {"key count beyond the page", [](std::string& f, std::uint32_t, std::uint32_t root, std::uint32_t) { put(f, root + 2, 0xFFFF, 2); }},
+        {"directory leaf linked to itself", [](std::string& f, std::uint32_t, std::uint32_t, std::uint32_t) {
+             std::uint32_t dirRoot = get(f, 0, 4);
+             put(f, dirRoot, 2, 2);  // no longer the root: a walk goes on to its right
+             put(f, dirRoot + 8, dirRoot, 4);
+         }},
+        {"directory root far past the end", [](std::string& f, std::uint32_t, std::uint32_t, std::uint32_t) { put(f, 0, 0xFFFFFE00u, 4); }},
+        {"tag root far past the end", [](std::string& f, std::uint32_t header, std::uint32_t, std::uint32_t) { put(f, header, 0x7FFFFE00u, 4); }},
+        {"key length beyond any key", [](std::string& f, std::uint32_t header, std::uint32_t, std::uint32_t) { put(f, header + 12, 600, 2); }},
+        {"key expression pool past the header", [](std::string& f, std::uint32_t header, std::uint32_t, std::uint32_t) { put(f, header + 508, 500, 2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        build();
+        std::string f = index();
+        std::uint32_t header = tagHeader(f), root = get(f, header, 4);
+        ASSERT_EQ(get(f, root, 2) & 2u, 0u) << "the root must be interior";
+        std::uint32_t leaf = getBe(f, root + 12 + 6 + 4);
+        c.damage(f, header, root, leaf);
+        testsupport::writeFile(dir_ / "SAMPLE.CDX", f);
+        std::string dbfBefore = testsupport::readFile(dir_ / "SAMPLE.DBF");
+        for (OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
+            OpenResult r = table::use("SAMPLE", mode);
+            ASSERT_TRUE(r == OpenResult::Ok || r == OpenResult::IndexDamaged);
+            WorkArea& w = *table::current();
+            if (r == OpenResult::Ok) {
+                ASSERT_EQ(w.orderCount(), 1);
+                w.setOrder(1);
+                try {
+                    for (w.goTop(); !w.eof(); w.skip()) {
+                    }
+                    for (w.goBottom(); !w.bof(); w.skip(-1)) {
+                    }
+                    w.seek(std::string("000300"));
+                    ADD_FAILURE() << "the damage went unnoticed";
+                } catch (const base::RuntimeError& e) {
+                    EXPECT_EQ(e.description(), "Indice danneggiato");
+                }
+                EXPECT_TRUE(w.indexDamaged());
+                EXPECT_EQ(w.orderCount(), 0);
+            }
+            table::closeAll();
+        }
+        std::string dbfAfter = testsupport::readFile(dir_ / "SAMPLE.DBF");
+        // Only the change counter (bytes 16-19) may move: the other processes
+        // learn of the damage through it.
+        dbfBefore.replace(16, 4, 4, '\0');
+        dbfAfter.replace(16, 4, 4, '\0');
+        EXPECT_EQ(dbfAfter, dbfBefore);
+        ASSERT_EQ(table::use("SAMPLE", OpenMode::Exclusive), OpenResult::IndexDamaged);
+        ASSERT_TRUE(table::current()->reindex());
+        EXPECT_TRUE(table::current()->indexConsistent());
+        table::closeAll();
+    }
+}
+
+TEST_F(Hostile, AKeyReadFromAFileCannotCallAProgram) {
+    static int calls = 0;
+    macro::registerFunction("PLANTED", [](std::span<const base::Value>) -> base::Value {
+        ++calls;
+        return std::string("X");
+    });
+    // Programs, variables, blocks and other aliases are no keys; the key
+    // functions are.
+    for (const char* expr : {"PLANTED()", "CODE+PLANTED()", "EVAL({||PLANTED()})", "M->X", "OTHER->CODE", "X:=CODE"}) {
+        SCOPED_TRACE(expr);
+        build();
+        EXPECT_THROW(table::use("SAMPLE", OpenMode::Exclusive) == OpenResult::Ok && table::current()->createTag("BAD", expr), base::RuntimeError);
+        table::closeAll();
+        // The same text planted into the file in place of the tag's key.
+        std::string f = index();
+        std::uint32_t header = tagHeader(f);
+        std::string text(expr);
+        put(f, header + 504, static_cast<std::uint32_t>(text.size() + 1), 2);
+        put(f, header + 510, static_cast<std::uint32_t>(text.size() + 1), 2);
+        f.replace(header + 512, 32, std::string(32, '\0'));
+        f.replace(header + 512, text.size(), text);
+        testsupport::writeFile(dir_ / "SAMPLE.CDX", f);
+        EXPECT_EQ(table::use("SAMPLE"), OpenResult::IndexDamaged);
+        table::closeAll();
+    }
+    EXPECT_EQ(calls, 0);
+    build();
+    ASSERT_EQ(table::use("SAMPLE", OpenMode::Exclusive), OpenResult::Ok);
+    EXPECT_TRUE(table::current()->createTag("KEYFN", "UPPER(LEFT(NAME,3))+DTOS(DAY)+STR(QTY,8,2)+FIELD->CODE"));
+    table::closeAll();
+    EXPECT_EQ(table::use("SAMPLE"), OpenResult::Ok);
+}
+
+TEST_F(Hostile, ARunTimeErrorOfAKeyOrFilterNamesItAndTheTable) {
+    sample({{"A", "1"}});
+    WorkArea& w = *table::current();
+    w.setFilter(macro::evaluate("{|| CODE + 1 > 0}").block());
+    try {
+        w.goTop();
+        ADD_FAILURE() << "no error";
+    } catch (const base::RuntimeError& e) {
+        EXPECT_NE(std::string(e.what()).find("filtro {|| CODE + 1 > 0}"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("SAMPLE"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(Hostile, StructuresBeyondTheHeaderFieldsAreRefused) {
+    std::vector<table::FieldDef> wide;
+    for (int i = 0; i < 300; ++i) wide.push_back({"F" + std::to_string(i), 'C', 254, 0});  // 76,201 bytes a record
+    std::vector<table::FieldDef> many;
+    for (int i = 0; i < 2100; ++i) many.push_back({"F" + std::to_string(i), 'L', 1, 0});  // a header of 67,233 bytes
+    for (auto* fields : {&wide, &many}) {
+        try {
+            table::create("WIDE", *fields);
+            ADD_FAILURE() << "accepted";
+        } catch (const base::RuntimeError& e) {
+            EXPECT_EQ(e.description(), "Struttura non valida");
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "WIDE.DBF"));
+}
+
+} // namespace

@@ -1,0 +1,154 @@
+// Eight workstations (processes) on one shared table with three tags, each
+// running random mixed operations: appends, key changes to keys of random
+// length with trailing blanks and empty dates, deletes and recalls, seeks,
+// walks, and a counter every workstation bumps. Afterwards no update is lost,
+// every tag matches a sort of the records, and the structural checker accepts
+// the index file. QUIVO_STRESS_OPS sets the operations per process (the
+// full-size run of bench/table_stress.sh uses 10,000).
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <thread>
+
+#include "cdx_checker.hpp"
+#include "table_fixture.hpp"
+
+namespace {
+
+using table::OpenMode;
+using table::OpenResult;
+using table::WorkArea;
+
+constexpr int kProcesses = 8;
+
+int opsPerProcess() {
+    const char* v = std::getenv("QUIVO_STRESS_OPS");
+    return v ? std::max(1, std::atoi(v)) : 1500;
+}
+
+bool lockWithRetry(WorkArea& w) {
+    for (int i = 0; i < 20000; ++i) {
+        if (w.rlock()) return true;
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    return false;
+}
+
+std::string randomName(std::mt19937& rng) {
+    std::string s(1 + rng() % 20, 'A');
+    for (auto& c : s) c = "ABC "[rng() % 4];
+    return s;
+}
+
+base::Date randomDay(std::mt19937& rng) {
+    return rng() % 4 ? base::Date::fromYmd(2020 + static_cast<int>(rng() % 3), 1 + static_cast<int>(rng() % 12), 1 + static_cast<int>(rng() % 28))
+                     : base::Date();
+}
+
+// One workstation; writes how many records it appended and how many times it
+// bumped the counter into its own file. False on any failure.
+bool workstation(int id, int ops, const std::string& report) {
+    if (table::use("STRESS") != OpenResult::Ok) return false;
+    WorkArea& w = *table::current();
+    std::mt19937 rng(1000 + static_cast<unsigned>(id));
+    long appended = 0, bumps = 0;
+    for (int i = 0; i < ops; ++i) {
+        int op = static_cast<int>(rng() % 20);
+        if (op < 5) {
+            if (!w.appendBlank()) continue;  // another workstation holds the new record's lock
+            ++appended;
+            w.fieldPut("NAME", randomName(rng));
+            w.fieldPut("DAY", randomDay(rng));
+            w.fieldPut("CODE", base::StrZero(id * 100000 + i, 8));
+            w.unlock();
+        } else if (op < 11) {
+            w.goTo(2 + rng() % (w.recCount() - 1));
+            if (!lockWithRetry(w)) return false;
+            if (rng() % 2) w.fieldPut("NAME", randomName(rng));
+            else w.fieldPut("DAY", randomDay(rng));
+            if (op == 10) {
+                if (w.deleted()) w.recall();
+                else w.deleteRecord();
+            }
+            w.unlock();
+        } else if (op < 13) {
+            w.goTo(1);
+            if (!lockWithRetry(w)) return false;
+            w.fieldPut("QTY", w.fieldGet("QTY").number() + 1);
+            ++bumps;
+            w.unlock();
+        } else if (op < 17) {
+            w.setOrder(1 + static_cast<int>(rng() % 3));
+            if (w.order() == 3) w.seek(randomDay(rng), true);
+            else w.seek(randomName(rng).substr(0, 3), true);
+            w.skip(static_cast<long>(rng() % 20) - 10);
+        } else {
+            w.setOrder(static_cast<int>(rng() % 4));
+            if (rng() % 2) w.goTop();
+            else w.goBottom();
+            w.skip(static_cast<long>(rng() % 30) - 15);
+        }
+    }
+    table::closeAll();
+    std::ofstream(report) << appended << ' ' << bumps << '\n';
+    return true;
+}
+
+class Stress : public TableTest {};
+
+TEST_F(Stress, EightWorkstationsOfRandomMixedOperationsKeepTheIndexSound) {
+    ASSERT_TRUE(table::create("STRESS", {{"CODE", 'C', 8, 0}, {"NAME", 'C', 20, 0}, {"DAY", 'D', 8, 0}, {"QTY", 'N', 10, 0}}));
+    ASSERT_EQ(table::use("STRESS", OpenMode::Exclusive), OpenResult::Ok);
+    WorkArea& x = *table::current();
+    std::mt19937 rng(5);
+    for (int i = 0; i < 200; ++i) {
+        x.appendBlank();
+        x.fieldPut("NAME", randomName(rng));
+        x.fieldPut("DAY", randomDay(rng));
+    }
+    ASSERT_TRUE(x.createTags({{"NAME", "NAME"}, {"NAMEDAY", "NAME+DTOS(DAY)"}, {"DAY", "DAY"}}));
+    table::closeAll();
+
+    const int ops = opsPerProcess();
+    pid_t pids[kProcesses];
+    for (int id = 0; id < kProcesses; ++id) {
+        pids[id] = fork();
+        if (pids[id] == 0) {
+            bool ok = false;
+            try {
+                ok = workstation(id, ops, (dir_ / ("REPORT" + std::to_string(id))).string());
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "workstation %d: %s\n", id, e.what());
+            }
+            _exit(ok ? 0 : 1);
+        }
+    }
+    long appended = 0, bumps = 0;
+    for (int id = 0; id < kProcesses; ++id) {
+        int status = 0;
+        waitpid(pids[id], &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "workstation " << id;
+        long a = 0, b = 0;
+        std::ifstream(dir_ / ("REPORT" + std::to_string(id))) >> a >> b;
+        appended += a;
+        bumps += b;
+    }
+    ASSERT_EQ(table::use("STRESS", OpenMode::Exclusive), OpenResult::Ok);
+    WorkArea& w = *table::current();
+    EXPECT_EQ(w.recCount(), 200u + static_cast<std::uint32_t>(appended));
+    w.goTo(1);
+    EXPECT_EQ(w.fieldGet("QTY").number(), static_cast<double>(bumps));
+    EXPECT_TRUE(w.indexConsistent());
+    std::uint32_t records = w.recCount();
+    table::closeAll();
+    cdxcheck::Report r = cdxcheck::check((dir_ / "STRESS.CDX").string(), records, {"DAY"});
+    EXPECT_TRUE(r.ok()) << r.text();
+    std::printf("stress: %d processes x %d operations, %ld appends, %ld counter bumps, %u records\n", kProcesses, ops, appended, bumps, records);
+}
+
+} // namespace
