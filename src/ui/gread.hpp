@@ -17,6 +17,9 @@ namespace ui {
 // Takes no lock and moves no record.
 int GRead(const get::GetList& list, int nCtrl = 0, int nStartpos = 0);
 
+// Getframe over a field list: frames and redisplays its fields.
+bool Getframe(const get::GetList& list);
+
 // The values of every field of the current record of the current work area.
 base::Value SaveRecord();
 // Writes them back, field by field; true.

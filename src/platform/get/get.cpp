@@ -563,6 +563,12 @@ Get& addGetAtCursor(GetList& list, VarBlock var, std::string name, std::string p
                   std::move(when));
 }
 
+GetPtr placeholderGet(int row, int col, std::string name) {
+    auto text = std::make_shared<Value>(std::string());
+    return std::make_shared<Get>(row, col, VarBlock{[text] { return *text; }, [text](const Value& v) { *text = v; }},
+                                 std::move(name));
+}
+
 bool hasTag(const Get& g, std::string_view tag) {
     return g.cargo.isText() && g.cargo.text().find(tag) != std::string::npos;
 }

@@ -48,7 +48,7 @@ VarBlock fieldVar(std::string alias, std::string name);
 
 // Pre- and post-validation: true lets the field be entered or left.
 using GetBlock = std::function<bool(Get&)>;
-// A field-specific reader, run by the modal read in place of the event reader.
+// A reader of the field's own, run by the modal read in place of the event reader.
 using ReaderBlock = std::function<void(Get&)>;
 
 class Get {
@@ -139,6 +139,10 @@ public:
     // Numbers: the buffer re-formed from its value, cursor after the decimal point.
     void toDecPos();
 
+    // A value as the edit buffer writes it (the template, with the "@E", "@R"
+    // and "@!" functions).
+    std::string editText(const base::Value& v) const;
+
     // 1-based positions of the first and last editable cells, 0 when none.
     int firstEditable() const;
     int lastEditable() const;
@@ -146,7 +150,6 @@ public:
 
 private:
     void parsePicture();
-    std::string editText(const base::Value& v) const;
     std::string showText(const base::Value& v) const;
     void buildMask();
     bool accept(char& c, int p) const;
@@ -186,6 +189,10 @@ Get& addGet(GetList& list, int row, int col, VarBlock var, std::string name = {}
 // The same at the current form's text cursor (where GSay leaves it).
 Get& addGetAtCursor(GetList& list, VarBlock var, std::string name = {}, std::string picture = {},
                     GetBlock valid = {}, GetBlock when = {});
+
+// A field on a variable of its own holding the empty text (the placeholders
+// of memos, browses and the view-only read).
+GetPtr placeholderGet(int row, int col, std::string name);
 
 // The kind tags of a field's cargo: true when cargo is a text holding `tag`.
 bool hasTag(const Get& g, std::string_view tag);

@@ -365,7 +365,9 @@ void DISPSCOREBOARD() {
     if (g && g->hasFocus() && g->form()) g->form()->setCursorShape(readSetting(ReadSet::Insert) ? 3 : 1);
 }
 
-bool applyEditKey(Get& g, int key) {
+bool applyEditKey(Get& g, int key) { return applyMoveKey(g, key) || typeChar(g, key); }
+
+bool applyMoveKey(Get& g, int key) {
     using namespace event;
     switch (key) {
     case K_ESC:
@@ -403,8 +405,11 @@ bool applyEditKey(Get& g, int key) {
     case K_CTRL_Y: g.delEnd(); return true;
     case K_CTRL_BS: g.delWordLeft(); return true;
     case K_CTRL_U: g.undo(); return true;
-    default: break;
+    default: return false;
     }
+}
+
+bool typeChar(Get& g, int key) {
     if (key < 32 || key > 255) return false;
     const char c = static_cast<char>(key);
     if (g.type() == 'N' && (c == '.' || c == ',')) {

@@ -113,6 +113,9 @@ void GETAPPLYKEY(Get& g, int key);
 // its cursor or edit it, then a typed character (insert or overstrike, with
 // the bell and Enter on a full field). True when the key meant something.
 bool applyEditKey(Get& g, int key);
+// Its two halves: the key table alone, and a typed character (32 to 255).
+bool applyMoveKey(Get& g, int key);
+bool typeChar(Get& g, int key);
 
 bool GETPREVALIDATE(Get& g);
 bool GETPOSTVALIDATE(Get& g);

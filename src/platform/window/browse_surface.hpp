@@ -60,6 +60,11 @@ public:
 
     void addColumn(BrowseColumn c) { columns_.push_back(std::move(c)); changed(Change::Items); }
     const std::vector<BrowseColumn>& columns() const { return columns_; }
+    // Replaces the colour rule of column k (1-based).
+    void setColumnColors(int k, std::function<std::pair<Color, Color>()> colors) {
+        columns_.at(k - 1).colors = std::move(colors);
+        changed(Change::Items);
+    }
     void setSource(BrowseSource s) { source_ = std::move(s); }
 
     // Cursor on one cell (true) or on the whole row; columns frozen at the left.

@@ -11,6 +11,7 @@
 #include "platform/headless/headless.hpp"
 #include "platform/window/form.hpp"
 #include "platform/window/toolkit.hpp"
+#include "support/value_print.hpp"
 
 class GetTest : public ::testing::Test {
 protected:
@@ -19,10 +20,10 @@ protected:
         event::ClearQueue();
         base::Date::setToday(base::Date::fromYmd(2026, 12, 19));
         base::setDateFormat(base::DateFormat::DayMonthYearSlash);
-        window::FormSetup spec;
-        spec.rows = 25;
-        spec.cols = 80;
-        form = window::CreateForm(spec);
+        window::FormSetup setup;
+        setup.rows = 25;
+        setup.cols = 80;
+        form = window::CreateForm(setup);
         form->setColorSet("N/W, W+/B, B/W, R/W, N/W*");
         window::SetAppWindow(form);
         window::SetAppFocus(form);

@@ -1,0 +1,123 @@
+#include "ui/get_set.hpp"
+
+#include <cstdio>
+
+#include "platform/base/date.hpp"
+#include "platform/base/numbers.hpp"
+#include "platform/base/picture.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/event/codes.hpp"
+#include "platform/event/queue.hpp"
+#include "platform/get/read.hpp"
+#include "platform/macro/call_stack.hpp"
+#include "platform/table/workspace.hpp"
+#include "platform/window/dialogs.hpp"
+#include "platform/window/form.hpp"
+#include "ui/form_stack.hpp"
+#include "ui/msg.hpp"
+#include "ui/popup_window.hpp"
+#include "ui/push_buttons.hpp"
+
+namespace ui {
+
+using base::Value;
+
+void GetSet(std::string_view cValue, get::GetList& list, get::GetBlock Obj, bool lButt) {
+    if (list.empty()) return;
+    get::Get& g = *list.back();
+    const std::string kind = base::Lower(cValue);
+    g.cargo = Value((g.cargo.isText() ? g.cargo.text() : std::string()) + "_" + kind);
+    if (Obj) g.postBlock = std::move(Obj);
+    if (lButt && PBUTT(kind, static_cast<int>(list.size()))) {
+        if (window::Form* f = currentForm()) f->setCursor(f->cursorRow(), f->cursorCol() + 2);
+    }
+    if (kind == "false") {
+        g.colorSet = "B/W*";
+        g.preBlock = [](get::Get&) { return false; };
+        g.display();
+    }
+}
+
+namespace {
+
+// The field information box's text.
+std::string fieldInfo(get::Get& g) {
+    auto number = [](int n) { return std::to_string(n); };
+    std::string proc;
+    const auto running = macro::runningPrograms();
+    if (!running.empty()) proc = running.front();
+    else proc = get::readStatus().procName;
+    table::WorkArea* area = table::current();
+    return "Nome variabile      : " + g.name() + ";Tipo variabile        : " + std::string(1, g.type()) +
+           ";Valore originale     : " + base::Transform(g.original(), g.picture()) +
+           ";Riga / Colonna      : " + number(g.row()) + " / " + number(g.col()) +
+           ";Dimensioni campo : " + number(static_cast<int>(g.buffer().size())) +
+           ";DB attivo               : " + (area ? area->alias() : std::string()) +
+           ";Help Index            : " + windowKey(1) + ";Procedura in uso   : " + proc;
+}
+
+// A pasted text in the field's type, as its edit buffer writes it.
+std::string pasted(get::Get& g, std::string text) {
+    text = base::Strtran(text, "\r\n", " ");
+    text = base::Strtran(text, "\n", " ");
+    text = base::Strtran(text, "\r", " ");
+    switch (g.type()) {
+    case 'C': return base::Padr(g.editText(Value(text)), static_cast<int>(g.buffer().size()));
+    case 'N': return g.editText(Value(base::Val(text)));
+    case 'D': return g.editText(Value(base::Ctod(text)));
+    default: return text;
+    }
+}
+
+} // namespace
+
+void GetFunz(std::string_view opt, get::Get& oGet) {
+    if (opt == "C") {
+        window::SetClipboardText("");
+        window::SetClipboardText(oGet.buffer());
+    } else if (opt == "V") {
+        putChosen(oGet, pasted(oGet, window::ClipboardText()));
+    } else if (opt == "X") {
+        window::SetClipboardText(oGet.buffer());
+        oGet.home();
+        oGet.delEnd();
+        oGet.setChanged(true);
+        get::READUPDATED(true);
+    } else if (opt == "Z" || opt == "U") {
+        event::PostAppEvent(event::K_CTRL_U);
+    } else if (opt == "A") {
+        putChosen(oGet, base::Upper(oGet.buffer()));
+    } else if (opt == "D") {
+        putChosen(oGet, oGet.editText(Value(base::Date::today())));
+    } else if (opt == "I") {
+        Msg("Informazioni campo", fieldInfo(oGet), "K", "I");
+    }
+}
+
+bool GetTime(int nSkip) {
+    const get::GetPtr g = get::GETACTIVE();
+    if (!g) return true;
+    const std::string cVal = g->buffer();
+    auto part = [&](int start) { return static_cast<int>(base::Val(cVal.substr(start, 2))); };
+    auto carry = [](int v) { return v > 59 ? 1 : v < 0 ? -1 : 0; };
+    auto wrap = [](int v, int m) { return ((v % m) + m) % m; };
+    auto two = [](int v) {
+        char b[8];
+        std::snprintf(b, sizeof b, "%02d", v);
+        return std::string(b);
+    };
+    if (cVal.size() == 5) {
+        const int cm = part(3) + nSkip;
+        const int ch = part(0) + carry(cm);
+        g->varPut(Value(two(wrap(ch, 24)) + ":" + two(wrap(cm, 60))));
+    } else if (cVal.size() == 8) {
+        const int cs = part(6) + nSkip;
+        const int cm = part(3) + carry(cs);
+        const int ch = part(0) + carry(cm);
+        g->varPut(Value(two(wrap(ch, 24)) + ":" + two(wrap(cm, 60)) + ":" + two(wrap(cs, 60))));
+    }
+    g->updateBuffer();
+    return true;
+}
+
+} // namespace ui

@@ -1,0 +1,338 @@
+#include "ui/read_engine.hpp"
+
+#include <memory>
+
+#include "platform/base/date.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/event/codes.hpp"
+#include "platform/event/queue.hpp"
+#include "platform/window/dialogs.hpp"
+#include "platform/window/form.hpp"
+#include "platform/window/menu.hpp"
+#include "platform/window/toolkit.hpp"
+#include "ui/cmd_date.hpp"
+#include "ui/get_set.hpp"
+
+namespace ui {
+
+using base::Value;
+using namespace event;
+
+namespace {
+
+// Keys posted by a replay carry this mark, so that a replay key recorded in
+// its own list is not replayed again.
+const char* const kReplayMark = "replay";
+
+window::Form* formOf(Get& g) {
+    if (g.form()) return g.form();
+    return dynamic_cast<window::Form*>(window::AppWindow());
+}
+
+// "*" for each character up to the last non-blank one, blanks to the length.
+std::string maskOf(const std::string& text) {
+    const std::string t = base::Trim(text);
+    return std::string(t.size(), '*') + std::string(text.size() - t.size(), ' ');
+}
+
+void drawMask(Get& g, const std::string& text, int slot, int cursorCol) {
+    window::Form* f = formOf(g);
+    if (!f) return;
+    f->writeAt(g.row(), g.col(), maskOf(text), slot);
+    f->setCursor(g.row(), cursorCol);
+}
+
+void setCursorShape(Get& g, int shape) {
+    if (window::Form* f = formOf(g)) f->setCursorShape(shape);
+}
+
+// The right-click menu of the last opening (made anew each time; it goes with
+// its form, or when the next one opens).
+window::Menu*& fieldMenu() {
+    static window::Menu* m = nullptr;
+    return m;
+}
+
+class FieldMenu : public window::Menu {
+public:
+    using window::Menu::Menu;
+    ~FieldMenu() override {
+        if (fieldMenu() == this) fieldMenu() = nullptr;
+    }
+};
+
+void openFieldMenu(Get& g) {
+    auto* f = dynamic_cast<window::Form*>(window::AppWindow());
+    if (!f) return;
+    if (fieldMenu()) fieldMenu()->destroy();
+    window::Menu* m = f->add<FieldMenu>();
+    fieldMenu() = m;
+    Get* field = &g;
+    auto funz = [field](const char* opt) { return [field, opt] { GetFunz(opt, *field); }; };
+    m->addItem("~C Copia", funz("C"));
+    m->addItem("~V Incolla", funz("V"));
+    m->addItem("~X Taglia", funz("X"));
+    m->addItem("~U Undo", funz("U"));
+    if (g.type() == 'C') {
+        m->addSeparator();
+        m->addItem("~A Maiuscole", funz("A"));
+        m->addItem("~M Match", [] { PostAppEvent(K_F2); });
+    }
+    if (g.type() == 'D') {
+        m->addSeparator();
+        m->addItem("~Data Odierna", funz("D"));
+    }
+    m->addSeparator();
+    m->addItem("~I Info", funz("I"));
+    m->popup(*f, {f->cursorCol() * f->cellWidth(), (f->MaxRow() - f->cursorRow()) * f->cellHeight()});
+}
+
+int cellOf(const Value& mp1, int i) {
+    return mp1.isArray() && static_cast<int>(mp1.array().size()) > i ? static_cast<int>(mp1.array()[i].number()) : -1;
+}
+
+void toggleCheck(Get& g) { g.overstrike(g.buffer() == " " ? 'X' : ' '); }
+
+} // namespace
+
+KeyRecorder& keyRecorder() {
+    static KeyRecorder r;
+    return r;
+}
+
+get::ReadStatus& ReadStatus() {
+    static bool installed = false;
+    if (!installed) {
+        get::setEventReader([](Get& g) { GetEventReader(g); });
+        installed = true;
+    }
+    return get::readStatus();
+}
+
+bool READMODAL(const GetList& list, int nPos) {
+    ReadStatus();
+    return get::READMODAL(list, nPos);
+}
+
+void GetEventReader(Get& obj) {
+    const bool lpwd = get::hasTag(obj, "_pwd");
+    if (!get::GETPREVALIDATE(obj)) return;
+    obj.setFocus();
+    if (LastAppEvent().code == E_LBCLICK) {
+        obj.setCursor(1);
+        obj.display();
+        if (get::hasTag(obj, "_check")) PostAppEvent(K_SPACE);
+    }
+    setCursorShape(obj, obj.buffer().empty() ? 0 : get::readSetting(get::ReadSet::Insert) ? 3 : 1);
+    int previous = -1;  // no event yet
+    while (obj.exitState == get::GE_NOEXIT) {
+        if (obj.typeOut()) obj.exitState = get::GE_ENTER;
+        while (obj.exitState == get::GE_NOEXIT) {
+            if (lpwd && previous != 0 && previous != E_MOTION)
+                drawMask(obj, obj.buffer(), 1, obj.col() + obj.pos() - 1);
+            const Event e = AppEvent();
+            previous = e.code;
+            GetHandleEvent(obj, e.code, e.mp1, e.mp2, e.target);
+        }
+        // Day and month typed, year blank: this year.
+        const std::string& b = obj.buffer();
+        if (obj.type() == 'D' && !obj.badDate() && b.size() >= 10 && b.substr(0, 2) != "  " &&
+            b.substr(b.size() - 4) == "    ")
+            obj.setBuffer(b.substr(0, 6) + std::to_string(base::Date::today().year()));
+        if (!get::GETPOSTVALIDATE(obj)) obj.exitState = get::GE_NOEXIT;
+    }
+    setCursorShape(obj, 0);
+    obj.killFocus();
+    if (lpwd) {
+        const Value v = obj.varGet();
+        drawMask(obj, v.isText() ? v.text() : obj.buffer(), 4, obj.col());
+        if (window::Form* f = formOf(obj)) f->setCursor(obj.row(), obj.col());
+    }
+}
+
+void GetHandleEvent(Get& oGet, int nEvent, const Value& mp1, const Value& mp2, EventTarget* obj) {
+    get::ReadStatus& status = get::readStatus();
+    // 1. bound events
+    if (Action bound = boundEvents().find(nEvent)) {
+        const Value xRet = GetDoSetEvent(bound, mp1, mp2, obj, oGet);
+        if (!xRet.isNumber()) return;
+        nEvent = static_cast<int>(xRet.number());
+        if (nEvent == E_KEYBOARD) nEvent = mp1.isNumber() ? static_cast<int>(mp1.number()) : 0;
+    }
+    const bool key = nEvent > 0 && nEvent < E_FIRST;
+    // 2. hot keys
+    if (key) {
+        if (Action hot = hotKeys().find(nEvent))
+            get::GETDOSETKEY([&] { hot(mp1, mp2, obj); }, oGet);
+    }
+    // 3. the keystroke recorder
+    if (key) {
+        KeyRecorder& r = keyRecorder();
+        if (r.lBuffer) {
+            if (nEvent == K_CTRL_B || nEvent == K_PGDN || nEvent == K_ESC) {
+                r.lBuffer = false;
+                for (int i = 0; i < 3; ++i) window::Tone(200, 2);
+            } else {
+                r.aBuffer.push_back(nEvent);
+            }
+        } else if (nEvent == K_CTRL_B) {
+            r.lBuffer = true;
+            r.recorded = true;
+            r.aBuffer.clear();
+            window::Tone(200, 1);
+        } else if (nEvent == K_CTRL_J && !(mp2.isText() && mp2.text() == kReplayMark)) {
+            for (int k : r.aBuffer) PostAppEvent(k, {}, Value(kReplayMark));
+        }
+    }
+    // 4. stepping
+    if (nEvent == K_CTRL_UP || nEvent == K_CTRL_DOWN) {
+        const int step = nEvent == K_CTRL_UP ? 1 : -1;
+        if (oGet.type() == 'D' || oGet.type() == 'N') {
+            const Value v = oGet.unTransform();
+            const Value next = v.isDate() ? Value(v.date() + step) : Value(v.number() + step);
+            oGet.setBuffer(oGet.editText(next));
+            oGet.setChanged(true);
+            oGet.display();
+        } else if (get::hasTag(oGet, "_list")) {
+            get::GETPOSTVALIDATE(oGet);
+        } else if (get::hasTag(oGet, "_time")) {
+            GetTime(step);
+            get::GETPOSTVALIDATE(oGet);
+        }
+        return;
+    }
+    // 5. pickers
+    if (nEvent == K_ALT_DOWN) {
+        if (get::hasTag(oGet, "_list")) get::GETPOSTVALIDATE(oGet);
+        else if (oGet.type() == 'D') CmdDate();
+        return;
+    }
+    // 6. case toggle of the character left of the cursor
+    if (nEvent == K_SH_F12) {
+        if (oGet.type() == 'C' && oGet.pos() > 1) {
+            std::string b = oGet.buffer();
+            char& c = b[oGet.pos() - 2];
+            c = base::upperChar(c) == c && base::lowerChar(c) != c ? base::lowerChar(c) : base::upperChar(c);
+            oGet.setBuffer(b);
+            oGet.left();
+            oGet.setChanged(true);
+            oGet.display();
+        }
+        return;
+    }
+    // 7. the right-click menu
+    if ((nEvent == K_CTRL_K && oGet.width() > 0) ||
+        (nEvent == E_RBCLICK && obj == static_cast<EventTarget*>(window::AppWindow()) &&
+         oGet.posInBuffer(cellOf(mp1, 0), cellOf(mp1, 1)) != 0)) {
+        openFieldMenu(oGet);
+        return;
+    }
+    // 8. clipboard and undo keys
+    switch (nEvent) {
+    case K_CTRL_C: GetFunz("C", oGet); return;
+    case K_CTRL_V: GetFunz("V", oGet); return;
+    case K_CTRL_X: GetFunz("X", oGet); return;
+    case K_CTRL_Z: GetFunz("Z", oGet); return;
+    default: break;
+    }
+    // 9. picker buttons
+    if (nEvent > E_PICK_LIST && nEvent < E_PICK_END) {
+        status.UserClick();
+        return;
+    }
+    // 10. close request
+    if (nEvent == E_CLOSE) {
+        oGet.undo();
+        oGet.exitState = get::GE_ESCAPE;
+        return;
+    }
+    // 11. nothing
+    if (nEvent == 0 || nEvent == E_MOTION) return;
+    // 12. left click
+    if (nEvent == E_LBCLICK) {
+        const int r = cellOf(mp1, 0), c = cellOf(mp1, 1);
+        status.LbClick(r, c, obj);
+        if (get::hasTag(oGet, "_check") && r == oGet.row() && c == oGet.col()) toggleCheck(oGet);
+        return;
+    }
+    // 13. other window events
+    if (nEvent > E_FIRST) {
+        if (obj) {
+            if (get::readSetting(get::ReadSet::HandleEvent)) obj->handleEvent(Event{nEvent, mp1, mp2, obj});
+            if (status.killRead) oGet.exitState = get::GE_ESCAPE;
+            else if (!oGet.hasFocus()) oGet.setFocus();
+        }
+        return;
+    }
+    // 14. the key table
+    if (get::applyMoveKey(oGet, nEvent)) return;
+    // 15. check fields
+    if (get::hasTag(oGet, "_check")) {
+        if (nEvent == K_SPACE) {
+            toggleCheck(oGet);
+            return;
+        }
+        if (nEvent < 32 || nEvent > 255) return;
+        const char c = base::upperChar(static_cast<char>(nEvent));
+        if (std::string_view("YSTVX").find(c) != std::string_view::npos) oGet.overstrike('X');
+        else if (c == 'N' || c == 'F') oGet.overstrike(' ');
+        else return;
+        get::ringBell();
+        if (!get::readSetting(get::ReadSet::Confirm)) oGet.exitState = get::GE_ENTER;
+        return;
+    }
+    // 16. a typed character
+    get::typeChar(oGet, nEvent);
+}
+
+Value GetDoSetEvent(const Action& bEventBlock, const Value& mp1, const Value& mp2, EventTarget* obj, Get& oGet) {
+    get::ReadStatus& s = get::readStatus();
+    get::validatePendingEdit(oGet);
+    const bool lUpdated = s.updated;
+    const Value xRet = bEventBlock(mp1, mp2, obj);
+    get::DISPSCOREBOARD();
+    oGet.updateBuffer();
+    s.updated = lUpdated;
+    if (s.killRead) oGet.exitState = get::GE_ESCAPE;
+    return xRet;
+}
+
+bool GetKillActive() {
+    get::ReadStatus& s = get::readStatus();
+    const GetPtr g = s.activeGet;
+    if (!g) return true;
+    bool lUpdated = s.updated;
+    if (g->changed()) {
+        g->assign();
+        lUpdated = true;
+    }
+    if (!get::GETPOSTVALIDATE(*g)) {
+        g->undo();
+        g->assign();
+        g->exitState = get::GE_WHEN;
+        lUpdated = s.updated;
+    }
+    s.updated = lUpdated;
+    g->killFocus();
+    return true;
+}
+
+GetPtr GetLastActive() { return get::readStatus().lastActiveGet; }
+const GetList& Getlist() { return get::readStatus().getList; }
+int GetListPos() { return get::readStatus().thisPos; }
+
+bool GetEnableEvents(const Value& lOnOff) {
+    get::ReadStatus& s = ReadStatus();
+    const bool old = s.useAppEvent;
+    if (lOnOff.isLogical()) s.useAppEvent = lOnOff.logical();
+    return old;
+}
+
+void GetToMousePos(Get& oGet, int nMouseCol) {
+    const int nOffSet = std::max(0, oGet.pos() - oGet.width());
+    if (!oGet.hasFocus()) return;
+    oGet.setCursor(nOffSet + nMouseCol - oGet.col() + 1);
+    oGet.display();
+}
+
+} // namespace ui

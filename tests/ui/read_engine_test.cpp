@@ -1,0 +1,264 @@
+// The field reader over scripted events: field kinds, stepping, the recorder,
+// the right-click menu, bound events and clicks.
+#include "read_fixture.hpp"
+#include "platform/window/menu.hpp"
+#include "ui/get_set.hpp"
+
+namespace {
+
+using base::Value;
+using namespace event;
+
+struct CheckCase {
+    const char* start;
+    int key;
+    const char* after;
+    int exitState;   // the field's exit state after the one key (then PgDn ends the read)
+};
+
+TEST_F(ReadTest, CheckFieldsToggleSetAndClear) {
+    const CheckCase cases[] = {
+        {" ", K_SPACE, "X", get::GE_WRITE},  // Space toggles and stays
+        {"X", K_SPACE, " ", get::GE_WRITE},
+        {" ", 's', "X", get::GE_ENTER},      // a letter sets and ends (confirm off)
+        {" ", 'T', "X", get::GE_ENTER},
+        {" ", 'v', "X", get::GE_ENTER},
+        {" ", 'Y', "X", get::GE_ENTER},
+        {"X", 'n', " ", get::GE_ENTER},
+        {"X", 'F', " ", get::GE_ENTER},
+        {"X", 'q', "X", get::GE_WRITE},      // other characters change nothing
+    };
+    for (const auto& c : cases) {
+        list.clear();
+        field(Value(c.start), 2, 10);
+        ui::GetSet("check", list, {}, false);
+        hl.script(c.key);
+        if (c.exitState == get::GE_WRITE) hl.script(K_PGDN);
+        ui::READMODAL(list);
+        EXPECT_EQ(vars.back(), Value(c.after)) << c.start << " " << c.key;
+        EXPECT_EQ(list[0]->exitState, c.exitState == get::GE_ENTER ? get::GE_ENTER : get::GE_WRITE);
+    }
+}
+
+TEST_F(ReadTest, ClickEntersACheckFieldAndTogglesItOnce) {
+    field(Value("ab"), 2, 10);
+    field(Value(" "), 4, 10);
+    ui::GetSet("check", list, {}, false);
+    ASSERT_TRUE(hl.clickCell(form(), 4, 10));
+    hl.script(K_PGDN);
+    ui::READMODAL(list);
+    EXPECT_EQ(vars[1], Value("X"));
+}
+
+TEST_F(ReadTest, ClickOnAnotherFieldEntersItAtPositionOne) {
+    field(Value("abc"), 2, 10);
+    field(Value("xyz"), 4, 10);
+    hl.clickCell(form(), 4, 12);
+    hl.type("Q");
+    hl.script(K_PGDN);
+    ui::READMODAL(list);
+    EXPECT_EQ(vars[1], Value("Qyz"));
+}
+
+TEST_F(ReadTest, PasswordFieldShowsStars) {
+    field(Value("    "), 3, 20);
+    ui::GetSet("pwd", list, {}, false);
+    hl.type("ab");
+    hl.script(K_PGDN);
+    ui::READMODAL(list);
+    EXPECT_EQ(vars[0], Value("ab  "));
+    EXPECT_EQ(cells(3, 20, 4), "**  ");
+    list.clear();
+    field(Value("    "), 5, 20);
+    ui::GetSet("pwd", list, {}, false);
+    hl.script(K_PGDN);
+    ui::READMODAL(list);
+    EXPECT_EQ(cells(5, 20, 4), "    ");
+}
+
+TEST_F(ReadTest, StepsWithCtrlUpAndDown) {
+    get::Get& d = field(Value(base::Date::fromYmd(2024, 2, 28)), 2, 10);
+    get::Get& n = field(Value(5.0), 3, 10, "999");
+    get::Get& t = field(Value("23:59"), 4, 10, "99:99");
+    ui::GetSet("time", list, [](get::Get&) { return ui::GetTime(); }, false);
+    get::Get& c = field(Value("abc"), 5, 10);
+    for (int i = 0; i < 2; ++i) hl.script(K_CTRL_UP);
+    hl.script(K_DOWN);
+    hl.script(K_CTRL_DOWN);
+    hl.script(K_DOWN);
+    hl.script(K_CTRL_UP);
+    hl.script(K_DOWN);
+    hl.script(K_CTRL_UP);
+    hl.script(K_PGDN);
+    ui::READMODAL(list);
+    EXPECT_EQ(vars[0], Value(base::Date::fromYmd(2024, 3, 1)));
+    EXPECT_EQ(vars[1], Value(4.0));
+    EXPECT_EQ(vars[2], Value("00:00"));
+    EXPECT_EQ(vars[3], Value("abc"));
+    (void)d; (void)n; (void)t; (void)c;
+}
+
+struct TimeCase {
+    const char* start;
+    int skip;
+    const char* after;
+};
+
+TEST_F(ReadTest, TimeSteppingCarries) {
+    const TimeCase cases[] = {
+        {"23:59", 1, "00:00"}, {"00:00", -1, "23:59"},     {"10:59:59", 1, "11:00:00"}, {"00:00:00", -1, "23:59:59"},
+        {"10:75", 0, "11:15"}, {"25:00", 0, "01:00"},      {"  :  ", 1, "00:01"},       {"abc", 1, "abc"},
+    };
+    for (const auto& c : cases) {
+        list.clear();
+        get::Get& g = field(Value(c.start), 2, 10);
+        get::readStatus().activeGet = list.back();
+        g.setFocus();
+        EXPECT_TRUE(ui::GetTime(c.skip));
+        EXPECT_EQ(vars.back(), Value(c.after)) << c.start << " " << c.skip;
+        get::readStatus().activeGet.reset();
+    }
+}
+
+TEST_F(ReadTest, DateWithBlankYearGetsThisYear) {
+    field(Value(base::Date()), 2, 10);
+    field(Value(base::Date()), 3, 10);
+    hl.type("0503");        // day and month, year blank
+    hl.script(K_ENTER);
+    hl.script(K_RIGHT);     // day blank: not completed, and empty
+    hl.script(K_PGDN);
+    ui::READMODAL(list);
+    EXPECT_EQ(vars[0], Value(base::Date::fromYmd(2026, 3, 5)));
+    EXPECT_EQ(vars[1], Value(base::Date()));
+}
+
+TEST_F(ReadTest, ShiftF12ChangesTheCaseLeftOfTheCursor) {
+    field(Value("abc"), 2, 10);
+    hl.script(K_SH_F12);  // at position 1: nothing
+    hl.script(K_RIGHT);
+    hl.script(K_RIGHT);
+    hl.script(K_SH_F12);  // b -> B, cursor to 2
+    hl.script(K_SH_F12);  // a -> A
+    hl.script(K_PGDN);
+    ui::READMODAL(list);
+    EXPECT_EQ(vars[0], Value("ABc"));
+}
+
+TEST_F(ReadTest, RecorderRecordsAndReplaysIntoTheActiveField) {
+    field(Value("     "), 2, 10);
+    field(Value("     "), 3, 10);
+    hl.script(K_CTRL_B);
+    hl.type("xyz");
+    hl.script(K_PGDN);  // stops recording, still ends the read
+    ui::READMODAL(list);
+    EXPECT_EQ(ui::keyRecorder().aBuffer, (std::vector<int>{'x', 'y', 'z'}));
+    EXPECT_EQ(vars[0], Value("xyz  "));
+    EXPECT_EQ(hl.tones().size(), 4u);  // one at the start, three at the end
+
+    hl.script(K_DOWN);
+    hl.script(K_CTRL_J);
+    hl.script(K_PGDN);
+    ui::READMODAL(list);
+    EXPECT_EQ(vars[1], Value("xyz  "));
+}
+
+TEST_F(ReadTest, ReplayKeyRecordedInItsOwnListReplaysOnce) {
+    field(Value("          "), 2, 10);
+    hl.script(K_CTRL_B);
+    hl.type("a");
+    hl.script(K_CTRL_J);  // recorded (and replays the empty list of this recording)
+    hl.script(K_CTRL_B);
+    hl.script(K_CTRL_J);  // replays "a", Ctrl-J: the inner Ctrl-J does not replay again
+    hl.script(K_PGDN);
+    ui::READMODAL(list);
+    EXPECT_EQ(vars[0], Value("aa        "));
+    EXPECT_EQ(QueueSize(), 0u);
+}
+
+TEST_F(ReadTest, RightClickMenuItemsByType) {
+    get::Get& c = field(Value("abc"), 2, 10);
+    get::Get& d = field(Value(base::Date()), 3, 10);
+    (void)c; (void)d;
+    hl.script(K_CTRL_K);
+    hl.script(K_DOWN);
+    hl.script(E_RBCLICK, Value(base::Array{Value(3), Value(11)}), {}, &form());
+    hl.script(K_PGDN);
+    ui::READMODAL(list);
+    ASSERT_EQ(hl.popups().size(), 2u);
+    auto captions = [](window::Menu* m) {
+        std::string s;
+        for (int i = 1; i <= m->itemCount(); ++i) s += m->item(i).kind == window::ItemKind::Separator ? "|" : m->item(i).caption + ",";
+        return s;
+    };
+    EXPECT_EQ(captions(hl.popups()[1].menu), "~C Copia,~V Incolla,~X Taglia,~U Undo,|~Data Odierna,|~I Info,");
+    list.clear();
+    field(Value(""), 4, 10);  // width 0: no menu
+    hl.script(K_CTRL_K);
+    hl.script(K_PGDN);
+    ui::READMODAL(list);
+    EXPECT_EQ(hl.popups().size(), 2u);
+}
+
+TEST_F(ReadTest, TextFieldMenuHasUpperCaseAndMatch) {
+    field(Value("abc"), 2, 10);
+    hl.script(K_CTRL_K);
+    hl.script(K_PGDN);
+    ui::READMODAL(list);
+    ASSERT_EQ(hl.popups().size(), 1u);
+    window::Menu* m = hl.popups()[0].menu;
+    EXPECT_EQ(m->item(6).caption, "~A Maiuscole");
+    EXPECT_EQ(m->item(7).caption, "~M Match");
+}
+
+TEST_F(ReadTest, BoundEventsAndHotKeys) {
+    field(Value("   "), 2, 10);
+    int ran = 0;
+    boundEvents().bind(K_F5, [&](const Value&, const Value&, EventTarget*) { ++ran; return Value(); });
+    boundEvents().bind(K_F6, [&](const Value& mp1, const Value&, EventTarget*) { (void)mp1; return Value(E_KEYBOARD); });
+    hotKeys().bind(K_RIGHT, [&](const Value&, const Value&, EventTarget*) { ran += 10; return Value(); });
+    hl.script(K_F5);                    // consumed
+    hl.script(K_F6, Value(int('k')), {}, &form());  // handled as the key in mp1
+    hl.script(K_RIGHT);                 // hot key, then its own meaning
+    hl.type("z");
+    hl.script(K_PGDN);
+    ui::READMODAL(list);
+    EXPECT_EQ(ran, 11);
+    EXPECT_EQ(vars[0], Value("k z"));
+}
+
+TEST_F(ReadTest, EscapeSettingAndCloseRequest) {
+    field(Value("abc"), 2, 10);
+    get::setReadSetting(get::ReadSet::Escape, false);
+    hl.type("x");
+    hl.script(K_ESC);                   // nothing
+    hl.script(E_CLOSE, {}, {}, &form());  // undoes and ends
+    ui::READMODAL(list);
+    EXPECT_EQ(list[0]->exitState, get::GE_ESCAPE);
+    EXPECT_EQ(vars[0], Value("abc"));
+}
+
+TEST_F(ReadTest, PickerButtonMovesTheReadAndPostsItsKey) {
+    for (int i = 0; i < 12; ++i) field(Value("  "), i, 10);
+    int lookups = 0;
+    boundEvents().bind(K_F2, [&](const Value&, const Value&, EventTarget*) {
+        EXPECT_EQ(ui::GetListPos(), 7);
+        ++lookups;
+        return Value();
+    });
+    hl.script(E_PICK_LOOKUP + 7);
+    hl.script(E_PICK_SPIN_UP + 12);
+    hl.script(K_PGDN);
+    ui::READMODAL(list);
+    EXPECT_EQ(lookups, 1);
+    EXPECT_EQ(list[11]->exitState, get::GE_WRITE);  // the read went on to field 12
+}
+
+TEST_F(ReadTest, GetKillActiveAndEnableEvents) {
+    EXPECT_TRUE(ui::GetKillActive());  // no active field
+    EXPECT_TRUE(ui::GetEnableEvents());
+    EXPECT_TRUE(ui::GetEnableEvents(Value("x")));
+    EXPECT_TRUE(ui::GetEnableEvents(Value(false)));
+    EXPECT_FALSE(ui::GetEnableEvents(Value(true)));
+}
+
+} // namespace
