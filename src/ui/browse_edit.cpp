@@ -18,6 +18,7 @@
 #include "ui/puli.hpp"
 #include "ui/push_buttons.hpp"
 #include "ui/read_engine.hpp"
+#include "ui/browse_read.hpp"
 #include "ui/table_browse.hpp"
 
 namespace ui {
@@ -51,6 +52,8 @@ void readBrowseField(TableBrowse* b, get::Get& g) {
                 if (k == event::K_ESC || k == event::K_TAB || k == event::K_SH_TAB || event::boundEvents().bound(k) ||
                     event::hotKeys().bound(k))
                     GetHandleEvent(g, k, {}, {}, nullptr);
+            } else if (e.target == b) {
+                b->handleEvent(e);  // clicks and selections on the rows
             } else {
                 GetHandleEvent(g, e.code, e.mp1, e.mp2, e.target);
             }

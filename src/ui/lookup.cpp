@@ -101,6 +101,8 @@ bool describe(const std::string& table, int tag, const base::Value& key, const s
 
 }  // namespace
 
+bool fieldChanged(const get::Get& g) { return g.changed() || !(g.varGet() == g.original()); }
+
 bool Match(window::StaticText* oDescriz, std::optional<bool> lTabelle, std::optional<bool> lForceTrue,
            const get::GetList* list) {
     const int area = table::currentArea();
@@ -216,7 +218,7 @@ bool citta_v() {
     const bool result = PostMatch();
     get::GetPtr g = get::GETACTIVE();
     if (!g) return result;
-    if (result && g->changed()) {
+    if (result && fieldChanged(*g)) {
         const base::Value value = g->varGet();
         const int formArea = table::currentArea();
         base::Value pr(std::string(2, ' ')), cap(std::string(5, ' ')), codcat(std::string(4, ' '));
@@ -256,7 +258,7 @@ bool citta_v() {
 
 bool PR11_V() {
     get::GetPtr g = get::GETACTIVE();
-    if (g && g->changed()) redrawFields();
+    if (g && fieldChanged(*g)) redrawFields();
     return true;
 }
 

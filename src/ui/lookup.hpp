@@ -38,6 +38,11 @@ bool lookupSeek(const dict::MatchEntry& entry, const base::Value& value);
 // dictionary's message) when it has not.
 bool lookupField(const dict::MatchEntry& entry, const std::string& field, base::Value& out);
 
+// Whether the user changed field g in this visit. The read clears the field's
+// changed flag before it runs the post-validation, so a value other than the
+// one the field had when it was entered counts as well.
+bool fieldChanged(const get::Get& g);
+
 // Match: the lookup of the active field of the read (with `list`, the last
 // field of that list, and no lookup list). oDescriz, when given, shows the
 // description of what was found or picked (its cargo names the field of the

@@ -23,6 +23,7 @@
 #include "ui/get_set.hpp"
 #include "ui/gread.hpp"
 #include "ui/gsay.hpp"
+#include "ui/lookup.hpp"
 #include "ui/msg.hpp"
 #include "ui/puli.hpp"
 #include "ui/push_buttons.hpp"
@@ -30,6 +31,7 @@
 #include "ui/table_access.hpp"
 #include "ui/toolkit_settings.hpp"
 #include "ui/proc_loop.hpp"
+#include "ui/browse_read.hpp"
 #include "ui/table_browse.hpp"
 
 namespace ui {
@@ -238,7 +240,7 @@ bool AvanzValid(get::GetList& list, TableBrowse* oBrowse, const std::vector<std:
         list[1]->varPut(std::string(20, ' '));
         list[1]->display();
     }
-    if (!g->changed()) return true;
+    if (!fieldChanged(*g)) return true;
     table::WorkArea* w = table::current();
     if (!w) return true;
     ElincON();

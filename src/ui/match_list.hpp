@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/base/value.hpp"
-#include "platform/get/get.hpp"
 
 namespace dict {
 struct MatchEntry;
@@ -35,11 +34,6 @@ bool MatchIns(int nKey = 0, TableBrowse* oF2Browse = nullptr);
 
 // AvanzTab: the advanced-search form over the lookup list's table. True.
 bool AvanzTab(TableBrowse* oldBrowse);
-
-// AvanzValid: the post-validation of the two search fields (`list`): the field
-// name is chosen from aCampi; a changed field sets the word filter (or clears
-// it for an empty word), and the browse goes to its top.
-bool AvanzValid(get::GetList& list, TableBrowse* oBrowse, const std::vector<std::string>& aCampi);
 
 // The word filter of the advanced search as the table's condition: keeps the
 // records whose field `field`, shown through "@!", contains `word` without its

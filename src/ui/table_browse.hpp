@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "platform/base/value.hpp"
-#include "platform/get/get.hpp"
 #include "platform/window/browse_surface.hpp"
 
 namespace table {
@@ -79,14 +78,6 @@ private:
 // names no definition or the table cannot be opened (the user has been told).
 TableBrowse* makeTableBrowse(const base::Value& r0, const base::Value& c0, const base::Value& r1,
                              const base::Value& c1, const base::Value& cNomeTab, const base::Value& cEditType);
-
-// GetBrowse: builds the browse (as makeTableBrowse) and appends to `list` its
-// field "GETBROWSE" at (r0 + 1, c0 + 1), under the browse: entering it gives
-// the browse the keyboard (BrowseIN), leaving it takes it back (BrowseOUT).
-// While the field is active the browse's keys move its cursor and go to its
-// key handler; Esc, Tab and Shift+Tab end the field.
-TableBrowse* GetBrowse(get::GetList& list, const base::Value& r0, const base::Value& c0, const base::Value& r1,
-                       const base::Value& c1, const base::Value& cNomeTab, const base::Value& cEditType);
 
 // UserBrowse: the key and mouse handler of the browses of types C, R, I, X.
 // nKey a key or event code, aMpos the mouse position of a right click.

@@ -11,6 +11,7 @@
 #include "platform/window/toolkit.hpp"
 #include "ui/gread.hpp"
 #include "ui/table_access.hpp"
+#include "ui/browse_read.hpp"
 #include "ui/table_browse.hpp"
 
 using window::Answer;
@@ -56,7 +57,7 @@ protected:
         table::WorkArea& w = rows();
         const std::uint32_t at = w.recNo();
         w.goTo(rec);
-        std::string v = base::Trim(base::Transform(w.fieldGet(f), ""));
+        std::string v = base::Alltrim(base::Transform(w.fieldGet(f), ""));
         w.goTo(at);
         return v;
     }

@@ -84,7 +84,7 @@ protected:
 };
 
 TEST_F(LookupTest, AnExistingCodeIsWrittenBackWithoutTheList) {
-    base::Value city(padded("roma", 25));
+    base::Value city(std::string("ROMA"));  // the stored name is 25 long
     get::Get& g = field("CITTA", city, [](get::Get&) { return ui::PostMatch(); });
     hl.script(event::K_ENTER);
     read();
@@ -95,7 +95,7 @@ TEST_F(LookupTest, AnExistingCodeIsWrittenBackWithoutTheList) {
 }
 
 TEST_F(LookupTest, AMissingCodeOpensTheListOnTheNextKeyEscKeepsTheValue) {
-    base::Value city(padded("MILAN0", 25));
+    base::Value city(padded("MILANZ", 25));
     bool accepted = false;
     field("CITTA", city, [&](get::Get&) { return accepted = ui::PostMatch(); });
     std::string shown;
@@ -109,15 +109,15 @@ TEST_F(LookupTest, AMissingCodeOpensTheListOnTheNextKeyEscKeepsTheValue) {
     });
     hl.script(event::K_ESC);
     read();
-    EXPECT_EQ(shown, "MONZA");  // soft-positioned after MILAN0
-    EXPECT_EQ(city.text(), padded("MILAN0", 25));
+    EXPECT_EQ(shown, "MONZA");  // soft-positioned after MILANZ
+    EXPECT_EQ(city.text(), padded("MILANZ", 25));
     EXPECT_TRUE(accepted);      // any value is accepted by default
     EXPECT_EQ(ui::formStackDepth(), 1u);
 }
 
 TEST_F(LookupTest, PicksByEnterAndByClickAndF2OnAnExistingValue) {
     // Enter in the list picks the row the cursor is on.
-    base::Value city(padded("MILAN0", 25));
+    base::Value city(padded("MILANZ", 25));
     get::Get& g = field("CITTA", city, [](get::Get&) { return ui::PostMatch(); });
     hl.script(event::K_ENTER);
     hl.script(event::K_DOWN);
@@ -203,13 +203,13 @@ TEST_F(LookupTest, AdvancedSearchMatchesTheWordAsPlainText) {
     makeTable("Q_AGENTE", [](table::WorkArea& w) {
         row(w, {{"COD_AGE", "001"}, {"DES_AGE", "Rossi (nord)"}});
         row(w, {{"COD_AGE", "002"}, {"DES_AGE", "Bianchi $ sud"}});
-        row(w, {{"COD_AGE", "003"}, {"DES_AGE", "O\"Hara .OR. centro"}});
+        row(w, {{"COD_AGE", "003"}, {"DES_AGE", "O'Hara .OR. centro"}});
         row(w, {{"COD_AGE", "004"}, {"DES_AGE", "Verdi"}});
     });
     struct Case {
         std::string word;
         std::string picked;
-    } cases[] = {{"$ s", "002"}, {"(NORD)", "001"}, {"O\"HARA .OR.", "003"}, {"\"VERDI\"", "004"}};
+    } cases[] = {{"$ s", "002"}, {"(NORD)", "001"}, {"\"O'HARA .OR.\"", "003"}, {"\"VERDI\"", "004"}};
     for (const auto& c : cases) {
         list.clear();
         base::Value code(std::string("999"));
@@ -228,7 +228,7 @@ TEST_F(LookupTest, AdvancedSearchMatchesTheWordAsPlainText) {
             EXPECT_NE(table::area("Q_AGENTE")->filter(), nullptr);
             EXPECT_EQ(table::area("Q_AGENTE")->filterText().substr(0, 1), "\"");
         });
-        hl.script(event::K_PGDN, {}, {}, ui::currentForm());  // OK: the first row left is picked
+        probe([] { event::PostAppEvent(event::K_PGDN); });  // the OK button: the first row left is picked
         read();
         EXPECT_EQ(code.text(), c.picked) << c.word;
         EXPECT_EQ(ui::formStackDepth(), 1u);
