@@ -43,10 +43,12 @@ struct Record final : macro::RecordLayout, macro::RecordView {
     }
 };
 
+// The best of `rounds` runs of `calls` calls: short runs, many of them, so a
+// busy machine still leaves some run undisturbed.
 template <class F>
-double bestNs(int calls, F&& one) {
+double bestNs(int calls, F&& one, int rounds = 5) {
     double best = 1e30;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < calls; ++i) one(i);
         const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
@@ -134,14 +136,17 @@ int dictionaryKeys() {
             const table::KeyAppender text = type.type == 'C' ? table::compileKeyAppender(tag.key, layout) : table::KeyAppender();
             std::string out;
             out.reserve(256);
-            const double ns = bestNs(200'000, [&](int i) {
-                const std::string& rec = records[static_cast<std::size_t>(i) % records.size()];
-                const table::RecordView view(layout, rec);
-                out.clear();
-                if (text) text(view, out);
-                else table::encodeKeyInto(type, fn(view), out);
-                sink += out.size();
-            });
+            const double ns = bestNs(
+                20'000,
+                [&](int i) {
+                    const std::string& rec = records[static_cast<std::size_t>(i) % records.size()];
+                    const table::RecordView view(layout, rec);
+                    out.clear();
+                    if (text) text(view, out);
+                    else table::encodeKeyInto(type, fn(view), out);
+                    sink += out.size();
+                },
+                25);
             total += ns;
             ++keys;
             if (ns > slowest.ns) slowest = {ns, entry.name + " " + tag.name + " " + tag.key};
@@ -160,13 +165,17 @@ int amountStr() {
     const table::KeyAppender key = table::compileKeyAppender("COD+STR(IMPORTO,13,2)", layout);
     std::string out;
     std::size_t sink = 0;
-    const double ns = bestNs(1'000'000, [&](int i) {
-        out.clear();
-        key(table::RecordView(layout, records[static_cast<std::size_t>(i) % records.size()]), out);
-        sink += out.size();
-    });
+    constexpr int kCalls = 50'000, kRounds = 25;
+    const double ns = bestNs(
+        kCalls,
+        [&](int i) {
+            out.clear();
+            key(table::RecordView(layout, records[static_cast<std::size_t>(i) % records.size()]), out);
+            sink += out.size();
+        },
+        kRounds);
     std::printf("str_amount: %.0f ns\n", ns);
-    return sink != std::size_t(5) * 1'000'000 * 19;
+    return sink != std::size_t(kRounds) * kCalls * 19;
 }
 
 int numericTransform() {
@@ -174,9 +183,8 @@ int numericTransform() {
                                     "@EZ 9,999,999,999.99"};
     const double amounts[] = {1234567.891, 0, -1234.5, 0.3, 98765.4321, 12.5, 999999.995, 42};
     std::size_t sink = 0;
-    const double ns = bestNs(1'000'000, [&](int i) {
-        sink += base::Transform(amounts[i % 8], pictures[i % 5]).size();
-    });
+    const double ns = bestNs(
+        50'000, [&](int i) { sink += base::Transform(amounts[i % 8], pictures[i % 5]).size(); }, 25);
     std::printf("transform_number: %.0f ns\n", ns);
     return sink == 0;
 }

@@ -10,6 +10,8 @@ packages=(
   libsodium-dev unixodbc-dev libzip-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation
   python3 python3-dbfread
+  clang libclang-rt-14-dev
+  cups cups-client poppler-utils
 )
 
 missing=()

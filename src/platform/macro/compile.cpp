@@ -441,6 +441,7 @@ private:
         if (!a || !b) return nullptr;
         auto p = std::make_unique<SlicePart>();
         p->kind = kind;
+        p->field = fieldOf(args[0]);
         p->text = std::move(args[0]);
         if (kind == SlicePart::Substr) {
             p->first = *a;

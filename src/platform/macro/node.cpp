@@ -209,13 +209,22 @@ Value SlicePart::eval(const Context& c) const {
 }
 void SlicePart::appendText(const Context& c, std::string& out, const char*) const {
     static const char* const names[] = {"SUBSTR", "LEFT", "RIGHT"};
+    auto slice = [&](std::string_view t) {
+        switch (kind) {
+        case Substr: out += base::Substr(t, first, count); break;
+        case Left: out += base::Left(t, count); break;
+        case Right: out += base::Right(t, count); break;
+        }
+    };
+    // A text field is read into scratch room without a value between.
+    if (field >= 0 && c.record) {
+        thread_local std::string scratch;
+        scratch.clear();
+        if (c.record->appendText(field, scratch)) return slice(scratch);
+    }
     const Value v = text->eval(c);
     if (!v.isText()) wrongType(names[kind]);
-    switch (kind) {
-    case Substr: out += base::Substr(v.text(), first, count); break;
-    case Left: out += base::Left(v.text(), count); break;
-    case Right: out += base::Right(v.text(), count); break;
-    }
+    slice(v.text());
 }
 
 Value NameRef::eval(const Context&) const {

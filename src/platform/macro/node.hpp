@@ -168,7 +168,15 @@ struct Call : Node {
 // The functions of key expressions with constant counts, STR(n, w, d), DTOS(d),
 // SUBSTR(s, i, n), LEFT(s, n) and RIGHT(s, n), are part of the language: compiled
 // in place, they write into the key being built.
-struct StrPart : Node {
+struct TextPart : Node {
+    // Always text: written in place, first term of a key included.
+    bool appendIfText(const Context& c, std::string& out, base::Value&) const override {
+        appendText(c, out, "");
+        return true;
+    }
+};
+
+struct StrPart : TextPart {
     base::Value eval(const Context& c) const override;
     void appendText(const Context& c, std::string& out, const char* op) const override;
     NodePtr number;
@@ -176,19 +184,20 @@ struct StrPart : Node {
     int field = -1;  // the record field that `number` reads, if that is all it does
 };
 
-struct DtosPart : Node {
+struct DtosPart : TextPart {
     base::Value eval(const Context& c) const override;
     void appendText(const Context& c, std::string& out, const char* op) const override;
     NodePtr date;
     int field = -1;  // the record field that `date` reads, if that is all it does
 };
 
-struct SlicePart : Node {
+struct SlicePart : TextPart {
     enum Kind { Substr, Left, Right };
     base::Value eval(const Context& c) const override;
     void appendText(const Context& c, std::string& out, const char* op) const override;
     Kind kind = Substr;
     NodePtr text;
+    int field = -1;              // the record field `text` reads, or -1
     int first = 0, count = -1;   // Left and Right use only count
 };
 

@@ -50,17 +50,20 @@ public:
         out = negative ? -static_cast<double>(v) : static_cast<double>(v);
         return true;
     }
-    // A stored date is its own DTOS() when it is plainly valid (days past the
-    // 28th, which depend on the month, go the long way).
+    // A stored date is its own DTOS() when it is a valid date.
     bool appendDtos(int i, std::string& out) const override {
         if (r_.layout().field(i).type != 'D') return false;
         std::string_view t = r_.raw(i);
         if (t.size() != 8) return false;
         for (char c : t)
             if (c < '0' || c > '9') return false;
+        int year = ((t[0] - '0') * 10 + (t[1] - '0')) * 100 + (t[2] - '0') * 10 + (t[3] - '0');
         int month = (t[4] - '0') * 10 + (t[5] - '0');
         int day = (t[6] - '0') * 10 + (t[7] - '0');
-        if (t.substr(0, 4) == "0000" || month < 1 || month > 12 || day < 1 || day > 28) return false;
+        static constexpr int kMonthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+        if (year == 0 || month < 1 || month > 12 || day < 1 || day > kMonthDays[month - 1]) return false;
+        if (month == 2 && day == 29 && !leap) return false;
         out += t;
         return true;
     }

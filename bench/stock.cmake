@@ -1,0 +1,1 @@
+quivo_bench(stock_bench stock_bench.cpp DEPS stock headless)

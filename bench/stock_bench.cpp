@@ -1,0 +1,120 @@
+// The stock engine over a generated data folder: 100,000 movements of 20,000
+// articles, one of which ("HOT") has 10,000 of them, in four warehouses (one
+// left out of the stock). Figures: the full recomputation (pr99's engine, both
+// file locks held), and one article's recomputation (Ricagia) of the article
+// with 10,000 movements, the mean of 20 runs.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "dictionary/z_file.hpp"
+#include "dictionary/z_stru_install.hpp"
+#include "platform/base/data_path.hpp"
+#include "platform/base/date.hpp"
+#include "platform/base/numbers.hpp"
+#include "platform/base/settings.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/event/clock.hpp"
+#include "platform/headless/headless.hpp"
+#include "platform/table/workspace.hpp"
+#include "stock/pr99.hpp"
+#include "stock/ricagia.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+constexpr int kArticles = 20000;
+constexpr int kMovements = 100000;
+constexpr int kHot = 10000;
+
+std::string articleCode(int i) { return "ART" + base::StrZero(i, 6); }
+
+void tag(const char* name) {
+    std::vector<std::pair<std::string, std::string>> tags;
+    for (const auto& t : dict::z_file(name)->tags) tags.emplace_back(t.name, t.key);
+    table::current()->createTags(tags);
+}
+
+void fill() {
+    table::use("MAGAZZ", table::OpenMode::Exclusive);
+    for (const char* m : {"00", "01", "02", "05"}) {
+        table::current()->appendBlank();
+        table::current()->fieldPut("NMAG", m);
+        table::current()->fieldPut("SOMMMAG", std::string(m) == "05" ? "N" : " ");
+    }
+    tag("MAGAZZ");
+    table::closeAll();
+
+    table::use("Q_ARTICO", table::OpenMode::Exclusive);
+    table::WorkArea& a = *table::current();
+    for (int i = 0; i < kArticles; ++i) {
+        a.appendBlank();
+        a.fieldPut("COD_ART", i == 0 ? std::string("HOT") : articleCode(i));
+        a.fieldPut("DESCRIZ", "Articolo " + std::to_string(i));
+    }
+    tag("Q_ARTICO");
+    table::closeAll();
+
+    table::use("Q_MOVMAG", table::OpenMode::Exclusive);
+    table::WorkArea& m = *table::current();
+    const char* mags[] = {"00", "01", "02", "05", "07"};
+    const base::Date start = base::Date::fromYmd(2024, 1, 1);
+    for (int i = 0; i < kMovements; ++i) {
+        m.appendBlank();
+        const int year = 2024 + i % 3;
+        m.fieldPut("ANNOMAG", std::to_string(year));
+        m.fieldPut("NUM_MAG", base::StrZero(i / 3 + 1, 6));
+        m.fieldPut("DAT_MAG", start + static_cast<long>(i % 900));
+        const int art = i < kHot ? 0 : 1 + static_cast<int>((static_cast<long long>(i) * 7919) % (kArticles - 1));
+        m.fieldPut("COD_ART", art == 0 ? std::string("HOT") : articleCode(art));
+        m.fieldPut("QUANTIT", (i % 7 == 0 ? -1.0 : 1.0) * (1 + i % 13) + (i % 1000) / 1000.0);
+        m.fieldPut("NMAG", mags[i % 5]);
+        m.fieldPut("CAUSALE", "FATTURA    N." + base::StrZero(i % 5000, 6));
+    }
+    tag("Q_MOVMAG");
+    table::closeAll();
+}
+
+} // namespace
+
+int main() {
+    headless::Headless screen;
+    event::FakeClock fake;
+    event::setClock(&fake);
+    char pattern[] = "/tmp/quivo_stock_bench_XXXXXX";
+    const char* dir = mkdtemp(pattern);
+    if (!dir || chdir(dir) != 0) return 1;
+    base::setDataFolder(dir);
+    base::setDeletedHidden(true);
+    dict::createMissingTables(dir);
+    fill();
+
+    table::use("Q_MOVMAG");
+    table::current()->flock();
+    table::select(0);
+    table::use("Q_ARTICO");
+    table::current()->flock();
+    auto t0 = Clock::now();
+    const stock::RecomputeReport report = stock::recomputeAllStock();
+    const double allMs = msSince(t0);
+    table::closeAll();
+
+    stock::Ricagia("HOT", false);  // tables open, caches warm as in a posting
+    constexpr int kRuns = 20;
+    t0 = Clock::now();
+    for (int i = 0; i < kRuns; ++i) stock::Ricagia("HOT", false);
+    const double oneMs = msSince(t0) / kRuns;
+    table::closeAll();
+
+    std::printf("pr99_recompute_100k_movements_20k_articles: %.1f ms\n", allMs);
+    std::printf("pr99_articles_written: %zu count\n", report.articles);
+    std::printf("ricagia_article_10k_movements: %.2f ms\n", oneMs);
+    event::setClock(nullptr);
+    std::filesystem::remove_all(dir);
+    return report.movements == kMovements ? 0 : 1;
+}

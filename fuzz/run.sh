@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and libFuzzer and runs each for a bounded
+# time (default 25 s) on a copy of its seed corpus; does nothing when clang is
+# missing. Usage: fuzz/run.sh [seconds] [extra libFuzzer options...]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-25}
+shift || true
+if ! command -v clang++ >/dev/null; then
+  echo "fuzz: clang++ not found, skipped"
+  exit 0
+fi
+build="$root/build/fuzz"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+      -DQUIVO_FUZZ=ON -DQUIVO_TESTS=OFF -DQUIVO_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG="-O2 -g" >/dev/null
+cmake --build "$build" -j 8 --target dbf_fuzz cdx_fuzz
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+for target in dbf cdx; do
+  work=$(mktemp -d)
+  mkdir "$work/corpus"
+  cp "$root/fuzz/corpus/$target/"* "$work/corpus/"
+  echo "fuzz: ${target}_fuzz for ${seconds} s"
+  status=0
+  "$build/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 -print_final_stats=1 \
+      -artifact_prefix="$work/" "$@" "$work/corpus" >"$work/log" 2>&1 || status=$?
+  grep -E "^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::peak_rss_mb|SUMMARY)" "$work/log" || true
+  if [ "$status" -ne 0 ]; then
+    echo "fuzz: ${target}_fuzz failed (status $status)"
+    tail -40 "$work/log"
+    exit 1
+  fi
+  rm -rf "$work"
+done

@@ -1,0 +1,134 @@
+#include "stock/movement.hpp"
+
+#include <memory>
+
+#include "platform/base/numbers.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/table/file_system.hpp"
+#include "platform/table/workspace.hpp"
+#include "shell/log_add.hpp"
+#include "ui/msg.hpp"
+#include "ui/table_access.hpp"
+
+namespace stock {
+namespace {
+
+constexpr int kLastNumber = 999999;
+
+// The numbering lock of a movement table: one byte of its data file far above
+// every range the table engine locks (the open and update bytes and the
+// record locks all lie within 2^40 + 2^33), taken through a handle of its own
+// so that it never stands in the way of record or file locks. It is held only
+// between reading the year's highest number and storing the new one, with no
+// user interaction in between, so waiting for it is always short.
+constexpr std::uint64_t kNumberingByte = 1ULL << 41;
+
+class NumberingLock {
+public:
+    explicit NumberingLock(const std::string& path) : file_(table::fileSystem().open(path, false)) {
+        held_ = file_ && file_->lock(kNumberingByte, 1, table::LockKind::Exclusive, true);
+    }
+    ~NumberingLock() {
+        if (held_) file_->unlock(kNumberingByte, 1);
+    }
+    NumberingLock(const NumberingLock&) = delete;
+    NumberingLock& operator=(const NumberingLock&) = delete;
+    bool held() const { return held_; }
+
+private:
+    std::unique_ptr<table::File> file_;
+    bool held_ = false;
+};
+
+bool sixDigits(std::string_view s) {
+    if (s.size() != 6) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// Writes the current record's changes to the table now (without asking the
+// system to sync), so other workstations see them on their next read.
+void storeNow(table::WorkArea& w) { w.goTo(w.recNo()); }
+
+} // namespace
+
+std::optional<std::string> documentCausalText(std::string_view zz) {
+    if (zz.size() != 1) return std::nullopt;
+    switch (zz[0]) {
+    case kKindTransport: return "BOLLA      N.";
+    case kKindAccompanying: return "FAT.ACC.   N.";
+    case kKindReceipt: return "RIC.FISC.  N.";
+    case kKindInvoice: return "FATTURA    N.";
+    case kKindTill: return "SCONTRINO  N.";
+    case kKindQuote: return "PREVENTIVO N.";
+    case kKindPurchase: return "FATT. ACQ. N.";
+    default: return std::nullopt;
+    }
+}
+
+double signedQuantity(std::string_view zz, double quantit, double consumo) {
+    const double q = consumo * quantit;
+    if (q == 0) return 0.0;
+    return zz.size() == 1 && zz[0] == kKindPurchase ? q : -q;
+}
+
+NextNumber nextMovementNumber(std::string_view annomag) {
+    table::WorkArea& w = *table::current();
+    const int order = w.order();
+    const std::uint32_t rec = w.recNo();
+    const std::string year = base::Padr(annomag, 4);
+    const int fYear = w.fieldPos("ANNOMAG"), fNum = w.fieldPos("NUM_MAG");
+
+    NextNumber next;
+    std::string& highest = next.highest;
+    w.setOrder(kMovByNumber);
+    if (w.seek(base::Value(year), false, true)) {
+        for (;;) {
+            if (w.fieldGet(fYear).text() != year) break;
+            const std::string num = w.fieldGet(fNum).text();
+            if (sixDigits(num)) {
+                highest = num;
+                break;
+            }
+            if (w.skip(-1) != -1) break;
+        }
+        if (!highest.empty() && w.skip(-1) == -1)
+            next.duplicate = w.fieldGet(fYear).text() == year && w.fieldGet(fNum).text() == highest;
+    }
+    const int n = highest.empty() ? 1 : std::stoi(highest) + 1;
+    if (n <= kLastNumber) next.num_mag = base::StrZero(n, 6);
+    w.setOrder(order);
+    w.goTo(rec);
+    return next;
+}
+
+bool appendNumberedMovement(std::string_view annomag, std::string* num_mag) {
+    if (!ui::NetFunz("APPEND")) return false;
+    table::WorkArea& w = *table::current();
+    const std::uint32_t rec = w.recNo();
+    const std::string year = base::Padr(annomag, 4);
+    NextNumber next;
+    {
+        NumberingLock lock(w.path());
+        next = nextMovementNumber(year);
+        if (!next.num_mag.empty()) {
+            w.fieldPut("ANNOMAG", year);
+            w.fieldPut("NUM_MAG", next.num_mag);
+            storeNow(w);
+        }
+    }
+    if (next.num_mag.empty()) {
+        w.deleteRecord();
+        w.unlock(rec);
+        ui::Msg("Movimenti di Magazzino",
+                "Numerazione dei movimenti esaurita per l'anno " + year + ";(ultimo numero 999999).", "K", "X");
+        return false;
+    }
+    if (next.duplicate)
+        shell::LogAdd("Movimento duplicato n. " + year + "/" + next.highest, true);
+    if (num_mag) *num_mag = next.num_mag;
+    return true;
+}
+
+} // namespace stock

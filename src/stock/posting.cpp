@@ -1,0 +1,206 @@
+#include "stock/posting.hpp"
+
+#include <algorithm>
+#include <vector>
+
+#include "masters/article.hpp"
+#include "masters/bill_of_materials.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/table/workspace.hpp"
+#include "stock/movement.hpp"
+#include "stock/ricagia.hpp"
+#include "ui/msg.hpp"
+#include "ui/table_access.hpp"
+
+namespace stock {
+namespace {
+
+// The caller's selected table, with its order and record, put back on leaving.
+class KeepPosition {
+public:
+    KeepPosition() : area_(table::currentArea()) {
+        if (const table::WorkArea* w = table::current()) {
+            order_ = w->order();
+            rec_ = w->recNo();
+            open_ = true;
+        }
+    }
+    ~KeepPosition() {
+        table::select(area_);
+        if (table::WorkArea* w = table::current(); w && open_) {
+            w->setOrder(order_);
+            w->goTo(rec_);
+        }
+    }
+
+private:
+    int area_;
+    bool open_ = false;
+    int order_ = 0;
+    std::uint32_t rec_ = 0;
+};
+
+std::string documentKey(std::string_view annomag, std::string_view zz, std::string_view num_bol) {
+    return base::Padr(annomag, 4) + base::Padr(zz, 1) + base::Padr(num_bol, 6);
+}
+
+// The causal text of a movement of p, or nullopt for production.
+std::optional<std::string> causalOf(MovementPosting& p) {
+    if (p.zz == "P") return std::nullopt;
+    const auto text = documentCausalText(p.zz);
+    if (!text) return p.xcausale;
+    if (p.zz == "6") p.cod_ven = "W ";
+    return *text + (p.zz == "5" ? p.num_sco : p.num_bol);
+}
+
+double net(double price, double discount) { return price - price * discount / 100; }
+
+bool explode(MovementPosting& p, const std::string& code, double factor, masters::BomPath& path) {
+    const std::string article = base::Padr(code, masters::kArticleCodeWidth);
+    if (p.magazz == "P") return Cremov(p, article, factor);
+
+    bool withBill = false;
+    if (ui::GSelect("Q_ARTICO")) {
+        table::WorkArea& a = *table::current();
+        withBill = a.seekIn(masters::kArticleByCode, base::Value(article), false) &&
+                   masters::hasBillOfMaterials(a.fieldGet("PRIMARI").text());
+    }
+    bool result = Cremov(p, article, factor);
+    if (!withBill) return result;
+
+    const std::vector<masters::BomRow> bill = masters::billOf(article);
+    if (bill.empty()) {
+        ui::Msg("Errore Distinta Base",
+                "L'Articolo " + article + ";" + "e' segnato come articolo CON distinta base,;" +
+                    "ma questa non e' stata popolata.;;" + "Per la corretta gestione del magazzino,;" +
+                    "si prega di aggiornare l'articolo in 'Anagrafica Articoli'.",
+                "K", "I");
+        return result;
+    }
+    path.push(article);
+    for (const masters::BomRow& row : bill) {
+        if (!result) break;
+        if (!row.elementary() && path.contains(row.cod_art1)) {
+            masters::bomCycleMessage(row.cod_art1);
+            result = false;
+            break;
+        }
+        const double componentFactor = factor * row.consum;
+        p.prezzo = 0;
+        if (ui::GSelect("Q_ARTICO")) {
+            table::WorkArea& a = *table::current();
+            if (a.seekIn(masters::kArticleByCode, base::Value(row.cod_art1), false))
+                p.prezzo = a.fieldGet("PREZZO").number();
+        }
+        if (row.elementary())
+            result = Cremov(p, row.cod_art1, componentFactor) && result;
+        else
+            result = explode(p, row.cod_art1, componentFactor, path) && result;
+    }
+    path.pop();
+    return result;
+}
+
+} // namespace
+
+bool removeDocumentMovements(MovementPosting& p, std::string_view annomag, std::string_view zz,
+                             std::string_view num_bol) {
+    if (!ui::GSelect("Q_MOVMAG")) return false;
+    table::WorkArea& w = *table::current();
+    const std::string key = documentKey(annomag, zz, num_bol);
+    w.setOrder(kMovByDocument);
+    w.setScope(base::Value(key), base::Value(key));
+    std::vector<std::uint32_t> slots;
+    std::vector<std::string> articles;
+    for (w.goTop(); !w.eof(); w.skip(1)) {
+        if (!ui::NetFunz("RLOCK")) {
+            w.unlock();
+            w.setScope(std::nullopt, std::nullopt);
+            return false;
+        }
+        slots.push_back(w.recNo());
+        const std::string art = w.fieldGet("COD_ART").text();
+        if (std::find(articles.begin(), articles.end(), art) == articles.end()) articles.push_back(art);
+    }
+    for (std::uint32_t rec : slots) {
+        w.goTo(rec);
+        w.deleteRecord();
+        p.aRigheMag.push_back(rec);
+    }
+    w.goTo(w.recNo());  // the last delete mark is stored before the recomputations read
+    w.setScope(std::nullopt, std::nullopt);
+    p.tiporeg = "A";
+    for (const std::string& art : articles) {
+        p.cod_art = art;
+        Ricagia(art, false);
+    }
+    return true;
+}
+
+void endDocumentPosting() {
+    if (!ui::GSelect("Q_MOVMAG")) return;
+    table::WorkArea& w = *table::current();
+    w.setScope(std::nullopt, std::nullopt);
+    w.unlock();
+}
+
+bool Cremov(MovementPosting& p, std::string_view xCodArt, double nConsumo) {
+    p.cod_art = base::Padr(xCodArt, masters::kArticleCodeWidth);
+    p.tiporeg = "A";
+    p.consumo = nConsumo;
+    const std::optional<std::string> causale = causalOf(p);
+    if (!causale) {
+        ui::Msg("CREMOV", "Movimento di magazzino non creato:;; Consultare il programmatore.", "K", "!");
+        return false;
+    }
+    if (!ui::GSelect("Q_MOVMAG")) return false;
+    table::WorkArea& w = *table::current();
+
+    if (p.aRigheMag.empty()) {
+        if (!appendNumberedMovement(p.annomag)) {
+            w.unlock();
+            return false;
+        }
+        w.fieldPut("NUM_BOL", p.num_bol);
+        w.fieldPut("ZZ", p.zz);
+    } else {
+        w.goTo(p.aRigheMag.front());
+        if (!ui::NetFunz("RLOCK")) {
+            w.unlock();
+            return false;
+        }
+        w.recall();
+        p.aRigheMag.pop_front();
+    }
+
+    p.prezzo = net(net(net(p.prezzo, p.sconto), p.sconto1), p.sconto2);
+    w.fieldPut("DAT_MAG", p.dat_mag);
+    w.fieldPut("COD_ART", p.cod_art);
+    w.fieldPut("ITEM", p.item);
+    w.fieldPut("NMAG", p.nmag);
+    w.fieldPut("COD_VEN", p.cod_ven);
+    w.fieldPut("TIPO", p.tipo);
+    w.fieldPut("CODICE", p.codice);
+    w.fieldPut("CAUSALE", *causale);
+    w.fieldPut("PREZZO", p.prezzo);
+    w.fieldPut("SCONTO", p.sconto);
+    w.fieldPut("SCONTO1", p.sconto1);
+    w.fieldPut("SCONTO2", p.sconto2);
+    if (p.zz == "9") w.fieldPut("NUMDOCF", p.numdocf);
+    w.fieldPut("QUANTIT", signedQuantity(p.zz, p.quantit, p.consumo));
+    // The movement is whole in the table before its article is summed, and no
+    // other workstation waits on this table while the warnings show.
+    w.unlock();
+
+    Ricagia(p.cod_art, true);
+    ui::GSelect("Q_MOVMAG");
+    return true;
+}
+
+bool AggMag(MovementPosting& p, std::string_view xCodArt, double nConsumo) {
+    KeepPosition keep;
+    masters::BomPath path;
+    return explode(p, std::string(xCodArt), nConsumo, path);
+}
+
+} // namespace stock

@@ -1,0 +1,87 @@
+#pragma once
+// Document stock posting: a document's rows become movements of Q_MOVMAG.
+// AggMag takes one article row and explodes the article's bill of materials;
+// Cremov writes one movement and recomputes its article at once. The calling
+// posting keeps the document's and the row's data in one MovementPosting and
+// follows this protocol:
+//   1. removeDocumentMovements: the document's old movements are deleted, their
+//      record slots kept in aRigheMag, their articles recomputed;
+//   2. for each article row (TIPOREG "A"), in row order: set the header fields
+//      and the row fields (consumo 1) and call AggMag(p, p.cod_art, 1); a false
+//      result stops the posting of the remaining rows;
+//   3. endDocumentPosting.
+// The movements of a re-posted document take its old slots first (same years
+// and numbers), and only those beyond the old count are appended with new
+// numbers; slots left over stay deleted.
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "platform/base/date.hpp"
+
+namespace stock {
+
+// The stock-posting variables of a document posting.
+struct MovementPosting {
+    std::string zz;       // document kind, "1" ... "6", "9"
+    std::string annomag;  // document year: ANNOMAG and the year of a new number
+    std::string num_bol;  // document number: NUM_BOL, and after the causal text
+    std::string num_sco;  // till receipt number: after the causal text of kind "5"
+    std::string numdocf;  // supplier's document number: NUMDOCF of kind "9"
+    base::Date dat_mag;   // document date
+    std::string cod_ven;  // sales causal ("W " for a quote, set by Cremov)
+    std::string nmag;     // warehouse
+    std::string tipo;     // party kind "C" or "F"
+    std::string codice;   // party code
+    int item = 0;         // row number
+    std::string cod_art;  // article of the row; Cremov sets it to the article it moves
+    double quantit = 0;   // row quantity
+    double prezzo = 0;    // row unit price; Cremov leaves it netted of the discounts
+    double sconto = 0, sconto1 = 0, sconto2 = 0;  // row discounts, percent
+    double consumo = 1;   // factor of the movement in hand (set by Cremov)
+    std::string tiporeg;  // row kind (set to "A" by Cremov)
+    std::string magazz;   // company warehouse mode: "P" posts no bill of materials
+    // Causal text of a movement whose kind has no fixed text (blank or another
+    // kind, written by the customer modules); production ("P") is refused.
+    std::string xcausale;
+    // Record numbers of the document's previous movements, reused in order.
+    std::deque<std::uint32_t> aRigheMag;
+};
+
+// Deletes every movement of the document annomag + zz + num_bol (tag 2 of
+// Q_MOVMAG), keeping their record numbers in p.aRigheMag in tag order, then
+// recomputes each of their articles without warnings. Every movement is locked
+// before any is deleted: when a lock is given up, nothing is deleted, the locks
+// taken are released and the result is false (the caller tells the user its
+// own message). The movements stay locked until Cremov or endDocumentPosting.
+bool removeDocumentMovements(MovementPosting& p, std::string_view annomag, std::string_view zz,
+                             std::string_view num_bol);
+
+// The end of a posting: Q_MOVMAG's scope is cleared and its locks released.
+void endDocumentPosting();
+
+// Cremov: writes one movement of article xCodArt with factor nConsumo from p:
+// sets p.cod_art, p.tiporeg "A" and p.consumo; takes the causal text of the kind
+// (kind "6" also sets p.cod_ven "W "); takes the first slot of p.aRigheMag
+// (locked, recalled, keeping its ANNOMAG, NUM_MAG, NUM_BOL and ZZ) or appends a
+// numbered movement; nets p.prezzo of the three discounts in cascade; writes the
+// movement, stores it and releases every lock on Q_MOVMAG; then recomputes the
+// article with warnings (Ricagia). False, with nothing written, when the append
+// or the slot's lock was given up, or for kind "P" (after the message "CREMOV").
+// Leaves Q_MOVMAG selected.
+bool Cremov(MovementPosting& p, std::string_view xCodArt, double nConsumo);
+
+// AggMag: posts article xCodArt with factor nConsumo. In mode "P", or for an
+// article without a bill (PRIMARI not "S", or missing), one movement; otherwise
+// the article's own movement and then each component of its bill, in component
+// order, with factor nConsumo x CONSUM and p.prezzo set to the component's list
+// price: an elementary component ("E") is moved, any other is posted again
+// through AggMag. An empty bill gives the message "Errore Distinta Base" and
+// the article's movement stands. A bill that leads back to an article already on
+// its explosion path is told (bomCycleMessage) and the explosion stops there
+// with false, as for a movement refused. Returns true when every movement was
+// written. The caller's selected table, its order and its record come back.
+bool AggMag(MovementPosting& p, std::string_view xCodArt, double nConsumo);
+
+} // namespace stock

@@ -1,0 +1,75 @@
+#include "stock/ricagia.hpp"
+
+#include "platform/base/strings.hpp"
+#include "platform/table/workspace.hpp"
+#include "stock/movement.hpp"
+#include "stock/stock_settings.hpp"
+#include "stock/warehouses.hpp"
+#include "ui/msg.hpp"
+#include "ui/table_access.hpp"
+
+namespace stock {
+
+masters::StockFigures articleStock(std::string_view cod_art, const WarehouseFlags& flags) {
+    masters::StockFigures f;
+    if (!ui::GSelect("Q_MOVMAG")) return f;
+    table::WorkArea& w = *table::current();
+    w.setFilter(nullptr);
+    w.setOrder(kMovByArticle);
+    const std::string code = base::Padr(cod_art, masters::kArticleCodeWidth);
+    if (!w.seek(base::Value(code), false)) return f;
+    const auto& layout = w.layout();
+    const int fArt = *layout.position("COD_ART"), fQty = *layout.position("QUANTIT"),
+              fMag = *layout.position("NMAG");
+    for (; !w.eof(); w.skip(1)) {
+        const table::RecordView r = w.record();
+        if (r.raw(fArt) != code) break;
+        const std::string_view nmag = r.raw(fMag);
+        const auto milli = masters::parseThousandths(r.raw(fQty));
+        f.add(milli ? *milli : masters::thousandths(r.get(fQty).number()), nmag, flags.counts(nmag));
+    }
+    return f;
+}
+
+masters::StockFigures articleStock(std::string_view cod_art) {
+    return articleStock(cod_art, WarehouseFlags::load());
+}
+
+void writeArticleStock(const masters::StockFigures& f) {
+    table::WorkArea& w = *table::current();
+    w.fieldPut("GIACENZ", masters::units(f.giacenz));
+    w.fieldPut("CARICHI", masters::units(f.carichi));
+    w.fieldPut("SCARICH", masters::units(f.scarich));
+    w.fieldPut("ULT_MOV", sysData());
+    for (int c = 0; c < masters::kWarehouseColumns; ++c)
+        w.fieldPut(masters::warehouseField(c), masters::units(f.qta[static_cast<std::size_t>(c)]));
+}
+
+bool Ricagia(std::string_view tiporeg, std::string_view cod_art, bool lAlert) {
+    if (tiporeg != "A") return true;
+    const std::string code = base::Padr(cod_art, masters::kArticleCodeWidth);
+    if (!ui::GSelect("Q_ARTICO")) return true;
+    table::WorkArea& w = *table::current();
+    w.setOrder(masters::kArticleByCode);
+    w.seek(base::Value(code), true);
+    if (w.eof() || w.fieldGet("COD_ART").text() != code) return true;
+    // The article is locked before its movements are read: two workstations
+    // recomputing it at once then sum one after the other, and the figures
+    // written last always hold every movement stored before them.
+    if (!ui::NetFunz("RLOCK")) return true;
+    const masters::StockFigures f = articleStock(code);
+    ui::GSelect("Q_ARTICO");
+    writeArticleStock(f);
+    const double scomin = w.fieldGet("SCOMIN").number();
+    w.unlock(w.recNo());
+
+    if (lAlert) {
+        if (f.giacenz < 0)
+            ui::Msg("ATTENZIONE", "Art. " + code + ";Esistenza negativa!", "K", "!");
+        else if (f.giacenz < masters::thousandths(scomin))
+            ui::Msg("ATTENZIONE", "Art. " + code + ";Sotto scorta minima", "K", "!");
+    }
+    return true;
+}
+
+} // namespace stock

@@ -1,0 +1,95 @@
+#pragma once
+// A headless screen over a fresh data folder whose tables are made from the
+// program's own dictionary: the structure of each table and the tags of its
+// index, in dictionary order.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "dictionary/z_file.hpp"
+#include "dictionary/z_stru.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/macro/variables.hpp"
+#include "ui/table_fixture.hpp"
+
+class DictionaryTablesTest : public TableScreenTest {
+public:
+    using Row = std::map<std::string, base::Value>;
+
+protected:
+
+    // Creates `name` with its dictionary structure and tags, holding `rows`;
+    // closed again, as is every other table.
+    void makeTable(const std::string& name, const std::vector<Row>& rows = {}) {
+        table::closeAll();
+        const dict::StruEntry* e = dict::z_stru(name);
+        ASSERT_NE(e, nullptr) << name;
+        std::vector<table::FieldDef> fields;
+        for (const auto& f : e->fields) fields.push_back({f.name, f.type, f.len, f.dec});
+        ASSERT_TRUE(table::create(name, fields));
+        ASSERT_EQ(table::use(name, table::OpenMode::Exclusive), table::OpenResult::Ok) << name;
+        table::WorkArea& w = *table::current();
+        for (const Row& r : rows) {
+            ASSERT_TRUE(w.appendBlank());
+            for (const auto& [field, value] : r) w.fieldPut(field, value);
+        }
+        if (const dict::FileEntry* fe = dict::z_file(name)) {
+            std::vector<std::pair<std::string, std::string>> tags;
+            for (const auto& t : fe->tags) tags.emplace_back(t.name, t.key);
+            if (!tags.empty()) {
+                ASSERT_TRUE(w.createTags(tags));
+            }
+        }
+        table::closeAll();
+    }
+    // Appends rows to a table made by makeTable; closed again.
+    void appendRows(const std::string& name, const std::vector<Row>& rows) {
+        table::closeAll();
+        ASSERT_EQ(table::use(name, table::OpenMode::Exclusive), table::OpenResult::Ok) << name;
+        table::WorkArea& w = *table::current();
+        for (const Row& r : rows) {
+            ASSERT_TRUE(w.appendBlank());
+            for (const auto& [field, value] : r) w.fieldPut(field, value);
+        }
+        table::closeAll();
+    }
+    // Every visible record of `name` in record order, as field maps of the
+    // fields asked for.
+    std::vector<Row> rowsOf(const std::string& name, const std::vector<std::string>& fields) {
+        std::vector<Row> out;
+        const int area = table::currentArea();
+        const bool open = table::area(name) != nullptr;
+        if (!open) {
+            table::select(0);
+            EXPECT_EQ(table::use(name), table::OpenResult::Ok) << name;
+        }
+        table::WorkArea& w = *table::area(name);
+        const int order = w.order();
+        const std::uint32_t rec = w.recNo();
+        w.setOrder(0);
+        for (w.goTop(); !w.eof(); w.skip(1)) {
+            Row r;
+            for (const auto& f : fields) r[f] = w.fieldGet(f);
+            out.push_back(std::move(r));
+        }
+        w.setOrder(order);
+        w.goTo(rec);
+        if (!open) {
+            table::select(name);
+            table::closeArea();
+        }
+        table::select(area);
+        return out;
+    }
+    void setPublic(const std::string& name, base::Value v) {
+        macro::setPublic(name, std::move(v));
+        touched_.push_back(name);
+    }
+    void TearDown() override {
+        for (const auto& n : touched_) macro::setPublic(n, {});
+        TableScreenTest::TearDown();
+    }
+
+private:
+    std::vector<std::string> touched_;
+};
