@@ -9,6 +9,7 @@
 
 #include "platform/qt/qt_application.hpp"
 #include "platform/window/bitmap.hpp"
+#include "print/stampa.hpp"
 #include "shell/startup.hpp"
 #include "stock/programs.hpp"
 
@@ -52,6 +53,9 @@ int main(int argc, char** argv) {
     shell::Appsys();
     shell::StartOptions options;
     // Every module above the shell registers its programs here as it comes.
-    options.registerModules = [] { stock::registerPrograms(); };
+    options.registerModules = [] {
+        print::registerPrograms();
+        stock::registerPrograms();
+    };
     return shell::Main(options);
 }
