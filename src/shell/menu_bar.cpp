@@ -1,5 +1,7 @@
 #include "shell/menu_bar.hpp"
 
+#include "shell/idle_mark.hpp"
+
 #include "dictionary/z_menu.hpp"
 #include "platform/base/date.hpp"
 #include "platform/base/strings.hpp"
@@ -68,6 +70,7 @@ void menuSelected(int pos, window::Menu& menu) {
 bool Fpr(std::string_view cProg) {
     macro::RunningProgram running("Fpr");
     macro::setPublic("sys_timer", secondsSinceMidnight());
+    cancelIdleMarkLater();
     if (!Carica()) {
         closeEveryTable();
         return false;
@@ -85,7 +88,10 @@ bool Fpr(std::string_view cProg) {
         macro::noteLine();
         macro::callFunction(e->action->program, e->action->args);
     }
-    if (Carica()) writeMark("Menu");
+    if (Carica())
+        writeMark("Menu");
+    else
+        writeIdleMarkLater();  // once the record is free again
     closeEveryTable();
     if (!maker) event::boundEvents().unbind(kF1);
     return true;

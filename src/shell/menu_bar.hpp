@@ -28,7 +28,8 @@ void menuSelected(int pos, window::Menu& menu);
 //  5. LAST_POSIZ := date, time, " - ", the caption without "~", written at once;
 //  6. F1 bound to the help of the active window (unless the maker's brand);
 //  7. the first tree entry with that caption runs its action;
-//  8. Carica() again, and on success LAST_POSIZ := date, time, " - Menu";
+//  8. Carica() again, and on success LAST_POSIZ := date, time, " - Menu"
+//     (refused: written later, once the record is free, idle_mark.hpp);
 //  9. every table closed;  10. F1 unbound;  11. true.
 // A run-time error of the action leaves through Fpr to the event loop.
 bool Fpr(std::string_view cProg);

@@ -1,5 +1,7 @@
 #include "shell/programs.hpp"
 
+#include "shell/session_programs.hpp"
+
 #include "dictionary/checkdbf.hpp"
 #include "dictionary/z_menu.hpp"
 #include "platform/base/picture.hpp"
@@ -21,37 +23,6 @@ using Args = std::span<const base::Value>;
 
 std::string textArg(Args a, std::size_t i) { return i < a.size() && a[i].isText() ? a[i].text() : std::string(); }
 
-void standIn(std::string_view name, macro::Function fn) {
-    if (!macro::functionExists(name)) macro::registerFunction(name, std::move(fn));
-}
-
-// STAND-IN for the login form: user "001" is logged in as it stands in USER.
-base::Value loginStandIn(Args) {
-    double group = 1;
-    if (ui::GSelect("USER")) {
-        table::WorkArea& wa = *table::current();
-        for (wa.goTop(); !wa.eof(); wa.skip())
-            if (wa.fieldGet("UTNR").text() == "001") {
-                group = wa.fieldGet("GRP").number();
-                break;
-            }
-    }
-    closeEveryTable();
-    macro::setPublic("sys_utnr", std::string("001"));
-    macro::setPublic("sys_group", group);
-    menuRightsPass(static_cast<int>(group));
-    closeEveryTable();
-    ui::GInfo();
-    return true;
-}
-
-// STAND-IN for the exit: the question, then the end of the program.
-base::Value quitStandIn(Args) {
-    if (ui::Msg("Uscita", "Confermi l'uscita dal programma?", "SN", "?") != "S") return {};
-    closeEveryTable();
-    endProgram(0);
-}
-
 } // namespace
 
 void registerPrograms() {
@@ -68,10 +39,7 @@ void registerPrograms() {
     macro::registerFunction("MenuActivate", [](Args a) -> base::Value {
         return MenuActivate(textArg(a, 0), a.size() > 1 && a[1].isLogical() && a[1].logical());
     });
-    standIn("Ingresso", loginStandIn);
-    standIn("Def_load", [](Args) -> base::Value { return {}; });
-    standIn("z_start", [](Args) -> base::Value { return true; });
-    standIn("AppQuit", quitStandIn);
+    registerSessionPrograms();
     // The service entries not built yet ("* ..." in the menu) call it with their text.
     macro::registerFunction("cacca", [](std::span<const base::Value> args) -> base::Value {
         const base::Value text = args.empty() ? base::Value() : args[0];

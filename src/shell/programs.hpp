@@ -11,15 +11,8 @@ namespace shell {
 // one text in the information box titled "System" (the menu's entries "* ..."
 // call it with "In costruzione"); makes the stand-ins of
 // programs not built yet show their text in the information box titled
-// "System"; and registers the STAND-INS below for the programs of the login
-// (a later module replaces them by registering its own under the same names;
-// a name already registered is left alone):
-//   "Ingresso"  logs in user "001" without a form (its group from USER, the
-//               rights pass applied, the status bar written); true;
-//   "Def_load"  does nothing (every setting keeps its start-up value);
-//   "z_start"   shows no notice; true;
-//   "AppQuit"   asks "Confermi l'uscita dal programma?" and on Yes ends the
-//               program, every table closed.
+// "System"; and the programs of the login and the session
+// (registerSessionPrograms, session_programs.hpp).
 // The start-up calls it once, before the menu is built.
 void registerPrograms();
 

@@ -15,6 +15,10 @@ std::string sysText(std::string_view name);
 // on by itself.
 void setConfirmMode(bool on);
 
+// Whether the program `name` is registered and is not the menu's stand-in of
+// a program not built yet.
+bool programBuilt(std::string_view name);
+
 // The computer's name as the log lines name the workstation.
 std::string computerName();
 

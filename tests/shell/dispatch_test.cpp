@@ -186,7 +186,7 @@ TEST_F(MyErrorTest, DetailsOnYesAndASecondRunAppendsItsReport) {
     ASSERT_EQ(hl.messageBoxes().size(), 2u);
     EXPECT_EQ(hl.messageBoxes()[1].title, "Dettagli Errore");
     EXPECT_EQ(hl.messageBoxes()[1].text.rfind("ERRORE verificatosi in data ", 0), 0u);
-    ASSERT_TRUE(start());
+    ASSERT_TRUE(restart());
     hl.answer(Answer::No);
     EXPECT_EQ(runFailingEntry(), 1);
     const std::string log = errorLog();

@@ -23,6 +23,12 @@ protected:
     }
     // Runs the start-up; true when it reached the event loop's door.
     bool start() { return shell::startUp(); }
+    // A start after one that did not end with the exit: the login reports the
+    // unfinished session of user "001" once (its box answered here).
+    bool restart() {
+        hl.answer(window::Answer::Ok);
+        return shell::startUp();
+    }
     window::Form& mainForm() { return *shell::mainWindow(); }
     window::Menu& bar() { return mainForm().menuBar(); }
     // The menu and position of the first action item with this caption.

@@ -72,7 +72,7 @@ TEST_F(StartupTest, AFilledFolderIsNeitherRebuiltNorGivenUsers) {
     window::Desktop().destroyChildren();
     appendRows("USER", {{{"UTNR", "002"}, {"USERID", "ROSSI"}}});
     testsupport::writeFile(dir_ / "TmpLista.DBF", "x");  // a rebuild would sweep it
-    ASSERT_TRUE(start());
+    ASSERT_TRUE(restart());
     EXPECT_TRUE(exists("TmpLista.DBF"));
     const auto u = users();
     ASSERT_EQ(u.size(), 3u);
@@ -80,10 +80,10 @@ TEST_F(StartupTest, AFilledFolderIsNeitherRebuiltNorGivenUsers) {
 }
 
 TEST_F(StartupTest, AUserTableWithRowsIsLeftAsItIs) {
-    appendRows("USER", {{{"UTNR", "007"}, {"USERID", "SOLO"}}});
+    appendRows("USER", {{{"UTNR", "007"}, {"USERID", "SOLO"}}, {{"UTNR", "001"}, {"USERID", "UNO"}, {"GRP", 1.0}}});
     ASSERT_TRUE(start());
     const auto u = users();
-    ASSERT_EQ(u.size(), 1u);
+    ASSERT_EQ(u.size(), 2u);
     EXPECT_EQ(u[0].utnr, "007");
 }
 

@@ -1,0 +1,99 @@
+#include "login_fixture.hpp"
+#include "shell/app_quit.hpp"
+#include "shell/def_load.hpp"
+#include "shell/session_programs.hpp"
+#include "shell/startup.hpp"
+#include "ui/table_access.hpp"
+
+using shell::idleSeconds;
+
+class AppQuitTest : public LoginFixture {
+protected:
+    void SetUp() override {
+        LoginFixture::SetUp();
+        shell::registerSessionPrograms();
+    }
+    void TearDown() override {
+        shell::stopIdleTimer();
+        LoginFixture::TearDown();
+    }
+};
+
+TEST(IdleTest, IdleTimeAcrossMidnight) {
+    EXPECT_EQ(idleSeconds(9 * 3600, 8 * 3600), 3600);
+    EXPECT_EQ(idleSeconds(40 * 60, 23 * 3600 + 50 * 60), 3000);  // 23:50:00 to 00:40:00
+    EXPECT_EQ(idleSeconds(100, 100), 0);
+}
+
+TEST(IdleTest, NoteLines) {
+    const std::vector<std::string> want = {"   ---=== Quivo ===---",
+                                           "",
+                                           "Utente 001 kickato per Idling in data 19-12-2026 alle ore 10:00:00",
+                                           "",
+                                           "Se non stai usando il programma,",
+                                           "sei pregato di chiuderlo. Grazie."};
+    EXPECT_EQ(shell::idleNote("Quivo", "001", "19-12-2026", "10:00:00"), want);
+    EXPECT_EQ(shell::idleNoteFile("001"), "FILE001.txt");
+}
+
+TEST_F(AppQuitTest, ExitAskedLockedAndLogged) {
+    setPublic("sys_utnr", std::string("002"));
+    setUserField(3, "LAST_POSIZ", std::string("19-12-2026 09:00:00 - Menu"));
+    hl.answer(window::Answer::No);
+    shell::AppQuit();  // No: everything stays
+    EXPECT_EQ(base::Trim(userField(3, "LAST_POSIZ")), "19-12-2026 09:00:00 - Menu");
+    EXPECT_TRUE(logLines().empty());
+    hl.answer(window::Answer::Yes);
+    EXPECT_THROW(shell::AppQuit(), shell::ProgramEnd);
+    EXPECT_EQ(base::Trim(userField(3, "LAST_POSIZ")), "");
+    ASSERT_EQ(logLines().size(), 1u);
+    EXPECT_EQ(logLines()[0].rfind("002 logOUT da ", 0), 0u);
+    EXPECT_EQ(hl.messageBoxes()[0].text, "Confermi l'uscita dal programma?");
+    // a record held by another workstation: nothing at all happens
+    LockHolder elsewhere("USER", 3);
+    ASSERT_TRUE(elsewhere.locked());
+    hl.answer(window::Answer::Cancel);  // NetFunz gives up when the user asks it to ...
+    hl.answer(window::Answer::Ok);      // ... and says so
+    EXPECT_NO_THROW(shell::AppQuit());
+    EXPECT_NE(hl.messageBoxes().back().title, "Uscita");
+    EXPECT_EQ(logLines().size(), 1u);
+}
+
+TEST_F(AppQuitTest, KickOutOnTheFakeClock) {
+    // limit 1 hour; the last menu choice at 09:00:00
+    table::closeAll();
+    makeTable("Z_INI", {{{"CATEG", "SYSTEM"}, {"COD", "log-idle"}, {"VALORE", "1"}},
+                        {{"CATEG", "SYSTEM"}, {"COD", "log-file"}, {"VALORE", "1"}}});
+    makeTags("Z_INI", {{"COD", "CATEG + COD"}});
+    testsupport::writeFile(dir_ / "FILE001.txt", "una stampa di prima\r\n");
+    for (const char* who : {"000", "001"}) {
+        setPublic("sys_utnr", std::string(who));
+        setPublic("sys_timer", 9 * 3600.0);
+        shell::Def_load();
+        ASSERT_TRUE(shell::idleTimerRunning());
+        // a user working in a program: its record locked, a table open
+        ASSERT_TRUE(ui::GSelect("USER"));
+        table::current()->goTo(2);
+        ASSERT_TRUE(table::current()->rlock());
+        shell::setComputerTime("10:00:00");  // exactly the limit: stays
+        EXPECT_EQ(event::AppEvent(601).code, 0);
+        shell::setComputerTime("10:09:59");
+        if (std::string(who) == "000") {  // the administrator is never kicked out
+            EXPECT_EQ(event::AppEvent(601).code, 0);
+            EXPECT_TRUE(logLines().empty());
+            shell::stopIdleTimer();
+            continue;
+        }
+        EXPECT_THROW(event::AppEvent(601), shell::ProgramEnd);
+        EXPECT_FALSE(shell::idleTimerRunning());
+        EXPECT_EQ(table::area("USER"), nullptr);  // every table closed ...
+        LockHolder other("USER", 2);               // ... and the lock released
+        EXPECT_TRUE(other.locked());
+    }
+    const std::vector<std::string> lines = logLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("001 KICKED da ", 0), 0u);
+    EXPECT_EQ(testsupport::readFile(dir_ / "FILE001.txt"),
+              "   ---=== Quivo ===---\r\n\r\nUtente 001 kickato per Idling in data 19-12-2026 alle ore "
+              "10:09:59\r\n\r\nSe non stai usando il programma,\r\nsei pregato di chiuderlo. Grazie.");
+}
