@@ -117,8 +117,10 @@ TEST_F(PrintJobTest, ThePrinterComesFromTheDialogTheDefaultOrItsName) {
 
 TEST_F(PrintJobTest, TextModeIntoTheFileEndsWithAFormFeedInTheViewer) {
     macro::setPublic("prn_device", 2);
-    hl.script(event::K_DOWN);  // the file choice
+    // A value that is no choice opens the list on the nearest, which Enter takes.
+    hl.type("Stampa su");
     hl.script(event::K_PGDN);
+    hl.script(event::K_ENTER);
     ASSERT_TRUE(Stampa_ON("Testo"));
     EXPECT_EQ(text("prn_port"), "FILE007.TXT");
     EXPECT_EQ(num("prn_maxrow"), 999999);
@@ -147,7 +149,7 @@ TEST_F(PrintJobTest, TextModeOnLpt1WaitsForThePortAndCopiesTheFileAtTheClose) {
     const std::string port = (dir_ / "lp0").string();
     macro::setPublic("sys_lpt1", port);
     // The port does not answer: retry, then cancel.
-    hl.script(event::K_ENTER);
+    hl.script(event::K_PGDN);  // the first choice, LPT1
     hl.answer(window::Answer::Retry);
     hl.answer(window::Answer::Cancel);
     EXPECT_FALSE(Stampa_ON());
@@ -159,7 +161,7 @@ TEST_F(PrintJobTest, TextModeOnLpt1WaitsForThePortAndCopiesTheFileAtTheClose) {
     EXPECT_EQ(hl.messageBoxes()[0].buttons, window::Buttons::RetryCancel);
 
     testsupport::writeFile(port, "");
-    hl.script(event::K_ENTER);
+    hl.script(event::K_ENTER);  // Enter past the only field
     ASSERT_TRUE(Stampa_ON());
     EXPECT_EQ(text("prn_port"), "LPT1");
     EXPECT_EQ(num("prn_maxrow"), 40);
