@@ -186,9 +186,10 @@ void showPrinting() {
 // Puts back what it changed when the run ends, however it ends.
 struct RunGuard {
     std::unique_ptr<prn::PrintDocument> document;
-    event::Action f9;
+    event::Action f9Bound, f9Hot;
     ~RunGuard() {
-        event::hotKeys().bind(event::K_F9, f9);
+        event::boundEvents().bind(event::K_F9, f9Bound);
+        event::hotKeys().bind(event::K_F9, f9Hot);
         releaseDocument();
         restoreDocument(std::move(document));
     }
@@ -320,7 +321,8 @@ bool GStampa(const std::string& cFunz, std::optional<double> xDev, std::optional
     put("prn_txt", siz > 2 ? 1 : 0);
     put("prn_color", xClr.value_or(0));
 
-    RunGuard guard{takeDocument(), event::hotKeys().unbind(event::K_F9)};
+    // Screens bind the print key as an event or as a key of the read.
+    RunGuard guard{takeDocument(), event::boundEvents().unbind(event::K_F9), event::hotKeys().unbind(event::K_F9)};
     macro::callFunction(cFunz);
     return true;
 }

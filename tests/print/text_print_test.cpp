@@ -290,3 +290,28 @@ TEST_F(TextPrintTest, AWindowsTargetDrawsTheLinesInCellsAndNeverBelowThePrintabl
     EXPECT_EQ(first.back().points[0].y, 2870 - 68 * 42);
     EXPECT_EQ(texts(job.pages[1])[1].text, "pag.0002 Data 01-01-2026");
 }
+
+TEST_F(TextPrintTest, PageheadnewDrawsTheHeaderFromRowFiveAndSetsRiga) {
+    addPrinter();
+    macro::PrivateScope scope;
+    scope.declare("sys_prn", "WIND");
+    hl.answerPrinter(window::PrinterChoice{"Ufficio", 1});
+    ASSERT_TRUE(controlla());
+    PgHd_Init();
+    scope.declare("header_", base::Array{std::string("uno"), std::string("due"), std::string("tre")});
+    scope.declare("riga", 0);
+    prn::PrintDocument* doc = runningDocument();
+    ASSERT_NE(doc, nullptr);
+    doc->start("Documento");
+    EXPECT_TRUE(pageheadnew());
+    EXPECT_EQ(num("riga"), 7);
+    EXPECT_EQ(num("prn_page"), 0);  // no page started
+    PrintOff();
+    const auto& page = hl.prints().jobs().at(0)->pages.at(0);
+    ASSERT_EQ(page.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(page[i].points[0], (window::Point{0, 2870 - (5.0 + i) * 42}));
+        EXPECT_EQ(page[i].attrs.font.family, "Verdana");
+        EXPECT_EQ(page[i].attrs.font.height, 38);
+    }
+}
