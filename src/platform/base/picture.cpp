@@ -111,9 +111,12 @@ std::string numberThroughTemplate(double n, std::string_view tmpl, Separators se
     std::string out(tmpl);
     if (point != std::string_view::npos) out[point] = sep.decimal;
     if (length < 0 || intLength + (negative ? 1 : 0) > intPositions) {
-        // Too big: asterisks over the digits, the decimal mark in its place.
-        for (std::size_t i = 0; i < out.size(); ++i)
-            if (i != point && (isDigitPosition(out[i]) || out[i] == ',' || out[i] == '.')) out[i] = '*';
+        // Too big: asterisks over the digits, the separators in their places.
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            if (i == point) continue;
+            if (isDigitPosition(out[i])) out[i] = '*';
+            else if (out[i] == ',') out[i] = sep.thousands;
+        }
         return out;
     }
     if (point != std::string_view::npos) {
