@@ -247,7 +247,6 @@ TableBrowse* makeTableBrowse(const base::Value& r0v, const base::Value& c0v, con
                                                   .size();
         chars = std::max(chars, heading.size());
         col.width = static_cast<double>(chars) * fw + 4 + fw - 7;
-        col.cargo = base::Array{name, picture};
         col.data = [b, pos, picture, width, decimals]() -> std::string {
             table::WorkArea* a = b->area();
             if (!a || pos == 0 || a->eof()) return std::string();

@@ -144,6 +144,7 @@ TEST_F(RowsBrowseTest, NumberedRowsRenumberAtCreationAppendLastAndMove) {
 
     // Append: the insert call fills the card, the row is numbered last and
     // the cursor lands on it in column 2; every lock is gone afterwards.
+    hl.script(event::K_ESC);  // the cell editor opened on it, left at once
     EXPECT_TRUE(ui::UserBrowse(event::K_CTRL_INS, *b));
     EXPECT_EQ(inserted, 1);
     EXPECT_EQ(listing(), "1:r1 2:r2 3:r3 4: ");
@@ -181,6 +182,7 @@ TEST_F(RowsBrowseTest, TheFirstRowOfAnEmptyCardIsNumberOne) {
     makeRows({});
     ui::TableBrowse* b = open();
     // Row selection in an empty browse appends.
+    hl.script(event::K_ESC);
     ui::UserBrowse(event::K_CTRL_ENTER, *b);
     EXPECT_EQ(listing(), "1: ");
     EXPECT_EQ(inserted, 1);
