@@ -109,6 +109,9 @@ TEST_F(TextPrintTest, OneRowLoadsItsCodesAndPageLengthAndTheAttributesReachThePr
                 put("prn_line", 9999);  // a block that must not be split
                 PageHead();
                 NextLine(1, Bold("grassetto") + UndScr("sotto"));
+            } else if (i == 5) {
+                NextLine(1, GText("[   ]|[      ]|", base::Array{std::string("ab"), 12.5},
+                                  base::Array{std::string(""), std::string("@E 999.99")}));
             } else {
                 NextLine(1, std::to_string(i));
             }
@@ -120,7 +123,7 @@ TEST_F(TextPrintTest, OneRowLoadsItsCodesAndPageLengthAndTheAttributesReachThePr
     want += "\x0c" + CRLF + head(2) + CRLF + "3";
     // Line 4 forces page 3; bold has no off-code: the text goes unchanged.
     want += "\x0c" + CRLF + head(3) + CRLF + "grassettosotto";
-    want += CRLF + "5" + "\x0c" + CRLF + head(4) + CRLF + "6";
+    want += CRLF + "ab   | 12,50  |" + "\x0c" + CRLF + head(4) + CRLF + "6";
     want += "\x0c\x1b" "E";
     EXPECT_EQ(file("FILE_A.TXT"), want);
     // StincOFF shows the user's own file for any FILE target; there is none.
