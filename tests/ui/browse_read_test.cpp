@@ -9,7 +9,9 @@
 #include "platform/event/key_bindings.hpp"
 #include "platform/macro/functions.hpp"
 #include "platform/window/toolkit.hpp"
+#include "platform/get/read.hpp"
 #include "ui/gread.hpp"
+#include "ui/read_engine.hpp"
 #include "ui/table_access.hpp"
 #include "ui/browse_read.hpp"
 #include "ui/table_browse.hpp"
@@ -164,4 +166,36 @@ TEST_F(BrowseReadTest, TheRowEditorSavesAndItsConfirmedDeleteDeletes) {
     hl.script(event::K_ESC);
     ui::GRead(list);
     ASSERT_FALSE(hl.messageBoxes().empty());
+}
+
+TEST_F(BrowseReadTest, TheValidCallKeepsTheUserInTheCell) {
+    // The agents' commissions: valid call pr14_R_valid() on every edited cell,
+    // here refusing a commission above 50.
+    makeTable("PROVVI", [](table::WorkArea& w) { row(w, {{"COD_AGE", "001"}, {"CODICE", "C1"}, {"PROVVIX", 5}}); });
+    std::vector<std::string> checked;
+    macro::registerFunction("pr14_R_valid", [&](std::span<const base::Value>) -> base::Value {
+        get::GetPtr g = get::GETACTIVE();
+        checked.push_back(g ? g->name() : std::string());
+        return !(g && g->name() == "PROVVIX" && g->varGet().number() > 50);
+    });
+    ASSERT_TRUE(ui::GSelect("PROVVI"));
+    b = ui::GetBrowse(list, {}, {}, {}, {}, std::string("pr14_righe"), std::string("C"));
+    ASSERT_NE(b, nullptr);
+    hl.script(event::K_END);    // to the commission
+    hl.script(event::K_ENTER);
+    hl.type("70");
+    hl.script(event::K_ENTER);  // refused: still in the cell
+    probe([&] {
+        EXPECT_EQ(ui::GetListPos(), 1);
+        EXPECT_NE(window::AppWindow(), b->form);  // the cell editor is still open
+    });
+    hl.type("12");
+    hl.script(event::K_ENTER);  // accepted
+    hl.script(event::K_ESC);
+    ui::GRead(list);
+    macro::registerFunction("pr14_R_valid", {});
+    EXPECT_EQ(checked, (std::vector<std::string>{"PROVVIX", "PROVVIX"}));
+    table::WorkArea& w = *table::area("PROVVI");
+    w.goTop();
+    EXPECT_EQ(w.fieldGet("PROVVIX").number(), 12);
 }

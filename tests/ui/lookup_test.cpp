@@ -8,6 +8,7 @@
 #include "platform/event/key_bindings.hpp"
 #include "platform/get/read.hpp"
 #include "platform/macro/functions.hpp"
+#include "platform/window/push_button.hpp"
 #include "platform/window/static_text.hpp"
 #include "ui/gread.hpp"
 #include "ui/read_engine.hpp"
@@ -314,4 +315,43 @@ TEST_F(LookupTest, DescriptionLabels) {
     EXPECT_EQ(base::Trim(l->caption()), "Cliente Due");
     EXPECT_TRUE(ui::Descriz_cli(std::string("C00000001"), l));  // a supplier's code only
     EXPECT_EQ(l->caption(), "** Inesistente **");
+}
+
+TEST_F(LookupTest, TheListAddsARowThroughTheMaintainingProgram) {
+    makeTable("Q_AGENTE", [](table::WorkArea& w) { row(w, {{"COD_AGE", "001"}, {"DES_AGE", "Rossi"}}); });
+    macro::registerFunction("pr14", [](std::span<const base::Value>) -> base::Value {
+        ui::GSelect("Q_AGENTE");
+        if (ui::NetFunz("APPEND BLANK")) {
+            table::current()->fieldPut("COD_AGE", "007");
+            table::current()->fieldPut("DES_AGE", "Nuovo");
+            table::current()->unlock();
+        }
+        return {};
+    });
+    base::Value code(std::string("999"));
+    field("COD_AGE", code, [](get::Get&) { return ui::PostMatch(); });
+    hl.script(event::K_ENTER);  // the list
+    std::vector<std::string> captions;
+    probe([&] {
+        for (auto* p : listBrowse()->buttons) captions.push_back(p->caption());
+    });
+    hl.script(event::K_INS);    // the agents' program adds 007, the list shows it under the cursor
+    hl.script(event::K_ENTER);
+    read();
+    macro::registerFunction("pr14", {});
+    EXPECT_EQ(captions, (std::vector<std::string>{"Ins.", "Avanzate"}));
+    EXPECT_EQ(code.text(), "007");
+
+    // A table without a maintaining program: no "Ins." button.
+    list.clear();
+    base::Value city(std::string("ZZZ"));
+    field("CITTA", city, [](get::Get&) { return ui::PostMatch(); });
+    captions.clear();
+    hl.script(event::K_ENTER);
+    probe([&] {
+        for (auto* p : listBrowse()->buttons) captions.push_back(p->caption());
+    });
+    hl.script(event::K_ESC);
+    read();
+    EXPECT_EQ(captions, (std::vector<std::string>{"Avanzate"}));
 }
