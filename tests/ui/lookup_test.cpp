@@ -3,6 +3,7 @@
 // search, insertion from the list, and the city validation.
 #include "browse_fixture.hpp"
 
+#include "dictionary/z_match.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/event/key_bindings.hpp"
@@ -354,4 +355,26 @@ TEST_F(LookupTest, TheListAddsARowThroughTheMaintainingProgram) {
     hl.script(event::K_ESC);
     read();
     EXPECT_EQ(captions, (std::vector<std::string>{"Avanzate"}));
+}
+
+TEST_F(LookupTest, TheListIsAsWideAsItsColumnsWithinLimits) {
+    makeTable("Q_AGENTE", [](table::WorkArea& w) { row(w, {{"COD_AGE", "001"}, {"DES_AGE", "Rossi"}}); });
+    makeTable("KS_TAB_C", [](table::WorkArea& w) { row(w, {{"COL_COD", "01"}}); });
+    struct Case {
+        const char* key;
+        int cols;
+    } cases[] = {
+        {"citta", 5 + 26 + 3},      // COMUNE 25, PR 2
+        {"cod_age", 5 + 7 + 36},    // "Codice" is wider than COD_AGE; DES_AGE 35
+        {"tab_col", 30},            // one narrow column: the least width
+    };
+    for (const auto& c : cases) {
+        const dict::MatchEntry* e = dict::z_match(c.key);
+        ASSERT_NE(e, nullptr) << c.key;
+        ui::TableBrowse* b = ui::openMatchList(*e);
+        ASSERT_NE(b, nullptr) << c.key;
+        EXPECT_EQ(b->form->cols(), c.cols) << c.key;
+        EXPECT_EQ(b->form->rows(), (768 - 32) / 16 - 7) << c.key;
+        ui::GForm();
+    }
 }
