@@ -163,6 +163,7 @@ std::pair<double, double> cellSize() {
 }
 
 struct ListForm {
+    bool opened = false;  // the form is on the stack
     TableBrowse* browse = nullptr;
     get::GetList list;
     int order = 0;
@@ -192,6 +193,7 @@ ListForm openList(const dict::MatchEntry& e) {
     larg += static_cast<int>(columns.size() / 4);
     larg = std::min(std::max(larg, 30.0), static_cast<double>(winlarg - 2));
     GForm(base::Trim(e.title), winalt, static_cast<int>(larg), "R");
+    out.opened = true;
     Puli("DN");
     out.browse = GetBrowse(out.list, {}, {}, {}, {}, std::string(base::Trim(e.key)), std::string("M"));
     if (out.browse) {
@@ -219,10 +221,15 @@ ListForm openList(const dict::MatchEntry& e) {
 
 }  // namespace
 
-TableBrowse* openMatchList(const dict::MatchEntry& aZItem) { return openList(aZItem).browse; }
+TableBrowse* openMatchList(const dict::MatchEntry& aZItem) {
+    ListForm lf = openList(aZItem);
+    if (lf.opened && !lf.browse) GForm();
+    return lf.browse;
+}
 
 bool MatchTab(const dict::MatchEntry& aZItem) {
     ListForm lf = openList(aZItem);
+    if (!lf.opened) return false;
     int key = event::K_ESC;
     if (lf.browse) key = GRead(lf.list);
     if (table::WorkArea* w = table::area(aZItem.table)) w->setOrder(lf.order);
@@ -287,6 +294,7 @@ bool AvanzTab(TableBrowse* oldBrowse) {
     browse = GetBrowse(list, 3, {}, {}, {}, {}, std::string("N"));
     PBUTT("ok");
     PBUTT("exit");
+    Getframe(list);
     ui::READMODAL(list);
     const int last = event::LastAppEvent().code;
     if (table::WorkArea* a = table::area(alias)) a->setFilter(nullptr);
