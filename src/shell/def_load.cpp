@@ -10,6 +10,7 @@
 #include "platform/window/form.hpp"
 #include "platform/window/toolkit.hpp"
 #include "shell/app_quit.hpp"
+#include "shell/desktop.hpp"
 #include "shell/log_add.hpp"
 #include "shell/settings_store.hpp"
 #include "shell/session_settings.hpp"
@@ -77,12 +78,8 @@ void repaintDesktop() {
     auto& form = static_cast<window::Form&>(*app);
     background.reset();
     set("sys_oSfondo", {});
-    form.clearCells();
-    form.setCursor(0, 0);
+    clearDesktop(form);
     window::PresSpace& ps = form.ps();
-    const window::Color fill = ps.setFillColor(ui::defClrBg());
-    ps.box({0, 0}, {form.rect().w, form.rect().h}, window::FillMode::Fill);
-    ps.setFillColor(fill);
     if (sysNumber("sys_sfondo") == 1) {
         background = window::Bitmap::load(table::resolveFile(text("sys_filesfondo"), ""));
         if (background) {

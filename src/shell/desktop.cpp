@@ -87,13 +87,7 @@ window::Form* Desktop(double splashSeconds) {
     f->toFront();
 
     f->setColorSet(ui::defColor());
-    f->clearCells();
-    const window::CellColors standard = window::parseColorSet(ui::defColor()).at(0);
-    window::PresSpace& ps = f->ps();
-    const window::Color fill = ps.setFillColor(window::Color::rgb(standard.bg));
-    ps.box({0, 0}, {f->size().w, f->size().h}, window::FillMode::Fill);
-    ps.setFillColor(fill);
-    f->setCursor(0, 0);
+    clearDesktop(*f);
     f->setPointer(window::Pointer::Arrow);
     f->setCargo(base::Array{std::string("index"), std::string(), std::string()});
     return f;
@@ -122,6 +116,16 @@ window::Form* StatusBar() {
     panels.company = panel(W - 200, 198);
     ui::setSysWindow(panels);
     return main;
+}
+
+void clearDesktop(window::Form& f) {
+    f.clearCells();
+    const window::CellColors standard = window::parseColorSet(ui::defColor()).at(0);
+    window::PresSpace& ps = f.ps();
+    const window::Color fill = ps.setFillColor(window::Color::rgb(standard.bg));
+    ps.box({0, 0}, {f.size().w, f.size().h}, window::FillMode::Fill);
+    ps.setFillColor(fill);
+    f.setCursor(0, 0);
 }
 
 window::Form* mainWindow() {

@@ -31,6 +31,10 @@ window::Form* Desktop(double splashSeconds = 2);
 // " "; the panels become the status bar GInfo writes. Returns the main window.
 window::Form* StatusBar();
 
+// Clears the desktop: its cells, its pictures (filled with the standard
+// background of DEFCOLOR), the cursor to 0, 0.
+void clearDesktop(window::Form& f);
+
 // The main window once Desktop has made it (nullptr before).
 window::Form* mainWindow();
 
