@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation
   python3 python3-dbfread
   clang libclang-rt-14-dev
+  cups cups-client poppler-utils
 )
 
 missing=()

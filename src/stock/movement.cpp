@@ -109,9 +109,11 @@ bool appendNumberedMovement(std::string_view annomag, std::string* num_mag) {
     const std::uint32_t rec = w.recNo();
     const std::string year = base::Padr(annomag, 4);
     NextNumber next;
+    bool numbered = true;
     {
         NumberingLock lock(w.path());
-        next = nextMovementNumber(year);
+        numbered = lock.held();
+        if (numbered) next = nextMovementNumber(year);
         if (!next.num_mag.empty()) {
             w.fieldPut("ANNOMAG", year);
             w.fieldPut("NUM_MAG", next.num_mag);
@@ -122,7 +124,10 @@ bool appendNumberedMovement(std::string_view annomag, std::string* num_mag) {
         w.deleteRecord();
         w.unlock(rec);
         ui::Msg("Movimenti di Magazzino",
-                "Numerazione dei movimenti esaurita per l'anno " + year + ";(ultimo numero 999999).", "K", "X");
+                numbered ? "Numerazione dei movimenti esaurita per l'anno " + year + ";(ultimo numero 999999)."
+                         : std::string("Impossibile riservare il numero del movimento:;l'archivio dei movimenti "
+                                       "non e' accessibile."),
+                "K", "X");
         return false;
     }
     if (next.duplicate)

@@ -1,5 +1,7 @@
 #include "stock/ricagia.hpp"
 
+#include <algorithm>
+
 #include "platform/base/strings.hpp"
 #include "platform/table/workspace.hpp"
 #include "stock/movement.hpp"
@@ -56,12 +58,19 @@ bool Ricagia(std::string_view tiporeg, std::string_view cod_art, bool lAlert) {
     // The article is locked before its movements are read: two workstations
     // recomputing it at once then sum one after the other, and the figures
     // written last always hold every movement stored before them.
+    const std::uint32_t rec = w.recNo();
+    const auto& held = w.lockList();
+    const bool heldBefore = w.fileLocked() || std::find(held.begin(), held.end(), rec) != held.end();
     if (!ui::NetFunz("RLOCK")) return true;
     const masters::StockFigures f = articleStock(code);
     ui::GSelect("Q_ARTICO");
     writeArticleStock(f);
     const double scomin = w.fieldGet("SCOMIN").number();
-    w.unlock(w.recNo());
+    // A lock the caller held already (the article's own form) stays the caller's.
+    if (heldBefore)
+        w.goTo(rec);
+    else
+        w.unlock(rec);
 
     if (lAlert) {
         if (f.giacenz < 0)

@@ -29,7 +29,8 @@ void writeArticleStock(const masters::StockFigures& f);
 // (any other kind: nothing is read or written). The article is sought exactly
 // on tag 1 of Q_ARTICO and locked (NetFunz "RLOCK") before its movements are
 // summed, so concurrent recomputations of one article follow one another; the
-// lock is released after the write (other locks stay). With lAlert, after writing:
+// lock is released after the write (other locks, and a lock of this record
+// the caller held before, stay). With lAlert, after writing:
 // "Art. <code>;Esistenza negativa!" when the stock is below 0, otherwise
 // "Art. <code>;Sotto scorta minima" when it is below SCOMIN (title
 // "ATTENZIONE", warning icon). An article that is missing, or whose lock is

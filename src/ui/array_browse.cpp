@@ -130,9 +130,12 @@ window::BrowseSurface* GetABrowse(get::GetList& list, std::optional<double> r0, 
     b->setSource(arraySource(cargo));
     const Array& headings = aHeading.array();
     for (std::size_t k = 1; k <= headings.size(); ++k) {
-        const Array& spec = headings[k - 1].array();
-        b->addColumn({spec.size() > 1 && spec[1].isText() ? spec[1].text() : std::string(),
-                      (spec.empty() ? 10 : spec[0].number()) * w, aBrowseBlock(cargo, static_cast<int>(k)), {}});
+        const Array& heading = headings[k - 1].array();
+        window::BrowseColumn column;
+        column.heading = heading.size() > 1 && heading[1].isText() ? heading[1].text() : std::string();
+        column.width = (heading.empty() ? 10 : heading[0].number()) * w;
+        column.data = aBrowseBlock(cargo, static_cast<int>(k));
+        b->addColumn(std::move(column));
     }
     b->refreshAll();
     b->setHilite(false);

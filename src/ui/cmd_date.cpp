@@ -42,7 +42,7 @@ const std::vector<std::string>& sysAGiorni() {
 namespace {
 
 std::string two(int v) {
-    char b[8];
+    char b[16];
     std::snprintf(b, sizeof b, "%02d", v);
     return b;
 }

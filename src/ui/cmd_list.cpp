@@ -40,9 +40,9 @@ bool CmdList(const std::vector<std::string>& aItem, std::string cSkip) {
     for (int i = 0; i < n; ++i)
         if (aItem[i].compare(0, trimmed.size(), trimmed) == 0) { presel = i + 1; break; }
 
-    if (cSkip.empty()) cSkip = "(";
+    const char skip = cSkip.empty() ? '(' : cSkip[0];
     const int last = event::LastAppEvent().code;
-    if (!value.empty() && value[0] == cSkip[0] && last != event::K_ALT_DOWN) return true;
+    if (!value.empty() && value[0] == skip && last != event::K_ALT_DOWN) return true;
 
     if (!result || last == event::K_ALT_DOWN) {
         window::Form* owner = g->form() ? g->form() : dynamic_cast<window::Form*>(window::AppWindow());

@@ -102,7 +102,7 @@ bool GetTime(int nSkip) {
     auto carry = [](int v) { return v > 59 ? 1 : v < 0 ? -1 : 0; };
     auto wrap = [](int v, int m) { return ((v % m) + m) % m; };
     auto two = [](int v) {
-        char b[8];
+        char b[16];
         std::snprintf(b, sizeof b, "%02d", v);
         return std::string(b);
     };

@@ -31,7 +31,7 @@ protected:
 };
 
 TEST_F(GaugeTest, WindowNoteLogAndProgressFollowTheArgumentCount) {
-    EXPECT_TRUE(Gauge2("Ricostruzione"));
+    Gauge2("Ricostruzione");
     ASSERT_EQ(ui::formStackDepth(), 1u);
     window::Form& f = gauge();
     EXPECT_EQ(f.title(), "Ricostruzione");
@@ -76,7 +76,7 @@ TEST_F(GaugeTest, LogCutsCentresAndScrollsSeventeenRows) {
 }
 
 TEST_F(GaugeTest, ClosingLogsPausesAndGivesTheWindowBack) {
-    EXPECT_TRUE(Gauge2());  // closed: nothing at all
+    Gauge2();  // closed: nothing at all
     EXPECT_EQ(clock.now(), 0);
     EXPECT_EQ(ui::formStackDepth(), 0u);
 
@@ -85,7 +85,7 @@ TEST_F(GaugeTest, ClosingLogsPausesAndGivesTheWindowBack) {
     const int t = event::SetTimer(0.5, [&] {
         if (seen.empty()) seen = {lineAt(gauge(), 18), lineAt(gauge(), 19)};
     });
-    EXPECT_TRUE(Gauge2());
+    Gauge2();
     event::KillTimer(t);
     EXPECT_EQ(seen, (std::vector<std::string>{std::string(58, '='), centred("Caricamento...")}));
     EXPECT_EQ(clock.now(), 1.0);

@@ -117,3 +117,17 @@ TEST_F(RicagiaTest, AnArticleLockedElsewhereKeepsItsFiguresUntilTheNextRecomputa
     table::closeAll();
     EXPECT_EQ(n(articleRow("A"), "GIACENZ"), 3);
 }
+
+TEST_F(RicagiaTest, TheArticleFormsOwnLockStaysWithIt) {
+    makeTable("Q_ARTICO", {article("A"), article("B")});
+    appendRows("Q_MOVMAG", {movement("2026", "000001", "A", 2), movement("2026", "000002", "B", 5)});
+    ASSERT_TRUE(ui::GSelect("Q_ARTICO"));
+    table::current()->goTo(1);
+    ASSERT_TRUE(table::current()->rlock());
+    stock::Ricagia(code("A"));
+    stock::Ricagia(code("B"));
+    EXPECT_EQ(table::current()->lockList(), std::vector<std::uint32_t>{1});
+    table::closeAll();
+    EXPECT_EQ(n(articleRow("A"), "GIACENZ"), 2);
+    EXPECT_EQ(n(articleRow("B"), "GIACENZ"), 5);
+}

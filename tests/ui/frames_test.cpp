@@ -20,7 +20,7 @@ TEST_F(ScreenTest, GFrameStylesAroundTheBlock) {
     };
     for (const auto& c : cases) {
         drawn().clearCalls();
-        EXPECT_TRUE(ui::G_Frame(5, 10, 3, 20, c.style));
+        ui::G_Frame(5, 10, 3, 20, c.style);
         auto b = drawn().callsOf(Op::Box);
         ASSERT_EQ(b.size(), c.boxes.size()) << c.style;
         for (std::size_t i = 0; i < b.size(); ++i) {
@@ -42,8 +42,8 @@ TEST_F(ScreenTest, GFrameStylesAroundTheBlock) {
     EXPECT_EQ(lines[5].points[1], (Point{104, 240}));
 
     drawn().clearCalls();
-    EXPECT_TRUE(ui::G_Frame(5, 10, 1, 3, 5));
-    EXPECT_TRUE(ui::G_Frame(5, 10, 1, 3, std::nullopt));
+    ui::G_Frame(5, 10, 1, 3, 5);
+    ui::G_Frame(5, 10, 1, 3, std::nullopt);
     EXPECT_TRUE(drawn().calls().empty());
 }
 

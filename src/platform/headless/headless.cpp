@@ -15,9 +15,11 @@ using namespace window;
 Headless::Headless() {
     setBackend(this);
     event::setPump(this);
+    previousPrints_ = prn::setPrintService(&prints_);
 }
 
 Headless::~Headless() {
+    prn::setPrintService(previousPrints_);
     event::setPump(nullptr);
     setBackend(nullptr);
 }

@@ -3,7 +3,8 @@
 // recording presentation spaces, a script of events that tests fill before
 // running a screen, and scripted answers for message boxes and dialogs.
 // Constructing one installs it (backend and event pump); destroying it puts
-// the model-only backend back. One at a time.
+// the model-only backend back. One at a time. It also puts its print service
+// (prints()) in force for its lifetime.
 #include <deque>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "platform/event/event.hpp"
 #include "platform/window/backend.hpp"
+#include "platform/headless/print_recorder.hpp"
 #include "platform/headless/recording_pres_space.hpp"
 
 namespace headless {
@@ -55,6 +57,9 @@ public:
     // Tones played (hz, ticks); the bell is {0, 0}.
     const std::vector<std::pair<double, double>>& tones() const { return tones_; }
 
+    // The print service: configured printers, recorded documents.
+    PrintRecorder& prints() { return prints_; }
+
     // The recording surface of a form.
     static RecordingPresSpace& recording(window::Form& f);
 
@@ -85,6 +90,8 @@ private:
     std::vector<Popup> popups_;
     std::vector<std::pair<double, double>> tones_;
     std::string clipboard_;
+    PrintRecorder prints_;
+    prn::PrintService* previousPrints_ = nullptr;
 };
 
 } // namespace headless

@@ -16,6 +16,7 @@
 
 #include "platform/event/codes.hpp"
 #include "platform/event/queue.hpp"
+#include "platform/qt/qt_print.hpp"
 #include "platform/qt/qt_widgets.hpp"
 #include "platform/qt/text_codec.hpp"
 #include "platform/window/backend.hpp"
@@ -435,6 +436,7 @@ struct Application::Impl {
     QApplication app;
     QtBackend backend;
     KeyFilter keys;
+    QtPrintService prints;
     Impl(int& argc, char** argv) : app(argc, argv) {}
 };
 
@@ -442,10 +444,12 @@ Application::Application(int& argc, char** argv) : impl_(std::make_unique<Impl>(
     impl_->app.installEventFilter(&impl_->keys);
     setBackend(&impl_->backend);
     event::setPump(&impl_->backend);
+    prn::setPrintService(&impl_->prints);
 }
 
 Application::~Application() {
     Desktop().destroyChildren();
+    prn::setPrintService(nullptr);
     event::setPump(nullptr);
     setBackend(nullptr);
 }

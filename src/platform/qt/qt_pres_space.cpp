@@ -27,6 +27,35 @@ QFont toQFont(const Font& f, double scale) {
 
 QtPresSpace::QtPresSpace(Size page) : PresSpace(page) { fitImage(); }
 
+void QtPresSpace::paintOn(QPainter* painter, double height, double scale) {
+    open_ = painter;
+    openHeight_ = height;
+    openScale_ = scale;
+}
+
+template <class F> void QtPresSpace::paint(F&& draw) {
+    if (open_) {
+        if (!open_->isActive()) return;
+        open_->save();
+        draw(*open_);
+        open_->restore();
+    } else {
+        QPainter p(&image_);
+        draw(p);
+        p.end();
+    }
+    if (onDraw) onDraw();
+}
+
+QFont QtPresSpace::font(double scale) const {
+    if (cachedScale_ != scale || !(cachedFont_ == attrs().font)) {
+        cachedQFont_ = toQFont(attrs().font, scale);
+        cachedFont_ = attrs().font;
+        cachedScale_ = scale;
+    }
+    return cachedQFont_;
+}
+
 void QtPresSpace::fitImage() {
     image_ = QImage(std::max(1, static_cast<int>(std::ceil(pageSize().w))),
                     std::max(1, static_cast<int>(std::ceil(pageSize().h))), QImage::Format_ARGB32);
@@ -44,7 +73,8 @@ QTransform QtPresSpace::deviceTransform() const {
     Rect vp = viewPort();
     double sx = pageSize().w > 0 ? vp.w / pageSize().w : 1, sy = pageSize().h > 0 ? vp.h / pageSize().h : 1;
     QTransform port(sx, 0, 0, sy, vp.x, vp.y);
-    QTransform flip(1, 0, 0, -1, 0, image_.height());
+    const double k = open_ ? openScale_ : 1;
+    QTransform flip(k, 0, 0, -k, 0, open_ ? openHeight_ : image_.height());
     return world * port * flip;
 }
 
@@ -57,16 +87,15 @@ void QtPresSpace::begin(QPainter& p) const {
 }
 
 void QtPresSpace::shape(const QPolygonF& poly, FillMode mode, bool closed) {
-    QPainter p(&image_);
-    begin(p);
-    if (mode != FillMode::Outline) {
-        p.setBrush(qcolor(attrs().fillColor));
-        if (mode == FillMode::Fill) p.setPen(Qt::NoPen);
-    }
-    if (closed) p.drawPolygon(poly);
-    else p.drawPolyline(poly);
-    p.end();
-    if (onDraw) onDraw();
+    paint([&](QPainter& p) {
+        begin(p);
+        if (mode != FillMode::Outline) {
+            p.setBrush(qcolor(attrs().fillColor));
+            if (mode == FillMode::Fill) p.setPen(Qt::NoPen);
+        }
+        if (closed) p.drawPolygon(poly);
+        else p.drawPolyline(poly);
+    });
 }
 
 void QtPresSpace::line(Point from, Point to) { polyline({from, to}); }
@@ -111,7 +140,7 @@ void QtPresSpace::text(Point at, std::string_view s) {
     QPointF anchor = t.map(QPointF(at.x, at.y));
     double scale = std::hypot(t.m21(), t.m22());  // vertical scale of the device
     double angle = transform().angle() + attrs().textAngle;
-    QFont f = toQFont(attrs().font, scale > 0 ? scale : 1);
+    QFont f = font(scale > 0 ? scale : 1);
     QFontMetricsF fm(f);
     QString text = toQt(s);
     double w = fm.horizontalAdvance(text);
@@ -123,15 +152,15 @@ void QtPresSpace::text(Point at, std::string_view s) {
     case VAlign::Half: dy = (fm.ascent() - fm.descent()) / 2; break;
     default: break;
     }
-    QPainter p(&image_);
-    p.setRenderHint(QPainter::TextAntialiasing, true);
-    p.translate(anchor);
-    p.rotate(-angle);  // counter-clockwise on a y-down device
-    p.setFont(f);
-    p.setPen(qcolor(attrs().textColor));
-    p.drawText(QPointF(dx, dy), text);
-    p.end();
-    if (onDraw) onDraw();
+    paint([&](QPainter& p) {
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        p.resetTransform();
+        p.translate(anchor);
+        p.rotate(-angle);  // counter-clockwise on a y-down device
+        p.setFont(f);
+        p.setPen(qcolor(attrs().textColor));
+        p.drawText(QPointF(dx, dy), text);
+    });
 }
 
 void QtPresSpace::caption(Rect box, std::string_view cap) {
@@ -155,7 +184,7 @@ void QtPresSpace::caption(Rect box, std::string_view cap) {
 }
 
 Size QtPresSpace::textExtent(std::string_view s) const {
-    QFontMetricsF fm(toQFont(attrs().font));
+    QFontMetricsF fm(font(1));
     return {fm.horizontalAdvance(toQt(s)), fm.height()};
 }
 
@@ -171,14 +200,13 @@ void QtPresSpace::bitmap(const Bitmap& bm, Rect target, BitmapFit fit) {
         r.w = img.width() * k;
         r.h = img.height() * k;
     }
-    QPainter p(&image_);
-    p.setTransform(deviceTransform());
-    // The image must not come out upside down: draw it flipped back.
-    p.translate(r.x, r.y + r.h);
-    p.scale(1, -1);
-    p.drawImage(QRectF(0, 0, r.w, r.h), img);
-    p.end();
-    if (onDraw) onDraw();
+    paint([&](QPainter& p) {
+        p.setTransform(deviceTransform());
+        // The image must not come out upside down: draw it flipped back.
+        p.translate(r.x, r.y + r.h);
+        p.scale(1, -1);
+        p.drawImage(QRectF(0, 0, r.w, r.h), img);
+    });
 }
 
 } // namespace qtui

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <functional>
 
 #include "platform/window/pres_space.hpp"
 
@@ -35,12 +36,27 @@ public:
     // Called after each primitive (the form repaints).
     std::function<void()> onDraw;
 
+protected:
+    // Painting on another device (a printer or PDF page): `painter` stays open
+    // between primitives, `height` is the device's height in device pixels and
+    // `scale` the device pixels per unit. nullptr paints on the image again.
+    void paintOn(QPainter* painter, double height, double scale);
+    bool paintsElsewhere() const { return open_ != nullptr; }
+
 private:
+    template <class F> void paint(F&& draw);
+    QFont font(double scale) const;
     QTransform deviceTransform() const;
     void begin(QPainter& p) const;
     void shape(const QPolygonF& poly, window::FillMode mode, bool closed);
     QColor qcolor(window::Color c) const;
     QImage image_;
+    QPainter* open_ = nullptr;
+    double openHeight_ = 0, openScale_ = 1;
+    // The last font made, kept: pages draw thousands of texts in a few fonts.
+    mutable window::Font cachedFont_;
+    mutable double cachedScale_ = -1;
+    mutable QFont cachedQFont_;
 };
 
 } // namespace qtui

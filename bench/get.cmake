@@ -1,0 +1,1 @@
+quivo_bench(get_bench get_bench.cpp DEPS ui headless)

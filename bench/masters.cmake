@@ -1,0 +1,1 @@
+quivo_bench(masters_bench masters_bench.cpp DEPS masters headless)

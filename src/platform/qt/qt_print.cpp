@@ -1,0 +1,131 @@
+#include "platform/qt/qt_print.hpp"
+
+#include <QPageLayout>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "platform/qt/qt_pres_space.hpp"
+#include "platform/qt/text_codec.hpp"
+
+namespace qtui {
+
+using namespace window;
+
+namespace {
+
+QPageLayout::Orientation qtOrientation(prn::Orientation o) {
+    return o == prn::Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+// Paper and printable area of a paint device's page layout, in tenths of a mm.
+prn::PaperInfo paperOf(const QPageLayout& layout) {
+    const QRectF full = layout.fullRect(QPageLayout::Millimeter);
+    const QRectF paint = layout.paintRect(QPageLayout::Millimeter);
+    prn::PaperInfo p;
+    p.paper = {full.width() * 10, full.height() * 10};
+    p.left = paint.left() * 10;
+    p.right = paint.right() * 10;
+    p.top = (full.height() - paint.top()) * 10;
+    p.bottom = (full.height() - paint.bottom()) * 10;
+    return p;
+}
+
+void setTitle(QPrinter& p, const QString& t) { p.setDocName(t); }
+void setTitle(QPdfWriter& w, const QString& t) { w.setTitle(t); }
+
+// A page drawn through a painter held open on the document's device.
+class PagePresSpace : public QtPresSpace {
+public:
+    explicit PagePresSpace(Size page) : QtPresSpace({1, 1}) { setPageSize(page); }
+    void attach(QPainter* p, double deviceHeight, double scale) { paintOn(p, deviceHeight, scale); }
+};
+
+// One document on a paint device (a printer or the PDF writer).
+template <class Device> class Document : public prn::PrintDocument {
+public:
+    Document(std::unique_ptr<Device> device, prn::PrinterSetup setup)
+        : device_(std::move(device)), setup_(std::move(setup)), paper_(paperOf(device_->pageLayout())),
+          page_(Size{paper_.printableWidth(), paper_.printableHeight()}) {}
+    ~Document() override { end(); }
+
+    const prn::PrinterSetup& setup() const override { return setup_; }
+    prn::PaperInfo paper() const override { return paper_; }
+    PresSpace& page() override { return page_; }
+
+    bool start(const std::string& title) override {
+        if (painter_.isActive()) return true;
+        setTitle(*device_, toQt(title));
+        if (!painter_.begin(device_.get())) return false;
+        // Device pixels per tenth of a millimetre, and the page's height in them.
+        const double scale = device_->resolution() / 254.0;
+        page_.attach(&painter_, paper_.printableHeight() * scale, scale);
+        return true;
+    }
+    bool started() const override { return painter_.isActive(); }
+    void newPage() override {
+        if (painter_.isActive()) device_->newPage();
+    }
+    bool end() override {
+        if (!painter_.isActive()) return true;
+        page_.attach(nullptr, 0, 1);
+        return painter_.end();
+    }
+
+private:
+    std::unique_ptr<Device> device_;
+    prn::PrinterSetup setup_;
+    prn::PaperInfo paper_;
+    PagePresSpace page_;
+    QPainter painter_;
+};
+
+} // namespace
+
+std::vector<std::string> QtPrintService::printers() {
+    std::vector<std::string> out;
+    for (const QString& name : QPrinterInfo::availablePrinterNames()) out.push_back(fromQt(name));
+    return out;
+}
+
+std::string QtPrintService::defaultPrinter() { return fromQt(QPrinterInfo::defaultPrinterName()); }
+
+std::optional<prn::PrinterSetup> QtPrintService::dialog(const prn::PrinterSetup& preset) {
+    QPrinter printer(QPrinter::HighResolution);
+    if (!preset.printer.empty()) printer.setPrinterName(toQt(preset.printer));
+    printer.setPageOrientation(qtOrientation(preset.orientation));
+    printer.setCopyCount(preset.copies);
+    QPrintDialog dialog(&printer);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    prn::PrinterSetup chosen;
+    chosen.printer = fromQt(printer.printerName());
+    chosen.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? prn::Orientation::Landscape
+                                                                                       : prn::Orientation::Portrait;
+    chosen.copies = printer.copyCount();
+    return chosen;
+}
+
+std::unique_ptr<prn::PrintDocument> QtPrintService::open(const prn::PrinterSetup& setup) {
+    QPrinterInfo info = QPrinterInfo::printerInfo(toQt(setup.printer));
+    if (info.isNull()) return nullptr;
+    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    printer->setPageOrientation(qtOrientation(setup.orientation));
+    printer->setCopyCount(setup.copies);
+    return std::make_unique<Document<QPrinter>>(std::move(printer), setup);
+}
+
+std::unique_ptr<prn::PrintDocument> QtPrintService::openPdf(const std::string& path, prn::Orientation o) {
+    return openPdfDocument(path, o);
+}
+
+std::unique_ptr<prn::PrintDocument> openPdfDocument(const std::string& path, prn::Orientation o) {
+    auto writer = std::make_unique<QPdfWriter>(QString::fromStdString(path));
+    writer->setResolution(254);
+    writer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), qtOrientation(o), QMarginsF(0, 0, 0, 0)));
+    return std::make_unique<Document<QPdfWriter>>(std::move(writer), prn::PrinterSetup{"PDF", o, 1});
+}
+
+void installPdfWriter() { prn::setPdfWriterFactory(&openPdfDocument); }
+
+} // namespace qtui

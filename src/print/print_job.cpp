@@ -1,0 +1,339 @@
+#include "print/print_job.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "platform/base/data_path.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/event/codes.hpp"
+#include "platform/event/key_bindings.hpp"
+#include "platform/event/queue.hpp"
+#include "platform/macro/functions.hpp"
+#include "platform/macro/variables.hpp"
+#include "platform/print/outside_devices.hpp"
+#include "platform/print/text_channel.hpp"
+#include "platform/table/workspace.hpp"
+#include "platform/window/form.hpp"
+#include "platform/window/tab_page.hpp"
+#include "print/print_page.hpp"
+#include "print/print_vars.hpp"
+#include "print/text_print.hpp"
+#include "ui/form_stack.hpp"
+#include "ui/frames.hpp"
+#include "ui/gsay.hpp"
+#include "ui/msg.hpp"
+#include "ui/push_buttons.hpp"
+#include "ui/toolkit_settings.hpp"
+
+namespace print {
+namespace {
+
+constexpr CellSize kSizes[] = {
+    {"1) Large", 25, 42, 0}, {"2) Norm", 23, 40, 0}, {"3) Medium", 22, 36, 1},
+    {"4) Small", 17, 28, 1}, {"5) xsmall", 14, 24, 1},
+};
+// GStampa's own presets of width and height (size 2 is 24 wide there).
+constexpr double kPresets[5][2] = {{25, 42}, {24, 40}, {22, 36}, {17, 28}, {14, 24}};
+
+struct Colours {
+    const char* name;
+    window::Rgb dark, light;
+};
+constexpr Colours kColours[] = {
+    {"0) nessuno", {255, 255, 255}, {255, 255, 255}}, {"1) nero   ", {0, 0, 0}, {191, 191, 191}},
+    {"2) grigio ", {127, 127, 127}, {225, 225, 225}}, {"3) tabacco", {127, 63, 0}, {231, 192, 155}},
+    {"4) magenta", {127, 0, 127}, {255, 200, 255}},   {"5) muschio", {63, 127, 63}, {147, 194, 147}},
+    {"6) marine ", {0, 63, 127}, {200, 255, 255}},    {"7) blu    ", {31, 63, 127}, {159, 223, 255}},
+    {"8) Bianco ", {0, 0, 0}, {255, 255, 255}},
+};
+
+constexpr int kCloseRequest = 1048632;
+
+std::optional<window::Bitmap> logo;
+// The choice shown in the text-mode form.
+int shownChoice = 0;
+
+int extra(int c) { return (510 + c) / 3; }
+
+std::string lptMessage(const std::string& port) {
+    return "La stampante " + port + " non risponde.;" + "Verificare se la stampante e' collegata correttamente;" +
+           "e se e' predisposta su ONLINE.";
+}
+
+// The graphic printer of the job, or nullptr when cancelled.
+std::unique_ptr<prn::PrintDocument> openPrinter(const std::string& cStampante) {
+    prn::PrintService& service = prn::printService();
+    const auto orient = num("prn_orient", 1) == 2 ? prn::Orientation::Landscape : prn::Orientation::Portrait;
+    if (const std::string pdf = base::Trim(text("prn_pdf")); !pdf.empty()) {
+        std::optional<std::filesystem::path> p = base::resolveDataPath(pdf, base::Parent::Allow);
+        std::unique_ptr<prn::PrintDocument> doc = p ? service.openPdf(p->string(), orient) : nullptr;
+        if (!doc) ui::Msg("Printer", "Impossibile scrivere il file PDF;" + pdf, "K", "X");
+        return doc;
+    }
+    if (service.printers().empty()) {
+        ui::Msg("Printer", "Nessuna stampante Grafica configurata", "K", "X");
+        return nullptr;
+    }
+    const int copies = std::max(1, static_cast<int>(num("prn_copies", 1)));
+    prn::PrinterSetup setup{service.defaultPrinter(), orient, copies};
+    if (cStampante.empty()) {
+        std::optional<prn::PrinterSetup> chosen = service.dialog(setup);
+        if (!chosen) return nullptr;
+        setup = *chosen;
+    } else if (cStampante != "default") {
+        // A printer by name keeps its own orientation.
+        setup = {cStampante, prn::Orientation::Portrait, copies};
+    }
+    std::unique_ptr<prn::PrintDocument> doc = service.open(setup);
+    if (!doc) ui::Msg("Printer", "Nessuna stampante Grafica configurata", "K", "X");
+    return doc;
+}
+
+bool openGraphic(const std::string& title, bool start, const std::string& cStampante) {
+    std::unique_ptr<prn::PrintDocument> doc = openPrinter(cStampante);
+    if (!doc) return false;
+    window::PresSpace& page = doc->page();
+    const window::Size size = page.pageSize();
+    const double left = 10 * num("sys_XprLMargin"), bottom = 10 * num("sys_XprBMargin");
+    page.setViewPort({left, bottom, size.w - left, size.h - bottom});
+    const ColourRow c = colourRow(static_cast<int>(num("prn_color")));
+    page.setColorIndex(16, c.dark);
+    page.setColorIndex(17, c.light);
+    page.setColorIndex(18, c.extraLight);
+    page.setColor(window::Color::index(16), window::Color::index(17));
+    put("prn_maxrow", std::floor(size.h / num("sys_alt", 42)));
+    put("prn_maxcol", std::floor(size.w / num("sys_larg", 25)));
+    put("prn_port", "GRAF");
+    if (num("sys_XprIsLogo") == 0) {
+        logo.reset();
+    } else if (!logo) {
+        const std::string name = text("sys_dbf", ".\\") + "logo.bmp";
+        if (std::optional<std::filesystem::path> p = base::resolveDataPath(name, base::Parent::Allow))
+            logo = window::Bitmap::load(p->string());
+    }
+    if (start && !doc->start(title)) return false;
+    holdDocument(std::move(doc));
+    return true;
+}
+
+bool openText() {
+    ui::GForm("Stampa Testo", 18, 50, "L");
+    ui::GInfo("stampatxt", "Stampa tipo TESTO, eventualmente anche a video (Notepad)");
+    window::Form* form = ui::currentForm();
+    const int R = form->MaxRow(), C = form->MaxCol();
+    const double cw = form->cellWidth(), cellH = form->cellHeight();
+    auto* tab = form->add<window::TabPage>(window::Rect{1 * cw, 3 * cellH, (C - 2) * cw, (R - 4) * cellH},
+                                           std::string("Generale"));
+    tab->maximize();
+    ui::G_Frame(11, 2, 9, C - 4, 1);
+    shownChoice = 0;
+    stampa_txt_valid(textChoices(), false);
+    ui::GSay(4, 12, std::string("Selezione stampante"));
+    ui::GSay(5, 12, textChoices()[0]);
+    ui::GSay(R - 4, C - 2, std::string("Premi [Conferma] per iniziare la stampa."), {.justy = 1});
+    ui::PBUTT("exit");
+    ui::PBUTT("ok");
+    std::optional<int> choice = readTextChoice();
+    ui::GForm();
+    if (!choice) return false;
+
+    const std::string port = *choice == 0 ? std::string("LPT1") : userPrintFile();
+    put("prn_port", port);
+    if (*choice == 0) {
+        while (!prn::portReady(portOf(port)))
+            if (ui::Msg("Stampante Testo", lptMessage(port), "RA", "!") != "R") return false;
+        put("prn_maxrow", num("prn_orient", 1) == 2 ? 40 : 60);
+        const int k = static_cast<int>(num("prn_orient", 1) + num("prn_txt"));
+        put("prn_maxcol", k <= 1 ? 80 : k == 2 ? 135 : 180);
+    } else {
+        put("prn_maxrow", 999999);
+        put("prn_maxcol", 200);
+    }
+    std::optional<std::filesystem::path> file = base::resolveDataPath(userPrintFile());
+    prn::TextChannel& ch = prn::printer();
+    if (!file || !ch.open(file->string())) {
+        ui::Msg("Printer", "Impossibile scrivere il file di stampa;" + userPrintFile(), "K", "X");
+        return false;
+    }
+    ch.setConsole(false);
+    ch.setPrinterOn(true);
+    return true;
+}
+
+// The form "System" with "STAMPA IN CORSO", drawn on the form, not the page.
+void showPrinting() {
+    std::unique_ptr<prn::PrintDocument> doc = takeDocument();
+    ui::GForm("System", 4, 22, "C");
+    window::Form* form = ui::currentForm();
+    ui::SayStyle style;
+    style.justy = 0;
+    style.sfont = "Impact";
+    style.gr = 1.5 * ui::defFontHeight();
+    ui::GSay(form->MaxRow() / 2.0, form->MaxCol() / 2.0, std::string("STAMPA IN CORSO"), style);
+    restoreDocument(std::move(doc));
+}
+
+// Puts back what it changed when the run ends, however it ends.
+struct RunGuard {
+    std::unique_ptr<prn::PrintDocument> document;
+    event::Action f9;
+    ~RunGuard() {
+        event::hotKeys().bind(event::K_F9, f9);
+        releaseDocument();
+        restoreDocument(std::move(document));
+    }
+};
+
+} // namespace
+
+const CellSize& sizeRow(int n) { return kSizes[std::clamp(n, 1, 5) - 1]; }
+
+ColourRow colourRow(int prnColor) {
+    const Colours& c = kColours[std::clamp(prnColor, 0, 8)];
+    return {c.name, c.dark, c.light, {extra(c.light.r), extra(c.light.g), extra(c.light.b)}};
+}
+
+const std::vector<std::string>& textChoices() {
+    static const std::vector<std::string> choices{"Stampante ad Aghi LPT1 ", "Stampa su FILE *.TXT   "};
+    return choices;
+}
+
+const std::optional<window::Bitmap>& xprLogo() { return logo; }
+
+bool Stampa_ON(std::optional<std::string> cTitolo, std::optional<bool> lStart, std::optional<std::string> cStampante) {
+    const int area = table::currentArea();
+    const CellSize& size = sizeRow(static_cast<int>(num("prn_size", 1)));
+    put("sys_larg", size.width);
+    put("sys_alt", size.height);
+    put("prn_txt", size.txt);
+    const bool ok = num("prn_device", 1) == 1
+                        ? openGraphic(cTitolo.value_or("Stampa"), lStart.value_or(true), cStampante.value_or(""))
+                        : openText();
+    if (ok) showPrinting();
+    else releaseDocument();
+    table::select(area);
+    return ok;
+}
+
+bool Stampa_OFF() {
+    if (text("prn_port") == "GRAF") {
+        releaseDocument();
+    } else {
+        prn::TextChannel& ch = prn::printer();
+        ch.write("\f");
+        ch.setPrinterOn(false);
+        ch.close();
+        ch.setConsole(true);
+        const std::string port = text("prn_port");
+        std::optional<std::filesystem::path> file = base::resolveDataPath(userPrintFile());
+        if (base::Right(port, 4) == ".TXT") {
+            if (!file || !prn::openWith(commandSetting("sys_viewer"), file->string(), true))
+                ui::Msg("Stampa Testo", "Impossibile aprire il file di stampa;" + userPrintFile(), "K", "X");
+        } else if (!file || !prn::copyToPort(file->string(), portOf(port))) {
+            ui::Msg("Stampante Testo", lptMessage(port), "K", "!");
+        }
+    }
+    ui::GForm();
+    return true;
+}
+
+bool NewPage() {
+    const std::string port = text("prn_port");
+    if (port == "GRAF") {
+        if (prn::PrintDocument* doc = runningDocument()) doc->newPage();
+    } else if (port != userPrintFile()) {
+        prn::printer().write("\f");
+    }
+    return true;
+}
+
+void drawTextChoice(int which) {
+    window::Form* form = ui::currentForm();
+    if (!form) return;
+    window::PresSpace& ps = form->ps();
+    ps.save();
+    const int C = form->MaxCol();
+    ps.setColor(window::Color::white(), window::Color::white());
+    ui::XBox(6, 4, 10, C - 3, 1, true);
+    ui::XBox(2.5, 4, 5.5, 11, 1, true);
+    ps.setColor(window::Color::black(), window::Color::index(15));
+    if (which == 0) {
+        // A printer: its body, paper slot and the sheet coming out.
+        ui::XBox(4, 4, 5, 10, 1, true);
+        ui::XBox(3.5, 5, 4, 9, 1, false);
+        ui::XBox(4.3, 8.5, 4.6, 9.5, 1, true);
+        ui::GSay(7, 4, std::string("La stampa viene eseguita in MODALITA' TESTO,"));
+        ui::GSay(8, 4, std::string("attraverso la stampante sulla porta LPT1."));
+        ui::GSay(9, 4, std::string("Verificarne lo stato prima di proseguire."));
+    } else {
+        // A note pad: the sheet, its rings and three lines.
+        ui::XBox(3, 5.5, 5.2, 9, 1, true);
+        for (double c = 6; c < 9; c += 1) ui::GSay(3.2, c, std::string("c"));
+        for (double r = 3.8; r < 5.2; r += 0.45) ui::GSay(r, 6, std::string("----"));
+        ui::GSay(7, 4, std::string("La stampa viene salvata in un FILE DI TESTO."));
+        ui::GSay(8, 4, std::string("Al termine dell'elaborazione della stampa, il file"));
+        ui::GSay(9, 4, std::string("si aprira' automaticamente per la consultazione."));
+    }
+    ps.restore();
+}
+
+bool stampa_txt_valid(const std::vector<std::string>& aPrinter, bool lCheck) {
+    int which = 0;
+    if (lCheck) which = shownChoice;
+    if (aPrinter.empty()) return true;
+    drawTextChoice(which);
+    return true;
+}
+
+std::optional<int> readTextChoice() {
+    // The choice field: the arrow keys and the space bar step through the
+    // two choices; Enter, PgDn or the ok button confirm, Esc gives up.
+    for (;;) {
+        const event::Event e = event::AppEvent();
+        switch (e.code) {
+        case event::K_ESC:
+        case kCloseRequest: return std::nullopt;
+        case event::K_ENTER:
+        case event::K_PGDN: return shownChoice;
+        case event::K_UP:
+        case event::K_DOWN:
+        case event::K_SPACE:
+            shownChoice = 1 - shownChoice;
+            ui::G_Frame(5, 12, 1, 23, 0);
+            ui::GSay(5, 12, textChoices()[static_cast<std::size_t>(shownChoice)]);
+            stampa_txt_valid(textChoices(), true);
+            break;
+        default: event::HandleAppEvent(e);
+        }
+    }
+}
+
+bool GStampa(const std::string& cFunz, std::optional<double> xDev, std::optional<double> xOri,
+             std::optional<double> xClr, std::optional<double> xFil, std::optional<double> xSiz) {
+    macro::PrivateScope scope;
+    for (const char* v : {"prn_maxrow", "prn_maxcol", "prn_port", "prn_device", "prn_orient", "prn_fill", "sys_alt",
+                          "sys_larg", "sys_oPS", "sys_pag"})
+        scope.declare(v);
+    scope.declare("prn_pFont", "Verdana");
+    scope.declare("prn_cFont", "Lucida Console");
+    scope.declare("prn_bFunz", "{||" + cFunz + "() }");
+    scope.declare("prn_size", 1);
+    scope.declare("prn_copies", 1);
+
+    const int siz = std::clamp(static_cast<int>(xSiz.value_or(1)), 1, 5);
+    put("sys_larg", kPresets[siz - 1][0]);
+    put("sys_alt", kPresets[siz - 1][1]);
+    put("prn_size", siz);
+    put("prn_device", std::max(1.0, xDev.value_or(1)));
+    put("prn_orient", xOri.value_or(1));
+    put("prn_fill", xFil.value_or(1) == 1);
+    put("prn_txt", siz > 2 ? 1 : 0);
+    put("prn_color", xClr.value_or(0));
+
+    RunGuard guard{takeDocument(), event::hotKeys().unbind(event::K_F9)};
+    macro::callFunction(cFunz);
+    return true;
+}
+
+} // namespace print

@@ -1,0 +1,262 @@
+// Graphic print jobs on the recording print service, text-mode jobs into the
+// user's file or onto the LPT1 port, print routines run by name and the print
+// menu of a screen.
+#include <gtest/gtest.h>
+
+#include "platform/event/codes.hpp"
+#include "platform/event/key_bindings.hpp"
+#include "platform/macro/functions.hpp"
+#include "print/print_job.hpp"
+#include "print/print_vars.hpp"
+#include "print/stampa.hpp"
+#include "print_fixture.hpp"
+#include "ui/frames.hpp"
+#include "ui/gsay.hpp"
+
+using namespace print;
+
+class PrintJobTest : public PrintTest {
+protected:
+    PrintJobTest() { graphicJob(1); }
+    const headless::PrintedJob& job(std::size_t i = 0) { return *hl.prints().jobs().at(i); }
+    std::string formTitle() { return ui::topForm() ? ui::topForm()->title() : std::string(); }
+};
+
+TEST_F(PrintJobTest, WithoutPrintersTheJobIsRefused) {
+    hl.answer(window::Answer::Ok);
+    EXPECT_FALSE(Stampa_ON("Listino"));
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].title, "Printer");
+    EXPECT_EQ(hl.messageBoxes()[0].text, "Nessuna stampante Grafica configurata");
+    EXPECT_EQ(hl.messageBoxes()[0].icon, window::Icon::Stop);
+    EXPECT_EQ(ui::sysOPS(), nullptr);
+    EXPECT_EQ(ui::formStackDepth(), 0u);
+}
+
+TEST_F(PrintJobTest, TheSizeAndColourTablesShapeThePage) {
+    addPrinter();
+    macro::setPublic("sys_XprLMargin", 2);
+    macro::setPublic("sys_XprBMargin", 3);
+    struct Case {
+        int size, colour;
+        double larg, alt, txt, maxcol, maxrow;
+        window::Rgb dark, light, extra;
+    } cases[] = {
+        {5, 1, 14, 24, 1, 142, 119, {0, 0, 0}, {191, 191, 191}, {233, 233, 233}},
+        {1, 0, 25, 42, 0, 80, 68, {255, 255, 255}, {255, 255, 255}, {255, 255, 255}},
+        {2, 3, 23, 40, 0, 86, 71, {127, 63, 0}, {231, 192, 155}, {247, 234, 221}},
+        {3, 7, 22, 36, 1, 90, 79, {31, 63, 127}, {159, 223, 255}, {223, 244, 255}},
+        {4, 6, 17, 28, 1, 117, 102, {0, 63, 127}, {200, 255, 255}, {236, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        macro::setPublic("prn_size", c.size);
+        macro::setPublic("prn_color", c.colour);
+        macro::setPublic("prn_copies", 2);
+        hl.answerPrinter(window::PrinterChoice{"Ufficio", 2});
+        ASSERT_TRUE(Stampa_ON("Listino"));
+        EXPECT_EQ(num("sys_larg"), c.larg);
+        EXPECT_EQ(num("sys_alt"), c.alt);
+        EXPECT_EQ(num("prn_txt"), c.txt);
+        EXPECT_EQ(num("prn_maxcol"), c.maxcol) << c.size;
+        EXPECT_EQ(num("prn_maxrow"), c.maxrow) << c.size;
+        EXPECT_EQ(text("prn_port"), "GRAF");
+        window::PresSpace* page = ui::sysOPS();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->rgbOf(window::Color::index(16)), c.dark);
+        EXPECT_EQ(page->rgbOf(window::Color::index(17)), c.light);
+        EXPECT_EQ(page->rgbOf(window::Color::index(18)), c.extra);
+        EXPECT_EQ(page->attrs().lineColor, window::Color::index(16));
+        EXPECT_EQ(page->attrs().background, window::Color::index(17));
+        // The margins narrow the view port; the cells count on the whole page.
+        EXPECT_EQ(page->viewPort(), (window::Rect{20, 30, 1980, 2840}));
+        EXPECT_EQ(formTitle(), "System");
+        ui::GSay(2, 3, std::string("testo"));
+        EXPECT_TRUE(Stampa_OFF());
+        EXPECT_EQ(ui::sysOPS(), nullptr);
+        EXPECT_EQ(ui::formStackDepth(), 0u);
+    }
+    ASSERT_EQ(hl.prints().jobs().size(), 5u);
+    EXPECT_EQ(hl.prints().dialogs().back().copies, 2);
+    const headless::PrintedJob& last = job(4);
+    EXPECT_EQ(last.title, "Listino");
+    EXPECT_TRUE(last.ended);
+    ASSERT_EQ(last.pages.size(), 1u);
+    // A text at row 2, column 3 of 17 x 28 cells, seen through the view port.
+    const headless::DrawCall& t = last.pages[0].at(0);
+    EXPECT_EQ(t.points[0], (window::Point{3 * 17, 2870 - 2 * 28}));
+    EXPECT_EQ(t.viewPort, (window::Rect{20, 30, 1980, 2840}));
+}
+
+TEST_F(PrintJobTest, ThePrinterComesFromTheDialogTheDefaultOrItsName) {
+    addPrinter("Ufficio");
+    addPrinter("Magazzino");
+    macro::setPublic("prn_orient", 2);
+    // "default": no dialog, the default printer in the job's orientation.
+    ASSERT_TRUE(Stampa_ON("A", true, "default"));
+    Stampa_OFF();
+    EXPECT_TRUE(hl.prints().dialogs().empty());
+    EXPECT_EQ(job(0).setup, (prn::PrinterSetup{"Ufficio", prn::Orientation::Landscape, 1}));
+    // A landscape page: the printable area turned.
+    EXPECT_EQ(job(0).paper.printableWidth(), 2870);
+    // A name: that printer, without the orientation.
+    ASSERT_TRUE(Stampa_ON("B", true, "Magazzino"));
+    Stampa_OFF();
+    EXPECT_EQ(job(1).setup.printer, "Magazzino");
+    EXPECT_EQ(job(1).setup.orientation, prn::Orientation::Portrait);
+    // A cancelled dialog cancels quietly.
+    hl.answerPrinter(std::nullopt);
+    EXPECT_FALSE(Stampa_ON("C"));
+    EXPECT_TRUE(hl.messageBoxes().empty());
+    EXPECT_EQ(ui::formStackDepth(), 0u);
+    // Not started: the routine starts the document itself.
+    hl.answerPrinter(window::PrinterChoice{"Ufficio", 1});
+    ASSERT_TRUE(Stampa_ON("D", false));
+    EXPECT_FALSE(job(2).started);
+    Stampa_OFF();
+}
+
+TEST_F(PrintJobTest, TextModeIntoTheFileEndsWithAFormFeedInTheViewer) {
+    macro::setPublic("prn_device", 2);
+    hl.script(event::K_DOWN);  // the file choice
+    hl.script(event::K_PGDN);
+    ASSERT_TRUE(Stampa_ON("Testo"));
+    EXPECT_EQ(text("prn_port"), "FILE007.TXT");
+    EXPECT_EQ(num("prn_maxrow"), 999999);
+    EXPECT_EQ(num("prn_maxcol"), 200);
+    EXPECT_EQ(ui::sysOPS(), nullptr);
+    prn::printer().write("riga 1\r\n");
+    NewPage();
+    prn::printer().write("riga 2");
+    ASSERT_TRUE(Stampa_OFF());
+    EXPECT_EQ(file("FILE007.TXT"), "riga 1\r\nriga 2\f");
+    ASSERT_EQ(launcher.calls.size(), 1u);
+    EXPECT_EQ(launcher.calls[0].argv, (std::vector<std::string>{"xdg-open", (dir_ / "FILE007.TXT").string()}));
+    EXPECT_EQ(launcher.calls[0].wait, devices::Wait::Yes);
+    EXPECT_EQ(ui::formStackDepth(), 0u);
+
+    // Esc in the form: nothing opens.
+    hl.script(event::K_ESC);
+    EXPECT_FALSE(Stampa_ON("Testo"));
+    EXPECT_EQ(ui::formStackDepth(), 0u);
+}
+
+TEST_F(PrintJobTest, TextModeOnLpt1WaitsForThePortAndCopiesTheFileAtTheClose) {
+    macro::setPublic("prn_device", 2);
+    macro::setPublic("prn_orient", 2);
+    macro::setPublic("prn_size", 4);
+    const std::string port = (dir_ / "lp0").string();
+    macro::setPublic("sys_lpt1", port);
+    // The port does not answer: retry, then cancel.
+    hl.script(event::K_ENTER);
+    hl.answer(window::Answer::Retry);
+    hl.answer(window::Answer::Cancel);
+    EXPECT_FALSE(Stampa_ON());
+    ASSERT_EQ(hl.messageBoxes().size(), 2u);
+    EXPECT_EQ(hl.messageBoxes()[0].title, "Stampante Testo");
+    EXPECT_EQ(hl.messageBoxes()[0].text,
+              "La stampante LPT1 non risponde.\r\nVerificare se la stampante e' collegata correttamente\r\n"
+              "e se e' predisposta su ONLINE.");
+    EXPECT_EQ(hl.messageBoxes()[0].buttons, window::Buttons::RetryCancel);
+
+    testsupport::writeFile(port, "");
+    hl.script(event::K_ENTER);
+    ASSERT_TRUE(Stampa_ON());
+    EXPECT_EQ(text("prn_port"), "LPT1");
+    EXPECT_EQ(num("prn_maxrow"), 40);
+    EXPECT_EQ(num("prn_maxcol"), 180);
+    prn::printer().write("a");
+    NewPage();
+    prn::printer().write("b");
+    ASSERT_TRUE(Stampa_OFF());
+    EXPECT_EQ(file("lp0"), "a\fb\f");
+    EXPECT_EQ(file("FILE007.TXT"), "a\fb\f");
+}
+
+TEST_F(PrintJobTest, GStampaRunsTheRoutineWithSettingsPrivateToTheRun) {
+    addPrinter();
+    macro::setPublic("prn_device", 7);
+    macro::setPublic("prn_size", 3);
+    event::hotKeys().bind(event::K_F9, [](const base::Value&, const base::Value&, event::EventTarget*) { return base::Value(); });
+    struct Seen {
+        double device = 0, orient = 0, larg = 0, alt = 0, afterOn = 0, fill = -1;
+        bool f9 = true, dispatcher = false;
+        std::string pFont;
+    } seen;
+    macro::registerFunction("prova_st", [&](std::span<const base::Value>) {
+        seen.device = num("prn_device");
+        seen.orient = num("prn_orient");
+        seen.larg = num("sys_larg");
+        seen.alt = num("sys_alt");
+        seen.fill = logical("prn_fill") ? 1 : 0;
+        seen.f9 = event::hotKeys().bound(event::K_F9);
+        seen.pFont = text("prn_pFont");
+        seen.dispatcher = ui::printDispatcherRunning();
+        hl.answerPrinter(window::PrinterChoice{"Ufficio", 1});
+        if (Stampa_ON()) {
+            seen.afterOn = num("sys_larg");
+            Stampa_OFF();
+        }
+        return base::Value();
+    });
+    EXPECT_TRUE(GStampa("Prova_st", 0, 2, 5, 0, 2));
+    EXPECT_EQ(seen.device, 1);
+    EXPECT_EQ(seen.orient, 2);
+    EXPECT_EQ(seen.larg, 24);   // the preset of size 2 ...
+    EXPECT_EQ(seen.afterOn, 23);  // ... and the size table's
+    EXPECT_EQ(seen.alt, 40);
+    EXPECT_EQ(seen.fill, 0);
+    EXPECT_EQ(seen.pFont, "Verdana");
+    EXPECT_FALSE(seen.f9);
+    EXPECT_TRUE(seen.dispatcher);
+    // Afterwards the caller's settings are back, but for colour and prn_txt.
+    EXPECT_EQ(num("prn_device"), 7);
+    EXPECT_EQ(num("prn_size"), 3);
+    EXPECT_EQ(num("prn_color"), 5);
+    EXPECT_EQ(num("prn_txt"), 0);
+    EXPECT_TRUE(event::hotKeys().bound(event::K_F9));
+    EXPECT_FALSE(ui::printDispatcherRunning());
+    event::hotKeys().unbind(event::K_F9);
+}
+
+TEST_F(PrintJobTest, StampaRunsThePrintEntryOfTheScreenWithTheSiteAdjustments) {
+    struct Seen {
+        double device, orient, colour, size;
+        bool fill;
+        std::string title, cFont, pFont;
+    };
+    std::vector<Seen> seen;
+    macro::registerFunction("pr12_st", [&](std::span<const base::Value>) {
+        seen.push_back({num("prn_device"), num("prn_orient"), num("prn_color"), num("prn_size"), logical("prn_fill"),
+                        text("prn_tit"), text("prn_cFont"), text("prn_pFont")});
+        EXPECT_FALSE(event::boundEvents().bound(event::K_F12));
+        return base::Value();
+    });
+    event::boundEvents().unbind(event::K_F12);
+    struct Case {
+        int flat, bw;
+        double colour;
+        bool fill;
+    } cases[] = {{0, 0, 1, true}, {1, 0, 0, false}, {1, 1, 0, false}, {0, 1, 1, true}};
+    for (const Case& c : cases) {
+        macro::setPublic("sys_XprIsFlat", c.flat);
+        macro::setPublic("sys_XprIsBW", c.bw);
+        EXPECT_TRUE(Stampa("PR12_ST   "));
+        EXPECT_EQ(seen.back().colour, c.colour);
+        EXPECT_EQ(seen.back().fill, c.fill);
+    }
+    EXPECT_EQ(seen[0].title, "Stampa IVA");
+    EXPECT_EQ(seen[0].device, 1);
+    EXPECT_EQ(seen[0].size, 1);
+    EXPECT_EQ(seen[0].cFont, "Lucida Console");
+    EXPECT_EQ(seen[0].pFont, "Arial");
+    EXPECT_TRUE(event::boundEvents().bound(event::K_F12));
+
+    // The key of the window in front: the main window's "index" has no entry.
+    hl.answer(window::Answer::Ok);
+    EXPECT_TRUE(Stampa());
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].title, "Funzione di Stampa");
+    EXPECT_EQ(hl.messageBoxes()[0].text, "Nessuna stampa disponibile \r\nin questo punto del programma.");
+    EXPECT_EQ(seen.size(), 4u);
+    event::boundEvents().unbind(event::K_F12);
+}

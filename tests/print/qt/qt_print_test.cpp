@@ -1,0 +1,158 @@
+// Graphic prints that leave the program: a job written as a PDF, whose pages
+// are rendered back with poppler's tools and checked at key pixels and by the
+// PDF's own text, and jobs handed to the private print service.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "platform/qt/qt_print.hpp"
+#include "print/dbf2xpr.hpp"
+#include "print/print_job.hpp"
+#include "print/print_vars.hpp"
+#include "print/text_print.hpp"
+#include "print/print_fixture.hpp"
+#include "private_cups.hpp"
+#include "ui/gsay.hpp"
+
+using namespace print;
+
+namespace {
+
+// The output of a command line made of fixed words and file names of the
+// test's own temporary folder.
+std::string run(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[4096];
+        for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+bool havePoppler() { return std::filesystem::exists("/usr/bin/pdftoppm") && std::filesystem::exists("/usr/bin/pdftotext"); }
+
+// Waits until `path` holds at least `bytes` bytes.
+std::string waitFor(const std::filesystem::path& path, std::size_t bytes) {
+    for (int i = 0; i < 200; ++i) {
+        std::string s = testsupport::readFile(path);
+        if (s.size() >= bytes) return s;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return testsupport::readFile(path);
+}
+
+} // namespace
+
+class QtPrintTest : public PrintTest {
+protected:
+    QtPrintTest() {
+        graphicJob(3);
+        qtui::installPdfWriter();
+    }
+    ~QtPrintTest() override {
+        macro::setPublic("prn_pdf", "");
+        prn::setPdfWriterFactory({});
+    }
+};
+
+TEST_F(QtPrintTest, AListingWrittenAsPdfShowsItsPagesTextsAndColours) {
+    if (!havePoppler()) GTEST_SKIP() << "poppler's tools are not installed";
+    ASSERT_TRUE(table::create("ARTICOLI", {{"CODICE", 'C', 8, 0}, {"DESCR", 'C', 20, 0}}));
+    ASSERT_EQ(table::use("ARTICOLI"), table::OpenResult::Ok);
+    for (int i = 1; i <= 70; ++i) {
+        ASSERT_TRUE(table::current()->appendBlank());
+        table::current()->fieldPut("CODICE", "A" + std::to_string(100 + i));
+        table::current()->fieldPut("DESCR", "Articolo " + std::to_string(i));
+    }
+    table::current()->unlock();
+    macro::setPublic("prn_pdf", "lista.pdf");
+    ASSERT_TRUE(Stampa_ON("Lista"));
+    EXPECT_EQ(num("prn_maxrow"), 70);  // 2970 / 42 on the whole A4 sheet
+    ASSERT_TRUE(DBF2XPR());
+    ASSERT_TRUE(Stampa_OFF());
+
+    // The recorded job ...
+    ASSERT_EQ(hl.prints().jobs().size(), 1u);
+    EXPECT_EQ(hl.prints().jobs()[0]->pages.size(), 2u);
+    // ... and the same job as a PDF.
+    const std::string pdf = (dir_ / "lista.pdf").string();
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const std::string page1 = run("pdftotext -layout -f 1 -l 1 " + pdf + " -");
+    const std::string page2 = run("pdftotext -layout -f 2 -l 2 " + pdf + " -");
+    EXPECT_NE(page1.find("Stampa Archivio ARTICOLI Pag. 1/2"), std::string::npos) << page1;  // one blank as text
+    EXPECT_NE(page1.find("segue ->"), std::string::npos);
+    EXPECT_NE(page1.find("A101"), std::string::npos);
+    EXPECT_NE(page2.find("Pag. 2/2"), std::string::npos) << page2;
+    EXPECT_NE(page2.find("Articolo 70"), std::string::npos);
+    EXPECT_NE(page2.find("Totale item: 70"), std::string::npos);
+    EXPECT_EQ(page2.find("segue ->"), std::string::npos);
+
+    // 100 dots an inch: a tenth of a millimetre is 100 / 254 dots.
+    run("pdftoppm -r 100 -png " + pdf + " " + (dir_ / "pagina").string());
+    QImage img((dir_ / "pagina-1.png").string().c_str());
+    ASSERT_FALSE(img.isNull());
+    auto at = [&](double row, double col) {
+        const QColor c = img.pixelColor(static_cast<int>(col * 25 * 100 / 254), static_cast<int>(row * 42 * 100 / 254));
+        return window::Rgb{c.red(), c.green(), c.blue()};
+    };
+    EXPECT_EQ(at(2.5, 0.6), (window::Rgb{231, 192, 155}));   // the heading band, colour 17
+    EXPECT_EQ(at(4.5, 0.6), (window::Rgb{247, 234, 221}));   // an alternate row, colour 18
+    EXPECT_EQ(at(3.5, 0.6), (window::Rgb{255, 255, 255}));   // the row between
+    EXPECT_EQ(at(30, 75), (window::Rgb{255, 255, 255}));     // right of the grid
+}
+
+TEST_F(QtPrintTest, JobsReachThePrivatePrintService) {
+    if (!privateCups().ok()) GTEST_SKIP() << "no private print service: " << privateCups().why();
+    qtui::QtPrintService cups;
+    prn::PrintService* recorder = prn::setPrintService(&cups);
+    devices::ProcessLauncher* recording = devices::setProcessLauncher(nullptr);  // the real programs
+
+    // No queue yet: no graphic printer.
+    hl.answer(window::Answer::Ok);
+    EXPECT_FALSE(Stampa_ON("Prova"));
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].text, "Nessuna stampante Grafica configurata");
+
+    const std::filesystem::path graphic = dir_ / "grafica.out", raw = dir_ / "lpt1.out";
+    ASSERT_TRUE(privateCups().addQueue("Grafica", graphic.string()));
+    ASSERT_TRUE(privateCups().addQueue("LPT1", raw.string()));
+
+    // A graphic job on a queue named in the call.
+    ASSERT_TRUE(Stampa_ON("Prova grafica", true, "Grafica"));
+    ui::GSay(3, 4, std::string("Pagina di prova"));
+    ASSERT_TRUE(Stampa_OFF());
+    const std::string job = waitFor(graphic, 100);
+    EXPECT_EQ(job.substr(0, 5), "%PDF-");
+    testsupport::writeFile(dir_ / "grafica.pdf", job);
+    EXPECT_NE(run("pdftotext " + (dir_ / "grafica.pdf").string() + " -").find("Pagina di prova"), std::string::npos);
+
+    // A text print to "lpt1" arrives byte for byte as a raw job.
+    makePrinters({printerRow("Aghi", "lpt1", {}, {{"PINIT", "CHR(27)+'@'"}, {"PEXIT", "CHR(12)"}})});
+    {
+        macro::PrivateScope scope;
+        scope.declare("sys_model", "printer");
+        scope.declare("sys_prn", "lpt1");
+        ASSERT_TRUE(sel_prn(7));
+        ASSERT_TRUE(controlla());
+        ASSERT_TRUE(openPrintOutput());
+        PgHd_Init();
+        scope.declare("header_", base::Array{std::string("Titolo")});
+        for (int i = 1; i <= 2; ++i) {
+            PageHead();
+            NextLine(1, std::string("riga \xD5 ") + std::to_string(i));
+        }
+        PrnEject();
+        PrintOff();
+        closePrintOutput();
+    }
+    EXPECT_EQ(waitFor(raw, 30), "\x1b@\r\nTitolo\r\nriga \xD5 1\r\nriga \xD5 2\x0c");
+    EXPECT_TRUE(hl.messageBoxes().size() == 1u);
+    EXPECT_TRUE(privateCups().idle());
+    devices::setProcessLauncher(recording);
+    prn::setPrintService(recorder);
+}

@@ -1,0 +1,83 @@
+// Field kinds and field commands.
+#include "platform/window/dialogs.hpp"
+#include "platform/window/push_button.hpp"
+#include "read_fixture.hpp"
+#include "ui/get_set.hpp"
+
+namespace {
+
+using base::Value;
+using namespace event;
+
+int buttons(window::Form& f) {
+    int n = 0;
+    for (const auto& c : f.children()) n += c->kind() == window::Kind::PushButton;
+    return n;
+}
+
+TEST_F(ReadTest, GetSetTagsButtonsAndReadOnly) {
+    form().setCursor(2, 20);
+    field(Value("abc"), 2, 10);
+    ui::GetSet("LIST", list, {}, false);
+    EXPECT_EQ(list[0]->cargo, Value("_list"));
+    EXPECT_EQ(buttons(form()), 0);
+    EXPECT_EQ(form().cursorCol(), 13);  // where the field's display left it
+    ui::GetSet("False", list);
+    EXPECT_EQ(list[0]->cargo, Value("_list_false"));
+    EXPECT_EQ(list[0]->colorSet, "B/W*");
+    EXPECT_EQ(form().cellColors(2, 10), window::parseColorSet("B/W*")[0]);
+
+    field(Value("x"), 4, 10);
+    form().setCursor(4, 12);
+    ui::GetSet("spin", list);
+    EXPECT_EQ(buttons(form()), 2);
+    EXPECT_EQ(form().cursorCol(), 14);
+
+    // the read-only field is skipped
+    hl.type("z");
+    hl.script(K_PGDN);
+    ui::READMODAL(list);
+    EXPECT_EQ(vars[0], Value("abc"));
+    EXPECT_EQ(vars[1], Value("z"));
+}
+
+TEST_F(ReadTest, FieldCommands) {
+    get::Get& t = field(Value("abcde"), 2, 10);
+    get::Get& d = field(Value(base::Date::fromYmd(2024, 1, 1)), 3, 10);
+    t.setFocus();
+    window::SetClipboardText("uno\r\ndue");
+    ui::GetFunz("V", t);
+    EXPECT_EQ(vars[0], Value("uno d"));
+    EXPECT_TRUE(get::UPDATED());
+    ui::GetFunz("A", t);
+    EXPECT_EQ(vars[0], Value("UNO D"));
+    ui::GetFunz("C", t);
+    EXPECT_EQ(window::ClipboardText(), "UNO D");
+    get::READUPDATED(false);
+    ui::GetFunz("X", t);
+    EXPECT_EQ(t.buffer(), "     ");
+    EXPECT_EQ(vars[0], Value("UNO D"));  // written only when the field is left
+    EXPECT_TRUE(t.changed());
+    EXPECT_TRUE(get::UPDATED());
+    ui::GetFunz("U", t);
+    EXPECT_EQ(NextAppEvent()->code, K_CTRL_U);
+    ClearQueue();
+    t.killFocus();
+
+    d.setFocus();
+    window::SetClipboardText("non una data");
+    ui::GetFunz("V", d);
+    EXPECT_EQ(vars[1], Value(base::Date()));
+    ui::GetFunz("D", d);
+    EXPECT_EQ(vars[1], Value(base::Date::today()));
+    hl.answer(window::Answer::Ok);
+    ui::GetFunz("I", d);
+    const auto& box = hl.messageBoxes().back();
+    EXPECT_EQ(box.title, "Informazioni campo");
+    EXPECT_NE(box.text.find("Tipo variabile        : D"), std::string::npos);
+    EXPECT_NE(box.text.find("Riga / Colonna      : 3 / 10"), std::string::npos);
+    EXPECT_NE(box.text.find("Dimensioni campo : 10"), std::string::npos);
+    EXPECT_NE(box.text.find("Help Index            : index"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,64 @@
+// A form read on a real (offscreen) Qt window: the typed buffer and the caret
+// in its PNG, taken while the field is being read.
+#include <gtest/gtest.h>
+
+#include "platform/event/codes.hpp"
+#include "platform/event/key_bindings.hpp"
+#include "platform/event/queue.hpp"
+#include "platform/get/get.hpp"
+#include "platform/window/backend.hpp"
+#include "platform/window/form.hpp"
+#include "platform/window/toolkit.hpp"
+#include "png_pixels.hpp"
+#include "support/temp_dir.hpp"
+#include "ui/form_stack.hpp"
+#include "ui/gread.hpp"
+#include "ui/puli.hpp"
+#include "ui/read_engine.hpp"
+
+namespace {
+
+// Pixels of a cell (row, col) lighter than grey, counted from the image's top.
+int lightPixels(const PngPixels& img, int row, int col, int cw, int ch) {
+    int n = 0;
+    for (int x = col * cw; x < (col + 1) * cw; ++x)
+        for (int y = row * ch; y < (row + 1) * ch - 3; ++y)
+            if (img.at(x, y) > 200) ++n;
+    return n;
+}
+
+} // namespace
+
+TEST(FormRead, TypedBufferAndCaretShowInThePng) {
+    ui::GForm("Lettura", 10, 40, "C");
+    window::Form& f = *ui::topForm();
+    ui::Puli();
+    base::Value code(std::string(8, ' '));
+    get::GetList list;
+    get::addGet(list, 3, 10, get::varOf(code), "codice");
+
+    testsupport::TempDir dir;
+    const std::string path = (dir / "read.png").string();
+    bool saved = false;
+    event::hotKeys().bind(event::K_F11, [&](const base::Value&, const base::Value&, event::EventTarget*) {
+        saved = window::SavePng(f, path);
+        return base::Value();
+    });
+    for (int k : {int('A'), int('B'), event::K_F11, event::K_PGDN}) event::PostAppEvent(k, {}, {}, &f);
+    EXPECT_EQ(ui::GRead(list), event::K_PGDN);
+    event::hotKeys().unbind(event::K_F11);
+    EXPECT_EQ(code, base::Value("AB      "));
+    ASSERT_TRUE(saved);
+
+    const PngPixels img = readPng(path);
+    const int cw = static_cast<int>(f.cellWidth()), ch = static_cast<int>(f.cellHeight());
+    ASSERT_EQ(img.width, 40 * cw);
+    // the typed letters stand in light text on the field's enhanced colour
+    EXPECT_GT(lightPixels(img, 3, 10, cw, ch), 3);
+    EXPECT_GT(lightPixels(img, 3, 11, cw, ch), 3);
+    EXPECT_EQ(lightPixels(img, 3, 12, cw, ch), 0);
+    // the caret: the overstrike cursor at the bottom of the cell after them
+    EXPECT_EQ(img.at(12 * cw + cw / 2, 4 * ch - 1), 0);
+    EXPECT_NE(img.at(13 * cw + cw / 2, 4 * ch - 1), 0);
+    ui::GForm();
+}
