@@ -1,7 +1,7 @@
 // The stock engine over a generated data folder: 100,000 movements of 20,000
 // articles, one of which ("HOT") has 10,000 of them, in four warehouses (one
 // left out of the stock). Figures: the full recomputation (pr99's engine, both
-// file locks held), and one article's recomputation (Ricagia) of the article
+// file locks held), the menu program pr99 as a whole, and one article's recomputation (Ricagia) of the article
 // with 10,000 movements, the mean of 20 runs.
 #include <unistd.h>
 
@@ -104,6 +104,15 @@ int main() {
     const double allMs = msSince(t0);
     table::closeAll();
 
+    // The menu program itself: question, wait form, file locks, the gauge showing
+    // every code, the closing message.
+    screen.answer(window::Answer::Yes);
+    screen.answer(window::Answer::Ok);
+    t0 = Clock::now();
+    stock::pr99();
+    const double programMs = msSince(t0);
+    table::closeAll();
+
     stock::Ricagia("HOT", false);  // tables open, caches warm as in a posting
     constexpr int kRuns = 20;
     t0 = Clock::now();
@@ -113,6 +122,7 @@ int main() {
 
     std::printf("pr99_recompute_100k_movements_20k_articles: %.1f ms\n", allMs);
     std::printf("pr99_articles_written: %zu count\n", report.articles);
+    std::printf("pr99_program_with_gauge: %.1f ms\n", programMs);
     std::printf("ricagia_article_10k_movements: %.2f ms\n", oneMs);
     event::setClock(nullptr);
     std::filesystem::remove_all(dir);

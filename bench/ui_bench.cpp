@@ -21,6 +21,7 @@
 #include "platform/window/form.hpp"
 #include "platform/window/toolkit.hpp"
 #include "ui/form_stack.hpp"
+#include "platform/get/get.hpp"
 #include "ui/lookup.hpp"
 #include "ui/table_access.hpp"
 #include "ui/table_browse.hpp"
@@ -94,21 +95,25 @@ int main() {
     std::printf("browse_page_down_1m_shared: %.1f us\n", pages / 100);
     std::printf("browse_rows_per_page: %d rows\n", b->rowCount());
 
-    // Lookups of exact codes.
+    // Match on a city field holding an exact code: the seek on the lookup's
+    // order, the return field written back into the field.
     std::mt19937_64 rng(7);
     const int lookups = 100000;
+    std::vector<std::string> codes(lookups);
+    for (auto& c : codes) c = town(rng() % records);
+    base::Value city;
+    get::GetList list;
+    get::addGet(list, 2, 10, get::varOf(city), "CITTA");
     int found = 0;
     t0 = Clock::now();
     for (int i = 0; i < lookups; ++i) {
-        const base::Value code(town(rng() % records));
-        if (ui::lookupSeek(*citta, code)) {
-            base::Value v;
-            found += ui::lookupField(*citta, citta->returnField, v);
-        }
+        city = codes[static_cast<std::size_t>(i)];
+        found += ui::Match(nullptr, false, false, &list);
     }
     const double seek = usSince(t0);
     std::printf("match_exact_code_1m_shared: %.2f us\n", seek / lookups);
     if (found != lookups) std::printf("match_misses: %d count\n", lookups - found);
+    (void)citta;
 
     ui::GForm();
     table::closeAll();

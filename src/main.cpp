@@ -1,7 +1,61 @@
-// Quivo: starts in the current folder, which is the data folder.
-#include <cstdio>
+// Quivo: starts in the current folder, which is the data folder (the run
+// command changes into it first). Arguments are Qt's own; none is the program's.
+#include <unistd.h>
 
-int main() {
-    std::printf("Quivo 5.01.239\n");
-    return 0;
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/qt/qt_application.hpp"
+#include "platform/window/bitmap.hpp"
+#include "print/stampa.hpp"
+#include "shell/startup.hpp"
+#include "stock/programs.hpp"
+
+namespace {
+
+std::string env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+// Qt's window system plug-in needs a screen unless it is told to draw
+// offscreen (or on another platform of its own).
+bool screenAvailable() {
+    const std::string platform = env("QT_QPA_PLATFORM");
+    if (!platform.empty() && platform.rfind("xcb", 0) != 0 && platform.rfind("wayland", 0) != 0) return true;
+    return !env("DISPLAY").empty() || !env("WAYLAND_DISPLAY").empty();
+}
+
+// The program's pictures lie beside it, in resources/bitmaps.
+void findPictures() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return;
+    std::filesystem::path folder = exe.parent_path() / "resources" / "bitmaps";
+    if (std::filesystem::is_directory(folder, ec)) window::setResourceFolder(folder.string());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!screenAvailable()) {
+        std::fprintf(stderr,
+                     "Quivo: nessuno schermo disponibile (DISPLAY non impostato).\n"
+                     "Per avviarlo senza schermo: QT_QPA_PLATFORM=offscreen bash scripts/run.sh\n"
+                     "oppure in uno schermo virtuale: xvfb-run -a bash scripts/run.sh\n");
+        return 2;
+    }
+    findPictures();
+    qtui::Application app(argc, argv);
+    shell::DbeSys();
+    shell::Appsys();
+    shell::StartOptions options;
+    // Every module above the shell registers its programs here as it comes.
+    options.registerModules = [] {
+        print::registerPrograms();
+        stock::registerPrograms();
+    };
+    return shell::Main(options);
 }

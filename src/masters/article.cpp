@@ -2,7 +2,63 @@
 
 #include <cmath>
 
+#include "platform/base/strings.hpp"
+#include "platform/table/workspace.hpp"
+#include "ui/table_access.hpp"
+
 namespace masters {
+namespace {
+
+Article readRecord(const table::WorkArea& w) {
+    const auto text = [&](const char* f) { return w.fieldGet(f).text(); };
+    const auto num = [&](const char* f) { return w.fieldGet(f).number(); };
+    Article a;
+    a.cod_art = text("COD_ART");
+    a.descriz = text("DESCRIZ");
+    a.descri2 = text("DESCRI2");
+    a.unimis = text("UNIMIS");
+    a.cod_iva = text("COD_IVA");
+    a.codice = text("CODICE");
+    a.codicep = text("CODICEP");
+    a.note = text("NOTE");
+    a.note1 = text("NOTE1");
+    a.categor = text("CATEGOR");
+    a.primari = text("PRIMARI");
+    a.cod_alt = text("COD_ALT");
+    a.stag = text("STAG");
+    a.prezzo = num("PREZZO");
+    a.prezzo2 = num("PREZZO2");
+    a.prezzoi = num("PREZZOI");
+    a.costo = num("COSTO");
+    a.ricarico = num("RICARICO");
+    a.minfatt = num("MINFATT");
+    a.sconto = num("SCONTO");
+    a.sconto1 = num("SCONTO1");
+    a.sconto2 = num("SCONTO2");
+    a.sconto3 = num("SCONTO3");
+    a.sconto4 = num("SCONTO4");
+    a.sconto5 = num("SCONTO5");
+    a.provvi = num("PROVVI");
+    a.giacenz = num("GIACENZ");
+    a.carichi = num("CARICHI");
+    a.scarich = num("SCARICH");
+    a.impegna = num("IMPEGNA");
+    a.ordinat = num("ORDINAT");
+    a.scomin = num("SCOMIN");
+    a.consumo = num("CONSUMO");
+    a.peso = num("PESO");
+    for (int c = 0; c < kWarehouseColumns; ++c) a.qta[static_cast<std::size_t>(c)] = num(warehouseField(c).c_str());
+    a.ult_mov = w.fieldGet("ULT_MOV").date();
+    return a;
+}
+
+// Seeks the code exactly on tag 1 of the current area (Q_ARTICO).
+bool seekCode(table::WorkArea& w, const std::string& code) {
+    w.setOrder(kArticleByCode);
+    return w.seek(base::Value(code), false) && w.fieldGet("COD_ART").text() == code;
+}
+
+} // namespace
 
 std::optional<int> warehouseColumn(std::string_view nmag) {
     if (nmag.size() != 2 || nmag[0] < '0' || nmag[0] > '1' || nmag[1] < '0' || nmag[1] > '9')
@@ -60,6 +116,39 @@ std::optional<std::int64_t> parseThousandths(std::string_view s) {
         fraction *= 10;
     const std::int64_t v = whole * 1000 + fraction;
     return negative ? -v : v;
+}
+
+std::optional<Article> readArticle(std::string_view cod_art) {
+    const int area = table::currentArea();
+    std::optional<Article> a;
+    if (ui::GSelect("Q_ARTICO")) {
+        table::WorkArea& w = *table::current();
+        if (seekCode(w, base::Padr(cod_art, kArticleCodeWidth))) a = readRecord(w);
+    }
+    table::select(area);
+    return a;
+}
+
+NewArticle appendArticle(std::string_view cod_art) {
+    const std::string code = base::Padr(cod_art, kArticleCodeWidth);
+    if (!ui::GSelect("Q_ARTICO")) return NewArticle::Refused;
+    table::WorkArea& w = *table::current();
+    if (seekCode(w, code)) return NewArticle::Exists;
+    if (!ui::NetFunz("FLOCK")) return NewArticle::Refused;
+    if (seekCode(w, code)) {
+        w.unlock();
+        return NewArticle::Exists;
+    }
+    if (!ui::NetFunz("APPEND")) {
+        w.unlock();
+        return NewArticle::Refused;
+    }
+    const std::uint32_t rec = w.recNo();
+    w.fieldPut("COD_ART", code);
+    w.unlock();  // stores the code, so the next workstation's search finds it
+    w.goTo(rec);
+    if (!ui::NetFunz("RLOCK")) return NewArticle::Refused;
+    return NewArticle::Appended;
 }
 
 } // namespace masters

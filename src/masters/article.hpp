@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/date.hpp"
+
 namespace masters {
 
 inline constexpr int kArticleCodeWidth = 20;  // COD_ART
@@ -56,5 +58,38 @@ std::optional<std::int64_t> parseThousandths(std::string_view stored);
 
 // Only "S" in PRIMARI marks an article with a bill of materials.
 inline bool hasBillOfMaterials(std::string_view primari) { return primari == "S"; }
+
+// The fields of an article record as its readers use them (document rows copy
+// description, unit, prices, VAT code, discounts and commission from it). Text
+// fields hold their stored width.
+struct Article {
+    std::string cod_art, descriz, descri2, unimis, cod_iva, codice, codicep, note, note1, categor, primari,
+        cod_alt, stag;
+    double prezzo = 0, prezzo2 = 0, prezzoi = 0, costo = 0, ricarico = 0, minfatt = 0;
+    double sconto = 0, sconto1 = 0, sconto2 = 0, sconto3 = 0, sconto4 = 0, sconto5 = 0, provvi = 0;
+    double giacenz = 0, carichi = 0, scarich = 0, impegna = 0, ordinat = 0, scomin = 0, consumo = 0, peso = 0;
+    std::array<double, kWarehouseColumns> qta{};
+    base::Date ult_mov;
+    bool hasBill() const { return hasBillOfMaterials(primari); }
+};
+
+// The article of code `cod_art` (padded to 20), sought exactly on tag 1 of
+// Q_ARTICO without a lock; nullopt when there is none (or the table cannot be
+// opened). The caller's work area is current again on return; Q_ARTICO stands
+// on the article (at the end of the table when it is missing).
+std::optional<Article> readArticle(std::string_view cod_art);
+
+// How an article record was made.
+enum class NewArticle {
+    Appended,  // appended with its code, current and locked
+    Exists,    // an article with that code is there already (now current); nothing appended
+    Refused    // a lock or the append was given up (the table access told the user); when
+               // only the last lock of the new record was, it stands with its code alone
+};
+// Appends the article `cod_art` unless it exists: the code is sought again
+// under the file lock of Q_ARTICO before the append, so two workstations
+// creating one code at once make one record. On Appended the file lock is gone
+// and the new record stays locked for the caller's fields; Q_ARTICO is selected.
+NewArticle appendArticle(std::string_view cod_art);
 
 } // namespace masters

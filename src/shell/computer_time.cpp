@@ -25,6 +25,21 @@ std::string computerTime() {
     return buf;
 }
 
+double secondsSinceMidnight() {
+    {
+        std::lock_guard lock(fixedMutex);
+        int h = 0, m = 0, sec = 0;
+        if (!fixedTime.empty() && std::sscanf(fixedTime.c_str(), "%d:%d:%d", &h, &m, &sec) == 3)
+            return h * 3600.0 + m * 60.0 + sec;
+    }
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    std::tm tm{};
+    localtime_r(&ts.tv_sec, &tm);
+    const double hundredths = static_cast<double>(ts.tv_nsec / 10000000) / 100.0;
+    return tm.tm_hour * 3600.0 + tm.tm_min * 60.0 + tm.tm_sec + hundredths;
+}
+
 void setComputerTime(std::string fixed) {
     std::lock_guard lock(fixedMutex);
     fixedTime = std::move(fixed);

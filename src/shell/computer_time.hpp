@@ -9,5 +9,8 @@ std::string computerTime();
 // Makes computerTime() return a fixed "HH:MM:SS"; an empty text gives the real
 // clock back.
 void setComputerTime(std::string fixed);
+// Seconds since midnight of the same clock (a fixed time counts whole seconds;
+// the real clock has its hundredths).
+double secondsSinceMidnight();
 
 } // namespace shell

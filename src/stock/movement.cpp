@@ -73,6 +73,12 @@ double signedQuantity(std::string_view zz, double quantit, double consumo) {
     return zz.size() == 1 && zz[0] == kKindPurchase ? q : -q;
 }
 
+double quantityForCausal(double quantit, std::string_view mov_neg) {
+    const double size = quantit < 0 ? -quantit : quantit;
+    if (size == 0) return 0.0;
+    return causalUnloads(mov_neg) ? -size : size;
+}
+
 NextNumber nextMovementNumber(std::string_view annomag) {
     table::WorkArea& w = *table::current();
     const int order = w.order();

@@ -38,6 +38,14 @@ std::optional<std::string> documentCausalText(std::string_view zz);
 // kind, so a return row (negative quantity) moves the other way. Never -0.
 double signedQuantity(std::string_view zz, double quantit, double consumo);
 
+// Whether a warehouse causal of Q_CAUVEN unloads: MOV_NEG "S" or "X" (a blank
+// or any other value loads).
+inline bool causalUnloads(std::string_view mov_neg) { return mov_neg == "S" || mov_neg == "X"; }
+// The quantity of a manual movement when its causal is chosen or changed: its
+// size, negated when the causal unloads (a quantity typed afterwards stands as
+// typed). Never -0.
+double quantityForCausal(double quantit, std::string_view mov_neg);
+
 // Whether a stored quantity loads stock.
 inline bool isLoad(double quantit) { return quantit > 0; }
 

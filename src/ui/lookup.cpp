@@ -2,10 +2,24 @@
 
 #include "dictionary/match_check.hpp"
 #include "dictionary/z_match.hpp"
+#include "platform/base/picture.hpp"
+#include "platform/base/settings.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/event/codes.hpp"
+#include "platform/event/queue.hpp"
+#include "platform/get/read.hpp"
+#include "platform/macro/variables.hpp"
 #include "platform/table/workspace.hpp"
+#include "platform/window/dialogs.hpp"
+#include "platform/window/form.hpp"
+#include "platform/window/static_text.hpp"
+#include "ui/form_stack.hpp"
+#include "ui/match_list.hpp"
 #include "ui/msg.hpp"
+#include "ui/read_engine.hpp"
 #include "ui/table_access.hpp"
+#include "ui/table_browse.hpp"
+#include "ui/toolkit_settings.hpp"
 
 namespace ui {
 
@@ -37,6 +51,214 @@ bool lookupField(const dict::MatchEntry& entry, const std::string& field, base::
     table::WorkArea* w = table::area(entry.table);
     if (!w) return false;
     out = w->fieldGet(field);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Match and the description labels.
+namespace {
+
+bool defaultForceTrue() { return !makerBrand(); }
+
+// A label of one text row beside the form's cursor, hidden until its first caption.
+window::StaticText* makeLabel(double offset, double width) {
+    window::Form* f = currentForm();
+    if (!f) return nullptr;
+    const double cw = f->cellWidth(), ch = f->cellHeight();
+    const window::Rect r{(f->cursorCol() + offset) * cw, (f->MaxRow() - f->cursorRow()) * ch, width * cw, ch};
+    auto* l = f->add<window::StaticText>(r);
+    l->setFont(window::parseCompoundFont(defCompHead()));
+    l->setColors(window::Color::black(), defClrBg());
+    l->hide();
+    return l;
+}
+
+void showCaption(window::StaticText* label, std::string caption) {
+    if (!label) return;
+    label->setCaption(std::move(caption));
+    label->show();
+}
+
+// The label's description: its field on the lookup table's current record.
+std::string description(const window::StaticText& label, const dict::MatchEntry& e) {
+    table::WorkArea* w = table::area(e.table);
+    const std::string field = label.cargo().isText() ? base::Alltrim(label.cargo().text()) : std::string();
+    if (!w || field.empty() || !w->fieldPos(field)) return {};
+    return base::Transform(w->fieldGet(field), "");
+}
+
+bool describe(const std::string& table, int tag, const base::Value& key, const std::string& field,
+              window::StaticText* label) {
+    const int area = table::currentArea();
+    std::string caption = "** Inesistente **";
+    if (GSelect(table) && GSeek(key, false, tag, false)) {
+        caption = base::Transform(table::current()->fieldGet(field), "");
+    }
+    showCaption(label, caption);
+    table::select(area);
+    return true;
+}
+
+}  // namespace
+
+bool fieldChanged(const get::Get& g) { return g.changed() || !(g.varGet() == g.original()); }
+
+bool Match(window::StaticText* oDescriz, std::optional<bool> lTabelle, std::optional<bool> lForceTrue,
+           const get::GetList* list) {
+    const int area = table::currentArea();
+    const int order = table::current() ? table::current()->order() : 0;
+    bool tabelle = lTabelle.value_or(true);
+    const bool forceTrue = lForceTrue.value_or(defaultForceTrue());
+    get::GetPtr g = get::GETACTIVE();
+    if (list) {
+        g = list->empty() ? nullptr : list->back();
+        tabelle = false;
+    }
+    if (!g) return false;
+    const base::Value value = g->varGet();
+    const LookupName ln = lookupOf(g->name());
+    if (ln.tooShort) return true;
+    if (!ln.entry) {
+        window::Tone(100, 1);
+        return forceTrue;
+    }
+    const dict::MatchEntry& e = *ln.entry;
+    bool success = false;
+    const bool found = lookupSeek(e, value);
+    const bool f2 = event::LastAppEvent().code == event::K_F2;
+    if (table::area(e.table)) {
+        if (!found || f2) {
+            if (tabelle && MatchTab(e)) {
+                base::Value ret, second;
+                if (lookupField(e, e.returnField, ret) &&
+                    (e.secondReturnField.empty() || lookupField(e, e.secondReturnField, second))) {
+                    g->varPut(ret);
+                    g->display();
+                    const bool hasSecond = !e.secondReturnField.empty() && !base::Alltrim(second.isText() ? second.text() : base::Transform(second, "")).empty();
+                    if (hasSecond) {
+                        const get::GetList& fields = Getlist();
+                        const std::size_t next = static_cast<std::size_t>(GetListPos());  // 1-based active + 1
+                        if (next < fields.size()) {
+                            fields[next]->varPut(second);
+                            fields[next]->display();
+                        }
+                    }
+                    g->setChanged(true);
+                    get::READUPDATED(true);
+                    success = true;
+                    if (sysSkipF2() == 1 && g->exitState == get::GE_NOEXIT) {
+                        event::PostAppEvent(event::K_ENTER);
+                        if (hasSecond) event::PostAppEvent(event::K_ENTER);
+                    }
+                }
+            }
+        } else {
+            base::Value ret;
+            if (lookupField(e, e.returnField, ret)) {
+                g->varPut(ret);
+                g->display();
+                success = true;
+            }
+        }
+        if (oDescriz) showCaption(oDescriz, success ? description(*oDescriz, e) : std::string());
+    }
+    table::select(area);
+    if (table::WorkArea* w = table::current()) w->setOrder(order);
+    return success || forceTrue;
+}
+
+bool PostMatch(window::StaticText* oDescriz, std::optional<bool> lTabelle, std::optional<bool> lForceTrue) {
+    get::GetPtr g = get::GETACTIVE();
+    if (!g || g->exitState == get::GE_NOEXIT) return false;
+    return Match(oDescriz, lTabelle, lForceTrue);
+}
+
+window::StaticText* Descriz(get::GetList& list, std::string cField, double larg, std::optional<bool> lTabelle,
+                            std::optional<bool> lForceTrue) {
+    window::StaticText* label = makeLabel(1, larg);
+    if (!label) return nullptr;
+    label->setCargo(std::move(cField));
+    const bool tabelle = lTabelle.value_or(true);
+    const bool forceTrue = lForceTrue.value_or(defaultForceTrue());
+    if (!list.empty())
+        list.back()->postBlock = [label, tabelle, forceTrue](get::Get&) {
+            return PostMatch(label, tabelle, forceTrue);
+        };
+    Match(label, false, std::nullopt, &list);
+    return label;
+}
+
+window::StaticText* Descriz_cli(const base::Value& cSeek) {
+    window::StaticText* label = makeLabel(2, 35);
+    describe("Q_CLIENT", 1, cSeek, "RAG_SOC", label);
+    return label;
+}
+bool Descriz_cli(const base::Value& cSeek, window::StaticText* oDescriz) {
+    return describe("Q_CLIENT", 1, cSeek, "RAG_SOC", oDescriz);
+}
+window::StaticText* Descriz_art(const base::Value& cCodArt) {
+    window::StaticText* label = makeLabel(2, 35);
+    describe("Q_ARTICO", 1, cCodArt, "DESCRIZ", label);
+    return label;
+}
+bool Descriz_art(const base::Value& cCodArt, window::StaticText* oDescriz) {
+    return describe("Q_ARTICO", 1, cCodArt, "DESCRIZ", oDescriz);
+}
+
+namespace {
+
+void redrawFields() {
+    for (const get::GetPtr& f : Getlist())
+        if (f) f->display();
+}
+
+}  // namespace
+
+bool citta_v() {
+    const bool result = PostMatch();
+    get::GetPtr g = get::GETACTIVE();
+    if (!g) return result;
+    if (result && fieldChanged(*g)) {
+        const base::Value value = g->varGet();
+        const int formArea = table::currentArea();
+        base::Value pr(std::string(2, ' ')), cap(std::string(5, ' ')), codcat(std::string(4, ' '));
+        if (GSelect("COMUNI")) {
+            table::WorkArea& c = *table::current();
+            if (c.order() == 0) c.setOrder(1);
+            c.seek(value);
+            if (!c.eof()) {
+                pr = c.fieldGet("PR");
+                cap = c.fieldGet("CAP");
+                codcat = c.fieldGet("N_FC");
+            }
+        }
+        table::select(formArea);
+        table::WorkArea* w = table::current();
+        auto put = [w](const char* field, const base::Value& v) {
+            if (w && w->fieldPos(field)) w->fieldPut(field, v);
+        };
+        const std::string& name = g->name();
+        if (name == "CITTA") {
+            put("PR", pr);
+            put("CAP", cap);
+        } else if (name == "CITTA2") {
+            put("PR2", pr);
+            put("CAP2", cap);
+        } else if (name == "NATO_A") {
+            put("NATO_PR", pr);
+        } else if (name == "M->CITTA") {
+            macro::assignVariable("PR", pr);
+            macro::assignVariable("CAP", cap);
+            macro::assignVariable("cf_codcat", codcat);
+        }
+        redrawFields();
+    }
+    return result;
+}
+
+bool PR11_V() {
+    get::GetPtr g = get::GETACTIVE();
+    if (g && fieldChanged(*g)) redrawFields();
     return true;
 }
 

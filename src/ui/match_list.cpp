@@ -13,8 +13,25 @@
 #include "platform/macro/functions.hpp"
 #include "platform/macro/variables.hpp"
 #include "platform/table/workspace.hpp"
+#include "platform/event/queue.hpp"
+#include "platform/get/read.hpp"
+#include "platform/macro/compile.hpp"
+#include "platform/window/form.hpp"
+#include "platform/window/toolkit.hpp"
+#include "ui/cmd_list.hpp"
+#include "ui/form_stack.hpp"
+#include "ui/get_set.hpp"
+#include "ui/gread.hpp"
+#include "ui/gsay.hpp"
+#include "ui/lookup.hpp"
 #include "ui/msg.hpp"
+#include "ui/puli.hpp"
+#include "ui/push_buttons.hpp"
+#include "ui/read_engine.hpp"
+#include "ui/table_access.hpp"
+#include "ui/toolkit_settings.hpp"
 #include "ui/proc_loop.hpp"
+#include "ui/browse_read.hpp"
 #include "ui/table_browse.hpp"
 
 namespace ui {
@@ -131,6 +148,161 @@ bool MatchIns(int nKey, TableBrowse* oF2Browse) {
     return result;
 }
 
-bool AvanzTab(TableBrowse*) { return true; }
+namespace {
+
+base::Array listOf(const std::string& text) {
+    if (base::Alltrim(text).empty()) return {};
+    base::Value v = macro::evaluate("{" + text + "}");
+    return v.isArray() ? v.array() : base::Array{};
+}
+
+// Cell sizes of the current window.
+std::pair<double, double> cellSize() {
+    if (window::Form* f = currentForm()) return {f->cellWidth(), f->cellHeight()};
+    return {defFontWidth(), defFontHeight()};
+}
+
+struct ListForm {
+    TableBrowse* browse = nullptr;
+    get::GetList list;
+    int order = 0;
+};
+
+ListForm openList(const dict::MatchEntry& e) {
+    ListForm out;
+    const window::Size desk = window::DesktopSize();
+    const auto [cw, ch] = cellSize();
+    const int winlarg = static_cast<int>(desk.w / cw) - 4;
+    const int winalt = static_cast<int>((desk.h - 32) / ch) - 7;
+    const base::Array columns = listOf(e.columns);
+    const base::Array headings = e.headings.empty() ? columns : listOf(e.headings);
+    if (!GSelect(e.table)) return out;
+    table::WorkArea& w = *table::current();
+    out.order = w.order();
+    w.setOrder(e.browseOrder);
+    if (w.eof()) w.goTop();
+    double larg = 5;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const std::string name = columns[i].isText() ? base::Alltrim(columns[i].text()) : std::string();
+        const int pos = w.fieldPos(name);
+        const std::size_t value = pos ? base::Transform(w.fieldGet(pos), "").size() : 0;
+        const std::size_t heading = i < headings.size() && headings[i].isText() ? headings[i].text().size() : 0;
+        larg += static_cast<double>(std::max(value, heading)) + 1;
+    }
+    larg += static_cast<int>(columns.size() / 4);
+    larg = std::min(std::max(larg, 30.0), static_cast<double>(winlarg - 2));
+    GForm(base::Trim(e.title), winalt, static_cast<int>(larg), "R");
+    Puli("DN");
+    out.browse = GetBrowse(out.list, {}, {}, {}, {}, std::string(base::Trim(e.key)), std::string("M"));
+    if (out.browse) {
+        TableBrowse* b = out.browse;
+        const double lw = b->c1 - b->c0 + 1;
+        std::array<double, 2> pos{static_cast<double>(b->r1), static_cast<double>(b->c0)};
+        table::select(e.table);
+        if (MatchIns()) {
+            if (auto* p = PushButton(pos, {6 * defFontWidth(), 20}, std::string("Ins."),
+                                     [b] { MatchIns(event::K_INS, b); }))
+                b->buttons.push_back(p);
+            pos[1] = b->c0 + 6;
+            if (auto* p = PushButton(pos, {(lw - 6) * defFontWidth(), 20}, std::string("Avanzate"),
+                                     [b] { MatchIns(event::K_CTRL_A, b); }))
+                b->buttons.push_back(p);
+        } else if (auto* p = PushButton(pos, {lw * defFontWidth(), 20}, std::string("Avanzate"),
+                                        [b] { MatchIns(event::K_CTRL_A, b); })) {
+            b->buttons.push_back(p);
+        }
+    }
+    PBUTT("ok");
+    PBUTT("exit");
+    return out;
+}
+
+}  // namespace
+
+TableBrowse* openMatchList(const dict::MatchEntry& aZItem) { return openList(aZItem).browse; }
+
+bool MatchTab(const dict::MatchEntry& aZItem) {
+    ListForm lf = openList(aZItem);
+    int key = event::K_ESC;
+    if (lf.browse) key = GRead(lf.list);
+    if (table::WorkArea* w = table::area(aZItem.table)) w->setOrder(lf.order);
+    GForm();
+    event::ClearTypeahead();
+    GSelect(aZItem.table);
+    return key != event::K_ESC;
+}
+
+bool AvanzValid(get::GetList& list, TableBrowse* oBrowse, const std::vector<std::string>& aCampi) {
+    get::GetPtr g = get::GETACTIVE();
+    if (!g || list.size() < 2) return true;
+    if (g == list[0]) {
+        if (!CmdList(aCampi)) return false;
+        list[1]->varPut(std::string(20, ' '));
+        list[1]->display();
+    }
+    if (!fieldChanged(*g)) return true;
+    table::WorkArea* w = table::current();
+    if (!w) return true;
+    ElincON();
+    const base::Value field = list[0]->varGet();
+    const base::Value word = list[1]->varGet();
+    w->setFilter(wordFilter(field.isText() ? field.text() : std::string(), word.isText() ? word.text() : std::string()));
+    w->goTop();
+    Elincoff();
+    if (oBrowse) {
+        oBrowse->navigate(window::NAV_FIRST_ROW);
+        oBrowse->refreshAll();
+        oBrowse->forceStable();
+        oBrowse->setHilite(false);
+    }
+    return true;
+}
+
+bool AvanzTab(TableBrowse* oldBrowse) {
+    table::WorkArea* w = table::current();
+    if (!w) return true;
+    const std::uint32_t start = w->recNo();
+    const window::Size desk = window::DesktopSize();
+    const auto [cw, ch] = cellSize();
+    const int larg = static_cast<int>(desk.w / cw) - 20;
+    const int alt = static_cast<int>((desk.h - 32) / ch) - 10;
+    std::vector<std::string> aCampi;
+    for (int i = 1; i <= w->fieldCount(); ++i) aCampi.push_back(base::Padr(w->field(i).name, 10));
+    auto cCampi = std::make_shared<base::Value>(aCampi.empty() ? std::string(10, ' ') : aCampi.front());
+    auto cCerca = std::make_shared<base::Value>(std::string(20, ' '));
+    const std::string alias = w->alias();
+    GForm("Ricerca Avanzata database " + alias, alt, larg, "C");
+    Puli("DN");
+    w->goTop();
+    get::GetList list;
+    TableBrowse* browse = nullptr;
+    auto valid = [&list, &browse, aCampi](get::Get&) { return AvanzValid(list, browse, aCampi); };
+    GSay(1, 16, std::string("Cerca nel campo"), {.justy = 1});
+    get::addGetAtCursor(list, {[cCampi] { return *cCampi; }, [cCampi](const base::Value& v) { *cCampi = v; }},
+                        "cCampi", "@K!", valid);
+    GetSet("list", list);
+    GSay(1, 40, std::string("la parola"), {.justy = 1});
+    get::addGetAtCursor(list, {[cCerca] { return *cCerca; }, [cCerca](const base::Value& v) { *cCerca = v; }},
+                        "cCerca", "@K!", valid);
+    browse = GetBrowse(list, 3, {}, {}, {}, {}, std::string("N"));
+    PBUTT("ok");
+    PBUTT("exit");
+    ui::READMODAL(list);
+    const int last = event::LastAppEvent().code;
+    if (table::WorkArea* a = table::area(alias)) a->setFilter(nullptr);
+    GForm();
+    table::select(alias);
+    w = table::current();
+    if (last == event::E_CLOSE || last == event::K_ESC || w->eof()) {
+        w->goTo(start);
+    } else {
+        event::PostAppEvent(event::K_ENTER);
+        if (oldBrowse) {
+            oldBrowse->refreshAll();
+            oldBrowse->forceStable();
+        }
+    }
+    return true;
+}
 
 }  // namespace ui

@@ -4,6 +4,7 @@
 // table's maintaining program, or searches by a word contained in a field.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/value.hpp"
 
@@ -19,6 +20,10 @@ class TableBrowse;
 // the definition's table is then the selected work area, on that row. The
 // table's order is the same on return as on entry.
 bool MatchTab(const dict::MatchEntry& aZItem);
+
+// The lookup list's form, opened and filled but not read: its browse (the
+// screen-shot tests look at it). The caller closes the form.
+TableBrowse* openMatchList(const dict::MatchEntry& aZItem);
 
 // MatchIns: the key handler of the lookup list's browse. nKey 0 asks whether
 // rows can be added (a maintaining program that is not running already);

@@ -1,11 +1,13 @@
 #include "ui/read_engine.hpp"
 
+#include <exception>
 #include <memory>
 
 #include "platform/base/date.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/event/queue.hpp"
+#include "platform/macro/call_stack.hpp"
 #include "platform/window/dialogs.hpp"
 #include "platform/window/form.hpp"
 #include "platform/window/menu.hpp"
@@ -111,13 +113,20 @@ get::ReadStatus& ReadStatus() {
 
 bool READMODAL(const GetList& list, int nPos) {
     ReadStatus();
-    return get::READMODAL(list, nPos);
+    const auto running = macro::runningPrograms();
+    return get::READMODAL(list, nPos, running.empty() ? std::string() : running.front());
 }
 
 void GetEventReader(Get& obj) {
     const bool lpwd = get::hasTag(obj, "_pwd");
     if (!get::GETPREVALIDATE(obj)) return;
     obj.setFocus();
+    // An error raised by an action while the field is read leaves it without
+    // the focus, so the next read of it starts afresh.
+    struct Unfocus {
+        Get& g;
+        ~Unfocus() { if (std::uncaught_exceptions() > 0 && g.hasFocus()) g.killFocus(); }
+    } unfocus{obj};
     if (LastAppEvent().code == E_LBCLICK) {
         obj.setCursor(1);
         obj.display();

@@ -167,7 +167,8 @@ TableBrowse* makeTableBrowse(const base::Value& r0v, const base::Value& c0v, con
     if (cEditType.isText() && !cEditType.text().empty()) {
         const std::string letters = "NnCcRrIiXxMm";
         const std::string t = cEditType.text();
-        if (letters.find(t) != std::string::npos || letters.find(t[0]) != std::string::npos)
+        // The whole text must occur in the letters ("Cc" does, "Cx" does not).
+        if (letters.find(t) != std::string::npos)
             type = static_cast<char>(std::toupper(static_cast<unsigned char>(t[0])));
     }
     const double fw = defFontWidth(), fh = defFontHeight();
@@ -247,7 +248,6 @@ TableBrowse* makeTableBrowse(const base::Value& r0v, const base::Value& c0v, con
                                                   .size();
         chars = std::max(chars, heading.size());
         col.width = static_cast<double>(chars) * fw + 4 + fw - 7;
-        col.cargo = base::Array{name, picture};
         col.data = [b, pos, picture, width, decimals]() -> std::string {
             table::WorkArea* a = b->area();
             if (!a || pos == 0 || a->eof()) return std::string();

@@ -18,9 +18,7 @@ TEST_F(ShellTest, StructureWriterRunsByNameWithItsMessage) {
     EXPECT_EQ(hl.messageBoxes()[0].icon, window::Icon::Information);
 
     // A program not built yet says so in the message box.
-    std::string standIn;
-    for (const std::string& name : dict::menuProgramNames(dict::sys_zMenu()))
-        if (!base::iequals(name, "checkdbf_crea") && !base::iequals(name, "cacca")) standIn = name;
+    const std::string standIn = "pr12";  // the VAT codes, not built yet
     hl.answer(window::Answer::Ok);
     macro::callFunction(standIn);
     ASSERT_EQ(hl.messageBoxes().size(), 2u);

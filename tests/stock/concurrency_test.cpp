@@ -23,7 +23,7 @@ class ShortWaitClock : public event::Clock {
 public:
     double now() override { return now_; }
     void sleep(double seconds) override {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
         now_ += seconds;
     }
 

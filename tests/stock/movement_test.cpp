@@ -25,6 +25,17 @@ TEST(MovementRules, TheSignOfAStoredQuantityFollowsTheKind) {
     EXPECT_FALSE(stock::isLoad(0));
 }
 
+TEST(MovementRules, AManualMovementTakesTheSignOfItsCausal) {
+    struct Case { double quantit; const char* mov_neg; double result; };
+    const Case cases[] = {{1, "X", -1}, {1, "S", -1}, {-3, " ", 3}, {-3, "N", 3}, {5, "", 5},
+                          {-2, "X", -2}, {0, "X", 0}};
+    for (const Case& c : cases) {
+        const double q = stock::quantityForCausal(c.quantit, c.mov_neg);
+        EXPECT_EQ(q, c.result) << c.quantit << " '" << c.mov_neg << "'";
+        EXPECT_FALSE(std::signbit(q) && q == 0);
+    }
+}
+
 TEST(MovementRules, EachDocumentKindHasItsThirteenCharacterText) {
     struct Case { const char* zz; std::optional<std::string> text; };
     const Case cases[] = {{"1", "BOLLA      N."}, {"2", "FAT.ACC.   N."}, {"3", "RIC.FISC.  N."},

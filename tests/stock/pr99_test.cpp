@@ -1,5 +1,6 @@
 #include "stock/pr99.hpp"
 
+#include "dictionary/z_menu.hpp"
 #include "platform/macro/functions.hpp"
 #include "stock/programs.hpp"
 #include "stock/ricagia.hpp"
@@ -26,6 +27,7 @@ TEST_F(Pr99Test, EveryArticleIsRecomputedAndARepeatedCodeOnlyOnce) {
                            movement("2025", "000001", "A", -3, "03"), movement("2026", "000002", "A", 1, "01")});
 
     stock::registerPrograms();
+    dict::registerMenuStandIns(dict::sys_zMenu());  // the menu's own entry reaches it, not a stand-in
     hl.answer(window::Answer::Yes);
     hl.answer(window::Answer::Ok);
     EXPECT_TRUE(macro::callFunction("pr99").logical());

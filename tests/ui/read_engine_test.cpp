@@ -1,6 +1,7 @@
 // The field reader over scripted events: field kinds, stepping, the recorder,
 // the right-click menu, bound events and clicks.
 #include "read_fixture.hpp"
+#include "platform/headless/form_view.hpp"
 #include "platform/window/menu.hpp"
 #include "ui/get_set.hpp"
 
@@ -251,6 +252,31 @@ TEST_F(ReadTest, PickerButtonMovesTheReadAndPostsItsKey) {
     ui::READMODAL(list);
     EXPECT_EQ(lookups, 1);
     EXPECT_EQ(list[11]->exitState, get::GE_WRITE);  // the read went on to field 12
+}
+
+TEST_F(ReadTest, BufferAndCaretInTheFormViewWhileReading) {
+    field(Value("abcdef"), 4, 20);
+    std::vector<headless::FormView> seen;
+    hotKeys().bind(K_F11, [&](const Value&, const Value&, EventTarget*) {
+        seen.emplace_back(form());
+        return Value();
+    });
+    hl.type("XY");
+    hl.script(K_F11);
+    hl.script(K_INS);
+    hl.type("Z");
+    hl.script(K_F11);
+    hl.script(K_PGDN);
+    ui::READMODAL(list);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].at(4, 20, 6), "XYcdef");  // overstrike
+    EXPECT_EQ(seen[0].cursorCol(), 22);
+    EXPECT_EQ(seen[0].cursorShape(), 1);
+    EXPECT_EQ(seen[1].at(4, 20, 6), "XYZcde");  // insert
+    EXPECT_EQ(seen[1].cursorCol(), 23);
+    EXPECT_EQ(seen[1].cursorShape(), 3);
+    EXPECT_EQ(vars[0], Value("XYZcde"));
+    EXPECT_EQ(form().cursorShape(), 0);  // no caret once the read is over
 }
 
 TEST_F(ReadTest, GetKillActiveAndEnableEvents) {

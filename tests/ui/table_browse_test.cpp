@@ -87,6 +87,8 @@ TEST_F(RowsBrowseTest, EditTypeButtonsAndColumnsFollowTheDefinitionAndTheUsersLe
         {std::string("R"), 2, 'R', {"Ins.", "Edit", "Canc.", ""}},
         {std::string("X"), 1, 'X', {"Selez. Tutti", "Azzera Tutti"}},
         {std::string("Q"), 1, 'N', {}},
+        {std::string("Cx"), 1, 'N', {}},   // the whole text must be among the letters
+        {std::string("Rr"), 1, 'R', {"Ins.", "Edit", "Canc.", ""}},
         {std::string(""), 1, 'N', {}},
         {5, 1, 'N', {}},
         {std::string("C"), 3, 'N', {}},   // above the definition's level 2: view only
@@ -144,6 +146,7 @@ TEST_F(RowsBrowseTest, NumberedRowsRenumberAtCreationAppendLastAndMove) {
 
     // Append: the insert call fills the card, the row is numbered last and
     // the cursor lands on it in column 2; every lock is gone afterwards.
+    hl.script(event::K_ESC);  // the cell editor opened on it, left at once
     EXPECT_TRUE(ui::UserBrowse(event::K_CTRL_INS, *b));
     EXPECT_EQ(inserted, 1);
     EXPECT_EQ(listing(), "1:r1 2:r2 3:r3 4: ");
@@ -181,6 +184,7 @@ TEST_F(RowsBrowseTest, TheFirstRowOfAnEmptyCardIsNumberOne) {
     makeRows({});
     ui::TableBrowse* b = open();
     // Row selection in an empty browse appends.
+    hl.script(event::K_ESC);
     ui::UserBrowse(event::K_CTRL_ENTER, *b);
     EXPECT_EQ(listing(), "1: ");
     EXPECT_EQ(inserted, 1);

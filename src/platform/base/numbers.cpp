@@ -63,56 +63,73 @@ double Round(double x, int decimals) {
     return r == 0 ? 0.0 : r;  // no negative zero
 }
 
-int roundedDigits(double n, int decimals, char* buf, bool& negative) {
-    if (decimals < 0) decimals = 0;
-    char* const end = buf + kDigitsRoom;
+namespace {
+
+// Writes the digits of |n| rounded to `decimals` backwards, ending at `end`
+// (kDigitsRoom bytes before it are free); returns where they begin, nullptr
+// when n is not finite or too large to write.
+char* writeDigits(double n, int decimals, char* end, bool& negative) {
     char* p = end;
     const double magnitude = std::fabs(n);
     // Whole numbers and amounts whose scaled value is exact: the digits come
     // straight from an integer (the numeric parts of index keys, amounts).
-    double scaled = -1;
+    unsigned long long whole;
     if (decimals <= 20 && magnitude < kExactWhole && n == std::trunc(n)) {
         for (int i = 0; i < decimals; ++i) *--p = '0';
-        scaled = magnitude;
+        whole = static_cast<unsigned long long>(magnitude);
+        negative = n < 0;
     } else if (decimals <= kMaxPower && std::isfinite(n) && magnitude * kPowers[decimals] < kExactWhole) {
-        scaled = roundScaledSmall(magnitude * kPowers[decimals]);
-        auto u = static_cast<unsigned long long>(scaled);
+        auto u = static_cast<unsigned long long>(roundScaledSmall(magnitude * kPowers[decimals]));
+        negative = n < 0 && u != 0;
         for (int i = 0; i < decimals; ++i, u /= 10) *--p = static_cast<char>('0' + u % 10);
-        scaled = static_cast<double>(u);
+        whole = u;
+    } else {
+        const double r = Round(n, decimals);
+        if (!std::isfinite(r) || std::fabs(r) >= 1e300) return nullptr;
+        char* begin = end - kDigitsRoom;
+        auto res = std::to_chars(begin, end, std::fabs(r), std::chars_format::fixed, decimals);
+        if (res.ec != std::errc()) return nullptr;
+        negative = r < 0;
+        const auto len = static_cast<std::size_t>(res.ptr - begin);
+        std::memmove(end - len, begin, len);
+        return end - len;
     }
-    if (scaled >= 0) {
-        if (decimals > 0) *--p = '.';
-        auto u = static_cast<unsigned long long>(scaled);
-        do {
-            *--p = static_cast<char>('0' + u % 10);
-            u /= 10;
-        } while (u);
-        negative = n < 0 && std::any_of(p, end, [](char c) { return c > '0'; });
-        const auto len = static_cast<int>(end - p);
-        std::memmove(buf, p, static_cast<std::size_t>(len));
-        return len;
-    }
-    const double r = Round(n, decimals);
-    if (!std::isfinite(r) || std::fabs(r) >= 1e300) return -1;
-    auto res = std::to_chars(buf, end, std::fabs(r), std::chars_format::fixed, decimals);
-    if (res.ec != std::errc()) return -1;
-    negative = r < 0;
-    return static_cast<int>(res.ptr - buf);
+    if (decimals > 0) *--p = '.';
+    do {
+        *--p = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole);
+    return p;
+}
+
+} // namespace
+
+int roundedDigits(double n, int decimals, char* buf, bool& negative) {
+    if (decimals < 0) decimals = 0;
+    char room[kDigitsRoom];
+    char* const end = room + kDigitsRoom;
+    const char* p = writeDigits(n, decimals, end, negative);
+    if (!p) return -1;
+    const auto len = static_cast<int>(end - p);
+    std::memcpy(buf, p, static_cast<std::size_t>(len));
+    return len;
 }
 
 void appendStr(std::string& out, double n, int width, int decimals) {
     if (decimals < 0) decimals = 0;
     if (width < 0) width = 10 + (decimals > 0 ? decimals + 1 : 0);
-    char buf[kDigitsRoom];
+    char room[kDigitsRoom + 1];
+    char* const end = room + sizeof room;
     bool negative = false;
-    const int len = roundedDigits(n, decimals, buf, negative);
-    if (len < 0 || len + negative > width) {
+    char* p = writeDigits(n, decimals, end, negative);
+    if (p && negative) *--p = '-';
+    const int len = p ? static_cast<int>(end - p) : -1;
+    if (len < 0 || len > width) {
         out.append(static_cast<std::size_t>(width), '*');
         return;
     }
-    out.append(static_cast<std::size_t>(width - len - negative), ' ');
-    if (negative) out += '-';
-    out.append(buf, static_cast<std::size_t>(len));
+    out.append(static_cast<std::size_t>(width - len), ' ');
+    out.append(p, static_cast<std::size_t>(len));
 }
 
 std::string Str(double n, int width, int decimals) {

@@ -111,9 +111,12 @@ std::string numberThroughTemplate(double n, std::string_view tmpl, Separators se
     std::string out(tmpl);
     if (point != std::string_view::npos) out[point] = sep.decimal;
     if (length < 0 || intLength + (negative ? 1 : 0) > intPositions) {
-        // Too big: asterisks over the digits, the decimal mark in its place.
-        for (std::size_t i = 0; i < out.size(); ++i)
-            if (i != point && (isDigitPosition(out[i]) || out[i] == ',' || out[i] == '.')) out[i] = '*';
+        // Too big: asterisks over the digits, the separators in their places.
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            if (i == point) continue;
+            if (isDigitPosition(out[i])) out[i] = '*';
+            else if (out[i] == ',') out[i] = sep.thousands;
+        }
         return out;
     }
     if (point != std::string_view::npos) {
@@ -142,26 +145,21 @@ std::string numberThrough(double n, const Picture& p) {
                          p.tmpl.find('*') != std::string_view::npos   ? '*'
                          : p.tmpl.find('$') != std::string_view::npos ? '$'
                                                                        : ' '};
+    const int decimals = !p.tmpl.empty() ? templateDecimals(p.tmpl) : n == std::trunc(n) ? 0 : computedDecimals();
+    const double rounded = Round(n, decimals);  // the number as shown
+    const bool debit = p.debit && rounded < 0;
     std::string out;
-    bool below = false, above = false;  // the sign of the number as shown
     if (p.tmpl.empty()) {
-        const int decimals = n == std::trunc(n) ? 0 : computedDecimals();
-        const double rounded = Round(n, decimals);
-        below = rounded < 0;
-        above = rounded > 0;
-        out = defaultNumber(p.debit && below ? -n : n);
+        out = defaultNumber(debit ? -n : n);
         if (auto dot = out.find('.'); dot != std::string::npos) out[dot] = sep.decimal;
     } else {
-        const double rounded = Round(n, templateDecimals(p.tmpl));
-        below = rounded < 0;
-        above = rounded > 0;
-        out = numberThroughTemplate(p.debit && below ? -n : n, p.tmpl, sep);
+        out = numberThroughTemplate(debit ? -n : n, p.tmpl, sep);
     }
     // Z blanks a zero, not a number that only shows as one.
     if (p.zeroBlank && n == 0) return std::string(out.size(), ' ');
     if (p.left) out = Padr(Ltrim(out), static_cast<int>(out.size()));
-    if (p.debit && below) out += " DB";
-    if (p.credit && above) out += " CR";
+    if (debit) out += " DB";
+    if (p.credit && rounded > 0) out += " CR";
     return out;
 }
 

@@ -18,8 +18,8 @@
 // separator shown only between digits (a point with no decimal position after
 // it still shows: "999." gives "123."); the number is rounded to the decimals
 // of the template and right-aligned in its width, the minus sign just left of
-// the first digit; a number that does not fit shows "*" in every digit and
-// separator position and keeps the decimal mark ("99.99" gives "**.**").
+// the first digit; a number that does not fit shows "*" in every digit
+// position and keeps the separators ("99,999.99" gives "**,***.**").
 // Logicals: "T"/"F", or "Y"/"N" with a Y template.
 // The point and comma shown are the run-time separators (settings.hpp) unless E.
 // Without a template: texts as they are, dates as DTOC, logicals "T"/"F", and

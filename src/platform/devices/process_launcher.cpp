@@ -1,5 +1,6 @@
 #include "platform/devices/process_launcher.hpp"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -38,8 +39,18 @@ public:
         } else {
             std::lock_guard lock(mutex_);
             running_.push_back(pid);
+            r.id = pid;
         }
         return r;
+    }
+    void stop(int id) override {
+        std::lock_guard lock(mutex_);
+        auto it = std::find(running_.begin(), running_.end(), static_cast<pid_t>(id));
+        if (id <= 0 || it == running_.end()) return;
+        kill(id, SIGTERM);
+        while (waitpid(id, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        running_.erase(it);
     }
 
 private:

@@ -19,6 +19,7 @@ enum class Wait {
 struct LaunchResult {
     bool started = false;   // false: the program could not be started (not found, not executable)
     int exitCode = -1;      // with Wait::Yes, the program's exit status (-1 when killed or not waited)
+    int id = 0;             // with Wait::No, what stop() needs to end the program (0: none)
 };
 
 class ProcessLauncher {
@@ -28,6 +29,9 @@ public:
     // arguments, in the current folder and environment of the process.
     // Requires a non-empty argv; an empty one gives started == false.
     virtual LaunchResult launch(const std::vector<std::string>& argv, Wait wait) = 0;
+    // Ends a program started without waiting, by the id its launch gave; an id
+    // of a program that has ended already, or 0, is ignored.
+    virtual void stop(int id) = 0;
 };
 
 // The launcher in force: the real one (posix_spawn) unless a test replaced it.
@@ -50,10 +54,17 @@ public:
     };
     LaunchResult result{true, 0};
     std::vector<Call> calls;
+    std::vector<int> stopped;
 
+    // Each program started without waiting gets the number of its call (1, 2 ...).
     LaunchResult launch(const std::vector<std::string>& argv, Wait wait) override {
         calls.push_back({argv, wait});
-        return result;
+        LaunchResult r = result;
+        if (wait == Wait::No && r.started) r.id = static_cast<int>(calls.size());
+        return r;
+    }
+    void stop(int id) override {
+        if (id > 0) stopped.push_back(id);
     }
 };
 

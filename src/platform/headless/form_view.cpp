@@ -45,20 +45,22 @@ std::string partText(Window& w) {
 
 } // namespace
 
-FormView::FormView(Form& f) {
+FormView::FormView(Form& f)
+    : cursorRow_(f.cursorRow()), cursorCol_(f.cursorCol()), cursorShape_(f.cursorShape()) {
     for (int r = 0; r < f.rows(); ++r) lines_.push_back(f.cellRow(r));
     const double cw = f.cellWidth(), ch = f.cellHeight();
     const int M = f.MaxRow();
     if (auto* rec = dynamic_cast<RecordingPresSpace*>(&f.ps())) {
         for (const DrawCall& c : rec->calls()) {
             if (c.op == Op::Box && c.fill != FillMode::Outline && c.transform.isIdentity()) {
-                // Cells wholly inside the filled box are wiped.
+                // Cells wholly inside the filled box are wiped, unless text was
+                // written at them: written cells cover the graphics.
                 double x0 = std::min(c.points[0].x, c.points[1].x), x1 = std::max(c.points[0].x, c.points[1].x);
                 double y0 = std::min(c.points[0].y, c.points[1].y), y1 = std::max(c.points[0].y, c.points[1].y);
                 for (int r = 0; r <= M; ++r)
                     for (int col = 0; col < f.cols(); ++col)
-                        if (col * cw >= x0 && (col + 1) * cw <= x1 + 1 && (M - r) * ch >= y0 &&
-                            (M - r + 1) * ch <= y1 + 1)
+                        if (!f.cellWritten(r, col) && col * cw >= x0 && (col + 1) * cw <= x1 + 1 &&
+                            (M - r) * ch >= y0 && (M - r + 1) * ch <= y1 + 1)
                             lines_[r][col] = ' ';
             } else if (c.op == Op::Text && c.transform.isIdentity() && c.attrs.textAngle == 0) {
                 Point p = c.points[0];

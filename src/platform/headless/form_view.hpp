@@ -33,12 +33,18 @@ public:
     // The first part whose text is `text`, nullptr when none.
     const PartView* find(const std::string& text) const;
     const PartView* focused() const;
+    // The text cursor: the caret of the field being read (shape 0 none,
+    // 1 overstrike, 3 insert).
+    int cursorRow() const { return cursorRow_; }
+    int cursorCol() const { return cursorCol_; }
+    int cursorShape() const { return cursorShape_; }
     // The whole view, one line per row, then one line per part.
     std::string dump() const;
 
 private:
     std::vector<std::string> lines_;
     std::vector<PartView> parts_;
+    int cursorRow_ = 0, cursorCol_ = 0, cursorShape_ = 0;
 };
 
 } // namespace headless

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QMessageBox>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -234,11 +235,20 @@ private:
 // native layout must not widen the items for it.
 class MenuPeer : public QtPeer {
 public:
-    explicit MenuPeer(Menu& m) : QtPeer(m), m_(m) {
-        if (!m.isBar()) menu_ = new DrawnMenu(parentWidget(m));
+    explicit MenuPeer(Menu& m) : QtPeer(m), m_(m), bar_(m.isBar()) {
+        if (!bar_) menu_ = new DrawnMenu(parentWidget(m));
         rebuild();
     }
-    ~MenuPeer() override { delete menu_; }
+    // The toolkit menu is going (this peer goes with it): the widgets must not
+    // ask it anything more while they are taken down.
+    ~MenuPeer() override {
+        if (menu_) {
+            menu_->owner().setSource(*menu_, nullptr);
+            delete menu_;
+        } else if (FormWidget* f = bar_ ? barForm() : nullptr) {
+            f->menuBar()->owner().setSource(*f->menuBar(), nullptr);
+        }
+    }
     QWidget* widget() override {
         if (menu_) return menu_;
         FormWidget* f = barForm();
@@ -293,6 +303,7 @@ private:
         }
     }
     Menu& m_;
+    bool bar_;
     DrawnMenu* menu_ = nullptr;
 };
 
@@ -389,6 +400,25 @@ public:
         if (!widget) return false;
         QCoreApplication::processEvents();
         return widget->grab().toImage().save(QString::fromStdString(path), "PNG");
+    }
+
+    bool saveScreenPng(const std::string& path) override {
+        QCoreApplication::processEvents();
+        const Size d = desktopSize();
+        QImage screen(int(d.w), int(d.h), QImage::Format_RGB32);
+        screen.fill(QColor(0, 0, 0));
+        QPainter p(&screen);
+        // Windows first, each with its menu bar as the bar paints itself, then
+        // the pop-up menus over them, each where it stands.
+        for (bool popups : {false, true})
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (!w->isVisible() || (qobject_cast<QMenu*>(w) != nullptr) != popups) continue;
+                p.drawPixmap(w->mapToGlobal(QPoint(0, 0)), w->grab());
+                for (QMenuBar* bar : w->findChildren<QMenuBar*>())
+                    if (bar->isVisible()) p.drawPixmap(bar->mapToGlobal(QPoint(0, 0)), bar->grab());
+            }
+        p.end();
+        return screen.save(QString::fromStdString(path), "PNG");
     }
 
     void wait(std::optional<double> seconds) override {

@@ -76,4 +76,6 @@ void SetClipboardText(const std::string& text) { backend().setClipboardText(text
 void Tone(double hz, double ticks) { backend().tone(hz, ticks); }
 void Bell() { backend().tone(0, 0); }
 
+bool SaveScreenPng(const std::string& path) { return backend().saveScreenPng(path); }
+
 } // namespace window

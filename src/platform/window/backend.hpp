@@ -32,6 +32,9 @@ public:
     virtual void tone(double hz, double ticks) = 0;
     // Writes the window as it shows now to a PNG file; false when it cannot.
     virtual bool savePng(Window& w, const std::string& path) = 0;
+    // Writes the whole screen as it shows now (every window, open menus on
+    // top) to a PNG file; false when the backend has no screen to draw.
+    virtual bool saveScreenPng(const std::string& path) { (void)path; return false; }
 };
 
 // Installs a backend (the caller keeps it alive until replaced); nullptr
@@ -44,5 +47,7 @@ std::unique_ptr<PresSpace> makeNullPresSpace(Size page);
 
 // Writes window `w` as a PNG through the backend.
 bool SavePng(Window& w, const std::string& path);
+// Writes the screen as a PNG through the backend.
+bool SaveScreenPng(const std::string& path);
 
 } // namespace window

@@ -24,7 +24,6 @@ struct BrowseColumn {
     // {foreground, background} of the current row's cell; empty: the browse's
     // colours (a frozen column: the frozen colours when set).
     std::function<std::pair<Color, Color>()> colors;
-    base::Value cargo;                       // the application's data of the column
 };
 
 // Navigation requests: what a key, the scroll bar or the application asks the

@@ -52,7 +52,7 @@ struct BrowseForm {
         form = CreateForm(s);
         // A heading and 10 rows of 16 pixels.
         browse = form->add<BrowseSurface>(form->cellRect(2, 2, 11, 30));
-        browse->addColumn({"N.", 60, [this] { return std::to_string(table.cur); }, {}, {}});
+        browse->addColumn({"N.", 60, [this] { return std::to_string(table.cur); }, {}});
         browse->setSource(table.source());
         browse->refreshAll();
         QCoreApplication::processEvents();

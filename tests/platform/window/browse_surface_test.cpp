@@ -34,7 +34,7 @@ struct Fixture {
         form = CreateForm(setup);
         // 6 lines of 16 pixels: a heading and 5 rows.
         b = form->add<BrowseSurface>(Rect{0, 0, 200, 96});
-        b->addColumn({"N.", 40, [this] { return data.n ? std::to_string(data.cur) : std::string(); }, {}, {}});
+        b->addColumn({"N.", 40, [this] { return data.n ? std::to_string(data.cur) : std::string(); }, {}});
         b->setSource(data.source());
         b->refreshAll();
     }
@@ -108,7 +108,7 @@ TEST(BrowseSurface, FrozenColumnsStayWhileTheOthersScrollAndCellRectanglesFollow
     Fixture f(8);
     // Four more columns of 60 pixels: 40 + 4 x 60 = 280 does not fit in 200.
     for (int i = 0; i < 4; ++i)
-        f.b->addColumn({"C" + std::to_string(i + 2), 60, [i] { return std::string("c") + char('2' + i); }, {}, {}});
+        f.b->addColumn({"C" + std::to_string(i + 2), 60, [i] { return std::string("c") + char('2' + i); }, {}});
     f.b->setFrozenLeft(1);
     f.b->setFrozenColors(Color::index(15), Color::index(1));
     f.b->setCellCursor(true);
@@ -136,8 +136,8 @@ TEST(BrowseSurface, FrozenColumnsStayWhileTheOthersScrollAndCellRectanglesFollow
 
 TEST(BrowseSurface, TheNavigationFilterSeesEveryRequestAndMayReplaceIt) {
     Fixture f(8);
-    f.b->addColumn({"B", 40, [] { return std::string("b"); }, {}, {}});
-    f.b->addColumn({"C", 40, [] { return std::string("c"); }, {}, {}});
+    f.b->addColumn({"B", 40, [] { return std::string("b"); }, {}});
+    f.b->addColumn({"C", 40, [] { return std::string("c"); }, {}});
     f.b->setCellCursor(true);
     std::vector<std::pair<int, int>> asked;
     // Keeps the cursor off column 1, as a numbered-rows browse does.

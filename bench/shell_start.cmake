@@ -1,0 +1,1 @@
+quivo_bench(shell_start_bench shell_start_bench.cpp DEPS shell qt)

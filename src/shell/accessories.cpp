@@ -1,0 +1,62 @@
+#include "shell/accessories.hpp"
+
+#include <sstream>
+
+#include "platform/base/numbers.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/devices/process_launcher.hpp"
+#include "platform/macro/variables.hpp"
+#include "shell/settings_store.hpp"
+#include "shell/shell_settings.hpp"
+
+namespace shell {
+namespace {
+
+std::vector<std::string> words(std::string_view text) {
+    std::vector<std::string> out;
+    std::istringstream in{std::string(text)};
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+int sysSound() {
+    const base::Value* v = macro::findVariable("sys_sound");
+    if (!v) return 0;
+    if (v->isNumber()) return static_cast<int>(v->number());
+    return v->isText() ? static_cast<int>(base::Val(v->text())) : 0;
+}
+
+} // namespace
+
+std::vector<std::string> accessoryCommand(std::string_view key, std::string_view fallback,
+                                          const std::vector<std::string>& args) {
+    std::vector<std::string> argv = words(ReadIni("SYSTEM", key));
+    if (argv.empty()) argv = words(fallback);
+    argv.insert(argv.end(), args.begin(), args.end());
+    return argv;
+}
+
+std::string userPrintFile() { return "FILE" + sysUtnrOrBlank() + ".txt"; }
+
+bool calcolatrice() {
+    devices::runProgram(accessoryCommand("calc", "gnome-calculator", {}), devices::Wait::No);
+    return true;
+}
+
+bool Notepad() {
+    devices::runProgram(accessoryCommand("notepad", "xdg-open", {userPrintFile()}), devices::Wait::No);
+    return true;
+}
+
+bool PlaySnd(std::string_view cFile) {
+    if (sysSound() == 0) return true;
+    std::string file(cFile);
+    if (base::Lower(base::Right(file, 4)) != ".wav") file += ".wav";
+    // One sound at a time: the player of the last one is stopped first.
+    static int playing = 0;
+    devices::processLauncher().stop(playing);
+    playing = devices::runProgram(accessoryCommand("player", "aplay -q", {file}), devices::Wait::No).id;
+    return true;
+}
+
+} // namespace shell

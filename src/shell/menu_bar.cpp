@@ -1,0 +1,94 @@
+#include "shell/menu_bar.hpp"
+
+#include "dictionary/z_menu.hpp"
+#include "platform/base/date.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/event/codes.hpp"
+#include "platform/event/key_bindings.hpp"
+#include "platform/macro/call_stack.hpp"
+#include "platform/macro/functions.hpp"
+#include "platform/macro/variables.hpp"
+#include "platform/table/workspace.hpp"
+#include "platform/window/menu.hpp"
+#include "shell/computer_time.hpp"
+#include "shell/menu_rights.hpp"
+#include "shell/startup.hpp"
+#include "ui/toolkit_settings.hpp"
+
+namespace shell {
+namespace {
+
+constexpr int kF1 = 65648;
+
+void writeMark(std::string_view what) {
+    if (table::WorkArea* user = table::area("USER")) user->fieldPut("LAST_POSIZ", positionMark(what));
+}
+
+// F1 while a menu program runs: the help of the active window, when the help
+// viewer is there.
+base::Value help(const base::Value&, const base::Value&, event::EventTarget*) {
+    if (macro::functionExists("z_help")) macro::callFunction("z_help");
+    return {};
+}
+
+} // namespace
+
+std::string positionMark(std::string_view what) {
+    return base::Dtoc(base::Date::today()) + " " + computerTime() + " - " + base::Strtran(what, "~");
+}
+
+int CreaMenu(int nItem0, int nDepth0, window::Menu& oMenu0) {
+    const auto& tree = dict::sys_zMenu();
+    const int size = static_cast<int>(tree.size());
+    for (int n = nItem0; n <= size; ++n) {
+        const dict::MenuEntry& e = tree[n - 1];
+        const int depth = e.depth();
+        if (depth < nDepth0) return n - 1;
+        if (e.isSeparator()) {
+            oMenu0.addSeparator();
+        } else if (e.isItem()) {
+            oMenu0.addItem(e.caption);
+        } else {
+            auto* sub = oMenu0.add<window::Menu>();
+            sub->setTitle(e.title());
+            sub->setSelectCallback(menuSelected);
+            n = CreaMenu(n + 1, depth + 1, *sub);
+            oMenu0.addSubmenu(sub);
+        }
+    }
+    return size + 1;
+}
+
+void menuSelected(int pos, window::Menu& menu) {
+    if (pos < 1 || pos > menu.itemCount()) return;
+    const window::MenuItem& it = menu.item(pos);
+    if (it.kind == window::ItemKind::Action) Fpr(it.caption);
+}
+
+bool Fpr(std::string_view cProg) {
+    macro::RunningProgram running("Fpr");
+    macro::setPublic("sys_timer", secondsSinceMidnight());
+    if (!Carica()) {
+        closeEveryTable();
+        return false;
+    }
+    MenuLiv(cProg);
+    if (sysLiv() == 0) {
+        closeEveryTable();
+        return false;
+    }
+    writeMark(cProg);
+    if (table::WorkArea* user = table::area("USER")) user->goTo(user->recNo());
+    const bool maker = ui::makerBrand();
+    if (!maker) event::boundEvents().bind(kF1, help);
+    if (const dict::MenuEntry* e = dict::findMenuEntry(dict::sys_zMenu(), cProg); e && e->action) {
+        macro::noteLine();
+        macro::callFunction(e->action->program, e->action->args);
+    }
+    if (Carica()) writeMark("Menu");
+    closeEveryTable();
+    if (!maker) event::boundEvents().unbind(kF1);
+    return true;
+}
+
+} // namespace shell

@@ -1,0 +1,40 @@
+#pragma once
+// The main window's menu bar, built once from the menu tree, and the one
+// dispatcher every menu selection goes through.
+#include <string_view>
+
+namespace window {
+class Menu;
+}
+
+namespace shell {
+
+// CreaMenu(nItem0, nDepth0, oMenu0): adds to oMenu0 the entries of the menu
+// tree from position nItem0 (1-based) on while their depth is at least
+// nDepth0: "-" a separator, an entry with an action an action item (caption
+// with its "~"), any other a submenu titled caption + " " filled by a nested
+// call and added once filled. Returns the position of the last entry consumed
+// (the tree's size + 1 when it ran to the end).
+int CreaMenu(int nItem0, int nDepth0, window::Menu& oMenu0);
+
+// The selection callback of every submenu CreaMenu makes: runs Fpr with the
+// caption of the chosen item.
+void menuSelected(int pos, window::Menu& menu);
+
+// Fpr(cProg): runs the menu entry whose caption is cProg ("~" included):
+//  1. sys_timer := seconds since midnight;
+//  2. Carica() locks the user's record (false: every table closed, false);
+//  3. MenuLiv(cProg) sets sys_liv;  4. level 0: every table closed, false;
+//  5. LAST_POSIZ := date, time, " - ", the caption without "~", written at once;
+//  6. F1 bound to the help of the active window (unless the maker's brand);
+//  7. the first tree entry with that caption runs its action;
+//  8. Carica() again, and on success LAST_POSIZ := date, time, " - Menu";
+//  9. every table closed;  10. F1 unbound;  11. true.
+// A run-time error of the action leaves through Fpr to the event loop.
+bool Fpr(std::string_view cProg);
+
+// The running-entry mark: the computer's date (program format), " ", the time
+// "HH:MM:SS", " - " and `what` with every "~" removed.
+std::string positionMark(std::string_view what);
+
+} // namespace shell

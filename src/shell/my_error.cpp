@@ -1,0 +1,78 @@
+#include "shell/my_error.hpp"
+
+#include <fstream>
+#include <source_location>
+
+#include "platform/base/date.hpp"
+#include "platform/base/error.hpp"
+#include "platform/base/data_path.hpp"
+#include "platform/devices/registry.hpp"
+#include "platform/macro/call_stack.hpp"
+#include "platform/table/workspace.hpp"
+#include "shell/computer_time.hpp"
+#include "shell/startup.hpp"
+#include "ui/msg.hpp"
+
+namespace shell {
+namespace {
+
+constexpr std::string_view kQuestion =
+    "Il programma ha eseguito un'operazione non valida; e sara' terminato.;Se il problema si ripete, contattare;"
+    " il fornitore del programma.;;Desideri vedere i dettagli dell'errore?";
+
+std::string routineLine(std::string_view name, int line) { return std::string(name) + " (" + std::to_string(line) + ")"; }
+
+} // namespace
+
+ErrorInfo describeError(const std::exception& e) {
+    if (auto* r = dynamic_cast<const base::RuntimeError*>(&e)) return {r->description(), r->operation()};
+    return {"Errore interno", e.what()};
+}
+
+std::vector<std::string> errorReport(const ErrorInfo& error) {
+    std::vector<std::string> lines;
+    lines.push_back("=========");
+    lines.push_back("ERRORE verificatosi in data " + base::Dtoc(base::Date::today()) + " alle ore " + computerTime());
+    lines.push_back(error.description + " " + error.operation);
+    lines.push_back("Richiamato da:");
+    lines.push_back(routineLine("MyError", static_cast<int>(std::source_location::current().line())));
+    std::vector<macro::ProgramFrame> frames = macro::failedFrames();
+    if (frames.empty()) frames = macro::programFrames();
+    for (const auto& f : frames) {
+        if (f.name.empty()) break;
+        if (f.line > 0) lines.push_back(routineLine(f.name, f.line));
+    }
+    const table::WorkArea* wa = table::current();
+    lines.push_back("Archivio: " + (wa ? wa->alias() : std::string()));
+    for (auto& l : lines) l = devices::maskSecrets(l);
+    return lines;
+}
+
+bool appendErrorLog(const std::vector<std::string>& report) {
+    std::ofstream out(base::resolveDataPath("ERROR.LOG").value_or("ERROR.LOG"), std::ios::binary | std::ios::app);
+    for (const auto& l : report) out << "\r\n" << l;
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+bool MyError(const std::exception& oBJ) {
+    if (table::netErr()) return false;
+    const std::vector<std::string> report = errorReport(describeError(oBJ));
+    macro::clearFailedFrames();
+    try {
+        const std::string answer = ui::Msg("Errore!", kQuestion, "SN", "X");
+        if (answer == "S") {
+            std::string details;
+            for (std::size_t i = 1; i < report.size(); ++i) details += report[i] + ";";
+            ui::Msg("Dettagli Errore", details, "K", "I");
+        }
+    } catch (const std::exception&) {
+        // The question itself failed: the report is still worth keeping.
+    }
+    appendErrorLog(report);
+    // The way out closes every table, so no lock outlives the program.
+    closeEveryTable();
+    endProgram(1);
+}
+
+} // namespace shell

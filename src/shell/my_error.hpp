@@ -1,0 +1,39 @@
+#pragma once
+// MyError: the handler of every run-time error the program does not catch
+// itself. It asks whether to show the details, appends a report to
+// "ERROR.LOG" in the data folder and ends the program (every table closed and
+// every lock released on the way out).
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace shell {
+
+// What the report says of the error: its description and operation.
+struct ErrorInfo {
+    std::string description;
+    std::string operation;
+};
+ErrorInfo describeError(const std::exception& e);
+
+// The report's lines: "=========", "ERRORE verificatosi in data <date> alle
+// ore <time>", description + " " + operation, "Richiamato da:", one line per
+// running routine innermost first ("NAME (line)", the handler itself first;
+// routines without a line left out), "Archivio: " + the selected table's alias.
+// The routines are those the error left (macro::failedFrames), else those
+// running now. Secrets (passwords of the ODBC configuration, a connection
+// text's PWD= value) are blanked out.
+std::vector<std::string> errorReport(const ErrorInfo& error);
+
+// Appends the report to ERROR.LOG: each line as CR LF + text, so the file ends
+// without a line break. False when the file cannot be written.
+bool appendErrorLog(const std::vector<std::string>& report);
+
+// MyError(oBJ): returns false at once while the table layer's network-error
+// status is set (the failed operation reports it to its caller). Otherwise asks
+// "Errore!" (Yes/No, error icon) whether to show the details, shows them on
+// Yes ("Dettagli Errore"), appends the report and ends the program through
+// endProgram(1). An error while it asks or writes ends the program at once.
+bool MyError(const std::exception& oBJ);
+
+} // namespace shell

@@ -1,0 +1,90 @@
+#include "platform/devices/process_launcher.hpp"
+#include "platform/event/codes.hpp"
+#include "platform/event/key_bindings.hpp"
+#include "platform/macro/functions.hpp"
+#include "shell/accessories.hpp"
+#include "shell/info_prog.hpp"
+#include "shell/settings_store.hpp"
+#include "shell_fixture.hpp"
+
+class AccessoriesTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        makeTable("Z_INI");
+        makeTags("Z_INI", {{"COD", "CATEG + COD"}});
+        setPublic("sys_utnr", std::string("001"));
+        setPublic("sys_sound", 1.0);
+    }
+    devices::RecordingLauncher launcher;
+    devices::ScopedLauncher scoped{launcher};
+    std::vector<std::vector<std::string>> argvs() const {
+        std::vector<std::vector<std::string>> out;
+        for (const auto& c : launcher.calls) {
+            EXPECT_EQ(c.wait, devices::Wait::No);
+            out.push_back(c.argv);
+        }
+        return out;
+    }
+    using V = std::vector<std::string>;
+};
+
+TEST_F(AccessoriesTest, ToolsStartAsArgumentVectorsFromTheirSettingsOrTheLinuxDefaults) {
+    shell::calcolatrice();
+    shell::Notepad();
+    ASSERT_TRUE(shell::SaveIni("SYSTEM", "notepad", "mousepad --disable-server"));
+    shell::Notepad();
+    const auto a = argvs();
+    ASSERT_EQ(a.size(), 3u);
+    EXPECT_EQ(a[0], (V{"gnome-calculator"}));
+    EXPECT_EQ(a[1], (V{"xdg-open", "FILE001.txt"}));
+    EXPECT_EQ(a[2], (V{"mousepad", "--disable-server", "FILE001.txt"}));
+}
+
+TEST_F(AccessoriesTest, SoundsGetTheirExtensionOnceAndANewOneStopsThePlayingOne) {
+    shell::PlaySnd("si");
+    shell::PlaySnd("NO.WAV");
+    shell::PlaySnd("ni.wav");
+    const auto a = argvs();
+    ASSERT_EQ(a.size(), 3u);
+    EXPECT_EQ(a[0], (V{"aplay", "-q", "si.wav"}));
+    EXPECT_EQ(a[1], (V{"aplay", "-q", "NO.WAV"}));
+    EXPECT_EQ(a[2], (V{"aplay", "-q", "ni.wav"}));
+    EXPECT_EQ(launcher.stopped, (std::vector<int>{1, 2}));
+    setPublic("sys_sound", 0.0);
+    shell::PlaySnd("si");
+    EXPECT_EQ(launcher.calls.size(), 3u);
+}
+
+TEST_F(AccessoriesTest, TheInformationBoxShowsTheInstallationAndOpensNoTable) {
+    setPublic("sys_prog", std::string("Quivo"));
+    setPublic("sys_version", std::string("5.01.239"));
+    setPublic("sys_ditta", std::string("Ditta Prova srl"));
+    setPublic("sys_brand", std::string("Quivo Gestionali"));
+    setPublic("sys_email", std::string());
+    table::closeAll();
+    std::vector<std::string> texts;
+    std::string title;
+    int rows = 0, cols = 0;
+    // The box waits for the way out; what it drew is read before it goes.
+    hl.script(event::K_F5);
+    event::boundEvents().bind(event::K_F5, [&](const base::Value&, const base::Value&, event::EventTarget*) {
+        window::Form& f = form();
+        title = f.title();
+        rows = f.rows();
+        cols = f.cols();
+        for (const auto& c : drawn().calls())
+            if (c.op == headless::Op::Text) texts.push_back(c.text);
+        return base::Value();
+    });
+    hl.script(event::K_ESC);
+    EXPECT_TRUE(shell::InfoProg());
+    event::boundEvents().unbind(event::K_F5);
+    EXPECT_EQ(title, "Info Programma");
+    EXPECT_EQ(rows, 14);
+    EXPECT_EQ(cols, 60);
+    for (const char* t : {"Quivo v.5.01.239", "In uso a: ", "Ditta Prova srl", "Developed by: Quivo Gestionali", "info: "})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
+    EXPECT_EQ(table::current(), nullptr);
+    EXPECT_EQ(ui::formStackDepth(), 0u);
+}

@@ -1,0 +1,210 @@
+#include "dictionary/z_menu.hpp"
+#include "platform/base/error.hpp"
+#include "platform/devices/registry.hpp"
+#include "platform/event/codes.hpp"
+#include "shell/computer_time.hpp"
+#include "platform/macro/call_stack.hpp"
+#include "platform/macro/functions.hpp"
+#include "shell/menu_bar.hpp"
+#include "shell/menu_rights.hpp"
+#include "startup_fixture.hpp"
+
+using window::Answer;
+
+// The menu program behind "~Fatture", replaced by one that notes what it
+// finds when it runs.
+class FprTest : public StartupTest {
+protected:
+    struct Seen {
+        bool ran = false;
+        std::string current, position;
+        bool userLocked = false, rightsOpen = false, helpBound = false;
+        double level = -1;
+    };
+    void SetUp() override {
+        StartupTest::SetUp();
+        ASSERT_TRUE(start());
+        seen_ = {};
+        macro::registerFunction("pr41_menu", [this](std::span<const base::Value>) -> base::Value {
+            seen_.ran = true;
+            seen_.current = table::current() ? table::current()->alias() : "";
+            if (table::WorkArea* u = table::area("USER")) {
+                seen_.position = u->fieldGet("LAST_POSIZ").text();
+                seen_.userLocked = u->lockList().size() == 1 && u->fieldGet("UTNR").text() == "001";
+            }
+            seen_.rightsOpen = table::area("Z_GRUPPI") != nullptr;
+            seen_.helpBound = event::boundEvents().bound(event::K_F1);
+            seen_.level = macro::variable("sys_liv").number();
+            table::use("Q_CLIENT");  // left open: the dispatcher closes it
+            return {};
+        });
+    }
+    void TearDown() override {
+        macro::registerFunction("pr41_menu", dict::notAvailableProgram("pr41_menu"));
+        StartupTest::TearDown();
+    }
+    void setGroup(double g) {
+        ASSERT_EQ(table::use("USER"), table::OpenResult::Ok);
+        table::current()->goTo(2);
+        ASSERT_TRUE(table::current()->rlock());
+        table::current()->fieldPut("GRP", g);
+        table::closeAll();
+        macro::setPublic("sys_group", g);
+    }
+    std::string position() { return users()[1].pos; }
+    Seen seen_;
+};
+
+TEST_F(FprTest, StepsRunInOrderAroundTheEntrysProgram) {
+    shell::setComputerTime("10:20:30");
+    EXPECT_TRUE(shell::Fpr("~Fatture"));
+    shell::setComputerTime({});
+    ASSERT_TRUE(seen_.ran);
+    EXPECT_EQ(seen_.current, "Z_GRUPPI");
+    EXPECT_TRUE(seen_.userLocked);
+    EXPECT_TRUE(seen_.rightsOpen);
+    EXPECT_TRUE(seen_.helpBound);
+    EXPECT_EQ(seen_.level, 1);
+    const std::string today = base::Dtoc(base::Date::today());
+    EXPECT_EQ(seen_.position, base::Padr(today + " 10:20:30 - Fatture", 80));
+    // Afterwards: the idle mark, F1 free again, nothing open, the time noted.
+    EXPECT_EQ(position(), base::Padr(today + " 10:20:30 - Menu", 80));
+    EXPECT_FALSE(event::boundEvents().bound(event::K_F1));
+    EXPECT_EQ(table::current(), nullptr);
+    EXPECT_EQ(macro::variable("sys_timer").number(), 10 * 3600 + 20 * 60 + 30);
+}
+
+TEST_F(FprTest, LevelZeroRunsNothingAndLeavesThePositionAlone) {
+    setGroup(2);
+    appendRows("Z_GRUPPI", {{{"VALORE", "FATTURE"}, {"G2", 0.0}}});
+    const std::string before = position();
+    EXPECT_FALSE(shell::Fpr("~Fatture"));
+    EXPECT_FALSE(seen_.ran);
+    EXPECT_EQ(position(), before);
+    EXPECT_EQ(table::current(), nullptr);
+    EXPECT_FALSE(event::boundEvents().bound(event::K_F1));
+}
+
+TEST_F(FprTest, AUserRecordHeldElsewhereRunsNothing) {
+    LockHolder other("USER", 2);
+    ASSERT_TRUE(other.locked());
+    hl.answer(Answer::Cancel);  // "Ritento?"
+    hl.answer(Answer::Ok);      // "Rete Occupata"
+    EXPECT_FALSE(shell::Fpr("~Fatture"));
+    EXPECT_FALSE(seen_.ran);
+    EXPECT_EQ(hl.messageBoxes().back().title, "Rete Occupata");
+    EXPECT_EQ(table::current(), nullptr);
+}
+
+TEST_F(FprTest, TheEventLoopRunsAMenuChoiceAndClosesItsTables) {
+    auto [menu, pos] = findItem(bar(), "~Fatture");
+    ASSERT_NE(menu, nullptr);
+    menu->select(pos);
+    hl.script(event::E_CLOSE, {}, {}, &mainForm());  // then the close button: the exit asks
+    hl.answer(Answer::Yes);
+    try {
+        shell::eventLoop();
+    } catch (const shell::ProgramEnd& end) {
+        EXPECT_EQ(end.code, 0);
+    }
+    EXPECT_TRUE(seen_.ran);
+    EXPECT_EQ(hl.messageBoxes().back().text, "Confermi l'uscita dal programma?");
+    EXPECT_EQ(table::current(), nullptr);
+}
+
+// A menu program that fails two calls deep: the error reaches the event loop,
+// which reports it and ends the program with every table closed.
+class MyErrorTest : public FprTest {
+protected:
+    void SetUp() override {
+        FprTest::SetUp();
+        macro::registerFunction("OUTER", [this](std::span<const base::Value>) -> base::Value {
+            macro::RunningProgram running("OUTER");
+            outerLine_ = __LINE__ + 1;
+            macro::noteLine();
+            return macro::callFunction("INNER");
+        });
+        macro::registerFunction("INNER", [this](std::span<const base::Value>) -> base::Value {
+            innerLine_ = __LINE__ + 1;
+            macro::RunningProgram running("INNER");
+            table::use("Q_ARTICO");
+            throw base::RuntimeError("Tipo errato", "SUBSTR");
+        });
+        macro::registerFunction("pr41_menu", [](std::span<const base::Value>) -> base::Value {
+            return macro::callFunction("OUTER");
+        });
+    }
+    // Runs the loop with "~Fatture" chosen; the code the program ended with.
+    int runFailingEntry() {
+        auto [menu, pos] = findItem(bar(), "~Fatture");
+        menu->select(pos);
+        try {
+            shell::eventLoop();
+        } catch (const shell::ProgramEnd& end) {
+            return end.code;
+        }
+        return -1;
+    }
+    std::string errorLog() { return testsupport::readFile(dir_ / "ERROR.LOG"); }
+    int outerLine_ = 0, innerLine_ = 0;
+};
+
+TEST_F(MyErrorTest, ANestedFailureIsReportedInnermostFirstAndEndsTheProgramWithTablesClosed) {
+    hl.answer(Answer::No);
+    shell::setComputerTime("09:08:07");
+    EXPECT_EQ(runFailingEntry(), 1);
+    shell::setComputerTime({});
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);  // no details box after No
+    EXPECT_EQ(hl.messageBoxes()[0].title, "Errore!");
+    EXPECT_EQ(table::current(), nullptr);
+
+    const std::string log = errorLog();
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < log.size();) {
+        ASSERT_EQ(log.compare(at, 2, "\r\n"), 0) << "each line starts with CR LF";
+        const std::size_t next = log.find("\r\n", at + 2);
+        lines.push_back(log.substr(at + 2, next == std::string::npos ? std::string::npos : next - at - 2));
+        at = next == std::string::npos ? log.size() : next;
+    }
+    ASSERT_GE(lines.size(), 9u);
+    EXPECT_EQ(lines[0], "=========");
+    EXPECT_EQ(lines[1], "ERRORE verificatosi in data " + base::Dtoc(base::Date::today()) + " alle ore 09:08:07");
+    EXPECT_EQ(lines[2], "Tipo errato SUBSTR");
+    EXPECT_EQ(lines[3], "Richiamato da:");
+    EXPECT_EQ(lines[4].rfind("MyError (", 0), 0u);
+    EXPECT_EQ(lines[5], "INNER (" + std::to_string(innerLine_) + ")");
+    EXPECT_EQ(lines[6], "OUTER (" + std::to_string(outerLine_) + ")");
+    EXPECT_EQ(lines[7].rfind("Fpr (", 0), 0u);
+    EXPECT_EQ(lines[8].rfind("Main (", 0), 0u);
+    EXPECT_EQ(lines.back(), "Archivio: Q_ARTICO");
+}
+
+TEST_F(MyErrorTest, DetailsOnYesAndASecondRunAppendsItsReport) {
+    hl.answer(Answer::Yes);
+    hl.answer(Answer::Ok);
+    EXPECT_EQ(runFailingEntry(), 1);
+    ASSERT_EQ(hl.messageBoxes().size(), 2u);
+    EXPECT_EQ(hl.messageBoxes()[1].title, "Dettagli Errore");
+    EXPECT_EQ(hl.messageBoxes()[1].text.rfind("ERRORE verificatosi in data ", 0), 0u);
+    ASSERT_TRUE(start());
+    hl.answer(Answer::No);
+    EXPECT_EQ(runFailingEntry(), 1);
+    const std::string log = errorLog();
+    EXPECT_EQ(log.rfind("\r\n=========", 0), 0u);
+    EXPECT_NE(log.find("\r\n=========", 10), std::string::npos);
+    EXPECT_NE(log.substr(log.size() - 20).find("Archivio: Q_ARTICO"), std::string::npos);  // no line break at the end
+}
+
+TEST_F(MyErrorTest, AnErrorWithNoTableSelectedAndASecretInItsTextLeavesNeitherInTheReport) {
+    devices::rememberSecret("pw-segreta");
+    macro::registerFunction("INNER", [](std::span<const base::Value>) -> base::Value {
+        table::closeAll();
+        throw base::RuntimeError("Connessione fallita", "DSN=x;PWD=pw-segreta");
+    });
+    hl.answer(Answer::No);
+    EXPECT_EQ(runFailingEntry(), 1);
+    const std::string log = errorLog();
+    EXPECT_EQ(log.find("pw-segreta"), std::string::npos);
+    EXPECT_NE(log.find("Connessione fallita DSN=x;PWD=**********"), std::string::npos);
+    EXPECT_EQ(log.substr(log.size() - 12), "\r\nArchivio: ");
+}

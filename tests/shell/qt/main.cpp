@@ -1,0 +1,10 @@
+// The Qt tests need the application object for the whole run.
+#include <gtest/gtest.h>
+
+#include "platform/qt/qt_application.hpp"
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    qtui::Application app(argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The program started headless on a data folder of every table, empty, with no
+// index file: the start-up makes its own main window, so the fixture's goes.
+#include "dictionary/z_stru_install.hpp"
+#include "platform/event/key_bindings.hpp"
+#include "platform/window/menu.hpp"
+#include "shell/desktop.hpp"
+#include "shell/startup.hpp"
+#include "shell_fixture.hpp"
+
+class StartupTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        window::Desktop().destroyChildren();
+        ui::setSysWindow({});
+        ASSERT_TRUE(dict::createMissingTables(dir_.path()).failed.empty());
+    }
+    void TearDown() override {
+        event::boundEvents().clear();
+        macro::setPublic("sys_utnr", std::string("   "));
+        ShellTest::TearDown();
+    }
+    // Runs the start-up; true when it reached the event loop's door.
+    bool start() { return shell::startUp(); }
+    window::Form& mainForm() { return *shell::mainWindow(); }
+    window::Menu& bar() { return mainForm().menuBar(); }
+    // The menu and position of the first action item with this caption.
+    static std::pair<window::Menu*, int> findItem(window::Menu& m, std::string_view caption) {
+        for (int i = 1; i <= m.itemCount(); ++i) {
+            const auto& it = m.item(i);
+            if (it.kind == window::ItemKind::Action && it.caption == caption) return {&m, i};
+            if (it.kind == window::ItemKind::Submenu && it.submenu)
+                if (auto f = findItem(*it.submenu, caption); f.first) return f;
+        }
+        return {nullptr, 0};
+    }
+    struct UserRow {
+        std::string utnr, userid, pwd, descriz, pos;
+        double grp;
+    };
+    std::vector<UserRow> users() {
+        std::vector<UserRow> out;
+        EXPECT_EQ(table::use("USER"), table::OpenResult::Ok);
+        table::WorkArea& w = *table::current();
+        for (w.goTop(); !w.eof(); w.skip())
+            out.push_back({w.fieldGet("UTNR").text(), w.fieldGet("USERID").text(), w.fieldGet("PWD").text(),
+                           w.fieldGet("DESCRIZ").text(), w.fieldGet("LAST_POSIZ").text(), w.fieldGet("GRP").number()});
+        table::closeAll();
+        return out;
+    }
+};

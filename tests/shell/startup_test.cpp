@@ -1,0 +1,135 @@
+#include <filesystem>
+
+#include "dictionary/z_file.hpp"
+#include "dictionary/z_menu.hpp"
+#include "platform/base/settings.hpp"
+#include "platform/macro/functions.hpp"
+#include "platform/event/codes.hpp"
+#include "platform/window/static_text.hpp"
+#include "startup_fixture.hpp"
+
+using window::Answer;
+
+TEST_F(StartupTest, FirstStartRebuildsEveryIndexCreatesTheDefaultUsersAndBuildsTheDesktop) {
+    ASSERT_TRUE(start());
+    // Every dictionary table with tags has its index now.
+    for (const auto& f : dict::sys_zFile())
+        if (!f.tags.empty()) EXPECT_TRUE(exists(f.name + ".CDX") || exists(base::Lower(f.name) + ".cdx")) << f.name;
+    EXPECT_TRUE(hl.messageBoxes().empty());
+
+    const auto u = users();
+    ASSERT_EQ(u.size(), 2u);
+    EXPECT_EQ(u[0].utnr, "000");
+    EXPECT_EQ(u[0].userid, "ADMIN     ");
+    EXPECT_EQ(u[0].descriz, base::Padr("mio Padrone", 30));
+    EXPECT_EQ(u[0].grp, 1);
+    EXPECT_EQ(u[1].utnr, "001");
+    EXPECT_EQ(u[1].userid, "USER001   ");
+    EXPECT_EQ(u[1].pwd, std::string(128, ' '));
+    EXPECT_EQ(u[1].descriz, base::Padr("Utente n. 1", 30));
+    EXPECT_EQ(u[1].grp, 1);
+
+    // The main window at 1024 x 768, its status bar and the whole menu bar.
+    window::Form& f = mainForm();
+    EXPECT_EQ(f.rows(), 42);
+    EXPECT_EQ(f.cols(), 127);
+    EXPECT_EQ(f.pos(), (window::Point{0, 40}));
+    EXPECT_EQ(f.title(), "Quivo v.5.01.239 - by Quivo Gestionali");
+    EXPECT_TRUE(f.titleBar());
+    EXPECT_EQ(f.colorSet(), "N/W, W+/B, B/W, R/W, N/W*");
+    const ui::StatusPanels& p = ui::sysWindow();
+    ASSERT_TRUE(p.user && p.info && p.company);
+    EXPECT_EQ(p.user->caption(), " Utente: 001");  // the login has written the panels
+    EXPECT_EQ(p.company->caption(), " in uso a:  -");
+    EXPECT_EQ(p.user->parent()->rect(), (window::Rect{2, 2, 98, 14}));
+    EXPECT_EQ(p.company->parent()->rect(), (window::Rect{1016 - 200, 2, 198, 14}));
+
+    int tops = 0;
+    for (const auto& e : dict::sys_zMenu()) tops += e.depth() == 1;
+    EXPECT_EQ(bar().itemCount(), tops);
+    EXPECT_EQ(bar().item(1).submenu->title(), dict::sys_zMenu()[0].caption + " ");
+    EXPECT_TRUE(bar().drawsItems());
+
+    // Settings and keys of an installation of another brand than the maker's.
+    EXPECT_EQ(macro::variable("sys_help").text(), "Z_HELP");
+    EXPECT_EQ(macro::variable("sys_utnr").text(), "001");
+    EXPECT_EQ(macro::variable("sys_EuroCar").text(), std::string(1, '\xD5'));
+    EXPECT_EQ(macro::variable("sys_aGiorni").array().size(), 7u);
+    EXPECT_EQ(base::dateFormat(), base::DateFormat::DayMonthYearDash);
+    EXPECT_TRUE(base::deletedHidden());
+    auto& keys = event::boundEvents();
+    for (int k : {event::K_F2, event::K_F3, event::K_F10}) EXPECT_TRUE(keys.bound(k)) << k;
+    for (int k : {event::K_F1, event::K_F7, event::K_F8, event::K_F12}) EXPECT_FALSE(keys.bound(k)) << k;
+    keys.find(event::K_F3)({}, {}, nullptr);
+    EXPECT_EQ(event::AppEvent(0.0).code, event::K_PGUP);
+    // The splash showed for two seconds; no table is open at the end.
+    EXPECT_GE(clock.now(), 2.0);
+    EXPECT_EQ(table::current(), nullptr);
+}
+
+TEST_F(StartupTest, AFilledFolderIsNeitherRebuiltNorGivenUsers) {
+    ASSERT_TRUE(start());
+    window::Desktop().destroyChildren();
+    appendRows("USER", {{{"UTNR", "002"}, {"USERID", "ROSSI"}}});
+    testsupport::writeFile(dir_ / "TmpLista.DBF", "x");  // a rebuild would sweep it
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(exists("TmpLista.DBF"));
+    const auto u = users();
+    ASSERT_EQ(u.size(), 3u);
+    EXPECT_EQ(u[2].userid, "ROSSI     ");
+}
+
+TEST_F(StartupTest, AUserTableWithRowsIsLeftAsItIs) {
+    appendRows("USER", {{{"UTNR", "007"}, {"USERID", "SOLO"}}});
+    ASSERT_TRUE(start());
+    const auto u = users();
+    ASSERT_EQ(u.size(), 1u);
+    EXPECT_EQ(u[0].utnr, "007");
+}
+
+// A rebuild that leaves tables without index: the start-up goes on unless the
+// tables it reads itself are among them.
+TEST_F(StartupTest, ARebuildThatMissesATableStopsTheStartUpOnlyForTheTablesItReads) {
+    struct Case {
+        std::string removed;
+        bool starts;
+    };
+    for (const Case& c : {Case{"Q_ARTICO", true}, Case{"Z_GRUPPI", false}, Case{"LOGFILE", false}}) {
+        SCOPED_TRACE(c.removed);
+        window::Desktop().destroyChildren();
+        for (const auto& e : std::filesystem::directory_iterator(dir_.path()))
+            if (base::Upper(e.path().extension().string()) == ".CDX") std::filesystem::remove(e.path());
+        std::filesystem::remove(dir_ / (c.removed + ".DBF"));
+        hl.answer(Answer::Ok);  // the rebuild names the missing table
+        if (!c.starts) hl.answer(Answer::Ok);
+        const std::size_t before = hl.messageBoxes().size();
+        EXPECT_EQ(start(), c.starts);
+        ASSERT_GT(hl.messageBoxes().size(), before);
+        EXPECT_NE(hl.messageBoxes()[before].text.find(c.removed), std::string::npos);
+        if (!c.starts) {
+            EXPECT_EQ(hl.messageBoxes().back().title, "Avvio");
+            EXPECT_NE(hl.messageBoxes().back().text.find(c.removed), std::string::npos);
+        }
+        ASSERT_TRUE(dict::createMissingTables(dir_.path()).failed.empty());
+    }
+}
+
+TEST_F(StartupTest, AnEmptyUserTableHeldElsewhereEndsTheStartUp) {
+    ASSERT_TRUE(start());
+    window::Desktop().destroyChildren();
+    ASSERT_EQ(table::use("USER", table::OpenMode::Exclusive), table::OpenResult::Ok);
+    table::current()->zap();
+    table::closeAll();
+    LockHolder other("USER", 0);  // another workstation has USER open
+    ASSERT_TRUE(other.locked());
+    hl.answer(Answer::Cancel);    // "Ritento?" at the 90th try
+    hl.answer(Answer::Ok);        // "Rete Occupata"
+    EXPECT_FALSE(start());
+    EXPECT_EQ(hl.messageBoxes().back().title, "Rete Occupata");
+}
+
+TEST_F(StartupTest, ConfermaPostsTheBrowseEditKeyWithoutAnActiveField) {
+    ASSERT_TRUE(start());
+    event::boundEvents().find(event::K_F10)({}, {}, nullptr);
+    EXPECT_EQ(event::AppEvent(0.0).code, 10);
+}

@@ -1,0 +1,201 @@
+// Browses read in their form through the event queue: the cell editor and its
+// exit keys, the row editor (with its delete), an append that opens the cell
+// editor on the new row.
+#include "browse_fixture.hpp"
+
+#include "platform/base/picture.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/event/codes.hpp"
+#include "platform/event/key_bindings.hpp"
+#include "platform/macro/functions.hpp"
+#include "platform/window/toolkit.hpp"
+#include "platform/get/read.hpp"
+#include "ui/gread.hpp"
+#include "ui/read_engine.hpp"
+#include "ui/table_access.hpp"
+#include "ui/browse_read.hpp"
+#include "ui/table_browse.hpp"
+
+using window::Answer;
+
+class BrowseReadTest : public BrowseScreenTest {
+protected:
+    void SetUp() override {
+        BrowseScreenTest::SetUp();
+        macro::setPublic("sys_liv", 1);
+        macro::registerFunction("rubr_r_ins", [](std::span<const base::Value>) -> base::Value {
+            table::current()->fieldPut("COD_RUBR", "A");
+            return {};
+        });
+        makeTable("RUBR_R", [](table::WorkArea& w) {
+            row(w, {{"COD_RUBR", "A"}, {"ITEM", 1}, {"DESCRIZ", "uno"}});
+            row(w, {{"COD_RUBR", "A"}, {"ITEM", 2}, {"DESCRIZ", "due"}});
+        });
+        openForm();
+        ASSERT_TRUE(ui::GSelect("RUBR_R"));
+        table::current()->setOrder(1);
+        table::current()->setScope(base::Value("A"), base::Value("A"));
+    }
+    void TearDown() override {
+        event::boundEvents().unbind(kProbe);
+        BrowseScreenTest::TearDown();
+    }
+    ui::TableBrowse* browse(const char* type) {
+        b = ui::GetBrowse(list, {}, {}, {}, {}, std::string("rubr_righe"), std::string(type));
+        return b;
+    }
+    void probe(std::function<void()> f) {
+        probes.push_back(std::move(f));
+        event::boundEvents().bind(kProbe, [this](const base::Value&, const base::Value&, event::EventTarget*) {
+            auto f = std::move(probes.front());
+            probes.erase(probes.begin());
+            f();
+            return base::Value();
+        });
+        hl.script(kProbe);
+    }
+    table::WorkArea& rows() { return *table::area("RUBR_R"); }
+    std::string cell(std::uint32_t rec, const char* f) {
+        table::WorkArea& w = rows();
+        const std::uint32_t at = w.recNo();
+        w.goTo(rec);
+        std::string v = base::Alltrim(base::Transform(w.fieldGet(f), ""));
+        w.goTo(at);
+        return v;
+    }
+
+    static constexpr int kProbe = event::E_FIRST + 901;
+    std::vector<std::function<void()>> probes;
+    get::GetList list;
+    ui::TableBrowse* b = nullptr;
+};
+
+TEST_F(BrowseReadTest, TheCellEditorStoresOnEnterUpAndDownAndNotOnEsc) {
+    ASSERT_NE(browse("C"), nullptr);
+    window::Form* form = ui::topForm();
+    hl.script(event::K_RIGHT);  // to DESCRIZ
+    hl.script(event::K_ENTER);  // the cell editor
+    probe([&] {
+        // One text row over the cell, current and modal, the form beneath it.
+        window::Window* ed = window::AppWindow();
+        ASSERT_NE(ed, form);
+        EXPECT_EQ(static_cast<window::Form*>(ed)->rows(), 1);
+        EXPECT_EQ(ed->desktopPos().y, b->desktopPos().y + b->cellRect(1, 2).y);
+        EXPECT_EQ(rows().lockList(), (std::vector<std::uint32_t>{1}));
+    });
+    hl.type("Primo");
+    hl.script(event::K_ENTER);  // stored; one column to the right
+    probe([&] {
+        EXPECT_EQ(cell(1, "DESCRIZ"), "Primo");
+        EXPECT_EQ(b->colPos(), 3);
+        EXPECT_EQ(b->rowPos(), 1);
+        EXPECT_TRUE(rows().lockList().empty());
+        EXPECT_EQ(window::AppWindow(), form);
+    });
+    hl.script(event::K_ENTER);
+    hl.type("0123");
+    hl.script(event::K_DOWN);  // stored; one row down
+    probe([&] {
+        EXPECT_EQ(cell(1, "TEL"), "0123");
+        EXPECT_EQ(b->rowPos(), 2);
+        EXPECT_EQ(b->colPos(), 3);
+    });
+    hl.script(event::K_ENTER);
+    hl.type("999");
+    hl.script(event::K_UP);  // stored; one row up
+    probe([&] {
+        EXPECT_EQ(cell(2, "TEL"), "999");
+        EXPECT_EQ(b->rowPos(), 1);
+    });
+    hl.script(event::K_ENTER);
+    hl.type("xxx");
+    hl.script(event::K_ESC);  // not stored; the cursor stays
+    probe([&] {
+        EXPECT_EQ(cell(1, "TEL"), "0123");
+        EXPECT_EQ(b->rowPos(), 1);
+        EXPECT_EQ(b->colPos(), 3);
+    });
+    hl.script(event::K_ESC);  // leaves the form's read
+    EXPECT_EQ(ui::GRead(list), event::K_ESC);
+    EXPECT_TRUE(rows().lockList().empty());
+}
+
+TEST_F(BrowseReadTest, AppendLocksNumbersNothingAndEditsTheFirstCell) {
+    ASSERT_NE(browse("C"), nullptr);
+    hl.script(event::K_CTRL_INS);
+    probe([&] {
+        EXPECT_EQ(rows().recNo(), 3u);
+        EXPECT_EQ(rows().lockList(), (std::vector<std::uint32_t>{3}));  // held by the open editor
+        EXPECT_EQ(cell(3, "COD_RUBR"), "A");                             // the insert call ran
+        EXPECT_EQ(b->colPos(), 1);
+    });
+    hl.type("7");
+    hl.script(event::K_ENTER);
+    hl.script(event::K_ESC);
+    ui::GRead(list);
+    EXPECT_EQ(cell(3, "ITEM"), "7");
+    EXPECT_TRUE(rows().lockList().empty());
+}
+
+TEST_F(BrowseReadTest, TheRowEditorSavesAndItsConfirmedDeleteDeletes) {
+    ASSERT_NE(browse("R"), nullptr);
+    hl.script(event::K_ENTER);  // the row form
+    probe([&] {
+        ASSERT_EQ(ui::formStackDepth(), 2u);
+        EXPECT_EQ(ui::topForm()->title(), "Editing RUBR_R");
+        EXPECT_EQ(ui::topForm()->rows(), 10);  // five columns + 5
+    });
+    hl.script(event::K_ENTER);  // past ITEM
+    hl.type("Prima riga");
+    hl.script(event::K_PGDN);   // confirm
+    probe([&] {
+        EXPECT_EQ(cell(1, "DESCRIZ"), "Prima riga");
+        EXPECT_EQ(ui::formStackDepth(), 1u);
+        EXPECT_TRUE(rows().lockList().empty());
+    });
+    hl.script(event::K_DOWN);
+    hl.script(event::K_ENTER);  // the row form of row 2
+    hl.script(event::K_PGUP);   // delete
+    hl.answer(Answer::Ok);      // "Confermi cancellazione Record?"
+    probe([&] {
+        rows().goTo(2);
+        EXPECT_TRUE(rows().deleted());
+        EXPECT_EQ(cell(2, "DESCRIZ"), "due");  // deleted as it stood
+        EXPECT_TRUE(rows().lockList().empty());
+    });
+    hl.script(event::K_ESC);
+    ui::GRead(list);
+    ASSERT_FALSE(hl.messageBoxes().empty());
+}
+
+TEST_F(BrowseReadTest, TheValidCallKeepsTheUserInTheCell) {
+    // The agents' commissions: valid call pr14_R_valid() on every edited cell,
+    // here refusing a commission above 50.
+    makeTable("PROVVI", [](table::WorkArea& w) { row(w, {{"COD_AGE", "001"}, {"CODICE", "C1"}, {"PROVVIX", 5}}); });
+    std::vector<std::string> checked;
+    macro::registerFunction("pr14_R_valid", [&](std::span<const base::Value>) -> base::Value {
+        get::GetPtr g = get::GETACTIVE();
+        checked.push_back(g ? g->name() : std::string());
+        return !(g && g->name() == "PROVVIX" && g->varGet().number() > 50);
+    });
+    ASSERT_TRUE(ui::GSelect("PROVVI"));
+    b = ui::GetBrowse(list, {}, {}, {}, {}, std::string("pr14_righe"), std::string("C"));
+    ASSERT_NE(b, nullptr);
+    hl.script(event::K_END);    // to the commission
+    hl.script(event::K_ENTER);
+    hl.type("70");
+    hl.script(event::K_ENTER);  // refused: still in the cell
+    probe([&] {
+        EXPECT_EQ(ui::GetListPos(), 1);
+        EXPECT_NE(window::AppWindow(), b->form);  // the cell editor is still open
+    });
+    hl.type("12");
+    hl.script(event::K_ENTER);  // accepted
+    hl.script(event::K_ESC);
+    ui::GRead(list);
+    macro::registerFunction("pr14_R_valid", {});
+    EXPECT_EQ(checked, (std::vector<std::string>{"PROVVIX", "PROVVIX"}));
+    table::WorkArea& w = *table::area("PROVVI");
+    w.goTop();
+    EXPECT_EQ(w.fieldGet("PROVVIX").number(), 12);
+}

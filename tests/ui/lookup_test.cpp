@@ -1,0 +1,380 @@
+// Lookups on form fields, read through the event queue: found, not found (the
+// lookup list), F2, picks by key and by click, return fields, the advanced
+// search, insertion from the list, and the city validation.
+#include "browse_fixture.hpp"
+
+#include "dictionary/z_match.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/event/codes.hpp"
+#include "platform/event/key_bindings.hpp"
+#include "platform/get/read.hpp"
+#include "platform/macro/functions.hpp"
+#include "platform/window/push_button.hpp"
+#include "platform/window/static_text.hpp"
+#include "ui/gread.hpp"
+#include "ui/read_engine.hpp"
+#include "ui/lookup.hpp"
+#include "ui/match_list.hpp"
+#include "ui/table_access.hpp"
+#include "ui/table_browse.hpp"
+
+using window::Answer;
+
+namespace {
+
+std::string padded(const std::string& s, std::size_t n) { return base::Padr(s, static_cast<int>(n)); }
+
+} // namespace
+
+class LookupTest : public BrowseScreenTest {
+protected:
+    void SetUp() override {
+        BrowseScreenTest::SetUp();
+        macro::setPublic("sys_liv", 1);
+        macro::setPublic("sys_skipF2", 0);
+        makeTable("COMUNI", [](table::WorkArea& w) {
+            const char* towns[][4] = {{"BERGAMO", "BG", "24100", "A794"},
+                                      {"MILANO", "MI", "20100", "F205"},
+                                      {"MONZA", "MB", "20900", "F704"},
+                                      {"ROMA", "RM", "00100", "H501"},
+                                      {"TORINO", "TO", "10100", "L219"}};
+            for (auto& t : towns) row(w, {{"COMUNE", t[0]}, {"PR", t[1]}, {"CAP", t[2]}, {"N_FC", t[3]}});
+        });
+        openForm();
+    }
+    void TearDown() override {
+        event::boundEvents().unbind(kProbe);
+        event::boundEvents().unbind(event::K_F2);
+        BrowseScreenTest::TearDown();
+    }
+    // A field at row 2 of the form, read alone until it is left.
+    get::Get& field(const std::string& name, base::Value& var, get::GetBlock valid) {
+        return get::addGet(list, 2, 10, get::varOf(var), name, "@K!", std::move(valid));
+    }
+    // Scripts an event that runs `f` where the read then stands (inside a list, say).
+    void probe(std::function<void()> f) {
+        probes.push_back(std::move(f));
+        event::boundEvents().bind(kProbe, [this](const base::Value&, const base::Value&, event::EventTarget*) {
+            if (!probes.empty()) {
+                auto f = std::move(probes.front());
+                probes.erase(probes.begin());
+                f();
+            }
+            return base::Value();
+        });
+        hl.script(kProbe);
+    }
+    // F2 runs the lookup, as start-up binds it.
+    static void bindF2() {
+        event::boundEvents().bind(event::K_F2, [](const base::Value&, const base::Value&, event::EventTarget*) {
+            ui::Match();
+            return base::Value();
+        });
+    }
+    static constexpr int kProbe = event::E_FIRST + 900;
+    std::vector<std::function<void()>> probes;
+    int read() { return ui::GRead(list); }
+    // The lookup list open now: its browse.
+    static ui::TableBrowse* listBrowse() {
+        window::Form* f = ui::topForm();
+        for (const auto& c : f->children())
+            if (auto* b = dynamic_cast<ui::TableBrowse*>(c.get())) return b;
+        return nullptr;
+    }
+
+    get::GetList list;
+};
+
+TEST_F(LookupTest, AnExistingCodeIsWrittenBackWithoutTheList) {
+    base::Value city(std::string("ROMA"));  // the stored name is 25 long
+    get::Get& g = field("CITTA", city, [](get::Get&) { return ui::PostMatch(); });
+    hl.script(event::K_ENTER);
+    read();
+    EXPECT_EQ(city.text(), padded("ROMA", 25));
+    EXPECT_EQ(ui::formStackDepth(), 1u);     // no list was opened
+    EXPECT_FALSE(g.changed());               // a hit is not a change
+    EXPECT_EQ(table::current()->alias(), table::area("COMUNI") ? table::current()->alias() : "");
+}
+
+TEST_F(LookupTest, AMissingCodeOpensTheListOnTheNextKeyEscKeepsTheValue) {
+    base::Value city(padded("MILANZ", 25));
+    bool accepted = false;
+    field("CITTA", city, [&](get::Get&) { return accepted = ui::PostMatch(); });
+    std::string shown;
+    hl.script(event::K_ENTER);
+    probe([&] {
+        ASSERT_EQ(ui::formStackDepth(), 2u);
+        EXPECT_EQ(ui::topForm()->title(), "match comuni");
+        ui::TableBrowse* b = listBrowse();
+        ASSERT_NE(b, nullptr);
+        shown = base::Trim(b->visibleRows()[b->rowPos() - 1][0]);
+    });
+    hl.script(event::K_ESC);
+    read();
+    EXPECT_EQ(shown, "MONZA");  // soft-positioned after MILANZ
+    EXPECT_EQ(city.text(), padded("MILANZ", 25));
+    EXPECT_TRUE(accepted);      // any value is accepted by default
+    EXPECT_EQ(ui::formStackDepth(), 1u);
+}
+
+TEST_F(LookupTest, PicksByEnterAndByClickAndF2OnAnExistingValue) {
+    // Enter in the list picks the row the cursor is on.
+    base::Value city(padded("MILANZ", 25));
+    get::Get& g = field("CITTA", city, [](get::Get&) { return ui::PostMatch(); });
+    hl.script(event::K_ENTER);
+    hl.script(event::K_DOWN);
+    hl.script(event::K_ENTER);
+    read();
+    EXPECT_EQ(city.text(), padded("ROMA", 25));
+    EXPECT_TRUE(g.changed());
+    EXPECT_EQ(ui::formStackDepth(), 1u);
+
+    // F2 on a value that exists opens the list on it; a click on the next row
+    // and a double click pick that row.
+    list.clear();
+    city = padded("BERGAMO", 25);
+    field("CITTA", city, [](get::Get&) { return ui::PostMatch(); });
+    bindF2();
+    hl.script(event::K_F2);
+    probe([&] {
+        ui::TableBrowse* b = listBrowse();
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(base::Trim(b->visibleRows()[b->rowPos() - 1][0]), "BERGAMO");
+        event::PostAppEvent(event::E_LBCLICK, base::Array{b->rowPos() + 1, 1}, {}, b);
+        event::PostAppEvent(event::E_ITEM_SELECTED, {}, {}, b);
+    });
+    hl.script(event::K_ENTER);
+    read();
+    EXPECT_EQ(city.text(), padded("MILANO", 25));
+}
+
+TEST_F(LookupTest, NamesThatGetNoLookup) {
+    struct Case {
+        const char* name;
+        bool tone;
+    } cases[] = {{"CAP", false}, {"M->PR", true}, {"XQZW_1", true}};
+    for (const auto& c : cases) {
+        list.clear();
+        base::Value v(std::string("X"));
+        field(c.name, v, {});
+        const std::size_t tones = hl.tones().size();
+        EXPECT_TRUE(ui::Match(nullptr, {}, {}, &list)) << c.name;
+        EXPECT_EQ(hl.tones().size() - tones, c.tone ? 1u : 0u) << c.name;
+        EXPECT_EQ(v.text(), "X");
+    }
+    // With no read in progress there is no field: false.
+    get::clearActive();
+    EXPECT_FALSE(ui::Match());
+}
+
+TEST_F(LookupTest, SecondReturnFieldAndSkipF2PostTwoEnters) {
+    makeTable("Q_BOLLE", [](table::WorkArea& w) {
+        row(w, {{"ANNOBOL", "2024"}, {"NUM_BOL", "000007"}});
+        row(w, {{"ANNOBOL", "2025"}, {"NUM_BOL", "000003"}});
+    });
+    macro::setPublic("sys_skipF2", 1);
+    base::Value anno(std::string("2023")), num(std::string("      ")), other(std::string(" "));
+    get::addGet(list, 2, 10, get::varOf(anno), "ANNOBOL", "", [](get::Get&) { return ui::PostMatch(); });
+    get::addGet(list, 3, 10, get::varOf(num), "NUM_BOL", "");
+    get::addGet(list, 4, 10, get::varOf(other), "X_ALTRO", "");
+    bindF2();
+    hl.script(event::K_F2);     // while the year is edited: the list
+    hl.script(event::K_ENTER);  // picks 2024, the first row
+    int pos = 0;
+    probe([&] { pos = ui::GetListPos(); });
+    hl.script(event::K_ESC);
+    read();
+    EXPECT_EQ(anno.text(), "2024");
+    EXPECT_EQ(num.text(), "000007");
+    EXPECT_EQ(pos, 3);  // the two posted Enters passed the filled number too
+}
+
+TEST_F(LookupTest, ReturnFieldsMissingFromTheTableAreToldNotRead) {
+    makeTable("KS_MOD_R", [](table::WorkArea& w) { row(w, {{"STAG", "A1"}}); });
+    base::Value v(std::string("A1"));
+    field("MOD_RIGHE", v, [](get::Get&) { return ui::PostMatch(); });
+    hl.script(event::K_ENTER);
+    hl.answer(Answer::Ok);
+    read();
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].text.substr(0, 43), "Il campo COD non esiste nell'archivio KS_MO");
+    EXPECT_EQ(v.text(), "A1");
+}
+
+TEST_F(LookupTest, AdvancedSearchMatchesTheWordAsPlainText) {
+    makeTable("Q_AGENTE", [](table::WorkArea& w) {
+        row(w, {{"COD_AGE", "001"}, {"DES_AGE", "Rossi (nord)"}});
+        row(w, {{"COD_AGE", "002"}, {"DES_AGE", "Bianchi $ sud"}});
+        row(w, {{"COD_AGE", "003"}, {"DES_AGE", "O'Hara .OR. centro"}});
+        row(w, {{"COD_AGE", "004"}, {"DES_AGE", "Verdi"}});
+    });
+    struct Case {
+        std::string word;
+        std::string picked;
+    } cases[] = {{"$ s", "002"}, {"(NORD)", "001"}, {"\"O'HARA .OR.\"", "003"}, {"\"VERDI\"", "004"}};
+    for (const auto& c : cases) {
+        list.clear();
+        base::Value code(std::string("999"));
+        field("COD_AGE", code, [](get::Get&) { return ui::PostMatch(); });
+        hl.script(event::K_ENTER);   // 999 is missing: the list
+        hl.script(event::K_CTRL_A);  // the advanced search, on its field name
+        probe([&] {
+            EXPECT_EQ(ui::topForm()->title(), "Ricerca Avanzata database Q_AGENTE");
+            EXPECT_EQ(ui::GetListPos(), 1);
+        });
+        hl.type("DES_AGE");
+        hl.script(event::K_ENTER);
+        hl.type(c.word);
+        hl.script(event::K_ENTER);  // the word: the filter, then the browse
+        probe([&] {
+            EXPECT_NE(table::area("Q_AGENTE")->filter(), nullptr);
+            EXPECT_EQ(table::area("Q_AGENTE")->filterText().substr(0, 1), "\"");
+        });
+        probe([] { event::PostAppEvent(event::K_PGDN); });  // the OK button: the first row left is picked
+        read();
+        EXPECT_EQ(code.text(), c.picked) << c.word;
+        EXPECT_EQ(ui::formStackDepth(), 1u);
+        EXPECT_EQ(table::area("Q_AGENTE")->filter(), nullptr);
+    }
+}
+
+TEST_F(LookupTest, CityFillsProvincePostcodeAndCadastralCode) {
+    macro::setPublic("PR", std::string("XX"));
+    macro::setPublic("CAP", std::string("99999"));
+    macro::setPublic("cf_codcat", std::string("ZZZZ"));
+    macro::setPublic("CITTA", padded("", 25));
+    auto vars = [] {
+        return macro::variable("PR").text() + "|" + macro::variable("CAP").text() + "|" +
+               macro::variable("cf_codcat").text();
+    };
+    struct Case {
+        std::string typed;
+        std::vector<int> keys;  // after the typed city
+        std::string city, after;
+    } cases[] = {
+        {"TORINO", {event::K_ENTER}, "TORINO", "TO|10100|L219"},
+        // misspelt: the list opens on MILANO; Enter picks it
+        {"MILAN", {event::K_ENTER, event::K_ENTER}, "MILANO", "MI|20100|F205"},
+        // misspelt, Esc in the list: the name stays, the targets are emptied
+        {"MILAN", {event::K_ENTER, event::K_ESC}, "MILAN", "  |     |    "},
+        // left unchanged (the list comes and goes): nothing is copied
+        {"", {event::K_ENTER, event::K_ESC}, "MILAN", "  |     |    "},
+    };
+    for (const auto& c : cases) {
+        if (c.typed.empty()) macro::setPublic("PR", std::string("PP"));
+        list.clear();
+        get::addGet(list, 2, 10, get::varByName("CITTA"), "M->CITTA", "@K!",
+                    [](get::Get&) { return ui::citta_v(); });
+        hl.type(c.typed);
+        for (int k : c.keys) hl.script(k);
+        read();
+        EXPECT_EQ(base::Trim(macro::variable("CITTA").text()), c.city) << c.typed;
+        EXPECT_EQ(vars(), c.typed.empty() ? "PP|     |    " : c.after) << c.typed;
+    }
+}
+
+TEST_F(LookupTest, CityOfACompanyRecord) {
+    ASSERT_TRUE(table::create("DITTA", {{"CITTA", 'C', 25, 0}, {"PR", 'C', 2, 0}, {"CAP", 'C', 5, 0}}));
+    ASSERT_TRUE(ui::GSelect("DITTA"));
+    ASSERT_TRUE(ui::NetFunz("APPEND BLANK"));
+    table::current()->fieldPut("CITTA", "BERGAMO");
+    get::addGet(list, 2, 10, get::fieldVar("DITTA", "CITTA"), "CITTA", "@K!",
+                [](get::Get&) { return ui::citta_v(); });
+    hl.type("ROMA");
+    hl.script(event::K_ENTER);
+    read();
+    table::WorkArea& d = *table::area("DITTA");
+    EXPECT_EQ(base::Trim(d.fieldGet("CITTA").text()), "ROMA");
+    EXPECT_EQ(d.fieldGet("PR").text(), "RM");
+    EXPECT_EQ(d.fieldGet("CAP").text(), "00100");
+    EXPECT_EQ(table::current()->alias(), "DITTA");
+}
+
+TEST_F(LookupTest, DescriptionLabels) {
+    // Descriz: the label shows the description of a code that exists, empty
+    // text for one that does not; no list opens either way.
+    base::Value city(padded("TORINO", 25)), other(padded("TORIN", 25));
+    field("CITTA", city, {});
+    window::StaticText* label = ui::Descriz(list, "PR", 10, false);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->caption(), "TO");
+    EXPECT_TRUE(label->visible());
+    list.clear();
+    field("CITTA", other, {});
+    window::StaticText* none = ui::Descriz(list, "PR", 10, false);
+    EXPECT_EQ(none->caption(), "");
+    EXPECT_EQ(other.text(), padded("TORIN", 25));
+    EXPECT_EQ(ui::formStackDepth(), 1u);
+    ASSERT_TRUE(list.back()->postBlock);
+
+    makeTable("Q_CLIENT", [](table::WorkArea& w) {
+        row(w, {{"TIPO", "F"}, {"CODICE", "00000001"}, {"RAG_SOC", "Fornitore Uno"}});
+        row(w, {{"TIPO", "C"}, {"CODICE", "00000002"}, {"RAG_SOC", "Cliente Due"}});
+    });
+    window::StaticText* l = ui::Descriz_cli(std::string("C00000002"));
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(base::Trim(l->caption()), "Cliente Due");
+    EXPECT_TRUE(ui::Descriz_cli(std::string("C00000001"), l));  // a supplier's code only
+    EXPECT_EQ(l->caption(), "** Inesistente **");
+}
+
+TEST_F(LookupTest, TheListAddsARowThroughTheMaintainingProgram) {
+    makeTable("Q_AGENTE", [](table::WorkArea& w) { row(w, {{"COD_AGE", "001"}, {"DES_AGE", "Rossi"}}); });
+    macro::registerFunction("pr14", [](std::span<const base::Value>) -> base::Value {
+        ui::GSelect("Q_AGENTE");
+        if (ui::NetFunz("APPEND BLANK")) {
+            table::current()->fieldPut("COD_AGE", "007");
+            table::current()->fieldPut("DES_AGE", "Nuovo");
+            table::current()->unlock();
+        }
+        return {};
+    });
+    base::Value code(std::string("999"));
+    field("COD_AGE", code, [](get::Get&) { return ui::PostMatch(); });
+    hl.script(event::K_ENTER);  // the list
+    std::vector<std::string> captions;
+    probe([&] {
+        for (auto* p : listBrowse()->buttons) captions.push_back(p->caption());
+    });
+    hl.script(event::K_INS);    // the agents' program adds 007, the list shows it under the cursor
+    hl.script(event::K_ENTER);
+    read();
+    macro::registerFunction("pr14", {});
+    EXPECT_EQ(captions, (std::vector<std::string>{"Ins.", "Avanzate"}));
+    EXPECT_EQ(code.text(), "007");
+
+    // A table without a maintaining program: no "Ins." button.
+    list.clear();
+    base::Value city(std::string("ZZZ"));
+    field("CITTA", city, [](get::Get&) { return ui::PostMatch(); });
+    captions.clear();
+    hl.script(event::K_ENTER);
+    probe([&] {
+        for (auto* p : listBrowse()->buttons) captions.push_back(p->caption());
+    });
+    hl.script(event::K_ESC);
+    read();
+    EXPECT_EQ(captions, (std::vector<std::string>{"Avanzate"}));
+}
+
+TEST_F(LookupTest, TheListIsAsWideAsItsColumnsWithinLimits) {
+    makeTable("Q_AGENTE", [](table::WorkArea& w) { row(w, {{"COD_AGE", "001"}, {"DES_AGE", "Rossi"}}); });
+    makeTable("KS_TAB_C", [](table::WorkArea& w) { row(w, {{"COL_COD", "01"}}); });
+    struct Case {
+        const char* key;
+        int cols;
+    } cases[] = {
+        {"citta", 5 + 26 + 3},      // COMUNE 25, PR 2
+        {"cod_age", 5 + 7 + 36},    // "Codice" is wider than COD_AGE; DES_AGE 35
+        {"tab_col", 30},            // one narrow column: the least width
+    };
+    for (const auto& c : cases) {
+        const dict::MatchEntry* e = dict::z_match(c.key);
+        ASSERT_NE(e, nullptr) << c.key;
+        ui::TableBrowse* b = ui::openMatchList(*e);
+        ASSERT_NE(b, nullptr) << c.key;
+        EXPECT_EQ(b->form->cols(), c.cols) << c.key;
+        EXPECT_EQ(b->form->rows(), (768 - 32) / 16 - 7) << c.key;
+        ui::GForm();
+    }
+}
