@@ -51,8 +51,17 @@ bool Gruppi_R_Valid() {
     table::WorkArea* wa = table::area("Z_GRUPPI");
     if (!wa || wa->eof()) return true;
     const std::string cell = editedField();
-    if (cell.empty() || cell == "G1") wa->fieldPut("G1", 1.0);
-    if (cell.empty() || cell == "G0") wa->fieldPut("G0", 0.0);
+    const get::GetPtr g = get::GETACTIVE();
+    const auto force = [&](const char* name, double level) {
+        if (!cell.empty() && cell != name) return;
+        wa->fieldPut(name, level);
+        if (g && cell == name) {  // the cell shows the level it keeps
+            g->varPut(level);
+            g->updateBuffer();
+        }
+    };
+    force("G1", 1);
+    force("G0", 0);
     return true;
 }
 
