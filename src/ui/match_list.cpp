@@ -94,7 +94,9 @@ int programRights(std::string_view program) {
     // of the running screen.
     if (!entry || !callable("MenuLiv")) return current;
     const base::Value caption(entry->caption);
+    const int area = table::currentArea();
     macro::callFunction("MenuLiv", std::span<const base::Value>(&caption, 1));
+    table::select(area);  // the rights table may have been opened and selected
     const base::Value* after = macro::findPublic("sys_liv");
     const int level = after && after->isNumber() ? static_cast<int>(after->number()) : current;
     macro::setPublic("sys_liv", before);
