@@ -133,3 +133,14 @@ TEST_F(StartupTest, ConfermaPostsTheBrowseEditKeyWithoutAnActiveField) {
     event::boundEvents().find(event::K_F10)({}, {}, nullptr);
     EXPECT_EQ(event::AppEvent(0.0).code, 10);
 }
+
+TEST_F(StartupTest, TheMakersBrandGetsItsDatesAndHotKeys) {
+    setPublic("sys_brand", std::string("Hexwand"));
+    shell::applyRunTimeSettings();
+    shell::bindHotKeys();
+    EXPECT_EQ(base::dateFormat(), base::DateFormat::DayMonthYearSlash);
+    auto& keys = event::boundEvents();
+    for (int k : {event::K_F2, event::K_F7, event::K_F8, event::K_F10, event::K_F12}) EXPECT_TRUE(keys.bound(k)) << k;
+    EXPECT_FALSE(keys.bound(event::K_F3));
+    base::applyBrandSettings("Quivo Gestionali");
+}
