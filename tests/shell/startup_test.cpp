@@ -157,7 +157,7 @@ TEST_F(StartupTest, TheSplashShowsPictureOneForQuivoAndAnEmptyFrameWhenThePictur
         }
         window::setResourceFolder(res.path().string());
         window::Desktop().destroyChildren();
-        ASSERT_TRUE(start());
+        ASSERT_TRUE(present ? start() : restart());
         const auto& calls = headless::Headless::recording(mainForm()).calls();
         ASSERT_FALSE(calls.empty());
         if (present) {
