@@ -116,6 +116,7 @@ void placeInputs(const TableProfile& p, get::GetList& list) {
         }
         pastLast(list);
         const get::GetBlock check = checkOf(in);
+
         switch (in.kind) {
         case Kind::List: ui::GetSet("list", list, check); break;
         case Kind::Lookup: ui::GetSet("...", list, check); break;
@@ -124,9 +125,10 @@ void placeInputs(const TableProfile& p, get::GetList& list) {
         default:
             if (check) list.back()->postBlock = check;
         }
+        if (in.placed) in.placed(list);
         endOfLast = cursorCol();
         if (!in.textAfter.empty()) {
-            ui::GSay(in.row, endOfLast + 1, in.textAfter);
+            ui::GSay(in.row, endOfLast + in.textGap, in.textAfter);
             window::Form* f = ui::currentForm();
             if (f) f->setCursor(in.row, endOfLast);
         }
@@ -282,6 +284,30 @@ base::Date workingDate() {
 std::string pageLine(int blanks) {
     return std::string(blanks, ' ') + "pag." + base::StrZero(print::num("prn_page") + 1, 4) + " Data " +
            base::Dtoc(workingDate());
+}
+
+std::string listValue(const std::string& field) {
+    const table::WorkArea& w = *table::current();
+    const int n = w.fieldPos(field);
+    const Value v = w.fieldGet(n);
+    if (v.isNumber()) return base::Str(v.number(), w.field(n).length, w.field(n).decimals);
+    return v.isText() ? v.text() : std::string();
+}
+
+void barLine(const std::vector<std::string>& values, bool closing) {
+    if (values.empty()) return;
+    print::NextLine(1, values[0]);
+    for (std::size_t i = 1; i < values.size(); ++i) {
+        print::SameLine(0, "|");
+        print::SameLine(0, values[i]);
+    }
+    if (closing) print::SameLine(0, "|");
+}
+
+void spacedLine(const std::vector<std::pair<int, std::string>>& values) {
+    if (values.empty()) return;
+    print::NextLine(1, values[0].second);
+    for (std::size_t i = 1; i < values.size(); ++i) print::SameLine(values[i].first, values[i].second);
 }
 
 bool openInBrowser(const std::string& file) {

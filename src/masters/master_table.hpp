@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/base/date.hpp"
+#include "platform/base/strings.hpp"
 #include "platform/base/value.hpp"
 #include "platform/get/get.hpp"
 
@@ -44,8 +45,10 @@ struct RecordInput {
     std::optional<double> below;      // numbers: accepted only below this value
     bool nonNegative = false;         // numbers: accepted when 0 or more
     std::function<bool(const base::Value&)> accepts;   // a check of its own
-    std::string textAfter;            // drawn one column after the input
+    std::string textAfter;            // drawn `textGap` columns after the input
+    int textGap = 1;
     bool bold = false;                // the label in bold
+    std::function<void(get::GetList&)> placed;   // runs right after the input is placed
 
     // Building an input: at(row, label, end column, field, picture, kind), then
     // the modifiers.
@@ -70,7 +73,8 @@ struct RecordInput {
     RecordInput& positive() { nonNegative = true; return *this; }
     RecordInput& under(double limit) { below = limit; return *this; }
     RecordInput& check(std::function<bool(const base::Value&)> f) { accepts = std::move(f); return *this; }
-    RecordInput& text(std::string t) { textAfter = std::move(t); return *this; }
+    RecordInput& text(std::string t, int gap = 1) { textAfter = std::move(t); textGap = gap; return *this; }
+    RecordInput& then(std::function<void(get::GetList&)> f) { placed = std::move(f); return *this; }
 };
 
 // One table's screen.
@@ -99,6 +103,26 @@ struct TableProfile {
     // the delete log line, the delete mark, the next (or last) record.
     std::function<bool(const std::string& code)> deleteRecord;
     std::function<void()> afterRecord;                 // after the read and any delete, before the unlock
+
+    // The profile's identity; the rest is set by the table.
+    static TableProfile of(std::string program, std::string table, std::string keyField, std::string title, int rows,
+                           int cols, std::string helpKey, std::string info, std::string keyLabel, int keyLabelCol,
+                           std::string logKey, std::string deleteLog = "Cancellazione scheda ") {
+        TableProfile p;
+        p.program = std::move(program);
+        p.table = std::move(table);
+        p.keyField = std::move(keyField);
+        p.title = std::move(title);
+        p.rows = rows;
+        p.cols = cols;
+        p.helpKey = std::move(helpKey);
+        p.info = std::move(info);
+        p.keyLabel = std::move(keyLabel);
+        p.keyLabelCol = keyLabelCol;
+        p.logKey = std::move(logKey);
+        p.deleteLog = std::move(deleteLog);
+        return p;
+    }
 };
 
 // Runs the screen until Esc on the key screen; true.
@@ -144,6 +168,24 @@ struct ListProfile {
     // false on Esc.
     bool variant = false;
     std::function<void()> line;       // one printed line of the current record
+
+    static ListProfile of(std::string program, std::string keyField, std::string title, int rows, int cols,
+                          std::string label1, std::string label2, std::string heading) {
+        ListProfile p;
+        p.program = std::move(program);
+        p.keyField = std::move(keyField);
+        const std::string lower = base::Lower(p.keyField);
+        p.var1 = lower + "1";
+        p.var2 = lower + "2";
+        p.filterText = "m->" + p.var1 + " <= " + lower + " .and. m->" + p.var2 + " >= " + lower;
+        p.title = std::move(title);
+        p.rows = rows;
+        p.cols = cols;
+        p.label1 = std::move(label1);
+        p.label2 = std::move(label2);
+        p.heading = std::move(heading);
+        return p;
+    }
 };
 
 // Runs the list print on the current work area; the result as the profile says.
@@ -154,6 +196,15 @@ bool runListPrint(const ListProfile& p);
 std::string pageLine(int blanks);
 // sys_data, the working date (today when none is set).
 base::Date workingDate();
+
+// A field of the current record as a list line prints it: a text as stored,
+// a number in its field's width and decimals.
+std::string listValue(const std::string& field);
+// The list line of most tables: the first value, then each further value
+// after a "|", and a closing "|" when asked; nothing between them.
+void barLine(const std::vector<std::string>& values, bool closing);
+// A list line of values each `over` columns after the previous one.
+void spacedLine(const std::vector<std::pair<int, std::string>>& values);
 
 // Opens an HTML page of the data folder in the browser (setting sys_browser,
 // an argument vector, the file as the last argument). False when the browser

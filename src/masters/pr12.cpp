@@ -7,10 +7,6 @@
 
 namespace masters {
 
-namespace {
-std::string field(const char* name) { return table::current()->fieldGet(name).text(); }
-double number(const char* name) { return table::current()->fieldGet(name).number(); }
-} // namespace
 
 TableProfile vatProfile() {
     using K = RecordInput::Kind;
@@ -55,15 +51,10 @@ ListProfile vatListProfile() {
     p.htmlHeads = {"Codice", "Descrizione", "Aliquota", "Indetraibile", "Esente"};
     p.heading = std::string(10, ' ') + "Aliquote i.v.a.";
     p.line = [] {
-        print::NextLine(1, field("COD_IVA"));
-        const std::string values[] = {field("DES_IVA"), base::Transform(number("ALI_IVA"), "99.99"),
-                                      field("ALLECLI"),  field("ALLEFOR"),
-                                      base::Str(number("INDETRA"), 6, 2), field("ESENTE")};
-        for (const std::string& v : values) {
-            print::SameLine(0, "|");
-            print::SameLine(0, v);
-        }
-        print::SameLine(0, "|");
+        barLine({listValue("COD_IVA"), listValue("DES_IVA"),
+                 base::Transform(table::current()->fieldGet("ALI_IVA"), "99.99"), listValue("ALLECLI"),
+                 listValue("ALLEFOR"), listValue("INDETRA"), listValue("ESENTE")},
+                true);
     };
     return p;
 }

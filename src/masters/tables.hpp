@@ -13,4 +13,54 @@ ListProfile vatListProfile();
 bool pr12();
 bool pr12_st();
 
+// Payment terms Q_TABE02.
+TableProfile paymentProfile();
+bool pr13();
+bool pr13_st();
+
+// Agents Q_AGENTE with their commission rows PROVVI.
+TableProfile agentProfile();
+bool pr14();
+bool pr14_st();
+// The row grid's calls: a field of the row form may not be left empty; a new
+// row takes the agent's code and the party type "C".
+bool pr14_R_valid();
+bool pr14_R_ins();
+// Deletes the current agent with its rows, after locking every row; when a
+// row cannot be locked nothing is deleted, nothing logged, and the user is
+// told. True when deleted.
+bool deleteAgent(const std::string& code);
+// Deletes the agent's rows that miss the type, the customer, the article or
+// the commission, after locking them all (none deleted when one is refused).
+void sweepAgentRows(const std::string& code);
+
+// Accounting causals Q_CAUCON; sales and warehouse causals Q_CAUVEN.
+TableProfile accountingCausalProfile();
+bool pr15();
+bool pr15_st();
+TableProfile salesCausalProfile();
+bool pr16();
+bool pr16_st();
+
+// The firm's bank accounts CCPCO.
+TableProfile bankProfile();
+bool pr18();
+bool pr18_st();
+
+// Warehouses MAGAZZ, carriers VETTORI, currencies VALUTE.
+TableProfile warehouseProfile();
+bool pr191();
+bool pr191_st();
+TableProfile carrierProfile();
+bool pr192();
+bool stampa192();
+TableProfile currencyProfile();
+bool pr193();
+bool pr193_st();
+
+// Article statistical categories CATSTAT.
+TableProfile categoryProfile();
+bool pr194();
+bool pr194_st();
+
 } // namespace masters
