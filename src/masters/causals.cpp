@@ -1,0 +1,158 @@
+#include "platform/macro/variables.hpp"
+#include "platform/table/workspace.hpp"
+#include "masters/tables.hpp"
+#include "ui/gsay.hpp"
+#include "ui/lookup.hpp"
+
+namespace masters {
+namespace {
+
+using base::Value;
+
+Value field(const char* name) { return table::current()->fieldGet(name); }
+std::string text(const char* name) { return field(name).text(); }
+
+// The account label beside a party code: the party named by the type
+// (`type` or, empty, the record's TIPO) and the code, refreshed as the code
+// is left, which it always accepts.
+std::function<void(get::GetList&)> accountLabel(std::string type) {
+    return [type](get::GetList& list) {
+        auto key = [type] { return Value((type.empty() ? text("TIPO") : type) + text("CODICE")); };
+        window::StaticText* label = ui::Descriz_cli(key());
+        list.back()->postBlock = [label, key](get::Get&) {
+            ui::Descriz_cli(key(), label);
+            return true;
+        };
+    };
+}
+
+ListProfile causalList(std::string program, std::string key, std::string title, std::string heading) {
+    ListProfile p = ListProfile::of(std::move(program), std::move(key), title, 10, 41, "Dal codice", "Al codice",
+                                    std::move(heading));
+    p.helpKey = p.program == "pr15_st" ? "Pr15" : "Pr16";
+    p.info = title;
+    p.buttons = {"esci", "ok"};
+    return p;
+}
+
+} // namespace
+
+TableProfile accountingCausalProfile() {
+    using In = RecordInput;
+    TableProfile p = TableProfile::of("pr15", "Q_CAUCON", "COD_CAU", "- Tabella Causali Contabilita'", 12, 68, "pr15",
+                                      "Tabella Causali Contabilita'", "Codice Causale", 16, "COD_CAU : ");
+    p.listPrint = pr15_st;
+    p.matchButtonOnRecord = true;
+    p.inputs = {
+        In::at(4, "Descrizione", 16, "DES_CAU", "@K").required(),
+        In::at(6, "Codice Iva", 16, "TIPO", "!"),
+        In::at(6, "", 0, "CODICE", "@K!", RecordInput::Kind::Lookup).next(2).then(accountLabel("")),
+    };
+    return p;
+}
+
+bool pr15() { return runMasterTable(accountingCausalProfile()); }
+
+bool pr15_st() {
+    ListProfile p = causalList("pr15_st", "COD_CAU", "Stampa tabella Causali Contabilita'",
+                               std::string(6, ' ') + "Tabella Causali Contabilita'");
+    p.htmlTitle = "Tabella Causali Contabili";
+    p.htmlFields = {"cod_cau", "des_cau", "tipo", "codice", "tipo1", "codice1"};
+    p.htmlHeads = {"Codice", "Descrizione", "tipo", "codice", "tipo1", "codice1"};
+    p.line = [] {
+        spacedLine({{0, listValue("COD_CAU")}, {1, "|"}, {1, listValue("DES_CAU")}, {1, "|"}, {1, listValue("TIPO")},
+                    {1, listValue("CODICE")}, {1, listValue("TIPO1")}, {1, listValue("CODICE1")}});
+    };
+    return runListPrint(p);
+}
+
+TableProfile salesCausalProfile() {
+    using In = RecordInput;
+    TableProfile p = TableProfile::of("pr16", "Q_CAUVEN", "COD_VEN", "- Tabella Causali Vendite/Magazzino", 20, 74,
+                                      "pr16", "Tabella Causali Vendite/Magazzino", "Codice Causale", 20, "COD_VEN : ");
+    p.listPrint = pr16_st;
+    p.matchButtonOnRecord = true;
+    p.bindF4 = true;
+    p.defaults = {{"FATTUR", "S"}, {"RITESN", "N"}, {"MOV_NEG", "N"}};
+    p.beforeRecord = [] { macro::assignVariable("tipo", "P"); };
+    p.inputs = {
+        In::at(4, "Descrizione", 20, "DES_VEN", "@K").required(),
+        In::at(6, "Fatturare", 20, "FATTUR", "!").list({"S", "N"}),
+        In::at(8, "Ritenuta Acconto", 20, "RITESN", "!").list({"S", "N"}),
+        In::at(10, "C.Conto Fatturazione", 20, "CODICE", "@K!", RecordInput::Kind::Lookup).then(accountLabel("P")),
+        In::at(12, "Causale Contabile", 20, "COD_CAU", "@K!", RecordInput::Kind::Lookup).then([](get::GetList& list) {
+            ui::Descriz(list, "DES_CAU", 30, true, false);
+        }),
+        In::at(14, "Mov. negativo", 20, "MOV_NEG", "!").list({"S", "N"}),
+    };
+    return p;
+}
+
+bool pr16() {
+    macro::PrivateScope scope;
+    scope.declare("tipo", "P");
+    return runMasterTable(salesCausalProfile());
+}
+
+bool pr16_st() {
+    ListProfile p = causalList("pr16_st", "COD_VEN", "Stampa tabella Causali Vendite/Magazzino",
+                               std::string(6, ' ') + "Tabella Causali Vendite/Magazzino");
+    p.htmlTitle = "Tabella Causali Vendite/Magazzino";
+    p.htmlFields = {"cod_ven", "des_ven"};
+    p.htmlHeads = {"Codice", "Descrizione"};
+    p.line = [] {
+        spacedLine({{0, listValue("COD_VEN")}, {1, "|"}, {1, listValue("DES_VEN")}, {1, "|"}, {1, listValue("FATTUR")},
+                    {1, listValue("COD_CAU")}, {1, listValue("RITESN")}});
+    };
+    return runListPrint(p);
+}
+
+TableProfile bankProfile() {
+    using In = RecordInput;
+    TableProfile p = TableProfile::of("pr18", "CCPCO", "COD_CCP", "- Tabella Conti Banche", 20, 70, "pr18",
+                                      "Tabella Conti Banche", "Codice Banca", 16, "COD_CCP : ");
+    p.listPrint = pr18_st;
+    p.matchButtonOnRecord = true;
+    p.bindF4 = true;
+    p.inputs = {
+        In::at(4, "Descrizione", 16, "DES_CCP", "@K ").required(),
+        In::at(6, "ABI,CAB,CIN", 16, "ABI"),
+        In::at(6, "", 0, "CAB").next(2),
+        In::at(6, "", 0, "CIN").next(2),
+        In::at(8, "Codice IBAN", 16, "IBAN"),
+        In::at(10, "Codice BIC ", 16, "BIC"),
+        In::at(12, "Codice Contabile", 16, "CODICE", "@K!", RecordInput::Kind::Lookup).then(accountLabel("P")),
+        In::at(14, "Saldo", 16, "ASALDO", "@K 999,999,999,999", RecordInput::Kind::ReadOnly),
+    };
+    p.addToRecord = [](get::GetList&) {
+        ui::SayStyle red;
+        red.clr = 2;
+        ui::GSay(15, 16, "SALDO NON FUNZIONANTE!", red);
+    };
+    return p;
+}
+
+bool pr18() {
+    macro::PrivateScope scope;
+    scope.declare("tipo", "P");
+    return runMasterTable(bankProfile());
+}
+
+bool pr18_st() {
+    ListProfile p = ListProfile::of("pr18_st", "COD_CCP", "Stampa CC Banche", 10, 42, "Dal Codice", "Al Codice",
+                                    std::string(6, ' ') + "Tabella CC Banche");
+    p.helpKey = "Pr18";
+    p.info = "Stampa CC Banche";
+    p.htmlTitle = "Tabella CC Banche";
+    p.htmlFields = {"cod_ccp", "des_ccp"};
+    p.htmlHeads = {"Codice", "Descrizione"};
+    p.rule = 98;
+    p.line = [] {
+        spacedLine({{0, listValue("COD_CCP")}, {0, "|"}, {0, listValue("DES_CCP")}, {0, "|"}, {0, listValue("ABI")},
+                    {1, listValue("CAB")}, {1, listValue("CIN")}, {1, listValue("IBAN")}, {1, listValue("BIC")},
+                    {1, listValue("CODICE")}});
+    };
+    return runListPrint(p);
+}
+
+} // namespace masters

@@ -1,0 +1,218 @@
+#pragma once
+// The master-table screen and its list print, one shape for every small table
+// of codes (VAT codes, payment terms, agents, causals, banks, warehouses,
+// carriers, currencies, statistical categories). A table is described by a
+// profile: its key, form, inputs, defaults, log texts and list line; what a
+// table does beyond the shape (a grid of rows, a description label, its own
+// delete) it hooks in through the profile's callbacks.
+//
+// Key screen: the user types or looks up a code; F9 runs the list print.
+// Record screen: the record with that code, appended (new, locked by the
+// append) or locked (found), edited in place; PgDn keeps it, Esc on a new
+// record and PgUp delete it. At an access level (sys_liv) of 3 or more the
+// record is only shown and nothing can be created or deleted.
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/base/date.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/base/value.hpp"
+#include "platform/get/get.hpp"
+
+namespace masters {
+
+// One input of a record screen. The label (when there is one) is drawn
+// right-aligned to end at `labelCol`, or, with `labelAfter`, that many
+// columns after the end of the previous input of the row; the input follows
+// the label. An input without a label stands at `inputCol`, or `inputAfter`
+// columns after the end of the previous input.
+struct RecordInput {
+    enum class Kind { Text, Number, List, Lookup, Spin, ReadOnly };
+    int row = 0;
+    std::string label;
+    int labelCol = -1;
+    int labelAfter = -1;
+    int inputCol = -1;
+    int inputAfter = -1;
+    std::string field;
+    std::string picture;
+    Kind kind = Kind::Text;
+    std::vector<std::string> items;   // the pick list of Kind::List
+    bool notEmpty = false;            // refused while empty
+    std::optional<double> below;      // numbers: accepted only below this value
+    bool nonNegative = false;         // numbers: accepted when 0 or more
+    std::function<bool(const base::Value&)> accepts;   // a check of its own
+    std::string textAfter;            // drawn `textGap` columns after the input
+    int textGap = 1;
+    bool bold = false;                // the label in bold
+    std::function<void(get::GetList&)> placed;   // runs right after the input is placed
+
+    // Building an input: at(row, label, end column, field, picture, kind), then
+    // the modifiers.
+    static RecordInput at(int row, std::string label, int labelCol, std::string field, std::string picture = {},
+                          Kind kind = Kind::Text) {
+        RecordInput in;
+        in.row = row;
+        in.label = std::move(label);
+        in.labelCol = labelCol;
+        in.field = std::move(field);
+        in.picture = std::move(picture);
+        in.kind = kind;
+        return in;
+    }
+    // The label ends n columns after the end of the previous input of the row.
+    RecordInput& after(int n) { labelCol = -1; labelAfter = n; return *this; }
+    // No label: the input at column col, or n columns after the previous input.
+    RecordInput& column(int col) { label.clear(); inputCol = col; return *this; }
+    RecordInput& next(int n) { label.clear(); labelCol = -1; inputAfter = n; return *this; }
+    RecordInput& list(std::vector<std::string> v) { kind = Kind::List; items = std::move(v); return *this; }
+    RecordInput& required() { notEmpty = true; return *this; }
+    RecordInput& positive() { nonNegative = true; return *this; }
+    RecordInput& under(double limit) { below = limit; return *this; }
+    RecordInput& check(std::function<bool(const base::Value&)> f) { accepts = std::move(f); return *this; }
+    RecordInput& text(std::string t, int gap = 1) { textAfter = std::move(t); textGap = gap; return *this; }
+    RecordInput& then(std::function<void(get::GetList&)> f) { placed = std::move(f); return *this; }
+};
+
+// One table's screen.
+struct TableProfile {
+    std::string program;              // the program's name ("pr12")
+    std::string table;                // its data file, kept in index order 1
+    std::string keyField;             // the one character field of that order
+    std::string title;
+    int rows = 0, cols = 0;
+    std::string helpKey, info;
+    std::string keyLabel;
+    int keyLabelCol = 0;
+    std::function<bool()> listPrint;  // F9 and "stampa" on the key screen
+    std::string logKey;               // between "Nuovo "/"Edit  " and the code
+    std::string deleteLog;            // before the code
+    std::vector<std::pair<std::string, base::Value>> defaults;   // of a new record
+    std::vector<RecordInput> inputs;
+    bool matchButtonOnRecord = false; // a "match" button on the record screen too (below level 3)
+
+    // Hooks of a table's own. Each runs with the table current on the record.
+    std::function<void()> onKeyScreen;                 // each time the key screen is built
+    std::function<void()> beforeRecord;                // after the record is locked, before the screen
+    std::function<void(get::GetList&)> addToRecord;    // extra drawing and inputs, after the inputs
+    bool bindF4 = false;                               // F4 runs prcomm_F4CliArt during the record read
+    // Deletes the record (after the questions); true when deleted. Default:
+    // the delete log line, the delete mark, the next (or last) record.
+    std::function<bool(const std::string& code)> deleteRecord;
+    std::function<void()> afterRecord;                 // after the read and any delete, before the unlock
+
+    // The profile's identity; the rest is set by the table.
+    static TableProfile of(std::string program, std::string table, std::string keyField, std::string title, int rows,
+                           int cols, std::string helpKey, std::string info, std::string keyLabel, int keyLabelCol,
+                           std::string logKey, std::string deleteLog = "Cancellazione scheda ") {
+        TableProfile p;
+        p.program = std::move(program);
+        p.table = std::move(table);
+        p.keyField = std::move(keyField);
+        p.title = std::move(title);
+        p.rows = rows;
+        p.cols = cols;
+        p.helpKey = std::move(helpKey);
+        p.info = std::move(info);
+        p.keyLabel = std::move(keyLabel);
+        p.keyLabelCol = keyLabelCol;
+        p.logKey = std::move(logKey);
+        p.deleteLog = std::move(deleteLog);
+        return p;
+    }
+};
+
+// Runs the screen until Esc on the key screen; true.
+bool runMasterTable(const TableProfile& p);
+
+// Creates a code the key screen did not find: refused (false) when blank, at
+// level 3 or more, when the file or append lock is given up, or when the code
+// is found after all under the file lock (another workstation has just created
+// it; the user is told). Otherwise the record is appended, given its code and
+// the profile's defaults, and left current holding only its record lock.
+bool appendNewCode(const TableProfile& p, const std::string& code);
+
+// The delete of the pattern on the current record of the current table: the
+// delete log line (screen only) with the code, the delete mark, then the next
+// record, or the last one when none follows.
+void deleteCurrent(const std::string& deleteLog, const std::string& code);
+
+// The access level of the running menu entry (sys_liv, 1 when unset).
+int accessLevel();
+
+// One table's list print.
+struct ListProfile {
+    std::string program;              // its name ("pr12_st"), for the re-entry check
+    std::string keyField;             // the key field of the current table
+    std::string var1, var2;           // the range variables
+    std::string title;
+    int rows = 10, cols = 42;
+    std::string helpKey, info;        // none: the form keeps those of the caller
+    std::string label1, label2;
+    int labelCol = 12;
+    std::string rangePicture = "@K!";
+    std::vector<std::string> buttons{"esci", "ok", "match"};
+    std::string filterText;
+    std::string htmlTitle;
+    std::vector<std::string> htmlFields, htmlHeads;
+    std::string heading;              // heading line 1, its leading blanks included
+    int pageBlanks = 54;              // blanks before "pag." in heading line 2
+    int rule = 80;                    // the width of heading line 3
+    bool headingOnce = false;         // one heading before the first record, none after
+    bool condensed = false;           // condensed characters around the lines
+    // The variant of the warehouse list: refuses re-entry, rebuilds the form on
+    // each pass, prints only on PgDn, closes after an HTML list and returns
+    // false on Esc.
+    bool variant = false;
+    std::function<void()> line;       // one printed line of the current record
+
+    static ListProfile of(std::string program, std::string keyField, std::string title, int rows, int cols,
+                          std::string label1, std::string label2, std::string heading) {
+        ListProfile p;
+        p.program = std::move(program);
+        p.keyField = std::move(keyField);
+        const std::string lower = base::Lower(p.keyField);
+        p.var1 = lower + "1";
+        p.var2 = lower + "2";
+        p.filterText = "m->" + p.var1 + " <= " + lower + " .and. m->" + p.var2 + " >= " + lower;
+        p.title = std::move(title);
+        p.rows = rows;
+        p.cols = cols;
+        p.label1 = std::move(label1);
+        p.label2 = std::move(label2);
+        p.heading = std::move(heading);
+        return p;
+    }
+};
+
+// Runs the list print on the current work area; the result as the profile says.
+bool runListPrint(const ListProfile& p);
+
+// The heading line 2 of the lists: blanks, "pag.", the next page number in
+// four digits, " Data " and the working date.
+std::string pageLine(int blanks);
+// sys_data, the working date (today when none is set).
+base::Date workingDate();
+
+// A field of the current record as a list line prints it: a text as stored,
+// a number in its field's width and decimals.
+std::string listValue(const std::string& field);
+// The list line of most tables: the first value, then each further value
+// after a "|", and a closing "|" when asked; nothing between them.
+void barLine(const std::vector<std::string>& values, bool closing);
+// A list line of values each `over` columns after the previous one.
+void spacedLine(const std::vector<std::pair<int, std::string>>& values);
+
+// Opens an HTML page of the data folder in the browser (setting sys_browser,
+// an argument vector, the file as the last argument). False when the browser
+// could not be started (the user has been told).
+bool openInBrowser(const std::string& file);
+
+// Registers the programs of the company and master tables by name (menu
+// actions, maintaining programs, print entries, the stand-in lookups).
+void registerPrograms();
+
+} // namespace masters

@@ -1,0 +1,66 @@
+#pragma once
+// The menu programs of the master tables and their list prints. Each screen
+// runs the master-table pattern (master_table.hpp) over its table's profile;
+// each list print works on the current work area, which its screen leaves on
+// the table in index order 1.
+#include "masters/master_table.hpp"
+
+namespace masters {
+
+// VAT codes Q_TABE03.
+TableProfile vatProfile();
+ListProfile vatListProfile();
+bool pr12();
+bool pr12_st();
+
+// Payment terms Q_TABE02.
+TableProfile paymentProfile();
+bool pr13();
+bool pr13_st();
+
+// Agents Q_AGENTE with their commission rows PROVVI.
+TableProfile agentProfile();
+bool pr14();
+bool pr14_st();
+// The row grid's calls: a field of the row form may not be left empty; a new
+// row takes the agent's code and the party type "C".
+bool pr14_R_valid();
+bool pr14_R_ins();
+// Deletes the current agent with its rows, after locking every row; when a
+// row cannot be locked nothing is deleted, nothing logged, and the user is
+// told. True when deleted.
+bool deleteAgent(const std::string& code);
+// Deletes the agent's rows that miss the type, the customer, the article or
+// the commission, after locking them all (none deleted when one is refused).
+void sweepAgentRows(const std::string& code);
+
+// Accounting causals Q_CAUCON; sales and warehouse causals Q_CAUVEN.
+TableProfile accountingCausalProfile();
+bool pr15();
+bool pr15_st();
+TableProfile salesCausalProfile();
+bool pr16();
+bool pr16_st();
+
+// The firm's bank accounts CCPCO.
+TableProfile bankProfile();
+bool pr18();
+bool pr18_st();
+
+// Warehouses MAGAZZ, carriers VETTORI, currencies VALUTE.
+TableProfile warehouseProfile();
+bool pr191();
+bool pr191_st();
+TableProfile carrierProfile();
+bool pr192();
+bool stampa192();
+TableProfile currencyProfile();
+bool pr193();
+bool pr193_st();
+
+// Article statistical categories CATSTAT.
+TableProfile categoryProfile();
+bool pr194();
+bool pr194_st();
+
+} // namespace masters
