@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "masters/article_programs.hpp"
 #include "platform/qt/qt_application.hpp"
 #include "platform/window/bitmap.hpp"
 #include "print/stampa.hpp"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     options.registerModules = [] {
         print::registerPrograms();
         stock::registerPrograms();
+        masters::registerArticlePrograms();
     };
     return shell::Main(options);
 }
