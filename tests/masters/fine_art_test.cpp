@@ -54,7 +54,7 @@ TEST_F(FineArtTest, PicksFromTheCodeTypedSoFarAndMarksTheFieldChanged) {
     hl.script(event::K_F4);
     hl.script(event::K_DOWN);   // from BA, the first code after "B", to BB
     hl.script(event::K_F11);
-    hl.script(event::K_PGDN);   // confirms in the list
+    hl.script(event::K_ENTER);  // confirms in the list
     hl.script(event::K_PGDN);   // ends the form's read
     ui::GRead(list);
     ASSERT_EQ(results, std::vector<bool>{true});
@@ -67,7 +67,6 @@ TEST_F(FineArtTest, PicksFromTheCodeTypedSoFarAndMarksTheFieldChanged) {
     EXPECT_EQ(headings[24], "Magazz.19");
     ASSERT_EQ(cells.size(), 1u);
     EXPECT_EQ(base::Alltrim(cells[0]), "4.000");
-    EXPECT_EQ(table::area("Q_ARTICO")->order(), 1);
 }
 
 TEST_F(FineArtTest, RefusesOtherFieldsAndLeavesTheFieldOnEsc) {

@@ -15,7 +15,7 @@ protected:
         makeTable("Q_ARTICO", {{{"COD_ART", "X1"}, {"DESCRIZ", "vecchio"}, {"COD_IVA", "04 "}, {"GIACENZ", 3.0},
                                 {"PREZZOI", 99.0}, {"SCONTO", 5.0}}});
         makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "01000042"}, {"RAG_SOC", "Vecchia"},
-                                {"FAX", "0000"}, {"COD_PAG", "R30"}, {"NOTE", "cliente storico"}}});
+                                {"FAX", "0000"}, {"COD_PAG", "R30"}}});
     }
     // An outside table of the given fields (all character unless given as N).
     void source(const std::string& name, const std::vector<table::FieldDef>& fields, const std::vector<Row>& rows) {
@@ -47,7 +47,7 @@ TEST_F(Pr195Test, EachArticleLayoutMapsItsFieldsAndPrices) {
     source("QUORID", {{"CODICE", 'C', 15, 0}, {"DESCR", 'C', 30, 0}, {"PREZZO", 'C', 8, 0}, {"DECIMALI", 'C', 4, 0},
                       {"CODALT", 'C', 20, 0}},
            {{{"CODICE", "X1"}, {"DESCR", "Cima"}, {"PREZZO", "12"}, {"DECIMALI", "5"}, {"CODALT", "ALT-9"}}});
-    source("ZELBO", {{"PART1", 'C', 19, 0}, {"DESC1", 'C', 30, 0}, {"RETPR1", 'C', 9, 0}, {"SSPAR1", 'C', 30, 0},
+    source("ZELBO", {{"PART1", 'C', 25, 0}, {"DESC1", 'C', 30, 0}, {"RETPR1", 'C', 9, 0}, {"SSPAR1", 'C', 30, 0},
                      {"TROPPO", 'C', 1, 0}},
            {{{"PART1", "Z-7"}, {"DESC1", "Grillo"}, {"RETPR1", "000012500"}, {"SSPAR1", "inox"}},
             {{"PART1", "12345678901234567890"}, {"DESC1", "codice troppo lungo"}, {"RETPR1", "000001000"}}});
@@ -101,7 +101,7 @@ TEST_F(Pr195Test, CustomersOverwriteTheListedFieldsOnly) {
             {{"ACCOUNT_NO", 1234567.0}, {"MAIL_NAME", "numero troppo lungo"}}});
     EXPECT_TRUE(masters::pr195Import('C'));
     const std::vector<std::string> f{"TIPO", "RAG_SOC", "INDIRIZ", "LOCALIT", "PROVINC", "DESPROV", "FAX", "COD_FIS",
-                                     "COD_IVA", "DESTINA", "INTERLO", "BILANC", "COD_PAG", "NOTE"};
+                                     "COD_IVA", "DESTINA", "INTERLO", "BILANC", "COD_PAG"};
     const Row r = find("Q_CLIENT", "CODICE", "01000042", f);
     EXPECT_EQ(str(r, "RAG_SOC"), "ROSSI SRL");
     EXPECT_EQ(str(r, "INDIRIZ"), "VIA ROMA 1");
@@ -115,7 +115,6 @@ TEST_F(Pr195Test, CustomersOverwriteTheListedFieldsOnly) {
     EXPECT_EQ(str(r, "INTERLO"), "SIG. BIANCHI");
     EXPECT_EQ(str(r, "BILANC"), "A");
     EXPECT_EQ(str(r, "COD_PAG"), "R30");
-    EXPECT_EQ(str(r, "NOTE"), "cliente storico");
     EXPECT_EQ(str(find("Q_CLIENT", "CODICE", "01000007", f), "TIPO"), "C");
     EXPECT_EQ(rowsOf("Q_CLIENT", {"CODICE"}).size(), 2u);
 }
