@@ -8,6 +8,7 @@
 #include <string>
 
 #include "masters/master_table.hpp"
+#include "masters/article_programs.hpp"
 #include "platform/qt/qt_application.hpp"
 #include "platform/window/bitmap.hpp"
 #include "print/stampa.hpp"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
         print::registerPrograms();
         stock::registerPrograms();
         masters::registerPrograms();
+        masters::registerArticlePrograms();
     };
     return shell::Main(options);
 }
