@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "dictionary/z_stru_install.hpp"
-#include "platform/base/data_path.hpp"
 #include "platform/qt/qt_application.hpp"
 #include "platform/table/workspace.hpp"
 #include "shell/startup.hpp"
@@ -76,9 +75,13 @@ Run runChild(const std::string& self, const std::string& folder) {
 // A data folder as it is after some use: every table with its index (the first
 // start rebuilt them), the two users, and rows in the tables the start reads.
 void fill(const std::string& folder) {
-    base::setDataFolder(folder);
+    const fs::path back = fs::current_path();
+    fs::current_path(folder);
     auto append = [](const char* name, int n, auto put) {
-        if (table::use(name, table::OpenMode::Exclusive) != table::OpenResult::Ok) std::exit(1);
+        if (table::use(name, table::OpenMode::Exclusive) != table::OpenResult::Ok) {
+            std::fprintf(stderr, "cannot open %s\n", name);
+            std::exit(1);
+        }
         table::WorkArea& w = *table::current();
         for (int i = 0; i < n; ++i) {
             w.appendBlank();
@@ -90,14 +93,14 @@ void fill(const std::string& folder) {
         w.fieldPut("COSA", "logIN  da PC" + std::to_string(i % 20));
     });
     append("Z_INI", 60, [](table::WorkArea& w, int i) {
-        w.fieldPut("CAT", std::string("SYSTEM"));
+        w.fieldPut("CATEG", std::string("SYSTEM"));
         w.fieldPut("COD", "key" + std::to_string(i));
     });
     append("Z_GRUPPI", 250, [](table::WorkArea& w, int i) {
         w.fieldPut("VALORE", "VOCE " + std::to_string(i));
         w.fieldPut("G1", 1.0);
     });
-    base::setDataFolder({});
+    fs::current_path(back);
 }
 
 } // namespace

@@ -1,1 +1,1 @@
-quivo_bench(table_bench table_bench.cpp DEPS table)
+quivo_bench(table_bench table_bench.cpp DEPS table dictionary)

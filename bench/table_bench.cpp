@@ -1,6 +1,11 @@
 // Table engine figures: append with index upkeep, random exact seeks, a full
 // ordered skip and a rebuild, on a table with three tags (C10, C8+DTOS,
-// C6+STR(n,3,0)); exclusive with 1,000,000 records and shared with 100,000.
+// C6+STR(n,3,0)); exclusive with 1,000,000 and 2,000,000 records and shared
+// with 100,000; and the warehouse movements (Q_MOVMAG with its five tags from
+// the dictionary), whose seeks mostly miss. Each workload runs in a process of
+// its own, which prints its peak resident memory.
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,6 +17,8 @@
 
 #include "platform/base/numbers.hpp"
 #include "platform/base/settings.hpp"
+#include "dictionary/z_file.hpp"
+#include "dictionary/z_stru.hpp"
 #include "platform/table/workspace.hpp"
 
 namespace {
@@ -42,17 +49,24 @@ void run(const std::string& label, const std::string& dir, table::OpenMode mode,
     w = table::current();
 
     std::mt19937_64 rng(42 + static_cast<unsigned>(pass));
-    std::vector<std::string> codes(records);
-    for (auto& c : codes) c = code(rng());
+    // Record i's code, made again when needed (a list of them would weigh on
+    // the memory measured).
+    auto codeOf = [salt = 42u + static_cast<unsigned>(pass)](std::uint32_t i) {
+        std::uint64_t z = (i + 1) * 0x9E3779B97F4A7C15ull + salt;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return code(z ^ (z >> 31));
+    };
     base::Date day0 = base::Date::fromYmd(2020, 1, 1);
 
     auto t0 = Clock::now();
     for (std::uint32_t i = 0; i < records; ++i) {
+        std::string c = codeOf(i);
         w->appendBlank();
-        w->fieldPut(1, codes[i]);
-        w->fieldPut(2, codes[i].substr(2, 8));
+        w->fieldPut(1, c);
+        w->fieldPut(2, c.substr(2, 8));
         w->fieldPut(3, day0 + static_cast<long>(rng() % 2000));
-        w->fieldPut(4, codes[i].substr(4, 6));
+        w->fieldPut(4, c.substr(4, 6));
         w->fieldPut(5, static_cast<double>(rng() % 1000));
         if (shared) w->unlock(w->recNo());
     }
@@ -66,7 +80,10 @@ void run(const std::string& label, const std::string& dir, table::OpenMode mode,
     for (auto& p : pick) p = static_cast<std::uint32_t>(rng() % records);
     int found = 0;
     t0 = Clock::now();
-    for (int i = 0; i < seeks; ++i) found += w->seek(codes[pick[static_cast<std::size_t>(i)]], false);
+    std::vector<std::string> wanted(seeks);
+    for (int i = 0; i < seeks; ++i) wanted[static_cast<std::size_t>(i)] = codeOf(pick[static_cast<std::size_t>(i)]);
+    t0 = Clock::now();
+    for (int i = 0; i < seeks; ++i) found += w->seek(wanted[static_cast<std::size_t>(i)], false);
     double seek = seconds(t0);
     std::printf("%s_seek_run%d: %.2f us\n", label.c_str(), pass, seek / seeks * 1e6);
     if (found != seeks) std::printf("%s_seek_misses_run%d: %d count\n", label.c_str(), pass, seeks - found);
@@ -87,10 +104,88 @@ void run(const std::string& label, const std::string& dir, table::OpenMode mode,
     fs::remove(name + ".CDX");
 }
 
+// The movements table: appends of movements of a few thousand articles over
+// three years, then seeks of document numbers and article codes of which nine
+// in ten are not there, and a walk of the article order.
+void movements(const std::string& dir, std::uint32_t records, int pass) {
+    namespace fs = std::filesystem;
+    const dict::StruEntry* stru = dict::z_stru("Q_MOVMAG");
+    const dict::FileEntry* file = dict::z_file("Q_MOVMAG");
+    std::vector<table::FieldDef> fields;
+    for (const auto& f : stru->fields) fields.push_back({f.name, f.type, f.len, f.dec});
+    std::string name = dir + "/Q_MOVMAG";
+    table::create(name, fields);
+    table::use(name, table::OpenMode::Exclusive);
+    table::WorkArea* w = table::current();
+    std::vector<std::pair<std::string, std::string>> tags;
+    for (const auto& t : file->tags) tags.emplace_back(t.name, t.key);
+    w->createTags(tags);
+    std::mt19937_64 rng(7 + static_cast<unsigned>(pass));
+    base::Date day0 = base::Date::fromYmd(2022, 1, 1);
+    auto article = [&](std::uint64_t v) { return "ART" + base::StrZero(static_cast<double>(v % 5000), 6); };
+    auto t0 = Clock::now();
+    for (std::uint32_t i = 0; i < records; ++i) {
+        w->appendBlank();
+        w->fieldPut("ANNOMAG", std::string(i % 3 == 0 ? "2022" : i % 3 == 1 ? "2023" : "2024"));
+        w->fieldPut("NUM_MAG", base::StrZero(static_cast<double>(i / 3), 6));
+        w->fieldPut("DAT_MAG", day0 + static_cast<long>(rng() % 1000));
+        w->fieldPut("ZZ", std::string("B"));
+        w->fieldPut("NUM_BOL", base::StrZero(static_cast<double>(i / 12), 6));
+        w->fieldPut("COD_ART", article(rng()));
+        w->fieldPut("ITEM", static_cast<double>(i % 12 + 1));
+        w->fieldPut("NMAG", std::string(i % 2 ? "01" : "02"));
+        w->fieldPut("STAG", std::string("A24"));
+        w->fieldPut("QUANTIT", static_cast<double>(rng() % 100));
+    }
+    w->commit();
+    std::printf("movements_append_run%d: %.0f records/s\n", pass, records / seconds(t0));
+    const int seeks = 200000;
+    int found = 0;
+    t0 = Clock::now();
+    for (int i = 0; i < seeks; ++i) {
+        std::uint64_t v = rng();
+        if (i % 2) {
+            w->setOrder(3);  // article + year + number: mostly articles never moved
+            found += w->seek(article(v % 10 == 0 ? v : 5000 + v % 50000) + "2023", false);
+        } else {
+            w->setOrder(1);  // year + number: mostly numbers past the last
+            found += w->seek(std::string("2023") + base::StrZero(static_cast<double>(v % 10 == 0 ? v % (records / 3) : records + v % records), 6), false);
+        }
+    }
+    std::printf("movements_seek_run%d: %.2f us\n", pass, seconds(t0) / seeks * 1e6);
+    std::printf("movements_seek_hits_run%d: %.1f %%\n", pass, 100.0 * found / seeks);
+    w->setOrder(3);
+    t0 = Clock::now();
+    std::uint32_t walked = 0;
+    for (w->goTop(); !w->eof(); w->skip()) ++walked;
+    std::printf("movements_ordered_skip_run%d: %.0f records/s\n", pass, walked / seconds(t0));
+    table::closeAll();
+    fs::remove(name + ".DBF");
+    fs::remove(name + ".CDX");
+}
+
+// Runs a workload in a child process and prints the child's peak resident
+// memory under its label.
+template <class F> void measured(const std::string& label, int pass, F work) {
+    std::fflush(stdout);
+    pid_t pid = fork();
+    if (pid == 0) {
+        work();
+        struct rusage u {};
+        getrusage(RUSAGE_SELF, &u);
+        std::printf("%s_peak_memory_run%d: %.1f MB\n", label.c_str(), pass, u.ru_maxrss / 1024.0);
+        std::fflush(stdout);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    // Optional sizes for profiling: table_bench [exclusive records] [shared records] [passes]
+    // Optional sizes for profiling: table_bench [exclusive records] [shared
+    // records] [passes] [large exclusive records] [movement records]
     std::uint32_t exclusiveRecords = argc > 1 ? static_cast<std::uint32_t>(std::stoul(argv[1])) : 1000000;
     std::uint32_t sharedRecords = argc > 2 ? static_cast<std::uint32_t>(std::stoul(argv[2])) : 100000;
     int passes = argc > 3 ? std::stoi(argv[3]) : 2;
@@ -98,10 +193,16 @@ int main(int argc, char** argv) {
     base::setDeletedHidden(true);
     std::string dir = (fs::temp_directory_path() / ("quivo_table_bench_" + std::to_string(::getpid()))).string();
     fs::create_directories(dir);
+    std::uint32_t largeRecords = argc > 4 ? static_cast<std::uint32_t>(std::stoul(argv[4])) : 2 * exclusiveRecords;
+    std::uint32_t movementRecords = argc > 5 ? static_cast<std::uint32_t>(std::stoul(argv[5])) : 300000;
     for (int pass = 1; pass <= passes; ++pass) {
-        if (exclusiveRecords) run("exclusive", dir, table::OpenMode::Exclusive, exclusiveRecords, pass);
-        if (sharedRecords) run("shared", dir, table::OpenMode::Shared, sharedRecords, pass);
+        if (exclusiveRecords)
+            measured("exclusive", pass, [&] { run("exclusive", dir, table::OpenMode::Exclusive, exclusiveRecords, pass); });
+        if (sharedRecords) measured("shared", pass, [&] { run("shared", dir, table::OpenMode::Shared, sharedRecords, pass); });
+        if (movementRecords) measured("movements", pass, [&] { movements(dir, movementRecords, pass); });
     }
+    // The growth of memory with the table: twice the records, once.
+    if (largeRecords) measured("exclusive_large", 1, [&] { run("exclusive_large", dir, table::OpenMode::Exclusive, largeRecords, 1); });
     fs::remove_all(dir);
     return 0;
 }

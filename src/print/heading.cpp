@@ -92,3 +92,14 @@ void pr73() {
 }
 
 } // namespace print
+
+namespace print {
+
+bool openHtml(const std::string& page) {
+    std::optional<std::filesystem::path> p = base::resolveDataPath(page);
+    if (p && prn::openWith(commandSetting("sys_browser"), p->string(), false)) return true;
+    ui::Msg({}, "Impossibile aprire il file di stampa;" + page, "K", "X");
+    return false;
+}
+
+} // namespace print

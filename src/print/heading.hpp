@@ -27,6 +27,11 @@ std::string GText(const base::Value& testo, const base::Value& aItem = {}, const
 // "Non ci sono stampe" when there is none.
 void pr73();
 
+// An HTML page of the data folder (the list prints' "file" + user + ".htm")
+// in the browser of the setting sys_browser (default the desktop's opener),
+// not waited for. A browser that cannot start is told; false then.
+bool openHtml(const std::string& page);
+
 // The user's text print file as pr73 opens it: sys_path + "\file" +
 // sys_utnr + ".txt" resolved in the data folder.
 std::string userPrintPath();

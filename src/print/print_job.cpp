@@ -15,11 +15,15 @@
 #include "platform/print/text_channel.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
-#include "platform/window/tab_page.hpp"
 #include "print/print_page.hpp"
 #include "print/print_vars.hpp"
 #include "print/text_print.hpp"
+#include "platform/get/read.hpp"
+#include "ui/cmd_list.hpp"
 #include "ui/form_stack.hpp"
+#include "ui/get_set.hpp"
+#include "ui/gread.hpp"
+#include "ui/memo_tabs.hpp"
 #include "ui/frames.hpp"
 #include "ui/gsay.hpp"
 #include "ui/msg.hpp"
@@ -48,11 +52,15 @@ constexpr Colours kColours[] = {
     {"8) Bianco ", {0, 0, 0}, {255, 255, 255}},
 };
 
-constexpr int kCloseRequest = 1048632;
-
 std::optional<window::Bitmap> logo;
-// The choice shown in the text-mode form.
-int shownChoice = 0;
+// Which text-mode choice a value of the choice field is.
+std::optional<int> choiceOf(const base::Value& v) {
+    if (!v.isText()) return std::nullopt;
+    const std::vector<std::string>& items = textChoices();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (base::Trim(items[i]) == base::Trim(v.text())) return static_cast<int>(i);
+    return std::nullopt;
+}
 
 int extra(int c) { return (510 + c) / 3; }
 
@@ -122,25 +130,26 @@ bool openText() {
     ui::GInfo("stampatxt", "Stampa tipo TESTO, eventualmente anche a video (Notepad)");
     window::Form* form = ui::currentForm();
     const int R = form->MaxRow(), C = form->MaxCol();
-    const double cw = form->cellWidth(), cellH = form->cellHeight();
-    auto* tab = form->add<window::TabPage>(window::Rect{1 * cw, 3 * cellH, (C - 2) * cw, (R - 4) * cellH},
-                                           std::string("Generale"));
-    tab->maximize();
+    get::GetList list;
+    ui::Creatab(2, 1, R - 3, C - 1, {"Generale"}, 1, &list);
     ui::G_Frame(11, 2, 9, C - 4, 1);
-    shownChoice = 0;
     stampa_txt_valid(textChoices(), false);
+    base::Value choice(textChoices()[0]);
     ui::GSay(4, 12, std::string("Selezione stampante"));
-    ui::GSay(5, 12, textChoices()[0]);
+    get::addGet(list, 5, 12, get::varOf(choice), "cPrinter", "@K");
+    form->setCursor(5, 12 + static_cast<int>(textChoices()[0].size()));
+    ui::GetSet("list", list, [](get::Get&) { return stampa_txt_valid(textChoices()); });
     ui::GSay(R - 4, C - 2, std::string("Premi [Conferma] per iniziare la stampa."), {.justy = 1});
     ui::PBUTT("exit");
     ui::PBUTT("ok");
-    std::optional<int> choice = readTextChoice();
+    const int key = ui::GRead(list);
     ui::GForm();
-    if (!choice) return false;
+    if (key == event::K_ESC) return false;
+    std::optional<int> which = choiceOf(choice);
 
-    const std::string port = *choice == 0 ? std::string("LPT1") : userPrintFile();
+    const std::string port = which.value_or(0) == 0 ? std::string("LPT1") : userPrintFile();
     put("prn_port", port);
-    if (*choice == 0) {
+    if (which.value_or(0) == 0) {
         while (!prn::portReady(portOf(port)))
             if (ui::Msg("Stampante Testo", lptMessage(port), "RA", "!") != "R") return false;
         put("prn_maxrow", num("prn_orient", 1) == 2 ? 40 : 60);
@@ -177,9 +186,10 @@ void showPrinting() {
 // Puts back what it changed when the run ends, however it ends.
 struct RunGuard {
     std::unique_ptr<prn::PrintDocument> document;
-    event::Action f9;
+    event::Action f9Bound, f9Hot;
     ~RunGuard() {
-        event::hotKeys().bind(event::K_F9, f9);
+        event::boundEvents().bind(event::K_F9, f9Bound);
+        event::hotKeys().bind(event::K_F9, f9Hot);
         releaseDocument();
         restoreDocument(std::move(document));
     }
@@ -279,34 +289,14 @@ void drawTextChoice(int which) {
 }
 
 bool stampa_txt_valid(const std::vector<std::string>& aPrinter, bool lCheck) {
+    bool result = true;
     int which = 0;
-    if (lCheck) which = shownChoice;
-    if (aPrinter.empty()) return true;
-    drawTextChoice(which);
-    return true;
-}
-
-std::optional<int> readTextChoice() {
-    // The choice field: the arrow keys and the space bar step through the
-    // two choices; Enter, PgDn or the ok button confirm, Esc gives up.
-    for (;;) {
-        const event::Event e = event::AppEvent();
-        switch (e.code) {
-        case event::K_ESC:
-        case kCloseRequest: return std::nullopt;
-        case event::K_ENTER:
-        case event::K_PGDN: return shownChoice;
-        case event::K_UP:
-        case event::K_DOWN:
-        case event::K_SPACE:
-            shownChoice = 1 - shownChoice;
-            ui::G_Frame(5, 12, 1, 23, 0);
-            ui::GSay(5, 12, textChoices()[static_cast<std::size_t>(shownChoice)]);
-            stampa_txt_valid(textChoices(), true);
-            break;
-        default: event::HandleAppEvent(e);
-        }
+    if (lCheck) {
+        result = ui::CmdList(aPrinter);
+        if (const get::GetPtr g = get::GETACTIVE()) which = choiceOf(g->varGet()).value_or(0);
     }
+    if (!aPrinter.empty()) drawTextChoice(which);
+    return result;
 }
 
 bool GStampa(const std::string& cFunz, std::optional<double> xDev, std::optional<double> xOri,
@@ -331,7 +321,8 @@ bool GStampa(const std::string& cFunz, std::optional<double> xDev, std::optional
     put("prn_txt", siz > 2 ? 1 : 0);
     put("prn_color", xClr.value_or(0));
 
-    RunGuard guard{takeDocument(), event::hotKeys().unbind(event::K_F9)};
+    // Screens bind the print key as an event or as a key of the read.
+    RunGuard guard{takeDocument(), event::boundEvents().unbind(event::K_F9), event::hotKeys().unbind(event::K_F9)};
     macro::callFunction(cFunz);
     return true;
 }

@@ -48,15 +48,14 @@ bool Stampa_ON(std::optional<std::string> cTitolo = {}, std::optional<bool> lSta
 bool Stampa_OFF();
 bool NewPage();
 
-// Draws the explanation of the text-mode choice `which` (0 LPT1, 1 file) in
-// the current form. With lCheck the choice is the value of the form's choice
-// field; without it the first entry.
+// The post-validation and picker of the text-mode choice field: with lCheck
+// the pick-list check of the active field over aPrinter (CmdList) and the
+// field's value as the choice, else the first entry; then the picture and the
+// explanation of the choice in the form. Returns CmdList's result (true
+// without lCheck).
 bool stampa_txt_valid(const std::vector<std::string>& aPrinter, bool lCheck = true);
+// Draws the explanation of choice `which` (0 LPT1, 1 the file).
 void drawTextChoice(int which);
-
-// The text-mode form's read of its choice field: the choice (0 or 1), or
-// nullopt when the form was left with Esc.
-std::optional<int> readTextChoice();
 
 // GStampa(cFunz, xDev, xOri, xClr, xFil, xSiz): runs the routine cFunz with
 // the settings private to the run (F9 unbound meanwhile). Returns true.

@@ -9,6 +9,9 @@
 #include "platform/base/numbers.hpp"
 #include "platform/base/picture.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/event/codes.hpp"
+#include "platform/event/queue.hpp"
+#include "platform/get/achoice.hpp"
 #include "platform/macro/variables.hpp"
 #include "platform/print/outside_devices.hpp"
 #include "platform/print/text_channel.hpp"
@@ -16,7 +19,6 @@
 #include "platform/window/form.hpp"
 #include "platform/window/toolkit.hpp"
 #include "print/control_codes.hpp"
-#include "print/pick_list.hpp"
 #include "print/print_page.hpp"
 #include "print/print_vars.hpp"
 #include "ui/form_stack.hpp"
@@ -190,11 +192,17 @@ bool sel_prn(std::optional<double> nr_term) {
             if (base::Trim(fieldText(*w, "FILEMEM")) == model && base::Trim(fieldText(*w, "PORTA")) == target)
                 start = static_cast<int>(i);
         }
-        ui::GForm("Scelta stampante", static_cast<int>(std::min<std::size_t>(rows.size(), 5)) + 5, 42, "M");
-        std::optional<int> chosen = pickList(names, start);
+        const int height = static_cast<int>(std::min<std::size_t>(rows.size(), 5)) + 5;
+        ui::GForm("Scelta stampante", height, 42, "M");
+        // Enter chooses, Esc cancels, a letter goes to the next name with it.
+        const int chosen = get::ACHOICE(0, 0, height - 1, 41, names, {}, [](int mode, int, int) {
+            if (mode != get::AC_EXCEPT) return static_cast<int>(get::AC_CONT);
+            const int key = event::LastAppEvent().code;
+            return static_cast<int>(key == event::K_ENTER ? get::AC_SELECT : key == event::K_ESC ? get::AC_ABORT : get::AC_GOTO);
+        }, start + 1);
         ui::GForm();
-        if (chosen) {
-            w->goTo(rows[static_cast<std::size_t>(*chosen)]);
+        if (chosen > 0) {
+            w->goTo(rows[static_cast<std::size_t>(chosen - 1)]);
             takeRow(*w);
             ok = loadRow(*w);
         } else {

@@ -11,6 +11,7 @@
 #include "shell/menu_rights.hpp"
 #include "shell/startup.hpp"
 #include "ui/form_stack.hpp"
+#include "ui/lookup.hpp"
 #include "ui/msg.hpp"
 #include "ui/table_access.hpp"
 
@@ -65,6 +66,8 @@ void registerPrograms() {
     macro::registerFunction("PlaySnd", [](Args a) -> base::Value { return PlaySnd(textArg(a, 0)); });
     macro::registerFunction("InfoProg", [](Args) -> base::Value { return InfoProg(); });
     macro::registerFunction("Conferma", [](Args) -> base::Value { return Conferma(); });
+    macro::registerFunction("MenuLiv", [](Args a) -> base::Value { return MenuLiv(textArg(a, 0)); });
+    ui::registerLookupCalls();
     macro::registerFunction("MenuActivate", [](Args a) -> base::Value {
         return MenuActivate(textArg(a, 0), a.size() > 1 && a[1].isLogical() && a[1].logical());
     });

@@ -8,6 +8,7 @@
 #include "platform/event/codes.hpp"
 #include "platform/event/queue.hpp"
 #include "platform/get/read.hpp"
+#include "platform/macro/functions.hpp"
 #include "platform/macro/variables.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/dialogs.hpp"
@@ -260,6 +261,14 @@ bool PR11_V() {
     get::GetPtr g = get::GETACTIVE();
     if (g && fieldChanged(*g)) redrawFields();
     return true;
+}
+
+void registerLookupCalls() {
+    using Args = std::span<const base::Value>;
+    macro::registerFunction("Match", [](Args) -> base::Value { return Match(); });
+    macro::registerFunction("PostMatch", [](Args) -> base::Value { return PostMatch(); });
+    macro::registerFunction("citta_v", [](Args) -> base::Value { return citta_v(); });
+    macro::registerFunction("PR11_V", [](Args) -> base::Value { return PR11_V(); });
 }
 
 }  // namespace ui

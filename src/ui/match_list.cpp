@@ -94,7 +94,9 @@ int programRights(std::string_view program) {
     // of the running screen.
     if (!entry || !callable("MenuLiv")) return current;
     const base::Value caption(entry->caption);
+    const int area = table::currentArea();
     macro::callFunction("MenuLiv", std::span<const base::Value>(&caption, 1));
+    table::select(area);  // the rights table may have been opened and selected
     const base::Value* after = macro::findPublic("sys_liv");
     const int level = after && after->isNumber() ? static_cast<int>(after->number()) : current;
     macro::setPublic("sys_liv", before);
@@ -163,6 +165,7 @@ std::pair<double, double> cellSize() {
 }
 
 struct ListForm {
+    bool opened = false;  // the form is on the stack
     TableBrowse* browse = nullptr;
     get::GetList list;
     int order = 0;
@@ -192,6 +195,7 @@ ListForm openList(const dict::MatchEntry& e) {
     larg += static_cast<int>(columns.size() / 4);
     larg = std::min(std::max(larg, 30.0), static_cast<double>(winlarg - 2));
     GForm(base::Trim(e.title), winalt, static_cast<int>(larg), "R");
+    out.opened = true;
     Puli("DN");
     out.browse = GetBrowse(out.list, {}, {}, {}, {}, std::string(base::Trim(e.key)), std::string("M"));
     if (out.browse) {
@@ -219,10 +223,15 @@ ListForm openList(const dict::MatchEntry& e) {
 
 }  // namespace
 
-TableBrowse* openMatchList(const dict::MatchEntry& aZItem) { return openList(aZItem).browse; }
+TableBrowse* openMatchList(const dict::MatchEntry& aZItem) {
+    ListForm lf = openList(aZItem);
+    if (lf.opened && !lf.browse) GForm();
+    return lf.browse;
+}
 
 bool MatchTab(const dict::MatchEntry& aZItem) {
     ListForm lf = openList(aZItem);
+    if (!lf.opened) return false;
     int key = event::K_ESC;
     if (lf.browse) key = GRead(lf.list);
     if (table::WorkArea* w = table::area(aZItem.table)) w->setOrder(lf.order);
@@ -287,6 +296,7 @@ bool AvanzTab(TableBrowse* oldBrowse) {
     browse = GetBrowse(list, 3, {}, {}, {}, {}, std::string("N"));
     PBUTT("ok");
     PBUTT("exit");
+    Getframe(list);
     ui::READMODAL(list);
     const int last = event::LastAppEvent().code;
     if (table::WorkArea* a = table::area(alias)) a->setFilter(nullptr);

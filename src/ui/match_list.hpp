@@ -22,7 +22,8 @@ class TableBrowse;
 bool MatchTab(const dict::MatchEntry& aZItem);
 
 // The lookup list's form, opened and filled but not read: its browse (the
-// screen-shot tests look at it). The caller closes the form.
+// screen-shot tests look at it); the caller closes the form. nullptr, with no
+// form left open, when the table or the browse could not be made.
 TableBrowse* openMatchList(const dict::MatchEntry& aZItem);
 
 // MatchIns: the key handler of the lookup list's browse. nKey 0 asks whether

@@ -16,16 +16,6 @@ namespace ui {
 
 using base::Value;
 
-namespace {
-
-// DEF_COMPFONT, the compound font of edit controls.
-std::string defCompFont() {
-    const Value* v = macro::findPublic("DEF_COMPFONT");
-    return v && v->isText() ? v->text() : std::string("10.Lucida Console");
-}
-
-} // namespace
-
 window::Mle* GetMemo(get::GetList& list, std::optional<int> r0, std::optional<int> c0, std::optional<int> r1,
                      std::optional<int> c1, std::string cText, std::string cEditType) {
     window::Form* f = currentForm();

@@ -15,6 +15,7 @@
 #include "platform/macro/functions.hpp"
 #include "platform/macro/variables.hpp"
 #include "platform/table/workspace.hpp"
+#include "platform/window/font.hpp"
 #include "platform/window/form.hpp"
 #include "platform/window/menu.hpp"
 #include "platform/window/push_button.hpp"
@@ -118,6 +119,34 @@ void addButton(TableBrowse& b, double col, double widthCols, const std::string& 
 
 void postEnter() { event::PostAppEvent(event::K_ENTER); }
 
+// DEF_BROWSE_PP, the presentation of embedded browses as pairs {parameter,
+// value}: 101 text colour, 102 background, 105 data font, 109 row height.
+// A parameter the setting lacks (or no setting) takes the start-up's value.
+base::Value browseParameter(int number) {
+    if (const base::Value* pp = macro::findPublic("DEF_BROWSE_PP"); pp && pp->isArray())
+        for (const base::Value& pair : pp->array())
+            if (pair.isArray() && pair.array().size() >= 2 && pair.array()[0].isNumber() &&
+                static_cast<int>(pair.array()[0].number()) == number)
+                return pair.array()[1];
+    switch (number) {
+    case 101: return -26;
+    case 102: return -20;
+    case 105: return defCompFont();
+    case 109: return defFontHeight();
+    default: return {};
+    }
+}
+
+void applyPresentation(TableBrowse& b) {
+    const base::Value fg = browseParameter(101), bg = browseParameter(102);
+    b.setColors(window::Color::fromNumber(fg.isNumber() ? fg.number() : -26),
+                window::Color::fromNumber(bg.isNumber() ? bg.number() : -20));
+    const base::Value font = browseParameter(105);
+    if (font.isText()) b.setFont(window::parseCompoundFont(font.text()));
+    const base::Value height = browseParameter(109);
+    b.setRowHeight(height.isNumber() && height.number() > 0 ? height.number() : defFontHeight());
+}
+
 }  // namespace
 
 int sysLiv() { return publicNumber("sys_liv", 1); }
@@ -167,7 +196,8 @@ TableBrowse* makeTableBrowse(const base::Value& r0v, const base::Value& c0v, con
     if (cEditType.isText() && !cEditType.text().empty()) {
         const std::string letters = "NnCcRrIiXxMm";
         const std::string t = cEditType.text();
-        if (letters.find(t) != std::string::npos || letters.find(t[0]) != std::string::npos)
+        // The whole text must occur in the letters ("Cc" does, "Cx" does not).
+        if (letters.find(t) != std::string::npos)
             type = static_cast<char>(std::toupper(static_cast<unsigned char>(t[0])));
     }
     const double fw = defFontWidth(), fh = defFontHeight();
@@ -225,8 +255,7 @@ TableBrowse* makeTableBrowse(const base::Value& r0v, const base::Value& c0v, con
     b->c0 = c0;
     b->r1 = r1;
     b->c1 = c1;
-    b->setRowHeight(fh);
-    b->setColors(window::Color::system(-26), window::Color::system(-20));
+    applyPresentation(*b);
     b->setCargo(base::Array{alias, std::string(1, type), insertCall, deleteCall, validCall});
     b->setSource(tableSource(*b));
 

@@ -32,6 +32,7 @@ double defFontHeight() { return number("DEF_FONTHEIGHT", 16); }
 std::string defFontName() { return text("DEF_FONTNAME", window::kConsoleFont); }
 std::string defColor() { return text("DEFCOLOR", "N/W, W+/B, B/W, R/W, N/W*"); }
 std::string defCompHead() { return text("DEF_COMPHEAD", "10.Helv"); }
+std::string defCompFont() { return text("DEF_COMPFONT", "10.Lucida Console"); }
 std::string defSymbol() {
     const std::string head = defCompHead();
     return text("DEF_SYMBOL", base::Left(head, base::Rat(".", head)) + "Webdings");

@@ -20,6 +20,7 @@ double defFontHeight();         // DEF_FONTHEIGHT, cell height (16)
 std::string defFontName();      // DEF_FONTNAME, font family of forms (the console font)
 std::string defColor();         // DEFCOLOR, colour string of forms
 std::string defCompHead();      // DEF_COMPHEAD, compound font of labels and buttons ("10.Helv")
+std::string defCompFont();      // DEF_COMPFONT, compound font of edit controls and browse data
 std::string defSymbol();        // DEF_SYMBOL, font of the picker buttons
 window::Color defClrFg();       // DEF_CLR_FG, dark lines of frames and bars
 window::Color defClrBg();       // DEF_CLR_BG, form background

@@ -204,4 +204,11 @@ TEST_F(ListingTest, TheViewerShowsTheUsersPrintFileWithoutWaiting) {
     EXPECT_EQ(hl.messageBoxes().size(), 2u);
     EXPECT_EQ(launcher.calls[1].argv.front(), "visore-assente");
     EXPECT_EQ(file("FILE007.TXT"), "stampa");
+
+    // HTML pages go to the browser of the settings.
+    macro::setPublic("sys_browser", base::Array{std::string("firefox"), std::string("--new-window")});
+    launcher.result = {true, 0};
+    EXPECT_TRUE(openHtml("file007.htm"));
+    EXPECT_EQ(launcher.calls.back().argv,
+              (std::vector<std::string>{"firefox", "--new-window", (dir_ / "file007.htm").string()}));
 }

@@ -117,8 +117,10 @@ TEST_F(PrintJobTest, ThePrinterComesFromTheDialogTheDefaultOrItsName) {
 
 TEST_F(PrintJobTest, TextModeIntoTheFileEndsWithAFormFeedInTheViewer) {
     macro::setPublic("prn_device", 2);
-    hl.script(event::K_DOWN);  // the file choice
+    // A value that is no choice opens the list on the nearest, which Enter takes.
+    hl.type("Stampa su");
     hl.script(event::K_PGDN);
+    hl.script(event::K_ENTER);
     ASSERT_TRUE(Stampa_ON("Testo"));
     EXPECT_EQ(text("prn_port"), "FILE007.TXT");
     EXPECT_EQ(num("prn_maxrow"), 999999);
@@ -147,7 +149,7 @@ TEST_F(PrintJobTest, TextModeOnLpt1WaitsForThePortAndCopiesTheFileAtTheClose) {
     const std::string port = (dir_ / "lp0").string();
     macro::setPublic("sys_lpt1", port);
     // The port does not answer: retry, then cancel.
-    hl.script(event::K_ENTER);
+    hl.script(event::K_PGDN);  // the first choice, LPT1
     hl.answer(window::Answer::Retry);
     hl.answer(window::Answer::Cancel);
     EXPECT_FALSE(Stampa_ON());
@@ -159,7 +161,7 @@ TEST_F(PrintJobTest, TextModeOnLpt1WaitsForThePortAndCopiesTheFileAtTheClose) {
     EXPECT_EQ(hl.messageBoxes()[0].buttons, window::Buttons::RetryCancel);
 
     testsupport::writeFile(port, "");
-    hl.script(event::K_ENTER);
+    hl.script(event::K_ENTER);  // Enter past the only field
     ASSERT_TRUE(Stampa_ON());
     EXPECT_EQ(text("prn_port"), "LPT1");
     EXPECT_EQ(num("prn_maxrow"), 40);
@@ -176,7 +178,9 @@ TEST_F(PrintJobTest, GStampaRunsTheRoutineWithSettingsPrivateToTheRun) {
     addPrinter();
     macro::setPublic("prn_device", 7);
     macro::setPublic("prn_size", 3);
-    event::hotKeys().bind(event::K_F9, [](const base::Value&, const base::Value&, event::EventTarget*) { return base::Value(); });
+    const event::Action none = [](const base::Value&, const base::Value&, event::EventTarget*) { return base::Value(); };
+    event::hotKeys().bind(event::K_F9, none);
+    event::boundEvents().bind(event::K_F9, none);
     struct Seen {
         double device = 0, orient = 0, larg = 0, alt = 0, afterOn = 0, fill = -1;
         bool f9 = true, dispatcher = false;
@@ -188,7 +192,7 @@ TEST_F(PrintJobTest, GStampaRunsTheRoutineWithSettingsPrivateToTheRun) {
         seen.larg = num("sys_larg");
         seen.alt = num("sys_alt");
         seen.fill = logical("prn_fill") ? 1 : 0;
-        seen.f9 = event::hotKeys().bound(event::K_F9);
+        seen.f9 = event::hotKeys().bound(event::K_F9) || event::boundEvents().bound(event::K_F9);
         seen.pFont = text("prn_pFont");
         seen.dispatcher = ui::printDispatcherRunning();
         hl.answerPrinter(window::PrinterChoice{"Ufficio", 1});
@@ -214,8 +218,10 @@ TEST_F(PrintJobTest, GStampaRunsTheRoutineWithSettingsPrivateToTheRun) {
     EXPECT_EQ(num("prn_color"), 5);
     EXPECT_EQ(num("prn_txt"), 0);
     EXPECT_TRUE(event::hotKeys().bound(event::K_F9));
+    EXPECT_TRUE(event::boundEvents().bound(event::K_F9));
     EXPECT_FALSE(ui::printDispatcherRunning());
     event::hotKeys().unbind(event::K_F9);
+    event::boundEvents().unbind(event::K_F9);
 }
 
 TEST_F(PrintJobTest, StampaRunsThePrintEntryOfTheScreenWithTheSiteAdjustments) {
@@ -259,4 +265,28 @@ TEST_F(PrintJobTest, StampaRunsThePrintEntryOfTheScreenWithTheSiteAdjustments) {
     EXPECT_EQ(hl.messageBoxes()[0].text, "Nessuna stampa disponibile \r\nin questo punto del programma.");
     EXPECT_EQ(seen.size(), 4u);
     event::boundEvents().unbind(event::K_F12);
+}
+
+TEST_F(PrintJobTest, TheLogoIsLoadedOnceAndKeptFromPrintToPrint) {
+    addPrinter();
+    // A BMP header of a 2 x 1 picture is all the page needs to know.
+    std::string bmp = "BM" + std::string(52, '\0');
+    bmp[14] = 40;  // the info header's size
+    bmp[18] = 2;   // width
+    bmp[22] = 1;   // height
+    testsupport::writeFile(dir_ / "logo.bmp", bmp);
+    macro::setPublic("sys_dbf", ".\\");
+    macro::setPublic("sys_XprIsLogo", 1);
+    ASSERT_TRUE(Stampa_ON("A", true, "default"));
+    Stampa_OFF();
+    ASSERT_TRUE(xprLogo().has_value());
+    EXPECT_EQ(xprLogo()->size(), (window::Size{2, 1}));
+    std::filesystem::remove(dir_ / "logo.bmp");
+    ASSERT_TRUE(Stampa_ON("B", true, "default"));
+    Stampa_OFF();
+    EXPECT_TRUE(xprLogo().has_value());  // kept, although the file is gone
+    macro::setPublic("sys_XprIsLogo", 0);
+    ASSERT_TRUE(Stampa_ON("C", true, "default"));
+    Stampa_OFF();
+    EXPECT_FALSE(xprLogo().has_value());
 }

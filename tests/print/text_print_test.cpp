@@ -109,6 +109,9 @@ TEST_F(TextPrintTest, OneRowLoadsItsCodesAndPageLengthAndTheAttributesReachThePr
                 put("prn_line", 9999);  // a block that must not be split
                 PageHead();
                 NextLine(1, Bold("grassetto") + UndScr("sotto"));
+            } else if (i == 5) {
+                NextLine(1, GText("[   ]|[      ]|", base::Array{std::string("ab"), 12.5},
+                                  base::Array{std::string(""), std::string("@E 999.99")}));
             } else {
                 NextLine(1, std::to_string(i));
             }
@@ -120,7 +123,7 @@ TEST_F(TextPrintTest, OneRowLoadsItsCodesAndPageLengthAndTheAttributesReachThePr
     want += "\x0c" + CRLF + head(2) + CRLF + "3";
     // Line 4 forces page 3; bold has no off-code: the text goes unchanged.
     want += "\x0c" + CRLF + head(3) + CRLF + "grassettosotto";
-    want += CRLF + "5" + "\x0c" + CRLF + head(4) + CRLF + "6";
+    want += CRLF + "ab   | 12,50  |" + "\x0c" + CRLF + head(4) + CRLF + "6";
     want += "\x0c\x1b" "E";
     EXPECT_EQ(file("FILE_A.TXT"), want);
     // StincOFF shows the user's own file for any FILE target; there is none.
@@ -289,4 +292,29 @@ TEST_F(TextPrintTest, AWindowsTargetDrawsTheLinesInCellsAndNeverBelowThePrintabl
     EXPECT_EQ(first.back().text, "riga 65");
     EXPECT_EQ(first.back().points[0].y, 2870 - 68 * 42);
     EXPECT_EQ(texts(job.pages[1])[1].text, "pag.0002 Data 01-01-2026");
+}
+
+TEST_F(TextPrintTest, PageheadnewDrawsTheHeaderFromRowFiveAndSetsRiga) {
+    addPrinter();
+    macro::PrivateScope scope;
+    scope.declare("sys_prn", "WIND");
+    hl.answerPrinter(window::PrinterChoice{"Ufficio", 1});
+    ASSERT_TRUE(controlla());
+    PgHd_Init();
+    scope.declare("header_", base::Array{std::string("uno"), std::string("due"), std::string("tre")});
+    scope.declare("riga", 0);
+    prn::PrintDocument* doc = runningDocument();
+    ASSERT_NE(doc, nullptr);
+    doc->start("Documento");
+    EXPECT_TRUE(pageheadnew());
+    EXPECT_EQ(num("riga"), 7);
+    EXPECT_EQ(num("prn_page"), 0);  // no page started
+    PrintOff();
+    const auto& page = hl.prints().jobs().at(0)->pages.at(0);
+    ASSERT_EQ(page.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(page[i].points[0], (window::Point{0, 2870 - (5.0 + i) * 42}));
+        EXPECT_EQ(page[i].attrs.font.family, "Verdana");
+        EXPECT_EQ(page[i].attrs.font.height, 38);
+    }
 }

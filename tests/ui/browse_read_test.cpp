@@ -187,7 +187,10 @@ TEST_F(BrowseReadTest, TheValidCallKeepsTheUserInTheCell) {
     hl.script(event::K_ENTER);  // refused: still in the cell
     probe([&] {
         EXPECT_EQ(ui::GetListPos(), 1);
-        EXPECT_NE(window::AppWindow(), b->form);  // the cell editor is still open
+        ASSERT_NE(window::AppWindow(), b->form);  // the cell editor is still open
+        // The number (5 wide) ends at the right edge of the 6-column editor.
+        EXPECT_EQ(static_cast<window::Form*>(window::AppWindow())->cols(), 6);
+        EXPECT_EQ(get::GETACTIVE()->col(), 1);
     });
     hl.type("12");
     hl.script(event::K_ENTER);  // accepted

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/headless/form_view.hpp"
 #include "platform/window/browse_surface.hpp"
 #include "platform/window/mle.hpp"
 #include "platform/window/tab_page.hpp"
@@ -169,6 +170,40 @@ TEST_F(ReadTest, DirectoryBrowser) {
     EXPECT_EQ(d->title(), "Standard Dialog Window");
     EXPECT_FALSE(d->visible());
     d->destroy();
+}
+
+} // namespace
+
+namespace {
+
+// The demonstration screen of the array browse, end to end: the text field,
+// into the browse, down two rows, out by the exit button.
+TEST_F(ScreenTest, ProvaBrowseScreen) {
+    get::readStatus().initClass();
+    std::vector<headless::FormView> seen;
+    event::hotKeys().bind(event::K_F11, [&](const base::Value&, const base::Value&, event::EventTarget*) {
+        window::Form* f = ui::topForm();
+        seen.emplace_back(*f);
+        for (const auto& c : f->children())
+            if (c->kind() == window::Kind::PushButton) hl.click(*c);
+        return base::Value();
+    });
+    hl.type("it");
+    hl.script(event::K_F11);
+    hl.script(event::K_TAB);
+    hl.script(event::K_DOWN);
+    hl.script(event::K_DOWN);
+    ui::provabrowse();
+    event::hotKeys().unbind(event::K_F11);
+    EXPECT_EQ(ui::formStackDepth(), 0u);
+    EXPECT_EQ(hl.scripted(), 0u);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].line(1), "Get Standard IT");  // "@K!": upper case
+    const headless::PartView* browse = nullptr;
+    for (const auto& p : seen[0].parts())
+        if (p.kind == window::Kind::Browse) browse = &p;
+    ASSERT_NE(browse, nullptr);
+    EXPECT_NE(browse->text.find("Descr."), std::string::npos);
 }
 
 } // namespace

@@ -20,6 +20,7 @@ struct Probe : EventTarget {
         int rows = 0, cols = 0;
         std::vector<std::string> lines;
         std::vector<headless::DrawCall> texts;
+        std::vector<headless::DrawCall> filled;  // filled boxes
     };
     std::vector<Seen> seen;
     bool handleEvent(const Event&) override {
@@ -30,6 +31,8 @@ struct Probe : EventTarget {
             for (int r = 0; r < f->rows(); ++r) s.lines.push_back(f->cellRow(r));
             auto& rec = headless::Headless::recording(*f);
             s.texts = rec.callsOf(headless::Op::Text);
+            for (const auto& b : rec.callsOf(headless::Op::Box))
+                if (b.fill == window::FillMode::Fill) s.filled.push_back(b);
             rec.clearCalls();
         }
         seen.push_back(std::move(s));
@@ -107,6 +110,18 @@ TEST_F(PickerTest, ListWindowShowsEightRowsAndScrolls) {
     EXPECT_EQ(p.seen[0].lines[0].substr(0, 7), "Voce  1");
     EXPECT_EQ(p.seen[1].lines[7].substr(0, 7), "Voce 12");
     EXPECT_EQ(vars.back(), Value("Voce  7"));  // rows show items 5 to 12 after End
+    // The scroll bar marks the item's place in the whole list: 8/12 of a row
+    // high, rows -0.2 to 0.37 for the first item, 7.13 to 7.7 for the twelfth.
+    const double fh = form().cellHeight();
+    auto rowOf = [&](double y) { return 7 + 1 - (y + 5) / fh; };
+    ASSERT_FALSE(p.seen[0].filled.empty());
+    ASSERT_FALSE(p.seen[1].filled.empty());
+    const auto& first = p.seen[0].filled.back();
+    EXPECT_NEAR(rowOf(first.points[0].y), -0.2, 1e-9);
+    EXPECT_NEAR(rowOf(first.points[1].y), 8.0 / 12 - 0.3, 1e-9);
+    const auto& last = p.seen[1].filled.back();
+    EXPECT_NEAR(rowOf(last.points[0].y), 11 * 8.0 / 12 - 0.2, 1e-9);
+    EXPECT_NEAR(rowOf(last.points[1].y), 7.7, 1e-9);
 }
 
 TEST_F(PickerTest, ChkAcceptsBlankOrX) {

@@ -87,6 +87,8 @@ TEST_F(RowsBrowseTest, EditTypeButtonsAndColumnsFollowTheDefinitionAndTheUsersLe
         {std::string("R"), 2, 'R', {"Ins.", "Edit", "Canc.", ""}},
         {std::string("X"), 1, 'X', {"Selez. Tutti", "Azzera Tutti"}},
         {std::string("Q"), 1, 'N', {}},
+        {std::string("Cx"), 1, 'N', {}},   // the whole text must be among the letters
+        {std::string("Rr"), 1, 'R', {"Ins.", "Edit", "Canc.", ""}},
         {std::string(""), 1, 'N', {}},
         {5, 1, 'N', {}},
         {std::string("C"), 3, 'N', {}},   // above the definition's level 2: view only

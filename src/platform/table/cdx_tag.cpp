@@ -166,6 +166,7 @@ Node& CdxTag::descend(std::string_view key, std::uint32_t rec, bool raiseSeparat
 }
 
 void CdxTag::insert(std::string_view key, std::uint32_t rec) {
+    cache_.trim();
     Node& leaf = descend(key, rec, true);
     int pos = lowerBound(leaf, key, rec);
     leaf.insertAt(pos, key, rec);
@@ -239,6 +240,7 @@ void CdxTag::raise(std::size_t level, const Node* c) {
 }
 
 bool CdxTag::remove(std::string_view key, std::uint32_t rec) {
+    cache_.trim();
     Node& leaf = descend(key, rec, false);
     int pos = lowerBound(leaf, key, rec);
     if (pos == leaf.size() || compareEntry(leaf.key(pos), leaf.recs[static_cast<std::size_t>(pos)], key, rec) != 0) return false;
@@ -319,36 +321,71 @@ void CdxTag::removeEmpty(Node& leaf, std::size_t level) {
     }
 }
 
-void CdxTag::build(const std::vector<std::pair<std::string_view, std::uint32_t>>& sorted) {
-    // Level by level from the sorted run: each node is filled at once, and the
-    // last entry of each node goes up as its separator in the level above. An
-    // empty run leaves one empty leaf as the root.
+void CdxTag::build(const std::string& keys, const std::vector<std::uint32_t>& recs) {
+    // Level by level from the sorted run: each node is filled at once and
+    // written out in runs of adjacent pages, never kept; the last entry of
+    // each node goes up as its separator in the level above. An empty run
+    // leaves one empty leaf as the root.
     using Entry = std::pair<std::string_view, std::uint32_t>;
-    const Entry* entries = sorted.data();
-    std::size_t count = sorted.size();
+    // The leaves take their entries through a window over the run, longer
+    // than any node can hold.
+    constexpr std::size_t kWindow = 4096, kMost = 512;
+    std::size_t len = static_cast<std::size_t>(type_.length), count = recs.size(), windowAt = 0;
+    std::vector<Entry> window;
+    auto fillWindow = [&](std::size_t from) {
+        window.clear();
+        for (std::size_t k = from; k < std::min(count, from + kWindow); ++k) window.emplace_back(std::string_view(keys).substr(k * len, len), recs[k]);
+        windowAt = from;
+    };
+    fillWindow(0);
+    const Entry* entries = window.data();
+    std::vector<std::pair<std::string, std::uint32_t>> seps, upKeys;
     std::vector<Entry> up;
-    std::vector<std::uint32_t> kids;
-    std::vector<Node*> level;
+    std::vector<std::uint32_t> pages, kids;
+    std::string out;
+    std::uint64_t outAt = 0;
+    auto spill = [&] {
+        if (!out.empty() && !file_.write(outAt, out.data(), out.size())) throw base::RuntimeError("Errore di scrittura", "indice");
+        out.clear();
+    };
     for (bool leafLevel = true;; leafLevel = false) {
-        level.clear();
+        seps.clear();
+        pages.clear();
         std::size_t i = 0;
+        std::uint32_t page = cache_.reserve(kNodeSize);
+        std::int32_t left = -1;
         do {
-            Node& nd = cache_.create(leafLevel, type_.length, type_.pad());
-            if (!level.empty()) {
-                nd.left = static_cast<std::int32_t>(level.back()->page);
-                level.back()->right = static_cast<std::int32_t>(nd.page);
+            Node nd;
+            nd.page = page;
+            nd.leaf = leafLevel;
+            nd.keyLen = type_.length;
+            nd.pad = type_.pad();
+            if (leafLevel) {
+                if (i - windowAt + kMost > window.size() && windowAt + window.size() < count) fillWindow(i);
+                i += static_cast<std::size_t>(nd.fillFrom(window.data() + (i - windowAt), static_cast<int>(window.size() - (i - windowAt)), nullptr));
+            } else {
+                i += static_cast<std::size_t>(nd.fillFrom(entries + i, static_cast<int>(count - i), kids.data() + i));
             }
-            i += static_cast<std::size_t>(nd.fillFrom(entries + i, static_cast<int>(count - i), leafLevel ? nullptr : kids.data() + i));
-            level.push_back(&nd);
+            bool more = i < count;
+            std::uint32_t next = more ? cache_.reserve(kNodeSize) : 0;
+            nd.left = left;
+            nd.right = more ? static_cast<std::int32_t>(next) : -1;
+            if (!out.empty() && outAt + out.size() != page) spill();
+            if (out.empty()) outAt = page;
+            out.resize(out.size() + kNodeSize);
+            if (!encodeNode(nd, !more && pages.empty(), out.data() + out.size() - kNodeSize)) cache_.damaged();
+            if (out.size() >= 128 * 1024) spill();
+            if (nd.size()) seps.emplace_back(std::string(nd.key(nd.size() - 1)), nd.recs.back());
+            pages.push_back(page);
+            left = static_cast<std::int32_t>(page);
+            page = next;
         } while (i < count);
-        if (level.size() == 1) break;
-        // Separators point into the nodes' own keys, which stay put.
+        spill();
+        if (pages.size() == 1) break;
+        upKeys.swap(seps);
         up.clear();
-        kids.clear();
-        for (Node* nd : level) {
-            up.emplace_back(nd->key(nd->size() - 1), nd->recs.back());
-            kids.push_back(nd->page);
-        }
+        for (auto& [k, r] : upKeys) up.emplace_back(k, r);
+        kids = pages;
         entries = up.data();
         count = up.size();
     }
@@ -357,8 +394,7 @@ void CdxTag::build(const std::vector<std::pair<std::string_view, std::uint32_t>>
         old.root = false;
         cache_.markDirty(old);
     }
-    level[0]->root = true;
-    root_ = level[0]->page;
+    root_ = pages[0];
     rootDirty_ = true;
     touched();
 }
@@ -376,6 +412,7 @@ bool CdxTag::normalise(TagCursor& c) {
 }
 
 bool CdxTag::first(TagCursor& c) {
+    cache_.trim();
     Node* n = &node(root_);
     for (std::size_t depth = 1; !n->leaf; ++depth) n = &child(*n, 0, depth);
     c = {n->page, 0};
@@ -383,6 +420,7 @@ bool CdxTag::first(TagCursor& c) {
 }
 
 bool CdxTag::last(TagCursor& c) {
+    cache_.trim();
     Node* n = &node(root_);
     for (std::size_t depth = 1; !n->leaf; ++depth) n = &child(*n, n->size() - 1, depth);
     c = {n->page, n->size() - 1};
@@ -394,11 +432,13 @@ bool CdxTag::last(TagCursor& c) {
 }
 
 bool CdxTag::next(TagCursor& c) {
+    cache_.trim();
     ++c.pos;
     return normalise(c);
 }
 
 bool CdxTag::next(TagCursor& c, std::string_view& k, std::uint32_t& r) {
+    cache_.trim();
     ++c.pos;
     Node* n = &node(c.leaf);
     if (c.pos >= n->size()) {
@@ -423,6 +463,7 @@ std::uint32_t CdxTag::recAhead(const TagCursor& c, int ahead) const {
 }
 
 bool CdxTag::prev(TagCursor& c) {
+    cache_.trim();
     --c.pos;
     if (c.pos >= 0) return true;
     Node& n = node(c.leaf);
@@ -433,6 +474,7 @@ bool CdxTag::prev(TagCursor& c) {
 }
 
 bool CdxTag::seekFirst(std::string_view prefix, bool after, TagCursor& c) {
+    cache_.trim();
     Node* n = &node(root_);
     for (std::size_t depth = 1; !n->leaf; ++depth) {
         int i = prefixBound(*n, prefix, after);
@@ -444,6 +486,7 @@ bool CdxTag::seekFirst(std::string_view prefix, bool after, TagCursor& c) {
 }
 
 bool CdxTag::locate(std::string_view key, std::uint32_t rec, TagCursor& c) {
+    cache_.trim();
     Node& leaf = descend(key, rec, false);
     c = {leaf.page, lowerBound(leaf, key, rec)};
     return normalise(c);
@@ -453,6 +496,7 @@ std::string_view CdxTag::key(const TagCursor& c) { return node(c.leaf).key(c.pos
 std::uint32_t CdxTag::rec(const TagCursor& c) { return node(c.leaf).recs[static_cast<std::size_t>(c.pos)]; }
 
 double CdxTag::fraction(std::string_view key, std::uint32_t rec) {
+    cache_.trim();
     // Each level places the entry at (child index + place inside the child) /
     // children, so the first entry is 0 and the last is 1.
     Node& leaf = descend(key, rec, false);
@@ -463,6 +507,7 @@ double CdxTag::fraction(std::string_view key, std::uint32_t rec) {
 }
 
 bool CdxTag::atFraction(double f, TagCursor& c) {
+    cache_.trim();
     f = std::clamp(f, 0.0, 1.0);
     Node* n = &node(root_);
     for (std::size_t depth = 1; !n->leaf; ++depth) {

@@ -59,8 +59,10 @@ public:
     void insert(std::string_view key, std::uint32_t rec);
     // Removes one entry; false when it is not there.
     bool remove(std::string_view key, std::uint32_t rec);
-    // Replaces the whole tree with these entries, which must be sorted.
-    void build(const std::vector<std::pair<std::string_view, std::uint32_t>>& sorted);
+    // Replaces the whole tree with these entries, which must be sorted: key i
+    // is keys[i*len, (i+1)*len), its record recs[i]. The nodes are written as
+    // they fill; none stays in memory.
+    void build(const std::string& keys, const std::vector<std::uint32_t>& recs);
 
     bool first(TagCursor& c);
     bool last(TagCursor& c);

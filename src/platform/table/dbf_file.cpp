@@ -6,12 +6,12 @@
 
 #include "platform/base/date.hpp"
 #include "platform/base/error.hpp"
+#include "platform/table/node_cache.hpp"
 
 namespace table {
 namespace {
 
 constexpr std::size_t kBlockBytes = 16384;
-constexpr std::size_t kCacheLimit = 256u << 20;
 constexpr int kCounterOffset = 16;
 
 void put16(std::string& s, std::size_t at, unsigned v) {
@@ -196,7 +196,7 @@ void DbfFile::setStructuralIndex(bool on) {
 
 char* DbfFile::block(std::uint32_t index, bool forWrite) {
     if (index < blocks_.size() && blocks_[index]) return blocks_[index].get();
-    if (cachedBytes_ > kCacheLimit) {
+    if (cachedBytes_ > cacheBounds().recordBytes) {
         flush();
         dropCache();
     }

@@ -90,11 +90,14 @@ std::vector<std::uint32_t> sortKeys(std::string& keys, std::size_t len, std::uin
             if (sub[i + 1] - sub[i] > 1) sortRun(first + sub[i], first + sub[i + 1]);
     }
     std::vector<std::uint32_t> recs(n);
-    std::string out(static_cast<std::size_t>(n) * len, '\0');
+    // Short keys are whole in their items and go back in place; longer ones
+    // are read from the originals into a second run.
+    std::string out;
+    if (len > 16) out.assign(static_cast<std::size_t>(n) * len, '\0');
     for (std::uint32_t i = 0; i < n; ++i) {
         const Item& it = bucketed[i];
         recs[i] = it.rec;
-        char* to = out.data() + static_cast<std::size_t>(i) * len;
+        char* to = (len > 16 ? out.data() : keys.data()) + static_cast<std::size_t>(i) * len;
         // Short keys are whole in the item: no read back from the scattered originals.
         if (len > 16) {
             std::memcpy(to, k + (it.rec - 1) * len, len);
@@ -109,7 +112,7 @@ std::vector<std::uint32_t> sortKeys(std::string& keys, std::size_t len, std::uin
             std::memcpy(to, words, len);
         }
     }
-    keys.swap(out);
+    if (len > 16) keys.swap(out);
     return recs;
 }
 

@@ -5,6 +5,20 @@
 #include "platform/base/error.hpp"
 
 namespace table {
+namespace {
+
+// The most bytes one write of adjacent nodes takes.
+constexpr std::size_t kFlushRun = 128 * 1024;
+
+CacheBounds& bounds() {
+    static CacheBounds b;
+    return b;
+}
+
+} // namespace
+
+void setCacheBounds(const CacheBounds& b) { bounds() = b; }
+const CacheBounds& cacheBounds() { return bounds(); }
 
 Node*& NodeCache::slot(std::uint32_t page) {
     std::size_t i = page / kNodeSize;
@@ -73,7 +87,7 @@ void NodeCache::flush() {
             if (!encodeNode(*todo[j], todo[j]->root, buf.data() + buf.size() - kNodeSize)) damaged();
             todo[j]->dirty = false;
             ++j;
-        } while (j < todo.size() && todo[j]->page == todo[j - 1]->page + kNodeSize);
+        } while (j < todo.size() && todo[j]->page == todo[j - 1]->page + kNodeSize && buf.size() < kFlushRun);
         std::uint64_t end = todo[i]->page + buf.size();
         if (end > written_ || !file_.store(todo[i]->page, buf.data(), buf.size())) {
             if (!file_.write(todo[i]->page, buf.data(), buf.size())) throw base::RuntimeError("Errore di scrittura", path_);
@@ -81,6 +95,22 @@ void NodeCache::flush() {
         }
         i = j;
     }
+}
+
+void NodeCache::evict() {
+    // The interior nodes (a few hundred even for millions of keys) stay, so
+    // a seek after the eviction reads only its leaf.
+    flush();
+    std::size_t kept = 0;
+    for (auto& n : nodes_) {
+        if (n->leaf) {
+            slots_[n->page / kNodeSize] = nullptr;
+            n.reset();
+        } else {
+            nodes_[kept++] = std::move(n);
+        }
+    }
+    nodes_.resize(kept);
 }
 
 void NodeCache::drop() {

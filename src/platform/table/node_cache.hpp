@@ -13,6 +13,15 @@
 
 namespace table {
 
+// How much every open table keeps in memory: decoded nodes of its index, and
+// bytes of its records. Tests make them small to reach the eviction paths.
+struct CacheBounds {
+    std::size_t nodes = 16384;          // about a kilobyte each
+    std::size_t recordBytes = 44u << 20;
+};
+void setCacheBounds(const CacheBounds& bounds);
+const CacheBounds& cacheBounds();
+
 class NodeCache {
 public:
     NodeCache(File& file, std::string path) : file_(file), path_(std::move(path)) {}
@@ -48,6 +57,13 @@ public:
     }
     // Writes every dirty node; throws RuntimeError on a write error.
     void flush();
+    // Keeps the cache within its bound: past it, the dirty nodes are written
+    // and every node is forgotten. Only where no caller holds a node (the
+    // start of a tree operation). Throws as flush() does.
+    // Past the bound the leaves go (the interior nodes stay).
+    void trim() {
+        if (nodes_.size() > cacheBounds().nodes) evict();
+    }
     // Forgets every node (requires no dirty node unless discarding on purpose).
     void drop();
     // Re-reads where the file ends before the next page is handed out (another
@@ -63,6 +79,7 @@ public:
 private:
     Node*& slot(std::uint32_t page);
     Node& load(std::uint32_t page, int keyLen, char pad, bool records);
+    void evict();
     File& file_;
     std::string path_;
     std::vector<std::unique_ptr<Node>> nodes_;

@@ -215,12 +215,21 @@ void WorkArea::restore(const Saved& s) {
 void WorkArea::applyPending() {
     if (!pendingCount_) return;
     try {
+        std::vector<std::uint32_t> order;
         for (std::size_t i = 0; i < pending_.size(); ++i) {
-            auto& p = pending_[i];
-            std::sort(p.begin(), p.end());
+            Pending& p = pending_[i];
             CdxTag& tree = *cdx_->tag(static_cast<int>(i)).tree;
-            for (auto& [k, r] : p) tree.insert(k, r);
-            p.clear();
+            std::size_t len = static_cast<std::size_t>(tree.keyType().length);
+            auto key = [&](std::uint32_t j) { return std::string_view(p.keys).substr(j * len, len); };
+            order.resize(p.recs.size());
+            for (std::uint32_t j = 0; j < order.size(); ++j) order[j] = j;
+            std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+                int c = key(a).compare(key(b));
+                return c ? c < 0 : p.recs[a] < p.recs[b];
+            });
+            for (std::uint32_t j : order) tree.insert(key(j), p.recs[j]);
+            p.keys.clear();
+            p.recs.clear();
         }
     } catch (const base::RuntimeError& e) {
         if (e.description() == "Indice danneggiato") indexFailed();
@@ -465,7 +474,8 @@ void WorkArea::flushRecord() {
             for (std::size_t i = 0; i < keys.size(); ++i) {
                 auto& [before, now] = keys[i];
                 if (keysPending_) {
-                    pending_[i].emplace_back(std::move(now), recno_);
+                    pending_[i].keys += now;
+                    pending_[i].recs.push_back(recno_);
                     continue;
                 }
                 if (before == now) continue;
@@ -1011,9 +1021,8 @@ bool WorkArea::buildTags(std::vector<std::pair<std::string, std::string>> defs) 
     struct Work {
         KeyFunction fn;
         KeyType type;
-        std::string keys;
         int textField;    // the key is this text field as stored, or -1
-        KeyAppender text; // text keys: written straight into `keys`
+        KeyAppender text; // text keys: written straight into the keys
     };
     std::vector<Work> work;
     for (auto& [name, expr] : defs) {
@@ -1022,46 +1031,51 @@ bool WorkArea::buildTags(std::vector<std::pair<std::string, std::string>> defs) 
         auto pos = layout().position(expr);
         int textField = pos && layout().field(*pos).type == 'C' ? *pos : -1;
         KeyAppender text = type.type == 'C' && textField < 0 ? compileKeyAppender(expr, layout()) : KeyAppender();
-        work.push_back({fn, type, {}, textField, std::move(text)});
-        work.back().keys.reserve(static_cast<std::size_t>(n) * static_cast<std::size_t>(type.length));
-    }
-    for (std::uint32_t r = 1; r <= n; ++r) {
-        RecordView view(layout(), std::string_view(dbf_->record(r), static_cast<std::size_t>(dbf_->recordLength())));
-        for (auto& w : work) {
-            if (w.textField >= 0) {
-                w.keys += view.raw(w.textField);
-            } else if (w.text) {
-                std::size_t at = w.keys.size();
-                if (!w.text(view, w.keys)) throw base::RuntimeError("Tipo errato", "chiave");
-                w.keys.resize(at + static_cast<std::size_t>(w.type.length), ' ');
-            } else {
-                encodeKeyInto(w.type, w.fn(view), w.keys);
-            }
-        }
+        work.push_back({fn, type, textField, std::move(text)});
     }
     pending_.clear();
     pendingCount_ = 0;
+    // The old index goes first, so its nodes are not held beside the new.
     cdx_.reset();
+    indexDamaged_ = true;
+    damagedDefs_ = defs;
     auto cdx = CdxIndex::create(indexPath_);
     if (!cdx) throw base::RuntimeError("Errore di scrittura", indexPath_);
     WorkArea* self = this;
     cdx->cache().afterLoad = [self] { self->validateLoad(); };
     cdx->cache().recordLimit = [self] { return self->dbf_->recordCount(); };
     dbf_->setStructuralIndex(true);
+    // One tag at a time: its keys, sorted, then its tree.
     for (std::size_t i = 0; i < work.size(); ++i) {
         Work& w = work[i];
         std::size_t len = static_cast<std::size_t>(w.type.length);
-        std::vector<std::pair<std::string_view, std::uint32_t>> sorted;
-        sorted.reserve(n);
-        std::vector<std::uint32_t> recs = sortKeys(w.keys, len, n);
-        const char* base = w.keys.data();
-        for (std::uint32_t j = 0; j < n; ++j) sorted.emplace_back(std::string_view(base + j * len, len), recs[j]);
+        std::string keys;
+        keys.reserve(static_cast<std::size_t>(n) * len);
+        for (std::uint32_t r = 1; r <= n; ++r) {
+            RecordView view(layout(), std::string_view(dbf_->record(r), static_cast<std::size_t>(dbf_->recordLength())));
+            if (w.textField >= 0) {
+                keys += view.raw(w.textField);
+            } else if (w.text) {
+                std::size_t at = keys.size();
+                try {
+                    if (!w.text(view, keys)) throw base::RuntimeError("Tipo errato", "chiave");
+                } catch (const base::RuntimeError& e) {
+                    throw evaluationError(e, "chiave", defs[i].second);
+                }
+                keys.resize(at + len, ' ');
+            } else {
+                try {
+                    encodeKeyInto(w.type, w.fn(view), keys);
+                } catch (const base::RuntimeError& e) {
+                    throw evaluationError(e, "chiave", defs[i].second);
+                }
+            }
+        }
+        std::vector<std::uint32_t> recs = sortKeys(keys, len, n);
         IndexTag& t = cdx->addTag(defs[i].first, defs[i].second, w.fn, w.type, false);
-        t.tree->build(sorted);
+        t.tree->build(keys, recs);
         t.tree->writeHeader(defs[i].second);
         cdx->flush();
-        w.keys.clear();
-        w.keys.shrink_to_fit();
     }
     cdx_ = std::move(cdx);
     indexDamaged_ = false;

@@ -211,7 +211,7 @@ private:
     // A run-time error of a key or filter, naming it and the table.
     base::RuntimeError evaluationError(const base::RuntimeError& e, const char* what, const std::string& text) const;
     // Exclusive appends put their keys in by the batch of this many records.
-    static constexpr std::size_t kPendingLimit = 250000;
+    static constexpr std::size_t kPendingLimit = 65536;
     void refresh();
     void invalidate(const DbfHeader& h);
     void validateLoad();
@@ -267,7 +267,12 @@ private:
     // Exclusive only: keys of appended records not yet in their tags, put in
     // sorted before the tags are next read or changed (bulk appends then walk
     // each tree in order instead of jumping about it).
-    std::vector<std::vector<std::pair<std::string, std::uint32_t>>> pending_;
+    // Per tag, the keys one after the other and their record numbers.
+    struct Pending {
+        std::string keys;
+        std::vector<std::uint32_t> recs;
+    };
+    std::vector<Pending> pending_;
     std::size_t pendingCount_ = 0;
     void applyPending();
 };

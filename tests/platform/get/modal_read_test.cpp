@@ -139,6 +139,21 @@ TEST_F(GetTest, RefusingFieldsAreSkippedAndAnUnenterableListEnds) {
     EXPECT_FALSE(get::READMODAL(none.list));  // ends without waiting for a key
 }
 
+TEST_F(GetTest, TopAndBottomCountAsDownAndUp) {
+    Fields f(4);
+    f.list[0]->preBlock = [](get::Get&) { return false; };
+    f.list[3]->preBlock = [](get::Get&) { return false; };
+    hl.script(K_DOWN);       // starts at 2 (1 refuses), on to 3
+    hl.script(K_CTRL_HOME);  // to 1, which refuses: on down to 2
+    hl.type("q");
+    hl.script(K_CTRL_END);   // to 4, which refuses: on up to 3
+    hl.type("w");
+    hl.script(K_PGDN);
+    get::READMODAL(f.list);
+    EXPECT_EQ(f.vars[1], Value("q  "));
+    EXPECT_EQ(f.vars[2], Value("w  "));
+}
+
 TEST_F(GetTest, StartPositionAndTheExitStateLeftThere) {
     Fields f(4);
     hl.script(K_PGDN);

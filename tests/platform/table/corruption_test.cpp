@@ -3,6 +3,7 @@
 #include <random>
 
 #include "cdx_checker.hpp"
+#include "platform/table/node_cache.hpp"
 #include "table_fixture.hpp"
 
 namespace {
@@ -55,8 +56,17 @@ TEST_F(Corruption, ChangingAnyKeyOfPairedBlankPaddedKeysKeepsEveryLeafInItsPage)
 // Keys of random length padded with blanks, empty dates in C+DTOS(D) keys, and
 // runs of removals from one leaf (neighbouring keys moved away one by one).
 TEST_F(Corruption, RandomLengthKeysEmptyDatesAndRunsOfRemovals) {
-    for (OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
-        SCOPED_TRACE(mode == OpenMode::Shared ? "shared" : "exclusive");
+    // Both modes, and both again with caches so small that nodes and records
+    // leave memory all the time.
+    for (int run = 0; run < 4; ++run) {
+        OpenMode mode = run % 2 ? OpenMode::Exclusive : OpenMode::Shared;
+        SCOPED_TRACE(run);
+        struct Bounds {
+            explicit Bounds(bool small) {
+                if (small) table::setCacheBounds({6, 4096});
+            }
+            ~Bounds() { table::setCacheBounds({}); }
+        } bounds(run >= 2);
         table::closeAll();
         ASSERT_TRUE(table::create("MIX", {{"NAME", 'C', 30, 0}, {"DAY", 'D', 8, 0}, {"QTY", 'N', 6, 0}}));
         ASSERT_EQ(table::use("MIX", OpenMode::Exclusive), OpenResult::Ok);

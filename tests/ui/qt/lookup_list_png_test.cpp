@@ -124,7 +124,7 @@ TEST_F(ListShot, LookupListShowsHeadingCursorBarAndScrollThumb) {
     EXPECT_GT(dark, 15);
     // The cursor bar on the first row across the whole row, not on the second.
     EXPECT_EQ(at(top, *b, 120, h - rh - rh / 2), QColor(0, 0, 128));
-    EXPECT_EQ(at(top, *b, 10, h - rh - rh / 2), QColor(0, 0, 128));
+    EXPECT_EQ(at(top, *b, 1, h - rh - rh / 2), QColor(0, 0, 128));  // before the text
     EXPECT_NE(at(top, *b, 120, h - 2 * rh - rh / 2), QColor(0, 0, 128));
 
     // At the bottom of the table the thumb stands at the bottom of the bar.
