@@ -54,11 +54,11 @@ int main(int argc, char** argv) {
     base::setDataFolder(dir.string());
     base::setDeletedHidden(true);
     qtui::Application app(argc, argv);
-    window::FormSetup spec;
-    spec.title = "Quivo";
-    spec.rows = 40;
-    spec.cols = 120;
-    window::Form* main = window::CreateForm(spec);
+    window::FormSetup setup;
+    setup.title = "Quivo";
+    setup.rows = 40;
+    setup.cols = 120;
+    window::Form* main = window::CreateForm(setup);
     window::SetAppWindow(main);
 
     std::vector<table::FieldDef> fields;

@@ -5,6 +5,8 @@
 
 #include "platform/event/codes.hpp"
 #include "platform/event/key_bindings.hpp"
+#include "platform/get/get.hpp"
+#include "platform/get/read.hpp"
 #include "platform/macro/functions.hpp"
 #include "print/print_job.hpp"
 #include "print/print_vars.hpp"
@@ -289,4 +291,31 @@ TEST_F(PrintJobTest, TheLogoIsLoadedOnceAndKeptFromPrintToPrint) {
     ASSERT_TRUE(Stampa_ON("C", true, "default"));
     Stampa_OFF();
     EXPECT_FALSE(xprLogo().has_value());
+}
+
+TEST_F(PrintJobTest, TheTextModeChoiceDrawsItsExplanation) {
+    ui::GForm("Stampa Testo", 18, 50, "L");
+    struct Case {
+        std::string value;
+        const char* line;
+    } cases[] = {{textChoices()[0], "attraverso la stampante sulla porta LPT1."},
+                 {textChoices()[1], "La stampa viene salvata in un FILE DI TESTO."}};
+    for (const Case& c : cases) {
+        base::Value choice(c.value);
+        get::GetList list;
+        get::addGet(list, 5, 12, get::varOf(choice), "cPrinter", "@K");
+        list[0]->setFocus();
+        get::GETACTIVE(list[0]);
+        drawn().clearCalls();
+        EXPECT_TRUE(stampa_txt_valid(textChoices()));
+        std::vector<std::string> texts;
+        for (const auto& call : drawn().callsOf(headless::Op::Text)) texts.push_back(call.text);
+        EXPECT_NE(std::find(texts.begin(), texts.end(), c.line), texts.end()) << c.value;
+        list[0]->killFocus();
+        get::GETACTIVE(nullptr);
+    }
+    // Without the check: the first choice, whatever the field holds.
+    drawn().clearCalls();
+    EXPECT_TRUE(stampa_txt_valid(textChoices(), false));
+    EXPECT_EQ(drawn().callsOf(headless::Op::Text).at(0).text, "La stampa viene eseguita in MODALITA' TESTO,");
 }

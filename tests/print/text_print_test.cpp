@@ -238,15 +238,15 @@ TEST_F(TextPrintTest, FileAndHtmlTargetsNeedNoCheckAndACancelledDialogPrintsNoth
     macro::assignVariable("sys_prn", "FILE_X.TXT");
     EXPECT_TRUE(controlla());
     addPrinter();
-    macro::assignVariable("sys_prn", "WINDOWS");
+    macro::assignVariable("sys_prn", "WIND01");
     hl.answerPrinter(std::nullopt);
     EXPECT_FALSE(controlla());
     EXPECT_EQ(ui::sysOPS(), nullptr);
     EXPECT_TRUE(hl.messageBoxes().empty());
 }
 
-TEST_F(TextPrintTest, AWindowsTargetDrawsTheLinesInCellsAndNeverBelowThePrintableArea) {
-    makePrinters({printerRow("Laser", "WINDOWS", {}, {{"PCOND1", "CHR(15)"}, {"PCOND0", "CHR(18)"}})});
+TEST_F(TextPrintTest, AGraphicPrinterTargetDrawsTheLinesInCellsAndNeverBelowThePrintableArea) {
+    makePrinters({printerRow("Laser", "WIND01", {}, {{"PCOND1", "CHR(15)"}, {"PCOND0", "CHR(18)"}})});
     addPrinter();
     hl.answerPrinter(window::PrinterChoice{"Ufficio", 1});
     ASSERT_TRUE(list(130, [](int i) {
@@ -259,7 +259,7 @@ TEST_F(TextPrintTest, AWindowsTargetDrawsTheLinesInCellsAndNeverBelowThePrintabl
             NextLine(1, "riga " + std::to_string(i));
         }
     }));
-    EXPECT_EQ(target, "WINDOWS");
+    EXPECT_EQ(target, "WIND01");
     EXPECT_EQ(text("sys_prn"), "");  // so that no text file is shown afterwards
     EXPECT_TRUE(launcher.calls.empty());
     EXPECT_EQ(ui::sysOPS(), nullptr);

@@ -5,6 +5,7 @@
 #include "platform/base/settings.hpp"
 #include "platform/macro/functions.hpp"
 #include "platform/event/codes.hpp"
+#include "platform/window/bitmap.hpp"
 #include "platform/window/static_text.hpp"
 #include "startup_fixture.hpp"
 
@@ -132,4 +133,44 @@ TEST_F(StartupTest, ConfermaPostsTheBrowseEditKeyWithoutAnActiveField) {
     ASSERT_TRUE(start());
     event::boundEvents().find(event::K_F10)({}, {}, nullptr);
     EXPECT_EQ(event::AppEvent(0.0).code, 10);
+}
+
+TEST_F(StartupTest, TheMakersBrandGetsItsDatesAndHotKeys) {
+    setPublic("sys_brand", std::string("Hexwand"));
+    shell::applyRunTimeSettings();
+    shell::bindHotKeys();
+    EXPECT_EQ(base::dateFormat(), base::DateFormat::DayMonthYearSlash);
+    auto& keys = event::boundEvents();
+    for (int k : {event::K_F2, event::K_F7, event::K_F8, event::K_F10, event::K_F12}) EXPECT_TRUE(keys.bound(k)) << k;
+    EXPECT_FALSE(keys.bound(event::K_F3));
+    base::applyBrandSettings("Quivo Gestionali");
+}
+
+TEST_F(StartupTest, TheSplashShowsPictureOneForQuivoAndAnEmptyFrameWhenThePictureIsMissing) {
+    const std::string oldFolder = window::resourceFolder();
+    for (bool present : {true, false}) {
+        SCOPED_TRACE(present);
+        testsupport::TempDir res;
+        if (present) {
+            std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x02\0\0\0\x01\x50\x08\x02\0\0\0", 29);
+            testsupport::writeFile(res / "1.png", png);
+        }
+        window::setResourceFolder(res.path().string());
+        window::Desktop().destroyChildren();
+        ASSERT_TRUE(start());
+        const auto& calls = headless::Headless::recording(mainForm()).calls();
+        ASSERT_FALSE(calls.empty());
+        if (present) {
+            EXPECT_EQ(calls[0].op, headless::Op::Bitmap);
+            EXPECT_EQ(calls[0].rect, (window::Rect{0, 0, 512, 336}));
+            EXPECT_NE(calls[0].text.find("1.png"), std::string::npos);
+        } else {
+            EXPECT_EQ(calls[0].op, headless::Op::Box);
+            EXPECT_EQ(calls[0].fill, window::FillMode::Outline);
+            EXPECT_EQ(calls[0].points[1], (window::Point{511, 335}));
+        }
+    }
+    window::setResourceFolder(oldFolder);
+    EXPECT_EQ(shell::splashPicture("Quivo Lite"), 2);
+    EXPECT_EQ(shell::splashPicture("Altro"), 1);
 }

@@ -27,9 +27,14 @@ enum class Orientation { Portrait = 1, Landscape = 2 };
 
 // What a document is opened with.
 struct PrinterSetup {
+    PrinterSetup() = default;
+    PrinterSetup(std::string p, Orientation o = Orientation::Portrait, int n = 1, std::string pdf = {})
+        : printer(std::move(p)), orientation(o), copies(n), file(std::move(pdf)) {}
     std::string printer;   // the printer's name in the print service
     Orientation orientation = Orientation::Portrait;
     int copies = 1;
+    // A PDF file to print into instead, when the dialog chose one ("" none).
+    std::string file;
     bool operator==(const PrinterSetup&) const = default;
 };
 
@@ -70,7 +75,8 @@ public:
     // The print dialog, preset with `preset`; the user's choice, or nullopt
     // when cancelled.
     virtual std::optional<PrinterSetup> dialog(const PrinterSetup& preset) = 0;
-    // A document on a printer by name; nullptr when there is no such printer.
+    // A document on a printer by name (or in setup.file when set); nullptr
+    // when there is no such printer.
     virtual std::unique_ptr<PrintDocument> open(const PrinterSetup& setup) = 0;
     // A document written as a PDF file (A4, the whole sheet printable);
     // nullptr when this service cannot write PDF files.

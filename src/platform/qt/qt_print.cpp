@@ -103,10 +103,12 @@ std::optional<prn::PrinterSetup> QtPrintService::dialog(const prn::PrinterSetup&
     chosen.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? prn::Orientation::Landscape
                                                                                        : prn::Orientation::Portrait;
     chosen.copies = printer.copyCount();
+    if (printer.outputFormat() == QPrinter::PdfFormat) chosen.file = printer.outputFileName().toStdString();
     return chosen;
 }
 
 std::unique_ptr<prn::PrintDocument> QtPrintService::open(const prn::PrinterSetup& setup) {
+    if (!setup.file.empty()) return openPdfDocument(setup.file, setup.orientation);
     QPrinterInfo info = QPrinterInfo::printerInfo(toQt(setup.printer));
     if (info.isNull()) return nullptr;
     auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);

@@ -70,6 +70,7 @@ DrawnMenuBar* FormWidget::menuBar() {
     if (!bar_) {
         bar_ = new DrawnMenuBar(this);
         bar_->setNativeMenuBar(false);
+        bar_->show();  // the window may be shown already: a child made now must be shown too
         place();
     }
     return bar_;

@@ -47,6 +47,15 @@ public:
     // A menu bar (of a form) or a pop-up menu; pop-ups are children of the
     // menu or window they belong to.
     Menu(Window* parent, bool bar = false) : Window(parent, {}), bar_(bar) {}
+    // Its pop-ups and its peer go while it is still a menu (a bar's peer asks
+    // the bar about its items as each pop-up leaves it), and without its
+    // callbacks, whose owners may be gone already.
+    ~Menu() override {
+        select_ = nullptr;
+        measure_ = nullptr;
+        draw_ = nullptr;
+        teardown();
+    }
     Kind kind() const override { return Kind::Menu; }
     bool isBar() const { return bar_; }
 

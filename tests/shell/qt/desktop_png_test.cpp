@@ -19,6 +19,7 @@
 #include "platform/window/toolkit.hpp"
 #include "shell/arc_reset.hpp"
 #include "shell/desktop.hpp"
+#include "shell/menu_draw.hpp"
 #include "shell/startup.hpp"
 #include "support/temp_dir.hpp"
 #include "ui/toolkit_settings.hpp"
@@ -48,8 +49,7 @@ TEST(DesktopPng, MainWindowWithItsMenuBarOpenOnTheFirstMenu) {
     QCoreApplication::processEvents();
     const auto actions = qbar->actions();
     ASSERT_GE(actions.size(), 2);
-    // The first menu opened under its title.
-    main.menuBar().item(1).submenu->popup(main, {0, main.size().h});
+    qbar->setActiveAction(actions[0]);  // as a click on the first title
     QCoreApplication::processEvents();
     QMenu* open = actions[0]->menu();
     ASSERT_NE(open, nullptr);
@@ -71,10 +71,22 @@ TEST(DesktopPng, MainWindowWithItsMenuBarOpenOnTheFirstMenu) {
     EXPECT_EQ(g.width(), (int(screen.w / 8) - 1) * 8);
     const QRect item1 = qbar->actionGeometry(actions[0]), item2 = qbar->actionGeometry(actions[1]);
     const QPoint barAt = qbar->mapToGlobal(QPoint(0, 0));
-    // The bar is the program's: its items sized by the measure callback
-    // (title width + 10, the height 18).
-    EXPECT_EQ(item1.height(), 18);
-    EXPECT_EQ(qbar->height(), 18);
+    // The bar's titles painted by the program's draw callback: the first,
+    // open, on FadeColor(DEF_MENUCOLOR, 90) with its caption in the
+    // background colour; the others on the unselected bar colour with dark
+    // captions.
+    const window::Rgb highlight = shell::rgbOf(shell::FadeColor(shell::defMenuColor(), 90)).rgbValue();
+    auto count = [&](const QRect& r, auto pred) {
+        int n = 0;
+        for (int x = r.left(); x <= r.right(); ++x)
+            for (int y = r.top(); y <= r.bottom(); ++y) n += pred(img.pixelColor(barAt + QPoint(x, y)));
+        return n;
+    };
+    EXPECT_EQ(rgbAt(img, barAt.x() + item1.left() + 2, barAt.y() + item1.top() + 3), highlight);
+    EXPECT_GT(count(item1, [](QColor c) { return c == QColor(255, 255, 255); }), 20);
+    EXPECT_EQ(rgbAt(img, barAt.x() + item2.left() + 2, barAt.y() + item2.top() + 3), window::systemRgb(-53));
+    EXPECT_GT(count(item2, [](QColor c) { return c.value() < 80; }), 20);
+    EXPECT_LE(std::abs(item1.height() - 18), 1);  // measured: the font's width + 10
     // The status bar's face along the bottom of the window.
     EXPECT_EQ(rgbAt(img, 300, g.bottom() - 1), window::systemRgb(-25));
     // The desktop: white cells far from the menu.
