@@ -80,10 +80,12 @@ void run(const std::string& label, const std::string& dir, table::OpenMode mode,
     for (auto& p : pick) p = static_cast<std::uint32_t>(rng() % records);
     int found = 0;
     t0 = Clock::now();
-    std::vector<std::string> wanted(seeks);
-    for (int i = 0; i < seeks; ++i) wanted[static_cast<std::size_t>(i)] = codeOf(pick[static_cast<std::size_t>(i)]);
+    // The codes sought, back to back (a list of strings would weigh on the
+    // memory measured).
+    std::string wanted;
+    for (int i = 0; i < seeks; ++i) wanted += codeOf(pick[static_cast<std::size_t>(i)]);
     t0 = Clock::now();
-    for (int i = 0; i < seeks; ++i) found += w->seek(wanted[static_cast<std::size_t>(i)], false);
+    for (int i = 0; i < seeks; ++i) found += w->seek(wanted.substr(static_cast<std::size_t>(i) * 10, 10), false);
     double seek = seconds(t0);
     std::printf("%s_seek_run%d: %.2f us\n", label.c_str(), pass, seek / seeks * 1e6);
     if (found != seeks) std::printf("%s_seek_misses_run%d: %d count\n", label.c_str(), pass, seeks - found);

@@ -10,7 +10,7 @@ packages=(
   libsodium-dev unixodbc-dev libzip-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation
   python3 python3-dbfread
-  clang libclang-rt-14-dev
+  clang-16 libclang-rt-16-dev
   cups cups-client poppler-utils
 )
 

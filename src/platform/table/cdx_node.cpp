@@ -94,6 +94,12 @@ void Node::insertAt(int i, std::string_view key, std::uint32_t rec, std::uint32_
 
 void Node::eraseAt(int i) {
     if (leaf) {
+        // The record field's width follows the largest record: keep it exact.
+        if (recs[static_cast<std::size_t>(i)] == maxRec) {
+            maxRec = 0;
+            for (int j = 0; j < size(); ++j)
+                if (j != i) maxRec = std::max(maxRec, recs[static_cast<std::size_t>(j)]);
+        }
         std::string_view prev = i > 0 ? key(i - 1) : std::string_view();
         storedSum -= storedLen(prev, key(i), pad);
         if (i + 1 < size()) {
@@ -125,7 +131,8 @@ void Node::moveTail(int from, Node& to) {
         to.storedSum = 0;
         for (int i = 0; i < size(); ++i) storedSum += storedLen(i ? key(i - 1) : std::string_view(), key(i), pad);
         for (int i = 0; i < to.size(); ++i) to.storedSum += storedLen(i ? to.key(i - 1) : std::string_view(), to.key(i), pad);
-        to.maxRec = maxRec;
+        maxRec = recs.empty() ? 0 : *std::max_element(recs.begin(), recs.end());
+        to.maxRec = to.recs.empty() ? 0 : *std::max_element(to.recs.begin(), to.recs.end());
     }
     dirty = to.dirty = true;
 }

@@ -215,6 +215,7 @@ void CdxTag::split(Node* cur, int hint, std::size_t level) {
             cache_.markDirty(*st.node);
         }
         Step& st = path_[level - 1];
+        if (!cur->fits()) continue;  // the left part splits again first
         if (!right.fits()) {
             // The right part is still too long (long keys compressing badly):
             // it splits again under the same parent.

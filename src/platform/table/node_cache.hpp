@@ -16,7 +16,7 @@ namespace table {
 // How much every open table keeps in memory: decoded nodes of its index, and
 // bytes of its records. Tests make them small to reach the eviction paths.
 struct CacheBounds {
-    std::size_t nodes = 16384;          // about a kilobyte each
+    std::size_t nodes = 32768;          // about a kilobyte each
     std::size_t recordBytes = 44u << 20;
 };
 void setCacheBounds(const CacheBounds& bounds);

@@ -110,6 +110,37 @@ TEST_F(Corruption, RandomLengthKeysEmptyDatesAndRunsOfRemovals) {
     }
 }
 
+// Long keys in leaves whose record field grows a byte once record numbers
+// pass 4,095, with caches so small that nodes are written in the middle of a
+// batch of appended keys: every node must fit its page whenever it is written.
+TEST_F(Corruption, LeavesKeepFittingAsTheirRecordFieldWidens) {
+    struct Bounds {
+        Bounds() { table::setCacheBounds({6, 4096}); }
+        ~Bounds() { table::setCacheBounds({}); }
+    } bounds;
+    // Keys each after the last fill the last leaf up to the moment the
+    // record field widens; how full it is then depends on the key lengths,
+    // so several runs of lengths are tried.
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        table::closeAll();
+        ASSERT_TRUE(table::create("WIDE", {{"KEY", 'C', 34, 0}, {"SEQ", 'C', 34, 0}, {"ALT", 'C', 34, 0}}));
+        ASSERT_EQ(table::use("WIDE", OpenMode::Exclusive), OpenResult::Ok);
+        ASSERT_TRUE(table::current()->createTags({{"KEY", "KEY"}, {"SEQ", "SEQ"}, {"ALT", "ALT"}}));
+        WorkArea& w = *table::current();
+        std::mt19937 rng(seed);
+        for (int i = 0; i < 4300; ++i) {
+            ASSERT_TRUE(w.appendBlank());
+            w.fieldPut("KEY", "ART" + base::StrZero(static_cast<double>(rng() % 3000), 6) + std::string(rng() % 20, 'x'));
+            w.fieldPut("SEQ", base::StrZero(i, 8) + std::string(rng() % 20, 'x'));
+            w.fieldPut("ALT", base::StrZero(i, 5) + std::string(1 + rng() % 5, 'y'));
+        }
+        EXPECT_TRUE(w.indexConsistent());
+        table::closeAll();
+        expectSound("WIDE", 4300);
+    }
+}
+
 // A tag update that fails half-way (a page of the second tag is unreadable)
 // marks the index damaged: the record is written once, nothing is repeated,
 // and the rebuild gives every record exactly once.
