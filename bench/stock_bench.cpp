@@ -2,7 +2,8 @@
 // articles, one of which ("HOT") has 10,000 of them, in four warehouses (one
 // left out of the stock). Figures: the full recomputation (pr99's engine, both
 // file locks held), the menu program pr99 as a whole, and one article's recomputation (Ricagia) of the article
-// with 10,000 movements, the mean of 20 runs.
+// with 10,000 movements, the mean of 20 runs; the weighted-average and LIFO
+// valuations over every movement into the user's print file.
 #include <unistd.h>
 
 #include <chrono>
@@ -20,7 +21,10 @@
 #include "platform/event/clock.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/table/workspace.hpp"
+#include "platform/devices/process_launcher.hpp"
+#include "platform/macro/variables.hpp"
 #include "stock/pr99.hpp"
+#include "stock/prints.hpp"
 #include "stock/ricagia.hpp"
 
 namespace {
@@ -74,6 +78,7 @@ void fill() {
         m.fieldPut("COD_ART", art == 0 ? std::string("HOT") : articleCode(art));
         m.fieldPut("QUANTIT", (i % 7 == 0 ? -1.0 : 1.0) * (1 + i % 13) + (i % 1000) / 1000.0);
         m.fieldPut("NMAG", mags[i % 5]);
+        m.fieldPut("PREZZO", 1 + (i % 50) / 4.0);
         m.fieldPut("CAUSALE", "FATTURA    N." + base::StrZero(i % 5000, 6));
     }
     tag("Q_MOVMAG");
@@ -120,10 +125,35 @@ int main() {
     const double oneMs = msSince(t0) / kRuns;
     table::closeAll();
 
+    // The valuations as their menu programs run them after the printer choice.
+    devices::RecordingLauncher launcher;
+    devices::ScopedLauncher launch(launcher);
+    macro::setPublic("sys_utnr", "007");
+    macro::setPublic("sys_viewer", "");
+    stock::report::MovementFilter f;
+    f.annomag1 = "2024";
+    f.num_mag1 = "000001";
+    f.annomag2 = "2026";
+    f.datada = base::Date::fromYmd(2024, 1, 1);
+    f.dataa = base::Date::fromYmd(2026, 12, 31);
+    t0 = Clock::now();
+    stock::report::choosePrinter();
+    stock::printAverageValue(f);
+    const double averageMs = msSince(t0);
+    table::closeAll();
+    stock::prepareLifo();
+    t0 = Clock::now();
+    stock::report::choosePrinter();
+    stock::printLifoValue(f);
+    const double lifoMs = msSince(t0);
+    table::closeAll();
+
     std::printf("pr99_recompute_100k_movements_20k_articles: %.1f ms\n", allMs);
     std::printf("pr99_articles_written: %zu count\n", report.articles);
     std::printf("pr99_program_with_gauge: %.1f ms\n", programMs);
     std::printf("ricagia_article_10k_movements: %.2f ms\n", oneMs);
+    std::printf("pr53_weighted_average_100k_movements: %.1f ms\n", averageMs);
+    std::printf("pr58_lifo_100k_movements: %.1f ms\n", lifoMs);
     event::setClock(nullptr);
     std::filesystem::remove_all(dir);
     return report.movements == kMovements ? 0 : 1;
