@@ -37,12 +37,6 @@ using window::Color;
 
 std::string text(const table::WorkArea& wa, std::string_view name) { return wa.fieldGet(name).text(); }
 
-ui::SayStyle colored(double clr) {
-    ui::SayStyle s;
-    s.clr = clr;
-    return s;
-}
-
 // Ins and Del end the list's read: their bound actions kill it, and the read
 // gives back the key.
 base::Value endRead(const base::Value&, const base::Value&, event::EventTarget*) {
