@@ -7,6 +7,7 @@
 #include "platform/macro/functions.hpp"
 #include "stock/entry.hpp"
 #include "stock/programs.hpp"
+#include "ui/table_access.hpp"
 #include "ui/table_fixture.hpp"
 
 using namespace event;
@@ -248,4 +249,98 @@ TEST_F(MovementEntryTest, AMovementLockedAtAnotherWorkstationKeepsTheTypedNumber
     EXPECT_EQ(b[1], "Il movimento 2026/000123 e' in uso presso un'altra postazione.\r\nRiprovare piu' avanti.");
     EXPECT_EQ(screenLog(), "Edit  movim. Magazz: 2026000123\r\n");
     EXPECT_EQ(movements().size(), 1u);
+}
+
+// ---------------------------------------------------------------- component fields
+
+class ComponentFieldsTest : public MovementEntryTest {
+protected:
+    void SetUp() override {
+        MovementEntryTest::SetUp();
+        setPublic("sys_stag", "S26");
+        setPublic("sys_aSupCat", base::Array{std::string("Accessori"), std::string("Peli     ")});
+        setPublic("sys_catMerc", base::Array{std::string("MRC"), std::string("PEL")});
+        stock::lastComposedCode() = std::string(20, ' ');
+        makeTable("KS_COMP", {{{"STAG", "S25"}, {"COD", "ABCDEFGHIJ"}, {"CAT_COD", "CATB"}, {"UM", "PZ"}},
+                              {{"STAG", "S26"}, {"COD", "ABCDEFGHIJ"}, {"CAT_COD", "CATA"}, {"TG", "S"}, {"UM", "MT"}},
+                              {{"STAG", "S26"}, {"COD", "NOSIZE0001"}, {"CAT_COD", "CATB"}, {"UM", "PZ"}}});
+        makeTable("KS_CAT_C", {{{"STAG", "S26"}, {"COD", "CATA"}, {"SUP", "P"}, {"TAB_COL_C", "C02"}},
+                               {{"STAG", "S26"}, {"COD", "CATB"}, {"SUP", "A"}, {"TAB_COL_C", "C03"}}});
+        makeTable("KS_TAB_C", {{{"STAG", "S26"}, {"TES_COD", "T1"}, {"C02", "KLMNOP"}, {"C03", "ZZZZZZ"}},
+                               {{"STAG", "S26"}, {"TES_COD", "T2"}, {"C02", "AAAAAA"}},
+                               {{"STAG", "S26"}, {"TES_COD", "T3"}, {"C02", "KLMNOP"}},
+                               {{"STAG", "S25"}, {"TES_COD", "T1"}, {"C02", "OLDOLD"}}});
+        makeTable("KS_TAG", {{{"NAZ", "FR"}, {"DROP", "A"}, {"T01", "XX"}},
+                             {{"NAZ", "IT"}, {"DROP", "Q"}, {"T01", "RS"}, {"T02", "TU"}, {"DESCRIZ", "Numerata"}},
+                             {{"NAZ", "IT"}, {"DROP", "Z"}, {"T01", "ZA"}}});
+    }
+    // What the clothing customer's dispatcher does before pr51("02"): the
+    // season-bound tables scoped to the season.
+    void runAsDispatcher() {
+        for (const char* t : {"KS_COMP", "KS_CAT_C", "KS_TAB_C"}) {
+            ASSERT_TRUE(ui::GSelect(t));
+            table::current()->setOrder(1);
+            table::current()->setScope(Value(std::string("S26")), Value(std::string("S26")));
+        }
+        run("02");
+    }
+    // From the date (the warehouse is fixed) to the component code, over a
+    // loading causal.
+    void toComponent() {
+        keys({K_ENTER, K_ENTER, K_ENTER});
+        type("CA");
+        keys({K_ENTER, K_ENTER});
+    }
+    std::vector<Row> articles() {
+        return rowsOf("Q_ARTICO", {"COD_ART", "DESCRIZ", "CATEGOR", "UNIMIS", "STAG", "COSTO", "SCONTO", "GIACENZ"});
+    }
+};
+
+TEST_F(ComponentFieldsTest, TheComponentFieldsComposeTheArticleWhichIsCreatedWhenMissing) {
+    openNumber("");
+    keys({K_ESC});                   // left before any component: no article of a blank code
+    openNumber("");
+    toComponent();
+    type("ABCDEFGHIJ");              // a component with sizes: drop Q and size RS proposed
+    type("KLMNOP");
+    keys({K_ENTER, K_ENTER});
+    keys({K_ENTER, K_ENTER});        // the article (any code), the quantity
+    type("3.5");
+    keys({K_ENTER});
+    type("5");
+    keys({K_PGDN, K_ESC});
+    runAsDispatcher();
+    // Called again: the fields start from the last code; a component without
+    // sizes clears the colour of the other category and takes "-" and "--".
+    openNumber("");
+    toComponent();
+    type("NOSIZE0001");
+    type("ZZZZZZ");
+    keys({K_ENTER, K_ENTER, K_PGDN, K_ESC});
+    runAsDispatcher();
+    // And once more, the four fields only passed over: the same code again.
+    openNumber("");
+    toComponent();
+    keys({K_ENTER, K_ENTER, K_ENTER, K_ENTER, K_PGDN, K_ESC});
+    runAsDispatcher();
+
+    const auto m = movements();
+    ASSERT_EQ(m.size(), 4u);
+    EXPECT_EQ(m[3].at("COD_ART").text(), "NOSIZE0001ZZZZZZ ---");
+    EXPECT_EQ(m[1].at("COD_ART").text(), "ABCDEFGHIJKLMNOP QRS");
+    EXPECT_EQ(m[1].at("NMAG").text(), "02");
+    EXPECT_EQ(m[2].at("COD_ART").text(), "NOSIZE0001ZZZZZZ ---");
+    EXPECT_EQ(stock::lastComposedCode(), "NOSIZE0001ZZZZZZ ---");
+    const auto a = articles();
+    ASSERT_EQ(a.size(), 4u);
+    EXPECT_EQ(a[2].at("COD_ART").text(), "ABCDEFGHIJKLMNOP QRS");
+    EXPECT_EQ(base::Trim(a[2].at("DESCRIZ").text()), "Peli");
+    EXPECT_EQ(a[2].at("CATEGOR").text(), "PEL");
+    EXPECT_EQ(a[2].at("UNIMIS").text(), "MT");
+    EXPECT_EQ(a[2].at("STAG").text(), "S26");
+    EXPECT_EQ(a[2].at("COSTO").number(), 3.5);
+    EXPECT_EQ(a[2].at("SCONTO").number(), 5);
+    EXPECT_EQ(a[2].at("GIACENZ").number(), 1);   // created before the recomputation
+    EXPECT_EQ(base::Trim(a[3].at("DESCRIZ").text()), "Accessori");
+    EXPECT_EQ(a[3].at("CATEGOR").text(), "MRC");
 }
