@@ -344,3 +344,20 @@ TEST_F(ComponentFieldsTest, TheComponentFieldsComposeTheArticleWhichIsCreatedWhe
     EXPECT_EQ(base::Trim(a[3].at("DESCRIZ").text()), "Accessori");
     EXPECT_EQ(a[3].at("CATEGOR").text(), "MRC");
 }
+
+TEST_F(MovementEntryTest, AReadOnlyUserChangesNothing) {
+    setPublic("sys_liv", 3);
+    openNumber("123");
+    type("B2");
+    keys({K_PGDN});
+    openNumber("");                  // a new one is only shown, and goes again
+    type("B2");
+    keys({K_ESC, K_ESC});
+    run();
+    const auto m = movements();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].at("COD_ART").text(), pad("A1", 20));
+    EXPECT_EQ(m[0].at("QUANTIT").number(), 10);
+    EXPECT_EQ(screenLog(), "Cancellazione Movimento n. 2026000124\r\nNuovo movim. Magazz: 2026000124\r\n"
+                           "Edit  movim. Magazz: 2026000123\r\n");
+}
