@@ -3,6 +3,7 @@
 #include "masters/art_excel.hpp"
 #include "masters/fine_art.hpp"
 #include "masters/pr195.hpp"
+#include "masters/pr23.hpp"
 
 namespace masters {
 
@@ -10,6 +11,7 @@ void registerArticlePrograms() {
     registerArticleImportPrograms();
     registerPr195Programs();
     registerArticleLookupPrograms();
+    registerPr23Programs();
 }
 
 } // namespace masters
