@@ -2,6 +2,7 @@
 
 #include "masters/art_excel.hpp"
 #include "masters/fine_art.hpp"
+#include "masters/pr17.hpp"
 #include "masters/pr195.hpp"
 #include "masters/pr23.hpp"
 
@@ -12,6 +13,7 @@ void registerArticlePrograms() {
     registerPr195Programs();
     registerArticleLookupPrograms();
     registerPr23Programs();
+    registerPriceListPrograms();
 }
 
 } // namespace masters

@@ -8,6 +8,7 @@
 #include "masters/bill_of_materials.hpp"
 #include "masters/company.hpp"
 #include "masters/fine_art.hpp"
+#include "masters/form_parts.hpp"
 #include "masters/order_commitments.hpp"
 #include "masters/stampa23.hpp"
 #include "platform/base/date.hpp"
@@ -64,56 +65,6 @@ namespace {
 
 using base::Value;
 
-// Binds `code` among the hot keys while the object lives, putting back what
-// was bound before.
-class HotKey {
-public:
-    HotKey(int code, event::Action action) : code_(code), before_(event::hotKeys().bind(code, std::move(action))) {}
-    ~HotKey() { event::hotKeys().bind(code_, before_); }
-    HotKey(const HotKey&) = delete;
-    HotKey& operator=(const HotKey&) = delete;
-
-private:
-    int code_;
-    event::Action before_;
-};
-
-int lastKey() {
-    const int k = event::LastAppEvent().code;
-    return k == event::E_CLOSE ? event::K_ESC : k;
-}
-
-void label(int row, double endCol, const std::string& text, bool bold = false) {
-    ui::SayStyle s;
-    s.justy = 1;
-    if (bold) s.cType = "B";
-    ui::GSay(row, endCol, text, s);
-}
-
-// The text cursor of the current form moved past the last field of `list`.
-int pastLast(const get::GetList& list) {
-    window::Form* f = ui::currentForm();
-    if (!f || list.empty()) return 0;
-    const get::Get& g = *list.back();
-    f->setCursor(g.row(), g.col() + g.width());
-    return g.col() + g.width();
-}
-int cursorCol() {
-    window::Form* f = ui::currentForm();
-    return f ? f->cursorCol() : 0;
-}
-
-// The VAT rate of a code: its record of Q_TABE03 sought exactly, 0 when none.
-double vatRate(const Value& cod_iva) {
-    const int area = table::currentArea();
-    double rate = 0;
-    if (ui::GSelect("Q_TABE03") && ui::GSeek(Value(base::Padr(cod_iva.isText() ? cod_iva.text() : "", 3)), false, 1))
-        rate = table::current()->fieldGet("ALI_IVA").number();
-    table::select(area);
-    ui::GSelect("Q_ARTICO");
-    return rate;
-}
-
 // The fields the form edits and saves, in the order they are written.
 const std::vector<std::string>& savedFields() {
     static const std::vector<std::string> f{
@@ -169,7 +120,7 @@ private:
             });
             puli23();
             get::GetList list;
-            label(1, 18, "Codice Articolo", true);
+            labelTo(1, 18, "Codice Articolo", true);
             get::addGetAtCursor(list, get::varOf(cod_art_), "cod_art", "@!", [](get::Get& g) {
                 return !base::Trim(g.varGet().text()).empty();
             });
@@ -381,6 +332,7 @@ private:
         return [this, op, &list](get::Get&) {
             ArticlePrices p = prices();
             op(p, vatRate(v_["cod_iva"]), ndecim_);
+            ui::GSelect("Q_ARTICO");
             setPrices(p, list);
             return true;
         };
@@ -426,70 +378,70 @@ private:
         const int L = f ? f->MaxCol() : 124;
         const char* price = pricePicture_.c_str();
 
-        label(1, 18, "Codice Articolo", true);
+        labelTo(1, 18, "Codice Articolo", true);
         get::addGetAtCursor(list, get::varOf(cod_art_), "cod_art", "");
         pastLast(list);
         ui::GetSet("false", list, {}, false);
-        label(1, 62, "Lista di Carico");
+        labelTo(1, 62, "Lista di Carico");
         field(list, "cod_alt", "@!");
-        label(4, 18, "Descrizione");
+        labelTo(4, 18, "Descrizione");
         field(list, "descriz", "@!");
         at(list, 5, 19, "descri2", "@!");
-        label(4, L - 40, "Dati Tecnici", true);
-        label(5, L - 50, "Disegno");
+        labelTo(4, L - 40, "Dati Tecnici", true);
+        labelTo(5, L - 50, "Disegno");
         field(list, "disegno", "@K!");
-        label(6, L - 50, "Materiale");
+        labelTo(6, L - 50, "Materiale");
         field(list, "mater", "@K!");
-        label(7, L - 50, "Spessore");
+        labelTo(7, L - 50, "Spessore");
         field(list, "spess", "@K!");
-        label(8, L - 53, "Peso");
+        labelTo(8, L - 53, "Peso");
         field(list, "peso", "@K 999999999.999");
-        label(7, 18, "Unita' di misura");
+        labelTo(7, 18, "Unita' di misura");
         const int endUnit = field(list, "unimis", "@!").col() + list.back()->width();
-        label(7, endUnit + 14, "Scorta minima");
+        labelTo(7, endUnit + 14, "Scorta minima");
         field(list, "scomin", "@K 99999999.999");
-        label(9, 18, "Iva");
+        labelTo(9, 18, "Iva");
         field(list, "cod_iva", "@!");
         ui::GetSet("...", list);
         ui::Descriz(list, "DES_IVA", 35, false, true);
-        label(11, 18, "Prezzo imponibile");
+        labelTo(11, 18, "Prezzo imponibile");
         field(list, "prezzo", price, derive(pr23_pzz, list));
-        label(11, cursorCol() + 14, "Prezzo con iva");
+        labelTo(11, cursorCol() + 14, "Prezzo con iva");
         field(list, "prezzoi", price, derive(pr23_pzz2, list));
         party(list, 13, "Fornitore (F)", "codice", "F");
         party(list, 14, "Conto Contabile", "codicep", "P");
-        label(16, 18, "Sconti Vendita");
+        labelTo(16, 18, "Sconti Vendita");
         field(list, "sconto", "@K 999.99");
-        label(16, cursorCol() + 3, "+");
+        labelTo(16, cursorCol() + 3, "+");
         field(list, "sconto1", "@K 999.99");
-        label(16, cursorCol() + 3, "+");
+        labelTo(16, cursorCol() + 3, "+");
         field(list, "sconto2", "@K 999.99");
-        label(16, cursorCol() + 15, "Provvigione");
+        labelTo(16, cursorCol() + 15, "Provvigione");
         field(list, "provvi", "@K 99.99");
-        label(17, 18, "Sconti Acquisto");
+        labelTo(17, 18, "Sconti Acquisto");
         field(list, "sconto3", "@K 999.99");
-        label(17, cursorCol() + 3, "+");
+        labelTo(17, cursorCol() + 3, "+");
         field(list, "sconto4", "@K 999.99");
-        label(17, cursorCol() + 3, "+");
+        labelTo(17, cursorCol() + 3, "+");
         field(list, "sconto5", "@K 999.99", derive(pr23_cst, list));
-        label(17, 60, "Cat.Statistica");
+        labelTo(17, 60, "Cat.Statistica");
         at(list, 17, 62, "categor", "@!");
         ui::GetSet("...", list);
         ui::Descriz(list, "DESCRIZ", 20, false, true);
-        label(19, 18, "Costo");
+        labelTo(19, 18, "Costo");
         field(list, "costo", price);
-        label(19, 41, "Ricarico");
+        labelTo(19, 41, "Ricarico");
         field(list, "ricarico", "@K 999.99", derive(pr23_ric, list));
-        label(19, 62, "Min.Fatturabile");
+        labelTo(19, 62, "Min.Fatturabile");
         field(list, "minfatt", price);
-        label(21, 18, "Note");
+        labelTo(21, 18, "Note");
         field(list, "note", "@!");
         at(list, 22, 19, "note1", "@!");
-        label(30, 18, "Impegnato");
+        labelTo(30, 18, "Impegnato");
         field(list, "impegna", "@K 999999999.999", [this](get::Get&) { return pr23_imp(cod_art_.text()); });
-        label(31, 18, "Ordinato");
+        labelTo(31, 18, "Ordinato");
         field(list, "ordinat", "@K 999999999.999", [this](get::Get&) { return pr23_ord(cod_art_.text()); });
-        label(33, 18, "Cod.Base (S/N)");
+        labelTo(33, 18, "Cod.Base (S/N)");
         field(list, "primari", "!", [this](get::Get& g) {
             const Value x = g.varGet();
             if (x == Value("N")) return true;
@@ -505,7 +457,7 @@ private:
 
     // A party code with its picker and the party's name beside it.
     void party(get::GetList& list, int row, const char* text, const char* name, const char* type) {
-        label(row, 18, text);
+        labelTo(row, 18, text);
         field(list, name, "@!");
         const std::string t = type;
         window::StaticText** shown = &labels_[name];

@@ -2,6 +2,7 @@
 // "Impegnato" and "Ordinato" of the article form.
 #include <algorithm>
 
+#include "masters/form_parts.hpp"
 #include "masters/pr23.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
@@ -35,12 +36,6 @@ private:
     std::string text_ = "COD_ART == m->cod_art .AND. status <> \"E\"";
 };
 
-// The columns of the main window in its own font.
-int mainColumns() {
-    if (auto* f = dynamic_cast<window::Form*>(ui::sysWindow().main)) return f->MaxCol() + 1;
-    return 166;
-}
-
 bool openRows(const char* table, const char* title, const char* entry, const std::string& cod_art) {
     if (ui::GSelect(table)) {
         table::WorkArea& w = *table::current();
@@ -50,7 +45,7 @@ bool openRows(const char* table, const char* title, const char* entry, const std
         w.setFilter(std::make_shared<OpenRowsOf>(base::Padr(cod_art, 20)));
         w.goTop();
         if (!w.eof()) {
-            ui::GForm(std::string(title), 30, std::min(158, mainColumns() - 8), "C");
+            ui::GForm(std::string(title), 30, std::min(158, mainWindowColumns() - 8), "C");
             ui::Puli("DN");
             get::GetList list;
             window::Form* f = ui::currentForm();
