@@ -30,6 +30,7 @@
 #include "ui/msg.hpp"
 #include "ui/puli.hpp"
 #include "ui/push_buttons.hpp"
+#include "ui/read_engine.hpp"
 #include "ui/stinc.hpp"
 #include "ui/table_access.hpp"
 
@@ -58,7 +59,11 @@ int readKeyForm() {
     // F4 lists the accounts only: a customer or supplier is never offered here.
     Bound f4(event::boundEvents(), event::K_F4, action([] { finecliAccounts(); }));
     Bound f9(event::boundEvents(), event::K_F9, endRead);
-    return ui::GRead(list, 0);
+    ui::READMODAL(list);
+    const int key = lastKey();
+    // Enter, or a code typed to the full width, ends the read past its field.
+    if (key == event::K_ENTER || (key >= 32 && key <= 255)) return event::K_PGDN;
+    return key;
 }
 
 // A new account: refused at level 3, and for a code that a customer or a
