@@ -39,6 +39,7 @@ Node& NodeCache::load(std::uint32_t page, int keyLen, char pad, bool records) {
     // check after the load tells that apart from real damage.
     if (afterLoad) afterLoad();
     if (!ok) throw base::RuntimeError("Indice danneggiato", path_);
+    node->used = true;
     Node* raw = node.get();
     nodes_.push_back(std::move(node));
     slot(page) = raw;
@@ -62,6 +63,7 @@ Node& NodeCache::create(bool leaf, int keyLen, char pad) {
     node->leaf = leaf;
     node->keyLen = keyLen;
     node->pad = pad;
+    node->used = true;
     Node* raw = node.get();
     nodes_.push_back(std::move(node));
     slot(raw->page) = raw;
@@ -69,12 +71,7 @@ Node& NodeCache::create(bool leaf, int keyLen, char pad) {
     return *raw;
 }
 
-void NodeCache::flush() {
-    std::vector<Node*> todo;
-    todo.swap(dirty_);
-    for (Node* n : todo) n->queued = false;
-    if (todo.empty()) return;
-    std::sort(todo.begin(), todo.end(), [](Node* a, Node* b) { return a->page < b->page; });
+void NodeCache::write(const std::vector<Node*>& todo) {
     // Runs of adjacent pages go out in one write (a rebuild writes whole trees).
     std::string buf;
     std::size_t i = 0;
@@ -89,7 +86,7 @@ void NodeCache::flush() {
             ++j;
         } while (j < todo.size() && todo[j]->page == todo[j - 1]->page + kNodeSize && buf.size() < kFlushRun);
         std::uint64_t end = todo[i]->page + buf.size();
-        if (end > written_ || !file_.store(todo[i]->page, buf.data(), buf.size())) {
+        if (!stores_ || end > written_ || !file_.store(todo[i]->page, buf.data(), buf.size())) {
             if (!file_.write(todo[i]->page, buf.data(), buf.size())) throw base::RuntimeError("Errore di scrittura", path_);
             written_ = std::max(written_, end);
         }
@@ -97,20 +94,58 @@ void NodeCache::flush() {
     }
 }
 
+void NodeCache::flush() {
+    std::vector<Node*> todo;
+    todo.swap(dirty_);
+    for (Node* n : todo) n->queued = false;
+    if (todo.empty()) return;
+    std::sort(todo.begin(), todo.end(), [](Node* a, Node* b) { return a->page < b->page; });
+    write(todo);
+}
+
 void NodeCache::evict() {
-    // The interior nodes (a few hundred even for millions of keys) stay, so
-    // a seek after the eviction reads only its leaf.
-    flush();
-    std::size_t kept = 0;
-    for (auto& n : nodes_) {
-        if (n->leaf) {
-            slots_[n->page / kNodeSize] = nullptr;
-            n.reset();
-        } else {
-            nodes_[kept++] = std::move(n);
+    // A clock over the nodes: one asked for since the hand last passed it is
+    // passed again (its mark cleared), one not asked for goes. Interior nodes
+    // (a few hundred even for millions of keys) go only when the leaves alone
+    // cannot bring the cache down, so a seek after an eviction reads at most
+    // its leaf.
+    std::size_t bound = cacheBounds().nodes;
+    std::size_t target = bound - bound / 8;
+    std::vector<std::unique_ptr<Node>> gone;
+    for (int round = 0; round < 3 && nodes_.size() > target; ++round) {
+        std::size_t looked = 0, total = nodes_.size();
+        while (nodes_.size() > target && looked++ < total) {
+            if (hand_ >= nodes_.size()) hand_ = 0;
+            Node& n = *nodes_[hand_];
+            if (n.used || (!n.leaf && round < 2)) {
+                n.used = false;
+                ++hand_;
+                continue;
+            }
+            gone.push_back(std::move(nodes_[hand_]));
+            nodes_[hand_] = std::move(nodes_.back());
+            nodes_.pop_back();
         }
     }
-    nodes_.resize(kept);
+    std::vector<Node*> write;
+    for (auto& n : gone)
+        if (n->dirty) write.push_back(n.get());
+    if (!write.empty()) {
+        std::sort(write.begin(), write.end(), [](Node* a, Node* b) { return a->page < b->page; });
+        try {
+            this->write(write);
+        } catch (...) {
+            // Nothing was forgotten: the nodes go back as they were.
+            for (auto& n : gone) nodes_.push_back(std::move(n));
+            throw;
+        }
+        for (Node* n : write) n->queued = false;
+        dirty_.erase(std::remove_if(dirty_.begin(), dirty_.end(), [](Node* n) { return !n->queued; }), dirty_.end());
+    }
+    for (auto& n : gone) {
+        Node*& s = slots_[n->page / kNodeSize];
+        if (s == n.get()) s = nullptr;
+    }
 }
 
 void NodeCache::drop() {

@@ -204,6 +204,9 @@ private:
     template <class F> void reading(F&& f);
     template <class F> void readingNow(F& f, const Saved& s);
     void attach(std::unique_ptr<CdxIndex> cdx);
+    // Hooks an index's cache to this area: coherence checks after each load,
+    // the record bound, and how it writes.
+    void wire(CdxIndex& cdx);
     // The index is damaged: it is dropped (the area goes on in record order),
     // its tag definitions are kept for reindex(), and it is stamped damaged
     // for every process.
