@@ -12,6 +12,7 @@ namespace table {
 namespace {
 
 constexpr std::size_t kBlockBytes = 4096;
+constexpr std::size_t kSlabBytes = 256 * 1024;
 constexpr int kCounterOffset = 16;
 
 void put16(std::string& s, std::size_t at, unsigned v) {
@@ -197,7 +198,7 @@ void DbfFile::setStructuralIndex(bool on) {
 char* DbfFile::block(std::uint32_t index, bool forWrite) {
     if (index < blocks_.size() && blocks_[index]) {
         flags_[index] |= kUsed;
-        return blocks_[index].get();
+        return blocks_[index];
     }
     std::size_t len = static_cast<std::size_t>(perBlock_) * static_cast<std::size_t>(recordLength());
     if (cachedBytes_ + len > cacheBounds().recordBytes) evictBlocks(len);
@@ -205,20 +206,32 @@ char* DbfFile::block(std::uint32_t index, bool forWrite) {
         blocks_.resize(index + 1);
         flags_.resize(index + 1, 0);
     }
-    auto b = std::make_unique<char[]>(len);
-    std::memset(b.get(), ' ', len);
+    char* b = takeBlock();
+    std::memset(b, ' ', len);
     std::uint32_t first = index * perBlock_ + 1;
     if (first <= diskCount_) {
         std::uint32_t n = std::min(perBlock_, diskCount_ - first + 1);
         std::size_t want = static_cast<std::size_t>(n) * static_cast<std::size_t>(recordLength());
-        if (file_->read(recordOffset(first), b.get(), want) < 0) ioError("Errore di lettura");
+        if (file_->read(recordOffset(first), b, want) < 0) ioError("Errore di lettura");
         if (!forWrite && afterLoad) afterLoad();
     }
     cachedBytes_ += len;
-    blocks_[index] = std::move(b);
+    blocks_[index] = b;
     flags_[index] = kUsed;
     loaded_.push_back(index);
-    return blocks_[index].get();
+    return blocks_[index];
+}
+
+char* DbfFile::takeBlock() {
+    if (spare_.empty()) {
+        std::size_t len = static_cast<std::size_t>(perBlock_) * static_cast<std::size_t>(recordLength());
+        std::size_t count = std::max<std::size_t>(1, kSlabBytes / len);
+        slabs_.push_back(std::make_unique<char[]>(count * len));
+        for (std::size_t k = count; k > 0; --k) spare_.push_back(slabs_.back().get() + (k - 1) * len);
+    }
+    char* b = spare_.back();
+    spare_.pop_back();
+    return b;
 }
 
 void DbfFile::writeBlock(std::uint32_t i) {
@@ -226,7 +239,7 @@ void DbfFile::writeBlock(std::uint32_t i) {
     std::uint32_t first = i * perBlock_ + 1;
     if (first > count_) return;
     std::uint32_t n = std::min(perBlock_, count_ - first + 1);
-    if (!file_->write(recordOffset(first), blocks_[i].get(), static_cast<std::size_t>(n) * static_cast<std::size_t>(recordLength())))
+    if (!file_->write(recordOffset(first), blocks_[i], static_cast<std::size_t>(n) * static_cast<std::size_t>(recordLength())))
         ioError("Errore di scrittura");
     // Blocks are written out of order, but every record before this block
     // is in the file or in a block still in memory, which is written before
@@ -250,7 +263,8 @@ void DbfFile::evictBlocks(std::size_t room) {
             continue;
         }
         if (flags_[i] & kDirty) writeBlock(i);
-        blocks_[i].reset();
+        spare_.push_back(blocks_[i]);
+        blocks_[i] = nullptr;
         cachedBytes_ -= len;
         loaded_[hand_] = loaded_.back();
         loaded_.pop_back();
@@ -263,7 +277,7 @@ void DbfFile::writeRecord(std::uint32_t recno, const char* bytes, bool writeThro
     std::size_t at = static_cast<std::size_t>((recno - 1) % perBlock_) * len;
     bool append = recno > count_;
     if (writeThrough) {
-        if (i < blocks_.size() && blocks_[i]) std::memcpy(blocks_[i].get() + at, bytes, len);
+        if (i < blocks_.size() && blocks_[i]) std::memcpy(blocks_[i] + at, bytes, len);
         // A record the file holds already is changed through its mapping;
         // only shrinking the file (zap, pack) could take it away, and those
         // run with the table open exclusively.
@@ -309,6 +323,8 @@ void DbfFile::readRecords(std::uint32_t first, std::uint32_t count, char* out) {
 
 void DbfFile::dropCache() {
     blocks_.clear();
+    slabs_.clear();
+    spare_.clear();
     flags_.clear();
     loaded_.clear();
     hand_ = 0;

@@ -75,7 +75,7 @@ public:
         const char* b;
         if (i < blocks_.size() && blocks_[i]) {
             flags_[i] |= kUsed;
-            b = blocks_[i].get();
+            b = blocks_[i];
         } else {
             b = block(i, false);
         }
@@ -87,7 +87,7 @@ public:
     void prefetch(std::uint32_t recno) const {
         std::uint32_t i = (recno - 1) / perBlock_;
         if (i < blocks_.size() && blocks_[i])
-            __builtin_prefetch(blocks_[i].get() + static_cast<std::size_t>((recno - 1) % perBlock_) * static_cast<std::size_t>(recordLength()));
+            __builtin_prefetch(blocks_[i] + static_cast<std::size_t>((recno - 1) % perBlock_) * static_cast<std::size_t>(recordLength()));
     }
     // Replaces record recno (1-based, at most recordCount()+1, which appends
     // and grows the count). writeThrough writes the bytes to the file at once
@@ -138,7 +138,12 @@ private:
     std::uint32_t count_ = 0;
     std::uint32_t counter_ = 0;
     std::uint32_t perBlock_ = 1;
-    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::vector<char*> blocks_;       // per block: its bytes in a slab, or nullptr
+    // The blocks' room, taken a slab at a time, so that blocks coming and
+    // going leave no holes in the heap.
+    std::vector<std::unique_ptr<char[]>> slabs_;
+    std::vector<char*> spare_;
+    char* takeBlock();
     std::vector<char> flags_;         // per block: kDirty, kUsed
     std::vector<std::uint32_t> loaded_;  // the blocks in memory, in the clock's order
     std::size_t hand_ = 0;

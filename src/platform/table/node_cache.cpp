@@ -20,10 +20,53 @@ CacheBounds& bounds() {
 void setCacheBounds(const CacheBounds& b) { bounds() = b; }
 const CacheBounds& cacheBounds() { return bounds(); }
 
-Node*& NodeCache::slot(std::uint32_t page) {
-    std::size_t i = page / kNodeSize;
-    if (i >= slots_.size()) slots_.resize(i + 1, nullptr);
-    return slots_[i];
+void PageMap::grow() {
+    std::vector<Slot> old;
+    old.swap(slots_);
+    slots_.assign(std::max<std::size_t>(64, old.size() * 2), Slot{0, nullptr});
+    mask_ = slots_.size() - 1;
+    count_ = 0;
+    for (const Slot& s : old)
+        if (s.page) put(s.node);
+}
+
+void PageMap::put(Node* n) {
+    if ((count_ + 1) * 2 > slots_.size()) grow();
+    std::size_t i = home(n->page);
+    while (slots_[i].page && slots_[i].page != n->page) i = (i + 1) & mask_;
+    if (!slots_[i].page) ++count_;
+    slots_[i] = {n->page, n};
+}
+
+void PageMap::erase(std::uint32_t page) {
+    if (count_ == 0) return;
+    std::size_t i = home(page);
+    while (slots_[i].page != page) {
+        if (!slots_[i].page) return;
+        i = (i + 1) & mask_;
+    }
+    // The entries after it that would no longer be found move back into the gap.
+    for (std::size_t j = (i + 1) & mask_; slots_[j].page; j = (j + 1) & mask_) {
+        std::size_t h = home(slots_[j].page);
+        bool between = i <= j ? (i < h && h <= j) : (i < h || h <= j);
+        if (!between) {
+            slots_[i] = slots_[j];
+            i = j;
+        }
+    }
+    slots_[i] = {0, nullptr};
+    --count_;
+}
+
+Node& NodeCache::hold(std::unique_ptr<Node> node) {
+    std::size_t n = footprint(*node);
+    node->counted = static_cast<std::uint32_t>(n);
+    bytes_ += n;
+    node->used = true;
+    Node* raw = node.get();
+    nodes_.push_back(std::move(node));
+    map_.put(raw);
+    return *raw;
 }
 
 void NodeCache::damaged() const { throw base::RuntimeError("Indice danneggiato", path_); }
@@ -39,11 +82,7 @@ Node& NodeCache::load(std::uint32_t page, int keyLen, char pad, bool records) {
     // check after the load tells that apart from real damage.
     if (afterLoad) afterLoad();
     if (!ok) throw base::RuntimeError("Indice danneggiato", path_);
-    node->used = true;
-    Node* raw = node.get();
-    nodes_.push_back(std::move(node));
-    slot(page) = raw;
-    return *raw;
+    return hold(std::move(node));
 }
 
 std::uint32_t NodeCache::reserve(std::uint32_t bytes) {
@@ -63,12 +102,9 @@ Node& NodeCache::create(bool leaf, int keyLen, char pad) {
     node->leaf = leaf;
     node->keyLen = keyLen;
     node->pad = pad;
-    node->used = true;
-    Node* raw = node.get();
-    nodes_.push_back(std::move(node));
-    slot(raw->page) = raw;
-    markDirty(*raw);
-    return *raw;
+    Node& n = hold(std::move(node));
+    markDirty(n);
+    return n;
 }
 
 void NodeCache::write(const std::vector<Node*>& todo) {
@@ -109,12 +145,13 @@ void NodeCache::evict() {
     // (a few hundred even for millions of keys) go only when the leaves alone
     // cannot bring the cache down, so a seek after an eviction reads at most
     // its leaf.
-    std::size_t bound = cacheBounds().nodes;
-    std::size_t target = bound - bound / 8;
+    const CacheBounds& b = cacheBounds();
+    std::size_t target = b.nodes - b.nodes / 8, bytes = b.nodeBytes - b.nodeBytes / 8;
+    auto over = [&] { return nodes_.size() > target || bytes_ > bytes; };
     std::vector<std::unique_ptr<Node>> gone;
-    for (int round = 0; round < 3 && nodes_.size() > target; ++round) {
+    for (int round = 0; round < 3 && over(); ++round) {
         std::size_t looked = 0, total = nodes_.size();
-        while (nodes_.size() > target && looked++ < total) {
+        while (over() && looked++ < total) {
             if (hand_ >= nodes_.size()) hand_ = 0;
             Node& n = *nodes_[hand_];
             if (n.used || (!n.leaf && round < 2)) {
@@ -122,6 +159,7 @@ void NodeCache::evict() {
                 ++hand_;
                 continue;
             }
+            bytes_ -= n.counted;
             gone.push_back(std::move(nodes_[hand_]));
             nodes_[hand_] = std::move(nodes_.back());
             nodes_.pop_back();
@@ -136,21 +174,23 @@ void NodeCache::evict() {
             this->write(write);
         } catch (...) {
             // Nothing was forgotten: the nodes go back as they were.
-            for (auto& n : gone) nodes_.push_back(std::move(n));
+            for (auto& n : gone) {
+                bytes_ += n->counted;
+                nodes_.push_back(std::move(n));
+            }
             throw;
         }
         for (Node* n : write) n->queued = false;
         dirty_.erase(std::remove_if(dirty_.begin(), dirty_.end(), [](Node* n) { return !n->queued; }), dirty_.end());
     }
-    for (auto& n : gone) {
-        Node*& s = slots_[n->page / kNodeSize];
-        if (s == n.get()) s = nullptr;
-    }
+    for (auto& n : gone)
+        if (map_.find(n->page) == n.get()) map_.erase(n->page);
 }
 
 void NodeCache::drop() {
     nodes_.clear();
-    slots_.clear();
+    map_.clear();
+    bytes_ = 0;
     dirty_.clear();
     endKnown_ = false;
     written_ = 0;

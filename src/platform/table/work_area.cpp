@@ -563,8 +563,12 @@ bool WorkArea::appendBlank() {
         dirty_ = true;
     }
     // A record past the end cannot be locked beforehand (rlock refuses it),
-    // so the new record is not on the list yet.
+    // so the new record is not on the list yet. An exclusive open holds every
+    // record anyway: of a run of appends only the last stays on the list, so
+    // a bulk load does not grow it by a number per record.
+    if (!shared_ && !locks_.empty() && locks_.back() == rec - 1 && appendedLock_ == rec - 1) locks_.pop_back();
     if (!flocked_) locks_.push_back(rec);
+    appendedLock_ = rec;
     recno_ = rec;
     bof_ = eof_ = false;
     buf_ = orig_ = blank;  // orig_ too: the first change compares with it
