@@ -32,6 +32,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
+// Each figure goes out as soon as it is measured.
+void figure(const char* name, double value, const char* unit, const char* format = "%s: %.1f %s\n") {
+    std::printf(format, name, value, unit);
+    std::fflush(stdout);
+}
+
 constexpr int kArticles = 20000;
 constexpr int kMovements = 100000;
 constexpr int kHot = 10000;
@@ -97,7 +103,9 @@ int main() {
     base::setDataFolder(dir);
     base::setDeletedHidden(true);
     dict::createMissingTables(dir);
+    auto s0 = Clock::now();
     fill();
+    std::fprintf(stderr, "set-up (tables and tags): %.0f ms\n", msSince(s0));
 
     table::use("Q_MOVMAG");
     table::current()->flock();
@@ -106,7 +114,8 @@ int main() {
     table::current()->flock();
     auto t0 = Clock::now();
     const stock::RecomputeReport report = stock::recomputeAllStock();
-    const double allMs = msSince(t0);
+    figure("pr99_recompute_100k_movements_20k_articles", msSince(t0), "ms");
+    figure("pr99_articles_written", static_cast<double>(report.articles), "count", "%s: %.0f %s\n");
     table::closeAll();
 
     // The menu program itself: question, wait form, file locks, the gauge showing
@@ -115,14 +124,14 @@ int main() {
     screen.answer(window::Answer::Ok);
     t0 = Clock::now();
     stock::pr99();
-    const double programMs = msSince(t0);
+    figure("pr99_program_with_gauge", msSince(t0), "ms");
     table::closeAll();
 
     stock::Ricagia("HOT", false);  // tables open, caches warm as in a posting
     constexpr int kRuns = 20;
     t0 = Clock::now();
     for (int i = 0; i < kRuns; ++i) stock::Ricagia("HOT", false);
-    const double oneMs = msSince(t0) / kRuns;
+    figure("ricagia_article_10k_movements", msSince(t0) / kRuns, "ms", "%s: %.2f %s\n");
     table::closeAll();
 
     // The valuations as their menu programs run them after the printer choice.
@@ -139,21 +148,14 @@ int main() {
     t0 = Clock::now();
     stock::report::choosePrinter();
     stock::printAverageValue(f);
-    const double averageMs = msSince(t0);
+    figure("pr53_weighted_average_100k_movements", msSince(t0), "ms");
     table::closeAll();
     stock::prepareLifo();
     t0 = Clock::now();
     stock::report::choosePrinter();
     stock::printLifoValue(f);
-    const double lifoMs = msSince(t0);
+    figure("pr58_lifo_100k_movements", msSince(t0), "ms");
     table::closeAll();
-
-    std::printf("pr99_recompute_100k_movements_20k_articles: %.1f ms\n", allMs);
-    std::printf("pr99_articles_written: %zu count\n", report.articles);
-    std::printf("pr99_program_with_gauge: %.1f ms\n", programMs);
-    std::printf("ricagia_article_10k_movements: %.2f ms\n", oneMs);
-    std::printf("pr53_weighted_average_100k_movements: %.1f ms\n", averageMs);
-    std::printf("pr58_lifo_100k_movements: %.1f ms\n", lifoMs);
     event::setClock(nullptr);
     std::filesystem::remove_all(dir);
     return report.movements == kMovements ? 0 : 1;

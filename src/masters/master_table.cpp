@@ -38,24 +38,6 @@ namespace {
 using base::Value;
 using Kind = RecordInput::Kind;
 
-base::Value killRead(const Value&, const Value&, event::EventTarget*) {
-    get::READKILL(true);
-    return {};
-}
-
-// Binds `code` for the life of the object, putting back what was bound before.
-class Binding {
-public:
-    Binding(int code, event::Action action) : code_(code), before_(event::boundEvents().bind(code, std::move(action))) {}
-    ~Binding() { event::boundEvents().bind(code_, before_); }
-    Binding(const Binding&) = delete;
-    Binding& operator=(const Binding&) = delete;
-
-private:
-    int code_;
-    event::Action before_;
-};
-
 // The form's text cursor moved past the last field of the list, where a
 // picker button or the next label goes.
 void pastLast(const get::GetList& list) {
@@ -100,19 +82,34 @@ get::GetBlock checkOf(const RecordInput& in) {
     };
 }
 
-// Places the record screen's inputs of the profile.
-void placeInputs(const TableProfile& p, get::GetList& list) {
+std::string keyOf(const table::WorkArea& w, const std::string& keyField) {
+    return w.fieldGet(keyField).text();
+}
+
+} // namespace
+
+base::Value endReadAction(const Value&, const Value&, event::EventTarget*) {
+    get::READKILL(true);
+    return {};
+}
+
+KeyBinding::KeyBinding(int code, event::Action action)
+    : code_(code), before_(event::boundEvents().bind(code, std::move(action))) {}
+
+KeyBinding::~KeyBinding() { event::boundEvents().bind(code_, before_); }
+
+void placeInputs(const std::string& table, const std::vector<RecordInput>& inputs, get::GetList& list) {
     int lastRow = -1, endOfLast = 0;
-    for (const RecordInput& in : p.inputs) {
+    for (const RecordInput& in : inputs) {
         if (in.row != lastRow) endOfLast = 0;
         lastRow = in.row;
         if (!in.label.empty()) {
             const int end = in.labelCol >= 0 ? in.labelCol : endOfLast + std::max(in.labelAfter, 0);
             label(in.row, end, in.label, in.bold);
-            get::addGetAtCursor(list, get::fieldVar(p.table, in.field), in.field, in.picture);
+            get::addGetAtCursor(list, get::fieldVar(table, in.field), in.field, in.picture);
         } else {
             const int col = in.inputCol >= 0 ? in.inputCol : endOfLast + std::max(in.inputAfter, 0);
-            get::addGet(list, in.row, col, get::fieldVar(p.table, in.field), in.field, in.picture);
+            get::addGet(list, in.row, col, get::fieldVar(table, in.field), in.field, in.picture);
         }
         pastLast(list);
         const get::GetBlock check = checkOf(in);
@@ -134,12 +131,6 @@ void placeInputs(const TableProfile& p, get::GetList& list) {
         }
     }
 }
-
-std::string keyOf(const table::WorkArea& w, const std::string& keyField) {
-    return w.fieldGet(keyField).text();
-}
-
-} // namespace
 
 int accessLevel() {
     const Value* v = macro::findVariable("sys_liv");
@@ -203,7 +194,7 @@ bool runMasterTable(const TableProfile& p) {
         for (const char* b : {"ok", "exit", "stampa", "match"}) ui::PBUTT(b);
         int tasto = 0;
         {
-            Binding f9(event::K_F9, killRead);
+            KeyBinding f9(event::K_F9, endReadAction);
             tasto = ui::GRead(list, 0);
         }
         list.clear();
@@ -242,7 +233,7 @@ bool runMasterTable(const TableProfile& p) {
         get::addGetAtCursor(list, get::fieldVar(p.table, p.keyField), p.keyField);
         pastLast(list);
         ui::GetSet("false", list, {}, false);
-        placeInputs(p, list);
+        placeInputs(p.table, p.inputs, list);
         if (p.addToRecord) p.addToRecord(list);
         ui::PBUTT("exit");
         if (!view) {
@@ -251,7 +242,7 @@ bool runMasterTable(const TableProfile& p) {
             if (p.matchButtonOnRecord) ui::PBUTT("match");
         }
         {
-            std::optional<Binding> f4;
+            std::optional<KeyBinding> f4;
             if (p.bindF4)
                 f4.emplace(event::K_F4, [](const Value&, const Value&, event::EventTarget*) {
                     macro::callFunction("prcomm_F4CliArt", {});

@@ -20,6 +20,7 @@
 #include "platform/base/date.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/base/value.hpp"
+#include "platform/event/key_bindings.hpp"
 #include "platform/get/get.hpp"
 
 namespace masters {
@@ -139,6 +140,26 @@ bool appendNewCode(const TableProfile& p, const std::string& code);
 // delete log line (screen only) with the code, the delete mark, then the next
 // record, or the last one when none follows.
 void deleteCurrent(const std::string& deleteLog, const std::string& code);
+
+// Binds `code` for the life of the object, putting back what was bound before.
+class KeyBinding {
+public:
+    KeyBinding(int code, event::Action action);
+    ~KeyBinding();
+    KeyBinding(const KeyBinding&) = delete;
+    KeyBinding& operator=(const KeyBinding&) = delete;
+
+private:
+    int code_;
+    event::Action before_;
+};
+
+// A bound action that ends the running read (the read gives back the key).
+base::Value endReadAction(const base::Value&, const base::Value&, event::EventTarget*);
+
+// Places `inputs` on the current form, each bound to its field of `table`,
+// with its label, kind and checks, in order, into `list`.
+void placeInputs(const std::string& table, const std::vector<RecordInput>& inputs, get::GetList& list);
 
 // The access level of the running menu entry (sys_liv, 1 when unset).
 int accessLevel();

@@ -40,6 +40,7 @@ bool prcomm_F4CliArt() {
 }
 
 void registerPrograms() {
+    program("pr11", pr11);
     program("pr12", pr12);
     program("pr12_st", pr12_st);
     program("pr13", pr13);

@@ -7,6 +7,15 @@
 
 namespace masters {
 
+// The company form over the company record of Q_TABE01 (three tabs; at level
+// 3 or more it only shows the record and writes nothing). False when the
+// record could not be created or locked.
+bool pr11();
+// The decimals of prices the company form accepts: 0, 2, 3 or 4.
+bool validDecimals(const base::Value& v);
+// The sub-series letters of the invoices: a blank, then "A" to "Z".
+std::vector<std::string> subSeriesLetters();
+
 // VAT codes Q_TABE03.
 TableProfile vatProfile();
 ListProfile vatListProfile();

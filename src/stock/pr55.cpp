@@ -7,12 +7,14 @@
 #include "platform/event/key_bindings.hpp"
 #include "platform/print/outside_devices.hpp"
 #include "platform/table/workspace.hpp"
+#include "platform/window/form.hpp"
 #include "print/print_vars.hpp"
 #include "print/text_print.hpp"
 #include "stock/movement.hpp"
 #include "stock/prints.hpp"
 #include "ui/dbf2htm.hpp"
 #include "ui/form_stack.hpp"
+#include "ui/frames.hpp"
 #include "ui/gsay.hpp"
 #include "ui/table_access.hpp"
 
@@ -142,6 +144,7 @@ void pr55() {
             ui::GSay(1, 20, base::Value(std::string("FILTRI")), {.sfont = print::text("sys_font", "Verdana")});
             ui::GSay(1, 50, base::Value(std::string("GIACENZA")), {.sfont = print::text("sys_font", "Verdana")});
             ui::GSay(7, 18, base::Value(std::string("(vuoto = TUTTI)")), {.clr = 2});
+            if (window::Form* form = ui::currentForm()) ui::Ubarra(1, 40, form->MaxRow() - 4, 40);
         });
         if (key == 27) break;
         if (key != 65570) continue;

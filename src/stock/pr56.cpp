@@ -10,51 +10,34 @@
 namespace stock {
 
 void printLastCostValue(const report::MovementFilter& f) {
-    if (!ui::GSelect("Q_ARTICO") || !ui::GSelect("Q_MOVMAG")) return;
-    table::WorkArea& w = *table::current();
-    const report::MovementReader reader(w);
-    report::ArticleLookup articles;
-    w.setOrder(kMovByArticle);
-    w.goTop();
+    report::ArticleScan scan;
+    if (!scan.ok()) return;
     report::TextReport out({"Stampa Valore Magazzino a Costo Ultimo", std::string(120, '=')}, 54, 10);
     double valtot = 0;
-    bool stop = false;
-    while (!w.eof() && !stop) {
-        double valart = 0, qtaart = 0, qtaars = 0;
-        const std::string art = reader.article();
-        for (; !w.eof() && reader.article() == art; w.skip(1)) {
-            const report::Movement m = reader.read();
-            if (!f.passesCommon(m)) continue;
-            const double costo = articles.get(m.cod_art).costo;
-            if (m.quantit > 0) {
-                valart += costo * m.quantit;
-                qtaart += m.quantit;
-            } else {
-                qtaars += m.quantit;
+    report::GroupSums sums;
+    scan.run(
+        f,
+        [&](const report::Movement& m) {
+            sums.add(m.quantit, scan.articles.get(m.cod_art).costo);
+            return true;
+        },
+        [&](const std::string& art) {
+            if (sums.qtaart != 0) {
+                const double net = sums.qtaart + sums.qtaars, unit = sums.valart / sums.qtaart;
+                const double value = net > 0 ? unit * net : 0;
+                valtot += value;
+                const report::ArticleInfo& a = scan.articles.get(art);
+                out.line(base::Padr(a.cod_art, 20));
+                out.same(base::Padr(a.descriz, 34));
+                out.same(base::Padr(a.unimis, 2));
+                out.same(report::pic(net, "@E 99999999999.999"));
+                out.same(report::pic(unit, "@E 99999999999.999"));
+                out.same(report::pic(value, "@E 99999999999.999"));
             }
-            if (report::escPending()) {
-                stop = true;
-                w.skip(1);
-                break;
-            }
-        }
-        if (qtaart != 0) {
-            const double net = qtaart + qtaars, unit = valart / qtaart;
-            const double value = net > 0 ? unit * net : 0;
-            valtot += value;
-            const report::ArticleInfo& a = articles.get(art);
-            out.line(base::Padr(a.cod_art, 20));
-            out.same(base::Padr(a.descriz, 34));
-            out.same(base::Padr(a.unimis, 2));
-            out.same(report::pic(net, "@E 99999999999.999"));
-            out.same(report::pic(unit, "@E 99999999999.999"));
-            out.same(report::pic(value, "@E 99999999999.999"));
-        }
-        out.pageCheck();
-    }
-    out.line(std::string(120, '='));
-    out.line("        Totale Valore : ");
-    out.same(report::pic(valtot, "@E 99999999999.999"), 5);
+            sums = {};
+            out.pageCheck();
+        });
+    report::closingTotal(out, "        Totale Valore : ", report::pic(valtot, "@E 99999999999.999"), 5);
     out.finish();
 }
 

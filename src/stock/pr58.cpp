@@ -1,6 +1,10 @@
 // The LIFO valuation: each selected load is a layer of the work table LIFO at
 // its own price; the article's unloads consume the layers from the newest date
 // backwards; what is left is valued at the layers' prices.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/queue.hpp"
@@ -16,9 +20,13 @@
 namespace stock {
 namespace {
 
-// Marks every visible row of LIFO deleted.
-void clearLayers(table::WorkArea& l) {
-    for (l.goTop(); !l.eof(); l.goTop()) l.deleteRecord();
+// Marks every visible row of LIFO deleted, in record order (one pass over the
+// file), the controlling order kept.
+void deleteVisibleRows(table::WorkArea& l) {
+    const int order = l.order();
+    l.setOrder(0);
+    for (l.goTop(); !l.eof(); l.skip(1)) l.deleteRecord();
+    l.setOrder(order);
 }
 
 } // namespace
@@ -27,12 +35,29 @@ bool prepareLifo() {
     if (!ui::NetFunz("XUSE LIFO")) return false;
     table::WorkArea& l = *table::current();
     l.setOrder(0);
-    clearLayers(l);
+    deleteVisibleRows(l);
     l.pack();
     if (!l.createTags({{"lifo", "dtos(data)"}})) return false;
     l.setOrder(1);
     return true;
 }
+
+namespace {
+
+// One layer of the article being valued: its row of LIFO and what was written.
+struct Layer {
+    std::uint32_t rec;
+    base::Date date;
+    double quantit, prezzo, residuo;
+};
+
+// The layers in the order of the tag "lifo": by date, rows of one date in the
+// order they were appended.
+void sortByDate(std::vector<Layer>& layers) {
+    std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) { return a.date < b.date; });
+}
+
+} // namespace
 
 void printLifoValue(const report::MovementFilter& f) {
     table::WorkArea* lp = table::area("LIFO");
@@ -44,6 +69,12 @@ void printLifoValue(const report::MovementFilter& f) {
     const int lArt = l.fieldPos("COD_ART"), lData = l.fieldPos("DATA"),
               lCaus = l.fieldPos("CAUSALE"), lQty = l.fieldPos("QUANTIT"),
               lPrice = l.fieldPos("PREZZO"), lRes = l.fieldPos("RESIDUO");
+    // The rows left by the last article of an earlier run go first. From then
+    // on the visible rows are the layers of the article being valued, which
+    // this run appended and keeps by record number: walking the tag would pass
+    // over the keys of every deleted layer of the run, article after article.
+    deleteVisibleRows(l);
+    std::vector<Layer> layers;
     bool flag = false;
     w.setOrder(kMovByArticle);
     w.goTop();
@@ -52,7 +83,11 @@ void printLifoValue(const report::MovementFilter& f) {
     while (!w.eof()) {
         double qtaars = 0;
         const std::string art = reader.article();
-        clearLayers(l);
+        for (const Layer& x : layers) {
+            l.goTo(x.rec);
+            l.deleteRecord();
+        }
+        layers.clear();
         for (; !w.eof() && reader.article() == art; w.skip(1)) {
             print::Cond_ON();
             const report::Movement m = reader.read();
@@ -71,6 +106,8 @@ void printLifoValue(const report::MovementFilter& f) {
                     l.fieldPut(lPrice, base::Value(m.prezzo));
                     l.fieldPut(lCaus, base::Value(m.causale));
                     l.fieldPut(lData, base::Value(m.dat_mag));
+                    layers.push_back({l.recNo(), m.dat_mag, l.fieldGet(lQty).number(), l.fieldGet(lPrice).number(),
+                                      l.fieldGet(lRes).number()});
                 }
             } else {
                 qtaars += m.quantit;
@@ -78,20 +115,20 @@ void printLifoValue(const report::MovementFilter& f) {
             out.pageCheck();
         }
         // Consumption from the newest layer backwards.
-        for (l.goBottom(); !l.eof() && !l.bof(); l.skip(-1)) {
-            const double q = l.fieldGet(lQty).number();
-            if (q >= -qtaars) {
-                l.fieldPut(lRes, base::Value(q + qtaars));
-                break;
-            }
-            l.fieldPut(lRes, base::Value(0.0));
+        sortByDate(layers);
+        for (auto x = layers.rbegin(); x != layers.rend(); ++x) {
+            const double q = x->quantit;
+            x->residuo = q >= -qtaars ? q + qtaars : 0.0;
+            l.goTo(x->rec);
+            l.fieldPut(lRes, base::Value(x->residuo));
+            x->residuo = l.fieldGet(lRes).number();
+            if (q >= -qtaars) break;
             qtaars += q;
         }
         double xxx = 0, yyy = 0;
-        for (l.goTop(); !l.eof(); l.skip(1)) {
-            const double r = l.fieldGet(lRes).number();
-            xxx += l.fieldGet(lPrice).number() * r;
-            yyy += r;
+        for (const Layer& x : layers) {
+            xxx += x.prezzo * x.residuo;
+            yyy += x.residuo;
         }
         valtot += xxx;
         if (flag) {
@@ -110,9 +147,7 @@ void printLifoValue(const report::MovementFilter& f) {
             break;
         }
     }
-    out.line(std::string(120, '='));
-    out.line("        Totale Valore : ");
-    out.same(report::pic(valtot, "@E 9999999999.99"), 89);
+    report::closingTotal(out, "        Totale Valore : ", report::pic(valtot, "@E 9999999999.99"), 89);
     out.finish();
 }
 

@@ -1,12 +1,17 @@
 #include "stock/programs.hpp"
 
 #include "platform/macro/functions.hpp"
+#include "stock/entry.hpp"
 #include "stock/pr99.hpp"
 #include "stock/prints.hpp"
 
 namespace stock {
 
 void registerPrograms() {
+    macro::registerFunction("pr51", [](std::span<const base::Value> args) -> base::Value {
+        if (args.size() == 1 && args[0].isText()) return pr51(args[0].text());
+        return pr51();
+    });
     macro::registerFunction("pr99", [](std::span<const base::Value>) -> base::Value { return pr99(); });
     struct Program {
         const char* name;

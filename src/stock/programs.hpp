@@ -3,7 +3,8 @@
 
 namespace stock {
 
-// Registers "pr99" (the full stock recomputation). The start-up calls it once,
+// Registers the warehouse programs by name: "pr51" (with an optional
+// warehouse), the prints "pr52" to "pr58" and "pr99". The start-up calls it once,
 // before the menu is built.
 void registerPrograms();
 

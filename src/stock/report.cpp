@@ -236,6 +236,40 @@ void valuedQuantity(TextReport& out, const Movement& m) {
     out.same(pic(m.quantit * m.prezzo, "@E 99999999999.99"));
 }
 
+void closingTotal(TextReport& out, const std::string& label, const std::string& figure, int cols) {
+    out.line(std::string(120, '='));
+    out.line(label);
+    out.same(figure, cols);
+}
+
+ArticleScan::ArticleScan() : ok_(ui::GSelect("Q_ARTICO") && ui::GSelect("Q_MOVMAG")) {
+    if (!ok_) return;
+    table::WorkArea& w = *table::current();
+    w.setOrder(kMovByArticle);
+    w.goTop();
+}
+
+void ArticleScan::run(const MovementFilter& f, const std::function<bool(const Movement&)>& movement,
+                      const std::function<void(const std::string&)>& groupEnd) {
+    if (!ok_) return;
+    table::WorkArea& w = *table::area("Q_MOVMAG");
+    const MovementReader reader(w);
+    bool stop = false;
+    while (!w.eof() && !stop) {
+        const std::string art = reader.article();
+        for (; !w.eof() && reader.article() == art; w.skip(1)) {
+            const Movement m = reader.read();
+            if (!f.passesCommon(m) || !movement(m)) continue;
+            if (escPending()) {
+                stop = true;
+                w.skip(1);
+                break;
+            }
+        }
+        groupEnd(art);
+    }
+}
+
 int readForm(const std::vector<FormField>& fields, const std::vector<std::string>& buttons, bool,
              const std::function<void()>& paint) {
     ui::Puli("DN");

@@ -154,6 +154,43 @@ private:
 void movementLineStart(TextReport& out, const Movement& m, const std::string& descriz, bool withDocument);
 // The valuations' quantity, price and line value.
 void valuedQuantity(TextReport& out, const Movement& m);
+// The rule of 120 "=" and the closing line: `label`, then `figure` `cols`
+// columns after it.
+void closingTotal(TextReport& out, const std::string& label, const std::string& figure, int cols);
+
+// The sums of one article group of a valuation: loads valued at a unit value
+// of the valuation's own, and the unloads (0 and below) apart.
+struct GroupSums {
+    double valart = 0, qtaart = 0, qtaars = 0;
+    void add(double quantit, double unitValue) {
+        if (quantit > 0) {
+            valart += unitValue * quantit;
+            qtaart += quantit;
+        } else {
+            qtaars += quantit;
+        }
+    }
+};
+
+// The scan of the valuations: Q_ARTICO and Q_MOVMAG selected, the movements
+// read in article order (tag 3) from the first, one article group after the
+// other.
+class ArticleScan {
+public:
+    ArticleScan();
+    // Both tables are open.
+    bool ok() const { return ok_; }
+    // For each group: `movement` for each movement that passes the filter's
+    // common tests (it returns whether it took the movement), then `groupEnd`
+    // with the group's article code. An Esc pending after a movement taken
+    // ends the scan once its group has ended.
+    void run(const MovementFilter& f, const std::function<bool(const Movement&)>& movement,
+             const std::function<void(const std::string&)>& groupEnd);
+    ArticleLookup articles;
+
+private:
+    bool ok_ = false;
+};
 
 // A pending Esc, read without waiting (other keys are dropped).
 bool escPending();

@@ -11,7 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,6 +45,18 @@ std::vector<std::string> environment(const std::vector<std::string>& extra) {
     return env;
 }
 
+// In a child: replaces it by `argv` with the environment and `extraEnv`.
+[[noreturn]] void exec(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv) {
+        std::vector<std::string> env = environment(extraEnv);
+        std::vector<char*> a, e;
+        for (const auto& s : argv) a.push_back(const_cast<char*>(s.c_str()));
+        a.push_back(nullptr);
+        for (const auto& s : env) e.push_back(const_cast<char*>(s.c_str()));
+        e.push_back(nullptr);
+        execvpe(a[0], a.data(), e.data());
+        _exit(127);
+}
+
 // Starts `argv` in `cwd` with `extraEnv`; stdout and stderr into `log` when
 // given. Returns the process id.
 pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv = {},
@@ -56,14 +71,7 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
                 dup2(fd, 2);
             }
         }
-        std::vector<std::string> env = environment(extraEnv);
-        std::vector<char*> a, e;
-        for (const auto& s : argv) a.push_back(const_cast<char*>(s.c_str()));
-        a.push_back(nullptr);
-        for (const auto& s : env) e.push_back(const_cast<char*>(s.c_str()));
-        e.push_back(nullptr);
-        execvpe(a[0], a.data(), e.data());
-        _exit(127);
+        exec(argv, extraEnv);
     }
     return pid;
 }
@@ -86,6 +94,48 @@ int waitFor(pid_t pid, std::chrono::milliseconds limit) {
     return -1;
 }
 
+// `s` without the blanks and line ends around it.
+std::string strip(const std::string& s) {
+    const std::size_t b = s.find_first_not_of(" \t\r\n");
+    return b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
+}
+
+// Whether `program` is found on the PATH.
+bool onPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    for (std::size_t b = 0; b <= dirs.size();) {
+        const std::size_t e = std::min(dirs.find(':', b), dirs.size());
+        if (e > b && access((dirs.substr(b, e - b) + "/" + program).c_str(), X_OK) == 0) return true;
+        b = e + 1;
+    }
+    return false;
+}
+
+// The whole output of `argv` (stdout only), with its exit code.
+std::pair<int, std::string> capture(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv) {
+    int fds[2];
+    if (pipe(fds) != 0) return {-1, {}};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        close(fds[0]);
+        close(fds[1]);
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) dup2(null, 2);
+        exec(argv, extraEnv);
+    }
+    close(fds[1]);
+    std::string out;
+    char buf[4096];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+// A private X server on a free display number, ended with the object.
 class VirtualDisplay {
 public:
     VirtualDisplay() {
@@ -113,48 +163,93 @@ private:
     std::string display_;
 };
 
+// The program on the virtual display, typed at through xdotool. Every wait
+// polls for the window it needs, with limits generous enough for a loaded
+// machine and a sanitizer build.
 class SessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (!onPath("Xvfb")) GTEST_SKIP() << "Xvfb non installato (scripts/setup.sh lo installa)";
+        ASSERT_TRUE(onPath("xdotool")) << "xdotool non installato";
+        ASSERT_TRUE(onPath("scrot")) << "scrot non installato";
         fs::create_directories(QUIVO_ARTEFACTS);
-        ASSERT_FALSE(display_.name().empty()) << "Xvfb non avviato";
+        display_.emplace();
+        ASSERT_FALSE(display_->name().empty()) << "Xvfb non avviato";
     }
-    std::vector<std::string> xEnv() const { return {"DISPLAY=" + display_.name()}; }
-    int xdo(std::vector<std::string> args) {
-        args.insert(args.begin(), "xdotool");
-        return run(args, xEnv());
+    void TearDown() override {
+        if (program_ > 0) {
+            if (waitFor(program_, 0ms) == -1) {
+                screenshot("e2e_stuck.png");
+                kill(program_, SIGKILL);
+                waitpid(program_, nullptr, 0);
+            }
+            program_ = -1;
+        }
+        display_.reset();
     }
-    // Waits until a window titled `title` exists, and gives it the keyboard.
-    bool window(const std::string& title, std::chrono::seconds limit = 60s) {
+    std::vector<std::string> xEnv() const { return {"DISPLAY=" + display_->name()}; }
+    // xdotool with a time limit of its own, so that no call can hang the test.
+    std::pair<int, std::string> xdo(std::vector<std::string> args) {
+        args.insert(args.begin(), {"timeout", "30", "xdotool"});
+        return capture(args, xEnv());
+    }
+    // The visible windows titled exactly `title`.
+    std::vector<std::string> windows(const std::string& title) {
+        std::vector<std::string> ids;
+        const std::string out = xdo({"search", "--onlyvisible", "--name", "^" + title + "$"}).second;
+        for (std::size_t b = 0; b < out.size();) {
+            const std::size_t e = std::min(out.find('\n', b), out.size());
+            if (e > b) ids.push_back(out.substr(b, e - b));
+            b = e + 1;
+        }
+        return ids;
+    }
+    // The titles of every visible window, for the failure messages.
+    std::string titles() {
+        std::string all;
+        const std::string out = xdo({"search", "--onlyvisible", "--name", "."}).second;
+        for (std::size_t b = 0; b < out.size();) {
+            const std::size_t e = std::min(out.find('\n', b), out.size());
+            if (e > b) all += "[" + strip(xdo({"getwindowname", out.substr(b, e - b)}).second) + "] ";
+            b = e + 1;
+        }
+        return all;
+    }
+    // Waits until a window titled `title` is shown and gives it the keyboard;
+    // false (with a screenshot) when it does not come within `limit`.
+    bool window(const std::string& title, std::chrono::seconds limit = 120s) {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < end) {
-            if (xdo({"search", "--name", "^" + title + "$", "windowfocus", "--sync"}) == 0) {
-                std::this_thread::sleep_for(700ms);
-                return true;
+            const std::vector<std::string> ids = windows(title);
+            if (!ids.empty()) {
+                const std::string& id = ids.back();
+                xdo({"windowfocus", "--sync", id});
+                if (strip(xdo({"getwindowfocus"}).second) == id) return true;
             }
+            std::this_thread::sleep_for(250ms);
+        }
+        screenshot("e2e_missing_" + base::Strtran(title, " ", "_") + ".png");
+        return false;
+    }
+    // Waits until no window titled `title` is shown.
+    bool gone(const std::string& title, std::chrono::seconds limit = 120s) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            if (windows(title).empty()) return true;
             std::this_thread::sleep_for(250ms);
         }
         return false;
     }
     void keys(const std::vector<std::string>& k) {
-        for (const auto& key : k) {
-            xdo({"key", "--delay", "80", key});
-            std::this_thread::sleep_for(150ms);
-        }
+        for (const auto& key : k) xdo({"key", "--delay", "100", key});
     }
-    void type(const std::string& text) {
-        xdo({"type", "--delay", "80", text});
-        std::this_thread::sleep_for(200ms);
-    }
+    void type(const std::string& text) { xdo({"type", "--delay", "100", text}); }
     void screenshot(const std::string& name) {
-        run({"scrot", "-o", std::string(QUIVO_ARTEFACTS) + "/" + name}, xEnv());
+        if (display_) run({"scrot", "-o", std::string(QUIVO_ARTEFACTS) + "/" + name}, xEnv());
     }
 
-    VirtualDisplay display_;
-};
-
-struct Row {
-    std::string chi, cosa;
+    std::optional<VirtualDisplay> display_;
+    pid_t program_ = -1;
 };
 
 std::vector<std::vector<std::string>> readTable(const std::string& name, const std::vector<std::string>& fields) {
@@ -191,47 +286,49 @@ TEST_F(SessionTest, AdministratorsFirstSession) {
             w.fieldPut("VALORE", std::string(val));
         }
         table::closeAll();
+        base::setDataFolder({});
     }
     const std::string log = std::string(QUIVO_ARTEFACTS) + "/e2e_session.log";
     fs::remove(log);
-    const pid_t quivo = spawn({QUIVO_BIN}, {"DISPLAY=" + display_.name(), "QT_QPA_PLATFORM=xcb"}, data.str(), log);
+    program_ = spawn({QUIVO_BIN}, {"DISPLAY=" + display_->name(), "QT_QPA_PLATFORM=xcb"}, data.str(), log);
 
-    // the login by number: "0" becomes "000"; no password yet
-    ASSERT_TRUE(window("Login Ingresso", 180s)) << "login form not shown";
+    // The login by number: "0" becomes "000"; no password yet. The date is
+    // not an input, so Enter on the password ends the form.
+    ASSERT_TRUE(window("Login Ingresso", 300s)) << "login form not shown: " << titles();
     type("0");
-    keys({"Return", "Return", "Return"});
-    // the first login chooses the password
-    ASSERT_TRUE(window("Nuova Password")) << "password choice not shown";
+    keys({"Return", "Return"});
+    // The first login chooses the password, twice.
+    ASSERT_TRUE(window("Nuova Password")) << "password choice not shown: " << titles();
     type("Segreto1");
     keys({"Return"});
     type("Segreto1");
-    keys({"Return", "Return"});
-    std::this_thread::sleep_for(2s);
-    screenshot("e2e_desktop.png");
+    keys({"Return"});
+    ASSERT_TRUE(gone("Nuova Password")) << titles();
 
-    // Servizi > Admin > Utenti
-    xdo({"search", "--name", "^Quivo", "windowfocus", "--sync"});
+    // Servizi > Admin > Utenti from the menu bar of the main window.
+    ASSERT_TRUE(window("Quivo.*")) << "main window not shown: " << titles();
+    screenshot("e2e_desktop.png");
     keys({"alt+s", "Down", "Down", "Down", "Down", "Down", "Down", "Right", "u"});
-    ASSERT_TRUE(window("Lista Utenti")) << "user list not shown";
+    ASSERT_TRUE(window("Lista Utenti")) << "user list not shown: " << titles();
     screenshot("e2e_user_list.png");
+    // Ctrl+Ins: a new user's card; its UserID typed over the proposal, PgDn saves.
     keys({"ctrl+Insert"});
-    ASSERT_TRUE(window("Nuova Scheda Utente")) << "user card not shown";
+    ASSERT_TRUE(window("Nuova Scheda Utente")) << "user card not shown: " << titles();
     type("MARIO");
     keys({"Next"});
-    ASSERT_TRUE(window("Lista Utenti"));
+    ASSERT_TRUE(gone("Nuova Scheda Utente")) << titles();
+    ASSERT_TRUE(window("Lista Utenti")) << titles();
     keys({"Escape"});
-    std::this_thread::sleep_for(1s);
-    // the exit, confirmed
-    xdo({"search", "--name", "^Quivo", "windowfocus", "--sync"});
+    ASSERT_TRUE(gone("Lista Utenti")) << titles();
+
+    // Servizi > Esci, and Yes to the question.
+    ASSERT_TRUE(window("Quivo.*")) << titles();
     keys({"alt+s", "e"});
-    ASSERT_TRUE(window("Uscita")) << "exit question not shown";
+    ASSERT_TRUE(window("Uscita")) << "exit question not shown: " << titles();
     keys({"Return"});
-    const int code = waitFor(quivo, 30s);
-    if (code == -1) {
-        screenshot("e2e_stuck.png");
-        kill(quivo, SIGKILL);
-        waitpid(quivo, nullptr, 0);
-    }
+    const int code = waitFor(program_, 120s);
+    ASSERT_NE(code, -1) << "the program did not end: " << titles();
+    program_ = -1;
     ASSERT_EQ(code, 0);
 
     testsupport::CurrentDir in(data.path());

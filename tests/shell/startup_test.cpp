@@ -15,7 +15,9 @@ TEST_F(StartupTest, FirstStartRebuildsEveryIndexCreatesTheDefaultUsersAndBuildsT
     ASSERT_TRUE(start());
     // Every dictionary table with tags has its index now.
     for (const auto& f : dict::sys_zFile())
-        if (!f.tags.empty()) EXPECT_TRUE(exists(f.name + ".CDX") || exists(base::Lower(f.name) + ".cdx")) << f.name;
+        if (!f.tags.empty()) {
+            EXPECT_TRUE(exists(f.name + ".CDX") || exists(base::Lower(f.name) + ".cdx")) << f.name;
+        }
     EXPECT_TRUE(hl.messageBoxes().empty());
 
     const auto u = users();

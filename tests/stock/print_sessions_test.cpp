@@ -98,3 +98,17 @@ TEST_F(PrintSessionTest, ArticleListToTheHtmlTargetOpensThePageInTheBrowserAndCl
     ASSERT_EQ(launcher.calls.size(), 1u);
     EXPECT_EQ(launcher.calls[0].argv, (std::vector<std::string>{"browser", "--new-window", page->string()}));
 }
+
+TEST_F(PrintSessionTest, DatesTypedIntoTheFilterFormBoundThePrint) {
+    // March, typed through the date fields: A1's load of 01/03 (10), B2's
+    // 10 - 7 and C3's unload of 2: 11 in all (the working date alone gives 10).
+    setPublic("sys_data", base::Date::fromYmd(2026, 3, 10));
+    for (int i = 0; i < 4; ++i) hl.script(event::K_ENTER);   // the movement range as proposed
+    hl.type("01032026");
+    hl.type("31032026");
+    hl.script(event::K_PGDN);
+    hl.script(event::K_ESC);
+    macro::callFunction("pr57");
+    EXPECT_EQ(hl.scripted(), 0u);
+    EXPECT_TRUE(contains(printFile(), "        Totale Quantita' :               11,000")) << printFile();
+}

@@ -131,7 +131,9 @@ void Get::buildMask() {
             mask_ = template_;
         } else {
             mask_.clear();
-            for (char c : buffer_) mask_ += (isDigit(c) || c == ' ' || c == '-') ? '9' : c;
+            // A minus sign is a digit position of a number; in a date it is
+            // the separator of the day-month-year format, kept in its place.
+            for (char c : buffer_) mask_ += (isDigit(c) || c == ' ' || (type_ == 'N' && c == '-')) ? '9' : c;
         }
         break;
     default: mask_.clear();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "get_fixture.hpp"
+#include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/get/get.hpp"
 
@@ -82,6 +83,20 @@ INSTANTIATE_TEST_SUITE_P(Families, PictureEdit, ::testing::ValuesIn(kCases),
                              for (const char* p = info.param.what; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              return n;
                          });
+
+TEST_F(GetTest, DatesAreTypedPastTheSeparatorsOfEitherFormat) {
+    for (auto format : {base::DateFormat::DayMonthYearDash, base::DateFormat::DayMonthYearSlash}) {
+        base::setDateFormat(format);
+        Value var(base::Date::fromYmd(2026, 3, 10));
+        get::Get g(1, 1, get::varOf(var), "d", "");
+        g.setFocus();
+        for (char c : std::string("01042026")) get::applyEditKey(g, c);
+        EXPECT_EQ(base::Strtran(g.buffer(), "/", "-"), "01-04-2026");
+        EXPECT_TRUE(g.typeOut());
+        g.assign();
+        EXPECT_EQ(var, Value(base::Date::fromYmd(2026, 4, 1)));
+    }
+}
 
 TEST_F(GetTest, TypingPastTheLastPositionReportsTypeOut) {
     Value var("ab");

@@ -1,0 +1,535 @@
+// The movement entry screen: the key form (year and number), the movement
+// form over the locked row of Q_MOVMAG, and what follows each read (save,
+// delete, stock recomputation, continuous entry).
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "masters/article.hpp"
+#include "masters/company.hpp"
+#include "platform/base/numbers.hpp"
+#include "platform/base/picture.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/event/codes.hpp"
+#include "platform/event/key_bindings.hpp"
+#include "platform/event/queue.hpp"
+#include "platform/get/read.hpp"
+#include "platform/macro/call_stack.hpp"
+#include "platform/macro/functions.hpp"
+#include "platform/macro/variables.hpp"
+#include "platform/table/workspace.hpp"
+#include "platform/window/form.hpp"
+#include "platform/window/mle.hpp"
+#include "platform/window/static_text.hpp"
+#include "platform/window/toolkit.hpp"
+#include "shell/log_add.hpp"
+#include "stock/entry.hpp"
+#include "stock/entry_components.hpp"
+#include "stock/movement.hpp"
+#include "stock/ricagia.hpp"
+#include "stock/stock_settings.hpp"
+#include "ui/form_stack.hpp"
+#include "ui/frames.hpp"
+#include "ui/get_set.hpp"
+#include "ui/gread.hpp"
+#include "ui/gsay.hpp"
+#include "ui/lookup.hpp"
+#include "ui/memo_tabs.hpp"
+#include "ui/msg.hpp"
+#include "ui/puli.hpp"
+#include "ui/push_buttons.hpp"
+#include "ui/read_engine.hpp"
+#include "ui/table_access.hpp"
+
+namespace stock {
+namespace {
+
+using base::Value;
+
+constexpr const char* kTitle = " - Movimenti di magazzino";
+constexpr int kLabelEnd = 23;
+
+// The fields copied into the next movement of a continuous entry.
+const std::vector<std::string> kCarried = {"ANNOMAG", "NUM_MAG", "NMAG",    "DAT_MAG", "TIPO",    "CODICE",
+                                           "COD_VEN", "CAUSALE", "NUM_BOL", "NUMDOCF", "STAG",    "QUANTIT"};
+
+std::string textOf(const Value* v) { return v && v->isText() ? v->text() : std::string(); }
+std::string textVar(const char* name) { return textOf(macro::findVariable(name)); }
+bool logicalVar(const char* name) {
+    const Value* v = macro::findVariable(name);
+    return v && v->isLogical() && v->logical();
+}
+int accessLevel() {
+    const Value* v = macro::findVariable("sys_liv");
+    return v && v->isNumber() ? static_cast<int>(v->number()) : 1;
+}
+double numberField(const table::WorkArea& w, const char* name) {
+    const Value v = w.fieldGet(name);
+    return v.isNumber() ? v.number() : 0;
+}
+std::string textField(const table::WorkArea& w, const char* name) {
+    const Value v = w.fieldGet(name);
+    return v.isText() ? v.text() : std::string();
+}
+
+table::WorkArea& movements() {
+    ui::GSelect("Q_MOVMAG");
+    return *table::current();
+}
+
+// Binds `code` while the object lives; what was bound before comes back.
+class Binding {
+public:
+    Binding(int code, event::Action action) : code_(code), before_(event::boundEvents().bind(code, std::move(action))) {}
+    ~Binding() { event::boundEvents().bind(code_, before_); }
+    Binding(const Binding&) = delete;
+    Binding& operator=(const Binding&) = delete;
+
+private:
+    int code_;
+    event::Action before_;
+};
+
+void label(int row, double endCol, const std::string& text) { ui::GSay(row, endCol, Value(text), {.justy = 1}); }
+
+// The form's text cursor just past the last field of the list.
+void pastLast(const get::GetList& list) {
+    window::Form* f = ui::currentForm();
+    if (!f || list.empty()) return;
+    const get::Get& g = *list.back();
+    f->setCursor(g.row(), g.col() + g.width());
+}
+int endOfLast(const get::GetList& list) {
+    const get::Get& g = *list.back();
+    return g.col() + g.width();
+}
+
+get::Get& recordField(get::GetList& list, int row, int col, const char* field, std::string picture) {
+    return get::addGet(list, row, col, get::fieldVar("Q_MOVMAG", field), field, std::move(picture));
+}
+
+
+get::GetPtr fieldNamed(const std::string& name) {
+    for (const get::GetPtr& g : ui::Getlist())
+        if (g && get::GetVarName(*g) == name) return g;
+    return nullptr;
+}
+
+// The company's price decimals in the price picture of the form.
+std::string pricePicture(int ndecim) {
+    const int d = std::clamp(ndecim, 0, 4);
+    return "@K 999999999." + std::string(static_cast<std::size_t>(d), '9');
+}
+
+// What a screen of the movement entry keeps between the cycles of one call.
+struct Entry {
+    std::string nmag;            // warehouse of new movements
+    bool fixedWarehouse = false; // called with a warehouse argument
+    int ndecim = 0;
+    Components* components = nullptr;
+
+    bool lEdit = false, lNew = false;   // a movement is (to be) open; a new one
+    bool continued = false;             // the next new movement is carried over
+    bool keepTyped = false;             // the key form shows the typed key again
+    std::vector<Value> aOldCampi;
+    std::string cLog;
+    Value xSilent{std::string(" ")};
+    window::Mle* oLog = nullptr;
+};
+
+bool yearValid(get::Get& g) {
+    const Value v = g.varGet();
+    return base::Val(v.isText() ? v.text() : std::string()) >= 1992;
+}
+bool numberValid(get::Get& g) {
+    ui::riempi();
+    const Value v = g.varGet();
+    return base::Val(v.isText() ? v.text() : std::string()) > 0;
+}
+
+// The key form; the key that ended its read.
+int keyForm(Entry& e) {
+    table::WorkArea& w = movements();
+    w.setOrder(kMovByNumber);
+    const std::string year = base::StrZero(sysData().year(), 4);
+    const NextNumber next = nextMovementNumber(year);
+    const std::string proposal = next.num_mag.empty() ? std::string(6, ' ') : next.num_mag;
+    macro::assignVariable("newNum", year + proposal);
+    if (!e.keepTyped) {
+        macro::assignVariable("annomag", year);
+        macro::assignVariable("num_mag", proposal);
+    }
+    e.keepTyped = false;
+    macro::assignVariable("continuo", std::string(" "));
+    e.xSilent = Value(std::string(" "));
+
+    ui::Puli("UP_DN");
+    label(1, kLabelEnd, "Anno, Num. registrazione");
+    get::GetList list;
+    get::addGetAtCursor(list, get::varByName("annomag"), "m->annomag", "@K 9999");
+    pastLast(list);
+    ui::GetSet("...", list, yearValid);
+    window::Form* f = ui::currentForm();
+    get::addGet(list, f->cursorRow(), f->cursorCol() + 2, get::varByName("num_mag"), "m->num_mag", "@K 999999",
+                numberValid);
+    for (const char* b : {"ok", "exit", "match"}) ui::PBUTT(b);
+    ui::Getframe(list);
+    const int key = ui::GRead(list, 0);
+    return key == event::E_CLOSE ? event::K_ESC : key;
+}
+
+void carryInto(Entry& e, table::WorkArea& w) {
+    for (std::size_t i = 0; i < kCarried.size() && i < e.aOldCampi.size(); ++i)
+        w.fieldPut(kCarried[i], e.aOldCampi[i]);
+    w.fieldPut("QUANTIT", numberField(w, "QUANTIT") > 0 ? 1.0 : -1.0);
+}
+
+// Opens the movement of annomag + num_mag: appends and numbers a new one, or
+// locks an existing one. False when it could not be opened (the user was told).
+bool openMovement(Entry& e) {
+    table::WorkArea& w = movements();
+    const std::string year = textVar("annomag");
+    if (e.lNew) {
+        if (base::Trim(textVar("num_mag")).empty()) return false;
+        std::string drawn;
+        if (!appendNumberedMovement(year, &drawn)) return false;
+        macro::assignVariable("num_mag", drawn);
+        if (e.continued) {
+            if (e.aOldCampi.size() > 1) e.aOldCampi[1] = Value(drawn);
+            carryInto(e, w);
+        } else {
+            w.fieldPut("NMAG", e.nmag);
+            w.fieldPut("DAT_MAG", sysData());
+            w.fieldPut("STAG", textVar("sys_stag"));
+            w.fieldPut("QUANTIT", 1.0);
+            e.cLog.clear();
+        }
+    } else if (!ui::NetFunz("RLOCK")) {
+        ui::Msg("Movimenti di Magazzino",
+                "Il movimento " + year + "/" + textVar("num_mag") +
+                    " e' in uso presso un'altra postazione.;Riprovare piu' avanti.",
+                "K", "!");
+        return false;
+    }
+    shell::LogAdd(std::string(e.lNew ? "Nuovo " : "Edit  ") + "movim. Magazz: " + year + textVar("num_mag"));
+    return true;
+}
+
+// The right-hand panel of a new movement: log memo and the two check boxes.
+void newMovementPanel(Entry& e, get::GetList& list, window::Form& f) {
+    const int C = f.MaxCol(), R = f.MaxRow();
+    ui::GSay(4, C - 20, Value(std::string("Log Inserimenti")), {.justy = 0});
+    e.oLog = ui::GetMemo(list, 6, C - 38, R - 7, C - 3, e.cLog, "N");
+    window::Mle* memo = e.oLog;
+    list.back()->preBlock = [memo](get::Get&) { return Pr51_log(memo, true); };
+    label(26, C - 4, "Nascondi Messaggi Calcolo Giacenza");
+    get::addGetAtCursor(list, get::varOf(e.xSilent), "xSilent", "!");
+    ui::GetSet("check", list);
+    label(27, C - 4, "Continua con un nuovo inserimento");
+    get::addGetAtCursor(list, get::varByName("continuo"), "m->continuo", "!");
+    ui::GetSet("check", list);
+}
+
+// The movement form over the open (locked) row; the key that ended its read.
+int movementForm(Entry& e) {
+    table::WorkArea& w = movements();
+    const bool view = accessLevel() >= 3;
+    window::Form& f = *ui::currentForm();
+    const int C = f.MaxCol();
+    macro::assignVariable("old_art", textField(w, "COD_ART"));
+
+    ui::Puli(std::string("UP_DN") + (e.lNew ? "NEW" : "EDIT"));
+    get::GetList list;
+    label(1, kLabelEnd, "Anno, Num. registrazione");
+    recordField(list, 1, kLabelEnd + 1, "ANNOMAG", "");
+    ui::GetSet("false", list, {}, false);
+    recordField(list, 1, endOfLast(list) + 4, "NUM_MAG", "");
+    ui::GetSet("false", list, {}, false);
+
+    label(5, kLabelEnd, "Numero Magazzino");
+    recordField(list, 5, kLabelEnd + 1, "NMAG", "@K 99");
+    pastLast(list);
+    if (e.fixedWarehouse) {
+        ui::GetSet("false", list, {}, false);
+    } else {
+        ui::GetSet("...", list);
+        ui::Descriz(list, "DES_MAG", 30, false, true);
+    }
+
+    label(7, kLabelEnd, "Data Movimento");
+    recordField(list, 7, kLabelEnd + 1, "DAT_MAG", "");
+    pastLast(list);
+    ui::GetSet("date", list);
+
+    label(9, kLabelEnd, "Cliente / Fornitore");
+    recordField(list, 9, kLabelEnd + 1, "TIPO", "!");
+    recordField(list, 9, endOfLast(list) + 2, "CODICE", "@K!");
+    pastLast(list);
+    ui::GetSet("...", list);
+    window::StaticText* party = ui::Descriz(list, "RAG_SOC", 35);
+    list.back()->postBlock = [party](get::Get&) { return pr51_cli(party); };
+    pr51_cli(party);
+
+    label(11, kLabelEnd, "Causale Magazzino");
+    recordField(list, 11, kLabelEnd + 1, "COD_VEN", "@K!");
+    pastLast(list);
+    ui::GetSet("...", list, [](get::Get&) { return pr51_valcau(); });
+    recordField(list, 11, f.cursorCol() + 2, "CAUSALE", "@K!");
+
+    label(13, kLabelEnd, "Numero Documento");
+    recordField(list, 13, kLabelEnd + 1, "NUM_BOL", "");
+    label(13, 51, "Numero Doc.Fornitore");
+    recordField(list, 13, 52, "NUMDOCF", "");
+
+    if (e.components) e.components->addFields(list, 16, kLabelEnd);
+
+    label(18, kLabelEnd, "Articolo");
+    const Value code = w.fieldGet("COD_ART");
+    recordField(list, 18, kLabelEnd + 1, "COD_ART", "@K!");
+    pastLast(list);
+    ui::GetSet("...", list);
+    window::StaticText* article = ui::Descriz(list, "DESCRIZ", 27);
+    movements().fieldPut("COD_ART", code);
+    list.back()->postBlock = [article](get::Get&) { return pr51_Art(article, true); };
+    pr51_Art(article, e.lNew);
+
+    label(20, kLabelEnd, "Quantita'");
+    recordField(list, 20, kLabelEnd + 1, "QUANTIT", "@K 99999999.999");
+    label(22, kLabelEnd, "Prezzo/Costo");
+    recordField(list, 22, kLabelEnd + 1, "PREZZO", pricePicture(e.ndecim));
+    label(24, kLabelEnd, "Sconti");
+    recordField(list, 24, kLabelEnd + 1, "SCONTO", "@K 999.99");
+    label(24, endOfLast(list) + 3, "+");
+    recordField(list, 24, endOfLast(list) + 4, "SCONTO1", "@K 999.99");
+    label(24, endOfLast(list) + 3, "+");
+    recordField(list, 24, endOfLast(list) + 4, "SCONTO2", "@K 999.99");
+
+    if (e.lNew) newMovementPanel(e, list, f);
+
+    ui::Ubarra(15, 1, 15, C - 40);
+    ui::Ubarra(4, C - 40, f.MaxRow() - 3, C - 40);
+
+    ui::PBUTT("exit");
+    ui::PBUTT("match");
+    if (!view) {
+        ui::PBUTT("ok");
+        ui::PBUTT("canc");
+    }
+    ui::Getframe(list);
+    if (textVar("continuo") == "X") {
+        const int skip = e.fixedWarehouse ? 7 : 8;
+        for (int i = 0; i < skip; ++i) event::PostAppEvent(event::K_TAB);
+    }
+    int key;
+    {
+        Binding f4(event::K_F4, [](const Value&, const Value&, event::EventTarget*) {
+            return macro::callFunction("FineArt2");
+        });
+        key = ui::GRead(list, view ? -1 : 1);
+    }
+    return key == event::E_CLOSE ? event::K_ESC : key;
+}
+
+// What follows the movement read: save, delete and the recomputations, the
+// locks released, and the continuous entry.
+void afterRead(Entry& e, int key) {
+    if (e.components) e.components->ensureArticle();
+    table::WorkArea& w = movements();
+    const std::string art = textField(w, "COD_ART");
+    macro::assignVariable("tiporeg", std::string("A"));
+    macro::assignVariable("cod_art", art);
+    macro::assignVariable("log_mov", base::Padr(art, 20) + " " + base::Transform(w.fieldGet("QUANTIT"), "@K 99999999.999"));
+    const std::string number = textField(w, "ANNOMAG") + textField(w, "NUM_MAG");
+    const bool saved = key == event::K_PGDN;
+
+    // Each recomputation runs once the movement is stored and its lock gone,
+    // so no workstation waits on the movement while a warning box is open.
+    std::vector<std::pair<std::string, bool>> recompute;
+    if (saved) {
+        if (e.lNew && textVar("continuo") == "X") {
+            e.aOldCampi.clear();
+            for (const std::string& name : kCarried) e.aOldCampi.push_back(w.fieldGet(name));
+            e.aOldCampi[1] = Value(base::StrZero(base::Val(textField(w, "NUM_MAG")) + 1, 6));
+        }
+        recompute.emplace_back(art, e.xSilent.text() != "X");
+        const std::string old = textVar("old_art");
+        if (!e.lNew && art != old) recompute.emplace_back(old, false);
+    } else if (key == event::K_PGUP || (key == event::K_ESC && e.lNew)) {
+        shell::LogAdd("Cancellazione Movimento n. " + number);
+        w.deleteRecord();
+        w.skip(1);
+        if (w.eof()) w.goBottom();
+        recompute.emplace_back(art, false);
+    } else if (key != event::K_ESC) {
+        ui::Msg("", "OTHERWISE");
+    }
+    w.setOrder(kMovByNumber);
+    w.goTop();
+    w.unlock();
+    for (const auto& [code, alert] : recompute) {
+        macro::assignVariable("cod_art", code);
+        Ricagia("A", code, alert);
+    }
+    table::WorkArea& m = movements();
+    m.setOrder(kMovByNumber);
+    m.goTop();
+
+    if (saved && e.lNew && textVar("continuo") == "X") {
+        e.cLog = textVar("log_mov") + "\r\n" + e.cLog;
+        e.continued = true;
+        e.lEdit = e.lNew = true;
+        return;
+    }
+    e.continued = false;
+    e.lEdit = e.lNew = false;
+}
+
+} // namespace
+
+void redisplayRead() {
+    for (const get::GetPtr& g : ui::Getlist()) {
+        if (!g) continue;
+        if (g->hasFocus()) g->display();
+        else g->updateBuffer();
+    }
+}
+
+bool pr51(std::optional<std::string> warehouse) {
+    macro::RunningProgram running("pr51");
+    macro::PrivateScope scope;
+    for (const char* name : {"annomag", "num_mag", "newNum", "nmag", "continuo", "tiporeg", "cod_art", "old_art",
+                             "log_mov"})
+        scope.declare(name, std::string());
+    scope.declare("isMercKesmo", false);
+
+    if (ui::GSelect("Q_ARTICO")) table::current()->setOrder(1);
+    const masters::Company company = masters::company();
+    Entry e;
+    e.fixedWarehouse = warehouse.has_value();
+    e.nmag = base::Padr(warehouse.value_or(company.nmag), 2);
+    e.ndecim = company.ndecim;
+    scope.declare("nmag", e.nmag);
+    std::optional<Components> components;
+    if (warehouse && *warehouse == "02") {
+        components.emplace(scope);
+        e.components = &*components;
+        scope.declare("isMercKesmo", true);
+    }
+    table::WorkArea& w = movements();
+    w.setOrder(kMovByNumber);
+    w.goTop();
+
+    ui::GForm(textVar("sys_stag") + kTitle, 32, 114, "L");
+    for (;;) {
+        if (!e.lEdit) {
+            const int key = keyForm(e);
+            if (key == event::K_ESC) break;
+            if (key != event::K_PGDN) continue;
+            const std::string typed = textVar("annomag") + textVar("num_mag");
+            const bool found = ui::GSeek(Value(typed), false, kMovByNumber);
+            e.lNew = !found || typed == textVar("newNum");
+            e.lEdit = true;
+        }
+        if (!openMovement(e)) {
+            e.keepTyped = !e.continued;
+            e.lEdit = e.lNew = e.continued = false;
+            continue;
+        }
+        const int key = movementForm(e);
+        afterRead(e, key);
+    }
+    ui::GForm();
+    return true;
+}
+
+bool pr51_cli(window::StaticText* oDescriz) {
+    const int area = table::currentArea();
+    table::WorkArea* m = table::area("Q_MOVMAG");
+    std::string name;
+    if (m && ui::GSelect("Q_CLIENT")) {
+        const std::string key = textField(*m, "TIPO") + textField(*m, "CODICE");
+        if (ui::GSeek(Value(key), false, 1)) name = textField(*table::current(), "RAG_SOC");
+    }
+    if (oDescriz) {
+        oDescriz->setCaption(name);
+        oDescriz->show();
+    }
+    table::select(area);
+    return true;
+}
+
+bool pr51_valcau() {
+    const get::GetPtr g = get::GETACTIVE();
+    const get::GetPtr causale = fieldNamed("CAUSALE"), quantit = fieldNamed("QUANTIT");
+    const bool result = ui::PostMatch(nullptr, true);
+    std::string movNeg;
+    if (table::WorkArea* c = table::area("Q_CAUVEN"); c && !c->eof()) movNeg = textField(*c, "MOV_NEG");
+    table::WorkArea& w = movements();
+    if (!result || !g || !ui::fieldChanged(*g)) return result;
+    if (causale && base::Trim(textField(w, "CAUSALE")).empty()) {
+        std::string des;
+        if (table::WorkArea* c = table::area("Q_CAUVEN"); c && !c->eof()) des = textField(*c, "DES_VEN");
+        w.fieldPut("CAUSALE", des);
+        causale->updateBuffer();
+        causale->display();
+        event::ClearTypeahead();
+        event::PostAppEvent(event::K_TAB);
+    }
+    w.fieldPut("QUANTIT", quantityForCausal(numberField(w, "QUANTIT"), movNeg));
+    if (quantit) {
+        quantit->updateBuffer();
+        quantit->display();
+    }
+    return result;
+}
+
+bool pr51_Art(window::StaticText* oDescriz, bool defaults) {
+    const int area = table::currentArea();
+    table::WorkArea& w = movements();
+    const std::string code = textField(w, "COD_ART");
+    const std::optional<masters::Article> a = masters::readArticle(code);
+    if (oDescriz) {
+        oDescriz->setCaption(a ? a->descriz : std::string());
+        oDescriz->show();
+    }
+    const masters::Article art = a.value_or(masters::Article{});
+    const int nd = std::clamp(masters::company().ndecim, 0, 4);
+    if (window::Form* f = ui::currentForm()) {
+        ui::Ubarra(26.5, 1, 28.9, f->MaxCol() - 41, true);
+        label(27, kLabelEnd, "Dati Anagrafica:");
+        ui::GSay(27, 24, Value("Prezzo: " + base::Str(art.prezzo, 14, nd)), {.clr = 2});
+        ui::GSay(27, 44, Value("Costo: " + base::Str(art.costo, 14, nd)), {.clr = 2});
+        ui::GSay(28, 24, Value("Giacenza:" + base::Str(art.giacenz, 13, 3)), {.clr = 2});
+    }
+    if (defaults) {
+        table::WorkArea& m = movements();
+        if (numberField(m, "PREZZO") == 0) m.fieldPut("PREZZO", art.costo);
+        const double s[3] = {numberField(m, "SCONTO"), numberField(m, "SCONTO1"), numberField(m, "SCONTO2")};
+        if (s[0] == 0 && s[1] == 0 && s[2] == 0) {
+            m.fieldPut("SCONTO", art.sconto3);
+            m.fieldPut("SCONTO1", art.sconto4);
+            m.fieldPut("SCONTO2", art.sconto5);
+        }
+        const double d[3] = {numberField(m, "SCONTO"), numberField(m, "SCONTO1"), numberField(m, "SCONTO2")};
+        if (numberField(m, "PREZZO") == 0 && (d[0] != 0 || d[1] != 0 || d[2] != 0)) {
+            double v = art.prezzo;
+            for (double x : d) v -= v * x / 100;
+            m.fieldPut("PREZZO", v);
+        }
+    }
+    if (get::GETACTIVE()) redisplayRead();
+    table::select(area);
+    return a.has_value() || logicalVar("isMercKesmo");
+}
+
+bool Pr51_log(window::Mle* oLog, bool lSkip) {
+    const int last = event::LastAppEvent().code;
+    if (oLog) window::SetAppFocus(oLog);
+    if (last == event::K_ENTER || last == event::K_DOWN)
+        event::PostAppEvent(lSkip ? event::K_TAB : event::K_SH_TAB);
+    else if (last == event::K_UP)
+        event::PostAppEvent(event::K_SH_TAB);
+    return true;
+}
+
+} // namespace stock

@@ -1,0 +1,346 @@
+// The movement entry end to end: keys through the event queue into the key
+// form and the movement form, over real tables; the movements, the articles'
+// figures, the screen log and the activity log checked afterwards.
+#include "masters/fine_art.hpp"
+#include "masters/master_fixture.hpp"
+#include "platform/base/numbers.hpp"
+#include "platform/macro/functions.hpp"
+#include "stock/entry.hpp"
+#include "stock/programs.hpp"
+#include "ui/table_access.hpp"
+#include "ui/table_fixture.hpp"
+
+using namespace event;
+using base::Value;
+using window::Answer;
+using Row = DictionaryTablesTest::Row;
+
+namespace {
+
+std::string pad(const std::string& s, int n) { return base::Padr(s, n); }
+
+} // namespace
+
+class MovementEntryTest : public MasterTableTest {
+protected:
+    void SetUp() override {
+        MasterTableTest::SetUp();
+        setPublic("sys_stag", "");
+        stock::registerPrograms();
+        masters::registerArticleLookupPrograms();
+        makeTable("Q_TABE01", {{{"DES_DIT", "Ferramenta Bianchi"}, {"NMAG", "01"}, {"NDECIM", 2}}});
+        makeTable("MAGAZZ", {{{"NMAG", "01"}, {"DES_MAG", "Sede"}}});
+        makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "CLI00001"}, {"RAG_SOC", "Rossi Srl"}}});
+        makeTable("Q_CAUVEN", {{{"COD_VEN", "CA"}, {"DES_VEN", "Carico"}, {"MOV_NEG", " "}},
+                               {{"COD_VEN", "SC"}, {"DES_VEN", "Scarico"}, {"MOV_NEG", "S"}},
+                               {{"COD_VEN", "RX"}, {"DES_VEN", "Reso"}, {"MOV_NEG", "X"}}});
+        makeTable("Q_DIBASE");
+        makeTable("Q_ARTICO", {{{"COD_ART", "A1"}, {"DESCRIZ", "Vite M6"}, {"COSTO", 12.5}, {"SCOMIN", 5}},
+                               {{"COD_ART", "B2"}, {"DESCRIZ", "Dado M6"}, {"PREZZO", 100}, {"SCONTO3", 10},
+                                {"SCOMIN", 20}}});
+        // A1 holds the year's movement 000123: a load of 10.
+        makeTable("Q_MOVMAG", {{{"ANNOMAG", "2026"}, {"NUM_MAG", "000123"}, {"COD_ART", "A1"}, {"QUANTIT", 10},
+                                {"NMAG", "01"}, {"COD_VEN", "CA"}, {"CAUSALE", "Carico"}, {"ZZ", "4"},
+                                {"NUM_BOL", "000077"}, {"ITEM", 3}}});
+    }
+    void run(std::optional<std::string> warehouse = {}) {
+        EXPECT_TRUE(stock::pr51(warehouse));
+        EXPECT_EQ(hl.scripted(), 0u);
+        EXPECT_EQ(ui::formStackDepth(), 0u);
+        table::closeAll();
+    }
+    // The key form: the year kept, the number typed (empty: the proposal).
+    void openNumber(const std::string& num) {
+        keys({K_ENTER});
+        type(num);
+        keys({K_ENTER});
+    }
+    std::vector<Row> movements() {
+        return rowsOf("Q_MOVMAG", {"ANNOMAG", "NUM_MAG", "DAT_MAG", "TIPO", "CODICE", "ZZ", "NUM_BOL", "COD_ART",
+                                   "CAUSALE", "QUANTIT", "PREZZO", "SCONTO", "SCONTO1", "SCONTO2", "ITEM", "NMAG",
+                                   "COD_VEN", "NUMDOCF"});
+    }
+    double stockOf(const std::string& code) {
+        for (const Row& r : rowsOf("Q_ARTICO", {"COD_ART", "GIACENZ"}))
+            if (r.at("COD_ART").text() == pad(code, 20)) return r.at("GIACENZ").number();
+        ADD_FAILURE() << code;
+        return 0;
+    }
+    std::size_t recordCount(const std::string& name) {
+        table::closeAll();
+        EXPECT_EQ(table::use(name), table::OpenResult::Ok);
+        const std::size_t n = table::current()->recCount();
+        table::closeAll();
+        return n;
+    }
+    std::vector<std::string> boxes() {
+        std::vector<std::string> out;
+        for (const auto& b : hl.messageBoxes()) out.push_back(b.text);
+        return out;
+    }
+};
+
+TEST_F(MovementEntryTest, ANewMovementTakesTheNextFreeNumberTheCausalSignAndTheArticleCost) {
+    // 500 is not stored: a new movement, numbered after the year's 000123.
+    openNumber("500");
+    keys({K_ENTER, K_ENTER});        // warehouse 01, date of today
+    type("CCLI00001");               // party kind and code
+    type("SC");                      // an unloading causal: text filled, focus past it
+    keys({K_ENTER, K_ENTER});        // document numbers
+    type("A1");
+    keys({K_ENTER});                 // the article's cost becomes the price
+    keys({K_PGDN, K_ESC});
+    run();
+    const auto m = movements();
+    ASSERT_EQ(m.size(), 2u);
+    const Row& r = m[1];
+    EXPECT_EQ(r.at("ANNOMAG").text(), "2026");
+    EXPECT_EQ(r.at("NUM_MAG").text(), "000124");
+    EXPECT_EQ(r.at("DAT_MAG").date(), base::Date::fromYmd(2026, 12, 19));
+    EXPECT_EQ(r.at("NMAG").text(), "01");
+    EXPECT_EQ(r.at("TIPO").text() + r.at("CODICE").text(), "CCLI00001");
+    EXPECT_EQ(r.at("COD_VEN").text(), "SC");
+    EXPECT_EQ(base::Trim(r.at("CAUSALE").text()), "Scarico");
+    EXPECT_EQ(r.at("COD_ART").text(), pad("A1", 20));
+    EXPECT_EQ(r.at("QUANTIT").number(), -1);
+    EXPECT_EQ(r.at("PREZZO").number(), 12.5);
+    EXPECT_EQ(r.at("ZZ").text(), " ");
+    EXPECT_EQ(stockOf("A1"), 9);
+    EXPECT_EQ(screenLog(), "Nuovo movim. Magazz: 2026000124\r\n");
+    EXPECT_EQ(logFileRows(), 0u);    // the screen log only
+    EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(MovementEntryTest, TheCausalGivesItsSignWhenChosenOrChanged) {
+    // Movement 000123 is an unload of 3 by "SC" in the cases that edit it.
+    struct Case {
+        const char* what;
+        bool edit;
+        std::vector<int> keysToCausal;
+        std::string causal;
+        std::vector<int> after;
+        double quantity;
+        const char* text;
+    } cases[] = {
+        {"new, unloading causal", false, {K_ENTER, K_ENTER, K_ENTER, K_ENTER}, "RX", {}, -1, "Reso"},
+        {"new, quantity typed after the causal", false, {K_ENTER, K_ENTER, K_ENTER, K_ENTER}, "RX",
+         {K_ENTER, K_ENTER, 'A', '1', K_ENTER, '5', K_ENTER}, 5, "Reso"},
+        {"edit, unload turned into a load, text kept", true, {K_TAB, K_TAB, K_TAB, K_TAB}, "CA", {}, 3, "Vecchio"},
+        {"edit, causal passed over", true, {K_TAB, K_TAB, K_TAB, K_TAB, K_TAB}, "", {}, -3, "Vecchio"},
+    };
+    hl.answer(Answer::Ok);           // the last case: "Esistenza negativa!" of A1
+    makeTable("Q_ARTICO", {{{"COD_ART", "A1"}}});   // no minimum: no warnings
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeTable("Q_MOVMAG", {{{"ANNOMAG", "2026"}, {"NUM_MAG", "000123"}, {"COD_ART", "A1"}, {"QUANTIT", -3},
+                                {"NMAG", "01"}, {"COD_VEN", "SC"}, {"CAUSALE", "Vecchio"}}});
+        openNumber(c.edit ? "123" : "");
+        for (int k : c.keysToCausal) hl.script(k);
+        type(c.causal);
+        for (int k : c.after) hl.script(k);
+        keys({K_PGDN, K_ESC});
+        run();
+        const auto m = movements();
+        ASSERT_EQ(m.size(), c.edit ? 1u : 2u);
+        EXPECT_EQ(m.back().at("QUANTIT").number(), c.quantity);
+        EXPECT_EQ(base::Trim(m.back().at("CAUSALE").text()), c.text);
+    }
+    EXPECT_EQ(boxes(), (std::vector<std::string>{"Art. " + pad("A1", 20) + "\r\nEsistenza negativa!"}));
+}
+
+TEST_F(MovementEntryTest, ContinuousEntryCarriesTheHeaderIntoTheNextMovement) {
+    openNumber("");
+    keys({K_ENTER, K_ENTER});
+    type("CCLI00001");
+    type("SC");
+    type("D1");
+    keys({K_ENTER, K_ENTER});
+    type("A1");
+    for (int i = 0; i < 6; ++i) keys({K_ENTER});   // quantity, price, discounts, past the log
+    keys({' ', K_ENTER, ' '});      // hide the stock warnings, continue
+    keys({K_PGDN});
+    // The next one opens on its article, numbered after the first.
+    type("B2");
+    keys({K_ENTER, K_PGDN});
+    keys({K_ESC});                   // the third, left at once, goes
+    keys({K_ESC});
+    run();
+    const auto m = movements();
+    ASSERT_EQ(m.size(), 3u);
+    for (std::size_t i : {1u, 2u}) {
+        EXPECT_EQ(m[i].at("NUM_MAG").text(), i == 1 ? "000124" : "000125");
+        EXPECT_EQ(m[i].at("TIPO").text() + m[i].at("CODICE").text(), "CCLI00001");
+        EXPECT_EQ(m[i].at("COD_VEN").text(), "SC");
+        EXPECT_EQ(base::Trim(m[i].at("CAUSALE").text()), "Scarico");
+        EXPECT_EQ(base::Trim(m[i].at("NUM_BOL").text()), "D1");
+        EXPECT_EQ(m[i].at("QUANTIT").number(), -1);
+    }
+    EXPECT_EQ(m[2].at("COD_ART").text(), pad("B2", 20));
+    EXPECT_EQ(m[2].at("PREZZO").number(), 90);   // not carried: the article's defaults
+    EXPECT_EQ(stockOf("B2"), -1);
+    EXPECT_TRUE(boxes().empty());    // B2's negative stock was not told
+    EXPECT_EQ(screenLog(), "Cancellazione Movimento n. 2026000126\r\nNuovo movim. Magazz: 2026000126\r\n"
+                           "Nuovo movim. Magazz: 2026000125\r\nNuovo movim. Magazz: 2026000124\r\n");
+}
+
+TEST_F(MovementEntryTest, EditingTheArticleRecomputesTheNewOneWithWarningsAndTheOldOneWithout) {
+    setPublic("sys_liv", 1);
+    openNumber("123");
+    for (int i = 0; i < 8; ++i) keys({K_TAB});   // to the article
+    keys({K_F4, K_DOWN, K_ENTER});   // the article finder, from A1 down to B2
+    keys({K_ENTER});                 // no price, no discounts: list price 100 less 10 %
+    keys({K_PGDN});
+    hl.answer(Answer::Ok);           // B2: 10 is under its minimum of 20
+    keys({K_ESC});
+    run();
+    const auto m = movements();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].at("COD_ART").text(), pad("B2", 20));
+    EXPECT_EQ(m[0].at("PREZZO").number(), 90);
+    EXPECT_EQ(m[0].at("SCONTO").number(), 10);
+    EXPECT_EQ(m[0].at("QUANTIT").number(), 10);   // the causal was passed over unchanged
+    // A document's movement keeps its kind, document and row.
+    EXPECT_EQ(m[0].at("ZZ").text(), "4");
+    EXPECT_EQ(m[0].at("NUM_BOL").text(), "000077");
+    EXPECT_EQ(m[0].at("ITEM").number(), 3);
+    EXPECT_EQ(stockOf("B2"), 10);
+    EXPECT_EQ(stockOf("A1"), 0);     // under its minimum too, but recomputed silently
+    EXPECT_EQ(boxes(), (std::vector<std::string>{"Art. " + pad("B2", 20) + "\r\nSotto scorta minima"}));
+    EXPECT_EQ(screenLog(), "Edit  movim. Magazz: 2026000123\r\n");
+}
+
+TEST_F(MovementEntryTest, DeletingAMovementRecomputesItsArticleWithoutWarnings) {
+    openNumber("123");
+    keys({K_PGUP});
+    hl.answer(Answer::Ok);           // "Confermi cancellazione Record?"
+    // A new movement left with Esc goes again; the year being empty now, it
+    // was numbered 000001.
+    openNumber("");
+    keys({K_ESC, K_ESC});
+    run();
+    EXPECT_TRUE(movements().empty());
+    EXPECT_EQ(stockOf("A1"), 0);
+    EXPECT_EQ(boxes(), (std::vector<std::string>{"Confermi cancellazione Record?"}));
+    EXPECT_EQ(screenLog(), "Cancellazione Movimento n. 2026000001\r\nNuovo movim. Magazz: 2026000001\r\n"
+                           "Cancellazione Movimento n. 2026000123\r\nEdit  movim. Magazz: 2026000123\r\n");
+    EXPECT_EQ(recordCount("Q_MOVMAG"), 2u);   // both rows stay, marked deleted
+}
+
+TEST_F(MovementEntryTest, AMovementLockedAtAnotherWorkstationKeepsTheTypedNumberAndSaysWhy) {
+    table::closeAll();
+    auto other = std::make_unique<LockHolder>("Q_MOVMAG", 1);
+    ASSERT_TRUE(other->locked());
+    // F11 stands for the other workstation letting the movement go.
+    event::hotKeys().bind(K_F11, [&other](const Value&, const Value&, event::EventTarget*) {
+        other->release();
+        return Value();
+    });
+    openNumber("123");
+    keys({K_ESC});                   // Esc in the lock retry gives up
+    hl.answer(Answer::Ok);
+    hl.answer(Answer::Ok);
+    // The key form still holds 2026 / 000123: confirmed again, it opens.
+    keys({K_F11, K_ENTER, K_ENTER, K_ESC, K_ESC});
+    run();
+    other.reset();
+    const auto b = boxes();
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_EQ(b[0].rfind("L'operazione sul file e' stata interrotta.", 0), 0u);
+    EXPECT_EQ(b[1], "Il movimento 2026/000123 e' in uso presso un'altra postazione.\r\nRiprovare piu' avanti.");
+    EXPECT_EQ(screenLog(), "Edit  movim. Magazz: 2026000123\r\n");
+    EXPECT_EQ(movements().size(), 1u);
+}
+
+// ---------------------------------------------------------------- component fields
+
+class ComponentFieldsTest : public MovementEntryTest {
+protected:
+    void SetUp() override {
+        MovementEntryTest::SetUp();
+        setPublic("sys_stag", "S26");
+        setPublic("sys_aSupCat", base::Array{std::string("Accessori"), std::string("Peli     ")});
+        setPublic("sys_catMerc", base::Array{std::string("MRC"), std::string("PEL")});
+        stock::lastComposedCode() = std::string(20, ' ');
+        makeTable("KS_COMP", {{{"STAG", "S25"}, {"COD", "ABCDEFGHIJ"}, {"CAT_COD", "CATB"}, {"UM", "PZ"}},
+                              {{"STAG", "S26"}, {"COD", "ABCDEFGHIJ"}, {"CAT_COD", "CATA"}, {"TG", "S"}, {"UM", "MT"}},
+                              {{"STAG", "S26"}, {"COD", "NOSIZE0001"}, {"CAT_COD", "CATB"}, {"UM", "PZ"}}});
+        makeTable("KS_CAT_C", {{{"STAG", "S26"}, {"COD", "CATA"}, {"SUP", "P"}, {"TAB_COL_C", "C02"}},
+                               {{"STAG", "S26"}, {"COD", "CATB"}, {"SUP", "A"}, {"TAB_COL_C", "C03"}}});
+        makeTable("KS_TAB_C", {{{"STAG", "S26"}, {"TES_COD", "T1"}, {"C02", "KLMNOP"}, {"C03", "ZZZZZZ"}},
+                               {{"STAG", "S26"}, {"TES_COD", "T2"}, {"C02", "AAAAAA"}},
+                               {{"STAG", "S26"}, {"TES_COD", "T3"}, {"C02", "KLMNOP"}},
+                               {{"STAG", "S25"}, {"TES_COD", "T1"}, {"C02", "OLDOLD"}}});
+        makeTable("KS_TAG", {{{"NAZ", "FR"}, {"DROP", "A"}, {"T01", "XX"}},
+                             {{"NAZ", "IT"}, {"DROP", "Q"}, {"T01", "RS"}, {"T02", "TU"}, {"DESCRIZ", "Numerata"}},
+                             {{"NAZ", "IT"}, {"DROP", "Z"}, {"T01", "ZA"}}});
+    }
+    // What the clothing customer's dispatcher does before pr51("02"): the
+    // season-bound tables scoped to the season.
+    void runAsDispatcher() {
+        for (const char* t : {"KS_COMP", "KS_CAT_C", "KS_TAB_C"}) {
+            ASSERT_TRUE(ui::GSelect(t));
+            table::current()->setOrder(1);
+            table::current()->setScope(Value(std::string("S26")), Value(std::string("S26")));
+        }
+        run("02");
+    }
+    // From the date (the warehouse is fixed) to the component code, over a
+    // loading causal.
+    void toComponent() {
+        keys({K_ENTER, K_ENTER, K_ENTER});
+        type("CA");
+        keys({K_ENTER, K_ENTER});
+    }
+    std::vector<Row> articles() {
+        return rowsOf("Q_ARTICO", {"COD_ART", "DESCRIZ", "CATEGOR", "UNIMIS", "STAG", "COSTO", "SCONTO", "GIACENZ"});
+    }
+};
+
+TEST_F(ComponentFieldsTest, TheComponentFieldsComposeTheArticleWhichIsCreatedWhenMissing) {
+    openNumber("");
+    keys({K_ESC});                   // left before any component: no article of a blank code
+    openNumber("");
+    toComponent();
+    type("ABCDEFGHIJ");              // a component with sizes: drop Q and size RS proposed
+    type("KLMNOP");
+    keys({K_ENTER, K_ENTER});
+    keys({K_ENTER, K_ENTER});        // the article (any code), the quantity
+    type("3.5");
+    keys({K_ENTER});
+    type("5");
+    keys({K_PGDN, K_ESC});
+    runAsDispatcher();
+    // Called again: the fields start from the last code; a component without
+    // sizes clears the colour of the other category and takes "-" and "--".
+    openNumber("");
+    toComponent();
+    type("NOSIZE0001");
+    type("ZZZZZZ");
+    keys({K_ENTER, K_ENTER, K_PGDN, K_ESC});
+    runAsDispatcher();
+    // And once more, the four fields only passed over: the same code again.
+    openNumber("");
+    toComponent();
+    keys({K_ENTER, K_ENTER, K_ENTER, K_ENTER, K_PGDN, K_ESC});
+    runAsDispatcher();
+
+    const auto m = movements();
+    ASSERT_EQ(m.size(), 4u);
+    EXPECT_EQ(m[3].at("COD_ART").text(), "NOSIZE0001ZZZZZZ ---");
+    EXPECT_EQ(m[1].at("COD_ART").text(), "ABCDEFGHIJKLMNOP QRS");
+    EXPECT_EQ(m[1].at("NMAG").text(), "02");
+    EXPECT_EQ(m[2].at("COD_ART").text(), "NOSIZE0001ZZZZZZ ---");
+    EXPECT_EQ(stock::lastComposedCode(), "NOSIZE0001ZZZZZZ ---");
+    const auto a = articles();
+    ASSERT_EQ(a.size(), 4u);
+    EXPECT_EQ(a[2].at("COD_ART").text(), "ABCDEFGHIJKLMNOP QRS");
+    EXPECT_EQ(base::Trim(a[2].at("DESCRIZ").text()), "Peli");
+    EXPECT_EQ(a[2].at("CATEGOR").text(), "PEL");
+    EXPECT_EQ(a[2].at("UNIMIS").text(), "MT");
+    EXPECT_EQ(a[2].at("STAG").text(), "S26");
+    EXPECT_EQ(a[2].at("COSTO").number(), 3.5);
+    EXPECT_EQ(a[2].at("SCONTO").number(), 5);
+    EXPECT_EQ(a[2].at("GIACENZ").number(), 1);   // created before the recomputation
+    EXPECT_EQ(base::Trim(a[3].at("DESCRIZ").text()), "Accessori");
+    EXPECT_EQ(a[3].at("CATEGOR").text(), "MRC");
+}
