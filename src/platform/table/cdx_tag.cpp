@@ -288,9 +288,10 @@ void CdxTag::mergeRight(Node& leaf, std::size_t level) {
     st.node->setEntry(st.index, leaf.key(leaf.size() - 1), leaf.recs.back());
     st.node->eraseAt(st.index + 1);
     cache_.markDirty(*st.node);
-    // The right page is left unused in the file; a rebuild reclaims it.
+    // No tree refers to the right page any more.
     r.keys.clear();
     r.recs.clear();
+    cache_.release(r);
 }
 
 void CdxTag::removeEmpty(Node& leaf, std::size_t level) {
@@ -306,7 +307,8 @@ void CdxTag::removeEmpty(Node& leaf, std::size_t level) {
             r.left = cur->left;
             cache_.markDirty(r);
         }
-        // The emptied page is left unused in the file; a rebuild reclaims it.
+        // No tree refers to the emptied page any more.
+        cache_.release(*cur);
         Step st = path_[--level];
         st.node->eraseAt(st.index);
         cache_.markDirty(*st.node);

@@ -9,6 +9,15 @@ namespace {
 
 // The most bytes one write of adjacent nodes takes.
 constexpr std::size_t kFlushRun = 128 * 1024;
+constexpr std::uint32_t kNoPage = 0xFFFFFFFFu;
+// Where the file header keeps the head of the free list.
+constexpr std::uint64_t kFreeHead = 4;
+// No node lies before the directory header and the page after it.
+constexpr std::uint32_t kFirstPage = 1536;
+
+void put32(char* p, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
 
 CacheBounds& bounds() {
     static CacheBounds b;
@@ -98,13 +107,52 @@ std::uint32_t NodeCache::reserve(std::uint32_t bytes) {
 
 Node& NodeCache::create(bool leaf, int keyLen, char pad) {
     auto node = std::make_unique<Node>();
-    node->page = reserve(kNodeSize);
+    node->page = takePage();
     node->leaf = leaf;
     node->keyLen = keyLen;
     node->pad = pad;
     Node& n = hold(std::move(node));
     markDirty(n);
     return n;
+}
+
+std::uint32_t NodeCache::takePage() {
+    if (!freeList_ || head_ == kNoPage) return reserve(kNodeSize);
+    std::uint32_t page = head_, next;
+    if (!released_.empty() && released_.back().first == page) {
+        next = released_.back().second;
+        released_.pop_back();
+    } else {
+        // A free page holds its successor and zeros: anything else (a node,
+        // a link out of the file) is a damaged list, never a page to reuse.
+        unsigned char b[kNodeSize];
+        if (page < kFirstPage || page % kNodeSize != 0 || map_.find(page) ||
+            file_.read(page, b, kNodeSize) != static_cast<long>(kNodeSize))
+            damaged();
+        for (std::size_t i = 4; i < kNodeSize; ++i)
+            if (b[i]) damaged();
+        next = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+        if (next == page) damaged();
+    }
+    head_ = next;
+    headChanged_ = true;
+    return page;
+}
+
+void NodeCache::release(Node& n) {
+    if (!freeList_) return;
+    released_.emplace_back(n.page, head_);
+    head_ = n.page;
+    headChanged_ = true;
+    n.keys.clear();
+    n.recs.clear();
+    n.kids.clear();
+    n.dirty = false;
+    if (n.queued) {
+        n.queued = false;
+        dirty_.erase(std::remove(dirty_.begin(), dirty_.end(), &n), dirty_.end());
+    }
+    if (map_.find(n.page) == &n) map_.erase(n.page);
 }
 
 void NodeCache::write(const std::vector<Node*>& todo) {
@@ -134,9 +182,27 @@ void NodeCache::flush() {
     std::vector<Node*> todo;
     todo.swap(dirty_);
     for (Node* n : todo) n->queued = false;
-    if (todo.empty()) return;
-    std::sort(todo.begin(), todo.end(), [](Node* a, Node* b) { return a->page < b->page; });
-    write(todo);
+    if (!todo.empty()) {
+        std::sort(todo.begin(), todo.end(), [](Node* a, Node* b) { return a->page < b->page; });
+        write(todo);
+    }
+    auto put = [&](std::uint64_t at, const char* bytes, std::size_t n) {
+        if (!(stores_ && at + n <= written_ && file_.store(at, bytes, n)) && !file_.write(at, bytes, n))
+            throw base::RuntimeError("Errore di scrittura", path_);
+        written_ = std::max<std::uint64_t>(written_, at + n);
+    };
+    for (auto [page, next] : released_) {
+        char b[kNodeSize] = {};
+        put32(b, next);
+        put(page, b, kNodeSize);
+    }
+    released_.clear();
+    if (headChanged_) {
+        char b[4];
+        put32(b, head_);
+        put(kFreeHead, b, 4);
+        headChanged_ = false;
+    }
 }
 
 void NodeCache::evict() {
@@ -188,6 +254,9 @@ void NodeCache::evict() {
 }
 
 void NodeCache::drop() {
+    // The free list goes back to what the file holds (read again by the index).
+    released_.clear();
+    headChanged_ = false;
     nodes_.clear();
     map_.clear();
     bytes_ = 0;

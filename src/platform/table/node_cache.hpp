@@ -78,8 +78,23 @@ public:
     [[noreturn]] void damaged() const;
     // The node at a page when it is in memory already, else nullptr (no read).
     Node* cached(std::uint32_t page) const { return map_.find(page); }
-    // A new empty node on a fresh page at the end of the file (dirty).
+    // A new empty node (dirty) on a page from the free list, else on a fresh
+    // page at the end of the file.
     Node& create(bool leaf, int keyLen, char pad);
+    // The free list, kept only in files of this engine (those of other
+    // programs keep theirs as it is): a chain of free pages through the first
+    // four bytes of each (the rest zero), -1 at its end, its head at byte 4
+    // of the file header. head: as the file has it.
+    void useFreeList(std::uint32_t head) {
+        freeList_ = true;
+        head_ = head;
+        headChanged_ = false;
+        released_.clear();
+    }
+    // The page of a node no tree refers to any more goes on the free list
+    // (with no free list it stays unreferenced until a rebuild). The node
+    // stays, empty and never written, for the operation under way.
+    void release(Node& n);
     // Reserves pages for a tag header (two pages); returns the offset.
     std::uint32_t reserve(std::uint32_t bytes);
     // Puts a changed node on the list that flush() writes.
@@ -135,6 +150,8 @@ private:
     // Encodes and writes these nodes (sorted by page) in runs of adjacent
     // pages; they are clean afterwards.
     void write(const std::vector<Node*>& nodes);
+    // A page for a new node.
+    std::uint32_t takePage();
     File& file_;
     std::string path_;
     std::vector<std::unique_ptr<Node>> nodes_;
@@ -149,6 +166,11 @@ private:
     std::size_t bytes_ = 0;  // of the nodes held, as counted when they came
     std::size_t hand_ = 0;   // where the next eviction looks first
     bool stores_ = true;
+    bool freeList_ = false;
+    std::uint32_t head_ = 0xFFFFFFFFu;
+    bool headChanged_ = false;
+    // Pages released since the last flush, with the page each points to.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> released_;
 };
 
 } // namespace table
