@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "dictionary/z_file.hpp"
 #include "dictionary/z_stru_install.hpp"
 #include "masters/art_excel.hpp"
 #include "platform/base/data_path.hpp"
@@ -29,6 +30,13 @@ int main() {
     base::setDataFolder(dir);
     base::setDeletedHidden(true);
     dict::createMissingTables(dir);
+    // The install step writes no index; the article file gets its tags here as
+    // the first start's index rebuild would make them.
+    if (table::use("Q_ARTICO", table::OpenMode::Exclusive) != table::OpenResult::Ok) return 1;
+    std::vector<std::pair<std::string, std::string>> tags;
+    for (const auto& t : dict::z_file("Q_ARTICO")->tags) tags.emplace_back(t.name, t.key);
+    if (!table::current()->createTags(tags)) return 1;
+    table::closeAll();
 
     using testsupport::XlsxCell;
     using K = XlsxCell::Kind;

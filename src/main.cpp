@@ -9,6 +9,7 @@
 
 #include "masters/master_table.hpp"
 #include "masters/article_programs.hpp"
+#include "parties/programs.hpp"
 #include "platform/qt/qt_application.hpp"
 #include "platform/window/bitmap.hpp"
 #include "print/stampa.hpp"
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
         stock::registerPrograms();
         masters::registerPrograms();
         masters::registerArticlePrograms();
+        parties::registerPrograms();
     };
     return shell::Main(options);
 }

@@ -2,7 +2,9 @@
 
 #include "masters/art_excel.hpp"
 #include "masters/fine_art.hpp"
+#include "masters/pr17.hpp"
 #include "masters/pr195.hpp"
+#include "masters/pr23.hpp"
 
 namespace masters {
 
@@ -10,6 +12,8 @@ void registerArticlePrograms() {
     registerArticleImportPrograms();
     registerPr195Programs();
     registerArticleLookupPrograms();
+    registerPr23Programs();
+    registerPriceListPrograms();
 }
 
 } // namespace masters

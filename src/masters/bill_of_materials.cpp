@@ -53,7 +53,22 @@ double search(std::string_view art0, std::string_view art1, BomPath& path, bool&
     return sum;
 }
 
+bool reaches(std::string_view from, std::string_view target, std::vector<std::string>& seen) {
+    for (const BomRow& row : billOf(from)) {
+        if (row.cod_art1 == target) return true;
+        if (row.composit != "C" || std::find(seen.begin(), seen.end(), row.cod_art1) != seen.end()) continue;
+        seen.push_back(row.cod_art1);
+        if (reaches(row.cod_art1, target, seen)) return true;
+    }
+    return false;
+}
+
 } // namespace
+
+bool billReaches(std::string_view from, std::string_view target) {
+    std::vector<std::string> seen{std::string(from)};
+    return reaches(from, target, seen);
+}
 
 std::vector<BomRow> billOf(std::string_view parent) {
     KeepBill keep;

@@ -50,4 +50,11 @@ void bomCycleMessage(std::string_view code);
 // its own path is reported once per call and counts 0.
 double ricerca(std::string_view art0, std::string_view art1);
 
+// Whether `target` is a component of `from` (20 characters each), directly or
+// through its rows marked "C" at any depth; each sub-assembly is looked at once,
+// so stored cycles end. A row (P, X) may be added as composite only while
+// billReaches(X, P) is false and X is not P: otherwise P would be a component
+// of itself.
+bool billReaches(std::string_view from, std::string_view target);
+
 } // namespace masters

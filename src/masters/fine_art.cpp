@@ -1,6 +1,7 @@
 #include "masters/fine_art.hpp"
 
 #include "masters/article.hpp"
+#include "masters/form_parts.hpp"
 #include "platform/base/settings.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
@@ -40,13 +41,6 @@ private:
     base::TextEquality equality_;
     base::SeekMiss seek_;
 };
-
-// The columns of the main window in its own font, less 8.
-int listColumns() {
-    window::Window* main = ui::sysWindow().main;
-    if (auto* f = dynamic_cast<window::Form*>(main)) return f->MaxCol() + 1 - 8;
-    return 120 - 8;
-}
 
 void addStockColumns(ui::TableBrowse& b) {
     const double fw = ui::defFontWidth();
@@ -88,7 +82,7 @@ bool FineArt2() {
     a.goTop();
     ui::GSeek(g->varGet());
 
-    ui::GForm("Lista Articoli per Codice", 35, listColumns(), "C");
+    ui::GForm("Lista Articoli per Codice", 35, mainWindowColumns() - 8, "C");
     ui::Puli("DN");
     get::GetList list;
     window::Form* form = ui::currentForm();

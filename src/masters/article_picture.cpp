@@ -1,0 +1,47 @@
+#include "masters/article_picture.hpp"
+
+#include <filesystem>
+
+#include "platform/base/data_path.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/macro/variables.hpp"
+#include "platform/window/form.hpp"
+#include "ui/form_stack.hpp"
+
+namespace masters {
+namespace {
+
+std::string documentsFolder() {
+    const base::Value* v = macro::findVariable("sys_q_doc");
+    return v && v->isText() ? v->text() : std::string("\\Q_DOC\\");
+}
+
+std::optional<window::Bitmap> loadFrom(const std::string& name) {
+    const auto path = base::resolveDataPath(name);
+    if (!path || !std::filesystem::is_regular_file(*path)) return std::nullopt;
+    return window::Bitmap::load(path->string());
+}
+
+} // namespace
+
+std::optional<window::Bitmap> GLoadArt(const std::string& cName, const std::string& cNum,
+                                       const std::string& cSerial) {
+    const std::string code = base::Trim(cName);
+    if (code.empty()) return std::nullopt;
+    const std::string base = documentsFolder() + "articoli\\" + code;
+    const auto folder = base::resolveDataPath(base);
+    if (folder && std::filesystem::is_directory(*folder))
+        return loadFrom(base + "\\" + cSerial + (cNum.empty() ? std::string("001") : cNum) + ".jpg");
+    if (!cNum.empty() || !cSerial.empty()) return std::nullopt;
+    return loadFrom(base + ".jpg");
+}
+
+bool GDraw(const std::optional<window::Bitmap>& oBmp, double nRow0, double nCol0, double nRow1, double nCol1) {
+    window::Form* f = ui::currentForm();
+    if (!f || !oBmp || oBmp->size().w <= 0 || oBmp->size().h <= 0) return true;
+    f->ps().bitmap(*oBmp, f->cellRect(nRow0, nCol0, nRow1 - nRow0 + 1, nCol1 - nCol0 + 1),
+                   window::BitmapFit::Stretch);
+    return true;
+}
+
+} // namespace masters

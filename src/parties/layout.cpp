@@ -1,0 +1,92 @@
+#include "parties/layout.hpp"
+
+#include <optional>
+
+#include "platform/event/codes.hpp"
+#include "platform/event/queue.hpp"
+#include "platform/macro/variables.hpp"
+#include "platform/window/form.hpp"
+#include "ui/form_stack.hpp"
+#include "ui/get_set.hpp"
+#include "ui/gsay.hpp"
+
+namespace parties {
+namespace {
+
+int cursorCol() {
+    window::Form* f = ui::currentForm();
+    return f ? f->cursorCol() : 0;
+}
+
+void say(int row, int col, const std::string& text, int justy, bool bold) {
+    ui::SayStyle s;
+    s.justy = justy;
+    if (bold) s.cType = "B";
+    ui::GSay(row, col, text, s);
+}
+
+} // namespace
+
+Layout& Layout::label(int row, int end, const std::string& text, bool bold) {
+    say(row, end, text, 1, bold);
+    return *this;
+}
+
+Layout& Layout::labelAfter(int row, int n, const std::string& text) { return label(row, cursorCol() + n, text); }
+
+Layout& Layout::labelFrom(int row, int col, const std::string& text) {
+    say(row, col, text, -1, false);
+    return *this;
+}
+
+get::Get& Layout::placed(get::Get& g) {
+    if (window::Form* f = ui::currentForm()) f->setCursor(g.row(), g.col() + static_cast<int>(g.buffer().size()));
+    return g;
+}
+
+get::Get& Layout::field(const std::string& v, const std::string& picture) {
+    return placed(get::addGetAtCursor(list_, get::varByName(v), v, picture));
+}
+
+get::Get& Layout::fieldAt(int row, int col, const std::string& v, const std::string& picture) {
+    return placed(get::addGet(list_, row, col, get::varByName(v), v, picture));
+}
+
+get::Get& Layout::fieldAfter(int row, int n, const std::string& v, const std::string& picture) {
+    return fieldAt(row, cursorCol() + n, v, picture);
+}
+
+Layout& Layout::kind(const char* k, get::GetBlock check) {
+    ui::GetSet(k, list_, std::move(check));
+    return *this;
+}
+
+int Layout::endOfLast() const { return cursorCol(); }
+
+std::string var(const std::string& name) {
+    const base::Value* v = macro::findVariable(name);
+    return v && v->isText() ? v->text() : std::string();
+}
+
+get::GetBlock oneOf(std::string allowed) {
+    return [allowed](get::Get& g) {
+        const base::Value v = g.varGet();
+        const std::string t = v.isText() ? v.text() : std::string();
+        const char c = t.empty() ? ' ' : t[0];
+        return allowed.find(c) != std::string::npos;
+    };
+}
+
+bool escPressed() {
+    const std::optional<event::Event> e = event::NextAppEvent();
+    if (!e || e->code != event::K_ESC) return false;
+    event::AppEvent(0.0);
+    return true;
+}
+
+int lastKey() {
+    const int k = event::LastAppEvent().code;
+    return k == event::E_CLOSE ? event::K_ESC : k;
+}
+
+} // namespace parties
