@@ -9,12 +9,14 @@
 
 #include "masters/master_table.hpp"
 #include "masters/article_programs.hpp"
+#include "masters/stock_recompute.hpp"
 #include "parties/programs.hpp"
 #include "platform/qt/qt_application.hpp"
 #include "platform/window/bitmap.hpp"
 #include "print/stampa.hpp"
 #include "shell/startup.hpp"
 #include "stock/programs.hpp"
+#include "stock/ricagia.hpp"
 
 namespace {
 
@@ -61,6 +63,7 @@ int main(int argc, char** argv) {
         stock::registerPrograms();
         masters::registerPrograms();
         masters::registerArticlePrograms();
+        masters::setStockRecompute([](std::string_view t, std::string_view c, bool a) { return stock::Ricagia(t, c, a); });
         parties::registerPrograms();
     };
     return shell::Main(options);

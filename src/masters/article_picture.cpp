@@ -7,6 +7,7 @@
 #include "platform/macro/variables.hpp"
 #include "platform/window/form.hpp"
 #include "ui/form_stack.hpp"
+#include "ui/toolkit_settings.hpp"
 
 namespace masters {
 namespace {
@@ -37,8 +38,17 @@ std::optional<window::Bitmap> GLoadArt(const std::string& cName, const std::stri
 }
 
 bool GDraw(const std::optional<window::Bitmap>& oBmp, double nRow0, double nCol0, double nRow1, double nCol1) {
+    if (!oBmp || oBmp->size().w <= 0 || oBmp->size().h <= 0) return true;
+    if (window::PresSpace* page = ui::sysOPS()) {
+        // Print cells from the top of the page; the picture keeps its
+        // proportions and stands in the middle of the rectangle.
+        const double w = ui::sysLarg(), h = ui::sysAlt(), H = page->pageSize().h;
+        const window::Rect r{nCol0 * w, H - (nRow1 + 1) * h, (nCol1 - nCol0 + 1) * w, (nRow1 - nRow0 + 1) * h};
+        page->bitmap(*oBmp, r, window::BitmapFit::Fit);
+        return true;
+    }
     window::Form* f = ui::currentForm();
-    if (!f || !oBmp || oBmp->size().w <= 0 || oBmp->size().h <= 0) return true;
+    if (!f) return true;
     f->ps().bitmap(*oBmp, f->cellRect(nRow0, nCol0, nRow1 - nRow0 + 1, nCol1 - nCol0 + 1),
                    window::BitmapFit::Stretch);
     return true;

@@ -17,9 +17,11 @@ namespace masters {
 std::optional<window::Bitmap> GLoadArt(const std::string& cName, const std::string& cNum = {},
                                        const std::string& cSerial = {});
 
-// GDraw: draws the picture on the current form into the cells nRow0, nCol0
-// to nRow1, nCol1 (both corners included), stretched to fill them. A missing
-// picture or one of zero width or height draws nothing. True.
+// GDraw: draws the picture into the cells nRow0, nCol0 to nRow1, nCol1 (both
+// corners included): on the page of a graphic print in progress scaled to fit
+// keeping its proportions and centred, otherwise on the current form stretched
+// to fill them. A missing picture or one of zero width or height draws
+// nothing. True.
 bool GDraw(const std::optional<window::Bitmap>& oBmp, double nRow0, double nCol0, double nRow1, double nCol1);
 
 } // namespace masters

@@ -5,6 +5,7 @@
 #include "masters/pr17.hpp"
 #include "masters/pr195.hpp"
 #include "masters/pr23.hpp"
+#include "masters/pr23_tech.hpp"
 
 namespace masters {
 
@@ -14,6 +15,7 @@ void registerArticlePrograms() {
     registerArticleLookupPrograms();
     registerPr23Programs();
     registerPriceListPrograms();
+    registerTechnicalSheetPrograms();
 }
 
 } // namespace masters

@@ -1,7 +1,7 @@
 #pragma once
 // Small pieces the article, price-list and price-change forms share: labels
 // that end at a column, the text cursor past the last field, the key that
-// ended a read, hot keys bound for the life of an object, the VAT rate of a
+// ended a read, keys bound for the life of an object, the VAT rate of a
 // code and the main window's width in text columns.
 #include <string>
 
@@ -29,16 +29,18 @@ int mainWindowColumns();
 // Runs the shared F4 handler of code fields (articles and parties).
 base::Value f4CliArt(const base::Value&, const base::Value&, event::EventTarget*);
 
-// Binds `code` among the hot keys while the object lives, putting back what
-// was bound before.
-class HotKey {
+// Binds `code` in `table` (the hot keys or the bound events) while the
+// object lives, putting back what was bound before.
+class ScopedBinding {
 public:
-    HotKey(int code, event::Action action) : code_(code), before_(event::hotKeys().bind(code, std::move(action))) {}
-    ~HotKey() { event::hotKeys().bind(code_, before_); }
-    HotKey(const HotKey&) = delete;
-    HotKey& operator=(const HotKey&) = delete;
+    ScopedBinding(event::KeyBindings& table, int code, event::Action action)
+        : table_(table), code_(code), before_(table.bind(code, std::move(action))) {}
+    ~ScopedBinding() { table_.bind(code_, before_); }
+    ScopedBinding(const ScopedBinding&) = delete;
+    ScopedBinding& operator=(const ScopedBinding&) = delete;
 
 private:
+    event::KeyBindings& table_;
     int code_;
     event::Action before_;
 };

@@ -99,6 +99,10 @@ KeyBinding::KeyBinding(int code, event::Action action)
 KeyBinding::~KeyBinding() { event::boundEvents().bind(code_, before_); }
 
 void placeInputs(const std::string& table, const std::vector<RecordInput>& inputs, get::GetList& list) {
+    placeInputs([&table](const std::string& field) { return get::fieldVar(table, field); }, inputs, list);
+}
+
+void placeInputs(const InputVar& var, const std::vector<RecordInput>& inputs, get::GetList& list) {
     int lastRow = -1, endOfLast = 0;
     for (const RecordInput& in : inputs) {
         if (in.row != lastRow) endOfLast = 0;
@@ -106,10 +110,10 @@ void placeInputs(const std::string& table, const std::vector<RecordInput>& input
         if (!in.label.empty()) {
             const int end = in.labelCol >= 0 ? in.labelCol : endOfLast + std::max(in.labelAfter, 0);
             label(in.row, end, in.label, in.bold);
-            get::addGetAtCursor(list, get::fieldVar(table, in.field), in.field, in.picture);
+            get::addGetAtCursor(list, var(in.field), in.field, in.picture);
         } else {
             const int col = in.inputCol >= 0 ? in.inputCol : endOfLast + std::max(in.inputAfter, 0);
-            get::addGet(list, in.row, col, get::fieldVar(table, in.field), in.field, in.picture);
+            get::addGet(list, in.row, col, var(in.field), in.field, in.picture);
         }
         pastLast(list);
         const get::GetBlock check = checkOf(in);

@@ -160,6 +160,9 @@ base::Value endReadAction(const base::Value&, const base::Value&, event::EventTa
 // Places `inputs` on the current form, each bound to its field of `table`,
 // with its label, kind and checks, in order, into `list`.
 void placeInputs(const std::string& table, const std::vector<RecordInput>& inputs, get::GetList& list);
+// The same with each input bound to the variable `var` gives for its field.
+using InputVar = std::function<get::VarBlock(const std::string& field)>;
+void placeInputs(const InputVar& var, const std::vector<RecordInput>& inputs, get::GetList& list);
 
 // The access level of the running menu entry (sys_liv, 1 when unset).
 int accessLevel();

@@ -81,7 +81,7 @@ private:
         priceList();
         ui::GInfo("pr17", "Tabella listini", "stampa17");
         v_ = PriceListVars();
-        HotKey f9(event::K_F9, [this](const Value&, const Value&, event::EventTarget*) {
+        ScopedBinding f9(event::hotKeys(), event::K_F9, [this](const Value&, const Value&, event::EventTarget*) {
             return Value(stampa17(v_));
         });
         ui::Puli("UP_DN");
@@ -92,7 +92,7 @@ private:
             pastLast(list);
             ui::GetSet("...", list);
             for (const char* b : {"esci", "ok", "stampa", "match"}) ui::PBUTT(b);
-            HotKey f4(event::K_F4, f4CliArt);
+            ScopedBinding f4(event::hotKeys(), event::K_F4, f4CliArt);
             readList(list);
         }
         ui::Puli("UP_DN");
@@ -144,7 +144,7 @@ private:
             description = ui::Descriz_art(v_.cod_art);
         }
         {
-            HotKey f4(event::K_F4, f4CliArt);
+            ScopedBinding f4(event::hotKeys(), event::K_F4, f4CliArt);
             readList(item);
         }
         const int key = lastKey();

@@ -119,7 +119,7 @@ void changes(Selection& s) {
         labelled(list, 10, 18, "Variazione (+/-)", s.var, "var", "@K 9999.99");
         for (const char* b : {"esci", "ok", "match"}) ui::PBUTT(b);
         {
-            HotKey f4(event::K_F4, f4CliArt);
+            ScopedBinding f4(event::hotKeys(), event::K_F4, f4CliArt);
             ui::Getframe(list);
             ui::READMODAL(list);
         }

@@ -111,10 +111,10 @@ private:
         cod_art_ = Value(std::string(kArticleCodeWidth, ' '));
         bool listsRan = false;
         {
-            HotKey f4(event::K_F4, [](const Value&, const Value&, event::EventTarget*) {
+            ScopedBinding f4(event::hotKeys(), event::K_F4, [](const Value&, const Value&, event::EventTarget*) {
                 return Value(FineArt2());
             });
-            HotKey f9(event::K_F9, [&listsRan](const Value&, const Value&, event::EventTarget*) {
+            ScopedBinding f9(event::hotKeys(), event::K_F9, [&listsRan](const Value&, const Value&, event::EventTarget*) {
                 listsRan = true;
                 return Value(stampa23());
             });

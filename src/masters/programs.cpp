@@ -41,6 +41,8 @@ bool prcomm_F4CliArt() {
 
 void registerPrograms() {
     program("pr11", pr11);
+    program("pr11_old", pr11_old);
+    program("pr11_privacy", pr11_privacy);
     program("pr12", pr12);
     program("pr12_st", pr12_st);
     program("pr13", pr13);

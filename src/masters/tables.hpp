@@ -11,6 +11,13 @@ namespace masters {
 // 3 or more it only shows the record and writes nothing). False when the
 // record could not be created or locked.
 bool pr11();
+// The one-page company form: a key screen for the company code, then the
+// record's fields on one page in a working copy written back on PgDn (a code
+// without a record makes one); PgUp deletes. At level 3 or more records are
+// only shown. pr11_privacy is the check of its privacy input: "S" opens the
+// popup of the three privacy lines; always true.
+bool pr11_old();
+bool pr11_privacy();
 // The decimals of prices the company form accepts: 0, 2, 3 or 4.
 bool validDecimals(const base::Value& v);
 // The sub-series letters of the invoices: a blank, then "A" to "Z".

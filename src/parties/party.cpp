@@ -92,7 +92,7 @@ public:
             bottom_ = w_->scopeBottom();
             filter_ = w_->filter();
             w_->setFilter(nullptr);
-            w_->setScope(std::nullopt, std::nullopt);
+            if (top_ || bottom_) w_->setScope(std::nullopt, std::nullopt);
             w_->setOrder(0);
             return;
         }
@@ -102,6 +102,7 @@ public:
         table::select(0);
         if (table::use(name, table::OpenMode::Shared) != table::OpenResult::Ok) {
             table::select(callerArea_);
+            unreadable_ = true;
             return;
         }
         w_ = table::current();
@@ -113,7 +114,7 @@ public:
             table::closeArea();
         } else if (w_) {
             w_->setOrder(order_);
-            w_->setScope(top_, bottom_);
+            if (top_ || bottom_) w_->setScope(top_, bottom_);
             w_->setFilter(filter_);
             w_->goTo(rec_);
         }
@@ -122,8 +123,11 @@ public:
     ScanArea(const ScanArea&) = delete;
     ScanArea& operator=(const ScanArea&) = delete;
     table::WorkArea* area() const { return w_; }
+    // The file is there but could not be opened (held exclusively elsewhere).
+    bool unreadable() const { return unreadable_; }
 
 private:
+    bool unreadable_ = false;
     int callerArea_;
     table::WorkArea* w_ = nullptr;
     bool opened_ = false;
@@ -133,22 +137,25 @@ private:
     base::BlockPtr filter_;
 };
 
-bool names(const Reference& r, const std::string& tipo, const std::string& codice, std::uint32_t self) {
+enum class Named { No, Yes, Unreadable };
+
+Named names(const Reference& r, const std::string& tipo, const std::string& codice, std::uint32_t self) {
     const bool typed = r.typeField[0] != '\0';
-    if (!typed && (tipo.size() != 1 || tipo[0] != r.onlyFor)) return false;
+    if (!typed && (tipo.size() != 1 || tipo[0] != r.onlyFor)) return Named::No;
     ScanArea scan(r.table);
     table::WorkArea* w = scan.area();
-    if (!w) return false;
+    // A file that cannot be read now may name the party: it counts as naming it.
+    if (!w) return scan.unreadable() ? Named::Unreadable : Named::No;
     const int code = w->fieldPos(r.codeField), type = typed ? w->fieldPos(r.typeField) : 0;
-    if (code == 0 || (typed && type == 0)) return false;
+    if (code == 0 || (typed && type == 0)) return Named::No;
     const bool isSelf = std::string(r.table) == kTable;
     const std::string want = base::Trim(codice);
     for (w->goTop(); !w->eof(); w->skip(1)) {
         if (isSelf && w->recNo() == self) continue;
         if (typed && text(*w, type) != tipo) continue;
-        if (base::Trim(text(*w, code)) == want) return true;
+        if (base::Trim(text(*w, code)) == want) return Named::Yes;
     }
-    return false;
+    return Named::No;
 }
 
 } // namespace
@@ -206,8 +213,12 @@ std::vector<std::string> whereUsed(const std::string& tipo, const std::string& c
     std::vector<std::string> out;
     for (const Reference& r : kReferences) {
         bool listed = false;
-        for (const std::string& o : out) listed = listed || o == r.what;
-        if (!listed && names(r, tipo, codice, self)) out.emplace_back(r.what);
+        const std::string unreadable = std::string(r.what) + " (archivio non accessibile)";
+        for (const std::string& o : out) listed = listed || o == r.what || o == unreadable;
+        if (listed) continue;
+        const Named n = names(r, tipo, codice, self);
+        if (n == Named::Yes) out.emplace_back(r.what);
+        if (n == Named::Unreadable) out.push_back(unreadable);
     }
     return out;
 }

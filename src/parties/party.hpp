@@ -45,9 +45,10 @@ std::string ledgerOf(const std::string& code);
 // The files that still name party `tipo` + `codice`: documents, movements,
 // price lists, destinations, journal rows, due dates and, for a ledger
 // account, the counter-account fields of parties, documents, articles and
-// causals. Only files present in the data folder are read. Each file is named
-// once, by its description, in the order of the list. The record `self` of
-// Q_CLIENT (the party itself) does not count.
+// causals. Only files present in the data folder are read; one present that
+// cannot be opened (held exclusively elsewhere) counts, marked "(archivio non
+// accessibile)". Each file is named once, by its description, in the order of
+// the list. The record `self` of Q_CLIENT (the party itself) does not count.
 std::vector<std::string> whereUsed(const std::string& tipo, const std::string& codice, std::uint32_t self = 0);
 
 // Refuses the delete of a party still named elsewhere: tells the user where

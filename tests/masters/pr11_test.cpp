@@ -1,7 +1,9 @@
-// The company form: the record created on an empty file with its defaults,
-// tab switching by the Alt keys, the save question across passes, the
-// decimals check, the view-only level (no lock, nothing written) and a record
-// locked at another workstation.
+// The company forms. The tabbed form: the record created on an empty file with
+// its defaults, tab switching by the Alt keys, the save question across
+// passes, the decimals check, the lookups, the view-only level (no lock,
+// nothing written) and a record locked at another workstation. The one-page
+// form: its working copy, the new code, the delete, the privacy popup and the
+// same view-only level.
 #include "masters/master_fixture.hpp"
 #include "masters/company.hpp"
 #include "masters/tables.hpp"
@@ -143,6 +145,131 @@ TEST_F(CompanyFormTest, ALockHeldElsewhereGivenUpEndsTheFormWithoutWriting) {
     EXPECT_FALSE(run());
     other.release();
     EXPECT_EQ(base::Trim(record().at("DES_DIT").text()), "Vecchio nome");
+}
+
+// The one-page form: a working copy written back on PgDn only.
+class OnePageFormTest : public CompanyFormTest {
+protected:
+    bool runOld() {
+        const bool r = masters::pr11_old();
+        EXPECT_EQ(hl.scripted(), 0u);
+        table::closeAll();
+        return r;
+    }
+    // A three-character code fills the key input, which ends the key screen.
+    void code(const std::string& c) { type(c); }
+    std::vector<Row> records() {
+        return rowsOf("Q_TABE01", {"COD_DIT", "DES_DIT", "PIVA", "SEFISI", "NDECIM", "PRI1", "PRI2", "VIAN",
+                                   "E_TEXT1", "IVAPRE", "ORDPRO"});
+    }
+};
+
+TEST_F(OnePageFormTest, ACodeWithoutRecordIsAppendedOnlyOnSaveWithTheDefaults) {
+    makeTable("Q_TABE01", {{{"COD_DIT", "001"}, {"DES_DIT", "Prima"}}});
+    code("002");
+    keys({K_ESC});             // nothing written, nothing appended
+    code("002");
+    keys({K_PGDN});            // an empty name saves nothing: the page stays
+    type("Seconda ditta");
+    keys({K_PGUP, K_PGDN});    // PgUp on a new record only draws the page again
+    keys({K_ESC});
+    EXPECT_TRUE(runOld());
+    const auto r = records();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[1].at("COD_DIT").text(), "002");
+    EXPECT_EQ(base::Trim(r[1].at("DES_DIT").text()), "SECONDA DITTA");  // picture "@!"
+    EXPECT_EQ(r[1].at("NDECIM").number(), 0);
+    EXPECT_EQ(r[1].at("PRI1").text(), masters::kPrivacyLine1);
+    EXPECT_EQ(base::Trim(r[1].at("E_TEXT1").text()), "");
+    EXPECT_TRUE(hl.messageBoxes().empty());
+}
+
+TEST_F(OnePageFormTest, AnExistingRecordIsWrittenBackWithItsCarriedFieldsAndTheChecksHold) {
+    makeTable("Q_TABE01", {{{"COD_DIT", "001"}, {"DES_DIT", "Prima"}, {"PIVA", "111"}, {"VIAN", "Via Nascosta"},
+                            {"E_TEXT1", "Testo mail"}, {"IVAPRE", 12.5}, {"ORDPRO", "000042"}, {"NDECIM", 2},
+                            {"PRI1", "Riga privacy"}}});
+    code("001");
+    keys({K_ENTER});
+    type("222");
+    for (int i = 0; i < 18; ++i) keys({K_ENTER});  // to "Pers.Fisica (S/N)"
+    type("X");                 // refused: the cursor stays
+    keys({K_HOME});
+    type("s");                 // "S" through the picture
+    keys({K_PGDN, K_ESC});
+    EXPECT_TRUE(runOld());
+    const auto r = records();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(base::Trim(r[0].at("PIVA").text()), "222");
+    EXPECT_EQ(r[0].at("SEFISI").text(), "S");
+    EXPECT_EQ(base::Trim(r[0].at("DES_DIT").text()), "Prima");
+    EXPECT_EQ(base::Trim(r[0].at("VIAN").text()), "Via Nascosta");
+    EXPECT_EQ(base::Trim(r[0].at("E_TEXT1").text()), "Testo mail");
+    EXPECT_EQ(r[0].at("IVAPRE").number(), 12.5);
+    EXPECT_EQ(r[0].at("ORDPRO").text(), "000042");
+    EXPECT_EQ(r[0].at("NDECIM").number(), 2);
+    EXPECT_EQ(base::Trim(r[0].at("PRI1").text()), "Riga privacy");  // no defaults into a record
+}
+
+TEST_F(OnePageFormTest, PrivacySOpensThePopupWhoseLinesAreSavedWithThePage) {
+    makeTable("Q_TABE01", {{{"COD_DIT", "001"}, {"DES_DIT", "Prima"}, {"PRI1", "Vecchia"}}});
+    code("001");
+    keys({K_CTRL_END});        // the last input, Privacy
+    type("S");                 // leaving it opens the popup
+    type("Nuova riga");
+    keys({K_ENTER, K_ESC});    // a line left keeps its text, Esc closes the popup
+    keys({K_PGDN, K_ESC});     // the page is still there: PgDn saves it
+    EXPECT_TRUE(runOld());
+    EXPECT_EQ(base::Trim(records()[0].at("PRI1").text()), "Nuova riga");
+}
+
+TEST_F(OnePageFormTest, PgUpDeletesAfterTheQuestionAndTheCodeIsNewAgain) {
+    makeTable("Q_TABE01", {{{"COD_DIT", "001"}, {"DES_DIT", "Prima"}}, {{"COD_DIT", "002"}, {"DES_DIT", "Seconda"}}});
+    code("002");
+    keys({K_PGUP});
+    hl.answer(Answer::No);     // the page again
+    keys({K_PGUP});
+    hl.answer(Answer::Yes);
+    code("002");
+    keys({K_ESC, K_ESC});      // a new record now: Esc appends nothing
+    EXPECT_TRUE(runOld());
+    ASSERT_EQ(hl.messageBoxes().size(), 2u);
+    EXPECT_EQ(hl.messageBoxes()[0].title, "Cancello");
+    EXPECT_EQ(hl.messageBoxes()[0].text, "Confermi cancellazione?");
+    const auto r = records();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].at("COD_DIT").text(), "001");
+}
+
+TEST_F(OnePageFormTest, ViewOnlyTakesNoLockAndChangesNothing) {
+    makeTable("Q_TABE01", {{{"COD_DIT", "001"}, {"DES_DIT", "Prima"}}});
+    setPublic("sys_liv", 3);
+    {
+        LockHolder other("Q_TABE01", 1);
+        ASSERT_TRUE(other.locked());
+        code("001");
+        type("X");
+        keys({K_PGUP, K_PGDN});  // no delete, no save
+        code("003");             // no record: nothing to show, nothing made
+        keys({K_ESC});
+        EXPECT_TRUE(runOld());
+    }
+    const auto r = records();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(base::Trim(r[0].at("DES_DIT").text()), "Prima");
+    EXPECT_TRUE(hl.messageBoxes().empty());
+}
+
+TEST_F(OnePageFormTest, ALockHeldElsewhereGivenUpShowsTheKeyScreenAgain) {
+    makeTable("Q_TABE01", {{{"COD_DIT", "001"}, {"DES_DIT", "Prima"}}});
+    LockHolder other("Q_TABE01", 1);
+    ASSERT_TRUE(other.locked());
+    code("001");
+    keys({K_ESC});             // gives up the lock retry
+    hl.answer(Answer::Ok);
+    keys({K_ESC});
+    EXPECT_TRUE(runOld());
+    other.release();
+    EXPECT_EQ(base::Trim(records()[0].at("DES_DIT").text()), "Prima");
 }
 
 } // namespace

@@ -328,6 +328,21 @@ TEST_F(Pr21Test, ANewCodeCreatedMeanwhileElsewhereIsToldNotDoubled) {
     event::hotKeys().unbind(K_F12);
 }
 
+TEST_F(Pr21Test, APartyLockedAtAnotherWorkstationIsGivenUpAndTheKeyAskedAgain) {
+    appendRows("Q_CLIENT", {party("C", "A1", "ROSSI")});
+    LockHolder other("Q_CLIENT", 1);
+    ASSERT_TRUE(other.locked());
+    key("C", "A1");
+    keys({K_ESC});                   // Esc in the lock retry gives up
+    hl.answer(Answer::Ok);
+    keys({K_ESC});                   // the key again: leave
+    runPr21();
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].text, "L'operazione sul file e' stata interrotta.\r\n\r\nIl/i file interessati "
+                                         "risultano ancora occupati da altro utente.");
+    EXPECT_EQ(text(parties({"RAG_SOC"})[0], "RAG_SOC"), "ROSSI");
+}
+
 TEST_F(Pr21Test, ViewOnlyLevelShowsThePartyAndWritesNothing) {
     setPublic("sys_liv", 3);
     appendRows("Q_CLIENT", {party("C", "A1", "ROSSI")});
