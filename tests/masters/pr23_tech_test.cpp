@@ -75,6 +75,14 @@ protected:
             if (r.at("COD_ART").text() == code(c)) return r;
         return {};
     }
+    // An A4 printer "Ufficio" and the settings of a plain graphic job.
+    void graphicPrinter() {
+        for (const char* v : {"sys_XprLMargin", "sys_XprBMargin", "sys_XprIsLogo", "sys_XprIsFlat", "sys_XprIsBW"})
+            setPublic(v, 0);
+        setPublic("prn_pdf", "");
+        prn::PaperInfo paper{{2100, 2970}, 50, 50, 2050, 2920};
+        hl.prints().addPrinter("Ufficio", paper);
+    }
     std::vector<int> listed;
 };
 
@@ -129,16 +137,7 @@ TEST_F(TechnicalSheetTest, ViewOnlyCreatesNothingAndDeletesNothing) {
 }
 
 TEST_F(TechnicalSheetTest, F9PrintsTheListBlocksWithTheirPictures) {
-    for (const char* v : {"sys_XprLMargin", "sys_XprBMargin", "sys_XprIsLogo", "sys_XprIsFlat", "sys_XprIsBW"})
-        setPublic(v, 0);
-    setPublic("prn_pdf", "");
-    prn::PaperInfo paper;
-    paper.paper = {2100, 2970};
-    paper.left = 50;
-    paper.right = 2050;
-    paper.bottom = 50;
-    paper.top = 2920;
-    hl.prints().addPrinter("Ufficio", paper);
+    graphicPrinter();
     writeJpeg(dir_ / "Q_DOC" / "articoli" / "M1.jpg", 40, 20);
     keys({K_F9});
     keys({K_ENTER});
@@ -174,4 +173,34 @@ TEST_F(TechnicalSheetTest, F9PrintsTheListBlocksWithTheirPictures) {
     ASSERT_EQ(pictures.size(), 1u);  // only M1 has a picture
     EXPECT_EQ(pictures[0].w, 18 * 22.0);
     EXPECT_EQ(pictures[0].h, 15 * 36.0);
+}
+
+TEST_F(TechnicalSheetTest, SheetsTakeAPagePerArticleWithTheTwoPicturesOfItsFolder) {
+    graphicPrinter();
+    writeJpeg(dir_ / "Q_DOC" / "articoli" / "M1.jpg", 40, 20);  // the list's picture only
+    writeJpeg(dir_ / "Q_DOC" / "articoli" / "M10" / "S001.jpg", 40, 20);
+    writeJpeg(dir_ / "Q_DOC" / "articoli" / "M10" / "S002.jpg", 20, 40);
+    keys({K_F9, K_ENTER, K_ENTER});
+    type("mac");                     // full: on to the kind of print
+    type("s");
+    keys({K_PGDN, K_ENTER});         // "S" alone is no choice: the pick list, on "SCHEDA"
+    hl.answerPrinter(window::PrinterChoice{"Ufficio", 1});
+    keys({K_ESC, K_ESC});
+    run();
+    ASSERT_EQ(hl.prints().jobs().size(), 1u);
+    const headless::PrintedJob& job = *hl.prints().jobs()[0];
+    EXPECT_EQ(job.title, "stampa SCHEDA");
+    ASSERT_EQ(job.pages.size(), 2u);
+    std::vector<std::vector<window::Rect>> pictures(2);
+    bool doubleHeight = false;
+    for (std::size_t p = 0; p < 2; ++p)
+        for (const headless::DrawCall& c : job.pages[p]) {
+            if (c.op == headless::Op::Bitmap) pictures[p].push_back(c.rect);
+            if (p == 1 && c.op == headless::Op::Text && c.text == code("M10")) doubleHeight = c.attrs.font.height == 72;
+        }
+    EXPECT_TRUE(pictures[0].empty());
+    ASSERT_EQ(pictures[1].size(), 2u);
+    EXPECT_EQ(pictures[1][0].y, pictures[1][1].y);
+    EXPECT_LT(pictures[1][0].x + pictures[1][0].w, pictures[1][1].x);
+    EXPECT_TRUE(doubleHeight);       // the code in double height
 }

@@ -3,6 +3,7 @@
 #include "masters/pr23.hpp"
 
 #include "masters/article_picture.hpp"
+#include "masters/fine_art.hpp"
 #include "platform/base/numbers.hpp"
 #include "ui/table_access.hpp"
 
@@ -315,6 +316,25 @@ TEST_F(Pr23Test, ViewOnlyLevelShowsTheArticleAndWritesNothing) {
     EXPECT_FALSE(article("P").empty());
     EXPECT_EQ(base::Trim(article("P").at("DESCRIZ").text()), "PRODOTTO");
     EXPECT_TRUE(hl.messageBoxes().empty());
+}
+
+TEST_F(Pr23Test, KeyFormLookupAndListsThenEscWithACodeLocksItAndLeaves) {
+    masters::registerArticleLookupPrograms();
+    keys({K_F4, K_DOWN, K_ENTER});   // the lookup by code: D, then P
+    keys({K_ENTER, K_F11, K_ESC});   // P opened and left
+    keys({K_F9, K_ESC});             // the article lists, left at once
+    keys({K_ESC});                   // after the lists: the key form again
+    type("X");
+    keys({K_F9, K_ESC, K_ESC});      // with a code: looked up, then the program ends
+    masters::pr23();
+    EXPECT_EQ(hl.scripted(), 0u);
+    EXPECT_EQ(ui::formStackDepth(), 0u);
+    EXPECT_EQ(shownImpegna, std::vector<double>{4});
+    table::WorkArea* a = table::area("Q_ARTICO");
+    ASSERT_NE(a, nullptr);
+    ASSERT_EQ(a->lockList().size(), 1u);  // until the menu closes the tables
+    a->goTo(a->lockList()[0]);
+    EXPECT_EQ(a->fieldGet("COD_ART").text(), code("X"));
 }
 
 class Pr23OrdersTest : public Pr23Test {};
