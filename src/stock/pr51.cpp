@@ -26,6 +26,7 @@
 #include "stock/entry.hpp"
 #include "stock/entry_components.hpp"
 #include "stock/movement.hpp"
+#include "stock/report.hpp"
 #include "stock/ricagia.hpp"
 #include "stock/stock_settings.hpp"
 #include "ui/form_stack.hpp"
@@ -76,19 +77,6 @@ table::WorkArea& movements() {
     ui::GSelect("Q_MOVMAG");
     return *table::current();
 }
-
-// Binds `code` while the object lives; what was bound before comes back.
-class Binding {
-public:
-    Binding(int code, event::Action action) : code_(code), before_(event::boundEvents().bind(code, std::move(action))) {}
-    ~Binding() { event::boundEvents().bind(code_, before_); }
-    Binding(const Binding&) = delete;
-    Binding& operator=(const Binding&) = delete;
-
-private:
-    int code_;
-    event::Action before_;
-};
 
 void label(int row, double endCol, const std::string& text) { ui::GSay(row, endCol, Value(text), {.justy = 1}); }
 
@@ -215,6 +203,29 @@ bool openMovement(Entry& e) {
     return true;
 }
 
+// F4 in the movement form: the article finder in the article field, the
+// party finder in the party code field (both called by name); the party's
+// kind chosen there goes into the movement too.
+Value finder() {
+    const get::GetPtr g = get::GETACTIVE();
+    if (!g) return Value(true);
+    const std::string name = get::GetVarName(*g);
+    if (name.find("COD_ART") != std::string::npos) {
+        if (macro::findFunction("FineArt2")) macro::callFunction("FineArt2");
+    } else if (name.find("CODICE") != std::string::npos && macro::findFunction("finecli")) {
+        table::WorkArea& w = movements();
+        macro::assignVariable("tipo", w.fieldGet("TIPO"));
+        macro::callFunction("finecli");
+        const std::string tipo = textVar("tipo");
+        table::WorkArea& m = movements();
+        if (!tipo.empty() && tipo != textField(m, "TIPO")) {
+            m.fieldPut("TIPO", tipo);
+            redisplayRead();
+        }
+    }
+    return Value(true);
+}
+
 // The right-hand panel of a new movement: log memo and the two check boxes.
 void newMovementPanel(Entry& e, get::GetList& list, window::Form& f) {
     const int C = f.MaxCol(), R = f.MaxRow();
@@ -322,9 +333,7 @@ int movementForm(Entry& e) {
     }
     int key;
     {
-        Binding f4(event::K_F4, [](const Value&, const Value&, event::EventTarget*) {
-            return macro::callFunction("FineArt2");
-        });
+        report::Binding f4(event::K_F4, [](const Value&, const Value&, event::EventTarget*) { return finder(); });
         key = ui::GRead(list, view ? -1 : 1);
     }
     return key == event::E_CLOSE ? event::K_ESC : key;
@@ -398,7 +407,7 @@ bool pr51(std::optional<std::string> warehouse) {
     macro::RunningProgram running("pr51");
     macro::PrivateScope scope;
     for (const char* name : {"annomag", "num_mag", "newNum", "nmag", "continuo", "tiporeg", "cod_art", "old_art",
-                             "log_mov"})
+                             "log_mov", "tipo"})
         scope.declare(name, std::string());
     scope.declare("isMercKesmo", false);
 

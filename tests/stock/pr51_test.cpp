@@ -3,9 +3,11 @@
 // figures, the screen log and the activity log checked afterwards.
 #include "masters/fine_art.hpp"
 #include "masters/master_fixture.hpp"
+#include "parties/programs.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/macro/functions.hpp"
 #include "stock/entry.hpp"
+#include "stock/movement.hpp"
 #include "stock/programs.hpp"
 #include "ui/table_access.hpp"
 #include "ui/table_fixture.hpp"
@@ -28,9 +30,11 @@ protected:
         setPublic("sys_stag", "");
         stock::registerPrograms();
         masters::registerArticleLookupPrograms();
+        parties::registerPrograms();
         makeTable("Q_TABE01", {{{"DES_DIT", "Ferramenta Bianchi"}, {"NMAG", "01"}, {"NDECIM", 2}}});
         makeTable("MAGAZZ", {{{"NMAG", "01"}, {"DES_MAG", "Sede"}}});
-        makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "CLI00001"}, {"RAG_SOC", "Rossi Srl"}}});
+        makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "CLI00001"}, {"RAG_SOC", "Rossi Srl"}},
+                               {{"TIPO", "F"}, {"CODICE", "FOR00001"}, {"RAG_SOC", "Verdi Spa"}}});
         makeTable("Q_CAUVEN", {{{"COD_VEN", "CA"}, {"DES_VEN", "Carico"}, {"MOV_NEG", " "}},
                                {{"COD_VEN", "SC"}, {"DES_VEN", "Scarico"}, {"MOV_NEG", "S"}},
                                {{"COD_VEN", "RX"}, {"DES_VEN", "Reso"}, {"MOV_NEG", "X"}}});
@@ -109,6 +113,52 @@ TEST_F(MovementEntryTest, ANewMovementTakesTheNextFreeNumberTheCausalSignAndTheA
     EXPECT_EQ(screenLog(), "Nuovo movim. Magazz: 2026000124\r\n");
     EXPECT_EQ(logFileRows(), 0u);    // the screen log only
     EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(MovementEntryTest, F4OnThePartyCodeOpensThePartyFinderAndTakesTheKindChosen) {
+    openNumber("");
+    keys({K_ENTER, K_ENTER});
+    type("C");
+    keys({K_F4, K_DOWN, K_ENTER});   // from the customers down to the supplier
+    keys({K_ENTER});
+    type("CA");
+    keys({K_PGDN, K_ESC});
+    run();
+    const auto m = movements();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[1].at("TIPO").text() + m[1].at("CODICE").text(), "FFOR00001");
+}
+
+TEST_F(MovementEntryTest, TheProposalTakenByAnotherWorkstationMeanwhileOpensANewMovement) {
+    // F11 stands for another workstation saving the proposed 000124 while the
+    // key form is open.
+    event::hotKeys().bind(K_F11, [](const Value&, const Value&, event::EventTarget*) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            table::closeAll();
+            bool ok = table::use("Q_MOVMAG") == table::OpenResult::Ok && stock::appendNumberedMovement("2026");
+            if (ok) {
+                table::current()->fieldPut("COD_ART", "B2");
+                table::current()->fieldPut("QUANTIT", 4);
+                table::current()->goTo(table::current()->recNo());
+                table::current()->unlock();
+            }
+            _exit(ok ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return Value();
+    });
+    keys({K_F11});
+    openNumber("");                  // the proposal kept: 000124
+    keys({K_PGDN, K_ESC});
+    run();
+    const auto m = movements();
+    ASSERT_EQ(m.size(), 3u);
+    EXPECT_EQ(m[1].at("NUM_MAG").text() + m[1].at("COD_ART").text(), "000124" + pad("B2", 20));
+    EXPECT_EQ(m[1].at("QUANTIT").number(), 4);   // the other's movement untouched
+    EXPECT_EQ(m[2].at("NUM_MAG").text(), "000125");
+    EXPECT_EQ(screenLog(), "Nuovo movim. Magazz: 2026000125\r\n");
 }
 
 TEST_F(MovementEntryTest, TheCausalGivesItsSignWhenChosenOrChanged) {
@@ -343,4 +393,21 @@ TEST_F(ComponentFieldsTest, TheComponentFieldsComposeTheArticleWhichIsCreatedWhe
     EXPECT_EQ(a[2].at("GIACENZ").number(), 1);   // created before the recomputation
     EXPECT_EQ(base::Trim(a[3].at("DESCRIZ").text()), "Accessori");
     EXPECT_EQ(a[3].at("CATEGOR").text(), "MRC");
+}
+
+TEST_F(MovementEntryTest, AReadOnlyUserChangesNothing) {
+    setPublic("sys_liv", 3);
+    openNumber("123");
+    type("B2");
+    keys({K_PGDN});
+    openNumber("");                  // a new one is only shown, and goes again
+    type("B2");
+    keys({K_ESC, K_ESC});
+    run();
+    const auto m = movements();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].at("COD_ART").text(), pad("A1", 20));
+    EXPECT_EQ(m[0].at("QUANTIT").number(), 10);
+    EXPECT_EQ(screenLog(), "Cancellazione Movimento n. 2026000124\r\nNuovo movim. Magazz: 2026000124\r\n"
+                           "Edit  movim. Magazz: 2026000123\r\n");
 }
