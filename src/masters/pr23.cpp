@@ -54,9 +54,10 @@ void pr23_cst(ArticlePrices& p) {
     p.costo = c;
 }
 
-void pr23_ric(ArticlePrices& p) {
+void pr23_ric(ArticlePrices& p, double aliIva, int ndecim) {
     if (p.costo == 0 || p.ricarico == 0) return;
     p.prezzo = p.costo * ((100 + p.ricarico) / 100);
+    pr23_pzz(p, aliIva, ndecim);
 }
 
 void puli23() { ui::Puli("UP_DN"); }
