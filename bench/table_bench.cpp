@@ -75,18 +75,19 @@ void run(const std::string& label, const std::string& dir, table::OpenMode mode,
     std::printf("%s_append_run%d: %.0f records/s\n", label.c_str(), pass, records / append);
 
     w->setOrder(1);
-    const int seeks = 200000;
-    std::vector<std::uint32_t> pick(seeks);
-    for (auto& p : pick) p = static_cast<std::uint32_t>(rng() % records);
+    // The codes sought are made a batch at a time outside the clock (a list
+    // of all of them would weigh on the memory measured).
+    const int seeks = 200000, batch = 1000;
     int found = 0;
-    t0 = Clock::now();
-    // The codes sought, back to back (a list of strings would weigh on the
-    // memory measured).
+    double seek = 0;
     std::string wanted;
-    for (int i = 0; i < seeks; ++i) wanted += codeOf(pick[static_cast<std::size_t>(i)]);
-    t0 = Clock::now();
-    for (int i = 0; i < seeks; ++i) found += w->seek(wanted.substr(static_cast<std::size_t>(i) * 10, 10), false);
-    double seek = seconds(t0);
+    for (int done = 0; done < seeks; done += batch) {
+        wanted.clear();
+        for (int i = 0; i < batch; ++i) wanted += codeOf(static_cast<std::uint32_t>(rng() % records));
+        t0 = Clock::now();
+        for (int i = 0; i < batch; ++i) found += w->seek(wanted.substr(static_cast<std::size_t>(i) * 10, 10), false);
+        seek += seconds(t0);
+    }
     std::printf("%s_seek_run%d: %.2f us\n", label.c_str(), pass, seek / seeks * 1e6);
     if (found != seeks) std::printf("%s_seek_misses_run%d: %d count\n", label.c_str(), pass, seeks - found);
 

@@ -39,6 +39,7 @@ std::unique_ptr<CdxIndex> CdxIndex::create(const std::string& path) {
     std::memcpy(page, kStampMark, sizeof kStampMark);
     if (stampPage != kStampPage || !idx->file_->write(stampPage, page, sizeof page)) return nullptr;
     idx->hasStamp_ = true;
+    idx->cache_.useFreeList(0xFFFFFFFFu);
     idx->directory_.initialise("");
     idx->flush();
     return idx;
@@ -85,6 +86,7 @@ std::unique_ptr<CdxIndex> CdxIndex::open(const std::string& path, const Layout& 
             idx->tags_.push_back(std::move(t));
         }
         idx->readStamp();
+        if (!idx->readFreeList()) return nullptr;
     } catch (const base::RuntimeError& e) {
         if (e.description() != "Indice danneggiato") throw;
         return nullptr;
@@ -149,8 +151,21 @@ void CdxIndex::flush() {
     }
 }
 
+bool CdxIndex::readFreeList() {
+    if (!hasStamp_) return true;
+    unsigned char b[4];
+    if (file_->read(4, b, 4) != 4) return false;
+    std::uint32_t head = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+    if (head != 0xFFFFFFFFu && (head % kNodeSize != 0 || head < kStampPage + kNodeSize || head >= file_->size())) return false;
+    cache_.useFreeList(head);
+    return true;
+}
+
 void CdxIndex::discard() {
     cache_.drop();
+    // A list that can no longer be read is not used; the next check of a
+    // page finds what is wrong.
+    if (!readFreeList()) cache_.useFreeList(0xFFFFFFFFu);
     for (auto& t : tags_) t.tree->discardHeader();
     directory_.discardHeader();
 }
@@ -171,7 +186,7 @@ void CdxIndex::writeStamp(std::uint32_t counter) {
 
 void CdxIndex::reload() {
     cache_.drop();
-    if (!directory_.loadRoot()) throw base::RuntimeError("Indice danneggiato", path_);
+    if (!directory_.loadRoot() || !readFreeList()) throw base::RuntimeError("Indice danneggiato", path_);
     for (auto& t : tags_)
         if (!t.tree->loadRoot()) throw base::RuntimeError("Indice danneggiato", path_);
 }

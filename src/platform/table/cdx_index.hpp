@@ -55,6 +55,9 @@ public:
     // The table counter stamped at the last index update.
     std::uint32_t stamp() const { return stamp_; }
     void readStamp();
+    // Files with the stamp page keep a free list (see NodeCache): reads its
+    // head from the file header; false when the head is no page of the file.
+    bool readFreeList();
     // Records the table counter (nothing for a file without the page); throws
     // RuntimeError on a write error.
     void writeStamp(std::uint32_t counter);

@@ -273,6 +273,8 @@ bool decodeNode(const char* in, std::uint32_t page, int keyLen, char pad, std::u
     if (!node.leaf) {
         if (n < 1 || kInteriorHeader + n * (keyLen + 8) > static_cast<int>(kNodeSize)) return false;
         node.keys.reserve(static_cast<std::size_t>(n) * static_cast<std::size_t>(keyLen));
+        node.recs.reserve(static_cast<std::size_t>(n));
+        node.kids.reserve(static_cast<std::size_t>(n));
         const char* p = in + kInteriorHeader;
         for (int i = 0; i < n; ++i) {
             std::uint32_t rec = get32be(p + keyLen), kid = get32be(p + keyLen + 4);
@@ -299,6 +301,7 @@ bool decodeNode(const char* in, std::uint32_t page, int keyLen, char pad, std::u
     if (recMask != (recBits == 32 ? 0xFFFFFFFFu : (1u << recBits) - 1) || dupMask != (1u << dupBits) - 1 || trailMask != (1u << trailBits) - 1)
         return false;
     node.keys.reserve(static_cast<std::size_t>(n) * static_cast<std::size_t>(keyLen));
+    node.recs.reserve(static_cast<std::size_t>(n));
     const char* info = in + kLeafHeader;
     const char* infoEnd = info + n * bytes;
     int end = static_cast<int>(kNodeSize);

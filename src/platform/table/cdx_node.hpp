@@ -31,6 +31,8 @@ struct Node {
     bool dirty = false;
     bool root = false;
     bool queued = false;           // on its cache's list of nodes to write
+    bool used = false;             // asked for since the cache last looked
+    std::uint32_t counted = 0;     // bytes its cache counts for it
 
     int size() const { return static_cast<int>(recs.size()); }
     std::string_view key(int i) const {

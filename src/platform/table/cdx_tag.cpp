@@ -288,9 +288,10 @@ void CdxTag::mergeRight(Node& leaf, std::size_t level) {
     st.node->setEntry(st.index, leaf.key(leaf.size() - 1), leaf.recs.back());
     st.node->eraseAt(st.index + 1);
     cache_.markDirty(*st.node);
-    // The right page is left unused in the file; a rebuild reclaims it.
+    // No tree refers to the right page any more.
     r.keys.clear();
     r.recs.clear();
+    cache_.release(r);
 }
 
 void CdxTag::removeEmpty(Node& leaf, std::size_t level) {
@@ -306,7 +307,8 @@ void CdxTag::removeEmpty(Node& leaf, std::size_t level) {
             r.left = cur->left;
             cache_.markDirty(r);
         }
-        // The emptied page is left unused in the file; a rebuild reclaims it.
+        // No tree refers to the emptied page any more.
+        cache_.release(*cur);
         Step st = path_[--level];
         st.node->eraseAt(st.index);
         cache_.markDirty(*st.node);
@@ -322,24 +324,38 @@ void CdxTag::removeEmpty(Node& leaf, std::size_t level) {
     }
 }
 
-void CdxTag::build(const std::string& keys, const std::vector<std::uint32_t>& recs) {
-    // Level by level from the sorted run: each node is filled at once and
+void CdxTag::build(const EntrySource& source) {
+    // Level by level from the sorted entries: each node is filled at once and
     // written out in runs of adjacent pages, never kept; the last entry of
-    // each node goes up as its separator in the level above. An empty run
-    // leaves one empty leaf as the root.
+    // each node goes up as its separator in the level above. No entries
+    // leave one empty leaf as the root.
     using Entry = std::pair<std::string_view, std::uint32_t>;
-    // The leaves take their entries through a window over the run, longer
+    // The leaves take their entries through a window over the source, longer
     // than any node can hold.
     constexpr std::size_t kWindow = 4096, kMost = 512;
-    std::size_t len = static_cast<std::size_t>(type_.length), count = recs.size(), windowAt = 0;
+    std::size_t len = static_cast<std::size_t>(type_.length);
+    std::string windowKeys;
+    std::vector<std::uint32_t> windowRecs;
     std::vector<Entry> window;
-    auto fillWindow = [&](std::size_t from) {
+    std::size_t at = 0;
+    bool drained = false;
+    auto refill = [&] {
+        windowKeys.erase(0, at * len);
+        windowRecs.erase(windowRecs.begin(), windowRecs.begin() + static_cast<std::ptrdiff_t>(at));
+        at = 0;
+        const char* k;
+        std::uint32_t r;
+        while (!drained && windowRecs.size() < kWindow) {
+            if (!source(k, r)) drained = true;
+            else windowKeys.append(k, len), windowRecs.push_back(r);
+        }
         window.clear();
-        for (std::size_t k = from; k < std::min(count, from + kWindow); ++k) window.emplace_back(std::string_view(keys).substr(k * len, len), recs[k]);
-        windowAt = from;
+        for (std::size_t j = 0; j < windowRecs.size(); ++j) window.emplace_back(std::string_view(windowKeys).substr(j * len, len), windowRecs[j]);
     };
-    fillWindow(0);
-    const Entry* entries = window.data();
+    auto more = [&] {
+        if (at + kMost > window.size() && !drained) refill();
+        return at < window.size();
+    };
     std::vector<std::pair<std::string, std::uint32_t>> seps, upKeys;
     std::vector<Entry> up;
     std::vector<std::uint32_t> pages, kids;
@@ -349,12 +365,15 @@ void CdxTag::build(const std::string& keys, const std::vector<std::uint32_t>& re
         if (!out.empty() && !file_.write(outAt, out.data(), out.size())) throw base::RuntimeError("Errore di scrittura", "indice");
         out.clear();
     };
+    const Entry* entries = nullptr;
+    std::size_t count = 0;
     for (bool leafLevel = true;; leafLevel = false) {
         seps.clear();
         pages.clear();
         std::size_t i = 0;
         std::uint32_t page = cache_.reserve(kNodeSize);
         std::int32_t left = -1;
+        bool again;
         do {
             Node nd;
             nd.page = page;
@@ -362,25 +381,25 @@ void CdxTag::build(const std::string& keys, const std::vector<std::uint32_t>& re
             nd.keyLen = type_.length;
             nd.pad = type_.pad();
             if (leafLevel) {
-                if (i - windowAt + kMost > window.size() && windowAt + window.size() < count) fillWindow(i);
-                i += static_cast<std::size_t>(nd.fillFrom(window.data() + (i - windowAt), static_cast<int>(window.size() - (i - windowAt)), nullptr));
+                if (more()) at += static_cast<std::size_t>(nd.fillFrom(window.data() + at, static_cast<int>(window.size() - at), nullptr));
+                again = more();
             } else {
                 i += static_cast<std::size_t>(nd.fillFrom(entries + i, static_cast<int>(count - i), kids.data() + i));
+                again = i < count;
             }
-            bool more = i < count;
-            std::uint32_t next = more ? cache_.reserve(kNodeSize) : 0;
+            std::uint32_t next = again ? cache_.reserve(kNodeSize) : 0;
             nd.left = left;
-            nd.right = more ? static_cast<std::int32_t>(next) : -1;
+            nd.right = again ? static_cast<std::int32_t>(next) : -1;
             if (!out.empty() && outAt + out.size() != page) spill();
             if (out.empty()) outAt = page;
             out.resize(out.size() + kNodeSize);
-            if (!encodeNode(nd, !more && pages.empty(), out.data() + out.size() - kNodeSize)) cache_.damaged();
+            if (!encodeNode(nd, !again && pages.empty(), out.data() + out.size() - kNodeSize)) cache_.damaged();
             if (out.size() >= 128 * 1024) spill();
             if (nd.size()) seps.emplace_back(std::string(nd.key(nd.size() - 1)), nd.recs.back());
             pages.push_back(page);
             left = static_cast<std::int32_t>(page);
             page = next;
-        } while (i < count);
+        } while (again);
         spill();
         if (pages.size() == 1) break;
         upKeys.swap(seps);
@@ -398,6 +417,16 @@ void CdxTag::build(const std::string& keys, const std::vector<std::uint32_t>& re
     root_ = pages[0];
     rootDirty_ = true;
     touched();
+}
+
+void CdxTag::build(const std::string& keys, const std::vector<std::uint32_t>& recs) {
+    std::size_t len = static_cast<std::size_t>(type_.length), i = 0;
+    build([&](const char*& k, std::uint32_t& r) {
+        if (i == recs.size()) return false;
+        k = keys.data() + i * len;
+        r = recs[i++];
+        return true;
+    });
 }
 
 bool CdxTag::normalise(TagCursor& c) {

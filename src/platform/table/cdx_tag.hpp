@@ -4,6 +4,7 @@
 // bytes and then by record number. The tag directory of the file is a tag too,
 // keyed by tag name with the header offset in place of a record number.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -63,6 +64,11 @@ public:
     // is keys[i*len, (i+1)*len), its record recs[i]. The nodes are written as
     // they fill; none stays in memory.
     void build(const std::string& keys, const std::vector<std::uint32_t>& recs);
+    // The same from a source of sorted entries: each call gives the next key
+    // (keyType().length bytes, valid until the next call) and its record
+    // number, false after the last.
+    using EntrySource = std::function<bool(const char*& key, std::uint32_t& rec)>;
+    void build(const EntrySource& source);
 
     bool first(TagCursor& c);
     bool last(TagCursor& c);

@@ -11,7 +11,8 @@
 namespace table {
 namespace {
 
-constexpr std::size_t kBlockBytes = 16384;
+constexpr std::size_t kBlockBytes = 4096;
+constexpr std::size_t kSlabBytes = 256 * 1024;
 constexpr int kCounterOffset = 16;
 
 void put16(std::string& s, std::size_t at, unsigned v) {
@@ -195,28 +196,79 @@ void DbfFile::setStructuralIndex(bool on) {
 }
 
 char* DbfFile::block(std::uint32_t index, bool forWrite) {
-    if (index < blocks_.size() && blocks_[index]) return blocks_[index].get();
-    if (cachedBytes_ > cacheBounds().recordBytes) {
-        flush();
-        dropCache();
-    }
-    if (index >= blocks_.size()) {
-        blocks_.resize(index + 1);
-        dirtyBlocks_.resize(index + 1, 0);
+    if (index < blocks_.size() && blocks_[index]) {
+        flags_[index] |= kUsed;
+        return blocks_[index];
     }
     std::size_t len = static_cast<std::size_t>(perBlock_) * static_cast<std::size_t>(recordLength());
-    auto b = std::make_unique<char[]>(len);
-    std::memset(b.get(), ' ', len);
+    if (cachedBytes_ + len > cacheBounds().recordBytes) evictBlocks(len);
+    if (index >= blocks_.size()) {
+        blocks_.resize(index + 1);
+        flags_.resize(index + 1, 0);
+    }
+    char* b = takeBlock();
+    std::memset(b, ' ', len);
     std::uint32_t first = index * perBlock_ + 1;
     if (first <= diskCount_) {
         std::uint32_t n = std::min(perBlock_, diskCount_ - first + 1);
         std::size_t want = static_cast<std::size_t>(n) * static_cast<std::size_t>(recordLength());
-        if (file_->read(recordOffset(first), b.get(), want) < 0) ioError("Errore di lettura");
+        if (file_->read(recordOffset(first), b, want) < 0) ioError("Errore di lettura");
         if (!forWrite && afterLoad) afterLoad();
     }
     cachedBytes_ += len;
-    blocks_[index] = std::move(b);
-    return blocks_[index].get();
+    blocks_[index] = b;
+    flags_[index] = kUsed;
+    loaded_.push_back(index);
+    return blocks_[index];
+}
+
+char* DbfFile::takeBlock() {
+    if (spare_.empty()) {
+        std::size_t len = static_cast<std::size_t>(perBlock_) * static_cast<std::size_t>(recordLength());
+        std::size_t count = std::max<std::size_t>(1, kSlabBytes / len);
+        slabs_.push_back(std::make_unique<char[]>(count * len));
+        for (std::size_t k = count; k > 0; --k) spare_.push_back(slabs_.back().get() + (k - 1) * len);
+    }
+    char* b = spare_.back();
+    spare_.pop_back();
+    return b;
+}
+
+void DbfFile::writeBlock(std::uint32_t i) {
+    flags_[i] &= static_cast<char>(~kDirty);
+    std::uint32_t first = i * perBlock_ + 1;
+    if (first > count_) return;
+    std::uint32_t n = std::min(perBlock_, count_ - first + 1);
+    if (!file_->write(recordOffset(first), blocks_[i], static_cast<std::size_t>(n) * static_cast<std::size_t>(recordLength())))
+        ioError("Errore di scrittura");
+    // Blocks are written out of order, but every record before this block
+    // is in the file or in a block still in memory, which is written before
+    // it can be read back.
+    diskCount_ = std::max(diskCount_, first + n - 1);
+}
+
+void DbfFile::evictBlocks(std::size_t room) {
+    // A clock over the blocks: one used since the hand last passed gets
+    // another round; down to seven eighths of the bound, so evictions are rare.
+    std::size_t bound = cacheBounds().recordBytes;
+    std::size_t target = bound - bound / 8;
+    target = target > room ? target - room : 0;
+    std::size_t len = static_cast<std::size_t>(perBlock_) * static_cast<std::size_t>(recordLength());
+    for (std::size_t looked = 0, most = 2 * loaded_.size() + 1; cachedBytes_ > target && !loaded_.empty() && looked < most; ++looked) {
+        if (hand_ >= loaded_.size()) hand_ = 0;
+        std::uint32_t i = loaded_[hand_];
+        if (flags_[i] & kUsed) {
+            flags_[i] &= static_cast<char>(~kUsed);
+            ++hand_;
+            continue;
+        }
+        if (flags_[i] & kDirty) writeBlock(i);
+        spare_.push_back(blocks_[i]);
+        blocks_[i] = nullptr;
+        cachedBytes_ -= len;
+        loaded_[hand_] = loaded_.back();
+        loaded_.pop_back();
+    }
 }
 
 void DbfFile::writeRecord(std::uint32_t recno, const char* bytes, bool writeThrough) {
@@ -225,7 +277,7 @@ void DbfFile::writeRecord(std::uint32_t recno, const char* bytes, bool writeThro
     std::size_t at = static_cast<std::size_t>((recno - 1) % perBlock_) * len;
     bool append = recno > count_;
     if (writeThrough) {
-        if (i < blocks_.size() && blocks_[i]) std::memcpy(blocks_[i].get() + at, bytes, len);
+        if (i < blocks_.size() && blocks_[i]) std::memcpy(blocks_[i] + at, bytes, len);
         // A record the file holds already is changed through its mapping;
         // only shrinking the file (zap, pack) could take it away, and those
         // run with the table open exclusively.
@@ -242,7 +294,7 @@ void DbfFile::writeRecord(std::uint32_t recno, const char* bytes, bool writeThro
     }
     char* b = block(i, true);
     std::memcpy(b + at, bytes, len);
-    dirtyBlocks_[i] = 1;
+    flags_[i] |= kDirty;
     anyDirty_ = true;
     if (append) count_ = recno;
 }
@@ -254,23 +306,28 @@ void DbfFile::writeEofMark() {
 
 void DbfFile::flush() {
     if (!anyDirty_) return;
-    std::size_t len = static_cast<std::size_t>(recordLength());
-    for (std::uint32_t i = 0; i < blocks_.size(); ++i) {
-        if (!blocks_[i] || !dirtyBlocks_[i]) continue;
-        dirtyBlocks_[i] = 0;
-        std::uint32_t first = i * perBlock_ + 1;
-        if (first > count_) continue;
-        std::uint32_t n = std::min(perBlock_, count_ - first + 1);
-        if (!file_->write(recordOffset(first), blocks_[i].get(), static_cast<std::size_t>(n) * len)) ioError("Errore di scrittura");
-    }
+    std::vector<std::uint32_t> dirty;
+    for (std::uint32_t i : loaded_)
+        if (flags_[i] & kDirty) dirty.push_back(i);
+    std::sort(dirty.begin(), dirty.end());
+    for (std::uint32_t i : dirty) writeBlock(i);
     diskCount_ = std::max(diskCount_, count_);
     writeEofMark();
     anyDirty_ = false;
 }
 
+void DbfFile::readRecords(std::uint32_t first, std::uint32_t count, char* out) {
+    std::size_t want = static_cast<std::size_t>(count) * static_cast<std::size_t>(recordLength());
+    if (file_->read(recordOffset(first), out, want) != static_cast<long>(want)) ioError("Errore di lettura");
+}
+
 void DbfFile::dropCache() {
     blocks_.clear();
-    dirtyBlocks_.clear();
+    slabs_.clear();
+    spare_.clear();
+    flags_.clear();
+    loaded_.clear();
+    hand_ = 0;
     cachedBytes_ = 0;
     anyDirty_ = false;
 }

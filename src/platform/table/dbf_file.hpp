@@ -72,7 +72,13 @@ public:
     // error. afterLoad runs after every block read from the file.
     const char* record(std::uint32_t recno) {
         std::uint32_t i = (recno - 1) / perBlock_;
-        const char* b = i < blocks_.size() && blocks_[i] ? blocks_[i].get() : block(i, false);
+        const char* b;
+        if (i < blocks_.size() && blocks_[i]) {
+            flags_[i] |= kUsed;
+            b = blocks_[i];
+        } else {
+            b = block(i, false);
+        }
         return b + static_cast<std::size_t>((recno - 1) % perBlock_) * static_cast<std::size_t>(recordLength());
     }
     // Asks the processor to fetch record recno into its cache when the record
@@ -81,15 +87,22 @@ public:
     void prefetch(std::uint32_t recno) const {
         std::uint32_t i = (recno - 1) / perBlock_;
         if (i < blocks_.size() && blocks_[i])
-            __builtin_prefetch(blocks_[i].get() + static_cast<std::size_t>((recno - 1) % perBlock_) * static_cast<std::size_t>(recordLength()));
+            __builtin_prefetch(blocks_[i] + static_cast<std::size_t>((recno - 1) % perBlock_) * static_cast<std::size_t>(recordLength()));
     }
     // Replaces record recno (1-based, at most recordCount()+1, which appends
     // and grows the count). writeThrough writes the bytes to the file at once
     // (with the end-of-file mark after an append); otherwise they stay in the
     // cache until flush(). Throws RuntimeError on a write error.
     void writeRecord(std::uint32_t recno, const char* bytes, bool writeThrough);
+    // Copies records first .. first+count-1 (all in the file: no unflushed
+    // change) into out straight from the file, past the cache (for whole-table
+    // scans, which would only push the records in use out of it). Throws
+    // RuntimeError on a read error.
+    void readRecords(std::uint32_t first, std::uint32_t count, char* out);
     // Writes every cached change and the end-of-file mark. Throws on error.
     void flush();
+    // Bytes of records in memory (for tests).
+    std::size_t cachedBytes() const { return cachedBytes_; }
     // Forgets every cached block (requires no unflushed change).
     void dropCache();
     // Cuts the file after n records (pack and zap); the cache is dropped.
@@ -107,6 +120,11 @@ private:
     DbfFile(std::string path, std::unique_ptr<File> file, Layout layout, int headerLength)
         : path_(std::move(path)), file_(std::move(file)), layout_(std::move(layout)), headerLength_(headerLength) {}
     char* block(std::uint32_t index, bool forWrite);
+    // Makes room for one more block within the bound: the blocks least
+    // recently used go, a changed one written first.
+    void evictBlocks(std::size_t room);
+    void writeBlock(std::uint32_t index);
+    static constexpr char kDirty = 1, kUsed = 2;
     std::uint64_t recordOffset(std::uint32_t recno) const {
         return static_cast<std::uint64_t>(headerLength_) + static_cast<std::uint64_t>(recno - 1) * static_cast<std::uint64_t>(recordLength());
     }
@@ -120,8 +138,15 @@ private:
     std::uint32_t count_ = 0;
     std::uint32_t counter_ = 0;
     std::uint32_t perBlock_ = 1;
-    std::vector<std::unique_ptr<char[]>> blocks_;
-    std::vector<char> dirtyBlocks_;
+    std::vector<char*> blocks_;       // per block: its bytes in a slab, or nullptr
+    // The blocks' room, taken a slab at a time, so that blocks coming and
+    // going leave no holes in the heap.
+    std::vector<std::unique_ptr<char[]>> slabs_;
+    std::vector<char*> spare_;
+    char* takeBlock();
+    std::vector<char> flags_;         // per block: kDirty, kUsed
+    std::vector<std::uint32_t> loaded_;  // the blocks in memory, in the clock's order
+    std::size_t hand_ = 0;
     std::size_t cachedBytes_ = 0;
     bool anyDirty_ = false;
     std::uint32_t diskCount_ = 0;   // records present in the file itself

@@ -105,6 +105,14 @@ public:
             storeSpan_ = span;
         }
         std::memcpy(static_cast<char*>(store_) + offset, data, n);
+        // The pages stored into stay in this process's memory until told
+        // otherwise; past a bound they are let go (their bytes stay in the
+        // system's file cache, written or to be written like any other).
+        stored_ += (n + 4095) / 4096 + 1;
+        if (stored_ > kStoredPages) {
+            ::madvise(store_, storeSpan_, MADV_DONTNEED);
+            stored_ = 0;
+        }
         return true;
     }
 
@@ -114,6 +122,10 @@ private:
     std::size_t mapped_ = 0;
     void* store_ = nullptr;
     std::size_t storeSpan_ = 0;
+    // Pages stored into since the mapping last let its pages go (an upper
+    // bound: a page stored twice counts twice).
+    std::size_t stored_ = 0;
+    static constexpr std::size_t kStoredPages = 1024;
 };
 
 class PosixFileSystem final : public FileSystem {

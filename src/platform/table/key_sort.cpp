@@ -4,6 +4,9 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/base/error.hpp"
+#include "platform/table/file_system.hpp"
+
 namespace table {
 namespace {
 
@@ -114,6 +117,123 @@ std::vector<std::uint32_t> sortKeys(std::string& keys, std::size_t len, std::uin
     }
     if (len > 16) keys.swap(out);
     return recs;
+}
+
+// ---------------------------------------------------------------- KeySorter
+
+KeySorter::KeySorter(std::size_t len, std::string scratch, std::size_t memory) : len_(len), scratch_(std::move(scratch)) {
+    // A run takes, while sorted, its keys, a 24-byte item and a record number
+    // per key, and long keys a second copy.
+    std::size_t perKey = len + 28 + (len > 16 ? len : 0);
+    runLimit_ = static_cast<std::uint32_t>(std::clamp<std::size_t>(memory / perKey, 1024, 0xFFFFFFF0u));
+    keys_.reserve(std::min<std::size_t>(runLimit_, 65536) * len);
+}
+
+KeySorter::~KeySorter() {
+    if (file_) {
+        file_.reset();
+        fileSystem().remove(scratch_);
+    }
+}
+
+void KeySorter::sortRun() {
+    recs_ = sortKeys(keys_, len_, inRun_);
+    for (auto& r : recs_) r += first_ - 1;
+}
+
+void KeySorter::spill() {
+    sortRun();
+    if (!file_) {
+        file_ = fileSystem().open(scratch_, true);
+        if (!file_) throw base::RuntimeError("Errore di scrittura", scratch_);
+    }
+    Run run;
+    run.at = end_;
+    run.count = inRun_;
+    std::string out;
+    std::size_t entry = len_ + 4;
+    out.reserve(std::min<std::size_t>(inRun_, 16384) * entry);
+    for (std::uint32_t i = 0; i < inRun_; ++i) {
+        out.append(keys_, static_cast<std::size_t>(i) * len_, len_);
+        out.append(reinterpret_cast<const char*>(&recs_[i]), 4);
+        if (out.size() >= 16384 * entry || i + 1 == inRun_) {
+            if (!file_->write(end_, out.data(), out.size())) throw base::RuntimeError("Errore di scrittura", scratch_);
+            end_ += out.size();
+            out.clear();
+        }
+    }
+    runs_.push_back(std::move(run));
+    first_ += inRun_;
+    inRun_ = 0;
+    keys_.clear();
+    std::vector<std::uint32_t>().swap(recs_);
+}
+
+void KeySorter::finish() {
+    if (runs_.empty()) {
+        // All in one run, in memory.
+        sortRun();
+        return;
+    }
+    if (inRun_) spill();
+    std::string().swap(keys_);
+    merging_ = true;
+    for (std::size_t i = 0; i < runs_.size(); ++i)
+        if (advance(i)) heap_.push_back(i);
+    auto greater = [this](std::size_t a, std::size_t b) { return less(b, a); };
+    std::make_heap(heap_.begin(), heap_.end(), greater);
+}
+
+const char* KeySorter::head(std::size_t run) const { return runs_[run].buffer.data() + runs_[run].pos; }
+
+bool KeySorter::less(std::size_t a, std::size_t b) const {
+    int c = std::memcmp(head(a), head(b), len_);
+    // Runs hold ascending ranges of records: on equal keys the earlier run
+    // has the lower record.
+    return c ? c < 0 : a < b;
+}
+
+// Moves a run's head to its next entry, reading ahead as needed; false when
+// the run is used up.
+bool KeySorter::advance(std::size_t i) {
+    Run& r = runs_[i];
+    std::size_t entry = len_ + 4;
+    if (r.taken) r.pos += entry;
+    if (r.taken == r.count) return false;
+    ++r.taken;
+    if (r.pos < r.buffer.size()) return true;
+    std::uint32_t left = r.count - r.taken + 1;
+    std::size_t want = std::min<std::size_t>(left, std::max<std::size_t>(1, 65536 / entry)) * entry;
+    r.buffer.resize(want);
+    r.pos = 0;
+    std::uint64_t from = r.at + static_cast<std::uint64_t>(r.taken - 1) * entry;
+    if (file_->read(from, r.buffer.data(), want) != static_cast<long>(want)) throw base::RuntimeError("Errore di lettura", scratch_);
+    return true;
+}
+
+bool KeySorter::next(const char*& key, std::uint32_t& rec) {
+    if (!merging_) {
+        if (memoryAt_ == recs_.size()) return false;
+        key = keys_.data() + memoryAt_ * len_;
+        rec = recs_[memoryAt_++];
+        return true;
+    }
+    auto greater = [this](std::size_t a, std::size_t b) { return less(b, a); };
+    // The run given last time moves on first (its key stayed valid until now).
+    if (last_ != kNone) {
+        if (advance(last_)) {
+            heap_.push_back(last_);
+            std::push_heap(heap_.begin(), heap_.end(), greater);
+        }
+        last_ = kNone;
+    }
+    if (heap_.empty()) return false;
+    std::pop_heap(heap_.begin(), heap_.end(), greater);
+    last_ = heap_.back();
+    heap_.pop_back();
+    key = head(last_);
+    std::memcpy(&rec, head(last_) + len_, 4);
+    return true;
 }
 
 } // namespace table

@@ -2,6 +2,7 @@
 // Sorting the keys of a whole table for an index build.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,5 +13,64 @@ namespace table {
 // compares; equal keys in record order) and returns the record number of each
 // key in its new place.
 std::vector<std::uint32_t> sortKeys(std::string& keys, std::size_t len, std::uint32_t n);
+
+class File;
+
+// The keys of a whole tag, sorted in bounded memory. The caller appends the
+// key of each record, in record order from record 1, to keys() and calls
+// added() after each; a run that reaches the bound is sorted and written to
+// a scratch file, and finish() then merges the runs. A table whose keys fit
+// in one run never touches the file.
+class KeySorter {
+public:
+    // scratch: the path of the scratch file (made only when needed, removed
+    // by the destructor); memory: the bytes a run may take while sorted.
+    KeySorter(std::size_t len, std::string scratch, std::size_t memory);
+    ~KeySorter();
+    KeySorter(const KeySorter&) = delete;
+    KeySorter& operator=(const KeySorter&) = delete;
+
+    std::string& keys() { return keys_; }
+    // One more record's key is in keys(). Throws RuntimeError when the
+    // scratch file cannot be written.
+    void added() {
+        if (++inRun_ == runLimit_) spill();
+    }
+    // Ends the input; next() then gives the entries in order.
+    void finish();
+    // The next key (len bytes, valid until the next call) and its record
+    // number; false after the last. Throws RuntimeError on a read error.
+    bool next(const char*& key, std::uint32_t& rec);
+    // Runs written to the scratch file (for tests).
+    std::size_t spilled() const { return runs_.size(); }
+
+private:
+    struct Run {
+        std::uint64_t at;           // offset of its first entry in the file
+        std::uint32_t count, taken = 0;
+        std::string buffer;         // entries read ahead: key bytes, record number
+        std::size_t pos = 0;        // next entry in buffer
+    };
+    void sortRun();
+    void spill();
+    bool advance(std::size_t run);
+    const char* head(std::size_t run) const;
+    bool less(std::size_t a, std::size_t b) const;
+
+    std::size_t len_;
+    std::string scratch_;
+    std::unique_ptr<File> file_;
+    std::uint64_t end_ = 0;
+    std::uint32_t first_ = 1;       // record of the first key of the run in keys()
+    std::uint32_t inRun_ = 0, runLimit_;
+    std::string keys_;
+    std::vector<std::uint32_t> recs_;
+    std::vector<Run> runs_;
+    std::vector<std::size_t> heap_;  // runs with entries left, smallest head first
+    static constexpr std::size_t kNone = ~std::size_t{0};
+    std::size_t last_ = kNone;       // the run whose head next() gave last
+    bool merging_ = false;
+    std::size_t memoryAt_ = 0;      // in-memory only: next entry
+};
 
 } // namespace table

@@ -16,11 +16,47 @@ namespace table {
 // How much every open table keeps in memory: decoded nodes of its index, and
 // bytes of its records. Tests make them small to reach the eviction paths.
 struct CacheBounds {
-    std::size_t nodes = 32768;          // about a kilobyte each
-    std::size_t recordBytes = 44u << 20;
+    std::size_t nodes = 65536;
+    std::size_t recordBytes = 40u << 20;
+    // An index rebuild sorts the keys of a tag in runs of this many bytes
+    // (keys and sort items); a larger tag goes through a scratch file.
+    std::size_t sortBytes = 16u << 20;
+    // Bytes of decoded nodes (a leaf of short keys takes about a kilobyte).
+    std::size_t nodeBytes = 16u << 20;
 };
 void setCacheBounds(const CacheBounds& bounds);
 const CacheBounds& cacheBounds();
+
+// The nodes in memory by page: open addressing sized to the nodes held, not
+// to the file. Page 0 (the file header) is never a node.
+class PageMap {
+public:
+    Node* find(std::uint32_t page) const {
+        if (count_ == 0) return nullptr;
+        for (std::size_t i = home(page);; i = (i + 1) & mask_) {
+            const Slot& s = slots_[i];
+            if (s.page == page) return s.node;
+            if (s.page == 0) return nullptr;
+        }
+    }
+    // Puts or replaces the node of its page.
+    void put(Node* n);
+    void erase(std::uint32_t page);
+    void clear() {
+        slots_.clear();
+        count_ = mask_ = 0;
+    }
+
+private:
+    struct Slot {
+        std::uint32_t page;
+        Node* node;
+    };
+    std::size_t home(std::uint32_t page) const { return static_cast<std::size_t>(((page / kNodeSize) * 0x9E3779B97F4A7C15ull) >> 40) & mask_; }
+    void grow();
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0, mask_ = 0;
+};
 
 class NodeCache {
 public:
@@ -32,23 +68,41 @@ public:
     // records: the node's record numbers are records of the table, so none
     // may exceed recordLimit() (the tag directory holds header offsets).
     Node& get(std::uint32_t page, int keyLen, char pad, bool records = true) {
-        std::size_t i = page / kNodeSize;
-        if (i < slots_.size() && slots_[i] && page % kNodeSize == 0) return *slots_[i];
+        if (Node* n = map_.find(page)) {
+            n->used = true;
+            return *n;
+        }
         return load(page, keyLen, pad, records);
     }
     // Raises base::RuntimeError("Indice danneggiato", path).
     [[noreturn]] void damaged() const;
     // The node at a page when it is in memory already, else nullptr (no read).
-    Node* cached(std::uint32_t page) const {
-        std::size_t i = page / kNodeSize;
-        return i < slots_.size() ? slots_[i] : nullptr;
-    }
-    // A new empty node on a fresh page at the end of the file (dirty).
+    Node* cached(std::uint32_t page) const { return map_.find(page); }
+    // A new empty node (dirty) on a page from the free list, else on a fresh
+    // page at the end of the file.
     Node& create(bool leaf, int keyLen, char pad);
+    // The free list, kept only in files of this engine (those of other
+    // programs keep theirs as it is): a chain of free pages through the first
+    // four bytes of each (the rest zero), -1 at its end, its head at byte 4
+    // of the file header. head: as the file has it.
+    void useFreeList(std::uint32_t head) {
+        freeList_ = true;
+        head_ = head;
+        headChanged_ = false;
+        released_.clear();
+    }
+    // The page of a node no tree refers to any more goes on the free list
+    // (with no free list it stays unreferenced until a rebuild). The node
+    // stays, empty and never written, for the operation under way.
+    void release(Node& n);
     // Reserves pages for a tag header (two pages); returns the offset.
     std::uint32_t reserve(std::uint32_t bytes);
     // Puts a changed node on the list that flush() writes.
     void markDirty(Node& n) {
+        // A changed node may have grown: its bytes are counted again.
+        std::size_t now = footprint(n);
+        bytes_ += now - n.counted;
+        n.counted = static_cast<std::uint32_t>(now);
         n.dirty = true;
         if (!n.queued) {
             n.queued = true;
@@ -57,19 +111,27 @@ public:
     }
     // Writes every dirty node; throws RuntimeError on a write error.
     void flush();
-    // Keeps the cache within its bound: past it, the dirty nodes are written
-    // and every node is forgotten. Only where no caller holds a node (the
-    // start of a tree operation). Throws as flush() does.
-    // Past the bound the leaves go (the interior nodes stay).
+    // Keeps the cache within its bound: past it, the nodes least recently
+    // asked for go (an eighth of the bound at a time, so evictions are rare),
+    // leaves before interior nodes; a dirty one is written first. Only where
+    // no caller holds a node (the start of a tree operation). Throws as
+    // flush() does.
     void trim() {
-        if (nodes_.size() > cacheBounds().nodes) evict();
+        const CacheBounds& b = cacheBounds();
+        if (nodes_.size() > b.nodes || bytes_ > b.nodeBytes) evict();
     }
+    // Nodes in memory (for tests).
+    std::size_t size() const { return nodes_.size(); }
     // Forgets every node (requires no dirty node unless discarding on purpose).
     void drop();
     // Re-reads where the file ends before the next page is handed out (another
     // process may have grown it).
     void forgetEnd() { endKnown_ = false; }
     bool anyDirty() const { return !dirty_.empty(); }
+    // Whether nodes written again go through the file's mapping (no system
+    // call: for shared tables, which write a few nodes at a time) or by
+    // writes (exclusive tables, which write many at once). By default they do.
+    void setStores(bool on) { stores_ = on; }
 
     std::function<void()> afterLoad;
     // The table's record count: a node with a record number beyond it is
@@ -77,9 +139,19 @@ public:
     std::function<std::uint32_t()> recordLimit;
 
 private:
-    Node*& slot(std::uint32_t page);
+    // The bytes a node takes: the node and its lists as allocated.
+    static std::size_t footprint(const Node& n) {
+        return sizeof(Node) + 64 + n.keys.capacity() + 4 * (n.recs.capacity() + n.kids.capacity());
+    }
+    // Takes a node into the cache, counting its bytes.
+    Node& hold(std::unique_ptr<Node> node);
     Node& load(std::uint32_t page, int keyLen, char pad, bool records);
     void evict();
+    // Encodes and writes these nodes (sorted by page) in runs of adjacent
+    // pages; they are clean afterwards.
+    void write(const std::vector<Node*>& nodes);
+    // A page for a new node.
+    std::uint32_t takePage();
     File& file_;
     std::string path_;
     std::vector<std::unique_ptr<Node>> nodes_;
@@ -90,7 +162,15 @@ private:
     // through the file's mapping. Only a rebuild cuts the file, and every
     // process drops its cache after one, which starts this again from 0.
     std::uint64_t written_ = 0;
-    std::vector<Node*> slots_;
+    PageMap map_;
+    std::size_t bytes_ = 0;  // of the nodes held, as counted when they came
+    std::size_t hand_ = 0;   // where the next eviction looks first
+    bool stores_ = true;
+    bool freeList_ = false;
+    std::uint32_t head_ = 0xFFFFFFFFu;
+    bool headChanged_ = false;
+    // Pages released since the last flush, with the page each points to.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> released_;
 };
 
 } // namespace table

@@ -1,5 +1,7 @@
 #include "platform/table/work_area.hpp"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstring>
 #include <exception>
@@ -145,10 +147,15 @@ void WorkArea::invalidate(const DbfHeader& h) {
 }
 
 void WorkArea::attach(std::unique_ptr<CdxIndex> cdx) {
-    WorkArea* self = this;
-    cdx->cache().afterLoad = [self] { self->validateLoad(); };
-    cdx->cache().recordLimit = [self] { return self->dbf_->recordCount(); };
+    wire(*cdx);
     cdx_ = std::move(cdx);
+}
+
+void WorkArea::wire(CdxIndex& cdx) {
+    WorkArea* self = this;
+    cdx.cache().afterLoad = [self] { self->validateLoad(); };
+    cdx.cache().recordLimit = [self] { return self->dbf_->recordCount(); };
+    cdx.cache().setStores(shared_);
 }
 
 void WorkArea::indexFailed() noexcept {
@@ -556,8 +563,12 @@ bool WorkArea::appendBlank() {
         dirty_ = true;
     }
     // A record past the end cannot be locked beforehand (rlock refuses it),
-    // so the new record is not on the list yet.
+    // so the new record is not on the list yet. An exclusive open holds every
+    // record anyway: of a run of appends only the last stays on the list, so
+    // a bulk load does not grow it by a number per record.
+    if (!shared_ && !locks_.empty() && locks_.back() == rec - 1 && appendedLock_ == rec - 1) locks_.pop_back();
     if (!flocked_) locks_.push_back(rec);
+    appendedLock_ = rec;
     recno_ = rec;
     bof_ = eof_ = false;
     buf_ = orig_ = blank;  // orig_ too: the first change compares with it
@@ -1041,18 +1052,29 @@ bool WorkArea::buildTags(std::vector<std::pair<std::string, std::string>> defs) 
     damagedDefs_ = defs;
     auto cdx = CdxIndex::create(indexPath_);
     if (!cdx) throw base::RuntimeError("Errore di scrittura", indexPath_);
-    WorkArea* self = this;
-    cdx->cache().afterLoad = [self] { self->validateLoad(); };
-    cdx->cache().recordLimit = [self] { return self->dbf_->recordCount(); };
+    wire(*cdx);
     dbf_->setStructuralIndex(true);
+    // The records are read straight from the file in runs, so the scan leaves
+    // the record cache empty rather than full of records nobody asked for.
+    dbf_->flush();
+    dbf_->dropCache();
+    // What the caches held goes back to the system before the sort takes
+    // its room.
+    ::malloc_trim(0);
+    std::size_t recLen = static_cast<std::size_t>(dbf_->recordLength());
+    std::uint32_t perChunk = static_cast<std::uint32_t>(std::max<std::size_t>(1, 65536 / recLen));
+    std::string chunk(static_cast<std::size_t>(perChunk) * recLen, ' ');
+    std::string scratch = std::filesystem::path(indexPath_).replace_extension(".$SR").string();
     // One tag at a time: its keys, sorted, then its tree.
     for (std::size_t i = 0; i < work.size(); ++i) {
         Work& w = work[i];
         std::size_t len = static_cast<std::size_t>(w.type.length);
-        std::string keys;
-        keys.reserve(static_cast<std::size_t>(n) * len);
+        KeySorter sorter(len, scratch, cacheBounds().sortBytes);
+        std::string& keys = sorter.keys();
         for (std::uint32_t r = 1; r <= n; ++r) {
-            RecordView view(layout(), std::string_view(dbf_->record(r), static_cast<std::size_t>(dbf_->recordLength())));
+            std::uint32_t inChunk = (r - 1) % perChunk;
+            if (inChunk == 0) dbf_->readRecords(r, std::min(perChunk, n - r + 1), chunk.data());
+            RecordView view(layout(), std::string_view(chunk.data() + inChunk * recLen, recLen));
             if (w.textField >= 0) {
                 keys += view.raw(w.textField);
             } else if (w.text) {
@@ -1070,10 +1092,11 @@ bool WorkArea::buildTags(std::vector<std::pair<std::string, std::string>> defs) 
                     throw evaluationError(e, "chiave", defs[i].second);
                 }
             }
+            sorter.added();
         }
-        std::vector<std::uint32_t> recs = sortKeys(keys, len, n);
+        sorter.finish();
         IndexTag& t = cdx->addTag(defs[i].first, defs[i].second, w.fn, w.type, false);
-        t.tree->build(keys, recs);
+        t.tree->build([&](const char*& k, std::uint32_t& r) { return sorter.next(k, r); });
         t.tree->writeHeader(defs[i].second);
         cdx->flush();
     }

@@ -124,8 +124,10 @@ public:
 
     // --- writing
     // Appends a blank record and makes it current, locked by this area (other
-    // locks are kept). False when another process holds the lock of the new
-    // record or the file (netErr() is then set).
+    // locks are kept; on an exclusive table, which holds every record, the
+    // record appended just before leaves the lock list). False when another
+    // process holds the lock of the new record or the file (netErr() is then
+    // set).
     bool appendBlank();
     bool netErr() const { return netErr_; }
     // Delete mark and recall of the current record (locked as for fieldPut).
@@ -204,6 +206,9 @@ private:
     template <class F> void reading(F&& f);
     template <class F> void readingNow(F& f, const Saved& s);
     void attach(std::unique_ptr<CdxIndex> cdx);
+    // Hooks an index's cache to this area: coherence checks after each load,
+    // the record bound, and how it writes.
+    void wire(CdxIndex& cdx);
     // The index is damaged: it is dropped (the area goes on in record order),
     // its tag definitions are kept for reindex(), and it is stamped damaged
     // for every process.
@@ -255,6 +260,7 @@ private:
     std::uint64_t cursorVersion_ = ~0ULL;
     int cursorOrder_ = -1;
     std::vector<std::uint32_t> locks_;
+    std::uint32_t appendedLock_ = 0;  // the record the last append put on locks_
     bool flocked_ = false;
     bool netErr_ = false;
     bool writing_ = false;        // inside a write: loads need no check

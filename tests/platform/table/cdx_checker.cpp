@@ -196,10 +196,27 @@ public:
         return w;
     }
 
+    // The free list: each free page names the next in its first four bytes
+    // (-1 at the end); every one lies in the file, is no page in use, and
+    // comes once.
     void finish() {
-        for (std::uint32_t p : frees_)
-            if (used_.count(p)) problem("free list", "page " + std::to_string(p) + " is also in use");
+        std::set<std::uint32_t> seen;
+        for (std::uint32_t head : frees_) {
+            for (std::uint32_t p = head; p != 0xFFFFFFFFu; p = le(f_, p, 4)) {
+                if (!page(p, kPage)) {
+                    problem("free list", "page " + std::to_string(p) + " outside the file");
+                    break;
+                }
+                if (!seen.insert(p).second) {
+                    problem("free list", "page " + std::to_string(p) + " twice");
+                    break;
+                }
+                if (used_.count(p)) problem("free list", "page " + std::to_string(p) + " is also in use");
+            }
+        }
+        freePages_ = seen.size();
     }
+    std::size_t freePages() const { return freePages_; }
 
     const std::string& file() const { return f_; }
 
@@ -207,6 +224,7 @@ private:
     std::string f_;
     Report& r_;
     std::set<std::uint32_t> used_, frees_;
+    std::size_t freePages_ = 0;
 };
 
 } // namespace
@@ -256,6 +274,7 @@ Report check(const std::string& path, long records, const std::set<std::string>&
         r.tags.push_back(std::move(t));
     }
     c.finish();
+    r.freePages = c.freePages();
     return r;
 }
 

@@ -30,6 +30,7 @@ struct Tag {
 struct Report {
     std::vector<std::string> problems;  // empty when the file is sound
     std::vector<Tag> tags;              // in header order
+    std::size_t freePages = 0;          // pages on the free list
     bool ok() const { return problems.empty(); }
     std::string text() const;
 };

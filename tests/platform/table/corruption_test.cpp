@@ -1,5 +1,6 @@
 // Key changes that used to corrupt the index, each with the data that broke
 // it; every index is then read by the independent structural checker.
+#include <filesystem>
 #include <random>
 
 #include "cdx_checker.hpp"
@@ -224,6 +225,82 @@ TEST_F(Corruption, EntriesBeyondTheRecordCountMarkTheIndexDamaged) {
     table::current()->fieldPut("CODE", std::string("G"));
     table::closeAll();
     expectSound("SAMPLE", 4);
+}
+
+// Keys moved away from a range empty its leaves: their pages go on the free
+// list, which the checker follows, and later splits take them again before
+// the file grows. A free list that points at a page in use is damage.
+TEST_F(Corruption, PagesOfRemovedNodesGoOnTheFreeListAndAreReused) {
+    for (OpenMode mode : {OpenMode::Exclusive, OpenMode::Shared}) {
+        SCOPED_TRACE(mode == OpenMode::Shared ? "shared" : "exclusive");
+        table::closeAll();
+        ASSERT_TRUE(table::create("FREE", {{"KEY", 'C', 20, 0}}));
+        ASSERT_EQ(table::use("FREE", OpenMode::Exclusive), OpenResult::Ok);
+        WorkArea& x = *table::current();
+        // Keys in record order whose tails compress badly: many leaves.
+        auto key = [](const std::string& prefix, int r) {
+            return prefix + base::StrZero(r, 8) + base::StrZero(static_cast<double>((r * 7919LL) % 100000000000LL), 11);
+        };
+        for (int i = 1; i <= 2000; ++i) {
+            x.appendBlank();
+            x.fieldPut("KEY", key("B", i));
+        }
+        ASSERT_TRUE(x.createTag("KEY", "KEY"));
+        table::closeAll();
+        ASSERT_EQ(table::use("FREE", mode), OpenResult::Ok);
+        auto moveTo = [&](const std::string& prefix, bool numbered) {
+            WorkArea& w = *table::current();
+            for (int r = 1; r <= 1500; ++r) {
+                w.goTo(static_cast<std::uint32_t>(r));
+                ASSERT_TRUE(w.rlock());
+                w.fieldPut("KEY", numbered ? key(prefix, r) : prefix);
+                w.unlock();
+            }
+        };
+        // The keys of records 1..1500 become one key, which a few leaves hold
+        // (equal keys take no key bytes): the leaves they left are freed. Then
+        // they become distinct again, and the leaves they fill are taken from
+        // the list.
+        moveTo("Z", false);
+        table::closeAll();
+        cdxcheck::Report freed = cdxcheck::check(cdx("FREE"), 2000);
+        ASSERT_TRUE(freed.ok()) << freed.text();
+        EXPECT_GT(freed.freePages, 10u);
+        ASSERT_EQ(table::use("FREE", mode), OpenResult::Ok);
+        moveTo("A", true);
+        EXPECT_TRUE(table::current()->indexConsistent());
+        table::closeAll();
+        cdxcheck::Report reused = cdxcheck::check(cdx("FREE"), 2000);
+        EXPECT_TRUE(reused.ok()) << reused.text();
+        // The splits took the freed pages before growing the file.
+        EXPECT_LT(reused.freePages, freed.freePages / 4);
+    }
+
+    // The head of the list set to the directory's root: the next split finds
+    // a node there, not a free page, and reports the index damaged.
+    std::string file = testsupport::readFile(cdx("FREE"));
+    file[4] = 0x00;
+    file[5] = 0x06;  // 1536, the directory root
+    file[6] = file[7] = 0;
+    testsupport::writeFile(cdx("FREE"), file);
+    ASSERT_EQ(table::use("FREE", OpenMode::Exclusive), OpenResult::Ok);
+    WorkArea& w = *table::current();
+    bool raised = false;
+    try {
+        for (int i = 0; i < 400 && !raised; ++i) {
+            w.appendBlank();
+            w.fieldPut("KEY", "M" + base::StrZero(i, 8));
+            w.setOrder(1);
+            w.goTop();
+        }
+    } catch (const base::RuntimeError& e) {
+        raised = true;
+        EXPECT_EQ(e.description(), "Indice danneggiato");
+    }
+    EXPECT_TRUE(raised);
+    EXPECT_TRUE(w.indexDamaged());
+    ASSERT_TRUE(w.reindex());
+    EXPECT_TRUE(w.indexConsistent());
 }
 
 } // namespace

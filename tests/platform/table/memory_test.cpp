@@ -1,0 +1,156 @@
+// Bounded memory: records and index nodes that leave their caches and come
+// back unchanged, and index rebuilds that sort through a scratch file.
+#include <filesystem>
+#include <map>
+#include <random>
+
+#include "cdx_checker.hpp"
+#include "platform/table/node_cache.hpp"
+#include "table_fixture.hpp"
+
+namespace {
+
+using table::OpenMode;
+using table::OpenResult;
+using table::WorkArea;
+
+struct Bounds {
+    explicit Bounds(table::CacheBounds b) { table::setCacheBounds(b); }
+    ~Bounds() { table::setCacheBounds({}); }
+};
+
+class Memory : public TableTest {
+protected:
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    bool scratchLeft() const {
+        for (auto& e : std::filesystem::directory_iterator(dir_.path()))
+            if (e.path().extension() == ".$SR") return true;
+        return false;
+    }
+};
+
+// A few thousand records through caches of eight nodes and two record blocks
+// (changed blocks and nodes are written when they leave, in any order): every
+// field as the model has it, in the table and through each order, and again
+// after a reopen with the usual caches.
+TEST_F(Memory, RecordsAndNodesLeaveTheirCachesAndComeBackUnchanged) {
+    for (OpenMode mode : {OpenMode::Exclusive, OpenMode::Shared}) {
+        SCOPED_TRACE(mode == OpenMode::Shared ? "shared" : "exclusive");
+        table::closeAll();
+        std::map<std::uint32_t, std::pair<std::string, std::string>> model;
+        {
+            Bounds small({8, 8192});
+            ASSERT_TRUE(table::create("BIG", {{"CODE", 'C', 12, 0}, {"NAME", 'C', 40, 0}}));
+            ASSERT_EQ(table::use("BIG", OpenMode::Exclusive), OpenResult::Ok);
+            ASSERT_TRUE(table::current()->createTags({{"CODE", "CODE"}, {"NAME", "NAME+CODE"}}));
+            table::closeAll();
+            ASSERT_EQ(table::use("BIG", mode), OpenResult::Ok);
+            WorkArea& w = *table::current();
+            std::mt19937 rng(5);
+            auto text = [&](std::size_t n) {
+                std::string s(1 + rng() % n, 'A');
+                for (auto& c : s) c = static_cast<char>('A' + rng() % 26);
+                return s;
+            };
+            for (std::uint32_t i = 1; i <= 3000; ++i) {
+                ASSERT_TRUE(w.appendBlank());
+                model[i] = {text(12), text(40)};
+                w.fieldPut("CODE", model[i].first);
+                w.fieldPut("NAME", model[i].second);
+                w.unlock();
+            }
+            for (int k = 0; k < 600; ++k) {
+                std::uint32_t r = 1 + rng() % 3000;
+                w.goTo(r);
+                ASSERT_TRUE(w.rlock());
+                if (k % 2) w.fieldPut("CODE", model[r].first = text(12));
+                else w.fieldPut("NAME", model[r].second = text(40));
+                w.unlock();
+            }
+            for (std::uint32_t r = 1; r <= 3000; r += 7) {
+                w.goTo(r);
+                EXPECT_EQ(base::Trim(w.fieldGet("CODE").text()), model[r].first) << r;
+                EXPECT_EQ(base::Trim(w.fieldGet("NAME").text()), model[r].second) << r;
+            }
+            EXPECT_TRUE(w.indexConsistent());
+            table::closeAll();
+        }
+        ASSERT_EQ(table::use("BIG", mode), OpenResult::Ok);
+        WorkArea& w = *table::current();
+        for (auto& [r, fields] : model) {
+            w.goTo(r);
+            ASSERT_EQ(base::Trim(w.fieldGet("CODE").text()), fields.first) << r;
+            ASSERT_EQ(base::Trim(w.fieldGet("NAME").text()), fields.second) << r;
+        }
+        EXPECT_TRUE(w.indexConsistent());
+        table::closeAll();
+        cdxcheck::Report rep = cdxcheck::check(path("BIG.CDX"), 3000);
+        EXPECT_TRUE(rep.ok()) << rep.text();
+    }
+}
+
+// Sort runs of 1,024 keys (the smallest the bound allows) make every tag of
+// 5,000 records go through the scratch file: long keys with many equal ones
+// (which keep record order across runs), dates, and short keys. The tags come
+// out as a full sort would give them, and the scratch file is gone.
+TEST_F(Memory, RebuildSortsLargeTagsThroughAScratchFile) {
+    Bounds small({64, 8192, 1});
+    ASSERT_TRUE(table::create("RUNS", {{"NAME", 'C', 24, 0}, {"DAY", 'D', 8, 0}, {"CODE", 'C', 4, 0}}));
+    ASSERT_EQ(table::use("RUNS", OpenMode::Exclusive), OpenResult::Ok);
+    WorkArea& w = *table::current();
+    std::mt19937 rng(3);
+    for (int i = 0; i < 5000; ++i) {
+        ASSERT_TRUE(w.appendBlank());
+        w.fieldPut("NAME", "CUSTOMER " + base::StrZero(static_cast<double>(rng() % 40), 3));
+        if (rng() % 4) w.fieldPut("DAY", base::Date::fromYmd(2024, 1 + static_cast<int>(rng() % 12), 1 + static_cast<int>(rng() % 28)));
+        w.fieldPut("CODE", base::StrZero(static_cast<double>(rng() % 10000), 4));
+    }
+    ASSERT_TRUE(w.createTags({{"NAME", "NAME"}, {"DAY", "DAY"}, {"NAMEDAY", "NAME+DTOS(DAY)"}, {"CODE", "CODE"}}));
+    EXPECT_FALSE(scratchLeft());
+    EXPECT_TRUE(w.indexConsistent());
+    ASSERT_TRUE(w.reindex());
+    EXPECT_TRUE(w.indexConsistent());
+    table::closeAll();
+    EXPECT_FALSE(scratchLeft());
+    cdxcheck::Report rep = cdxcheck::check(path("RUNS.CDX"), 5000, {"DAY"});
+    EXPECT_TRUE(rep.ok()) << rep.text();
+}
+
+// A scratch file that cannot be made fails the rebuild with a write error;
+// the records are untouched and a later rebuild makes the tags.
+TEST_F(Memory, ARebuildWithoutRoomForItsScratchFileFailsAndLosesNothing) {
+    class NoScratch : public table::FileSystem {
+    public:
+        std::unique_ptr<table::File> open(const std::string& path, bool create) override {
+            if (std::filesystem::path(path).extension() == ".$SR") return nullptr;
+            return table::posixFileSystem()->open(path, create);
+        }
+        bool remove(const std::string& path) override { return table::posixFileSystem()->remove(path); }
+    };
+    Bounds small({64, 8192, 1});
+    ASSERT_TRUE(table::create("NOROOM", {{"CODE", 'C', 8, 0}}));
+    ASSERT_EQ(table::use("NOROOM", OpenMode::Exclusive), OpenResult::Ok);
+    WorkArea& w = *table::current();
+    for (int i = 0; i < 3000; ++i) {
+        ASSERT_TRUE(w.appendBlank());
+        w.fieldPut("CODE", base::StrZero(3000 - i, 8));
+    }
+    table::setFileSystem(std::make_shared<NoScratch>());
+    try {
+        w.createTag("CODE", "CODE");
+        ADD_FAILURE() << "no error";
+    } catch (const base::RuntimeError& e) {
+        EXPECT_EQ(e.description(), "Errore di scrittura");
+    }
+    EXPECT_TRUE(w.indexDamaged());
+    table::setFileSystem(nullptr);
+    ASSERT_TRUE(w.reindex());
+    ASSERT_EQ(w.orderCount(), 1);
+    EXPECT_EQ(w.recCount(), 3000u);
+    w.setOrder(1);
+    w.goTop();
+    EXPECT_EQ(w.fieldGet("CODE").text(), "00000001");
+    EXPECT_TRUE(w.indexConsistent());
+}
+
+} // namespace
