@@ -215,6 +215,29 @@ bool openMovement(Entry& e) {
     return true;
 }
 
+// F4 in the movement form: the article finder in the article field, the
+// party finder in the party code field (both called by name); the party's
+// kind chosen there goes into the movement too.
+Value finder() {
+    const get::GetPtr g = get::GETACTIVE();
+    if (!g) return Value(true);
+    const std::string name = get::GetVarName(*g);
+    if (name.find("COD_ART") != std::string::npos) {
+        if (macro::findFunction("FineArt2")) macro::callFunction("FineArt2");
+    } else if (name.find("CODICE") != std::string::npos && macro::findFunction("finecli")) {
+        table::WorkArea& w = movements();
+        macro::assignVariable("tipo", w.fieldGet("TIPO"));
+        macro::callFunction("finecli");
+        const std::string tipo = textVar("tipo");
+        table::WorkArea& m = movements();
+        if (!tipo.empty() && tipo != textField(m, "TIPO")) {
+            m.fieldPut("TIPO", tipo);
+            redisplayRead();
+        }
+    }
+    return Value(true);
+}
+
 // The right-hand panel of a new movement: log memo and the two check boxes.
 void newMovementPanel(Entry& e, get::GetList& list, window::Form& f) {
     const int C = f.MaxCol(), R = f.MaxRow();
@@ -322,9 +345,7 @@ int movementForm(Entry& e) {
     }
     int key;
     {
-        Binding f4(event::K_F4, [](const Value&, const Value&, event::EventTarget*) {
-            return macro::callFunction("FineArt2");
-        });
+        Binding f4(event::K_F4, [](const Value&, const Value&, event::EventTarget*) { return finder(); });
         key = ui::GRead(list, view ? -1 : 1);
     }
     return key == event::E_CLOSE ? event::K_ESC : key;
@@ -398,7 +419,7 @@ bool pr51(std::optional<std::string> warehouse) {
     macro::RunningProgram running("pr51");
     macro::PrivateScope scope;
     for (const char* name : {"annomag", "num_mag", "newNum", "nmag", "continuo", "tiporeg", "cod_art", "old_art",
-                             "log_mov"})
+                             "log_mov", "tipo"})
         scope.declare(name, std::string());
     scope.declare("isMercKesmo", false);
 

@@ -3,6 +3,7 @@
 // figures, the screen log and the activity log checked afterwards.
 #include "masters/fine_art.hpp"
 #include "masters/master_fixture.hpp"
+#include "parties/programs.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/macro/functions.hpp"
 #include "stock/entry.hpp"
@@ -28,9 +29,11 @@ protected:
         setPublic("sys_stag", "");
         stock::registerPrograms();
         masters::registerArticleLookupPrograms();
+        parties::registerPrograms();
         makeTable("Q_TABE01", {{{"DES_DIT", "Ferramenta Bianchi"}, {"NMAG", "01"}, {"NDECIM", 2}}});
         makeTable("MAGAZZ", {{{"NMAG", "01"}, {"DES_MAG", "Sede"}}});
-        makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "CLI00001"}, {"RAG_SOC", "Rossi Srl"}}});
+        makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "CLI00001"}, {"RAG_SOC", "Rossi Srl"}},
+                               {{"TIPO", "F"}, {"CODICE", "FOR00001"}, {"RAG_SOC", "Verdi Spa"}}});
         makeTable("Q_CAUVEN", {{{"COD_VEN", "CA"}, {"DES_VEN", "Carico"}, {"MOV_NEG", " "}},
                                {{"COD_VEN", "SC"}, {"DES_VEN", "Scarico"}, {"MOV_NEG", "S"}},
                                {{"COD_VEN", "RX"}, {"DES_VEN", "Reso"}, {"MOV_NEG", "X"}}});
@@ -109,6 +112,20 @@ TEST_F(MovementEntryTest, ANewMovementTakesTheNextFreeNumberTheCausalSignAndTheA
     EXPECT_EQ(screenLog(), "Nuovo movim. Magazz: 2026000124\r\n");
     EXPECT_EQ(logFileRows(), 0u);    // the screen log only
     EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(MovementEntryTest, F4OnThePartyCodeOpensThePartyFinderAndTakesTheKindChosen) {
+    openNumber("");
+    keys({K_ENTER, K_ENTER});
+    type("C");
+    keys({K_F4, K_DOWN, K_ENTER});   // from the customers down to the supplier
+    keys({K_ENTER});
+    type("CA");
+    keys({K_PGDN, K_ESC});
+    run();
+    const auto m = movements();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[1].at("TIPO").text() + m[1].at("CODICE").text(), "FFOR00001");
 }
 
 TEST_F(MovementEntryTest, TheCausalGivesItsSignWhenChosenOrChanged) {
@@ -343,4 +360,21 @@ TEST_F(ComponentFieldsTest, TheComponentFieldsComposeTheArticleWhichIsCreatedWhe
     EXPECT_EQ(a[2].at("GIACENZ").number(), 1);   // created before the recomputation
     EXPECT_EQ(base::Trim(a[3].at("DESCRIZ").text()), "Accessori");
     EXPECT_EQ(a[3].at("CATEGOR").text(), "MRC");
+}
+
+TEST_F(MovementEntryTest, AReadOnlyUserChangesNothing) {
+    setPublic("sys_liv", 3);
+    openNumber("123");
+    type("B2");
+    keys({K_PGDN});
+    openNumber("");                  // a new one is only shown, and goes again
+    type("B2");
+    keys({K_ESC, K_ESC});
+    run();
+    const auto m = movements();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].at("COD_ART").text(), pad("A1", 20));
+    EXPECT_EQ(m[0].at("QUANTIT").number(), 10);
+    EXPECT_EQ(screenLog(), "Cancellazione Movimento n. 2026000124\r\nNuovo movim. Magazz: 2026000124\r\n"
+                           "Edit  movim. Magazz: 2026000123\r\n");
 }
