@@ -26,6 +26,7 @@
 #include "stock/entry.hpp"
 #include "stock/entry_components.hpp"
 #include "stock/movement.hpp"
+#include "stock/report.hpp"
 #include "stock/ricagia.hpp"
 #include "stock/stock_settings.hpp"
 #include "ui/form_stack.hpp"
@@ -76,19 +77,6 @@ table::WorkArea& movements() {
     ui::GSelect("Q_MOVMAG");
     return *table::current();
 }
-
-// Binds `code` while the object lives; what was bound before comes back.
-class Binding {
-public:
-    Binding(int code, event::Action action) : code_(code), before_(event::boundEvents().bind(code, std::move(action))) {}
-    ~Binding() { event::boundEvents().bind(code_, before_); }
-    Binding(const Binding&) = delete;
-    Binding& operator=(const Binding&) = delete;
-
-private:
-    int code_;
-    event::Action before_;
-};
 
 void label(int row, double endCol, const std::string& text) { ui::GSay(row, endCol, Value(text), {.justy = 1}); }
 
@@ -345,7 +333,7 @@ int movementForm(Entry& e) {
     }
     int key;
     {
-        Binding f4(event::K_F4, [](const Value&, const Value&, event::EventTarget*) { return finder(); });
+        report::Binding f4(event::K_F4, [](const Value&, const Value&, event::EventTarget*) { return finder(); });
         key = ui::GRead(list, view ? -1 : 1);
     }
     return key == event::E_CLOSE ? event::K_ESC : key;

@@ -120,7 +120,7 @@ void pr52() {
     fields.insert(fields.end(), more.begin(), more.end());
     report::formLoop(fields, {"esci", "ok"}, [] {
         printMovements(report::filterFromVariables(), print::text("lav") == "S", print::text("lav1") == "S");
-    });
+    }, true);
 }
 
 } // namespace stock

@@ -5,7 +5,10 @@
 #include "platform/base/numbers.hpp"
 #include "platform/base/picture.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/event/codes.hpp"
+#include "platform/event/key_bindings.hpp"
 #include "platform/event/queue.hpp"
+#include "platform/macro/functions.hpp"
 #include "platform/get/get.hpp"
 #include "platform/table/workspace.hpp"
 #include "print/print_vars.hpp"
@@ -211,9 +214,9 @@ std::vector<FormField> articleAndWarehouseFields(int row) {
 }
 
 void formLoop(const std::vector<FormField>& fields, const std::vector<std::string>& buttons,
-              const std::function<void()>& print) {
+              const std::function<void()>& print, bool bindArticleFinder) {
     while (true) {
-        const int key = readForm(fields, buttons, false);
+        const int key = readForm(fields, buttons, bindArticleFinder);
         if (key == 27) break;
         if (key == 65570 && choosePrinter()) print();
     }
@@ -270,7 +273,7 @@ void ArticleScan::run(const MovementFilter& f, const std::function<bool(const Mo
     }
 }
 
-int readForm(const std::vector<FormField>& fields, const std::vector<std::string>& buttons, bool,
+int readForm(const std::vector<FormField>& fields, const std::vector<std::string>& buttons, bool bindArticleFinder,
              const std::function<void()>& paint) {
     ui::Puli("DN");
     if (paint) paint();
@@ -301,6 +304,11 @@ int readForm(const std::vector<FormField>& fields, const std::vector<std::string
     }
     for (const std::string& b : buttons) ui::PBUTT(b);
     ui::Getframe(list);
+    std::optional<Binding> f4;
+    if (bindArticleFinder)
+        f4.emplace(event::K_F4, [](const base::Value&, const base::Value&, event::EventTarget*) {
+            return macro::findFunction("FineArt2") ? macro::callFunction("FineArt2") : base::Value(false);
+        });
     const int key = ui::GRead(list);
     return key == 1048632 ? 27 : key;
 }

@@ -10,6 +10,7 @@
 
 #include "platform/base/date.hpp"
 #include "platform/base/value.hpp"
+#include "platform/event/key_bindings.hpp"
 #include "platform/macro/variables.hpp"
 
 namespace table {
@@ -98,7 +99,8 @@ struct FormField {
 };
 // Paints the form's labels, fields and buttons (buttons: "esci", "ok", "match"
 // keywords in order) and reads it; returns the key that ended the read, the
-// close box counting as Esc.
+// close box counting as Esc. With `bindArticleFinder`, F4 runs the article
+// finder "FineArt2" (by name) while the form is read.
 int readForm(const std::vector<FormField>& fields, const std::vector<std::string>& buttons, bool bindArticleFinder,
              const std::function<void()>& paint = {});
 
@@ -111,7 +113,7 @@ std::vector<FormField> articleAndWarehouseFields(int row);
 // close box); the confirm key runs `print` once the printer is chosen; any
 // other key reads again. The form is closed at the end.
 void formLoop(const std::vector<FormField>& fields, const std::vector<std::string>& buttons,
-              const std::function<void()>& print);
+              const std::function<void()>& print, bool bindArticleFinder = false);
 
 // DES_DIT of the company record without trailing blanks ("" when none).
 std::string firmName();
@@ -190,6 +192,19 @@ public:
 
 private:
     bool ok_ = false;
+};
+
+// Binds `code` while the object lives; what was bound before comes back.
+class Binding {
+public:
+    Binding(int code, event::Action action) : code_(code), before_(event::boundEvents().bind(code, std::move(action))) {}
+    ~Binding() { event::boundEvents().bind(code_, before_); }
+    Binding(const Binding&) = delete;
+    Binding& operator=(const Binding&) = delete;
+
+private:
+    int code_;
+    event::Action before_;
 };
 
 // A pending Esc, read without waiting (other keys are dropped).

@@ -7,6 +7,7 @@
 #include "platform/base/numbers.hpp"
 #include "platform/macro/functions.hpp"
 #include "stock/entry.hpp"
+#include "stock/movement.hpp"
 #include "stock/programs.hpp"
 #include "ui/table_access.hpp"
 #include "ui/table_fixture.hpp"
@@ -126,6 +127,38 @@ TEST_F(MovementEntryTest, F4OnThePartyCodeOpensThePartyFinderAndTakesTheKindChos
     const auto m = movements();
     ASSERT_EQ(m.size(), 2u);
     EXPECT_EQ(m[1].at("TIPO").text() + m[1].at("CODICE").text(), "FFOR00001");
+}
+
+TEST_F(MovementEntryTest, TheProposalTakenByAnotherWorkstationMeanwhileOpensANewMovement) {
+    // F11 stands for another workstation saving the proposed 000124 while the
+    // key form is open.
+    event::hotKeys().bind(K_F11, [](const Value&, const Value&, event::EventTarget*) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            table::closeAll();
+            bool ok = table::use("Q_MOVMAG") == table::OpenResult::Ok && stock::appendNumberedMovement("2026");
+            if (ok) {
+                table::current()->fieldPut("COD_ART", "B2");
+                table::current()->fieldPut("QUANTIT", 4);
+                table::current()->goTo(table::current()->recNo());
+                table::current()->unlock();
+            }
+            _exit(ok ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return Value();
+    });
+    keys({K_F11});
+    openNumber("");                  // the proposal kept: 000124
+    keys({K_PGDN, K_ESC});
+    run();
+    const auto m = movements();
+    ASSERT_EQ(m.size(), 3u);
+    EXPECT_EQ(m[1].at("NUM_MAG").text() + m[1].at("COD_ART").text(), "000124" + pad("B2", 20));
+    EXPECT_EQ(m[1].at("QUANTIT").number(), 4);   // the other's movement untouched
+    EXPECT_EQ(m[2].at("NUM_MAG").text(), "000125");
+    EXPECT_EQ(screenLog(), "Nuovo movim. Magazz: 2026000125\r\n");
 }
 
 TEST_F(MovementEntryTest, TheCausalGivesItsSignWhenChosenOrChanged) {

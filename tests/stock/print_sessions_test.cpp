@@ -2,6 +2,7 @@
 // the event queue into the filter form, the print file checked afterwards.
 #include "platform/event/codes.hpp"
 #include "platform/macro/functions.hpp"
+#include "masters/fine_art.hpp"
 #include "print_fixture.hpp"
 #include "stock/programs.hpp"
 
@@ -16,6 +17,7 @@ protected:
     void SetUp() override {
         WarehousePrintTest::SetUp();
         stock::registerPrograms();
+        masters::registerArticleLookupPrograms();
     }
     std::string printFile() {
         const auto p = base::resolveDataPath("FILE007.TXT");
@@ -53,10 +55,12 @@ TEST_F(PrintSessionTest, FormsPrintTheMovementsOfTheWorkingDateAndLeaveWithEsc) 
     }
 }
 
-TEST_F(PrintSessionTest, ArticleCardReadsAgainWithoutAnArticleAndPrintsTheTypedOne) {
+TEST_F(PrintSessionTest, ArticleCardReadsAgainWithoutAnArticleAndPrintsTheOneFound) {
     setPublic("sys_data", base::Date::fromYmd(2026, 3, 10));
     hl.script(event::K_PGDN);  // article blank: the form reads again
-    hl.type("B2");
+    hl.script(event::K_F4);    // the article finder, from A1 down to B2
+    hl.script(event::K_DOWN);
+    hl.script(event::K_ENTER);
     hl.script(event::K_PGDN);
     hl.script(event::K_ESC);
     macro::callFunction("pr54");
