@@ -56,9 +56,8 @@ bool pr15() { return runMasterTable(accountingCausalProfile()); }
 bool pr15_st() {
     ListProfile p = causalList("pr15_st", "COD_CAU", "Stampa tabella Causali Contabilita'",
                                std::string(6, ' ') + "Tabella Causali Contabilita'");
-    p.htmlTitle = "Tabella Causali Contabili";
-    p.htmlFields = {"cod_cau", "des_cau", "tipo", "codice", "tipo1", "codice1"};
-    p.htmlHeads = {"Codice", "Descrizione", "tipo", "codice", "tipo1", "codice1"};
+    p.html("Tabella Causali Contabili", {"cod_cau", "des_cau", "tipo", "codice", "tipo1", "codice1"},
+           {"Codice", "Descrizione", "tipo", "codice", "tipo1", "codice1"});
     p.line = [] {
         spacedLine({{0, listValue("COD_CAU")}, {1, "|"}, {1, listValue("DES_CAU")}, {1, "|"}, {1, listValue("TIPO")},
                     {1, listValue("CODICE")}, {1, listValue("TIPO1")}, {1, listValue("CODICE1")}});
@@ -71,6 +70,7 @@ TableProfile salesCausalProfile() {
     TableProfile p = TableProfile::of("pr16", "Q_CAUVEN", "COD_VEN", "- Tabella Causali Vendite/Magazzino", 20, 74,
                                       "pr16", "Tabella Causali Vendite/Magazzino", "Codice Causale", 20, "COD_VEN : ");
     p.listPrint = pr16_st;
+    p.partyType = "P";
     p.matchButtonOnRecord = true;
     p.bindF4 = true;
     p.defaults = {{"FATTUR", "S"}, {"RITESN", "N"}, {"MOV_NEG", "N"}};
@@ -88,18 +88,12 @@ TableProfile salesCausalProfile() {
     return p;
 }
 
-bool pr16() {
-    macro::PrivateScope scope;
-    scope.declare("tipo", "P");
-    return runMasterTable(salesCausalProfile());
-}
+bool pr16() { return runMasterTable(salesCausalProfile()); }
 
 bool pr16_st() {
     ListProfile p = causalList("pr16_st", "COD_VEN", "Stampa tabella Causali Vendite/Magazzino",
                                std::string(6, ' ') + "Tabella Causali Vendite/Magazzino");
-    p.htmlTitle = "Tabella Causali Vendite/Magazzino";
-    p.htmlFields = {"cod_ven", "des_ven"};
-    p.htmlHeads = {"Codice", "Descrizione"};
+    p.html("Tabella Causali Vendite/Magazzino", {"cod_ven", "des_ven"}, {"Codice", "Descrizione"});
     p.line = [] {
         spacedLine({{0, listValue("COD_VEN")}, {1, "|"}, {1, listValue("DES_VEN")}, {1, "|"}, {1, listValue("FATTUR")},
                     {1, listValue("COD_CAU")}, {1, listValue("RITESN")}});
@@ -112,6 +106,7 @@ TableProfile bankProfile() {
     TableProfile p = TableProfile::of("pr18", "CCPCO", "COD_CCP", "- Tabella Conti Banche", 20, 70, "pr18",
                                       "Tabella Conti Banche", "Codice Banca", 16, "COD_CCP : ");
     p.listPrint = pr18_st;
+    p.partyType = "P";
     p.matchButtonOnRecord = true;
     p.bindF4 = true;
     p.inputs = {
@@ -132,20 +127,13 @@ TableProfile bankProfile() {
     return p;
 }
 
-bool pr18() {
-    macro::PrivateScope scope;
-    scope.declare("tipo", "P");
-    return runMasterTable(bankProfile());
-}
+bool pr18() { return runMasterTable(bankProfile()); }
 
 bool pr18_st() {
     ListProfile p = ListProfile::of("pr18_st", "COD_CCP", "Stampa CC Banche", 10, 42, "Dal Codice", "Al Codice",
                                     std::string(6, ' ') + "Tabella CC Banche");
-    p.helpKey = "Pr18";
-    p.info = "Stampa CC Banche";
-    p.htmlTitle = "Tabella CC Banche";
-    p.htmlFields = {"cod_ccp", "des_ccp"};
-    p.htmlHeads = {"Codice", "Descrizione"};
+    p.help("Pr18", "Stampa CC Banche")
+        .html("Tabella CC Banche", {"cod_ccp", "des_ccp"}, {"Codice", "Descrizione"});
     p.rule = 98;
     p.line = [] {
         spacedLine({{0, listValue("COD_CCP")}, {0, "|"}, {0, listValue("DES_CCP")}, {0, "|"}, {0, listValue("ABI")},

@@ -176,6 +176,7 @@ bool appendNewCode(const TableProfile& p, const std::string& code) {
 bool runMasterTable(const TableProfile& p) {
     macro::RunningProgram running(p.program);
     macro::PrivateScope scope;
+    if (!p.partyType.empty()) scope.declare("tipo", p.partyType);
     if (!ui::GSelect(p.table)) return false;
     table::WorkArea* w = table::current();
     w->setOrder(1);

@@ -94,6 +94,9 @@ struct TableProfile {
     std::vector<std::pair<std::string, base::Value>> defaults;   // of a new record
     std::vector<RecordInput> inputs;
     bool matchButtonOnRecord = false; // a "match" button on the record screen too (below level 3)
+    // The party type at which F4's list of parties opens: the private variable
+    // tipo, declared with this value while the screen runs (none when empty).
+    std::string partyType;
 
     // Hooks of a table's own. Each runs with the table current on the record.
     std::function<void()> onKeyScreen;                 // each time the key screen is built
@@ -192,6 +195,20 @@ struct ListProfile {
     // false on Esc.
     bool variant = false;
     std::function<void()> line;       // one printed line of the current record
+
+    // The help key and info text of the range form.
+    ListProfile& help(std::string key, std::string text) {
+        helpKey = std::move(key);
+        info = std::move(text);
+        return *this;
+    }
+    // The HTML list: its title, fields and their headings.
+    ListProfile& html(std::string title, std::vector<std::string> fields, std::vector<std::string> heads) {
+        htmlTitle = std::move(title);
+        htmlFields = std::move(fields);
+        htmlHeads = std::move(heads);
+        return *this;
+    }
 
     static ListProfile of(std::string program, std::string keyField, std::string title, int rows, int cols,
                           std::string label1, std::string label2, std::string heading) {

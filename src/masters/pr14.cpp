@@ -103,6 +103,7 @@ TableProfile agentProfile() {
                                       "Tabella Agenti", "Cod. Agente", 12, "COD_AGE : ");
     p.listPrint = pr14_st;
     p.bindF4 = true;
+    p.partyType = "C";
     p.onKeyScreen = [] { macro::assignVariable("TIPO", "C"); };
     p.beforeRecord = [] {
         const std::string code = agentCode();
@@ -138,20 +139,13 @@ TableProfile agentProfile() {
     return p;
 }
 
-bool pr14() {
-    macro::PrivateScope scope;
-    scope.declare("TIPO", "C");
-    return runMasterTable(agentProfile());
-}
+bool pr14() { return runMasterTable(agentProfile()); }
 
 bool pr14_st() {
     ListProfile p = ListProfile::of("pr14_st", "COD_AGE", "Stampa Tabella Agenti", 10, 42, "Dal codice", "Al codice",
                                     std::string(10, ' ') + "Tabella Agenti");
-    p.helpKey = "Pr14";
-    p.info = "Stampa Tabella Agenti";
-    p.htmlTitle = " Tabella Agenti";
-    p.htmlFields = {"cod_age", "des_age"};
-    p.htmlHeads = {"Codice", "Descrizione"};
+    p.help("Pr14", "Stampa Tabella Agenti")
+        .html(" Tabella Agenti", {"cod_age", "des_age"}, {"Codice", "Descrizione"});
     p.line = [] { barLine({listValue("COD_AGE"), listValue("DES_AGE"), listValue("PROVVIG")}, true); };
     return runListPrint(p);
 }

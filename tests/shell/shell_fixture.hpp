@@ -1,19 +1,13 @@
 #pragma once
 // A headless screen over a fresh data folder, with the tables of the program
 // made from their structures in the dictionary (or the site tables).
-#include <map>
+#include "masters/masters_fixture.hpp"
 
-#include "dictionary/z_stru.hpp"
-#include "platform/base/strings.hpp"
-#include "platform/macro/variables.hpp"
-#include "ui/table_fixture.hpp"
-
-class ShellTest : public TableScreenTest {
+class ShellTest : public DictionaryTablesTest {
 protected:
-    using Row = std::map<std::string, base::Value>;
-
     // Creates `name` empty with the structure the program gives it (replacing
-    // any file and index of that name), then appends `rows`; closed again.
+    // any file and index of that name), with no index, then appends `rows`;
+    // closed again.
     void makeTable(const std::string& name, const std::vector<Row>& rows = {}) {
         const dict::StruEntry* e = dict::z_stru(name);
         for (const auto& site : dict::siteStru())
@@ -24,33 +18,12 @@ protected:
         ASSERT_TRUE(table::create(name, fields));
         appendRows(name, rows);
     }
-    void appendRows(const std::string& name, const std::vector<Row>& rows) {
-        ASSERT_EQ(table::use(name, table::OpenMode::Exclusive), table::OpenResult::Ok) << name;
-        table::WorkArea& w = *table::current();
-        for (const Row& r : rows) {
-            ASSERT_TRUE(w.appendBlank());
-            for (const auto& [field, value] : r) w.fieldPut(field, value);
-        }
-        table::closeAll();
-    }
     // Opens `name` exclusively and creates the tags {name, key} in order.
     void makeTags(const std::string& name, const std::vector<std::pair<std::string, std::string>>& tags) {
         ASSERT_EQ(table::use(name, table::OpenMode::Exclusive), table::OpenResult::Ok) << name;
         for (const auto& [tag, key] : tags) ASSERT_TRUE(table::current()->createTag(tag, key));
         table::closeAll();
     }
-    // Public settings are never removed: a test leaves the ones it set as NIL.
-    void setPublic(const std::string& name, base::Value v) {
-        macro::setPublic(name, std::move(v));
-        touched_.push_back(name);
-    }
-    void TearDown() override {
-        for (const auto& n : touched_) macro::setPublic(n, {});
-        TableScreenTest::TearDown();
-    }
 
     bool exists(const std::string& file) const { return std::filesystem::exists(dir_ / file); }
-
-private:
-    std::vector<std::string> touched_;
 };
