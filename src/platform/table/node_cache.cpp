@@ -211,8 +211,7 @@ void NodeCache::evict() {
     // (a few hundred even for millions of keys) go only when the leaves alone
     // cannot bring the cache down, so a seek after an eviction reads at most
     // its leaf.
-    const CacheBounds& b = cacheBounds();
-    std::size_t target = b.nodes - b.nodes / 8, bytes = b.nodeBytes - b.nodeBytes / 8;
+    std::size_t target = cacheBounds().nodes - cacheBounds().nodes / 8, bytes = byteBound() - byteBound() / 8;
     auto over = [&] { return nodes_.size() > target || bytes_ > bytes; };
     std::vector<std::unique_ptr<Node>> gone;
     for (int round = 0; round < 3 && over(); ++round) {

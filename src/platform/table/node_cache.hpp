@@ -21,8 +21,10 @@ struct CacheBounds {
     // An index rebuild sorts the keys of a tag in runs of this many bytes
     // (keys and sort items); a larger tag goes through a scratch file.
     std::size_t sortBytes = 16u << 20;
-    // Bytes of decoded nodes (a leaf of short keys takes about a kilobyte).
+    // Bytes of decoded nodes (a leaf of short keys takes about a kilobyte),
+    // of tables open exclusively and of shared ones.
     std::size_t nodeBytes = 16u << 20;
+    std::size_t sharedNodeBytes = 6u << 20;
 };
 void setCacheBounds(const CacheBounds& bounds);
 const CacheBounds& cacheBounds();
@@ -117,8 +119,7 @@ public:
     // no caller holds a node (the start of a tree operation). Throws as
     // flush() does.
     void trim() {
-        const CacheBounds& b = cacheBounds();
-        if (nodes_.size() > b.nodes || bytes_ > b.nodeBytes) evict();
+        if (nodes_.size() > cacheBounds().nodes || bytes_ > byteBound()) evict();
     }
     // Nodes in memory (for tests).
     std::size_t size() const { return nodes_.size(); }
@@ -128,10 +129,12 @@ public:
     // process may have grown it).
     void forgetEnd() { endKnown_ = false; }
     bool anyDirty() const { return !dirty_.empty(); }
-    // Whether nodes written again go through the file's mapping (no system
-    // call: for shared tables, which write a few nodes at a time) or by
-    // writes (exclusive tables, which write many at once). By default they do.
-    void setStores(bool on) { stores_ = on; }
+    // A shared table writes nodes again through the file's mapping (no
+    // system call: it writes a few nodes at a time; an exclusive one writes
+    // many at once, by writes), and keeps the smaller cache of
+    // CacheBounds::sharedNodeBytes: another workstation's write empties it
+    // anyway. By default a cache is shared.
+    void setShared(bool on) { stores_ = on; }
 
     std::function<void()> afterLoad;
     // The table's record count: a node with a record number beyond it is
@@ -139,6 +142,7 @@ public:
     std::function<std::uint32_t()> recordLimit;
 
 private:
+    std::size_t byteBound() const { return stores_ ? cacheBounds().sharedNodeBytes : cacheBounds().nodeBytes; }
     // The bytes a node takes: the node and its lists as allocated.
     static std::size_t footprint(const Node& n) {
         return sizeof(Node) + 64 + n.keys.capacity() + 4 * (n.recs.capacity() + n.kids.capacity());

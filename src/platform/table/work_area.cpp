@@ -155,7 +155,7 @@ void WorkArea::wire(CdxIndex& cdx) {
     WorkArea* self = this;
     cdx.cache().afterLoad = [self] { self->validateLoad(); };
     cdx.cache().recordLimit = [self] { return self->dbf_->recordCount(); };
-    cdx.cache().setStores(shared_);
+    cdx.cache().setShared(shared_);
 }
 
 void WorkArea::indexFailed() noexcept {
@@ -481,6 +481,11 @@ void WorkArea::flushRecord() {
             for (std::size_t i = 0; i < keys.size(); ++i) {
                 auto& [before, now] = keys[i];
                 if (keysPending_) {
+                    // A batch fills its room exactly, never doubling past it.
+                    if (pending_[i].recs.capacity() < kPendingLimit) {
+                        pending_[i].keys.reserve(kPendingLimit * now.size());
+                        pending_[i].recs.reserve(kPendingLimit);
+                    }
                     pending_[i].keys += now;
                     pending_[i].recs.push_back(recno_);
                     continue;
