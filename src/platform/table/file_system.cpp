@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <unordered_set>
 
 namespace table {
 namespace {
@@ -106,12 +107,14 @@ public:
         }
         std::memcpy(static_cast<char*>(store_) + offset, data, n);
         // The pages stored into stay in this process's memory until told
-        // otherwise; past a bound they are let go (their bytes stay in the
-        // system's file cache, written or to be written like any other).
-        stored_ += (n + 4095) / 4096 + 1;
-        if (stored_ > kStoredPages) {
+        // otherwise; past a bound of distinct pages they are let go (their
+        // bytes stay in the system's file cache, written or to be written
+        // like any other). Pages stored into again and again (headers, the
+        // end of a growing file) count once.
+        for (std::uint64_t page = offset / kPage; page <= (end - 1) / kPage; ++page) touched_.insert(page);
+        if (touched_.size() > kStoredPages) {
             ::madvise(store_, storeSpan_, MADV_DONTNEED);
-            stored_ = 0;
+            touched_.clear();
         }
         return true;
     }
@@ -122,10 +125,9 @@ private:
     std::size_t mapped_ = 0;
     void* store_ = nullptr;
     std::size_t storeSpan_ = 0;
-    // Pages stored into since the mapping last let its pages go (an upper
-    // bound: a page stored twice counts twice).
-    std::size_t stored_ = 0;
-    static constexpr std::size_t kStoredPages = 1024;
+    // Pages stored into since the mapping last let its pages go.
+    std::unordered_set<std::uint64_t> touched_;
+    static constexpr std::size_t kStoredPages = 256, kPage = 4096;
 };
 
 class PosixFileSystem final : public FileSystem {
