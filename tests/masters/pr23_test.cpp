@@ -183,9 +183,9 @@ TEST_F(Pr23Test, EscWritesNothingPgDnSavesTheCommittedFigureIsNeverSaved) {
     type("nuova");
     enters(26);                    // down to "Impegnato"
     type("77");
-    keys({K_ENTER});               // leaving it lists its open rows
-    keys({K_ESC});                 // out of the list
-    keys({K_PGDN, K_ESC});
+    keys({K_PGDN});                // PgDn on it: the list of its open rows first
+    keys({K_ESC});                 // out of the list: the article is saved
+    keys({K_ESC});
     run();
     const Row r = article("P");
     EXPECT_EQ(base::Trim(r.at("DESCRIZ").text()), "NUOVATTO");  // typed over "PRODOTTO"
