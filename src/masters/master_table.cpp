@@ -93,11 +93,6 @@ base::Value endReadAction(const Value&, const Value&, event::EventTarget*) {
     return {};
 }
 
-KeyBinding::KeyBinding(int code, event::Action action)
-    : code_(code), before_(event::boundEvents().bind(code, std::move(action))) {}
-
-KeyBinding::~KeyBinding() { event::boundEvents().bind(code_, before_); }
-
 void placeInputs(const std::string& table, const std::vector<RecordInput>& inputs, get::GetList& list) {
     placeInputs([&table](const std::string& field) { return get::fieldVar(table, field); }, inputs, list);
 }
@@ -199,7 +194,7 @@ bool runMasterTable(const TableProfile& p) {
         for (const char* b : {"ok", "exit", "stampa", "match"}) ui::PBUTT(b);
         int tasto = 0;
         {
-            KeyBinding f9(event::K_F9, endReadAction);
+            event::ScopedBinding f9(event::K_F9, endReadAction);
             tasto = ui::GRead(list, 0);
         }
         list.clear();
@@ -247,7 +242,7 @@ bool runMasterTable(const TableProfile& p) {
             if (p.matchButtonOnRecord) ui::PBUTT("match");
         }
         {
-            std::optional<KeyBinding> f4;
+            std::optional<event::ScopedBinding> f4;
             if (p.bindF4)
                 f4.emplace(event::K_F4, [](const Value&, const Value&, event::EventTarget*) {
                     macro::callFunction("prcomm_F4CliArt", {});

@@ -144,19 +144,6 @@ bool appendNewCode(const TableProfile& p, const std::string& code);
 // record, or the last one when none follows.
 void deleteCurrent(const std::string& deleteLog, const std::string& code);
 
-// Binds `code` for the life of the object, putting back what was bound before.
-class KeyBinding {
-public:
-    KeyBinding(int code, event::Action action);
-    ~KeyBinding();
-    KeyBinding(const KeyBinding&) = delete;
-    KeyBinding& operator=(const KeyBinding&) = delete;
-
-private:
-    int code_;
-    event::Action before_;
-};
-
 // A bound action that ends the running read (the read gives back the key).
 base::Value endReadAction(const base::Value&, const base::Value&, event::EventTarget*);
 

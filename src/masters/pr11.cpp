@@ -219,7 +219,7 @@ bool pr11() {
         ui::PBUTT("stampa");
         int tasto = 0;
         {
-            std::vector<std::optional<KeyBinding>> keys(kTabKeys.size());
+            std::vector<std::optional<event::ScopedBinding>> keys(kTabKeys.size());
             for (std::size_t i = 0; i < kTabKeys.size(); ++i) keys[i].emplace(kTabKeys[i], endReadAction);
             if (view) list = {get::placeholderGet(0, 0, "cNil")};
             else ui::PBUTT("ok");

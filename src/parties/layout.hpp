@@ -43,22 +43,6 @@ std::string var(const std::string& name);
 // A check accepting only the listed one-character values (" " for blank).
 get::GetBlock oneOf(std::string allowed);
 
-// Binds a key in a table of bindings for the life of the object, putting
-// back what was bound before.
-class Bound {
-public:
-    Bound(event::KeyBindings& table, int code, event::Action action)
-        : table_(table), code_(code), before_(table.bind(code, std::move(action))) {}
-    ~Bound() { table_.bind(code_, before_); }
-    Bound(const Bound&) = delete;
-    Bound& operator=(const Bound&) = delete;
-
-private:
-    event::KeyBindings& table_;
-    int code_;
-    event::Action before_;
-};
-
 // An action that calls `fn` and gives nothing back.
 template <class F>
 event::Action action(F fn) {

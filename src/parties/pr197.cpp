@@ -75,7 +75,7 @@ bool pr197() {
         ui::PBUTT("match");
         int key = 0;
         {
-            Bound f4(event::hotKeys(), event::K_F4, action([] { finecli(); }));
+            event::ScopedBinding f4(event::hotKeys(), event::K_F4, action([] { finecli(); }));
             key = ui::GRead(list, 0);
         }
         if (key == event::K_ESC) break;

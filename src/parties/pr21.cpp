@@ -279,8 +279,8 @@ bool pr21() {
         macro::assignVariable("tasto", 0);
         int tasto = 0;
         {
-            Bound f4(event::hotKeys(), event::K_F4, action([] { finecli(); }));
-            Bound f9(event::hotKeys(), event::K_F9, action([] { stampa21(); }));
+            event::ScopedBinding f4(event::hotKeys(), event::K_F4, action([] { finecli(); }));
+            event::ScopedBinding f9(event::hotKeys(), event::K_F9, action([] { stampa21(); }));
             puli21();
             tasto = readKeyStep(false);
             puli21();

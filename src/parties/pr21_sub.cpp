@@ -168,7 +168,7 @@ bool pr21_spe() {
     ui::Getframe(list);
     int key = 0;
     {
-        Bound f4(event::boundEvents(), event::K_F4, action([] { macro::callFunction("prcomm_F4CliArt", {}); }));
+        event::ScopedBinding f4(event::boundEvents(), event::K_F4, action([] { macro::callFunction("prcomm_F4CliArt", {}); }));
         key = ui::GRead(list, 0);
     }
     ui::GForm();

@@ -57,8 +57,8 @@ int readKeyForm() {
     p.kind("...");
     for (const char* b : {"ok", "exit", "stampa", "match"}) ui::PBUTT(b);
     // F4 lists the accounts only: a customer or supplier is never offered here.
-    Bound f4(event::boundEvents(), event::K_F4, action([] { finecliAccounts(); }));
-    Bound f9(event::boundEvents(), event::K_F9, endRead);
+    event::ScopedBinding f4(event::boundEvents(), event::K_F4, action([] { finecliAccounts(); }));
+    event::ScopedBinding f9(event::boundEvents(), event::K_F9, endRead);
     ui::READMODAL(list);
     const int key = lastKey();
     // Enter, or a code typed to the full width, ends the read past its field.

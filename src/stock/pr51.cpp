@@ -333,7 +333,7 @@ int movementForm(Entry& e) {
     }
     int key;
     {
-        report::Binding f4(event::K_F4, [](const Value&, const Value&, event::EventTarget*) { return finder(); });
+        event::ScopedBinding f4(event::K_F4, [](const Value&, const Value&, event::EventTarget*) { return finder(); });
         key = ui::GRead(list, view ? -1 : 1);
     }
     return key == event::E_CLOSE ? event::K_ESC : key;

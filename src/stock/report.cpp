@@ -304,7 +304,7 @@ int readForm(const std::vector<FormField>& fields, const std::vector<std::string
     }
     for (const std::string& b : buttons) ui::PBUTT(b);
     ui::Getframe(list);
-    std::optional<Binding> f4;
+    std::optional<event::ScopedBinding> f4;
     if (bindArticleFinder)
         f4.emplace(event::K_F4, [](const base::Value&, const base::Value&, event::EventTarget*) {
             return macro::findFunction("FineArt2") ? macro::callFunction("FineArt2") : base::Value(false);

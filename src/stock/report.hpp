@@ -194,19 +194,6 @@ private:
     bool ok_ = false;
 };
 
-// Binds `code` while the object lives; what was bound before comes back.
-class Binding {
-public:
-    Binding(int code, event::Action action) : code_(code), before_(event::boundEvents().bind(code, std::move(action))) {}
-    ~Binding() { event::boundEvents().bind(code_, before_); }
-    Binding(const Binding&) = delete;
-    Binding& operator=(const Binding&) = delete;
-
-private:
-    int code_;
-    event::Action before_;
-};
-
 // A pending Esc, read without waiting (other keys are dropped).
 bool escPending();
 

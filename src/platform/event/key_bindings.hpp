@@ -35,4 +35,21 @@ KeyBindings& boundEvents();
 // The application's hot keys (key code → action).
 KeyBindings& hotKeys();
 
+// Binds `code` in a table of bindings (the bound events unless told) while the
+// object lives; what was bound before comes back when it ends.
+class ScopedBinding {
+public:
+    ScopedBinding(KeyBindings& table, int code, Action action)
+        : table_(table), code_(code), before_(table.bind(code, std::move(action))) {}
+    ScopedBinding(int code, Action action) : ScopedBinding(boundEvents(), code, std::move(action)) {}
+    ~ScopedBinding() { table_.bind(code_, before_); }
+    ScopedBinding(const ScopedBinding&) = delete;
+    ScopedBinding& operator=(const ScopedBinding&) = delete;
+
+private:
+    KeyBindings& table_;
+    int code_;
+    Action before_;
+};
+
 } // namespace event
