@@ -54,9 +54,10 @@ void pr23_cst(ArticlePrices& p) {
     p.costo = c;
 }
 
-void pr23_ric(ArticlePrices& p) {
+void pr23_ric(ArticlePrices& p, double aliIva, int ndecim) {
     if (p.costo == 0 || p.ricarico == 0) return;
     p.prezzo = p.costo * ((100 + p.ricarico) / 100);
+    pr23_pzz(p, aliIva, ndecim);
 }
 
 void puli23() { ui::Puli("UP_DN"); }
@@ -187,14 +188,10 @@ private:
             get::GetList list;
             const bool viewOnly = shell::sysLiv() >= 3;
             draw(list, viewOnly);
-            if (viewOnly) {
-                ui::Getframe(list);
-                ui::READMODAL({get::placeholderGet(0, 0, "cNil")});
-            } else {
-                ui::Getframe(list);
-                ui::READMODAL(list);
-            }
-            const int key = lastKey();
+            endKey_ = 0;
+            ui::Getframe(list);
+            ui::READMODAL(viewOnly ? get::GetList{get::placeholderGet(0, 0, "cNil")} : list);
+            const int key = endKey_ ? endKey_ : lastKey();
             if (key == event::K_ESC) {
                 leave();
                 return;
@@ -438,9 +435,9 @@ private:
         field(list, "note", "@!");
         at(list, 22, 19, "note1", "@!");
         labelTo(30, 18, "Impegnato");
-        field(list, "impegna", "@K 999999999.999", [this](get::Get&) { return pr23_imp(cod_art_.text()); });
+        field(list, "impegna", "@K 999999999.999", orderList(pr23_imp));
         labelTo(31, 18, "Ordinato");
-        field(list, "ordinat", "@K 999999999.999", [this](get::Get&) { return pr23_ord(cod_art_.text()); });
+        field(list, "ordinat", "@K 999999999.999", orderList(pr23_ord));
         labelTo(33, 18, "Cod.Base (S/N)");
         field(list, "primari", "!", [this](get::Get& g) {
             const Value x = g.varGet();
@@ -453,6 +450,17 @@ private:
         } else {
             for (const char* b : {"ok", "exit", "canc", "match"}) ui::PBUTT(b);
         }
+    }
+
+    // The check of "Impegnato" and "Ordinato": the list of open rows. Left
+    // with PgDn or PgUp, the form acts on that key, not on the list's last event.
+    get::GetBlock orderList(bool (*list)(const std::string&)) {
+        return [this, list](get::Get&) {
+            const int key = event::LastAppEvent().code;
+            const bool r = list(cod_art_.text());
+            if (key == event::K_PGDN || key == event::K_PGUP) endKey_ = key;
+            return r;
+        };
     }
 
     // A party code with its picker and the party's name beside it.
@@ -473,6 +481,7 @@ private:
     Value cod_art_;
     bool trovato_ = false;
     int ndecim_ = 0;
+    int endKey_ = 0;
     std::string pricePicture_;
     AddedComponents added_;
 };

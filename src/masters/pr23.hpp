@@ -25,9 +25,9 @@ void pr23_pzz2(ArticlePrices& p, double aliIva, int ndecim);
 // pr23_cst: a cost of 0 becomes the net price less the three purchase discounts
 // one after the other, when one of them is not 0; not rounded.
 void pr23_cst(ArticlePrices& p);
-// pr23_ric: the net price from a cost and a mark-up that are both not 0; not
-// rounded; the price with VAT stays.
-void pr23_ric(ArticlePrices& p);
+// pr23_ric: the net price from a cost and a mark-up that are both not 0, not
+// rounded; the price with VAT then follows it as pr23_pzz derives it.
+void pr23_ric(ArticlePrices& p, double aliIva, int ndecim);
 
 // The bill-of-materials rows pr23_bas appended (record numbers of Q_DIBASE).
 using AddedComponents = std::vector<std::uint32_t>;

@@ -170,9 +170,25 @@ TEST_F(TechnicalSheetTest, F9PrintsTheListBlocksWithTheirPictures) {
     EXPECT_NE(std::find(texts.begin(), texts.end(), "TORNIO " + std::string(34, ' ')), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "     1500.00"), texts.end());  // "@K! 999999999.99"
     EXPECT_EQ(std::find(texts.begin(), texts.end(), "ALTRO " + std::string(34, ' ')), texts.end());
-    ASSERT_EQ(pictures.size(), 1u);  // only M1 has a picture
-    EXPECT_EQ(pictures[0].w, 18 * 22.0);
-    EXPECT_EQ(pictures[0].h, 15 * 36.0);
+    ASSERT_EQ(pictures.size(), 1u);  // only M1 has a picture, rows 1 to 15, columns 71 to 88
+    EXPECT_EQ(pictures[0], (window::Rect{71 * 22.0, 2870 - 16 * 36.0, 18 * 22.0, 15 * 36.0}));
+    // The first block as drawn: labels ending at column 12, values from 13,
+    // on rows 2 to 14 of cells 22 x 36 on a page 2870 high; the second block 16 rows lower.
+    std::vector<std::pair<std::string, window::Point>> drawn;
+    for (const headless::DrawCall& c : job.pages[0])
+        if (c.op == headless::Op::Text) drawn.emplace_back(c.text, c.points[0]);
+    const std::vector<std::string> want{"Categoria", "MAC - " + base::Padr("Macchine", 20), "Marca",
+                                        base::Padr("ACME", 20), "Modello", std::string(20, ' '), "Anno",
+                                        std::string(4, ' '), "Ore", "      1200", "Descrizione",
+                                        "TORNIO " + std::string(34, ' '), "Prezzo Euro", "     1500.00"};
+    ASSERT_GE(drawn.size(), 2 * want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        const double row = 2 + 2 * static_cast<double>(i / 2);
+        const double col = i % 2 == 0 ? 12 : 13;
+        EXPECT_EQ(drawn[i].first, want[i]) << i;
+        EXPECT_EQ(drawn[i].second, (window::Point{col * 22, 2870 - row * 36})) << i;
+        EXPECT_EQ(drawn[want.size() + i].second, (window::Point{col * 22, 2870 - (row + 16) * 36})) << i;
+    }
 }
 
 TEST_F(TechnicalSheetTest, SheetsTakeAPagePerArticleWithTheTwoPicturesOfItsFolder) {

@@ -49,9 +49,12 @@ TEST(ArticlePrices, Derivations) {
         {"cost from 100 less 50 and 10", masters::pr23_cst, {100, 0, 0, 0, 50, 10, 0}, {100, 0, 45, 0, 50, 10, 0}},
         {"a cost is kept", masters::pr23_cst, {100, 0, 7, 0, 50, 10, 0}, {100, 0, 7, 0, 50, 10, 0}},
         {"no discount: no cost", masters::pr23_cst, {100, 0, 0, 0, 0, 0, 0}, {100, 0, 0, 0, 0, 0, 0}},
-        {"mark-up 100 on 45", masters::pr23_ric, {1, 12.2, 45, 100}, {90, 12.2, 45, 100}},
-        {"mark-up 0 changes nothing", masters::pr23_ric, {1, 2, 45, 0}, {1, 2, 45, 0}},
-        {"cost 0 changes nothing", masters::pr23_ric, {1, 2, 0, 30}, {1, 2, 0, 30}},
+        {"mark-up 100 on 45, the price with VAT follows", [](ArticlePrices& p) { masters::pr23_ric(p, 22, 2); },
+         {1, 12.2, 45, 100}, {90, 109.8, 45, 100}},
+        {"mark-up 0 changes nothing", [](ArticlePrices& p) { masters::pr23_ric(p, 22, 2); }, {1, 2, 45, 0},
+         {1, 2, 45, 0}},
+        {"cost 0 changes nothing", [](ArticlePrices& p) { masters::pr23_ric(p, 22, 2); }, {1, 2, 0, 30},
+         {1, 2, 0, 30}},
     };
     for (const Case& c : cases) {
         ArticlePrices p = c.in;
@@ -150,7 +153,7 @@ TEST_F(Pr23Test, ANewArticleDerivesItsPricesAndIsAppendedOnlyWhenSaved) {
     keys({K_ENTER, K_ENTER});  // third discount: cost 10 less 50% less 10% = 4.50
     keys({K_ENTER, K_ENTER});  // category, cost
     type("100");
-    keys({K_ENTER});        // mark-up 100: net 9, the price with VAT stays
+    keys({K_ENTER});        // mark-up 100: net 9, with VAT 10.98
     keys({K_PGDN, K_ESC});
     run();
     const Row r = article("N1");
@@ -158,7 +161,7 @@ TEST_F(Pr23Test, ANewArticleDerivesItsPricesAndIsAppendedOnlyWhenSaved) {
     EXPECT_EQ(base::Trim(r.at("DESCRIZ").text()), "VITE");
     EXPECT_EQ(r.at("COD_IVA").text(), "22 ");
     EXPECT_DOUBLE_EQ(r.at("PREZZO").number(), 9);
-    EXPECT_DOUBLE_EQ(r.at("PREZZOI").number(), 12.2);
+    EXPECT_DOUBLE_EQ(r.at("PREZZOI").number(), 10.98);
     EXPECT_DOUBLE_EQ(r.at("COSTO").number(), 4.5);
     EXPECT_DOUBLE_EQ(r.at("RICARICO").number(), 100);
     EXPECT_EQ(r.at("PRIMARI").text(), "N");
@@ -180,9 +183,9 @@ TEST_F(Pr23Test, EscWritesNothingPgDnSavesTheCommittedFigureIsNeverSaved) {
     type("nuova");
     enters(26);                    // down to "Impegnato"
     type("77");
-    keys({K_ENTER});               // leaving it lists its open rows
-    keys({K_ESC});                 // out of the list
-    keys({K_PGDN, K_ESC});
+    keys({K_PGDN});                // PgDn on it: the list of its open rows first
+    keys({K_ESC});                 // out of the list: the article is saved
+    keys({K_ESC});
     run();
     const Row r = article("P");
     EXPECT_EQ(base::Trim(r.at("DESCRIZ").text()), "NUOVATTO");  // typed over "PRODOTTO"
