@@ -29,20 +29,7 @@ int mainWindowColumns();
 // Runs the shared F4 handler of code fields (articles and parties).
 base::Value f4CliArt(const base::Value&, const base::Value&, event::EventTarget*);
 
-// Binds `code` in `table` (the hot keys or the bound events) while the
-// object lives, putting back what was bound before.
-class ScopedBinding {
-public:
-    ScopedBinding(event::KeyBindings& table, int code, event::Action action)
-        : table_(table), code_(code), before_(table.bind(code, std::move(action))) {}
-    ~ScopedBinding() { table_.bind(code_, before_); }
-    ScopedBinding(const ScopedBinding&) = delete;
-    ScopedBinding& operator=(const ScopedBinding&) = delete;
-
-private:
-    event::KeyBindings& table_;
-    int code_;
-    event::Action before_;
-};
+// Keys bound for the life of an object.
+using event::ScopedBinding;
 
 } // namespace masters

@@ -84,9 +84,4 @@ bool escPressed() {
     return true;
 }
 
-int lastKey() {
-    const int k = event::LastAppEvent().code;
-    return k == event::E_CLOSE ? event::K_ESC : k;
-}
-
 } // namespace parties

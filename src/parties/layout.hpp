@@ -6,6 +6,7 @@
 // private variables by name, so lookups and checks find them by that name.
 #include <string>
 
+#include "masters/form_parts.hpp"
 #include "platform/event/key_bindings.hpp"
 #include "platform/get/get.hpp"
 
@@ -56,6 +57,6 @@ event::Action action(F fn) {
 bool escPressed();
 
 // The key that ended the last read, the window's close counting as Esc.
-int lastKey();
+using masters::lastKey;
 
 } // namespace parties

@@ -141,3 +141,25 @@ TEST_F(Stampa23Test, BillOfMaterialsOverOneCodeAndFilters) {
     }
     EXPECT_EQ(table::current()->order(), order);
 }
+
+TEST_F(Stampa23Test, TheHtmlTargetWritesThePageOfTheCategoryWithTheStockAndOpensIt) {
+    makePrinters({printerRow("Pagina", "HTML")});
+    macro::setPublic("sys_browser", base::Array{std::string("firefox")});
+    ASSERT_TRUE(ui::GSelect("Q_ARTICO"));
+    hl.type("FER");                 // the category field is full: on to the range
+    for (int i = 0; i < 6; ++i) hl.script(event::K_ENTER);
+    hl.type("S");                   // the stock column; the form again
+    hl.script(event::K_PGDN);
+    EXPECT_TRUE(masters::stampa23());
+    macro::setPublic("sys_browser", {});
+    const std::string page = testsupport::readFile(dir_.path() / "file007.htm");
+    EXPECT_NE(page.find("Anagrafica Articoli"), std::string::npos);
+    EXPECT_NE(page.find("Giacenza"), std::string::npos);
+    EXPECT_NE(page.find("Vite"), std::string::npos);
+    EXPECT_NE(page.find("Dado"), std::string::npos);
+    EXPECT_EQ(page.find("Colla"), std::string::npos);  // another category
+    ASSERT_EQ(launcher.calls.size(), 1u);
+    EXPECT_EQ(launcher.calls[0].argv, (std::vector<std::string>{"firefox", (dir_.path() / "file007.htm").string()}));
+    EXPECT_EQ(table::current()->filter(), nullptr);
+    EXPECT_EQ(hl.scripted(), 0u);
+}

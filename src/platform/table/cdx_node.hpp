@@ -32,6 +32,7 @@ struct Node {
     bool root = false;
     bool queued = false;           // on its cache's list of nodes to write
     bool used = false;             // asked for since the cache last looked
+    bool spared = false;           // interior: passed over once unasked
     std::uint32_t counted = 0;     // bytes its cache counts for it
 
     int size() const { return static_cast<int>(recs.size()); }

@@ -207,10 +207,10 @@ void NodeCache::flush() {
 
 void NodeCache::evict() {
     // A clock over the nodes: one asked for since the hand last passed it is
-    // passed again (its mark cleared), one not asked for goes. Interior nodes
-    // (a few hundred even for millions of keys) go only when the leaves alone
-    // cannot bring the cache down, so a seek after an eviction reads at most
-    // its leaf.
+    // passed again (its mark cleared), one not asked for goes; an interior
+    // node (one in a few dozen) only after two rounds unasked, so a seek
+    // after an eviction mostly reads its leaf alone, while the interior nodes
+    // of tags nobody uses leave room for the leaves of those in use.
     std::size_t target = cacheBounds().nodes - cacheBounds().nodes / 8, bytes = byteBound() - byteBound() / 8;
     auto over = [&] { return nodes_.size() > target || bytes_ > bytes; };
     std::vector<std::unique_ptr<Node>> gone;
@@ -219,8 +219,17 @@ void NodeCache::evict() {
         while (over() && looked++ < total) {
             if (hand_ >= nodes_.size()) hand_ = 0;
             Node& n = *nodes_[hand_];
-            if (n.used || (!n.leaf && round < 2)) {
+            if (n.used) {
                 n.used = false;
+                n.spared = false;
+                ++hand_;
+                continue;
+            }
+            // An interior node not asked for gets one more round (a seek
+            // after it goes reads its leaf and it), unless the leaves alone
+            // cannot bring the cache down.
+            if (!n.leaf && !n.spared && round < 2) {
+                n.spared = true;
                 ++hand_;
                 continue;
             }
