@@ -7,8 +7,6 @@
 
 namespace dict {
 
-namespace {
-
 std::vector<table::FieldDef> engineFields(const StruEntry& e) {
     std::vector<table::FieldDef> out;
     out.reserve(e.fields.size());
@@ -16,7 +14,12 @@ std::vector<table::FieldDef> engineFields(const StruEntry& e) {
     return out;
 }
 
-} // namespace
+std::vector<table::FieldDef> engineFields(std::string_view name) {
+    if (const StruEntry* e = z_stru(name)) return engineFields(*e);
+    for (const auto& e : siteStru())
+        if (e.file == name) return engineFields(e);
+    return {};
+}
 
 InstallReport createMissingTables(const std::filesystem::path& folder) {
     InstallReport report;

@@ -4,7 +4,11 @@
 // The program itself never creates these tables; this step runs before it.
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "dictionary/z_stru.hpp"
+#include "platform/table/workspace.hpp"
 
 namespace dict {
 
@@ -13,6 +17,12 @@ struct InstallReport {
     int kept = 0;                      // tables already present, left as they were
     std::vector<std::string> failed;   // tables that could not be written
 };
+
+// The fields of a dictionary entry in the table engine's terms.
+std::vector<table::FieldDef> engineFields(const StruEntry& e);
+// The fields of table `name` as the install step creates it: its dictionary
+// entry, else its site layout; empty when the program does not know the table.
+std::vector<table::FieldDef> engineFields(std::string_view name);
 
 // Creates, inside `folder` (which must exist), the data file of every entry of
 // sys_zStru() and siteStru() that the folder does not hold yet, matching names

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dictionary/z_stru.hpp"
+#include "dictionary/z_stru_install.hpp"
 #include "masters/masters_fixture.hpp"
 #include "platform/base/date.hpp"
 #include "platform/devices/process_launcher.hpp"
@@ -60,11 +61,7 @@ protected:
     // targets; closed again.
     void makePrinters(std::initializer_list<const char*> targets) {
         table::closeAll();
-        std::vector<table::FieldDef> fields;
-        for (const dict::StruEntry& e : dict::siteStru())
-            if (e.file == "Z_PRINT")
-                for (const dict::FieldDef& f : e.fields) fields.push_back({f.name, f.type, f.len, f.dec});
-        ASSERT_TRUE(table::create("Z_PRINT", fields));
+        ASSERT_TRUE(table::create("Z_PRINT", dict::engineFields("Z_PRINT")));
         ASSERT_EQ(table::use("Z_PRINT", table::OpenMode::Exclusive), table::OpenResult::Ok);
         for (const char* t : targets) {
             ASSERT_TRUE(table::current()->appendBlank());

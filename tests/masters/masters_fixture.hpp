@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dictionary/z_stru_install.hpp"
 #include "dictionary/z_file.hpp"
 #include "dictionary/z_stru.hpp"
 #include "platform/base/strings.hpp"
@@ -24,9 +25,7 @@ protected:
         table::closeAll();
         const dict::StruEntry* e = dict::z_stru(name);
         ASSERT_NE(e, nullptr) << name;
-        std::vector<table::FieldDef> fields;
-        for (const auto& f : e->fields) fields.push_back({f.name, f.type, f.len, f.dec});
-        ASSERT_TRUE(table::create(name, fields));
+        ASSERT_TRUE(table::create(name, dict::engineFields(*e)));
         ASSERT_EQ(table::use(name, table::OpenMode::Exclusive), table::OpenResult::Ok) << name;
         table::WorkArea& w = *table::current();
         for (const Row& r : rows) {

@@ -1,3 +1,4 @@
+#include "dictionary/z_stru_install.hpp"
 #include "masters/stampa23.hpp"
 
 #include "dictionary/z_stru.hpp"
@@ -60,9 +61,7 @@ protected:
         table::closeAll();
         const dict::StruEntry* e = dict::z_stru(name);
         ASSERT_NE(e, nullptr);
-        std::vector<table::FieldDef> fields;
-        for (const auto& f : e->fields) fields.push_back({f.name, f.type, f.len, f.dec});
-        ASSERT_TRUE(table::create(name, fields));
+        ASSERT_TRUE(table::create(name, dict::engineFields(*e)));
         ASSERT_EQ(table::use(name, table::OpenMode::Exclusive), table::OpenResult::Ok);
         table::WorkArea& w = *table::current();
         for (const Row& r : rows) {

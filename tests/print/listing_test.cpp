@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dictionary/z_stru.hpp"
+#include "dictionary/z_stru_install.hpp"
 #include "platform/base/strings.hpp"
 #include "print/dbf2xpr.hpp"
 #include "print/heading.hpp"
@@ -133,9 +134,7 @@ TEST_F(ListingTest, ColumnsTakeTheirWidthFromTheCurrentRecordAndAlignByType) {
 }
 
 TEST_F(ListingTest, TheCompanyHeadingPrintsFieldsTheRecordLacksEmpty) {
-    std::vector<table::FieldDef> fields;
-    for (const dict::FieldDef& f : dict::z_stru("Q_TABE01")->fields) fields.push_back({f.name, f.type, f.len, f.dec});
-    ASSERT_TRUE(table::create("Q_TABE01", fields));
+    ASSERT_TRUE(table::create("Q_TABE01", dict::engineFields("Q_TABE01")));
     ASSERT_EQ(table::use("Q_TABE01"), table::OpenResult::Ok);
     ASSERT_TRUE(table::current()->appendBlank());
     table::current()->fieldPut("DES_DIT", "Rossi Srl");

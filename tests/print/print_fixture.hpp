@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dictionary/z_stru.hpp"
+#include "dictionary/z_stru_install.hpp"
 #include "platform/devices/process_launcher.hpp"
 #include "platform/macro/variables.hpp"
 #include "platform/print/text_channel.hpp"
@@ -46,11 +47,7 @@ protected:
 
     // Z_PRINT with these rows, in the site layout; closed again.
     void makePrinters(const std::vector<PrinterRow>& rows) {
-        std::vector<table::FieldDef> fields;
-        for (const dict::StruEntry& e : dict::siteStru())
-            if (e.file == "Z_PRINT")
-                for (const dict::FieldDef& f : e.fields) fields.push_back({f.name, f.type, f.len, f.dec});
-        ASSERT_TRUE(table::create("Z_PRINT", fields));
+        ASSERT_TRUE(table::create("Z_PRINT", dict::engineFields("Z_PRINT")));
         ASSERT_EQ(table::use("Z_PRINT", table::OpenMode::Exclusive), table::OpenResult::Ok);
         table::WorkArea& w = *table::current();
         for (const PrinterRow& r : rows) {

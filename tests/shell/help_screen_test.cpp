@@ -4,7 +4,7 @@
 #include "platform/window/toolkit.hpp"
 #include "shell/help.hpp"
 #include "screen_events.hpp"
-#include "shell_fixture.hpp"
+#include "help_fixture.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/memo_rows.hpp"
 #include "ui/table_access.hpp"
@@ -24,26 +24,17 @@ window::Mle* memo() {
 
 } // namespace
 
-class HelpScreenTest : public ShellTest {
+class HelpScreenTest : public HelpTest {
 protected:
     void SetUp() override {
-        ShellTest::SetUp();
+        HelpTest::SetUp();
         setPublic("sys_prog", std::string("Quivo"));
         makeHelp({{"PR21", "Fatture\r\nInserimento delle fatture."}, {"INDEX", "Indice\r\nCapitoli"}});
         screen::bindButtons();
     }
     void TearDown() override {
         event::boundEvents().clear();
-        ShellTest::TearDown();
-    }
-    void makeHelp(const std::vector<std::pair<std::string, std::string>>& chapters) {
-        table::closeAll();
-        std::vector<Row> rows;
-        for (const auto& [key, text] : chapters)
-            for (std::size_t i = 0, item = 1; i < text.size(); i += 100, ++item)
-                rows.push_back({{"FILTRO", key}, {"ITEM", double(item)}, {"TEXT", text.substr(i, 100)}});
-        makeTable("Z_HELP", rows);
-        makeTags("Z_HELP", {{"HELP", "FILTRO+STR(ITEM,4,0)"}});
+        HelpTest::TearDown();
     }
     // What the help form showed when the kLook event came.
     struct Seen {

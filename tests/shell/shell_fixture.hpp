@@ -1,6 +1,7 @@
 #pragma once
 // A headless screen over a fresh data folder, with the tables of the program
 // made from their structures in the dictionary (or the site tables).
+#include "dictionary/z_stru_install.hpp"
 #include "masters/masters_fixture.hpp"
 
 class ShellTest : public DictionaryTablesTest {
@@ -13,9 +14,7 @@ protected:
         for (const auto& site : dict::siteStru())
             if (!e && site.file == name) e = &site;
         ASSERT_NE(e, nullptr) << name;
-        std::vector<table::FieldDef> fields;
-        for (const auto& f : e->fields) fields.push_back({f.name, f.type, f.len, f.dec});
-        ASSERT_TRUE(table::create(name, fields));
+        ASSERT_TRUE(table::create(name, dict::engineFields(*e)));
         appendRows(name, rows);
     }
     // Opens `name` exclusively and creates the tags {name, key} in order.

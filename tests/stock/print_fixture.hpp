@@ -2,6 +2,7 @@
 // The warehouse prints over one fixture of movements, printed into the user's
 // print file (a terminal without printer rows).
 #include "dictionary/z_stru.hpp"
+#include "dictionary/z_stru_install.hpp"
 #include "platform/devices/process_launcher.hpp"
 #include "platform/print/text_channel.hpp"
 #include "platform/base/data_path.hpp"
@@ -36,11 +37,7 @@ protected:
     }
 
     void makeSiteTable(const std::string& name) {
-        std::vector<table::FieldDef> fields;
-        for (const dict::StruEntry& e : dict::siteStru())
-            if (e.file == name)
-                for (const dict::FieldDef& f : e.fields) fields.push_back({f.name, f.type, f.len, f.dec});
-        ASSERT_TRUE(table::create(name, fields));
+        ASSERT_TRUE(table::create(name, dict::engineFields(name)));
     }
 
     static Row art(const std::string& c, const std::string& des, double costo, const std::string& categor,

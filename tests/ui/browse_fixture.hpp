@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "dictionary/z_stru_install.hpp"
 #include "dictionary/z_file.hpp"
 #include "dictionary/z_stru.hpp"
 #include "platform/macro/variables.hpp"
@@ -18,9 +19,7 @@ protected:
     void makeTable(const std::string& name, const std::function<void(table::WorkArea&)>& fill = {}) {
         const dict::StruEntry* s = dict::z_stru(name);
         ASSERT_NE(s, nullptr) << name;
-        std::vector<table::FieldDef> fields;
-        for (const auto& f : s->fields) fields.push_back({f.name, f.type, f.len, f.dec});
-        ASSERT_TRUE(table::create(name, fields));
+        ASSERT_TRUE(table::create(name, dict::engineFields(*s)));
         ASSERT_EQ(table::use(name, table::OpenMode::Exclusive), table::OpenResult::Ok);
         if (fill) fill(*table::current());
         if (const dict::FileEntry* e = dict::z_file(name); e && !e->tags.empty()) {

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <cstdlib>
 
+#include "dictionary/z_stru_install.hpp"
 #include "dictionary/z_file.hpp"
 #include "dictionary/z_match.hpp"
 #include "dictionary/z_stru.hpp"
@@ -28,9 +29,7 @@ namespace {
 
 void makeTable(const std::string& name, const std::function<void(table::WorkArea&)>& fill) {
     const dict::StruEntry* s = dict::z_stru(name);
-    std::vector<table::FieldDef> fields;
-    for (const auto& f : s->fields) fields.push_back({f.name, f.type, f.len, f.dec});
-    ASSERT_TRUE(table::create(name, fields));
+    ASSERT_TRUE(table::create(name, dict::engineFields(*s)));
     ASSERT_EQ(table::use(name, table::OpenMode::Exclusive), table::OpenResult::Ok);
     fill(*table::current());
     std::vector<std::pair<std::string, std::string>> tags;
