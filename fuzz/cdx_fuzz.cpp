@@ -1,7 +1,8 @@
 // The compound-index reader: any bytes as the index of a small table with
 // text, number and date fields, opened shared, read in every order, and then
 // changed (a key change, an append), as a workstation would after opening a
-// damaged index. Each run starts from the same table.
+// damaged index. Each run starts from the same table; every other run keeps
+// so few decoded nodes that the leaves seeks read stay packed.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,6 +10,7 @@
 #include "fuzz_folder.hpp"
 #include "platform/base/error.hpp"
 #include "platform/base/numbers.hpp"
+#include "platform/table/node_cache.hpp"
 
 namespace {
 
@@ -43,6 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& dbf = tableBytes();
     fuzzing::writeFile("FUZZ.DBF", reinterpret_cast<const unsigned char*>(dbf.data()), dbf.size());
     fuzzing::writeFile("FUZZ.CDX", data, size);
+    table::CacheBounds bounds;
+    if (size % 2) bounds.nodeBytes = bounds.sharedNodeBytes = 4096;
+    table::setCacheBounds(bounds);
     try {
         table::OpenResult r = table::use("FUZZ", table::OpenMode::Shared);
         if (r == table::OpenResult::Ok || r == table::OpenResult::IndexDamaged) {

@@ -49,6 +49,8 @@ void exercise(table::WorkArea& w) {
         w.setKeyPosition(37);
         if (order > 0) {
             w.seek(std::string("B"), true);
+            w.skip(3);
+            w.skip(-1);
             w.seek(std::string("000"), false, true);
             w.seek(42.0, true);
         }

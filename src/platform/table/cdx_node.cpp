@@ -78,6 +78,18 @@ std::uint32_t get32be(const char* p) {
 
 } // namespace
 
+void Node::clear() {
+    std::string k = std::move(keys);
+    std::vector<std::uint32_t> r = std::move(recs), c = std::move(kids);
+    k.clear();
+    r.clear();
+    c.clear();
+    *this = Node();
+    keys = std::move(k);
+    recs = std::move(r);
+    kids = std::move(c);
+}
+
 void Node::insertAt(int i, std::string_view key, std::uint32_t rec, std::uint32_t kid) {
     if (leaf) {
         std::string_view prev = i > 0 ? this->key(i - 1) : std::string_view();
@@ -244,8 +256,28 @@ bool encodeNode(const Node& node, bool root, char* out) {
     return true;
 }
 
-bool decodeNode(const char* in, std::uint32_t page, int keyLen, char pad, std::uint32_t recLimit, Node& node) {
-    node = Node();
+LeafReader::LeafReader(const char* head, const char* keysEnd, int keyLen, char pad)
+    : head_(head), keysEnd_(keysEnd), keyLen_(keyLen), pad_(pad) {
+    count_ = static_cast<int>(get16(head + 2));
+    left_ = static_cast<std::int32_t>(get32(head + 4));
+    right_ = static_cast<std::int32_t>(get32(head + 8));
+    recMask_ = get32(head + 14);
+    dupMask_ = static_cast<unsigned char>(head[18]);
+    trailMask_ = static_cast<unsigned char>(head[19]);
+    recBits_ = static_cast<unsigned char>(head[20]);
+    dupBits_ = static_cast<unsigned char>(head[21]);
+    bytes_ = static_cast<unsigned char>(head[23]);
+    fieldMask_ = bytes_ >= 8 ? ~0ull : (1ull << (8 * bytes_)) - 1;
+}
+
+std::uint32_t LeafReader::recAt(int i) const { return static_cast<std::uint32_t>(field(i) & recMask_); }
+
+namespace {
+
+// Decodes a node; Store false for a leaf only checks it, filling no lists
+// (the keys go through two buffers by turns).
+template <bool Store> bool decodeInto(const char* in, std::uint32_t page, int keyLen, char pad, std::uint32_t recLimit, Node& node) {
+    node.clear();
     node.page = page;
     node.keyLen = keyLen;
     node.pad = pad;
@@ -264,25 +296,27 @@ bool decodeNode(const char* in, std::uint32_t page, int keyLen, char pad, std::u
     if (!validLink(node.left) || !validLink(node.right) || (node.left != -1 && node.left == node.right)) return false;
     node.leaf = (attr & 2) != 0;
     node.root = (attr & 1) != 0;
-    auto ascending = [&](int i) {
-        if (i == 0) return true;
-        std::string_view a = node.key(i - 1), b = node.key(i);
-        int c = std::memcmp(a.data(), b.data(), static_cast<std::size_t>(keyLen));
+    std::size_t len = static_cast<std::size_t>(keyLen);
+    // Entry i after entry i - 1, whose keys share their first `same` bytes.
+    auto ascending = [&](int i, std::size_t same) {
+        const char* a = node.keys.data() + static_cast<std::size_t>(i - 1) * len;
+        int c = std::memcmp(a + same, a + len + same, len - same);
         return c < 0 || (c == 0 && node.recs[static_cast<std::size_t>(i - 1)] < node.recs[static_cast<std::size_t>(i)]);
     };
     if (!node.leaf) {
+        if constexpr (!Store) return false;
         if (n < 1 || kInteriorHeader + n * (keyLen + 8) > static_cast<int>(kNodeSize)) return false;
-        node.keys.reserve(static_cast<std::size_t>(n) * static_cast<std::size_t>(keyLen));
-        node.recs.reserve(static_cast<std::size_t>(n));
-        node.kids.reserve(static_cast<std::size_t>(n));
+        node.keys.resize(static_cast<std::size_t>(n) * len);
+        node.recs.resize(static_cast<std::size_t>(n));
+        node.kids.resize(static_cast<std::size_t>(n));
         const char* p = in + kInteriorHeader;
         for (int i = 0; i < n; ++i) {
             std::uint32_t rec = get32be(p + keyLen), kid = get32be(p + keyLen + 4);
             if (rec == 0 || rec > recLimit || kid == 0 || kid % kNodeSize != 0 || kid == page) return false;
-            node.keys.append(p, static_cast<std::size_t>(keyLen));
-            node.recs.push_back(rec);
-            node.kids.push_back(kid);
-            if (!ascending(i)) return false;
+            std::memcpy(node.keys.data() + static_cast<std::size_t>(i) * len, p, len);
+            node.recs[static_cast<std::size_t>(i)] = rec;
+            node.kids[static_cast<std::size_t>(i)] = kid;
+            if (i && !ascending(i, 0)) return false;
             p += keyLen + 8;
         }
         return true;
@@ -300,33 +334,70 @@ bool decodeNode(const char* in, std::uint32_t page, int keyLen, char pad, std::u
         return false;
     if (recMask != (recBits == 32 ? 0xFFFFFFFFu : (1u << recBits) - 1) || dupMask != (1u << dupBits) - 1 || trailMask != (1u << trailBits) - 1)
         return false;
-    node.keys.reserve(static_cast<std::size_t>(n) * static_cast<std::size_t>(keyLen));
-    node.recs.reserve(static_cast<std::size_t>(n));
+    if constexpr (Store) {
+        node.keys.resize(static_cast<std::size_t>(n) * len);
+        node.recs.resize(static_cast<std::size_t>(n));
+    }
+    char turns[2][kMaxKeyLen];
+    std::uint32_t prevRec = 0;
     const char* info = in + kLeafHeader;
     const char* infoEnd = info + n * bytes;
+    std::uint64_t fieldMask = bytes == 8 ? ~0ull : (1ull << (8 * bytes)) - 1;
     int end = static_cast<int>(kNodeSize);
-    std::string prev(static_cast<std::size_t>(keyLen), pad);
+    int stored = 0;
     for (int i = 0; i < n; ++i) {
         std::uint64_t v = 0;
-        for (int b = bytes - 1; b >= 0; --b) v = (v << 8) | static_cast<unsigned char>(info[b]);
+        if (info + 8 <= in + kNodeSize && std::endian::native == std::endian::little) {
+            std::memcpy(&v, info, 8);
+            v &= fieldMask;
+        } else {
+            for (int b = bytes - 1; b >= 0; --b) v = (v << 8) | static_cast<unsigned char>(info[b]);
+        }
         info += bytes;
         std::uint32_t rec = static_cast<std::uint32_t>(v & recMask);
         int d = static_cast<int>((v >> recBits) & dupMask);
         int t = static_cast<int>((v >> (recBits + dupBits)) & trailMask);
-        int len = keyLen - d - t;
-        if (rec == 0 || rec > recLimit || len < 0 || (i == 0 && d != 0) || end - len < infoEnd - in) return false;
-        end -= len;
-        std::memcpy(prev.data() + d, in + end, static_cast<std::size_t>(len));
-        std::memset(prev.data() + keyLen - t, pad, static_cast<std::size_t>(t));
-        node.keys += prev;
-        node.recs.push_back(rec);
+        int stretch = keyLen - d - t;
+        if (rec == 0 || rec > recLimit || stretch < 0 || (i == 0 && d != 0) || end - stretch < infoEnd - in) return false;
+        end -= stretch;
+        char* k;
+        const char* before;
+        if constexpr (Store) {
+            k = node.keys.data() + static_cast<std::size_t>(i) * len;
+            before = k - len;
+            node.recs[static_cast<std::size_t>(i)] = rec;
+        } else {
+            k = turns[i & 1];
+            before = turns[(i + 1) & 1];
+        }
+        if (d) std::memcpy(k, before, static_cast<std::size_t>(d));
+        std::memcpy(k + d, in + end, static_cast<std::size_t>(stretch));
+        std::memset(k + keyLen - t, pad, static_cast<std::size_t>(t));
         node.maxRec = std::max(node.maxRec, rec);
-        if (!ascending(i)) return false;
+        if (i) {
+            int c = std::memcmp(before + d, k + d, len - static_cast<std::size_t>(d));
+            if (c > 0 || (c == 0 && prevRec >= rec)) return false;
+        }
+        prevRec = rec;
+        // Counted the way this engine packs (a writer may have shared fewer
+        // bytes than it could).
+        std::string_view cur(k, len);
+        stored += i ? storedLen(std::string_view(before, len), cur, pad) : storedLen(std::string_view(), cur, pad);
     }
-    // Counted the way this engine packs, the leaf must fit its page, so that
-    // writing it back after a change can never run past it.
-    for (int i = 0; i < n; ++i) node.storedSum += storedLen(i ? node.key(i - 1) : std::string_view(), node.key(i), pad);
-    return node.fits();
+    node.storedSum = stored;
+    // The leaf must fit its page as this engine packs it, so that writing it
+    // back after a change can never run past it.
+    return kLeafHeader + n * packing(keyLen, node.maxRec).bytes + stored <= static_cast<int>(kNodeSize);
+}
+
+} // namespace
+
+bool decodeNode(const char* in, std::uint32_t page, int keyLen, char pad, std::uint32_t recLimit, Node& node) {
+    return decodeInto<true>(in, page, keyLen, pad, recLimit, node);
+}
+
+bool checkLeaf(const char* in, std::uint32_t page, int keyLen, char pad, std::uint32_t recLimit, Node& node) {
+    return decodeInto<false>(in, page, keyLen, pad, recLimit, node);
 }
 
 } // namespace table

@@ -4,7 +4,9 @@
 // each child; leaf nodes hold (key, record number) and are stored compressed:
 // a bit-packed record/duplicate/trailing count per key, and each key without
 // the bytes it shares with the key before it and without its trailing pad.
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,12 +35,16 @@ struct Node {
     bool queued = false;           // on its cache's list of nodes to write
     bool used = false;             // asked for since the cache last looked
     bool spared = false;           // interior: passed over once unasked
+    bool packedCopy = false;       // its cache keeps its page packed too
     std::uint32_t counted = 0;     // bytes its cache counts for it
 
     int size() const { return static_cast<int>(recs.size()); }
     std::string_view key(int i) const {
         return std::string_view(keys).substr(static_cast<std::size_t>(i) * static_cast<std::size_t>(keyLen), static_cast<std::size_t>(keyLen));
     }
+    // Back to an empty leaf, keeping the room of the lists (a node that
+    // left its cache, taken again).
+    void clear();
     // Inserts an entry before position i (kid ignored for leaves).
     void insertAt(int i, std::string_view key, std::uint32_t rec, std::uint32_t kid = 0);
     void eraseAt(int i);
@@ -56,6 +62,71 @@ struct Node {
     int fillFrom(const std::pair<std::string_view, std::uint32_t>* entries, int count, const std::uint32_t* kidPages = nullptr);
 };
 
+// Reads the entries of a leaf in its encoded form, one after the other, with
+// no decoded copy. head: the page's start (header and packed fields);
+// keysEnd: just past the first entry's key bytes (the page's end). Only for
+// leaves that decodeNode accepts. The place is kept as offsets, so a reader
+// goes on over another copy of the same page after bind().
+class LeafReader {
+public:
+    LeafReader() = default;
+    LeafReader(const char* head, const char* keysEnd, int keyLen, char pad);
+    void bind(const char* head, const char* keysEnd) {
+        head_ = head;
+        keysEnd_ = keysEnd;
+    }
+    int size() const { return count_; }
+    std::int32_t left() const { return left_; }
+    std::int32_t right() const { return right_; }
+    // Moves to the next entry (the first on the first call); false past the last.
+    bool next() {
+        if (pos_ + 1 >= count_) {
+            pos_ = count_;
+            return false;
+        }
+        ++pos_;
+        std::uint64_t v = field(pos_);
+        rec_ = static_cast<std::uint32_t>(v & recMask_);
+        int d = static_cast<int>((v >> recBits_) & dupMask_);
+        int t = static_cast<int>((v >> (recBits_ + dupBits_)) & trailMask_);
+        int stretch = keyLen_ - d - t;
+        keys_ += static_cast<std::size_t>(stretch);
+        std::memcpy(key_ + d, keysEnd_ - keys_, static_cast<std::size_t>(stretch));
+        std::memset(key_ + keyLen_ - t, pad_, static_cast<std::size_t>(t));
+        return true;
+    }
+    int pos() const { return pos_; }
+    std::string_view key() const { return std::string_view(key_, static_cast<std::size_t>(keyLen_)); }
+    std::uint32_t rec() const { return rec_; }
+    // The record number of entry i, read straight from its packed field.
+    std::uint32_t recAt(int i) const;
+    // The bytes the keys take at the page's end (all entries read so far).
+    std::size_t keyBytes() const { return keys_; }
+
+private:
+    // Entry i's packed field: eight bytes read at once where the page
+    // holds them (little-endian order), masked to its width.
+    std::uint64_t field(int i) const {
+        const char* info = head_ + 24 + static_cast<std::ptrdiff_t>(i) * bytes_;
+        std::uint64_t v = 0;
+        if (std::endian::native == std::endian::little && info + 8 <= keysEnd_) {
+            std::memcpy(&v, info, 8);
+            return v & fieldMask_;
+        }
+        for (int b = bytes_ - 1; b >= 0; --b) v = (v << 8) | static_cast<unsigned char>(info[b]);
+        return v;
+    }
+    const char* head_ = nullptr;
+    const char* keysEnd_ = nullptr;
+    std::size_t keys_ = 0;  // key bytes read so far, back from keysEnd
+    int keyLen_ = 0, count_ = 0, pos_ = -1, bytes_ = 1, recBits_ = 1, dupBits_ = 0;
+    std::uint32_t recMask_ = 0, dupMask_ = 0, trailMask_ = 0, rec_ = 0;
+    std::uint64_t fieldMask_ = 0;
+    std::int32_t left_ = -1, right_ = -1;
+    char pad_ = ' ';
+    char key_[kMaxKeyLen];
+};
+
 // Writes the node into exactly kNodeSize bytes at out; root sets the root mark.
 // False, writing nothing, when the node does not fit its page.
 bool encodeNode(const Node& node, bool root, char* out);
@@ -65,5 +136,8 @@ bool encodeNode(const Node& node, bool root, char* out);
 // order, a record number 0 or above recLimit, a link to itself, or a leaf
 // that would not fit its page as this engine writes it.
 bool decodeNode(const char* in, std::uint32_t page, int keyLen, char pad, std::uint32_t recLimit, Node& node);
+// The same checks for a leaf without decoding its entries: node gets the
+// header's fields only. False too for an interior node.
+bool checkLeaf(const char* in, std::uint32_t page, int keyLen, char pad, std::uint32_t recLimit, Node& node);
 
 } // namespace table

@@ -469,27 +469,82 @@ bool CdxTag::next(TagCursor& c) {
 
 bool CdxTag::next(TagCursor& c, std::string_view& k, std::uint32_t& r) {
     cache_.trim();
+    if (placed(c)) {
+        if (const PackedPage* p = cache_.packedPage(c.leaf)) {
+            // On through the packed leaf as it stands.
+            LeafReader& rd = place_.reader;
+            rd.bind(p->bytes(), p->keysEnd());
+            if (rd.next()) {
+                c.pos = rd.pos();
+                place_.at = c;
+                k = rd.key();
+                r = rd.rec();
+                return true;
+            }
+            if (rd.right() == -1) return c.pos = -1, false;
+            return enterRight(c.leaf, rd.right(), rd.key(), rd.rec(), c, k, r);
+        }
+    }
     ++c.pos;
     Node* n = &node(c.leaf);
     if (c.pos >= n->size()) {
         if (n->right == -1) return c.pos = -1, false;
-        n = &rightOf(*n);
-        c = {n->page, 0};
+        if (n->size() == 0) {
+            n = &rightOf(*n);
+            c = {n->page, 0};
+            k = n->key(0);
+            r = n->recs.front();
+            return true;
+        }
+        return enterRight(n->page, n->right, n->key(n->size() - 1), n->recs.back(), c, k, r);
     }
     k = n->key(c.pos);
     r = n->recs[static_cast<std::size_t>(c.pos)];
     return true;
 }
 
-std::uint32_t CdxTag::recAhead(const TagCursor& c, int ahead) const {
-    const Node* n = cache_.cached(c.leaf);
-    int pos = c.pos + ahead;
-    for (int steps = 0; n && pos >= n->size(); ++steps) {
-        if (n->right == -1 || steps > ahead) return 0;
-        pos -= n->size();
-        n = cache_.cached(static_cast<std::uint32_t>(n->right));
+bool CdxTag::enterRight(std::uint32_t from, std::int32_t right, std::string_view lastKey, std::uint32_t lastRec, TagCursor& c,
+                        std::string_view& k, std::uint32_t& r) {
+    NodeCache::Found f = cache_.find(static_cast<std::uint32_t>(right), type_.length, type_.pad(), options_ != kDirectoryOptions);
+    if (f.packed) {
+        LeafReader rd(f.packed->bytes(), f.packed->keysEnd(), type_.length, type_.pad());
+        if (rd.left() != static_cast<std::int32_t>(from) || !rd.next() || compareEntry(lastKey, lastRec, rd.key(), rd.rec()) >= 0)
+            cache_.damaged();
+        c = {static_cast<std::uint32_t>(right), 0};
+        place(c, rd);
+        k = place_.reader.key();
+        r = place_.reader.rec();
+        return true;
     }
-    return n ? n->recs[static_cast<std::size_t>(pos)] : 0;
+    const Node& n = *f.node;
+    if (!n.leaf || n.left != static_cast<std::int32_t>(from) || n.size() == 0 || compareEntry(lastKey, lastRec, n.key(0), n.recs.front()) >= 0)
+        cache_.damaged();
+    c = {n.page, 0};
+    k = n.key(0);
+    r = n.recs.front();
+    return true;
+}
+
+std::uint32_t CdxTag::recAhead(const TagCursor& c, int ahead) const {
+    int pos = c.pos + ahead;
+    std::uint32_t page = c.leaf;
+    for (int steps = 0; steps <= ahead + 1; ++steps) {
+        if (const Node* n = cache_.cached(page)) {
+            if (pos < n->size()) return n->recs[static_cast<std::size_t>(pos)];
+            if (n->right == -1) return 0;
+            pos -= n->size();
+            page = static_cast<std::uint32_t>(n->right);
+        } else if (const PackedPage* p = cache_.packedPage(page)) {
+            LeafReader rd(p->bytes(), p->keysEnd(), type_.length, type_.pad());
+            if (pos < rd.size()) return rd.recAt(pos);
+            if (rd.right() == -1) return 0;
+            pos -= rd.size();
+            page = static_cast<std::uint32_t>(rd.right());
+        } else {
+            return 0;
+        }
+    }
+    return 0;
 }
 
 bool CdxTag::prev(TagCursor& c) {
@@ -509,7 +564,26 @@ bool CdxTag::seekFirst(std::string_view prefix, bool after, TagCursor& c) {
     for (std::size_t depth = 1; !n->leaf; ++depth) {
         int i = prefixBound(*n, prefix, after);
         if (i == n->size()) return c.pos = -1, false;
-        n = &child(*n, i, depth);
+        if (depth >= kMaxDepth) cache_.damaged();
+        std::uint32_t page = n->kids[static_cast<std::size_t>(i)];
+        NodeCache::Found f = cache_.find(page, type_.length, type_.pad(), options_ != kDirectoryOptions);
+        if (f.packed) {
+            // A leaf in its packed form is searched as it stands.
+            LeafReader r(f.packed->bytes(), f.packed->keysEnd(), type_.length, type_.pad());
+            while (r.next()) {
+                int cmp = compareKeys(r.key().data(), prefix.data(), prefix.size());
+                if (after ? cmp > 0 : cmp >= 0) {
+                    c = {page, r.pos()};
+                    place(c, r);
+                    return true;
+                }
+            }
+            // Past its last entry (a parent entry above its child's last):
+            // the leaf's right neighbour holds the place.
+            n = &node(page);
+            break;
+        }
+        n = f.node;
     }
     c = {n->page, prefixBound(*n, prefix, after)};
     return normalise(c);
@@ -522,8 +596,14 @@ bool CdxTag::locate(std::string_view key, std::uint32_t rec, TagCursor& c) {
     return normalise(c);
 }
 
-std::string_view CdxTag::key(const TagCursor& c) { return node(c.leaf).key(c.pos); }
-std::uint32_t CdxTag::rec(const TagCursor& c) { return node(c.leaf).recs[static_cast<std::size_t>(c.pos)]; }
+std::string_view CdxTag::key(const TagCursor& c) {
+    if (placed(c)) return place_.reader.key();
+    return node(c.leaf).key(c.pos);
+}
+std::uint32_t CdxTag::rec(const TagCursor& c) {
+    if (placed(c)) return place_.reader.rec();
+    return node(c.leaf).recs[static_cast<std::size_t>(c.pos)];
+}
 
 double CdxTag::fraction(std::string_view key, std::uint32_t rec) {
     cache_.trim();

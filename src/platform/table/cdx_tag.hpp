@@ -132,6 +132,27 @@ private:
         ++version_;
     }
 
+    // Where the last seek or walk stands in a leaf kept in its packed form,
+    // so that key(), rec() and the next steps need not decode the leaf.
+    struct Place {
+        TagCursor at;
+        std::uint64_t version = ~0ull, generation = 0;
+        LeafReader reader;
+    };
+    bool placed(const TagCursor& c) const {
+        return c.leaf == place_.at.leaf && c.pos == place_.at.pos && place_.version == version_ && place_.generation == cache_.generation();
+    }
+    void place(const TagCursor& c, const LeafReader& r) {
+        place_.at = c;
+        place_.version = version_;
+        place_.generation = cache_.generation();
+        place_.reader = r;
+    }
+    // From the last entry (lastKey, lastRec) of the leaf at `from` to the
+    // first of its right neighbour, which must link back and go on in order.
+    bool enterRight(std::uint32_t from, std::int32_t right, std::string_view lastKey, std::uint32_t lastRec, TagCursor& c,
+                    std::string_view& k, std::uint32_t& r);
+
     NodeCache& cache_;
     File& file_;
     std::uint32_t header_;
@@ -143,6 +164,7 @@ private:
     bool changed_ = false;
     std::uint64_t version_ = 0;
     std::vector<Step> path_;
+    Place place_;
 };
 
 } // namespace table

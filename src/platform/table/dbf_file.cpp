@@ -13,6 +13,8 @@ namespace {
 
 constexpr std::size_t kBlockBytes = 4096;
 constexpr std::size_t kSlabBytes = 256 * 1024;
+// Slabs of kSlabBytes before the large ones.
+constexpr std::size_t kSmallSlabs = 8;
 constexpr int kCounterOffset = 16;
 
 void put16(std::string& s, std::size_t at, unsigned v) {
@@ -225,9 +227,10 @@ char* DbfFile::block(std::uint32_t index, bool forWrite) {
 char* DbfFile::takeBlock() {
     if (spare_.empty()) {
         std::size_t len = static_cast<std::size_t>(perBlock_) * static_cast<std::size_t>(recordLength());
-        std::size_t count = std::max<std::size_t>(1, kSlabBytes / len);
-        slabs_.push_back(std::make_unique<char[]>(count * len));
-        for (std::size_t k = count; k > 0; --k) spare_.push_back(slabs_.back().get() + (k - 1) * len);
+        std::size_t bytes = slabs_.size() < kSmallSlabs || len > Slab::kLargePage ? kSlabBytes : Slab::kLargePage;
+        std::size_t count = std::max<std::size_t>(1, bytes / len);
+        slabs_.push_back(std::make_unique<Slab>(std::max(bytes, count * len)));
+        for (std::size_t k = count; k > 0; --k) spare_.push_back(slabs_.back()->data() + (k - 1) * len);
     }
     char* b = spare_.back();
     spare_.pop_back();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/table/file_system.hpp"
+#include "platform/table/slab.hpp"
 #include "platform/table/structure.hpp"
 
 namespace table {
@@ -140,8 +141,9 @@ private:
     std::uint32_t perBlock_ = 1;
     std::vector<char*> blocks_;       // per block: its bytes in a slab, or nullptr
     // The blocks' room, taken a slab at a time, so that blocks coming and
-    // going leave no holes in the heap.
-    std::vector<std::unique_ptr<char[]>> slabs_;
+    // going leave no holes in the heap: small slabs first, large ones (on
+    // large pages) once a table's blocks pass a few megabytes.
+    std::vector<std::unique_ptr<Slab>> slabs_;
     std::vector<char*> spare_;
     char* takeBlock();
     std::vector<char> flags_;         // per block: kDirty, kUsed

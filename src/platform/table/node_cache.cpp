@@ -1,6 +1,9 @@
 #include "platform/table/node_cache.hpp"
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <cstring>
 
 #include "platform/base/error.hpp"
 
@@ -29,7 +32,7 @@ CacheBounds& bounds() {
 void setCacheBounds(const CacheBounds& b) { bounds() = b; }
 const CacheBounds& cacheBounds() { return bounds(); }
 
-void PageMap::grow() {
+template <class T> void PageMap<T>::grow() {
     std::vector<Slot> old;
     old.swap(slots_);
     slots_.assign(std::max<std::size_t>(64, old.size() * 2), Slot{0, nullptr});
@@ -39,15 +42,16 @@ void PageMap::grow() {
         if (s.page) put(s.node);
 }
 
-void PageMap::put(Node* n) {
-    if ((count_ + 1) * 2 > slots_.size()) grow();
+template <class T> void PageMap<T>::put(T* n) {
+    // At most three slots in four taken.
+    if ((count_ + 1) * 4 > slots_.size() * 3) grow();
     std::size_t i = home(n->page);
     while (slots_[i].page && slots_[i].page != n->page) i = (i + 1) & mask_;
     if (!slots_[i].page) ++count_;
     slots_[i] = {n->page, n};
 }
 
-void PageMap::erase(std::uint32_t page) {
+template <class T> void PageMap<T>::erase(std::uint32_t page) {
     if (count_ == 0) return;
     std::size_t i = home(page);
     while (slots_[i].page != page) {
@@ -67,6 +71,84 @@ void PageMap::erase(std::uint32_t page) {
     --count_;
 }
 
+template class PageMap<Node>;
+template class PageMap<PackedPage>;
+
+void NodeCache::releaseFreedMemory() { ::malloc_trim(0); }
+
+std::unique_ptr<Node> NodeCache::spare() {
+    if (spares_.empty()) return std::make_unique<Node>();
+    auto n = std::move(spares_.back());
+    spares_.pop_back();
+    spareBytes_ -= footprint(*n);
+    return n;
+}
+
+void NodeCache::keepPacked(std::uint32_t page, const char* encoded, int keyLen, char pad) {
+    // Leaf pages only: interior nodes are few and take as much room either way.
+    if (!(static_cast<unsigned char>(encoded[0]) & 2)) return;
+    LeafReader r(encoded, encoded + kNodeSize, keyLen, pad);
+    while (r.next()) {
+    }
+    std::size_t head = 24 + static_cast<std::size_t>(r.size()) * static_cast<unsigned char>(encoded[23]), tail = r.keyBytes();
+    if (head + tail > kNodeSize) return;
+    dropPacked(page);
+    PackedPtr p(static_cast<PackedPage*>(::operator new(sizeof(PackedPage) + head + tail)));
+    p->page = page;
+    p->head = static_cast<std::uint16_t>(head);
+    p->tail = static_cast<std::uint16_t>(tail);
+    p->used = true;
+    std::memcpy(p->bytes(), encoded, head);
+    std::memcpy(p->bytes() + head, encoded + kNodeSize - tail, tail);
+    p->slot = static_cast<std::uint32_t>(packed_.size());
+    packedBytes_ += packedFootprint(*p);
+    packedMap_.put(p.get());
+    packed_.push_back(std::move(p));
+    if (Node* node = map_.find(page)) node->packedCopy = true;
+}
+
+void NodeCache::dropPacked(std::uint32_t page) {
+    PackedPage* p = packedMap_.find(page);
+    if (!p) return;
+    if (Node* n = map_.find(page)) n->packedCopy = false;
+    packedMap_.erase(page);
+    packedBytes_ -= packedFootprint(*p);
+    std::size_t slot = p->slot;
+    if (slot + 1 != packed_.size()) {
+        packed_[slot] = std::move(packed_.back());
+        packed_[slot]->slot = static_cast<std::uint32_t>(slot);
+    }
+    packed_.pop_back();
+}
+
+std::size_t NodeCache::evictPacked() {
+    std::size_t before = packedBytes_;
+    // A clock as over the nodes; a page that goes leaves its slot to the
+    // last one, which the hand looks at next.
+    std::size_t bound = byteBound(), target = bound - bound / 16;
+    std::size_t spared = 0, total = packed_.size();
+    while (!packed_.empty() && held() > target) {
+        if (packedHand_ >= packed_.size()) packedHand_ = 0;
+        PackedPage& p = *packed_[packedHand_];
+        if (p.used && spared++ < total) {
+            p.used = false;
+            ++packedHand_;
+            continue;
+        }
+        dropPacked(p.page);
+    }
+    return before - packedBytes_;
+}
+
+bool NodeCache::putSpare(std::unique_ptr<Node> n) {
+    // As many as one eviction frees, at most.
+    std::size_t room = byteBound() / 16, bytes = footprint(*n);
+    if (spareBytes_ + bytes > room) return false;
+    spareBytes_ += bytes;
+    spares_.push_back(std::move(n));
+    return true;
+}
+
 Node& NodeCache::hold(std::unique_ptr<Node> node) {
     std::size_t n = footprint(*node);
     node->counted = static_cast<std::uint32_t>(n);
@@ -80,18 +162,59 @@ Node& NodeCache::hold(std::unique_ptr<Node> node) {
 
 void NodeCache::damaged() const { throw base::RuntimeError("Indice danneggiato", path_); }
 
+bool NodeCache::read(std::uint32_t page, char* buf, int keyLen, char pad, bool records, Node& node, bool leafUndecoded) {
+    std::uint32_t limit = records && recordLimit ? recordLimit() : 0xFFFFFFFFu;
+    bool ok = file_.read(page, buf, kNodeSize) == static_cast<long>(kNodeSize);
+    bool checked = ok && leafUndecoded && (static_cast<unsigned char>(buf[0]) & 2);
+    ok = ok && (checked ? checkLeaf(buf, page, keyLen, pad, limit, node) : decodeNode(buf, page, keyLen, pad, limit, node));
+    // A page read while another process was writing it may not decode; the
+    // check after the load tells that apart from real damage.
+    if (afterLoad) afterLoad();
+    if (!ok) damaged();
+    return checked;
+}
+
 Node& NodeCache::load(std::uint32_t page, int keyLen, char pad, bool records) {
     if (page == 0 || page % kNodeSize != 0) damaged();
     // A page past the end of the file fails its read before it takes a slot.
     char buf[kNodeSize];
-    auto node = std::make_unique<Node>();
-    std::uint32_t limit = records && recordLimit ? recordLimit() : 0xFFFFFFFFu;
-    bool ok = file_.read(page, buf, kNodeSize) == static_cast<long>(kNodeSize) && decodeNode(buf, page, keyLen, pad, limit, *node);
-    // A page read while another process was writing it may not decode; the
-    // check after the load tells that apart from real damage.
-    if (afterLoad) afterLoad();
-    if (!ok) throw base::RuntimeError("Indice danneggiato", path_);
+    auto node = spare();
+    if (PackedPage* p = packedMap_.find(page)) {
+        // A clean leaf kept packed: decoded again, with no read.
+        std::memcpy(buf, p->bytes(), p->head);
+        std::memset(buf + p->head, 0, kNodeSize - p->head - p->tail);
+        std::memcpy(buf + kNodeSize - p->tail, p->bytes() + p->head, p->tail);
+        std::uint32_t limit = records && recordLimit ? recordLimit() : 0xFFFFFFFFu;
+        if (!decodeNode(buf, page, keyLen, pad, limit, *node)) damaged();
+        node->packedCopy = true;
+        return hold(std::move(node));
+    }
+    read(page, buf, keyLen, pad, records, *node);
     return hold(std::move(node));
+}
+
+NodeCache::Found NodeCache::find(std::uint32_t page, int keyLen, char pad, bool records) {
+    if (Node* n = map_.find(page)) {
+        n->used = true;
+        return {n, nullptr};
+    }
+    if (PackedPage* p = packedMap_.find(page)) {
+        p->used = true;
+        return {nullptr, p};
+    }
+    // A cache far from its bound decodes what it reads (the fastest to
+    // search); one near it keeps a leaf a seek reads packed (in about half
+    // the room).
+    if (!cacheBounds().packed || held() < byteBound() / 2) return {&load(page, keyLen, pad, records), nullptr};
+    if (page == 0 || page % kNodeSize != 0) damaged();
+    char buf[kNodeSize];
+    auto node = spare();
+    if (!read(page, buf, keyLen, pad, records, *node, true)) return {&hold(std::move(node)), nullptr};
+    // A leaf is kept packed only.
+    putSpare(std::move(node));
+    keepPacked(page, buf, keyLen, pad);
+    if (PackedPage* p = packedMap_.find(page)) return {nullptr, p};
+    return {&load(page, keyLen, pad, records), nullptr};
 }
 
 std::uint32_t NodeCache::reserve(std::uint32_t bytes) {
@@ -106,8 +229,11 @@ std::uint32_t NodeCache::reserve(std::uint32_t bytes) {
 }
 
 Node& NodeCache::create(bool leaf, int keyLen, char pad) {
-    auto node = std::make_unique<Node>();
-    node->page = takePage();
+    std::uint32_t page = takePage();
+    dropPacked(page);
+    auto node = spare();
+    node->clear();
+    node->page = page;
     node->leaf = leaf;
     node->keyLen = keyLen;
     node->pad = pad;
@@ -141,6 +267,7 @@ std::uint32_t NodeCache::takePage() {
 
 void NodeCache::release(Node& n) {
     if (!freeList_) return;
+    dropPacked(n.page);
     released_.emplace_back(n.page, head_);
     head_ = n.page;
     headChanged_ = true;
@@ -167,6 +294,8 @@ void NodeCache::write(const std::vector<Node*>& todo) {
             // A node that does not fit is never written past its page.
             if (!encodeNode(*todo[j], todo[j]->root, buf.data() + buf.size() - kNodeSize)) damaged();
             todo[j]->dirty = false;
+            // Its packed copy, if any, is what it was before the change.
+            if (todo[j]->packedCopy) dropPacked(todo[j]->page);
             ++j;
         } while (j < todo.size() && todo[j]->page == todo[j - 1]->page + kNodeSize && buf.size() < kFlushRun);
         std::uint64_t end = todo[i]->page + buf.size();
@@ -210,13 +339,23 @@ void NodeCache::evict() {
     // passed again (its mark cleared), one not asked for goes; an interior
     // node (one in a few dozen) only after two rounds unasked, so a seek
     // after an eviction mostly reads its leaf alone, while the interior nodes
-    // of tags nobody uses leave room for the leaves of those in use.
-    std::size_t target = cacheBounds().nodes - cacheBounds().nodes / 8, bytes = byteBound() - byteBound() / 8;
-    auto over = [&] { return nodes_.size() > target || bytes_ > bytes; };
+    // of tags nobody uses leave room for the leaves of those in use. When the
+    // decoded nodes and the packed pages together pass the bound, the first
+    // round takes the decoded nodes not asked for, and packed pages go after
+    // them.
+    std::size_t bound = byteBound();
+    std::size_t target = cacheBounds().nodes - cacheBounds().nodes / 8, bytes = bound - bound / 8;
+    bool packing = cacheBounds().packed;
+    std::size_t total = bound - bound / 16;
+    std::size_t tables = held() - bytes_ - packedBytes_;
+    auto decodedOver = [&] { return nodes_.size() > target || bytes_ + tables > bytes; };
+    auto totalOver = [&] { return packing && bytes_ + packedBytes_ + tables > total; };
     std::vector<std::unique_ptr<Node>> gone;
-    for (int round = 0; round < 3 && over(); ++round) {
-        std::size_t looked = 0, total = nodes_.size();
-        while (over() && looked++ < total) {
+    for (int round = 0; round < 3; ++round) {
+        auto over = [&] { return decodedOver() || (round == 0 && totalOver()); };
+        if (!over()) break;
+        std::size_t looked = 0, count = nodes_.size();
+        while (over() && looked++ < count) {
             if (hand_ >= nodes_.size()) hand_ = 0;
             Node& n = *nodes_[hand_];
             if (n.used) {
@@ -257,8 +396,24 @@ void NodeCache::evict() {
         for (Node* n : write) n->queued = false;
         dirty_.erase(std::remove_if(dirty_.begin(), dirty_.end(), [](Node* n) { return !n->queued; }), dirty_.end());
     }
-    for (auto& n : gone)
-        if (map_.find(n->page) == n.get()) map_.erase(n->page);
+    for (std::size_t i = 0; i < gone.size(); ++i) {
+        Node* n = gone[i].get();
+        // A node released from its tree (its page is free, or another node's
+        // by now) is no longer in the map; a clean leaf's packed copy stays.
+        if (map_.find(n->page) != n) continue;
+        n->packedCopy = false;
+        map_.erase(n->page);
+    }
+    std::size_t freed = 0;
+    for (auto& n : gone) {
+        std::size_t bytes = n->counted;
+        if (!putSpare(std::move(n))) freed += bytes;
+    }
+    gone.clear();
+    if (totalOver()) freed += evictPacked();
+    // Nodes and packed pages differ in size: the room freed by one kind is
+    // not all taken by the other, and goes back to the system instead.
+    if (freed > bound / 32) releaseFreedMemory();
 }
 
 void NodeCache::drop() {
@@ -268,6 +423,12 @@ void NodeCache::drop() {
     nodes_.clear();
     map_.clear();
     bytes_ = 0;
+    spares_.clear();
+    spareBytes_ = 0;
+    packed_.clear();
+    packedMap_.clear();
+    packedBytes_ = 0;
+    ++generation_;
     dirty_.clear();
     endKnown_ = false;
     written_ = 0;

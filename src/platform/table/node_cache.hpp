@@ -1,8 +1,9 @@
 #pragma once
-// The in-memory copy of an index file's nodes, decoded, by page. Readers get
-// nodes from here; writers change them here and mark them dirty; flush()
-// writes the dirty ones back. A shared table drops the cache when another
-// process has changed the file.
+// The in-memory copy of an index file's nodes by page: decoded, or, for
+// clean leaves of a cache near its bound, packed as their pages stand.
+// Readers get nodes from here; writers change them here and mark them dirty;
+// flush() writes the dirty ones back. A shared table drops the cache when
+// another process has changed the file.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,15 +26,38 @@ struct CacheBounds {
     // of tables open exclusively and of shared ones.
     std::size_t nodeBytes = 16u << 20;
     std::size_t sharedNodeBytes = 6u << 20;
+    // Once a cache holds half its bytes, a leaf a seek reads from the file
+    // is kept as its page stands (without the free gap: about half the room
+    // of a decoded leaf), searched as it is by later seeks and walks, and
+    // decoded, with no read, to be changed; a decoded leaf that goes leaves
+    // that copy behind while it has not changed. Off: every leaf is decoded
+    // when read, and every node that leaves memory is read again.
+    bool packed = true;
 };
 void setCacheBounds(const CacheBounds& bounds);
 const CacheBounds& cacheBounds();
 
-// The nodes in memory by page: open addressing sized to the nodes held, not
-// to the file. Page 0 (the file header) is never a node.
-class PageMap {
+// A leaf kept as its encoded page: the header and packed fields (head bytes)
+// and the keys at the page's end (tail bytes), in one allocation.
+struct PackedPage {
+    std::uint32_t page;
+    std::uint32_t slot;  // where its cache holds it
+    std::uint16_t head, tail;
+    bool used;           // asked for since the cache last looked
+    char* bytes() { return reinterpret_cast<char*>(this + 1); }
+    const char* bytes() const { return reinterpret_cast<const char*>(this + 1); }
+    const char* keysEnd() const { return bytes() + head + tail; }
+};
+struct FreePacked {
+    void operator()(PackedPage* p) const { ::operator delete(p); }
+};
+using PackedPtr = std::unique_ptr<PackedPage, FreePacked>;
+
+// Nodes (or packed pages) in memory by page: open addressing sized to the
+// entries held, not to the file. Page 0 (the file header) is never a node.
+template <class T> class PageMap {
 public:
-    Node* find(std::uint32_t page) const {
+    T* find(std::uint32_t page) const {
         if (count_ == 0) return nullptr;
         for (std::size_t i = home(page);; i = (i + 1) & mask_) {
             const Slot& s = slots_[i];
@@ -41,18 +65,20 @@ public:
             if (s.page == 0) return nullptr;
         }
     }
-    // Puts or replaces the node of its page.
-    void put(Node* n);
+    // Puts or replaces the entry of its page.
+    void put(T* n);
     void erase(std::uint32_t page);
     void clear() {
         slots_.clear();
+        slots_.shrink_to_fit();
         count_ = mask_ = 0;
     }
+    std::size_t bytes() const { return slots_.capacity() * sizeof(Slot); }
 
 private:
     struct Slot {
         std::uint32_t page;
-        Node* node;
+        T* node;
     };
     std::size_t home(std::uint32_t page) const { return static_cast<std::size_t>(((page / kNodeSize) * 0x9E3779B97F4A7C15ull) >> 40) & mask_; }
     void grow();
@@ -76,10 +102,21 @@ public:
         }
         return load(page, keyLen, pad, records);
     }
+    // The node at a page as it is in memory: decoded, or a clean leaf kept
+    // packed (read from the file and kept packed when it is in neither form,
+    // an interior node decoded). Exactly one is set; the packed page stays
+    // valid until the next call on the cache. Throws as get() does.
+    struct Found {
+        Node* node;
+        const PackedPage* packed;
+    };
+    Found find(std::uint32_t page, int keyLen, char pad, bool records = true);
     // Raises base::RuntimeError("Indice danneggiato", path).
     [[noreturn]] void damaged() const;
     // The node at a page when it is in memory already, else nullptr (no read).
     Node* cached(std::uint32_t page) const { return map_.find(page); }
+    // The page kept packed, else nullptr (no read).
+    const PackedPage* packedPage(std::uint32_t page) const { return packedMap_.find(page); }
     // A new empty node (dirty) on a page from the free list, else on a fresh
     // page at the end of the file.
     Node& create(bool leaf, int keyLen, char pad);
@@ -101,6 +138,7 @@ public:
     std::uint32_t reserve(std::uint32_t bytes);
     // Puts a changed node on the list that flush() writes.
     void markDirty(Node& n) {
+        if (n.packedCopy) dropPacked(n.page);
         // A changed node may have grown: its bytes are counted again.
         std::size_t now = footprint(n);
         bytes_ += now - n.counted;
@@ -119,10 +157,13 @@ public:
     // no caller holds a node (the start of a tree operation). Throws as
     // flush() does.
     void trim() {
-        if (nodes_.size() > cacheBounds().nodes || bytes_ > byteBound()) evict();
+        if (over()) evict();
     }
-    // Nodes in memory (for tests).
+    // Nodes in memory, decoded (for tests), and pages kept packed.
     std::size_t size() const { return nodes_.size(); }
+    std::size_t packedSize() const { return packed_.size(); }
+    // Counts every drop(): what was read from the cache before is stale after.
+    std::uint64_t generation() const { return generation_; }
     // Forgets every node (requires no dirty node unless discarding on purpose).
     void drop();
     // Re-reads where the file ends before the next page is handed out (another
@@ -143,14 +184,41 @@ public:
 
 private:
     std::size_t byteBound() const { return stores_ ? cacheBounds().sharedNodeBytes : cacheBounds().nodeBytes; }
-    // The bytes a node takes: the node and its lists as allocated.
+    // All the cache holds: nodes, packed pages, and the tables that find them.
+    std::size_t held() const {
+        return bytes_ + packedBytes_ + spareBytes_ + map_.bytes() + packedMap_.bytes() +
+               sizeof(void*) * (nodes_.capacity() + packed_.capacity() + spares_.capacity());
+    }
+    bool over() const { return nodes_.size() > cacheBounds().nodes || held() > byteBound(); }
+    // The bytes a node takes: the node and its lists as allocated (three
+    // blocks, each with its allocator's header and rounding, and the room
+    // freed blocks of other sizes leave).
     static std::size_t footprint(const Node& n) {
         return sizeof(Node) + 64 + n.keys.capacity() + 4 * (n.recs.capacity() + n.kids.capacity());
     }
+    // The bytes a packed page takes as allocated (with the same allowance).
+    static std::size_t packedFootprint(const PackedPage& p) { return sizeof(PackedPage) + p.head + p.tail + 32; }
     // Takes a node into the cache, counting its bytes.
     Node& hold(std::unique_ptr<Node> node);
     Node& load(std::uint32_t page, int keyLen, char pad, bool records);
+    // A node object to fill: one that left the cache, else a new one.
+    std::unique_ptr<Node> spare();
+    // Gives the heap's free pages back to the system.
+    static void releaseFreedMemory();
+    // Keeps a node for reuse; false when the spares are full (it is freed).
+    bool putSpare(std::unique_ptr<Node> n);
     void evict();
+    // Packed pages past the bound go, from where the hand stands; returns
+    // the bytes freed.
+    std::size_t evictPacked();
+    // Keeps a leaf's page as read (kNodeSize bytes, checked) packed.
+    void keepPacked(std::uint32_t page, const char* encoded, int keyLen, char pad);
+    // Reads and decodes a page from the file into node; throws when it is
+    // no valid node. leafUndecoded: a leaf is only checked (node gets its
+    // header's fields); true when it was.
+    bool read(std::uint32_t page, char* buf, int keyLen, char pad, bool records, Node& node, bool leafUndecoded = false);
+    // Forgets the packed copy of a page (its node changed or left the tree).
+    void dropPacked(std::uint32_t page);
     // Encodes and writes these nodes (sorted by page) in runs of adjacent
     // pages; they are clean afterwards.
     void write(const std::vector<Node*>& nodes);
@@ -159,6 +227,8 @@ private:
     File& file_;
     std::string path_;
     std::vector<std::unique_ptr<Node>> nodes_;
+    std::vector<std::unique_ptr<Node>> spares_;
+    std::size_t spareBytes_ = 0;
     std::vector<Node*> dirty_;
     std::uint32_t end_ = 0;
     bool endKnown_ = false;
@@ -166,9 +236,16 @@ private:
     // through the file's mapping. Only a rebuild cuts the file, and every
     // process drops its cache after one, which starts this again from 0.
     std::uint64_t written_ = 0;
-    PageMap map_;
+    PageMap<Node> map_;
     std::size_t bytes_ = 0;  // of the nodes held, as counted when they came
     std::size_t hand_ = 0;   // where the next eviction looks first
+    // Clean leaves kept as encoded pages; a decoded node may have one too
+    // (Node::packedCopy) as long as it stays clean.
+    std::vector<PackedPtr> packed_;
+    PageMap<PackedPage> packedMap_;
+    std::size_t packedBytes_ = 0;
+    std::size_t packedHand_ = 0;
+    std::uint64_t generation_ = 0;
     bool stores_ = true;
     bool freeList_ = false;
     std::uint32_t head_ = 0xFFFFFFFFu;

@@ -1,5 +1,6 @@
 // Bounded memory: records and index nodes that leave their caches and come
 // back unchanged, and index rebuilds that sort through a scratch file.
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -154,3 +155,107 @@ TEST_F(Memory, ARebuildWithoutRoomForItsScratchFileFailsAndLosesNothing) {
 }
 
 } // namespace
+
+// Leaves that seeks keep in their packed form, walked on in that form and
+// decoded only to change: seeks (exact, soft, last of equal keys) and walks
+// both ways land where a model of the keys says, between key changes that
+// move records across leaves, with keys of every length padded with blanks
+// and many equal ones. Both modes, with the pages in room for most of them
+// packed, with a decoded cache of eight nodes and room for a few packed
+// pages, and with none kept packed.
+TEST_F(Memory, SeeksAndWalksOverPackedLeavesMatchTheKeys) {
+    struct Case {
+        const char* name;
+        table::CacheBounds bounds;
+    };
+    table::CacheBounds roomy{4096, 8192}, tight{8, 8192}, none{8, 8192};
+    roomy.nodeBytes = roomy.sharedNodeBytes = 40u << 10;
+    tight.nodeBytes = tight.sharedNodeBytes = 24u << 10;
+    none.packed = false;
+    for (const Case& c : {Case{"roomy", roomy}, Case{"tight", tight}, Case{"none", none}}) {
+        for (OpenMode mode : {OpenMode::Exclusive, OpenMode::Shared}) {
+            SCOPED_TRACE(std::string(c.name) + (mode == OpenMode::Shared ? " shared" : " exclusive"));
+            table::closeAll();
+            std::filesystem::remove(path("PACKED.DBF"));
+            std::filesystem::remove(path("PACKED.CDX"));
+            Bounds bounds(c.bounds);
+            ASSERT_TRUE(table::create("PACKED", {{"NAME", 'C', 18, 0}}));
+            ASSERT_EQ(table::use("PACKED", OpenMode::Exclusive), OpenResult::Ok);
+            ASSERT_TRUE(table::current()->createTags({{"NAME", "NAME"}}));
+            table::closeAll();
+            ASSERT_EQ(table::use("PACKED", mode), OpenResult::Ok);
+            WorkArea& filling = *table::current();
+            std::mt19937 rng(11);
+            auto name = [&] {
+                std::string s = "N" + std::string(rng() % 3, 'Q');
+                for (std::size_t i = 1 + rng() % 12; i > 0; --i) s += static_cast<char>('A' + rng() % 4);
+                return s;
+            };
+            std::map<std::uint32_t, std::string> names;
+            for (std::uint32_t r = 1; r <= 2500; ++r) {
+                ASSERT_TRUE(filling.appendBlank());
+                filling.fieldPut("NAME", names[r] = name());
+                filling.unlock();
+            }
+            // The seeks start from an empty cache.
+            table::closeAll();
+            ASSERT_EQ(table::use("PACKED", mode), OpenResult::Ok);
+            WorkArea& w = *table::current();
+            w.setOrder(1);
+            auto padded = [](std::string s) { return s.resize(18, ' '), s; };
+            // The model: (padded name, record) in index order.
+            auto ordered = [&] {
+                std::vector<std::pair<std::string, std::uint32_t>> v;
+                for (auto& [r, n] : names) v.emplace_back(padded(n), r);
+                std::sort(v.begin(), v.end());
+                return v;
+            };
+            auto model = ordered();
+            auto here = [&] { return std::make_pair(std::string(w.fieldGet("NAME").text()), w.recNo()); };
+            for (int round = 0; round < 200; ++round) {
+                std::string want = name().substr(0, 1 + rng() % 6);
+                auto at = std::lower_bound(model.begin(), model.end(), std::make_pair(want, 0u));
+                bool exact = at != model.end() && at->first.compare(0, want.size(), want) == 0;
+                ASSERT_EQ(w.seek(want, true), exact) << want;
+                if (at == model.end()) {
+                    ASSERT_TRUE(w.eof()) << want;
+                    continue;
+                }
+                ASSERT_EQ(here(), *at) << want;
+                if (round % 3 == 0) {
+                    // Forward across a few leaves, then back.
+                    auto it = at;
+                    for (int k = 0; k < 90 && std::next(it) != model.end(); ++k) {
+                        ++it;
+                        ASSERT_EQ(w.skip(), 1);
+                        ASSERT_EQ(here(), *it) << want << " +" << k;
+                    }
+                    for (int k = 0; k < 120 && it != model.begin(); ++k) {
+                        --it;
+                        ASSERT_EQ(w.skip(-1), -1);
+                        ASSERT_EQ(here(), *it) << want << " -" << k;
+                    }
+                }
+                if (exact && round % 5 == 0) {
+                    // The last of the equal keys.
+                    auto last = std::upper_bound(model.begin(), model.end(), std::make_pair(want + std::string(18, '\xff'), 0u)) - 1;
+                    ASSERT_TRUE(w.seek(want, false, true));
+                    ASSERT_EQ(here(), *last) << want;
+                }
+                if (round % 2 == 0) {
+                    // A key change moves a record elsewhere in the order.
+                    std::uint32_t r = 1 + rng() % 2500;
+                    w.goTo(r);
+                    ASSERT_TRUE(w.rlock());
+                    w.fieldPut("NAME", names[r] = name());
+                    w.unlock();
+                    model = ordered();
+                }
+            }
+            EXPECT_TRUE(w.indexConsistent());
+            table::closeAll();
+            cdxcheck::Report rep = cdxcheck::check(path("PACKED.CDX"), 2500);
+            EXPECT_TRUE(rep.ok()) << rep.text();
+        }
+    }
+}
