@@ -1,7 +1,8 @@
 // Eight workstations (processes) on one shared table with three tags, each
 // running random mixed operations: appends, key changes to keys of random
 // length with trailing blanks and empty dates, deletes and recalls, seeks,
-// walks, and a counter every workstation bumps. Afterwards no update is lost,
+// walks, and a counter every workstation bumps (half of them with a node
+// cache small enough to keep leaves packed). Afterwards no update is lost,
 // every tag matches a sort of the records, and the structural checker accepts
 // the index file. QUIVO_STRESS_OPS sets the operations per process (the
 // full-size run of bench/table_stress.sh uses 10,000).
@@ -16,6 +17,7 @@
 #include <thread>
 
 #include "cdx_checker.hpp"
+#include "platform/table/node_cache.hpp"
 #include "table_fixture.hpp"
 
 namespace {
@@ -53,6 +55,13 @@ base::Date randomDay(std::mt19937& rng) {
 // One workstation; writes how many records it appended and how many times it
 // bumped the counter into its own file. False on any failure.
 bool workstation(int id, int ops, const std::string& report) {
+    // Every other workstation keeps so small a node cache that the leaves its
+    // seeks read stay packed while the others change them.
+    if (id % 2) {
+        table::CacheBounds small;
+        small.sharedNodeBytes = 48u << 10;
+        table::setCacheBounds(small);
+    }
     if (table::use("STRESS") != OpenResult::Ok) return false;
     WorkArea& w = *table::current();
     std::mt19937 rng(1000 + static_cast<unsigned>(id));
