@@ -259,3 +259,30 @@ TEST_F(Memory, SeeksAndWalksOverPackedLeavesMatchTheKeys) {
         }
     }
 }
+
+// A table whose record blocks pass the small slabs takes large ones (their
+// own mappings): records written there read back from memory and, after a
+// reopen, from the file.
+TEST_F(Memory, RecordsInLargeSlabsReadBack) {
+    ASSERT_TRUE(table::create("WIDE", {{"TEXT", 'C', 200, 0}, {"N", 'N', 8, 0}}));
+    ASSERT_EQ(table::use("WIDE", OpenMode::Exclusive), OpenResult::Ok);
+    WorkArea* w = table::current();
+    const std::uint32_t count = 20000;  // about 4 MB of records
+    auto text = [](std::uint32_t r) { return std::string(1 + r % 199, static_cast<char>('A' + r % 26)); };
+    for (std::uint32_t r = 1; r <= count; ++r) {
+        ASSERT_TRUE(w->appendBlank());
+        w->fieldPut("TEXT", text(r));
+        w->fieldPut("N", static_cast<double>(r));
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass ? "from the file" : "from memory");
+        for (std::uint32_t r = count; r >= 1; --r) {
+            w->goTo(r);
+            ASSERT_EQ(base::Trim(w->fieldGet("TEXT").text()), text(r)) << r;
+            ASSERT_EQ(w->fieldGet("N").number(), static_cast<double>(r)) << r;
+        }
+        table::closeAll();
+        ASSERT_EQ(table::use("WIDE", OpenMode::Exclusive), OpenResult::Ok);
+        w = table::current();
+    }
+}
