@@ -52,6 +52,15 @@ protected:
         }
         table::closeAll();
     }
+    // How many records `name` holds, deleted ones included; every table is
+    // closed afterwards.
+    std::size_t recordCount(const std::string& name) {
+        table::closeAll();
+        EXPECT_EQ(table::use(name), table::OpenResult::Ok);
+        const std::size_t n = table::current()->recCount();
+        table::closeAll();
+        return n;
+    }
     // Every visible record of `name` in record order, as field maps of the
     // fields asked for.
     std::vector<Row> rowsOf(const std::string& name, const std::vector<std::string>& fields) {

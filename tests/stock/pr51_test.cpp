@@ -70,13 +70,6 @@ protected:
         ADD_FAILURE() << code;
         return 0;
     }
-    std::size_t recordCount(const std::string& name) {
-        table::closeAll();
-        EXPECT_EQ(table::use(name), table::OpenResult::Ok);
-        const std::size_t n = table::current()->recCount();
-        table::closeAll();
-        return n;
-    }
     std::vector<std::string> boxes() {
         std::vector<std::string> out;
         for (const auto& b : hl.messageBoxes()) out.push_back(b.text);

@@ -50,13 +50,6 @@ protected:
                                    "CAUSALE", "QUANTIT", "PREZZO", "SCONTO", "SCONTO1", "SCONTO2", "ITEM", "NMAG",
                                    "COD_VEN", "NUMDOCF"});
     }
-    std::size_t recordCount(const std::string& name) {
-        table::closeAll();
-        EXPECT_EQ(table::use(name), table::OpenResult::Ok);
-        const std::size_t n = table::current()->recCount();
-        table::closeAll();
-        return n;
-    }
 
     // One document row as a posting sets it.
     struct DocRow {

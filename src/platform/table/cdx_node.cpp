@@ -276,7 +276,8 @@ namespace {
 
 // Decodes a node; Store false for a leaf only checks it, filling no lists
 // (the keys go through two buffers by turns).
-template <bool Store> bool decodeInto(const char* in, std::uint32_t page, int keyLen, char pad, std::uint32_t recLimit, Node& node) {
+template <bool Store>
+bool decodeInto(const char* in, std::uint32_t page, int keyLen, char pad, std::uint32_t recLimit, Node& node, std::size_t* keyBytes = nullptr) {
     node.clear();
     node.page = page;
     node.keyLen = keyLen;
@@ -385,6 +386,7 @@ template <bool Store> bool decodeInto(const char* in, std::uint32_t page, int ke
         stored += i ? storedLen(std::string_view(before, len), cur, pad) : storedLen(std::string_view(), cur, pad);
     }
     node.storedSum = stored;
+    if (keyBytes) *keyBytes = kNodeSize - static_cast<std::size_t>(end);
     // The leaf must fit its page as this engine packs it, so that writing it
     // back after a change can never run past it.
     return kLeafHeader + n * packing(keyLen, node.maxRec).bytes + stored <= static_cast<int>(kNodeSize);
@@ -396,8 +398,8 @@ bool decodeNode(const char* in, std::uint32_t page, int keyLen, char pad, std::u
     return decodeInto<true>(in, page, keyLen, pad, recLimit, node);
 }
 
-bool checkLeaf(const char* in, std::uint32_t page, int keyLen, char pad, std::uint32_t recLimit, Node& node) {
-    return decodeInto<false>(in, page, keyLen, pad, recLimit, node);
+bool checkLeaf(const char* in, std::uint32_t page, int keyLen, char pad, std::uint32_t recLimit, Node& node, std::size_t& keyBytes) {
+    return decodeInto<false>(in, page, keyLen, pad, recLimit, node, &keyBytes);
 }
 
 } // namespace table

@@ -100,8 +100,6 @@ public:
     std::uint32_t rec() const { return rec_; }
     // The record number of entry i, read straight from its packed field.
     std::uint32_t recAt(int i) const;
-    // The bytes the keys take at the page's end (all entries read so far).
-    std::size_t keyBytes() const { return keys_; }
 
 private:
     // Entry i's packed field: eight bytes read at once where the page
@@ -137,7 +135,8 @@ bool encodeNode(const Node& node, bool root, char* out);
 // that would not fit its page as this engine writes it.
 bool decodeNode(const char* in, std::uint32_t page, int keyLen, char pad, std::uint32_t recLimit, Node& node);
 // The same checks for a leaf without decoding its entries: node gets the
-// header's fields only. False too for an interior node.
-bool checkLeaf(const char* in, std::uint32_t page, int keyLen, char pad, std::uint32_t recLimit, Node& node);
+// header's fields only, keyBytes the bytes its keys take at the page's end.
+// False too for an interior node.
+bool checkLeaf(const char* in, std::uint32_t page, int keyLen, char pad, std::uint32_t recLimit, Node& node, std::size_t& keyBytes);
 
 } // namespace table

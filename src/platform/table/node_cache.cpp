@@ -84,13 +84,9 @@ std::unique_ptr<Node> NodeCache::spare() {
     return n;
 }
 
-void NodeCache::keepPacked(std::uint32_t page, const char* encoded, int keyLen, char pad) {
-    // Leaf pages only: interior nodes are few and take as much room either way.
-    if (!(static_cast<unsigned char>(encoded[0]) & 2)) return;
-    LeafReader r(encoded, encoded + kNodeSize, keyLen, pad);
-    while (r.next()) {
-    }
-    std::size_t head = 24 + static_cast<std::size_t>(r.size()) * static_cast<unsigned char>(encoded[23]), tail = r.keyBytes();
+void NodeCache::keepPacked(std::uint32_t page, const char* encoded, std::size_t keyBytes) {
+    unsigned count = static_cast<unsigned char>(encoded[2]) | (static_cast<unsigned char>(encoded[3]) << 8);
+    std::size_t head = 24 + count * static_cast<std::size_t>(static_cast<unsigned char>(encoded[23])), tail = keyBytes;
     if (head + tail > kNodeSize) return;
     dropPacked(page);
     PackedPtr p(static_cast<PackedPage*>(::operator new(sizeof(PackedPage) + head + tail)));
@@ -162,11 +158,11 @@ Node& NodeCache::hold(std::unique_ptr<Node> node) {
 
 void NodeCache::damaged() const { throw base::RuntimeError("Indice danneggiato", path_); }
 
-bool NodeCache::read(std::uint32_t page, char* buf, int keyLen, char pad, bool records, Node& node, bool leafUndecoded) {
+bool NodeCache::read(std::uint32_t page, char* buf, int keyLen, char pad, bool records, Node& node, std::size_t* leafKeyBytes) {
     std::uint32_t limit = records && recordLimit ? recordLimit() : 0xFFFFFFFFu;
     bool ok = file_.read(page, buf, kNodeSize) == static_cast<long>(kNodeSize);
-    bool checked = ok && leafUndecoded && (static_cast<unsigned char>(buf[0]) & 2);
-    ok = ok && (checked ? checkLeaf(buf, page, keyLen, pad, limit, node) : decodeNode(buf, page, keyLen, pad, limit, node));
+    bool checked = ok && leafKeyBytes && (static_cast<unsigned char>(buf[0]) & 2);
+    ok = ok && (checked ? checkLeaf(buf, page, keyLen, pad, limit, node, *leafKeyBytes) : decodeNode(buf, page, keyLen, pad, limit, node));
     // A page read while another process was writing it may not decode; the
     // check after the load tells that apart from real damage.
     if (afterLoad) afterLoad();
@@ -209,10 +205,11 @@ NodeCache::Found NodeCache::find(std::uint32_t page, int keyLen, char pad, bool 
     if (page == 0 || page % kNodeSize != 0) damaged();
     char buf[kNodeSize];
     auto node = spare();
-    if (!read(page, buf, keyLen, pad, records, *node, true)) return {&hold(std::move(node)), nullptr};
+    std::size_t keyBytes = 0;
+    if (!read(page, buf, keyLen, pad, records, *node, &keyBytes)) return {&hold(std::move(node)), nullptr};
     // A leaf is kept packed only.
     putSpare(std::move(node));
-    keepPacked(page, buf, keyLen, pad);
+    keepPacked(page, buf, keyBytes);
     if (PackedPage* p = packedMap_.find(page)) return {nullptr, p};
     return {&load(page, keyLen, pad, records), nullptr};
 }

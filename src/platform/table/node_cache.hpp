@@ -159,9 +159,8 @@ public:
     void trim() {
         if (over()) evict();
     }
-    // Nodes in memory, decoded (for tests), and pages kept packed.
+    // Nodes in memory, decoded (for tests).
     std::size_t size() const { return nodes_.size(); }
-    std::size_t packedSize() const { return packed_.size(); }
     // Counts every drop(): what was read from the cache before is stale after.
     std::uint64_t generation() const { return generation_; }
     // Forgets every node (requires no dirty node unless discarding on purpose).
@@ -211,12 +210,13 @@ private:
     // Packed pages past the bound go, from where the hand stands; returns
     // the bytes freed.
     std::size_t evictPacked();
-    // Keeps a leaf's page as read (kNodeSize bytes, checked) packed.
-    void keepPacked(std::uint32_t page, const char* encoded, int keyLen, char pad);
+    // Keeps a leaf's page as read (kNodeSize bytes, checked; its keys take
+    // keyBytes at the end) packed.
+    void keepPacked(std::uint32_t page, const char* encoded, std::size_t keyBytes);
     // Reads and decodes a page from the file into node; throws when it is
-    // no valid node. leafUndecoded: a leaf is only checked (node gets its
-    // header's fields); true when it was.
-    bool read(std::uint32_t page, char* buf, int keyLen, char pad, bool records, Node& node, bool leafUndecoded = false);
+    // no valid node. With leafKeyBytes, a leaf is only checked (node gets its
+    // header's fields, *leafKeyBytes the bytes of its keys); true when it was.
+    bool read(std::uint32_t page, char* buf, int keyLen, char pad, bool records, Node& node, std::size_t* leafKeyBytes = nullptr);
     // Forgets the packed copy of a page (its node changed or left the tree).
     void dropPacked(std::uint32_t page);
     // Encodes and writes these nodes (sorted by page) in runs of adjacent
