@@ -44,10 +44,14 @@ struct Packing {
     int dupBits, recBits, bytes;
 };
 
+// The narrowest field of at least three bytes that holds the leaf's largest
+// record number beside two counts of the key's length: what other writers use
+// for long keys in small tables too (a 64-byte key of a table of a few hundred
+// records packs in three bytes), so every leaf they write fits again here.
 Packing packing(int keyLen, std::uint32_t maxRec) {
     Packing p;
     p.dupBits = bitWidth(static_cast<std::uint32_t>(keyLen));
-    int rb = std::max(bitWidth(maxRec), 12);
+    int rb = std::max(bitWidth(maxRec), 1);
     p.bytes = std::max(3, (rb + 2 * p.dupBits + 7) / 8);
     p.recBits = p.bytes * 8 - 2 * p.dupBits;
     if (p.recBits > 32) p.recBits = 32;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <utility>
 
 #include "platform/base/date.hpp"
 #include "platform/base/error.hpp"
@@ -106,13 +107,14 @@ std::unique_ptr<DbfFile> DbfFile::open(const std::string& path, OpenStatus& stat
     DbfHeader hd;
     if (!dbf->readHeader(hd)) return nullptr;
     dbf->count_ = hd.recordCount;
+    dbf->headerCount_ = hd.headerCount;
     dbf->counter_ = hd.changeCounter;
     status = OpenStatus::Ok;
     return dbf;
 }
 
 bool DbfFile::readHeader(DbfHeader& h) {
-    char b[20];
+    char b[32];
     if (volatile unsigned char* v = headView()) {
         // Read until two looks agree, so a header being stored by another
         // process is not taken half old, half new.
@@ -126,8 +128,10 @@ bool DbfFile::readHeader(DbfHeader& h) {
     } else if (file_->read(0, b, sizeof b) != static_cast<long>(sizeof b)) {
         return false;
     }
-    h.recordCount = get32(b + 4);
+    h.recordCount = h.headerCount = get32(b + 4);
     h.changeCounter = get32(b + kCounterOffset);
+    std::memcpy(h.date, b + 1, 3);
+    h.structural = (b[28] & 0x01) != 0;
     // A writer killed between growing the count and writing the record leaves
     // a count the file cannot hold; only whole records count.
     // Known whole records need no size check (which would cost a call per read).
@@ -162,18 +166,42 @@ bool DbfFile::currentCounter(std::uint32_t& counter) {
     return true;
 }
 
+bool DbfFile::currentState(std::uint32_t& counter, std::uint32_t& count) {
+    if (!headView()) {
+        char b[20];
+        if (file_->read(0, b, sizeof b) != static_cast<long>(sizeof b)) return false;
+        count = get32(b + 4);
+        counter = get32(b + kCounterOffset);
+        return true;
+    }
+    counter = count = 0;
+    for (int i = kCounterOffset + 3; i >= kCounterOffset; --i) counter = (counter << 8) | view_[i];
+    for (int i = 7; i >= 4; --i) count = (count << 8) | view_[i];
+    std::atomic_thread_fence(std::memory_order_acquire);
+    return true;
+}
+
+const unsigned char* DbfFile::dateToday() {
+    stampDate(head_);
+    dateFixed_ = true;
+    return reinterpret_cast<const unsigned char*>(head_.data() + 1);
+}
+
 void DbfFile::writeHeader(bool counterOnly) {
     char c[4];
     put32(c, counter_);
     const char* from = c;
     std::size_t at = kCounterOffset, n = 4;
     if (!counterOnly) {
-        stampDate(head_);
+        if (!std::exchange(dateFixed_, false)) stampDate(head_);
         put32(head_.data() + 4, count_);
+        headerCount_ = count_;
         std::memcpy(head_.data() + kCounterOffset, c, 4);
+        // Date, count and counter: the mark of the index (byte 28) is left as
+        // the file has it (another process may have changed it).
         from = head_.data();
         at = 0;
-        n = head_.size();
+        n = kCounterOffset + 4;
     }
     if (volatile unsigned char* v = headView()) {
         // A store into the shared page is the write itself: others see it at
@@ -187,8 +215,9 @@ void DbfFile::writeHeader(bool counterOnly) {
 }
 
 void DbfFile::setStructuralIndex(bool on) {
+    // Written whatever this process last knew of it: another may have
+    // changed it since.
     char flags = static_cast<char>(on ? head_[28] | 0x01 : head_[28] & ~0x01);
-    if (flags == head_[28]) return;
     head_[28] = flags;
     if (volatile unsigned char* v = headView()) {
         v[28] = static_cast<unsigned char>(flags);
@@ -376,7 +405,7 @@ std::unique_ptr<DbfFile> DbfFile::copyKept(const std::string& path, std::uint32_
     }
     out += '\x1A';
     spill();
-    copy->count_ = copy->diskCount_ = kept;
+    copy->count_ = copy->diskCount_ = copy->headerCount_ = kept;
     copy->head_ = head.substr(0, 32);
     stampDate(copy->head_);
     put32(copy->head_.data() + 4, kept);

@@ -25,6 +25,13 @@ struct DbfHeader {
     // The file holds fewer records than the header says (cut short, or a
     // writer stopped between growing the count and writing the record).
     bool cut = false;
+    // The record count as the header says it (recordCount counts only the
+    // records the file holds).
+    std::uint32_t headerCount = 0;
+    // The date of the last update (year - 1900, month, day).
+    unsigned char date[3] = {};
+    // The mark that the table has its compound index.
+    bool structural = false;
 };
 
 class DbfFile {
@@ -61,8 +68,20 @@ public:
     // when the file gives one (no system call), else by a read. False on a read
     // error.
     bool currentCounter(std::uint32_t& counter);
-    // Writes count and counter (and today's date) into the file's header; only
-    // the counter when counterOnly. Throws RuntimeError on a write error.
+    // The same with the header's record count (another program that appends
+    // moves that one only).
+    bool currentState(std::uint32_t& counter, std::uint32_t& headerCount);
+    // The header's record count as the caches were filled at (set by the
+    // caller that accepts a header read) or as last written here.
+    std::uint32_t headerCount() const { return headerCount_; }
+    void setHeaderCount(std::uint32_t n) { headerCount_ = n; }
+    // Fixes the update date the next full header write stores (today's) and
+    // returns it, so that it can be recorded elsewhere first.
+    const unsigned char* dateToday();
+    // Writes count and counter (and today's date, or the one dateToday()
+    // fixed) into the file's header; only the counter when counterOnly. The
+    // other bytes of the header stay as the file has them. Throws
+    // RuntimeError on a write error.
     void writeHeader(bool counterOnly = false);
     // Sets or clears the header's mark that the table has its compound index
     // (written at once when it changes). Throws RuntimeError on a write error.
@@ -152,6 +171,8 @@ private:
     std::size_t cachedBytes_ = 0;
     bool anyDirty_ = false;
     std::uint32_t diskCount_ = 0;   // records present in the file itself
+    std::uint32_t headerCount_ = 0; // the header's count as last read or written
+    bool dateFixed_ = false;        // dateToday() fixed the next header's date
     std::string head_;              // the first 32 bytes as read or created
     volatile unsigned char* view_ = nullptr;
     bool viewAsked_ = false;

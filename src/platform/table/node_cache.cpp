@@ -15,8 +15,6 @@ constexpr std::size_t kFlushRun = 128 * 1024;
 constexpr std::uint32_t kNoPage = 0xFFFFFFFFu;
 // Where the file header keeps the head of the free list.
 constexpr std::uint64_t kFreeHead = 4;
-// No node lies before the directory header and the page after it.
-constexpr std::uint32_t kFirstPage = 1536;
 
 void put32(char* p, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
@@ -240,22 +238,26 @@ Node& NodeCache::create(bool leaf, int keyLen, char pad) {
 }
 
 std::uint32_t NodeCache::takePage() {
-    if (!freeList_ || head_ == kNoPage) return reserve(kNodeSize);
+    if (!freeList_ || head_ == kNoPage || head_ == 0) return reserve(kNodeSize);
     std::uint32_t page = head_, next;
     if (!released_.empty() && released_.back().first == page) {
         next = released_.back().second;
         released_.pop_back();
     } else {
         // A free page holds its successor and zeros: anything else (a node,
-        // a link out of the file) is a damaged list, never a page to reuse.
+        // a link out of the file) means a list that cannot be trusted. It
+        // ends here (no program is to take that page for a free one), and a
+        // fresh page is taken instead.
         unsigned char b[kNodeSize];
-        if (page < kFirstPage || page % kNodeSize != 0 || map_.find(page) ||
-            file_.read(page, b, kNodeSize) != static_cast<long>(kNodeSize))
-            damaged();
-        for (std::size_t i = 4; i < kNodeSize; ++i)
-            if (b[i]) damaged();
-        next = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
-        if (next == page) damaged();
+        bool free = page >= firstFree_ && page % kNodeSize == 0 && !map_.find(page) &&
+                    file_.read(page, b, kNodeSize) == static_cast<long>(kNodeSize);
+        for (std::size_t i = 4; free && i < kNodeSize; ++i) free = b[i] == 0;
+        next = free ? b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24) : 0;
+        if (!free || next == page) {
+            head_ = listEnd_;
+            headChanged_ = true;
+            return reserve(kNodeSize);
+        }
     }
     head_ = next;
     headChanged_ = true;

@@ -120,13 +120,23 @@ public:
     // A new empty node (dirty) on a page from the free list, else on a fresh
     // page at the end of the file.
     Node& create(bool leaf, int keyLen, char pad);
-    // The free list, kept only in files of this engine (those of other
-    // programs keep theirs as it is): a chain of free pages through the first
-    // four bytes of each (the rest zero), -1 at its end, its head at byte 4
-    // of the file header. head: as the file has it.
-    void useFreeList(std::uint32_t head) {
+    // The free list: a chain of free pages through the first four bytes of
+    // each (the rest zero), its head at byte 4 of the file header, ended by
+    // -1 or by 0 (writers differ; a chain keeps the end its file has). head:
+    // as the file has it; firstPage: the lowest page a list may hold.
+    // listEnd: what ends a list this cache cuts short.
+    void useFreeList(std::uint32_t head, std::uint32_t firstPage, std::uint32_t listEnd) {
         freeList_ = true;
         head_ = head;
+        firstFree_ = firstPage;
+        listEnd_ = listEnd;
+        headChanged_ = false;
+        released_.clear();
+    }
+    // No free list (its head is no page of the file): pages no tree refers
+    // to stay unreferenced, the head as it is.
+    void noFreeList() {
+        freeList_ = false;
         headChanged_ = false;
         released_.clear();
     }
@@ -249,6 +259,8 @@ private:
     bool stores_ = true;
     bool freeList_ = false;
     std::uint32_t head_ = 0xFFFFFFFFu;
+    std::uint32_t firstFree_ = 1536;
+    std::uint32_t listEnd_ = 0xFFFFFFFFu;
     bool headChanged_ = false;
     // Pages released since the last flush, with the page each points to.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> released_;

@@ -5,6 +5,7 @@
 
 #include "platform/macro/compile.hpp"
 #include "platform/macro/functions.hpp"
+#include "cdx_writer.hpp"
 #include "table_fixture.hpp"
 
 namespace {
@@ -12,18 +13,10 @@ namespace {
 using table::OpenMode;
 using table::OpenResult;
 using table::WorkArea;
+using cdxwrite::get;
+using cdxwrite::put;
+using cdxwrite::putBe;
 
-void put(std::string& f, std::size_t at, std::uint32_t v, int n) {
-    for (int i = 0; i < n; ++i) f[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-void putBe(std::string& f, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) f[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (24 - 8 * i)) & 0xFF);
-}
-std::uint32_t get(const std::string& f, std::size_t at, int n) {
-    std::uint32_t v = 0;
-    for (int i = n - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(f[at + static_cast<std::size_t>(i)]);
-    return v;
-}
 std::uint32_t getBe(const std::string& f, std::size_t at) {
     std::uint32_t v = 0;
     for (int i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(f[at + static_cast<std::size_t>(i)]);
@@ -133,13 +126,20 @@ TEST_F(Hostile, DamagedIndexPagesEndAsDamageAndLeaveTheTableAlone) {
             table::closeAll();
         }
         std::string dbfAfter = testsupport::readFile(dir_ / "SAMPLE.DBF");
-        // Only the change counter (bytes 16-19) may move: the other processes
-        // learn of the damage through it.
-        dbfBefore.replace(16, 4, 4, '\0');
-        dbfAfter.replace(16, 4, 4, '\0');
+        // Only the change counter (bytes 16-19) and the mark that the table
+        // has its index (byte 28) may move: the other processes and programs
+        // learn of the damage through them.
+        for (std::string* d : {&dbfBefore, &dbfAfter}) {
+            d->replace(16, 4, 4, '\0');
+            (*d)[28] = 0;
+        }
         EXPECT_EQ(dbfAfter, dbfBefore);
         ASSERT_EQ(table::use("SAMPLE", OpenMode::Exclusive), OpenResult::IndexDamaged);
-        ASSERT_TRUE(table::current()->reindex());
+        // From the tags the file still names; a directory that cannot be read
+        // names none, and the tags come from the dictionary instead.
+        if (!table::current()->reindex()) {
+            ASSERT_TRUE(table::current()->createTag("CODE", "CODE"));
+        }
         EXPECT_TRUE(table::current()->indexConsistent());
         table::closeAll();
     }
