@@ -171,6 +171,14 @@ bool CdxTag::Bounds::hold(const Node& n) const {
     return !high || compareEntry(n.key(n.size() - 1), n.recs.back(), highKey, highRec) <= 0;
 }
 
+void CdxTag::checkBounds(const Bounds& b, Node& n) {
+    // Once a node is read: changes made here keep every node within its
+    // separators, and another process's change drops the cache.
+    if (n.bounded) return;
+    if (!b.hold(n)) cache_.damaged();
+    n.bounded = true;
+}
+
 Node& CdxTag::descend(std::string_view key, std::uint32_t rec, bool raiseSeparators) {
     path_.clear();
     Node* n = &node(root_);
@@ -187,7 +195,7 @@ Node& CdxTag::descend(std::string_view key, std::uint32_t rec, bool raiseSeparat
         path_.push_back({n, i});
         b = b.of(*n, i);
         n = &child(*n, i, path_.size());
-        if (!b.hold(*n)) cache_.damaged();
+        checkBounds(b, *n);
     }
     if (n->size() == 0 && !path_.empty()) cache_.damaged();
     return *n;
@@ -634,23 +642,28 @@ bool CdxTag::seekFirst(std::string_view prefix, bool after, TagCursor& c) {
             // A leaf in its packed form is searched as it stands, its entries
             // checked against the separators above as they go by.
             LeafReader r(f.packed->bytes(), f.packed->keysEnd(), type_.length, type_.pad());
-            while (r.next()) {
-                if (r.pos() == 0 && b.low && compareEntry(r.key(), r.rec(), b.lowKey, b.lowRec) <= 0) cache_.damaged();
+            if (r.next()) {
+                if (b.low && compareEntry(r.key(), r.rec(), b.lowKey, b.lowRec) <= 0) cache_.damaged();
                 if (reaches(r.key(), prefix, after)) {
-                    if (r.pos() == 0 && r.left() != -1) checkBefore(page, r.left(), prefix, after);
-                    c = {page, r.pos()};
-                    place(c, r);
-                    return true;
+                    if (r.left() != -1) checkBefore(page, r.left(), prefix, after);
+                } else if (!r.find(prefix, after)) {
+                    // Past its last entry (a parent entry above its child's
+                    // last): the leaf's right neighbour holds the place.
+                    n = &node(page);
+                    break;
                 }
+                // Not past the separator above (the last child, gone down
+                // to when the prefix is past every separator, may be).
+                if (b.high && compareEntry(r.key(), r.rec(), b.highKey, b.highRec) > 0) cache_.damaged();
+                c = {page, r.pos()};
+                place(c, r);
+                return true;
             }
-            if (r.size() && b.high && compareEntry(r.key(), r.rec(), b.highKey, b.highRec) > 0) cache_.damaged();
-            // Past its last entry (a parent entry above its child's last):
-            // the leaf's right neighbour holds the place.
             n = &node(page);
             break;
         }
         n = f.node;
-        if (!b.hold(*n)) cache_.damaged();
+        checkBounds(b, *n);
     }
     c = {n->page, prefixBound(*n, prefix, after)};
     if (c.pos == 0 && n->left != -1 && n->size()) checkBefore(n->page, n->left, prefix, after);

@@ -128,6 +128,9 @@ private:
         // Checks a node's first and last entries against them.
         bool hold(const Node& n) const;
     };
+    // Checks a node against the bounds it was reached with, once after it is
+    // read; damage when it leaves them.
+    void checkBounds(const Bounds& b, Node& n);
     // Child i of an interior node `depth` levels below the root; a tree
     // deeper than any real one (a node pointing at itself or an ancestor) is
     // damaged.

@@ -303,7 +303,51 @@ void DbfFile::evictBlocks(std::size_t room) {
     }
 }
 
+void DbfFile::gather(const std::uint32_t* recs, std::size_t n, char* out) {
+    std::size_t len = static_cast<std::size_t>(recordLength());
+    std::vector<std::uint32_t> order(n);
+    for (std::uint32_t i = 0; i < n; ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return recs[a] < recs[b]; });
+    // A read runs on over needed records at most this far apart, up to a
+    // window of this size.
+    constexpr std::size_t kGap = 16384, kWindow = 1u << 20;
+    std::string window;
+    std::uint32_t first = 0, count = 0;  // the records the window holds
+    for (std::size_t j = 0; j < n; ++j) {
+        std::uint32_t r = recs[order[j]];
+        char* to = out + static_cast<std::size_t>(order[j]) * len;
+        std::uint32_t i = (r - 1) / perBlock_;
+        if (i < blocks_.size() && blocks_[i]) {
+            std::memcpy(to, blocks_[i] + static_cast<std::size_t>((r - 1) % perBlock_) * len, len);
+            continue;
+        }
+        if (r < first || r >= first + count) {
+            // From r to the last needed record that follows closely enough.
+            std::uint32_t last = r;
+            for (std::size_t k = j + 1; k < n; ++k) {
+                std::uint32_t next = recs[order[k]];
+                if (next > diskCount_ || static_cast<std::size_t>(next - last) * len > kGap ||
+                    static_cast<std::size_t>(next - r + 1) * len > kWindow)
+                    break;
+                last = next;
+            }
+            if (r > diskCount_) {
+                // Not in the file and not in the cache: a record no write reached.
+                std::memset(to, ' ', len);
+                continue;
+            }
+            first = r;
+            count = last - r + 1;
+            window.resize(static_cast<std::size_t>(count) * len);
+            if (file_->read(recordOffset(r), window.data(), window.size()) != static_cast<long>(window.size())) ioError("Errore di lettura");
+            if (afterLoad) afterLoad();
+        }
+        std::memcpy(to, window.data() + static_cast<std::size_t>(r - first) * len, len);
+    }
+}
+
 void DbfFile::writeRecord(std::uint32_t recno, const char* bytes, bool writeThrough) {
+    ++generation_;
     std::size_t len = static_cast<std::size_t>(recordLength());
     std::uint32_t i = (recno - 1) / perBlock_;
     std::size_t at = static_cast<std::size_t>((recno - 1) % perBlock_) * len;
@@ -354,6 +398,7 @@ void DbfFile::readRecords(std::uint32_t first, std::uint32_t count, char* out) {
 }
 
 void DbfFile::dropCache() {
+    ++generation_;
     blocks_.clear();
     slabs_.clear();
     spare_.clear();

@@ -119,6 +119,15 @@ public:
     // scans, which would only push the records in use out of it). Throws
     // RuntimeError on a read error.
     void readRecords(std::uint32_t first, std::uint32_t count, char* out);
+    // Copies records recs[0..n) (each <= recordCount(), in any order) into
+    // out, record recs[i] at i * recordLength(): from the cache where it holds
+    // them, else read from the file in its order, runs of records close
+    // together in one read each. The cache is left as it is. Throws
+    // RuntimeError on a read error; afterLoad runs after each read.
+    void gather(const std::uint32_t* recs, std::size_t n, char* out);
+    // Counts every change of the records this object serves (writes, a
+    // dropped cache, a cut): copies taken before are stale after.
+    std::uint64_t generation() const { return generation_; }
     // Writes every cached change and the end-of-file mark. Throws on error.
     void flush();
     // Bytes of records in memory (for tests).
@@ -173,6 +182,7 @@ private:
     std::uint32_t diskCount_ = 0;   // records present in the file itself
     std::uint32_t headerCount_ = 0; // the header's count as last read or written
     bool dateFixed_ = false;        // dateToday() fixed the next header's date
+    std::uint64_t generation_ = 0;
     std::string head_;              // the first 32 bytes as read or created
     volatile unsigned char* view_ = nullptr;
     bool viewAsked_ = false;

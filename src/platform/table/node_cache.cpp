@@ -87,13 +87,14 @@ void NodeCache::keepPacked(std::uint32_t page, const char* encoded, std::size_t 
     std::size_t head = 24 + count * static_cast<std::size_t>(static_cast<unsigned char>(encoded[23])), tail = keyBytes;
     if (head + tail > kNodeSize) return;
     dropPacked(page);
-    PackedPtr p(static_cast<PackedPage*>(::operator new(sizeof(PackedPage) + head + tail)));
+    PackedPtr p(static_cast<PackedPage*>(::operator new(sizeof(PackedPage) + head + tail + kPackedSlack)));
     p->page = page;
     p->head = static_cast<std::uint16_t>(head);
     p->tail = static_cast<std::uint16_t>(tail);
     p->used = true;
     std::memcpy(p->bytes(), encoded, head);
     std::memcpy(p->bytes() + head, encoded + kNodeSize - tail, tail);
+    std::memset(p->bytes() + head + tail, 0, kPackedSlack);
     p->slot = static_cast<std::uint32_t>(packed_.size());
     packedBytes_ += packedFootprint(*p);
     packedMap_.put(p.get());

@@ -206,7 +206,7 @@ private:
         return sizeof(Node) + 64 + n.keys.capacity() + 4 * (n.recs.capacity() + n.kids.capacity());
     }
     // The bytes a packed page takes as allocated (with the same allowance).
-    static std::size_t packedFootprint(const PackedPage& p) { return sizeof(PackedPage) + p.head + p.tail + 32; }
+    static std::size_t packedFootprint(const PackedPage& p) { return sizeof(PackedPage) + p.head + p.tail + kPackedSlack + 32; }
     // Takes a node into the cache, counting its bytes.
     Node& hold(std::unique_ptr<Node> node);
     Node& load(std::uint32_t page, int keyLen, char pad, bool records);

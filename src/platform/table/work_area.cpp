@@ -806,6 +806,75 @@ bool WorkArea::ensureCursor() {
     return ok;
 }
 
+bool WorkArea::stepAhead(CdxTag& tree, bool up) {
+    Ahead& a = ahead_;
+    if (a.order != order_ || a.up != up || a.version != tree.version() || a.records != dbf_->generation() || a.next >= a.at.size() ||
+        cursorVersion_ != tree.version() || cursorOrder_ != order_)
+        return false;
+    // The walk stands where the batch left it: on the entry before it, or
+    // on the one it took last.
+    const TagCursor& here = a.next ? a.at[a.next - 1] : a.from;
+    if (cursor_.leaf != here.leaf || cursor_.pos != here.pos || recno_ != (a.next ? a.recs[a.next - 1] : a.fromRec)) return false;
+    cursor_ = a.at[a.next];
+    recno_ = a.recs[a.next];
+    eof_ = false;
+    std::size_t len = static_cast<std::size_t>(dbf_->recordLength());
+    buf_.assign(a.bytes, a.next * len, len);
+    if (++a.next == a.at.size()) {
+        // Walked through: the next batch is twice the size.
+        a.size *= 2;
+        a.steps = kAheadAfter;
+    }
+    return true;
+}
+
+void WorkArea::readAhead(CdxTag& tree, const TagCursor& c, bool up) {
+    Ahead& a = ahead_;
+    bool same = a.order == order_ && a.up == up;
+    // A batch left before its end starts the doubling again.
+    if (!same || a.next < a.at.size()) a.size = kAheadFirst;
+    a.order = order_;
+    a.up = up;
+    a.at.clear();
+    a.recs.clear();
+    a.next = 0;
+    if (!same) a.steps = 0;
+    if (++a.steps < kAheadAfter) return;
+    a.steps = 0;
+    std::size_t len = static_cast<std::size_t>(dbf_->recordLength());
+    std::size_t most = std::max<std::size_t>(kAheadFirst, cacheBounds().recordBytes / 2 / (len + sizeof(TagCursor) + 4));
+    std::size_t want = std::min(a.size, most);
+    a.from = c;
+    a.fromRec = recno_;
+    bool forward = up != orderTag(order_)->descending;
+    TagCursor at = c;
+    std::string_view k;
+    std::uint32_t r = 0;
+    while (a.at.size() < want) {
+        bool ok = up ? tree.next(at, k, r) : tree.prev(at);
+        if (!ok) break;
+        if (!up) {
+            k = tree.key(at);
+            r = tree.rec(at);
+        }
+        if (!inScope(k, !forward, forward)) break;
+        a.at.push_back(at);
+        a.recs.push_back(r);
+    }
+    if (a.at.empty()) return;
+    std::size_t bytes = a.at.size() * len;
+    // A large batch takes the place of the blocks of records in memory,
+    // which a walk across the table would only push out one by one.
+    if (bytes > kAheadFirst * len && dbf_->cachedBytes() + bytes > cacheBounds().recordBytes) {
+        dbf_->flush();
+        dbf_->dropCache();
+    }
+    a.bytes.resize(bytes);
+    dbf_->gather(a.recs.data(), a.recs.size(), a.bytes.data());
+    a.version = tree.version();
+    a.records = dbf_->generation();
+}
+
 // One step to the next or previous entry that lies in the scope, whatever its
 // visibility; false at either end (the position is then unchanged).
 bool WorkArea::stepOrdered(bool forward) {
@@ -817,6 +886,7 @@ bool WorkArea::stepOrdered(bool forward) {
     // Steps along the tree: forward in an ascending order, back in a
     // descending one.
     bool up = forward != t->descending;
+    if (stepAhead(tree, up)) return true;
     if (!ensureCursor()) {
         // The record's entry would lie past the tree's last key.
         if (up) return false;
@@ -847,6 +917,7 @@ bool WorkArea::stepOrdered(bool forward) {
     cursorVersion_ = tree.version();
     cursorOrder_ = order_;
     load(r);
+    readAhead(tree, c, up);
     return true;
 }
 
@@ -1073,6 +1144,9 @@ bool WorkArea::seekNow(int n, const base::Value& key, bool soft, bool last) {
     for (; ok; ok = walk.next(c)) {
         if (!inScope(tree.key(c), false, true)) break;
         if (!inScope(tree.key(c), true, false)) continue;
+        // A seek that must find its key ends at the first entry past it,
+        // whose record it need not read.
+        if (!soft && (last || !startsWith(tree.key(c), want))) break;
         settle(c);
         if (!visible()) continue;
         found_ = !last && startsWith(tree.key(c), want);
@@ -1090,7 +1164,14 @@ bool WorkArea::seekIn(int n, const base::Value& key, std::optional<bool> soft, b
     flushRecord();
     bool s = soft.value_or(base::seekMiss() == base::SeekMiss::NextGreater);
     bool result = false;
-    reading([&] { result = seekNow(n, key, s, last); });
+    // The controlling order follows its tag when another workstation's
+    // rebuild moved the tags.
+    bool controlling = n == order_;
+    reading([&] {
+        int m = controlling ? order_ : n;
+        if (!orderTag(m)) throw base::RuntimeError("Indice non attivo", alias_);
+        result = seekNow(m, key, s, last);
+    });
     if (n != order_) cursorVersion_ = ~0ULL;
     return result;
 }

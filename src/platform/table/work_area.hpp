@@ -214,6 +214,30 @@ private:
     bool inScope(std::string_view key, bool checkTop, bool checkBottom) const;
     bool ensureCursor();
     bool stepOrdered(bool forward);
+    // An ordered walk reads the records ahead of it in file order, a batch
+    // at a time, instead of one by one where the tag leads: after some steps
+    // in a row, the next entries (up to a batch) are taken from the tag and
+    // their records gathered; the steps then come from the batch while the
+    // tag and the records stay as they were. Each batch that is walked
+    // through doubles the next, within half the bound of records in memory.
+    struct Ahead {
+        int order = -1;
+        bool up = true;
+        std::uint64_t version = 0, records = 0;  // the tag's and the records' as gathered
+        TagCursor from;                         // the entry before the batch
+        std::uint32_t fromRec = 0;
+        std::vector<TagCursor> at;              // the batch's entries, in walk order
+        std::vector<std::uint32_t> recs;
+        std::string bytes;                      // their records
+        std::size_t next = 0;                   // the entry the next step takes
+        std::size_t size = 0;                   // of the next batch
+        int steps = 0;                          // steps in a row without a batch
+    };
+    Ahead ahead_;
+    // The next step from the batch read ahead, when there is one for it.
+    bool stepAhead(CdxTag& tree, bool up);
+    // Counts a step without a batch and reads one ahead of c after enough.
+    void readAhead(CdxTag& tree, const TagCursor& c, bool up);
     bool stepNatural(bool forward);
     bool step(bool forward);
     void topNow();
@@ -233,6 +257,9 @@ private:
     base::RuntimeError evaluationError(const base::RuntimeError& e, const char* what, const std::string& text) const;
     // Exclusive appends put their keys in by the batch of this many records.
     static constexpr std::size_t kPendingLimit = 65536;
+    // A walk reads ahead after this many steps in a row, first this many records.
+    static constexpr int kAheadAfter = 32;
+    static constexpr std::size_t kAheadFirst = 512;
     void refresh();
     // Drops the caches filled before another process changed the files, and
     // reads the index's directory again. strict: a write follows, so an index

@@ -308,4 +308,35 @@ TEST_F(Corruption, PagesOfRemovedNodesGoOnTheFreeListAndAreReused) {
     EXPECT_TRUE(cut.ok()) << cut.text();
 }
 
+// A record changed behind the index (its key bytes written by another
+// program): changing it here finds no entry for the key it has, which marks
+// the index damaged instead of adding a second entry beside the stale one.
+TEST_F(Corruption, AKeyChangeWhoseOldEntryIsMissingMarksTheIndexDamaged) {
+    sample({{"A", ""}, {"B", ""}, {"C", ""}});
+    table::closeAll();
+    std::string dbf = testsupport::readFile(dir_ / "SAMPLE.DBF");
+    const std::size_t header = 32 + 5 * 32 + 1, recLen = 1 + 6 + 10 + 8 + 8 + 1;
+    dbf[header + recLen + 1] = 'X';  // record 2: "B" becomes "X", the index still says "B"
+    testsupport::writeFile(dir_ / "SAMPLE.DBF", dbf);
+    ASSERT_EQ(table::use("SAMPLE"), OpenResult::Ok);
+    WorkArea& w = *table::current();
+    w.goTo(2);
+    ASSERT_TRUE(w.rlock());
+    w.fieldPut("CODE", std::string("D"));
+    try {
+        w.unlock();
+        ADD_FAILURE() << "the missing entry went unnoticed";
+    } catch (const base::RuntimeError& e) {
+        EXPECT_EQ(e.description(), "Indice danneggiato");
+    }
+    EXPECT_TRUE(w.indexDamaged());
+    table::closeAll();
+    EXPECT_EQ(testsupport::readFile(dir_ / "SAMPLE.DBF")[header + recLen + 1], 'D');  // the record is written all the same
+    ASSERT_EQ(table::use("SAMPLE", OpenMode::Exclusive), OpenResult::IndexDamaged);
+    ASSERT_TRUE(table::current()->reindex());
+    EXPECT_TRUE(table::current()->indexConsistent());
+    table::closeAll();
+    expectSound("SAMPLE", 3);
+}
+
 } // namespace

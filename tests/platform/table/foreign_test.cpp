@@ -432,4 +432,28 @@ TEST_F(Foreign, AnotherProgramsChangesBesideAnOpenTableAreReadAgainNeverTakenFor
     EXPECT_EQ(table::use("SAMPLE"), OpenResult::Ok);
 }
 
+TEST_F(Foreign, DamageMetInNodesAnotherProgramRewroteIsReadAgainFromTheFile) {
+    // The other program rewrites its index with other pages and moves only
+    // the tag's own counter: the nodes cached here no longer fit the file.
+    std::vector<Row> rows;
+    for (int i = 0; i < 300; ++i) rows.push_back({base::StrZero(i, 6), "", 0});
+    table(rows);
+    cdxwrite::Style wide, narrow;
+    narrow.leafBytes = 120;
+    cdxwrite::save(path(), cdxwrite::write({tag("CODE", "CODE")}, wide));
+    ASSERT_EQ(table::use("SAMPLE"), OpenResult::Ok);
+    WorkArea& w = *table::current();
+    w.setOrder(1);
+    ASSERT_TRUE(w.seek(std::string("000150")));
+    cdxwrite::Written g = cdxwrite::write({tag("CODE", "CODE")}, narrow);
+    cdxwrite::put(g.bytes, g.tags[0].header + 8, 2, 4);
+    overwrite(dir_ / "SAMPLE.CDX", g.bytes);
+    for (int k : {3, 290, 77, 151, 0, 299}) {
+        std::string code = base::StrZero(k, 6);
+        ASSERT_TRUE(w.seek(code)) << code;
+        EXPECT_EQ(w.recNo(), static_cast<std::uint32_t>(k + 1));
+    }
+    EXPECT_FALSE(w.indexDamaged());
+}
+
 } // namespace
