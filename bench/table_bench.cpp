@@ -39,8 +39,41 @@ std::string code(std::uint64_t v) {
     return s;
 }
 
+// Seeks of 10-character codes made a batch of 1,000 at a time outside the
+// clock (a list of all of them would weigh on the memory measured) by
+// `codes`; returns the seconds they took and counts those found.
+template <class F> double timedSeeks(table::WorkArea* w, int seeks, F codes, int& found) {
+    const int batch = 1000;
+    double seek = 0;
+    std::string wanted;
+    for (int done = 0; done < seeks; done += batch) {
+        wanted.clear();
+        for (int i = 0; i < batch; ++i) wanted += codes();
+        auto t0 = Clock::now();
+        for (int i = 0; i < batch; ++i) found += w->seek(wanted.substr(static_cast<std::size_t>(i) * 10, 10), false);
+        seek += seconds(t0);
+    }
+    return seek;
+}
+
+// A walk of the controlling order from top to bottom, its figure under
+// `walkFigure`; then (exclusive only) a rebuild; the table goes.
+void walkRebuildAndRemove(const std::string& label, const char* walkFigure, int pass, table::WorkArea* w, bool shared, const std::string& name) {
+    auto t0 = Clock::now();
+    std::uint32_t walked = 0;
+    for (w->goTop(); !w->eof(); w->skip()) ++walked;
+    std::printf("%s_%s_run%d: %.0f records/s\n", label.c_str(), walkFigure, pass, walked / seconds(t0));
+    if (!shared) {
+        t0 = Clock::now();
+        w->reindex();
+        std::printf("%s_rebuild_run%d: %.3f s\n", label.c_str(), pass, seconds(t0));
+    }
+    table::closeAll();
+    std::filesystem::remove(name + ".DBF");
+    std::filesystem::remove(name + ".CDX");
+}
+
 void run(const std::string& label, const std::string& dir, table::OpenMode mode, std::uint32_t records, int pass) {
-    namespace fs = std::filesystem;
     bool shared = mode == table::OpenMode::Shared;
     std::string name = dir + "/BENCH" + (shared ? "S" : "X");
     table::create(name, {{"CODE", 'C', 10, 0}, {"GRP", 'C', 8, 0}, {"DAY", 'D', 8, 0}, {"ART", 'C', 6, 0}, {"NUM", 'N', 6, 0}});
@@ -80,36 +113,12 @@ void run(const std::string& label, const std::string& dir, table::OpenMode mode,
     std::printf("%s_append_run%d: %.0f records/s\n", label.c_str(), pass, records / append);
 
     w->setOrder(1);
-    // The codes sought are made a batch at a time outside the clock (a list
-    // of all of them would weigh on the memory measured).
-    const int seeks = 200000, batch = 1000;
+    const int seeks = 200000;
     int found = 0;
-    double seek = 0;
-    std::string wanted;
-    for (int done = 0; done < seeks; done += batch) {
-        wanted.clear();
-        for (int i = 0; i < batch; ++i) wanted += codeOf(static_cast<std::uint32_t>(rng() % records));
-        t0 = Clock::now();
-        for (int i = 0; i < batch; ++i) found += w->seek(wanted.substr(static_cast<std::size_t>(i) * 10, 10), false);
-        seek += seconds(t0);
-    }
+    double seek = timedSeeks(w, seeks, [&] { return codeOf(static_cast<std::uint32_t>(rng() % records)); }, found);
     std::printf("%s_seek_run%d: %.2f us\n", label.c_str(), pass, seek / seeks * 1e6);
     if (found != seeks) std::printf("%s_seek_misses_run%d: %d count\n", label.c_str(), pass, seeks - found);
-
-    t0 = Clock::now();
-    std::uint32_t walked = 0;
-    for (w->goTop(); !w->eof(); w->skip()) ++walked;
-    double skip = seconds(t0);
-    std::printf("%s_ordered_skip_run%d: %.0f records/s\n", label.c_str(), pass, walked / skip);
-
-    if (!shared) {
-        t0 = Clock::now();
-        w->reindex();
-        std::printf("%s_rebuild_run%d: %.3f s\n", label.c_str(), pass, seconds(t0));
-    }
-    table::closeAll();
-    fs::remove(name + ".DBF");
-    fs::remove(name + ".CDX");
+    walkRebuildAndRemove(label, "ordered_skip", pass, w, shared, name);
 }
 
 // The movements table: appends of movements of a few thousand articles over
@@ -174,7 +183,6 @@ void movements(const std::string& dir, std::uint32_t records, int pass) {
 
 // The comparison workload (see above), its figures under `label`.
 void comparison(const std::string& label, const std::string& dir, table::OpenMode mode, std::uint32_t records, int pass) {
-    namespace fs = std::filesystem;
     bool shared = mode == table::OpenMode::Shared;
     std::string name = dir + "/CMP" + (shared ? "S" : "X");
     table::create(name, {{"CODE", 'C', 10, 0}, {"GRP", 'C', 4, 0}, {"DAY", 'D', 8, 0}, {"DOC", 'C', 8, 0}, {"ITEM", 'N', 4, 0},
@@ -210,37 +218,16 @@ void comparison(const std::string& label, const std::string& dir, table::OpenMod
     std::printf("%s_append_run%d: %.0f records/s\n", label.c_str(), pass, records / seconds(t0));
 
     w->setOrder(1);
-    const int seeks = 200000, batch = 1000;
+    const int seeks = 200000;
     int found = 0;
-    double seek = 0;
-    std::string wanted;
-    for (int done = 0; done < seeks; done += batch) {
-        wanted.clear();
-        for (int i = 0; i < batch; ++i) {
-            std::uint64_t v = rng();
-            wanted += codeOf(static_cast<std::uint32_t>(v % records), v % 10 ? otherSalt : salt);
-        }
-        t0 = Clock::now();
-        for (int i = 0; i < batch; ++i) found += w->seek(wanted.substr(static_cast<std::size_t>(i) * 10, 10), false);
-        seek += seconds(t0);
-    }
+    double seek = timedSeeks(w, seeks, [&] {
+        std::uint64_t v = rng();
+        return codeOf(static_cast<std::uint32_t>(v % records), v % 10 ? otherSalt : salt);
+    }, found);
     std::printf("%s_seek_run%d: %.2f us\n", label.c_str(), pass, seek / seeks * 1e6);
     std::printf("%s_seek_hits_run%d: %.1f %%\n", label.c_str(), pass, 100.0 * found / seeks);
-
     w->setOrder(2);
-    t0 = Clock::now();
-    std::uint32_t walked = 0;
-    for (w->goTop(); !w->eof(); w->skip()) ++walked;
-    std::printf("%s_walk_run%d: %.0f records/s\n", label.c_str(), pass, walked / seconds(t0));
-
-    if (!shared) {
-        t0 = Clock::now();
-        w->reindex();
-        std::printf("%s_rebuild_run%d: %.3f s\n", label.c_str(), pass, seconds(t0));
-    }
-    table::closeAll();
-    fs::remove(name + ".DBF");
-    fs::remove(name + ".CDX");
+    walkRebuildAndRemove(label, "walk", pass, w, shared, name);
 }
 
 // Runs a workload in a child process and prints the child's peak resident

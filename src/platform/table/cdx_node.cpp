@@ -286,14 +286,8 @@ bool LeafReader::find(std::string_view prefix, bool after) {
     if (pos_ >= 0)
         while (match < plen && key_[match] == prefix[static_cast<std::size_t>(match)]) ++match;
     while (pos_ + 1 < count_) {
-        ++pos_;
-        std::uint64_t v = field(pos_);
-        rec_ = static_cast<std::uint32_t>(v & recMask_);
-        int d = static_cast<int>((v >> recBits_) & dupMask_);
-        int t = static_cast<int>((v >> (recBits_ + dupBits_)) & trailMask_);
-        int stretch = keyLen_ - d - t;
-        keys_ += static_cast<std::size_t>(stretch);
-        const char* bytes = keysEnd_ - keys_;
+        int d, t, stretch;
+        const char* bytes = step(d, t, stretch);
         if (pos_ > 0 && d > match) continue;
         bool past = pos_ > 0 && d < match;
         if (!past) {

@@ -85,14 +85,9 @@ public:
             pos_ = count_;
             return false;
         }
-        ++pos_;
-        std::uint64_t v = field(pos_);
-        rec_ = static_cast<std::uint32_t>(v & recMask_);
-        int d = static_cast<int>((v >> recBits_) & dupMask_);
-        int t = static_cast<int>((v >> (recBits_ + dupBits_)) & trailMask_);
-        int stretch = keyLen_ - d - t;
-        keys_ += static_cast<std::size_t>(stretch);
-        assemble(d, keysEnd_ - keys_, stretch, t);
+        int d, t, stretch;
+        const char* bytes = step(d, t, stretch);
+        assemble(d, bytes, stretch, t);
         return true;
     }
     // Moves on from here to the first entry whose key, compared on
@@ -119,6 +114,19 @@ private:
         }
         for (int b = bytes_ - 1; b >= 0; --b) v = (v << 8) | static_cast<unsigned char>(info[b]);
         return v;
+    }
+    // Takes the next entry's packed field: its record number into rec_, its
+    // counts (shared with the key before, pad bytes, stored) into d, t and
+    // stretch; returns where its stored bytes are.
+    const char* step(int& d, int& t, int& stretch) {
+        ++pos_;
+        std::uint64_t v = field(pos_);
+        rec_ = static_cast<std::uint32_t>(v & recMask_);
+        d = static_cast<int>((v >> recBits_) & dupMask_);
+        t = static_cast<int>((v >> (recBits_ + dupBits_)) & trailMask_);
+        stretch = keyLen_ - d - t;
+        keys_ += static_cast<std::size_t>(stretch);
+        return keysEnd_ - keys_;
     }
     // Puts an entry's key together: d bytes shared with the key before, the
     // stretch stored, t pad bytes. Copies run in whole words: the key buffer

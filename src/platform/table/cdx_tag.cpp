@@ -637,8 +637,9 @@ bool CdxTag::seekFirst(std::string_view prefix, bool after, TagCursor& c) {
         if (depth >= kMaxDepth) cache_.damaged();
         b = b.of(*n, i);
         std::uint32_t page = n->kids[static_cast<std::size_t>(i)];
-        NodeCache::Found f = cache_.find(page, type_.length, type_.pad(), !directory_);
+        NodeCache::Found f = cache_.find(page, type_.length, type_.pad(), !directory_, depth == leafDepth_);
         if (f.packed) {
+            leafDepth_ = depth;
             // A leaf in its packed form is searched as it stands, its entries
             // checked against the separators above as they go by.
             LeafReader r(f.packed->bytes(), f.packed->keysEnd(), type_.length, type_.pad());
@@ -664,6 +665,7 @@ bool CdxTag::seekFirst(std::string_view prefix, bool after, TagCursor& c) {
         }
         n = f.node;
         checkBounds(b, *n);
+        if (n->leaf) leafDepth_ = depth;
     }
     c = {n->page, prefixBound(*n, prefix, after)};
     if (c.pos == 0 && n->left != -1 && n->size()) checkBefore(n->page, n->left, prefix, after);

@@ -196,6 +196,7 @@ private:
     std::uint64_t version_ = 0;
     std::vector<Step> path_;
     Place place_;
+    std::size_t leafDepth_ = 0;  // where the last seek met the leaves (0: not known)
 };
 
 } // namespace table

@@ -304,45 +304,60 @@ void DbfFile::evictBlocks(std::size_t room) {
 }
 
 void DbfFile::gather(const std::uint32_t* recs, std::size_t n, char* out) {
+    if (n == 0) return;
     std::size_t len = static_cast<std::size_t>(recordLength());
-    std::vector<std::uint32_t> order(n);
-    for (std::uint32_t i = 0; i < n; ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return recs[a] < recs[b]; });
-    // A read runs on over needed records at most this far apart, up to a
+    // The records by block, the blocks in file order (a counting sort).
+    std::uint32_t lowest = ~0u, highest = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint32_t b = (recs[i] - 1) / perBlock_;
+        lowest = std::min(lowest, b);
+        highest = std::max(highest, b);
+    }
+    std::vector<std::uint32_t> start(highest - lowest + 2, 0), order(n);
+    for (std::size_t i = 0; i < n; ++i) ++start[(recs[i] - 1) / perBlock_ - lowest + 1];
+    for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+    {
+        std::vector<std::uint32_t> at(start.begin(), start.end() - 1);
+        for (std::size_t i = 0; i < n; ++i) order[at[(recs[i] - 1) / perBlock_ - lowest]++] = static_cast<std::uint32_t>(i);
+    }
+    // A read runs on over needed blocks at most this far apart, up to a
     // window of this size.
-    constexpr std::size_t kGap = 16384, kWindow = 1u << 20;
+    const std::size_t blockBytes = static_cast<std::size_t>(perBlock_) * len;
+    const std::size_t gap = std::max<std::size_t>(1, 16384 / blockBytes), most = std::max<std::size_t>(1, (1u << 20) / blockBytes);
     std::string window;
-    std::uint32_t first = 0, count = 0;  // the records the window holds
-    for (std::size_t j = 0; j < n; ++j) {
-        std::uint32_t r = recs[order[j]];
-        char* to = out + static_cast<std::size_t>(order[j]) * len;
-        std::uint32_t i = (r - 1) / perBlock_;
-        if (i < blocks_.size() && blocks_[i]) {
-            std::memcpy(to, blocks_[i] + static_cast<std::size_t>((r - 1) % perBlock_) * len, len);
+    std::uint32_t first = 0, count = 0;  // the blocks the window holds
+    auto copy = [&](std::uint32_t b, const char* from) {
+        for (std::uint32_t j = start[b - lowest]; j < start[b - lowest + 1]; ++j) {
+            std::uint32_t i = order[j];
+            std::memcpy(out + static_cast<std::size_t>(i) * len, from + static_cast<std::size_t>((recs[i] - 1) % perBlock_) * len, len);
+        }
+    };
+    for (std::uint32_t b = lowest; b <= highest; ++b) {
+        if (start[b - lowest] == start[b - lowest + 1]) continue;
+        if (b < blocks_.size() && blocks_[b]) {
+            copy(b, blocks_[b]);
             continue;
         }
-        if (r < first || r >= first + count) {
-            // From r to the last needed record that follows closely enough.
-            std::uint32_t last = r;
-            for (std::size_t k = j + 1; k < n; ++k) {
-                std::uint32_t next = recs[order[k]];
-                if (next > diskCount_ || static_cast<std::size_t>(next - last) * len > kGap ||
-                    static_cast<std::size_t>(next - r + 1) * len > kWindow)
-                    break;
-                last = next;
-            }
-            if (r > diskCount_) {
-                // Not in the file and not in the cache: a record no write reached.
-                std::memset(to, ' ', len);
+        if (b < first || b >= first + count) {
+            std::uint32_t diskBlocks = diskCount_ ? (diskCount_ - 1) / perBlock_ + 1 : 0;
+            if (b >= diskBlocks) {
+                // Neither in the file nor in memory: records no write reached.
+                for (std::uint32_t j = start[b - lowest]; j < start[b - lowest + 1]; ++j) std::memset(out + static_cast<std::size_t>(order[j]) * len, ' ', len);
                 continue;
             }
-            first = r;
-            count = last - r + 1;
-            window.resize(static_cast<std::size_t>(count) * len);
-            if (file_->read(recordOffset(r), window.data(), window.size()) != static_cast<long>(window.size())) ioError("Errore di lettura");
+            // From b to the last needed block that follows closely enough.
+            std::uint32_t last = b;
+            for (std::uint32_t c = b + 1; c <= highest && c < diskBlocks && c - last <= gap && c - b < most; ++c)
+                if (start[c - lowest] != start[c - lowest + 1]) last = c;
+            first = b;
+            count = last - b + 1;
+            std::uint64_t from = recordOffset(b * perBlock_ + 1);
+            std::uint64_t to = recordOffset(std::min(diskCount_, (last + 1) * perBlock_) + 1);
+            window.resize(static_cast<std::size_t>(to - from));
+            if (file_->read(from, window.data(), window.size()) != static_cast<long>(window.size())) ioError("Errore di lettura");
             if (afterLoad) afterLoad();
         }
-        std::memcpy(to, window.data() + static_cast<std::size_t>(r - first) * len, len);
+        copy(b, window.data() + static_cast<std::size_t>(b - first) * blockBytes);
     }
 }
 

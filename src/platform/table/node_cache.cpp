@@ -188,7 +188,15 @@ Node& NodeCache::load(std::uint32_t page, int keyLen, char pad, bool records) {
     return hold(std::move(node));
 }
 
-NodeCache::Found NodeCache::find(std::uint32_t page, int keyLen, char pad, bool records) {
+NodeCache::Found NodeCache::find(std::uint32_t page, int keyLen, char pad, bool records, bool leaf) {
+    // A leaf kept packed is the page as it stands whether or not it is also
+    // decoded (a change drops the packed copy), so a leaf is looked for there
+    // first.
+    if (leaf)
+        if (PackedPage* p = packedMap_.find(page)) {
+            p->used = true;
+            return {nullptr, p};
+        }
     if (Node* n = map_.find(page)) {
         n->used = true;
         return {n, nullptr};
@@ -197,10 +205,10 @@ NodeCache::Found NodeCache::find(std::uint32_t page, int keyLen, char pad, bool 
         p->used = true;
         return {nullptr, p};
     }
-    // A cache far from its bound decodes what it reads (the fastest to
-    // search); one near it keeps a leaf a seek reads packed (in about half
-    // the room).
-    if (!cacheBounds().packed || held() < byteBound() / 2) return {&load(page, keyLen, pad, records), nullptr};
+    // A leaf a seek or walk reads is kept packed (in about half the room of
+    // a decoded one, and searched as fast), so that all of a tag in use
+    // stays in memory.
+    if (!cacheBounds().packed) return {&load(page, keyLen, pad, records), nullptr};
     if (page == 0 || page % kNodeSize != 0) damaged();
     char buf[kNodeSize];
     auto node = spare();
@@ -282,7 +290,7 @@ void NodeCache::release(Node& n) {
     if (map_.find(n.page) == &n) map_.erase(n.page);
 }
 
-void NodeCache::write(const std::vector<Node*>& todo) {
+void NodeCache::write(const std::vector<Node*>& todo, bool keepLeaves) {
     // Runs of adjacent pages go out in one write (a rebuild writes whole trees).
     std::string buf;
     std::size_t i = 0;
@@ -292,10 +300,17 @@ void NodeCache::write(const std::vector<Node*>& todo) {
         do {
             buf.resize(buf.size() + kNodeSize);
             // A node that does not fit is never written past its page.
-            if (!encodeNode(*todo[j], todo[j]->root, buf.data() + buf.size() - kNodeSize)) damaged();
+            char* encoded = buf.data() + buf.size() - kNodeSize;
+            if (!encodeNode(*todo[j], todo[j]->root, encoded)) damaged();
             todo[j]->dirty = false;
             // Its packed copy, if any, is what it was before the change.
             if (todo[j]->packedCopy) dropPacked(todo[j]->page);
+            if (keepLeaves && todo[j]->leaf && cacheBounds().packed) {
+                // A leaf that leaves memory stays packed, as written.
+                unsigned n = static_cast<unsigned char>(encoded[2]) | (static_cast<unsigned char>(encoded[3]) << 8);
+                unsigned free = static_cast<unsigned char>(encoded[12]) | (static_cast<unsigned char>(encoded[13]) << 8);
+                keepPacked(todo[j]->page, encoded, kNodeSize - 24 - n * static_cast<unsigned char>(encoded[23]) - free);
+            }
             ++j;
         } while (j < todo.size() && todo[j]->page == todo[j - 1]->page + kNodeSize && buf.size() < kFlushRun);
         std::uint64_t end = todo[i]->page + buf.size();
@@ -384,7 +399,7 @@ void NodeCache::evict() {
     if (!write.empty()) {
         std::sort(write.begin(), write.end(), [](Node* a, Node* b) { return a->page < b->page; });
         try {
-            this->write(write);
+            this->write(write, true);
         } catch (...) {
             // Nothing was forgotten: the nodes go back as they were.
             for (auto& n : gone) {

@@ -18,7 +18,7 @@ namespace table {
 // bytes of its records. Tests make them small to reach the eviction paths.
 struct CacheBounds {
     std::size_t nodes = 65536;
-    std::size_t recordBytes = 40u << 20;
+    std::size_t recordBytes = 32u << 20;
     // An index rebuild sorts the keys of a tag in runs of this many bytes
     // (keys and sort items); a larger tag goes through a scratch file.
     std::size_t sortBytes = 16u << 20;
@@ -105,12 +105,13 @@ public:
     // The node at a page as it is in memory: decoded, or a clean leaf kept
     // packed (read from the file and kept packed when it is in neither form,
     // an interior node decoded). Exactly one is set; the packed page stays
-    // valid until the next call on the cache. Throws as get() does.
+    // valid until the next call on the cache. Throws as get() does. leaf:
+    // the page is likely a leaf (looked for among the packed pages first).
     struct Found {
         Node* node;
         const PackedPage* packed;
     };
-    Found find(std::uint32_t page, int keyLen, char pad, bool records = true);
+    Found find(std::uint32_t page, int keyLen, char pad, bool records = true, bool leaf = false);
     // Raises base::RuntimeError("Indice danneggiato", path).
     [[noreturn]] void damaged() const;
     // The node at a page when it is in memory already, else nullptr (no read).
@@ -230,8 +231,9 @@ private:
     // Forgets the packed copy of a page (its node changed or left the tree).
     void dropPacked(std::uint32_t page);
     // Encodes and writes these nodes (sorted by page) in runs of adjacent
-    // pages; they are clean afterwards.
-    void write(const std::vector<Node*>& nodes);
+    // pages; they are clean afterwards. keepLeaves: the leaves (which leave
+    // memory) stay packed as written.
+    void write(const std::vector<Node*>& nodes, bool keepLeaves = false);
     // A page for a new node.
     std::uint32_t takePage();
     File& file_;

@@ -844,6 +844,15 @@ void WorkArea::readAhead(CdxTag& tree, const TagCursor& c, bool up) {
     std::size_t len = static_cast<std::size_t>(dbf_->recordLength());
     std::size_t most = std::max<std::size_t>(kAheadFirst, cacheBounds().recordBytes / 2 / (len + sizeof(TagCursor) + 4));
     std::size_t want = std::min(a.size, most);
+    // A larger batch lets the smaller one go first, so the two are never
+    // held at once.
+    if (want > a.at.capacity()) {
+        std::vector<TagCursor>().swap(a.at);
+        std::vector<std::uint32_t>().swap(a.recs);
+        std::string().swap(a.bytes);
+        a.at.reserve(want);
+        a.recs.reserve(want);
+    }
     a.from = c;
     a.fromRec = recno_;
     bool forward = up != orderTag(order_)->descending;
@@ -863,9 +872,10 @@ void WorkArea::readAhead(CdxTag& tree, const TagCursor& c, bool up) {
     }
     if (a.at.empty()) return;
     std::size_t bytes = a.at.size() * len;
-    // A large batch takes the place of the blocks of records in memory,
-    // which a walk across the table would only push out one by one.
-    if (bytes > kAheadFirst * len && dbf_->cachedBytes() + bytes > cacheBounds().recordBytes) {
+    // The batch takes the place of the blocks of records in memory (a walk
+    // across a table larger than they can hold would only push them out one
+    // by one): the two stay within the bound of records.
+    if (dbf_->cachedBytes() + bytes > cacheBounds().recordBytes / 2) {
         dbf_->flush();
         dbf_->dropCache();
     }
