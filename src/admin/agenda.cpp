@@ -189,6 +189,7 @@ void AgendaScreen::openForm() {
 
 void AgendaScreen::focusList() {
     window::SetAppFocus(list_);
+    list_->setHilite(true);
     list_->refreshAll();
     list_->forceStable();
 }

@@ -22,7 +22,33 @@ Fields agendaEntry(const std::string& num, Date data, const char* da, const char
 
 } // namespace
 
-TEST_F(SessionTest, TheAgendaOfTwoUsersAndTheNoticeAtLogin) {
+class AgendaSession : public SessionTest {
+protected:
+    // The notice after the login, answered; then Servizi > Agenda by its letter.
+    void noticeThenAgenda(const std::string& shot) {
+        ASSERT_TRUE(window("--== MESSAGGIO ==--")) << "agenda notice not shown: " << titles();
+        screenshot(shot);
+        keys({"Return"});
+        ASSERT_TRUE(gone("--== MESSAGGIO ==--")) << titles();
+        ASSERT_TRUE(window("Quivo.*")) << titles();
+        keys({"alt+s", "a"});
+        ASSERT_TRUE(window("Agenda")) << "agenda not shown: " << titles();
+    }
+    // Ctrl+Del on the list's entry, OK chosen over the proposed Cancel; then
+    // the agenda left with Esc and the program with its exit question.
+    void deleteAndLeave() {
+        keys({"ctrl+Delete"});
+        ASSERT_TRUE(window("Cancellazione record")) << "delete question not shown: " << titles();
+        keys({"Tab", "space"});
+        ASSERT_TRUE(gone("Cancellazione record")) << titles();
+        ASSERT_TRUE(window("Agenda")) << titles();
+        keys({"Escape"});
+        ASSERT_TRUE(gone("Agenda")) << titles();
+        ASSERT_NO_FATAL_FAILURE(quit());
+    }
+};
+
+TEST_F(AgendaSession, TheAgendaOfTwoUsersAndTheNoticeAtLogin) {
     ASSERT_NO_FATAL_FAILURE(install());
     const Date today = Date::today();
     const std::string yy = base::StrZero(today.year() % 100, 2);
@@ -39,14 +65,7 @@ TEST_F(SessionTest, TheAgendaOfTwoUsersAndTheNoticeAtLogin) {
     // The administrator: the notice counts the message for all.
     start("e2e_agenda_000.log");
     ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1", false));
-    ASSERT_TRUE(window("--== MESSAGGIO ==--")) << "agenda notice not shown: " << titles();
-    screenshot("e2e_agenda_notice.png");
-    keys({"Return"});
-    ASSERT_TRUE(gone("--== MESSAGGIO ==--")) << titles();
-    // Servizi > Agenda, by its letter.
-    ASSERT_TRUE(window("Quivo.*")) << titles();
-    keys({"alt+s", "a"});
-    ASSERT_TRUE(window("Agenda")) << "agenda not shown: " << titles();
+    ASSERT_NO_FATAL_FAILURE(noticeThenAgenda("e2e_agenda_notice.png"));
     screenshot("e2e_agenda.png");
     // A new entry for user 001 (a full field moves on), with a note; F10 saves.
     keys({"ctrl+Insert"});
@@ -73,16 +92,8 @@ TEST_F(SessionTest, TheAgendaOfTwoUsersAndTheNoticeAtLogin) {
     ASSERT_EQ(memo.size(), 1u);
     EXPECT_EQ(memo[0][0], yy + "/00003");
     EXPECT_EQ(base::Trim(memo[0][1]), "Portare i campioni in sala riunioni");
-    // The list stands on the new entry: deleted, OK chosen over the
-    // proposed Cancel.
-    keys({"ctrl+Delete"});
-    ASSERT_TRUE(window("Cancellazione record")) << "delete question not shown: " << titles();
-    keys({"Tab", "space"});
-    ASSERT_TRUE(gone("Cancellazione record")) << titles();
-    ASSERT_TRUE(window("Agenda")) << titles();
-    keys({"Escape"});
-    ASSERT_TRUE(gone("Agenda")) << titles();
-    ASSERT_NO_FATAL_FAILURE(quit());
+    // The list stands on the new entry: deleted with its note.
+    ASSERT_NO_FATAL_FAILURE(deleteAndLeave());
     inData([&] {
         saved = readTable("AGENDA", {"N_EVENTO"});
         memo = readTable("AG_MEMO", {"FILTRO"});
@@ -99,21 +110,9 @@ TEST_F(SessionTest, TheAgendaOfTwoUsersAndTheNoticeAtLogin) {
     });
     start("e2e_agenda_002.log");
     ASSERT_NO_FATAL_FAILURE(login("2", "Segreto2", false));
-    ASSERT_TRUE(window("--== MESSAGGIO ==--")) << "agenda notice not shown: " << titles();
-    keys({"Return"});
-    ASSERT_TRUE(gone("--== MESSAGGIO ==--")) << titles();
-    ASSERT_TRUE(window("Quivo.*")) << titles();
-    keys({"alt+s", "a"});
-    ASSERT_TRUE(window("Agenda")) << "agenda not shown: " << titles();
+    ASSERT_NO_FATAL_FAILURE(noticeThenAgenda("e2e_agenda_notice_002.png"));
     screenshot("e2e_agenda_002.png");
-    keys({"ctrl+Delete"});
-    ASSERT_TRUE(window("Cancellazione record")) << "delete question not shown: " << titles();
-    keys({"Tab", "space"});
-    ASSERT_TRUE(gone("Cancellazione record")) << titles();
-    ASSERT_TRUE(window("Agenda")) << titles();
-    keys({"Escape"});
-    ASSERT_TRUE(gone("Agenda")) << titles();
-    ASSERT_NO_FATAL_FAILURE(quit());
+    ASSERT_NO_FATAL_FAILURE(deleteAndLeave());
     inData([&] { saved = readTable("AGENDA", {"N_EVENTO", "DESCRIZ"}); });
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0][0], yy + "/00002");
