@@ -1,6 +1,7 @@
 #pragma once
-// Another workstation on the same data folder: a forked process that opens a
-// table shared, appends one record, fills it, and ends. Header-only: the test
+// Another workstation on the same data folder, a forked process: one that
+// appends a record and ends, and one that holds a table's file lock and
+// appends a record under it before it lets go. Header-only: the test
 // executable links the table engine.
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,5 +31,63 @@ inline bool appendElsewhere(const std::string& table, const std::function<void(t
     waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+
+// Holds the file lock of `table` from construction; release() appends a
+// record filled by `fill` under that lock, lets the lock go and returns once
+// it is gone (once: later calls do nothing). Tables must not be open in this
+// process when it starts.
+class AppendingLockHolder {
+public:
+    AppendingLockHolder(const std::string& table, std::function<void(table::WorkArea&)> fill) {
+        int toChild[2], toParent[2];
+        if (pipe(toChild) != 0 || pipe(toParent) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(toChild[1]);
+            close(toParent[0]);
+            bool ok = table::use(table, table::OpenMode::Shared) == table::OpenResult::Ok && table::current()->flock();
+            char c = ok ? 'L' : 'E';
+            (void)!write(toParent[1], &c, 1);
+            (void)!read(toChild[0], &c, 1);   // told to append and let go
+            if (ok && table::current()->appendBlank()) fill(*table::current());
+            if (ok) table::current()->unlock();
+            (void)!write(toParent[1], &c, 1);
+            (void)!read(toChild[0], &c, 1);   // told to end
+            _exit(0);
+        }
+        close(toChild[0]);
+        close(toParent[1]);
+        in_ = toParent[0];
+        out_ = toChild[1];
+        char c = 0;
+        (void)!read(in_, &c, 1);
+        locked_ = c == 'L';
+    }
+    ~AppendingLockHolder() {
+        if (pid_ <= 0) return;
+        if (!released_) release();
+        char c = 'q';
+        (void)!write(out_, &c, 1);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        close(in_);
+        close(out_);
+    }
+    AppendingLockHolder(const AppendingLockHolder&) = delete;
+    AppendingLockHolder& operator=(const AppendingLockHolder&) = delete;
+    bool locked() const { return locked_; }
+    void release() {
+        if (released_) return;
+        char c = 'r';
+        (void)!write(out_, &c, 1);
+        (void)!read(in_, &c, 1);
+        released_ = true;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int in_ = -1, out_ = -1;
+    bool locked_ = false, released_ = false;
+};
 
 } // namespace testsupport
