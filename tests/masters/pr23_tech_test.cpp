@@ -128,7 +128,9 @@ TEST_F(TechnicalSheetTest, OpeningRecomputesTheStockListsOnlyItsMovementsAndDele
 // under it: once the lock is free, the code is found and not stored twice.
 TEST_F(TechnicalSheetTest, ANewCodeStoredMeanwhileElsewhereIsToldNotDoubled) {
     table::closeAll();
-    testsupport::AppendingLockHolder other("Q_ARTICO", [](table::WorkArea& w) { w.fieldPut("COD_ART", "T9"); });
+    LockHolder other("Q_ARTICO", 0, [](table::WorkArea& w) {
+        if (w.appendBlank()) w.fieldPut("COD_ART", "T9");
+    });
     ASSERT_TRUE(other.locked());
     // The retry's waits take no key: the lock goes at the timer's first run,
     // the Esc that leaves the key phase comes at its second.

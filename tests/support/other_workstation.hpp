@@ -1,12 +1,13 @@
 #pragma once
 // Another workstation on the same data folder, a forked process: one that
-// appends a record and ends, and one that holds a table's file lock and
-// appends a record under it before it lets go. Header-only: the test
+// appends a record and ends, and one that holds a lock until told to let go. Header-only: the test
 // executable links the table engine.
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "platform/table/workspace.hpp"
@@ -32,25 +33,35 @@ inline bool appendElsewhere(const std::string& table, const std::function<void(t
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Holds the file lock of `table` from construction; release() appends a
-// record filled by `fill` under that lock, lets the lock go and returns once
-// it is gone (once: later calls do nothing). Tables must not be open in this
-// process when it starts.
-class AppendingLockHolder {
+// Another workstation holding a lock on a table of the folder: the record lock
+// of record `rec`, or the file lock when rec is 0, from construction until
+// release(), which first runs `beforeRelease` on its table under that lock (an
+// append, say) and returns once the lock is gone; later calls do nothing.
+// Tables must be closed in this process when it starts, as on a real second
+// machine.
+class LockHolder {
 public:
-    AppendingLockHolder(const std::string& table, std::function<void(table::WorkArea&)> fill) {
+    LockHolder(const std::string& table, std::uint32_t rec,
+               std::function<void(table::WorkArea&)> beforeRelease = {}) {
         int toChild[2], toParent[2];
-        if (pipe(toChild) != 0 || pipe(toParent) != 0) return;
+        if (pipe(toChild) != 0 || pipe(toParent) != 0) throw std::runtime_error("pipe");
         pid_ = fork();
         if (pid_ == 0) {
             close(toChild[1]);
             close(toParent[0]);
-            bool ok = table::use(table, table::OpenMode::Shared) == table::OpenResult::Ok && table::current()->flock();
+            bool ok = table::use(table, table::OpenMode::Shared) == table::OpenResult::Ok;
+            table::WorkArea* w = table::current();
+            if (ok) {
+                w->goTo(rec == 0 ? 1 : rec);
+                ok = rec == 0 ? w->flock() : w->rlock();
+            }
             char c = ok ? 'L' : 'E';
             (void)!write(toParent[1], &c, 1);
-            (void)!read(toChild[0], &c, 1);   // told to append and let go
-            if (ok && table::current()->appendBlank()) fill(*table::current());
-            if (ok) table::current()->unlock();
+            (void)!read(toChild[0], &c, 1);   // told to let go
+            if (ok) {
+                if (beforeRelease) beforeRelease(*w);
+                w->unlock();
+            }
             (void)!write(toParent[1], &c, 1);
             (void)!read(toChild[0], &c, 1);   // told to end
             _exit(0);
@@ -63,9 +74,8 @@ public:
         (void)!read(in_, &c, 1);
         locked_ = c == 'L';
     }
-    ~AppendingLockHolder() {
-        if (pid_ <= 0) return;
-        if (!released_) release();
+    ~LockHolder() {
+        release();
         char c = 'q';
         (void)!write(out_, &c, 1);
         int status = 0;
@@ -73,8 +83,8 @@ public:
         close(in_);
         close(out_);
     }
-    AppendingLockHolder(const AppendingLockHolder&) = delete;
-    AppendingLockHolder& operator=(const AppendingLockHolder&) = delete;
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
     bool locked() const { return locked_; }
     void release() {
         if (released_) return;
