@@ -1,12 +1,18 @@
 // Text prints to FILE targets, byte for byte, through the calls a list print
 // makes; the printer choice, the printer check and the graphic page of a
 // "WIND" target.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <functional>
 
 #include "platform/base/numbers.hpp"
 #include "platform/event/codes.hpp"
+#include "platform/print/outside_devices.hpp"
 #include "print/control_codes.hpp"
 #include "print/heading.hpp"
 #include "print/print_vars.hpp"
@@ -224,11 +230,48 @@ TEST_F(TextPrintTest, PortTargetsAreCheckedAndGetTheSpooledBytesByArgumentVector
     EXPECT_EQ(hl.messageBoxes().back().text, "Stampante spenta o guasta");
     EXPECT_EQ(testsupport::readFile(spool), "I" + CRLF + head(1) + CRLF + "y");
 
-    // A device path is written directly.
-    macro::setPublic("sys_lpt1", (dir_ / "porta").string());
-    testsupport::writeFile(dir_ / "porta", "");
+    // A device under /dev is written directly: a terminal in raw mode, read
+    // back at its other end.
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string device = ptsname(master);
+    const int slave = ::open(device.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+    termios raw{};
+    ASSERT_EQ(tcgetattr(slave, &raw), 0);
+    cfmakeraw(&raw);
+    ASSERT_EQ(tcsetattr(slave, TCSANOW, &raw), 0);
+    macro::setPublic("sys_lpt1", device);
     ASSERT_TRUE(list(1, [](int) { NextLine(1, "z"); }));
-    EXPECT_EQ(file("porta"), "I" + CRLF + head(1) + CRLF + "z");
+    const std::string want = "I" + CRLF + head(1) + CRLF + "z";
+    std::string got(want.size() + 16, '\0');
+    const ssize_t n = ::read(master, got.data(), got.size());
+    got.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    EXPECT_EQ(got, want);
+    ::close(slave);
+    ::close(master);
+}
+
+// A port that is neither a queue nor a device under /dev is refused: no print
+// is ever appended to a file it names.
+TEST_F(TextPrintTest, APortNamingAFileIsRefusedAndTheFileLeftAlone) {
+    makePrinters({printerRow("Aghi", "lpt1", {}, {{"PINIT", "'I'"}})});
+    testsupport::writeFile(dir_ / ".profile", "export A=1\n");
+    std::filesystem::create_directories(dir_ / "sub");
+    const std::vector<std::string> ports = {(dir_ / ".profile").string(), "/dev/.." + (dir_ / ".profile").string(),
+                                            "/dev//null/..", "sub/../.profile", "/dev"};
+    for (const std::string& port : ports) {
+        macro::setPublic("sys_lpt1", port);
+        hl.answer(window::Answer::Ok);
+        EXPECT_FALSE(list(1, [](int) { NextLine(1, "x"); })) << port;
+        EXPECT_EQ(hl.messageBoxes().back().text, "Stampante spenta o guasta") << port;
+    }
+    EXPECT_EQ(file(".profile"), "export A=1\n");
+    EXPECT_TRUE(launcher.calls.empty());
+    EXPECT_FALSE(prn::copyToPort((dir_ / "sub").string(), (dir_ / ".profile").string()));
+    EXPECT_EQ(file(".profile"), "export A=1\n");
 }
 
 TEST_F(TextPrintTest, FileAndHtmlTargetsNeedNoCheckAndACancelledDialogPrintsNothing) {
