@@ -1,10 +1,7 @@
 // Text prints to FILE targets, byte for byte, through the calls a list print
 // makes; the printer choice, the printer check and the graphic page of a
 // "WIND" target.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -19,6 +16,7 @@
 #include "print/stampa.hpp"
 #include "print/text_print.hpp"
 #include "print_fixture.hpp"
+#include "support/raw_terminal.hpp"
 #include "ui/stinc.hpp"
 
 using namespace print;
@@ -232,26 +230,10 @@ TEST_F(TextPrintTest, PortTargetsAreCheckedAndGetTheSpooledBytesByArgumentVector
 
     // A device under /dev is written directly: a terminal in raw mode, read
     // back at its other end.
-    const int master = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(grantpt(master), 0);
-    ASSERT_EQ(unlockpt(master), 0);
-    const std::string device = ptsname(master);
-    const int slave = ::open(device.c_str(), O_RDWR | O_NOCTTY);
-    ASSERT_GE(slave, 0);
-    termios raw{};
-    ASSERT_EQ(tcgetattr(slave, &raw), 0);
-    cfmakeraw(&raw);
-    ASSERT_EQ(tcsetattr(slave, TCSANOW, &raw), 0);
-    macro::setPublic("sys_lpt1", device);
+    testsupport::RawTerminal port;
+    macro::setPublic("sys_lpt1", port.path());
     ASSERT_TRUE(list(1, [](int) { NextLine(1, "z"); }));
-    const std::string want = "I" + CRLF + head(1) + CRLF + "z";
-    std::string got(want.size() + 16, '\0');
-    const ssize_t n = ::read(master, got.data(), got.size());
-    got.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-    EXPECT_EQ(got, want);
-    ::close(slave);
-    ::close(master);
+    EXPECT_EQ(port.written(), "I" + CRLF + head(1) + CRLF + "z");
 }
 
 // A port that is neither a queue nor a device under /dev is refused: no print
