@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "documents/programs.hpp"
 #include "masters/master_table.hpp"
 #include "masters/article_programs.hpp"
 #include "masters/stock_recompute.hpp"
@@ -14,6 +15,7 @@
 #include "platform/qt/qt_application.hpp"
 #include "platform/window/bitmap.hpp"
 #include "print/stampa.hpp"
+#include "sales/programs.hpp"
 #include "shell/startup.hpp"
 #include "stock/programs.hpp"
 #include "stock/ricagia.hpp"
@@ -65,6 +67,8 @@ int main(int argc, char** argv) {
         masters::registerArticlePrograms();
         masters::setStockRecompute([](std::string_view t, std::string_view c, bool a) { return stock::Ricagia(t, c, a); });
         parties::registerPrograms();
+        documents::registerPrograms();
+        sales::registerPrograms();
     };
     return shell::Main(options);
 }
