@@ -3,33 +3,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <set>
-#include <thread>
 
 #include "platform/base/numbers.hpp"
-#include "platform/event/clock.hpp"
 #include "stock/movement.hpp"
 #include "stock/posting.hpp"
 #include "stock/ricagia.hpp"
 #include "stock/stock_fixture.hpp"
+#include "support/short_wait_clock.hpp"
 
 namespace {
-
-// The queue's clock in a workstation process: each wait of the lock retry
-// passes a real moment, so a lock held by the other process is let go before
-// the retries run out, while the retry counts stay those of the program.
-class ShortWaitClock : public event::Clock {
-public:
-    double now() override { return now_; }
-    void sleep(double seconds) override {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        now_ += seconds;
-    }
-
-private:
-    double now_ = 0;
-};
 
 constexpr int kPerProcess = 100;
 
@@ -63,7 +46,7 @@ TEST_F(ConcurrencyTest, TwoWorkstationsDrawDistinctNumbersAndLeaveExactFigures) 
         pids[w] = fork();
         if (pids[w] == 0) {
             close(start[1]);
-            ShortWaitClock clock;
+            testsupport::ShortWaitClock clock;
             event::setClock(&clock);
             for (int i = 0; i < 3 * kPerProcess; ++i) hl.answer(window::Answer::Ok);  // negative stock
             char c;
