@@ -5,21 +5,17 @@
 
 #include "documents/context.hpp"
 #include "documents/profile.hpp"
+#include "documents/record_form.hpp"
 #include "documents/totals.hpp"
 #include "masters/master_table.hpp"
 #include "platform/base/date.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
-#include "platform/event/codes.hpp"
 #include "platform/get/read.hpp"
 #include "platform/table/workspace.hpp"
 #include "ui/cmd_list.hpp"
-#include "ui/form_stack.hpp"
-#include "ui/gread.hpp"
 #include "ui/lookup.hpp"
 #include "ui/msg.hpp"
-#include "ui/puli.hpp"
-#include "ui/push_buttons.hpp"
 #include "ui/table_access.hpp"
 
 namespace documents {
@@ -27,8 +23,6 @@ namespace {
 
 using base::Value;
 using masters::RecordInput;
-
-bool escaped(int key) { return key == event::K_ESC || key == event::E_CLOSE; }
 
 bool has(const table::WorkArea& w, const char* field) { return w.fieldPos(field) >= 0; }
 void put(table::WorkArea& w, const char* field, const Value& v) {
@@ -63,31 +57,11 @@ void redisplay(const get::GetList* list) {
         if (g) g->updateBuffer();
 }
 
-// A small form over the header at the top left of the calling window, read
-// with the plain read; the key it ended with.
-int headerForm(const std::string& alias, const std::string& title, int rows, int cols,
-               const std::vector<RecordInput>& inputs) {
-    ui::GForm(title, rows, cols, "M");
-    ui::Puli("DN");
-    get::GetList list;
-    masters::placeInputs(alias, inputs, list);
-    ui::PBUTT("ok");
-    ui::PBUTT("exit");
-    const int key = ui::GRead(list, 0);
-    ui::GForm();
-    table::select(alias);
-    return key;
-}
-
-// A form whose Esc puts the header back as it was when the form opened.
+// A form over the header at the top left of the calling window whose Esc
+// puts the header back as it was when the form opened.
 bool formKeeping(table::WorkArea& w, const std::string& title, int rows, int cols,
                  const std::vector<RecordInput>& inputs) {
-    table::select(w.alias());
-    const Value snapshot = ui::SaveRecord();
-    if (!escaped(headerForm(w.alias(), title, rows, cols, inputs))) return true;
-    table::select(w.alias());
-    ui::RestRecord(snapshot);
-    return false;
+    return recordFormKeeping(w.alias(), title, rows, cols, "M", inputs);
 }
 
 // A ledger account input with the account's name beside it, refreshed on leaving.

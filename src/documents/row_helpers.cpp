@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "documents/context.hpp"
+#include "documents/record_form.hpp"
 #include "masters/master_table.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
@@ -17,12 +18,9 @@
 #include "platform/macro/variables.hpp"
 #include "platform/table/workspace.hpp"
 #include "shell/session_settings.hpp"
-#include "ui/form_stack.hpp"
 #include "ui/gread.hpp"
 #include "ui/msg.hpp"
 #include "ui/proc_loop.hpp"
-#include "ui/puli.hpp"
-#include "ui/push_buttons.hpp"
 #include "ui/table_access.hpp"
 
 namespace documents {
@@ -45,8 +43,6 @@ Notes notesOf(const std::string& alias) {
 bool hasNoteLines(const std::string& alias) {
     return alias == "Q_RIFATT" || alias == "Q_RIBOLL" || alias == "Q_RIPRE" || alias == "Q_RIACQ";
 }
-
-bool escaped(int key) { return key == event::K_ESC || key == event::E_CLOSE; }
 
 std::string vetrai() {
     if (const DocumentContext* ctx = activeDocument()) return ctx->company.vetrai;
@@ -75,20 +71,9 @@ bool rowDialog(const char* name, bool (*serves)(const std::string&),
     return true;
 }
 
-// A small centred form of record inputs over the current row, read with the
-// plain read; the key it ended with.
+// A small centred form of record inputs over the current row; the key it ended with.
 int rowForm(const std::string& title, int rows, int cols, const std::vector<RecordInput>& inputs) {
-    const std::string alias = table::current()->alias();
-    ui::GForm(title, rows, cols, "C");
-    ui::Puli("DN");
-    get::GetList list;
-    masters::placeInputs(alias, inputs, list);
-    ui::PBUTT("ok");
-    ui::PBUTT("exit");
-    const int key = ui::GRead(list, 0);
-    ui::GForm();
-    table::select(alias);
-    return key;
+    return recordForm(table::current()->alias(), title, rows, cols, "C", inputs);
 }
 
 int f6Dialog(const std::string& column, const std::string& alias) {

@@ -4,6 +4,7 @@
 
 #include "documents/context.hpp"
 #include "documents/profile.hpp"
+#include "documents/record_form.hpp"
 #include "documents/row_helpers.hpp"
 #include "documents/totals.hpp"
 #include "masters/article.hpp"
@@ -14,11 +15,8 @@
 #include "platform/get/read.hpp"
 #include "platform/table/workspace.hpp"
 #include "ui/cmd_list.hpp"
-#include "ui/form_stack.hpp"
 #include "ui/gread.hpp"
 #include "ui/lookup.hpp"
-#include "ui/puli.hpp"
-#include "ui/push_buttons.hpp"
 #include "ui/table_access.hpp"
 #include "ui/table_browse.hpp"
 
@@ -28,7 +26,6 @@ namespace {
 using base::Value;
 using masters::RecordInput;
 
-bool escaped(int key) { return key == event::K_ESC || key == event::E_CLOSE; }
 bool blank(const Value& v) { return v.isText() ? base::Trim(v.text()).empty() : v.isNil(); }
 
 // What the completion reads of the customer and of its price-list entry.
@@ -107,9 +104,6 @@ void accountingForm(table::WorkArea& w) {
     }
     if (blank(w.fieldGet("COD_CAU"))) w.fieldPut("COD_CAU", Value(std::string("01")));
 
-    ui::GForm("Contabilizzazione Riga", 10, 65, "C");
-    ui::Puli("DN");
-    get::GetList list;
     RecordInput account =
         RecordInput::at(2, "Codice Piano dei Conti", 25, "CODICEC", "@K!", RecordInput::Kind::Lookup);
     account.then([](get::GetList& l) {
@@ -119,12 +113,7 @@ void accountingForm(table::WorkArea& w) {
     });
     RecordInput causal = RecordInput::at(4, "Causale Contabile", 25, "COD_CAU", "@K!", RecordInput::Kind::Lookup);
     causal.then([](get::GetList& l) { ui::Descriz(l, "DES_CAU", 20, true, true); });
-    masters::placeInputs(alias, {account, causal}, list);
-    ui::PBUTT("ok");
-    ui::PBUTT("exit");
-    const int key = ui::GRead(list, 0);
-    ui::GForm();
-    table::select(alias);
+    const int key = recordForm(alias, "Contabilizzazione Riga", 10, 65, "C", {account, causal});
     if (escaped(key)) ui::RestRecord(snapshot);
 }
 

@@ -4,6 +4,7 @@
 // a fresh folder, the company record, user 007 at level 1, the programs
 // registered as the start-up registers them, and an invoice context as the
 // invoice screen sets it up.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "parties/programs.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/event/codes.hpp"
+#include "platform/event/key_bindings.hpp"
 #include "platform/table/workspace.hpp"
 #include "print/stampa.hpp"
 #include "sales/profiles.hpp"
@@ -45,8 +48,22 @@ protected:
         company({});
     }
     void TearDown() override {
+        event::boundEvents().unbind(kProbe);
         masters::setStockRecompute({});
         MasterTableTest::TearDown();
+    }
+
+    // Runs `check` when the scripted keys before it have been read: an event
+    // scripted in their place whose bound action it is.
+    void probe(std::function<void()> check) {
+        probes_.push_back(std::move(check));
+        event::boundEvents().bind(kProbe, [this](const base::Value&, const base::Value&, event::EventTarget*) {
+            auto f = std::move(probes_.front());
+            probes_.erase(probes_.begin());
+            f();
+            return base::Value();
+        });
+        hl.script(kProbe);
     }
 
     // The company record with these switches over the defaults: warehouse
@@ -99,9 +116,8 @@ protected:
     void answerOk(int n = 1) {
         for (int i = 0; i < n; ++i) hl.answer(window::Answer::Ok);
     }
-    std::vector<std::string> boxTexts() const {
-        std::vector<std::string> out;
-        for (const auto& b : hl.messageBoxes()) out.push_back(b.title + ": " + b.text);
-        return out;
-    }
+
+private:
+    static constexpr int kProbe = event::E_FIRST + 930;
+    std::vector<std::function<void()>> probes_;
 };

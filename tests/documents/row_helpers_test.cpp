@@ -22,10 +22,6 @@ protected:
         DocumentTest::SetUp();
         makeTable("Q_ARTICO", {{{"COD_ART", "MIN50"}, {"MINFATT", 50}}, {{"COD_ART", "FREE"}}});
     }
-    void TearDown() override {
-        boundEvents().unbind(kProbe);
-        DocumentTest::TearDown();
-    }
     // One row of `table` current and locked, with these fields.
     void currentRow(const std::string& table, const Row& fields) {
         makeTable(table, {fields});
@@ -54,20 +50,8 @@ protected:
         table::select(alias);
         return key;
     }
-    void probe(std::function<void()> f) {
-        probes.push_back(std::move(f));
-        boundEvents().bind(kProbe, [this](const Value&, const Value&, EventTarget*) {
-            auto f = std::move(probes.front());
-            probes.erase(probes.begin());
-            f();
-            return Value();
-        });
-        hl.script(kProbe);
-    }
     void type(const std::string& s) { hl.type(s); }
 
-    static constexpr int kProbe = E_FIRST + 902;
-    std::vector<std::function<void()>> probes;
 };
 
 TEST_F(RowHelpersTest, TheMinimumInvoiceableWarnsForArticleRowsBelowItOnly) {

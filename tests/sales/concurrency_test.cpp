@@ -3,9 +3,6 @@
 // saving invoices with their stock posting. Every invoice gets its own
 // number, every row its movement once, and each article's figures hold every
 // movement.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <map>
@@ -15,7 +12,7 @@
 #include "documents/numbering.hpp"
 #include "sales/pr41.hpp"
 #include "stock/ricagia.hpp"
-#include "support/short_wait_clock.hpp"
+#include "support/workstations.hpp"
 #include "ui/table_access.hpp"
 
 namespace {
@@ -79,33 +76,13 @@ TEST_F(InvoiceConcurrencyTest, TwoWorkstationsGetDistinctNumbersAndEveryRowItsMo
                             {"NMAG", "01"}}});
     table::closeAll();
 
-    int start[2];
-    ASSERT_EQ(pipe(start), 0);
-    pid_t pids[2];
-    for (int w = 0; w < 2; ++w) {
-        pids[w] = fork();
-        if (pids[w] == 0) {
-            close(start[1]);
-            testsupport::ShortWaitClock clock;
-            event::setClock(&clock);
-            char c;
-            (void)!read(start[0], &c, 1);
-            bool ok = true;
-            for (int i = 0; i < kInvoices && ok; ++i) ok = enterInvoice(w, i);
-            table::closeAll();
-            _exit(ok && hl.messageBoxes().empty() ? 0 : 1);
-        }
-        ASSERT_GT(pids[w], 0);
-    }
-    close(start[0]);
-    const char go[2] = {'g', 'g'};
-    ASSERT_EQ(write(start[1], go, 2), 2);
-    close(start[1]);
-    for (pid_t pid : pids) {
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    const std::vector<bool> ok = testsupport::runWorkstations(2, [&](int w) {
+        bool done = true;
+        for (int i = 0; i < kInvoices && done; ++i) done = enterInvoice(w, i);
+        table::closeAll();
+        return done && hl.messageBoxes().empty();
+    });
+    EXPECT_EQ(ok, (std::vector<bool>{true, true}));
 
     // Every invoice once, numbered 1 to 30, each workstation's fifteen.
     std::map<std::string, int> invoiceOf;  // number -> workstation

@@ -36,10 +36,6 @@ protected:
                                {{"COD_VEN", "VE"}, {"DES_VEN", "Vendita"}, {"RITESN", "N"}, {"COD_CAU", "02"}}});
         ctx = invoice();
     }
-    void TearDown() override {
-        boundEvents().unbind(kProbe);
-        DocumentTest::TearDown();
-    }
     void headerWith(const Row& fields) {
         makeTable("Q_FATTUR", {header("2026", "000001", fields)});
         openInvoice();
@@ -69,19 +65,7 @@ protected:
         ui::GForm();
         return key;
     }
-    void probe(std::function<void()> f) {
-        probes.push_back(std::move(f));
-        boundEvents().bind(kProbe, [this](const Value&, const Value&, EventTarget*) {
-            auto f = std::move(probes.front());
-            probes.erase(probes.begin());
-            f();
-            return Value();
-        });
-        hl.script(kProbe);
-    }
 
-    static constexpr int kProbe = E_FIRST + 904;
-    std::vector<std::function<void()>> probes;
     documents::DocumentContext ctx;
 };
 

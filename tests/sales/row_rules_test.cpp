@@ -31,10 +31,6 @@ protected:
         makeTable("Q_BOLLE", {{{"ANNOBOL", "2026"}, {"NUM_BOL", "000001"}, {"TIPO", "C"}, {"CODICE", "CLI1"}}});
         article("ART1", 20, 2, 1, "22 ");
     }
-    void TearDown() override {
-        boundEvents().unbind(kProbe);
-        DocumentTest::TearDown();
-    }
     void article(const std::string& code, double price, double s, double s1, const std::string& vat, Row more = {}) {
         more["COD_ART"] = code;
         more["PREZZO"] = price;
@@ -100,24 +96,12 @@ protected:
         keys({K_ENTER});
         for (int i = 0; i <= n; ++i) keys({K_LEFT});
     }
-    void probe(std::function<void()> f) {
-        probes.push_back(std::move(f));
-        boundEvents().bind(kProbe, [this](const Value&, const Value&, EventTarget*) {
-            auto f = std::move(probes.front());
-            probes.erase(probes.begin());
-            f();
-            return Value();
-        });
-        hl.script(kProbe);
-    }
     std::vector<Row> stored(const char* table = "Q_RIFATT") {
         return rowsOf(table, {"ITEM", "TIPOREG", "COD_ART", "DESCRIZ", "DESCRI2", "UNIMIS", "PROVVIG", "QUANTIT",
                               "PREZZO", "SCONTO", "SCONTO1", "SCONTO2", "COD_IVA", "CAMBIO", "TIPOC", "CODICEC",
                               "GIACON", "COD_CAU"});
     }
 
-    static constexpr int kProbe = E_FIRST + 903;
-    std::vector<std::function<void()>> probes;
     double cambio = 1;
     std::string band;
 };
