@@ -1,15 +1,16 @@
 #include "documents/numbering.hpp"
 
 #include <cmath>
+#include <optional>
 
 #include "documents/context.hpp"
 #include "documents/profile.hpp"
 #include "masters/master_table.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/table/numbering_lock.hpp"
 #include "platform/table/workspace.hpp"
 #include "ui/msg.hpp"
-#include "ui/numbering_lock.hpp"
 #include "ui/table_access.hpp"
 
 namespace documents {
@@ -84,8 +85,8 @@ NewHeader appendHeader(const DocumentProfile& p, DocumentContext& ctx, NumberOri
     table::WorkArea& w = *table::current();
     const std::uint32_t rec = w.recNo();
 
-    ui::NumberingLock lock(w.path());
-    if (!lock.held()) {
+    std::optional<table::NumberingLock> lock(std::in_place, w.path());
+    if (!lock->held()) {
         dropBlank(w, rec);
         ui::Msg(p.program, "Impossibile riservare il numero del documento:;l'archivio non e' accessibile.", "K", "X");
         return NewHeader::Refused;
@@ -93,7 +94,7 @@ NewHeader appendHeader(const DocumentProfile& p, DocumentContext& ctx, NumberOri
     if (w.seekIn(1, Value(ctx.key()), false)) {
         if (origin == NumberOrigin::Typed) {
             const std::string key = base::Trim(ctx.annofat) + "/" + ctx.num_fat;
-            lock.release();
+            lock.reset();
             dropBlank(w, rec);
             ui::Msg(p.program,
                     "Il numero " + key + " e' stato appena usato;da un'altra postazione.;;Il documento non e' stato "
@@ -107,7 +108,7 @@ NewHeader appendHeader(const DocumentProfile& p, DocumentContext& ctx, NumberOri
         ctx.num_fat = nextNumber(p, ctx, unused);
         ctx.fbflg = before.fbflg;
         if (base::Val(ctx.num_fat) < 1) {
-            lock.release();
+            lock.reset();
             dropBlank(w, rec);
             ui::Msg(p.program, "Numerazione esaurita per l'anno " + base::Trim(ctx.annofat) + ".", "K", "X");
             ctx.num_fat = before.num_fat;

@@ -1,11 +1,13 @@
 #include "stock/movement.hpp"
 
+#include <memory>
+
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/table/numbering_lock.hpp"
 #include "platform/table/workspace.hpp"
 #include "shell/log_add.hpp"
 #include "ui/msg.hpp"
-#include "ui/numbering_lock.hpp"
 #include "ui/table_access.hpp"
 
 namespace stock {
@@ -90,7 +92,7 @@ bool appendNumberedMovement(std::string_view annomag, std::string* num_mag) {
     NextNumber next;
     bool numbered = true;
     {
-        ui::NumberingLock lock(w.path());
+        table::NumberingLock lock(w.path());
         numbered = lock.held();
         if (numbered) next = nextMovementNumber(year);
         if (!next.num_mag.empty()) {

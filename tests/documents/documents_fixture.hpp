@@ -9,21 +9,15 @@
 #include <vector>
 
 #include "documents/context.hpp"
-#include "documents/programs.hpp"
-#include "masters/article_programs.hpp"
 #include "masters/master_fixture.hpp"
-#include "masters/master_table.hpp"
 #include "masters/stock_recompute.hpp"
-#include "parties/programs.hpp"
+#include "modules/modules.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/event/key_bindings.hpp"
 #include "platform/table/workspace.hpp"
-#include "print/stampa.hpp"
 #include "sales/profiles.hpp"
-#include "sales/programs.hpp"
-#include "stock/programs.hpp"
 #include "stock/ricagia.hpp"
 #include "ui/table_access.hpp"
 
@@ -31,16 +25,7 @@ class DocumentTest : public MasterTableTest {
 protected:
     void SetUp() override {
         MasterTableTest::SetUp();
-        // As the start-up does.
-        print::registerPrograms();
-        stock::registerPrograms();
-        masters::registerPrograms();
-        masters::registerArticlePrograms();
-        masters::setStockRecompute(
-            [](std::string_view t, std::string_view c, bool a) { return stock::Ricagia(t, c, a); });
-        parties::registerPrograms();
-        documents::registerPrograms();
-        sales::registerPrograms();
+        modules::registerPrograms();  // as the start-up does
         for (const char* t : {"Q_FATTUR", "Q_RIFATT", "Q_FATACC", "Q_BOLLE", "Q_RIBOLL", "Q_RIFFAC", "Q_MOVMAG",
                               "Q_ARTICO", "Q_DIBASE", "MAGAZZ", "LISTINI", "Q_CLIENT", "Q_TABE02", "Q_TABE03",
                               "Q_CAUVEN", "Q_CAUCON", "VALUTE", "CCPCO", "Q_IVA"})
