@@ -64,9 +64,17 @@ public:
     void run();
 
 private:
+    // The agenda's work area; opened again with its order and filter when a
+    // program run meanwhile closed every table.
     table::WorkArea& agenda() {
+        const bool open = table::area("AGENDA") != nullptr;
         ui::GSelect("AGENDA");
-        return *table::current();
+        table::WorkArea& w = *table::current();
+        if (!open) {
+            w.setOrder(1);
+            if (filtered_) w.setFilter(visibilityFilter(ui::sysUtnr()));
+        }
+        return w;
     }
     void readSlots();
     void openForm();
@@ -95,6 +103,7 @@ private:
     window::Form* form_ = nullptr;
     ui::TableBrowse* list_ = nullptr;
     bool done_ = false;
+    bool filtered_ = false;
 };
 
 void AgendaScreen::readSlots() {
@@ -124,9 +133,11 @@ void AgendaScreen::addColumns() {
     for (const auto& [field, heading] : columns) {
         const int pos = w.fieldPos(field);
         const int width = pos ? w.field(pos).length : 8;
+        // A date shows ten characters from its eight stored ones.
+        const int shown = pos && w.field(pos).type == 'D' ? 10 : width;
         window::BrowseColumn c;
         c.heading = heading;
-        c.width = std::max<double>(width, heading.size()) * fw + 4 + fw - 7;
+        c.width = std::max<double>(shown, heading.size()) * fw + 4 + fw - 7;
         c.data = [b, pos, width]() -> std::string {
             table::WorkArea* a = b->area();
             if (!a || !pos || a->eof()) return std::string();
@@ -187,6 +198,7 @@ void AgendaScreen::openForm() {
 
 void AgendaScreen::focusList() {
     window::SetAppFocus(list_);
+    list_->setHilite(true);
     list_->refreshAll();
     list_->forceStable();
 }
@@ -444,13 +456,19 @@ void AgendaScreen::run() {
     w.setOrder(1);
     // Each user sees only the entries addressed to him or to all and his own
     // from the first opening; level 1 sees every entry, as it may open any.
-    if (ui::sysLiv() > 1) w.setFilter(visibilityFilter(ui::sysUtnr()));
+    filtered_ = ui::sysLiv() > 1;
+    if (filtered_) w.setFilter(visibilityFilter(ui::sysUtnr()));
     w.goTop();
     while (!w.eof() && readEntry(w).stato == kStatoChiuso) w.skip();
     if (w.eof()) w.goBottom();
     openForm();
 
     while (!done_) {
+        // A program run meanwhile (from the menu bar) closed every table.
+        if (!table::area("AGENDA")) {
+            agenda();
+            focusList();
+        }
         if (redraw_) draw();
         const Event e = AppEvent();
         before_ = sel_;
