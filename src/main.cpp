@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "admin/programs.hpp"
 #include "masters/master_table.hpp"
 #include "masters/article_programs.hpp"
 #include "masters/stock_recompute.hpp"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
         masters::registerArticlePrograms();
         masters::setStockRecompute([](std::string_view t, std::string_view c, bool a) { return stock::Ricagia(t, c, a); });
         parties::registerPrograms();
+        admin::registerPrograms();
     };
     return shell::Main(options);
 }
