@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "admin/backup.hpp"
-#include "admin_fixture.hpp"
+#include "settings_fixture.hpp"
 #include "dictionary/z_stru_install.hpp"
 #include "platform/base/code_page.hpp"
 #include "platform/devices/zip_archive.hpp"
@@ -21,10 +21,10 @@ using window::Answer;
 
 namespace {
 
-class BackupTest : public AdminTest {
+class BackupTest : public SettingsTest {
 protected:
     void SetUp() override {
-        AdminTest::SetUp();
+        SettingsTest::SetUp();
         base::Date::setToday(base::Date::fromYmd(2017, 3, 27));
         ASSERT_TRUE(dict::createMissingTables(dir_.path()).failed.empty());
         makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "C1"}, {"RAG_SOC", "Primo"}},

@@ -4,7 +4,7 @@
 // and ways out; a setting another administrator changed meanwhile; the file
 // choices; the user's row busy at save time.
 #include "admin/config.hpp"
-#include "admin_fixture.hpp"
+#include "settings_fixture.hpp"
 #include "shell/session_settings.hpp"
 #include "shell/settings_store.hpp"
 
@@ -14,7 +14,7 @@ using window::Answer;
 
 namespace {
 
-class ConfigTest : public AdminTest {
+class ConfigTest : public SettingsTest {
 protected:
     bool run() {
         bool r = false;

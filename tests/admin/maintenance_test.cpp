@@ -3,7 +3,7 @@
 // their outcomes (another workstation logged in among them), the pages by
 // their keys, what a user below level 1 is offered; and Pr72.
 #include "admin/maintenance.hpp"
-#include "admin_fixture.hpp"
+#include "settings_fixture.hpp"
 #include "dictionary/z_stru_install.hpp"
 #include "platform/window/mle.hpp"
 
@@ -13,10 +13,10 @@ using window::Answer;
 
 namespace {
 
-class MaintenanceTest : public AdminTest {
+class MaintenanceTest : public SettingsTest {
 protected:
     void SetUp() override {
-        AdminTest::SetUp();
+        SettingsTest::SetUp();
         ASSERT_TRUE(dict::createMissingTables(dir_.path()).failed.empty());
         setPublic("sys_data", Date::fromYmd(2017, 3, 27));
         setPublic("sys_logdays", 15.0);
