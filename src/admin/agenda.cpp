@@ -124,9 +124,11 @@ void AgendaScreen::addColumns() {
     for (const auto& [field, heading] : columns) {
         const int pos = w.fieldPos(field);
         const int width = pos ? w.field(pos).length : 8;
+        // A date shows ten characters from its eight stored ones.
+        const int shown = pos && w.field(pos).type == 'D' ? 10 : width;
         window::BrowseColumn c;
         c.heading = heading;
-        c.width = std::max<double>(width, heading.size()) * fw + 4 + fw - 7;
+        c.width = std::max<double>(shown, heading.size()) * fw + 4 + fw - 7;
         c.data = [b, pos, width]() -> std::string {
             table::WorkArea* a = b->area();
             if (!a || !pos || a->eof()) return std::string();
@@ -187,6 +189,7 @@ void AgendaScreen::openForm() {
 
 void AgendaScreen::focusList() {
     window::SetAppFocus(list_);
+    list_->setHilite(true);
     list_->refreshAll();
     list_->forceStable();
 }

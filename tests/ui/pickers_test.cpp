@@ -313,6 +313,36 @@ TEST_F(PickerTest, ThePublicHolidayListItselfIsMarkedAndTakesEaster) {
     EXPECT_EQ(after.array()[0], Value("17/04"));
 }
 
+TEST_F(PickerTest, AYearOfMonthsMarksExactlyItsSundaysAndHolidays) {
+    // 2018: Easter Monday on 2 April. Each month is looked at, then the next
+    // one shown (End).
+    field(Value(Date::fromYmd(2018, 1, 1)), 3, 10);
+    hl.script(K_ALT_DOWN);
+    for (int m = 1; m <= 12; ++m) {
+        probe();
+        hl.script(K_END);
+    }
+    hl.script(K_ESC);
+    hl.script(K_PGDN);
+    ui::READMODAL(list);
+    ASSERT_EQ(p.seen.size(), 12u);
+    const std::vector<std::string> holidays{"01/01", "06/01", "02/04", "25/04", "01/05", "15/08",
+                                            "01/11", "08/12", "25/12", "26/12"};
+    int marked = 0;
+    for (int m = 1; m <= 12; ++m) {
+        for (const auto& t : p.seen[m - 1].texts) {
+            if (t.text.size() != 2 || t.text[0] < '0' || t.text[0] > '3') continue;
+            const Date d = Date::fromYmd(2018, m, std::stoi(t.text));
+            const bool holiday = d.dow() == 1 ||
+                                 std::find(holidays.begin(), holidays.end(), ui::dayMonth(d)) != holidays.end();
+            EXPECT_EQ(t.attrs.textColor, window::Color::index(holiday ? 3 : 1)) << ui::dayMonth(d);
+            marked += holiday;
+        }
+    }
+    // The year's 52 Sundays and its ten holidays, none of them on a Sunday.
+    EXPECT_EQ(marked, 52 + 10);
+}
+
 TEST_F(PickerTest, NotOnAltDownOpensNothing) {
     field(Value(Date::fromYmd(2024, 1, 1)), 3, 10);
     get::readStatus().activeGet = list.back();
