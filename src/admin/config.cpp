@@ -127,7 +127,8 @@ bool passwordsPass(ConfigForm& f) {
 
 // The user's description and new password into the user's row, under its
 // lock; the lock that marks the user as logged in stays. False when the row
-// is missing or its lock was given up (nothing written then).
+// is missing, its lock was given up or the new digest does not fit it
+// (nothing written then; the last two have been told).
 bool saveUser(const ConfigForm& f) {
     const std::optional<std::uint32_t> row = userRow();
     if (!row) return false;
@@ -135,11 +136,15 @@ bool saveUser(const ConfigForm& f) {
     const auto& locks = w.lockList();
     const bool held = std::find(locks.begin(), locks.end(), *row) != locks.end();
     if (!ui::NetFunz("RLOCK")) return false;
-    w.fieldPut("DESCRIZ", f.descriz);
-    if (!blank(f.pwd0) || !blank(f.pwd1)) shell::storePassword(text(f.pwd1));
-    w.commit();
+    // A digest the row cannot hold is refused (and told) by storePassword:
+    // the description then stays as well.
+    const bool stored = (blank(f.pwd0) && blank(f.pwd1)) || shell::storePassword(text(f.pwd1));
+    if (stored) {
+        w.fieldPut("DESCRIZ", f.descriz);
+        w.commit();
+    }
     if (!held) w.unlock(*row);
-    return true;
+    return stored;
 }
 
 // The settings the form changed, in the order of the save; false when one
@@ -176,8 +181,8 @@ void save(ConfigForm& f) {
         return;
     }
     std::string why = "Configurazione NON aggiornata:";
-    if (!userSaved) why += ";- dati utente (archivio utenti occupato)";
-    if (!settingsSaved) why += ";- impostazioni generali (archivio impostazioni occupato)";
+    if (!userSaved) why += ";- dati utente";
+    if (!settingsSaved) why += ";- impostazioni generali";
     ui::Msg("Configurazione", why, "K", "!");
 }
 

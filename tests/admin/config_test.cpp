@@ -7,6 +7,7 @@
 #include "settings_fixture.hpp"
 #include "shell/session_settings.hpp"
 #include "shell/settings_store.hpp"
+#include "dictionary/z_stru_install.hpp"
 
 using namespace event;
 using base::Value;
@@ -381,7 +382,35 @@ TEST_F(ConfigTest, AUserRowBusyAtSaveIsNotReportedAsSaved) {
     EXPECT_TRUE(run());
     EXPECT_EQ(base::Trim(userField("007", "DESCRIZ")), "Mario Rossi");
     EXPECT_EQ(boxTexts().back(),
-              "Configurazione: Configurazione NON aggiornata:\r\n- dati utente (archivio utenti occupato)");
+              "Configurazione: Configurazione NON aggiornata:\r\n- dati utente");
+}
+
+TEST_F(ConfigTest, AnOlderUserTableTooNarrowForTheDigestChangesNothing) {
+    table::closeAll();
+    for (const auto& site : dict::siteStru())
+        if (site.file == "USER") {
+            std::vector<table::FieldDef> fields = dict::engineFields(site);
+            for (auto& fd : fields)
+                if (fd.name == "PWD") fd.length = 20;
+            ASSERT_TRUE(table::create("USER", fields));
+        }
+    appendRows("USER", {user("000", "ADMIN", "", "mio Padrone"), user("007", "ROSSI", "", "Mario Rossi")});
+    runAs("007", 1);
+    next("Nuova descrizione");
+    keys({K_ENTER});                        // no current password stored
+    next("nuova1");
+    next("nuova1");
+    keys({K_PGDN});
+    hl.answer(Answer::Yes);
+    hl.answer(Answer::Ok);                  // the refusal of the digest
+    hl.answer(Answer::Ok);
+    EXPECT_TRUE(run());
+    EXPECT_EQ(base::Trim(userField("007", "DESCRIZ")), "Mario Rossi");
+    EXPECT_TRUE(shell::passwordBlank(userField("007", "PWD")));
+    const auto boxes = hl.messageBoxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[1].title, "Password");
+    EXPECT_EQ(boxes[2].text, "Configurazione NON aggiornata:\r\n- dati utente");
 }
 
 TEST_F(ConfigTest, ThemesAndChecksStoredByTheirRules) {
