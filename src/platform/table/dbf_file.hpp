@@ -57,8 +57,8 @@ public:
     // Reads the changing part of the header from the file (one read). False on
     // an I/O error.
     bool readHeader(DbfHeader& h);
-    // The change counter as the file has it now: through a view of the header
-    // when the file gives one (no system call), else by a read. False on a read
+    // The change counter as the file has it now: through the file's mapping
+    // when it gives one (no system call), else by a read. False on a read
     // error.
     bool currentCounter(std::uint32_t& counter);
     // Writes count and counter (and today's date) into the file's header; only
@@ -153,9 +153,6 @@ private:
     bool anyDirty_ = false;
     std::uint32_t diskCount_ = 0;   // records present in the file itself
     std::string head_;              // the first 32 bytes as read or created
-    volatile unsigned char* view_ = nullptr;
-    bool viewAsked_ = false;
-    volatile unsigned char* headView();
 };
 
 } // namespace table
