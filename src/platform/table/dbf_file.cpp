@@ -110,7 +110,7 @@ std::unique_ptr<DbfFile> DbfFile::open(const std::string& path, OpenStatus& stat
     return dbf;
 }
 
-bool DbfFile::readHeader(DbfHeader& h) {
+bool DbfFile::readHeader(DbfHeader& h, bool sized) {
     char b[20];
     if (file_->load(0, b, sizeof b)) {
         // Read until two looks agree, so a header being stored by another
@@ -124,7 +124,7 @@ bool DbfFile::readHeader(DbfHeader& h) {
     h.changeCounter = get32(b + kCounterOffset);
     // Another process changed the table since this one knew it: the file
     // may have been cut meanwhile, so its length is looked at again.
-    if (h.changeCounter != counter_) diskCount_ = 0;
+    if (h.changeCounter != counter_ || sized) diskCount_ = 0;
     // A writer killed between growing the count and writing the record leaves
     // a count the file cannot hold; only whole records count.
     // Known whole records need no size check (which would cost a call per read).

@@ -55,8 +55,11 @@ public:
     void setChangeCounter(std::uint32_t c) { counter_ = c; }
 
     // Reads the changing part of the header from the file (one read). False on
-    // an I/O error.
-    bool readHeader(DbfHeader& h);
+    // an I/O error. The file's length is looked at when the header holds
+    // records not known to be in the file, when another process changed the
+    // table since, and always when sized (under the update lock: a file cut
+    // short by another program is found before it is written).
+    bool readHeader(DbfHeader& h, bool sized = false);
     // The change counter as the file has it now: through the file's mapping
     // when it gives one (no system call), else by a read. False on a read
     // error.

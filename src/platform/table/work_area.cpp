@@ -129,9 +129,10 @@ void WorkArea::invalidate(const DbfHeader& h) {
     cursorVersion_ = ~0ULL;
     if (!cdx_) return;
     cdx_->discard();
-    // An odd counter seen with writers held off is a write cut short; a stamp
-    // of another counter, an index some process found damaged.
-    bool suspect = (h.changeCounter & 1) != 0;
+    // An odd counter seen with writers held off is a write cut short, as is
+    // a file shorter than its count; a stamp of another counter, an index
+    // some process found damaged.
+    bool suspect = (h.changeCounter & 1) != 0 || h.cut;
     if (!suspect && cdx_->hasStamp()) {
         cdx_->readStamp();
         // A stamp read while the next writer already finished belongs to a
@@ -296,19 +297,26 @@ void WorkArea::beginWrite() {
     writing_ = true;
     markedWriting_ = false;
     DbfHeader h;
-    if (!dbf_->readHeader(h)) {
+    if (!dbf_->readHeader(h, true)) {
         endWrite();
         throw base::RuntimeError("Errore di lettura", path());
     }
-    if (h.changeCounter != dbf_->changeCounter()) {
-        try {
+    try {
+        // A table that lost records another program cut off is a change
+        // like any other; an index shorter than what was read of it was cut
+        // too. Neither is written into as it was.
+        if (h.changeCounter != dbf_->changeCounter() || h.cut) {
             invalidate(h);
-        } catch (...) {
-            endWrite();
-            throw;
+        } else {
+            dbf_->setRecordCount(h.recordCount);
         }
-    } else {
-        dbf_->setRecordCount(h.recordCount);
+        if (cdx_ && cdx_->cutShort()) {
+            indexFailed();
+            throw base::RuntimeError("Indice danneggiato", indexPath_);
+        }
+    } catch (...) {
+        endWrite();
+        throw;
     }
     if (cdx_) cdx_->cache().forgetEnd();
 }
