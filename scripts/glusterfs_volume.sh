@@ -24,6 +24,18 @@ volume=quivo
 state=/run/quivo-glusterfs
 gluster=(gluster --mode=script --glusterd-sock="$dir/run/glusterd.socket" --log-file="$dir/log/cli.log")
 
+# Starts a daemon without the descriptors this script was given (a caller's
+# lock among them), which it would otherwise hold for as long as it runs.
+detached() {
+  (
+    for fd in /proc/$BASHPID/fd/*; do
+      fd=${fd##*/}
+      [ "$fd" -gt 2 ] && eval "exec $fd>&-"
+    done 2>/dev/null
+    exec "$@"
+  )
+}
+
 pid_alive() { [ -n "$1" ] && kill -0 "$1" 2>/dev/null; }
 
 end_pid() {
@@ -103,7 +115,7 @@ EOF
   # The daemon keeps a history of commands in the system's log folder; one
   # it starts is removed with the volume.
   [ -e /var/log/glusterfs/cmd_history.log ] || touch "$dir/own-history"
-  glusterd -f "$dir/glusterd.vol" -p "$dir/glusterd.pid" -l "$dir/log/glusterd.log"
+  detached glusterd -f "$dir/glusterd.vol" -p "$dir/glusterd.pid" -l "$dir/log/glusterd.log"
   for _ in $(seq 1 100); do
     "${gluster[@]}" volume list >/dev/null 2>&1 && break
     sleep 0.2
@@ -112,9 +124,10 @@ EOF
   for option in write-behind io-cache quick-read stat-prefetch read-ahead open-behind readdir-ahead nl-cache; do
     "${gluster[@]}" volume set "$volume" "performance.$option" off >/dev/null
   done
-  "${gluster[@]}" volume start "$volume" >/dev/null
+  # The daemon starts the brick: it is to hold nothing of this script either.
+  detached "${gluster[@]}" volume start "$volume" >/dev/null
   for m in m1 m2; do
-    glusterfs --volfile-server="$host" --volfile-id="$volume" --pid-file="$dir/$m.pid" -l "$dir/log/$m.log" "$dir/$m"
+    detached glusterfs --volfile-server="$host" --volfile-id="$volume" --pid-file="$dir/$m.pid" -l "$dir/log/$m.log" "$dir/$m"
   done
   for m in m1 m2; do
     for _ in $(seq 1 100); do

@@ -160,11 +160,6 @@ bool CdxIndex::readFreeList() {
     return true;
 }
 
-bool CdxIndex::cutShort() {
-    std::uint64_t headers = hasStamp_ ? kStampPage + kNodeSize : 512;
-    return file_->size() < std::max(headers, cache_.reach());
-}
-
 void CdxIndex::discard() {
     cache_.drop();
     // A list that can no longer be read is not used; the next check of a

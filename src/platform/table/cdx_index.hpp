@@ -68,9 +68,6 @@ public:
     // changed, bumping their change counters and the file's. Throws
     // RuntimeError on a write error or a node that does not fit its page.
     void flush();
-    // Whether the file is shorter than its headers and the pages read or
-    // written since the cache was last dropped (another program cut it).
-    bool cutShort();
     // Forgets every change not yet written.
     void discard();
     // Forgets cached nodes and re-reads every tag's root (another process

@@ -138,6 +138,14 @@ bool DbfFile::readHeader(DbfHeader& h, bool sized) {
     return true;
 }
 
+bool DbfFile::mayBeCut() {
+    if (diskCount_ == 0) return true;
+    // Records end in a field's text, digits or blanks, never a zero byte: a
+    // zero is the part of a page past the end of a file cut inside it.
+    char last = 0;
+    return !file_->load(recordOffset(diskCount_) + static_cast<std::uint64_t>(recordLength()) - 1, &last, 1) || last == 0;
+}
+
 bool DbfFile::currentCounter(std::uint32_t& counter) {
     char b[4];
     if (!file_->load(kCounterOffset, b, 4) && file_->read(kCounterOffset, b, 4) != 4) return false;

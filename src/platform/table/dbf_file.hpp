@@ -60,6 +60,11 @@ public:
     // table since, and always when sized (under the update lock: a file cut
     // short by another program is found before it is written).
     bool readHeader(DbfHeader& h, bool sized = false);
+    // Whether another program may have cut records off the file since they
+    // were known to be in it: the last byte of the last of them, looked at
+    // through the mapping, reads as nothing (or is no longer in the file at
+    // all). True when the file gives no mapping; then only its length tells.
+    bool mayBeCut();
     // The change counter as the file has it now: through the file's mapping
     // when it gives one (no system call), else by a read. False on a read
     // error.

@@ -161,7 +161,6 @@ void NodeCache::damaged() const { throw base::RuntimeError("Indice danneggiato",
 bool NodeCache::read(std::uint32_t page, char* buf, int keyLen, char pad, bool records, Node& node, std::size_t* leafKeyBytes) {
     std::uint32_t limit = records && recordLimit ? recordLimit() : 0xFFFFFFFFu;
     bool ok = file_.read(page, buf, kNodeSize) == static_cast<long>(kNodeSize);
-    if (ok) reach_ = std::max<std::uint64_t>(reach_, page + kNodeSize);
     bool checked = ok && leafKeyBytes && (static_cast<unsigned char>(buf[0]) & 2);
     ok = ok && (checked ? checkLeaf(buf, page, keyLen, pad, limit, node, *leafKeyBytes) : decodeNode(buf, page, keyLen, pad, limit, node));
     // A page read while another process was writing it may not decode; the
@@ -301,7 +300,6 @@ void NodeCache::write(const std::vector<Node*>& todo) {
             if (!file_.write(todo[i]->page, buf.data(), buf.size())) throw base::RuntimeError("Errore di scrittura", path_);
             written_ = std::max(written_, end);
         }
-        reach_ = std::max(reach_, end);
         i = j;
     }
 }
@@ -318,7 +316,6 @@ void NodeCache::flush() {
         if (!(stores_ && at + n <= written_ && file_.store(at, bytes, n)) && !file_.write(at, bytes, n))
             throw base::RuntimeError("Errore di scrittura", path_);
         written_ = std::max<std::uint64_t>(written_, at + n);
-        reach_ = std::max<std::uint64_t>(reach_, at + n);
     };
     for (auto [page, next] : released_) {
         char b[kNodeSize] = {};
@@ -432,7 +429,6 @@ void NodeCache::drop() {
     dirty_.clear();
     endKnown_ = false;
     written_ = 0;
-    reach_ = 0;
 }
 
 } // namespace table

@@ -168,9 +168,6 @@ public:
     // Re-reads where the file ends before the next page is handed out (another
     // process may have grown it).
     void forgetEnd() { endKnown_ = false; }
-    // How far into the file the pages read or written since the last drop()
-    // reach: a file shorter than this was cut short meanwhile.
-    std::uint64_t reach() const { return reach_; }
     bool anyDirty() const { return !dirty_.empty(); }
     // A shared table writes nodes again through the file's mapping (no
     // system call: it writes a few nodes at a time; an exclusive one writes
@@ -239,7 +236,6 @@ private:
     // through the file's mapping. Only a rebuild cuts the file, and every
     // process drops its cache after one, which starts this again from 0.
     std::uint64_t written_ = 0;
-    std::uint64_t reach_ = 0;
     PageMap<Node> map_;
     std::size_t bytes_ = 0;  // of the nodes held, as counted when they came
     std::size_t hand_ = 0;   // where the next eviction looks first

@@ -297,26 +297,22 @@ void WorkArea::beginWrite() {
     writing_ = true;
     markedWriting_ = false;
     DbfHeader h;
-    if (!dbf_->readHeader(h, true)) {
+    // A table that lost records another program cut off is a change like any
+    // other, and is not written into as it was (an index cut short ends as
+    // damage at its first page read).
+    if (!dbf_->readHeader(h, dbf_->mayBeCut())) {
         endWrite();
         throw base::RuntimeError("Errore di lettura", path());
     }
-    try {
-        // A table that lost records another program cut off is a change
-        // like any other; an index shorter than what was read of it was cut
-        // too. Neither is written into as it was.
-        if (h.changeCounter != dbf_->changeCounter() || h.cut) {
+    if (h.changeCounter != dbf_->changeCounter() || h.cut) {
+        try {
             invalidate(h);
-        } else {
-            dbf_->setRecordCount(h.recordCount);
+        } catch (...) {
+            endWrite();
+            throw;
         }
-        if (cdx_ && cdx_->cutShort()) {
-            indexFailed();
-            throw base::RuntimeError("Indice danneggiato", indexPath_);
-        }
-    } catch (...) {
-        endWrite();
-        throw;
+    } else {
+        dbf_->setRecordCount(h.recordCount);
     }
     if (cdx_) cdx_->cache().forgetEnd();
 }
