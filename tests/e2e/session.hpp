@@ -195,6 +195,22 @@ inline std::vector<std::vector<std::string>> readTable(const std::string& name,
     return out;
 }
 
+using Fields = std::vector<std::pair<std::string, base::Value>>;
+
+// Appends one record to `name` of the current folder, or with `first` puts
+// the fields into its first record (appended when the table is empty).
+inline void appendRow(const std::string& name, const Fields& fields, bool first = false) {
+    table::closeAll();
+    ASSERT_EQ(table::use(name), table::OpenResult::Ok) << name;
+    table::WorkArea& w = *table::current();
+    w.goTop();
+    if (first && !w.eof()) ASSERT_TRUE(w.rlock()) << name;
+    else ASSERT_TRUE(w.appendBlank()) << name;
+    for (const auto& [f, v] : fields) w.fieldPut(f, v);
+    w.unlock();
+    table::closeAll();
+}
+
 // The program on the virtual display, typed at through xdotool, over a data
 // folder of its own. Every wait polls for the window it needs, with limits
 // generous enough for a loaded machine and a sanitizer build.
@@ -252,8 +268,9 @@ protected:
     }
     // The first login of "000" by number ("0" becomes "000"; no password yet,
     // and the date is not an input, so Enter on the password ends the form),
-    // then the new password chosen twice, up to the main window.
-    void firstLogin(const std::string& password) {
+    // then the new password chosen twice, up to the main window (or, with
+    // `mainWindow` false, up to what the login shows next).
+    void firstLogin(const std::string& password, bool mainWindow = true) {
         ASSERT_TRUE(window("Login Ingresso", 300s)) << "login form not shown: " << titles();
         type("0");
         keys({"Return", "Return"});
@@ -263,7 +280,22 @@ protected:
         type(password);
         keys({"Return"});
         ASSERT_TRUE(gone("Nuova Password")) << titles();
-        ASSERT_TRUE(window("Quivo.*")) << "main window not shown: " << titles();
+        if (mainWindow) {
+            ASSERT_TRUE(window("Quivo.*")) << "main window not shown: " << titles();
+        }
+    }
+    // A login of an existing user by number with a password, up to the main
+    // window (or, with `mainWindow` false, up to what the login shows next).
+    void login(const std::string& number, const std::string& password, bool mainWindow = true) {
+        ASSERT_TRUE(window("Login Ingresso", 300s)) << "login form not shown: " << titles();
+        type(number);
+        keys({"Return"});
+        type(password);
+        keys({"Return"});
+        ASSERT_TRUE(gone("Login Ingresso")) << titles();
+        if (mainWindow) {
+            ASSERT_TRUE(window("Quivo.*")) << "main window not shown: " << titles();
+        }
     }
     // Servizi > Esci, Yes to the question, and the program's end with code 0.
     void quit() {
