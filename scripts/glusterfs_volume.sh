@@ -93,6 +93,10 @@ start)
   [ -n "$host" ] || { echo "glusterfs_volume: no network address other than loopback" >&2; exit 1; }
   mkdir -p "$state"
   if [ -f "$state/current" ]; then stop_volume "$(cat "$state/current")"; fi
+  if ss -Hltn 'sport = :24007' 2>/dev/null | grep -q .; then
+    echo "glusterfs_volume: port 24007 is taken (the machine's own glusterd? stop it first)" >&2
+    exit 1
+  fi
   rm -f "$state/current"
   mkdir -p "$dir"
   dir=$(cd "$dir" && pwd)
