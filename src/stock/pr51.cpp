@@ -179,6 +179,11 @@ bool openMovement(Entry& e) {
     const std::string year = textVar("annomag");
     if (e.lNew) {
         if (base::Trim(textVar("num_mag")).empty()) return false;
+        // A read-only user opens existing movements only.
+        if (accessLevel() >= 3) {
+            ui::Msg("PR51", "Inserimento nuova voce:;Privilegi insufficienti.", "K", "X");
+            return false;
+        }
         std::string drawn;
         if (!appendNumberedMovement(year, &drawn)) return false;
         macro::assignVariable("num_mag", drawn);
@@ -342,8 +347,17 @@ int movementForm(Entry& e) {
 // What follows the movement read: save, delete and the recomputations, the
 // locks released, and the continuous entry.
 void afterRead(Entry& e, int key) {
-    if (e.components) e.components->ensureArticle();
     table::WorkArea& w = movements();
+    if (accessLevel() >= 3) {
+        // Only viewed: whatever ended the read, nothing is stored or deleted.
+        w.setOrder(kMovByNumber);
+        w.goTop();
+        w.unlock();
+        e.continued = false;
+        e.lEdit = e.lNew = false;
+        return;
+    }
+    if (e.components) e.components->ensureArticle();
     const std::string art = textField(w, "COD_ART");
     macro::assignVariable("tiporeg", std::string("A"));
     macro::assignVariable("cod_art", art);
