@@ -14,7 +14,6 @@ records=${1:-2000}
 passes=${2:-2}
 runs=${3:-10}
 ops=${4:-10000}
-lock=${QUIVO_GLUSTER_LOCK:-/run/lock/quivo-glusterfs.lock}
 
 release="$root/build/release"
 cmake -S "$root" -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUIVO_TESTS=OFF >/dev/null
@@ -25,9 +24,8 @@ volume="$work/volume"
 local_dir="$work/local"
 mkdir -p "$local_dir"
 (
-  flock 9
   trap 'bash "$root/scripts/glusterfs_volume.sh" stop "$volume"' EXIT
-  mounts=$(bash "$root/scripts/glusterfs_volume.sh" start "$volume")
+  mounts=$(QUIVO_GLUSTER_OWNER=$BASHPID bash "$root/scripts/glusterfs_volume.sh" start "$volume")
   mount1=${mounts%%$'\n'*}
   for pass in $(seq 1 "$passes"); do
     TMPDIR="$local_dir" "$release/bench/table_bench" 0 "$records" 1 0 0 | grep -v peak_memory |
@@ -35,7 +33,7 @@ mkdir -p "$local_dir"
     TMPDIR="$mount1" "$release/bench/table_bench" 0 "$records" 1 0 0 | grep -v peak_memory |
       sed "s/^shared_\([a-z_]*\)_run1/volume_shared_\1_run$pass/"
   done
-) 9>"$lock"
+)
 rm -rf "$work"
 
 bash "$root/bench/table_stress.sh" "$runs" "$ops" 'NetworkShare.WorkstationsOnTwoClients*'

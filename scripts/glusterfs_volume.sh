@@ -8,31 +8,43 @@
 #   glusterfs_volume.sh start DIR   starts it; prints the two mount points
 #   glusterfs_volume.sh stop DIR    unmounts, stops what start started, removes DIR
 #
-# Everything of the volume lives under DIR (daemon state, brick, logs, mounts),
-# but for what the daemon keeps by the system's own paths: the brick's pid
-# file and socket, its log and the command history, removed by stop. The management daemon must
-# listen on its standard port, so there is one such volume on a machine at a
-# time: callers hold an exclusive flock on $QUIVO_GLUSTER_LOCK (default
-# /run/lock/quivo-glusterfs.lock) from start to stop. Holding it, start first
-# stops a volume that a caller which died left behind.
+# The daemons run in a network namespace of their own (the management daemon
+# wants its standard port and an address other than loopback), so volumes of
+# several callers run side by side, beside any daemon of the machine's own;
+# the mounts are the machine's. Everything of a volume lives under DIR (daemon
+# state, brick, logs, mounts), but for what the daemon keeps by the system's
+# own paths (the brick's pid file, socket and log, the command history),
+# removed by stop. A volume
+# whose caller died (QUIVO_GLUSTER_OWNER, by default the caller of start) is
+# stopped by the next start.
 set -euo pipefail
 
 command=${1:-}
 dir=${2:-}
 [ -n "$command" ] && [ -n "$dir" ] || { echo "usage: $0 start|stop DIR" >&2; exit 2; }
-volume=quivo
 state=/run/quivo-glusterfs
-gluster=(gluster --mode=script --glusterd-sock="$dir/run/glusterd.socket" --log-file="$dir/log/cli.log")
+host=10.213.0.1
 
-# Starts a daemon without the descriptors this script was given (a caller's
-# lock among them), which it would otherwise hold for as long as it runs.
+# The names of DIR's volume and namespace.
+names() {
+  local id
+  id=$(printf %s "$1" | md5sum | cut -c1-10)
+  volume=qv$id
+  netns=quivo-$id
+}
+
+in_netns() { nsenter --net="/run/netns/$netns" "$@"; }
+
+# Starts a daemon in the namespace without the descriptors this script was
+# given (a caller's lock or pipe among them), which it would otherwise hold
+# for as long as it runs.
 detached() {
   (
     for fd in /proc/$BASHPID/fd/*; do
       fd=${fd##*/}
       [ "$fd" -gt 2 ] && eval "exec $fd>&-"
     done 2>/dev/null
-    exec "$@"
+    exec nsenter --net="/run/netns/$netns" "$@"
   )
 }
 
@@ -48,7 +60,7 @@ end_pid() {
 
 stop_volume() {
   local d=$1
-  [ -d "$d" ] || return 0
+  names "$d"
   local g=(gluster --mode=script --glusterd-sock="$d/run/glusterd.socket" --log-file="$d/log/cli.log")
   for m in "$d/m1" "$d/m2"; do
     if mountpoint -q "$m" 2>/dev/null; then
@@ -73,37 +85,43 @@ stop_volume() {
   for bp in "${brickpids[@]}"; do end_pid "$bp"; done
   for sock in "${sockets[@]}"; do [ -n "$sock" ] && rm -f "$sock"; done
   [ -f "$d/glusterd.pid" ] && end_pid "$(cat "$d/glusterd.pid")"
+  [ -e "/run/netns/$netns" ] && ip netns del "$netns" 2>/dev/null || true
   rm -rf "/var/run/gluster/vols/$volume"
-  [ -f "$d/own-history" ] && rm -f /var/log/glusterfs/cmd_history.log
   rm -f "/var/log/glusterfs/bricks/$(echo "${d#/}/brick" | tr / -).log"
   rm -rf "$d"
-  if [ -f "$state/current" ] && [ "$(cat "$state/current")" = "$d" ]; then rm -f "$state/current"; fi
+  rm -f "$state/$volume"
+  # The daemons' history of commands, which they keep in the system's log
+  # folder, goes with the last of these volumes when one of them began it.
+  if [ -f "$state/own-history" ] && ! ls "$state"/qv* >/dev/null 2>&1; then
+    rm -f /var/log/glusterfs/cmd_history.log "$state/own-history"
+  fi
 }
 
 case "$command" in
 start)
   [ "$(id -u)" -eq 0 ] || { echo "glusterfs_volume: needs root" >&2; exit 1; }
-  for c in glusterd gluster glusterfs; do
+  for c in glusterd gluster glusterfs ip nsenter; do
     command -v "$c" >/dev/null || { echo "glusterfs_volume: $c is missing (scripts/setup.sh installs it)" >&2; exit 1; }
   done
   [ -e /dev/fuse ] || { echo "glusterfs_volume: /dev/fuse is missing" >&2; exit 1; }
-  # The daemon refuses loopback addresses for bricks: the machine's own
-  # address on its first interface that has one.
-  host=$(ip -4 -o addr show scope global 2>/dev/null | awk '{split($4, a, "/"); print a[1]; exit}')
-  [ -n "$host" ] || { echo "glusterfs_volume: no network address other than loopback" >&2; exit 1; }
   mkdir -p "$state"
-  if [ -f "$state/current" ]; then stop_volume "$(cat "$state/current")"; fi
-  if ss -Hltn 'sport = :24007' 2>/dev/null | grep -q .; then
-    echo "glusterfs_volume: port 24007 is taken (the machine's own glusterd? stop it first)" >&2
-    exit 1
-  fi
-  rm -f "$state/current"
+  # Volumes whose callers are gone.
+  for r in "$state"/*; do
+    [ -f "$r" ] || continue
+    read -r leftover owner <"$r" || true
+    pid_alive "$owner" || stop_volume "$leftover"
+  done
   mkdir -p "$dir"
   dir=$(cd "$dir" && pwd)
-  gluster=(gluster --mode=script --glusterd-sock="$dir/run/glusterd.socket" --log-file="$dir/log/cli.log")
-  echo "$dir" >"$state/current"
+  names "$dir"
+  [ -e /var/log/glusterfs/cmd_history.log ] || touch "$state/own-history"
+  echo "$dir ${QUIVO_GLUSTER_OWNER:-$PPID}" >"$state/$volume"
   trap 'stop_volume "$dir"' ERR
+  gluster=(gluster --mode=script --glusterd-sock="$dir/run/glusterd.socket" --log-file="$dir/log/cli.log")
   mkdir -p "$dir/lib" "$dir/run" "$dir/log" "$dir/brick" "$dir/m1" "$dir/m2"
+  ip netns add "$netns"
+  ip -n "$netns" link set lo up
+  ip -n "$netns" addr add "$host/32" dev lo
   cat >"$dir/glusterd.vol" <<EOF
 volume management
     type mgmt/glusterd
@@ -116,17 +134,14 @@ volume management
     option event-threads 1
 end-volume
 EOF
-  # The daemon keeps a history of commands in the system's log folder; one
-  # it starts is removed with the volume.
-  [ -e /var/log/glusterfs/cmd_history.log ] || touch "$dir/own-history"
   detached glusterd -f "$dir/glusterd.vol" -p "$dir/glusterd.pid" -l "$dir/log/glusterd.log"
   for _ in $(seq 1 100); do
-    "${gluster[@]}" volume list >/dev/null 2>&1 && break
+    in_netns "${gluster[@]}" volume list >/dev/null 2>&1 && break
     sleep 0.2
   done
-  "${gluster[@]}" volume create "$volume" "$host:$dir/brick" force >/dev/null
+  in_netns "${gluster[@]}" volume create "$volume" "$host:$dir/brick" force >/dev/null
   for option in write-behind io-cache quick-read stat-prefetch read-ahead open-behind readdir-ahead nl-cache; do
-    "${gluster[@]}" volume set "$volume" "performance.$option" off >/dev/null
+    in_netns "${gluster[@]}" volume set "$volume" "performance.$option" off >/dev/null
   done
   # The daemon starts the brick: it is to hold nothing of this script either.
   detached "${gluster[@]}" volume start "$volume" >/dev/null

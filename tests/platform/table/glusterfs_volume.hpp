@@ -1,11 +1,8 @@
 #pragma once
 // A GlusterFS volume of this machine mounted twice through FUSE (two client
 // machines, each with its own cache), started by scripts/glusterfs_volume.sh
-// for the life of the object and stopped with it, also when a test fails.
-// One such volume runs on a machine at a time: the object holds the lock that
-// says so while it lives, waiting for it first.
-#include <fcntl.h>
-#include <sys/file.h>
+// for the life of the object and stopped with it, also when a test fails
+// (and by the next start, when the test process died).
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,12 +13,6 @@
 class GlusterVolume {
 public:
     GlusterVolume() {
-        const char* lock = std::getenv("QUIVO_GLUSTER_LOCK");
-        lock_ = ::open(lock ? lock : "/run/lock/quivo-glusterfs.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0644);
-        if (lock_ < 0 || ::flock(lock_, LOCK_EX) != 0) {
-            error_ = "the volume lock cannot be taken";
-            return;
-        }
         std::string tmpl = (std::filesystem::temp_directory_path() / "quivo-glusterfs-XXXXXX").string();
         if (!::mkdtemp(tmpl.data())) {
             error_ = "no temporary folder";
@@ -43,7 +34,6 @@ public:
             std::string out;
             shell("stop", out);
         }
-        if (lock_ >= 0) ::close(lock_);
     }
     GlusterVolume(const GlusterVolume&) = delete;
     GlusterVolume& operator=(const GlusterVolume&) = delete;
@@ -61,7 +51,8 @@ private:
     }
     // Runs the script's command on the volume's folder; its output in out.
     int shell(const char* command, std::string& out) {
-        std::string line = "bash '" + script().string() + "' " + command + " '" + dir_.string() + "' 2>&1";
+        std::string line = "QUIVO_GLUSTER_OWNER=" + std::to_string(::getpid()) + " bash '" + script().string() + "' " + command + " '" +
+                           dir_.string() + "' 2>&1";
         FILE* p = ::popen(line.c_str(), "r");
         if (!p) return -1;
         char buf[512];
@@ -70,7 +61,6 @@ private:
         return ::pclose(p);
     }
 
-    int lock_ = -1;
     std::filesystem::path dir_;
     std::filesystem::path mounts_[2];
     std::string error_;

@@ -3,6 +3,7 @@
 // through FUSE, each mount a client with a cache of its own. First the two
 // primitives the tables stand on, then the stress workload with half the
 // workstations on each client. Needs root (the daemon, the FUSE mounts).
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
