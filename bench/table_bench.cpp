@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -42,8 +43,9 @@ std::string code(std::uint64_t v) {
 // Seeks of 10-character codes made a batch of 1,000 at a time outside the
 // clock (a list of all of them would weigh on the memory measured) by
 // `codes`; returns the seconds they took and counts those found.
+constexpr int kSeekBatch = 1000;
 template <class F> double timedSeeks(table::WorkArea* w, int seeks, F codes, int& found) {
-    const int batch = 1000;
+    const int batch = kSeekBatch;
     double seek = 0;
     std::string wanted;
     for (int done = 0; done < seeks; done += batch) {
@@ -113,7 +115,8 @@ void run(const std::string& label, const std::string& dir, table::OpenMode mode,
     std::printf("%s_append_run%d: %.0f records/s\n", label.c_str(), pass, records / append);
 
     w->setOrder(1);
-    const int seeks = 200000;
+    // Small tables (the ones on a network share) take two seeks a record.
+    const int seeks = static_cast<int>(std::min<std::uint32_t>(200000, std::max<std::uint32_t>(kSeekBatch, records / kSeekBatch * kSeekBatch * 2)));
     int found = 0;
     double seek = timedSeeks(w, seeks, [&] { return codeOf(static_cast<std::uint32_t>(rng() % records)); }, found);
     std::printf("%s_seek_run%d: %.2f us\n", label.c_str(), pass, seek / seeks * 1e6);

@@ -1,7 +1,6 @@
 #include "platform/table/cdx_index.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <exception>
 
@@ -19,8 +18,6 @@ constexpr char kStampMark[8] = {'Q', 'V', 'S', 'T', 'A', 'M', 'P', '1'};
 constexpr std::uint64_t kStampOffset = kStampPage + sizeof kStampMark;
 constexpr std::size_t kStampBytes = 16;  // counter, state, date, records, counters
 constexpr std::uint32_t kDamagedStamp = 0xFFFFFFFFu;
-// What the views of the file cover: the directory header and the stamp.
-constexpr std::size_t kViewBytes = kStampOffset + kStampBytes;
 // Pages a free list may hold: past the directory header (and, in files of
 // this engine, the stamp page).
 constexpr std::uint32_t kFirstFree = 1024, kFirstFreeStamped = 1536;
@@ -215,14 +212,8 @@ std::uint32_t CdxIndex::counters() const {
 }
 
 bool CdxIndex::currentCounter(std::uint32_t& counter) {
-    if (volatile unsigned char* v = file_->view(kViewBytes)) {
-        counter = 0;
-        for (int i = 11; i >= 8; --i) counter = (counter << 8) | v[i];
-        std::atomic_thread_fence(std::memory_order_acquire);
-        return true;
-    }
     unsigned char b[4];
-    if (file_->read(8, b, 4) != 4) return false;
+    if (!file_->load(8, b, 4) && file_->read(8, b, 4) != 4) return false;
     counter = get32(b);
     return true;
 }
@@ -317,13 +308,8 @@ void CdxIndex::writeStamp(const Stamp& s) {
         put32(b + 8, s.records);
         put32(b + 12, s.counters);
     }
-    // The directory header is always there, so its page can be stored into.
-    if (volatile unsigned char* v = file_->view(kViewBytes)) {
-        std::atomic_thread_fence(std::memory_order_release);
-        for (std::size_t i = 0; i < sizeof b; ++i) v[kStampOffset + i] = b[i];
-    } else if (!file_->write(kStampOffset, b, sizeof b)) {
-        throw base::RuntimeError("Errore di scrittura", path_);
-    }
+    // The stamp page is always there, so it can be stored into.
+    if (!file_->store(kStampOffset, b, sizeof b) && !file_->write(kStampOffset, b, sizeof b)) throw base::RuntimeError("Errore di scrittura", path_);
     stamp_ = s;
 }
 

@@ -192,10 +192,11 @@ void WorkArea::invalidate(const DbfHeader& h, bool strict) {
         if (e.description() == "Indice danneggiato") indexFailed();
         throw;
     }
-    // An odd counter seen with writers held off is a write cut short; a
-    // damaged stamp or the header's mark cleared, an index some process found
-    // damaged. Before a write the index must also still be the table's.
-    bool suspect = (h.changeCounter & 1) != 0 || !h.structural;
+    // An odd counter seen with writers held off is a write cut short, as is
+    // a file shorter than its count; a damaged stamp or the header's mark
+    // cleared, an index some process found damaged. Before a write the index
+    // must also still be the table's.
+    bool suspect = (h.changeCounter & 1) != 0 || h.cut || !h.structural;
     if (!suspect && cdx_->hasStamp()) {
         cdx_->readStamp();
         // A stamp read while the next writer already finished belongs to a
@@ -410,14 +411,17 @@ void WorkArea::beginWrite() {
     writing_ = true;
     markedWriting_ = false;
     DbfHeader h;
-    if (!dbf_->readHeader(h)) {
+    // A table that lost records another program cut off is a change like any
+    // other, and is not written into as it was (an index cut short ends as
+    // damage at its first page read).
+    if (!dbf_->readHeader(h, dbf_->mayBeCut())) {
         endWrite();
         throw base::RuntimeError("Errore di lettura", path());
     }
     // Another workstation's write, or another program's (which may move only
-    // the record count or the index): the caches go, and the index must still
-    // be the table's.
-    if (stale_ || h.changeCounter != dbf_->changeCounter() || h.headerCount != dbf_->headerCount() || !indexUnmoved()) {
+    // the record count or the index, or cut the file): the caches go, and the
+    // index must still be the table's.
+    if (stale_ || h.changeCounter != dbf_->changeCounter() || h.headerCount != dbf_->headerCount() || h.cut || !indexUnmoved()) {
         try {
             invalidate(h, true);
         } catch (...) {
