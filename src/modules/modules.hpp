@@ -7,7 +7,8 @@
 namespace modules {
 
 // Registers the programs of print, stock, masters (with the stock
-// recomputation of the article form), parties and admin.
+// recomputation of the article form), parties, the document helpers, sales
+// and admin.
 void registerPrograms();
 
 } // namespace modules

@@ -208,19 +208,17 @@ bool openMovement(Entry& e) {
     return true;
 }
 
-// F4 in the movement form: the article finder in the article field, the
-// party finder in the party code field (both called by name); the party's
-// kind chosen there goes into the movement too.
+// F4 in the movement form: the shared lookup switch of the document forms
+// (the article finder in the article field, the party finder in the party
+// code field); the party's kind chosen there goes into the movement too.
 Value finder() {
     const get::GetPtr g = get::GETACTIVE();
     if (!g) return Value(true);
     const std::string name = get::GetVarName(*g);
-    if (name.find("COD_ART") != std::string::npos) {
-        if (macro::findFunction("FineArt2")) macro::callFunction("FineArt2");
-    } else if (name.find("CODICE") != std::string::npos && macro::findFunction("finecli")) {
-        table::WorkArea& w = movements();
-        macro::assignVariable("tipo", w.fieldGet("TIPO"));
-        macro::callFunction("finecli");
+    const bool party = name.find("COD_ART") == std::string::npos && name.find("CODICE") != std::string::npos;
+    if (party) macro::assignVariable("tipo", movements().fieldGet("TIPO"));
+    if (macro::functionExists("prcomm_F4CliArt")) macro::callFunction("prcomm_F4CliArt");
+    if (party) {
         const std::string tipo = textVar("tipo");
         table::WorkArea& m = movements();
         if (!tipo.empty() && tipo != textField(m, "TIPO")) {

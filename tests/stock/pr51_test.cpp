@@ -1,6 +1,7 @@
 // The movement entry end to end: keys through the event queue into the key
 // form and the movement form, over real tables; the movements, the articles'
 // figures, the screen log and the activity log checked afterwards.
+#include "documents/programs.hpp"
 #include "masters/fine_art.hpp"
 #include "masters/master_fixture.hpp"
 #include "parties/programs.hpp"
@@ -31,6 +32,7 @@ protected:
         stock::registerPrograms();
         masters::registerArticleLookupPrograms();
         parties::registerPrograms();
+        documents::registerPrograms();
         makeTable("Q_TABE01", {{{"DES_DIT", "Ferramenta Bianchi"}, {"NMAG", "01"}, {"NDECIM", 2}}});
         makeTable("MAGAZZ", {{{"NMAG", "01"}, {"DES_MAG", "Sede"}}});
         makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "CLI00001"}, {"RAG_SOC", "Rossi Srl"}},
