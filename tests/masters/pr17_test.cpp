@@ -5,7 +5,7 @@
 
 #include "masters/master_fixture.hpp"
 #include "platform/base/numbers.hpp"
-#include "support/other_workstation.hpp"
+#include "support/workstations.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/table_fixture.hpp"
 
