@@ -14,9 +14,8 @@
 # the mounts are the machine's. Everything of a volume lives under DIR (daemon
 # state, brick, logs, mounts), but for what the daemon keeps by the system's
 # own paths (the brick's pid file, socket and log, the command history),
-# removed by stop. A volume
-# whose caller died (QUIVO_GLUSTER_OWNER, by default the caller of start) is
-# stopped by the next start.
+# removed by stop. A volume whose owner died (the process QUIVO_GLUSTER_OWNER
+# names, by default the caller of start) is stopped by the next start.
 set -euo pipefail
 
 command=${1:-}
