@@ -48,7 +48,7 @@ std::string readAll(const std::string& path) {
 } // namespace
 
 bool startViewer(const std::string& path, bool wait) {
-    return run(viewerSetting(), path, wait) || run(prn::defaultOpener(), path, wait);
+    return run(viewerSetting(), path, wait) || run(prn::desktopOpener(), path, wait);
 }
 
 void viewTextFile(const std::string& path, bool wait) {

@@ -3,7 +3,8 @@
 // print file, the idle note) to the user. Three ways, the first that works:
 //  1. the program of the setting sys_viewer (a command, program first, to
 //     which the file is added), when the setting is not empty;
-//  2. the desktop's opener, when it is installed;
+//  2. the desktop's opener, in a desktop session (prn::desktopOpener) where
+//     it can be started;
 //  3. a read-only text window of the program's own.
 // A viewer that cannot be started is no failed print: the next way is taken,
 // and the last one is always there.

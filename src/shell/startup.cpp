@@ -205,6 +205,13 @@ bool Carica() {
             table::closeArea();
             if (!ui::NetFunz("XUSE USER")) return false;
             table::WorkArea& wa = *table::current();
+            // Another workstation starting on the same new folder may have
+            // filled it while this one waited for it.
+            wa.goTop();
+            if (!wa.eof()) {
+                table::closeArea();
+                return true;
+            }
             // No password of its own: the login has the user choose one first.
             const std::string noPassword(10, ' ');
             if (!ui::NetFunz("APPEND BLANK")) return false;

@@ -210,8 +210,6 @@ TEST_F(ListingTest, TheViewerShowsTheUsersPrintFileWithoutWaiting) {
     // Events above the keys reach the read whatever part has the keyboard
     // (here the text); they look at the window and leave it as "exit" does.
     constexpr int kLook = event::E_FIRST + 0x7001, kExit = event::E_FIRST + 0x7004;
-    hl.script(kLook);
-    hl.script(kExit);
     event::boundEvents().bind(kExit, [](const base::Value&, const base::Value&, event::EventTarget*) {
         event::PostAppEvent(event::K_ESC);
         return base::Value();
@@ -225,9 +223,9 @@ TEST_F(ListingTest, TheViewerShowsTheUsersPrintFileWithoutWaiting) {
             }
         return base::Value();
     });
+    hl.script(kLook);
+    hl.script(kExit);
     pr73();
-    event::boundEvents().unbind(kLook);
-    event::boundEvents().unbind(kExit);
     ASSERT_EQ(launcher.calls.size(), 3u);
     EXPECT_EQ(launcher.calls[1].argv,
               (std::vector<std::string>{"visore-assente", "--nuovo", (dir_ / "FILE007.TXT").string()}));
@@ -238,6 +236,19 @@ TEST_F(ListingTest, TheViewerShowsTheUsersPrintFileWithoutWaiting) {
     EXPECT_EQ(hl.messageBoxes().size(), 1u);
     EXPECT_EQ(ui::formStackDepth(), 0u);
     EXPECT_EQ(file("FILE007.TXT"), "RIGA 1\r\nRIGA 2 \x85\r\n\f");
+
+    // No setting and no desktop session (a bare X server): the opener is
+    // not even tried, the program's own window shows the file.
+    macro::setPublic("sys_viewer", "");
+    testsupport::ScopedEnv noDesktop{"XDG_CURRENT_DESKTOP", nullptr}, noSession{"DESKTOP_SESSION", nullptr};
+    title.clear();
+    hl.script(kLook);
+    hl.script(kExit);
+    pr73();
+    EXPECT_EQ(launcher.calls.size(), 3u);
+    EXPECT_EQ(title, "FILE007.TXT - Visualizza stampe");
+    event::boundEvents().unbind(kLook);
+    event::boundEvents().unbind(kExit);
 
     // HTML pages go to the browser of the settings.
     macro::setPublic("sys_browser", base::Array{std::string("firefox"), std::string("--new-window")});

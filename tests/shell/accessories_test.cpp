@@ -19,6 +19,7 @@ protected:
     }
     devices::RecordingLauncher launcher;
     devices::ScopedLauncher scoped{launcher};
+    testsupport::ScopedEnv desktop{"XDG_CURRENT_DESKTOP", "X-Test"};  // a desktop to open files with
     std::vector<std::vector<std::string>> argvs() const {
         std::vector<std::vector<std::string>> out;
         for (const auto& c : launcher.calls) {

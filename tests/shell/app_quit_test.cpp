@@ -67,6 +67,7 @@ TEST_F(AppQuitTest, KickOutOnTheFakeClock) {
     makeTags("Z_INI", {{"COD", "CATEG + COD"}});
     devices::RecordingLauncher launcher;
     devices::ScopedLauncher scoped{launcher};
+    testsupport::ScopedEnv desktop{"XDG_CURRENT_DESKTOP", "X-Test"};
     setPublic("sys_utnr", std::string("001"));
     textPrint("una stampa di prima\r\n");
     for (const char* who : {"000", "001"}) {

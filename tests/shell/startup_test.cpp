@@ -169,6 +169,52 @@ TEST_F(StartupTest, AFolderThatCannotBeWrittenIsSaidSo) {
     if (!root) fs::permissions(dir_.path(), fs::perms::owner_write, fs::perm_options::add);
 }
 
+// Two workstations start on one new folder: the second finds USER empty,
+// waits for it while the first holds it and fills it, and then must not add
+// the default users a second time.
+TEST_F(StartupTest, AUserTableFilledWhileWaitingForItIsNotFilledAgain) {
+    ASSERT_TRUE(start());
+    window::Desktop().destroyChildren();
+    ASSERT_EQ(table::use("USER", table::OpenMode::Exclusive), table::OpenResult::Ok);
+    table::current()->zap();
+    table::closeAll();
+    int go[2], done[2];
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t first = fork();
+    if (first == 0) {  // the first workstation: USER open, filled when told
+        char c = table::use("USER") == table::OpenResult::Ok ? 'O' : 'E';
+        (void)!write(done[1], &c, 1);
+        (void)!read(go[0], &c, 1);
+        table::WorkArea& w = *table::current();
+        for (const char* utnr : {"000", "001"}) {
+            w.appendBlank();
+            w.fieldPut("UTNR", std::string(utnr));
+        }
+        table::closeAll();
+        (void)!write(done[1], &c, 1);
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(done[0], &c, 1), 1);
+    ASSERT_EQ(c, 'O');
+    // While this start-up waits for USER, the first one fills it and lets go.
+    constexpr int kFill = event::E_FIRST + 0x7005;
+    event::boundEvents().bind(kFill, [&](const base::Value&, const base::Value&, event::EventTarget*) {
+        (void)!write(go[1], "g", 1);
+        (void)!read(done[0], &c, 1);
+        return base::Value();
+    });
+    hl.script(kFill);
+    window::Desktop().destroyChildren();
+    EXPECT_TRUE(restart());
+    waitpid(first, nullptr, 0);
+    const auto u = users();
+    ASSERT_EQ(u.size(), 2u);
+    EXPECT_EQ(u[0].utnr, "000");
+    EXPECT_EQ(u[1].utnr, "001");
+}
+
 TEST_F(StartupTest, ConfermaPostsTheBrowseEditKeyWithoutAnActiveField) {
     ASSERT_TRUE(start());
     event::boundEvents().find(event::K_F10)({}, {}, nullptr);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -46,5 +47,11 @@ bool openWith(const std::vector<std::string>& command, const std::string& file, 
 }
 
 std::vector<std::string> defaultOpener() { return {"xdg-open"}; }
+
+std::vector<std::string> desktopOpener() {
+    for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION"})
+        if (const char* v = std::getenv(name); v && *v) return defaultOpener();
+    return {};
+}
 
 } // namespace prn
