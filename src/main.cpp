@@ -7,16 +7,10 @@
 #include <filesystem>
 #include <string>
 
-#include "masters/master_table.hpp"
-#include "masters/article_programs.hpp"
-#include "masters/stock_recompute.hpp"
-#include "parties/programs.hpp"
+#include "modules/modules.hpp"
 #include "platform/qt/qt_application.hpp"
 #include "platform/window/bitmap.hpp"
-#include "print/stampa.hpp"
 #include "shell/startup.hpp"
-#include "stock/programs.hpp"
-#include "stock/ricagia.hpp"
 
 namespace {
 
@@ -57,14 +51,7 @@ int main(int argc, char** argv) {
     shell::DbeSys();
     shell::Appsys();
     shell::StartOptions options;
-    // Every module above the shell registers its programs here as it comes.
-    options.registerModules = [] {
-        print::registerPrograms();
-        stock::registerPrograms();
-        masters::registerPrograms();
-        masters::registerArticlePrograms();
-        masters::setStockRecompute([](std::string_view t, std::string_view c, bool a) { return stock::Ricagia(t, c, a); });
-        parties::registerPrograms();
-    };
+    // Every module above the shell registers its programs (src/modules lists them).
+    options.registerModules = modules::registerPrograms;
     return shell::Main(options);
 }

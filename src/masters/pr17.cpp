@@ -1,6 +1,8 @@
 // The price-list screen pr17 and its category operation pr17categ.
 #include "masters/pr17.hpp"
 
+#include <optional>
+
 #include "masters/company.hpp"
 #include "masters/form_parts.hpp"
 #include "platform/base/picture.hpp"
@@ -52,6 +54,30 @@ struct RowValues {
     Value note{std::string(40, ' ')}, note1{std::string(40, ' ')}, cod_iva{std::string(3, ' ')};
 };
 
+// The key, the prices and the discounts of a row, in the order they are written.
+void writeKeyAndPrices(table::WorkArea& w, const PriceListVars& v, const Value& prezzo, const Value& prezzoi,
+                       const RowValues& r) {
+    w.fieldPut("TIPO", v.tipo);
+    w.fieldPut("CODICE", v.codice);
+    w.fieldPut("COD_ART", v.cod_art);
+    w.fieldPut("PREZZO", prezzo);
+    w.fieldPut("PREZZOI", prezzoi);
+    w.fieldPut("SCONTO", r.sconto);
+    w.fieldPut("SCONTO1", r.sconto1);
+    w.fieldPut("SCONTO2", r.sconto2);
+}
+
+// A new row of customer and article, appended under the file lock of LISTINI
+// only when no workstation has stored its key meanwhile (told then).
+ui::UniqueRecord newRow(const PriceListVars& v) {
+    ui::UniqueRecord row;
+    row.key = Value(rowKey(v));
+    row.exists = "Listino " + text(v.tipo) + base::Trim(text(v.codice)) + " " + base::Trim(text(v.cod_art)) +
+                 " gia' esistente;(creato da un'altra postazione).";
+    row.keepLocked = false;
+    return row;
+}
+
 // A discount field and the two further ones after "+" signs, on `row`.
 void discounts(get::GetList& list, int row, RowValues& r) {
     labelTo(row, 18, "Sconto");
@@ -81,7 +107,11 @@ private:
         priceList();
         ui::GInfo("pr17", "Tabella listini", "stampa17");
         v_ = PriceListVars();
-        ScopedBinding f9(event::hotKeys(), event::K_F9, [this](const Value&, const Value&, event::EventTarget*) {
+        // F9 prints during the customer, choice and article or category
+        // stages only: the print blanks the customer code, which the edit and
+        // category forms go on to write.
+        std::optional<ScopedBinding> f9;
+        f9.emplace(event::hotKeys(), event::K_F9, [this](const Value&, const Value&, event::EventTarget*) {
             return Value(stampa17(v_));
         });
         ui::Puli("UP_DN");
@@ -147,6 +177,7 @@ private:
             ScopedBinding f4(event::hotKeys(), event::K_F4, f4CliArt);
             readList(item);
         }
+        f9.reset();
         const int key = lastKey();
         if (byCategory) {
             if (blank(v_.codice)) return true;
@@ -253,25 +284,33 @@ private:
         }
     }
 
-    bool save(const RowValues& r) {
-        table::WorkArea& w = priceList();
-        if (!found_) {
-            if (!ui::NetFunz("APPEND")) return false;
-        } else if (!w.seek(Value(rowKey(v_)), false) || !ui::NetFunz("RLOCK")) {
-            return false;
-        }
-        w.fieldPut("TIPO", v_.tipo);
-        w.fieldPut("CODICE", v_.codice);
-        w.fieldPut("COD_ART", v_.cod_art);
-        w.fieldPut("PREZZO", r.prezzo);
-        w.fieldPut("PREZZOI", r.prezzoi);
-        w.fieldPut("SCONTO", r.sconto);
-        w.fieldPut("SCONTO1", r.sconto1);
-        w.fieldPut("SCONTO2", r.sconto2);
+    void write(table::WorkArea& w, const RowValues& r) {
+        writeKeyAndPrices(w, v_, r.prezzo, r.prezzoi, r);
         w.fieldPut("NOTE", r.note);
         w.fieldPut("NOTE1", r.note1);
         w.fieldPut("COD_IVA", r.cod_iva);
-        w.unlock();
+    }
+
+    bool save(const RowValues& r) {
+        table::WorkArea& w = priceList();
+        if (!found_) {
+            // Stored whole under the file lock, unless another workstation
+            // has stored the row meanwhile: then the form stays, now on the
+            // existing row, and a second save writes into it.
+            ui::UniqueRecord row = newRow(v_);
+            row.fill = [&](table::WorkArea& a) { write(a, r); };
+            const ui::Appended done = ui::appendUnique(row);
+            if (done == ui::Appended::Exists) {
+                found_ = true;
+                ui::tipo(1);
+            }
+            if (done != ui::Appended::New) return false;
+        } else if (!w.seek(Value(rowKey(v_)), false) || !ui::NetFunz("RLOCK")) {
+            return false;
+        } else {
+            write(w, r);
+            w.unlock();
+        }
         ui::Puli("UP_DN");
         return true;
     }
@@ -329,16 +368,16 @@ void pr17categ(PriceListVars& v) {
             if (viewOnly) return;
             ui::ElincON();
             eachArticleOf(v, [&](table::WorkArea& w, const Value& prezzo, const Value& prezzoi) {
-                const bool found = w.seek(Value(rowKey(v)), false);
-                if (!(found ? ui::NetFunz("RLOCK") : ui::NetFunz("APPEND"))) return;
-                w.fieldPut("TIPO", v.tipo);
-                w.fieldPut("CODICE", v.codice);
-                w.fieldPut("COD_ART", v.cod_art);
-                w.fieldPut("PREZZO", prezzo);
-                w.fieldPut("PREZZOI", prezzoi);
-                w.fieldPut("SCONTO", r.sconto);
-                w.fieldPut("SCONTO1", r.sconto1);
-                w.fieldPut("SCONTO2", r.sconto2);
+                if (!w.seek(Value(rowKey(v)), false)) {
+                    // A new row, unless another workstation stored it meanwhile:
+                    // then that row is the one to update.
+                    ui::UniqueRecord row = newRow(v);
+                    row.exists.clear();
+                    row.fill = [&](table::WorkArea& a) { writeKeyAndPrices(a, v, prezzo, prezzoi, r); };
+                    if (ui::appendUnique(row) != ui::Appended::Exists) return;
+                }
+                if (!ui::NetFunz("RLOCK")) return;
+                writeKeyAndPrices(w, v, prezzo, prezzoi, r);
                 w.unlock();
             });
             ui::Msg("", "Aggiornato listino cat." + text(v.categor) + who, "K", "I");

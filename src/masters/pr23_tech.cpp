@@ -104,8 +104,13 @@ private:
                 ui::Msg("PR23_TECH", "Inserimento nuova voce:;Privilegi insufficienti.", "K", "X");
                 return true;
             }
-            if (!ui::NetFunz("APPEND BLANK")) return true;
-            w.fieldPut("COD_ART", cod_art_);
+            // Under the file lock the code is sought again: another
+            // workstation may have stored it since the seek above.
+            ui::UniqueRecord article;
+            article.key = Value(cod_art_);
+            article.exists = "Codice " + base::Trim(cod_art_) + " gia' esistente;(creato da un'altra postazione).";
+            article.fill = [this](table::WorkArea& a) { a.fieldPut("COD_ART", cod_art_); };
+            if (ui::appendUnique(article) != ui::Appended::New) return true;
         } else {
             const std::uint32_t rec = w.recNo();
             recomputeStock("A", cod_art_, true);

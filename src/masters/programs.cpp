@@ -1,8 +1,6 @@
 #include <string>
 
 #include "masters/tables.hpp"
-#include "platform/base/strings.hpp"
-#include "platform/get/read.hpp"
 #include "platform/macro/functions.hpp"
 #include "ui/msg.hpp"
 
@@ -27,17 +25,6 @@ void standIn(const char* name, const char* what) {
 }
 
 } // namespace
-
-// The F4 handler of the document and table forms: the article list on an
-// article code, the list of parties on a party code.
-bool prcomm_F4CliArt() {
-    const get::GetPtr g = get::GETACTIVE();
-    if (!g) return true;
-    const std::string name = base::Upper(g->name());
-    if (name.find("COD_ART") != std::string::npos) macro::callFunction("FineArt2");
-    else if (name.find("CODICE") != std::string::npos) macro::callFunction("finecli");
-    return true;
-}
 
 void registerPrograms() {
     program("pr11", pr11);
@@ -68,7 +55,6 @@ void registerPrograms() {
     program("pr194_st", pr194_st);
     standIn("finecli", "Lista clienti/fornitori per codice");
     standIn("FineArt2", "Lista articoli per codice");
-    if (!macro::functionExists("prcomm_F4CliArt")) program("prcomm_F4CliArt", prcomm_F4CliArt);
 }
 
 } // namespace masters

@@ -91,7 +91,7 @@ bool UndScr_OFF();
 
 // The port a text target stands for: "lpt1" in any letter case is the setting
 // sys_lpt1 (default "LPT1", a queue of the print service); any other name is
-// itself a queue or, beginning with "/", a device path.
+// itself a queue or a device under /dev (prn::portReady tells which answer).
 std::string portOf(std::string_view target);
 
 } // namespace print

@@ -89,8 +89,7 @@ bool choosePassword() {
         wa = table::area("USER");
         if (!wa) break;
         wa->goTo(rec);
-        storePassword(a);
-        chosen = true;
+        chosen = storePassword(a);
         break;
     }
     ui::GForm();

@@ -38,10 +38,14 @@ LoginCheck checkLogin(int mode, std::string_view typedUser, std::string_view typ
 
 // The choice of a password for the account whose record is current and
 // locked in USER: form "Nuova Password" with the password twice; stores its
-// digest in PWD. False when the user leaves it with Esc.
+// digest in PWD. False when the user leaves it with Esc or the digest could
+// not be stored.
 bool choosePassword();
 // Stores the digest of `password` in PWD of the current (locked) USER record.
-void storePassword(std::string_view password);
+// A PWD narrower than the digest (a site's older user table) is refused with
+// a message (title "Password") and nothing changes; false then, and false
+// when USER is not open.
+bool storePassword(std::string_view password);
 
 // After a successful login of the user on `record` of USER: the change of
 // user (when one was logged in), sys_utnr, sys_group, the log lines, the

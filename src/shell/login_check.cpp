@@ -3,6 +3,7 @@
 #include "platform/table/workspace.hpp"
 #include "shell/login.hpp"
 #include "shell/password.hpp"
+#include "ui/msg.hpp"
 #include "ui/table_access.hpp"
 
 namespace shell {
@@ -50,11 +51,24 @@ LoginCheck checkLogin(int mode, std::string_view typedUser, std::string_view typ
     return r;
 }
 
-void storePassword(std::string_view password) {
+bool storePassword(std::string_view password) {
     table::WorkArea* wa = table::area("USER");
-    if (!wa) return;
-    wa->fieldPut("PWD", passwordDigest(password));
+    if (!wa) return false;
+    const std::string digest = passwordDigest(password);
+    // A digest cut to the field would match no password ever again: a site's
+    // older user table with a narrower PWD keeps the password it has.
+    const int pos = wa->fieldPos("PWD");
+    const std::size_t width = pos > 0 ? wa->field(pos).length : 0;
+    if (digest.size() > width) {
+        ui::Msg("Password", "La password non e' stata cambiata:;il campo PWD dell'archivio USER e' di " +
+                                std::to_string(width) + " caratteri,;ne servono almeno " +
+                                std::to_string(digest.size()) + ".;;Aggiornare la struttura dell'archivio USER.",
+                "K", "X");
+        return false;
+    }
+    wa->fieldPut("PWD", digest);
     wa->commit();
+    return true;
 }
 
 } // namespace shell

@@ -56,7 +56,10 @@ bool appendErrorLog(const std::vector<std::string>& report) {
 }
 
 bool MyError(const std::exception& oBJ) {
-    if (table::netErr()) return false;
+    // A refused shared open or append is no error here: the table layer
+    // returns it to its caller (NetFunz retries it), so nothing that reaches
+    // this handler is such a refusal. The network-error status it leaves set
+    // tells of that one call, not of this error, and is not consulted.
     const std::vector<std::string> report = errorReport(describeError(oBJ));
     macro::clearFailedFrames();
     try {

@@ -29,11 +29,12 @@ std::vector<std::string> errorReport(const ErrorInfo& error);
 // without a line break. False when the file cannot be written.
 bool appendErrorLog(const std::vector<std::string>& report);
 
-// MyError(oBJ): returns false at once while the table layer's network-error
-// status is set (the failed operation reports it to its caller). Otherwise asks
-// "Errore!" (Yes/No, error icon) whether to show the details, shows them on
+// MyError(oBJ): asks "Errore!" (Yes/No, error icon) whether to show the details, shows them on
 // Yes ("Dettagli Errore"), appends the report and ends the program through
 // endProgram(1). An error while it asks or writes ends the program at once.
+// It never returns: a refused open or append is a return value of the table
+// layer, never an error, so every error that reaches it is reported, whatever
+// network-error status an earlier refusal left set.
 bool MyError(const std::exception& oBJ);
 
 } // namespace shell

@@ -58,6 +58,15 @@ bool isTrue(const base::Value& v) { return v.isLogical() && v.logical(); }
 
 bool maker() { return textSetting("sys_brand") == kMaker; }
 
+// The help source and the colours of a brand: the maker's compiled help and
+// colours, or the help table and the colours of every other brand. Declared
+// for the brand this installation declares, set again once the site constants
+// have said which brand it is.
+void setBrandLook(bool makerBrand) {
+    set("sys_help", std::string(makerBrand ? "HELP.CHM" : "Z_HELP"));
+    set("DEFCOLOR", std::string(makerBrand ? "W/N*, W+/B, B/W, R/W, N/W*" : "N/W, W+/B, B/W, R/W, N/W*"));
+}
+
 base::Value texts(std::initializer_list<const char*> list) {
     base::Array a;
     for (const char* s : list) a.emplace_back(std::string(s));
@@ -113,7 +122,6 @@ std::string sysPath() {
 }
 
 void declarePublicSettings() {
-    const bool makerBrand = false;  // the brand declared here is this installation's
     set("CRLF", std::string("\r\n"));
     set("ECRLF", std::string("%%0D%%0A"));
     set("OldError", {});
@@ -126,7 +134,7 @@ void declarePublicSettings() {
     set("sys_path", sysPath());
     set("sys_dbf", std::string(".\\"));
     set("sys_ext", std::string(".DBF"));
-    set("sys_help", std::string(makerBrand ? "HELP.CHM" : "Z_HELP"));
+    setBrandLook(dict::kBrand == kMaker);
     set("sys_data", base::Date::today());
     set("sys_oPS", {});
     set("sys_alt", {});
@@ -136,7 +144,6 @@ void declarePublicSettings() {
     std::error_code ec;
     const bool productFont = windir && fs::exists(fs::path(windir) / "FONTS" / "QUIVO.TTF", ec);
     set("sys_font", std::string(productFont ? "Quivo" : window::kConsoleFont));
-    set("DEFCOLOR", std::string(makerBrand ? "W/N*, W+/B, B/W, R/W, N/W*" : "N/W, W+/B, B/W, R/W, N/W*"));
     for (const char* n : {"sys_utenti", "sys_logfile"}) set(n, 0.0);
     set("sys_logdays", 15.0);
     for (const char* n : {"sys_dateMod", "sys_maxIdle"}) set(n, 0.0);
@@ -159,12 +166,8 @@ void declarePublicSettings() {
 }
 
 void applyRunTimeSettings() {
-    const bool makerBrand = maker();
     base::applyBrandSettings(textSetting("sys_brand"));
-    if (!makerBrand) {
-        set("sys_help", std::string("Z_HELP"));
-        set("DEFCOLOR", std::string("N/W, W+/B, B/W, R/W, N/W*"));
-    }
+    setBrandLook(maker());
     base::setEpochYearsBack(80);
     base::setDeletedHidden(true);
 }

@@ -4,7 +4,7 @@
 
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
-#include "platform/table/file_system.hpp"
+#include "platform/table/numbering_lock.hpp"
 #include "platform/table/workspace.hpp"
 #include "shell/log_add.hpp"
 #include "ui/msg.hpp"
@@ -14,31 +14,6 @@ namespace stock {
 namespace {
 
 constexpr int kLastNumber = 999999;
-
-// The numbering lock of a movement table: one byte of its data file far above
-// every range the table engine locks (the open and update bytes and the
-// record locks all lie within 2^40 + 2^33), taken through a handle of its own
-// so that it never stands in the way of record or file locks. It is held only
-// between reading the year's highest number and storing the new one, with no
-// user interaction in between, so waiting for it is always short.
-constexpr std::uint64_t kNumberingByte = 1ULL << 41;
-
-class NumberingLock {
-public:
-    explicit NumberingLock(const std::string& path) : file_(table::fileSystem().open(path, false)) {
-        held_ = file_ && file_->lock(kNumberingByte, 1, table::LockKind::Exclusive, true);
-    }
-    ~NumberingLock() {
-        if (held_) file_->unlock(kNumberingByte, 1);
-    }
-    NumberingLock(const NumberingLock&) = delete;
-    NumberingLock& operator=(const NumberingLock&) = delete;
-    bool held() const { return held_; }
-
-private:
-    std::unique_ptr<table::File> file_;
-    bool held_ = false;
-};
 
 bool sixDigits(std::string_view s) {
     if (s.size() != 6) return false;
@@ -117,7 +92,7 @@ bool appendNumberedMovement(std::string_view annomag, std::string* num_mag) {
     NextNumber next;
     bool numbered = true;
     {
-        NumberingLock lock(w.path());
+        table::NumberingLock lock(w.path());
         numbered = lock.held();
         if (numbered) next = nextMovementNumber(year);
         if (!next.num_mag.empty()) {

@@ -1,6 +1,7 @@
 #include "stock/posting.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "masters/article.hpp"
@@ -55,16 +56,34 @@ std::optional<std::string> causalOf(MovementPosting& p) {
 
 double net(double price, double discount) { return price - price * discount / 100; }
 
+// Whether the article (20 characters) is exploded: it is in Q_ARTICO and
+// marked as having a bill of materials.
+bool marksBill(const std::string& article) {
+    if (!ui::GSelect("Q_ARTICO")) return false;
+    table::WorkArea& a = *table::current();
+    return a.seekIn(masters::kArticleByCode, base::Value(article), false) &&
+           masters::hasBillOfMaterials(a.fieldGet("PRIMARI").text());
+}
+
+// The article at which the explosion of `article` comes back onto its own
+// path, following the bills as explode does.
+std::optional<std::string> cycleFrom(const std::string& article, masters::BomPath& path) {
+    if (!marksBill(article)) return std::nullopt;
+    path.push(article);
+    for (const masters::BomRow& row : masters::billOf(article)) {
+        if (row.elementary()) continue;
+        if (path.contains(row.cod_art1)) return row.cod_art1;
+        if (auto repeated = cycleFrom(row.cod_art1, path)) return repeated;
+    }
+    path.pop();
+    return std::nullopt;
+}
+
 bool explode(MovementPosting& p, const std::string& code, double factor, masters::BomPath& path) {
     const std::string article = base::Padr(code, masters::kArticleCodeWidth);
     if (p.magazz == "P") return Cremov(p, article, factor);
 
-    bool withBill = false;
-    if (ui::GSelect("Q_ARTICO")) {
-        table::WorkArea& a = *table::current();
-        withBill = a.seekIn(masters::kArticleByCode, base::Value(article), false) &&
-                   masters::hasBillOfMaterials(a.fieldGet("PRIMARI").text());
-    }
+    const bool withBill = marksBill(article);
     bool result = Cremov(p, article, factor);
     if (!withBill) return result;
 
@@ -195,6 +214,20 @@ bool Cremov(MovementPosting& p, std::string_view xCodArt, double nConsumo) {
     Ricagia(p.cod_art, true);
     ui::GSelect("Q_MOVMAG");
     return true;
+}
+
+std::optional<BillCycle> findBillCycle(const std::vector<std::string>& articles, std::string_view magazz) {
+    if (magazz == "P") return std::nullopt;
+    KeepPosition keep;
+    std::vector<std::string> looked;
+    for (const std::string& code : articles) {
+        const std::string article = base::Padr(code, masters::kArticleCodeWidth);
+        if (std::find(looked.begin(), looked.end(), article) != looked.end()) continue;
+        looked.push_back(article);
+        masters::BomPath path;
+        if (auto repeated = cycleFrom(article, path)) return BillCycle{article, *repeated};
+    }
+    return std::nullopt;
 }
 
 bool AggMag(MovementPosting& p, std::string_view xCodArt, double nConsumo) {

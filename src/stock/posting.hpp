@@ -3,20 +3,27 @@
 // AggMag takes one article row and explodes the article's bill of materials;
 // Cremov writes one movement and recomputes its article at once. The calling
 // posting keeps the document's and the row's data in one MovementPosting and
-// follows this protocol:
+// follows this protocol, so that a document is posted whole or not at all:
+//   0. findBillCycle over the article rows: a bill that leads back to its own
+//      article would stop the explosion part-way, so such a document is not
+//      posted (the caller tells the user which row and article) and its old
+//      movements stay as they are;
 //   1. removeDocumentMovements: the document's old movements are deleted, their
 //      record slots kept in aRigheMag, their articles recomputed;
 //   2. for each article row (TIPOREG "A"), in row order: set the header fields
 //      and the row fields (consumo 1) and call AggMag(p, p.cod_art, 1); a false
-//      result stops the posting of the remaining rows;
+//      result (a lock or an append given up) stops the posting of the
+//      remaining rows, and the caller puts the old movements back;
 //   3. endDocumentPosting.
 // The movements of a re-posted document take its old slots first (same years
 // and numbers), and only those beyond the old count are appended with new
 // numbers; slots left over stay deleted.
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/date.hpp"
 
@@ -71,6 +78,22 @@ void endDocumentPosting();
 // or the slot's lock was given up, or for kind "P" (after the message "CREMOV").
 // Leaves Q_MOVMAG selected.
 bool Cremov(MovementPosting& p, std::string_view xCodArt, double nConsumo);
+
+// A bill of materials met again on its own explosion path: the article of the
+// document row whose explosion meets it, and the article met again (both 20
+// characters).
+struct BillCycle {
+    std::string article;
+    std::string repeated;
+};
+
+// The first of `articles` (the document's article rows, in row order) whose
+// explosion by AggMag would come back onto an article already on its path, or
+// nullopt when every explosion ends. Bills are followed as AggMag follows
+// them: an article is exploded when it is in Q_ARTICO and marked with a bill,
+// an elementary component never. Warehouse mode "P" explodes nothing. Reads
+// only; the caller's selected table, its order and its record come back.
+std::optional<BillCycle> findBillCycle(const std::vector<std::string>& articles, std::string_view magazz);
 
 // AggMag: posts article xCodArt with factor nConsumo. In mode "P", or for an
 // article without a bill (PRIMARI not "S", or missing), one movement; otherwise

@@ -179,6 +179,11 @@ bool openMovement(Entry& e) {
     const std::string year = textVar("annomag");
     if (e.lNew) {
         if (base::Trim(textVar("num_mag")).empty()) return false;
+        // A read-only user opens existing movements only.
+        if (accessLevel() >= 3) {
+            ui::Msg("PR51", "Inserimento nuova voce:;Privilegi insufficienti.", "K", "X");
+            return false;
+        }
         std::string drawn;
         if (!appendNumberedMovement(year, &drawn)) return false;
         macro::assignVariable("num_mag", drawn);
@@ -203,19 +208,17 @@ bool openMovement(Entry& e) {
     return true;
 }
 
-// F4 in the movement form: the article finder in the article field, the
-// party finder in the party code field (both called by name); the party's
-// kind chosen there goes into the movement too.
+// F4 in the movement form: the shared lookup switch of the document forms
+// (the article finder in the article field, the party finder in the party
+// code field); the party's kind chosen there goes into the movement too.
 Value finder() {
     const get::GetPtr g = get::GETACTIVE();
     if (!g) return Value(true);
     const std::string name = get::GetVarName(*g);
-    if (name.find("COD_ART") != std::string::npos) {
-        if (macro::findFunction("FineArt2")) macro::callFunction("FineArt2");
-    } else if (name.find("CODICE") != std::string::npos && macro::findFunction("finecli")) {
-        table::WorkArea& w = movements();
-        macro::assignVariable("tipo", w.fieldGet("TIPO"));
-        macro::callFunction("finecli");
+    const bool party = name.find("COD_ART") == std::string::npos && name.find("CODICE") != std::string::npos;
+    if (party) macro::assignVariable("tipo", movements().fieldGet("TIPO"));
+    if (macro::functionExists("prcomm_F4CliArt")) macro::callFunction("prcomm_F4CliArt");
+    if (party) {
         const std::string tipo = textVar("tipo");
         table::WorkArea& m = movements();
         if (!tipo.empty() && tipo != textField(m, "TIPO")) {
@@ -342,8 +345,17 @@ int movementForm(Entry& e) {
 // What follows the movement read: save, delete and the recomputations, the
 // locks released, and the continuous entry.
 void afterRead(Entry& e, int key) {
-    if (e.components) e.components->ensureArticle();
     table::WorkArea& w = movements();
+    if (accessLevel() >= 3) {
+        // Only viewed: whatever ended the read, nothing is stored or deleted.
+        w.setOrder(kMovByNumber);
+        w.goTop();
+        w.unlock();
+        e.continued = false;
+        e.lEdit = e.lNew = false;
+        return;
+    }
+    if (e.components) e.components->ensureArticle();
     const std::string art = textField(w, "COD_ART");
     macro::assignVariable("tiporeg", std::string("A"));
     macro::assignVariable("cod_art", art);

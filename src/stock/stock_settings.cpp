@@ -1,14 +1,9 @@
 #include "stock/stock_settings.hpp"
 
-#include "platform/macro/variables.hpp"
+#include "ui/toolkit_settings.hpp"
 
 namespace stock {
 
-base::Date sysData() {
-    const base::Value* v = macro::findPublic("sys_data");
-    if (v && v->isDate() && !v->date().empty())
-        return v->date();
-    return base::Date::today();
-}
+base::Date sysData() { return ui::sysData(); }
 
 } // namespace stock

@@ -22,22 +22,57 @@ namespace ui {
 using base::Date;
 using namespace event;
 
-std::vector<std::string>& sysAFeste() {
-    static std::vector<std::string> f{"00/00", "01/01", "06/01", "25/04", "01/05",
+namespace {
+
+const std::vector<std::string> kFeste{"00/00", "01/01", "06/01", "25/04", "01/05",
                                       "15/08", "01/11", "08/12", "25/12", "26/12"};
-    return f;
+const std::vector<std::string> kMesi{"Gennaio", "Febbraio", "Marzo",     "Aprile",  "Maggio",   "Giugno",
+                                     "Luglio",  "Agosto",   "Settembre", "Ottobre", "Novembre", "Dicembre"};
+const std::vector<std::string> kGiorni{"LUN", "MAR", "MER", "GIO", "VEN", "SAB", "DOM"};
+
+base::Array textArray(const std::vector<std::string>& texts) {
+    base::Array a;
+    for (const auto& t : texts) a.emplace_back(t);
+    return a;
 }
 
-const std::vector<std::string>& sysAMesi() {
-    static const std::vector<std::string> m{"Gennaio", "Febbraio", "Marzo",     "Aprile",  "Maggio",   "Giugno",
-                                            "Luglio",  "Agosto",   "Settembre", "Ottobre", "Novembre", "Dicembre"};
-    return m;
+// The texts of a public list; `fallback` when it is not a list of texts.
+std::vector<std::string> publicTexts(std::string_view name, const std::vector<std::string>& fallback) {
+    const base::Value* v = macro::findPublic(name);
+    if (!v || !v->isArray()) return fallback;
+    std::vector<std::string> out;
+    for (const base::Value& e : v->array()) out.push_back(e.isText() ? e.text() : std::string());
+    return out.size() == fallback.size() ? out : fallback;
 }
 
-const std::vector<std::string>& sysAGiorni() {
-    static const std::vector<std::string> g{"LUN", "MAR", "MER", "GIO", "VEN", "SAB", "DOM"};
-    return g;
+// Day and month of a holiday entry: the first two runs of digits.
+std::pair<int, int> entryDayMonth(std::string_view e) {
+    int parts[2] = {0, 0};
+    std::size_t i = 0;
+    for (int k = 0; k < 2; ++k) {
+        while (i < e.size() && (e[i] < '0' || e[i] > '9')) ++i;
+        if (i == e.size()) return {0, 0};
+        for (; i < e.size() && e[i] >= '0' && e[i] <= '9'; ++i) parts[k] = parts[k] * 10 + (e[i] - '0');
+    }
+    return {parts[0], parts[1]};
 }
+
+} // namespace
+
+base::Array& sysAFeste() {
+    if (const base::Value* v = macro::findPublic("sys_aFeste"); v && v->isArray()) return v->array();
+    static base::Array own = textArray(kFeste);
+    return own;
+}
+
+bool isHoliday(Date d) {
+    for (const base::Value& e : sysAFeste())
+        if (e.isText() && entryDayMonth(e.text()) == std::pair{d.day(), d.month()}) return true;
+    return false;
+}
+
+std::vector<std::string> sysAMesi() { return publicTexts("sys_aMesi", kMesi); }
+std::vector<std::string> sysAGiorni() { return publicTexts("sys_aGiorni", kGiorni); }
 
 namespace {
 
@@ -47,13 +82,6 @@ std::string two(int v) {
     return b;
 }
 
-std::string ddmm(Date d) { return two(d.day()) + "/" + two(d.month()); }
-
-// sys_data: the program's working date, today when the start-up set none.
-Date sysData() {
-    const base::Value* v = macro::findPublic("sys_data");
-    return v && v->isDate() && !v->date().empty() ? v->date() : Date::today();
-}
 
 // Picker events of the month and year spins (PBUTT adds the text's length).
 constexpr int kMonthUp = E_PICK_SPIN_UP + 1, kMonthDown = E_PICK_SPIN_DOWN + 1;
@@ -68,7 +96,8 @@ public:
         days_.clear();
         if (sel_.empty()) sel_ = sysData();
         sel_ = std::clamp(sel_, Date::fromYmd(1900, 1, 1), Date::fromYmd(2100, 1, 1));
-        sysAFeste()[0] = G_Pasqua(sel_.year());
+        base::Array& feste = sysAFeste();
+        if (!feste.empty()) feste[0] = base::Value(G_Pasqua(sel_.year()));
         const Date first = sel_ - (sel_.day() - 1);
         month_ = first.month();
         year_ = first.year();
@@ -78,19 +107,19 @@ public:
         G_Frame(9.5, 1.5, 8, 29, 0);
         G_Frame(1, 1.5, 1, 10, defVga());
         G_Frame(1, 1.5, 1, 10, 0);
-        GSay(1, 2, base::Value(sysAMesi()[month_ - 1]), console);
+        GSay(1, 2, base::Value(sysAMesi().at(month_ - 1)), console);
         G_Frame(1, 17.5, 1, 10, defVga());
         G_Frame(1, 17.5, 1, 10, 0);
         GSay(1, 18, base::Value(base::Str(year_, 4)), console);
-        for (int k = 1; k <= 7; ++k) GSay(2.6, 4 * k, base::Value(sysAGiorni()[k - 1]), {.justy = 0, .cType = "B"});
+        const std::vector<std::string> giorni = sysAGiorni();
+        for (int k = 1; k <= 7; ++k) GSay(2.6, 4 * k, base::Value(giorni.at(k - 1)), {.justy = 0, .cType = "B"});
         Ubarra(3.6, 2, 3.6, 29);
-        const auto& feste = sysAFeste();
         const double fw = defFontWidth(), fh = defFontHeight();
         const int last = w_.MaxRow();
         for (int k = 1; (first + (k - 1)).month() == month_; ++k) {
             const Date d = first + (k - 1);
             const int row = 3 + (k + s + 6) / 7, col = 2 + 4 * ((k + s + 6) % 7);
-            const bool holiday = d.dow() == 1 || std::find(feste.begin(), feste.end(), ddmm(d)) != feste.end();
+            const bool holiday = d.dow() == 1 || isHoliday(d);
             const int clr = holiday ? 3 : 1;
             if (d == sel_) {
                 window::PresSpace& ps = w_.ps();
@@ -176,12 +205,14 @@ private:
 
 } // namespace
 
+std::string dayMonth(Date d) { return two(d.day()) + "/" + two(d.month()); }
+
 std::string G_Pasqua(int anno) {
     const int a = anno % 19, b = anno % 4, c = anno % 7;
     const int d = (19 * a + 24) % 30;
     int e = (2 * b + 4 * c + 6 * d + 5) % 7;
     if (d + e == 35 || (d + e == 34 && d == 28 && e == 6 && a > 10)) e -= 7;
-    return ddmm(Date::fromYmd(anno, 3, 1) + (22 + d + e));
+    return dayMonth(Date::fromYmd(anno, 3, 1) + (22 + d + e));
 }
 
 bool CmdDate() {

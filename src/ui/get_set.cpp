@@ -72,13 +72,17 @@ std::string pasted(get::Get& g, std::string text) {
 } // namespace
 
 void GetFunz(std::string_view opt, get::Get& oGet) {
+    // What is typed in a password field never reaches the clipboard, where
+    // any other program could read it: copy does nothing, cut only clears.
+    const bool secret = get::hasTag(oGet, "_pwd");
     if (opt == "C") {
+        if (secret) return;
         window::SetClipboardText("");
         window::SetClipboardText(oGet.buffer());
     } else if (opt == "V") {
         putChosen(oGet, pasted(oGet, window::ClipboardText()));
     } else if (opt == "X") {
-        window::SetClipboardText(oGet.buffer());
+        if (!secret) window::SetClipboardText(oGet.buffer());
         oGet.home();
         oGet.delEnd();
         oGet.setChanged(true);

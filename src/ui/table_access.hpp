@@ -2,10 +2,16 @@
 // Table access with lock retries: every program opens, selects, locks, appends
 // and seeks through these, so a table busy at another workstation is waited for
 // in one uniform way. They work on the current work area (platform/table).
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/base/value.hpp"
+
+namespace table {
+class WorkArea;
+}
 
 namespace ui {
 
@@ -37,6 +43,58 @@ bool GSelect(std::string_view cFile);
 // sets the arrow pointer back and closes the wait window. Returns true on
 // success.
 bool NetFunz(std::string_view comando);
+
+// What appendUnique did.
+enum class Appended {
+    New,      // the record is appended, filled and (with keepLocked) locked and current
+    Exists,   // the key was there already, or the caller's check said so: nothing appended
+    Refused,  // a lock or the append was given up, or the check refused: nothing appended
+};
+
+// The record appendUnique adds and how it is checked.
+struct UniqueRecord {
+    // The key that must not be in the table yet, sought exactly (no soft seek)
+    // on order `tag` (from 1) without changing the controlling order. A record
+    // found with it (and not marked deleted) is the record already there.
+    // tag 0 seeks nothing: the caller's check alone decides.
+    int tag = 1;
+    base::Value key;
+    // Told when the key is found, in a box titled "Attenzione" with the icon
+    // "!" (";" a line break); empty: nothing is told, the caller says what it
+    // wants on Exists.
+    std::string exists;
+    // The caller's own look at the table under the file lock, after the key
+    // was not found (the record pointer where that seek left it): New goes on
+    // to the append, Exists or Refused end the call with that result (the
+    // check tells the user what it has to). Empty: nothing more is checked.
+    std::function<Appended(table::WorkArea&)> check;
+    // Fills the new record under the same file lock, before anything else can
+    // see it: the key fields at least, so that the next workstation's seek
+    // finds it. The record is blank and locked; it is the current record.
+    std::function<void(table::WorkArea&)> fill;
+    // True: the new record stays locked (the file lock goes, the record lock is
+    // taken again through NetFunz "RLOCK"). False: every lock of the area goes,
+    // for a record written whole by `fill`.
+    bool keepLocked = true;
+};
+
+// appendUnique: appends a record to the table of the current work area so that
+// two workstations never store the same key. Under the file lock (NetFunz
+// "FLOCK", with its retries and messages) it seeks the key, runs the caller's
+// check, appends a blank record (NetFunz "APPEND BLANK") and fills it; then the
+// file lock is released. The lookups before the lock are the caller's business:
+// this call looks again, because another workstation may have stored the key
+// between the caller's seek and the lock.
+// Requires a current work area. Returns Refused with no current area, when
+// the file lock or the append is given up, or when the check refuses; Exists
+// when the key is found (the record found is current, not locked) or the check
+// says so. Whatever the result, the area holds no lock afterwards (record
+// locks held before went into the file lock and go with it, as after NetFunz
+// "FLOCK" and an unlock) but the new record's with keepLocked. With
+// keepLocked, a record lock that cannot be taken again after the file lock
+// went (another workstation took it in that moment and the user gave up the
+// retries) returns Refused with the new record stored, filled and unlocked.
+Appended appendUnique(const UniqueRecord& record);
 
 // GSeek: seeks xVal in order nIndex (default the controlling order) without
 // changing the controlling order; when that order has a scope its top value is

@@ -72,8 +72,9 @@ void runCall(const base::Value& call) {
     if (call.isBlock()) call.block()->eval({});
 }
 
-// The table's rows as the browse moves through them: never counted.
-window::BrowseSource tableSource(TableBrowse& b) {
+}  // namespace
+
+window::BrowseSource tableBrowseSource(TableBrowse& b) {
     window::BrowseSource s;
     s.goTop = [&b] {
         if (auto* w = b.area()) w->goTop();
@@ -102,6 +103,8 @@ window::BrowseSource tableSource(TableBrowse& b) {
     };
     return s;
 }
+
+namespace {
 
 // The heading of a field in a browse of all fields: "Cod_art" for COD_ART.
 std::string fieldHeading(const std::string& name) {
@@ -137,7 +140,9 @@ base::Value browseParameter(int number) {
     }
 }
 
-void applyPresentation(TableBrowse& b) {
+}  // namespace
+
+void applyBrowsePresentation(TableBrowse& b) {
     const base::Value fg = browseParameter(101), bg = browseParameter(102);
     b.setColors(window::Color::fromNumber(fg.isNumber() ? fg.number() : -26),
                 window::Color::fromNumber(bg.isNumber() ? bg.number() : -20));
@@ -146,8 +151,6 @@ void applyPresentation(TableBrowse& b) {
     const base::Value height = browseParameter(109);
     b.setRowHeight(height.isNumber() && height.number() > 0 ? height.number() : defFontHeight());
 }
-
-}  // namespace
 
 int sysLiv() { return publicNumber("sys_liv", 1); }
 int sysSkipF2() { return publicNumber("sys_skipF2", 0); }
@@ -255,9 +258,9 @@ TableBrowse* makeTableBrowse(const base::Value& r0v, const base::Value& c0v, con
     b->c0 = c0;
     b->r1 = r1;
     b->c1 = c1;
-    applyPresentation(*b);
+    applyBrowsePresentation(*b);
     b->setCargo(base::Array{alias, std::string(1, type), insertCall, deleteCall, validCall});
-    b->setSource(tableSource(*b));
+    b->setSource(tableBrowseSource(*b));
 
     table::WorkArea* w = b->area();
     for (std::size_t i = 0; i < columns.size(); ++i) {

@@ -69,6 +69,14 @@ private:
     window::Menu* menu_ = nullptr;
 };
 
+// The browse's rows as the source of its surface: the table's top, bottom and
+// skips in its controlling order (never counted; a skip past the last row
+// comes back onto it) and the key position in percent for the scroll bar.
+window::BrowseSource tableBrowseSource(TableBrowse& b);
+// The presentation of embedded browses (DEF_BROWSE_PP: text colour,
+// background, data font, row height) applied to `b`.
+void applyBrowsePresentation(TableBrowse& b);
+
 // Builds a table browse in the current form (the GetBrowse steps up to the
 // field of the read): rectangle r0, c0, r1, c1 in cells (a non-number takes its
 // default: 1, 1, last row - 4, last column - 4), cNomeTab the key of a lookup

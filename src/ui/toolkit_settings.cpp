@@ -45,6 +45,10 @@ int defBmpDn() { return static_cast<int>(number("DEF_BMP_DN", 0)); }
 int defVga() { return static_cast<int>(number("DEF_VGA", 2)); }
 int defButt() { return static_cast<int>(number("DEF_BUTT", 1)); }
 std::string sysUtnr() { return text("sys_utnr", "000"); }
+base::Date sysData() {
+    const base::Value* v = macro::findPublic("sys_data");
+    return v && v->isDate() && !v->date().empty() ? v->date() : base::Date::today();
+}
 std::string sysDitta() { return text("sys_ditta", ""); }
 std::string sysExt() { return text("sys_ext", ".DBF"); }
 std::string sysPrn() { return text("sys_prn", ""); }

@@ -5,6 +5,7 @@
 // ordinary installation so that a form can always be drawn.
 #include <string>
 
+#include "platform/base/date.hpp"
 #include "platform/window/color.hpp"
 
 namespace window {
@@ -30,6 +31,7 @@ int defBmpDn();                 // DEF_BMP_DN, bottom band picture, 0 none
 int defVga();                   // DEF_VGA, frame style of input fields (2)
 int defButt();                  // DEF_BUTT, button picture series (1)
 std::string sysUtnr();          // sys_utnr, the user number ("000")
+base::Date sysData();           // sys_data, the working date (today while it holds no date)
 std::string sysDitta();         // sys_ditta, the company name
 std::string sysExt();           // sys_ext, extension of table files (".DBF")
 std::string sysPrn();           // sys_prn, the output of the text print in progress

@@ -73,7 +73,7 @@ public:
     void run(const std::vector<Entry>& entries, const std::vector<char>& topLetters) {
         ASSERT_TRUE(screen_.ready()) << name_ << ": Xvfb non avviato";
         screen_.start(folder_.string(), "e2e_crawl_" + name_ + ".log");
-        ASSERT_NO_FATAL_FAILURE(screen_.login(kPassword)) << name_;
+        ASSERT_NO_FATAL_FAILURE(screen_.login("0", kPassword)) << name_;
         for (const Entry& e : entries) {
             ASSERT_NO_FATAL_FAILURE(tryEntry(e, topLetters)) << name_ << ": " << e.caption;
         }

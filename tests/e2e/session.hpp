@@ -213,6 +213,22 @@ inline std::vector<std::vector<std::string>> readTable(const std::string& name,
     return out;
 }
 
+using Fields = std::vector<std::pair<std::string, base::Value>>;
+
+// Appends one record to `name` of the current folder, or with `first` puts
+// the fields into its first record (appended when the table is empty).
+inline void appendRow(const std::string& name, const Fields& fields, bool first = false) {
+    table::closeAll();
+    ASSERT_EQ(table::use(name), table::OpenResult::Ok) << name;
+    table::WorkArea& w = *table::current();
+    w.goTop();
+    if (first && !w.eof()) ASSERT_TRUE(w.rlock()) << name;
+    else ASSERT_TRUE(w.appendBlank()) << name;
+    for (const auto& [f, v] : fields) w.fieldPut(f, v);
+    w.unlock();
+    table::closeAll();
+}
+
 // A field of every record of a data file as the file stands, read with no
 // lock and no open of the table (so the program it watches meets no reader
 // in its way); deleted records are left out. Empty when the file or the field
@@ -363,8 +379,9 @@ public:
 
     // The first login of "000" by number ("0" becomes "000"; no password yet,
     // and the date is not an input, so Enter on the password ends the form),
-    // then the new password chosen twice, up to the main window.
-    void firstLogin(const std::string& password) {
+    // then the new password chosen twice, up to the main window (or, with
+    // `mainWindow` false, up to what the login shows next).
+    void firstLogin(const std::string& password, bool mainWindow = true) {
         ASSERT_TRUE(window("Login Ingresso", std::chrono::seconds(300))) << "login form not shown: " << titles();
         type("0");
         keys({"Return", "Return"});
@@ -374,17 +391,22 @@ public:
         type(password);
         keys({"Return"});
         ASSERT_TRUE(gone("Nuova Password")) << titles();
-        ASSERT_TRUE(window("Quivo.*")) << "main window not shown: " << titles();
+        if (mainWindow) {
+            ASSERT_TRUE(window("Quivo.*")) << "main window not shown: " << titles();
+        }
     }
-    // A later login of "000" with its password, up to the main window.
-    void login(const std::string& password) {
+    // A login of an existing user by number with a password, up to the main
+    // window (or, with `mainWindow` false, up to what the login shows next).
+    void login(const std::string& number, const std::string& password, bool mainWindow = true) {
         ASSERT_TRUE(window("Login Ingresso", std::chrono::seconds(300))) << "login form not shown: " << titles();
-        type("0");
+        type(number);
         keys({"Return"});
         type(password);
         keys({"Return"});
         ASSERT_TRUE(gone("Login Ingresso")) << titles();
-        ASSERT_TRUE(window("Quivo.*")) << "main window not shown: " << titles();
+        if (mainWindow) {
+            ASSERT_TRUE(window("Quivo.*")) << "main window not shown: " << titles();
+        }
     }
     // Servizi > Esci, Yes to the question, and the program's end with code 0.
     void quit() {
@@ -426,20 +448,18 @@ protected:
         base::setDataFolder({});
     }
 
-    // A new data folder by the installer, with the site's choices of every
-    // session (login by user number, activity log kept in its table).
+    // A new data folder by the installer (which sets the login by user
+    // number), with the activity log kept in its table.
     void install() { ASSERT_NO_FATAL_FAILURE(install(data_)); }
     void install(const testsupport::TempDir& folder) {
         ASSERT_EQ(run({QUIVO_INSTALL, folder.str()}), 0);
         inData(folder, [] {
             ASSERT_EQ(table::use("Z_INI", table::OpenMode::Exclusive), table::OpenResult::Ok);
             table::WorkArea& w = *table::current();
-            for (auto [cod, val] : {std::pair{"log-in", "2"}, std::pair{"log-file", "1"}}) {
-                ASSERT_TRUE(w.appendBlank());
-                w.fieldPut("CATEG", std::string("SYSTEM"));
-                w.fieldPut("COD", std::string(cod));
-                w.fieldPut("VALORE", std::string(val));
-            }
+            ASSERT_TRUE(w.appendBlank());
+            w.fieldPut("CATEG", std::string("SYSTEM"));
+            w.fieldPut("COD", std::string("log-file"));
+            w.fieldPut("VALORE", std::string("1"));
         });
     }
     // Runs `f` with the data folder as the current one, every table closed after.
@@ -455,7 +475,10 @@ protected:
     void start(const std::string& log, const std::vector<std::string>& extraEnv = {}) {
         screen_->start(data_.str(), log, extraEnv);
     }
-    void firstLogin(const std::string& password) { screen_->firstLogin(password); }
+    void firstLogin(const std::string& password, bool mainWindow = true) { screen_->firstLogin(password, mainWindow); }
+    void login(const std::string& number, const std::string& password, bool mainWindow = true) {
+        screen_->login(number, password, mainWindow);
+    }
     void quit() { screen_->quit(); }
     // The LOGFILE lines as "CHI COSA".
     std::vector<std::string> logLines() {
@@ -467,6 +490,7 @@ protected:
     }
 
     std::string titles() { return screen_->titles(); }
+    std::vector<std::string> windows(const std::string& title) { return screen_->windows(title); }
     bool window(const std::string& title, std::chrono::seconds limit = 120s) { return screen_->window(title, limit); }
     bool gone(const std::string& title, std::chrono::seconds limit = 120s) { return screen_->gone(title, limit); }
     void keys(const std::vector<std::string>& k) { screen_->keys(k); }

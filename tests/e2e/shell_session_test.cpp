@@ -8,19 +8,6 @@ using namespace e2e;
 
 namespace {
 
-using Fields = std::vector<std::pair<std::string, base::Value>>;
-
-// Appends one record to `name` of the current folder.
-void appendRow(const std::string& name, const Fields& fields) {
-    table::closeAll();
-    ASSERT_EQ(table::use(name), table::OpenResult::Ok) << name;
-    table::WorkArea& w = *table::current();
-    ASSERT_TRUE(w.appendBlank()) << name;
-    for (const auto& [f, v] : fields) w.fieldPut(f, v);
-    w.unlock();
-    table::closeAll();
-}
-
 // A workstation with no desktop to open files with and no print queue.
 const std::vector<std::string> kBareMachine{"XDG_CURRENT_DESKTOP=", "DESKTOP_SESSION=",
                                             "CUPS_SERVER=/nonexistent/cups.sock"};
@@ -126,37 +113,26 @@ TEST_F(SessionTest, PrintsShowWithoutADesktopOpenerAndGoToPdfWithoutAPrintQueue)
 }
 
 TEST_F(SessionTest, TwoWorkstationsOnANewFolderBothReachTheMenu) {
-    // A new folder as the installer leaves it (no login form), the activity
-    // log kept in its table; the second workstation starts a moment later.
-    ASSERT_EQ(run({QUIVO_INSTALL, data_.str()}), 0);
-    inData([] { appendRow("Z_INI", {{"CATEG", base::Value("SYSTEM")}, {"COD", base::Value("log-file")},
-                                    {"VALORE", base::Value("1")}}); });
+    // Both start at once on a new folder (the first rebuilds every index
+    // meanwhile, the other waits for the tables); the administrator logs in
+    // at the first and chooses the password, then at the second as well.
+    ASSERT_NO_FATAL_FAILURE(install());
     Screen second;
     ASSERT_TRUE(second.ready());
     start("e2e_first_workstation.log");
-    std::this_thread::sleep_for(1s);
     second.start(data_.str(), "e2e_second_workstation.log");
-    // Both at their menu once both logins are in the log (the first start
-    // rebuilds every index meanwhile, the other waits for the tables).
-    auto logins = [&] {
-        int n = 0;
-        for (const std::string& what : fieldOfRecords(data_ / "LOGFILE.DBF", "COSA")) n += what.rfind("logIN", 0) == 0;
-        return n;
-    };
-    for (int i = 0; i < 600 && logins() < 2; ++i) {
-        for (Screen* s : {&*screen_, &second}) ASSERT_TRUE(s->windows("INGRESSO").empty()) << s->titles();
-        std::this_thread::sleep_for(500ms);
-    }
-    ASSERT_EQ(logins(), 2) << screen_->titles() << second.titles();
-    // A live session holding its user is no anomaly.
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+    ASSERT_NO_FATAL_FAILURE(second.login("0", "Segreto1"));
+    // A live session of the same user is no anomaly.
     std::this_thread::sleep_for(3s);
     for (Screen* s : {&*screen_, &second}) EXPECT_TRUE(s->windows("INGRESSO").empty()) << s->titles();
     screen_->screenshot("e2e_first_workstation.png");
     second.screenshot("e2e_second_workstation.png");
     ASSERT_NO_FATAL_FAILURE(second.quit());
     ASSERT_NO_FATAL_FAILURE(quit());
-    for (const std::string& line : logLines()) EXPECT_EQ(line.find("RECOV."), std::string::npos) << line;
-    EXPECT_EQ(logLines().size(), 4u);  // two logins and two logouts
+    const std::vector<std::string> lines = logLines();
+    for (const std::string& line : lines) EXPECT_EQ(line.find("RECOV."), std::string::npos) << line;
+    EXPECT_EQ(lines.size(), 4u);  // two logins and two logouts
     // The default users were added once.
     EXPECT_EQ(fieldOfRecords(data_ / "USER.DBF", "UTNR"), (std::vector<std::string>{"000", "001"}));
 }

@@ -5,26 +5,6 @@
 
 using namespace e2e;
 
-namespace {
-
-using Fields = std::vector<std::pair<std::string, base::Value>>;
-
-// Appends one record to `name` of the current folder, or with `first` puts
-// the fields into its first record (appended when the table is empty).
-void appendRow(const std::string& name, const Fields& fields, bool first = false) {
-    table::closeAll();
-    ASSERT_EQ(table::use(name), table::OpenResult::Ok) << name;
-    table::WorkArea& w = *table::current();
-    w.goTop();
-    if (first && !w.eof()) ASSERT_TRUE(w.rlock()) << name;
-    else ASSERT_TRUE(w.appendBlank()) << name;
-    for (const auto& [f, v] : fields) w.fieldPut(f, v);
-    w.unlock();
-    table::closeAll();
-}
-
-} // namespace
-
 TEST_F(SessionTest, LoadOfAnArticleThroughTheMovementEntry) {
     ASSERT_NO_FATAL_FAILURE(install());
     using base::Value;

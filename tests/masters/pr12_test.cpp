@@ -2,13 +2,12 @@
 // over a real table (new, edit, questions, delete, view-only, a lock held at
 // another workstation, a code created there meanwhile) and the list print into
 // the user's text file and as an HTML page.
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "masters/master_fixture.hpp"
 #include "masters/tables.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/picture.hpp"
+#include "support/other_workstation.hpp"
 #include "ui/table_access.hpp"
 #include "ui/table_fixture.hpp"
 
@@ -199,20 +198,7 @@ TEST_F(VatTest, ACodeCreatedMeanwhileAtAnotherWorkstationIsToldNotDuplicated) {
     ASSERT_TRUE(ui::GSelect("Q_TABE03"));
     table::current()->setOrder(1);
     ASSERT_FALSE(ui::GSeek(Value("D1 "), false, 1));   // the key screen's seek
-    const pid_t pid = fork();
-    if (pid == 0) {
-        table::closeAll();
-        bool ok = table::use("Q_TABE03", table::OpenMode::Shared) == table::OpenResult::Ok &&
-                  table::current()->appendBlank();
-        if (ok) {
-            table::current()->fieldPut("COD_IVA", "D1");
-            table::current()->unlock();
-        }
-        _exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(testsupport::appendElsewhere("Q_TABE03", [](table::WorkArea& w) { w.fieldPut("COD_IVA", "D1"); }));
     hl.answer(Answer::Ok);
     EXPECT_FALSE(masters::appendNewCode(masters::vatProfile(), "D1 "));
     ASSERT_EQ(hl.messageBoxes().size(), 1u);

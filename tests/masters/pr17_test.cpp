@@ -5,6 +5,7 @@
 
 #include "masters/master_fixture.hpp"
 #include "platform/base/numbers.hpp"
+#include "support/other_workstation.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/table_fixture.hpp"
 
@@ -155,6 +156,66 @@ TEST_F(PriceListTest, ViewOnlyWritesNothing) {
     run();
     EXPECT_EQ(rows().size(), 2u);
     EXPECT_TRUE(hl.messageBoxes().empty());
+}
+
+// F9 prints during the first three stages only: on the edit and category
+// forms it does nothing, so the customer code they write stays.
+TEST_F(PriceListTest, F9IsNotBoundOnTheEditAndCategoryForms) {
+    type("1");
+    keys({K_ENTER, K_ENTER});
+    type("a1");
+    keys({K_ENTER, K_F9});          // the edit form's first read
+    enters(4);
+    type("90");
+    keys({K_ENTER, K_F9, K_PGDN});  // and its second
+    type("1");
+    keys({K_ENTER});
+    type("C");
+    type("fer");
+    keys({K_F9});                   // the category form
+    type("10");
+    keys({K_PGDN});
+    hl.answer(Answer::Ok);
+    run();
+    EXPECT_EQ(rows(), (std::vector<std::string>{"C1 A2 50.00 61.00 10.0+0.0+0.0 [TENERE] 22",
+                                                "C2 A2 45.00 0.00 0.0+0.0+0.0 [] ",
+                                                "C1 A1 100.00 122.00 10.0+0.0+0.0 [NOTA A1] 22"}));
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);  // no print form: its question would come first
+    EXPECT_EQ(hl.messageBoxes()[0].text, "Aggiornato listino cat.FER Cliente C1       ");
+}
+
+// Two workstations creating the same customer and article: the second save
+// finds the first one's row under the file lock, says so and keeps one row;
+// a save after that writes into it.
+TEST_F(PriceListTest, ARowStoredMeanwhileElsewhereIsToldNotDoubled) {
+    event::hotKeys().bind(K_F12, [](const Value&, const Value&, event::EventTarget*) {
+        EXPECT_TRUE(testsupport::appendElsewhere("LISTINI", [](table::WorkArea& w) {
+            w.fieldPut("TIPO", "C");
+            w.fieldPut("CODICE", "1");
+            w.fieldPut("COD_ART", "A1");
+            w.fieldPut("PREZZO", 70.0);
+        }));
+        return Value();
+    });
+    type("1");
+    keys({K_ENTER, K_ENTER});
+    type("a1");
+    keys({K_ENTER, K_F12});         // a new row on the form; stored elsewhere meanwhile
+    enters(4);
+    type("90");
+    keys({K_ENTER, K_PGDN});
+    hl.answer(Answer::Ok);
+    keys({K_ENTER});                // the form again, now on the existing row
+    enters(5);
+    keys({K_ENTER, K_PGDN});
+    keys({K_ESC});
+    run();
+    event::hotKeys().unbind(K_F12);
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].text, "Listino C1 A1 gia' esistente\r\n(creato da un'altra postazione).");
+    EXPECT_EQ(rows(), (std::vector<std::string>{"C1 A2 40.00 0.00 0.0+0.0+0.0 [TENERE] 22",
+                                                "C2 A2 45.00 0.00 0.0+0.0+0.0 [] ",
+                                                "C1 A1 90.00 109.80 0.0+0.0+0.0 [NOTA A1] 22"}));
 }
 
 TEST_F(PriceListTest, PrintFromF9ByteForByteThenBackToTheCustomer) {

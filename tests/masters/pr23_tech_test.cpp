@@ -10,6 +10,7 @@
 #include "platform/headless/print_recorder.hpp"
 #include "print/print_job.hpp"
 #include "stock/ricagia.hpp"
+#include "support/other_workstation.hpp"
 #include "ui/form_stack.hpp"
 
 using namespace event;
@@ -121,6 +122,37 @@ TEST_F(TechnicalSheetTest, OpeningRecomputesTheStockListsOnlyItsMovementsAndDele
     EXPECT_EQ(rowsOf("Q_MOVMAG", {"COD_ART"}).size(), 3u);  // the movements stay
     EXPECT_EQ(screenLog(), "Canc. COD_ART: " + code("M10") + "\r\nEdit  COD_ART: " + code("M10") +
                                "\r\nEdit  COD_ART: " + code("M1") + "\r\n");
+}
+
+// Another workstation holds the file lock and stores the same new code
+// under it: once the lock is free, the code is found and not stored twice.
+TEST_F(TechnicalSheetTest, ANewCodeStoredMeanwhileElsewhereIsToldNotDoubled) {
+    table::closeAll();
+    LockHolder other("Q_ARTICO", 0, [](table::WorkArea& w) {
+        if (w.appendBlank()) w.fieldPut("COD_ART", "T9");
+    });
+    ASSERT_TRUE(other.locked());
+    // The retry's waits take no key: the lock goes at the timer's first run,
+    // the Esc that leaves the key phase comes at its second.
+    int timer = 0, fired = 0;
+    timer = event::SetTimer(1.5, [&] {
+        if (++fired == 1) {
+            other.release();
+            return;
+        }
+        event::KillTimer(timer);
+        hl.script(K_ESC);
+    });
+    type("t9");
+    keys({K_ENTER});
+    hl.answer(Answer::Ok);
+    run();
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].text, "Codice T9 gia' esistente\r\n(creato da un'altra postazione).");
+    int t9 = 0;
+    for (const Row& r : rowsOf("Q_ARTICO", {"COD_ART"})) t9 += r.at("COD_ART").text() == code("T9");
+    EXPECT_EQ(t9, 1);
+    EXPECT_EQ(screenLog(), "");
 }
 
 TEST_F(TechnicalSheetTest, ViewOnlyCreatesNothingAndDeletesNothing) {

@@ -261,7 +261,7 @@ TEST_F(TablesTest, MenuNamesReachThePrograms) {
     masters::registerPrograms();
     for (const char* name : {"pr12", "pr12_st", "pr13", "pr13_st", "pr15", "pr15_st", "pr16", "pr16_st", "pr18",
                              "pr18_st", "pr191", "pr191_st", "pr192", "stampa192", "pr192_st", "pr193", "pr193_st",
-                             "pr194", "pr194_st", "finecli", "FineArt2", "prcomm_F4CliArt"})
+                             "pr194", "pr194_st", "finecli", "FineArt2"})
         EXPECT_TRUE(macro::functionExists(name)) << name;
     // The carriers' print entry runs the carrier list.
     makeTable("VETTORI", {{{"COD_VET", "V1"}, {"DESCRIZ", "Rapida"}}});

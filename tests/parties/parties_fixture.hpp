@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "documents/programs.hpp"
 #include "masters/master_fixture.hpp"
 #include "masters/master_table.hpp"
 #include "parties/programs.hpp"
@@ -22,6 +23,7 @@ protected:
         MasterTableTest::SetUp();
         masters::registerPrograms();
         parties::registerPrograms();
+        documents::registerPrograms();
         for (const char* t : {"Q_TABE03", "Q_TABE02", "Q_AGENTE", "VALUTE", "Q_DESTIN"}) makeTable(t);
         makeTable("CCPCO", {{{"COD_CCP", "B1"}, {"DES_CCP", "Banca Uno"}, {"ABI", "01234"}, {"CAB", "56789"},
                              {"CIN", "X"}, {"IBAN", "IT00X0123456789000000000001"}}});

@@ -2,12 +2,11 @@
 // in two steps, new parties with their defaults, edits, the sub-forms and
 // fill-ins, save, the delete (refused while other files name the party), the
 // duplicate tax-code warning and a code created meanwhile elsewhere.
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "parties/party.hpp"
 #include "parties/parties_fixture.hpp"
 #include "platform/table/workspace.hpp"
+#include "support/other_workstation.hpp"
 #include "ui/table_access.hpp"
 
 using namespace event;
@@ -298,22 +297,11 @@ TEST_F(Pr21Test, ANewCodeCreatedMeanwhileElsewhereIsToldNotDoubled) {
     type("MIO");
     // While the page is open another workstation saves the same key.
     event::hotKeys().bind(K_F12, [this](const Value&, const Value&, event::EventTarget*) {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            table::closeAll();
-            bool ok = table::use("Q_CLIENT", table::OpenMode::Shared) == table::OpenResult::Ok &&
-                      table::current()->appendBlank();
-            if (ok) {
-                table::current()->fieldPut("TIPO", "C");
-                table::current()->fieldPut("CODICE", "D1");
-                table::current()->fieldPut("RAG_SOC", "ALTRO");
-                table::current()->unlock();
-            }
-            _exit(ok ? 0 : 1);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_TRUE(testsupport::appendElsewhere("Q_CLIENT", [](table::WorkArea& w) {
+            w.fieldPut("TIPO", "C");
+            w.fieldPut("CODICE", "D1");
+            w.fieldPut("RAG_SOC", "ALTRO");
+        }));
         return Value();
     });
     keys({K_F12, K_PGDN});

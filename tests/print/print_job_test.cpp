@@ -12,6 +12,7 @@
 #include "print/print_vars.hpp"
 #include "print/stampa.hpp"
 #include "print_fixture.hpp"
+#include "support/raw_terminal.hpp"
 #include "ui/frames.hpp"
 #include "ui/gsay.hpp"
 
@@ -148,8 +149,8 @@ TEST_F(PrintJobTest, TextModeOnLpt1WaitsForThePortAndCopiesTheFileAtTheClose) {
     macro::setPublic("prn_device", 2);
     macro::setPublic("prn_orient", 2);
     macro::setPublic("prn_size", 4);
-    const std::string port = (dir_ / "lp0").string();
-    macro::setPublic("sys_lpt1", port);
+    testsupport::RawTerminal port;
+    macro::setPublic("sys_lpt1", port.path() + "-spenta");   // no such device yet
     // The port does not answer: retry, then cancel.
     hl.script(event::K_PGDN);  // the first choice, LPT1
     hl.answer(window::Answer::Retry);
@@ -162,7 +163,7 @@ TEST_F(PrintJobTest, TextModeOnLpt1WaitsForThePortAndCopiesTheFileAtTheClose) {
               "e se e' predisposta su ONLINE.");
     EXPECT_EQ(hl.messageBoxes()[0].buttons, window::Buttons::RetryCancel);
 
-    testsupport::writeFile(port, "");
+    macro::setPublic("sys_lpt1", port.path());
     hl.script(event::K_ENTER);  // Enter past the only field
     ASSERT_TRUE(Stampa_ON());
     EXPECT_EQ(text("prn_port"), "LPT1");
@@ -172,7 +173,7 @@ TEST_F(PrintJobTest, TextModeOnLpt1WaitsForThePortAndCopiesTheFileAtTheClose) {
     NewPage();
     prn::printer().write("b");
     ASSERT_TRUE(Stampa_OFF());
-    EXPECT_EQ(file("lp0"), "a\fb\f");
+    EXPECT_EQ(port.written(), "a\fb\f");
     EXPECT_EQ(file("FILE007.TXT"), "a\fb\f");
 }
 

@@ -3,16 +3,20 @@
 // "WIND" target.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <functional>
 
 #include "platform/base/numbers.hpp"
 #include "platform/event/codes.hpp"
+#include "platform/print/outside_devices.hpp"
 #include "print/control_codes.hpp"
 #include "print/heading.hpp"
 #include "print/print_vars.hpp"
 #include "print/stampa.hpp"
 #include "print/text_print.hpp"
 #include "print_fixture.hpp"
+#include "support/raw_terminal.hpp"
 #include "ui/stinc.hpp"
 
 using namespace print;
@@ -224,11 +228,32 @@ TEST_F(TextPrintTest, PortTargetsAreCheckedAndGetTheSpooledBytesByArgumentVector
     EXPECT_EQ(hl.messageBoxes().back().text, "Stampante spenta o guasta");
     EXPECT_EQ(testsupport::readFile(spool), "I" + CRLF + head(1) + CRLF + "y");
 
-    // A device path is written directly.
-    macro::setPublic("sys_lpt1", (dir_ / "porta").string());
-    testsupport::writeFile(dir_ / "porta", "");
+    // A device under /dev is written directly: a terminal in raw mode, read
+    // back at its other end.
+    testsupport::RawTerminal port;
+    macro::setPublic("sys_lpt1", port.path());
     ASSERT_TRUE(list(1, [](int) { NextLine(1, "z"); }));
-    EXPECT_EQ(file("porta"), "I" + CRLF + head(1) + CRLF + "z");
+    EXPECT_EQ(port.written(), "I" + CRLF + head(1) + CRLF + "z");
+}
+
+// A port that is neither a queue nor a device under /dev is refused: no print
+// is ever appended to a file it names.
+TEST_F(TextPrintTest, APortNamingAFileIsRefusedAndTheFileLeftAlone) {
+    makePrinters({printerRow("Aghi", "lpt1", {}, {{"PINIT", "'I'"}})});
+    testsupport::writeFile(dir_ / ".profile", "export A=1\n");
+    std::filesystem::create_directories(dir_ / "sub");
+    const std::vector<std::string> ports = {(dir_ / ".profile").string(), "/dev/.." + (dir_ / ".profile").string(),
+                                            "/dev//null/..", "sub/../.profile", "/dev"};
+    for (const std::string& port : ports) {
+        macro::setPublic("sys_lpt1", port);
+        hl.answer(window::Answer::Ok);
+        EXPECT_FALSE(list(1, [](int) { NextLine(1, "x"); })) << port;
+        EXPECT_EQ(hl.messageBoxes().back().text, "Stampante spenta o guasta") << port;
+    }
+    EXPECT_EQ(file(".profile"), "export A=1\n");
+    EXPECT_TRUE(launcher.calls.empty());
+    EXPECT_FALSE(prn::copyToPort((dir_ / "sub").string(), (dir_ / ".profile").string()));
+    EXPECT_EQ(file(".profile"), "export A=1\n");
 }
 
 TEST_F(TextPrintTest, FileAndHtmlTargetsNeedNoCheckAndACancelledDialogPrintsNothing) {

@@ -241,3 +241,23 @@ TEST_F(MyErrorTest, AnErrorWithNoTableSelectedAndASecretInItsTextLeavesNeitherIn
     EXPECT_NE(log.find("Connessione fallita DSN=x;PWD=**********"), std::string::npos);
     EXPECT_EQ(log.substr(log.size() - 12), "\r\nArchivio: ");
 }
+
+// A refused open earlier in the same program leaves the table layer's
+// network-error status set; a later run-time error is reported all the same.
+TEST_F(MyErrorTest, AnErrorAfterARefusedOpenIsStillReported) {
+    LockHolder other("Q_ARTICO", 0);   // another workstation has it open
+    ASSERT_TRUE(other.locked());
+    macro::registerFunction("INNER", [](std::span<const base::Value>) -> base::Value {
+        EXPECT_EQ(table::use("Q_ARTICO", table::OpenMode::Exclusive), table::OpenResult::Locked);
+        EXPECT_TRUE(table::netErr());
+        throw base::RuntimeError("Tipo errato", "SUBSTR");
+    });
+    hl.answer(Answer::No);
+    // Were the error passed over, the loop would go on to this close and its exit question.
+    hl.script(event::E_CLOSE, {}, {}, &mainForm());
+    hl.answer(Answer::Yes);
+    EXPECT_EQ(runFailingEntry(), 1);
+    EXPECT_EQ(hl.messageBoxes().at(0).title, "Errore!");
+    EXPECT_NE(errorLog().find("Tipo errato SUBSTR"), std::string::npos);
+    EXPECT_EQ(table::current(), nullptr);
+}

@@ -1,3 +1,4 @@
+#include "dictionary/z_stru_install.hpp"
 #include "login_fixture.hpp"
 #include "platform/table/presence.hpp"
 #include "shell/login.hpp"
@@ -94,6 +95,31 @@ TEST_F(LoginTest, AnAccountWithoutPasswordChoosesOneFirst) {
     typeLogin("1", "");
     hl.script(screen::kExit);
     EXPECT_FALSE(Ingresso());
+    EXPECT_TRUE(shell::passwordBlank(userField(2, "PWD")));
+    EXPECT_EQ(macro::findPublic("sys_utnr")->text(), "   ");
+}
+
+// A site's older user table whose PWD is narrower than the digest: the new
+// password is refused, nothing is stored, and nobody is logged in with it.
+TEST_F(LoginTest, APasswordFieldTooNarrowForTheDigestRefusesTheChange) {
+    table::closeAll();
+    std::vector<table::FieldDef> fields = dict::engineFields("USER");
+    for (auto& f : fields)
+        if (f.name == "PWD") f.length = 20;
+    ASSERT_TRUE(table::create("USER", fields));
+    appendRows("USER", {user("000", "ADMIN", "", 1), user("001", "USER001", "", 1)});
+    typeLogin("1", "");
+    hl.type("Nuova1");
+    hl.script(event::K_ENTER);
+    hl.type("Nuova1");
+    hl.script(event::K_ENTER);
+    hl.answer(window::Answer::Ok);
+    EXPECT_FALSE(Ingresso());
+    ASSERT_EQ(boxTitles(), std::vector<std::string>{"Password"});
+    EXPECT_EQ(hl.messageBoxes()[0].text.rfind("La password non e' stata cambiata:\r\nil campo PWD dell'archivio "
+                                              "USER e' di 20 caratteri,",
+                                              0),
+              0u);
     EXPECT_TRUE(shell::passwordBlank(userField(2, "PWD")));
     EXPECT_EQ(macro::findPublic("sys_utnr")->text(), "   ");
 }

@@ -221,15 +221,22 @@ TEST_F(StartupTest, ConfermaPostsTheBrowseEditKeyWithoutAnActiveField) {
     EXPECT_EQ(event::AppEvent(0.0).code, 10);
 }
 
-TEST_F(StartupTest, TheMakersBrandGetsItsDatesAndHotKeys) {
+TEST_F(StartupTest, TheMakersBrandGetsItsDatesHotKeysHelpAndColours) {
+    shell::declarePublicSettings();
     setPublic("sys_brand", std::string("Hexwand"));
     shell::applyRunTimeSettings();
     shell::bindHotKeys();
     EXPECT_EQ(base::dateFormat(), base::DateFormat::DayMonthYearSlash);
+    EXPECT_EQ(macro::findPublic("sys_help")->text(), "HELP.CHM");
+    EXPECT_EQ(macro::findPublic("DEFCOLOR")->text(), "W/N*, W+/B, B/W, R/W, N/W*");
     auto& keys = event::boundEvents();
     for (int k : {event::K_F2, event::K_F7, event::K_F8, event::K_F10, event::K_F12}) EXPECT_TRUE(keys.bound(k)) << k;
     EXPECT_FALSE(keys.bound(event::K_F3));
-    base::applyBrandSettings("Quivo Gestionali");
+    // Any other brand: the help table and its own colours.
+    setPublic("sys_brand", std::string("Quivo Gestionali"));
+    shell::applyRunTimeSettings();
+    EXPECT_EQ(macro::findPublic("sys_help")->text(), "Z_HELP");
+    EXPECT_EQ(macro::findPublic("DEFCOLOR")->text(), "N/W, W+/B, B/W, R/W, N/W*");
 }
 
 TEST_F(StartupTest, TheSplashShowsPictureOneForQuivoAndAnEmptyFrameWhenThePictureIsMissing) {

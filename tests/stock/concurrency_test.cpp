@@ -1,35 +1,15 @@
 // Two workstations posting movements of one article at the same moment: real
 // processes on one data folder, started together.
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <set>
-#include <thread>
 
 #include "platform/base/numbers.hpp"
-#include "platform/event/clock.hpp"
 #include "stock/movement.hpp"
 #include "stock/posting.hpp"
 #include "stock/ricagia.hpp"
 #include "stock/stock_fixture.hpp"
+#include "support/workstations.hpp"
 
 namespace {
-
-// The queue's clock in a workstation process: each wait of the lock retry
-// passes a real moment, so a lock held by the other process is let go before
-// the retries run out, while the retry counts stay those of the program.
-class ShortWaitClock : public event::Clock {
-public:
-    double now() override { return now_; }
-    void sleep(double seconds) override {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        now_ += seconds;
-    }
-
-private:
-    double now_ = 0;
-};
 
 constexpr int kPerProcess = 100;
 
@@ -56,37 +36,17 @@ TEST_F(ConcurrencyTest, TwoWorkstationsDrawDistinctNumbersAndLeaveExactFigures) 
     makeTable("MAGAZZ", {warehouse("01"), warehouse("02", "N")});
     table::closeAll();
 
-    int start[2];
-    ASSERT_EQ(pipe(start), 0);
-    pid_t pids[2];
-    for (int w = 0; w < 2; ++w) {
-        pids[w] = fork();
-        if (pids[w] == 0) {
-            close(start[1]);
-            ShortWaitClock clock;
-            event::setClock(&clock);
-            for (int i = 0; i < 3 * kPerProcess; ++i) hl.answer(window::Answer::Ok);  // negative stock
-            char c;
-            (void)!read(start[0], &c, 1);
-            bool ok = true;
-            for (int i = 0; i < kPerProcess && ok; ++i) {
-                stock::MovementPosting p = posting(w, i);
-                ok = stock::Cremov(p, code(i % 5 == 4 ? "ART2" : "ART1"), 1);
-            }
-            table::closeAll();
-            _exit(ok ? 0 : 1);
+    const std::vector<bool> ok = testsupport::runWorkstations(2, [&](int w) {
+        for (int i = 0; i < 3 * kPerProcess; ++i) hl.answer(window::Answer::Ok);  // negative stock
+        bool done = true;
+        for (int i = 0; i < kPerProcess && done; ++i) {
+            stock::MovementPosting p = posting(w, i);
+            done = stock::Cremov(p, code(i % 5 == 4 ? "ART2" : "ART1"), 1);
         }
-        ASSERT_GT(pids[w], 0);
-    }
-    close(start[0]);
-    const char go[2] = {'g', 'g'};
-    ASSERT_EQ(write(start[1], go, 2), 2);
-    close(start[1]);
-    for (pid_t pid : pids) {
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+        table::closeAll();
+        return done;
+    });
+    EXPECT_EQ(ok, (std::vector<bool>{true, true}));
 
     // Every number once, from 1 up, and each movement as its workstation wrote it.
     std::set<std::string> numbers;

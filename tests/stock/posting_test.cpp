@@ -61,14 +61,45 @@ TEST_F(PostingTest, ProductionModeAnEmptyBillAndACycle) {
                         hl.messageBoxes()[i].text.find("ma questa non e' stata popolata.") != std::string::npos);
     EXPECT_TRUE(told);
 
-    // KIT holds SUB holds KIT: the explosion stops at the repeated article.
-    EXPECT_FALSE(postDocument("1", "000003", {{"KIT", 1}, {"X", 1}}));
+    // KIT holds SUB holds KIT: found before anything is posted, so a document
+    // re-posted with such a row keeps the movements it had.
+    ASSERT_TRUE(postDocument("1", "000003", {{"X", 1}}));
+    EXPECT_FALSE(postDocument("1", "000003", {{"X", 2}, {"KIT", 1}}));
     const auto rows = movements();
-    ASSERT_EQ(rows.size(), 4u);  // KIT and SUB of the first row; the second row is not posted
-    EXPECT_EQ(t(rows[2], "COD_ART"), code("KIT"));
-    EXPECT_EQ(t(rows[3], "COD_ART"), code("SUB"));
-    EXPECT_EQ(n(rows[3], "QUANTIT"), -2);
-    EXPECT_NE(hl.messageBoxes().back().text.find("compare nella propria distinta base"), std::string::npos);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(t(rows[2], "COD_ART"), code("X"));
+    EXPECT_EQ(n(rows[2], "QUANTIT"), -1);
+}
+
+// The cycle is looked for as AggMag explodes: only articles marked with a
+// bill, never through an elementary component, nothing in production mode.
+TEST_F(PostingTest, ABillCycleIsFoundBeforeAnythingIsPosted) {
+    makeTable("Q_ARTICO", {article("KIT", 0, "S"), article("SUB", 0, "S"), article("X"), article("TOP", 0, "S"),
+                           article("FLAT", 0, "S"), article("NOBILL", 0, "N")});
+    makeTable("Q_DIBASE", {bom("KIT", "SUB", 2, "C"), bom("SUB", "KIT", 1, "C"), bom("TOP", "FLAT", 1, "C"),
+                           bom("FLAT", "TOP", 1, "E"), bom("NOBILL", "NOBILL", 1, "C")});
+    struct Case {
+        std::vector<std::string> rows;
+        std::string magazz;
+        std::optional<std::pair<std::string, std::string>> cycle;
+    };
+    const std::vector<Case> cases = {
+        {{"X", "KIT"}, "S", std::make_pair(code("KIT"), code("KIT"))},
+        {{"SUB", "KIT"}, "S", std::make_pair(code("SUB"), code("SUB"))},
+        {{"X", "KIT"}, "P", std::nullopt},      // production mode explodes nothing
+        {{"TOP", "X"}, "S", std::nullopt},      // back to TOP only as an elementary component
+        {{"NOBILL"}, "S", std::nullopt},        // rows of a bill it is not marked with
+        {{"MISSING"}, "S", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto found = stock::findBillCycle(c.rows, c.magazz);
+        ASSERT_EQ(found.has_value(), c.cycle.has_value()) << c.rows[0] << c.magazz;
+        if (found) {
+            EXPECT_EQ(found->article, c.cycle->first);
+            EXPECT_EQ(found->repeated, c.cycle->second);
+        }
+    }
+    EXPECT_TRUE(hl.messageBoxes().empty());
 }
 
 TEST_F(PostingTest, AggMagPutsTheCallersTableOrderAndRecordBack) {

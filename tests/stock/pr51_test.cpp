@@ -1,6 +1,7 @@
 // The movement entry end to end: keys through the event queue into the key
 // form and the movement form, over real tables; the movements, the articles'
 // figures, the screen log and the activity log checked afterwards.
+#include "documents/programs.hpp"
 #include "masters/fine_art.hpp"
 #include "masters/master_fixture.hpp"
 #include "parties/programs.hpp"
@@ -31,6 +32,7 @@ protected:
         stock::registerPrograms();
         masters::registerArticleLookupPrograms();
         parties::registerPrograms();
+        documents::registerPrograms();
         makeTable("Q_TABE01", {{{"DES_DIT", "Ferramenta Bianchi"}, {"NMAG", "01"}, {"NDECIM", 2}}});
         makeTable("MAGAZZ", {{{"NMAG", "01"}, {"DES_MAG", "Sede"}}});
         makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "CLI00001"}, {"RAG_SOC", "Rossi Srl"}},
@@ -388,19 +390,27 @@ TEST_F(ComponentFieldsTest, TheComponentFieldsComposeTheArticleWhichIsCreatedWhe
     EXPECT_EQ(a[3].at("CATEGOR").text(), "MRC");
 }
 
+// A read-only user only views: PgUp deletes nothing, PgDn and Enter store
+// nothing, and a new movement is refused before anything is appended.
 TEST_F(MovementEntryTest, AReadOnlyUserChangesNothing) {
     setPublic("sys_liv", 3);
     openNumber("123");
-    type("B2");
+    keys({K_PGUP});
+    openNumber("123");
     keys({K_PGDN});
-    openNumber("");                  // a new one is only shown, and goes again
-    type("B2");
-    keys({K_ESC, K_ESC});
+    openNumber("123");
+    keys({K_ENTER});
+    openNumber("");                  // a new one
+    hl.answer(Answer::Ok);
+    keys({K_ESC});
     run();
     const auto m = movements();
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0].at("COD_ART").text(), pad("A1", 20));
     EXPECT_EQ(m[0].at("QUANTIT").number(), 10);
-    EXPECT_EQ(screenLog(), "Cancellazione Movimento n. 2026000124\r\nNuovo movim. Magazz: 2026000124\r\n"
+    EXPECT_EQ(recordCount("Q_MOVMAG"), 1u);   // nothing appended, nothing marked deleted
+    EXPECT_EQ(boxes(), (std::vector<std::string>{"Inserimento nuova voce:\r\nPrivilegi insufficienti."}));
+    EXPECT_EQ(hl.messageBoxes()[0].title, "PR51");
+    EXPECT_EQ(screenLog(), "Edit  movim. Magazz: 2026000123\r\nEdit  movim. Magazz: 2026000123\r\n"
                            "Edit  movim. Magazz: 2026000123\r\n");
 }

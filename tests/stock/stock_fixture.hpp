@@ -63,6 +63,13 @@ protected:
     // movements removed, each article row posted, the posting closed.
     bool postDocument(const std::string& zz, const std::string& num, const std::vector<DocRow>& rows,
                       const std::string& magazz = "S") {
+        std::vector<std::string> articles;
+        for (const DocRow& r : rows)
+            if (r.tiporeg == "A") articles.push_back(r.art);
+        if (stock::findBillCycle(articles, magazz)) {
+            table::closeAll();
+            return false;   // posted whole or not at all
+        }
         stock::MovementPosting p;
         if (!stock::removeDocumentMovements(p, "2026", zz, num)) return false;
         bool ok = true;

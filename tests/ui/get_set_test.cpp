@@ -1,4 +1,5 @@
 // Field kinds and field commands.
+#include "platform/base/strings.hpp"
 #include "platform/window/dialogs.hpp"
 #include "platform/window/push_button.hpp"
 #include "read_fixture.hpp"
@@ -39,6 +40,23 @@ TEST_F(ReadTest, GetSetTagsButtonsAndReadOnly) {
     ui::READMODAL(list);
     EXPECT_EQ(vars[0], Value("abc"));
     EXPECT_EQ(vars[1], Value("z"));
+}
+
+// Copy and cut on a password field leave the clipboard as it was; cut still
+// clears the field.
+TEST_F(ReadTest, APasswordNeverReachesTheClipboard) {
+    field(Value(std::string(10, ' ')), 2, 10);
+    ui::GetSet("pwd", list, {}, false);
+    window::SetClipboardText("prima");
+    hl.type("segreto");
+    hl.script(K_CTRL_C);
+    hl.script(K_CTRL_X);
+    hl.type("altro");
+    hl.script(K_CTRL_C);
+    hl.script(K_PGDN);
+    ui::READMODAL(list);
+    EXPECT_EQ(window::ClipboardText(), "prima");
+    EXPECT_EQ(vars[0], Value(base::Padr("altro", 10)));
 }
 
 TEST_F(ReadTest, FieldCommands) {

@@ -6,6 +6,7 @@
 #include "ui/cmd_date.hpp"
 #include "ui/cmd_list.hpp"
 #include "ui/get_set.hpp"
+#include "platform/macro/variables.hpp"
 
 namespace {
 
@@ -23,6 +24,12 @@ struct Probe : EventTarget {
         std::vector<headless::DrawCall> filled;  // filled boxes
     };
     std::vector<Seen> seen;
+    // The colour of the first text `text` of the first look.
+    window::Color colourOf(const std::string& text) const {
+        for (const auto& t : seen.at(0).texts)
+            if (t.text == text) return t.attrs.textColor;
+        return window::Color::system(-99);
+    }
     bool handleEvent(const Event&) override {
         Seen s;
         if (auto* f = dynamic_cast<window::Form*>(window::AppWindow())) {
@@ -44,6 +51,15 @@ constexpr int kProbe = E_FIRST + 500;
 class PickerTest : public ReadTest {
 protected:
     void probe() { hl.script(kProbe, {}, {}, &p); }
+    // The picker opened from a date field holding `d`, looked at and left.
+    void lookAtPicker(Date d) {
+        field(Value(d), 3, 10);
+        hl.script(K_ALT_DOWN);
+        probe();
+        hl.script(K_ESC);
+        hl.script(K_PGDN);
+        ui::READMODAL(list);
+    }
     Probe p;
 };
 
@@ -132,12 +148,63 @@ TEST_F(PickerTest, ChkAcceptsBlankOrX) {
     EXPECT_EQ(vars.back(), Value("X"));
 }
 
-TEST(Pasqua, MondayAfterEasterForATableOfYears) {
-    const std::pair<int, const char*> years[] = {{1900, "16/04"}, {1954, "19/04"}, {1981, "20/04"}, {2000, "24/04"},
-                                                 {2008, "24/03"}, {2011, "25/04"}, {2017, "17/04"}, {2019, "22/04"},
-                                                 {2024, "01/04"}, {2038, "26/04"}, {2049, "19/04"}, {2076, "20/04"},
-                                                 {2099, "13/04"}};
-    for (auto [y, d] : years) EXPECT_EQ(ui::G_Pasqua(y), d) << y;
+// Easter Sunday of every year from 1900 to 2100, as the published tables of
+// the Gregorian computus give it, ten years a line.
+const char* const kEasterSundays[] = {
+    "1900: 15/04 07/04 30/03 12/04 03/04 23/04 15/04 31/03 19/04 11/04",
+    "1910: 27/03 16/04 07/04 23/03 12/04 04/04 23/04 08/04 31/03 20/04",
+    "1920: 04/04 27/03 16/04 01/04 20/04 12/04 04/04 17/04 08/04 31/03",
+    "1930: 20/04 05/04 27/03 16/04 01/04 21/04 12/04 28/03 17/04 09/04",
+    "1940: 24/03 13/04 05/04 25/04 09/04 01/04 21/04 06/04 28/03 17/04",
+    "1950: 09/04 25/03 13/04 05/04 18/04 10/04 01/04 21/04 06/04 29/03",
+    "1960: 17/04 02/04 22/04 14/04 29/03 18/04 10/04 26/03 14/04 06/04",
+    "1970: 29/03 11/04 02/04 22/04 14/04 30/03 18/04 10/04 26/03 15/04",
+    "1980: 06/04 19/04 11/04 03/04 22/04 07/04 30/03 19/04 03/04 26/03",
+    "1990: 15/04 31/03 19/04 11/04 03/04 16/04 07/04 30/03 12/04 04/04",
+    "2000: 23/04 15/04 31/03 20/04 11/04 27/03 16/04 08/04 23/03 12/04",
+    "2010: 04/04 24/04 08/04 31/03 20/04 05/04 27/03 16/04 01/04 21/04",
+    "2020: 12/04 04/04 17/04 09/04 31/03 20/04 05/04 28/03 16/04 01/04",
+    "2030: 21/04 13/04 28/03 17/04 09/04 25/03 13/04 05/04 25/04 10/04",
+    "2040: 01/04 21/04 06/04 29/03 17/04 09/04 25/03 14/04 05/04 18/04",
+    "2050: 10/04 02/04 21/04 06/04 29/03 18/04 02/04 22/04 14/04 30/03",
+    "2060: 18/04 10/04 26/03 15/04 06/04 29/03 11/04 03/04 22/04 14/04",
+    "2070: 30/03 19/04 10/04 26/03 15/04 07/04 19/04 11/04 03/04 23/04",
+    "2080: 07/04 30/03 19/04 04/04 26/03 15/04 31/03 20/04 11/04 03/04",
+    "2090: 16/04 08/04 30/03 12/04 04/04 24/04 15/04 31/03 20/04 12/04",
+    "2100: 28/03",
+};
+
+TEST(Pasqua, TheMondayAfterEveryPublishedEasterFrom1900To2099) {
+    int years = 0;
+    for (const std::string line : kEasterSundays) {
+        const int decade = std::stoi(line.substr(0, 4));
+        for (std::size_t at = 6, k = 0; at + 5 <= line.size(); at += 6, ++k) {
+            const int year = decade + static_cast<int>(k);
+            const Date sunday = Date::fromYmd(year, std::stoi(line.substr(at + 3, 2)), std::stoi(line.substr(at, 2)));
+            ASSERT_FALSE(sunday.empty()) << line;
+            ASSERT_EQ(sunday.dow(), 1) << year;
+            const std::string got = ui::G_Pasqua(year);
+            if (year == 2100) {
+                // The constants hold until 2099: for 2100 they give the Sunday.
+                EXPECT_EQ(got, "28/03");
+            } else {
+                EXPECT_EQ(got, ui::dayMonth(sunday + 1)) << year;
+            }
+            ++years;
+        }
+    }
+    EXPECT_EQ(years, 201);
+    // The two corrections of the rule and a day that is a fixed holiday too.
+    for (auto [y, d] : {std::pair{1981, "20/04"}, {1954, "19/04"}, {2011, "25/04"}, {2019, "22/04"}})
+        EXPECT_EQ(ui::G_Pasqua(y), d) << y;
+}
+
+TEST(Pasqua, TheSameUnderEitherDateFormat) {
+    base::setDateFormat(base::DateFormat::DayMonthYearSlash);
+    const std::string slash = ui::G_Pasqua(2018);
+    base::setDateFormat(base::DateFormat::DayMonthYearDash);
+    EXPECT_EQ(slash, "02/04");
+    EXPECT_EQ(ui::G_Pasqua(2018), "02/04");
 }
 
 struct DateCase {
@@ -215,28 +282,65 @@ TEST_F(PickerTest, ClickingADayConfirmsIt) {
 }
 
 TEST_F(PickerTest, HolidaysSundaysAndTheGrid) {
-    field(Value(Date::fromYmd(2017, 4, 10)), 3, 10);
-    hl.script(K_ALT_DOWN);
-    probe();
-    hl.script(K_ESC);
-    hl.script(K_PGDN);
-    ui::READMODAL(list);
+    lookAtPicker(Date::fromYmd(2017, 4, 10));
     ASSERT_EQ(p.seen.size(), 1u);
     EXPECT_EQ(p.seen[0].rows, 11);
     EXPECT_EQ(p.seen[0].cols, 32);
-    auto colourOf = [&](const std::string& day) {
-        for (const auto& t : p.seen[0].texts)
-            if (t.text == day) return t.attrs.textColor;
-        return window::Color::system(-99);
-    };
-    EXPECT_EQ(colourOf("17"), window::Color::index(3));  // Monday after Easter
-    EXPECT_EQ(colourOf("16"), window::Color::index(3));  // Easter Sunday, as a Sunday
-    EXPECT_EQ(colourOf("25"), window::Color::index(3));  // 25 April
-    EXPECT_EQ(colourOf("18"), window::Color::index(1));
-    EXPECT_EQ(ui::sysAFeste()[0], "17/04");
+    EXPECT_EQ(p.colourOf("17"), window::Color::index(3));  // Monday after Easter
+    EXPECT_EQ(p.colourOf("16"), window::Color::index(3));  // Easter Sunday, as a Sunday
+    EXPECT_EQ(p.colourOf("25"), window::Color::index(3));  // 25 April
+    EXPECT_EQ(p.colourOf("18"), window::Color::index(1));
+    EXPECT_EQ(ui::sysAFeste()[0], Value("17/04"));
     bool heading = false;
     for (const auto& t : p.seen[0].texts) heading |= t.text == "Aprile";
     EXPECT_TRUE(heading);
+}
+
+TEST_F(PickerTest, ThePublicHolidayListItselfIsMarkedAndTakesEaster) {
+    // The start-up's list, with a patron saint's day a site added in either
+    // date format.
+    base::Array feste;
+    for (const char* d : {"00/00", "01/01", "06/01", "25/04", "01/05", "15/08", "01/11", "08/12", "25/12", "26/12",
+                          "19/04", "27-04"})
+        feste.emplace_back(std::string(d));
+    macro::setPublic("sys_aFeste", Value(feste));
+    lookAtPicker(Date::fromYmd(2017, 4, 10));
+    const Value after = *macro::findPublic("sys_aFeste");
+    macro::setPublic("sys_aFeste", {});
+    ASSERT_EQ(p.seen.size(), 1u);
+    for (const char* day : {"17", "19", "25", "27"}) EXPECT_EQ(p.colourOf(day), window::Color::index(3)) << day;
+    for (const char* day : {"18", "20", "26"}) EXPECT_EQ(p.colourOf(day), window::Color::index(1)) << day;
+    EXPECT_EQ(after.array()[0], Value("17/04"));
+}
+
+TEST_F(PickerTest, AYearOfMonthsMarksExactlyItsSundaysAndHolidays) {
+    // 2018: Easter Monday on 2 April. Each month is looked at, then the next
+    // one shown (End).
+    field(Value(Date::fromYmd(2018, 1, 1)), 3, 10);
+    hl.script(K_ALT_DOWN);
+    for (int m = 1; m <= 12; ++m) {
+        probe();
+        hl.script(K_END);
+    }
+    hl.script(K_ESC);
+    hl.script(K_PGDN);
+    ui::READMODAL(list);
+    ASSERT_EQ(p.seen.size(), 12u);
+    const std::vector<std::string> holidays{"01/01", "06/01", "02/04", "25/04", "01/05", "15/08",
+                                            "01/11", "08/12", "25/12", "26/12"};
+    int marked = 0;
+    for (int m = 1; m <= 12; ++m) {
+        for (const auto& t : p.seen[m - 1].texts) {
+            if (t.text.size() != 2 || t.text[0] < '0' || t.text[0] > '3') continue;
+            const Date d = Date::fromYmd(2018, m, std::stoi(t.text));
+            const bool holiday = d.dow() == 1 ||
+                                 std::find(holidays.begin(), holidays.end(), ui::dayMonth(d)) != holidays.end();
+            EXPECT_EQ(t.attrs.textColor, window::Color::index(holiday ? 3 : 1)) << ui::dayMonth(d);
+            marked += holiday;
+        }
+    }
+    // The year's 52 Sundays and its ten holidays, none of them on a Sunday.
+    EXPECT_EQ(marked, 52 + 10);
 }
 
 TEST_F(PickerTest, NotOnAltDownOpensNothing) {

@@ -1,6 +1,6 @@
 #pragma once
-// A screen over a fresh data folder of real tables, and a second workstation: a
-// forked process that holds a lock until told to let it go.
+// A screen over a fresh data folder of real tables, and a second workstation
+// that holds a lock until told to let it go.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +10,7 @@
 #include "platform/base/settings.hpp"
 #include "platform/table/workspace.hpp"
 #include "screen_fixture.hpp"
+#include "support/other_workstation.hpp"
 #include "support/temp_dir.hpp"
 
 class TableScreenTest : public ScreenTest {
@@ -45,64 +46,4 @@ protected:
     testsupport::CurrentDir cwd_;
 };
 
-// Another workstation holding a lock on a table of the folder: the record lock of
-// record `rec`, or the file lock when rec is 0. Tables must be closed in this
-// process when it starts, as on a real second machine.
-class LockHolder {
-public:
-    LockHolder(const std::string& table, std::uint32_t rec) {
-        int toChild[2], toParent[2];
-        if (pipe(toChild) != 0 || pipe(toParent) != 0)
-            throw std::runtime_error("pipe");
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(toChild[1]);
-            close(toParent[0]);
-            bool ok = table::use(table, table::OpenMode::Shared) == table::OpenResult::Ok;
-            table::WorkArea* w = table::current();
-            if (ok) {
-                w->goTo(rec == 0 ? 1 : rec);
-                ok = rec == 0 ? w->flock() : w->rlock();
-            }
-            char c = ok ? 'L' : 'E';
-            (void)!write(toParent[1], &c, 1);
-            (void)!read(toChild[0], &c, 1);   // told to let go
-            if (ok)
-                w->unlock();
-            (void)!write(toParent[1], &c, 1);
-            (void)!read(toChild[0], &c, 1);   // told to end
-            _exit(0);
-        }
-        close(toChild[0]);
-        close(toParent[1]);
-        in_ = toParent[0];
-        out_ = toChild[1];
-        char c = 0;
-        (void)!read(in_, &c, 1);
-        locked_ = c == 'L';
-    }
-    ~LockHolder() {
-        if (!released_)
-            release();
-        char c = 'q';
-        (void)!write(out_, &c, 1);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        close(in_);
-        close(out_);
-    }
-    bool locked() const { return locked_; }
-    // Lets the lock go and returns once it is gone.
-    void release() {
-        char c = 'r';
-        (void)!write(out_, &c, 1);
-        (void)!read(in_, &c, 1);
-        released_ = true;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int in_ = -1, out_ = -1;
-    bool locked_ = false;
-    bool released_ = false;
-};
+using testsupport::LockHolder;

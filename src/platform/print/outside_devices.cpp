@@ -1,11 +1,13 @@
 #include "platform/print/outside_devices.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 #include "platform/devices/process_launcher.hpp"
 #include "platform/print/print_service.hpp"
@@ -13,26 +15,45 @@
 namespace prn {
 namespace {
 
-bool isDevicePath(const std::string& port) { return !port.empty() && port.front() == '/'; }
+// A device the port may name: a path under /dev written plainly (no "." or
+// ".." steps, no empty ones) that is a character device. Anything else that
+// looks like a path, a user's file say, is no port: printing must never
+// append to it.
+bool isDevicePath(const std::string& port) {
+    constexpr std::string_view kDev = "/dev/";
+    if (port.size() <= kDev.size() || port.compare(0, kDev.size(), kDev) != 0) return false;
+    for (std::size_t at = kDev.size(); at <= port.size();) {
+        const std::size_t end = std::min(port.find('/', at), port.size());
+        const std::string_view step(port.data() + at, end - at);
+        if (step.empty() || step == "." || step == "..") return false;
+        at = end + 1;
+    }
+    struct stat st {};
+    return ::stat(port.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+// A queue of the print service: a plain name.
+bool isQueueName(const std::string& port) { return !port.empty() && port.find('/') == std::string::npos; }
 
 } // namespace
 
 bool portReady(const std::string& port) {
-    if (port.empty()) return false;
     if (isDevicePath(port)) return ::access(port.c_str(), W_OK) == 0;
+    if (!isQueueName(port)) return false;
     const std::vector<std::string> queues = printService().printers();
     return std::find(queues.begin(), queues.end(), port) != queues.end();
 }
 
 bool copyToPort(const std::string& file, const std::string& port) {
     std::ifstream in(file, std::ios::binary);
-    if (!in || port.empty()) return false;
+    if (!in) return false;
     if (isDevicePath(port)) {
         std::ofstream out(port, std::ios::binary | std::ios::app);
         if (!out) return false;
         out << in.rdbuf();
         return static_cast<bool>(out.flush());
     }
+    if (!isQueueName(port)) return false;
     devices::LaunchResult r =
         devices::runProgram({"lp", "-s", "-d", port, "-o", "raw", "--", file}, devices::Wait::Yes);
     return r.started && r.exitCode == 0;

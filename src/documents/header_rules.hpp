@@ -1,0 +1,62 @@
+#pragma once
+// The header rules of a sales document: the checks and completions that the
+// header form of a document runs by field key, in place on the header record
+// the screen holds locked (the profile's header table, standing on the
+// document). A key names the field: "data" the date, "cli" the customer,
+// "cau" the sales causal, "val" the currency, "ccp" the company's bank
+// account, and the three flag fields with their small forms: "ant" the
+// advance, "spe" the charges, "ese" the VAT exemption. Fields that the
+// profile's header does not have are left out. After changing fields that the
+// form shows, the rules redisplay every field of the form's list; after
+// changes to amounts they redraw the running totals.
+//
+// At a level of 3 or more (read-only) nothing is written: only the exchange
+// rate of "val" is taken into the context.
+#include <string>
+#include <string_view>
+
+#include "platform/get/get.hpp"
+
+namespace table {
+class WorkArea;
+}
+
+namespace documents {
+
+struct DocumentContext;
+struct DocumentProfile;
+
+// pr41_T_valid: the rule of `cCosa` (compared in lower case; another key does
+// nothing). True accepts the field, false keeps the focus in it:
+// - "data": a date whose year is not the document's is replaced by the
+//   working date (when it is of that year) or 31 December of the year, with the
+//   message "Campo Data", and refused; a date before ctx.old_dat_fat is only
+//   questioned ("Mantieni comunque la tua data (SI)"): No puts old_dat_fat in.
+// - "cli": on a header without a name the customer's block (name, bank and
+//   its text, terms, currency, agent, charges with their accounts, exemption
+//   texts) is copied from Q_CLIENT. On a header with a name, a code changed in
+//   this visit to another customer asks whether to take that customer's block:
+//   Yes copies it, No puts the code back as it was and keeps the focus, so the
+//   header never holds one customer's code with another's name and bank.
+// - "cau": the lookup of the causal; a changed causal found in Q_CAUVEN sets
+//   TRASPOR (its description) and ctx.cod_cau (its journal causal), then asks
+//   the withholding and contribution percentages ("% ritenuta d'acconto")
+//   when the causal bears withholding (RITESN "S"), else sets both to 0; the
+//   totals are redrawn.
+// - "val": ctx.cambio from VALUTE, 1 when the currency is missing or its rate 0.
+// - "ccp": BANAPPO from the account's description in CCPCO.
+// - "ant", "spe", "ese": the pick list blank, "N", "S"; once the field is left
+//   changed (or by a key), "S" opens the form of the advance, of the charges
+//   with their ledger accounts, or of the three exemption lines (Esc there
+//   restores the header and refuses the field), anything else clears those
+//   fields; advance and charges redraw the totals.
+// `oldList` (may be null) is the header form's field list.
+bool headerValid(const DocumentProfile& profile, DocumentContext& ctx, std::string_view cCosa,
+                 const get::GetList* oldList);
+
+// Copies the block of the customer `party` (TIPO + CODICE) of Q_CLIENT into the current
+// record of `header` (the fields the header has). False when the customer is
+// missing (nothing copied). The caller's work area is current again on return.
+bool copyCustomerBlock(table::WorkArea& header, const std::string& party);
+
+} // namespace documents

@@ -1,0 +1,138 @@
+#include "documents/numbering.hpp"
+
+#include <cmath>
+#include <optional>
+
+#include "documents/context.hpp"
+#include "documents/profile.hpp"
+#include "masters/master_table.hpp"
+#include "platform/base/numbers.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/table/numbering_lock.hpp"
+#include "platform/table/workspace.hpp"
+#include "ui/msg.hpp"
+#include "ui/table_access.hpp"
+
+namespace documents {
+namespace {
+
+using base::Value;
+
+std::string seriesOf(const DocumentContext& ctx) { return base::Trim(ctx.company.serieft).substr(0, 1); }
+
+std::string right(const std::string& s, std::size_t n) { return s.size() > n ? s.substr(s.size() - n) : s; }
+
+// Steps 3 to 5 of the proposal: the number after the last of the year (and
+// series) on file, or the year's last number; the shared counter's next
+// number. The header table is current on return, where its seek left it.
+std::string nextNumber(const DocumentProfile& p, DocumentContext& ctx, NumberProposal& out) {
+    table::WorkArea& w = *table::area(p.header);
+    table::select(p.header);
+    const std::string year = base::Padr(ctx.annofat, 4);
+    const std::string series = seriesOf(ctx);
+    std::string num;
+    if (ctx.fbflg) {
+        const int width = 6 - static_cast<int>(series.size());
+        double last = 0;
+        if (w.seekIn(1, Value(year + series), false, true)) last = base::Val(right(w.fieldGet(p.numberField).text(), width));
+        const double next = std::floor(last) + 1;
+        num = next < std::pow(10.0, width) ? series + base::StrZero(next, width) : std::string(6, ' ');
+    } else {
+        num = w.seekIn(1, Value(year), false, true) ? w.fieldGet(p.numberField).text() : std::string(6, ' ');
+    }
+    if (ctx.company.sharedCounter() && !p.sharedCounter.empty() && ui::GSelect(p.sharedCounter)) {
+        table::WorkArea& shared = *table::current();
+        double last = 0;
+        if (shared.seekIn(1, Value(year + series), false, true)) last = base::Val(shared.fieldGet(p.sharedNumberField).text());
+        const double next = std::floor(last) + 1;
+        out.num_fac = next < 1e6 ? base::StrZero(next, 6) : std::string(6, ' ');
+        if (out.num_fac > num) num = out.num_fac;
+        table::select(p.header);
+    }
+    return num;
+}
+
+void dropBlank(table::WorkArea& w, std::uint32_t rec) {
+    w.goTo(rec);
+    w.deleteRecord();
+    w.goTo(rec);
+    w.unlock(rec);
+}
+
+} // namespace
+
+NumberProposal proposeNumber(const DocumentProfile& p, DocumentContext& ctx) {
+    NumberProposal out;
+    if (!ui::GSelect(p.header)) return out;
+    table::WorkArea& w = *table::current();
+    if (w.seekIn(1, Value(ctx.key()), false)) {
+        out.existing = true;
+        return out;
+    }
+    if (base::Val(ctx.annofat) < 1992) ctx.annofat = base::StrZero(masters::workingDate().year(), 4);
+    ctx.num_fat = nextNumber(p, ctx, out);
+    return out;
+}
+
+NewHeader appendHeader(const DocumentProfile& p, DocumentContext& ctx, NumberOrigin origin,
+                       const std::function<void(table::WorkArea&)>& fill) {
+    if (!mayChange()) {
+        ui::Msg(p.program, "Inserimento nuova voce::;Privilegi insufficienti.", "K", "X");
+        return NewHeader::Refused;
+    }
+    if (base::Val(ctx.annofat) < 1991 || base::Val(ctx.num_fat) < 1) return NewHeader::Refused;
+    if (!ui::GSelect(p.header) || !ui::NetFunz("APPEND BLANK")) return NewHeader::Refused;
+    table::WorkArea& w = *table::current();
+    const std::uint32_t rec = w.recNo();
+
+    std::optional<table::NumberingLock> lock(std::in_place, w.path());
+    if (!lock->held()) {
+        dropBlank(w, rec);
+        ui::Msg(p.program, "Impossibile riservare il numero del documento:;l'archivio non e' accessibile.", "K", "X");
+        return NewHeader::Refused;
+    }
+    if (w.seekIn(1, Value(ctx.key()), false)) {
+        if (origin == NumberOrigin::Typed) {
+            const std::string key = base::Trim(ctx.annofat) + "/" + ctx.num_fat;
+            lock.reset();
+            dropBlank(w, rec);
+            ui::Msg(p.program,
+                    "Il numero " + key + " e' stato appena usato;da un'altra postazione.;;Il documento non e' stato "
+                    "creato: scegliere un altro numero.",
+                    "K", "!");
+            return NewHeader::Taken;
+        }
+        const DocumentContext before = ctx;
+        ctx.fbflg = true;
+        NumberProposal unused;
+        ctx.num_fat = nextNumber(p, ctx, unused);
+        ctx.fbflg = before.fbflg;
+        if (base::Val(ctx.num_fat) < 1) {
+            lock.reset();
+            dropBlank(w, rec);
+            ui::Msg(p.program, "Numerazione esaurita per l'anno " + base::Trim(ctx.annofat) + ".", "K", "X");
+            ctx.num_fat = before.num_fat;
+            return NewHeader::Refused;
+        }
+    }
+    w.goTo(rec);
+    w.fieldPut(p.yearField, Value(base::Padr(ctx.annofat, 4)));
+    w.fieldPut(p.numberField, Value(base::Padr(ctx.num_fat, 6)));
+    if (fill) fill(w);
+    w.goTo(rec);  // stored before the lock goes, so the next workstation's seek finds it
+    return NewHeader::Appended;
+}
+
+void fillNewHeader(const DocumentProfile& p, const DocumentContext& ctx, table::WorkArea& w) {
+    const base::Date today = masters::workingDate();
+    const int year = static_cast<int>(base::Val(ctx.annofat));
+    w.fieldPut(p.dateField, Value(year == today.year() ? today : base::Date::fromYmd(year, 12, 31)));
+    w.fieldPut("TIPO", Value(std::string("C")));
+    if (ctx.company.postsStock()) {
+        w.fieldPut("MAGASN", Value(ctx.company.magfat));
+        w.fieldPut("NMAG", Value(ctx.company.nmag));
+    }
+    if (w.fieldPos("TIMESTAMP") >= 0) w.fieldPut("TIMESTAMP", Value(timeStamp()));
+}
+
+} // namespace documents

@@ -1,0 +1,47 @@
+#pragma once
+// A document kind as the engine sees it: the tables of its header and rows,
+// the fields of its key and date, its movement kind, the rounding of its
+// running totals and the few rules in which the kinds differ. Each document
+// subsystem describes its kinds once (the sales invoice and the transport
+// document are in sales/) and hands the profile to the engine's routines.
+#include <string>
+
+namespace documents {
+
+struct RoundingProfile;
+
+// The totals band of a document form (drawTotalsBand, totals.hpp).
+enum class TotalsBand {
+    Invoice,    // taxable, VAT, withholding and total, right-aligned in a band of three rows
+    Transport,  // taxable and VAT from fixed columns, total right-aligned, a narrower band
+};
+
+struct DocumentProfile {
+    std::string program;      // the screen's routine ("pr41"): message titles
+    std::string header;       // header table, key year + number on its tag 1
+    std::string rows;         // row table, key year + number + STR(ITEM,3,0) on its tag 1
+    std::string yearField;    // the key fields, the same names in header and rows
+    std::string numberField;
+    std::string dateField;    // the document date of the header
+    std::string zz;           // movement document kind (Q_MOVMAG ZZ)
+
+    // Numbering: the header table of the kind sharing the counter when the
+    // company's CNFATT is "S" (empty: none), with its key fields.
+    std::string sharedCounter;
+    std::string sharedYearField;
+    std::string sharedNumberField;
+
+    // Running totals: the rounding of the screen's strip and its band.
+    const RoundingProfile* screenTotals = nullptr;
+    TotalsBand band = TotalsBand::Invoice;
+
+    // Row rules.
+    bool rowAccounting = false;         // the per-row accounting form when the company posts to accounting
+    bool completeArticleAfterF2 = true; // leaving the article cell after the lookup key still completes the row
+    bool commentRowVat = false;         // a changed price of a comment row sets or clears its VAT code
+
+    // Stock posting.
+    bool postsOnlyWithMagasn = false;   // only a header whose MAGASN is "S" posts its rows
+};
+
+} // namespace documents

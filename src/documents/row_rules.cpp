@@ -1,0 +1,198 @@
+#include "documents/row_rules.hpp"
+
+#include <vector>
+
+#include "documents/context.hpp"
+#include "documents/profile.hpp"
+#include "documents/record_form.hpp"
+#include "documents/row_helpers.hpp"
+#include "documents/totals.hpp"
+#include "masters/article.hpp"
+#include "masters/master_table.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/event/codes.hpp"
+#include "platform/event/queue.hpp"
+#include "platform/get/read.hpp"
+#include "platform/table/workspace.hpp"
+#include "ui/cmd_list.hpp"
+#include "ui/gread.hpp"
+#include "ui/lookup.hpp"
+#include "ui/table_access.hpp"
+#include "ui/table_browse.hpp"
+
+namespace documents {
+namespace {
+
+using base::Value;
+using masters::RecordInput;
+
+bool blank(const Value& v) { return v.isText() ? base::Trim(v.text()).empty() : v.isNil(); }
+
+// What the completion reads of the customer and of its price-list entry.
+struct Customer {
+    RowPrice discounts;
+    std::string cod_iva;
+};
+
+Customer customerOf(const std::string& party) {
+    Customer c;
+    const int area = table::currentArea();
+    if (ui::GSelect("Q_CLIENT")) {
+        table::WorkArea& t = *table::current();
+        if (t.seekIn(1, Value(base::Padr(party, 9)), false)) {
+            c.discounts = {0, t.fieldGet("SCONTO").number(), t.fieldGet("SCONTO1").number(),
+                           t.fieldGet("SCONTO2").number()};
+            c.cod_iva = t.fieldGet("COD_IVA").text();
+        }
+    }
+    table::select(area);
+    return c;
+}
+
+RowPrice priceListOf(const std::string& party, const std::string& cod_art) {
+    RowPrice r;
+    const int area = table::currentArea();
+    if (ui::GSelect("LISTINI")) {
+        table::WorkArea& t = *table::current();
+        if (t.seekIn(1, Value(base::Padr(party, 9) + base::Padr(cod_art, masters::kArticleCodeWidth)), false))
+            r = {t.fieldGet("PREZZO").number(), t.fieldGet("SCONTO").number(), t.fieldGet("SCONTO1").number(),
+                 t.fieldGet("SCONTO2").number()};
+    }
+    table::select(area);
+    return r;
+}
+
+std::string partyOf(const DocumentProfile& p) {
+    const table::WorkArea* h = table::area(p.header);
+    return h ? h->fieldGet("TIPO").text() + h->fieldGet("CODICE").text() : std::string();
+}
+
+void completeArticle(table::WorkArea& w, const DocumentProfile& p) {
+    const std::string party = partyOf(p);
+    const std::string code = w.fieldGet("COD_ART").text();
+    const std::optional<masters::Article> a = masters::readArticle(code);
+    const Customer customer = customerOf(party);
+    const RowPrice list = priceListOf(party, code);
+    table::select(w.alias());
+    const masters::Article none;
+    const masters::Article& art = a ? *a : none;
+    w.fieldPut("DESCRIZ", Value(art.descriz));
+    w.fieldPut("DESCRI2", Value(art.descri2));
+    w.fieldPut("UNIMIS", Value(art.unimis));
+    w.fieldPut("PROVVIG", Value(art.provvi));
+    if (w.fieldGet("PREZZO").number() == 0) {
+        const RowPrice r = rowPrice({list, customer.discounts, {art.prezzo, art.sconto, art.sconto1, art.sconto2}});
+        w.fieldPut("PREZZO", r.prezzo);
+        w.fieldPut("SCONTO", r.sconto);
+        w.fieldPut("SCONTO1", r.sconto1);
+        w.fieldPut("SCONTO2", r.sconto2);
+    }
+    if (blank(w.fieldGet("COD_IVA"))) w.fieldPut("COD_IVA", Value(rowVatCode(customer.cod_iva, art.cod_iva)));
+    prcomm_minfatt();
+}
+
+// The row's revenue account and journal causal, in a small form.
+void accountingForm(table::WorkArea& w) {
+    const std::string alias = w.alias();
+    const Value snapshot = ui::SaveRecord();
+    w.fieldPut("TIPOC", Value(std::string("P")));
+    w.fieldPut("GIACON", Value(std::string("S")));
+    if (blank(w.fieldGet("CODICEC"))) {
+        const std::optional<masters::Article> a = masters::readArticle(w.fieldGet("COD_ART").text());
+        table::select(alias);
+        w.fieldPut("CODICEC", Value(a ? a->codicep : std::string()));
+    }
+    if (blank(w.fieldGet("COD_CAU"))) w.fieldPut("COD_CAU", Value(std::string("01")));
+
+    RecordInput account =
+        RecordInput::at(2, "Codice Piano dei Conti", 25, "CODICEC", "@K!", RecordInput::Kind::Lookup);
+    account.then([](get::GetList& l) {
+        get::Get& g = *l.back();
+        window::StaticText* oTemp = ui::Descriz_cli(Value("P" + g.varGet().text()));
+        g.postBlock = [oTemp](get::Get& self) { return ui::Descriz_cli(Value("P" + self.varGet().text()), oTemp); };
+    });
+    RecordInput causal = RecordInput::at(4, "Causale Contabile", 25, "COD_CAU", "@K!", RecordInput::Kind::Lookup);
+    causal.then([](get::GetList& l) { ui::Descriz(l, "DES_CAU", 20, true, true); });
+    const int key = recordForm(alias, "Contabilizzazione Riga", 10, 65, "C", {account, causal});
+    if (escaped(key)) ui::RestRecord(snapshot);
+}
+
+} // namespace
+
+RowPrice rowPrice(const PriceSources& s) {
+    if (s.list.prezzo != 0) return s.list;
+    if (s.customer.sconto != 0) return {s.article.prezzo, s.customer.sconto, s.customer.sconto1, s.customer.sconto2};
+    return s.article;
+}
+
+std::string rowVatCode(const std::string& customer, const std::string& article) {
+    return base::Trim(customer).empty() ? article : customer;
+}
+
+bool rowInsert(const DocumentProfile& p, const DocumentContext& ctx) {
+    table::WorkArea* w = table::current();
+    const table::WorkArea* h = table::area(p.header);
+    if (!w || !h || !mayChange()) return true;
+    w->fieldPut(p.yearField, h->fieldGet(p.yearField));
+    w->fieldPut(p.numberField, h->fieldGet(p.numberField));
+    w->fieldPut("TIPOREG", Value(std::string("A")));
+    w->fieldPut("CAMBIO", ctx.cambio);
+    return true;
+}
+
+bool rowValid(const DocumentProfile& p, const DocumentContext& ctx) {
+    table::WorkArea* w = table::current();
+    const get::GetPtr g = get::GETACTIVE();
+    if (!w || !g || !mayChange()) return true;
+    const std::string column = base::Lower(g->name());
+    bool totals = true, browse = false;
+    const bool article = w->fieldGet("TIPOREG").text() == "A";
+    if (column == "tiporeg") {
+        ui::CmdList({"Articolo", "Commento"});
+        table::select(w->alias());
+        if (w->fieldGet("TIPOREG").text() != "A") w->fieldPut("PROVVIG", 0.0);
+    } else if (column == "cod_art") {
+        if (p.completeArticleAfterF2 || event::LastAppEvent().code != event::K_F2) {
+            if (article) completeArticle(*w, p);
+            else w->fieldPut("PROVVIG", 0.0);
+            const table::WorkArea* h = table::area(p.header);
+            if (p.rowAccounting && ctx.company.postsToAccounting() && h && h->fieldGet("COD_VEN").text() != "NC")
+                accountingForm(*w);
+            browse = true;
+        }
+    } else if (column == "descriz" || column == "unimis") {
+        totals = false;
+    } else if (column == "quantit") {
+        prcomm_minfatt();
+    } else if (column == "prezzo") {
+        prcomm_minfatt();
+        if (p.commentRowVat && ui::fieldChanged(*g) && w->fieldGet("TIPOREG").text() == "C") {
+            if (w->fieldGet("PREZZO").number() != 0) {
+                const Customer c = customerOf(partyOf(p));
+                if (!base::Trim(c.cod_iva).empty()) w->fieldPut("COD_IVA", Value(c.cod_iva));
+            } else {
+                w->fieldPut("COD_IVA", Value(std::string(3, ' ')));
+            }
+        }
+    } else if (column == "sconto") {
+        if (w->fieldGet("SCONTO").number() <= 0)
+            for (const char* f : {"SCONTO", "SCONTO1", "SCONTO2"}) w->fieldPut(f, 0.0);
+        browse = true;
+    }
+    table::select(w->alias());
+    if (totals) screenTotals(p, ctx, false);
+    if (browse && ctx.oFBrowse) ctx.oFBrowse->refreshAll();
+    return true;
+}
+
+bool rowDelete(const DocumentProfile& p, const DocumentContext& ctx) {
+    const int area = table::currentArea();
+    table::WorkArea* w = table::current();
+    const std::uint32_t rec = w ? w->recNo() : 0;
+    screenTotals(p, ctx, false);
+    table::select(area);
+    if (w) w->goTo(rec);
+    return true;
+}
+
+} // namespace documents

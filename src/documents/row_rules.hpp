@@ -1,0 +1,58 @@
+#pragma once
+// The row rules of a document: the three calls a row browse runs on the rows
+// of a document (its row-browse entry names them; the document subsystems
+// register them by name and hand them their profile and the active document).
+// They complete the row in place (the current record of the row table, held
+// locked by the browse), never refuse a value, and redraw the running totals
+// and, where they changed other cells, the whole browse. At a level of 3 or
+// more they write nothing.
+//
+// The completion of an article row, when its article cell is left:
+// description, second line, unit and commission always from the article; the
+// price and discounts only while the row has no price, from the first source
+// that has them: the customer's price-list entry (LISTINI) with a price, then
+// the customer's own discounts with the article's price, then the article's
+// price and discounts; the VAT code only while the row has none: the
+// customer's, else the article's.
+#include <string>
+
+namespace documents {
+
+struct DocumentContext;
+struct DocumentProfile;
+
+// Insert call: the header's key, TIPOREG "A" and CAMBIO := ctx.cambio into the
+// new blank row (before the browse numbers it). True.
+bool rowInsert(const DocumentProfile& profile, const DocumentContext& ctx);
+
+// Valid call: the rule of the column being left (the active field's name in
+// lower case): "tiporeg" the pick list "Articolo"/"Commento" (a comment row's
+// commission becomes 0); "cod_art" the completion above and the minimum
+// invoiceable check, then, on profiles with per-row accounting and while the
+// company posts to accounting and the causal is not a credit note ("NC"), the
+// form "Contabilizzazione Riga" (revenue account and journal causal of the
+// row; Esc puts the row back); "quantit" and "prezzo" the minimum check (and,
+// on profiles so marked, the VAT code of a comment row whose price changed:
+// the customer's for a price, blank for none); "sconto" at 0 or below clears
+// all three discounts. Every column but the description and the unit redraws
+// the totals. True.
+bool rowValid(const DocumentProfile& profile, const DocumentContext& ctx);
+
+// Delete call: the totals redrawn without the deleted row; the row table is
+// current again on the record it stood on. True.
+bool rowDelete(const DocumentProfile& profile, const DocumentContext& ctx);
+
+// The price and discounts an article row takes when it has no price.
+struct RowPrice {
+    double prezzo = 0, sconto = 0, sconto1 = 0, sconto2 = 0;
+};
+struct PriceSources {
+    RowPrice list;      // the customer's price-list entry (zeros when none)
+    RowPrice customer;  // the customer's discounts (its prezzo unused)
+    RowPrice article;   // the article's price and discounts
+};
+RowPrice rowPrice(const PriceSources& s);
+// The VAT code of a row without one: the customer's when it has one, else the article's.
+std::string rowVatCode(const std::string& customer, const std::string& article);
+
+} // namespace documents

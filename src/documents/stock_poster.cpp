@@ -1,0 +1,246 @@
+#include "documents/stock_poster.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "documents/context.hpp"
+#include "documents/profile.hpp"
+#include "masters/article.hpp"
+#include "masters/bill_of_materials.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/table/workspace.hpp"
+#include "stock/movement.hpp"
+#include "stock/posting.hpp"
+#include "stock/ricagia.hpp"
+#include "ui/gread.hpp"
+#include "ui/msg.hpp"
+#include "ui/table_access.hpp"
+
+namespace documents {
+namespace {
+
+using base::Value;
+
+// One article row as the posting hands it to AggMag.
+struct PostRow {
+    int item = 0;
+    std::string cod_art;
+    double quantit = 0, prezzo = 0, sconto = 0, sconto1 = 0, sconto2 = 0;
+};
+
+// The header values every movement of the document carries.
+struct PostHeader {
+    base::Date dat_mag;
+    std::string cod_ven, nmag, tipo, codice;
+};
+
+const char* kTitle = "Magazzino";
+
+std::vector<PostRow> articleRows(const DocumentProfile& p) {
+    std::vector<PostRow> out;
+    if (!ui::GSelect(p.rows)) return out;
+    table::WorkArea& w = *table::current();
+    const std::uint32_t rec = w.recNo();
+    for (w.goTop(); !w.eof(); w.skip(1)) {
+        if (w.fieldGet("TIPOREG").text() != "A") continue;
+        out.push_back({static_cast<int>(w.fieldGet("ITEM").number()), w.fieldGet("COD_ART").text(),
+                       w.fieldGet("QUANTIT").number(), w.fieldGet("PREZZO").number(), w.fieldGet("SCONTO").number(),
+                       w.fieldGet("SCONTO1").number(), w.fieldGet("SCONTO2").number()});
+    }
+    w.goTo(rec);
+    return out;
+}
+
+// The article where the explosion of `code` would come back on its own path,
+// following the bills as AggMag does (a component is exploded when it is not
+// elementary and has a bill of its own).
+std::optional<std::string> cycleFrom(const std::string& code, masters::BomPath& path) {
+    const std::optional<masters::Article> a = masters::readArticle(code);
+    if (!a || !a->hasBill()) return std::nullopt;
+    path.push(code);
+    for (const masters::BomRow& row : masters::billOf(code)) {
+        if (row.elementary()) continue;
+        if (path.contains(row.cod_art1)) return row.cod_art1;
+        if (auto c = cycleFrom(row.cod_art1, path)) return c;
+    }
+    path.pop();
+    return std::nullopt;
+}
+
+// The first row whose explosion would not end, with the article it meets again.
+std::optional<std::pair<PostRow, std::string>> firstCycle(const std::vector<PostRow>& rows) {
+    std::map<std::string, std::optional<std::string>> seen;
+    for (const PostRow& r : rows) {
+        const std::string code = base::Padr(r.cod_art, masters::kArticleCodeWidth);
+        auto it = seen.find(code);
+        if (it == seen.end()) {
+            masters::BomPath path;
+            it = seen.emplace(code, cycleFrom(code, path)).first;
+        }
+        if (it->second) return std::make_pair(r, *it->second);
+    }
+    return std::nullopt;
+}
+
+// The document's old movements as they were, to be put back.
+struct OldMovements {
+    std::vector<std::uint32_t> slots;
+    std::vector<Value> records;
+    std::vector<std::string> articles;
+};
+
+OldMovements remember(const std::deque<std::uint32_t>& slots) {
+    OldMovements old;
+    if (!ui::GSelect("Q_MOVMAG")) return old;
+    table::WorkArea& w = *table::current();
+    for (std::uint32_t rec : slots) {
+        w.goTo(rec);
+        old.slots.push_back(rec);
+        old.records.push_back(ui::SaveRecord());
+        old.articles.push_back(w.fieldGet("COD_ART").text());
+    }
+    return old;
+}
+
+// The document's movements as they stand now, record numbers in tag 2 order.
+std::vector<std::uint32_t> currentMovements(const std::string& key) {
+    std::vector<std::uint32_t> out;
+    table::WorkArea& w = *table::current();
+    w.setOrder(stock::kMovByDocument);
+    w.setScope(Value(key), Value(key));
+    for (w.goTop(); !w.eof(); w.skip(1)) out.push_back(w.recNo());
+    w.setScope(std::nullopt, std::nullopt);
+    return out;
+}
+
+// Puts the document's movements back as they were before the posting: what it
+// wrote goes (appended rows deleted, reused slots rewritten from their old
+// values and recalled, with the slots it did not reach), and every article
+// touched is recomputed. False when a lock was given up (nothing changed then).
+bool restore(const OldMovements& old, const std::string& key) {
+    if (!ui::GSelect("Q_MOVMAG")) return false;
+    table::WorkArea& w = *table::current();
+    const std::vector<std::uint32_t> now = currentMovements(key);
+    std::vector<std::string> articles = old.articles;
+    std::vector<std::uint32_t> all = old.slots;
+    for (std::uint32_t rec : now) {
+        w.goTo(rec);
+        articles.push_back(w.fieldGet("COD_ART").text());
+        if (std::find(all.begin(), all.end(), rec) == all.end()) all.push_back(rec);
+    }
+    for (std::uint32_t rec : all) {
+        w.goTo(rec);
+        if (!ui::NetFunz("RLOCK")) {
+            w.unlock();
+            return false;
+        }
+    }
+    for (std::uint32_t rec : now) {
+        if (std::find(old.slots.begin(), old.slots.end(), rec) != old.slots.end()) continue;
+        w.goTo(rec);
+        w.deleteRecord();
+    }
+    for (std::size_t i = 0; i < old.slots.size(); ++i) {
+        w.goTo(old.slots[i]);
+        ui::RestRecord(old.records[i]);
+        w.recall();
+    }
+    w.goTo(w.recNo());
+    w.unlock();
+    std::sort(articles.begin(), articles.end());
+    articles.erase(std::unique(articles.begin(), articles.end()), articles.end());
+    for (const std::string& art : articles) stock::Ricagia(art, false);
+    return true;
+}
+
+std::string rowText(const PostRow& r) {
+    return "articolo " + base::Trim(r.cod_art) + " (riga " + std::to_string(r.item) + ")";
+}
+
+} // namespace
+
+bool postDocumentStock(const DocumentProfile& p, const DocumentContext& ctx) {
+    if (!mayChange()) return true;
+    const int area = table::currentArea();
+    const std::string year = base::Padr(ctx.annofat, 4), number = base::Padr(ctx.num_fat, 6);
+
+    PostHeader h;
+    bool posts = false;
+    if (ui::GSelect(p.header)) {
+        table::WorkArea& w = *table::current();
+        if (w.seekIn(1, Value(year + number), false)) {
+            posts = !p.postsOnlyWithMagasn || w.fieldGet("MAGASN").text() == "S";
+            h = {w.fieldGet(p.dateField).date(), w.fieldGet("COD_VEN").text(), w.fieldGet("NMAG").text(),
+                 w.fieldGet("TIPO").text(), w.fieldGet("CODICE").text()};
+        }
+    }
+    const std::vector<PostRow> rows = posts ? articleRows(p) : std::vector<PostRow>{};
+
+    if (!ctx.company.productionMode())
+        if (const auto cycle = firstCycle(rows)) {
+            masters::bomCycleMessage(cycle->second);
+            ui::Msg(kTitle,
+                    "L'aggiornamento dello magazzino NON e' riuscito:;la distinta base dell'" + rowText(cycle->first) +
+                        ";porta di nuovo all'articolo " + base::Trim(cycle->second) +
+                        ".;;I movimenti del documento sono rimasti come prima.",
+                    "K", "!");
+            table::select(area);
+            return false;
+        }
+
+    stock::MovementPosting m;
+    if (!stock::removeDocumentMovements(m, year, p.zz, number)) {
+        ui::Msg(kTitle, "L'aggiornamento dello magazzino NON e' riuscito.;Si prega di riprovare piu' avanti.", "K",
+                "!");
+        stock::endDocumentPosting();
+        table::select(area);
+        return false;
+    }
+    const OldMovements old = remember(m.aRigheMag);
+
+    std::optional<PostRow> failed;
+    for (const PostRow& r : rows) {
+        m.zz = p.zz;
+        m.annomag = year;
+        m.num_bol = number;
+        m.dat_mag = h.dat_mag;
+        m.cod_ven = h.cod_ven;
+        m.nmag = h.nmag;
+        m.tipo = h.tipo;
+        m.codice = h.codice;
+        m.item = r.item;
+        m.cod_art = r.cod_art;
+        m.quantit = r.quantit;
+        m.prezzo = r.prezzo;
+        m.sconto = r.sconto;
+        m.sconto1 = r.sconto1;
+        m.sconto2 = r.sconto2;
+        m.consumo = 1;
+        m.magazz = ctx.company.magazz;
+        if (!stock::AggMag(m, m.cod_art, 1)) {
+            failed = r;
+            break;
+        }
+    }
+    stock::endDocumentPosting();
+    if (failed) {
+        const bool back = restore(old, year + p.zz + number);
+        ui::Msg(kTitle,
+                "L'aggiornamento dello magazzino NON e' riuscito:;il movimento dell'" + rowText(*failed) +
+                    ";non e' stato registrato (archivio occupato o numerazione esaurita).;;" +
+                    (back ? "I movimenti del documento sono rimasti come prima." :
+                            "I movimenti del documento vanno ripristinati salvandolo di nuovo.") +
+                    ";Si prega di riprovare piu' avanti.",
+                "K", "!");
+        stock::endDocumentPosting();
+    }
+    table::select(area);
+    return !failed;
+}
+
+} // namespace documents

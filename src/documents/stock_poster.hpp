@@ -1,0 +1,33 @@
+#pragma once
+// The stock posting of a document (pr41_mag for invoices, pr42_mag for
+// transport documents, and the postings of the other kinds): the document's
+// movements in Q_MOVMAG are an image of its article rows at its last save.
+// Each posting throws the old image away and posts the document again as it
+// stands, on the stock engine's protocol (stock/posting.hpp): the old
+// movements are deleted keeping their record slots, their articles
+// recomputed, then every article row goes through AggMag, which explodes
+// bills of materials and reuses the old slots before it appends.
+//
+// A posting is whole or nothing: when it cannot be carried through (a bill of
+// materials that leads back to its own article, a movement lock or append
+// given up, the year's movement numbers used up) the document's movements are
+// left as they were before the posting, their articles' figures with them,
+// and the user is told which article and why. The stock figures are always
+// those of a recomputation from the movements.
+namespace documents {
+
+struct DocumentContext;
+struct DocumentProfile;
+
+// Posts the stock of the document ctx.annofat + ctx.num_fat of the profile's
+// kind: its header is sought on tag 1 of the header table; its article rows
+// (TIPOREG "A") are the rows in the scope of the row table, in row order. A
+// document that is gone (deleted), or whose MAGASN is not "S" on profiles so
+// marked, ends with no movements. Nothing at all is done at a level of 3 or
+// more. The caller's selected work area is current again on return; every
+// lock the posting took on Q_MOVMAG is released. Returns whether the
+// document's movements are its image now (false: they were left as before,
+// after the user was told).
+bool postDocumentStock(const DocumentProfile& profile, const DocumentContext& ctx);
+
+} // namespace documents

@@ -1,0 +1,225 @@
+#include "documents/totals.hpp"
+
+#include <algorithm>
+
+#include "documents/context.hpp"
+#include "documents/profile.hpp"
+#include "platform/base/numbers.hpp"
+#include "platform/base/picture.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/macro/variables.hpp"
+#include "platform/table/workspace.hpp"
+#include "platform/window/form.hpp"
+#include "platform/window/toolkit.hpp"
+#include "ui/frames.hpp"
+#include "ui/gsay.hpp"
+#include "ui/table_access.hpp"
+
+namespace documents {
+namespace {
+
+using base::Value;
+
+double roundTo(double x, int decimals) { return decimals < 0 ? x : base::Round(x, decimals); }
+
+double numberOf(const table::WorkArea& w, int pos) { return pos >= 0 ? w.fieldGet(pos).number() : 0.0; }
+std::string textOf(const table::WorkArea& w, int pos) { return pos >= 0 ? w.fieldGet(pos).text() : std::string(); }
+
+// A record sought exactly on tag 1 of `alias` (opened shared when it is not
+// open); the caller's work area is current again on return.
+template <class F>
+void withRecord(const char* alias, const std::string& key, F&& read) {
+    const int area = table::currentArea();
+    if (ui::GSelect(alias)) {
+        table::WorkArea& t = *table::current();
+        if (t.seekIn(1, Value(key), false)) read(t);
+    }
+    table::select(area);
+}
+
+void addCharges(const RoundingProfile& p, const TotalsHeader& h, DocumentTotals& t) {
+    if (p.charges == RoundingProfile::Charges::None) return;
+    t.totspe = h.speseba * h.nrim;
+    if (p.charges == RoundingProfile::Charges::Apart) {
+        t.totf = base::Round(t.totf, 2) + base::Round(t.totspe + h.spesetr, 2);
+        t.ivaf = base::Round(t.ivaf, 2) + base::Round(t.totspe * h.aliivac / 100 + h.spesetr * h.aliivat / 100, 2);
+    } else {
+        t.totf += (t.totspe + h.spesetr) * h.cambio;
+        t.ivaf += t.totspe * h.aliivac / 100 * h.cambio;
+        t.ivaf += h.spesetr * h.aliivat / 100 * h.cambio;
+    }
+}
+
+std::string figure(double v) { return base::Alltrim(base::Transform(Value(v), "999,999,999.99")); }
+
+void say(double row, double col, const std::string& text, int justy) {
+    ui::SayStyle s;
+    s.clr = 2;
+    s.justy = justy;
+    if (const Value* font = macro::findVariable("sys_font"); font && font->isText()) s.sfont = font->text();
+    ui::GSay(row, col, Value(text), s);
+}
+
+} // namespace
+
+DocumentTotals computeTotals(const RoundingProfile& p, const TotalsHeader& h, std::span<const TotalsRow> rows) {
+    DocumentTotals t;
+    t.riteperc = h.riteperc;
+    t.nrim = h.nrim;
+    t.aliivac = h.aliivac;
+    t.aliivat = h.aliivat;
+    for (const TotalsRow& r : rows) {
+        double amount = (r.quantit == 0 ? 1 : r.quantit) * r.prezzo;
+        if (p.rowRate && r.cambio != 0) amount *= r.cambio;
+        amount = roundTo(amount, p.rowDecimals);
+        for (const double percent : {r.sconto, r.sconto1, r.sconto2}) {
+            if (percent == 0) continue;
+            const double d = roundTo(amount * percent / 100, p.discountDecimals);
+            t.scotot += d;
+            amount -= d;
+        }
+        t.imptot = amount;
+        if (p.withholding) t.totrite += roundTo(amount * h.riteperc / 100, p.withholdingRowDecimals);
+
+        const auto at = std::find(t.acodiva.begin(), t.acodiva.end(), r.cod_iva);
+        if (at == t.acodiva.end()) {
+            t.acodiva.push_back(r.cod_iva);
+            t.aimpiva.push_back(amount);
+        } else {
+            t.aimpiva[static_cast<std::size_t>(at - t.acodiva.begin())] += amount;
+        }
+
+        if (p.zeroRateApart && r.ali_iva == 0) {
+            (r.cod_iva == "E15" ? t.tot99 : t.tot00) += amount;
+        } else {
+            t.totf += amount;
+            t.ivaf += amount * r.ali_iva / 100;
+        }
+        t.ivaf = roundTo(t.ivaf, p.vatRunningDecimals);
+    }
+    addCharges(p, h, t);
+    if (p.contribution && h.contrperc > 0) {
+        t.totf += t.totf * h.contrperc / 100;
+        t.ivaf += t.ivaf * h.contrperc / 100;
+    }
+    t.totf = roundTo(t.totf, p.totalDecimals);
+    t.ivaf = roundTo(t.ivaf, p.totalDecimals);
+    t.totrite = roundTo(t.totrite, p.totalDecimals);
+    return t;
+}
+
+double VatRates::rate(const std::string& cod_iva) {
+    const std::string code = base::Padr(cod_iva, 3);
+    for (const auto& [c, r] : known_)
+        if (c == code) return r;
+    double r = 0;
+    withRecord("Q_TABE03", code, [&](table::WorkArea& t) { r = t.fieldGet("ALI_IVA").number(); });
+    known_.emplace_back(code, r);
+    return r;
+}
+
+std::vector<TotalsRow> readTotalsRows(table::WorkArea& w, VatRates& rates) {
+    const int fQ = w.fieldPos("QUANTIT"), fP = w.fieldPos("PREZZO"), fS = w.fieldPos("SCONTO"),
+              fS1 = w.fieldPos("SCONTO1"), fS2 = w.fieldPos("SCONTO2"), fC = w.fieldPos("CAMBIO"),
+              fI = w.fieldPos("COD_IVA");
+    std::vector<TotalsRow> out;
+    for (w.goTop(); !w.eof(); w.skip(1)) {
+        TotalsRow r;
+        r.quantit = numberOf(w, fQ);
+        r.prezzo = numberOf(w, fP);
+        r.sconto = numberOf(w, fS);
+        r.sconto1 = numberOf(w, fS1);
+        r.sconto2 = numberOf(w, fS2);
+        r.cambio = numberOf(w, fC);
+        r.cod_iva = textOf(w, fI);
+        out.push_back(std::move(r));
+    }
+    // The rates are sought once the walk is over, so it is not interrupted.
+    for (TotalsRow& r : out) r.ali_iva = rates.rate(r.cod_iva);
+    return out;
+}
+
+TotalsHeader readTotalsHeader(table::WorkArea& w, VatRates& rates) {
+    TotalsHeader h;
+    h.riteperc = numberOf(w, w.fieldPos("RITEPERC"));
+    h.contrperc = numberOf(w, w.fieldPos("CONTRPERC"));
+    h.speseba = numberOf(w, w.fieldPos("SPESEBA"));
+    h.spesetr = numberOf(w, w.fieldPos("SPESETR"));
+    const std::string cod_pag = textOf(w, w.fieldPos("COD_PAG"));
+    const std::string party = textOf(w, w.fieldPos("TIPO")) + textOf(w, w.fieldPos("CODICE"));
+    withRecord("Q_TABE02", base::Padr(cod_pag, 3),
+               [&](table::WorkArea& t) { h.nrim = static_cast<int>(t.fieldGet("NRIM").number()); });
+    std::string codivac, codivat;
+    bool customer = false;
+    withRecord("Q_CLIENT", base::Padr(party, 9), [&](table::WorkArea& t) {
+        customer = true;
+        codivac = t.fieldGet("COD_IVA1").text();
+        codivat = t.fieldGet("COD_IVA").text();
+    });
+    if (customer) {
+        h.aliivac = rates.rate(codivac);
+        h.aliivat = rates.rate(codivat);
+    }
+    return h;
+}
+
+DocumentTotals prcomm_totfatt() {
+    table::WorkArea* header = table::current();
+    table::WorkArea* rows = table::area("Q_RIFATT");
+    if (!header || !rows) return {};
+    VatRates rates;
+    const TotalsHeader h = readTotalsHeader(*header, rates);
+    const std::vector<TotalsRow> r = readTotalsRows(*rows, rates);
+    const DocumentTotals t = computeTotals(kStoredTotals, h, r);
+    header->fieldPut("IMPORTO", t.totf);
+    header->fieldPut("IVA", t.ivaf);
+    return t;
+}
+
+DocumentTotals screenTotals(const DocumentProfile& profile, const DocumentContext& ctx, bool silent) {
+    const int area = table::currentArea();
+    DocumentTotals t;
+    if (!ui::GSelect(profile.rows)) {
+        table::select(area);
+        return t;
+    }
+    table::WorkArea& rows = *table::current();
+    const std::uint32_t rec = rows.recNo();
+    VatRates rates;
+    const std::vector<TotalsRow> r = readTotalsRows(rows, rates);
+    rows.goTo(rec);
+
+    const RoundingProfile& p = *profile.screenTotals;
+    TotalsHeader h;
+    if (p.withholding || p.charges != RoundingProfile::Charges::None || p.contribution)
+        if (table::WorkArea* header = table::area(profile.header)) h = readTotalsHeader(*header, rates);
+    h.cambio = ctx.cambio;
+    t = computeTotals(p, h, r);
+    if (!silent && ctx.CurWindow) drawTotalsBand(ctx.CurWindow, profile.band, t);
+    table::select(area);
+    return t;
+}
+
+void drawTotalsBand(window::Window* w, TotalsBand band, const DocumentTotals& t) {
+    auto* f = dynamic_cast<window::Form*>(w);
+    if (!f) return;
+    window::Window* before = window::AppWindow();
+    window::SetAppWindow(f);
+    const double R = f->MaxRow(), C = f->MaxCol();
+    if (band == TotalsBand::Invoice) {
+        ui::Ubarra(R - 5, 1.3, R - 3, C - 1, true);
+        say(R - 4.3, C - 92, "IMPONIBILE: " + figure(t.totf), 1);
+        say(R - 4.3, C - 62, "       IVA: " + figure(t.ivaf), 1);
+        say(R - 4.3, C - 32, "  RITENUTE: " + figure(t.totrite), 1);
+        say(R - 4.3, C - 2, "TOT. FATT.: " + figure(t.due()), 1);
+    } else {
+        ui::Ubarra(R - 4.5, 40, R - 3, C - 2, true);
+        const auto shown = [](double v) { return base::Transform(Value(v), "999,999,999.99"); };
+        say(R - 4, 42, "IMP: " + shown(t.totf), -1);
+        say(R - 4, 72, "IVA: " + shown(t.ivaf), -1);
+        say(R - 4, C - 4, "TOT: " + shown(t.due()), 1);
+    }
+    window::SetAppWindow(before);
+}
+
+} // namespace documents

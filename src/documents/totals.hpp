@@ -1,0 +1,161 @@
+#pragma once
+// Document totals: one computation of a document's amounts from its rows and
+// header, with the rounding its caller needs. The routines that show, store,
+// schedule, post and print a document repeat the same arithmetic with
+// different rounding points; each has a named RoundingProfile here, and every
+// one of them computes through computeTotals.
+//
+// The named totals (DocumentTotals) keep the meanings the prints use: per VAT
+// code the discounted amounts (acodiva, aimpiva), the discounts (scotot), the
+// withholding (totrite), the exempt (tot00) and stamp-charge (tot99) amounts of
+// zero-rate rows, the taxable total (totf) and the VAT (ivaf) with charges and
+// contribution, and the charges' parts. Amounts are in the document's own
+// currency as stored in its rows, unless the profile applies the exchange
+// rates.
+//
+// Every discount of a row counts, each on the amount the one before it left,
+// also when an earlier one is 0, so a document's totals and the prices of its
+// stock movements (which net all three) agree.
+#include <span>
+#include <string>
+#include <vector>
+
+#include "documents/profile.hpp"
+
+namespace table {
+class WorkArea;
+}
+namespace window {
+class Window;
+}
+
+namespace documents {
+
+struct DocumentContext;
+
+// One row as the totals read it.
+struct TotalsRow {
+    double quantit = 0;  // 0 counts as 1 (the price alone)
+    double prezzo = 0;
+    double sconto = 0, sconto1 = 0, sconto2 = 0;
+    double cambio = 0;   // the row's exchange rate; 0 counts as 1
+    std::string cod_iva;  // the row's VAT code, three characters
+    double ali_iva = 0;   // the rate of cod_iva; 0 when the code is not in Q_TABE03
+};
+
+// What the totals read of the header and of the master records it names.
+struct TotalsHeader {
+    double riteperc = 0;   // withholding percentage (RITEPERC)
+    double contrperc = 0;  // contribution percentage (CONTRPERC), counted only above 0
+    double speseba = 0;    // collection charge per instalment (SPESEBA)
+    double spesetr = 0;    // transport charge (SPESETR)
+    int nrim = 0;          // instalments of the payment terms (NRIM; 0 when missing)
+    double aliivac = 0;    // VAT rate of the collection charges (customer's COD_IVA1)
+    double aliivat = 0;    // VAT rate of the transport charges (customer's COD_IVA)
+    double cambio = 1;     // the document's exchange rate (the charges of the screen strip)
+};
+
+// Where and how a computation rounds. Decimals of -1: not rounded there.
+struct RoundingProfile {
+    enum class Charges {
+        None,       // no charges
+        Apart,      // charges rounded on their own, then added to the rounded totals
+        Converted,  // charges times the document's exchange rate, added unrounded
+    };
+    const char* name;
+    int rowDecimals;             // the row amount: quantity x price (x rate)
+    bool rowRate;                // the row amount converted by the row's rate
+    int discountDecimals;        // each discount amount
+    bool zeroRateApart;          // zero-rate rows go to tot00 / tot99, not to the taxable total
+    int vatRunningDecimals;      // the VAT total after each row
+    bool withholding;            // the withholding on the rows
+    int withholdingRowDecimals;  // each row's withholding
+    Charges charges;
+    bool contribution;           // the contribution percentage on taxable and VAT
+    int totalDecimals;           // taxable, VAT and withholding at the end
+};
+
+// The stored header (the invoice's IMPORTO and IVA; the prints' totals):
+// row amounts and discounts to 2 decimals, the withholding of each row to 2,
+// VAT to 4 after each row, zero-rate rows apart, charges rounded apart,
+// contribution, everything to 2.
+inline constexpr RoundingProfile kStoredTotals{
+    "stored", 2, false, 2, true, 4, true, 2, RoundingProfile::Charges::Apart, true, 2};
+// The invoice screen's strip: row amounts times the row's rate to 3 decimals,
+// discounts to 4, every row in the taxable total, charges times the document's
+// rate, contribution; rounded to 2 only at the end.
+inline constexpr RoundingProfile kInvoiceScreenTotals{
+    "invoice screen", 3, true, 4, false, -1, true, -1, RoundingProfile::Charges::Converted, true, 2};
+// The transport document's strip: row amounts to 3 decimals, discounts to 2,
+// no rate, withholding, charges or contribution, no final rounding.
+inline constexpr RoundingProfile kTransportScreenTotals{
+    "transport screen", 3, false, 2, false, -1, false, -1, RoundingProfile::Charges::None, false, -1};
+
+struct DocumentTotals {
+    std::vector<std::string> acodiva;  // the VAT codes of the rows, each once, in the order first met
+    std::vector<double> aimpiva;       // per code, the sum of its discounted row amounts
+    double imptot = 0;    // the discounted amount of the last row
+    double scotot = 0;    // the discounts of every row
+    double riteperc = 0;  // the withholding percentage
+    double totrite = 0;   // the withholding
+    double tot00 = 0;     // zero-rate rows other than "E15" (profiles with zeroRateApart)
+    double tot99 = 0;     // zero-rate rows of code "E15", the stamp charges (likewise)
+    double totf = 0;      // taxable total, charges and contribution included
+    double ivaf = 0;      // VAT total, charges and contribution included
+    int nrim = 0;         // instalments
+    double totspe = 0;    // collection charges: SPESEBA x nrim
+    double aliivac = 0;   // VAT rate of the collection charges
+    double aliivat = 0;   // VAT rate of the transport charges
+
+    // The document total: taxable + VAT + the zero-rate amounts kept apart.
+    double grandTotal() const { return totf + ivaf + tot00 + tot99; }
+    // What the customer pays: the total less the withholding.
+    double due() const { return grandTotal() - totrite; }
+};
+
+// The totals of `rows` under `header` with the rounding of `profile`. Pure:
+// reads no table.
+DocumentTotals computeTotals(const RoundingProfile& profile, const TotalsHeader& header,
+                             std::span<const TotalsRow> rows);
+
+// The rates of VAT codes from Q_TABE03 (sought exactly on tag 1), each code
+// read once per object; a code that no record holds has the rate 0.
+class VatRates {
+public:
+    double rate(const std::string& cod_iva);
+
+private:
+    std::vector<std::pair<std::string, double>> known_;
+};
+
+// Every row of `rows` from the top of its scope to its end, in its order
+// (article and comment rows alike). Leaves it at the end of the scope.
+std::vector<TotalsRow> readTotalsRows(table::WorkArea& rows, VatRates& rates);
+// The header's percentages and charges from the current record of `header`
+// (fields it does not have read as 0), the instalments of its COD_PAG in
+// Q_TABE02 and the charges' rates from its customer (TIPO + CODICE in
+// Q_CLIENT): COD_IVA1 for the collection charges, COD_IVA for the transport.
+// A customer that is missing gives both charges the rate 0. The caller's work
+// area is current again on return.
+TotalsHeader readTotalsHeader(table::WorkArea& header, VatRates& rates);
+
+// prcomm_totfatt: the stored totals of the invoice on which the current table
+// (Q_FATTUR, locked by the caller) stands, from the rows in Q_RIFATT's scope;
+// writes IMPORTO (totf) and IVA (ivaf) into the header and returns the totals.
+// Q_FATTUR is current again on return; Q_RIFATT stands at the end of its scope.
+DocumentTotals prcomm_totfatt();
+
+// The running totals of a document screen (pr41_tot, pr42_tot): the profile's
+// screen rounding over the rows in the scope of its row table (the header
+// table standing on the document), the charges converted by ctx.cambio.
+// Unless `silent`, the totals band is drawn in ctx.CurWindow (when it is
+// set). Writes nothing; the caller's work area, the rows' record and the
+// current window are as before on return. Returns the totals.
+DocumentTotals screenTotals(const DocumentProfile& profile, const DocumentContext& ctx, bool silent);
+
+// The band at the bottom of form `w`, in text cells of that form: the
+// profile's layout of taxable, VAT, withholding and total in colour 2 and the
+// font sys_font. The current window is as before on return.
+void drawTotalsBand(window::Window* w, TotalsBand band, const DocumentTotals& t);
+
+} // namespace documents

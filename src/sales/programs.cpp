@@ -1,0 +1,19 @@
+#include "sales/programs.hpp"
+
+#include "documents/programs.hpp"
+#include "sales/pr41.hpp"
+#include "sales/pr42.hpp"
+
+namespace sales {
+
+void registerPrograms() {
+    using documents::registerProgram;
+    registerProgram("pr41_R_valid", pr41_R_Valid);
+    registerProgram("pr41_R_ins", pr41_R_INS);
+    registerProgram("pr41_R_del", pr41_R_DEL);
+    registerProgram("pr42_R_valid", pr42_R_valid);
+    registerProgram("pr42_R_ins", pr42_R_INS);
+    registerProgram("pr42_R_del", pr42_R_DEL);
+}
+
+} // namespace sales

@@ -1,0 +1,249 @@
+// The rows of an invoice and of a transport document entered in their row
+// browses ("pr41_righe", "pr42_righe") through the event queue: the browse
+// appends, numbers and edits the rows and calls the registered row callbacks
+// by name; the rows are checked in the table afterwards.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+#include "documents/documents_fixture.hpp"
+#include "documents/profile.hpp"
+#include "platform/event/codes.hpp"
+#include "platform/event/key_bindings.hpp"
+#include "platform/headless/form_view.hpp"
+#include "platform/macro/functions.hpp"
+#include "ui/browse_read.hpp"
+#include "ui/form_stack.hpp"
+#include "ui/gread.hpp"
+#include "ui/table_browse.hpp"
+
+using namespace event;
+using base::Value;
+using window::Answer;
+
+class RowRulesTest : public DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        makeTable("Q_TABE03", {{{"COD_IVA", "22 "}, {"ALI_IVA", 22}}, {{"COD_IVA", "10 "}, {"ALI_IVA", 10}}});
+        makeTable("Q_FATTUR", {header("2026", "000001", {{"CODICE", "CLI1"}, {"COD_VEN", "VE"}})});
+        makeTable("Q_BOLLE", {{{"ANNOBOL", "2026"}, {"NUM_BOL", "000001"}, {"TIPO", "C"}, {"CODICE", "CLI1"}}});
+        article("ART1", 20, 2, 1, "22 ");
+    }
+    void article(const std::string& code, double price, double s, double s1, const std::string& vat, Row more = {}) {
+        more["COD_ART"] = code;
+        more["PREZZO"] = price;
+        more["SCONTO"] = s;
+        more["SCONTO1"] = s1;
+        more["COD_IVA"] = vat;
+        if (!more.count("DESCRIZ")) more["DESCRIZ"] = "Articolo " + code;
+        makeTable("Q_ARTICO", {more});
+    }
+    void customer(double s, double s1, const std::string& vat) {
+        makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "CLI1"}, {"SCONTO", s}, {"SCONTO1", s1}, {"COD_IVA", vat}}});
+    }
+    void priceList(const std::string& code, double price, double s, double s1 = 0) {
+        makeTable("LISTINI", {{{"TIPO", "C"}, {"CODICE", "CLI1"}, {"COD_ART", code}, {"PREZZO", price},
+                               {"SCONTO", s}, {"SCONTO1", s1}}});
+    }
+
+    // The document form with its row browse over the scoped rows, read until
+    // the keys scripted run out (the last being Esc out of the browse).
+    void rows(bool transport = false) {
+        const documents::DocumentProfile& p = transport ? sales::transportProfile() : sales::invoiceProfile();
+        documents::DocumentContext ctx = invoice();
+        ctx.profile = &p;
+        ctx.cambio = cambio;
+        ui::GForm(transport ? "Documento di trasporto" : "Inserimento Fatture", 30, 125, "L");
+        ctx.CurWindow = ui::topForm();
+        ASSERT_TRUE(ui::GSelect(p.rows));
+        table::current()->setOrder(1);
+        table::current()->setScope(Value(std::string("2026000001")), Value(std::string("2026000001")));
+        table::current()->goTop();
+        ASSERT_TRUE(ui::GSelect(p.header));
+        table::current()->setOrder(1);
+        ASSERT_TRUE(table::current()->seek(Value(std::string("2026000001")), false));
+        documents::ActiveDocument active(ctx);
+        get::GetList list;
+        ctx.oFBrowse = ui::GetBrowse(list, 13, 2, ui::topForm()->MaxRow() - 6, {},
+                                     std::string(transport ? "pr42_righe" : "pr41_righe"), std::string("I"));
+        ASSERT_NE(ctx.oFBrowse, nullptr);
+        ScopedBinding f4(K_F4, [](const Value&, const Value&, EventTarget*) {
+            return macro::callFunction("prcomm_F4CliArt");
+        });
+        keys({K_ESC});
+        EXPECT_EQ(ui::GRead(list, 1), K_ESC);
+        EXPECT_EQ(hl.scripted(), 0u);
+        band = headless::FormView(*ui::topForm()).dump();
+        ui::GForm();
+        table::closeAll();
+    }
+    // A new article row: its type kept, the code typed; `before` runs first
+    // on the code cell (cells typed ahead of the article).
+    void newRow(const std::string& code, const std::function<void()>& before = {}) {
+        keys({K_CTRL_INS, K_ENTER});  // the new row's type "A", then the code cell
+        if (before) before();
+        keys({K_ENTER});
+        type(code);
+        keys({K_ENTER});
+    }
+    // Types `text` into the cell `n` columns right of the code cell and comes back.
+    void cell(int n, const std::string& text) {
+        for (int i = 0; i < n; ++i) keys({K_RIGHT});
+        keys({K_ENTER});
+        type(text);
+        keys({K_ENTER});
+        for (int i = 0; i <= n; ++i) keys({K_LEFT});
+    }
+    std::vector<Row> stored(const char* table = "Q_RIFATT") {
+        return rowsOf(table, {"ITEM", "TIPOREG", "COD_ART", "DESCRIZ", "DESCRI2", "UNIMIS", "PROVVIG", "QUANTIT",
+                              "PREZZO", "SCONTO", "SCONTO1", "SCONTO2", "COD_IVA", "CAMBIO", "TIPOC", "CODICEC",
+                              "GIACON", "COD_CAU"});
+    }
+
+    double cambio = 1;
+    std::string band;
+};
+
+TEST_F(RowRulesTest, ArticleRowsTakeTheirPriceDiscountsAndVatCodeFromTheFirstSourceThatHasThem) {
+    struct Case {
+        const char* name;
+        std::optional<std::pair<double, double>> list;  // price, first discount
+        double customerDiscount;
+        const char* customerVat;
+        const char* typedPrice;  // typed in the price cell before the article
+        const char* typedVat;    // typed in the VAT cell before the article
+        double prezzo, sconto, sconto1;
+        const char* cod_iva;
+    };
+    const Case cases[] = {
+        {"the price list's price and discounts", std::pair{12.0, 5.0}, 10, "10 ", nullptr, nullptr, 12, 5, 0, "10 "},
+        {"the price list's zero discounts over the customer's", std::pair{12.0, 0.0}, 10, "10 ", nullptr, nullptr, 12,
+         0, 0, "10 "},
+        {"a price-list entry without price: the customer's discounts", std::pair{0.0, 3.0}, 10, "10 ", nullptr,
+         nullptr, 20, 10, 5, "10 "},
+        {"no price list, no customer discounts: the article's", std::nullopt, 0, "   ", nullptr, nullptr, 20, 2, 1,
+         "22 "},
+        {"a price typed first stays, and its discounts", std::pair{12.0, 5.0}, 10, "10 ", "7", nullptr, 7, 0, 0,
+         "10 "},
+        {"a VAT code typed first stays", std::nullopt, 0, "10 ", nullptr, "04", 20, 2, 1, "04 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeTable("Q_RIFATT");
+        customer(c.customerDiscount, c.customerDiscount ? 5 : 0, c.customerVat);
+        makeTable("LISTINI");
+        if (c.list) priceList("ART1", c.list->first, c.list->second);
+        newRow("art1", [&] {
+            if (c.typedPrice) cell(4, c.typedPrice);
+            if (c.typedVat) cell(5, c.typedVat);
+        });
+        rows();
+        const auto r = stored();
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_DOUBLE_EQ(r[0].at("PREZZO").number(), c.prezzo);
+        EXPECT_DOUBLE_EQ(r[0].at("SCONTO").number(), c.sconto);
+        EXPECT_DOUBLE_EQ(r[0].at("SCONTO1").number(), c.sconto1);
+        EXPECT_EQ(r[0].at("COD_IVA").text(), c.cod_iva);
+        EXPECT_EQ(base::Trim(r[0].at("DESCRIZ").text()), "Articolo ART1");
+    }
+}
+
+TEST_F(RowRulesTest, ANewRowTakesTheKeyTheRateAndTheArticlesTextsAndWarnsBelowTheMinimum) {
+    article("ART1", 10.005, 0, 0, "22 ",
+            {{"DESCRI2", "seconda riga"}, {"UNIMIS", "PZ"}, {"PROVVI", 3}, {"MINFATT", 50}});
+    customer(0, 0, "   ");
+    cambio = 1.25;
+    newRow("ART1");
+    cell(2, "3");  // the quantity, two cells right of the description: 3 x 10.005 below 50
+    answerOk();
+    newRow("NONE");  // no such article: texts blank, no price
+    rows();
+    const auto r = stored();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].at("ITEM").number(), 1);
+    EXPECT_EQ(r[1].at("ITEM").number(), 2);
+    EXPECT_EQ(r[0].at("TIPOREG").text(), "A");
+    EXPECT_EQ(r[0].at("CAMBIO").number(), 1.25);
+    EXPECT_EQ(base::Trim(r[0].at("DESCRI2").text()), "seconda riga");
+    EXPECT_EQ(r[0].at("UNIMIS").text(), "PZ");
+    EXPECT_EQ(r[0].at("PROVVIG").number(), 3);
+    EXPECT_EQ(r[0].at("QUANTIT").number(), 3);
+    EXPECT_EQ(base::Trim(r[1].at("DESCRIZ").text()), "");
+    EXPECT_EQ(r[1].at("PREZZO").number(), 0);
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].text,
+              "Per l'articolo scelto il minimo fatturabile e' 50.00.:\r\nNella presente riga hai raggiunto il valore "
+              "di 30.01");
+    EXPECT_NE(band.find("IMPONIBILE: 37.52"), std::string::npos) << band;  // 3 x 10.005 x 1.25
+}
+
+TEST_F(RowRulesTest, CommentRowsDiscountsAndDeletesFollowTheirRules) {
+    customer(0, 0, "10 ");
+    article("ART1", 20, 10, 5, "22 ", {{"PROVVI", 3}});
+    newRow("ART1");
+    keys({K_LEFT, K_LEFT, K_ENTER});
+    type("C");  // the row becomes a comment (the full cell moves on): no commission
+    keys({K_RIGHT, K_RIGHT, K_RIGHT, K_RIGHT});
+    keys({K_ENTER});
+    type("0");  // a comment's price set to 0: no VAT code
+    keys({K_ENTER});
+    newRow("ART1");  // row 2
+    cell(5, "0");    // the first discount at 0 clears the others
+    newRow("ART1");  // row 3: 20 less 10 % and 5 %, deleted again
+    keys({K_CTRL_DEL});
+    answerOk();
+    rows();
+    const auto r = stored();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].at("TIPOREG").text(), "C");
+    EXPECT_EQ(r[0].at("PROVVIG").number(), 0);
+    EXPECT_EQ(r[0].at("COD_IVA").text(), "   ");
+    EXPECT_EQ(r[1].at("SCONTO").number() + r[1].at("SCONTO1").number() + r[1].at("SCONTO2").number(), 0);
+    EXPECT_NE(band.find("IMPONIBILE: 20.00"), std::string::npos) << band;  // without the deleted row
+}
+
+TEST_F(RowRulesTest, TheAccountingFormOfARowProposesTheArticlesAccountAndEscPutsTheRowBack) {
+    company({{"CONTAB", "S"}});
+    article("ART1", 20, 0, 0, "22 ", {{"CODICEP", "0401"}});
+    customer(0, 0, "   ");
+    keys({K_CTRL_INS, K_ENTER, K_ENTER});
+    type("ART1");
+    keys({K_ENTER});
+    probe([] {
+        EXPECT_EQ(ui::topForm()->title(), "Contabilizzazione Riga");
+        EXPECT_EQ(get::GETACTIVE()->name(), "CODICEC");
+    });
+    keys({K_PGDN});  // kept as proposed
+    newRow("ART1");
+    keys({K_ESC});   // the second row's form left with Esc
+    rows();
+    const auto r = stored();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].at("TIPOC").text() + r[0].at("CODICEC").text() + r[0].at("GIACON").text() +
+                  r[0].at("COD_CAU").text(),
+              "P0401    S01");
+    EXPECT_EQ(r[1].at("TIPOC").text() + r[1].at("CODICEC").text() + r[1].at("GIACON").text() +
+                  r[1].at("COD_CAU").text(),
+              std::string(12, ' '));
+    EXPECT_DOUBLE_EQ(r[1].at("PREZZO").number(), 20);  // the completion stays
+    // A credit note shows no form.
+    makeTable("Q_RIFATT");
+    makeTable("Q_FATTUR", {header("2026", "000001", {{"CODICE", "CLI1"}, {"COD_VEN", "NC"}})});
+    newRow("ART1");
+    rows();
+    EXPECT_EQ(stored()[0].at("GIACON").text(), " ");
+}
+
+TEST_F(RowRulesTest, TransportRowsAreCompletedAlikeAndHaveNoAccountingForm) {
+    company({{"CONTAB", "S"}});
+    customer(0, 0, "   ");
+    newRow("ART1");
+    rows(true);
+    const auto r = rowsOf("Q_RIBOLL", {"COD_ART", "PREZZO"});
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].at("COD_ART").text(), pad("ART1", 20));
+    EXPECT_DOUBLE_EQ(r[0].at("PREZZO").number(), 20);
+    EXPECT_NE(band.find("IMP:"), std::string::npos) << band;
+}
