@@ -270,11 +270,14 @@ public:
     const std::string& displayName() const { return display_->name(); }
 
     // Starts the program in `folder` as main starts it, its output into `log`
-    // among the artefacts; `extraEnv` adds to (or replaces) the environment.
+    // among the artefacts, on an Italian desktop: the window toolkit takes the
+    // C library's locale from it, decimal comma included. `extraEnv` adds to
+    // (or replaces) the environment.
     void start(const std::string& folder, const std::string& log, const std::vector<std::string>& extraEnv = {}) {
         const std::string path = std::string(QUIVO_ARTEFACTS) + "/" + log;
         fs::remove(path);
-        std::vector<std::string> env{"DISPLAY=" + display_->name(), "QT_QPA_PLATFORM=xcb"};
+        std::vector<std::string> env{"DISPLAY=" + display_->name(), "QT_QPA_PLATFORM=xcb", "LANG=it_IT.UTF-8",
+                                     "LC_ALL=it_IT.UTF-8"};
         env.insert(env.end(), extraEnv.begin(), extraEnv.end());
         program_ = spawn({QUIVO_BIN}, env, folder, path);
     }

@@ -149,9 +149,9 @@ TEST_F(LoginTest, AMarkOfASessionStillAliveElsewhereIsNoAnomaly) {
         EXPECT_TRUE(Ingresso());
         EXPECT_TRUE(hl.messageBoxes().empty());
         ASSERT_EQ(logLines().size(), 1u);
-        // This session marks the user's record for as long as it lives.
-        EXPECT_TRUE(table::PresenceMark::markedElsewhere(users, 3));
     }
+    // This session marks the user's record for as long as it lives.
+    EXPECT_TRUE(table::PresenceMark::markedElsewhere(users, 3));
     // That session has ended without its exit; this program starts again:
     // the mark it held itself is no live session elsewhere.
     setPublic("sys_utnr", std::string("   "));
