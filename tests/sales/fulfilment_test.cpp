@@ -172,7 +172,7 @@ TEST_F(FulfilmentTest, ApplyGiveBackAndDeleteMoveTheOrdersOnceForEveryKind) {
     }
 }
 
-TEST_F(FulfilmentTest, AnInvoiceThatMovesNoStockFulfilsNoOrder) {
+TEST_F(FulfilmentTest, AnInvoiceThatMovesNoStockAndAReadOnlyUserFulfilNoOrder) {
     const DocumentProfile& p = sales::invoiceProfile();
     orders();
     const DocumentContext ctx = document(p, {{"A", "ART1", 4, "000001"}}, {{"MAGASN", "N"}});
@@ -189,6 +189,12 @@ TEST_F(FulfilmentTest, AnInvoiceThatMovesNoStockFulfilsNoOrder) {
     table::current()->fieldPut("MAGASN", Value(std::string("N")));
     EXPECT_TRUE(sales::pr41_ord(ctx, false));
     EXPECT_EQ(orderState(), kInitial);
+    // A read-only user neither applies nor gives back.
+    table::current()->fieldPut("MAGASN", Value(std::string("S")));
+    setPublic("sys_liv", 3);
+    EXPECT_TRUE(sales::pr41_ord(ctx, true));
+    EXPECT_EQ(orderState(), kInitial);
+    EXPECT_EQ(mark(p), "    ");
 }
 
 TEST_F(FulfilmentTest, ALockGivenUpUndoesTheWholeRunAndSaysSo) {
