@@ -64,9 +64,17 @@ public:
     void run();
 
 private:
+    // The agenda's work area; opened again with its order and filter when a
+    // program run meanwhile closed every table.
     table::WorkArea& agenda() {
+        const bool open = table::area("AGENDA") != nullptr;
         ui::GSelect("AGENDA");
-        return *table::current();
+        table::WorkArea& w = *table::current();
+        if (!open) {
+            w.setOrder(1);
+            if (filtered_) w.setFilter(visibilityFilter(ui::sysUtnr()));
+        }
+        return w;
     }
     void readSlots();
     void openForm();
@@ -95,6 +103,7 @@ private:
     window::Form* form_ = nullptr;
     ui::TableBrowse* list_ = nullptr;
     bool done_ = false;
+    bool filtered_ = false;
 };
 
 void AgendaScreen::readSlots() {
@@ -447,13 +456,19 @@ void AgendaScreen::run() {
     w.setOrder(1);
     // Each user sees only the entries addressed to him or to all and his own
     // from the first opening; level 1 sees every entry, as it may open any.
-    if (ui::sysLiv() > 1) w.setFilter(visibilityFilter(ui::sysUtnr()));
+    filtered_ = ui::sysLiv() > 1;
+    if (filtered_) w.setFilter(visibilityFilter(ui::sysUtnr()));
     w.goTop();
     while (!w.eof() && readEntry(w).stato == kStatoChiuso) w.skip();
     if (w.eof()) w.goBottom();
     openForm();
 
     while (!done_) {
+        // A program run meanwhile (from the menu bar) closed every table.
+        if (!table::area("AGENDA")) {
+            agenda();
+            focusList();
+        }
         if (redraw_) draw();
         const Event e = AppEvent();
         before_ = sel_;

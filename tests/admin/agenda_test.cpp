@@ -108,6 +108,9 @@ TEST_F(AgendaTest, AnotherUserSeesOnlyHisAndSharedEntriesAndViewsOthersWithoutAL
     std::vector<std::vector<std::pair<Color, Color>>> colours;
     std::string viewTitle;
     bool okButton = true, otherLocks = false;
+    // Another program run from the menu bar meanwhile closes every table:
+    // the list comes back as it was, filtered.
+    during([] { table::closeAll(); });
     during([&] {
         opened = listRows();
         colours = list()->visibleColors();
