@@ -45,4 +45,19 @@ const documents::DocumentProfile& transportProfile() {
     return p;
 }
 
+const documents::DocumentProfile& accompanyingProfile() {
+    static const documents::DocumentProfile p = [] {
+        documents::DocumentProfile d;
+        d.program = "pr46";
+        d.header = "Q_FATACC";
+        d.rows = "Q_RIFFAC";
+        d.yearField = "ANNOFAC";
+        d.numberField = "NUM_FAC";
+        d.dateField = "DAT_FAC";
+        d.zz = "2";
+        return d;
+    }();
+    return p;
+}
+
 } // namespace sales

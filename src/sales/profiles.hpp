@@ -13,5 +13,9 @@ const documents::DocumentProfile& invoiceProfile();
 // The transport document: Q_BOLLE / Q_RIBOLL keyed by ANNOBOL + NUM_BOL,
 // movement kind "1", the transport strip, every article row posted.
 const documents::DocumentProfile& transportProfile();
+// The accompanying invoice: Q_FATACC / Q_RIFFAC keyed by ANNOFAC + NUM_FAC,
+// dated DAT_FAC, movement kind "2". So far what its schedule needs; its
+// screen completes the rest.
+const documents::DocumentProfile& accompanyingProfile();
 
 } // namespace sales
