@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "documents/journal.hpp"
+#include "platform/event/codes.hpp"
 #include "sales/pr41_pp2.hpp"
 #include "sales/schedule_fixture.hpp"
 
@@ -205,6 +206,27 @@ TEST_F(JournalTest, APaymentEntryOfTheInvoiceIsNotTakenForItsOwnEntry) {
     EXPECT_EQ(h[0].substr(0, 14), "2024/000001|08");
     EXPECT_EQ(h[1].substr(0, 14), "2024/000002|01");
     EXPECT_EQ(h[1].substr(h[1].size() - 2), "|0");
+}
+
+TEST_F(JournalTest, ALockGivenUpStopsThePostingAndTheNextOneMakesItWhole) {
+    makeTable("Q_FATTUR", {invoiceHeader()});
+    rows({sale("RIC01", 1, 100, "22 "), sale("RIC02", 1, 50, "10 ")});
+    post();
+    const std::vector<std::string> before = entry();
+    rows({sale("RIC01", 1, 300, "22 ")});
+    {
+        LockHolder other("Q_MOVIVA", 2);  // a row of the entry, held elsewhere
+        ASSERT_TRUE(other.locked());
+        hl.script(event::K_ESC);
+        answerOk();
+        post();
+    }
+    EXPECT_EQ(entry(), before);  // the rows as they were, none half rewritten
+    EXPECT_EQ(hl.messageBoxes().size(), 1u);  // the table service's own message
+    post();
+    EXPECT_EQ(entry(), (std::vector<std::string>{"1|C|CLI1|D|366.00|0.00||", "2|P|RIC01|A|300.00|66.00|22|",
+                                                 "3|P|IVAVEN|A|66.00|0.00||"}));
+    EXPECT_EQ(recordCount("Q_MOVIVA"), 4u);
 }
 
 class PaymentEntryTest : public JournalTest {
