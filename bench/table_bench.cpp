@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -76,8 +77,10 @@ void run(const std::string& label, const std::string& dir, table::OpenMode mode,
 
     w->setOrder(1);
     // The codes sought are made a batch at a time outside the clock (a list
-    // of all of them would weigh on the memory measured).
-    const int seeks = 200000, batch = 1000;
+    // of all of them would weigh on the memory measured). Small tables (the
+    // ones on a network share) take two seeks a record.
+    const int batch = 1000;
+    const int seeks = static_cast<int>(std::min<std::uint32_t>(200000, std::max<std::uint32_t>(batch, records / batch * batch * 2)));
     int found = 0;
     double seek = 0;
     std::string wanted;

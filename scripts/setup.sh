@@ -13,6 +13,7 @@ packages=(
   clang-16 libclang-rt-16-dev
   cups cups-client poppler-utils
   xvfb xdotool scrot
+  glusterfs-server glusterfs-client iproute2
 )
 
 missing=()

@@ -237,19 +237,17 @@ protected:
         base::setDataFolder({});
     }
 
-    // A new data folder by the installer, with the site's choices of every
-    // session (login by user number, activity log kept in its table).
+    // A new data folder by the installer (which sets the login by user
+    // number), with the activity log kept in its table.
     void install() {
         ASSERT_EQ(run({QUIVO_INSTALL, data_.str()}), 0);
         inData([] {
             ASSERT_EQ(table::use("Z_INI", table::OpenMode::Exclusive), table::OpenResult::Ok);
             table::WorkArea& w = *table::current();
-            for (auto [cod, val] : {std::pair{"log-in", "2"}, std::pair{"log-file", "1"}}) {
-                ASSERT_TRUE(w.appendBlank());
-                w.fieldPut("CATEG", std::string("SYSTEM"));
-                w.fieldPut("COD", std::string(cod));
-                w.fieldPut("VALORE", std::string(val));
-            }
+            ASSERT_TRUE(w.appendBlank());
+            w.fieldPut("CATEG", std::string("SYSTEM"));
+            w.fieldPut("COD", std::string("log-file"));
+            w.fieldPut("VALORE", std::string("1"));
         });
     }
     // Runs `f` with the data folder as the current one, every table closed after.

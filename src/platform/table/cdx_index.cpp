@@ -1,7 +1,6 @@
 #include "platform/table/cdx_index.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 
 #include "platform/base/error.hpp"
@@ -175,12 +174,7 @@ void CdxIndex::writeStamp(std::uint32_t counter) {
     char b[4];
     for (int i = 0; i < 4; ++i) b[i] = static_cast<char>((counter >> (8 * i)) & 0xFF);
     // The directory header is always there, so its page can be stored into.
-    if (volatile unsigned char* v = file_->view(kStampOffset + 4)) {
-        std::atomic_thread_fence(std::memory_order_release);
-        for (int i = 0; i < 4; ++i) v[kStampOffset + i] = static_cast<unsigned char>(b[i]);
-    } else if (!file_->write(kStampOffset, b, 4)) {
-        throw base::RuntimeError("Errore di scrittura", path_);
-    }
+    if (!file_->store(kStampOffset, b, 4) && !file_->write(kStampOffset, b, 4)) throw base::RuntimeError("Errore di scrittura", path_);
     stamp_ = counter;
 }
 

@@ -1,7 +1,6 @@
 #include "platform/table/dbf_file.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 
 #include "platform/base/date.hpp"
@@ -111,26 +110,25 @@ std::unique_ptr<DbfFile> DbfFile::open(const std::string& path, OpenStatus& stat
     return dbf;
 }
 
-bool DbfFile::readHeader(DbfHeader& h) {
+bool DbfFile::readHeader(DbfHeader& h, bool sized) {
     char b[20];
-    if (volatile unsigned char* v = headView()) {
+    if (file_->load(0, b, sizeof b)) {
         // Read until two looks agree, so a header being stored by another
         // process is not taken half old, half new.
         char again[sizeof b];
-        for (std::size_t i = 0; i < sizeof b; ++i) again[i] = static_cast<char>(v[i]);
-        do {
-            std::memcpy(b, again, sizeof b);
-            std::atomic_thread_fence(std::memory_order_acquire);
-            for (std::size_t i = 0; i < sizeof b; ++i) again[i] = static_cast<char>(v[i]);
-        } while (std::memcmp(b, again, sizeof b) != 0);
+        while (file_->load(0, again, sizeof again) && std::memcmp(b, again, sizeof b) != 0) std::memcpy(b, again, sizeof b);
     } else if (file_->read(0, b, sizeof b) != static_cast<long>(sizeof b)) {
         return false;
     }
     h.recordCount = get32(b + 4);
     h.changeCounter = get32(b + kCounterOffset);
+    // Another process changed the table since this one knew it: the file
+    // may have been cut meanwhile, so its length is looked at again.
+    if (h.changeCounter != counter_ || sized) diskCount_ = 0;
     // A writer killed between growing the count and writing the record leaves
     // a count the file cannot hold; only whole records count.
     // Known whole records need no size check (which would cost a call per read).
+    h.cut = false;
     if (h.recordCount <= diskCount_) return true;
     std::uint64_t size = file_->size();
     std::uint64_t room = size > static_cast<std::uint64_t>(headerLength_) ? (size - static_cast<std::uint64_t>(headerLength_)) / static_cast<std::uint64_t>(recordLength()) : 0;
@@ -140,25 +138,18 @@ bool DbfFile::readHeader(DbfHeader& h) {
     return true;
 }
 
-volatile unsigned char* DbfFile::headView() {
-    if (!viewAsked_) {
-        view_ = file_->view(32);
-        viewAsked_ = true;
-    }
-    return view_;
+bool DbfFile::mayBeCut() {
+    if (diskCount_ == 0) return true;
+    // Records end in a field's text, digits or blanks, never a zero byte: a
+    // zero is the part of a page past the end of a file cut inside it.
+    char last = 0;
+    return !file_->load(recordOffset(diskCount_) + static_cast<std::uint64_t>(recordLength()) - 1, &last, 1) || last == 0;
 }
 
 bool DbfFile::currentCounter(std::uint32_t& counter) {
-    if (!headView()) {
-        char b[4];
-        if (file_->read(kCounterOffset, b, 4) != 4) return false;
-        counter = get32(b);
-        return true;
-    }
-    counter = 0;
-    for (int i = kCounterOffset + 3; i >= kCounterOffset; --i) counter = (counter << 8) | view_[i];
-    // What is read from the cache after this was written after the counter.
-    std::atomic_thread_fence(std::memory_order_acquire);
+    char b[4];
+    if (!file_->load(kCounterOffset, b, 4) && file_->read(kCounterOffset, b, 4) != 4) return false;
+    counter = get32(b);
     return true;
 }
 
@@ -175,26 +166,16 @@ void DbfFile::writeHeader(bool counterOnly) {
         at = 0;
         n = head_.size();
     }
-    if (volatile unsigned char* v = headView()) {
-        // A store into the shared page is the write itself: others see it at
-        // once and it outlives this process like any written data. Whatever
-        // was written before is seen before it.
-        std::atomic_thread_fence(std::memory_order_release);
-        for (std::size_t i = 0; i < n; ++i) v[at + i] = static_cast<unsigned char>(from[i]);
-        return;
-    }
-    if (!file_->write(at, from, n)) ioError("Errore di scrittura");
+    // A store into the shared page is the write itself: others see it at
+    // once and it outlives this process like any written data.
+    if (!file_->store(at, from, n) && !file_->write(at, from, n)) ioError("Errore di scrittura");
 }
 
 void DbfFile::setStructuralIndex(bool on) {
     char flags = static_cast<char>(on ? head_[28] | 0x01 : head_[28] & ~0x01);
     if (flags == head_[28]) return;
     head_[28] = flags;
-    if (volatile unsigned char* v = headView()) {
-        v[28] = static_cast<unsigned char>(flags);
-        return;
-    }
-    if (!file_->write(28, &flags, 1)) ioError("Errore di scrittura");
+    if (!file_->store(28, &flags, 1) && !file_->write(28, &flags, 1)) ioError("Errore di scrittura");
 }
 
 char* DbfFile::block(std::uint32_t index, bool forWrite) {
@@ -214,7 +195,8 @@ char* DbfFile::block(std::uint32_t index, bool forWrite) {
     if (first <= diskCount_) {
         std::uint32_t n = std::min(perBlock_, diskCount_ - first + 1);
         std::size_t want = static_cast<std::size_t>(n) * static_cast<std::size_t>(recordLength());
-        if (file_->read(recordOffset(first), b, want) < 0) ioError("Errore di lettura");
+        // Records the file held are missing: it was cut short meanwhile.
+        if (file_->read(recordOffset(first), b, want) != static_cast<long>(want)) ioError("Errore di lettura");
         if (!forWrite && afterLoad) afterLoad();
     }
     cachedBytes_ += len;

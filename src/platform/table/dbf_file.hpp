@@ -55,10 +55,18 @@ public:
     void setChangeCounter(std::uint32_t c) { counter_ = c; }
 
     // Reads the changing part of the header from the file (one read). False on
-    // an I/O error.
-    bool readHeader(DbfHeader& h);
-    // The change counter as the file has it now: through a view of the header
-    // when the file gives one (no system call), else by a read. False on a read
+    // an I/O error. The file's length is looked at when the header holds
+    // records not known to be in the file, when another process changed the
+    // table since, and always when sized (under the update lock: a file cut
+    // short by another program is found before it is written).
+    bool readHeader(DbfHeader& h, bool sized = false);
+    // Whether another program may have cut records off the file since they
+    // were known to be in it: the last byte of the last of them, looked at
+    // through the mapping, reads as nothing (or is no longer in the file at
+    // all). True when the file gives no mapping; then only its length tells.
+    bool mayBeCut();
+    // The change counter as the file has it now: through the file's mapping
+    // when it gives one (no system call), else by a read. False on a read
     // error.
     bool currentCounter(std::uint32_t& counter);
     // Writes count and counter (and today's date) into the file's header; only
@@ -153,9 +161,6 @@ private:
     bool anyDirty_ = false;
     std::uint32_t diskCount_ = 0;   // records present in the file itself
     std::string head_;              // the first 32 bytes as read or created
-    volatile unsigned char* view_ = nullptr;
-    bool viewAsked_ = false;
-    volatile unsigned char* headView();
 };
 
 } // namespace table

@@ -129,9 +129,10 @@ void WorkArea::invalidate(const DbfHeader& h) {
     cursorVersion_ = ~0ULL;
     if (!cdx_) return;
     cdx_->discard();
-    // An odd counter seen with writers held off is a write cut short; a stamp
-    // of another counter, an index some process found damaged.
-    bool suspect = (h.changeCounter & 1) != 0;
+    // An odd counter seen with writers held off is a write cut short, as is
+    // a file shorter than its count; a stamp of another counter, an index
+    // some process found damaged.
+    bool suspect = (h.changeCounter & 1) != 0 || h.cut;
     if (!suspect && cdx_->hasStamp()) {
         cdx_->readStamp();
         // A stamp read while the next writer already finished belongs to a
@@ -296,11 +297,14 @@ void WorkArea::beginWrite() {
     writing_ = true;
     markedWriting_ = false;
     DbfHeader h;
-    if (!dbf_->readHeader(h)) {
+    // A table that lost records another program cut off is a change like any
+    // other, and is not written into as it was (an index cut short ends as
+    // damage at its first page read).
+    if (!dbf_->readHeader(h, dbf_->mayBeCut())) {
         endWrite();
         throw base::RuntimeError("Errore di lettura", path());
     }
-    if (h.changeCounter != dbf_->changeCounter()) {
+    if (h.changeCounter != dbf_->changeCounter() || h.cut) {
         try {
             invalidate(h);
         } catch (...) {

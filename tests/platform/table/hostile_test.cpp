@@ -1,7 +1,12 @@
 // Damaged and hostile index and data files: every one ends as IndexDamaged or
 // a run-time error with a clear message, never a hang, a crash or a changed
 // table, and the rebuild then succeeds.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <functional>
+#include <set>
 
 #include "platform/macro/compile.hpp"
 #include "platform/macro/functions.hpp"
@@ -205,6 +210,84 @@ TEST_F(Hostile, StructuresBeyondTheHeaderFieldsAreRefused) {
         }
     }
     EXPECT_FALSE(std::filesystem::exists(dir_ / "WIDE.DBF"));
+}
+
+// Another program cuts the data or index file short while a workstation has
+// the table open (a backup copied over a table in use): what is gone is a
+// read error or a damaged index, never the end of the process, and the table
+// opens afterwards. The workstation runs in a process of its own, whose end
+// by a signal is what the test looks for.
+TEST_F(Hostile, AFileCutShortWhileOpenIsDamageNeverACrash) {
+    struct Cut {
+        const char* file;
+        std::uintmax_t keep;  // bytes left
+    };
+    const std::uintmax_t header = 32 + 32 * 5 + 1;
+    for (Cut cut : {Cut{"SAMPLE.DBF", 0}, Cut{"SAMPLE.DBF", header + 34 * 100}, Cut{"SAMPLE.CDX", 0}, Cut{"SAMPLE.CDX", 2048}}) {
+        SCOPED_TRACE(std::string(cut.file) + " cut to " + std::to_string(cut.keep));
+        table::closeAll();
+        std::vector<std::pair<std::string, std::string>> rows;
+        for (int i = 0; i < 3000; ++i) rows.emplace_back(base::StrZero(i * 7 % 3000, 6), "");
+        sample(rows);
+        table::closeAll();
+        pid_t pid = fork();
+        if (pid == 0) {
+            int code = 0;
+            // The index dropped as damaged leaves no order to seek in.
+            const std::set<std::string> expected{"Errore di lettura", "Errore di scrittura", "Indice danneggiato", "Indice non attivo"};
+            auto attempt = [&](auto op) {
+                try {
+                    op();
+                } catch (const base::RuntimeError& e) {
+                    if (!expected.count(e.description())) {
+                        std::fprintf(stderr, "unexpected: %s\n", e.description().c_str());
+                        code = 2;
+                    }
+                }
+            };
+            attempt([] {
+                if (table::use("SAMPLE") != OpenResult::Ok) _exit(3);
+            });
+            WorkArea& w = *table::current();
+            // Two changes first, so that the second goes through the mapping.
+            auto change = [&w](std::uint32_t rec) {
+                w.goTo(rec);
+                if (w.rlock()) {
+                    w.fieldPut("NAME", std::string("CHANGED"));
+                    w.unlock();
+                }
+            };
+            change(5);
+            change(2000);
+            w.goTop();
+            w.skip(100);
+            std::filesystem::resize_file(cut.file, cut.keep);
+            attempt([&] {
+                w.goTop();
+                w.skip(50);
+                w.goBottom();
+            });
+            attempt([&] { w.seek(std::string("002100")); });
+            attempt([&] { change(10); });
+            attempt([&] {
+                if (w.appendBlank()) w.unlock();
+            });
+            attempt([] { table::closeAll(); });
+            _exit(code);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_FALSE(WIFSIGNALED(status)) << "the workstation ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        OpenResult r = table::use("SAMPLE", OpenMode::Exclusive);
+        ASSERT_TRUE(r == OpenResult::Ok || r == OpenResult::IndexDamaged || r == OpenResult::BadFile) << static_cast<int>(r);
+        if (r == OpenResult::BadFile) continue;
+        WorkArea& w = *table::current();
+        if (r == OpenResult::IndexDamaged) {
+            ASSERT_TRUE(w.reindex());
+        }
+        EXPECT_TRUE(w.indexConsistent());
+    }
 }
 
 } // namespace

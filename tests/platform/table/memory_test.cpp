@@ -120,13 +120,12 @@ TEST_F(Memory, RebuildSortsLargeTagsThroughAScratchFile) {
 // A scratch file that cannot be made fails the rebuild with a write error;
 // the records are untouched and a later rebuild makes the tags.
 TEST_F(Memory, ARebuildWithoutRoomForItsScratchFileFailsAndLosesNothing) {
-    class NoScratch : public table::FileSystem {
+    class NoScratch : public table::FileSystemWrapper {
     public:
         std::unique_ptr<table::File> open(const std::string& path, bool create) override {
             if (std::filesystem::path(path).extension() == ".$SR") return nullptr;
-            return table::posixFileSystem()->open(path, create);
+            return FileSystemWrapper::open(path, create);
         }
-        bool remove(const std::string& path) override { return table::posixFileSystem()->remove(path); }
     };
     Bounds small({64, 8192, 1});
     ASSERT_TRUE(table::create("NOROOM", {{"CODE", 'C', 8, 0}}));
