@@ -176,6 +176,7 @@ void save(ConfigForm& f) {
     const bool userSaved = saveUser(f);
     const bool settingsSaved = !f.allPages || saveSettings(f);
     shell::Def_load();
+    ui::GInfo();  // the status bar names the company as it is now
     if (userSaved && settingsSaved) {
         ui::Msg("Configurazione", "Configurazione aggiornata.", "K", "I");
         return;
