@@ -61,6 +61,7 @@ struct RoundingProfile {
         None,       // no charges
         Apart,      // charges rounded on their own, then added to the rounded totals
         Converted,  // charges times the document's exchange rate, added unrounded
+        EachApart,  // each charge and the VAT of each rounded on its own, then added
     };
     const char* name;
     int rowDecimals;             // the row amount: quantity x price (x rate)
@@ -73,6 +74,8 @@ struct RoundingProfile {
     Charges charges;
     bool contribution;           // the contribution percentage on taxable and VAT
     int totalDecimals;           // taxable, VAT and withholding at the end
+    double divisor = 1;          // row amounts and charges divided by it before rounding (stored
+                                 // lire shown in euro: 1936.27)
 };
 
 // The stored header (the invoice's IMPORTO and IVA; the prints' totals):
@@ -90,10 +93,22 @@ inline constexpr RoundingProfile kInvoiceScreenTotals{
 // no rate, withholding, charges or contribution, no final rounding.
 inline constexpr RoundingProfile kTransportScreenTotals{
     "transport screen", 3, false, 2, false, -1, false, -1, RoundingProfile::Charges::None, false, -1};
+// The invoice prints: row amounts and discounts to 2 decimals, the VAT summed
+// unrounded, zero-rate rows apart, the withholding of each row to 2, charges
+// rounded apart, no contribution (the prints of professional invoices have
+// theirs), everything to 2. The same figures as the stored totals.
+inline constexpr RoundingProfile kInvoicePrintTotals{
+    "invoice print", 2, false, 2, true, -1, true, 2, RoundingProfile::Charges::Apart, false, 2};
+// The euro print of amounts stored in lire: row amounts and charges divided by
+// 1936.27 before they are rounded, each charge and its VAT rounded on its own,
+// no withholding.
+inline constexpr RoundingProfile kLireInvoicePrintTotals{
+    "lire invoice print", 2, false, 2, true, -1, false, -1, RoundingProfile::Charges::EachApart, false, 2, 1936.27};
 
 struct DocumentTotals {
     std::vector<std::string> acodiva;  // the VAT codes of the rows, each once, in the order first met
     std::vector<double> aimpiva;       // per code, the sum of its discounted row amounts
+    std::vector<double> amounts;  // the discounted amount of each row, in the order of the rows
     double imptot = 0;    // the discounted amount of the last row
     double scotot = 0;    // the discounts of every row
     double riteperc = 0;  // the withholding percentage
@@ -103,7 +118,7 @@ struct DocumentTotals {
     double totf = 0;      // taxable total, charges and contribution included
     double ivaf = 0;      // VAT total, charges and contribution included
     int nrim = 0;         // instalments
-    double totspe = 0;    // collection charges: SPESEBA x nrim
+    double totspe = 0;    // collection charges: SPESEBA x nrim (divided by the profile's divisor)
     double aliivac = 0;   // VAT rate of the collection charges
     double aliivat = 0;   // VAT rate of the transport charges
 
