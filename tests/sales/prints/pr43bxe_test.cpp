@@ -28,12 +28,6 @@ void rowC(ExpectedLine& l, const std::string& code13, const std::string& descr, 
 constexpr const char* kHeading =
     "Cod.Articolo    Descrizione                        UM      Qta       Prezzo Unit.      Sconto         Imponibile  C.Iva";
 
-void rowHeading(Page& p, int from) {
-    p[from].at(0, dashes(130));
-    p[from + 1].at(0, kHeading);
-    p[from + 2].at(0, dashes(130));
-}
-
 Page invoice1() {
     Page p;
     firmHeading(p, true);
@@ -46,7 +40,7 @@ Page invoice1() {
     p[23].code(C).at(1, "000101 02-03-2026/ 000102 04-03-2026/ 000103 06-03-2026/ 000104 08-03-2026/");
     p[24].at(1, "000105 10-03-2026/");
     p[25].code(C);
-    rowHeading(p, 26);
+    rowHeading(p, 26, kHeading);
     rowC(p[29], "VITE-M6-INOX-", "Viti inox M6x40", "PZ", "    100,000", "        0,25", "10,00", "+ 5,00",
          "        21,37", "22");
     ruledLine(p[30], "confezione da 100", kRules);
@@ -109,13 +103,13 @@ std::vector<Page> invoice3() {
     Page one, two;
     invoice3Lines(one, 1);
     one[22].code(C).code(C);
-    rowHeading(one, 23);
+    rowHeading(one, 23, kHeading);
     // 23 rows on lines 26 to 48: the row that ends past line 47 brings the next page.
     for (int i = 1; i <= 23; ++i) article(one[25 + i], i);
     one[48].code(N);
     invoice3Lines(two, 2);
     two[21].code(C);
-    rowHeading(two, 22);
+    rowHeading(two, 22, kHeading);
     for (int i = 24; i <= 30; ++i) article(two[i + 1], i);
     two[31].code(c).code(N);
     two[48].code(N);

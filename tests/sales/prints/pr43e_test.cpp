@@ -22,12 +22,6 @@ void rowE(ExpectedLine& l, const std::string& code13, const std::string& descr, 
     l.at(98, "|").at(99, amount).at(114, "|").at(115, pad(vat, 3)).at(118, "|");
 }
 
-void rowHeading(Page& p, int from) {
-    p[from].at(0, dashes(130));
-    p[from + 1].at(0, kHeading);
-    p[from + 2].at(0, dashes(130));
-}
-
 // Summary, totals, payment and notes from line 49 with one VAT code.
 void foot(Page& p, const std::string& base, const std::string& vat, const std::string& code, const std::string& des,
           const std::vector<std::string>& totals, const std::string& payment, const std::string& bank) {
@@ -57,7 +51,7 @@ Page lireInvoice() {
     p[20].at(0, "NUM.ORDINE     :" + sp(6)).at(25, "DATA ORDINE :   -  -    ").at(52, "CAUSALE : ").at(62, pad("Vendita", 20));
     p[21];
     p[22].code(C).code(C);
-    rowHeading(p, 23);
+    rowHeading(p, 23, kHeading);
     // 2 x 100000 lire = 103,29 euro, less 10% (10,33).
     rowE(p[26], "PANNELLO     ", "Pannello isolante", "MQ", "      2,000", "       51,6457", "10,00", "",
          "         92,96", "20");
@@ -100,12 +94,12 @@ std::vector<Page> verdiInvoice() {
     Page one, two;
     verdiLines(one, 1);
     one[22].code(C).code(C);
-    rowHeading(one, 23);
+    rowHeading(one, 23, kHeading);
     for (int i = 1; i <= 23; ++i) article(one[25 + i], i);
     one[48].code(N);
     verdiLines(two, 2);
     two[21].code(C);
-    rowHeading(two, 22);
+    rowHeading(two, 22, kHeading);
     for (int i = 24; i <= 30; ++i) article(two[i + 1], i);
     two[31].code(c).code(N);
     foot(two, "      0,30", "      0,03", "10", "Iva 10%",

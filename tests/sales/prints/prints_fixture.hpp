@@ -45,8 +45,9 @@ public:
         bytes_ += c;
         return *this;
     }
+    // Back to column 0 to print over the line: a return when the head has moved.
     ExpectedLine& cr() {
-        bytes_ += "\r";
+        if (!bytes_.empty()) bytes_ += "\r";
         col_ = 0;
         return *this;
     }
@@ -154,11 +155,35 @@ inline void firmHeading(Page& p, bool rules) {
 
 // The fixture's customers as the prints show them.
 struct Customer {
-    std::string code, name, street, town, vat, fiscal;
+    std::string code, name, street, town, vat, fiscal, carrier;
 };
-inline const Customer kRossi{"ROSSI", "Rossi Costruzioni Srl", "Via Verdi 10", "Bergamo BG", "09876543210",
-                             "RSSMRA80A01A794X"};
-inline const Customer kVerdi{"VERDI", "Verdi Mario", "Piazza Duomo 3", "Como CO", "11223344556", ""};
+inline const Customer kRossi{"ROSSI",       "Rossi Costruzioni Srl", "Via Verdi 10",   "Bergamo BG",
+                             "09876543210", "RSSMRA80A01A794X",      "Corriere Veloce"};
+inline const Customer kVerdi{"VERDI", "Verdi Mario", "Piazza Duomo 3", "Como CO", "11223344556", "", ""};
+
+// The fixture's invoices 1 and 3 as their headers print (bank: BANAPPO as
+// stored, 40 characters; abi, cab, iban of the firm's account).
+struct InvoiceHead {
+    Customer k;
+    std::string number, date, agent, order, orderDate, payCode, payment, bank, abi, cab, iban;
+    // The first 28 characters of the bank text.
+    std::string bank28() const { return pad(bank.substr(0, 28), 28); }
+};
+inline const InvoiceHead kInvoice1{kRossi,     "000001",          "15-03-2026", "A01",
+                                   "000045",   "01-03-2026",      "RB2",        "Ri.Ba. 30/60 gg",
+                                   "Banca Popolare di Bergamo - Fil. Trevigl", "05034", "01600",
+                                   "IT60X0542811101000000123456"};
+inline const InvoiceHead kInvoice3{kVerdi, "000003", "20-03-2026",      "   ",           sp(6), sp(10),
+                                   "RIM",  "Rimessa diretta", "Banca di Como", "",           "",    ""};
+
+// The customer's name, street, town and province on lines from `line` at
+// column `col`, then its tax code after `label` (when it has one and `fix`).
+inline void partyLines(Page& p, int line, int col, const Customer& k, const std::string& label, bool fix) {
+    p[line].at(col, pad(k.name, 37));
+    p[line + 1].at(col, pad(k.street, 30));
+    p[line + 2].at(col, k.town);
+    if (fix && !k.fiscal.empty()) p[line + 3].at(col, label + pad(k.fiscal, 16));
+}
 
 // The customer box of the plain-paper layouts on lines 11 to 18, back over
 // the last heading line.
@@ -171,6 +196,13 @@ inline void customerBox(Page& p, const Customer& k) {
     p[16].at(40, "P.IVA  " + pad(k.vat, 16));
     if (!k.fiscal.empty()) p[17].at(40, "C.Fis. " + pad(k.fiscal, 16));
     p[18].at(40, dashes(36));
+}
+
+// The row heading of the plain-paper layouts from line `from`.
+inline void rowHeading(Page& p, int from, const std::string& text) {
+    p[from].at(0, dashes(130));
+    p[from + 1].at(0, text);
+    p[from + 2].at(0, dashes(130));
 }
 
 // A line of the ruled extra lines: the text at 15, rules at the columns given.
