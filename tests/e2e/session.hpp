@@ -260,11 +260,13 @@ protected:
         table::closeAll();
         base::setDataFolder({});
     }
-    // Starts the program on the data folder, its output into `log` among the artefacts.
-    void start(const std::string& log) {
+    // Starts the program on the data folder, its output into `log` among the
+    // artefacts, with `extraEnv` besides the display.
+    void start(const std::string& log, std::vector<std::string> extraEnv = {}) {
         const std::string path = std::string(QUIVO_ARTEFACTS) + "/" + log;
         fs::remove(path);
-        program_ = spawn({QUIVO_BIN}, {"DISPLAY=" + display_->name(), "QT_QPA_PLATFORM=xcb"}, data_.str(), path);
+        extraEnv.insert(extraEnv.begin(), {"DISPLAY=" + display_->name(), "QT_QPA_PLATFORM=xcb"});
+        program_ = spawn({QUIVO_BIN}, extraEnv, data_.str(), path);
     }
     // The first login of "000" by number ("0" becomes "000"; no password yet,
     // and the date is not an input, so Enter on the password ends the form),
