@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_support.hpp"
 #include "dictionary/z_file.hpp"
 #include "dictionary/z_stru_install.hpp"
 #include "platform/base/data_path.hpp"
@@ -24,13 +25,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+using bench::Clock;
+using bench::msSince;
 
-void figure(const char* name, double value, const char* unit) {
-    std::printf("%s: %.3f %s\n", name, value, unit);
-    std::fflush(stdout);
-}
+using bench::figure;
 
 constexpr int kInvoices = 1000;
 constexpr int kRows = 20;
@@ -39,11 +37,7 @@ constexpr int kCustomers = 50;
 std::string number(int n) { return base::StrZero(n + 1, 6); }
 std::string customer(int i) { return "CLI" + base::StrZero(i % kCustomers, 3); }
 
-void tag(const char* name) {
-    std::vector<std::pair<std::string, std::string>> tags;
-    for (const auto& t : dict::z_file(name)->tags) tags.emplace_back(t.name, t.key);
-    table::current()->createTags(tags);
-}
+using bench::tag;
 
 // Appends one record of `fields` to the current table.
 void add(std::initializer_list<std::pair<const char*, base::Value>> fields) {
