@@ -1,11 +1,34 @@
 // quivo-install <folder>: prepares a data folder for the program by creating,
 // empty, every table the program expects to find there and does not create
 // itself. Tables already present are left alone, so running it again is safe.
+// A settings store made now gets the login by user number, so that the
+// administrator "000" logs in (choosing a password at once) and sets the new
+// folder up in the configuration form.
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
 
 #include "dictionary/z_stru_install.hpp"
+#include "platform/table/workspace.hpp"
+
+namespace {
+
+// "SYSTEM"/"log-in" = "2" in the new settings store of `folder`.
+bool storeLoginMode(const std::filesystem::path& folder) {
+    if (table::use((folder / "Z_INI.DBF").string(), table::OpenMode::Exclusive) != table::OpenResult::Ok) return false;
+    table::WorkArea& w = *table::current();
+    const bool ok = w.appendBlank();
+    if (ok) {
+        w.fieldPut("CATEG", std::string("SYSTEM"));
+        w.fieldPut("COD", std::string("log-in"));
+        w.fieldPut("VALORE", std::string("2"));
+    }
+    table::closeAll();
+    return ok;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -20,6 +43,11 @@ int main(int argc, char** argv) {
     }
     try {
         const auto report = dict::createMissingTables(folder);
+        const bool newStore = std::find(report.created.begin(), report.created.end(), "Z_INI") != report.created.end();
+        if (newStore && !storeLoginMode(folder)) {
+            std::cerr << "quivo-install: impossibile scrivere le impostazioni in " << folder.string() << "\n";
+            return 1;
+        }
         for (const auto& file : report.failed)
             std::cerr << "quivo-install: impossibile creare " << file << " in " << folder.string() << "\n";
         if (!report.created.empty())

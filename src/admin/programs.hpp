@@ -6,7 +6,9 @@ namespace admin {
 
 // Registers (replacing the menu's stand-ins): "Agenda" (with an optional
 // logical, the service-report calendar), "ag_avviso", which the login runs
-// after every successful login, "FixMag" and the error-handler test "ERRORE".
+// after every successful login, "FixMag" and the error-handler test "ERRORE";
+// the configuration form "Config" and "Pr77", the maintenance "Manutenzione"
+// and "Pr72", the backup and restore "ToBackup", "FromBackup" and "Pr76".
 // The start-up calls it once, before the menu is built.
 void registerPrograms();
 

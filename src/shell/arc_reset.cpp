@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dictionary/z_file.hpp"
+#include "platform/base/data_path.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/queue.hpp"
@@ -73,10 +74,14 @@ struct Outcome {
 bool ArcReset(std::optional<std::string_view> cMode, const ArcResetOptions& options) {
     const std::string_view mode = cMode.value_or("INDEX");
     const TableReset reset = mode == "PACK" ? TableReset::Pack : mode == "ZAP" ? TableReset::Zap : TableReset::None;
-    table::closeAll();
-    if (!ui::NetFunz("XUSE USER")) return false;
-    const fs::path userPath = table::current()->path();
-    removeScratchFiles(userPath.has_parent_path() ? userPath.parent_path() : fs::path("."));
+    if (options.userHeld) {
+        removeScratchFiles(base::dataFolder());
+    } else {
+        table::closeAll();
+        if (!ui::NetFunz("XUSE USER")) return false;
+        const fs::path userPath = table::current()->path();
+        removeScratchFiles(userPath.has_parent_path() ? userPath.parent_path() : fs::path("."));
+    }
 
     const dict::FileDictionary& files = dict::sys_zFile();
     const std::string total = std::to_string(files.size());

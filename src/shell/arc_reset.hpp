@@ -10,13 +10,18 @@ namespace shell {
 struct ArcResetOptions {
     // Pause after each table's line in the gauge (a key ends it early).
     double pauseSeconds = 0.2;
+    // The caller holds the user table exclusively itself (a restore, which
+    // keeps the folder to itself from before it changes anything to after the
+    // rebuild): no table is closed first and USER is not opened.
+    bool userHeld = false;
 };
 
 // cMode: "PACK" packs each table before its tags are built, "ZAP" empties it;
 // anything else (omitted, "INDEX", "pack") only indexes. Compared exactly.
 //
 // Closes every table, then opens USER exclusively through NetFunz: when that is
-// given up the result is false and nothing else is done. Otherwise removes the
+// given up the result is false and nothing else is done (with `userHeld`
+// neither step is taken). Otherwise removes the
 // scratch files of the data folder (names beginning "Tmp", any letter case) and,
 // in the gauge "Ricostruzione Files", opens each dictionary table exclusively,
 // shows its number, title and record count (before any packing) with the

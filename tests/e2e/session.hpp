@@ -237,19 +237,17 @@ protected:
         base::setDataFolder({});
     }
 
-    // A new data folder by the installer, with the site's choices of every
-    // session (login by user number, activity log kept in its table).
+    // A new data folder by the installer (which sets the login by user
+    // number), with the activity log kept in its table.
     void install() {
         ASSERT_EQ(run({QUIVO_INSTALL, data_.str()}), 0);
         inData([] {
             ASSERT_EQ(table::use("Z_INI", table::OpenMode::Exclusive), table::OpenResult::Ok);
             table::WorkArea& w = *table::current();
-            for (auto [cod, val] : {std::pair{"log-in", "2"}, std::pair{"log-file", "1"}}) {
-                ASSERT_TRUE(w.appendBlank());
-                w.fieldPut("CATEG", std::string("SYSTEM"));
-                w.fieldPut("COD", std::string(cod));
-                w.fieldPut("VALORE", std::string(val));
-            }
+            ASSERT_TRUE(w.appendBlank());
+            w.fieldPut("CATEG", std::string("SYSTEM"));
+            w.fieldPut("COD", std::string("log-file"));
+            w.fieldPut("VALORE", std::string("1"));
         });
     }
     // Runs `f` with the data folder as the current one, every table closed after.
@@ -261,11 +259,13 @@ protected:
         base::setDataFolder({});
     }
     // Starts the program on the data folder, its output into `log` among the
-    // artefacts, with `extraEnv` besides the display.
+    // artefacts, on an Italian desktop: the window toolkit takes the C
+    // library's locale from it, decimal comma included; `extraEnv` besides.
     void start(const std::string& log, std::vector<std::string> extraEnv = {}) {
         const std::string path = std::string(QUIVO_ARTEFACTS) + "/" + log;
         fs::remove(path);
-        extraEnv.insert(extraEnv.begin(), {"DISPLAY=" + display_->name(), "QT_QPA_PLATFORM=xcb"});
+        extraEnv.insert(extraEnv.begin(), {"DISPLAY=" + display_->name(), "QT_QPA_PLATFORM=xcb", "LANG=it_IT.UTF-8",
+                                           "LC_ALL=it_IT.UTF-8"});
         program_ = spawn({QUIVO_BIN}, extraEnv, data_.str(), path);
     }
     // The first login of "000" by number ("0" becomes "000"; no password yet,

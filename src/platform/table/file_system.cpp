@@ -1,42 +1,188 @@
 #include "platform/table/file_system.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <mutex>
 #include <unordered_set>
 
 namespace table {
 namespace {
 
+constexpr std::size_t kPage = 4096;
+
+// ---------------------------------------------------------------- fault guard
+
+// A file mapped here may be cut short by another program while it is open (a
+// backup copied over a table in use). A look or a store into a page the file
+// no longer has raises SIGBUS; for the ranges registered here the handler puts
+// a page of zeros in its place, so the copy under way ends, and marks the
+// range, so that its file learns of it at once and gives up the mapping (the
+// engine then reads the file and finds it short). Faults anywhere else go on
+// to the handler there was before, or end the process as they would have.
+constexpr std::size_t kGuardSlots = 1024;
+
+struct GuardSlot {
+    std::atomic<bool> taken{false};
+    std::atomic<std::uintptr_t> begin{0}, end{0};
+    std::atomic<bool> hit{false};
+};
+GuardSlot guardSlots[kGuardSlots];
+struct sigaction previousBusAction;
+
+void onBusFault(int sig, siginfo_t* info, void* context) {
+    auto at = reinterpret_cast<std::uintptr_t>(info->si_addr);
+    for (GuardSlot& s : guardSlots) {
+        std::uintptr_t b = s.begin.load(std::memory_order_acquire), e = s.end.load(std::memory_order_acquire);
+        if (!b || at < b || at >= e) continue;
+        // The system call itself: the library's mmap may be wrapped by tools.
+        long page = static_cast<long>(at & ~static_cast<std::uintptr_t>(kPage - 1));
+        if (::syscall(SYS_mmap, page, kPage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == -1) break;
+        s.hit.store(true, std::memory_order_release);
+        return;
+    }
+    if (previousBusAction.sa_flags & SA_SIGINFO) {
+        if (previousBusAction.sa_sigaction) {
+            previousBusAction.sa_sigaction(sig, info, context);
+            return;
+        }
+    } else if (previousBusAction.sa_handler != SIG_DFL && previousBusAction.sa_handler != SIG_IGN) {
+        previousBusAction.sa_handler(sig);
+        return;
+    }
+    // The fault comes again on return and takes its default course.
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    ::sigaction(sig, &dfl, nullptr);
+}
+
+// A slot for [begin, begin+length), or -1 when every slot is taken.
+int guardRange(void* begin, std::size_t length) {
+    static std::once_flag installed;
+    std::call_once(installed, [] {
+        struct sigaction sa {};
+        sa.sa_sigaction = onBusFault;
+        sa.sa_flags = SA_SIGINFO | SA_NODEFER;
+        sigemptyset(&sa.sa_mask);
+        ::sigaction(SIGBUS, &sa, &previousBusAction);
+    });
+    for (std::size_t i = 0; i < kGuardSlots; ++i) {
+        GuardSlot& s = guardSlots[i];
+        bool free = false;
+        if (!s.taken.compare_exchange_strong(free, true)) continue;
+        s.hit.store(false);
+        s.end.store(reinterpret_cast<std::uintptr_t>(begin) + length, std::memory_order_release);
+        s.begin.store(reinterpret_cast<std::uintptr_t>(begin), std::memory_order_release);
+        return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void unguard(int slot) {
+    GuardSlot& s = guardSlots[slot];
+    s.begin.store(0, std::memory_order_release);
+    s.end.store(0, std::memory_order_release);
+    s.hit.store(false);
+    s.taken.store(false, std::memory_order_release);
+}
+
+bool guardHit(int slot) { return guardSlots[slot].hit.load(std::memory_order_acquire); }
+
+// ---------------------------------------------------------------- where a file lies
+
+// Types of file systems whose clients each keep a cache of their own, as the
+// system reports them (struct statfs f_type).
+bool networkType(unsigned long type) {
+    switch (type) {
+    case 0x6969:      // NFS
+    case 0x517B:      // SMB
+    case 0xFF534D42:  // CIFS
+    case 0xFE534D42:  // SMB2
+    case 0x65735546:  // FUSE (GlusterFS, sshfs and the like)
+    case 0x00C36400:  // Ceph
+    case 0x01021997:  // 9P
+    case 0x5346414F:  // AFS
+    case 0x6B414653:  // kAFS
+    case 0x73757245:  // Coda
+    case 0x0000564C:  // NCP
+    case 0x7461636F:  // OCFS2
+    case 0x01161970:  // GFS2
+    case 0x0BD00BD0:  // Lustre
+    case 0x20030528:  // OrangeFS
+    case 0x47504653:  // GPFS
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::atomic<Sharing>& sharingSetting() {
+    static std::atomic<Sharing> s{Sharing::Automatic};
+    return s;
+}
+
+bool networkByType(int fd) {
+    struct statfs st {};
+    return ::fstatfs(fd, &st) == 0 && networkType(static_cast<unsigned long>(st.f_type));
+}
+
+// ---------------------------------------------------------------- files
+
+// Reads until n bytes or the end of the file; -1 on an error.
+long readAll(int fd, std::uint64_t offset, void* buffer, std::size_t n) {
+    std::size_t done = 0;
+    while (done < n) {
+        ssize_t r = ::pread(fd, static_cast<char*>(buffer) + done, n - done, static_cast<off_t>(offset + done));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        if (r == 0) break;
+        done += static_cast<std::size_t>(r);
+    }
+    return static_cast<long>(done);
+}
+
 class PosixFile final : public File {
 public:
-    explicit PosixFile(int fd) : fd_(fd) {}
+    // direct: a second descriptor of the file opened to read past this
+    // client's cache (network shares), or -1.
+    PosixFile(int fd, bool network, int direct) : fd_(fd), direct_(direct), network_(network) {}
     ~PosixFile() override {
-        if (map_) ::munmap(map_, mapped_);
-        if (store_) ::munmap(store_, storeSpan_);
+        unmap();
+        if (bounce_) std::free(bounce_);
+        if (direct_ >= 0) ::close(direct_);
         ::close(fd_);
     }
 
     long read(std::uint64_t offset, void* buffer, std::size_t n) override {
-        std::size_t done = 0;
-        while (done < n) {
-            ssize_t r = ::pread(fd_, static_cast<char*>(buffer) + done, n - done, static_cast<off_t>(offset + done));
-            if (r < 0) {
-                if (errno == EINTR) continue;
-                return -1;
-            }
-            if (r == 0) break;
-            done += static_cast<std::size_t>(r);
+        if (!network_) return readAll(fd_, offset, buffer, n);
+        long got = readFromServer(offset, buffer, n);
+        if (got >= 0 && static_cast<std::size_t>(got) < n) {
+            // This client may still take the file to end where it ended when
+            // it last asked: another client may have grown it since.
+            serverSize();
+            got = readFromServer(offset, buffer, n);
         }
-        return static_cast<long>(done);
+        return got;
     }
 
     bool write(std::uint64_t offset, const void* data, std::size_t n) override {
+        // A file another program cut short under this handle holds something
+        // else now: this handle's view of it is not written into it.
+        if (cut_) return false;
         std::size_t done = 0;
         while (done < n) {
             ssize_t r = ::pwrite(fd_, static_cast<const char*>(data) + done, n - done, static_cast<off_t>(offset + done));
@@ -50,11 +196,16 @@ public:
     }
 
     std::uint64_t size() override {
-        off_t end = ::lseek(fd_, 0, SEEK_END);
-        return end < 0 ? 0 : static_cast<std::uint64_t>(end);
+        if (network_) return serverSize();
+        struct stat st {};
+        return ::fstat(fd_, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
     }
 
-    bool truncate(std::uint64_t n) override { return ::ftruncate(fd_, static_cast<off_t>(n)) == 0; }
+    bool truncate(std::uint64_t n) override {
+        // No page past the new end stays mapped.
+        unmap();
+        return !cut_ && ::ftruncate(fd_, static_cast<off_t>(n)) == 0;
+    }
 
     bool lock(std::uint64_t offset, std::uint64_t length, LockKind kind, bool wait) override {
         struct flock fl {};
@@ -80,16 +231,14 @@ public:
 
     bool sync() override { return ::fdatasync(fd_) == 0; }
 
-    // A shared mapping of the file's first pages: the page cache every
-    // process reads and writes through, so a store by another is seen at once.
-    volatile unsigned char* view(std::size_t bytes) override {
-        if (!map_ && bytes && size() >= bytes) {
-            void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
-            if (p == MAP_FAILED) return nullptr;
-            map_ = p;
-            mapped_ = bytes;
-        }
-        return map_ && bytes <= mapped_ ? static_cast<volatile unsigned char*>(map_) : nullptr;
+    bool load(std::uint64_t offset, void* buffer, std::size_t n) override {
+        if (!map(offset + n)) return false;
+        const volatile unsigned char* from = static_cast<const volatile unsigned char*>(map_) + offset;
+        auto* to = static_cast<unsigned char*>(buffer);
+        for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+        // What is read after this was written after these bytes.
+        std::atomic_thread_fence(std::memory_order_acquire);
+        return intact();
     }
 
     // The mapping reaches past the end of the file, so a growing file needs
@@ -97,15 +246,11 @@ public:
     // sees to that), never in the part past its end.
     bool store(std::uint64_t offset, const void* data, std::size_t n) override {
         std::uint64_t end = offset + n;
-        if (end > storeSpan_) {
-            std::size_t span = static_cast<std::size_t>(std::max<std::uint64_t>(end * 2, 1u << 24));
-            void* p = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
-            if (p == MAP_FAILED) return false;
-            if (store_) ::munmap(store_, storeSpan_);
-            store_ = p;
-            storeSpan_ = span;
-        }
-        std::memcpy(static_cast<char*>(store_) + offset, data, n);
+        if (!map(end)) return false;
+        // Whatever was written before is seen before these bytes.
+        std::atomic_thread_fence(std::memory_order_release);
+        std::memcpy(static_cast<char*>(map_) + offset, data, n);
+        if (!intact()) return false;
         // The pages stored into stay in this process's memory until told
         // otherwise; past a bound of distinct pages they are let go (their
         // bytes stay in the system's file cache, written or to be written
@@ -113,21 +258,111 @@ public:
         // end of a growing file) count once.
         for (std::uint64_t page = offset / kPage; page <= (end - 1) / kPage; ++page) touched_.insert(page);
         if (touched_.size() > kStoredPages) {
-            ::madvise(store_, storeSpan_, MADV_DONTNEED);
+            ::madvise(map_, span_, MADV_DONTNEED);
             touched_.clear();
         }
         return true;
     }
 
 private:
+    // A shared mapping reaching at least `end`; false on a network share
+    // (another client's writes never reach this client's mapped pages), once
+    // the file was found cut, or when it cannot be made or guarded.
+    bool map(std::uint64_t end) {
+        if (end <= span_) return true;
+        if (network_ || noMap_) return false;
+        std::size_t span = static_cast<std::size_t>(std::max<std::uint64_t>(end * 2, 1u << 24));
+        span = (span + kPage - 1) / kPage * kPage;
+        void* p = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
+        if (p == MAP_FAILED) return false;
+        int slot = guardRange(p, span);
+        if (slot < 0) {
+            ::munmap(p, span);
+            noMap_ = true;
+            return false;
+        }
+        unmap();
+        map_ = p;
+        span_ = span;
+        slot_ = slot;
+        return true;
+    }
+
+    void unmap() {
+        if (!map_) return;
+        unguard(slot_);
+        ::munmap(map_, span_);
+        map_ = nullptr;
+        span_ = 0;
+        slot_ = -1;
+        touched_.clear();
+    }
+
+    // False when the last look or store met a page the file no longer has:
+    // the mapping goes, and so does every later write of this handle.
+    bool intact() {
+        if (!guardHit(slot_)) return true;
+        unmap();
+        noMap_ = cut_ = true;
+        return false;
+    }
+
+    // The size as the server has it now, which this client then goes by.
+    std::uint64_t serverSize() {
+        struct statx sx {};
+        if (::statx(fd_, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_SIZE, &sx) == 0) return sx.stx_size;
+        struct stat st {};
+        return ::fstat(fd_, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    }
+
+    // Reads from the server, never from this client's cache: through the
+    // direct descriptor in whole aligned blocks (what direct reads need),
+    // else after dropping the cached pages of the range.
+    long readFromServer(std::uint64_t offset, void* buffer, std::size_t n) {
+        if (direct_ < 0) {
+            ::posix_fadvise(fd_, static_cast<off_t>(offset), static_cast<off_t>(n), POSIX_FADV_DONTNEED);
+            return readAll(fd_, offset, buffer, n);
+        }
+        std::uint64_t from = offset / kPage * kPage, to = (offset + n + kPage - 1) / kPage * kPage;
+        std::size_t want = static_cast<std::size_t>(to - from);
+        if (want > bounceSize_) {
+            void* b = std::aligned_alloc(kPage, want);
+            if (!b) return -1;
+            std::free(bounce_);
+            bounce_ = static_cast<char*>(b);
+            bounceSize_ = want;
+        }
+        // A direct read ends short only at the end of the file (the next
+        // one would start off the block bounds).
+        std::size_t done = 0;
+        while (done < want) {
+            ssize_t r = ::pread(direct_, bounce_ + done, want - done, static_cast<off_t>(from + done));
+            if (r < 0) {
+                if (errno == EINTR) continue;
+                return -1;
+            }
+            done += static_cast<std::size_t>(r);
+            if (r == 0 || done % kPage) break;
+        }
+        std::size_t skip = static_cast<std::size_t>(offset - from);
+        std::size_t got = done > skip ? std::min(n, done - skip) : 0;
+        std::memcpy(buffer, bounce_ + skip, got);
+        return static_cast<long>(got);
+    }
+
     int fd_;
+    int direct_;
+    bool network_;
+    bool noMap_ = false;
+    bool cut_ = false;
     void* map_ = nullptr;
-    std::size_t mapped_ = 0;
-    void* store_ = nullptr;
-    std::size_t storeSpan_ = 0;
+    std::size_t span_ = 0;
+    int slot_ = -1;
+    char* bounce_ = nullptr;
+    std::size_t bounceSize_ = 0;
     // Pages stored into since the mapping last let its pages go.
     std::unordered_set<std::uint64_t> touched_;
-    static constexpr std::size_t kStoredPages = 256, kPage = 4096;
+    static constexpr std::size_t kStoredPages = 256;
 };
 
 class PosixFileSystem final : public FileSystem {
@@ -136,7 +371,16 @@ public:
         int flags = O_RDWR | O_CLOEXEC | (create ? O_CREAT | O_TRUNC : 0);
         int fd = ::open(path.c_str(), flags, 0666);
         if (fd < 0) return nullptr;
-        return std::make_unique<PosixFile>(fd);
+        Sharing s = sharingSetting().load();
+        bool network = s == Sharing::Network || (s == Sharing::Automatic && networkByType(fd));
+        int direct = -1;
+        if (network) {
+            direct = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECT);
+            // Without direct reads the cached pages are dropped before each
+            // read; reading ahead would only fill them again.
+            if (direct < 0) ::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
+        }
+        return std::make_unique<PosixFile>(fd, network, direct);
     }
     bool remove(const std::string& path) override { return ::unlink(path.c_str()) == 0; }
 };
@@ -148,7 +392,7 @@ std::shared_ptr<FileSystem>& installed() {
 
 } // namespace
 
-volatile unsigned char* File::view(std::size_t) { return nullptr; }
+bool File::load(std::uint64_t, void*, std::size_t) { return false; }
 bool File::store(std::uint64_t, const void*, std::size_t) { return false; }
 
 bool FileSystem::rename(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
@@ -161,5 +405,17 @@ std::shared_ptr<FileSystem> posixFileSystem() {
 FileSystem& fileSystem() { return *installed(); }
 
 void setFileSystem(std::shared_ptr<FileSystem> fs) { installed() = fs ? std::move(fs) : posixFileSystem(); }
+
+void setSharing(Sharing s) { sharingSetting().store(s); }
+
+bool onNetworkShare(const std::string& path) {
+    Sharing s = sharingSetting().load();
+    if (s != Sharing::Automatic) return s == Sharing::Network;
+    std::error_code ec;
+    std::filesystem::path p(path);
+    if (!std::filesystem::exists(p, ec)) p = p.parent_path().empty() ? "." : p.parent_path();
+    struct statfs st {};
+    return ::statfs(p.c_str(), &st) == 0 && networkType(static_cast<unsigned long>(st.f_type));
+}
 
 } // namespace table

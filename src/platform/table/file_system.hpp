@@ -2,7 +2,14 @@
 // The one seam between the table engine and the operating system: files opened
 // for reading and writing, byte-range locks and syncing. Production uses POSIX
 // files with Linux open-file-description locks; tests install their own file
-// system to make writes fail or to count calls.
+// system (usually a FileSystemWrapper over the POSIX one) to make writes fail
+// or to count calls.
+//
+// A file lies either in a local folder, where every process sees every other's
+// writes through the system's one file cache, or on a network share, where
+// each client machine keeps a cache of its own: there the POSIX files read
+// every byte from the server (never from this client's cache), ask the server
+// for the size, and give no mapping. See README.md in this folder.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -35,19 +42,43 @@ public:
     virtual void unlock(std::uint64_t offset, std::uint64_t length) = 0;
     // Pushes written data to the storage device; false on failure.
     virtual bool sync() = 0;
-    // A view of the first `bytes` bytes of the file, for reading and writing,
-    // through which every process sees what any writes there as soon as it is
-    // written, with no system call per look or store; nullptr when this file
-    // gives none (callers then read() and write()). The view lasts while the
-    // file is open; the file must not shrink below `bytes` meanwhile. By
-    // default none.
-    virtual volatile unsigned char* view(std::size_t bytes);
-    // Stores n bytes at offset through a shared mapping of the file, which
-    // every process sees as it would a write() and which outlives this
-    // process the same way, with no system call. Requires the range to lie
-    // inside the file as it stands (a store past its end is a fault). False
-    // when the file gives no mapping; callers then write(). By default false.
+    // Reads n bytes at offset through a shared mapping of the file, with no
+    // system call: every process sees there what any other wrote, as a read()
+    // would. For the few bytes looked at on every step (the change counter):
+    // n is small and the range lies inside the file. False when the file
+    // gives no mapping, or the bytes are no longer in the file (another
+    // program cut it); callers then read(). By default false.
+    virtual bool load(std::uint64_t offset, void* buffer, std::size_t n);
+    // Stores n bytes at offset through the same mapping, which every process
+    // sees as it would a write() and which outlives this process the same
+    // way. Requires the range to lie inside the file as this engine left it.
+    // False when the file gives no mapping or the range is no longer in the
+    // file; callers then write(). By default false.
     virtual bool store(std::uint64_t offset, const void* data, std::size_t n);
+};
+
+// A file that passes every call to another; test files derive from it and
+// override only the calls they change.
+class FileWrapper : public File {
+public:
+    explicit FileWrapper(std::unique_ptr<File> target) : target_(std::move(target)) {}
+    long read(std::uint64_t offset, void* buffer, std::size_t n) override { return target_->read(offset, buffer, n); }
+    bool write(std::uint64_t offset, const void* data, std::size_t n) override { return target_->write(offset, data, n); }
+    std::uint64_t size() override { return target_->size(); }
+    bool truncate(std::uint64_t n) override { return target_->truncate(n); }
+    bool lock(std::uint64_t offset, std::uint64_t length, LockKind kind, bool wait) override {
+        return target_->lock(offset, length, kind, wait);
+    }
+    void unlock(std::uint64_t offset, std::uint64_t length) override { target_->unlock(offset, length); }
+    bool sync() override { return target_->sync(); }
+    bool load(std::uint64_t offset, void* buffer, std::size_t n) override { return target_->load(offset, buffer, n); }
+    bool store(std::uint64_t offset, const void* data, std::size_t n) override { return target_->store(offset, data, n); }
+
+protected:
+    File& target() { return *target_; }
+
+private:
+    std::unique_ptr<File> target_;
 };
 
 class FileSystem {
@@ -72,5 +103,27 @@ FileSystem& fileSystem();
 void setFileSystem(std::shared_ptr<FileSystem> fs);
 // The production file system, for test wrappers that delegate to it.
 std::shared_ptr<FileSystem> posixFileSystem();
+
+// A file system that passes every call to another (by default the POSIX one).
+class FileSystemWrapper : public FileSystem {
+public:
+    explicit FileSystemWrapper(std::shared_ptr<FileSystem> target = posixFileSystem()) : target_(std::move(target)) {}
+    std::unique_ptr<File> open(const std::string& path, bool create) override { return target_->open(path, create); }
+    bool remove(const std::string& path) override { return target_->remove(path); }
+    bool rename(const std::string& from, const std::string& to) override { return target_->rename(from, to); }
+
+private:
+    std::shared_ptr<FileSystem> target_;
+};
+
+// Where the POSIX files take a folder to lie. Automatic: by the type of the
+// file system holding it (network and cluster file systems, and every FUSE
+// file system, count as network shares).
+enum class Sharing { Automatic, Local, Network };
+// For every file the POSIX file system opens from now on.
+void setSharing(Sharing s);
+// Whether the POSIX file system reads and writes the file at path (existing,
+// or to be created in an existing folder) as one on a network share.
+bool onNetworkShare(const std::string& path);
 
 } // namespace table

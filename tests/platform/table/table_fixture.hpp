@@ -9,6 +9,7 @@
 #include "platform/base/numbers.hpp"
 #include "platform/base/settings.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/table/file_system.hpp"
 #include "platform/table/workspace.hpp"
 #include "support/temp_dir.hpp"
 
@@ -21,6 +22,7 @@ protected:
     ~TableTest() override {
         table::closeAll();
         table::setFileSystem(nullptr);
+        table::setSharing(table::Sharing::Automatic);
         base::setDeletedHidden(false);
     }
 

@@ -1,0 +1,220 @@
+#include "platform/devices/zip_archive.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <memory>
+#include <set>
+#include <system_error>
+
+namespace devices {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Discard {
+    void operator()(zip_t* z) const { zip_discard(z); }
+};
+using Zip = std::unique_ptr<zip_t, Discard>;
+
+std::string zipError(int code) {
+    zip_error_t e;
+    zip_error_init_with_code(&e, code);
+    std::string text = zip_error_strerror(&e);
+    zip_error_fini(&e);
+    return text;
+}
+
+Zip openForReading(const fs::path& archive, std::string* error) {
+    int code = 0;
+    zip_t* z = zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!z && error) {
+        std::error_code ec;
+        *error = fs::exists(archive, ec) ? "Il file non e' un archivio zip leggibile: " + archive.string()
+                                         : "Archivio inesistente: " + archive.string();
+    }
+    return Zip(z);
+}
+
+std::optional<ZipEntry> entryAt(zip_t* z, zip_uint64_t i) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(z, i, ZIP_FL_ENC_GUESS, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) return std::nullopt;
+    ZipEntry e;
+    e.name = st.name;
+    e.folder = !e.name.empty() && e.name.back() == '/';
+    e.size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+    e.mtime = (st.valid & ZIP_STAT_MTIME) ? static_cast<std::int64_t>(st.mtime) : 0;
+    zip_uint8_t opsys = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(z, i, 0, &opsys, &attributes) == 0 && opsys == ZIP_OPSYS_UNIX) {
+        const mode_t type = static_cast<mode_t>(attributes >> 16) & S_IFMT;
+        if (type != 0 && type != S_IFREG && type != S_IFDIR) e.link = true;
+    }
+    return e;
+}
+
+// The entry's path below the destination: its components without "." ones.
+fs::path relativePath(const std::string& name) {
+    fs::path out;
+    std::size_t b = 0;
+    while (b <= name.size()) {
+        std::size_t e = name.find_first_of("/\\", b);
+        if (e == std::string::npos) e = name.size();
+        const std::string part = name.substr(b, e - b);
+        if (!part.empty() && part != ".") out /= part;
+        b = e + 1;
+    }
+    return out;
+}
+
+std::string upper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+// Writes one entry into a new file at `target`; "" or what failed.
+std::string extractFile(zip_t* z, zip_uint64_t i, const ZipEntry& entry, const fs::path& target) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return "File non creabile: " + target.string();
+    std::string failure;
+    zip_file_t* in = zip_fopen_index(z, i, 0);
+    if (!in) failure = "Voce dell'archivio non leggibile: " + entry.name;
+    std::uint64_t total = 0;
+    char buffer[1 << 16];
+    while (failure.empty()) {
+        const zip_int64_t n = zip_fread(in, buffer, sizeof buffer);
+        if (n < 0) {
+            failure = "Voce dell'archivio danneggiata: " + entry.name;
+            break;
+        }
+        if (n == 0) break;
+        total += static_cast<std::uint64_t>(n);
+        for (zip_int64_t done = 0; done < n;) {
+            const ssize_t w = ::write(fd, buffer + done, static_cast<std::size_t>(n - done));
+            if (w <= 0) {
+                failure = "Scrittura non riuscita (disco pieno?): " + target.string();
+                break;
+            }
+            done += w;
+        }
+    }
+    if (in) zip_fclose(in);
+    if (failure.empty() && total != entry.size) failure = "Voce dell'archivio danneggiata: " + entry.name;
+    if (failure.empty() && entry.mtime > 0) {
+        const timespec times[2] = {{static_cast<time_t>(entry.mtime), 0}, {static_cast<time_t>(entry.mtime), 0}};
+        (void)::futimens(fd, times);
+    }
+    if (::close(fd) != 0 && failure.empty()) failure = "Scrittura non riuscita: " + target.string();
+    return failure;
+}
+
+} // namespace
+
+std::string writeZip(const fs::path& archive, const std::vector<ZipSource>& files) {
+    int code = 0;
+    Zip z(zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code));
+    if (!z) return "Archivio non creabile: " + archive.string() + " (" + zipError(code) + ")";
+    for (const ZipSource& f : files) {
+        std::error_code ec;
+        if (!fs::is_regular_file(f.file, ec)) return "File non leggibile: " + f.file.string();
+        zip_source_t* src = zip_source_file(z.get(), f.file.c_str(), 0, -1);
+        if (!src) return "File non leggibile: " + f.file.string();
+        if (zip_file_add(z.get(), f.name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+            zip_source_free(src);
+            return "Archivio non creabile: " + archive.string() + " (" + zip_strerror(z.get()) + ")";
+        }
+    }
+    // libzip writes the whole archive beside its name and renames it at the end.
+    if (zip_close(z.get()) != 0) {
+        const std::string why = zip_strerror(z.get());
+        return "Archivio non creabile: " + archive.string() + " (" + why + ")";
+    }
+    z.release();
+    return {};
+}
+
+std::optional<std::vector<ZipEntry>> listZip(const fs::path& archive, std::string* error) {
+    Zip z = openForReading(archive, error);
+    if (!z) return std::nullopt;
+    std::vector<ZipEntry> out;
+    const zip_int64_t n = zip_get_num_entries(z.get(), 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        std::optional<ZipEntry> e = entryAt(z.get(), static_cast<zip_uint64_t>(i));
+        if (!e) {
+            if (error) *error = "Il file non e' un archivio zip leggibile: " + archive.string();
+            return std::nullopt;
+        }
+        out.push_back(std::move(*e));
+    }
+    return out;
+}
+
+std::string unsafeEntryName(const std::string& name) {
+    if (name.empty()) return "Voce senza nome nell'archivio.";
+    if (name[0] == '/' || name[0] == '\\') return "Percorso assoluto nell'archivio: " + name;
+    for (unsigned char c : name)
+        if (c < 32 || c == 127) return "Nome non valido nell'archivio: " + name;
+    if (name.find(':') != std::string::npos) return "Unita' o nome non valido nell'archivio: " + name;
+    std::size_t b = 0;
+    while (b <= name.size()) {
+        std::size_t e = name.find_first_of("/\\", b);
+        if (e == std::string::npos) e = name.size();
+        if (name.compare(b, e - b, "..") == 0) return "Percorso esterno alla cartella nell'archivio: " + name;
+        b = e + 1;
+    }
+    if (relativePath(name).empty()) return "Nome non valido nell'archivio: " + name;
+    return {};
+}
+
+std::optional<std::vector<fs::path>> extractZip(const fs::path& archive, const fs::path& folder,
+                                                std::string* error) {
+    auto fail = [error](std::string why) -> std::optional<std::vector<fs::path>> {
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
+    std::string why;
+    Zip z = openForReading(archive, &why);
+    if (!z) return fail(why);
+    const zip_int64_t n = zip_get_num_entries(z.get(), 0);
+    std::vector<ZipEntry> entries;
+    std::set<std::string> seen;
+    std::uint64_t bytes = 0;
+    for (zip_int64_t i = 0; i < n; ++i) {
+        std::optional<ZipEntry> e = entryAt(z.get(), static_cast<zip_uint64_t>(i));
+        if (!e) return fail("Il file non e' un archivio zip leggibile: " + archive.string());
+        if (std::string u = unsafeEntryName(e->name); !u.empty()) return fail(u);
+        if (e->link) return fail("Collegamento o file speciale nell'archivio: " + e->name);
+        if (!seen.insert(upper(relativePath(e->name).generic_string())).second)
+            return fail("Nome doppio nell'archivio: " + e->name);
+        bytes += e->size;
+        entries.push_back(std::move(*e));
+    }
+    std::error_code ec;
+    const fs::space_info space = fs::space(folder, ec);
+    if (!ec && bytes > space.available) return fail("Spazio su disco insufficiente per l'archivio.");
+
+    std::vector<fs::path> written;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const ZipEntry& e = entries[i];
+        const fs::path rel = relativePath(e.name);
+        const fs::path target = folder / rel;
+        if (e.folder) {
+            fs::create_directories(target, ec);
+            if (ec || fs::is_symlink(target, ec)) return fail("Cartella non creabile: " + target.string());
+            continue;
+        }
+        if (rel.has_parent_path()) {
+            fs::create_directories(target.parent_path(), ec);
+            if (ec) return fail("Cartella non creabile: " + target.parent_path().string());
+        }
+        if (std::string f = extractFile(z.get(), static_cast<zip_uint64_t>(i), e, target); !f.empty()) return fail(f);
+        written.push_back(rel);
+    }
+    return written;
+}
+
+} // namespace devices

@@ -1,0 +1,62 @@
+#pragma once
+// Zip archives of files, written and read in-process with libzip: the backup
+// of a data folder and its restore. Reading is for archives from anywhere, so
+// every entry is checked before anything is written: only plain files and
+// folders whose names stay inside the destination are extracted.
+//
+// Error texts are Italian, for the user; file names in them are UTF-8 as the
+// file system gives them (callers convert for the screen).
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace devices {
+
+// One file to put in an archive: the name it gets there ("/" separates
+// folders) and the file it is read from.
+struct ZipSource {
+    std::string name;
+    std::filesystem::path file;
+};
+
+// Writes an archive at `archive` holding `files`, compressed, each with its
+// file's modification time. The archive appears whole or not at all: it is
+// written beside its final name and takes that name only once complete,
+// replacing a file that had it. A file is read when the archive is finished,
+// so the files must not change until the call returns. "" on success, else
+// what failed ("Archivio non creabile: ...", "File non leggibile: ...").
+std::string writeZip(const std::filesystem::path& archive, const std::vector<ZipSource>& files);
+
+struct ZipEntry {
+    std::string name;        // as stored (UTF-8), "/" for folders
+    bool folder = false;     // the name ends with "/"
+    bool link = false;       // a symbolic link (or any other special file) of the archiving system
+    std::uint64_t size = 0;  // bytes once extracted
+    std::int64_t mtime = 0;  // seconds since the epoch, 0 when unknown
+};
+
+// The entries of the archive at `archive`, in archive order; nullopt when it
+// cannot be read as a zip archive (`error` then says why).
+std::optional<std::vector<ZipEntry>> listZip(const std::filesystem::path& archive, std::string* error = nullptr);
+
+// Why `name` may not be extracted: "" when it may. Refused are empty names,
+// names beginning with "/" or "\", names holding a drive letter or any ":",
+// a component "..", and control characters. Both "/" and "\" count as
+// folder separators.
+std::string unsafeEntryName(const std::string& name);
+
+// Extracts the whole archive into `folder`, which must exist and should be
+// empty (a file already there is never overwritten or followed: its entry
+// fails). Every entry is checked first (unsafeEntryName, links, two entries
+// of one name): when any is refused, nothing is written. The files get their
+// stored modification times. Returns the files written, relative to `folder`
+// in archive order, or nullopt with `error` set; after a failure during the
+// extraction the files written so far are left for the caller to remove
+// with the folder.
+std::optional<std::vector<std::filesystem::path>> extractZip(const std::filesystem::path& archive,
+                                                             const std::filesystem::path& folder,
+                                                             std::string* error = nullptr);
+
+} // namespace devices
