@@ -7,11 +7,11 @@
 // output closed after): the layout opens the output on sys_prn, resets the
 // page state and leaves the output open. num_fat ends as num_faz.
 //
-// Every layout prints the figures of one valuation (InvoiceSheet): the row
+// Every layout prints the figures of one valuation (DocumentSheet): the row
 // amounts, the discounts, the totals by VAT code, the charges and the totals
 // are those of the stored invoice; what differs is the grid, the labels and
 // which figures a form has room for.
-#include "sales/prints/invoice_sheet.hpp"
+#include "sales/prints/document_sheet.hpp"
 
 namespace sales::prints {
 

@@ -11,8 +11,8 @@
 namespace sales::prints {
 namespace {
 
-void heading(const InvoiceSheet& s, int pagx) {
-    const FieldValues& inv = s.invoice;
+void heading(const DocumentSheet& s, int pagx) {
+    const FieldValues& inv = s.header;
     Line::down(0).at(40, inv.text("TIPO")).at(42, inv.text("CODICE"));
     // The tax code only on the first form.
     partyLines(s, 40, "", pagx == 1);
@@ -39,13 +39,13 @@ void rowLine(const SheetRow& r, int d) {
 } // namespace
 
 void pr43axe(InvoiceRange& range) {
-    InvoiceReader reader(documents::kInvoicePrintTotals);
+    SheetReader reader(documents::kInvoicePrintTotals);
     if (!reader.ok()) return;
     const FieldValues company = reader.company();
     const int d = priceDecimals(company);
     TextRun run(companyHeading(company, false));
     if (!run.ok()) return;
-    forEachInvoice(range, reader, [&](const InvoiceSheet& s) {
+    forEachDocument(range, reader, [&](const DocumentSheet& s) {
         run.newPage();
         print::Norm_ON();
         heading(s, 1);
@@ -67,7 +67,7 @@ void pr43axe(InvoiceRange& range) {
         Line::down()
             .at(3, pic(t.totf, p))
             .at(25, pic(t.scotot, p))
-            .at(39, pic(s.invoice.number("SPESETR"), p))
+            .at(39, pic(s.header.number("SPESETR"), p))
             .at(65, pic(t.totspe, p));
         rateBoxesAndNotes(s, {3, p}, 16, {20, "@E 99999999.99"}, true);
         print::Norm_ON();

@@ -11,8 +11,8 @@ namespace {
 constexpr const char* kHeading =
     "Cod.Articolo    Descrizione                        UM      Qta       Prezzo Unit.      Sconto         Imponibile  C.Iva";
 
-void documentLines(const InvoiceSheet& s, int pagx) {
-    const FieldValues& inv = s.invoice;
+void documentLines(const DocumentSheet& s, int pagx) {
+    const FieldValues& inv = s.header;
     Line::down()
         .at(0, "FATTURA N.:")
         .at(11, inv.text("NUM_FAT"))
@@ -57,7 +57,7 @@ void extraLines(const SheetRow& r, int n) {
         if (!base::Trim(t).empty()) print::NextLine(1, ruledLine(t, {3, 12, 11 + n, 17, 15, 3}));
 }
 
-void totals(const InvoiceSheet& s) {
+void totals(const DocumentSheet& s) {
     const documents::DocumentTotals& t = s.totals;
     Line::down(2)
         .at(1, "Spese bolli :")
@@ -70,7 +70,7 @@ void totals(const InvoiceSheet& s) {
         .at(0, " Spese Banca :")
         .at(16, pic(t.totspe, "@E 99999999.99"))
         .at(29, "Trasporto:")
-        .at(41, pic(s.invoice.number("SPESETR"), "@E 999999999.99"))
+        .at(41, pic(s.header.number("SPESETR"), "@E 999999999.99"))
         .at(57, "T.Esente :")
         .at(68, pic(t.tot00, "@E 99999999.99"));
     Line::down(2)
@@ -86,14 +86,14 @@ void totals(const InvoiceSheet& s) {
 } // namespace
 
 void pr43bxe(InvoiceRange& range) {
-    InvoiceReader reader(documents::kInvoicePrintTotals);
+    SheetReader reader(documents::kInvoicePrintTotals);
     if (!reader.ok()) return;
     const FieldValues company = reader.company();
     const bool vetrai = company.text("VETRAI") == "S";
     const int n = priceDecimals(company);
     TextRun run(companyHeading(company, true));
     if (!run.ok()) return;
-    forEachInvoice(range, reader, [&](const InvoiceSheet& s) {
+    forEachDocument(range, reader, [&](const DocumentSheet& s) {
         // A new page only while rows remain: the totals follow the last row.
         plainPaperBody(run, s,
                        {documentLines,

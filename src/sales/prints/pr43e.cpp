@@ -12,8 +12,8 @@ constexpr double kLire = 1936.27;
 constexpr const char* kHeading =
     "Cod.Articolo    Descrizione                        UM      Qta       Prezzo Euro       Sconto         Imponibile  C.Iva";
 
-void firstLines(const InvoiceSheet& s) {
-    const FieldValues& inv = s.invoice;
+void firstLines(const DocumentSheet& s) {
+    const FieldValues& inv = s.header;
     Line::down()
         .at(0, "FATTURA EURO N.:")
         .at(16, inv.text("NUM_FAT"))
@@ -46,15 +46,15 @@ void rowLine(const SheetRow& r) {
 } // namespace
 
 void pr43e(InvoiceRange& range) {
-    InvoiceReader reader(documents::kLireInvoicePrintTotals);
+    SheetReader reader(documents::kLireInvoicePrintTotals);
     if (!reader.ok()) return;
     TextRun run(companyHeading(reader.company(), true));
     if (!run.ok()) return;
-    forEachInvoice(range, reader, [&](const InvoiceSheet& s) {
+    forEachDocument(range, reader, [&](const DocumentSheet& s) {
         // Also after the last row: the due dates and totals may then stand on
         // a page that holds only the headings.
         plainPaperBody(run, s,
-                       {[](const InvoiceSheet& sheet, int page) {
+                       {[](const DocumentSheet& sheet, int page) {
                             if (page == 1) firstLines(sheet);
                             else invoiceLines(sheet, page);
                         },

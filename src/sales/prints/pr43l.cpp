@@ -13,8 +13,8 @@
 namespace sales::prints {
 namespace {
 
-void headingBlock(const InvoiceSheet& s, int pagx) {
-    const FieldValues& inv = s.invoice;
+void headingBlock(const DocumentSheet& s, int pagx) {
+    const FieldValues& inv = s.header;
     partyLines(s, 40, "", true);
     Line::down(4).at(0, inv.text("ORDINE")).at(20, orderDate(inv.date("DATAOR"), base::Date::fromYmd(1991, 1, 1)));
     Line::down(2).at(53, inv.text("NUM_FAT") + "/" + inv.text("ANNOFAT") + " " + date10(inv.date("DAT_FAT")) + "  " +
@@ -40,7 +40,7 @@ void rowLine(const SheetRow& r) {
 
 // The marks of the totals line: every VAT code with an amount, of the rows
 // and of the charges, highest rate first.
-std::vector<std::string> vatMarks(const InvoiceSheet& s) {
+std::vector<std::string> vatMarks(const DocumentSheet& s) {
     std::vector<std::pair<double, std::string>> marks;
     const auto add = [&](const std::string& code, double rate) {
         if (base::Trim(code).empty()) return;
@@ -51,7 +51,7 @@ std::vector<std::string> vatMarks(const InvoiceSheet& s) {
     for (const VatLine& v : s.vat)
         if (v.base != 0) add(v.cod_iva, v.ali_iva);
     if (s.totals.totspe != 0) add(base::Padr(s.codivac, 3), s.aliivac);
-    if (s.invoice.number("SPESETR") != 0) add(base::Padr(s.codivat, 3), s.aliivat);
+    if (s.header.number("SPESETR") != 0) add(base::Padr(s.codivat, 3), s.aliivat);
     std::stable_sort(marks.begin(), marks.end(), [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first > b.first : a.second < b.second;
     });
@@ -60,7 +60,7 @@ std::vector<std::string> vatMarks(const InvoiceSheet& s) {
     return out;
 }
 
-void dueLines(const InvoiceSheet& s, int& y) {
+void dueLines(const DocumentSheet& s, int& y) {
     if (base::Trim(s.tipop).empty() || s.dues.empty()) return;
     Line l = Line::down(0).at(0, "Scad:");
     for (std::size_t i = 0; i < s.dues.size(); ++i) {
@@ -73,12 +73,12 @@ void dueLines(const InvoiceSheet& s, int& y) {
 } // namespace
 
 void pr43l(InvoiceRange& range) {
-    InvoiceReader reader(documents::kInvoicePrintTotals);
+    SheetReader reader(documents::kInvoicePrintTotals);
     if (!reader.ok()) return;
     TextRun run(companyHeading(reader.company(), false));
     if (!run.ok()) return;
     ui::StincON();
-    forEachInvoice(range, reader, [&](const InvoiceSheet& s) {
+    forEachDocument(range, reader, [&](const DocumentSheet& s) {
         run.newPage();
         print::Norm_ON();
         headingBlock(s, 1);
@@ -96,7 +96,7 @@ void pr43l(InvoiceRange& range) {
                 print::Cond_ON();
             });
         print::Norm_ON();
-        for (const char* f : {"ESE1", "ESE2", "ESE3"}) Line::down().at(1, s.invoice.text(f));
+        for (const char* f : {"ESE1", "ESE2", "ESE3"}) Line::down().at(1, s.header.text(f));
         print::Norm_ON();
         TextRun::fillTo(56);
         Line::down().at(0, "  Contributo CONAI assolto ove dovuto");
@@ -110,7 +110,7 @@ void pr43l(InvoiceRange& range) {
         const double taxable = t.totf + t.tot00 + t.tot99;
         Line l = Line::down()
                      .at(0, pic(taxable, "@E 9999999.99"))
-                     .at(22, pic(t.totspe + s.invoice.number("SPESETR"), "@E 99999.99"))
+                     .at(22, pic(t.totspe + s.header.number("SPESETR"), "@E 99999.99"))
                      .at(51, pic(taxable, "@E 999999999.99"));
         for (const std::string& m : vatMarks(s)) l.skip(2, m);
         l.skip(1, pic(t.ivaf, "@E 9999999.99"));

@@ -27,8 +27,8 @@ base::Array formHeading(const FieldValues& c) {
             base::Trim(capsoc).empty() ? norm(c.text("ISCRIZ")) : norm("Cap.Sociale " + capsoc + " " + c.text("ISCRIZ"))};
 }
 
-void heading(const InvoiceSheet& s, int pagx) {
-    const FieldValues& inv = s.invoice;
+void heading(const DocumentSheet& s, int pagx) {
+    const FieldValues& inv = s.header;
     Line::down(2).at(43, inv.text("TIPO")).at(45, inv.text("CODICE"));
     partyLines(s, 43, "C.Fis. ", true);
     Line::down();
@@ -67,13 +67,13 @@ void row(const SheetRow& r, int d) {
 } // namespace
 
 void pr43uxe(InvoiceRange& range) {
-    InvoiceReader reader(documents::kInvoicePrintTotals);
+    SheetReader reader(documents::kInvoicePrintTotals);
     if (!reader.ok()) return;
     const FieldValues company = reader.company();
     const int d = priceDecimals(company);
     TextRun run(formHeading(company));
     if (!run.ok()) return;
-    forEachInvoice(range, reader, [&](const InvoiceSheet& s) {
+    forEachDocument(range, reader, [&](const DocumentSheet& s) {
         run.newPage();
         print::Norm_ON();
         heading(s, 1);
@@ -86,7 +86,7 @@ void pr43uxe(InvoiceRange& range) {
         Line::down()
             .at(3, pic(s.goodsTaxable(), p))
             .at(25, pic(t.scotot, p))
-            .at(39, pic(s.invoice.number("SPESETR"), p))
+            .at(39, pic(s.header.number("SPESETR"), p))
             .at(65, pic(t.totspe, p));
         rateBoxesAndNotes(s, {3, p}, 16, {19, p}, true);
         Line::down(2)

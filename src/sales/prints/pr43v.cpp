@@ -31,13 +31,13 @@ void rowLine(const SheetRow& r, bool vetrai) {
 } // namespace
 
 void pr43v(InvoiceRange& range) {
-    InvoiceReader reader(documents::kInvoicePrintTotals);
+    SheetReader reader(documents::kInvoicePrintTotals);
     if (!reader.ok()) return;
     const FieldValues company = reader.company();
     const bool vetrai = company.text("VETRAI") == "S";
     TextRun run(companyHeading(company, true));
     if (!run.ok()) return;
-    forEachInvoice(range, reader, [&](const InvoiceSheet& s) {
+    forEachDocument(range, reader, [&](const DocumentSheet& s) {
         plainPaperBody(run, s,
                        {invoiceLines,
                         [&](const SheetRow& r) {

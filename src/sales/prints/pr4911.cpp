@@ -26,8 +26,8 @@
 namespace sales::prints {
 namespace {
 
-void heading(const InvoiceSheet& s, int pagx) {
-    const FieldValues& inv = s.invoice;
+void heading(const DocumentSheet& s, int pagx) {
+    const FieldValues& inv = s.header;
     Line::down(0).at(40, inv.text("TIPO") + " " + inv.text("CODICE"));
     // The tax code only on the first page.
     partyLines(s, 40, "", pagx == 1);
@@ -54,7 +54,7 @@ void rowLine(const SheetRow& r) {
         if (!base::Trim(*t).empty()) Line::down().at(31, *t);
 }
 
-void foot(const InvoiceSheet& s) {
+void foot(const DocumentSheet& s) {
     const documents::DocumentTotals& t = s.totals;
     const char* p = "@E 9999999.99";
     leaveRows(50);
@@ -69,11 +69,11 @@ void foot(const InvoiceSheet& s) {
 } // namespace
 
 void pr4911_layout(InvoiceRange& range) {
-    InvoiceReader reader(documents::kInvoicePrintTotals);
+    SheetReader reader(documents::kInvoicePrintTotals);
     if (!reader.ok()) return;
     TextRun run(companyHeading(reader.company(), false));
     if (!run.ok()) return;
-    forEachInvoice(range, reader, [&](const InvoiceSheet& s) {
+    forEachDocument(range, reader, [&](const DocumentSheet& s) {
         run.newPage();
         print::Norm_ON();
         heading(s, 1);

@@ -84,7 +84,7 @@ int priceDecimals(const FieldValues& company) {
     return n < 0 ? 0 : n > 4 ? 4 : n;
 }
 
-int rowPages(TextRun& run, const InvoiceSheet& s, int limit, bool afterLast,
+int rowPages(TextRun& run, const DocumentSheet& s, int limit, bool afterLast,
              const std::function<void(const SheetRow&)>& row, const std::function<void(int)>& continued) {
     int page = 1;
     for (std::size_t i = 0; i < s.rows.size(); ++i) {
@@ -98,7 +98,7 @@ int rowPages(TextRun& run, const InvoiceSheet& s, int limit, bool afterLast,
     return page;
 }
 
-void plainPaperBody(TextRun& run, const InvoiceSheet& s, const PlainPaper& layout) {
+void plainPaperBody(TextRun& run, const DocumentSheet& s, const PlainPaper& layout) {
     run.newPage();
     print::Norm_ON();
     customerBox(s);
@@ -152,7 +152,7 @@ base::Array companyHeading(const FieldValues& c, bool rules) {
 
 std::string townLine(const FieldValues& party) { return base::Trim(party.text("LOCALIT")) + " " + party.text("PROVINC"); }
 
-void customerBox(const InvoiceSheet& s) {
+void customerBox(const DocumentSheet& s) {
     const FieldValues& c = s.customer;
     Line::down(0).at(40, std::string(36, '-'));
     Line::down().at(40, "SPETT.LE");
@@ -165,7 +165,7 @@ void customerBox(const InvoiceSheet& s) {
     Line::down().at(40, std::string(36, '-'));
 }
 
-void partyLines(const InvoiceSheet& s, int col, std::string_view fixLabel, bool withFix) {
+void partyLines(const DocumentSheet& s, int col, std::string_view fixLabel, bool withFix) {
     const FieldValues& c = s.customer;
     Line::down().at(col, c.text("RAG_SOC"));
     Line::down().at(col, c.text("INDIRIZ"));
@@ -174,7 +174,7 @@ void partyLines(const InvoiceSheet& s, int col, std::string_view fixLabel, bool 
     if (withFix && !base::Trim(c.text("COD_FIX")).empty()) fix.at(col, std::string(fixLabel) + c.text("COD_FIX"));
 }
 
-void transportRefs(const InvoiceSheet& s, int perLine, int gap, RefText text) {
+void transportRefs(const DocumentSheet& s, int perLine, int gap, RefText text) {
     if (!s.transport.empty()) Line::down().at(0, " Rif.Ddt   : ");
     Line l = Line::down().code(print::Cond_ON);
     int onLine = 0;
@@ -195,7 +195,7 @@ void transportRefs(const InvoiceSheet& s, int perLine, int gap, RefText text) {
     }
 }
 
-void dueDates(const InvoiceSheet& s, int down, int perLine, const char* picture, double divisor) {
+void dueDates(const DocumentSheet& s, int down, int perLine, const char* picture, double divisor) {
     if (base::Trim(s.tipop).empty() || s.dues.empty()) return;
     Line l = Line::down(down);
     for (std::size_t i = 0; i < s.dues.size(); ++i) {
@@ -206,8 +206,8 @@ void dueDates(const InvoiceSheet& s, int down, int perLine, const char* picture,
     }
 }
 
-void invoiceLines(const InvoiceSheet& s, int pagx) {
-    const FieldValues& inv = s.invoice;
+void invoiceLines(const DocumentSheet& s, int pagx) {
+    const FieldValues& inv = s.header;
     Line::down()
         .at(0, "FATTURA N.:")
         .at(11, inv.text("NUM_FAT"))
@@ -239,14 +239,14 @@ std::string ruledLine(std::string_view text, const std::vector<int>& blanks) {
     return out;
 }
 
-void vatSummary(const InvoiceSheet& s, int rule, int baseCol, int vatCol, const char* picture) {
+void vatSummary(const DocumentSheet& s, int rule, int baseCol, int vatCol, const char* picture) {
     Line::down().at(0, std::string(static_cast<std::size_t>(rule), '-'));
     Line::down().at(0, " Imponibile Merce      Imposta   C.Iva Descrizione Iva");
     for (const VatLine& v : s.vat)
         Line::down().at(baseCol, pic(v.base, picture)).at(vatCol, pic(v.vat(), picture)).at(35, v.cod_iva).at(39, v.des_iva);
 }
 
-void plainTotals(const InvoiceSheet& s, std::string_view totalLabel, double divisor) {
+void plainTotals(const DocumentSheet& s, std::string_view totalLabel, double divisor) {
     const documents::DocumentTotals& t = s.totals;
     const char* p = "@E 9999999.99";
     Line::down(2).at(1, "Spese bolli :").at(15, pic(t.tot99, p)).at(27, "T.Sconto :").at(41, pic(t.scotot, p));
@@ -254,7 +254,7 @@ void plainTotals(const InvoiceSheet& s, std::string_view totalLabel, double divi
         .at(0, " Spese Banca :")
         .at(15, pic(t.totspe, p))
         .at(27, "Trasporto:")
-        .at(41, pic(s.invoice.number("SPESETR") / divisor, p))
+        .at(41, pic(s.header.number("SPESETR") / divisor, p))
         .at(58, "T.Esente :")
         .at(69, pic(t.tot00, p));
     Line::down(2)
@@ -267,8 +267,8 @@ void plainTotals(const InvoiceSheet& s, std::string_view totalLabel, double divi
     Line::down();
 }
 
-void formDocumentLines(const InvoiceSheet& s, int pagx, int down, int vatCol, int causalWidth) {
-    const FieldValues& inv = s.invoice;
+void formDocumentLines(const DocumentSheet& s, int pagx, int down, int vatCol, int causalWidth) {
+    const FieldValues& inv = s.header;
     Line::down(down)
         .at(55, date10(inv.date("DAT_FAT")))
         .at(66, inv.text("NUM_FAT"))
@@ -288,7 +288,7 @@ std::string rateText(double rate) {
     return base::Alltrim(pic(rate, "@E 99.9"));
 }
 
-Line rateBoxes(const InvoiceSheet& s, Cell taxable, int rateCol, Cell vat) {
+Line rateBoxes(const DocumentSheet& s, Cell taxable, int rateCol, Cell vat) {
     Line::down();
     int lines = 0;
     for (const VatLine& v : s.rateLines()) {
@@ -298,16 +298,16 @@ Line rateBoxes(const InvoiceSheet& s, Cell taxable, int rateCol, Cell vat) {
     return Line::down(lines < 5 ? 5 - lines : lines == 5 ? 0 : 1);
 }
 
-void rateBoxesAndNotes(const InvoiceSheet& s, Cell taxable, int rateCol, Cell vat, bool norm) {
+void rateBoxesAndNotes(const DocumentSheet& s, Cell taxable, int rateCol, Cell vat, bool norm) {
     Line notes = rateBoxes(s, taxable, rateCol, vat);
     if (norm) notes.code(print::Norm_ON);
-    notes.at(35, s.invoice.text("ESE1"));
-    Line::down().at(35, s.invoice.text("ESE2"));
-    Line::down().at(35, s.invoice.text("ESE3"));
+    notes.at(35, s.header.text("ESE1"));
+    Line::down().at(35, s.header.text("ESE2"));
+    Line::down().at(35, s.header.text("ESE3"));
 }
 
-void paymentAndNotes(const InvoiceSheet& s, int down) {
-    const FieldValues& inv = s.invoice;
+void paymentAndNotes(const DocumentSheet& s, int down) {
+    const FieldValues& inv = s.header;
     Line::down(down).at(1, "PAGAMENTO : " + s.des_pag);
     Line bank = Line::down().at(1, "BANCA D'APPOGGIO : " + base::Left(inv.text("BANAPPO"), 28));
     if (!base::Trim(s.abi).empty()) bank.skip(2, "ABI: " + s.abi);

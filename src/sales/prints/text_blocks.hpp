@@ -19,7 +19,7 @@
 #include "platform/base/date.hpp"
 #include "platform/base/value.hpp"
 #include "platform/macro/variables.hpp"
-#include "sales/prints/invoice_sheet.hpp"
+#include "sales/prints/document_sheet.hpp"
 
 namespace sales::prints {
 
@@ -88,7 +88,7 @@ private:
 // `limit` and rows remain (or, with `afterLast`, also after the last row),
 // normal pitch, a new page and `continued` with the new page number (from 2),
 // which prints the heading of a later page. Returns the last page number.
-int rowPages(TextRun& run, const InvoiceSheet& s, int limit, bool afterLast,
+int rowPages(TextRun& run, const DocumentSheet& s, int limit, bool afterLast,
              const std::function<void(const SheetRow&)>& row, const std::function<void(int)>& continued);
 // The body of the plain-paper layouts ("C", "E", "V") up to the line before
 // the VAT summary: a new page, normal pitch, the customer box, the invoice
@@ -97,7 +97,7 @@ int rowPages(TextRun& run, const InvoiceSheet& s, int limit, bool afterLast,
 // dates three to a line (the amount through `duePicture` after division by
 // `divisor`); condensed off and empty lines down to line 48 in normal pitch.
 struct PlainPaper {
-    std::function<void(const InvoiceSheet&, int)> lines;  // the invoice lines of a page
+    std::function<void(const DocumentSheet&, int)> lines;  // the invoice lines of a page
     std::function<void(const SheetRow&)> row;             // a row and its extra lines
     const char* heading;
     const char* laterHeading;
@@ -105,7 +105,7 @@ struct PlainPaper {
     const char* duePicture;
     double divisor = 1;
 };
-void plainPaperBody(TextRun& run, const InvoiceSheet& s, const PlainPaper& layout);
+void plainPaperBody(TextRun& run, const DocumentSheet& s, const PlainPaper& layout);
 
 // After the rows of a layout: condensed pitch off, normal pitch, and empty
 // lines while the current line comes before `line`.
@@ -126,11 +126,11 @@ base::Array companyHeading(const FieldValues& company, bool rules);
 // it goes back over the last heading line, then "SPETT.LE", name, address,
 // town and province, "P.IVA  " + COD_FIS, "C.Fis. " + COD_FIX (an empty line
 // when blank), 36 dashes.
-void customerBox(const InvoiceSheet& s);
+void customerBox(const DocumentSheet& s);
 // The customer's name, address, town and province, and COD_FIX (after
 // `fixLabel`; an empty line when COD_FIX is blank or `withFix` is false),
 // each on the next line at column `col`.
-void partyLines(const InvoiceSheet& s, int col, std::string_view fixLabel, bool withFix);
+void partyLines(const DocumentSheet& s, int col, std::string_view fixLabel, bool withFix);
 // The customer's trimmed town, a blank and the province.
 std::string townLine(const FieldValues& party);
 
@@ -142,20 +142,20 @@ enum class RefText {
     Full,   // NUM_BOL, a blank, the date, "/" (18 characters)
     Short,  // NUM_BOL without its first character, a blank, day-month-yy, "/" (15)
 };
-void transportRefs(const InvoiceSheet& s, int perLine, int gap, RefText text);
+void transportRefs(const DocumentSheet& s, int perLine, int gap, RefText text);
 
 // The due dates when the payment term has a kind and the invoice has due
 // rows: `down` lines down, then "Scadenza:" at column 0 and the due rows one
 // after the other (a blank, the amount through `picture` after division by
 // `divisor`, a blank, the date), `perLine` to a line with the next line after
 // each group; perLine 0 puts them all on the one line and stays there.
-void dueDates(const InvoiceSheet& s, int down, int perLine, const char* picture, double divisor = 1);
+void dueDates(const DocumentSheet& s, int down, int perLine, const char* picture, double divisor = 1);
 
 // The invoice lines of the plain-paper layouts "V" and "E" (its later pages):
 // "FATTURA N.:", number, "   DEL ", date, "  PAGINA : ", page, "    AGENTE : ",
 // agent; "NUM.ORDINE:", order, "DATA ORDINE : " and its date three columns
 // after it, "CAUSALE  : " and the causal seven after that; an empty line.
-void invoiceLines(const InvoiceSheet& s, int pagx);
+void invoiceLines(const DocumentSheet& s, int pagx);
 
 // The row heading of the plain-paper layouts: 130 dashes, `text`, 130 dashes.
 void rowHeading(std::string_view text);
@@ -167,24 +167,24 @@ std::string ruledLine(std::string_view text, const std::vector<int>& blanks);
 // heading " Imponibile Merce      Imposta   C.Iva Descrizione Iva", and a line
 // per VAT code: the taxable at `baseCol` and its VAT at `vatCol` through
 // `picture`, the code at 35 and its description at 39.
-void vatSummary(const InvoiceSheet& s, int rule, int baseCol, int vatCol, const char* picture);
+void vatSummary(const DocumentSheet& s, int rule, int baseCol, int vatCol, const char* picture);
 
 // The totals of "V" and "E" (every amount "@E 9999999.99", the transport
 // charge divided by `divisor`): two lines down, "Spese bolli :", stamp duty,
 // "T.Sconto :", discounts; " Spese Banca :", bank charges, "Trasporto:",
 // transport, "T.Esente :", exempt; an empty line; "T.Imponibile:", taxable,
 // "T.Imposta:", VAT, `totalLabel`, the invoice total; an empty line.
-void plainTotals(const InvoiceSheet& s, std::string_view totalLabel, double divisor);
+void plainTotals(const DocumentSheet& s, std::string_view totalLabel, double divisor);
 
 // The document lines of the pre-printed forms "B" and "U": `down` lines
 // down, the invoice date at 55, its number at 66, "/" and the year at 72, the
 // page at 78; two lines down, the agent at 5, the order at 9 and its date at
 // 16 (when after 1 January 1990, else blanks), the customer's VAT number at
 // `vatCol` and the first `causalWidth` characters of TRASPOR at 64.
-void formDocumentLines(const InvoiceSheet& s, int pagx, int down, int vatCol, int causalWidth);
+void formDocumentLines(const DocumentSheet& s, int pagx, int down, int vatCol, int causalWidth);
 
 // The VAT lines of the forms with five rate boxes: an empty line, then a line
-// per rate of the invoice (InvoiceSheet::rateLines, highest first) with the
+// per rate of the invoice (DocumentSheet::rateLines, highest first) with the
 // taxable, the rate as two characters at `rateCol` and the VAT; then down to
 // the fifth line after the empty one, where the notes begin (with more than
 // five rates, the line after the last). Returns that line.
@@ -192,10 +192,10 @@ struct Cell {
     int col;
     const char* picture;
 };
-Line rateBoxes(const InvoiceSheet& s, Cell taxable, int rateCol, Cell vat);
+Line rateBoxes(const DocumentSheet& s, Cell taxable, int rateCol, Cell vat);
 // rateBoxes, then on that line (after the normal-pitch code with `norm`) the
 // notes ESE1, ESE2 and ESE3 at column 35, one under the other.
-void rateBoxesAndNotes(const InvoiceSheet& s, Cell taxable, int rateCol, Cell vat, bool norm);
+void rateBoxesAndNotes(const DocumentSheet& s, Cell taxable, int rateCol, Cell vat, bool norm);
 // A VAT rate as two characters ("22", "04"); a rate with a fraction as "5,5".
 std::string rateText(double rate);
 
@@ -204,6 +204,6 @@ std::string rateText(double rate);
 // + the first 28 characters of BANAPPO, "ABI: " + abi and "CAB: " + cab two
 // columns after it when not blank; a line in normal pitch; ESE1, ESE2, ESE3
 // at column 1.
-void paymentAndNotes(const InvoiceSheet& s, int down);
+void paymentAndNotes(const DocumentSheet& s, int down);
 
 } // namespace sales::prints

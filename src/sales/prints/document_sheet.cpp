@@ -1,10 +1,12 @@
-#include "sales/prints/invoice_sheet.hpp"
+#include "sales/prints/document_sheet.hpp"
 
 #include <algorithm>
 
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
+#include "documents/profile.hpp"
 #include "platform/table/workspace.hpp"
+#include "sales/profiles.hpp"
 #include "ui/table_access.hpp"
 
 namespace sales::prints {
@@ -12,14 +14,13 @@ namespace {
 
 using base::Value;
 
-constexpr const char* kTables[] = {"Q_TABE01", "Q_FATTUR", "CCPCO",    "Q_CLIENT", "Q_TABE03",
-                                   "Q_FATBOL", "Q_RIFATT", "Q_TABE02", "Q_SCARIG"};
+constexpr const char* kTables[] = {"Q_TABE01", "CCPCO", "Q_CLIENT", "Q_TABE03", "Q_TABE02"};
 
-table::WorkArea& area(const char* alias) { return *table::area(alias); }
+table::WorkArea& area(const std::string& alias) { return *table::area(alias); }
 
 // Seeks `key` exactly on the first tag of `alias`; the table stands on the
 // record found or at end of file.
-table::WorkArea& seek(const char* alias, const std::string& key) {
+table::WorkArea& seek(const std::string& alias, const std::string& key) {
     table::WorkArea& w = area(alias);
     w.seekIn(1, Value(key), false);
     return w;
@@ -41,10 +42,10 @@ base::Date dateAt(const table::WorkArea& w, int pos) {
     return v.isDate() ? v.date() : base::Date();
 }
 
-// The field positions of Q_RIFATT, found once per table.
+// The field positions of a row table, found once per table.
 struct RowFields {
-    explicit RowFields(const table::WorkArea& w)
-        : annofat(w.fieldPos("ANNOFAT")), num_fat(w.fieldPos("NUM_FAT")), item(w.fieldPos("ITEM")),
+    RowFields(const table::WorkArea& w, const documents::DocumentProfile& kind)
+        : annofat(w.fieldPos(kind.yearField)), num_fat(w.fieldPos(kind.numberField)), item(w.fieldPos("ITEM")),
           tiporeg(w.fieldPos("TIPOREG")), cod_art(w.fieldPos("COD_ART")), descriz(w.fieldPos("DESCRIZ")),
           unimis(w.fieldPos("UNIMIS")), quantit(w.fieldPos("QUANTIT")), prezzo(w.fieldPos("PREZZO")),
           cod_iva(w.fieldPos("COD_IVA")), sconto(w.fieldPos("SCONTO")), sconto1(w.fieldPos("SCONTO1")),
@@ -87,14 +88,14 @@ base::Date FieldValues::date(std::string_view name) const {
     return v && v->isDate() ? v->date() : base::Date();
 }
 
-double InvoiceSheet::goodsTaxable() const {
+double DocumentSheet::goodsTaxable() const {
     double sum = 0;
     for (const VatLine& l : vat)
         if (l.ali_iva != 0) sum += l.base;
     return sum;
 }
 
-std::vector<VatLine> InvoiceSheet::rateLines() const {
+std::vector<VatLine> DocumentSheet::rateLines() const {
     std::vector<VatLine> out;
     for (const VatLine& l : vat)
         if (l.ali_iva != 0 && l.base != 0) out.push_back(l);
@@ -102,10 +103,18 @@ std::vector<VatLine> InvoiceSheet::rateLines() const {
     return out;
 }
 
-InvoiceReader::InvoiceReader(const documents::RoundingProfile& profile) : profile_(profile) {
+SheetSource invoiceSource() { return {&sales::invoiceProfile(), "FT", true}; }
+
+SheetReader::SheetReader(const documents::RoundingProfile& profile, SheetSource source)
+    : profile_(profile), source_(std::move(source)) {
     const int before = table::currentArea();
+    std::vector<std::string> tables(std::begin(kTables), std::end(kTables));
+    tables.push_back(source_.kind->header);
+    tables.push_back(source_.kind->rows);
+    if (source_.transportLinks) tables.emplace_back("Q_FATBOL");
+    if (!source_.dueKind.empty()) tables.emplace_back("Q_SCARIG");
     ok_ = true;
-    for (const char* t : kTables)
+    for (const std::string& t : tables)
         if (!ui::GSelect(t)) {
             ok_ = false;
             break;
@@ -121,27 +130,29 @@ InvoiceReader::InvoiceReader(const documents::RoundingProfile& profile) : profil
     table::select(before);
 }
 
-const InvoiceReader::Code* InvoiceReader::code(const std::string& cod_iva) const {
+const SheetReader::Code* SheetReader::code(const std::string& cod_iva) const {
     const std::string key = base::Padr(cod_iva, 3);
     for (const Code& c : codes_)
         if (c.cod_iva == key) return &c;
     return nullptr;
 }
 
-double InvoiceReader::rate(const std::string& cod_iva) const {
+double SheetReader::rate(const std::string& cod_iva) const {
     const Code* c = code(cod_iva);
     return c ? c->ali_iva : 0;
 }
 
-FieldValues InvoiceReader::company() {
+table::WorkArea& SheetReader::headers() { return area(source_.kind->header); }
+
+FieldValues SheetReader::company() {
     table::WorkArea& w = area("Q_TABE01");
     w.goTop();
     return FieldValues(w);
 }
 
-void InvoiceReader::readRows(InvoiceSheet& s, const std::string& key) {
-    table::WorkArea& w = area("Q_RIFATT");
-    const RowFields f(w);
+void SheetReader::readRows(DocumentSheet& s, const std::string& key) {
+    table::WorkArea& w = area(source_.kind->rows);
+    const RowFields f(w, *source_.kind);
     // From the first row of the invoice, whatever its number.
     for (w.seekIn(1, Value(key), false); !w.eof() && keyOf(w, f.annofat, f.num_fat) == key; w.skip(1)) {
         SheetRow r;
@@ -168,14 +179,14 @@ void InvoiceReader::readRows(InvoiceSheet& s, const std::string& key) {
     }
 }
 
-std::optional<InvoiceSheet> InvoiceReader::read(const std::string& annofat, const std::string& num_fat) {
+std::optional<DocumentSheet> SheetReader::read(const std::string& year, const std::string& number) {
     if (!ok_) return std::nullopt;
-    const std::string key = base::Padr(annofat, 4) + base::Padr(num_fat, 6);
-    table::WorkArea& h = seek("Q_FATTUR", key);
+    const std::string key = base::Padr(year, 4) + base::Padr(number, 6);
+    table::WorkArea& h = seek(source_.kind->header, key);
     if (!h.found()) return std::nullopt;
-    InvoiceSheet s;
-    s.invoice = FieldValues(h);
-    const FieldValues& inv = s.invoice;
+    DocumentSheet s;
+    s.header = FieldValues(h);
+    const FieldValues& inv = s.header;
 
     table::WorkArea& bank = seek("CCPCO", inv.text("COD_CCP"));
     s.abi = base::Padr(textAt(bank, bank.fieldPos("ABI")), 5);
@@ -194,8 +205,8 @@ std::optional<InvoiceSheet> InvoiceReader::read(const std::string& annofat, cons
     s.tipop = base::Padr(textAt(pay, pay.fieldPos("TIPOP")), 1);
     s.nrim = static_cast<int>(numberAt(pay, pay.fieldPos("NRIM")));
 
-    table::WorkArea& links = area("Q_FATBOL");
-    {
+    if (source_.transportLinks) {
+        table::WorkArea& links = area("Q_FATBOL");
         const int y = links.fieldPos("ANNOFAT"), n = links.fieldPos("NUM_FAT"), b = links.fieldPos("NUM_BOL"),
                   d = links.fieldPos("DAT_BOL");
         for (links.seekIn(1, Value(key), false); !links.eof() && keyOf(links, y, n) == key; links.skip(1))
@@ -204,13 +215,13 @@ std::optional<InvoiceSheet> InvoiceReader::read(const std::string& annofat, cons
 
     readRows(s, key);
 
-    table::WorkArea& due = area("Q_SCARIG");
-    {
+    if (!source_.dueKind.empty()) {
+        table::WorkArea& due = area("Q_SCARIG");
         const int y = due.fieldPos("ANNOFAT"), n = due.fieldPos("NUM_FAT"), k = due.fieldPos("TIPODOC"),
                   d = due.fieldPos("SCAD"), a = due.fieldPos("IMPO");
         for (due.seekIn(1, Value(key), false); !due.eof() && keyOf(due, y, n) == key; due.skip(1)) {
             DueRow r{textAt(due, k), dateAt(due, d), numberAt(due, a)};
-            if (r.tipodoc == "FT" || base::Trim(r.tipodoc).empty()) s.dues.push_back(std::move(r));
+            if (r.tipodoc == source_.dueKind || base::Trim(r.tipodoc).empty()) s.dues.push_back(std::move(r));
         }
     }
 
@@ -247,21 +258,21 @@ std::optional<InvoiceSheet> InvoiceReader::read(const std::string& annofat, cons
     return s;
 }
 
-int forEachInvoice(InvoiceRange& range, InvoiceReader& reader, const std::function<void(const InvoiceSheet&)>& print) {
+int forEachDocument(InvoiceRange& range, SheetReader& reader, const std::function<void(const DocumentSheet&)>& print) {
     if (!reader.ok()) return -1;
     const std::string year = base::Padr(range.annofat, 4);
     const std::string last = base::Padr(range.num_faz, 6);
     std::string number = base::Padr(range.num_fat, 6);
     if (number > last) return 0;
-    table::WorkArea& h = area("Q_FATTUR");
+    table::WorkArea& h = reader.headers();
     h.setOrder(1);
-    const int y = h.fieldPos("ANNOFAT"), n = h.fieldPos("NUM_FAT");
+    const int y = h.fieldPos(reader.source().kind->yearField), n = h.fieldPos(reader.source().kind->numberField);
     int printed = 0;
     h.seek(Value(year + number), true);
     while (!h.eof() && textAt(h, y) == year && textAt(h, n) <= last) {
         number = textAt(h, n);
         range.num_fat = number;
-        if (std::optional<InvoiceSheet> s = reader.read(year, number)) {
+        if (std::optional<DocumentSheet> s = reader.read(year, number)) {
             print(*s);
             ++printed;
         }

@@ -1,10 +1,12 @@
 #pragma once
-// What an invoice print reads of one saved invoice, gathered before a line of
-// it is printed: the header, the customer, the firm's bank account, the
-// payment term, the rows with their amounts, the transport documents the
-// invoice covers, its due dates, and the valuation with one line per VAT
-// code. Every invoice layout (text, HTML, graphic) prints from an
-// InvoiceSheet, so every layout shows the figures of the stored totals.
+// What a document print reads of one saved document, gathered before a line
+// of it is printed: the header, the customer, the firm's bank account, the
+// payment term, the rows with their amounts, the transport documents an
+// invoice covers, the due dates, and the valuation with one line per VAT
+// code. Every invoice layout (text, HTML, graphic) prints from a
+// DocumentSheet, so every layout shows the figures of the stored totals; the
+// prints of the other kinds (transport documents, accompanying invoices,
+// quotes, orders) read theirs through a SheetSource of their own.
 //
 // The valuation is documents::computeTotals over the rows that count, with
 // the rounding profile the layout names: kInvoicePrintTotals (amounts in
@@ -29,6 +31,9 @@
 
 namespace table {
 class WorkArea;
+}
+namespace documents {
+struct DocumentProfile;
 }
 
 namespace sales::prints {
@@ -82,19 +87,19 @@ struct TransportLink {
     base::Date dat_bol;
 };
 
-struct InvoiceSheet {
-    FieldValues invoice;        // the Q_FATTUR record
+struct DocumentSheet {
+    FieldValues header;         // the header record (Q_FATTUR for an invoice)
     FieldValues customer;       // TIPO + CODICE in Q_CLIENT (blank when missing)
     std::string abi, cab, iban; // of COD_CCP in CCPCO (blank when missing)
     std::string des_pag, tipop; // of COD_PAG in Q_TABE02 (blank when missing)
     int nrim = 0;
     std::string codivac, codivat;  // the customer's codes for the bank and the transport charges
     double aliivac = 0, aliivat = 0;
-    std::vector<SheetRow> rows;    // every row of the invoice from its first, in row order
+    std::vector<SheetRow> rows;    // every row of the document from its first, in row order
     std::vector<TransportLink> transport;  // Q_FATBOL in key order
-    // The due rows of the invoice in Q_SCARIG order from its first: TIPODOC "FT"
-    // or blank (the due rows of an accompanying invoice that shares the number
-    // are not the invoice's).
+    // The due rows of the document in Q_SCARIG order from its first, of its
+    // kind or of none (the due rows of an accompanying invoice that shares an
+    // invoice's number are not the invoice's).
     std::vector<DueRow> dues;
     documents::DocumentTotals totals;
     // One line per code of the counted rows, in code order: every code
@@ -108,17 +113,33 @@ struct InvoiceSheet {
     std::vector<VatLine> rateLines() const;
 };
 
-// The tables an invoice print reads, opened once per run (shared, through
+// Which documents a print reads: the kind's header and row tables and key
+// fields (its profile), the kind of its due rows in Q_SCARIG ("FT" the
+// invoice, "FC" the accompanying invoice; a row of no kind counts as the
+// document's; "" reads none), and whether it has transport-document links in
+// Q_FATBOL (invoices only).
+struct SheetSource {
+    const documents::DocumentProfile* kind;
+    std::string dueKind;
+    bool transportLinks;
+};
+// The sales invoice: Q_FATTUR / Q_RIFATT, due rows "FT", links.
+SheetSource invoiceSource();
+
+// The tables a document print reads, opened once per run (shared, through
 // GSelect: a missing table is told and ok() is false), with the VAT codes
 // read once.
-class InvoiceReader {
+class SheetReader {
 public:
-    explicit InvoiceReader(const documents::RoundingProfile& profile);
+    explicit SheetReader(const documents::RoundingProfile& profile, SheetSource source = invoiceSource());
     bool ok() const { return ok_; }
-    // Invoice annofat + num_fat (exact key); nullopt when there is none.
-    std::optional<InvoiceSheet> read(const std::string& annofat, const std::string& num_fat);
+    // Document year + number (exact key); nullopt when there is none.
+    std::optional<DocumentSheet> read(const std::string& year, const std::string& number);
     // The first record of Q_TABE01.
     FieldValues company();
+    const SheetSource& source() const { return source_; }
+    // The header table (open when ok()).
+    table::WorkArea& headers();
 
 private:
     struct Code {
@@ -127,8 +148,9 @@ private:
     };
     const Code* code(const std::string& cod_iva) const;
     double rate(const std::string& cod_iva) const;
-    void readRows(InvoiceSheet& s, const std::string& key);
+    void readRows(DocumentSheet& s, const std::string& key);
     const documents::RoundingProfile& profile_;
+    SheetSource source_;
     std::vector<Code> codes_;  // in code order
     bool ok_ = false;
 };
@@ -140,11 +162,12 @@ struct InvoiceRange {
     std::string annofat, num_fat, num_faz;
 };
 
-// Walks the invoices of year annofat whose numbers lie from num_fat to
-// num_faz (texts compared), in number order, and calls `print` for each.
+// Walks the documents of the reader's kind of year annofat whose numbers lie
+// from num_fat to num_faz (texts compared), in number order, and calls
+// `print` for each.
 // A number of the range without an invoice is skipped. Nothing is sought
 // when num_fat comes after num_faz; otherwise num_fat ends as num_faz.
 // Returns how many invoices were printed; -1 when a table is missing.
-int forEachInvoice(InvoiceRange& range, InvoiceReader& reader, const std::function<void(const InvoiceSheet&)>& print);
+int forEachDocument(InvoiceRange& range, SheetReader& reader, const std::function<void(const DocumentSheet&)>& print);
 
 } // namespace sales::prints
