@@ -50,14 +50,19 @@ void joinGroupOfRate(std::vector<VatGroup>& groups, const std::string& code, dou
 
 void addCharges(const RoundingProfile& p, const TotalsHeader& h, DocumentTotals& t) {
     if (p.charges == RoundingProfile::Charges::None) return;
-    t.totspe = h.speseba * h.nrim;
+    t.totspe = h.speseba * h.nrim / p.divisor;
+    const double spesetr = h.spesetr / p.divisor;
     if (p.charges == RoundingProfile::Charges::Grouped) {
-        t.totf += t.totspe + h.spesetr;
+        t.totf += t.totspe + spesetr;
         joinGroupOfRate(t.groups, h.codivac, h.aliivac, t.totspe);
-        joinGroupOfRate(t.groups, h.codivat, h.aliivat, h.spesetr);
+        joinGroupOfRate(t.groups, h.codivat, h.aliivat, spesetr);
     } else if (p.charges == RoundingProfile::Charges::Apart) {
-        t.totf = base::Round(t.totf, 2) + base::Round(t.totspe + h.spesetr, 2);
-        t.ivaf = base::Round(t.ivaf, 2) + base::Round(t.totspe * h.aliivac / 100 + h.spesetr * h.aliivat / 100, 2);
+        t.totf = base::Round(t.totf, 2) + base::Round(t.totspe + spesetr, 2);
+        t.ivaf = base::Round(t.ivaf, 2) + base::Round(t.totspe * h.aliivac / 100 + spesetr * h.aliivat / 100, 2);
+    } else if (p.charges == RoundingProfile::Charges::EachApart) {
+        t.totf = base::Round(t.totf, 2) + base::Round(t.totspe, 2) + base::Round(spesetr, 2);
+        t.ivaf = base::Round(t.ivaf, 2) + base::Round(t.totspe * h.aliivac / 100, 2) +
+                 base::Round(spesetr * h.aliivat / 100, 2);
     } else {
         t.totf += (t.totspe + h.spesetr) * h.cambio;
         t.ivaf += t.totspe * h.aliivac / 100 * h.cambio;
@@ -80,7 +85,7 @@ void say(double row, double col, const std::string& text, int justy) {
 double rowAmount(const RoundingProfile& p, const TotalsRow& r, double* discounts) {
     double amount = (r.quantit == 0 ? 1 : r.quantit) * r.prezzo;
     if (p.rowRate && r.cambio != 0) amount *= r.cambio;
-    amount = roundTo(amount, p.rowDecimals);
+    amount = roundTo(amount / p.divisor, p.rowDecimals);
     for (const double percent : {r.sconto, r.sconto1, r.sconto2}) {
         if (percent == 0) continue;
         const double d = roundTo(amount * percent / 100, p.discountDecimals);
@@ -100,6 +105,7 @@ DocumentTotals computeTotals(const RoundingProfile& p, const TotalsHeader& h, st
     for (const TotalsRow& r : rows) {
         const double amount = rowAmount(p, r, &t.scotot);
         t.imptot = amount;
+        t.amounts.push_back(amount);
         if (p.withholding) t.totrite += roundTo(amount * h.riteperc / 100, p.withholdingRowDecimals);
 
         const auto at = std::find(t.acodiva.begin(), t.acodiva.end(), r.cod_iva);

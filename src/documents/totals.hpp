@@ -64,6 +64,7 @@ struct RoundingProfile {
         Apart,      // charges rounded on their own, then added to the rounded totals
         Converted,  // charges times the document's exchange rate, added unrounded
         Grouped,    // charges added as they are, their VAT in the groups of their rates (Vat::ByGroup)
+        EachApart,  // each charge and the VAT of each rounded on its own, then added
     };
     enum class Vat {
         Running,  // each row's VAT added to a running total (rounded by vatRunningDecimals)
@@ -83,6 +84,8 @@ struct RoundingProfile {
     Vat vat = Vat::Running;
     int vatGroupDecimals = -1;   // the VAT of each group (Vat::ByGroup)
     bool roundWithholding = true;  // the withholding too at totalDecimals
+    double divisor = 1;          // row amounts and charges divided by it before rounding (stored
+                                 // lire shown in euro: 1936.27)
 };
 
 // The stored header (the invoice's IMPORTO and IVA; the prints' totals):
@@ -126,10 +129,23 @@ struct VatGroup {
     double ali_iva = 0;
     double taxable = 0;
 };
+// The invoice prints: row amounts and discounts to 2 decimals, the VAT summed
+// unrounded, zero-rate rows apart, the withholding of each row to 2, charges
+// rounded apart, no contribution (the prints of professional invoices have
+// theirs), everything to 2. The same figures as the stored totals.
+inline constexpr RoundingProfile kInvoicePrintTotals{
+    "invoice print", 2, false, 2, true, -1, true, 2, RoundingProfile::Charges::Apart, false, 2};
+// The euro print of amounts stored in lire: row amounts and charges divided by
+// 1936.27 before they are rounded, each charge and its VAT rounded on its own,
+// no withholding.
+inline constexpr RoundingProfile kLireInvoicePrintTotals{
+    "lire invoice print", 2, false, 2, true, -1, false, -1, RoundingProfile::Charges::EachApart, false, 2,
+    RoundingProfile::Vat::Running, -1, true, 1936.27};
 
 struct DocumentTotals {
     std::vector<std::string> acodiva;  // the VAT codes of the rows, each once, in the order first met
     std::vector<double> aimpiva;       // per code, the sum of its discounted row amounts
+    std::vector<double> amounts;  // the discounted amount of each row, in the order of the rows
     double imptot = 0;    // the discounted amount of the last row
     double scotot = 0;    // the discounts of every row
     double riteperc = 0;  // the withholding percentage
@@ -139,7 +155,7 @@ struct DocumentTotals {
     double totf = 0;      // taxable total, charges and contribution included
     double ivaf = 0;      // VAT total, charges and contribution included
     int nrim = 0;         // instalments
-    double totspe = 0;    // collection charges: SPESEBA x nrim
+    double totspe = 0;    // collection charges: SPESEBA x nrim (divided by the profile's divisor)
     double aliivac = 0;   // VAT rate of the collection charges
     double aliivat = 0;   // VAT rate of the transport charges
     std::vector<VatGroup> groups;  // Vat::ByGroup: the groups in the order first needed
