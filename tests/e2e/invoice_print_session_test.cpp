@@ -2,7 +2,8 @@
 // invoice print: two invoices put in the tables first, then Vendite > Stampa
 // Documenti > Stampa Fatture, a range typed, the plain-paper layout into the
 // user's print file, the file handed to the desktop's opener. The opener is
-// a script on the program's PATH that notes what it was given.
+// a script on the program's PATH that notes what it was given, in a desktop
+// session (elsewhere prints show in the program's own viewer).
 #include "e2e/session.hpp"
 
 using namespace e2e;
@@ -29,7 +30,9 @@ TEST_F(SessionTest, InvoicePrintFromTheMenuIntoTheUsersFile) {
     testsupport::writeFile(bin / "xdg-open", "#!/bin/sh\necho \"$@\" >> '" + opened + "'\n");
     fs::permissions(bin / "xdg-open", fs::perms::owner_all);
     const char* path = std::getenv("PATH");
-    start("e2e_invoice_print.log", {"PATH=" + bin.str() + ":" + (path ? path : "/usr/bin:/bin")});
+    // A desktop session, whose opener the program hands its prints to.
+    start("e2e_invoice_print.log",
+          {"PATH=" + bin.str() + ":" + (path ? path : "/usr/bin:/bin"), "XDG_CURRENT_DESKTOP=GNOME"});
     ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
 
     // Vendite > Stampa Documenti > Stampa Fatture, by their letters.
