@@ -105,6 +105,7 @@ void NodeCache::keepPacked(std::uint32_t page, const char* encoded, std::size_t 
 void NodeCache::dropPacked(std::uint32_t page) {
     PackedPage* p = packedMap_.find(page);
     if (!p) return;
+    ++epoch_;
     if (Node* n = map_.find(page)) n->packedCopy = false;
     packedMap_.erase(page);
     packedBytes_ -= packedFootprint(*p);
@@ -275,6 +276,7 @@ std::uint32_t NodeCache::takePage() {
 
 void NodeCache::release(Node& n) {
     if (!freeList_) return;
+    ++epoch_;
     dropPacked(n.page);
     released_.emplace_back(n.page, head_);
     head_ = n.page;
@@ -366,6 +368,7 @@ void NodeCache::evict() {
     auto decodedOver = [&] { return nodes_.size() > target || bytes_ + tables > bytes; };
     auto totalOver = [&] { return packing && bytes_ + packedBytes_ + tables > total; };
     std::vector<std::unique_ptr<Node>> gone;
+    ++epoch_;
     for (int round = 0; round < 3; ++round) {
         auto over = [&] { return decodedOver() || (round == 0 && totalOver()); };
         if (!over()) break;
@@ -444,6 +447,7 @@ void NodeCache::drop() {
     packedMap_.clear();
     packedBytes_ = 0;
     ++generation_;
+    ++epoch_;
     dirty_.clear();
     endKnown_ = false;
     written_ = 0;
