@@ -230,7 +230,12 @@ private:
     // Reads and decodes a page from the file into node; throws when it is
     // no valid node. With leafKeyBytes, a leaf is only checked (node gets its
     // header's fields, *leafKeyBytes the bytes of its keys); true when it was.
-    bool read(std::uint32_t page, char* buf, int keyLen, char pad, bool records, Node& node, std::size_t* leafKeyBytes = nullptr);
+    // run: pages to read into buf from page on (at least the first must be
+    // there; the others as the file holds them, *pagesRead says how many).
+    bool read(std::uint32_t page, char* buf, int keyLen, char pad, bool records, Node& node, std::size_t* leafKeyBytes = nullptr,
+              std::size_t run = 1, std::size_t* pagesRead = nullptr);
+    // Pages read at once when a leaf is read to be kept packed.
+    static constexpr std::size_t kLeafRun = 8;
     // Forgets the packed copy of a page (its node changed or left the tree).
     void dropPacked(std::uint32_t page);
     // Encodes and writes these nodes (sorted by page) in runs of adjacent

@@ -225,10 +225,7 @@ void WorkArea::followTags(const std::vector<std::string>& names) {
     cursorVersion_ = ~0ULL;
 }
 
-bool WorkArea::indexUnmoved() {
-    std::uint32_t c;
-    return !cdx_ || (cdx_->currentCounter(c) && c == cdx_->fileCounter());
-}
+bool WorkArea::indexUnmoved() { return !cdx_ || cdx_->unmoved(); }
 
 bool WorkArea::changedElsewhere() {
     DbfHeader h;

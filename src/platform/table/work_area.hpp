@@ -272,7 +272,7 @@ private:
     // The index's tags moved (a rebuild elsewhere): the controlling order and
     // the scopes follow their tags by name.
     void followTags(const std::vector<std::string>& names);
-    // Whether the index's header counter is the one the caches were filled at.
+    // Whether the index's change counters are those the caches were filled at.
     bool indexUnmoved();
     // Whether the files changed since the caches were filled (so damage found
     // in them may be another program's change half seen); sets stale_.
