@@ -1,6 +1,7 @@
 #include "sales/prints/programs.hpp"
 
 #include "platform/macro/functions.hpp"
+#include "sales/prints/pr43pa.hpp"
 #include "sales/prints/pr43xe.hpp"
 #include "sales/prints/pr4911.hpp"
 
@@ -15,6 +16,7 @@ void registerPrograms() {
         pr43xe();
         return base::Value();
     });
+    macro::registerFunction("pr43PA", [](std::span<const base::Value>) { return base::Value(pr43PA()); });
     macro::registerFunction("pr4911", [](std::span<const base::Value>) {
         pr4911();
         return base::Value();
