@@ -96,3 +96,91 @@ TEST_F(ElectronicInvoiceTest, TownFieldsAndProgressives) {
     for (const char* bad : {"", "000001", "0/001", "../x", "00 01"})
         EXPECT_FALSE(sales::prints::validProgressive(bad)) << bad;
 }
+
+namespace {
+const char* kFile = "FATT_PA/IT01234567890_00001.xml";
+} // namespace
+
+class ExportScreenTest : public ElectronicInvoiceTest {
+protected:
+    // The clerk's keys on the form of the last invoice (2026/000008): the
+    // proposed year and number kept, the contract typed, the lists opened by
+    // a start of their entries and chosen, the amount kept, the due date
+    // typed, the progressive `pa_num` typed (or kept).
+    void typeContract(const std::string& pa_num = "") {
+        keys({event::K_ENTER, event::K_ENTER});
+        type("CONV-2026/17");
+        keys({event::K_ENTER});
+        type("15012026");
+        type("H81B20000000001");
+        type("Z1A2B3C4D5");
+        keys({event::K_ENTER});
+        type("TP02");
+        keys({event::K_ENTER, event::K_ENTER});
+        type("MP05");
+        keys({event::K_ENTER, event::K_ENTER});
+        type("I");
+        keys({event::K_ENTER, event::K_ENTER, event::K_ENTER});
+        type("30042026");
+        if (!pa_num.empty()) type(pa_num);
+        // Enter past the last field confirms, as PgDn does.
+        keys({event::K_ENTER});
+    }
+    std::string paNum(const std::string& number) {
+        for (const Row& r : rowsOf("Q_FATTUR", {"NUM_FAT", "PA_NUM"}))
+            if (r.at("NUM_FAT").text() == number) return r.at("PA_NUM").text();
+        return "?";
+    }
+    std::vector<std::string> texts() const {
+        std::vector<std::string> out;
+        // The box shows each ";" of a message as a line break.
+        for (const auto& b : hl.messageBoxes()) out.push_back(b.title + ": " + base::Strtran(b.text, "\r\n", ";"));
+        return out;
+    }
+};
+
+TEST_F(ExportScreenTest, AClerkExportsTheLastInvoiceFromTheMenu) {
+    typeContract();
+    answerOk();
+    ASSERT_TRUE(macro::findFunction("pr43PA"));
+    EXPECT_TRUE(macro::callFunction("pr43PA").logical());
+    EXPECT_EQ(texts(), std::vector<std::string>{"Info: Fattura P.A. IT01234567890_00001.xml;;salvata correttamente."});
+    EXPECT_EQ(file(kFile), expectedFile("public_body.xml"));
+    EXPECT_EQ(paNum("000008"), "00001");
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "FATT_PA/IT01234567890_00001.xml.part"));
+}
+
+TEST_F(ExportScreenTest, AProgressiveInUseIsRefusedAndAnOldFileKept) {
+    ASSERT_TRUE(ui::GSelect("Q_FATTUR"));
+    table::current()->setOrder(1);
+    table::current()->seek(base::Value("2026000004"), false);
+    ASSERT_TRUE(table::current()->rlock());
+    table::current()->fieldPut("PA_NUM", std::string("00003"));
+    table::closeAll();
+    std::filesystem::create_directory(dir_ / "FATT_PA");
+    testsupport::writeFile(dir_ / "FATT_PA/IT01234567890_00004.xml", "old");
+    // 00003 is invoice 4's: refused, 00004 proposed; its file is there and kept.
+    typeContract("3");
+    answerOk();
+    hl.answer(window::Answer::No);
+    keys({event::K_PGDN, event::K_ESC});  // again: the question
+    EXPECT_TRUE(macro::callFunction("pr43PA").logical());
+    EXPECT_EQ(texts(), (std::vector<std::string>{
+                           "Fattura PA: Numero Fatt. XML 00003 gia' usato dalla fattura 2026/000004.;Proposto 00004.",
+                           "Fattura PA: Il file IT01234567890_00004.xml;esiste gia'. Sostituirlo?"}));
+    EXPECT_EQ(file("FATT_PA/IT01234567890_00004.xml"), "old");
+    EXPECT_EQ(paNum("000008"), "     ");
+}
+
+TEST_F(ExportScreenTest, EmptyFieldsAndAnEmptyTable) {
+    keys({event::K_PGDN});
+    answerOk();
+    keys({event::K_ESC});
+    EXPECT_TRUE(sales::prints::pr43PA());
+    EXPECT_EQ(texts(), std::vector<std::string>{"Fattura PA: Compilare tutti i campi"});
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "FATT_PA"));
+    makeTable("Q_FATTUR");
+    answerOk();
+    EXPECT_FALSE(sales::prints::pr43PA());
+    EXPECT_EQ(texts().back(), "Fattura Elettronica: Non vi sono fatture in archivio.");
+}
