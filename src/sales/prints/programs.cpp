@@ -1,7 +1,9 @@
 #include "sales/prints/programs.hpp"
 
 #include "platform/macro/functions.hpp"
+#include "sales/prints/html_pages.hpp"
 #include "sales/prints/pr43pa.hpp"
+#include "sales/prints/pr492xe.hpp"
 #include "sales/prints/pr43xe.hpp"
 #include "sales/prints/pr4911.hpp"
 
@@ -17,6 +19,15 @@ void registerPrograms() {
         return base::Value();
     });
     macro::registerFunction("pr43PA", [](std::span<const base::Value>) { return base::Value(pr43PA()); });
+    // The HTML pages, also called by name from the dialogs of the invoice prints.
+    using Program = void (*)();
+    const std::pair<const char*, Program> programs[] = {
+        {"pr43hxe", pr43hxe}, {"pr492hxe", pr492hxe}, {"pr492hxep", pr492hxep}, {"pr492xe", pr492xe}, {"pr492xep", pr492xep}};
+    for (const auto& [name, program] : programs)
+        macro::registerFunction(name, [program](std::span<const base::Value>) {
+            program();
+            return base::Value();
+        });
     macro::registerFunction("pr4911", [](std::span<const base::Value>) {
         pr4911();
         return base::Value();
