@@ -18,9 +18,7 @@ class WithholdingPrintTest : public InvoicePrintTest {
 protected:
     void SetUp() override {
         InvoicePrintTest::SetUp();
-        appendRows("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "BIANCHI"}, {"RAG_SOC", "Studio Bianchi"},
-                                 {"INDIRIZ", "Via Po 5"}, {"LOCALIT", "Torino"}, {"PROVINC", "TO"},
-                                 {"COD_FIS", "12345678901"}, {"COD_IVA", "20"}, {"COD_IVA1", "20"}}});
+        bianchi("Studio Bianchi");
         // The withholding print's own example, and the professionals'.
         appendRows("Q_FATTUR",
                    {header("2026", "000009", {{"DAT_FAT", day(10, 4)}, {"CODICE", "BIANCHI"}, {"COD_PAG", "RB3"},
@@ -39,22 +37,6 @@ protected:
                                                {"PREZZO", 40}, {"COD_IVA", "N1"}})});
     }
 
-    // The dialog of `program` over invoices first..last of 2026 (the
-    // proposed year kept), withholding left at 20, form letter `letter`.
-    void dialog(const char* program, const std::string& first, const std::string& last, const std::string& letter,
-                bool rate) {
-        keys({event::K_ENTER});
-        type(first);
-        keys({event::K_ENTER});
-        type(last);
-        keys({event::K_ENTER});
-        if (rate) keys({event::K_ENTER});
-        type(letter);
-        keys({event::K_PGDN});
-        if (letter != "H") keys({event::K_ESC});
-        ASSERT_TRUE(macro::findFunction(program));
-        macro::callFunction(program);
-    }
 };
 
 TEST_F(WithholdingPrintTest, WithholdingInvoiceOnPlainPaper) {
@@ -86,7 +68,7 @@ TEST_F(WithholdingPrintTest, WithholdingInvoiceOnPlainPaper) {
     p[61].code(N);
     for (int l = 62; l <= 64; ++l) p[l].at(1, sp(44));
     p[64].code(N);
-    dialog("pr492xe", "9", "9", "C", false);
+    withholdingDialog("pr492xe", "9", "9", "C", false);
     expectPrint(file("FILE007.TXT"), document({p}));
 }
 
@@ -126,13 +108,13 @@ TEST_F(WithholdingPrintTest, ProfessionalInvoiceOnPlainPaper) {
     p[58].at(1, "BANCA D'APPOGGIO : " + pad("Banca Sella", 28)).code(N);
     for (int l = 60; l <= 62; ++l) p[l].at(1, sp(44));
     p[62].code(N);
-    dialog("pr492xep", "10", "10", "C", true);
+    withholdingDialog("pr492xep", "10", "10", "C", true);
     expectPrint(file("FILE007.TXT"), document({p}));
 }
 
 TEST_F(WithholdingPrintTest, ProfessionalInvoiceBreaksItsPages) {
     // Invoice 3 has thirty rows: 26 on the first page, 4 on the second.
-    dialog("pr492xep", "3", "3", "C", true);
+    withholdingDialog("pr492xep", "3", "3", "C", true);
     const std::string out = file("FILE007.TXT");
     std::vector<std::string> pages;
     std::size_t from = 0;

@@ -348,6 +348,31 @@ protected:
                                due("000010", 2, "FT", day(28, 2, 2000), 2e9, "1999")});
     }
 
+    // The dialog of the withholding prints `program` over invoices
+    // first..last of 2026 (the proposed year kept), the withholding left at
+    // 20 when asked (`rate`), form letter `letter`; Esc after a text print.
+    void withholdingDialog(const char* program, const std::string& first, const std::string& last,
+                           const std::string& letter, bool rate) {
+        keys({event::K_ENTER});
+        type(first);
+        keys({event::K_ENTER});
+        type(last);
+        keys({event::K_ENTER});
+        if (rate) keys({event::K_ENTER});
+        type(letter);
+        keys({event::K_PGDN});
+        if (letter != "H") keys({event::K_ESC});
+        ASSERT_TRUE(macro::findFunction(program));
+        macro::callFunction(program);
+    }
+
+    // Customer BIANCHI in Turin, both its VAT codes at 20%.
+    void bianchi(const std::string& name = "Studio Bianchi") {
+        appendRows("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "BIANCHI"}, {"RAG_SOC", name}, {"INDIRIZ", "Via Po 5"},
+                                 {"LOCALIT", "Torino"}, {"PROVINC", "TO"}, {"COD_FIS", "12345678901"},
+                                 {"COD_IVA", "20"}, {"COD_IVA1", "20"}}});
+    }
+
     static Row due(const std::string& num, int item, const std::string& kind, base::Date scad, double impo,
                    const std::string& year = "2026") {
         return {{"ANNOFAT", year}, {"NUM_FAT", num}, {"ITEM", item}, {"TIPODOC", kind}, {"SCAD", scad}, {"IMPO", impo}};
