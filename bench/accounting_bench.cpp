@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -102,6 +103,7 @@ int main() {
     event::setClock(&fake);
     devices::RecordingLauncher launcher;
     devices::ScopedLauncher launch(launcher);
+    setenv("XDG_CURRENT_DESKTOP", "X-Bench", 1);  // a desktop whose opener would show the print file
     char pattern[] = "/tmp/quivo_accounting_bench_XXXXXX";
     const char* dir = mkdtemp(pattern);
     if (!dir || chdir(dir) != 0) return 1;

@@ -161,6 +161,67 @@ TEST_F(JournalEntryTest, EscOnANewEntryDeletesItAndF3DeletesAnExistingOneWithIts
     EXPECT_NE(screenLog().find("Cancellazione Primanota n. 2026000002"), std::string::npos) << screenLog();
 }
 
+TEST_F(JournalEntryTest, ATypedNumberStandsInsideTheFileAndBeyondItTheYearsNextNumberIsTaken) {
+    struct Case {
+        const char* what;
+        const char* year;
+        const char* typed;
+        const char* stored;
+        base::Date dat_iva;
+    } cases[] = {
+        {"beyond every key of the file: the next of the year", "2026", "100", "2026000046", d(2026, 12, 19)},
+        {"a free number inside the range", "2026", "20", "2026000020", d(2026, 12, 19)},
+        {"a free number of a year before, later years on file", "2025", "50", "2025000050", d(2025, 12, 31)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeTable("Q_IVA", {header("2025", "000045", "05", "GIROCONTO", d(2025, 5, 1)),
+                            header("2026", "000010", "05", "GIROCONTO", d(2026, 5, 1)),
+                            header("2026", "000045", "05", "GIROCONTO", d(2026, 5, 2))});
+        type(c.year);
+        type(c.typed);
+        keys({K_ENTER, K_PGDN, K_ESC});  // created, saved as it is (no rows: it squares)
+        runPr32();
+        bool found = false;
+        for (const Row& r : rowsOf("Q_IVA", {"ANN_IVA", "NUM_IVA", "DAT_IVA"}))
+            if (r.at("ANN_IVA").text() + r.at("NUM_IVA").text() == c.stored) {
+                found = true;
+                EXPECT_EQ(r.at("DAT_IVA").date(), c.dat_iva);
+            }
+        EXPECT_TRUE(found);
+        EXPECT_EQ(rowsOf("Q_IVA", {"NUM_IVA"}).size(), 4u);
+    }
+}
+
+TEST_F(JournalEntryTest, TheSameDocumentOfTheSamePartyTwiceIsToldAndADateOfAnotherYearIsReplaced) {
+    const Row doc{{"DATA", d(2026, 3, 1)}, {"NDOCUME", "A1"}};
+    makeTable("Q_IVA", {header("2026", "000001", "03", "FATTURA ACQUISTO", d(2026, 3, 1), doc),
+                        header("2026", "000002", "03", "FATTURA ACQUISTO", d(2026, 3, 2), doc),
+                        header("2026", "000003", "03", "FATTURA ACQUISTO", d(2026, 3, 3), doc)});
+    makeTable("Q_MOVIVA", {row("2026", "000001", 1, "F", "FOR00001", "A", 10), row("2026", "000001", 2, "P", "04010001", "D", 10),
+                           row("2026", "000002", 1, "F", "FOR00001", "A", 10), row("2026", "000002", 2, "P", "04010001", "D", 10),
+                           row("2026", "000003", 1, "P", "01010002", "A", 10), row("2026", "000003", 2, "P", "04010001", "D", 10)});
+    keys({K_ENTER});
+    type("1");
+    keys({K_ENTER, K_PGDN});  // 000001: the same document as 000002
+    hl.answer(Answer::Ok);
+    keys({K_ENTER});
+    type("3");
+    keys({K_ENTER});          // 000003: its first row an account, never a warning
+    keys({K_ENTER, K_ENTER});
+    type("01012027");         // a date of 2027 in an entry of 2026
+    hl.answer(Answer::Ok);
+    keys({K_PGDN, K_ESC});    // the suggestion taken
+    runPr32();
+    ASSERT_EQ(hl.messageBoxes().size(), 2u);
+    EXPECT_EQ(hl.messageBoxes()[0].title, "Duplicazione Primanota");
+    EXPECT_EQ(hl.messageBoxes()[0].text, "E' gia' stata inserita una primanota con quel documento!");
+    EXPECT_EQ(hl.messageBoxes()[1].title, "Campo Data");
+    EXPECT_EQ(hl.messageBoxes()[1].text, "Data 01-01-2027 NON CONGRUENTE\r\ncon l'anno del documento (2026).\r\n\r\n"
+                                         "Suggerisco la data del 19-12-2026.");
+    EXPECT_EQ(rowsOf("Q_IVA", {"DAT_IVA"})[2].at("DAT_IVA").date(), d(2026, 12, 19));
+}
+
 // ---------------------------------------------------------------- the causal rules in the grid
 
 class CausalRulesTest : public JournalEntryTest {
