@@ -25,6 +25,7 @@
 #include "platform/base/data_path.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/table/workspace.hpp"
+#include "support/required_tool.hpp"
 #include "support/temp_dir.hpp"
 
 extern char** environ;
@@ -217,7 +218,7 @@ inline void appendRow(const std::string& name, const Fields& fields, bool first 
 class SessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!onPath("Xvfb")) GTEST_SKIP() << "Xvfb non installato (scripts/setup.sh lo installa)";
+        QUIVO_REQUIRE_TOOL(onPath("Xvfb"), "Xvfb non installato (scripts/setup.sh lo installa)");
         ASSERT_TRUE(onPath("xdotool")) << "xdotool non installato";
         ASSERT_TRUE(onPath("scrot")) << "scrot non installato";
         fs::create_directories(QUIVO_ARTEFACTS);

@@ -1,7 +1,7 @@
 #include "login_fixture.hpp"
 #include "shell/app_quit.hpp"
 #include "shell/def_load.hpp"
-#include "shell/session_programs.hpp"
+#include "shell/programs.hpp"
 #include "shell/startup.hpp"
 #include "ui/table_access.hpp"
 
@@ -11,7 +11,7 @@ class AppQuitTest : public LoginFixture {
 protected:
     void SetUp() override {
         LoginFixture::SetUp();
-        shell::registerSessionPrograms();
+        shell::registerPrograms();
     }
     void TearDown() override {
         shell::stopIdleTimer();
