@@ -15,8 +15,6 @@ constexpr std::size_t kFlushRun = 128 * 1024;
 constexpr std::uint32_t kNoPage = 0xFFFFFFFFu;
 // Where the file header keeps the head of the free list.
 constexpr std::uint64_t kFreeHead = 4;
-// No node lies before the directory header and the page after it.
-constexpr std::uint32_t kFirstPage = 1536;
 
 void put32(char* p, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
@@ -89,13 +87,14 @@ void NodeCache::keepPacked(std::uint32_t page, const char* encoded, std::size_t 
     std::size_t head = 24 + count * static_cast<std::size_t>(static_cast<unsigned char>(encoded[23])), tail = keyBytes;
     if (head + tail > kNodeSize) return;
     dropPacked(page);
-    PackedPtr p(static_cast<PackedPage*>(::operator new(sizeof(PackedPage) + head + tail)));
+    PackedPtr p(static_cast<PackedPage*>(::operator new(sizeof(PackedPage) + head + tail + kPackedSlack)));
     p->page = page;
     p->head = static_cast<std::uint16_t>(head);
     p->tail = static_cast<std::uint16_t>(tail);
     p->used = true;
     std::memcpy(p->bytes(), encoded, head);
     std::memcpy(p->bytes() + head, encoded + kNodeSize - tail, tail);
+    std::memset(p->bytes() + head + tail, 0, kPackedSlack);
     p->slot = static_cast<std::uint32_t>(packed_.size());
     packedBytes_ += packedFootprint(*p);
     packedMap_.put(p.get());
@@ -106,6 +105,7 @@ void NodeCache::keepPacked(std::uint32_t page, const char* encoded, std::size_t 
 void NodeCache::dropPacked(std::uint32_t page) {
     PackedPage* p = packedMap_.find(page);
     if (!p) return;
+    ++epoch_;
     if (Node* n = map_.find(page)) n->packedCopy = false;
     packedMap_.erase(page);
     packedBytes_ -= packedFootprint(*p);
@@ -158,9 +158,12 @@ Node& NodeCache::hold(std::unique_ptr<Node> node) {
 
 void NodeCache::damaged() const { throw base::RuntimeError("Indice danneggiato", path_); }
 
-bool NodeCache::read(std::uint32_t page, char* buf, int keyLen, char pad, bool records, Node& node, std::size_t* leafKeyBytes) {
+bool NodeCache::read(std::uint32_t page, char* buf, int keyLen, char pad, bool records, Node& node, std::size_t* leafKeyBytes, std::size_t run,
+                     std::size_t* pagesRead) {
     std::uint32_t limit = records && recordLimit ? recordLimit() : 0xFFFFFFFFu;
-    bool ok = file_.read(page, buf, kNodeSize) == static_cast<long>(kNodeSize);
+    long got = file_.read(page, buf, run * kNodeSize);
+    bool ok = got >= static_cast<long>(kNodeSize);
+    if (pagesRead) *pagesRead = ok ? static_cast<std::size_t>(got) / kNodeSize : 0;
     bool checked = ok && leafKeyBytes && (static_cast<unsigned char>(buf[0]) & 2);
     ok = ok && (checked ? checkLeaf(buf, page, keyLen, pad, limit, node, *leafKeyBytes) : decodeNode(buf, page, keyLen, pad, limit, node));
     // A page read while another process was writing it may not decode; the
@@ -189,7 +192,15 @@ Node& NodeCache::load(std::uint32_t page, int keyLen, char pad, bool records) {
     return hold(std::move(node));
 }
 
-NodeCache::Found NodeCache::find(std::uint32_t page, int keyLen, char pad, bool records) {
+NodeCache::Found NodeCache::find(std::uint32_t page, int keyLen, char pad, bool records, bool leaf) {
+    // A leaf kept packed is the page as it stands whether or not it is also
+    // decoded (a change drops the packed copy), so a leaf is looked for there
+    // first.
+    if (leaf)
+        if (PackedPage* p = packedMap_.find(page)) {
+            p->used = true;
+            return {nullptr, p};
+        }
     if (Node* n = map_.find(page)) {
         n->used = true;
         return {n, nullptr};
@@ -198,18 +209,36 @@ NodeCache::Found NodeCache::find(std::uint32_t page, int keyLen, char pad, bool 
         p->used = true;
         return {nullptr, p};
     }
-    // A cache far from its bound decodes what it reads (the fastest to
-    // search); one near it keeps a leaf a seek reads packed (in about half
-    // the room).
-    if (!cacheBounds().packed || held() < byteBound() / 2) return {&load(page, keyLen, pad, records), nullptr};
+    // A leaf a seek or walk reads is kept packed (in about half the room of
+    // a decoded one, and searched as fast), so that all of a tag in use
+    // stays in memory.
+    if (!cacheBounds().packed) return {&load(page, keyLen, pad, records), nullptr};
     if (page == 0 || page % kNodeSize != 0) damaged();
-    char buf[kNodeSize];
     auto node = spare();
-    std::size_t keyBytes = 0;
-    if (!read(page, buf, keyLen, pad, records, *node, &keyBytes)) return {&hold(std::move(node)), nullptr};
+    std::size_t keyBytes = 0, pages = 0;
+    // The pages after a leaf are read with it: where they are the leaves
+    // that follow it in its chain (a tag built or grown in order lies so in
+    // the file), seeks and walks soon want them.
+    char run[kLeafRun * kNodeSize];
+    if (!read(page, run, keyLen, pad, records, *node, &keyBytes, kLeafRun, &pages)) return {&hold(std::move(node)), nullptr};
     // A leaf is kept packed only.
+    keepPacked(page, run, keyBytes);
+    for (std::size_t i = 1; i < pages; ++i) {
+        const char* prev = run + (i - 1) * kNodeSize;
+        const char* next = run + i * kNodeSize;
+        std::uint32_t at = page + static_cast<std::uint32_t>(i * kNodeSize);
+        auto link = [](const char* p) {
+            return static_cast<std::uint32_t>(static_cast<unsigned char>(p[0]) | (static_cast<unsigned char>(p[1]) << 8) |
+                                              (static_cast<unsigned char>(p[2]) << 16) | (static_cast<std::uint32_t>(static_cast<unsigned char>(p[3])) << 24));
+        };
+        if (link(prev + 8) != at || link(next + 4) != at - kNodeSize || !(static_cast<unsigned char>(next[0]) & 2)) break;
+        if (map_.find(at) || packedMap_.find(at)) continue;
+        std::uint32_t limit = records && recordLimit ? recordLimit() : 0xFFFFFFFFu;
+        std::size_t bytes = 0;
+        if (!checkLeaf(next, at, keyLen, pad, limit, *node, bytes)) break;
+        keepPacked(at, next, bytes);
+    }
     putSpare(std::move(node));
-    keepPacked(page, buf, keyBytes);
     if (PackedPage* p = packedMap_.find(page)) return {nullptr, p};
     return {&load(page, keyLen, pad, records), nullptr};
 }
@@ -240,22 +269,26 @@ Node& NodeCache::create(bool leaf, int keyLen, char pad) {
 }
 
 std::uint32_t NodeCache::takePage() {
-    if (!freeList_ || head_ == kNoPage) return reserve(kNodeSize);
+    if (!freeList_ || head_ == kNoPage || head_ == 0) return reserve(kNodeSize);
     std::uint32_t page = head_, next;
     if (!released_.empty() && released_.back().first == page) {
         next = released_.back().second;
         released_.pop_back();
     } else {
         // A free page holds its successor and zeros: anything else (a node,
-        // a link out of the file) is a damaged list, never a page to reuse.
+        // a link out of the file) means a list that cannot be trusted. It
+        // ends here (no program is to take that page for a free one), and a
+        // fresh page is taken instead.
         unsigned char b[kNodeSize];
-        if (page < kFirstPage || page % kNodeSize != 0 || map_.find(page) ||
-            file_.read(page, b, kNodeSize) != static_cast<long>(kNodeSize))
-            damaged();
-        for (std::size_t i = 4; i < kNodeSize; ++i)
-            if (b[i]) damaged();
-        next = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
-        if (next == page) damaged();
+        bool free = page >= firstFree_ && page % kNodeSize == 0 && !map_.find(page) &&
+                    file_.read(page, b, kNodeSize) == static_cast<long>(kNodeSize);
+        for (std::size_t i = 4; free && i < kNodeSize; ++i) free = b[i] == 0;
+        next = free ? b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24) : 0;
+        if (!free || next == page) {
+            head_ = listEnd_;
+            headChanged_ = true;
+            return reserve(kNodeSize);
+        }
     }
     head_ = next;
     headChanged_ = true;
@@ -264,6 +297,7 @@ std::uint32_t NodeCache::takePage() {
 
 void NodeCache::release(Node& n) {
     if (!freeList_) return;
+    ++epoch_;
     dropPacked(n.page);
     released_.emplace_back(n.page, head_);
     head_ = n.page;
@@ -279,7 +313,7 @@ void NodeCache::release(Node& n) {
     if (map_.find(n.page) == &n) map_.erase(n.page);
 }
 
-void NodeCache::write(const std::vector<Node*>& todo) {
+void NodeCache::write(const std::vector<Node*>& todo, bool keepLeaves) {
     // Runs of adjacent pages go out in one write (a rebuild writes whole trees).
     std::string buf;
     std::size_t i = 0;
@@ -289,10 +323,17 @@ void NodeCache::write(const std::vector<Node*>& todo) {
         do {
             buf.resize(buf.size() + kNodeSize);
             // A node that does not fit is never written past its page.
-            if (!encodeNode(*todo[j], todo[j]->root, buf.data() + buf.size() - kNodeSize)) damaged();
+            char* encoded = buf.data() + buf.size() - kNodeSize;
+            if (!encodeNode(*todo[j], todo[j]->root, encoded)) damaged();
             todo[j]->dirty = false;
             // Its packed copy, if any, is what it was before the change.
             if (todo[j]->packedCopy) dropPacked(todo[j]->page);
+            if (keepLeaves && todo[j]->leaf && cacheBounds().packed) {
+                // A leaf that leaves memory stays packed, as written.
+                unsigned n = static_cast<unsigned char>(encoded[2]) | (static_cast<unsigned char>(encoded[3]) << 8);
+                unsigned free = static_cast<unsigned char>(encoded[12]) | (static_cast<unsigned char>(encoded[13]) << 8);
+                keepPacked(todo[j]->page, encoded, kNodeSize - 24 - n * static_cast<unsigned char>(encoded[23]) - free);
+            }
             ++j;
         } while (j < todo.size() && todo[j]->page == todo[j - 1]->page + kNodeSize && buf.size() < kFlushRun);
         std::uint64_t end = todo[i]->page + buf.size();
@@ -348,6 +389,7 @@ void NodeCache::evict() {
     auto decodedOver = [&] { return nodes_.size() > target || bytes_ + tables > bytes; };
     auto totalOver = [&] { return packing && bytes_ + packedBytes_ + tables > total; };
     std::vector<std::unique_ptr<Node>> gone;
+    ++epoch_;
     for (int round = 0; round < 3; ++round) {
         auto over = [&] { return decodedOver() || (round == 0 && totalOver()); };
         if (!over()) break;
@@ -381,7 +423,7 @@ void NodeCache::evict() {
     if (!write.empty()) {
         std::sort(write.begin(), write.end(), [](Node* a, Node* b) { return a->page < b->page; });
         try {
-            this->write(write);
+            this->write(write, true);
         } catch (...) {
             // Nothing was forgotten: the nodes go back as they were.
             for (auto& n : gone) {
@@ -426,6 +468,7 @@ void NodeCache::drop() {
     packedMap_.clear();
     packedBytes_ = 0;
     ++generation_;
+    ++epoch_;
     dirty_.clear();
     endKnown_ = false;
     written_ = 0;
