@@ -7,6 +7,7 @@
 #include "parties/programs.hpp"
 #include "print/programs.hpp"
 #include "sales/programs.hpp"
+#include "sales/prints/programs.hpp"
 #include "stock/programs.hpp"
 #include "stock/ricagia.hpp"
 
@@ -19,6 +20,7 @@ void registerPrograms() {
     parties::registerPrograms();
     documents::registerPrograms();
     sales::registerPrograms();
+    sales::prints::registerPrograms();
     admin::registerPrograms();
     // The hooks of the modules below the ones that serve them.
     masters::setStockRecompute([](std::string_view t, std::string_view c, bool a) { return stock::Ricagia(t, c, a); });

@@ -2,7 +2,9 @@
 
 #include "platform/macro/functions.hpp"
 #include "sales/pr41.hpp"
+#include "sales/pr41_sca.hpp"
 #include "sales/pr42.hpp"
+#include "sales/pr46_sca.hpp"
 
 namespace sales {
 
@@ -15,6 +17,8 @@ void registerPrograms() {
         {"pr42_R_valid", noArgs(pr42_R_valid)},
         {"pr42_R_ins", noArgs(pr42_R_INS)},
         {"pr42_R_del", noArgs(pr42_R_DEL)},
+        {"pr41_viscad", noArgs(pr41_viscad)},
+        {"pr46_viscad", noArgs(pr46_viscad)},
     });
 }
 
