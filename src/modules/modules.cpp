@@ -1,5 +1,6 @@
 #include "modules/modules.hpp"
 
+#include "accounting/programs.hpp"
 #include "admin/programs.hpp"
 #include "documents/programs.hpp"
 #include "masters/programs.hpp"
@@ -21,6 +22,7 @@ void registerPrograms() {
     documents::registerPrograms();
     sales::registerPrograms();
     sales::prints::registerPrograms();
+    accounting::registerPrograms();
     admin::registerPrograms();
     // The hooks of the modules below the ones that serve them.
     masters::setStockRecompute([](std::string_view t, std::string_view c, bool a) { return stock::Ricagia(t, c, a); });
