@@ -6,6 +6,7 @@
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/devices/xml_writer.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "ui/table_access.hpp"
 
@@ -307,7 +308,7 @@ std::optional<PaInvoice> readPaInvoice(const std::string& annofat, const std::st
     if (!reader.ok()) return std::nullopt;
     std::optional<DocumentSheet> s = reader.read(annofat, num_fat);
     if (!s) return std::nullopt;
-    const int before = table::currentArea();
+    table::KeepArea keep;
     PaInvoice inv;
     inv.company = reader.company();
     inv.customer = s->customer;
@@ -317,13 +318,12 @@ std::optional<PaInvoice> readPaInvoice(const std::string& annofat, const std::st
     std::vector<PaVatCode> codes;
     if (ui::GSelect("Q_TABE03")) {
         table::WorkArea& w = *table::current();
-        const int order = w.order();
+        keep.order(w);
         w.setOrder(1);
         for (w.goTop(); !w.eof(); w.skip(1)) {
             const FieldValues f(w);
             codes.push_back({f.text("COD_IVA"), f.number("ALI_IVA"), Trim(f.text("DES_IVA")), f.text("ESENTE") == "S"});
         }
-        w.setOrder(order);
     }
     const auto code = [&](const std::string& cod_iva) {
         const std::string k = base::Padr(cod_iva, 3);
@@ -351,7 +351,6 @@ std::optional<PaInvoice> readPaInvoice(const std::string& annofat, const std::st
     const double bank = inv.header.number("SPESEBA") * s->nrim, transport = inv.header.number("SPESETR");
     if (bank != 0) inv.lines.push_back({++last, "Spese incasso", 0, bank, 0, 0, 0, 0, code(s->codivac)});
     if (transport != 0) inv.lines.push_back({++last, "Spese trasporto", 0, transport, 0, 0, 0, 0, code(s->codivat)});
-    table::select(before);
     return inv;
 }
 

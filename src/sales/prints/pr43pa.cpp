@@ -13,6 +13,7 @@
 #include "platform/get/get.hpp"
 #include "platform/macro/call_stack.hpp"
 #include "platform/macro/variables.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "print/print_vars.hpp"
 #include "sales/pr41.hpp"
@@ -80,7 +81,7 @@ table::WorkArea& invoices() {
 
 // The invoice's total and its total to pay, or 0 and 0 when it is not there.
 void recompute() {
-    const int before = table::currentArea();
+    table::KeepArea keep;
     table::WorkArea& h = invoices();
     h.setOrder(1);
     h.seekIn(1, Value(base::Padr(text("annofat"), 4) + base::Padr(text("num_fat"), 6)), false);
@@ -105,13 +106,13 @@ void recompute() {
     }
     put("totfatt", total);
     put("imp_pagam", due);
-    table::select(before);
 }
 
 // The next progressive: the highest of digits alone that an invoice carries, plus 1.
 std::string nextProgressive() {
     table::WorkArea& h = invoices();
-    const int order = h.order();
+    table::KeepArea keep;
+    keep.order(h);
     std::string next = "00001";
     if (h.setOrder("PA_NUM")) {
         const int p = h.fieldPos("PA_NUM");
@@ -123,7 +124,6 @@ std::string nextProgressive() {
             }
         }
     }
-    h.setOrder(order);
     return next;
 }
 

@@ -3,34 +3,25 @@
 #include "platform/macro/functions.hpp"
 #include "sales/prints/html_pages.hpp"
 #include "sales/prints/pr43pa.hpp"
-#include "sales/prints/pr492xe.hpp"
 #include "sales/prints/pr43xe.hpp"
 #include "sales/prints/pr4911.hpp"
+#include "sales/prints/pr492xe.hpp"
 
 namespace sales::prints {
 
 void registerPrograms() {
-    macro::registerFunction("pr43xe_menu", [](std::span<const base::Value>) {
-        pr43xe_menu();
-        return base::Value(true);
-    });
-    macro::registerFunction("pr43xe", [](std::span<const base::Value>) {
-        pr43xe();
-        return base::Value();
-    });
-    macro::registerFunction("pr43PA", [](std::span<const base::Value>) { return base::Value(pr43PA()); });
-    // The HTML pages, also called by name from the dialogs of the invoice prints.
-    using Program = void (*)();
-    const std::pair<const char*, Program> programs[] = {
-        {"pr43hxe", pr43hxe}, {"pr492hxe", pr492hxe}, {"pr492hxep", pr492hxep}, {"pr492xe", pr492xe}, {"pr492xep", pr492xep}};
-    for (const auto& [name, program] : programs)
-        macro::registerFunction(name, [program](std::span<const base::Value>) {
-            program();
-            return base::Value();
-        });
-    macro::registerFunction("pr4911", [](std::span<const base::Value>) {
-        pr4911();
-        return base::Value();
+    using macro::noArgs;
+    macro::registerFunctions({
+        {"pr43xe_menu", macro::noArgsTrue(pr43xe_menu)},
+        {"pr43xe", noArgs(pr43xe)},
+        {"pr4911", noArgs(pr4911)},
+        {"pr43PA", noArgs(pr43PA)},
+        // The HTML pages, also called by name from the dialogs of the invoice prints.
+        {"pr43hxe", noArgs(pr43hxe)},
+        {"pr492hxe", noArgs(pr492hxe)},
+        {"pr492hxep", noArgs(pr492hxep)},
+        {"pr492xe", noArgs(pr492xe)},
+        {"pr492xep", noArgs(pr492xep)},
     });
 }
 
