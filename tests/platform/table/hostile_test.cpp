@@ -217,9 +217,9 @@ TEST_F(Hostile, KeysOfKeyFunctionsAloneThatWouldExhaustMemoryEndAsDamage) {
 }
 
 TEST_F(Hostile, ASeparatorBelowItsChildsKeysIsFoundOutNeverASilentMiss) {
-    // 300 keys in small leaves under two interior levels; then one separator
-    // of the level above the leaves is set to its child's first key, so the
-    // rest of that child's keys lie above it.
+    // 300 keys in small leaves under two interior levels; then one
+    // separator is set to its child's first key, so the rest of that child's
+    // keys lie above it: above a leaf, and above an interior node.
     std::vector<std::pair<std::string, std::string>> rows;
     for (int i = 0; i < 300; ++i) rows.emplace_back(base::StrZero(i * 7 % 300, 6), "");
     table::closeAll();
@@ -236,59 +236,71 @@ TEST_F(Hostile, ASeparatorBelowItsChildsKeysIsFoundOutNeverASilentMiss) {
     cdxwrite::Style style;
     style.leafBytes = 90;
     style.interiorEntries = 5;
-    cdxwrite::Written f = cdxwrite::write({t}, style);
-    ASSERT_GE(f.tags[0].levels.size(), 3u);
-    std::uint32_t parent = f.tags[0].levels[1][2];
-    std::uint32_t child = getBe(f.bytes, parent + 12 + 1 * 14 + 10);  // entries: key, record, child
-    // The child's first entry: the leaf's first key is stored whole at its end.
-    std::string firstKey = f.bytes.substr(child + 512 - 6, 6);
-    int bytes = static_cast<unsigned char>(f.bytes[child + 23]);
-    std::uint32_t firstRec = cdxwrite::get(f.bytes, child + 24, bytes) & cdxwrite::get(f.bytes, child + 14, 4);
-    f.bytes.replace(parent + 12 + 1 * 14, 6, firstKey);
-    putBe(f.bytes, parent + 12 + 1 * 14 + 6, firstRec);
-    cdxwrite::save((dir_ / "SAMPLE.CDX").string(), f);
+    for (std::size_t level : {1u, 2u}) {
+        SCOPED_TRACE(level == 1 ? "above a leaf" : "above an interior node");
+        cdxwrite::Written f = cdxwrite::write({t}, style);
+        ASSERT_GE(f.tags[0].levels.size(), 3u);
+        std::uint32_t parent = f.tags[0].levels[level][level == 1 ? 2 : 0];
+        std::uint32_t child = getBe(f.bytes, parent + 12 + 1 * 14 + 10);  // entries: key, record, child
+        std::string firstKey;
+        std::uint32_t firstRec;
+        if (level == 1) {
+            // The leaf's first key is stored whole at its end.
+            firstKey = f.bytes.substr(child + 512 - 6, 6);
+            int bytes = static_cast<unsigned char>(f.bytes[child + 23]);
+            firstRec = cdxwrite::get(f.bytes, child + 24, bytes) & cdxwrite::get(f.bytes, child + 14, 4);
+        } else {
+            firstKey = f.bytes.substr(child + 12, 6);
+            firstRec = getBe(f.bytes, child + 12 + 6);
+        }
+        f.bytes.replace(parent + 12 + 1 * 14, 6, firstKey);
+        putBe(f.bytes, parent + 12 + 1 * 14 + 6, firstRec);
+        cdxwrite::save((dir_ / "SAMPLE.CDX").string(), f);
 
-    for (OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
-        ASSERT_EQ(table::use("SAMPLE", mode), OpenResult::Ok);
+        for (OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
+            ASSERT_EQ(table::use("SAMPLE", mode), OpenResult::Ok);
+            WorkArea& w = *table::current();
+            w.setOrder(1);
+            int misses = 0, raised = 0;
+            for (int k = 0; k < 300 && !w.indexDamaged(); ++k) {
+                std::string code = base::StrZero(k, 6);
+                try {
+                    if (!w.seek(code) || base::Trim(w.fieldGet("CODE").text()) != code) ++misses;
+                } catch (const base::RuntimeError& e) {
+                    EXPECT_EQ(e.description(), "Indice danneggiato");
+                    ++raised;
+                }
+            }
+            EXPECT_EQ(misses, 0);
+            EXPECT_EQ(raised, 1);
+            EXPECT_TRUE(w.indexDamaged());
+            table::closeAll();
+            cdxwrite::save((dir_ / "SAMPLE.CDX").string(), f);
+            testsupport::writeFile(dir_ / "SAMPLE.DBF", dbf);
+        }
+        // Nor does a write spread it: the insert that would go into the wrong leaf is refused.
+        ASSERT_EQ(table::use("SAMPLE"), OpenResult::Ok);
         WorkArea& w = *table::current();
-        w.setOrder(1);
-        int misses = 0, raised = 0;
-        for (int k = 0; k < 300 && !w.indexDamaged(); ++k) {
-            std::string code = base::StrZero(k, 6);
+        bool raised = false;
+        for (int k = 0; k < 300 && !raised; ++k) {
             try {
-                if (!w.seek(code) || base::Trim(w.fieldGet("CODE").text()) != code) ++misses;
+                w.goTo(static_cast<std::uint32_t>(k + 1));
+                ASSERT_TRUE(w.rlock());
+                w.fieldPut("CODE", base::StrZero(k, 5) + "5");
+                w.unlock();
             } catch (const base::RuntimeError& e) {
                 EXPECT_EQ(e.description(), "Indice danneggiato");
-                ++raised;
+                raised = true;
             }
         }
-        EXPECT_EQ(misses, 0);
-        EXPECT_EQ(raised, 1);
-        EXPECT_TRUE(w.indexDamaged());
+        EXPECT_TRUE(raised);
         table::closeAll();
-        cdxwrite::save((dir_ / "SAMPLE.CDX").string(), f);
+        ASSERT_EQ(table::use("SAMPLE", OpenMode::Exclusive), OpenResult::IndexDamaged);
+        ASSERT_TRUE(table::current()->reindex());
+        EXPECT_TRUE(table::current()->indexConsistent());
+        table::closeAll();
         testsupport::writeFile(dir_ / "SAMPLE.DBF", dbf);
     }
-    // Nor does a write spread it: the insert that would go into the wrong leaf is refused.
-    ASSERT_EQ(table::use("SAMPLE"), OpenResult::Ok);
-    WorkArea& w = *table::current();
-    bool raised = false;
-    for (int k = 0; k < 300 && !raised; ++k) {
-        try {
-            w.goTo(static_cast<std::uint32_t>(k + 1));
-            ASSERT_TRUE(w.rlock());
-            w.fieldPut("CODE", base::StrZero(k, 5) + "5");
-            w.unlock();
-        } catch (const base::RuntimeError& e) {
-            EXPECT_EQ(e.description(), "Indice danneggiato");
-            raised = true;
-        }
-    }
-    EXPECT_TRUE(raised);
-    table::closeAll();
-    ASSERT_EQ(table::use("SAMPLE", OpenMode::Exclusive), OpenResult::IndexDamaged);
-    ASSERT_TRUE(table::current()->reindex());
-    EXPECT_TRUE(table::current()->indexConsistent());
 }
 
 TEST_F(Hostile, ARunTimeErrorOfAKeyOrFilterNamesItAndTheTable) {
