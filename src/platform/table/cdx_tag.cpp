@@ -569,6 +569,7 @@ bool CdxTag::next(TagCursor& c) {
 }
 
 bool CdxTag::next(TagCursor& c, std::string_view& k, std::uint32_t& r) {
+    readWholeWhenMissing();
     cache_.trim();
     if (placed(c)) {
         if (const PackedPage* p = cache_.packedPage(c.leaf); p && p->leaf()) {
@@ -726,7 +727,41 @@ void CdxTag::checkBefore(std::uint32_t page, std::int32_t left, std::string_view
         cache_.damaged();
 }
 
+void CdxTag::readWholeWhenMissing() {
+    // Looked at every so many operations: how many pages came from the file.
+    constexpr std::uint64_t kEvery = 1024, kReads = 16;
+    if (++operations_ % kEvery) return;
+    std::uint64_t reads = cache_.pagesRead() - readsSeen_;
+    if (reads >= kReads && operations_ >= nextWhole_) readWhole();
+    readsSeen_ = cache_.pagesRead();
+}
+
+void CdxTag::readWhole() {
+    std::vector<std::uint32_t> level{root_}, below;
+    for (std::size_t depth = 1; !level.empty() && depth < kMaxDepth; ++depth) {
+        // A level that would not fit stays where it is (read as used).
+        if (level.size() * cache_.packedAverage() > cache_.tagRoom()) break;
+        std::sort(level.begin(), level.end());
+        cache_.readPages(level, type_.length, type_.pad(), !directory_);
+        below.clear();
+        // Pages that did not come (no valid node: left for the read that
+        // needs them to report) lead nowhere.
+        for (std::uint32_t page : level) {
+            if (const PackedPage* p = cache_.packedPage(page)) {
+                if (p->leaf()) continue;
+                Interior v(*p, type_.length);
+                for (int i = 0; i < v.size(); ++i) below.push_back(v.kid(i));
+            } else if (const Node* n = cache_.cached(page); n && !n->leaf) {
+                below.insert(below.end(), n->kids.begin(), n->kids.end());
+            }
+        }
+        level.swap(below);
+    }
+    nextWhole_ = operations_ + std::max<std::uint64_t>(1024, cache_.tagRoom() / cache_.packedAverage());
+}
+
 bool CdxTag::seekFirst(std::string_view prefix, bool after, TagCursor& c) {
+    readWholeWhenMissing();
     cache_.trim();
     NodeCache::Found f = cache_.find(root_, type_.length, type_.pad(), !directory_);
     Node* n = nullptr;

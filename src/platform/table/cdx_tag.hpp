@@ -198,6 +198,14 @@ private:
     bool enterRight(std::uint32_t from, std::int32_t right, std::string_view lastKey, std::uint32_t lastRec, TagCursor& c,
                     std::string_view& k, std::uint32_t& r);
 
+    // A tag in use whose pages keep coming from the file (a tag grown by
+    // inserts lies scattered over it, and every page costs a read) is read
+    // whole, level by level in file order, when it fits the cache; at most
+    // once in as many operations as it has leaves.
+    void readWholeWhenMissing();
+    void readWhole();
+    std::uint64_t operations_ = 0, readsSeen_ = 0, nextWhole_ = 0;
+
     NodeCache& cache_;
     File& file_;
     std::uint32_t header_;

@@ -202,6 +202,7 @@ bool NodeCache::read(std::uint32_t page, char* buf, int keyLen, char pad, bool r
     std::uint32_t limit = records && recordLimit ? recordLimit() : 0xFFFFFFFFu;
     long got = file_.read(page, buf, run * kNodeSize);
     bool ok = got >= static_cast<long>(kNodeSize);
+    if (ok) pagesRead_ += static_cast<std::size_t>(got) / kNodeSize;
     if (pagesRead) *pagesRead = ok ? static_cast<std::size_t>(got) / kNodeSize : 0;
     bool checked = ok && leafKeyBytes && (static_cast<unsigned char>(buf[0]) & 2);
     ok = ok && (checked ? checkLeaf(buf, page, keyLen, pad, limit, node, *leafKeyBytes) : decodeNode(buf, page, keyLen, pad, limit, node));
@@ -281,6 +282,47 @@ NodeCache::Found NodeCache::find(std::uint32_t page, int keyLen, char pad, bool 
     putSpare(std::move(node));
     if (PackedPage* p = packedMap_.find(page)) return {nullptr, p};
     return {&load(page, keyLen, pad, records), nullptr};
+}
+
+void NodeCache::readPages(const std::vector<std::uint32_t>& pages, int keyLen, char pad, bool records) {
+    // A read runs on over wanted pages at most this far apart, up to this
+    // many bytes.
+    constexpr std::uint32_t kGap = 16 * 1024, kMost = 256 * 1024;
+    std::vector<char> buf;
+    auto node = spare();
+    std::size_t i = 0;
+    while (i < pages.size()) {
+        std::uint32_t first = pages[i];
+        if (first == 0 || first % kNodeSize != 0 || map_.find(first) || packedMap_.find(first)) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        std::uint32_t last = first;
+        for (; j < pages.size() && pages[j] - last <= kGap && pages[j] + kNodeSize - first <= kMost; ++j)
+            if (pages[j] % kNodeSize == 0) last = pages[j];
+        std::size_t want = last + kNodeSize - first;
+        buf.resize(want);
+        long got = file_.read(first, buf.data(), want);
+        if (got < 0) throw base::RuntimeError("Errore di lettura", path_);
+        pagesRead_ += static_cast<std::size_t>(got) / kNodeSize;
+        // A page read while another process was writing it may not pass its
+        // check: the check after the load tells.
+        if (afterLoad) afterLoad();
+        std::uint32_t limit = records && recordLimit ? recordLimit() : 0xFFFFFFFFu;
+        for (; i < j; ++i) {
+            std::uint32_t page = pages[i];
+            std::size_t at = page - first;
+            if (page % kNodeSize != 0 || at + kNodeSize > static_cast<std::size_t>(got) || map_.find(page) || packedMap_.find(page)) continue;
+            const char* bytes = buf.data() + at;
+            std::size_t keyBytes = 0;
+            bool leaf = (static_cast<unsigned char>(bytes[0]) & 2) != 0;
+            if (leaf ? checkLeaf(bytes, page, keyLen, pad, limit, *node, keyBytes) : decodeNode(bytes, page, keyLen, pad, limit, *node))
+                keepPacked(page, bytes, keyBytes, keyLen);
+        }
+        trim();
+    }
+    putSpare(std::move(node));
 }
 
 std::uint32_t NodeCache::reserve(std::uint32_t bytes) {

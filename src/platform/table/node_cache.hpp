@@ -14,25 +14,27 @@
 
 namespace table {
 
-// How much every open table keeps in memory: decoded nodes of its index, and
-// bytes of its records. Tests make them small to reach the eviction paths.
+// How much every open table keeps in memory: nodes of its index, and bytes
+// of its records. Tests make them small to reach the eviction paths.
 struct CacheBounds {
     std::size_t nodes = 65536;
-    std::size_t recordBytes = 32u << 20;
+    // Records: blocks read and written, or the batch a walk reads ahead.
+    std::size_t recordBytes = 28u << 20;
     // An index rebuild sorts the keys of a tag in runs of this many bytes
     // (keys and sort items); a larger tag goes through a scratch file. The
     // rebuild lets the other two go first, so it may take their room.
     std::size_t sortBytes = 32u << 20;
-    // Bytes of decoded nodes (a leaf of short keys takes about a kilobyte),
-    // of tables open exclusively and of shared ones.
-    std::size_t nodeBytes = 16u << 20;
+    // Bytes of nodes, decoded and packed, of tables open exclusively and of
+    // shared ones: all of a tag of a million short keys as pages, beside
+    // what a few changes keep decoded.
+    std::size_t nodeBytes = 20u << 20;
     std::size_t sharedNodeBytes = 6u << 20;
-    // Once a cache holds half its bytes, a leaf a seek reads from the file
-    // is kept as its page stands (without the free gap: about half the room
-    // of a decoded leaf), searched as it is by later seeks and walks, and
-    // decoded, with no read, to be changed; a decoded leaf that goes leaves
-    // that copy behind while it has not changed. Off: every leaf is decoded
-    // when read, and every node that leaves memory is read again.
+    // A node a seek or walk reads from the file is kept as its page stands
+    // (a leaf without its free gap: about a quarter of the room of a decoded
+    // one), searched as it is by later seeks and walks, and decoded, with no
+    // read, to be changed; a clean decoded node that goes leaves its page
+    // behind. Off: every node is decoded when read, and every node that
+    // leaves memory is read again.
     bool packed = true;
 };
 void setCacheBounds(const CacheBounds& bounds);
@@ -168,6 +170,19 @@ public:
     // (with no free list it stays unreferenced until a rebuild). The node
     // stays, empty and never written, for the operation under way.
     void release(Node& n);
+    // Reads the pages given (sorted) that are in memory in neither form, in
+    // file order and in long reads (over the pages between them when they
+    // lie close), and keeps each packed as find() would; a page that is no
+    // valid node is left for find() to report. Keeps the cache within its
+    // bound as it goes, so only where trim() may run. Throws RuntimeError on
+    // a read error.
+    void readPages(const std::vector<std::uint32_t>& pages, int keyLen, char pad, bool records = true);
+    // Pages read from the file so far (by any call).
+    std::uint64_t pagesRead() const { return pagesRead_; }
+    // What a page kept packed takes on average (a page's size when none is).
+    std::size_t packedAverage() const { return packed_.empty() ? kNodeSize : packedBytes_ / packed_.size(); }
+    // The bytes the cache may give to the pages of one tag: most of its bound.
+    std::size_t tagRoom() const { return byteBound() - byteBound() / 8; }
     // Reserves pages for a tag header (two pages); returns the offset.
     std::uint32_t reserve(std::uint32_t bytes);
     // Puts a changed node on the list that flush() writes.
@@ -301,6 +316,7 @@ private:
     std::size_t packedHand_ = 0;
     std::uint64_t generation_ = 0;
     std::uint64_t epoch_ = 1;
+    std::uint64_t pagesRead_ = 0;
     bool stores_ = true;
     bool freeList_ = false;
     std::uint32_t head_ = 0xFFFFFFFFu;

@@ -303,6 +303,60 @@ TEST_F(Hostile, ASeparatorBelowItsChildsKeysIsFoundOutNeverASilentMiss) {
     }
 }
 
+// A tag whose pages keep coming from the file is read whole in long reads
+// once it is in use; a damaged leaf among the pages read so is never taken
+// as it stands: the seeks elsewhere land where they should, and the first
+// one that needs that leaf finds the damage.
+TEST_F(Hostile, ATagReadWholeLeavesADamagedLeafToBeFoundOut) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    const int n = 6000;
+    for (int i = 0; i < n; ++i) rows.emplace_back(base::StrZero(i * 7 % n, 6), "");
+    table::closeAll();
+    sample(rows, false);
+    table::closeAll();
+    std::string dbf = testsupport::readFile(dir_ / "SAMPLE.DBF");
+    dbf[28] = 1;
+    testsupport::writeFile(dir_ / "SAMPLE.DBF", dbf);
+    cdxwrite::Tag t;
+    t.name = "CODE";
+    t.key = "CODE";
+    t.keyLength = 6;
+    for (std::size_t i = 0; i < rows.size(); ++i) t.entries.push_back({rows[i].first, static_cast<std::uint32_t>(i + 1)});
+    cdxwrite::Style style;
+    style.leafBytes = 120;  // many small leaves, so that seeks read pages
+    cdxwrite::Written f = cdxwrite::write({t}, style);
+    const std::vector<std::uint32_t>& leaves = f.tags[0].levels[0];
+    ASSERT_GT(leaves.size(), 200u);
+    // The middle leaf's first entry gets record number 0.
+    std::uint32_t leaf = leaves[leaves.size() / 2];
+    int bytes = static_cast<unsigned char>(f.bytes[leaf + 23]);
+    std::uint32_t mask = get(f.bytes, leaf + 14, 4);
+    put(f.bytes, leaf + 24, get(f.bytes, leaf + 24, bytes) & ~mask, bytes);
+    std::string firstKey = f.bytes.substr(leaf + 512 - 6, 6);
+    cdxwrite::save((dir_ / "SAMPLE.CDX").string(), f);
+
+    ASSERT_EQ(table::use("SAMPLE", OpenMode::Exclusive), OpenResult::Ok);
+    WorkArea& w = *table::current();
+    w.setOrder(1);
+    // Keys on either side of the damaged leaf, over and over: past the
+    // point where the tag is read whole.
+    for (int k = 0; k < 3000; ++k) {
+        std::string code = base::StrZero((k * 37 % (n / 3)) + (k % 2 ? 2 * n / 3 : 0), 6);
+        ASSERT_TRUE(w.seek(code)) << code;
+        ASSERT_EQ(base::Trim(w.fieldGet("CODE").text()), code);
+    }
+    EXPECT_FALSE(w.indexDamaged());
+    try {
+        w.seek(firstKey);
+        ADD_FAILURE() << "the damaged leaf was not found out";
+    } catch (const base::RuntimeError& e) {
+        EXPECT_EQ(e.description(), "Indice danneggiato");
+    }
+    EXPECT_TRUE(w.indexDamaged());
+    table::closeAll();
+    EXPECT_EQ(testsupport::readFile(dir_ / "SAMPLE.DBF").substr(32), dbf.substr(32));
+}
+
 TEST_F(Hostile, ARunTimeErrorOfAKeyOrFilterNamesItAndTheTable) {
     sample({{"A", "1"}});
     WorkArea& w = *table::current();
