@@ -39,6 +39,24 @@ protected:
         table::closeAll();
     }
     std::string index() const { return testsupport::readFile(dir_ / "SAMPLE.CDX"); }
+    // SAMPLE with n records of codes in no order, marked as having its index
+    // but with none written yet; t gets the tag CODE of its records, for
+    // the test to write. Returns the data file.
+    std::string sampleOf(int n, cdxwrite::Tag& t) {
+        std::vector<std::pair<std::string, std::string>> rows;
+        for (int i = 0; i < n; ++i) rows.emplace_back(base::StrZero(i * 7 % n, 6), "");
+        table::closeAll();
+        sample(rows, false);
+        table::closeAll();
+        std::string dbf = testsupport::readFile(dir_ / "SAMPLE.DBF");
+        dbf[28] = 1;
+        testsupport::writeFile(dir_ / "SAMPLE.DBF", dbf);
+        t.name = "CODE";
+        t.key = "CODE";
+        t.keyLength = 6;
+        for (std::size_t i = 0; i < rows.size(); ++i) t.entries.push_back({rows[i].first, static_cast<std::uint32_t>(i + 1)});
+        return dbf;
+    }
     // Page offsets of the tag CODE: its header, root, and the root's children.
     std::uint32_t tagHeader(const std::string& f) const {
         std::uint32_t dirRoot = get(f, 0, 4);
@@ -220,19 +238,8 @@ TEST_F(Hostile, ASeparatorBelowItsChildsKeysIsFoundOutNeverASilentMiss) {
     // 300 keys in small leaves under two interior levels; then one
     // separator is set to its child's first key, so the rest of that child's
     // keys lie above it: above a leaf, and above an interior node.
-    std::vector<std::pair<std::string, std::string>> rows;
-    for (int i = 0; i < 300; ++i) rows.emplace_back(base::StrZero(i * 7 % 300, 6), "");
-    table::closeAll();
-    sample(rows, false);
-    table::closeAll();
-    std::string dbf = testsupport::readFile(dir_ / "SAMPLE.DBF");
-    dbf[28] = 1;
-    testsupport::writeFile(dir_ / "SAMPLE.DBF", dbf);
     cdxwrite::Tag t;
-    t.name = "CODE";
-    t.key = "CODE";
-    t.keyLength = 6;
-    for (std::size_t i = 0; i < rows.size(); ++i) t.entries.push_back({rows[i].first, static_cast<std::uint32_t>(i + 1)});
+    std::string dbf = sampleOf(300, t);
     cdxwrite::Style style;
     style.leafBytes = 90;
     style.interiorEntries = 5;
@@ -308,20 +315,9 @@ TEST_F(Hostile, ASeparatorBelowItsChildsKeysIsFoundOutNeverASilentMiss) {
 // as it stands: the seeks elsewhere land where they should, and the first
 // one that needs that leaf finds the damage.
 TEST_F(Hostile, ATagReadWholeLeavesADamagedLeafToBeFoundOut) {
-    std::vector<std::pair<std::string, std::string>> rows;
     const int n = 6000;
-    for (int i = 0; i < n; ++i) rows.emplace_back(base::StrZero(i * 7 % n, 6), "");
-    table::closeAll();
-    sample(rows, false);
-    table::closeAll();
-    std::string dbf = testsupport::readFile(dir_ / "SAMPLE.DBF");
-    dbf[28] = 1;
-    testsupport::writeFile(dir_ / "SAMPLE.DBF", dbf);
     cdxwrite::Tag t;
-    t.name = "CODE";
-    t.key = "CODE";
-    t.keyLength = 6;
-    for (std::size_t i = 0; i < rows.size(); ++i) t.entries.push_back({rows[i].first, static_cast<std::uint32_t>(i + 1)});
+    std::string dbf = sampleOf(n, t);
     cdxwrite::Style style;
     style.leafBytes = 120;  // many small leaves, so that seeks read pages
     cdxwrite::Written f = cdxwrite::write({t}, style);
