@@ -1,6 +1,6 @@
 #pragma once
-// The two sales document kinds of the invoice and transport-document entry,
-// as the document engine sees them.
+// The sales document kinds of the invoice, transport-document, accompanying-
+// invoice and receipt entry, as the document engine sees them.
 #include "documents/profile.hpp"
 
 namespace sales {
@@ -8,10 +8,17 @@ namespace sales {
 // The sales invoice: Q_FATTUR / Q_RIFATT keyed by ANNOFAT + NUM_FAT, movement
 // kind "4", the counter shared with the accompanying invoices (Q_FATACC) when
 // the company says so, the invoice strip of running totals, the per-row
-// accounting form, stock posted only when MAGASN is "S".
+// accounting form, stock posted and orders fulfilled only when MAGASN is "S".
 const documents::DocumentProfile& invoiceProfile();
 // The transport document: Q_BOLLE / Q_RIBOLL keyed by ANNOBOL + NUM_BOL,
 // movement kind "1", the transport strip, every article row posted.
 const documents::DocumentProfile& transportProfile();
+// The accompanying invoice: Q_FATACC / Q_RIFFAC keyed by ANNOFAC + NUM_FAC,
+// movement kind "2", the counter shared with the sales invoices (Q_FATTUR)
+// when the company says so. Its screen's totals come with the screen.
+const documents::DocumentProfile& accompanyingProfile();
+// The receipt: Q_RICEVU / Q_RIRICE keyed by ANNORIC + NUM_RIC, movement kind
+// "3", prices with VAT. Its screen's totals come with the screen.
+const documents::DocumentProfile& receiptProfile();
 
 } // namespace sales

@@ -2,7 +2,9 @@
 
 #include "documents/programs.hpp"
 #include "sales/pr41.hpp"
+#include "sales/pr41_sca.hpp"
 #include "sales/pr42.hpp"
+#include "sales/pr46_sca.hpp"
 
 namespace sales {
 
@@ -14,6 +16,8 @@ void registerPrograms() {
     registerProgram("pr42_R_valid", pr42_R_valid);
     registerProgram("pr42_R_ins", pr42_R_INS);
     registerProgram("pr42_R_del", pr42_R_DEL);
+    registerProgram("pr41_viscad", pr41_viscad);
+    registerProgram("pr46_viscad", pr46_viscad);
 }
 
 } // namespace sales

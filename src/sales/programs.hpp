@@ -4,7 +4,8 @@ namespace sales {
 
 // Registers the row callbacks of the invoice and transport-document row
 // browses ("pr41_R_valid", "pr41_R_ins", "pr41_R_del" and the "pr42_"
-// twins). The screens themselves are not registered yet: the menu keeps its
+// twins) and the schedule views bound to Ctrl+F4 ("pr41_viscad",
+// "pr46_viscad"). The screens themselves are not registered yet: the menu keeps its
 // stand-ins for them.
 void registerPrograms();
 
