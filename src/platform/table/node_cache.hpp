@@ -1,6 +1,6 @@
 #pragma once
-// The in-memory copy of an index file's nodes by page: decoded, or, for
-// clean leaves of a cache near its bound, packed as their pages stand.
+// The in-memory copy of an index file's nodes by page: packed as their pages
+// stand (what seeks and walks read), or decoded (what writes change).
 // Readers get nodes from here; writers change them here and mark them dirty;
 // flush() writes the dirty ones back. A shared table drops the cache when
 // another process has changed the file.
