@@ -1,6 +1,6 @@
 #pragma once
-// The two sales document kinds of the invoice and transport-document entry,
-// as the document engine sees them.
+// The sales document kinds of the invoice and transport-document entry and
+// of the till receipts, as the document engine sees them.
 #include "documents/profile.hpp"
 
 namespace sales {
@@ -13,5 +13,10 @@ const documents::DocumentProfile& invoiceProfile();
 // The transport document: Q_BOLLE / Q_RIBOLL keyed by ANNOBOL + NUM_BOL,
 // movement kind "1", the transport strip, every article row posted.
 const documents::DocumentProfile& transportProfile();
+// The till receipt: rows of SCONTRI keyed by ANNOSCO + NUM_SCO, no header
+// record (each row carries the date, customer and causal), movement kind
+// "5" at the articles' list prices (the rows are priced with VAT), one
+// sequence of numbers a year without series.
+const documents::DocumentProfile& tillReceiptProfile();
 
 } // namespace sales

@@ -3,6 +3,7 @@
 #include "documents/programs.hpp"
 #include "sales/pr41.hpp"
 #include "sales/pr42.hpp"
+#include "sales/pr49s.hpp"
 
 namespace sales {
 
@@ -14,6 +15,8 @@ void registerPrograms() {
     registerProgram("pr42_R_valid", pr42_R_valid);
     registerProgram("pr42_R_ins", pr42_R_INS);
     registerProgram("pr42_R_del", pr42_R_DEL);
+    registerProgram("pr49s", pr49s);
+    registerProgram("pr49s_st", pr49s_st);
 }
 
 } // namespace sales
