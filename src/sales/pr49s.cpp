@@ -263,7 +263,7 @@ Pass confirm(TillReceipt& r, ui::TableBrowse* browse) {
         return Pass::Again;
     }
     if (amount != base::Round(t0, 2)) {
-        if (!roundReceipt(r, t0, amount)) return Pass::Again;
+        if (!roundReceipt(t0, amount)) return Pass::Again;
         pr49s_calc(r);
         if (browse) {
             browse->goTop();
@@ -390,8 +390,7 @@ bool pr49s_numvalid(TillReceipt& r) {
     return true;
 }
 
-bool roundReceipt(TillReceipt& r, double t0, double t1) {
-    (void)r;
+bool roundReceipt(double t0, double t1) {
     if (t0 == 0) {
         ui::Msg("Errore",
                 "Il totale dello scontrino e' zero:;non c'e' importo da arrotondare.;;Lo scontrino non e' stato "
@@ -420,10 +419,10 @@ bool roundReceipt(TillReceipt& r, double t0, double t1) {
         const double incasso = base::Round(s.fieldGet("INCASSO").number() * ratio, 2);
         s.fieldPut("INCASSO", incasso);
         const double m = fullAmount(s);
-        if (incasso >= 0 && incasso <= m) s.fieldPut("SCONTO1", base::Round((m - incasso) * 100 / m, 2));
+        if (incasso >= 0 && incasso <= m) s.fieldPut("SCONTO1", secondDiscount(m, incasso));
         sum = base::Round(sum + incasso, 2);
     }
-    if (!rows.empty() && sum != t1) {
+    if (!rows.empty() && sum != base::Round(t1, 2)) {
         s.goBottom();
         s.fieldPut("INCASSO", base::Round(s.fieldGet("INCASSO").number() + (t1 - sum), 2));
     }

@@ -107,12 +107,13 @@ ReceiptTotals receiptTotals(const base::Date& dat_sco, const std::string& num_sc
 // them) and returns the receipt total.
 double pr49s_calc(const TillReceipt& r);
 
-// The rounding of the receipt total T0 to the lower amount T1: every row's
-// takings scaled by T1 / T0, a row's second discount set to what is then
-// missing to its full amount, the difference of the sum to T1 put on the last
-// row. All rows are locked first: when one cannot be (the user was told), or
-// when T0 is 0, nothing changes and the result is false.
-bool roundReceipt(TillReceipt& r, double t0, double t1);
+// The rounding of the receipt total T0 to the lower amount T1, on the rows in
+// SCONTRI's scope: every row's takings scaled by T1 / T0, a row's second
+// discount set to what is then missing to its full amount (a row whose
+// takings fall outside 0 to that amount keeps it), the difference of the sum
+// to T1 put on the last row. All rows are locked first: when one cannot be,
+// or when T0 is 0, nothing changes, the user is told and the result is false.
+bool roundReceipt(double t0, double t1);
 
 // pr49s_mag: rebuilds the receipt's stock movements (kind "5") from its rows:
 // its old movements go, and while it has rows they are posted again at the

@@ -14,6 +14,7 @@
 #include "sales/pr49s.hpp"
 #include "shell/computer_time.hpp"
 #include "ui/form_stack.hpp"
+#include "ui/read_engine.hpp"
 
 class TillReceiptTest : public DocumentTest {
 protected:
@@ -78,11 +79,12 @@ protected:
         type(code);
         keys({event::K_PGDN});
     }
-    // From the article field to the row browse, up `up` rows from the last,
-    // and the row chosen.
-    void chooseRow(int up) {
+    // From the article field to the row browse (on its first row when the
+    // receipt was opened, on its last after an article), `down` rows on, and
+    // the row chosen.
+    void chooseRow(int down) {
         keys({event::K_TAB, event::K_TAB, event::K_TAB});
-        for (int i = 0; i < up; ++i) keys({event::K_UP});
+        for (int i = 0; i < down; ++i) keys({event::K_DOWN});
         keys({event::K_ENTER});
     }
     // Receipt rows stored before the screen runs: {number, item, article,
@@ -94,17 +96,34 @@ protected:
         double prezzo, quantit, incasso;
         double sconto = 0, sconto1 = 0;
         const char* date = "20261219";
+        const char* codice = "";
+        const char* year = "2026";
     };
-    void stored(const std::vector<Stored>& rows, const std::string& year = "2026") {
+    void stored(const std::vector<Stored>& rows) {
         std::vector<Row> out;
         for (const Stored& r : rows)
-            out.push_back({{"ANNOSCO", year}, {"NUM_SCO", r.num}, {"ITEM", r.item}, {"DAT_SCO", base::Date::fromDtos(r.date)},
+            out.push_back({{"ANNOSCO", r.year}, {"NUM_SCO", r.num}, {"ITEM", r.item}, {"DAT_SCO", base::Date::fromDtos(r.date)},
                            {"TIPOREG", "A"}, {"COD_ART", r.art}, {"DESCRIZ", "Riga " + std::to_string(r.item)},
                            {"PREZZO", r.prezzo}, {"QUANTIT", r.quantit}, {"INCASSO", r.incasso},
                            {"SCONTO", r.sconto}, {"SCONTO1", r.sconto1}, {"COD_VEN", r.quantit < 0 ? "RE" : "VE"},
-                           {"COD_IVA", "22"}});
+                           {"COD_IVA", "22"}, {"CODICE", r.codice}});
         makeTable("SCONTRI", out);
     }
+    // SCONTRI as the receipt form holds it: order 1, restricted to the receipt.
+    void scopeReceipt(const std::string& key) {
+        ASSERT_TRUE(ui::GSelect("SCONTRI"));
+        table::current()->setOrder(1);
+        table::current()->setScope(base::Value(key), base::Value(key));
+        table::current()->goTop();
+    }
+    // A graphic printer for the receipt print, chosen in the next print dialog.
+    void receiptPrinter() {
+        for (const char* v : {"sys_XprLMargin", "sys_XprBMargin", "sys_XprIsLogo", "sys_XprIsFlat", "sys_XprIsBW"})
+            setPublic(v, 0);
+        setPublic("prn_pdf", "");
+        hl.prints().addPrinter("Cassa", prn::PaperInfo{{800, 2970}, 30, 30, 770, 2940});
+    }
+
     // The movements of kind "5" as {number, item, article, quantity}.
     std::vector<std::string> tillMovements() {
         std::vector<std::string> out;
@@ -141,6 +160,22 @@ protected:
     }
     void dumpScreen() {
         probe([this] { std::cerr << screen() << std::endl; });
+    }
+
+    // The key form's year and number, date and customer as shown.
+    std::string keyLine() {
+        window::Form* f = ui::topForm();
+        if (!f) return "(no form)";
+        const headless::FormView v(*f);
+        return v.at(1, 15, 11) + "|" + v.at(1, 37, 10) + "|" + base::Trim(v.at(1, 61, 8));
+    }
+    // Whether the key form's date and customer fields take the cursor.
+    std::string keyFieldsState() {
+        std::string out;
+        for (const get::GetPtr& g : ui::Getlist())
+            if (g && (get::GetVarName(*g) == "M->DAT_SCO" || get::GetVarName(*g) == "M->CODICE"))
+                out += (g->preBlock ? "closed " : "open ") + g->colorSet + ";";
+        return out;
     }
 
     std::vector<Row> receiptRows() {
