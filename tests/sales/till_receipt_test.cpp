@@ -338,3 +338,35 @@ TEST_F(TillReceiptTest, AReadOnlyUserOnlyLooksAtTheReceipt) {
     EXPECT_TRUE(tillMovements().empty());
     EXPECT_EQ(receiptRows().size(), 1u);
 }
+
+TEST_F(TillReceiptTest, EveryLeaveRebuildsTheMovementsInTheOldSlots) {
+    stored({{"000001", 1, "PANE", 12.2, 2, 24.4}, {"000001", 2, "PANE", 12.2, 1, 12.2}});
+    openNumber("1");
+    keys({K_ESC});
+    openNumber("1");
+    chooseRow(1);                         // the second row goes
+    keys({K_PGUP});
+    hl.answer(Answer::Ok);
+    keys({K_ESC, K_ESC});
+    run();
+    EXPECT_EQ(tillMovements(), std::vector<std::string>{"000001 1 PANE -2.000 10.0000 SCONTRINO  N.000001"});
+    // Two slots were written, one is taken again, the other stays deleted.
+    EXPECT_EQ(recordCount("Q_MOVMAG"), 4u + 2u);
+    EXPECT_EQ(rowsOf("Q_ARTICO", {"COD_ART", "GIACENZ"})[0].at("GIACENZ").number(), 998);
+}
+
+TEST_F(TillReceiptTest, InProductionModeTheArticlesArePostedWithoutTheirBills) {
+    company({{"MAGAZZ", "P"}});
+    appendRows("Q_ARTICO", {{{"COD_ART", "KIT"}, {"DESCRIZ", "Kit"}, {"PREZZO", 50.0}, {"COD_IVA", "22"},
+                             {"PRIMARI", "S"}}});
+    makeTable("Q_DIBASE", {{{"COD_ART", "KIT"}, {"COD_ART1", "SCOPA"}, {"CONSUM", 2}, {"COMPOSIT", "E"}}});
+    appendRows("Q_MOVMAG", {{{"ANNOMAG", "2025"}, {"NUM_MAG", "000005"}, {"COD_ART", "KIT"}, {"QUANTIT", 10},
+                             {"NMAG", "01"}}});
+    newReceipt();
+    ring("KIT");
+    ring("PANE", 1, true);
+    keys({K_ESC, K_ESC});
+    run();
+    EXPECT_EQ(tillMovements(), (std::vector<std::string>{"000001 1 KIT -1.000 50.0000 SCONTRINO  N.000001",
+                                                          "000001 2 PANE 1.000 10.0000 SCONTRINO  N.000001"}));
+}
