@@ -108,8 +108,7 @@ TEST_F(TillReceiptTest, TheKeyFormProposesTheNextNumberAndOpensAnExistingReceipt
     type("0");                           // a year of 0 cannot be left
     keys({K_ENTER});
     look();
-    type("2025");
-    keys({K_ENTER});
+    type("2025");                        // four digits fill the field: the cursor moves on
     look();                              // 000009 exists in 2025: the next is 000010
     keys({K_ESC});
     run();
