@@ -10,6 +10,7 @@ packages=(
   libsodium-dev unixodbc-dev libzip-dev libxml2-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation
   python3 python3-dbfread
+  locales libc-l10n
   clang-16 libclang-rt-16-dev
   cups cups-client poppler-utils
   xvfb xdotool scrot
@@ -27,4 +28,15 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   $sudo_cmd apt-get update -qq
   $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The program runs on Italian desktops: the Italian locale, whose system
+# messages (in Italian, from libc-l10n) the program shows.
+if ! locale -a 2>/dev/null | grep -qi '^it_IT\.utf-\?8$'; then
+  echo "setup: generating it_IT.UTF-8"
+  sudo_cmd=""
+  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+  $sudo_cmd sed -i 's/^# *\(it_IT.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -q '^it_IT.UTF-8 UTF-8' /etc/locale.gen || echo 'it_IT.UTF-8 UTF-8' | $sudo_cmd tee -a /etc/locale.gen >/dev/null
+  $sudo_cmd locale-gen >/dev/null
 fi
