@@ -64,19 +64,6 @@ get::GetPtr fieldNamed(const std::string& upperName) {
     return nullptr;
 }
 
-void redisplayFields() {
-    for (const get::GetPtr& g : ui::Getlist()) {
-        if (!g) continue;
-        if (g->hasFocus()) {
-            g->reset();
-            g->display();
-        } else {
-            g->updateBuffer();
-            g->display();
-        }
-    }
-}
-
 // The next receipt number of `year`: the last of the year on file plus one.
 std::string proposedNumber(const std::string& year) {
     documents::DocumentContext c;

@@ -98,15 +98,6 @@ bool appendRow(TillReceipt& r, NewRow n) {
     return true;
 }
 
-void redisplayFields() {
-    for (const get::GetPtr& g : ui::Getlist()) {
-        if (!g) continue;
-        if (g->hasFocus()) g->reset();
-        else g->updateBuffer();
-        g->display();
-    }
-}
-
 void showEnd(ui::TableBrowse* b) {
     if (!b) return;
     for (bool top : {true, false}) {
@@ -140,6 +131,15 @@ double fullAmount(const table::WorkArea& w) {
     const double m = w.fieldGet("PREZZO").number() * (1 - w.fieldGet("SCONTO").number() / 100) *
                      std::fabs(w.fieldGet("QUANTIT").number());
     return m == 0 ? 1 : m;
+}
+
+void redisplayFields() {
+    for (const get::GetPtr& g : ui::Getlist()) {
+        if (!g) continue;
+        if (g->hasFocus()) g->reset();
+        else g->updateBuffer();
+        g->display();
+    }
 }
 
 double secondDiscount(double m, double incasso) { return base::Round((m - incasso) * 100 / m, 2); }

@@ -24,4 +24,8 @@ double fullAmount(const table::WorkArea& w);
 // decimals.
 double secondDiscount(double m, double incasso);
 
+// Every field of the read in progress shows its variable again (the active
+// one from the start of its buffer).
+void redisplayFields();
+
 } // namespace sales
