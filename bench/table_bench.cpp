@@ -1,9 +1,14 @@
 // Table engine figures: append with index upkeep, random exact seeks, a full
 // ordered skip and a rebuild, on a table with three tags (C10, C8+DTOS,
 // C6+STR(n,3,0)); exclusive with 1,000,000 and 2,000,000 records and shared
-// with 100,000; and the warehouse movements (Q_MOVMAG with its five tags from
-// the dictionary), whose seeks mostly miss. Each workload runs in a process of
-// its own, which prints its peak resident memory.
+// with 100,000; the warehouse movements (Q_MOVMAG with its five tags from
+// the dictionary), whose seeks mostly miss; and the comparison workload, as
+// another DBF engine measures itself: 7 fields, tags on a random 10-character
+// code, group + date and document + item, 200,000 seeks of random codes of
+// which nine in ten miss, an ordered walk of the group + date tag, and a
+// rebuild (exclusive 1,000,000 and 2,000,000 records, shared 100,000). Each
+// workload runs in a process of its own, which prints its peak resident
+// memory.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,8 +40,42 @@ std::string code(std::uint64_t v) {
     return s;
 }
 
+// Seeks of 10-character codes made a batch of 1,000 at a time outside the
+// clock (a list of all of them would weigh on the memory measured) by
+// `codes`; returns the seconds they took and counts those found.
+constexpr int kSeekBatch = 1000;
+template <class F> double timedSeeks(table::WorkArea* w, int seeks, F codes, int& found) {
+    const int batch = kSeekBatch;
+    double seek = 0;
+    std::string wanted;
+    for (int done = 0; done < seeks; done += batch) {
+        wanted.clear();
+        for (int i = 0; i < batch; ++i) wanted += codes();
+        auto t0 = Clock::now();
+        for (int i = 0; i < batch; ++i) found += w->seek(wanted.substr(static_cast<std::size_t>(i) * 10, 10), false);
+        seek += seconds(t0);
+    }
+    return seek;
+}
+
+// A walk of the controlling order from top to bottom, its figure under
+// `walkFigure`; then (exclusive only) a rebuild; the table goes.
+void walkRebuildAndRemove(const std::string& label, const char* walkFigure, int pass, table::WorkArea* w, bool shared, const std::string& name) {
+    auto t0 = Clock::now();
+    std::uint32_t walked = 0;
+    for (w->goTop(); !w->eof(); w->skip()) ++walked;
+    std::printf("%s_%s_run%d: %.0f records/s\n", label.c_str(), walkFigure, pass, walked / seconds(t0));
+    if (!shared) {
+        t0 = Clock::now();
+        w->reindex();
+        std::printf("%s_rebuild_run%d: %.3f s\n", label.c_str(), pass, seconds(t0));
+    }
+    table::closeAll();
+    std::filesystem::remove(name + ".DBF");
+    std::filesystem::remove(name + ".CDX");
+}
+
 void run(const std::string& label, const std::string& dir, table::OpenMode mode, std::uint32_t records, int pass) {
-    namespace fs = std::filesystem;
     bool shared = mode == table::OpenMode::Shared;
     std::string name = dir + "/BENCH" + (shared ? "S" : "X");
     table::create(name, {{"CODE", 'C', 10, 0}, {"GRP", 'C', 8, 0}, {"DAY", 'D', 8, 0}, {"ART", 'C', 6, 0}, {"NUM", 'N', 6, 0}});
@@ -76,38 +115,13 @@ void run(const std::string& label, const std::string& dir, table::OpenMode mode,
     std::printf("%s_append_run%d: %.0f records/s\n", label.c_str(), pass, records / append);
 
     w->setOrder(1);
-    // The codes sought are made a batch at a time outside the clock (a list
-    // of all of them would weigh on the memory measured). Small tables (the
-    // ones on a network share) take two seeks a record.
-    const int batch = 1000;
-    const int seeks = static_cast<int>(std::min<std::uint32_t>(200000, std::max<std::uint32_t>(batch, records / batch * batch * 2)));
+    // Small tables (the ones on a network share) take two seeks a record.
+    const int seeks = static_cast<int>(std::min<std::uint32_t>(200000, std::max<std::uint32_t>(kSeekBatch, records / kSeekBatch * kSeekBatch * 2)));
     int found = 0;
-    double seek = 0;
-    std::string wanted;
-    for (int done = 0; done < seeks; done += batch) {
-        wanted.clear();
-        for (int i = 0; i < batch; ++i) wanted += codeOf(static_cast<std::uint32_t>(rng() % records));
-        t0 = Clock::now();
-        for (int i = 0; i < batch; ++i) found += w->seek(wanted.substr(static_cast<std::size_t>(i) * 10, 10), false);
-        seek += seconds(t0);
-    }
+    double seek = timedSeeks(w, seeks, [&] { return codeOf(static_cast<std::uint32_t>(rng() % records)); }, found);
     std::printf("%s_seek_run%d: %.2f us\n", label.c_str(), pass, seek / seeks * 1e6);
     if (found != seeks) std::printf("%s_seek_misses_run%d: %d count\n", label.c_str(), pass, seeks - found);
-
-    t0 = Clock::now();
-    std::uint32_t walked = 0;
-    for (w->goTop(); !w->eof(); w->skip()) ++walked;
-    double skip = seconds(t0);
-    std::printf("%s_ordered_skip_run%d: %.0f records/s\n", label.c_str(), pass, walked / skip);
-
-    if (!shared) {
-        t0 = Clock::now();
-        w->reindex();
-        std::printf("%s_rebuild_run%d: %.3f s\n", label.c_str(), pass, seconds(t0));
-    }
-    table::closeAll();
-    fs::remove(name + ".DBF");
-    fs::remove(name + ".CDX");
+    walkRebuildAndRemove(label, "ordered_skip", pass, w, shared, name);
 }
 
 // The movements table: appends of movements of a few thousand articles over
@@ -170,6 +184,55 @@ void movements(const std::string& dir, std::uint32_t records, int pass) {
     fs::remove(name + ".CDX");
 }
 
+// The comparison workload (see above), its figures under `label`.
+void comparison(const std::string& label, const std::string& dir, table::OpenMode mode, std::uint32_t records, int pass) {
+    bool shared = mode == table::OpenMode::Shared;
+    std::string name = dir + "/CMP" + (shared ? "S" : "X");
+    table::create(name, {{"CODE", 'C', 10, 0}, {"GRP", 'C', 4, 0}, {"DAY", 'D', 8, 0}, {"DOC", 'C', 8, 0}, {"ITEM", 'N', 4, 0},
+                         {"QTY", 'N', 12, 3}, {"NOTE", 'C', 20, 0}});
+    table::use(name, table::OpenMode::Exclusive);
+    table::current()->createTags({{"CODE", "CODE"}, {"GRPDAY", "GRP+DTOS(DAY)"}, {"DOCITEM", "DOC+STR(ITEM,4)"}});
+    table::closeAll();
+    table::use(name, mode);
+    table::WorkArea* w = table::current();
+    std::mt19937_64 rng(99 + static_cast<unsigned>(pass));
+    // Codes of records, and of records that are not there (another salt).
+    auto codeOf = [](std::uint32_t i, std::uint64_t salt) {
+        std::uint64_t z = (i + 1) * 0x9E3779B97F4A7C15ull + salt;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return code(z ^ (z >> 31));
+    };
+    const std::uint64_t salt = 7 + static_cast<unsigned>(pass), otherSalt = salt + 1000003;
+    base::Date day0 = base::Date::fromYmd(2019, 1, 1);
+    auto t0 = Clock::now();
+    for (std::uint32_t i = 0; i < records; ++i) {
+        w->appendBlank();
+        w->fieldPut(1, codeOf(i, salt));
+        w->fieldPut(2, base::StrZero(static_cast<double>(1000 + rng() % 100), 4));
+        w->fieldPut(3, day0 + static_cast<long>(rng() % 2000));
+        w->fieldPut(4, base::StrZero(static_cast<double>(i / 5), 8));
+        w->fieldPut(5, static_cast<double>(i % 5 + 1));
+        w->fieldPut(6, static_cast<double>(rng() % 100000) / 8);
+        w->fieldPut(7, std::string("RIGA"));
+        if (shared) w->unlock(w->recNo());
+    }
+    w->commit();
+    std::printf("%s_append_run%d: %.0f records/s\n", label.c_str(), pass, records / seconds(t0));
+
+    w->setOrder(1);
+    const int seeks = 200000;
+    int found = 0;
+    double seek = timedSeeks(w, seeks, [&] {
+        std::uint64_t v = rng();
+        return codeOf(static_cast<std::uint32_t>(v % records), v % 10 ? otherSalt : salt);
+    }, found);
+    std::printf("%s_seek_run%d: %.2f us\n", label.c_str(), pass, seek / seeks * 1e6);
+    std::printf("%s_seek_hits_run%d: %.1f %%\n", label.c_str(), pass, 100.0 * found / seeks);
+    w->setOrder(2);
+    walkRebuildAndRemove(label, "walk", pass, w, shared, name);
+}
+
 // Runs a workload in a child process and prints the child's peak resident
 // memory under its label.
 template <class F> void measured(const std::string& label, int pass, F work) {
@@ -192,6 +255,8 @@ template <class F> void measured(const std::string& label, int pass, F work) {
 int main(int argc, char** argv) {
     // Optional sizes for profiling: table_bench [exclusive records] [shared
     // records] [passes] [large exclusive records] [movement records]
+    // [comparison exclusive records] [comparison shared records] [comparison
+    // large records]
     std::uint32_t exclusiveRecords = argc > 1 ? static_cast<std::uint32_t>(std::stoul(argv[1])) : 1000000;
     std::uint32_t sharedRecords = argc > 2 ? static_cast<std::uint32_t>(std::stoul(argv[2])) : 100000;
     int passes = argc > 3 ? std::stoi(argv[3]) : 2;
@@ -201,7 +266,14 @@ int main(int argc, char** argv) {
     fs::create_directories(dir);
     std::uint32_t largeRecords = argc > 4 ? static_cast<std::uint32_t>(std::stoul(argv[4])) : 2 * exclusiveRecords;
     std::uint32_t movementRecords = argc > 5 ? static_cast<std::uint32_t>(std::stoul(argv[5])) : 300000;
+    std::uint32_t comparisonRecords = argc > 6 ? static_cast<std::uint32_t>(std::stoul(argv[6])) : 1000000;
+    std::uint32_t comparisonShared = argc > 7 ? static_cast<std::uint32_t>(std::stoul(argv[7])) : 100000;
+    std::uint32_t comparisonLarge = argc > 8 ? static_cast<std::uint32_t>(std::stoul(argv[8])) : 2 * comparisonRecords;
     for (int pass = 1; pass <= passes; ++pass) {
+        if (comparisonRecords)
+            measured("comparison_exclusive", pass, [&] { comparison("comparison_exclusive", dir, table::OpenMode::Exclusive, comparisonRecords, pass); });
+        if (comparisonShared)
+            measured("comparison_shared", pass, [&] { comparison("comparison_shared", dir, table::OpenMode::Shared, comparisonShared, pass); });
         if (exclusiveRecords)
             measured("exclusive", pass, [&] { run("exclusive", dir, table::OpenMode::Exclusive, exclusiveRecords, pass); });
         if (sharedRecords) measured("shared", pass, [&] { run("shared", dir, table::OpenMode::Shared, sharedRecords, pass); });
@@ -209,6 +281,8 @@ int main(int argc, char** argv) {
     }
     // The growth of memory with the table: twice the records, once.
     if (largeRecords) measured("exclusive_large", 1, [&] { run("exclusive_large", dir, table::OpenMode::Exclusive, largeRecords, 1); });
+    if (comparisonLarge)
+        measured("comparison_exclusive_large", 1, [&] { comparison("comparison_exclusive_large", dir, table::OpenMode::Exclusive, comparisonLarge, 1); });
     fs::remove_all(dir);
     return 0;
 }

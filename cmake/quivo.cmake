@@ -16,13 +16,16 @@ function(quivo_library name)
   endif()
 endfunction()
 
-# quivo_test(<name> [OWN_MAIN] [DEPS <target>...])
+# quivo_test(<name> [OWN_MAIN] [DEPS <target>...] [ITALIAN <gtest filter>])
 #   One GoogleTest executable per test folder, from every .cpp in it, registered
 #   with CTest under its own name (base_tests, table_tests ...). OWN_MAIN: the
 #   folder brings its own main() (the Qt tests need an application object).
+#   ITALIAN: the tests the filter selects run a second time under the C
+#   library's Italian locale, registered as <name>_it_IT, so that every number
+#   they parse and write is shown not to follow it.
 find_package(GTest REQUIRED)
 function(quivo_test name)
-  cmake_parse_arguments(QT "OWN_MAIN" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(QT "OWN_MAIN" "ITALIAN" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
@@ -31,10 +34,16 @@ function(quivo_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE ${QT_DEPS} test_support GTest::gtest GTest::gmock)
   if(NOT QT_OWN_MAIN)
-    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+    target_link_libraries(${name} PRIVATE test_main)
   endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUIVO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     TIMEOUT 1200)
+  if(QT_ITALIAN)
+    add_test(NAME ${name}_it_IT COMMAND ${name} --gtest_filter=${QT_ITALIAN})
+    set_tests_properties(${name}_it_IT PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUIVO_SOURCE_DIR=${PROJECT_SOURCE_DIR};QUIVO_TEST_LOCALE=it_IT.UTF-8"
+      TIMEOUT 1200)
+  endif()
 endfunction()

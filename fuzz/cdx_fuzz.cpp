@@ -33,6 +33,9 @@ const std::string& tableBytes() {
         char buf[4096];
         for (std::size_t n; f && (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
         if (f) std::fclose(f);
+        // The header says the table has its compound index, as a table whose
+        // index a program wrote does.
+        if (out.size() > 28) out[28] = static_cast<char>(out[28] | 1);
         return out;
     }();
     return bytes;

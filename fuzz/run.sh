@@ -18,7 +18,7 @@ fi
 build="$root/build/fuzz"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER="$compiler" \
       -DQUIVO_FUZZ=ON -DQUIVO_TESTS=OFF -DQUIVO_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG="-O2 -g" >/dev/null
-if ! cmake --build "$build" -j 8 --target dbf_fuzz cdx_fuzz >"$build/fuzz-build.log" 2>&1; then
+if ! cmake --build "$build" -j 8 --target dbf_fuzz cdx_fuzz xlsx_fuzz >"$build/fuzz-build.log" 2>&1; then
   # A compiler too old for the code is no fault of the readers: said, not failed.
   echo "fuzz: the fuzz targets do not build with $compiler, skipped"
   grep -m 5 "error" "$build/fuzz-build.log" || true
@@ -26,7 +26,7 @@ if ! cmake --build "$build" -j 8 --target dbf_fuzz cdx_fuzz >"$build/fuzz-build.
 fi
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-for target in dbf cdx; do
+for target in dbf cdx xlsx; do
   work=$(mktemp -d)
   mkdir "$work/corpus"
   cp "$root/fuzz/corpus/$target/"* "$work/corpus/"

@@ -10,5 +10,11 @@ jobs=${QUIVO_JOBS:-$(nproc)}
 cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1
+# Every test program runs its tests in a shuffled order, so no test leans on
+# what another left behind. The seed is printed; QUIVO_TEST_SEED=N replays
+# that order (1 to 99999).
+seed=${QUIVO_TEST_SEED:-$(( (RANDOM * 32768 + RANDOM) % 99999 + 1 ))}
+echo "test order shuffled with seed $seed (replay: QUIVO_TEST_SEED=$seed bash scripts/test.sh)"
+export GTEST_SHUFFLE=1 GTEST_RANDOM_SEED=$seed
 cd "$build"
 ctest --output-on-failure -j "$jobs" "$@"

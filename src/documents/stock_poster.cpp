@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,34 +64,15 @@ std::vector<PostRow> articleRows(const DocumentProfile& p, const DocumentContext
     return out;
 }
 
-// The article where the explosion of `code` would come back on its own path,
-// following the bills as AggMag does (a component is exploded when it is not
-// elementary and has a bill of its own).
-std::optional<std::string> cycleFrom(const std::string& code, masters::BomPath& path) {
-    const std::optional<masters::Article> a = masters::readArticle(code);
-    if (!a || !a->hasBill()) return std::nullopt;
-    path.push(code);
-    for (const masters::BomRow& row : masters::billOf(code)) {
-        if (row.elementary()) continue;
-        if (path.contains(row.cod_art1)) return row.cod_art1;
-        if (auto c = cycleFrom(row.cod_art1, path)) return c;
-    }
-    path.pop();
-    return std::nullopt;
-}
-
-// The first row whose explosion would not end, with the article it meets again.
-std::optional<std::pair<PostRow, std::string>> firstCycle(const std::vector<PostRow>& rows) {
-    std::map<std::string, std::optional<std::string>> seen;
-    for (const PostRow& r : rows) {
-        const std::string code = base::Padr(r.cod_art, masters::kArticleCodeWidth);
-        auto it = seen.find(code);
-        if (it == seen.end()) {
-            masters::BomPath path;
-            it = seen.emplace(code, cycleFrom(code, path)).first;
-        }
-        if (it->second) return std::make_pair(r, *it->second);
-    }
+// The first row whose explosion would not end, with the article it meets
+// again (the stock engine follows the bills as AggMag does).
+std::optional<std::pair<PostRow, std::string>> firstCycle(const std::vector<PostRow>& rows, const std::string& magazz) {
+    std::vector<std::string> codes;
+    for (const PostRow& r : rows) codes.push_back(r.cod_art);
+    const std::optional<stock::BillCycle> cycle = stock::findBillCycle(codes, magazz);
+    if (!cycle) return std::nullopt;
+    for (const PostRow& r : rows)
+        if (base::Padr(r.cod_art, masters::kArticleCodeWidth) == cycle->article) return std::make_pair(r, cycle->repeated);
     return std::nullopt;
 }
 
@@ -190,17 +170,16 @@ bool postDocumentStock(const DocumentProfile& p, const DocumentContext& ctx) {
     }
     const std::vector<PostRow> rows = posts ? articleRows(p, ctx) : std::vector<PostRow>{};
 
-    if (!ctx.company.productionMode())
-        if (const auto cycle = firstCycle(rows)) {
-            masters::bomCycleMessage(cycle->second);
-            ui::Msg(kTitle,
-                    "L'aggiornamento dello magazzino NON e' riuscito:;la distinta base dell'" + rowText(cycle->first) +
-                        ";porta di nuovo all'articolo " + base::Trim(cycle->second) +
-                        ".;;I movimenti del documento sono rimasti come prima.",
-                    "K", "!");
-            table::select(area);
-            return false;
-        }
+    if (const auto cycle = firstCycle(rows, ctx.company.magazz)) {
+        masters::bomCycleMessage(cycle->second);
+        ui::Msg(kTitle,
+                "L'aggiornamento dello magazzino NON e' riuscito:;la distinta base dell'" + rowText(cycle->first) +
+                    ";porta di nuovo all'articolo " + base::Trim(cycle->second) +
+                    ".;;I movimenti del documento sono rimasti come prima.",
+                "K", "!");
+        table::select(area);
+        return false;
+    }
 
     stock::MovementPosting m;
     if (!stock::removeDocumentMovements(m, year, p.zz, number)) {

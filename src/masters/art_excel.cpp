@@ -1,6 +1,5 @@
 #include "masters/art_excel.hpp"
 
-#include <cstdio>
 #include <string>
 
 #include "masters/article.hpp"
@@ -47,11 +46,7 @@ std::string cellText(const devices::WorkbookCell& c) {
     switch (c.kind) {
     case devices::WorkbookCell::Kind::Empty: return {};
     case devices::WorkbookCell::Kind::Logical: return c.number != 0 ? "T" : "F";
-    case devices::WorkbookCell::Kind::Number: {
-        char buf[40];
-        std::snprintf(buf, sizeof buf, "%.15g", c.number);
-        return buf;
-    }
+    case devices::WorkbookCell::Kind::Number: return base::NumberText(c.number);
     default: return base::utf8ToCp858(c.text);
     }
 }
@@ -89,7 +84,11 @@ void closeArticles() {
 } // namespace
 
 base::Value excel_get(const devices::WorkbookSheet& oXls, int nRow, int nCol, char cType) {
-    std::string text = cellText(oXls.cell(nRow, nCol));
+    const devices::WorkbookCell& cell = oXls.cell(nRow, nCol);
+    // A number wanted as a number is taken as it is: its text form would
+    // lose digits or take an exponent that VAL stops at.
+    if (cType == 'N' && cell.kind == devices::WorkbookCell::Kind::Number) return cell.number;
+    std::string text = cellText(cell);
     switch (cType) {
     case 'N': return base::Val(base::Strtran(text, ",", "."));
     case 'D': return base::Ctod(text);

@@ -10,10 +10,11 @@ class WorkbookSheet;
 
 namespace masters {
 
-// excel_get: the cell at 1-based nRow and nCol as cType wants it. An empty
-// cell is the empty text, any other value first its text form (a number by
-// its shortest digits, a logical "T" or "F"), in the table code page. Then
-// "C" (and any type not listed) the text; "N" VAL of the text with every ","
+// excel_get: the cell at 1-based nRow and nCol as cType wants it. "N" of a
+// number cell is its value. Otherwise an empty cell is the empty text, any
+// other value first its text form (a number by its shortest plain digits,
+// never an exponent, a logical "T" or "F"), in the table code page. Then "C"
+// (and any type not listed) the text; "N" VAL of the text with every ","
 // made "." (an empty cell 0); "D" CTOD of the text; "L" true unless the text
 // is empty.
 base::Value excel_get(const devices::WorkbookSheet& oXls, int nRow, int nCol, char cType = 'C');

@@ -16,13 +16,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Whether the attached index holds exactly the entry's tags, in order.
+// Whether the attached index holds exactly the entry's tags, in order (plain
+// tags: no condition, neither unique nor descending).
 bool holdsEntryTags(table::WorkArea& wa, const dict::FileEntry& entry) {
     if (entry.tags.empty() || wa.indexDamaged()) return false;
     if (wa.orderCount() != static_cast<int>(entry.tags.size())) return false;
     for (int n = 1; n <= wa.orderCount(); ++n) {
         const dict::FileTag& tag = entry.tags[static_cast<std::size_t>(n - 1)];
-        if (wa.orderName(n) != base::Upper(tag.name) || wa.orderKey(n) != tag.key) return false;
+        const table::TagDef def = wa.orderDef(n);
+        if (def.name != base::Upper(tag.name) || def.key != tag.key || !def.condition.empty() || def.unique || def.descending) return false;
     }
     return true;
 }

@@ -258,11 +258,15 @@ protected:
         table::closeAll();
         base::setDataFolder({});
     }
-    // Starts the program on the data folder, its output into `log` among the artefacts.
+    // Starts the program on the data folder, its output into `log` among the
+    // artefacts, on an Italian desktop: the window toolkit takes the C
+    // library's locale from it, decimal comma included.
     void start(const std::string& log) {
         const std::string path = std::string(QUIVO_ARTEFACTS) + "/" + log;
         fs::remove(path);
-        program_ = spawn({QUIVO_BIN}, {"DISPLAY=" + display_->name(), "QT_QPA_PLATFORM=xcb"}, data_.str(), path);
+        program_ = spawn({QUIVO_BIN},
+                         {"DISPLAY=" + display_->name(), "QT_QPA_PLATFORM=xcb", "LANG=it_IT.UTF-8", "LC_ALL=it_IT.UTF-8"},
+                         data_.str(), path);
     }
     // The first login of "000" by number ("0" becomes "000"; no password yet,
     // and the date is not an input, so Enter on the password ends the form),

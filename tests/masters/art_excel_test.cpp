@@ -161,16 +161,28 @@ TEST_F(ArtExcelTest, AFailedReadClosesTheArticlesAndSaysWhatFailed) {
     EXPECT_EQ(table::area("Q_ARTICO"), nullptr);
     EXPECT_EQ(rowsOf("Q_ARTICO", {"COD_ART"}).size(), 2u);
 
+    // A sheet beyond the bounds is refused whole: not even its good rows go in.
+    testsupport::writeXlsx((dir_ / "enorme.xlsx").string(),
+                           {{"Listino", {{2, 1, K::Text, "BUONO"}, {2000000000, 1, K::Text, "LONTANO"}}}});
+    hl.answerFile((dir_ / "enorme.xlsx").string());
+    hl.answer(window::Answer::Ok);
+    EXPECT_TRUE(masters::art_excel());
+    EXPECT_NE(hl.messageBoxes().back().text.find("il foglio ha righe oltre la 1048576\r\n\r\nNessun articolo e' "
+                                                 "stato importato."),
+              std::string::npos);
+    EXPECT_EQ(rowsOf("Q_ARTICO", {"COD_ART"}).size(), 2u);
+    EXPECT_EQ(table::area("Q_ARTICO"), nullptr);
+
     // Cancelling the file choice ends without a message; a view-only level is refused.
     hl.answerFile(std::nullopt);
     EXPECT_TRUE(masters::art_excel());
-    EXPECT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes().size(), 2u);
     setPublic("sys_liv", 3);
     hl.answer(window::Answer::Ok);
     EXPECT_TRUE(masters::art_excel());
-    ASSERT_EQ(hl.messageBoxes().size(), 2u);
-    EXPECT_EQ(hl.messageBoxes()[1].text, "Privilegi insufficienti.");
-    EXPECT_EQ(hl.fileDialogs().size(), 2u);
+    ASSERT_EQ(hl.messageBoxes().size(), 3u);
+    EXPECT_EQ(hl.messageBoxes()[2].text, "Privilegi insufficienti.");
+    EXPECT_EQ(hl.fileDialogs().size(), 3u);
 }
 
 TEST(ExcelGetTest, ConvertsByType) {
@@ -196,4 +208,31 @@ TEST(ExcelGetTest, ConvertsByType) {
     EXPECT_TRUE(masters::excel_get(*s, 1, 5, 'L').logical());
     EXPECT_FALSE(masters::excel_get(*s, 1, 9, 'L').logical());
     EXPECT_EQ(masters::excel_get(*s, 1, 5).text(), "T");
+}
+
+// A number cell wanted as a number keeps every digit; as a text it is its
+// plain digits, never an exponent.
+TEST(ExcelGetTest, NumbersAreReadAsNumbers) {
+    testsupport::TempDir dir;
+    const std::string path = (dir / "n.xlsx").string();
+    struct Case {
+        const char* digits;
+        double value;
+        const char* text;
+    } cases[] = {{"0.00005", 0.00005, "0.00005"},
+                 {"1E+20", 1e20, "100000000000000000000"},
+                 {"1234567890123456", 1234567890123456.0, "1234567890123456"},
+                 {"12.5", 12.5, "12.5"}};
+    std::vector<XlsxCell> cells;
+    int col = 0;
+    for (const Case& c : cases) cells.push_back({1, ++col, K::Number, c.digits});
+    testsupport::writeXlsx(path, {{"S", cells}});
+    const auto s = devices::WorkbookSheet::openFirst(path);
+    ASSERT_TRUE(s);
+    col = 0;
+    for (const Case& c : cases) {
+        ++col;
+        EXPECT_EQ(masters::excel_get(*s, 1, col, 'N').number(), c.value) << c.digits;
+        EXPECT_EQ(masters::excel_get(*s, 1, col).text(), c.text) << c.digits;
+    }
 }

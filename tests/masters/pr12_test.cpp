@@ -7,7 +7,7 @@
 #include "masters/tables.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/picture.hpp"
-#include "support/other_workstation.hpp"
+#include "support/workstations.hpp"
 #include "ui/table_access.hpp"
 #include "ui/table_fixture.hpp"
 

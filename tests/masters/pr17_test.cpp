@@ -5,7 +5,7 @@
 
 #include "masters/master_fixture.hpp"
 #include "platform/base/numbers.hpp"
-#include "support/other_workstation.hpp"
+#include "support/workstations.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/table_fixture.hpp"
 
@@ -17,11 +17,7 @@ namespace {
 
 std::string code(const std::string& c, std::size_t n = 20) { return base::Padr(c, n); }
 const std::string CRLF = "\r\n";
-std::string fmt(double v, int dec) {
-    char b[64];
-    std::snprintf(b, sizeof b, "%.*f", dec, v);
-    return b;
-}
+std::string fmt(double v, int dec) { return base::Alltrim(base::Str(v, 20, dec)); }
 
 } // namespace
 

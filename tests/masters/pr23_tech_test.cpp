@@ -10,7 +10,7 @@
 #include "platform/headless/print_recorder.hpp"
 #include "print/print_job.hpp"
 #include "stock/ricagia.hpp"
-#include "support/other_workstation.hpp"
+#include "support/workstations.hpp"
 #include "ui/form_stack.hpp"
 
 using namespace event;

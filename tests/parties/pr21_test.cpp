@@ -6,7 +6,7 @@
 #include "parties/party.hpp"
 #include "parties/parties_fixture.hpp"
 #include "platform/table/workspace.hpp"
-#include "support/other_workstation.hpp"
+#include "support/workstations.hpp"
 #include "ui/table_access.hpp"
 
 using namespace event;

@@ -18,6 +18,13 @@ protected:
         std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x10\x08\x02\0\0\0", 29);
         testsupport::writeFile(dir_ / "905.png", png);
         setPublic("DEF_MENUCOLOR", base::Array{100.0, 150.0, 200.0});
+        // The screen surface as a new process has it: measuring a menu-bar
+        // item leaves the bar's font selected there.
+        window::Font console;
+        console.family = window::kConsoleFont;
+        console.width = 8;
+        console.height = 16;
+        shell::screenSurface().setFont(console);
     }
     void TearDown() override {
         window::setResourceFolder(oldFolder_);

@@ -2,6 +2,7 @@
 // A data folder ready for the login: the user table, the settings store with
 // the login mode and the log table switched on, the rights table and the log.
 #include "platform/base/date.hpp"
+#include "platform/base/numbers.hpp"
 #include "platform/base/settings.hpp"
 #include "platform/get/read.hpp"
 #include "screen_events.hpp"
@@ -67,7 +68,7 @@ protected:
         table::current()->goTo(rec);
         const base::Value v = table::current()->fieldGet(field);
         table::closeAll();
-        return v.isText() ? v.text() : std::to_string(v.number());
+        return v.isText() ? v.text() : base::NumberText(v.number());
     }
     void setUserField(std::uint32_t rec, const char* field, const base::Value& v) {
         table::closeAll();

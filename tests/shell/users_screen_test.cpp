@@ -29,7 +29,7 @@ protected:
     // UTNR, USERID, GRP and whether a password is set, of record `rec`.
     std::vector<std::string> userRow(std::uint32_t rec) {
         return {base::Trim(userField(rec, "UTNR")), base::Trim(userField(rec, "USERID")),
-                std::to_string(static_cast<int>(std::stod(userField(rec, "GRP")))),
+                std::to_string(static_cast<int>(base::Val(userField(rec, "GRP")))),
                 base::Trim(userField(rec, "PWD")).empty() ? "" : "pwd"};
     }
     // An event that nothing handles: the user waits, where the screen

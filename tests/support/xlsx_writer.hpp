@@ -44,10 +44,15 @@ inline std::string columnLetters(int col) {
     return s;
 }
 
-inline void writeXlsx(const std::string& path, const std::vector<XlsxSheet>& sheets) {
+// The parts of a package, by name.
+using XlsxParts = std::vector<std::pair<std::string, std::string>>;
+
+// The parts of a workbook of these sheets (the first sheet's part is
+// "xl/worksheets/sheet<N>.xml", N the number of sheets).
+inline XlsxParts xlsxParts(const std::vector<XlsxSheet>& sheets) {
     std::vector<std::string> shared;
     std::map<std::string, std::size_t> sharedIndex;
-    std::vector<std::pair<std::string, std::string>> parts;
+    XlsxParts parts;
     const std::size_t n = sheets.size();
     std::string types =
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
@@ -126,7 +131,11 @@ inline void writeXlsx(const std::string& path, const std::vector<XlsxSheet>& she
     parts.emplace_back("xl/workbook.xml", std::move(workbook));
     parts.emplace_back("xl/_rels/workbook.xml.rels", std::move(rels));
     parts.emplace_back("xl/sharedStrings.xml", std::move(sst));
+    return parts;
+}
 
+// Stores the parts as a zip package.
+inline void writeZip(const std::string& path, const XlsxParts& parts) {
     int err = 0;
     zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     if (!z) throw std::runtime_error("zip_open " + path);
@@ -142,6 +151,17 @@ inline void writeXlsx(const std::string& path, const std::vector<XlsxSheet>& she
         zip_discard(z);
         throw std::runtime_error("zip_close " + path);
     }
+}
+
+inline void writeXlsx(const std::string& path, const std::vector<XlsxSheet>& sheets) {
+    writeZip(path, xlsxParts(sheets));
+}
+
+// The part named `name` of the parts (it must be there).
+inline std::string& xlsxPart(XlsxParts& parts, const std::string& name) {
+    for (auto& [n, body] : parts)
+        if (n == name) return body;
+    throw std::runtime_error("no part " + name);
 }
 
 } // namespace testsupport

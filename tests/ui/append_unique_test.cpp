@@ -4,7 +4,7 @@
 
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
-#include "support/other_workstation.hpp"
+#include "support/workstations.hpp"
 #include "ui/table_access.hpp"
 
 using base::Value;

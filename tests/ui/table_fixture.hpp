@@ -10,7 +10,7 @@
 #include "platform/base/settings.hpp"
 #include "platform/table/workspace.hpp"
 #include "screen_fixture.hpp"
-#include "support/other_workstation.hpp"
+#include "support/workstations.hpp"
 #include "support/temp_dir.hpp"
 
 class TableScreenTest : public ScreenTest {

@@ -168,4 +168,24 @@ double Val(std::string_view t) {
     return negative ? -v : v;
 }
 
+std::string NumberText(double n) {
+    if (!std::isfinite(n)) return {};
+    if (n == 0) return "0";
+    char buf[kDigitsRoom];
+    const auto res = std::to_chars(buf, buf + sizeof buf, n, std::chars_format::fixed);
+    return res.ec == std::errc() ? std::string(buf, res.ptr) : std::string();
+}
+
+std::optional<double> ParseNumber(std::string_view t) {
+    if (t.empty() || t[0] == '+') return std::nullopt;
+    std::string text(t);
+    // from_chars wants a digit before the point.
+    const std::size_t sign = text[0] == '-' ? 1 : 0;
+    if (text.size() > sign && text[sign] == '.') text.insert(sign, 1, '0');
+    double v = 0;
+    const auto res = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
+    if (res.ec != std::errc() || res.ptr != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
 } // namespace base

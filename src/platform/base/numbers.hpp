@@ -1,5 +1,6 @@
 #pragma once
 // Numbers as the system computes, shows and stores them.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,19 @@ std::string StrZero(double n, int width, int decimals = 0);
 // VAL(text): reads leading blanks, a sign, digits and one decimal point, up to
 // the first character that is not part of a number; 0 when nothing is read.
 double Val(std::string_view text);
+
+// The shortest plain decimal text that reads back as n: digits, a point only
+// with decimals, "-" before a negative value, never an exponent ("12.5",
+// "0.00005", "100000000000000000000", "0"). Empty for a value that is not
+// finite. Written without the C library's locale.
+std::string NumberText(double n);
+
+// A whole text that is one number in plain or exponent form ("12.5", "-3",
+// ".5", "1E-5", "2.5e+20"), read without the C library's locale. nullopt for
+// anything else: an empty text, blanks, a decimal comma, a leading "+", any
+// character after the number, "inf" and "nan", or a value beyond the range of
+// a double.
+std::optional<double> ParseNumber(std::string_view text);
 
 // The text of a number stored in a numeric field of `width` and `decimals`:
 // Str(n, width, decimals), asterisks when it does not fit.

@@ -2,20 +2,26 @@
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlreader.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <charconv>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
+
+#include "platform/base/numbers.hpp"
 
 namespace devices {
 
 namespace {
 
-// No part of a workbook this program reads comes near this; a larger one is
-// refused rather than inflated into memory.
-constexpr zip_uint64_t kMaxPart = 512u * 1024u * 1024u;
+// What each part may unpack to. The sheet and its shared strings are read as
+// a stream, so their budget bounds the time a hostile package can take; the
+// small parts (relationships, the workbook's sheet list) are parsed whole.
+constexpr zip_uint64_t kMaxSmallPart = 4u * 1024u * 1024u;
+constexpr zip_uint64_t kMaxStringsPart = 64u * 1024u * 1024u;
+constexpr zip_uint64_t kMaxSheetPart = 256u * 1024u * 1024u;
 
 struct ZipCloser {
     void operator()(zip_t* z) const { zip_discard(z); }
@@ -23,8 +29,16 @@ struct ZipCloser {
 struct DocFreer {
     void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
 };
+struct ReaderFreer {
+    void operator()(xmlTextReader* r) const { xmlFreeTextReader(r); }
+};
+struct FileCloser {
+    void operator()(zip_file_t* f) const { zip_fclose(f); }
+};
 using Zip = std::unique_ptr<zip_t, ZipCloser>;
 using Doc = std::unique_ptr<xmlDoc, DocFreer>;
+using Reader = std::unique_ptr<xmlTextReader, ReaderFreer>;
+using ZipFile = std::unique_ptr<zip_file_t, FileCloser>;
 
 bool named(const xmlNode* n, const char* local) {
     return n->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(n->name), local) == 0;
@@ -40,30 +54,10 @@ std::string attr(const xmlNode* n, const char* local, bool namespaced = false) {
     return {};
 }
 
-std::string content(const xmlNode* n) {
-    std::string out;
-    for (const xmlNode* c = n->children; c; c = c->next)
-        if ((c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) && c->content)
-            out += reinterpret_cast<const char*>(c->content);
-    return out;
-}
-
 const xmlNode* child(const xmlNode* n, const char* local) {
     for (const xmlNode* c = n->children; c; c = c->next)
         if (named(c, local)) return c;
     return nullptr;
-}
-
-// The text of a shared or inline string: its <t>, or the <t> of every run
-// (phonetic runs left out).
-std::string stringItem(const xmlNode* si) {
-    std::string out;
-    for (const xmlNode* c = si->children; c; c = c->next) {
-        if (named(c, "t")) out += content(c);
-        else if (named(c, "r"))
-            if (const xmlNode* t = child(c, "t")) out += content(t);
-    }
-    return out;
 }
 
 // Resolves a relationship target against the folder of the part that names it.
@@ -86,28 +80,79 @@ std::string relsOf(const std::string& part) {
     return folder + "_rels/" + file + ".rels";
 }
 
+// A part being unpacked, byte by byte counted against its budget, whatever
+// size the package declares for it.
+struct PartStream {
+    zip_file_t* file = nullptr;
+    zip_uint64_t left = 0;
+    bool over = false, failed = false;
+
+    // The parser's read callback: at most len bytes, -1 past the budget or
+    // on a read error.
+    static int read(void* context, char* buf, int len) {
+        auto* p = static_cast<PartStream*>(context);
+        if (len <= 0) return 0;
+        const zip_int64_t got = zip_fread(p->file, buf, static_cast<zip_uint64_t>(len));
+        if (got < 0) {
+            p->failed = true;
+            return -1;
+        }
+        if (static_cast<zip_uint64_t>(got) > p->left) {
+            p->over = true;
+            return -1;
+        }
+        p->left -= static_cast<zip_uint64_t>(got);
+        return static_cast<int>(got);
+    }
+};
+
+void quiet(void*, const char*, xmlParserSeverities, xmlTextReaderLocatorPtr) {}
+
+// The text of an attribute of the reader's current element ("" when absent).
+std::string readerAttr(xmlTextReader* r, const char* name) {
+    xmlChar* v = xmlTextReaderGetAttribute(r, reinterpret_cast<const xmlChar*>(name));
+    if (!v) return {};
+    std::string out(reinterpret_cast<const char*>(v));
+    xmlFree(v);
+    return out;
+}
+
+bool isText(int type) {
+    return type == XML_READER_TYPE_TEXT || type == XML_READER_TYPE_CDATA || type == XML_READER_TYPE_WHITESPACE ||
+           type == XML_READER_TYPE_SIGNIFICANT_WHITESPACE;
+}
+
+// The column letters of a column number, as in the messages ("XFD").
+std::string columnName(int col) {
+    std::string s;
+    for (; col > 0; col = (col - 1) / 26) s.insert(s.begin(), static_cast<char>('A' + (col - 1) % 26));
+    return s;
+}
+
 } // namespace
 
 struct SheetLoader {
     zip_t* zip;
     std::string error;
 
-    // The part's bytes; nullopt when the package has no such part.
+    bool fail(std::string why) {
+        if (error.empty()) error = std::move(why);
+        return false;
+    }
+
+    // The part opened for reading; nullptr when the package has no such part.
+    ZipFile open(const std::string& name) { return ZipFile(zip_fopen(zip, name.c_str(), 0)); }
+
+    // A small part's bytes; nullopt when it is missing, unreadable or too large.
     std::optional<std::string> part(const std::string& name) {
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat(zip, name.c_str(), 0, &st) != 0) return std::nullopt;
-        if (!(st.valid & ZIP_STAT_SIZE) || st.size > kMaxPart) {
-            error = "parte troppo grande: " + name;
-            return std::nullopt;
-        }
-        zip_file_t* f = zip_fopen(zip, name.c_str(), 0);
+        ZipFile f = open(name);
         if (!f) return std::nullopt;
-        std::string bytes(static_cast<std::size_t>(st.size), '\0');
-        const zip_int64_t got = bytes.empty() ? 0 : zip_fread(f, bytes.data(), st.size);
-        zip_fclose(f);
-        if (got < 0 || static_cast<zip_uint64_t>(got) != st.size) {
-            error = "parte illeggibile: " + name;
+        PartStream in{f.get(), kMaxSmallPart};
+        std::string bytes;
+        char buf[16384];
+        for (int got; (got = PartStream::read(&in, buf, sizeof buf)) > 0;) bytes.append(buf, static_cast<std::size_t>(got));
+        if (in.over || in.failed) {
+            fail((in.over ? "parte troppo grande: " : "parte illeggibile: ") + name);
             return std::nullopt;
         }
         return bytes;
@@ -116,13 +161,52 @@ struct SheetLoader {
     Doc parse(const std::string& name, bool required) {
         const auto bytes = part(name);
         if (!bytes) {
-            if (required && error.empty()) error = "parte mancante: " + name;
+            if (required) fail("parte mancante: " + name);
             return nullptr;
         }
         Doc doc(xmlReadMemory(bytes->data(), static_cast<int>(bytes->size()), name.c_str(), nullptr,
                               XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
-        if (!doc && error.empty()) error = "XML non valido: " + name;
+        if (!doc || !xmlDocGetRootElement(doc.get())) {
+            fail("XML non valido: " + name);
+            return nullptr;
+        }
         return doc;
+    }
+
+    // Reads a streamed part element by element: `element(reader, open)` for
+    // each start tag (open: the elements around it, innermost last),
+    // `text(value, open)` for each text; either returns false to stop with
+    // the error it has set. False when the part is missing (required), not
+    // well-formed, beyond its budget, or stopped.
+    template <class OnElement, class OnText>
+    bool stream(const std::string& name, zip_uint64_t budget, OnElement element, OnText text) {
+        ZipFile f = open(name);
+        if (!f) return fail("parte mancante: " + name);
+        PartStream in{f.get(), budget};
+        Reader r(xmlReaderForIO(&PartStream::read, nullptr, &in, name.c_str(), nullptr,
+                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+        if (!r) return fail("XML non valido: " + name);
+        xmlTextReaderSetErrorHandler(r.get(), quiet, nullptr);
+        std::vector<std::string> open;
+        int more;
+        while ((more = xmlTextReaderRead(r.get())) == 1) {
+            const int type = xmlTextReaderNodeType(r.get());
+            if (type == XML_READER_TYPE_ELEMENT) {
+                const xmlChar* local = xmlTextReaderConstLocalName(r.get());
+                const std::string tag = local ? reinterpret_cast<const char*>(local) : "";
+                if (!element(r.get(), tag, open)) return false;
+                if (!xmlTextReaderIsEmptyElement(r.get())) open.push_back(tag);
+            } else if (type == XML_READER_TYPE_END_ELEMENT) {
+                if (!open.empty()) open.pop_back();
+            } else if (isText(type)) {
+                const xmlChar* v = xmlTextReaderConstValue(r.get());
+                if (v && !text(reinterpret_cast<const char*>(v), open)) return false;
+            }
+        }
+        if (in.over) return fail("parte troppo grande: " + name);
+        if (in.failed) return fail("parte illeggibile: " + name);
+        if (more != 0) return fail("XML non valido: " + name);
+        return true;
     }
 
     // Relationship id -> target part of the relationships of `owner`, with the
@@ -143,6 +227,148 @@ struct SheetLoader {
         return out;
     }
 
+    // The shared strings: each <si>'s <t>, or the <t> of every run (phonetic
+    // runs left out).
+    bool sharedStrings(const std::string& name, std::vector<std::string>& shared) {
+        return stream(
+            name, kMaxStringsPart,
+            [&](xmlTextReader*, const std::string& tag, const std::vector<std::string>& open) {
+                if (tag != "si" || open.size() != 1) return true;
+                if (shared.size() >= kMaxCells) return fail("troppe stringhe nella cartella");
+                shared.emplace_back();
+                return true;
+            },
+            [&](const char* v, const std::vector<std::string>& open) {
+                // sst > si > t, or sst > si > r > t
+                const bool item = open.size() >= 3 && open[1] == "si" &&
+                                  ((open.size() == 3 && open[2] == "t") ||
+                                   (open.size() == 4 && open[2] == "r" && open[3] == "t"));
+                if (item && !shared.empty()) shared.back() += v;
+                return true;
+            });
+    }
+
+    // The cell being read.
+    struct Pending {
+        bool open = false;
+        std::string ref, type, value, inlineText;
+        bool hasValue = false, hasInline = false;
+    };
+
+    bool sheetCells(const std::string& name, const std::vector<std::string>& shared, WorkbookSheet& sheet) {
+        int rowNo = 0, colNo = 0;
+        std::size_t cells = 0;
+        Pending c;
+        // Stores the cell read so far; false (with the error) when it is not a
+        // value the sheet may hold.
+        auto finish = [&]() -> bool {
+            if (!c.open) return true;
+            c.open = false;
+            WorkbookCell cell;
+            if (c.type == "inlineStr") {
+                if (c.hasInline) cell = {WorkbookCell::Kind::Text, c.inlineText, 0};
+            } else if (c.hasValue) {
+                if (c.type == "s") {
+                    std::size_t i = 0;
+                    const auto [p, ec] = std::from_chars(c.value.data(), c.value.data() + c.value.size(), i);
+                    if (ec != std::errc() || p != c.value.data() + c.value.size() || c.value.empty() ||
+                        i >= shared.size())
+                        return fail("stringa condivisa mancante nella cella " + c.ref);
+                    cell = {WorkbookCell::Kind::Text, shared[i], 0};
+                } else if (c.type == "str") {
+                    cell = {WorkbookCell::Kind::Text, c.value, 0};
+                } else if (c.type == "b") {
+                    cell = {WorkbookCell::Kind::Logical, c.value, c.value == "1" ? 1.0 : 0.0};
+                } else if (c.type == "e") {
+                    cell = {WorkbookCell::Kind::Error, c.value, 0};
+                } else {
+                    const std::optional<double> d = base::ParseNumber(c.value);
+                    if (!d) return fail("numero non valido nella cella " + c.ref);
+                    cell = {WorkbookCell::Kind::Number, c.value, *d};
+                }
+            }
+            if (cell.empty()) return true;
+            if (++cells > kMaxCells) return fail("il foglio ha piu' di " + std::to_string(kMaxCells) + " celle");
+            auto& rows = sheet.rows_;
+            if (rows.empty() || rows.back().row != rowNo) rows.push_back({rowNo, {}});
+            rows.back().cells.emplace_back(colNo, std::move(cell));
+            return true;
+        };
+        const bool read = stream(
+            name, kMaxSheetPart,
+            [&](xmlTextReader* r, const std::string& tag, const std::vector<std::string>& open) {
+                if (open.size() == 2 && open[1] == "sheetData" && tag == "row") {
+                    if (!finish()) return false;
+                    const std::string n = readerAttr(r, "r");
+                    if (n.empty()) {
+                        ++rowNo;
+                    } else {
+                        const auto [p, ec] = std::from_chars(n.data(), n.data() + n.size(), rowNo);
+                        if (ec == std::errc::result_out_of_range) rowNo = kMaxRow + 1;
+                        else if (ec != std::errc() || p != n.data() + n.size() || rowNo < 1)
+                            return fail("riga non valida nel foglio");
+                    }
+                    if (rowNo > kMaxRow) return fail("il foglio ha righe oltre la " + std::to_string(kMaxRow));
+                    colNo = 0;
+                    return true;
+                }
+                if (open.size() == 3 && open[1] == "sheetData" && open[2] == "row" && tag == "c") {
+                    if (!finish()) return false;
+                    c = Pending();
+                    c.ref = readerAttr(r, "r");
+                    if (c.ref.empty()) {
+                        ++colNo;
+                    } else if (const auto rc = cellReference(c.ref)) {
+                        colNo = rc->second;
+                    } else {
+                        return fail("riferimento di cella non valido: " + c.ref);
+                    }
+                    if (colNo > kMaxColumn)
+                        return fail("il foglio ha colonne oltre la " + columnName(kMaxColumn));
+                    c.type = readerAttr(r, "t");
+                    c.open = true;
+                    return xmlTextReaderIsEmptyElement(r) ? finish() : true;
+                }
+                if (c.open && open.size() == 4 && open[3] == "c") {
+                    if (tag == "v") c.hasValue = true;
+                    if (tag == "is") c.hasInline = true;
+                }
+                return true;
+            },
+            [&](const char* v, const std::vector<std::string>& open) {
+                // worksheet > sheetData > row > c > v, or c > is > t, or c > is > r > t
+                if (!c.open || open.size() < 5 || open[3] != "c") return true;
+                if (open.size() == 5 && open[4] == "v") c.value += v;
+                else if (open[4] == "is" && ((open.size() == 6 && open[5] == "t") ||
+                                             (open.size() == 7 && open[5] == "r" && open[6] == "t")))
+                    c.inlineText += v;
+                return true;
+            });
+        if (!read || !finish()) return false;
+        // Rows and cells in order, a cell given twice keeping its last value.
+        auto& rows = sheet.rows_;
+        std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.row < b.row; });
+        std::vector<WorkbookSheet::Row> merged;
+        for (auto& row : rows) {
+            if (!merged.empty() && merged.back().row == row.row)
+                for (auto& cell : row.cells) merged.back().cells.push_back(std::move(cell));
+            else
+                merged.push_back(std::move(row));
+        }
+        for (auto& row : merged) {
+            auto& cs = row.cells;
+            std::stable_sort(cs.begin(), cs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            std::vector<std::pair<int, WorkbookCell>> kept;
+            for (auto& cell : cs) {
+                if (!kept.empty() && kept.back().first == cell.first) kept.back() = std::move(cell);
+                else kept.push_back(std::move(cell));
+            }
+            cs = std::move(kept);
+        }
+        rows = std::move(merged);
+        return true;
+    }
+
     std::optional<WorkbookSheet> load() {
         std::string workbook = "xl/workbook.xml";
         for (const Rel& r : rels("", "_rels/.rels"))
@@ -161,81 +387,14 @@ struct SheetLoader {
                     if (r.id == rid) sheetPart = r.target;
             }
         if (sheetPart.empty()) {
-            error = "nessun foglio nella cartella";
+            fail("nessun foglio nella cartella");
             return std::nullopt;
         }
 
         std::vector<std::string> shared;
-        std::string sharedPart;
         for (const Rel& r : wbRels)
-            if (r.type == "sharedStrings") sharedPart = r.target;
-        if (!sharedPart.empty()) {
-            Doc ss = parse(sharedPart, true);
-            if (!ss) return std::nullopt;
-            for (const xmlNode* si = xmlDocGetRootElement(ss.get())->children; si; si = si->next)
-                if (named(si, "si")) shared.push_back(stringItem(si));
-        }
-
-        Doc sh = parse(sheetPart, true);
-        if (!sh) return std::nullopt;
-        const xmlNode* data = child(xmlDocGetRootElement(sh.get()), "sheetData");
-        int rowNo = 0;
-        for (const xmlNode* row = data ? data->children : nullptr; row; row = row->next) {
-            if (!named(row, "row")) continue;
-            const std::string r = attr(row, "r");
-            rowNo = r.empty() ? rowNo + 1 : std::atoi(r.c_str());
-            if (rowNo < 1) {
-                error = "riga non valida nel foglio";
-                return std::nullopt;
-            }
-            int colNo = 0;
-            for (const xmlNode* c = row->children; c; c = c->next) {
-                if (!named(c, "c")) continue;
-                const std::string ref = attr(c, "r");
-                if (ref.empty()) ++colNo;
-                else if (const auto rc = cellReference(ref)) colNo = rc->second;
-                else {
-                    error = "riferimento di cella non valido: " + ref;
-                    return std::nullopt;
-                }
-                WorkbookCell cell;
-                const std::string t = attr(c, "t");
-                const xmlNode* v = child(c, "v");
-                if (t == "inlineStr") {
-                    if (const xmlNode* is = child(c, "is")) cell = {WorkbookCell::Kind::Text, stringItem(is), 0};
-                } else if (v) {
-                    const std::string value = content(v);
-                    if (t == "s") {
-                        const long i = std::strtol(value.c_str(), nullptr, 10);
-                        if (i < 0 || static_cast<std::size_t>(i) >= shared.size()) {
-                            error = "stringa condivisa mancante nella cella " + ref;
-                            return std::nullopt;
-                        }
-                        cell = {WorkbookCell::Kind::Text, shared[static_cast<std::size_t>(i)], 0};
-                    } else if (t == "str") {
-                        cell = {WorkbookCell::Kind::Text, value, 0};
-                    } else if (t == "b") {
-                        cell = {WorkbookCell::Kind::Logical, value, value == "1" ? 1.0 : 0.0};
-                    } else if (t == "e") {
-                        cell = {WorkbookCell::Kind::Error, value, 0};
-                    } else {
-                        char* end = nullptr;
-                        const double d = std::strtod(value.c_str(), &end);
-                        if (value.empty() || *end != '\0') {
-                            error = "numero non valido nella cella " + ref;
-                            return std::nullopt;
-                        }
-                        cell = {WorkbookCell::Kind::Number, value, d};
-                    }
-                }
-                if (cell.empty()) continue;
-                auto& rows = sheet.rows_;
-                if (rows.size() < static_cast<std::size_t>(rowNo)) rows.resize(static_cast<std::size_t>(rowNo));
-                auto& cols = rows[static_cast<std::size_t>(rowNo - 1)];
-                if (cols.size() < static_cast<std::size_t>(colNo)) cols.resize(static_cast<std::size_t>(colNo));
-                cols[static_cast<std::size_t>(colNo - 1)] = std::move(cell);
-            }
-        }
+            if (r.type == "sharedStrings" && !sharedStrings(r.target, shared)) return std::nullopt;
+        if (!sheetCells(sheetPart, shared, sheet)) return std::nullopt;
         return sheet;
     }
 };
@@ -270,10 +429,12 @@ std::optional<WorkbookSheet> WorkbookSheet::openFirst(const std::string& path, s
 
 const WorkbookCell& WorkbookSheet::cell(int row, int col) const {
     static const WorkbookCell empty;
-    if (row < 1 || col < 1 || static_cast<std::size_t>(row) > rows_.size()) return empty;
-    const auto& cols = rows_[static_cast<std::size_t>(row - 1)];
-    if (static_cast<std::size_t>(col) > cols.size()) return empty;
-    return cols[static_cast<std::size_t>(col - 1)];
+    const auto r = std::lower_bound(rows_.begin(), rows_.end(), row, [](const Row& a, int n) { return a.row < n; });
+    if (r == rows_.end() || r->row != row) return empty;
+    const auto c = std::lower_bound(r->cells.begin(), r->cells.end(), col,
+                                    [](const std::pair<int, WorkbookCell>& a, int n) { return a.first < n; });
+    if (c == r->cells.end() || c->first != col) return empty;
+    return c->second;
 }
 
 } // namespace devices

@@ -1,15 +1,29 @@
 #pragma once
 // Reads the first sheet of a workbook in the zipped XML layout (.xlsx): the
-// package is opened with libzip, the sheet, the shared strings and the
-// workbook's sheet list are parsed with libxml2. Only cell values are read
-// (text, numbers, logicals, error texts); styles, formulas and every other
-// sheet are ignored. Texts come back in UTF-8, as the package holds them.
+// package is opened with libzip, the workbook's sheet list and relationships
+// are parsed with libxml2, the sheet and its shared strings are read as a
+// stream. Only cell values are read (text, numbers, logicals, error texts);
+// styles, formulas and every other sheet are ignored. Texts come back in
+// UTF-8, as the package holds them.
+//
+// A workbook comes from outside, so nothing in it is trusted: row and column
+// numbers are bounded by the layout's own last row and column, the cells kept
+// by kMaxCells, and every part by the bytes it may unpack to. A sheet beyond
+// any bound is refused as a whole, with a message, before anything is used.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace devices {
+
+// The bounds of a sheet that is read: the last row and column of the layout
+// (column XFD), and the cells held, which a price list of some ten thousand
+// articles with a few dozen columns stays well inside.
+inline constexpr int kMaxRow = 1048576;
+inline constexpr int kMaxColumn = 16384;
+inline constexpr std::size_t kMaxCells = 2000000;
 
 struct WorkbookCell {
     enum class Kind : std::uint8_t { Empty, Text, Number, Logical, Error };
@@ -23,26 +37,36 @@ class WorkbookSheet {
 public:
     // Opens `path` and loads its first sheet (the first in the workbook's own
     // order, wherever its part is stored). nullopt when the file cannot be
-    // read as a workbook; `error` then says what failed, in Italian, for the
-    // user ("file non trovato", "il file non e' una cartella di lavoro", ...).
+    // read as a workbook or goes beyond a bound; `error` then says what
+    // failed, in Italian, for the user ("file non trovato", "il file non e'
+    // una cartella di lavoro", "il foglio ha righe oltre la 1048576", ...).
+    // A number cell holds the value of its digits, read without the C
+    // library's locale.
     static std::optional<WorkbookSheet> openFirst(const std::string& path, std::string* error = nullptr);
 
     // The cell at 1-based `row` and `col`; an empty cell for one the sheet
     // does not hold.
     const WorkbookCell& cell(int row, int col) const;
     // The highest row number holding a cell (0 for an empty sheet).
-    int lastRow() const { return static_cast<int>(rows_.size()); }
+    int lastRow() const { return rows_.empty() ? 0 : rows_.back().row; }
     // The sheet's name as the workbook lists it.
     const std::string& name() const { return name_; }
 
 private:
-    std::vector<std::vector<WorkbookCell>> rows_;  // rows_[row - 1][col - 1]
+    // Only the rows and cells the sheet holds, each in ascending order, so
+    // far-apart numbers cost nothing.
+    struct Row {
+        int row = 0;
+        std::vector<std::pair<int, WorkbookCell>> cells;  // by column
+    };
+    std::vector<Row> rows_;
     std::string name_;
     friend struct SheetLoader;
 };
 
 // The 1-based row and column of a reference such as "AB12"; nullopt when it is
-// not one.
+// not one (at most three letters and a row without leading zeros; the bounds
+// above are the reader's to apply).
 std::optional<std::pair<int, int>> cellReference(std::string_view ref);
 
 } // namespace devices

@@ -18,10 +18,6 @@ using base::RuntimeError;
 using base::Value;
 using Args = std::span<const Value>;
 
-// Texts built from a count (SPACE, REPLICATE, PADR ...) stay below this size: a
-// wild count is an error of the expression, not a reason to exhaust memory.
-constexpr double kMaxText = 1 << 24;
-
 const Value& arg(Args a, std::size_t i) {
     static const Value nil;
     return i < a.size() ? a[i] : nil;
@@ -61,7 +57,7 @@ int integer(Args a, std::size_t i, const char* fn) {
 // A count that sizes the result text.
 int count(Args a, std::size_t i, const char* fn) {
     const int n = integer(a, i, fn);
-    if (n > kMaxText) throw RuntimeError("Argomento non valido", fn);
+    if (n > static_cast<double>(kMaxText)) throw RuntimeError("Argomento non valido", fn);
     return n;
 }
 
@@ -80,7 +76,7 @@ void addNumbers(FunctionTable& t) {
     t.add("STR", [](Args a) -> Value {
         const double n = number(a, 0, "STR");
         const int width = integer(a, 1, "STR", -1);
-        if (width > kMaxText) throw RuntimeError("Argomento non valido", "STR");
+        if (width > static_cast<double>(kMaxText)) throw RuntimeError("Argomento non valido", "STR");
         return base::Str(n, width, integer(a, 2, "STR", arg(a, 1).isNil() ? -1 : 0));
     });
     t.add("STRZERO", [](Args a) -> Value {
@@ -126,17 +122,30 @@ void addTexts(FunctionTable& t) {
     t.add("REPLICATE", [](Args a) -> Value {
         const std::string& s = text(a, 0, "REPLICATE");
         const int n = count(a, 1, "REPLICATE");
-        if (n > 0 && static_cast<double>(s.size()) * n > kMaxText) throw RuntimeError("Argomento non valido", "REPLICATE");
+        if (n > 0 && static_cast<double>(s.size()) * n > static_cast<double>(kMaxText)) throw RuntimeError("Argomento non valido", "REPLICATE");
         return base::Replicate(s, n);
     });
     t.add("SPACE", [](Args a) -> Value { return base::Space(count(a, 0, "SPACE")); });
     t.add("STRTRAN", [](Args a) -> Value {
         static const std::string none;
         const std::string& with = arg(a, 2).isNil() ? none : text(a, 2, "STRTRAN");
-        return base::Strtran(text(a, 0, "STRTRAN"), text(a, 1, "STRTRAN"), with);
+        const std::string& s = text(a, 0, "STRTRAN");
+        const std::string& what = text(a, 1, "STRTRAN");
+        // The result's size is known before it is built.
+        if (!what.empty() && with.size() > what.size()) {
+            std::size_t found = 0;
+            for (std::size_t p = s.find(what); p != std::string::npos; p = s.find(what, p + what.size())) ++found;
+            if (static_cast<double>(s.size()) + static_cast<double>(found) * static_cast<double>(with.size() - what.size()) >
+                static_cast<double>(kMaxText))
+                throw RuntimeError("Argomento non valido", "STRTRAN");
+        }
+        return base::Strtran(s, what, with);
     });
     t.add("STUFF", [](Args a) -> Value {
-        return base::Stuff(text(a, 0, "STUFF"), integer(a, 1, "STUFF"), integer(a, 2, "STUFF"), text(a, 3, "STUFF"));
+        const std::string& s = text(a, 0, "STUFF");
+        const std::string& insert = text(a, 3, "STUFF");
+        if (s.size() + insert.size() > kMaxText) throw RuntimeError("Argomento non valido", "STUFF");
+        return base::Stuff(s, integer(a, 1, "STUFF"), integer(a, 2, "STUFF"), insert);
     });
     t.add("TRANSFORM", [](Args a) -> Value {
         static const std::string none;

@@ -8,6 +8,11 @@
 
 namespace macro {
 
+// Every text an expression builds (SPACE, REPLICATE, STRTRAN, sums of texts
+// ...) stays below this size: a wild size is an error of the expression, not
+// a reason to exhaust memory.
+constexpr std::size_t kMaxText = 1 << 24;
+
 class FunctionTable {
 public:
     // Adds or replaces; the entry of a name never moves once made.

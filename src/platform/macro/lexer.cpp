@@ -1,7 +1,8 @@
 #include "platform/macro/lexer.hpp"
 
 #include <cctype>
-#include <cstdlib>
+
+#include "platform/base/numbers.hpp"
 
 namespace macro {
 namespace {
@@ -67,7 +68,7 @@ std::vector<Token> tokenize(std::string_view s) {
                 }
             }
             push(Tok::Number, start, j - start);
-            out.back().number = std::strtod(out.back().text.c_str(), nullptr);
+            out.back().number = base::Val(out.back().text);
             continue;
         }
         if (c == '"' || c == '\'' || (c == '[' && (out.empty() || !endsOperand(out.back().kind)))) {

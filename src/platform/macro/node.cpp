@@ -9,6 +9,7 @@
 #include "platform/base/error.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/macro/field_access.hpp"
+#include "platform/macro/function_table.hpp"
 #include "platform/macro/variables.hpp"
 
 namespace macro {
@@ -316,11 +317,12 @@ Value Additive::eval(const Context& c) const {
     for (std::size_t i = 1; i < terms.size(); ++i) {
         if (!minus[i]) {
             terms[i]->appendText(c, s, "+");
-            continue;
+        } else {
+            const Value v = terms[i]->eval(c);
+            if (!v.isText()) wrongType("-");
+            appendMinus(s, v.text());
         }
-        const Value v = terms[i]->eval(c);
-        if (!v.isText()) wrongType("-");
-        appendMinus(s, v.text());
+        if (s.size() > kMaxText) throw RuntimeError("Argomento non valido", minus[i] ? "-" : "+");
     }
     if (s.size() != hint) lengthHint.store(s.size(), std::memory_order_relaxed);
     return s;
@@ -334,7 +336,10 @@ bool Additive::appendIfText(const Context& c, std::string& out, Value& other) co
         for (std::size_t i = 1; i < terms.size(); ++i) other = add(other, terms[i]->eval(c));
         return false;
     }
-    for (std::size_t i = 1; i < terms.size(); ++i) terms[i]->appendText(c, out, "+");
+    for (std::size_t i = 1; i < terms.size(); ++i) {
+        terms[i]->appendText(c, out, "+");
+        if (out.size() > kMaxText) throw RuntimeError("Argomento non valido", "+");
+    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 #include "platform/base/error.hpp"
 #include "platform/base/strings.hpp"
@@ -10,88 +11,166 @@ namespace table {
 namespace {
 
 constexpr KeyType kNameKey{'C', 10};
-constexpr unsigned kTagOptions = 0x60;        // compact, compound
-constexpr unsigned kDirectoryOptions = 0xE0;  // compact, compound, structure
-// The page of the table counter: a mark, then the counter.
+// The page of the stamp: a mark, the table counter, then (when the state
+// byte is 1) the update date, the record count and the index's counters.
 constexpr std::uint64_t kStampPage = 1024;
 constexpr char kStampMark[8] = {'Q', 'V', 'S', 'T', 'A', 'M', 'P', '1'};
 constexpr std::uint64_t kStampOffset = kStampPage + sizeof kStampMark;
+constexpr std::size_t kStampBytes = 16;  // counter, state, date, records, counters
 constexpr std::uint32_t kDamagedStamp = 0xFFFFFFFFu;
-constexpr int kMaxTags = 256;
+// Pages a free list may hold: past the directory header (and, in files of
+// this engine, the stamp page).
+constexpr std::uint32_t kFirstFree = 1024, kFirstFreeStamped = 1536;
 
 unsigned get16(const char* p) { return static_cast<unsigned char>(p[0]) | (static_cast<unsigned char>(p[1]) << 8); }
+std::uint32_t get32(const unsigned char* c) { return c[0] | (c[1] << 8) | (c[2] << 16) | (static_cast<std::uint32_t>(c[3]) << 24); }
+void put32(unsigned char* p, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>((v >> (8 * i)) & 0xFF);
+}
 
 std::string nameKey(std::string_view name) { return base::Padr(base::Upper(base::Trim(name)), 10); }
 
+// An expression of the pool: `len` bytes from `pos` (its ending zero
+// counted), or false when they leave the pool.
+bool poolText(const char* pool, unsigned pos, unsigned len, std::string& out) {
+    if (pos >= 512 || len > 512 - pos) return false;
+    out.assign(pool + pos, strnlen(pool + pos, len));
+    return true;
+}
+
+// A tag header as the layout describes it.
+struct HeaderText {
+    int keyLen = 0;
+    unsigned options = 0;
+    CdxTag::Text text;
+    bool known = true;  // a kind this engine keeps
+};
+
+// Reads the header bytes of a tag; false when they are no valid header.
+bool parseHeader(const char* h, HeaderText& out) {
+    out.keyLen = static_cast<int>(get16(h + 12));
+    out.options = static_cast<unsigned char>(h[14]);
+    unsigned forPos = get16(h + 504), forLen = get16(h + 506), keyPos = get16(h + 508), keyLen = get16(h + 510);
+    if (out.keyLen < 1 || out.keyLen > kMaxKeyLen || !poolText(h + 512, keyPos, keyLen, out.text.key) || out.text.key.empty()) return false;
+    // Writers put the FOR expression where its position says, or (taking that
+    // field for the length of both expressions) right after the key's.
+    std::string cond;
+    if (!poolText(h + 512, forPos, forLen, cond) || cond.empty()) {
+        cond.clear();
+        if (out.options & 0x08) poolText(h + 512, keyPos + keyLen, forLen, cond);
+    }
+    if ((out.options & 0x08) && cond.empty()) return false;
+    out.text.condition = cond;
+    out.text.unique = (out.options & 0x01) != 0;
+    unsigned order = get16(h + 502);
+    out.text.descending = order == 1;
+    // Tags kept by hand or built over part of the table (the two bits other
+    // programs use for them), and unknown orders, cannot be kept here.
+    out.known = order <= 1 && !(out.options & 0x06);
+    return true;
+}
+
 } // namespace
 
-CdxIndex::CdxIndex(std::string path, std::unique_ptr<File> file)
-    : path_(std::move(path)), file_(std::move(file)), cache_(*file_, path_), directory_(cache_, *file_, 0, kNameKey, kDirectoryOptions) {}
+CdxIndex::CdxIndex(std::string path, std::unique_ptr<File> file, Layout layout)
+    : path_(std::move(path)), file_(std::move(file)), layout_(std::move(layout)), cache_(*file_, path_),
+      directory_(cache_, *file_, 0, kNameKey, true) {}
 
 std::unique_ptr<CdxIndex> CdxIndex::create(const std::string& path) {
     auto file = fileSystem().open(path, true);
     if (!file) return nullptr;
-    auto idx = std::unique_ptr<CdxIndex>(new CdxIndex(path, std::move(file)));
+    auto idx = std::unique_ptr<CdxIndex>(new CdxIndex(path, std::move(file), Layout()));
     idx->cache_.reserve(1024);
     std::uint32_t stampPage = idx->cache_.reserve(kNodeSize);
     char page[kNodeSize] = {};
     std::memcpy(page, kStampMark, sizeof kStampMark);
     if (stampPage != kStampPage || !idx->file_->write(stampPage, page, sizeof page)) return nullptr;
     idx->hasStamp_ = true;
-    idx->cache_.useFreeList(0xFFFFFFFFu);
-    idx->directory_.initialise("");
+    idx->cache_.useFreeList(0xFFFFFFFFu, kFirstFreeStamped, 0xFFFFFFFFu);
+    idx->directory_.initialise({});
     idx->flush();
     return idx;
 }
 
-std::unique_ptr<CdxIndex> CdxIndex::open(const std::string& path, const Layout& layout, OpenStatus& status) {
+std::unique_ptr<CdxIndex> CdxIndex::open(const std::string& path, const Layout& layout, OpenStatus& status, Refusal* refusal) {
     status = OpenStatus::NotFound;
     auto file = fileSystem().open(path, false);
     if (!file) return nullptr;
     status = OpenStatus::Damaged;
-    auto idx = std::unique_ptr<CdxIndex>(new CdxIndex(path, std::move(file)));
+    auto idx = std::unique_ptr<CdxIndex>(new CdxIndex(path, std::move(file), layout));
     try {
-        if (!idx->directory_.loadRoot()) return nullptr;
-        auto entries = idx->directory_.entries();
-        if (entries.size() > kMaxTags) return nullptr;
-        std::sort(entries.begin(), entries.end(), [](auto& a, auto& b) { return a.second < b.second; });
-        std::uint64_t fileSize = idx->file_->size();
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            auto& [name, header] = entries[i];
-            char h[1024];
-            if (header % kNodeSize != 0 || header < 1024 || header + sizeof h > fileSize || (i && header == entries[i - 1].second) ||
-                idx->file_->read(header, h, sizeof h) != static_cast<long>(sizeof h))
-                return nullptr;
-            int keyLen = static_cast<int>(get16(h + 12));
-            unsigned options = static_cast<unsigned char>(h[14]);
-            unsigned forPos = get16(h + 504), forLen = get16(h + 506), keyPos = get16(h + 508), keyLenPool = get16(h + 510);
-            if (keyLen < 1 || keyLen > kMaxKeyLen || keyPos >= 512 || keyLenPool > 512 - keyPos) return nullptr;
-            // Only ascending, non-unique tags without a condition are kept here.
-            bool condition = (options & 0x08) || (forPos < 512 && forLen > 0 && forLen <= 512 - forPos && h[512 + forPos] != '\0');
-            if (get16(h + 502) != 0 || (options & 0x01) || condition) return nullptr;
-            IndexTag t;
-            t.name = base::Trim(name);
-            t.expression.assign(h + 512 + keyPos, strnlen(h + 512 + keyPos, keyLenPool));
-            try {
-                t.key = compileKey(t.expression, layout);
-                KeyType type = keyTypeOf(t.key, layout);
-                if (type.length != keyLen) return nullptr;
-                t.tree = std::make_unique<CdxTag>(idx->cache_, *idx->file_, header, type, kTagOptions);
-            } catch (const base::RuntimeError&) {
-                // A key this table cannot evaluate, or outside what keys may do.
-                return nullptr;
-            }
-            if (!t.tree->loadRoot()) return nullptr;
-            idx->tags_.push_back(std::move(t));
-        }
+        if (!idx->readTags({}, refusal)) return nullptr;
         idx->readStamp();
-        if (!idx->readFreeList()) return nullptr;
+        idx->readFreeList();
     } catch (const base::RuntimeError& e) {
         if (e.description() != "Indice danneggiato") throw;
         return nullptr;
     }
     status = OpenStatus::Ok;
     return idx;
+}
+
+bool CdxIndex::readTags(const std::vector<IndexTag>& before, Refusal* refusal) {
+    // Read into a list of its own: tags_ stays whole when a read fails.
+    std::vector<IndexTag> read;
+    if (!directory_.loadRoot()) return false;
+    auto entries = directory_.entries();
+    if (entries.size() > static_cast<std::size_t>(kMaxTags)) return false;
+    std::sort(entries.begin(), entries.end(), [](auto& a, auto& b) { return a.second < b.second; });
+    std::uint64_t fileSize = file_->size();
+    std::string blank = blankRecord(layout_);
+    bool ok = true;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        auto& [name, header] = entries[i];
+        char h[1024];
+        HeaderText ht;
+        if (header % kNodeSize != 0 || header < 1024 || header + sizeof h > fileSize || (i && header == entries[i - 1].second) ||
+            file_->read(header, h, sizeof h) != static_cast<long>(sizeof h) || !parseHeader(h, ht))
+            return false;
+        IndexTag t;
+        t.name = base::Trim(name);
+        t.expression = ht.text.key;
+        t.condition = ht.text.condition;
+        t.unique = ht.text.unique;
+        t.descending = ht.text.descending;
+        auto same = std::find_if(before.begin(), before.end(), [&](const IndexTag& b) {
+            return b.name == t.name && b.tree->headerOffset() == header && b.expression == t.expression && b.condition == t.condition &&
+                   b.unique == t.unique && b.descending == t.descending && b.tree->keyType().length == ht.keyLen;
+        });
+        bool kept = ht.known;
+        if (same != before.end()) {
+            // Unchanged: its compiled expressions serve again.
+            t.key = same->key;
+            t.forKey = same->forKey;
+            t.tree = std::make_unique<CdxTag>(cache_, *file_, header, same->tree->keyType(), false);
+        } else if (kept) {
+            // Any failure of an expression read from the file (one this table
+            // cannot evaluate, outside what keys may do, a wrong type, one that
+            // would exhaust memory) means a tag this engine cannot keep.
+            try {
+                t.key = compileKey(t.expression, layout_);
+                KeyType type = keyTypeOf(t.key, layout_);
+                if (!t.condition.empty()) {
+                    t.forKey = compileKey(t.condition, layout_);
+                    if (!t.forKey(RecordView(layout_, blank)).isLogical()) kept = false;
+                }
+                if (type.length != ht.keyLen) kept = false;
+                else t.tree = std::make_unique<CdxTag>(cache_, *file_, header, type, false);
+            } catch (const std::exception&) {
+                kept = false;
+            }
+        }
+        if (!kept) {
+            if (refusal) refusal->lost.push_back(t.name);
+            ok = false;
+            continue;
+        }
+        if (refusal) refusal->tags.push_back(t.def());
+        if (!t.tree->loadRoot()) ok = false;
+        read.push_back(std::move(t));
+    }
+    if (ok) tags_ = std::move(read);
+    return ok;
 }
 
 int CdxIndex::find(std::string_view name) const {
@@ -101,16 +180,20 @@ int CdxIndex::find(std::string_view name) const {
     return -1;
 }
 
-IndexTag& CdxIndex::addTag(const std::string& name, const std::string& expression, KeyFunction key, KeyType type, bool empty) {
-    int old = find(name);
+IndexTag& CdxIndex::addTag(const TagDef& def, KeyFunction key, KeyFunction forKey, KeyType type, bool empty) {
+    int old = find(def.name);
     if (old >= 0) removeTag(old);
     IndexTag t;
-    t.name = base::Upper(base::Trim(name)).substr(0, 10);
-    t.expression = expression;
+    t.name = base::Upper(base::Trim(def.name)).substr(0, 10);
+    t.expression = def.key;
+    t.condition = def.condition;
+    t.unique = def.unique;
+    t.descending = def.descending;
     t.key = std::move(key);
+    t.forKey = std::move(forKey);
     std::uint32_t header = cache_.reserve(1024);
-    t.tree = std::make_unique<CdxTag>(cache_, *file_, header, type, kTagOptions);
-    if (empty) t.tree->initialise(expression);
+    t.tree = std::make_unique<CdxTag>(cache_, *file_, header, type, false);
+    if (empty) t.tree->initialise({def.key, def.condition, def.unique, def.descending});
     directory_.insert(nameKey(t.name), header);
     tags_.push_back(std::move(t));
     return tags_.back();
@@ -122,19 +205,64 @@ void CdxIndex::removeTag(int i) {
     tags_.erase(tags_.begin() + i);
 }
 
-void CdxIndex::readStamp() {
-    unsigned char b[sizeof kStampMark + 4] = {};
-    hasStamp_ = file_->read(kStampPage, b, sizeof b) == static_cast<long>(sizeof b) && std::memcmp(b, kStampMark, sizeof kStampMark) == 0;
-    const unsigned char* c = b + sizeof kStampMark;
-    stamp_ = hasStamp_ ? c[0] | (c[1] << 8) | (c[2] << 16) | (static_cast<std::uint32_t>(c[3]) << 24) : 0;
+std::uint32_t CdxIndex::counters() const {
+    std::uint32_t sum = directory_.counter();
+    for (const auto& t : tags_) sum += t.tree->counter();
+    return sum;
 }
+
+bool CdxIndex::currentCounter(std::uint32_t& counter) {
+    unsigned char b[4];
+    if (!file_->load(8, b, 4) && file_->read(8, b, 4) != 4) return false;
+    counter = get32(b);
+    return true;
+}
+
+bool CdxIndex::countersMoved() {
+    auto moved = [&](const CdxTag& t) {
+        unsigned char b[4];
+        return file_->read(t.headerOffset() + 8, b, 4) != 4 || get32(b) != t.counter();
+    };
+    if (moved(directory_)) return true;
+    for (const auto& t : tags_)
+        if (moved(*t.tree)) return true;
+    return false;
+}
+
+void CdxIndex::readStamp() {
+    unsigned char b[sizeof kStampMark + kStampBytes] = {};
+    hasStamp_ = file_->read(kStampPage, b, sizeof b) == static_cast<long>(sizeof b) && std::memcmp(b, kStampMark, sizeof kStampMark) == 0;
+    stamp_ = Stamp();
+    if (!hasStamp_) return;
+    const unsigned char* c = b + sizeof kStampMark;
+    stamp_.counter = get32(c);
+    stamp_.state = c[4] == 1;
+    if (!stamp_.state) return;
+    std::memcpy(stamp_.date, c + 5, 3);
+    stamp_.records = get32(c + 8);
+    stamp_.counters = get32(c + 12);
+}
+
+bool CdxIndex::damagedStamp(const Stamp& s) { return s.counter == kDamagedStamp; }
 
 void CdxIndex::markDamaged() noexcept {
     try {
-        writeStamp(kDamagedStamp);
+        Stamp s = stamp_;
+        s.counter = kDamagedStamp;
+        writeStamp(s);
     } catch (const base::RuntimeError&) {
         // The file cannot be written either: this process has dropped it.
     }
+}
+
+void CdxIndex::markDamaged(const std::string& path) noexcept {
+    auto file = fileSystem().open(path, false);
+    if (!file) return;
+    char b[sizeof kStampMark];
+    if (file->read(kStampPage, b, sizeof b) != static_cast<long>(sizeof b) || std::memcmp(b, kStampMark, sizeof b) != 0) return;
+    unsigned char c[4];
+    put32(c, kDamagedStamp);
+    file->write(kStampOffset, c, sizeof c);
 }
 
 void CdxIndex::flush() {
@@ -150,39 +278,55 @@ void CdxIndex::flush() {
     }
 }
 
-bool CdxIndex::readFreeList() {
-    if (!hasStamp_) return true;
+void CdxIndex::readFreeList() {
     unsigned char b[4];
-    if (file_->read(4, b, 4) != 4) return false;
-    std::uint32_t head = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
-    if (head != 0xFFFFFFFFu && (head % kNodeSize != 0 || head < kStampPage + kNodeSize || head >= file_->size())) return false;
-    cache_.useFreeList(head);
-    return true;
+    std::uint32_t first = hasStamp_ ? kFirstFreeStamped : kFirstFree;
+    if (file_->read(4, b, 4) != 4) return cache_.noFreeList();
+    std::uint32_t head = get32(b);
+    // -1 and 0 both end a list (writers differ); any other head must be a
+    // page of the file.
+    // Files of other programs end their lists with 0, this engine's with -1.
+    std::uint32_t end = head == 0 || (!hasStamp_ && head != 0xFFFFFFFFu) ? 0 : 0xFFFFFFFFu;
+    if (head == 0xFFFFFFFFu || head == 0 || (head % kNodeSize == 0 && head >= first && head < file_->size())) cache_.useFreeList(head, first, end);
+    else cache_.noFreeList();
 }
 
 void CdxIndex::discard() {
     cache_.drop();
-    // A list that can no longer be read is not used; the next check of a
-    // page finds what is wrong.
-    if (!readFreeList()) cache_.useFreeList(0xFFFFFFFFu);
+    readFreeList();
     for (auto& t : tags_) t.tree->discardHeader();
     directory_.discardHeader();
 }
 
-void CdxIndex::writeStamp(std::uint32_t counter) {
+void CdxIndex::writeStamp(const Stamp& s) {
     if (!hasStamp_) return;
-    char b[4];
-    for (int i = 0; i < 4; ++i) b[i] = static_cast<char>((counter >> (8 * i)) & 0xFF);
-    // The directory header is always there, so its page can be stored into.
-    if (!file_->store(kStampOffset, b, 4) && !file_->write(kStampOffset, b, 4)) throw base::RuntimeError("Errore di scrittura", path_);
-    stamp_ = counter;
+    unsigned char b[kStampBytes] = {};
+    put32(b, s.counter);
+    if (s.state) {
+        b[4] = 1;
+        std::memcpy(b + 5, s.date, 3);
+        put32(b + 8, s.records);
+        put32(b + 12, s.counters);
+    }
+    // The stamp page is always there, so it can be stored into.
+    if (!file_->store(kStampOffset, b, sizeof b) && !file_->write(kStampOffset, b, sizeof b)) throw base::RuntimeError("Errore di scrittura", path_);
+    stamp_ = s;
 }
 
-void CdxIndex::reload() {
+bool CdxIndex::reload() {
     cache_.drop();
-    if (!directory_.loadRoot() || !readFreeList()) throw base::RuntimeError("Indice danneggiato", path_);
-    for (auto& t : tags_)
-        if (!t.tree->loadRoot()) throw base::RuntimeError("Indice danneggiato", path_);
+    auto signature = [](const IndexTag& t) {
+        return t.name + '\n' + t.expression + '\n' + t.condition + (t.unique ? "\nU" : "\n") + (t.descending ? "D" : "") + '\n' +
+               std::to_string(t.tree->headerOffset());
+    };
+    std::vector<std::string> was;
+    for (const auto& t : tags_) was.push_back(signature(t));
+    if (!readTags(tags_, nullptr)) throw base::RuntimeError("Indice danneggiato", path_);
+    readFreeList();
+    if (was.size() != tags_.size()) return true;
+    for (std::size_t i = 0; i < was.size(); ++i)
+        if (was[i] != signature(tags_[i])) return true;
+    return false;
 }
 
 } // namespace table

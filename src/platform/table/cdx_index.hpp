@@ -2,9 +2,10 @@
 // A compound index file: the tag directory (itself a small tag keyed by tag
 // name) and the tags, in the order they were created. Files this engine
 // creates keep, on the page after the directory header (a page no tree or
-// list of the layout refers to), the table's change counter at the last index
-// update, so an index left behind by its table is recognised; files written
-// by other programs have no such page and are taken as current.
+// list of the layout refers to), the table's state at the last index update
+// (its change counter, record count and update date, and the index's own
+// change counters), so an index left behind by its table is recognised;
+// files written by other programs have no such page and are taken as current.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,24 +18,51 @@
 
 namespace table {
 
+// What a tag is made of, as a rebuild makes it again.
+struct TagDef {
+    std::string name;        // upper case, at most 10 characters
+    std::string key;         // the key expression
+    std::string condition;   // the FOR expression; empty: every record
+    bool unique = false;     // one entry per key: the first record that has it
+    bool descending = false; // read from the greatest key to the least
+};
+
 struct IndexTag {
     std::string name;        // upper case, at most 10 characters
     std::string expression;  // as given when the tag was created
+    std::string condition;   // the FOR expression, empty for none
+    bool unique = false;
+    bool descending = false;
     KeyFunction key;
+    // The FOR condition compiled (empty for none): records for which it is
+    // false have no entry.
+    KeyFunction forKey;
     std::unique_ptr<CdxTag> tree;
+    TagDef def() const { return {name, expression, condition, unique, descending}; }
 };
 
 class CdxIndex {
 public:
     enum class OpenStatus { Ok, NotFound, Damaged };
+    // What an open that refused the file could still read of it: the tags it
+    // could rebuild, and the names of those it cannot keep (an expression
+    // outside what keys may do, a kind it does not know).
+    struct Refusal {
+        std::vector<TagDef> tags;
+        std::vector<std::string> lost;
+    };
+    // The most tags a file holds.
+    static constexpr int kMaxTags = 256;
 
     // Creates an empty compound file (replacing one of that name); nullptr when
     // it cannot be written.
     static std::unique_ptr<CdxIndex> create(const std::string& path);
-    // Opens a compound file and compiles its tags' expressions against the
-    // layout. Damaged when the directory or a tag header cannot be read or a
-    // key does not match its tag. A key expression the compiler refuses throws.
-    static std::unique_ptr<CdxIndex> open(const std::string& path, const Layout& layout, OpenStatus& status);
+    // Opens a compound file and compiles its tags' expressions (key and FOR)
+    // against the layout. Damaged when the directory or a tag header cannot be
+    // read, a key does not match its tag, or an expression fails in any way;
+    // refusal then tells what could be read. Never throws for the file's
+    // contents.
+    static std::unique_ptr<CdxIndex> open(const std::string& path, const Layout& layout, OpenStatus& status, Refusal* refusal = nullptr);
 
     const std::string& path() const { return path_; }
     File& file() { return *file_; }
@@ -45,43 +73,75 @@ public:
     int find(std::string_view name) const;
 
     // Adds an empty tag at the end of the order (replacing a tag of the same
-    // name, which is dropped from the order).
-    IndexTag& addTag(const std::string& name, const std::string& expression, KeyFunction key, KeyType type, bool empty = true);
+    // name, which is dropped from the order). forKey: the compiled condition.
+    IndexTag& addTag(const TagDef& def, KeyFunction key, KeyFunction forKey, KeyType type, bool empty = true);
     // Drops a tag from the directory; its pages stay unused in the file.
     void removeTag(int i);
 
-    // Whether the file has the page of the table counter (see above).
+    // The state of the table recorded at the last index update.
+    struct Stamp {
+        std::uint32_t counter = 0;   // the table's change counter
+        bool state = false;          // the fields below were recorded
+        unsigned char date[3] = {};  // the table header's update date
+        std::uint32_t records = 0;   // the table header's record count
+        std::uint32_t counters = 0;  // counters() of the index
+    };
+    // Whether the file has the page of the stamp (see above).
     bool hasStamp() const { return hasStamp_; }
-    // The table counter stamped at the last index update.
-    std::uint32_t stamp() const { return stamp_; }
+    const Stamp& stamp() const { return stamp_; }
     void readStamp();
+    // The sum of the change counters of the directory and of every tag as
+    // last read or written: any program that changes the index moves one.
+    std::uint32_t counters() const;
+    // The directory header's change counter as the file has it now (through
+    // a view of the header where the file gives one); false on a read error.
+    bool currentCounter(std::uint32_t& counter);
+    // The directory header's change counter as last read or written.
+    std::uint32_t fileCounter() const { return directory_.counter(); }
+    // Whether the file's headers hold other change counters than those last
+    // read or written here (reads every header's counter).
+    bool countersMoved();
     // Files with the stamp page keep a free list (see NodeCache): reads its
-    // head from the file header; false when the head is no page of the file.
-    bool readFreeList();
-    // Records the table counter (nothing for a file without the page); throws
+    // head from the file header. A head that is no page of the file leaves
+    // the list unused (as the file has it).
+    void readFreeList();
+    // Records the table's state (nothing for a file without the page); throws
     // RuntimeError on a write error.
-    void writeStamp(std::uint32_t counter);
+    void writeStamp(const Stamp& stamp);
     // Stamps a counter that no table reaches at rest (an odd one), so every
     // process finds the index damaged from now on. Never throws.
     void markDamaged() noexcept;
+    // The same for an index file that is not open (one refused at open);
+    // nothing for a file without the stamp page. Never throws.
+    static void markDamaged(const std::string& path) noexcept;
+    // Whether a stamp marks the index damaged.
+    static bool damagedStamp(const Stamp& s);
     // Writes the changed nodes, then the tag headers whose root or tree
     // changed, bumping their change counters and the file's. Throws
     // RuntimeError on a write error or a node that does not fit its page.
     void flush();
     // Forgets every change not yet written.
     void discard();
-    // Forgets cached nodes and re-reads every tag's root (another process
-    // changed the file). Throws RuntimeError when a root cannot be read.
-    void reload();
+    // Forgets cached nodes and reads the directory and every tag header
+    // again (another process changed the file: a rebuild elsewhere may have
+    // moved, added or removed tags). Returns whether the tags changed (their
+    // names, headers or expressions). Throws RuntimeError("Indice
+    // danneggiato") when the directory or a tag cannot be read or kept.
+    bool reload();
 
 private:
-    CdxIndex(std::string path, std::unique_ptr<File> file);
+    CdxIndex(std::string path, std::unique_ptr<File> file, Layout layout);
+    // Reads the tags the directory lists into tags_, with the compiled
+    // expressions of `before` that are unchanged; false (tags_ as it was)
+    // when the file is damaged or a tag cannot be kept (refusal says which).
+    bool readTags(const std::vector<IndexTag>& before, Refusal* refusal);
     std::string path_;
     std::unique_ptr<File> file_;
+    Layout layout_;
     NodeCache cache_;
     CdxTag directory_;
     std::vector<IndexTag> tags_;
-    std::uint32_t stamp_ = 0;
+    Stamp stamp_;
     bool hasStamp_ = false;
 };
 

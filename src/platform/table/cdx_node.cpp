@@ -44,10 +44,14 @@ struct Packing {
     int dupBits, recBits, bytes;
 };
 
+// The narrowest field of at least three bytes that holds the leaf's largest
+// record number beside two counts of the key's length: what other writers use
+// for long keys in small tables too (a 64-byte key of a table of a few hundred
+// records packs in three bytes), so every leaf they write fits again here.
 Packing packing(int keyLen, std::uint32_t maxRec) {
     Packing p;
     p.dupBits = bitWidth(static_cast<std::uint32_t>(keyLen));
-    int rb = std::max(bitWidth(maxRec), 12);
+    int rb = std::max(bitWidth(maxRec), 1);
     p.bytes = std::max(3, (rb + 2 * p.dupBits + 7) / 8);
     p.recBits = p.bytes * 8 - 2 * p.dupBits;
     if (p.recBits > 32) p.recBits = 32;
@@ -258,6 +262,7 @@ bool encodeNode(const Node& node, bool root, char* out) {
 
 LeafReader::LeafReader(const char* head, const char* keysEnd, int keyLen, char pad)
     : head_(head), keysEnd_(keysEnd), keyLen_(keyLen), pad_(pad) {
+    std::memset(pads_, pad, sizeof pads_);
     count_ = static_cast<int>(get16(head + 2));
     left_ = static_cast<std::int32_t>(get32(head + 4));
     right_ = static_cast<std::int32_t>(get32(head + 8));
@@ -271,6 +276,42 @@ LeafReader::LeafReader(const char* head, const char* keysEnd, int keyLen, char p
 }
 
 std::uint32_t LeafReader::recAt(int i) const { return static_cast<std::uint32_t>(field(i) & recMask_); }
+
+bool LeafReader::find(std::string_view prefix, bool after) {
+    const int plen = static_cast<int>(prefix.size());
+    // The bytes the last key looked at shares with prefix. A key sharing
+    // more than that with the one before it shares as much with prefix and
+    // comes before it as that one did; one sharing less is past it.
+    int match = 0;
+    if (pos_ >= 0)
+        while (match < plen && key_[match] == prefix[static_cast<std::size_t>(match)]) ++match;
+    while (pos_ + 1 < count_) {
+        int d, t, stretch;
+        const char* bytes = step(d, t, stretch);
+        if (pos_ > 0 && d > match) continue;
+        bool past = pos_ > 0 && d < match;
+        if (!past) {
+            // From byte d on, the stored stretch and then the pad bytes.
+            int j = d;
+            unsigned char mine = 0, theirs = 0;
+            for (; j < plen; ++j) {
+                mine = static_cast<unsigned char>(j - d < stretch ? bytes[j - d] : pad_);
+                theirs = static_cast<unsigned char>(prefix[static_cast<std::size_t>(j)]);
+                if (mine != theirs) break;
+            }
+            past = j == plen ? !after : mine > theirs;
+            match = j;
+        }
+        if (past) {
+            // The key shares its first d bytes with prefix.
+            std::memcpy(key_, prefix.data(), static_cast<std::size_t>(std::min(d, plen)));
+            assemble(d, bytes, stretch, t);
+            return true;
+        }
+    }
+    pos_ = count_;
+    return false;
+}
 
 namespace {
 

@@ -36,6 +36,7 @@ struct Node {
     bool used = false;             // asked for since the cache last looked
     bool spared = false;           // interior: passed over once unasked
     bool packedCopy = false;       // its cache keeps its page packed too
+    bool bounded = false;          // its entries were found within the separators above it
     std::uint32_t counted = 0;     // bytes its cache counts for it
 
     int size() const { return static_cast<int>(recs.size()); }
@@ -84,17 +85,17 @@ public:
             pos_ = count_;
             return false;
         }
-        ++pos_;
-        std::uint64_t v = field(pos_);
-        rec_ = static_cast<std::uint32_t>(v & recMask_);
-        int d = static_cast<int>((v >> recBits_) & dupMask_);
-        int t = static_cast<int>((v >> (recBits_ + dupBits_)) & trailMask_);
-        int stretch = keyLen_ - d - t;
-        keys_ += static_cast<std::size_t>(stretch);
-        std::memcpy(key_ + d, keysEnd_ - keys_, static_cast<std::size_t>(stretch));
-        std::memset(key_ + keyLen_ - t, pad_, static_cast<std::size_t>(t));
+        int d, t, stretch;
+        const char* bytes = step(d, t, stretch);
+        assemble(d, bytes, stretch, t);
         return true;
     }
+    // Moves on from here to the first entry whose key, compared on
+    // prefix.size() bytes, is at or past prefix (strictly past when after);
+    // the entry it stands on, if any, must come before that. False, past
+    // the last entry, when there is none. Entries whose shared leading
+    // bytes tell that they still come before are passed over unread.
+    bool find(std::string_view prefix, bool after);
     int pos() const { return pos_; }
     std::string_view key() const { return std::string_view(key_, static_cast<std::size_t>(keyLen_)); }
     std::uint32_t rec() const { return rec_; }
@@ -114,6 +115,28 @@ private:
         for (int b = bytes_ - 1; b >= 0; --b) v = (v << 8) | static_cast<unsigned char>(info[b]);
         return v;
     }
+    // Takes the next entry's packed field: its record number into rec_, its
+    // counts (shared with the key before, pad bytes, stored) into d, t and
+    // stretch; returns where its stored bytes are.
+    const char* step(int& d, int& t, int& stretch) {
+        ++pos_;
+        std::uint64_t v = field(pos_);
+        rec_ = static_cast<std::uint32_t>(v & recMask_);
+        d = static_cast<int>((v >> recBits_) & dupMask_);
+        t = static_cast<int>((v >> (recBits_ + dupBits_)) & trailMask_);
+        stretch = keyLen_ - d - t;
+        keys_ += static_cast<std::size_t>(stretch);
+        return keysEnd_ - keys_;
+    }
+    // Puts an entry's key together: d bytes shared with the key before, the
+    // stretch stored, t pad bytes. Copies run in whole words: the key buffer
+    // and the packed page both have room past their ends.
+    void assemble(int d, const char* stretchBytes, int stretch, int t) {
+        char* to = key_ + d;
+        for (int i = 0; i < stretch; i += 16) std::memcpy(to + i, stretchBytes + i, 16);
+        char* tail = key_ + keyLen_ - t;
+        for (int i = 0; i < t; i += 16) std::memcpy(tail + i, pads_, 16);
+    }
     const char* head_ = nullptr;
     const char* keysEnd_ = nullptr;
     std::size_t keys_ = 0;  // key bytes read so far, back from keysEnd
@@ -122,8 +145,13 @@ private:
     std::uint64_t fieldMask_ = 0;
     std::int32_t left_ = -1, right_ = -1;
     char pad_ = ' ';
-    char key_[kMaxKeyLen];
+    char pads_[16];
+    char key_[kMaxKeyLen + 32];
 };
+
+// The bytes a packed page keeps readable past its keys (LeafReader copies in
+// whole words).
+constexpr std::size_t kPackedSlack = 16;
 
 // Writes the node into exactly kNodeSize bytes at out; root sets the root mark.
 // False, writing nothing, when the node does not fit its page.

@@ -74,30 +74,36 @@ void put32(char* p, std::uint32_t v) {
 // Deeper than any tree of 2^32 entries with two entries a node.
 constexpr std::size_t kMaxDepth = 34;
 
-void CdxTag::initialise(const std::string& expression) {
+void CdxTag::initialise(const Text& text) {
     Node& rootNode = cache_.create(true, type_.length, type_.pad());
     rootNode.root = true;
     root_ = rootNode.page;
-    writeHeader(expression);
+    writeHeader(text);
 }
 
-void CdxTag::writeHeader(const std::string& expression) {
+void CdxTag::writeHeader(const Text& text) {
     char h[1024] = {};
     put32(h, root_);
     put32(h + 4, 0xFFFFFFFFu);  // no free pages
     put32(h + 8, ++counter_);
     put16(h + 12, static_cast<unsigned>(type_.length));
-    h[14] = static_cast<char>(options_);
+    // Compact and compound; the directory also marks the structure, a tag
+    // its kind (unique, with a FOR condition).
+    unsigned options = directory_ ? 0xE0u : 0x60u | (text.unique ? 0x01u : 0u) | (text.condition.empty() ? 0u : 0x08u);
+    h[14] = static_cast<char>(options);
     h[15] = 1;
     // The pool holds the key expression and then the FOR expression, each
-    // ending with a zero byte; lengths count that byte.
-    std::size_t len = std::min<std::size_t>(expression.size(), 500);
-    put16(h + 502, 0);                                  // ascending
+    // ending with a zero byte; lengths count that byte. Together they fill at
+    // most the 512 bytes of the pool.
+    std::size_t len = std::min<std::size_t>(text.key.size(), 510);
+    std::size_t forLen = std::min<std::size_t>(text.condition.size(), 510 - len);
+    put16(h + 502, text.descending ? 1u : 0u);
     put16(h + 504, static_cast<unsigned>(len + 1));     // FOR expression: after the key
-    put16(h + 506, 1);
+    put16(h + 506, static_cast<unsigned>(forLen + 1));
     put16(h + 508, 0);                                  // key expression: first
     put16(h + 510, static_cast<unsigned>(len + 1));
-    std::memcpy(h + 512, expression.data(), len);
+    std::memcpy(h + 512, text.key.data(), len);
+    std::memcpy(h + 512 + len + 1, text.condition.data(), forLen);
     if (!file_.write(header_, h, sizeof h)) throw base::RuntimeError("Errore di scrittura", "indice");
     rootDirty_ = changed_ = false;
     ++version_;
@@ -146,9 +152,37 @@ Node& CdxTag::leftOf(const Node& leaf) {
     return l;
 }
 
+CdxTag::Bounds CdxTag::Bounds::of(const Node& parent, int i) const {
+    Bounds b = *this;
+    if (i > 0) {
+        b.low = true;
+        b.lowKey = parent.key(i - 1);
+        b.lowRec = parent.recs[static_cast<std::size_t>(i - 1)];
+    }
+    b.high = true;
+    b.highKey = parent.key(i);
+    b.highRec = parent.recs[static_cast<std::size_t>(i)];
+    return b;
+}
+
+bool CdxTag::Bounds::hold(const Node& n) const {
+    if (n.size() == 0) return true;
+    if (low && compareEntry(n.key(0), n.recs.front(), lowKey, lowRec) <= 0) return false;
+    return !high || compareEntry(n.key(n.size() - 1), n.recs.back(), highKey, highRec) <= 0;
+}
+
+void CdxTag::checkBounds(const Bounds& b, Node& n) {
+    // Once a node is read: changes made here keep every node within its
+    // separators, and another process's change drops the cache.
+    if (n.bounded) return;
+    if (!b.hold(n)) cache_.damaged();
+    n.bounded = true;
+}
+
 Node& CdxTag::descend(std::string_view key, std::uint32_t rec, bool raiseSeparators) {
     path_.clear();
     Node* n = &node(root_);
+    Bounds b;
     while (!n->leaf) {
         int i = lowerBound(*n, key, rec);
         if (i == n->size()) {
@@ -159,7 +193,9 @@ Node& CdxTag::descend(std::string_view key, std::uint32_t rec, bool raiseSeparat
             }
         }
         path_.push_back({n, i});
+        b = b.of(*n, i);
         n = &child(*n, i, path_.size());
+        checkBounds(b, *n);
     }
     if (n->size() == 0 && !path_.empty()) cache_.damaged();
     return *n;
@@ -169,6 +205,16 @@ void CdxTag::insert(std::string_view key, std::uint32_t rec) {
     cache_.trim();
     Node& leaf = descend(key, rec, true);
     int pos = lowerBound(leaf, key, rec);
+    // The neighbour on the side the entry goes in at must not hold it: a
+    // separator that sent it to the wrong leaf would break the order.
+    if (pos == 0 && leaf.left != -1 && leaf.size()) {
+        Node& l = leftOf(leaf);
+        if (compareEntry(l.key(l.size() - 1), l.recs.back(), key, rec) >= 0) cache_.damaged();
+    }
+    if (pos == leaf.size() && leaf.right != -1 && leaf.size()) {
+        Node& r = rightOf(leaf);
+        if (compareEntry(r.key(0), r.recs.front(), key, rec) <= 0) cache_.damaged();
+    }
     leaf.insertAt(pos, key, rec);
     cache_.markDirty(leaf);
     touched();
@@ -505,7 +551,7 @@ bool CdxTag::next(TagCursor& c, std::string_view& k, std::uint32_t& r) {
 
 bool CdxTag::enterRight(std::uint32_t from, std::int32_t right, std::string_view lastKey, std::uint32_t lastRec, TagCursor& c,
                         std::string_view& k, std::uint32_t& r) {
-    NodeCache::Found f = cache_.find(static_cast<std::uint32_t>(right), type_.length, type_.pad(), options_ != kDirectoryOptions);
+    NodeCache::Found f = cache_.find(static_cast<std::uint32_t>(right), type_.length, type_.pad(), !directory_);
     if (f.packed) {
         LeafReader rd(f.packed->bytes(), f.packed->keysEnd(), type_.length, type_.pad());
         if (rd.left() != static_cast<std::int32_t>(from) || !rd.next() || compareEntry(lastKey, lastRec, rd.key(), rd.rec()) >= 0)
@@ -558,35 +604,81 @@ bool CdxTag::prev(TagCursor& c) {
     return true;
 }
 
+// Whether a key, compared on prefix.size() bytes, is where a seek for prefix
+// stops: at or past it (strictly past it when after).
+static bool reaches(std::string_view key, std::string_view prefix, bool after) {
+    int cmp = compareKeys(key.data(), prefix.data(), prefix.size());
+    return after ? cmp > 0 : cmp >= 0;
+}
+
+void CdxTag::checkBefore(std::uint32_t page, std::int32_t left, std::string_view prefix, bool after) {
+    NodeCache::Found f = cache_.find(static_cast<std::uint32_t>(left), type_.length, type_.pad(), !directory_);
+    if (f.packed) {
+        LeafReader r(f.packed->bytes(), f.packed->keysEnd(), type_.length, type_.pad());
+        if (r.right() != static_cast<std::int32_t>(page) || r.size() == 0) cache_.damaged();
+        while (r.next()) {
+        }
+        if (reaches(r.key(), prefix, after)) cache_.damaged();
+        return;
+    }
+    const Node& l = *f.node;
+    if (!l.leaf || l.right != static_cast<std::int32_t>(page) || l.size() == 0 || reaches(l.key(l.size() - 1), prefix, after))
+        cache_.damaged();
+}
+
 bool CdxTag::seekFirst(std::string_view prefix, bool after, TagCursor& c) {
     cache_.trim();
     Node* n = &node(root_);
+    Bounds b;
     for (std::size_t depth = 1; !n->leaf; ++depth) {
-        int i = prefixBound(*n, prefix, after);
-        if (i == n->size()) return c.pos = -1, false;
+        // Past every separator the search still goes down the last child, so
+        // that a separator below its child's keys is found out.
+        int i = std::min(prefixBound(*n, prefix, after), n->size() - 1);
         if (depth >= kMaxDepth) cache_.damaged();
+        b = b.of(*n, i);
         std::uint32_t page = n->kids[static_cast<std::size_t>(i)];
-        NodeCache::Found f = cache_.find(page, type_.length, type_.pad(), options_ != kDirectoryOptions);
+        NodeCache::Found f = cache_.find(page, type_.length, type_.pad(), !directory_, depth == leafDepth_);
         if (f.packed) {
-            // A leaf in its packed form is searched as it stands.
+            leafDepth_ = depth;
+            // A leaf in its packed form is searched as it stands, its entries
+            // checked against the separators above as they go by.
             LeafReader r(f.packed->bytes(), f.packed->keysEnd(), type_.length, type_.pad());
-            while (r.next()) {
-                int cmp = compareKeys(r.key().data(), prefix.data(), prefix.size());
-                if (after ? cmp > 0 : cmp >= 0) {
-                    c = {page, r.pos()};
-                    place(c, r);
-                    return true;
+            if (r.next()) {
+                if (b.low && compareEntry(r.key(), r.rec(), b.lowKey, b.lowRec) <= 0) cache_.damaged();
+                if (reaches(r.key(), prefix, after)) {
+                    if (r.left() != -1) checkBefore(page, r.left(), prefix, after);
+                } else if (!r.find(prefix, after)) {
+                    // Past its last entry (a parent entry above its child's
+                    // last): the leaf's right neighbour holds the place.
+                    n = &node(page);
+                    break;
                 }
+                // Not past the separator above (the last child, gone down
+                // to when the prefix is past every separator, may be).
+                if (b.high && compareEntry(r.key(), r.rec(), b.highKey, b.highRec) > 0) cache_.damaged();
+                c = {page, r.pos()};
+                place(c, r);
+                return true;
             }
-            // Past its last entry (a parent entry above its child's last):
-            // the leaf's right neighbour holds the place.
             n = &node(page);
             break;
         }
         n = f.node;
+        checkBounds(b, *n);
+        if (n->leaf) leafDepth_ = depth;
     }
     c = {n->page, prefixBound(*n, prefix, after)};
-    return normalise(c);
+    if (c.pos == 0 && n->left != -1 && n->size()) checkBefore(n->page, n->left, prefix, after);
+    if (c.pos < n->size()) return true;
+    // On to the right neighbour, whose first entry must then be the place.
+    if (!normalise(c)) return false;
+    if (!reaches(key(c), prefix, after)) cache_.damaged();
+    return true;
+}
+
+bool CdxTag::containsKey(std::string_view k) {
+    TagCursor c;
+    return seekFirst(k, false, c) && key(c) == k;
 }
 
 bool CdxTag::locate(std::string_view key, std::uint32_t rec, TagCursor& c) {

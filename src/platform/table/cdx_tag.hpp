@@ -25,22 +25,32 @@ struct TagCursor {
 
 class CdxTag {
 public:
-    // header: offset of the tag's 1024-byte header. options: 0x60 for tags,
-    // 0xE0 for the tag directory.
-    CdxTag(NodeCache& cache, File& file, std::uint32_t header, KeyType type, unsigned options)
-        : cache_(cache), file_(file), header_(header), type_(type), options_(options) {}
+    // header: offset of the tag's 1024-byte header. directory: the tag
+    // directory of the file (its entries hold header offsets, not records).
+    CdxTag(NodeCache& cache, File& file, std::uint32_t header, KeyType type, bool directory)
+        : cache_(cache), file_(file), header_(header), type_(type), directory_(directory) {}
 
     const KeyType& keyType() const { return type_; }
     std::uint32_t headerOffset() const { return header_; }
     std::uint64_t version() const { return version_; }
     void bumpVersion() { ++version_; }
+    // The header's change counter as last read or written.
+    std::uint32_t counter() const { return counter_; }
 
+    // What a tag header says besides its root: the expressions and the kind.
+    struct Text {
+        std::string key;
+        std::string condition;  // the FOR expression, empty for none
+        bool unique = false;
+        bool descending = false;
+    };
     // Writes a fresh header with an empty root leaf (a new tag).
-    void initialise(const std::string& expression);
-    // Writes the whole header for the present root (after build()): the key
-    // expression first in the expression pool, the empty FOR expression after
-    // it, each with its position and length.
-    void writeHeader(const std::string& expression);
+    void initialise(const Text& text);
+    // Writes the whole header for the present root (after build()): the
+    // options (unique, FOR), the order flag, and the key expression first in
+    // the expression pool with the FOR expression after it, each with its
+    // position and length.
+    void writeHeader(const Text& text);
     // Re-reads the root and the change counter from the header (after another
     // process changed it); false when the header cannot be read or its root
     // is no node page.
@@ -77,6 +87,8 @@ public:
     // First entry whose key, compared on prefix.size() bytes, is >= prefix
     // (strictly > when after); false when there is none.
     bool seekFirst(std::string_view prefix, bool after, TagCursor& c);
+    // Whether some entry has exactly this key (of any record).
+    bool containsKey(std::string_view key);
     // The entry (key, rec) itself, or the first one after it when it is missing.
     bool locate(std::string_view key, std::uint32_t rec, TagCursor& c);
     std::string_view key(const TagCursor& c);
@@ -98,12 +110,27 @@ public:
     std::vector<std::pair<std::string, std::uint32_t>> entries();
 
 private:
-    Node& node(std::uint32_t page) { return cache_.get(page, type_.length, type_.pad(), options_ != kDirectoryOptions); }
+    Node& node(std::uint32_t page) { return cache_.get(page, type_.length, type_.pad(), !directory_); }
     struct Step {
         Node* node;
         int index;
     };
-    static constexpr unsigned kDirectoryOptions = 0xE0;
+    // The entries a subtree may hold: after `low` (none at the left edge)
+    // and up to `high` (none at the right edge), as the separators above it
+    // say. A child whose entries leave them is damage: a seek would go past
+    // keys it holds.
+    struct Bounds {
+        std::string_view lowKey, highKey;
+        std::uint32_t lowRec = 0, highRec = 0;
+        bool low = false, high = false;
+        // The bounds of child i of an interior node within these.
+        Bounds of(const Node& parent, int i) const;
+        // Checks a node's first and last entries against them.
+        bool hold(const Node& n) const;
+    };
+    // Checks a node against the bounds it was reached with, once after it is
+    // read; damage when it leaves them.
+    void checkBounds(const Bounds& b, Node& n);
     // Child i of an interior node `depth` levels below the root; a tree
     // deeper than any real one (a node pointing at itself or an ancestor) is
     // damaged.
@@ -127,6 +154,10 @@ private:
     // one page.
     void mergeRight(Node& leaf, std::size_t level);
     bool normalise(TagCursor& c);
+    // A seek that stops at the first entry of the leaf at `page`: the last
+    // entry of its left neighbour must be before the place (else a separator
+    // sent the seek past keys that leaf holds).
+    void checkBefore(std::uint32_t page, std::int32_t left, std::string_view prefix, bool after);
     void touched() {
         changed_ = true;
         ++version_;
@@ -157,7 +188,7 @@ private:
     File& file_;
     std::uint32_t header_;
     KeyType type_;
-    unsigned options_;
+    bool directory_;
     std::uint32_t root_ = 0;
     std::uint32_t counter_ = 0;   // the header's change counter as last read or written
     bool rootDirty_ = false;
@@ -165,6 +196,7 @@ private:
     std::uint64_t version_ = 0;
     std::vector<Step> path_;
     Place place_;
+    std::size_t leafDepth_ = 0;  // where the last seek met the leaves (0: not known)
 };
 
 } // namespace table

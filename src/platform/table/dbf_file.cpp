@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/base/date.hpp"
 #include "platform/base/error.hpp"
@@ -105,13 +106,14 @@ std::unique_ptr<DbfFile> DbfFile::open(const std::string& path, OpenStatus& stat
     DbfHeader hd;
     if (!dbf->readHeader(hd)) return nullptr;
     dbf->count_ = hd.recordCount;
+    dbf->headerCount_ = hd.headerCount;
     dbf->counter_ = hd.changeCounter;
     status = OpenStatus::Ok;
     return dbf;
 }
 
 bool DbfFile::readHeader(DbfHeader& h, bool sized) {
-    char b[20];
+    char b[32];
     if (file_->load(0, b, sizeof b)) {
         // Read until two looks agree, so a header being stored by another
         // process is not taken half old, half new.
@@ -120,8 +122,10 @@ bool DbfFile::readHeader(DbfHeader& h, bool sized) {
     } else if (file_->read(0, b, sizeof b) != static_cast<long>(sizeof b)) {
         return false;
     }
-    h.recordCount = get32(b + 4);
+    h.recordCount = h.headerCount = get32(b + 4);
     h.changeCounter = get32(b + kCounterOffset);
+    std::memcpy(h.date, b + 1, 3);
+    h.structural = (b[28] & 0x01) != 0;
     // Another process changed the table since this one knew it: the file
     // may have been cut meanwhile, so its length is looked at again.
     if (h.changeCounter != counter_ || sized) diskCount_ = 0;
@@ -153,18 +157,35 @@ bool DbfFile::currentCounter(std::uint32_t& counter) {
     return true;
 }
 
+bool DbfFile::currentState(std::uint32_t& counter, std::uint32_t& count) {
+    char b[kCounterOffset + 4];
+    if (!file_->load(0, b, sizeof b) && file_->read(0, b, sizeof b) != static_cast<long>(sizeof b)) return false;
+    count = get32(b + 4);
+    counter = get32(b + kCounterOffset);
+    return true;
+}
+
+const unsigned char* DbfFile::dateToday() {
+    stampDate(head_);
+    dateFixed_ = true;
+    return reinterpret_cast<const unsigned char*>(head_.data() + 1);
+}
+
 void DbfFile::writeHeader(bool counterOnly) {
     char c[4];
     put32(c, counter_);
     const char* from = c;
     std::size_t at = kCounterOffset, n = 4;
     if (!counterOnly) {
-        stampDate(head_);
+        if (!std::exchange(dateFixed_, false)) stampDate(head_);
         put32(head_.data() + 4, count_);
+        headerCount_ = count_;
         std::memcpy(head_.data() + kCounterOffset, c, 4);
+        // Date, count and counter: the mark of the index (byte 28) is left as
+        // the file has it (another process may have changed it).
         from = head_.data();
         at = 0;
-        n = head_.size();
+        n = kCounterOffset + 4;
     }
     // A store into the shared page is the write itself: others see it at
     // once and it outlives this process like any written data.
@@ -172,8 +193,9 @@ void DbfFile::writeHeader(bool counterOnly) {
 }
 
 void DbfFile::setStructuralIndex(bool on) {
+    // Written whatever this process last knew of it: another may have
+    // changed it since.
     char flags = static_cast<char>(on ? head_[28] | 0x01 : head_[28] & ~0x01);
-    if (flags == head_[28]) return;
     head_[28] = flags;
     if (!file_->store(28, &flags, 1) && !file_->write(28, &flags, 1)) ioError("Errore di scrittura");
 }
@@ -256,7 +278,66 @@ void DbfFile::evictBlocks(std::size_t room) {
     }
 }
 
+void DbfFile::gather(const std::uint32_t* recs, std::size_t n, char* out) {
+    if (n == 0) return;
+    std::size_t len = static_cast<std::size_t>(recordLength());
+    // The records by block, the blocks in file order (a counting sort).
+    std::uint32_t lowest = ~0u, highest = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint32_t b = (recs[i] - 1) / perBlock_;
+        lowest = std::min(lowest, b);
+        highest = std::max(highest, b);
+    }
+    std::vector<std::uint32_t> start(highest - lowest + 2, 0), order(n);
+    for (std::size_t i = 0; i < n; ++i) ++start[(recs[i] - 1) / perBlock_ - lowest + 1];
+    for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+    {
+        std::vector<std::uint32_t> at(start.begin(), start.end() - 1);
+        for (std::size_t i = 0; i < n; ++i) order[at[(recs[i] - 1) / perBlock_ - lowest]++] = static_cast<std::uint32_t>(i);
+    }
+    // A read runs on over needed blocks at most this far apart, up to a
+    // window of this size.
+    const std::size_t blockBytes = static_cast<std::size_t>(perBlock_) * len;
+    const std::size_t gap = std::max<std::size_t>(1, 16384 / blockBytes), most = std::max<std::size_t>(1, (1u << 20) / blockBytes);
+    std::string window;
+    std::uint32_t first = 0, count = 0;  // the blocks the window holds
+    auto copy = [&](std::uint32_t b, const char* from) {
+        for (std::uint32_t j = start[b - lowest]; j < start[b - lowest + 1]; ++j) {
+            std::uint32_t i = order[j];
+            std::memcpy(out + static_cast<std::size_t>(i) * len, from + static_cast<std::size_t>((recs[i] - 1) % perBlock_) * len, len);
+        }
+    };
+    for (std::uint32_t b = lowest; b <= highest; ++b) {
+        if (start[b - lowest] == start[b - lowest + 1]) continue;
+        if (b < blocks_.size() && blocks_[b]) {
+            copy(b, blocks_[b]);
+            continue;
+        }
+        if (b < first || b >= first + count) {
+            std::uint32_t diskBlocks = diskCount_ ? (diskCount_ - 1) / perBlock_ + 1 : 0;
+            if (b >= diskBlocks) {
+                // Neither in the file nor in memory: records no write reached.
+                for (std::uint32_t j = start[b - lowest]; j < start[b - lowest + 1]; ++j) std::memset(out + static_cast<std::size_t>(order[j]) * len, ' ', len);
+                continue;
+            }
+            // From b to the last needed block that follows closely enough.
+            std::uint32_t last = b;
+            for (std::uint32_t c = b + 1; c <= highest && c < diskBlocks && c - last <= gap && c - b < most; ++c)
+                if (start[c - lowest] != start[c - lowest + 1]) last = c;
+            first = b;
+            count = last - b + 1;
+            std::uint64_t from = recordOffset(b * perBlock_ + 1);
+            std::uint64_t to = recordOffset(std::min(diskCount_, (last + 1) * perBlock_) + 1);
+            window.resize(static_cast<std::size_t>(to - from));
+            if (file_->read(from, window.data(), window.size()) != static_cast<long>(window.size())) ioError("Errore di lettura");
+            if (afterLoad) afterLoad();
+        }
+        copy(b, window.data() + static_cast<std::size_t>(b - first) * blockBytes);
+    }
+}
+
 void DbfFile::writeRecord(std::uint32_t recno, const char* bytes, bool writeThrough) {
+    ++generation_;
     std::size_t len = static_cast<std::size_t>(recordLength());
     std::uint32_t i = (recno - 1) / perBlock_;
     std::size_t at = static_cast<std::size_t>((recno - 1) % perBlock_) * len;
@@ -307,6 +388,7 @@ void DbfFile::readRecords(std::uint32_t first, std::uint32_t count, char* out) {
 }
 
 void DbfFile::dropCache() {
+    ++generation_;
     blocks_.clear();
     slabs_.clear();
     spare_.clear();
@@ -358,7 +440,7 @@ std::unique_ptr<DbfFile> DbfFile::copyKept(const std::string& path, std::uint32_
     }
     out += '\x1A';
     spill();
-    copy->count_ = copy->diskCount_ = kept;
+    copy->count_ = copy->diskCount_ = copy->headerCount_ = kept;
     copy->head_ = head.substr(0, 32);
     stampDate(copy->head_);
     put32(copy->head_.data() + 4, kept);

@@ -25,6 +25,13 @@ struct DbfHeader {
     // The file holds fewer records than the header says (cut short, or a
     // writer stopped between growing the count and writing the record).
     bool cut = false;
+    // The record count as the header says it (recordCount counts only the
+    // records the file holds).
+    std::uint32_t headerCount = 0;
+    // The date of the last update (year - 1900, month, day).
+    unsigned char date[3] = {};
+    // The mark that the table has its compound index.
+    bool structural = false;
 };
 
 class DbfFile {
@@ -69,8 +76,20 @@ public:
     // when it gives one (no system call), else by a read. False on a read
     // error.
     bool currentCounter(std::uint32_t& counter);
-    // Writes count and counter (and today's date) into the file's header; only
-    // the counter when counterOnly. Throws RuntimeError on a write error.
+    // The same with the header's record count (another program that appends
+    // moves that one only).
+    bool currentState(std::uint32_t& counter, std::uint32_t& headerCount);
+    // The header's record count as the caches were filled at (set by the
+    // caller that accepts a header read) or as last written here.
+    std::uint32_t headerCount() const { return headerCount_; }
+    void setHeaderCount(std::uint32_t n) { headerCount_ = n; }
+    // Fixes the update date the next full header write stores (today's) and
+    // returns it, so that it can be recorded elsewhere first.
+    const unsigned char* dateToday();
+    // Writes count and counter (and today's date, or the one dateToday()
+    // fixed) into the file's header; only the counter when counterOnly. The
+    // other bytes of the header stay as the file has them. Throws
+    // RuntimeError on a write error.
     void writeHeader(bool counterOnly = false);
     // Sets or clears the header's mark that the table has its compound index
     // (written at once when it changes). Throws RuntimeError on a write error.
@@ -108,6 +127,15 @@ public:
     // scans, which would only push the records in use out of it). Throws
     // RuntimeError on a read error.
     void readRecords(std::uint32_t first, std::uint32_t count, char* out);
+    // Copies records recs[0..n) (each <= recordCount(), in any order) into
+    // out, record recs[i] at i * recordLength(): from the cache where it holds
+    // them, else read from the file in its order, runs of records close
+    // together in one read each. The cache is left as it is. Throws
+    // RuntimeError on a read error; afterLoad runs after each read.
+    void gather(const std::uint32_t* recs, std::size_t n, char* out);
+    // Counts every change of the records this object serves (writes, a
+    // dropped cache, a cut): copies taken before are stale after.
+    std::uint64_t generation() const { return generation_; }
     // Writes every cached change and the end-of-file mark. Throws on error.
     void flush();
     // Bytes of records in memory (for tests).
@@ -160,6 +188,9 @@ private:
     std::size_t cachedBytes_ = 0;
     bool anyDirty_ = false;
     std::uint32_t diskCount_ = 0;   // records present in the file itself
+    std::uint32_t headerCount_ = 0; // the header's count as last read or written
+    bool dateFixed_ = false;        // dateToday() fixed the next header's date
+    std::uint64_t generation_ = 0;
     std::string head_;              // the first 32 bytes as read or created
 };
 

@@ -71,26 +71,37 @@ std::vector<std::uint32_t> sortKeys(std::string& keys, std::size_t len, std::uin
         else std::sort(first, last, longBefore);
     };
     // A large bucket (keys of few distinct leading characters, such as codes
-    // of digits and capitals) is split once more on its third byte.
+    // of digits, or a common prefix) is split on its next byte, again and
+    // again while it stays large.
     std::vector<Item> scratch;
+    const std::size_t depthLimit = std::min<std::size_t>(16, len);
+    auto byteAt = [](const Item& it, std::size_t depth) {
+        return static_cast<unsigned>(depth < 8 ? (it.hi >> (56 - 8 * depth)) & 0xFF : (it.lo >> (56 - 8 * (depth - 8))) & 0xFF);
+    };
+    auto split = [&](auto& self, Item* first, std::size_t m, std::size_t depth) -> void {
+        while (m > 64 && depth < depthLimit) {
+            std::uint32_t sub[257] = {};
+            for (std::size_t i = 0; i < m; ++i) ++sub[byteAt(first[i], depth) + 1];
+            // One byte for all: the next one decides.
+            if (std::find(sub + 1, sub + 257, static_cast<std::uint32_t>(m)) != sub + 257) {
+                ++depth;
+                continue;
+            }
+            for (int i = 1; i < 257; ++i) sub[i] += sub[i - 1];
+            scratch.resize(std::max(scratch.size(), m));
+            std::uint32_t at[256];
+            std::copy(sub, sub + 256, at);
+            for (std::size_t i = 0; i < m; ++i) scratch[at[byteAt(first[i], depth)]++] = first[i];
+            std::copy(scratch.begin(), scratch.begin() + static_cast<std::ptrdiff_t>(m), first);
+            for (int i = 0; i < 256; ++i)
+                if (sub[i + 1] - sub[i] > 1) self(self, first + sub[i], sub[i + 1] - sub[i], depth + 1);
+            return;
+        }
+        if (m > 1) sortRun(first, first + m);
+    };
     for (std::size_t b = 0; b + 1 < start.size(); ++b) {
         std::size_t m = start[b + 1] - start[b];
-        if (m < 2) continue;
-        Item* first = bucketed.data() + start[b];
-        if (m <= 64 || len < 3) {
-            sortRun(first, first + m);
-            continue;
-        }
-        std::uint32_t sub[257] = {};
-        for (std::size_t i = 0; i < m; ++i) ++sub[((first[i].hi >> 40) & 0xFF) + 1];
-        for (int i = 1; i < 257; ++i) sub[i] += sub[i - 1];
-        scratch.resize(m);
-        std::uint32_t at[256];
-        std::copy(sub, sub + 256, at);
-        for (std::size_t i = 0; i < m; ++i) scratch[at[(first[i].hi >> 40) & 0xFF]++] = first[i];
-        std::copy(scratch.begin(), scratch.begin() + static_cast<std::ptrdiff_t>(m), first);
-        for (int i = 0; i < 256; ++i)
-            if (sub[i + 1] - sub[i] > 1) sortRun(first + sub[i], first + sub[i + 1]);
+        if (m > 1) split(split, bucketed.data() + start[b], m, 2);
     }
     std::vector<std::uint32_t> recs(n);
     // Short keys are whole in their items and go back in place; longer ones

@@ -15,8 +15,6 @@ constexpr std::size_t kFlushRun = 128 * 1024;
 constexpr std::uint32_t kNoPage = 0xFFFFFFFFu;
 // Where the file header keeps the head of the free list.
 constexpr std::uint64_t kFreeHead = 4;
-// No node lies before the directory header and the page after it.
-constexpr std::uint32_t kFirstPage = 1536;
 
 void put32(char* p, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
@@ -89,13 +87,14 @@ void NodeCache::keepPacked(std::uint32_t page, const char* encoded, std::size_t 
     std::size_t head = 24 + count * static_cast<std::size_t>(static_cast<unsigned char>(encoded[23])), tail = keyBytes;
     if (head + tail > kNodeSize) return;
     dropPacked(page);
-    PackedPtr p(static_cast<PackedPage*>(::operator new(sizeof(PackedPage) + head + tail)));
+    PackedPtr p(static_cast<PackedPage*>(::operator new(sizeof(PackedPage) + head + tail + kPackedSlack)));
     p->page = page;
     p->head = static_cast<std::uint16_t>(head);
     p->tail = static_cast<std::uint16_t>(tail);
     p->used = true;
     std::memcpy(p->bytes(), encoded, head);
     std::memcpy(p->bytes() + head, encoded + kNodeSize - tail, tail);
+    std::memset(p->bytes() + head + tail, 0, kPackedSlack);
     p->slot = static_cast<std::uint32_t>(packed_.size());
     packedBytes_ += packedFootprint(*p);
     packedMap_.put(p.get());
@@ -189,7 +188,15 @@ Node& NodeCache::load(std::uint32_t page, int keyLen, char pad, bool records) {
     return hold(std::move(node));
 }
 
-NodeCache::Found NodeCache::find(std::uint32_t page, int keyLen, char pad, bool records) {
+NodeCache::Found NodeCache::find(std::uint32_t page, int keyLen, char pad, bool records, bool leaf) {
+    // A leaf kept packed is the page as it stands whether or not it is also
+    // decoded (a change drops the packed copy), so a leaf is looked for there
+    // first.
+    if (leaf)
+        if (PackedPage* p = packedMap_.find(page)) {
+            p->used = true;
+            return {nullptr, p};
+        }
     if (Node* n = map_.find(page)) {
         n->used = true;
         return {n, nullptr};
@@ -198,10 +205,10 @@ NodeCache::Found NodeCache::find(std::uint32_t page, int keyLen, char pad, bool 
         p->used = true;
         return {nullptr, p};
     }
-    // A cache far from its bound decodes what it reads (the fastest to
-    // search); one near it keeps a leaf a seek reads packed (in about half
-    // the room).
-    if (!cacheBounds().packed || held() < byteBound() / 2) return {&load(page, keyLen, pad, records), nullptr};
+    // A leaf a seek or walk reads is kept packed (in about half the room of
+    // a decoded one, and searched as fast), so that all of a tag in use
+    // stays in memory.
+    if (!cacheBounds().packed) return {&load(page, keyLen, pad, records), nullptr};
     if (page == 0 || page % kNodeSize != 0) damaged();
     char buf[kNodeSize];
     auto node = spare();
@@ -240,22 +247,26 @@ Node& NodeCache::create(bool leaf, int keyLen, char pad) {
 }
 
 std::uint32_t NodeCache::takePage() {
-    if (!freeList_ || head_ == kNoPage) return reserve(kNodeSize);
+    if (!freeList_ || head_ == kNoPage || head_ == 0) return reserve(kNodeSize);
     std::uint32_t page = head_, next;
     if (!released_.empty() && released_.back().first == page) {
         next = released_.back().second;
         released_.pop_back();
     } else {
         // A free page holds its successor and zeros: anything else (a node,
-        // a link out of the file) is a damaged list, never a page to reuse.
+        // a link out of the file) means a list that cannot be trusted. It
+        // ends here (no program is to take that page for a free one), and a
+        // fresh page is taken instead.
         unsigned char b[kNodeSize];
-        if (page < kFirstPage || page % kNodeSize != 0 || map_.find(page) ||
-            file_.read(page, b, kNodeSize) != static_cast<long>(kNodeSize))
-            damaged();
-        for (std::size_t i = 4; i < kNodeSize; ++i)
-            if (b[i]) damaged();
-        next = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
-        if (next == page) damaged();
+        bool free = page >= firstFree_ && page % kNodeSize == 0 && !map_.find(page) &&
+                    file_.read(page, b, kNodeSize) == static_cast<long>(kNodeSize);
+        for (std::size_t i = 4; free && i < kNodeSize; ++i) free = b[i] == 0;
+        next = free ? b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24) : 0;
+        if (!free || next == page) {
+            head_ = listEnd_;
+            headChanged_ = true;
+            return reserve(kNodeSize);
+        }
     }
     head_ = next;
     headChanged_ = true;
@@ -279,7 +290,7 @@ void NodeCache::release(Node& n) {
     if (map_.find(n.page) == &n) map_.erase(n.page);
 }
 
-void NodeCache::write(const std::vector<Node*>& todo) {
+void NodeCache::write(const std::vector<Node*>& todo, bool keepLeaves) {
     // Runs of adjacent pages go out in one write (a rebuild writes whole trees).
     std::string buf;
     std::size_t i = 0;
@@ -289,10 +300,17 @@ void NodeCache::write(const std::vector<Node*>& todo) {
         do {
             buf.resize(buf.size() + kNodeSize);
             // A node that does not fit is never written past its page.
-            if (!encodeNode(*todo[j], todo[j]->root, buf.data() + buf.size() - kNodeSize)) damaged();
+            char* encoded = buf.data() + buf.size() - kNodeSize;
+            if (!encodeNode(*todo[j], todo[j]->root, encoded)) damaged();
             todo[j]->dirty = false;
             // Its packed copy, if any, is what it was before the change.
             if (todo[j]->packedCopy) dropPacked(todo[j]->page);
+            if (keepLeaves && todo[j]->leaf && cacheBounds().packed) {
+                // A leaf that leaves memory stays packed, as written.
+                unsigned n = static_cast<unsigned char>(encoded[2]) | (static_cast<unsigned char>(encoded[3]) << 8);
+                unsigned free = static_cast<unsigned char>(encoded[12]) | (static_cast<unsigned char>(encoded[13]) << 8);
+                keepPacked(todo[j]->page, encoded, kNodeSize - 24 - n * static_cast<unsigned char>(encoded[23]) - free);
+            }
             ++j;
         } while (j < todo.size() && todo[j]->page == todo[j - 1]->page + kNodeSize && buf.size() < kFlushRun);
         std::uint64_t end = todo[i]->page + buf.size();
@@ -381,7 +399,7 @@ void NodeCache::evict() {
     if (!write.empty()) {
         std::sort(write.begin(), write.end(), [](Node* a, Node* b) { return a->page < b->page; });
         try {
-            this->write(write);
+            this->write(write, true);
         } catch (...) {
             // Nothing was forgotten: the nodes go back as they were.
             for (auto& n : gone) {

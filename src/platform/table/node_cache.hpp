@@ -18,7 +18,7 @@ namespace table {
 // bytes of its records. Tests make them small to reach the eviction paths.
 struct CacheBounds {
     std::size_t nodes = 65536;
-    std::size_t recordBytes = 40u << 20;
+    std::size_t recordBytes = 32u << 20;
     // An index rebuild sorts the keys of a tag in runs of this many bytes
     // (keys and sort items); a larger tag goes through a scratch file.
     std::size_t sortBytes = 16u << 20;
@@ -105,12 +105,13 @@ public:
     // The node at a page as it is in memory: decoded, or a clean leaf kept
     // packed (read from the file and kept packed when it is in neither form,
     // an interior node decoded). Exactly one is set; the packed page stays
-    // valid until the next call on the cache. Throws as get() does.
+    // valid until the next call on the cache. Throws as get() does. leaf:
+    // the page is likely a leaf (looked for among the packed pages first).
     struct Found {
         Node* node;
         const PackedPage* packed;
     };
-    Found find(std::uint32_t page, int keyLen, char pad, bool records = true);
+    Found find(std::uint32_t page, int keyLen, char pad, bool records = true, bool leaf = false);
     // Raises base::RuntimeError("Indice danneggiato", path).
     [[noreturn]] void damaged() const;
     // The node at a page when it is in memory already, else nullptr (no read).
@@ -120,13 +121,23 @@ public:
     // A new empty node (dirty) on a page from the free list, else on a fresh
     // page at the end of the file.
     Node& create(bool leaf, int keyLen, char pad);
-    // The free list, kept only in files of this engine (those of other
-    // programs keep theirs as it is): a chain of free pages through the first
-    // four bytes of each (the rest zero), -1 at its end, its head at byte 4
-    // of the file header. head: as the file has it.
-    void useFreeList(std::uint32_t head) {
+    // The free list: a chain of free pages through the first four bytes of
+    // each (the rest zero), its head at byte 4 of the file header, ended by
+    // -1 or by 0 (writers differ; a chain keeps the end its file has). head:
+    // as the file has it; firstPage: the lowest page a list may hold.
+    // listEnd: what ends a list this cache cuts short.
+    void useFreeList(std::uint32_t head, std::uint32_t firstPage, std::uint32_t listEnd) {
         freeList_ = true;
         head_ = head;
+        firstFree_ = firstPage;
+        listEnd_ = listEnd;
+        headChanged_ = false;
+        released_.clear();
+    }
+    // No free list (its head is no page of the file): pages no tree refers
+    // to stay unreferenced, the head as it is.
+    void noFreeList() {
+        freeList_ = false;
         headChanged_ = false;
         released_.clear();
     }
@@ -196,7 +207,7 @@ private:
         return sizeof(Node) + 64 + n.keys.capacity() + 4 * (n.recs.capacity() + n.kids.capacity());
     }
     // The bytes a packed page takes as allocated (with the same allowance).
-    static std::size_t packedFootprint(const PackedPage& p) { return sizeof(PackedPage) + p.head + p.tail + 32; }
+    static std::size_t packedFootprint(const PackedPage& p) { return sizeof(PackedPage) + p.head + p.tail + kPackedSlack + 32; }
     // Takes a node into the cache, counting its bytes.
     Node& hold(std::unique_ptr<Node> node);
     Node& load(std::uint32_t page, int keyLen, char pad, bool records);
@@ -220,8 +231,9 @@ private:
     // Forgets the packed copy of a page (its node changed or left the tree).
     void dropPacked(std::uint32_t page);
     // Encodes and writes these nodes (sorted by page) in runs of adjacent
-    // pages; they are clean afterwards.
-    void write(const std::vector<Node*>& nodes);
+    // pages; they are clean afterwards. keepLeaves: the leaves (which leave
+    // memory) stay packed as written.
+    void write(const std::vector<Node*>& nodes, bool keepLeaves = false);
     // A page for a new node.
     std::uint32_t takePage();
     File& file_;
@@ -249,6 +261,8 @@ private:
     bool stores_ = true;
     bool freeList_ = false;
     std::uint32_t head_ = 0xFFFFFFFFu;
+    std::uint32_t firstFree_ = 1536;
+    std::uint32_t listEnd_ = 0xFFFFFFFFu;
     bool headChanged_ = false;
     // Pages released since the last flush, with the page each points to.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> released_;

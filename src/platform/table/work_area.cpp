@@ -42,6 +42,52 @@ bool startsWith(std::string_view key, const std::string& prefix) {
     return std::memcmp(key.data(), prefix.data(), prefix.size()) == 0;
 }
 
+// Whether an index is the index of its table as the table's header stands:
+// no write was cut short, no process found it damaged, and it was last
+// changed with the table: by this engine, as its stamp says (the change
+// counter, and the record count and update date that the header had then),
+// or since by another program, which moved the index's own counters.
+bool indexCurrent(const CdxIndex& cdx, const DbfHeader& h) {
+    if ((h.changeCounter & 1) || h.cut) return false;
+    if (!cdx.hasStamp()) return true;
+    const CdxIndex::Stamp& s = cdx.stamp();
+    if (CdxIndex::damagedStamp(s)) return false;
+    if (s.state && cdx.counters() != s.counters) return true;
+    if (s.counter != h.changeCounter) return false;
+    return !s.state || (s.records == h.headerCount && std::memcmp(s.date, h.date, 3) == 0);
+}
+
+// A tag walked in its own order: an ascending one as its tree stands, a
+// descending one from its greatest entry back.
+class OrderWalk {
+public:
+    OrderWalk(CdxTag& tree, bool descending) : tree_(tree), down_(descending) {}
+    bool first(TagCursor& c) { return down_ ? tree_.last(c) : tree_.first(c); }
+    bool last(TagCursor& c) { return down_ ? tree_.first(c) : tree_.last(c); }
+    bool next(TagCursor& c) { return down_ ? tree_.prev(c) : tree_.next(c); }
+    bool prev(TagCursor& c) { return down_ ? tree_.next(c) : tree_.prev(c); }
+    // The first entry in this order whose key, on prefix.size() bytes, does
+    // not come before prefix.
+    bool atOrAfter(std::string_view prefix, TagCursor& c) {
+        if (!down_) return tree_.seekFirst(prefix, false, c);
+        return tree_.seekFirst(prefix, true, c) ? tree_.prev(c) : tree_.last(c);
+    }
+    // The first entry in this order past every key that begins with prefix.
+    bool after(std::string_view prefix, TagCursor& c) {
+        if (!down_) return tree_.seekFirst(prefix, true, c);
+        return tree_.seekFirst(prefix, false, c) ? tree_.prev(c) : tree_.last(c);
+    }
+    // Order of a key and a prefix (on the prefix's bytes) in this order.
+    int compare(std::string_view key, const std::string& prefix) const {
+        int c = std::memcmp(key.data(), prefix.data(), prefix.size());
+        return down_ ? -c : c;
+    }
+
+private:
+    CdxTag& tree_;
+    bool down_;
+};
+
 } // namespace
 
 std::unique_ptr<WorkArea> WorkArea::open(const std::string& path, const std::string& indexPath, OpenMode mode,
@@ -77,15 +123,21 @@ std::unique_ptr<WorkArea> WorkArea::open(const std::string& path, const std::str
     }
     wa->dbf_->setRecordCount(h.recordCount);
     wa->dbf_->setChangeCounter(h.changeCounter);
+    wa->dbf_->setHeaderCount(h.headerCount);
     if (!indexPath.empty()) {
         CdxIndex::OpenStatus is;
-        auto cdx = CdxIndex::open(indexPath, wa->layout(), is);
-        // Suspect: a write cut short, a data file shorter than its header
-        // says, or an index stamped for another state of the table.
-        if (cdx && ((h.changeCounter & 1) || h.cut || (cdx->hasStamp() && cdx->stamp() != h.changeCounter))) {
-            for (int i = 0; i < cdx->tagCount(); ++i) wa->damagedDefs_.emplace_back(cdx->tag(i).name, cdx->tag(i).expression);
+        CdxIndex::Refusal refusal;
+        auto cdx = CdxIndex::open(indexPath, wa->layout(), is, &refusal);
+        wa->indexOnDisk_ = is != CdxIndex::OpenStatus::NotFound;
+        // Not the table's index: one the table's header does not claim, or
+        // one that is not current (see indexCurrent).
+        if (cdx && (!h.structural || !indexCurrent(*cdx, h))) {
+            for (int i = 0; i < cdx->tagCount(); ++i) wa->damagedDefs_.push_back(cdx->tag(i).def());
             cdx.reset();
             is = CdxIndex::OpenStatus::Damaged;
+        } else if (!cdx) {
+            wa->damagedDefs_ = std::move(refusal.tags);
+            wa->lostTags_ = std::move(refusal.lost);
         }
         if (is == CdxIndex::OpenStatus::Damaged) {
             wa->indexDamaged_ = true;
@@ -118,33 +170,73 @@ int WorkArea::fieldPos(std::string_view name) const {
 
 void WorkArea::validateLoad() {
     if (!shared_ || writing_) return;
-    std::uint32_t c;
-    if (!dbf_->currentCounter(c) || c != dbf_->changeCounter()) throw StaleRead{};
+    std::uint32_t c, n;
+    if (!dbf_->currentState(c, n) || c != dbf_->changeCounter() || n != dbf_->headerCount()) throw StaleRead{};
 }
 
-void WorkArea::invalidate(const DbfHeader& h) {
+void WorkArea::invalidate(const DbfHeader& h, bool strict) {
+    stale_ = false;
     dbf_->dropCache();
     dbf_->setChangeCounter(h.changeCounter);
     dbf_->setRecordCount(h.recordCount);
+    dbf_->setHeaderCount(h.headerCount);
     cursorVersion_ = ~0ULL;
     if (!cdx_) return;
     cdx_->discard();
+    std::vector<std::string> names;
+    for (int i = 0; i < cdx_->tagCount(); ++i) names.push_back(cdx_->tag(i).name);
+    bool moved = false;
+    try {
+        moved = cdx_->reload();
+    } catch (const base::RuntimeError& e) {
+        if (e.description() == "Indice danneggiato") indexFailed();
+        throw;
+    }
     // An odd counter seen with writers held off is a write cut short, as is
-    // a file shorter than its count; a stamp of another counter, an index
-    // some process found damaged.
-    bool suspect = (h.changeCounter & 1) != 0 || h.cut;
+    // a file shorter than its count; a damaged stamp or the header's mark
+    // cleared, an index some process found damaged. Before a write the index
+    // must also still be the table's.
+    bool suspect = (h.changeCounter & 1) != 0 || h.cut || !h.structural;
     if (!suspect && cdx_->hasStamp()) {
         cdx_->readStamp();
         // A stamp read while the next writer already finished belongs to a
         // later counter: only a stamp read under the same counter counts.
         std::uint32_t now;
-        suspect = cdx_->stamp() != h.changeCounter && dbf_->currentCounter(now) && now == h.changeCounter;
+        if (dbf_->currentCounter(now) && now == h.changeCounter)
+            suspect = strict ? !indexCurrent(*cdx_, h) : CdxIndex::damagedStamp(cdx_->stamp());
     }
     if (suspect) {
         indexFailed();
         throw base::RuntimeError("Indice danneggiato", indexPath_);
     }
-    cdx_->reload();
+    if (moved) followTags(names);
+}
+
+void WorkArea::followTags(const std::vector<std::string>& names) {
+    std::vector<Scope> was = std::move(scopes_);
+    std::string controlling = order_ > 0 && static_cast<std::size_t>(order_) <= names.size() ? names[static_cast<std::size_t>(order_ - 1)] : "";
+    scopes_.assign(static_cast<std::size_t>(orderCount()) + 1, Scope{});
+    for (std::size_t i = 0; i < names.size() && i + 1 < was.size(); ++i) {
+        int now = orderPos(names[i]);
+        // A scope is kept in its tag's key bytes, which a new key may not share.
+        if (now > 0 && orderKey(now) == cdx_->tag(now - 1).expression) scopes_[static_cast<std::size_t>(now)] = was[i + 1];
+    }
+    order_ = controlling.empty() ? 0 : orderPos(controlling);
+    cursorVersion_ = ~0ULL;
+}
+
+bool WorkArea::indexUnmoved() {
+    std::uint32_t c;
+    return !cdx_ || (cdx_->currentCounter(c) && c == cdx_->fileCounter());
+}
+
+bool WorkArea::changedElsewhere() {
+    DbfHeader h;
+    if (!shared_ || !dbf_->readHeader(h)) return false;
+    bool moved = h.changeCounter != dbf_->changeCounter() || h.headerCount != dbf_->headerCount() || !indexUnmoved() ||
+                 (cdx_ && cdx_->countersMoved());
+    if (moved) stale_ = true;
+    return moved;
 }
 
 void WorkArea::attach(std::unique_ptr<CdxIndex> cdx) {
@@ -162,15 +254,24 @@ void WorkArea::wire(CdxIndex& cdx) {
 void WorkArea::indexFailed() noexcept {
     if (!cdx_) return;
     damagedDefs_.clear();
-    for (int i = 0; i < cdx_->tagCount(); ++i) damagedDefs_.emplace_back(cdx_->tag(i).name, cdx_->tag(i).expression);
+    for (int i = 0; i < cdx_->tagCount(); ++i) damagedDefs_.push_back(cdx_->tag(i).def());
     cdx_->discard();
-    // Every process is to find it damaged: a shared table tells the others
-    // through its counter, which moves on under the update lock.
+    // Every process is to find it damaged: this engine's through the stamp
+    // and the counter, which moves on under the update lock; every program
+    // through the header's mark that the table has its index.
+    auto mark = [this] {
+        cdx_->markDamaged();
+        try {
+            dbf_->setStructuralIndex(false);
+        } catch (const base::RuntimeError&) {
+        }
+        indexMarked_ = true;
+    };
     if (shared_ && !writing_) {
         if (locks::lockUpdate(dbf_->file(), LockKind::Exclusive)) {
             DbfHeader h;
             if (dbf_->readHeader(h) && h.changeCounter == dbf_->changeCounter() && !(h.changeCounter & 1)) {
-                cdx_->markDamaged();
+                mark();
                 dbf_->setChangeCounter(h.changeCounter + 2);
                 try {
                     dbf_->writeHeader(true);
@@ -180,7 +281,7 @@ void WorkArea::indexFailed() noexcept {
             locks::unlockUpdate(dbf_->file());
         }
     } else {
-        cdx_->markDamaged();
+        mark();
     }
     cdx_.reset();
     indexDamaged_ = true;
@@ -194,21 +295,20 @@ void WorkArea::indexFailed() noexcept {
 
 void WorkArea::refresh() {
     if (!shared_) return;
-    // The usual case, nobody wrote since the caches were filled, costs one look
-    // at the counter.
-    std::uint32_t c;
-    if (dbf_->currentCounter(c) && c == dbf_->changeCounter()) return;
+    // The usual case, nobody wrote since the caches were filled, costs a look
+    // at the counters: the table's own, its header's record count (another
+    // program that appends moves only that one) and the index's.
+    std::uint32_t c, n;
+    if (!stale_ && dbf_->currentState(c, n) && c == dbf_->changeCounter() && n == dbf_->headerCount() && indexUnmoved()) return;
     DbfHeader h;
     if (!dbf_->readHeader(h)) throw base::RuntimeError("Errore di lettura", path());
-    if (h.changeCounter == dbf_->changeCounter()) {
-        dbf_->setRecordCount(h.recordCount);
-        return;
-    }
     if (h.changeCounter & 1) {
         UpdateLock lock(dbf_->file(), LockKind::Shared);
         dbf_->readHeader(h);
     }
-    invalidate(h);
+    // Changes are read again, never taken for damage: another program's
+    // write half seen here is whole at the next look.
+    invalidate(h, false);
 }
 
 void WorkArea::restore(const Saved& s) {
@@ -235,7 +335,14 @@ void WorkArea::applyPending() {
                 int c = key(a).compare(key(b));
                 return c ? c < 0 : p.recs[a] < p.recs[b];
             });
-            for (std::uint32_t j : order) tree.insert(key(j), p.recs[j]);
+            bool unique = cdx_->tag(static_cast<int>(i)).unique;
+            std::string_view last;
+            for (std::uint32_t j : order) {
+                // A unique tag takes a key once: from the first record that has it.
+                if (unique && ((!last.empty() && key(j) == last) || tree.containsKey(key(j)))) continue;
+                last = key(j);
+                tree.insert(key(j), p.recs[j]);
+            }
             p.keys.clear();
             p.recs.clear();
         }
@@ -249,14 +356,20 @@ void WorkArea::applyPending() {
 
 template <class F> void WorkArea::reading(F&& f) {
     Saved s = save();
-    try {
-        readingNow(f, s);
-    } catch (const base::RuntimeError& e) {
-        if (e.description() == "Indice danneggiato") {
-            indexFailed();
-            restore(s);
+    for (int attempt = 0;; ++attempt) {
+        try {
+            readingNow(f, s);
+            return;
+        } catch (const base::RuntimeError& e) {
+            if (e.description() == "Indice danneggiato") {
+                restore(s);
+                // Damage met in caches that another program's change has
+                // overtaken is read again from the files first.
+                if (cdx_ && attempt < 2 && changedElsewhere()) continue;
+                indexFailed();
+            }
+            throw;
         }
-        throw;
     }
 }
 
@@ -267,8 +380,9 @@ template <class F> void WorkArea::readingNow(F& f, const Saved& s) {
         return;
     }
     for (int attempt = 0; attempt < 3; ++attempt) {
-        refresh();
         try {
+            // Reading the index's directory again may meet the next write too.
+            refresh();
             f();
             return;
         } catch (const StaleRead&) {
@@ -304,9 +418,12 @@ void WorkArea::beginWrite() {
         endWrite();
         throw base::RuntimeError("Errore di lettura", path());
     }
-    if (h.changeCounter != dbf_->changeCounter() || h.cut) {
+    // Another workstation's write, or another program's (which may move only
+    // the record count or the index, or cut the file): the caches go, and the
+    // index must still be the table's.
+    if (stale_ || h.changeCounter != dbf_->changeCounter() || h.headerCount != dbf_->headerCount() || h.cut || !indexUnmoved()) {
         try {
-            invalidate(h);
+            invalidate(h, true);
         } catch (...) {
             endWrite();
             throw;
@@ -317,7 +434,27 @@ void WorkArea::beginWrite() {
     if (cdx_) cdx_->cache().forgetEnd();
 }
 
+void WorkArea::markIndexOff() {
+    if (cdx_ || !indexOnDisk_ || indexMarked_) return;
+    // The other programs open a table's index by the header's mark; this
+    // engine's processes also read the stamp.
+    CdxIndex::markDamaged(indexPath_);
+    dbf_->setStructuralIndex(false);
+    indexMarked_ = true;
+}
+
+CdxIndex::Stamp WorkArea::stampAt(std::uint32_t counter) {
+    CdxIndex::Stamp s;
+    s.counter = counter;
+    s.state = true;
+    std::memcpy(s.date, dbf_->dateToday(), 3);
+    s.records = dbf_->recordCount();
+    s.counters = cdx_->counters();
+    return s;
+}
+
 void WorkArea::markWriting() {
+    markIndexOff();
     if (!shared_) {
         if (!exclusiveDirty_) {
             dbf_->setChangeCounter(dbf_->changeCounter() | 1);
@@ -358,7 +495,7 @@ void WorkArea::endWrite() {
     if (cdx_) {
         try {
             cdx_->flush();
-            cdx_->writeStamp(dbf_->changeCounter() + 1);
+            cdx_->writeStamp(stampAt(dbf_->changeCounter() + 1));
         } catch (const base::RuntimeError&) {
             // Part of the index may be written: it is rebuilt, never trusted.
             indexFailed();
@@ -384,7 +521,7 @@ void WorkArea::syncPoint() {
     if (cdx_) {
         try {
             cdx_->flush();
-            cdx_->writeStamp(even);
+            cdx_->writeStamp(stampAt(even));
         } catch (const base::RuntimeError&) {
             indexFailed();
             throw;
@@ -434,6 +571,18 @@ void WorkArea::setEof() {
     cursorVersion_ = ~0ULL;
 }
 
+bool WorkArea::inTag(const IndexTag& t, const std::string& rec) const {
+    if (!t.forKey) return true;
+    base::Value v;
+    try {
+        v = t.forKey(RecordView(layout(), rec));
+    } catch (const base::RuntimeError& e) {
+        throw evaluationError(e, "condizione", t.condition);
+    }
+    if (!v.isLogical()) throw evaluationError(base::RuntimeError("Tipo errato"), "condizione", t.condition);
+    return v.logical();
+}
+
 std::string WorkArea::keyOf(IndexTag& t, const std::string& rec) const {
     try {
         return encodeKey(t.tree->keyType(), t.key(RecordView(layout(), rec)));
@@ -461,12 +610,22 @@ void WorkArea::flushRecord() {
     if (cdx_ && !keysPending_) applyPending();
     // Every key is made before any tag changes: a key that cannot be made
     // leaves the record to be written again and the index untouched.
-    std::vector<std::pair<std::string, std::string>> keys;
+    struct Change {
+        std::string before, now;
+        bool was = false, is = true;  // the record has an entry before and after
+    };
+    std::vector<Change> keys;
     if (cdx_) {
-        keys.reserve(static_cast<std::size_t>(cdx_->tagCount()));
+        keys.resize(static_cast<std::size_t>(cdx_->tagCount()));
         for (int i = 0; i < cdx_->tagCount(); ++i) {
             IndexTag& t = cdx_->tag(i);
-            keys.emplace_back(keysPending_ ? std::string() : keyOf(t, orig_), keyOf(t, buf_));
+            Change& k = keys[static_cast<std::size_t>(i)];
+            if (!keysPending_) {
+                k.before = keyOf(t, orig_);
+                k.was = inTag(t, orig_);
+            }
+            k.now = keyOf(t, buf_);
+            k.is = inTag(t, buf_);
         }
     }
     // The record goes to the file whatever the index does: a failure while
@@ -483,21 +642,25 @@ void WorkArea::flushRecord() {
         if (cdx_) {
             if (pending_.size() != keys.size()) pending_.assign(keys.size(), {});
             for (std::size_t i = 0; i < keys.size(); ++i) {
-                auto& [before, now] = keys[i];
+                Change& k = keys[i];
                 if (keysPending_) {
+                    if (!k.is) continue;
                     // A batch fills its room exactly, never doubling past it.
                     if (pending_[i].recs.capacity() < kPendingLimit) {
-                        pending_[i].keys.reserve(kPendingLimit * now.size());
+                        pending_[i].keys.reserve(kPendingLimit * k.now.size());
                         pending_[i].recs.reserve(kPendingLimit);
                     }
-                    pending_[i].keys += now;
+                    pending_[i].keys += k.now;
                     pending_[i].recs.push_back(recno_);
                     continue;
                 }
-                if (before == now) continue;
-                CdxTag& tree = *cdx_->tag(static_cast<int>(i)).tree;
-                tree.remove(before, recno_);
-                tree.insert(now, recno_);
+                if (k.before == k.now && k.was == k.is) continue;
+                IndexTag& t = cdx_->tag(static_cast<int>(i));
+                CdxTag& tree = *t.tree;
+                // An entry that is not there was changed behind the index (a
+                // unique tag may lack it: another record holds its key).
+                if (k.was && !tree.remove(k.before, recno_) && !t.unique) throw base::RuntimeError("Indice danneggiato", indexPath_);
+                if (k.is && !(t.unique && tree.containsKey(k.now))) tree.insert(k.now, recno_);
             }
             if (keysPending_) ++pendingCount_;
         }
@@ -563,9 +726,10 @@ bool WorkArea::appendBlank() {
         return false;
     }
     markWriting();
-    std::vector<std::string> keys;
+    // The blank record's entries: its key in each tag whose condition holds.
+    std::vector<std::pair<std::string, bool>> keys;
     if (shared_ && cdx_)
-        for (int i = 0; i < cdx_->tagCount(); ++i) keys.push_back(keyOf(cdx_->tag(i), blank));
+        for (int i = 0; i < cdx_->tagCount(); ++i) keys.emplace_back(keyOf(cdx_->tag(i), blank), inTag(cdx_->tag(i), blank));
     dbf_->writeRecord(rec, blank.data(), shared_);
     if (!shared_) {
         keysPending_ = true;
@@ -584,7 +748,10 @@ bool WorkArea::appendBlank() {
     cursorVersion_ = ~0ULL;
     // Others see the new record at once, so its keys go in now.
     try {
-        for (std::size_t i = 0; i < keys.size(); ++i) cdx_->tag(static_cast<int>(i)).tree->insert(keys[i], rec);
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            IndexTag& t = cdx_->tag(static_cast<int>(i));
+            if (keys[i].second && !(t.unique && t.tree->containsKey(keys[i].first))) t.tree->insert(keys[i].first, rec);
+        }
     } catch (const base::RuntimeError&) {
         indexFailed();
         throw;
@@ -625,8 +792,11 @@ IndexTag* WorkArea::orderTag(int n) const {
 
 bool WorkArea::inScope(std::string_view key, bool checkTop, bool checkBottom) const {
     const Scope& s = scopes_[static_cast<std::size_t>(order_)];
-    if (checkTop && s.top && std::memcmp(key.data(), s.topBytes.data(), s.topBytes.size()) < 0) return false;
-    if (checkBottom && s.bottom && std::memcmp(key.data(), s.bottomBytes.data(), s.bottomBytes.size()) > 0) return false;
+    if (!s.top && !s.bottom) return true;
+    // In the order's own direction: a descending order's top is its greatest key.
+    int sign = orderTag(order_)->descending ? -1 : 1;
+    if (checkTop && s.top && sign * std::memcmp(key.data(), s.topBytes.data(), s.topBytes.size()) < 0) return false;
+    if (checkBottom && s.bottom && sign * std::memcmp(key.data(), s.bottomBytes.data(), s.bottomBytes.size()) > 0) return false;
     return true;
 }
 
@@ -640,6 +810,85 @@ bool WorkArea::ensureCursor() {
     return ok;
 }
 
+bool WorkArea::stepAhead(CdxTag& tree, bool up) {
+    Ahead& a = ahead_;
+    if (a.order != order_ || a.up != up || a.version != tree.version() || a.records != dbf_->generation() || a.next >= a.at.size() ||
+        cursorVersion_ != tree.version() || cursorOrder_ != order_)
+        return false;
+    // The walk stands where the batch left it: on the entry before it, or
+    // on the one it took last.
+    const TagCursor& here = a.next ? a.at[a.next - 1] : a.from;
+    if (cursor_.leaf != here.leaf || cursor_.pos != here.pos || recno_ != (a.next ? a.recs[a.next - 1] : a.fromRec)) return false;
+    cursor_ = a.at[a.next];
+    recno_ = a.recs[a.next];
+    eof_ = false;
+    std::size_t len = static_cast<std::size_t>(dbf_->recordLength());
+    buf_.assign(a.bytes, a.next * len, len);
+    if (++a.next == a.at.size()) {
+        // Walked through: the next batch is twice the size.
+        a.size *= 2;
+        a.steps = kAheadAfter;
+    }
+    return true;
+}
+
+void WorkArea::readAhead(CdxTag& tree, const TagCursor& c, bool up) {
+    Ahead& a = ahead_;
+    bool same = a.order == order_ && a.up == up;
+    // A batch left before its end starts the doubling again.
+    if (!same || a.next < a.at.size()) a.size = kAheadFirst;
+    a.order = order_;
+    a.up = up;
+    a.at.clear();
+    a.recs.clear();
+    a.next = 0;
+    if (!same) a.steps = 0;
+    if (++a.steps < kAheadAfter) return;
+    a.steps = 0;
+    std::size_t len = static_cast<std::size_t>(dbf_->recordLength());
+    std::size_t most = std::max<std::size_t>(kAheadFirst, cacheBounds().recordBytes / 2 / (len + sizeof(TagCursor) + 4));
+    std::size_t want = std::min(a.size, most);
+    // A larger batch lets the smaller one go first, so the two are never
+    // held at once.
+    if (want > a.at.capacity()) {
+        std::vector<TagCursor>().swap(a.at);
+        std::vector<std::uint32_t>().swap(a.recs);
+        std::string().swap(a.bytes);
+        a.at.reserve(want);
+        a.recs.reserve(want);
+    }
+    a.from = c;
+    a.fromRec = recno_;
+    bool forward = up != orderTag(order_)->descending;
+    TagCursor at = c;
+    std::string_view k;
+    std::uint32_t r = 0;
+    while (a.at.size() < want) {
+        bool ok = up ? tree.next(at, k, r) : tree.prev(at);
+        if (!ok) break;
+        if (!up) {
+            k = tree.key(at);
+            r = tree.rec(at);
+        }
+        if (!inScope(k, !forward, forward)) break;
+        a.at.push_back(at);
+        a.recs.push_back(r);
+    }
+    if (a.at.empty()) return;
+    std::size_t bytes = a.at.size() * len;
+    // The batch takes the place of the blocks of records in memory (a walk
+    // across a table larger than they can hold would only push them out one
+    // by one): the two stay within the bound of records.
+    if (dbf_->cachedBytes() + bytes > cacheBounds().recordBytes / 2) {
+        dbf_->flush();
+        dbf_->dropCache();
+    }
+    a.bytes.resize(bytes);
+    dbf_->gather(a.recs.data(), a.recs.size(), a.bytes.data());
+    a.version = tree.version();
+    a.records = dbf_->generation();
+}
+
 // One step to the next or previous entry that lies in the scope, whatever its
 // visibility; false at either end (the position is then unchanged).
 bool WorkArea::stepOrdered(bool forward) {
@@ -648,14 +897,21 @@ bool WorkArea::stepOrdered(bool forward) {
     TagCursor c;
     std::string_view k;
     std::uint32_t r = 0;
+    // Steps along the tree: forward in an ascending order, back in a
+    // descending one.
+    bool up = forward != t->descending;
+    if (stepAhead(tree, up)) return true;
     if (!ensureCursor()) {
-        // The record's entry lies past the last key.
-        if (forward) return false;
+        // The record's entry would lie past the tree's last key.
+        if (up) return false;
         if (!tree.last(c)) return false;
     } else {
         c = cursor_;
+        // The entry found is the record's own, or (a record without an entry:
+        // outside a FOR condition, a unique key's other records) the one after
+        // where it would be.
         bool exact = tree.rec(c) == recno_;
-        if (forward) {
+        if (up) {
             if (exact && !tree.next(c, k, r)) return false;
         } else if (!tree.prev(c)) {
             return false;
@@ -669,12 +925,13 @@ bool WorkArea::stepOrdered(bool forward) {
     // A walk through a large table meets its records in no order of their
     // own: asking for a later one now hides the wait for memory behind the
     // steps in between.
-    if (forward)
+    if (up)
         if (std::uint32_t ahead = tree.recAhead(c, kReadAhead)) dbf_->prefetch(ahead);
     cursor_ = c;
     cursorVersion_ = tree.version();
     cursorOrder_ = order_;
     load(r);
+    readAhead(tree, c, up);
     return true;
 }
 
@@ -697,10 +954,11 @@ void WorkArea::topNow() {
     found_ = false;
     if (order_) {
         IndexTag* t = orderTag(order_);
+        OrderWalk walk(*t->tree, t->descending);
         const Scope& s = scopes_[static_cast<std::size_t>(order_)];
         TagCursor c;
-        bool ok = s.top ? t->tree->seekFirst(s.topBytes, false, c) : t->tree->first(c);
-        for (; ok; ok = t->tree->next(c)) {
+        bool ok = s.top ? walk.atOrAfter(s.topBytes, c) : walk.first(c);
+        for (; ok; ok = walk.next(c)) {
             if (!inScope(t->tree->key(c), false, true)) break;
             cursor_ = c;
             cursorVersion_ = t->tree->version();
@@ -723,15 +981,16 @@ void WorkArea::bottomNow() {
     found_ = false;
     if (order_) {
         IndexTag* t = orderTag(order_);
+        OrderWalk walk(*t->tree, t->descending);
         const Scope& s = scopes_[static_cast<std::size_t>(order_)];
         TagCursor c;
         bool ok;
         if (s.bottom) {
-            ok = t->tree->seekFirst(s.bottomBytes, true, c) ? t->tree->prev(c) : t->tree->last(c);
+            ok = walk.after(s.bottomBytes, c) ? walk.prev(c) : walk.last(c);
         } else {
-            ok = t->tree->last(c);
+            ok = walk.last(c);
         }
-        for (; ok; ok = t->tree->prev(c)) {
+        for (; ok; ok = walk.prev(c)) {
             if (!inScope(t->tree->key(c), true, false)) break;
             cursor_ = c;
             cursorVersion_ = t->tree->version();
@@ -843,6 +1102,11 @@ std::string WorkArea::orderKey(int n) const {
     return t ? t->expression : std::string();
 }
 
+TagDef WorkArea::orderDef(int n) const {
+    IndexTag* t = orderTag(n);
+    return t ? t->def() : TagDef{};
+}
+
 int WorkArea::orderPos(std::string_view tag) const {
     if (!cdx_) return 0;
     return cdx_->find(tag) + 1;
@@ -880,19 +1144,23 @@ bool WorkArea::seekNow(int n, const base::Value& key, bool soft, bool last) {
         cursorOrder_ = n;
         load(tree.rec(c));
     };
+    OrderWalk walk(tree, t->descending);
     TagCursor c;
     if (last) {
-        bool ok = tree.seekFirst(want, true, c) ? tree.prev(c) : tree.last(c);
-        for (; ok && startsWith(tree.key(c), want); ok = tree.prev(c)) {
+        bool ok = walk.after(want, c) ? walk.prev(c) : walk.last(c);
+        for (; ok && startsWith(tree.key(c), want); ok = walk.prev(c)) {
             if (!inScope(tree.key(c), true, true)) break;
             settle(c);
             if (visible()) return found_ = true;
         }
     }
-    bool ok = tree.seekFirst(want, false, c);
-    for (; ok; ok = tree.next(c)) {
+    bool ok = walk.atOrAfter(want, c);
+    for (; ok; ok = walk.next(c)) {
         if (!inScope(tree.key(c), false, true)) break;
         if (!inScope(tree.key(c), true, false)) continue;
+        // A seek that must find its key ends at the first entry past it,
+        // whose record it need not read.
+        if (!soft && (last || !startsWith(tree.key(c), want))) break;
         settle(c);
         if (!visible()) continue;
         found_ = !last && startsWith(tree.key(c), want);
@@ -910,7 +1178,14 @@ bool WorkArea::seekIn(int n, const base::Value& key, std::optional<bool> soft, b
     flushRecord();
     bool s = soft.value_or(base::seekMiss() == base::SeekMiss::NextGreater);
     bool result = false;
-    reading([&] { result = seekNow(n, key, s, last); });
+    // The controlling order follows its tag when another workstation's
+    // rebuild moved the tags.
+    bool controlling = n == order_;
+    reading([&] {
+        int m = controlling ? order_ : n;
+        if (!orderTag(m)) throw base::RuntimeError("Indice non attivo", alias_);
+        result = seekNow(m, key, s, last);
+    });
     if (n != order_) cursorVersion_ = ~0ULL;
     return result;
 }
@@ -941,7 +1216,8 @@ double WorkArea::keyPosition() {
             result = n > 1 ? 100.0 * (recno_ - 1) / (n - 1) : 0;
         } else {
             IndexTag* t = orderTag(order_);
-            result = 100.0 * t->tree->fraction(keyOf(*t, indexed()), recno_);
+            double f = t->tree->fraction(keyOf(*t, indexed()), recno_);
+            result = 100.0 * (t->descending ? 1 - f : f);
         }
     });
     return result;
@@ -962,7 +1238,7 @@ void WorkArea::setKeyPosition(double percent) {
         } else {
             IndexTag* t = orderTag(order_);
             TagCursor c;
-            if (!t->tree->atFraction(f, c)) {
+            if (!t->tree->atFraction(t->descending ? 1 - f : f, c)) {
                 setEof();
                 return;
             }
@@ -1036,31 +1312,53 @@ bool WorkArea::flock() {
 
 // ---------------------------------------------------------------- tags
 
-bool WorkArea::buildTags(std::vector<std::pair<std::string, std::string>> defs) {
+bool WorkArea::buildTags(TagDefs defs) {
     std::uint32_t n = dbf_->recordCount();
     struct Work {
         KeyFunction fn;
+        KeyFunction cond; // the FOR condition, if any
         KeyType type;
         int textField;    // the key is this text field as stored, or -1
         KeyAppender text; // text keys: written straight into the keys
     };
     std::vector<Work> work;
-    for (auto& [name, expr] : defs) {
-        KeyFunction fn = compileKey(expr, layout());
+    std::string blank = blankRecord(layout());
+    for (const TagDef& d : defs) {
+        KeyFunction fn = compileKey(d.key, layout());
         KeyType type = keyTypeOf(fn, layout());
-        auto pos = layout().position(expr);
+        KeyFunction cond;
+        if (!d.condition.empty()) {
+            cond = compileKey(d.condition, layout());
+            if (!cond(RecordView(layout(), blank)).isLogical()) throw evaluationError(base::RuntimeError("Tipo errato"), "condizione", d.condition);
+        }
+        auto pos = layout().position(d.key);
         int textField = pos && layout().field(*pos).type == 'C' ? *pos : -1;
-        KeyAppender text = type.type == 'C' && textField < 0 ? compileKeyAppender(expr, layout()) : KeyAppender();
-        work.push_back({fn, type, textField, std::move(text)});
+        KeyAppender text = type.type == 'C' && textField < 0 ? compileKeyAppender(d.key, layout()) : KeyAppender();
+        work.push_back({fn, cond, type, textField, std::move(text)});
     }
     pending_.clear();
     pendingCount_ = 0;
     // The old index goes first, so its nodes are not held beside the new.
     cdx_.reset();
+    lostTags_.clear();
+    if (defs.empty()) {
+        // No tags, no index file: it is marked for whoever still has it open.
+        indexOnDisk_ = indexDamaged_ = indexMarked_ = false;
+        damagedDefs_.clear();
+        CdxIndex::markDamaged(indexPath_);
+        dbf_->setStructuralIndex(false);
+        fileSystem().remove(indexPath_);
+        scopes_.assign(1, Scope{});
+        order_ = 0;
+        cursorVersion_ = ~0ULL;
+        return true;
+    }
     indexDamaged_ = true;
     damagedDefs_ = defs;
     auto cdx = CdxIndex::create(indexPath_);
     if (!cdx) throw base::RuntimeError("Errore di scrittura", indexPath_);
+    indexOnDisk_ = true;
+    indexMarked_ = false;
     wire(*cdx);
     dbf_->setStructuralIndex(true);
     // The records are read straight from the file in runs, so the scan leaves
@@ -1077,13 +1375,27 @@ bool WorkArea::buildTags(std::vector<std::pair<std::string, std::string>> defs) 
     // One tag at a time: its keys, sorted, then its tree.
     for (std::size_t i = 0; i < work.size(); ++i) {
         Work& w = work[i];
+        const TagDef& d = defs[i];
         std::size_t len = static_cast<std::size_t>(w.type.length);
         KeySorter sorter(len, scratch, cacheBounds().sortBytes);
         std::string& keys = sorter.keys();
+        // Every record's key goes into the sort; those outside the condition
+        // are left out as the sorted entries come back.
+        std::vector<bool> outside(w.cond ? n + 1 : 0);
         for (std::uint32_t r = 1; r <= n; ++r) {
             std::uint32_t inChunk = (r - 1) % perChunk;
             if (inChunk == 0) dbf_->readRecords(r, std::min(perChunk, n - r + 1), chunk.data());
             RecordView view(layout(), std::string_view(chunk.data() + inChunk * recLen, recLen));
+            if (w.cond) {
+                base::Value v;
+                try {
+                    v = w.cond(view);
+                } catch (const base::RuntimeError& e) {
+                    throw evaluationError(e, "condizione", d.condition);
+                }
+                if (!v.isLogical()) throw evaluationError(base::RuntimeError("Tipo errato"), "condizione", d.condition);
+                outside[r] = !v.logical();
+            }
             if (w.textField >= 0) {
                 keys += view.raw(w.textField);
             } else if (w.text) {
@@ -1091,22 +1403,37 @@ bool WorkArea::buildTags(std::vector<std::pair<std::string, std::string>> defs) 
                 try {
                     if (!w.text(view, keys)) throw base::RuntimeError("Tipo errato", "chiave");
                 } catch (const base::RuntimeError& e) {
-                    throw evaluationError(e, "chiave", defs[i].second);
+                    throw evaluationError(e, "chiave", d.key);
                 }
                 keys.resize(at + len, ' ');
             } else {
                 try {
                     encodeKeyInto(w.type, w.fn(view), keys);
                 } catch (const base::RuntimeError& e) {
-                    throw evaluationError(e, "chiave", defs[i].second);
+                    throw evaluationError(e, "chiave", d.key);
                 }
             }
             sorter.added();
         }
         sorter.finish();
-        IndexTag& t = cdx->addTag(defs[i].first, defs[i].second, w.fn, w.type, false);
-        t.tree->build([&](const char*& k, std::uint32_t& r) { return sorter.next(k, r); });
-        t.tree->writeHeader(defs[i].second);
+        IndexTag& t = cdx->addTag(d, w.fn, w.cond, w.type, false);
+        // A unique tag keeps the first record of each key: equal keys come
+        // back in record order.
+        std::string last;
+        bool any = false;
+        t.tree->build([&](const char*& k, std::uint32_t& r) {
+            while (sorter.next(k, r)) {
+                if (w.cond && outside[r]) continue;
+                if (d.unique) {
+                    if (any && std::memcmp(last.data(), k, len) == 0) continue;
+                    last.assign(k, len);
+                    any = true;
+                }
+                return true;
+            }
+            return false;
+        });
+        t.tree->writeHeader({d.key, d.condition, d.unique, d.descending});
         cdx->flush();
     }
     cdx_ = std::move(cdx);
@@ -1121,9 +1448,17 @@ bool WorkArea::buildTags(std::vector<std::pair<std::string, std::string>> defs) 
 bool WorkArea::reindex() {
     if (shared_ && !flocked_) return false;
     flushRecord();
-    std::vector<std::pair<std::string, std::string>> defs = damagedDefs_;
+    TagDefs defs = damagedDefs_;
     if (cdx_)
-        for (int i = 0; i < cdx_->tagCount(); ++i) defs.emplace_back(cdx_->tag(i).name, cdx_->tag(i).expression);
+        for (int i = 0; i < cdx_->tagCount(); ++i) defs.push_back(cdx_->tag(i).def());
+    // A tag the file held that cannot be made again is never dropped in
+    // silence, and an index without tags is never written.
+    if (!lostTags_.empty()) {
+        std::string names;
+        for (const auto& n : lostTags_) names += (names.empty() ? "" : ", ") + n;
+        throw base::RuntimeError("Indice danneggiato", indexPath_ + " (" + names + ")");
+    }
+    if (defs.empty()) return false;
     beginWrite();
     WriteSection section(*this);
     markWriting();
@@ -1137,9 +1472,12 @@ bool WorkArea::reindex() {
 std::string WorkArea::putTagDef(TagDefs& defs, std::string_view name, std::string_view expression) {
     compileKey(expression, layout());  // refuse a bad expression before touching the file
     std::string tag = base::Upper(base::Trim(name)).substr(0, 10);
-    auto same = std::find_if(defs.begin(), defs.end(), [&](auto& d) { return d.first == tag; });
-    if (same != defs.end()) same->second = std::string(expression);
-    else defs.emplace_back(tag, std::string(expression));
+    auto same = std::find_if(defs.begin(), defs.end(), [&](const TagDef& d) { return d.name == tag; });
+    TagDef d;
+    d.name = tag;
+    d.key = std::string(expression);
+    if (same != defs.end()) *same = std::move(d);
+    else defs.push_back(std::move(d));
     return tag;
 }
 
@@ -1157,10 +1495,11 @@ void WorkArea::rewriteTags(TagDefs defs) {
 bool WorkArea::createTag(std::string_view name, std::string_view expression) {
     if (shared_ && !flocked_) return false;
     flushRecord();
-    std::vector<std::pair<std::string, std::string>> defs;
+    TagDefs defs;
     if (cdx_)
-        for (int i = 0; i < cdx_->tagCount(); ++i) defs.emplace_back(cdx_->tag(i).name, cdx_->tag(i).expression);
+        for (int i = 0; i < cdx_->tagCount(); ++i) defs.push_back(cdx_->tag(i).def());
     const std::string tag = putTagDef(defs, name, expression);
+    if (defs.size() > static_cast<std::size_t>(CdxIndex::kMaxTags)) return false;
     rewriteTags(std::move(defs));
     order_ = orderPos(tag);
     return true;
@@ -1169,9 +1508,11 @@ bool WorkArea::createTag(std::string_view name, std::string_view expression) {
 bool WorkArea::createTags(const std::vector<std::pair<std::string, std::string>>& tags) {
     if ((shared_ && !flocked_) || tags.empty()) return false;
     flushRecord();
-    std::vector<std::pair<std::string, std::string>> defs;
+    TagDefs defs;
     std::string last;
     for (const auto& [name, expression] : tags) last = putTagDef(defs, name, expression);
+    // No more than a file can hold and be read back.
+    if (defs.size() > static_cast<std::size_t>(CdxIndex::kMaxTags)) return false;
     rewriteTags(std::move(defs));
     order_ = orderPos(last);
     return true;
@@ -1183,9 +1524,9 @@ bool WorkArea::deleteTag(std::string_view name) {
     int i = cdx_->find(name);
     if (i < 0) return false;
     flushRecord();
-    std::vector<std::pair<std::string, std::string>> defs;
+    TagDefs defs;
     for (int j = 0; j < cdx_->tagCount(); ++j)
-        if (j != i) defs.emplace_back(cdx_->tag(j).name, cdx_->tag(j).expression);
+        if (j != i) defs.push_back(cdx_->tag(j).def());
     int keep = order_ == i + 1 ? 0 : (order_ > i + 1 ? order_ - 1 : order_);
     rewriteTags(std::move(defs));
     order_ = keep;
@@ -1215,7 +1556,10 @@ bool WorkArea::pack() {
     WorkArea* self = this;
     dbf_->afterLoad = [self] { self->validateLoad(); };
     exclusiveDirty_ = true;
-    if (cdx_ || !damagedDefs_.empty()) reindex();
+    // The tags are made again for the packed records; an index that cannot
+    // be made again is marked as not the table's.
+    if (cdx_ || (!damagedDefs_.empty() && lostTags_.empty())) reindex();
+    else markIndexOff();
     syncPoint();
     goTop();
     return true;
@@ -1226,7 +1570,7 @@ bool WorkArea::zap() {
     dirty_ = keysPending_ = false;
     markWriting();
     dbf_->truncateRecords(0);
-    if (cdx_ || !damagedDefs_.empty()) reindex();
+    if (cdx_ || (!damagedDefs_.empty() && lostTags_.empty())) reindex();
     syncPoint();
     goTop();
     return true;
@@ -1244,10 +1588,17 @@ bool WorkArea::indexConsistent() {
             std::vector<std::pair<std::string, std::uint32_t>> want;
             for (std::uint32_t r = 1; r <= n; ++r) {
                 std::string rec(dbf_->record(r), static_cast<std::size_t>(dbf_->recordLength()));
-                want.emplace_back(keyOf(t, rec), r);
+                if (inTag(t, rec)) want.emplace_back(keyOf(t, rec), r);
             }
             std::sort(want.begin(), want.end());
-            if (t.tree->entries() != want) ok = false;
+            auto have = t.tree->entries();
+            if (!t.unique) {
+                if (have != want) ok = false;
+                continue;
+            }
+            // A unique tag: each key once, each entry a record that has it.
+            for (std::size_t e = 0; e < have.size(); ++e)
+                if ((e && have[e - 1].first == have[e].first) || !std::binary_search(want.begin(), want.end(), have[e])) ok = false;
         }
     });
     return ok;

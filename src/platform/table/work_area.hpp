@@ -75,6 +75,9 @@ public:
     // Tag name and key expression of order n (empty for 0 or out of range).
     std::string orderName(int n) const;
     std::string orderKey(int n) const;
+    // The whole definition of order n: also its FOR condition and kind
+    // (empty for 0 or out of range).
+    TagDef orderDef(int n) const;
     // 1-based order of a tag by name (case ignored), 0 when missing.
     int orderPos(std::string_view tag) const;
     // Makes order n controlling; false (order unchanged) when out of range.
@@ -83,10 +86,14 @@ public:
     int order() const { return order_; }
 
     // Seeks a key in the controlling order. soft: where a failed seek stays
-    // (nullopt: the start-up setting): true on the next greater key, false at
-    // end of file. last: on the last of equal keys. A text shorter than the
-    // key matches every key that begins with it. Returns found(); throws
-    // RuntimeError with no controlling order or a key of the wrong type.
+    // (nullopt: the start-up setting): true on the next key in the order's
+    // direction, false at end of file. last: on the last of equal keys. A text
+    // shorter than the key matches every key that begins with it. Returns
+    // found(); throws RuntimeError with no controlling order or a key of the
+    // wrong type. An order's FOR condition leaves out the records it is false
+    // for; a unique order holds the first record of each key; a descending
+    // one runs from the greatest key to the least (its scope's top is its
+    // greatest key).
     bool seek(const base::Value& key, std::optional<bool> soft = std::nullopt, bool last = false);
     // The same on order n, leaving the controlling order as it is.
     bool seekIn(int n, const base::Value& key, std::optional<bool> soft = std::nullopt, bool last = false);
@@ -155,22 +162,31 @@ public:
 
     // --- tags (exclusive open or file lock)
     // Creates (or replaces) a tag over every record, creating the index file
-    // when there is none, and makes it the controlling order. False when the table is shared and not file-locked.
-    // Throws RuntimeError for an expression the key compiler refuses.
+    // when there is none, and makes it the controlling order. False when the
+    // table is shared and not file-locked, or the file would hold more than
+    // CdxIndex::kMaxTags tags. Throws RuntimeError for an expression the key
+    // compiler refuses.
     bool createTag(std::string_view name, std::string_view expression);
     // Replaces the index file with one holding exactly these tags (name, key
     // expression), in this order, built in one pass over the records; the last
     // becomes the controlling order. The same file as createTag one tag after the
     // other, without rebuilding the earlier tags for every later one.
-    // False when the table is shared and not file-locked, or `tags` is empty.
-    // Throws RuntimeError for an expression the key compiler refuses, before
-    // anything is written.
+    // False when the table is shared and not file-locked, `tags` is empty or
+    // longer than CdxIndex::kMaxTags. Throws RuntimeError for an expression
+    // the key compiler refuses, before anything is written.
     bool createTags(const std::vector<std::pair<std::string, std::string>>& tags);
     bool deleteTag(std::string_view name);
-    // Rebuilds every tag from its expression into a fresh index file.
+    // Rebuilds every tag as it was (key, FOR condition, kind) into a fresh
+    // index file. False when the table is shared and not file-locked, or no
+    // tag is known (a file whose directory could not be read): no index
+    // without tags is ever written. Throws RuntimeError("Indice danneggiato",
+    // the tags' names) when the file held tags that cannot be kept, before
+    // anything is written.
     bool reindex();
     // The index was found damaged or older than the table at open.
     bool indexDamaged() const { return indexDamaged_; }
+    // Tags of the index file that could not be kept (named by the file).
+    const std::vector<std::string>& lostTags() const { return lostTags_; }
 
     // Writes what is pending, releases the locks and closes the files.
     void close();
@@ -198,6 +214,30 @@ private:
     bool inScope(std::string_view key, bool checkTop, bool checkBottom) const;
     bool ensureCursor();
     bool stepOrdered(bool forward);
+    // An ordered walk reads the records ahead of it in file order, a batch
+    // at a time, instead of one by one where the tag leads: after some steps
+    // in a row, the next entries (up to a batch) are taken from the tag and
+    // their records gathered; the steps then come from the batch while the
+    // tag and the records stay as they were. Each batch that is walked
+    // through doubles the next, within half the bound of records in memory.
+    struct Ahead {
+        int order = -1;
+        bool up = true;
+        std::uint64_t version = 0, records = 0;  // the tag's and the records' as gathered
+        TagCursor from;                         // the entry before the batch
+        std::uint32_t fromRec = 0;
+        std::vector<TagCursor> at;              // the batch's entries, in walk order
+        std::vector<std::uint32_t> recs;
+        std::string bytes;                      // their records
+        std::size_t next = 0;                   // the entry the next step takes
+        std::size_t size = 0;                   // of the next batch
+        int steps = 0;                          // steps in a row without a batch
+    };
+    Ahead ahead_;
+    // The next step from the batch read ahead, when there is one for it.
+    bool stepAhead(CdxTag& tree, bool up);
+    // Counts a step without a batch and reads one ahead of c after enough.
+    void readAhead(CdxTag& tree, const TagCursor& c, bool up);
     bool stepNatural(bool forward);
     bool step(bool forward);
     void topNow();
@@ -217,8 +257,31 @@ private:
     base::RuntimeError evaluationError(const base::RuntimeError& e, const char* what, const std::string& text) const;
     // Exclusive appends put their keys in by the batch of this many records.
     static constexpr std::size_t kPendingLimit = 65536;
+    // A walk reads ahead after this many steps in a row, first this many records.
+    static constexpr int kAheadAfter = 32;
+    static constexpr std::size_t kAheadFirst = 512;
     void refresh();
-    void invalidate(const DbfHeader& h);
+    // Drops the caches filled before another process changed the files, and
+    // reads the index's directory again. strict: a write follows, so an index
+    // that is no longer the table's (see indexCurrent) is damaged; otherwise
+    // only an index stamped damaged or a write cut short is.
+    void invalidate(const DbfHeader& h, bool strict);
+    // The index's tags moved (a rebuild elsewhere): the controlling order and
+    // the scopes follow their tags by name.
+    void followTags(const std::vector<std::string>& names);
+    // Whether the index's header counter is the one the caches were filled at.
+    bool indexUnmoved();
+    // Whether the files changed since the caches were filled (so damage found
+    // in them may be another program's change half seen); sets stale_.
+    bool changedElsewhere();
+    // The first write to a table whose index file was refused or dropped
+    // marks that file for every program: the stamp, and the header's mark
+    // that the table has its index. Throws RuntimeError on a write error.
+    void markIndexOff();
+    // Whether a record has an entry in a tag (its FOR condition).
+    bool inTag(const IndexTag& t, const std::string& rec) const;
+    // The table's state for the stamp, at a change counter.
+    CdxIndex::Stamp stampAt(std::uint32_t counter);
     void validateLoad();
     class WriteSection;
     void beginWrite();
@@ -227,8 +290,8 @@ private:
     void syncPoint();
     void flushRecord();
     void requireLock(const char* what) const;
-    bool buildTags(std::vector<std::pair<std::string, std::string>> defs);
-    using TagDefs = std::vector<std::pair<std::string, std::string>>;
+    using TagDefs = std::vector<TagDef>;
+    bool buildTags(TagDefs defs);
     // Adds or replaces one tag of `defs` (name trimmed, upper case, cut to 10);
     // throws for a key the compiler refuses. Returns the tag's name.
     std::string putTagDef(TagDefs& defs, std::string_view name, std::string_view expression);
@@ -269,7 +332,11 @@ private:
     bool markedWriting_ = false;  // the counter on disk is odd for this write
     bool exclusiveDirty_ = false; // exclusive: the counter on disk is odd
     bool indexDamaged_ = false;
-    std::vector<std::pair<std::string, std::string>> damagedDefs_;
+    TagDefs damagedDefs_;
+    std::vector<std::string> lostTags_;
+    bool indexOnDisk_ = false;   // an index file is there (in use or not)
+    bool indexMarked_ = false;   // ... and it was marked as not the table's
+    bool stale_ = false;         // the caches are to be dropped at the next read
     // Exclusive only: keys of appended records not yet in their tags, put in
     // sorted before the tags are next read or changed (bulk appends then walk
     // each tree in order instead of jumping about it).

@@ -1,5 +1,6 @@
 #include "platform/table/workspace.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <map>
@@ -34,6 +35,13 @@ int lowestFree() {
     return n;
 }
 
+// ".cdx" beside a table whose extension is in lower case, else ".CDX".
+std::string indexExtension(const std::string& table) {
+    std::string ext = fs::path(table).extension().string();
+    bool lower = !ext.empty() && std::all_of(ext.begin(), ext.end(), [](char c) { return !(c >= 'A' && c <= 'Z'); });
+    return lower ? ".cdx" : ".CDX";
+}
+
 } // namespace
 
 std::string resolveFile(std::string_view name, std::string_view ext) {
@@ -55,7 +63,9 @@ OpenResult use(std::string_view name, OpenMode mode, std::string_view alias) {
     std::string path = resolveFile(name, ".DBF");
     std::string als = base::Upper(base::Trim(alias.empty() ? fs::path(path).stem().string() : std::string(alias)));
     if (area(als)) throw base::RuntimeError("Alias gia' in uso", als);
-    fs::path cdx = fs::path(path).replace_extension(".CDX");
+    // The index beside the table, found in any letter case; a new one takes
+    // the case of the table's extension.
+    fs::path cdx = fs::path(path).replace_extension(indexExtension(path));
     std::string cdxPath = resolveFile(cdx.string(), ".CDX");
     std::error_code ec;
     if (!fs::exists(cdxPath, ec)) cdxPath.clear();
@@ -84,7 +94,7 @@ bool create(std::string_view name, const std::vector<FieldDef>& fields) {
     std::string path = resolveFile(name, ".DBF");
     auto dbf = DbfFile::create(path, layout);
     if (!dbf) return false;
-    std::string cdx = resolveFile(fs::path(path).replace_extension(".CDX").string(), ".CDX");
+    std::string cdx = resolveFile(fs::path(path).replace_extension(indexExtension(path)).string(), ".CDX");
     std::error_code ec;
     if (fs::exists(cdx, ec)) fileSystem().remove(cdx);
     return true;

@@ -1,7 +1,6 @@
 #include "platform/window/font.hpp"
 
-#include <cstdlib>
-
+#include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 
 namespace window {
@@ -11,7 +10,7 @@ Font parseCompoundFont(std::string_view name) {
     std::string rest(name);
     size_t dot = rest.find('.');
     if (dot != std::string::npos && dot > 0 && rest.find_first_not_of("0123456789", 0) == dot) {
-        f.points = std::atof(rest.substr(0, dot).c_str());
+        f.points = base::Val(rest.substr(0, dot));
         rest = rest.substr(dot + 1);
     }
     auto strip = [&](std::string_view word, bool& flag) {

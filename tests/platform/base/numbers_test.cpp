@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <optional>
 
 #include "platform/base/numbers.hpp"
 
@@ -77,4 +79,30 @@ TEST(Numbers, ValReadsUpToTheFirstForeignCharacter) {
         {".5", 0.5},         {"-.25", -0.25}, {"1.2.3", 1.2}, {"1e3", 1}, {"-", 0}, {"  000123", 123},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(Val(c.text), c.expected) << c.text;
+}
+
+TEST(Numbers, NumberTextIsThePlainShortestForm) {
+    struct Case {
+        double n;
+        const char* text;
+    } cases[] = {
+        {12.5, "12.5"},   {0.00005, "0.00005"}, {1e20, "100000000000000000000"},
+        {1234567890123456.0, "1234567890123456"}, {-0.25, "-0.25"}, {-0.0, "0"},
+        {0.1 + 0.2, "0.30000000000000004"},        {3, "3"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(NumberText(c.n), c.text) << c.text;
+    EXPECT_EQ(NumberText(std::numeric_limits<double>::infinity()), "");
+    EXPECT_EQ(NumberText(std::numeric_limits<double>::quiet_NaN()), "");
+}
+
+TEST(Numbers, ParseNumberTakesOneWholeNumber) {
+    struct Case {
+        const char* text;
+        std::optional<double> n;
+    } cases[] = {
+        {"12.5", 12.5}, {"-3", -3.0},  {".5", 0.5},   {"-.5", -0.5}, {"1E-5", 1e-5}, {"2.5e+20", 2.5e20},
+        {"0", 0.0},     {"", {}},      {" 1", {}},    {"1 ", {}},    {"1,5", {}},    {"+1", {}},
+        {"1e", {}},     {"inf", {}},   {"nan", {}},   {"1e400", {}}, {"-", {}},      {"0x10", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseNumber(c.text), c.n) << c.text;
 }

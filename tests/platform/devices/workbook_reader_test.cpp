@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/temp_dir.hpp"
 #include "support/xlsx_writer.hpp"
 
@@ -70,4 +72,110 @@ TEST(WorkbookReaderTest, CellReferences) {
                           {"A01", std::nullopt},         {"12", std::nullopt},      {"A", std::nullopt},
                           {"ABCD1", std::nullopt},       {"A1B", std::nullopt}};
     for (const Case& c : cases) EXPECT_EQ(devices::cellReference(c.ref), c.rc) << c.ref;
+}
+
+namespace {
+
+// A workbook whose first sheet's part holds `sheetData` as its rows.
+std::string rawSheet(const testsupport::TempDir& dir, const std::string& sheetData) {
+    testsupport::XlsxParts parts = testsupport::xlsxParts({{"Foglio", {}}});
+    testsupport::xlsxPart(parts, "xl/worksheets/sheet1.xml") =
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" + sheetData +
+        "</sheetData></worksheet>";
+    const std::string path = (dir / "raw.xlsx").string();
+    testsupport::writeZip(path, parts);
+    return path;
+}
+
+std::string refused(const std::string& path) {
+    std::string error;
+    return WorkbookSheet::openFirst(path, &error) ? std::string("letto") : error;
+}
+
+} // namespace
+
+// Row and column numbers come from the file: beyond the layout's last row
+// and column the sheet is refused at once, whatever the file's size; the
+// numbers in between cost nothing.
+TEST(WorkbookReaderTest, RowsColumnsAndCellsAreBounded) {
+    testsupport::TempDir dir;
+    struct Case {
+        const char* sheetData;
+        const char* error;
+    } cases[] = {
+        {"<row r=\"1048577\"><c><v>1</v></c></row>", "il foglio ha righe oltre la 1048576"},
+        {"<row r=\"2000000000\"><c><v>1</v></c></row>", "il foglio ha righe oltre la 1048576"},
+        {"<row r=\"99999999999999\"><c><v>1</v></c></row>", "il foglio ha righe oltre la 1048576"},
+        {"<row r=\"-3\"><c><v>1</v></c></row>", "riga non valida nel foglio"},
+        {"<row r=\"1\"><c r=\"ZZZ1\"><v>1</v></c></row>", "il foglio ha colonne oltre la XFD"},
+        {"<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>", "il foglio ha colonne oltre la XFD"},
+        {"<row r=\"1\"><c r=\"XFD1\"/><c><v>1</v></c></row>", "il foglio ha colonne oltre la XFD"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(refused(rawSheet(dir, c.sheetData)), c.error) << c.sheetData;
+
+    const auto far = WorkbookSheet::openFirst(
+        rawSheet(dir, "<row r=\"1048576\"><c r=\"XFD1048576\"><v>7</v></c></row><row r=\"3\"><c r=\"B3\"><v>2</v></c></row>"));
+    ASSERT_TRUE(far);
+    EXPECT_EQ(far->lastRow(), 1048576);
+    EXPECT_EQ(far->cell(1048576, 16384).number, 7);
+    EXPECT_EQ(far->cell(3, 2).number, 2);   // rows out of order are found all the same
+    EXPECT_TRUE(far->cell(1048575, 16384).empty());
+
+    // One cell more than a sheet may hold.
+    std::string many;
+    const std::size_t perRow = 16000;
+    for (std::size_t n = 0, row = 1; n <= devices::kMaxCells; ++row) {
+        many += "<row>";
+        for (std::size_t i = 0; i < perRow && n <= devices::kMaxCells; ++i, ++n) many += "<c><v>1</v></c>";
+        many += "</row>";
+    }
+    EXPECT_EQ(refused(rawSheet(dir, many)), "il foglio ha piu' di 2000000 celle");
+}
+
+// A part that unpacks beyond what it may hold is refused while it is read,
+// whatever size the package declares for it.
+TEST(WorkbookReaderTest, PartsAreBoundedByWhatTheyUnpackTo) {
+    testsupport::TempDir dir;
+    testsupport::XlsxParts parts = testsupport::xlsxParts({{"Foglio", {{1, 1, K::Text, "a"}}}});
+    std::string& sst = testsupport::xlsxPart(parts, "xl/sharedStrings.xml");
+    std::string filler;
+    for (std::size_t i = 0; i < 16u * 1024u * 1024u; ++i) filler += "<x/>";   // ignored elements, 64 MB
+    sst.insert(sst.find("<si>"), filler);
+    const std::string path = (dir / "grande.xlsx").string();
+    testsupport::writeZip(path, parts);
+    EXPECT_LT(std::filesystem::file_size(path), 1024u * 1024u);
+    EXPECT_EQ(refused(path), "parte troppo grande: xl/sharedStrings.xml");
+
+    testsupport::XlsxParts rels = testsupport::xlsxParts({{"Foglio", {{1, 1, K::Text, "a"}}}});
+    testsupport::xlsxPart(rels, "xl/workbook.xml").append(5u * 1024u * 1024u, ' ');
+    testsupport::writeZip(path, rels);
+    EXPECT_EQ(refused(path), "parte troppo grande: xl/workbook.xml");
+}
+
+// A number cell is its value, read from its digits without the C library's
+// locale, whatever form the digits take.
+TEST(WorkbookReaderTest, NumberCellsHoldTheValueOfTheirDigits) {
+    testsupport::TempDir dir;
+    struct Case {
+        const char* digits;
+        double value;
+    } cases[] = {{"0.00005", 0.00005}, {"5E-5", 0.00005}, {"1E+20", 1e20}, {"1234567890123456", 1234567890123456.0},
+                 {"-12.5", -12.5},     {".5", 0.5}};
+    std::vector<testsupport::XlsxCell> cells;
+    int row = 0;
+    for (const Case& c : cases) cells.push_back({++row, 1, K::Number, c.digits});
+    const std::string path = (dir / "n.xlsx").string();
+    testsupport::writeXlsx(path, {{"Numeri", cells}});
+    const auto sheet = WorkbookSheet::openFirst(path);
+    ASSERT_TRUE(sheet);
+    row = 0;
+    for (const Case& c : cases) {
+        const WorkbookCell& cell = sheet->cell(++row, 1);
+        EXPECT_EQ(cell.kind, WorkbookCell::Kind::Number) << c.digits;
+        EXPECT_EQ(cell.number, c.value) << c.digits;
+    }
+    for (const char* bad : {"1,5", "12abc", "", "inf"})
+        EXPECT_EQ(refused(rawSheet(dir, std::string("<row r=\"1\"><c r=\"A1\"><v>") + bad + "</v></c></row>")),
+                  "numero non valido nella cella A1")
+            << bad;
 }

@@ -34,9 +34,11 @@ public:
 
     bool page(std::uint32_t p, std::size_t len) const { return p % kPage == 0 && p >= kHeader && p + len <= f_.size(); }
 
+    static bool listEnd(std::uint32_t p) { return p == 0xFFFFFFFFu || p == 0; }
+
     // A tag header: key length, options and the expression pool. Returns the
     // root, or 0 when the header is unusable.
-    std::uint32_t header(std::uint32_t at, const std::string& where, int& keyLen, std::string& keyExpr) {
+    std::uint32_t header(std::uint32_t at, const std::string& where, int& keyLen, std::string& keyExpr, Tag* tag = nullptr) {
         if (at % kPage != 0 || at + kHeader > f_.size()) {
             problem(where, "header outside the file");
             return 0;
@@ -53,12 +55,25 @@ public:
         if (kLen < 1 || keyPos + kLen > 512) problem(where, "key expression pool out of range");
         else if (f_[at + 512 + keyPos + kLen - 1] != '\0') problem(where, "key expression not ended by zero");
         else keyExpr = std::string(f_.c_str() + at + 512 + keyPos);
-        if (forLen < 1 || forPos + forLen > 512) problem(where, "FOR expression pool out of range");
-        else if (f_[at + 512 + forPos + forLen - 1] != '\0') problem(where, "FOR expression not ended by zero");
-        if (forPos < keyPos + kLen && keyPos < forPos + forLen) problem(where, "FOR expression overlaps the key expression");
-        bool hasFor = forLen > 1 && f_[at + 512 + forPos] != '\0';
+        // The FOR expression lies where 504 says, or (where 504 holds the
+        // length of both expressions) right after the key expression.
+        bool atPos = forLen >= 1 && forPos + forLen <= 512 && f_[at + 512 + forPos + forLen - 1] == '\0' &&
+                     (forLen == 1 || f_[at + 512 + forPos] != '\0');
+        std::uint32_t afterKey = keyPos + kLen;
+        if (!atPos && (options & 0x08) && afterKey + forLen <= 512 && forLen > 1 && f_[at + 512 + afterKey] != '\0' &&
+            f_[at + 512 + afterKey + forLen - 1] == '\0')
+            forPos = afterKey, atPos = true;
+        if (!atPos) problem(where, "FOR expression pool out of range or not ended by zero");
+        else if (forPos < keyPos + kLen && keyPos < forPos + forLen) problem(where, "FOR expression overlaps the key expression");
+        bool hasFor = atPos && forLen > 1 && f_[at + 512 + forPos] != '\0';
         if (hasFor != ((options & 0x08) != 0)) problem(where, "FOR bit and FOR expression disagree");
-        if (freeList != 0xFFFFFFFFu) {
+        if (options & 0x06) problem(where, "options of no compact compound tag");
+        if (tag) {
+            if (hasFor) tag->condition = std::string(f_.c_str() + at + 512 + forPos);
+            tag->unique = (options & 0x01) != 0;
+            tag->descending = le(f_, at + 502, 2) == 1;
+        }
+        if (!listEnd(freeList)) {
             if (!page(freeList, kPage)) problem(where, "free list outside the file");
             else frees_.insert(freeList);
         }
@@ -202,7 +217,7 @@ public:
     void finish() {
         std::set<std::uint32_t> seen;
         for (std::uint32_t head : frees_) {
-            for (std::uint32_t p = head; p != 0xFFFFFFFFu; p = le(f_, p, 4)) {
+            for (std::uint32_t p = head; !listEnd(p); p = le(f_, p, 4)) {
                 if (!page(p, kPage)) {
                     problem("free list", "page " + std::to_string(p) + " outside the file");
                     break;
@@ -257,24 +272,34 @@ Report check(const std::string& path, long records, const std::set<std::string>&
         t.name = name;
         t.header = e.rec;
         std::string where = "tag " + name;
-        std::uint32_t root = c.header(e.rec, where, t.keyLength, t.keyExpression);
+        std::uint32_t root = c.header(e.rec, where, t.keyLength, t.keyExpression, &t);
         if (!root) continue;
         // Character keys pad with blanks, numbers and dates with zeros.
         char pad = zeroPadded.count(name) ? '\0' : ' ';
         Checker::Walk w = c.tree(root, t.keyLength, pad, where);
         t.entries = w.entries;
+        if (t.unique)
+            for (std::size_t i = 1; i < t.entries.size(); ++i)
+                if (t.entries[i].key == t.entries[i - 1].key) c.problem(where, "unique tag holds key " + t.entries[i].key + " twice");
         if (records >= 0) {
             std::vector<std::uint32_t> recs;
             for (const Entry& x : t.entries) recs.push_back(x.rec);
             std::sort(recs.begin(), recs.end());
-            bool exact = recs.size() == static_cast<std::size_t>(records);
-            for (std::size_t i = 0; exact && i < recs.size(); ++i) exact = recs[i] == i + 1;
-            if (!exact) c.problem(where, "does not hold every record 1.." + std::to_string(records) + " once (" + std::to_string(recs.size()) + " entries)");
+            if (t.unique || !t.condition.empty()) {
+                // Part of the records: each of them once.
+                bool once = std::adjacent_find(recs.begin(), recs.end()) == recs.end() && (recs.empty() || recs.back() <= static_cast<std::uint32_t>(records));
+                if (!once) c.problem(where, "holds a record twice or beyond " + std::to_string(records));
+            } else {
+                bool exact = recs.size() == static_cast<std::size_t>(records);
+                for (std::size_t i = 0; exact && i < recs.size(); ++i) exact = recs[i] == i + 1;
+                if (!exact) c.problem(where, "does not hold every record 1.." + std::to_string(records) + " once (" + std::to_string(recs.size()) + " entries)");
+            }
         }
         r.tags.push_back(std::move(t));
     }
     c.finish();
     r.freePages = c.freePages();
+    std::sort(r.tags.begin(), r.tags.end(), [](const Tag& a, const Tag& b) { return a.header < b.header; });
     return r;
 }
 

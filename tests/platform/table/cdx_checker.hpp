@@ -2,11 +2,14 @@
 // A structural checker of compact compound index files, written from the
 // published description of the layout and sharing nothing with the engine:
 // it reads the file's bytes itself. It checks the file header and the tag
-// directory, every tag header with its expression pool, every node (kind, key
-// count, packing, free-space count, order of entries), the sibling links of
-// every level, that every interior entry equals the last entry of its child,
-// that no page belongs to two structures, the free list, and that each tag
-// holds every record 1..records exactly once.
+// directory, every tag header with its expression pool and kind, every node
+// (kind, key count, packing of any width, free-space count, order of
+// entries), the sibling links of every level, that every interior entry
+// equals the last entry of its child, that no page belongs to two
+// structures, the free list (ended by -1 or by 0, as writers differ), and
+// that each tag holds every record 1..records exactly once: a tag with a FOR
+// condition or a unique one holds each record at most once (and a unique one
+// each key once).
 #include <cstdint>
 #include <set>
 #include <string>
@@ -22,6 +25,9 @@ struct Entry {
 struct Tag {
     std::string name;
     std::string keyExpression;
+    std::string condition;       // the FOR expression, empty for none
+    bool unique = false;
+    bool descending = false;
     int keyLength = 0;
     std::uint32_t header = 0;    // offset of the tag's header
     std::vector<Entry> entries;  // in the tree's order

@@ -3,6 +3,7 @@
 // walked, seeked and kept current; the files this engine writes keep their
 // private data out of the standard structures and count their changes.
 #include "cdx_checker.hpp"
+#include "cdx_writer.hpp"
 #include "table_fixture.hpp"
 
 namespace {
@@ -10,15 +11,10 @@ namespace {
 using table::OpenMode;
 using table::OpenResult;
 using table::WorkArea;
+using cdxwrite::get;
+using cdxwrite::put;
+using cdxwrite::putBe;
 
-void put(std::string& f, std::size_t at, std::uint32_t v, int n) {
-    for (int i = 0; i < n; ++i) f[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-std::uint32_t get(const std::string& f, std::size_t at, int n) {
-    std::uint32_t v = 0;
-    for (int i = n - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(f[at + static_cast<std::size_t>(i)]);
-    return v;
-}
 
 // A tag header at `at`: root, no free list, key length, options, key expression
 // first in the pool and the empty FOR expression after it.
@@ -63,6 +59,9 @@ class Compat : public TableTest {};
 TEST_F(Compat, AnIndexBuiltByTheStandardLayoutOpensWalksSeeksAndStaysCurrent) {
     sample({{"B", "2"}, {"A", "1"}, {"C", "3"}}, false);
     table::closeAll();
+    std::string dbf = testsupport::readFile(dir_ / "SAMPLE.DBF");
+    dbf[28] = 1;  // the table has its structural index
+    testsupport::writeFile(dir_ / "SAMPLE.DBF", dbf);
     std::string f(3072, '\0');
     header(f, 0, 1024, 10, 0xE0, "");
     leaf(f, 1024, 16, 4, {{"CODE", 1536, 6}});

@@ -207,11 +207,20 @@ TEST_F(Corruption, EntriesBeyondTheRecordCountMarkTheIndexDamaged) {
     EXPECT_EQ(table::use("SAMPLE"), OpenResult::IndexDamaged);
     EXPECT_EQ(table::current()->recCount(), 3u);
 
+    // The count says three records; the index, six. The stamp finds that at
+    // open; an index of another program (no stamp) when it is read.
     build();
     std::string dbf = testsupport::readFile(dbfPath);
-    dbf[4] = 3;  // the count says three records; the index, six
+    dbf[4] = 3;
     dbf.resize(header + 3 * recLen);
     testsupport::writeFile(dbfPath, dbf);
+    EXPECT_EQ(table::use("SAMPLE"), OpenResult::IndexDamaged);
+    table::closeAll();
+    build();
+    testsupport::writeFile(dbfPath, dbf);
+    std::string index = testsupport::readFile(dir_ / "SAMPLE.CDX");
+    index.replace(1024, 8, 8, '\0');
+    testsupport::writeFile(dir_ / "SAMPLE.CDX", index);
     ASSERT_EQ(table::use("SAMPLE"), OpenResult::Ok);
     WorkArea& w = *table::current();
     w.setOrder(1);
@@ -277,7 +286,8 @@ TEST_F(Corruption, PagesOfRemovedNodesGoOnTheFreeListAndAreReused) {
     }
 
     // The head of the list set to the directory's root: the next split finds
-    // a node there, not a free page, and reports the index damaged.
+    // a node there, not a free page, takes a fresh page instead and ends the
+    // list there, so no program takes the node for a free page.
     std::string file = testsupport::readFile(cdx("FREE"));
     file[4] = 0x00;
     file[5] = 0x06;  // 1536, the directory root
@@ -285,22 +295,48 @@ TEST_F(Corruption, PagesOfRemovedNodesGoOnTheFreeListAndAreReused) {
     testsupport::writeFile(cdx("FREE"), file);
     ASSERT_EQ(table::use("FREE", OpenMode::Exclusive), OpenResult::Ok);
     WorkArea& w = *table::current();
-    bool raised = false;
+    for (int i = 0; i < 400; ++i) {
+        w.appendBlank();
+        w.fieldPut("KEY", "M" + base::StrZero(i, 8));
+        w.setOrder(1);
+        w.goTop();
+    }
+    EXPECT_FALSE(w.indexDamaged());
+    EXPECT_TRUE(w.indexConsistent());
+    table::closeAll();
+    cdxcheck::Report cut = cdxcheck::check(cdx("FREE"), 2400);
+    EXPECT_TRUE(cut.ok()) << cut.text();
+}
+
+// A record changed behind the index (its key bytes written by another
+// program): changing it here finds no entry for the key it has, which marks
+// the index damaged instead of adding a second entry beside the stale one.
+TEST_F(Corruption, AKeyChangeWhoseOldEntryIsMissingMarksTheIndexDamaged) {
+    sample({{"A", ""}, {"B", ""}, {"C", ""}});
+    table::closeAll();
+    std::string dbf = testsupport::readFile(dir_ / "SAMPLE.DBF");
+    const std::size_t header = 32 + 5 * 32 + 1, recLen = 1 + 6 + 10 + 8 + 8 + 1;
+    dbf[header + recLen + 1] = 'X';  // record 2: "B" becomes "X", the index still says "B"
+    testsupport::writeFile(dir_ / "SAMPLE.DBF", dbf);
+    ASSERT_EQ(table::use("SAMPLE"), OpenResult::Ok);
+    WorkArea& w = *table::current();
+    w.goTo(2);
+    ASSERT_TRUE(w.rlock());
+    w.fieldPut("CODE", std::string("D"));
     try {
-        for (int i = 0; i < 400 && !raised; ++i) {
-            w.appendBlank();
-            w.fieldPut("KEY", "M" + base::StrZero(i, 8));
-            w.setOrder(1);
-            w.goTop();
-        }
+        w.unlock();
+        ADD_FAILURE() << "the missing entry went unnoticed";
     } catch (const base::RuntimeError& e) {
-        raised = true;
         EXPECT_EQ(e.description(), "Indice danneggiato");
     }
-    EXPECT_TRUE(raised);
     EXPECT_TRUE(w.indexDamaged());
-    ASSERT_TRUE(w.reindex());
-    EXPECT_TRUE(w.indexConsistent());
+    table::closeAll();
+    EXPECT_EQ(testsupport::readFile(dir_ / "SAMPLE.DBF")[header + recLen + 1], 'D');  // the record is written all the same
+    ASSERT_EQ(table::use("SAMPLE", OpenMode::Exclusive), OpenResult::IndexDamaged);
+    ASSERT_TRUE(table::current()->reindex());
+    EXPECT_TRUE(table::current()->indexConsistent());
+    table::closeAll();
+    expectSound("SAMPLE", 3);
 }
 
 } // namespace

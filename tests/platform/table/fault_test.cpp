@@ -141,8 +141,10 @@ TEST_F(Faults, APackThatFailsLeavesTheOldTableOrTheNewOneWhole) {
             } else {
                 EXPECT_EQ(codes, after);
             }
-            if (r == table::OpenResult::IndexDamaged) {
-                ASSERT_TRUE(again.reindex());
+            // A rebuild cut short leaves no tags to make again: they come from
+            // the dictionary then.
+            if (r == table::OpenResult::IndexDamaged && !again.reindex()) {
+                ASSERT_TRUE(again.createTag("CODE", "CODE"));
             }
             EXPECT_TRUE(again.indexConsistent());
             EXPECT_FALSE(std::filesystem::exists(dir_ / "SAMPLE.$$$"));

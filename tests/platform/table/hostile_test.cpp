@@ -10,6 +10,7 @@
 
 #include "platform/macro/compile.hpp"
 #include "platform/macro/functions.hpp"
+#include "cdx_writer.hpp"
 #include "table_fixture.hpp"
 
 namespace {
@@ -17,18 +18,10 @@ namespace {
 using table::OpenMode;
 using table::OpenResult;
 using table::WorkArea;
+using cdxwrite::get;
+using cdxwrite::put;
+using cdxwrite::putBe;
 
-void put(std::string& f, std::size_t at, std::uint32_t v, int n) {
-    for (int i = 0; i < n; ++i) f[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-void putBe(std::string& f, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) f[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (24 - 8 * i)) & 0xFF);
-}
-std::uint32_t get(const std::string& f, std::size_t at, int n) {
-    std::uint32_t v = 0;
-    for (int i = n - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(f[at + static_cast<std::size_t>(i)]);
-    return v;
-}
 std::uint32_t getBe(const std::string& f, std::size_t at) {
     std::uint32_t v = 0;
     for (int i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(f[at + static_cast<std::size_t>(i)]);
@@ -138,13 +131,20 @@ TEST_F(Hostile, DamagedIndexPagesEndAsDamageAndLeaveTheTableAlone) {
             table::closeAll();
         }
         std::string dbfAfter = testsupport::readFile(dir_ / "SAMPLE.DBF");
-        // Only the change counter (bytes 16-19) may move: the other processes
-        // learn of the damage through it.
-        dbfBefore.replace(16, 4, 4, '\0');
-        dbfAfter.replace(16, 4, 4, '\0');
+        // Only the change counter (bytes 16-19) and the mark that the table
+        // has its index (byte 28) may move: the other processes and programs
+        // learn of the damage through them.
+        for (std::string* d : {&dbfBefore, &dbfAfter}) {
+            d->replace(16, 4, 4, '\0');
+            (*d)[28] = 0;
+        }
         EXPECT_EQ(dbfAfter, dbfBefore);
         ASSERT_EQ(table::use("SAMPLE", OpenMode::Exclusive), OpenResult::IndexDamaged);
-        ASSERT_TRUE(table::current()->reindex());
+        // From the tags the file still names; a directory that cannot be read
+        // names none, and the tags come from the dictionary instead.
+        if (!table::current()->reindex()) {
+            ASSERT_TRUE(table::current()->createTag("CODE", "CODE"));
+        }
         EXPECT_TRUE(table::current()->indexConsistent());
         table::closeAll();
     }
@@ -181,6 +181,114 @@ TEST_F(Hostile, AKeyReadFromAFileCannotCallAProgram) {
     EXPECT_TRUE(table::current()->createTag("KEYFN", "UPPER(LEFT(NAME,3))+DTOS(DAY)+STR(QTY,8,2)+FIELD->CODE"));
     table::closeAll();
     EXPECT_EQ(table::use("SAMPLE"), OpenResult::Ok);
+}
+
+TEST_F(Hostile, KeysOfKeyFunctionsAloneThatWouldExhaustMemoryEndAsDamage) {
+    // Each builds texts beyond any bound from the key functions alone: one
+    // replacement per blank, a text doubled again and again, sums of texts.
+    const std::vector<std::string> exprs = {
+        "STRTRAN(SPACE(16000000),' ',SPACE(16000000))",
+        "STUFF(STUFF(STUFF(SPACE(9000000),1,0,SPACE(9000000)),1,0,SPACE(9000000)),1,0,SPACE(9000000))",
+        "((SPACE(9000000)+SPACE(9000000))+(SPACE(9000000)+SPACE(9000000)))+CODE",
+        "REPLICATE(REPLICATE('X',5000),5000)",
+    };
+    for (const std::string& expr : exprs) {
+        SCOPED_TRACE(expr);
+        build();
+        std::vector<cdxwrite::Tag> tags(2);
+        tags[0].name = "HUGE";
+        tags[0].key = expr;
+        tags[0].keyLength = 10;
+        tags[1].name = "CODE";
+        tags[1].key = "CODE";
+        tags[1].keyLength = 6;
+        tags[1].condition = "LEN(" + expr + ") > 0";
+        cdxwrite::save((dir_ / "SAMPLE.CDX").string(), cdxwrite::write(tags));
+        std::string dbf = testsupport::readFile(dir_ / "SAMPLE.DBF");
+        try {
+            ASSERT_EQ(table::use("SAMPLE"), OpenResult::IndexDamaged);
+            EXPECT_EQ(table::current()->lostTags(), (std::vector<std::string>{"HUGE", "CODE"}));
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "the open let through " << e.what();
+        }
+        table::closeAll();
+        EXPECT_EQ(testsupport::readFile(dir_ / "SAMPLE.DBF"), dbf);
+    }
+}
+
+TEST_F(Hostile, ASeparatorBelowItsChildsKeysIsFoundOutNeverASilentMiss) {
+    // 300 keys in small leaves under two interior levels; then one separator
+    // of the level above the leaves is set to its child's first key, so the
+    // rest of that child's keys lie above it.
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (int i = 0; i < 300; ++i) rows.emplace_back(base::StrZero(i * 7 % 300, 6), "");
+    table::closeAll();
+    sample(rows, false);
+    table::closeAll();
+    std::string dbf = testsupport::readFile(dir_ / "SAMPLE.DBF");
+    dbf[28] = 1;
+    testsupport::writeFile(dir_ / "SAMPLE.DBF", dbf);
+    cdxwrite::Tag t;
+    t.name = "CODE";
+    t.key = "CODE";
+    t.keyLength = 6;
+    for (std::size_t i = 0; i < rows.size(); ++i) t.entries.push_back({rows[i].first, static_cast<std::uint32_t>(i + 1)});
+    cdxwrite::Style style;
+    style.leafBytes = 90;
+    style.interiorEntries = 5;
+    cdxwrite::Written f = cdxwrite::write({t}, style);
+    ASSERT_GE(f.tags[0].levels.size(), 3u);
+    std::uint32_t parent = f.tags[0].levels[1][2];
+    std::uint32_t child = getBe(f.bytes, parent + 12 + 1 * 14 + 10);  // entries: key, record, child
+    // The child's first entry: the leaf's first key is stored whole at its end.
+    std::string firstKey = f.bytes.substr(child + 512 - 6, 6);
+    int bytes = static_cast<unsigned char>(f.bytes[child + 23]);
+    std::uint32_t firstRec = cdxwrite::get(f.bytes, child + 24, bytes) & cdxwrite::get(f.bytes, child + 14, 4);
+    f.bytes.replace(parent + 12 + 1 * 14, 6, firstKey);
+    putBe(f.bytes, parent + 12 + 1 * 14 + 6, firstRec);
+    cdxwrite::save((dir_ / "SAMPLE.CDX").string(), f);
+
+    for (OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
+        ASSERT_EQ(table::use("SAMPLE", mode), OpenResult::Ok);
+        WorkArea& w = *table::current();
+        w.setOrder(1);
+        int misses = 0, raised = 0;
+        for (int k = 0; k < 300 && !w.indexDamaged(); ++k) {
+            std::string code = base::StrZero(k, 6);
+            try {
+                if (!w.seek(code) || base::Trim(w.fieldGet("CODE").text()) != code) ++misses;
+            } catch (const base::RuntimeError& e) {
+                EXPECT_EQ(e.description(), "Indice danneggiato");
+                ++raised;
+            }
+        }
+        EXPECT_EQ(misses, 0);
+        EXPECT_EQ(raised, 1);
+        EXPECT_TRUE(w.indexDamaged());
+        table::closeAll();
+        cdxwrite::save((dir_ / "SAMPLE.CDX").string(), f);
+        testsupport::writeFile(dir_ / "SAMPLE.DBF", dbf);
+    }
+    // Nor does a write spread it: the insert that would go into the wrong leaf is refused.
+    ASSERT_EQ(table::use("SAMPLE"), OpenResult::Ok);
+    WorkArea& w = *table::current();
+    bool raised = false;
+    for (int k = 0; k < 300 && !raised; ++k) {
+        try {
+            w.goTo(static_cast<std::uint32_t>(k + 1));
+            ASSERT_TRUE(w.rlock());
+            w.fieldPut("CODE", base::StrZero(k, 5) + "5");
+            w.unlock();
+        } catch (const base::RuntimeError& e) {
+            EXPECT_EQ(e.description(), "Indice danneggiato");
+            raised = true;
+        }
+    }
+    EXPECT_TRUE(raised);
+    table::closeAll();
+    ASSERT_EQ(table::use("SAMPLE", OpenMode::Exclusive), OpenResult::IndexDamaged);
+    ASSERT_TRUE(table::current()->reindex());
+    EXPECT_TRUE(table::current()->indexConsistent());
 }
 
 TEST_F(Hostile, ARunTimeErrorOfAKeyOrFilterNamesItAndTheTable) {
@@ -283,8 +391,9 @@ TEST_F(Hostile, AFileCutShortWhileOpenIsDamageNeverACrash) {
         ASSERT_TRUE(r == OpenResult::Ok || r == OpenResult::IndexDamaged || r == OpenResult::BadFile) << static_cast<int>(r);
         if (r == OpenResult::BadFile) continue;
         WorkArea& w = *table::current();
-        if (r == OpenResult::IndexDamaged) {
-            ASSERT_TRUE(w.reindex());
+        // An index cut to nothing names no tags: they come from the dictionary.
+        if (r == OpenResult::IndexDamaged && !w.reindex()) {
+            ASSERT_TRUE(w.createTag("CODE", "CODE"));
         }
         EXPECT_TRUE(w.indexConsistent());
     }

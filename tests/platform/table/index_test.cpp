@@ -172,4 +172,19 @@ TEST_F(Index, ATableWithoutIndexFileHasNoOrders) {
     EXPECT_FALSE(table::current()->setOrder(1));
 }
 
+TEST_F(Index, NoMoreTagsThanAFileReadsBackAreMade) {
+    WorkArea& w = sample({{"A", ""}, {"B", ""}});
+    std::vector<std::pair<std::string, std::string>> tags;
+    for (int i = 0; i < 257; ++i) tags.emplace_back("T" + std::to_string(i), "CODE");
+    std::string before = testsupport::readFile(dir_ / "SAMPLE.CDX");
+    EXPECT_FALSE(w.createTags(tags));
+    EXPECT_EQ(testsupport::readFile(dir_ / "SAMPLE.CDX"), before);
+    tags.pop_back();
+    ASSERT_TRUE(w.createTags(tags));
+    EXPECT_FALSE(w.createTag("ONEMORE", "CODE"));
+    table::closeAll();
+    ASSERT_EQ(table::use("SAMPLE"), table::OpenResult::Ok);
+    EXPECT_EQ(table::current()->orderCount(), 256);
+}
+
 } // namespace

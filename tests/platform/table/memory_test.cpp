@@ -6,6 +6,8 @@
 #include <random>
 
 #include "cdx_checker.hpp"
+#include "cdx_writer.hpp"
+#include "platform/macro/compile.hpp"
 #include "platform/table/node_cache.hpp"
 #include "table_fixture.hpp"
 
@@ -283,5 +285,102 @@ TEST_F(Memory, RecordsInLargeSlabsReadBack) {
         table::closeAll();
         ASSERT_EQ(table::use("WIDE", OpenMode::Exclusive), OpenResult::Ok);
         w = table::current();
+    }
+}
+
+// Long walks of an order read their records ahead in file order, a batch at
+// a time: every step still meets the record as it stands, when the walk
+// changes a record ahead of it, another workstation changes one, a filter
+// hides some, the scope ends it, or it runs backwards (here through a
+// descending tag of another program), with record blocks few enough that the
+// batches take their place.
+TEST_F(Memory, WalksReadingAheadMeetEveryRecordAsItStands) {
+    const int n = 6000;
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (int i = 0; i < n; ++i) rows.emplace_back(base::StrZero((i * 4111) % n, 6), base::StrZero(i, 10));
+    sample(rows, false);
+    table::closeAll();
+    std::string dbf = testsupport::readFile(dir_ / "SAMPLE.DBF");
+    dbf[28] = 1;
+    testsupport::writeFile(dir_ / "SAMPLE.DBF", dbf);
+    cdxwrite::Tag up;
+    up.name = "CODE";
+    up.key = "CODE";
+    up.keyLength = 6;
+    for (int i = 0; i < n; ++i) up.entries.push_back({rows[static_cast<std::size_t>(i)].first, static_cast<std::uint32_t>(i + 1)});
+    cdxwrite::Tag down = up;
+    down.name = "DOWN";
+    down.descending = true;
+    cdxwrite::save(path("SAMPLE.CDX"), cdxwrite::write({up, down}));
+    table::CacheBounds small;
+    small.recordBytes = 64u << 10;
+    Bounds bounds(small);
+    std::map<std::string, std::string> model;  // code -> name
+    for (auto& [code, name] : rows) model[code] = name;
+    for (OpenMode mode : {OpenMode::Exclusive, OpenMode::Shared}) {
+        SCOPED_TRACE(mode == OpenMode::Shared ? "shared" : "exclusive");
+        ASSERT_EQ(table::use("SAMPLE", mode, "A"), OpenResult::Ok);
+        WorkArea& w = *table::current();
+        auto walk = [&](int order, bool forward) {
+            w.setOrder(order);
+            std::vector<std::string> seen;
+            for (forward ? w.goTop() : w.goBottom(); forward ? !w.eof() : !w.bof(); w.skip(forward ? 1 : -1)) {
+                std::string code = base::Trim(w.fieldGet("CODE").text());
+                EXPECT_EQ(base::Trim(w.fieldGet("NAME").text()), base::Trim(model[code])) << code;
+                seen.push_back(code);
+            }
+            return seen;
+        };
+        std::vector<std::string> keys;
+        for (auto& [code, name] : model) keys.push_back(code);
+        std::vector<std::string> back(keys.rbegin(), keys.rend());
+        EXPECT_EQ(walk(1, true), keys);
+        EXPECT_EQ(walk(2, true), back);   // the descending tag
+        EXPECT_EQ(walk(2, false), keys);  // ... and back up it
+        EXPECT_EQ(walk(1, false), back);
+
+        // Changes ahead of the walk, by it and (shared) by another area.
+        w.setOrder(1);
+        w.goTop();
+        w.skip(500);
+        for (int step = 0; step < 3000; ++step) {
+            if (step % 700 == 0) {
+                std::uint32_t here = w.recNo();
+                std::string code = base::StrZero(1000 + step, 6);
+                if (mode == OpenMode::Shared) {
+                    ASSERT_EQ(table::use("SAMPLE", OpenMode::Shared, "B"), OpenResult::Ok);
+                    WorkArea& b = *table::current();
+                    b.setOrder(1);
+                    ASSERT_TRUE(b.seek(code));
+                    ASSERT_TRUE(b.rlock());
+                    b.fieldPut("NAME", std::string("ALT") + code);
+                    b.unlock();
+                    table::closeArea();
+                    table::select("A");
+                } else {
+                    ASSERT_TRUE(w.seek(code));
+                    ASSERT_TRUE(w.rlock());
+                    w.fieldPut("NAME", std::string("ALT") + code);
+                    w.unlock();
+                    w.goTo(here);
+                }
+                model[code] = "ALT" + code;
+            }
+            w.skip();
+            std::string code = base::Trim(w.fieldGet("CODE").text());
+            ASSERT_EQ(base::Trim(w.fieldGet("NAME").text()), base::Trim(model[code])) << code;
+        }
+        // A filter, and a scope.
+        w.setFilter(macro::evaluate("{|| VAL(CODE) % 3 != 0}").block());
+        std::vector<std::string> kept;
+        for (auto& k : keys)
+            if (std::stoi(k) % 3 != 0) kept.push_back(k);
+        EXPECT_EQ(walk(1, true), kept);
+        w.setFilter(nullptr);
+        w.setScope(std::string("001000"), std::string("004999"));
+        std::vector<std::string> scoped(keys.begin() + 1000, keys.begin() + 5000);
+        EXPECT_EQ(walk(1, true), scoped);
+        w.setScope(std::nullopt, std::nullopt);
+        table::closeAll();
     }
 }

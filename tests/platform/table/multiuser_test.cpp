@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <thread>
 
 #include "cdx_checker.hpp"
@@ -199,6 +200,45 @@ TEST_F(MultiUser, TwoAreasOfOneProcessAreTwoWorkstations) {
     table::closeAll();
     other = spawn([] { return table::use("SHARED", OpenMode::Exclusive, "X") == OpenResult::Ok; });
     EXPECT_EQ(waitFor(other), 0);  // closing everything released every lock
+}
+
+// A workstation that rebuilds or changes the tags under the file lock writes
+// a new index file, its tag headers elsewhere: the others read its directory
+// again and follow their order by name, finding nothing damaged.
+TEST_F(MultiUser, TagsRebuiltElsewhereAreReadAgainByName) {
+    makeTable(30);
+    ASSERT_EQ(table::use("SHARED", OpenMode::Shared, "A"), OpenResult::Ok);
+    WorkArea& a = *table::current();
+    ASSERT_TRUE(a.setOrder("NAME"));
+    ASSERT_TRUE(a.seek(std::string(10, ' ') + "000007"));
+    ASSERT_EQ(table::use("SHARED", OpenMode::Shared, "B"), OpenResult::Ok);
+    WorkArea& b = *table::current();
+    ASSERT_TRUE(b.flock());
+    struct Step {
+        const char* name;
+        std::function<bool()> change;
+        int nameOrder;
+    };
+    const std::vector<Step> steps = {
+        {"reindex", [&] { return b.reindex(); }, 2},
+        {"tag dropped", [&] { return b.deleteTag("CODE"); }, 1},
+        {"tags made anew", [&] { return b.createTags({{"NUM", "STR(QTY,8,2)"}, {"NAME", "NAME+CODE"}, {"CODE", "CODE"}}); }, 2},
+        {"one tag added", [&] { return b.createTag("FIRST", "DTOS(DAY)+CODE"); }, 2},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        ASSERT_TRUE(s.change());
+        EXPECT_TRUE(a.seek(std::string(10, ' ') + "000012"));
+        EXPECT_EQ(a.recNo(), 12u);
+        EXPECT_FALSE(a.indexDamaged());
+        EXPECT_EQ(a.order(), s.nameOrder);
+        EXPECT_EQ(a.orderName(a.order()), "NAME");
+        a.skip();
+        EXPECT_EQ(a.recNo(), 13u);
+    }
+    EXPECT_EQ(a.orderCount(), b.orderCount());
+    table::closeAll();
+    EXPECT_EQ(table::use("SHARED"), OpenResult::Ok);
 }
 
 // Giving up a changed record's lock writes the change and frees that record
