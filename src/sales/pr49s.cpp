@@ -90,6 +90,7 @@ void keyDefaults(TillReceipt& r) {
     const base::Date today = ui::sysData();
     r.annosco = Value(base::StrZero(today.year(), 4));
     r.num_sco = Value(proposedNumber(r.year()));
+    r.proposal = r.key();
     r.dat_sco = Value(today);
     r.cod_art = Value(std::string(20, ' '));
     r.sconto = Value(0.0);
@@ -112,9 +113,11 @@ int keyForm(TillReceipt& r) {
     get::GetList list;
     auto valid = [&r](get::Get&) { return pr49s_numvalid(r); };
     label(1, 14, "Anno/Numero");
-    get::Get& year = get::addGet(list, 1, 15, get::varOf(r.annosco), "m->annosco", "@K 9999", valid);
+    get::addGet(list, 1, 15, get::varOf(r.annosco), "m->annosco", "@K 9999", valid);
     ui::GetSet("...", list, valid);
-    get::addGet(list, 1, endOf(year) + 1, get::varOf(r.num_sco), "m->num_sco", "@K 999999", valid);
+    // The number one column after the year's lookup button, which stands
+    // right after the year.
+    get::addGet(list, 1, ui::currentForm()->cursorCol() + 1, get::varOf(r.num_sco), "m->num_sco", "@K 999999", valid);
     label(1, 36, "Data");
     get::addGet(list, 1, 37, get::varOf(r.dat_sco), "m->dat_sco", "@K!");
     ui::GetSet("date", list);
@@ -131,9 +134,21 @@ int keyForm(TillReceipt& r) {
     return key == E_CLOSE ? K_ESC : key;
 }
 
+// A key shown as the next free one that another till took since gives way
+// to the next free one again, so that the receipt opens new, never as the
+// other till's. True when it did.
+bool takenSinceShown(TillReceipt& r) {
+    if (r.proposal.empty() || r.key() != r.proposal || !receipts().seekIn(1, Value(r.key()), false)) return false;
+    r.num_sco = Value(proposedNumber(r.year()));
+    r.proposal = r.key();
+    receipts();
+    return true;
+}
+
 // Opens the receipt of the key form: new or existing, the customer's discount
 // and VAT code. Nothing is written.
 void openReceipt(TillReceipt& r) {
+    takenSinceShown(r);
     r.syncKey();
     table::WorkArea& s = receipts();
     r.isNew = !s.seekIn(1, Value(r.key()), false);
@@ -362,12 +377,16 @@ bool pr49s_numvalid(TillReceipt& r) {
         if (base::Val(v.isText() ? v.text() : std::string()) == 0) return false;
     }
     table::WorkArea& s = receipts();
-    if (s.seekIn(1, Value(r.key()), false, true)) {
+    if (takenSinceShown(r)) {
+        // The date and the customer stay as they are, open.
+    } else if (s.seekIn(1, Value(r.key()), false, true)) {
         r.dat_sco = s.fieldGet("DAT_SCO");
         r.codice = s.fieldGet("CODICE");
+        r.proposal.clear();
         keyFieldsOpen(false);
     } else {
         r.num_sco = Value(proposedNumber(r.year()));
+        r.proposal = r.key();
         r.dat_sco = Value(ui::sysData());
         r.codice = Value(std::string(8, ' '));
         keyFieldsOpen(true);

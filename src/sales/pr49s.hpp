@@ -14,7 +14,10 @@
 // appended under SCONTRI's numbering lock (documents/numbering.hpp), where the
 // key is sought again: when another till stored rows under the number
 // meanwhile, the receipt moves on to the next free number of the year, so two
-// tills never ring up into one receipt.
+// tills never ring up into one receipt. Likewise a number the key form shows
+// as the next free one, taken by another till before the receipt is opened,
+// gives way to the next free one: only a number typed for a receipt on file
+// opens that receipt.
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +56,9 @@ struct TillReceipt {
     std::string cl_cod_iva;  // the customer's VAT code, "" without a customer
     double cl_ali_iva = 0;   // that code's rate
 
+    // The key the key form shows as the next free one (blank when it shows an
+    // existing receipt): a receipt opened under it is a new one.
+    std::string proposal;
     bool isNew = false;   // opened as a new receipt
     bool owned = false;   // rows under its number on file are its own (opened existing, or stored here)
     bool fiscal = false;  // setting "scfisc" is "X": a confirmed receipt goes to the fiscal printer

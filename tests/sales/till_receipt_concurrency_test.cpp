@@ -57,7 +57,7 @@ TEST_F(TillReceiptConcurrencyTest, TwoTillsOfferedTheSameNumberStoreTwoReceipts)
     for (const Row& r : receiptRows())
         receipts[r.at("NUM_SCO").text()].push_back(std::to_string(static_cast<int>(r.at("ITEM").number())) + " " +
                                                    base::Trim(r.at("COD_ART").text()));
-    ASSERT_EQ(receipts.size(), 2u * kReceipts);
+    ASSERT_EQ(receipts.size(), 2u * kReceipts) << testing::PrintToString(receipts);
     EXPECT_EQ(receipts.begin()->first, "000001");
     EXPECT_EQ(receipts.rbegin()->first, base::StrZero(2 * kReceipts, 6));
     for (const auto& [num, rows] : receipts) {
@@ -67,4 +67,26 @@ TEST_F(TillReceiptConcurrencyTest, TwoTillsOfferedTheSameNumberStoreTwoReceipts)
     }
     // Each receipt posted under its own number.
     EXPECT_EQ(tillMovements().size(), 4u * kReceipts);
+}
+
+TEST_F(TillReceiptConcurrencyTest, ANumberTakenElsewhereWhileShownOpensTheNextOneAsNew) {
+    const std::string year = base::StrZero(ui::sysData().year(), 4);
+    // Another till stores the proposed 000001 while the key form shows it.
+    probe([&] {
+        EXPECT_TRUE(testsupport::appendElsewhere("SCONTRI", [&](table::WorkArea& w) {
+            w.fieldPut("ANNOSCO", base::Value(year));
+            w.fieldPut("NUM_SCO", base::Value("000001"));
+            w.fieldPut("ITEM", base::Value(1));
+            w.fieldPut("COD_ART", base::Value("SCOPA"));
+        }));
+    });
+    newReceipt();
+    ring("PANE");
+    keys({K_ESC, K_ESC});
+    run();
+    std::vector<std::string> rows;
+    for (const Row& r : receiptRows())
+        rows.push_back(r.at("NUM_SCO").text() + " " + std::to_string(static_cast<int>(r.at("ITEM").number())) + " " +
+                       base::Trim(r.at("COD_ART").text()));
+    EXPECT_EQ(rows, (std::vector<std::string>{"000001 1 SCOPA", "000002 1 PANE"}));
 }

@@ -167,7 +167,8 @@ protected:
         window::Form* f = ui::topForm();
         if (!f) return "(no form)";
         const headless::FormView v(*f);
-        return v.at(1, 15, 11) + "|" + v.at(1, 37, 10) + "|" + base::Trim(v.at(1, 61, 8));
+        // The year, then the number one column after the year's lookup button.
+        return v.at(1, 15, 4) + " " + v.at(1, 22, 6) + "|" + v.at(1, 37, 10) + "|" + base::Trim(v.at(1, 61, 8));
     }
     // Whether the key form's date and customer fields take the cursor.
     std::string keyFieldsState() {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "sales/till_receipt_fixture.hpp"
-#include "support/other_workstation.hpp"
+#include "support/workstations.hpp"
 
 using namespace event;
 using window::Answer;
