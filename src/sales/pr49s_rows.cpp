@@ -166,7 +166,7 @@ bool Pr49S_art(TillReceipt& r, ui::TableBrowse* oScBrowse) {
         n.quantit = sale ? q : -q;
         n.cod_ven = sale ? "VE" : "RE";
         double ali_iva;
-        if (!r.cl_cod_iva.empty()) {
+        if (!base::Trim(r.cl_cod_iva).empty()) {  // a blank code is none: the article's
             n.cod_iva = r.cl_cod_iva;
             ali_iva = r.cl_ali_iva;
         } else {

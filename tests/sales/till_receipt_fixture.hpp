@@ -2,7 +2,7 @@
 // The till receipt screen's world: the document tables, the receipt table
 // SCONTRI, the statistical categories, VAT codes 22, 10 and 0, four articles
 // (two of category ALI, one of CAS, one without a category), a customer with
-// a discount and a VAT code of rate 0, the settings store, and helpers that run
+// a discount and a VAT code of rate 0 and one with neither, the settings store, and helpers that run
 // the screen as the menu runs it and read the receipts back.
 #include <iostream>
 #include <string>
@@ -41,7 +41,8 @@ protected:
         makeTable("Q_MOVMAG", loads);
         makeTable("MAGAZZ", {{{"NMAG", "01"}, {"DES_MAG", "Negozio"}}});
         makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "ROSSI"}, {"RAG_SOC", "Rossi Mario"}, {"SCONTO", 5},
-                                {"COD_IVA", "E00"}}});
+                                {"COD_IVA", "E00"}},
+                               {{"TIPO", "C"}, {"CODICE", "VERDI"}, {"RAG_SOC", "Verdi Anna"}}});
         makeTable("Q_CAUVEN", {{{"COD_VEN", "VE"}, {"DES_VEN", "Vendita"}}});
         settings(" ", "");
         shell::setComputerTime("10:42:17");

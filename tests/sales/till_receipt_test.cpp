@@ -73,10 +73,17 @@ TEST_F(TillReceiptTest, ACustomerGivesHisDiscountAndHisVatCodeToEveryRow) {
     customerReceipt("ROSSI");
     ring("LATTE");   // the article's 10 over the customer's 5, for this row only
     ring("PANE");
+    keys({K_ESC});
+    customerReceipt("VERDI");  // no VAT code of his own: the article's
+    ring("PANE");
     keys({K_ESC, K_ESC});
     run();
-    const auto rows = receiptRows();
-    ASSERT_EQ(rows.size(), 2u);
+    auto rows = receiptRows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[2].at("CODICE").text(), pad("VERDI", 8));
+    EXPECT_EQ(rows[2].at("COD_IVA").text(), "22 ");
+    EXPECT_EQ(rows[2].at("PREZZO").number(), 12.2);
+    rows.pop_back();
     EXPECT_EQ(rows[0].at("CODICE").text(), pad("ROSSI", 8));
     EXPECT_EQ(rows[0].at("SCONTO").number(), 10);
     EXPECT_EQ(rows[0].at("PREZZO").number(), 2);      // rate 0: no VAT on the price
