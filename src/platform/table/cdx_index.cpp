@@ -211,10 +211,14 @@ std::uint32_t CdxIndex::counters() const {
     return sum;
 }
 
-bool CdxIndex::currentCounter(std::uint32_t& counter) {
-    unsigned char b[4];
-    if (!file_->load(8, b, 4) && file_->read(8, b, 4) != 4) return false;
-    counter = get32(b);
+bool CdxIndex::unmoved() {
+    auto same = [&](const CdxTag& t) {
+        unsigned char b[4];
+        return !file_->load(t.headerOffset() + 8, b, 4) || get32(b) == t.counter();
+    };
+    if (!same(directory_)) return false;
+    for (const auto& t : tags_)
+        if (!same(*t.tree)) return false;
     return true;
 }
 

@@ -93,11 +93,11 @@ public:
     // The sum of the change counters of the directory and of every tag as
     // last read or written: any program that changes the index moves one.
     std::uint32_t counters() const;
-    // The directory header's change counter as the file has it now (through
-    // a view of the header where the file gives one); false on a read error.
-    bool currentCounter(std::uint32_t& counter);
-    // The directory header's change counter as last read or written.
-    std::uint32_t fileCounter() const { return directory_.counter(); }
+    // Whether the change counters of the directory and of every tag header
+    // are still those last read or written here, as the file's mapping shows
+    // them: a look each, with no system call (with no mapping, as on a
+    // network share, true: reading them would cost a call each).
+    bool unmoved();
     // Whether the file's headers hold other change counters than those last
     // read or written here (reads every header's counter).
     bool countersMoved();

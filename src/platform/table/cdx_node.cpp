@@ -85,13 +85,16 @@ std::uint32_t get32be(const char* p) {
 void Node::clear() {
     std::string k = std::move(keys);
     std::vector<std::uint32_t> r = std::move(recs), c = std::move(kids);
+    std::vector<std::uintptr_t> h = std::move(hints);
     k.clear();
     r.clear();
     c.clear();
+    h.clear();
     *this = Node();
     keys = std::move(k);
     recs = std::move(r);
     kids = std::move(c);
+    hints = std::move(h);
 }
 
 void Node::insertAt(int i, std::string_view key, std::uint32_t rec, std::uint32_t kid) {
@@ -105,6 +108,7 @@ void Node::insertAt(int i, std::string_view key, std::uint32_t rec, std::uint32_
     keys.insert(static_cast<std::size_t>(i) * static_cast<std::size_t>(keyLen), key.data(), static_cast<std::size_t>(keyLen));
     recs.insert(recs.begin() + i, rec);
     if (!leaf) kids.insert(kids.begin() + i, kid);
+    hintEpoch = 0;
     dirty = true;
 }
 
@@ -126,6 +130,7 @@ void Node::eraseAt(int i) {
     keys.erase(static_cast<std::size_t>(i) * static_cast<std::size_t>(keyLen), static_cast<std::size_t>(keyLen));
     recs.erase(recs.begin() + i);
     if (!leaf) kids.erase(kids.begin() + i);
+    hintEpoch = 0;
     dirty = true;
 }
 
@@ -136,6 +141,7 @@ void Node::setEntry(int i, std::string_view key, std::uint32_t rec) {
 }
 
 void Node::moveTail(int from, Node& to) {
+    hintEpoch = to.hintEpoch = 0;
     to.keys.assign(keys, static_cast<std::size_t>(from) * static_cast<std::size_t>(keyLen));
     to.recs.assign(recs.begin() + from, recs.end());
     if (!leaf) to.kids.assign(kids.begin() + from, kids.end());

@@ -38,6 +38,11 @@ struct Node {
     bool packedCopy = false;       // its cache keeps its page packed too
     bool bounded = false;          // its entries were found within the separators above it
     std::uint32_t counted = 0;     // bytes its cache counts for it
+    // Interior nodes: where their children were found in the cache, by
+    // entry (a node, or a packed page with the lowest bit set), while the
+    // cache's epoch stays hintEpoch; any change of the entries forgets them.
+    std::vector<std::uintptr_t> hints;
+    std::uint64_t hintEpoch = 0;
 
     int size() const { return static_cast<int>(recs.size()); }
     std::string_view key(int i) const {

@@ -364,6 +364,7 @@ void CdxTag::removeEmpty(Node& leaf, std::size_t level) {
     if (cur->size() == 0 && level == 0 && !cur->leaf) {
         cur->leaf = true;
         cur->kids.clear();
+        cur->hintEpoch = 0;
         cur->storedSum = 0;
         cur->maxRec = 0;
         cache_.markDirty(*cur);
@@ -611,6 +612,32 @@ static bool reaches(std::string_view key, std::string_view prefix, bool after) {
     return after ? cmp > 0 : cmp >= 0;
 }
 
+NodeCache::Found CdxTag::childOf(Node& parent, int i, bool leaf) {
+    std::uint64_t epoch = cache_.epoch();
+    auto at = static_cast<std::size_t>(i);
+    if (parent.hintEpoch == epoch && at < parent.hints.size()) {
+        if (std::uintptr_t h = parent.hints[at]) {
+            if (h & 1) {
+                auto* p = reinterpret_cast<const PackedPage*>(h & ~std::uintptr_t{1});
+                p->used = true;
+                return {nullptr, p};
+            }
+            auto* n = reinterpret_cast<Node*>(h);
+            n->used = true;
+            return {n, nullptr};
+        }
+    } else {
+        parent.hints.assign(static_cast<std::size_t>(parent.size()), 0);
+        parent.hintEpoch = epoch;
+    }
+    NodeCache::Found f = cache_.find(parent.kids[at], type_.length, type_.pad(), !directory_, leaf);
+    // A look-up that took something out of the cache leaves the hints of
+    // this epoch unused.
+    if (cache_.epoch() == epoch)
+        parent.hints[at] = f.packed ? reinterpret_cast<std::uintptr_t>(f.packed) | 1 : reinterpret_cast<std::uintptr_t>(f.node);
+    return f;
+}
+
 void CdxTag::checkBefore(std::uint32_t page, std::int32_t left, std::string_view prefix, bool after) {
     NodeCache::Found f = cache_.find(static_cast<std::uint32_t>(left), type_.length, type_.pad(), !directory_);
     if (f.packed) {
@@ -637,7 +664,7 @@ bool CdxTag::seekFirst(std::string_view prefix, bool after, TagCursor& c) {
         if (depth >= kMaxDepth) cache_.damaged();
         b = b.of(*n, i);
         std::uint32_t page = n->kids[static_cast<std::size_t>(i)];
-        NodeCache::Found f = cache_.find(page, type_.length, type_.pad(), !directory_, depth == leafDepth_);
+        NodeCache::Found f = childOf(*n, i, depth == leafDepth_);
         if (f.packed) {
             leafDepth_ = depth;
             // A leaf in its packed form is searched as it stands, its entries

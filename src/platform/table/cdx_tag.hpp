@@ -154,6 +154,9 @@ private:
     // one page.
     void mergeRight(Node& leaf, std::size_t level);
     bool normalise(TagCursor& c);
+    // Child i of an interior node as the cache has it, through the node's
+    // hints where they still hold (no look-up in the cache's tables).
+    NodeCache::Found childOf(Node& parent, int i, bool leaf);
     // A seek that stops at the first entry of the leaf at `page`: the last
     // entry of its left neighbour must be before the place (else a separator
     // sent the seek past keys that leaf holds).

@@ -105,6 +105,7 @@ void NodeCache::keepPacked(std::uint32_t page, const char* encoded, std::size_t 
 void NodeCache::dropPacked(std::uint32_t page) {
     PackedPage* p = packedMap_.find(page);
     if (!p) return;
+    ++epoch_;
     if (Node* n = map_.find(page)) n->packedCopy = false;
     packedMap_.erase(page);
     packedBytes_ -= packedFootprint(*p);
@@ -157,9 +158,12 @@ Node& NodeCache::hold(std::unique_ptr<Node> node) {
 
 void NodeCache::damaged() const { throw base::RuntimeError("Indice danneggiato", path_); }
 
-bool NodeCache::read(std::uint32_t page, char* buf, int keyLen, char pad, bool records, Node& node, std::size_t* leafKeyBytes) {
+bool NodeCache::read(std::uint32_t page, char* buf, int keyLen, char pad, bool records, Node& node, std::size_t* leafKeyBytes, std::size_t run,
+                     std::size_t* pagesRead) {
     std::uint32_t limit = records && recordLimit ? recordLimit() : 0xFFFFFFFFu;
-    bool ok = file_.read(page, buf, kNodeSize) == static_cast<long>(kNodeSize);
+    long got = file_.read(page, buf, run * kNodeSize);
+    bool ok = got >= static_cast<long>(kNodeSize);
+    if (pagesRead) *pagesRead = ok ? static_cast<std::size_t>(got) / kNodeSize : 0;
     bool checked = ok && leafKeyBytes && (static_cast<unsigned char>(buf[0]) & 2);
     ok = ok && (checked ? checkLeaf(buf, page, keyLen, pad, limit, node, *leafKeyBytes) : decodeNode(buf, page, keyLen, pad, limit, node));
     // A page read while another process was writing it may not decode; the
@@ -210,13 +214,31 @@ NodeCache::Found NodeCache::find(std::uint32_t page, int keyLen, char pad, bool 
     // stays in memory.
     if (!cacheBounds().packed) return {&load(page, keyLen, pad, records), nullptr};
     if (page == 0 || page % kNodeSize != 0) damaged();
-    char buf[kNodeSize];
     auto node = spare();
-    std::size_t keyBytes = 0;
-    if (!read(page, buf, keyLen, pad, records, *node, &keyBytes)) return {&hold(std::move(node)), nullptr};
+    std::size_t keyBytes = 0, pages = 0;
+    // The pages after a leaf are read with it: where they are the leaves
+    // that follow it in its chain (a tag built or grown in order lies so in
+    // the file), seeks and walks soon want them.
+    char run[kLeafRun * kNodeSize];
+    if (!read(page, run, keyLen, pad, records, *node, &keyBytes, kLeafRun, &pages)) return {&hold(std::move(node)), nullptr};
     // A leaf is kept packed only.
+    keepPacked(page, run, keyBytes);
+    for (std::size_t i = 1; i < pages; ++i) {
+        const char* prev = run + (i - 1) * kNodeSize;
+        const char* next = run + i * kNodeSize;
+        std::uint32_t at = page + static_cast<std::uint32_t>(i * kNodeSize);
+        auto link = [](const char* p) {
+            return static_cast<std::uint32_t>(static_cast<unsigned char>(p[0]) | (static_cast<unsigned char>(p[1]) << 8) |
+                                              (static_cast<unsigned char>(p[2]) << 16) | (static_cast<std::uint32_t>(static_cast<unsigned char>(p[3])) << 24));
+        };
+        if (link(prev + 8) != at || link(next + 4) != at - kNodeSize || !(static_cast<unsigned char>(next[0]) & 2)) break;
+        if (map_.find(at) || packedMap_.find(at)) continue;
+        std::uint32_t limit = records && recordLimit ? recordLimit() : 0xFFFFFFFFu;
+        std::size_t bytes = 0;
+        if (!checkLeaf(next, at, keyLen, pad, limit, *node, bytes)) break;
+        keepPacked(at, next, bytes);
+    }
     putSpare(std::move(node));
-    keepPacked(page, buf, keyBytes);
     if (PackedPage* p = packedMap_.find(page)) return {nullptr, p};
     return {&load(page, keyLen, pad, records), nullptr};
 }
@@ -275,6 +297,7 @@ std::uint32_t NodeCache::takePage() {
 
 void NodeCache::release(Node& n) {
     if (!freeList_) return;
+    ++epoch_;
     dropPacked(n.page);
     released_.emplace_back(n.page, head_);
     head_ = n.page;
@@ -366,6 +389,7 @@ void NodeCache::evict() {
     auto decodedOver = [&] { return nodes_.size() > target || bytes_ + tables > bytes; };
     auto totalOver = [&] { return packing && bytes_ + packedBytes_ + tables > total; };
     std::vector<std::unique_ptr<Node>> gone;
+    ++epoch_;
     for (int round = 0; round < 3; ++round) {
         auto over = [&] { return decodedOver() || (round == 0 && totalOver()); };
         if (!over()) break;
@@ -444,6 +468,7 @@ void NodeCache::drop() {
     packedMap_.clear();
     packedBytes_ = 0;
     ++generation_;
+    ++epoch_;
     dirty_.clear();
     endKnown_ = false;
     written_ = 0;

@@ -43,7 +43,7 @@ struct PackedPage {
     std::uint32_t page;
     std::uint32_t slot;  // where its cache holds it
     std::uint16_t head, tail;
-    bool used;           // asked for since the cache last looked
+    mutable bool used;   // asked for since the cache last looked
     char* bytes() { return reinterpret_cast<char*>(this + 1); }
     const char* bytes() const { return reinterpret_cast<const char*>(this + 1); }
     const char* keysEnd() const { return bytes() + head + tail; }
@@ -174,6 +174,9 @@ public:
     std::size_t size() const { return nodes_.size(); }
     // Counts every drop(): what was read from the cache before is stale after.
     std::uint64_t generation() const { return generation_; }
+    // Moves on whenever a node or packed page leaves the cache: a pointer to
+    // one taken at an epoch stays valid while the epoch does.
+    std::uint64_t epoch() const { return epoch_; }
     // Forgets every node (requires no dirty node unless discarding on purpose).
     void drop();
     // Re-reads where the file ends before the next page is handed out (another
@@ -204,7 +207,7 @@ private:
     // blocks, each with its allocator's header and rounding, and the room
     // freed blocks of other sizes leave).
     static std::size_t footprint(const Node& n) {
-        return sizeof(Node) + 64 + n.keys.capacity() + 4 * (n.recs.capacity() + n.kids.capacity());
+        return sizeof(Node) + 64 + n.keys.capacity() + 4 * (n.recs.capacity() + n.kids.capacity()) + 8 * n.hints.capacity();
     }
     // The bytes a packed page takes as allocated (with the same allowance).
     static std::size_t packedFootprint(const PackedPage& p) { return sizeof(PackedPage) + p.head + p.tail + kPackedSlack + 32; }
@@ -227,7 +230,12 @@ private:
     // Reads and decodes a page from the file into node; throws when it is
     // no valid node. With leafKeyBytes, a leaf is only checked (node gets its
     // header's fields, *leafKeyBytes the bytes of its keys); true when it was.
-    bool read(std::uint32_t page, char* buf, int keyLen, char pad, bool records, Node& node, std::size_t* leafKeyBytes = nullptr);
+    // run: pages to read into buf from page on (at least the first must be
+    // there; the others as the file holds them, *pagesRead says how many).
+    bool read(std::uint32_t page, char* buf, int keyLen, char pad, bool records, Node& node, std::size_t* leafKeyBytes = nullptr,
+              std::size_t run = 1, std::size_t* pagesRead = nullptr);
+    // Pages read at once when a leaf is read to be kept packed.
+    static constexpr std::size_t kLeafRun = 8;
     // Forgets the packed copy of a page (its node changed or left the tree).
     void dropPacked(std::uint32_t page);
     // Encodes and writes these nodes (sorted by page) in runs of adjacent
@@ -258,6 +266,7 @@ private:
     std::size_t packedBytes_ = 0;
     std::size_t packedHand_ = 0;
     std::uint64_t generation_ = 0;
+    std::uint64_t epoch_ = 1;
     bool stores_ = true;
     bool freeList_ = false;
     std::uint32_t head_ = 0xFFFFFFFFu;

@@ -225,10 +225,7 @@ void WorkArea::followTags(const std::vector<std::string>& names) {
     cursorVersion_ = ~0ULL;
 }
 
-bool WorkArea::indexUnmoved() {
-    std::uint32_t c;
-    return !cdx_ || (cdx_->currentCounter(c) && c == cdx_->fileCounter());
-}
+bool WorkArea::indexUnmoved() { return !cdx_ || cdx_->unmoved(); }
 
 bool WorkArea::changedElsewhere() {
     DbfHeader h;
@@ -810,6 +807,13 @@ bool WorkArea::ensureCursor() {
     return ok;
 }
 
+void WorkArea::dropAhead() {
+    std::vector<TagCursor>().swap(ahead_.at);
+    std::vector<std::uint32_t>().swap(ahead_.recs);
+    std::string().swap(ahead_.bytes);
+    ahead_.next = 0;
+}
+
 bool WorkArea::stepAhead(CdxTag& tree, bool up) {
     Ahead& a = ahead_;
     if (a.order != order_ || a.up != up || a.version != tree.version() || a.records != dbf_->generation() || a.next >= a.at.size() ||
@@ -825,8 +829,10 @@ bool WorkArea::stepAhead(CdxTag& tree, bool up) {
     std::size_t len = static_cast<std::size_t>(dbf_->recordLength());
     buf_.assign(a.bytes, a.next * len, len);
     if (++a.next == a.at.size()) {
-        // Walked through: the next batch is twice the size.
-        a.size *= 2;
+        // Walked through: the next batch is larger, soon as large as the
+        // bound allows (each batch across the table reads it from end to end,
+        // whatever its size).
+        a.size = a.size < 4 * kAheadFirst ? 2 * a.size : ~std::size_t{0};
         a.steps = kAheadAfter;
     }
     return true;
@@ -846,7 +852,8 @@ void WorkArea::readAhead(CdxTag& tree, const TagCursor& c, bool up) {
     if (++a.steps < kAheadAfter) return;
     a.steps = 0;
     std::size_t len = static_cast<std::size_t>(dbf_->recordLength());
-    std::size_t most = std::max<std::size_t>(kAheadFirst, cacheBounds().recordBytes / 2 / (len + sizeof(TagCursor) + 4));
+    std::size_t perEntry = len + sizeof(TagCursor) + 4;
+    std::size_t most = std::max<std::size_t>(kAheadFirst, cacheBounds().recordBytes / 4 * 3 / perEntry);
     std::size_t want = std::min(a.size, most);
     // A larger batch lets the smaller one go first, so the two are never
     // held at once.
@@ -874,12 +881,12 @@ void WorkArea::readAhead(CdxTag& tree, const TagCursor& c, bool up) {
         a.at.push_back(at);
         a.recs.push_back(r);
     }
-    if (a.at.empty()) return;
+    if (a.at.empty()) return dropAhead();
     std::size_t bytes = a.at.size() * len;
     // The batch takes the place of the blocks of records in memory (a walk
     // across a table larger than they can hold would only push them out one
     // by one): the two stay within the bound of records.
-    if (dbf_->cachedBytes() + bytes > cacheBounds().recordBytes / 2) {
+    if (dbf_->cachedBytes() + a.at.size() * perEntry > cacheBounds().recordBytes) {
         dbf_->flush();
         dbf_->dropCache();
     }
@@ -901,27 +908,23 @@ bool WorkArea::stepOrdered(bool forward) {
     // descending one.
     bool up = forward != t->descending;
     if (stepAhead(tree, up)) return true;
+    // A walk that ends lets its batch go.
     if (!ensureCursor()) {
         // The record's entry would lie past the tree's last key.
-        if (up) return false;
-        if (!tree.last(c)) return false;
+        if (up || !tree.last(c)) return dropAhead(), false;
     } else {
         c = cursor_;
         // The entry found is the record's own, or (a record without an entry:
         // outside a FOR condition, a unique key's other records) the one after
         // where it would be.
         bool exact = tree.rec(c) == recno_;
-        if (up) {
-            if (exact && !tree.next(c, k, r)) return false;
-        } else if (!tree.prev(c)) {
-            return false;
-        }
+        if (up ? exact && !tree.next(c, k, r) : !tree.prev(c)) return dropAhead(), false;
     }
     if (!r) {
         k = tree.key(c);
         r = tree.rec(c);
     }
-    if (!inScope(k, !forward, forward)) return false;
+    if (!inScope(k, !forward, forward)) return dropAhead(), false;
     // A walk through a large table meets its records in no order of their
     // own: asking for a later one now hides the wait for memory behind the
     // steps in between.
@@ -1338,6 +1341,7 @@ bool WorkArea::buildTags(TagDefs defs) {
     }
     pending_.clear();
     pendingCount_ = 0;
+    dropAhead();
     // The old index goes first, so its nodes are not held beside the new.
     cdx_.reset();
     lostTags_.clear();

@@ -219,7 +219,8 @@ private:
     // in a row, the next entries (up to a batch) are taken from the tag and
     // their records gathered; the steps then come from the batch while the
     // tag and the records stay as they were. Each batch that is walked
-    // through doubles the next, within half the bound of records in memory.
+    // through makes the next larger, within three quarters of the bound of
+    // records in memory (whose blocks it takes the place of).
     struct Ahead {
         int order = -1;
         bool up = true;
@@ -238,6 +239,8 @@ private:
     bool stepAhead(CdxTag& tree, bool up);
     // Counts a step without a batch and reads one ahead of c after enough.
     void readAhead(CdxTag& tree, const TagCursor& c, bool up);
+    // Lets the batch and its memory go.
+    void dropAhead();
     bool stepNatural(bool forward);
     bool step(bool forward);
     void topNow();
@@ -269,7 +272,7 @@ private:
     // The index's tags moved (a rebuild elsewhere): the controlling order and
     // the scopes follow their tags by name.
     void followTags(const std::vector<std::string>& names);
-    // Whether the index's header counter is the one the caches were filled at.
+    // Whether the index's change counters are those the caches were filled at.
     bool indexUnmoved();
     // Whether the files changed since the caches were filled (so damage found
     // in them may be another program's change half seen); sets stale_.
