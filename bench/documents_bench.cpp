@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_support.hpp"
 #include "dictionary/z_file.hpp"
 #include "dictionary/z_stru_install.hpp"
 #include "documents/context.hpp"
@@ -30,13 +31,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+using bench::Clock;
+using bench::msSince;
 
-void figure(const char* name, double value, const char* unit) {
-    std::printf("%s: %.3f %s\n", name, value, unit);
-    std::fflush(stdout);
-}
+using bench::figure;
 
 constexpr int kArticles = 2000;
 constexpr int kMovements = 100000;
@@ -47,11 +45,7 @@ std::string saveNumber(int n) { return base::StrZero(n + 1, 6); }
 
 std::string articleCode(int i) { return "ART" + base::StrZero(i, 6); }
 
-void tag(const char* name) {
-    std::vector<std::pair<std::string, std::string>> tags;
-    for (const auto& t : dict::z_file(name)->tags) tags.emplace_back(t.name, t.key);
-    table::current()->createTags(tags);
-}
+using bench::tag;
 
 void invoiceRows(table::WorkArea& w, const std::string& num, int rows) {
     const char* codes[] = {"22 ", "10 ", "04 ", "E15"};

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.hpp"
 #include "dictionary/z_file.hpp"
 #include "dictionary/z_stru_install.hpp"
 #include "masters/order_commitments.hpp"
@@ -25,16 +26,12 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+using bench::Clock;
+using bench::msSince;
 
 std::string code(int level, int i) { return "L" + std::to_string(level) + "-" + base::StrZero(i, 4); }
 
-void tag(const char* name) {
-    std::vector<std::pair<std::string, std::string>> tags;
-    for (const auto& t : dict::z_file(name)->tags) tags.emplace_back(t.name, t.key);
-    table::current()->createTags(tags);
-}
+using bench::tag;
 
 } // namespace
 

@@ -25,7 +25,8 @@ local_dir="$work/local"
 mkdir -p "$local_dir"
 (
   trap 'bash "$root/scripts/glusterfs_volume.sh" stop "$volume"' EXIT
-  mounts=$(QUIVO_GLUSTER_OWNER=$BASHPID bash "$root/scripts/glusterfs_volume.sh" start "$volume")
+  owner=$BASHPID
+  mounts=$(QUIVO_GLUSTER_OWNER=$owner bash "$root/scripts/glusterfs_volume.sh" start "$volume")
   mount1=${mounts%%$'\n'*}
   for pass in $(seq 1 "$passes"); do
     TMPDIR="$local_dir" "$release/bench/table_bench" 0 "$records" 1 0 0 | grep -v peak_memory |

@@ -14,9 +14,8 @@
 # the mounts are the machine's. Everything of a volume lives under DIR (daemon
 # state, brick, logs, mounts), but for what the daemon keeps by the system's
 # own paths (the brick's pid file, socket and log, the command history),
-# removed by stop. A volume
-# whose caller died (QUIVO_GLUSTER_OWNER, by default the caller of start) is
-# stopped by the next start.
+# removed by stop. A volume whose owner died (the process QUIVO_GLUSTER_OWNER
+# names, by default the caller of start) is stopped by the next start.
 set -euo pipefail
 
 command=${1:-}
@@ -62,8 +61,10 @@ stop_volume() {
   local d=$1
   names "$d"
   local g=(gluster --mode=script --glusterd-sock="$d/run/glusterd.socket" --log-file="$d/log/cli.log")
+  # A mount whose client died answers no stat (mountpoint cannot tell it),
+  # so the mount table says what is mounted.
   for m in "$d/m1" "$d/m2"; do
-    if mountpoint -q "$m" 2>/dev/null; then
+    if [ -n "$d" ] && awk -v m="$m" '$2 == m { found = 1 } END { exit !found }' /proc/self/mounts; then
       umount "$m" 2>/dev/null || umount -l "$m" 2>/dev/null || true
     fi
   done
@@ -106,9 +107,10 @@ start)
   [ -e /dev/fuse ] || { echo "glusterfs_volume: /dev/fuse is missing" >&2; exit 1; }
   mkdir -p "$state"
   # Volumes whose callers are gone.
-  for r in "$state"/*; do
+  for r in "$state"/qv*; do
     [ -f "$r" ] || continue
     read -r leftover owner <"$r" || true
+    [ -n "$leftover" ] || { rm -f "$r"; continue; }
     pid_alive "$owner" || stop_volume "$leftover"
   done
   mkdir -p "$dir"
@@ -116,7 +118,9 @@ start)
   names "$dir"
   [ -e /var/log/glusterfs/cmd_history.log ] || touch "$state/own-history"
   echo "$dir ${QUIVO_GLUSTER_OWNER:-$PPID}" >"$state/$volume"
-  trap 'stop_volume "$dir"' ERR
+  # A step that fails says which it was, with the tails of the logs, before
+  # everything started is stopped again.
+  trap 'echo "glusterfs_volume: line $LINENO failed: $BASH_COMMAND" >&2; tail -n 15 "$dir"/log/*.log >&2 2>/dev/null; stop_volume "$dir"' ERR
   gluster=(gluster --mode=script --glusterd-sock="$dir/run/glusterd.socket" --log-file="$dir/log/cli.log")
   mkdir -p "$dir/lib" "$dir/run" "$dir/log" "$dir/brick" "$dir/m1" "$dir/m2"
   ip netns add "$netns"
@@ -139,12 +143,18 @@ EOF
     in_netns "${gluster[@]}" volume list >/dev/null 2>&1 && break
     sleep 0.2
   done
-  in_netns "${gluster[@]}" volume create "$volume" "$host:$dir/brick" force >/dev/null
+  in_netns "${gluster[@]}" volume create "$volume" "$host:$dir/brick" force >"$dir/log/step.out" 2>&1 || { cat "$dir/log/step.out" >&2; false; }
   for option in write-behind io-cache quick-read stat-prefetch read-ahead open-behind readdir-ahead nl-cache; do
-    in_netns "${gluster[@]}" volume set "$volume" "performance.$option" off >/dev/null
+    in_netns "${gluster[@]}" volume set "$volume" "performance.$option" off >"$dir/log/step.out" 2>&1 || { cat "$dir/log/step.out" >&2; false; }
   done
   # The daemon starts the brick: it is to hold nothing of this script either.
-  detached "${gluster[@]}" volume start "$volume" >/dev/null
+  detached "${gluster[@]}" volume start "$volume" >"$dir/log/step.out" 2>&1 || { cat "$dir/log/step.out" >&2; false; }
+  # The clients mount only once the brick answers, or they would start
+  # without it and fail their first calls.
+  for _ in $(seq 1 100); do
+    in_netns "${gluster[@]}" volume status "$volume" detail 2>/dev/null | grep -q '^Online.*: Y' && break
+    sleep 0.2
+  done
   for m in m1 m2; do
     detached glusterfs --volfile-server="$host" --volfile-id="$volume" --pid-file="$dir/$m.pid" -l "$dir/log/$m.log" "$dir/$m"
   done

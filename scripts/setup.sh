@@ -5,14 +5,14 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev qt6-qpa-plugins libqt6printsupport6 libgl-dev
+  qt6-base-dev qt6-qpa-plugins libqt6printsupport6 libgl-dev qt6-translations-l10n
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsodium-dev unixodbc-dev libzip-dev libxml2-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation
   python3 python3-dbfread
   clang-16 libclang-rt-16-dev
   cups cups-client poppler-utils
-  xvfb xdotool scrot
+  xvfb xauth xdotool scrot
   glusterfs-server glusterfs-client iproute2
   locales libc-l10n
 )

@@ -134,7 +134,7 @@ void fillNewHeader(const DocumentProfile& p, const DocumentContext& ctx, table::
         w.fieldPut("MAGASN", Value(ctx.company.magfat));
         w.fieldPut("NMAG", Value(ctx.company.nmag));
     }
-    if (w.fieldPos("TIMESTAMP") >= 0) w.fieldPut("TIMESTAMP", Value(timeStamp()));
+    if (w.fieldPos("TIMESTAMP") > 0) w.fieldPut("TIMESTAMP", Value(timeStamp()));
 }
 
 } // namespace documents

@@ -5,6 +5,8 @@
 // subsystem describes its kinds once (the sales invoice and the transport
 // document are in sales/) and hands the profile to the engine's routines.
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace documents {
 
@@ -49,9 +51,25 @@ struct DocumentProfile {
     bool completeArticleAfterF2 = true; // leaving the article cell after the lookup key still completes the row
     bool commentRowVat = false;         // a changed price of a comment row sets or clears its VAT code
 
-    // Stock posting.
-    bool postsOnlyWithMagasn = false;   // only a header whose MAGASN is "S" posts its rows
+    // Stock posting and order fulfilment.
+    bool postsOnlyWithMagasn = false;   // only a header whose MAGASN is "S" posts its rows and fulfils orders
     bool movesAtListPrice = false;      // a movement's price is the article's list price (rows priced with VAT)
+
+    // The import wizard (import_wizard.hpp).
+    struct Wizard {
+        std::string prefix;  // "PR41": forms "PR41 - Importazione (1/3)" ..., messages titled "PR41_IMPORTAZ"
+        // The header fields the chosen customer fills, in order: {header field, Q_CLIENT field}.
+        std::vector<std::pair<std::string, std::string>> customerFields;
+        bool sourceTrimmed = true;   // "Nessun " + the source in lower case with its blanks cut (false: as stored)
+        bool pricesWithVat = false;  // an imported price becomes a price with VAT (prices of receipts include it)
+    } wizard;
+
+    // Duplication (duplication.hpp).
+    struct Copy {
+        std::string lookup;    // the lookup entry of the pick list of documents ("annofat")
+        std::string title;     // the question's title ("Duplica Fattura")
+        std::string question;  // the question before year "/" number "?" ("Vuoi duplicare la fattura n. ")
+    } copy;
 };
 
 } // namespace documents

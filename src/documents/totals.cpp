@@ -22,8 +22,8 @@ using base::Value;
 
 double roundTo(double x, int decimals) { return decimals < 0 ? x : base::Round(x, decimals); }
 
-double numberOf(const table::WorkArea& w, int pos) { return pos >= 0 ? w.fieldGet(pos).number() : 0.0; }
-std::string textOf(const table::WorkArea& w, int pos) { return pos >= 0 ? w.fieldGet(pos).text() : std::string(); }
+double numberOf(const table::WorkArea& w, int pos) { return pos > 0 ? w.fieldGet(pos).number() : 0.0; }
+std::string textOf(const table::WorkArea& w, int pos) { return pos > 0 ? w.fieldGet(pos).text() : std::string(); }
 
 // A record sought exactly on tag 1 of `alias` (opened shared when it is not
 // open); the caller's work area is current again on return.
@@ -37,12 +37,32 @@ void withRecord(const char* alias, const std::string& key, F&& read) {
     table::select(area);
 }
 
+// Adds `amount` to the first group of `rate` (a charge's VAT goes by rate),
+// or opens a group of `code` for it, also for a rate of 0.
+void joinGroupOfRate(std::vector<VatGroup>& groups, const std::string& code, double rate, double amount) {
+    for (VatGroup& g : groups)
+        if (g.ali_iva == rate) {
+            g.taxable += amount;
+            return;
+        }
+    groups.push_back({code, rate, amount});
+}
+
 void addCharges(const RoundingProfile& p, const TotalsHeader& h, DocumentTotals& t) {
     if (p.charges == RoundingProfile::Charges::None) return;
-    t.totspe = h.speseba * h.nrim;
-    if (p.charges == RoundingProfile::Charges::Apart) {
-        t.totf = base::Round(t.totf, 2) + base::Round(t.totspe + h.spesetr, 2);
-        t.ivaf = base::Round(t.ivaf, 2) + base::Round(t.totspe * h.aliivac / 100 + h.spesetr * h.aliivat / 100, 2);
+    t.totspe = h.speseba * h.nrim / p.divisor;
+    const double spesetr = h.spesetr / p.divisor;
+    if (p.charges == RoundingProfile::Charges::Grouped) {
+        t.totf += t.totspe + spesetr;
+        joinGroupOfRate(t.groups, h.codivac, h.aliivac, t.totspe);
+        joinGroupOfRate(t.groups, h.codivat, h.aliivat, spesetr);
+    } else if (p.charges == RoundingProfile::Charges::Apart) {
+        t.totf = base::Round(t.totf, 2) + base::Round(t.totspe + spesetr, 2);
+        t.ivaf = base::Round(t.ivaf, 2) + base::Round(t.totspe * h.aliivac / 100 + spesetr * h.aliivat / 100, 2);
+    } else if (p.charges == RoundingProfile::Charges::EachApart) {
+        t.totf = base::Round(t.totf, 2) + base::Round(t.totspe, 2) + base::Round(spesetr, 2);
+        t.ivaf = base::Round(t.ivaf, 2) + base::Round(t.totspe * h.aliivac / 100, 2) +
+                 base::Round(spesetr * h.aliivat / 100, 2);
     } else {
         t.totf += (t.totspe + h.spesetr) * h.cambio;
         t.ivaf += t.totspe * h.aliivac / 100 * h.cambio;
@@ -62,23 +82,30 @@ void say(double row, double col, const std::string& text, int justy) {
 
 } // namespace
 
+double rowAmount(const RoundingProfile& p, const TotalsRow& r, double* discounts) {
+    double amount = (r.quantit == 0 ? 1 : r.quantit) * r.prezzo;
+    if (p.rowRate && r.cambio != 0) amount *= r.cambio;
+    amount = roundTo(amount / p.divisor, p.rowDecimals);
+    for (const double percent : {r.sconto, r.sconto1, r.sconto2}) {
+        if (percent == 0) continue;
+        const double d = roundTo(amount * percent / 100, p.discountDecimals);
+        if (discounts) *discounts += d;
+        amount -= d;
+    }
+    return amount;
+}
+
 DocumentTotals computeTotals(const RoundingProfile& p, const TotalsHeader& h, std::span<const TotalsRow> rows) {
     DocumentTotals t;
     t.riteperc = h.riteperc;
     t.nrim = h.nrim;
     t.aliivac = h.aliivac;
     t.aliivat = h.aliivat;
+    const bool byGroup = p.vat == RoundingProfile::Vat::ByGroup;
     for (const TotalsRow& r : rows) {
-        double amount = (r.quantit == 0 ? 1 : r.quantit) * r.prezzo;
-        if (p.rowRate && r.cambio != 0) amount *= r.cambio;
-        amount = roundTo(amount, p.rowDecimals);
-        for (const double percent : {r.sconto, r.sconto1, r.sconto2}) {
-            if (percent == 0) continue;
-            const double d = roundTo(amount * percent / 100, p.discountDecimals);
-            t.scotot += d;
-            amount -= d;
-        }
+        const double amount = rowAmount(p, r, &t.scotot);
         t.imptot = amount;
+        t.amounts.push_back(amount);
         if (p.withholding) t.totrite += roundTo(amount * h.riteperc / 100, p.withholdingRowDecimals);
 
         const auto at = std::find(t.acodiva.begin(), t.acodiva.end(), r.cod_iva);
@@ -89,7 +116,14 @@ DocumentTotals computeTotals(const RoundingProfile& p, const TotalsHeader& h, st
             t.aimpiva[static_cast<std::size_t>(at - t.acodiva.begin())] += amount;
         }
 
-        if (p.zeroRateApart && r.ali_iva == 0) {
+        if (byGroup) {
+            // Rows find their group by code; a code of rate 0 (or unknown) has none.
+            auto g = std::find_if(t.groups.begin(), t.groups.end(),
+                                  [&](const VatGroup& v) { return v.cod_iva == r.cod_iva; });
+            if (g == t.groups.end() && r.ali_iva != 0) g = t.groups.insert(t.groups.end(), VatGroup{r.cod_iva, r.ali_iva, 0});
+            if (g != t.groups.end()) g->taxable += amount;
+            t.totf += amount;
+        } else if (p.zeroRateApart && r.ali_iva == 0) {
             (r.cod_iva == "E15" ? t.tot99 : t.tot00) += amount;
         } else {
             t.totf += amount;
@@ -98,13 +132,15 @@ DocumentTotals computeTotals(const RoundingProfile& p, const TotalsHeader& h, st
         t.ivaf = roundTo(t.ivaf, p.vatRunningDecimals);
     }
     addCharges(p, h, t);
+    if (byGroup)
+        for (const VatGroup& g : t.groups) t.ivaf += roundTo(g.taxable * g.ali_iva / 100, p.vatGroupDecimals);
     if (p.contribution && h.contrperc > 0) {
         t.totf += t.totf * h.contrperc / 100;
         t.ivaf += t.ivaf * h.contrperc / 100;
     }
     t.totf = roundTo(t.totf, p.totalDecimals);
     t.ivaf = roundTo(t.ivaf, p.totalDecimals);
-    t.totrite = roundTo(t.totrite, p.totalDecimals);
+    if (p.roundWithholding) t.totrite = roundTo(t.totrite, p.totalDecimals);
     return t;
 }
 
@@ -157,6 +193,8 @@ TotalsHeader readTotalsHeader(table::WorkArea& w, VatRates& rates) {
         codivat = t.fieldGet("COD_IVA").text();
     });
     if (customer) {
+        h.codivac = codivac;
+        h.codivat = codivat;
         h.aliivac = rates.rate(codivac);
         h.aliivat = rates.rate(codivat);
     }

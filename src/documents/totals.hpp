@@ -52,6 +52,8 @@ struct TotalsHeader {
     int nrim = 0;          // instalments of the payment terms (NRIM; 0 when missing)
     double aliivac = 0;    // VAT rate of the collection charges (customer's COD_IVA1)
     double aliivat = 0;    // VAT rate of the transport charges (customer's COD_IVA)
+    std::string codivac;   // the codes of those rates (blank when the customer is missing)
+    std::string codivat;
     double cambio = 1;     // the document's exchange rate (the charges of the screen strip)
 };
 
@@ -61,6 +63,12 @@ struct RoundingProfile {
         None,       // no charges
         Apart,      // charges rounded on their own, then added to the rounded totals
         Converted,  // charges times the document's exchange rate, added unrounded
+        Grouped,    // charges added as they are, their VAT in the groups of their rates (Vat::ByGroup)
+        EachApart,  // each charge and the VAT of each rounded on its own, then added
+    };
+    enum class Vat {
+        Running,  // each row's VAT added to a running total (rounded by vatRunningDecimals)
+        ByGroup,  // the taxable amounts gathered in VAT groups, the VAT of each group rounded
     };
     const char* name;
     int rowDecimals;             // the row amount: quantity x price (x rate)
@@ -73,6 +81,11 @@ struct RoundingProfile {
     Charges charges;
     bool contribution;           // the contribution percentage on taxable and VAT
     int totalDecimals;           // taxable, VAT and withholding at the end
+    Vat vat = Vat::Running;
+    int vatGroupDecimals = -1;   // the VAT of each group (Vat::ByGroup)
+    bool roundWithholding = true;  // the withholding too at totalDecimals
+    double divisor = 1;          // row amounts and charges divided by it before rounding (stored
+                                 // lire shown in euro: 1936.27)
 };
 
 // The stored header (the invoice's IMPORTO and IVA; the prints' totals):
@@ -90,10 +103,49 @@ inline constexpr RoundingProfile kInvoiceScreenTotals{
 // no rate, withholding, charges or contribution, no final rounding.
 inline constexpr RoundingProfile kTransportScreenTotals{
     "transport screen", 3, false, 2, false, -1, false, -1, RoundingProfile::Charges::None, false, -1};
+// The sales invoice's schedule (and its stored IMPORTO and IVA): row amounts
+// times the row's rate to 3 decimals, discounts to 4, the rows gathered by VAT
+// code (codes of rate 0 in no group), the charges joining the groups of their
+// rates, each group's VAT to 4; taxable and VAT to 2, the withholding left
+// unrounded for the amount due. The contribution is the schedule's own step.
+inline constexpr RoundingProfile kInvoiceScheduleTotals{
+    "invoice schedule", 3, true, 4, false, -1, true, -1, RoundingProfile::Charges::Grouped, false, 2,
+    RoundingProfile::Vat::ByGroup, 4, false};
+// The accompanying invoice's schedule: row amounts and discounts to 2, no
+// rate, withholding or contribution, VAT groups as the invoice's, each to 2.
+inline constexpr RoundingProfile kAccompanyingScheduleTotals{
+    "accompanying schedule", 2, false, 2, false, -1, false, -1, RoundingProfile::Charges::Grouped, false, 2,
+    RoundingProfile::Vat::ByGroup, 2, true};
+// The journal entry of an invoice: row amounts and discounts to 2, each row's
+// VAT to 2; no charges (the entry has rows of its own for them), no rate
+// (the entry converts by the document's currency), nothing rounded at the end.
+inline constexpr RoundingProfile kJournalTotals{
+    "journal", 2, false, 2, false, 2, false, -1, RoundingProfile::Charges::None, false, -1};
+
+// A VAT group of the profiles with Vat::ByGroup: a code, its rate and the
+// taxable amount gathered under it.
+struct VatGroup {
+    std::string cod_iva;
+    double ali_iva = 0;
+    double taxable = 0;
+};
+// The invoice prints: row amounts and discounts to 2 decimals, the VAT summed
+// unrounded, zero-rate rows apart, the withholding of each row to 2, charges
+// rounded apart, no contribution (the prints of professional invoices have
+// theirs), everything to 2. The same figures as the stored totals.
+inline constexpr RoundingProfile kInvoicePrintTotals{
+    "invoice print", 2, false, 2, true, -1, true, 2, RoundingProfile::Charges::Apart, false, 2};
+// The euro print of amounts stored in lire: row amounts and charges divided by
+// 1936.27 before they are rounded, each charge and its VAT rounded on its own,
+// no withholding.
+inline constexpr RoundingProfile kLireInvoicePrintTotals{
+    "lire invoice print", 2, false, 2, true, -1, false, -1, RoundingProfile::Charges::EachApart, false, 2,
+    RoundingProfile::Vat::Running, -1, true, 1936.27};
 
 struct DocumentTotals {
     std::vector<std::string> acodiva;  // the VAT codes of the rows, each once, in the order first met
     std::vector<double> aimpiva;       // per code, the sum of its discounted row amounts
+    std::vector<double> amounts;  // the discounted amount of each row, in the order of the rows
     double imptot = 0;    // the discounted amount of the last row
     double scotot = 0;    // the discounts of every row
     double riteperc = 0;  // the withholding percentage
@@ -103,15 +155,21 @@ struct DocumentTotals {
     double totf = 0;      // taxable total, charges and contribution included
     double ivaf = 0;      // VAT total, charges and contribution included
     int nrim = 0;         // instalments
-    double totspe = 0;    // collection charges: SPESEBA x nrim
+    double totspe = 0;    // collection charges: SPESEBA x nrim (divided by the profile's divisor)
     double aliivac = 0;   // VAT rate of the collection charges
     double aliivat = 0;   // VAT rate of the transport charges
+    std::vector<VatGroup> groups;  // Vat::ByGroup: the groups in the order first needed
 
     // The document total: taxable + VAT + the zero-rate amounts kept apart.
     double grandTotal() const { return totf + ivaf + tot00 + tot99; }
     // What the customer pays: the total less the withholding.
     double due() const { return grandTotal() - totrite; }
 };
+
+// One row's amount under `profile`: quantity (0 counts as 1) times price,
+// times the row's rate when the profile converts, rounded, less each discount
+// in turn; the discounts' sum goes to *discounts when given.
+double rowAmount(const RoundingProfile& profile, const TotalsRow& row, double* discounts = nullptr);
 
 // The totals of `rows` under `header` with the rounding of `profile`. Pure:
 // reads no table.

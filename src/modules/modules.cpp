@@ -8,6 +8,7 @@
 #include "parties/programs.hpp"
 #include "print/stampa.hpp"
 #include "sales/programs.hpp"
+#include "sales/prints/programs.hpp"
 #include "stock/programs.hpp"
 #include "stock/ricagia.hpp"
 
@@ -22,6 +23,7 @@ void registerPrograms() {
     parties::registerPrograms();
     documents::registerPrograms();
     sales::registerPrograms();
+    sales::prints::registerPrograms();
     admin::registerPrograms();
 }
 

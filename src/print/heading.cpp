@@ -9,6 +9,7 @@
 #include "platform/print/outside_devices.hpp"
 #include "platform/table/workspace.hpp"
 #include "print/print_vars.hpp"
+#include "print/viewer.hpp"
 #include "ui/gsay.hpp"
 #include "ui/msg.hpp"
 #include "ui/table_access.hpp"
@@ -77,7 +78,7 @@ std::string GText(const base::Value& testo, const base::Value& aItem, const base
 }
 
 std::string userPrintPath() {
-    const std::string name = "file" + userNumber() + ".txt";
+    const std::string name = userPrintFile();
     std::optional<std::filesystem::path> p = base::resolveDataPath(name);
     return p ? p->string() : name;
 }
@@ -88,7 +89,7 @@ void pr73() {
         ui::Msg({}, "Non ci sono stampe");
         return;
     }
-    if (!prn::openWith(commandSetting("sys_viewer"), path, false)) ui::Msg({}, "Impossibile aprire il file di stampa;" + path, "K", "X");
+    viewTextFile(path, false);
 }
 
 } // namespace print

@@ -23,8 +23,8 @@ bool st_intestaz(std::optional<double> nRow = {}, std::optional<double> nCol = {
 // testo. aItem and aPict may be single values.
 std::string GText(const base::Value& testo, const base::Value& aItem = {}, const base::Value& aPict = {});
 
-// pr73: the user's text print file in the text viewer (not waited for), or
-// "Non ci sono stampe" when there is none.
+// pr73: the user's text print file in the print viewer (viewer.hpp; not
+// waited for), or "Non ci sono stampe" when there is none.
 void pr73();
 
 // An HTML page of the data folder (the list prints' "file" + user + ".htm")
@@ -32,8 +32,8 @@ void pr73();
 // not waited for. A browser that cannot start is told; false then.
 bool openHtml(const std::string& page);
 
-// The user's text print file as pr73 opens it: sys_path + "\file" +
-// sys_utnr + ".txt" resolved in the data folder.
+// The user's text print file (userPrintFile, print_vars.hpp) resolved in the
+// data folder, as pr73 opens it.
 std::string userPrintPath();
 
 } // namespace print

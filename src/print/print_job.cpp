@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "platform/base/code_page.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
@@ -17,6 +18,7 @@
 #include "platform/window/form.hpp"
 #include "print/print_page.hpp"
 #include "print/print_vars.hpp"
+#include "print/viewer.hpp"
 #include "print/text_print.hpp"
 #include "platform/get/read.hpp"
 #include "ui/cmd_list.hpp"
@@ -69,8 +71,22 @@ std::string lptMessage(const std::string& port) {
            "e se e' predisposta su ONLINE.";
 }
 
+// The file a print on the PDF target writes when no dialog chose one: the
+// title, without the characters a file name cannot hold, + ".pdf" in the
+// folder "PDF" of the data folder (made when missing).
+std::string pdfTargetFile(const std::string& title) {
+    std::string name;
+    for (char c : base::Trim(title)) name += std::string_view("/\\:*?\"<>|").find(c) == std::string_view::npos ? c : '_';
+    if (name.empty()) name = "Stampa";
+    std::optional<std::filesystem::path> folder = base::resolveDataPath("PDF");
+    if (!folder) return {};
+    std::error_code ec;
+    std::filesystem::create_directories(*folder, ec);
+    return (*folder / base::cp858ToUtf8(name + ".pdf")).string();
+}
+
 // The graphic printer of the job, or nullptr when cancelled.
-std::unique_ptr<prn::PrintDocument> openPrinter(const std::string& cStampante) {
+std::unique_ptr<prn::PrintDocument> openPrinter(const std::string& title, const std::string& cStampante) {
     prn::PrintService& service = prn::printService();
     const auto orient = num("prn_orient", 1) == 2 ? prn::Orientation::Landscape : prn::Orientation::Portrait;
     if (const std::string pdf = base::Trim(text("prn_pdf")); !pdf.empty()) {
@@ -85,6 +101,7 @@ std::unique_ptr<prn::PrintDocument> openPrinter(const std::string& cStampante) {
     }
     const int copies = std::max(1, static_cast<int>(num("prn_copies", 1)));
     prn::PrinterSetup setup{service.defaultPrinter(), orient, copies};
+    if (setup.printer == prn::kPdfPrinter) setup.file = pdfTargetFile(title);
     if (cStampante.empty()) {
         std::optional<prn::PrinterSetup> chosen = service.dialog(setup);
         if (!chosen) return nullptr;
@@ -93,13 +110,14 @@ std::unique_ptr<prn::PrintDocument> openPrinter(const std::string& cStampante) {
         // A printer by name keeps its own orientation.
         setup = {cStampante, prn::Orientation::Portrait, copies};
     }
+    if (setup.printer == prn::kPdfPrinter && setup.file.empty()) setup.file = pdfTargetFile(title);
     std::unique_ptr<prn::PrintDocument> doc = service.open(setup);
     if (!doc) ui::Msg("Printer", "Nessuna stampante Grafica configurata", "K", "X");
     return doc;
 }
 
 bool openGraphic(const std::string& title, bool start, const std::string& cStampante) {
-    std::unique_ptr<prn::PrintDocument> doc = openPrinter(cStampante);
+    std::unique_ptr<prn::PrintDocument> doc = openPrinter(title, cStampante);
     if (!doc) return false;
     window::PresSpace& page = doc->page();
     const window::Size size = page.pageSize();
@@ -238,8 +256,7 @@ bool Stampa_OFF() {
         const std::string port = text("prn_port");
         std::optional<std::filesystem::path> file = base::resolveDataPath(userPrintFile());
         if (base::Right(port, 4) == ".TXT") {
-            if (!file || !prn::openWith(commandSetting("sys_viewer"), file->string(), true))
-                ui::Msg("Stampa Testo", "Impossibile aprire il file di stampa;" + userPrintFile(), "K", "X");
+            if (file) viewTextFile(file->string(), true);
         } else if (!file || !prn::copyToPort(file->string(), portOf(port))) {
             ui::Msg("Stampante Testo", lptMessage(port), "K", "!");
         }

@@ -41,6 +41,8 @@ std::vector<std::string> commandSetting(std::string_view name) {
 
 std::string userNumber() { return ui::sysUtnr(); }
 
-std::string userPrintFile() { return "FILE" + userNumber() + ".TXT"; }
+std::string printFileOf(std::string_view number) { return "FILE" + std::string(number) + ".TXT"; }
+
+std::string userPrintFile() { return printFileOf(userNumber()); }
 
 } // namespace print

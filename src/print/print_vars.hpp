@@ -23,7 +23,11 @@ std::vector<std::string> commandSetting(std::string_view name);
 
 // sys_utnr, the user number (three characters).
 std::string userNumber();
-// The user's text print file: "FILE" + sys_utnr + ".TXT".
+// The text print file of a user or terminal number (three digits): "FILE" +
+// the number + ".TXT". The one spelling of every writer and reader of it
+// (text prints, the viewer, the idle note): file names are case-sensitive.
+std::string printFileOf(std::string_view number);
+// The user's text print file: printFileOf(sys_utnr).
 std::string userPrintFile();
 
 } // namespace print

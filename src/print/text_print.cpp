@@ -177,7 +177,7 @@ bool sel_prn(std::optional<double> nr_term) {
     bool ok = true;
     if (rows.empty()) {
         put("sys_model", std::string());
-        put("sys_prn", "FILE" + base::StrZero(term, 3) + ".TXT");
+        put("sys_prn", printFileOf(base::StrZero(term, 3)));
     } else if (rows.size() == 1) {
         w->goTo(rows.front());
         takeRow(*w);

@@ -1,6 +1,9 @@
 #include "sales/pr41.hpp"
 
+#include "documents/duplication.hpp"
+#include "documents/fulfilment.hpp"
 #include "documents/header_rules.hpp"
+#include "documents/import_wizard.hpp"
 #include "documents/row_rules.hpp"
 #include "documents/stock_poster.hpp"
 #include "documents/totals.hpp"
@@ -27,6 +30,24 @@ bool pr41_R_DEL() { return onActive(invoiceProfile(), documents::rowDelete); }
 
 bool pr41_mag(const DocumentContext& ctx) {
     documents::postDocumentStock(invoiceProfile(), ctx);
+    return true;
+}
+
+bool pr41_ord(const DocumentContext& ctx, bool lAction) {
+    return fulfilled(documents::fulfilOrders(invoiceProfile(), ctx, lAction));
+}
+
+bool pr41_imp_when(DocumentContext& ctx, get::Get& field) {
+    return documents::importAllowed(invoiceProfile(), ctx, field);
+}
+
+bool pr41_importaz(DocumentContext& ctx) {
+    documents::importWizard(invoiceProfile(), ctx);
+    return true;
+}
+
+bool pr41_clonaz(const DocumentContext& ctx) {
+    documents::duplicateDocument(invoiceProfile(), ctx);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "sales/pr42.hpp"
 
+#include "documents/fulfilment.hpp"
+#include "documents/import_wizard.hpp"
 #include "documents/row_rules.hpp"
 #include "documents/stock_poster.hpp"
 #include "documents/totals.hpp"
@@ -21,6 +23,19 @@ bool pr42_R_DEL() { return onActive(transportProfile(), documents::rowDelete); }
 
 bool pr42_mag(const DocumentContext& ctx) {
     documents::postDocumentStock(transportProfile(), ctx);
+    return true;
+}
+
+bool pr42_ord(const DocumentContext& ctx, bool lAction) {
+    return fulfilled(documents::fulfilOrders(transportProfile(), ctx, lAction));
+}
+
+bool pr42_imp_when(DocumentContext& ctx, get::Get& field) {
+    return documents::importAllowed(transportProfile(), ctx, field);
+}
+
+bool pr42_importaz(DocumentContext& ctx) {
+    documents::importWizard(transportProfile(), ctx);
     return true;
 }
 

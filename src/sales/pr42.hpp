@@ -1,8 +1,10 @@
 #pragma once
 // The companion routines of the transport-document screen that the document
 // engine carries: running totals, the row callbacks of its row browse
-// ("pr42_righe") and the stock posting; the twins of the invoice's (pr41.hpp).
+// ("pr42_righe"), the stock posting, the order fulfilment and the import
+// wizard; the twins of the invoice's (pr41.hpp).
 #include "documents/context.hpp"
+#include "platform/get/get.hpp"
 
 namespace sales {
 
@@ -18,5 +20,13 @@ bool pr42_R_DEL();
 // pr42_mag: the stock posting of the transport document (kind "1", every
 // article row).
 bool pr42_mag(const documents::DocumentContext& ctx);
+
+// pr42_ord: the order fulfilment of the transport document (every one
+// applies, whatever its stock); as pr41_ord.
+bool pr42_ord(const documents::DocumentContext& ctx, bool lAction);
+
+// pr42_imp_when, pr42_importaz: as pr41_imp_when, pr41_importaz.
+bool pr42_imp_when(documents::DocumentContext& ctx, get::Get& field);
+bool pr42_importaz(documents::DocumentContext& ctx);
 
 } // namespace sales

@@ -3,17 +3,48 @@
 #include "documents/totals.hpp"
 
 namespace sales {
+namespace {
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+// The customer's shipping and payment data, as the transport documents and
+// the accompanying invoices take it.
+Fields shippingFields(bool currency) {
+    Fields f{{"CODICE", "CODICE"},   {"RAG_SOC", "RAG_SOC"}, {"CODICEST", "CODICEST"}, {"SPESETR", "SPESETR"},
+             {"DESTINA", "DESTINA"}, {"DESINDI", "DESINDI"}, {"COD_AGE", "COD_AGE"},   {"DESLOCA", "DESLOCA"},
+             {"DESPROV", "DESPROV"}, {"COD_VET", "COD_VET"}, {"VETTORE", "VETTORE"},   {"VETTOR2", "VETTOR2"},
+             {"VETTOR3", "VETTOR3"}, {"RESA", "RESA"}};
+    if (currency) f.emplace_back("COD_VAL", "COD_VAL");
+    f.emplace_back("COD_PAG", "COD_PAG");
+    return f;
+}
+
+const Fields kExemption{{"ESE", "ESE"}, {"ESE1", "ESE1"}, {"ESE2", "ESE2"}, {"ESE3", "ESE3"}};
+
+Fields withExemption(Fields f) {
+    f.insert(f.end(), kExemption.begin(), kExemption.end());
+    return f;
+}
+
+// A kind's tables, key and date fields and movement kind.
+documents::DocumentProfile kind(const char* program, const char* header, const char* rows, const char* year,
+                                const char* number, const char* date, const char* zz) {
+    documents::DocumentProfile d;
+    d.program = program;
+    d.header = header;
+    d.rows = rows;
+    d.yearField = year;
+    d.numberField = number;
+    d.dateField = date;
+    d.zz = zz;
+    return d;
+}
+
+} // namespace
 
 const documents::DocumentProfile& invoiceProfile() {
     static const documents::DocumentProfile p = [] {
-        documents::DocumentProfile d;
-        d.program = "pr41_new";
-        d.header = "Q_FATTUR";
-        d.rows = "Q_RIFATT";
-        d.yearField = "ANNOFAT";
-        d.numberField = "NUM_FAT";
-        d.dateField = "DAT_FAT";
-        d.zz = "4";
+        documents::DocumentProfile d = kind("pr41_new", "Q_FATTUR", "Q_RIFATT", "ANNOFAT", "NUM_FAT", "DAT_FAT", "4");
         d.sharedCounter = "Q_FATACC";
         d.sharedYearField = "ANNOFAC";
         d.sharedNumberField = "NUM_FAC";
@@ -23,6 +54,18 @@ const documents::DocumentProfile& invoiceProfile() {
         d.completeArticleAfterF2 = false;
         d.commentRowVat = true;
         d.postsOnlyWithMagasn = true;
+        d.wizard.prefix = "PR41";
+        d.wizard.customerFields = withExemption({{"TIPO", "TIPO"},
+                                                 {"CODICE", "CODICE"},
+                                                 {"RAG_SOC", "RAG_SOC"},
+                                                 {"CODICEST", "CODICEST"},
+                                                 {"SPESETR", "SPESETR"},
+                                                 {"COD_AGE", "COD_AGE"},
+                                                 {"COD_VAL", "COD_VAL"},
+                                                 {"COD_PAG", "COD_PAG"},
+                                                 {"COD_CCP", "COD_CCP"},
+                                                 {"BANAPPO", "BANCA"}});
+        d.copy = {"annofat", "Duplica Fattura", "Vuoi duplicare la fattura n. "};
         return d;
     }();
     return p;
@@ -30,16 +73,43 @@ const documents::DocumentProfile& invoiceProfile() {
 
 const documents::DocumentProfile& transportProfile() {
     static const documents::DocumentProfile p = [] {
-        documents::DocumentProfile d;
-        d.program = "pr42";
-        d.header = "Q_BOLLE";
-        d.rows = "Q_RIBOLL";
-        d.yearField = "ANNOBOL";
-        d.numberField = "NUM_BOL";
-        d.dateField = "DAT_BOL";
-        d.zz = "1";
+        documents::DocumentProfile d = kind("pr42", "Q_BOLLE", "Q_RIBOLL", "ANNOBOL", "NUM_BOL", "DAT_BOL", "1");
         d.screenTotals = &documents::kTransportScreenTotals;
         d.band = documents::TotalsBand::Transport;
+        d.wizard.prefix = "PR42";
+        d.wizard.customerFields = shippingFields(true);
+        d.wizard.sourceTrimmed = false;
+        return d;
+    }();
+    return p;
+}
+
+const documents::DocumentProfile& accompanyingProfile() {
+    static const documents::DocumentProfile p = [] {
+        documents::DocumentProfile d = kind("pr46", "Q_FATACC", "Q_RIFFAC", "ANNOFAC", "NUM_FAC", "DAT_FAC", "2");
+        d.sharedCounter = "Q_FATTUR";
+        d.sharedYearField = "ANNOFAT";
+        d.sharedNumberField = "NUM_FAT";
+        d.wizard.prefix = "PR46";
+        d.wizard.customerFields = shippingFields(false);
+        d.copy = {"annofac", "Duplica Fattura", "Vuoi duplicare la fattura n. "};
+        return d;
+    }();
+    return p;
+}
+
+const documents::DocumentProfile& receiptProfile() {
+    static const documents::DocumentProfile p = [] {
+        documents::DocumentProfile d = kind("pr49", "Q_RICEVU", "Q_RIRICE", "ANNORIC", "NUM_RIC", "DAT_RIC", "3");
+        d.wizard.prefix = "PR49";
+        d.wizard.customerFields = withExemption({{"CODICE", "CODICE"},
+                                                 {"RAG_SOC", "RAG_SOC"},
+                                                 {"COD_AGE", "COD_AGE"},
+                                                 {"COD_PAG", "COD_PAG"},
+                                                 {"COD_CCP", "COD_CCP"},
+                                                 {"BANAPPO", "BANCA"}});
+        d.wizard.pricesWithVat = true;
+        d.copy = {"annoric", "Duplica Ricevuta", "Vuoi duplicare la Ricevuta n. "};
         return d;
     }();
     return p;

@@ -2,7 +2,9 @@
 
 #include "documents/programs.hpp"
 #include "sales/pr41.hpp"
+#include "sales/pr41_sca.hpp"
 #include "sales/pr42.hpp"
+#include "sales/pr46_sca.hpp"
 #include "sales/pr49s.hpp"
 
 namespace sales {
@@ -17,6 +19,8 @@ void registerPrograms() {
     registerProgram("pr42_R_del", pr42_R_DEL);
     registerProgram("pr49s", pr49s);
     registerProgram("pr49s_st", pr49s_st);
+    registerProgram("pr41_viscad", pr41_viscad);
+    registerProgram("pr46_viscad", pr46_viscad);
 }
 
 } // namespace sales

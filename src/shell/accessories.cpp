@@ -6,6 +6,7 @@
 #include "platform/base/strings.hpp"
 #include "platform/devices/process_launcher.hpp"
 #include "platform/macro/variables.hpp"
+#include "print/heading.hpp"
 #include "shell/settings_store.hpp"
 #include "shell/shell_settings.hpp"
 
@@ -36,15 +37,13 @@ std::vector<std::string> accessoryCommand(std::string_view key, std::string_view
     return argv;
 }
 
-std::string userPrintFile() { return "FILE" + sysUtnrOrBlank() + ".txt"; }
-
 bool calcolatrice() {
     devices::runProgram(accessoryCommand("calc", "gnome-calculator", {}), devices::Wait::No);
     return true;
 }
 
 bool Notepad() {
-    devices::runProgram(accessoryCommand("notepad", "xdg-open", {userPrintFile()}), devices::Wait::No);
+    print::pr73();
     return true;
 }
 

@@ -1,22 +1,21 @@
 #pragma once
 // The desk accessories: the calculator, the viewer of the user's text print
-// file and the player of short sounds. Each outside program is a setting of
-// the settings store ("SYSTEM" keys "calc", "notepad" and "player"), with a
-// Linux default, and starts as an argument vector without waiting.
+// file and the player of short sounds. The calculator and the player are
+// settings of the settings store ("SYSTEM" keys "calc" and "player"), with a
+// Linux default, and start as an argument vector without waiting; the viewer
+// is the print engine's (print/viewer.hpp), whose program is the key
+// "notepad" (loaded into sys_viewer by Def_load).
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace shell {
 
-// The user's text print file: "FILE" + sys_utnr + ".txt" in the data folder.
-std::string userPrintFile();
-
 // calcolatrice(): starts the calculator ("gnome-calculator" unless the setting
 // names another). Returns true.
 bool calcolatrice();
-// Notepad(): starts the text viewer ("xdg-open" unless the setting names
-// another) on the user's text print file. Returns true.
+// Notepad(): the user's text print file in the print viewer, or "Non ci sono
+// stampe" when there is none (print::pr73). Returns true.
 bool Notepad();
 // PlaySnd(cFile): with sys_sound not 0, stops the sound this program is
 // playing and plays cFile (".wav" added unless it already ends so, in any

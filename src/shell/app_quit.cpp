@@ -1,11 +1,16 @@
 #include "shell/app_quit.hpp"
 
 #include <cmath>
+#include <filesystem>
+#include <optional>
 
+#include "platform/base/data_path.hpp"
 #include "platform/base/date.hpp"
 #include "platform/event/queue.hpp"
 #include "platform/macro/functions.hpp"
 #include "platform/table/workspace.hpp"
+#include "print/print_vars.hpp"
+#include "print/viewer.hpp"
 #include "shell/computer_time.hpp"
 #include "shell/log_add.hpp"
 #include "shell/registry.hpp"
@@ -53,7 +58,7 @@ std::vector<std::string> idleNote(const std::string& prog, const std::string& ut
             "sei pregato di chiuderlo. Grazie."};
 }
 
-std::string idleNoteFile(const std::string& utnr) { return "FILE" + utnr + ".txt"; }
+std::string idleNoteFile(const std::string& utnr) { return print::printFileOf(utnr); }
 
 bool UserAlive(double timer, double maxIdle) {
     const std::string utnr = sysUtnrOrBlank();
@@ -65,12 +70,13 @@ bool UserAlive(double timer, double maxIdle) {
                                             computerTime()))
         note += (note.empty() ? "" : "\r\n") + line;
     ui::Memo2File(idleNoteFile(utnr), note);
-    if (macro::functionExists("Notepad")) macro::callFunction("Notepad");
+    // An outside viewer only: the program's own window would wait for the
+    // idle user, and the program ends now; the note stays in the file.
+    if (std::optional<std::filesystem::path> file = base::resolveDataPath(idleNoteFile(utnr)))
+        print::startViewer(file->string(), false);
     stopIdleTimer();
     closeEveryTable();
     endProgram(0);
 }
-
-
 
 } // namespace shell

@@ -27,7 +27,8 @@ double idleSeconds(double now, double then);
 // program writes them.
 std::vector<std::string> idleNote(const std::string& prog, const std::string& utnr, const std::string& date,
                                   const std::string& time);
-// The note file of user `utnr`: "FILE" + utnr + ".txt".
+// The note file of user `utnr`: the user's text print file, which the note
+// replaces (print::printFileOf).
 std::string idleNoteFile(const std::string& utnr);
 
 // The idle timer: every 600 seconds it calls UserAlive with the values

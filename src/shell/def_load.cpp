@@ -125,6 +125,8 @@ void Def_load() {
     set("sys_confirm", systemNumber("confirm", 1));
     set("sys_sound", systemNumber("sound", 1));
     set("sys_skipF2", systemNumber("skipf2", 1));
+    // The print viewer's program (print/viewer.hpp), words of a command.
+    set("sys_viewer", base::Alltrim(ReadIni("SYSTEM", "notepad")));
 
     // 3. fonts, 4. presentation lists
     const std::string head = "10.Helv";

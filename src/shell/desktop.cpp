@@ -68,7 +68,12 @@ window::Form* Desktop(double splashSeconds) {
     window::SetAppFocus(f);
     f->toFront();
 
-    drawPicture(f->ps(), splashPicture(textSetting("sys_prog")), {0, 0, 512, 336});
+    // The picture is lower than the window: the band above it is painted, as
+    // a text window's black background, not left blank.
+    window::PresSpace& ps = f->ps();
+    ps.setColor(window::Color::black(), window::Color::black());
+    ps.box({0, 0}, {f->size().w, f->size().h}, window::FillMode::Fill);
+    drawPicture(ps, splashPicture(textSetting("sys_prog")), {0, 0, 512, 336});
     if (splashSeconds > 0) pause(splashSeconds);
 
     // The same window becomes the main window, sized to the screen.

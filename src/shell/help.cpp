@@ -47,7 +47,10 @@ bool z_help() {
 
     const std::string key = base::Upper(base::Padr(ui::windowKey(1), kKeyWidth));
     event::boundEvents().unbind(event::K_F1);
-    const std::string text = helpText(key);
+    std::string text = helpText(key);
+    // Neither the window's chapter nor the index has a text: say so rather
+    // than show an empty page.
+    if (base::Trim(text).empty()) text = "Non e' disponibile un aiuto per questa videata.";
 
     ui::GForm(base::Trim(key) + " - Help", 30, 90, std::string_view("C"));
     ui::Puli("DN");

@@ -42,7 +42,8 @@ std::vector<HelpChapter> helpChapters();
 std::string helpText(std::string_view key, std::string* shownKey = nullptr);
 
 // z_help(): the chapter of the current window's help key in a read-only form
-// titled with the trimmed key + " - Help"; F1 does nothing meanwhile and is
+// titled with the trimmed key + " - Help" ("Non e' disponibile un aiuto per
+// questa videata." when neither it nor "INDEX" has a text); F1 does nothing meanwhile and is
 // bound to z_help again afterwards; the caller's work area, order and record
 // come back. Returns true.
 bool z_help();

@@ -7,6 +7,7 @@
 #include "platform/get/get.hpp"
 #include "platform/macro/functions.hpp"
 #include "platform/macro/variables.hpp"
+#include "platform/table/presence.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/static_text.hpp"
 #include "shell/computer_time.hpp"
@@ -37,6 +38,14 @@ constexpr int kPasswordWidth = 10;
 table::WorkArea* userTable() { return ui::GSelect("USER") ? table::current() : nullptr; }
 
 std::string field(const table::WorkArea& wa, std::string_view name) { return wa.fieldGet(name).text(); }
+
+// This workstation's mark on its user's record for as long as the session
+// lives (held across every close of the tables, dropped when the process
+// ends however it ends).
+table::PresenceMark& sessionMark() {
+    static table::PresenceMark mark;
+    return mark;
+}
 
 void label(double row, std::string_view text) {
     ui::SayStyle right;
@@ -120,7 +129,12 @@ bool loginSucceeded(std::uint32_t record) {
     if (Carica()) {
         table::WorkArea& user = *table::current();
         const std::string old = base::Trim(field(user, "LAST_POSIZ"));
-        if (!old.empty()) {
+        // A mark left by a session that is still alive at another workstation
+        // (the same user twice, as the no-login mode has it) is no anomaly.
+        sessionMark() = table::PresenceMark();
+        const bool alive = table::PresenceMark::markedElsewhere(user.path(), user.recNo());
+        sessionMark() = table::PresenceMark(user.path(), user.recNo());
+        if (!old.empty() && !alive) {
             ui::Msg("INGRESSO", "Rilevata anomalia sessione precedente", "K", "!");
             LogAdd("RECOV. " + old, true);
         }

@@ -49,7 +49,9 @@ bool storePassword(std::string_view password);
 
 // After a successful login of the user on `record` of USER: the change of
 // user (when one was logged in), sys_utnr, sys_group, the log lines, the
-// running-entry mark (with the "anomalia" notice and its "RECOV. " line), the
+// running-entry mark (with the "anomalia" notice and its "RECOV. " line when
+// the mark found is not blank and no live session elsewhere marks the user's
+// record, table::PresenceMark; this session's mark is held from here on), the
 // rights pass, the status bar, Def_load, the "---" check, the agenda notices.
 bool loginSucceeded(std::uint32_t record);
 // After a failed login: "FAILED da " + computer name in the log file; false.

@@ -22,6 +22,17 @@ namespace {
 
 constexpr int kF1 = 65648;
 
+// Whether a menu program is running: while one runs, the menu starts nothing
+// else (a choice that reaches the dispatcher meanwhile is ignored).
+bool running = false;
+
+struct RunningMark {
+    RunningMark() { running = true; }
+    ~RunningMark() { running = false; }
+    RunningMark(const RunningMark&) = delete;
+    RunningMark& operator=(const RunningMark&) = delete;
+};
+
 void writeMark(std::string_view what) {
     if (table::WorkArea* user = table::area("USER")) user->fieldPut("LAST_POSIZ", positionMark(what));
 }
@@ -67,8 +78,12 @@ void menuSelected(int pos, window::Menu& menu) {
     if (it.kind == window::ItemKind::Action) Fpr(it.caption);
 }
 
+bool menuProgramRunning() { return running; }
+
 bool Fpr(std::string_view cProg) {
-    macro::RunningProgram running("Fpr");
+    if (running) return false;
+    const RunningMark mark;
+    macro::RunningProgram program("Fpr");
     macro::setPublic("sys_timer", secondsSinceMidnight());
     cancelIdleMarkLater();
     if (!Carica()) {

@@ -32,7 +32,13 @@ void menuSelected(int pos, window::Menu& menu);
 //     (refused: written later, once the record is free, idle_mark.hpp);
 //  9. every table closed;  10. F1 unbound;  11. true.
 // A run-time error of the action leaves through Fpr to the event loop.
+// Menu programs are modal: while one runs (a form of it reading input lets
+// the queue deliver a choice of the menu bar) Fpr does nothing at all and
+// returns false.
 bool Fpr(std::string_view cProg);
+
+// Whether a menu program started by Fpr is running.
+bool menuProgramRunning();
 
 // The running-entry mark: the computer's date (program format), " ", the time
 // "HH:MM:SS", " - " and `what` with every "~" removed.

@@ -208,6 +208,13 @@ bool Carica() {
             table::closeArea();
             if (!ui::NetFunz("XUSE USER")) return false;
             table::WorkArea& wa = *table::current();
+            // Another workstation starting on the same new folder may have
+            // filled it while this one waited for it.
+            wa.goTop();
+            if (!wa.eof()) {
+                table::closeArea();
+                return true;
+            }
             // No password of its own: the login has the user choose one first.
             const std::string noPassword(10, ' ');
             if (!ui::NetFunz("APPEND BLANK")) return false;
@@ -231,6 +238,12 @@ bool Conferma() {
     return true;
 }
 
+void registerEveryProgram(const StartOptions& options) {
+    registerPrograms();
+    if (options.registerModules) options.registerModules();
+    dict::registerMenuStandIns(dict::sys_zMenu());
+}
+
 bool startUp(const StartOptions& options) {
     macro::RunningProgram running("Main");
     declarePublicSettings();
@@ -239,13 +252,20 @@ bool startUp(const StartOptions& options) {
     dict::sys_zPrint();
     dict::sys_zStru();
     dict::sys_zMenu();
-    registerPrograms();
-    if (options.registerModules) options.registerModules();
+    registerEveryProgram(options);
     Desktop(options.splashSeconds);
     StatusBar();
     dict::z_load(sysPath());
     applyRunTimeSettings();
     bindHotKeys();
+    if (!base::folderWritable(base::dataFolder())) {
+        // Every table is written from the first step on (indexes, users, log).
+        ui::Msg("Avvio",
+                "La cartella dei dati non puo' essere scritta:;" + base::utf8ToCp858(base::dataFolder().string()) +
+                    ";;Il programma non puo' proseguire.",
+                "K", "X");
+        return false;
+    }
     if (!Carica()) return false;
     macro::callFunction("Def_load");
     placeLogWindow();

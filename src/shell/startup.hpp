@@ -55,10 +55,17 @@ bool Conferma();
 // Closes every table and makes work area 1 current (every lock released).
 void closeEveryTable();
 
+// Fills the program registry as the start-up does: the shell's programs,
+// then the modules' (options.registerModules), then a stand-in that says it is
+// not available yet for every program the menu tree calls that is still
+// missing, so that every menu entry runs something.
+void registerEveryProgram(const StartOptions& options);
+
 // The start-up sequence up to the event loop: settings, dictionaries, every
 // module's programs, main window and status bar, site constants, run-time
 // settings, keys, Carica, Def_load, the log window, the menu bar, Ingresso,
-// z_start. False when Carica or the login failed (the program then ends).
+// z_start. False when the data folder cannot be written (said in the box
+// "Avvio"), or Carica or the login failed (the program then ends).
 bool startUp(const StartOptions& options = {});
 
 // The event loop: every event goes to its bound action, else to its window; a

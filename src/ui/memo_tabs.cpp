@@ -62,8 +62,10 @@ std::vector<window::TabPage*> Creatab(int r0, int c0, int r1, int c1, const std:
     window::PresSpace& ps = f->ps();
     ps.setColor(window::Color::index(0), window::Color::index(0));
     ps.box({c0 * fw + 4, T(r0) - 4}, {c1 * fw + 3, T(r1) - 3}, window::FillMode::Fill);
+    // The edge in colour 8 shows only along the right and lower sides: the
+    // outline below covers the other two, and the panel keeps colour 0.
     ps.setColor(window::Color::index(8), window::Color::index(0));
-    ps.box({c0 * fw + 5, T(r0) - 5}, {c1 * fw + 4, T(r1) - 4}, window::FillMode::Fill);
+    ps.box({c0 * fw + 5, T(r0) - 5}, {c1 * fw + 4, T(r1) - 4}, window::FillMode::Outline);
     ps.setColor(window::Color::white(), window::Color::index(0));
     ps.box({c0 * fw + 5, T(r0) - 5}, {c1 * fw + 3, T(r1) - 3}, window::FillMode::Outline);
     ps.setColor(defClrFg(), defClrBg());

@@ -32,6 +32,10 @@ enum class Attempt { Done, Refused, Failed, Declined };
 void tellOpenFailure(table::OpenResult r, const std::string& file) {
     if (r == table::OpenResult::NotFound)
         Msg("Apertura archivio", "L'archivio " + file + " non esiste.", "K", "X");
+    else if (r == table::OpenResult::Denied)
+        Msg("Apertura archivio",
+            "L'archivio " + file + " non puo' essere scritto:;la cartella dei dati o l'archivio sono in sola lettura.",
+            "K", "X");
     else
         Msg("Apertura archivio", "L'archivio " + file + " non e' leggibile.", "K", "X");
 }

@@ -268,6 +268,16 @@ void GetHandleEvent(Get& oGet, int nEvent, const Value& mp1, const Value& mp2, E
     if (nEvent > E_FIRST) {
         if (obj) {
             if (get::readSetting(get::ReadSet::HandleEvent)) obj->handleEvent(Event{nEvent, mp1, mp2, obj});
+            // A key typed into the browse of the field (an array browse): the
+            // browse has moved; the keys that leave a field leave this one too.
+            if (nEvent == E_KEYBOARD && mp1.isNumber()) {
+                const auto* w = dynamic_cast<window::Window*>(obj);
+                const int k = static_cast<int>(mp1.number());
+                if (w && w->kind() == window::Kind::Browse && (k == K_ESC || k == K_TAB || k == K_SH_TAB)) {
+                    GetHandleEvent(oGet, k, {}, {}, nullptr);
+                    return;
+                }
+            }
             if (status.killRead) oGet.exitState = get::GE_ESCAPE;
             else if (!oGet.hasFocus()) oGet.setFocus();
         }

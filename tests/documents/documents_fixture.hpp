@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "documents/context.hpp"
+#include "documents/profile.hpp"
 #include "masters/master_fixture.hpp"
 #include "masters/stock_recompute.hpp"
 #include "modules/modules.hpp"
@@ -95,6 +96,27 @@ protected:
         ASSERT_TRUE(ui::GSelect("Q_FATTUR"));
         table::current()->setOrder(1);
         ASSERT_TRUE(table::current()->seek(base::Value(year + number), false));
+    }
+
+    // Opens the document year + number of kind p as its screen holds it: the
+    // rows scoped to it, the header current and record-locked.
+    void holdDocument(const documents::DocumentProfile& p, const std::string& year, const std::string& number) {
+        const base::Value key(year + number);
+        ASSERT_TRUE(ui::GSelect(p.rows));
+        table::current()->setOrder(1);
+        table::current()->setScope(key, key);
+        table::current()->goTop();
+        ASSERT_TRUE(ui::GSelect(p.header));
+        table::current()->setOrder(1);
+        ASSERT_TRUE(table::current()->seek(key, false));
+        ASSERT_TRUE(table::current()->rlock());
+    }
+    // A context for that document, as its screen prepares it.
+    documents::DocumentContext contextOf(const documents::DocumentProfile& p, const std::string& year,
+                                         const std::string& number) {
+        documents::DocumentContext ctx = invoice(year, number);
+        ctx.profile = &p;
+        return ctx;
     }
 
     // Answers for the next n message boxes.

@@ -22,6 +22,9 @@ namespace {
 const RoundingProfile& kStored = documents::kStoredTotals;
 const RoundingProfile& kInvoice = documents::kInvoiceScreenTotals;
 const RoundingProfile& kTransport = documents::kTransportScreenTotals;
+const RoundingProfile& kSchedule = documents::kInvoiceScheduleTotals;
+const RoundingProfile& kAccompanying = documents::kAccompanyingScheduleTotals;
+const RoundingProfile& kJournal = documents::kJournalTotals;
 
 // quantity, price, three discounts, VAT code and its rate; the row's rate.
 TotalsRow row(double q, double p, const char* code = "22 ", double rate = 22, double s = 0, double s1 = 0,
@@ -104,6 +107,20 @@ TEST(TotalsTest, EachProfileGivesThePartsWorkedExamples) {
              return h;
          }(),
          {row(1, 100)}, 100, 22},
+        // The invoice schedule.
+        {"1000 at 22", &kSchedule, {}, {row(1, 1000)}, 1000, 220},
+        {"row rate applied, charges as they are", &kSchedule, charges(2, 1, 10, 22, 22, 1.5),
+         {row(1, 10, "22 ", 22, 0, 0, 0, 2)}, 32.00, 7.04},
+        {"withholding left unrounded", &kSchedule, withholding(20), {row(1, 0.333)}, 0.33, 0.07, 0.0666},
+        {"no contribution of its own", &kSchedule, contribution(4), {row(1, 100)}, 100, 22},
+        // The accompanying invoice's schedule.
+        {"amounts and discounts to 2", &kAccompanying, {}, {row(3, 3.333, "00 ", 0, 10)}, 9.00, 0},
+        {"each group's VAT to 2", &kAccompanying, {}, {row(1, 0.11, "45 ", 4.5)}, 0.11, 0.00},
+        {"no withholding", &kAccompanying, withholding(20), {row(1, 100)}, 100, 22},
+        // The journal.
+        {"quantity 0: the price to 2", &kJournal, {}, {row(0, 99.999)}, 100.00, 22.00},
+        {"each row's VAT to 2", &kJournal, {}, {row(1, 0.11, "45 ", 4.5), row(1, 0.11, "46 ", 4.5)}, 0.22, 0.00},
+        {"no charges", &kJournal, charges(2, 3, 10, 22, 22), {row(1, 10)}, 10, 2.20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.profile->name) + ": " + c.name);
@@ -117,6 +134,30 @@ TEST(TotalsTest, EachProfileGivesThePartsWorkedExamples) {
             EXPECT_NEAR(t.scotot, c.scotot, 1e-9);
         }
     }
+}
+
+TEST(TotalsTest, TheSchedulesGatherRowsByCodeAndChargesByRate) {
+    TotalsHeader h = charges(2, 3, 10, 22, 4);
+    h.codivac = "22C";
+    h.codivat = "04 ";
+    const std::vector<TotalsRow> rows{row(1, 100), row(1, 50, "22B", 22), row(1, 20, "10 ", 10),
+                                      row(1, 30, "ES ", 0), row(1, 5, "XX ", 0), row(1, 1, "22B", 22)};
+    const DocumentTotals t = documents::computeTotals(kSchedule, h, rows);
+    ASSERT_EQ(t.groups.size(), 4u);
+    const std::vector<std::pair<std::string, double>> want{{"22 ", 106}, {"22B", 51}, {"10 ", 20}, {"04 ", 10}};
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(t.groups[i].cod_iva, want[i].first);
+        EXPECT_NEAR(t.groups[i].taxable, want[i].second, 1e-9);
+    }
+    EXPECT_NEAR(t.totf, 100 + 50 + 20 + 30 + 5 + 1 + 6 + 10, 1e-9);
+    EXPECT_NEAR(t.ivaf, 23.32 + 11.22 + 2.00 + 0.40, 1e-9);
+    // A charge whose rate no group has opens one, a rate of 0 too.
+    h.aliivat = 0;
+    h.codivat = "ES ";
+    const DocumentTotals z = documents::computeTotals(kSchedule, h, rows);
+    ASSERT_EQ(z.groups.size(), 4u);
+    EXPECT_EQ(z.groups[3].cod_iva, "ES ");
+    EXPECT_NEAR(z.groups[3].taxable, 10, 1e-9);
 }
 
 TEST(TotalsTest, TheBreakdownKeepsEveryCodeOnceInTheOrderMet) {

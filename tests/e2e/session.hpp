@@ -14,7 +14,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -47,24 +50,37 @@ inline std::vector<std::string> environment(const std::vector<std::string>& extr
     return env;
 }
 
-// In a child: replaces it by `argv` with the environment and `extraEnv`.
-[[noreturn]] inline void exec(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv) {
-    std::vector<std::string> env = environment(extraEnv);
-    std::vector<char*> a, e;
-    for (const auto& s : argv) a.push_back(const_cast<char*>(s.c_str()));
-    a.push_back(nullptr);
-    for (const auto& s : env) e.push_back(const_cast<char*>(s.c_str()));
-    e.push_back(nullptr);
-    execvpe(a[0], a.data(), e.data());
-    _exit(127);
-}
+// An argument vector and an environment made ready before a fork, so that
+// the child (of a process that may run threads) only calls exec.
+class Command {
+public:
+    Command(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv)
+        : argv_(argv), env_(environment(extraEnv)) {
+        for (auto& s : argv_) a_.push_back(s.data());
+        a_.push_back(nullptr);
+        for (auto& s : env_) e_.push_back(s.data());
+        e_.push_back(nullptr);
+    }
+    // In a child: replaces it by the command.
+    [[noreturn]] void exec() const {
+        execvpe(a_[0], a_.data(), e_.data());
+        _exit(127);
+    }
+
+private:
+    std::vector<std::string> argv_, env_;
+    std::vector<char*> a_, e_;
+};
 
 // Starts `argv` in `cwd` with `extraEnv`; stdout and stderr into `log` when
-// given. Returns the process id.
+// given; the descriptor `keep` (opened close-on-exec) handed on to it.
+// Returns the process id.
 inline pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv = {},
-                   const std::string& cwd = {}, const std::string& log = {}) {
+                   const std::string& cwd = {}, const std::string& log = {}, int keep = -1) {
+    const Command command(argv, extraEnv);
     const pid_t pid = fork();
     if (pid == 0) {
+        if (keep >= 0) fcntl(keep, F_SETFD, 0);
         if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
         if (!log.empty()) {
             const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
@@ -73,7 +89,7 @@ inline pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::
                 dup2(fd, 2);
             }
         }
-        exec(argv, extraEnv);
+        command.exec();
     }
     return pid;
 }
@@ -88,12 +104,12 @@ inline int run(const std::vector<std::string>& argv, const std::vector<std::stri
 // Waits for `pid` at most `limit`; its exit code, or -1 when it is still running.
 inline int waitFor(pid_t pid, std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
+    for (;;) {
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+        if (std::chrono::steady_clock::now() >= end) return -1;
         std::this_thread::sleep_for(100ms);
     }
-    return -1;
 }
 
 // `s` without the blanks and line ends around it.
@@ -117,16 +133,17 @@ inline bool onPath(const std::string& program) {
 // The whole output of `argv` (stdout only), with its exit code.
 inline std::pair<int, std::string> capture(const std::vector<std::string>& argv,
                                            const std::vector<std::string>& extraEnv) {
+    const Command command(argv, extraEnv);
+    // Closed on exec: a program started meanwhile by another thread must not
+    // keep the write end open (the read would never see its end).
     int fds[2];
-    if (pipe(fds) != 0) return {-1, {}};
+    if (pipe2(fds, O_CLOEXEC) != 0) return {-1, {}};
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(fds[1], 1);
-        close(fds[0]);
-        close(fds[1]);
         const int null = open("/dev/null", O_WRONLY);
         if (null >= 0) dup2(null, 2);
-        exec(argv, extraEnv);
+        command.exec();
     }
     close(fds[1]);
     std::string out;
@@ -143,9 +160,10 @@ class VirtualDisplay {
 public:
     VirtualDisplay() {
         int fds[2];
-        if (pipe(fds) != 0) return;
+        if (pipe2(fds, O_CLOEXEC) != 0) return;
         pid_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten",
-                      "tcp"});
+                      "tcp"},
+                     {}, {}, {}, fds[1]);
         close(fds[1]);
         std::string number;
         char c;
@@ -211,69 +229,163 @@ inline void appendRow(const std::string& name, const Fields& fields, bool first 
     table::closeAll();
 }
 
-// The program on the virtual display, typed at through xdotool, over a data
-// folder of its own. Every wait polls for the window it needs, with limits
-// generous enough for a loaded machine and a sanitizer build.
-class SessionTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!onPath("Xvfb")) GTEST_SKIP() << "Xvfb non installato (scripts/setup.sh lo installa)";
-        ASSERT_TRUE(onPath("xdotool")) << "xdotool non installato";
-        ASSERT_TRUE(onPath("scrot")) << "scrot non installato";
-        fs::create_directories(QUIVO_ARTEFACTS);
-        display_.emplace();
-        ASSERT_FALSE(display_->name().empty()) << "Xvfb non avviato";
+// A field of every record of a data file as the file stands, read with no
+// lock and no open of the table (so the program it watches meets no reader
+// in its way); deleted records are left out. Empty when the file or the field
+// is not there.
+inline std::vector<std::string> fieldOfRecords(const fs::path& file, const std::string& field) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string dbf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> out;
+    if (dbf.size() < 32) return out;
+    auto u16 = [&](std::size_t at) { return std::size_t(std::uint8_t(dbf[at])) | std::size_t(std::uint8_t(dbf[at + 1])) << 8; };
+    const std::size_t header = u16(8), record = u16(10);
+    std::size_t offset = 1, length = 0;
+    for (std::size_t d = 32; d + 32 <= header && dbf[d] != '\x0d'; d += 32) {
+        const std::size_t l = std::uint8_t(dbf[d + 16]);
+        if (std::string(dbf.c_str() + d, strnlen(dbf.c_str() + d, 11)) == field) {
+            length = l;
+            break;
+        }
+        offset += l;
     }
-    void TearDown() override {
+    if (length == 0 || record == 0) return out;
+    for (std::size_t r = header; r + record <= dbf.size(); r += record)
+        if (dbf[r] != '*') out.push_back(dbf.substr(r + offset, length));
+    return out;
+}
+
+// One run of the real program on a private X display of its own, typed at
+// through xdotool. Every wait polls for the window it needs, with limits
+// generous enough for a loaded machine and a sanitizer build. Several can
+// run side by side, each on its display.
+class Screen {
+public:
+    Screen() : display_(std::in_place) {}
+    ~Screen() { stop(); }
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    bool ready() const { return display_ && !display_->name().empty(); }
+    const std::string& displayName() const { return display_->name(); }
+
+    // Starts the program in `folder` as main starts it, its output into `log`
+    // among the artefacts, on an Italian desktop: the window toolkit takes the
+    // C library's locale from it, decimal comma included. `extraEnv` adds to
+    // (or replaces) the environment.
+    void start(const std::string& folder, const std::string& log, const std::vector<std::string>& extraEnv = {}) {
+        const std::string path = std::string(QUIVO_ARTEFACTS) + "/" + log;
+        fs::remove(path);
+        std::vector<std::string> env{"DISPLAY=" + display_->name(), "QT_QPA_PLATFORM=xcb", "LANG=it_IT.UTF-8",
+                                     "LC_ALL=it_IT.UTF-8"};
+        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+        program_ = spawn({QUIVO_BIN}, env, folder, path);
+    }
+    pid_t program() const { return program_; }
+    // Whether the program is still running.
+    bool alive() { return program_ > 0 && waitFor(program_, std::chrono::milliseconds(0)) == -1; }
+    // Waits for the program's end: its exit code, -1 when it did not end in `limit`.
+    int ended(std::chrono::seconds limit) {
+        const int code = waitFor(program_, limit);
+        if (code != -1) program_ = -1;
+        return code;
+    }
+    // Ends a program still running (with a screenshot of how it stood).
+    void stop(const std::string& shot = "e2e_stuck.png") {
         if (program_ > 0) {
-            if (waitFor(program_, 0ms) == -1) {
-                screenshot("e2e_stuck.png");
+            if (waitFor(program_, std::chrono::milliseconds(0)) == -1) {
+                screenshot(shot);
                 kill(program_, SIGKILL);
                 waitpid(program_, nullptr, 0);
             }
             program_ = -1;
         }
-        display_.reset();
-        base::setDataFolder({});
     }
 
-    // A new data folder by the installer (which sets the login by user
-    // number), with the activity log kept in its table.
-    void install() {
-        ASSERT_EQ(run({QUIVO_INSTALL, data_.str()}), 0);
-        inData([] {
-            ASSERT_EQ(table::use("Z_INI", table::OpenMode::Exclusive), table::OpenResult::Ok);
-            table::WorkArea& w = *table::current();
-            ASSERT_TRUE(w.appendBlank());
-            w.fieldPut("CATEG", std::string("SYSTEM"));
-            w.fieldPut("COD", std::string("log-file"));
-            w.fieldPut("VALORE", std::string("1"));
-        });
+    std::vector<std::string> xEnv() const { return {"DISPLAY=" + display_->name()}; }
+    // xdotool with a time limit of its own, so that no call can hang the test.
+    std::pair<int, std::string> xdo(std::vector<std::string> args) {
+        args.insert(args.begin(), {"timeout", "30", "xdotool"});
+        return capture(args, xEnv());
     }
-    // Runs `f` with the data folder as the current one, every table closed after.
-    template <class F> void inData(F f) {
-        testsupport::CurrentDir in(data_.path());
-        base::setDataFolder(data_.path());
-        f();
-        table::closeAll();
-        base::setDataFolder({});
+    // The visible windows whose title matches `title` (a whole-title pattern).
+    std::vector<std::string> windows(const std::string& title) {
+        std::vector<std::string> ids;
+        const std::string out = xdo({"search", "--onlyvisible", "--name", "^" + title + "$"}).second;
+        for (std::size_t b = 0; b < out.size();) {
+            const std::size_t e = std::min(out.find('\n', b), out.size());
+            if (e > b) ids.push_back(out.substr(b, e - b));
+            b = e + 1;
+        }
+        return ids;
     }
-    // Starts the program on the data folder, its output into `log` among the
-    // artefacts, on an Italian desktop: the window toolkit takes the C
-    // library's locale from it, decimal comma included.
-    void start(const std::string& log) {
-        const std::string path = std::string(QUIVO_ARTEFACTS) + "/" + log;
-        fs::remove(path);
-        program_ = spawn({QUIVO_BIN},
-                         {"DISPLAY=" + display_->name(), "QT_QPA_PLATFORM=xcb", "LANG=it_IT.UTF-8", "LC_ALL=it_IT.UTF-8"},
-                         data_.str(), path);
+    std::string title(const std::string& id) { return strip(xdo({"getwindowname", id}).second); }
+    // The titles of every visible window, for the failure messages.
+    std::string titles() {
+        std::string all;
+        for (const std::string& id : windows(".*")) all += "[" + title(id) + "] ";
+        return all;
     }
+    // Gives the keyboard to window `id`; false when it does not take it.
+    bool focus(const std::string& id) {
+        xdo({"windowfocus", "--sync", id});
+        return strip(xdo({"getwindowfocus"}).second) == id;
+    }
+    // Waits until a window titled `title` is shown and gives it the keyboard;
+    // false (with a screenshot) when it does not come within `limit`.
+    bool window(const std::string& title, std::chrono::seconds limit = std::chrono::seconds(120)) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            const std::vector<std::string> ids = windows(title);
+            if (!ids.empty() && focus(ids.back())) return true;
+            std::this_thread::sleep_for(250ms);
+        }
+        screenshot("e2e_missing_" + base::Strtran(title, " ", "_") + ".png");
+        return false;
+    }
+    // Waits until no window titled `title` is shown.
+    bool gone(const std::string& title, std::chrono::seconds limit = std::chrono::seconds(120)) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            if (windows(title).empty()) return true;
+            std::this_thread::sleep_for(250ms);
+        }
+        return false;
+    }
+    void keys(const std::vector<std::string>& k, int delayMs = 100) {
+        std::vector<std::string> args{"key", "--delay", std::to_string(delayMs)};
+        args.insert(args.end(), k.begin(), k.end());
+        xdo(args);
+    }
+    void type(const std::string& text) { xdo({"type", "--delay", "100", text}); }
+    // Esc on the window titled `title` until it goes (a screen may need one
+    // Esc per step back: a record page, then its key); false when it stays
+    // after `tries` of them.
+    bool escapeFrom(const std::string& title, int tries = 4) {
+        for (int i = 0; i < tries && !windows(title).empty(); ++i) {
+            if (window(title, std::chrono::seconds(10))) keys({"Escape"});
+            std::this_thread::sleep_for(700ms);
+        }
+        return gone(title, std::chrono::seconds(10));
+    }
+    // Opens the top menu of the main window by its letter and, once it is
+    // open, goes through it with `then` (the keys down to the entry).
+    void choose(const std::string& letter, const std::vector<std::string>& then) {
+        if (!window("Quivo v\\..*", std::chrono::seconds(30))) return;
+        keys({"alt+" + letter});
+        std::this_thread::sleep_for(400ms);
+        keys(then, 50);
+    }
+    void screenshot(const std::string& name) {
+        if (ready()) run({"scrot", "-o", std::string(QUIVO_ARTEFACTS) + "/" + name}, xEnv());
+    }
+
     // The first login of "000" by number ("0" becomes "000"; no password yet,
     // and the date is not an input, so Enter on the password ends the form),
     // then the new password chosen twice, up to the main window (or, with
     // `mainWindow` false, up to what the login shows next).
     void firstLogin(const std::string& password, bool mainWindow = true) {
-        ASSERT_TRUE(window("Login Ingresso", 300s)) << "login form not shown: " << titles();
+        ASSERT_TRUE(window("Login Ingresso", std::chrono::seconds(300))) << "login form not shown: " << titles();
         type("0");
         keys({"Return", "Return"});
         ASSERT_TRUE(window("Nuova Password")) << "password choice not shown: " << titles();
@@ -289,7 +401,7 @@ protected:
     // A login of an existing user by number with a password, up to the main
     // window (or, with `mainWindow` false, up to what the login shows next).
     void login(const std::string& number, const std::string& password, bool mainWindow = true) {
-        ASSERT_TRUE(window("Login Ingresso", 300s)) << "login form not shown: " << titles();
+        ASSERT_TRUE(window("Login Ingresso", std::chrono::seconds(300))) << "login form not shown: " << titles();
         type(number);
         keys({"Return"});
         type(password);
@@ -302,14 +414,75 @@ protected:
     // Servizi > Esci, Yes to the question, and the program's end with code 0.
     void quit() {
         ASSERT_TRUE(window("Quivo.*")) << titles();
-        keys({"alt+s", "e"});
+        choose("s", {"e"});
         ASSERT_TRUE(window("Uscita")) << "exit question not shown: " << titles();
         keys({"Return"});
-        const int code = waitFor(program_, 120s);
+        const int code = ended(std::chrono::seconds(120));
         ASSERT_NE(code, -1) << "the program did not end: " << titles();
-        program_ = -1;
         ASSERT_EQ(code, 0);
     }
+
+private:
+    std::optional<VirtualDisplay> display_;
+    pid_t program_ = -1;
+};
+
+// Whether the X tools the sessions need are installed (Xvfb may be missing
+// on a machine without the setup script: the sessions are skipped there).
+inline std::string missingXTools() {
+    if (!onPath("Xvfb")) return "Xvfb non installato (scripts/setup.sh lo installa)";
+    for (const char* tool : {"xdotool", "scrot"})
+        if (!onPath(tool)) return std::string(tool) + " non installato";
+    return {};
+}
+
+// A session of the program over a data folder of its own.
+class SessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!onPath("Xvfb")) GTEST_SKIP() << missingXTools();
+        ASSERT_EQ(missingXTools(), "");
+        fs::create_directories(QUIVO_ARTEFACTS);
+        screen_.emplace();
+        ASSERT_TRUE(screen_->ready()) << "Xvfb non avviato";
+    }
+    void TearDown() override {
+        screen_.reset();
+        base::setDataFolder({});
+    }
+
+    // A new data folder by the installer (which sets the login by user
+    // number), with the activity log kept in its table.
+    void install() { ASSERT_NO_FATAL_FAILURE(install(data_)); }
+    void install(const testsupport::TempDir& folder) {
+        ASSERT_EQ(run({QUIVO_INSTALL, folder.str()}), 0);
+        inData(folder, [] {
+            ASSERT_EQ(table::use("Z_INI", table::OpenMode::Exclusive), table::OpenResult::Ok);
+            table::WorkArea& w = *table::current();
+            ASSERT_TRUE(w.appendBlank());
+            w.fieldPut("CATEG", std::string("SYSTEM"));
+            w.fieldPut("COD", std::string("log-file"));
+            w.fieldPut("VALORE", std::string("1"));
+        });
+    }
+    // Runs `f` with the data folder as the current one, every table closed after.
+    template <class F> void inData(F f) { inData(data_, std::move(f)); }
+    template <class F> void inData(const testsupport::TempDir& folder, F f) {
+        testsupport::CurrentDir in(folder.path());
+        base::setDataFolder(folder.path());
+        f();
+        table::closeAll();
+        base::setDataFolder({});
+    }
+    // Starts the program on the data folder, its output into `log` among the artefacts.
+    void start(const std::string& log, const std::vector<std::string>& extraEnv = {}) {
+        screen_->start(data_.str(), log, extraEnv);
+    }
+    void firstLogin(const std::string& password, bool mainWindow = true) { screen_->firstLogin(password, mainWindow); }
+    void login(const std::string& number, const std::string& password, bool mainWindow = true) {
+        screen_->login(number, password, mainWindow);
+    }
+    void quit() { screen_->quit(); }
     // The LOGFILE lines as "CHI COSA".
     std::vector<std::string> logLines() {
         std::vector<std::string> lines;
@@ -319,70 +492,18 @@ protected:
         return lines;
     }
 
-    std::vector<std::string> xEnv() const { return {"DISPLAY=" + display_->name()}; }
-    // xdotool with a time limit of its own, so that no call can hang the test.
-    std::pair<int, std::string> xdo(std::vector<std::string> args) {
-        args.insert(args.begin(), {"timeout", "30", "xdotool"});
-        return capture(args, xEnv());
-    }
-    // The visible windows titled exactly `title`.
-    std::vector<std::string> windows(const std::string& title) {
-        std::vector<std::string> ids;
-        const std::string out = xdo({"search", "--onlyvisible", "--name", "^" + title + "$"}).second;
-        for (std::size_t b = 0; b < out.size();) {
-            const std::size_t e = std::min(out.find('\n', b), out.size());
-            if (e > b) ids.push_back(out.substr(b, e - b));
-            b = e + 1;
-        }
-        return ids;
-    }
-    // The titles of every visible window, for the failure messages.
-    std::string titles() {
-        std::string all;
-        const std::string out = xdo({"search", "--onlyvisible", "--name", "."}).second;
-        for (std::size_t b = 0; b < out.size();) {
-            const std::size_t e = std::min(out.find('\n', b), out.size());
-            if (e > b) all += "[" + strip(xdo({"getwindowname", out.substr(b, e - b)}).second) + "] ";
-            b = e + 1;
-        }
-        return all;
-    }
-    // Waits until a window titled `title` is shown and gives it the keyboard;
-    // false (with a screenshot) when it does not come within `limit`.
-    bool window(const std::string& title, std::chrono::seconds limit = 120s) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            const std::vector<std::string> ids = windows(title);
-            if (!ids.empty()) {
-                const std::string& id = ids.back();
-                xdo({"windowfocus", "--sync", id});
-                if (strip(xdo({"getwindowfocus"}).second) == id) return true;
-            }
-            std::this_thread::sleep_for(250ms);
-        }
-        screenshot("e2e_missing_" + base::Strtran(title, " ", "_") + ".png");
-        return false;
-    }
-    // Waits until no window titled `title` is shown.
-    bool gone(const std::string& title, std::chrono::seconds limit = 120s) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            if (windows(title).empty()) return true;
-            std::this_thread::sleep_for(250ms);
-        }
-        return false;
-    }
-    void keys(const std::vector<std::string>& k) {
-        for (const auto& key : k) xdo({"key", "--delay", "100", key});
-    }
-    void type(const std::string& text) { xdo({"type", "--delay", "100", text}); }
-    void screenshot(const std::string& name) {
-        if (display_) run({"scrot", "-o", std::string(QUIVO_ARTEFACTS) + "/" + name}, xEnv());
-    }
+    std::string titles() { return screen_->titles(); }
+    std::vector<std::string> windows(const std::string& title) { return screen_->windows(title); }
+    bool window(const std::string& title, std::chrono::seconds limit = 120s) { return screen_->window(title, limit); }
+    bool gone(const std::string& title, std::chrono::seconds limit = 120s) { return screen_->gone(title, limit); }
+    void keys(const std::vector<std::string>& k) { screen_->keys(k); }
+    void type(const std::string& text) { screen_->type(text); }
+    void choose(const std::string& letter, const std::vector<std::string>& then) { screen_->choose(letter, then); }
+    bool escapeFrom(const std::string& title, int tries = 4) { return screen_->escapeFrom(title, tries); }
+    void screenshot(const std::string& name) { screen_->screenshot(name); }
 
     testsupport::TempDir data_;
-    std::optional<VirtualDisplay> display_;
-    pid_t program_ = -1;
+    std::optional<Screen> screen_;
 };
 
 } // namespace e2e

@@ -25,7 +25,8 @@
 
 class MasterTableTest : public DictionaryTablesTest {
 protected:
-    MasterTableTest() : launch_(launcher) {}
+    // A workstation with a desktop, whose opener shows print files.
+    MasterTableTest() : launch_(launcher), desktop_("XDG_CURRENT_DESKTOP", "X-Test") {}
 
     void SetUp() override {
         DictionaryTablesTest::SetUp();
@@ -86,4 +87,5 @@ protected:
 
     devices::RecordingLauncher launcher;
     devices::ScopedLauncher launch_;
+    testsupport::ScopedEnv desktop_;
 };

@@ -5,6 +5,11 @@
 #include "dictionary/z_stru.hpp"
 #include "dictionary/z_stru_install.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/event/codes.hpp"
+#include "platform/event/key_bindings.hpp"
+#include "platform/event/queue.hpp"
+#include "platform/window/mle.hpp"
+#include "ui/form_stack.hpp"
 #include "print/dbf2xpr.hpp"
 #include "print/heading.hpp"
 #include "print/print_job.hpp"
@@ -195,14 +200,55 @@ TEST_F(ListingTest, TheViewerShowsTheUsersPrintFileWithoutWaiting) {
     EXPECT_EQ(launcher.calls[0].argv, (std::vector<std::string>{"xdg-open", (dir_ / "FILE007.TXT").string()}));
     EXPECT_EQ(launcher.calls[0].wait, devices::Wait::No);
 
-    // A viewer that cannot be started is told; the file stays.
-    macro::setPublic("sys_viewer", "visore-assente");
+    // Neither the setting's viewer nor the desktop's opener can be started:
+    // the program's own window shows the file, read-only; no failure is told.
+    macro::setPublic("sys_viewer", "visore-assente --nuovo");
     launcher.result = {false, -1};
-    hl.answer(window::Answer::Ok);
+    testsupport::writeFile(dir_ / "FILE007.TXT", "RIGA 1\r\nRIGA 2 \x85\r\n\f");
+    std::string title, shown;
+    bool editable = true;
+    // Events above the keys reach the read whatever part has the keyboard
+    // (here the text); they look at the window and leave it as "exit" does.
+    constexpr int kLook = event::E_FIRST + 0x7001, kExit = event::E_FIRST + 0x7004;
+    event::boundEvents().bind(kExit, [](const base::Value&, const base::Value&, event::EventTarget*) {
+        event::PostAppEvent(event::K_ESC);
+        return base::Value();
+    });
+    event::boundEvents().bind(kLook, [&](const base::Value&, const base::Value&, event::EventTarget*) {
+        title = ui::topForm()->title();
+        for (const auto& w : ui::topForm()->children())
+            if (w->kind() == window::Kind::Mle) {
+                shown = static_cast<window::Mle&>(*w).text();
+                editable = static_cast<window::Mle&>(*w).editable();
+            }
+        return base::Value();
+    });
+    hl.script(kLook);
+    hl.script(kExit);
     pr73();
-    EXPECT_EQ(hl.messageBoxes().size(), 2u);
-    EXPECT_EQ(launcher.calls[1].argv.front(), "visore-assente");
-    EXPECT_EQ(file("FILE007.TXT"), "stampa");
+    ASSERT_EQ(launcher.calls.size(), 3u);
+    EXPECT_EQ(launcher.calls[1].argv,
+              (std::vector<std::string>{"visore-assente", "--nuovo", (dir_ / "FILE007.TXT").string()}));
+    EXPECT_EQ(launcher.calls[2].argv.front(), "xdg-open");
+    EXPECT_EQ(title, "FILE007.TXT - Visualizza stampe");
+    EXPECT_EQ(shown, "RIGA 1\r\nRIGA 2 \x85\r\n\f");
+    EXPECT_FALSE(editable);
+    EXPECT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(ui::formStackDepth(), 0u);
+    EXPECT_EQ(file("FILE007.TXT"), "RIGA 1\r\nRIGA 2 \x85\r\n\f");
+
+    // No setting and no desktop session (a bare X server): the opener is
+    // not even tried, the program's own window shows the file.
+    macro::setPublic("sys_viewer", "");
+    testsupport::ScopedEnv noDesktop{"XDG_CURRENT_DESKTOP", nullptr}, noSession{"DESKTOP_SESSION", nullptr};
+    title.clear();
+    hl.script(kLook);
+    hl.script(kExit);
+    pr73();
+    EXPECT_EQ(launcher.calls.size(), 3u);
+    EXPECT_EQ(title, "FILE007.TXT - Visualizza stampe");
+    event::boundEvents().unbind(kLook);
+    event::boundEvents().unbind(kExit);
 
     // HTML pages go to the browser of the settings.
     macro::setPublic("sys_browser", base::Array{std::string("firefox"), std::string("--new-window")});

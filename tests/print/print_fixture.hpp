@@ -32,7 +32,8 @@ inline PrinterRow printerRow(std::string name, std::string porta, std::string fi
 
 class PrintTest : public TableScreenTest {
 protected:
-    PrintTest() : launch_(launcher) {
+    // A workstation with a desktop, whose opener shows print files.
+    PrintTest() : launch_(launcher), desktop_("XDG_CURRENT_DESKTOP", "X-Test") {
         macro::setPublic("sys_utnr", "007");
         macro::setPublic("sys_lpt1", "LPT1");
         macro::setPublic("sys_viewer", "");
@@ -89,4 +90,5 @@ protected:
 
     devices::RecordingLauncher launcher;
     devices::ScopedLauncher launch_;
+    testsupport::ScopedEnv desktop_;
 };

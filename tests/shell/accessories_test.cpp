@@ -3,6 +3,7 @@
 #include "platform/event/key_bindings.hpp"
 #include "platform/macro/functions.hpp"
 #include "shell/accessories.hpp"
+#include "shell/def_load.hpp"
 #include "shell/info_prog.hpp"
 #include "shell/settings_store.hpp"
 #include "shell_fixture.hpp"
@@ -18,6 +19,7 @@ protected:
     }
     devices::RecordingLauncher launcher;
     devices::ScopedLauncher scoped{launcher};
+    testsupport::ScopedEnv desktop{"XDG_CURRENT_DESKTOP", "X-Test"};  // a desktop to open files with
     std::vector<std::vector<std::string>> argvs() const {
         std::vector<std::vector<std::string>> out;
         for (const auto& c : launcher.calls) {
@@ -29,16 +31,24 @@ protected:
     using V = std::vector<std::string>;
 };
 
-TEST_F(AccessoriesTest, ToolsStartAsArgumentVectorsFromTheirSettingsOrTheLinuxDefaults) {
+TEST_F(AccessoriesTest, TheViewerShowsTheFileTheTextPrintWrote) {
     shell::calcolatrice();
+    textPrint("una stampa\r\n");
+    ASSERT_EQ(filesNamed("FILE001.TXT").size(), 1u);
     shell::Notepad();
+    // The program of the setting "notepad", loaded with the other settings.
     ASSERT_TRUE(shell::SaveIni("SYSTEM", "notepad", "mousepad --disable-server"));
+    shell::Def_load();
     shell::Notepad();
     const auto a = argvs();
     ASSERT_EQ(a.size(), 3u);
     EXPECT_EQ(a[0], (V{"gnome-calculator"}));
-    EXPECT_EQ(a[1], (V{"xdg-open", "FILE001.txt"}));
-    EXPECT_EQ(a[2], (V{"mousepad", "--disable-server", "FILE001.txt"}));
+    ASSERT_EQ(a[1].size(), 2u);
+    EXPECT_EQ(a[1][0], "xdg-open");
+    // The viewer gets the very file the print wrote.
+    EXPECT_EQ(std::filesystem::path(a[1][1]), dir_ / filesNamed("FILE001.TXT")[0]);
+    EXPECT_EQ(testsupport::readFile(a[1][1]), "una stampa\r\n");
+    EXPECT_EQ(a[2], (V{"mousepad", "--disable-server", a[1][1]}));
 }
 
 TEST_F(AccessoriesTest, SoundsGetTheirExtensionOnceAndANewOneStopsThePlayingOne) {

@@ -1,4 +1,5 @@
 #include "login_fixture.hpp"
+#include "platform/devices/process_launcher.hpp"
 #include "shell/app_quit.hpp"
 #include "shell/def_load.hpp"
 #include "shell/session_programs.hpp"
@@ -33,7 +34,6 @@ TEST(IdleTest, NoteLines) {
                                            "Se non stai usando il programma,",
                                            "sei pregato di chiuderlo. Grazie."};
     EXPECT_EQ(shell::idleNote("Quivo", "001", "19-12-2026", "10:00:00"), want);
-    EXPECT_EQ(shell::idleNoteFile("001"), "FILE001.txt");
 }
 
 TEST_F(AppQuitTest, ExitAskedLockedAndLogged) {
@@ -65,7 +65,11 @@ TEST_F(AppQuitTest, KickOutOnTheFakeClock) {
     makeTable("Z_INI", {{{"CATEG", "SYSTEM"}, {"COD", "log-idle"}, {"VALORE", "1"}},
                         {{"CATEG", "SYSTEM"}, {"COD", "log-file"}, {"VALORE", "1"}}});
     makeTags("Z_INI", {{"COD", "CATEG + COD"}});
-    testsupport::writeFile(dir_ / "FILE001.txt", "una stampa di prima\r\n");
+    devices::RecordingLauncher launcher;
+    devices::ScopedLauncher scoped{launcher};
+    testsupport::ScopedEnv desktop{"XDG_CURRENT_DESKTOP", "X-Test"};
+    setPublic("sys_utnr", std::string("001"));
+    textPrint("una stampa di prima\r\n");
     for (const char* who : {"000", "001"}) {
         setPublic("sys_utnr", std::string(who));
         setPublic("sys_timer", 9 * 3600.0);
@@ -93,7 +97,14 @@ TEST_F(AppQuitTest, KickOutOnTheFakeClock) {
     const std::vector<std::string> lines = logLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("001 KICKED da ", 0), 0u);
-    EXPECT_EQ(testsupport::readFile(dir_ / "FILE001.txt"),
+    // The note replaces the earlier print in the one print file of the user,
+    // and the viewer is started, not waited for, on that very file.
+    const std::vector<std::string> files = filesNamed("FILE001.TXT");
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(testsupport::readFile(dir_ / files[0]),
               "   ---=== Quivo ===---\r\n\r\nUtente 001 kickato per Idling in data 19-12-2026 alle ore "
               "10:09:59\r\n\r\nSe non stai usando il programma,\r\nsei pregato di chiuderlo. Grazie.");
+    ASSERT_EQ(launcher.calls.size(), 1u);
+    EXPECT_EQ(launcher.calls[0].wait, devices::Wait::No);
+    EXPECT_EQ(launcher.calls[0].argv, (std::vector<std::string>{"xdg-open", (dir_ / files[0]).string()}));
 }

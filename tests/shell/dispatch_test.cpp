@@ -2,6 +2,7 @@
 #include "platform/base/error.hpp"
 #include "platform/devices/registry.hpp"
 #include "platform/event/codes.hpp"
+#include "platform/event/queue.hpp"
 #include "shell/computer_time.hpp"
 #include "platform/macro/call_stack.hpp"
 #include "platform/macro/functions.hpp"
@@ -72,6 +73,38 @@ TEST_F(FprTest, StepsRunInOrderAroundTheEntrysProgram) {
     EXPECT_FALSE(event::boundEvents().bound(event::K_F1));
     EXPECT_EQ(table::current(), nullptr);
     EXPECT_EQ(macro::variable("sys_timer").number(), 10 * 3600 + 20 * 60 + 30);
+}
+
+TEST_F(FprTest, AMenuChoiceWhileAProgramRunsStartsNothing) {
+    // The program waits for input (as a form's read does) while the user
+    // picks another entry of the menu bar: the choice reaches the menu, and
+    // the dispatcher starts nothing; the running program keeps its tables.
+    bool otherRan = false, clientsOpen = false, userLocked = false;
+    macro::registerFunction("pr42", [&](std::span<const base::Value>) -> base::Value {
+        otherRan = true;
+        return {};
+    });
+    macro::registerFunction("pr41_menu", [&](std::span<const base::Value>) -> base::Value {
+        EXPECT_TRUE(shell::menuProgramRunning());
+        table::use("Q_CLIENT");
+        auto [menu, pos] = findItem(bar(), "~Documento di Trasporto");
+        EXPECT_NE(menu, nullptr);
+        if (menu) menu->select(pos);
+        event::Inkey();  // the wait hands the choice on to the menu
+        clientsOpen = table::area("Q_CLIENT") != nullptr;
+        userLocked = table::area("USER") && table::area("USER")->lockList().size() == 1;
+        return {};
+    });
+    EXPECT_TRUE(shell::Fpr("~Fatture"));
+    EXPECT_FALSE(otherRan);
+    EXPECT_TRUE(clientsOpen);
+    EXPECT_TRUE(userLocked);
+    EXPECT_FALSE(shell::menuProgramRunning());
+    EXPECT_EQ(base::Trim(position()).substr(base::Trim(position()).size() - 4), "Menu");
+    // Once it has ended, the menu runs its entries again.
+    EXPECT_TRUE(shell::Fpr("~Documento di Trasporto"));
+    EXPECT_TRUE(otherRan);
+    macro::registerFunction("pr42", dict::notAvailableProgram("pr42"));
 }
 
 TEST_F(FprTest, LevelZeroRunsNothingAndLeavesThePositionAlone) {

@@ -90,6 +90,20 @@ TEST_F(HelpScreenTest, F1ShowsTheWindowsChapterElseTheIndexAndPutsBackTheTable) 
     }
 }
 
+TEST_F(HelpScreenTest, F1WithNoTextAtAllSaysThereIsNoHelp) {
+    makeHelp({{"PR21", "Fatture"}});  // no index chapter either
+    ui::GForm(std::string_view("Clienti"), 20, 80, std::string_view("C"));
+    ui::GInfo(std::string_view("pr22"));
+    Seen seen;
+    lookAtScreen(seen);
+    hl.script(kLook);
+    hl.script(kExit);
+    EXPECT_TRUE(shell::z_help());
+    EXPECT_EQ(seen.title, "PR22 - Help");
+    EXPECT_EQ(seen.text, "Non e' disponibile un aiuto per questa videata.");
+    ui::GForm();
+}
+
 TEST_F(HelpScreenTest, EditorRewritesAChapterAndTheViewerCannot) {
     const std::string longer = "Fatture\r\n" + std::string(230, 'x');
     Seen seen;

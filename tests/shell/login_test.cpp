@@ -1,5 +1,6 @@
 #include "dictionary/z_stru_install.hpp"
 #include "login_fixture.hpp"
+#include "platform/table/presence.hpp"
 #include "shell/login.hpp"
 #include "shell/startup.hpp"
 #include "ui/form_stack.hpp"
@@ -136,6 +137,30 @@ TEST_F(LoginTest, AnUnfinishedSessionIsReportedAndRecovered) {
     EXPECT_EQ(lines[0].rfind("002 logIN  da ", 0), 0u);
     EXPECT_EQ(lines[1], "002 RECOV. 18-12-2026 17:30:00 - Fatture");
     EXPECT_EQ(base::Trim(userField(3, "LAST_POSIZ")), "19-12-2026 10:00:00 - Menu");
+}
+
+TEST_F(LoginTest, AMarkOfASessionStillAliveElsewhereIsNoAnomaly) {
+    setUserField(3, "LAST_POSIZ", std::string("19-12-2026 09:00:00 - Menu"));
+    const std::string users = table::resolveFile("USER", ".DBF");
+    {
+        table::PresenceMark elsewhere(users, 3);  // the same user's session at another workstation
+        ASSERT_TRUE(elsewhere.held());
+        typeLogin("2", "Rosa");
+        EXPECT_TRUE(Ingresso());
+        EXPECT_TRUE(hl.messageBoxes().empty());
+        ASSERT_EQ(logLines().size(), 1u);
+    }
+    // This session marks the user's record for as long as it lives.
+    EXPECT_TRUE(table::PresenceMark::markedElsewhere(users, 3));
+    // That session has ended without its exit; this program starts again:
+    // the mark it held itself is no live session elsewhere.
+    setPublic("sys_utnr", std::string("   "));
+    setUserField(3, "LAST_POSIZ", std::string("19-12-2026 09:30:00 - Fatture"));
+    typeLogin("2", "Rosa");
+    hl.answer(window::Answer::Ok);
+    EXPECT_TRUE(Ingresso());
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].text, "Rilevata anomalia sessione precedente");
 }
 
 TEST_F(LoginTest, ChangeOfUserClearsThePreviousMark) {

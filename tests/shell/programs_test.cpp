@@ -2,11 +2,11 @@
 #include "platform/macro/compile.hpp"
 #include "platform/macro/functions.hpp"
 #include "shell/programs.hpp"
+#include "shell/startup.hpp"
 #include "shell_fixture.hpp"
 
 TEST_F(ShellTest, StructureWriterRunsByNameWithItsMessage) {
-    dict::registerMenuStandIns(dict::sys_zMenu());
-    shell::registerPrograms();
+    shell::registerEveryProgram({});
     makeTable("Z_INI");
     hl.answer(window::Answer::Ok);
     EXPECT_EQ(macro::callFunction("CHECKDBF_CREA"), base::Value(true));
@@ -17,7 +17,10 @@ TEST_F(ShellTest, StructureWriterRunsByNameWithItsMessage) {
     EXPECT_EQ(hl.messageBoxes()[0].text, "Struttura salvata in ZZZ.TXT!");
     EXPECT_EQ(hl.messageBoxes()[0].icon, window::Icon::Information);
 
-    // A program not built yet says so in the message box.
+    // Every program the menu calls runs something: a program not built yet
+    // says so in the message box.
+    for (const std::string& name : dict::menuProgramNames(dict::sys_zMenu()))
+        EXPECT_TRUE(macro::functionExists(name)) << name;
     const std::string standIn = "pr12";  // the VAT codes, not built yet
     hl.answer(window::Answer::Ok);
     macro::callFunction(standIn);
@@ -29,8 +32,7 @@ TEST_F(ShellTest, StructureWriterRunsByNameWithItsMessage) {
 // The menu's entries "* ..." run cacca("In costruzione"): that text alone, in the
 // "System" box.
 TEST_F(ShellTest, ServiceEntriesNotBuiltShowTheirText) {
-    dict::registerMenuStandIns(dict::sys_zMenu());
-    shell::registerPrograms();
+    shell::registerEveryProgram({});
     hl.answer(window::Answer::Ok);
     macro::CompileResult action = macro::compile("cacca(\"In costruzione\")");
     ASSERT_TRUE(action);

@@ -3,6 +3,8 @@
 // made from their structures in the dictionary (or the site tables).
 #include "dictionary/z_stru_install.hpp"
 #include "masters/masters_fixture.hpp"
+#include "platform/print/text_channel.hpp"
+#include "print/text_print.hpp"
 
 class ShellTest : public DictionaryTablesTest {
 protected:
@@ -25,4 +27,25 @@ protected:
     }
 
     bool exists(const std::string& file) const { return std::filesystem::exists(dir_ / file); }
+
+    // A text print of the logged-in user on a workstation with no printer
+    // row, written by the print engine as every text print is.
+    void textPrint(std::string_view text) {
+        makeTable("Z_PRINT");
+        ASSERT_TRUE(print::sel_prn());
+        ASSERT_TRUE(print::openPrintOutput());
+        prn::printer().setPrinterOn(true);
+        prn::printer().write(text);
+        prn::printer().setPrinterOn(false);
+        print::closePrintOutput();
+        table::closeAll();
+    }
+    // The files of the data folder whose names equal `name` without regard
+    // to letter case.
+    std::vector<std::string> filesNamed(std::string_view name) const {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(dir_.path()))
+            if (base::iequals(e.path().filename().string(), name)) out.push_back(e.path().filename().string());
+        return out;
+    }
 };

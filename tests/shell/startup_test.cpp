@@ -1,3 +1,6 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "dictionary/z_file.hpp"
@@ -8,6 +11,7 @@
 #include "platform/window/bitmap.hpp"
 #include "platform/window/static_text.hpp"
 #include "startup_fixture.hpp"
+#include "ui/table_access.hpp"
 
 using window::Answer;
 
@@ -131,6 +135,86 @@ TEST_F(StartupTest, AnEmptyUserTableHeldElsewhereEndsTheStartUp) {
     EXPECT_EQ(hl.messageBoxes().back().title, "Rete Occupata");
 }
 
+// A data folder this process may read but not write (another user's, or on a
+// read-only disk): the start-up says so and ends; a table opened there says
+// that it cannot be written, not that it is missing. Run in a child process
+// of an unprivileged user, since the superuser writes anywhere.
+TEST_F(StartupTest, AFolderThatCannotBeWrittenIsSaidSo) {
+    namespace fs = std::filesystem;
+    fs::permissions(dir_.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec);
+    const bool root = getuid() == 0;
+    const pid_t child = fork();
+    if (child == 0) try {
+        if (root && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+        if (!root) fs::permissions(dir_.path(), fs::perms::owner_write | fs::perms::group_write |
+                                                    fs::perms::others_write, fs::perm_options::remove);
+        hl.answer(Answer::Ok);
+        const bool started = start();
+        const auto& boxes = hl.messageBoxes();
+        const bool told = boxes.size() == 1 && boxes[0].title == "Avvio" &&
+                          boxes[0].text.rfind("La cartella dei dati non puo' essere scritta:", 0) == 0;
+        hl.answer(Answer::Ok);
+        const bool opened = ui::GSelect("USER");
+        const bool denied =
+            boxes.size() == 2 && boxes[1].text.rfind("L'archivio USER non puo' essere scritto:", 0) == 0;
+        _exit(started ? 3 : !told ? 4 : opened ? 5 : !denied ? 6 : 0);
+    } catch (...) {
+        _exit(7);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);  // 3 started, 4 not told, 5 USER opened, 6 not told why
+    if (!root) fs::permissions(dir_.path(), fs::perms::owner_write, fs::perm_options::add);
+}
+
+// Two workstations start on one new folder: the second finds USER empty,
+// waits for it while the first holds it and fills it, and then must not add
+// the default users a second time.
+TEST_F(StartupTest, AUserTableFilledWhileWaitingForItIsNotFilledAgain) {
+    ASSERT_TRUE(start());
+    window::Desktop().destroyChildren();
+    ASSERT_EQ(table::use("USER", table::OpenMode::Exclusive), table::OpenResult::Ok);
+    table::current()->zap();
+    table::closeAll();
+    int go[2], done[2];
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t first = fork();
+    if (first == 0) {  // the first workstation: USER open, filled when told
+        char c = table::use("USER") == table::OpenResult::Ok ? 'O' : 'E';
+        (void)!write(done[1], &c, 1);
+        (void)!read(go[0], &c, 1);
+        table::WorkArea& w = *table::current();
+        for (const char* utnr : {"000", "001"}) {
+            w.appendBlank();
+            w.fieldPut("UTNR", std::string(utnr));
+        }
+        table::closeAll();
+        (void)!write(done[1], &c, 1);
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(done[0], &c, 1), 1);
+    ASSERT_EQ(c, 'O');
+    // While this start-up waits for USER, the first one fills it and lets go.
+    constexpr int kFill = event::E_FIRST + 0x7005;
+    event::boundEvents().bind(kFill, [&](const base::Value&, const base::Value&, event::EventTarget*) {
+        (void)!write(go[1], "g", 1);
+        (void)!read(done[0], &c, 1);
+        return base::Value();
+    });
+    hl.script(kFill);
+    window::Desktop().destroyChildren();
+    EXPECT_TRUE(restart());
+    waitpid(first, nullptr, 0);
+    const auto u = users();
+    ASSERT_EQ(u.size(), 2u);
+    EXPECT_EQ(u[0].utnr, "000");
+    EXPECT_EQ(u[1].utnr, "001");
+}
+
 TEST_F(StartupTest, ConfermaPostsTheBrowseEditKeyWithoutAnActiveField) {
     ASSERT_TRUE(start());
     event::boundEvents().find(event::K_F10)({}, {}, nullptr);
@@ -168,15 +252,19 @@ TEST_F(StartupTest, TheSplashShowsPictureOneForQuivoAndAnEmptyFrameWhenThePictur
         window::Desktop().destroyChildren();
         ASSERT_TRUE(present ? start() : restart());
         const auto& calls = headless::Headless::recording(mainForm()).calls();
-        ASSERT_FALSE(calls.empty());
+        ASSERT_GE(calls.size(), 2u);
+        // The whole window painted first: no blank band above the picture.
+        EXPECT_EQ(calls[0].op, headless::Op::Box);
+        EXPECT_EQ(calls[0].fill, window::FillMode::Fill);
+        EXPECT_EQ(calls[0].points[1], (window::Point{512, 384}));
         if (present) {
-            EXPECT_EQ(calls[0].op, headless::Op::Bitmap);
-            EXPECT_EQ(calls[0].rect, (window::Rect{0, 0, 512, 336}));
-            EXPECT_NE(calls[0].text.find("1.png"), std::string::npos);
+            EXPECT_EQ(calls[1].op, headless::Op::Bitmap);
+            EXPECT_EQ(calls[1].rect, (window::Rect{0, 0, 512, 336}));
+            EXPECT_NE(calls[1].text.find("1.png"), std::string::npos);
         } else {
-            EXPECT_EQ(calls[0].op, headless::Op::Box);
-            EXPECT_EQ(calls[0].fill, window::FillMode::Outline);
-            EXPECT_EQ(calls[0].points[1], (window::Point{511, 335}));
+            EXPECT_EQ(calls[1].op, headless::Op::Box);
+            EXPECT_EQ(calls[1].fill, window::FillMode::Outline);
+            EXPECT_EQ(calls[1].points[1], (window::Point{511, 335}));
         }
     }
     window::setResourceFolder(oldFolder);

@@ -108,4 +108,6 @@ protected:
 
     devices::RecordingLauncher launcher;
     devices::ScopedLauncher launch_{launcher};
+    // A workstation with a desktop, whose opener shows print files.
+    testsupport::ScopedEnv desktop_{"XDG_CURRENT_DESKTOP", "X-Test"};
 };

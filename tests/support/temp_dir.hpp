@@ -33,6 +33,20 @@ private:
     std::filesystem::path previous_;
 };
 
+// Sets an environment variable (unset when `value` is null) for the lifetime
+// of the object, then puts back what it was.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string name_, previous_;
+    bool had_ = false;
+};
+
 // Reads a whole file as bytes; an empty string when it cannot be read.
 std::string readFile(const std::filesystem::path& p);
 // Writes bytes to a file, replacing it.

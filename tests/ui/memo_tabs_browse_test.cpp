@@ -114,6 +114,12 @@ TEST_F(ReadTest, ArrayBrowseEmptyAndFull) {
     ui::READMODAL(list);
     EXPECT_EQ(b->cargo().array()[1], Value(7));
     EXPECT_FALSE(b->hilite());
+    // Esc typed in the browse leaves the read, as it leaves any field.
+    hl.script(K_DOWN);
+    hl.script(K_ESC);
+    EXPECT_NO_THROW(ui::READMODAL(list));
+    EXPECT_EQ(b->cargo().array()[1], Value(8));
+    EXPECT_EQ(list.back()->exitState, get::GE_ESCAPE);
 }
 
 TEST(ArrayBrowse, SkipArrayStaysInsideTheRows) {

@@ -27,6 +27,10 @@ enum class Parent { Refuse, Allow };
 // gives the data folder itself.
 std::optional<std::filesystem::path> resolveDataPath(std::string_view name, Parent parent = Parent::Refuse);
 
+// Whether this process may create and change files in `folder` (its
+// permissions and its file system's: a folder on a read-only mount is not).
+bool folderWritable(const std::filesystem::path& folder);
+
 // A path the program opens on purpose wherever it lies, such as an export file
 // the user chose: a name beginning with "/" is taken from the root of this
 // system; any other is resolved as resolveDataPath with Parent::Allow. Letter

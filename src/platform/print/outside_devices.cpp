@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string_view>
@@ -67,5 +68,11 @@ bool openWith(const std::vector<std::string>& command, const std::string& file, 
 }
 
 std::vector<std::string> defaultOpener() { return {"xdg-open"}; }
+
+std::vector<std::string> desktopOpener() {
+    for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION"})
+        if (const char* v = std::getenv(name); v && *v) return defaultOpener();
+    return {};
+}
 
 } // namespace prn

@@ -30,4 +30,10 @@ bool openWith(const std::vector<std::string>& command, const std::string& file, 
 // The default commands of the viewer and the browser: the desktop's opener.
 std::vector<std::string> defaultOpener();
 
+// The desktop's opener where a desktop is there to open files with (the
+// session names its desktop, XDG_CURRENT_DESKTOP or DESKTOP_SESSION); empty
+// otherwise: a bare X server or a virtual display has no program for it,
+// and the opener would fail where nobody sees it.
+std::vector<std::string> desktopOpener();
+
 } // namespace prn

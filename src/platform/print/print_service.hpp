@@ -65,6 +65,12 @@ public:
     virtual bool end() = 0;
 };
 
+// The PDF file target, the system's service's last printer (and its default
+// when there is no other): a document opened on it writes the PDF file of
+// its setup (PrinterSetup::file), so a graphic print works on a machine with
+// no print queue too.
+inline constexpr const char* kPdfPrinter = "PDF";
+
 class PrintService {
 public:
     virtual ~PrintService() = default;

@@ -7,12 +7,15 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTimer>
+#include <QTranslator>
 #include <cmath>
 
 #include "platform/event/codes.hpp"
@@ -66,9 +69,19 @@ public:
             if (f.visible()) widget_->raise();
             break;
         case Change::Text: widget_->setWindowTitle(toQt(f.title())); break;
-        case Change::Modal:
-            widget_->setWindowModality(f.modal() == ModalState::ApplicationModal ? Qt::ApplicationModal : Qt::NonModal);
+        case Change::Modal: {
+            // Qt takes a window's modality only when it is shown: a form shown
+            // already is shown again, or the windows below it (the main window
+            // with its menu bar) would still take clicks and keys.
+            const Qt::WindowModality m =
+                f.modal() == ModalState::ApplicationModal ? Qt::ApplicationModal : Qt::NonModal;
+            if (widget_->windowModality() == m) break;
+            const bool shown = widget_->isVisible();
+            if (shown) widget_->hide();
+            widget_->setWindowModality(m);
+            if (shown) widget_->show();
             break;
+        }
         case Change::Pointer:
             widget_->setCursor(f.pointer() == Pointer::Wait ? Qt::WaitCursor : Qt::ArrowCursor);
             break;
@@ -123,8 +136,19 @@ public:
     ButtonPeer(PushButton& b, QWidget* parent) : PartPeer(b, new QPushButton(parent)) {
         auto* q = static_cast<QPushButton*>(widget_);
         QObject::connect(q, &QPushButton::clicked, [&b] { event::PostAppEvent(event::E_ACTIVATE, {}, {}, &b); });
+        update(Change::Geometry);
         sync(Change::Text);
-        sync(Change::Style);
+    }
+    void update(Change c) override {
+        PartPeer::update(c);
+        // A button one text row high (a field's list or lookup button) keeps a
+        // pixel free above and below, so that the buttons of fields on
+        // adjacent rows stand apart.
+        if (c == Change::Geometry) {
+            const Form* f = w_.form();
+            if (f && w_.size().h <= f->cellHeight()) widget_->setGeometry(qtRect(w_).adjusted(0, 1, 0, -1));
+            sync(Change::Style);
+        }
     }
     void sync(Change) override {
         auto& b = static_cast<PushButton&>(w_);
@@ -344,10 +368,14 @@ public:
         box.setIcon(icons[static_cast<int>(s.icon)]);
         std::vector<std::pair<QPushButton*, Answer>> buttons;
         for (Answer a : buttonsOf(s.buttons)) {
-            static const QMessageBox::StandardButton std[] = {QMessageBox::NoButton, QMessageBox::Ok, QMessageBox::Cancel,
-                                                              QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore,
-                                                              QMessageBox::Yes, QMessageBox::No};
-            buttons.emplace_back(box.addButton(std[static_cast<int>(a)]), a);
+            // The program's own Italian captions, whatever Qt's language.
+            static const std::pair<const char*, QMessageBox::ButtonRole> captions[] = {
+                {"", QMessageBox::InvalidRole},          {"OK", QMessageBox::AcceptRole},
+                {"Annulla", QMessageBox::RejectRole},    {"Interrompi", QMessageBox::RejectRole},
+                {"Riprova", QMessageBox::AcceptRole},    {"Ignora", QMessageBox::AcceptRole},
+                {"S\u00ec", QMessageBox::YesRole},       {"No", QMessageBox::NoRole}};
+            const auto& [caption, role] = captions[static_cast<int>(a)];
+            buttons.emplace_back(box.addButton(QString::fromUtf8(caption), role), a);
         }
         int def = std::clamp(s.defaultButton, 1, int(buttons.size())) - 1;
         box.setDefaultButton(buttons[def].first);
@@ -384,7 +412,9 @@ public:
         copies->setValue(std::max(1, s.copies));
         lay->addRow("Stampante", list);
         lay->addRow("Copie", copies);
-        auto* bb = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
+        auto* bb = new QDialogButtonBox(&d);
+        bb->addButton("OK", QDialogButtonBox::AcceptRole);
+        bb->addButton("Annulla", QDialogButtonBox::RejectRole);
         QObject::connect(bb, &QDialogButtonBox::accepted, &d, &QDialog::accept);
         QObject::connect(bb, &QDialogButtonBox::rejected, &d, &QDialog::reject);
         lay->addRow(bb);
@@ -464,10 +494,16 @@ QWidget* widgetOf(Window& w) {
 
 struct Application::Impl {
     QApplication app;
+    QTranslator italian;
     QtBackend backend;
     KeyFilter keys;
     QtPrintService prints;
-    Impl(int& argc, char** argv) : app(argc, argv) {}
+    Impl(int& argc, char** argv) : app(argc, argv) {
+        // Qt's own dialogs (print, files) and texts speak the program's language.
+        if (italian.load(QLocale(QLocale::Italian, QLocale::Italy), "qtbase", "_",
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            app.installTranslator(&italian);
+    }
 };
 
 Application::Application(int& argc, char** argv) : impl_(std::make_unique<Impl>(argc, argv)) {

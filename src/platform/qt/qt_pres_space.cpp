@@ -152,11 +152,18 @@ void QtPresSpace::text(Point at, std::string_view s) {
     case VAlign::Half: dy = (fm.ascent() - fm.descent()) / 2; break;
     default: break;
     }
+    // A text that ends (or is centred) at its anchor but is wider than the
+    // room left of it would lose its start at the surface's left edge (a
+    // label in a face wider than the one the screen was laid out for): it is
+    // drawn narrower, to begin at the edge.
+    double narrow = 1;
+    if (angle == 0 && dx < 0 && anchor.x() > 0 && anchor.x() + dx < 0) narrow = anchor.x() / -dx;
     paint([&](QPainter& p) {
         p.setRenderHint(QPainter::TextAntialiasing, true);
         p.resetTransform();
         p.translate(anchor);
         p.rotate(-angle);  // counter-clockwise on a y-down device
+        p.scale(narrow, 1);
         p.setFont(f);
         p.setPen(qcolor(attrs().textColor));
         p.drawText(QPointF(dx, dy), text);

@@ -86,14 +86,24 @@ private:
 std::vector<std::string> QtPrintService::printers() {
     std::vector<std::string> out;
     for (const QString& name : QPrinterInfo::availablePrinterNames()) out.push_back(fromQt(name));
+    out.push_back(prn::kPdfPrinter);
     return out;
 }
 
-std::string QtPrintService::defaultPrinter() { return fromQt(QPrinterInfo::defaultPrinterName()); }
+std::string QtPrintService::defaultPrinter() {
+    const std::string queue = fromQt(QPrinterInfo::defaultPrinterName());
+    return queue.empty() ? std::string(prn::kPdfPrinter) : queue;
+}
 
 std::optional<prn::PrinterSetup> QtPrintService::dialog(const prn::PrinterSetup& preset) {
     QPrinter printer(QPrinter::HighResolution);
-    if (!preset.printer.empty()) printer.setPrinterName(toQt(preset.printer));
+    if (preset.printer == prn::kPdfPrinter || !preset.file.empty()) {
+        // The dialog's own file target, preset with the file proposed.
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(preset.file));
+    } else if (!preset.printer.empty()) {
+        printer.setPrinterName(toQt(preset.printer));
+    }
     printer.setPageOrientation(qtOrientation(preset.orientation));
     printer.setCopyCount(preset.copies);
     QPrintDialog dialog(&printer);
@@ -103,12 +113,16 @@ std::optional<prn::PrinterSetup> QtPrintService::dialog(const prn::PrinterSetup&
     chosen.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? prn::Orientation::Landscape
                                                                                        : prn::Orientation::Portrait;
     chosen.copies = printer.copyCount();
-    if (printer.outputFormat() == QPrinter::PdfFormat) chosen.file = printer.outputFileName().toStdString();
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        chosen.printer = prn::kPdfPrinter;
+        chosen.file = printer.outputFileName().toStdString();
+    }
     return chosen;
 }
 
 std::unique_ptr<prn::PrintDocument> QtPrintService::open(const prn::PrinterSetup& setup) {
     if (!setup.file.empty()) return openPdfDocument(setup.file, setup.orientation);
+    if (setup.printer == prn::kPdfPrinter) return nullptr;  // the target needs its file
     QPrinterInfo info = QPrinterInfo::printerInfo(toQt(setup.printer));
     if (info.isNull()) return nullptr;
     auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);

@@ -1,6 +1,7 @@
 #pragma once
 // Graphic printing through Qt's print support: the printers of the system's
-// print service (listed by Qt from CUPS), the native print dialog, documents
+// print service (listed by Qt from CUPS) followed by the PDF file target
+// (prn::kPdfPrinter, the default when no queue is), the native print dialog, documents
 // on a printer page or in Qt's PDF writer. Pages are drawn by the painter of
 // the Qt presentation space, kept open on the printer from the start of the
 // document to its end. This header shows no Qt type.

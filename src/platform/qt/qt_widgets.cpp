@@ -117,6 +117,16 @@ bool FormWidget::eventFilter(QObject* o, QEvent* e) {
                            toQt(std::string_view(&line[c], 1)));
             }
         }
+        // Input fields on adjacent rows would merge into one block: a line in
+        // the cells' standard background parts every two written cells, one
+        // above the other, that both stand out from that background.
+        const auto cellSlots = parseColorSet(form_.colorSet());
+        const Rgb plain = cellSlots.empty() ? Rgb{255, 255, 255} : cellSlots[0].bg;
+        auto standsOut = [&](int r, int c) { return form_.cellWritten(r, c) && !(form_.cellColors(r, c).bg == plain); };
+        p.setPen(QColor(plain.r, plain.g, plain.b));
+        for (int r = 1; r < form_.rows(); ++r)
+            for (int c = 0; c < form_.cols(); ++c)
+                if (standsOut(r, c) && standsOut(r - 1, c)) p.drawLine(QLineF(c * cw, r * ch, (c + 1) * cw - 1, r * ch));
         if (form_.cursorShape() > 0 && AppFocus() == &form_) {
             double h = form_.cursorShape() == 3 ? ch / 2 : 2;
             p.fillRect(QRectF(form_.cursorCol() * cw, (form_.cursorRow() + 1) * ch - h, cw, h), Qt::black);
@@ -197,7 +207,8 @@ void PaintedPart::paintEvent(QPaintEvent*) {
         p.fillRect(tab, t.minimized() ? qc(Color::system(-25)) : Qt::white);
         p.setPen(Qt::black);
         p.drawRect(tab.adjusted(0, 0, -1, 0));
-        p.drawText(tab, Qt::AlignCenter, toQt(t.caption()));
+        // "~" marks the hot letter, shown underlined as menus show theirs.
+        p.drawText(tab, Qt::AlignCenter | Qt::TextShowMnemonic, toQt(t.caption()).replace('&', "&&").replace('~', '&'));
         break;
     }
     case Kind::BitmapPart: {

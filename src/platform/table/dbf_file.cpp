@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <utility>
 
 #include "platform/base/date.hpp"
@@ -74,7 +75,11 @@ std::unique_ptr<DbfFile> DbfFile::create(const std::string& path, const Layout& 
 std::unique_ptr<DbfFile> DbfFile::open(const std::string& path, OpenStatus& status) {
     status = OpenStatus::NotFound;
     auto file = fileSystem().open(path, false);
-    if (!file) return nullptr;
+    if (!file) {
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec)) status = OpenStatus::Denied;
+        return nullptr;
+    }
     status = OpenStatus::BadFile;
     char h[32];
     if (file->read(0, h, 32) != 32) return nullptr;

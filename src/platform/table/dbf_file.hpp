@@ -36,7 +36,9 @@ struct DbfHeader {
 
 class DbfFile {
 public:
-    enum class OpenStatus { Ok, NotFound, BadFile };
+    // Denied: the file is there but cannot be opened for writing (a read-only
+    // file or folder).
+    enum class OpenStatus { Ok, NotFound, Denied, BadFile };
 
     // Creates (or replaces) an empty data file with this layout. Returns nullptr
     // when the file cannot be created or written.

@@ -319,12 +319,14 @@ private:
     // direct descriptor in whole aligned blocks (what direct reads need),
     // else after dropping the cached pages of the range.
     long readFromServer(std::uint64_t offset, void* buffer, std::size_t n) {
-        if (direct_ < 0) {
-            ::posix_fadvise(fd_, static_cast<off_t>(offset), static_cast<off_t>(n), POSIX_FADV_DONTNEED);
-            return readAll(fd_, offset, buffer, n);
-        }
         std::uint64_t from = offset / kPage * kPage, to = (offset + n + kPage - 1) / kPage * kPage;
         std::size_t want = static_cast<std::size_t>(to - from);
+        if (direct_ < 0) {
+            // Only whole pages inside the range are dropped: the range is
+            // widened to the pages it touches.
+            ::posix_fadvise(fd_, static_cast<off_t>(from), static_cast<off_t>(want), POSIX_FADV_DONTNEED);
+            return readAll(fd_, offset, buffer, n);
+        }
         if (want > bounceSize_) {
             void* b = std::aligned_alloc(kPage, want);
             if (!b) return -1;

@@ -95,7 +95,9 @@ std::unique_ptr<WorkArea> WorkArea::open(const std::string& path, const std::str
     DbfFile::OpenStatus st;
     auto dbf = DbfFile::open(path, st);
     if (!dbf) {
-        result = st == DbfFile::OpenStatus::NotFound ? OpenResult::NotFound : OpenResult::BadFile;
+        result = st == DbfFile::OpenStatus::NotFound ? OpenResult::NotFound
+                 : st == DbfFile::OpenStatus::Denied ? OpenResult::Denied
+                                                     : OpenResult::BadFile;
         return nullptr;
     }
     if (!locks::lockOpen(dbf->file(), mode == OpenMode::Exclusive)) {

@@ -26,8 +26,9 @@ enum class OpenMode { Shared, Exclusive };
 
 // The result of opening a table. IndexDamaged: the table is open, but its
 // index file is damaged or older than the table, so no order is attached
-// until reindex() or createTag() builds it again.
-enum class OpenResult { Ok, NotFound, Locked, BadFile, IndexDamaged };
+// until reindex() or createTag() builds it again. Denied: the data file is
+// there but cannot be opened for writing (a read-only file or folder).
+enum class OpenResult { Ok, NotFound, Locked, BadFile, IndexDamaged, Denied };
 
 class WorkArea {
 public:

@@ -3,14 +3,17 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include "platform/event/codes.hpp"
 #include "platform/event/queue.hpp"
 #include "platform/qt/qt_widgets.hpp"
 #include "platform/qt/text_codec.hpp"
 #include "platform/window/backend.hpp"
+#include "platform/window/dialogs.hpp"
 #include "platform/window/edit_surface.hpp"
 #include "platform/window/form.hpp"
 #include "platform/window/mle.hpp"
@@ -147,4 +150,73 @@ TEST(QtBackend, PngShowsTextsAtTheirCells) {
     EXPECT_EQ(darkPixels(img, f.cellRect(2, 12, 1, 10)), 0);  // nor after it
     EXPECT_GT(darkPixels(img, f.cellRect(6, 2, 1, 9)), 20);   // the static label
     EXPECT_GT(darkPixels(img, f.cellRect(4, 30, 1, 3)), 10);  // text cells
+}
+
+// Input fields one under the other keep a line of the standard background
+// between them; buttons one row high (a field's list button) a pixel free
+// above and below; a label wider than the room before its end is drawn
+// narrower instead of losing its start.
+TEST(QtBackend, FieldsAndButtonsOnAdjacentRowsStandApartAndLabelsKeepTheirStart) {
+    Screen sc;
+    Form& f = *sc.form;
+    f.setColorSet("N/W, W+/B, B/W, R/W, N/W*");
+    const CellColors field{{0, 0, 0}, {255, 255, 255}};
+    for (int r : {5, 6}) f.writeAt(r, 10, "     ", field);
+    PushButton* up = f.add<PushButton>(f.cellRect(5, 20, 1, 2), "v");
+    PushButton* down = f.add<PushButton>(f.cellRect(6, 20, 1, 2), "v");
+    PresSpace& ps = f.ps();
+    ps.setColor(Color::black(), Color::index(0));
+    ps.setFont(Font{"Verdana", f.cellHeight() - 2});
+    ps.setTextAlign(HAlign::Right, VAlign::Base);
+    ps.text(f.cellPoint(9, 10) + Point{0, 2}, "MM" + std::string(40, '.'));
+    testsupport::TempDir dir;
+    const std::string path = (dir / "rows.png").string();
+    ASSERT_TRUE(SavePng(f, path));
+    const QImage img(QString::fromStdString(path));
+    auto at = [&](int x, int y) {
+        const QColor c = img.pixelColor(x, y);
+        return Rgb{c.red(), c.green(), c.blue()};
+    };
+    const int ch = int(f.cellHeight()), cw = int(f.cellWidth());
+    EXPECT_EQ(at(11 * cw, 6 * ch), (Rgb{192, 192, 192}));      // the line between the two fields
+    EXPECT_EQ(at(11 * cw, 6 * ch + 4), (Rgb{255, 255, 255}));  // inside the lower one
+    EXPECT_EQ(at(11 * cw, 6 * ch - 4), (Rgb{255, 255, 255}));  // inside the upper one
+    const QRect a = qtui::widgetOf(*up)->geometry(), b = qtui::widgetOf(*down)->geometry();
+    EXPECT_EQ(a.top(), 5 * ch + 1);
+    EXPECT_EQ(a.height(), ch - 2);
+    EXPECT_GT(b.top(), a.bottom() + 1);
+    // The letters that begin the label stand at the form's left edge, high
+    // above the dots that follow them.
+    int inked = 0;
+    for (int x = 0; x < 8; ++x)
+        for (int y = 9 * ch + 2; y < 9 * ch + 9; ++y) inked += qGray(img.pixel(x, y)) < 160;
+    EXPECT_GT(inked, 4);
+}
+
+// The message boxes speak Italian whatever Qt's language: each set of
+// buttons with its captions, and Esc gives the set's escape answer.
+TEST(QtBackend, MessageBoxButtonsAreItalian) {
+    struct Case {
+        Buttons buttons;
+        QStringList captions;
+    } cases[] = {{Buttons::YesNo, {QString::fromUtf8("S\u00ec"), "No"}},
+                 {Buttons::OkCancel, {"OK", "Annulla"}},
+                 {Buttons::RetryCancel, {"Riprova", "Annulla"}},
+                 {Buttons::AbortRetryIgnore, {"Interrompi", "Riprova", "Ignora"}}};
+    for (const Case& c : cases) {
+        QStringList seen;
+        QTimer::singleShot(0, [&seen] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            for (QAbstractButton* b : box->buttons()) seen << b->text();
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(box, &esc);
+        });
+        const Answer a = MessageBox({"Prova", "Testo", c.buttons});
+        seen.sort();
+        QStringList want = c.captions;
+        want.sort();
+        EXPECT_EQ(seen, want) << seen.join(",").toStdString();
+        EXPECT_EQ(a, escapeAnswer(c.buttons));
+    }
 }

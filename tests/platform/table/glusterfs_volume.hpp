@@ -19,13 +19,21 @@ public:
             return;
         }
         dir_ = tmpl;
+        // The daemons of a loaded machine can miss a start; a second one
+        // begins from a stopped volume (the script stops what failed).
         std::string out;
-        int status = shell("start", out);
+        int status = -1;
+        for (int attempt = 0; attempt < 2 && status != 0; ++attempt) {
+            if (attempt > 0) error_ += out;
+            out.clear();
+            status = shell("start", out);
+        }
         std::size_t nl = out.find('\n');
         if (status != 0 || nl == std::string::npos) {
-            error_ = "the volume did not start: " + out;
+            error_ = "the volume did not start: " + error_ + out;
             return;
         }
+        error_.clear();
         mounts_[0] = out.substr(0, nl);
         mounts_[1] = out.substr(nl + 1, out.find('\n', nl + 1) - nl - 1);
     }

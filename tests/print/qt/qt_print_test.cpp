@@ -112,11 +112,17 @@ TEST_F(QtPrintTest, JobsReachThePrivatePrintService) {
     prn::PrintService* recorder = prn::setPrintService(&cups);
     devices::ProcessLauncher* recording = devices::setProcessLauncher(nullptr);  // the real programs
 
-    // No queue yet: no graphic printer.
-    hl.answer(window::Answer::Ok);
-    EXPECT_FALSE(Stampa_ON("Prova"));
-    ASSERT_EQ(hl.messageBoxes().size(), 1u);
-    EXPECT_EQ(hl.messageBoxes()[0].text, "Nessuna stampante Grafica configurata");
+    // No queue yet: the PDF file target is the graphic printer, and the
+    // default one; the print lands in the folder PDF under its title.
+    EXPECT_EQ(cups.printers(), std::vector<std::string>{prn::kPdfPrinter});
+    EXPECT_EQ(cups.defaultPrinter(), prn::kPdfPrinter);
+    ASSERT_TRUE(Stampa_ON("Prova: senza coda", true, "default"));
+    ui::GSay(3, 4, std::string("Pagina senza stampante"));
+    ASSERT_TRUE(Stampa_OFF());
+    EXPECT_TRUE(hl.messageBoxes().empty());
+    const std::string pdf = (dir_ / "PDF" / "Prova_ senza coda.pdf").string();
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_NE(run("pdftotext '" + pdf + "' -").find("Pagina senza stampante"), std::string::npos);
 
     const std::filesystem::path graphic = dir_ / "grafica.out", raw = dir_ / "lpt1.out";
     ASSERT_TRUE(privateCups().addQueue("Grafica", graphic.string()));
@@ -151,7 +157,7 @@ TEST_F(QtPrintTest, JobsReachThePrivatePrintService) {
         closePrintOutput();
     }
     EXPECT_EQ(waitFor(raw, 30), "\x1b@\r\nTitolo\r\nriga \xD5 1\r\nriga \xD5 2\x0c");
-    EXPECT_TRUE(hl.messageBoxes().size() == 1u);
+    EXPECT_TRUE(hl.messageBoxes().empty());
     EXPECT_TRUE(privateCups().idle());
     devices::setProcessLauncher(recording);
     prn::setPrintService(recorder);

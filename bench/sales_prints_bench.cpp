@@ -1,0 +1,149 @@
+// The invoice prints over a generated data folder of shared tables: 1,000
+// invoices of 20 rows (four VAT codes, discounts, two due dates and two
+// transport documents each) of 50 customers. Figure: the text layout "C" of
+// the whole range into the user's print file, the mean of 3 runs.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "bench_support.hpp"
+#include "dictionary/z_file.hpp"
+#include "dictionary/z_stru_install.hpp"
+#include "platform/base/data_path.hpp"
+#include "platform/base/date.hpp"
+#include "platform/base/numbers.hpp"
+#include "platform/base/settings.hpp"
+#include "platform/headless/headless.hpp"
+#include "platform/macro/variables.hpp"
+#include "platform/table/workspace.hpp"
+#include "print/print_vars.hpp"
+#include "print/text_print.hpp"
+#include "sales/prints/layouts.hpp"
+
+namespace {
+
+using bench::Clock;
+using bench::msSince;
+
+using bench::figure;
+
+constexpr int kInvoices = 1000;
+constexpr int kRows = 20;
+constexpr int kCustomers = 50;
+
+std::string number(int n) { return base::StrZero(n + 1, 6); }
+std::string customer(int i) { return "CLI" + base::StrZero(i % kCustomers, 3); }
+
+using bench::tag;
+
+// Appends one record of `fields` to the current table.
+void add(std::initializer_list<std::pair<const char*, base::Value>> fields) {
+    table::WorkArea& w = *table::current();
+    w.appendBlank();
+    for (const auto& [f, v] : fields) w.fieldPut(f, v);
+}
+
+void fill() {
+    using base::Value;
+    table::use("Q_TABE01", table::OpenMode::Exclusive);
+    add({{"COD_DIT", Value("001")}, {"DES_DIT", Value("Ferramenta Bianchi")}, {"NDECIM", Value(2)}});
+    tag("Q_TABE01");
+    table::closeAll();
+    table::use("Q_TABE02", table::OpenMode::Exclusive);
+    add({{"COD_PAG", Value("RB2")}, {"DES_PAG", Value("Ri.Ba. 30/60")}, {"TIPOP", Value("R")}, {"NRIM", Value(2)}});
+    tag("Q_TABE02");
+    table::closeAll();
+    table::use("Q_TABE03", table::OpenMode::Exclusive);
+    for (const auto& [code, rate] : {std::pair{"22 ", 22.0}, std::pair{"10 ", 10.0}, std::pair{"04 ", 4.0},
+                                     std::pair{"E15", 0.0}})
+        add({{"COD_IVA", Value(code)}, {"DES_IVA", Value(std::string("Iva ") + code)}, {"ALI_IVA", Value(rate)}});
+    tag("Q_TABE03");
+    table::closeAll();
+    table::use("CCPCO", table::OpenMode::Exclusive);
+    add({{"COD_CCP", Value("BPM01")}, {"ABI", Value("05034")}, {"CAB", Value("01600")}});
+    tag("CCPCO");
+    table::closeAll();
+    table::use("Q_CLIENT", table::OpenMode::Exclusive);
+    for (int i = 0; i < kCustomers; ++i)
+        add({{"TIPO", Value("C")}, {"CODICE", Value(customer(i))}, {"RAG_SOC", Value("Cliente " + customer(i))},
+             {"LOCALIT", Value("Milano")}, {"COD_IVA", Value("22 ")}, {"COD_IVA1", Value("22 ")}});
+    tag("Q_CLIENT");
+    table::closeAll();
+    table::use("Q_FATTUR", table::OpenMode::Exclusive);
+    for (int n = 0; n < kInvoices; ++n)
+        add({{"ANNOFAT", Value("2026")}, {"NUM_FAT", Value(number(n))}, {"DAT_FAT", Value(base::Date::fromYmd(2026, 3, 1))},
+             {"TIPO", Value("C")}, {"CODICE", Value(customer(n))}, {"COD_PAG", Value("RB2")}, {"COD_CCP", Value("BPM01")},
+             {"SPESEBA", Value(2.0)}, {"SPESETR", Value(10.0)}, {"TRASPOR", Value("Vendita")}});
+    tag("Q_FATTUR");
+    table::closeAll();
+    table::use("Q_RIFATT", table::OpenMode::Exclusive);
+    const char* codes[] = {"22 ", "10 ", "04 ", "E15"};
+    for (int n = 0; n < kInvoices; ++n)
+        for (int r = 0; r < kRows; ++r)
+            add({{"ANNOFAT", Value("2026")}, {"NUM_FAT", Value(number(n))}, {"ITEM", Value(r + 1)},
+                 {"TIPOREG", Value("A")}, {"COD_ART", Value("ART" + base::StrZero(r, 5))},
+                 {"DESCRIZ", Value("Articolo " + std::to_string(r))}, {"UNIMIS", Value("PZ")},
+                 {"QUANTIT", Value(1.0 + r % 7)}, {"PREZZO", Value(3.25 + r)}, {"COD_IVA", Value(codes[r % 4])},
+                 {"SCONTO", Value(r % 3 ? 10.0 : 0.0)}, {"SCONTO1", Value(r % 4 ? 5.0 : 0.0)},
+                 {"DESCRI2", Value(r % 5 ? "" : "seconda riga")}});
+    tag("Q_RIFATT");
+    table::closeAll();
+    table::use("Q_FATBOL", table::OpenMode::Exclusive);
+    for (int n = 0; n < kInvoices; ++n)
+        for (int d = 0; d < 2; ++d)
+            add({{"ANNOFAT", Value("2026")}, {"NUM_FAT", Value(number(n))}, {"NUM_BOL", Value(base::StrZero(2 * n + d, 6))},
+                 {"DAT_BOL", Value(base::Date::fromYmd(2026, 2, 20))}});
+    tag("Q_FATBOL");
+    table::closeAll();
+    table::use("Q_SCARIG", table::OpenMode::Exclusive);
+    for (int n = 0; n < kInvoices; ++n)
+        for (int d = 0; d < 2; ++d)
+            add({{"ANNOFAT", Value("2026")}, {"NUM_FAT", Value(number(n))}, {"ITEM", Value(d + 1)}, {"TIPODOC", Value("FT")},
+                 {"SCAD", Value(base::Date::fromYmd(2026, 4 + d, 30))}, {"IMPO", Value(150.0)}});
+    tag("Q_SCARIG");
+    table::closeAll();
+}
+
+// One run of the layout in the dialog's text frame, into the user's file.
+std::uintmax_t run() {
+    print::put("sys_model", "printer");
+    print::put("sys_prn", "lpt1");
+    print::sel_prn(1);
+    sales::prints::InvoiceRange range{"2026", number(0), number(kInvoices - 1)};
+    sales::prints::pr43bxe(range);
+    print::PrnEject();
+    print::PrintOff();
+    print::closePrintOutput();
+    table::closeAll();
+    return std::filesystem::file_size("FILE001.TXT");
+}
+
+} // namespace
+
+int main() {
+    headless::Headless screen;
+    char pattern[] = "/tmp/quivo_sales_prints_bench_XXXXXX";
+    const char* dir = mkdtemp(pattern);
+    if (!dir || chdir(dir) != 0) return 1;
+    base::setDataFolder(dir);
+    base::setDeletedHidden(true);
+    base::setSeekMiss(base::SeekMiss::EndOfFile);
+    macro::setPublic("sys_utnr", "001");
+    dict::createMissingTables(dir);
+    const auto s0 = Clock::now();
+    fill();
+    std::fprintf(stderr, "set-up (tables and tags): %.0f ms\n", msSince(s0));
+
+    run();  // caches warm
+    constexpr int kRuns = 3;
+    std::uintmax_t bytes = 0;
+    const auto t0 = Clock::now();
+    for (int i = 0; i < kRuns; ++i) bytes = run();
+    figure("invoice_print_C_1000x20_rows", msSince(t0) / kRuns, "ms");
+    std::fprintf(stderr, "print file: %ju bytes\n", bytes);
+    std::filesystem::remove_all(dir);
+    return bytes > 0 && screen.messageBoxes().empty() ? 0 : 1;
+}

@@ -1,0 +1,463 @@
+#include "documents/import_wizard.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <vector>
+
+#include "documents/context.hpp"
+#include "documents/document_rows.hpp"
+#include "documents/profile.hpp"
+#include "documents/record_form.hpp"
+#include "documents/totals.hpp"
+#include "parties/finecli.hpp"
+#include "platform/base/numbers.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/event/codes.hpp"
+#include "platform/event/key_bindings.hpp"
+#include "platform/get/get.hpp"
+#include "platform/macro/variables.hpp"
+#include "platform/table/file_system.hpp"
+#include "platform/table/workspace.hpp"
+#include "platform/window/form.hpp"
+#include "ui/browse_read.hpp"
+#include "ui/form_stack.hpp"
+#include "ui/frames.hpp"
+#include "ui/get_set.hpp"
+#include "ui/gread.hpp"
+#include "ui/gsay.hpp"
+#include "ui/msg.hpp"
+#include "ui/puli.hpp"
+#include "ui/push_buttons.hpp"
+#include "ui/table_access.hpp"
+#include "ui/toolkit_settings.hpp"
+
+namespace documents {
+namespace {
+
+using base::Value;
+
+const char* kAbandoned = "Importazione Abbandonata";
+constexpr int kMaxItem = 999;
+
+const std::vector<table::FieldDef> kDocumentList{
+    {"X", 'C', 1, 0}, {"ANNO", 'C', 4, 0}, {"NUMERO", 'C', 6, 0}, {"DATA", 'D', 8, 0}, {"CLIENTE", 'C', 37, 0}};
+const std::vector<table::FieldDef> kRowList{{"X", 'C', 1, 0},        {"ANNO", 'C', 4, 0},     {"NUMERO", 'C', 6, 0},
+                                            {"RIGA", 'N', 3, 0},     {"COD_ART", 'C', 20, 0}, {"DESCRIZ", 'C', 34, 0},
+                                            {"QUANTIT", 'N', 11, 3}, {"PREZZO", 'N', 14, 4}};
+
+// The source of the import: customer orders or quotes and proformas.
+struct Source {
+    const char* header;
+    const char* rows;
+    const char* year;
+    const char* number;
+    const char* date;
+    const char* comment;  // the comment row's word before year "/" number
+};
+const Source kOrders{"Q_ORDINI", "Q_RIORD", "ANNOORD", "ORDINE", "DAT_ORD", "Ordine "};
+const Source kQuotes{"Q_PREV", "Q_RIPRE", "ANNOPRE", "NUM_PRE", "DAT_PRE", "Prev. "};
+
+std::string keyOf(const table::WorkArea& w, const char* year, const char* number) {
+    return w.fieldGet(year).text() + w.fieldGet(number).text();
+}
+
+// The user's work table: made (closing an open one and replacing the file),
+// open exclusively in a new area; closed and removed when it goes.
+class WorkTable {
+public:
+    WorkTable() : name_(importWorkTable()) {}
+    ~WorkTable() { drop(); }
+    WorkTable(const WorkTable&) = delete;
+    WorkTable& operator=(const WorkTable&) = delete;
+
+    // False when the file cannot be made or opened: another workstation of
+    // the same user runs the wizard (the user has been told).
+    bool make(const std::vector<table::FieldDef>& fields) {
+        close();
+        std::error_code ec;
+        const std::string path = table::resolveFile(name_, ".DBF");
+        if (std::filesystem::exists(path, ec)) {
+            const int area = table::currentArea();
+            table::select(0);
+            const table::OpenResult r = table::use(name_, table::OpenMode::Exclusive);
+            if (r == table::OpenResult::Ok) table::closeArea();
+            table::select(area);
+            if (r == table::OpenResult::Locked) {
+                busy_ = true;
+                return false;
+            }
+        }
+        if (!table::create(name_, fields)) return false;
+        table::select(0);
+        if (table::use(name_, table::OpenMode::Exclusive) != table::OpenResult::Ok) return false;
+        table::current()->goTop();
+        return true;
+    }
+    void close() {
+        if (!table::area(name_)) return;
+        const int area = table::currentArea();
+        table::select(name_);
+        const bool wasCurrent = table::currentArea() == area;
+        table::closeArea();
+        if (!wasCurrent) table::select(area);
+    }
+    table::WorkArea& area() { return *table::area(name_); }
+    // Another workstation of the same user holds the work table.
+    bool busy() const { return busy_; }
+
+private:
+    void drop() {
+        close();
+        if (busy_) return;
+        std::error_code ec;
+        const std::string path = table::resolveFile(name_, ".DBF");
+        if (std::filesystem::exists(path, ec)) table::fileSystem().remove(path);
+    }
+
+    std::string name_;
+    bool busy_ = false;
+};
+
+// One run of the wizard.
+class Wizard {
+public:
+    Wizard(const DocumentProfile& p, DocumentContext& ctx)
+        : p_(p), ctx_(ctx), src_(ctx.IsOrdine ? kOrders : kQuotes), key_(ctx.key()) {}
+
+    bool run() {
+        oldPos_ = table::area(p_.header)->recNo();
+        for (const char* t : {"Q_CLIENT", src_.header, src_.rows}) {
+            if (!ui::GSelect(t)) return end(false);
+            table::current()->setOrder(1);
+            table::current()->goTop();
+        }
+        const bool done = chooseCustomer() && chooseDocuments() && chooseRows() && writeRows();
+        return end(done);
+    }
+
+private:
+    std::string title() const { return p_.wizard.prefix + "_IMPORTAZ"; }
+    std::string formTitle(int step) const {
+        return p_.wizard.prefix + " - Importazione (" + std::to_string(step) + "/3)";
+    }
+
+    // The wizard stops: `text` is told; `abandoned` puts the document back.
+    bool stop(const std::string& text, bool abandoned) {
+        error_ = text;
+        abandoned_ = abandoned;
+        return false;
+    }
+
+    bool end(bool done) {
+        if (!done) {
+            if (abandoned_) putBack();
+            ui::Msg(title(), error_, "K", "!");
+        }
+        table::select(p_.header);
+        table::current()->goTo(oldPos_);
+        return done;
+    }
+
+    // The header as it was, the rows appended removed.
+    void putBack() {
+        if (ui::GSelect(p_.rows)) {
+            table::WorkArea& w = *table::current();
+            const std::uint32_t rec = w.recNo();
+            for (std::uint32_t r : written_) {
+                w.goTo(r);
+                if (w.rlock()) w.deleteRecord();
+            }
+            w.unlock();
+            w.goTo(rec);
+        }
+        if (headerBefore_.isArray()) {
+            table::select(p_.header);
+            table::current()->goTo(oldPos_);
+            ui::RestRecord(headerBefore_);
+        }
+    }
+
+    // Step 1: the customer, whose data then fills the header.
+    bool chooseCustomer() {
+        macro::assignVariable("tipo", Value(std::string("C")));
+        macro::assignVariable("codice", Value(base::Space(8)));
+        ui::GForm(formTitle(1), 15, 60, "M");
+        ui::Puli("DN");
+        window::Form& f = *ui::currentForm();
+        get::GetList list;
+        ui::GSay(1, 12, Value(std::string("Cliente")), {.justy = 1});
+        get::addGetAtCursor(list, get::varByName("codice"), "M->CODICE", "@K!");
+        ui::GetSet("...", list);
+        ui::Ubarra(3, 0, 3, f.MaxCol());
+        ui::GSay(5, f.MaxCol() / 2, Value("IMPORTAZIONE DA " + ctx_.ord_op), {.justy = 0, .cType = "B"});
+        ui::GSay(7, 2, Value(std::string("l'importazione si compone di 3 passaggi:")));
+        ui::GSay(8, 2, Value(std::string("1) Scelta del cliente;")));
+        ui::GSay(9, 2, Value(std::string("2) Scelta dei documenti da importare (uno o piu')")));
+        ui::GSay(10, 2, Value(std::string("3) Scelta delle righe dei documenti  (una o piu')")));
+        ui::PBUTT("ok");
+        ui::PBUTT("exit");
+        int key = 0;
+        {
+            event::ScopedBinding f4(event::K_F4, [](const Value&, const Value&, event::EventTarget*) {
+                parties::finecli();
+                return Value();
+            });
+            key = ui::GRead(list);
+        }
+        ui::GForm();
+        const std::string tipo = macro::variable("tipo").text();
+        const std::string codice = base::Padr(macro::variable("codice").text(), 8);
+        if (key != event::K_PGDN || base::Trim(codice).empty()) return stop(kAbandoned, false);
+        table::select("Q_CLIENT");
+        table::WorkArea& c = *table::current();
+        if (!c.seekIn(1, Value(tipo + codice), false)) return stop("Cliente inesistente.", false);
+        codice_ = codice;
+
+        table::select(p_.header);
+        table::WorkArea& h = *table::current();
+        h.goTo(oldPos_);
+        headerBefore_ = ui::SaveRecord();
+        for (const auto& [field, from] : p_.wizard.customerFields) putIfPresent(h, field, c.fieldGet(from));
+        return true;
+    }
+
+    bool abandonedUnlessConfirmed(int key) { return key == event::K_PGDN || stop(kAbandoned, true); }
+
+    // A marking browse of the work table in the form of step 2 or 3; the key
+    // its read ended with.
+    int markingForm(const std::string& title, int cols, const std::string& label) {
+        ui::GForm(title, 30, cols, "M");
+        ui::Puli("DN");
+        window::Form& f = *ui::currentForm();
+        ui::GSay(1, 1, Value(label));
+        get::GetList list;
+        table::select(work_.area().alias());
+        work_.area().goTop();
+        ui::GetBrowse(list, 3, 1, f.MaxRow() - 4, f.MaxCol() - 4, Value(), Value(std::string("X")));
+        ui::PBUTT("ok");
+        ui::PBUTT("exit");
+        const int key = ui::GRead(list);
+        ui::GForm();
+        return key;
+    }
+
+    bool makeWorkTable(const std::vector<table::FieldDef>& layout) {
+        if (work_.make(layout)) return true;
+        return stop(work_.busy() ? "L'importazione e' gia' in corso per l'utente " + ui::sysUtnr() +
+                                       ";su un'altra postazione."
+                                 : kAbandoned,
+                    true);
+    }
+
+    // Step 2: the customer's documents.
+    bool chooseDocuments() {
+        if (!makeWorkTable(kDocumentList)) return false;
+        table::WorkArea& list = work_.area();
+        table::select(src_.header);
+        table::WorkArea& s = *table::current();
+        for (s.goTop(); !s.eof(); s.skip(1)) {
+            if (s.fieldGet("TIPO").text() != "C" || s.fieldGet("CODICE").text() != codice_) continue;
+            if (ctx_.IsOrdine && s.fieldGet("STATUS").text() == "E") continue;
+            list.appendBlank();
+            list.fieldPut("X", Value(std::string("X")));
+            list.fieldPut("ANNO", s.fieldGet(src_.year));
+            list.fieldPut("NUMERO", s.fieldGet(src_.number));
+            list.fieldPut("DATA", s.fieldGet(src_.date));
+            list.fieldPut("CLIENTE", s.fieldGet("RAG_SOC"));
+            dates_[keyOf(s, src_.year, src_.number)] = s.fieldGet(src_.date).date();
+        }
+        list.unlock();  // the browse marks only a table whose rows no editor holds
+        list.goTop();
+        if (list.eof()) {
+            const std::string source = base::Lower(p_.wizard.sourceTrimmed ? base::Trim(ctx_.ord_op) : ctx_.ord_op);
+            return stop("Nessun " + source + " presente.", false);
+        }
+        if (!abandonedUnlessConfirmed(markingForm(formTitle(2), 69, p_.wizard.prefix + " - Documenti da importare")))
+            return false;
+        for (list.goTop(); !list.eof(); list.skip(1))
+            if (!base::Trim(list.fieldGet("X").text()).empty())
+                documents_.push_back(list.fieldGet("ANNO").text() + list.fieldGet("NUMERO").text());
+        if (documents_.empty()) return stop(kAbandoned, true);
+        return true;
+    }
+
+    // Step 3: their rows still to deliver (orders) or all of them (quotes).
+    bool chooseRows() {
+        if (!makeWorkTable(kRowList)) return false;
+        table::WorkArea& list = work_.area();
+        table::select(src_.rows);
+        table::WorkArea& s = *table::current();
+        for (const std::string& doc : documents_) {
+            for (s.seek(Value(doc), false); !s.eof() && keyOf(s, src_.year, src_.number) == doc; s.skip(1)) {
+                if (ctx_.IsOrdine && s.fieldGet("STATUS").text() == "E") continue;
+                list.appendBlank();
+                list.fieldPut("X", Value(std::string("X")));
+                list.fieldPut("ANNO", s.fieldGet(src_.year));
+                list.fieldPut("NUMERO", s.fieldGet(src_.number));
+                list.fieldPut("RIGA", s.fieldGet("ITEM"));
+                list.fieldPut("COD_ART", s.fieldGet("COD_ART"));
+                list.fieldPut("DESCRIZ", s.fieldGet("DESCRIZ"));
+                list.fieldPut("QUANTIT", s.fieldGet(ctx_.IsOrdine ? "QTAORD" : "QUANTIT"));
+                list.fieldPut("PREZZO", s.fieldGet("PREZZO"));
+            }
+        }
+        list.unlock();
+        list.goTop();
+        if (list.eof()) return stop("Nessuna riga presente!", false);
+        return abandonedUnlessConfirmed(markingForm(formTitle(3), 108, "Righe da importare"));
+    }
+
+    // A marked row of the list, with its source row's record.
+    struct Chosen {
+        std::string doc;
+        std::uint32_t source;
+    };
+
+    // The marked rows whose source row is still on file, in list order.
+    std::vector<Chosen> chosenRows() {
+        std::vector<Chosen> out;
+        table::WorkArea& list = work_.area();
+        table::WorkArea& s = *table::area(src_.rows);
+        for (list.goTop(); !list.eof(); list.skip(1)) {
+            if (list.fieldGet("X").text() != "X") continue;
+            const std::string doc = list.fieldGet("ANNO").text() + list.fieldGet("NUMERO").text();
+            const std::string riga = base::Str(list.fieldGet("RIGA").number(), 3, 0);
+            if (s.seekIn(1, Value(doc + riga), false)) out.push_back({doc, s.recNo()});
+        }
+        return out;
+    }
+
+    // Appends a row after the document's last one, fills it and releases it.
+    bool appendRow(const std::function<void(table::WorkArea&)>& fill) {
+        table::select(p_.rows);
+        table::WorkArea& w = *table::current();
+        if (!ui::NetFunz("APPEND")) return false;
+        written_.push_back(w.recNo());
+        w.fieldPut(p_.yearField, Value(base::Padr(ctx_.annofat, 4)));
+        w.fieldPut(p_.numberField, Value(base::Padr(ctx_.num_fat, 6)));
+        w.fieldPut("ITEM", Value(static_cast<double>(++item_)));
+        fill(w);
+        w.unlock();
+        return true;
+    }
+
+    static std::string dashes(const table::WorkArea& w, const char* field) {
+        return std::string(static_cast<std::size_t>(w.field(w.fieldPos(field)).length), '-');
+    }
+
+    std::string commentText(const std::string& doc) {
+        table::WorkArea& h = *table::area(src_.header);
+        base::Date date = dates_[doc];
+        if (h.seekIn(1, Value(doc), false)) date = h.fieldGet(src_.date).date();
+        return src_.comment + base::Left(doc, 4) + "/" + base::Substr(doc, 5) + " Del " + base::Dtoc(date);
+    }
+
+    void copyRow(table::WorkArea& w, table::WorkArea& s) {
+        for (const char* f : {"TIPOREG", "COD_ART", "DESCRIZ", "UNIMIS", "COD_IVA", "SCONTO", "SCONTO1", "SCONTO2",
+                              "DES_AGG", "DESCRI2"})
+            putIfPresent(w, f, s.fieldGet(f));
+        putIfPresent(w, "QUANTIT", s.fieldGet(ctx_.IsOrdine ? "QTAORD" : "QUANTIT"));
+        double prezzo = s.fieldGet("PREZZO").number();
+        if (p_.wizard.pricesWithVat)
+            prezzo = base::Round(prezzo * (1 + rates_.rate(s.fieldGet("COD_IVA").text()) / 100), 4);
+        w.fieldPut("PREZZO", Value(prezzo));
+        if (ctx_.IsOrdine) {
+            putIfPresent(w, "ANNOORD", s.fieldGet("ANNOORD"));
+            putIfPresent(w, "ORDINE", s.fieldGet("ORDINE"));
+        } else {
+            for (int n = 1; n <= 8; ++n) {
+                const std::string note = "NOTE0" + std::to_string(n);
+                if (s.fieldPos(note) > 0) putIfPresent(w, note, s.fieldGet(note));
+            }
+        }
+        putIfPresent(w, "CAMBIO", Value(ctx_.cambio));
+    }
+
+    bool writeRows() {
+        const std::vector<Chosen> chosen = chosenRows();
+        if (chosen.empty()) return stop("Nessuna riga importata.", false);
+        item_ = lastRowNumber(p_, key_);
+        std::size_t needed = chosen.size() + 1;
+        for (std::size_t i = 0; i < chosen.size(); ++i)
+            if (i == 0 || chosen[i].doc != chosen[i - 1].doc) ++needed;
+        if (item_ + needed > static_cast<std::size_t>(kMaxItem))
+            return stop("Le righe scelte non entrano nel documento:;un documento ha al massimo " +
+                            std::to_string(kMaxItem) + " righe.",
+                        false);
+
+        table::WorkArea& s = *table::area(src_.rows);
+        std::string cDocum;
+        for (const Chosen& c : chosen) {
+            if (c.doc != cDocum) {
+                const std::string text = commentText(c.doc);
+                const bool ok = appendRow([&](table::WorkArea& w) {
+                    w.fieldPut("TIPOREG", Value(std::string("C")));
+                    w.fieldPut("COD_ART", Value(dashes(w, "COD_ART")));
+                    w.fieldPut("DESCRIZ", Value(text));
+                });
+                if (!ok) return stop(kAbandoned, true);
+                cDocum = c.doc;
+            }
+            s.goTo(c.source);
+            if (!appendRow([&](table::WorkArea& w) { copyRow(w, s); })) return stop(kAbandoned, true);
+        }
+        const bool closed = appendRow([&](table::WorkArea& w) {
+            w.fieldPut("TIPOREG", Value(std::string("C")));
+            w.fieldPut("COD_ART", Value(dashes(w, "COD_ART")));
+            w.fieldPut("DESCRIZ", Value(dashes(w, "DESCRIZ")));
+        });
+        if (!closed) return stop(kAbandoned, true);
+
+        table::select(p_.header);
+        table::current()->goTo(oldPos_);
+        table::current()->fieldPut("ORD_OP", Value(ctx_.ord_op));
+        ui::Msg(title(), "Importazione eseguita con successo.", "K", "I");
+        return true;
+    }
+
+    const DocumentProfile& p_;
+    DocumentContext& ctx_;
+    const Source& src_;
+    const std::string key_;
+    std::uint32_t oldPos_ = 0;
+    std::string error_ = kAbandoned;
+    bool abandoned_ = false;
+    std::string codice_;
+    Value headerBefore_;
+    std::map<std::string, base::Date> dates_;
+    std::vector<std::string> documents_;
+    std::vector<std::uint32_t> written_;
+    std::size_t item_ = 0;
+    VatRates rates_;
+    WorkTable work_;
+};
+
+} // namespace
+
+std::string importWorkTable() { return "TmpSt" + ui::sysUtnr(); }
+
+bool importWizard(const DocumentProfile& p, DocumentContext& ctx) {
+    const int area = table::currentArea();
+    if (!table::area(p.header)) {
+        table::select(area);
+        return false;
+    }
+    macro::PrivateScope scope;
+    scope.declare("tipo", Value(std::string("C")));
+    scope.declare("codice", Value(base::Space(8)));
+    return Wizard(p, ctx).run();
+}
+
+bool importAllowed(const DocumentProfile& p, DocumentContext& ctx, get::Get& field) {
+    if (!ui::GSelect(p.header)) return false;
+    if (!ui::GSeek(Value(ctx.key()), false, 1)) return true;
+    const Value v = field.varGet();
+    const std::string blank = base::Space(v.isText() ? static_cast<int>(v.text().size()) : 10);
+    field.varPut(Value(blank));
+    field.display();
+    ctx.ord_op = blank;
+    return false;
+}
+
+} // namespace documents

@@ -1,0 +1,315 @@
+#include "documents/schedule.hpp"
+
+#include <algorithm>
+#include <memory>
+#include <set>
+
+#include "documents/context.hpp"
+#include "documents/own_locks.hpp"
+#include "documents/profile.hpp"
+#include "documents/totals.hpp"
+#include "platform/base/numbers.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/event/codes.hpp"
+#include "platform/get/get.hpp"
+#include "platform/table/workspace.hpp"
+#include "ui/browse_read.hpp"
+#include "ui/form_stack.hpp"
+#include "ui/gread.hpp"
+#include "ui/msg.hpp"
+#include "ui/puli.hpp"
+#include "ui/push_buttons.hpp"
+#include "ui/table_access.hpp"
+
+namespace documents {
+namespace {
+
+using base::Value;
+
+const char* kTitle = "Scadenziario";
+
+// The rows of one kind of a schedule table, the rest of the key scoped.
+class OfKind : public base::CodeBlock {
+public:
+    explicit OfKind(std::string tipodoc) : tipodoc_(std::move(tipodoc)), text_("TIPODOC == \"" + tipodoc_ + "\"") {}
+    Value eval(std::span<const Value>) const override {
+        const table::WorkArea* w = table::current();
+        return w && w->fieldGet("TIPODOC").text() == tipodoc_;
+    }
+    const std::string& text() const override { return text_; }
+
+private:
+    std::string tipodoc_, text_;
+};
+
+double numberOf(const table::WorkArea& w, const char* field) {
+    return w.fieldPos(field) > 0 ? w.fieldGet(field).number() : 0.0;
+}
+
+} // namespace
+
+std::vector<Instalment> planInstalments(const PaymentTerms& terms, base::Date date, double due, double advance) {
+    std::vector<Instalment> out;
+    DueDateRule rule(terms, date);
+    const int n = terms.instalments();
+    const double rata = (due - advance) / n;
+    const int itemAnt = advance > 0 ? 1 : 0;
+    for (int k = 1 - itemAnt; k <= n; ++k) {
+        Instalment i;
+        i.item = k + itemAnt;
+        i.scad = rule.next(k);
+        if (k == 0) {
+            i.tipop = "A";
+            i.descriz = "ANTICIPO";
+            i.impo = advance;
+        } else {
+            i.tipop = terms.tipop;
+            i.descriz = " ";
+            i.impo = rata;
+        }
+        out.push_back(std::move(i));
+    }
+    return out;
+}
+
+void scheduleFailed() {
+    ui::Msg(kTitle, "L'aggiornamento dello scadenziario NON e' riuscito.;Si prega di riprovare piu' avanti.", "K", "!");
+}
+
+ScheduleRebuild::ScheduleRebuild(ScheduleKey key) : key_(std::move(key)), area_(table::currentArea()) {
+    key_.year = base::Padr(key_.year, 4);
+    key_.number = base::Padr(key_.number, 6);
+}
+
+ScheduleRebuild::~ScheduleRebuild() {
+    if (table::WorkArea* w = table::area(key_.table)) {
+        if (w->order() > 0) w->setScope(std::nullopt, std::nullopt);
+        for (std::uint32_t rec : taken_) w->unlock(rec);
+    }
+    table::select(area_);
+}
+
+bool ScheduleRebuild::lockRows() {
+    if (!ui::GSelect(key_.table)) return false;
+    table::WorkArea& w = *table::current();
+    w.setOrder(1);
+    const Value key(key_.year + key_.number);
+    w.setScope(key, key);
+    std::vector<std::uint32_t> recs;
+    for (w.goTop(); !w.eof(); w.skip(1))
+        if (w.fieldGet("TIPODOC").text() == key_.tipodoc) recs.push_back(w.recNo());
+    w.setScope(std::nullopt, std::nullopt);
+
+    for (std::uint32_t rec : recs) {
+        w.goTo(rec);
+        const bool held = holdsLock(w, rec);
+        if (!ui::NetFunz("RLOCK")) {
+            for (std::uint32_t r : taken_) w.unlock(r);
+            taken_.clear();
+            old_.clear();
+            scheduleFailed();
+            return false;
+        }
+        if (!held) taken_.push_back(rec);
+        // Read again under the lock: another workstation may have paid or removed it meanwhile.
+        if (w.deleted() || w.fieldGet("ANNOFAT").text() + w.fieldGet("NUM_FAT").text() != key.text() ||
+            w.fieldGet("TIPODOC").text() != key_.tipodoc)
+            continue;
+        OldRow o;
+        o.rec = rec;
+        o.item = static_cast<int>(w.fieldGet("ITEM").number());
+        o.impo = w.fieldGet("IMPO").number();
+        o.kept = w.fieldGet("PAGATO").text() == "S" ||
+                 w.fieldGet("DESCRIZ").text().starts_with(kOpenRemainderText);
+        old_.push_back(o);
+    }
+    std::stable_sort(old_.begin(), old_.end(), [](const OldRow& a, const OldRow& b) { return a.item < b.item; });
+    return true;
+}
+
+void ScheduleRebuild::drop() {
+    table::WorkArea* w = table::area(key_.table);
+    if (!w) return;
+    for (const OldRow& o : old_) {
+        w->goTo(o.rec);
+        w->deleteRecord();
+    }
+    old_.clear();
+}
+
+bool ScheduleRebuild::write(const ScheduleParty& party, const std::vector<Instalment>& plan, double due, bool descriz) {
+    if (!ui::GSelect(key_.table)) return false;
+    table::WorkArea& w = *table::current();
+
+    // The instalments the kept rows hold: their row numbers, unless an open
+    // row of the schedule has the same number (the open rest of a split row
+    // takes the number of the instalment after it, which stays open).
+    std::vector<const OldRow*> reusable;
+    std::set<int> openItems, held;
+    double keptSum = 0;
+    int lastItem = plan.empty() ? 0 : plan.back().item;
+    for (const OldRow& o : old_) {
+        lastItem = std::max(lastItem, o.item);
+        if (o.kept) {
+            keptSum += o.impo;
+        } else {
+            reusable.push_back(&o);
+            openItems.insert(o.item);
+        }
+    }
+    for (const OldRow& o : old_)
+        if (o.kept && !openItems.count(o.item)) held.insert(o.item);
+
+    std::vector<Instalment> rows;
+    double written = 0;
+    for (const Instalment& i : plan) {
+        if (held.count(i.item)) continue;
+        rows.push_back(i);
+        rows.back().impo = base::Round(i.impo, 2);
+        written += rows.back().impo;
+    }
+    const double rest = base::Round(base::Round(due, 2) - keptSum - written, 2);
+    if (!rows.empty()) {
+        rows.back().impo = base::Round(rows.back().impo + rest, 2);
+    } else if (rest != 0 && !plan.empty()) {
+        Instalment extra = plan.back();
+        extra.item = lastItem + 1;
+        extra.descriz = " ";
+        extra.impo = rest;
+        rows.push_back(extra);
+    }
+
+    // Every record first: reused ones in row order, then appended ones.
+    std::vector<std::uint32_t> recs;
+    for (std::size_t i = 0; i < rows.size() && i < reusable.size(); ++i) recs.push_back(reusable[i]->rec);
+    const std::size_t reused = recs.size();
+    while (recs.size() < rows.size()) {
+        if (!ui::NetFunz("APPEND BLANK")) {
+            for (std::size_t i = reused; i < recs.size(); ++i) {
+                w.goTo(recs[i]);
+                w.deleteRecord();
+            }
+            scheduleFailed();
+            return false;
+        }
+        recs.push_back(w.recNo());
+        taken_.push_back(w.recNo());
+    }
+
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Instalment& r = rows[i];
+        w.goTo(recs[i]);
+        if (w.deleted()) w.recall();
+        w.fieldPut("ANNOFAT", Value(key_.year));
+        w.fieldPut("NUM_FAT", Value(key_.number));
+        w.fieldPut("ITEM", r.item);
+        w.fieldPut("DAT_FAT", Value(party.dat_fat));
+        w.fieldPut("TIPOP", Value(r.tipop));
+        w.fieldPut("TIPODOC", Value(key_.tipodoc));
+        w.fieldPut("TIPO", Value(party.tipo));
+        w.fieldPut("CODICE", Value(party.codice));
+        w.fieldPut("RAG_SOC", Value(party.rag_soc));
+        if (descriz) w.fieldPut("DESCRIZ", Value(r.descriz));
+        w.fieldPut("SCAD", Value(r.scad));
+        w.fieldPut("IMPO", r.impo);
+        if (i < reused) {
+            w.fieldPut("PAGATO", Value(std::string(" ")));
+            w.fieldPut("EMESSO", Value(std::string(" ")));
+        }
+    }
+    for (std::size_t i = reused; i < reusable.size(); ++i) {
+        w.goTo(reusable[i]->rec);
+        w.deleteRecord();
+    }
+    w.goTo(w.recNo());
+    old_.clear();
+    return true;
+}
+
+bool rebuildSchedule(const DocumentProfile& profile, const ScheduleKind& kind, const std::string& year,
+                     const std::string& number) {
+    // The rebuild puts the caller's work area back when it ends.
+    ScheduleRebuild run({kind.table, year, number, kind.tipodoc});
+    if (!ui::GSelect(profile.header) || !ui::GSelect(profile.rows)) return true;
+    table::WorkArea& h = *table::area(profile.header);
+    table::WorkArea& rows = *table::area(profile.rows);
+    const std::uint32_t rowRec = rows.recNo();
+    const bool present = h.seekIn(1, Value(base::Padr(year, 4) + base::Padr(number, 6)), false);
+    if (!run.lockRows()) return true;
+    if (!present) {
+        run.drop();
+        return true;
+    }
+
+    ui::ElincON();
+    VatRates rates;
+    const TotalsHeader th = readTotalsHeader(h, rates);
+    const std::vector<TotalsRow> r = readTotalsRows(rows, rates);
+    rows.goTo(rowRec);
+    const DocumentTotals t = computeTotals(*kind.totals, th, r);
+
+    table::select(profile.header);
+    const std::uint32_t headerRec = h.recNo();
+    const bool held = holdsLock(h, headerRec);
+    if (ui::NetFunz("RLOCK")) {
+        h.fieldPut("IMPORTO", t.totf);
+        h.fieldPut("IVA", t.ivaf);
+        releaseOwnLock(h, headerRec, held);
+    }
+
+    double tot = t.totf, toti = t.ivaf;
+    if (th.contrperc > 0) {
+        tot = base::Round(tot * (1 + th.contrperc / 100), 2);
+        toti = base::Round(toti * (1 + th.contrperc / 100), 2);
+    }
+    const double due = tot + toti - t.totrite;
+    const ScheduleParty party{h.fieldGet(profile.dateField).date(), h.fieldGet("TIPO").text(),
+                              h.fieldGet("CODICE").text(), h.fieldGet("RAG_SOC").text()};
+    const PaymentTerms terms = readPaymentTerms(h.fieldGet("COD_PAG").text());
+    run.write(party, planInstalments(terms, party.dat_fat, due, numberOf(h, "ANTICIPO")), due, kind.descriz);
+    ui::Elincoff();
+    return true;
+}
+
+void viewSchedule(const ScheduleKey& key) {
+    const int area = table::currentArea();
+    if (!ui::GSelect(key.table)) {
+        table::select(area);
+        return;
+    }
+    table::WorkArea& w = *table::current();
+    const int order = w.order();
+    w.setOrder(1);
+    const Value k(base::Padr(key.year, 4) + base::Padr(key.number, 6));
+    w.setScope(k, k);
+    w.setFilter(std::make_shared<OfKind>(key.tipodoc));
+    w.goTop();
+    if (w.eof()) {
+        ui::Msg(kTitle, "Per questo documento NON sono presenti righe di scadenziario.", "K", "I");
+    } else {
+        ui::GForm(std::string(kTitle), 15, 54, "M");
+        ui::Puli("DN");
+        get::GetList list;
+        ui::GetBrowse(list, 1, 1, Value(), Value(), Value(std::string("viscad_v")), Value(std::string("N")));
+        ui::PBUTT("exit");
+        while (ui::GRead(list) != event::K_ESC) {
+        }
+        ui::GForm();
+    }
+    table::select(key.table);
+    w.setFilter(nullptr);
+    w.setScope(std::nullopt, std::nullopt);
+    w.setOrder(order);
+    w.goTop();
+    table::select(area);
+}
+
+bool viewActiveSchedule(const DocumentProfile& profile, const ScheduleKind& kind) {
+    const DocumentContext* ctx = activeDocument();
+    const table::WorkArea* w = table::current();
+    if (!ctx || !w || w->alias() != profile.header) return false;
+    viewSchedule({kind.table, ctx->annofat, ctx->num_fat, kind.tipodoc});
+    return true;
+}
+
+} // namespace documents

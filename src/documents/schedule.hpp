@@ -1,0 +1,153 @@
+#pragma once
+// Payment schedules: the due rows of a document in a schedule table (Q_SCARIG
+// for customers, Q_SCAFOR for suppliers), one per instalment of its payment
+// terms and one for an advance, keyed by the document's year, number and row
+// number and told apart from other kinds of the same key by TIPODOC ("FT"
+// sales invoice, "FC" accompanying invoice).
+//
+// A schedule is derived from its document and rebuilt whenever the document
+// is saved, but its payment history is not: a row paid (PAGATO "S", also the
+// paid part of a split) or left open by a payment that split a row (DESCRIZ
+// "Sospeso su tot. di ...") stays as it stands. Only the other rows are
+// rebuilt: the instalments they held take the new date and amount (with
+// PAGATO and EMESSO cleared, the receipt issued for the old amount no longer
+// standing), the instalments held by a kept row are not written again, and
+// the rows written carry what the kept rows leave of the amount due, the last
+// of them the rounding. When every instalment is held and the kept rows no
+// longer add up to the amount due, one more row carries the difference. Old
+// records are taken again in row order before any is appended, and those left
+// over stay deleted, so repeated saves do not make the table grow.
+//
+// A rebuild is whole or nothing: it locks every row of the document's kind
+// before it changes one, and appends the records it needs before it writes.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "documents/due_dates.hpp"
+#include "platform/base/date.hpp"
+
+namespace documents {
+
+struct DocumentProfile;
+struct RoundingProfile;
+
+// The beginning of DESCRIZ on the open rest of a row that a payment split:
+// the payment of open items writes it, the rebuild keeps such rows.
+inline constexpr const char* kOpenRemainderText = "Sospeso su tot. di ";
+
+// The rows of one document in a schedule table.
+struct ScheduleKey {
+    std::string table = "Q_SCARIG";
+    std::string year;     // ANNOFAT, four characters
+    std::string number;   // NUM_FAT, six characters
+    std::string tipodoc;  // "FT", "FC" ...
+};
+
+// One row of a schedule as planned.
+struct Instalment {
+    int item = 0;
+    std::string tipop;    // "A" on an advance row, else the terms' payment kind
+    std::string descriz;  // "ANTICIPO" on an advance row, else a blank
+    base::Date scad;
+    double impo = 0;      // as planned; stored to 2 decimals
+};
+
+// The rows of a schedule: an advance row due on the document date (TIPOP "A",
+// DESCRIZ "ANTICIPO") when `advance` is above 0, then the terms' instalments
+// (at least one), each (due - advance) / instalments, due on the dates of
+// DueDateRule. A negative advance gets no row but still lowers the
+// instalments.
+std::vector<Instalment> planInstalments(const PaymentTerms& terms, base::Date date, double due, double advance);
+
+// The party and date every row of a document carries.
+struct ScheduleParty {
+    base::Date dat_fat;
+    std::string tipo, codice, rag_soc;
+};
+
+// The schedule text of the rebuild's failure, in a box titled "Scadenziario".
+void scheduleFailed();
+
+// One rebuild of a document's schedule. The constructor remembers the current
+// work area; the destructor releases every lock the rebuild took on the
+// schedule table and makes that work area current again.
+class ScheduleRebuild {
+public:
+    explicit ScheduleRebuild(ScheduleKey key);
+    ~ScheduleRebuild();
+    ScheduleRebuild(const ScheduleRebuild&) = delete;
+    ScheduleRebuild& operator=(const ScheduleRebuild&) = delete;
+
+    // Locks every row of the key and kind (NetFunz "RLOCK", with its retries)
+    // and reads them; rows of other kinds are not touched. When one is given
+    // up: every lock taken goes, the user is told (scheduleFailed) and the
+    // result is false, nothing changed. Call once, before drop or write.
+    bool lockRows();
+
+    // The document is gone: every row of its kind is marked deleted.
+    void drop();
+
+    // Writes `plan` as the schedule (see the header comment): rows whose
+    // amounts, with the kept rows', add up to `due` (rounded to 2). With
+    // `descriz` the rows' DESCRIZ is written, else a reused record keeps its
+    // own. False, with the user told and nothing changed, when a record could
+    // not be appended.
+    bool write(const ScheduleParty& party, const std::vector<Instalment>& plan, double due, bool descriz);
+
+private:
+    struct OldRow {
+        std::uint32_t rec = 0;
+        int item = 0;
+        double impo = 0;
+        bool kept = false;
+    };
+    ScheduleKey key_;
+    int area_ = 0;
+    std::vector<OldRow> old_;
+    std::vector<std::uint32_t> taken_;  // the records this rebuild locked
+};
+
+// How a kind of document is scheduled: where its rows go, the rounding of its
+// amounts, and whether the rows carry DESCRIZ.
+struct ScheduleKind {
+    std::string table;       // "Q_SCARIG"
+    std::string tipodoc;     // "FT"
+    const RoundingProfile* totals = nullptr;
+    bool descriz = false;    // the rows' DESCRIZ ("ANTICIPO" / a blank) is written
+};
+
+// rebuildSchedule (pr41_sca, pr46_sca): the schedule of the document `year` +
+// `number` of `profile`, whose rows are the visible rows of the profile's row
+// table (the caller scopes it to the document; its record is put back).
+//
+// The old rows of the kind are locked first (given up: told, nothing else
+// happens). A document that is no longer on file loses them all. Otherwise
+// the totals of `kind.totals` over the rows, the header's charges and
+// withholding and its terms' instalments (documents/totals.hpp) become the
+// header's IMPORTO and IVA, written under the header's record lock (a lock
+// that is refused only leaves them as they were; a lock the caller holds,
+// as the document screen does, stays with it); then a contribution
+// (CONTRPERC above 0) raises taxable and VAT, and the rows are written for
+// taxable + VAT - withholding, with the header's ANTICIPO as advance. The
+// wait form shows meanwhile. The caller's work area is current again on
+// return. Always true, as callers ignore it.
+bool rebuildSchedule(const DocumentProfile& profile, const ScheduleKind& kind, const std::string& year,
+                     const std::string& number);
+
+// The schedule view of pr41_viscad and pr46_viscad: the rows of `key` in a
+// view-only browse of the lookup entry "viscad_v" in a form "Scadenziario"
+// (15 x 54, at the top left of the calling window) with the exit button,
+// until the user leaves it; without rows, the message "Per questo documento
+// NON sono presenti righe di scadenziario." instead. The schedule table loses
+// the scope and filter it was given and goes to its top; the caller's work
+// area is current again.
+void viewSchedule(const ScheduleKey& key);
+
+// pr41_viscad, pr46_viscad: the schedule of the active document (context.hpp)
+// of `profile` in the view above. False, doing nothing, without an active
+// document or unless the current table is the profile's header table (the
+// user is on the document's header); true after the view.
+bool viewActiveSchedule(const DocumentProfile& profile, const ScheduleKind& kind);
+
+} // namespace documents

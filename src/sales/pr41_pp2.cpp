@@ -1,0 +1,311 @@
+#include "sales/pr41_pp2.hpp"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "documents/due_dates.hpp"
+#include "documents/journal.hpp"
+#include "documents/own_locks.hpp"
+#include "documents/totals.hpp"
+#include "platform/base/numbers.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/table/workspace.hpp"
+#include "ui/form_stack.hpp"
+#include "ui/table_access.hpp"
+
+namespace sales {
+namespace {
+
+using base::Value;
+
+constexpr int kByAccount = 3;      // Q_RIFAK3  ANNOFAT+NUM_FAT+CODICEC+COD_IVA
+constexpr int kByDocumentRow = 3;  // Q_IVAK3   ANNOFAT + NDOCUME + STR(ITEMSCAD,3,0)
+
+// The rate classes of the revenue rows, in their order in the entry: twelve
+// rates, then the zero-rate rows and the stamp-charge rows of code "E15".
+constexpr std::array<int, 12> kRates{20, 21, 22, 19, 10, 16, 13, 15, 4, 5, 6, 9};
+constexpr std::size_t kZeroRate = 12, kStamp = 13, kClasses = 14;
+
+// The class of a row (kClasses: none, its revenue reaches no revenue row).
+std::size_t classOf(const std::string& cod_iva, double rate) {
+    if (base::Trim(cod_iva) == "E15") return kStamp;
+    if (rate == 0) return kZeroRate;
+    for (std::size_t c = 0; c < kRates.size(); ++c)
+        if (base::Round(rate, 2) == kRates[c]) return c;
+    return kClasses;
+}
+
+// The class code written in ALIQUOT of a rated class: its digits left-aligned.
+std::string rateCode(std::size_t c) { return base::Padr(std::to_string(kRates[c]), 3); }
+
+std::string text(const table::WorkArea& w, const char* f) { return w.fieldPos(f) > 0 ? w.fieldGet(f).text() : ""; }
+double number(const table::WorkArea& w, const char* f) { return w.fieldPos(f) > 0 ? w.fieldGet(f).number() : 0; }
+
+// A record of `alias` sought exactly on tag 1; `read` sees it when found. The
+// caller's work area is current again on return.
+template <class F>
+void lookUp(const char* alias, const std::string& key, F&& read) {
+    const int area = table::currentArea();
+    if (ui::GSelect(alias))
+        if (table::WorkArea& t = *table::current(); t.seekIn(1, Value(key), false)) read(t);
+    table::select(area);
+}
+
+// The invoice as the entry reads it.
+struct Invoice {
+    base::Date dat_fat;
+    std::string codice, codicesb, codicest, cod_pag, cod_val;
+    double speseba = 0, spesetr = 0;
+};
+
+struct AccountRow {
+    documents::TotalsRow row;
+    std::string codicec;
+};
+
+// The invoice's rows in the order of tag 3 (account, then VAT code).
+std::vector<AccountRow> rowsByAccount(table::WorkArea& rows, const std::string& key, documents::VatRates& rates) {
+    const int order = rows.order();
+    const std::uint32_t rec = rows.recNo();
+    std::vector<AccountRow> out;
+    rows.setOrder(kByAccount);
+    rows.seek(Value(key), true);
+    for (; !rows.eof() && text(rows, "ANNOFAT") + text(rows, "NUM_FAT") == key; rows.skip(1)) {
+        AccountRow r;
+        r.row.quantit = number(rows, "QUANTIT");
+        r.row.prezzo = number(rows, "PREZZO");
+        r.row.sconto = number(rows, "SCONTO");
+        r.row.sconto1 = number(rows, "SCONTO1");
+        r.row.sconto2 = number(rows, "SCONTO2");
+        r.row.cod_iva = text(rows, "COD_IVA");
+        r.codicec = text(rows, "CODICEC");
+        out.push_back(std::move(r));
+    }
+    rows.setOrder(order);
+    rows.goTo(rec);
+    for (AccountRow& r : out) r.row.ali_iva = rates.rate(r.row.cod_iva);
+    return out;
+}
+
+// The rows of the invoice's entry from its rows and charges.
+std::vector<documents::JournalRow> entryRows(const Invoice& inv, const std::vector<AccountRow>& rows,
+                                             const std::string& causal, const std::string& vatAccount,
+                                             documents::VatRates& rates) {
+    using documents::JournalRow;
+    const documents::RoundingProfile& p = documents::kJournalTotals;
+    std::vector<documents::TotalsRow> plain;
+    for (const AccountRow& r : rows) plain.push_back(r.row);
+    const documents::DocumentTotals t = documents::computeTotals(p, {}, plain);
+    const double g0 = t.totf + t.ivaf, w = t.ivaf;
+
+    // Per account (ascending, as tag 3 met them) the classes' totals.
+    std::vector<std::string> accounts;
+    std::vector<std::array<std::optional<double>, kClasses>> classes;
+    std::string zeroCode;
+    for (const AccountRow& r : rows) {
+        auto at = std::find(accounts.begin(), accounts.end(), r.codicec);
+        if (at == accounts.end()) {
+            accounts.push_back(r.codicec);
+            classes.emplace_back();
+            at = accounts.end() - 1;
+        }
+        const std::size_t c = classOf(r.row.cod_iva, r.row.ali_iva);
+        if (c == kClasses) continue;
+        if (c == kZeroRate) zeroCode = r.row.cod_iva;
+        auto& total = classes[static_cast<std::size_t>(at - accounts.begin())][c];
+        total = total.value_or(0) + documents::rowAmount(p, r.row);
+    }
+
+    const documents::PaymentTerms terms = documents::readPaymentTerms(inv.cod_pag);
+    std::string codiva, codiva1;
+    lookUp("Q_CLIENT", "C" + base::Padr(inv.codice, 8), [&](table::WorkArea& c) {
+        codiva = c.fieldGet("COD_IVA").text();
+        codiva1 = c.fieldGet("COD_IVA1").text();
+    });
+    const double rt = rates.rate(codiva), rc = rates.rate(codiva1);
+    double f = 0;
+    lookUp("VALUTE", base::Padr(inv.cod_val, 3), [&](table::WorkArea& v) { f = v.fieldGet("CAMBIO").number(); });
+    if (f == 0) f = 1;
+
+    const double s = inv.speseba, tr = inv.spesetr;
+    const int n = terms.nrim;
+    const bool collection = base::Trim(terms.tipop) == "R" && s != 0;
+    const auto r2 = [](double x) { return base::Round(x, 2); };
+    double g, v;
+    if (collection) {
+        g = r2((g0 + (s + r2(s * rc / 100)) * n + (tr + tr * rt / 100)) * f);
+        v = r2((w + r2(s * rc / 100) * n + tr * rt / 100) * f);
+    } else {
+        g = r2((g0 + tr + r2(tr * rt / 100)) * f);
+        v = r2((w + r2(tr * rt / 100)) * f);
+    }
+
+    std::vector<JournalRow> out;
+    out.push_back({"C", inv.codice, "D", g, 0, "", ""});
+    if (collection) out.push_back({"P", inv.codicesb, "A", s * n * f, s * n * rc / 100 * f, codiva1, ""});
+    if (tr != 0) out.push_back({"P", inv.codicest, "A", tr * f, tr * rt / 100 * f, codiva, ""});
+    for (std::size_t a = 0; a < accounts.size(); ++a) {
+        if (base::Trim(accounts[a]).empty()) continue;
+        for (std::size_t c = 0; c < kClasses; ++c) {
+            if (!classes[a][c]) continue;
+            const double total = *classes[a][c];
+            const bool rated = c < kRates.size();
+            out.push_back({"P", accounts[a], "A", total * f, rated ? total * kRates[c] / 100 * f : 0,
+                           rated ? rateCode(c) : c == kStamp ? std::string("E15") : zeroCode, ""});
+        }
+    }
+    if (causal != "40") out.push_back({"P", vatAccount, "A", v, 0, "", ""});
+    return out;
+}
+
+// Q_FATTUR on the invoice `key`: the current record when it is the invoice,
+// else found by its key. False when it is not on file.
+bool onInvoice(table::WorkArea& h, const std::string& key) {
+    if (!h.eof() && !h.deleted() && text(h, "ANNOFAT") + text(h, "NUM_FAT") == key) return true;
+    return h.seekIn(1, Value(key), false);
+}
+
+std::string itemKey(int item) { return base::Str(item, 3, 0); }
+
+} // namespace
+
+std::string pr41_c01(const std::string& ann_iva) { return documents::nextJournalNumber(ann_iva); }
+
+bool pr41_pp2(const documents::DocumentContext& ctx, base::Date* datac) {
+    const std::string key = ctx.key();
+    if (!ui::GSelect("Q_FATTUR")) return true;
+    table::WorkArea& h = *table::current();
+    if (!onInvoice(h, key)) {
+        ui::GSelect("Q_RIFATT");
+        return true;
+    }
+    Invoice inv{h.fieldGet("DAT_FAT").date(), text(h, "CODICE"), text(h, "CODICESB"), text(h, "CODICEST"),
+                text(h, "COD_PAG"), text(h, "COD_VAL"), number(h, "SPESEBA"), number(h, "SPESETR")};
+    if (datac) *datac = inv.dat_fat;
+    if (!ui::GSelect("Q_RIFATT")) return true;
+    table::WorkArea& rows = *table::current();
+
+    // The entry's causal: the current row's, or the invoice's first row's.
+    std::string causal;
+    if (!rows.eof() && text(rows, "ANNOFAT") + text(rows, "NUM_FAT") == key) {
+        causal = text(rows, "COD_CAU");
+    } else {
+        const std::uint32_t rec = rows.recNo();
+        if (rows.seekIn(1, Value(key), false)) causal = text(rows, "COD_CAU");
+        rows.goTo(rec);
+    }
+    if (base::Trim(causal).empty()) causal = "01";
+    std::string des_cau, vatAccount;
+    lookUp("Q_CAUCON", causal, [&](table::WorkArea& c) {
+        des_cau = c.fieldGet("DES_CAU").text();
+        vatAccount = c.fieldGet("CODICE").text();
+    });
+
+    ui::ElincON();
+    documents::VatRates rates;
+    const std::vector<AccountRow> invoiceRows = rowsByAccount(rows, key, rates);
+
+    std::optional<documents::JournalEntryKey> entry;
+    bool heldBefore = true;
+    if (ui::GSelect("Q_IVA")) {
+        table::WorkArea& iva = *table::current();
+        if (iva.seekIn(kByDocumentRow, Value(key + itemKey(0)), false)) {
+            heldBefore = documents::holdsLock(iva, iva.recNo());
+            if (ui::NetFunz("RLOCK")) entry = {text(iva, "ANN_IVA"), text(iva, "NUM_IVA"), text(iva, "PROTIVA")};
+        } else if (!invoiceRows.empty()) {
+            heldBefore = false;
+            entry = documents::appendJournalEntry(base::StrZero(inv.dat_fat.year(), 4), causal, "000000",
+                                                  [&](table::WorkArea& w) {
+                                                      w.fieldPut("ANNOFAT", Value(ctx.annofat));
+                                                      w.fieldPut("NDOCUME", Value(ctx.num_fat));
+                                                  });
+        }
+    }
+    if (entry) {
+        table::WorkArea& iva = *table::area("Q_IVA");
+        const std::uint32_t rec = iva.recNo();
+        iva.fieldPut("DAT_IVA", Value(inv.dat_fat));
+        iva.fieldPut("COD_CAU", Value(causal));
+        iva.fieldPut("CAUSALE", Value(des_cau));
+        iva.fieldPut("SCADENZ", Value(inv.dat_fat));
+        iva.fieldPut("DATA", Value(inv.dat_fat));
+        iva.fieldPut("ANNOFAT", Value(ctx.annofat));
+        iva.fieldPut("NDOCUME", Value(ctx.num_fat));
+        iva.fieldPut("NOTE", Value("DA FATTURA N. " + base::Padr(ctx.num_fat, 6)));
+        documents::writeJournalRows(entry->ann_iva, entry->num_iva,
+                                    invoiceRows.empty() ? std::vector<documents::JournalRow>{}
+                                                        : entryRows(inv, invoiceRows, causal, vatAccount, rates));
+        documents::releaseOwnLock(iva, rec, heldBefore);
+    }
+    ui::Elincoff();
+    ui::GSelect("Q_RIFATT");
+    return true;
+}
+
+bool pr41_scc(const PaymentPosting& p) {
+    const std::string key = base::Padr(p.annofat, 4) + base::Padr(p.num_fat, 6);
+    if (!ui::GSelect("Q_SCARIG")) return true;
+
+    struct Due {
+        int item;
+        base::Date scad;
+        double impo;
+        std::string cod_ccp;
+    };
+    std::vector<Due> dues;
+    {
+        table::WorkArea& s = *table::current();
+        const int order = s.order();
+        s.setOrder(1);
+        s.seek(Value(key), true);
+        for (; !s.eof() && text(s, "ANNOFAT") + text(s, "NUM_FAT") == key; s.skip(1))
+            if (text(s, "TIPODOC") == "FT" && text(s, "TIPOP") == "R")
+                dues.push_back({static_cast<int>(number(s, "ITEM")), s.fieldGet("SCAD").date(), number(s, "IMPO"),
+                                text(s, "COD_CCP")});
+        s.setOrder(order);
+    }
+
+    std::string ann_iva = base::StrZero(p.datac.year(), 4), protiva = "000000";
+    for (const Due& d : dues) {
+        std::string banca;
+        lookUp("CCPCO", base::Padr(d.cod_ccp, 5), [&](table::WorkArea& c) { banca = c.fieldGet("CODICE").text(); });
+        if (!ui::GSelect("Q_IVA")) break;
+        table::WorkArea& iva = *table::current();
+        std::optional<documents::JournalEntryKey> entry;
+        bool heldBefore = false;
+        if (iva.seekIn(kByDocumentRow, Value(key + itemKey(d.item)), false)) {
+            ann_iva = text(iva, "ANN_IVA");
+            protiva = text(iva, "PROTIVA");
+            heldBefore = documents::holdsLock(iva, iva.recNo());
+            if (ui::NetFunz("RLOCK")) entry = {ann_iva, text(iva, "NUM_IVA"), protiva};
+        } else {
+            entry = documents::appendJournalEntry(ann_iva, "08", protiva, [&](table::WorkArea& w) {
+                w.fieldPut("ANNOFAT", Value(p.annofat));
+                w.fieldPut("NDOCUME", Value(p.num_fat));
+                w.fieldPut("ITEMSCAD", d.item);
+            });
+        }
+        if (!entry) break;
+        const std::uint32_t rec = iva.recNo();
+        iva.fieldPut("DAT_IVA", Value(p.datac));
+        iva.fieldPut("COD_CAU", Value(std::string("08")));
+        iva.fieldPut("CAUSALE", Value(std::string("PAGAMENTO")));
+        iva.fieldPut("PROTIVA", Value(entry->protiva));
+        iva.fieldPut("SCADENZ", Value(d.scad));
+        iva.fieldPut("DATA", Value(p.dat_fat));
+        iva.fieldPut("NDOCUME", Value(p.num_fat));
+        iva.fieldPut("ANNOFAT", Value(p.annofat));
+        iva.fieldPut("NOTE", Value("PAGAMENTO DA FATT.N. " + base::Padr(p.num_fat, 6)));
+        iva.fieldPut("ITEMSCAD", d.item);
+        const bool written = documents::writeJournalRows(
+            entry->ann_iva, entry->num_iva,
+            {{"C", p.codice, "A", d.impo, 0, "", ""}, {"P", banca, "D", d.impo, 0, "", ""}});
+        documents::releaseOwnLock(iva, rec, heldBefore);
+        if (!written) break;
+    }
+    ui::GSelect("Q_SCARIG");
+    return true;
+}
+
+} // namespace sales

@@ -1,0 +1,61 @@
+#pragma once
+// The journal entries of a sales invoice: its own entry (causal "01", found
+// by the invoice's year and number with ITEMSCAD 0 on Q_IVA's tag 3) and the
+// payment entries of its bank-receipt due rows (causal "08", ITEMSCAD the due
+// row's ITEM). Each posting rebuilds its entries in place: an entry keeps the
+// year, number and protocol of its first posting, its header is rewritten
+// and its rows replaced (documents/journal.hpp).
+#include <string>
+
+#include "documents/context.hpp"
+#include "platform/base/date.hpp"
+
+namespace sales {
+
+// pr41_c01: the next journal number of year `ann_iva` (documents::nextJournalNumber).
+std::string pr41_c01(const std::string& ann_iva);
+
+// pr41_pp2: posts the invoice ctx.annofat + ctx.num_fat to the journal. The
+// invoice's header is sought on Q_FATTUR (the current record when it is the
+// invoice); the entry's causal is COD_CAU of the current Q_RIFATT record when
+// it is one of the invoice's rows, else of its first row ("01" when blank);
+// the rows are read from Q_RIFATT's tag 3 (account, VAT code), the caller's
+// order, scope and record left as they were.
+//
+// The entry: one debit row for the customer with the grand total; credit rows
+// for the collection charges (kind "R" terms), the transport charges, each
+// revenue account and rate class, and the VAT total on the causal's account
+// (not for causal "40"); every amount times the rate of the invoice's
+// currency. A first posting appends the header with the next number of the
+// invoice date's year and the causal's next protocol under the journal's
+// numbering lock; the header carries the entry's causal, so the protocol
+// series and the code agree. Nothing is written for an invoice that is not
+// on file, nor, without an entry yet, for one without rows; an entry whose
+// invoice lost every row keeps its header and loses its rows. A lock given up
+// stops the posting (NetFunz told the user); what was written stays, and the
+// next posting rebuilds the entry. *datac, when given, receives the invoice
+// date (the registration date of the payment entries that may follow).
+// Q_RIFATT is current on return. Always true.
+bool pr41_pp2(const documents::DocumentContext& ctx, base::Date* datac = nullptr);
+
+// The invoice whose payment entries pr41_scc writes.
+struct PaymentPosting {
+    std::string annofat, num_fat;  // the invoice
+    std::string codice;            // its customer
+    base::Date dat_fat;            // its date
+    base::Date datac;              // the registration date of the entries
+};
+
+// pr41_scc: one payment entry per due row of the invoice (TIPODOC "FT") with
+// payment kind "R": header DAT_IVA datac, causal "08" "PAGAMENTO", SCADENZ
+// the row's due date, NOTE "PAGAMENTO DA FATT.N. " + number, ITEMSCAD the
+// row's ITEM; rows: the customer credited and the bank's ledger account (the
+// row's COD_CCP in CCPCO) debited with the row's amount. An existing entry of
+// the row is rewritten under its number, and the entries made after it in the
+// same call take its year and protocol; a new one takes the next number of
+// the year of datac. A lock or append given up ends the call (the entries
+// written stay). The locks it took are released; Q_SCARIG is current on
+// return. Always true.
+bool pr41_scc(const PaymentPosting& p);
+
+} // namespace sales

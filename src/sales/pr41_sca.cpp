@@ -1,0 +1,23 @@
+#include "sales/pr41_sca.hpp"
+
+#include "documents/schedule.hpp"
+#include "documents/totals.hpp"
+#include "sales/profiles.hpp"
+
+namespace sales {
+namespace {
+
+const documents::ScheduleKind& invoiceSchedule() {
+    static const documents::ScheduleKind k{"Q_SCARIG", "FT", &documents::kInvoiceScheduleTotals, true};
+    return k;
+}
+
+} // namespace
+
+bool pr41_sca(const documents::DocumentContext& ctx) {
+    return documents::rebuildSchedule(invoiceProfile(), invoiceSchedule(), ctx.annofat, ctx.num_fat);
+}
+
+bool pr41_viscad() { return documents::viewActiveSchedule(invoiceProfile(), invoiceSchedule()); }
+
+} // namespace sales

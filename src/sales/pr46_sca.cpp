@@ -1,0 +1,23 @@
+#include "sales/pr46_sca.hpp"
+
+#include "documents/schedule.hpp"
+#include "documents/totals.hpp"
+#include "sales/profiles.hpp"
+
+namespace sales {
+namespace {
+
+const documents::ScheduleKind& accompanyingSchedule() {
+    static const documents::ScheduleKind k{"Q_SCARIG", "FC", &documents::kAccompanyingScheduleTotals, false};
+    return k;
+}
+
+} // namespace
+
+bool pr46_sca(const documents::DocumentContext& ctx) {
+    return documents::rebuildSchedule(accompanyingProfile(), accompanyingSchedule(), ctx.annofat, ctx.num_fat);
+}
+
+bool pr46_viscad() { return documents::viewActiveSchedule(accompanyingProfile(), accompanyingSchedule()); }
+
+} // namespace sales

@@ -1,0 +1,288 @@
+#include "sales/prints/document_sheet.hpp"
+
+#include <algorithm>
+
+#include "platform/base/numbers.hpp"
+#include "platform/base/strings.hpp"
+#include "documents/profile.hpp"
+#include "platform/table/workspace.hpp"
+#include "sales/profiles.hpp"
+#include "ui/table_access.hpp"
+
+namespace sales::prints {
+namespace {
+
+using base::Value;
+
+constexpr const char* kTables[] = {"Q_TABE01", "CCPCO", "Q_CLIENT", "Q_TABE03", "Q_TABE02"};
+
+table::WorkArea& area(const std::string& alias) { return *table::area(alias); }
+
+// Seeks `key` exactly on the first tag of `alias`; the table stands on the
+// record found or at end of file.
+table::WorkArea& seek(const std::string& alias, const std::string& key) {
+    table::WorkArea& w = area(alias);
+    w.seekIn(1, Value(key), false);
+    return w;
+}
+
+std::string textAt(const table::WorkArea& w, int pos) {
+    if (pos == 0) return {};
+    const Value v = w.fieldGet(pos);
+    return v.isText() ? v.text() : std::string();
+}
+double numberAt(const table::WorkArea& w, int pos) {
+    if (pos == 0) return 0;
+    const Value v = w.fieldGet(pos);
+    return v.isNumber() ? v.number() : 0;
+}
+base::Date dateAt(const table::WorkArea& w, int pos) {
+    if (pos == 0) return {};
+    const Value v = w.fieldGet(pos);
+    return v.isDate() ? v.date() : base::Date();
+}
+
+// The field positions of a row table, found once per table.
+struct RowFields {
+    RowFields(const table::WorkArea& w, const documents::DocumentProfile& kind)
+        : annofat(w.fieldPos(kind.yearField)), num_fat(w.fieldPos(kind.numberField)), item(w.fieldPos("ITEM")),
+          tiporeg(w.fieldPos("TIPOREG")), cod_art(w.fieldPos("COD_ART")), descriz(w.fieldPos("DESCRIZ")),
+          unimis(w.fieldPos("UNIMIS")), quantit(w.fieldPos("QUANTIT")), prezzo(w.fieldPos("PREZZO")),
+          cod_iva(w.fieldPos("COD_IVA")), sconto(w.fieldPos("SCONTO")), sconto1(w.fieldPos("SCONTO1")),
+          sconto2(w.fieldPos("SCONTO2")), annoord(w.fieldPos("ANNOORD")), des_agg(w.fieldPos("DES_AGG")),
+          descri2(w.fieldPos("DESCRI2")), misqta(w.fieldPos("MISQTA")), n_serie(w.fieldPos("N_SERIE")) {
+        for (int i = 1; i <= 8; ++i) notes.push_back(w.fieldPos("NOTE0" + std::to_string(i)));
+    }
+    int annofat, num_fat, item, tiporeg, cod_art, descriz, unimis, quantit, prezzo, cod_iva, sconto, sconto1,
+        sconto2, annoord, des_agg, descri2, misqta, n_serie;
+    std::vector<int> notes;
+};
+
+std::string keyOf(const table::WorkArea& w, int year, int number) { return textAt(w, year) + textAt(w, number); }
+
+} // namespace
+
+FieldValues::FieldValues(const table::WorkArea& w) {
+    fields_.reserve(static_cast<std::size_t>(w.fieldCount()));
+    for (int i = 1; i <= w.fieldCount(); ++i) fields_.emplace_back(w.field(i).name, w.fieldGet(i));
+}
+
+const Value* FieldValues::find(std::string_view name) const {
+    for (const auto& [n, v] : fields_)
+        if (base::iequals(n, name)) return &v;
+    return nullptr;
+}
+
+std::string FieldValues::text(std::string_view name) const {
+    const Value* v = find(name);
+    return v && v->isText() ? v->text() : std::string();
+}
+
+double FieldValues::number(std::string_view name) const {
+    const Value* v = find(name);
+    return v && v->isNumber() ? v->number() : 0;
+}
+
+base::Date FieldValues::date(std::string_view name) const {
+    const Value* v = find(name);
+    return v && v->isDate() ? v->date() : base::Date();
+}
+
+double DocumentSheet::goodsTaxable() const {
+    double sum = 0;
+    for (const VatLine& l : vat)
+        if (l.ali_iva != 0) sum += l.base;
+    return sum;
+}
+
+std::vector<VatLine> DocumentSheet::rateLines() const {
+    std::vector<VatLine> out;
+    for (const VatLine& l : vat)
+        if (l.ali_iva != 0 && l.base != 0) out.push_back(l);
+    std::stable_sort(out.begin(), out.end(), [](const VatLine& a, const VatLine& b) { return a.ali_iva > b.ali_iva; });
+    return out;
+}
+
+SheetSource invoiceSource() { return {&sales::invoiceProfile(), "FT", true}; }
+
+SheetReader::SheetReader(const documents::RoundingProfile& profile, SheetSource source)
+    : profile_(profile), source_(std::move(source)) {
+    const int before = table::currentArea();
+    std::vector<std::string> tables(std::begin(kTables), std::end(kTables));
+    tables.push_back(source_.kind->header);
+    tables.push_back(source_.kind->rows);
+    if (source_.transportLinks) tables.emplace_back("Q_FATBOL");
+    if (!source_.dueKind.empty()) tables.emplace_back("Q_SCARIG");
+    ok_ = true;
+    for (const std::string& t : tables)
+        if (!ui::GSelect(t)) {
+            ok_ = false;
+            break;
+        }
+    if (ok_) {
+        table::WorkArea& w = area("Q_TABE03");
+        const int order = w.order();
+        w.setOrder(1);
+        const int c = w.fieldPos("COD_IVA"), d = w.fieldPos("DES_IVA"), a = w.fieldPos("ALI_IVA");
+        for (w.goTop(); !w.eof(); w.skip(1)) codes_.push_back({textAt(w, c), textAt(w, d), numberAt(w, a)});
+        w.setOrder(order);
+    }
+    table::select(before);
+}
+
+const SheetReader::Code* SheetReader::code(const std::string& cod_iva) const {
+    const std::string key = base::Padr(cod_iva, 3);
+    for (const Code& c : codes_)
+        if (c.cod_iva == key) return &c;
+    return nullptr;
+}
+
+double SheetReader::rate(const std::string& cod_iva) const {
+    const Code* c = code(cod_iva);
+    return c ? c->ali_iva : 0;
+}
+
+table::WorkArea& SheetReader::headers() { return area(source_.kind->header); }
+
+FieldValues SheetReader::company() {
+    table::WorkArea& w = area("Q_TABE01");
+    w.goTop();
+    return FieldValues(w);
+}
+
+void SheetReader::readRows(DocumentSheet& s, const std::string& key) {
+    table::WorkArea& w = area(source_.kind->rows);
+    const RowFields f(w, *source_.kind);
+    // From the first row of the invoice, whatever its number.
+    for (w.seekIn(1, Value(key), false); !w.eof() && keyOf(w, f.annofat, f.num_fat) == key; w.skip(1)) {
+        SheetRow r;
+        r.item = static_cast<int>(numberAt(w, f.item));
+        r.tiporeg = textAt(w, f.tiporeg);
+        r.cod_art = textAt(w, f.cod_art);
+        r.descriz = textAt(w, f.descriz);
+        r.unimis = textAt(w, f.unimis);
+        r.cod_iva = textAt(w, f.cod_iva);
+        r.annoord = textAt(w, f.annoord);
+        r.descri2 = textAt(w, f.descri2);
+        r.des_agg = textAt(w, f.des_agg);
+        r.n_serie = textAt(w, f.n_serie);
+        for (int p : f.notes) r.notes.push_back(textAt(w, p));
+        r.quantit = numberAt(w, f.quantit);
+        r.misqta = numberAt(w, f.misqta);
+        r.prezzo = numberAt(w, f.prezzo);
+        r.sconto = numberAt(w, f.sconto);
+        r.sconto1 = numberAt(w, f.sconto1);
+        r.sconto2 = numberAt(w, f.sconto2);
+        r.counted = !(r.tiporeg == "A" && r.quantit == 0 && base::Val(r.annoord) > 0);
+        r.ali_iva = rate(r.cod_iva);
+        s.rows.push_back(std::move(r));
+    }
+}
+
+std::optional<DocumentSheet> SheetReader::read(const std::string& year, const std::string& number) {
+    if (!ok_) return std::nullopt;
+    const std::string key = base::Padr(year, 4) + base::Padr(number, 6);
+    table::WorkArea& h = seek(source_.kind->header, key);
+    if (!h.found()) return std::nullopt;
+    DocumentSheet s;
+    s.header = FieldValues(h);
+    const FieldValues& inv = s.header;
+
+    table::WorkArea& bank = seek("CCPCO", inv.text("COD_CCP"));
+    s.abi = base::Padr(textAt(bank, bank.fieldPos("ABI")), 5);
+    s.cab = base::Padr(textAt(bank, bank.fieldPos("CAB")), 5);
+    s.iban = base::Padr(textAt(bank, bank.fieldPos("IBAN")), 27);
+
+    table::WorkArea& c = seek("Q_CLIENT", inv.text("TIPO") + inv.text("CODICE"));
+    s.customer = FieldValues(c);
+    s.codivac = s.customer.text("COD_IVA1");
+    s.codivat = s.customer.text("COD_IVA");
+    s.aliivac = rate(s.codivac);
+    s.aliivat = rate(s.codivat);
+
+    table::WorkArea& pay = seek("Q_TABE02", base::Padr(inv.text("COD_PAG"), 3));
+    s.des_pag = base::Padr(textAt(pay, pay.fieldPos("DES_PAG")), 35);
+    s.tipop = base::Padr(textAt(pay, pay.fieldPos("TIPOP")), 1);
+    s.nrim = static_cast<int>(numberAt(pay, pay.fieldPos("NRIM")));
+
+    if (source_.transportLinks) {
+        table::WorkArea& links = area("Q_FATBOL");
+        const int y = links.fieldPos("ANNOFAT"), n = links.fieldPos("NUM_FAT"), b = links.fieldPos("NUM_BOL"),
+                  d = links.fieldPos("DAT_BOL");
+        for (links.seekIn(1, Value(key), false); !links.eof() && keyOf(links, y, n) == key; links.skip(1))
+            s.transport.push_back({textAt(links, b), dateAt(links, d)});
+    }
+
+    readRows(s, key);
+
+    if (!source_.dueKind.empty()) {
+        table::WorkArea& due = area("Q_SCARIG");
+        const int y = due.fieldPos("ANNOFAT"), n = due.fieldPos("NUM_FAT"), k = due.fieldPos("TIPODOC"),
+                  d = due.fieldPos("SCAD"), a = due.fieldPos("IMPO");
+        for (due.seekIn(1, Value(key), false); !due.eof() && keyOf(due, y, n) == key; due.skip(1)) {
+            DueRow r{textAt(due, k), dateAt(due, d), numberAt(due, a)};
+            if (r.tipodoc == source_.dueKind || base::Trim(r.tipodoc).empty()) s.dues.push_back(std::move(r));
+        }
+    }
+
+    documents::TotalsHeader th;
+    th.riteperc = inv.number("RITEPERC");
+    th.speseba = inv.number("SPESEBA");
+    th.spesetr = inv.number("SPESETR");
+    th.nrim = s.nrim;
+    th.aliivac = s.aliivac;
+    th.aliivat = s.aliivat;
+    std::vector<documents::TotalsRow> counted;
+    for (const SheetRow& r : s.rows)
+        if (r.counted)
+            counted.push_back({r.quantit, r.prezzo, r.sconto, r.sconto1, r.sconto2, 0, r.cod_iva, r.ali_iva});
+    s.totals = documents::computeTotals(profile_, th, counted);
+    std::size_t i = 0;
+    for (SheetRow& r : s.rows)
+        if (r.counted) r.imptot = s.totals.amounts[i++];
+
+    for (std::size_t k = 0; k < s.totals.acodiva.size(); ++k) {
+        VatLine l;
+        l.cod_iva = base::Padr(s.totals.acodiva[k], 3);
+        l.base = s.totals.aimpiva[k];
+        if (const Code* known = code(l.cod_iva)) {
+            l.known = true;
+            l.ali_iva = known->ali_iva;
+            l.des_iva = base::Padr(known->des_iva, 35);
+        } else {
+            l.des_iva = std::string(35, ' ');
+        }
+        if (l.known || l.base != 0) s.vat.push_back(std::move(l));
+    }
+    std::sort(s.vat.begin(), s.vat.end(), [](const VatLine& a, const VatLine& b) { return a.cod_iva < b.cod_iva; });
+    return s;
+}
+
+int forEachDocument(InvoiceRange& range, SheetReader& reader, const std::function<void(const DocumentSheet&)>& print) {
+    if (!reader.ok()) return -1;
+    const std::string year = base::Padr(range.annofat, 4);
+    const std::string last = base::Padr(range.num_faz, 6);
+    std::string number = base::Padr(range.num_fat, 6);
+    if (number > last) return 0;
+    table::WorkArea& h = reader.headers();
+    h.setOrder(1);
+    const int y = h.fieldPos(reader.source().kind->yearField), n = h.fieldPos(reader.source().kind->numberField);
+    int printed = 0;
+    h.seek(Value(year + number), true);
+    while (!h.eof() && textAt(h, y) == year && textAt(h, n) <= last) {
+        number = textAt(h, n);
+        range.num_fat = number;
+        if (std::optional<DocumentSheet> s = reader.read(year, number)) {
+            print(*s);
+            ++printed;
+        }
+        // Sought again after the print: the next one is the next number, even
+        // when this invoice went meanwhile.
+        h.setOrder(1);
+        if (h.seek(Value(year + number), true)) h.skip(1);
+    }
+    range.num_fat = last;
+    return printed;
+}
+
+} // namespace sales::prints

@@ -1,0 +1,114 @@
+// "C", the plain-paper invoice: the model the other layouts vary.
+#include "platform/base/numbers.hpp"
+#include "platform/base/strings.hpp"
+#include "print/text_print.hpp"
+#include "sales/prints/layouts.hpp"
+#include "sales/prints/text_blocks.hpp"
+
+namespace sales::prints {
+namespace {
+
+constexpr const char* kHeading =
+    "Cod.Articolo    Descrizione                        UM      Qta       Prezzo Unit.      Sconto         Imponibile  C.Iva";
+
+void documentLines(const DocumentSheet& s, int pagx) {
+    const FieldValues& inv = s.header;
+    Line::down()
+        .at(0, "FATTURA N.:")
+        .at(11, inv.text("NUM_FAT"))
+        .at(17, "/")
+        .at(18, inv.text("ANNOFAT"))
+        .at(22, "  DEL ")
+        .at(28, date10(inv.date("DAT_FAT")))
+        .at(38, "  PAGINA : ")
+        .at(49, two(pagx))
+        .at(51, " AGENTE : ")
+        .at(61, inv.text("COD_AGE"));
+    Line order = Line::down().at(0, "NUM.ORDINE:").at(11, inv.text("ORDINE")).at(20, "DATA ORDINE : ");
+    order.at(34, date10(inv.date("DATAOR")));
+    // The causal moves one column to the right on the pages after the first.
+    if (pagx == 1) order.at(50, "CAUSALE: ").at(59, inv.text("TRASPOR"));
+    else order.at(51, "CAUSALE  : ").at(62, inv.text("TRASPOR"));
+    Line::down();
+}
+
+void rowLine(const SheetRow& r, int n, bool vetrai) {
+    Line l = Line::down();
+    l.at(0, base::Left(r.cod_art, 13)).at(14, "|").at(15, r.descriz).at(50, "|").at(51, r.unimis).at(54, "|");
+    if (vetrai) {
+        // Measured quantities: quantity and measure side by side, the price
+        // without decimals, no discounts shown (they still count).
+        if (r.quantit != 0) l.at(55, pic(r.quantit, "@E 9999.99")).at(62, pic(r.misqta, "@E 9999.99"));
+        l.at(70, nz(r.prezzo, "@E 999999999")).at(82, nz(r.imptot, "@E 9999999999.99")).at(96, "|");
+        l.at(97, r.cod_iva).at(100, "|");
+        return;
+    }
+    l.at(55, nz(r.quantit, "@E 9999999.999")).at(67, "|").at(68, nz(r.prezzo, pricePicture(n))).at(79 + n, "|");
+    l.at(80 + n, nz(r.sconto, "@E 99.99"));
+    if (r.sconto1 != 0) l.at(85 + n, "+" + pic(r.sconto1, "@E 99.99"));
+    if (r.sconto2 != 0) l.at(91 + n, "+" + pic(r.sconto2, "@E 99.99"));
+    l.at(97 + n, "|").at(99 + n, nz(r.imptot, "@E 9999999999.99")).at(113 + n, "|").at(114 + n, r.cod_iva).at(117 + n, "|");
+}
+
+void extraLines(const SheetRow& r, int n) {
+    std::vector<std::string> texts{r.descri2, r.des_agg, r.n_serie};
+    texts.insert(texts.end(), r.notes.begin(), r.notes.end());
+    for (const std::string& t : texts)
+        if (!base::Trim(t).empty()) print::NextLine(1, ruledLine(t, {3, 12, 11 + n, 17, 15, 3}));
+}
+
+void totals(const DocumentSheet& s) {
+    const documents::DocumentTotals& t = s.totals;
+    Line::down(2)
+        .at(1, "Spese bolli :")
+        .at(16, pic(t.tot99, "@E 99999999.99"))
+        .at(29, "T.Sconto :")
+        .at(41, pic(t.scotot, "@E 999999999.99"))
+        .at(57, "Ritenuta %" + base::Str(t.riteperc, 2, 0))
+        .at(69, pic(t.totrite, "@E 9999999.99"));
+    Line::down()
+        .at(0, " Spese Banca :")
+        .at(16, pic(t.totspe, "@E 99999999.99"))
+        .at(29, "Trasporto:")
+        .at(41, pic(s.header.number("SPESETR"), "@E 999999999.99"))
+        .at(57, "T.Esente :")
+        .at(68, pic(t.tot00, "@E 99999999.99"));
+    Line::down(2)
+        .at(1, "T.Imponibile:")
+        .at(15, pic(t.totf, "@E 999999999.99"))
+        .at(29, "T.Imposta:")
+        .at(41, pic(t.ivaf, "@E 999999999.99"))
+        .at(57, "T.Fattura:")
+        .at(67, pic(t.grandTotal(), "@E 999999999.99"));
+    Line::down().at(57, "T.Pagare:").at(67, pic(t.due(), "@E 999999999.99"));
+}
+
+} // namespace
+
+void pr43bxe(InvoiceRange& range) {
+    SheetReader reader(documents::kInvoicePrintTotals);
+    if (!reader.ok()) return;
+    const FieldValues company = reader.company();
+    const bool vetrai = company.text("VETRAI") == "S";
+    const int n = priceDecimals(company);
+    TextRun run(companyHeading(company, true));
+    if (!run.ok()) return;
+    forEachDocument(range, reader, [&](const DocumentSheet& s) {
+        // A new page only while rows remain: the totals follow the last row.
+        plainPaperBody(run, s,
+                       {documentLines,
+                        [&](const SheetRow& r) {
+                            if (!r.counted) return;
+                            rowLine(r, n, vetrai);
+                            extraLines(r, n);
+                        },
+                        kHeading, kHeading, false, "@E 999,999,999.99"});
+        vatSummary(s, 79, 5, 18, "@E 999999999.99");
+        totals(s);
+        print::Norm_ON();
+        paymentAndNotes(s, 2);
+    });
+    print::Norm_ON();
+}
+
+} // namespace sales::prints

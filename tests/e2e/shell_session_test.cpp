@@ -1,0 +1,179 @@
+// Sessions of the real program around its shell: a menu choice while a form
+// is open, prints on a machine with no desktop opener and no print queue,
+// two workstations starting on one new folder, and pictures of the master
+// forms as a user sees them.
+#include "e2e/session.hpp"
+
+using namespace e2e;
+
+namespace {
+
+// A workstation with no desktop to open files with and no print queue.
+const std::vector<std::string> kBareMachine{"XDG_CURRENT_DESKTOP=", "DESKTOP_SESSION=",
+                                            "CUPS_SERVER=/nonexistent/cups.sock"};
+
+} // namespace
+
+TEST_F(SessionTest, AMenuChoiceWhileTheCustomerFormIsOpenChangesNothing) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    start("e2e_modal.log");
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+
+    // Archivi/Tabelle > Anagrafica Clienti/Fornitori; a new customer in edit.
+    choose("a", {"Down", "Down", "Down", "Down", "Down", "Return"});
+    ASSERT_TRUE(window("Anagrafica Clienti/Fornitori")) << "customer form not shown: " << titles();
+    type("C");
+    type("bia01");
+    keys({"Return"});
+    type("Bianchi Legnami");
+
+    // The user turns to the menu bar of the main window: a click on its
+    // first title and on the first entry, then its letter and Enter.
+    const std::vector<std::string> main = screen_->windows("Quivo v\\..*");
+    ASSERT_EQ(main.size(), 1u);
+    screen_->xdo({"mousemove", "--window", main[0], "40", "8", "click", "1"});
+    std::this_thread::sleep_for(500ms);
+    screen_->xdo({"mousemove", "--window", main[0], "60", "30", "click", "1"});
+    screen_->focus(main[0]);
+    keys({"alt+a", "Return"});
+    std::this_thread::sleep_for(2s);
+    screenshot("e2e_modal.png");
+    EXPECT_TRUE(screen_->windows("Tabella Ditta").empty()) << "another menu program ran: " << titles();
+
+    // The form is still in charge: PgDn stores the customer.
+    ASSERT_TRUE(window("Anagrafica Clienti/Fornitori")) << titles();
+    keys({"Next"});
+    keys({"Escape"});
+    ASSERT_TRUE(gone("Anagrafica Clienti/Fornitori")) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+
+    std::vector<std::vector<std::string>> parties;
+    inData([&] { parties = readTable("Q_CLIENT", {"TIPO", "CODICE", "RAG_SOC"}); });
+    ASSERT_EQ(parties.size(), 1u);
+    EXPECT_EQ(base::Trim(parties[0][1]), "BIA01");
+    EXPECT_EQ(base::Trim(parties[0][2]), "BIANCHI LEGNAMI");
+    EXPECT_FALSE(fs::exists(data_ / "ERROR.LOG"));
+}
+
+TEST_F(SessionTest, PrintsShowWithoutADesktopOpenerAndGoToPdfWithoutAPrintQueue) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    inData([] {
+        appendRow("Q_ARTICO", {{"COD_ART", base::Value("VITE06")}, {"DESCRIZ", base::Value("Vite M6")}});
+    });
+    start("e2e_prints.log", kBareMachine);
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+
+    // A text print: Magazzino > Stampa movimenti di magazzino, PgDn on its
+    // form; the print file opens in the program's own window.
+    choose("m", {"s"});
+    ASSERT_TRUE(window(".*[Mm]ovimenti.*")) << "print form not shown: " << titles();
+    keys({"Next"});
+    ASSERT_TRUE(window("FILE000.TXT - Visualizza stampe")) << "print file not shown: " << titles();
+    screenshot("e2e_print_viewer.png");
+    keys({"Escape"});
+    ASSERT_TRUE(gone("FILE000.TXT - Visualizza stampe")) << titles();
+    ASSERT_TRUE(escapeFrom(".*[Mm]ovimenti.*")) << titles();
+    // Servizi > Notepad shows it again.
+    choose("s", {"n"});
+    ASSERT_TRUE(window("FILE000.TXT - Visualizza stampe")) << "viewer not shown: " << titles();
+    keys({"Escape"});
+    ASSERT_TRUE(gone("FILE000.TXT - Visualizza stampe")) << titles();
+
+    // A graphic print: Archivi/Tabelle > Scheda tecnica Articoli, F9, PgDn:
+    // the print dialog offers the PDF file target, Enter prints into it.
+    choose("a", {"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Return"});
+    ASSERT_TRUE(window("- Scheda Tecnica Articolo")) << "technical sheet not shown: " << titles();
+    keys({"F9"});
+    ASSERT_TRUE(window("Stampa Scheda tecnica")) << "print form not shown: " << titles();
+    keys({"Next"});
+    std::this_thread::sleep_for(3s);
+    screenshot("e2e_print_dialog.png");
+    const std::vector<std::string> dialogs = screen_->windows(".*");
+    std::string dialog;
+    for (const auto& id : dialogs)
+        if (const std::string t = screen_->title(id); !t.empty() && t.rfind("Quivo v.", 0) != 0 &&
+                                                      t != "Stampa Scheda tecnica" && t != "- Scheda Tecnica Articolo")
+            dialog = t;
+    ASSERT_FALSE(dialog.empty()) << "no print dialog: " << titles();
+    ASSERT_TRUE(window(dialog)) << titles();
+    keys({"Return"});
+    const fs::path pdf = data_ / "PDF" / "stampa LISTA.pdf";
+    for (int i = 0; i < 120 && !fs::exists(pdf); ++i) std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(fs::exists(pdf)) << "no PDF: " << titles();
+    for (const char* t : {"Stampa Scheda tecnica", "- Scheda Tecnica Articolo"}) {
+        ASSERT_TRUE(window(t)) << titles();
+        keys({"Escape"});
+        ASSERT_TRUE(gone(t)) << titles();
+    }
+    ASSERT_NO_FATAL_FAILURE(quit());
+    const auto [code, text] = capture({"pdftotext", pdf.string(), "-"}, {});
+    EXPECT_EQ(code, 0);
+    EXPECT_NE(text.find("Vite M6"), std::string::npos) << text;
+    EXPECT_FALSE(fs::exists(data_ / "ERROR.LOG"));
+}
+
+TEST_F(SessionTest, TwoWorkstationsOnANewFolderBothReachTheMenu) {
+    // Both start at once on a new folder (the first rebuilds every index
+    // meanwhile, the other waits for the tables); the administrator logs in
+    // at the first and chooses the password, then at the second as well.
+    ASSERT_NO_FATAL_FAILURE(install());
+    Screen second;
+    ASSERT_TRUE(second.ready());
+    start("e2e_first_workstation.log");
+    second.start(data_.str(), "e2e_second_workstation.log");
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+    ASSERT_NO_FATAL_FAILURE(second.login("0", "Segreto1"));
+    // A live session of the same user is no anomaly.
+    std::this_thread::sleep_for(3s);
+    for (Screen* s : {&*screen_, &second}) EXPECT_TRUE(s->windows("INGRESSO").empty()) << s->titles();
+    screen_->screenshot("e2e_first_workstation.png");
+    second.screenshot("e2e_second_workstation.png");
+    ASSERT_NO_FATAL_FAILURE(second.quit());
+    ASSERT_NO_FATAL_FAILURE(quit());
+    const std::vector<std::string> lines = logLines();
+    for (const std::string& line : lines) EXPECT_EQ(line.find("RECOV."), std::string::npos) << line;
+    EXPECT_EQ(lines.size(), 4u);  // two logins and two logouts
+    // The default users were added once.
+    EXPECT_EQ(fieldOfRecords(data_ / "USER.DBF", "UTNR"), (std::vector<std::string>{"000", "001"}));
+}
+
+TEST_F(SessionTest, TheCompanyCustomerAndArticleFormsAsTheyShow) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    start("e2e_forms.log");
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+
+    // Archivi/Tabelle > Tabella Ditta, each of its three tabs.
+    choose("a", {"Return"});
+    ASSERT_TRUE(window("Tabella Ditta")) << "company form not shown: " << titles();
+    std::this_thread::sleep_for(1s);
+    screenshot("e2e_company_general.png");
+    keys({"alt+p"});
+    std::this_thread::sleep_for(1s);
+    screenshot("e2e_company_parameters.png");
+    keys({"alt+s"});
+    std::this_thread::sleep_for(1s);
+    screenshot("e2e_company_print.png");
+    keys({"Escape"});
+    ASSERT_TRUE(gone("Tabella Ditta")) << titles();
+
+    // The customer form on a new customer's page.
+    choose("a", {"Down", "Down", "Down", "Down", "Down", "Return"});
+    ASSERT_TRUE(window("Anagrafica Clienti/Fornitori")) << titles();
+    type("C");
+    type("ros01");
+    keys({"Return"});
+    std::this_thread::sleep_for(1s);
+    screenshot("e2e_customer_form.png");
+    ASSERT_TRUE(escapeFrom("Anagrafica Clienti/Fornitori")) << titles();
+
+    // The article form on a new article's page.
+    choose("a", {"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Return"});
+    ASSERT_TRUE(window(".*Articol.*")) << "article form not shown: " << titles();
+    type("vite06");
+    keys({"Return"});
+    std::this_thread::sleep_for(2s);
+    screenshot("e2e_article_form.png");
+    ASSERT_TRUE(escapeFrom(".*Articol.*")) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+    EXPECT_FALSE(fs::exists(data_ / "ERROR.LOG"));
+}

@@ -1,0 +1,357 @@
+#pragma once
+// The invoice prints over real tables: the document world of the sales tests
+// with a company, two customers, VAT codes, payment terms, a bank account and
+// three invoice numbers of 2026 (1 and 3 saved, 2 missing) and one of 1999: invoice 1 of
+// customer ROSSI with discounts, several rates, a stamp-duty row, an exempt
+// lump sum, a comment, an order row without quantity, five transport
+// documents and two due dates (and a due date of an accompanying invoice of
+// the same number); invoice 3 of customer VERDI with thirty rows numbered
+// from 2, withholding, and a payment term without due dates; invoice 10 of
+// 1999 in lire, for the euro layout.
+//
+// The terminal's printer writes the user's file FILE007.TXT with visible
+// codes: {N} {n} normal pitch on and off, {C} {c} condensed on and off, {B}
+// {b} bold on and off, and a form feed. Expected pages are built with Page:
+// each text at the column the layout's grid gives.
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "documents/documents_fixture.hpp"
+#include "platform/base/date.hpp"
+#include "platform/event/codes.hpp"
+#include "platform/macro/functions.hpp"
+#include "platform/table/workspace.hpp"
+#include "support/temp_dir.hpp"
+
+namespace printtest {
+
+inline std::string dashes(int n) { return std::string(static_cast<std::size_t>(n), '-'); }
+inline std::string sp(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+inline std::string pad(const std::string& s, int n) { return base::Padr(s, n); }
+
+// One expected line: texts at print columns, codes that take no column, and
+// the head's returns to column 0.
+class ExpectedLine {
+public:
+    ExpectedLine& at(int col, const std::string& text) {
+        EXPECT_GE(col, col_) << "text '" << text << "' before the end of what the line holds";
+        bytes_ += sp(col - col_) + text;
+        col_ = col + static_cast<int>(text.size());
+        return *this;
+    }
+    ExpectedLine& code(const std::string& c) {
+        bytes_ += c;
+        return *this;
+    }
+    // Back to column 0 to print over the line: a return when the head has moved.
+    ExpectedLine& cr() {
+        if (!bytes_.empty()) bytes_ += "\r";
+        col_ = 0;
+        return *this;
+    }
+    const std::string& bytes() const { return bytes_; }
+
+private:
+    std::string bytes_;
+    int col_ = 0;
+};
+
+// A page: its lines from 0 to the last one used, joined by line ends. Every
+// page after the first begins with the form feed sent at the end of the page
+// before it.
+class Page {
+public:
+    ExpectedLine& operator[](int line) {
+        if (line > last_) last_ = line;
+        return lines_[line];
+    }
+    int last() const { return last_; }
+    std::string bytes(bool first) const {
+        std::string out = first ? std::string() : std::string("\f");
+        for (int i = 0; i <= last_; ++i) {
+            if (i > 0) out += "\r\n";
+            if (auto it = lines_.find(i); it != lines_.end()) out += it->second.bytes();
+        }
+        return out;
+    }
+
+private:
+    std::map<int, ExpectedLine> lines_;
+    int last_ = 0;
+};
+
+// The print file of the pages, with the form feed the dialog sends at the end.
+inline std::string document(const std::vector<Page>& pages) {
+    std::string out;
+    for (std::size_t i = 0; i < pages.size(); ++i) out += pages[i].bytes(i == 0);
+    return out + "\f";
+}
+
+inline const std::string N = "{N}", n = "{n}", C = "{C}", c = "{c}";
+
+// Compares a print with its expected bytes line by line, so that a failure
+// names the lines that differ (page feeds shown as <FF>, returns as <CR>).
+inline void expectPrint(const std::string& actual, const std::string& expected) {
+    const auto lines = [](const std::string& s) {
+        std::vector<std::string> out;
+        std::string cur;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            if (s.compare(i, 2, "\r\n") == 0) {
+                out.push_back(cur);
+                cur.clear();
+                ++i;
+            } else if (s[i] == '\f') {
+                cur += "<FF>";
+            } else if (s[i] == '\r') {
+                cur += "<CR>";
+            } else {
+                cur += s[i];
+            }
+        }
+        out.push_back(cur);
+        return out;
+    };
+    const std::vector<std::string> a = lines(actual), e = lines(expected);
+    int shown = 0;
+    for (std::size_t i = 0; i < std::max(a.size(), e.size()) && shown < 8; ++i) {
+        const std::string x = i < a.size() ? a[i] : "<none>", y = i < e.size() ? e[i] : "<none>";
+        if (x != y) {
+            ADD_FAILURE() << "line " << i << " of the file\n  printed: [" << x << "]\n expected: [" << y << "]";
+            ++shown;
+        }
+    }
+    EXPECT_EQ(a.size(), e.size());
+    EXPECT_EQ(actual == expected, true);
+    if (actual != expected)
+        if (const char* dump = std::getenv("QUIVO_PRINT_DUMP")) {
+            testsupport::writeFile(std::string(dump) + ".printed", actual);
+            testsupport::writeFile(std::string(dump) + ".expected", expected);
+        }
+}
+
+// A heading line in the normal-pitch codes.
+inline void normLine(ExpectedLine& l, const std::string& text) { l.code(N).at(0, text).code(n); }
+
+// The company heading of the fixture's firm on lines 1 to 11 (with the
+// rules) or 1 to 9: name in bold, activity, street, town and province, VAT
+// number, offices, registration, chamber of commerce; the share capital is
+// blank, so its line stays empty.
+inline void firmHeading(Page& p, bool rules) {
+    int l = 1;
+    if (rules) normLine(p[l++], dashes(36));
+    p[l++].code(N).code("{B}").at(0, pad("Ferramenta Bianchi", 35)).code("{b}").code(n);
+    normLine(p[l++], pad("Utensileria", 30));
+    normLine(p[l++], pad("Via Roma 1", 40));
+    normLine(p[l++], "Milano MI");
+    normLine(p[l++], "Partita Iva " + pad("01234567890", 13));
+    normLine(p[l++], pad("Uffici: Via Po 2", 35));
+    normLine(p[l++], pad("Reg.Imprese MI 123", 35));
+    normLine(p[l++], "C.C.I.A.A.  " + pad("MI-123456", 15));
+    p[l++];
+    if (rules) normLine(p[l++], dashes(36));
+}
+
+// The fixture's customers as the prints show them.
+struct Customer {
+    std::string code, name, street, town, vat, fiscal, carrier;
+};
+inline const Customer kRossi{"ROSSI",       "Rossi Costruzioni Srl", "Via Verdi 10",   "Bergamo BG",
+                             "09876543210", "RSSMRA80A01A794X",      "Corriere Veloce"};
+inline const Customer kVerdi{"VERDI", "Verdi Mario", "Piazza Duomo 3", "Como CO", "11223344556", "", ""};
+
+// The fixture's invoices 1 and 3 as their headers print (bank: BANAPPO as
+// stored, 40 characters; abi, cab, iban of the firm's account).
+struct InvoiceHead {
+    Customer k;
+    std::string number, date, agent, order, orderDate, payCode, payment, bank, abi, cab, iban;
+    // The first 28 characters of the bank text.
+    std::string bank28() const { return pad(bank.substr(0, 28), 28); }
+};
+inline const InvoiceHead kInvoice1{kRossi,     "000001",          "15-03-2026", "A01",
+                                   "000045",   "01-03-2026",      "RB2",        "Ri.Ba. 30/60 gg",
+                                   "Banca Popolare di Bergamo - Fil. Trevigl", "05034", "01600",
+                                   "IT60X0542811101000000123456"};
+inline const InvoiceHead kInvoice3{kVerdi, "000003", "20-03-2026",      "   ",           sp(6), sp(10),
+                                   "RIM",  "Rimessa diretta", "Banca di Como", "",           "",    ""};
+
+// The customer's name, street, town and province on lines from `line` at
+// column `col`, then its tax code after `label` (when it has one and `fix`).
+inline void partyLines(Page& p, int line, int col, const Customer& k, const std::string& label, bool fix) {
+    p[line].at(col, pad(k.name, 37));
+    p[line + 1].at(col, pad(k.street, 30));
+    p[line + 2].at(col, k.town);
+    if (fix && !k.fiscal.empty()) p[line + 3].at(col, label + pad(k.fiscal, 16));
+}
+
+// The customer box of the plain-paper layouts on lines 11 to 18, back over
+// the last heading line.
+inline void customerBox(Page& p, const Customer& k) {
+    p[11].cr().at(40, dashes(36));
+    p[12].at(40, "SPETT.LE");
+    p[13].at(40, pad(k.name, 37));
+    p[14].at(40, pad(k.street, 30));
+    p[15].at(40, k.town);
+    p[16].at(40, "P.IVA  " + pad(k.vat, 16));
+    if (!k.fiscal.empty()) p[17].at(40, "C.Fis. " + pad(k.fiscal, 16));
+    p[18].at(40, dashes(36));
+}
+
+// The row heading of the plain-paper layouts from line `from`.
+inline void rowHeading(Page& p, int from, const std::string& text) {
+    p[from].at(0, dashes(130));
+    p[from + 1].at(0, text);
+    p[from + 2].at(0, dashes(130));
+}
+
+// A line of the ruled extra lines: the text at 15, rules at the columns given.
+inline void ruledLine(ExpectedLine& l, const std::string& text, const std::vector<int>& rules) {
+    l.at(14, "|").at(15, pad(text, 34));
+    for (int r : rules) l.at(r, "|");
+}
+
+} // namespace printtest
+
+class InvoicePrintTest : public DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        for (const char* t : {"Q_FATBOL", "Q_SCARIG"}) makeTable(t);
+        printer();
+        fixture();
+    }
+
+    // Z_PRINT with the printer of terminal 7: the user's file, visible codes.
+    void printer(int plen = 0) {
+        table::closeAll();
+        ASSERT_TRUE(table::create("Z_PRINT", dict::engineFields("Z_PRINT")));
+        ASSERT_EQ(table::use("Z_PRINT", table::OpenMode::Exclusive), table::OpenResult::Ok);
+        table::WorkArea& w = *table::current();
+        ASSERT_TRUE(w.appendBlank());
+        w.fieldPut("TERMINALE", 7);
+        w.fieldPut("STAMPANTE", std::string("Aghi"));
+        w.fieldPut("FILEMEM", std::string("aghi"));
+        w.fieldPut("PORTA", std::string("FILE007.TXT"));
+        const std::map<std::string, std::string> codes{{"PEJECT", "CHR(12)"}, {"PNORM1", "'{N}'"},
+                                                       {"PNORM0", "'{n}'"},   {"PCOND1", "'{C}'"},
+                                                       {"PCOND0", "'{c}'"},   {"PBOLD1", "'{B}'"},
+                                                       {"PBOLD0", "'{b}'"}};
+        for (const auto& [f, v] : codes) w.fieldPut(f, v);
+        w.fieldPut("PPLEN", plen);
+        table::closeAll();
+    }
+
+    static base::Date day(int d, int m, int y = 2026) { return base::Date::fromYmd(y, m, d); }
+
+    void fixture(const Row& companyOver = {}) {
+        Row firm{{"ATTIESE", "Utensileria"},   {"VIA", "Via Roma 1"},           {"COMUNE", "Milano"},
+                 {"PROV", "MI"},               {"PIVA", "01234567890"},         {"UFFICI", "Uffici: Via Po 2"},
+                 {"ISCRIZ", "Reg.Imprese MI 123"}, {"CCIAA", "MI-123456"},      {"MODSTA", "C"}};
+        for (const auto& [k, v] : companyOver) firm[k] = v;
+        company(firm);
+        makeTable("Q_TABE03", {{{"COD_IVA", "22"}, {"DES_IVA", "Iva 22%"}, {"ALI_IVA", 22}},
+                               {{"COD_IVA", "10"}, {"DES_IVA", "Iva 10%"}, {"ALI_IVA", 10}},
+                               {{"COD_IVA", "04"}, {"DES_IVA", "Iva 4%"}, {"ALI_IVA", 4}},
+                               {{"COD_IVA", "E15"}, {"DES_IVA", "Esente art.15"}, {"ALI_IVA", 0}},
+                               {{"COD_IVA", "N1"}, {"DES_IVA", "Non imponibile art.8"}, {"ALI_IVA", 0}},
+                               {{"COD_IVA", "20"}, {"DES_IVA", "Iva 20%"}, {"ALI_IVA", 20}}});
+        makeTable("Q_TABE02", {{{"COD_PAG", "RB2"}, {"DES_PAG", "Ri.Ba. 30/60 gg"}, {"TIPOP", "R"}, {"NRIM", 2}},
+                               {{"COD_PAG", "RIM"}, {"DES_PAG", "Rimessa diretta"}, {"TIPOP", " "}, {"NRIM", 1}},
+                               {{"COD_PAG", "RB3"}, {"DES_PAG", "Ri.Ba. 30/60/90 gg"}, {"TIPOP", "R"}, {"NRIM", 3}}});
+        makeTable("CCPCO", {{{"COD_CCP", "BPM01"}, {"ABI", "05034"}, {"CAB", "01600"},
+                             {"IBAN", "IT60X0542811101000000123456"}}});
+        makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "ROSSI"}, {"RAG_SOC", "Rossi Costruzioni Srl"},
+                                {"INDIRIZ", "Via Verdi 10"}, {"LOCALIT", "Bergamo"}, {"PROVINC", "BG"},
+                                {"COD_FIS", "09876543210"}, {"COD_FIX", "RSSMRA80A01A794X"}, {"COD_IVA", "22"},
+                                {"COD_IVA1", "22"}, {"VETTORE", "Corriere Veloce Spa"}},
+                               {{"TIPO", "C"}, {"CODICE", "VERDI"}, {"RAG_SOC", "Verdi Mario"},
+                                {"INDIRIZ", "Piazza Duomo 3"}, {"LOCALIT", "Como"}, {"PROVINC", "CO"},
+                                {"COD_FIS", "11223344556"}, {"COD_IVA", "10"}}});
+        makeTable("Q_FATTUR",
+                  {header("2026", "000001",
+                          {{"DAT_FAT", day(15, 3)}, {"CODICE", "ROSSI"}, {"COD_PAG", "RB2"}, {"COD_AGE", "A01"},
+                           {"COD_CCP", "BPM01"}, {"SPESEBA", 2.0}, {"SPESETR", 10.0}, {"ORDINE", "000045"},
+                           {"DATAOR", day(1, 3)}, {"TRASPOR", "Vendita"},
+                           {"BANAPPO", "Banca Popolare di Bergamo - Fil. Treviglio"},
+                           {"ESE1", "Contributo ambientale assolto"}}),
+                   // An invoice of the lire years, for the euro layout.
+                   header("1999", "000010",
+                          {{"DAT_FAT", day(10, 12, 1999)}, {"CODICE", "ROSSI"}, {"COD_PAG", "RB3"}, {"COD_AGE", "A02"},
+                           {"SPESEBA", 2000.0}, {"SPESETR", 10000.0}, {"TRASPOR", "Vendita"},
+                           {"BANAPPO", "Banca di Bergamo"}}),
+                   header("2026", "000003",
+                          {{"DAT_FAT", day(20, 3)}, {"CODICE", "VERDI"}, {"COD_PAG", "RIM"}, {"RITEPERC", 20.0},
+                           {"TRASPOR", "Vendita"}, {"BANAPPO", "Banca di Como"}})});
+        std::vector<Row> rows{
+            line("2026", "000001", 1,
+                 {{"COD_ART", "VITE-M6-INOX-40MM-XL"}, {"DESCRIZ", "Viti inox M6x40"}, {"UNIMIS", "PZ"},
+                  {"QUANTIT", 100}, {"PREZZO", 0.25}, {"COD_IVA", "22"}, {"SCONTO", 10}, {"SCONTO1", 5},
+                  {"DESCRI2", "confezione da 100"}}),
+            line("2026", "000001", 2,
+                 {{"COD_ART", "TRAPANO01"}, {"DESCRIZ", "Trapano a percussione"}, {"UNIMIS", "PZ"}, {"QUANTIT", 2},
+                  {"PREZZO", 89.9}, {"COD_IVA", "22"}}),
+            line("2026", "000001", 3,
+                 {{"COD_ART", "LIBRO01"}, {"DESCRIZ", "Manuale tecnico"}, {"UNIMIS", "PZ"}, {"QUANTIT", 1},
+                  {"PREZZO", 15}, {"COD_IVA", "04"}}),
+            line("2026", "000001", 4, {{"TIPOREG", "C"}, {"DESCRIZ", "Consegna al cantiere"}}),
+            line("2026", "000001", 5,
+                 {{"COD_ART", "BOLLO"}, {"DESCRIZ", "Imposta di bollo"}, {"QUANTIT", 1}, {"PREZZO", 2},
+                  {"COD_IVA", "E15"}}),
+            line("2026", "000001", 6,
+                 {{"COD_ART", "SERV01"}, {"DESCRIZ", "Servizio esente"}, {"PREZZO", 50}, {"COD_IVA", "N1"}}),
+            line("2026", "000001", 7,
+                 {{"COD_ART", "ORD-ROW"}, {"DESCRIZ", "Riga d'ordine non evasa"}, {"UNIMIS", "PZ"},
+                  {"PREZZO", 10}, {"ANNOORD", "2026"}, {"COD_IVA", "22"}}),
+            line("2026", "000001", 8,
+                 {{"COD_ART", "CAVO3X"}, {"DESCRIZ", "Cavo elettrico 3x2.5"}, {"UNIMIS", "MT"}, {"QUANTIT", 12.5},
+                  {"PREZZO", 1.2}, {"COD_IVA", "10"}, {"SCONTO1", 5}, {"N_SERIE", "SN-0001/0002"}}),
+        };
+        for (const Row& r : {line("1999", "000010", 1,
+                                  {{"COD_ART", "PANNELLO"}, {"DESCRIZ", "Pannello isolante"}, {"UNIMIS", "MQ"},
+                                   {"QUANTIT", 2}, {"PREZZO", 100000}, {"COD_IVA", "20"}, {"SCONTO", 10}}),
+                             line("1999", "000010", 2,
+                                  {{"COD_ART", "POSA"}, {"DESCRIZ", "Posa in opera"}, {"PREZZO", 1936270}, {"COD_IVA", "20"}}),
+                             line("1999", "000010", 3,
+                                  {{"COD_ART", "TELO"}, {"DESCRIZ", "Telo protettivo"}, {"UNIMIS", "PZ"}, {"QUANTIT", 1},
+                                   {"PREZZO", 50000}, {"COD_IVA", "20"}, {"SCONTO", 10}, {"SCONTO2", 12.5}})})
+            rows.push_back(r);
+        for (int i = 1; i <= 30; ++i)
+            rows.push_back(line("2026", "000003", i + 1,
+                                {{"COD_ART", "ART" + base::StrZero(i, 3)}, {"DESCRIZ", "Articolo n. " + base::StrZero(i, 2)},
+                                 {"UNIMIS", "PZ"}, {"QUANTIT", 1}, {"PREZZO", 10}, {"COD_IVA", "10"}}));
+        makeTable("Q_RIFATT", rows);
+        std::vector<Row> links;
+        for (int i = 1; i <= 5; ++i)
+            links.push_back({{"ANNOFAT", "2026"}, {"NUM_FAT", "000001"}, {"NUM_BOL", "00010" + std::to_string(i)},
+                             {"DAT_BOL", day(i * 2, 3)}});
+        makeTable("Q_FATBOL", links);
+        makeTable("Q_SCARIG", {due("000001", 1, "FT", day(30, 4), 172.89), due("000001", 2, "FT", day(31, 5), 172.89),
+                               due("000001", 1, "FC", day(30, 4), 999.99), due("000003", 1, "FT", day(30, 4), 270),
+                               due("000010", 1, "FT", day(31, 1, 2000), 1936270, "1999"),
+                               due("000010", 2, "FT", day(28, 2, 2000), 2e9, "1999")});
+    }
+
+    static Row due(const std::string& num, int item, const std::string& kind, base::Date scad, double impo,
+                   const std::string& year = "2026") {
+        return {{"ANNOFAT", year}, {"NUM_FAT", num}, {"ITEM", item}, {"TIPODOC", kind}, {"SCAD", scad}, {"IMPO", impo}};
+    }
+
+    // pr43xe from the menu over the range 2026 from..to in layout `letter`:
+    // the keys a clerk types, then the print file.
+    std::string printInvoices(const std::string& letter, const std::string& from = "1", const std::string& to = "3",
+                              const std::string& year = "") {
+        // A year typed fills its field and goes on by itself; Enter keeps the proposed one.
+        if (!year.empty()) type(year);
+        else keys({event::K_ENTER});
+        type(from);
+        keys({event::K_ENTER});
+        type(to);
+        keys({event::K_ENTER});
+        type(letter);  // the one-letter field full: on to the Email box
+        keys({event::K_PGDN, event::K_ESC});
+        EXPECT_TRUE(macro::findFunction("pr43xe_menu"));
+        macro::callFunction("pr43xe_menu");
+        return file("FILE007.TXT");
+    }
+};
