@@ -19,6 +19,7 @@
 #include "platform/get/read.hpp"
 #include "platform/macro/call_stack.hpp"
 #include "platform/macro/variables.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
 #include "print/print_job.hpp"
@@ -438,11 +439,10 @@ bool roundReceipt(double t0, double t1) {
 }
 
 bool pr49s_mag(TillReceipt& r) {
-    const int area = table::currentArea();
+    const table::KeepArea keep;
     r.syncKey();
     receipts();
     documents::postDocumentStock(tillReceiptProfile(), r.ctx);
-    table::select(area);
     return true;
 }
 

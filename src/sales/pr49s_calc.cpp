@@ -7,6 +7,7 @@
 #include "masters/article.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
 #include "sales/pr49s.hpp"
@@ -26,13 +27,12 @@ using base::Value;
 constexpr int kByDate = 4;  // tag DATA: DAT_SCO
 
 std::string categoryName(const std::string& categor) {
-    const int area = table::currentArea();
+    const table::KeepArea keep;
     std::string name(20, ' ');
     if (ui::GSelect("CATSTAT")) {
         table::WorkArea& c = *table::current();
         if (c.seekIn(1, Value(categor), false)) name = base::Padr(c.fieldGet("DESCRIZ").text(), 20);
     }
-    table::select(area);
     return name;
 }
 
@@ -42,7 +42,7 @@ std::string amount14(double v) { return base::Str(v, 14, 2); }
 
 ReceiptTotals receiptTotals(const base::Date& dat_sco, const std::string& num_sco) {
     ReceiptTotals t;
-    const int area = table::currentArea();
+    const table::KeepArea keep;
     table::WorkArea& s = receipts();
     const std::uint32_t rec = s.recNo();
     // Scopes belong to their order: the receipt's restriction on order 1
@@ -67,7 +67,6 @@ ReceiptTotals receiptTotals(const base::Date& dat_sco, const std::string& num_sc
     }
     s.setOrder(order);
     s.goTo(rec);
-    table::select(area);
     t.receipt = base::Round(t.receipt, 2);
     t.day = base::Round(t.day, 2);
     for (auto& c : t.categories) c.sum = base::Round(c.sum, 2);

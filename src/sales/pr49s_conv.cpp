@@ -19,6 +19,7 @@
 #include "platform/event/queue.hpp"
 #include "platform/macro/functions.hpp"
 #include "platform/macro/variables.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "sales/pr41.hpp"
 #include "sales/pr49s.hpp"
@@ -86,13 +87,12 @@ void fillRow(table::WorkArea& w, const documents::DocumentContext& inv, int item
 }
 
 std::string fieldOf(const char* table, const std::string& key, const char* field) {
-    const int area = table::currentArea();
+    const table::KeepArea keep;
     std::string v;
     if (ui::GSelect(table)) {
         table::WorkArea& w = *table::current();
         if (w.seekIn(1, Value(key), false)) v = w.fieldGet(field).text();
     }
-    table::select(area);
     return v;
 }
 

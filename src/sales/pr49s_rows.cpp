@@ -12,6 +12,7 @@
 #include "platform/event/codes.hpp"
 #include "platform/event/queue.hpp"
 #include "platform/get/read.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
 #include "sales/pr49s.hpp"
@@ -117,13 +118,12 @@ table::WorkArea& receipts() {
 }
 
 double vatRate(const std::string& code) {
-    const int area = table::currentArea();
+    const table::KeepArea keep;
     double rate = 0;
     if (ui::GSelect("Q_TABE03")) {
         table::WorkArea& v = *table::current();
         if (v.seekIn(1, Value(base::Padr(code, 3)), false)) rate = v.fieldGet("ALI_IVA").number();
     }
-    table::select(area);
     return rate;
 }
 
