@@ -53,8 +53,6 @@ enum class Pass {
     Leave,       // end of the pass, then the key form
 };
 
-int accessLevel() { return masters::accessLevel(); }
-
 void label(double row, double endCol, const std::string& text) { ui::GSay(row, endCol, Value(text), {.justy = 1}); }
 
 int endOf(const get::Get& g) { return g.col() + g.width(); }
@@ -176,7 +174,7 @@ int receiptForm(TillReceipt& r, ui::TableBrowse*& browse) {
     s.setOrder(1);
     s.setScope(Value(r.key()), Value(r.key()));
     s.goTop();
-    const int level = accessLevel();
+    const int level = ui::sysLiv();
     const bool edit = level < 3;
     window::Form& f = *ui::currentForm();
 
@@ -300,7 +298,7 @@ Pass deleteReceipt(TillReceipt& r) {
 }
 
 Pass afterRead(TillReceipt& r, int key, ui::TableBrowse* browse) {
-    const bool edit = accessLevel() < 3;
+    const bool edit = ui::sysLiv() < 3;
     switch (key) {
     case K_ESC: return Pass::Leave;
     case K_PGDN: return edit ? confirm(r, browse) : Pass::Leave;
@@ -317,7 +315,7 @@ Pass afterRead(TillReceipt& r, int key, ui::TableBrowse* browse) {
 }
 
 void endOfPass(TillReceipt& r) {
-    if (accessLevel() < 3 && r.ctx.company.postsStock()) pr49s_mag(r);
+    if (ui::sysLiv() < 3 && r.ctx.company.postsStock()) pr49s_mag(r);
     table::WorkArea& s = receipts();
     s.setScope(std::nullopt, std::nullopt);
     s.goTop();
