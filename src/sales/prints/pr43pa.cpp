@@ -92,6 +92,7 @@ void recompute() {
         total = f.number("IMPORTO") + f.number("IVA");
         if (ui::GSelect("Q_RIFATT")) {
             table::WorkArea& r = *table::current();
+            keep.order(r);
             r.setOrder(1);
             const Value key(f.text("ANNOFAT") + f.text("NUM_FAT"));
             r.setScope(key, key);
@@ -101,7 +102,6 @@ void recompute() {
             ctx.cambio = 1;
             table::select(h.number());
             due = sales::pr41_tot(ctx, true);
-            r.setScope(std::nullopt, std::nullopt);
         }
     }
     put("totfatt", total);
@@ -112,7 +112,7 @@ void recompute() {
 std::string nextProgressive() {
     table::WorkArea& h = invoices();
     table::KeepArea keep;
-    keep.order(h);
+    keep.position(h);
     std::string next = "00001";
     if (h.setOrder("PA_NUM")) {
         const int p = h.fieldPos("PA_NUM");
@@ -224,6 +224,19 @@ bool writeWhole(const std::filesystem::path& path, const std::string& content) {
     return !ec;
 }
 
+// The invoice other than the current one that carries `pa_num` ("year/number"),
+// or "" when none does; the invoice table stays where it was.
+std::string holderOf(table::WorkArea& h, const std::string& pa_num) {
+    table::KeepArea keep;
+    keep.position(h);
+    const std::uint32_t record = h.recNo();
+    h.setOrder("PA_NUM");
+    h.seekIn(h.order(), Value(pa_num), false);
+    for (; h.found() && !h.eof() && h.fieldGet("PA_NUM").text() == pa_num; h.skip(1))
+        if (h.recNo() != record) return h.fieldGet("ANNOFAT").text() + "/" + h.fieldGet("NUM_FAT").text();
+    return {};
+}
+
 // The progressive of this invoice's file, reserved under the invoice table's
 // file lock: refused when another invoice carries it already (the next free
 // one is proposed), or when its file is there and the user keeps it. Then the
@@ -232,20 +245,8 @@ bool store(const PaInvoice& inv, const PaEntry& e, const std::filesystem::path& 
     table::WorkArea& h = invoices();
     const std::uint32_t record = h.recNo();
     if (!ui::NetFunz("FLOCK")) return refuse("Procedura annullata."), false;
-    const int order = h.order();
-    h.setOrder("PA_NUM");
-    h.seekIn(h.order(), Value(e.pa_num), false);
-    std::string holder;
-    for (; h.found() && !h.eof() && h.fieldGet("PA_NUM").text() == e.pa_num; h.skip(1))
-        if (h.recNo() != record) {
-            holder = h.fieldGet("ANNOFAT").text() + "/" + h.fieldGet("NUM_FAT").text();
-            break;
-        }
-    h.setOrder(order);
-    h.goTo(record);
-    if (!holder.empty()) {
+    if (const std::string holder = holderOf(h, e.pa_num); !holder.empty()) {
         const std::string next = nextProgressive();
-        h.goTo(record);
         put("pa_num", next);
         refuse("Numero Fatt. XML " + e.pa_num + " gia' usato dalla fattura " + holder + ".;Proposto " + next + ".");
         return false;
