@@ -18,7 +18,9 @@ namespace {
 
 using base::Value;
 
-std::string seriesOf(const DocumentContext& ctx) { return base::Trim(ctx.company.serieft).substr(0, 1); }
+std::string seriesOf(const DocumentProfile& p, const DocumentContext& ctx) {
+    return p.series ? base::Trim(ctx.company.serieft).substr(0, 1) : std::string();
+}
 
 std::string right(const std::string& s, std::size_t n) { return s.size() > n ? s.substr(s.size() - n) : s; }
 
@@ -29,7 +31,7 @@ std::string nextNumber(const DocumentProfile& p, DocumentContext& ctx, NumberPro
     table::WorkArea& w = *table::area(p.header);
     table::select(p.header);
     const std::string year = base::Padr(ctx.annofat, 4);
-    const std::string series = seriesOf(ctx);
+    const std::string series = seriesOf(p, ctx);
     std::string num;
     if (ctx.fbflg) {
         const int width = 6 - static_cast<int>(series.size());
@@ -91,7 +93,21 @@ NewHeader appendHeader(const DocumentProfile& p, DocumentContext& ctx, NumberOri
         ui::Msg(p.program, "Impossibile riservare il numero del documento:;l'archivio non e' accessibile.", "K", "X");
         return NewHeader::Refused;
     }
-    if (w.seekIn(1, Value(ctx.key()), false)) {
+    const bool taken = w.seekIn(1, Value(ctx.key()), false);
+    if (!taken && origin == NumberOrigin::Typed && p.typedPastEndFollows) {
+        // A number past every key on file follows the year's last one; one
+        // typed into a gap, or below a later key, stays as typed.
+        w.seekIn(1, Value(ctx.key()), true);
+        if (w.eof()) {
+            const DocumentContext before = ctx;
+            ctx.fbflg = true;
+            NumberProposal unused;
+            ctx.num_fat = nextNumber(p, ctx, unused);
+            ctx.fbflg = before.fbflg;
+            if (base::Val(ctx.num_fat) < 1) ctx.num_fat = before.num_fat;
+        }
+    }
+    if (taken) {
         if (origin == NumberOrigin::Typed) {
             const std::string key = base::Trim(ctx.annofat) + "/" + ctx.num_fat;
             lock.reset();

@@ -5,6 +5,7 @@
 #include "masters/article_programs.hpp"
 #include "masters/master_table.hpp"
 #include "masters/stock_recompute.hpp"
+#include "orders/programs.hpp"
 #include "parties/programs.hpp"
 #include "print/stampa.hpp"
 #include "sales/programs.hpp"
@@ -24,6 +25,7 @@ void registerPrograms() {
     documents::registerPrograms();
     sales::registerPrograms();
     sales::prints::registerPrograms();
+    orders::registerPrograms();
     admin::registerPrograms();
 }
 
