@@ -8,6 +8,8 @@
 #include "masters/master_fixture.hpp"
 #include "modules/modules.hpp"
 #include "platform/base/strings.hpp"
+#include "shell/app_quit.hpp"
+#include "shell/idle_mark.hpp"
 #include "shell/programs.hpp"
 #include "ui/form_stack.hpp"
 
@@ -18,6 +20,14 @@ protected:
         // As the start-up registers them: the shell's first, then the modules'.
         shell::registerPrograms();
         modules::registerPrograms();
+    }
+    // What the shell left running in the background (the idle timer a loaded
+    // setting starts, a pending idle mark) stops with the test: a timer of one
+    // test must not fire inside another's waits.
+    void TearDown() override {
+        shell::stopIdleTimer();
+        shell::cancelIdleMarkLater();
+        MasterTableTest::TearDown();
     }
 
     // The lines of the on-screen log, newest first, without their line ends.

@@ -32,7 +32,6 @@ protected:
     }
     void TearDown() override {
         shell::stopIdleTimer();
-        get::setReadSetting(get::ReadSet::Confirm, false);
         ShellTest::TearDown();
     }
 };

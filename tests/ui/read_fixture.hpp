@@ -26,9 +26,6 @@ protected:
         ui::GForm("Prova", 20, 80, "C");
     }
     void TearDown() override {
-        for (auto s : {get::ReadSet::Bell, get::ReadSet::Confirm, get::ReadSet::Insert, get::ReadSet::Exit})
-            get::setReadSetting(s, false);
-        get::setReadSetting(get::ReadSet::Escape, true);
         event::boundEvents().clear();
         event::hotKeys().clear();
         base::Date::setToday({});

@@ -1,11 +1,14 @@
 #pragma once
-// A headless screen for the toolkit's tests: fake clock, empty queue, a main
-// window as the start-up leaves it (cargo {"index", "", ""}) and the status bar's
-// panels; everything opened is gone again afterwards.
+// A headless screen for the toolkit's tests: fake clock, empty queue, the read
+// settings as a new process has them, a main window as the start-up leaves it
+// (cargo {"index", "", ""}) and the status bar's panels; everything opened is
+// gone again afterwards, and the read settings a screen changed (a confirm
+// mode loaded from the stored settings, say) are back to their defaults.
 #include <gtest/gtest.h>
 
 #include "platform/event/clock.hpp"
 #include "platform/event/queue.hpp"
+#include "platform/get/read.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/headless/recording_pres_space.hpp"
 #include "platform/window/form.hpp"
@@ -19,6 +22,7 @@ protected:
     void SetUp() override {
         event::setClock(&clock);
         event::ClearQueue();
+        get::resetReadSettings();
         window::FormSetup setup;
         setup.title = "Quivo";
         setup.rows = 40;
@@ -41,6 +45,7 @@ protected:
         window::Desktop().destroyChildren();
         event::ClearQueue();
         event::setClock(nullptr);
+        get::resetReadSettings();
     }
 
     // The current form and what was drawn on it.

@@ -28,6 +28,7 @@ protected:
         window::SetAppWindow(form);
         window::SetAppFocus(form);
         get::readStatus().initClass();
+        get::resetReadSettings();
         get::setEventReader({});
     }
     void TearDown() override {
@@ -36,9 +37,7 @@ protected:
         event::setClock(nullptr);
         base::Date::setToday({});
         base::setDateFormat(base::DateFormat::DayMonthYearDash);
-        for (auto s : {get::ReadSet::Bell, get::ReadSet::Confirm, get::ReadSet::Insert, get::ReadSet::Exit})
-            get::setReadSetting(s, false);
-        get::setReadSetting(get::ReadSet::Escape, true);
+        get::resetReadSettings();
     }
 
     event::FakeClock clock{0};
