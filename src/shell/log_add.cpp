@@ -25,22 +25,27 @@ constexpr std::string_view CRLF = "\r\n";
 constexpr int kLogCols = 42;       // width of the log window in cells
 constexpr double kCellW = 8, kCellH = 16;
 
-window::Mle* oNpad = nullptr;
+// The mark the log window carries among the main window's children.
+const base::Value& logMark() {
+    static const base::Value mark(std::string("LOG"));
+    return mark;
+}
 
 window::Form* mainForm() {
     window::Window* w = ui::sysWindow().main;
     return w && w->kind() == window::Kind::Form ? static_cast<window::Form*>(w) : nullptr;
 }
 
-// The log window only while it is still a part of the main window (a main
-// window built again has none).
+// The log window of the current main window (a main window built again has
+// none). Looked up by its mark each time rather than kept by address: a
+// window made later at the address of a destroyed log window is not taken
+// for it.
 window::Mle* liveLogWindow() {
     window::Window* main = ui::sysWindow().main;
-    if (!oNpad || !main) return oNpad = nullptr;
-    const auto& kids = main->children();
-    const bool alive = std::any_of(kids.begin(), kids.end(), [](const auto& k) { return k.get() == oNpad; });
-    if (!alive) oNpad = nullptr;
-    return oNpad;
+    if (!main) return nullptr;
+    for (const auto& k : main->children())
+        if (k->kind() == window::Kind::Mle && k->cargo() == logMark()) return static_cast<window::Mle*>(k.get());
+    return nullptr;
 }
 
 void setText(std::string text) {
@@ -101,7 +106,6 @@ void placeLogWindow() {
     window::Mle* box = liveLogWindow();
     if (sysLogScr() != 1 || !main) {
         if (box) box->destroy();
-        oNpad = nullptr;
         return;
     }
     if (box) {
@@ -115,7 +119,7 @@ void placeLogWindow() {
     font.family = window::kConsoleFont;
     font.points = 12;
     box->setFont(font);
-    oNpad = box;
+    box->setCargo(logMark());
     setText("Finestra di LOG." + std::string(CRLF));
 }
 
