@@ -1,0 +1,7 @@
+#include "accounting/programs.hpp"
+
+namespace accounting {
+
+void registerPrograms() {}
+
+} // namespace accounting
