@@ -1,7 +1,9 @@
 #include "accounting/programs.hpp"
 
+#include "accounting/due_programs.hpp"
+
 namespace accounting {
 
-void registerPrograms() {}
+void registerPrograms() { registerDueDatePrograms(); }
 
 } // namespace accounting
