@@ -126,9 +126,9 @@ public:
     void end(double tot, int ndisp) {
         out_.line(std::string(130, '-'));
         print::NextLine(1, std::string("  Totale : "));
-        print::SameLine(1, Value(tot));
+        print::SameLine(1, amount(tot));
         print::SameLine(12, std::string("Numero Disposizioni : "));
-        print::SameLine(1, Value(double(ndisp)));
+        print::SameLine(1, base::Str(ndisp, 10, 0));
         out_.finish(true);
     }
 

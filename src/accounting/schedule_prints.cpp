@@ -165,14 +165,14 @@ void printSchedule(ScheduleSide which, const SchedulePrintFilter& f) {
     out.line(std::string(static_cast<std::size_t>(side.rule), '-'));
     if (side.customers) {
         print::NextLine(1, std::string("  Totale : "));
-        print::SameLine(1, Value(tot));
+        print::SameLine(1, amount(tot));
         print::SameLine(5, std::string("  Pagato : "));
-        print::SameLine(1, Value(totpag));
+        print::SameLine(1, amount(totpag));
         print::SameLine(5, std::string("  Sospeso: "));
-        print::SameLine(1, Value(tot - totpag));
+        print::SameLine(1, amount(tot - totpag));
     } else {
         print::NextLine(1, std::string("  Totale :   "));
-        print::SameLine(1, Value(tot));
+        print::SameLine(1, amount(tot));
     }
     out.finish(side.customers);
 }

@@ -1,5 +1,6 @@
 #include "accounting/screen_parts.hpp"
 
+#include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/base/value.hpp"
 #include "platform/macro/variables.hpp"
@@ -58,6 +59,8 @@ void pickList(get::GetList& list, std::vector<std::string> choices) {
 }
 
 int endKey(int key) { return key == 1048632 ? 27 : key; }
+
+std::string amount(double v) { return base::Str(v, 13, 2); }
 
 std::string dateText(base::Date d) { return stock::report::dateText(d); }
 

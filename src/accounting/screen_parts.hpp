@@ -37,6 +37,10 @@ void pickList(get::GetList& list, std::vector<std::string> choices);
 // The key that ended a read, the close box counting as Esc.
 int endKey(int key);
 
+// A total printed without a picture: two decimals in 13 characters with a
+// decimal point, the print engine's form of an amount.
+std::string amount(double v);
+
 // dd/mm/yyyy, ten blanks for the empty date (the print engine's date form).
 std::string dateText(base::Date d);
 

@@ -73,7 +73,7 @@ Scad.28/02/2027 Imp.     23,45 Banca Banca di Bianchi Srl                     AB
 Scad.28/02/2027 Imp.     10,00 Banca Banca di Bianchi Srl                     ABI 02008 CAB 36890 PI.IT01234567892   CF.CFCLI2          
 ----------------------------------------------------------------------------------------------------------------------------------
 ----------------------------------------------------------------------------------------------------------------------------------
-  Totale :        1353.9500            Numero Disposizioni :           4)"));
+  Totale :        1353.95            Numero Disposizioni :           4)"));
     EXPECT_EQ(issued(), std::vector<std::string>{"000005"});
     EXPECT_TRUE(hl.fileDialogs().empty());
     EXPECT_TRUE(dataFile(accounting::ribaWorkingFile()).empty());
