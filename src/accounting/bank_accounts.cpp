@@ -82,6 +82,15 @@ std::string accountName(const std::string& code) {
     return a.seek(Value(code), false) ? textField(a, "DES_CCP") : std::string();
 }
 
+// The code of the first account of CCPCO, blank when there is none.
+std::string firstAccount() {
+    if (!ui::GSelect("CCPCO")) return std::string(5, ' ');
+    table::WorkArea& a = *table::current();
+    a.setOrder(1);
+    a.goTop();
+    return base::Padr(a.eof() ? std::string() : textField(a, "COD_CCP"), 5);
+}
+
 table::WorkArea* movements() {
     if (!ui::GSelect(kMovements)) return nullptr;
     return table::current();
@@ -354,14 +363,7 @@ bool pr81() {
     macro::PrivateScope scope;
     ui::GForm(std::string_view("Gestione CC Banche"), 39, 90, "L");
     ui::Puli("UP_DN");
-    std::string first(5, ' ');
-    if (ui::GSelect("CCPCO")) {
-        table::WorkArea& a = *table::current();
-        a.setOrder(1);
-        a.goTop();
-        if (!a.eof()) first = base::Padr(textField(a, "COD_CCP"), 5);
-    }
-    scope.declare("cod_ccp", first);
+    scope.declare("cod_ccp", firstAccount());
     ui::GSelect(kMovements);
     window::Form& form = *ui::currentForm();
     const bool mayChange = ui::sysLiv() < 3;
@@ -472,14 +474,7 @@ bool pr81() {
 
 void pr82() {
     macro::PrivateScope scope;
-    std::string first(5, ' ');
-    if (ui::GSelect("CCPCO")) {
-        table::WorkArea& a = *table::current();
-        a.setOrder(1);
-        a.goTop();
-        if (!a.eof()) first = base::Padr(textField(a, "COD_CCP"), 5);
-    }
-    scope.declare("cod_ccp", first);
+    scope.declare("cod_ccp", firstAccount());
     ui::GSelect(kMovements);
     pr81_st();
 }
