@@ -141,7 +141,8 @@ void addColumn(ui::TableBrowse& b, const table::WorkArea& w, const char* field, 
     const int width = pos ? w.field(pos).length : 10, decimals = pos ? w.field(pos).decimals : 0;
     window::BrowseColumn col;
     col.heading = heading;
-    const std::size_t chars = std::max<std::size_t>(static_cast<std::size_t>(width), col.heading.size());
+    const int shown = pos && w.field(pos).type == 'D' ? static_cast<int>(base::Dtoc(base::Date()).size()) : width;
+    const std::size_t chars = std::max<std::size_t>(static_cast<std::size_t>(shown), col.heading.size());
     col.width = static_cast<double>(chars) * ui::defFontWidth() + ui::defFontWidth() - 3;
     ui::TableBrowse* bp = &b;
     col.data = [bp, pos, width, decimals]() -> std::string {
