@@ -306,7 +306,7 @@ bool pr81_st() {
         const base::Date data1 = dateVar("data1"), data2 = dateVar("data2");
         const std::string fCausale = textVar("fCausale", 3);
         table::select(m.number());
-        const std::string pageFirst = "pag.0001 Data " + dateText(today);
+        const std::string pageFirst = "pag.0001 Data " + printDate(today);
         stock::report::TextReport out(
             {base::Padc("Estratto conto :" + code + " " + name, 88),
              "D A T A      D E S C R I Z I O N E                     I M P O R T O      S A L D O CAU",
@@ -323,7 +323,7 @@ bool pr81_st() {
         for (; !m.eof() && dateField(m, "DATA") <= data2; m.skip(1)) {
             if (base::Trim(fCausale).size() && textField(m, "CAUSALE") != fCausale) continue;
             tot = base::Round(tot + numberField(m, "FIDO"), 2);
-            out.line(dateText(dateField(m, "DATA")));
+            out.line(printDate(dateField(m, "DATA")));
             out.same(textField(m, "ITEM"));
             out.same(textField(m, "DESCRIZION"));
             out.same(stock::report::pic(numberField(m, "FIDO"), "@E 999,999,999.99"));

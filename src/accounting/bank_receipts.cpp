@@ -100,13 +100,13 @@ public:
         out_.line(textField(s, "ANNOFAT"));
         out_.same(textField(s, "TIPODOC"));
         out_.same(textField(s, "NUM_FAT"));
-        out_.same(dateText(dateField(s, "DAT_FAT")));
+        out_.same(printDate(dateField(s, "DAT_FAT")));
         out_.same(textField(s, "RAG_SOC"));
         out_.same(c.debtor.indiriz);
         out_.same(c.localit);
         out_.same(c.debtor.provinc);
         out_.line("Scad.");
-        out_.same(dateText(dateField(s, "SCAD")), 0);
+        out_.same(printDate(dateField(s, "SCAD")), 0);
         out_.same("Imp.");
         out_.same(stock::report::pic(numberField(s, "IMPO"), "@E 9999999.99"), 0);
         out_.same("Banca");
@@ -126,7 +126,7 @@ public:
     void end(double tot, int ndisp) {
         out_.line(std::string(130, '-'));
         print::NextLine(1, std::string("  Totale : "));
-        print::SameLine(1, amount(tot));
+        print::SameLine(1, plainAmount(tot));
         print::SameLine(12, std::string("Numero Disposizioni : "));
         print::SameLine(1, base::Str(ndisp, 10, 0));
         out_.finish(true);

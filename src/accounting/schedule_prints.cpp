@@ -142,10 +142,10 @@ void printSchedule(ScheduleSide which, const SchedulePrintFilter& f) {
         out.line(textField(s, "ANNOFAT"));
         out.same(textField(s, "TIPODOC"));
         out.same(textField(s, "NUM_FAT"));
-        if (!side.customers) out.same(dateText(dateField(s, "DAT_FAT")));
+        if (!side.customers) out.same(printDate(dateField(s, "DAT_FAT")));
         out.same(textField(s, "TIPOP"));
         out.same(base::Left(textField(s, "RAG_SOC"), 34));
-        out.same(dateText(scad));
+        out.same(printDate(scad));
         if (side.customers) {
             out.same(pic(impo, "@E 99999999.99"));
             const double total = documentTotal(textField(s, "ANNOFAT"), textField(s, "NUM_FAT"));
@@ -165,14 +165,14 @@ void printSchedule(ScheduleSide which, const SchedulePrintFilter& f) {
     out.line(std::string(static_cast<std::size_t>(side.rule), '-'));
     if (side.customers) {
         print::NextLine(1, std::string("  Totale : "));
-        print::SameLine(1, amount(tot));
+        print::SameLine(1, plainAmount(tot));
         print::SameLine(5, std::string("  Pagato : "));
-        print::SameLine(1, amount(totpag));
+        print::SameLine(1, plainAmount(totpag));
         print::SameLine(5, std::string("  Sospeso: "));
-        print::SameLine(1, amount(tot - totpag));
+        print::SameLine(1, plainAmount(tot - totpag));
     } else {
         print::NextLine(1, std::string("  Totale :   "));
-        print::SameLine(1, amount(tot));
+        print::SameLine(1, plainAmount(tot));
     }
     out.finish(side.customers);
 }

@@ -33,15 +33,7 @@ base::Date dateField(const table::WorkArea& w, std::string_view name) {
     return v.isDate() ? v.date() : base::Date();
 }
 
-std::string textVar(std::string_view name, int width) {
-    const base::Value* v = macro::findVariable(name);
-    return base::Padr(v && v->isText() ? v->text() : std::string(), width);
-}
-
-base::Date dateVar(std::string_view name) {
-    const base::Value* v = macro::findVariable(name);
-    return v && v->isDate() ? v->date() : base::Date();
-}
+std::string textVar(const std::string& name, int width) { return base::Padr(textVar(name), width); }
 
 get::Get& labelled(get::GetList& list, int row, int labelEnd, const std::string& label, const std::string& var,
                    const std::string& picture, get::GetBlock valid) {
@@ -60,8 +52,8 @@ void pickList(get::GetList& list, std::vector<std::string> choices) {
 
 int endKey(int key) { return key == 1048632 ? 27 : key; }
 
-std::string amount(double v) { return base::Str(v, 13, 2); }
+std::string plainAmount(double v) { return base::Str(v, 13, 2); }
 
-std::string dateText(base::Date d) { return stock::report::dateText(d); }
+std::string printDate(base::Date d) { return stock::report::dateText(d); }
 
 } // namespace accounting

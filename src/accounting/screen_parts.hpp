@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "accounting/journal_print.hpp"
 #include "platform/base/date.hpp"
 #include "platform/get/get.hpp"
 
@@ -20,10 +21,9 @@ std::string textField(const table::WorkArea& w, std::string_view name);
 double numberField(const table::WorkArea& w, std::string_view name);
 base::Date dateField(const table::WorkArea& w, std::string_view name);
 
-// A private variable of the running program read back: its text padded or
-// cut to `width`, or its date (empty for another type).
-std::string textVar(std::string_view name, int width);
-base::Date dateVar(std::string_view name);
+// A private text variable of the running program padded or cut to `width`
+// (the dates through dateVar of journal_print.hpp).
+std::string textVar(const std::string& name, int width);
 
 // A label right-aligned to end at `labelEnd` on `row`, then the field of the
 // variable `var` right after it (one column on).
@@ -39,9 +39,9 @@ int endKey(int key);
 
 // A total printed without a picture: two decimals in 13 characters with a
 // decimal point, the print engine's form of an amount.
-std::string amount(double v);
+std::string plainAmount(double v);
 
 // dd/mm/yyyy, ten blanks for the empty date (the print engine's date form).
-std::string dateText(base::Date d);
+std::string printDate(base::Date d);
 
 } // namespace accounting
