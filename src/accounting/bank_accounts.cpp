@@ -15,6 +15,7 @@
 #include "platform/event/queue.hpp"
 #include "platform/macro/call_stack.hpp"
 #include "platform/macro/variables.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
 #include "platform/window/menu.hpp"
@@ -345,17 +346,16 @@ bool pr81_st() {
 }
 
 bool pr81_st_righe() {
-    const int area = table::currentArea();
+    table::KeepArea keep;
     table::WorkArea* m = movements();
-    const std::uint32_t rec = m ? m->recNo() : 0;
-    if (m && print::Stampa_ON()) {
+    if (!m) return true;
+    keep.position(*m);
+    if (print::Stampa_ON()) {
         print::Dbf2XprArgs args;
         args.cTitolo = "Dettagli " + accountCode();
         print::DBF2XPR(args);
         print::Stampa_OFF();
     }
-    if (m) m->goTo(rec);
-    table::select(area);
     return true;
 }
 
