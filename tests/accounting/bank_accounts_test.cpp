@@ -5,6 +5,7 @@
 #include "due_fixture.hpp"
 #include "platform/macro/functions.hpp"
 #include "platform/window/browse_surface.hpp"
+#include "platform/window/menu.hpp"
 
 using namespace event;
 using base::Value;
@@ -46,14 +47,19 @@ protected:
         table::closeAll();
         return out;
     }
+    // The movement browse of the open form, null when there is none.
+    static window::BrowseSurface* browse() {
+        if (window::Form* f = ui::topForm())
+            for (const auto& c : f->children())
+                if (auto* b = dynamic_cast<window::BrowseSurface*>(c.get())) return b;
+        return nullptr;
+    }
     // The open browse's rows as "Descrizione|Saldo", trimmed.
     static std::vector<std::string> shown() {
         std::vector<std::string> out;
-        if (window::Form* f = ui::topForm())
-            for (const auto& c : f->children())
-                if (auto* b = dynamic_cast<window::BrowseSurface*>(c.get()))
-                    for (const auto& r : b->visibleRows())
-                        if (!base::Trim(r[2]).empty()) out.push_back(base::Trim(r[2]) + "|" + base::Alltrim(r[4]));
+        if (window::BrowseSurface* b = browse())
+            for (const auto& r : b->visibleRows())
+                if (!base::Trim(r[2]).empty()) out.push_back(base::Trim(r[2]) + "|" + base::Alltrim(r[4]));
         return out;
     }
     static std::string heading() {
@@ -115,6 +121,32 @@ TEST_F(BankAccountTest, EscOnANewMovementLeavesNothingAndDeletingTheLastRecomput
     probe([this] { EXPECT_EQ(total(), "      1,486.00"); });
     keys({K_ESC, K_ESC});
     run("pr81");
+    EXPECT_EQ(stored(), (std::vector<std::string>{"Saldo apertura 1000.00 1000.00", "Commissioni bancarie -12.50 987.50",
+                                                  "Incasso fattura 1 500.00 1487.50", "Comm. bonifico -1.50 1486.00",
+                                                  "Versamento 50.00 50.00"}));
+}
+
+TEST_F(BankAccountTest, TheRightClickMenuOffersTheRowActionsAndDeletesTheRowUnderTheCursor) {
+    keys({K_ENTER});
+    probe([this] {
+        ASSERT_NE(browse(), nullptr);
+        hl.script(E_RBCLICK, Value(base::Array{Value(1), Value(1)}), {}, browse());
+        probe([this] {
+            ASSERT_EQ(hl.popups().size(), 1u);
+            window::Menu& m = *hl.popups()[0].menu;
+            EXPECT_EQ(hl.popups()[0].on, browse());
+            ASSERT_EQ(m.itemCount(), 3);
+            EXPECT_EQ(m.item(1).caption, "~Aggiungi");
+            EXPECT_EQ(m.item(2).caption, "~Edita");
+            EXPECT_EQ(m.item(3).caption, "~Cancella");
+            hl.answer(window::Answer::Yes);  // "Confermi cancellazione?"
+            m.select(3);                     // the browse stands on the last movement
+            probe([this] { EXPECT_EQ(total(), "      1,486.00"); });
+            keys({K_ESC, K_ESC});
+        });
+    });
+    run("pr81");
+    EXPECT_EQ(boxes(), (std::vector<std::string>{"Confermi cancellazione?"}));
     EXPECT_EQ(stored(), (std::vector<std::string>{"Saldo apertura 1000.00 1000.00", "Commissioni bancarie -12.50 987.50",
                                                   "Incasso fattura 1 500.00 1487.50", "Comm. bonifico -1.50 1486.00",
                                                   "Versamento 50.00 50.00"}));
