@@ -102,17 +102,6 @@ inline int run(const std::vector<std::string>& argv, const std::vector<std::stri
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Waits for `pid` at most `limit`; its exit code, or -1 when it is still running.
-inline int waitFor(pid_t pid, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-        if (std::chrono::steady_clock::now() >= end) return -1;
-        std::this_thread::sleep_for(100ms);
-    }
-}
-
 // `s` without the blanks and line ends around it.
 inline std::string strip(const std::string& s) {
     const std::size_t b = s.find_first_not_of(" \t\r\n");
@@ -280,27 +269,47 @@ public:
         std::vector<std::string> env{"DISPLAY=" + display_->name(), "QT_QPA_PLATFORM=xcb", "LANG=it_IT.UTF-8",
                                      "LC_ALL=it_IT.UTF-8"};
         env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+        log_ = path;
+        status_.reset();
         program_ = spawn({QUIVO_BIN}, env, folder, path);
     }
     pid_t program() const { return program_; }
     // Whether the program is still running.
-    bool alive() { return program_ > 0 && waitFor(program_, std::chrono::milliseconds(0)) == -1; }
-    // Waits for the program's end: its exit code, -1 when it did not end in `limit`.
+    bool alive() { return program_ > 0 && !finished(); }
+    // Waits for the program's end: its exit code (128 when a signal ended
+    // it), -1 when it did not end in `limit`.
     int ended(std::chrono::seconds limit) {
-        const int code = waitFor(program_, limit);
-        if (code != -1) program_ = -1;
-        return code;
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!finished()) {
+            if (std::chrono::steady_clock::now() >= end) return -1;
+            std::this_thread::sleep_for(100ms);
+        }
+        const int status = *status_;
+        program_ = -1;
+        status_.reset();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
     }
     // Ends a program still running (with a screenshot of how it stood).
     void stop(const std::string& shot = "e2e_stuck.png") {
         if (program_ > 0) {
-            if (waitFor(program_, std::chrono::milliseconds(0)) == -1) {
+            if (!finished()) {
                 screenshot(shot);
                 kill(program_, SIGKILL);
                 waitpid(program_, nullptr, 0);
             }
             program_ = -1;
+            status_.reset();
         }
+    }
+    // How the program ended, with the end of its output, for a failure message.
+    std::string howItEnded() {
+        if (!finished()) return "the program is running";
+        const int s = *status_;
+        std::string how = WIFEXITED(s) ? "the program ended with code " + std::to_string(WEXITSTATUS(s))
+                                       : "the program was ended by signal " + std::to_string(WTERMSIG(s));
+        std::ifstream in(log_, std::ios::binary);
+        const std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return how + "; the end of its output:\n" + out.substr(out.size() > 4000 ? out.size() - 4000 : 0);
     }
 
     std::vector<std::string> xEnv() const { return {"DISPLAY=" + display_->name()}; }
@@ -333,12 +342,17 @@ public:
         return strip(xdo({"getwindowfocus"}).second) == id;
     }
     // Waits until a window titled `title` is shown and gives it the keyboard;
-    // false (with a screenshot) when it does not come within `limit`.
+    // false (with a screenshot) when it does not come within `limit`, or at
+    // once (with a failure that says how) when the program started has ended.
     bool window(const std::string& title, std::chrono::seconds limit = std::chrono::seconds(120)) {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < end) {
             const std::vector<std::string> ids = windows(title);
             if (!ids.empty() && focus(ids.back())) return true;
+            if (program_ > 0 && finished()) {
+                ADD_FAILURE() << "\"" << title << "\" not shown: " << howItEnded();
+                break;
+            }
             std::this_thread::sleep_for(250ms);
         }
         screenshot("e2e_missing_" + base::Strtran(title, " ", "_") + ".png");
@@ -424,8 +438,19 @@ public:
     }
 
 private:
+    // Whether the program has ended; its wait status is kept, as the process
+    // can be waited for only once.
+    bool finished() {
+        if (program_ <= 0) return false;
+        int status = 0;
+        if (!status_ && waitpid(program_, &status, WNOHANG) == program_) status_ = status;
+        return status_.has_value();
+    }
+
     std::optional<VirtualDisplay> display_;
     pid_t program_ = -1;
+    std::optional<int> status_;  // the wait status once the program has ended
+    std::string log_;            // the program's output
 };
 
 // Whether the X tools the sessions need are installed (Xvfb may be missing

@@ -8,7 +8,7 @@
 
 #include "platform/event/clock.hpp"
 #include "platform/event/queue.hpp"
-#include "platform/get/read.hpp"
+#include "support/read_settings.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/headless/recording_pres_space.hpp"
 #include "platform/window/form.hpp"
@@ -22,7 +22,7 @@ protected:
     void SetUp() override {
         event::setClock(&clock);
         event::ClearQueue();
-        get::resetReadSettings();
+        testsupport::defaultReadSettings();
         window::FormSetup setup;
         setup.title = "Quivo";
         setup.rows = 40;
@@ -45,7 +45,7 @@ protected:
         window::Desktop().destroyChildren();
         event::ClearQueue();
         event::setClock(nullptr);
-        get::resetReadSettings();
+        testsupport::defaultReadSettings();
     }
 
     // The current form and what was drawn on it.

@@ -14,15 +14,10 @@ namespace get {
 
 namespace {
 
-const std::map<ReadSet, bool>& defaultSettings() {
-    static const std::map<ReadSet, bool> d{{ReadSet::Bell, false},   {ReadSet::Confirm, false},
-                                           {ReadSet::Escape, true},  {ReadSet::Insert, false},
-                                           {ReadSet::Exit, false},   {ReadSet::HandleEvent, true}};
-    return d;
-}
-
 std::map<ReadSet, bool>& settings() {
-    static std::map<ReadSet, bool> s = defaultSettings();
+    static std::map<ReadSet, bool> s{{ReadSet::Bell, false},   {ReadSet::Confirm, false},
+                                     {ReadSet::Escape, true},  {ReadSet::Insert, false},
+                                     {ReadSet::Exit, false},   {ReadSet::HandleEvent, true}};
     return s;
 }
 
@@ -54,8 +49,6 @@ bool setReadSetting(ReadSet s, bool on) {
     settings()[s] = on;
     return old;
 }
-
-void resetReadSettings() { settings() = defaultSettings(); }
 
 void ringBell() {
     if (readSetting(ReadSet::Bell)) window::Bell();

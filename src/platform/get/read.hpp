@@ -40,8 +40,6 @@ enum class ReadSet { Bell = 26, Confirm = 27, Escape = 28, Insert = 29, Exit = 3
 bool readSetting(ReadSet s);
 // Sets the setting and returns its value before.
 bool setReadSetting(ReadSet s, bool on);
-// Every setting back to its default.
-void resetReadSettings();
 
 // The bell, when the bell setting is on.
 void ringBell();

@@ -7,7 +7,7 @@
 #include "platform/base/settings.hpp"
 #include "platform/event/clock.hpp"
 #include "platform/event/queue.hpp"
-#include "platform/get/read.hpp"
+#include "support/read_settings.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/window/form.hpp"
 #include "platform/window/toolkit.hpp"
@@ -28,7 +28,7 @@ protected:
         window::SetAppWindow(form);
         window::SetAppFocus(form);
         get::readStatus().initClass();
-        get::resetReadSettings();
+        testsupport::defaultReadSettings();
         get::setEventReader({});
     }
     void TearDown() override {
@@ -37,7 +37,7 @@ protected:
         event::setClock(nullptr);
         base::Date::setToday({});
         base::setDateFormat(base::DateFormat::DayMonthYearDash);
-        get::resetReadSettings();
+        testsupport::defaultReadSettings();
     }
 
     event::FakeClock clock{0};
