@@ -11,6 +11,7 @@
 #include "shell/app_quit.hpp"
 #include "shell/idle_mark.hpp"
 #include "shell/programs.hpp"
+#include "support/read_settings.hpp"
 #include "ui/form_stack.hpp"
 
 class AdminTest : public MasterTableTest {
@@ -21,10 +22,12 @@ protected:
         shell::registerPrograms();
         modules::registerPrograms();
     }
-    // What the shell left running in the background (the idle timer a loaded
-    // setting starts, a pending idle mark) stops with the test: a timer of one
-    // test must not fire inside another's waits.
+    // What a saved configuration put in force stops with the test: the read
+    // settings (confirm, bell) go back to their defaults, and the idle timer a
+    // loaded setting starts and a pending idle mark stop, so that no timer of
+    // one test fires inside another's waits.
     void TearDown() override {
+        testsupport::defaultReadSettings();
         shell::stopIdleTimer();
         shell::cancelIdleMarkLater();
         MasterTableTest::TearDown();

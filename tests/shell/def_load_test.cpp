@@ -1,3 +1,4 @@
+#include "support/read_settings.hpp"
 #include "platform/get/read.hpp"
 #include "shell/app_quit.hpp"
 #include "shell/def_load.hpp"
@@ -32,6 +33,7 @@ protected:
     }
     void TearDown() override {
         shell::stopIdleTimer();
+        testsupport::defaultReadSettings();
         ShellTest::TearDown();
     }
 };

@@ -2,6 +2,7 @@
 // A form being read: the screen fixture with a 20 x 80 form open, the read
 // status and settings as a new process has them, and fields on values the
 // test keeps.
+#include "support/read_settings.hpp"
 #include <deque>
 #include <string>
 
@@ -26,6 +27,7 @@ protected:
         ui::GForm("Prova", 20, 80, "C");
     }
     void TearDown() override {
+        testsupport::defaultReadSettings();
         event::boundEvents().clear();
         event::hotKeys().clear();
         base::Date::setToday({});

@@ -1,14 +1,11 @@
 #pragma once
-// A headless screen for the toolkit's tests: fake clock, empty queue, the read
-// settings as a new process has them, a main window as the start-up leaves it
-// (cargo {"index", "", ""}) and the status bar's panels; everything opened is
-// gone again afterwards, and the read settings a screen changed (a confirm
-// mode loaded from the stored settings, say) are back to their defaults.
+// A headless screen for the toolkit's tests: fake clock, empty queue, a main
+// window as the start-up leaves it (cargo {"index", "", ""}) and the status bar's
+// panels; everything opened is gone again afterwards.
 #include <gtest/gtest.h>
 
 #include "platform/event/clock.hpp"
 #include "platform/event/queue.hpp"
-#include "support/read_settings.hpp"
 #include "platform/headless/headless.hpp"
 #include "platform/headless/recording_pres_space.hpp"
 #include "platform/window/form.hpp"
@@ -22,7 +19,6 @@ protected:
     void SetUp() override {
         event::setClock(&clock);
         event::ClearQueue();
-        testsupport::defaultReadSettings();
         window::FormSetup setup;
         setup.title = "Quivo";
         setup.rows = 40;
@@ -45,7 +41,6 @@ protected:
         window::Desktop().destroyChildren();
         event::ClearQueue();
         event::setClock(nullptr);
-        testsupport::defaultReadSettings();
     }
 
     // The current form and what was drawn on it.
