@@ -71,8 +71,8 @@ int readDialog(const std::function<void(get::GetList&)>& fields, const std::vect
 }
 
 ReportPrint::ReportPrint(macro::PrivateScope& scope, std::vector<std::string> heading,
-                         std::function<std::string(int)> pageLine)
-    : scope_(scope), heading_(std::move(heading)), pageLine_(std::move(pageLine)) {}
+                         std::function<std::string(int)> pageLine, bool condensed)
+    : scope_(scope), heading_(std::move(heading)), pageLine_(std::move(pageLine)), condensed_(condensed) {}
 
 bool ReportPrint::start() {
     scope_.declare("sys_model", Value(std::string("printer")));
@@ -85,7 +85,7 @@ bool ReportPrint::start() {
     header[1] = Value(pageLine_(1));
     scope_.declare("header_", Value(header));
     ui::StincON();
-    print::Cond_ON();
+    if (condensed_) print::Cond_ON();
     print::PageHead();
     return true;
 }

@@ -43,13 +43,13 @@ int readDialog(const std::function<void(get::GetList&)>& fields, const std::vect
 // The text print of one report run. start() chooses the printer (sys_model
 // "printer", sys_prn "lpt1", sel_prn of the user's terminal, controlla),
 // opens the printer output, resets the page state, declares header_ in
-// `scope` with the heading lines, switches condensed characters on and
-// starts page 1. `pageLine` gives heading line 2 for the page about to
+// `scope` with the heading lines, switches condensed characters on (unless
+// told) and starts page 1. `pageLine` gives heading line 2 for the page about to
 // start; it is rebuilt at every page break.
 class ReportPrint {
 public:
     ReportPrint(macro::PrivateScope& scope, std::vector<std::string> heading,
-                std::function<std::string(int page)> pageLine);
+                std::function<std::string(int page)> pageLine, bool condensed = true);
 
     // False (nothing printed) when no printer was chosen or it is not ready.
     bool start();
@@ -66,6 +66,7 @@ private:
     macro::PrivateScope& scope_;
     std::vector<std::string> heading_;
     std::function<std::string(int)> pageLine_;
+    bool condensed_;
 };
 
 // "Pag." and the page number in four digits, " Data " and the working date:

@@ -6,6 +6,7 @@
 #include "accounting/balances.hpp"
 #include "accounting/journal_entry.hpp"
 #include "accounting/journal_lists.hpp"
+#include "accounting/vat_registers.hpp"
 #include "platform/base/value.hpp"
 #include "platform/macro/functions.hpp"
 
@@ -31,6 +32,9 @@ void registerPrograms() {
     program("pr35", pr35);
     program("pr351", pr351);
     program("pr352", pr352);
+    program("pr37", pr37);
+    program("pr371", pr371);
+    program("pr393", pr393);
 }
 
 } // namespace accounting
