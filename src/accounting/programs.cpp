@@ -7,6 +7,7 @@
 #include "accounting/journal_entry.hpp"
 #include "accounting/journal_lists.hpp"
 #include "accounting/vat_registers.hpp"
+#include "accounting/vat_settlement.hpp"
 #include "platform/base/value.hpp"
 #include "platform/macro/functions.hpp"
 
@@ -34,6 +35,7 @@ void registerPrograms() {
     program("pr352", pr352);
     program("pr37", pr37);
     program("pr371", pr371);
+    program("pr38", pr38);
     program("pr393", pr393);
 }
 

@@ -4,6 +4,7 @@
 // was deleted and added again; the print file checked byte for byte.
 #include "accounting/accounting_fixture.hpp"
 #include "accounting/vat_registers.hpp"
+#include "accounting/vat_settlement.hpp"
 
 #include <filesystem>
 #include <tuple>
@@ -12,6 +13,7 @@
 
 using namespace event;
 using base::Value;
+using window::Answer;
 
 namespace {
 
@@ -179,6 +181,68 @@ TEST_F(VatRegistersTest, TheIntraEuAndMarginRegistersLeaveOutTheOrdinaryCausalsA
     keys({K_PGDN, K_ESC});
     run(accounting::pr37);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "FILE007.TXT"));
+}
+
+// ---------------------------------------------------------------- settlement
+
+std::string codeLine(const std::string& code, const std::string& des, const std::string& imp,
+                     const std::string& iva) {
+    return AccountingTest::Line().at(0, "     " + AccountingTest::pad(code, 3) + " " + AccountingTest::pad(des, 35))
+        .at(46, base::Padl(imp, 13)).at(62, base::Padl(iva, 13)).s;
+}
+std::string totals(const std::string& imp, const std::string& iva) {
+    return AccountingTest::Line().at(0, "Totali :      ").at(46, base::Padl(imp, 13)).at(62, base::Padl(iva, 13)).s;
+}
+
+TEST_F(VatRegistersTest, TheSettlementNetsDeductibleVatWithTheCarriedCreditAndStoresItOnlyWhenConfirmed) {
+    appendRows("Q_TABE03", {{{"COD_IVA", "E00"}, {"DES_IVA", "ESENTE"}, {"ESENTE", "S"}}});
+    appendRows("Q_IVA", {header("2026", "000009", "03", "FATTURA ACQUISTO", d(2026, 12, 31),
+                                {{"PROTIVA", "000002"}, {"NDOCUME", "B7"}, {"DATA", d(2026, 12, 31)}})});
+    appendRows("Q_MOVIVA", {row("2026", "000009", 1, "F", "FOR00001", "A", 40),
+                            row("2026", "000009", 2, "P", "04010001", "D", 30, "E00", 3),
+                            row("2026", "000009", 3, "P", "03010001", "D", 7, "10 ", 0.7)});
+    company({{"IVAPRE", -60}});
+    field("30122025", 8);  // typed full: the field is left
+    field("31122026", 8);
+    keys({K_PGDN});
+    hl.answer(Answer::Yes);
+    keys({K_PGDN});        // the same period again: a reprint
+    hl.answer(Answer::No);
+    keys({K_ESC});
+    run(accounting::pr38);
+
+    // Sales (01, 02 and 05 of both years; causal 40 is no settlement causal):
+    // 22 = 200 + 100 - 20 and 44 + 22 - 4,40; 10 = 50 and 5. Purchases: the
+    // re-added X22 once, 50 and 11; 10 = 7 and 0,70; the exempt E00, 30 and 3.
+    // Balance: 61,60 + 5 - 11 - 0,70 (E00 left out) = 54,90; less the credit
+    // of 60 carried: 5,10 in credit.
+    std::vector<std::string> page{"Stampa Liquidazione Iva", "", kPeriod, std::string(79, '-'),
+                                  "", "Vendite + Corrispettivi  :", "",
+                                  "  Aliquota  Descrizione                          Imponibile         Imposta", "",
+                                  codeLine("22", "IVA 22%", "280.00", "61.60"),
+                                  codeLine("10", "IVA 10% RIDOTTA", "50.00", "5.00"),
+                                  codeLine("X22", "IVA 22% VECCHIA", "0.00", "0.00"),
+                                  codeLine("X22", "IVA 22% ACQUISTI DETRAIBILE TOTALE", "0.00", "0.00"),
+                                  codeLine("E00", "ESENTE", "0.00", "0.00"),
+                                  "", totals("330.00", "66.60"),
+                                  "", "Acquisti  :", "",
+                                  "  Aliquota  Descrizione                          Imponibile        Imposta", "",
+                                  codeLine("22", "IVA 22%", "0.00", "0.00"),
+                                  codeLine("10", "IVA 10% RIDOTTA", "7.00", "0.70"),
+                                  codeLine("X22", "IVA 22% VECCHIA", "0.00", "0.00"),
+                                  codeLine("X22", "IVA 22% ACQUISTI DETRAIBILE TOTALE", "50.00", "11.00"),
+                                  codeLine("E00", "ESENTE", "30.00", "3.00"),
+                                  "", totals("87.00", "14.70"),
+                                  "", Line().at(0, "I.v.a. (Vendita-Acquisti)  :").at(30, base::Padl("54.90", 13)).s,
+                                  Line().at(0, "Credito Precedente         :").at(31, base::Padl("-60.00", 12)).s,
+                                  Line().at(0, "Totale Iva a Credito       :").at(30, base::Padl("5.10", 13)).s};
+    EXPECT_EQ(printFile(), printed(page));  // the second run printed the same page
+    const auto c = rowsOf("Q_TABE01", {"IVAPRE"});
+    ASSERT_EQ(c.size(), 1u);
+    EXPECT_EQ(c[0].at("IVAPRE").number(), -5.10);  // the first run's result; the reprint stored nothing
+    ASSERT_EQ(hl.messageBoxes().size(), 2u);
+    EXPECT_EQ(hl.messageBoxes()[0].text,
+              "Memorizzo il saldo di -5,10\r\ncome Saldo Iva Precedente della prossima liquidazione?");
 }
 
 } // namespace
