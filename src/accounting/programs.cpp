@@ -4,6 +4,7 @@
 
 #include "accounting/account_card.hpp"
 #include "accounting/balances.hpp"
+#include "accounting/book_headings.hpp"
 #include "accounting/journal_entry.hpp"
 #include "accounting/journal_lists.hpp"
 #include "accounting/vat_registers.hpp"
@@ -36,6 +37,8 @@ void registerPrograms() {
     program("pr37", pr37);
     program("pr371", pr371);
     program("pr38", pr38);
+    program("pr391", pr391);
+    program("pr392", pr392);
     program("pr393", pr393);
 }
 

@@ -3,6 +3,7 @@
 // purchase, a gap in the numbers) and a VAT code table holding a code that
 // was deleted and added again; the print file checked byte for byte.
 #include "accounting/accounting_fixture.hpp"
+#include "accounting/book_headings.hpp"
 #include "accounting/vat_registers.hpp"
 #include "accounting/vat_settlement.hpp"
 
@@ -243,6 +244,31 @@ TEST_F(VatRegistersTest, TheSettlementNetsDeductibleVatWithTheCarriedCreditAndSt
     ASSERT_EQ(hl.messageBoxes().size(), 2u);
     EXPECT_EQ(hl.messageBoxes()[0].text,
               "Memorizzo il saldo di -5,10\r\ncome Saldo Iva Precedente della prossima liquidazione?");
+}
+
+// ---------------------------------------------------------------- book headings
+
+TEST_F(VatRegistersTest, TheBookHeadingsPrintAPageNumberAndTheDescriptionOnEachSheetOfTheRange) {
+    type("LIBRO GIORNALE DITTA ROSSI");
+    keys({K_ENTER});
+    field("2017", 4);
+    field("5", 4);
+    field("7", 4);
+    keys({K_PGDN, K_ESC});
+    run(accounting::pr391);
+    std::vector<std::string> want;
+    for (const char* page : {"0005", "0006", "0007"}) {
+        want.push_back(std::string(50, ' ') + "Pag.N. " + page + "/2017");
+        want.push_back(pad("LIBRO GIORNALE DITTA ROSSI", 130));
+    }
+    EXPECT_EQ(printFile(), printed(want));
+
+    // The year-end carry-over only says it is not operative.
+    hl.answer(Answer::Ok);
+    EXPECT_TRUE(accounting::pr392());
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].title, "Passaggio saldi anno successivo");
+    EXPECT_EQ(hl.messageBoxes()[0].text, "Funzione non operativa.");
 }
 
 } // namespace
