@@ -45,6 +45,13 @@ base::Date dateVar(const std::string& name) {
     return v && v->isDate() ? v->date() : base::Date();
 }
 
+bool periodInOrder() { return !(dateVar("dataal") < dateVar("datada")); }
+
+void periodFields(get::GetList& list, int row, int toEnd) {
+    dialogField(list, row, 12, "Dalla data", "datada", "@D", "date");
+    dialogField(list, row, toEnd, "Alla data", "dataal", "@D", "date", [](get::Get&) { return periodInOrder(); });
+}
+
 get::GetBlock yearFrom1991() {
     return [](get::Get& g) {
         const Value v = g.varGet();
@@ -75,9 +82,18 @@ ReportPrint::ReportPrint(macro::PrivateScope& scope, std::vector<std::string> he
     : scope_(scope), heading_(std::move(heading)), pageLine_(std::move(pageLine)), condensed_(condensed) {}
 
 bool ReportPrint::start() {
+    if (!choose()) return false;
+    begin();
+    return true;
+}
+
+bool ReportPrint::choose() {
     scope_.declare("sys_model", Value(std::string("printer")));
     scope_.declare("sys_prn", Value(std::string("lpt1")));
-    if (!print::sel_prn(base::Val(print::userNumber())) || !print::controlla()) return false;
+    return print::sel_prn(base::Val(print::userNumber())) && print::controlla();
+}
+
+void ReportPrint::begin() {
     print::openPrintOutput();
     print::PgHd_Init();
     base::Array header;
@@ -87,7 +103,6 @@ bool ReportPrint::start() {
     ui::StincON();
     if (condensed_) print::Cond_ON();
     print::PageHead();
-    return true;
 }
 
 void ReportPrint::fit(int lines) {

@@ -35,6 +35,13 @@ base::Date dateVar(const std::string& name);
 // A private text variable's value ("" when it is no text).
 std::string textVar(const std::string& name);
 
+// The period of a report: "Dalla data" ending at column 12 and "Alla data"
+// ending at `toEnd` on `row`, of the private datada and dataal; "Alla data"
+// does not take a date before "Dalla data". periodInOrder(): dataal is not
+// before datada.
+void periodFields(get::GetList& list, int row, int toEnd = 37);
+bool periodInOrder();
+
 // One report dialog pass: the form cleared (Puli "DN"), `fields` placed, the
 // buttons added, the fields framed and read by the modal read of the field
 // list. Returns the key that ended the read, the window's close as Esc.
@@ -53,6 +60,10 @@ public:
 
     // False (nothing printed) when no printer was chosen or it is not ready.
     bool start();
+    // start() in two steps, for a run with work of its own between them:
+    // choose() the printer (false as start()), then begin() the print.
+    bool choose();
+    void begin();
     // A new page when `lines` more lines (and the bottom margin) do not fit.
     void fit(int lines = 8);
     // A new page now.

@@ -139,14 +139,12 @@ bool pr38() {
     for (;;) {
         const int key = readDialog(
             [](get::GetList& list) {
-                dialogField(list, 2, 12, "Dalla data", "datada", "@D", "date");
-                dialogField(list, 2, 37, "Alla data", "dataal", "@D", "date",
-                            [](get::Get&) { return !(dateVar("dataal") < dateVar("datada")); });
+                periodFields(list, 2);
                 dialogField(list, 4, 35, "Saldo Iva Precedente", "ivapre", "@K 999999999.99");
             },
             {"esci", "ok"});
         if (key == event::K_ESC) break;
-        if (key != event::K_PGDN || dateVar("dataal") < dateVar("datada")) continue;
+        if (key != event::K_PGDN || !periodInOrder()) continue;
         const Value* v = macro::findVariable("ivapre");
         const auto result =
             printVatSettlement({dateVar("datada"), dateVar("dataal"), v && v->isNumber() ? v->number() : 0});

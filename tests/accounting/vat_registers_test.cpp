@@ -4,6 +4,8 @@
 // was deleted and added again; the print file checked byte for byte.
 #include "accounting/accounting_fixture.hpp"
 #include "accounting/book_headings.hpp"
+#include "accounting/journal_book.hpp"
+#include "accounting/takings_register.hpp"
 #include "accounting/vat_registers.hpp"
 #include "accounting/vat_settlement.hpp"
 
@@ -272,3 +274,181 @@ TEST_F(VatRegistersTest, TheBookHeadingsPrintAPageNumberAndTheDescriptionOnEachS
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- journal book
+
+namespace {
+
+const std::string kBookColumns =
+    "Prog. Data Reg.  Causale                Conto    Descrizione                        Segno     Importo"
+    "     N.Docum/Data   Prot.iva";
+const std::vector<std::string> kBookHeading{"", "", "Libro Giornale", "", "", kBookColumns, std::string(130, '-')};
+
+// A row line of the book: the entry's number, date and causal on its first row only.
+std::string bookRow(const std::string& prog, const std::string& date, const std::string& causale,
+                    const std::string& tipo, const std::string& code, const std::string& name, const std::string& segno,
+                    double imp, const std::string& ndoc, const std::string& ddoc, const std::string& prot) {
+    using T = AccountingTest;
+    return T::Line().at(0, T::pad(prog, 5)).at(5, " ").at(6, T::pad(date, 10)).at(16, " ").at(17, T::pad(causale, 20))
+        .at(37, " ").at(38, tipo).at(40, T::pad(code, 8)).at(49, T::pad(name, 37)).at(87, segno).at(89, T::eur(imp))
+        .at(103, std::string(5, ' ')).at(108, T::pad(ndoc, 6)).at(115, T::pad(ddoc, 10)).at(126, T::pad(prot, 6)).s;
+}
+std::string more(const std::string& tipo, const std::string& code, const std::string& name, const std::string& segno,
+                 double imp, const std::string& ndoc, const std::string& ddoc, const std::string& prot) {
+    return bookRow("", "", "", tipo, code, name, segno, imp, ndoc, ddoc, prot);
+}
+std::string bookTotals(const std::string& label, double dare, double avere) {
+    using T = AccountingTest;
+    return T::Line().at(0, T::pad(label, 18)).at(23, "Dare :").at(30, T::eur(dare)).at(49, "Avere :")
+        .at(57, T::eur(avere)).s;
+}
+const std::string kNote = std::string(38, ' ') + AccountingTest::pad("DA FATTURA N. 000010", 50);
+const std::string kPrefix(37, ' ');
+
+} // namespace
+
+TEST_F(VatRegistersTest, TheJournalBookPrintsTheEntriesOfBothYearsByRegistrationDateNumberedFromTheStartGiven) {
+    // Registered between entries 1 and 2 of 2026; one account not in the chart.
+    appendRows("Q_IVA", {header("2026", "000009", "05", "GIROCONTO", d(2026, 3, 12))});
+    appendRows("Q_MOVIVA", {row("2026", "000009", 1, "P", "01010002", "D", 5),
+                            row("2026", "000009", 2, "P", "77777777", "A", 5)});
+    field("30122025", 8);
+    field("31032026", 8);
+    field("120", 5);
+    keys({K_PGDN, K_PGDN, K_ESC});  // printed twice: the second starts at 00120 again
+    run(accounting::pr36);
+    std::vector<std::string> want = kBookHeading;
+    for (const std::string& s : {
+             bookRow("00120", "30-12-2025", "FATTURA VENDITA", "C", "CLI00001", "ROSSI SPA", "D", 299, "000099",
+                     "29-12-2025", "000009"),
+             more("P", "02010001", "MERCI C/VENDITE", "A", 200, "000099", "29-12-2025", "000009"),
+             more("P", "02010001", "MERCI C/VENDITE", "A", 50, "000099", "29-12-2025", "000009"),
+             more("P", "03010001", "ERARIO C/IVA", "A", 49, "000099", "29-12-2025", "000009"),
+             bookRow("00121", "31-12-2025", "GIROCONTO", "P", "01010002", "BANCA C/C", "D", 10, "", "", ""),
+             more("P", "02010001", "MERCI C/VENDITE", "A", 10, "", "", ""),
+             bookRow("00122", "10-03-2026", "FATTURA VENDITA", "C", "CLI00001", "ROSSI SPA", "D", 122, "000010",
+                     "10-03-2026", "000001"),
+             kNote,
+             more("P", "02010001", "MERCI C/VENDITE", "A", 100, "000010", "10-03-2026", "000001"),
+             kNote,
+             more("P", "03010001", "ERARIO C/IVA", "A", 22, "000010", "10-03-2026", "000001"),
+             kNote,
+             bookRow("00123", "12-03-2026", "GIROCONTO", "P", "01010002", "BANCA C/C", "D", 5, "", "", ""),
+             more("P", "77777777", "", "A", 5, "", "", ""),
+             bookRow("00124", "15-03-2026", "NOTA CREDITO", "C", "CLI00001", "ROSSI SPA", "A", 24.4, "000011",
+                     "15-03-2026", "000002"),
+             more("P", "02010001", "MERCI C/VENDITE", "D", 20, "000011", "15-03-2026", "000002"),
+             more("P", "03010001", "ERARIO C/IVA", "D", 4.4, "000011", "15-03-2026", "000002"),
+             bookRow("00125", "20-03-2026", "FATTURA ACQUISTO", "F", "FOR00001", "BIANCHI SRL", "A", 61, "A55",
+                     "18-03-2026", "000001"),
+             more("P", "04010001", "MERCI C/ACQUISTI", "D", 50, "A55", "18-03-2026", "000001"),
+             more("P", "03010001", "ERARIO C/IVA", "D", 11, "A55", "18-03-2026", "000001"),
+             bookRow("00126", "31-03-2026", "PAGAMENTO", "P", "01010002", "BANCA C/C", "D", 97.6, "", "", ""),
+             more("C", "CLI00001", "ROSSI SPA", "A", 97.6, "", "", ""),
+             std::string(130, '-')})
+        want.push_back(s);
+    // Debit 299 + 10 + 122 + 5 + 20 + 4,40 + 50 + 11 + 97,60; credit the same.
+    for (const std::string& s : {std::string(), bookTotals("Totali", 619, 619), std::string(),
+                                 bookTotals("Totali Pagina", 619, 619)})
+        want.push_back(s);
+    EXPECT_EQ(printFile(), printed(want));
+}
+
+TEST_F(VatRegistersTest, TheJournalBookClosesEachPageWithItsOwnTotalsAndAnEmptyRangePrintsZeros) {
+    appendRows("Z_PRINT", {{{"TERMINALE", 7}, {"STAMPANTE", "File"}, {"PORTA", "FILE007.TXT"}, {"PPLEN", 26}}});
+    field("01032026", 8);
+    field("31032026", 8);
+    keys({K_ENTER, K_PGDN, K_ESC});
+    run(accounting::pr36);
+    // 26 lines a page and a bottom margin of 5: an entry starts only with 19
+    // lines left, a further row only with 15.
+    const std::string rule(130, '-');
+    std::vector<std::string> want = kBookHeading;
+    const auto page = [&](const std::vector<std::string>& lines) {
+        for (const std::string& s : lines) want.push_back(s);
+    };
+    page({bookRow("00001", "10-03-2026", "FATTURA VENDITA", "C", "CLI00001", "ROSSI SPA", "D", 122, "000010",
+                  "10-03-2026", "000001"),
+          kNote, more("P", "02010001", "MERCI C/VENDITE", "A", 100, "000010", "10-03-2026", "000001"), kNote,
+          kPrefix, rule, "", bookTotals("Totali Pagina", 122, 100)});
+    page(kBookHeading);
+    page({more("P", "03010001", "ERARIO C/IVA", "A", 22, "000010", "10-03-2026", "000001"), kNote, rule, "", bookTotals("Totali Pagina", 0, 22)});
+    page(kBookHeading);
+    page({kPrefix,
+          bookRow("00002", "15-03-2026", "NOTA CREDITO", "C", "CLI00001", "ROSSI SPA", "A", 24.4, "000011",
+                  "15-03-2026", "000002"),
+          more("P", "02010001", "MERCI C/VENDITE", "D", 20, "000011", "15-03-2026", "000002"),
+          more("P", "03010001", "ERARIO C/IVA", "D", 4.4, "000011", "15-03-2026", "000002"), rule, "",
+          bookTotals("Totali Pagina", 24.4, 24.4)});
+    page(kBookHeading);
+    page({kPrefix,
+          bookRow("00003", "20-03-2026", "FATTURA ACQUISTO", "F", "FOR00001", "BIANCHI SRL", "A", 61, "A55",
+                  "18-03-2026", "000001"),
+          more("P", "04010001", "MERCI C/ACQUISTI", "D", 50, "A55", "18-03-2026", "000001"),
+          more("P", "03010001", "ERARIO C/IVA", "D", 11, "A55", "18-03-2026", "000001"), rule, "",
+          bookTotals("Totali Pagina", 61, 61)});
+    page(kBookHeading);
+    page({kPrefix,
+          bookRow("00004", "31-03-2026", "PAGAMENTO", "P", "01010002", "BANCA C/C", "D", 97.6, "", "", ""),
+          more("C", "CLI00001", "ROSSI SPA", "A", 97.6, "", "", ""), rule, "",
+          bookTotals("Totali", 305, 305), "", bookTotals("Totali Pagina", 97.6, 97.6)});
+    EXPECT_EQ(printFile(), printed(want));
+
+    // No entry in the range: the heading, the rule and zero totals.
+    field("01012027", 8);
+    field("02012027", 8);
+    keys({K_ENTER, K_PGDN, K_ESC});
+    run(accounting::pr36);
+    want = kBookHeading;
+    page({rule, "", bookTotals("Totali", 0, 0), "", bookTotals("Totali Pagina", 0, 0)});
+    EXPECT_EQ(printFile(), printed(want));
+}
+
+// ---------------------------------------------------------------- takings register
+
+TEST_F(VatRegistersTest, TheTakingsRegisterListsTheTakingsOfBothYearsAndSumsEachCodeOnceAsAnAbsoluteNet) {
+    appendRows("Q_IVA", {header("2025", "000010", "05", "CORRISPETTIVI", d(2025, 12, 31),
+                                {{"PROTIVA", "000010"}, {"DATA", d(2025, 12, 31)}}),
+                         header("2026", "000010", "06", "CORRISPETTIVI REP.2", d(2026, 1, 2),
+                                {{"PROTIVA", "000011"}, {"DATA", d(2026, 1, 2)}})});
+    appendRows("Q_MOVIVA", {row("2025", "000010", 1, "P", "01010002", "D", 122),
+                            row("2025", "000010", 2, "P", "02010001", "A", 100, "22 ", 22),
+                            row("2026", "000010", 1, "P", "01010002", "D", 104.4),
+                            row("2026", "000010", 2, "P", "02010001", "A", 50, "22 ", 11),
+                            row("2026", "000010", 3, "P", "02010001", "D", 10, "10 ", 1),  // a refund
+                            row("2026", "000010", 4, "P", "02010001", "A", 20, "X22", 4.4),
+                            row("2026", "000010", 5, "P", "02010001", "A", 30, "Z99", 0)});  // no such code
+    field("31122025", 8);
+    field("02012026", 8);
+    keys({K_PGDN, K_ESC});
+    run(accounting::pr39);
+    const auto entry = [](const std::string& prot, const std::string& date, const std::string& causale) {
+        return Line().at(0, pad(prot, 6)).at(7, date).at(18, pad(causale, 20)).s;
+    };
+    const auto vat = [](const std::string& segno, double imp, const std::string& code, double iva) {
+        return Line().at(0, std::string(67, ' ')).at(67, segno).at(69, eur(imp, 12)).at(82, pad(code, 3))
+            .at(86, eur(iva, 11)).at(98, eur(imp + iva, 12)).s;
+    };
+    const auto sum = [](const std::string& code, const std::string& imp, const std::string& iva,
+                        const std::string& tot) {
+        return Line().at(0, "     " + pad(code, 3)).at(19, base::Padl(imp, 13)).at(37, base::Padl(iva, 13))
+            .at(55, base::Padl(tot, 13)).s;
+    };
+    const std::string rule(122, '-');
+    // 2025/000001 (an invoice) is neither printed nor summed; 2025/000006 has no VAT rows.
+    const std::vector<std::string> want{
+        "", "", "Stampa Corrispettivi", "",
+        "Protoc.  Data    Descrizione                                    Segno  Imponib. Aliq.    Imposta      Totale",
+        rule,
+        entry("", "  -  -    ", "GIROCONTO"),
+        entry("000010", "31-12-2025", "CORRISPETTIVI"),
+        vat("A", 100, "22", 22),
+        entry("000011", "02-01-2026", "CORRISPETTIVI REP.2"),
+        vat("A", 50, "22", 11), vat("D", 10, "10", 1), vat("A", 20, "X22", 4.4), vat("A", 30, "Z99", 0),
+        "", rule, "", "  Riepiloghi          Imponibile           Imposta            Totale", "",
+        // 22: 100 + 50 and 22 + 11; 10: the refund, -10 and -1 printed absolute;
+        // X22 in its live record only; Z99 nowhere.
+        sum("22", "150.00", "33.00", "183.00"), sum("10", "10.00", "1.00", "11.00"),
+        sum("X22", "0.00", "0.00", "0.00"), sum("X22", "20.00", "4.40", "24.40")};
+    EXPECT_EQ(printFile(), printed(want));
+}
