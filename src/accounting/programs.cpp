@@ -4,6 +4,7 @@
 #include "accounting/balances.hpp"
 #include "accounting/batch_posting.hpp"
 #include "accounting/book_headings.hpp"
+#include "accounting/due_programs.hpp"
 #include "accounting/journal_book.hpp"
 #include "accounting/journal_entry.hpp"
 #include "accounting/journal_lists.hpp"
@@ -39,6 +40,7 @@ void registerPrograms() {
         {"pr393", noArgs(pr393)},
         {"pr394", noArgs(pr394)},
     });
+    registerDueDatePrograms();
 }
 
 } // namespace accounting
