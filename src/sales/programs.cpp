@@ -6,6 +6,7 @@
 #include "sales/pr42.hpp"
 #include "sales/pr46_sca.hpp"
 #include "sales/pr49s.hpp"
+#include "sales/sync.hpp"
 
 namespace sales {
 
@@ -22,6 +23,10 @@ void registerPrograms() {
         {"pr49s_st", noArgs(pr49s_st)},
         {"pr41_viscad", noArgs(pr41_viscad)},
         {"pr46_viscad", noArgs(pr46_viscad)},
+        {"sync_proc",
+         [](std::span<const base::Value> args) -> base::Value {
+             return sync_proc(!args.empty() && args[0].isText() ? args[0].text() : std::string());
+         }},
     });
 }
 
