@@ -5,6 +5,8 @@
 #include "sales/pr41_sca.hpp"
 #include "sales/pr42.hpp"
 #include "sales/pr46_sca.hpp"
+#include "sales/pr45.hpp"
+#include "sales/pr45_auto.hpp"
 #include "sales/pr49s.hpp"
 #include "sales/pr_excel.hpp"
 #include "sales/sync.hpp"
@@ -20,6 +22,10 @@ void registerPrograms() {
         {"pr42_R_valid", noArgs(pr42_R_valid)},
         {"pr42_R_ins", noArgs(pr42_R_INS)},
         {"pr42_R_del", noArgs(pr42_R_DEL)},
+        {"pr45", noArgs(pr45)},
+        {"xpr45b", noArgs(xpr45b)},
+        {"xpr45c", noArgs(xpr45c)},
+        {"pr45_auto", noArgs(pr45_auto)},
         {"pr49s", noArgs(pr49s)},
         {"pr49s_st", noArgs(pr49s_st)},
         {"pr41_viscad", noArgs(pr41_viscad)},
