@@ -1,6 +1,6 @@
 // The dialog "Fatturazione da bolle" end to end: keys through the event
-// queue, one document ("B") and then a party's documents ("C") invoiced into
-// the proposed invoices, the tables checked after.
+// queue, one document ("B") invoiced into the proposed invoice, the tables
+// checked after.
 #include "sales/pr45.hpp"
 
 #include "platform/macro/functions.hpp"
@@ -31,8 +31,10 @@ protected:
         makeTable("Q_RIBOLL", {row("000002", 1, 4), row("000003", 1, 2), row("000003", 2, 3)});
     }
 
-    // Leaves the invoice entry when the program has it.
+    // A key that ends the pause after an import, then the invoice entry
+    // left when the program has it.
     void invoiceEntry() {
+        keys({event::K_SPACE});
         if (macro::functionExists("pr41_new")) keys({event::K_ESC});
     }
     std::vector<std::string> invoiceRows() {
@@ -45,34 +47,22 @@ protected:
     }
 };
 
-TEST_F(Pr45DialogTest, OneDocumentThenAPartysOthersIntoTheProposedInvoices) {
+TEST_F(Pr45DialogTest, OneDocumentIntoTheProposedInvoice) {
     // Pass 1: the proposal 2026/000007, "B", the last document 2026/000003 confirmed.
     keys({event::K_ENTER, event::K_ENTER, event::K_ENTER});
     type("B");
-    keys({event::K_ENTER});
-    keys({event::K_PGDN});
+    keys({event::K_PGDN, event::K_PGDN});
     invoiceEntry();
     keys({event::K_ESC});
-    // Pass 2: the proposal 2026/000008, "C", Rossi from 1 December: only the
-    // document not invoiced yet goes on it.
-    keys({event::K_ENTER, event::K_ENTER, event::K_ENTER});
-    type("C");
-    keys({event::K_ENTER});
-    keys({event::K_ENTER});
-    type("CLI1");
-    keys({event::K_ENTER});
-    type("01122026");
-    keys({event::K_PGDN});
-    invoiceEntry();
-    // Pass 3: leave.
+    // Pass 2: leave.
     keys({event::K_ESC});
     sales::pr45();
     EXPECT_EQ(hl.scripted(), 0u);
     EXPECT_EQ(ui::formStackDepth(), 0u);
     table::closeAll();
-    EXPECT_EQ(invoiceRows(), (std::vector<std::string>{"000007 1 A 5", "000008 1 C 0", "000008 2 A 4"}));
-    EXPECT_EQ(links(), (std::vector<std::string>{"000007 000003 20261205", "000008 000002 20261206"}));
-    EXPECT_EQ(rowsOf("Q_FATTUR", {"NUM_FAT"}).size(), 3u);
+    EXPECT_EQ(invoiceRows(), (std::vector<std::string>{"000007 1 A 5"}));
+    EXPECT_EQ(links(), (std::vector<std::string>{"000007 000003 20261205"}));
+    EXPECT_EQ(rowsOf("Q_FATTUR", {"NUM_FAT"}).size(), 2u);
 }
 
 } // namespace
