@@ -1,10 +1,35 @@
 #include "sales/prints/programs.hpp"
 
+#include "platform/base/strings.hpp"
 #include "platform/macro/functions.hpp"
+#include "platform/macro/variables.hpp"
+#include "print/print_vars.hpp"
+#include "sales/prints/graphic_layouts.hpp"
 #include "sales/prints/pr43xe.hpp"
 #include "sales/prints/pr4911.hpp"
 
 namespace sales::prints {
+namespace {
+
+// The invoice selection of the print dialog (annofat, num_fat, num_faz),
+// num_fat given back as the layout leaves it.
+template <class F>
+base::Value withInvoiceRange(F layout) {
+    InvoiceRange range{print::text("annofat"), print::text("num_fat"), print::text("num_faz")};
+    const base::Value result = layout(range);
+    macro::assignVariable("num_fat", range.num_fat);
+    return result;
+}
+
+base::Value pr43xxeByName(std::span<const base::Value> args) {
+    std::optional<std::string> printer;
+    if (!args.empty() && args[0].isText()) printer = base::Trim(args[0].text());
+    return withInvoiceRange([&](InvoiceRange& r) {
+        return base::Value(pr43xxe(r, printer, base::Trim(print::text("xemail")) == "X"));
+    });
+}
+
+} // namespace
 
 void registerPrograms() {
     using macro::noArgs;
@@ -12,6 +37,7 @@ void registerPrograms() {
         {"pr43xe_menu", macro::noArgsTrue(pr43xe_menu)},
         {"pr43xe", noArgs(pr43xe)},
         {"pr4911", noArgs(pr4911)},
+        {"pr43xxe", pr43xxeByName},
     });
 }
 

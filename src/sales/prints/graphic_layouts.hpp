@@ -1,0 +1,28 @@
+#pragma once
+// The graphic layouts of the sales invoice and of the transport document.
+// Each owns its print job (graphic_page.hpp): it chooses the printer, draws
+// every page of the range into one document and ends it. Like the text
+// layouts they print the figures of one valuation (DocumentSheet) and walk
+// the range with forEachDocument.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sales/prints/document_sheet.hpp"
+
+namespace sales::prints {
+
+// "G": the table-style invoice. `cStampante` names the printer to use
+// without the dialog (kPdfPrinterName: the PDF file of the job title
+// Fattura_<year>_<number> or Fatture_<year>_<first>-<last>). With `email`
+// every customer of the range gets a PDF of its own invoices only (the
+// customer code appended to the title when the range holds several) and one
+// mail; a customer without an address is told and not mailed. False when no
+// printer was chosen.
+bool pr43xxe(InvoiceRange& range, std::optional<std::string> cStampante, bool email);
+
+// The non-blank extra texts of a row, in print order: DESCRI2, DES_AGG,
+// N_SERIE, NOTE01 to NOTE08.
+std::vector<std::string> extraTexts(const SheetRow& r);
+
+} // namespace sales::prints

@@ -1,0 +1,217 @@
+// The graphic invoice layout "G" as a clerk meets it: the print dialog of the
+// menu writes the PDF files (rendered back with poppler's tools and checked at
+// key pixels and by their text), mails them through a stand-in mail client
+// that records its argument vector, and prints on a queue of the private
+// print service.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "images.hpp"
+#include "platform/devices/process_launcher.hpp"
+#include "platform/macro/variables.hpp"
+#include "platform/qt/qt_print.hpp"
+#include "sales/prints/prints_fixture.hpp"
+#include "support/private_cups_main.hpp"
+#include "support/required_tool.hpp"
+#include "ui/mail_client.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool havePoppler() {
+    return fs::exists("/usr/bin/pdftoppm") && fs::exists("/usr/bin/pdftotext") && fs::exists("/usr/bin/pdfinfo");
+}
+
+int pages(const fs::path& pdf) {
+    const std::string info = commandOutput("pdfinfo '" + pdf.string() + "'");
+    const std::size_t p = info.find("Pages:");
+    return p == std::string::npos ? -1 : std::stoi(info.substr(p + 6));
+}
+
+std::string pageText(const fs::path& pdf, int page) {
+    const std::string n = std::to_string(page);
+    return commandOutput("pdftotext -layout -f " + n + " -l " + n + " '" + pdf.string() + "' -");
+}
+
+// Waits until `path` exists and holds something.
+std::string waitFor(const fs::path& path) {
+    for (int i = 0; i < 200; ++i) {
+        std::error_code ec;
+        if (fs::file_size(path, ec) > 0 && !ec) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return testsupport::readFile(path);
+}
+
+// Page `page` of `pdf` rendered at 300 dots an inch, read at print cells of 14 x 32 units.
+imagetest::Page rendered(const fs::path& pdf, int page, const fs::path& stem) {
+    const std::string n = std::to_string(page);
+    commandOutput("pdftoppm -r 300 -png -f " + n + " -l " + n + " -singlefile '" + pdf.string() + "' '" + stem.string() + "'");
+    return imagetest::Page(stem.string() + ".png", 14, 32, 300);
+}
+
+bool has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
+
+} // namespace
+
+class GraphicInvoiceTest : public InvoicePrintTest {
+protected:
+    void SetUp() override {
+        InvoicePrintTest::SetUp();
+        qtui::installPdfWriter();
+        // The fixture's firm with a logo, the privacy lines and a mail text.
+        fixture({{"STLOGO", "S"}, {"PRIVACY", "S"}, {"PRI1", "Informativa privacy"}, {"E_TEXT1", "Gentile cliente,"},
+                 {"E_TEXT2", "in allegato la fattura."}});
+        makeTable("Q_AGENTE", {{{"COD_AGE", "A01"}, {"DES_AGE", "Mario Agente"}}});
+        appendRows("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "BIANCHI"}, {"RAG_SOC", "Bianchi Luigi"},
+                                 {"INDIRIZ", "Via Po 9"}, {"LOCALIT", "Lodi"}, {"PROVINC", "LO"},
+                                 {"COD_FIS", "55566677788"}, {"COD_IVA", "22"}, {"HTTP", "bianchi@example.it"}}});
+        // Invoice 4 of two rows, invoice 5 of 120 rows, both of BIANCHI.
+        appendRows("Q_FATTUR", {header("2026", "000004", {{"DAT_FAT", day(21, 3)}, {"CODICE", "BIANCHI"}, {"COD_PAG", "RIM"}}),
+                                header("2026", "000005", {{"DAT_FAT", day(22, 3)}, {"CODICE", "BIANCHI"}, {"COD_PAG", "RIM"}})});
+        std::vector<Row> rows{line("2026", "000004", 1, {{"COD_ART", "A1"}, {"DESCRIZ", "Chiave"}, {"QUANTIT", 1}, {"PREZZO", 5}, {"COD_IVA", "22"}}),
+                              line("2026", "000004", 2, {{"COD_ART", "A2"}, {"DESCRIZ", "Pinza"}, {"QUANTIT", 1}, {"PREZZO", 7}, {"COD_IVA", "22"}})};
+        for (int i = 1; i <= 120; ++i)
+            rows.push_back(line("2026", "000005", i, {{"COD_ART", "L" + base::StrZero(i, 3)}, {"DESCRIZ", "Listello " + base::StrZero(i, 3)},
+                                                      {"QUANTIT", 1}, {"PREZZO", 1}, {"COD_IVA", "22"}}));
+        appendRows("Q_RIFATT", rows);
+    }
+    void TearDown() override {
+        prn::setPdfWriterFactory({});
+        ui::setMailClient({"xdg-email"});
+        InvoicePrintTest::TearDown();
+    }
+
+    // The dialog of the menu on 2026 from..to in layout "G" with the Email box ticked.
+    void mailInvoices(const std::string& from, const std::string& to, int boxes) {
+        for (int i = 0; i < boxes; ++i) hl.answer(window::Answer::Ok);
+        keys({event::K_ENTER});
+        type(from);
+        keys({event::K_ENTER});
+        type(to);
+        keys({event::K_ENTER});
+        type("G");
+        type("X");
+        keys({event::K_PGDN, event::K_ESC});
+        ASSERT_TRUE(macro::findFunction("pr43xe_menu"));
+        macro::callFunction("pr43xe_menu");
+    }
+};
+
+TEST_F(GraphicInvoiceTest, AMailedInvoiceIsAPdfWithItsFrameLogoRowsAndTotals) {
+    QUIVO_REQUIRE_TOOL(havePoppler(), "poppler's tools are not installed");
+    ASSERT_TRUE(imagetest::writeJpeg(dir_ / "logo.jpg", 400, 200, {200, 0, 0}));
+
+    mailInvoices("1", "1", 1);
+    const fs::path pdf = dir_ / "PDF" / "Fattura_2026_000001.pdf";
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_EQ(pages(pdf), 1);
+    // ROSSI has no address: told, not mailed.
+    ASSERT_FALSE(hl.messageBoxes().empty());
+    EXPECT_TRUE(has(hl.messageBoxes().back().text, "Il cliente ROSSI non ha un indirizzo e-mail"));
+    EXPECT_TRUE(launcher.calls.empty());
+
+    const std::string text = pageText(pdf, 1);
+    for (const char* s : {"SPETT.LE", "Rossi Costruzioni Srl", "Bergamo BG", "Cod. Cliente: ROSSI", "Fattura N.",
+                          "000001/2026", "15-03-2026", "A01 Mario Agente", "01/01", "Partita Iva 09876543210",
+                          "Codice Fiscale RSSMRA80A01A794X", "Viti inox M6x40", "confezione da 100", "10,00+ 5,00",
+                          "Riferimento Documento di Trasporto", "000101 02-03-2026 /", "Contributo ambientale assolto",
+                          "Iva 22%", "Ri.Ba. 30/60 gg", "IT60X0542811101000000123456", "Scadenza",
+                          "172,89 30-04-2026", "172,89 31-05-2026", "Informativa privacy", "Totale", "Euro"})
+        EXPECT_TRUE(has(text, s)) << s << "\n" << text;
+    // The logo takes the heading's place; the order row without quantity and
+    // the accompanying invoice's due date are not printed.
+    EXPECT_FALSE(has(text, "Ferramenta Bianchi"));
+    EXPECT_FALSE(has(text, "Riga d'ordine non evasa"));
+    EXPECT_FALSE(has(text, "999,99"));
+    EXPECT_FALSE(has(text, "segue ->"));
+
+    const imagetest::Page page = rendered(pdf, 1, dir_ / "fattura");
+    if (const char* dump = std::getenv("QUIVO_PRINT_DUMP")) fs::copy_file(dir_ / "fattura.png", std::string(dump) + ".png");
+    ASSERT_TRUE(page.ok());
+    const imagetest::Rgb red = page.at(7, 30);  // inside the logo's rectangle
+    EXPECT_GT(red.r, 150);
+    EXPECT_LT(red.g, 80);
+    EXPECT_EQ(page.at(31.6, 24), (imagetest::Rgb{204, 204, 204}));  // the row table's heading band
+    EXPECT_TRUE(page.inkNear(45, 26));    // the column line between code and description
+    EXPECT_TRUE(page.inkNear(20, 150 - 70));  // the customer box's left edge
+    EXPECT_FALSE(page.inkNear(45, 22));  // an empty cell of the row table
+}
+
+TEST_F(GraphicInvoiceTest, EachCustomerIsMailedItsOwnInvoicesOnce) {
+    QUIVO_REQUIRE_TOOL(havePoppler(), "poppler's tools are not installed");
+    // A stand-in mail client: it writes its arguments, one a line.
+    const fs::path client = dir_ / "mailclient.sh", argv = dir_ / "argv.txt";
+    testsupport::writeFile(client, "#!/bin/sh\nfor a in \"$0\" \"$@\"; do printf '%s\\n--\\n' \"$a\"; done > '" +
+                                       argv.string() + "'\n");
+    fs::permissions(client, fs::perms::owner_all);
+    ui::setMailClient({client.string()});
+    devices::ProcessLauncher* recording = devices::setProcessLauncher(nullptr);  // the real programs
+
+    mailInvoices("3", "5", 2);
+    devices::setProcessLauncher(recording);
+    // VERDI has no address; BIANCHI gets invoices 4 and 5 in one PDF.
+    const fs::path verdi = dir_ / "PDF" / "Fattura_2026_000003_VERDI.pdf";
+    const fs::path bianchi = dir_ / "PDF" / "Fatture_2026_000004-000005_BIANCHI.pdf";
+    ASSERT_TRUE(fs::exists(verdi));
+    ASSERT_TRUE(fs::exists(bianchi));
+    EXPECT_EQ(pages(verdi), 1);
+    EXPECT_FALSE(has(pageText(verdi, 1), "Bianchi Luigi"));
+    // Invoice 4 on one page; invoice 5 of 120 rows on 56 + 56 + 8.
+    ASSERT_EQ(pages(bianchi), 4);
+    EXPECT_TRUE(has(pageText(bianchi, 1), "000004/2026"));
+    EXPECT_FALSE(has(pageText(bianchi, 1), "Verdi Mario"));
+    const std::string p2 = pageText(bianchi, 2), p3 = pageText(bianchi, 3), p4 = pageText(bianchi, 4);
+    EXPECT_TRUE(has(p2, "01/03") && has(p2, "segue ->") && has(p2, "Listello 056") && !has(p2, "Listello 057")) << p2;
+    EXPECT_TRUE(has(p3, "02/03") && has(p3, "segue ->") && has(p3, "Listello 112")) << p3;
+    EXPECT_TRUE(has(p4, "03/03") && !has(p4, "segue ->") && has(p4, "Listello 120") && has(p4, "Tot.Fattura")) << p4;
+
+    const std::string recorded = waitFor(argv);
+    std::string expectedBody = base::Padr("Gentile cliente,", 103) + "\n" + base::Padr("in allegato la fattura.", 103);
+    for (int i = 3; i <= 9; ++i) expectedBody += "\n" + std::string(103, ' ');
+    std::string expected;
+    for (const std::string& a : {client.string(), std::string("--utf8"), std::string("--subject"),
+                                 std::string("Invio Fatture_2026_000004-000005_BIANCHI"), std::string("--body"),
+                                 expectedBody, std::string("--attach"), bianchi.string(),
+                                 std::string("bianchi@example.it")})
+        expected += a + "\n--\n";
+    EXPECT_EQ(recorded, expected);
+    // Told: the path of each PDF, and the customer without address.
+    int told = 0;
+    for (const auto& box : hl.messageBoxes())
+        if (box.title == "Documento PDF") ++told;
+    EXPECT_EQ(told, 2);
+}
+
+TEST_F(GraphicInvoiceTest, APrintOnAQueueOfThePrintServiceArrivesAsAJob) {
+    if (!privateCups().ok()) GTEST_SKIP() << "no private print service: " << privateCups().why();
+    QUIVO_REQUIRE_TOOL(havePoppler(), "poppler's tools are not installed");
+    qtui::QtPrintService cups;
+    prn::PrintService* recorder = prn::setPrintService(&cups);
+    const fs::path out = dir_ / "fatture.out";
+    ASSERT_TRUE(privateCups().addQueue("Fatture", out.string()));
+    {
+        macro::PrivateScope scope;
+        scope.declare("annofat", std::string("2026"));
+        scope.declare("num_fat", std::string("000003"));
+        scope.declare("num_faz", std::string("000003"));
+        scope.declare("stlogo", std::string(" "));
+        scope.declare("xemail", std::string(" "));
+        const std::vector<base::Value> args{base::Value("Fatture")};
+        EXPECT_TRUE(macro::callFunction("pr43xxe", args).logical());
+    }
+    prn::setPrintService(recorder);
+    const std::string job = waitFor(out);
+    ASSERT_EQ(job.substr(0, 5), "%PDF-");
+    testsupport::writeFile(dir_ / "job.pdf", job);
+    const std::string text = pageText(dir_ / "job.pdf", 1);
+    EXPECT_TRUE(has(text, "Verdi Mario")) << text;
+    EXPECT_TRUE(has(text, "Ferramenta Bianchi"));  // no logo: the company heading
+    EXPECT_TRUE(privateCups().idle());
+}
