@@ -21,6 +21,10 @@ namespace sales::prints {
 // printer was chosen.
 bool pr43xxe(InvoiceRange& range, std::optional<std::string> cStampante, bool email);
 
+// "W": the sequential invoice, each invoice from a new page, on the printer
+// the print dialog chooses (nothing when cancelled).
+void pr43wxe(InvoiceRange& range);
+
 // The non-blank extra texts of a row, in print order: DESCRI2, DES_AGG,
 // N_SERIE, NOTE01 to NOTE08.
 std::vector<std::string> extraTexts(const SheetRow& r);

@@ -22,25 +22,23 @@ namespace sales::prints {
 std::unique_ptr<GraphicJob> GraphicJob::open(const JobSetup& setup) {
     prn::PrintService& service = prn::printService();
     std::unique_ptr<GraphicJob> job(new GraphicJob);
-    if (setup.printer && *setup.printer == kPdfPrinterName) {
-        job->pdf_ = print::pdfTargetFile(setup.title);
-        if (!job->pdf_.empty()) job->doc_ = service.openPdf(job->pdf_, setup.orientation);
+    std::optional<prn::PrinterSetup> chosen;
+    if (!setup.printer) {
+        // The print dialog; its PDF file target writes the file of the title.
+        chosen = service.dialog({service.defaultPrinter(), setup.orientation});
+        if (!chosen) return nullptr;
+    }
+    const bool pdf = setup.printer ? *setup.printer == kPdfPrinterName : chosen->printer == prn::kPdfPrinter;
+    if (pdf) {
+        job->pdf_ = chosen && !chosen->file.empty() ? chosen->file : print::pdfTargetFile(setup.title);
+        if (!job->pdf_.empty()) job->doc_ = service.openPdf(job->pdf_, chosen ? chosen->orientation : setup.orientation);
         if (!job->doc_) {
             ui::Msg("Printer", "Impossibile scrivere il file PDF;" + setup.title + ".pdf", "K", "X");
             return nullptr;
         }
     } else {
-        prn::PrinterSetup chosen{service.defaultPrinter(), setup.orientation};
-        if (setup.printer) {
-            chosen.printer = *setup.printer;
-        } else {
-            std::optional<prn::PrinterSetup> answer = service.dialog(chosen);
-            if (!answer) return nullptr;
-            chosen = *answer;
-        }
-        if (chosen.printer == prn::kPdfPrinter && chosen.file.empty()) chosen.file = print::pdfTargetFile(setup.title);
-        job->pdf_ = chosen.file;
-        job->doc_ = service.open(chosen);
+        if (!chosen) chosen = prn::PrinterSetup{*setup.printer, setup.orientation};
+        job->doc_ = service.open(*chosen);
         if (!job->doc_) {
             ui::Msg("Printer", "Nessuna stampante Grafica configurata", "K", "X");
             return nullptr;

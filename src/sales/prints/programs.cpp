@@ -38,6 +38,12 @@ void registerPrograms() {
         {"pr43xe", noArgs(pr43xe)},
         {"pr4911", noArgs(pr4911)},
         {"pr43xxe", pr43xxeByName},
+        {"pr43wxe", [](std::span<const base::Value>) {
+             return withInvoiceRange([](InvoiceRange& r) {
+                 pr43wxe(r);
+                 return base::Value();
+             });
+         }},
     });
 }
 

@@ -215,3 +215,90 @@ TEST_F(GraphicInvoiceTest, APrintOnAQueueOfThePrintServiceArrivesAsAJob) {
     EXPECT_TRUE(has(text, "Ferramenta Bianchi"));  // no logo: the company heading
     EXPECT_TRUE(privateCups().idle());
 }
+
+// The layouts chosen in the dialog print on the printer the print dialog
+// gives: the PDF file target, or a printer of the recorder.
+class DialogLayoutTest : public GraphicInvoiceTest {
+protected:
+    // The dialog of the menu on 2026 from..to in layout `letter`, printed on `printer`.
+    void printInvoices(const std::string& letter, const std::string& from, const std::string& to,
+                       const std::string& printer) {
+        hl.answerPrinter(window::PrinterChoice{printer, 1});
+        keys({event::K_ENTER});
+        type(from);
+        keys({event::K_ENTER});
+        type(to);
+        keys({event::K_ENTER});
+        type(letter);
+        keys({event::K_PGDN, event::K_ESC});
+        macro::callFunction("pr43xe_menu");
+    }
+    // The texts of page `page` of the last recorded job, in the order drawn,
+    // each with its print row (from the top, in rows of 32 units).
+    std::vector<std::pair<double, std::string>> texts(std::size_t page) {
+        std::vector<std::pair<double, std::string>> out;
+        const auto& job = *hl.prints().jobs().back();
+        if (page >= job.pages.size()) return out;
+        const double h = job.surface->pageSize().h;
+        for (const auto& c : job.pages[page])
+            if (c.op == headless::Op::Text) out.emplace_back((h - c.points[0].y) / 32, base::Alltrim(c.text));
+        return out;
+    }
+    // The row of the first text `what` on page `page`; -1 when none.
+    double rowOf(std::size_t page, const std::string& what) {
+        for (const auto& [row, t] : texts(page))
+            if (t == what) return row;
+        return -1;
+    }
+};
+
+TEST_F(DialogLayoutTest, SequentialInvoiceBreaksAfterRow66AndEndsWithItsTotals) {
+    QUIVO_REQUIRE_TOOL(havePoppler(), "poppler's tools are not installed");
+    hl.prints().addPrinter(prn::kPdfPrinter, prn::a4Sheet(prn::Orientation::Portrait));
+    printInvoices("W", "1", "5", prn::kPdfPrinter);
+    const fs::path pdf = dir_ / "PDF" / "Fatture.pdf";
+    ASSERT_TRUE(fs::exists(pdf));
+    // Invoices 1, 3 and 4 on a page each, invoice 5 of 120 rows on four
+    // (33 rows a page, from row 35 to 67).
+    ASSERT_EQ(pages(pdf), 7);
+    const std::string first = pageText(pdf, 1);
+    for (const char* s : {"Ferramenta Bianchi", "SPETT.LE", "Rossi Costruzioni Srl", "P.IVA 09876543210",
+                          "C.FIS RSSMRA80A01A794X", "Fattura N.000001", "del 15-03-2026", "Pagina : 01",
+                          "Rif.Ddt :", "000101 02-03-2026/", "Codice Articolo", "Viti inox M6x40", "21,37",
+                          "Scadenza:", "172,89 30-04-2026", "Imponibile Merce", "Iva 22%", "Tot.Fattura:", "345,78",
+                          "Pagamento : Ri.Ba. 30/60 gg", "ABI:05034", "Contributo ambientale assolto",
+                          "Informativa privacy"})
+        EXPECT_TRUE(has(first, s)) << s << "\n" << first;
+    EXPECT_FALSE(has(first, "Riga d'ordine non evasa"));
+    const std::string p4 = pageText(pdf, 4), p7 = pageText(pdf, 7);
+    EXPECT_TRUE(has(p4, "Fattura N.000005") && has(p4, "Pagina : 01") && has(p4, "Listello 033")) << p4;
+    EXPECT_FALSE(has(p4, "Listello 034"));
+    EXPECT_TRUE(has(p4, "Imponibile Merce")) << p4;  // the foot of a full page
+    EXPECT_FALSE(has(p4, "Tot.Fattura:"));
+    EXPECT_TRUE(has(p7, "Pagina : 04") && has(p7, "Listello 120") && has(p7, "Tot.Fattura:")) << p7;
+
+    const imagetest::Page page = rendered(pdf, 4, dir_ / "w");
+    ASSERT_TRUE(page.ok());
+    EXPECT_TRUE(page.inkNear(50, 18.3));    // a vertical rule of the row table
+    EXPECT_FALSE(page.inkNear(50, 10));     // the code column between rules
+}
+
+TEST_F(DialogLayoutTest, SequentialClosingBlocksThatDoNotFitGoToTheNextPage) {
+    // A printable area 250 mm high: 78 rows. Invoice 3's thirty rows end on
+    // row 64, where the closing blocks would run past the foot of the page.
+    prn::PaperInfo small{{2100, 2600}, 50, 50, 2050, 2550};
+    hl.prints().addPrinter("Piccola", small);
+    printInvoices("W", "3", "3", "Piccola");
+    ASSERT_FALSE(hl.prints().jobs().empty());
+    const auto& job = *hl.prints().jobs().back();
+    ASSERT_EQ(job.pages.size(), 2u);
+    EXPECT_EQ(rowOf(0, "Articolo n. 30"), 64);
+    EXPECT_EQ(rowOf(0, "Tot.Fattura:"), -1);
+    EXPECT_EQ(rowOf(0, "Imponibile Merce      Imposta   Cod.iva  Descrizione Iva"), 70);  // the foot of page 1
+    EXPECT_EQ(rowOf(1, "Pagina : 02"), 28);
+    EXPECT_EQ(rowOf(1, "Codice Articolo"), 32);
+    // The summary moves up so that the privacy notice still ends on the page.
+    EXPECT_EQ(rowOf(1, "Imponibile Merce"), 61);
+    EXPECT_EQ(rowOf(1, "Tot.Fattura:"), 68);
+    EXPECT_EQ(rowOf(1, "Informativa privacy"), 75);
+}
