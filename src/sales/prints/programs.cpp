@@ -5,8 +5,11 @@
 #include "platform/macro/variables.hpp"
 #include "print/print_vars.hpp"
 #include "sales/prints/graphic_layouts.hpp"
+#include "sales/prints/html_pages.hpp"
+#include "sales/prints/pr43pa.hpp"
 #include "sales/prints/pr43xe.hpp"
 #include "sales/prints/pr4911.hpp"
+#include "sales/prints/pr492xe.hpp"
 
 namespace sales::prints {
 namespace {
@@ -44,6 +47,13 @@ void registerPrograms() {
                  return base::Value();
              });
          }},
+        {"pr43PA", noArgs(pr43PA)},
+        // The HTML pages, also called by name from the dialogs of the invoice prints.
+        {"pr43hxe", noArgs(pr43hxe)},
+        {"pr492hxe", noArgs(pr492hxe)},
+        {"pr492hxep", noArgs(pr492hxep)},
+        {"pr492xe", noArgs(pr492xe)},
+        {"pr492xep", noArgs(pr492xep)},
     });
 }
 
