@@ -1,16 +1,10 @@
 // The invoice prints over a generated data folder of shared tables: 1,000
 // invoices of 20 rows (four VAT codes, discounts, two due dates and two
-<<<<<<< HEAD
 // transport documents each) of 50 customers, and one invoice of 130 rows.
 // Figures: the text layout "C" of the whole range into the user's print file,
 // the mean of 3 runs; the graphic layout "G" of the long invoice (three
-// pages) into a PDF file, the mean of 10 runs.
-=======
-// transport documents each) of 50 customers. Figures: the text layout "C" of
-// the whole range into the user's print file, the mean of 3 runs; the
-// electronic invoice of 200 rows (discounts, four VAT codes), built in
-// memory, the mean of 50 runs.
->>>>>>> main
+// pages) into a PDF file, the mean of 10 runs; the electronic invoice of 200
+// rows (discounts, four VAT codes), built in memory, the mean of 50 runs.
 #include <unistd.h>
 
 #include <chrono>
@@ -32,12 +26,9 @@
 #include "platform/table/workspace.hpp"
 #include "print/print_vars.hpp"
 #include "print/text_print.hpp"
-<<<<<<< HEAD
+#include "sales/prints/fattura_pa.hpp"
 #include "sales/prints/graphic_layouts.hpp"
 #include "sales/prints/graphic_page.hpp"
-=======
-#include "sales/prints/fattura_pa.hpp"
->>>>>>> main
 #include "sales/prints/layouts.hpp"
 
 namespace {
@@ -168,11 +159,6 @@ std::uintmax_t measure(const char* name, int runs, std::uintmax_t (*f)()) {
 
 } // namespace
 
-<<<<<<< HEAD
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    qtui::Application app(argc, argv);
-=======
 // The electronic invoice of 200 rows.
 std::size_t electronicInvoice() {
     sales::prints::PaInvoice inv;
@@ -203,8 +189,10 @@ std::size_t electronicInvoice() {
     return bytes;
 }
 
-int main() {
->>>>>>> main
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    qtui::Application app(argc, argv);
     headless::Headless screen;
     qtui::installPdfWriter();
     char pattern[] = "/tmp/quivo_sales_prints_bench_XXXXXX";
@@ -221,12 +209,9 @@ int main() {
 
     const std::uintmax_t bytes = measure("invoice_print_C_1000x20_rows", 3, run);
     std::fprintf(stderr, "print file: %ju bytes\n", bytes);
-<<<<<<< HEAD
     const std::uintmax_t pdf = measure("invoice_print_G_3_pages_pdf", 10, runGraphic);
     std::fprintf(stderr, "pdf file: %ju bytes\n", pdf);
-=======
     std::fprintf(stderr, "electronic invoice: %zu bytes\n", electronicInvoice());
->>>>>>> main
     std::filesystem::remove_all(dir);
     return bytes > 0 && pdf > 0 && screen.messageBoxes().empty() ? 0 : 1;
 }
