@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/date.hpp"
 #include "sales/prints/document_sheet.hpp"
 
 namespace sales::prints {
@@ -24,6 +25,26 @@ bool pr43xxe(InvoiceRange& range, std::optional<std::string> cStampante, bool em
 // "W": the sequential invoice, each invoice from a new page, on the printer
 // the print dialog chooses (nothing when cancelled).
 void pr43wxe(InvoiceRange& range);
+
+// The selection of the transport-document print dialog.
+struct DdtSelection {
+    std::string annobol, num_bol;
+    std::string przddt = "S";  // "S": prices, discounts and VAT codes
+    std::string stlogo = " ";  // "S": the logo
+    base::Date datax;          // pick-up date
+    std::string orax;          // pick-up time as typed
+};
+
+// "W" of the transport document: sequential, on the printer the print
+// dialog chooses; the footer with the carrier, goods and signatures after
+// the rows.
+void pr44wxe(const DdtSelection& sel);
+// "G" of the transport document: table-style with the transport block on
+// the last page, on the printer named by `cStampante` (kPdfPrinterName: the
+// PDF file "DDT <year>_<number>") or the one the dialog chooses; with
+// `email` the PDF is mailed to the party (told, not mailed, without an
+// address). False when no printer was chosen or the document is missing.
+bool pr44xxe(const DdtSelection& sel, std::optional<std::string> cStampante, bool email);
 
 // The non-blank extra texts of a row, in print order: DESCRI2, DES_AGG,
 // N_SERIE, NOTE01 to NOTE08.

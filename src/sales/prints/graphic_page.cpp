@@ -11,6 +11,7 @@
 #include "print/print_job.hpp"
 #include "print/print_vars.hpp"
 #include "sales/prints/graphic_layouts.hpp"
+#include "sales/prints/text_blocks.hpp"
 #include "ui/frames.hpp"
 #include "ui/gsay.hpp"
 #include "ui/mail_client.hpp"
@@ -126,6 +127,14 @@ std::vector<std::string> extraTexts(const SheetRow& r) {
     return out;
 }
 
+std::string discountText(const SheetRow& r) {
+    std::string t = nz(r.sconto, "@E 99.99");
+    if (r.sconto == 0) t = std::string(5, ' ');
+    if (r.sconto1 != 0) t += "+" + pic(r.sconto1, "@E 99.99");
+    if (r.sconto2 != 0) t += "+" + pic(r.sconto2, "@E 99.99");
+    return t;
+}
+
 int pageCapacity(std::size_t entries, int most, int least) {
     int n = most;
     while (n > least && n > 1) {
@@ -138,6 +147,32 @@ int pageCapacity(std::size_t entries, int most, int least) {
 
 int pageCount(std::size_t entries, int capacity) {
     return entries == 0 ? 1 : static_cast<int>((entries - 1) / static_cast<std::size_t>(capacity)) + 1;
+}
+
+void tablePages(GraphicJob& job, std::size_t entries, int most, int least,
+                const std::function<void(int, int, int)>& page, const std::function<void(std::size_t, double)>& line,
+                const std::function<void(double)>& continued, double firstRow) {
+    int n = pageCapacity(entries, most, least);
+    const int pagtot = pageCount(entries, n);
+    int pagx = 1;
+    bool dis_pag = true;
+    double riga = firstRow;
+    for (std::size_t nCount = 1; nCount <= entries; ++nCount) {
+        if (dis_pag) {
+            dis_pag = false;
+            if (pagx == pagtot) n = least;
+            page(pagx, pagtot, n);
+            riga = firstRow;
+        }
+        line(nCount - 1, riga);
+        if (nCount % static_cast<std::size_t>(n) == 0 && pagx != pagtot && nCount < entries) {
+            continued(riga);
+            ++pagx;
+            dis_pag = true;
+            job.newPage();
+        }
+        ++riga;
+    }
 }
 
 std::string mailBody(const FieldValues& company) {

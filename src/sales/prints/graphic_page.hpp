@@ -9,6 +9,7 @@
 // bottom left. While a job is open its page is sys_oPS and its cell size
 // sys_larg x sys_alt, so ui::GSay and ui::XBox draw on it at print cells
 // (row r at y = page height - r x sys_alt, column c at x = c x sys_larg).
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -89,12 +90,27 @@ void drawLogo(window::PresSpace& page, const Logo& logo, double x0, double x1, d
 // "Cap.Sociale " (empty lines when blank).
 std::vector<std::string> graphicHeading(const FieldValues& company, const char* fiscalLabel, int blankLines = 9);
 
+// The discounts of a row as the table-style layouts show them: the first
+// (five blanks when 0), then "+" and each further one that is not 0.
+std::string discountText(const SheetRow& r);
+
 // The entries a page of a row table holds: the largest capacity from `most`
 // down to `least` that leaves a last page with fewer entries than `least`
 // (and not an empty one); `least` when none does.
 int pageCapacity(std::size_t entries, int most, int least);
 // Pages of `entries` at `capacity` each (1 for none).
 int pageCount(std::size_t entries, int capacity);
+
+// The pages of a row table of `entries` lines at the capacity pageCapacity
+// gives (`least` on the last page): `page` draws the frame and blocks of
+// each page (its number, the page count and its capacity) before its first
+// line; `line` draws line i (from 0) at `riga`, from row 34 of each page;
+// after the last line of a page that is not the last, `continued` draws the
+// continuation mark under it and a new page begins.
+void tablePages(GraphicJob& job, std::size_t entries, int most, int least,
+                const std::function<void(int pagx, int pagtot, int n)>& page,
+                const std::function<void(std::size_t i, double riga)>& line,
+                const std::function<void(double riga)>& continued, double firstRow = 34);
 
 // The e-mail body: the company's nine e-mail text lines joined by line breaks.
 std::string mailBody(const FieldValues& company);

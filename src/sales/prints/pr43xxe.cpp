@@ -36,14 +36,6 @@ struct Run {
 
 using Entry = std::array<std::string, 8>;
 
-std::string discountText(const SheetRow& r) {
-    std::string t = nz(r.sconto, "@E 99.99");
-    if (r.sconto == 0) t = std::string(5, ' ');
-    if (r.sconto1 != 0) t += "+" + pic(r.sconto1, "@E 99.99");
-    if (r.sconto2 != 0) t += "+" + pic(r.sconto2, "@E 99.99");
-    return t;
-}
-
 std::vector<Entry> entries(const DocumentSheet& s, int ndecim) {
     std::vector<Entry> out;
     for (const SheetRow& r : s.rows) {
@@ -251,30 +243,14 @@ void drawInvoice(GraphicJob& job, const Run& run, const DocumentSheet& s) {
     const double tabCol[9] = {0, 26, 69, 73, 87, 102, 120, 135, static_cast<double>(W + 1)};
     const std::vector<Entry> rows = entries(s, run.ndecim);
     const int least = R - 60;
-    int n = pageCapacity(rows.size(), R - 36, least);
-    const int pagtot = pageCount(rows.size(), n);
-    int pagx = 1;
-    bool dis_pag = true;
-    double riga = 34;
-    for (std::size_t nCount = 1; nCount <= rows.size(); ++nCount) {
-        if (dis_pag) {
-            dis_pag = false;
-            if (pagx == pagtot) n = least;
-            frame(run, W, n, tabCol);
-            headingBlocks(run, s, W, pagx, pagtot);
-            riga = 34;
-        }
-        rowLine(rows[nCount - 1], riga, tabCol);
-        if (nCount % static_cast<std::size_t>(n) == 0 && pagx != pagtot && nCount < rows.size()) {
-            say(riga + 1, tabCol[8] - 1, "segue ->", "Verdana", 22, 1);
-            ++pagx;
-            dis_pag = true;
-            job.newPage();
-        }
-        ++riga;
-    }
-    if (pagtot == 1 || rows.empty()) n = least;
-    summary(run, s, W, n + 36);
+    tablePages(job, rows.size(), R - 36, least,
+               [&](int pagx, int pagtot, int n) {
+                   frame(run, W, n, tabCol);
+                   headingBlocks(run, s, W, pagx, pagtot);
+               },
+               [&](std::size_t i, double riga) { rowLine(rows[i], riga, tabCol); },
+               [&](double riga) { say(riga + 1, tabCol[8] - 1, "segue ->", "Verdana", 22, 1); });
+    summary(run, s, W, least + 36);
 }
 
 std::string jobTitle(const std::string& year, const std::string& first, const std::string& last) {
@@ -306,7 +282,8 @@ bool pr43xxe(InvoiceRange& range, std::optional<std::string> cStampante, bool em
     run.ndecim = priceDecimals(run.company);
     run.serie2 = base::Trim(run.company.text("SERIEFT2"));
     if (print::text("stlogo") == "S") run.logo = loadLogo();
-    run.header = run.logo ? std::vector<std::string>(9) : graphicHeading(run.company, "Cod. Fisc. ");
+    // With the logo asked for the heading lines stay empty, whether or not a picture was found.
+    run.header = print::text("stlogo") == "S" ? std::vector<std::string>(9) : graphicHeading(run.company, "Cod. Fisc. ");
     JobSetup setup{jobTitle(range.annofat, range.num_fat, range.num_faz), cStampante};
     std::vector<DocumentSheet> sheets;
     forEachDocument(range, reader, [&](const DocumentSheet& s) { sheets.push_back(s); });

@@ -32,6 +32,21 @@ base::Value pr43xxeByName(std::span<const base::Value> args) {
     });
 }
 
+// The selection of the transport-document print dialog, by name.
+DdtSelection ddtSelection() {
+    DdtSelection sel{print::text("annobol"), print::text("num_bol"), print::text("przddt"), print::text("stlogo"), {},
+                     print::text("orax")};
+    const base::Value d = macro::variable("datax");
+    if (d.isDate()) sel.datax = d.date();
+    return sel;
+}
+
+base::Value pr44xxeByName(std::span<const base::Value> args) {
+    std::optional<std::string> printer;
+    if (!args.empty() && args[0].isText()) printer = base::Trim(args[0].text());
+    return base::Value(pr44xxe(ddtSelection(), printer, base::Trim(print::text("xemail")) == "X"));
+}
+
 } // namespace
 
 void registerPrograms() {
@@ -47,6 +62,11 @@ void registerPrograms() {
                  return base::Value();
              });
          }},
+        {"pr44wxe", [](std::span<const base::Value>) {
+             pr44wxe(ddtSelection());
+             return base::Value();
+         }},
+        {"pr44xxe", pr44xxeByName},
         {"pr43PA", noArgs(pr43PA)},
         // The HTML pages, also called by name from the dialogs of the invoice prints.
         {"pr43hxe", noArgs(pr43hxe)},

@@ -302,3 +302,92 @@ TEST_F(DialogLayoutTest, SequentialClosingBlocksThatDoNotFitGoToTheNextPage) {
     EXPECT_EQ(rowOf(1, "Tot.Fattura:"), 68);
     EXPECT_EQ(rowOf(1, "Informativa privacy"), 75);
 }
+
+// The transport-document layouts, run by name with the selection the
+// transport-document print dialog sets: document 000123 of 2026 for BIANCHI
+// with `rows` one-line rows.
+class GraphicDdtTest : public DialogLayoutTest {
+protected:
+    void document(int rows) {
+        makeTable("Q_BOLLE", {{{"ANNOBOL", "2026"}, {"NUM_BOL", "000123"}, {"DAT_BOL", day(5, 3)}, {"TIPO", "C"},
+                               {"CODICE", "BIANCHI"}, {"CAUSALE", "Vendita"}, {"DESTINA", "Cantiere Nord"},
+                               {"DESINDI", "Via Emilia 4"}, {"DESLOCA", "Lodi"}, {"DESPROV", "LO"},
+                               {"TRASPOR", "V"}, {"VETTORE", "Corriere Veloce Spa"}, {"ASPETTO", "Scatole"},
+                               {"NCOLLI", 5}, {"PESO", 12.5}, {"PESO2", 11}, {"RESA", "Franco"}}});
+        std::vector<Row> lines;
+        for (int i = 1; i <= rows; ++i)
+            lines.push_back({{"ANNOBOL", "2026"}, {"NUM_BOL", "000123"}, {"ITEM", i}, {"TIPOREG", "A"},
+                             {"COD_ART", "B" + base::StrZero(i, 3)}, {"DESCRIZ", "Bullone " + base::StrZero(i, 3)},
+                             {"UNIMIS", "PZ"}, {"QUANTIT", 4}, {"PREZZO", 0.5}, {"COD_IVA", "22"}, {"SCONTO", 10}});
+        makeTable("Q_RIBOLL", lines);
+    }
+    base::Value run(const char* program, const std::string& przddt, const std::string& xemail,
+                    std::vector<base::Value> args = {}) {
+        macro::PrivateScope scope;
+        scope.declare("annobol", std::string("2026"));
+        scope.declare("num_bol", std::string("000123"));
+        scope.declare("przddt", przddt);
+        scope.declare("stlogo", std::string(" "));
+        scope.declare("datax", day(6, 3));
+        scope.declare("orax", std::string("08/30"));
+        scope.declare("xemail", xemail);
+        return macro::callFunction(program, args);
+    }
+};
+
+TEST_F(GraphicDdtTest, TableStyleDocumentIsMailedAsPdfWithTheTransportBlockOnItsLastPage) {
+    QUIVO_REQUIRE_TOOL(havePoppler(), "poppler's tools are not installed");
+    document(60);
+    hl.answer(window::Answer::Ok);
+    EXPECT_TRUE(run("pr44xxe", "S", "X", {base::Value(std::string("QuivoPDF"))}).logical());
+    const fs::path pdf = dir_ / "PDF" / "DDT 2026_000123.pdf";
+    ASSERT_TRUE(fs::exists(pdf));
+    // 60 lines: 56 on the first page, 4 on the last, under the transport block.
+    ASSERT_EQ(pages(pdf), 2);
+    const std::string p1 = pageText(pdf, 1), p2 = pageText(pdf, 2);
+    for (const char* t : {"Cessionario", "Bianchi Luigi", "Destinazione", "Cantiere Nord", "Doc.DDT Num.", "000123",
+                          "05-03-2026", "Franco", "01/02", "segue ->", "Bullone 056", "0,50", "10,00", "4,000"})
+        EXPECT_TRUE(has(p1, t)) << t << "\n" << p1;
+    EXPECT_FALSE(has(p1, "Bullone 057"));
+    EXPECT_FALSE(has(p1, "Incaricato del trasporto"));
+    for (const char* t : {"02/02", "Bullone 060", "Incaricato del trasporto:", "Vettore", "Corriere Veloce Spa",
+                          "Scatole", "005", "12.50", "11.00", "06-03-2026", "08/30", "Firma del conducente",
+                          "Informativa privacy"})
+        EXPECT_TRUE(has(p2, t)) << t << "\n" << p2;
+    EXPECT_FALSE(has(p2, "segue ->"));
+    const imagetest::Page last = rendered(pdf, 2, dir_ / "ddt");
+    if (const char* dump = std::getenv("QUIVO_PRINT_DUMP")) fs::copy_file(dir_ / "ddt.png", std::string(dump) + "_ddt.png");
+    ASSERT_TRUE(last.ok());
+    EXPECT_EQ(last.at(92 - 24 + 3, 150 - 70 + 0.3), (imagetest::Rgb{203, 204, 204}));  // the driver's signature frame
+    EXPECT_EQ(last.at(92 - 24 + 3, 150 - 30), (imagetest::Rgb{255, 255, 255}));        // inside it
+    EXPECT_TRUE(last.inkNear(92 - 24 + 5, 20));  // the line under the carrier lines
+    // One mail to the party, the PDF attached.
+    ASSERT_EQ(launcher.calls.size(), 1u);
+    const std::vector<std::string>& argv = launcher.calls[0].argv;
+    ASSERT_GE(argv.size(), 8u);
+    EXPECT_EQ(argv[3], "Invio DDT 2026_000123");
+    EXPECT_EQ(argv[argv.size() - 2], pdf.string());
+    EXPECT_EQ(argv.back(), "bianchi@example.it");
+}
+
+TEST_F(GraphicDdtTest, SequentialDocumentBreaksAfterRow66AndEndsWithTheCarrierFooter) {
+    QUIVO_REQUIRE_TOOL(havePoppler(), "poppler's tools are not installed");
+    document(31);
+    hl.prints().addPrinter(prn::kPdfPrinter, prn::a4Sheet(prn::Orientation::Portrait));
+    hl.answerPrinter(window::PrinterChoice{prn::kPdfPrinter, 1});
+    run("pr44wxe", "N", " ");
+    const fs::path pdf = dir_ / "PDF" / "DDT 2026_000123.pdf";
+    ASSERT_TRUE(fs::exists(pdf));
+    ASSERT_EQ(pages(pdf), 2);  // 31 rows fill rows 37 to 67: the footer on a second page
+    const std::string p1 = pageText(pdf, 1), p2 = pageText(pdf, 2);
+    for (const char* t : {"Ferramenta Bianchi", "Destinazione", "Cessionario", "Bianchi Luigi",
+                          "Doc. DDT Num.000123", "Pagina : 01", "Porto : Franco", "Bullone 031", "4,000"})
+        EXPECT_TRUE(has(p1, t)) << t << "\n" << p1;
+    EXPECT_FALSE(has(p1, "0,50"));  // no prices
+    EXPECT_FALSE(has(p1, "Incaricato del trasporto"));
+    for (const char* t : {"Documento N. 000123", "Pagina : 02", "Incaricato del trasporto: Vettore",
+                          "N.colli : 005", "12.50", "06-03-2026", "08/30", "Firma del cessionario",
+                          "Informativa privacy"})
+        EXPECT_TRUE(has(p2, t)) << t << "\n" << p2;
+    EXPECT_FALSE(has(p2, "Bullone"));
+}
