@@ -26,6 +26,10 @@ bool pr43xxe(InvoiceRange& range, std::optional<std::string> cStampante, bool em
 // the print dialog chooses (nothing when cancelled).
 void pr43wxe(InvoiceRange& range);
 
+// "2": two copies of each invoice side by side on a landscape sheet, on the
+// printer the print dialog chooses (nothing when cancelled).
+void pr432xe(InvoiceRange& range);
+
 // The selection of the transport-document print dialog.
 struct DdtSelection {
     std::string annobol, num_bol;

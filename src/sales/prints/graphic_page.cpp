@@ -61,7 +61,7 @@ std::unique_ptr<GraphicJob> GraphicJob::open(const JobSetup& setup) {
 }
 
 GraphicJob::~GraphicJob() {
-    if (!ended_) end();
+    if (doc_ && !ended_) end();
 }
 
 window::PresSpace& GraphicJob::page() { return doc_->page(); }

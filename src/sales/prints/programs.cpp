@@ -62,6 +62,12 @@ void registerPrograms() {
                  return base::Value();
              });
          }},
+        {"pr432xe", [](std::span<const base::Value>) {
+             return withInvoiceRange([](InvoiceRange& r) {
+                 pr432xe(r);
+                 return base::Value();
+             });
+         }},
         {"pr44wxe", [](std::span<const base::Value>) {
              pr44wxe(ddtSelection());
              return base::Value();

@@ -76,7 +76,7 @@ protected:
         appendRows("Q_FATTUR", {header("2026", "000004", {{"DAT_FAT", day(21, 3)}, {"CODICE", "BIANCHI"}, {"COD_PAG", "RIM"}}),
                                 header("2026", "000005", {{"DAT_FAT", day(22, 3)}, {"CODICE", "BIANCHI"}, {"COD_PAG", "RIM"}})});
         std::vector<Row> rows{line("2026", "000004", 1, {{"COD_ART", "A1"}, {"DESCRIZ", "Chiave"}, {"QUANTIT", 1}, {"PREZZO", 5}, {"COD_IVA", "22"}}),
-                              line("2026", "000004", 2, {{"COD_ART", "A2"}, {"DESCRIZ", "Pinza"}, {"QUANTIT", 1}, {"PREZZO", 7}, {"COD_IVA", "22"}})};
+                              line("2026", "000004", 2, {{"COD_ART", "A2"}, {"DESCRIZ", "Pinza"}, {"QUANTIT", 0.5}, {"PREZZO", 7}, {"COD_IVA", "22"}})};
         for (int i = 1; i <= 120; ++i)
             rows.push_back(line("2026", "000005", i, {{"COD_ART", "L" + base::StrZero(i, 3)}, {"DESCRIZ", "Listello " + base::StrZero(i, 3)},
                                                       {"QUANTIT", 1}, {"PREZZO", 1}, {"COD_IVA", "22"}}));
@@ -133,7 +133,11 @@ TEST_F(GraphicInvoiceTest, AMailedInvoiceIsAPdfWithItsFrameLogoRowsAndTotals) {
     EXPECT_FALSE(has(text, "segue ->"));
 
     const imagetest::Page page = rendered(pdf, 1, dir_ / "fattura");
-    if (const char* dump = std::getenv("QUIVO_PRINT_DUMP")) fs::copy_file(dir_ / "fattura.png", std::string(dump) + ".png");
+    if (const char* dump = std::getenv("QUIVO_PRINT_DUMP")) {
+        // The page, and the tables of the fixture for a session of the program.
+        fs::copy_file(dir_ / "fattura.png", std::string(dump) + ".png");
+        fs::copy(dir_.path(), std::string(dump) + "_data", fs::copy_options::recursive);
+    }
     ASSERT_TRUE(page.ok());
     const imagetest::Rgb red = page.at(7, 30);  // inside the logo's rectangle
     EXPECT_GT(red.r, 150);
@@ -233,6 +237,12 @@ protected:
         keys({event::K_PGDN, event::K_ESC});
         macro::callFunction("pr43xe_menu");
     }
+    // The same on the PDF file target of the print dialog: the file written.
+    fs::path printToPdf(const std::string& letter, const std::string& from, const std::string& to) {
+        hl.prints().addPrinter(prn::kPdfPrinter, prn::a4Sheet(prn::Orientation::Portrait));
+        printInvoices(letter, from, to, prn::kPdfPrinter);
+        return dir_ / "PDF" / "Fatture.pdf";
+    }
     // The texts of page `page` of the last recorded job, in the order drawn,
     // each with its print row (from the top, in rows of 32 units).
     std::vector<std::pair<double, std::string>> texts(std::size_t page) {
@@ -254,9 +264,7 @@ protected:
 
 TEST_F(DialogLayoutTest, SequentialInvoiceBreaksAfterRow66AndEndsWithItsTotals) {
     QUIVO_REQUIRE_TOOL(havePoppler(), "poppler's tools are not installed");
-    hl.prints().addPrinter(prn::kPdfPrinter, prn::a4Sheet(prn::Orientation::Portrait));
-    printInvoices("W", "1", "5", prn::kPdfPrinter);
-    const fs::path pdf = dir_ / "PDF" / "Fatture.pdf";
+    const fs::path pdf = printToPdf("W", "1", "5");
     ASSERT_TRUE(fs::exists(pdf));
     // Invoices 1, 3 and 4 on a page each, invoice 5 of 120 rows on four
     // (33 rows a page, from row 35 to 67).
@@ -390,4 +398,34 @@ TEST_F(GraphicDdtTest, SequentialDocumentBreaksAfterRow66AndEndsWithTheCarrierFo
                           "Informativa privacy"})
         EXPECT_TRUE(has(p2, t)) << t << "\n" << p2;
     EXPECT_FALSE(has(p2, "Bullone"));
+}
+
+TEST_F(DialogLayoutTest, TwoCopiesOfTheInvoiceOnEachLandscapeSheet) {
+    QUIVO_REQUIRE_TOOL(havePoppler(), "poppler's tools are not installed");
+    const fs::path pdf = printToPdf("2", "4", "5");
+    ASSERT_TRUE(fs::exists(pdf));
+    // Landscape A4: 65 rows, 35 lines a page (20 on the last): invoice 4 on
+    // one sheet, invoice 5 of 120 lines on 35 + 35 + 35 + 15.
+    ASSERT_EQ(pages(pdf), 5);
+    const auto count = [](const std::string& text, const std::string& what) {
+        int n = 0;
+        for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+        return n;
+    };
+    const std::string p1 = pageText(pdf, 1), p2 = pageText(pdf, 2), p5 = pageText(pdf, 5);
+    for (const char* t : {"Bianchi Luigi", "0/00004/2026", "01/01", "Chiave", "Totale Fattura", "Ferramenta Bianchi"})
+        EXPECT_EQ(count(p1, t), 2) << t << "\n" << p1;
+    // Half a piece for 3,50: the unit cost is the amount over the quantity.
+    EXPECT_EQ(count(p1, "7,00"), 2) << p1;
+    EXPECT_EQ(count(p2, "segue ->"), 2) << p2;
+    EXPECT_EQ(count(p2, "01/04"), 2);
+    EXPECT_EQ(count(p5, "04/04"), 2) << p5;
+    EXPECT_EQ(count(p5, "segue ->"), 0);
+    EXPECT_EQ(count(p5, "Listello 120"), 2);
+
+    commandOutput("pdftoppm -r 300 -png -f 1 -l 1 -singlefile '" + pdf.string() + "' '" + (dir_ / "due").string() + "'");
+    const imagetest::Page page((dir_ / "due.png").string(), 16, 32, 300);
+    ASSERT_TRUE(page.ok());
+    EXPECT_EQ(page.at(21.5, 3), (imagetest::Rgb{231, 192, 155}));          // the heading bar of the left copy
+    EXPECT_EQ(page.at(21.5, 185 * 0.5 + 5), (imagetest::Rgb{231, 192, 155}));  // and of the right one
 }
