@@ -1,6 +1,7 @@
 #pragma once
 // The document kinds of the order subsystems as the document engine sees
-// them: the quote and proforma (Q_PREV / Q_RIPRE).
+// them: the quote and proforma (Q_PREV / Q_RIPRE), the customer order
+// (Q_ORDINI / Q_RIORD) and the supplier order (ORDFOR / ORDRIG).
 #include "documents/profile.hpp"
 
 namespace orders {
@@ -13,5 +14,13 @@ namespace orders {
 // only when marked (MAGASN "S") from its warehouse COD_MAG; imports from
 // customer orders or sales invoices, rows only; copies from the quote list.
 const documents::DocumentProfile& quoteProfile();
+
+// Customer and supplier orders, the twins: numbered within the year without
+// series or shared counter, dated DAT_ORD, posting nothing to stock (no
+// movement kind), rows priced for the header's party (TIPO + CODICE) with
+// the row's own unit kept and no minimum check. The customer order is keyed
+// ANNOORD + ORDINE, the supplier order ANNOFOR + ORDFOR.
+const documents::DocumentProfile& customerOrderProfile();
+const documents::DocumentProfile& supplierOrderProfile();
 
 } // namespace orders
