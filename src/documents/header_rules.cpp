@@ -12,6 +12,7 @@
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/get/read.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "ui/cmd_list.hpp"
 #include "ui/lookup.hpp"
@@ -40,14 +41,13 @@ std::string blanks(const table::WorkArea& w, const char* field) {
 // when found. The caller's work area is current again on return.
 template <class F>
 bool withRecord(const char* alias, const std::string& key, F&& read) {
-    const int area = table::currentArea();
+    table::KeepArea keep;
     bool found = false;
     if (ui::GSelect(alias)) {
         table::WorkArea& t = *table::current();
         found = t.seekIn(1, Value(key), false);
         if (found) read(t);
     }
-    table::select(area);
     return found;
 }
 
@@ -229,7 +229,7 @@ bool headerValid(const DocumentProfile& p, DocumentContext& ctx, std::string_vie
     const std::string key = base::Lower(cCosa);
     table::WorkArea* w = table::area(p.header);
     if (!w) return true;
-    const int area = table::currentArea();
+    table::KeepArea keep;
     table::select(p.header);
     bool result = true, refresh = false;
     if (key == "val") {
@@ -256,7 +256,6 @@ bool headerValid(const DocumentProfile& p, DocumentContext& ctx, std::string_vie
         result = flagRule(*w, p, ctx, key);
     }
     if (refresh) redisplay(oldList);
-    table::select(area);
     return result;
 }
 

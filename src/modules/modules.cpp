@@ -3,12 +3,11 @@
 #include "accounting/programs.hpp"
 #include "admin/programs.hpp"
 #include "documents/programs.hpp"
-#include "masters/article_programs.hpp"
-#include "masters/master_table.hpp"
+#include "masters/programs.hpp"
 #include "masters/stock_recompute.hpp"
 #include "orders/programs.hpp"
 #include "parties/programs.hpp"
-#include "print/stampa.hpp"
+#include "print/programs.hpp"
 #include "sales/programs.hpp"
 #include "sales/prints/programs.hpp"
 #include "stock/programs.hpp"
@@ -20,8 +19,6 @@ void registerPrograms() {
     print::registerPrograms();
     stock::registerPrograms();
     masters::registerPrograms();
-    masters::registerArticlePrograms();
-    masters::setStockRecompute([](std::string_view t, std::string_view c, bool a) { return stock::Ricagia(t, c, a); });
     parties::registerPrograms();
     documents::registerPrograms();
     sales::registerPrograms();
@@ -29,6 +26,8 @@ void registerPrograms() {
     accounting::registerPrograms();
     orders::registerPrograms();
     admin::registerPrograms();
+    // The hooks of the modules below the ones that serve them.
+    masters::setStockRecompute([](std::string_view t, std::string_view c, bool a) { return stock::Ricagia(t, c, a); });
 }
 
 } // namespace modules
