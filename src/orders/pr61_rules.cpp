@@ -13,6 +13,7 @@
 #include "orders/pr61.hpp"
 #include "orders/profiles.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/static_text.hpp"
 #include "ui/cmd_list.hpp"
@@ -104,10 +105,9 @@ bool pr61_T_valid(QuoteContext& ctx, std::string_view cCosa, const get::GetList*
     if (key == "data") return documents::headerValid(p, ctx, key, GetList);
     table::WorkArea* h = table::area(p.header);
     if (!h || !documents::mayChange()) return true;
-    const int area = table::currentArea();
+    table::KeepArea keep;
     if (key == "cli") customerRule(ctx, *h, GetList);
     else if (key == "spe") additionalData(*h);
-    table::select(area);
     return true;
 }
 

@@ -45,7 +45,9 @@ protected:
         table::current()->setScope(key, key);
         ui::GSelect("Q_PREV");
         table::current()->setOrder(1);
-        if (table::current()->seek(key, false)) EXPECT_TRUE(table::current()->rlock());
+        if (table::current()->seek(key, false)) {
+            EXPECT_TRUE(table::current()->rlock());
+        }
         documents::DocumentContext ctx = contextOf(orders::quoteProfile(), "2026", "000001");
         const bool ok = orders::pr61_mag(ctx);
         EXPECT_EQ(table::current()->alias(), "Q_PREV");
