@@ -19,7 +19,7 @@ namespace {
 using base::Value;
 
 std::string seriesOf(const DocumentProfile& p, const DocumentContext& ctx) {
-    return p.series ? base::Trim(ctx.company.serieft).substr(0, 1) : std::string();
+    return p.numberedInSeries ? base::Trim(ctx.company.serieft).substr(0, 1) : std::string();
 }
 
 std::string right(const std::string& s, std::size_t n) { return s.size() > n ? s.substr(s.size() - n) : s; }

@@ -15,7 +15,7 @@ const documents::DocumentProfile& quoteProfile() {
         d.dateField = "DAT_PRE";
         d.zz = "6";
         d.warehouseField = "COD_MAG";
-        d.series = false;
+        d.numberedInSeries = false;
         d.typedPastEndFollows = true;
         d.screenTotals = &documents::kQuoteScreenTotals;
         d.band = documents::TotalsBand::Transport;
