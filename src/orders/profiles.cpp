@@ -46,9 +46,7 @@ documents::DocumentProfile orderProfile(const char* program, const char* header,
     d.dateField = "DAT_ORD";
     d.zz.clear();
     d.warehouseField.clear();
-    d.series = false;
-    d.screenTotals = &documents::kQuoteScreenTotals;
-    d.band = documents::TotalsBand::Transport;
+    d.numberedInSeries = false;
     d.rowUnitKept = true;
     d.minimumCheck = false;
     return d;
@@ -57,7 +55,11 @@ documents::DocumentProfile orderProfile(const char* program, const char* header,
 } // namespace
 
 const documents::DocumentProfile& customerOrderProfile() {
-    static const documents::DocumentProfile p = orderProfile("PR63", "Q_ORDINI", "Q_RIORD", "ANNOORD", "ORDINE");
+    static const documents::DocumentProfile p = [] {
+        documents::DocumentProfile d = orderProfile("PR63", "Q_ORDINI", "Q_RIORD", "ANNOORD", "ORDINE");
+        d.typedPastEndFollows = true;
+        return d;
+    }();
     return p;
 }
 

@@ -17,9 +17,11 @@ const documents::DocumentProfile& quoteProfile();
 
 // Customer and supplier orders, the twins: numbered within the year without
 // series or shared counter, dated DAT_ORD, posting nothing to stock (no
-// movement kind), rows priced for the header's party (TIPO + CODICE) with
-// the row's own unit kept and no minimum check. The customer order is keyed
-// ANNOORD + ORDINE, the supplier order ANNOFOR + ORDFOR.
+// movement kind). The customer order is keyed ANNOORD + ORDINE, and a typed
+// number past every key on file follows the year's last one; the supplier
+// order is keyed ANNOFOR + ORDFOR (its screen always takes the year's next
+// number). Their rows, rules and totals are the order screen's own
+// (order_entry.hpp).
 const documents::DocumentProfile& customerOrderProfile();
 const documents::DocumentProfile& supplierOrderProfile();
 
