@@ -9,6 +9,8 @@
 #include "order_fixture.hpp"
 #include "platform/table/file_system.hpp"
 #include "platform/table/table_lock.hpp"
+#include "sales/pr41.hpp"
+#include "sales/pr42.hpp"
 
 using namespace event;
 using base::Value;
@@ -289,4 +291,54 @@ TEST_F(OrderStateTest, AViewerOnlyLooksAndTheStateStillFollowsTheRows) {
     EXPECT_EQ(rows(k).size(), 2u);
     EXPECT_EQ(boxes(), (std::vector<std::string>{"PR94: Inserimento nuova voce::\r\nPrivilegi insufficienti.",
                                                  "Ordine Fornitore: Ordine completamente EVASO."}));
+}
+
+TEST_F(OrderStateTest, AnOrderTypedHereIsFulfilledByAnInvoiceAndATransportDocument) {
+    const orders::OrderKind& k = orders::customerOrders();
+    keys({K_PGDN, K_ENTER});
+    type("C");
+    type("CLI1");
+    keys({K_ENTER});
+    for (int i = 0; i < 11; ++i) keys({K_ENTER});  // from the name to the rows
+    newRow("ART1");
+    cell(2, "10");
+    newRow("ART2");
+    cell(2, "5");
+    leave();
+    run(k);
+    EXPECT_EQ(state(k), "10.000 |5.000 |[ ]");
+
+    // A sales document of rows imported from the order, held as its screen holds it.
+    const auto deliver = [this](const documents::DocumentProfile& p, bool (*ord)(const documents::DocumentContext&, bool),
+                                std::vector<std::pair<const char*, double>> lines) {
+        Row header{{p.yearField, "2026"}, {p.numberField, "000007"}, {"TIPO", "C"}, {"CODICE", "CLI1"},
+                   {"ORD_OP", "ORDINE    "}};
+        if (p.postsOnlyWithMagasn) header["MAGASN"] = "S";
+        appendRows(p.header, {header});
+        std::vector<Row> rows;
+        int item = 0;
+        for (const auto& [art, q] : lines)
+            rows.push_back({{p.yearField, "2026"}, {p.numberField, "000007"}, {"ITEM", ++item}, {"TIPOREG", "A"},
+                            {"COD_ART", art}, {"QUANTIT", q}, {"ANNOORD", "2026"}, {"ORDINE", "000001"}});
+        appendRows(p.rows, rows);
+        holdDocument(p, "2026", "000007");
+        EXPECT_TRUE(ord(contextOf(p, "2026", "000007"), true));
+        table::closeAll();
+    };
+    deliver(sales::invoiceProfile(), sales::pr41_ord, {{"ART1", 4}});
+    EXPECT_EQ(state(k), "6.000I|5.000 |[ ]");
+    deliver(sales::transportProfile(), sales::pr42_ord, {{"ART1", 6}, {"ART2", 5}});
+    EXPECT_EQ(state(k), "0.000E|0.000E|[E]");
+
+    // Opened and left again, the order tells it is delivered.
+    const std::size_t before = boxes().size();
+    keys({K_ENTER});
+    type("1");
+    keys({K_ENTER, K_ESC});
+    answerOk();
+    keys({K_ESC});
+    run(k);
+    ASSERT_EQ(boxes().size(), before + 1);
+    EXPECT_EQ(boxes().back(), "Ordine Cliente: Ordine completamente EVASO.");
+    EXPECT_EQ(state(k), "0.000E|0.000E|[E]");
 }

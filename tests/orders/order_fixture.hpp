@@ -42,7 +42,7 @@ protected:
     // A header and a row of kind k's tables.
     static Row head(const orders::OrderKind& k, const std::string& num, Row more = {}) {
         const documents::DocumentProfile& p = k.profile();
-        more[p.yearField] = "2026";
+        if (!more.count(p.yearField)) more[p.yearField] = "2026";
         more[p.numberField] = num;
         if (!more.count("DAT_ORD")) more["DAT_ORD"] = base::Date::fromYmd(2026, 3, 2);
         if (!more.count("TIPO")) more["TIPO"] = k.partyType;
