@@ -164,3 +164,37 @@ TEST_F(OrderRulesTest, TheDiscountCellAndTheDiscountFormOfEitherKind) {
         EXPECT_EQ(r[0].at("SCONTO2").number(), c.discounts[2]);
     }
 }
+
+TEST_F(OrderRulesTest, TheTotalsOfTheRows) {
+    struct Case {
+        const char* what;
+        double quantit, prezzo, sconto, sconto1, sconto2;
+        const char* vat;
+        double total, tax;
+    };
+    const Case cases[] = {
+        {"quantity 0 counts as 1", 0, 10, 0, 0, 0, "22 ", 10, 2.2},
+        {"cascade", 1, 100, 10, 10, 10, "10 ", 72.9, 7.29},
+        {"later discounts without the first", 1, 100, 0, 10, 10, "10 ", 100, 10},
+        {"a surcharge", 1, 40, -5, 0, 0, "22 ", 42, 9.24},
+        {"an unknown VAT code", 3, 20, 10, 5, 0, "XX ", 51.3, 0},
+        {"amount rounded to 3 decimals", 3, 0.3333, 0, 0, 0, "10 ", 1, 0.1},
+    };
+    for (const orders::OrderKind* k : {&orders::customerOrders(), &orders::supplierOrders()}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(k->program) + ": " + c.what);
+            orders::OrderContext ctx = hold(*k, {});
+            appendRows(k->profile().rows,
+                       {row(*k, "000001", 1,
+                            {{"QUANTIT", c.quantit}, {"PREZZO", c.prezzo}, {"SCONTO", c.sconto}, {"SCONTO1", c.sconto1},
+                             {"SCONTO2", c.sconto2}, {"COD_IVA", c.vat}})});
+            ASSERT_TRUE(ui::GSelect(k->profile().rows));
+            table::current()->setOrder(1);
+            table::current()->setScope(Value(std::string("2026000001")), Value(std::string("2026000001")));
+            const orders::OrderTotals t = orders::orderTotals(ctx, true);
+            EXPECT_NEAR(t.total, c.total, 1e-9);
+            EXPECT_NEAR(t.vat, c.tax, 1e-9);
+            table::closeAll();
+        }
+    }
+}
