@@ -57,13 +57,11 @@ bool seekOrderRow(table::WorkArea& r, const std::string& order, const std::strin
 
 // Whether the order `key` has rows and every article row is delivered.
 bool delivered(table::WorkArea& r, const std::string& key) {
-    bool any = false;
+    std::vector<OrderRowKind> kinds;
     for (r.seek(Value(key), false); !r.eof() && r.fieldGet("ANNOORD").text() + r.fieldGet("ORDINE").text() == key;
-         r.skip(1)) {
-        any = true;
-        if (r.fieldGet("TIPOREG").text() == "A" && r.fieldGet("STATUS").text() != "E") return false;
-    }
-    return any;
+         r.skip(1))
+        kinds.push_back({r.fieldGet("TIPOREG").text(), r.fieldGet("STATUS").text()});
+    return orderHeaderState(kinds) == "E";
 }
 
 } // namespace
@@ -71,6 +69,29 @@ bool delivered(table::WorkArea& r, const std::string& key) {
 std::string orderRowState(double qtaord, double quantit) {
     if (qtaord <= 0) return "E";
     return qtaord >= quantit ? " " : "I";
+}
+
+OrderRowState orderRowAfterQuantity(const OrderRowState& row, double quantit) {
+    if (row.status == "E") return {"E", 0};
+    if (row.status == "I") return row;
+    return {row.status, quantit};
+}
+
+OrderRowState orderRowAfterStatus(const std::string& status, double qtaord, double quantit) {
+    if (status == "I") {
+        if (qtaord <= 0) return {"E", qtaord};
+        if (qtaord >= quantit) return {" ", quantit};
+        return {"I", qtaord};
+    }
+    if (status == "E") return {"E", std::min(0.0, qtaord)};
+    return {status, quantit};
+}
+
+std::string orderHeaderState(const std::vector<OrderRowKind>& rows) {
+    if (rows.empty()) return " ";
+    for (const OrderRowKind& r : rows)
+        if (r.tiporeg == "A" && r.status != "E") return " ";
+    return "E";
 }
 
 Fulfilment fulfilOrders(const DocumentProfile& p, const DocumentContext& ctx, bool apply) {

@@ -26,6 +26,7 @@
 // Two documents fulfilling one order from two workstations therefore follow
 // one another: the order ends with the sum of both.
 #include <string>
+#include <vector>
 
 namespace documents {
 
@@ -53,5 +54,34 @@ Fulfilment fulfilOrders(const DocumentProfile& profile, const DocumentContext& c
 // The state of an order row whose quantity still to deliver is `qtaord` of the
 // ordered `quantit`: "E", " " or "I".
 std::string orderRowState(double qtaord, double quantit);
+
+// An order row's state and quantity still to deliver (the rows of customer
+// and supplier orders alike).
+struct OrderRowState {
+    std::string status;  // " " open, "I" partly delivered, "E" delivered
+    double qtaord = 0;
+    bool operator==(const OrderRowState&) const = default;
+};
+
+// The row after the quantity cell was confirmed: "E" keeps nothing to
+// deliver, "I" keeps what is left, an open row has all of `quantit` left.
+OrderRowState orderRowAfterQuantity(const OrderRowState& row, double quantit);
+
+// The row after its state was set by hand to `status` ("E", "I" or blank),
+// with `qtaord` the quantity the user gave as still to deliver ("I" only):
+// for "I" nothing or less left delivers it, all of it or more reopens it
+// with the whole quantity; "E" leaves 0 (or a quantity already below it);
+// blank reopens it with the whole quantity.
+OrderRowState orderRowAfterStatus(const std::string& status, double qtaord, double quantit);
+
+// An order row as the header's state sees it.
+struct OrderRowKind {
+    std::string tiporeg;  // "A" article row, anything else a comment row
+    std::string status;
+};
+
+// The header's state: "E" when the order has rows and every article row is
+// "E" (an order of comment rows only is delivered), " " otherwise.
+std::string orderHeaderState(const std::vector<OrderRowKind>& rows);
 
 } // namespace documents
