@@ -24,7 +24,7 @@ namespace {
 using base::Value;
 using masters::RecordInput;
 
-bool has(const table::WorkArea& w, const char* field) { return w.fieldPos(field) >= 0; }
+bool has(const table::WorkArea& w, const char* field) { return w.fieldPos(field) > 0; }
 void put(table::WorkArea& w, const char* field, const Value& v) {
     if (has(w, field)) w.fieldPut(field, v);
 }
@@ -33,22 +33,7 @@ std::string text(const table::WorkArea& w, const char* field) {
 }
 std::string blanks(const table::WorkArea& w, const char* field) {
     const int pos = w.fieldPos(field);
-    return std::string(pos >= 0 ? static_cast<std::size_t>(w.field(pos).length) : 0, ' ');
-}
-
-// The record of `key` in `alias`, sought exactly on tag 1; `read` runs on it
-// when found. The caller's work area is current again on return.
-template <class F>
-bool withRecord(const char* alias, const std::string& key, F&& read) {
-    const int area = table::currentArea();
-    bool found = false;
-    if (ui::GSelect(alias)) {
-        table::WorkArea& t = *table::current();
-        found = t.seekIn(1, Value(key), false);
-        if (found) read(t);
-    }
-    table::select(area);
-    return found;
+    return std::string(pos > 0 ? static_cast<std::size_t>(w.field(pos).length) : 0, ' ');
 }
 
 void redisplay(const get::GetList* list) {
@@ -62,18 +47,6 @@ void redisplay(const get::GetList* list) {
 bool formKeeping(table::WorkArea& w, const std::string& title, int rows, int cols,
                  const std::vector<RecordInput>& inputs) {
     return recordFormKeeping(w.alias(), title, rows, cols, "M", inputs);
-}
-
-// A ledger account input with the account's name beside it, refreshed on leaving.
-RecordInput accountInput(int row, const char* field) {
-    RecordInput in = RecordInput::at(row, "Conto Contabile", 26, field, "@K!", RecordInput::Kind::Lookup);
-    const std::string name = field;
-    in.then([name](get::GetList& list) {
-        get::Get& g = *list.back();
-        window::StaticText* label = ui::Descriz_cli(Value("P" + g.varGet().text()));
-        g.postBlock = [label](get::Get& self) { return ui::Descriz_cli(Value("P" + self.varGet().text()), label); };
-    });
-    return in;
 }
 
 bool dateRule(table::WorkArea& w, const DocumentProfile& p, const DocumentContext& ctx) {
@@ -204,6 +177,29 @@ bool flagRule(table::WorkArea& w, const DocumentProfile& p, DocumentContext& ctx
 }
 
 } // namespace
+
+bool withRecord(const char* alias, const std::string& key, const std::function<void(table::WorkArea&)>& read) {
+    const int area = table::currentArea();
+    bool found = false;
+    if (ui::GSelect(alias)) {
+        table::WorkArea& t = *table::current();
+        found = t.seekIn(1, Value(key), false);
+        if (found) read(t);
+    }
+    table::select(area);
+    return found;
+}
+
+RecordInput accountInput(int row, const char* field, int labelEnd) {
+    RecordInput in = RecordInput::at(row, "Conto Contabile", labelEnd, field, "@K!", RecordInput::Kind::Lookup);
+    const std::string name = field;
+    in.then([name](get::GetList& list) {
+        get::Get& g = *list.back();
+        window::StaticText* label = ui::Descriz_cli(Value("P" + g.varGet().text()));
+        g.postBlock = [label](get::Get& self) { return ui::Descriz_cli(Value("P" + self.varGet().text()), label); };
+    });
+    return in;
+}
 
 bool copyCustomerBlock(table::WorkArea& w, const std::string& party) {
     return withRecord("Q_CLIENT", base::Padr(party, 9), [&](table::WorkArea& c) {

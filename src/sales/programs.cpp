@@ -2,6 +2,8 @@
 
 #include "documents/programs.hpp"
 #include "sales/pr41.hpp"
+#include "sales/pr41_new.hpp"
+#include "sales/pr41_pag.hpp"
 #include "sales/pr41_sca.hpp"
 #include "sales/pr42.hpp"
 #include "sales/pr46_sca.hpp"
@@ -18,6 +20,9 @@ void registerPrograms() {
     registerProgram("pr42_R_del", pr42_R_DEL);
     registerProgram("pr41_viscad", pr41_viscad);
     registerProgram("pr46_viscad", pr46_viscad);
+    registerProgram("pr41_menu", pr41_menu);
+    registerProgram("pr42", pr42);
+    registerProgram("pr41_pag_menu", pr41_pag_menu);
 }
 
 } // namespace sales
