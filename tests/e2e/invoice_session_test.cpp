@@ -3,6 +3,7 @@
 // three rows typed and saved, then found again by its number; the invoice,
 // its rows and movements read back afterwards.
 #include "e2e/session.hpp"
+#include "platform/base/numbers.hpp"
 
 using namespace e2e;
 
@@ -27,6 +28,11 @@ TEST_F(SessionTest, AnInvoiceOfThreeRowsTypedSavedAndFoundAgain) {
                                {"COD_IVA", Value("22")}});
         appendRow("Q_ARTICO", {{"COD_ART", Value("TRAPANO")}, {"DESCRIZ", Value("Trapano")}, {"PREZZO", Value(89.9)},
                                {"COD_IVA", Value("22")}});
+        // A load of each article by hand, so that the invoice takes no stock below zero.
+        int n = 0;
+        for (const char* a : {"VITE", "DADO", "TRAPANO"})
+            appendRow("Q_MOVMAG", {{"ANNOMAG", Value("2026")}, {"NUM_MAG", Value(base::StrZero(++n, 6))},
+                                   {"COD_ART", Value(a)}, {"QUANTIT", Value(1000)}, {"NMAG", Value("01")}});
     });
     start("e2e_invoice.log");
     ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
@@ -50,15 +56,17 @@ TEST_F(SessionTest, AnInvoiceOfThreeRowsTypedSavedAndFoundAgain) {
         keys({"Return", "Left", "Left", "Left"});
     }
     screenshot("e2e_invoice_rows.png");
-    keys({"Escape"});  // "Salvo i dati modificati?": Yes, preselected
-    std::this_thread::sleep_for(1s);
-    keys({"Return"});
+    keys({"Escape"});  // "Salvo i dati modificati?": Si'
     std::this_thread::sleep_for(2s);
+    screenshot("e2e_invoice_save.png");
+    keys({"Left", "Left", "space"});
+    std::this_thread::sleep_for(5s);
+    screenshot("e2e_invoice_saved.png");
     // Found again by its number.
     keys({"Return"});
     type("1");
     keys({"Next"});
-    std::this_thread::sleep_for(2s);
+    std::this_thread::sleep_for(5s);
     screenshot("e2e_invoice_found.png");
     keys({"Escape"});
     std::this_thread::sleep_for(1s);
@@ -69,7 +77,8 @@ TEST_F(SessionTest, AnInvoiceOfThreeRowsTypedSavedAndFoundAgain) {
     inData([&] {
         headers = readTable("Q_FATTUR", {"ANNOFAT", "NUM_FAT", "CODICE", "RAG_SOC", "IMPORTO"});
         lines = readTable("Q_RIFATT", {"ITEM", "COD_ART", "QUANTIT", "PREZZO"});
-        moves = readTable("Q_MOVMAG", {"ZZ", "COD_ART", "QUANTIT"});
+        for (const auto& m : readTable("Q_MOVMAG", {"ZZ", "COD_ART", "QUANTIT"}))
+            if (m[0] == "4") moves.push_back(m);
     });
     ASSERT_EQ(headers.size(), 1u);
     EXPECT_EQ(headers[0][1], "000001");
