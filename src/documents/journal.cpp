@@ -52,9 +52,13 @@ std::string nextJournalNumber(const std::string& ann_iva) {
     return n;
 }
 
-std::optional<JournalEntryKey> appendJournalEntry(const std::string& ann_iva, const std::string& cod_cau,
-                                                  const std::string& protiva,
-                                                  const std::function<void(table::WorkArea&)>& fill) {
+namespace {
+
+// The blank header appended and its number chosen under the numbering lock by
+// `number` (nullopt: refused, the user told), then written by `write`.
+std::optional<JournalEntryKey> appendHeader(
+    const std::string& ann_iva, const std::function<std::optional<std::string>(table::WorkArea&)>& number,
+    const std::function<void(table::WorkArea&, JournalEntryKey&)>& write) {
     if (!ui::GSelect("Q_IVA") || !ui::NetFunz("APPEND BLANK")) return std::nullopt;
     table::WorkArea& w = *table::current();
     const std::uint32_t rec = w.recNo();
@@ -65,24 +69,69 @@ std::optional<JournalEntryKey> appendJournalEntry(const std::string& ann_iva, co
                 "X");
         return std::nullopt;
     }
-    JournalEntryKey key{base::Padr(ann_iva, 4), nextNumberIn(w, base::Padr(ann_iva, 4)), protiva};
-    if (base::Val(key.num_iva) < 1) {
+    const std::optional<std::string> n = number(w);
+    if (!n) {
+        lock.reset();
+        dropBlank(w, rec);
+        return std::nullopt;
+    }
+    if (base::Val(*n) < 1) {
         lock.reset();
         dropBlank(w, rec);
         ui::Msg(kTitle, "Numerazione esaurita per l'anno " + base::Trim(ann_iva) + ".", "K", "X");
         return std::nullopt;
     }
-    ProtocolRequest p{key.ann_iva, cod_cau, protiva};
-    protfun(p);  // puts Q_IVA back on the new record
-    key.protiva = p.protiva;
+    JournalEntryKey key{base::Padr(ann_iva, 4), *n, {}};
+    w.goTo(rec);
+    write(w, key);
     w.goTo(rec);
     w.fieldPut("ANN_IVA", Value(key.ann_iva));
     w.fieldPut("NUM_IVA", Value(key.num_iva));
-    w.fieldPut("COD_CAU", Value(base::Padr(cod_cau, 2)));
-    w.fieldPut("PROTIVA", Value(key.protiva));
-    if (fill) fill(w);
     w.goTo(rec);  // stored before the lock goes, so the next workstation's search finds it
     return key;
+}
+
+} // namespace
+
+std::optional<JournalEntryKey> appendJournalEntry(const std::string& ann_iva, const std::string& cod_cau,
+                                                  const std::string& protiva,
+                                                  const std::function<void(table::WorkArea&)>& fill) {
+    const std::string year = base::Padr(ann_iva, 4);
+    return appendHeader(
+        ann_iva, [&](table::WorkArea& w) { return std::optional<std::string>(nextNumberIn(w, year)); },
+        [&](table::WorkArea& w, JournalEntryKey& key) {
+            const std::uint32_t rec = w.recNo();
+            ProtocolRequest p{key.ann_iva, cod_cau, protiva};
+            protfun(p);  // puts Q_IVA back on the new record
+            key.protiva = p.protiva;
+            w.goTo(rec);
+            w.fieldPut("COD_CAU", Value(base::Padr(cod_cau, 2)));
+            w.fieldPut("PROTIVA", Value(key.protiva));
+            if (fill) fill(w);
+        });
+}
+
+std::optional<JournalEntryKey> appendTypedJournalEntry(const std::string& ann_iva, const std::string& num_iva,
+                                                       const std::function<void(table::WorkArea&)>& fill) {
+    const std::string year = base::Padr(ann_iva, 4);
+    return appendHeader(
+        ann_iva,
+        [&](table::WorkArea& w) -> std::optional<std::string> {
+            const std::uint32_t rec = w.recNo();
+            const std::string typed = base::Padl(base::Trim(num_iva), 6, '0');
+            const bool taken = w.seekIn(1, Value(year + typed), true);
+            const bool beyond = w.eof();
+            w.goTo(rec);
+            if (taken) {
+                ui::Msg(kTitle, "Registrazione " + year + "/" + typed + " gia' esistente;(creata da un'altra postazione).",
+                        "K", "!");
+                return std::nullopt;
+            }
+            return beyond ? nextNumberIn(w, year) : typed;
+        },
+        [&](table::WorkArea& w, JournalEntryKey&) {
+            if (fill) fill(w);
+        });
 }
 
 bool writeJournalRows(const std::string& ann_iva, const std::string& num_iva, const std::vector<JournalRow>& rows) {

@@ -46,6 +46,16 @@ std::optional<JournalEntryKey> appendJournalEntry(const std::string& ann_iva, co
                                                   const std::string& protiva = "000000",
                                                   const std::function<void(table::WorkArea&)>& fill = {});
 
+// The journal entry screen's new entry: number `num_iva` typed by the user
+// for year `ann_iva`. Under the numbering lock the typed key is sought again:
+// when no entry of the file has a key from it on, the year's next number is
+// taken in its place; otherwise the typed number stands. A key another
+// workstation has stored meanwhile is refused (told). The header gets
+// ANN_IVA and NUM_IVA, `fill` the rest, and is stored before the lock goes;
+// COD_CAU and PROTIVA stay blank. The rest as appendJournalEntry.
+std::optional<JournalEntryKey> appendTypedJournalEntry(const std::string& ann_iva, const std::string& num_iva,
+                                                       const std::function<void(table::WorkArea&)>& fill = {});
+
 // One row of an entry: its fields in Q_MOVIVA (amounts stored to 2 decimals).
 struct JournalRow {
     std::string tipo;     // "C" customer, "F" supplier, "P" ledger account

@@ -1,5 +1,6 @@
 #include "modules/modules.hpp"
 
+#include "accounting/programs.hpp"
 #include "admin/programs.hpp"
 #include "documents/programs.hpp"
 #include "masters/article_programs.hpp"
@@ -24,6 +25,7 @@ void registerPrograms() {
     documents::registerPrograms();
     sales::registerPrograms();
     sales::prints::registerPrograms();
+    accounting::registerPrograms();
     admin::registerPrograms();
 }
 

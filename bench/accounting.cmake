@@ -1,0 +1,1 @@
+quivo_bench(accounting_bench accounting_bench.cpp DEPS accounting modules headless)

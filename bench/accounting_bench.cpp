@@ -1,0 +1,137 @@
+// The trial balance over a generated journal of shared tables: 500 accounts
+// in 50 groups of 10 ledgers, 40,000 entries of five rows each (200,000
+// rows, a fifth of them of the year before). Figure: the whole print of the
+// year's trial balance into the user's print file, the mean of 3 runs.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "accounting/balances.hpp"
+#include "bench_support.hpp"
+#include "dictionary/z_stru_install.hpp"
+#include "modules/modules.hpp"
+#include "platform/base/data_path.hpp"
+#include "platform/base/date.hpp"
+#include "platform/base/numbers.hpp"
+#include "platform/base/settings.hpp"
+#include "platform/devices/process_launcher.hpp"
+#include "platform/event/clock.hpp"
+#include "platform/headless/headless.hpp"
+#include "platform/macro/variables.hpp"
+#include "platform/table/workspace.hpp"
+
+namespace {
+
+using bench::Clock;
+using bench::figure;
+using bench::msSince;
+
+constexpr int kAccounts = 500;
+constexpr int kEntries = 40000;
+constexpr int kRowsPerEntry = 5;
+
+std::string accountCode(int i) { return base::StrZero(i / 100 + 1, 2) + base::StrZero(i / 10 % 10 + 1, 2) + base::StrZero(i % 10 + 1, 4); }
+
+void fill() {
+    table::use("Q_CLIENT", table::OpenMode::Exclusive);
+    table::WorkArea* w = table::current();
+    for (int i = 0; i < kAccounts; ++i) {
+        const std::string code = accountCode(i);
+        if (i % 100 == 0) {
+            w->appendBlank();
+            w->fieldPut("TIPO", std::string("P"));
+            w->fieldPut("CODICE", code.substr(0, 2));
+            w->fieldPut("RAG_SOC", "MASTRO " + code.substr(0, 2));
+        }
+        if (i % 10 == 0) {
+            w->appendBlank();
+            w->fieldPut("TIPO", std::string("P"));
+            w->fieldPut("CODICE", code.substr(0, 4));
+            w->fieldPut("RAG_SOC", "CONTO " + code.substr(0, 4));
+        }
+        w->appendBlank();
+        w->fieldPut("TIPO", std::string("P"));
+        w->fieldPut("CODICE", code);
+        w->fieldPut("RAG_SOC", "SOTTOCONTO " + code);
+        w->fieldPut("CATEGOR", std::string(i % 2 ? "P" : "E"));
+        w->fieldPut("BILANC", std::string(1, "APRC"[i % 4]));
+    }
+    bench::tag("Q_CLIENT");
+    table::closeAll();
+
+    table::use("Q_IVA", table::OpenMode::Exclusive);
+    w = table::current();
+    for (int e = 0; e < kEntries; ++e) {
+        const bool before = e % 5 == 4;
+        w->appendBlank();
+        w->fieldPut("ANN_IVA", std::string(before ? "2025" : "2026"));
+        w->fieldPut("NUM_IVA", base::StrZero(e + 1, 6));
+        w->fieldPut("COD_CAU", std::string("05"));
+        w->fieldPut("CAUSALE", std::string("GIROCONTO"));
+        w->fieldPut("DAT_IVA", base::Date::fromYmd(before ? 2025 : 2026, 1 + e % 12, 1 + e % 28));
+    }
+    bench::tag("Q_IVA");
+    table::closeAll();
+
+    table::use("Q_MOVIVA", table::OpenMode::Exclusive);
+    w = table::current();
+    for (int e = 0; e < kEntries; ++e) {
+        const bool before = e % 5 == 4;
+        for (int r = 0; r < kRowsPerEntry; ++r) {
+            w->appendBlank();
+            w->fieldPut("ANN_IVA", std::string(before ? "2025" : "2026"));
+            w->fieldPut("NUM_IVA", base::StrZero(e + 1, 6));
+            w->fieldPut("ITEM", r + 1);
+            w->fieldPut("TIPO", std::string("P"));
+            w->fieldPut("CODICE", accountCode((e * 7 + r * 131) % kAccounts));
+            w->fieldPut("SEGNO", std::string(r == 0 ? "D" : "A"));
+            w->fieldPut("IMPORTO", r == 0 ? 100.0 : 25.0);
+        }
+    }
+    bench::tag("Q_MOVIVA");
+    table::closeAll();
+}
+
+} // namespace
+
+int main() {
+    headless::Headless screen;
+    event::FakeClock fake;
+    event::setClock(&fake);
+    devices::RecordingLauncher launcher;
+    devices::ScopedLauncher launch(launcher);
+    setenv("XDG_CURRENT_DESKTOP", "X-Bench", 1);  // a desktop whose opener would show the print file
+    char pattern[] = "/tmp/quivo_accounting_bench_XXXXXX";
+    const char* dir = mkdtemp(pattern);
+    if (!dir || chdir(dir) != 0) return 1;
+    base::setDataFolder(dir);
+    base::setDeletedHidden(true);
+    base::setSeekMiss(base::SeekMiss::EndOfFile);
+    modules::registerPrograms();
+    macro::setPublic("sys_liv", 1);
+    macro::setPublic("sys_utnr", "001");
+    macro::setPublic("sys_data", base::Date::fromYmd(2026, 12, 31));
+    dict::createMissingTables(dir);
+    const auto s0 = Clock::now();
+    fill();
+    std::fprintf(stderr, "set-up (tables and tags): %.0f ms\n", msSince(s0));
+
+    const accounting::BalanceRequest r{"2026", base::Date::fromYmd(2026, 1, 1), base::Date::fromYmd(2026, 12, 31)};
+    bool ok = accounting::printBalance(accounting::BalanceKind::Trial, r);  // tables open, caches warm
+    table::closeAll();
+    constexpr int kRuns = 3;
+    const auto t0 = Clock::now();
+    for (int i = 0; i < kRuns; ++i) {
+        ok = accounting::printBalance(accounting::BalanceKind::Trial, r) && ok;
+        table::closeAll();
+    }
+    figure("trial_balance_200000_rows", msSince(t0) / kRuns, "ms");
+    std::error_code ec;
+    std::fprintf(stderr, "print file: %ju bytes\n",
+                 static_cast<std::uintmax_t>(std::filesystem::file_size(std::filesystem::path(dir) / "FILE001.TXT", ec)));
+    std::filesystem::remove_all(dir, ec);
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,294 @@
+#include "accounting/balances.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+
+#include "accounting/journal_print.hpp"
+#include "masters/form_parts.hpp"
+#include "platform/base/numbers.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/event/codes.hpp"
+#include "platform/macro/call_stack.hpp"
+#include "platform/macro/variables.hpp"
+#include "platform/table/workspace.hpp"
+#include "print/text_print.hpp"
+#include "ui/cmd_list.hpp"
+#include "ui/form_stack.hpp"
+#include "ui/table_access.hpp"
+
+namespace accounting {
+namespace {
+
+using base::Value;
+using Cents = std::int64_t;
+
+const std::string kRule(105, '-');
+const std::string kColumns =
+    "Cod.Conto  Descrizione                                  tipo          Dare          Avere          Saldo";
+
+std::string text(const table::WorkArea& w, const char* field) {
+    const Value v = w.fieldGet(field);
+    return v.isText() ? v.text() : std::string();
+}
+
+// The column heading of the reclassified balance, over its own columns.
+std::string reclassifiedColumns() {
+    std::string s = base::Padr("T Riclassific.", 17) + base::Padr("Cod.Conto", 9) + base::Padr("Descrizione", 35) +
+                    "tipo";
+    s += base::Padl("Dare", 15) + base::Padl("Avere", 15) + base::Padl("Saldo", 15);
+    return s;
+}
+
+// Sums are kept in cents: the amounts have two decimals, so the sums are
+// exact whatever the order of the rows, and "balance 0" means exactly 0.
+Cents cents(double v) { return static_cast<Cents>(std::llround(v * 100)); }
+
+struct Sums {
+    Cents dare = 0, avere = 0;
+    Cents balance() const { return dare - avere; }
+    void add(const Sums& o) {
+        dare += o.dare;
+        avere += o.avere;
+    }
+};
+
+// The debit and credit of every party and account over the rows of the year
+// whose entry is dated within the range: one pass over the headers of the
+// year, one over the rows.
+std::unordered_map<std::string, Sums> accountSums(const BalanceRequest& r) {
+    std::unordered_map<std::string, base::Date> dates;
+    table::WorkArea& h = *table::area("Q_IVA");
+    const int hOrder = h.order();
+    h.setOrder(1);
+    for (h.seek(Value(r.year), true); !h.eof() && text(h, "ANN_IVA") == r.year; h.skip(1))
+        dates.emplace(text(h, "NUM_IVA"), h.fieldGet("DAT_IVA").date());
+    h.setOrder(hOrder);
+
+    std::unordered_map<std::string, Sums> sums;
+    table::WorkArea& rows = *table::area("Q_MOVIVA");
+    rows.setOrder(0);
+    for (rows.goTop(); !rows.eof(); rows.skip(1)) {
+        if (text(rows, "ANN_IVA") != r.year) continue;
+        const auto d = dates.find(text(rows, "NUM_IVA"));
+        if (d == dates.end() || d->second < r.datada || d->second > r.dataal) continue;
+        const std::string segno = text(rows, "SEGNO");
+        if (segno != "D" && segno != "A") continue;
+        Sums& s = sums[text(rows, "TIPO") + text(rows, "CODICE")];
+        (segno == "D" ? s.dare : s.avere) += cents(rows.fieldGet("IMPORTO").number());
+    }
+    rows.setOrder(1);
+    return sums;
+}
+
+struct Account {
+    std::string tipo, codice, rag_soc, categor, bilanc, riclas;
+    bool taken = false;
+};
+
+bool takes(BalanceKind kind, const Account& a) {
+    if (base::Trim(a.codice).size() != 8) return false;
+    switch (kind) {
+    case BalanceKind::Trial: return a.bilanc != "O";
+    case BalanceKind::Memorandum: return a.bilanc == "O";
+    case BalanceKind::Reclassified: return !base::Trim(a.riclas).empty();
+    }
+    return false;
+}
+
+bool balanceSheet(const Account& a) { return a.categor == "P"; }
+bool profitAndLoss(const Account& a) { return a.categor == "E" || base::Trim(a.categor).empty(); }
+
+class BalancePrint {
+public:
+    BalancePrint(BalanceKind kind, const BalanceRequest& r, ReportPrint& report)
+        : kind_(kind), r_(r), report_(report) {}
+
+    void run() {
+        const std::unordered_map<std::string, Sums> sums = accountSums(r_);
+        table::WorkArea& c = *table::area("Q_CLIENT");
+        c.setOrder(kind_ == BalanceKind::Reclassified ? 4 : 1);
+        std::vector<Account> accounts;
+        for (c.goTop(); !c.eof(); c.skip(1)) {
+            Account a{text(c, "TIPO"),    text(c, "CODICE"), text(c, "RAG_SOC"),
+                      text(c, "CATEGOR"), text(c, "BILANC"), text(c, "RICLAS")};
+            a.taken = takes(kind_, a);
+            if (a.tipo == "P") names_.emplace(a.codice, a.rag_soc);
+            accounts.push_back(std::move(a));
+        }
+        for (std::size_t i = 0; i < accounts.size(); ++i) {
+            report_.fit();
+            const Account& a = accounts[i];
+            if (!a.taken) continue;
+            const auto found = sums.find(a.tipo + a.codice);
+            const Sums s = found == sums.end() ? Sums{} : found->second;
+            account(a, s);
+            if (kind_ == BalanceKind::Reclassified) continue;
+            std::size_t next = i + 1;
+            while (next < accounts.size() && !accounts[next].taken) ++next;
+            const bool last = next >= accounts.size();
+            if (last || accounts[next].codice.substr(0, 4) != a.codice.substr(0, 4)) groupLine(a.codice);
+            if (last || accounts[next].codice.substr(0, 2) != a.codice.substr(0, 2)) ledgerLine(a.codice);
+        }
+        closing();
+    }
+
+private:
+    // A printed value: the euro option divides what is printed, never a sum.
+    std::string shown(Cents v) const {
+        const double d = static_cast<double>(v) / 100;
+        return amount(r_.euro ? d / 1936.27 : d);
+    }
+    void figures(int over, const Sums& s) {
+        print::SameLine(over, shown(s.dare));
+        print::SameLine(1, shown(s.avere));
+        print::SameLine(1, shown(s.balance()));
+    }
+
+    void account(const Account& a, const Sums& s) {
+        const bool sheet = balanceSheet(a), pl = profitAndLoss(a);
+        if (sheet) squaringP_.add(s);
+        if (pl) squaringE_.add(s);
+        if (kind_ == BalanceKind::Trial) {
+            if (a.bilanc == "A") assets_.add(s);
+            else if (a.bilanc == "P") liabilities_.add(s);
+            else if (a.bilanc == "R") revenues_.add(s);
+            else if (a.bilanc == "C") costs_.add(s);
+        }
+        if (!(sheet || pl) || (s.balance() == 0 && !r_.zeroBalances)) return;
+        print::NextLine(1, a.tipo);
+        if (kind_ == BalanceKind::Reclassified) {
+            print::SameLine(1, a.riclas);
+            print::SameLine(1, a.codice);
+            print::SameLine(1, a.rag_soc);
+            print::SameLine(1, a.categor);
+            figures(1, s);
+            return;
+        }
+        print::SameLine(1, a.codice);
+        print::SameLine(1, a.rag_soc);
+        print::SameLine(10, a.categor);
+        figures(1, s);
+        group_.add(s);
+    }
+
+    std::string name(const std::string& code) const {
+        const auto n = names_.find(base::Padr(code, 8));
+        return base::Padr(n == names_.end() ? std::string() : n->second, 37);
+    }
+    void groupLine(const std::string& code) {
+        print::NextLine(1, "---TOT---  (" + code.substr(0, 4) + ") " + name(code.substr(0, 4)) + "    ");
+        figures(1, group_);
+        ledger_.add(group_);
+        group_ = {};
+    }
+    void ledgerLine(const std::string& code) {
+        print::NextLine(1, "***TOT***  (" + code.substr(0, 2) + ")   " + name(code.substr(0, 2)) + "    ");
+        figures(1, ledger_);
+        print::NextLine(1);
+        ledger_ = {};
+    }
+
+    void closingLine(int advance, const char* label, const Sums& s) {
+        print::NextLine(advance, std::string(label));
+        figures(38, s);
+    }
+    void imbalance(const Sums& a, const Sums& b) {
+        print::NextLine(1, std::string("Sbilancio           : "));
+        print::SameLine(68, shown(a.balance() + b.balance()));
+    }
+    void closing() {
+        Sums squaring = squaringP_;
+        squaring.add(squaringE_);
+        print::NextLine(1, kRule);
+        closingLine(2, "Totale a quadratura : ", squaring);
+        if (kind_ == BalanceKind::Reclassified) return;
+        closingLine(2, "Totali Attivita'    : ", assets_);
+        closingLine(1, "Totali Passivita'   : ", liabilities_);
+        imbalance(assets_, liabilities_);
+        closingLine(2, "Totali Ricavi       : ", revenues_);
+        closingLine(1, "Totali Costi        : ", costs_);
+        imbalance(revenues_, costs_);
+    }
+
+    BalanceKind kind_;
+    const BalanceRequest& r_;
+    ReportPrint& report_;
+    std::unordered_map<std::string, std::string> names_;
+    Sums group_, ledger_, squaringP_, squaringE_, assets_, liabilities_, revenues_, costs_;
+};
+
+struct Dialog {
+    BalanceKind kind;
+    const char* program;
+    const char* title;
+    int rows;
+    const char* yearVar;
+};
+
+bool runDialog(const Dialog& d) {
+    macro::RunningProgram running(d.program);
+    macro::PrivateScope scope;
+    const base::Date today = workingDate();
+    scope.declare(d.yearVar, Value(base::StrZero(today.year(), 4)));
+    scope.declare("datada", Value(base::Date::fromYmd(today.year(), 1, 1)));
+    scope.declare("dataal", Value(today));
+    scope.declare("lav", Value(std::string("S")));
+    scope.declare("lav1", Value(std::string("N")));
+    ui::GSelect("Q_MOVIVA");
+    ui::GForm(d.title, d.rows, 60, "L");
+    for (;;) {
+        const int key = readDialog(
+            [&d](get::GetList& list) {
+                dialogField(list, 2, 12, "Anno", d.yearVar, "9999", nullptr, yearFrom1991());
+                dialogField(list, 4, 12, "Dalla data", "datada", "@D", "date");
+                dialogField(list, 4, 37, "Alla data", "dataal", "@D", "date");
+                dialogField(list, 6, 19, "Saldi a Zero", "lav", "!", "list",
+                            [](get::Get&) { return ui::CmdList({"S", "N"}); });
+                if (d.kind == BalanceKind::Trial && textVar(d.yearVar) == "2001")
+                    dialogField(list, 6, 46, "Saldi al 31/12/01 in Euro", "lav1", "!");
+            },
+            {"esci", "ok"});
+        if (key == event::K_ESC) break;
+        if (key != event::K_PGDN) continue;
+        BalanceRequest r{textVar(d.yearVar), dateVar("datada"), dateVar("dataal"), textVar("lav") == "S",
+                         d.kind == BalanceKind::Trial && textVar("lav1") != "N"};
+        printBalance(d.kind, r);
+    }
+    ui::GForm();
+    return true;
+}
+
+const char* titleOf(BalanceKind kind) {
+    switch (kind) {
+    case BalanceKind::Trial: return "Situazione Contabile";
+    case BalanceKind::Memorandum: return "Bilancio Conti d'ordine";
+    case BalanceKind::Reclassified: return "Bilancio Riclassificato";
+    }
+    return "";
+}
+
+} // namespace
+
+bool printBalance(BalanceKind kind, const BalanceRequest& r) {
+    macro::PrivateScope scope;
+    ReportPrint report(scope,
+                       {titleOf(kind), std::string(), std::string(),
+                        kind == BalanceKind::Reclassified ? reclassifiedColumns() : kColumns, kRule},
+                       pageAndDate);
+    for (const char* t : {"Q_MOVIVA", "Q_CLIENT", "Q_IVA"})
+        if (!ui::GSelect(t)) return false;
+    if (!report.start()) return false;
+    BalancePrint(kind, r, report).run();
+    report.finish(true, false);
+    return true;
+}
+
+bool pr35() { return runDialog({BalanceKind::Trial, "pr35", "Situazione Contabile", 12, "annoBV"}); }
+
+bool pr351() { return runDialog({BalanceKind::Memorandum, "pr351", "Bilancio Conti d'ordine", 12, "annoBC"}); }
+
+bool pr352() { return runDialog({BalanceKind::Reclassified, "pr352", "Bilancio Riclassificato", 13, "annoRI"}); }
+
+} // namespace accounting

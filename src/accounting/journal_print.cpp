@@ -1,0 +1,117 @@
+#include "accounting/journal_print.hpp"
+
+#include "masters/form_parts.hpp"
+#include "platform/base/numbers.hpp"
+#include "platform/base/picture.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/macro/variables.hpp"
+#include "print/print_vars.hpp"
+#include "print/text_print.hpp"
+#include "ui/get_set.hpp"
+#include "ui/getframe.hpp"
+#include "ui/gread.hpp"
+#include "ui/puli.hpp"
+#include "ui/push_buttons.hpp"
+#include "ui/read_engine.hpp"
+#include "ui/stinc.hpp"
+#include "ui/toolkit_settings.hpp"
+
+namespace accounting {
+
+using base::Value;
+
+std::string amount(double v, const char* picture) { return base::Transform(Value(v), picture); }
+
+std::string dateText(const base::Date& d) { return base::Dtoc(d); }
+
+base::Date workingDate() { return ui::sysData(); }
+
+void dialogField(get::GetList& list, int row, int end, const std::string& label, const std::string& var,
+                 const std::string& picture, const char* kind, get::GetBlock check) {
+    masters::labelTo(row, end, label);
+    get::addGetAtCursor(list, get::varByName(var), var, picture);
+    masters::pastLast(list);
+    if (kind) ui::GetSet(kind, list, std::move(check));
+    else if (check) list.back()->postBlock = std::move(check);
+}
+
+std::string textVar(const std::string& name) {
+    const Value* v = macro::findVariable(name);
+    return v && v->isText() ? v->text() : std::string();
+}
+
+base::Date dateVar(const std::string& name) {
+    const Value* v = macro::findVariable(name);
+    return v && v->isDate() ? v->date() : base::Date();
+}
+
+get::GetBlock yearFrom1991() {
+    return [](get::Get& g) {
+        const Value v = g.varGet();
+        return base::Val(v.isText() ? v.text() : std::string()) > 1990;
+    };
+}
+
+get::GetBlock padded(std::function<bool(get::Get&)> more) {
+    return [more](get::Get& g) {
+        ui::riempi();
+        return !more || more(g);
+    };
+}
+
+int readDialog(const std::function<void(get::GetList&)>& fields, const std::vector<const char*>& buttons) {
+    ui::Puli("DN");
+    get::GetList list;
+    fields(list);
+    for (const char* b : buttons) ui::PBUTT(b);
+    ui::Getframe(list);
+    ui::READMODAL(list);
+    list.clear();
+    return masters::lastKey();
+}
+
+ReportPrint::ReportPrint(macro::PrivateScope& scope, std::vector<std::string> heading,
+                         std::function<std::string(int)> pageLine)
+    : scope_(scope), heading_(std::move(heading)), pageLine_(std::move(pageLine)) {}
+
+bool ReportPrint::start() {
+    scope_.declare("sys_model", Value(std::string("printer")));
+    scope_.declare("sys_prn", Value(std::string("lpt1")));
+    if (!print::sel_prn(base::Val(print::userNumber())) || !print::controlla()) return false;
+    print::openPrintOutput();
+    print::PgHd_Init();
+    base::Array header;
+    for (const std::string& line : heading_) header.push_back(Value(line));
+    header[1] = Value(pageLine_(1));
+    scope_.declare("header_", Value(header));
+    ui::StincON();
+    print::Cond_ON();
+    print::PageHead();
+    return true;
+}
+
+void ReportPrint::fit(int lines) {
+    if (print::num("prn_line") + lines + print::num("prn_bmar") > print::num("prn_plen")) newPage();
+}
+
+void ReportPrint::newPage() {
+    print::put("prn_line", 9999);
+    const Value* h = macro::findVariable("header_");
+    base::Array header = h && h->isArray() ? h->array() : base::Array{};
+    if (header.size() > 1) header[1] = Value(pageLine_(static_cast<int>(print::num("prn_page")) + 1));
+    macro::assignVariable("header_", Value(header));
+    print::PageHead();
+}
+
+void ReportPrint::finish(bool normOn, bool condOff) {
+    if (normOn) print::Norm_ON();
+    print::PrnEject();
+    print::PrintOff();
+    if (condOff) print::Cond_OFF();
+    print::closePrintOutput();
+    ui::StincOFF();
+}
+
+std::string pageAndDate(int page) { return "Pag." + base::StrZero(page, 4) + " Data " + dateText(workingDate()); }
+
+} // namespace accounting
