@@ -318,3 +318,45 @@ TEST_F(PrintsTest, WithoutZeroBalancesAnAccountThatSquaresPrintsNoLineButStillSq
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PrintsTest, TheDueDateCardsSelectAndOrderByTheEntrysDueDate) {
+    type("C");
+    type("0");
+    keys({K_ENTER});
+    type("C");
+    type("ZZZZZZZZ");
+    type("01042026");
+    type("30042026");
+    keys({K_PGDN, K_ESC});
+    run(accounting::pr34s);
+    std::vector<std::string> want{"Scadenze contabili", "Pag.0001 Data 19-12-2026", "", rule(96)};
+    add(want, {Line().at(0, "Codice :CLI00001").at(17, pad("ROSSI SPA", 37)).at(55, "P").s, rule(96),
+               "Num/Data Scadenza Causale            Segno      Importo          Saldo  Num/Data Docum.  Protoc",
+               rule(96),
+               cardRow("000001", "10-04-2026", "FATTURA VENDITA", "D", 122, 122, "000010", "10-03-2026", "000001"),
+               kNote, cardRow("000005", "10-04-2026", "PAGAMENTO", "A", 97.6, 24.4, "", kNoDate, "")});
+    add(want, cardTotals(122, 97.6));
+    EXPECT_EQ(printFile(), printed(want));
+}
+
+TEST_F(PrintsTest, TheEuroOptionOfTwoThousandAndOneDividesWhatIsPrintedByTheLiraRate) {
+    appendRows("Q_IVA", {header("2001", "000001", "05", "GIROCONTO", d(2001, 6, 15))});
+    appendRows("Q_MOVIVA", {row("2001", "000001", 1, "P", "01010002", "D", 1936.27),
+                            row("2001", "000001", 2, "P", "02010001", "A", 1936.27)});
+    type("2001");
+    type("01012001");
+    type("31122001");
+    keys({K_ENTER, K_PGDN});  // drawn again with the euro field
+    keys({K_ENTER, K_ENTER, K_ENTER, K_ENTER});
+    type("S");
+    keys({K_PGDN, K_ESC});
+    run(accounting::pr35);
+    const std::string out = printFile();
+    EXPECT_NE(out.find(accountLine("P", "01010002", "BANCA C/C", "P", 1, 0)), std::string::npos) << out;
+    EXPECT_NE(out.find(accountLine("P", "02010001", "MERCI C/VENDITE", "E", 0, 1)), std::string::npos) << out;
+    EXPECT_NE(out.find(closingLine("Totale a quadratura : ", 1, 1)), std::string::npos) << out;
+}
+
+} // namespace
