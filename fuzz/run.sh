@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and libFuzzer and runs each for a bounded
-# time (default 25 s) on a copy of its seed corpus; does nothing when clang is
-# missing. Usage: fuzz/run.sh [seconds] [extra libFuzzer options...]
+# time (default 25 s) on a copy of its seed corpus. Fails when clang is missing
+# (scripts/setup.sh installs it) or the targets do not build.
+# Usage: fuzz/run.sh [seconds] [extra libFuzzer options...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-25}
@@ -12,17 +13,16 @@ for c in clang++-19 clang++-18 clang++-17 clang++-16 clang++-15 clang++; do
   if command -v "$c" >/dev/null; then compiler=$c; break; fi
 done
 if [ -z "$compiler" ]; then
-  echo "fuzz: no clang++ found, skipped"
-  exit 0
+  echo "fuzz: no clang++ found (scripts/setup.sh installs clang-16)" >&2
+  exit 1
 fi
 build="$root/build/fuzz"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER="$compiler" \
       -DQUIVO_FUZZ=ON -DQUIVO_TESTS=OFF -DQUIVO_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG="-O2 -g" >/dev/null
 if ! cmake --build "$build" -j 8 --target dbf_fuzz cdx_fuzz xlsx_fuzz >"$build/fuzz-build.log" 2>&1; then
-  # A compiler too old for the code is no fault of the readers: said, not failed.
-  echo "fuzz: the fuzz targets do not build with $compiler, skipped"
-  grep -m 5 "error" "$build/fuzz-build.log" || true
-  exit 0
+  echo "fuzz: the fuzz targets do not build with $compiler" >&2
+  grep -m 20 -E "error|Error" "$build/fuzz-build.log" >&2 || true
+  exit 1
 fi
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

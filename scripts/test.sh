@@ -4,11 +4,13 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
 build="$root/build/test"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUIVO_SANITIZE=ON -DQUIVO_BENCH=OFF \
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUIVO_SANITIZE=ON -DQUIVO_WERROR=ON -DQUIVO_BENCH=OFF \
       -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" >/dev/null
 jobs=${QUIVO_JOBS:-$(nproc)}
 cmake --build "$build" -j "$jobs"
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+# Leaks fail a test; scripts/lsan.supp names the system libraries' own.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1
 # Every test program runs its tests in a shuffled order, so no test leans on
 # what another left behind. The seed is printed; QUIVO_TEST_SEED=N replays

@@ -14,6 +14,7 @@
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/macro/call_stack.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "print/text_print.hpp"
 #include "ui/form_stack.hpp"
@@ -76,11 +77,9 @@ public:
     CardTable() : name_(accountCardTable()) {}
     ~CardTable() {
         if (!table::area(name_)) return;
-        const int area = table::currentArea();
+        table::KeepArea keep;
         table::select(name_);
-        const bool wasCurrent = table::currentArea() == area;
         table::closeArea();
-        if (!wasCurrent) table::select(area);
     }
     CardTable(const CardTable&) = delete;
     CardTable& operator=(const CardTable&) = delete;
@@ -88,13 +87,13 @@ public:
     // False, after telling the user, when the table cannot be made: another
     // workstation of the same user is printing cards.
     bool make() {
-        const int area = table::currentArea();
+        table::KeepArea keep;
         std::error_code ec;
         table::select(0);
         if (std::filesystem::exists(table::resolveFile(name_, ".DBF"), ec)) {
             const table::OpenResult r = table::use(name_, table::OpenMode::Exclusive);
             if (r == table::OpenResult::Ok) table::closeArea();
-            if (r == table::OpenResult::Locked) return refused(area);
+            if (r == table::OpenResult::Locked) return refused();
         }
         std::vector<std::pair<std::string, std::string>> tags;
         if (const dict::FileEntry* fe = dict::z_file("Q_TEMP"))
@@ -102,15 +101,13 @@ public:
         if (!table::create(name_, dict::engineFields("Q_TEMP")) ||
             table::use(name_, table::OpenMode::Exclusive) != table::OpenResult::Ok ||
             !table::current()->createTags(tags))
-            return refused(area);
-        table::select(area);
+            return refused();
         return true;
     }
     table::WorkArea& area() { return *table::area(name_); }
 
 private:
-    bool refused(int area) {
-        table::select(area);
+    bool refused() {
         ui::Msg("Schede contabili",
                 "L'archivio di lavoro " + name_ + " e' in uso;da un'altra postazione dello stesso utente.", "K", "!");
         return false;

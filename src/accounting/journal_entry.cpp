@@ -19,6 +19,7 @@
 #include "platform/macro/call_stack.hpp"
 #include "platform/macro/functions.hpp"
 #include "platform/macro/variables.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
 #include "platform/window/toolkit.hpp"
@@ -109,11 +110,10 @@ int rulePosition(const std::string& cod_cau) {
 // The party's name as a row keeps it (25 characters), or the mark of a
 // missing one. Q_CLIENT sought exactly; the caller's area comes back.
 std::string partyName(const std::string& tipo, const std::string& codice) {
-    const int area = table::currentArea();
+    table::KeepArea keep;
     std::string name = "* INESISTENTE *";
     if (ui::GSelect("Q_CLIENT") && ui::GSeek(Value(base::Padr(tipo, 1) + base::Padr(codice, 8)), false, 1))
         name = base::Left(text(*table::current(), "RAG_SOC"), 25);
-    table::select(area);
     return name;
 }
 
@@ -242,7 +242,7 @@ std::optional<std::uint32_t> openEntry(bool lNew) {
     const std::string ann_iva = var("ann_iva"), num_iva = var("num_iva");
     table::WorkArea& h = *table::area("Q_IVA");
     if (lNew) {
-        if (masters::accessLevel() >= 3) {
+        if (ui::sysLiv() >= 3) {
             ui::Msg("PR32", "Inserimento nuova voce::;Privilegi insufficienti.", "K", "X");
             return std::nullopt;
         }
@@ -385,7 +385,7 @@ bool pr32() {
         const std::optional<std::uint32_t> header = openEntry(lNew);
         if (!header) continue;
 
-        const bool view = masters::accessLevel() >= 3;
+        const bool view = ui::sysLiv() >= 3;
         const int key = headerForm(lNew, view);
         table::WorkArea& h = *table::area("Q_IVA");
         if (!view && key == event::K_PGDN) duplicateWarning(*header);
@@ -420,20 +420,21 @@ bool pr32_T_valid(const std::string& cCosa, const get::GetList& list) {
         return false;
     }
     if (what == "cod_cau") {
-        const int area = table::currentArea();
-        documents::ProtocolRequest p{year, text(*h, "COD_CAU"), text(*h, "PROTIVA")};
-        macro::assignVariable("protiva", Value(p.protiva));
-        macro::assignVariable("cod_cau", Value(p.cod_cau));
-        documents::protfun(p);
-        macro::assignVariable("protiva", Value(p.protiva));
-        h->fieldPut("PROTIVA", Value(p.protiva));
-        if (blank(text(*h, "CAUSALE"))) {
-            std::string des;
-            if (ui::GSelect("Q_CAUCON") && ui::GSeek(Value(base::Padr(p.cod_cau, 2)), false, 1))
-                des = text(*table::current(), "DES_CAU");
-            h->fieldPut("CAUSALE", Value(des));
+        {
+            table::KeepArea keep;
+            documents::ProtocolRequest p{year, text(*h, "COD_CAU"), text(*h, "PROTIVA")};
+            macro::assignVariable("protiva", Value(p.protiva));
+            macro::assignVariable("cod_cau", Value(p.cod_cau));
+            documents::protfun(p);
+            macro::assignVariable("protiva", Value(p.protiva));
+            h->fieldPut("PROTIVA", Value(p.protiva));
+            if (blank(text(*h, "CAUSALE"))) {
+                std::string des;
+                if (ui::GSelect("Q_CAUCON") && ui::GSeek(Value(base::Padr(p.cod_cau, 2)), false, 1))
+                    des = text(*table::current(), "DES_CAU");
+                h->fieldPut("CAUSALE", Value(des));
+            }
         }
-        table::select(area);
         for (const get::GetPtr& g : list) g->display();
     }
     return true;
@@ -454,7 +455,7 @@ bool pr32_R_valid() {
     table::WorkArea* rows = table::area("Q_MOVIVA");
     const table::WorkArea* h = table::area("Q_IVA");
     if (!cur || !rows || !h) return true;
-    const int area = table::currentArea();
+    table::KeepArea keep;
     const std::string column = g ? base::Lower(g->name()) : std::string();
     table::WorkArea& w = *rows;
     table::select(w.alias());
@@ -524,24 +525,22 @@ bool pr32_R_valid() {
     }
     pr32_tot();
     if (active && active->oCBrowse) active->oCBrowse->refreshAll();
-    table::select(area);
     return true;
 }
 
 bool pr32_R_del() {
-    const int area = table::currentArea();
-    table::WorkArea* w = table::current();
-    const std::uint32_t rec = w ? w->recNo() : 0;
+    table::KeepArea keep;
+    keep.position();
     pr32_tot();
-    table::select(area);
-    if (w) w->goTo(rec);
     return true;
 }
 
 double pr32_tot() {
-    const int area = table::currentArea();
-    const double saldo = balanceOfRows();
-    table::select(area);
+    double saldo = 0;
+    {
+        table::KeepArea keep;
+        saldo = balanceOfRows();
+    }
     drawBalance(saldo);
     return saldo;
 }

@@ -1,4 +1,5 @@
 // The agenda's notice after the login.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,7 @@
 #include "admin/agenda_table.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "shell/log_add.hpp"
 #include "ui/msg.hpp"
@@ -13,10 +15,13 @@
 #include "ui/toolkit_settings.hpp"
 
 namespace admin {
+namespace {
 
-bool ag_avviso() {
-    const int area = table::currentArea();
-    if (!ui::GSelect("AGENDA")) return true;
+// Writes the user's open entries of the coming week to the log; returns how
+// many of them are messages, or nullopt when the agenda cannot be opened.
+std::optional<int> logComingEntries() {
+    table::KeepArea keep;
+    if (!ui::GSelect("AGENDA")) return std::nullopt;
     table::WorkArea& w = *table::current();
     const int order = w.order();
     w.setOrder("DATA");
@@ -41,7 +46,13 @@ bool ag_avviso() {
     }
     if (listed > 0) shell::LogAdd(std::string(10, '-') + " Agenda Attivita' " + std::string(10, '-'));
     w.setOrder(order);
-    table::select(area);
+    return messages;
+}
+
+} // namespace
+
+bool ag_avviso() {
+    const int messages = logComingEntries().value_or(0);
     if (messages > 0) {
         // Two characters, as the box was laid out; a larger count in full.
         const std::string count = messages < 100 ? base::Str(messages, 2) : base::Alltrim(base::Str(messages));

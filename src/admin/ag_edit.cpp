@@ -16,6 +16,7 @@
 #include "platform/macro/call_stack.hpp"
 #include "platform/macro/functions.hpp"
 #include "platform/macro/variables.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/numbering_lock.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
@@ -35,7 +36,6 @@
 #include "ui/push_buttons.hpp"
 #include "ui/read_engine.hpp"
 #include "ui/table_access.hpp"
-#include "ui/table_browse.hpp"
 #include "ui/toolkit_settings.hpp"
 
 namespace admin {
@@ -54,23 +54,19 @@ table::WorkArea& agenda() {
 // USER), after the entry for all. Each begins with the user's number.
 std::vector<std::string> addressees() {
     std::vector<std::string> out;
-    const int area = table::currentArea();
+    table::KeepArea keep;
     int width = 10;
     if (ui::GSelect("USER")) {
         table::WorkArea& u = *table::current();
-        const int order = u.order();
-        const std::uint32_t rec = u.recNo();
+        keep.position(u);
         if (const int pos = u.fieldPos("USERID")) width = u.field(pos).length;
         out.push_back("   -" + base::Padr("<tutti>", width));
         u.setOrder(0);
         u.goTop();
         for (u.skip(); !u.eof(); u.skip()) out.push_back(fieldText(u, "UTNR") + "-" + fieldText(u, "USERID"));
-        u.setOrder(order);
-        u.goTo(rec);
     } else {
         out.push_back("   -" + base::Padr("<tutti>", width));
     }
-    table::select(area);
     return out;
 }
 
@@ -116,13 +112,14 @@ bool customerValid(get::Get& g, window::StaticText* oDesCli) {
         if (name == "INTERLO") interlo = f;
         else if (name == "COD_AGE") codAge = f;
     }
-    const int area = table::currentArea();
     std::string contact, agent;
-    if (ui::GSelect("Q_CLIENT") && table::current()->seekIn(1, Value("C" + code), false)) {
-        contact = fieldText(*table::current(), "INTERLO");
-        agent = fieldText(*table::current(), "COD_AGE");
+    {
+        table::KeepArea keep;
+        if (ui::GSelect("Q_CLIENT") && table::current()->seekIn(1, Value("C" + code), false)) {
+            contact = fieldText(*table::current(), "INTERLO");
+            agent = fieldText(*table::current(), "COD_AGE");
+        }
     }
-    table::select(area);
     for (auto [f, v] : {std::pair{interlo, contact}, std::pair{codAge, agent}}) {
         if (!f) continue;
         f->varPut(Value(v));

@@ -18,6 +18,7 @@
 #include "platform/event/key_bindings.hpp"
 #include "platform/event/queue.hpp"
 #include "platform/macro/call_stack.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
 #include "platform/window/toolkit.hpp"
@@ -489,7 +490,7 @@ void AgendaScreen::run() {
 
 void Agenda(bool lRapportini) {
     macro::RunningProgram running("AGENDA");
-    const int area = table::currentArea();
+    table::KeepArea keep;
     const base::SeekMiss seek = base::seekMiss();
     base::setSeekMiss(base::SeekMiss::NextGreater);
     if (!ui::GSelect("AGENDA")) {
@@ -498,7 +499,6 @@ void Agenda(bool lRapportini) {
     }
     AgendaScreen screen(lRapportini);
     struct Restore {
-        int area;
         base::SeekMiss seek;
         ~Restore() {
             if (table::WorkArea* w = table::area("AGENDA")) {
@@ -506,9 +506,8 @@ void Agenda(bool lRapportini) {
                 w->goTop();
             }
             base::setSeekMiss(seek);
-            table::select(area);
         }
-    } restore{area, seek};
+    } restore{seek};
     screen.run();
     ui::GForm();
     ClearTypeahead();

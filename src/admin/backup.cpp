@@ -1,3 +1,4 @@
+// Backup and restore of the data folder (ToBackup, FromBackup, Pr76).
 #include "admin/backup.hpp"
 
 #include <stdlib.h>
@@ -15,6 +16,7 @@
 #include "platform/base/date.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/devices/zip_archive.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/file_hold.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/dialogs.hpp"
@@ -70,9 +72,8 @@ bool holdFolder() {
 }
 
 void closeTable(std::string_view alias) {
-    const int area = table::currentArea();
+    table::KeepArea keep;
     if (table::select(alias)) table::closeArea();
-    table::select(area);
 }
 
 bool isTableFile(const fs::directory_entry& e) {

@@ -257,9 +257,7 @@ void heading(const ConfigForm& f, double row, double col, const std::string& tex
 }
 
 void labelTo(const ConfigForm& f, double row, double col, const std::string& text) {
-    ui::SayStyle st;
-    st.justy = 1;
-    ui::GSay(f.r0 + row, f.c0 + col, text, st);
+    ui::labelTo(f.r0 + row, f.c0 + col, text);
 }
 
 void checkBox(get::GetList& list, Value& var, const char* name, const char* picture) {
@@ -271,7 +269,7 @@ bool Config() {
     macro::RunningProgram running("Config");
     ConfigForm f;
     f.chief = ui::sysUtnr() == "000";
-    f.allPages = f.chief || (shell::sysLiv() == 1 && ui::makerBrand());
+    f.allPages = f.chief || (ui::sysLiv() == 1 && ui::makerBrand());
     f.utnr = Value(ui::sysUtnr());
     clearPasswords(f);
     if (userRow()) {

@@ -1,3 +1,4 @@
+// The agenda's pixel-laid table browse.
 #include "admin/gui_browse_db.hpp"
 
 #include "platform/event/codes.hpp"

@@ -1,3 +1,4 @@
+// The archive maintenance screen (Manutenzione, Pr72) and its log operations.
 #include "admin/maintenance.hpp"
 
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "platform/get/read.hpp"
 #include "platform/macro/call_stack.hpp"
 #include "platform/macro/variables.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
 #include "platform/window/mle.hpp"
@@ -190,27 +192,23 @@ void runSteps(const Screen& s) {
 } // namespace
 
 bool purgeLogFile(base::Date before) {
-    const int area = table::currentArea();
-    bool done = false;
-    if (ui::GSelect("LOGFILE") && ui::NetFunz("FLOCK")) {
-        table::WorkArea& w = *table::current();
-        const int order = w.order();
-        w.setOrder(0);
-        for (w.goTop(); !w.eof(); w.skip(1))
-            if (w.fieldGet("DATA").date() < before) w.deleteRecord();
-        w.commit();
-        w.setOrder(order);
-        w.unlock();
-        done = true;
-    }
-    table::select(area);
-    return done;
+    table::KeepArea keep;
+    if (!ui::GSelect("LOGFILE") || !ui::NetFunz("FLOCK")) return false;
+    table::WorkArea& w = *table::current();
+    const int order = w.order();
+    w.setOrder(0);
+    for (w.goTop(); !w.eof(); w.skip(1))
+        if (w.fieldGet("DATA").date() < before) w.deleteRecord();
+    w.commit();
+    w.setOrder(order);
+    w.unlock();
+    return true;
 }
 
 bool Manutenzione() {
     macro::RunningProgram running("Manutenzione");
     Screen s;
-    s.full = shell::sysLiv() == 1;
+    s.full = ui::sysLiv() == 1;
     s.options = {"      ----      ", "INDICIZZAZIONE  "};
     if (s.full) s.options.push_back("COMPATTAZIONE   ");
     s.options.push_back("BACKUP  ARCHIVI ");

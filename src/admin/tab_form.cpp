@@ -1,3 +1,4 @@
+// The tabbed administration forms shared by the configuration and the maintenance.
 #include "admin/tab_form.hpp"
 
 #include "platform/event/codes.hpp"

@@ -3,7 +3,7 @@
 #include "masters/company.hpp"
 #include "platform/base/strings.hpp"
 #include "shell/computer_time.hpp"
-#include "ui/table_browse.hpp"
+#include "ui/toolkit_settings.hpp"
 
 namespace documents {
 namespace {

@@ -15,6 +15,7 @@
 #include "platform/macro/call_stack.hpp"
 #include "platform/macro/functions.hpp"
 #include "platform/macro/variables.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
 #include "shell/log_add.hpp"
@@ -348,13 +349,10 @@ DeleteLocks::Table& DeleteLocks::table(const std::string& alias) {
 bool DeleteLocks::lockRange(const std::string& alias, int tag, const std::string& key,
                             const std::function<bool(const table::WorkArea&)>& belongs,
                             const std::function<bool(table::WorkArea&)>& each) {
-    const int area = table::currentArea();
-    if (!ui::GSelect(alias)) {
-        table::select(area);
-        return false;
-    }
+    table::KeepArea keep;
+    if (!ui::GSelect(alias)) return false;
     table::WorkArea& w = *table::current();
-    const int order = w.order();
+    keep.order(w);
     w.setOrder(tag);
     Table& t = table(alias);
     bool ok = true;
@@ -380,9 +378,6 @@ bool DeleteLocks::lockRange(const std::string& alias, int tag, const std::string
             }
         }
     }
-    table::select(alias);
-    w.setOrder(order);
-    table::select(area);
     return ok;
 }
 
@@ -393,7 +388,7 @@ void DeleteLocks::deleteAll(const std::vector<std::string>& order) {
             if (t.alias == alias) sequence.push_back(&t);
     for (Table& t : tables_)
         if (std::find(sequence.begin(), sequence.end(), &t) == sequence.end()) sequence.push_back(&t);
-    const int area = table::currentArea();
+    table::KeepArea keep;
     for (Table* t : sequence) {
         if (t->records.empty() || !ui::GSelect(t->alias)) continue;
         table::WorkArea& w = *table::current();
@@ -403,7 +398,6 @@ void DeleteLocks::deleteAll(const std::vector<std::string>& order) {
         }
         w.goTop();
     }
-    table::select(area);
 }
 
 void DeleteLocks::release() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/strings.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "ui/table_access.hpp"
 
@@ -23,7 +24,7 @@ int monthsOf(int days) {
 PaymentTerms readPaymentTerms(const std::string& cod_pag) {
     PaymentTerms t;
     t.cod_pag = base::Padr(cod_pag, 3);
-    const int area = table::currentArea();
+    table::KeepArea keep;
     if (ui::GSelect("Q_TABE02")) {
         table::WorkArea& w = *table::current();
         if (w.seekIn(1, base::Value(t.cod_pag), false)) {
@@ -45,7 +46,6 @@ PaymentTerms readPaymentTerms(const std::string& cod_pag) {
             for (int k = 0; k < 3; ++k) t.mesees[static_cast<std::size_t>(k)] = number("MESEES" + std::to_string(k + 1));
         }
     }
-    table::select(area);
     return t;
 }
 

@@ -11,6 +11,7 @@
 #include "documents/profile.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "ui/msg.hpp"
 #include "ui/table_access.hpp"
@@ -74,19 +75,15 @@ std::string orderRowState(double qtaord, double quantit) {
 
 Fulfilment fulfilOrders(const DocumentProfile& p, const DocumentContext& ctx, bool apply) {
     if (!mayChange()) return Fulfilment::Nothing;
-    const int area = table::currentArea();
+    table::KeepArea keep;
     const std::string key = ctx.key();
-    const auto back = [&](Fulfilment f) {
-        table::select(area);
-        return f;
-    };
-    if (!ui::GSelect(p.header)) return back(Fulfilment::Nothing);
+    if (!ui::GSelect(p.header)) return Fulfilment::Nothing;
     table::WorkArea& h = *table::current();
-    if (!h.seekIn(1, Value(key), false)) return back(Fulfilment::Nothing);
+    if (!h.seekIn(1, Value(key), false)) return Fulfilment::Nothing;
     const bool applied = !base::Trim(h.fieldGet("ANNOORD").text()).empty();
-    if (!apply && !applied) return back(Fulfilment::Nothing);
-    if (apply && applied) return back(Fulfilment::AlreadyApplied);
-    if (apply && p.postsOnlyWithMagasn && h.fieldGet("MAGASN").text() != "S") return back(Fulfilment::Nothing);
+    if (!apply && !applied) return Fulfilment::Nothing;
+    if (apply && applied) return Fulfilment::AlreadyApplied;
+    if (apply && p.postsOnlyWithMagasn && h.fieldGet("MAGASN").text() != "S") return Fulfilment::Nothing;
     const std::uint32_t headerRec = h.recNo();
 
     std::vector<OrderedRow> rows;
@@ -99,7 +96,7 @@ Fulfilment fulfilOrders(const DocumentProfile& p, const DocumentContext& ctx, bo
         if (std::find(orders.begin(), orders.end(), order) == orders.end()) orders.push_back(order);
     });
 
-    if (!ui::GSelect("Q_ORDINI") || !ui::GSelect("Q_RIORD")) return back(Fulfilment::Refused);
+    if (!ui::GSelect("Q_ORDINI") || !ui::GSelect("Q_RIORD")) return Fulfilment::Refused;
     table::WorkArea& o = *table::area("Q_ORDINI");
     table::WorkArea& r = *table::area("Q_RIORD");
     for (table::WorkArea* t : {&o, &r}) {
@@ -120,7 +117,7 @@ Fulfilment fulfilOrders(const DocumentProfile& p, const DocumentContext& ctx, bo
         if (!ui::NetFunz("RLOCK")) {
             release();
             tellRefused("l'ordine " + orderName(order) + " e' occupato");
-            return back(Fulfilment::Refused);
+            return Fulfilment::Refused;
         }
     }
 
@@ -138,7 +135,7 @@ Fulfilment fulfilOrders(const DocumentProfile& p, const DocumentContext& ctx, bo
             release();
             tellRefused("la riga dell'ordine " + orderName(row.order) + " (articolo " + base::Trim(row.cod_art) +
                         ") e' occupata");
-            return back(Fulfilment::Refused);
+            return Fulfilment::Refused;
         }
         const double qtaord = r.fieldGet("QTAORD").number();
         changed.try_emplace(r.recNo(), Before{qtaord, r.fieldGet("STATUS").text()});
@@ -157,7 +154,7 @@ Fulfilment fulfilOrders(const DocumentProfile& p, const DocumentContext& ctx, bo
 
     h.goTo(headerRec);
     h.fieldPut("ANNOORD", Value(apply ? h.fieldGet(p.yearField).text() : std::string(4, ' ')));
-    return back(Fulfilment::Done);
+    return Fulfilment::Done;
 }
 
 } // namespace documents

@@ -12,6 +12,7 @@
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/get/read.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "ui/cmd_list.hpp"
 #include "ui/lookup.hpp"
@@ -179,14 +180,13 @@ bool flagRule(table::WorkArea& w, const DocumentProfile& p, DocumentContext& ctx
 } // namespace
 
 bool withRecord(const char* alias, const std::string& key, const std::function<void(table::WorkArea&)>& read) {
-    const int area = table::currentArea();
+    table::KeepArea keep;
     bool found = false;
     if (ui::GSelect(alias)) {
         table::WorkArea& t = *table::current();
         found = t.seekIn(1, Value(key), false);
         if (found) read(t);
     }
-    table::select(area);
     return found;
 }
 
@@ -225,7 +225,7 @@ bool headerValid(const DocumentProfile& p, DocumentContext& ctx, std::string_vie
     const std::string key = base::Lower(cCosa);
     table::WorkArea* w = table::area(p.header);
     if (!w) return true;
-    const int area = table::currentArea();
+    table::KeepArea keep;
     table::select(p.header);
     bool result = true, refresh = false;
     if (key == "val") {
@@ -252,7 +252,6 @@ bool headerValid(const DocumentProfile& p, DocumentContext& ctx, std::string_vie
         result = flagRule(*w, p, ctx, key);
     }
     if (refresh) redisplay(oldList);
-    table::select(area);
     return result;
 }
 

@@ -18,6 +18,7 @@
 #include "platform/get/get.hpp"
 #include "platform/macro/variables.hpp"
 #include "platform/table/file_system.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
 #include "ui/browse_read.hpp"
@@ -78,11 +79,13 @@ public:
         std::error_code ec;
         const std::string path = table::resolveFile(name_, ".DBF");
         if (std::filesystem::exists(path, ec)) {
-            const int area = table::currentArea();
-            table::select(0);
-            const table::OpenResult r = table::use(name_, table::OpenMode::Exclusive);
-            if (r == table::OpenResult::Ok) table::closeArea();
-            table::select(area);
+            table::OpenResult r;
+            {
+                table::KeepArea keep;
+                table::select(0);
+                r = table::use(name_, table::OpenMode::Exclusive);
+                if (r == table::OpenResult::Ok) table::closeArea();
+            }
             if (r == table::OpenResult::Locked) {
                 busy_ = true;
                 return false;
@@ -96,11 +99,9 @@ public:
     }
     void close() {
         if (!table::area(name_)) return;
-        const int area = table::currentArea();
+        table::KeepArea keep;
         table::select(name_);
-        const bool wasCurrent = table::currentArea() == area;
         table::closeArea();
-        if (!wasCurrent) table::select(area);
     }
     table::WorkArea& area() { return *table::area(name_); }
     // Another workstation of the same user holds the work table.
@@ -438,11 +439,7 @@ private:
 std::string importWorkTable() { return "TmpSt" + ui::sysUtnr(); }
 
 bool importWizard(const DocumentProfile& p, DocumentContext& ctx) {
-    const int area = table::currentArea();
-    if (!table::area(p.header)) {
-        table::select(area);
-        return false;
-    }
+    if (!table::area(p.header)) return false;
     macro::PrivateScope scope;
     scope.declare("tipo", Value(std::string("C")));
     scope.declare("codice", Value(base::Space(8)));

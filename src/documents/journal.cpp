@@ -7,6 +7,7 @@
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/table/numbering_lock.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "ui/msg.hpp"
 #include "ui/table_access.hpp"
@@ -45,10 +46,9 @@ Value blankOf(const table::WorkArea& w, int n) {
 } // namespace
 
 std::string nextJournalNumber(const std::string& ann_iva) {
-    const int area = table::currentArea();
+    table::KeepArea keep;
     std::string n = "000001";
     if (ui::GSelect("Q_IVA")) n = nextNumberIn(*table::current(), base::Padr(ann_iva, 4));
-    table::select(area);
     return n;
 }
 
@@ -135,13 +135,10 @@ std::optional<JournalEntryKey> appendTypedJournalEntry(const std::string& ann_iv
 }
 
 bool writeJournalRows(const std::string& ann_iva, const std::string& num_iva, const std::vector<JournalRow>& rows) {
-    const int area = table::currentArea();
-    if (!ui::GSelect("Q_MOVIVA")) {
-        table::select(area);
-        return false;
-    }
+    table::KeepArea keep;
+    if (!ui::GSelect("Q_MOVIVA")) return false;
     table::WorkArea& w = *table::current();
-    const int order = w.order();
+    keep.order(w);
     const std::string key = base::Padr(ann_iva, 4) + base::Padr(num_iva, 6);
     w.setOrder(1);
     std::vector<std::uint32_t> old;
@@ -156,8 +153,6 @@ bool writeJournalRows(const std::string& ann_iva, const std::string& num_iva, co
             w.deleteRecord();
         }
         for (std::uint32_t r : taken) w.unlock(r);
-        w.setOrder(order);
-        table::select(area);
         return false;
     };
     for (std::uint32_t rec : old) {
@@ -196,8 +191,6 @@ bool writeJournalRows(const std::string& ann_iva, const std::string& num_iva, co
     }
     w.goTo(w.recNo());
     for (std::uint32_t r : taken) w.unlock(r);
-    w.setOrder(order);
-    table::select(area);
     return true;
 }
 

@@ -7,8 +7,4 @@ namespace documents {
 // replaces the master tables' stand-in.
 void registerPrograms();
 
-// Registers `fn` (no arguments, a logical result) as the program `name`: the
-// document subsystems register their callbacks through it.
-void registerProgram(const char* name, bool (*fn)());
-
 } // namespace documents

@@ -4,6 +4,7 @@
 
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "ui/table_access.hpp"
 
@@ -23,14 +24,13 @@ bool blankProtocol(const std::string& p) {
 
 bool protfun(ProtocolRequest& r) {
     if (!blankProtocol(r.protiva)) return true;
-    const int area = table::currentArea();
+    table::KeepArea keep;
     r.protiva = "000000";
     const int cau = static_cast<int>(base::Val(r.cod_cau));
     const std::string causal = base::Padr(r.cod_cau, 2);
     if (ui::GSelect("Q_IVA")) {
         table::WorkArea& w = *table::current();
-        const int order = w.order();
-        const std::uint32_t rec = w.recNo();
+        keep.position(w);
         const std::string year = base::Padr(r.ann_iva, 4);
         const int fYear = w.fieldPos("ANN_IVA"), fCau = w.fieldPos("COD_CAU"), fProt = w.fieldPos("PROTIVA");
         double sales = 0, purchases = 0;
@@ -49,10 +49,7 @@ bool protfun(ProtocolRequest& r) {
         if (causal == "01" || causal == "02") r.protiva = base::StrZero(sales + 1, 6);
         else if (causal == "03" || causal == "04" || causal == "20") r.protiva = base::StrZero(purchases + 1, 6);
         else if (causal == "40") r.protiva = "9" + base::StrZero(base::Val(margin) + 1, 5);
-        w.setOrder(order);
-        w.goTo(rec);
     }
-    table::select(area);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/event/codes.hpp"
 #include "platform/event/queue.hpp"
 #include "platform/get/read.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "ui/cmd_list.hpp"
 #include "ui/gread.hpp"
@@ -36,7 +37,7 @@ struct Customer {
 
 Customer customerOf(const std::string& party) {
     Customer c;
-    const int area = table::currentArea();
+    table::KeepArea keep;
     if (ui::GSelect("Q_CLIENT")) {
         table::WorkArea& t = *table::current();
         if (t.seekIn(1, Value(base::Padr(party, 9)), false)) {
@@ -45,20 +46,18 @@ Customer customerOf(const std::string& party) {
             c.cod_iva = t.fieldGet("COD_IVA").text();
         }
     }
-    table::select(area);
     return c;
 }
 
 RowPrice priceListOf(const std::string& party, const std::string& cod_art) {
     RowPrice r;
-    const int area = table::currentArea();
+    table::KeepArea keep;
     if (ui::GSelect("LISTINI")) {
         table::WorkArea& t = *table::current();
         if (t.seekIn(1, Value(base::Padr(party, 9) + base::Padr(cod_art, masters::kArticleCodeWidth)), false))
             r = {t.fieldGet("PREZZO").number(), t.fieldGet("SCONTO").number(), t.fieldGet("SCONTO1").number(),
                  t.fieldGet("SCONTO2").number()};
     }
-    table::select(area);
     return r;
 }
 
@@ -186,12 +185,9 @@ bool rowValid(const DocumentProfile& p, const DocumentContext& ctx) {
 }
 
 bool rowDelete(const DocumentProfile& p, const DocumentContext& ctx) {
-    const int area = table::currentArea();
-    table::WorkArea* w = table::current();
-    const std::uint32_t rec = w ? w->recNo() : 0;
+    table::KeepArea keep;
+    keep.position();
     screenTotals(p, ctx, false);
-    table::select(area);
-    if (w) w->goTo(rec);
     return true;
 }
 

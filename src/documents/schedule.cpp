@@ -12,6 +12,7 @@
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/get/get.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "ui/browse_read.hpp"
 #include "ui/form_stack.hpp"
@@ -76,7 +77,7 @@ void scheduleFailed() {
     ui::Msg(kTitle, "L'aggiornamento dello scadenziario NON e' riuscito.;Si prega di riprovare piu' avanti.", "K", "!");
 }
 
-ScheduleRebuild::ScheduleRebuild(ScheduleKey key) : key_(std::move(key)), area_(table::currentArea()) {
+ScheduleRebuild::ScheduleRebuild(ScheduleKey key) : key_(std::move(key)) {
     key_.year = base::Padr(key_.year, 4);
     key_.number = base::Padr(key_.number, 6);
 }
@@ -86,7 +87,6 @@ ScheduleRebuild::~ScheduleRebuild() {
         if (w->order() > 0) w->setScope(std::nullopt, std::nullopt);
         for (std::uint32_t rec : taken_) w->unlock(rec);
     }
-    table::select(area_);
 }
 
 bool ScheduleRebuild::lockRows() {
@@ -272,11 +272,8 @@ bool rebuildSchedule(const DocumentProfile& profile, const ScheduleKind& kind, c
 }
 
 void viewSchedule(const ScheduleKey& key) {
-    const int area = table::currentArea();
-    if (!ui::GSelect(key.table)) {
-        table::select(area);
-        return;
-    }
+    table::KeepArea keep;
+    if (!ui::GSelect(key.table)) return;
     table::WorkArea& w = *table::current();
     const int order = w.order();
     w.setOrder(1);
@@ -301,7 +298,6 @@ void viewSchedule(const ScheduleKey& key) {
     w.setScope(std::nullopt, std::nullopt);
     w.setOrder(order);
     w.goTop();
-    table::select(area);
 }
 
 bool viewActiveSchedule(const DocumentProfile& profile, const ScheduleKind& kind) {

@@ -26,6 +26,7 @@
 
 #include "documents/due_dates.hpp"
 #include "platform/base/date.hpp"
+#include "platform/table/keep_area.hpp"
 
 namespace documents {
 
@@ -103,7 +104,7 @@ private:
         bool kept = false;
     };
     ScheduleKey key_;
-    int area_ = 0;
+    table::KeepArea keep_;  // the caller's selection, back when the rebuild goes
     std::vector<OldRow> old_;
     std::vector<std::uint32_t> taken_;  // the records this rebuild locked
 };

@@ -12,6 +12,7 @@
 #include "masters/article.hpp"
 #include "masters/bill_of_materials.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "stock/movement.hpp"
 #include "stock/posting.hpp"
@@ -146,7 +147,7 @@ std::string rowText(const PostRow& r) {
 
 bool postDocumentStock(const DocumentProfile& p, const DocumentContext& ctx) {
     if (!mayChange()) return true;
-    const int area = table::currentArea();
+    table::KeepArea keep;
     const std::string year = base::Padr(ctx.annofat, 4), number = base::Padr(ctx.num_fat, 6);
 
     PostHeader h;
@@ -168,7 +169,6 @@ bool postDocumentStock(const DocumentProfile& p, const DocumentContext& ctx) {
                     ";porta di nuovo all'articolo " + base::Trim(cycle->second) +
                     ".;;I movimenti del documento sono rimasti come prima.",
                 "K", "!");
-        table::select(area);
         return false;
     }
 
@@ -177,7 +177,6 @@ bool postDocumentStock(const DocumentProfile& p, const DocumentContext& ctx) {
         ui::Msg(kTitle, "L'aggiornamento dello magazzino NON e' riuscito.;Si prega di riprovare piu' avanti.", "K",
                 "!");
         stock::endDocumentPosting();
-        table::select(area);
         return false;
     }
     const OldMovements old = remember(m.aRigheMag);
@@ -218,7 +217,6 @@ bool postDocumentStock(const DocumentProfile& p, const DocumentContext& ctx) {
                 "K", "!");
         stock::endDocumentPosting();
     }
-    table::select(area);
     return !failed;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/base/picture.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/macro/variables.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
 #include "platform/window/toolkit.hpp"
@@ -29,12 +30,11 @@ std::string textOf(const table::WorkArea& w, int pos) { return pos > 0 ? w.field
 // open); the caller's work area is current again on return.
 template <class F>
 void withRecord(const char* alias, const std::string& key, F&& read) {
-    const int area = table::currentArea();
+    table::KeepArea keep;
     if (ui::GSelect(alias)) {
         table::WorkArea& t = *table::current();
         if (t.seekIn(1, Value(key), false)) read(t);
     }
-    table::select(area);
 }
 
 // Adds `amount` to the first group of `rate` (a charge's VAT goes by rate),
@@ -215,12 +215,9 @@ DocumentTotals prcomm_totfatt() {
 }
 
 DocumentTotals screenTotals(const DocumentProfile& profile, const DocumentContext& ctx, bool silent) {
-    const int area = table::currentArea();
+    table::KeepArea keep;
     DocumentTotals t;
-    if (!ui::GSelect(profile.rows)) {
-        table::select(area);
-        return t;
-    }
+    if (!ui::GSelect(profile.rows)) return t;
     table::WorkArea& rows = *table::current();
     const std::uint32_t rec = rows.recNo();
     VatRates rates;
@@ -234,7 +231,6 @@ DocumentTotals screenTotals(const DocumentProfile& profile, const DocumentContex
     h.cambio = ctx.cambio;
     t = computeTotals(p, h, r);
     if (!silent && ctx.CurWindow) drawTotalsBand(ctx.CurWindow, profile.band, t);
-    table::select(area);
     return t;
 }
 

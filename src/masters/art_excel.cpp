@@ -1,3 +1,4 @@
+// The article import art_excel from a workbook.
 #include "masters/art_excel.hpp"
 
 #include <string>
@@ -18,6 +19,7 @@
 #include "shell/startup.hpp"
 #include "ui/msg.hpp"
 #include "ui/table_access.hpp"
+#include "ui/toolkit_settings.hpp"
 
 namespace masters {
 namespace {
@@ -98,7 +100,7 @@ base::Value excel_get(const devices::WorkbookSheet& oXls, int nRow, int nCol, ch
 }
 
 bool art_excel() {
-    if (shell::sysLiv() >= 3) {
+    if (ui::sysLiv() >= 3) {
         ui::Msg(kTitle, "Privilegi insufficienti.", "K", "!");
         return true;
     }
@@ -152,10 +154,6 @@ bool art_excel() {
     closeArticles();
     shell::Gauge2();
     return true;
-}
-
-void registerArticleImportPrograms() {
-    macro::registerFunction("art_excel", [](std::span<const base::Value>) -> base::Value { return art_excel(); });
 }
 
 } // namespace masters

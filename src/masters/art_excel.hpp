@@ -28,7 +28,4 @@ base::Value excel_get(const devices::WorkbookSheet& oXls, int nRow, int nCol, ch
 // what failed, and Q_ARTICO is closed again with nothing written.
 bool art_excel();
 
-// Registers "art_excel" for the menu.
-void registerArticleImportPrograms();
-
 } // namespace masters

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/base/strings.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "ui/table_access.hpp"
 
@@ -119,14 +120,12 @@ std::optional<std::int64_t> parseThousandths(std::string_view s) {
 }
 
 std::optional<Article> readArticle(std::string_view cod_art) {
-    const int area = table::currentArea();
-    std::optional<Article> a;
+    table::KeepArea keep;
     if (ui::GSelect("Q_ARTICO")) {
         table::WorkArea& w = *table::current();
-        if (seekCode(w, base::Padr(cod_art, kArticleCodeWidth))) a = readRecord(w);
+        if (seekCode(w, base::Padr(cod_art, kArticleCodeWidth))) return readRecord(w);
     }
-    table::select(area);
-    return a;
+    return std::nullopt;
 }
 
 NewArticle appendArticle(std::string_view cod_art) {
@@ -134,21 +133,17 @@ NewArticle appendArticle(std::string_view cod_art) {
     if (!ui::GSelect("Q_ARTICO")) return NewArticle::Refused;
     table::WorkArea& w = *table::current();
     if (seekCode(w, code)) return NewArticle::Exists;
-    if (!ui::NetFunz("FLOCK")) return NewArticle::Refused;
-    if (seekCode(w, code)) {
-        w.unlock();
-        return NewArticle::Exists;
+    ui::UniqueRecord r;
+    r.tag = kArticleByCode;
+    r.key = base::Value(code);
+    // The code is stored before the file lock goes, so the next workstation's search finds it.
+    r.fill = [&code](table::WorkArea& a) { a.fieldPut("COD_ART", code); };
+    switch (ui::appendUnique(r)) {
+    case ui::Appended::New: return NewArticle::Appended;
+    case ui::Appended::Exists: return NewArticle::Exists;
+    case ui::Appended::Refused: break;
     }
-    if (!ui::NetFunz("APPEND")) {
-        w.unlock();
-        return NewArticle::Refused;
-    }
-    const std::uint32_t rec = w.recNo();
-    w.fieldPut("COD_ART", code);
-    w.unlock();  // stores the code, so the next workstation's search finds it
-    w.goTo(rec);
-    if (!ui::NetFunz("RLOCK")) return NewArticle::Refused;
-    return NewArticle::Appended;
+    return NewArticle::Refused;
 }
 
 } // namespace masters

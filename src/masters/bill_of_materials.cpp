@@ -3,36 +3,13 @@
 #include <algorithm>
 
 #include "platform/base/strings.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "ui/msg.hpp"
 #include "ui/table_access.hpp"
 
 namespace masters {
 namespace {
-
-// Puts the caller's work area, and Q_DIBASE's order and record, back on leaving.
-class KeepBill {
-public:
-    KeepBill() : area_(table::currentArea()) {}
-    ~KeepBill() {
-        if (table::WorkArea* w = table::area("Q_DIBASE"); w && bill_) {
-            w->setOrder(order_);
-            w->goTo(rec_);
-        }
-        table::select(area_);
-    }
-    void remember(table::WorkArea& w) {
-        bill_ = true;
-        order_ = w.order();
-        rec_ = w.recNo();
-    }
-
-private:
-    int area_;
-    bool bill_ = false;
-    int order_ = 0;
-    std::uint32_t rec_ = 0;
-};
 
 double search(std::string_view art0, std::string_view art1, BomPath& path, bool& told) {
     double sum = 0;
@@ -71,12 +48,12 @@ bool billReaches(std::string_view from, std::string_view target) {
 }
 
 std::vector<BomRow> billOf(std::string_view parent) {
-    KeepBill keep;
+    table::KeepArea keep;
     std::vector<BomRow> rows;
     if (!ui::GSelect("Q_DIBASE"))
         return rows;
     table::WorkArea& w = *table::current();
-    keep.remember(w);
+    keep.position(w);
     const std::string code = base::Padr(parent, 20);
     if (!w.setOrder(kBillByParent) || !w.seek(base::Value(code), false))
         return rows;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/strings.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "shell/settings_store.hpp"
 #include "ui/table_access.hpp"
@@ -22,16 +23,6 @@ base::Date date(const table::WorkArea& w, const char* name) {
     const int n = w.fieldPos(name);
     return n ? w.fieldGet(n).date() : base::Date();
 }
-
-// Puts the caller's work area back on leaving.
-class KeepArea {
-public:
-    KeepArea() : area_(table::currentArea()) {}
-    ~KeepArea() { table::select(area_); }
-
-private:
-    int area_;
-};
 
 Company readRecord(const table::WorkArea& w) {
     Company c;
@@ -94,7 +85,7 @@ std::string settingsFirmName() { return shell::ReadIni("SYSTEM", "ditta", 35); }
 } // namespace
 
 std::optional<Company> readCompany() {
-    KeepArea keep;
+    table::KeepArea keep;
     if (!ui::GSelect("Q_TABE01"))
         return std::nullopt;
     table::WorkArea& w = *table::current();
@@ -126,27 +117,18 @@ bool ensureCompanyRecord() {
     if (!w.eof())
         return true;
     // Looked at again under the file lock: another workstation may have made
-    // the record since.
-    if (!ui::NetFunz("FLOCK"))
-        return false;
-    w.goTop();
-    if (!w.eof()) {
-        w.unlock();
-        return true;
-    }
-    if (!ui::NetFunz("APPEND")) {
-        w.unlock();
-        return false;
-    }
-    const std::uint32_t rec = w.recNo();
-    w.fieldPut("COD_DIT", "001");
-    w.fieldPut("DES_DIT", settingsFirmName());
-    w.commit();
-    // The file lock goes; the new record stays locked for the caller.
-    w.unlock();
-    w.goTo(rec);
-    w.rlock();
-    return true;
+    // the record since. The new record stays locked for the caller.
+    ui::UniqueRecord r;
+    r.tag = 0;
+    r.check = [](table::WorkArea& t) {
+        t.goTop();
+        return t.eof() ? ui::Appended::New : ui::Appended::Exists;
+    };
+    r.fill = [](table::WorkArea& t) {
+        t.fieldPut("COD_DIT", "001");
+        t.fieldPut("DES_DIT", settingsFirmName());
+    };
+    return ui::appendUnique(r) != ui::Appended::Refused;
 }
 
 void writeCompanyDefaults() {

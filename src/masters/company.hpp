@@ -70,9 +70,11 @@ inline constexpr std::array<const char*, 9> kMailText = {
 // Makes sure the company record exists: on an empty Q_TABE01 it appends, under
 // the table's file lock (so that two workstations opening an empty file at once
 // make one record), a record with COD_DIT "001" and DES_DIT the settings value
-// "SYSTEM"/"ditta" padded to 35. Leaves Q_TABE01 selected on the company record,
-// locked when it was created now. False when the table cannot be opened or the
-// lock or the append was given up (nothing written then).
+// "SYSTEM"/"ditta" padded to 35 (ui::appendUnique). Leaves Q_TABE01 selected on
+// the company record, locked when it was created now. False when the table
+// cannot be opened or the file lock or the append was given up (nothing written
+// then), or when the new record's own lock was given up after the file lock
+// went (the record is there, unlocked).
 bool ensureCompanyRecord();
 
 // What the company form writes each time it opens, on the current record of

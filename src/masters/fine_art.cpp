@@ -1,3 +1,4 @@
+// The F4 lookup of articles by code (FineArt2, Fineart).
 #include "masters/fine_art.hpp"
 
 #include "masters/article.hpp"
@@ -10,6 +11,7 @@
 #include "platform/get/read.hpp"
 #include "platform/macro/call_stack.hpp"
 #include "platform/macro/functions.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
 #include "ui/browse_read.hpp"
@@ -65,19 +67,16 @@ void addStockColumns(ui::TableBrowse& b) {
 } // namespace
 
 bool FineArt2() {
-    const int callerArea = table::currentArea();
+    table::KeepArea keep;
     LookupModes modes;
     const get::GetPtr g = get::GETACTIVE();
     if (ui::ProcLoop("FineArt2")) return false;
     macro::RunningProgram running("FineArt2");
     if (!g || base::At("COD_ART", base::Upper(get::READVAR())) == 0) return false;
 
-    if (!ui::GSelect("Q_ARTICO")) {
-        table::select(callerArea);
-        return false;
-    }
+    if (!ui::GSelect("Q_ARTICO")) return false;
     table::WorkArea& a = *table::current();
-    const int order = a.order();
+    keep.order(a);
     a.setOrder(kArticleByCode);
     a.goTop();
     ui::GSeek(g->varGet());
@@ -109,8 +108,6 @@ bool FineArt2() {
         g->display();
         result = true;
     }
-    a.setOrder(order);
-    table::select(callerArea);
     return result;
 }
 
@@ -121,11 +118,6 @@ bool Fineart() {
     bound.bind(event::K_UP, up);
     bound.bind(event::K_DOWN, down);
     return result;
-}
-
-void registerArticleLookupPrograms() {
-    macro::registerFunction("FineArt2", [](std::span<const base::Value>) -> base::Value { return FineArt2(); });
-    macro::registerFunction("Fineart", [](std::span<const base::Value>) -> base::Value { return Fineart(); });
 }
 
 } // namespace masters

@@ -18,7 +18,4 @@ bool FineArt2();
 // again afterwards.
 bool Fineart();
 
-// Registers "FineArt2" and "Fineart" (replacing any stand-in).
-void registerArticleLookupPrograms();
-
 } // namespace masters

@@ -4,6 +4,7 @@
 #include "platform/event/codes.hpp"
 #include "platform/event/queue.hpp"
 #include "platform/macro/functions.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
 #include "ui/form_stack.hpp"
@@ -12,13 +13,6 @@
 #include "ui/toolkit_settings.hpp"
 
 namespace masters {
-
-void labelTo(int row, double endCol, const std::string& text, bool bold) {
-    ui::SayStyle s;
-    s.justy = 1;
-    if (bold) s.cType = "B";
-    ui::GSay(row, endCol, text, s);
-}
 
 int pastLast(const get::GetList& list) {
     window::Form* f = ui::currentForm();
@@ -39,13 +33,11 @@ int lastKey() {
 }
 
 double vatRate(const base::Value& cod_iva) {
-    const int area = table::currentArea();
-    double rate = 0;
+    table::KeepArea keep;
     const std::string code = base::Padr(cod_iva.isText() ? cod_iva.text() : std::string(), 3);
     if (ui::GSelect("Q_TABE03") && ui::GSeek(base::Value(code), false, 1))
-        rate = table::current()->fieldGet("ALI_IVA").number();
-    table::select(area);
-    return rate;
+        return table::current()->fieldGet("ALI_IVA").number();
+    return 0;
 }
 
 int mainWindowColumns() {

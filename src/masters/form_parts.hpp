@@ -8,12 +8,13 @@
 #include "platform/base/value.hpp"
 #include "platform/event/key_bindings.hpp"
 #include "platform/get/get.hpp"
+#include "ui/gsay.hpp"
 
 namespace masters {
 
 // A label right-aligned to end at (row, endCol), bold when asked; the next
 // field goes right after it.
-void labelTo(int row, double endCol, const std::string& text, bool bold = false);
+using ui::labelTo;
 // Moves the current form's text cursor past the last field of `list` (where
 // a picker button or the next label goes); returns that column.
 int pastLast(const get::GetList& list);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "masters/form_parts.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
@@ -23,6 +24,7 @@
 #include "ui/get_set.hpp"
 #include "ui/gread.hpp"
 #include "ui/gsay.hpp"
+#include "ui/lookup.hpp"
 #include "ui/msg.hpp"
 #include "ui/proc_loop.hpp"
 #include "ui/puli.hpp"
@@ -31,33 +33,13 @@
 #include "ui/stinc.hpp"
 #include "ui/table_access.hpp"
 #include "platform/window/form.hpp"
+#include "ui/toolkit_settings.hpp"
 
 namespace masters {
 namespace {
 
 using base::Value;
 using Kind = RecordInput::Kind;
-
-// The form's text cursor moved past the last field of the list, where a
-// picker button or the next label goes.
-void pastLast(const get::GetList& list) {
-    window::Form* f = ui::currentForm();
-    if (!f || list.empty()) return;
-    const get::Get& g = *list.back();
-    f->setCursor(g.row(), g.col() + static_cast<int>(g.buffer().size()));
-}
-
-int cursorCol() {
-    window::Form* f = ui::currentForm();
-    return f ? f->cursorCol() : 0;
-}
-
-void label(int row, int endCol, const std::string& text, bool bold) {
-    ui::SayStyle s;
-    s.justy = 1;
-    if (bold) s.cType = "B";
-    ui::GSay(row, endCol, text, s);
-}
 
 bool emptyValue(const Value& v) {
     if (v.isText()) return base::Trim(v.text()).empty();
@@ -104,7 +86,7 @@ void placeInputs(const InputVar& var, const std::vector<RecordInput>& inputs, ge
         lastRow = in.row;
         if (!in.label.empty()) {
             const int end = in.labelCol >= 0 ? in.labelCol : endOfLast + std::max(in.labelAfter, 0);
-            label(in.row, end, in.label, in.bold);
+            labelTo(in.row, end, in.label, in.bold);
             get::addGetAtCursor(list, var(in.field), in.field, in.picture);
         } else {
             const int col = in.inputCol >= 0 ? in.inputCol : endOfLast + std::max(in.inputAfter, 0);
@@ -131,11 +113,6 @@ void placeInputs(const InputVar& var, const std::vector<RecordInput>& inputs, ge
     }
 }
 
-int accessLevel() {
-    const Value* v = macro::findVariable("sys_liv");
-    return v && v->isNumber() ? static_cast<int>(v->number()) : 1;
-}
-
 void deleteCurrent(const std::string& deleteLog, const std::string& code) {
     shell::LogAdd(deleteLog + code);
     table::WorkArea* w = table::current();
@@ -146,26 +123,18 @@ void deleteCurrent(const std::string& deleteLog, const std::string& code) {
 }
 
 bool appendNewCode(const TableProfile& p, const std::string& code) {
-    if (base::Trim(code).empty() || accessLevel() >= 3) return false;
-    table::WorkArea* w = table::current();
-    if (!ui::NetFunz("FLOCK")) return false;
-    if (w->seekIn(1, Value(code), false)) {
-        w->unlock();
-        ui::Msg("Attenzione", "Codice " + base::Trim(code) + " gia' esistente;(creato da un'altra postazione).", "K",
-                "!");
-        return false;
-    }
-    if (!ui::NetFunz("APPEND BLANK")) {
-        w->unlock();
-        return false;
-    }
-    w->fieldPut(p.keyField, Value(code));
-    for (const auto& [field, value] : p.defaults) w->fieldPut(field, value);
-    // Only the record lock stays: the file lock goes, the record is taken again.
-    const std::uint32_t rec = w->recNo();
-    w->unlock();
-    w->goTo(rec);
-    return ui::NetFunz("RLOCK");
+    if (base::Trim(code).empty()) return false;
+    if (p.mayCreate && !p.mayCreate(code)) return false;
+    if (ui::sysLiv() >= 3) return false;
+    ui::UniqueRecord r;
+    r.tag = 1;
+    r.key = Value(p.keyPrefix + code);
+    r.exists = "Codice " + base::Trim(code) + " gia' esistente;(creato da un'altra postazione).";
+    r.fill = [&](table::WorkArea& w) {
+        w.fieldPut(p.keyField, Value(code));
+        for (const auto& [field, value] : p.defaults) w.fieldPut(field, value);
+    };
+    return ui::appendUnique(r) == ui::Appended::New;
 }
 
 bool runMasterTable(const TableProfile& p) {
@@ -186,7 +155,7 @@ bool runMasterTable(const TableProfile& p) {
         scope.declare(p.keyField, std::string(width, ' '));
         if (p.onKeyScreen) p.onKeyScreen();
         ui::Puli("UP_DN");
-        label(1, p.keyLabelCol, p.keyLabel, true);
+        labelTo(1, p.keyLabelCol, p.keyLabel, true);
         get::GetList list;
         get::addGetAtCursor(list, get::varByName(p.keyField), "M->" + p.keyField, "@K!");
         pastLast(list);
@@ -194,6 +163,12 @@ bool runMasterTable(const TableProfile& p) {
         for (const char* b : {"ok", "exit", "stampa", "match"}) ui::PBUTT(b);
         int tasto = 0;
         {
+            std::optional<event::ScopedBinding> f4;
+            if (p.keyF4)
+                f4.emplace(event::K_F4, [f = p.keyF4](const Value&, const Value&, event::EventTarget*) {
+                    f();
+                    return Value();
+                });
             event::ScopedBinding f9(event::K_F9, endReadAction);
             tasto = ui::GRead(list, 0);
         }
@@ -213,7 +188,7 @@ bool runMasterTable(const TableProfile& p) {
         if (tasto != event::K_PGDN) continue;
         const Value typed = *macro::findVariable(p.keyField);
         const std::string code = typed.isText() ? typed.text() : std::string();
-        const bool lNew = !ui::GSeek(Value(code), false, 1);
+        const bool lNew = !ui::GSeek(Value(p.keyPrefix + code), false, 1);
 
         // Record preparation.
         if (lNew) {
@@ -227,9 +202,9 @@ bool runMasterTable(const TableProfile& p) {
         const std::uint32_t rec = w->recNo();
 
         // Record screen.
-        const bool view = accessLevel() >= 3;
+        const bool view = ui::sysLiv() >= 3;
         ui::Puli(std::string("UP_DN_") + (lNew ? "NEW" : view ? "VIEW" : "EDIT"));
-        label(1, p.keyLabelCol, p.keyLabel, true);
+        labelTo(1, p.keyLabelCol, p.keyLabel, true);
         get::addGetAtCursor(list, get::fieldVar(p.table, p.keyField), p.keyField);
         pastLast(list);
         ui::GetSet("false", list, {}, false);
@@ -254,8 +229,10 @@ bool runMasterTable(const TableProfile& p) {
         table::select(p.table);
         w->goTo(rec);
         if (!view && (tasto == event::K_PGUP || (tasto == event::K_ESC && lNew))) {
-            if (p.deleteRecord) p.deleteRecord(code);
+            if (p.deleteRecord) p.deleteRecord(code, lNew);
             else deleteCurrent(p.deleteLog, code);
+        } else if (!view && p.otherwiseMessage && tasto != event::K_PGDN && tasto != event::K_ESC) {
+            ui::Msg("", "OTHERWISE");
         }
         if (p.afterRecord) p.afterRecord();
         table::select(p.table);
@@ -263,6 +240,20 @@ bool runMasterTable(const TableProfile& p) {
     }
     ui::GForm();
     return true;
+}
+
+std::function<void(get::GetList&)> accountLabel(std::string type) {
+    return [type](get::GetList& list) {
+        auto key = [type] {
+            const table::WorkArea& w = *table::current();
+            return Value((type.empty() ? w.fieldGet("TIPO").text() : type) + w.fieldGet("CODICE").text());
+        };
+        window::StaticText* label = ui::Descriz_cli(key());
+        list.back()->postBlock = [label, key](get::Get&) {
+            ui::Descriz_cli(key(), label);
+            return true;
+        };
+    };
 }
 
 // ---------------------------------------------------------------- list print
@@ -338,7 +329,7 @@ std::string varText(const std::string& name) {
 
 void buildRangeForm(const ListProfile& p, get::GetList& list) {
     auto range = [&](int row, const std::string& text, const std::string& var, bool first) {
-        label(row, p.labelCol, text, false);
+        labelTo(row, p.labelCol, text, false);
         const std::string v1 = p.var1;
         get::GetBlock check;
         if (first)

@@ -97,15 +97,27 @@ struct TableProfile {
     // The party type at which F4's list of parties opens: the private variable
     // tipo, declared with this value while the screen runs (none when empty).
     std::string partyType;
+    // Put in front of the typed code in the seek of tag 1, for a table whose
+    // tag 1 holds a fixed type before the code (the accounts of the party file).
+    std::string keyPrefix;
+    // Any other key ending a record read (not PgDn, PgUp or Esc) below level 3
+    // shows a box with the text "OTHERWISE"; the record keeps what was typed.
+    bool otherwiseMessage = false;
 
     // Hooks of a table's own. Each runs with the table current on the record.
     std::function<void()> onKeyScreen;                 // each time the key screen is built
+    std::function<void()> keyF4;                       // F4 during the key read (unbound when empty)
+    // The table's own look at a code the key screen did not find, before it
+    // is created (after the blank-code check, before the level check); it
+    // tells the user why it refuses. False: nothing is created.
+    std::function<bool(const std::string& code)> mayCreate;
     std::function<void()> beforeRecord;                // after the record is locked, before the screen
     std::function<void(get::GetList&)> addToRecord;    // extra drawing and inputs, after the inputs
     bool bindF4 = false;                               // F4 runs prcomm_F4CliArt during the record read
-    // Deletes the record (after the questions); true when deleted. Default:
-    // the delete log line, the delete mark, the next (or last) record.
-    std::function<bool(const std::string& code)> deleteRecord;
+    // Deletes the record (after the questions; isNew: created in this pass);
+    // true when deleted. Default: the delete log line, the delete mark, the
+    // next (or last) record.
+    std::function<bool(const std::string& code, bool isNew)> deleteRecord;
     std::function<void()> afterRecord;                 // after the read and any delete, before the unlock
 
     // The profile's identity; the rest is set by the table.
@@ -132,11 +144,12 @@ struct TableProfile {
 // Runs the screen until Esc on the key screen; true.
 bool runMasterTable(const TableProfile& p);
 
-// Creates a code the key screen did not find: refused (false) when blank, at
-// level 3 or more, when the file or append lock is given up, or when the code
-// is found after all under the file lock (another workstation has just created
-// it; the user is told). Otherwise the record is appended, given its code and
-// the profile's defaults, and left current holding only its record lock.
+// Creates a code the key screen did not find: refused (false) when blank, when
+// the profile's mayCreate refuses, at level 3 or more, when the file or append
+// lock is given up, or when the code is found after all under the file lock
+// (another workstation has just created it; the user is told). Otherwise the
+// record is appended (ui::appendUnique), given its code and the profile's
+// defaults, and left current holding only its record lock.
 bool appendNewCode(const TableProfile& p, const std::string& code);
 
 // The delete of the pattern on the current record of the current table: the
@@ -154,8 +167,10 @@ void placeInputs(const std::string& table, const std::vector<RecordInput>& input
 using InputVar = std::function<get::VarBlock(const std::string& field)>;
 void placeInputs(const InputVar& var, const std::vector<RecordInput>& inputs, get::GetList& list);
 
-// The access level of the running menu entry (sys_liv, 1 when unset).
-int accessLevel();
+// An input's `then`: the label of the party named by the type (`type` or,
+// empty, the record's TIPO) and the input's code (the record's CODICE) beside
+// the input, refreshed as the input is left, which it always accepts.
+std::function<void(get::GetList&)> accountLabel(std::string type);
 
 // One table's list print.
 struct ListProfile {
@@ -238,9 +253,5 @@ void spacedLine(const std::vector<std::pair<int, std::string>>& values);
 // an argument vector, the file as the last argument). False when the browser
 // could not be started (the user has been told).
 bool openInBrowser(const std::string& file);
-
-// Registers the programs of the company and master tables by name (menu
-// actions, maintaining programs, print entries, the stand-in lookups).
-void registerPrograms();
 
 } // namespace masters

@@ -4,6 +4,7 @@
 
 #include "masters/bill_of_materials.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "ui/table_access.hpp"
 
@@ -73,10 +74,10 @@ private:
 // Adds QTAORD x factor of every article row of each dependency in `file`.
 double orderSum(const char* file, const std::vector<std::pair<std::string, double>>& deps) {
     double sum = 0;
+    table::KeepArea keep;
     if (!ui::GSelect(file)) return sum;
     table::WorkArea& w = *table::current();
-    const int order = w.order();
-    const std::uint32_t rec = w.recNo();
+    keep.position(w);
     w.setOrder(2);
     const int fArt = w.fieldPos("COD_ART"), fKind = w.fieldPos("TIPOREG"), fQty = w.fieldPos("QTAORD");
     for (const auto& [code, factor] : deps) {
@@ -84,15 +85,13 @@ double orderSum(const char* file, const std::vector<std::pair<std::string, doubl
         for (; !w.eof() && w.fieldGet(fArt).text() == code; w.skip(1))
             if (w.fieldGet(fKind).text() == "A") sum += w.fieldGet(fQty).number() * factor;
     }
-    w.setOrder(order);
-    w.goTo(rec);
     return sum;
 }
 
 } // namespace
 
 std::vector<std::pair<std::string, double>> orderDependencies(std::string_view cCodArt) {
-    const int area = table::currentArea();
+    table::KeepArea keep;
     const std::string article = base::Padr(cCodArt, 20);
     const Bills bills = readBills();
     Consumption consumption(bills, article);
@@ -103,17 +102,15 @@ std::vector<std::pair<std::string, double>> orderDependencies(std::string_view c
         if (const double f = consumption.of(product); f > 0) deps.emplace_back(product, f);
     }
     deps.emplace_back(article, 1.0);
-    table::select(area);
     return deps;
 }
 
 OrderQuantities art_ord_imp(std::string_view cCodArt) {
-    const int area = table::currentArea();
+    table::KeepArea keep;
     const auto deps = orderDependencies(cCodArt);
     OrderQuantities q;
     q.ordinat = orderSum("ORDRIG", deps);
     q.impegna = orderSum("Q_RIORD", deps);
-    table::select(area);
     return q;
 }
 

@@ -27,6 +27,7 @@
 #include "ui/push_buttons.hpp"
 #include "ui/read_engine.hpp"
 #include "ui/table_access.hpp"
+#include "ui/toolkit_settings.hpp"
 
 namespace masters {
 namespace {
@@ -185,7 +186,7 @@ bool pr11() {
     bool lUpd = false;
     // A view-only user reads the record as it stands: no record is created,
     // no lock taken and nothing written.
-    const bool view = accessLevel() >= 3;
+    const bool view = ui::sysLiv() >= 3;
     ui::GForm(std::string_view("Tabella Ditta"), 38, 118, std::string_view("L"));
     if (!ui::GSelect("Q_TABE01")) {
         ui::GForm();

@@ -24,6 +24,7 @@
 #include "ui/push_buttons.hpp"
 #include "ui/read_engine.hpp"
 #include "ui/table_access.hpp"
+#include "ui/toolkit_settings.hpp"
 
 namespace masters {
 namespace {
@@ -215,7 +216,7 @@ bool pr11_old() {
     macro::RunningProgram running("pr11_old");
     // A view-only user may look records up but creates, changes, locks and
     // deletes nothing.
-    const bool view = accessLevel() >= 3;
+    const bool view = ui::sysLiv() >= 3;
     if (!ui::GSelect("Q_TABE01")) return false;
     table::WorkArea& w = *table::current();
     ui::GForm(std::string_view("Tabella Ditta"), 42, 84, std::string_view("L"));

@@ -1,3 +1,4 @@
+// The VAT-code table Q_TABE03 (pr12) and its list.
 #include "masters/tables.hpp"
 
 #include "platform/base/numbers.hpp"

@@ -1,3 +1,4 @@
+// The payment-terms table Q_TABE02 (pr13) and its list.
 #include "masters/tables.hpp"
 
 namespace masters {

@@ -1,3 +1,4 @@
+// The agents table Q_AGENTE with its commission rows PROVVI (pr14) and its list.
 #include <vector>
 
 #include "masters/tables.hpp"
@@ -12,6 +13,7 @@
 #include "ui/msg.hpp"
 #include "ui/table_access.hpp"
 #include "platform/window/form.hpp"
+#include "ui/toolkit_settings.hpp"
 
 namespace masters {
 namespace {
@@ -121,11 +123,11 @@ TableProfile agentProfile() {
         window::Form* f = ui::currentForm();
         const int maxRow = f ? f->rows() - 1 : 23, maxCol = f ? f->cols() - 1 : 55;
         ui::GSay(8, 13, "Provvigioni Specifiche Cliente/Articolo");
-        ui::GetBrowse(list, 9, 13, maxRow - 4, maxCol - 6, "pr14_righe", accessLevel() < 3 ? "R" : "N");
+        ui::GetBrowse(list, 9, 13, maxRow - 4, maxCol - 6, "pr14_righe", ui::sysLiv() < 3 ? "R" : "N");
         ui::GSay(maxRow - 3, 13, "(righe non complete verranno cancellate)");
         ui::GSelect("Q_AGENTE");
     };
-    p.deleteRecord = deleteAgent;
+    p.deleteRecord = [](const std::string& code, bool) { return deleteAgent(code); };
     p.afterRecord = [] {
         const std::string code = agentCode();
         sweepAgentRows(code);

@@ -25,6 +25,7 @@
 #include "ui/push_buttons.hpp"
 #include "ui/read_engine.hpp"
 #include "ui/table_access.hpp"
+#include "ui/toolkit_settings.hpp"
 
 namespace masters {
 namespace {
@@ -95,7 +96,7 @@ public:
         table::current()->goTop();
         const int ndecim = company().ndecim;
         picture_ = priceEditPicture(ndecim);
-        viewOnly_ = shell::sysLiv() >= 3;
+        viewOnly_ = ui::sysLiv() >= 3;
         ui::GForm("Tabella Listini", 24, 78, "L");
         while (customerStage()) {
         }
@@ -356,7 +357,7 @@ void pr17() {
 }
 
 void pr17categ(PriceListVars& v) {
-    const bool viewOnly = shell::sysLiv() >= 3;
+    const bool viewOnly = ui::sysLiv() >= 3;
     RowValues r;
     get::GetList list;
     discounts(list, 9, r);
@@ -401,14 +402,6 @@ void pr17categ(PriceListVars& v) {
             ui::Elincoff();
         }
     }
-}
-
-void registerPriceListPrograms() {
-    macro::registerFunction("pr17", [](std::span<const base::Value>) -> base::Value {
-        pr17();
-        return {};
-    });
-    macro::registerFunction("pr19", [](std::span<const base::Value>) -> base::Value { return pr19(); });
 }
 
 } // namespace masters

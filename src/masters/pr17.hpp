@@ -36,7 +36,4 @@ bool stampa17(PriceListVars& v);
 // a percentage of -100 or less is refused. True.
 bool pr19();
 
-// Registers "pr17" and "pr19".
-void registerPriceListPrograms();
-
 } // namespace masters

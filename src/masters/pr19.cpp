@@ -17,6 +17,7 @@
 #include "ui/push_buttons.hpp"
 #include "ui/read_engine.hpp"
 #include "ui/table_access.hpp"
+#include "ui/toolkit_settings.hpp"
 
 namespace masters {
 namespace {
@@ -140,7 +141,7 @@ void changes(Selection& s) {
 
 bool pr19() {
     macro::RunningProgram running("pr19");
-    if (shell::sysLiv() >= 3) {
+    if (ui::sysLiv() >= 3) {
         ui::Msg("variazione Prezzi", "Privilegi insufficienti.", "K", "!");
         return true;
     }

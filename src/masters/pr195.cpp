@@ -1,3 +1,4 @@
+// The article and customer import pr195 from outside tables of fixed layouts.
 #include "masters/pr195.hpp"
 
 #include <functional>
@@ -20,6 +21,7 @@
 #include "ui/puli.hpp"
 #include "ui/push_buttons.hpp"
 #include "ui/table_access.hpp"
+#include "ui/toolkit_settings.hpp"
 
 namespace masters {
 namespace {
@@ -189,7 +191,7 @@ bool pr195Import(char letter) {
 }
 
 void pr195() {
-    if (shell::sysLiv() >= 3) {
+    if (ui::sysLiv() >= 3) {
         ui::Msg("Importazione Articoli/Clienti", "Privilegi insufficienti.", "K", "!");
         return;
     }
@@ -210,13 +212,6 @@ void pr195() {
         if (!chosen.empty()) pr195Import(chosen[0]);
     }
     ui::GForm();
-}
-
-void registerPr195Programs() {
-    macro::registerFunction("pr195", [](std::span<const base::Value>) -> base::Value {
-        pr195();
-        return {};
-    });
 }
 
 } // namespace masters

@@ -26,7 +26,4 @@ void pr195();
 // (nothing read or written); true otherwise, also for an unknown letter.
 bool pr195Import(char layout);
 
-// Registers "pr195" for the menu.
-void registerPr195Programs();
-
 } // namespace masters

@@ -1,3 +1,4 @@
+// The warehouse, carrier, currency and article-category tables (pr191 to pr194) and their lists.
 #include "masters/tables.hpp"
 
 namespace masters {

@@ -36,6 +36,7 @@
 #include "ui/push_buttons.hpp"
 #include "ui/read_engine.hpp"
 #include "ui/table_access.hpp"
+#include "ui/toolkit_settings.hpp"
 
 namespace masters {
 
@@ -186,7 +187,7 @@ private:
             v_["ordinat"] = q.ordinat;
             ui::Elincoff();
             get::GetList list;
-            const bool viewOnly = shell::sysLiv() >= 3;
+            const bool viewOnly = ui::sysLiv() >= 3;
             draw(list, viewOnly);
             endKey_ = 0;
             ui::Getframe(list);
@@ -491,17 +492,6 @@ private:
 void pr23() {
     macro::RunningProgram running("pr23");
     ArticleForm().run();
-}
-
-void registerPr23Programs() {
-    macro::registerFunction("pr23", [](std::span<const base::Value>) -> base::Value {
-        pr23();
-        return {};
-    });
-    macro::registerFunction("puli23", [](std::span<const base::Value>) -> base::Value {
-        puli23();
-        return true;
-    });
 }
 
 } // namespace masters

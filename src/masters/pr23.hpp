@@ -48,7 +48,4 @@ bool pr23_bas(const std::string& cod_art, AddedComponents* added = nullptr);
 bool pr23_imp(const std::string& cod_art);
 bool pr23_ord(const std::string& cod_art);
 
-// Registers "pr23" and "puli23".
-void registerPr23Programs();
-
 } // namespace masters

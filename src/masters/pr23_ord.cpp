@@ -7,6 +7,7 @@
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/get/get.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
 #include "ui/browse_read.hpp"
@@ -37,10 +38,9 @@ private:
 };
 
 bool openRows(const char* table, const char* title, const char* entry, const std::string& cod_art) {
-    if (ui::GSelect(table)) {
+    if (table::KeepArea keep; ui::GSelect(table)) {
         table::WorkArea& w = *table::current();
-        const int order = w.order();
-        const std::uint32_t rec = w.recNo();
+        keep.position(w);
         w.setOrder(1);
         w.setFilter(std::make_shared<OpenRowsOf>(base::Padr(cod_art, 20)));
         w.goTop();
@@ -55,11 +55,8 @@ bool openRows(const char* table, const char* title, const char* entry, const std
             }
             ui::GForm();
         }
-        table::select(table);
         w.setFilter(nullptr);
         w.setScope(std::nullopt, std::nullopt);
-        w.setOrder(order);
-        w.goTo(rec);
     }
     ui::GSelect("Q_ARTICO");
     return true;

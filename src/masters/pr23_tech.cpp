@@ -29,14 +29,10 @@
 #include "ui/puli.hpp"
 #include "ui/push_buttons.hpp"
 #include "ui/table_access.hpp"
+#include "ui/toolkit_settings.hpp"
 
 namespace masters {
 namespace {
-
-StockRecompute& recompute() {
-    static StockRecompute f;
-    return f;
-}
 
 using base::Value;
 
@@ -97,7 +93,7 @@ private:
         cod_art_ = base::Padr(code.text(), kArticleCodeWidth);
         table::WorkArea& w = articles();
         const bool isNew = !ui::GSeek(Value(cod_art_), false, 1);
-        const bool viewOnly = shell::sysLiv() >= 3;
+        const bool viewOnly = ui::sysLiv() >= 3;
         if (isNew) {
             if (base::Trim(cod_art_).empty()) return true;
             if (viewOnly) {
@@ -199,23 +195,10 @@ private:
 
 } // namespace
 
-void setStockRecompute(StockRecompute f) { recompute() = std::move(f); }
-
-bool recomputeStock(std::string_view tiporeg, std::string_view cod_art, bool lAlert) {
-    if (!recompute()) return true;
-    return recompute()(tiporeg, cod_art, lAlert);
-}
-
 bool pr23_tech() {
     macro::RunningProgram running("pr23_tech");
     TechnicalSheet().run();
     return true;
-}
-
-void registerTechnicalSheetPrograms() {
-    macro::registerFunction("pr23_tech", [](std::span<const base::Value>) -> base::Value { return pr23_tech(); });
-    macro::registerFunction("pr23_tech_st",
-                            [](std::span<const base::Value>) -> base::Value { return pr23_tech_st(); });
 }
 
 } // namespace masters

@@ -20,7 +20,4 @@ bool pr23_tech();
 // article table gets its order and record back. True.
 bool pr23_tech_st();
 
-// Registers "pr23_tech" and "pr23_tech_st".
-void registerTechnicalSheetPrograms();
-
 } // namespace masters

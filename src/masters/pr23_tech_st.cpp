@@ -12,6 +12,7 @@
 #include "platform/event/codes.hpp"
 #include "platform/get/get.hpp"
 #include "platform/macro/variables.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "print/print_job.hpp"
 #include "ui/cmd_list.hpp"
@@ -82,12 +83,9 @@ private:
     }
 
     std::string categoryName(const std::string& categor) {
-        const int area = table::currentArea();
-        std::string name;
-        if (ui::GSelect("CATSTAT") && ui::GSeek(Value(categor), false, 1))
-            name = text(*table::current(), "DESCRIZ");
-        table::select(area);
-        return name;
+        table::KeepArea keep;
+        if (ui::GSelect("CATSTAT") && ui::GSeek(Value(categor), false, 1)) return text(*table::current(), "DESCRIZ");
+        return {};
     }
 
     void label(double row, double endCol, const std::string& t, bool bold = false) {
@@ -172,12 +170,11 @@ private:
 } // namespace
 
 bool pr23_tech_st() {
-    const int area = table::currentArea();
+    table::KeepArea keep;
     ui::GSelect("CATSTAT");
     ui::GSelect("Q_ARTICO");
     table::WorkArea& a = *table::current();
-    const std::uint32_t rec = a.recNo();
-    const int order = a.order();
+    keep.position(a);
     a.setOrder(kArticleByCode);
     Value cod1(std::string(kArticleCodeWidth, ' ')), cod2(cod1), categor(std::string(3, ' ')), kind("LISTA ");
     a.goBottom();
@@ -224,9 +221,6 @@ bool pr23_tech_st() {
         print::Stampa_OFF();
     }
     ui::GForm();
-    a.setOrder(order);
-    a.goTo(rec);
-    table::select(area);
     return true;
 }
 

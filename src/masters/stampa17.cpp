@@ -11,6 +11,7 @@
 #include "platform/get/get.hpp"
 #include "platform/macro/call_stack.hpp"
 #include "platform/macro/variables.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "print/heading.hpp"
 #include "print/print_vars.hpp"
@@ -124,7 +125,7 @@ void printList(PriceListVars& v) {
 bool stampa17(PriceListVars& v) {
     if (ui::ProcLoop("stampa17")) return false;
     macro::RunningProgram running("stampa17");
-    const int area = table::currentArea();
+    table::KeepArea keep;
     v.codice = Value(std::string(8, ' '));
     v.categor = Value(std::string(3, ' '));
     ui::GForm("Stampa Listino", 11, 46, "C");
@@ -155,7 +156,6 @@ bool stampa17(PriceListVars& v) {
         break;
     }
     ui::GForm();
-    table::select(area);
     return printed;
 }
 

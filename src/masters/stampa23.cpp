@@ -1,3 +1,4 @@
+// The article list stampa23, run from the article form.
 #include "masters/stampa23.hpp"
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The F4 lookup of party codes (finecli) and of accounts only.
 #include "parties/finecli.hpp"
 
 #include <optional>
@@ -9,6 +10,7 @@
 #include "platform/get/read.hpp"
 #include "platform/macro/call_stack.hpp"
 #include "platform/macro/variables.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
 #include "ui/browse_read.hpp"
@@ -28,10 +30,10 @@ using base::Value;
 std::string textOf(const Value& v) { return v.isText() ? v.text() : std::string(); }
 
 bool lookup(std::optional<std::string> onlyType) {
-    const int callerArea = table::currentArea();
-    table::WorkArea* caller = table::current();
-    const int callerOrder = caller ? caller->order() : 0;
-    const std::uint32_t callerRec = caller ? caller->recNo() : 0;
+    // The caller's area comes back; the party table, when it is the caller's,
+    // on its order, scope and record.
+    table::KeepArea keep;
+    if (table::WorkArea* caller = table::current(); caller && caller == table::area(kTable)) keep.position(*caller);
     const get::GetPtr g = get::GETACTIVE();
     if (!macro::findVariable("tipo")) return false;
     macro::RunningProgram running("finecli");
@@ -53,10 +55,7 @@ bool lookup(std::optional<std::string> onlyType) {
     const std::string tipo = textOf(*macro::findVariable("tipo"));
     const std::string typed = textOf(g->varGet());
 
-    if (!ui::GSelect(kTable)) {
-        table::select(callerArea);
-        return true;
-    }
+    if (!ui::GSelect(kTable)) return true;
     table::WorkArea& w = *table::current();
     w.setOrder(kByTypeCode);
     if (onlyType) w.setScope(Value(*onlyType), Value(*onlyType));
@@ -81,11 +80,6 @@ bool lookup(std::optional<std::string> onlyType) {
     const std::string chosenType = empty ? std::string() : textOf(party.fieldGet("TIPO"));
     const std::string chosenCode = empty ? std::string() : textOf(party.fieldGet("CODICE"));
     if (onlyType) party.setScope(std::nullopt, std::nullopt);
-    table::select(callerArea);
-    if (table::current() == &party) {
-        party.setOrder(callerOrder);
-        party.goTo(callerRec);
-    }
     // An empty list gives nothing to take: the field and tipo stay.
     if (key != event::K_ESC && !empty) {
         macro::assignVariable("tipo", Value(chosenType));

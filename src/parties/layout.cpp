@@ -11,36 +11,23 @@
 #include "ui/gsay.hpp"
 
 namespace parties {
-namespace {
 
-int cursorCol() {
-    window::Form* f = ui::currentForm();
-    return f ? f->cursorCol() : 0;
-}
-
-void say(int row, int col, const std::string& text, int justy, bool bold) {
-    ui::SayStyle s;
-    s.justy = justy;
-    if (bold) s.cType = "B";
-    ui::GSay(row, col, text, s);
-}
-
-} // namespace
+using masters::cursorCol;
 
 Layout& Layout::label(int row, int end, const std::string& text, bool bold) {
-    say(row, end, text, 1, bold);
+    ui::labelTo(row, end, text, bold);
     return *this;
 }
 
 Layout& Layout::labelAfter(int row, int n, const std::string& text) { return label(row, cursorCol() + n, text); }
 
 Layout& Layout::labelFrom(int row, int col, const std::string& text) {
-    say(row, col, text, -1, false);
+    ui::GSay(row, col, text);
     return *this;
 }
 
 get::Get& Layout::placed(get::Get& g) {
-    if (window::Form* f = ui::currentForm()) f->setCursor(g.row(), g.col() + static_cast<int>(g.buffer().size()));
+    masters::pastLast(list_);
     return g;
 }
 

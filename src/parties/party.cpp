@@ -6,6 +6,7 @@
 #include "dictionary/z_stru.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "ui/msg.hpp"
 
@@ -83,16 +84,13 @@ const Reference kReferences[] = {
 // and closed again. No area when the file is not there.
 class ScanArea {
 public:
-    explicit ScanArea(const std::string& name) : callerArea_(table::currentArea()) {
+    explicit ScanArea(const std::string& name) {
         if (table::WorkArea* open = table::area(name)) {
             w_ = open;
-            order_ = w_->order();
-            rec_ = w_->recNo();
-            top_ = w_->scopeTop();
-            bottom_ = w_->scopeBottom();
+            keep_.position(*w_);
             filter_ = w_->filter();
             w_->setFilter(nullptr);
-            if (top_ || bottom_) w_->setScope(std::nullopt, std::nullopt);
+            if (w_->scopeTop() || w_->scopeBottom()) w_->setScope(std::nullopt, std::nullopt);
             w_->setOrder(0);
             return;
         }
@@ -101,7 +99,7 @@ public:
         if (!path || !std::filesystem::exists(*path, ec)) return;
         table::select(0);
         if (table::use(name, table::OpenMode::Shared) != table::OpenResult::Ok) {
-            table::select(callerArea_);
+            table::select(keep_.area());
             unreadable_ = true;
             return;
         }
@@ -113,12 +111,8 @@ public:
             table::select(w_->number());
             table::closeArea();
         } else if (w_) {
-            w_->setOrder(order_);
-            if (top_ || bottom_) w_->setScope(top_, bottom_);
             w_->setFilter(filter_);
-            w_->goTo(rec_);
         }
-        table::select(callerArea_);
     }
     ScanArea(const ScanArea&) = delete;
     ScanArea& operator=(const ScanArea&) = delete;
@@ -127,13 +121,10 @@ public:
     bool unreadable() const { return unreadable_; }
 
 private:
+    table::KeepArea keep_;   // the caller's area, and the order, scope and record of a table open already
     bool unreadable_ = false;
-    int callerArea_;
     table::WorkArea* w_ = nullptr;
     bool opened_ = false;
-    int order_ = 0;
-    std::uint32_t rec_ = 0;
-    std::optional<Value> top_, bottom_;
     base::BlockPtr filter_;
 };
 

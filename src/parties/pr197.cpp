@@ -97,7 +97,7 @@ bool pr197() {
         rows.setScope(scopeKey, scopeKey);
         rows.goTop();
         ui::GetBrowse(list, 4, Value(), Value(), Value(), Value(std::string("pr197_righe")),
-                      Value(std::string(masters::accessLevel() < 3 ? "R" : "N")));
+                      Value(std::string(ui::sysLiv() < 3 ? "R" : "N")));
         ui::PBUTT("esci");
         ui::GRead(list, 0);
         ui::GSelect(kDestinations);

@@ -11,6 +11,7 @@
 #include "platform/get/read.hpp"
 #include "platform/macro/call_stack.hpp"
 #include "platform/macro/variables.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
 #include "ui/form_stack.hpp"
@@ -22,6 +23,7 @@
 #include "ui/push_buttons.hpp"
 #include "ui/read_engine.hpp"
 #include "ui/table_access.hpp"
+#include "ui/toolkit_settings.hpp"
 
 namespace parties {
 namespace {
@@ -134,34 +136,25 @@ void buildEditPage(get::GetList& list, bool view) {
     ui::PBUTT("match");
 }
 
-// Appends the new party under the file lock, after seeking its key again: a
-// party another workstation has created meanwhile is told and not doubled.
-bool appendParty(table::WorkArea& w, const std::string& key) {
-    if (!ui::NetFunz("FLOCK")) return false;
-    if (w.seekIn(kByTypeCode, Value(key), false)) {
-        w.unlock();
-        ui::Msg("Attenzione", "Codice " + base::Trim(key.substr(1)) + " gia' esistente;(creato da un'altra postazione).",
-                "K", "!");
-        return false;
-    }
-    if (!ui::NetFunz("APPEND BLANK")) {
-        w.unlock();
-        return false;
-    }
-    return true;
-}
-
 enum class EditEnd { Done, Again };
 
+// A new party is stored whole under the file lock, after its key is sought
+// again: a party another workstation has created meanwhile is told and not
+// doubled.
 EditEnd save(table::WorkArea& w, bool trovato, std::uint32_t rec) {
     const std::string tipo = var("tipo"), codice = var("codice");
     table::select(kTable);
     if (!trovato) {
-        if (!appendParty(w, tipo + codice)) return EditEnd::Again;
-    } else {
-        w.goTo(rec);
-        if (!ui::NetFunz("RLOCK")) return EditEnd::Again;
+        ui::UniqueRecord r;
+        r.tag = kByTypeCode;
+        r.key = Value(tipo + codice);
+        r.exists = "Codice " + base::Trim(codice) + " gia' esistente;(creato da un'altra postazione).";
+        r.fill = [&](table::WorkArea&) { writeParty(tipo, codice); };
+        r.keepLocked = false;
+        return ui::appendUnique(r) == ui::Appended::New ? EditEnd::Done : EditEnd::Again;
     }
+    w.goTo(rec);
+    if (!ui::NetFunz("RLOCK")) return EditEnd::Again;
     writeParty(tipo, codice);
     w.unlock();
     return EditEnd::Done;
@@ -181,7 +174,7 @@ EditEnd deleteParty(table::WorkArea& w, std::uint32_t rec) {
 
 // The edit phase of one party, until it is saved, deleted or left.
 void editParty(table::WorkArea& w, bool trovato, std::uint32_t rec) {
-    const bool view = masters::accessLevel() >= 3;
+    const bool view = ui::sysLiv() >= 3;
     editing = trovato ? rec : 0;
     for (;;) {
         const Value oldtipo = *macro::findVariable("tipo"), oldCodice = *macro::findVariable("codice");
@@ -233,22 +226,21 @@ bool CodFisc2() {
     const std::string value = v.isText() ? v.text() : std::string();
     if (base::Trim(value).empty()) return true;
     const std::string field = base::Upper(g->name()) == "COD_FIX" ? "COD_FIX" : "COD_FIS";
-    const int callerArea = table::currentArea();
     table::WorkArea* w = table::area(kTable);
     if (!w) return true;
-    const int order = w->order();
-    const std::uint32_t rec = w->recNo();
-    w->setOrder(kByTypeCode);
     std::string holder;
-    for (w->goTop(); !w->eof(); w->skip(1)) {
-        if (editing != 0 && w->recNo() == editing) continue;
-        if (w->fieldGet(field).text() != value) continue;
-        holder = w->fieldGet("TIPO").text() + "-" + w->fieldGet("CODICE").text() + " " + w->fieldGet("RAG_SOC").text();
-        break;
+    {
+        table::KeepArea keep;
+        keep.position(*w);
+        w->setOrder(kByTypeCode);
+        for (w->goTop(); !w->eof(); w->skip(1)) {
+            if (editing != 0 && w->recNo() == editing) continue;
+            if (w->fieldGet(field).text() != value) continue;
+            holder = w->fieldGet("TIPO").text() + "-" + w->fieldGet("CODICE").text() + " " +
+                     w->fieldGet("RAG_SOC").text();
+            break;
+        }
     }
-    w->setOrder(order);
-    w->goTo(rec);
-    table::select(callerArea);
     if (!holder.empty())
         ui::Msg("Codice Doppio", "Il codice " + base::Trim(value) + " e' gia' associato al cliente;" + holder, "K", "!");
     return true;

@@ -11,10 +11,7 @@
 #include "parties/programs.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
-#include "platform/window/form.hpp"
 #include "platform/event/codes.hpp"
-#include "platform/event/queue.hpp"
-#include "platform/get/read.hpp"
 #include "platform/macro/call_stack.hpp"
 #include "platform/macro/variables.hpp"
 #include "platform/table/workspace.hpp"
@@ -22,7 +19,6 @@
 #include "print/print_vars.hpp"
 #include "print/text_print.hpp"
 #include "shell/log_add.hpp"
-#include "ui/cmd_list.hpp"
 #include "ui/dbf2htm.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/get_set.hpp"
@@ -30,9 +26,9 @@
 #include "ui/msg.hpp"
 #include "ui/puli.hpp"
 #include "ui/push_buttons.hpp"
-#include "ui/read_engine.hpp"
 #include "ui/stinc.hpp"
 #include "ui/table_access.hpp"
+#include "ui/toolkit_settings.hpp"
 
 namespace parties {
 namespace {
@@ -42,155 +38,57 @@ using base::Value;
 const std::vector<std::string> aCategox{"Patrimoniale", "Economico   ", "Ordine Conti"};
 const std::vector<std::string> aBilanc{"Attivita' ", "Costi     ", "Passivita'", "Ricavi    "};
 
-base::Value endRead(const Value&, const Value&, event::EventTarget*) {
-    get::READKILL(true);
-    return {};
-}
-
-int readKeyForm() {
-    ui::Puli("UP_DN");
-    get::GetList list;
-    Layout p(list);
-    p.label(1, 14, "Codice", true);
-    get::addGetAtCursor(list, get::varByName("codice"), "M->CODICE", "@K!");
-    if (window::Form* f = ui::currentForm()) f->setCursor(1, list.back()->col() + kCodeWidth);
-    p.kind("...");
-    for (const char* b : {"ok", "exit", "stampa", "match"}) ui::PBUTT(b);
-    // F4 lists the accounts only: a customer or supplier is never offered here.
-    event::ScopedBinding f4(event::boundEvents(), event::K_F4, action([] { finecliAccounts(); }));
-    event::ScopedBinding f9(event::boundEvents(), event::K_F9, endRead);
-    ui::READMODAL(list);
-    const int key = lastKey();
-    // Enter, or a code typed to the full width, ends the read past its field.
-    if (key == event::K_ENTER || (key >= 32 && key <= 255)) return event::K_PGDN;
-    return key;
-}
-
-// A new account: refused at level 3, and for a code that a customer or a
-// supplier holds; appended under the file lock after seeking it again.
-bool createAccount(table::WorkArea& w, const std::string& code) {
-    if (base::Trim(code).empty()) return false;
-    if (masters::accessLevel() >= 3) {
-        ui::Msg("PR22", "Inserimento nuova voce:;Privilegi insufficienti.", "K", "X");
-        return false;
-    }
-    if (w.seekIn(kByTypeCode, Value("C" + code), false)) {
-        ui::Msg("Errore", "Codice Gia' assegnato a Cliente", "K", "X");
-        return false;
-    }
-    if (w.seekIn(kByTypeCode, Value("F" + code), false)) {
-        ui::Msg("Errore", "Codice Gia' assegnato a Fornitore", "K", "X");
-        return false;
-    }
-    if (!ui::NetFunz("FLOCK")) return false;
-    if (w.seekIn(kByTypeCode, Value("P" + code), false)) {
-        w.unlock();
-        ui::Msg("Attenzione", "Codice " + base::Trim(code) + " gia' esistente;(creato da un'altra postazione).", "K",
-                "!");
-        return false;
-    }
-    if (!ui::NetFunz("APPEND BLANK")) {
-        w.unlock();
-        return false;
-    }
-    w.fieldPut("CODICE", Value(code));
-    w.fieldPut("TIPO", Value(std::string("P")));
-    const std::uint32_t rec = w.recNo();
-    w.unlock();
-    w.goTo(rec);
-    return ui::NetFunz("RLOCK");
-}
-
-void deleteAccount(table::WorkArea& w, const std::string& code) {
-    shell::LogAdd("Cancellazione scheda Piano conti " + code);
-    w.deleteRecord();
-}
-
-int readEditPage(bool lNew, bool view) {
-    ui::Puli(std::string("UP_DN_") + (lNew ? "NEW" : view ? "VIEW" : "EDIT"));
-    get::GetList list;
-    Layout p(list);
-    p.label(1, 14, "Codice", true);
-    get::addGetAtCursor(list, get::fieldVar(kTable, "CODICE"), "CODICE");
-    ui::GetSet("false", list, {}, false);
-    const auto input = [&](int row, const char* text, const char* name, const char* picture) {
-        p.label(row, 14, text);
-        get::addGetAtCursor(list, get::fieldVar(kTable, name), name, picture);
-    };
-    input(4, "Descrizione", "RAG_SOC", "@!");
-    input(6, "Categoria", "CATEGOR", "!");
-    ui::GetSet("list", list, [](get::Get&) { return ui::CmdList(aCategox); });
-    input(8, "Natura Conto", "BILANC", "!");
-    ui::GetSet("list", list, [](get::Get&) { return ui::CmdList(aBilanc); });
-    input(10, "Riclassificazione", "RICLAS", "@!");
-    ui::PBUTT("exit");
-    if (!view) {
-        ui::PBUTT("ok");
-        ui::PBUTT("canc");
-    }
-    return ui::GRead(list, view ? -1 : 1);
-}
-
 } // namespace
 
 bool pr22() {
-    macro::RunningProgram running("pr22");
-    macro::PrivateScope scope;
-    scope.declare("tipo", std::string("P"));
-    scope.declare("codice", std::string(kCodeWidth, ' '));
-    if (!ui::GSelect(kTable)) return false;
-    table::WorkArea& w = *table::current();
-    w.setOrder(kByTypeCode);
-    w.goTop();
-    ui::GForm("- Anagrafica Piano dei Conti", 16, 56, "L");
-    ui::GInfo("pr22", "Anagrafica Piano dei Conti");
-    for (;;) {
-        macro::assignVariable("tipo", std::string("P"));
-        macro::assignVariable("codice", std::string(kCodeWidth, ' '));
-        const int key = readKeyForm();
-        table::select(kTable);
-        w.setOrder(kByTypeCode);
-        if (key == event::K_ESC) break;
-        if (key == event::K_F9) {
-            pr22_st();
-            table::select(kTable);
-            w.setOrder(kByTypeCode);
-            continue;
+    using masters::RecordInput;
+    masters::TableProfile p =
+        masters::TableProfile::of("pr22", kTable, "CODICE", "- Anagrafica Piano dei Conti", 16, 56, "pr22",
+                                  "Anagrafica Piano dei Conti", "Codice", 14, "Piano Conti : ");
+    p.partyType = "P";
+    p.keyPrefix = "P";
+    p.defaults = {{"TIPO", Value(std::string("P"))}};
+    p.otherwiseMessage = true;
+    p.listPrint = pr22_st;
+    p.onKeyScreen = [] { macro::assignVariable("tipo", std::string("P")); };
+    // F4 lists the accounts only: a customer or supplier is never offered here.
+    p.keyF4 = [] { finecliAccounts(); };
+    // A code that a customer or a supplier holds is no account's.
+    p.mayCreate = [](const std::string& code) {
+        if (ui::sysLiv() >= 3) {
+            ui::Msg("PR22", "Inserimento nuova voce:;Privilegi insufficienti.", "K", "X");
+            return false;
         }
-        if (key != event::K_PGDN) continue;
-        const std::string tipo = var("tipo"), code = var("codice");
-        const bool lNew = !w.seekIn(kByTypeCode, Value(tipo + code), false);
-        if (lNew) {
-            if (!createAccount(w, code)) continue;
-        } else if (!ui::NetFunz("RLOCK")) {
-            continue;
+        table::WorkArea& w = *table::current();
+        if (w.seekIn(kByTypeCode, Value("C" + code), false)) {
+            ui::Msg("Errore", "Codice Gia' assegnato a Cliente", "K", "X");
+            return false;
         }
-        shell::LogAdd(std::string(lNew ? "Nuovo " : "Edit  ") + "Piano Conti : " + code);
+        if (w.seekIn(kByTypeCode, Value("F" + code), false)) {
+            ui::Msg("Errore", "Codice Gia' assegnato a Fornitore", "K", "X");
+            return false;
+        }
+        return true;
+    };
+    p.inputs = {
+        RecordInput::at(4, "Descrizione", 14, "RAG_SOC", "@!"),
+        RecordInput::at(6, "Categoria", 14, "CATEGOR", "!").list(aCategox),
+        RecordInput::at(8, "Natura Conto", 14, "BILANC", "!").list(aBilanc),
+        RecordInput::at(10, "Riclassificazione", 14, "RICLAS", "@!"),
+    };
+    // An account named elsewhere stays (the user is told where); one created
+    // in this pass is named nowhere yet.
+    p.deleteRecord = [](const std::string& code, bool isNew) {
+        table::WorkArea& w = *table::current();
         const std::uint32_t rec = w.recNo();
-        const bool view = masters::accessLevel() >= 3;
-        const int tasto = readEditPage(lNew, view);
+        if (!isNew && !mayDelete("P", code, rec)) return false;
         table::select(kTable);
         w.goTo(rec);
-        if (!view) {
-            if (tasto == event::K_ESC && lNew) {
-                deleteAccount(w, code);
-            } else if (tasto == event::K_PGUP) {
-                if (lNew || mayDelete(tipo, code, rec)) {
-                    table::select(kTable);
-                    w.goTo(rec);
-                    deleteAccount(w, code);
-                }
-            } else if (tasto != event::K_PGDN && tasto != event::K_ESC) {
-                ui::Msg("", "OTHERWISE");
-            }
-        }
-        table::select(kTable);
-        w.unlock();
-    }
-    ui::GForm();
-    table::select(kTable);
-    w.setOrder(kByTypeCode);
-    return true;
+        shell::LogAdd("Cancellazione scheda Piano conti " + code);
+        w.deleteRecord();
+        return true;
+    };
+    return masters::runMasterTable(p);
 }
 
 // ---------------------------------------------------------------- list

@@ -7,6 +7,7 @@
 #include "platform/base/strings.hpp"
 #include "platform/macro/variables.hpp"
 #include "platform/print/outside_devices.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "print/print_vars.hpp"
 #include "print/viewer.hpp"
@@ -35,7 +36,7 @@ base::Array asArray(const base::Value& v) {
 
 bool st_intestaz(std::optional<double> nRow, std::optional<double> nCol) {
     const double row = nRow.value_or(1), col = nCol.value_or(num("prn_maxcol") / 2);
-    const int area = table::currentArea();
+    table::KeepArea keep;
     table::WorkArea* w = ui::GSelect("Q_TABE01") ? table::current() : nullptr;
     const double alt = ui::sysAlt();
     auto line = [&](double r, const std::string& s, double height) {
@@ -53,7 +54,6 @@ bool st_intestaz(std::optional<double> nRow, std::optional<double> nCol) {
          0.75 * alt);
     line(row + 2.5, "TEL: " + field(w, {"TEL"}) + "  FAX: " + field(w, {"FAX"}), 0.75 * alt);
     line(row + 3.25, "Email: " + base::Alltrim(field(w, {"EMAIL"})), 0.75 * alt);
-    table::select(area);
     return true;
 }
 

@@ -1,3 +1,4 @@
+// The graphic print job (Stampa_ON, Stampa_OFF, GStampa) and the form "Stampa Testo" of text prints.
 #include "print/print_job.hpp"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "platform/macro/variables.hpp"
 #include "platform/print/outside_devices.hpp"
 #include "platform/print/text_channel.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
 #include "print/print_page.hpp"
@@ -230,7 +232,7 @@ const std::vector<std::string>& textChoices() {
 const std::optional<window::Bitmap>& xprLogo() { return logo; }
 
 bool Stampa_ON(std::optional<std::string> cTitolo, std::optional<bool> lStart, std::optional<std::string> cStampante) {
-    const int area = table::currentArea();
+    table::KeepArea keep;
     const CellSize& size = sizeRow(static_cast<int>(num("prn_size", 1)));
     put("sys_larg", size.width);
     put("sys_alt", size.height);
@@ -240,7 +242,6 @@ bool Stampa_ON(std::optional<std::string> cTitolo, std::optional<bool> lStart, s
                         : openText();
     if (ok) showPrinting();
     else releaseDocument();
-    table::select(area);
     return ok;
 }
 

@@ -15,9 +15,4 @@ bool Stampa(std::optional<std::string> cFunz = {});
 // Binds F12 to Stampa() without a key.
 void bindPrintKey();
 
-// Registers the print engine's programs by name (pr73, Stampa, GStampa,
-// st_intestaz, GText and the text print calls) for the dictionaries' texts
-// and the toolkit's calls by name.
-void registerPrograms();
-
 } // namespace print

@@ -15,6 +15,7 @@
 #include "platform/macro/variables.hpp"
 #include "platform/print/outside_devices.hpp"
 #include "platform/print/text_channel.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
 #include "platform/window/toolkit.hpp"
@@ -160,8 +161,8 @@ std::string portOf(std::string_view target) {
 bool sel_prn(std::optional<double> nr_term) {
     resetState();
     const double term = nr_term ? *nr_term : base::Val(userNumber());
-    const int area = table::currentArea();
-    const int order = table::current() ? table::current()->order() : 0;
+    table::KeepArea keepArea;
+    keepArea.order();
 
     std::vector<std::uint32_t> rows;
     table::WorkArea* w = nullptr;
@@ -209,8 +210,6 @@ bool sel_prn(std::optional<double> nr_term) {
             ok = false;
         }
     }
-    table::select(area);
-    if (table::current()) table::current()->setOrder(order);
     return ok;
 }
 

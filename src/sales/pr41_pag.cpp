@@ -19,6 +19,7 @@
 #include "platform/event/queue.hpp"
 #include "platform/macro/call_stack.hpp"
 #include "platform/macro/variables.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
 #include "platform/window/mle.hpp"
@@ -287,13 +288,10 @@ Outcome pay(PaymentForm& f) {
 
 std::vector<OpenItem> openItems(const std::string& codice) {
     std::vector<OpenItem> out;
-    const int area = table::currentArea();
-    if (!ui::GSelect("Q_SCARIG")) {
-        table::select(area);
-        return out;
-    }
+    table::KeepArea keep;
+    if (!ui::GSelect("Q_SCARIG")) return out;
     table::WorkArea& s = *table::current();
-    const int order = s.order();
+    keep.order(s);
     const std::string key = base::Padr(codice, 8);
     s.setOrder(3);
     for (s.seek(Value(key), true); !s.eof() && text(s, "CODICE") == key; s.skip(1)) {
@@ -310,7 +308,6 @@ std::vector<OpenItem> openItems(const std::string& codice) {
         i.impo = number(s, "IMPO");
         out.push_back(i);
     }
-    s.setOrder(order);
     // The tag's key holds the instalment number in one character, so rows of
     // instalment ten and more would come first: they are ordered here by number.
     std::stable_sort(out.begin(), out.end(), [](const OpenItem& a, const OpenItem& b) {
@@ -318,7 +315,6 @@ std::vector<OpenItem> openItems(const std::string& codice) {
         if (a.item != b.item) return a.item < b.item;
         return a.rec < b.rec;
     });
-    table::select(area);
     return out;
 }
 
@@ -372,7 +368,7 @@ bool pr41_pag_st(const std::string& cMemo, const std::string& rag_soc) {
 
 bool pr41_pagam(const PaymentRequest& request) {
     macro::RunningProgram running("pr41_pagam");
-    const int area = table::currentArea();
+    table::KeepArea keep;
     PaymentForm f;
     f.request = request;
     if (request.fbflg) {
@@ -452,7 +448,6 @@ bool pr41_pagam(const PaymentRequest& request) {
         s->setOrder(scheduleOrder);
         s->goTop();
     }
-    table::select(area);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "documents/totals.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/table_access.hpp"
@@ -46,10 +47,9 @@ double number(const table::WorkArea& w, const char* f) { return w.fieldPos(f) > 
 // caller's work area is current again on return.
 template <class F>
 void lookUp(const char* alias, const std::string& key, F&& read) {
-    const int area = table::currentArea();
+    table::KeepArea keep;
     if (ui::GSelect(alias))
         if (table::WorkArea& t = *table::current(); t.seekIn(1, Value(key), false)) read(t);
-    table::select(area);
 }
 
 // The invoice as the entry reads it.
@@ -66,8 +66,8 @@ struct AccountRow {
 
 // The invoice's rows in the order of tag 3 (account, then VAT code).
 std::vector<AccountRow> rowsByAccount(table::WorkArea& rows, const std::string& key, documents::VatRates& rates) {
-    const int order = rows.order();
-    const std::uint32_t rec = rows.recNo();
+    table::KeepArea keep;
+    keep.position(rows);
     std::vector<AccountRow> out;
     rows.setOrder(kByAccount);
     rows.seek(Value(key), true);
@@ -82,8 +82,6 @@ std::vector<AccountRow> rowsByAccount(table::WorkArea& rows, const std::string& 
         r.codicec = text(rows, "CODICEC");
         out.push_back(std::move(r));
     }
-    rows.setOrder(order);
-    rows.goTo(rec);
     for (AccountRow& r : out) r.row.ali_iva = rates.rate(r.row.cod_iva);
     return out;
 }
@@ -256,14 +254,14 @@ bool pr41_scc(const PaymentPosting& p) {
     std::vector<Due> dues;
     {
         table::WorkArea& s = *table::current();
-        const int order = s.order();
+        table::KeepArea keep;
+        keep.order(s);
         s.setOrder(1);
         s.seek(Value(key), true);
         for (; !s.eof() && text(s, "ANNOFAT") + text(s, "NUM_FAT") == key; s.skip(1))
             if (text(s, "TIPODOC") == "FT" && text(s, "TIPOP") == "R")
                 dues.push_back({static_cast<int>(number(s, "ITEM")), s.fieldGet("SCAD").date(), number(s, "IMPO"),
                                 text(s, "COD_CCP")});
-        s.setOrder(order);
     }
 
     std::string ann_iva = base::StrZero(p.datac.year(), 4), protiva = "000000";

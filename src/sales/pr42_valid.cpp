@@ -5,6 +5,7 @@
 #include "documents/totals.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/get/read.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "sales/pr42.hpp"
 #include "sales/profiles.hpp"
@@ -44,7 +45,7 @@ bool pr42_T_valid(documents::DocumentContext& ctx, std::string_view cCosa, const
     }
     table::WorkArea* w = table::area(p.header);
     if (!w || !documents::mayChange()) return true;
-    const int area = table::currentArea();
+    table::KeepArea keep;
     table::select(p.header);
     bool result = true, refresh = false;
     const get::GetPtr active = get::GETACTIVE();
@@ -90,7 +91,6 @@ bool pr42_T_valid(documents::DocumentContext& ctx, std::string_view cCosa, const
     if (refresh && OldGetList)
         for (const get::GetPtr& g : *OldGetList)
             if (g) g->updateBuffer();
-    table::select(area);
     return result;
 }
 

@@ -1,6 +1,6 @@
 #include "sales/programs.hpp"
 
-#include "documents/programs.hpp"
+#include "platform/macro/functions.hpp"
 #include "sales/pr41.hpp"
 #include "sales/pr41_new.hpp"
 #include "sales/pr41_pag.hpp"
@@ -11,18 +11,20 @@
 namespace sales {
 
 void registerPrograms() {
-    using documents::registerProgram;
-    registerProgram("pr41_R_valid", pr41_R_Valid);
-    registerProgram("pr41_R_ins", pr41_R_INS);
-    registerProgram("pr41_R_del", pr41_R_DEL);
-    registerProgram("pr42_R_valid", pr42_R_valid);
-    registerProgram("pr42_R_ins", pr42_R_INS);
-    registerProgram("pr42_R_del", pr42_R_DEL);
-    registerProgram("pr41_viscad", pr41_viscad);
-    registerProgram("pr46_viscad", pr46_viscad);
-    registerProgram("pr41_menu", pr41_menu);
-    registerProgram("pr42", pr42);
-    registerProgram("pr41_pag_menu", pr41_pag_menu);
+    using macro::noArgs;
+    macro::registerFunctions({
+        {"pr41_R_valid", noArgs(pr41_R_Valid)},
+        {"pr41_R_ins", noArgs(pr41_R_INS)},
+        {"pr41_R_del", noArgs(pr41_R_DEL)},
+        {"pr42_R_valid", noArgs(pr42_R_valid)},
+        {"pr42_R_ins", noArgs(pr42_R_INS)},
+        {"pr42_R_del", noArgs(pr42_R_DEL)},
+        {"pr41_viscad", noArgs(pr41_viscad)},
+        {"pr46_viscad", noArgs(pr46_viscad)},
+        {"pr41_menu", noArgs(pr41_menu)},
+        {"pr42", noArgs(pr42)},
+        {"pr41_pag_menu", noArgs(pr41_pag_menu)},
+    });
 }
 
 } // namespace sales

@@ -1,3 +1,4 @@
+// The desk accessories: calculator, text viewer and sounds.
 #include "shell/accessories.hpp"
 
 #include <sstream>

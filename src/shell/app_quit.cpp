@@ -1,3 +1,4 @@
+// The exit of the program (AppQuit) and the idle kick-out (UserAlive).
 #include "shell/app_quit.hpp"
 
 #include <cmath>

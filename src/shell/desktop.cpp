@@ -1,3 +1,4 @@
+// The main window: splash, menu bar, desktop and status bar.
 #include "shell/desktop.hpp"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The progress display of long operations (Gauge2).
 #include "shell/gauge.hpp"
 
 #include <algorithm>

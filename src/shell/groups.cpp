@@ -1,3 +1,4 @@
+// The group rights screen "Gestione Gruppi".
 #include <deque>
 
 #include "platform/base/strings.hpp"

@@ -1,3 +1,4 @@
+// The help screens: the help of the form in front (F1) and the help editor.
 #include "shell/help.hpp"
 
 #include <algorithm>
@@ -6,6 +7,7 @@
 #include "platform/event/codes.hpp"
 #include "platform/event/key_bindings.hpp"
 #include "platform/event/queue.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/browse_surface.hpp"
 #include "platform/window/form.hpp"
@@ -40,10 +42,8 @@ base::Value f1Help(const base::Value&, const base::Value&, event::EventTarget*) 
 } // namespace
 
 bool z_help() {
-    const int area = table::currentArea();
-    table::WorkArea* before = table::current();
-    const int order = before ? before->order() : 0;
-    const std::uint32_t rec = before ? before->recNo() : 0;
+    table::KeepArea keep;
+    keep.position();
 
     const std::string key = base::Upper(base::Padr(ui::windowKey(1), kKeyWidth));
     event::boundEvents().unbind(event::K_F1);
@@ -62,13 +62,6 @@ bool z_help() {
     ui::GForm();
 
     event::boundEvents().bind(event::K_F1, f1Help);
-    if (area != 0 && table::area(area)) {
-        table::select(area);
-        if (table::WorkArea* wa = table::current()) {
-            wa->setOrder(order);
-            if (rec) wa->goTo(rec);
-        }
-    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "shell/idle_mark.hpp"
 
 #include "platform/event/queue.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "shell/menu_bar.hpp"
 #include "shell/shell_settings.hpp"
@@ -16,17 +17,15 @@ int timer = 0;
 // One quiet attempt in a work area of its own: true once the mark is written.
 bool tryMark() {
     const std::string utnr = sysUtnrOrBlank();
-    const int area = table::currentArea();
+    table::KeepArea keep;
     struct Back {
-        int area;
         ~Back() {
             if (table::area(kAlias)) {
                 table::select(kAlias);
                 table::closeArea();
             }
-            table::select(area);
         }
-    } back{area};
+    } back;
     if (table::use("USER", table::OpenMode::Shared, kAlias) != table::OpenResult::Ok) return false;
     table::WorkArea& wa = *table::current();
     for (wa.goTop(); !wa.eof(); wa.skip()) {

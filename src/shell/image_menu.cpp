@@ -1,3 +1,4 @@
+// The self-drawn pop-up menus of the menu bar.
 #include "shell/image_menu.hpp"
 
 #include "dictionary/z_menu.hpp"

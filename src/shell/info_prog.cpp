@@ -1,3 +1,4 @@
+// The program information box (InfoProg).
 #include "shell/info_prog.hpp"
 
 #include "platform/event/codes.hpp"

@@ -6,6 +6,7 @@
 #include "platform/base/picture.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/macro/variables.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/color.hpp"
 #include "platform/window/font.hpp"
@@ -54,7 +55,7 @@ window::Rect logRect(const window::Form& main) {
 }
 
 void writeFileLine(const std::string& text) {
-    const int area = table::currentArea();
+    table::KeepArea keep;
     if (ui::GSelect("LOGFILE") && ui::NetFunz("APPEND BLANK")) {
         table::WorkArea& wa = *table::current();
         wa.fieldPut("DATA", base::Date::today());
@@ -63,7 +64,6 @@ void writeFileLine(const std::string& text) {
         wa.fieldPut("COSA", text);
         wa.unlock(wa.recNo());
     }
-    table::select(area);
 }
 
 // The text of a logged value: its display form; a list shows its elements

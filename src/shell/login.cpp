@@ -1,3 +1,4 @@
+// The login form and the choice of a first password.
 #include "shell/login.hpp"
 
 #include "platform/base/numbers.hpp"
@@ -47,11 +48,7 @@ table::PresenceMark& sessionMark() {
     return mark;
 }
 
-void label(double row, std::string_view text) {
-    ui::SayStyle right;
-    right.justy = 1;
-    ui::GSay(row, 17, std::string(text), right);
-}
+void label(double row, std::string_view text) { ui::labelTo(row, 17, std::string(text)); }
 
 } // namespace
 

@@ -1,3 +1,4 @@
+// The main window's menu bar and the menu dispatcher.
 #include "shell/menu_bar.hpp"
 
 #include "shell/idle_mark.hpp"
@@ -91,7 +92,7 @@ bool Fpr(std::string_view cProg) {
         return false;
     }
     MenuLiv(cProg);
-    if (sysLiv() == 0) {
+    if (ui::sysLiv() == 0) {
         closeEveryTable();
         return false;
     }

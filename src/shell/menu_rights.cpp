@@ -34,7 +34,6 @@ bool selectRights() {
     return true;
 }
 
-void setLiv(int level) { macro::setPublic("sys_liv", static_cast<double>(level)); }
 
 // Every row's level for one group by its key; the last row of a key wins.
 using Rights = std::map<std::string, int>;
@@ -53,10 +52,10 @@ Rights readRights(int group) {
 }
 
 bool search(std::string_view key, window::Menu& menu, const Rights& rights) {
-    const int restore = sysLiv();
+    const int restore = ui::sysLiv();
     auto row = [&](std::string_view caption) {
         auto it = rights.find(rightsKey(caption));
-        if (it != rights.end()) setLiv(it->second);
+        if (it != rights.end()) ui::setSysLiv(it->second);
     };
     for (int i = 1; i <= menu.itemCount(); ++i) {
         const window::MenuItem& it = menu.item(i);
@@ -68,7 +67,7 @@ bool search(std::string_view key, window::Menu& menu, const Rights& rights) {
         if (it.kind != window::ItemKind::Submenu || !it.submenu) continue;
         row(it.submenu->title());
         if (search(key, *it.submenu, rights)) return true;
-        setLiv(restore);
+        ui::setSysLiv(restore);
     }
     return false;
 }
@@ -101,16 +100,16 @@ std::optional<int> rightsRowLevel(std::string_view caption, int group) {
 bool MenuLiv(std::string_view cSeek) {
     window::Menu* bar = mainBar();
     if (bar) return MenuLiv(cSeek, *bar);
-    setLiv(1);
+    ui::setSysLiv(1);
     selectRights();
     return false;
 }
 
 bool MenuLiv(std::string_view cSeek, window::Menu& menu) {
     const Rights rights = readRights(sysGroup());
-    setLiv(1);
+    ui::setSysLiv(1);
     const bool found = search(rightsKey(cSeek), menu, rights);
-    if (!found) setLiv(1);
+    if (!found) ui::setSysLiv(1);
     return found;
 }
 
@@ -137,11 +136,6 @@ void menuRightsPass(int group, window::Menu& menu) {
 
 int sysGroup() {
     const base::Value* v = macro::findVariable("sys_group");
-    return v && v->isNumber() ? static_cast<int>(v->number()) : 0;
-}
-
-int sysLiv() {
-    const base::Value* v = macro::findVariable("sys_liv");
     return v && v->isNumber() ? static_cast<int>(v->number()) : 0;
 }
 

@@ -49,8 +49,8 @@ bool MenuActivate(std::string_view cSeek, bool lActivate, window::Menu& menu);
 void menuRightsPass(int group);
 void menuRightsPass(int group, window::Menu& menu);
 
-// sys_group and sys_liv.
+// sys_group, the user's group (0 when it holds no number); sys_liv is read
+// through ui::sysLiv.
 int sysGroup();
-int sysLiv();
 
 } // namespace shell

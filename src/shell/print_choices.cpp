@@ -4,6 +4,7 @@
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/macro/variables.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "shell/print_options.hpp"
 #include "shell/session_settings.hpp"
@@ -38,10 +39,8 @@ int positionOf(const std::vector<std::string>& list, const std::string& text) {
 } // namespace
 
 PrintChoices printChoices() {
-    const int area = table::currentArea();
-    table::WorkArea* before = table::current();
-    const int order = before ? before->order() : 0;
-    const std::uint32_t rec = before ? before->recNo() : 0;
+    table::KeepArea keep;
+    keep.position();
 
     PrintChoices c;
     double dev = 0, ori = 0, siz = 0;
@@ -71,13 +70,6 @@ PrintChoices printChoices() {
             c.size = row;
             break;
         }
-
-    if (area != 0 && table::area(area)) {
-        table::select(area);
-        table::WorkArea& wa = *table::current();
-        wa.setOrder(order);
-        if (rec) wa.goTo(rec);
-    }
     return c;
 }
 

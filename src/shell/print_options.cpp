@@ -1,3 +1,4 @@
+// The print options dialog "Opzioni Stampa" (Stampa_opt).
 #include "shell/print_options.hpp"
 
 #include "platform/base/strings.hpp"
@@ -15,11 +16,7 @@
 namespace shell {
 namespace {
 
-void label(double row, std::string_view text) {
-    ui::SayStyle right;
-    right.justy = 1;
-    ui::GSay(row, 20, std::string(text), right);
-}
+void label(double row, std::string_view text) { ui::labelTo(row, 20, std::string(text)); }
 
 // A pick-list field of `choices` over `value` at the cursor.
 void pickField(get::GetList& list, base::Value& value, const char* name, std::vector<std::string> choices) {

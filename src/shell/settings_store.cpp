@@ -1,6 +1,7 @@
 #include "shell/settings_store.hpp"
 
 #include "platform/base/strings.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "ui/table_access.hpp"
 
@@ -28,20 +29,8 @@ bool findRow(table::WorkArea& wa, const std::string& categ, const std::string& c
     return ui::GSeek(categ + cod, false, 1);
 }
 
-// The caller's work area comes back whatever happens in between.
-class KeepArea {
-public:
-    KeepArea() : area_(table::currentArea()) {}
-    ~KeepArea() { table::select(area_); }
-    KeepArea(const KeepArea&) = delete;
-    KeepArea& operator=(const KeepArea&) = delete;
-
-private:
-    int area_;
-};
-
 std::string readValue(std::string_view cCatIni, std::string_view cCodIni) {
-    KeepArea keep;
+    table::KeepArea keep;
     table::WorkArea* wa = selectStore();
     if (!wa) return {};
     findRow(*wa, base::Padr(cCatIni, kKeyWidth), base::Padr(cCodIni, kKeyWidth));
@@ -60,7 +49,7 @@ std::string ReadIni(std::string_view cCatIni, std::string_view cCodIni, int nLen
 }
 
 bool SaveIni(std::string_view cCatIni, std::string_view cCodIni, std::string_view cValore) {
-    KeepArea keep;
+    table::KeepArea keep;
     table::WorkArea* wa = selectStore();
     if (!wa) return false;
     const std::string categ = base::Padr(cCatIni, kKeyWidth), cod = base::Padr(cCodIni, kKeyWidth);

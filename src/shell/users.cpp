@@ -1,3 +1,4 @@
+// The user screens: the list "Lista Utenti" and the card "Scheda Utente".
 #include <algorithm>
 
 #include "platform/base/numbers.hpp"

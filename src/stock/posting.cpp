@@ -7,6 +7,7 @@
 #include "masters/article.hpp"
 #include "masters/bill_of_materials.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "stock/movement.hpp"
 #include "stock/ricagia.hpp"
@@ -15,31 +16,6 @@
 
 namespace stock {
 namespace {
-
-// The caller's selected table, with its order and record, put back on leaving.
-class KeepPosition {
-public:
-    KeepPosition() : area_(table::currentArea()) {
-        if (const table::WorkArea* w = table::current()) {
-            order_ = w->order();
-            rec_ = w->recNo();
-            open_ = true;
-        }
-    }
-    ~KeepPosition() {
-        table::select(area_);
-        if (table::WorkArea* w = table::current(); w && open_) {
-            w->setOrder(order_);
-            w->goTo(rec_);
-        }
-    }
-
-private:
-    int area_;
-    bool open_ = false;
-    int order_ = 0;
-    std::uint32_t rec_ = 0;
-};
 
 std::string documentKey(std::string_view annomag, std::string_view zz, std::string_view num_bol) {
     return base::Padr(annomag, 4) + base::Padr(zz, 1) + base::Padr(num_bol, 6);
@@ -218,7 +194,8 @@ bool Cremov(MovementPosting& p, std::string_view xCodArt, double nConsumo) {
 
 std::optional<BillCycle> findBillCycle(const std::vector<std::string>& articles, std::string_view magazz) {
     if (magazz == "P") return std::nullopt;
-    KeepPosition keep;
+    table::KeepArea keep;
+    keep.position();
     std::vector<std::string> looked;
     for (const std::string& code : articles) {
         const std::string article = base::Padr(code, masters::kArticleCodeWidth);
@@ -231,7 +208,8 @@ std::optional<BillCycle> findBillCycle(const std::vector<std::string>& articles,
 }
 
 bool AggMag(MovementPosting& p, std::string_view xCodArt, double nConsumo) {
-    KeepPosition keep;
+    table::KeepArea keep;
+    keep.position();
     masters::BomPath path;
     return explode(p, std::string(xCodArt), nConsumo, path);
 }

@@ -17,6 +17,7 @@
 #include "platform/macro/call_stack.hpp"
 #include "platform/macro/functions.hpp"
 #include "platform/macro/variables.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
 #include "platform/window/mle.hpp"
@@ -41,6 +42,7 @@
 #include "ui/push_buttons.hpp"
 #include "ui/read_engine.hpp"
 #include "ui/table_access.hpp"
+#include "ui/toolkit_settings.hpp"
 
 namespace stock {
 namespace {
@@ -60,10 +62,6 @@ bool logicalVar(const char* name) {
     const Value* v = macro::findVariable(name);
     return v && v->isLogical() && v->logical();
 }
-int accessLevel() {
-    const Value* v = macro::findVariable("sys_liv");
-    return v && v->isNumber() ? static_cast<int>(v->number()) : 1;
-}
 double numberField(const table::WorkArea& w, const char* name) {
     const Value v = w.fieldGet(name);
     return v.isNumber() ? v.number() : 0;
@@ -78,7 +76,7 @@ table::WorkArea& movements() {
     return *table::current();
 }
 
-void label(int row, double endCol, const std::string& text) { ui::GSay(row, endCol, Value(text), {.justy = 1}); }
+void label(int row, double endCol, const std::string& text) { ui::labelTo(row, endCol, text); }
 
 // The form's text cursor just past the last field of the list.
 void pastLast(const get::GetList& list) {
@@ -180,7 +178,7 @@ bool openMovement(Entry& e) {
     if (e.lNew) {
         if (base::Trim(textVar("num_mag")).empty()) return false;
         // A read-only user opens existing movements only.
-        if (accessLevel() >= 3) {
+        if (ui::sysLiv() >= 3) {
             ui::Msg("PR51", "Inserimento nuova voce:;Privilegi insufficienti.", "K", "X");
             return false;
         }
@@ -247,7 +245,7 @@ void newMovementPanel(Entry& e, get::GetList& list, window::Form& f) {
 // The movement form over the open (locked) row; the key that ended its read.
 int movementForm(Entry& e) {
     table::WorkArea& w = movements();
-    const bool view = accessLevel() >= 3;
+    const bool view = ui::sysLiv() >= 3;
     window::Form& f = *ui::currentForm();
     const int C = f.MaxCol();
     macro::assignVariable("old_art", textField(w, "COD_ART"));
@@ -346,7 +344,7 @@ int movementForm(Entry& e) {
 // locks released, and the continuous entry.
 void afterRead(Entry& e, int key) {
     table::WorkArea& w = movements();
-    if (accessLevel() >= 3) {
+    if (ui::sysLiv() >= 3) {
         // Only viewed: whatever ended the read, nothing is stored or deleted.
         w.setOrder(kMovByNumber);
         w.goTop();
@@ -464,7 +462,7 @@ bool pr51(std::optional<std::string> warehouse) {
 }
 
 bool pr51_cli(window::StaticText* oDescriz) {
-    const int area = table::currentArea();
+    table::KeepArea keep;
     table::WorkArea* m = table::area("Q_MOVMAG");
     std::string name;
     if (m && ui::GSelect("Q_CLIENT")) {
@@ -475,7 +473,6 @@ bool pr51_cli(window::StaticText* oDescriz) {
         oDescriz->setCaption(name);
         oDescriz->show();
     }
-    table::select(area);
     return true;
 }
 
@@ -505,7 +502,7 @@ bool pr51_valcau() {
 }
 
 bool pr51_Art(window::StaticText* oDescriz, bool defaults) {
-    const int area = table::currentArea();
+    table::KeepArea keep;
     table::WorkArea& w = movements();
     const std::string code = textField(w, "COD_ART");
     const std::optional<masters::Article> a = masters::readArticle(code);
@@ -539,7 +536,6 @@ bool pr51_Art(window::StaticText* oDescriz, bool defaults) {
         }
     }
     if (get::GETACTIVE()) redisplayRead();
-    table::select(area);
     return a.has_value() || logicalVar("isMercKesmo");
 }
 

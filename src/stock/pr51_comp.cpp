@@ -5,6 +5,7 @@
 #include "platform/base/strings.hpp"
 #include "platform/get/read.hpp"
 #include "platform/macro/variables.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
 #include "stock/entry.hpp"
@@ -61,15 +62,16 @@ Components::Components(macro::PrivateScope& scope) {
     scope.declare("col_tess", last.substr(10, 6));
     scope.declare("drop", last.substr(17, 1));
     scope.declare("taglia", last.substr(18, 2));
-    const int area = table::currentArea();
-    if (ui::GSelect("KS_TAG")) {
-        table::WorkArea& t = *table::current();
-        t.setOrder(1);
-        t.setScope(Value(std::string("IT")), Value(std::string("IT")));
-        for (t.goTop(); !t.eof(); t.skip(1)) aDropTot.push_back(textField(t, "DROP"));
-        t.goTop();
+    {
+        table::KeepArea keep;
+        if (ui::GSelect("KS_TAG")) {
+            table::WorkArea& t = *table::current();
+            t.setOrder(1);
+            t.setScope(Value(std::string("IT")), Value(std::string("IT")));
+            for (t.goTop(); !t.eof(); t.skip(1)) aDropTot.push_back(textField(t, "DROP"));
+            t.goTop();
+        }
     }
-    table::select(area);
     active = this;
 }
 
@@ -155,25 +157,26 @@ void Components::componentChosen() {
 }
 
 bool Components::valid(const std::string& name) {
-    const int area = table::currentArea();
     bool result = true;
-    if (name == "M->COMP_COD") {
-        result = ui::PostMatch();
-        if (result) componentChosen();
-    } else if (name == "M->COL_TESS") {
-        result = !aColTess.empty() && ui::CmdList(aColTess);
-    } else if (name == "M->DROP") {
-        result = ui::CmdList(aDrop);
-        const std::string drop = textVar("drop", 1);
-        if (result && drop != "-") {
-            aTaglia = sizesOf(drop);
-            if (!aTaglia.empty() && !contains(aTaglia, textVar("taglia", 2)))
-                macro::assignVariable("taglia", aTaglia.front());
+    {
+        table::KeepArea keep;
+        if (name == "M->COMP_COD") {
+            result = ui::PostMatch();
+            if (result) componentChosen();
+        } else if (name == "M->COL_TESS") {
+            result = !aColTess.empty() && ui::CmdList(aColTess);
+        } else if (name == "M->DROP") {
+            result = ui::CmdList(aDrop);
+            const std::string drop = textVar("drop", 1);
+            if (result && drop != "-") {
+                aTaglia = sizesOf(drop);
+                if (!aTaglia.empty() && !contains(aTaglia, textVar("taglia", 2)))
+                    macro::assignVariable("taglia", aTaglia.front());
+            }
+        } else if (name == "M->TAGLIA") {
+            result = ui::CmdList(aTaglia);
         }
-    } else if (name == "M->TAGLIA") {
-        result = ui::CmdList(aTaglia);
     }
-    table::select(area);
     if (table::WorkArea* m = table::area("Q_MOVMAG"))
         m->fieldPut("COD_ART", textVar("comp_cod", 10) + textVar("col_tess", 6) + " " + textVar("drop", 1) +
                                    textVar("taglia", 2));

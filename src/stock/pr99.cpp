@@ -1,3 +1,4 @@
+// The full stock recomputation pr99.
 #include "stock/pr99.hpp"
 
 #include <algorithm>

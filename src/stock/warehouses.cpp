@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "ui/table_access.hpp"
 
@@ -13,7 +14,7 @@ WarehouseFlags::WarehouseFlags(std::vector<std::pair<std::string, std::string>> 
 }
 
 WarehouseFlags WarehouseFlags::load() {
-    const int area = table::currentArea();
+    table::KeepArea keep;
     std::vector<std::pair<std::string, std::string>> rows;
     if (ui::GSelect("MAGAZZ")) {
         table::WorkArea& w = *table::current();
@@ -25,7 +26,6 @@ WarehouseFlags WarehouseFlags::load() {
         w.setOrder(order);
         w.goTop();
     }
-    table::select(area);
     return WarehouseFlags(std::move(rows));
 }
 

@@ -8,6 +8,7 @@
 #include "platform/event/key_bindings.hpp"
 #include "platform/event/queue.hpp"
 #include "platform/get/read.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/browse_surface.hpp"
 #include "platform/window/toolkit.hpp"
@@ -140,10 +141,10 @@ bool RestRecord(const Value& oldVal) {
 
 Value ArrLoad(std::string_view cDbf, const Value& xField) {
     base::Array out;
-    const int area = table::currentArea();
+    table::KeepArea keep;
     if (GSelect(cDbf)) {
         table::WorkArea* a = table::current();
-        const std::uint32_t rec = a->recNo();
+        keep.position(*a);
         a->goTop();
         const int field = xField.isNumber() ? static_cast<int>(xField.number())
                           : xField.isText() ? a->fieldPos(base::Alltrim(xField.text()))
@@ -152,9 +153,7 @@ Value ArrLoad(std::string_view cDbf, const Value& xField) {
             out.push_back(field >= 1 && field <= a->fieldCount() ? a->fieldGet(field) : Value());
             a->skip(1);
         }
-        a->goTo(rec);
     }
-    table::select(area);
     return Value(std::move(out));
 }
 

@@ -71,4 +71,11 @@ void GSay(double r0, double c0, const base::Value& testo, const SayStyle& style)
     ps->restore();
 }
 
+void labelTo(double row, double endCol, const std::string& text, bool bold) {
+    SayStyle s;
+    s.justy = 1;
+    if (bold) s.cType = "B";
+    GSay(row, endCol, text, s);
+}
+
 } // namespace ui

@@ -30,4 +30,9 @@ struct SayStyle {
 // returns. With neither a current form nor a print page nothing is drawn.
 void GSay(double r0, double c0, const base::Value& testo, const SayStyle& style = {});
 
+// A label of a form: `text` right-aligned to end at (row, endCol), bold when
+// asked, in the default font; the form's text cursor is left at endCol + 1,
+// where the field after it goes.
+void labelTo(double row, double endCol, const std::string& text, bool bold = false);
+
 } // namespace ui

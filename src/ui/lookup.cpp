@@ -10,6 +10,7 @@
 #include "platform/get/read.hpp"
 #include "platform/macro/functions.hpp"
 #include "platform/macro/variables.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/dialogs.hpp"
 #include "platform/window/form.hpp"
@@ -90,13 +91,12 @@ std::string description(const window::StaticText& label, const dict::MatchEntry&
 
 bool describe(const std::string& table, int tag, const base::Value& key, const std::string& field,
               window::StaticText* label) {
-    const int area = table::currentArea();
+    table::KeepArea keep;
     std::string caption = "** Inesistente **";
     if (GSelect(table) && GSeek(key, false, tag, false)) {
         caption = base::Transform(table::current()->fieldGet(field), "");
     }
     showCaption(label, caption);
-    table::select(area);
     return true;
 }
 
@@ -106,8 +106,8 @@ bool fieldChanged(const get::Get& g) { return g.changed() || !(g.varGet() == g.o
 
 bool Match(window::StaticText* oDescriz, std::optional<bool> lTabelle, std::optional<bool> lForceTrue,
            const get::GetList* list) {
-    const int area = table::currentArea();
-    const int order = table::current() ? table::current()->order() : 0;
+    table::KeepArea keep;
+    keep.order();
     bool tabelle = lTabelle.value_or(true);
     const bool forceTrue = lForceTrue.value_or(defaultForceTrue());
     get::GetPtr g = get::GETACTIVE();
@@ -163,8 +163,6 @@ bool Match(window::StaticText* oDescriz, std::optional<bool> lTabelle, std::opti
         }
         if (oDescriz) showCaption(oDescriz, success ? description(*oDescriz, e) : std::string());
     }
-    table::select(area);
-    if (table::WorkArea* w = table::current()) w->setOrder(order);
     return success || forceTrue;
 }
 
@@ -221,19 +219,20 @@ bool citta_v() {
     if (!g) return result;
     if (result && fieldChanged(*g)) {
         const base::Value value = g->varGet();
-        const int formArea = table::currentArea();
         base::Value pr(std::string(2, ' ')), cap(std::string(5, ' ')), codcat(std::string(4, ' '));
-        if (GSelect("COMUNI")) {
-            table::WorkArea& c = *table::current();
-            if (c.order() == 0) c.setOrder(1);
-            c.seek(value);
-            if (!c.eof()) {
-                pr = c.fieldGet("PR");
-                cap = c.fieldGet("CAP");
-                codcat = c.fieldGet("N_FC");
+        {
+            table::KeepArea keep;
+            if (GSelect("COMUNI")) {
+                table::WorkArea& c = *table::current();
+                if (c.order() == 0) c.setOrder(1);
+                c.seek(value);
+                if (!c.eof()) {
+                    pr = c.fieldGet("PR");
+                    cap = c.fieldGet("CAP");
+                    codcat = c.fieldGet("N_FC");
+                }
             }
         }
-        table::select(formArea);
         table::WorkArea* w = table::current();
         auto put = [w](const char* field, const base::Value& v) {
             if (w && w->fieldPos(field)) w->fieldPut(field, v);
@@ -261,14 +260,6 @@ bool PR11_V() {
     get::GetPtr g = get::GETACTIVE();
     if (g && fieldChanged(*g)) redrawFields();
     return true;
-}
-
-void registerLookupCalls() {
-    using Args = std::span<const base::Value>;
-    macro::registerFunction("Match", [](Args) -> base::Value { return Match(); });
-    macro::registerFunction("PostMatch", [](Args) -> base::Value { return PostMatch(); });
-    macro::registerFunction("citta_v", [](Args) -> base::Value { return citta_v(); });
-    macro::registerFunction("PR11_V", [](Args) -> base::Value { return PR11_V(); });
 }
 
 }  // namespace ui

@@ -76,9 +76,4 @@ bool citta_v();
 // PR11_V: a changed field redraws every field of the read; true.
 bool PR11_V();
 
-// Registers "Match", "PostMatch", "citta_v" and "PR11_V" (no arguments) in the
-// program registry: the start-up binds F2 to "Match" by name, and dictionary
-// texts and key bindings reach the others the same way.
-void registerLookupCalls();
-
 } // namespace ui

@@ -12,6 +12,7 @@
 #include "platform/macro/call_stack.hpp"
 #include "platform/macro/functions.hpp"
 #include "platform/macro/variables.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/event/queue.hpp"
 #include "platform/get/read.hpp"
@@ -81,9 +82,7 @@ base::BlockPtr wordFilter(std::string_view field, std::string_view word) {
 }
 
 int programRights(std::string_view program) {
-    const base::Value* liv = macro::findPublic("sys_liv");
-    const base::Value before = liv ? *liv : base::Value(1);
-    const int current = before.isNumber() ? static_cast<int>(before.number()) : 1;
+    const int current = sysLiv();
     const dict::MenuEntry* entry = nullptr;
     for (const auto& e : dict::sys_zMenu())
         if (e.isItem() && base::iequals(e.action->program, program)) {
@@ -94,18 +93,18 @@ int programRights(std::string_view program) {
     // of the running screen.
     if (!entry || !callable("MenuLiv")) return current;
     const base::Value caption(entry->caption);
-    const int area = table::currentArea();
-    macro::callFunction("MenuLiv", std::span<const base::Value>(&caption, 1));
-    table::select(area);  // the rights table may have been opened and selected
-    const base::Value* after = macro::findPublic("sys_liv");
-    const int level = after && after->isNumber() ? static_cast<int>(after->number()) : current;
-    macro::setPublic("sys_liv", before);
+    {
+        table::KeepArea keep;  // the rights table may be opened and selected
+        macro::callFunction("MenuLiv", std::span<const base::Value>(&caption, 1));
+    }
+    const int level = sysLiv();
+    setSysLiv(current);
     return level;
 }
 
 bool MatchIns(int nKey, TableBrowse* oF2Browse) {
     macro::RunningProgram self("MatchIns");
-    const int area = table::currentArea();
+    table::KeepArea keep;
     table::WorkArea* w = table::current();
     bool result = true;
     if (nKey == 0 || nKey == event::K_INS) {
@@ -123,18 +122,18 @@ bool MatchIns(int nKey, TableBrowse* oF2Browse) {
                 Msg("", "Privilegi insufficienti.", "K", "!");
                 return true;
             }
-            const int order = w->order();
-            const base::Value* liv = macro::findPublic("sys_liv");
-            const base::Value before = liv ? *liv : base::Value(1);
-            macro::setPublic("sys_liv", rights);
-            w->setOrder(1);
             {
-                macro::RunningProgram running(program);
-                macro::callFunction(program);
+                table::KeepArea around;
+                around.order(*w);
+                const int before = sysLiv();
+                setSysLiv(rights);
+                w->setOrder(1);
+                {
+                    macro::RunningProgram running(program);
+                    macro::callFunction(program);
+                }
+                setSysLiv(before);
             }
-            macro::setPublic("sys_liv", before);
-            table::select(area);
-            if (table::WorkArea* again = table::current()) again->setOrder(order);
             if (oF2Browse) {
                 oF2Browse->refreshAll();
                 oF2Browse->forceStable();
@@ -146,7 +145,6 @@ bool MatchIns(int nKey, TableBrowse* oF2Browse) {
         if (event::Action a = event::boundEvents().find(event::K_F1)) a({}, {}, nullptr);
         result = false;
     }
-    table::select(area);
     return result;
 }
 

@@ -5,27 +5,15 @@
 
 #include "platform/base/error.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "ui/memo_text.hpp"
 #include "ui/table_access.hpp"
 
 namespace ui {
-namespace {
-
-// Selects the area that was current on entry again when it goes.
-class KeepArea {
-public:
-    KeepArea() : area_(table::currentArea()) {}
-    ~KeepArea() { table::select(area_); }
-
-private:
-    int area_;
-};
-
-} // namespace
 
 std::string Dbf2Memo(std::optional<std::string_view> cDBF) {
-    KeepArea keep;
+    table::KeepArea keep;
     const std::string alias = cDBF ? std::string(*cDBF) : table::current() ? table::current()->alias() : "";
     if (!GSelect(alias))
         return {};
@@ -37,7 +25,7 @@ std::string Dbf2Memo(std::optional<std::string_view> cDBF) {
 }
 
 bool Memo2Dbf(std::string_view cDBF, std::string_view cMemo) {
-    KeepArea keep;
+    table::KeepArea keep;
     if (!GSelect(cDBF))
         return false;
     table::WorkArea& wa = *table::current();
@@ -91,7 +79,7 @@ bool Memo2Dbf(std::string_view cDBF, std::string_view cMemo) {
 }
 
 base::Array Dbf2Arr(std::string_view cDBF) {
-    KeepArea keep;
+    table::KeepArea keep;
     base::Array out;
     if (!GSelect(cDBF))
         return out;

@@ -14,6 +14,7 @@
 #include "platform/macro/compile.hpp"
 #include "platform/macro/functions.hpp"
 #include "platform/macro/variables.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/font.hpp"
 #include "platform/window/form.hpp"
@@ -42,18 +43,6 @@ int publicNumber(std::string_view name, int fallback) {
     const base::Value* v = macro::findPublic(name);
     return v && v->isNumber() ? static_cast<int>(v->number()) : fallback;
 }
-
-// Selects a work area again when the object goes.
-class AreaGuard {
-public:
-    AreaGuard() : area_(table::currentArea()) {}
-    ~AreaGuard() { table::select(area_); }
-    AreaGuard(const AreaGuard&) = delete;
-    AreaGuard& operator=(const AreaGuard&) = delete;
-
-private:
-    int area_;
-};
 
 // Evaluates "{" + text + "}" into a list; an empty text gives an empty list.
 base::Array listOf(const std::string& text) {
@@ -152,7 +141,6 @@ void applyBrowsePresentation(TableBrowse& b) {
     b.setRowHeight(height.isNumber() && height.number() > 0 ? height.number() : defFontHeight());
 }
 
-int sysLiv() { return publicNumber("sys_liv", 1); }
 int sysSkipF2() { return publicNumber("sys_skipF2", 0); }
 
 table::WorkArea* TableBrowse::area() const { return table::area(cDBF); }
@@ -190,7 +178,7 @@ TableBrowse* makeTableBrowse(const base::Value& r0v, const base::Value& c0v, con
                              const base::Value& c1v, const base::Value& cNomeTab, const base::Value& cEditType) {
     window::Form* f = currentForm();
     if (!f) return nullptr;
-    AreaGuard guard;
+    table::KeepArea guard;
     auto num = [](const base::Value& v, int fallback) {
         return v.isNumber() ? static_cast<int>(v.number()) : fallback;
     };
@@ -462,7 +450,7 @@ void openContextMenu(TableBrowse& b, const base::Value& aMpos) {
 }  // namespace
 
 bool UserBrowse(int nKey, TableBrowse& b, const base::Value& aMpos) {
-    AreaGuard guard;
+    table::KeepArea guard;
     if (!GSelect(b.cDBF)) return false;
     if (nKey == event::K_F1) {
         if (event::Action a = event::boundEvents().find(event::K_F1)) {

@@ -26,9 +26,6 @@ class PushButton;
 
 namespace ui {
 
-// sys_liv: the user's level for the running menu entry (1 full rights, 3 or
-// more read-only); 1 until the menu sets it.
-int sysLiv();
 // sys_skipF2: 1 moves the cursor on after a pick made inside a lookup field.
 int sysSkipF2();
 

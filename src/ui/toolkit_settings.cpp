@@ -45,6 +45,8 @@ int defBmpDn() { return static_cast<int>(number("DEF_BMP_DN", 0)); }
 int defVga() { return static_cast<int>(number("DEF_VGA", 2)); }
 int defButt() { return static_cast<int>(number("DEF_BUTT", 1)); }
 std::string sysUtnr() { return text("sys_utnr", "000"); }
+int sysLiv() { return static_cast<int>(number("sys_liv", 1)); }
+void setSysLiv(int level) { macro::setPublic("sys_liv", static_cast<double>(level)); }
 base::Date sysData() {
     const base::Value* v = macro::findPublic("sys_data");
     return v && v->isDate() && !v->date().empty() ? v->date() : base::Date::today();

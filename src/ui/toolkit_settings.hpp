@@ -31,6 +31,11 @@ int defBmpDn();                 // DEF_BMP_DN, bottom band picture, 0 none
 int defVga();                   // DEF_VGA, frame style of input fields (2)
 int defButt();                  // DEF_BUTT, button picture series (1)
 std::string sysUtnr();          // sys_utnr, the user number ("000")
+// sys_liv, the user's level for the running menu entry: 0 no access, 1 full
+// rights, 3 or more view only. The menu dispatcher sets it before each program
+// (MenuLiv); 1 while it holds no number.
+int sysLiv();
+void setSysLiv(int level);
 base::Date sysData();           // sys_data, the working date (today while it holds no date)
 std::string sysDitta();         // sys_ditta, the company name
 std::string sysExt();           // sys_ext, extension of table files (".DBF")

@@ -102,6 +102,8 @@ TEST(SiteConstants, BecomePublicSettings) {
     for (const dict::SiteConstant& c : dict::siteConstants("C:\\QUIVO")) {
         const base::Value* v = macro::findPublic(c.name);
         ASSERT_NE(v, nullptr) << c.name;
-        if (!c.value.isArray()) EXPECT_EQ(*v, c.value) << c.name;
+        if (!c.value.isArray()) {
+            EXPECT_EQ(*v, c.value) << c.name;
+        }
     }
 }

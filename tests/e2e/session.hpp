@@ -28,6 +28,7 @@
 #include "platform/base/data_path.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/table/workspace.hpp"
+#include "support/required_tool.hpp"
 #include "support/temp_dir.hpp"
 
 extern char** environ;
@@ -428,7 +429,8 @@ private:
 };
 
 // Whether the X tools the sessions need are installed (Xvfb may be missing
-// on a machine without the setup script: the sessions are skipped there).
+// on a machine without the setup script: the sessions are skipped there,
+// and fail in CI).
 inline std::string missingXTools() {
     if (!onPath("Xvfb")) return "Xvfb non installato (scripts/setup.sh lo installa)";
     for (const char* tool : {"xdotool", "scrot"})
@@ -440,7 +442,7 @@ inline std::string missingXTools() {
 class SessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!onPath("Xvfb")) GTEST_SKIP() << missingXTools();
+        QUIVO_REQUIRE_TOOL(onPath("Xvfb"), missingXTools());
         ASSERT_EQ(missingXTools(), "");
         fs::create_directories(QUIVO_ARTEFACTS);
         screen_.emplace();

@@ -3,6 +3,7 @@
 // delete and the sweep refused as a whole while another workstation holds one
 // of the rows. Also the instalment limit of the payment terms, typed.
 #include "masters/master_fixture.hpp"
+#include "masters/programs.hpp"
 #include "masters/tables.hpp"
 #include "platform/base/numbers.hpp"
 #include "ui/table_access.hpp"

@@ -10,6 +10,7 @@
 #include "dictionary/z_stru.hpp"
 #include "dictionary/z_stru_install.hpp"
 #include "masters/masters_fixture.hpp"
+#include "masters/stock_recompute.hpp"
 #include "platform/base/date.hpp"
 #include "platform/devices/process_launcher.hpp"
 #include "platform/event/codes.hpp"
@@ -18,6 +19,7 @@
 #include "platform/get/read.hpp"
 #include "platform/print/text_channel.hpp"
 #include "platform/table/workspace.hpp"
+#include "print/programs.hpp"
 #include "print/stampa.hpp"
 #include "shell/log_add.hpp"
 #include "support/temp_dir.hpp"
@@ -50,6 +52,7 @@ protected:
         makePrinters({});
     }
     void TearDown() override {
+        masters::setStockRecompute({});  // set by the full registration (modules::registerPrograms)
         event::boundEvents().clear();
         event::hotKeys().clear();
         prn::printer().close();

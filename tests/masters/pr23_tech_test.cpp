@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "masters/master_fixture.hpp"
+#include "masters/programs.hpp"
 #include "masters/stock_recompute.hpp"
 #include "platform/headless/print_recorder.hpp"
 #include "print/print_job.hpp"
@@ -48,7 +49,7 @@ protected:
                                {{"ANNOMAG", "2026"}, {"NUM_MAG", "3"}, {"COD_ART", "M10"}, {"QUANTIT", 7.0},
                                 {"NMAG", "00"}}});
         setPublic("sys_q_doc", "\\Q_DOC\\");
-        masters::registerTechnicalSheetPrograms();
+        masters::registerPrograms();
         masters::setStockRecompute([](std::string_view t, std::string_view c, bool a) { return stock::Ricagia(t, c, a); });
         event::hotKeys().bind(K_F11, [this](const Value&, const Value&, event::EventTarget*) {
             table::WorkArea* m = table::area("Q_MOVMAG");

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "masters/master_fixture.hpp"
+#include "masters/programs.hpp"
 #include "platform/get/read.hpp"
 #include "platform/headless/recording_pres_space.hpp"
 #include "ui/form_stack.hpp"
@@ -322,7 +323,7 @@ TEST_F(Pr23Test, ViewOnlyLevelShowsTheArticleAndWritesNothing) {
 }
 
 TEST_F(Pr23Test, KeyFormLookupAndListsThenEscWithACodeLocksItAndLeaves) {
-    masters::registerArticleLookupPrograms();
+    masters::registerPrograms();
     keys({K_F4, K_DOWN, K_ENTER});   // the lookup by code: D, then P
     keys({K_ENTER, K_F11, K_ESC});   // P opened and left
     keys({K_F9, K_ESC});             // the article lists, left at once

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "masters/master_fixture.hpp"
+#include "masters/programs.hpp"
 #include "masters/tables.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/macro/call_stack.hpp"

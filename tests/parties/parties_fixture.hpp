@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "documents/programs.hpp"
 #include "masters/master_fixture.hpp"
 #include "masters/master_table.hpp"
+#include "modules/modules.hpp"
 #include "parties/programs.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
@@ -21,9 +21,7 @@ class PartyTest : public MasterTableTest {
 protected:
     void SetUp() override {
         MasterTableTest::SetUp();
-        masters::registerPrograms();
-        parties::registerPrograms();
-        documents::registerPrograms();
+        modules::registerPrograms();  // as the start-up does
         for (const char* t : {"Q_TABE03", "Q_TABE02", "Q_AGENTE", "VALUTE", "Q_DESTIN"}) makeTable(t);
         makeTable("CCPCO", {{{"COD_CCP", "B1"}, {"DES_CCP", "Banca Uno"}, {"ABI", "01234"}, {"CAB", "56789"},
                              {"CIN", "X"}, {"IBAN", "IT00X0123456789000000000001"}}});

@@ -21,10 +21,11 @@ protected:
         EXPECT_EQ(hl.scripted(), 0u);
         table::closeAll();
     }
-    // Types a code on the key form; Enter opens it.
+    // Types a code on the key form; Enter opens it (a code typed to the full
+    // width ends the read without opening it: the form is read again).
     void open(const std::string& code) {
         type(code);
-        if (code.size() < 8) keys({K_ENTER});
+        keys({K_ENTER});
     }
     std::vector<Row> accounts() { return parties({"RAG_SOC", "CATEGOR", "BILANC", "RICLAS", "ESE", "CODICEP"}); }
 };
@@ -40,7 +41,7 @@ TEST_F(Pr22Test, NewAccountsOfAnyLevelAreKeptWithWhatWasTyped) {
     keys({K_PGDN});
     open("015");                     // neither a ledger, a group nor an account: taken
     keys({K_PGDN});
-    open("01019999");                // an account whose group does not exist: taken (a full code opens)
+    open("01019999");                // an account whose group does not exist: taken
     keys({K_ESC, K_ESC});
     run();
     const auto r = accounts();

@@ -12,6 +12,7 @@
 #include "platform/macro/variables.hpp"
 #include "platform/print/text_channel.hpp"
 #include "print/print_page.hpp"
+#include "print/programs.hpp"
 #include "print/stampa.hpp"
 #include "ui/table_fixture.hpp"
 

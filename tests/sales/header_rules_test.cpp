@@ -111,8 +111,12 @@ TEST_F(HeaderRulesTest, TheDateMustBeOfTheYearAndNotBeforeThePreviousInvoice) {
         EXPECT_EQ(rule("data"), c.accepted);
         EXPECT_EQ(field("DAT_FAT").date(), c.after);
         EXPECT_EQ(hl.messageBoxes().size(), before + (c.text && !*c.text ? 0 : 1));
-        if (c.text && *c.text) EXPECT_EQ(hl.messageBoxes().back().text, c.text);
-        if (!c.accepted) EXPECT_TRUE(rule("data"));  // the suggestion now passes
+        if (c.text && *c.text) {
+            EXPECT_EQ(hl.messageBoxes().back().text, c.text);
+        }
+        if (!c.accepted) {
+            EXPECT_TRUE(rule("data"));  // the suggestion now passes
+        }
         table::closeAll();
     }
 }

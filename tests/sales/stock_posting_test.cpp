@@ -54,7 +54,9 @@ protected:
         openRows();
         const bool ok = documents::postDocumentStock(*ctx.profile, ctx);
         EXPECT_EQ(table::current()->alias(), "Q_FATTUR");
-        if (const table::WorkArea* m = table::area("Q_MOVMAG")) EXPECT_TRUE(m->lockList().empty());
+        if (const table::WorkArea* m = table::area("Q_MOVMAG")) {
+            EXPECT_TRUE(m->lockList().empty());
+        }
         table::closeAll();
         return ok;
     }

@@ -2,7 +2,7 @@
 #include "platform/devices/process_launcher.hpp"
 #include "shell/app_quit.hpp"
 #include "shell/def_load.hpp"
-#include "shell/session_programs.hpp"
+#include "shell/programs.hpp"
 #include "shell/startup.hpp"
 #include "ui/table_access.hpp"
 
@@ -12,7 +12,7 @@ class AppQuitTest : public LoginFixture {
 protected:
     void SetUp() override {
         LoginFixture::SetUp();
-        shell::registerSessionPrograms();
+        shell::registerPrograms();
     }
     void TearDown() override {
         shell::stopIdleTimer();

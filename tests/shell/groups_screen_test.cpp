@@ -4,7 +4,7 @@
 // level 1.
 #include "login_fixture.hpp"
 #include "shell/groups.hpp"
-#include "shell/session_programs.hpp"
+#include "shell/programs.hpp"
 #include "shell/settings_store.hpp"
 #include "shell/users.hpp"
 
@@ -12,7 +12,7 @@ class GroupsScreenTest : public LoginFixture {
 protected:
     void SetUp() override {
         LoginFixture::SetUp();
-        shell::registerSessionPrograms();
+        shell::registerPrograms();
         table::closeAll();
         makeTable("Z_GRUPPI", {{{"VALORE", std::string("FATTURE")}, {"G0", 0.0}, {"G1", 1.0}, {"G2", 2.0}}});
         makeTags("Z_GRUPPI", {{"COD", "VALORE"}});

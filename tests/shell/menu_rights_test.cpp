@@ -1,6 +1,7 @@
 #include "platform/window/form.hpp"
 #include "shell/menu_rights.hpp"
 #include "shell_fixture.hpp"
+#include "ui/toolkit_settings.hpp"
 
 // A small bar: "~Vendite" with "~Fatture" and the submenu "~Stampe" holding
 // "Stampa ~Fatture Differite e Riepilogative" (a caption over 30 characters);
@@ -35,7 +36,7 @@ protected:
     }
     double liv(std::string_view caption) {
         shell::MenuLiv(caption, *bar);
-        return shell::sysLiv();
+        return ui::sysLiv();
     }
     static constexpr const char* kLong = "Stampa ~Fatture Differite e Riepilogative";
     window::Menu *bar = nullptr, *vendite = nullptr, *stampe = nullptr, *archivi = nullptr;

@@ -3,7 +3,7 @@
 // and what a user other than the administrator sees and may do.
 #include "login_fixture.hpp"
 #include "platform/headless/form_view.hpp"
-#include "shell/session_programs.hpp"
+#include "shell/programs.hpp"
 #include "shell/settings_store.hpp"
 #include "shell/users.hpp"
 
@@ -13,7 +13,7 @@ class UsersScreenTest : public LoginFixture {
 protected:
     void SetUp() override {
         LoginFixture::SetUp();
-        shell::registerSessionPrograms();
+        shell::registerPrograms();
         setPublic("sys_utnr", std::string("000"));
         setPublic("sys_liv", 1.0);
     }

@@ -4,6 +4,7 @@
 #include "documents/programs.hpp"
 #include "masters/fine_art.hpp"
 #include "masters/master_fixture.hpp"
+#include "modules/modules.hpp"
 #include "parties/programs.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/macro/functions.hpp"
@@ -29,10 +30,7 @@ protected:
     void SetUp() override {
         MasterTableTest::SetUp();
         setPublic("sys_stag", "");
-        stock::registerPrograms();
-        masters::registerArticleLookupPrograms();
-        parties::registerPrograms();
-        documents::registerPrograms();
+        modules::registerPrograms();  // as the start-up does
         makeTable("Q_TABE01", {{{"DES_DIT", "Ferramenta Bianchi"}, {"NMAG", "01"}, {"NDECIM", 2}}});
         makeTable("MAGAZZ", {{{"NMAG", "01"}, {"DES_MAG", "Sede"}}});
         makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "CLI00001"}, {"RAG_SOC", "Rossi Srl"}},

@@ -7,6 +7,7 @@
 #include "platform/print/text_channel.hpp"
 #include "platform/base/data_path.hpp"
 #include "print/print_vars.hpp"
+#include "print/programs.hpp"
 #include "print/stampa.hpp"
 #include "stock/prints.hpp"
 #include "stock/stock_fixture.hpp"

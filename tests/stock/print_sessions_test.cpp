@@ -3,6 +3,7 @@
 #include "platform/event/codes.hpp"
 #include "platform/macro/functions.hpp"
 #include "masters/fine_art.hpp"
+#include "modules/modules.hpp"
 #include "print_fixture.hpp"
 #include "stock/programs.hpp"
 
@@ -16,8 +17,7 @@ class PrintSessionTest : public WarehousePrintTest {
 protected:
     void SetUp() override {
         WarehousePrintTest::SetUp();
-        stock::registerPrograms();
-        masters::registerArticleLookupPrograms();
+        modules::registerPrograms();  // as the start-up does
     }
     std::string printFile() {
         const auto p = base::resolveDataPath("FILE007.TXT");

@@ -25,6 +25,10 @@ FunctionTable& table() {
 } // namespace
 
 void registerFunction(std::string_view name, Function fn) { table().add(name, std::move(fn)); }
+
+void registerFunctions(std::initializer_list<Program> programs) {
+    for (const Program& p : programs) table().add(p.name, p.fn);
+}
 const Function* findFunction(std::string_view name) { return table().find(name); }
 bool functionExists(std::string_view name) { return findFunction(name) != nullptr; }
 

@@ -5,6 +5,7 @@
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "documents/profile.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "sales/profiles.hpp"
 #include "ui/table_access.hpp"
@@ -107,7 +108,7 @@ SheetSource invoiceSource() { return {&sales::invoiceProfile(), "FT", true}; }
 
 SheetReader::SheetReader(const documents::RoundingProfile& profile, SheetSource source)
     : profile_(profile), source_(std::move(source)) {
-    const int before = table::currentArea();
+    table::KeepArea keep;
     std::vector<std::string> tables(std::begin(kTables), std::end(kTables));
     tables.push_back(source_.kind->header);
     tables.push_back(source_.kind->rows);
@@ -121,13 +122,11 @@ SheetReader::SheetReader(const documents::RoundingProfile& profile, SheetSource 
         }
     if (ok_) {
         table::WorkArea& w = area("Q_TABE03");
-        const int order = w.order();
+        keep.order(w);
         w.setOrder(1);
         const int c = w.fieldPos("COD_IVA"), d = w.fieldPos("DES_IVA"), a = w.fieldPos("ALI_IVA");
         for (w.goTop(); !w.eof(); w.skip(1)) codes_.push_back({textAt(w, c), textAt(w, d), numberAt(w, a)});
-        w.setOrder(order);
     }
-    table::select(before);
 }
 
 const SheetReader::Code* SheetReader::code(const std::string& cod_iva) const {

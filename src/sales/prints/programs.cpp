@@ -7,17 +7,11 @@
 namespace sales::prints {
 
 void registerPrograms() {
-    macro::registerFunction("pr43xe_menu", [](std::span<const base::Value>) {
-        pr43xe_menu();
-        return base::Value(true);
-    });
-    macro::registerFunction("pr43xe", [](std::span<const base::Value>) {
-        pr43xe();
-        return base::Value();
-    });
-    macro::registerFunction("pr4911", [](std::span<const base::Value>) {
-        pr4911();
-        return base::Value();
+    using macro::noArgs;
+    macro::registerFunctions({
+        {"pr43xe_menu", macro::noArgsTrue(pr43xe_menu)},
+        {"pr43xe", noArgs(pr43xe)},
+        {"pr4911", noArgs(pr4911)},
     });
 }
 

@@ -16,6 +16,7 @@
 #include "print/text_print.hpp"
 #include "print/print_fixture.hpp"
 #include "private_cups.hpp"
+#include "support/required_tool.hpp"
 #include "ui/gsay.hpp"
 
 using namespace print;
@@ -61,7 +62,7 @@ protected:
 };
 
 TEST_F(QtPrintTest, AListingWrittenAsPdfShowsItsPagesTextsAndColours) {
-    if (!havePoppler()) GTEST_SKIP() << "poppler's tools are not installed";
+    QUIVO_REQUIRE_TOOL(havePoppler(), "poppler's tools are not installed");
     ASSERT_TRUE(table::create("ARTICOLI", {{"CODICE", 'C', 8, 0}, {"DESCR", 'C', 20, 0}}));
     ASSERT_EQ(table::use("ARTICOLI"), table::OpenResult::Ok);
     for (int i = 1; i <= 70; ++i) {

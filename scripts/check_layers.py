@@ -1,0 +1,135 @@
+#!/usr/bin/env python3
+"""Checks that every include of src/ runs down the layers.
+
+The layers, from the top: the executables, modules (the one registration),
+the application folders, shell, print, ui, dictionary, platform. Each folder
+is one library whose CMakeLists.txt names the libraries it stands on (DEPS).
+The check fails when
+
+- a library stands on one of a higher layer, or the application folders
+  stand on each other in a circle;
+- a file includes a header of a folder its library does not stand on, there
+  or further down (a header of its own folder is always fine);
+- a file outside src/platform/qt includes a Qt header.
+
+Prints each offence and exits 1; prints one line and exits 0 when there are
+none. Usage: scripts/check_layers.py [repository root]
+"""
+import os
+import re
+import sys
+
+# Rank of each library: a library may stand on libraries of its own rank or
+# below. The platform's own order is the one its CMake files give.
+RANKS = {
+    "base": 0, "macro": 0, "table": 0, "event": 0, "window": 0, "get": 0, "devices": 0,
+    "print_platform": 0, "headless": 0, "qt": 0,
+    "dictionary": 1,
+    "ui": 2,
+    "print": 3,
+    "shell": 4,
+    "masters": 5, "parties": 5, "stock": 5, "documents": 5, "sales": 5, "sales_prints": 5, "accounting": 5, "admin": 5,
+    "modules": 6,
+    "quivo": 7, "quivo-install": 7, "draw_pictures": 7,
+}
+
+LIBRARY = re.compile(r"quivo_library\((\S+)(?:\s+DEPS\s+([^)]*))?\)")
+EXECUTABLE = re.compile(r"add_executable\((\S+)\s+([^)]*)\)")
+LINK = re.compile(r"target_link_libraries\((\S+)\s+(?:PRIVATE|PUBLIC|INTERFACE)\s+([^)]*)\)")
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
+QT_HEADER = re.compile(r"^(Q[A-Z]\w*|Qt\w*/)")
+
+
+def read_graph(src):
+    """Folder (relative to src) -> library, library -> its direct deps,
+    source file (relative to src) -> executable for the executables' files."""
+    folder_lib, deps, exe_files = {}, {}, {}
+    for root, _, files in os.walk(src):
+        if "CMakeLists.txt" not in files:
+            continue
+        rel = os.path.relpath(root, src)
+        text = open(os.path.join(root, "CMakeLists.txt"), encoding="utf-8").read()
+        for name, dep_text in LIBRARY.findall(text):
+            folder_lib[rel] = name
+            deps[name] = set((dep_text or "").split())
+        for name, sources in EXECUTABLE.findall(text):
+            deps.setdefault(name, set())
+            for s in sources.split():
+                exe_files[os.path.normpath(os.path.join(rel, s))] = name
+        for name, libs in LINK.findall(text):
+            deps.setdefault(name, set()).update(libs.split())
+    for name in deps:
+        deps[name] = {d for d in deps[name] if d in RANKS}
+    return folder_lib, deps, exe_files
+
+
+def owner(path, folder_lib):
+    """The library of a file or header path relative to src, by its nearest
+    folder that is a library."""
+    folder = os.path.dirname(path)
+    while True:
+        if folder in folder_lib:
+            return folder_lib[folder]
+        if not folder:
+            return None
+        folder = os.path.dirname(folder)
+
+
+def closure(name, deps):
+    seen, todo = set(), [name]
+    while todo:
+        for d in deps.get(todo.pop(), ()):
+            if d not in seen:
+                seen.add(d)
+                todo.append(d)
+    return seen
+
+
+def main():
+    root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
+    src = os.path.join(root, "src")
+    folder_lib, deps, exe_files = read_graph(src)
+    faults = []
+
+    for name, ds in sorted(deps.items()):
+        if name not in RANKS:
+            faults.append(f"library {name} has no layer in scripts/check_layers.py")
+            continue
+        for d in sorted(ds):
+            if RANKS[d] > RANKS[name]:
+                faults.append(f"library {name} stands on {d}, a higher layer")
+        if name in closure(name, deps):
+            faults.append(f"library {name} stands on itself through its dependencies")
+
+    below = {name: closure(name, deps) for name in deps}
+    for dirpath, _, files in os.walk(src):
+        for f in sorted(files):
+            if not f.endswith((".cpp", ".hpp", ".h")):
+                continue
+            path = os.path.relpath(os.path.join(dirpath, f), src)
+            lib = exe_files.get(path) or owner(path, folder_lib)
+            text = open(os.path.join(src, path), encoding="utf-8", errors="replace").read()
+            for kind, header in INCLUDE.findall(text):
+                if kind == "<":
+                    if QT_HEADER.match(header) and not path.startswith("platform/qt/"):
+                        faults.append(f"src/{path}: includes the Qt header <{header}> outside src/platform/qt")
+                    continue
+                if not os.path.exists(os.path.join(src, header)):
+                    continue  # a header beside the file, or generated
+                target = owner(header, folder_lib)
+                if target is None or lib is None or target == lib:
+                    continue
+                if target not in below.get(lib, set()):
+                    faults.append(f"src/{path}: includes {header} of {target}, which {lib} does not stand on")
+
+    for fault in faults:
+        print("layers: " + fault)
+    if faults:
+        print(f"layers: {len(faults)} include(s) against the layers (see DESIGN.md, Dependencies point downwards only)")
+        return 1
+    print(f"layers: every include of src/ runs down the layers ({len(below)} libraries)")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
