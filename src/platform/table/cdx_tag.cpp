@@ -1,7 +1,9 @@
 #include "platform/table/cdx_tag.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <type_traits>
 
 #include "platform/base/error.hpp"
 
@@ -16,7 +18,15 @@ int compareKeys(const char* a, const char* b, std::size_t n) {
         std::memcpy(&x, a, 8);
         std::memcpy(&y, b, 8);
         if (x != y) return __builtin_bswap64(x) < __builtin_bswap64(y) ? -1 : 1;
-        return n == 8 ? 0 : std::memcmp(a + 8, b + 8, n - 8);
+        if (n == 8) return 0;
+        if (n <= 16) {
+            // The last eight bytes, which overlap the first eight (equal).
+            std::memcpy(&x, a + n - 8, 8);
+            std::memcpy(&y, b + n - 8, 8);
+            if (x == y) return 0;
+            return __builtin_bswap64(x) < __builtin_bswap64(y) ? -1 : 1;
+        }
+        return std::memcmp(a + 8, b + 8, n - 8);
     }
     return std::memcmp(a, b, n);
 }
@@ -47,9 +57,28 @@ int lowerBound(const Node& n, std::string_view key, std::uint32_t rec) {
     return lo;
 }
 
-// First entry of a node whose key satisfies the prefix test.
-int prefixBound(const Node& n, std::string_view prefix, bool after) {
-    prefetchKeys(n);
+// The entries of an interior node kept as its page: key, record number and
+// child page (both stored high byte first) one after the other.
+struct Interior {
+    const char* entries;
+    int count, keyLen;
+    Interior(const PackedPage& p, int len) : entries(p.bytes() + 12), count(static_cast<int>(p.entries())), keyLen(len) {}
+    int size() const { return count; }
+    const char* at(int i) const { return entries + static_cast<std::ptrdiff_t>(i) * (keyLen + 8); }
+    std::string_view key(int i) const { return std::string_view(at(i), static_cast<std::size_t>(keyLen)); }
+    static std::uint32_t be(const char* p) {
+        std::uint32_t v;
+        std::memcpy(&v, p, 4);
+        return std::endian::native == std::endian::little ? __builtin_bswap32(v) : v;
+    }
+    std::uint32_t rec(int i) const { return be(at(i) + keyLen); }
+    std::uint32_t kid(int i) const { return be(at(i) + keyLen + 4); }
+};
+
+// First entry of a node (decoded, or an interior one as its page) whose key
+// satisfies the prefix test.
+template <class N> int prefixBound(const N& n, std::string_view prefix, bool after) {
+    if constexpr (std::is_same_v<N, Node>) prefetchKeys(n);
     int lo = 0, hi = n.size();
     while (lo < hi) {
         int mid = (lo + hi) / 2;
@@ -59,6 +88,14 @@ int prefixBound(const Node& n, std::string_view prefix, bool after) {
         else lo = mid + 1;
     }
     return lo;
+}
+
+// Asks for every line of a packed page at once, as soon as it is known: the
+// search over it then waits for memory once.
+void prefetchPage(const PackedPage* p) {
+    const char* end = p->keysEnd();
+    for (const char* at = reinterpret_cast<const char*>(p); at < end; at += 64) __builtin_prefetch(at);
+    __builtin_prefetch(end - 1);
 }
 
 void put16(char* p, unsigned v) {
@@ -165,10 +202,27 @@ CdxTag::Bounds CdxTag::Bounds::of(const Node& parent, int i) const {
     return b;
 }
 
+CdxTag::Bounds CdxTag::Bounds::below(bool hasLow, std::string_view lk, std::uint32_t lr, std::string_view hk, std::uint32_t hr) const {
+    Bounds b = *this;
+    if (hasLow) {
+        b.low = true;
+        b.lowKey = lk;
+        b.lowRec = lr;
+    }
+    b.high = true;
+    b.highKey = hk;
+    b.highRec = hr;
+    return b;
+}
+
 bool CdxTag::Bounds::hold(const Node& n) const {
     if (n.size() == 0) return true;
-    if (low && compareEntry(n.key(0), n.recs.front(), lowKey, lowRec) <= 0) return false;
-    return !high || compareEntry(n.key(n.size() - 1), n.recs.back(), highKey, highRec) <= 0;
+    return hold(n.key(0), n.recs.front(), n.key(n.size() - 1), n.recs.back());
+}
+
+bool CdxTag::Bounds::hold(std::string_view firstKey, std::uint32_t firstRec, std::string_view lastKey, std::uint32_t lastRec) const {
+    if (low && compareEntry(firstKey, firstRec, lowKey, lowRec) <= 0) return false;
+    return !high || compareEntry(lastKey, lastRec, highKey, highRec) <= 0;
 }
 
 void CdxTag::checkBounds(const Bounds& b, Node& n) {
@@ -515,9 +569,10 @@ bool CdxTag::next(TagCursor& c) {
 }
 
 bool CdxTag::next(TagCursor& c, std::string_view& k, std::uint32_t& r) {
+    readWholeWhenMissing();
     cache_.trim();
     if (placed(c)) {
-        if (const PackedPage* p = cache_.packedPage(c.leaf)) {
+        if (const PackedPage* p = cache_.packedPage(c.leaf); p && p->leaf()) {
             // On through the packed leaf as it stands.
             LeafReader& rd = place_.reader;
             rd.bind(p->bytes(), p->keysEnd());
@@ -554,6 +609,7 @@ bool CdxTag::enterRight(std::uint32_t from, std::int32_t right, std::string_view
                         std::string_view& k, std::uint32_t& r) {
     NodeCache::Found f = cache_.find(static_cast<std::uint32_t>(right), type_.length, type_.pad(), !directory_);
     if (f.packed) {
+        if (!f.packed->leaf()) cache_.damaged();
         LeafReader rd(f.packed->bytes(), f.packed->keysEnd(), type_.length, type_.pad());
         if (rd.left() != static_cast<std::int32_t>(from) || !rd.next() || compareEntry(lastKey, lastRec, rd.key(), rd.rec()) >= 0)
             cache_.damaged();
@@ -581,7 +637,7 @@ std::uint32_t CdxTag::recAhead(const TagCursor& c, int ahead) const {
             if (n->right == -1) return 0;
             pos -= n->size();
             page = static_cast<std::uint32_t>(n->right);
-        } else if (const PackedPage* p = cache_.packedPage(page)) {
+        } else if (const PackedPage* p = cache_.packedPage(page); p && p->leaf()) {
             LeafReader rd(p->bytes(), p->keysEnd(), type_.length, type_.pad());
             if (pos < rd.size()) return rd.recAt(pos);
             if (rd.right() == -1) return 0;
@@ -612,35 +668,53 @@ static bool reaches(std::string_view key, std::string_view prefix, bool after) {
     return after ? cmp > 0 : cmp >= 0;
 }
 
-NodeCache::Found CdxTag::childOf(Node& parent, int i, bool leaf) {
+NodeCache::Found CdxTag::fromHint(std::uintptr_t h) {
+    if (h & 1) {
+        auto* p = reinterpret_cast<const PackedPage*>(h & ~std::uintptr_t{1});
+        prefetchPage(p);
+        p->used = true;
+        return {nullptr, p};
+    }
+    auto* n = reinterpret_cast<Node*>(h);
+    n->used = true;
+    return {n, nullptr};
+}
+
+NodeCache::Found CdxTag::childOf(Node& parent, int i) {
     std::uint64_t epoch = cache_.epoch();
     auto at = static_cast<std::size_t>(i);
     if (parent.hintEpoch == epoch && at < parent.hints.size()) {
-        if (std::uintptr_t h = parent.hints[at]) {
-            if (h & 1) {
-                auto* p = reinterpret_cast<const PackedPage*>(h & ~std::uintptr_t{1});
-                p->used = true;
-                return {nullptr, p};
-            }
-            auto* n = reinterpret_cast<Node*>(h);
-            n->used = true;
-            return {n, nullptr};
-        }
+        if (std::uintptr_t h = parent.hints[at]) return fromHint(h);
     } else {
         parent.hints.assign(static_cast<std::size_t>(parent.size()), 0);
         parent.hintEpoch = epoch;
     }
-    NodeCache::Found f = cache_.find(parent.kids[at], type_.length, type_.pad(), !directory_, leaf);
+    NodeCache::Found f = cache_.find(parent.kids[at], type_.length, type_.pad(), !directory_);
     // A look-up that took something out of the cache leaves the hints of
     // this epoch unused.
-    if (cache_.epoch() == epoch)
-        parent.hints[at] = f.packed ? reinterpret_cast<std::uintptr_t>(f.packed) | 1 : reinterpret_cast<std::uintptr_t>(f.node);
+    if (cache_.epoch() == epoch) parent.hints[at] = hintOf(f);
+    return f;
+}
+
+NodeCache::Found CdxTag::childOf(const PackedPage& parent, int i, std::uint32_t kid) {
+    std::uint64_t epoch = cache_.epoch();
+    std::uint64_t* hints = parent.hints();
+    if (hints[0] == epoch) {
+        if (std::uintptr_t h = hints[1 + i]) return fromHint(h);
+    } else {
+        std::memset(hints + 1, 0, 8 * parent.entries());
+        hints[0] = epoch;
+    }
+    NodeCache::Found f = cache_.find(kid, type_.length, type_.pad(), !directory_);
+    // The parent's page stays while the epoch does.
+    if (cache_.epoch() == epoch) hints[1 + i] = hintOf(f);
     return f;
 }
 
 void CdxTag::checkBefore(std::uint32_t page, std::int32_t left, std::string_view prefix, bool after) {
     NodeCache::Found f = cache_.find(static_cast<std::uint32_t>(left), type_.length, type_.pad(), !directory_);
     if (f.packed) {
+        if (!f.packed->leaf()) cache_.damaged();
         LeafReader r(f.packed->bytes(), f.packed->keysEnd(), type_.length, type_.pad());
         if (r.right() != static_cast<std::int32_t>(page) || r.size() == 0) cache_.damaged();
         while (r.next()) {
@@ -653,23 +727,67 @@ void CdxTag::checkBefore(std::uint32_t page, std::int32_t left, std::string_view
         cache_.damaged();
 }
 
+void CdxTag::readWholeWhenMissing() {
+    // Looked at every so many operations: how many pages came from the file.
+    constexpr std::uint64_t kEvery = 1024, kReads = 16;
+    if (++operations_ % kEvery) return;
+    std::uint64_t reads = cache_.pagesRead() - readsSeen_;
+    if (reads >= kReads && operations_ >= nextWhole_) readWhole();
+    readsSeen_ = cache_.pagesRead();
+}
+
+void CdxTag::readWhole() {
+    std::vector<std::uint32_t> level{root_}, below;
+    for (std::size_t depth = 1; !level.empty() && depth < kMaxDepth; ++depth) {
+        // A level that would not fit stays where it is (read as used).
+        if (level.size() * cache_.packedAverage() > cache_.tagRoom()) break;
+        std::sort(level.begin(), level.end());
+        cache_.readPages(level, type_.length, type_.pad(), !directory_);
+        below.clear();
+        // Pages that did not come (no valid node: left for the read that
+        // needs them to report) lead nowhere.
+        for (std::uint32_t page : level) {
+            if (const PackedPage* p = cache_.packedPage(page)) {
+                if (p->leaf()) continue;
+                Interior v(*p, type_.length);
+                for (int i = 0; i < v.size(); ++i) below.push_back(v.kid(i));
+            } else if (const Node* n = cache_.cached(page); n && !n->leaf) {
+                below.insert(below.end(), n->kids.begin(), n->kids.end());
+            }
+        }
+        level.swap(below);
+    }
+    nextWhole_ = operations_ + std::max<std::uint64_t>(1024, cache_.tagRoom() / cache_.packedAverage());
+}
+
 bool CdxTag::seekFirst(std::string_view prefix, bool after, TagCursor& c) {
+    readWholeWhenMissing();
     cache_.trim();
-    Node* n = &node(root_);
+    NodeCache::Found f = cache_.find(root_, type_.length, type_.pad(), !directory_);
+    Node* n = nullptr;
     Bounds b;
-    for (std::size_t depth = 1; !n->leaf; ++depth) {
-        // Past every separator the search still goes down the last child, so
-        // that a separator below its child's keys is found out.
-        int i = std::min(prefixBound(*n, prefix, after), n->size() - 1);
-        if (depth >= kMaxDepth) cache_.damaged();
-        b = b.of(*n, i);
-        std::uint32_t page = n->kids[static_cast<std::size_t>(i)];
-        NodeCache::Found f = childOf(*n, i, depth == leafDepth_);
-        if (f.packed) {
-            leafDepth_ = depth;
+    for (std::size_t depth = 1;; ++depth) {
+        if (const PackedPage* p = f.packed; p && !p->leaf()) {
+            // An interior node kept as its page, searched as it stands and
+            // checked once against the separators above it.
+            Interior v(*p, type_.length);
+            if (depth > 1 && !p->bounded) {
+                if (!b.hold(v.key(0), v.rec(0), v.key(v.size() - 1), v.rec(v.size() - 1))) cache_.damaged();
+                p->bounded = true;
+            }
+            if (depth >= kMaxDepth) cache_.damaged();
+            // Past every separator the search still goes down the last child,
+            // so that a separator below its child's keys is found out.
+            int i = std::min(prefixBound(v, prefix, after), v.size() - 1);
+            b = b.below(i > 0, i > 0 ? v.key(i - 1) : std::string_view(), i > 0 ? v.rec(i - 1) : 0, v.key(i), v.rec(i));
+            f = childOf(*p, i, v.kid(i));
+            continue;
+        }
+        if (const PackedPage* p = f.packed) {
+            std::uint32_t page = p->page;
             // A leaf in its packed form is searched as it stands, its entries
             // checked against the separators above as they go by.
-            LeafReader r(f.packed->bytes(), f.packed->keysEnd(), type_.length, type_.pad());
+            LeafReader r(p->bytes(), p->keysEnd(), type_.length, type_.pad());
             if (r.next()) {
                 if (b.low && compareEntry(r.key(), r.rec(), b.lowKey, b.lowRec) <= 0) cache_.damaged();
                 if (reaches(r.key(), prefix, after)) {
@@ -691,8 +809,12 @@ bool CdxTag::seekFirst(std::string_view prefix, bool after, TagCursor& c) {
             break;
         }
         n = f.node;
-        checkBounds(b, *n);
-        if (n->leaf) leafDepth_ = depth;
+        if (depth > 1) checkBounds(b, *n);
+        if (n->leaf) break;
+        if (depth >= kMaxDepth) cache_.damaged();
+        int i = std::min(prefixBound(*n, prefix, after), n->size() - 1);
+        b = b.of(*n, i);
+        f = childOf(*n, i);
     }
     c = {n->page, prefixBound(*n, prefix, after)};
     if (c.pos == 0 && n->left != -1 && n->size()) checkBefore(n->page, n->left, prefix, after);

@@ -125,8 +125,12 @@ private:
         bool low = false, high = false;
         // The bounds of child i of an interior node within these.
         Bounds of(const Node& parent, int i) const;
+        // The bounds of a child whose parent's entries before and at it are
+        // these (no entry before it: low false).
+        Bounds below(bool low, std::string_view lowKey, std::uint32_t lowRec, std::string_view highKey, std::uint32_t highRec) const;
         // Checks a node's first and last entries against them.
         bool hold(const Node& n) const;
+        bool hold(std::string_view firstKey, std::uint32_t firstRec, std::string_view lastKey, std::uint32_t lastRec) const;
     };
     // Checks a node against the bounds it was reached with, once after it is
     // read; damage when it leaves them.
@@ -155,8 +159,15 @@ private:
     void mergeRight(Node& leaf, std::size_t level);
     bool normalise(TagCursor& c);
     // Child i of an interior node as the cache has it, through the node's
-    // hints where they still hold (no look-up in the cache's tables).
-    NodeCache::Found childOf(Node& parent, int i, bool leaf);
+    // hints where they still hold (no look-up in the cache's tables): of a
+    // decoded node, or of one kept packed (whose child i is at page kid).
+    NodeCache::Found childOf(Node& parent, int i);
+    NodeCache::Found childOf(const PackedPage& parent, int i, std::uint32_t kid);
+    // A found node as a hint, and back.
+    static std::uintptr_t hintOf(const NodeCache::Found& f) {
+        return f.packed ? reinterpret_cast<std::uintptr_t>(f.packed) | 1 : reinterpret_cast<std::uintptr_t>(f.node);
+    }
+    static NodeCache::Found fromHint(std::uintptr_t h);
     // A seek that stops at the first entry of the leaf at `page`: the last
     // entry of its left neighbour must be before the place (else a separator
     // sent the seek past keys that leaf holds).
@@ -187,6 +198,14 @@ private:
     bool enterRight(std::uint32_t from, std::int32_t right, std::string_view lastKey, std::uint32_t lastRec, TagCursor& c,
                     std::string_view& k, std::uint32_t& r);
 
+    // A tag in use whose pages keep coming from the file (a tag grown by
+    // inserts lies scattered over it, and every page costs a read) is read
+    // whole, level by level in file order, when it fits the cache; at most
+    // once in as many operations as it has leaves.
+    void readWholeWhenMissing();
+    void readWhole();
+    std::uint64_t operations_ = 0, readsSeen_ = 0, nextWhole_ = 0;
+
     NodeCache& cache_;
     File& file_;
     std::uint32_t header_;
@@ -199,7 +218,6 @@ private:
     std::uint64_t version_ = 0;
     std::vector<Step> path_;
     Place place_;
-    std::size_t leafDepth_ = 0;  // where the last seek met the leaves (0: not known)
 };
 
 } // namespace table

@@ -22,23 +22,58 @@ std::uint64_t bigEndian(const unsigned char* k, std::size_t from, std::size_t le
     return h;
 }
 
+// A key's first sixteen bytes as two numbers, and its record.
 struct Item {
-    std::uint64_t hi, lo;  // the first sixteen key bytes as two numbers
+    std::uint64_t hi, lo;
     std::uint32_t rec;
+    static Item of(const unsigned char* k, std::size_t len, std::uint32_t rec) { return {bigEndian(k, 0, len), bigEndian(k, 8, len), rec}; }
+    unsigned byteAt(std::size_t depth) const {
+        return static_cast<unsigned>(depth < 8 ? (hi >> (56 - 8 * depth)) & 0xFF : (lo >> (56 - 8 * (depth - 8))) & 0xFF);
+    }
+    void bytes(char* to, std::size_t len) const {
+        std::uint64_t words[2] = {hi, lo};
+        if constexpr (std::endian::native == std::endian::little) {
+            words[0] = __builtin_bswap64(words[0]);
+            words[1] = __builtin_bswap64(words[1]);
+        }
+        std::memcpy(to, words, len);
+    }
 };
+// Keys of up to twelve bytes in two thirds of the room: the sort moves less.
+struct ShortItem {
+    std::uint64_t hi;
+    std::uint32_t lo, rec;
+    static ShortItem of(const unsigned char* k, std::size_t len, std::uint32_t rec) {
+        return {bigEndian(k, 0, len), static_cast<std::uint32_t>(bigEndian(k, 8, len) >> 32), rec};
+    }
+    unsigned byteAt(std::size_t depth) const {
+        return static_cast<unsigned>(depth < 8 ? (hi >> (56 - 8 * depth)) & 0xFF : (lo >> (24 - 8 * (depth - 8))) & 0xFF);
+    }
+    void bytes(char* to, std::size_t len) const {
+        std::uint64_t h = hi;
+        std::uint32_t l = lo;
+        if constexpr (std::endian::native == std::endian::little) {
+            h = __builtin_bswap64(h);
+            l = __builtin_bswap32(l);
+        }
+        char b[12];
+        std::memcpy(b, &h, 8);
+        std::memcpy(b + 8, &l, 4);
+        std::memcpy(to, b, len);
+    }
+};
+constexpr std::size_t kShortKey = 12;
 
 // A function object, not a function pointer, so that the sort inlines it.
 struct Before {
-    bool operator()(const Item& x, const Item& y) const {
+    template <class T> bool operator()(const T& x, const T& y) const {
         if (x.hi != y.hi) return x.hi < y.hi;
         if (x.lo != y.lo) return x.lo < y.lo;
         return x.rec < y.rec;
     }
 };
 
-} // namespace
-
-std::vector<std::uint32_t> sortKeys(std::string& keys, std::size_t len, std::uint32_t n) {
+template <class T> std::vector<std::uint32_t> sortItems(std::string& keys, std::size_t len, std::uint32_t n) {
     const auto* base = reinterpret_cast<const unsigned char*>(keys.data());
     // One counting pass on the first two bytes splits the keys into buckets
     // small enough to sort inside the processor's cache; the items go straight
@@ -50,49 +85,47 @@ std::vector<std::uint32_t> sortKeys(std::string& keys, std::size_t len, std::uin
     std::vector<std::uint32_t> start(65537, 0);
     for (std::uint32_t r = 0; r < n; ++r) ++start[top(r) + 1];
     for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
-    std::vector<Item> bucketed(n);
+    std::vector<T> bucketed(n);
     {
         std::vector<std::uint32_t> at(start.begin(), start.end() - 1);
-        for (std::uint32_t r = 0; r < n; ++r) {
-            const unsigned char* k = base + static_cast<std::size_t>(r) * len;
-            bucketed[at[top(r)]++] = {bigEndian(k, 0, len), bigEndian(k, 8, len), r + 1};
-        }
+        for (std::uint32_t r = 0; r < n; ++r) bucketed[at[top(r)]++] = T::of(base + static_cast<std::size_t>(r) * len, len, r + 1);
     }
     // Keys longer than sixteen bytes compare the rest only on ties.
     const char* k = keys.data();
-    auto longBefore = [&](const Item& x, const Item& y) {
+    auto longBefore = [&](const T& x, const T& y) {
         if (x.hi != y.hi) return x.hi < y.hi;
         if (x.lo != y.lo) return x.lo < y.lo;
         int c = std::memcmp(k + (x.rec - 1) * len + 16, k + (y.rec - 1) * len + 16, len - 16);
         return c ? c < 0 : x.rec < y.rec;
     };
-    auto sortRun = [&](Item* first, Item* last) {
+    auto sortRun = [&](T* first, T* last) {
         if (len <= 16) std::sort(first, last, Before{});
         else std::sort(first, last, longBefore);
     };
     // A large bucket (keys of few distinct leading characters, such as codes
     // of digits, or a common prefix) is split on its next byte, again and
-    // again while it stays large.
-    std::vector<Item> scratch;
+    // again while it stays large; in place, each item swapped straight into
+    // its part, so the sort takes no room beside the items.
     const std::size_t depthLimit = std::min<std::size_t>(16, len);
-    auto byteAt = [](const Item& it, std::size_t depth) {
-        return static_cast<unsigned>(depth < 8 ? (it.hi >> (56 - 8 * depth)) & 0xFF : (it.lo >> (56 - 8 * (depth - 8))) & 0xFF);
-    };
-    auto split = [&](auto& self, Item* first, std::size_t m, std::size_t depth) -> void {
+    auto split = [&](auto& self, T* first, std::size_t m, std::size_t depth) -> void {
         while (m > 64 && depth < depthLimit) {
             std::uint32_t sub[257] = {};
-            for (std::size_t i = 0; i < m; ++i) ++sub[byteAt(first[i], depth) + 1];
+            for (std::size_t i = 0; i < m; ++i) ++sub[first[i].byteAt(depth) + 1];
             // One byte for all: the next one decides.
             if (std::find(sub + 1, sub + 257, static_cast<std::uint32_t>(m)) != sub + 257) {
                 ++depth;
                 continue;
             }
             for (int i = 1; i < 257; ++i) sub[i] += sub[i - 1];
-            scratch.resize(std::max(scratch.size(), m));
             std::uint32_t at[256];
             std::copy(sub, sub + 256, at);
-            for (std::size_t i = 0; i < m; ++i) scratch[at[byteAt(first[i], depth)]++] = first[i];
-            std::copy(scratch.begin(), scratch.begin() + static_cast<std::ptrdiff_t>(m), first);
+            for (unsigned b = 0; b < 256; ++b) {
+                while (at[b] < sub[b + 1]) {
+                    T item = first[at[b]];
+                    for (unsigned d = item.byteAt(depth); d != b; d = item.byteAt(depth)) std::swap(item, first[at[d]++]);
+                    first[at[b]++] = item;
+                }
+            }
             for (int i = 0; i < 256; ++i)
                 if (sub[i + 1] - sub[i] > 1) self(self, first + sub[i], sub[i + 1] - sub[i], depth + 1);
             return;
@@ -109,35 +142,29 @@ std::vector<std::uint32_t> sortKeys(std::string& keys, std::size_t len, std::uin
     std::string out;
     if (len > 16) out.assign(static_cast<std::size_t>(n) * len, '\0');
     for (std::uint32_t i = 0; i < n; ++i) {
-        const Item& it = bucketed[i];
+        const T& it = bucketed[i];
         recs[i] = it.rec;
-        char* to = (len > 16 ? out.data() : keys.data()) + static_cast<std::size_t>(i) * len;
-        // Short keys are whole in the item: no read back from the scattered originals.
-        if (len > 16) {
-            std::memcpy(to, k + (it.rec - 1) * len, len);
-            continue;
-        }
-        std::uint64_t words[2] = {it.hi, it.lo};
-        if constexpr (std::endian::native == std::endian::little) {
-            words[0] = __builtin_bswap64(words[0]);
-            words[1] = __builtin_bswap64(words[1]);
-            std::memcpy(to, words, len);
-        } else {
-            std::memcpy(to, words, len);
-        }
+        if (len > 16) std::memcpy(out.data() + static_cast<std::size_t>(i) * len, k + (it.rec - 1) * len, len);
+        else it.bytes(keys.data() + static_cast<std::size_t>(i) * len, len);
     }
     if (len > 16) keys.swap(out);
     return recs;
 }
 
+} // namespace
+
+std::vector<std::uint32_t> sortKeys(std::string& keys, std::size_t len, std::uint32_t n) {
+    return len <= kShortKey ? sortItems<ShortItem>(keys, len, n) : sortItems<Item>(keys, len, n);
+}
+
+std::size_t sortBytesPerKey(std::size_t len) { return len + 4 + (len <= kShortKey ? sizeof(ShortItem) : sizeof(Item) + (len > 16 ? len : 0)); }
+
 // ---------------------------------------------------------------- KeySorter
 
 KeySorter::KeySorter(std::size_t len, std::string scratch, std::size_t memory) : len_(len), scratch_(std::move(scratch)) {
-    // A run takes, while sorted, its keys, a 24-byte item and a record number
-    // per key, and long keys a second copy.
-    std::size_t perKey = len + 28 + (len > 16 ? len : 0);
+    std::size_t perKey = sortBytesPerKey(len);
     runLimit_ = static_cast<std::uint32_t>(std::clamp<std::size_t>(memory / perKey, 1024, 0xFFFFFFF0u));
-    keys_.reserve(std::min<std::size_t>(runLimit_, 65536) * len);
+    keys_.reserve(std::min<std::size_t>(runLimit_, 65536) * len + kSlack);
 }
 
 KeySorter::~KeySorter() {
@@ -145,6 +172,12 @@ KeySorter::~KeySorter() {
         file_.reset();
         fileSystem().remove(scratch_);
     }
+}
+
+void KeySorter::grow() {
+    // Twice the room, up to a whole run: the keys take no more than the
+    // bound allows.
+    keys_.reserve(std::min(keys_.capacity() * 2, static_cast<std::size_t>(runLimit_) * len_ + kSlack));
 }
 
 void KeySorter::sortRun() {

@@ -13,6 +13,9 @@ namespace table {
 // compares; equal keys in record order) and returns the record number of each
 // key in its new place.
 std::vector<std::uint32_t> sortKeys(std::string& keys, std::size_t len, std::uint32_t n);
+// The bytes sortKeys takes for each key of len bytes while it sorts (the
+// key, its sort item and its record number, and long keys a second copy).
+std::size_t sortBytesPerKey(std::size_t len);
 
 class File;
 
@@ -35,6 +38,7 @@ public:
     // scratch file cannot be written.
     void added() {
         if (++inRun_ == runLimit_) spill();
+        else if (keys_.capacity() - keys_.size() < kSlack) grow();
     }
     // Ends the input; next() then gives the entries in order.
     void finish();
@@ -51,6 +55,10 @@ private:
         std::string buffer;         // entries read ahead: key bytes, record number
         std::size_t pos = 0;        // next entry in buffer
     };
+    // Room for the next key, however the caller writes it, before the
+    // string would grow on its own.
+    static constexpr std::size_t kSlack = 1024;
+    void grow();
     void sortRun();
     void spill();
     bool advance(std::size_t run);

@@ -69,10 +69,28 @@ template <class T> void PageMap<T>::erase(std::uint32_t page) {
     --count_;
 }
 
+template <class T> void PageMap<T>::fit() {
+    if (slots_.size() <= 64 || count_ * 8 > slots_.size()) return;
+    std::vector<Slot> old;
+    old.swap(slots_);
+    std::size_t size = 64;
+    while ((count_ + 1) * 4 > size * 3 / 2) size *= 2;
+    slots_.assign(size, Slot{0, nullptr});
+    mask_ = size - 1;
+    count_ = 0;
+    for (const Slot& s : old)
+        if (s.page) put(s.node);
+}
+
 template class PageMap<Node>;
 template class PageMap<PackedPage>;
 
 void NodeCache::releaseFreedMemory() { ::malloc_trim(0); }
+
+std::size_t NodeCache::packedFootprint(const PackedPage& p) {
+    // As the allocator holds it: its usable bytes and its header.
+    return ::malloc_usable_size(const_cast<PackedPage*>(&p)) + sizeof(void*);
+}
 
 std::unique_ptr<Node> NodeCache::spare() {
     if (spares_.empty()) return std::make_unique<Node>();
@@ -82,24 +100,36 @@ std::unique_ptr<Node> NodeCache::spare() {
     return n;
 }
 
-void NodeCache::keepPacked(std::uint32_t page, const char* encoded, std::size_t keyBytes) {
-    unsigned count = static_cast<unsigned char>(encoded[2]) | (static_cast<unsigned char>(encoded[3]) << 8);
-    std::size_t head = 24 + count * static_cast<std::size_t>(static_cast<unsigned char>(encoded[23])), tail = keyBytes;
-    if (head + tail > kNodeSize) return;
+void NodeCache::keepPacked(std::uint32_t page, const char* encoded, std::size_t keyBytes, int keyLen) {
+    std::size_t count = PackedPage::pageEntries(encoded);
+    bool leaf = (static_cast<unsigned char>(encoded[0]) & 2) != 0;
+    std::size_t head = leaf ? 24 + count * static_cast<std::size_t>(static_cast<unsigned char>(encoded[23])) : 12 + count * static_cast<std::size_t>(keyLen + 8);
+    std::size_t tail = leaf ? keyBytes : 0;
+    // An interior node is never empty (one that is stays decoded).
+    if (head + tail > kNodeSize || (!leaf && count == 0)) return;
     dropPacked(page);
-    PackedPtr p(static_cast<PackedPage*>(::operator new(sizeof(PackedPage) + head + tail + kPackedSlack)));
+    PackedPtr p(static_cast<PackedPage*>(::operator new(packedBytes(head, tail, leaf, count))));
     p->page = page;
     p->head = static_cast<std::uint16_t>(head);
     p->tail = static_cast<std::uint16_t>(tail);
     p->used = true;
+    p->spared = p->bounded = false;
     std::memcpy(p->bytes(), encoded, head);
     std::memcpy(p->bytes() + head, encoded + kNodeSize - tail, tail);
     std::memset(p->bytes() + head + tail, 0, kPackedSlack);
+    if (!leaf) *p->hints() = 0;
     p->slot = static_cast<std::uint32_t>(packed_.size());
     packedBytes_ += packedFootprint(*p);
     packedMap_.put(p.get());
     packed_.push_back(std::move(p));
     if (Node* node = map_.find(page)) node->packedCopy = true;
+}
+
+void NodeCache::keepEncoded(std::uint32_t page, const char* encoded, int keyLen) {
+    std::size_t n = PackedPage::pageEntries(encoded);
+    std::size_t free = static_cast<unsigned char>(encoded[12]) | (static_cast<std::size_t>(static_cast<unsigned char>(encoded[13])) << 8);
+    bool leaf = (static_cast<unsigned char>(encoded[0]) & 2) != 0;
+    keepPacked(page, encoded, leaf ? kNodeSize - 24 - n * static_cast<unsigned char>(encoded[23]) - free : 0, keyLen);
 }
 
 void NodeCache::dropPacked(std::uint32_t page) {
@@ -128,6 +158,14 @@ std::size_t NodeCache::evictPacked() {
         PackedPage& p = *packed_[packedHand_];
         if (p.used && spared++ < total) {
             p.used = false;
+            p.spared = false;
+            ++packedHand_;
+            continue;
+        }
+        // An interior page not asked for gets one more round, as a decoded
+        // one does (it leads to a few dozen leaves).
+        if (!p.spared && !p.leaf() && spared++ < total) {
+            p.spared = true;
             ++packedHand_;
             continue;
         }
@@ -137,8 +175,9 @@ std::size_t NodeCache::evictPacked() {
 }
 
 bool NodeCache::putSpare(std::unique_ptr<Node> n) {
-    // As many as one eviction frees, at most.
-    std::size_t room = byteBound() / 16, bytes = footprint(*n);
+    // Enough for the nodes a few operations take, not a share of the bound
+    // that the pages of a tag in use could have.
+    std::size_t room = byteBound() / 64, bytes = footprint(*n);
     if (spareBytes_ + bytes > room) return false;
     spareBytes_ += bytes;
     spares_.push_back(std::move(n));
@@ -163,6 +202,7 @@ bool NodeCache::read(std::uint32_t page, char* buf, int keyLen, char pad, bool r
     std::uint32_t limit = records && recordLimit ? recordLimit() : 0xFFFFFFFFu;
     long got = file_.read(page, buf, run * kNodeSize);
     bool ok = got >= static_cast<long>(kNodeSize);
+    if (ok) pagesRead_ += static_cast<std::size_t>(got) / kNodeSize;
     if (pagesRead) *pagesRead = ok ? static_cast<std::size_t>(got) / kNodeSize : 0;
     bool checked = ok && leafKeyBytes && (static_cast<unsigned char>(buf[0]) & 2);
     ok = ok && (checked ? checkLeaf(buf, page, keyLen, pad, limit, node, *leafKeyBytes) : decodeNode(buf, page, keyLen, pad, limit, node));
@@ -192,26 +232,22 @@ Node& NodeCache::load(std::uint32_t page, int keyLen, char pad, bool records) {
     return hold(std::move(node));
 }
 
-NodeCache::Found NodeCache::find(std::uint32_t page, int keyLen, char pad, bool records, bool leaf) {
-    // A leaf kept packed is the page as it stands whether or not it is also
-    // decoded (a change drops the packed copy), so a leaf is looked for there
+NodeCache::Found NodeCache::find(std::uint32_t page, int keyLen, char pad, bool records) {
+    // A page kept packed is the page as it stands whether or not it is also
+    // decoded (a change drops the packed copy), so it is looked for there
     // first.
-    if (leaf)
-        if (PackedPage* p = packedMap_.find(page)) {
-            p->used = true;
-            return {nullptr, p};
-        }
-    if (Node* n = map_.find(page)) {
-        n->used = true;
-        return {n, nullptr};
-    }
     if (PackedPage* p = packedMap_.find(page)) {
         p->used = true;
         return {nullptr, p};
     }
-    // A leaf a seek or walk reads is kept packed (in about half the room of
-    // a decoded one, and searched as fast), so that all of a tag in use
-    // stays in memory.
+    if (Node* n = map_.find(page)) {
+        n->used = true;
+        return {n, nullptr};
+    }
+    // A node a seek or walk reads is kept packed (a leaf in about half the
+    // room of a decoded one, and searched as fast; an interior node as its
+    // entries stand, with its hints beside them), so that all of a tag in
+    // use stays in memory.
     if (!cacheBounds().packed) return {&load(page, keyLen, pad, records), nullptr};
     if (page == 0 || page % kNodeSize != 0) damaged();
     auto node = spare();
@@ -220,9 +256,14 @@ NodeCache::Found NodeCache::find(std::uint32_t page, int keyLen, char pad, bool 
     // that follow it in its chain (a tag built or grown in order lies so in
     // the file), seeks and walks soon want them.
     char run[kLeafRun * kNodeSize];
-    if (!read(page, run, keyLen, pad, records, *node, &keyBytes, kLeafRun, &pages)) return {&hold(std::move(node)), nullptr};
-    // A leaf is kept packed only.
-    keepPacked(page, run, keyBytes);
+    if (!read(page, run, keyLen, pad, records, *node, &keyBytes, kLeafRun, &pages)) {
+        // An interior node, decoded to be checked.
+        keepPacked(page, run, 0, keyLen);
+        putSpare(std::move(node));
+        if (PackedPage* p = packedMap_.find(page)) return {nullptr, p};
+        return {&load(page, keyLen, pad, records), nullptr};
+    }
+    keepPacked(page, run, keyBytes, keyLen);
     for (std::size_t i = 1; i < pages; ++i) {
         const char* prev = run + (i - 1) * kNodeSize;
         const char* next = run + i * kNodeSize;
@@ -236,11 +277,52 @@ NodeCache::Found NodeCache::find(std::uint32_t page, int keyLen, char pad, bool 
         std::uint32_t limit = records && recordLimit ? recordLimit() : 0xFFFFFFFFu;
         std::size_t bytes = 0;
         if (!checkLeaf(next, at, keyLen, pad, limit, *node, bytes)) break;
-        keepPacked(at, next, bytes);
+        keepPacked(at, next, bytes, keyLen);
     }
     putSpare(std::move(node));
     if (PackedPage* p = packedMap_.find(page)) return {nullptr, p};
     return {&load(page, keyLen, pad, records), nullptr};
+}
+
+void NodeCache::readPages(const std::vector<std::uint32_t>& pages, int keyLen, char pad, bool records) {
+    // A read runs on over wanted pages at most this far apart, up to this
+    // many bytes.
+    constexpr std::uint32_t kGap = 16 * 1024, kMost = 256 * 1024;
+    std::vector<char> buf;
+    auto node = spare();
+    std::size_t i = 0;
+    while (i < pages.size()) {
+        std::uint32_t first = pages[i];
+        if (first == 0 || first % kNodeSize != 0 || map_.find(first) || packedMap_.find(first)) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        std::uint32_t last = first;
+        for (; j < pages.size() && pages[j] - last <= kGap && pages[j] + kNodeSize - first <= kMost; ++j)
+            if (pages[j] % kNodeSize == 0) last = pages[j];
+        std::size_t want = last + kNodeSize - first;
+        buf.resize(want);
+        long got = file_.read(first, buf.data(), want);
+        if (got < 0) throw base::RuntimeError("Errore di lettura", path_);
+        pagesRead_ += static_cast<std::size_t>(got) / kNodeSize;
+        // A page read while another process was writing it may not pass its
+        // check: the check after the load tells.
+        if (afterLoad) afterLoad();
+        std::uint32_t limit = records && recordLimit ? recordLimit() : 0xFFFFFFFFu;
+        for (; i < j; ++i) {
+            std::uint32_t page = pages[i];
+            std::size_t at = page - first;
+            if (page % kNodeSize != 0 || at + kNodeSize > static_cast<std::size_t>(got) || map_.find(page) || packedMap_.find(page)) continue;
+            const char* bytes = buf.data() + at;
+            std::size_t keyBytes = 0;
+            bool leaf = (static_cast<unsigned char>(bytes[0]) & 2) != 0;
+            if (leaf ? checkLeaf(bytes, page, keyLen, pad, limit, *node, keyBytes) : decodeNode(bytes, page, keyLen, pad, limit, *node))
+                keepPacked(page, bytes, keyBytes, keyLen);
+        }
+        trim();
+    }
+    putSpare(std::move(node));
 }
 
 std::uint32_t NodeCache::reserve(std::uint32_t bytes) {
@@ -313,7 +395,7 @@ void NodeCache::release(Node& n) {
     if (map_.find(n.page) == &n) map_.erase(n.page);
 }
 
-void NodeCache::write(const std::vector<Node*>& todo, bool keepLeaves) {
+void NodeCache::write(const std::vector<Node*>& todo, bool keep) {
     // Runs of adjacent pages go out in one write (a rebuild writes whole trees).
     std::string buf;
     std::size_t i = 0;
@@ -328,12 +410,8 @@ void NodeCache::write(const std::vector<Node*>& todo, bool keepLeaves) {
             todo[j]->dirty = false;
             // Its packed copy, if any, is what it was before the change.
             if (todo[j]->packedCopy) dropPacked(todo[j]->page);
-            if (keepLeaves && todo[j]->leaf && cacheBounds().packed) {
-                // A leaf that leaves memory stays packed, as written.
-                unsigned n = static_cast<unsigned char>(encoded[2]) | (static_cast<unsigned char>(encoded[3]) << 8);
-                unsigned free = static_cast<unsigned char>(encoded[12]) | (static_cast<unsigned char>(encoded[13]) << 8);
-                keepPacked(todo[j]->page, encoded, kNodeSize - 24 - n * static_cast<unsigned char>(encoded[23]) - free);
-            }
+            // A node that leaves memory stays packed, as written.
+            if (keep && cacheBounds().packed) keepEncoded(todo[j]->page, encoded, todo[j]->keyLen);
             ++j;
         } while (j < todo.size() && todo[j]->page == todo[j - 1]->page + kNodeSize && buf.size() < kFlushRun);
         std::uint64_t end = todo[i]->page + buf.size();
@@ -383,10 +461,11 @@ void NodeCache::evict() {
     // them.
     std::size_t bound = byteBound();
     std::size_t target = cacheBounds().nodes - cacheBounds().nodes / 8, bytes = bound - bound / 8;
+    std::size_t decoded = decodedBound() - decodedBound() / 8;
     bool packing = cacheBounds().packed;
     std::size_t total = bound - bound / 16;
     std::size_t tables = held() - bytes_ - packedBytes_;
-    auto decodedOver = [&] { return nodes_.size() > target || bytes_ + tables > bytes; };
+    auto decodedOver = [&] { return nodes_.size() > target || bytes_ + tables > bytes || bytes_ > decoded; };
     auto totalOver = [&] { return packing && bytes_ + packedBytes_ + tables > total; };
     std::vector<std::unique_ptr<Node>> gone;
     ++epoch_;
@@ -438,8 +517,14 @@ void NodeCache::evict() {
     for (std::size_t i = 0; i < gone.size(); ++i) {
         Node* n = gone[i].get();
         // A node released from its tree (its page is free, or another node's
-        // by now) is no longer in the map; a clean leaf's packed copy stays.
+        // by now) is no longer in the map; a clean one stays packed (its
+        // packed copy, or its page encoded again: no read when it is wanted
+        // again, a leaf in a quarter of the room).
         if (map_.find(n->page) != n) continue;
+        if (packing && !n->packedCopy) {
+            char encoded[kNodeSize];
+            if (encodeNode(*n, n->root, encoded)) keepEncoded(n->page, encoded, n->keyLen);
+        }
         n->packedCopy = false;
         map_.erase(n->page);
     }
@@ -450,6 +535,8 @@ void NodeCache::evict() {
     }
     gone.clear();
     if (totalOver()) freed += evictPacked();
+    map_.fit();
+    packedMap_.fit();
     // Nodes and packed pages differ in size: the room freed by one kind is
     // not all taken by the other, and goes back to the system instead.
     if (freed > bound / 32) releaseFreedMemory();

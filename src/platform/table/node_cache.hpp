@@ -1,6 +1,6 @@
 #pragma once
-// The in-memory copy of an index file's nodes by page: decoded, or, for
-// clean leaves of a cache near its bound, packed as their pages stand.
+// The in-memory copy of an index file's nodes by page: packed as their pages
+// stand (what seeks and walks read), or decoded (what writes change).
 // Readers get nodes from here; writers change them here and mark them dirty;
 // flush() writes the dirty ones back. A shared table drops the cache when
 // another process has changed the file.
@@ -14,39 +14,62 @@
 
 namespace table {
 
-// How much every open table keeps in memory: decoded nodes of its index, and
-// bytes of its records. Tests make them small to reach the eviction paths.
+// How much every open table keeps in memory: nodes of its index, and bytes
+// of its records. Tests make them small to reach the eviction paths.
 struct CacheBounds {
     std::size_t nodes = 65536;
-    std::size_t recordBytes = 32u << 20;
+    // Records: blocks read and written, or the batch a walk reads ahead.
+    std::size_t recordBytes = 28u << 20;
     // An index rebuild sorts the keys of a tag in runs of this many bytes
-    // (keys and sort items); a larger tag goes through a scratch file.
-    std::size_t sortBytes = 16u << 20;
-    // Bytes of decoded nodes (a leaf of short keys takes about a kilobyte),
-    // of tables open exclusively and of shared ones.
-    std::size_t nodeBytes = 16u << 20;
+    // (keys and sort items); a larger tag goes through a scratch file. The
+    // rebuild lets the other two go first, so it may take their room.
+    std::size_t sortBytes = 32u << 20;
+    // Bytes of nodes, decoded and packed, of tables open exclusively and of
+    // shared ones: all of a tag of a million short keys as pages, beside
+    // what a few changes keep decoded.
+    std::size_t nodeBytes = 20u << 20;
     std::size_t sharedNodeBytes = 6u << 20;
-    // Once a cache holds half its bytes, a leaf a seek reads from the file
-    // is kept as its page stands (without the free gap: about half the room
-    // of a decoded leaf), searched as it is by later seeks and walks, and
-    // decoded, with no read, to be changed; a decoded leaf that goes leaves
-    // that copy behind while it has not changed. Off: every leaf is decoded
-    // when read, and every node that leaves memory is read again.
+    // A node a seek or walk reads from the file is kept as its page stands
+    // (a leaf without its free gap: about a quarter of the room of a decoded
+    // one), searched as it is by later seeks and walks, and decoded, with no
+    // read, to be changed; a clean decoded node that goes leaves its page
+    // behind. Off: every node is decoded when read, and every node that
+    // leaves memory is read again.
     bool packed = true;
 };
 void setCacheBounds(const CacheBounds& bounds);
 const CacheBounds& cacheBounds();
 
-// A leaf kept as its encoded page: the header and packed fields (head bytes)
-// and the keys at the page's end (tail bytes), in one allocation.
+// A clean node kept as its encoded page: a leaf's header and packed fields
+// (head bytes) and its keys at the page's end (tail bytes), or an interior
+// node's header and entries (head bytes, no tail), in one allocation. An
+// interior page has room after its bytes for where its children were found
+// in the cache (see hints()).
 struct PackedPage {
     std::uint32_t page;
     std::uint32_t slot;  // where its cache holds it
     std::uint16_t head, tail;
-    mutable bool used;   // asked for since the cache last looked
+    mutable bool used;     // asked for since the cache last looked
+    mutable bool spared;   // interior: passed over once unasked
+    mutable bool bounded;  // its entries were found within the separators above it
     char* bytes() { return reinterpret_cast<char*>(this + 1); }
     const char* bytes() const { return reinterpret_cast<const char*>(this + 1); }
     const char* keysEnd() const { return bytes() + head + tail; }
+    bool leaf() const { return (static_cast<unsigned char>(bytes()[0]) & 2) != 0; }
+    std::size_t entries() const { return pageEntries(bytes()); }
+    // The count of entries an encoded page's header gives.
+    static std::size_t pageEntries(const char* page) {
+        return static_cast<unsigned char>(page[2]) | (static_cast<std::size_t>(static_cast<unsigned char>(page[3])) << 8);
+    }
+    // Interior pages: the cache's epoch at which the hints were taken, then
+    // one hint per entry (a node, or a packed page with the lowest bit set,
+    // 0 for none). Kept beside the bytes, which never change.
+    std::uint64_t* hints() const {
+        auto at = reinterpret_cast<std::uintptr_t>(keysEnd()) + kPackedSlack;
+        return reinterpret_cast<std::uint64_t*>((at + 7) & ~std::uintptr_t{7});
+    }
+    // The bytes after the page's own for an interior page of n entries.
+    static std::size_t hintBytes(std::size_t n) { return 8 + 8 * (n + 1); }
 };
 struct FreePacked {
     void operator()(PackedPage* p) const { ::operator delete(p); }
@@ -68,6 +91,9 @@ public:
     // Puts or replaces the entry of its page.
     void put(T* n);
     void erase(std::uint32_t page);
+    // Gives back the room of entries that went (the table never shrinks on
+    // its own).
+    void fit();
     void clear() {
         slots_.clear();
         slots_.shrink_to_fit();
@@ -102,21 +128,20 @@ public:
         }
         return load(page, keyLen, pad, records);
     }
-    // The node at a page as it is in memory: decoded, or a clean leaf kept
-    // packed (read from the file and kept packed when it is in neither form,
-    // an interior node decoded). Exactly one is set; the packed page stays
-    // valid until the next call on the cache. Throws as get() does. leaf:
-    // the page is likely a leaf (looked for among the packed pages first).
+    // The node at a page as it is in memory: a clean node kept packed, else
+    // decoded, else read from the file and kept packed. Exactly one is set;
+    // a packed page stays valid until the cache's epoch() moves. Throws as
+    // get() does.
     struct Found {
         Node* node;
         const PackedPage* packed;
     };
-    Found find(std::uint32_t page, int keyLen, char pad, bool records = true, bool leaf = false);
+    Found find(std::uint32_t page, int keyLen, char pad, bool records = true);
     // Raises base::RuntimeError("Indice danneggiato", path).
     [[noreturn]] void damaged() const;
     // The node at a page when it is in memory already, else nullptr (no read).
     Node* cached(std::uint32_t page) const { return map_.find(page); }
-    // The page kept packed, else nullptr (no read).
+    // The page kept packed (a leaf or an interior node), else nullptr (no read).
     const PackedPage* packedPage(std::uint32_t page) const { return packedMap_.find(page); }
     // A new empty node (dirty) on a page from the free list, else on a fresh
     // page at the end of the file.
@@ -145,6 +170,19 @@ public:
     // (with no free list it stays unreferenced until a rebuild). The node
     // stays, empty and never written, for the operation under way.
     void release(Node& n);
+    // Reads the pages given (sorted) that are in memory in neither form, in
+    // file order and in long reads (over the pages between them when they
+    // lie close), and keeps each packed as find() would; a page that is no
+    // valid node is left for find() to report. Keeps the cache within its
+    // bound as it goes, so only where trim() may run. Throws RuntimeError on
+    // a read error.
+    void readPages(const std::vector<std::uint32_t>& pages, int keyLen, char pad, bool records = true);
+    // Pages read from the file so far (by any call).
+    std::uint64_t pagesRead() const { return pagesRead_; }
+    // What a page kept packed takes on average (a page's size when none is).
+    std::size_t packedAverage() const { return packed_.empty() ? kNodeSize : packedBytes_ / packed_.size(); }
+    // The bytes the cache may give to the pages of one tag: most of its bound.
+    std::size_t tagRoom() const { return byteBound() - byteBound() / 8; }
     // Reserves pages for a tag header (two pages); returns the offset.
     std::uint32_t reserve(std::uint32_t bytes);
     // Puts a changed node on the list that flush() writes.
@@ -202,15 +240,22 @@ private:
         return bytes_ + packedBytes_ + spareBytes_ + map_.bytes() + packedMap_.bytes() +
                sizeof(void*) * (nodes_.capacity() + packed_.capacity() + spares_.capacity());
     }
-    bool over() const { return nodes_.size() > cacheBounds().nodes || held() > byteBound(); }
+    // Decoded nodes take at most this share of the bound when pages are kept
+    // packed: the rest holds four times as many nodes as pages.
+    std::size_t decodedBound() const { return cacheBounds().packed ? byteBound() / kDecodedShare : byteBound(); }
+    static constexpr std::size_t kDecodedShare = 4;
+    bool over() const { return nodes_.size() > cacheBounds().nodes || held() > byteBound() || bytes_ > decodedBound(); }
     // The bytes a node takes: the node and its lists as allocated (three
     // blocks, each with its allocator's header and rounding, and the room
     // freed blocks of other sizes leave).
     static std::size_t footprint(const Node& n) {
         return sizeof(Node) + 64 + n.keys.capacity() + 4 * (n.recs.capacity() + n.kids.capacity()) + 8 * n.hints.capacity();
     }
-    // The bytes a packed page takes as allocated (with the same allowance).
-    static std::size_t packedFootprint(const PackedPage& p) { return sizeof(PackedPage) + p.head + p.tail + kPackedSlack + 32; }
+    // The bytes a packed page asks for, and takes as allocated.
+    static std::size_t packedBytes(std::size_t head, std::size_t tail, bool leaf, std::size_t entries) {
+        return sizeof(PackedPage) + head + tail + kPackedSlack + (leaf ? 0 : PackedPage::hintBytes(entries));
+    }
+    static std::size_t packedFootprint(const PackedPage& p);
     // Takes a node into the cache, counting its bytes.
     Node& hold(std::unique_ptr<Node> node);
     Node& load(std::uint32_t page, int keyLen, char pad, bool records);
@@ -224,9 +269,13 @@ private:
     // Packed pages past the bound go, from where the hand stands; returns
     // the bytes freed.
     std::size_t evictPacked();
-    // Keeps a leaf's page as read (kNodeSize bytes, checked; its keys take
-    // keyBytes at the end) packed.
-    void keepPacked(std::uint32_t page, const char* encoded, std::size_t keyBytes);
+    // Keeps a page as read (kNodeSize bytes, checked) packed: a leaf whose
+    // keys take keyBytes at the end, or an interior node of keys of keyLen
+    // bytes.
+    void keepPacked(std::uint32_t page, const char* encoded, std::size_t keyBytes, int keyLen);
+    // The same for a node this engine encoded (a leaf's free gap says its
+    // keyBytes).
+    void keepEncoded(std::uint32_t page, const char* encoded, int keyLen);
     // Reads and decodes a page from the file into node; throws when it is
     // no valid node. With leafKeyBytes, a leaf is only checked (node gets its
     // header's fields, *leafKeyBytes the bytes of its keys); true when it was.
@@ -239,9 +288,9 @@ private:
     // Forgets the packed copy of a page (its node changed or left the tree).
     void dropPacked(std::uint32_t page);
     // Encodes and writes these nodes (sorted by page) in runs of adjacent
-    // pages; they are clean afterwards. keepLeaves: the leaves (which leave
-    // memory) stay packed as written.
-    void write(const std::vector<Node*>& nodes, bool keepLeaves = false);
+    // pages; they are clean afterwards. keep: the nodes (which leave memory)
+    // stay packed as written.
+    void write(const std::vector<Node*>& nodes, bool keep = false);
     // A page for a new node.
     std::uint32_t takePage();
     File& file_;
@@ -267,6 +316,7 @@ private:
     std::size_t packedHand_ = 0;
     std::uint64_t generation_ = 0;
     std::uint64_t epoch_ = 1;
+    std::uint64_t pagesRead_ = 0;
     bool stores_ = true;
     bool freeList_ = false;
     std::uint32_t head_ = 0xFFFFFFFFu;

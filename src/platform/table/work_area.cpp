@@ -855,8 +855,16 @@ void WorkArea::readAhead(CdxTag& tree, const TagCursor& c, bool up) {
     a.steps = 0;
     std::size_t len = static_cast<std::size_t>(dbf_->recordLength());
     std::size_t perEntry = len + sizeof(TagCursor) + 4;
-    std::size_t most = std::max<std::size_t>(kAheadFirst, cacheBounds().recordBytes / 4 * 3 / perEntry);
+    std::size_t most = std::max<std::size_t>(kAheadFirst, cacheBounds().recordBytes / perEntry);
     std::size_t want = std::min(a.size, most);
+    // The batch takes the place of the blocks of records in memory (a walk
+    // across a table larger than they can hold would only push them out one
+    // by one): the two stay within the bound of records, and the blocks go
+    // before the batch takes its room.
+    if (dbf_->cachedBytes() + want * perEntry > cacheBounds().recordBytes) {
+        dbf_->flush();
+        dbf_->dropCache();
+    }
     // A larger batch lets the smaller one go first, so the two are never
     // held at once.
     if (want > a.at.capacity()) {
@@ -885,13 +893,6 @@ void WorkArea::readAhead(CdxTag& tree, const TagCursor& c, bool up) {
     }
     if (a.at.empty()) return dropAhead();
     std::size_t bytes = a.at.size() * len;
-    // The batch takes the place of the blocks of records in memory (a walk
-    // across a table larger than they can hold would only push them out one
-    // by one): the two stay within the bound of records.
-    if (dbf_->cachedBytes() + a.at.size() * perEntry > cacheBounds().recordBytes) {
-        dbf_->flush();
-        dbf_->dropCache();
-    }
     a.bytes.resize(bytes);
     dbf_->gather(a.recs.data(), a.recs.size(), a.bytes.data());
     a.version = tree.version();
@@ -1378,8 +1379,9 @@ bool WorkArea::buildTags(TagDefs defs) {
     std::uint32_t perChunk = static_cast<std::uint32_t>(std::max<std::size_t>(1, 65536 / recLen));
     std::string chunk(static_cast<std::size_t>(perChunk) * recLen, ' ');
     std::string scratch = std::filesystem::path(indexPath_).replace_extension(".$SR").string();
-    // One tag at a time: its keys, sorted, then its tree.
-    for (std::size_t i = 0; i < work.size(); ++i) {
+    // One tag at a time: its keys, sorted, then its tree; the room of its
+    // sort goes back to the system before the next one's.
+    for (std::size_t i = 0; i < work.size(); ++i, ::malloc_trim(0)) {
         Work& w = work[i];
         const TagDef& d = defs[i];
         std::size_t len = static_cast<std::size_t>(w.type.length);

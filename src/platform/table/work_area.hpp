@@ -220,8 +220,8 @@ private:
     // in a row, the next entries (up to a batch) are taken from the tag and
     // their records gathered; the steps then come from the batch while the
     // tag and the records stay as they were. Each batch that is walked
-    // through makes the next larger, within three quarters of the bound of
-    // records in memory (whose blocks it takes the place of).
+    // through makes the next larger, within the bound of records in memory
+    // (whose blocks it takes the place of).
     struct Ahead {
         int order = -1;
         bool up = true;

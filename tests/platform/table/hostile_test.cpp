@@ -39,6 +39,24 @@ protected:
         table::closeAll();
     }
     std::string index() const { return testsupport::readFile(dir_ / "SAMPLE.CDX"); }
+    // SAMPLE with n records of codes in no order, marked as having its index
+    // but with none written yet; t gets the tag CODE of its records, for
+    // the test to write. Returns the data file.
+    std::string sampleOf(int n, cdxwrite::Tag& t) {
+        std::vector<std::pair<std::string, std::string>> rows;
+        for (int i = 0; i < n; ++i) rows.emplace_back(base::StrZero(i * 7 % n, 6), "");
+        table::closeAll();
+        sample(rows, false);
+        table::closeAll();
+        std::string dbf = testsupport::readFile(dir_ / "SAMPLE.DBF");
+        dbf[28] = 1;
+        testsupport::writeFile(dir_ / "SAMPLE.DBF", dbf);
+        t.name = "CODE";
+        t.key = "CODE";
+        t.keyLength = 6;
+        for (std::size_t i = 0; i < rows.size(); ++i) t.entries.push_back({rows[i].first, static_cast<std::uint32_t>(i + 1)});
+        return dbf;
+    }
     // Page offsets of the tag CODE: its header, root, and the root's children.
     std::uint32_t tagHeader(const std::string& f) const {
         std::uint32_t dirRoot = get(f, 0, 4);
@@ -217,78 +235,122 @@ TEST_F(Hostile, KeysOfKeyFunctionsAloneThatWouldExhaustMemoryEndAsDamage) {
 }
 
 TEST_F(Hostile, ASeparatorBelowItsChildsKeysIsFoundOutNeverASilentMiss) {
-    // 300 keys in small leaves under two interior levels; then one separator
-    // of the level above the leaves is set to its child's first key, so the
-    // rest of that child's keys lie above it.
-    std::vector<std::pair<std::string, std::string>> rows;
-    for (int i = 0; i < 300; ++i) rows.emplace_back(base::StrZero(i * 7 % 300, 6), "");
-    table::closeAll();
-    sample(rows, false);
-    table::closeAll();
-    std::string dbf = testsupport::readFile(dir_ / "SAMPLE.DBF");
-    dbf[28] = 1;
-    testsupport::writeFile(dir_ / "SAMPLE.DBF", dbf);
+    // 300 keys in small leaves under two interior levels; then one
+    // separator is set to its child's first key, so the rest of that child's
+    // keys lie above it: above a leaf, and above an interior node.
     cdxwrite::Tag t;
-    t.name = "CODE";
-    t.key = "CODE";
-    t.keyLength = 6;
-    for (std::size_t i = 0; i < rows.size(); ++i) t.entries.push_back({rows[i].first, static_cast<std::uint32_t>(i + 1)});
+    std::string dbf = sampleOf(300, t);
     cdxwrite::Style style;
     style.leafBytes = 90;
     style.interiorEntries = 5;
-    cdxwrite::Written f = cdxwrite::write({t}, style);
-    ASSERT_GE(f.tags[0].levels.size(), 3u);
-    std::uint32_t parent = f.tags[0].levels[1][2];
-    std::uint32_t child = getBe(f.bytes, parent + 12 + 1 * 14 + 10);  // entries: key, record, child
-    // The child's first entry: the leaf's first key is stored whole at its end.
-    std::string firstKey = f.bytes.substr(child + 512 - 6, 6);
-    int bytes = static_cast<unsigned char>(f.bytes[child + 23]);
-    std::uint32_t firstRec = cdxwrite::get(f.bytes, child + 24, bytes) & cdxwrite::get(f.bytes, child + 14, 4);
-    f.bytes.replace(parent + 12 + 1 * 14, 6, firstKey);
-    putBe(f.bytes, parent + 12 + 1 * 14 + 6, firstRec);
-    cdxwrite::save((dir_ / "SAMPLE.CDX").string(), f);
+    for (std::size_t level : {1u, 2u}) {
+        SCOPED_TRACE(level == 1 ? "above a leaf" : "above an interior node");
+        cdxwrite::Written f = cdxwrite::write({t}, style);
+        ASSERT_GE(f.tags[0].levels.size(), 3u);
+        std::uint32_t parent = f.tags[0].levels[level][level == 1 ? 2 : 0];
+        std::uint32_t child = getBe(f.bytes, parent + 12 + 1 * 14 + 10);  // entries: key, record, child
+        std::string firstKey;
+        std::uint32_t firstRec;
+        if (level == 1) {
+            // The leaf's first key is stored whole at its end.
+            firstKey = f.bytes.substr(child + 512 - 6, 6);
+            int bytes = static_cast<unsigned char>(f.bytes[child + 23]);
+            firstRec = cdxwrite::get(f.bytes, child + 24, bytes) & cdxwrite::get(f.bytes, child + 14, 4);
+        } else {
+            firstKey = f.bytes.substr(child + 12, 6);
+            firstRec = getBe(f.bytes, child + 12 + 6);
+        }
+        f.bytes.replace(parent + 12 + 1 * 14, 6, firstKey);
+        putBe(f.bytes, parent + 12 + 1 * 14 + 6, firstRec);
+        cdxwrite::save((dir_ / "SAMPLE.CDX").string(), f);
 
-    for (OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
-        ASSERT_EQ(table::use("SAMPLE", mode), OpenResult::Ok);
+        for (OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
+            ASSERT_EQ(table::use("SAMPLE", mode), OpenResult::Ok);
+            WorkArea& w = *table::current();
+            w.setOrder(1);
+            int misses = 0, raised = 0;
+            for (int k = 0; k < 300 && !w.indexDamaged(); ++k) {
+                std::string code = base::StrZero(k, 6);
+                try {
+                    if (!w.seek(code) || base::Trim(w.fieldGet("CODE").text()) != code) ++misses;
+                } catch (const base::RuntimeError& e) {
+                    EXPECT_EQ(e.description(), "Indice danneggiato");
+                    ++raised;
+                }
+            }
+            EXPECT_EQ(misses, 0);
+            EXPECT_EQ(raised, 1);
+            EXPECT_TRUE(w.indexDamaged());
+            table::closeAll();
+            cdxwrite::save((dir_ / "SAMPLE.CDX").string(), f);
+            testsupport::writeFile(dir_ / "SAMPLE.DBF", dbf);
+        }
+        // Nor does a write spread it: the insert that would go into the wrong leaf is refused.
+        ASSERT_EQ(table::use("SAMPLE"), OpenResult::Ok);
         WorkArea& w = *table::current();
-        w.setOrder(1);
-        int misses = 0, raised = 0;
-        for (int k = 0; k < 300 && !w.indexDamaged(); ++k) {
-            std::string code = base::StrZero(k, 6);
+        bool raised = false;
+        for (int k = 0; k < 300 && !raised; ++k) {
             try {
-                if (!w.seek(code) || base::Trim(w.fieldGet("CODE").text()) != code) ++misses;
+                w.goTo(static_cast<std::uint32_t>(k + 1));
+                ASSERT_TRUE(w.rlock());
+                w.fieldPut("CODE", base::StrZero(k, 5) + "5");
+                w.unlock();
             } catch (const base::RuntimeError& e) {
                 EXPECT_EQ(e.description(), "Indice danneggiato");
-                ++raised;
+                raised = true;
             }
         }
-        EXPECT_EQ(misses, 0);
-        EXPECT_EQ(raised, 1);
-        EXPECT_TRUE(w.indexDamaged());
+        EXPECT_TRUE(raised);
         table::closeAll();
-        cdxwrite::save((dir_ / "SAMPLE.CDX").string(), f);
+        ASSERT_EQ(table::use("SAMPLE", OpenMode::Exclusive), OpenResult::IndexDamaged);
+        ASSERT_TRUE(table::current()->reindex());
+        EXPECT_TRUE(table::current()->indexConsistent());
+        table::closeAll();
         testsupport::writeFile(dir_ / "SAMPLE.DBF", dbf);
     }
-    // Nor does a write spread it: the insert that would go into the wrong leaf is refused.
-    ASSERT_EQ(table::use("SAMPLE"), OpenResult::Ok);
+}
+
+// A tag whose pages keep coming from the file is read whole in long reads
+// once it is in use; a damaged leaf among the pages read so is never taken
+// as it stands: the seeks elsewhere land where they should, and the first
+// one that needs that leaf finds the damage.
+TEST_F(Hostile, ATagReadWholeLeavesADamagedLeafToBeFoundOut) {
+    const int n = 6000;
+    cdxwrite::Tag t;
+    std::string dbf = sampleOf(n, t);
+    cdxwrite::Style style;
+    style.leafBytes = 120;  // many small leaves, so that seeks read pages
+    cdxwrite::Written f = cdxwrite::write({t}, style);
+    const std::vector<std::uint32_t>& leaves = f.tags[0].levels[0];
+    ASSERT_GT(leaves.size(), 200u);
+    // The middle leaf's first entry gets record number 0.
+    std::uint32_t leaf = leaves[leaves.size() / 2];
+    int bytes = static_cast<unsigned char>(f.bytes[leaf + 23]);
+    std::uint32_t mask = get(f.bytes, leaf + 14, 4);
+    put(f.bytes, leaf + 24, get(f.bytes, leaf + 24, bytes) & ~mask, bytes);
+    std::string firstKey = f.bytes.substr(leaf + 512 - 6, 6);
+    cdxwrite::save((dir_ / "SAMPLE.CDX").string(), f);
+
+    ASSERT_EQ(table::use("SAMPLE", OpenMode::Exclusive), OpenResult::Ok);
     WorkArea& w = *table::current();
-    bool raised = false;
-    for (int k = 0; k < 300 && !raised; ++k) {
-        try {
-            w.goTo(static_cast<std::uint32_t>(k + 1));
-            ASSERT_TRUE(w.rlock());
-            w.fieldPut("CODE", base::StrZero(k, 5) + "5");
-            w.unlock();
-        } catch (const base::RuntimeError& e) {
-            EXPECT_EQ(e.description(), "Indice danneggiato");
-            raised = true;
-        }
+    w.setOrder(1);
+    // Keys on either side of the damaged leaf, over and over: past the
+    // point where the tag is read whole.
+    for (int k = 0; k < 3000; ++k) {
+        std::string code = base::StrZero((k * 37 % (n / 3)) + (k % 2 ? 2 * n / 3 : 0), 6);
+        ASSERT_TRUE(w.seek(code)) << code;
+        ASSERT_EQ(base::Trim(w.fieldGet("CODE").text()), code);
     }
-    EXPECT_TRUE(raised);
+    EXPECT_FALSE(w.indexDamaged());
+    try {
+        w.seek(firstKey);
+        ADD_FAILURE() << "the damaged leaf was not found out";
+    } catch (const base::RuntimeError& e) {
+        EXPECT_EQ(e.description(), "Indice danneggiato");
+    }
+    EXPECT_TRUE(w.indexDamaged());
     table::closeAll();
-    ASSERT_EQ(table::use("SAMPLE", OpenMode::Exclusive), OpenResult::IndexDamaged);
-    ASSERT_TRUE(table::current()->reindex());
-    EXPECT_TRUE(table::current()->indexConsistent());
+    EXPECT_EQ(testsupport::readFile(dir_ / "SAMPLE.DBF").substr(32), dbf.substr(32));
 }
 
 TEST_F(Hostile, ARunTimeErrorOfAKeyOrFilterNamesItAndTheTable) {

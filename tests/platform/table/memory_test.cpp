@@ -94,7 +94,8 @@ TEST_F(Memory, RecordsAndNodesLeaveTheirCachesAndComeBackUnchanged) {
 
 // Sort runs of 1,024 keys (the smallest the bound allows) make every tag of
 // 5,000 records go through the scratch file: long keys with many equal ones
-// (which keep record order across runs), dates, and short keys. The tags come
+// (which keep record order across runs), dates, short keys, and keys of
+// twelve bytes whose first eight are often the same. The tags come
 // out as a full sort would give them, and the scratch file is gone.
 TEST_F(Memory, RebuildSortsLargeTagsThroughAScratchFile) {
     Bounds small({64, 8192, 1});
@@ -108,7 +109,7 @@ TEST_F(Memory, RebuildSortsLargeTagsThroughAScratchFile) {
         if (rng() % 4) w.fieldPut("DAY", base::Date::fromYmd(2024, 1 + static_cast<int>(rng() % 12), 1 + static_cast<int>(rng() % 28)));
         w.fieldPut("CODE", base::StrZero(static_cast<double>(rng() % 10000), 4));
     }
-    ASSERT_TRUE(w.createTags({{"NAME", "NAME"}, {"DAY", "DAY"}, {"NAMEDAY", "NAME+DTOS(DAY)"}, {"CODE", "CODE"}}));
+    ASSERT_TRUE(w.createTags({{"NAME", "NAME"}, {"DAY", "DAY"}, {"NAMEDAY", "NAME+DTOS(DAY)"}, {"CODE", "CODE"}, {"CODEDAY", "LEFT(CODE,2)+DTOS(DAY)+'AB'"}}));
     EXPECT_FALSE(scratchLeft());
     EXPECT_TRUE(w.indexConsistent());
     ASSERT_TRUE(w.reindex());
