@@ -14,7 +14,7 @@ packages=(
   cups cups-client poppler-utils
   xvfb xauth xdotool scrot
   glusterfs-server glusterfs-client iproute2
-  locales
+  locales libc-l10n
 )
 
 sudo_cmd=""
@@ -32,7 +32,8 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # The program runs on Italian desktops, whose C library locale writes a
-# decimal comma; the tests run the number paths under it as well.
+# decimal comma; the tests run the number paths under it as well. The
+# system's messages the program shows come in Italian from libc-l10n.
 if ! locale -a 2>/dev/null | grep -qix 'it_IT\.utf-\?8'; then
   echo "setup: generating the it_IT.UTF-8 locale"
   if grep -q '^# *it_IT.UTF-8 UTF-8' /etc/locale.gen; then

@@ -18,7 +18,9 @@ namespace {
 
 using base::Value;
 
-std::string seriesOf(const DocumentContext& ctx) { return base::Trim(ctx.company.serieft).substr(0, 1); }
+std::string seriesOf(const DocumentProfile& p, const DocumentContext& ctx) {
+    return p.numberedInSeries ? base::Trim(ctx.company.serieft).substr(0, 1) : std::string();
+}
 
 std::string right(const std::string& s, std::size_t n) { return s.size() > n ? s.substr(s.size() - n) : s; }
 
@@ -29,7 +31,7 @@ std::string nextNumber(const DocumentProfile& p, DocumentContext& ctx, NumberPro
     table::WorkArea& w = *table::area(p.header);
     table::select(p.header);
     const std::string year = base::Padr(ctx.annofat, 4);
-    const std::string series = seriesOf(ctx);
+    const std::string series = seriesOf(p, ctx);
     std::string num;
     if (ctx.fbflg) {
         const int width = 6 - static_cast<int>(series.size());

@@ -1,8 +1,8 @@
 #pragma once
 // Document numbering: a document's number is six characters, zero-filled on
-// the left; with a series (the company's SERIEFT) the first character is the
-// series and the other five count within it, so each series has its own
-// sequence in the year. There is no counter file: the next number is the last
+// the left; with a series (the company's SERIEFT, for the kinds numbered in
+// series) the first character is the series and the other five count within
+// it, so each series has its own sequence in the year. There is no counter file: the next number is the last
 // of the year (and series) on file plus one, and, when the company shares one
 // counter between invoices and accompanying invoices (CNFATT "S"), never less
 // than the next number of the other kind.

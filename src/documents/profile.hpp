@@ -27,11 +27,20 @@ struct DocumentProfile {
     std::string dateField;    // the document date of the header
     std::string zz;           // movement document kind (Q_MOVMAG ZZ)
 
+    // A kind without a header record (the till receipt): every row carries the
+    // document's date, party code and causal (dateField, CODICE, COD_VEN), the
+    // party kind is "C" and the warehouse the company's. header and rows then
+    // name the same table.
+    bool headerless = false;
+
     // Numbering: the header table of the kind sharing the counter when the
     // company's CNFATT is "S" (empty: none), with its key fields.
     std::string sharedCounter;
     std::string sharedYearField;
     std::string sharedNumberField;
+    // The company's invoice series (SERIEFT) leads the number; false: the
+    // year's numbers run in one sequence of six digits.
+    bool numberedInSeries = true;
 
     // Running totals: the rounding of the screen's strip and its band.
     const RoundingProfile* screenTotals = nullptr;
@@ -44,6 +53,7 @@ struct DocumentProfile {
 
     // Stock posting and order fulfilment.
     bool postsOnlyWithMagasn = false;   // only a header whose MAGASN is "S" posts its rows and fulfils orders
+    bool movesAtListPrice = false;      // a movement's price is the article's list price (rows priced with VAT)
 
     // The import wizard (import_wizard.hpp).
     struct Wizard {

@@ -26,33 +26,42 @@ namespace {
 
 using base::Value;
 
-// One article row as the posting hands it to AggMag.
-struct PostRow {
-    int item = 0;
-    std::string cod_art;
-    double quantit = 0, prezzo = 0, sconto = 0, sconto1 = 0, sconto2 = 0;
-};
-
 // The header values every movement of the document carries.
 struct PostHeader {
     base::Date dat_mag;
     std::string cod_ven, nmag, tipo, codice;
 };
 
+// One article row as the posting hands it to AggMag; a headerless kind's row
+// brings its own header values.
+struct PostRow {
+    int item = 0;
+    std::string cod_art;
+    double quantit = 0, prezzo = 0, sconto = 0, sconto1 = 0, sconto2 = 0;
+    PostHeader header;
+};
+
 const char* kTitle = "Magazzino";
 
-std::vector<PostRow> articleRows(const DocumentProfile& p) {
+std::vector<PostRow> articleRows(const DocumentProfile& p, const DocumentContext& ctx) {
     std::vector<PostRow> out;
     if (!ui::GSelect(p.rows)) return out;
     table::WorkArea& w = *table::current();
     const std::uint32_t rec = w.recNo();
     for (w.goTop(); !w.eof(); w.skip(1)) {
         if (w.fieldGet("TIPOREG").text() != "A") continue;
-        out.push_back({static_cast<int>(w.fieldGet("ITEM").number()), w.fieldGet("COD_ART").text(),
-                       w.fieldGet("QUANTIT").number(), w.fieldGet("PREZZO").number(), w.fieldGet("SCONTO").number(),
-                       w.fieldGet("SCONTO1").number(), w.fieldGet("SCONTO2").number()});
+        PostRow r{static_cast<int>(w.fieldGet("ITEM").number()), w.fieldGet("COD_ART").text(),
+                  w.fieldGet("QUANTIT").number(), w.fieldGet("PREZZO").number(), w.fieldGet("SCONTO").number(),
+                  w.fieldGet("SCONTO1").number(), w.fieldGet("SCONTO2").number(), {}};
+        if (p.headerless)
+            r.header = {w.fieldGet(p.dateField).date(), w.fieldGet("COD_VEN").text(), ctx.company.nmag, "C",
+                        w.fieldGet("CODICE").text()};
+        out.push_back(std::move(r));
     }
     w.goTo(rec);
+    // An article no longer on file moves at price 0.
+    if (p.movesAtListPrice)
+        for (PostRow& r : out) r.prezzo = masters::readArticle(r.cod_art).value_or(masters::Article{}).prezzo;
     return out;
 }
 
@@ -151,8 +160,8 @@ bool postDocumentStock(const DocumentProfile& p, const DocumentContext& ctx) {
     const std::string year = base::Padr(ctx.annofat, 4), number = base::Padr(ctx.num_fat, 6);
 
     PostHeader h;
-    bool posts = false;
-    if (ui::GSelect(p.header)) {
+    bool posts = p.headerless;
+    if (!p.headerless && ui::GSelect(p.header)) {
         table::WorkArea& w = *table::current();
         if (w.seekIn(1, Value(year + number), false)) {
             posts = !p.postsOnlyWithMagasn || w.fieldGet("MAGASN").text() == "S";
@@ -160,7 +169,7 @@ bool postDocumentStock(const DocumentProfile& p, const DocumentContext& ctx) {
                  w.fieldGet("TIPO").text(), w.fieldGet("CODICE").text()};
         }
     }
-    const std::vector<PostRow> rows = posts ? articleRows(p) : std::vector<PostRow>{};
+    const std::vector<PostRow> rows = posts ? articleRows(p, ctx) : std::vector<PostRow>{};
 
     if (const auto cycle = firstCycle(rows, ctx.company.magazz)) {
         masters::bomCycleMessage(cycle->second);
@@ -183,14 +192,16 @@ bool postDocumentStock(const DocumentProfile& p, const DocumentContext& ctx) {
 
     std::optional<PostRow> failed;
     for (const PostRow& r : rows) {
+        const PostHeader& rh = p.headerless ? r.header : h;
         m.zz = p.zz;
         m.annomag = year;
         m.num_bol = number;
-        m.dat_mag = h.dat_mag;
-        m.cod_ven = h.cod_ven;
-        m.nmag = h.nmag;
-        m.tipo = h.tipo;
-        m.codice = h.codice;
+        m.num_sco = number;
+        m.dat_mag = rh.dat_mag;
+        m.cod_ven = rh.cod_ven;
+        m.nmag = rh.nmag;
+        m.tipo = rh.tipo;
+        m.codice = rh.codice;
         m.item = r.item;
         m.cod_art = r.cod_art;
         m.quantit = r.quantit;

@@ -115,4 +115,22 @@ const documents::DocumentProfile& receiptProfile() {
     return p;
 }
 
+const documents::DocumentProfile& tillReceiptProfile() {
+    static const documents::DocumentProfile p = [] {
+        documents::DocumentProfile d;
+        d.program = "pr49s";
+        d.header = "SCONTRI";
+        d.rows = "SCONTRI";
+        d.yearField = "ANNOSCO";
+        d.numberField = "NUM_SCO";
+        d.dateField = "DAT_SCO";
+        d.zz = "5";
+        d.headerless = true;
+        d.numberedInSeries = false;
+        d.movesAtListPrice = true;
+        return d;
+    }();
+    return p;
+}
+
 } // namespace sales

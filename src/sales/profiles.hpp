@@ -1,6 +1,7 @@
 #pragma once
 // The sales document kinds of the invoice, transport-document, accompanying-
-// invoice and receipt entry, as the document engine sees them.
+// invoice and receipt entry and of the till receipts, as the document engine
+// sees them.
 #include "documents/profile.hpp"
 
 namespace sales {
@@ -20,5 +21,10 @@ const documents::DocumentProfile& accompanyingProfile();
 // The receipt: Q_RICEVU / Q_RIRICE keyed by ANNORIC + NUM_RIC, movement kind
 // "3", prices with VAT. Its screen's totals come with the screen.
 const documents::DocumentProfile& receiptProfile();
+// The till receipt: rows of SCONTRI keyed by ANNOSCO + NUM_SCO, no header
+// record (each row carries the date, customer and causal), movement kind
+// "5" at the articles' list prices (the rows are priced with VAT), one
+// sequence of numbers a year without series.
+const documents::DocumentProfile& tillReceiptProfile();
 
 } // namespace sales

@@ -7,6 +7,7 @@
 #include "sales/pr41_sca.hpp"
 #include "sales/pr42.hpp"
 #include "sales/pr46_sca.hpp"
+#include "sales/pr49s.hpp"
 
 namespace sales {
 
@@ -19,6 +20,8 @@ void registerPrograms() {
         {"pr42_R_valid", noArgs(pr42_R_valid)},
         {"pr42_R_ins", noArgs(pr42_R_INS)},
         {"pr42_R_del", noArgs(pr42_R_DEL)},
+        {"pr49s", noArgs(pr49s)},
+        {"pr49s_st", noArgs(pr49s_st)},
         {"pr41_viscad", noArgs(pr41_viscad)},
         {"pr46_viscad", noArgs(pr46_viscad)},
         {"pr41_menu", noArgs(pr41_menu)},

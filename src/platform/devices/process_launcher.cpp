@@ -1,12 +1,16 @@
 #include "platform/devices/process_launcher.hpp"
 
+#include <locale.h>
 #include <signal.h>
+#include <string.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <mutex>
+
+#include "platform/base/code_page.hpp"
 
 extern char** environ;
 
@@ -17,8 +21,10 @@ class SpawnLauncher : public ProcessLauncher {
 public:
     LaunchResult launch(const std::vector<std::string>& argv, Wait wait) override {
         LaunchResult r;
-        if (argv.empty() || argv.front().empty())
+        if (argv.empty() || argv.front().empty()) {
+            r.error = ENOENT;
             return r;
+        }
         reapFinished();
         std::vector<char*> args;
         args.reserve(argv.size() + 1);
@@ -28,8 +34,10 @@ public:
         pid_t pid = 0;
         // posix_spawnp reports a program that cannot be executed as its own error,
         // so "not found" is known here and not only from the child's exit status.
-        if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0)
+        if (const int e = posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ); e != 0) {
+            r.error = e;
             return r;
+        }
         r.started = true;
         if (wait == Wait::Yes) {
             int status = 0;
@@ -87,6 +95,17 @@ ProcessLauncher* setProcessLauncher(ProcessLauncher* launcher) {
 
 LaunchResult runProgram(const std::vector<std::string>& argv, Wait wait) {
     return processLauncher().launch(argv, wait);
+}
+
+std::string systemMessage(int code) {
+    // One locale for the life of the process: the Italian one when the system
+    // has it, else the plain one.
+    static const locale_t loc = [] {
+        locale_t l = newlocale(LC_ALL_MASK, "it_IT.UTF-8", static_cast<locale_t>(nullptr));
+        return l ? l : newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    }();
+    const char* text = loc ? strerror_l(code, loc) : nullptr;
+    return base::utf8ToCp858(text ? text : ("Errore sconosciuto " + std::to_string(code)).c_str());
 }
 
 } // namespace devices

@@ -20,6 +20,7 @@ struct LaunchResult {
     bool started = false;   // false: the program could not be started (not found, not executable)
     int exitCode = -1;      // with Wait::Yes, the program's exit status (-1 when killed or not waited)
     int id = 0;             // with Wait::No, what stop() needs to end the program (0: none)
+    int error = 0;          // not started: the system's error number (ENOENT for an empty argv)
 };
 
 class ProcessLauncher {
@@ -43,6 +44,13 @@ ProcessLauncher* setProcessLauncher(ProcessLauncher* launcher);
 
 // Shorthand for processLauncher().launch(argv, wait).
 LaunchResult runProgram(const std::vector<std::string>& argv, Wait wait);
+
+// The operating system's message text for error number `code` (an exit code
+// judged as one, or LaunchResult::error), in the table code page: in Italian
+// when the system holds the Italian locale and its messages, else in the
+// system's own language; "Errore sconosciuto" and the number for a number the
+// system does not know.
+std::string systemMessage(int code);
 
 // A launcher that starts nothing: it keeps every argument vector it is given and
 // answers with `result`. For tests and for batch runs that must not open windows.

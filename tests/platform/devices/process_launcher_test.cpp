@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "platform/devices/process_launcher.hpp"
 #include "support/temp_dir.hpp"
 
@@ -22,8 +24,21 @@ TEST(ProcessLauncher, ReportsExitStatusAndMissingProgram) {
     auto r = devices::runProgram({"sh", "-c", "exit 3"}, Wait::Yes);
     EXPECT_TRUE(r.started);
     EXPECT_EQ(r.exitCode, 3);
-    EXPECT_FALSE(devices::runProgram({"quivo-no-such-program"}, Wait::No).started);
-    EXPECT_FALSE(devices::runProgram({}, Wait::No).started);
+    const auto missing = devices::runProgram({"quivo-no-such-program"}, Wait::No);
+    EXPECT_FALSE(missing.started);
+    EXPECT_EQ(missing.error, ENOENT);
+    const auto empty = devices::runProgram({}, Wait::No);
+    EXPECT_FALSE(empty.started);
+    EXPECT_EQ(empty.error, ENOENT);
+}
+
+// The system's texts of error numbers, in Italian (the machine holds the
+// Italian locale), in the table code page.
+TEST(ProcessLauncher, SystemMessagesAreTheSystemsItalianTexts) {
+    EXPECT_EQ(devices::systemMessage(2), "File o directory non esistente");
+    EXPECT_EQ(devices::systemMessage(13), "Permesso negato");
+    EXPECT_EQ(devices::systemMessage(126), "La chiave richiesta non \x8a disponibile");
+    EXPECT_EQ(devices::systemMessage(999), "Errore sconosciuto 999");
 }
 
 TEST(ProcessLauncher, RecordingLauncherReplacesTheRealOneForItsScope) {

@@ -1,4 +1,4 @@
-#include "private_cups.hpp"
+#include "support/private_cups.hpp"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
-#include "platform/devices/process_launcher.hpp"
 
 extern char** environ;
 
@@ -46,6 +46,17 @@ bool answers(int port) {
 }
 
 void write(const fs::path& p, const std::string& text) { std::ofstream(p) << text; }
+
+// Runs `argv` (a full path first) and waits for it: true when it ended with 0.
+bool run(const std::vector<std::string>& argv) {
+    std::vector<char*> a;
+    for (const auto& s : argv) a.push_back(const_cast<char*>(s.c_str()));
+    a.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, a[0], nullptr, nullptr, a.data(), environ) != 0) return false;
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 } // namespace
 
@@ -113,10 +124,10 @@ PrivateCups::~PrivateCups() {
     }
 }
 
-bool PrivateCups::addQueue(const std::string& name, const std::string& outFile) {
-    devices::LaunchResult r =
-        devices::runProgram({"lpadmin", "-p", name, "-v", "tofile:" + outFile, "-E", "-m", "raw"}, devices::Wait::Yes);
-    return r.started && r.exitCode == 0;
+bool PrivateCups::addQueue(const std::string& name, const std::string& outFile, bool isDefault) {
+    std::vector<std::string> args{"/usr/sbin/lpadmin", "-p", name, "-v", "tofile:" + outFile, "-E", "-m", "raw"};
+    if (!run(args)) return false;
+    return !isDefault || run({"/usr/sbin/lpadmin", "-d", name});
 }
 
 bool PrivateCups::idle(double seconds) {

@@ -1,0 +1,447 @@
+// The till receipt screen: the key form (year, number, date, customer), the
+// receipt form over the receipt's rows with the row fields, the row browse
+// and the totals, the total form of the confirmation, the deletion, and the
+// end of every pass through the receipt form (stock posting, locks and
+// restriction released).
+#include "sales/pr49s.hpp"
+
+#include <array>
+
+#include "documents/numbering.hpp"
+#include "documents/row_helpers.hpp"
+#include "documents/stock_poster.hpp"
+#include "masters/master_table.hpp"
+#include "platform/base/numbers.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/event/codes.hpp"
+#include "platform/event/key_bindings.hpp"
+#include "platform/event/queue.hpp"
+#include "platform/get/read.hpp"
+#include "platform/macro/call_stack.hpp"
+#include "platform/macro/variables.hpp"
+#include "platform/table/keep_area.hpp"
+#include "platform/table/workspace.hpp"
+#include "platform/window/form.hpp"
+#include "print/print_job.hpp"
+#include "sales/pr49s_rows.hpp"
+#include "sales/profiles.hpp"
+#include "shell/log_add.hpp"
+#include "shell/settings_store.hpp"
+#include "ui/browse_read.hpp"
+#include "ui/form_stack.hpp"
+#include "ui/get_set.hpp"
+#include "ui/gread.hpp"
+#include "ui/gsay.hpp"
+#include "ui/msg.hpp"
+#include "ui/puli.hpp"
+#include "ui/push_buttons.hpp"
+#include "ui/read_engine.hpp"
+#include "ui/table_access.hpp"
+#include "ui/table_browse.hpp"
+#include "ui/toolkit_settings.hpp"
+
+namespace sales {
+namespace {
+
+using base::Value;
+using namespace event;
+
+// What a pass through the receipt form comes to.
+enum class Pass {
+    Again,       // the receipt form again at once, no end of pass
+    Continue,    // end of the pass, then the receipt form again
+    Leave,       // end of the pass, then the key form
+};
+
+void label(double row, double endCol, const std::string& text) { ui::GSay(row, endCol, Value(text), {.justy = 1}); }
+
+int endOf(const get::Get& g) { return g.col() + g.width(); }
+
+get::GetPtr fieldNamed(const std::string& upperName) {
+    for (const get::GetPtr& g : ui::Getlist())
+        if (g && get::GetVarName(*g) == upperName) return g;
+    return nullptr;
+}
+
+// The next receipt number of `year`: the last of the year on file plus one.
+std::string proposedNumber(const std::string& year) {
+    documents::DocumentContext c;
+    c.profile = &tillReceiptProfile();
+    c.annofat = year;
+    c.num_fat = std::string(6, ' ');
+    documents::proposeNumber(tillReceiptProfile(), c);
+    return base::Padr(c.num_fat, 6);
+}
+
+// The date and customer fields of the key form: shown as stored and closed
+// to the cursor (an existing receipt), or open.
+void keyFieldsOpen(bool open) {
+    for (const char* name : {"M->DAT_SCO", "M->CODICE"}) {
+        const get::GetPtr g = fieldNamed(name);
+        if (!g) continue;
+        g->preBlock = open ? get::GetBlock{} : get::GetBlock{[](get::Get&) { return false; }};
+        g->colorSet = open ? "N/W*,W+/B" : "R+/W*";
+    }
+}
+
+// The defaults of the key form.
+void keyDefaults(TillReceipt& r) {
+    const base::Date today = ui::sysData();
+    r.annosco = Value(base::StrZero(today.year(), 4));
+    r.num_sco = Value(proposedNumber(r.year()));
+    r.proposal = r.key();
+    r.dat_sco = Value(today);
+    r.cod_art = Value(std::string(20, ' '));
+    r.sconto = Value(0.0);
+    r.sconto1 = 0;
+    r.quantit = Value(1.0);
+    r.xReso = Value(std::string(" "));
+    r.codice = Value(std::string(8, ' '));
+    r.ctx.company = documents::loadCompanySwitches();
+    macro::assignVariable("tipo", std::string("C"));
+}
+
+Value f4(const Value&, const Value&, EventTarget*) {
+    documents::prcomm_F4CliArt();
+    return Value(true);
+}
+
+int keyForm(TillReceipt& r) {
+    keyDefaults(r);
+    ui::Puli("UP_DN");
+    get::GetList list;
+    auto valid = [&r](get::Get&) { return pr49s_numvalid(r); };
+    label(1, 14, "Anno/Numero");
+    get::addGet(list, 1, 15, get::varOf(r.annosco), "m->annosco", "@K 9999", valid);
+    ui::GetSet("...", list, valid);
+    // The number one column after the year's lookup button, which stands
+    // right after the year.
+    get::addGet(list, 1, ui::currentForm()->cursorCol() + 1, get::varOf(r.num_sco), "m->num_sco", "@K 999999", valid);
+    label(1, 36, "Data");
+    get::addGet(list, 1, 37, get::varOf(r.dat_sco), "m->dat_sco", "@K!");
+    ui::GetSet("date", list);
+    label(1, 60, "Cliente");
+    get::addGet(list, 1, 61, get::varOf(r.codice), "m->codice", "@K!");
+    ui::GetSet("...", list);
+    ui::PBUTT("ok");
+    ui::PBUTT("exit");
+    int key;
+    {
+        ScopedBinding f4Binding(K_F4, f4);
+        key = ui::GRead(list, 0);
+    }
+    return key == E_CLOSE ? K_ESC : key;
+}
+
+// A key shown as the next free one that another till took since gives way
+// to the next free one again, so that the receipt opens new, never as the
+// other till's. True when it did.
+bool takenSinceShown(TillReceipt& r) {
+    if (r.proposal.empty() || r.key() != r.proposal || !receipts().seekIn(1, Value(r.key()), false)) return false;
+    r.num_sco = Value(proposedNumber(r.year()));
+    r.proposal = r.key();
+    receipts();
+    return true;
+}
+
+// Opens the receipt of the key form: new or existing, the customer's discount
+// and VAT code. Nothing is written.
+void openReceipt(TillReceipt& r) {
+    takenSinceShown(r);
+    r.syncKey();
+    table::WorkArea& s = receipts();
+    r.isNew = !s.seekIn(1, Value(r.key()), false);
+    r.owned = !r.isNew;
+    r.sconto = Value(0.0);
+    r.cl_cod_iva.clear();
+    r.cl_ali_iva = 0;
+    if (!base::Trim(r.codice.text()).empty()) {
+        if (ui::GSelect("Q_CLIENT")) {
+            table::WorkArea& c = *table::current();
+            if (c.seekIn(1, Value("C" + base::Padr(r.codice.text(), 8)), false)) {
+                r.sconto = Value(c.fieldGet("SCONTO").number());
+                r.cl_cod_iva = c.fieldGet("COD_IVA").text();
+                r.cl_ali_iva = vatRate(r.cl_cod_iva);
+            }
+        }
+    }
+    receipts();
+}
+
+// The receipt form; what the read ended with.
+int receiptForm(TillReceipt& r, ui::TableBrowse*& browse) {
+    table::WorkArea& s = receipts();
+    s.setOrder(1);
+    s.setScope(Value(r.key()), Value(r.key()));
+    s.goTop();
+    const int level = ui::sysLiv();
+    const bool edit = level < 3;
+    window::Form& f = *ui::currentForm();
+
+    ui::Puli(r.isNew ? "UP_DN_NEW" : "UP_DN_EDIT");
+    get::GetList list;
+    label(1, 14, "Anno-Numero");
+    get::Get& year = get::addGet(list, 1, 15, get::varOf(r.annosco), "m->annosco", "");
+    ui::GetSet("false", list, {}, false);
+    get::addGet(list, 1, endOf(year) + 1, get::varOf(r.num_sco), "m->num_sco", "");
+    ui::GetSet("false", list, {}, false);
+    label(1, 36, "Data");
+    get::addGet(list, 1, 37, get::varOf(r.dat_sco), "m->dat_sco", "");
+    ui::GetSet("false", list, {}, false);
+    label(1, 60, "Cliente");
+    get::addGet(list, 1, 61, get::varOf(r.codice), "m->codice", "");
+    ui::GetSet("false", list, {}, false);
+
+    browse = nullptr;
+    if (edit) {
+        ui::GSay(4, 2, Value(std::string("Q.ta")));
+        get::Get& q = get::addGetAtCursor(list, get::varOf(r.quantit), "m->quantit", "@K 9999999.999");
+        ui::GetSet("spin", list);
+        ui::GSay(4, endOf(q) + 4, Value(std::string("Articolo")));
+        get::Get& art = get::addGetAtCursor(list, get::varOf(r.cod_art), "m->cod_art", "@K!",
+                                            [&r, &browse](get::Get&) { return Pr49S_art(r, browse); });
+        ui::GetSet("...", list, [&r, &browse](get::Get&) { return Pr49S_art(r, browse); });
+        ui::GSay(4, endOf(art) + 4, Value(std::string("Sconto")));
+        get::Get& disc = get::addGetAtCursor(list, get::varOf(r.sconto), "m->sconto", "@S 999.99");
+        ui::GSay(4, endOf(disc) + 4, Value(std::string("Reso")));
+        get::addGetAtCursor(list, get::varOf(r.xReso), "m->xReso", "!");
+        ui::GetSet("check", list);
+    }
+
+    browse = ui::GetBrowse(list, 7, 2, f.MaxRow() - 6, 105, Value(std::string("pr49s_righe")),
+                           Value(std::string("N")));
+    receipts();
+    if (edit) {
+        if (browse) {
+            ui::TableBrowse* b = browse;
+            b->onItemSelected([&r, b] { pr49s_r(r, b); });
+        }
+        ui::PBUTT("ok");
+        ui::PBUTT("canc");
+        std::array<double, 2> at{static_cast<double>(f.MaxRow()) - 0.5, static_cast<double>(f.MaxCol()) - 70};
+        ui::PushButton(at, {25.5 * ui::defFontWidth(), 1.5 * ui::defFontHeight()},
+                       std::string("Converti Scontrino in ~Fattura"), [] { PostAppEvent(kConvertEvent); });
+    }
+    pr49s_calc(r);
+    receipts();
+    ui::PBUTT("exit");
+
+    int key;
+    {
+        ScopedBinding f4Binding(K_F4, f4);
+        std::optional<ScopedBinding> convert;
+        if (edit) convert.emplace(kConvertEvent, masters::endReadAction);
+        key = ui::GRead(list, level == 3 ? -1 : 0, 6);
+    }
+    receipts();
+    return key == E_CLOSE ? K_ESC : key;
+}
+
+// The total form of the confirmation: the amount confirmed, nullopt on Esc.
+std::optional<double> totalForm(double t0) {
+    Value t1(t0);
+    ui::GForm("Totale Scontrino", 8, 32, "C");
+    ui::Puli("DN");
+    get::GetList list;
+    label(2, 12, "Totale");
+    get::addGet(list, 2, 13, get::varOf(t1), "m->T1", "@K 999999999.99");
+    ui::PBUTT("ok");
+    ui::PBUTT("exit");
+    const int key = ui::GRead(list, 0);
+    ui::GForm();
+    receipts();
+    if (key == K_ESC || key == E_CLOSE) return std::nullopt;
+    return t1.isNumber() ? t1.number() : t0;
+}
+
+Pass confirm(TillReceipt& r, ui::TableBrowse* browse) {
+    const double t0 = pr49s_calc(r);
+    const std::optional<double> t1 = totalForm(t0);
+    if (!t1) return Pass::Again;
+    const double amount = base::Round(*t1, 2);
+    if (amount > base::Round(t0, 2)) {
+        ui::Msg("Errore", "Importo arrotondato MAGGIORE del totale originale", "K", "!");
+        return Pass::Again;
+    }
+    if (amount != base::Round(t0, 2)) {
+        if (!roundReceipt(t0, amount)) return Pass::Again;
+        pr49s_calc(r);
+        if (browse) {
+            browse->goTop();
+            browse->refreshAll();
+            browse->setHilite(false);
+        }
+    }
+    receipts();
+    if (r.fiscal) pr49s_scfisc();
+    else print::GStampa("pr49s_st", 1, 1, 1, 1, 1);
+    receipts();
+    return Pass::Leave;
+}
+
+Pass deleteReceipt(TillReceipt& r) {
+    if (ui::Msg("scontrino", "Confermi cancellazione Scontrino?", "SN", "!", 2) != "S") return Pass::Again;
+    table::WorkArea& s = receipts();
+    std::vector<std::uint32_t> locked;
+    for (s.goTop(); !s.eof(); s.skip(1)) {
+        if (!ui::NetFunz("RLOCK")) return Pass::Continue;
+        locked.push_back(s.recNo());
+    }
+    for (std::uint32_t rec : locked) {
+        s.goTo(rec);
+        s.deleteRecord();
+    }
+    s.goTop();
+    shell::LogAdd(Value("Cancellazione SCONRINO n. " + r.year() + r.number()));
+    ui::Msg("cancellazione Scontrino", "Scontrino " + r.year() + "/" + r.number() + " cancellato.", "K", "I");
+    return Pass::Leave;
+}
+
+Pass afterRead(TillReceipt& r, int key, ui::TableBrowse* browse) {
+    const bool edit = ui::sysLiv() < 3;
+    switch (key) {
+    case K_ESC: return Pass::Leave;
+    case K_PGDN: return edit ? confirm(r, browse) : Pass::Leave;
+    case K_PGUP: return edit ? deleteReceipt(r) : Pass::Again;
+    case kConvertEvent:
+        if (edit) {
+            bool failed = false;
+            if (convertReceipt(r, &failed)) return Pass::Leave;
+            return failed ? Pass::Continue : Pass::Again;
+        }
+        return Pass::Continue;
+    default: return Pass::Continue;
+    }
+}
+
+void endOfPass(TillReceipt& r) {
+    if (ui::sysLiv() < 3 && r.ctx.company.postsStock()) pr49s_mag(r);
+    table::WorkArea& s = receipts();
+    s.setScope(std::nullopt, std::nullopt);
+    s.goTop();
+    s.unlock();
+}
+
+} // namespace
+
+std::string TillReceipt::year() const { return base::Padr(annosco.isText() ? annosco.text() : "", 4); }
+std::string TillReceipt::number() const { return base::Padr(num_sco.isText() ? num_sco.text() : "", 6); }
+void TillReceipt::syncKey() {
+    ctx.annofat = year();
+    ctx.num_fat = number();
+}
+
+bool pr49s() {
+    macro::RunningProgram running("pr49s");
+    macro::PrivateScope scope;
+    scope.declare("tipo", std::string("C"));
+
+    TillReceipt r;
+    r.ctx.profile = &tillReceiptProfile();
+    r.ctx.company = documents::loadCompanySwitches();
+    r.fiscal = shell::ReadIni("SYSTEM", "scfisc", 1) == "X";
+
+    for (const char* t : {"Q_TABE01", "Q_CLIENT", "Q_ARTICO", "Q_TABE03", "SCONTRI"}) {
+        if (!ui::GSelect(t)) continue;
+        table::current()->setOrder(1);
+        table::current()->goTop();
+    }
+
+    ui::GForm("Scontrini di vendita", {}, 154, "C");
+    ui::GInfo("scontrini", "Scontrini di vendita");
+    bool open = false;
+    for (;;) {
+        if (!open) {
+            const int key = keyForm(r);
+            if (key == K_ESC) break;
+            if (key != K_PGDN) continue;
+            openReceipt(r);
+            open = true;
+        }
+        ui::TableBrowse* browse = nullptr;
+        const int key = receiptForm(r, browse);
+        const Pass pass = afterRead(r, key, browse);
+        if (pass == Pass::Again) continue;
+        endOfPass(r);
+        if (pass == Pass::Leave) open = false;
+    }
+    ui::GForm();
+    return true;
+}
+
+bool pr49s_numvalid(TillReceipt& r) {
+    ui::riempi();
+    if (const get::GetPtr g = get::GETACTIVE()) {
+        const Value v = g->varGet();
+        if (base::Val(v.isText() ? v.text() : std::string()) == 0) return false;
+    }
+    table::WorkArea& s = receipts();
+    if (takenSinceShown(r)) {
+        // The date and the customer stay as they are, open.
+    } else if (s.seekIn(1, Value(r.key()), false, true)) {
+        r.dat_sco = s.fieldGet("DAT_SCO");
+        r.codice = s.fieldGet("CODICE");
+        r.proposal.clear();
+        keyFieldsOpen(false);
+    } else {
+        r.num_sco = Value(proposedNumber(r.year()));
+        r.proposal = r.key();
+        r.dat_sco = Value(ui::sysData());
+        r.codice = Value(std::string(8, ' '));
+        keyFieldsOpen(true);
+    }
+    receipts();
+    redisplayFields();
+    return true;
+}
+
+bool roundReceipt(double t0, double t1) {
+    if (t0 == 0) {
+        ui::Msg("Errore",
+                "Il totale dello scontrino e' zero:;non c'e' importo da arrotondare.;;Lo scontrino non e' stato "
+                "modificato.",
+                "K", "!");
+        return false;
+    }
+    table::WorkArea& s = receipts();
+    std::vector<std::uint32_t> rows;
+    for (s.goTop(); !s.eof(); s.skip(1)) {
+        if (!ui::NetFunz("RLOCK")) {
+            s.unlock();
+            s.goTop();
+            ui::Msg("Errore",
+                    "Arrotondamento non eseguito: una riga dello scontrino;e' in uso presso un'altra postazione.;;Lo "
+                    "scontrino non e' stato modificato ne' stampato.",
+                    "K", "!");
+            return false;
+        }
+        rows.push_back(s.recNo());
+    }
+    const double ratio = t1 / t0;
+    double sum = 0;
+    for (std::uint32_t rec : rows) {
+        s.goTo(rec);
+        const double incasso = base::Round(s.fieldGet("INCASSO").number() * ratio, 2);
+        s.fieldPut("INCASSO", incasso);
+        const double m = fullAmount(s);
+        if (incasso >= 0 && incasso <= m) s.fieldPut("SCONTO1", secondDiscount(m, incasso));
+        sum = base::Round(sum + incasso, 2);
+    }
+    if (!rows.empty() && sum != base::Round(t1, 2)) {
+        s.goBottom();
+        s.fieldPut("INCASSO", base::Round(s.fieldGet("INCASSO").number() + (t1 - sum), 2));
+    }
+    s.goTop();
+    s.unlock();
+    return true;
+}
+
+bool pr49s_mag(TillReceipt& r) {
+    const table::KeepArea keep;
+    r.syncKey();
+    receipts();
+    documents::postDocumentStock(tillReceiptProfile(), r.ctx);
+    return true;
+}
+
+} // namespace sales

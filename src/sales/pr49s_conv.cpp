@@ -1,0 +1,236 @@
+// The conversion of a till receipt into a sales invoice: one invoice row per
+// receipt row, prices taken back to net of VAT, the receipt's only second
+// discount (what the rounding leaves) made the invoice row's first. The
+// invoice is numbered in the receipt's year in series "0", through the
+// invoice numbering; then the receipt goes and the invoice entry completes
+// the invoice.
+//
+// All or nothing: the receipt's rows are locked first, the header and rows
+// of the invoice stay locked until all are written, and a step that fails
+// takes back what was written before it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "documents/numbering.hpp"
+#include "masters/company.hpp"
+#include "platform/base/numbers.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/event/queue.hpp"
+#include "platform/macro/functions.hpp"
+#include "platform/macro/variables.hpp"
+#include "platform/table/keep_area.hpp"
+#include "platform/table/workspace.hpp"
+#include "sales/pr41.hpp"
+#include "sales/pr49s.hpp"
+#include "sales/pr49s_rows.hpp"
+#include "sales/profiles.hpp"
+#include "shell/log_add.hpp"
+#include "ui/msg.hpp"
+#include "ui/table_access.hpp"
+
+namespace sales {
+namespace {
+
+using base::Value;
+
+constexpr const char* kFailTitle = "Conversione in fattura";
+
+// One entry of the conversion list.
+struct Entry {
+    std::string cod_art, descriz, unimis, cod_iva, des_agg, descri2;
+    double quantit = 0, prezzo = 0, sconto = 0, sconto1 = 0;
+
+    // The row's amount: price x quantity less each discount in turn, each
+    // discount's amount rounded to 2 decimals.
+    double amount() const {
+        double a = prezzo * quantit;
+        a -= base::Round(a * sconto / 100, 2);
+        a -= base::Round(a * sconto1 / 100, 2);
+        return a;
+    }
+};
+
+Entry entryOf(const table::WorkArea& s) {
+    Entry e;
+    e.cod_art = s.fieldGet("COD_ART").text();
+    e.descriz = s.fieldGet("DESCRIZ").text();
+    e.unimis = s.fieldGet("UNIMIS").text();
+    e.quantit = s.fieldGet("QUANTIT").number();
+    e.cod_iva = s.fieldGet("COD_IVA").text();
+    e.prezzo = s.fieldGet("PREZZO").number() / (1 + vatRate(e.cod_iva) / 100);
+    e.des_agg = s.fieldGet("DES_AGG").text();
+    e.descri2 = s.fieldGet("DESCRI2").text();
+    const double sc = s.fieldGet("SCONTO").number(), sc1 = s.fieldGet("SCONTO1").number();
+    const bool onlySecond = sc == 0 && sc1 > 0;
+    e.sconto = onlySecond ? sc1 : sc;
+    e.sconto1 = onlySecond ? 0 : sc1;
+    return e;
+}
+
+void fillRow(table::WorkArea& w, const documents::DocumentContext& inv, int item, const Entry& e) {
+    w.fieldPut("ANNOFAT", Value(inv.annofat));
+    w.fieldPut("NUM_FAT", Value(inv.num_fat));
+    w.fieldPut("ITEM", item);
+    w.fieldPut("TIPOREG", Value(std::string("A")));
+    w.fieldPut("COD_ART", Value(e.cod_art));
+    w.fieldPut("DESCRIZ", Value(e.descriz));
+    w.fieldPut("UNIMIS", Value(e.unimis));
+    w.fieldPut("QUANTIT", e.quantit);
+    w.fieldPut("PREZZO", e.prezzo);
+    w.fieldPut("COD_IVA", Value(e.cod_iva));
+    w.fieldPut("SCONTO", e.sconto);
+    w.fieldPut("SCONTO1", e.sconto1);
+    w.fieldPut("DES_AGG", Value(e.des_agg));
+    w.fieldPut("DESCRI2", Value(e.descri2));
+    w.fieldPut("CAMBIO", 1.0);
+}
+
+std::string fieldOf(const char* table, const std::string& key, const char* field) {
+    const table::KeepArea keep;
+    std::string v;
+    if (ui::GSelect(table)) {
+        table::WorkArea& w = *table::current();
+        if (w.seekIn(1, Value(key), false)) v = w.fieldGet(field).text();
+    }
+    return v;
+}
+
+// Takes back an invoice whose rows could not all be written: its rows and
+// header, all still locked by this workstation, are deleted.
+void dropInvoice(std::uint32_t header, const std::vector<std::uint32_t>& rows) {
+    if (ui::GSelect("Q_RIFATT")) {
+        table::WorkArea& w = *table::current();
+        for (std::uint32_t rec : rows) {
+            w.goTo(rec);
+            w.deleteRecord();
+        }
+        w.goTop();
+        w.unlock();
+    }
+    if (ui::GSelect("Q_FATTUR")) {
+        table::WorkArea& w = *table::current();
+        w.goTo(header);
+        w.deleteRecord();
+        w.goTop();
+        w.unlock();
+    }
+}
+
+// The invoice entry of the new invoice, when it is there.
+void enterInvoice(const documents::DocumentContext& inv) {
+    if (!macro::functionExists("pr41_new")) return;
+    macro::PrivateScope scope;
+    scope.declare("fbflg", false);
+    scope.declare("sfflg", true);
+    scope.declare("annofat", inv.annofat);
+    scope.declare("num_fat", inv.num_fat);
+    macro::callFunction("pr41_new");
+}
+
+} // namespace
+
+bool convertReceipt(TillReceipt& r, bool* failed) {
+    if (failed) *failed = false;
+    event::ClearTypeahead();
+    if (ui::Msg("Conversione", "Vuoi convertire questo scontrino in fattura?;(lo scontrino verra' cancellato)", "SN",
+                "!", 2) != "S")
+        return false;
+    auto fail = [failed](const std::string& text) {
+        ui::Msg(kFailTitle, text, "K", "X");
+        if (failed) *failed = true;
+        return false;
+    };
+
+    table::WorkArea& s = receipts();
+    s.goTop();
+    if (s.eof()) return fail("Scontrino vuoto!");
+    const std::string customer = s.fieldGet("CODICE").text();
+    std::vector<Entry> entries;
+    std::vector<std::uint32_t> receiptRows;
+    for (; !s.eof(); s.skip(1)) {
+        if (!ui::NetFunz("RLOCK")) return fail("Scontrino bloccato.");
+        receiptRows.push_back(s.recNo());
+        entries.push_back(entryOf(s));
+    }
+    const std::string ragSoc = fieldOf("Q_CLIENT", "C" + base::Padr(customer, 8), "RAG_SOC");
+    const masters::Company company = masters::company();
+    const std::string desVen = fieldOf("Q_CAUVEN", base::Padr(company.cod_ven, 2), "DES_VEN");
+
+    documents::DocumentContext inv;
+    inv.profile = &invoiceProfile();
+    inv.company = documents::loadCompanySwitches();
+    inv.company.serieft = "0";
+    inv.fbflg = true;
+    inv.annofat = r.year();
+    inv.num_fat = std::string(6, ' ');
+    pr41_num(inv);
+
+    double importo = 0;
+    for (const Entry& e : entries) importo += e.amount();
+    const bool stock = inv.company.postsStock();
+    const documents::NewHeader got =
+        documents::appendHeader(invoiceProfile(), inv, documents::NumberOrigin::Proposed, [&](table::WorkArea& h) {
+            documents::fillNewHeader(invoiceProfile(), inv, h);
+            h.fieldPut("TIPO", Value(std::string("C")));
+            h.fieldPut("CODICE", Value(customer));
+            h.fieldPut("RAG_SOC", Value(ragSoc));
+            h.fieldPut("COD_VEN", Value(company.cod_ven));
+            h.fieldPut("TRASPOR", Value(desVen));
+            h.fieldPut("MAGASN", Value(std::string(stock ? "S" : " ")));
+            h.fieldPut("NMAG", Value(stock ? inv.company.nmag : std::string("  ")));
+            h.fieldPut("IMPORTO", base::Round(importo, 2));
+        });
+    if (got != documents::NewHeader::Appended) {
+        receipts();
+        return fail("Database fatture bloccato.");
+    }
+    const std::uint32_t header = table::current()->recNo();
+
+    std::vector<std::uint32_t> invoiceRows;
+    ui::GSelect("Q_RIFATT");
+    table::WorkArea& rows = *table::current();
+    rows.setOrder(1);
+    int item = 0;
+    for (const Entry& e : entries) {
+        if (!ui::NetFunz("APPEND BLANK")) {
+            dropInvoice(header, invoiceRows);
+            receipts();
+            return fail("Database RIGHE fattura bloccato.;la fattura non e' stata creata, lo scontrino e' rimasto "
+                        "com'era.");
+        }
+        invoiceRows.push_back(rows.recNo());
+        fillRow(rows, inv, ++item, e);
+    }
+    rows.goTop();
+    rows.unlock();
+    ui::GSelect("Q_FATTUR");
+    table::current()->goTo(header);
+    table::current()->unlock();
+
+    table::WorkArea& sc = receipts();
+    for (std::uint32_t rec : receiptRows) {
+        sc.goTo(rec);
+        sc.deleteRecord();
+    }
+    sc.unlock();
+    sc.goTop();
+    const std::string receipt = r.year() + "/" + r.number(), invoice = inv.annofat + "/" + inv.num_fat;
+    shell::LogAdd(Value("SCONTRINO " + receipt + " -> FATTURA " + invoice));
+    ui::Msg("Conversione", "Conversione scontrino " + receipt + " in fattura " + invoice, "K", "I");
+
+    // The goods leave the stock once: the receipt's movements go and the
+    // invoice's are posted now, whether or not the invoice is opened next.
+    if (stock) {
+        pr49s_mag(r);
+        ui::GSelect("Q_RIFATT");
+        rows.setScope(Value(inv.key()), Value(inv.key()));
+        pr41_mag(inv);
+        rows.setScope(std::nullopt, std::nullopt);
+    }
+    enterInvoice(inv);
+    receipts();
+    return true;
+}
+
+} // namespace sales

@@ -1,0 +1,201 @@
+// The conversion of till receipts into sales invoices through the receipt
+// screen's button: the invoice header and rows as written, the numbering in
+// the receipt's year and in series "0", the receipt gone and the goods
+// posted once; and the conversions that cannot be carried through, which
+// leave no invoice and the receipt as it was.
+#include <gtest/gtest.h>
+
+#include "sales/till_receipt_fixture.hpp"
+#include "support/workstations.hpp"
+
+using namespace event;
+using window::Answer;
+
+class TillReceiptConversionTest : public TillReceiptTest {
+protected:
+    void SetUp() override {
+        TillReceiptTest::SetUp();
+        company({{"COD_VEN", "VE"}, {"SERIEFT", "1"}});
+        // The last invoice is of the year before, and the company's own series has one of this year.
+        makeTable("Q_FATTUR", {header("2026", "100003", {{"DAT_FAT", base::Date::fromYmd(2026, 3, 1)}}),
+                               header("2025", "000007", {{"DAT_FAT", base::Date::fromYmd(2025, 12, 30)}})});
+    }
+    // Opens receipt `num` and asks for its conversion, answering the question.
+    void convert(const std::string& num, Answer a = Answer::Yes) {
+        openNumber(num);
+        keys({sales::kConvertEvent});
+        hl.answer(a);                     // "Vuoi convertire questo scontrino in fattura?"
+    }
+    std::vector<Row> invoices() {
+        return rowsOf("Q_FATTUR", {"ANNOFAT", "NUM_FAT", "DAT_FAT", "TIPO", "CODICE", "RAG_SOC", "COD_VEN", "TRASPOR",
+                                   "MAGASN", "NMAG", "TIMESTAMP", "IMPORTO"});
+    }
+    std::vector<Row> invoiceRows() {
+        return rowsOf("Q_RIFATT", {"ANNOFAT", "NUM_FAT", "ITEM", "TIPOREG", "COD_ART", "DESCRIZ", "UNIMIS", "QUANTIT",
+                                   "PREZZO", "COD_IVA", "SCONTO", "SCONTO1", "CAMBIO"});
+    }
+    std::vector<std::string> movementsOf(const std::string& zz) {
+        std::vector<std::string> out;
+        for (const Row& m : rowsOf("Q_MOVMAG", {"ZZ", "NUM_BOL", "ITEM", "COD_ART", "QUANTIT"}))
+            if (m.at("ZZ").text() == zz)
+                out.push_back(m.at("NUM_BOL").text() + " " + std::to_string(static_cast<int>(m.at("ITEM").number())) +
+                              " " + base::Trim(m.at("COD_ART").text()) + " " +
+                              base::Alltrim(base::Str(m.at("QUANTIT").number(), 12, 3)));
+        return out;
+    }
+};
+
+TEST_F(TillReceiptConversionTest, TwoReceiptsBecomeTwoInvoicesOfTheirYearAndLeaveTheirGoodsPostedOnce) {
+    stored({{"000001", 1, "PANE", 12.2, 2, 21.96, 10, 0, "20261219", "ROSSI"},
+            {"000001", 2, "LATTE", 2.2, 1, 2.09, 0, 5.04, "20261219", "ROSSI"},
+            {"000001", 3, "SCOPA", 6.1, -1, -6.1, 0, 0, "20261219", "ROSSI"},
+            {"000001", 4, "VARIE", 1, 1, 1, 0, 0, "20261219", "ROSSI"},
+            {"000002", 1, "PANE", 12.2, 1, 12.2}});
+    // The rows' VAT codes as the row entry gives them.
+    table::closeAll();
+    ASSERT_EQ(table::use("SCONTRI", table::OpenMode::Exclusive), table::OpenResult::Ok);
+    const char* codes[] = {"22", "10", "22", "XX", "22"};
+    int i = 0;
+    for (table::current()->goTop(); !table::current()->eof(); table::current()->skip(1))
+        table::current()->fieldPut("COD_IVA", base::Value(std::string(codes[i++])));
+    table::closeAll();
+
+    openNumber("1");
+    keys({K_ESC});                        // left once: the receipt's movements are there
+    convert("1");
+    hl.answer(Answer::Ok);                // "Conversione scontrino 2026/000001 in fattura 2026/000001"
+    convert("2");
+    hl.answer(Answer::Ok);
+    keys({K_ESC});
+    run();
+
+    const std::string question = "Conversione: Vuoi convertire questo scontrino in fattura?\r\n(lo scontrino verra' cancellato)";
+    EXPECT_EQ(boxes(), (std::vector<std::string>{question, "Conversione: Conversione scontrino 2026/000001 in fattura 2026/000001",
+                                                  question, "Conversione: Conversione scontrino 2026/000002 in fattura 2026/000002"}));
+    EXPECT_EQ(screenLog(), "SCONTRINO 2026/000002 -> FATTURA 2026/000002\r\nSCONTRINO 2026/000001 -> FATTURA 2026/000001\r\n");
+    EXPECT_TRUE(receiptRows().empty());
+
+    const auto h = invoices();
+    ASSERT_EQ(h.size(), 4u);
+    const Row& a = h[2];
+    EXPECT_EQ(a.at("ANNOFAT").text() + a.at("NUM_FAT").text(), "2026000001");
+    EXPECT_EQ(a.at("DAT_FAT").date(), base::Date::fromYmd(2026, 12, 19));
+    EXPECT_EQ(a.at("TIPO").text() + a.at("CODICE").text(), "C" + pad("ROSSI", 8));
+    EXPECT_EQ(base::Trim(a.at("RAG_SOC").text()), "Rossi Mario");
+    EXPECT_EQ(a.at("COD_VEN").text(), "VE");
+    EXPECT_EQ(base::Trim(a.at("TRASPOR").text()), "Vendita");
+    EXPECT_EQ(a.at("MAGASN").text() + a.at("NMAG").text(), "S01");
+    EXPECT_EQ(a.at("TIMESTAMP").text(), "2026121910:42:17");
+    // 10.00 x 2 less 10%, 2.00 less 5.04%, a return of 5.00 and 1.00 kept: 18.00 + 1.90 - 5.00 + 1.00.
+    EXPECT_EQ(a.at("IMPORTO").number(), 15.9);
+    const Row& b = h[3];
+    EXPECT_EQ(b.at("ANNOFAT").text() + b.at("NUM_FAT").text(), "2026000002");
+    EXPECT_EQ(b.at("CODICE").text() + base::Trim(b.at("RAG_SOC").text()), pad("", 8));
+    EXPECT_EQ(b.at("IMPORTO").number(), 10);
+
+    struct Want {
+        const char* num;
+        int item;
+        const char* art;
+        double quantit, prezzo, sconto, sconto1;
+        const char* iva;
+    };
+    const std::vector<Want> want{{"000001", 1, "PANE", 2, 10, 10, 0, "22 "},
+                                 {"000001", 2, "LATTE", 1, 2, 5.04, 0, "10 "},
+                                 {"000001", 3, "SCOPA", -1, 5, 0, 0, "22 "},
+                                 {"000001", 4, "VARIE", 1, 1, 0, 0, "XX "},
+                                 {"000002", 1, "PANE", 1, 10, 0, 0, "22 "}};
+    const auto rows = invoiceRows();
+    ASSERT_EQ(rows.size(), want.size());
+    for (std::size_t k = 0; k < want.size(); ++k) {
+        SCOPED_TRACE(k);
+        const Row& r = rows[k];
+        EXPECT_EQ(r.at("ANNOFAT").text() + r.at("NUM_FAT").text(), std::string("2026") + want[k].num);
+        EXPECT_EQ(r.at("ITEM").number(), want[k].item);
+        EXPECT_EQ(r.at("TIPOREG").text(), "A");
+        EXPECT_EQ(r.at("COD_ART").text(), pad(want[k].art, 20));
+        EXPECT_EQ(r.at("QUANTIT").number(), want[k].quantit);
+        EXPECT_EQ(r.at("PREZZO").number(), want[k].prezzo);
+        EXPECT_EQ(r.at("SCONTO").number(), want[k].sconto);
+        EXPECT_EQ(r.at("SCONTO1").number(), want[k].sconto1);
+        EXPECT_EQ(r.at("COD_IVA").text(), want[k].iva);
+        EXPECT_EQ(r.at("CAMBIO").number(), 1);
+    }
+    EXPECT_EQ(base::Trim(rows[0].at("DESCRIZ").text()), "Riga 1");
+
+    EXPECT_TRUE(movementsOf("5").empty());
+    EXPECT_EQ(movementsOf("4"), (std::vector<std::string>{"000001 1 PANE -2.000", "000001 2 LATTE -1.000",
+                                                         "000001 3 SCOPA 1.000", "000001 4 VARIE -1.000",
+                                                         "000002 1 PANE -1.000"}));
+}
+
+TEST_F(TillReceiptConversionTest, AReceiptOfAnEarlierYearBecomesAnInvoiceOfThatYearOnItsLastDay) {
+    stored({{"000004", 1, "PANE", 12.2, 1, 12.2, 0, 0, "20251230", "", "2025"}});
+    type("2025");                         // four digits fill the year: the cursor moves on
+    type("4");
+    keys({K_PGDN, sales::kConvertEvent});
+    hl.answer(Answer::Yes);
+    hl.answer(Answer::Ok);
+    keys({K_ESC});
+    run();
+    const auto h = invoices();
+    ASSERT_EQ(h.size(), 3u);
+    EXPECT_EQ(h[2].at("ANNOFAT").text() + h[2].at("NUM_FAT").text(), "2025000008");
+    EXPECT_EQ(h[2].at("DAT_FAT").date(), base::Date::fromYmd(2025, 12, 31));
+}
+
+TEST_F(TillReceiptConversionTest, AnsweringNoOrAnEmptyReceiptChangesNothing) {
+    stored({{"000001", 1, "PANE", 12.2, 1, 12.2}});
+    convert("1", Answer::No);
+    keys({K_ESC});
+    newReceipt();
+    keys({sales::kConvertEvent});
+    hl.answer(Answer::Yes);
+    hl.answer(Answer::Ok);                // "Scontrino vuoto!"
+    keys({K_ESC, K_ESC});
+    run();
+    ASSERT_EQ(hl.messageBoxes().size(), 3u);
+    EXPECT_EQ(hl.messageBoxes()[0].defaultButton, 2);
+    EXPECT_EQ(boxes()[2], "Conversione in fattura: Scontrino vuoto!");
+    EXPECT_EQ(invoices().size(), 2u);
+    EXPECT_EQ(receiptRows().size(), 1u);
+}
+
+TEST_F(TillReceiptConversionTest, AReceiptRowInUseAtAnotherTillStopsTheConversionBeforeAnythingIsWritten) {
+    stored({{"000001", 1, "PANE", 12.2, 1, 12.2}, {"000001", 2, "LATTE", 2.2, 1, 2.2}});
+    testsupport::LockHolder other("SCONTRI", 2);
+    ASSERT_TRUE(other.locked());
+    convert("1");
+    keys({K_ESC});                        // the retries given up
+    hl.answer(Answer::Ok);                // "L'operazione sul file e' stata interrotta..."
+    hl.answer(Answer::Ok);                // "Scontrino bloccato."
+    keys({K_ESC, K_ESC});                 // the receipt form again, then the key form
+    run();
+    ASSERT_EQ(hl.messageBoxes().size(), 3u);
+    EXPECT_EQ(boxes()[2], "Conversione in fattura: Scontrino bloccato.");
+    EXPECT_EQ(invoices().size(), 2u);
+    EXPECT_EQ(receiptRows().size(), 2u);
+}
+
+TEST_F(TillReceiptConversionTest, InvoiceRowsThatCannotBeAppendedTakeTheInvoiceBackAndKeepTheReceipt) {
+    stored({{"000001", 1, "PANE", 12.2, 1, 12.2}, {"000001", 2, "LATTE", 2.2, 1, 2.2}});
+    makeTable("Q_RIFATT", {line("2026", "100003", 1, {{"COD_ART", "PANE"}})});
+    testsupport::LockHolder other("Q_RIFATT", 0);   // another workstation holds the whole row table
+    ASSERT_TRUE(other.locked());
+    convert("1");
+    keys({K_ESC});
+    hl.answer(Answer::Ok);
+    hl.answer(Answer::Ok);
+    keys({K_ESC, K_ESC});
+    run();
+    ASSERT_EQ(hl.messageBoxes().size(), 3u);
+    EXPECT_EQ(boxes()[2], "Conversione in fattura: Database RIGHE fattura bloccato.\r\nla fattura non e' stata "
+                          "creata, lo scontrino e' rimasto com'era.");
+    EXPECT_EQ(invoices().size(), 2u);
+    EXPECT_EQ(invoiceRows().size(), 1u);
+    const auto rows = receiptRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].at("COD_ART").text(), pad("LATTE", 20));
+    EXPECT_TRUE(movementsOf("4").empty());
+    EXPECT_EQ(movementsOf("5").size(), 2u);
+}
