@@ -128,7 +128,9 @@ void Screen::run() {
             if (key != event::K_PGDN) continue;
             table::WorkArea& w = header();
             w.setOrder(1);
-            lNew_ = !w.seek(Value(ctx_.key()), true);
+            // The number proposed asks for a new document: stored meanwhile by
+            // another workstation, it is that one's, and the new one moves on.
+            lNew_ = !w.seek(Value(ctx_.key()), true) || ctx_.key() == proposed_;
             lEdit_ = true;
         }
         shareKey();

@@ -4,11 +4,15 @@
 // articles' stock checked afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include "platform/base/numbers.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/macro/functions.hpp"
 #include "sales/schedule_fixture.hpp"
 #include "shell/log_add.hpp"
+#include "stock/ricagia.hpp"
 #include "support/workstations.hpp"
 #include "ui/form_stack.hpp"
 
@@ -216,4 +220,88 @@ TEST_F(InvoiceScreenTest, EscOnANewInvoiceRemovesItAndAReadOnlyUserChangesNothin
     EXPECT_EQ(count("Q_FATTUR"), 1u);
     EXPECT_EQ(rowsOf("Q_FATTUR", {"TIMESTAMP"})[0].at("TIMESTAMP").text(), stamp);
     EXPECT_EQ(count("Q_RIFATT"), 3u);
+}
+
+TEST_F(InvoiceScreenTest, ANumberProposedAndStoredMeanwhileElsewhereIsLeftAloneAndTheNewInvoiceTakesTheNext) {
+    makeTable("Q_FATTUR");
+    table::closeAll();
+    probe([] {  // the key form shows 2026/000001: another workstation stores it
+        ASSERT_TRUE(testsupport::appendElsewhere("Q_FATTUR", [](table::WorkArea& h) {
+            h.fieldPut("ANNOFAT", Value("2026"));
+            h.fieldPut("NUM_FAT", Value("000001"));
+            h.fieldPut("RAG_SOC", Value("Altra postazione"));
+        }));
+    });
+    typeInvoice();
+    const auto h = rowsOf("Q_FATTUR", {"NUM_FAT", "RAG_SOC", "IMPORTO"});
+    ASSERT_EQ(h.size(), 2u);
+    EXPECT_EQ(h[0].at("NUM_FAT").text() + base::Trim(h[0].at("RAG_SOC").text()), "000001Altra postazione");
+    EXPECT_DOUBLE_EQ(h[0].at("IMPORTO").number(), 0);
+    EXPECT_EQ(h[1].at("NUM_FAT").text() + base::Trim(h[1].at("RAG_SOC").text()), "000002Rossi Mario");
+    EXPECT_EQ(movements().size(), 3u);
+}
+
+// Two workstations typing invoices on the screen at once, the same two articles
+// in every invoice: each workstation's keys reach its reads whatever lock
+// waits come between, and every invoice ends with a number of its own, its
+// rows' movements once, and stock and schedule as recomputed from them.
+TEST_F(InvoiceScreenTest, TwoWorkstationsTypingInvoicesAtOnceGetDistinctNumbersStockAndSchedules) {
+    constexpr int kEach = 4;
+    makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "CLI1"}, {"RAG_SOC", "Rossi Mario"}, {"COD_PAG", "B1 "}, {"COD_AGE", "A1 "}},
+                           {{"TIPO", "C"}, {"CODICE", "CLI2"}, {"RAG_SOC", "Verdi Anna"}, {"COD_PAG", "B1 "}, {"COD_AGE", "A1 "}}});
+    table::closeAll();
+    const std::vector<bool> ok = testsupport::runWorkstations(2, [&](int w) {
+        hl.setTimedWaitsScripted(false);
+        for (int i = 0; i < kEach; ++i) {
+            keys({K_PGDN});  // the number proposed
+            header(w ? "CLI2" : "CLI1");
+            row("ART1", std::to_string(w + 1));
+            row("ART2", "1");
+            keys({K_ESC});
+            hl.answer(Answer::Yes);
+        }
+        keys({K_ESC});
+        try {
+            const bool done = macro::callFunction("pr41_menu").logical() && hl.scripted() == 0;
+            table::closeAll();
+            return done;
+        } catch (const std::exception&) {  // a script out of step: a box unanswered, keys left
+            return false;
+        }
+    });
+    EXPECT_EQ(ok, (std::vector<bool>{true, true}));
+
+    // Numbers 1 to 8, four of each customer; ART2 at CLI1's list price.
+    std::map<std::string, std::string> customerOf;
+    std::map<std::string, double> totalOf;
+    for (const Row& h : rowsOf("Q_FATTUR", {"NUM_FAT", "CODICE", "IMPORTO", "IVA"})) {
+        const std::string c = base::Trim(h.at("CODICE").text());
+        EXPECT_TRUE(customerOf.emplace(h.at("NUM_FAT").text(), c).second) << h.at("NUM_FAT").text();
+        EXPECT_DOUBLE_EQ(h.at("IMPORTO").number(), c == "CLI1" ? 28 : 50) << c;
+        totalOf[h.at("NUM_FAT").text()] = h.at("IMPORTO").number() + h.at("IVA").number();
+    }
+    ASSERT_EQ(customerOf.size(), 2u * kEach);
+    EXPECT_EQ(customerOf.begin()->first, "000001");
+    EXPECT_EQ(customerOf.rbegin()->first, base::StrZero(2 * kEach, 6));
+    EXPECT_EQ(std::count_if(customerOf.begin(), customerOf.end(), [](const auto& p) { return p.second == "CLI1"; }),
+              kEach);
+
+    // Each invoice's two rows moved once; each article's figures hold them all.
+    std::map<std::string, int> movesOf;
+    for (const Row& m : rowsOf("Q_MOVMAG", {"ZZ", "NUM_BOL"}))
+        if (m.at("ZZ").text() == "4") ++movesOf[m.at("NUM_BOL").text()];
+    ASSERT_EQ(movesOf.size(), 2u * kEach);
+    for (const auto& [num, n] : movesOf) EXPECT_EQ(n, 2) << num;
+    EXPECT_EQ(stockOf("ART1"), 100 - kEach * 3);
+    EXPECT_EQ(stockOf("ART2"), 100 - kEach * 2);
+    for (const char* a : {"ART1", "ART2"})
+        EXPECT_EQ(masters::thousandths(stockOf(a)), stock::articleStock(pad(a, 20)).giacenz) << a;
+
+    // One instalment per invoice, of its customer and its total.
+    std::map<std::string, double> dueOf;
+    for (const Row& s : rowsOf("Q_SCARIG", {"NUM_FAT", "CODICE", "IMPO"})) {
+        EXPECT_EQ(base::Trim(s.at("CODICE").text()), customerOf[s.at("NUM_FAT").text()]);
+        EXPECT_TRUE(dueOf.emplace(s.at("NUM_FAT").text(), s.at("IMPO").number()).second);
+    }
+    for (const auto& [num, total] : totalOf) EXPECT_DOUBLE_EQ(dueOf[num], total) << num;
 }
