@@ -1379,9 +1379,8 @@ bool WorkArea::buildTags(TagDefs defs) {
     std::uint32_t perChunk = static_cast<std::uint32_t>(std::max<std::size_t>(1, 65536 / recLen));
     std::string chunk(static_cast<std::size_t>(perChunk) * recLen, ' ');
     std::string scratch = std::filesystem::path(indexPath_).replace_extension(".$SR").string();
-    // One tag at a time: its keys, sorted, then its tree; the room of its
-    // sort goes back to the system before the next one's.
-    for (std::size_t i = 0; i < work.size(); ++i, ::malloc_trim(0)) {
+    // One tag at a time: its keys, sorted, then its tree.
+    for (std::size_t i = 0; i < work.size(); ++i) {
         Work& w = work[i];
         const TagDef& d = defs[i];
         std::size_t len = static_cast<std::size_t>(w.type.length);
