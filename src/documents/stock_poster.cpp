@@ -165,8 +165,11 @@ bool postDocumentStock(const DocumentProfile& p, const DocumentContext& ctx) {
         table::WorkArea& w = *table::current();
         if (w.seekIn(1, Value(year + number), false)) {
             posts = !p.postsOnlyWithMagasn || w.fieldGet("MAGASN").text() == "S";
-            h = {w.fieldGet(p.dateField).date(), w.fieldGet("COD_VEN").text(), w.fieldGet("NMAG").text(),
-                 w.fieldGet("TIPO").text(), w.fieldGet("CODICE").text()};
+            const auto text = [&w](const std::string& f) {
+                return w.fieldPos(f) > 0 ? w.fieldGet(f).text() : std::string();
+            };
+            h = {w.fieldGet(p.dateField).date(), text("COD_VEN"), text(p.warehouseField), text("TIPO"),
+                 text("CODICE")};
         }
     }
     const std::vector<PostRow> rows = posts ? articleRows(p, ctx) : std::vector<PostRow>{};

@@ -5,6 +5,7 @@
 #include "documents/programs.hpp"
 #include "masters/programs.hpp"
 #include "masters/stock_recompute.hpp"
+#include "orders/programs.hpp"
 #include "parties/programs.hpp"
 #include "print/programs.hpp"
 #include "sales/programs.hpp"
@@ -23,6 +24,7 @@ void registerPrograms() {
     sales::registerPrograms();
     sales::prints::registerPrograms();
     accounting::registerPrograms();
+    orders::registerPrograms();
     admin::registerPrograms();
     // The hooks of the modules below the ones that serve them.
     masters::setStockRecompute([](std::string_view t, std::string_view c, bool a) { return stock::Ricagia(t, c, a); });
