@@ -2,6 +2,8 @@
 
 #include "platform/macro/functions.hpp"
 #include "sales/pr41.hpp"
+#include "sales/pr41_new.hpp"
+#include "sales/pr41_pag.hpp"
 #include "sales/pr41_sca.hpp"
 #include "sales/pr42.hpp"
 #include "sales/pr46_sca.hpp"
@@ -42,6 +44,9 @@ void registerPrograms() {
          [](std::span<const base::Value> args) -> base::Value {
              return sync_proc(!args.empty() && args[0].isText() ? args[0].text() : std::string());
          }},
+        {"pr41_menu", noArgs(pr41_menu)},
+        {"pr42", noArgs(pr42)},
+        {"pr41_pag_menu", noArgs(pr41_pag_menu)},
     });
 }
 
