@@ -71,7 +71,8 @@ void completeArticle(table::WorkArea& w, const DocumentProfile& p) {
     const std::string code = w.fieldGet("COD_ART").text();
     const std::optional<masters::Article> a = masters::readArticle(code);
     const Customer customer = customerOf(party);
-    const RowPrice list = priceListOf(party, code);
+    const bool sales = p.pricing == RowPricing::Sales;
+    const RowPrice list = sales ? priceListOf(party, code) : RowPrice{};
     table::select(w.alias());
     const masters::Article none;
     const masters::Article& art = a ? *a : none;
@@ -80,14 +81,16 @@ void completeArticle(table::WorkArea& w, const DocumentProfile& p) {
     w.fieldPut("UNIMIS", Value(art.unimis));
     w.fieldPut("PROVVIG", Value(art.provvi));
     if (w.fieldGet("PREZZO").number() == 0) {
-        const RowPrice r = rowPrice({list, customer.discounts, {art.prezzo, art.sconto, art.sconto1, art.sconto2}});
+        const RowPrice r =
+            sales ? rowPrice({list, customer.discounts, {art.prezzo, art.sconto, art.sconto1, art.sconto2}})
+                  : rowPrice({{}, customer.discounts, {art.costo, art.sconto3, art.sconto4, art.sconto5}});
         w.fieldPut("PREZZO", r.prezzo);
         w.fieldPut("SCONTO", r.sconto);
         w.fieldPut("SCONTO1", r.sconto1);
         w.fieldPut("SCONTO2", r.sconto2);
     }
     if (blank(w.fieldGet("COD_IVA"))) w.fieldPut("COD_IVA", Value(rowVatCode(customer.cod_iva, art.cod_iva)));
-    prcomm_minfatt();
+    if (sales) prcomm_minfatt();
 }
 
 // The row's revenue account and journal causal, in a small form.
@@ -162,9 +165,9 @@ bool rowValid(const DocumentProfile& p, const DocumentContext& ctx) {
     } else if (column == "descriz" || column == "unimis") {
         totals = false;
     } else if (column == "quantit") {
-        prcomm_minfatt();
+        if (p.pricing == RowPricing::Sales) prcomm_minfatt();
     } else if (column == "prezzo") {
-        prcomm_minfatt();
+        if (p.pricing == RowPricing::Sales) prcomm_minfatt();
         if (p.commentRowVat && ui::fieldChanged(*g) && w->fieldGet("TIPOREG").text() == "C") {
             if (w->fieldGet("PREZZO").number() != 0) {
                 const Customer c = customerOf(partyOf(p));

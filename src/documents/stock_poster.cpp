@@ -30,6 +30,7 @@ using base::Value;
 struct PostHeader {
     base::Date dat_mag;
     std::string cod_ven, nmag, tipo, codice;
+    std::string numdocf;  // the supplier's document number, on headers that have one
 };
 
 // One article row as the posting hands it to AggMag; a headerless kind's row
@@ -55,7 +56,7 @@ std::vector<PostRow> articleRows(const DocumentProfile& p, const DocumentContext
                   w.fieldGet("SCONTO1").number(), w.fieldGet("SCONTO2").number(), {}};
         if (p.headerless)
             r.header = {w.fieldGet(p.dateField).date(), w.fieldGet("COD_VEN").text(), ctx.company.nmag, "C",
-                        w.fieldGet("CODICE").text()};
+                        w.fieldGet("CODICE").text(), {}};
         out.push_back(std::move(r));
     }
     w.goTo(rec);
@@ -165,8 +166,12 @@ bool postDocumentStock(const DocumentProfile& p, const DocumentContext& ctx) {
         table::WorkArea& w = *table::current();
         if (w.seekIn(1, Value(year + number), false)) {
             posts = !p.postsOnlyWithMagasn || w.fieldGet("MAGASN").text() == "S";
-            h = {w.fieldGet(p.dateField).date(), w.fieldGet("COD_VEN").text(), w.fieldGet("NMAG").text(),
-                 w.fieldGet("TIPO").text(), w.fieldGet("CODICE").text()};
+            // A header without a warehouse of its own (purchase invoices) loads the company's.
+            const auto textOr = [&w](const char* field, const std::string& otherwise) {
+                return w.fieldPos(field) > 0 ? w.fieldGet(field).text() : otherwise;
+            };
+            h = {w.fieldGet(p.dateField).date(), w.fieldGet("COD_VEN").text(), textOr("NMAG", ctx.company.nmag),
+                 w.fieldGet("TIPO").text(), w.fieldGet("CODICE").text(), textOr("NUMDOCF", "")};
         }
     }
     const std::vector<PostRow> rows = posts ? articleRows(p, ctx) : std::vector<PostRow>{};
@@ -202,6 +207,7 @@ bool postDocumentStock(const DocumentProfile& p, const DocumentContext& ctx) {
         m.nmag = rh.nmag;
         m.tipo = rh.tipo;
         m.codice = rh.codice;
+        m.numdocf = rh.numdocf;
         m.item = r.item;
         m.cod_art = r.cod_art;
         m.quantit = r.quantit;

@@ -7,6 +7,7 @@
 #include "masters/stock_recompute.hpp"
 #include "parties/programs.hpp"
 #include "print/programs.hpp"
+#include "purchases/programs.hpp"
 #include "sales/programs.hpp"
 #include "sales/prints/programs.hpp"
 #include "stock/programs.hpp"
@@ -22,6 +23,7 @@ void registerPrograms() {
     documents::registerPrograms();
     sales::registerPrograms();
     sales::prints::registerPrograms();
+    purchases::registerPrograms();
     accounting::registerPrograms();
     admin::registerPrograms();
     // The hooks of the modules below the ones that serve them.
