@@ -1,7 +1,9 @@
 // The invoice prints over a generated data folder of shared tables: 1,000
 // invoices of 20 rows (four VAT codes, discounts, two due dates and two
-// transport documents each) of 50 customers. Figure: the text layout "C" of
-// the whole range into the user's print file, the mean of 3 runs.
+// transport documents each) of 50 customers. Figures: the text layout "C" of
+// the whole range into the user's print file, the mean of 3 runs; the
+// electronic invoice of 200 rows (discounts, four VAT codes), built in
+// memory, the mean of 50 runs.
 #include <unistd.h>
 
 #include <chrono>
@@ -21,6 +23,7 @@
 #include "platform/table/workspace.hpp"
 #include "print/print_vars.hpp"
 #include "print/text_print.hpp"
+#include "sales/prints/fattura_pa.hpp"
 #include "sales/prints/layouts.hpp"
 
 namespace {
@@ -123,6 +126,36 @@ std::uintmax_t run() {
 
 } // namespace
 
+// The electronic invoice of 200 rows.
+std::size_t electronicInvoice() {
+    sales::prints::PaInvoice inv;
+    const sales::prints::PaVatCode codes[] = {
+        {"22 ", 22, "Iva 22%", false}, {"10 ", 10, "Iva 10%", false}, {"04 ", 4, "Iva 4%", false},
+        {"N1 ", 0, "Esente art.10", true}};
+    for (int i = 1; i <= 200; ++i)
+        inv.lines.push_back({i, "Articolo di prova & accessori n. " + std::to_string(i), 1.0 + i % 7, 12.5 + i,
+                             i % 3 == 0 ? 10.0 : 0.0, i % 3 == 0 ? 5.0 : 0.0, 0, 1, codes[i % 4]});
+    sales::prints::PaEntry e;
+    e.annofat = "2026";
+    e.num_fat = "000001";
+    e.IdDocumento = "CONV-1";
+    e.DataDocumento = base::Date::fromYmd(2026, 1, 15);
+    e.CodiceCIG = "Z1A2B3C4D5";
+    e.cond_pagam = "TP02 - PAGAMENTO COMPLETO";
+    e.mod_pagam = "MP05 - BONIFICO";
+    e.esig_iva = "IMMEDIATA";
+    e.imp_pagam = e.totfatt = 12345.67;
+    e.scad_pagam = base::Date::fromYmd(2026, 4, 30);
+    e.pa_num = "00001";
+    e.iban = "IT60X0542811101000000123456";
+    std::size_t bytes = sales::prints::fatturaPA(inv, e).size();
+    constexpr int kRuns = 50;
+    const auto t0 = Clock::now();
+    for (int i = 0; i < kRuns; ++i) bytes = sales::prints::fatturaPA(inv, e).size();
+    figure("electronic_invoice_xml_200_rows", msSince(t0) / kRuns, "ms");
+    return bytes;
+}
+
 int main() {
     headless::Headless screen;
     char pattern[] = "/tmp/quivo_sales_prints_bench_XXXXXX";
@@ -144,6 +177,7 @@ int main() {
     for (int i = 0; i < kRuns; ++i) bytes = run();
     figure("invoice_print_C_1000x20_rows", msSince(t0) / kRuns, "ms");
     std::fprintf(stderr, "print file: %ju bytes\n", bytes);
+    std::fprintf(stderr, "electronic invoice: %zu bytes\n", electronicInvoice());
     std::filesystem::remove_all(dir);
     return bytes > 0 && screen.messageBoxes().empty() ? 0 : 1;
 }

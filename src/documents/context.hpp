@@ -88,6 +88,14 @@ private:
 // The document whose screen is running, nullptr when none is.
 DocumentContext* activeDocument();
 
+// f(profile, ctx) on the active document (a row callback run by name); true,
+// doing nothing, without one.
+template <class F>
+bool onActive(const DocumentProfile& profile, F&& f) {
+    DocumentContext* ctx = activeDocument();
+    return ctx ? f(profile, *ctx) : true;
+}
+
 // The user may create and change documents: the level of the running menu
 // entry (sys_liv) is below 3. Levels of 3 or more only show documents.
 bool mayChange();

@@ -45,6 +45,7 @@ bool duplicateDocument(const DocumentProfile& p, const DocumentContext& ctx) {
     ui::GSeek(Value(base::Padr(ctx.annofat, 4)), true, 1);
     if (!ui::MatchTab(*entry)) return back(false);
     table::select(p.header);
+    if (h.recNo() == oldPos) return back(false);  // the new document itself: nothing to copy
     const std::string year = h.fieldGet(p.yearField).text(), number = h.fieldGet(p.numberField).text();
     if (ui::Msg(p.copy.title, p.copy.question + year + "/" + number + "?", "SN", "?") != "S") return back(false);
     table::select(p.header);
@@ -58,7 +59,7 @@ bool duplicateDocument(const DocumentProfile& p, const DocumentContext& ctx) {
     h.fieldPut(p.yearField, Value(base::Padr(ctx.annofat, 4)));
     h.fieldPut(p.numberField, Value(base::Padr(ctx.num_fat, 6)));
     h.fieldPut(p.dateField, Value(ui::sysData()));
-    h.fieldPut("ORD_OP", Value(ctx.ord_op));
+    putIfPresent(h, "ORD_OP", Value(ctx.ord_op));
     putIfPresent(h, "TIMESTAMP", Value(timeStamp()));
     freshStart(h);
 

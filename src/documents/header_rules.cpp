@@ -25,7 +25,7 @@ namespace {
 using base::Value;
 using masters::RecordInput;
 
-bool has(const table::WorkArea& w, const char* field) { return w.fieldPos(field) >= 0; }
+bool has(const table::WorkArea& w, const char* field) { return w.fieldPos(field) > 0; }
 void put(table::WorkArea& w, const char* field, const Value& v) {
     if (has(w, field)) w.fieldPut(field, v);
 }
@@ -34,7 +34,7 @@ std::string text(const table::WorkArea& w, const char* field) {
 }
 std::string blanks(const table::WorkArea& w, const char* field) {
     const int pos = w.fieldPos(field);
-    return std::string(pos >= 0 ? static_cast<std::size_t>(w.field(pos).length) : 0, ' ');
+    return std::string(pos > 0 ? static_cast<std::size_t>(w.field(pos).length) : 0, ' ');
 }
 
 // The record of `key` in `alias`, sought exactly on tag 1; `read` runs on it

@@ -47,7 +47,7 @@ const std::vector<table::FieldDef> kRowList{{"X", 'C', 1, 0},        {"ANNO", 'C
                                             {"RIGA", 'N', 3, 0},     {"COD_ART", 'C', 20, 0}, {"DESCRIZ", 'C', 34, 0},
                                             {"QUANTIT", 'N', 11, 3}, {"PREZZO", 'N', 14, 4}};
 
-// The source of the import: the kind's orders or quotes and proformas.
+// The source of the import: the kind's orders, quotes and proformas, or sales invoices.
 struct Source {
     std::string header;
     std::string rows;
@@ -62,6 +62,12 @@ Source ordersOf(const DocumentProfile& p) {
     return {o.header, o.rows, o.yearField, o.numberField, o.dateField, p.wizard.orderComment, o.party};
 }
 const Source kQuotes{"Q_PREV", "Q_RIPRE", "ANNOPRE", "NUM_PRE", "DAT_PRE", "Prev. ", "C"};
+const Source kInvoices{"Q_FATTUR", "Q_RIFATT", "ANNOFAT", "NUM_FAT", "DAT_FAT", "Fattura ", "C"};
+
+Source sourceOf(const DocumentProfile& p, const DocumentContext& ctx) {
+    if (ctx.IsOrdine) return ordersOf(p);
+    return p.wizard.other == DocumentProfile::Wizard::Other::Invoices ? kInvoices : kQuotes;
+}
 
 std::string keyOf(const table::WorkArea& w, const std::string& year, const std::string& number) {
     return w.fieldGet(year).text() + w.fieldGet(number).text();
@@ -128,7 +134,7 @@ private:
 class Wizard {
 public:
     Wizard(const DocumentProfile& p, DocumentContext& ctx)
-        : p_(p), ctx_(ctx), src_(ctx.IsOrdine ? ordersOf(p) : kQuotes), key_(ctx.key()) {}
+        : p_(p), ctx_(ctx), src_(sourceOf(p, ctx)), key_(ctx.key()) {}
 
     bool run() {
         oldPos_ = table::area(p_.header)->recNo();
@@ -287,7 +293,7 @@ private:
         return true;
     }
 
-    // Step 3: their rows still to deliver (orders) or all of them (quotes).
+    // Step 3: their rows still to deliver (orders) or all of them (quotes, invoices).
     bool chooseRows() {
         if (!makeWorkTable(kRowList)) return false;
         table::WorkArea& list = work_.area();
@@ -388,8 +394,9 @@ private:
         const std::vector<Chosen> chosen = chosenRows();
         if (chosen.empty()) return stop("Nessuna riga importata.", false);
         item_ = lastRowNumber(p_, key_);
-        std::size_t needed = chosen.size() + 1;
-        for (std::size_t i = 0; i < chosen.size(); ++i)
+        const bool comments = p_.wizard.sourceComments;
+        std::size_t needed = chosen.size() + (comments ? 1 : 0);
+        for (std::size_t i = 0; comments && i < chosen.size(); ++i)
             if (i == 0 || chosen[i].doc != chosen[i - 1].doc) ++needed;
         if (item_ + needed > static_cast<std::size_t>(kMaxItem))
             return stop("Le righe scelte non entrano nel documento:;un documento ha al massimo " +
@@ -399,7 +406,7 @@ private:
         table::WorkArea& s = *table::area(src_.rows);
         std::string cDocum;
         for (const Chosen& c : chosen) {
-            if (c.doc != cDocum) {
+            if (comments && c.doc != cDocum) {
                 const std::string text = commentText(c.doc);
                 const bool ok = appendRow([&](table::WorkArea& w) {
                     w.fieldPut("TIPOREG", Value(std::string("C")));
@@ -412,16 +419,18 @@ private:
             s.goTo(c.source);
             if (!appendRow([&](table::WorkArea& w) { copyRow(w, s); })) return stop(kAbandoned, true);
         }
-        const bool closed = appendRow([&](table::WorkArea& w) {
-            w.fieldPut("TIPOREG", Value(std::string("C")));
-            w.fieldPut("COD_ART", Value(dashes(w, "COD_ART")));
-            w.fieldPut("DESCRIZ", Value(dashes(w, "DESCRIZ")));
-        });
-        if (!closed) return stop(kAbandoned, true);
+        if (comments) {
+            const bool closed = appendRow([&](table::WorkArea& w) {
+                w.fieldPut("TIPOREG", Value(std::string("C")));
+                w.fieldPut("COD_ART", Value(dashes(w, "COD_ART")));
+                w.fieldPut("DESCRIZ", Value(dashes(w, "DESCRIZ")));
+            });
+            if (!closed) return stop(kAbandoned, true);
+        }
 
         table::select(p_.header);
         table::current()->goTo(oldPos_);
-        table::current()->fieldPut("ORD_OP", Value(ctx_.ord_op));
+        putIfPresent(*table::current(), "ORD_OP", Value(ctx_.ord_op));
         ui::Msg(title(), "Importazione eseguita con successo.", "K", "I");
         return true;
     }

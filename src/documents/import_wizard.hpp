@@ -6,7 +6,9 @@
 // chosen rows are appended after the document's rows, each source document's
 // rows after a comment row naming it ("Ordine 2026/000001 Del 02-03-2026",
 // "Prev. ..."), the whole import closed by a row of dashes; the header's
-// ORD_OP then records the source. Rows from an order carry its ANNOORD +
+// ORD_OP then records the source. A quote (pr61_importaz) imports from
+// customer orders or sales invoices, its rows without the comment and closing
+// rows and its header without ORD_OP. Rows from an order carry its ANNOORD +
 // ORDINE, through which the document fulfils the order when it is saved
 // (fulfilment.hpp). Nothing is reserved or changed in the sources.
 //
@@ -31,7 +33,8 @@ struct DocumentContext;
 struct DocumentProfile;
 
 // Runs the wizard for the new document ctx.annofat + ctx.num_fat of the
-// profile's kind, from customer orders when ctx.IsOrdine, else from quotes;
+// profile's kind, from customer orders when ctx.IsOrdine, else from quotes
+// (or, on the quote's profile, from sales invoices);
 // ctx.ord_op is the source's name ("ORDINE    ", "PREV./PROF"), ctx.cambio
 // the exchange rate given to the new rows. The header table must stand on
 // the new header, locked by the caller; it is current and on it again on

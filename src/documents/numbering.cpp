@@ -93,7 +93,21 @@ NewHeader appendHeader(const DocumentProfile& p, DocumentContext& ctx, NumberOri
         ui::Msg(p.program, "Impossibile riservare il numero del documento:;l'archivio non e' accessibile.", "K", "X");
         return NewHeader::Refused;
     }
-    if (w.seekIn(1, Value(ctx.key()), false)) {
+    const bool taken = w.seekIn(1, Value(ctx.key()), false);
+    if (!taken && origin == NumberOrigin::Typed && p.typedPastEndFollows) {
+        // A number past every key on file follows the year's last one; one
+        // typed into a gap, or below a later key, stays as typed.
+        w.seekIn(1, Value(ctx.key()), true);
+        if (w.eof()) {
+            const DocumentContext before = ctx;
+            ctx.fbflg = true;
+            NumberProposal unused;
+            ctx.num_fat = nextNumber(p, ctx, unused);
+            ctx.fbflg = before.fbflg;
+            if (base::Val(ctx.num_fat) < 1) ctx.num_fat = before.num_fat;
+        }
+    }
+    if (taken) {
         if (origin == NumberOrigin::Typed) {
             const std::string key = base::Trim(ctx.annofat) + "/" + ctx.num_fat;
             lock.reset();

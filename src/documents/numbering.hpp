@@ -62,7 +62,9 @@ enum class NewHeader {
 // titled after the screen's routine, at a level of 3 or more; refused without
 // a message when the year's value is below 1991 or the number's below 1. The
 // blank record is appended first (NetFunz "APPEND BLANK", with its retries),
-// then, under the numbering lock, the key is sought again, the year and number
+// then, under the numbering lock, the key is sought again (on profiles so
+// marked a typed number past every key on file becomes the year's next one),
+// the year and number
 // are written, `fill` writes the rest of the new header, and the record is
 // stored before the lock goes. Leaves the header table current, on the new
 // record (Appended), or where the seek left it.

@@ -15,14 +15,14 @@ struct RoundingProfile;
 // The totals band of a document form (drawTotalsBand, totals.hpp).
 enum class TotalsBand {
     Invoice,    // taxable, VAT, withholding and total, right-aligned in a band of three rows
-    Transport,  // taxable and VAT from fixed columns, total right-aligned, a narrower band
+    Transport,  // taxable and VAT from fixed columns, total right-aligned, a narrower band (quotes too)
     Purchase,   // taxable, VAT and total right-aligned, no withholding
 };
 
 // Where an article row's price, discounts and checks come from when its
 // article cell is left (row_rules.hpp).
 enum class RowPricing {
-    Sales,     // the customer's price list, its discounts, the article's list price; the minimum invoiceable
+    Sales,     // the customer's price list, its discounts, the article's list price
     Purchase,  // the article's cost with the supplier's discounts, else the article's purchase discounts
 };
 
@@ -46,6 +46,7 @@ struct DocumentProfile {
     std::string numberField;
     std::string dateField;    // the document date of the header
     std::string zz;           // movement document kind (Q_MOVMAG ZZ)
+    std::string warehouseField = "NMAG";  // the header's warehouse, which the movements take
 
     // A kind without a header record (the till receipt): every row carries the
     // document's date, party code and causal (dateField, CODICE, COD_VEN), the
@@ -61,6 +62,7 @@ struct DocumentProfile {
     // The company's invoice series (SERIEFT) leads the number; false: the
     // year's numbers run in one sequence of six digits.
     bool numberedInSeries = true;
+    bool typedPastEndFollows = false;  // a typed number past every key on file becomes the year's next one
 
     // Running totals: the rounding of the screen's strip and its band.
     const RoundingProfile* screenTotals = nullptr;
@@ -71,6 +73,9 @@ struct DocumentProfile {
     bool completeArticleAfterF2 = true; // leaving the article cell after the lookup key still completes the row
     bool commentRowVat = false;         // a changed price of a comment row sets or clears its VAT code
     RowPricing pricing = RowPricing::Sales;
+    std::string rowPartyType;           // the party type whose prices the rows take (empty: the header's TIPO)
+    bool rowUnitKept = false;           // a row's own unit stays; the article's goes only into a blank one
+    bool minimumCheck = true;           // the minimum invoiceable warning on article, quantity and price
 
     // Stock posting and order fulfilment.
     bool postsOnlyWithMagasn = false;   // only a header whose MAGASN is "S" posts its rows and fulfils orders
@@ -81,6 +86,12 @@ struct DocumentProfile {
 
     // The import wizard (import_wizard.hpp).
     struct Wizard {
+        // Where rows come from besides customer orders (ctx.IsOrdine): quotes
+        // and proformas for the sales kinds, sales invoices for quotes.
+        enum class Other { Quotes, Invoices } other = Other::Quotes;
+        // Each source document's rows follow a comment row naming it, the
+        // import ends with a row of dashes and ORD_OP records the source.
+        bool sourceComments = true;
         std::string prefix;  // "PR41": forms "PR41 - Importazione (1/3)" ..., messages titled "PR41_IMPORTAZ"
         // The header fields the chosen customer fills, in order: {header field, Q_CLIENT field}.
         std::vector<std::pair<std::string, std::string>> customerFields;

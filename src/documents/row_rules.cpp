@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "documents/context.hpp"
+#include "documents/document_rows.hpp"
 #include "documents/profile.hpp"
 #include "documents/record_form.hpp"
 #include "documents/row_helpers.hpp"
@@ -63,7 +64,13 @@ RowPrice priceListOf(const std::string& party, const std::string& cod_art) {
 
 std::string partyOf(const DocumentProfile& p) {
     const table::WorkArea* h = table::area(p.header);
-    return h ? h->fieldGet("TIPO").text() + h->fieldGet("CODICE").text() : std::string();
+    if (!h) return std::string();
+    const std::string tipo = p.rowPartyType.empty() ? h->fieldGet("TIPO").text() : p.rowPartyType;
+    return tipo + h->fieldGet("CODICE").text();
+}
+
+void minimumCheck(const DocumentProfile& p) {
+    if (p.minimumCheck) prcomm_minfatt();
 }
 
 void completeArticle(table::WorkArea& w, const DocumentProfile& p) {
@@ -78,8 +85,8 @@ void completeArticle(table::WorkArea& w, const DocumentProfile& p) {
     const masters::Article& art = a ? *a : none;
     w.fieldPut("DESCRIZ", Value(art.descriz));
     w.fieldPut("DESCRI2", Value(art.descri2));
-    w.fieldPut("UNIMIS", Value(art.unimis));
-    w.fieldPut("PROVVIG", Value(art.provvi));
+    if (!p.rowUnitKept || blank(w.fieldGet("UNIMIS"))) w.fieldPut("UNIMIS", Value(art.unimis));
+    putIfPresent(w, "PROVVIG", Value(art.provvi));
     if (w.fieldGet("PREZZO").number() == 0) {
         const RowPrice r =
             sales ? rowPrice({list, customer.discounts, {art.prezzo, art.sconto, art.sconto1, art.sconto2}})
@@ -90,7 +97,7 @@ void completeArticle(table::WorkArea& w, const DocumentProfile& p) {
         w.fieldPut("SCONTO2", r.sconto2);
     }
     if (blank(w.fieldGet("COD_IVA"))) w.fieldPut("COD_IVA", Value(rowVatCode(customer.cod_iva, art.cod_iva)));
-    if (sales) prcomm_minfatt();
+    minimumCheck(p);
 }
 
 // The row's revenue account and journal causal, in a small form.
@@ -138,7 +145,8 @@ bool rowInsert(const DocumentProfile& p, const DocumentContext& ctx) {
     w->fieldPut(p.yearField, h->fieldGet(p.yearField));
     w->fieldPut(p.numberField, h->fieldGet(p.numberField));
     w->fieldPut("TIPOREG", Value(std::string("A")));
-    w->fieldPut("CAMBIO", ctx.cambio);
+    putIfPresent(*w, "CAMBIO", Value(ctx.cambio));
+    if (h->fieldPos("STAG") > 0) putIfPresent(*w, "STAG", h->fieldGet("STAG"));
     return true;
 }
 
@@ -152,11 +160,11 @@ bool rowValid(const DocumentProfile& p, const DocumentContext& ctx) {
     if (column == "tiporeg") {
         ui::CmdList({"Articolo", "Commento"});
         table::select(w->alias());
-        if (w->fieldGet("TIPOREG").text() != "A") w->fieldPut("PROVVIG", 0.0);
+        if (w->fieldGet("TIPOREG").text() != "A") putIfPresent(*w, "PROVVIG", Value(0.0));
     } else if (column == "cod_art") {
         if (p.completeArticleAfterF2 || event::LastAppEvent().code != event::K_F2) {
             if (article) completeArticle(*w, p);
-            else w->fieldPut("PROVVIG", 0.0);
+            else putIfPresent(*w, "PROVVIG", Value(0.0));
             const table::WorkArea* h = table::area(p.header);
             if (p.rowAccounting && ctx.company.postsToAccounting() && h && h->fieldGet("COD_VEN").text() != "NC")
                 accountingForm(*w);
@@ -165,9 +173,9 @@ bool rowValid(const DocumentProfile& p, const DocumentContext& ctx) {
     } else if (column == "descriz" || column == "unimis") {
         totals = false;
     } else if (column == "quantit") {
-        if (p.pricing == RowPricing::Sales) prcomm_minfatt();
+        minimumCheck(p);
     } else if (column == "prezzo") {
-        if (p.pricing == RowPricing::Sales) prcomm_minfatt();
+        minimumCheck(p);
         if (p.commentRowVat && ui::fieldChanged(*g) && w->fieldGet("TIPOREG").text() == "C") {
             if (w->fieldGet("PREZZO").number() != 0) {
                 const Customer c = customerOf(partyOf(p));

@@ -16,7 +16,7 @@
 // customer's, else the article's. A purchase document (RowPricing::Purchase)
 // takes the article's cost instead, with the supplier's discounts when its
 // first is set, else the article's purchase discounts (SCONTO3 to SCONTO5),
-// and checks no minimum.
+// (minimumCheck false: no minimum is checked).
 #include <string>
 
 namespace documents {

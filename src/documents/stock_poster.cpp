@@ -166,12 +166,12 @@ bool postDocumentStock(const DocumentProfile& p, const DocumentContext& ctx) {
         table::WorkArea& w = *table::current();
         if (w.seekIn(1, Value(year + number), false)) {
             posts = !p.postsOnlyWithMagasn || w.fieldGet("MAGASN").text() == "S";
-            // A header without a warehouse of its own (purchase invoices) loads the company's.
-            const auto textOr = [&w](const char* field, const std::string& otherwise) {
-                return w.fieldPos(field) > 0 ? w.fieldGet(field).text() : otherwise;
+            const auto text = [&w](const std::string& f) {
+                return w.fieldPos(f) > 0 ? w.fieldGet(f).text() : std::string();
             };
-            h = {w.fieldGet(p.dateField).date(), w.fieldGet("COD_VEN").text(), textOr("NMAG", ctx.company.nmag),
-                 w.fieldGet("TIPO").text(), w.fieldGet("CODICE").text(), textOr("NUMDOCF", "")};
+            // A header without a warehouse of its own (purchase invoices) loads the company's.
+            const std::string nmag = w.fieldPos(p.warehouseField) > 0 ? text(p.warehouseField) : ctx.company.nmag;
+            h = {w.fieldGet(p.dateField).date(), text("COD_VEN"), nmag, text("TIPO"), text("CODICE"), text("NUMDOCF")};
         }
     }
     const std::vector<PostRow> rows = posts ? articleRows(p, ctx) : std::vector<PostRow>{};

@@ -103,6 +103,11 @@ inline constexpr RoundingProfile kInvoiceScreenTotals{
 // no rate, withholding, charges or contribution, no final rounding.
 inline constexpr RoundingProfile kTransportScreenTotals{
     "transport screen", 3, false, 2, false, -1, false, -1, RoundingProfile::Charges::None, false, -1};
+// The quote screen's strip: row amounts and discounts to 2 decimals, every
+// row in the taxable total, the VAT summed unrounded (the band rounds what it
+// shows), no rate, withholding, charges or contribution.
+inline constexpr RoundingProfile kQuoteScreenTotals{
+    "quote screen", 2, false, 2, false, -1, false, -1, RoundingProfile::Charges::None, false, -1};
 // The sales invoice's schedule (and its stored IMPORTO and IVA): row amounts
 // times the row's rate to 3 decimals, discounts to 4, the rows gathered by VAT
 // code (codes of rate 0 in no group), the charges joining the groups of their

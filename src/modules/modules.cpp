@@ -5,6 +5,7 @@
 #include "documents/programs.hpp"
 #include "masters/programs.hpp"
 #include "masters/stock_recompute.hpp"
+#include "orders/programs.hpp"
 #include "parties/programs.hpp"
 #include "print/programs.hpp"
 #include "purchases/programs.hpp"
@@ -25,6 +26,7 @@ void registerPrograms() {
     sales::prints::registerPrograms();
     purchases::registerPrograms();
     accounting::registerPrograms();
+    orders::registerPrograms();
     admin::registerPrograms();
     // The hooks of the modules below the ones that serve them.
     masters::setStockRecompute([](std::string_view t, std::string_view c, bool a) { return stock::Ricagia(t, c, a); });

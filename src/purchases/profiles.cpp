@@ -15,10 +15,12 @@ const documents::DocumentProfile& purchaseInvoiceProfile() {
         d.dateField = "DAT_FAT";
         d.zz = "9";
         d.numberedInSeries = false;
+        d.typedPastEndFollows = true;
         d.screenTotals = &documents::kPurchaseScreenTotals;
         d.band = documents::TotalsBand::Purchase;
         d.completeArticleAfterF2 = false;
         d.pricing = documents::RowPricing::Purchase;
+        d.minimumCheck = false;
         d.postsOnlyWithMagasn = true;
         d.orders = {"ORDFOR", "ORDRIG", "ANNOFOR", "ORDFOR", "DAT_ORD", "F"};
         d.wizard.prefix = "PR59";

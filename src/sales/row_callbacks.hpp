@@ -7,12 +7,7 @@
 
 namespace sales {
 
-// f(profile, ctx) on the active document; true, doing nothing, without one.
-template <class F>
-bool onActive(const documents::DocumentProfile& profile, F&& f) {
-    documents::DocumentContext* ctx = documents::activeDocument();
-    return ctx ? f(profile, *ctx) : true;
-}
+using documents::onActive;
 
 // The logical result of pr41_ord and its twins: false when an apply was
 // asked of a document already applied, or a lock was given up.

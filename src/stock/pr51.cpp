@@ -78,17 +78,6 @@ table::WorkArea& movements() {
 
 void label(int row, double endCol, const std::string& text) { ui::labelTo(row, endCol, text); }
 
-// The form's text cursor just past the last field of the list.
-void pastLast(const get::GetList& list) {
-    window::Form* f = ui::currentForm();
-    if (!f || list.empty()) return;
-    const get::Get& g = *list.back();
-    f->setCursor(g.row(), g.col() + g.width());
-}
-int endOfLast(const get::GetList& list) {
-    const get::Get& g = *list.back();
-    return g.col() + g.width();
-}
 
 get::Get& recordField(get::GetList& list, int row, int col, const char* field, std::string picture) {
     return get::addGet(list, row, col, get::fieldVar("Q_MOVMAG", field), field, std::move(picture));
@@ -153,7 +142,7 @@ int keyForm(Entry& e) {
     label(1, kLabelEnd, "Anno, Num. registrazione");
     get::GetList list;
     get::addGetAtCursor(list, get::varByName("annomag"), "m->annomag", "@K 9999");
-    pastLast(list);
+    ui::cursorPastLast(list);
     ui::GetSet("...", list, yearValid);
     window::Form* f = ui::currentForm();
     get::addGet(list, f->cursorRow(), f->cursorCol() + 2, get::varByName("num_mag"), "m->num_mag", "@K 999999",
@@ -255,12 +244,12 @@ int movementForm(Entry& e) {
     label(1, kLabelEnd, "Anno, Num. registrazione");
     recordField(list, 1, kLabelEnd + 1, "ANNOMAG", "");
     ui::GetSet("false", list, {}, false);
-    recordField(list, 1, endOfLast(list) + 4, "NUM_MAG", "");
+    recordField(list, 1, ui::endOfLast(list) + 4, "NUM_MAG", "");
     ui::GetSet("false", list, {}, false);
 
     label(5, kLabelEnd, "Numero Magazzino");
     recordField(list, 5, kLabelEnd + 1, "NMAG", "@K 99");
-    pastLast(list);
+    ui::cursorPastLast(list);
     if (e.fixedWarehouse) {
         ui::GetSet("false", list, {}, false);
     } else {
@@ -270,13 +259,13 @@ int movementForm(Entry& e) {
 
     label(7, kLabelEnd, "Data Movimento");
     recordField(list, 7, kLabelEnd + 1, "DAT_MAG", "");
-    pastLast(list);
+    ui::cursorPastLast(list);
     ui::GetSet("date", list);
 
     label(9, kLabelEnd, "Cliente / Fornitore");
     recordField(list, 9, kLabelEnd + 1, "TIPO", "!");
-    recordField(list, 9, endOfLast(list) + 2, "CODICE", "@K!");
-    pastLast(list);
+    recordField(list, 9, ui::endOfLast(list) + 2, "CODICE", "@K!");
+    ui::cursorPastLast(list);
     ui::GetSet("...", list);
     window::StaticText* party = ui::Descriz(list, "RAG_SOC", 35);
     list.back()->postBlock = [party](get::Get&) { return pr51_cli(party); };
@@ -284,7 +273,7 @@ int movementForm(Entry& e) {
 
     label(11, kLabelEnd, "Causale Magazzino");
     recordField(list, 11, kLabelEnd + 1, "COD_VEN", "@K!");
-    pastLast(list);
+    ui::cursorPastLast(list);
     ui::GetSet("...", list, [](get::Get&) { return pr51_valcau(); });
     recordField(list, 11, f.cursorCol() + 2, "CAUSALE", "@K!");
 
@@ -298,7 +287,7 @@ int movementForm(Entry& e) {
     label(18, kLabelEnd, "Articolo");
     const Value code = w.fieldGet("COD_ART");
     recordField(list, 18, kLabelEnd + 1, "COD_ART", "@K!");
-    pastLast(list);
+    ui::cursorPastLast(list);
     ui::GetSet("...", list);
     window::StaticText* article = ui::Descriz(list, "DESCRIZ", 27);
     movements().fieldPut("COD_ART", code);
@@ -311,10 +300,10 @@ int movementForm(Entry& e) {
     recordField(list, 22, kLabelEnd + 1, "PREZZO", pricePicture(e.ndecim));
     label(24, kLabelEnd, "Sconti");
     recordField(list, 24, kLabelEnd + 1, "SCONTO", "@K 999.99");
-    label(24, endOfLast(list) + 3, "+");
-    recordField(list, 24, endOfLast(list) + 4, "SCONTO1", "@K 999.99");
-    label(24, endOfLast(list) + 3, "+");
-    recordField(list, 24, endOfLast(list) + 4, "SCONTO2", "@K 999.99");
+    label(24, ui::endOfLast(list) + 3, "+");
+    recordField(list, 24, ui::endOfLast(list) + 4, "SCONTO1", "@K 999.99");
+    label(24, ui::endOfLast(list) + 3, "+");
+    recordField(list, 24, ui::endOfLast(list) + 4, "SCONTO2", "@K 999.99");
 
     if (e.lNew) newMovementPanel(e, list, f);
 

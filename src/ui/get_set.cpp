@@ -124,4 +124,16 @@ bool GetTime(int nSkip) {
     return true;
 }
 
+void cursorPastLast(const get::GetList& list) {
+    window::Form* f = currentForm();
+    if (!f || list.empty()) return;
+    const get::Get& g = *list.back();
+    f->setCursor(g.row(), endOfLast(list));
+}
+
+int endOfLast(const get::GetList& list) {
+    const get::Get& g = *list.back();
+    return g.col() + g.width();
+}
+
 } // namespace ui

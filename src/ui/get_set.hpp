@@ -13,6 +13,10 @@ namespace ui {
 // becomes its post block; with lButt the kind's picker button goes at the
 // cursor (which then moves two columns right); "false" makes it read-only.
 void GetSet(std::string_view cValue, get::GetList& list, get::GetBlock Obj = {}, bool lButt = true);
+// The current form's text cursor just past the last field of `list`, where
+// its picker button or the next label goes; the column after that field.
+void cursorPastLast(const get::GetList& list);
+int endOfLast(const get::GetList& list);
 // "C" copy, "V" paste, "X" cut, "Z"/"U" undo, "A" upper case, "D" today,
 // "I" the field information box.
 void GetFunz(std::string_view opt, get::Get& oGet);

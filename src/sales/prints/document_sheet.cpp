@@ -51,11 +51,12 @@ struct RowFields {
           unimis(w.fieldPos("UNIMIS")), quantit(w.fieldPos("QUANTIT")), prezzo(w.fieldPos("PREZZO")),
           cod_iva(w.fieldPos("COD_IVA")), sconto(w.fieldPos("SCONTO")), sconto1(w.fieldPos("SCONTO1")),
           sconto2(w.fieldPos("SCONTO2")), annoord(w.fieldPos("ANNOORD")), des_agg(w.fieldPos("DES_AGG")),
-          descri2(w.fieldPos("DESCRI2")), misqta(w.fieldPos("MISQTA")), n_serie(w.fieldPos("N_SERIE")) {
+          descri2(w.fieldPos("DESCRI2")), misqta(w.fieldPos("MISQTA")), n_serie(w.fieldPos("N_SERIE")),
+          cambio(w.fieldPos("CAMBIO")) {
         for (int i = 1; i <= 8; ++i) notes.push_back(w.fieldPos("NOTE0" + std::to_string(i)));
     }
     int annofat, num_fat, item, tiporeg, cod_art, descriz, unimis, quantit, prezzo, cod_iva, sconto, sconto1,
-        sconto2, annoord, des_agg, descri2, misqta, n_serie;
+        sconto2, annoord, des_agg, descri2, misqta, n_serie, cambio;
     std::vector<int> notes;
 };
 
@@ -168,6 +169,7 @@ void SheetReader::readRows(DocumentSheet& s, const std::string& key) {
         for (int p : f.notes) r.notes.push_back(textAt(w, p));
         r.quantit = numberAt(w, f.quantit);
         r.misqta = numberAt(w, f.misqta);
+        r.cambio = numberAt(w, f.cambio);
         r.prezzo = numberAt(w, f.prezzo);
         r.sconto = numberAt(w, f.sconto);
         r.sconto1 = numberAt(w, f.sconto1);

@@ -61,6 +61,7 @@ struct SheetRow {
     std::string tiporeg, cod_art, descriz, unimis, cod_iva, annoord, descri2, des_agg, n_serie;
     std::vector<std::string> notes;  // NOTE01 to NOTE08
     double quantit = 0, misqta = 0, prezzo = 0, sconto = 0, sconto1 = 0, sconto2 = 0;
+    double cambio = 0;    // the row's currency rate (0: none)
     bool counted = true;  // false: an order row without quantity, neither printed nor counted
     double imptot = 0;    // the amount after the discounts (0 when not counted)
     double ali_iva = 0;   // the rate of cod_iva, 0 when Q_TABE03 lacks the code

@@ -239,6 +239,31 @@ std::string ruledLine(std::string_view text, const std::vector<int>& blanks) {
     return out;
 }
 
+void plainRow(const SheetRow& r, int n, bool vetrai) {
+    Line l = Line::down();
+    l.at(0, base::Left(r.cod_art, 13)).at(14, "|").at(15, r.descriz).at(50, "|").at(51, r.unimis).at(54, "|");
+    if (vetrai) {
+        // Measured quantities: quantity and measure side by side, the price
+        // without decimals, no discounts shown (they still count).
+        if (r.quantit != 0) l.at(55, pic(r.quantit, "@E 9999.99")).at(62, pic(r.misqta, "@E 9999.99"));
+        l.at(70, nz(r.prezzo, "@E 999999999")).at(82, nz(r.imptot, "@E 9999999999.99")).at(96, "|");
+        l.at(97, r.cod_iva).at(100, "|");
+        return;
+    }
+    l.at(55, nz(r.quantit, "@E 9999999.999")).at(67, "|").at(68, nz(r.prezzo, pricePicture(n))).at(79 + n, "|");
+    l.at(80 + n, nz(r.sconto, "@E 99.99"));
+    if (r.sconto1 != 0) l.at(85 + n, "+" + pic(r.sconto1, "@E 99.99"));
+    if (r.sconto2 != 0) l.at(91 + n, "+" + pic(r.sconto2, "@E 99.99"));
+    l.at(97 + n, "|").at(99 + n, nz(r.imptot, "@E 9999999999.99")).at(113 + n, "|").at(114 + n, r.cod_iva).at(117 + n, "|");
+}
+
+void plainExtraLines(const SheetRow& r, int n) {
+    std::vector<std::string> texts{r.descri2, r.des_agg, r.n_serie};
+    texts.insert(texts.end(), r.notes.begin(), r.notes.end());
+    for (const std::string& t : texts)
+        if (!base::Trim(t).empty()) print::NextLine(1, ruledLine(t, {3, 12, 11 + n, 17, 15, 3}));
+}
+
 void vatSummary(const DocumentSheet& s, int rule, int baseCol, int vatCol, const char* picture) {
     Line::down().at(0, std::string(static_cast<std::size_t>(rule), '-'));
     Line::down().at(0, " Imponibile Merce      Imposta   C.Iva Descrizione Iva");

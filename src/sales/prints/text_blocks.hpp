@@ -163,6 +163,15 @@ void rowHeading(std::string_view text);
 // then each run of blanks of `blanks` followed by "|".
 std::string ruledLine(std::string_view text, const std::vector<int>& blanks);
 
+// The row line of the plain-paper layouts with `n` price decimals: the first
+// 13 characters of the code, description, unit, quantity, price, the three
+// discounts, the amount and the VAT code between bars; with `vetrai` the
+// measured quantity and pieces, the price in whole units and no discounts.
+void plainRow(const SheetRow& r, int n, bool vetrai);
+// Its extra lines: DESCRI2, DES_AGG, N_SERIE and the notes, each not blank,
+// as ruled lines whose bars stand under those of the row.
+void plainExtraLines(const SheetRow& r, int n);
+
 // The VAT summary of the plain-paper layouts: a rule of `rule` dashes, the
 // heading " Imponibile Merce      Imposta   C.Iva Descrizione Iva", and a line
 // per VAT code: the taxable at `baseCol` and its VAT at `vatCol` through

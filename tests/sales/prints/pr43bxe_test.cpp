@@ -9,22 +9,6 @@ namespace {
 
 const std::vector<int> kRules{50, 54, 67, 81, 99, 115, 119};  // NDECIM 2
 
-// The row line of "C" with 2 price decimals.
-void rowC(ExpectedLine& l, const std::string& code13, const std::string& descr, const std::string& um,
-          const std::string& qty, const std::string& price, const std::string& sc, const std::string& sc1,
-          const std::string& amount, const std::string& vat) {
-    l.at(0, code13).at(14, "|").at(15, pad(descr, 34)).at(50, "|").at(51, pad(um, 2)).at(54, "|");
-    if (!qty.empty()) l.at(55, qty);
-    l.at(67, "|");
-    if (!price.empty()) l.at(68, price);
-    l.at(81, "|");
-    if (!sc.empty()) l.at(82, sc);
-    if (!sc1.empty()) l.at(87, sc1);
-    l.at(99, "|");
-    if (!amount.empty()) l.at(101, amount);
-    l.at(115, "|").at(116, pad(vat, 3)).at(119, "|");
-}
-
 constexpr const char* kHeading =
     "Cod.Articolo    Descrizione                        UM      Qta       Prezzo Unit.      Sconto         Imponibile  C.Iva";
 

@@ -71,17 +71,17 @@ TEST_F(InvoicePrintTest, GraphicAndHtmlLettersRunTheirProgramsByName) {
     type("G");
     type(" ");  // the Email box ticked
     keys({event::K_PGDN});
-    // "H" has no program yet: the user is told, nothing runs. (The form
+    // "W" has no program yet: the user is told, nothing runs. (The form
     // shows again from its first field.)
     keys({event::K_ENTER, event::K_ENTER, event::K_ENTER});
-    type("H");
+    type("W");
     hl.answer(window::Answer::Ok);
     keys({event::K_PGDN, event::K_ESC});
     sales::prints::pr43xe_menu();
     EXPECT_EQ(calls, (std::vector<std::string>{"QuivoPDF 2026000003000003X"}));
     EXPECT_EQ(ui::sysOPS(), nullptr);
     ASSERT_EQ(hl.messageBoxes().size(), 1u);
-    EXPECT_EQ(hl.messageBoxes()[0].text, "Il modulo di stampa \"H\" non e' disponibile.");
+    EXPECT_EQ(hl.messageBoxes()[0].text, "Il modulo di stampa \"W\" non e' disponibile.");
     EXPECT_TRUE(launcher.calls.empty());
 }
 

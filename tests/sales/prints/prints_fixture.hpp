@@ -211,6 +211,22 @@ inline void ruledLine(ExpectedLine& l, const std::string& text, const std::vecto
     for (int r : rules) l.at(r, "|");
 }
 
+// The row line of "C" with 2 price decimals.
+inline void rowC(ExpectedLine& l, const std::string& code13, const std::string& descr, const std::string& um,
+          const std::string& qty, const std::string& price, const std::string& sc, const std::string& sc1,
+          const std::string& amount, const std::string& vat) {
+    l.at(0, code13).at(14, "|").at(15, pad(descr, 34)).at(50, "|").at(51, pad(um, 2)).at(54, "|");
+    if (!qty.empty()) l.at(55, qty);
+    l.at(67, "|");
+    if (!price.empty()) l.at(68, price);
+    l.at(81, "|");
+    if (!sc.empty()) l.at(82, sc);
+    if (!sc1.empty()) l.at(87, sc1);
+    l.at(99, "|");
+    if (!amount.empty()) l.at(101, amount);
+    l.at(115, "|").at(116, pad(vat, 3)).at(119, "|");
+}
+
 } // namespace printtest
 
 class InvoicePrintTest : public DocumentTest {
@@ -330,6 +346,31 @@ protected:
                                due("000001", 1, "FC", day(30, 4), 999.99), due("000003", 1, "FT", day(30, 4), 270),
                                due("000010", 1, "FT", day(31, 1, 2000), 1936270, "1999"),
                                due("000010", 2, "FT", day(28, 2, 2000), 2e9, "1999")});
+    }
+
+    // The dialog of the withholding prints `program` over invoices
+    // first..last of 2026 (the proposed year kept), the withholding left at
+    // 20 when asked (`rate`), form letter `letter`; Esc after a text print.
+    void withholdingDialog(const char* program, const std::string& first, const std::string& last,
+                           const std::string& letter, bool rate) {
+        keys({event::K_ENTER});
+        type(first);
+        keys({event::K_ENTER});
+        type(last);
+        keys({event::K_ENTER});
+        if (rate) keys({event::K_ENTER});
+        type(letter);
+        keys({event::K_PGDN});
+        if (letter != "H") keys({event::K_ESC});
+        ASSERT_TRUE(macro::findFunction(program));
+        macro::callFunction(program);
+    }
+
+    // Customer BIANCHI in Turin, both its VAT codes at 20%.
+    void bianchi(const std::string& name = "Studio Bianchi") {
+        appendRows("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "BIANCHI"}, {"RAG_SOC", name}, {"INDIRIZ", "Via Po 5"},
+                                 {"LOCALIT", "Torino"}, {"PROVINC", "TO"}, {"COD_FIS", "12345678901"},
+                                 {"COD_IVA", "20"}, {"COD_IVA1", "20"}}});
     }
 
     static Row due(const std::string& num, int item, const std::string& kind, base::Date scad, double impo,

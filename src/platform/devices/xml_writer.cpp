@@ -1,0 +1,114 @@
+#include "platform/devices/xml_writer.hpp"
+
+#include <libxml/parser.h>
+#include <libxml/xmlschemas.h>
+#include <libxml/xmlwriter.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <stdexcept>
+
+namespace devices {
+namespace {
+
+const xmlChar* x(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
+
+void check(int rc, const char* what) {
+    if (rc < 0) throw std::runtime_error(std::string("XML: ") + what);
+}
+
+} // namespace
+
+struct XmlWriter::State {
+    xmlBufferPtr buffer = nullptr;
+    xmlTextWriterPtr writer = nullptr;
+    std::string text;
+    bool done = false;
+    ~State() {
+        if (writer) xmlFreeTextWriter(writer);
+        if (buffer) xmlBufferFree(buffer);
+    }
+};
+
+XmlWriter::XmlWriter() : s_(std::make_unique<State>()) {
+    s_->buffer = xmlBufferCreate();
+    if (!s_->buffer) throw std::runtime_error("XML: no buffer");
+    s_->writer = xmlNewTextWriterMemory(s_->buffer, 0);
+    if (!s_->writer) throw std::runtime_error("XML: no writer");
+    check(xmlTextWriterSetIndent(s_->writer, 1), "indent");
+    check(xmlTextWriterSetIndentString(s_->writer, BAD_CAST "  "), "indent");
+    check(xmlTextWriterStartDocument(s_->writer, "1.0", "UTF-8", nullptr), "declaration");
+}
+
+XmlWriter::~XmlWriter() = default;
+
+void XmlWriter::start(std::string_view name) {
+    check(xmlTextWriterStartElement(s_->writer, x(std::string(name))), "start");
+}
+
+void XmlWriter::attribute(std::string_view name, std::string_view value) {
+    check(xmlTextWriterWriteAttribute(s_->writer, x(std::string(name)), x(std::string(value))), "attribute");
+}
+
+void XmlWriter::end() { check(xmlTextWriterEndElement(s_->writer), "end"); }
+
+void XmlWriter::element(std::string_view name, std::string_view text) {
+    check(xmlTextWriterWriteElement(s_->writer, x(std::string(name)), x(std::string(text))), "element");
+}
+
+std::string XmlWriter::finish() {
+    if (s_->done) return s_->text;
+    check(xmlTextWriterEndDocument(s_->writer), "finish");
+    xmlFreeTextWriter(s_->writer);
+    s_->writer = nullptr;
+    const std::string raw(reinterpret_cast<const char*>(xmlBufferContent(s_->buffer)),
+                          static_cast<std::size_t>(xmlBufferLength(s_->buffer)));
+    std::string out;
+    out.reserve(raw.size() + raw.size() / 16);
+    for (char c : raw) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    s_->text = std::move(out);
+    s_->done = true;
+    return s_->text;
+}
+
+namespace {
+
+void collect(void* ctx, const char* fmt, ...) {
+    char line[1024];
+    va_list args;
+    va_start(args, fmt);
+    vsnprintf(line, sizeof line, fmt, args);
+    va_end(args);
+    *static_cast<std::string*>(ctx) += line;
+}
+
+} // namespace
+
+std::string validateXml(std::string_view xml, const std::string& schemaFile) {
+    std::string errors;
+    xmlSchemaParserCtxtPtr pc = xmlSchemaNewParserCtxt(schemaFile.c_str());
+    if (!pc) return "schema not readable: " + schemaFile;
+    xmlSchemaSetParserErrors(pc, collect, collect, &errors);
+    xmlSchemaPtr schema = xmlSchemaParse(pc);
+    xmlSchemaFreeParserCtxt(pc);
+    if (!schema) return errors.empty() ? "schema not readable: " + schemaFile : errors;
+    xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "document.xml", nullptr, XML_PARSE_NONET);
+    if (!doc) {
+        xmlSchemaFree(schema);
+        return "document not well formed";
+    }
+    xmlSchemaValidCtxtPtr vc = xmlSchemaNewValidCtxt(schema);
+    xmlSchemaSetValidErrors(vc, collect, collect, &errors);
+    const int rc = xmlSchemaValidateDoc(vc, doc);
+    xmlSchemaFreeValidCtxt(vc);
+    xmlFreeDoc(doc);
+    xmlSchemaFree(schema);
+    if (rc != 0 && errors.empty()) errors = "document not valid";
+    return rc == 0 ? std::string() : errors;
+}
+
+} // namespace devices
