@@ -28,6 +28,7 @@
 #include "ui/msg.hpp"
 #include "ui/puli.hpp"
 #include "ui/push_buttons.hpp"
+#include "ui/read_engine.hpp"
 #include "ui/table_access.hpp"
 
 namespace sales::prints {
@@ -127,15 +128,25 @@ std::string nextProgressive() {
     return next;
 }
 
+// The totals of the invoice typed, worked out again and shown in their fields.
+void showTotals() {
+    recompute();
+    for (const get::GetPtr& g : ui::Getlist())
+        if (g && !g->hasFocus() && (g->name() == "m->totfatt" || g->name() == "m->imp_pagam")) {
+            g->updateBuffer();
+            g->display();
+        }
+}
+
 std::string padLeftZero(const std::string& v, int width) { return base::Padl(base::Alltrim(v), width, '0'); }
 
 bool pr43pa_v(get::Get& g) {
     const std::string name = base::Lower(g.name());
     if (name == "m->annofat") {
-        recompute();
+        showTotals();
     } else if (name == "m->num_fat") {
         put("num_fat", padLeftZero(text("num_fat"), 6));
-        recompute();
+        showTotals();
     } else if (name == "m->pa_num") {
         put("pa_num", padLeftZero(text("pa_num"), 5));
     } else if (name == "m->cond_pagam") {

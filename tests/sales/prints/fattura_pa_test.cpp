@@ -5,8 +5,10 @@
 
 #include "pa_fixture.hpp"
 #include "platform/devices/xml_writer.hpp"
+#include "platform/window/form.hpp"
 #include "sales/prints/fattura_pa.hpp"
 #include "sales/prints/pr43pa.hpp"
+#include "ui/form_stack.hpp"
 
 using namespace printtest;
 using sales::prints::PaEntry;
@@ -170,6 +172,29 @@ TEST_F(ExportScreenTest, AProgressiveInUseIsRefusedAndAnOldFileKept) {
                            "Fattura PA: Il file IT01234567890_00004.xml;esiste gia'. Sostituirlo?"}));
     EXPECT_EQ(file("FATT_PA/IT01234567890_00004.xml"), "old");
     EXPECT_EQ(paNum("000008"), "     ");
+}
+
+// Notes the form's lines when an event addressed to it is handled.
+struct FormProbe : event::EventTarget {
+    std::vector<std::string> lines;
+    bool handleEvent(const event::Event&) override {
+        if (window::Form* f = ui::topForm())
+            for (int r = 0; r < f->rows(); ++r) lines.push_back(f->cellRow(r));
+        return true;
+    }
+};
+
+TEST_F(ExportScreenTest, TheTotalsShownFollowTheInvoiceTyped) {
+    FormProbe probe;
+    keys({event::K_ENTER});
+    type("7");
+    keys({event::K_ENTER});
+    hl.script(event::E_FIRST + 500, {}, {}, &probe);
+    keys({event::K_ESC});
+    EXPECT_TRUE(sales::prints::pr43PA());
+    ASSERT_GT(probe.lines.size(), 19u);
+    EXPECT_NE(probe.lines[1].find("1268.80"), std::string::npos) << probe.lines[1];  // 2026/000007, not 000008's 1525.00
+    EXPECT_NE(probe.lines[19].find("1068.80"), std::string::npos) << probe.lines[19];  // less the withholding
 }
 
 TEST_F(ExportScreenTest, EmptyFieldsAndAnEmptyTable) {
