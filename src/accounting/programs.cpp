@@ -2,6 +2,7 @@
 
 #include "accounting/account_card.hpp"
 #include "accounting/balances.hpp"
+#include "accounting/due_programs.hpp"
 #include "accounting/journal_entry.hpp"
 #include "accounting/journal_lists.hpp"
 #include "platform/macro/functions.hpp"
@@ -24,6 +25,7 @@ void registerPrograms() {
         {"pr351", noArgs(pr351)},
         {"pr352", noArgs(pr352)},
     });
+    registerDueDatePrograms();
 }
 
 } // namespace accounting

@@ -138,6 +138,8 @@ public:
     // When prn_line + margin + prn_bmar passes prn_plen: a new page whose
     // heading has the next page number.
     void pageCheck();
+    // The blanks before "pag." on the headings of the pages still to come.
+    void setPageBlanks(int n) { pageBlanks_ = n; }
     void line(const std::string& s);
     void same(const std::string& s, int cols = 1);
     // Normal type (or condensed off), eject, print off, output closed, viewer.

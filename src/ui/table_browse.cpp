@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "dictionary/z_match.hpp"
+#include "platform/base/date.hpp"
 #include "platform/base/picture.hpp"
 #include "platform/base/settings.hpp"
 #include "platform/base/strings.hpp"
@@ -261,7 +262,9 @@ TableBrowse* makeTableBrowse(const base::Value& r0v, const base::Value& c0v, con
         b->fields.push_back({name, picture});
         window::BrowseColumn col;
         col.heading = heading;
-        std::size_t chars = picture.empty() ? static_cast<std::size_t>(width)
+        // A date shows as ten characters, wider than its stored eight.
+        const int shown = pos && w->field(pos).type == 'D' ? static_cast<int>(base::Dtoc(base::Date()).size()) : width;
+        std::size_t chars = picture.empty() ? static_cast<std::size_t>(shown)
                                             : browseCellText(w && pos ? w->fieldGet(pos) : base::Value(), picture,
                                                              width, decimals)
                                                   .size();

@@ -7,6 +7,7 @@
 
 #include "masters/master_fixture.hpp"
 #include "modules/modules.hpp"
+#include "platform/get/read.hpp"
 #include "platform/base/strings.hpp"
 #include "shell/programs.hpp"
 #include "ui/form_stack.hpp"
@@ -18,6 +19,14 @@ protected:
         // As the start-up registers them: the shell's first, then the modules'.
         shell::registerPrograms();
         modules::registerPrograms();
+    }
+    void TearDown() override {
+        // A saved configuration puts the user's read settings in force
+        // (confirm, bell): the next test starts from the defaults again.
+        for (auto s : {get::ReadSet::Bell, get::ReadSet::Confirm, get::ReadSet::Insert, get::ReadSet::Exit})
+            get::setReadSetting(s, false);
+        get::setReadSetting(get::ReadSet::Escape, true);
+        MasterTableTest::TearDown();
     }
 
     // The lines of the on-screen log, newest first, without their line ends.

@@ -5,17 +5,7 @@
 
 using namespace stock;
 
-namespace {
-// The expected print with its lines ended as the print file ends them.
-std::string crlf(std::string s) {
-    std::string out;
-    for (char c : s) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
-} // namespace
+using testsupport::crlf;
 
 TEST_F(WarehousePrintTest, WeightedAverageValuesEachArticleAtItsAverageLoadPrice) {
     EXPECT_EQ(printed([] { printAverageValue(wholeYear()); }), crlf(R"(

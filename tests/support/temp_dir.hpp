@@ -3,6 +3,7 @@
 // object goes. Tests that need a data folder make one of these and work inside it.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -51,5 +52,30 @@ private:
 std::string readFile(const std::filesystem::path& p);
 // Writes bytes to a file, replacing it.
 void writeFile(const std::filesystem::path& p, const std::string& bytes);
+// An expected print or file written with "\n" line ends, as the program
+// writes it: every "\n" becomes CR LF.
+inline std::string crlf(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+// The lines of a file whose lines end in CR LF; a last line without its end
+// is kept with "<no CR LF>" after it.
+inline std::vector<std::string> crlfLines(const std::string& file) {
+    std::vector<std::string> out;
+    for (std::size_t at = 0; at < file.size();) {
+        const std::size_t end = file.find("\r\n", at);
+        if (end == std::string::npos) {
+            out.push_back(file.substr(at) + "<no CR LF>");
+            break;
+        }
+        out.push_back(file.substr(at, end - at));
+        at = end + 2;
+    }
+    return out;
+}
 
 } // namespace testsupport

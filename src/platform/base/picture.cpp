@@ -134,7 +134,11 @@ std::string numberThroughTemplate(double n, std::string_view tmpl, Separators se
             else if (!signPlaced) { out[k] = '-'; signPlaced = true; }
             else out[k] = t == '*' || t == '$' ? t : ' ';
         } else if (t == ',') {
-            out[k] = di >= 0 ? sep.thousands : sep.commaFill;
+            // Left of the digits the separator is fill, or the sign when the
+            // number stops just there: "-300,00", never "- 300,00".
+            if (di >= 0) out[k] = sep.thousands;
+            else if (!signPlaced && sep.commaFill == ' ') { out[k] = '-'; signPlaced = true; }
+            else out[k] = sep.commaFill;
         }
     }
     return out;

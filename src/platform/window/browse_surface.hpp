@@ -64,6 +64,11 @@ public:
         columns_.at(k - 1).colors = std::move(colors);
         changed(Change::Items);
     }
+    // Replaces the cell text of column k (1-based).
+    void setColumnData(int k, std::function<std::string()> data) {
+        columns_.at(k - 1).data = std::move(data);
+        changed(Change::Items);
+    }
     void setSource(BrowseSource s) { source_ = std::move(s); }
 
     // Cursor on one cell (true) or on the whole row; columns frozen at the left.
