@@ -2,7 +2,8 @@
 // Order fulfilment: a sales document whose rows were imported from customer
 // orders (each such row carries its order's ANNOORD + ORDINE) delivers those
 // orders. Applying it takes each row's quantity off the quantity still to
-// deliver (QTAORD) of the matching order row in Q_RIORD, the first article
+// deliver (QTAORD) of the matching row of the kind's order rows (Q_RIORD for
+// customer orders, ORDRIG for supplier orders, profile.hpp), the first article
 // row (TIPOREG "A") of that order with the same article code; giving it back
 // adds the quantity again. After either, each changed order row gets its
 // state from its two quantities ("E" when nothing is left to deliver, " " when
@@ -48,7 +49,7 @@ enum class Fulfilment {
 // whose MAGASN is "S" (giving back does not look at it). Rows without an order
 // key are passed over, as are orders or order rows that are not on file. A
 // level of 3 or more changes nothing (Nothing). The caller's work area is
-// current again on return; the locks of Q_ORDINI and Q_RIORD are released.
+// current again on return; the locks of the order tables are released.
 Fulfilment fulfilOrders(const DocumentProfile& profile, const DocumentContext& ctx, bool apply);
 
 // The state of an order row whose quantity still to deliver is `qtaord` of the
