@@ -2,6 +2,9 @@
 // in 50 groups of 10 ledgers, 40,000 entries of five rows each (200,000
 // rows, a fifth of them of the year before). Figure: the whole print of the
 // year's trial balance into the user's print file, the mean of 3 runs.
+// Then 20,000 sales invoices of a later year (a party row, two VAT rows at
+// codes of a table of 20, a VAT account row) and the sales VAT register of
+// that year, the mean of 3 runs.
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,6 +13,7 @@
 #include <string>
 
 #include "accounting/balances.hpp"
+#include "accounting/vat_registers.hpp"
 #include "bench_support.hpp"
 #include "dictionary/z_stru_install.hpp"
 #include "modules/modules.hpp"
@@ -95,6 +99,64 @@ void fill() {
     table::closeAll();
 }
 
+constexpr int kInvoices = 20000;
+constexpr int kVatCodes = 20;
+
+void fillInvoices() {
+    table::use("Q_TABE03", table::OpenMode::Exclusive);
+    table::WorkArea* w = table::current();
+    for (int c = 0; c < kVatCodes; ++c) {
+        w->appendBlank();
+        w->fieldPut("COD_IVA", base::StrZero(c + 1, 3));
+        w->fieldPut("DES_IVA", "ALIQUOTA " + base::StrZero(c + 1, 3));
+    }
+    bench::tag("Q_TABE03");
+    table::closeAll();
+    table::use("Q_CLIENT", table::OpenMode::Exclusive);
+    w = table::current();
+    w->appendBlank();
+    w->fieldPut("TIPO", std::string("C"));
+    w->fieldPut("CODICE", std::string("CLI00001"));
+    w->fieldPut("RAG_SOC", std::string("CLIENTE DI PROVA"));
+    table::closeAll();
+    table::use("Q_IVA", table::OpenMode::Exclusive);
+    w = table::current();
+    for (int e = 0; e < kInvoices; ++e) {
+        w->appendBlank();
+        w->fieldPut("ANN_IVA", std::string("2027"));
+        w->fieldPut("NUM_IVA", base::StrZero(e + 1, 6));
+        w->fieldPut("COD_CAU", std::string("01"));
+        w->fieldPut("CAUSALE", std::string("FATTURA VENDITA"));
+        w->fieldPut("PROTIVA", base::StrZero(e + 1, 6));
+        w->fieldPut("NDOCUME", base::StrZero(e + 1, 6));
+        w->fieldPut("DATA", base::Date::fromYmd(2027, 1 + e % 12, 1 + e % 28));
+        w->fieldPut("DAT_IVA", base::Date::fromYmd(2027, 1 + e % 12, 1 + e % 28));
+    }
+    table::closeAll();
+    table::use("Q_MOVIVA", table::OpenMode::Exclusive);
+    w = table::current();
+    for (int e = 0; e < kInvoices; ++e) {
+        const auto put = [&](int item, const char* tipo, const std::string& code, const char* segno, double imp,
+                             const std::string& aliq, double iva) {
+            w->appendBlank();
+            w->fieldPut("ANN_IVA", std::string("2027"));
+            w->fieldPut("NUM_IVA", base::StrZero(e + 1, 6));
+            w->fieldPut("ITEM", item);
+            w->fieldPut("TIPO", std::string(tipo));
+            w->fieldPut("CODICE", code);
+            w->fieldPut("SEGNO", std::string(segno));
+            w->fieldPut("IMPORTO", imp);
+            w->fieldPut("ALIQUOT", aliq);
+            w->fieldPut("IMPOSTA", iva);
+        };
+        put(1, "C", "CLI00001", "D", 183, "", 0);
+        put(2, "P", accountCode(0), "A", 100, base::StrZero(e % kVatCodes + 1, 3), 22);
+        put(3, "P", accountCode(1), "A", 50, base::StrZero((e + 7) % kVatCodes + 1, 3), 11);
+        put(4, "P", accountCode(2), "A", 33, "", 0);
+    }
+    table::closeAll();
+}
+
 } // namespace
 
 int main() {
@@ -129,6 +191,17 @@ int main() {
         table::closeAll();
     }
     figure("trial_balance_200000_rows", msSince(t0) / kRuns, "ms");
+    fillInvoices();
+    const accounting::VatRegisterRequest v{accounting::VatRegister::Ordinary, "C", base::Date::fromYmd(2027, 1, 1),
+                                           base::Date::fromYmd(2027, 12, 31)};
+    ok = accounting::printVatRegister(v) && ok;  // tables open, caches warm
+    table::closeAll();
+    const auto t1 = Clock::now();
+    for (int i = 0; i < kRuns; ++i) {
+        ok = accounting::printVatRegister(v) && ok;
+        table::closeAll();
+    }
+    figure("vat_register_20000_entries", msSince(t1) / kRuns, "ms");
     std::error_code ec;
     std::fprintf(stderr, "print file: %ju bytes\n",
                  static_cast<std::uintmax_t>(std::filesystem::file_size(std::filesystem::path(dir) / "FILE001.TXT", ec)));

@@ -1,9 +1,10 @@
 // The invoice prints over a generated data folder of shared tables: 1,000
 // invoices of 20 rows (four VAT codes, discounts, two due dates and two
-// transport documents each) of 50 customers. Figures: the text layout "C" of
-// the whole range into the user's print file, the mean of 3 runs; the
-// electronic invoice of 200 rows (discounts, four VAT codes), built in
-// memory, the mean of 50 runs.
+// transport documents each) of 50 customers, and one invoice of 130 rows.
+// Figures: the text layout "C" of the whole range into the user's print file,
+// the mean of 3 runs; the graphic layout "G" of the long invoice (three
+// pages) into a PDF file, the mean of 10 runs; the electronic invoice of 200
+// rows (discounts, four VAT codes), built in memory, the mean of 50 runs.
 #include <unistd.h>
 
 #include <chrono>
@@ -19,11 +20,15 @@
 #include "platform/base/numbers.hpp"
 #include "platform/base/settings.hpp"
 #include "platform/headless/headless.hpp"
+#include "platform/qt/qt_application.hpp"
+#include "platform/qt/qt_print.hpp"
 #include "platform/macro/variables.hpp"
 #include "platform/table/workspace.hpp"
 #include "print/print_vars.hpp"
 #include "print/text_print.hpp"
 #include "sales/prints/fattura_pa.hpp"
+#include "sales/prints/graphic_layouts.hpp"
+#include "sales/prints/graphic_page.hpp"
 #include "sales/prints/layouts.hpp"
 
 namespace {
@@ -36,6 +41,8 @@ using bench::figure;
 constexpr int kInvoices = 1000;
 constexpr int kRows = 20;
 constexpr int kCustomers = 50;
+constexpr const char* kLong = "900001";
+constexpr int kLongRows = 130;
 
 std::string number(int n) { return base::StrZero(n + 1, 6); }
 std::string customer(int i) { return "CLI" + base::StrZero(i % kCustomers, 3); }
@@ -80,6 +87,8 @@ void fill() {
         add({{"ANNOFAT", Value("2026")}, {"NUM_FAT", Value(number(n))}, {"DAT_FAT", Value(base::Date::fromYmd(2026, 3, 1))},
              {"TIPO", Value("C")}, {"CODICE", Value(customer(n))}, {"COD_PAG", Value("RB2")}, {"COD_CCP", Value("BPM01")},
              {"SPESEBA", Value(2.0)}, {"SPESETR", Value(10.0)}, {"TRASPOR", Value("Vendita")}});
+    add({{"ANNOFAT", Value("2026")}, {"NUM_FAT", Value(kLong)}, {"DAT_FAT", Value(base::Date::fromYmd(2026, 3, 2))},
+         {"TIPO", Value("C")}, {"CODICE", Value(customer(0))}, {"COD_PAG", Value("RB2")}, {"COD_CCP", Value("BPM01")}});
     tag("Q_FATTUR");
     table::closeAll();
     table::use("Q_RIFATT", table::OpenMode::Exclusive);
@@ -92,6 +101,10 @@ void fill() {
                  {"QUANTIT", Value(1.0 + r % 7)}, {"PREZZO", Value(3.25 + r)}, {"COD_IVA", Value(codes[r % 4])},
                  {"SCONTO", Value(r % 3 ? 10.0 : 0.0)}, {"SCONTO1", Value(r % 4 ? 5.0 : 0.0)},
                  {"DESCRI2", Value(r % 5 ? "" : "seconda riga")}});
+    for (int r = 0; r < kLongRows; ++r)
+        add({{"ANNOFAT", Value("2026")}, {"NUM_FAT", Value(kLong)}, {"ITEM", Value(r + 1)}, {"TIPOREG", Value("A")},
+             {"COD_ART", Value("ART" + base::StrZero(r, 5))}, {"DESCRIZ", Value("Articolo " + std::to_string(r))},
+             {"QUANTIT", Value(2.0)}, {"PREZZO", Value(4.5)}, {"COD_IVA", Value(codes[r % 4])}});
     tag("Q_RIFATT");
     table::closeAll();
     table::use("Q_FATBOL", table::OpenMode::Exclusive);
@@ -122,6 +135,26 @@ std::uintmax_t run() {
     print::closePrintOutput();
     table::closeAll();
     return std::filesystem::file_size("FILE001.TXT");
+}
+
+// One run of the layout "G" of the long invoice into its PDF file.
+std::uintmax_t runGraphic() {
+    sales::prints::InvoiceRange range{"2026", kLong, kLong};
+    sales::prints::pr43xxe(range, std::string(sales::prints::kPdfPrinterName), false);
+    table::closeAll();
+    std::error_code ec;
+    return std::filesystem::file_size("PDF/Fattura_2026_900001.pdf", ec);
+}
+
+// The mean of `runs` runs of `f` after one that warms the caches, as a
+// figure; what the last run wrote.
+std::uintmax_t measure(const char* name, int runs, std::uintmax_t (*f)()) {
+    f();
+    std::uintmax_t out = 0;
+    const auto t0 = Clock::now();
+    for (int i = 0; i < runs; ++i) out = f();
+    figure(name, msSince(t0) / runs, "ms");
+    return out;
 }
 
 } // namespace
@@ -156,8 +189,12 @@ std::size_t electronicInvoice() {
     return bytes;
 }
 
-int main() {
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    qtui::Application app(argc, argv);
     headless::Headless screen;
+    qtui::installPdfWriter();
     char pattern[] = "/tmp/quivo_sales_prints_bench_XXXXXX";
     const char* dir = mkdtemp(pattern);
     if (!dir || chdir(dir) != 0) return 1;
@@ -170,14 +207,11 @@ int main() {
     fill();
     std::fprintf(stderr, "set-up (tables and tags): %.0f ms\n", msSince(s0));
 
-    run();  // caches warm
-    constexpr int kRuns = 3;
-    std::uintmax_t bytes = 0;
-    const auto t0 = Clock::now();
-    for (int i = 0; i < kRuns; ++i) bytes = run();
-    figure("invoice_print_C_1000x20_rows", msSince(t0) / kRuns, "ms");
+    const std::uintmax_t bytes = measure("invoice_print_C_1000x20_rows", 3, run);
     std::fprintf(stderr, "print file: %ju bytes\n", bytes);
+    const std::uintmax_t pdf = measure("invoice_print_G_3_pages_pdf", 10, runGraphic);
+    std::fprintf(stderr, "pdf file: %ju bytes\n", pdf);
     std::fprintf(stderr, "electronic invoice: %zu bytes\n", electronicInvoice());
     std::filesystem::remove_all(dir);
-    return bytes > 0 && screen.messageBoxes().empty() ? 0 : 1;
+    return bytes > 0 && pdf > 0 && screen.messageBoxes().empty() ? 0 : 1;
 }

@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsodium-dev unixodbc-dev libzip-dev libxml2-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation
-  python3 python3-dbfread
+  python3 python3-dbfread python3-openpyxl
   clang-16 libclang-rt-16-dev
   cups cups-client poppler-utils
   xvfb xauth xdotool scrot

@@ -1,28 +1,23 @@
 #include "accounting/account_card.hpp"
 
 #include <algorithm>
-#include <filesystem>
 #include <tuple>
 #include <vector>
 
 #include "accounting/journal_print.hpp"
-#include "dictionary/z_file.hpp"
-#include "dictionary/z_stru_install.hpp"
+#include "accounting/work_table.hpp"
 #include "masters/form_parts.hpp"
 #include "parties/layout.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/macro/call_stack.hpp"
-#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "print/text_print.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/get_set.hpp"
-#include "ui/msg.hpp"
 #include "ui/proc_loop.hpp"
 #include "ui/table_access.hpp"
-#include "ui/toolkit_settings.hpp"
 
 namespace accounting {
 namespace {
@@ -70,51 +65,6 @@ struct Range {
     }
 };
 
-// The user's work table, made anew and open exclusively for one run; closed
-// when the run ends.
-class CardTable {
-public:
-    CardTable() : name_(accountCardTable()) {}
-    ~CardTable() {
-        if (!table::area(name_)) return;
-        table::KeepArea keep;
-        table::select(name_);
-        table::closeArea();
-    }
-    CardTable(const CardTable&) = delete;
-    CardTable& operator=(const CardTable&) = delete;
-
-    // False, after telling the user, when the table cannot be made: another
-    // workstation of the same user is printing cards.
-    bool make() {
-        table::KeepArea keep;
-        std::error_code ec;
-        table::select(0);
-        if (std::filesystem::exists(table::resolveFile(name_, ".DBF"), ec)) {
-            const table::OpenResult r = table::use(name_, table::OpenMode::Exclusive);
-            if (r == table::OpenResult::Ok) table::closeArea();
-            if (r == table::OpenResult::Locked) return refused();
-        }
-        std::vector<std::pair<std::string, std::string>> tags;
-        if (const dict::FileEntry* fe = dict::z_file("Q_TEMP"))
-            for (const auto& t : fe->tags) tags.emplace_back(t.name, t.key);
-        if (!table::create(name_, dict::engineFields("Q_TEMP")) ||
-            table::use(name_, table::OpenMode::Exclusive) != table::OpenResult::Ok ||
-            !table::current()->createTags(tags))
-            return refused();
-        return true;
-    }
-    table::WorkArea& area() { return *table::area(name_); }
-
-private:
-    bool refused() {
-        ui::Msg("Schede contabili",
-                "L'archivio di lavoro " + name_ + " e' in uso;da un'altra postazione dello stesso utente.", "K", "!");
-        return false;
-    }
-    std::string name_;
-};
-
 // Step one: every journal row in the type and code range, with what its
 // entry says when the entry's date lies in the range.
 void collect(table::WorkArea& temp, const Range& r, const CardKind& kind) {
@@ -131,16 +81,11 @@ void collect(table::WorkArea& temp, const Range& r, const CardKind& kind) {
         headers.seekIn(1, Value(text(rows, "ANN_IVA") + text(rows, "NUM_IVA")), false);
         const base::Date d = headers.fieldGet(kind.dateField).date();
         if (d < r.datada || d > r.dataal) continue;
-        temp.fieldPut("CAUSALE", headers.fieldGet("CAUSALE"));
-        temp.fieldPut("DAT_REG", Value(d));
-        temp.fieldPut("PROTIVA", headers.fieldGet("PROTIVA"));
+        putEntry(temp, headers, d);
         temp.fieldPut("SEGNO", rows.fieldGet("SEGNO"));
         temp.fieldPut("IMPORTO", rows.fieldGet("IMPORTO"));
         temp.fieldPut("IMPOSTA", rows.fieldGet("IMPOSTA"));
         temp.fieldPut("ALIQUOT", rows.fieldGet("ALIQUOT"));
-        temp.fieldPut("NDOCUME", headers.fieldGet("NDOCUME"));
-        temp.fieldPut("DAT_DOC", headers.fieldGet("DATA"));
-        temp.fieldPut("NOTE", headers.fieldGet("NOTE"));
     }
     temp.commit();
 }
@@ -215,12 +160,10 @@ bool printCards(macro::PrivateScope& scope, const CardKind& kind) {
     ReportPrint report(scope, {kind.title, std::string(), std::string(), kRule}, pageAndDate);
     for (const char* t : {"Q_MOVIVA", "Q_IVA", "Q_CLIENT"})
         if (!ui::GSelect(t)) return true;
-    if (!report.start()) return true;
-    CardTable temp;
-    if (!temp.make()) {
-        report.finish(false, false);
-        return false;
-    }
+    if (!report.choose()) return true;
+    WorkTable temp("Schede contabili");
+    if (!temp.make()) return false;
+    report.begin();
     collect(temp.area(), r, kind);
     table::WorkArea& party = *table::area("Q_CLIENT");
     party.setOrder(1);
@@ -280,8 +223,6 @@ bool accountCards(const CardKind& kind) {
 }
 
 } // namespace
-
-std::string accountCardTable() { return "Q_TEMP" + ui::sysUtnr(); }
 
 bool pr34() { return accountCards(kRegistration); }
 

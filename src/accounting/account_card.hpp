@@ -7,17 +7,11 @@
 //          entry (also run by F9 on the journal entry's key form);
 //   pr34s  "Scadenze Contabili": the same keyed on the entry's due date.
 // The rows of a run are collected in the user's own work table
-// (accountCardTable()), made empty at each run with the structure and tags
-// of Q_TEMP and held exclusively only while the cards are built and
-// printed; two users never wait for each other.
-#include <string>
+// (work_table.hpp).
 
 namespace accounting {
 
 bool pr34();
 bool pr34s();
-
-// The user's work table of the account cards: "Q_TEMP" + sys_utnr.
-std::string accountCardTable();
 
 } // namespace accounting

@@ -164,13 +164,11 @@ bool pr33() {
                 dialogField(list, 4, 12, "Dal N. Mov.", "num_iva1", "@K 999999", nullptr, padded());
                 dialogField(list, 4, 37, "Al N. Mov.", "num_iva2", "@K 999999", nullptr,
                             padded([](get::Get&) { return textVar("num_iva2") >= textVar("num_iva1"); }));
-                dialogField(list, 6, 12, "Dalla data", "datada", "@D", "date");
-                dialogField(list, 6, 37, "Alla data", "dataal", "@D", "date",
-                            [](get::Get&) { return !(dateVar("dataal") < dateVar("datada")); });
+                periodFields(list, 6);
             },
             {"esci", "ok", "match"});
         if (key == event::K_ESC) break;
-        if (key != event::K_PGDN || dateVar("dataal") < dateVar("datada") ||
+        if (key != event::K_PGDN || !periodInOrder() ||
             textVar("num_iva2") < textVar("num_iva1"))
             continue;
         printList(scope);

@@ -45,6 +45,13 @@ base::Date dateVar(const std::string& name) {
     return v && v->isDate() ? v->date() : base::Date();
 }
 
+bool periodInOrder() { return !(dateVar("dataal") < dateVar("datada")); }
+
+void periodFields(get::GetList& list, int row, int toEnd) {
+    dialogField(list, row, 12, "Dalla data", "datada", "@D", "date");
+    dialogField(list, row, toEnd, "Alla data", "dataal", "@D", "date", [](get::Get&) { return periodInOrder(); });
+}
+
 get::GetBlock yearFrom1991() {
     return [](get::Get& g) {
         const Value v = g.varGet();
@@ -71,13 +78,22 @@ int readDialog(const std::function<void(get::GetList&)>& fields, const std::vect
 }
 
 ReportPrint::ReportPrint(macro::PrivateScope& scope, std::vector<std::string> heading,
-                         std::function<std::string(int)> pageLine)
-    : scope_(scope), heading_(std::move(heading)), pageLine_(std::move(pageLine)) {}
+                         std::function<std::string(int)> pageLine, bool condensed)
+    : scope_(scope), heading_(std::move(heading)), pageLine_(std::move(pageLine)), condensed_(condensed) {}
 
 bool ReportPrint::start() {
+    if (!choose()) return false;
+    begin();
+    return true;
+}
+
+bool ReportPrint::choose() {
     scope_.declare("sys_model", Value(std::string("printer")));
     scope_.declare("sys_prn", Value(std::string("lpt1")));
-    if (!print::sel_prn(base::Val(print::userNumber())) || !print::controlla()) return false;
+    return print::sel_prn(base::Val(print::userNumber())) && print::controlla();
+}
+
+void ReportPrint::begin() {
     print::openPrintOutput();
     print::PgHd_Init();
     base::Array header;
@@ -85,9 +101,8 @@ bool ReportPrint::start() {
     header[1] = Value(pageLine_(1));
     scope_.declare("header_", Value(header));
     ui::StincON();
-    print::Cond_ON();
+    if (condensed_) print::Cond_ON();
     print::PageHead();
-    return true;
 }
 
 void ReportPrint::fit(int lines) {

@@ -35,6 +35,13 @@ base::Date dateVar(const std::string& name);
 // A private text variable's value ("" when it is no text).
 std::string textVar(const std::string& name);
 
+// The period of a report: "Dalla data" ending at column 12 and "Alla data"
+// ending at `toEnd` on `row`, of the private datada and dataal; "Alla data"
+// does not take a date before "Dalla data". periodInOrder(): dataal is not
+// before datada.
+void periodFields(get::GetList& list, int row, int toEnd = 37);
+bool periodInOrder();
+
 // One report dialog pass: the form cleared (Puli "DN"), `fields` placed, the
 // buttons added, the fields framed and read by the modal read of the field
 // list. Returns the key that ended the read, the window's close as Esc.
@@ -43,16 +50,20 @@ int readDialog(const std::function<void(get::GetList&)>& fields, const std::vect
 // The text print of one report run. start() chooses the printer (sys_model
 // "printer", sys_prn "lpt1", sel_prn of the user's terminal, controlla),
 // opens the printer output, resets the page state, declares header_ in
-// `scope` with the heading lines, switches condensed characters on and
-// starts page 1. `pageLine` gives heading line 2 for the page about to
+// `scope` with the heading lines, switches condensed characters on (unless
+// told) and starts page 1. `pageLine` gives heading line 2 for the page about to
 // start; it is rebuilt at every page break.
 class ReportPrint {
 public:
     ReportPrint(macro::PrivateScope& scope, std::vector<std::string> heading,
-                std::function<std::string(int page)> pageLine);
+                std::function<std::string(int page)> pageLine, bool condensed = true);
 
     // False (nothing printed) when no printer was chosen or it is not ready.
     bool start();
+    // start() in two steps, for a run with work of its own between them:
+    // choose() the printer (false as start()), then begin() the print.
+    bool choose();
+    void begin();
     // A new page when `lines` more lines (and the bottom margin) do not fit.
     void fit(int lines = 8);
     // A new page now.
@@ -66,6 +77,7 @@ private:
     macro::PrivateScope& scope_;
     std::vector<std::string> heading_;
     std::function<std::string(int)> pageLine_;
+    bool condensed_;
 };
 
 // "Pag." and the page number in four digits, " Data " and the working date:

@@ -46,24 +46,25 @@ void tellRefused(const std::string& what) {
             "K", "!");
 }
 
-// The first article row of `order` with the article `cod_art` (Q_RIORD
-// current, on tag 1): it is current and true, or false.
-bool seekOrderRow(table::WorkArea& r, const std::string& order, const std::string& cod_art) {
-    for (r.seek(Value(order), false); !r.eof() && r.fieldGet("ANNOORD").text() + r.fieldGet("ORDINE").text() == order;
-         r.skip(1))
+// The order key of the current row of the order tables' rows.
+std::string orderOf(const table::WorkArea& r, const OrderTables& t) {
+    return r.fieldGet(t.yearField).text() + r.fieldGet(t.numberField).text();
+}
+
+// The first article row of `order` with the article `cod_art` (the order
+// rows current, on tag 1): it is current and true, or false.
+bool seekOrderRow(table::WorkArea& r, const OrderTables& t, const std::string& order, const std::string& cod_art) {
+    for (r.seek(Value(order), false); !r.eof() && orderOf(r, t) == order; r.skip(1))
         if (r.fieldGet("TIPOREG").text() == "A" && r.fieldGet("COD_ART").text() == cod_art) return true;
     return false;
 }
 
 // Whether the order `key` has rows and every article row is delivered.
-bool delivered(table::WorkArea& r, const std::string& key) {
-    bool any = false;
-    for (r.seek(Value(key), false); !r.eof() && r.fieldGet("ANNOORD").text() + r.fieldGet("ORDINE").text() == key;
-         r.skip(1)) {
-        any = true;
-        if (r.fieldGet("TIPOREG").text() == "A" && r.fieldGet("STATUS").text() != "E") return false;
-    }
-    return any;
+bool delivered(table::WorkArea& r, const OrderTables& t, const std::string& key) {
+    std::vector<OrderRowKind> kinds;
+    for (r.seek(Value(key), false); !r.eof() && orderOf(r, t) == key; r.skip(1))
+        kinds.push_back({r.fieldGet("TIPOREG").text(), r.fieldGet("STATUS").text()});
+    return orderHeaderState(kinds) == "E";
 }
 
 } // namespace
@@ -71,6 +72,29 @@ bool delivered(table::WorkArea& r, const std::string& key) {
 std::string orderRowState(double qtaord, double quantit) {
     if (qtaord <= 0) return "E";
     return qtaord >= quantit ? " " : "I";
+}
+
+OrderRowState orderRowAfterQuantity(const OrderRowState& row, double quantit) {
+    if (row.status == "E") return {"E", 0};
+    if (row.status == "I") return row;
+    return {row.status, quantit};
+}
+
+OrderRowState orderRowAfterStatus(const std::string& status, double qtaord, double quantit) {
+    if (status == "I") {
+        if (qtaord <= 0) return {"E", qtaord};
+        if (qtaord >= quantit) return {" ", quantit};
+        return {"I", qtaord};
+    }
+    if (status == "E") return {"E", std::min(0.0, qtaord)};
+    return {status, quantit};
+}
+
+std::string orderHeaderState(const std::vector<OrderRowKind>& rows) {
+    if (rows.empty()) return " ";
+    for (const OrderRowKind& r : rows)
+        if (r.tiporeg == "A" && r.status != "E") return " ";
+    return "E";
 }
 
 Fulfilment fulfilOrders(const DocumentProfile& p, const DocumentContext& ctx, bool apply) {
@@ -96,9 +120,10 @@ Fulfilment fulfilOrders(const DocumentProfile& p, const DocumentContext& ctx, bo
         if (std::find(orders.begin(), orders.end(), order) == orders.end()) orders.push_back(order);
     });
 
-    if (!ui::GSelect("Q_ORDINI") || !ui::GSelect("Q_RIORD")) return Fulfilment::Refused;
-    table::WorkArea& o = *table::area("Q_ORDINI");
-    table::WorkArea& r = *table::area("Q_RIORD");
+    const OrderTables& t = p.orders;
+    if (!ui::GSelect(t.header) || !ui::GSelect(t.rows)) return Fulfilment::Refused;
+    table::WorkArea& o = *table::area(t.header);
+    table::WorkArea& r = *table::area(t.rows);
     for (table::WorkArea* t : {&o, &r}) {
         t->setOrder(1);
         t->setScope(std::nullopt, std::nullopt);
@@ -111,7 +136,7 @@ Fulfilment fulfilOrders(const DocumentProfile& p, const DocumentContext& ctx, bo
     // The headers first, in key order.
     std::vector<std::string> lockOrder = orders;
     std::sort(lockOrder.begin(), lockOrder.end());
-    table::select("Q_ORDINI");
+    table::select(t.header);
     for (const std::string& order : lockOrder) {
         if (!o.seek(Value(order), false)) continue;
         if (!ui::NetFunz("RLOCK")) {
@@ -123,9 +148,9 @@ Fulfilment fulfilOrders(const DocumentProfile& p, const DocumentContext& ctx, bo
 
     // The rows, remembering what each changed row held.
     std::map<std::uint32_t, Before> changed;
-    table::select("Q_RIORD");
+    table::select(t.rows);
     for (const OrderedRow& row : rows) {
-        if (!seekOrderRow(r, row.order, row.cod_art)) continue;
+        if (!seekOrderRow(r, t, row.order, row.cod_art)) continue;
         if (!ui::NetFunz("RLOCK")) {
             for (const auto& [rec, was] : changed) {
                 r.goTo(rec);
@@ -147,7 +172,7 @@ Fulfilment fulfilOrders(const DocumentProfile& p, const DocumentContext& ctx, bo
     // The headers' states.
     for (const std::string& order : orders) {
         if (!o.seek(Value(order), false)) continue;
-        const bool done = delivered(r, order);
+        const bool done = delivered(r, t, order);
         o.fieldPut("STATUS", Value(std::string(done ? "E" : " ")));
     }
     release();

@@ -2,7 +2,8 @@
 // Order fulfilment: a sales document whose rows were imported from customer
 // orders (each such row carries its order's ANNOORD + ORDINE) delivers those
 // orders. Applying it takes each row's quantity off the quantity still to
-// deliver (QTAORD) of the matching order row in Q_RIORD, the first article
+// deliver (QTAORD) of the matching row of the kind's order rows (Q_RIORD for
+// customer orders, ORDRIG for supplier orders, profile.hpp), the first article
 // row (TIPOREG "A") of that order with the same article code; giving it back
 // adds the quantity again. After either, each changed order row gets its
 // state from its two quantities ("E" when nothing is left to deliver, " " when
@@ -26,6 +27,7 @@
 // Two documents fulfilling one order from two workstations therefore follow
 // one another: the order ends with the sum of both.
 #include <string>
+#include <vector>
 
 namespace documents {
 
@@ -47,11 +49,40 @@ enum class Fulfilment {
 // whose MAGASN is "S" (giving back does not look at it). Rows without an order
 // key are passed over, as are orders or order rows that are not on file. A
 // level of 3 or more changes nothing (Nothing). The caller's work area is
-// current again on return; the locks of Q_ORDINI and Q_RIORD are released.
+// current again on return; the locks of the order tables are released.
 Fulfilment fulfilOrders(const DocumentProfile& profile, const DocumentContext& ctx, bool apply);
 
 // The state of an order row whose quantity still to deliver is `qtaord` of the
 // ordered `quantit`: "E", " " or "I".
 std::string orderRowState(double qtaord, double quantit);
+
+// An order row's state and quantity still to deliver (the rows of customer
+// and supplier orders alike).
+struct OrderRowState {
+    std::string status;  // " " open, "I" partly delivered, "E" delivered
+    double qtaord = 0;
+    bool operator==(const OrderRowState&) const = default;
+};
+
+// The row after the quantity cell was confirmed: "E" keeps nothing to
+// deliver, "I" keeps what is left, an open row has all of `quantit` left.
+OrderRowState orderRowAfterQuantity(const OrderRowState& row, double quantit);
+
+// The row after its state was set by hand to `status` ("E", "I" or blank),
+// with `qtaord` the quantity the user gave as still to deliver ("I" only):
+// for "I" nothing or less left delivers it, all of it or more reopens it
+// with the whole quantity; "E" leaves 0 (or a quantity already below it);
+// blank reopens it with the whole quantity.
+OrderRowState orderRowAfterStatus(const std::string& status, double qtaord, double quantit);
+
+// An order row as the header's state sees it.
+struct OrderRowKind {
+    std::string tiporeg;  // "A" article row, anything else a comment row
+    std::string status;
+};
+
+// The header's state: "E" when the order has rows and every article row is
+// "E" (an order of comment rows only is delivered), " " otherwise.
+std::string orderHeaderState(const std::vector<OrderRowKind>& rows);
 
 } // namespace documents

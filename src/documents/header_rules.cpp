@@ -37,20 +37,6 @@ std::string blanks(const table::WorkArea& w, const char* field) {
     return std::string(pos > 0 ? static_cast<std::size_t>(w.field(pos).length) : 0, ' ');
 }
 
-// The record of `key` in `alias`, sought exactly on tag 1; `read` runs on it
-// when found. The caller's work area is current again on return.
-template <class F>
-bool withRecord(const char* alias, const std::string& key, F&& read) {
-    table::KeepArea keep;
-    bool found = false;
-    if (ui::GSelect(alias)) {
-        table::WorkArea& t = *table::current();
-        found = t.seekIn(1, Value(key), false);
-        if (found) read(t);
-    }
-    return found;
-}
-
 void redisplay(const get::GetList* list) {
     if (!list) return;
     for (const get::GetPtr& g : *list)
@@ -62,18 +48,6 @@ void redisplay(const get::GetList* list) {
 bool formKeeping(table::WorkArea& w, const std::string& title, int rows, int cols,
                  const std::vector<RecordInput>& inputs) {
     return recordFormKeeping(w.alias(), title, rows, cols, "M", inputs);
-}
-
-// A ledger account input with the account's name beside it, refreshed on leaving.
-RecordInput accountInput(int row, const char* field) {
-    RecordInput in = RecordInput::at(row, "Conto Contabile", 26, field, "@K!", RecordInput::Kind::Lookup);
-    const std::string name = field;
-    in.then([name](get::GetList& list) {
-        get::Get& g = *list.back();
-        window::StaticText* label = ui::Descriz_cli(Value("P" + g.varGet().text()));
-        g.postBlock = [label](get::Get& self) { return ui::Descriz_cli(Value("P" + self.varGet().text()), label); };
-    });
-    return in;
 }
 
 bool dateRule(table::WorkArea& w, const DocumentProfile& p, const DocumentContext& ctx) {
@@ -204,6 +178,28 @@ bool flagRule(table::WorkArea& w, const DocumentProfile& p, DocumentContext& ctx
 }
 
 } // namespace
+
+bool withRecord(const char* alias, const std::string& key, const std::function<void(table::WorkArea&)>& read) {
+    table::KeepArea keep;
+    bool found = false;
+    if (ui::GSelect(alias)) {
+        table::WorkArea& t = *table::current();
+        found = t.seekIn(1, Value(key), false);
+        if (found) read(t);
+    }
+    return found;
+}
+
+RecordInput accountInput(int row, const char* field, int labelEnd) {
+    RecordInput in = RecordInput::at(row, "Conto Contabile", labelEnd, field, "@K!", RecordInput::Kind::Lookup);
+    const std::string name = field;
+    in.then([name](get::GetList& list) {
+        get::Get& g = *list.back();
+        window::StaticText* label = ui::Descriz_cli(Value("P" + g.varGet().text()));
+        g.postBlock = [label](get::Get& self) { return ui::Descriz_cli(Value("P" + self.varGet().text()), label); };
+    });
+    return in;
+}
 
 bool copyCustomerBlock(table::WorkArea& w, const std::string& party) {
     return withRecord("Q_CLIENT", base::Padr(party, 9), [&](table::WorkArea& c) {

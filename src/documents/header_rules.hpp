@@ -12,9 +12,11 @@
 //
 // At a level of 3 or more (read-only) nothing is written: only the exchange
 // rate of "val" is taken into the context.
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "masters/master_table.hpp"
 #include "platform/get/get.hpp"
 
 namespace table {
@@ -58,5 +60,15 @@ bool headerValid(const DocumentProfile& profile, DocumentContext& ctx, std::stri
 // record of `header` (the fields the header has). False when the customer is
 // missing (nothing copied). The caller's work area is current again on return.
 bool copyCustomerBlock(table::WorkArea& header, const std::string& party);
+
+// The record of `key` in table `alias`, sought exactly on its tag 1; `read`
+// runs on it when found. The caller's work area is current again on return.
+// False when the record is missing or the table cannot be opened.
+bool withRecord(const char* alias, const std::string& key, const std::function<void(table::WorkArea&)>& read);
+
+// The input of a ledger account `field` of a header form, on `row` with its
+// label "Conto Contabile" ending at `labelEnd`, the account's name beside it
+// (refreshed when the field is left).
+masters::RecordInput accountInput(int row, const char* field, int labelEnd = 26);
 
 } // namespace documents

@@ -47,25 +47,29 @@ const std::vector<table::FieldDef> kRowList{{"X", 'C', 1, 0},        {"ANNO", 'C
                                             {"RIGA", 'N', 3, 0},     {"COD_ART", 'C', 20, 0}, {"DESCRIZ", 'C', 34, 0},
                                             {"QUANTIT", 'N', 11, 3}, {"PREZZO", 'N', 14, 4}};
 
-// The source of the import: customer orders, quotes and proformas, or sales invoices.
+// The source of the import: the kind's orders, quotes and proformas, or sales invoices.
 struct Source {
-    const char* header;
-    const char* rows;
-    const char* year;
-    const char* number;
-    const char* date;
-    const char* comment;  // the comment row's word before year "/" number
+    std::string header;
+    std::string rows;
+    std::string year;
+    std::string number;
+    std::string date;
+    std::string comment;  // the comment row's word before year "/" number
+    std::string party;    // the TIPO of the source's headers
 };
-const Source kOrders{"Q_ORDINI", "Q_RIORD", "ANNOORD", "ORDINE", "DAT_ORD", "Ordine "};
-const Source kQuotes{"Q_PREV", "Q_RIPRE", "ANNOPRE", "NUM_PRE", "DAT_PRE", "Prev. "};
-const Source kInvoices{"Q_FATTUR", "Q_RIFATT", "ANNOFAT", "NUM_FAT", "DAT_FAT", "Fattura "};
+Source ordersOf(const DocumentProfile& p) {
+    const OrderTables& o = p.orders;
+    return {o.header, o.rows, o.yearField, o.numberField, o.dateField, p.wizard.orderComment, o.party};
+}
+const Source kQuotes{"Q_PREV", "Q_RIPRE", "ANNOPRE", "NUM_PRE", "DAT_PRE", "Prev. ", "C"};
+const Source kInvoices{"Q_FATTUR", "Q_RIFATT", "ANNOFAT", "NUM_FAT", "DAT_FAT", "Fattura ", "C"};
 
-const Source& sourceOf(const DocumentProfile& p, const DocumentContext& ctx) {
-    if (ctx.IsOrdine) return kOrders;
+Source sourceOf(const DocumentProfile& p, const DocumentContext& ctx) {
+    if (ctx.IsOrdine) return ordersOf(p);
     return p.wizard.other == DocumentProfile::Wizard::Other::Invoices ? kInvoices : kQuotes;
 }
 
-std::string keyOf(const table::WorkArea& w, const char* year, const char* number) {
+std::string keyOf(const table::WorkArea& w, const std::string& year, const std::string& number) {
     return w.fieldGet(year).text() + w.fieldGet(number).text();
 }
 
@@ -134,7 +138,7 @@ public:
 
     bool run() {
         oldPos_ = table::area(p_.header)->recNo();
-        for (const char* t : {"Q_CLIENT", src_.header, src_.rows}) {
+        for (const std::string& t : {std::string("Q_CLIENT"), src_.header, src_.rows}) {
             if (!ui::GSelect(t)) return end(false);
             table::current()->setOrder(1);
             table::current()->goTop();
@@ -187,19 +191,19 @@ private:
 
     // Step 1: the customer, whose data then fills the header.
     bool chooseCustomer() {
-        macro::assignVariable("tipo", Value(std::string("C")));
+        macro::assignVariable("tipo", Value(src_.party));
         macro::assignVariable("codice", Value(base::Space(8)));
         ui::GForm(formTitle(1), 15, 60, "M");
         ui::Puli("DN");
         window::Form& f = *ui::currentForm();
         get::GetList list;
-        ui::GSay(1, 12, Value(std::string("Cliente")), {.justy = 1});
+        ui::GSay(1, 12, Value(p_.wizard.partyLabel), {.justy = 1});
         get::addGetAtCursor(list, get::varByName("codice"), "M->CODICE", "@K!");
         ui::GetSet("...", list);
         ui::Ubarra(3, 0, 3, f.MaxCol());
         ui::GSay(5, f.MaxCol() / 2, Value("IMPORTAZIONE DA " + ctx_.ord_op), {.justy = 0, .cType = "B"});
         ui::GSay(7, 2, Value(std::string("l'importazione si compone di 3 passaggi:")));
-        ui::GSay(8, 2, Value(std::string("1) Scelta del cliente;")));
+        ui::GSay(8, 2, Value(p_.wizard.partyStep));
         ui::GSay(9, 2, Value(std::string("2) Scelta dei documenti da importare (uno o piu')")));
         ui::GSay(10, 2, Value(std::string("3) Scelta delle righe dei documenti  (una o piu')")));
         ui::PBUTT("ok");
@@ -218,7 +222,7 @@ private:
         if (key != event::K_PGDN || base::Trim(codice).empty()) return stop(kAbandoned, false);
         table::select("Q_CLIENT");
         table::WorkArea& c = *table::current();
-        if (!c.seekIn(1, Value(tipo + codice), false)) return stop("Cliente inesistente.", false);
+        if (!c.seekIn(1, Value(tipo + codice), false)) return stop(p_.wizard.partyMissing, false);
         codice_ = codice;
 
         table::select(p_.header);
@@ -264,7 +268,7 @@ private:
         table::select(src_.header);
         table::WorkArea& s = *table::current();
         for (s.goTop(); !s.eof(); s.skip(1)) {
-            if (s.fieldGet("TIPO").text() != "C" || s.fieldGet("CODICE").text() != codice_) continue;
+            if (s.fieldGet("TIPO").text() != src_.party || s.fieldGet("CODICE").text() != codice_) continue;
             if (ctx_.IsOrdine && s.fieldGet("STATUS").text() == "E") continue;
             list.appendBlank();
             list.fieldPut("X", Value(std::string("X")));
@@ -357,7 +361,11 @@ private:
         table::WorkArea& h = *table::area(src_.header);
         base::Date date = dates_[doc];
         if (h.seekIn(1, Value(doc), false)) date = h.fieldGet(src_.date).date();
-        return src_.comment + base::Left(doc, 4) + "/" + base::Substr(doc, 5) + " Del " + base::Dtoc(date);
+        const std::string shown = ctx_.IsOrdine && p_.wizard.orderDateSlashed
+                                      ? base::StrZero(date.day(), 2) + "/" + base::StrZero(date.month(), 2) + "/" +
+                                            base::StrZero(date.year(), 4)
+                                      : base::Dtoc(date);
+        return src_.comment + base::Left(doc, 4) + "/" + base::Substr(doc, 5) + " Del " + shown;
     }
 
     void copyRow(table::WorkArea& w, table::WorkArea& s) {
@@ -370,15 +378,16 @@ private:
             prezzo = base::Round(prezzo * (1 + rates_.rate(s.fieldGet("COD_IVA").text()) / 100), 4);
         w.fieldPut("PREZZO", Value(prezzo));
         if (ctx_.IsOrdine) {
-            putIfPresent(w, "ANNOORD", s.fieldGet("ANNOORD"));
-            putIfPresent(w, "ORDINE", s.fieldGet("ORDINE"));
+            putIfPresent(w, "ANNOORD", s.fieldGet(src_.year));
+            putIfPresent(w, "ORDINE", s.fieldGet(src_.number));
         } else {
             for (int n = 1; n <= 8; ++n) {
                 const std::string note = "NOTE0" + std::to_string(n);
                 if (s.fieldPos(note) > 0) putIfPresent(w, note, s.fieldGet(note));
             }
         }
-        putIfPresent(w, "CAMBIO", Value(ctx_.cambio));
+        const bool ownRate = ctx_.IsOrdine && p_.wizard.rateFromOrder && s.fieldPos("CAMBIO") > 0;
+        putIfPresent(w, "CAMBIO", ownRate ? s.fieldGet("CAMBIO") : Value(ctx_.cambio));
     }
 
     bool writeRows() {
@@ -428,7 +437,7 @@ private:
 
     const DocumentProfile& p_;
     DocumentContext& ctx_;
-    const Source& src_;
+    const Source src_;
     const std::string key_;
     std::uint32_t oldPos_ = 0;
     std::string error_ = kAbandoned;

@@ -107,8 +107,8 @@ NewHeader appendHeader(const DocumentProfile& p, DocumentContext& ctx, NumberOri
             if (base::Val(ctx.num_fat) < 1) ctx.num_fat = before.num_fat;
         }
     }
-    if (taken) {
-        if (origin == NumberOrigin::Typed) {
+    if (taken || origin == NumberOrigin::Next) {
+        if (taken && origin == NumberOrigin::Typed) {
             const std::string key = base::Trim(ctx.annofat) + "/" + ctx.num_fat;
             lock.reset();
             dropBlank(w, rec);

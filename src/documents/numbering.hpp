@@ -49,6 +49,7 @@ NumberProposal proposeNumber(const DocumentProfile& profile, DocumentContext& ct
 enum class NumberOrigin {
     Proposed,  // the proposal taken as it was: when taken meanwhile, the next free number is used
     Typed,     // chosen by the user: when taken meanwhile, refused
+    Next,      // whatever was proposed or typed, the year's next number as found under the lock
 };
 
 enum class NewHeader {

@@ -16,6 +16,26 @@ struct RoundingProfile;
 enum class TotalsBand {
     Invoice,    // taxable, VAT, withholding and total, right-aligned in a band of three rows
     Transport,  // taxable and VAT from fixed columns, total right-aligned, a narrower band (quotes too)
+    Purchase,   // taxable, VAT and total right-aligned, no withholding
+};
+
+// Where an article row's price, discounts and checks come from when its
+// article cell is left (row_rules.hpp).
+enum class RowPricing {
+    Sales,     // the customer's price list, its discounts, the article's list price
+    Purchase,  // the article's cost with the supplier's discounts, else the article's purchase discounts
+};
+
+// The orders a kind imports from and fulfils: their header and row tables,
+// keyed by year + number on tag 1 (the rows + STR(ITEM,3,0)), and the party
+// kind of their TIPO. A document row names its order in ANNOORD + ORDINE.
+struct OrderTables {
+    std::string header = "Q_ORDINI";
+    std::string rows = "Q_RIORD";
+    std::string yearField = "ANNOORD";
+    std::string numberField = "ORDINE";
+    std::string dateField = "DAT_ORD";
+    std::string party = "C";
 };
 
 struct DocumentProfile {
@@ -52,6 +72,7 @@ struct DocumentProfile {
     bool rowAccounting = false;         // the per-row accounting form when the company posts to accounting
     bool completeArticleAfterF2 = true; // leaving the article cell after the lookup key still completes the row
     bool commentRowVat = false;         // a changed price of a comment row sets or clears its VAT code
+    RowPricing pricing = RowPricing::Sales;
     std::string rowPartyType;           // the party type whose prices the rows take (empty: the header's TIPO)
     bool rowUnitKept = false;           // a row's own unit stays; the article's goes only into a blank one
     bool minimumCheck = true;           // the minimum invoiceable warning on article, quantity and price
@@ -59,6 +80,9 @@ struct DocumentProfile {
     // Stock posting and order fulfilment.
     bool postsOnlyWithMagasn = false;   // only a header whose MAGASN is "S" posts its rows and fulfils orders
     bool movesAtListPrice = false;      // a movement's price is the article's list price (rows priced with VAT)
+
+    // The orders of the import wizard's "ORDINE" source and of the fulfilment.
+    OrderTables orders;
 
     // The import wizard (import_wizard.hpp).
     struct Wizard {
@@ -73,6 +97,15 @@ struct DocumentProfile {
         std::vector<std::pair<std::string, std::string>> customerFields;
         bool sourceTrimmed = true;   // "Nessun " + the source in lower case with its blanks cut (false: as stored)
         bool pricesWithVat = false;  // an imported price becomes a price with VAT (prices of receipts include it)
+        // The party of step 1: its label, the line of the steps' list, the text when it is not on file.
+        std::string partyLabel = "Cliente";
+        std::string partyStep = "1) Scelta del cliente;";
+        std::string partyMissing = "Cliente inesistente.";
+        // The comment row before an order's rows: this word, year "/" number " Del " and the order's
+        // date, as dd/mm/yyyy when orderDateSlashed, else in the run-time date format.
+        std::string orderComment = "Ordine ";
+        bool orderDateSlashed = false;
+        bool rateFromOrder = false;  // an imported order row keeps its own CAMBIO (else the document's rate)
     } wizard;
 
     // Duplication (duplication.hpp).

@@ -78,7 +78,8 @@ void completeArticle(table::WorkArea& w, const DocumentProfile& p) {
     const std::string code = w.fieldGet("COD_ART").text();
     const std::optional<masters::Article> a = masters::readArticle(code);
     const Customer customer = customerOf(party);
-    const RowPrice list = priceListOf(party, code);
+    const bool sales = p.pricing == RowPricing::Sales;
+    const RowPrice list = sales ? priceListOf(party, code) : RowPrice{};
     table::select(w.alias());
     const masters::Article none;
     const masters::Article& art = a ? *a : none;
@@ -87,7 +88,9 @@ void completeArticle(table::WorkArea& w, const DocumentProfile& p) {
     if (!p.rowUnitKept || blank(w.fieldGet("UNIMIS"))) w.fieldPut("UNIMIS", Value(art.unimis));
     putIfPresent(w, "PROVVIG", Value(art.provvi));
     if (w.fieldGet("PREZZO").number() == 0) {
-        const RowPrice r = rowPrice({list, customer.discounts, {art.prezzo, art.sconto, art.sconto1, art.sconto2}});
+        const RowPrice r =
+            sales ? rowPrice({list, customer.discounts, {art.prezzo, art.sconto, art.sconto1, art.sconto2}})
+                  : rowPrice({{}, customer.discounts, {art.costo, art.sconto3, art.sconto4, art.sconto5}});
         w.fieldPut("PREZZO", r.prezzo);
         w.fieldPut("SCONTO", r.sconto);
         w.fieldPut("SCONTO1", r.sconto1);

@@ -13,7 +13,10 @@
 // that has them: the customer's price-list entry (LISTINI) with a price, then
 // the customer's own discounts with the article's price, then the article's
 // price and discounts; the VAT code only while the row has none: the
-// customer's, else the article's.
+// customer's, else the article's. A purchase document (RowPricing::Purchase)
+// takes the article's cost instead, with the supplier's discounts when its
+// first is set, else the article's purchase discounts (SCONTO3 to SCONTO5),
+// (minimumCheck false: no minimum is checked).
 #include <string>
 
 namespace documents {

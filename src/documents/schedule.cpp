@@ -271,7 +271,7 @@ bool rebuildSchedule(const DocumentProfile& profile, const ScheduleKind& kind, c
     return true;
 }
 
-void viewSchedule(const ScheduleKey& key) {
+void viewSchedule(const ScheduleKey& key, const std::string& lookup) {
     table::KeepArea keep;
     if (!ui::GSelect(key.table)) return;
     table::WorkArea& w = *table::current();
@@ -287,7 +287,7 @@ void viewSchedule(const ScheduleKey& key) {
         ui::GForm(std::string(kTitle), 15, 54, "M");
         ui::Puli("DN");
         get::GetList list;
-        ui::GetBrowse(list, 1, 1, Value(), Value(), Value(std::string("viscad_v")), Value(std::string("N")));
+        ui::GetBrowse(list, 1, 1, Value(), Value(), Value(lookup), Value(std::string("N")));
         ui::PBUTT("exit");
         while (ui::GRead(list) != event::K_ESC) {
         }
@@ -304,7 +304,7 @@ bool viewActiveSchedule(const DocumentProfile& profile, const ScheduleKind& kind
     const DocumentContext* ctx = activeDocument();
     const table::WorkArea* w = table::current();
     if (!ctx || !w || w->alias() != profile.header) return false;
-    viewSchedule({kind.table, ctx->annofat, ctx->num_fat, kind.tipodoc});
+    viewSchedule({kind.table, ctx->annofat, ctx->num_fat, kind.tipodoc}, kind.view);
     return true;
 }
 

@@ -116,6 +116,7 @@ struct ScheduleKind {
     std::string tipodoc;     // "FT"
     const RoundingProfile* totals = nullptr;
     bool descriz = false;    // the rows' DESCRIZ ("ANTICIPO" / a blank) is written
+    std::string view = "viscad_v";  // the lookup entry of the schedule view
 };
 
 // rebuildSchedule (pr41_sca, pr46_sca): the schedule of the document `year` +
@@ -136,14 +137,14 @@ struct ScheduleKind {
 bool rebuildSchedule(const DocumentProfile& profile, const ScheduleKind& kind, const std::string& year,
                      const std::string& number);
 
-// The schedule view of pr41_viscad and pr46_viscad: the rows of `key` in a
-// view-only browse of the lookup entry "viscad_v" in a form "Scadenziario"
+// The schedule view of pr41_viscad, pr46_viscad and pr59_viscad: the rows of
+// `key` in a view-only browse of the lookup entry `lookup` in a form "Scadenziario"
 // (15 x 54, at the top left of the calling window) with the exit button,
 // until the user leaves it; without rows, the message "Per questo documento
 // NON sono presenti righe di scadenziario." instead. The schedule table loses
 // the scope and filter it was given and goes to its top; the caller's work
 // area is current again.
-void viewSchedule(const ScheduleKey& key);
+void viewSchedule(const ScheduleKey& key, const std::string& lookup = "viscad_v");
 
 // pr41_viscad, pr46_viscad: the schedule of the active document (context.hpp)
 // of `profile` in the view above. False, doing nothing, without an active

@@ -30,6 +30,7 @@ using base::Value;
 struct PostHeader {
     base::Date dat_mag;
     std::string cod_ven, nmag, tipo, codice;
+    std::string numdocf;  // the supplier's document number, on headers that have one
 };
 
 // One article row as the posting hands it to AggMag; a headerless kind's row
@@ -55,7 +56,7 @@ std::vector<PostRow> articleRows(const DocumentProfile& p, const DocumentContext
                   w.fieldGet("SCONTO1").number(), w.fieldGet("SCONTO2").number(), {}};
         if (p.headerless)
             r.header = {w.fieldGet(p.dateField).date(), w.fieldGet("COD_VEN").text(), ctx.company.nmag, "C",
-                        w.fieldGet("CODICE").text()};
+                        w.fieldGet("CODICE").text(), {}};
         out.push_back(std::move(r));
     }
     w.goTo(rec);
@@ -168,8 +169,9 @@ bool postDocumentStock(const DocumentProfile& p, const DocumentContext& ctx) {
             const auto text = [&w](const std::string& f) {
                 return w.fieldPos(f) > 0 ? w.fieldGet(f).text() : std::string();
             };
-            h = {w.fieldGet(p.dateField).date(), text("COD_VEN"), text(p.warehouseField), text("TIPO"),
-                 text("CODICE")};
+            // A header without a warehouse of its own (purchase invoices) loads the company's.
+            const std::string nmag = w.fieldPos(p.warehouseField) > 0 ? text(p.warehouseField) : ctx.company.nmag;
+            h = {w.fieldGet(p.dateField).date(), text("COD_VEN"), nmag, text("TIPO"), text("CODICE"), text("NUMDOCF")};
         }
     }
     const std::vector<PostRow> rows = posts ? articleRows(p, ctx) : std::vector<PostRow>{};
@@ -205,6 +207,7 @@ bool postDocumentStock(const DocumentProfile& p, const DocumentContext& ctx) {
         m.nmag = rh.nmag;
         m.tipo = rh.tipo;
         m.codice = rh.codice;
+        m.numdocf = rh.numdocf;
         m.item = r.item;
         m.cod_art = r.cod_art;
         m.quantit = r.quantit;

@@ -23,7 +23,9 @@ struct DocumentProfile;
 // kind: its header is sought on tag 1 of the header table; its article rows
 // (TIPOREG "A") are the rows in the scope of the row table, in row order. A
 // document that is gone (deleted), or whose MAGASN is not "S" on profiles so
-// marked, ends with no movements. Nothing at all is done at a level of 3 or
+// marked, ends with no movements. A header without a warehouse field of its
+// own (the purchase invoice) posts into the company's warehouse, and one with
+// the supplier's document number (NUMDOCF) gives it to its movements. Nothing at all is done at a level of 3 or
 // more. The caller's selected work area is current again on return; every
 // lock the posting took on Q_MOVMAG is released. Returns whether the
 // document's movements are its image now (false: they were left as before,

@@ -121,6 +121,19 @@ inline constexpr RoundingProfile kInvoiceScheduleTotals{
 inline constexpr RoundingProfile kAccompanyingScheduleTotals{
     "accompanying schedule", 2, false, 2, false, -1, false, -1, RoundingProfile::Charges::Grouped, false, 2,
     RoundingProfile::Vat::ByGroup, 2, true};
+// The purchase invoice's strip: row amounts times the row's rate to 3
+// decimals, discounts to 2, every row in the taxable total with its VAT
+// unrounded, charges times the document's rate; no withholding or
+// contribution, nothing rounded at the end (the band shows two decimals).
+inline constexpr RoundingProfile kPurchaseScreenTotals{
+    "purchase screen", 3, true, 2, false, -1, false, -1, RoundingProfile::Charges::Converted, false, -1};
+// The purchase invoice's schedule (and its stored IMPORTO and IVA): row
+// amounts times the row's rate and discounts to 2, the rows gathered by VAT
+// code (codes of rate 0 in no group), the charges joining the groups of their
+// rates, each group's VAT to 2; taxable and VAT to 2.
+inline constexpr RoundingProfile kPurchaseScheduleTotals{
+    "purchase schedule", 2, true, 2, false, -1, false, -1, RoundingProfile::Charges::Grouped, false, 2,
+    RoundingProfile::Vat::ByGroup, 2, true};
 // The journal entry of an invoice: row amounts and discounts to 2, each row's
 // VAT to 2; no charges (the entry has rows of its own for them), no rate
 // (the entry converts by the document's currency), nothing rounded at the end.

@@ -1,5 +1,6 @@
 #include "masters/article_picture.hpp"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/base/data_path.hpp"
@@ -43,8 +44,12 @@ bool GDraw(const std::optional<window::Bitmap>& oBmp, double nRow0, double nCol0
         // Print cells from the top of the page; the picture keeps its
         // proportions and stands in the middle of the rectangle.
         const double w = ui::sysLarg(), h = ui::sysAlt(), H = page->pageSize().h;
-        const window::Rect r{nCol0 * w, H - (nRow1 + 1) * h, (nCol1 - nCol0 + 1) * w, (nRow1 - nRow0 + 1) * h};
-        page->bitmap(*oBmp, r, window::BitmapFit::Fit);
+        const double width = (nCol1 - nCol0 + 1) * w, height = (nRow1 - nRow0 + 1) * h;
+        const double xs = oBmp->size().w, ys = oBmp->size().h;
+        const double k = std::min(width / xs, height / ys);
+        const window::Rect r{nCol0 * w + (width - xs * k) / 2, H - (nRow1 + 1) * h + (height - ys * k) / 2, xs * k,
+                             ys * k};
+        page->bitmap(*oBmp, r, window::BitmapFit::Stretch);
         return true;
     }
     window::Form* f = ui::currentForm();

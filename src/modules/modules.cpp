@@ -8,6 +8,7 @@
 #include "orders/programs.hpp"
 #include "parties/programs.hpp"
 #include "print/programs.hpp"
+#include "purchases/programs.hpp"
 #include "sales/programs.hpp"
 #include "sales/prints/programs.hpp"
 #include "stock/programs.hpp"
@@ -23,6 +24,7 @@ void registerPrograms() {
     documents::registerPrograms();
     sales::registerPrograms();
     sales::prints::registerPrograms();
+    purchases::registerPrograms();
     accounting::registerPrograms();
     orders::registerPrograms();
     admin::registerPrograms();

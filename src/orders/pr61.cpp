@@ -9,6 +9,7 @@
 #include "documents/context.hpp"
 #include "documents/numbering.hpp"
 #include "documents/record_form.hpp"
+#include "orders/frame.hpp"
 #include "orders/pr61.hpp"
 #include "orders/profiles.hpp"
 #include "platform/base/numbers.hpp"
@@ -45,11 +46,6 @@ using base::Value;
 // The import sources of a new quote, each ten characters.
 const std::vector<std::string> kSpinord{"          ", "FATTURA   ", "ORDINE    ", "PREV./PROF"};
 
-std::string textVar(const char* name) {
-    const Value* v = macro::findVariable(name);
-    return v && v->isText() ? v->text() : std::string();
-}
-
 table::WorkArea& quotes() {
     ui::GSelect(quoteProfile().header);
     return *table::current();
@@ -59,22 +55,6 @@ void label(int row, double endCol, const std::string& text, bool bold = false) {
     ui::SayStyle s{.justy = 1};
     if (bold) s.cType = "B";
     ui::GSay(row, endCol, Value(text), s);
-}
-
-
-Value endRead(const Value&, const Value&, event::EventTarget*) {
-    get::READKILL(true);
-    return {};
-}
-
-bool yearValid(get::Get& g) {
-    const Value v = g.varGet();
-    return base::Val(v.isText() ? v.text() : std::string()) >= 1992;
-}
-bool numberValid(get::Get& g) {
-    ui::riempi();
-    const Value v = g.varGet();
-    return base::Val(v.isText() ? v.text() : std::string()) > 0;
 }
 
 // What one visit of the screen keeps between its forms.
@@ -99,14 +79,8 @@ int keyForm(Screen& s) {
     macro::assignVariable("num_pre", ctx.num_fat);
 
     ui::Puli("UP_DN");
-    label(1, 18, "Anno,Numero", true);
     get::GetList list;
-    get::addGet(list, 1, 19, get::varByName("annopre"), "annopre", "@K 9999");
-    ui::cursorPastLast(list);
-    ui::GetSet("...", list, yearValid);
-    window::Form& f = *ui::currentForm();
-    get::addGet(list, f.cursorRow(), f.cursorCol() + 2, get::varByName("num_pre"), "num_pre", "@K 999999",
-                numberValid);
+    keyFields(list, "annopre", "num_pre");
     if (documents::mayChange()) {
         label(1, 66, "Importa da");
         get::addGet(list, 1, 67, get::varByName("ord_op"), "ord_op", "@K!", {}, [&ctx](get::Get& g) {
@@ -117,13 +91,7 @@ int keyForm(Screen& s) {
         ui::GetSet("list", list, [](get::Get&) { return ui::CmdList(kSpinord); });
     }
     for (const char* b : {"ok", "exit", "stampa"}) ui::PBUTT(b);
-    ui::Getframe(list);
-    int key;
-    {
-        event::ScopedBinding f9(event::K_F9, endRead);
-        key = ui::GRead(list, 0);
-    }
-    return key == event::E_CLOSE ? event::K_ESC : key;
+    return readKeyForm(list);
 }
 
 // The new quote's own fields, written under the numbering lock.
@@ -165,37 +133,8 @@ bool openQuote(Screen& s) {
         macro::assignVariable("tipo", w.fieldGet("TIPO").text());
     }
     shell::LogAdd(std::string(s.lNew ? "Nuovo " : "Edit  ") + "Prev./Prof : " + ctx.annofat + "/" + ctx.num_fat);
-    ui::GSelect(quoteProfile().rows);
-    table::WorkArea& r = *table::current();
-    r.setOrder(1);
-    r.setScope(Value(ctx.key()), Value(ctx.key()));
-    r.goTop();
-    table::select(quoteProfile().header);
+    scopeRows(quoteProfile(), ctx.key());
     return true;
-}
-
-// F4 in the header form: the shared lookup switch of the document forms; the
-// party type chosen in the customer search goes into the header's type.
-Value finder() {
-    const get::GetPtr g = get::GETACTIVE();
-    const bool party = g && base::Upper(g->name()).find("CODICE") != std::string::npos &&
-                       base::Upper(g->name()).find("COD_ART") == std::string::npos;
-    if (macro::functionExists("prcomm_F4CliArt")) macro::callFunction("prcomm_F4CliArt");
-    table::WorkArea* h = table::area(quoteProfile().header);
-    if (party && h && documents::mayChange()) {
-        const std::string tipo = textVar("tipo");
-        if (!tipo.empty() && tipo != h->fieldGet("TIPO").text()) {
-            h->fieldPut("TIPO", Value(tipo));
-            for (const get::GetPtr& f : ui::Getlist())
-                if (f) f->updateBuffer();
-        }
-    }
-    return Value(true);
-}
-
-Value callByName(const char* name) {
-    if (macro::functionExists(name)) macro::callFunction(name);
-    return Value(true);
 }
 
 // The header form over the open quote; the key that ended its read.
@@ -265,7 +204,7 @@ int headerForm(Screen& s) {
     ui::Getframe(list);
     int key;
     {
-        event::ScopedBinding f4(event::K_F4, [](const Value&, const Value&, event::EventTarget*) { return finder(); });
+        event::ScopedBinding f4(event::K_F4, [](const Value&, const Value&, event::EventTarget*) { return partyFinder(quoteProfile()); });
         event::ScopedBinding f6(event::K_F6, [](const Value&, const Value&, event::EventTarget*) {
             return callByName("prcomm_R_F6");
         });
@@ -280,43 +219,16 @@ int headerForm(Screen& s) {
     return key == event::E_CLOSE ? event::K_ESC : key;
 }
 
-// Deletes the open quote with its rows: every row is locked first, and a
-// refused lock deletes nothing.
-void deleteQuote(Screen& s) {
-    ui::GSelect(quoteProfile().rows);
-    table::WorkArea& r = *table::current();
-    std::vector<std::uint32_t> locked;
-    for (r.goTop(); !r.eof(); r.skip(1)) {
-        if (!ui::NetFunz("RLOCK")) return;
-        locked.push_back(r.recNo());
-    }
-    for (std::uint32_t rec : locked) {
-        r.goTo(rec);
-        r.deleteRecord();
-    }
-    r.goTop();
-    table::WorkArea& h = quotes();
-    h.deleteRecord();
-    h.skip(1);
-    if (h.eof()) h.goBottom();
-    shell::LogAdd("Cancellazione pr61. " + s.ctx.annofat + s.ctx.num_fat);
-}
-
 // What follows the header form: the deletion, the stock unloading, the locks
 // released and the rows' scope cleared.
 void afterHeader(Screen& s, int key) {
     const bool view = !documents::mayChange();
     if (!view) {
-        if (key == event::K_PGUP || (key == event::K_ESC && s.lNew)) deleteQuote(s);
+        if (key == event::K_PGUP || (key == event::K_ESC && s.lNew)) deleteWithRows(quoteProfile(), "Cancellazione pr61. " + s.ctx.annofat + s.ctx.num_fat);
         else if (key != event::K_ESC && key != event::K_PGDN) ui::Msg("System", "Funzione non abilitata.");
         if (s.ctx.company.postsStock()) pr61_mag(s.ctx);
     }
-    ui::GSelect(quoteProfile().rows);
-    table::WorkArea& r = *table::current();
-    r.unlock();
-    r.setScope(std::nullopt, std::nullopt);
-    table::WorkArea& h = quotes();
-    h.unlock();
+    closeDocument(quoteProfile());
     s.lNew = false;
 }
 

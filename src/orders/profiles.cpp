@@ -33,4 +33,39 @@ const documents::DocumentProfile& quoteProfile() {
     return p;
 }
 
+namespace {
+
+documents::DocumentProfile orderProfile(const char* program, const char* header, const char* rows,
+                                        const char* yearField, const char* numberField) {
+    documents::DocumentProfile d;
+    d.program = program;
+    d.header = header;
+    d.rows = rows;
+    d.yearField = yearField;
+    d.numberField = numberField;
+    d.dateField = "DAT_ORD";
+    d.zz.clear();
+    d.warehouseField.clear();
+    d.numberedInSeries = false;
+    d.rowUnitKept = true;
+    d.minimumCheck = false;
+    return d;
+}
+
+} // namespace
+
+const documents::DocumentProfile& customerOrderProfile() {
+    static const documents::DocumentProfile p = [] {
+        documents::DocumentProfile d = orderProfile("PR63", "Q_ORDINI", "Q_RIORD", "ANNOORD", "ORDINE");
+        d.typedPastEndFollows = true;
+        return d;
+    }();
+    return p;
+}
+
+const documents::DocumentProfile& supplierOrderProfile() {
+    static const documents::DocumentProfile p = orderProfile("PR94", "ORDFOR", "ORDRIG", "ANNOFOR", "ORDFOR");
+    return p;
+}
+
 } // namespace orders

@@ -1,6 +1,7 @@
 #pragma once
 // The document kinds of the order subsystems as the document engine sees
-// them: the quote and proforma (Q_PREV / Q_RIPRE).
+// them: the quote and proforma (Q_PREV / Q_RIPRE), the customer order
+// (Q_ORDINI / Q_RIORD) and the supplier order (ORDFOR / ORDRIG).
 #include "documents/profile.hpp"
 
 namespace orders {
@@ -13,5 +14,15 @@ namespace orders {
 // only when marked (MAGASN "S") from its warehouse COD_MAG; imports from
 // customer orders or sales invoices, rows only; copies from the quote list.
 const documents::DocumentProfile& quoteProfile();
+
+// Customer and supplier orders, the twins: numbered within the year without
+// series or shared counter, dated DAT_ORD, posting nothing to stock (no
+// movement kind). The customer order is keyed ANNOORD + ORDINE, and a typed
+// number past every key on file follows the year's last one; the supplier
+// order is keyed ANNOFOR + ORDFOR (its screen always takes the year's next
+// number). Their rows, rules and totals are the order screen's own
+// (order_entry.hpp).
+const documents::DocumentProfile& customerOrderProfile();
+const documents::DocumentProfile& supplierOrderProfile();
 
 } // namespace orders

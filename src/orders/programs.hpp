@@ -2,8 +2,8 @@
 // The order subsystems' programs in the program registry.
 namespace orders {
 
-// Registers the quote entry pr61 and the row callbacks of its row browse
-// (pr61_R_valid, pr61_R_ins, pr61_R_del).
+// Registers the quote entry pr61, the customer and supplier order entries
+// pr63 and pr94, and the routines their row browses and F6 call by name.
 void registerPrograms();
 
 } // namespace orders

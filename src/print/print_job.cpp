@@ -73,9 +73,8 @@ std::string lptMessage(const std::string& port) {
            "e se e' predisposta su ONLINE.";
 }
 
-// The file a print on the PDF target writes when no dialog chose one: the
-// title, without the characters a file name cannot hold, + ".pdf" in the
-// folder "PDF" of the data folder (made when missing).
+} // namespace
+
 std::string pdfTargetFile(const std::string& title) {
     std::string name;
     for (char c : base::Trim(title)) name += std::string_view("/\\:*?\"<>|").find(c) == std::string_view::npos ? c : '_';
@@ -86,6 +85,8 @@ std::string pdfTargetFile(const std::string& title) {
     std::filesystem::create_directories(*folder, ec);
     return (*folder / base::cp858ToUtf8(name + ".pdf")).string();
 }
+
+namespace {
 
 // The graphic printer of the job, or nullptr when cancelled.
 std::unique_ptr<prn::PrintDocument> openPrinter(const std::string& title, const std::string& cStampante) {

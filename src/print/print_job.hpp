@@ -43,6 +43,12 @@ ColourRow colourRow(int prnColor);
 // The text-mode choices, each 23 characters.
 const std::vector<std::string>& textChoices();
 
+// The file a print on the PDF target writes when no dialog chose one: the
+// title, without the characters a file name cannot hold, + ".pdf" in the
+// folder "PDF" of the data folder (made when missing); "" when the data
+// folder cannot hold it.
+std::string pdfTargetFile(const std::string& title);
+
 bool Stampa_ON(std::optional<std::string> cTitolo = {}, std::optional<bool> lStart = {},
                std::optional<std::string> cStampante = {});
 bool Stampa_OFF();

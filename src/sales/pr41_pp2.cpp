@@ -170,7 +170,7 @@ std::string itemKey(int item) { return base::Str(item, 3, 0); }
 
 std::string pr41_c01(const std::string& ann_iva) { return documents::nextJournalNumber(ann_iva); }
 
-bool pr41_pp2(const documents::DocumentContext& ctx, base::Date* datac) {
+bool pr41_pp2(const documents::DocumentContext& ctx, base::Date* datac, const InvoicePosting& how) {
     const std::string key = ctx.key();
     if (!ui::GSelect("Q_FATTUR")) return true;
     table::WorkArea& h = *table::current();
@@ -180,7 +180,8 @@ bool pr41_pp2(const documents::DocumentContext& ctx, base::Date* datac) {
     }
     Invoice inv{h.fieldGet("DAT_FAT").date(), text(h, "CODICE"), text(h, "CODICESB"), text(h, "CODICEST"),
                 text(h, "COD_PAG"), text(h, "COD_VAL"), number(h, "SPESEBA"), number(h, "SPESETR")};
-    if (datac) *datac = inv.dat_fat;
+    const base::Date registration = how.registration.value_or(inv.dat_fat);
+    if (datac) *datac = registration;
     if (!ui::GSelect("Q_RIFATT")) return true;
     table::WorkArea& rows = *table::current();
 
@@ -213,7 +214,7 @@ bool pr41_pp2(const documents::DocumentContext& ctx, base::Date* datac) {
             if (ui::NetFunz("RLOCK")) entry = {text(iva, "ANN_IVA"), text(iva, "NUM_IVA"), text(iva, "PROTIVA")};
         } else if (!invoiceRows.empty()) {
             heldBefore = false;
-            entry = documents::appendJournalEntry(base::StrZero(inv.dat_fat.year(), 4), causal, "000000",
+            entry = documents::appendJournalEntry(base::StrZero(registration.year(), 4), causal, "000000",
                                                   [&](table::WorkArea& w) {
                                                       w.fieldPut("ANNOFAT", Value(ctx.annofat));
                                                       w.fieldPut("NDOCUME", Value(ctx.num_fat));
@@ -223,7 +224,7 @@ bool pr41_pp2(const documents::DocumentContext& ctx, base::Date* datac) {
     if (entry) {
         table::WorkArea& iva = *table::area("Q_IVA");
         const std::uint32_t rec = iva.recNo();
-        iva.fieldPut("DAT_IVA", Value(inv.dat_fat));
+        iva.fieldPut("DAT_IVA", Value(registration));
         iva.fieldPut("COD_CAU", Value(causal));
         iva.fieldPut("CAUSALE", Value(des_cau));
         iva.fieldPut("SCADENZ", Value(inv.dat_fat));
@@ -231,9 +232,11 @@ bool pr41_pp2(const documents::DocumentContext& ctx, base::Date* datac) {
         iva.fieldPut("ANNOFAT", Value(ctx.annofat));
         iva.fieldPut("NDOCUME", Value(ctx.num_fat));
         iva.fieldPut("NOTE", Value("DA FATTURA N. " + base::Padr(ctx.num_fat, 6)));
-        documents::writeJournalRows(entry->ann_iva, entry->num_iva,
-                                    invoiceRows.empty() ? std::vector<documents::JournalRow>{}
-                                                        : entryRows(inv, invoiceRows, causal, vatAccount, rates));
+        std::vector<documents::JournalRow> entryOf;
+        if (!invoiceRows.empty()) entryOf = entryRows(inv, invoiceRows, causal, vatAccount, rates);
+        if (how.creditNote)
+            for (documents::JournalRow& r : entryOf) r.segno = r.segno == "D" ? "A" : "D";
+        documents::writeJournalRows(entry->ann_iva, entry->num_iva, entryOf);
         documents::releaseOwnLock(iva, rec, heldBefore);
     }
     ui::Elincoff();

@@ -5,6 +5,7 @@
 // row's ITEM). Each posting rebuilds its entries in place: an entry keeps the
 // year, number and protocol of its first posting, its header is rewritten
 // and its rows replaced (documents/journal.hpp).
+#include <optional>
 #include <string>
 
 #include "documents/context.hpp"
@@ -36,7 +37,16 @@ std::string pr41_c01(const std::string& ann_iva);
 // next posting rebuilds the entry. *datac, when given, receives the invoice
 // date (the registration date of the payment entries that may follow).
 // Q_RIFATT is current on return. Always true.
-bool pr41_pp2(const documents::DocumentContext& ctx, base::Date* datac = nullptr);
+//
+// `how` serves the batch posting: a registration date of its own (DAT_IVA,
+// and the journal year of a first posting) in place of the invoice date, and
+// a credit note's entry, every side the other way round (the customer
+// credited, revenues, charges and VAT debited).
+struct InvoicePosting {
+    std::optional<base::Date> registration;
+    bool creditNote = false;
+};
+bool pr41_pp2(const documents::DocumentContext& ctx, base::Date* datac = nullptr, const InvoicePosting& how = {});
 
 // The invoice whose payment entries pr41_scc writes.
 struct PaymentPosting {

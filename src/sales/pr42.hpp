@@ -3,10 +3,28 @@
 // engine carries: running totals, the row callbacks of its row browse
 // ("pr42_righe"), the stock posting, the order fulfilment and the import
 // wizard; the twins of the invoice's (pr41.hpp).
+#include <string_view>
+
 #include "documents/context.hpp"
 #include "platform/get/get.hpp"
 
 namespace sales {
+
+// pr42_T_valid: the transport document's header rule of key cCosa (compared
+// in lower case; another key does nothing), in place on the locked Q_BOLLE
+// header: "data" a date outside the document's year replaced by the working
+// date or 31 December (refused, "Campo Data"); "cli" the customer's delivery,
+// carrier and charge data copied into a header without a name; "val"
+// ctx.cambio from VALUTE (1 when missing or 0); "vet" the carrier's name and
+// address into a header without a carrier name; "cau" the causal's text into
+// CAUSALE for a changed code; "spe" the pick list "N", "S" and, for "S", the
+// form "Spese" (charge and ledger account; Esc puts them back), for anything
+// else no charge. `OldGetList` (may be null) is redisplayed after a copy.
+bool pr42_T_valid(documents::DocumentContext& ctx, std::string_view cCosa, const get::GetList* OldGetList = nullptr);
+
+// pr42: the transport-document screen (documents/document_screen.hpp over the
+// transport profile), the menu entry "~Documento di Trasporto". True.
+bool pr42();
 
 // pr42_tot: the running totals of the transport document, from the rows of
 // Q_RIBOLL's scope, always drawn in ctx.CurWindow (when set). True.

@@ -79,6 +79,7 @@ const documents::DocumentProfile& transportProfile() {
         d.wizard.prefix = "PR42";
         d.wizard.customerFields = shippingFields(true);
         d.wizard.sourceTrimmed = false;
+        d.numberedInSeries = false;  // one sequence a year, whatever the invoices' series
         return d;
     }();
     return p;

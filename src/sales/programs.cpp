@@ -2,10 +2,16 @@
 
 #include "platform/macro/functions.hpp"
 #include "sales/pr41.hpp"
+#include "sales/pr41_new.hpp"
+#include "sales/pr41_pag.hpp"
 #include "sales/pr41_sca.hpp"
 #include "sales/pr42.hpp"
 #include "sales/pr46_sca.hpp"
+#include "sales/pr45.hpp"
+#include "sales/pr45_auto.hpp"
 #include "sales/pr49s.hpp"
+#include "sales/pr_excel.hpp"
+#include "sales/sync.hpp"
 
 namespace sales {
 
@@ -18,10 +24,29 @@ void registerPrograms() {
         {"pr42_R_valid", noArgs(pr42_R_valid)},
         {"pr42_R_ins", noArgs(pr42_R_INS)},
         {"pr42_R_del", noArgs(pr42_R_DEL)},
+        {"pr45", noArgs(pr45)},
+        {"xpr45b", noArgs(xpr45b)},
+        {"xpr45c", noArgs(xpr45c)},
+        {"pr45_auto", noArgs(pr45_auto)},
         {"pr49s", noArgs(pr49s)},
         {"pr49s_st", noArgs(pr49s_st)},
         {"pr41_viscad", noArgs(pr41_viscad)},
         {"pr46_viscad", noArgs(pr46_viscad)},
+        {"pr_excel",
+         [](std::span<const base::Value> args) -> base::Value {
+             std::vector<std::vector<base::Value>> rows;
+             if (args.size() > 1 && args[1].isArray())
+                 for (const base::Value& r : args[1].array())
+                     rows.push_back(r.isArray() ? r.array() : std::vector<base::Value>{r});
+             return pr_excel(!args.empty() && args[0].isText() ? args[0].text() : std::string(), rows);
+         }},
+        {"sync_proc",
+         [](std::span<const base::Value> args) -> base::Value {
+             return sync_proc(!args.empty() && args[0].isText() ? args[0].text() : std::string());
+         }},
+        {"pr41_menu", noArgs(pr41_menu)},
+        {"pr42", noArgs(pr42)},
+        {"pr41_pag_menu", noArgs(pr41_pag_menu)},
     });
 }
 

@@ -3,6 +3,7 @@
 // for byte against the layouts' columns.
 #include "accounting/accounting_fixture.hpp"
 #include "accounting/account_card.hpp"
+#include "accounting/work_table.hpp"
 #include "accounting/balances.hpp"
 #include "accounting/journal_lists.hpp"
 #include "platform/table/workspace.hpp"
@@ -169,7 +170,7 @@ TEST_F(PrintsTest, AccountCardsPrintEachPartysRowsByDateWithARunningBalanceAPage
     EXPECT_EQ(printFile(), printed(want));
 
     // The user's own work table, left closed: another user's cards never wait for it.
-    EXPECT_EQ(accounting::accountCardTable(), "Q_TEMP007");
+    EXPECT_EQ(accounting::userWorkTable(), "Q_TEMP007");
     EXPECT_EQ(table::use("Q_TEMP007", table::OpenMode::Exclusive), table::OpenResult::Ok);
     table::closeAll();
 }

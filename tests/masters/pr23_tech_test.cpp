@@ -203,8 +203,10 @@ TEST_F(TechnicalSheetTest, F9PrintsTheListBlocksWithTheirPictures) {
     EXPECT_NE(std::find(texts.begin(), texts.end(), "TORNIO " + std::string(34, ' ')), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "     1500.00"), texts.end());  // "@K! 999999999.99"
     EXPECT_EQ(std::find(texts.begin(), texts.end(), "ALTRO " + std::string(34, ' ')), texts.end());
-    ASSERT_EQ(pictures.size(), 1u);  // only M1 has a picture, rows 1 to 15, columns 71 to 88
-    EXPECT_EQ(pictures[0], (window::Rect{71 * 22.0, 2870 - 16 * 36.0, 18 * 22.0, 15 * 36.0}));
+    // Only M1 has a picture: 40 x 20 fitted into rows 1 to 15, columns 71 to
+    // 88 (396 x 540), 396 x 198 with 171 above and below.
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0], (window::Rect{71 * 22.0, 2870 - 16 * 36.0 + 171, 18 * 22.0, 198}));
     // The first block as drawn: labels ending at column 12, values from 13,
     // on rows 2 to 14 of cells 22 x 36 on a page 2870 high; the second block 16 rows lower.
     std::vector<std::pair<std::string, window::Point>> drawn;
@@ -249,7 +251,8 @@ TEST_F(TechnicalSheetTest, SheetsTakeAPagePerArticleWithTheTwoPicturesOfItsFolde
         }
     EXPECT_TRUE(pictures[0].empty());
     ASSERT_EQ(pictures[1].size(), 2u);
-    EXPECT_EQ(pictures[1][0].y, pictures[1][1].y);
+    // Side by side on the same rows, each centred in its rectangle.
+    EXPECT_DOUBLE_EQ(pictures[1][0].y + pictures[1][0].h / 2, pictures[1][1].y + pictures[1][1].h / 2);
     EXPECT_LT(pictures[1][0].x + pictures[1][0].w, pictures[1][1].x);
     EXPECT_TRUE(doubleHeight);       // the code in double height
 }

@@ -26,10 +26,12 @@ namespace {
 
 std::string code(const std::string& c) { return base::Padr(c, 20); }
 
-// A JPEG header of 32 x 16 pixels: enough for the picture's size.
-void writeJpeg(const std::filesystem::path& p) {
+// A JPEG header of w x h pixels (32 x 16 unless told): enough for the picture's size.
+void writeJpeg(const std::filesystem::path& p, int w = 32, int h = 16) {
     std::filesystem::create_directories(p.parent_path());
-    const unsigned char b[] = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0x00, 0x10, 0x00, 0x20,
+    const auto hi = [](int v) { return static_cast<unsigned char>(v >> 8); };
+    const auto lo = [](int v) { return static_cast<unsigned char>(v & 0xFF); };
+    const unsigned char b[] = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, hi(h), lo(h), hi(w), lo(w),
                                0x03, 0x01, 0x22, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x01, 0xFF, 0xD9};
     std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b), sizeof b);
 }
@@ -209,6 +211,33 @@ TEST_F(Pr23Test, PicturesFromTheCodesFileOrItsFolderAndTheTextWhenMissing) {
     EXPECT_EQ(masters::GLoadArt("X")->size().w, 32);
     EXPECT_FALSE(masters::GLoadArt("P", "002"));
     EXPECT_FALSE(masters::GLoadArt("..\\..\\etc"));
+}
+
+TEST_F(Pr23Test, PictureFitsThePageCentredAndFillsTheWindow) {
+    writeJpeg(dir_ / "Q_DOC" / "articoli" / "ABC" / "S002.jpg", 400, 200);
+    const auto bmp = masters::GLoadArt("ABC   ", "002", "S");
+    ASSERT_TRUE(bmp);
+    EXPECT_FALSE(masters::GLoadArt("ABC", "003", "S"));
+    EXPECT_FALSE(masters::GLoadArt("ABC"));  // the folder without 001
+    // 20 x 10 cells of 25 x 42: 500 x 250 with 85 above and below.
+    headless::RecordingPresSpace page({2100, 2970});
+    ui::setSysOPS(&page);
+    setPublic("sys_larg", 25.0);
+    setPublic("sys_alt", 42.0);
+    EXPECT_TRUE(masters::GDraw(bmp, 5, 2, 14, 21));
+    EXPECT_TRUE(masters::GDraw(std::nullopt, 5, 2, 14, 21));
+    auto calls = page.callsOf(headless::Op::Bitmap);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].rect, (window::Rect{50, 2970 - 15 * 42 + 85, 500, 250}));
+    ui::setSysOPS(nullptr);
+    // In a window it is stretched over the whole rectangle.
+    ui::GForm("F", 20, 60, "C");
+    EXPECT_TRUE(masters::GDraw(bmp, 5, 2, 14, 21));
+    calls = drawn().callsOf(headless::Op::Bitmap);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].rect, ui::currentForm()->cellRect(5, 2, 10, 20));
+    EXPECT_EQ(calls[0].fit, window::BitmapFit::Stretch);
+    ui::GForm();
 }
 
 TEST_F(Pr23Test, BillOfMaterialsFromTheBaseFlagRefusesTheArticleAsItsOwnComponent) {

@@ -164,3 +164,12 @@ TEST_F(NumberingTest, AReadOnlyUserAndAKeyWithoutValueCreateNothing) {
     EXPECT_EQ(hl.messageBoxes().size(), 2u);
     EXPECT_EQ(recordCount("Q_FATTUR"), 0u);
 }
+
+TEST_F(NumberingTest, ATransportDocumentTakenMeanwhileMovesOnInTheYearsOneSequenceWhateverTheInvoiceSeries) {
+    company({{"SERIEFT", "A"}});
+    makeTable("Q_BOLLE", {{{"ANNOBOL", "2026"}, {"NUM_BOL", "000001"}}, {{"ANNOBOL", "2026"}, {"NUM_BOL", "000002"}}});
+    documents::DocumentContext ctx = contextOf(sales::transportProfile(), "2026", "000002");
+    EXPECT_EQ(documents::appendHeader(sales::transportProfile(), ctx, NumberOrigin::Proposed), NewHeader::Appended);
+    EXPECT_EQ(ctx.num_fat, "000003");
+    table::closeAll();
+}

@@ -56,6 +56,16 @@ protected:
         return out;
     }
 
+    // The links of Q_FATBOL from invoices to transport documents, in record
+    // order, as "NUM_FAT NUM_BOL DAT_BOL".
+    std::vector<std::string> links() {
+        std::vector<std::string> out;
+        for (const Row& r : rowsOf("Q_FATBOL", {"NUM_FAT", "NUM_BOL", "DAT_BOL"}))
+            out.push_back(r.at("NUM_FAT").text() + " " + r.at("NUM_BOL").text() + " " + r.at("DAT_BOL").date().dtos());
+        table::closeAll();
+        return out;
+    }
+
     static Row with(Row r, const Row& more) {
         for (const auto& [k, v] : more) r[k] = v;
         return r;

@@ -369,27 +369,36 @@ struct SheetLoader {
         return true;
     }
 
-    std::optional<WorkbookSheet> load() {
+    // The workbook's first sheet: its part, its name and the workbook's
+    // relationships; false (with the error) when there is none.
+    struct FirstSheet {
+        std::string part, name;
+        std::vector<Rel> wbRels;
+    };
+    bool locate(FirstSheet& out) {
         std::string workbook = "xl/workbook.xml";
         for (const Rel& r : rels("", "_rels/.rels"))
             if (r.type == "officeDocument") workbook = r.target;
         Doc wb = parse(workbook, true);
-        if (!wb) return std::nullopt;
-        const std::vector<Rel> wbRels = rels(workbook, relsOf(workbook));
-
-        WorkbookSheet sheet;
-        std::string sheetPart;
+        if (!wb) return false;
+        out.wbRels = rels(workbook, relsOf(workbook));
         if (const xmlNode* sheets = child(xmlDocGetRootElement(wb.get()), "sheets"))
             if (const xmlNode* first = child(sheets, "sheet")) {
-                sheet.name_ = attr(first, "name");
+                out.name = attr(first, "name");
                 const std::string rid = attr(first, "id", true);
-                for (const Rel& r : wbRels)
-                    if (r.id == rid) sheetPart = r.target;
+                for (const Rel& r : out.wbRels)
+                    if (r.id == rid) out.part = r.target;
             }
-        if (sheetPart.empty()) {
-            fail("nessun foglio nella cartella");
-            return std::nullopt;
-        }
+        return !out.part.empty() || fail("nessun foglio nella cartella");
+    }
+
+    std::optional<WorkbookSheet> load() {
+        FirstSheet first;
+        if (!locate(first)) return std::nullopt;
+        const std::vector<Rel>& wbRels = first.wbRels;
+        const std::string& sheetPart = first.part;
+        WorkbookSheet sheet;
+        sheet.name_ = first.name;
 
         std::vector<std::string> shared;
         for (const Rel& r : wbRels)
@@ -410,17 +419,35 @@ std::optional<std::pair<int, int>> cellReference(std::string_view ref) {
     return std::pair<int, int>{row, static_cast<int>(col)};
 }
 
-std::optional<WorkbookSheet> WorkbookSheet::openFirst(const std::string& path, std::string* error) {
+namespace {
+
+// The package at `path` opened for reading; nullptr with `error` set.
+Zip openPackage(const std::string& path, std::string* error) {
     int code = 0;
     Zip z(zip_open(path.c_str(), ZIP_RDONLY, &code));
-    if (!z) {
-        if (error)
-            *error = code == ZIP_ER_NOENT ? "file non trovato"
-                     : code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS ? "il file non e' una cartella di lavoro"
-                     : code == ZIP_ER_OPEN || code == ZIP_ER_READ ? "file non leggibile"
-                                                                  : "file non apribile";
-        return std::nullopt;
-    }
+    if (!z && error)
+        *error = code == ZIP_ER_NOENT ? "file non trovato"
+                 : code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS ? "il file non e' una cartella di lavoro"
+                 : code == ZIP_ER_OPEN || code == ZIP_ER_READ ? "file non leggibile"
+                                                              : "file non apribile";
+    return z;
+}
+
+} // namespace
+
+std::optional<std::string> firstSheetPart(const std::string& path, std::string* error) {
+    Zip z = openPackage(path, error);
+    if (!z) return std::nullopt;
+    SheetLoader loader{z.get(), {}};
+    SheetLoader::FirstSheet first;
+    if (loader.locate(first)) return first.part;
+    if (error) *error = loader.error;
+    return std::nullopt;
+}
+
+std::optional<WorkbookSheet> WorkbookSheet::openFirst(const std::string& path, std::string* error) {
+    Zip z = openPackage(path, error);
+    if (!z) return std::nullopt;
     SheetLoader loader{z.get(), {}};
     auto sheet = loader.load();
     if (!sheet && error) *error = loader.error.empty() ? "cartella di lavoro non leggibile" : loader.error;

@@ -64,6 +64,10 @@ private:
     friend struct SheetLoader;
 };
 
+// The name of the part holding the first sheet of the workbook at `path`
+// ("xl/worksheets/sheet1.xml"); nullopt with `error` set as openFirst does.
+std::optional<std::string> firstSheetPart(const std::string& path, std::string* error = nullptr);
+
 // The 1-based row and column of a reference such as "AB12"; nullopt when it is
 // not one (at most three letters and a row without leading zeros; the bounds
 // above are the reader's to apply).

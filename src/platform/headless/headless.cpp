@@ -50,7 +50,7 @@ bool Headless::clickCell(Form& f, int row, int col) {
 }
 
 void Headless::wait(std::optional<double> seconds) {
-    if (!script_.empty()) {
+    if (!script_.empty() && (!seconds || timedWaitsScripted_)) {
         event::Event e = std::move(script_.front());
         script_.pop_front();
         if (!e.target && event::isKey(e.code)) e = KeyEvent(e.code);

@@ -31,6 +31,12 @@ public:
     // Scripts each character of `keys` as its key code.
     void type(std::string_view keys);
     std::size_t scripted() const { return script_.size(); }
+    // Off: a wait with a time limit (a lock retry's pause, a poll for
+    // type-ahead) delivers no scripted event, only a wait for input does, as a
+    // user's keys reach the reads whatever pauses come between. For a
+    // workstation of a multi-process test, whose locks may be refused for a
+    // while. On at the start.
+    void setTimedWaitsScripted(bool on) { timedWaitsScripted_ = on; }
 
     // Scripts a click: a push button or tab page is pressed, a form gets
     // E_LBCLICK at the cell. False (nothing scripted) when the window does not
@@ -90,6 +96,7 @@ private:
     std::vector<Popup> popups_;
     std::vector<std::pair<double, double>> tones_;
     std::string clipboard_;
+    bool timedWaitsScripted_ = true;
     PrintRecorder prints_;
     prn::PrintService* previousPrints_ = nullptr;
 };

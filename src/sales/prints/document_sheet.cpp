@@ -192,7 +192,9 @@ std::optional<DocumentSheet> SheetReader::read(const std::string& year, const st
     table::WorkArea& bank = seek("CCPCO", inv.text("COD_CCP"));
     s.abi = base::Padr(textAt(bank, bank.fieldPos("ABI")), 5);
     s.cab = base::Padr(textAt(bank, bank.fieldPos("CAB")), 5);
+    s.cin = base::Padr(textAt(bank, bank.fieldPos("CIN")), 1);
     s.iban = base::Padr(textAt(bank, bank.fieldPos("IBAN")), 27);
+    s.bic = base::Padr(textAt(bank, bank.fieldPos("BIC")), 11);
 
     table::WorkArea& c = seek("Q_CLIENT", inv.text("TIPO") + inv.text("CODICE"));
     s.customer = FieldValues(c);
@@ -219,9 +221,11 @@ std::optional<DocumentSheet> SheetReader::read(const std::string& year, const st
     if (!source_.dueKind.empty()) {
         table::WorkArea& due = area("Q_SCARIG");
         const int y = due.fieldPos("ANNOFAT"), n = due.fieldPos("NUM_FAT"), k = due.fieldPos("TIPODOC"),
-                  d = due.fieldPos("SCAD"), a = due.fieldPos("IMPO");
+                  d = due.fieldPos("SCAD"), a = due.fieldPos("IMPO"), t = due.fieldPos("TIPOP"),
+                  i = due.fieldPos("ITEM");
         for (due.seekIn(1, Value(key), false); !due.eof() && keyOf(due, y, n) == key; due.skip(1)) {
-            DueRow r{textAt(due, k), dateAt(due, d), numberAt(due, a)};
+            DueRow r{textAt(due, k), dateAt(due, d), numberAt(due, a), textAt(due, t),
+                     static_cast<int>(numberAt(due, i))};
             if (r.tipodoc == source_.dueKind || base::Trim(r.tipodoc).empty()) s.dues.push_back(std::move(r));
         }
     }

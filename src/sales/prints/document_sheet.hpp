@@ -81,6 +81,8 @@ struct DueRow {
     std::string tipodoc;
     base::Date scad;
     double impo = 0;
+    std::string tipop;  // "A" an advance
+    int item = 0;
 };
 
 struct TransportLink {
@@ -91,7 +93,7 @@ struct TransportLink {
 struct DocumentSheet {
     FieldValues header;         // the header record (Q_FATTUR for an invoice)
     FieldValues customer;       // TIPO + CODICE in Q_CLIENT (blank when missing)
-    std::string abi, cab, iban; // of COD_CCP in CCPCO (blank when missing)
+    std::string abi, cab, cin, iban, bic; // of COD_CCP in CCPCO (blank when missing)
     std::string des_pag, tipop; // of COD_PAG in Q_TABE02 (blank when missing)
     int nrim = 0;
     std::string codivac, codivat;  // the customer's codes for the bank and the transport charges

@@ -23,18 +23,6 @@ using namespace print;
 
 namespace {
 
-// The output of a command line made of fixed words and file names of the
-// test's own temporary folder.
-std::string run(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[4096];
-        for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
-
 bool havePoppler() { return std::filesystem::exists("/usr/bin/pdftoppm") && std::filesystem::exists("/usr/bin/pdftotext"); }
 
 // Waits until `path` holds at least `bytes` bytes.
@@ -83,8 +71,8 @@ TEST_F(QtPrintTest, AListingWrittenAsPdfShowsItsPagesTextsAndColours) {
     // ... and the same job as a PDF.
     const std::string pdf = (dir_ / "lista.pdf").string();
     ASSERT_TRUE(std::filesystem::exists(pdf));
-    const std::string page1 = run("pdftotext -layout -f 1 -l 1 " + pdf + " -");
-    const std::string page2 = run("pdftotext -layout -f 2 -l 2 " + pdf + " -");
+    const std::string page1 = commandOutput("pdftotext -layout -f 1 -l 1 " + pdf + " -");
+    const std::string page2 = commandOutput("pdftotext -layout -f 2 -l 2 " + pdf + " -");
     EXPECT_NE(page1.find("Stampa Archivio ARTICOLI Pag. 1/2"), std::string::npos) << page1;  // one blank as text
     EXPECT_NE(page1.find("segue ->"), std::string::npos);
     EXPECT_NE(page1.find("A101"), std::string::npos);
@@ -94,7 +82,7 @@ TEST_F(QtPrintTest, AListingWrittenAsPdfShowsItsPagesTextsAndColours) {
     EXPECT_EQ(page2.find("segue ->"), std::string::npos);
 
     // 100 dots an inch: a tenth of a millimetre is 100 / 254 dots.
-    run("pdftoppm -r 100 -png " + pdf + " " + (dir_ / "pagina").string());
+    commandOutput("pdftoppm -r 100 -png " + pdf + " " + (dir_ / "pagina").string());
     QImage img((dir_ / "pagina-1.png").string().c_str());
     ASSERT_FALSE(img.isNull());
     auto at = [&](double row, double col) {
@@ -123,7 +111,7 @@ TEST_F(QtPrintTest, JobsReachThePrivatePrintService) {
     EXPECT_TRUE(hl.messageBoxes().empty());
     const std::string pdf = (dir_ / "PDF" / "Prova_ senza coda.pdf").string();
     ASSERT_TRUE(std::filesystem::exists(pdf));
-    EXPECT_NE(run("pdftotext '" + pdf + "' -").find("Pagina senza stampante"), std::string::npos);
+    EXPECT_NE(commandOutput("pdftotext '" + pdf + "' -").find("Pagina senza stampante"), std::string::npos);
 
     const std::filesystem::path graphic = dir_ / "grafica.out", raw = dir_ / "lpt1.out";
     ASSERT_TRUE(privateCups().addQueue("Grafica", graphic.string()));
@@ -136,7 +124,7 @@ TEST_F(QtPrintTest, JobsReachThePrivatePrintService) {
     const std::string job = waitFor(graphic, 100);
     EXPECT_EQ(job.substr(0, 5), "%PDF-");
     testsupport::writeFile(dir_ / "grafica.pdf", job);
-    EXPECT_NE(run("pdftotext " + (dir_ / "grafica.pdf").string() + " -").find("Pagina di prova"), std::string::npos);
+    EXPECT_NE(commandOutput("pdftotext " + (dir_ / "grafica.pdf").string() + " -").find("Pagina di prova"), std::string::npos);
 
     // A text print to "lpt1" arrives byte for byte as a raw job.
     makePrinters({printerRow("Aghi", "lpt1", {}, {{"PINIT", "CHR(27)+'@'"}, {"PEXIT", "CHR(12)"}})});

@@ -71,17 +71,18 @@ TEST_F(InvoicePrintTest, GraphicAndHtmlLettersRunTheirProgramsByName) {
     type("G");
     type(" ");  // the Email box ticked
     keys({event::K_PGDN});
-    // "W" has no program yet: the user is told, nothing runs. (The form
-    // shows again from its first field.)
+    // "W" asks for the printer: cancelled, nothing is printed and nothing
+    // said. (The form shows again from its first field.)
     keys({event::K_ENTER, event::K_ENTER, event::K_ENTER});
     type("W");
-    hl.answer(window::Answer::Ok);
+    hl.answerPrinter(std::nullopt);
     keys({event::K_PGDN, event::K_ESC});
     sales::prints::pr43xe_menu();
     EXPECT_EQ(calls, (std::vector<std::string>{"QuivoPDF 2026000003000003X"}));
     EXPECT_EQ(ui::sysOPS(), nullptr);
-    ASSERT_EQ(hl.messageBoxes().size(), 1u);
-    EXPECT_EQ(hl.messageBoxes()[0].text, "Il modulo di stampa \"W\" non e' disponibile.");
+    EXPECT_TRUE(hl.messageBoxes().empty());
+    EXPECT_TRUE(hl.prints().jobs().empty());
+    EXPECT_EQ(hl.prints().dialogs().size(), 1u);
     EXPECT_TRUE(launcher.calls.empty());
 }
 

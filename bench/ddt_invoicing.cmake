@@ -1,0 +1,1 @@
+quivo_bench(ddt_invoicing_bench ddt_invoicing_bench.cpp DEPS sales documents headless)

@@ -1,0 +1,1 @@
+quivo_bench(sales_bench sales_bench.cpp DEPS modules sales headless)

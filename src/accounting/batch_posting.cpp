@@ -1,0 +1,188 @@
+#include "accounting/batch_posting.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "accounting/journal_print.hpp"
+#include "documents/context.hpp"
+#include "platform/base/numbers.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/event/codes.hpp"
+#include "platform/macro/call_stack.hpp"
+#include "platform/macro/variables.hpp"
+#include "platform/table/workspace.hpp"
+#include "platform/window/form.hpp"
+#include "platform/window/toolkit.hpp"
+#include "sales/pr41_pp2.hpp"
+#include "ui/form_stack.hpp"
+#include "ui/gsay.hpp"
+#include "ui/table_access.hpp"
+
+namespace accounting {
+namespace {
+
+using base::Value;
+
+constexpr int kByDocumentRow = 3;  // Q_IVAK3  ANNOFAT + NDOCUME + STR(ITEMSCAD,3,0)
+
+std::string text(const table::WorkArea& w, const char* field) {
+    const Value v = w.fieldGet(field);
+    return v.isText() ? v.text() : std::string();
+}
+
+// The form's defaults from the journal's last invoice entry: its year, the
+// number after its document number, the widest number.
+void declareDefaults(macro::PrivateScope& scope) {
+    std::string year = "    ", from = "000001";
+    if (ui::GSelect("Q_IVA")) {
+        table::WorkArea& iva = *table::current();
+        iva.setOrder(kByDocumentRow);
+        iva.goBottom();
+        if (!iva.eof()) {
+            year = text(iva, "ANN_IVA");
+            from = base::StrZero(static_cast<long long>(base::Val(text(iva, "NDOCUME"))) + 1, 6);
+        }
+        iva.setOrder(1);
+    }
+    std::string contas;
+    if (ui::GSelect("Q_TABE01")) {
+        table::WorkArea& c = *table::current();
+        c.goTop();
+        if (!c.eof()) contas = text(c, "CONTAS");
+    }
+    scope.declare("annofat", Value(year));
+    scope.declare("num_fat1", Value(from));
+    scope.declare("num_fat2", Value(std::string(6, '9')));
+    scope.declare("datac", Value(workingDate()));
+    scope.declare("contas", Value(contas));
+}
+
+// The invoice being walked, on the last text row of the wait cue.
+void showProgress(const std::string& year, const std::string& number) {
+    window::Form* f = ui::topForm();
+    if (!f) return;
+    window::Window* old = window::SetAppWindow(f);
+    ui::GSay(f->rows() - 1, 1, year + " " + number);
+    window::SetAppWindow(old);
+}
+
+// How an invoice is posted: not at all (nothing), as an invoice or as a
+// credit note, with the revenue account of its sales causal.
+struct Posting {
+    bool creditNote = false;
+    std::string cod_cau, codicec;
+};
+std::optional<Posting> postingOf(const std::string& key) {
+    if (!ui::GSelect("Q_FATTUR")) return std::nullopt;
+    table::WorkArea& h = *table::current();
+    h.setOrder(1);
+    if (!h.seek(Value(key), false)) return std::nullopt;
+    const std::string cod_ven = text(h, "COD_VEN");
+    if (!ui::GSelect("Q_CAUVEN")) return std::nullopt;
+    table::WorkArea& c = *table::current();
+    if (!c.seekIn(1, Value(cod_ven), false)) return std::nullopt;
+    const std::string cod_cau = text(c, "COD_CAU");
+    if (cod_cau != "01" && cod_cau != "02") return std::nullopt;
+    Posting p;
+    p.creditNote = cod_ven == "NC" || cod_cau == "02";
+    p.cod_cau = p.creditNote ? "02" : "01";
+    p.codicec = text(c, "CODICE");
+    return p;
+}
+
+// Stamps the priced rows of invoice `key` (Q_RIFATT on its first row; past
+// its last row on return). The record of the first row stamped, 0 for none;
+// nothing when a row lock was refused.
+std::optional<std::uint32_t> stampRows(table::WorkArea& rows, const std::string& key, const Posting& p) {
+    std::uint32_t first = 0;
+    for (; !rows.eof() && text(rows, "ANNOFAT") + text(rows, "NUM_FAT") == key; rows.skip(1)) {
+        if (rows.fieldGet("PREZZO").number() == 0) continue;
+        if (!ui::NetFunz("RLOCK")) return std::nullopt;
+        rows.fieldPut("TIPOC", Value(std::string("P")));
+        rows.fieldPut("CODICEC", Value(p.codicec));
+        rows.fieldPut("GIACON", Value(std::string("S")));
+        rows.fieldPut("COD_CAU", Value(p.cod_cau));
+        rows.commit();
+        rows.unlock(rows.recNo());
+        if (!first) first = rows.recNo();
+    }
+    return first;
+}
+
+// The walk over the invoices of `year` from `from` to `to`.
+void postInvoices(const std::string& year, const std::string& from, const std::string& to, base::Date datac,
+                  bool collections) {
+    if (!ui::GSelect("Q_RIFATT")) return;
+    table::WorkArea& rows = *table::current();
+    rows.setOrder(1);
+    rows.seek(Value(year + from), true);
+    while (!rows.eof() && text(rows, "ANNOFAT") == year && text(rows, "NUM_FAT") <= to) {
+        documents::DocumentContext ctx;
+        ctx.annofat = year;
+        ctx.num_fat = text(rows, "NUM_FAT");
+        const std::string key = ctx.key();
+        showProgress(year, ctx.num_fat);
+        const std::optional<Posting> p = postingOf(key);
+        ui::GSelect("Q_RIFATT");
+        if (!p) {
+            while (!rows.eof() && text(rows, "ANNOFAT") + text(rows, "NUM_FAT") == key) rows.skip(1);
+            continue;
+        }
+        const std::optional<std::uint32_t> stamped = stampRows(rows, key, *p);
+        if (!stamped) return;
+        if (!*stamped) continue;
+        const std::uint32_t next = rows.eof() ? 0 : rows.recNo();
+        rows.goTo(*stamped);
+        sales::pr41_pp2(ctx, nullptr, {datac, p->creditNote});
+        if (collections && !p->creditNote) {
+            std::string codice;
+            base::Date dat_fat;
+            if (table::WorkArea* h = table::area("Q_FATTUR"); h && h->seekIn(1, Value(key), false)) {
+                codice = text(*h, "CODICE");
+                dat_fat = h->fieldGet("DAT_FAT").date();
+            }
+            sales::pr41_scc({year, ctx.num_fat, codice, dat_fat, datac});
+        }
+        ui::GSelect("Q_RIFATT");
+        rows.setOrder(1);
+        if (next) {
+            rows.goTo(next);
+        } else {
+            rows.goBottom();
+            rows.skip(1);
+        }
+    }
+}
+
+} // namespace
+
+bool pr394() {
+    macro::RunningProgram running("pr394");
+    macro::PrivateScope scope;
+    declareDefaults(scope);
+    ui::GSelect("Q_FATTUR");
+    table::current()->goTop();
+    ui::GForm("Contabilizzazione Fatture", 12, 60, "L");
+    for (;;) {
+        const int key = readDialog(
+            [](get::GetList& list) {
+                dialogField(list, 2, 12, "Anno", "annofat", "9999", "...");
+                dialogField(list, 4, 12, "Da numero", "num_fat1", "@K 999999", nullptr, padded());
+                dialogField(list, 4, 37, "A numero", "num_fat2", "@K 999999", nullptr, padded());
+                dialogField(list, 6, 37, "Data Reg.Contab.", "datac", "", "date");
+            },
+            {"esci", "ok", "match"});
+        if (key == event::K_ESC) break;
+        if (key != event::K_PGDN || textVar("num_fat2") < textVar("num_fat1")) continue;
+        ui::ElincON();
+        postInvoices(textVar("annofat"), textVar("num_fat1"), textVar("num_fat2"), dateVar("datac"),
+                     textVar("contas") == "S");
+        ui::Elincoff();
+        break;
+    }
+    ui::GForm();
+    return true;
+}
+
+} // namespace accounting

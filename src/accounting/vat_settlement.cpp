@@ -1,0 +1,164 @@
+#include "accounting/vat_settlement.hpp"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "accounting/journal_print.hpp"
+#include "accounting/vat_codes.hpp"
+#include "parties/layout.hpp"
+#include "platform/base/numbers.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/event/codes.hpp"
+#include "platform/macro/call_stack.hpp"
+#include "platform/macro/variables.hpp"
+#include "platform/table/workspace.hpp"
+#include "print/text_print.hpp"
+#include "ui/form_stack.hpp"
+#include "ui/msg.hpp"
+#include "ui/table_access.hpp"
+
+namespace accounting {
+namespace {
+
+using base::Value;
+
+std::string text(const table::WorkArea& w, const char* field) {
+    const Value v = w.fieldGet(field);
+    return v.isText() ? v.text() : std::string();
+}
+
+// The side a causal's entries are summed on: 0 sales, 1 purchases, -1 none.
+int sideOf(const std::string& cau) {
+    if (cau == "01" || cau == "02" || cau == "05" || cau == "06") return 0;
+    if (cau == "03" || cau == "04") return 1;
+    return -1;
+}
+
+void section(const std::vector<VatCodeSums>& sums, int side, const char* title, const char* columns) {
+    print::NextLine(2, std::string(title));
+    print::NextLine(2, std::string(columns));
+    print::NextLine(1);
+    std::int64_t taxable = 0, vat = 0;
+    for (const VatCodeSums& s : sums) {
+        print::NextLine(1, "     " + base::Padr(s.code, 3) + " " + base::Padr(s.des, 35));
+        print::SameLine(2, plainAmount(s.taxable[side]));
+        print::SameLine(3, plainAmount(s.vat[side]));
+        taxable += s.taxable[side];
+        vat += s.vat[side];
+    }
+    // The sales totals keep their sign, the purchase totals are printed as amounts.
+    print::NextLine(2, std::string("Totali :      "));
+    print::SameLine(32, plainAmount(taxable, side == 0));
+    print::SameLine(3, plainAmount(vat, side == 0));
+}
+
+// Stores `cents` as IVAPRE of the company record, locked for the store only.
+void storeBalance(std::int64_t cents) {
+    if (!ui::GSelect("Q_TABE01")) return;
+    table::WorkArea& c = *table::area("Q_TABE01");
+    c.goTop();
+    if (c.eof() || !ui::NetFunz("RLOCK")) return;
+    c.fieldPut("IVAPRE", Value(static_cast<double>(cents) / 100));
+    c.commit();
+    c.unlock(c.recNo());
+}
+
+} // namespace
+
+std::optional<std::int64_t> printVatSettlement(const VatSettlementRequest& request) {
+    macro::PrivateScope scope;
+    for (const char* t : {"Q_MOVIVA", "Q_TABE03", "Q_IVA"})
+        if (!ui::GSelect(t)) return std::nullopt;
+    ReportPrint report(scope,
+                       {"Stampa Liquidazione Iva", "",
+                        "Da Data " + dateText(request.from) + " A Data " + dateText(request.to),
+                        std::string(79, '-')},
+                       [](int) { return std::string(); }, false);
+    if (!report.start()) return std::nullopt;
+    std::vector<VatCodeSums> sums = vatCodeSums();
+    table::WorkArea& rows = *table::area("Q_MOVIVA");
+    rows.setOrder(1);
+    table::WorkArea& h = *table::area("Q_IVA");
+    h.setOrder(1);
+    // Every entry registered in the period, whatever its year and however
+    // wide the gaps in the numbers; its rows are those of its own year.
+    bool broken = false;
+    for (h.goTop(); !h.eof(); h.skip(1)) {
+        if (parties::escPressed()) {
+            broken = true;
+            break;
+        }
+        const base::Date d = h.fieldGet("DAT_IVA").date();
+        if (d < request.from || d > request.to) continue;
+        const int side = sideOf(text(h, "COD_CAU"));
+        if (side < 0) continue;
+        const std::string key = text(h, "ANN_IVA") + text(h, "NUM_IVA");
+        if (!rows.seek(Value(key + "  1"), false)) continue;
+        for (; !rows.eof() && text(rows, "ANN_IVA") + text(rows, "NUM_IVA") == key; rows.skip(1)) {
+            VatCodeSums* s = sumsOf(sums, text(rows, "ALIQUOT"));
+            if (!s) continue;
+            const std::string segno = text(rows, "SEGNO");
+            s->taxable[side] += signedCents(segno, rows.fieldGet("IMPORTO").number());
+            s->vat[side] += signedCents(segno, rows.fieldGet("IMPOSTA").number());
+        }
+    }
+    section(sums, 0, "Vendite + Corrispettivi  :",
+            "  Aliquota  Descrizione                          Imponibile         Imposta");
+    section(sums, 1, "Acquisti  :", "  Aliquota  Descrizione                          Imponibile        Imposta");
+    std::int64_t tot = 0;
+    for (const VatCodeSums& s : sums)
+        if (s.deductible) tot += s.vat[0] + s.vat[1];
+    const std::int64_t carried = std::llround(request.carried * 100), result = tot + carried;
+    print::NextLine(2, std::string("I.v.a. (Vendita-Acquisti)  :"));
+    print::SameLine(2, plainAmount(tot, true));
+    print::NextLine(1, std::string("Credito Precedente         :"));
+    print::SameLine(3, plainAmount(carried, true, 12));
+    print::NextLine(1, std::string(result < 0 ? "Totale Iva a Credito       :" : "Totale Iva da Versare      :"));
+    print::SameLine(2, plainAmount(result));
+    report.finish(false, false);
+    if (broken) return std::nullopt;
+    return result;
+}
+
+bool pr38() {
+    macro::RunningProgram running("pr38");
+    macro::PrivateScope scope;
+    double carried = 0;
+    if (ui::GSelect("Q_TABE01")) {
+        table::WorkArea& c = *table::area("Q_TABE01");
+        c.goTop();
+        if (!c.eof()) carried = c.fieldGet("IVAPRE").number();
+    }
+    ui::GSelect("Q_IVA");
+    const base::Date today = workingDate();
+    scope.declare("datada", Value(today));
+    scope.declare("dataal", Value(today));
+    scope.declare("ivapre", Value(carried));
+    ui::GForm("Stampa Liquidazione iva", 11, 60, "L");
+    for (;;) {
+        const int key = readDialog(
+            [](get::GetList& list) {
+                periodFields(list, 2);
+                dialogField(list, 4, 35, "Saldo Iva Precedente", "ivapre", "@K 999999999.99");
+            },
+            {"esci", "ok"});
+        if (key == event::K_ESC) break;
+        if (key != event::K_PGDN || !periodInOrder()) continue;
+        const Value* v = macro::findVariable("ivapre");
+        const auto result =
+            printVatSettlement({dateVar("datada"), dateVar("dataal"), v && v->isNumber() ? v->number() : 0});
+        // The result becomes the next carried balance only when the run
+        // went through and the user says so: a reprint of a past period
+        // stores nothing.
+        if (result && ui::Msg("Liquidazione Iva",
+                              "Memorizzo il saldo di " + base::Alltrim(amount(static_cast<double>(*result) / 100, "@E 999999999.99")) +
+                                  ";come Saldo Iva Precedente della prossima liquidazione?",
+                              "SN", "?", 2) == "S")
+            storeBalance(*result);
+    }
+    ui::GForm();
+    return true;
+}
+
+} // namespace accounting

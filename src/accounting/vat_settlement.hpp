@@ -1,0 +1,25 @@
+#pragma once
+// The periodic VAT settlement (pr38): the taxable amounts and VAT of the
+// period's journal rows per VAT code, sales causals 01 02 05 06 and purchase
+// causals 03 04 apart, the balance of the deductible codes plus the balance
+// carried from the previous settlement, and that result stored as the next
+// carried balance (IVAPRE of the company record) once the user confirms it.
+#include <cstdint>
+#include <optional>
+
+#include "platform/base/date.hpp"
+
+namespace accounting {
+
+struct VatSettlementRequest {
+    base::Date from, to;
+    double carried = 0;  // the previous balance: negative a credit
+};
+
+// One print run; the result in cents (tot + carried), or nothing when no
+// printer was chosen or the run was broken off with Esc. Stores nothing.
+std::optional<std::int64_t> printVatSettlement(const VatSettlementRequest& request);
+
+bool pr38();
+
+} // namespace accounting

@@ -1,0 +1,63 @@
+#include "accounting/work_table.hpp"
+
+#include <filesystem>
+#include <utility>
+#include <vector>
+
+#include "dictionary/z_file.hpp"
+#include "dictionary/z_stru_install.hpp"
+#include "platform/table/keep_area.hpp"
+#include "platform/table/workspace.hpp"
+#include "ui/msg.hpp"
+#include "ui/toolkit_settings.hpp"
+
+namespace accounting {
+
+std::string userWorkTable() { return "Q_TEMP" + ui::sysUtnr(); }
+
+void putEntry(table::WorkArea& temp, const table::WorkArea& h, base::Date reg) {
+    temp.fieldPut("CAUSALE", h.fieldGet("CAUSALE"));
+    temp.fieldPut("DAT_REG", base::Value(reg));
+    temp.fieldPut("PROTIVA", h.fieldGet("PROTIVA"));
+    temp.fieldPut("NDOCUME", h.fieldGet("NDOCUME"));
+    temp.fieldPut("DAT_DOC", h.fieldGet("DATA"));
+    temp.fieldPut("NOTE", h.fieldGet("NOTE"));
+}
+
+WorkTable::WorkTable(std::string title) : name_(userWorkTable()), title_(std::move(title)) {}
+
+WorkTable::~WorkTable() {
+    if (!table::area(name_)) return;
+    table::KeepArea keep;
+    table::select(name_);
+    table::closeArea();
+}
+
+bool WorkTable::make() {
+    table::KeepArea keep;
+    std::error_code ec;
+    table::select(0);
+    if (std::filesystem::exists(table::resolveFile(name_, ".DBF"), ec)) {
+        const table::OpenResult r = table::use(name_, table::OpenMode::Exclusive);
+        if (r == table::OpenResult::Ok) table::closeArea();
+        if (r == table::OpenResult::Locked) return refused();
+    }
+    std::vector<std::pair<std::string, std::string>> tags;
+    if (const dict::FileEntry* fe = dict::z_file("Q_TEMP"))
+        for (const auto& t : fe->tags) tags.emplace_back(t.name, t.key);
+    if (!table::create(name_, dict::engineFields("Q_TEMP")) ||
+        table::use(name_, table::OpenMode::Exclusive) != table::OpenResult::Ok ||
+        !table::current()->createTags(tags))
+        return refused();
+    return true;
+}
+
+table::WorkArea& WorkTable::area() { return *table::area(name_); }
+
+bool WorkTable::refused() {
+    ui::Msg(title_, "L'archivio di lavoro " + name_ + " e' in uso;da un'altra postazione dello stesso utente.", "K",
+            "!");
+    return false;
+}
+
+} // namespace accounting

@@ -1,0 +1,461 @@
+#include "documents/document_screen.hpp"
+
+#include <algorithm>
+#include <optional>
+
+#include "documents/context.hpp"
+#include "documents/document_rows.hpp"
+#include "documents/numbering.hpp"
+#include "documents/own_locks.hpp"
+#include "documents/profile.hpp"
+#include "platform/base/numbers.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/event/codes.hpp"
+#include "platform/event/key_bindings.hpp"
+#include "platform/macro/call_stack.hpp"
+#include "platform/macro/functions.hpp"
+#include "platform/macro/variables.hpp"
+#include "platform/table/keep_area.hpp"
+#include "platform/table/workspace.hpp"
+#include "platform/window/form.hpp"
+#include "shell/log_add.hpp"
+#include "ui/browse_read.hpp"
+#include "ui/cmd_list.hpp"
+#include "ui/form_stack.hpp"
+#include "ui/get_set.hpp"
+#include "ui/gread.hpp"
+#include "ui/gsay.hpp"
+#include "ui/msg.hpp"
+#include "ui/puli.hpp"
+#include "ui/push_buttons.hpp"
+#include "ui/table_access.hpp"
+
+namespace documents {
+namespace {
+
+using base::Value;
+
+const std::string kNoSource(10, ' ');
+
+// A field over one of the context's texts.
+get::VarBlock textOf(std::string& s) {
+    return {[&s] { return Value(s); }, [&s](const Value& v) { s = v.isText() ? v.text() : std::string(); }};
+}
+
+void pastLast(const get::GetList& list) {
+    window::Form* f = ui::currentForm();
+    if (!f || list.empty()) return;
+    const get::Get& g = *list.back();
+    f->setCursor(g.row(), g.col() + g.width());
+}
+
+void refresh(const get::GetList& list) {
+    for (const get::GetPtr& g : list)
+        if (g && !g->hasFocus()) g->updateBuffer();
+}
+
+int mapClose(int key) { return key == event::E_CLOSE ? event::K_ESC : key; }
+
+// One run of the screen: the state the Part keeps in locals.
+class Screen {
+public:
+    Screen(const ScreenKind& kind, DocumentContext& ctx) : kind_(kind), p_(*kind.profile), ctx_(ctx) {}
+
+    void run();
+
+private:
+    int keyForm();
+    bool open();
+    void abandonOpening();
+    int editForm();
+    void leave(int key);
+    bool deleteDocument();
+    void shareKey();
+    table::WorkArea& header() {
+        ui::GSelect(p_.header);
+        return *table::current();
+    }
+
+    const ScreenKind& kind_;
+    const DocumentProfile& p_;
+    DocumentContext& ctx_;
+    macro::PrivateScope scope_;
+    bool lEdit_ = false, lNew_ = false;
+    bool keepTyped_ = false;     // the key form shows the key typed last (its number was taken meanwhile)
+    std::string proposed_;       // the key the key form proposed
+    bool lockTaken_ = false;     // this opening locked the header
+    std::uint32_t headerRec_ = 0;
+};
+
+// The key and flags for what reads them by name: the print dialog, the
+// dictionary's lookups and calls.
+void Screen::shareKey() {
+    macro::assignVariable("annofat", ctx_.annofat);
+    macro::assignVariable("num_fat", ctx_.num_fat);
+    macro::assignVariable("ord_op", ctx_.ord_op);
+}
+
+void Screen::run() {
+    for (const char* name : {"annofat", "num_fat", "ord_op", "codice", "tipop"}) scope_.declare(name, std::string());
+    scope_.declare("fbflg", ctx_.fbflg);
+    scope_.declare("sfflg", ctx_.sfflg);
+    ctx_.company = loadCompanySwitches();
+    ctx_.cambio = 1;
+    ctx_.cod_cau = "  ";
+    ctx_.ord_op = kNoSource;
+    ctx_.old_dat_fat = base::Date();
+    if (ui::GSelect(p_.rows)) {
+        table::current()->setOrder(1);
+        table::current()->goTop();
+    }
+    if (ui::GSelect(p_.header)) {
+        table::current()->setOrder(1);
+        table::current()->goTop();
+    }
+    ui::GForm(kind_.title, {}, 125, "L");
+    ui::GInfo(kind_.helpKey, kind_.info);
+    ctx_.CurWindow = ui::currentForm();
+    for (;;) {
+        if (!lEdit_) {
+            const int key = keyForm();
+            if (key == event::K_ESC) break;
+            if (key == event::K_F9) {
+                shareKey();
+                if (macro::functionExists(kind_.printProgram)) macro::callFunction(kind_.printProgram);
+                else ui::Msg(p_.program, "La stampa non e' disponibile.", "K", "!");
+                continue;
+            }
+            if (key != event::K_PGDN) continue;
+            table::WorkArea& w = header();
+            w.setOrder(1);
+            // The number proposed asks for a new document: stored meanwhile by
+            // another workstation, it is that one's, and the new one moves on.
+            lNew_ = !w.seek(Value(ctx_.key()), true) || ctx_.key() == proposed_;
+            lEdit_ = true;
+        }
+        shareKey();
+        if (!open()) {
+            abandonOpening();
+            continue;
+        }
+        leave(editForm());
+    }
+    ui::GForm();
+}
+
+int Screen::keyForm() {
+    table::WorkArea& w = header();
+    w.setOrder(1);
+    w.goTop();
+    ctx_.IsOrdine = false;
+    ctx_.ord_op = kNoSource;
+    if (!keepTyped_) {
+        kind_.propose(ctx_);
+        proposed_ = ctx_.key();
+    }
+    keepTyped_ = false;
+
+    ui::Puli("UP_DN");
+    get::GetList list;
+    ui::GSay(1, kind_.keyLabelEnd, Value(std::string("Anno,Numero")), {.justy = 1, .cType = "B"});
+    get::GetList* listPtr = &list;
+    get::addGetAtCursor(list, textOf(ctx_.annofat), "m->annofat", "@K 9999");
+    pastLast(list);
+    ui::GetSet("...", list, [this, listPtr](get::Get&) {
+        const bool ok = !kind_.yearValid || kind_.yearValid(ctx_);
+        refresh(*listPtr);
+        return ok;
+    });
+    window::Form* f = ui::currentForm();
+    get::addGet(list, f->cursorRow(), f->cursorCol() + 2, textOf(ctx_.num_fat), "m->num_fat", "@K 999999",
+                [](get::Get& g) {
+                    ui::riempi();
+                    const Value v = g.varGet();
+                    return base::Val(v.isText() ? v.text() : std::string()) > 0;
+                });
+    if (mayChange()) {
+        ui::GSay(1, kind_.importColumn, Value(std::string("Importa da")), {.justy = 1});
+        get::Get& g = get::addGetAtCursor(list, textOf(ctx_.ord_op), "m->ord_op", "@K!");
+        if (kind_.importWhen) g.preBlock = [this](get::Get& self) { return kind_.importWhen(ctx_, self); };
+        pastLast(list);
+        const std::vector<std::string> sources = kind_.sources;
+        ui::GetSet("list", list, [sources](get::Get&) { return ui::CmdList(sources); });
+    }
+    for (const char* b : {"ok", "exit", "stampa"}) ui::PBUTT(b);
+    ui::Getframe(list);
+    int key;
+    {
+        event::ScopedBinding f9(event::K_F9, [](const Value&, const Value&, event::EventTarget*) { return Value(); });
+        key = mapClose(ui::GRead(list, 0));
+    }
+    ctx_.annofat = base::Padr(ctx_.annofat, 4);
+    ctx_.num_fat = base::Padr(ctx_.num_fat, 6);
+    ctx_.ord_op = base::Padr(ctx_.ord_op, 10);
+    return key;
+}
+
+bool Screen::open() {
+    lockTaken_ = false;
+    table::WorkArea* w = nullptr;
+    if (lNew_) {
+        if (kind_.beforeAppend) kind_.beforeAppend(ctx_);
+        const NumberOrigin origin = ctx_.key() == proposed_ ? NumberOrigin::Proposed : NumberOrigin::Typed;
+        const NewHeader made = appendHeader(p_, ctx_, origin, [this](table::WorkArea& h) {
+            if (kind_.fillNew) kind_.fillNew(ctx_, h);
+        });
+        if (made == NewHeader::Taken) keepTyped_ = true;
+        if (made != NewHeader::Appended) return false;
+        w = &header();
+        headerRec_ = w->recNo();
+        lockTaken_ = true;
+        shareKey();
+        if (ctx_.ord_op != kNoSource && kind_.importInto) kind_.importInto(ctx_);
+        w = &header();
+        w->goTo(headerRec_);
+    } else {
+        w = &header();
+        if (!ui::NetFunz("RLOCK")) return false;
+        headerRec_ = w->recNo();
+        lockTaken_ = true;
+        ctx_.old_dat_fat = w->fieldGet(p_.dateField).date();
+    }
+    shell::LogAdd(Value(std::string(lNew_ ? "Nuovo " : "Edit  ") + kind_.logName + w->fieldGet(p_.yearField).text() +
+                        "/" + w->fieldGet(p_.numberField).text()));
+    if (ui::GSelect(p_.rows)) {
+        table::WorkArea& r = *table::current();
+        r.setOrder(1);
+        r.setScope(Value(ctx_.key()), Value(ctx_.key()));
+        r.goTop();
+    }
+    w = &header();
+    w->goTo(headerRec_);
+    ctx_.IsOrdine = w->fieldGet("ORD_OP").text() == "ORDINE    ";
+    if (!lNew_ && mayChange() && ctx_.IsOrdine && kind_.fulfil && !kind_.fulfil(ctx_, false)) return false;
+    header().goTo(headerRec_);
+    return true;
+}
+
+// An opening that stopped: the header lock it took and the row scope go.
+void Screen::abandonOpening() {
+    if (table::WorkArea* r = table::area(p_.rows)) r->setScope(std::nullopt, std::nullopt);
+    if (lockTaken_)
+        if (table::WorkArea* h = table::area(p_.header)) h->unlock(headerRec_);
+    lockTaken_ = false;
+    lEdit_ = lNew_ = false;
+}
+
+int Screen::editForm() {
+    const bool change = mayChange();
+    ui::Puli(lNew_ ? "UP_DN_NEW" : "UP_DN_EDIT");
+    header().goTo(headerRec_);
+    get::GetList list;
+    ActiveDocument active(ctx_);
+    kind_.headerFields(ctx_, list);
+    window::Form& f = *ui::currentForm();
+    ctx_.oFBrowse = ui::GetBrowse(list, kind_.browseTop, 2, f.MaxRow() - 6, {}, Value(kind_.rowsBrowse),
+                                  Value(std::string(change ? "I" : "N")));
+    header().goTo(headerRec_);
+    if (kind_.beforeRead) kind_.beforeRead(ctx_, list);
+    header().goTo(headerRec_);
+    ui::PBUTT("exit");
+    if (change) {
+        ui::PBUTT("ok");
+        ui::PBUTT("canc");
+    }
+    std::vector<std::unique_ptr<event::ScopedBinding>> bound;
+    for (const auto& [code, program] : kind_.bindings) {
+        const std::string name = program;
+        bound.push_back(std::make_unique<event::ScopedBinding>(
+            code, [name](const Value&, const Value&, event::EventTarget*) {
+                return macro::functionExists(name) ? macro::callFunction(name) : Value(false);
+            }));
+    }
+    ui::Getframe(list);
+    const int key = mapClose(ui::GRead(list, change ? 1 : -1));
+    bound.clear();
+    ctx_.oFBrowse = nullptr;
+    return key;
+}
+
+void Screen::leave(int key) {
+    const bool change = mayChange();
+    table::WorkArea& w = header();
+    w.goTo(headerRec_);
+    Leaving l;
+    l.key = key;
+    l.wasNew = lNew_;
+    if (change) putIfPresent(w, "TIMESTAMP", Value(timeStamp()));
+    if (key == event::K_PGDN || (key == event::K_ESC && !lNew_)) {
+        // kept as edited
+    } else if ((key == event::K_PGUP && (lNew_ || change)) || (key == event::K_ESC && lNew_)) {
+        l.deleteRequested = true;
+    } else if (key != event::K_PGUP) {
+        ui::Msg("System", "Funzione non abilitata.");
+    }
+    if (l.deleteRequested) {
+        l.deleted = deleteDocument();
+        if (!l.deleted)
+            ui::Msg("Cancellazione",
+                    "La cancellazione del documento " + base::Trim(ctx_.annofat) + "/" + ctx_.num_fat +
+                        " NON e' stata eseguita:;" + kind_.noun +
+                        " o una sua parte e' in uso presso un'altra postazione.;;Il documento e' rimasto com'era.",
+                    "K", "!");
+    }
+    if (change && kind_.post) {
+        if (!l.deleted) header().goTo(headerRec_);
+        kind_.post(ctx_, l);
+    }
+    if (ui::GSelect(p_.rows)) {
+        table::WorkArea& r = *table::current();
+        r.unlock();
+        r.setScope(std::nullopt, std::nullopt);
+    }
+    if (ui::GSelect(p_.header)) table::current()->unlock();
+    lockTaken_ = false;
+    lEdit_ = lNew_ = false;
+}
+
+bool Screen::deleteDocument() {
+    DeleteLocks locks;
+    const std::string key = ctx_.key();
+    const std::string yearField = p_.yearField, numberField = p_.numberField;
+    bool ok = !kind_.lockRelated || kind_.lockRelated(ctx_, locks);
+    ok = ok && locks.lockRange(p_.rows, 1, key, [&](const table::WorkArea& r) {
+        return r.fieldGet(yearField).text() + r.fieldGet(numberField).text() == key;
+    });
+    if (ok) {
+        locks.deleteAll(kind_.deleteOrder);
+        table::WorkArea& w = header();
+        w.goTo(headerRec_);
+        w.deleteRecord();
+        w.skip(1);
+        if (w.eof()) {
+            w.goTop();
+            w.goBottom();
+        }
+        shell::LogAdd(Value(kind_.deleteLog + ctx_.annofat + ctx_.num_fat));
+    }
+    locks.release();
+    return ok;
+}
+
+} // namespace
+
+DeleteLocks::Table& DeleteLocks::table(const std::string& alias) {
+    for (Table& t : tables_)
+        if (t.alias == alias) return t;
+    tables_.push_back({alias, {}, {}});
+    return tables_.back();
+}
+
+bool DeleteLocks::lockRange(const std::string& alias, int tag, const std::string& key,
+                            const std::function<bool(const table::WorkArea&)>& belongs,
+                            const std::function<bool(table::WorkArea&)>& each) {
+    table::KeepArea keep;
+    if (!ui::GSelect(alias)) return false;
+    table::WorkArea& w = *table::current();
+    keep.order(w);
+    w.setOrder(tag);
+    Table& t = table(alias);
+    bool ok = true;
+    std::vector<std::uint32_t> found;
+    for (w.seek(Value(key), true); !w.eof() && belongs(w); w.skip(1)) found.push_back(w.recNo());
+    for (std::uint32_t rec : found) {
+        table::select(alias);
+        w.goTo(rec);
+        if (std::find(t.records.begin(), t.records.end(), rec) != t.records.end()) continue;
+        const bool held = holdsLock(w, rec);
+        if (!held && !ui::NetFunz("RLOCK")) {
+            ok = false;
+            break;
+        }
+        t.records.push_back(rec);
+        t.heldBefore.push_back(held);
+        if (each) {
+            table::select(alias);
+            w.goTo(rec);
+            if (!each(w)) {
+                ok = false;
+                break;
+            }
+        }
+    }
+    return ok;
+}
+
+void DeleteLocks::deleteAll(const std::vector<std::string>& order) {
+    std::vector<Table*> sequence;
+    for (const std::string& alias : order)
+        for (Table& t : tables_)
+            if (t.alias == alias) sequence.push_back(&t);
+    for (Table& t : tables_)
+        if (std::find(sequence.begin(), sequence.end(), &t) == sequence.end()) sequence.push_back(&t);
+    table::KeepArea keep;
+    for (Table* t : sequence) {
+        if (t->records.empty() || !ui::GSelect(t->alias)) continue;
+        table::WorkArea& w = *table::current();
+        for (std::uint32_t rec : t->records) {
+            w.goTo(rec);
+            w.deleteRecord();
+        }
+        w.goTop();
+    }
+}
+
+void DeleteLocks::release() {
+    for (Table& t : tables_) {
+        table::WorkArea* w = table::area(t.alias);
+        if (!w) continue;
+        for (std::size_t i = 0; i < t.records.size(); ++i)
+            if (!t.heldBefore[i]) w->unlock(t.records[i]);
+    }
+    tables_.clear();
+}
+
+bool runDocumentScreen(const ScreenKind& kind, DocumentContext& ctx) {
+    ctx.profile = kind.profile;
+    macro::RunningProgram running(kind.profile->program);
+    Screen(kind, ctx).run();
+    return true;
+}
+
+get::Get& HeaderLayout::at(int row, double labelEnd, const std::string& label, const std::string& field,
+                           const std::string& picture, bool bold) {
+    ui::SayStyle style{.justy = 1};
+    if (bold) style.cType = "B";
+    ui::GSay(row, labelEnd, Value(label), style);
+    return get::addGetAtCursor(list_, get::fieldVar(profile_.header, field), field, picture);
+}
+
+get::Get& HeaderLayout::next(int gap, const std::string& field, const std::string& picture) {
+    const get::Get& last = *list_.back();
+    // Past the picker button the field before may have left at the cursor.
+    int from = end();
+    if (const window::Form* f = ui::currentForm(); f && f->cursorRow() == last.row()) from = std::max(from, f->cursorCol());
+    return column(last.row(), from + gap, field, picture);
+}
+
+get::Get& HeaderLayout::column(int row, int col, const std::string& field, const std::string& picture) {
+    return get::addGet(list_, row, col, get::fieldVar(profile_.header, field), field, picture);
+}
+
+HeaderLayout& HeaderLayout::kind(const char* k, get::GetBlock valid) {
+    pastLast(list_);
+    const std::string_view kv = k;
+    ui::GetSet(kv, list_, std::move(valid), kv != "false");
+    return *this;
+}
+
+int HeaderLayout::end() const {
+    const get::Get& g = *list_.back();
+    return g.col() + g.width();
+}
+
+std::string HeaderLayout::filled(const std::string& field, char c) const {
+    table::WorkArea* w = table::area(profile_.header);
+    const int pos = w ? w->fieldPos(field) : 0;
+    const std::size_t width = pos > 0 ? static_cast<std::size_t>(w->field(pos).length) : 1;
+    return "@K " + std::string(width, c);
+}
+
+} // namespace documents

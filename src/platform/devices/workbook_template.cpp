@@ -1,0 +1,379 @@
+#include "platform/devices/workbook_template.hpp"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <zip.h>
+
+#include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <system_error>
+
+#include "platform/base/code_page.hpp"
+#include "platform/base/date.hpp"
+#include "platform/base/numbers.hpp"
+#include "platform/devices/workbook_reader.hpp"
+
+namespace devices {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the sheet and the styles part may unpack to.
+constexpr zip_uint64_t kMaxPart = 256u * 1024u * 1024u;
+
+struct ZipDiscard {
+    void operator()(zip_t* z) const { zip_discard(z); }
+};
+struct DocFreer {
+    void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
+};
+using Zip = std::unique_ptr<zip_t, ZipDiscard>;
+using Doc = std::unique_ptr<xmlDoc, DocFreer>;
+
+const xmlChar* X(const char* s) { return reinterpret_cast<const xmlChar*>(s); }
+
+bool named(const xmlNode* n, const char* local) {
+    return n && n->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(n->name), local) == 0;
+}
+
+xmlNode* child(xmlNode* n, const char* local) {
+    for (xmlNode* c = n ? n->children : nullptr; c; c = c->next)
+        if (named(c, local)) return c;
+    return nullptr;
+}
+
+std::string prop(xmlNode* n, const char* name) {
+    xmlChar* v = xmlGetProp(n, X(name));
+    if (!v) return {};
+    std::string out(reinterpret_cast<const char*>(v));
+    xmlFree(v);
+    return out;
+}
+
+void setProp(xmlNode* n, const char* name, const std::string& v) { xmlSetProp(n, X(name), X(v.c_str())); }
+
+std::string columnName(int col) {
+    std::string s;
+    for (; col > 0; col = (col - 1) / 26) s.insert(s.begin(), static_cast<char>('A' + (col - 1) % 26));
+    return s;
+}
+
+std::optional<std::string> readPart(zip_t* z, const std::string& name) {
+    zip_stat_t st;
+    if (zip_stat(z, name.c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || st.size > kMaxPart) return std::nullopt;
+    zip_file_t* f = zip_fopen(z, name.c_str(), 0);
+    if (!f) return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(st.size), '\0');
+    const zip_int64_t got = zip_fread(f, bytes.data(), st.size);
+    zip_fclose(f);
+    if (got < 0 || static_cast<zip_uint64_t>(got) != st.size) return std::nullopt;
+    return bytes;
+}
+
+Doc parse(const std::string& bytes, const std::string& name) {
+    return Doc(xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), name.c_str(), nullptr,
+                             XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+}
+
+std::string serialize(xmlDoc* doc) {
+    xmlChar* mem = nullptr;
+    int size = 0;
+    xmlDocDumpMemoryEnc(doc, &mem, &size, "UTF-8");
+    std::string out(reinterpret_cast<const char*>(mem), static_cast<std::size_t>(size));
+    xmlFree(mem);
+    return out;
+}
+
+// A text of the table code page as XML text: UTF-8, without the control
+// characters XML does not allow.
+std::string xmlText(const std::string& cp858) {
+    std::string clean;
+    for (char c : cp858)
+        if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r') clean += c;
+    return base::cp858ToUtf8(clean);
+}
+
+// The styles part: the index of a cell format showing a date, added on
+// first use.
+class DateStyle {
+public:
+    DateStyle(zip_t* z, std::string part) : zip_(z), part_(std::move(part)) {}
+    std::optional<int> index() {
+        if (tried_) return index_;
+        tried_ = true;
+        const auto bytes = part_.empty() ? std::nullopt : readPart(zip_, part_);
+        if (!bytes) return std::nullopt;
+        doc_ = parse(*bytes, part_);
+        xmlNode* root = doc_ ? xmlDocGetRootElement(doc_.get()) : nullptr;
+        xmlNode* xfs = child(root, "cellXfs");
+        if (!xfs) return std::nullopt;
+        int n = 0;
+        for (xmlNode* c = xfs->children; c; c = c->next) n += named(c, "xf");
+        xmlNode* xf = xmlNewChild(xfs, xfs->ns, X("xf"), nullptr);
+        setProp(xf, "numFmtId", "14");
+        setProp(xf, "fontId", "0");
+        setProp(xf, "fillId", "0");
+        setProp(xf, "borderId", "0");
+        setProp(xf, "xfId", "0");
+        setProp(xf, "applyNumberFormat", "1");
+        setProp(xfs, "count", std::to_string(n + 1));
+        index_ = n;
+        return index_;
+    }
+    bool changed() const { return index_.has_value(); }
+    const std::string& part() const { return part_; }
+    std::string bytes() const { return serialize(doc_.get()); }
+
+private:
+    zip_t* zip_;
+    std::string part_;
+    bool tried_ = false;
+    std::optional<int> index_;
+    Doc doc_;
+};
+
+// The styles part named by the workbook's relationships (the usual place
+// when they cannot be read).
+std::string stylesPart(zip_t* z) {
+    const auto rels = readPart(z, "xl/_rels/workbook.xml.rels");
+    if (!rels) return "xl/styles.xml";
+    Doc d = parse(*rels, "rels");
+    for (xmlNode* r = d ? xmlDocGetRootElement(d.get())->children : nullptr; r; r = r->next) {
+        if (!named(r, "Relationship")) continue;
+        const std::string type = prop(r, "Type");
+        if (type.size() >= 7 && type.compare(type.size() - 7, 7, "/styles") == 0) {
+            const std::string target = prop(r, "Target");
+            return target.rfind('/', 0) == 0 ? target.substr(1) : "xl/" + target;
+        }
+    }
+    return "xl/styles.xml";
+}
+
+// The sheet being filled.
+class Sheet {
+public:
+    Sheet(xmlNode* sheetData, DateStyle& dates) : data_(sheetData), dates_(dates) {
+        int r = 0;
+        for (xmlNode* c = data_->children; c; c = c->next) {
+            if (!named(c, "row")) continue;
+            const std::string n = prop(c, "r");
+            int v = 0;
+            if (!n.empty() && std::from_chars(n.data(), n.data() + n.size(), v).ec == std::errc() && v > 0) r = v;
+            else ++r;
+            rows_[r] = c;
+        }
+    }
+
+    void fill(const std::vector<std::vector<base::Value>>& values, int first, const std::function<void(int)>& perRow) {
+        const int n = static_cast<int>(values.size());
+        const int shift = n - 2;
+        // The blank pattern of an inserted row: the first data row, without values.
+        xmlNode* pattern = nullptr;
+        if (xmlNode* row = find(first)) {
+            pattern = xmlCopyNode(row, 1);
+            for (xmlNode* c = pattern->children; c; c = c->next)
+                if (named(c, "c")) clear(c);
+        }
+        // The placeholder goes, the rows below it move.
+        if (xmlNode* placeholder = find(first + 1)) {
+            xmlUnlinkNode(placeholder);
+            xmlFreeNode(placeholder);
+        }
+        std::map<int, xmlNode*> moved;
+        for (auto& [r, node] : rows_) {
+            if (r <= first + 1) continue;
+            renumber(node, r + shift);
+            moved[r + shift] = node;
+        }
+        for (auto it = rows_.begin(); it != rows_.end();) it = it->first > first ? rows_.erase(it) : std::next(it);
+        rows_.insert(moved.begin(), moved.end());
+        for (int x = 1; x <= n; ++x) {
+            if (perRow) perRow(x);
+            const int r = first + x - 1;
+            xmlNode* row = x == 1 ? find(r) : nullptr;
+            if (!row) row = insertRow(r, pattern);
+            xmlUnsetProp(row, X("spans"));
+            const auto& cells = values[static_cast<std::size_t>(x - 1)];
+            for (std::size_t col = 0; col < cells.size(); ++col)
+                write(cell(row, r, static_cast<int>(col) + 1), cells[col]);
+        }
+        if (pattern) xmlFreeNode(pattern);
+    }
+
+    // Merged ranges move with their rows; one on the placeholder row goes.
+    void moveMerges(xmlNode* sheet, int first, int n) {
+        xmlNode* merges = child(sheet, "mergeCells");
+        if (!merges) return;
+        int kept = 0;
+        for (xmlNode* m = merges->children; m;) {
+            xmlNode* next = m->next;
+            if (named(m, "mergeCell")) {
+                const std::string ref = prop(m, "ref");
+                const auto colon = ref.find(':');
+                const auto a = cellReference(ref.substr(0, colon));
+                const auto b = colon == std::string::npos ? a : cellReference(ref.substr(colon + 1));
+                if (!a || !b || a->first == first + 1 || b->first == first + 1) {
+                    xmlUnlinkNode(m);
+                    xmlFreeNode(m);
+                } else {
+                    auto at = [&](std::pair<int, int> p) {
+                        return columnName(p.second) + std::to_string(p.first > first + 1 ? p.first + n - 2 : p.first);
+                    };
+                    setProp(m, "ref", at(*a) + ":" + at(*b));
+                    ++kept;
+                }
+            }
+            m = next;
+        }
+        if (kept == 0) {
+            xmlUnlinkNode(merges);
+            xmlFreeNode(merges);
+        } else {
+            setProp(merges, "count", std::to_string(kept));
+        }
+    }
+
+private:
+    xmlNode* find(int r) const {
+        const auto it = rows_.find(r);
+        return it == rows_.end() ? nullptr : it->second;
+    }
+
+    static void clear(xmlNode* c) {
+        for (xmlNode* k = c->children; k;) {
+            xmlNode* next = k->next;
+            xmlUnlinkNode(k);
+            xmlFreeNode(k);
+            k = next;
+        }
+        xmlUnsetProp(c, X("t"));
+    }
+
+    static int columnOf(xmlNode* c) {
+        const auto rc = cellReference(prop(c, "r"));
+        return rc ? rc->second : 0;
+    }
+
+    static void renumber(xmlNode* row, int r) {
+        setProp(row, "r", std::to_string(r));
+        for (xmlNode* c = row->children; c; c = c->next)
+            if (named(c, "c"))
+                if (const int col = columnOf(c); col > 0) setProp(c, "r", columnName(col) + std::to_string(r));
+    }
+
+    // A new row r, in order among the others.
+    xmlNode* insertRow(int r, xmlNode* pattern) {
+        xmlNode* row = pattern ? xmlCopyNode(pattern, 1) : xmlNewDocNode(data_->doc, data_->ns, X("row"), nullptr);
+        renumber(row, r);
+        const auto after = rows_.upper_bound(r);
+        if (after == rows_.end()) xmlAddChild(data_, row);
+        else xmlAddPrevSibling(after->second, row);
+        rows_[r] = row;
+        return row;
+    }
+
+    // The cell of column col in row r, made in column order when missing.
+    xmlNode* cell(xmlNode* row, int r, int col) {
+        xmlNode* before = nullptr;
+        for (xmlNode* c = row->children; c; c = c->next) {
+            if (!named(c, "c")) continue;
+            const int at = columnOf(c);
+            if (at == col) return c;
+            if (at > col) {
+                before = c;
+                break;
+            }
+        }
+        xmlNode* c = xmlNewDocNode(data_->doc, data_->ns, X("c"), nullptr);
+        setProp(c, "r", columnName(col) + std::to_string(r));
+        if (before) xmlAddPrevSibling(before, c);
+        else xmlAddChild(row, c);
+        return c;
+    }
+
+    void write(xmlNode* c, const base::Value& v) {
+        clear(c);
+        xmlNs* ns = data_->ns;
+        if (v.isText()) {
+            setProp(c, "t", "inlineStr");
+            xmlNode* is = xmlNewChild(c, ns, X("is"), nullptr);
+            xmlNode* t = xmlNewTextChild(is, ns, X("t"), X(xmlText(v.text()).c_str()));
+            xmlSetProp(t, X("xml:space"), X("preserve"));
+        } else if (v.isNumber()) {
+            xmlNewTextChild(c, ns, X("v"), X(base::NumberText(v.number()).c_str()));
+        } else if (v.isLogical()) {
+            setProp(c, "t", "b");
+            xmlNewTextChild(c, ns, X("v"), X(v.logical() ? "1" : "0"));
+        } else if (v.isDate() && !v.date().empty()) {
+            // Days since 30 December 1899, the layout's day 0.
+            const long serial = v.date() - base::Date::fromYmd(1899, 12, 30);
+            xmlNewTextChild(c, ns, X("v"), X(std::to_string(serial).c_str()));
+            if (const auto s = dates_.index()) setProp(c, "s", std::to_string(*s));
+        }
+    }
+
+    xmlNode* data_;
+    DateStyle& dates_;
+    std::map<int, xmlNode*> rows_;
+};
+
+} // namespace
+
+std::string fillTemplate(const std::string& templ, const std::string& out,
+                         const std::vector<std::vector<base::Value>>& rows, int first,
+                         const std::function<void(int)>& perRow) {
+    std::string error;
+    const auto sheetPart = firstSheetPart(templ, &error);
+    if (!sheetPart) return "modulo non leggibile: " + error;
+    const fs::path scratch = fs::path(out + ".tmp");
+    std::error_code ec;
+    fs::copy_file(templ, scratch, fs::copy_options::overwrite_existing, ec);
+    if (ec) return "file non scrivibile: " + out;
+    auto fail = [&](const std::string& why) {
+        fs::remove(scratch, ec);
+        return why;
+    };
+    int code = 0;
+    Zip z(zip_open(scratch.c_str(), 0, &code));
+    if (!z) return fail("modulo non leggibile: " + templ);
+    const auto bytes = readPart(z.get(), *sheetPart);
+    Doc sheet = bytes ? parse(*bytes, *sheetPart) : nullptr;
+    xmlNode* root = sheet ? xmlDocGetRootElement(sheet.get()) : nullptr;
+    xmlNode* data = child(root, "sheetData");
+    if (!data) return fail("modulo non leggibile: foglio senza righe");
+    DateStyle dates(z.get(), stylesPart(z.get()));
+    {
+        Sheet s(data, dates);
+        s.fill(rows, first, perRow);
+        s.moveMerges(root, first, static_cast<int>(rows.size()));
+    }
+    // The used range is the reader's to work out again.
+    if (xmlNode* dim = child(root, "dimension")) {
+        xmlUnlinkNode(dim);
+        xmlFreeNode(dim);
+    }
+    const std::string sheetBytes = serialize(sheet.get());
+    const std::string styleBytes = dates.changed() ? dates.bytes() : std::string();
+    auto replace = [&](const std::string& part, const std::string& b) {
+        zip_source_t* src = zip_source_buffer(z.get(), b.data(), b.size(), 0);
+        const zip_int64_t i = zip_name_locate(z.get(), part.c_str(), 0);
+        if (!src || i < 0 || zip_file_replace(z.get(), static_cast<zip_uint64_t>(i), src, 0) != 0) {
+            if (src) zip_source_free(src);
+            return false;
+        }
+        return true;
+    };
+    if (!replace(*sheetPart, sheetBytes) || (dates.changed() && !replace(dates.part(), styleBytes)))
+        return fail("file non scrivibile: " + out);
+    if (zip_close(z.get()) != 0) return fail("file non scrivibile: " + out);
+    (void)z.release();
+    fs::rename(scratch, out, ec);
+    if (ec) return fail("file non scrivibile: " + out);
+    return {};
+}
+
+} // namespace devices

@@ -1,0 +1,19 @@
+#include "purchases/programs.hpp"
+
+#include "platform/macro/functions.hpp"
+#include "purchases/pr59.hpp"
+
+namespace purchases {
+
+void registerPrograms() {
+    using macro::noArgs;
+    macro::registerFunctions({
+        {"pr59_R_valid", noArgs(pr59_R_Valid)},
+        {"pr59_R_ins", noArgs(pr59_R_ins)},
+        {"pr59_R_del", noArgs(pr59_R_del)},
+        {"pr59_viscad", noArgs(pr59_viscad)},
+        {"pr59_pagam", noArgs(pr59_pagam)},
+    });
+}
+
+} // namespace purchases

@@ -1,0 +1,101 @@
+// The shared pieces of invoicing transport documents.
+#include "sales/ddt_invoicing.hpp"
+
+#include "documents/context.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/table/keep_area.hpp"
+#include "platform/table/workspace.hpp"
+#include "ui/table_access.hpp"
+
+namespace sales {
+namespace {
+
+using base::Value;
+
+const char* const kCopied[] = {"TIPOREG", "COD_ART", "DESCRIZ", "NOTE01",  "NOTE02",  "NOTE03",  "NOTE04",
+                               "NOTE05",  "NOTE06",  "NOTE07",  "NOTE08",  "DESCRI2", "DES_AGG", "N_SERIE",
+                               "UNIMIS",  "QUANTIT", "MISBASE", "MISALTE", "MISQTA",  "PREZZO",  "COD_IVA",
+                               "SCONTO",  "SCONTO1", "SCONTO2", "PROVVIG"};
+
+std::string linkKey(const std::string& num_bol, base::Date d) { return base::Padr(num_bol, 6) + d.dtos(); }
+
+// A new invoice row, current, with its key written; false when given up.
+bool appendRow(const documents::DocumentContext& ctx, double item) {
+    if (!ui::GSelect("Q_RIFATT") || !ui::NetFunz("APPEND BLANK")) return false;
+    table::WorkArea& w = *table::current();
+    w.fieldPut("ANNOFAT", Value(ctx.annofat));
+    w.fieldPut("NUM_FAT", Value(ctx.num_fat));
+    w.fieldPut("ITEM", item);
+    return true;
+}
+
+void release() {
+    table::WorkArea& w = *table::current();
+    w.unlock(w.recNo());
+}
+
+} // namespace
+
+DdtRow DdtRow::read(const table::WorkArea& rows) {
+    DdtRow r;
+    for (const char* f : kCopied)
+        if (rows.fieldPos(f) > 0) r.fields.emplace_back(f, rows.fieldGet(f));
+    r.tiporeg = rows.fieldGet("TIPOREG").text();
+    r.cod_art = rows.fieldGet("COD_ART").text();
+    r.quantit = rows.fieldGet("QUANTIT").number();
+    return r;
+}
+
+InvoicedDocuments::InvoicedDocuments() {
+    const table::KeepArea keep;
+    if (!ui::GSelect("Q_FATBOL")) return;
+    table::WorkArea& w = *table::current();
+    const int order = w.order();
+    w.setOrder(0);
+    for (w.goTop(); !w.eof(); w.skip(1))
+        links_.insert(linkKey(w.fieldGet("NUM_BOL").text(), w.fieldGet("DAT_BOL").date()));
+    w.setOrder(order);
+}
+
+bool InvoicedDocuments::holds(const std::string& num_bol, base::Date dat_bol) const {
+    return links_.count(linkKey(num_bol, dat_bol)) > 0;
+}
+
+bool appendCommentRow(const documents::DocumentContext& ctx, double item, const std::string& cod_art,
+                      const std::string& descriz) {
+    const table::KeepArea keep;
+    if (!appendRow(ctx, item)) return false;
+    table::WorkArea& w = *table::current();
+    w.fieldPut("TIPOREG", Value(std::string("C")));
+    w.fieldPut("COD_ART", Value(cod_art));
+    w.fieldPut("DESCRIZ", Value(descriz));
+    release();
+    return true;
+}
+
+bool appendCopiedRow(const documents::DocumentContext& ctx, double item, const DdtRow& row) {
+    const table::KeepArea keep;
+    if (!appendRow(ctx, item)) return false;
+    table::WorkArea& w = *table::current();
+    for (const auto& [name, value] : row.fields)
+        if (w.fieldPos(name) > 0) w.fieldPut(name, value);
+    release();
+    return true;
+}
+
+LinkOutcome linkDocument(const documents::DocumentContext& ctx, const DdtRef& ddt) {
+    const table::KeepArea keep;
+    if (!ui::GSelect("Q_FATBOL")) return LinkOutcome::GivenUp;
+    table::WorkArea& w = *table::current();
+    w.setOrder(1);
+    if (w.seek(Value(ctx.key() + base::Padr(ddt.num_bol, 6)), false)) return LinkOutcome::Present;
+    if (!ui::NetFunz("APPEND BLANK")) return LinkOutcome::GivenUp;
+    w.fieldPut("ANNOFAT", Value(ctx.annofat));
+    w.fieldPut("NUM_FAT", Value(ctx.num_fat));
+    w.fieldPut("NUM_BOL", Value(ddt.num_bol));
+    w.fieldPut("DAT_BOL", Value(ddt.dat_bol));
+    w.unlock(w.recNo());
+    return LinkOutcome::Added;
+}
+
+} // namespace sales

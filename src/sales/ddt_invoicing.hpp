@@ -1,0 +1,63 @@
+#pragma once
+// What the three ways of invoicing transport documents share: the rows they
+// copy, the comment rows, the links of Q_FATBOL from an invoice to the
+// documents on it, and which documents an invoice holds already.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/base/date.hpp"
+#include "platform/base/value.hpp"
+
+namespace table {
+class WorkArea;
+}
+namespace documents {
+struct DocumentContext;
+}
+
+namespace sales {
+
+// A transport document as a link names it.
+struct DdtRef {
+    std::string annobol, num_bol;
+    base::Date dat_bol;
+};
+
+// The fields of a transport-document row that go onto an invoice row.
+struct DdtRow {
+    std::vector<std::pair<std::string, base::Value>> fields;  // by name, in the order copied
+    std::string tiporeg, cod_art;
+    double quantit = 0;
+
+    // The current record of Q_RIBOLL.
+    static DdtRow read(const table::WorkArea& rows);
+};
+
+// The documents that invoices hold: a link with the document's number and
+// date (a link keeps no year, and a date belongs to one year).
+class InvoicedDocuments {
+public:
+    // Reads every link of Q_FATBOL.
+    InvoicedDocuments();
+    bool holds(const std::string& num_bol, base::Date dat_bol) const;
+
+private:
+    std::set<std::string> links_;
+};
+
+// Appends to Q_RIFATT, through NetFunz's retries, row `item` of the invoice
+// ctx.annofat + ctx.num_fat: a comment row (TIPOREG "C") with this code and
+// description, or a copy of a document row; unlocked once written. False
+// when the append was given up.
+bool appendCommentRow(const documents::DocumentContext& ctx, double item, const std::string& cod_art,
+                      const std::string& descriz);
+bool appendCopiedRow(const documents::DocumentContext& ctx, double item, const DdtRow& row);
+
+enum class LinkOutcome { Added, Present, GivenUp };
+
+// The link of the invoice to the document, appended when Q_FATBOL has none
+// with the invoice's key and the document's number.
+LinkOutcome linkDocument(const documents::DocumentContext& ctx, const DdtRef& ddt);
+
+} // namespace sales

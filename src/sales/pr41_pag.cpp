@@ -1,0 +1,460 @@
+// The payment of open items (pr41_pag_menu, pr41_pagam, pr41_pagam_calc,
+// pr41_pag_st).
+#include "sales/pr41_pag.hpp"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <stdexcept>
+
+#include "documents/context.hpp"
+#include "documents/own_locks.hpp"
+#include "documents/schedule.hpp"
+#include "masters/master_table.hpp"
+#include "platform/base/numbers.hpp"
+#include "platform/base/picture.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/event/codes.hpp"
+#include "platform/event/key_bindings.hpp"
+#include "platform/event/queue.hpp"
+#include "platform/macro/call_stack.hpp"
+#include "platform/macro/variables.hpp"
+#include "platform/table/keep_area.hpp"
+#include "platform/table/workspace.hpp"
+#include "platform/window/form.hpp"
+#include "platform/window/mle.hpp"
+#include "print/print_vars.hpp"
+#include "print/text_print.hpp"
+#include "ui/cmd_list.hpp"
+#include "ui/form_stack.hpp"
+#include "ui/get_set.hpp"
+#include "ui/gread.hpp"
+#include "ui/gsay.hpp"
+#include "ui/memo_tabs.hpp"
+#include "ui/msg.hpp"
+#include "ui/puli.hpp"
+#include "ui/push_buttons.hpp"
+#include "ui/stinc.hpp"
+#include "ui/table_access.hpp"
+
+namespace sales {
+namespace {
+
+using base::Value;
+
+constexpr const char* kCRLF = "\r\n";
+constexpr const char* kAmount = "999,999,999.99";
+const std::string kHeading =
+    "Anno/N.Fatt.  I Scadenza   Descrizione                               Importo      Subtotale";
+
+std::string text(const table::WorkArea& w, const char* field) {
+    const Value v = w.fieldGet(field);
+    return v.isText() ? v.text() : std::string();
+}
+double number(const table::WorkArea& w, const char* field) {
+    const Value v = w.fieldGet(field);
+    return v.isNumber() ? v.number() : 0;
+}
+
+// A schedule row belongs to a sales invoice of Q_FATTUR unless it is of
+// another document kind (an accompanying invoice's "FC" rows).
+bool ofInvoice(const OpenItem& i) { return i.tipodoc == "FT" || base::Trim(i.tipodoc).empty(); }
+
+// What the form shows and edits.
+struct PaymentForm {
+    PaymentRequest request;
+    Value codice, pagato{std::string(" ")}, nSaldo{0.0};
+    std::string rag_soc;
+    std::string cMemo;
+    double nTotale = 0;
+    window::Mle* oMemo = nullptr;
+    std::string annofat, num_fat;  // the texts written into paid rows
+};
+
+// pr41_pagam_calc: the list of the customer's open rows and its total, which
+// the amount takes.
+bool pagamCalc(PaymentForm& f, const get::GetList& list) {
+    const std::string codice = f.codice.isText() ? f.codice.text() : std::string();
+    const std::vector<OpenItem> items = openItems(codice);
+    // The print's heading names the customer, in invoice mode too.
+    f.rag_soc.clear();
+    if (!items.empty())
+        if (table::WorkArea* s = table::area("Q_SCARIG")) {
+            s->goTo(items.front().rec);
+            f.rag_soc = text(*s, "RAG_SOC");
+        }
+    f.cMemo = openItemsText(items, f.nTotale);
+    f.nSaldo = Value(f.nTotale);
+    if (f.oMemo) f.oMemo->setText(f.cMemo);
+    for (const get::GetPtr& g : list)
+        if (g && g->name() == "nSaldo") {
+            g->updateBuffer();
+            g->display();
+        }
+    return true;
+}
+
+// The locks a payment takes, released whatever way it ends.
+class PaymentLocks {
+public:
+    ~PaymentLocks() { release(); }
+    bool lockSchedule() {
+        if (!ui::GSelect("Q_SCARIG")) return false;
+        table::WorkArea& s = *table::current();
+        scheduleHeld_ = s.fileLocked();
+        if (!scheduleHeld_ && !ui::NetFunz("FLOCK")) return false;
+        scheduleTaken_ = !scheduleHeld_;
+        return true;
+    }
+    // The invoice `key` on Q_FATTUR's tag 1: its record (0 when none) and
+    // whether its lock is had.
+    bool lockInvoice(const std::string& key, std::uint32_t& rec) {
+        rec = 0;
+        table::WorkArea* w = table::area("Q_FATTUR");
+        if (!w) return false;
+        if (!w->seekIn(1, Value(key), false)) return true;
+        rec = w->recNo();
+        if (documents::holdsLock(*w, rec)) return true;
+        if (!w->rlock(rec)) return false;
+        invoices_.push_back(rec);
+        return true;
+    }
+    void release() {
+        if (table::WorkArea* w = table::area("Q_FATTUR"))
+            for (std::uint32_t rec : invoices_) w->unlock(rec);
+        invoices_.clear();
+        if (scheduleTaken_)
+            if (table::WorkArea* s = table::area("Q_SCARIG")) s->unlock();
+        scheduleTaken_ = false;
+    }
+
+private:
+    std::vector<std::uint32_t> invoices_;
+    bool scheduleHeld_ = false, scheduleTaken_ = false;
+};
+
+enum class Outcome { Closed, Back };
+
+// The next free instalment number of the document `key` in the schedule
+// (the remainder of a split row takes it: never a second row of one key).
+int nextItem(table::WorkArea& s, const std::string& key) {
+    int last = 0;
+    const int order = s.order();
+    s.setOrder(1);
+    for (s.seek(Value(key), true); !s.eof() && text(s, "ANNOFAT") + text(s, "NUM_FAT") == key; s.skip(1))
+        last = std::max(last, static_cast<int>(number(s, "ITEM")));
+    s.setOrder(order);
+    return last + 1;
+}
+
+// Marks a paid row and records what is to be done on its invoice.
+void markPaid(table::WorkArea& s, const OpenItem& i, const std::string& what, const PaymentForm& f) {
+    s.goTo(i.rec);
+    s.fieldPut("PAGATO", Value(std::string("S")));
+    s.fieldPut("SCAD", Value(masters::workingDate()));
+    s.fieldPut("DESCRIZ", Value(what + f.num_fat + "/" + f.annofat));
+}
+
+// The invoice's paid state from its schedule: "S" when no instalment of its
+// kind is open any more, else "P".
+std::string paidState(table::WorkArea& s, const OpenItem& i) {
+    const std::string key = i.annofat + i.num_fat;
+    const int order = s.order();
+    s.setOrder(1);
+    bool open = false;
+    for (s.seek(Value(key), true); !s.eof() && text(s, "ANNOFAT") + text(s, "NUM_FAT") == key; s.skip(1))
+        if (text(s, "TIPODOC") == i.tipodoc && text(s, "PAGATO") != "S") open = true;
+    s.setOrder(order);
+    return open ? "P" : "S";
+}
+
+Outcome pay(PaymentForm& f) {
+    PaymentLocks locks;
+    if (!locks.lockSchedule()) return Outcome::Closed;
+    const std::string codice = f.codice.isText() ? f.codice.text() : std::string();
+    std::vector<OpenItem> items;
+    std::map<std::string, std::uint32_t> invoices;  // key -> record in Q_FATTUR (0: none)
+    try {
+        items = openItems(codice);
+        for (const OpenItem& i : items) {
+            if (!ofInvoice(i) || invoices.count(i.annofat + i.num_fat)) continue;
+            std::uint32_t rec = 0;
+            if (!locks.lockInvoice(i.annofat + i.num_fat, rec)) throw std::runtime_error("lock");
+            invoices[i.annofat + i.num_fat] = rec;
+        }
+    } catch (const std::exception&) {
+        locks.release();
+        ui::Msg("Archivi", "Una delle fatture in pagamento e' in fase di modifica", "K", "!");
+        return Outcome::Back;
+    }
+
+    // The plan: which rows are paid with which text, and the row split.
+    double nSaldo = f.nSaldo.isNumber() ? f.nSaldo.number() : 0;
+    std::vector<std::pair<OpenItem, const char*>> paid;
+    std::optional<OpenItem> split;
+    double splitPaid = 0;
+    std::vector<OpenItem> rest = items;
+    if (f.request.fbflg && f.pagato.isText() && f.pagato.text() == "S") {
+        const std::string current = base::Padr(f.request.annofat, 4) + base::Padr(f.request.num_fat, 6);
+        auto first = rest.end();
+        for (auto it = rest.begin(); it != rest.end(); ++it)
+            if (it->annofat + it->num_fat == current && ofInvoice(*it) &&
+                (first == rest.end() || it->item < first->item))
+                first = it;
+        if (first != rest.end()) {
+            if (base::Round(nSaldo, 2) < base::Round(first->impo, 2)) {
+                locks.release();
+                ui::Msg("Importo errato",
+                        "Per poter chiudere la fattura corrente occorre inserire un importo;maggiore o uguale a "
+                        "quello della fattura.",
+                        "K", "X");
+                return Outcome::Back;
+            }
+            nSaldo -= first->impo;
+            paid.emplace_back(*first, "Pagato  in FT/");
+            rest.erase(first);
+        }
+    }
+    for (const OpenItem& i : rest) {
+        nSaldo = base::Round(nSaldo, 2);
+        if (nSaldo == 0) break;
+        if (nSaldo >= base::Round(i.impo, 2)) {
+            nSaldo -= i.impo;
+            paid.emplace_back(i, "Saldo   in FT/");
+            continue;
+        }
+        split = i;
+        splitPaid = nSaldo;
+        break;
+    }
+
+    table::WorkArea& s = *table::area("Q_SCARIG");
+    table::select("Q_SCARIG");
+    std::uint32_t remainder = 0;
+    if (split) {
+        // The remainder's record first: a refused append changes nothing.
+        if (!ui::NetFunz("APPEND BLANK")) {
+            locks.release();
+            return Outcome::Back;
+        }
+        remainder = s.recNo();
+    }
+    std::map<std::string, const OpenItem*> touched;
+    for (const auto& [i, what] : paid) {
+        markPaid(s, i, what, f);
+        touched[i.annofat + i.num_fat] = &i;
+    }
+    if (split) {
+        s.goTo(split->rec);
+        std::vector<Value> copy;
+        for (int n = 1; n <= s.fieldCount(); ++n) copy.push_back(s.fieldGet(s.field(n).name));
+        s.fieldPut("PAGATO", Value(std::string("S")));
+        s.fieldPut("SCAD", Value(masters::workingDate()));
+        s.fieldPut("IMPO", Value(splitPaid));
+        s.fieldPut("DESCRIZ", Value("Acconto in FT/" + f.num_fat + "/" + f.annofat));
+        const std::string key = split->annofat + split->num_fat;
+        const int item = nextItem(s, key);
+        double total = 0;
+        if (table::WorkArea* h = table::area("Q_FATTUR"); h && invoices.count(key) && invoices[key]) {
+            h->goTo(invoices[key]);
+            total = number(*h, "IMPORTO") + number(*h, "IVA");
+        }
+        s.goTo(remainder);
+        for (int n = 1; n <= s.fieldCount(); ++n) s.fieldPut(s.field(n).name, copy[static_cast<std::size_t>(n - 1)]);
+        s.fieldPut("SCAD", Value(masters::workingDate()));
+        s.fieldPut("ITEM", Value(static_cast<double>(item)));
+        s.fieldPut("IMPO", Value(base::Round(split->impo - splitPaid, 2)));
+        s.fieldPut("DESCRIZ",
+                   Value(base::Left(std::string(documents::kOpenRemainderText) + base::Alltrim(base::Transform(Value(total), "999999999999999.99")),
+                                    34)));
+        touched[key] = &*split;
+    }
+    const std::string stamp = documents::timeStamp();
+    for (const auto& [key, item] : touched) {
+        if (!ofInvoice(*item) || !invoices.count(key) || !invoices[key]) continue;
+        const std::string state = paidState(s, *item);
+        table::WorkArea& h = *table::area("Q_FATTUR");
+        h.goTo(invoices[key]);
+        h.fieldPut("TIMESTAMP", Value(stamp));
+        h.fieldPut("PAGATO", Value(state));
+    }
+    s.goTo(s.recNo());
+    locks.release();
+    ui::Msg("Pagamento", "Scadenziario aggiornato con successo.");
+    return Outcome::Closed;
+}
+
+} // namespace
+
+std::vector<OpenItem> openItems(const std::string& codice) {
+    std::vector<OpenItem> out;
+    table::KeepArea keep;
+    if (!ui::GSelect("Q_SCARIG")) return out;
+    table::WorkArea& s = *table::current();
+    keep.order(s);
+    const std::string key = base::Padr(codice, 8);
+    s.setOrder(3);
+    for (s.seek(Value(key), true); !s.eof() && text(s, "CODICE") == key; s.skip(1)) {
+        if (text(s, "PAGATO") == "S") continue;
+        OpenItem i;
+        i.rec = s.recNo();
+        i.annofat = text(s, "ANNOFAT");
+        i.num_fat = text(s, "NUM_FAT");
+        i.tipodoc = text(s, "TIPODOC");
+        i.descriz = text(s, "DESCRIZ");
+        i.item = static_cast<int>(number(s, "ITEM"));
+        i.dat_fat = s.fieldGet("DAT_FAT").date();
+        i.scad = s.fieldGet("SCAD").date();
+        i.impo = number(s, "IMPO");
+        out.push_back(i);
+    }
+    // The tag's key holds the instalment number in one character, so rows of
+    // instalment ten and more would come first: they are ordered here by number.
+    std::stable_sort(out.begin(), out.end(), [](const OpenItem& a, const OpenItem& b) {
+        if (a.dat_fat != b.dat_fat) return a.dat_fat < b.dat_fat;
+        if (a.item != b.item) return a.item < b.item;
+        return a.rec < b.rec;
+    });
+    return out;
+}
+
+std::string openItemsText(const std::vector<OpenItem>& items, double& total) {
+    total = 0;
+    const std::string rule(91, '=');
+    std::string memo = kHeading + kCRLF + rule;
+    for (const OpenItem& i : items) {
+        total += i.impo;
+        memo += kCRLF + i.annofat + " " + i.num_fat + " " + base::Transform(Value(static_cast<double>(i.item)), "999") +
+                " " + base::Padr(base::Dtoc(i.scad), 10) + " " + base::Padr(i.descriz, 34) + " " +
+                base::Transform(Value(i.impo), kAmount) + " " + base::Transform(Value(total), kAmount);
+    }
+    memo += kCRLF + rule + kCRLF + base::Padr("TOTALE DA PAGARE", 77) + base::Transform(Value(total), kAmount);
+    return memo;
+}
+
+bool pr41_pag_st(const std::string& cMemo, const std::string& rag_soc) {
+    print::put("sys_prn", "lpt1");
+    print::put("sys_model", "printer");
+    if (!print::sel_prn(base::Val(print::userNumber())) || !print::controlla()) return false;
+    print::openPrintOutput();
+    print::PgHd_Init();
+    macro::PrivateScope scope;
+    const std::string title = "Elenco sospesi cliente: " + base::Trim(rag_soc);
+    const std::string page = "pag." + base::StrZero(print::num("prn_page") + 1, 4) + " Data " +
+                             base::Dtoc(masters::workingDate());
+    base::Array header;
+    header.emplace_back(base::Padc(title, 91));
+    header.emplace_back(std::string());
+    header.emplace_back(base::Padl(page, 91));
+    header.emplace_back(std::string(91, '-'));
+    scope.declare("header_", Value(std::move(header)));
+    ui::StincON();
+    print::Cond_ON();
+    print::PageHead();
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t at = cMemo.find(kCRLF, from);
+        print::NextLine(1, Value(cMemo.substr(from, at == std::string::npos ? std::string::npos : at - from)));
+        if (at == std::string::npos) break;
+        from = at + 2;
+    }
+    print::Norm_ON();
+    print::PrnEject();
+    print::PrintOff();
+    print::closePrintOutput();
+    ui::StincOFF();
+    return true;
+}
+
+bool pr41_pagam(const PaymentRequest& request) {
+    macro::RunningProgram running("pr41_pagam");
+    table::KeepArea keep;
+    PaymentForm f;
+    f.request = request;
+    if (request.fbflg) {
+        f.codice = Value(base::Padr(request.codice, 8));
+        f.annofat = request.annofat;
+        f.num_fat = request.num_fat;
+    } else {
+        f.codice = Value(std::string(8, ' '));
+        f.num_fat = "cash";
+    }
+    macro::PrivateScope scope;
+    scope.declare("codice", f.codice);
+
+    ui::GForm("Pagamenti Cliente ", 25, 98, "L");
+    ui::Puli("DN");
+    ui::GSelect("Q_FATTUR");
+    int scheduleOrder = 0;
+    if (ui::GSelect("Q_SCARIG")) scheduleOrder = table::current()->order();
+    window::Form& form = *ui::currentForm();
+    get::GetList list;
+    const get::GetList* listPtr = &list;
+    if (!request.fbflg) {
+        ui::GSelect("Q_CLIENT");
+        ui::GSay(1, 12, Value(std::string("Cliente")), {.justy = 1});
+        get::addGetAtCursor(list, get::varOf(f.codice), "codice", "@!");
+        if (window::Form* cf = ui::currentForm()) cf->setCursor(list.back()->row(), list.back()->col() + 8);
+        ui::GetSet("...", list, [&f, listPtr](get::Get&) {
+            macro::assignVariable("codice", f.codice);
+            return pagamCalc(f, *listPtr);
+        });
+    }
+    const int top = request.fbflg ? 1 : 3;
+    // The list only shows: its field is not one the cursor stops on.
+    get::GetList shown;
+    f.oMemo = ui::GetMemo(shown, top, 1, form.MaxRow() - 6, form.MaxCol() - 2, f.cMemo, "N");
+    ui::GSay(form.MaxRow() - 4, 20, Value(std::string("Versamento In Saldo")), {.justy = 1});
+    get::addGetAtCursor(list, get::varOf(f.nSaldo), "nSaldo", "@S 999,999,999.99");
+    if (request.fbflg) {
+        const get::Get& amount = *list.back();
+        get::addGet(list, amount.row(), amount.col() + amount.width() + 2, get::varOf(f.pagato), "pagato", "!");
+        form.setCursor(list.back()->row(), list.back()->col() + 1);
+        ui::GetSet("list", list, [](get::Get&) { return ui::CmdList({" ", "S", "N"}); });
+        const get::Get& p = *list.back();
+        ui::GSay(p.row(), p.col() + p.width() + 5, Value(std::string("Chiudi fattura corrente")));
+    }
+    for (const char* b : {"exit", "ok", "stampa", "match"}) ui::PBUTT(b);
+    pagamCalc(f, list);
+    ui::Getframe(list);
+
+    for (;;) {
+        if (request.fbflg) event::PostAppEvent(event::K_TAB);
+        int key;
+        {
+            event::ScopedBinding f9(event::K_F9,
+                                    [](const Value&, const Value&, event::EventTarget*) { return Value(); });
+            key = ui::GRead(list, 0);
+        }
+        if (key == event::K_F9) {
+            pr41_pag_st(f.cMemo, f.rag_soc);
+            continue;
+        }
+        const double amount = f.nSaldo.isNumber() ? f.nSaldo.number() : 0;
+        if (key == event::K_ESC || key == event::E_CLOSE || amount <= 0) break;
+        if (base::Round(amount, 2) > base::Round(f.nTotale, 2)) {
+            ui::Msg("Saldo", "L'importo del saldo deve essere UGUALE o INFERIORE al totale.", "K", "!");
+            continue;
+        }
+        if (!documents::mayChange()) {
+            ui::Msg("Pagamento", "Pagamento non registrato:;l'utente ha solo diritti di consultazione.", "K", "!");
+            continue;
+        }
+        if (ui::Msg("Pagamento", "Confermi il pagamento?", "SN", "!", 2) != "S") continue;
+        if (pay(f) == Outcome::Closed) break;
+    }
+    ui::GForm();
+    if (table::WorkArea* s = table::area("Q_SCARIG")) {
+        s->setOrder(scheduleOrder);
+        s->goTop();
+    }
+    return true;
+}
+
+bool pr41_pag_menu() {
+    PaymentRequest r;
+    r.fbflg = false;
+    return pr41_pagam(r);
+}
+
+} // namespace sales

@@ -1,0 +1,307 @@
+// The imports of transport documents into an invoice (importDocument,
+// importPartyDocuments).
+#include <optional>
+#include <vector>
+
+#include "documents/context.hpp"
+#include "documents/numbering.hpp"
+#include "documents/stock_poster.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/table/keep_area.hpp"
+#include "platform/table/workspace.hpp"
+#include "sales/ddt_invoicing.hpp"
+#include "sales/pr45.hpp"
+#include "sales/profiles.hpp"
+#include "ui/msg.hpp"
+#include "ui/table_access.hpp"
+
+namespace sales {
+namespace {
+
+using base::Value;
+
+constexpr std::string_view kTitle = "Fatturazione da Bolle";
+constexpr double kRowLimit = 997;
+
+std::string text(const table::WorkArea& w, const char* field) { return w.fieldGet(field).text(); }
+
+table::WorkArea* area(const char* alias) {
+    if (!ui::GSelect(alias)) return nullptr;
+    table::WorkArea* w = table::current();
+    w->setOrder(1);
+    return w;
+}
+
+documents::DocumentContext contextOf(const DdtImport& inv) {
+    documents::DocumentContext ctx;
+    ctx.profile = &invoiceProfile();
+    ctx.company = documents::loadCompanySwitches();
+    ctx.fbflg = false;
+    ctx.annofat = base::Padr(inv.annofat, 4);
+    ctx.num_fat = base::Padr(inv.num_fat, 6);
+    return ctx;
+}
+
+// What a new header takes from the party (defaults when it is missing).
+struct Party {
+    bool found = false;
+    Value cod_pag{std::string()}, banca{std::string()}, cod_age{std::string()}, ese{std::string("N")};
+    Value ese1{std::string()}, ese2{std::string()}, ese3{std::string()};
+    double speseba = 0;
+    std::string spese = "N";
+
+    static Party of(const std::string& key) {
+        Party p;
+        const table::KeepArea keep;
+        table::WorkArea* c = area("Q_CLIENT");
+        if (!c || !c->seek(Value(key), false)) return p;
+        p.found = true;
+        p.cod_pag = c->fieldGet("COD_PAG");
+        p.banca = c->fieldGet("BANCA");
+        p.cod_age = c->fieldGet("COD_AGE");
+        p.ese = c->fieldGet("ESE");
+        p.ese1 = c->fieldGet("ESE1");
+        p.ese2 = c->fieldGet("ESE2");
+        p.ese3 = c->fieldGet("ESE3");
+        p.speseba = c->fieldGet("SPESEBA").number();
+        p.spese = base::Trim(text(*c, "SPESE")) == "S" ? "S" : "N";
+        return p;
+    }
+};
+
+// The header fields both imports take from the document and its party.
+void fillCommon(table::WorkArea& h, const table::WorkArea& b, const Party& p, base::Date dat_fat) {
+    h.fieldPut("DAT_FAT", Value(dat_fat));
+    h.fieldPut("TIPO", b.fieldGet("TIPO"));
+    h.fieldPut("CODICE", b.fieldGet("CODICE"));
+    h.fieldPut("RAG_SOC", b.fieldGet("RAG_SOC"));
+    h.fieldPut("COD_PAG", p.cod_pag);
+    h.fieldPut("BANAPPO", p.banca);
+    h.fieldPut("COD_VEN", b.fieldGet("COD_VEN"));
+    h.fieldPut("COD_VAL", b.fieldGet("COD_VAL"));
+    h.fieldPut("TRASPOR", b.fieldGet("CAUSALE"));
+    const std::string agent = text(b, "COD_AGE");
+    h.fieldPut("COD_AGE", !p.found ? Value(std::string()) : base::Trim(agent).empty() ? p.cod_age : Value(agent));
+    h.fieldPut("MAGASN", Value(std::string("N")));
+    h.fieldPut("ESE", p.ese);
+    h.fieldPut("ESE1", p.ese1);
+    h.fieldPut("ESE2", p.ese2);
+    h.fieldPut("ESE3", p.ese3);
+}
+
+// The invoice's header: appended with `fill` when it is missing. False when
+// it could not be appended.
+bool ensureHeader(documents::DocumentContext& ctx, const std::function<void(table::WorkArea&)>& fill,
+                  bool* created = nullptr) {
+    table::WorkArea* h = area("Q_FATTUR");
+    if (!h) return false;
+    if (h->seek(Value(ctx.key()), false)) {
+        if (created) *created = false;
+        return true;
+    }
+    if (created) *created = true;
+    return documents::appendHeader(invoiceProfile(), ctx, documents::NumberOrigin::Typed, fill) ==
+           documents::NewHeader::Appended;
+}
+
+struct RowRules {
+    bool raiseOnMerge;      // a merged row takes a row number all the same
+    bool skipZeroArticles;  // an article row of quantity 0 is not copied
+};
+
+// The rows of document `ref` after the invoice's rows. False when the row
+// limit stopped them (the user was told).
+bool importRows(const documents::DocumentContext& ctx, const DdtRef& ref, const DdtImport& opt, RowRules rules) {
+    std::vector<DdtRow> rows;
+    if (table::WorkArea* r = area("Q_RIBOLL")) {
+        const Value key(ref.annobol + ref.num_bol);
+        r->setScope(key, key);
+        for (r->goTop(); !r->eof(); r->skip(1)) rows.push_back(DdtRow::read(*r));
+        r->setScope(std::nullopt, std::nullopt);
+    }
+    bool commented = false;
+    for (const DdtRow& row : rows) {
+        table::WorkArea* f = area("Q_RIFATT");
+        if (!f) return true;
+        f->setScope(Value(ctx.key()), Value(ctx.key()));
+        double item = 0;
+        std::optional<std::uint32_t> target;
+        for (f->goTop(); !f->eof(); f->skip(1)) {
+            item = f->fieldGet("ITEM").number();
+            if (opt.raggr && !target && text(*f, "COD_ART") == row.cod_art && text(*f, "TIPOREG") == "A")
+                target = f->recNo();
+        }
+        bool merged = false;
+        if (target) {
+            f->goTo(*target);
+            if (ui::NetFunz("RLOCK")) {
+                f->fieldPut("QUANTIT", f->fieldGet("QUANTIT").number() + row.quantit);
+                f->unlock(*target);
+                merged = true;
+            }
+        }
+        f->setScope(std::nullopt, std::nullopt);
+        if (!opt.raggr && !commented) {
+            appendCommentRow(ctx, ++item, std::string(13, '-'), "DDT N." + ref.num_bol + " Del " + base::Dtoc(ref.dat_bol));
+            commented = true;
+        }
+        if (!merged || rules.raiseOnMerge) ++item;
+        const bool article = row.tiporeg == "A";
+        if (!merged && (article || opt.fattc) && !(rules.skipZeroArticles && article && row.quantit == 0))
+            appendCopiedRow(ctx, item, row);
+        if (item > kRowLimit) {
+            ui::Msg(kTitle,
+                    "IMPORTAZIONE BOLLE INTERROTTA.;I documenti selezionati creano una fattura;con un numero di righe "
+                    "superiore al consentito.;;Verificare la fattura appena creata e;modificare i parametri di "
+                    "importazione.",
+                    "K", "!");
+            return false;
+        }
+    }
+    return true;
+}
+
+DdtRef refOf(const table::WorkArea& b) {
+    return {text(b, "ANNOBOL"), text(b, "NUM_BOL"), b.fieldGet("DAT_BOL").date()};
+}
+
+// Deletes, each record under its own lock, the records of `alias` in the
+// scope of `key` on `order` for which `take` holds. A lock given up skips
+// its record.
+template <class Take>
+void deleteWhere(const char* alias, int order, const std::string& key, Take take) {
+    table::WorkArea* w = area(alias);
+    if (!w || !w->setOrder(order)) return;
+    w->setScope(Value(key), Value(key));
+    std::vector<std::uint32_t> recs;
+    for (w->goTop(); !w->eof(); w->skip(1))
+        if (take(*w)) recs.push_back(w->recNo());
+    w->setScope(std::nullopt, std::nullopt);
+    for (std::uint32_t rec : recs) {
+        w->goTo(rec);
+        if (!ui::NetFunz("RLOCK")) continue;
+        w->deleteRecord();
+        w->unlock(rec);
+    }
+    w->setOrder(1);
+}
+
+// An existing invoice of the key goes with everything it carries; false when
+// its header could not be locked (nothing is deleted then).
+bool replaceInvoice(const documents::DocumentContext& ctx) {
+    table::WorkArea* h = area("Q_FATTUR");
+    if (!h || !h->seek(Value(ctx.key()), false)) return true;
+    if (!ui::NetFunz("RLOCK")) return false;
+    const std::uint32_t rec = h->recNo();
+    h->deleteRecord();
+    h->unlock(rec);
+    const auto all = [](const table::WorkArea&) { return true; };
+    deleteWhere("Q_RIFATT", 1, ctx.key(), all);
+    deleteWhere("Q_SCARIG", 1, ctx.key(), [](const table::WorkArea& w) { return text(w, "TIPODOC") == "FT"; });
+    deleteWhere("Q_FATBOL", 1, ctx.key(), all);
+    // Its stock movements (a document that is gone keeps none) and its
+    // journal entries, the invoice's own and those of its payments.
+    if (table::WorkArea* r = area("Q_RIFATT")) {
+        r->setScope(Value(ctx.key()), Value(ctx.key()));
+        documents::postDocumentStock(invoiceProfile(), ctx);
+        if (table::WorkArea* rr = area("Q_RIFATT")) rr->setScope(std::nullopt, std::nullopt);
+    }
+    std::vector<std::string> entries;
+    if (table::WorkArea* iva = area("Q_IVA"); iva && iva->setOrder("Q_IVAK3")) {
+        iva->setScope(Value(ctx.key()), Value(ctx.key()));
+        for (iva->goTop(); !iva->eof(); iva->skip(1)) entries.push_back(text(*iva, "ANN_IVA") + text(*iva, "NUM_IVA"));
+        iva->setScope(std::nullopt, std::nullopt);
+        iva->setOrder(1);
+    }
+    for (const std::string& entry : entries) {
+        deleteWhere("Q_MOVIVA", 1, entry, all);
+        deleteWhere("Q_IVA", 1, entry, all);
+    }
+    return true;
+}
+
+} // namespace
+
+ImportOutcome importDocument(const DdtImport& inv, const std::string& annobol, const std::string& num_bol) {
+    const table::KeepArea keep;
+    documents::DocumentContext ctx = contextOf(inv);
+    table::WorkArea* b = area("Q_BOLLE");
+    if (!b || !b->seek(Value(base::Padr(annobol, 4) + base::Padr(num_bol, 6)), false)) return ImportOutcome::NotFound;
+    const DdtRef ref = refOf(*b);
+    if (InvoicedDocuments().holds(ref.num_bol, ref.dat_bol)) {
+        ui::Msg(kTitle, "Bolla gia' fatturata.", "K", "!");
+        return ImportOutcome::Invoiced;
+    }
+    b = area("Q_BOLLE");
+    b->seek(Value(ref.annobol + ref.num_bol), false);
+    const Party party = Party::of(text(*b, "TIPO") + text(*b, "CODICE"));
+    const bool header = ensureHeader(ctx, [&](table::WorkArea& h) {
+        fillCommon(h, *b, party, inv.dat_fat);
+        h.fieldPut("ANNOORD", b->fieldGet("ANNOORD"));
+        h.fieldPut("ORDINE", b->fieldGet("ORDINE"));
+        h.fieldPut("DATAOR", b->fieldGet("DATAOR"));
+    });
+    if (!header) return ImportOutcome::Stopped;
+    linkDocument(ctx, ref);
+    return importRows(ctx, ref, inv, {true, false}) ? ImportOutcome::Done : ImportOutcome::RowLimit;
+}
+
+ImportOutcome importPartyDocuments(const DdtImport& inv, const PartyDocuments& party) {
+    const table::KeepArea keep;
+    documents::DocumentContext ctx = contextOf(inv);
+    const std::string tipo = base::Padr(party.tipo, 1), codice = base::Padr(party.codice, 8);
+    const InvoicedDocuments invoiced;
+    std::vector<std::string> keys;
+    bool any = false;
+    if (table::WorkArea* b = area("Q_BOLLE")) {
+        for (b->goTop(); !b->eof(); b->skip(1)) {
+            const base::Date d = b->fieldGet("DAT_BOL").date();
+            if (d.empty() || d - party.data1 < 0 || party.data2 - d < 0 || text(*b, "TIPO") != tipo ||
+                text(*b, "CODICE") != codice || invoiced.holds(text(*b, "NUM_BOL"), d))
+                continue;
+            any = true;
+            bool invoiceable = true;
+            {
+                const table::KeepArea k;
+                if (table::WorkArea* c = area("Q_CAUVEN"); c && c->seek(b->fieldGet("COD_VEN"), false))
+                    invoiceable = base::Trim(text(*c, "FATTUR")) != "N";
+            }
+            if (invoiceable) keys.push_back(text(*b, "ANNOBOL") + text(*b, "NUM_BOL"));
+        }
+    }
+    if (!any) return ImportOutcome::NotFound;
+    if (keys.empty()) return ImportOutcome::NoneInvoiceable;
+    const Party p = Party::of(tipo + codice);
+    double totspese = 0;
+    bool first = true;
+    for (const std::string& key : keys) {
+        table::WorkArea* b = area("Q_BOLLE");
+        if (!b || !b->seek(Value(key), false)) continue;
+        const DdtRef ref = refOf(*b);
+        totspese += b->fieldGet("SPESETR").number();
+        if (first && !replaceInvoice(ctx)) return ImportOutcome::Stopped;
+        b = area("Q_BOLLE");
+        b->seek(Value(key), false);
+        bool created = false;
+        const bool header = ensureHeader(
+            ctx,
+            [&](table::WorkArea& h) {
+                fillCommon(h, *b, p, inv.dat_fat);
+                h.fieldPut("TIPO", Value(tipo));
+                h.fieldPut("CODICE", Value(codice));
+                h.fieldPut("SPESE", Value(std::string(p.spese == "S" || base::Trim(text(*b, "SPESE")) == "S" ? "S" : "N")));
+                h.fieldPut("SPESEBA", p.speseba);
+                h.fieldPut("SPESETR", totspese);
+                h.fieldPut("CODICEST", b->fieldGet("CODICEST"));
+            },
+            &created);
+        if (!header) return ImportOutcome::Stopped;
+        if (!created && ui::NetFunz("RLOCK")) table::current()->fieldPut("SPESETR", totspese);
+        first = false;
+        linkDocument(ctx, ref);
+        if (!importRows(ctx, ref, inv, {false, true})) return ImportOutcome::RowLimit;
+    }
+    return ImportOutcome::Done;
+}
+
+} // namespace sales

@@ -1,0 +1,457 @@
+// Invoice synchronisation between sites (sync_proc, sync_export, sync_import,
+// sync_create).
+#include "sales/sync.hpp"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+#include "documents/context.hpp"
+#include "platform/base/data_path.hpp"
+#include "platform/base/error.hpp"
+#include "platform/base/numbers.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/event/queue.hpp"
+#include "platform/table/keep_area.hpp"
+#include "platform/table/workspace.hpp"
+#include "sales/sync_merge.hpp"
+#include "shell/arc_reset.hpp"
+#include "shell/session_settings.hpp"
+#include "shell/settings_store.hpp"
+#include "shell/startup.hpp"
+#include "ui/form_stack.hpp"
+#include "ui/gsay.hpp"
+#include "ui/msg.hpp"
+#include "ui/table_access.hpp"
+#include "ui/toolkit_settings.hpp"
+
+namespace sales {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a step stopped on: the reason its abort message shows.
+struct Abort {
+    std::string reason;
+};
+
+struct StepTexts {
+    std::string_view title, refusal, question, icon, heading;
+    bool onServer;  // the step runs on the central server (else on terminals)
+};
+
+constexpr StepTexts kExport{"Esportazione Archivi", "La procedura di esportazione si effettua SOLO dai terminali.",
+                            "Vuoi procedere con l'esportazione degli archivi?", "?", "Procedura Abortita;", false};
+constexpr StepTexts kImport{"Importazione Archivi", "La procedura di importazione si effettua SOLO dai terminali.",
+                            "La presente procedura SOVRASCRIVE gli archivi presenti;con quelli ottenuti dalla "
+                            "procedura di sincronizzazione.;;Vuoi procedere con l'importazione degli archivi?",
+                            "!", "Procedura Abortita;", false};
+constexpr StepTexts kMerge{"Sincronizzazione Archivi",
+                           "La procedura di sincronizzazione puo' essere chiamata;SOLO dal server centrale e NON dai "
+                           "terminali.",
+                           "Vuoi Procedere con la sincronizzazione degli archivi esportati?", "?",
+                           "Sincronizzazione Abortita;", true};
+
+constexpr std::string_view kNoFolder = "Cartella di sincronizzazione non presente.";
+constexpr std::string_view kConflict = "Conflitto di condivisione files durante la sincronizzazione.";
+constexpr std::string_view kExportSince = "sincroexp";
+// Scratch files of this folder begin with "Tmp", so an index rebuild sweeps
+// away any that a failure left.
+constexpr std::string_view kScratch = "TmpSync";
+
+const char* const kInvoiceTables[] = {"Q_FATTUR", "Q_RIFATT", "Q_SCARIG"};
+const char* const kUploadParts[] = {"FATT", "FATR", "SCAD"};
+const char* const kImportTables[] = {"Q_FATTUR", "Q_RIFATT", "Q_SCARIG", "LISTINI", "Q_CLIENT", "Q_ARTICO"};
+
+std::string ext() { return ui::sysExt(); }
+
+// The series digit of this workstation: SERIEFT of the company record, 0
+// (the server) for a blank or anything but a digit.
+int seriesDigit() {
+    const table::WorkArea* w = table::current();
+    const std::string s = w && w->fieldPos("SERIEFT") > 0 ? w->fieldGet("SERIEFT").text() : std::string();
+    return !s.empty() && s[0] >= '1' && s[0] <= '9' ? s[0] - '0' : 0;
+}
+
+fs::path dataFolder() {
+    return base::resolveDataPath(shell::sysText("sys_dbf")).value_or(base::dataFolder());
+}
+
+// The data file of `table` in `folder` in whatever letter case it has there,
+// else spelt as given.
+fs::path fileIn(const fs::path& folder, std::string_view name) {
+    return table::resolveFile((folder / std::string(name)).string(), ext());
+}
+
+std::optional<fs::path> folderOf(const fs::path& p) {
+    std::error_code ec;
+    if (fs::is_directory(p, ec)) return p;
+    return std::nullopt;
+}
+
+// The central server's data folder as this workstation reaches it.
+std::optional<fs::path> serverFolder() {
+    const std::string setting = shell::ReadIni("SYSTEM", "sincro");
+    if (base::Alltrim(setting).empty()) return std::nullopt;
+    return folderOf(base::resolveOutsidePath(base::Alltrim(setting)));
+}
+
+// The exchange folder: "Temp" in the server's data folder, any letter case.
+std::optional<fs::path> exchangeFolder() {
+    const auto server = serverFolder();
+    if (!server) return std::nullopt;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(*server, ec))
+        if (base::iequals(e.path().filename().string(), "Temp") && e.is_directory(ec)) return e.path();
+    return std::nullopt;
+}
+
+void closeAllBut(std::string_view keep) {
+    for (;;) {
+        table::WorkArea* open = nullptr;
+        for (int n = 1; n <= 255 && !open; ++n)
+            if (table::WorkArea* w = table::area(n); w && !base::iequals(w->alias(), keep)) open = w;
+        if (!open) break;
+        table::select(open->number());
+        table::closeArea();
+    }
+    table::select(1);
+}
+
+// The scratch name of `name` in `folder`, for a file on its way in.
+fs::path scratchFor(const fs::path& folder, std::string_view tag, std::string_view name) {
+    return folder / (std::string(kScratch) + std::string(tag) + std::string(name) + ext());
+}
+
+void copyFile(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    if (!fs::is_regular_file(from, ec)) throw base::RuntimeError("File non trovato", from.string());
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    if (ec) throw base::RuntimeError("Copia non riuscita", from.string());
+}
+
+void removeFile(const fs::path& p) {
+    std::error_code ec;
+    fs::remove(p, ec);
+}
+
+// The index file beside a data file, in whatever letter case it has.
+fs::path indexOf(const fs::path& data) {
+    return table::resolveFile(fs::path(data).replace_extension(".CDX").string(), ".CDX");
+}
+
+// Files copied under scratch names, each put in place by a rename once every
+// one of them arrived; those not put in place are removed at the end.
+class Arrivals {
+public:
+    ~Arrivals() {
+        for (const auto& a : list_) removeFile(a.scratch);
+    }
+    // Copies `from` beside `target` under a scratch name.
+    void copy(const fs::path& from, const fs::path& target, std::string_view tag) {
+        const fs::path scratch = scratchFor(target.parent_path(), tag, target.stem().string());
+        list_.push_back({scratch, target});
+        copyFile(from, scratch);
+    }
+    // Where the copy headed for `target` is now.
+    fs::path scratchOf(const fs::path& target) const {
+        for (const auto& a : list_)
+            if (a.target == target) return a.scratch;
+        return {};
+    }
+    // An arrival written in its scratch place by the caller.
+    fs::path reserve(const fs::path& target, std::string_view tag) {
+        const fs::path scratch = scratchFor(target.parent_path(), tag, target.stem().string());
+        list_.push_back({scratch, target});
+        return scratch;
+    }
+    void drop(const fs::path& scratch) {
+        for (auto it = list_.begin(); it != list_.end(); ++it)
+            if (it->scratch == scratch) {
+                removeFile(scratch);
+                list_.erase(it);
+                return;
+            }
+    }
+    // Every file into its place; the old index files go, as they no longer
+    // match (the rebuild that follows makes them again).
+    void putInPlace() {
+        for (const auto& a : list_) {
+            std::error_code ec;
+            fs::rename(a.scratch, a.target, ec);
+            if (ec) throw base::RuntimeError("File non sostituibile", a.target.string());
+            removeFile(indexOf(a.target));
+        }
+        list_.clear();
+    }
+
+private:
+    struct Arrival {
+        fs::path scratch, target;
+    };
+    std::vector<Arrival> list_;
+};
+
+// The progress form of the import and the merge.
+class Progress {
+public:
+    Progress(std::string_view title, std::string_view label) {
+        ui::GForm(title, 7, 44, "C");
+        ui::GSay(2, 1, base::Value(std::string(label)));
+    }
+    ~Progress() { ui::GForm(); }
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
+    // A stage's caption; a key ends the pause after it early.
+    void stage(std::string_view caption, bool pause = true) {
+        ui::GSay(3, 1, base::Value(base::Padr(caption, 40)));
+        if (pause) event::Inkey(0.2);
+    }
+};
+
+// Frame steps 1 to 3: the company table exclusively, the role, the question.
+// False when the step ends here. On true the company table is current and
+// held.
+bool frame(const StepTexts& t) {
+    shell::closeEveryTable();
+    if (!ui::NetFunz("XUSE Q_TABE01")) return false;
+    table::current()->goTop();
+    if ((seriesDigit() == 0) != t.onServer) {
+        shell::closeEveryTable();
+        ui::Msg("Accesso Negato", t.refusal, "K", "X");
+        return false;
+    }
+    if (ui::Msg(t.title, t.question, "SN", t.icon, 2) != "S") {
+        shell::closeEveryTable();
+        return false;
+    }
+    return true;
+}
+
+// The company table opened exclusively again and the user table held, so
+// that no other user of this folder works while the step runs. The company
+// table failing aborts the step with no reason; the user table busy ends it
+// with NetFunz's own message (false).
+bool holdFolder() {
+    shell::closeEveryTable();
+    const table::OpenResult r = table::use("Q_TABE01", table::OpenMode::Exclusive);
+    if (r != table::OpenResult::Ok && r != table::OpenResult::IndexDamaged) throw Abort{};
+    return ui::NetFunz("XUSE USER");
+}
+
+void aborted(const StepTexts& t, const std::string& reason) {
+    ui::Msg(t.title, std::string(t.heading) + reason, "K", "X");
+}
+
+// Runs `work` under the step's own error trap: an error of the tables or the
+// files stops it with the abort message naming `reason` as it then stands.
+// True when the work ran to its end.
+template <class Work>
+bool trapped(const StepTexts& t, std::string& reason, Work&& work) {
+    try {
+        work();
+        return true;
+    } catch (const Abort& a) {
+        aborted(t, a.reason.empty() ? reason : a.reason);
+    } catch (const base::RuntimeError&) {
+        aborted(t, reason);
+    } catch (const fs::filesystem_error&) {
+        aborted(t, reason);
+    }
+    return false;
+}
+
+// The last line of an index rebuild: the folder packed and indexed while
+// this workstation still holds the user table.
+bool rebuild() {
+    closeAllBut("USER");
+    shell::ArcResetOptions options;
+    options.userHeld = true;
+    return shell::ArcReset("PACK", options);
+}
+
+sync::InvoiceFiles filesIn(const fs::path& folder, const char* const (&names)[3]) {
+    return {fileIn(folder, names[0]), fileIn(folder, names[1]), fileIn(folder, names[2])};
+}
+
+} // namespace
+
+bool sync_proc(std::string_view cProg) {
+    if (cProg == "import") sync_import();
+    else if (cProg == "export") sync_export();
+    else if (cProg == "sincro") sync_create();
+    return true;
+}
+
+bool sync_export() {
+    if (!frame(kExport)) return true;
+    const int digit = seriesDigit();
+    std::string reason;
+    bool done = false;
+    trapped(kExport, reason, [&] {
+        if (!holdFolder()) return;
+        reason = kNoFolder;
+        const auto exchange = exchangeFolder();
+        if (!exchange) throw Abort{};
+        reason = "Errore nell'esportazione dei files.; Contattare il programmatore.";
+        const std::string stamp = documents::timeStamp();
+        const fs::path here = dataFolder();
+        Arrivals upload;
+        for (int i = 0; i < 3; ++i) {
+            const fs::path target = *exchange / ("F" + std::to_string(digit) + kUploadParts[i] + ext());
+            upload.copy(fileIn(here, kInvoiceTables[i]), fileIn(*exchange, target.filename().string()), "");
+        }
+        upload.putInPlace();
+        closeAllBut("Q_TABE01");
+        shell::SaveIni("SYSTEM", kExportSince, stamp);
+        done = true;
+    });
+    shell::closeEveryTable();
+    if (done) ui::Msg(kExport.title, "Operazione eseguita con successo.;", "K", "I");
+    return true;
+}
+
+bool sync_import() {
+    if (!frame(kImport)) return true;
+    bool copied = false, held = false;
+    std::string reason;
+    {
+        Progress progress(kImport.title, "Avanzamento importazione");
+        trapped(kImport, reason, [&] {
+            if (!(held = holdFolder())) return;
+            reason = "Files sorgenti sincronizzati non trovati.";
+            closeAllBut("USER");
+            const auto server = serverFolder();
+            if (!server) throw Abort{};
+            const fs::path here = dataFolder();
+            Arrivals arrivals;
+            for (const char* name : kImportTables) {
+                progress.stage("Copia " + std::string(name) + ext(), false);
+                arrivals.copy(fileIn(*server, name), fileIn(here, name), "S");
+            }
+            // The invoices this terminal changed since its last export stay,
+            // and so do its own due rows of accompanying invoices.
+            sync::InvoiceFiles fromServer, merged;
+            fs::path* slots[] = {&fromServer.headers, &fromServer.rows, &fromServer.dues};
+            fs::path* outs[] = {&merged.headers, &merged.rows, &merged.dues};
+            for (int i = 0; i < 3; ++i) {
+                const fs::path target = fileIn(here, kInvoiceTables[i]);
+                *slots[i] = arrivals.scratchOf(target);
+                *outs[i] = arrivals.reserve(target, "M");
+            }
+            const sync::InvoiceFiles own = filesIn(here, kInvoiceTables);
+            sync::mergeInvoices({{0, fromServer, {}}, {1, own, shell::ReadIni("SYSTEM", kExportSince)}}, merged,
+                                own.dues);
+            for (const fs::path* p : slots) arrivals.drop(*p);
+            arrivals.putInPlace();
+            closeAllBut("USER");
+            copied = true;
+        });
+        closeAllBut("USER");
+    }
+    if (held) {
+        // The articles that a terminal keeps for itself only until the next
+        // import, whether the copy succeeded or not.
+        table::KeepArea keep;
+        const table::OpenResult r = table::use("Q_ARTICO", table::OpenMode::Exclusive);
+        if (r == table::OpenResult::Ok || r == table::OpenResult::IndexDamaged) {
+            table::WorkArea& w = *table::current();
+            for (std::uint32_t rec = 1, n = w.recCount(); rec <= n; ++rec) {
+                w.goTo(rec);
+                if (!w.deleted() && base::Trim(w.fieldGet("CATEGOR").text()) == "EXP") w.deleteRecord();
+            }
+            table::closeArea();
+        }
+    }
+    if (copied && rebuild()) ui::Msg(kImport.title, "Operazione eseguita con successo.;", "K", "I");
+    shell::closeEveryTable();
+    return true;
+}
+
+bool sync_create() {
+    if (!frame(kMerge)) return true;
+    std::string reason;
+    bool merged = false;
+    {
+        Progress progress(kMerge.title, "Avanzamento sincronizzazione");
+        trapped(kMerge, reason, [&] {
+            if (!holdFolder()) return;
+            reason = kNoFolder;
+            const auto found = exchangeFolder();
+            if (!found) throw Abort{};
+            const fs::path exchange = *found;
+            const fs::path here = dataFolder();
+            auto upload = [&](int digit, int part) {
+                return fileIn(exchange, "F" + std::to_string(digit) + kUploadParts[part]);
+            };
+
+            progress.stage("Files DAL server");
+            reason = "Files del server non trovati (Grave).; Contattare il programmatore.";
+            for (int i = 0; i < 3; ++i) copyFile(fileIn(here, kInvoiceTables[i]), upload(0, i));
+
+            progress.stage("Elenco terminali");
+            std::vector<int> series{0};
+            std::error_code ec;
+            for (int d = 1; d <= 9; ++d) {
+                if (!fs::is_regular_file(upload(d, 0), ec)) continue;
+                reason = "Upload terminale " + std::to_string(d) + " incompleto.";
+                if (!fs::is_regular_file(upload(d, 1), ec) || !fs::is_regular_file(upload(d, 2), ec)) throw Abort{};
+                series.push_back(d);
+            }
+            if (series.size() < 2) throw Abort{"Nessun archivio esportato per la sincronizzazione."};
+
+            reason = kConflict;
+            progress.stage("Cancellazione Vecchi files");
+            closeAllBut("USER");
+            const sync::InvoiceFiles work{fileIn(exchange, "FXFATT"), fileIn(exchange, "FXFATR"),
+                                          fileIn(exchange, "FXSCAD")};
+            for (const fs::path* p : {&work.headers, &work.rows, &work.dues}) {
+                removeFile(*p);
+                removeFile(indexOf(*p));
+            }
+
+            progress.stage("Creazione nuovi files");
+            progress.stage("Indicizzazione nuovi files");
+            progress.stage("Caricamento tabella sincronizzazione");
+            std::vector<sync::MergeSource> sources;
+            for (int d : series) sources.push_back({d, {upload(d, 0), upload(d, 1), upload(d, 2)}, {}});
+            sync::mergeInvoices(sources, work, upload(0, 2), [&](int n, int total) {
+                progress.stage("Creazione fattura " + base::StrZero(n, 6) + "/" + base::StrZero(total, 6), false);
+            });
+
+            progress.stage("Importazione sul server");
+            {
+                Arrivals arrivals;
+                const fs::path* from[] = {&work.headers, &work.rows, &work.dues};
+                for (int i = 0; i < 3; ++i) arrivals.copy(*from[i], fileIn(here, kInvoiceTables[i]), "S");
+                arrivals.putInPlace();
+            }
+
+            // Only the files of this run: the uploads taken in, the server's
+            // own copies and the work tables, with their index files.
+            progress.stage("Cancellazione file temporanei");
+            std::vector<fs::path> used{work.headers, work.rows, work.dues};
+            for (int d : series)
+                for (int i = 0; i < 3; ++i) used.push_back(upload(d, i));
+            for (const fs::path& p : used) {
+                removeFile(p);
+                removeFile(indexOf(p));
+            }
+            progress.stage("Indicizzazione Archivi");
+            merged = true;
+        });
+        closeAllBut("USER");
+        if (merged) merged = rebuild();
+    }
+    if (merged)
+        ui::Msg(kMerge.title,
+                "Operazione eseguita con successo.;Gli archivi aggiornati sono presenti nel server e;sono pronti "
+                "per essere importati dai terminali.",
+                "K", "I");
+    shell::closeEveryTable();
+    return true;
+}
+
+} // namespace sales

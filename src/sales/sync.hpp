@@ -1,0 +1,51 @@
+#pragma once
+// Invoice synchronisation between sites: one central server and terminals 1
+// to 9, each on a data folder of its own, told apart by the invoice series of
+// the company record (SERIEFT: a digit 1-9 is a terminal, anything else the
+// server). Every workstation reaches the server's data folder through the
+// setting SYSTEM/"sincro" (a path of the shared file system); its subfolder
+// "Temp" is the exchange folder.
+//
+// A cycle: every terminal exports its Q_FATTUR, Q_RIFATT and Q_SCARIG into the
+// exchange folder as F<digit>FATT, F<digit>FATR, F<digit>SCAD; the server
+// merges them with its own, keeping of every invoice (ANNOFAT + NUM_FAT) the
+// copy with the greatest TIMESTAMP together with that copy's rows and due
+// rows; every terminal then imports the server's invoice tables, price lists,
+// parties and articles.
+//
+// Each step holds the company table and the user table exclusively for its
+// whole run, so no other user of the folder works meanwhile; files take their
+// places only once they arrived whole (a copy under a scratch name, then a
+// rename), so a copy that stops half-way changes nothing.
+#include <string>
+#include <string_view>
+
+namespace sales {
+
+// sync_proc(cProg): "export" runs sync_export, "sincro" sync_create, "import"
+// sync_import (compared exactly); anything else runs nothing. True.
+bool sync_proc(std::string_view cProg);
+
+// Terminals: the upload of this terminal's invoice tables into the exchange
+// folder (replacing its earlier upload). The moment of the export is kept
+// (SYSTEM/"sincroexp"), so that the next import keeps the invoices this
+// terminal changes after it. True.
+bool sync_export();
+
+// Terminals: the server's Q_FATTUR, Q_RIFATT, Q_SCARIG, LISTINI, Q_CLIENT and
+// Q_ARTICO in place of this terminal's, except the invoices the terminal
+// changed since its last export (merged in by the same rule as the server's
+// merge) and its own due rows of accompanying invoices (TIPODOC "FC");
+// articles of category "EXP" removed; every table packed and indexed. True.
+bool sync_import();
+
+// The server: the merge of its own invoices with every complete upload of the
+// exchange folder, written over its invoice tables; the server's due rows of
+// accompanying invoices stay as they are. An invoice whose winning copy is one
+// marked deleted is dropped (on equal stamps a deleted copy wins), so a
+// deletion is not undone by another site's older copy. The upload files and
+// the merge's work files are deleted afterwards, no other file of the
+// exchange folder. True.
+bool sync_create();
+
+} // namespace sales

@@ -1,0 +1,157 @@
+// The batch posting of saved sales invoices run from its form by keys: the
+// chosen year and range only, each invoice posted once with one journal
+// number, a credit note posted as a credit note, the registration date
+// entered on the invoice and collection entries, rows without a price and
+// invoices of other journal causals left alone; a second run rewrites the
+// same entries in place.
+#include <gtest/gtest.h>
+
+#include "accounting/batch_posting.hpp"
+#include "platform/base/numbers.hpp"
+#include "platform/table/workspace.hpp"
+#include "sales/schedule_fixture.hpp"
+#include "ui/form_stack.hpp"
+
+using namespace event;
+
+namespace {
+
+std::string money(double v) { return base::Alltrim(base::Str(v, 16, 2)); }
+
+class BatchPostingTest : public PostingTest {
+protected:
+    void SetUp() override {
+        PostingTest::SetUp();
+        company({{"CONTAB", "S"}, {"CONTAS", "S"}});
+        makeTable("Q_CAUCON", {{{"COD_CAU", "01"}, {"DES_CAU", "FATTURA VENDITA"}, {"CODICE", "IVAVEN"}},
+                               {{"COD_CAU", "02"}, {"DES_CAU", "NOTA CREDITO"}, {"CODICE", "IVAVEN"}},
+                               {{"COD_CAU", "08"}, {"DES_CAU", "PAGAMENTO"}}});
+        // "NC" leads to the invoice causal, as the Part's credit note does.
+        makeTable("Q_CAUVEN", {{{"COD_VEN", "VE"}, {"COD_CAU", "01"}, {"CODICE", "RICAVI01"}},
+                               {{"COD_VEN", "NC"}, {"COD_CAU", "01"}, {"CODICE", "RESI01"}},
+                               {{"COD_VEN", "DT"}, {"COD_CAU", "  "}, {"CODICE", "RICAVI02"}}});
+        makeTable("CCPCO", {{{"COD_CCP", "BNK01"}, {"CODICE", "BANCA1"}}});
+        const base::Date jan15 = base::Date::fromYmd(2024, 1, 15);
+        const Row h{{"DAT_FAT", jan15}, {"CODICE", "CLI1"}, {"COD_PAG", "B1"}, {"COD_VEN", "VE"}};
+        makeTable("Q_FATTUR", {header("2023", "000009", h), header("2024", "000001", h),
+                               header("2024", "000002", with(h, {{"COD_VEN", "NC"}})),
+                               header("2024", "000003", with(h, {{"COD_VEN", "DT"}})), header("2024", "000004", h),
+                               header("2025", "000002", h)});
+        const auto sale = [](double q, double price, const char* code) {
+            return Row{{"QUANTIT", q}, {"PREZZO", price}, {"COD_IVA", code}, {"CODICEC", "OLD"}};
+        };
+        makeTable("Q_RIFATT", {line("2023", "000009", 1, sale(1, 100, "22 ")),
+                               line("2024", "000001", 1, sale(1, 100, "22 ")),
+                               line("2024", "000001", 2, sale(2, 25, "22 ")),
+                               line("2024", "000001", 3, {{"DESCRIZ", "COMMENTO"}}),
+                               line("2024", "000001", 4, sale(1, 10, "10 ")),
+                               line("2024", "000002", 1, sale(1, 20, "22 ")),
+                               line("2024", "000003", 1, sale(1, 70, "22 ")),
+                               line("2024", "000004", 1, sale(1, 80, "22 ")),
+                               line("2025", "000002", 1, sale(1, 90, "22 "))});
+        makeTable("Q_SCARIG", {{{"ANNOFAT", "2024"}, {"NUM_FAT", "000001"}, {"ITEM", 1}, {"TIPODOC", "FT"},
+                                {"TIPOP", "R"}, {"SCAD", base::Date::fromYmd(2024, 2, 29)}, {"IMPO", 194},
+                                {"COD_CCP", "BNK01"}}});
+    }
+
+    void run() {
+        EXPECT_TRUE(accounting::pr394());
+        EXPECT_EQ(hl.scripted(), 0u);
+        EXPECT_EQ(ui::formStackDepth(), 0u);
+        table::closeAll();
+    }
+    void field(const std::string& value, int width) {
+        keys({K_CTRL_Y});
+        type(value);
+        if (static_cast<int>(value.size()) < width) keys({K_ENTER});
+    }
+    void form(const std::string& year, const std::string& from, const std::string& to, const std::string& date) {
+        field(year, 4);
+        field(from, 6);
+        field(to, 6);
+        field(date, 8);
+        keys({K_PGDN});
+    }
+
+    // "ANN_IVA/NUM_IVA|COD_CAU|PROTIVA|DAT_IVA|DATA|ANNOFAT/NDOCUME|ITEMSCAD" per header.
+    std::vector<std::string> headers() {
+        std::vector<std::string> out;
+        for (const Row& r : rowsOf("Q_IVA", {"ANN_IVA", "NUM_IVA", "COD_CAU", "PROTIVA", "DAT_IVA", "DATA", "ANNOFAT",
+                                             "NDOCUME", "ITEMSCAD"}))
+            out.push_back(r.at("ANN_IVA").text() + "/" + r.at("NUM_IVA").text() + "|" + r.at("COD_CAU").text() + "|" +
+                          r.at("PROTIVA").text() + "|" + r.at("DAT_IVA").date().dtos() + "|" +
+                          r.at("DATA").date().dtos() + "|" + r.at("ANNOFAT").text() + "/" + r.at("NDOCUME").text() +
+                          "|" + base::Alltrim(base::Str(r.at("ITEMSCAD").number(), 3, 0)));
+        return out;
+    }
+    // The rows of the entries as "NUM_IVA|ITEM|TIPO|CODICE|SEGNO|IMPORTO|IMPOSTA|ALIQUOT", by entry and row.
+    std::vector<std::string> entries() {
+        std::vector<std::string> out;
+        for (const Row& r : rowsOf("Q_MOVIVA", {"NUM_IVA", "ITEM", "TIPO", "CODICE", "SEGNO", "IMPORTO", "IMPOSTA",
+                                                "ALIQUOT"}))
+            out.push_back(r.at("NUM_IVA").text() + "|" + base::Alltrim(base::Str(r.at("ITEM").number(), 3, 0)) + "|" +
+                          r.at("TIPO").text() + "|" + base::Trim(r.at("CODICE").text()) + "|" + r.at("SEGNO").text() +
+                          "|" + money(r.at("IMPORTO").number()) + "|" + money(r.at("IMPOSTA").number()) + "|" +
+                          base::Trim(r.at("ALIQUOT").text()));
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    // The posting fields of the invoice rows: "ANNOFAT/NUM_FAT/ITEM|TIPOC|CODICEC|GIACON|COD_CAU".
+    std::vector<std::string> stamps() {
+        std::vector<std::string> out;
+        for (const Row& r : rowsOf("Q_RIFATT", {"ANNOFAT", "NUM_FAT", "ITEM", "TIPOC", "CODICEC", "GIACON", "COD_CAU"}))
+            out.push_back(r.at("ANNOFAT").text() + "/" + r.at("NUM_FAT").text() + "/" +
+                          base::Alltrim(base::Str(r.at("ITEM").number(), 3, 0)) + "|" + r.at("TIPOC").text() + "|" +
+                          base::Trim(r.at("CODICEC").text()) + "|" + r.at("GIACON").text() + "|" +
+                          r.at("COD_CAU").text());
+        return out;
+    }
+};
+
+TEST_F(BatchPostingTest, PostsEachInvoiceOfTheChosenYearAndRangeOnceDatedByTheRegistrationDateEntered) {
+    form("2024", "1", "3", "31012024");
+    run();
+    const std::vector<std::string> want{
+        // the invoice, its collection entry, the credit note (its own causal and the sales protocol series)
+        "2024/000001|01|000001|20240131|20240115|2024/000001|0",
+        "2024/000002|08|000000|20240131|20240115|2024/000001|1",
+        "2024/000003|02|000002|20240131|20240115|2024/000002|0",
+    };
+    EXPECT_EQ(headers(), want);
+    // 100 + 2 x 25 at 22 % and 10 at 10 %: 150 + 33 and 10 + 1, 194 in all.
+    // The credit note of 20 at 22 %: every side the other way round.
+    EXPECT_EQ(entries(), (std::vector<std::string>{
+                             "000001|1|C|CLI1|D|194.00|0.00|", "000001|2|P|RICAVI01|A|150.00|33.00|22",
+                             "000001|3|P|RICAVI01|A|10.00|1.00|10", "000001|4|P|IVAVEN|A|34.00|0.00|",
+                             "000002|1|C|CLI1|A|194.00|0.00|", "000002|2|P|BANCA1|D|194.00|0.00|",
+                             "000003|1|C|CLI1|A|24.40|0.00|", "000003|2|P|RESI01|D|20.00|4.40|22",
+                             "000003|3|P|IVAVEN|D|4.40|0.00|"}));
+    EXPECT_EQ(stamps(), (std::vector<std::string>{
+                            "2023/000009/1| |OLD| |  ",
+                            "2024/000001/1|P|RICAVI01|S|01",
+                            "2024/000001/2|P|RICAVI01|S|01",
+                            "2024/000001/3| || |  ",  // no price: not stamped
+                            "2024/000001/4|P|RICAVI01|S|01",
+                            "2024/000002/1|P|RESI01|S|02",
+                            "2024/000003/1| |OLD| |  ",  // a causal of no journal causal
+                            "2024/000004/1| |OLD| |  ",  // past the range
+                            "2025/000002/1| |OLD| |  ",  // another year
+                        }));
+    EXPECT_TRUE(hl.messageBoxes().empty());
+
+    // A second run over the same range rewrites the same entries in place.
+    form("2024", "1", "3", "31012024");
+    run();
+    EXPECT_EQ(headers(), want);
+    EXPECT_EQ(entries().size(), 9u);
+}
+
+TEST_F(BatchPostingTest, ARangeEndingBeforeItsStartShowsTheFormAgainAndEscPostsNothing) {
+    form("2024", "3", "1", "31012024");
+    keys({K_ESC});
+    run();
+    EXPECT_TRUE(headers().empty());
+    EXPECT_EQ(stamps()[1], "2024/000001/1| |OLD| |  ");
+}
+
+} // namespace

@@ -1,0 +1,123 @@
+// A session of the real program under a virtual X display through the
+// accounting books: a saved invoice and a takings entry put in the tables
+// first, then from the menu Contabilita' the batch posting of the invoice
+// (dated by the registration date typed), the journal book and the takings
+// register of March into the user's print file, each handed to the desktop's
+// opener; the journal and the invoice rows read back.
+#include "e2e/session.hpp"
+
+using namespace e2e;
+
+TEST_F(SessionTest, BatchPostingJournalBookAndTakingsRegisterFromTheMenu) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    using base::Value;
+    const auto day = [](int d, int m) { return Value(base::Date::fromYmd(2026, m, d)); };
+    inData([&] {
+        appendRow("Q_TABE01", {{"DES_DIT", Value("Ferramenta Bianchi")}, {"NDECIM", Value(2)}, {"CONTAS", Value("N")}},
+                  true);
+        appendRow("Q_TABE03", {{"COD_IVA", Value("22")}, {"DES_IVA", Value("Iva 22%")}, {"ALI_IVA", Value(22)}});
+        for (const auto& [tipo, code, name] : std::vector<std::array<const char*, 3>>{
+                 {"C", "ROSSI", "Rossi Srl"}, {"P", "RICAVI", "Merci c/vendite"},
+                 {"P", "IVAVEN", "Erario c/iva"}, {"P", "CASSA", "Cassa"}})
+            appendRow("Q_CLIENT", {{"TIPO", Value(tipo)}, {"CODICE", Value(code)}, {"RAG_SOC", Value(name)}});
+        appendRow("Q_CAUCON", {{"COD_CAU", Value("01")}, {"DES_CAU", Value("FATTURA VENDITA")},
+                               {"CODICE", Value("IVAVEN")}});
+        appendRow("Q_CAUVEN", {{"COD_VEN", Value("VE")}, {"COD_CAU", Value("01")}, {"CODICE", Value("RICAVI")}});
+        appendRow("Q_FATTUR", {{"ANNOFAT", Value("2026")}, {"NUM_FAT", Value("000001")}, {"TIPO", Value("C")},
+                               {"CODICE", Value("ROSSI")}, {"DAT_FAT", day(2, 3)}, {"COD_VEN", Value("VE")}});
+        appendRow("Q_RIFATT", {{"ANNOFAT", Value("2026")}, {"NUM_FAT", Value("000001")}, {"ITEM", Value(1)},
+                               {"TIPOREG", Value("A")}, {"DESCRIZ", Value("Trapano")}, {"QUANTIT", Value(1)},
+                               {"PREZZO", Value(100)}, {"COD_IVA", Value("22")}});
+        appendRow("Q_IVA", {{"ANN_IVA", Value("2026")}, {"NUM_IVA", Value("000050")}, {"COD_CAU", Value("05")},
+                            {"CAUSALE", Value("CORRISPETTIVI")}, {"DAT_IVA", day(15, 3)}, {"DATA", day(15, 3)},
+                            {"PROTIVA", Value("000007")}});
+        appendRow("Q_MOVIVA", {{"ANN_IVA", Value("2026")}, {"NUM_IVA", Value("000050")}, {"ITEM", Value(1)},
+                               {"TIPO", Value("P")}, {"CODICE", Value("CASSA")}, {"SEGNO", Value("D")},
+                               {"IMPORTO", Value(61)}});
+        appendRow("Q_MOVIVA", {{"ANN_IVA", Value("2026")}, {"NUM_IVA", Value("000050")}, {"ITEM", Value(2)},
+                               {"TIPO", Value("P")}, {"CODICE", Value("RICAVI")}, {"SEGNO", Value("A")},
+                               {"IMPORTO", Value(50)}, {"ALIQUOT", Value("22")}, {"IMPOSTA", Value(11)}});
+        appendRow("Q_MOVIVA", {{"ANN_IVA", Value("2026")}, {"NUM_IVA", Value("000050")}, {"ITEM", Value(3)},
+                               {"TIPO", Value("P")}, {"CODICE", Value("IVAVEN")}, {"SEGNO", Value("A")},
+                               {"IMPORTO", Value(11)}});
+    });
+    testsupport::TempDir bin;
+    const fs::path opened = bin / "opened.txt";
+    testsupport::writeFile(bin / "xdg-open", "#!/bin/sh\necho \"$@\" >> '" + opened.string() + "'\n");
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    start("e2e_accounting.log",
+          {"PATH=" + bin.str() + ":" + (path ? path : "/usr/bin:/bin"), "XDG_CURRENT_DESKTOP=GNOME"});
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+    // The n-th entry of the menu Contabilita'/Primanota (separators passed over).
+    const auto entry = [&](int n) {
+        std::vector<std::string> k(static_cast<std::size_t>(n - 1), "Down");
+        k.push_back("Return");
+        choose("c", k);
+    };
+    // The print of the open form handed to the opener for the n-th time.
+    const auto printed = [&](std::size_t n) {
+        const auto count = [&] {
+            const std::string o = testsupport::readFile(opened);
+            return static_cast<std::size_t>(std::count(o.begin(), o.end(), '\n'));
+        };
+        for (int i = 0; i < 240 && count() < n; ++i) std::this_thread::sleep_for(250ms);
+        return count() >= n;
+    };
+
+    // Contabilizzazione Fatture: the year, the range as proposed, the
+    // registration date; the form closes once the invoices are posted.
+    entry(15);
+    ASSERT_TRUE(window("Contabilizzazione Fatture")) << "batch posting not shown: " << titles();
+    type("2026");
+    keys({"Return", "Return"});
+    type("31032026");
+    screenshot("e2e_batch_posting.png");
+    keys({"Next"});
+    ASSERT_TRUE(gone("Contabilizzazione Fatture")) << titles();
+
+    // Libro Giornale of March.
+    entry(7);
+    ASSERT_TRUE(window("Libro Giornale")) << "journal book not shown: " << titles();
+    type("01032026");
+    type("31032026");
+    keys({"Next"});
+    ASSERT_TRUE(printed(1)) << "the journal book was not opened: " << titles();
+    const std::string book = testsupport::readFile(data_.path() / "FILE000.TXT");
+    keys({"Escape"});
+    ASSERT_TRUE(gone("Libro Giornale")) << titles();
+
+    // Corrispettivi of March.
+    entry(13);
+    ASSERT_TRUE(window("Stampa Corrispettivi")) << "takings register not shown: " << titles();
+    type("01032026");
+    type("31032026");
+    screenshot("e2e_takings.png");
+    keys({"Next"});
+    ASSERT_TRUE(printed(2)) << "the takings register was not opened: " << titles();
+    const std::string takings = testsupport::readFile(data_.path() / "FILE000.TXT");
+    keys({"Escape"});
+    ASSERT_TRUE(gone("Stampa Corrispettivi")) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+
+    // The invoice's entry, registered on the date typed; its row stamped.
+    EXPECT_EQ(fieldOfRecords(data_.path() / "Q_IVA.DBF", "DAT_IVA"),
+              (std::vector<std::string>{"20260315", "20260331"}));
+    EXPECT_EQ(fieldOfRecords(data_.path() / "Q_RIFATT.DBF", "GIACON"), std::vector<std::string>{"S"});
+    EXPECT_EQ(strip(fieldOfRecords(data_.path() / "Q_RIFATT.DBF", "CODICEC").at(0)), "RICAVI");
+
+    // The book in date order: the takings, then the invoice of 100 + 22.
+    EXPECT_NE(book.find("00001 15-03-2026 CORRISPETTIVI        P CASSA    Cassa"), std::string::npos) << book;
+    EXPECT_NE(book.find("00002 31-03-2026 FATTURA VENDITA      C ROSSI    Rossi Srl"), std::string::npos) << book;
+    EXPECT_NE(book.find("Totali                 Dare :         183,00     Avere :         183,00"), std::string::npos)
+        << book;
+    // The register: the takings entry and its VAT row; the invoice left out.
+    EXPECT_NE(takings.find("000007 15-03-2026 CORRISPETTIVI"), std::string::npos) << takings;
+    const std::string vatRow = std::string(67, ' ') + "A " + base::Padl("50,00", 12) + " 22  " +
+                               base::Padl("11,00", 11) + " " + base::Padl("61,00", 12);
+    EXPECT_NE(takings.find(vatRow), std::string::npos) << takings;
+    const std::string summary = "     22 " + std::string(11, ' ') + base::Padl("50.00", 13) + std::string(5, ' ') +
+                                base::Padl("11.00", 13) + std::string(5, ' ') + base::Padl("61.00", 13);
+    EXPECT_NE(takings.find(summary), std::string::npos) << takings;
+    EXPECT_EQ(takings.find("FATTURA"), std::string::npos) << takings;
+}

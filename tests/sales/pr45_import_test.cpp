@@ -1,0 +1,184 @@
+// The imports of transport documents into an invoice over real tables: one
+// document (merging, comment rows, the row limit, an existing invoice, a
+// document invoiced already) and a party's documents in a period (order,
+// charges, causals, the replacement of an invoice with all it carried).
+#include "sales/pr45.hpp"
+
+#include "documents/stock_poster.hpp"
+#include "schedule_fixture.hpp"
+
+using base::Date;
+using base::Value;
+using window::Answer;
+
+namespace {
+
+class Pr45ImportTest : public PostingTest {
+protected:
+    void SetUp() override {
+        PostingTest::SetUp();
+        makeTable("Q_CAUVEN", {{{"COD_VEN", "VE"}, {"FATTUR", "S"}}, {{"COD_VEN", "NF"}, {"FATTUR", "N"}}});
+        makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "CLI1"}, {"RAG_SOC", "Rossi Mario"}, {"COD_PAG", "B1"},
+                                {"BANCA", "Banca Uno"}, {"COD_AGE", "AG1"}, {"ESE", "S"}, {"ESE1", "Esente art. 8"},
+                                {"SPESEBA", 2.0}, {"SPESE", "N"}}});
+        makeTable("Q_FATBOL");
+        makeTable("Q_ARTICO", {{{"COD_ART", "X"}, {"DESCRIZ", "Vite"}}, {{"COD_ART", "Y"}, {"DESCRIZ", "Dado"}}});
+    }
+
+    static Row ddt(const char* year, const char* num, Date d, Row more = {}) {
+        Row r{{"ANNOBOL", year}, {"NUM_BOL", num}, {"DAT_BOL", d}, {"TIPO", "C"}, {"CODICE", "CLI1"},
+              {"RAG_SOC", "Rossi Mario Spa"}, {"COD_VEN", "VE"}, {"COD_VAL", "EUR"}, {"CAUSALE", "Vendita"},
+              {"ANNOORD", "2026"}, {"ORDINE", "000003"}, {"DATAOR", Date::fromYmd(2026, 11, 2)}};
+        for (const auto& [k, v] : more) r[k] = v;
+        return r;
+    }
+    static Row ddtRow(const char* year, const char* num, int item, const char* reg, const char* art, double q) {
+        return {{"ANNOBOL", year}, {"NUM_BOL", num}, {"ITEM", item}, {"TIPOREG", reg}, {"COD_ART", art},
+                {"DESCRIZ", std::string("Riga ") + std::to_string(item)}, {"QUANTIT", q}, {"PREZZO", 10.0},
+                {"COD_IVA", "22 "}, {"ANNOORD", "2026"}, {"ORDINE", "000003"}};
+    }
+    sales::DdtImport into(const char* num, bool raggr, bool fattc = true) {
+        return {"2026", num, Date::fromYmd(2026, 12, 19), raggr, fattc};
+    }
+
+    std::vector<std::string> rows(const std::string& num = "000007") {
+        std::vector<std::string> out;
+        for (const Row& r : rowsOf("Q_RIFATT", {"NUM_FAT", "ITEM", "TIPOREG", "COD_ART", "DESCRIZ", "QUANTIT", "ORDINE"}))
+            if (r.at("NUM_FAT").text() == num)
+                out.push_back(base::Alltrim(base::Str(r.at("ITEM").number(), 3, 0)) + " " + r.at("TIPOREG").text() +
+                              " " + base::Trim(r.at("COD_ART").text()) + " " + base::Trim(r.at("DESCRIZ").text()) +
+                              " " + base::Alltrim(base::Str(r.at("QUANTIT").number(), 11, 0)) +
+                              base::Trim(r.at("ORDINE").text()));
+        table::closeAll();
+        return out;
+    }
+    std::string headerOf(const std::string& num, const std::vector<std::string>& fields) {
+        std::string out;
+        for (const Row& r : rowsOf("Q_FATTUR", [&] {
+                 std::vector<std::string> f = fields;
+                 f.push_back("NUM_FAT");
+                 return f;
+             }())) {
+            if (r.at("NUM_FAT").text() != num) continue;
+            for (const auto& f : fields) {
+                const Value& v = r.at(f);
+                out += (out.empty() ? "" : "|") + (v.isNumber() ? base::Alltrim(base::Str(v.number(), 12, 2))
+                                                   : v.isDate() ? v.date().dtos()
+                                                                : base::Trim(v.text()));
+            }
+        }
+        table::closeAll();
+        return out;
+    }
+};
+
+TEST_F(Pr45ImportTest, OneDocumentMergesOrIntroducesItsRows) {
+    const Date d = Date::fromYmd(2026, 12, 5);
+    makeTable("Q_BOLLE", {ddt("2026", "000001", d), ddt("2026", "000002", d, {{"COD_AGE", "AG9"}})});
+    makeTable("Q_RIBOLL", {ddtRow("2026", "000001", 1, "A", "X", 2), ddtRow("2026", "000001", 2, "C", "", 0),
+                           ddtRow("2026", "000001", 3, "A", "X", 3), ddtRow("2026", "000002", 1, "A", "X", 4),
+                           ddtRow("2026", "000002", 2, "C", "", 0), ddtRow("2026", "000002", 3, "A", "Y", 1)});
+    // Merged: one row of X with 5, the comment row copied.
+    EXPECT_EQ(sales::importDocument(into("000007", true), "2026", "000001"), sales::ImportOutcome::Done);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"1 A X Riga 1 5", "2 C  Riga 2 0"}));
+    EXPECT_EQ(headerOf("000007", {"DAT_FAT", "TIPO", "CODICE", "RAG_SOC", "COD_PAG", "BANAPPO", "ANNOORD", "ORDINE",
+                                  "DATAOR", "COD_VEN", "COD_VAL", "TRASPOR", "COD_AGE", "MAGASN", "ESE", "ESE1",
+                                  "SPESEBA", "IMPORTO"}),
+              "20261219|C|CLI1|Rossi Mario Spa|B1|Banca Uno|2026|000003|20261102|VE|EUR|Vendita|AG1|N|S|"
+              "Esente art. 8|0.00|0.00");
+    // Not merged, into the existing invoice: its header stays, the comment row first, comments not copied.
+    EXPECT_EQ(sales::importDocument(into("000007", false, false), "2026", "000002"), sales::ImportOutcome::Done);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"1 A X Riga 1 5", "2 C  Riga 2 0",
+                                                "3 C ------------- DDT N.000002 Del 05-12-2026 0", "4 A X Riga 1 4",
+                                                "5 A Y Riga 3 1"}));
+    EXPECT_EQ(headerOf("000007", {"COD_AGE"}), "AG1");
+    EXPECT_EQ(links(), (std::vector<std::string>{"000007 000001 20261205", "000007 000002 20261205"}));
+    // A document on an invoice already is not taken again; a missing one writes nothing.
+    answerOk();
+    EXPECT_EQ(sales::importDocument(into("000008", true), "2026", "000001"), sales::ImportOutcome::Invoiced);
+    EXPECT_EQ(hl.messageBoxes().back().text, "Bolla gia' fatturata.");
+    EXPECT_EQ(sales::importDocument(into("000008", true), "2026", "000099"), sales::ImportOutcome::NotFound);
+    EXPECT_EQ(headerOf("000008", {"CODICE"}), "");
+    EXPECT_EQ(recordCount("Q_MOVMAG"), 0u);
+}
+
+TEST_F(Pr45ImportTest, TheRowLimitStopsTheImport) {
+    makeTable("Q_BOLLE", {ddt("2026", "000001", Date::fromYmd(2026, 12, 5))});
+    makeTable("Q_RIBOLL", {ddtRow("2026", "000001", 1, "A", "A1", 1), ddtRow("2026", "000001", 2, "A", "A2", 1),
+                           ddtRow("2026", "000001", 3, "A", "A3", 1)});
+    makeTable("Q_FATTUR", {header("2026", "000007", {{"CODICE", "CLI1"}})});
+    makeTable("Q_RIFATT", {line("2026", "000007", 996, {{"COD_ART", "Z"}})});
+    answerOk();
+    EXPECT_EQ(sales::importDocument(into("000007", true), "2026", "000001"), sales::ImportOutcome::RowLimit);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"996 A Z  0", "997 A A1 Riga 1 1", "998 A A2 Riga 2 1"}));
+    EXPECT_EQ(hl.messageBoxes().back().title, "Fatturazione da Bolle");
+    EXPECT_EQ(links().size(), 1u);
+}
+
+TEST_F(Pr45ImportTest, APartysDocumentsReplaceTheInvoiceOfTheKey) {
+    makeTable("Q_BOLLE",
+              {ddt("2017", "000005", Date::fromYmd(2017, 3, 10), {{"SPESETR", 5.5}, {"SPESE", "S"}}),
+               ddt("2016", "000090", Date::fromYmd(2016, 12, 28),
+                   {{"SPESETR", 10.0}, {"CODICEST", "TRASP"}, {"COD_VAL", "USD"}, {"CAUSALE", "Conto visione"}}),
+               ddt("2017", "000006", Date::fromYmd(2017, 3, 31), {{"COD_VEN", "NF"}}),       // not invoiceable
+               ddt("2017", "000007", Date::fromYmd(2017, 3, 31), {{"COD_VEN", "ZZ"}}),       // unknown causal: taken
+               ddt("2017", "000008", Date::fromYmd(2017, 4, 1)),                               // after the period
+               ddt("2017", "000009", Date::fromYmd(2017, 3, 1), {{"TIPO", "F"}})});            // another party type
+    makeTable("Q_RIBOLL", {ddtRow("2017", "000005", 1, "A", "X", 2), ddtRow("2017", "000005", 2, "A", "Y", 0),
+                           ddtRow("2017", "000005", 3, "C", "", 0), ddtRow("2016", "000090", 1, "A", "Y", 1),
+                           ddtRow("2017", "000007", 1, "A", "X", 1)});
+    // The invoice 2026/000007 as it stands: rows, due rows of its own and of an
+    // accompanying invoice of the same key, a link, stock movements, a journal entry.
+    makeTable("Q_FATTUR", {header("2026", "000007", {{"CODICE", "CLI1"}, {"MAGASN", "S"}, {"NMAG", "01"},
+                                                     {"DAT_FAT", Date::fromYmd(2026, 1, 5)}})});
+    makeTable("Q_RIFATT", {line("2026", "000007", 1, {{"COD_ART", "X"}, {"QUANTIT", 9.0}, {"PREZZO", 1.0}})});
+    makeTable("Q_SCARIG", {{{"ANNOFAT", "2026"}, {"NUM_FAT", "000007"}, {"ITEM", 1}, {"TIPODOC", "FT"}},
+                           {{"ANNOFAT", "2026"}, {"NUM_FAT", "000007"}, {"ITEM", 1}, {"TIPODOC", "FC"}}});
+    makeTable("Q_FATBOL", {{{"ANNOFAT", "2026"}, {"NUM_FAT", "000007"}, {"NUM_BOL", "000001"},
+                            {"DAT_BOL", Date::fromYmd(2025, 12, 1)}}});
+    makeTable("Q_IVA", {{{"ANN_IVA", "2026"}, {"NUM_IVA", "000001"}, {"ANNOFAT", "2026"}, {"NDOCUME", "000007"}},
+                        {{"ANN_IVA", "2026"}, {"NUM_IVA", "000002"}, {"ANNOFAT", "2026"}, {"NDOCUME", "000008"}}});
+    makeTable("Q_MOVIVA", {{{"ANN_IVA", "2026"}, {"NUM_IVA", "000001"}, {"ITEM", 1}},
+                           {{"ANN_IVA", "2026"}, {"NUM_IVA", "000001"}, {"ITEM", 2}},
+                           {{"ANN_IVA", "2026"}, {"NUM_IVA", "000002"}, {"ITEM", 1}}});
+    {
+        documents::DocumentContext ctx = invoice("2026", "000007");
+        openInvoice("2026", "000007");
+        answerOk();  // the stock of X goes negative
+        ASSERT_TRUE(documents::postDocumentStock(sales::invoiceProfile(), ctx));
+        table::closeAll();
+    }
+    ASSERT_EQ(rowsOf("Q_MOVMAG", {"NUM_BOL"}).size(), 1u);
+    table::closeAll();
+
+    const sales::PartyDocuments party{"C", "CLI1", Date::fromYmd(2016, 12, 1), Date::fromYmd(2017, 3, 31)};
+    EXPECT_EQ(sales::importPartyDocuments(into("000007", false), party), sales::ImportOutcome::Done);
+    // Key order: 2016/000090 first, its header; comment rows per document; the
+    // zero-quantity article left out, the comment row copied.
+    EXPECT_EQ(rows(), (std::vector<std::string>{"1 C ------------- DDT N.000090 Del 28-12-2016 0", "2 A Y Riga 1 1",
+                                                "3 C ------------- DDT N.000005 Del 10-03-2017 0", "4 A X Riga 1 2",
+                                                "5 C  Riga 3 0", "6 C ------------- DDT N.000007 Del 31-03-2017 0",
+                                                "7 A X Riga 1 1"}));
+    EXPECT_EQ(headerOf("000007", {"DAT_FAT", "CODICE", "ANNOORD", "COD_VAL", "TRASPOR", "COD_AGE", "MAGASN", "SPESE",
+                                  "SPESEBA", "SPESETR", "CODICEST", "NMAG"}),
+              "20261219|CLI1||USD|Conto visione|AG1|N|N|2.00|15.50|TRASP|");
+    EXPECT_EQ(links(), (std::vector<std::string>{"000007 000090 20161228", "000007 000005 20170310",
+                                                 "000007 000007 20170331"}));
+    // Nothing is left of the replaced invoice but the accompanying invoice's due row.
+    EXPECT_EQ(schedule("FT").size(), 0u);
+    EXPECT_EQ(schedule("FC").size(), 1u);
+    EXPECT_EQ(rowsOf("Q_MOVMAG", {"NUM_BOL"}).size(), 0u);
+    table::closeAll();
+    EXPECT_EQ(rowsOf("Q_IVA", {"NUM_IVA"}).size(), 1u);
+    table::closeAll();
+    EXPECT_EQ(rowsOf("Q_MOVIVA", {"NUM_IVA"}).size(), 1u);
+    table::closeAll();
+    EXPECT_EQ(recordCount("Q_FATTUR"), 2u);  // the old header deleted, the new one appended
+
+    // The same documents are not taken again, by another number either: only
+    // the one of a causal that may not be invoiced is left.
+    EXPECT_EQ(sales::importPartyDocuments(into("000009", true), party), sales::ImportOutcome::NoneInvoiceable);
+    EXPECT_EQ(headerOf("000009", {"CODICE"}), "");
+}
+
+} // namespace

@@ -1,0 +1,294 @@
+// The invoice synchronisation of three sites (a server and two terminals, each
+// a data folder of its own): exports, the server's merge and the imports
+// checked table by table; the refusals by role, an import whose copy stops
+// half-way, a folder in use elsewhere, incomplete and missing uploads.
+#include <filesystem>
+
+#include "documents/documents_fixture.hpp"
+#include "platform/base/data_path.hpp"
+#include "sales/sync.hpp"
+#include "shell/arc_reset.hpp"
+#include "shell/computer_time.hpp"
+#include "support/temp_dir.hpp"
+
+namespace fs = std::filesystem;
+using window::Answer;
+
+namespace {
+
+class SyncTest : public DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        shell::setComputerTime("10:42:17");
+        for (const char* s : {"server", "t1", "t2"}) {
+            fs::create_directories(site(s));
+            ASSERT_TRUE(dict::createMissingTables(site(s)).failed.empty());
+        }
+        fs::create_directories(site("server") / "Temp");
+        // The server: invoice 1 (three rows), 2 (its own only), 3 (deleted
+        // there), 4 (stamped as terminal 1's copy); an accompanying invoice's
+        // due row under the key of invoice 1.
+        at("server", " ");
+        makeTable("Q_FATTUR", {inv("000001", "2026120110:00:00", "server"), inv("000002", "2026120111:00:00", "server"),
+                               inv("000003", "2026120112:00:00", "server"),
+                               inv("000004", "2026120113:00:00", "server")});
+        deleteRecords("Q_FATTUR", {3});
+        makeTable("Q_RIFATT", {row("000001", 1, "S1"), row("000001", 2, "S2"), row("000001", 3, "S3"),
+                               row("000002", 1, "S1"), row("000004", 1, "S1")});
+        makeTable("Q_SCARIG", {due("000001", 1, "FT", 100), due("000001", 1, "FC", 55), due("000002", 1, "FT", 20)});
+        makeTable("Q_ARTICO", {{{"COD_ART", "VITE"}, {"DESCRIZ", "Vite del server"}}});
+        makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "ROSSI"}, {"RAG_SOC", "Rossi Mario"}}});
+        makeTable("LISTINI", {{{"COD_ART", "VITE"}, {"CODICE", "ROSSI"}, {"PREZZO", 3.0}}});
+        // Terminal 1: its own invoice, the server's invoice 3 still live and
+        // invoice 4 at the same moment; an article of its own ("EXP").
+        at("t1", "1");
+        makeTable("Q_FATTUR", {inv("000003", "2026120112:00:00", "t1"), inv("000004", "2026120113:00:00", "t1"),
+                               inv("100001", "2026121509:00:00", "t1")});
+        makeTable("Q_RIFATT", {row("000003", 1, "T1"), row("000004", 1, "T1"), row("100001", 1, "T1")});
+        makeTable("Q_SCARIG", {due("100001", 1, "FT", 10), due("000009", 1, "FC", 7)});
+        makeTable("Q_ARTICO", {{{"COD_ART", "CAMPIONE"}, {"CATEGOR", "EXP"}}, {{"COD_ART", "VITE"}}});
+        // Terminal 2: a later copy of invoice 1 with two rows and two due
+        // rows, and an invoice of its own.
+        at("t2", "2");
+        makeTable("Q_FATTUR", {inv("000001", "2026120510:00:00", "t2"), inv("200001", "2026121608:00:00", "t2")});
+        makeTable("Q_RIFATT", {row("000001", 1, "T2"), row("000001", 2, "T2"), row("200001", 1, "T2")});
+        makeTable("Q_SCARIG", {due("000001", 1, "FT", 60), due("000001", 2, "FT", 40), due("200001", 1, "FT", 5)});
+    }
+    void TearDown() override {
+        shell::setComputerTime("");
+        table::closeAll();
+        base::setDataFolder(dir_.path());
+        fs::current_path(dir_.path());
+        DocumentTest::TearDown();
+    }
+
+    fs::path site(const std::string& s) const { return dir_.path() / s; }
+    fs::path exchange() const { return site("server") / "Temp"; }
+
+    // Works in the data folder of site `s`, whose company record has the
+    // series `serie` and which reaches the server through the setting.
+    void at(const std::string& s, const std::string& serie) {
+        at(s);
+        makeTable("Q_TABE01", {{{"COD_DIT", "001"}, {"SERIEFT", serie}}});
+        makeTable("Z_INI", {{{"CATEG", "SYSTEM"}, {"COD", "sincro"}, {"VALORE", site("server").string()}}});
+        appendRows("USER", {{{"UTNR", "000"}}, {{"UTNR", "001"}}});
+    }
+    void at(const std::string& s) {
+        table::closeAll();
+        base::setDataFolder(site(s));
+        fs::current_path(site(s));
+    }
+
+    static Row inv(const std::string& num, const std::string& stamp, const std::string& who) {
+        return header("2026", num, {{"TIMESTAMP", stamp}, {"CODICE", "ROSSI"}, {"TRASPOR", who}});
+    }
+    static Row row(const std::string& num, int item, const std::string& who) {
+        return line("2026", num, item, {{"DESCRIZ", who + " riga " + std::to_string(item)}});
+    }
+    static Row due(const std::string& num, int item, const std::string& kind, double amount) {
+        return {{"ANNOFAT", "2026"}, {"NUM_FAT", num}, {"ITEM", item}, {"TIPODOC", kind}, {"IMPO", amount}};
+    }
+    void deleteRecords(const std::string& name, std::initializer_list<std::uint32_t> recs) {
+        table::closeAll();
+        ASSERT_EQ(table::use(name, table::OpenMode::Exclusive), table::OpenResult::Ok);
+        for (std::uint32_t r : recs) {
+            table::current()->goTo(r);
+            table::current()->deleteRecord();
+        }
+        table::closeAll();
+    }
+
+    // A table as lines of the fields asked for, in record order, deleted
+    // records left out.
+    std::vector<std::string> lines(const std::string& name, const std::vector<std::string>& fields) {
+        std::vector<std::string> out;
+        for (const Row& r : rowsOf(name, fields)) {
+            std::string l;
+            for (const auto& f : fields) {
+                const base::Value& v = r.at(f);
+                l += (l.empty() ? "" : " ") + (v.isNumber() ? base::Alltrim(base::Str(v.number(), 10, 0))
+                                                            : base::Trim(v.text()));
+            }
+            out.push_back(l);
+        }
+        table::closeAll();
+        return out;
+    }
+    std::vector<std::string> invoices() { return lines("Q_FATTUR", {"NUM_FAT", "TIMESTAMP", "TRASPOR"}); }
+    std::vector<std::string> invoiceRows() { return lines("Q_RIFATT", {"NUM_FAT", "DESCRIZ"}); }
+    std::vector<std::string> dues() { return lines("Q_SCARIG", {"NUM_FAT", "ITEM", "TIPODOC", "IMPO"}); }
+
+    std::vector<std::string> files(const fs::path& folder) {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    std::map<std::string, std::string> tableFiles(const fs::path& folder) {
+        std::map<std::string, std::string> out;
+        for (const auto& e : fs::directory_iterator(folder))
+            if (e.is_regular_file()) out[e.path().filename().string()] = testsupport::readFile(e.path());
+        return out;
+    }
+
+    // The step's question answered Yes and every box after it OK.
+    void run(std::string_view step, int boxes = 1) {
+        hl.answer(Answer::Yes);
+        answerOk(boxes);
+        EXPECT_TRUE(sales::sync_proc(step));
+        table::closeAll();
+    }
+    // A message box as title and text, its line breaks written ";" as in the program.
+    std::string box(std::size_t i) const {
+        const auto& b = hl.messageBoxes()[i];
+        std::string text = b.text;
+        for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, ";");
+        return b.title + ": " + text;
+    }
+    std::string lastBox() const { return hl.messageBoxes().empty() ? std::string() : box(hl.messageBoxes().size() - 1); }
+};
+
+TEST_F(SyncTest, ThreeSitesExportMergeAndImport) {
+    at("t1");
+    run("export");
+    EXPECT_EQ(lastBox(), "Esportazione Archivi: Operazione eseguita con successo.;");
+    at("t2");
+    run("export");
+    // A second export of terminal 2 replaces its first.
+    run("export");
+    EXPECT_EQ(files(exchange()), (std::vector<std::string>{"F1FATR.DBF", "F1FATT.DBF", "F1SCAD.DBF", "F2FATR.DBF",
+                                                           "F2FATT.DBF", "F2SCAD.DBF"}));
+    // A file of the exchange folder that the merge does not know stays there.
+    testsupport::writeFile(exchange() / "LEGGIMI.TXT", "note");
+
+    at("server");
+    run("sincro");
+    EXPECT_EQ(lastBox(), "Sincronizzazione Archivi: Operazione eseguita con successo.;Gli archivi aggiornati sono "
+                         "presenti nel server e;sono pronti per essere importati dai terminali.");
+    EXPECT_EQ(files(exchange()), std::vector<std::string>{"LEGGIMI.TXT"});
+    // Invoice 1 from terminal 2 (later), 2 the server's own, 3 stays deleted,
+    // 4 the server's (same moment), the terminals' own ones joined.
+    EXPECT_EQ(invoices(), (std::vector<std::string>{"000001 2026120510:00:00 t2", "000002 2026120111:00:00 server",
+                                                    "000004 2026120113:00:00 server",
+                                                    "100001 2026121509:00:00 t1", "200001 2026121608:00:00 t2"}));
+    EXPECT_EQ(invoiceRows(), (std::vector<std::string>{"000001 T2 riga 1", "000001 T2 riga 2", "000002 S1 riga 1",
+                                                       "000004 S1 riga 1", "100001 T1 riga 1", "200001 T2 riga 1"}));
+    EXPECT_EQ(dues(), (std::vector<std::string>{"000001 1 FT 60", "000001 2 FT 40", "000002 1 FT 20",
+                                                "100001 1 FT 10", "200001 1 FT 5", "000001 1 FC 55"}));
+    EXPECT_EQ(recordCount("Q_FATTUR"), 5u);  // packed
+    ASSERT_EQ(table::use("Q_FATTUR"), table::OpenResult::Ok);
+    EXPECT_TRUE(table::current()->indexConsistent());
+    table::closeAll();
+
+    // Terminal 1 writes an invoice after its export, then imports.
+    at("t1");
+    appendRows("Q_FATTUR", {inv("100002", "2026121911:00:00", "t1")});
+    appendRows("Q_RIFATT", {row("100002", 1, "T1")});
+    run("import");
+    EXPECT_EQ(lastBox(), "Importazione Archivi: Operazione eseguita con successo.;");
+    EXPECT_EQ(invoices(), (std::vector<std::string>{"000001 2026120510:00:00 t2", "000002 2026120111:00:00 server",
+                                                    "000004 2026120113:00:00 server",
+                                                    "100001 2026121509:00:00 t1", "100002 2026121911:00:00 t1",
+                                                    "200001 2026121608:00:00 t2"}));
+    EXPECT_EQ(invoiceRows().size(), 7u);
+    // The server's due rows but its accompanying invoice's; the terminal's own stays.
+    EXPECT_EQ(dues(), (std::vector<std::string>{"000001 1 FT 60", "000001 2 FT 40", "000002 1 FT 20",
+                                                "100001 1 FT 10", "200001 1 FT 5", "000009 1 FC 7"}));
+    EXPECT_EQ(lines("Q_ARTICO", {"COD_ART", "DESCRIZ"}), std::vector<std::string>{"VITE Vite del server"});
+    EXPECT_EQ(lines("Q_CLIENT", {"CODICE"}), std::vector<std::string>{"ROSSI"});
+    EXPECT_EQ(lines("LISTINI", {"COD_ART", "PREZZO"}), std::vector<std::string>{"VITE 3"});
+    for (const char* t : {"Q_FATTUR", "Q_ARTICO", "Q_CLIENT"}) {
+        ASSERT_EQ(table::use(t), table::OpenResult::Ok) << t;
+        EXPECT_TRUE(table::current()->indexConsistent()) << t;
+        table::closeAll();
+    }
+    for (const std::string& f : files(site("t1"))) EXPECT_NE(f.rfind("TmpSync", 0), 0u) << f;
+
+    // Terminal 2's import stops at the fifth file: nothing of its folder changes.
+    at("t2");
+    const auto before = tableFiles(site("t2"));
+    fs::rename(site("server") / "Q_CLIENT.DBF", site("server") / "Q_CLIENT.OLD");
+    run("import");
+    EXPECT_EQ(lastBox(), "Importazione Archivi: Procedura Abortita;Files sorgenti sincronizzati non trovati.");
+    EXPECT_TRUE(tableFiles(site("t2")) == before);
+    fs::rename(site("server") / "Q_CLIENT.OLD", site("server") / "Q_CLIENT.DBF");
+    run("import");
+    EXPECT_EQ(invoices().size(), 5u);
+    EXPECT_EQ(lines("Q_CLIENT", {"CODICE"}), std::vector<std::string>{"ROSSI"});
+}
+
+TEST_F(SyncTest, EachStepRunsOnlyWhereItBelongs) {
+    struct Case {
+        const char* serie;
+        bool server;
+    };
+    for (const Case& c : {Case{" ", true}, Case{"0", true}, Case{"A", true}, Case{"1", false}, Case{"9", false}}) {
+        at("t1", c.serie);
+        const std::size_t seen = hl.messageBoxes().size();
+        for (const char* step : {"export", "import", "sincro"}) {
+            // A refusal is acknowledged; the question of a step that may run is answered No.
+            const bool refused = (std::string_view(step) == "sincro") != c.server;
+            hl.answer(refused ? Answer::Ok : Answer::No);
+            EXPECT_TRUE(sales::sync_proc(step));
+        }
+        std::vector<std::string> shown;
+        for (std::size_t i = seen; i < hl.messageBoxes().size(); ++i)
+            shown.push_back(box(i));
+        if (c.server)
+            EXPECT_EQ(shown, (std::vector<std::string>{
+                                 "Accesso Negato: La procedura di esportazione si effettua SOLO dai terminali.",
+                                 "Accesso Negato: La procedura di importazione si effettua SOLO dai terminali.",
+                                 "Sincronizzazione Archivi: Vuoi Procedere con la sincronizzazione degli archivi "
+                                 "esportati?"}))
+                << c.serie;
+        else
+            EXPECT_EQ(shown, (std::vector<std::string>{
+                                 "Esportazione Archivi: Vuoi procedere con l'esportazione degli archivi?",
+                                 "Importazione Archivi: La presente procedura SOVRASCRIVE gli archivi presenti;con "
+                                 "quelli ottenuti dalla procedura di sincronizzazione.;;Vuoi procedere con "
+                                 "l'importazione degli archivi?",
+                                 "Accesso Negato: La procedura di sincronizzazione puo' essere chiamata;SOLO dal "
+                                 "server centrale e NON dai terminali."}))
+                << c.serie;
+    }
+    EXPECT_TRUE(sales::sync_proc("altro"));
+    EXPECT_TRUE(fs::is_empty(exchange()));
+}
+
+TEST_F(SyncTest, MergeStopsOnMissingOrIncompleteUploads) {
+    at("server");
+    const auto before = tableFiles(site("server"));
+    run("sincro");
+    EXPECT_EQ(lastBox(), "Sincronizzazione Archivi: Sincronizzazione Abortita;Nessun archivio esportato per la "
+                         "sincronizzazione.");
+    at("t1");
+    run("export");
+    fs::remove(exchange() / "F1SCAD.DBF");
+    at("server");
+    run("sincro");
+    EXPECT_EQ(lastBox(), "Sincronizzazione Archivi: Sincronizzazione Abortita;Upload terminale 1 incompleto.");
+    EXPECT_TRUE(tableFiles(site("server")) == before);
+    // An exchange folder that cannot be seen.
+    fs::remove_all(exchange());
+    at("t1");
+    run("export");
+    EXPECT_EQ(lastBox(), "Esportazione Archivi: Procedura Abortita;Cartella di sincronizzazione non presente.");
+}
+
+TEST_F(SyncTest, ImportWaitsForAFolderNobodyElseUses) {
+    at("t1");
+    const auto before = tableFiles(site("t1"));
+    LockHolder other("USER", 2);  // user 001 logged in at this terminal
+    ASSERT_TRUE(other.locked());
+    hl.answer(Answer::Yes);
+    hl.script(event::K_ESC);  // gives up NetFunz's retries
+    hl.answer(Answer::Ok);    // and its message
+    EXPECT_TRUE(sales::sync_proc("import"));
+    table::closeAll();
+    EXPECT_EQ(lastBox(), "Rete Occupata: L'operazione sul file e' stata interrotta.;;Il/i file interessati risultano "
+                         "ancora occupati da altro utente.");
+    EXPECT_TRUE(tableFiles(site("t1")) == before);
+}
+
+} // namespace
