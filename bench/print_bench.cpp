@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_support.hpp"
 #include "dictionary/z_stru.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/settings.hpp"
@@ -48,11 +49,8 @@ int pdfPages(const fs::path& pdf) {
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    const fs::path dir = fs::temp_directory_path() / ("quivo_print_bench_" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    fs::current_path(dir);
-    base::setDataFolder(dir.string());
-    base::setDeletedHidden(true);
+    const fs::path dir = bench::freshDataFolder("print_bench", false);
+    if (dir.empty()) return 1;
     qtui::Application app(argc, argv);
     window::FormSetup setup;
     setup.title = "Quivo";

@@ -193,16 +193,11 @@ std::size_t electronicInvoice() {
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     qtui::Application app(argc, argv);
-    headless::Headless screen;
+    bench::Session session("sales_prints_bench");
+    if (!session.ok()) return 1;
+    headless::Headless& screen = session.screen();
     qtui::installPdfWriter();
-    char pattern[] = "/tmp/quivo_sales_prints_bench_XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    if (!dir || chdir(dir) != 0) return 1;
-    base::setDataFolder(dir);
-    base::setDeletedHidden(true);
-    base::setSeekMiss(base::SeekMiss::EndOfFile);
     macro::setPublic("sys_utnr", "001");
-    dict::createMissingTables(dir);
     const auto s0 = Clock::now();
     fill();
     std::fprintf(stderr, "set-up (tables and tags): %.0f ms\n", msSince(s0));
@@ -212,6 +207,5 @@ int main(int argc, char** argv) {
     const std::uintmax_t pdf = measure("invoice_print_G_3_pages_pdf", 10, runGraphic);
     std::fprintf(stderr, "pdf file: %ju bytes\n", pdf);
     std::fprintf(stderr, "electronic invoice: %zu bytes\n", electronicInvoice());
-    std::filesystem::remove_all(dir);
     return bytes > 0 && pdf > 0 && screen.messageBoxes().empty() ? 0 : 1;
 }
