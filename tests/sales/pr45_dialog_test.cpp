@@ -10,6 +10,7 @@
 #include "ui/form_stack.hpp"
 
 using base::Date;
+using base::Value;
 using window::Answer;
 
 namespace {
@@ -70,22 +71,18 @@ TEST_F(Pr45DialogTest, OneCustomersDocumentsIntoANewInvoiceCompletedOnTheInvoice
     makeTable("Q_CAUCON", {{{"COD_CAU", "01"}, {"DES_CAU", "Fattura di vendita"}}});
     makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "CLI1"}, {"RAG_SOC", "Rossi Mario"}, {"COD_PAG", "B1 "}},
                            {{"TIPO", "C"}, {"CODICE", "CLI2"}, {"RAG_SOC", "Bianchi Srl"}, {"COD_PAG", "B1 "}}});
-    const auto ddt = [](const char* num, int day, const char* customer) {
-        return Row{{"ANNOBOL", "2026"}, {"NUM_BOL", num}, {"DAT_BOL", Date::fromYmd(2026, 12, day)},
-                   {"TIPO", "C"}, {"CODICE", customer}, {"RAG_SOC", "Rossi Mario"}, {"COD_VEN", "VE"}};
+    const auto ddt = [](const char* num, Date d, const char* customer) {
+        return Row{{"ANNOBOL", "2026"}, {"NUM_BOL", num}, {"DAT_BOL", d}, {"TIPO", "C"}, {"CODICE", customer},
+                   {"RAG_SOC", "Rossi Mario"}, {"COD_VEN", "VE"}};
     };
     const auto row = [](const char* num, int item, const char* reg, const char* art, double q) {
         return Row{{"ANNOBOL", "2026"}, {"NUM_BOL", num}, {"ITEM", item}, {"TIPOREG", reg}, {"COD_ART", art},
-                   {"DESCRIZ", std::string(art) + " riga"}, {"QUANTIT", q}, {"PREZZO", 10.0}, {"COD_IVA", "22 "}};
+                   {"DESCRIZ", std::string(art) + " riga"}, {"QUANTIT", q}, {"PREZZO", *reg == 'A' ? 10.0 : 0.0},
+                   {"COD_IVA", "22 "}};
     };
-    // Rossi's two documents of December, one of November left out; Bianchi's not his.
-    makeTable("Q_BOLLE", {ddt("000002", 6, "CLI1"), ddt("000003", 5, "CLI1"), ddt("000004", 7, "CLI2"),
-                          ddt("000005", 30, "CLI1")});
-    table::closeAll();
-    table::use("Q_BOLLE");
-    table::current()->goBottom();
-    table::current()->fieldPut("DAT_BOL", Value(Date::fromYmd(2026, 11, 30)));
-    table::closeAll();
+    // Rossi's two documents of December; his of November and Bianchi's are left out.
+    makeTable("Q_BOLLE", {ddt("000002", Date::fromYmd(2026, 12, 6), "CLI1"), ddt("000003", Date::fromYmd(2026, 12, 5), "CLI1"),
+                          ddt("000004", Date::fromYmd(2026, 12, 7), "CLI2"), ddt("000005", Date::fromYmd(2026, 11, 30), "CLI1")});
     makeTable("Q_RIBOLL", {row("000002", 1, "A", "X", 4), row("000002", 2, "C", "", 0), row("000003", 1, "A", "X", 2),
                            row("000003", 2, "A", "Y", 3), row("000004", 1, "A", "X", 9), row("000005", 1, "A", "Y", 7)});
 
@@ -93,16 +90,14 @@ TEST_F(Pr45DialogTest, OneCustomersDocumentsIntoANewInvoiceCompletedOnTheInvoice
     keys({event::K_ENTER, event::K_ENTER, event::K_ENTER});
     type("C");
     keys({event::K_PGDN});
-    // The customer's form: kind C, CLI1, from 01/12/2026 to the working date, no merging, comments.
+    // The customer's form: kind C, CLI1, from 01/12/2026 (a full field moves
+    // on) to the working date; no merging and the comment rows as proposed.
     keys({event::K_ENTER});
     type("CLI1");
     keys({event::K_ENTER});
+    keys({event::K_ENTER});  // the customers' list, opened on the name order at Rossi: picked
     type("01122026");
-    keys({event::K_ENTER, event::K_ENTER});
-    type("N");
-    keys({event::K_ENTER});
-    type("S");
-    keys({event::K_PGDN});
+    keys({event::K_ENTER, event::K_PGDN});
     keys({event::K_SPACE});  // the pause after the import
     // The invoice entry proposes the year's last invoice, the one just written:
     // opened, saved as it stands, the screen left.
@@ -125,9 +120,10 @@ TEST_F(Pr45DialogTest, OneCustomersDocumentsIntoANewInvoiceCompletedOnTheInvoice
     EXPECT_EQ(h[1].at("DAT_FAT").date(), Date::fromYmd(2026, 12, 19));
     EXPECT_DOUBLE_EQ(h[1].at("IMPORTO").number(), 90);
     EXPECT_DOUBLE_EQ(h[1].at("IVA").number(), 19.8);
-    EXPECT_EQ(invoiceRows(), (std::vector<std::string>{"000007 1 C 0", "000007 2 A 2", "000007 3 A 3",
-                                                       "000007 4 C 0", "000007 5 A 4"}));
-    EXPECT_EQ(links(), (std::vector<std::string>{"000007 000003 20261205", "000007 000002 20261206"}));
+    // In key order, each document after its comment row, its own comment row too.
+    EXPECT_EQ(invoiceRows(), (std::vector<std::string>{"000007 1 C 0", "000007 2 A 4", "000007 3 C 0",
+                                                       "000007 4 C 0", "000007 5 A 2", "000007 6 A 3"}));
+    EXPECT_EQ(links(), (std::vector<std::string>{"000007 000002 20261206", "000007 000003 20261205"}));
     // Saved on the invoice entry: its schedule and journal entry, and no
     // movement (the documents moved the stock).
     EXPECT_EQ(schedule(), (std::vector<std::string>{"1|B||20270131|109.80"}));
