@@ -33,6 +33,21 @@ inline void figure(const char* name, double value, const char* unit) {
     std::fflush(stdout);
 }
 
+// The pages of a PDF file of Qt's writer (each page object carries
+// "/Type /Page" followed by a blank or an end of line); 0 when it cannot be read.
+inline int pdfPages(const std::filesystem::path& pdf) {
+    std::FILE* f = std::fopen(pdf.c_str(), "rb");
+    if (!f) return 0;
+    std::string s;
+    char buf[65536];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s.append(buf, n);
+    std::fclose(f);
+    int pages = 0;
+    for (std::size_t p = 0; (p = s.find("/Type /Page", p)) != std::string::npos; p += 11)
+        if (p + 11 < s.size() && s[p + 11] != 's') ++pages;
+    return pages;
+}
+
 // The tags of table `name` from the dictionary, made on the current table
 // (open exclusively) in one pass.
 inline void tag(const char* name) {

@@ -31,20 +31,6 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
-int pdfPages(const fs::path& pdf) {
-    // Every page object of Qt's writer carries "/Type /Page" followed by a blank or end of line.
-    std::FILE* f = std::fopen(pdf.c_str(), "rb");
-    if (!f) return 0;
-    std::string s;
-    char buf[65536];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s.append(buf, n);
-    std::fclose(f);
-    int pages = 0;
-    for (std::size_t p = 0; (p = s.find("/Type /Page", p)) != std::string::npos; p += 11)
-        if (p + 11 < s.size() && s[p + 11] != 's') ++pages;
-    return pages;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -114,7 +100,7 @@ int main(int argc, char** argv) {
             print::Stampa_OFF();
         }
         std::printf("dbf2xpr_10000_rows_pdf: %.3f s\n", secondsSince(t0));
-        std::printf("dbf2xpr_pdf_pages: %d pages\n", pdfPages(dir / "lista.pdf"));
+        std::printf("dbf2xpr_pdf_pages: %d pages\n", bench::pdfPages(dir / "lista.pdf"));
     }
     table::closeAll();
     window::Desktop().destroyChildren();

@@ -205,7 +205,8 @@ int main(int argc, char** argv) {
     const std::uintmax_t bytes = measure("invoice_print_C_1000x20_rows", 3, run);
     std::fprintf(stderr, "print file: %ju bytes\n", bytes);
     const std::uintmax_t pdf = measure("invoice_print_G_3_pages_pdf", 10, runGraphic);
-    std::fprintf(stderr, "pdf file: %ju bytes\n", pdf);
+    const int pages = bench::pdfPages("PDF/Fattura_2026_900001.pdf");
+    std::fprintf(stderr, "pdf file: %ju bytes, %d pages\n", pdf, pages);
     std::fprintf(stderr, "electronic invoice: %zu bytes\n", electronicInvoice());
-    return bytes > 0 && pdf > 0 && screen.messageBoxes().empty() ? 0 : 1;
+    return bytes > 0 && pdf > 0 && pages == 3 && screen.messageBoxes().empty() ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 // session (elsewhere prints show in the program's own viewer). The graphic
 // layout from the same entry, written as a PDF and mailed.
 #include "e2e/session.hpp"
+#include "platform/base/numbers.hpp"
 
 using namespace e2e;
 using base::Value;
