@@ -58,6 +58,13 @@ void add(std::initializer_list<std::pair<const char*, base::Value>> fields) {
 
 void fill() {
     using base::Value;
+    // The masters the graphic layout looks up, empty but indexed as the
+    // program's first start leaves them.
+    for (const char* t : {"Q_AGENTE"}) {
+        table::use(t, table::OpenMode::Exclusive);
+        tag(t);
+        table::closeAll();
+    }
     table::use("Q_TABE01", table::OpenMode::Exclusive);
     add({{"COD_DIT", Value("001")}, {"DES_DIT", Value("Ferramenta Bianchi")}, {"NDECIM", Value(2)}});
     tag("Q_TABE01");
