@@ -71,6 +71,13 @@ protected:
         keys({"Return"});
         type(letter);
     }
+    // Back on the dialog after its run: Esc closes it, then the program ends.
+    void leaveDialog() {
+        ASSERT_TRUE(window("Stampa fatture")) << titles();
+        keys({"Escape"});
+        ASSERT_TRUE(gone("Stampa fatture")) << titles();
+        ASSERT_NO_FATAL_FAILURE(quit());
+    }
     // Waits for `file` to be there.
     static bool arrives(const std::string& file) {
         for (int i = 0; i < 240 && !fs::exists(file); ++i) std::this_thread::sleep_for(250ms);
@@ -94,10 +101,7 @@ TEST_F(InvoicePrintSession, InvoicePrintFromTheMenuIntoTheUsersFile) {
     screenshot("e2e_invoice_print.png");
     keys({"Next"});
     ASSERT_TRUE(arrives(opened)) << "the print file was not opened: " << titles();
-    ASSERT_TRUE(window("Stampa fatture")) << titles();
-    keys({"Escape"});
-    ASSERT_TRUE(gone("Stampa fatture")) << titles();
-    ASSERT_NO_FATAL_FAILURE(quit());
+    ASSERT_NO_FATAL_FAILURE(leaveDialog());
 
     const std::string file = testsupport::readFile(data_.path() / "FILE000.TXT");
     EXPECT_NE(file.find("FATTURA N.:000001/2026  DEL 02-03-2026  PAGINA : 01"), std::string::npos) << file;
@@ -130,10 +134,7 @@ TEST_F(InvoicePrintSession, GraphicInvoiceFromTheMenuWrittenAsPdfAndMailed) {
     screenshot("e2e_invoice_mail_told.png");
     keys({"Return"});
     ASSERT_TRUE(arrives(argv)) << "the mail client was not started: " << titles();
-    ASSERT_TRUE(window("Stampa fatture")) << titles();
-    keys({"Escape"});
-    ASSERT_TRUE(gone("Stampa fatture")) << titles();
-    ASSERT_NO_FATAL_FAILURE(quit());
+    ASSERT_NO_FATAL_FAILURE(leaveDialog());
     const fs::path pdf = data_.path() / "PDF" / "Fattura_2026_000001.pdf";
     ASSERT_TRUE(fs::exists(pdf)) << titles();
     std::string body = base::Padr("Gentile cliente,", 103) + "\n" + base::Padr("in allegato la fattura.", 103);
