@@ -20,8 +20,6 @@ const std::string k95(95, '_');
 
 void say38(double r, double c, const std::string& t, int justy = -1) { say(r, c, t, "Verdana", 38, justy); }
 
-SheetSource transportSource() { return {&sales::transportProfile(), "", false}; }
-
 std::string carrierLabel(const FieldValues& ddt) {
     const std::string t = ddt.text("TRASPOR");
     return t == "V" ? "Vettore" : t == "M" ? "Cedente" : t == "D" ? "Cessionario" : "";

@@ -10,6 +10,7 @@
 #include "sales/prints/pr43xe.hpp"
 #include "sales/prints/pr4911.hpp"
 #include "sales/prints/pr492xe.hpp"
+#include "sales/prints/transport_prints.hpp"
 
 namespace sales::prints {
 namespace {
@@ -73,6 +74,13 @@ void registerPrograms() {
              return base::Value();
          }},
         {"pr44xxe", pr44xxeByName},
+        {"pr44xe", noArgs(pr44xe)},
+        {"pr47xe", noArgs(pr47xe)},
+        {"pr47xe_menu", macro::noArgsTrue(pr47xe_menu)},
+        {"pr44bxe", [](std::span<const base::Value>) {
+             pr44bxe(ddtSelection());
+             return base::Value();
+         }},
         {"pr43PA", noArgs(pr43PA)},
         // The HTML pages, also called by name from the dialogs of the invoice prints.
         {"pr43hxe", noArgs(pr43hxe)},

@@ -1,0 +1,56 @@
+#pragma once
+// The prints of the documents that travel with the goods or stand for a cash
+// sale: the transport document (DDT), the accompanying invoice and the
+// receipt. Each kind has a dialog that asks for the document, the transport
+// start and the print-form letter, frames the print the letter needs and
+// runs its layout; the form shows again after every print, until Esc.
+//
+// The dialogs hand their choices to the layouts in the variables annobol and
+// num_bol (annofac, num_fac; annoric, num_ric, num_faz), datax, orax,
+// przddt, stlogo and xemail: a caller that holds variables of these names
+// shares them (the entry screens' key forms), otherwise they live for the
+// run of the dialog.
+#include "sales/prints/graphic_layouts.hpp"
+
+namespace sales::prints {
+
+// "Stampa documento di trasporto": letters "B", "C", "U", "L" are text
+// layouts in the text print frame (printer chosen and tested by the dialog,
+// ejected and closed after the layout); "W" and "G" are graphic and choose
+// their printer themselves ("G" gets the PDF printer with the Email box).
+// Run again from within itself, it returns at once.
+void pr44xe();
+
+// "C", the transport document on plain paper: company heading with rules,
+// destination and consignee side by side, the document lines, the goods
+// (with the glazier measures when VETRAI is "S"), and at the foot of the
+// last page the transport data, pick-up date and time and two signatures.
+// Nothing when the document is missing.
+void pr44bxe(const DdtSelection& sel);
+
+// The selection of the accompanying-invoice print dialog.
+struct AccompanyingSelection {
+    std::string annofac, num_fac;
+    base::Date datax;          // transport start date
+    std::string orax;          // its time as typed
+    std::string stlogo = " ";  // "S": the logo on the graphic print
+};
+
+// "Stampa fatture Acc.": the accompanying invoice of the typed year and
+// number ("Fattura Inesistente" when there is none) in letter "T" (text, on
+// the printer the dialog chooses; an HTML target is refused) or any other
+// letter, graphic. pr47xe_menu runs it with sfflg false; with sfflg true (the
+// entry screen) the caller's annofac and num_fac are put back at the end.
+void pr47xe_menu();
+void pr47xe();
+
+// "T", the accompanying invoice on its pre-printed continuous form: the
+// company heading, the destination beside the consignee and the document
+// lines on every page; the rows in condensed pitch; the due dates; once,
+// after the last row, the discounts, the VAT lines, the notes, the totals,
+// the transport and the carrier. It opens the printer output on sys_prn and
+// ejects and closes it itself. Nothing for a missing invoice or one
+// without rows.
+void pr47txe(const AccompanyingSelection& sel);
+
+} // namespace sales::prints

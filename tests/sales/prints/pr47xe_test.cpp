@@ -1,0 +1,186 @@
+// The accompanying invoice: its dialog (defaults, the missing invoice, the
+// HTML target refused, the entry screen's key put back) and the text form
+// "T" byte for byte from an invoice with the rows of the invoice fixture's
+// invoice 1.
+#include "ddt_fixture.hpp"
+#include "sales/prints/transport_prints.hpp"
+
+using namespace printtest;
+
+namespace {
+
+class AccompanyingPrintTest : public DdtPrintTest {
+protected:
+    void SetUp() override {
+        DdtPrintTest::SetUp();
+        makeTable("Q_FATACC",
+                  {acc("000001", {{"DAT_FAC", day(15, 3)}, {"CODICE", "ROSSI"}, {"COD_PAG", "RB2"},
+                                  {"COD_AGE", "A01"}, {"COD_CCP", "BPM01"}, {"SPESEBA", 2.0}, {"SPESETR", 10.0},
+                                  {"CAUSALE", "Vendita al cantiere"}, {"BANAPPO", "Banca Popolare di Bergamo - Fil. Treviglio"},
+                                  {"ESE1", "Contributo ambientale assolto"}, {"DESTINA", "Cantiere Rossi"},
+                                  {"DESINDI", "Via Cantiere 5"}, {"DESLOCA", "Treviglio"}, {"DESPROV", "BG"},
+                                  {"TRASPOR", "V"}, {"ASPETTO", "Scatole"}, {"NCOLLI", 3}, {"PESO", 12},
+                                  {"VETTORE", "Corriere Veloce Spa"}, {"VETTOR2", "Via Milano 1"}, {"RESA", "Franco"}})});
+        // The rows of invoice 1.
+        std::vector<Row> rows;
+        table::WorkArea* inv = nullptr;
+        ASSERT_TRUE(ui::GSelect("Q_RIFATT"));
+        inv = table::current();
+        for (inv->goTop(); !inv->eof(); inv->skip(1)) {
+            if (inv->fieldGet(inv->fieldPos("ANNOFAT")).text() != "2026" ||
+                inv->fieldGet(inv->fieldPos("NUM_FAT")).text() != "000001")
+                continue;
+            Row r;
+            for (const char* f : {"ITEM", "TIPOREG", "COD_ART", "DESCRIZ", "UNIMIS", "QUANTIT", "PREZZO", "SCONTO",
+                                  "SCONTO1", "SCONTO2", "COD_IVA", "ANNOORD", "DESCRI2", "DES_AGG"})
+                r[f] = inv->fieldGet(inv->fieldPos(f));
+            r["ANNOFAC"] = "2026";
+            r["NUM_FAC"] = "000001";
+            rows.push_back(r);
+        }
+        table::closeAll();
+        makeTable("Q_RIFFAC", rows);
+    }
+    static Row acc(const std::string& num, Row more) {
+        more["ANNOFAC"] = "2026";
+        more["NUM_FAC"] = num;
+        if (!more.count("TIPO")) more["TIPO"] = "C";
+        return more;
+    }
+    // pr47xe from the menu: invoice `number`, the proposed date, 08:30,
+    // letter `letter`, printed, then Esc.
+    void printAccompanying(const std::string& letter, const std::string& number = "1") {
+        keys({event::K_ENTER});
+        type(number);
+        keys({event::K_ENTER, event::K_ENTER});
+        type("0830");
+        type(letter);
+        keys({event::K_PGDN, event::K_ESC});
+        ASSERT_TRUE(macro::findFunction("pr47xe_menu"));
+        macro::callFunction("pr47xe_menu");
+    }
+};
+
+// The eight heading lines of "T".
+void headingT(Page& p) {
+    p[1].code(N).code("{B}").at(0, pad("Ferramenta Bianchi", 35)).code("{b}").code(n);
+    normLine(p[2], pad("Utensileria", 30));
+    normLine(p[3], pad("Via Roma 1", 40));
+    normLine(p[4], "Milano MI");
+    normLine(p[5], "Partita Iva " + pad("01234567890", 13) + sp(12) + "X");
+    normLine(p[6], pad("Uffici: Via Po 2", 35));
+    normLine(p[7], "C.C.I.A.A.  " + pad("MI-123456", 15));
+    // No share capital: the registration alone.
+    normLine(p[8], pad("Reg.Imprese MI 123", 35));
+}
+
+void rowT(ExpectedLine& l, const std::string& item, const std::string& code13, const std::string& descr,
+          const std::string& um, const std::string& qty = "", const std::string& price = "", const std::string& sc = "",
+          const std::string& sc1 = "", const std::string& amount = "", const std::string& vat = "") {
+    l.at(0, item).at(5, code13).at(23, pad(descr, 34)).at(61, pad(um, 2));
+    if (!qty.empty()) l.at(71, qty);
+    if (!price.empty()) l.at(87, price);
+    if (!sc.empty()) l.at(103, sc);
+    if (!sc1.empty()) l.at(108, sc1);
+    if (!amount.empty()) l.at(118, amount);
+    if (!vat.empty()) l.at(131, pad(vat, 3));
+}
+
+Page invoiceT() {
+    Page p;
+    headingT(p);
+    p[8].code(N);
+    p[10].at(0, "C ROSSI   ").at(43, "C ROSSI   ");
+    p[11].at(0, pad("Cantiere Rossi", 37)).at(43, pad(kRossi.name, 37));
+    p[12].at(0, pad("Via Cantiere 5", 30)).at(43, pad(kRossi.street, 30));
+    p[13].at(0, "Treviglio BG").at(43, kRossi.town);
+    p[14].at(43, "P.IVA  " + pad(kRossi.vat, 16));
+    p[15].at(43, "C.Fis. " + pad(kRossi.fiscal, 16));
+    p[17].at(57, "15-03-2026").at(68, "000001").at(78, "01");
+    p[19].at(50, pad("Franco", 10)).at(65, "Vendita al can").code(C);
+    p[21].at(0, "RB2").at(5, pad("Ri.Ba. 30/60 gg", 35)).at(64, kInvoice1.bank).at(107, kInvoice1.iban);
+    rowT(p[24], "001A", "VITE-M6-INOX-", "Viti inox M6x40", "PZ", "    100,000", "        0,25", "10,00", "+ 5,00",
+         "       21,37", "22");
+    p[25].at(23, pad("confezione da 100", 34));
+    rowT(p[26], "002A", "TRAPANO01    ", "Trapano a percussione", "PZ", "      2,000", "       89,90", "", "",
+         "      179,80", "22");
+    rowT(p[27], "003A", "LIBRO01      ", "Manuale tecnico", "PZ", "      1,000", "       15,00", "", "", "       15,00",
+         "04");
+    rowT(p[28], "004C", sp(13), "Consegna al cantiere", "");
+    rowT(p[29], "005A", "BOLLO        ", "Imposta di bollo", "", "      1,000", "        2,00", "", "", "        2,00",
+         "E15");
+    // A lump sum without quantity shows its price and amount.
+    rowT(p[30], "006A", "SERV01       ", "Servizio esente", "", "", "       50,00", "", "", "       50,00", "N1");
+    // The order row not delivered: its first five items only.
+    rowT(p[31], "007A", "ORD-ROW      ", "Riga d'ordine non evasa", "PZ");
+    rowT(p[32], "008A", "CAVO3X       ", "Cavo elettrico 3x2.5", "MT", "     12,500", "        1,20", "", "+ 5,00",
+         "       14,25", "10");
+    // The instalments of the accompanying invoice only, not the invoice's.
+    p[34].at(0, "Scadenza:").at(10, "        999,99").at(25, "30-04-2026").code(c).code(N);
+    p[43].at(25, "       4,38");
+    p[45].at(3, "      201,17").at(16, "22").at(20, "       44,26");
+    p[46].at(3, "       14,25").at(16, "10").at(20, "        1,43");
+    p[47].at(3, "       15,00").at(16, "04").at(20, "        0,60");
+    p[49].at(35, pad("Contributo ambientale assolto", 44));
+    p[50].at(35, sp(44));
+    p[51].at(35, sp(44));
+    p[53].at(2, "      244,42").at(16, "       49,36").at(30, "       50,00").at(59, "  2,00").at(67, "      345,78");
+    p[53].code(N);
+    p[56].at(18, "X").at(32, pad("Scatole", 15)).at(49, "003").at(55, "   12").code(C);
+    p[58].at(0, pad("Corriere Veloce Spa", 44)).at(63, "05-03-2026").at(78, "08:30");
+    p[59].at(0, pad("Via Milano 1", 44)).code(c).at(84, "      345,78");
+    return p;
+}
+
+} // namespace
+
+TEST_F(AccompanyingPrintTest, TextFormT) {
+    printAccompanying("T");
+    expectPrint(file("FILE007.TXT"), document({invoiceT()}));
+}
+
+TEST_F(AccompanyingPrintTest, DialogDefaultsAndRefusals) {
+    struct Case {
+        const char* modsta;
+        const char* letter;
+    };
+    for (const Case& k : {Case{"W", "G"}, Case{"X", "G"}, Case{"G", "G"}, Case{"A", "T"}, Case{" ", "T"}}) {
+        SCOPED_TRACE(k.modsta);
+        company({{"MODSTA", k.modsta}});
+        std::string seen;
+        probe([&] { seen = print::text("annofac") + print::text("num_fac") + print::text("modulo"); });
+        keys({event::K_ESC});
+        sales::prints::pr47xe_menu();
+        EXPECT_EQ(seen, std::string("2026000001") + k.letter);
+    }
+    // A number without invoice is told, and the form shows the typed values again.
+    std::string again;
+    keys({event::K_ENTER});
+    type("9");
+    keys({event::K_PGDN});
+    probe([&] { again = print::text("num_fac"); });
+    keys({event::K_ESC});
+    hl.answer(window::Answer::Ok);
+    sales::prints::pr47xe_menu();
+    EXPECT_EQ(again, "000009");
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].text, "Fattura Inesistente");
+    EXPECT_EQ(hl.messageBoxes()[0].title, "Stampa fatture Acc.");
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "FILE007.TXT"));
+    EXPECT_EQ(table::area("Q_FATACC")->order(), 1);
+}
+
+TEST_F(AccompanyingPrintTest, FromTheEntryScreenItsKeyIsPutBack) {
+    macro::PrivateScope entry;
+    entry.declare("sfflg", true);
+    entry.declare("annofac", std::string("2025"));
+    entry.declare("num_fac", std::string("000042"));
+    std::string proposed;
+    probe([&] { proposed = print::text("annofac") + print::text("num_fac"); });
+    keys({event::K_ESC});
+    sales::prints::pr47xe();
+    // The last invoice is proposed, the screen's key comes back.
+    EXPECT_EQ(proposed, "2026000001");
+    EXPECT_EQ(print::text("annofac"), "2025");
+    EXPECT_EQ(print::text("num_fac"), "000042");
+}
