@@ -76,6 +76,7 @@ void registerPrograms() {
         {"pr44xxe", pr44xxeByName},
         {"pr44xe", noArgs(pr44xe)},
         {"pr47xe", noArgs(pr47xe)},
+        {"pr491xe", noArgs(pr491xe)},
         {"pr47xe_menu", macro::noArgsTrue(pr47xe_menu)},
         {"pr44bxe", [](std::span<const base::Value>) {
              pr44bxe(ddtSelection());

@@ -53,4 +53,17 @@ void pr47xe();
 // without rows.
 void pr47txe(const AccompanyingSelection& sel);
 
+// "Stampa Ricevute fiscali": the receipts of a year from one number to
+// another, in letter "G" through the graphic print pr491w (by name, reading
+// annoric, num_ric, num_faz, ftric, corrispe and ali_ivat) or otherwise as
+// text on the continuous receipt form (pr491_layout). The form shows again
+// with "Da numero" where the run ended.
+void pr491xe();
+// The receipts of `range` (year annofat, numbers num_fat to num_faz, a
+// number without receipt skipped), each from a new form: the company
+// heading, the customer, the receipt lines, the rows in condensed pitch with
+// their VAT-inclusive amounts, the total near the foot. On the output the
+// caller has chosen; the caller ejects and closes it.
+void pr491_layout(InvoiceRange& range);
+
 } // namespace sales::prints
