@@ -11,12 +11,6 @@ namespace {
 
 const std::string k80(80, '-');
 
-// The text of who carries the goods (TRASPOR), or "".
-std::string carrierWord(const FieldValues& d) {
-    const std::string t = d.text("TRASPOR");
-    return t == "V" ? "Vettore" : t == "M" ? "Cedente" : t == "D" ? "Cessionario" : "";
-}
-
 // Under the heading on every page: destination and consignee side by side,
 // the document lines and the title of the goods (lines 11 to 25).
 void pageTop(const DocumentSheet& s, int pagx) {

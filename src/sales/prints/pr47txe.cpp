@@ -72,22 +72,6 @@ void rowLine(const SheetRow& r, int d) {
         if (!base::Trim(*t).empty()) Line::down().at(23, *t);
 }
 
-// Line 56: a mark under who carries the goods, the look, parcels and weight.
-void transportLine(const FieldValues& f) {
-    struct Place {
-        const char* who;
-        int mark, look, parcels, weight;
-    };
-    constexpr Place kPlaces[] = {{"M", 2, 32, 52, 58}, {"D", 9, 29, 49, 55}, {"V", 18, 32, 49, 55}};
-    Line l = Line::down(3);
-    for (const Place& p : kPlaces)
-        if (f.text("TRASPOR") == p.who)
-            l.at(p.mark, "X")
-                .at(p.look, f.text("ASPETTO"))
-                .at(p.parcels, base::StrZero(f.number("NCOLLI"), 3))
-                .at(p.weight, base::Str(f.number("PESO"), 5, 0));
-}
-
 // The lines the closing block takes from its first line (43 on a page
 // whose rows end above it) to the carrier's second line, with five VAT lines.
 constexpr int kClosingLines = 17;
@@ -106,7 +90,8 @@ void closing(const DocumentSheet& s, const AccompanyingSelection& sel) {
         .at(59, pic(t.tot99, "@E 999.99"))
         .at(67, pic(t.grandTotal(), kAmount));
     print::Norm_ON();
-    transportLine(s.header);
+    Line transport = Line::down(3);
+    carrierMarks(transport, s.header, {{"M", 2, 32, 52, 58}, {"D", 9, 29, 49, 55}, {"V", 18, 32, 49, 55}}, 5, 0);
     print::Cond_ON();
     Line::down(2).at(0, s.header.text("VETTORE")).at(63, date10(sel.datax)).at(78, sel.orax);
     Line::down().at(0, s.header.text("VETTOR2")).code(print::Cond_OFF).skip(40, pic(t.grandTotal(), kAmount));

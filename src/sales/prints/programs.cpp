@@ -42,6 +42,14 @@ DdtSelection ddtSelection() {
     return sel;
 }
 
+// A text layout of the transport document, by name.
+macro::Function ddtText(void (*layout)(const DdtSelection&)) {
+    return [layout](std::span<const base::Value>) {
+        layout(ddtSelection());
+        return base::Value();
+    };
+}
+
 base::Value pr44xxeByName(std::span<const base::Value> args) {
     std::optional<std::string> printer;
     if (!args.empty() && args[0].isText()) printer = base::Trim(args[0].text());
@@ -78,10 +86,8 @@ void registerPrograms() {
         {"pr47xe", noArgs(pr47xe)},
         {"pr491xe", noArgs(pr491xe)},
         {"pr47xe_menu", macro::noArgsTrue(pr47xe_menu)},
-        {"pr44bxe", [](std::span<const base::Value>) {
-             pr44bxe(ddtSelection());
-             return base::Value();
-         }},
+        {"pr44bxe", ddtText(pr44bxe)},
+        {"pr44axe", ddtText(pr44axe)},
         {"pr43PA", noArgs(pr43PA)},
         // The HTML pages, also called by name from the dialogs of the invoice prints.
         {"pr43hxe", noArgs(pr43hxe)},

@@ -341,4 +341,19 @@ void paymentAndNotes(const DocumentSheet& s, int down) {
     for (const char* f : {"ESE1", "ESE2", "ESE3"}) Line::down().at(1, inv.text(f));
 }
 
+void carrierMarks(Line& l, const FieldValues& doc, std::initializer_list<CarrierMark> rows, int weightWidth,
+                  int weightDecimals) {
+    for (const CarrierMark& m : rows)
+        if (doc.text("TRASPOR") == m.who)
+            l.at(m.mark, "X")
+                .at(m.look, doc.text("ASPETTO"))
+                .at(m.parcels, base::StrZero(doc.number("NCOLLI"), 3))
+                .at(m.weight, base::Str(doc.number("PESO"), weightWidth, weightDecimals));
+}
+
+std::string carrierWord(const FieldValues& doc) {
+    const std::string t = doc.text("TRASPOR");
+    return t == "V" ? "Vettore" : t == "M" ? "Cedente" : t == "D" ? "Cessionario" : "";
+}
+
 } // namespace sales::prints

@@ -12,6 +12,7 @@
 // and a line is begun with NextLine. A layout therefore writes its grid as
 // columns and lets Line turn them into the moves of the print engine.
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -214,5 +215,19 @@ std::string rateText(double rate);
 // columns after it when not blank; a line in normal pitch; ESE1, ESE2, ESE3
 // at column 1.
 void paymentAndNotes(const DocumentSheet& s, int down);
+
+// The transport line of the pre-printed forms: an "X" in the box of who
+// carries the goods (TRASPOR), then the look of the goods, the parcels in
+// three digits and the weight (plain number text of `weightWidth` with
+// `weightDecimals`), each at the columns of that carrier's row; nothing for
+// a TRASPOR of no row.
+struct CarrierMark {
+    const char* who;
+    int mark, look, parcels, weight;
+};
+void carrierMarks(Line& l, const FieldValues& doc, std::initializer_list<CarrierMark> rows, int weightWidth,
+                  int weightDecimals);
+// Who carries the goods in words: "Vettore", "Cedente", "Cessionario", or "".
+std::string carrierWord(const FieldValues& doc);
 
 } // namespace sales::prints

@@ -27,6 +27,11 @@ void pr44xe();
 // last page the transport data, pick-up date and time and two signatures.
 // Nothing when the document is missing.
 void pr44bxe(const DdtSelection& sel);
+// "B", the transport document on the pre-printed continuous form: values
+// only, at the form's places; the goods in condensed pitch; on the last
+// form the mark of who carries the goods with look, parcels and weight, and
+// the three carrier lines with the pick-up date and time.
+void pr44axe(const DdtSelection& sel);
 
 // The selection of the accompanying-invoice print dialog.
 struct AccompanyingSelection {

@@ -16,7 +16,7 @@ protected:
         makeTable("Q_BOLLE",
                   {ddt("000101", {{"DAT_BOL", day(10, 3)}, {"CODICE", "ROSSI"}, {"COD_AGE", "A01"},
                                   {"CAUSALE", "Vendita"}, {"DESTINA", "Cantiere Rossi"}, {"DESINDI", "Via Cantiere 5"},
-                                  {"DESLOCA", "Treviglio"}, {"DESPROV", "BG"}, {"TRASPOR", "V"},
+                                  {"DESLOCA", "Treviglio"}, {"DESPROV", "BG"}, {"P_IVA", "12312312312"}, {"TRASPOR", "V"},
                                   {"VETTORE", "Corriere Veloce Spa"}, {"ASPETTO", "Scatole"}, {"NCOLLI", 3},
                                   {"PESO", 12.5}, {"RESA", "Franco"}, {"ORDINE", "000045"}, {"DATAOR", day(1, 3)}}),
                    ddt("000102", {{"DAT_BOL", day(12, 3)}, {"CODICE", "VERDI"}, {"CAUSALE", "Reso"}})});
