@@ -88,6 +88,7 @@ void registerPrograms() {
         {"pr47xe_menu", macro::noArgsTrue(pr47xe_menu)},
         {"pr44bxe", ddtText(pr44bxe)},
         {"pr44axe", ddtText(pr44axe)},
+        {"pr44lxe", ddtText(pr44lxe)},
         {"pr43PA", noArgs(pr43PA)},
         // The HTML pages, also called by name from the dialogs of the invoice prints.
         {"pr43hxe", noArgs(pr43hxe)},

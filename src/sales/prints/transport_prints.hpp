@@ -32,6 +32,10 @@ void pr44bxe(const DdtSelection& sel);
 // form the mark of who carries the goods with look, parcels and weight, and
 // the three carrier lines with the pick-up date and time.
 void pr44axe(const DdtSelection& sel);
+// "L", the transport document with unit prices and up to two discounts on
+// its pre-printed form (prices whatever PRZDDT says), the full article code,
+// the weight in whole units and a one-line carrier block.
+void pr44lxe(const DdtSelection& sel);
 
 // The selection of the accompanying-invoice print dialog.
 struct AccompanyingSelection {

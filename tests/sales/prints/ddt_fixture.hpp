@@ -23,7 +23,8 @@ protected:
         std::vector<Row> rows{
             ddtRow("000101", 1,
                    {{"COD_ART", "VITE-M6-INOX-40MM-XL"}, {"DESCRIZ", "Viti inox M6x40"}, {"UNIMIS", "PZ"},
-                    {"QUANTIT", 100}, {"PREZZO", 0.25}, {"COD_IVA", "22"}, {"DESCRI2", "confezione da 100"},
+                    {"QUANTIT", 100}, {"PREZZO", 0.25}, {"SCONTO", 10}, {"SCONTO1", 5}, {"COD_IVA", "22"},
+                    {"DESCRI2", "confezione da 100"},
                     {"MISBASE", 120.5}, {"MISALTE", 80}, {"MISQTA", 4}}),
             ddtRow("000101", 2, {{"TIPOREG", "C"}, {"DESCRIZ", "Consegna al cantiere"}}),
             ddtRow("000101", 3,
