@@ -89,6 +89,7 @@ void registerPrograms() {
         {"pr44bxe", ddtText(pr44bxe)},
         {"pr44axe", ddtText(pr44axe)},
         {"pr44lxe", ddtText(pr44lxe)},
+        {"pr44uxe", ddtText(pr44uxe)},
         {"pr43PA", noArgs(pr43PA)},
         // The HTML pages, also called by name from the dialogs of the invoice prints.
         {"pr43hxe", noArgs(pr43hxe)},

@@ -36,6 +36,9 @@ void pr44axe(const DdtSelection& sel);
 // its pre-printed form (prices whatever PRZDDT says), the full article code,
 // the weight in whole units and a one-line carrier block.
 void pr44lxe(const DdtSelection& sel);
+// "U", the transport document on the single pre-printed form; with przddt
+// "S" each row carries its price, discounts, amount and VAT code.
+void pr44uxe(const DdtSelection& sel);
 
 // The selection of the accompanying-invoice print dialog.
 struct AccompanyingSelection {

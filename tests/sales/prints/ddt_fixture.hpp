@@ -14,7 +14,7 @@ protected:
         InvoicePrintTest::SetUp();
         macro::setPublic("sys_data", base::Value(day(5, 3)));
         makeTable("Q_BOLLE",
-                  {ddt("000101", {{"DAT_BOL", day(10, 3)}, {"CODICE", "ROSSI"}, {"COD_AGE", "A01"},
+                  {ddt("000101", {{"DAT_BOL", day(10, 3)}, {"CODICE", "ROSSI"}, {"COD_AGE", "A01"}, {"COD_PAG", "RB2"},
                                   {"CAUSALE", "Vendita"}, {"DESTINA", "Cantiere Rossi"}, {"DESINDI", "Via Cantiere 5"},
                                   {"DESLOCA", "Treviglio"}, {"DESPROV", "BG"}, {"P_IVA", "12312312312"}, {"TRASPOR", "V"},
                                   {"VETTORE", "Corriere Veloce Spa"}, {"ASPETTO", "Scatole"}, {"NCOLLI", 3},
@@ -46,6 +46,15 @@ protected:
     void TearDown() override {
         macro::setPublic("sys_data", base::Value());
         InvoicePrintTest::TearDown();
+    }
+
+    // The fixture's firm with these switches.
+    void firm(const Row& over) {
+        Row r{{"ATTIESE", "Utensileria"},   {"VIA", "Via Roma 1"},   {"COMUNE", "Milano"},
+              {"PROV", "MI"},               {"PIVA", "01234567890"}, {"UFFICI", "Uffici: Via Po 2"},
+              {"ISCRIZ", "Reg.Imprese MI 123"}, {"CCIAA", "MI-123456"}, {"MODSTA", "C"}};
+        for (const auto& [k, v] : over) r[k] = v;
+        company(r);
     }
 
     static Row ddt(const std::string& num, Row more) {

@@ -76,9 +76,7 @@ TEST_F(DdtPrintTest, PlainPaperDdt) {
 }
 
 TEST_F(DdtPrintTest, PlainPaperDdtWithGlazierMeasures) {
-    company({{"VETRAI", "S"}, {"ATTIESE", "Utensileria"}, {"VIA", "Via Roma 1"}, {"COMUNE", "Milano"}, {"PROV", "MI"},
-             {"PIVA", "01234567890"}, {"UFFICI", "Uffici: Via Po 2"}, {"ISCRIZ", "Reg.Imprese MI 123"},
-             {"CCIAA", "MI-123456"}, {"MODSTA", "C"}});
+    firm({{"VETRAI", "S"}});
     expectPrint(printDdt("C"), document({ddt101(true)}));
 }
 
