@@ -11,6 +11,7 @@
 #include "platform/table/workspace.hpp"
 #include "print/print_vars.hpp"
 #include "print/text_print.hpp"
+#include "sales/prints/graphic_page.hpp"
 #include "sales/prints/print_dialog.hpp"
 #include "sales/prints/transport_prints.hpp"
 #include "ui/cmd_list.hpp"
@@ -67,14 +68,6 @@ void paint(get::GetList& list) {
     ui::PBUTT("ok");
 }
 
-AccompanyingSelection selection() {
-    AccompanyingSelection sel{print::text("annofac"), print::text("num_fac"), {}, print::text("orax"),
-                              print::text("stlogo")};
-    const Value d = macro::variable("datax");
-    if (d.isDate()) sel.datax = d.date();
-    return sel;
-}
-
 void printStep() {
     if (!ui::GSelect("Q_FATACC")) return;
     table::WorkArea& w = *table::current();
@@ -90,23 +83,26 @@ void printStep() {
             return;
         }
         ui::StincON();
-        pr47txe(selection());
+        pr47txe(accompanyingSelection());
         ui::StincOFF();
         return;
     }
-    if (!macro::findFunction("pr47xxe")) {
-        ui::Msg(kTitle, "Il modulo di stampa \"G\" non e' disponibile.", "K", "!");
-        return;
-    }
     ui::ElincON();
-    std::vector<Value> args;
-    if (!base::Trim(print::text("xemail")).empty()) args.emplace_back("QuivoPDF");
-    macro::callFunction("pr47xxe", args);
+    const bool mail = !base::Trim(print::text("xemail")).empty();
+    pr47xxe(accompanyingSelection(), mail ? std::optional<std::string>(kPdfPrinterName) : std::nullopt, mail);
     ui::setSysOPS(nullptr);
     ui::Elincoff();
 }
 
 } // namespace
+
+AccompanyingSelection accompanyingSelection() {
+    AccompanyingSelection sel{print::text("annofac"), print::text("num_fac"), {}, print::text("orax"),
+                              print::text("stlogo")};
+    const Value d = macro::variable("datax");
+    if (d.isDate()) sel.datax = d.date();
+    return sel;
+}
 
 void pr47xe_menu() {
     macro::PrivateScope scope;

@@ -85,6 +85,11 @@ void registerPrograms() {
         {"pr44xe", noArgs(pr44xe)},
         {"pr47xe", noArgs(pr47xe)},
         {"pr491xe", noArgs(pr491xe)},
+        {"pr47xxe", [](std::span<const base::Value> args) {
+             std::optional<std::string> printer;
+             if (!args.empty() && args[0].isText()) printer = base::Trim(args[0].text());
+             return base::Value(pr47xxe(accompanyingSelection(), printer, base::Trim(print::text("xemail")) == "X"));
+         }},
         {"pr47xe_menu", macro::noArgsTrue(pr47xe_menu)},
         {"pr44bxe", ddtText(pr44bxe)},
         {"pr44axe", ddtText(pr44axe)},

@@ -48,6 +48,9 @@ struct AccompanyingSelection {
     std::string stlogo = " ";  // "S": the logo on the graphic print
 };
 
+// The selection from the variables annofac, num_fac, datax, orax, stlogo.
+AccompanyingSelection accompanyingSelection();
+
 // "Stampa fatture Acc.": the accompanying invoice of the typed year and
 // number ("Fattura Inesistente" when there is none) in letter "T" (text, on
 // the printer the dialog chooses; an HTML target is refused) or any other
@@ -64,6 +67,14 @@ void pr47xe();
 // ejects and closes it itself. Nothing for a missing invoice or one
 // without rows.
 void pr47txe(const AccompanyingSelection& sel);
+// "G", the accompanying invoice in table style with the transport block,
+// the VAT summary and totals, payment and signatures on the last page; VAT
+// codes beyond the four the summary box holds go on a page after it. On the
+// printer named by `cStampante` (kPdfPrinterName: the PDF file of the job
+// "Fatt_accompagn <year>_<number>") or the one the print dialog chooses;
+// with `email` the PDF is mailed to the customer. False when no printer was
+// chosen or the invoice is missing.
+bool pr47xxe(const AccompanyingSelection& sel, std::optional<std::string> cStampante, bool email);
 
 // "Stampa Ricevute fiscali": the receipts of a year from one number to
 // another, in letter "G" through the graphic print pr491w (by name, reading
