@@ -15,6 +15,7 @@
 #include "sales/prints/print_dialog.hpp"
 #include "sales/prints/transport_prints.hpp"
 #include "ui/cmd_list.hpp"
+#include "platform/window/form.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/get_set.hpp"
 #include "ui/gread.hpp"
@@ -113,9 +114,10 @@ void pr47xe_menu() {
 void pr47xe() {
     macro::RunningProgram running("pr47xe");
     if (ui::ProcLoop("pr47xe")) return;
-    const Value sfflg = macro::variable("sfflg");
+    const Value sfflg = macro::variableExists("sfflg") ? macro::variable("sfflg") : Value();
     const bool fromEntry = sfflg.isLogical() && sfflg.logical();
-    const Value keptYear = macro::variable("annofac"), keptNumber = macro::variable("num_fac");
+    const auto current = [](const char* name) { return macro::variableExists(name) ? macro::variable(name) : Value(); };
+    const Value keptYear = fromEntry ? current("annofac") : Value(), keptNumber = fromEntry ? current("num_fac") : Value();
     HandOver vars;
     std::string modsta, stlogo;
     if (ui::GSelect("Q_TABE01")) {

@@ -20,7 +20,7 @@
 #include "ui/cmd_list.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/get_set.hpp"
-#include "ui/getframe.hpp"
+#include "ui/gread.hpp"
 #include "ui/msg.hpp"
 #include "ui/proc_loop.hpp"
 #include "ui/puli.hpp"

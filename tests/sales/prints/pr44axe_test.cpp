@@ -28,7 +28,7 @@ Page ddt101() {
     p[35].at(0, "005A CAVO3X       ").at(35, pad("Cavo elettrico 3x2.5", 34)).at(103, "MT").at(112, "     12,500");
     p[36].at(35, pad("matassa", 34)).code(N);
     p[56].at(0, "X").at(33, pad("Scatole", 15)).at(63, "003").at(69, "   12.50");
-    p[58].at(0, pad("Corriere Veloce Spa", 44) + "  05-03-2026 08:30");
+    p[58].at(0, pad("Corriere Veloce Spa", 44) + "  05-03-2026 08/30");
     p[59].at(0, sp(44));
     p[60].at(0, sp(44));
     return p;

@@ -13,7 +13,8 @@ struct Top {
 };
 
 void pageTop(Page& p, const Top& t, const Customer& k, int pagx) {
-    p[11].code(N).cr().at(40, dashes(38));
+    if (pagx == 1) p[11].code(N);
+    p[11].cr().at(40, dashes(38));
     p[12].at(0, "Luogo di Destinazione                      Cessionario : Domicilio o Residenza");
     p[13].at(0, t.party).at(43, t.party);
     p[14].at(0, pad(t.dest, 37)).at(43, pad(k.name, 37));
@@ -32,13 +33,12 @@ void pageTop(Page& p, const Top& t, const Customer& k, int pagx) {
 
 void foot(Page& p, const std::string& carrierWord, int vettCol, const std::string& vettore, const std::string& look,
           const std::string& colli, const std::string& peso) {
-    p[52].code(N);
     p[54].at(0, dashes(80));
     p[55].at(0, "Incaricato del trasporto:");
     if (!carrierWord.empty()) p[55].at(26, carrierWord);
     p[55].at(vettCol, pad(vettore, 44));
     p[56].at(0, "Aspetto Beni: " + pad(look, 15)).at(41, "N.colli : " + colli).at(57, "Peso Kg:").at(66, peso);
-    p[57].at(0, "Data e ora del ritiro : 05-03-2026 08:30");
+    p[57].at(0, "Data e ora del ritiro : 05-03-2026 08/30");
     p[59].at(32, "Firma del conducente  : ______________________ ");
     p[61].at(32, "Firma del cessionario : ______________________ ");
 }
@@ -64,7 +64,7 @@ Page ddt101(bool vetrai) {
     if (vetrai) p[30].at(52, "  0,0").at(58, "  0,0").at(64, "  0,0").at(70, "    12,50");
     else p[30].at(52, "     12,500");
     p[31].at(14, pad("matassa", 34));
-    p[32].at(14, pad("SN-0001", 30));
+    p[32].at(14, pad("SN-0001", 30)).code(N);
     foot(p, "Vettore", 35, "Corriere Veloce Spa", "Scatole", "003", "   12.50");
     return p;
 }
@@ -97,6 +97,7 @@ TEST_F(DdtPrintTest, PlainPaperDdtOverTwoPagesWithoutHeading) {
     one[53].code(N);
     pageTop(two, top, kVerdi, 2);
     for (int i = 29; i <= 40; ++i) article(two[i - 3], i);
+    two[37].code(N);
     foot(two, "", 27, "", "", "000", "    0.00");
     expectPrint(printDdt("C", "102"), document({one, two}));
 }

@@ -32,7 +32,7 @@ Page ddt101() {
     rowL(p[35], "005A " + pad("CAVO3X", 20), "Cavo elettrico 3x2.5", "MT", "   12,500", "    1,2000");
     p[36].at(37, pad("matassa", 34)).code(N);
     p[57].at(0, "X").at(33, pad("Scatole", 15)).at(63, "003").at(69, "   13");
-    p[61].at(0, pad("Corriere Veloce Spa", 44) + "  05-03-2026 08:30");
+    p[61].at(0, pad("Corriere Veloce Spa", 44) + "  05-03-2026 08/30");
     return p;
 }
 

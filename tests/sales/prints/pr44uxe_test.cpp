@@ -39,7 +39,7 @@ Page ddt101(bool prices) {
     p[29].at(23, pad("matassa", 34));
     p[53].code(N);
     p[56].at(19, "X").at(33, pad("Scatole", 15)).at(50, "003").at(56, "   12.50").code(C);
-    p[58].at(0, pad("Corriere Veloce Spa", 44) + sp(19) + "05-03-2026" + sp(5) + "08:30").code(N);
+    p[58].at(0, pad("Corriere Veloce Spa", 44) + sp(19) + "05-03-2026" + sp(5) + "08/30").code(N);
     p[59];
     return p;
 }

@@ -3,6 +3,7 @@
 // "T" byte for byte from an invoice with the rows of the invoice fixture's
 // invoice 1.
 #include "ddt_fixture.hpp"
+#include "print/print_vars.hpp"
 #include "sales/prints/transport_prints.hpp"
 
 using namespace printtest;
@@ -88,6 +89,8 @@ void rowT(ExpectedLine& l, const std::string& item, const std::string& code13, c
 
 Page invoiceT() {
     Page p;
+    // Normal pitch before the page begins, and again after its heading.
+    p[0].code(N);
     headingT(p);
     p[8].code(N);
     p[10].at(0, "C ROSSI   ").at(43, "C ROSSI   ");
@@ -127,7 +130,7 @@ Page invoiceT() {
     p[53].at(2, "      244,42").at(16, "       49,36").at(30, "       50,00").at(59, "  2,00").at(67, "      345,78");
     p[53].code(N);
     p[56].at(18, "X").at(32, pad("Scatole", 15)).at(49, "003").at(55, "   12").code(C);
-    p[58].at(0, pad("Corriere Veloce Spa", 44)).at(63, "05-03-2026").at(78, "08:30");
+    p[58].at(0, pad("Corriere Veloce Spa", 44)).at(63, "05-03-2026").at(78, "08/30");
     p[59].at(0, pad("Via Milano 1", 44)).code(c).at(84, "      345,78");
     return p;
 }

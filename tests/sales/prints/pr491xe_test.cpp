@@ -3,6 +3,7 @@
 // sum; a receipt of 24 rows over two forms), the form showing where the run
 // ended.
 #include "prints_fixture.hpp"
+#include "print/print_vars.hpp"
 #include "sales/prints/transport_prints.hpp"
 
 using namespace printtest;
