@@ -85,6 +85,7 @@ void registerPrograms() {
         {"pr44xe", noArgs(pr44xe)},
         {"pr47xe", noArgs(pr47xe)},
         {"pr491xe", noArgs(pr491xe)},
+        {"pr491w", noArgs(pr491w)},
         {"pr47xxe", [](std::span<const base::Value> args) {
              std::optional<std::string> printer;
              if (!args.empty() && args[0].isText()) printer = base::Trim(args[0].text());

@@ -88,5 +88,11 @@ void pr491xe();
 // their VAT-inclusive amounts, the total near the foot. On the output the
 // caller has chosen; the caller ejects and closes it.
 void pr491_layout(InvoiceRange& range);
+// "G" of the receipts: the receipts of annoric from num_ric to num_faz, each
+// twice side by side on an A4 sheet, on the printer the print dialog
+// chooses (nothing when cancelled); ftric "F" adds the VAT that the total
+// holds at the rate ali_ivat, corrispe "S" puts the total in the paid box.
+// num_ric ends on the last number of the range.
+void pr491w();
 
 } // namespace sales::prints
