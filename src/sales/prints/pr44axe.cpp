@@ -50,26 +50,21 @@ void goodsRow(const SheetRow& r) {
 } // namespace
 
 void pr44axe(const DdtSelection& sel) {
-    SheetReader reader(documents::kInvoicePrintTotals, transportSource());
-    if (!reader.ok()) return;
-    const std::optional<DocumentSheet> s = reader.read(sel.annobol, sel.num_bol);
-    if (!s) return;
-    TextRun run(companyHeading(reader.company(), false));
-    if (!run.ok()) return;
-    run.newPage();
-    print::Norm_ON();
-    formTop(*s, 1);
     // A page ends below line 52, also after the last row: the foot has its
     // fixed place on the last form.
-    rowPages(run, *s, 52, true, goodsRow, [&](int page) { formTop(*s, page); });
-    print::Norm_ON();
-    TextRun::fillTo(55);
-    const FieldValues& d = s->header;
-    Line transport = Line::down();
-    carrierMarks(transport, d, {{"V", 0, 33, 63, 69}, {"M", 7, 34, 64, 70}, {"D", 15, 36, 63, 69}}, 8, 2);
-    Line::down(2).at(0, d.text("VETTORE") + "  " + date10(sel.datax) + " " + sel.orax);
-    Line::down().at(0, d.text("VETTOR2"));
-    Line::down().at(0, d.text("VETTOR3"));
+    ddtTextPages(sel, [&](const FieldValues& company) {
+        return DdtTextLayout{companyHeading(company, false), formTop, goodsRow, 52, true, [&](const DocumentSheet& s) {
+                                 print::Norm_ON();
+                                 TextRun::fillTo(55);
+                                 const FieldValues& d = s.header;
+                                 Line transport = Line::down();
+                                 carrierMarks(transport, d,
+                                              {{"V", 0, 33, 63, 69}, {"M", 7, 34, 64, 70}, {"D", 15, 36, 63, 69}}, 8, 2);
+                                 Line::down(2).at(0, d.text("VETTORE") + "  " + date10(sel.datax) + " " + sel.orax);
+                                 Line::down().at(0, d.text("VETTOR2"));
+                                 Line::down().at(0, d.text("VETTOR3"));
+                             }};
+    });
 }
 
 } // namespace sales::prints

@@ -15,20 +15,11 @@ const std::string k80(80, '-');
 // the document lines and the title of the goods (lines 11 to 25).
 void pageTop(const DocumentSheet& s, int pagx) {
     const FieldValues& d = s.header;
-    const FieldValues& k = s.customer;
     Line::down(0).at(40, std::string(38, '-'));
     Line::down().at(0, "Luogo di Destinazione                      Cessionario : Domicilio o Residenza");
     const std::string party = d.text("TIPO") + " " + d.text("CODICE");
     Line::down().at(0, party).at(43, party);
-    Line::down().at(0, d.text("DESTINA")).at(43, k.text("RAG_SOC"));
-    Line::down().at(0, d.text("DESINDI")).at(43, k.text("INDIRIZ"));
-    const std::string loca = base::Trim(d.text("DESLOCA"));
-    Line::down()
-        .at(0, loca + " " + d.text("DESPROV") + base::Space(40 - static_cast<int>(loca.size())))
-        .at(43, townLine(k));
-    Line::down().at(43, "P.IVA  " + k.text("COD_FIS"));
-    Line fix = Line::down();
-    if (!base::Trim(k.text("COD_FIX")).empty()) fix.at(43, "C.Fis. " + k.text("COD_FIX"));
+    destinationAndParty(s, 1);
     Line::down().at(0, std::string(36, '-')).at(40, std::string(38, '-'));
     Line::down().at(1, "Documento N. " + d.text("NUM_BOL") + "  del " + date10(d.date("DAT_BOL")) + "  Pag. " +
                            two(pagx) + "   AGENTE: " + d.text("COD_AGE") + "  PORTO: " + d.text("RESA"));
@@ -74,24 +65,30 @@ void foot(const DdtSelection& sel, const FieldValues& d) {
 } // namespace
 
 void pr44bxe(const DdtSelection& sel) {
+    ddtTextPages(sel, [&](const FieldValues& company) {
+        const bool vetrai = company.text("VETRAI") == "S";
+        return DdtTextLayout{companyHeading(company, true), pageTop, [vetrai](const SheetRow& r) { goodsRow(r, vetrai); },
+                             52, true, [&](const DocumentSheet& s) {
+                                 print::Norm_ON();
+                                 TextRun::fillTo(52);
+                                 foot(sel, s.header);
+                             }};
+    });
+}
+
+void ddtTextPages(const DdtSelection& sel, const std::function<DdtTextLayout(const FieldValues& company)>& make) {
     SheetReader reader(documents::kInvoicePrintTotals, transportSource());
     if (!reader.ok()) return;
     const std::optional<DocumentSheet> s = reader.read(sel.annobol, sel.num_bol);
     if (!s) return;
-    const FieldValues company = reader.company();
-    const bool vetrai = company.text("VETRAI") == "S";
-    TextRun run(companyHeading(company, true));
+    const DdtTextLayout layout = make(reader.company());
+    TextRun run(layout.heading);
     if (!run.ok()) return;
     run.newPage();
     print::Norm_ON();
-    pageTop(*s, 1);
-    // A page ends below line 52, also after the last row: the foot has its
-    // fixed place on the last page.
-    rowPages(run, *s, 52, true, [&](const SheetRow& r) { goodsRow(r, vetrai); },
-             [&](int page) { pageTop(*s, page); });
-    print::Norm_ON();
-    TextRun::fillTo(52);
-    foot(sel, s->header);
+    layout.top(*s, 1);
+    rowPages(run, *s, layout.limit, layout.afterLast, layout.row, [&](int page) { layout.top(*s, page); });
+    layout.foot(*s);
 }
 
 } // namespace sales::prints

@@ -15,16 +15,7 @@ namespace {
 // agent and causal; condensed pitch from line 30.
 void block(const DocumentSheet& s, int pagx) {
     const FieldValues& d = s.header;
-    const FieldValues& k = s.customer;
-    Line::down(6).at(0, d.text("DESTINA")).at(43, k.text("RAG_SOC"));
-    Line::down().at(0, d.text("DESINDI")).at(43, k.text("INDIRIZ"));
-    const std::string loca = base::Trim(d.text("DESLOCA"));
-    Line::down()
-        .at(0, loca + " " + d.text("DESPROV") + base::Space(40 - static_cast<int>(loca.size())))
-        .at(43, townLine(k));
-    Line::down().at(43, "P.IVA  " + k.text("COD_FIS"));
-    Line fix = Line::down();
-    if (!base::Trim(k.text("COD_FIX")).empty()) fix.at(43, "C.Fis. " + k.text("COD_FIX"));
+    destinationAndParty(s, 6);
     Line::down(3)
         .at(0, d.text("ORDINE"))
         .at(12, orderDate(d.date("DATAOR"), base::Date::fromYmd(1990, 1, 1)))
@@ -53,23 +44,18 @@ void goodsRow(const SheetRow& r) {
 } // namespace
 
 void pr44lxe(const DdtSelection& sel) {
-    SheetReader reader(documents::kInvoicePrintTotals, transportSource());
-    if (!reader.ok()) return;
-    const std::optional<DocumentSheet> s = reader.read(sel.annobol, sel.num_bol);
-    if (!s) return;
-    TextRun run(companyHeading(reader.company(), false));
-    if (!run.ok()) return;
-    run.newPage();
-    print::Norm_ON();
-    block(*s, 1);
     // Also after the last row: the foot has its fixed place on the last form.
-    rowPages(run, *s, 52, true, goodsRow, [&](int page) { block(*s, page); });
-    print::Norm_ON();
-    TextRun::fillTo(56);
-    const FieldValues& d = s->header;
-    Line transport = Line::down();
-    carrierMarks(transport, d, {{"M", 7, 34, 64, 70}, {"V", 0, 33, 63, 69}, {"D", 15, 36, 63, 69}}, 5, 0);
-    Line::down(4).at(0, d.text("VETTORE") + "  " + date10(sel.datax) + " " + sel.orax);
+    ddtTextPages(sel, [&](const FieldValues& company) {
+        return DdtTextLayout{companyHeading(company, false), block, goodsRow, 52, true, [&](const DocumentSheet& s) {
+                                 print::Norm_ON();
+                                 TextRun::fillTo(56);
+                                 const FieldValues& d = s.header;
+                                 Line transport = Line::down();
+                                 carrierMarks(transport, d,
+                                              {{"M", 7, 34, 64, 70}, {"V", 0, 33, 63, 69}, {"D", 15, 36, 63, 69}}, 5, 0);
+                                 Line::down(4).at(0, d.text("VETTORE") + "  " + date10(sel.datax) + " " + sel.orax);
+                             }};
+    });
 }
 
 } // namespace sales::prints

@@ -10,44 +10,21 @@
 namespace sales::prints {
 namespace {
 
-// The eight heading lines; the "X" of line 3 ticks a box of the form and
-// stays when STAMPSN leaves the firm's lines blank.
+// The company heading: the form's eight lines with the "X" that ticks a box
+// of line 3, also when STAMPSN leaves the firm's lines blank.
 base::Array heading(const FieldValues& c) {
-    base::Array out;
-    const auto norm = [&](const std::string& s) { out.emplace_back(print::Norm(s)); };
-    if (c.text("STAMPSN") == "N") {
-        for (int i = 0; i < 8; ++i) out.emplace_back(std::string());
-        out[2] = base::Value(print::Norm(base::Space(36) + "X"));
-        return out;
-    }
-    norm(print::Bold(c.text("DES_DIT")));
-    norm(c.text("ATTIESE"));
-    norm(base::Padr(base::Left(c.text("VIA"), 35), 35) + " X");
-    norm(base::Trim(c.text("COMUNE")) + " " + c.text("PROV"));
-    norm("Partita Iva " + c.text("PIVA"));
-    norm(c.text("UFFICI"));
-    if (base::Trim(c.text("CCIAA")).empty()) out.emplace_back(std::string());
-    else norm("C.C.I.A.A.  " + c.text("CCIAA"));
-    norm(base::Trim(c.text("CAPSOC")).empty() ? c.text("ISCRIZ")
-                                              : "Cap.Sociale " + c.text("CAPSOC") + " " + c.text("ISCRIZ"));
+    base::Array out = formHeading(c);
+    const std::string via = c.text("STAMPSN") == "N" ? std::string() : base::Left(c.text("VIA"), 35);
+    out[2] = base::Value(print::Norm(base::Padr(via, 35) + " X"));
     return out;
 }
 
 // Lines 10 to 23 of every page; condensed pitch from line 23.
 void block(const DocumentSheet& s, int pagx) {
     const FieldValues& d = s.header;
-    const FieldValues& k = s.customer;
     const std::string party = d.text("TIPO") + " " + d.text("CODICE");
     Line::down(2).at(0, party).at(43, party);
-    Line::down().at(0, d.text("DESTINA")).at(43, k.text("RAG_SOC"));
-    Line::down().at(0, d.text("DESINDI")).at(43, k.text("INDIRIZ"));
-    const std::string loca = base::Trim(d.text("DESLOCA"));
-    Line::down()
-        .at(0, loca + " " + d.text("DESPROV") + base::Space(40 - static_cast<int>(loca.size())))
-        .at(43, townLine(k));
-    Line::down().at(43, "P.IVA  " + k.text("COD_FIS"));
-    Line fix = Line::down();
-    if (!base::Trim(k.text("COD_FIX")).empty()) fix.at(43, "C.Fis. " + k.text("COD_FIX"));
+    destinationAndParty(s, 1);
     Line::down(2).at(57, date10(d.date("DAT_BOL"))).at(68, d.text("NUM_BOL")).at(78, two(pagx));
     Line::down(2)
         .at(5, d.text("COD_AGE"))
@@ -79,30 +56,25 @@ void goodsRow(const SheetRow& r, bool prices, int n) {
 } // namespace
 
 void pr44uxe(const DdtSelection& sel) {
-    SheetReader reader(documents::kInvoicePrintTotals, transportSource());
-    if (!reader.ok()) return;
-    const std::optional<DocumentSheet> s = reader.read(sel.annobol, sel.num_bol);
-    if (!s) return;
-    const FieldValues company = reader.company();
-    const bool prices = sel.przddt == "S";
-    const int n = priceDecimals(company);
-    TextRun run(heading(company));
-    if (!run.ok()) return;
-    run.newPage();
-    print::Norm_ON();
-    block(*s, 1);
     // A new form only while rows remain: the foot follows the last row.
-    rowPages(run, *s, 40, false, [&](const SheetRow& r) { goodsRow(r, prices, n); },
-             [&](int page) { block(*s, page); });
-    TextRun::fillTo(53);
-    print::Norm_ON();
-    const FieldValues& d = s->header;
-    Line transport = Line::down(3);
-    carrierMarks(transport, d, {{"D", 9, 29, 49, 55}, {"M", 2, 32, 52, 58}, {"V", 19, 33, 50, 56}}, 8, 2);
-    print::Cond_ON();
-    Line::down(2).at(0, d.text("VETTORE") + base::Space(19) + date10(sel.datax) + base::Space(5) + sel.orax);
-    print::Norm_ON();
-    Line::down();
+    ddtTextPages(sel, [&](const FieldValues& company) {
+        const bool prices = sel.przddt == "S";
+        const int n = priceDecimals(company);
+        return DdtTextLayout{heading(company), block, [=](const SheetRow& r) { goodsRow(r, prices, n); }, 40, false,
+                             [&](const DocumentSheet& s) {
+                                 TextRun::fillTo(53);
+                                 print::Norm_ON();
+                                 const FieldValues& d = s.header;
+                                 Line transport = Line::down(3);
+                                 carrierMarks(transport, d,
+                                              {{"D", 9, 29, 49, 55}, {"M", 2, 32, 52, 58}, {"V", 19, 33, 50, 56}}, 8, 2);
+                                 print::Cond_ON();
+                                 Line::down(2).at(0, d.text("VETTORE") + base::Space(19) + date10(sel.datax) +
+                                                         base::Space(5) + sel.orax);
+                                 print::Norm_ON();
+                                 Line::down();
+                             }};
+    });
 }
 
 } // namespace sales::prints

@@ -40,25 +40,8 @@ struct Layout {
 constexpr Layout kLayouts[] = {{"B", "pr44axe", false}, {"L", "pr44lxe", false}, {"C", "pr44bxe", false},
                                {"U", "pr44uxe", false}, {"W", "pr44wxe", true},  {"G", "pr44xxe", true}};
 
-std::string fieldText(const table::WorkArea& w, const char* name) {
-    const int p = w.fieldPos(name);
-    return p > 0 && w.fieldGet(p).isText() ? w.fieldGet(p).text() : std::string();
-}
-
 void paint(get::GetList& list) {
-    label(2, 18, "Documento");
-    text(1, 19, "Anno");
-    get::addGet(list, 2, 19, get::varByName("annobol"), "m->annobol", "9999");
-    ui::GetSet("...", list);
-    text(1, 32, "Numero");
-    get::addGet(list, 2, 32, get::varByName("num_bol"), "m->num_bol", "@K 999999",
-                [](get::Get&) { return ui::riempi(); });
-    label(5, 18, "Inizio trasporto");
-    text(4, 19, "Data");
-    get::addGet(list, 5, 19, get::varByName("datax"), "m->datax", "");
-    ui::GetSet("date", list);
-    text(4, 32, " Ora");
-    get::addGet(list, 5, 32, get::varByName("orax"), "m->orax", "99/99");
+    documentFields(list, "annobol", "num_bol");
     label(8, 18, "Modulo");
     get::addGet(list, 8, 19, get::varByName("modulo"), "m->modulo", "!");
     ui::GetSet("list", list, [](get::Get&) { return ui::CmdList(kLetters); });
@@ -66,10 +49,7 @@ void paint(get::GetList& list) {
     text(9, 24, "C=Carta comune");
     text(10, 24, "U=Mod.Unico Buffetti");
     text(11, 24, "G/W=Grafica Windows");
-    label(13, 18, "Email");
-    get::addGet(list, 13, 19, get::varByName("xemail"), "m->xemail", "!");
-    ui::GetSet("check", list);
-    text(13, 22, "(Solo modulo 'G')");
+    emailField(list, 13);
     ui::PBUTT("exit");
     ui::PBUTT("ok");
 }

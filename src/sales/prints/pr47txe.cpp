@@ -16,39 +16,19 @@ namespace {
 
 constexpr const char* kAmount = "@E 999999999.99";
 
-// The eight lines of the company heading.
+// The company heading: the form's eight lines, the box of line 5 ticked.
 base::Array heading(const FieldValues& c) {
-    base::Array out;
-    if (c.text("STAMPSN") == "N") {
-        for (int i = 0; i < 8; ++i) out.emplace_back(std::string());
-        return out;
-    }
-    const auto norm = [&](const std::string& s) { out.emplace_back(print::Norm(s)); };
-    norm(print::Bold(c.text("DES_DIT")));
-    norm(c.text("ATTIESE"));
-    norm(c.text("VIA"));
-    norm(base::Trim(c.text("COMUNE")) + " " + c.text("PROV"));
-    norm("Partita Iva " + c.text("PIVA") + base::Space(12) + "X");
-    norm(c.text("UFFICI"));
-    if (base::Trim(c.text("CCIAA")).empty()) out.emplace_back(std::string());
-    else norm("C.C.I.A.A.  " + c.text("CCIAA"));
-    norm(base::Trim(c.text("CAPSOC")).empty() ? c.text("ISCRIZ")
-                                              : "Cap.Sociale " + c.text("CAPSOC") + " " + c.text("ISCRIZ"));
+    base::Array out = formHeading(c);
+    if (c.text("STAMPSN") != "N") out[4] = base::Value(print::Norm("Partita Iva " + c.text("PIVA") + base::Space(12) + "X"));
     return out;
 }
 
 // Lines 10 to 23 of every page, after the company heading.
 void documentHeading(const DocumentSheet& s, int pagx) {
     const FieldValues& f = s.header;
-    const FieldValues& k = s.customer;
     const std::string party = f.text("TIPO") + " " + f.text("CODICE");
     Line::down(2).at(0, party).at(43, party);
-    Line::down().at(0, f.text("DESTINA")).at(43, k.text("RAG_SOC"));
-    Line::down().at(0, f.text("DESINDI")).at(43, k.text("INDIRIZ"));
-    Line::down().at(0, base::Trim(f.text("DESLOCA")) + " " + f.text("DESPROV")).at(43, townLine(k));
-    Line::down().at(43, "P.IVA  " + k.text("COD_FIS"));
-    Line fix = Line::down();
-    if (!base::Trim(k.text("COD_FIX")).empty()) fix.at(43, "C.Fis. " + k.text("COD_FIX"));
+    destinationAndParty(s, 1);
     Line::down(2).at(57, date10(f.date("DAT_FAC"))).at(68, f.text("NUM_FAC")).at(78, two(pagx));
     Line::down(2).at(50, f.text("RESA")).at(65, base::Left(f.text("CAUSALE"), 14)).code(print::Cond_ON);
     Line::down(2).at(0, f.text("COD_PAG")).at(5, s.des_pag).at(64, f.text("BANAPPO")).at(107, s.iban);

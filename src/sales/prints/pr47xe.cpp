@@ -35,25 +35,8 @@ using base::Value;
 constexpr const char* kTitle = "Stampa fatture Acc.";
 const std::vector<std::string> kLetters{"G", "T"};
 
-std::string fieldText(const table::WorkArea& w, const char* name) {
-    const int p = w.fieldPos(name);
-    return p > 0 && w.fieldGet(p).isText() ? w.fieldGet(p).text() : std::string();
-}
-
 void paint(get::GetList& list) {
-    label(2, 18, "Documento");
-    text(1, 19, "Anno");
-    get::addGet(list, 2, 19, get::varByName("annofac"), "m->annofac", "9999");
-    ui::GetSet("...", list);
-    text(1, 32, "Numero");
-    get::addGet(list, 2, 32, get::varByName("num_fac"), "m->num_fac", "@K 999999",
-                [](get::Get&) { return ui::riempi(); });
-    label(5, 18, "Inizio trasporto");
-    text(4, 19, "Data");
-    get::addGet(list, 5, 19, get::varByName("datax"), "m->datax", "");
-    ui::GetSet("date", list);
-    text(4, 32, " Ora");
-    get::addGet(list, 5, 32, get::varByName("orax"), "m->orax", "99/99");
+    documentFields(list, "annofac", "num_fac");
     label(7, 18, "Modulo");
     get::addGet(list, 7, 19, get::varByName("modulo"), "m->modulo", "!");
     ui::GetSet("list", list, [](get::Get&) { return ui::CmdList(kLetters); });
@@ -61,10 +44,7 @@ void paint(get::GetList& list) {
     const int legend = ui::currentForm()->cursorCol() + 2;
     text(7, legend, "G=Grafica Windows");
     text(8, legend, "T=Testo");
-    label(9, 18, "Email");
-    get::addGet(list, 9, 19, get::varByName("xemail"), "m->xemail", "!");
-    ui::GetSet("check", list);
-    text(9, 22, "(Solo modulo 'G')");
+    emailField(list, 9);
     ui::PBUTT("exit");
     ui::PBUTT("ok");
 }

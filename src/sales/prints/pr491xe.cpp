@@ -103,11 +103,6 @@ void paint(get::GetList& list) {
     ui::PBUTT("match");
 }
 
-std::string fieldText(const table::WorkArea& w, const char* name) {
-    const int p = w.fieldPos(name);
-    return p > 0 && w.fieldGet(p).isText() ? w.fieldGet(p).text() : std::string();
-}
-
 // The rate of the form's VAT code, 0 when Q_TABE03 lacks it.
 double formRate() {
     if (!ui::GSelect("Q_TABE03")) return 0;

@@ -356,4 +356,35 @@ std::string carrierWord(const FieldValues& doc) {
     return t == "V" ? "Vettore" : t == "M" ? "Cedente" : t == "D" ? "Cessionario" : "";
 }
 
+void destinationAndParty(const DocumentSheet& s, int down) {
+    const FieldValues& d = s.header;
+    const FieldValues& k = s.customer;
+    Line::down(down).at(0, d.text("DESTINA")).at(43, k.text("RAG_SOC"));
+    Line::down().at(0, d.text("DESINDI")).at(43, k.text("INDIRIZ"));
+    Line::down().at(0, base::Trim(d.text("DESLOCA")) + " " + d.text("DESPROV")).at(43, townLine(k));
+    Line::down().at(43, "P.IVA  " + k.text("COD_FIS"));
+    Line fix = Line::down();
+    if (!base::Trim(k.text("COD_FIX")).empty()) fix.at(43, "C.Fis. " + k.text("COD_FIX"));
+}
+
+base::Array formHeading(const FieldValues& c) {
+    base::Array out;
+    if (c.text("STAMPSN") == "N") {
+        for (int i = 0; i < 8; ++i) out.emplace_back(std::string());
+        return out;
+    }
+    const auto norm = [&](const std::string& s) { out.emplace_back(print::Norm(s)); };
+    norm(print::Bold(c.text("DES_DIT")));
+    norm(c.text("ATTIESE"));
+    norm(c.text("VIA"));
+    norm(base::Trim(c.text("COMUNE")) + " " + c.text("PROV"));
+    norm("Partita Iva " + c.text("PIVA"));
+    norm(c.text("UFFICI"));
+    if (base::Trim(c.text("CCIAA")).empty()) out.emplace_back(std::string());
+    else norm("C.C.I.A.A.  " + c.text("CCIAA"));
+    norm(base::Trim(c.text("CAPSOC")).empty() ? c.text("ISCRIZ")
+                                              : "Cap.Sociale " + c.text("CAPSOC") + " " + c.text("ISCRIZ"));
+    return out;
+}
+
 } // namespace sales::prints

@@ -10,6 +10,9 @@
 // przddt, stlogo and xemail: a caller that holds variables of these names
 // shares them (the entry screens' key forms), otherwise they live for the
 // run of the dialog.
+#include <functional>
+
+#include "platform/base/value.hpp"
 #include "sales/prints/graphic_layouts.hpp"
 
 namespace sales::prints {
@@ -20,6 +23,23 @@ namespace sales::prints {
 // their printer themselves ("G" gets the PDF printer with the Email box).
 // Run again from within itself, it returns at once.
 void pr44xe();
+
+// What a text layout of the transport document is made of: the company
+// heading, the block under it on every page (with its page number), a goods
+// row, the line below which a row sends the rest to a new page (also after
+// the last row with `afterLast`) and the foot after the last row.
+struct DdtTextLayout {
+    base::Array heading;
+    std::function<void(const DocumentSheet&, int pagx)> top;
+    std::function<void(const SheetRow&)> row;
+    int limit = 52;
+    bool afterLast = true;
+    std::function<void(const DocumentSheet&)> foot;
+};
+// Prints the document of `sel` in the layout `make` gives for the company
+// record: nothing at all when it is missing; otherwise the printer output
+// on sys_prn, the first page in normal pitch, the goods pages and the foot.
+void ddtTextPages(const DdtSelection& sel, const std::function<DdtTextLayout(const FieldValues& company)>& make);
 
 // "C", the transport document on plain paper: company heading with rules,
 // destination and consignee side by side, the document lines, the goods
