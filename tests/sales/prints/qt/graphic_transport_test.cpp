@@ -5,6 +5,7 @@
 // an invoice, two copies a sheet, through the print dialog's PDF target.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "images.hpp"
@@ -105,6 +106,7 @@ TEST_F(GraphicAccompanyingTest, MailedAsAPdfWithTransportTotalsAndTheVatCodesThe
     EXPECT_FALSE(has(more, "Iva 22%"));
 
     commandOutput("pdftoppm -r 300 -png -f 1 -l 1 -singlefile '" + pdf.string() + "' '" + (dir_ / "acc").string() + "'");
+    if (const char* dump = std::getenv("QUIVO_PRINT_DUMP")) fs::copy_file(pdf, std::string(dump) + "_acc.pdf");
     const imagetest::Page page((dir_ / "acc.png").string(), 14, 32, 300);
     ASSERT_TRUE(page.ok());
     EXPECT_EQ(page.at(31.6, 24), (imagetest::Rgb{203, 204, 204}));  // the row table's heading band
@@ -141,6 +143,7 @@ TEST_F(GraphicReceiptTest, AsAnInvoiceNotPaidTwoCopiesASheet) {
     ASSERT_TRUE(fs::exists(pdf));
     // Receipt 5 and receipt 7 on a sheet each; 6 is missing.
     ASSERT_EQ(pages(pdf), 2);
+    if (const char* dump = std::getenv("QUIVO_PRINT_DUMP")) fs::copy_file(pdf, std::string(dump) + "_receipt.pdf");
     const std::string one = pageText(pdf, 1), two = pageText(pdf, 2);
     for (const char* s : {"Ferramenta Bianchi", "000005", "10-03-2026", "SPETT.LE", "Rossi Costruzioni Srl",
                           "Trapano a percussione", "85,50", "90,00", "C.Fis. RSSMRA80A01A794X"})
