@@ -368,22 +368,16 @@ void destinationAndParty(const DocumentSheet& s, int down) {
 }
 
 base::Array formHeading(const FieldValues& c) {
-    base::Array out;
-    if (c.text("STAMPSN") == "N") {
-        for (int i = 0; i < 8; ++i) out.emplace_back(std::string());
-        return out;
-    }
-    const auto norm = [&](const std::string& s) { out.emplace_back(print::Norm(s)); };
-    norm(print::Bold(c.text("DES_DIT")));
-    norm(c.text("ATTIESE"));
-    norm(c.text("VIA"));
-    norm(base::Trim(c.text("COMUNE")) + " " + c.text("PROV"));
-    norm("Partita Iva " + c.text("PIVA"));
-    norm(c.text("UFFICI"));
-    if (base::Trim(c.text("CCIAA")).empty()) out.emplace_back(std::string());
-    else norm("C.C.I.A.A.  " + c.text("CCIAA"));
-    norm(base::Trim(c.text("CAPSOC")).empty() ? c.text("ISCRIZ")
-                                              : "Cap.Sociale " + c.text("CAPSOC") + " " + c.text("ISCRIZ"));
+    // The plain heading's lines up to the offices, its chamber of commerce
+    // line, and the registration after the share capital.
+    const base::Array plain = companyHeading(c, false);
+    base::Array out(plain.begin(), plain.begin() + 6);
+    out.push_back(plain[7]);
+    if (c.text("STAMPSN") == "N") out.emplace_back(std::string());
+    else
+        out.emplace_back(print::Norm(base::Trim(c.text("CAPSOC")).empty()
+                                         ? c.text("ISCRIZ")
+                                         : "Cap.Sociale " + c.text("CAPSOC") + " " + c.text("ISCRIZ")));
     return out;
 }
 

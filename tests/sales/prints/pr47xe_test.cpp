@@ -10,18 +10,6 @@ using namespace printtest;
 
 namespace {
 
-// The eight heading lines of "T".
-void headingT(Page& p) {
-    p[1].code(N).code("{B}").at(0, pad("Ferramenta Bianchi", 35)).code("{b}").code(n);
-    normLine(p[2], pad("Utensileria", 30));
-    normLine(p[3], pad("Via Roma 1", 40));
-    normLine(p[4], "Milano MI");
-    normLine(p[5], "Partita Iva " + pad("01234567890", 13) + sp(12) + "X");
-    normLine(p[6], pad("Uffici: Via Po 2", 35));
-    normLine(p[7], "C.C.I.A.A.  " + pad("MI-123456", 15));
-    // No share capital: the registration alone.
-    normLine(p[8], pad("Reg.Imprese MI 123", 35));
-}
 
 void rowT(ExpectedLine& l, const std::string& item, const std::string& code13, const std::string& descr,
           const std::string& um, const std::string& qty = "", const std::string& price = "", const std::string& sc = "",
@@ -39,7 +27,7 @@ Page invoiceT() {
     Page p;
     // Normal pitch before the page begins, and again after its heading.
     p[0].code(N);
-    headingT(p);
+    formHeading8(p);
     p[8].code(N);
     p[10].at(0, "C ROSSI   ").at(43, "C ROSSI   ");
     p[11].at(0, pad("Cantiere Rossi", 37)).at(43, pad(kRossi.name, 37));
