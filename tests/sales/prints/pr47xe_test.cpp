@@ -123,3 +123,48 @@ TEST_F(AccompanyingPrintTest, FromTheEntryScreenItsKeyIsPutBack) {
     EXPECT_EQ(print::text("annofac"), "2025");
     EXPECT_EQ(print::text("num_fac"), "000042");
 }
+
+TEST_F(AccompanyingPrintTest, TextFormTPrintsEveryRateAndMovesAClosingBlockThatDoesNotFit) {
+    // A page of 66 lines; invoice 2 with six rates, its last row ending on
+    // line 42 and its due dates two lines lower: the closing block of 19
+    // lines would run past the page, so it goes on a page of its own.
+    printer(66);
+    appendRows("Q_TABE03", {{{"COD_IVA", "05"}, {"DES_IVA", "Iva 5%"}, {"ALI_IVA", 5}},
+                            {{"COD_IVA", "21"}, {"DES_IVA", "Iva 21%"}, {"ALI_IVA", 21}}});
+    appendRows("Q_FATACC", {acc("000002", {{"DAT_FAC", day(16, 3)}, {"CODICE", "VERDI"}, {"COD_PAG", "RB2"}})});
+    std::vector<Row> rows;
+    const char* codes[] = {"10", "04", "20", "05", "21"};
+    for (int i = 1; i <= 17; ++i) {
+        Row r{{"ANNOFAC", "2026"}, {"NUM_FAC", "000002"}, {"ITEM", i}, {"TIPOREG", "A"}, {"COD_ART", "A" + std::to_string(i)},
+              {"DESCRIZ", "Articolo " + std::to_string(i)}, {"QUANTIT", 1}, {"PREZZO", 10},
+              {"COD_IVA", i <= 5 ? codes[i - 1] : "22"}};
+        if (i == 17) {
+            r["DESCRI2"] = "seconda riga";
+            r["DES_AGG"] = "terza riga";
+        }
+        rows.push_back(r);
+    }
+    appendRows("Q_RIFFAC", rows);
+    appendRows("Q_SCARIG", {due("000002", 1, "FC", day(30, 4), 100), due("000002", 2, "FC", day(31, 5), 102.4)});
+    printAccompanying("T", "2");
+    const std::string out = file("FILE007.TXT");
+    std::vector<std::string> pages;
+    for (std::size_t from = 0, ff; (ff = out.find('\f', from)) != std::string::npos; from = ff + 1)
+        pages.push_back(out.substr(from, ff - from));
+    ASSERT_EQ(pages.size(), 2u) << out;
+    EXPECT_NE(pages[0].find("terza riga"), std::string::npos);
+    EXPECT_NE(pages[0].find("Scadenza:         100,00 30-04-2026         102,40 31-05-2026"), std::string::npos);
+    EXPECT_EQ(pages[0].find("      170,00"), std::string::npos);
+    // The second page under the headings: every rate, highest first, then
+    // the notes and the totals below the last one.
+    EXPECT_NE(pages[1].find("C VERDI   "), std::string::npos);
+    std::size_t at = 0;
+    for (const char* line : {"      120,00 22         26,40", "       10,00 21          2,10", "       10,00 20          2,00",
+                             "       10,00 10          1,00", "       10,00 05          0,50", "       10,00 04          0,40",
+                             "      170,00         32,40"}) {
+        const std::size_t p = pages[1].find(line, at);
+        ASSERT_NE(p, std::string::npos) << line << "\n" << pages[1];
+        at = p;
+    }
+    EXPECT_NE(pages[1].find("      202,40", at), std::string::npos);
+}
