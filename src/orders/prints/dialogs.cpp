@@ -43,7 +43,7 @@ std::string textOf(const table::WorkArea& w, const char* field) {
 
 // The dialog's variables: a caller's variable of the name (the entry's year
 // and number) takes the value, else the dialog holds its own.
-void bind(macro::PrivateScope& scope, const char* name, Value v) {
+void provide(macro::PrivateScope& scope, const char* name, Value v) {
     if (macro::findVariable(name)) macro::assignVariable(name, std::move(v));
     else scope.declare(name, std::move(v));
 }
@@ -99,11 +99,11 @@ void graphic(const char* program, const char* title) {
 // The two lines of the signed confirmation, open while conferma is "S".
 void confirmationLines(get::GetList& list) {
     const bool open = base::Trim(print::text("conferma")) == "S";
-    for (get::Get& g : list) {
-        if (g.name() != "m->testo1" && g.name() != "m->testo2") continue;
-        g.colorSet = open ? kShown : kHidden;
-        if (!open) g.varPut(Value(std::string(70, ' ')));
-        g.display();
+    for (const auto& g : list) {
+        if (g->name() != "m->testo1" && g->name() != "m->testo2") continue;
+        g->colorSet = open ? kShown : kHidden;
+        if (!open) g->varPut(Value(std::string(70, ' ')));
+        g->display();
     }
 }
 
@@ -167,13 +167,13 @@ void orderDialog(const OrderDialog& d) {
     if (ui::ProcLoop(d.program)) return;
     macro::PrivateScope scope;
     const Company c = company();
-    bind(scope, "modulo", std::string("G"));
-    bind(scope, "stlogo", c.stlogo);
-    bind(scope, "stampsn", c.stampsn);
+    provide(scope, "modulo", std::string("G"));
+    provide(scope, "stlogo", c.stlogo);
+    provide(scope, "stampsn", c.stampsn);
     const auto [year, number] = proposal(d.rowsTable, d.yearVar == std::string("annoord") ? "ANNOORD" : "ANNOFOR",
                                          d.numberVar == std::string("ordine") ? "ORDINE" : "ORDFOR");
-    bind(scope, d.yearVar, year);
-    bind(scope, d.numberVar, number);
+    provide(scope, d.yearVar, year);
+    provide(scope, d.numberVar, number);
     ui::GForm(d.title, d.rows, 60, "C");
     for (;;) {
         ui::Puli("DN");
@@ -205,17 +205,17 @@ bool pr62() {
     scope.declare("cScelta", kinds[0]);
     scope.declare("cTipoDoc", std::string("Preventivo"));
     const Company c = company();
-    bind(scope, "modulo", std::string("G"));
-    bind(scope, "stlogo", c.stlogo);
-    bind(scope, "conferma", std::string("N"));
-    bind(scope, "testo1", std::string(70, ' '));
-    bind(scope, "testo2", std::string(70, ' '));
-    bind(scope, "xemail", std::string(" "));
+    provide(scope, "modulo", std::string("G"));
+    provide(scope, "stlogo", c.stlogo);
+    provide(scope, "conferma", std::string("N"));
+    provide(scope, "testo1", std::string(70, ' '));
+    provide(scope, "testo2", std::string(70, ' '));
+    provide(scope, "xemail", std::string(" "));
     ui::GForm("Stampa Preventivi/Proforma", 15, 92, "C");
     ui::Puli("DN");
     const auto [year, number] = proposal("Q_PREV", "ANNOPRE", "NUM_PRE");
-    bind(scope, "num_pre", number);
-    bind(scope, "annopre", year);
+    provide(scope, "num_pre", number);
+    provide(scope, "annopre", year);
 
     get::GetList list;
     label(2, 14, "Anno");

@@ -146,7 +146,8 @@ void orderRow(const OrderLayout& k, const SheetRow& r, int d) {
 }
 
 void orderFooter(const OrderLayout& k, const DocumentSheet& s, const Valuation& v) {
-    Line::down(0).code(print::Cond_OFF).code(print::Norm_ON);
+    print::Cond_OFF();
+    print::Norm_ON();
     TextRun::fillTo(46);
     if (k.normAfterFill) print::Norm_ON();
     Line::down().at(0, std::string(80, '-'));
@@ -222,7 +223,8 @@ void quoteRow(const SheetRow& r, double amount, int d) {
 }
 
 void quoteFooter(const DocumentSheet& s, const Valuation& v, const std::string& kind) {
-    Line::down(0).code(print::Cond_OFF).code(print::Norm_ON);
+    print::Cond_OFF();
+    print::Norm_ON();
     TextRun::fillTo(52);
     print::Cond_OFF();
     print::Norm_ON();
