@@ -25,41 +25,53 @@ using sales::prints::date10;
 using sales::prints::nz;
 using sales::prints::pic;
 
-double Valuation::taxable() const {
+double Valuation::taxableRaw() const {
     double sum = 0;
     for (const CodeTotal& c : rates) sum += c.base;
-    return base::Round(sum, 2);
+    return sum;
 }
 
-double Valuation::vat() const {
+double Valuation::vatRaw() const {
     double sum = 0;
     for (const CodeTotal& c : rates) sum += c.vat();
-    return base::Round(sum, 2);
+    return sum;
 }
+
+double Valuation::taxable() const { return base::Round(taxableRaw(), 2); }
+double Valuation::vat() const { return base::Round(vatRaw(), 2); }
+
+namespace {
+double roundTo(double v, int decimals) { return decimals < 0 ? v : base::Round(v, decimals); }
+void add(std::vector<CodeTotal>& list, const SheetRow& r, double amount) {
+    const std::string code = base::Padr(r.cod_iva, 3);
+    auto it = std::find_if(list.begin(), list.end(), [&](const CodeTotal& c) { return c.cod_iva == code; });
+    if (it == list.end()) it = list.insert(list.end(), CodeTotal{code, r.ali_iva, 0});
+    it->base += amount;
+}
+} // namespace
 
 Valuation valuate(const DocumentSheet& s, RowAmount how) {
     Valuation v;
     for (const SheetRow& r : s.rows) {
-        double amount = how == RowAmount::Rounded ? base::Round((r.quantit == 0 ? 1 : r.quantit) * r.prezzo, 2)
-                                                  : r.quantit * r.prezzo;
+        const double quantity = how.priceAlone && r.quantit == 0 ? 1 : r.quantit;
+        double amount = roundTo(quantity * r.prezzo, how.rowDecimals);
         if (r.sconto != 0)
             for (const double percent : {r.sconto, r.sconto1, r.sconto2}) {
-                const double d = base::Round(amount * percent / 100, 2);
+                const double d = roundTo(amount * percent / 100, how.discountDecimals);
                 v.scotot += d;
                 amount -= d;
             }
         v.amounts.push_back(amount);
+        add(v.codes, r, amount);
         if (base::Trim(r.cod_iva) == "E15") {
             v.tot99 += amount;
         } else if (r.ali_iva == 0) {
             v.tot00 += amount;
         } else {
-            const std::string code = base::Padr(r.cod_iva, 3);
-            auto it = std::find_if(v.rates.begin(), v.rates.end(), [&](const CodeTotal& c) { return c.cod_iva == code; });
-            if (it == v.rates.end()) it = v.rates.insert(v.rates.end(), CodeTotal{code, r.ali_iva, 0});
-            it->base += amount;
+            add(v.rates, r, amount);
         }
     }
+    std::sort(v.codes.begin(), v.codes.end(), [](const CodeTotal& a, const CodeTotal& b) { return a.cod_iva < b.cod_iva; });
     std::erase_if(v.rates, [](const CodeTotal& c) { return c.base == 0; });
     std::sort(v.rates.begin(), v.rates.end(), [](const CodeTotal& a, const CodeTotal& b) {
         return a.ali_iva != b.ali_iva ? a.ali_iva > b.ali_iva : a.cod_iva < b.cod_iva;
@@ -179,7 +191,7 @@ void orderPrint(const OrderLayout& k) {
         ui::Msg("Messaggio", "Ordine non trovato", "K", "X");
         return;
     }
-    const Valuation v = valuate(*s, RowAmount::Unrounded);
+    const Valuation v = valuate(*s, kOrderAmounts);
     run.newPage();
     print::Norm_ON();
     orderPageHeading(k, *s, 1);
@@ -260,7 +272,7 @@ void pr62C() {
         TextRun run(heading(company, company.text("STAMPSN") != "N"));
         if (run.ok() && s) {
             ui::StincON();
-            const Valuation v = valuate(*s, RowAmount::Rounded);
+            const Valuation v = valuate(*s, kPlainQuoteAmounts);
             run.newPage();
             print::Norm_ON();
             quotePageHeading(*s, kind);

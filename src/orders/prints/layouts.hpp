@@ -14,11 +14,17 @@
 
 namespace orders::prints {
 
-// The rows of a document valued as its print sums them.
-enum class RowAmount {
-    Unrounded,  // orders: quantity x price, 0 without a quantity
-    Rounded,    // quotes: quantity x price to the cent, the price alone without a quantity
+// How a print values a row: quantity x price (or the price alone without a
+// quantity), rounded to rowDecimals (-1 not rounded), less the discounts in
+// cascade, each rounded to discountDecimals.
+struct RowAmount {
+    bool priceAlone;
+    int rowDecimals;
+    int discountDecimals;
 };
+inline constexpr RowAmount kOrderAmounts{false, -1, 2};       // 0 without a quantity
+inline constexpr RowAmount kPlainQuoteAmounts{true, 2, 2};
+inline constexpr RowAmount kGraphicQuoteAmounts{true, 4, 4};
 struct CodeTotal {
     std::string cod_iva;
     double ali_iva = 0;
@@ -28,11 +34,14 @@ struct CodeTotal {
 struct Valuation {
     std::vector<double> amounts;   // per row of the sheet, after the discounts
     std::vector<CodeTotal> rates;  // the codes with a rate and an amount, highest rate first
+    std::vector<CodeTotal> codes;  // every code the rows use, in code order (rate 0 and "E15" too)
     double tot00 = 0;   // rows at rate 0 other than "E15"
     double tot99 = 0;   // rows of code "E15"
     double scotot = 0;  // the discounts taken off
     double taxable() const;  // the rate lines' amounts, to the cent
     double vat() const;      // their VAT, summed unrounded and rounded once
+    double taxableRaw() const;  // the same, not rounded
+    double vatRaw() const;
 };
 // The discounts cascade, each to the cent on what the one before left, and
 // only when the first of them is set (as the order and quote screens sum them).

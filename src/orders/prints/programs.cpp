@@ -1,7 +1,9 @@
 #include "orders/prints/programs.hpp"
 
 #include "orders/prints/dialogs.hpp"
+#include "orders/prints/graphic.hpp"
 #include "orders/prints/layouts.hpp"
+#include "platform/base/strings.hpp"
 #include "platform/macro/functions.hpp"
 
 namespace orders::prints {
@@ -16,6 +18,11 @@ void registerPrograms() {
         {"pr62C", noArgs(pr62C)},
         {"pr64c", noArgs(pr64c)},
         {"pr95c", noArgs(pr95c)},
+        {"pr62xxe", [](std::span<const base::Value> args) {
+             std::optional<std::string> printer;
+             if (!args.empty() && args[0].isText()) printer = base::Trim(args[0].text());
+             return base::Value(pr62xxe(printer));
+         }},
     });
 }
 

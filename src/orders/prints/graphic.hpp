@@ -1,0 +1,20 @@
+#pragma once
+// The graphic prints of quotes: the table-style quote on the document-page
+// engine of the graphic invoices (print job, cells, boxes, logo, row-table
+// pages, mail hand-off).
+#include <optional>
+#include <string>
+
+namespace orders::prints {
+
+// The quote of annopre + num_pre as cTipoDoc on the printer named (the print
+// dialog when none): logo or company heading, customer and destination
+// boxes, the title box with the page, the row table, and on the last page
+// the details, the VAT summary of the codes used with the totals, and with
+// conferma "S" the signature boxes with testo1 and testo2. With xemail "X"
+// it writes the PDF of the job title (cTipoDoc + " " + year + "_" + number)
+// and mails it to the customer when the file is there. False when no
+// printer was chosen or the quote is missing.
+bool pr62xxe(std::optional<std::string> printer);
+
+} // namespace orders::prints
