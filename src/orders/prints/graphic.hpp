@@ -18,3 +18,16 @@ namespace orders::prints {
 bool pr62xxe(std::optional<std::string> printer);
 
 } // namespace orders::prints
+
+namespace orders::prints {
+
+// The customer order of annoord + ordine (pr64w) and the supplier order of
+// annofor + ordfor (pr95w) as a drawn page on the printer the print dialog
+// chooses: heading or logo, the party and destination boxes, the title box
+// with causal and page, the ruled row table with due dates, and after the
+// last row the notes, the VAT summary of the codes used with the totals, and
+// the payment and bank box. A missing order is told and nothing printed.
+void pr64w();
+void pr95w();
+
+} // namespace orders::prints

@@ -25,6 +25,7 @@ struct RowAmount {
 inline constexpr RowAmount kOrderAmounts{false, -1, 2};       // 0 without a quantity
 inline constexpr RowAmount kPlainQuoteAmounts{true, 2, 2};
 inline constexpr RowAmount kGraphicQuoteAmounts{true, 4, 4};
+inline constexpr RowAmount kGraphicOrderAmounts{true, 2, 2};
 struct CodeTotal {
     std::string cod_iva;
     double ali_iva = 0;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "orders/prints/graphic.hpp"
+#include "orders/prints/graphic_blocks.hpp"
 #include "orders/prints/layouts.hpp"
 #include "orders/profiles.hpp"
 #include "platform/base/strings.hpp"
@@ -50,22 +51,8 @@ std::vector<Entry> entries(const DocumentSheet& s, int ndecim) {
     return out;
 }
 
-void frame(const Run& run, const DocumentSheet& s, int W, int n, const double tabCol[8], int pagx, int pagtot) {
-    ui::XBox(0, 0, 999, 999, 1, false);
-    ui::XBox(0, 0, 16, 999, 1, false);
-    ui::XBox(17, W - 70, 25, W - 1, 5, false);
-    ui::XBox(17, 2, 25, 70, 5, false);
-    ui::XBox(26, 2, 29.5, W - 1, 5, false);
-    ui::XBox(31, tabCol[0], 34.5 + n, tabCol[7], 5, false);
-    ui::XBox(31, tabCol[0], 33, tabCol[7], 5, true);
-    ui::XBox(33.5 + n, tabCol[0], 34.5 + n, tabCol[7], 1, true);
-    for (int i = 0; i < 8; ++i) ui::XBox(31, tabCol[i], 33.5 + n, tabCol[i]);
-    for (std::size_t i = 0; i < run.header.size(); ++i) say(static_cast<double>(i) + 5, 2, run.header[i], "Verdana", 38);
-    if (run.logo) {
-        const double h = print::num("sys_pag");
-        sales::prints::drawLogo(*ui::sysOPS(), *run.logo, 32, 920, 1920, h - 480, h - 32);
-    }
-    for (int i = 0; i < 7; ++i) say(32, (tabCol[i] + tabCol[i + 1]) / 2, kTabHead[i], "Verdana", 28, 0);
+void frame(const Run& run, const DocumentSheet& s, int W, int n, const std::vector<double>& tabCol, int pagx, int pagtot) {
+    pageFrame(W, n, tabCol, run.header, run.logo, kTabHead);
 
     const FieldValues& k = s.customer;
     double riga = 17.5;
@@ -104,7 +91,7 @@ void frame(const Run& run, const DocumentSheet& s, int W, int n, const double ta
     value(29, 22, h.text("CONSEGNA"));
 }
 
-void rowLine(const Entry& e, double riga, const double tabCol[8]) {
+void rowLine(const Entry& e, double riga, const std::vector<double>& tabCol) {
     say(riga, tabCol[0] + 1, e[0], "Lucida console", 34);
     say(riga, tabCol[1] + 1, e[1], "Lucida console", 34);
     say(riga, tabCol[2] + 1, e[2], "Lucida console", 34);
@@ -112,15 +99,6 @@ void rowLine(const Entry& e, double riga, const double tabCol[8]) {
     say(riga, tabCol[5], e[4], "Lucida console", 34, 1);
     say(riga, (tabCol[5] + tabCol[6]) / 2, e[5], "Lucida console", 30, 0);
     say(riga, tabCol[6] + 2, e[6], "Lucida console", 34);
-}
-
-// The VAT description of a code Q_TABE03 holds; nullopt for an unknown code.
-std::optional<std::string> vatDescription(const std::string& code) {
-    if (!ui::GSelect("Q_TABE03")) return std::nullopt;
-    table::WorkArea& w = *table::current();
-    if (!w.seekIn(1, base::Value(base::Padr(code, 3)), false)) return std::nullopt;
-    const int p = w.fieldPos("DES_IVA");
-    return p > 0 ? w.fieldGet(p).text() : std::string();
 }
 
 // The details, the VAT summary and the totals from row 36 + n; the VAT lines
@@ -131,12 +109,7 @@ double totalsBlock(const Run& run, const DocumentSheet& s, const Valuation& v, i
     ui::XBox(B, 2, B + 14, K - 2, 5, false);
     ui::XBox(B, 2, B + 2, K - 2, 5, true);
     ui::XBox(B + 10, 2, B + 10, K - 2, 1, false);
-    ui::XBox(B, K, B + 14, K + 70, 5, false);
-    ui::XBox(B, K, B + 2, K + 70, 5, true);
-    ui::XBox(B + 7, K, B + 7, K + 70, 1, false);
-    ui::XBox(B + 12.5, K, B + 12.5, K + 70, 1, false);
-    ui::XBox(B + 7, K + 35, B + 12.5, K + 35, 1, false);
-    ui::XBox(B + 12.5, K + 35, B + 14, K + 70, 1, true);
+    totalsBox(B, K);
 
     const FieldValues& h = s.header;
     say(B + 1, 16, "Dettagli", "Verdana", 32, 1);
@@ -147,23 +120,7 @@ double totalsBlock(const Run& run, const DocumentSheet& s, const Valuation& v, i
         say(riga, 16, label, "Verdana", 32, 1);
         say(riga++, 17, text, "Lucida console", 30);
     }
-    say(B + 1, K + 15, "Imponibile", "Verdana", 32, 1);
-    say(B + 1, K + 30, "Imposta", "Verdana", 32, 1);
-    say(B + 1, K + 35, "C.Iva", "Verdana", 32, 0);
-    say(B + 1, K + 40, "Descriz. Iva", "Verdana", 32);
-    riga = B + 3;
-    int shown = 0;
-    double below = B + 15;
-    for (const CodeTotal& c : v.codes) {
-        const std::optional<std::string> des = vatDescription(c.cod_iva);
-        if (!des) continue;
-        const double r = shown < 4 ? riga++ : below++;
-        ++shown;
-        say(r, K + 15, pic(c.base, kAmount), "Lucida console", 34, 1);
-        say(r, K + 30, pic(c.vat(), kAmount), "Lucida console", 34, 1);
-        say(r, K + 35, c.cod_iva, "Lucida console", 34, 0);
-        say(r, K + 40, *des, "Lucida console", 34);
-    }
+    const double below = vatSummary(v, K, B + 3, 4, B + 15, "Lucida console", 34, kAmount);
     const double totf = v.taxableRaw(), ivaf = v.vatRaw(), total = totf + ivaf + v.tot99 + v.tot00;
     const auto label = [&](double r, double c, const char* t) { say(r, c, t, "Verdana", 32); };
     const auto amount = [&](double r, double c, double x, const char* p) { say(r, c, pic(x, p), "Lucida console", 34, 1); };
@@ -214,7 +171,7 @@ bool pr62xxe(std::optional<std::string> printer) {
     std::unique_ptr<GraphicJob> job = GraphicJob::open(setup);
     if (!job) return false;
     const int W = job->maxCol(), R = job->maxRow();
-    const double tabCol[8] = {0, 26, 69, 73, 87, 102, 122, static_cast<double>(W + 1)};
+    const std::vector<double> tabCol{0, 26, 69, 73, 87, 102, 122, static_cast<double>(W + 1)};
     const std::vector<Entry> rows = entries(*s, sales::prints::priceDecimals(run.company));
     const Valuation v = valuate(*s, kGraphicQuoteAmounts);
     const int least = R - 60;

@@ -18,6 +18,8 @@ void registerPrograms() {
         {"pr62C", noArgs(pr62C)},
         {"pr64c", noArgs(pr64c)},
         {"pr95c", noArgs(pr95c)},
+        {"pr64w", noArgs(pr64w)},
+        {"pr95w", noArgs(pr95w)},
         {"pr62xxe", [](std::span<const base::Value> args) {
              std::optional<std::string> printer;
              if (!args.empty() && args[0].isText()) printer = base::Trim(args[0].text());

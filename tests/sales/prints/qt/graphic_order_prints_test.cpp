@@ -1,7 +1,8 @@
-// The graphic quote from its print dialog: the PDF written under the job
-// title, read back with poppler's tools (text and key pixels), the signed
-// confirmation block, the pages of a long quote, and the mail hand-off of
-// the written PDF as an argument vector.
+// The graphic quote and order prints from their print dialogs: the PDF
+// written under the job title, read back with poppler's tools (text and key
+// pixels), the signed confirmation block, the pages of a long quote, the
+// mail hand-off of the written PDF as an argument vector, and the customer
+// and supplier orders on the PDF printer chosen in the print dialog.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,7 +33,7 @@ std::string pageText(const fs::path& pdf, int page) {
 }
 bool has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
 
-class GraphicQuoteTest : public InvoicePrintTest {
+class GraphicOrderPrintTest : public InvoicePrintTest {
 protected:
     void SetUp() override {
         InvoicePrintTest::SetUp();
@@ -75,6 +76,20 @@ protected:
                                                   {"DESCRIZ", "Listello " + base::StrZero(i, 3)}, {"QUANTIT", 1},
                                                   {"PREZZO", 1}, {"COD_IVA", "22"}}));
         makeTable("Q_RIPRE", rows);
+        makeTable("Q_ORDINI", {{{"ANNOORD", "2026"}, {"ORDINE", "000001"}, {"DAT_ORD", base::Date::fromYmd(2026, 3, 10)},
+                                {"TIPO", "C"}, {"CODICE", "BIANCHI"}, {"COD_PAG", "RB2"}, {"TRASPOR", "Vendita"},
+                                {"BANAPPO", "Banca di Lodi"}, {"NOTE", "Consegna entro aprile"}}});
+        std::vector<Row> orderRows;
+        for (int i = 0; i < 3; ++i) {
+            Row r = rows[static_cast<std::size_t>(i)];
+            for (const char* k : {"ANNOPRE", "NUM_PRE", "NOTE01"}) r.erase(k);
+            r["ANNOORD"] = "2026";
+            r["ORDINE"] = "000001";
+            if (i == 0) r["SCA_ORD"] = base::Date::fromYmd(2026, 4, 30);
+            orderRows.push_back(r);
+        }
+        makeTable("Q_RIORD", orderRows);
+        for (const char* t : {"ORDFOR", "ORDRIG"}) makeTable(t);
         table::closeAll();
     }
     void TearDown() override {
@@ -105,7 +120,7 @@ protected:
     }
 };
 
-TEST_F(GraphicQuoteTest, TheQuoteIsAPdfWithItsBoxesTotalsAndConfirmationAndIsMailed) {
+TEST_F(GraphicOrderPrintTest, TheQuoteIsAPdfWithItsBoxesTotalsAndConfirmationAndIsMailed) {
     QUIVO_REQUIRE_TOOL(havePoppler(), "poppler's tools are not installed");
     printQuote("1", "Accetto le condizioni");
     const fs::path pdf = dir_ / "PDF" / "Preventivo 2026_000001.pdf";
@@ -138,7 +153,7 @@ TEST_F(GraphicQuoteTest, TheQuoteIsAPdfWithItsBoxesTotalsAndConfirmationAndIsMai
     EXPECT_NE(std::find(argv.begin(), argv.end(), pdf.string()), argv.end());
 }
 
-TEST_F(GraphicQuoteTest, ALongQuoteRunsOnPagesAndListsEveryCode) {
+TEST_F(GraphicOrderPrintTest, ALongQuoteRunsOnPagesAndListsEveryCode) {
     QUIVO_REQUIRE_TOOL(havePoppler(), "poppler's tools are not installed");
     printQuote("2", "");
     const fs::path pdf = dir_ / "PDF" / "Preventivo 2026_000002.pdf";
@@ -157,6 +172,52 @@ TEST_F(GraphicQuoteTest, ALongQuoteRunsOnPagesAndListsEveryCode) {
     bool told = false;
     for (const auto& box : hl.messageBoxes()) told = told || has(box.text, "non ha un indirizzo e-mail");
     EXPECT_TRUE(told);
+}
+
+// The customer order on the PDF printer of the print dialog: boxes, rows
+// with their due date, notes, VAT summary, totals, payment and bank.
+TEST_F(GraphicOrderPrintTest, TheCustomerOrderIsDrawnOnThePrinterOfTheDialog) {
+    QUIVO_REQUIRE_TOOL(havePoppler(), "poppler's tools are not installed");
+    hl.prints().addPrinter(prn::kPdfPrinter, prn::a4Sheet(prn::Orientation::Portrait));
+    hl.answerPrinter(window::PrinterChoice{prn::kPdfPrinter, 1});
+    keys({event::K_ENTER});
+    type("1");
+    keys({event::K_ENTER});
+    type("G");
+    type("S");
+    keys({event::K_PGDN, event::K_ESC});
+    macro::callFunction("pr64");
+    EXPECT_EQ(hl.scripted(), 0u);
+    const fs::path pdf = dir_ / "PDF" / "Ord_Cliente 2026_000001.pdf";
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_EQ(pages(pdf), 1);
+    const std::string text = pageText(pdf, 1);
+    for (const char* s : {"Ferramenta Bianchi", "Spett.le", "Bianchi Luigi", "Cantiere Lodi Nord", "Conferma Ordine n.",
+                          "000001", "10-03-2026", "Causale", "Vendita", "01/01", "Scadenza", "30-04-2026",
+                          "10,00+ 5,00", "Note", "Consegna entro aprile", "Iva 22%", "Iva 10%", "Totale Ordine",
+                          "238,31", "Ri.Ba. 30/60 gg", "Banca di Lodi"})
+        EXPECT_TRUE(has(text, s)) << s << "\n" << text;
+    commandOutput("pdftoppm -r 300 -png -f 1 -l 1 -singlefile '" + pdf.string() + "' '" + (dir_ / "order").string() + "'");
+    const imagetest::Page page((dir_ / "order.png").string(), 14, 32, 300);
+    ASSERT_TRUE(page.ok());
+    EXPECT_EQ(page.at(31.6, 24), (imagetest::Rgb{203, 204, 204}));
+    EXPECT_TRUE(page.inkNear(45, 127));  // the line before the due dates
+}
+
+// A supplier order that is not there: told, and no print job.
+TEST_F(GraphicOrderPrintTest, AMissingSupplierOrderIsTold) {
+    hl.answer(window::Answer::Ok);
+    keys({event::K_ENTER});
+    type("9");
+    keys({event::K_ENTER});
+    type("G");
+    type("S");
+    keys({event::K_PGDN, event::K_ESC});
+    macro::callFunction("pr95");
+    EXPECT_EQ(hl.scripted(), 0u);
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].text, "ordine fornitore non trovato");
+    EXPECT_FALSE(fs::exists(dir_ / "PDF"));
 }
 
 } // namespace
