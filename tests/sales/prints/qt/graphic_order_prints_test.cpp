@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "images.hpp"
+#include "pdf_pages.hpp"
 #include "platform/qt/qt_print.hpp"
 #include "sales/prints/prints_fixture.hpp"
 #include "support/private_cups_main.hpp"
@@ -18,19 +19,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using pdftest::havePoppler;
+using pdftest::pageText;
+using pdftest::pages;
 
-bool havePoppler() {
-    return fs::exists("/usr/bin/pdftoppm") && fs::exists("/usr/bin/pdftotext") && fs::exists("/usr/bin/pdfinfo");
-}
-int pages(const fs::path& pdf) {
-    const std::string info = commandOutput("pdfinfo '" + pdf.string() + "'");
-    const std::size_t p = info.find("Pages:");
-    return p == std::string::npos ? -1 : std::stoi(info.substr(p + 6));
-}
-std::string pageText(const fs::path& pdf, int page) {
-    const std::string n = std::to_string(page);
-    return commandOutput("pdftotext -layout -f " + n + " -l " + n + " '" + pdf.string() + "' -");
-}
 bool has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
 
 class GraphicOrderPrintTest : public InvoicePrintTest {
