@@ -17,6 +17,13 @@ namespace orders::prints {
 // printer was chosen or the quote is missing.
 bool pr62xxe(std::optional<std::string> printer);
 
+// The page-framed quote of annopre + num_pre on the printer the print dialog
+// chooses (offered by no dialog; run by name): underscore rules and drawn
+// bars, rows drawn as read with a new page after the row that ends past row
+// 72, the closing block of VAT summary, totals and confirmation lines on the
+// page of the last row. False when no printer was chosen.
+bool pr62w();
+
 } // namespace orders::prints
 
 namespace orders::prints {

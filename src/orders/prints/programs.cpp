@@ -18,6 +18,7 @@ void registerPrograms() {
         {"pr62C", noArgs(pr62C)},
         {"pr64c", noArgs(pr64c)},
         {"pr95c", noArgs(pr95c)},
+        {"pr62w", noArgs(pr62w)},
         {"pr64w", noArgs(pr64w)},
         {"pr95w", noArgs(pr95w)},
         {"pr62xxe", [](std::span<const base::Value> args) {

@@ -10,6 +10,7 @@
 
 #include "images.hpp"
 #include "pdf_pages.hpp"
+#include "platform/macro/variables.hpp"
 #include "platform/qt/qt_print.hpp"
 #include "sales/prints/prints_fixture.hpp"
 #include "support/private_cups_main.hpp"
@@ -194,6 +195,42 @@ TEST_F(GraphicOrderPrintTest, TheCustomerOrderIsDrawnOnThePrinterOfTheDialog) {
     ASSERT_TRUE(page.ok());
     EXPECT_EQ(page.at(31.6, 24), (imagetest::Rgb{203, 204, 204}));
     EXPECT_TRUE(page.inkNear(45, 127));  // the line before the due dates
+}
+
+// The page-framed quote, run by its name: rows drawn as read, a new page
+// after the 34th row of page 1 and the 33rd of each later page, the closing
+// block on the page of the last row, the confirmation lines.
+TEST_F(GraphicOrderPrintTest, ThePageFramedQuoteRunsByName) {
+    QUIVO_REQUIRE_TOOL(havePoppler(), "poppler's tools are not installed");
+    hl.prints().addPrinter(prn::kPdfPrinter, prn::a4Sheet(prn::Orientation::Portrait));
+    for (const char* number : {"000001", "000002"}) {
+        hl.answerPrinter(window::PrinterChoice{prn::kPdfPrinter, 1});
+        macro::PrivateScope scope;
+        for (const auto& [name, value] : std::vector<std::pair<const char*, std::string>>{
+                 {"annopre", "2026"}, {"num_pre", number}, {"cTipoDoc", "Preventivo"}, {"stlogo", " "},
+                 {"conferma", "S"}, {"testo1", "Accetto le condizioni"}, {"testo2", ""}})
+            scope.declare(name, value);
+        EXPECT_TRUE(macro::callFunction("pr62w").logical());
+    }
+    const fs::path one = dir_ / "PDF" / "Preventivo 2026_000001.pdf";
+    ASSERT_TRUE(fs::exists(one));
+    EXPECT_EQ(pages(one), 1);
+    const std::string text = pageText(one, 1);
+    for (const char* s : {"Ferramenta Bianchi", "SPETT.LE", "Lodi LO", "Destinazione", "Cantiere Lodi Nord",
+                          "Preventivo Numero 000001", "del 02-03-2026", "Fornitura minuteria", "Ri.Ba. 30/60 gg",
+                          "Viti inox M6x40", "confezione da 100", "85,50", "120,00", "Iva 22%", "Esente art.15",
+                          "Tot.Preventivo:", "238,31", "Firma di conferma d'ordine", "Accetto le condizioni"})
+        EXPECT_TRUE(has(text, s)) << s << "\n" << text;
+    const fs::path two = dir_ / "PDF" / "Preventivo 2026_000002.pdf";
+    ASSERT_TRUE(fs::exists(two));
+    // 100 rows: 34 + 33 + 33, the last on row 73 of page 3, so the closing block on page 4.
+    ASSERT_EQ(pages(two), 4);
+    EXPECT_TRUE(has(pageText(two, 1), "Listello 029") && !has(pageText(two, 1), "Listello 030"));
+    EXPECT_TRUE(has(pageText(two, 2), "Ragione Sociale") && has(pageText(two, 2), "Rossi Costruzioni Srl"));
+    EXPECT_FALSE(has(text, "Elaborazione in corso"));
+    const std::string last = pageText(two, 4);
+    EXPECT_FALSE(has(last, "Listello"));
+    EXPECT_TRUE(has(last, "Tot.Preventivo:")) << last;
 }
 
 // A supplier order that is not there: told, and no print job.
