@@ -53,11 +53,11 @@ struct RowFields {
           sconto2(w.fieldPos("SCONTO2")), annoord(w.fieldPos("ANNOORD")), des_agg(w.fieldPos("DES_AGG")),
           descri2(w.fieldPos("DESCRI2")), misbase(w.fieldPos("MISBASE")), misalte(w.fieldPos("MISALTE")),
           misqta(w.fieldPos("MISQTA")), n_serie(w.fieldPos("N_SERIE")),
-          cambio(w.fieldPos("CAMBIO")) {
+          cambio(w.fieldPos("CAMBIO")), sca_ord(w.fieldPos("SCA_ORD")) {
         for (int i = 1; i <= 8; ++i) notes.push_back(w.fieldPos("NOTE0" + std::to_string(i)));
     }
     int annofat, num_fat, item, tiporeg, cod_art, descriz, unimis, quantit, prezzo, cod_iva, sconto, sconto1,
-        sconto2, annoord, des_agg, descri2, misbase, misalte, misqta, n_serie, cambio;
+        sconto2, annoord, des_agg, descri2, misbase, misalte, misqta, n_serie, cambio, sca_ord;
     std::vector<int> notes;
 };
 
@@ -176,6 +176,7 @@ void SheetReader::readRows(DocumentSheet& s, const std::string& key) {
         r.misalte = numberAt(w, f.misalte);
         r.misqta = numberAt(w, f.misqta);
         r.cambio = numberAt(w, f.cambio);
+        r.sca_ord = dateAt(w, f.sca_ord);
         r.prezzo = numberAt(w, f.prezzo);
         r.sconto = numberAt(w, f.sconto);
         r.sconto1 = numberAt(w, f.sconto1);

@@ -62,6 +62,7 @@ struct SheetRow {
     std::vector<std::string> notes;  // NOTE01 to NOTE08
     double quantit = 0, misbase = 0, misalte = 0, misqta = 0, prezzo = 0, sconto = 0, sconto1 = 0, sconto2 = 0;
     double cambio = 0;    // the row's currency rate (0: none)
+    base::Date sca_ord;   // the row's due date (order rows)
     bool counted = true;  // false: an order row without quantity, neither printed nor counted
     double imptot = 0;    // the amount after the discounts (0 when not counted)
     double ali_iva = 0;   // the rate of cod_iva, 0 when Q_TABE03 lacks the code
