@@ -245,7 +245,7 @@ bool pr65_auto() {
         if (base::Trim(text("cod_art")).empty()) continue;
         const long from = position("cDataDa"), to = position("cDataA");
         if (from > to || to > 7) continue;
-        if (key != event::K_PGDN) continue;
+        if (key != event::K_PGDN && key != event::K_ENTER) continue;
         ui::GSelect("Q_ARTICO");
         const Value code(text("cod_art"));
         const Value descriz = ui::GSeek(code, false, 1) ? table::current()->fieldGet("DESCRIZ") : Value(std::string());

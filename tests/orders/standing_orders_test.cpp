@@ -28,8 +28,6 @@ constexpr int kAltC = 327747;
 
 const Date kMonday = Date::fromYmd(2026, 12, 14);
 
-std::string sourceDir() { return std::filesystem::path(__FILE__).parent_path().string(); }
-
 // The texts of a recorded job, page by page: anchor in tenths of a
 // millimetre, font and height, the text between bars.
 std::string pagesText(const headless::PrintedJob& job) {
@@ -86,7 +84,7 @@ protected:
         table::closeAll();
     }
     void addPrinter() { hl.prints().addPrinter("Laser", prn::a4Sheet(prn::Orientation::Portrait)); }
-    std::string expected(const std::string& name) { return testsupport::readFile(sourceDir() + "/expected/" + name); }
+    std::string expected(const std::string& name) { return testsupport::readFile(std::string(QUIVO_ORDERS_EXPECTED) + "/" + name); }
     void compare(const std::string& actual, const std::string& name) {
         if (const char* dump = std::getenv("QUIVO_PRINT_DUMP")) testsupport::writeFile(std::string(dump) + name, actual);
         EXPECT_EQ(actual, expected(name));
@@ -190,7 +188,8 @@ TEST_F(StandingTest, APlanIsTypedWithTheQuickInsertAndDeletedWithItsRows) {
     type("MER");  // a full field goes on to the next
     type("VEN");
     type("2");
-    keys({K_ENTER, K_PGDN});
+    keys({K_ENTER});  // past the last field: written
+    probe([&] { EXPECT_NE(shown().find("Sospensione da"), std::string::npos) << shown(); });
     keys({K_ESC});
     // CLI1 again: the plan exists; PgUp asks, "No" keeps it.
     type("CLI1");
@@ -235,9 +234,9 @@ TEST_F(StandingTest, TheExplodedOrdersOfACustomerAreEditedInTheirBrowse) {
     keys({K_ENTER});
     probe([&] { EXPECT_NE(shown().find("ROSSI SRL"), std::string::npos); });
     // A new row: the article typed, its description follows.
-    keys({K_CTRL_INS, K_RIGHT, K_ENTER});
+    keys({K_CTRL_INS, K_ENTER, K_ENTER});
     type("ART2");
-    keys({K_ENTER, K_ESC, K_ESC});
+    keys({K_ENTER, K_ESC});  // Esc leaves the screen
     EXPECT_TRUE(orders::pr68());
     EXPECT_EQ(hl.scripted(), 0u);
     EXPECT_EQ(ui::formStackDepth(), 0u);
@@ -318,7 +317,8 @@ TEST_F(StandingTest, TheTwentySecondLabelStartsThePageAndNoBlankPageFollowsTheLa
             // On the second page the first label row is print row 1.
             const auto texts = job.surface ? job.pages[1] : job.pages[1];
             ASSERT_FALSE(texts.empty());
-            EXPECT_EQ(texts[0].text, "Cliente K021");
+            EXPECT_EQ(base::Trim(texts[0].text), "Cliente K021");
+            EXPECT_EQ(texts[0].points[0].y, 2970 - 32);
         }
         hl.prints().clearPrinters();
     }
