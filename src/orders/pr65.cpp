@@ -184,13 +184,7 @@ int weekdayNumber(base::Date d) {
     return dow == 0 ? 0 : dow == 1 ? 7 : dow - 1;
 }
 
-bool pr65_R_ins() {
-    if (table::WorkArea* w = table::current()) {
-        w->fieldPut("TIPO", Value(std::string("C")));
-        w->fieldPut("CODICE", Value(text("codice")));
-    }
-    return true;
-}
+bool pr65_R_ins() { return fillCustomerKey(); }
 
 bool pr65_R_valid() {
     const get::GetPtr g = get::GETACTIVE();

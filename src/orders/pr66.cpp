@@ -54,20 +54,15 @@ struct Sheet {
     void say(double col, const std::string& s) { sales::prints::say(riga, col, s, "Verdana", 24); }
 };
 
-bool inDates(const table::WorkArea& w, base::Date from, base::Date to) {
-    const base::Date d = w.fieldGet("DATA").date();
-    return !(d < from) && !(to < d);
-}
-
 // The rows of the customer the walk stands on, from `w`'s row to its last;
 // the block's rule and total when at least one row fell in the dates. The
 // block's amount with the charge, 0 when nothing was printed.
-double customerBlock(Sheet& sheet, table::WorkArea& w, const std::string& code, base::Date from, base::Date to,
-                     double spese, bool& printed) {
+double customerBlock(Sheet& sheet, table::WorkArea& w, const std::string& code, const PrintRun& run,
+                     bool& printed) {
     double tot = 0;
     printed = false;
     for (; !w.eof() && w.fieldGet("TIPO").text() == "C" && w.fieldGet("CODICE").text() == code; w.skip(1)) {
-        if (!inDates(w, from, to)) continue;
+        if (!run.inDates(w)) continue;
         const Value art = w.fieldGet("COD_ART");
         const double qta = w.fieldGet("QTA").number();
         ui::GSelect("Q_ARTICO");
@@ -90,9 +85,9 @@ double customerBlock(Sheet& sheet, table::WorkArea& w, const std::string& code, 
     const std::string name = ui::GSeek(Value("C" + code), false, 1) ? table::current()->fieldGet("RAG_SOC").text()
                                                                      : std::string(37, ' ');
     ui::GSelect(kExploded);
-    sales::prints::say(sheet.riga, 0, " Totale Cliente : " + code + " " + name + " == " + base::Str(tot + spese, 10, 2),
+    sales::prints::say(sheet.riga, 0, " Totale Cliente : " + code + " " + name + " == " + base::Str(tot + run.spese, 10, 2),
                        "Verdana", 24);
-    return tot + spese;
+    return tot + run.spese;
 }
 
 } // namespace
@@ -102,37 +97,25 @@ bool pr66() {
     macro::PrivateScope scope;
     scope.declare("tasto", 0.0);
     if (!ui::GSelect("Q_ARTICO") || !ui::GSelect("Q_CLIENT") || !ui::GSelect(kExploded)) return false;
-    if (!rangeForm(kTitle, "C", true)) {
-        ui::GForm();
-        return true;
-    }
-    const std::string codice2 = text("codice2");
-    const base::Date from = macro::variable("data1").date(), to = macro::variable("data2").date();
-    const double spese = macro::variable("spese").number();
+    std::optional<PrintRun> run = startPrint(kTitle, "C", true);
+    if (!run) return true;
     table::WorkArea& w = *table::current();
-    w.setOrder(1);
-    w.seek(Value("C" + text("codice1")), true);
-    std::unique_ptr<sales::prints::GraphicJob> job = openJob(kTitle);
-    if (!job) {
-        ui::GForm();
-        return true;
-    }
-    Sheet sheet{*job};
+    Sheet sheet{*run->job};
     sheet.heading();
     double tot2 = 0;
-    while (!w.eof() && w.fieldGet("TIPO").text() == "C" && w.fieldGet("CODICE").text() <= codice2) {
+    while (run->inCodes(w)) {
         // Esc stops the print between two customers.
         if (parties::escPressed()) break;
         bool printed = false;
-        tot2 += customerBlock(sheet, w, w.fieldGet("CODICE").text(), from, to, spese, printed);
+        tot2 += customerBlock(sheet, w, w.fieldGet("CODICE").text(), *run, printed);
         if (printed) sheet.newPage();
     }
     ++sheet.riga;
     sales::prints::say(sheet.riga, 0, std::string(81, '='), "Verdana", 24);
     ++sheet.riga;
     sales::prints::say(sheet.riga, 0, " Totale Generale :   " + base::Str(tot2, 10, 2), "Verdana", 24);
-    job->end();
-    job.reset();
+    run->job->end();
+    run->job.reset();
     ui::GForm();
     return true;
 }

@@ -58,13 +58,7 @@ int rowForm() {
 
 } // namespace
 
-bool pr68_R_ins() {
-    if (table::WorkArea* w = table::current()) {
-        w->fieldPut("TIPO", Value(std::string("C")));
-        w->fieldPut("CODICE", Value(text("codice")));
-    }
-    return true;
-}
+bool pr68_R_ins() { return fillCustomerKey(); }
 
 bool pr68_R_valid() {
     const get::GetPtr g = get::GETACTIVE();

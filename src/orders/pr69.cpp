@@ -67,35 +67,20 @@ bool pr69() {
     macro::PrivateScope scope;
     scope.declare("tasto", 0.0);
     if (!ui::GSelect("Q_CLIENT") || !ui::GSelect(kExploded)) return false;
-    if (!rangeForm(kTitle, "M", false)) {
-        ui::GForm();
-        return true;
-    }
-    const std::string codice2 = text("codice2");
-    const base::Date from = macro::variable("data1").date(), to = macro::variable("data2").date();
+    std::optional<PrintRun> run = startPrint(kTitle, "M", false);
+    if (!run) return true;
     table::WorkArea& w = *table::current();
-    w.setOrder(1);
-    w.seek(Value("C" + text("codice1")), true);
-    std::unique_ptr<sales::prints::GraphicJob> job = openJob(kTitle);
-    if (!job) {
-        ui::GForm();
-        return true;
-    }
-    LabelGrid grid{*job};
-    const auto inDates = [&] {
-        const base::Date d = w.fieldGet("DATA").date();
-        return !(d < from) && !(to < d);
-    };
-    while (!w.eof() && w.fieldGet("TIPO").text() == "C" && w.fieldGet("CODICE").text() <= codice2) {
+    LabelGrid grid{*run->job};
+    while (run->inCodes(w)) {
         if (parties::escPressed()) break;
-        if (!inDates()) {
+        if (!run->inDates(w)) {
             w.skip(1);
             continue;
         }
         const std::string code = w.fieldGet("CODICE").text();
         std::vector<std::pair<std::string, double>> lines;
         for (; !w.eof() && w.fieldGet("TIPO").text() == "C" && w.fieldGet("CODICE").text() == code; w.skip(1))
-            if (inDates()) lines.emplace_back(w.fieldGet("DESCRIZ").text().substr(0, 20), w.fieldGet("QTA").number());
+            if (run->inDates(w)) lines.emplace_back(w.fieldGet("DESCRIZ").text().substr(0, 20), w.fieldGet("QTA").number());
         ui::GSelect("Q_CLIENT");
         const bool known = ui::GSeek(Value("C" + code), false, 1);
         const std::string name = known ? table::current()->fieldGet("RAG_SOC").text() : std::string();
@@ -105,8 +90,8 @@ bool pr69() {
         for (std::size_t at = 0; at < lines.size(); at += kLinesPerLabel)
             grid.draw(name, address, lines, at, std::min(lines.size(), at + kLinesPerLabel));
     }
-    job->end();
-    job.reset();
+    run->job->end();
+    run->job.reset();
     ui::GForm();
     return true;
 }

@@ -44,6 +44,14 @@ std::string text(const char* name) { return parties::var(name); }
 
 std::string customerKey() { return "C" + text("codice"); }
 
+bool fillCustomerKey() {
+    if (table::WorkArea* w = table::current()) {
+        w->fieldPut("TIPO", Value(std::string("C")));
+        w->fieldPut("CODICE", Value(text("codice")));
+    }
+    return true;
+}
+
 bool chooseCustomer() {
     for (;;) {
         ui::GSelect("Q_CLIENT");
@@ -172,21 +180,43 @@ bool rangeForm(const std::string& title, const char* placement, bool withCharge)
     }
 }
 
-std::unique_ptr<sales::prints::GraphicJob> openJob(const std::string& title) {
+bool PrintRun::inCodes(const table::WorkArea& w) const {
+    return !w.eof() && w.fieldGet("TIPO").text() == "C" && w.fieldGet("CODICE").text() <= codice2;
+}
+
+bool PrintRun::inDates(const table::WorkArea& w) const {
+    const base::Date d = w.fieldGet("DATA").date();
+    return !(d < from) && !(to < d);
+}
+
+std::optional<PrintRun> startPrint(const std::string& title, const char* placement, bool withCharge) {
+    if (!rangeForm(title, placement, withCharge)) {
+        ui::GForm();
+        return std::nullopt;
+    }
+    PrintRun run;
+    run.codice2 = text("codice2");
+    run.from = macro::variable("data1").date();
+    run.to = macro::variable("data2").date();
+    if (withCharge) run.spese = macro::variable("spese").number();
+    ui::GSelect(kExploded);
+    table::WorkArea& w = *table::current();
+    w.setOrder(1);
+    w.seek(Value("C" + text("codice1")), true);
     prn::PrintService& service = prn::printService();
     std::optional<prn::PrinterSetup> chosen;
     if (!service.printers().empty()) chosen = service.dialog({service.defaultPrinter()});
-    std::unique_ptr<sales::prints::GraphicJob> job;
     if (chosen) {
         sales::prints::JobSetup setup;
         setup.title = title;
         setup.printer = chosen->printer == prn::kPdfPrinter ? std::string(sales::prints::kPdfPrinterName)
                                                              : chosen->printer;
-        job = sales::prints::GraphicJob::open(setup);
-        if (job) return job;
+        run.job = sales::prints::GraphicJob::open(setup);
+        if (run.job) return run;
     }
     ui::Msg("", "Non ci sono stampanti configurate", "K");
-    return nullptr;
+    ui::GForm();
+    return std::nullopt;
 }
 
 } // namespace orders::standing

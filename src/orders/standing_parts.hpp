@@ -5,10 +5,15 @@
 #include <memory>
 #include <string>
 
+#include <optional>
+
+#include "platform/base/date.hpp"
 #include "platform/get/get.hpp"
 
-namespace sales::prints {
-class GraphicJob;
+#include "sales/prints/graphic_page.hpp"
+
+namespace table {
+class WorkArea;
 }
 
 namespace orders::standing {
@@ -25,6 +30,9 @@ inline constexpr int kCodeWidth = 8;
 bool chooseCustomer();
 // The customer's block of the plan and row screens, read-only.
 void customerBlock(get::GetList& list);
+// A row just appended by a browse: TIPO "C" and the chosen customer's code.
+// True.
+bool fillCustomerKey();
 // The key of the chosen customer, "C" + codice.
 std::string customerKey();
 
@@ -45,10 +53,23 @@ bool describeArticle(const char* rowAlias);
 // stays open (the caller closes it).
 bool rangeForm(const std::string& title, const char* placement, bool withCharge);
 
-// The print job of a standing-order print, on the printer chosen in the
-// print dialog; nullptr (told "Non ci sono stampanti configurate") when there
-// is none or the dialog was cancelled.
-std::unique_ptr<sales::prints::GraphicJob> openJob(const std::string& title);
+// A standing-order print under way: its range and its job, ESPRIORD
+// current on tag 1 at the first row of the range's first customer.
+struct PrintRun {
+    std::string codice2;
+    base::Date from, to;
+    double spese = 0;
+    std::unique_ptr<sales::prints::GraphicJob> job;
+
+    // The walk is on a customer row of the range.
+    bool inCodes(const table::WorkArea& w) const;
+    // The current row's date is in the range.
+    bool inDates(const table::WorkArea& w) const;
+};
+// The range form, then the printer chosen in the print dialog. nullopt when
+// the form was left, or there was no printer (told "Non ci sono stampanti
+// configurate"); the form is then closed.
+std::optional<PrintRun> startPrint(const std::string& title, const char* placement, bool withCharge);
 
 // The private variable `name` as text / as a date / as a number.
 std::string text(const char* name);
