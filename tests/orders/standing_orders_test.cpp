@@ -323,3 +323,38 @@ TEST_F(StandingTest, TheTwentySecondLabelStartsThePageAndNoBlankPageFollowsTheLa
         hl.prints().clearPrinters();
     }
 }
+
+TEST_F(StandingTest, EscBeforeACustomersBlockEndsThePrintWithTheTotalOfWhatWasPrinted) {
+    makeTable("ESPRIORD", {exploded("CLI1", Date::fromYmd(2026, 12, 19), "ART1", 2, "Pane comune")});
+    table::closeAll();
+    addPrinter();
+    keys({K_PGDN, K_ESC});  // Esc waiting when the print starts
+    hl.answerPrinter(window::PrinterChoice{"Laser", 1});
+    EXPECT_TRUE(orders::pr66());
+    EXPECT_EQ(hl.scripted(), 0u);
+    ASSERT_EQ(hl.prints().jobs().size(), 1u);
+    const std::string pages = pagesText(*hl.prints().jobs()[0]);
+    EXPECT_EQ(pages.find("Totale Cliente"), std::string::npos) << pages;
+    EXPECT_NE(pages.find(" Totale Generale :         0.00|"), std::string::npos) << pages;
+}
+
+TEST_F(StandingTest, WithoutAPrinterThePrintsSaySoAndPrintNothing) {
+    using Program = bool (*)();
+    for (Program program : {Program(orders::pr66), Program(orders::pr69)}) {
+        keys({K_PGDN});
+        answerOk();  // "Non ci sono stampanti configurate"
+        EXPECT_TRUE(program());
+        EXPECT_EQ(hl.scripted(), 0u);
+        EXPECT_EQ(ui::formStackDepth(), 0u);
+        ASSERT_FALSE(hl.messageBoxes().empty());
+        EXPECT_EQ(hl.messageBoxes().back().text, "Non ci sono stampanti configurate");
+        EXPECT_TRUE(hl.prints().jobs().empty());
+        table::closeAll();
+    }
+}
+
+TEST_F(StandingTest, TheProgramsAreReachedByTheirMenuNames) {
+    for (const char* name : {"pr65", "pr66", "pr67", "pr68", "pr69", "pr65_R_valid", "pr65_R_ins", "pr68_R_valid",
+                             "pr68_R_ins", "pr65_auto"})
+        EXPECT_NE(macro::findFunction(name), nullptr) << name;
+}
