@@ -13,6 +13,7 @@
 #include "order_fixture.hpp"
 #include "orders/standing_orders.hpp"
 #include "platform/base/numbers.hpp"
+#include "platform/macro/functions.hpp"
 #include "platform/table/file_system.hpp"
 #include "platform/table/table_lock.hpp"
 #include "support/temp_dir.hpp"
@@ -328,7 +329,11 @@ TEST_F(StandingTest, EscBeforeACustomersBlockEndsThePrintWithTheTotalOfWhatWasPr
     makeTable("ESPRIORD", {exploded("CLI1", Date::fromYmd(2026, 12, 19), "ART1", 2, "Pane comune")});
     table::closeAll();
     addPrinter();
-    keys({K_PGDN, K_ESC});  // Esc waiting when the print starts
+    // Esc waits in the queue when the print starts.
+    probe([] {
+        event::PostAppEvent(K_PGDN);
+        event::PostAppEvent(K_ESC);
+    });
     hl.answerPrinter(window::PrinterChoice{"Laser", 1});
     EXPECT_TRUE(orders::pr66());
     EXPECT_EQ(hl.scripted(), 0u);
@@ -339,6 +344,8 @@ TEST_F(StandingTest, EscBeforeACustomersBlockEndsThePrintWithTheTotalOfWhatWasPr
 }
 
 TEST_F(StandingTest, WithoutAPrinterThePrintsSaySoAndPrintNothing) {
+    makeTable("ESPRIORD", {exploded("CLI1", Date::fromYmd(2026, 12, 19), "ART1", 2, "Pane comune")});
+    table::closeAll();
     using Program = bool (*)();
     for (Program program : {Program(orders::pr66), Program(orders::pr69)}) {
         keys({K_PGDN});
