@@ -92,11 +92,15 @@ private:
 void Screen::shareKey() {
     macro::assignVariable("annofat", ctx_.annofat);
     macro::assignVariable("num_fat", ctx_.num_fat);
+    if (kind_.yearName != "annofat") macro::assignVariable(kind_.yearName, ctx_.annofat);
+    if (kind_.numberName != "num_fat") macro::assignVariable(kind_.numberName, ctx_.num_fat);
     macro::assignVariable("ord_op", ctx_.ord_op);
 }
 
 void Screen::run() {
     for (const char* name : {"annofat", "num_fat", "ord_op", "codice", "tipop"}) scope_.declare(name, std::string());
+    for (const std::string& name : {kind_.yearName, kind_.numberName})
+        if (name != "annofat" && name != "num_fat") scope_.declare(name, std::string());
     scope_.declare("fbflg", ctx_.fbflg);
     scope_.declare("sfflg", ctx_.sfflg);
     ctx_.company = loadCompanySwitches();

@@ -16,7 +16,8 @@ struct RoundingProfile;
 enum class TotalsBand {
     Invoice,    // taxable, VAT, withholding and total, right-aligned in a band of three rows
     Transport,  // taxable and VAT from fixed columns, total right-aligned, a narrower band (quotes too)
-    Purchase,   // taxable, VAT and total right-aligned, no withholding
+    Purchase,   // taxable, VAT and total right-aligned, no withholding (accompanying invoices too)
+    Receipt,    // one total with VAT, right-aligned (the rows are priced with VAT)
 };
 
 // Where an article row's price, discounts and checks come from when its
@@ -67,6 +68,12 @@ struct DocumentProfile {
     // Running totals: the rounding of the screen's strip and its band.
     const RoundingProfile* screenTotals = nullptr;
     TotalsBand band = TotalsBand::Invoice;
+
+    // Header rules: the field that takes the sales causal's description, and
+    // whether the customer's block brings its destination, carrier and
+    // delivery terms too (the accompanying invoice's).
+    std::string causalTextField = "TRASPOR";
+    bool shippingBlock = false;
 
     // Row rules.
     bool rowAccounting = false;         // the per-row accounting form when the company posts to accounting
