@@ -83,6 +83,7 @@ struct DocumentProfile {
     std::string rowPartyType;           // the party type whose prices the rows take (empty: the header's TIPO)
     bool rowUnitKept = false;           // a row's own unit stays; the article's goes only into a blank one
     bool minimumCheck = true;           // the minimum invoiceable warning on article, quantity and price
+    bool rowPricesWithVat = false;      // an article row takes the prices with VAT (PREZZOI) of list and article
 
     // Stock posting and order fulfilment.
     bool postsOnlyWithMagasn = false;   // only a header whose MAGASN is "S" posts its rows and fulfils orders

@@ -112,6 +112,8 @@ const documents::DocumentProfile& receiptProfile() {
         d.band = documents::TotalsBand::Receipt;
         d.numberedInSeries = false;     // one sequence a year, no series
         d.typedPastEndFollows = true;   // a number past every key becomes the year's next
+        d.rowPricesWithVat = true;
+        d.minimumCheck = false;
         d.wizard.prefix = "PR49";
         d.wizard.customerFields = withExemption({{"CODICE", "CODICE"},
                                                  {"RAG_SOC", "RAG_SOC"},

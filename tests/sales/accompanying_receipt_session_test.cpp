@@ -28,8 +28,10 @@ protected:
         makeTable("Q_TABE03", {{{"COD_IVA", "22 "}, {"ALI_IVA", 22}}});
         makeTable("Q_CAUVEN", {{{"COD_VEN", "VE"}, {"DES_VEN", "Vendita"}}});
         makeTable("MAGAZZ", {{{"NMAG", "01"}, {"DES_MAG", "Sede"}}});
-        makeTable("Q_ARTICO", {{{"COD_ART", "ART1"}, {"DESCRIZ", "Vite"}, {"PREZZO", 20}, {"COD_IVA", "22 "}},
-                               {{"COD_ART", "ART2"}, {"DESCRIZ", "Dado"}, {"PREZZO", 10}, {"COD_IVA", "22 "}}});
+        makeTable("Q_ARTICO", {{{"COD_ART", "ART1"}, {"DESCRIZ", "Vite"}, {"PREZZO", 20}, {"PREZZOI", 24.4},
+                                {"COD_IVA", "22 "}},
+                               {{"COD_ART", "ART2"}, {"DESCRIZ", "Dado"}, {"PREZZO", 10}, {"PREZZOI", 12.2},
+                                {"COD_IVA", "22 "}}});
         makeTable("Q_ORDINI", {{{"ANNOORD", "2026"}, {"ORDINE", "000001"}, {"TIPO", "C"}, {"CODICE", "CLI1"},
                                 {"STATUS", " "}, {"RAG_SOC", "Rossi Srl"}, {"DAT_ORD", Date::fromYmd(2026, 3, 2)}}});
         makeTable("Q_RIORD", {{{"ANNOORD", "2026"}, {"ORDINE", "000001"}, {"ITEM", 1}, {"TIPOREG", "A"},
@@ -266,10 +268,11 @@ TEST_F(AccompanyingReceiptSessionTest, AReceiptIsTypedChangedAndDeletedWithItsTo
     EXPECT_EQ(h[0].at("DAT_RIC").date(), Date::fromYmd(2026, 12, 19));
     EXPECT_EQ(base::Trim(h[0].at("RAG_SOC").text()), "Rossi Srl");
     EXPECT_EQ(base::Trim(h[0].at("TRASPOR").text()), "Vendita");
-    EXPECT_EQ(rowsText("Q_RIRICE", "NUM_RIC").size(), 2u);
+    // The rows take the articles' prices with VAT.
+    EXPECT_EQ(rowsText("Q_RIRICE", "NUM_RIC"),
+              (std::vector<std::string>{"000001|1|ART1|2.000|24.40", "000001|2|ART2|5.000|12.20"}));
     EXPECT_EQ(movements(), (std::vector<std::string>{"3|000001|ART1|-2.000", "3|000001|ART2|-5.000"}));
-    const double first = amount(h[0], "IMPORTO");
-    EXPECT_GT(first, 0);
+    EXPECT_DOUBLE_EQ(amount(h[0], "IMPORTO"), 109.8);
     EXPECT_TRUE(schedule().empty());
     EXPECT_TRUE(rowsOf("Q_IVA", {}).empty());
 
@@ -281,7 +284,7 @@ TEST_F(AccompanyingReceiptSessionTest, AReceiptIsTypedChangedAndDeletedWithItsTo
     run("pr49");
     h = rowsOf("Q_RICEVU", {"IMPORTO"});
     ASSERT_EQ(h.size(), 1u);
-    EXPECT_GT(amount(h[0], "IMPORTO"), first);
+    EXPECT_DOUBLE_EQ(amount(h[0], "IMPORTO"), 122);
     EXPECT_EQ(movements().size(), 3u);
 
     // A number typed past every receipt becomes the year's next.
