@@ -44,12 +44,7 @@ protected:
         makeTable("Q_MOVMAG", {{{"ANNOMAG", "2026"}, {"NUM_MAG", "000001"}, {"COD_ART", "ART1"}, {"QUANTIT", 100}},
                                {{"ANNOMAG", "2026"}, {"NUM_MAG", "000002"}, {"COD_ART", "ART2"}, {"QUANTIT", 100}}});
     }
-    void run(const char* program) {
-        EXPECT_TRUE(macro::callFunction(program).logical());
-        EXPECT_EQ(hl.scripted(), 0u);
-        EXPECT_EQ(ui::formStackDepth(), 0u);
-        table::closeAll();
-    }
+    void run(const char* program) { runScreen(program); }
     // A new article row with its quantity, from the row browse.
     void row(const std::string& code, const std::string& qty) {
         keys({K_CTRL_INS, K_ENTER, K_ENTER});
@@ -95,19 +90,6 @@ protected:
         keys({K_PGUP});
         hl.answer(Answer::Ok);  // "Confermi cancellazione Record?"
         keys({K_ESC});
-    }
-    // The key form: proposal kept, the import source `steps` items down its
-    // list, confirmed; the wizard: the customer, every source and row marked.
-    void importNew(int steps) {
-        keys({K_ENTER, K_ENTER});
-        for (int i = 0; i < steps; ++i) keys({K_CTRL_DOWN});
-        keys({K_PGDN});
-        type("CLI1");
-        keys({K_PGDN});
-        probe([] { PostAppEvent(K_PGDN); });  // step 2: the sources
-        probe([] { PostAppEvent(K_PGDN); });  // step 3: the rows
-        hl.answer(Answer::Ok);                // "Importazione eseguita con successo."
-        keys({K_PGDN, K_ESC});                // the document kept; the screen left
     }
     // The next number copied from the first document of its list.
     void duplicateNew() {
@@ -174,7 +156,7 @@ TEST_F(AccompanyingReceiptSessionTest, AnAccompanyingInvoiceIsTypedChangedAndDel
 
     // Changed: one row more; stock, schedule and stored totals follow.
     openNumber("1");
-    for (int i = 0; i < 23; ++i) keys({K_ENTER});  // the header as it is, into the rows
+    accompanyingHeader();  // typed again as it is
     row("ART2", "1");
     saveAndLeave();
     run("pr46_menu");
@@ -278,7 +260,7 @@ TEST_F(AccompanyingReceiptSessionTest, AReceiptIsTypedChangedAndDeletedWithItsTo
 
     // Changed: one row more, its total stored again.
     openNumber("1");
-    for (int i = 0; i < 9; ++i) keys({K_ENTER});
+    receiptHeader();  // typed again as it is
     row("ART2", "1");
     saveAndLeave();
     run("pr49");
