@@ -432,11 +432,15 @@ get::Get& HeaderLayout::at(int row, double labelEnd, const std::string& label, c
 }
 
 get::Get& HeaderLayout::next(int gap, const std::string& field, const std::string& picture) {
+    return column(list_.back()->row(), past() + gap, field, picture);
+}
+
+int HeaderLayout::past() const {
     const get::Get& last = *list_.back();
     // Past the picker button the field before may have left at the cursor.
     int from = end();
     if (const window::Form* f = ui::currentForm(); f && f->cursorRow() == last.row()) from = std::max(from, f->cursorCol());
-    return column(last.row(), from + gap, field, picture);
+    return from;
 }
 
 get::Get& HeaderLayout::column(int row, int col, const std::string& field, const std::string& picture) {

@@ -135,6 +135,8 @@ public:
     HeaderLayout& kind(const char* k, get::GetBlock valid = {});
     // Column just past the last field.
     int end() const;
+    // Column past the last field and the picker or spin button beside it.
+    int past() const;
     // "@K " + `c` repeated to the width of `field`.
     std::string filled(const std::string& field, char c) const;
 

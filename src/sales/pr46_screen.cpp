@@ -95,9 +95,9 @@ void headerFields(DocumentContext& ctx, get::GetList& list) {
     h.at(12, h.end() + 8, "Aspetto", "ASPETTO", "@K!");
     h.at(12, h.end() + 8, "Colli", "NCOLLI", "@K 999");
     h.kind("spin");
-    h.at(12, h.end() + 4, "Sp", "SPESE", "!");
+    h.at(12, h.past() + 4, "Sp", "SPESE", "!");
     h.kind("list", rule("spe"));
-    h.at(12, h.end() + 4, "Es.", "ESE", "!");
+    h.at(12, h.past() + 4, "Es.", "ESE", "!");
     h.kind("list", rule("ese"));
 }
 
