@@ -87,7 +87,7 @@ const documents::DocumentProfile& transportProfile() {
 
 const documents::DocumentProfile& accompanyingProfile() {
     static const documents::DocumentProfile p = [] {
-        documents::DocumentProfile d = kind("pr46", "Q_FATACC", "Q_RIFFAC", "ANNOFAC", "NUM_FAC", "DAT_FAC", "2");
+        documents::DocumentProfile d = kind("PR46", "Q_FATACC", "Q_RIFFAC", "ANNOFAC", "NUM_FAC", "DAT_FAC", "2");
         d.sharedCounter = "Q_FATTUR";
         d.sharedYearField = "ANNOFAT";
         d.sharedNumberField = "NUM_FAT";
@@ -107,7 +107,7 @@ const documents::DocumentProfile& accompanyingProfile() {
 
 const documents::DocumentProfile& receiptProfile() {
     static const documents::DocumentProfile p = [] {
-        documents::DocumentProfile d = kind("pr49", "Q_RICEVU", "Q_RIRICE", "ANNORIC", "NUM_RIC", "DAT_RIC", "3");
+        documents::DocumentProfile d = kind("PR49", "Q_RICEVU", "Q_RIRICE", "ANNORIC", "NUM_RIC", "DAT_RIC", "3");
         d.screenTotals = &documents::kReceiptTotals;  // the stored IMPORTO's rounding
         d.band = documents::TotalsBand::Receipt;
         d.numberedInSeries = false;     // one sequence a year, no series

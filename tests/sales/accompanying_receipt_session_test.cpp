@@ -282,6 +282,17 @@ TEST_F(AccompanyingReceiptSessionTest, AReceiptIsTypedChangedAndDeletedWithItsTo
     EXPECT_TRUE(rowsOf("Q_RIRICE", {}).empty());
     EXPECT_TRUE(movements().empty());
     EXPECT_NE(shell::logText().find("Cancellazione RICEVUTA n. 2026000001"), std::string::npos);
+
+    // A user of level 3 only views: no new receipt.
+    setPublic("sys_liv", 3);
+    keys({K_PGDN});
+    hl.answer(Answer::Ok);
+    keys({K_ESC});
+    run("pr49");
+    EXPECT_TRUE(rowsOf("Q_RICEVU", {}).empty());
+    ASSERT_FALSE(hl.messageBoxes().empty());
+    EXPECT_EQ(hl.messageBoxes().back().title, "PR49");
+    EXPECT_EQ(hl.messageBoxes().back().text, "Inserimento nuova voce::\r\nPrivilegi insufficienti.");
 }
 
 TEST_F(AccompanyingReceiptSessionTest, AReceiptFromAnOrderAndACopyOfIt) {
