@@ -191,7 +191,7 @@ int Screen::keyForm() {
     ui::Getframe(list);
     int key;
     {
-        event::ScopedBinding f9(event::K_F9, [](const Value&, const Value&, event::EventTarget*) { return Value(); });
+        event::ScopedBinding f9(event::K_F9, ui::endReadAction);
         key = mapClose(ui::GRead(list, 0));
     }
     ctx_.annofat = base::Padr(ctx_.annofat, 4);
