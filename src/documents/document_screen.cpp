@@ -92,11 +92,15 @@ private:
 void Screen::shareKey() {
     macro::assignVariable("annofat", ctx_.annofat);
     macro::assignVariable("num_fat", ctx_.num_fat);
+    if (kind_.yearName != "annofat") macro::assignVariable(kind_.yearName, ctx_.annofat);
+    if (kind_.numberName != "num_fat") macro::assignVariable(kind_.numberName, ctx_.num_fat);
     macro::assignVariable("ord_op", ctx_.ord_op);
 }
 
 void Screen::run() {
     for (const char* name : {"annofat", "num_fat", "ord_op", "codice", "tipop"}) scope_.declare(name, std::string());
+    for (const std::string& name : {kind_.yearName, kind_.numberName})
+        if (name != "annofat" && name != "num_fat") scope_.declare(name, std::string());
     scope_.declare("fbflg", ctx_.fbflg);
     scope_.declare("sfflg", ctx_.sfflg);
     ctx_.company = loadCompanySwitches();
@@ -430,11 +434,15 @@ get::Get& HeaderLayout::at(int row, double labelEnd, const std::string& label, c
 }
 
 get::Get& HeaderLayout::next(int gap, const std::string& field, const std::string& picture) {
+    return column(list_.back()->row(), past() + gap, field, picture);
+}
+
+int HeaderLayout::past() const {
     const get::Get& last = *list_.back();
     // Past the picker button the field before may have left at the cursor.
     int from = end();
     if (const window::Form* f = ui::currentForm(); f && f->cursorRow() == last.row()) from = std::max(from, f->cursorCol());
-    return column(last.row(), from + gap, field, picture);
+    return from;
 }
 
 get::Get& HeaderLayout::column(int row, int col, const std::string& field, const std::string& picture) {

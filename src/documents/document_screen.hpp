@@ -74,6 +74,10 @@ struct ScreenKind {
     std::string rowsBrowse;   // the row browse's lookup entry ("pr41_righe")
     int browseTop = 13;       // first row of the row browse
     std::string printProgram; // the print dialog run by F9 on the key form, by name
+    // The private names under which the key is shared with what is called by
+    // name (besides "annofat" and "num_fat"): "annofac", "num_fac".
+    std::string yearName = "annofat";
+    std::string numberName = "num_fat";
     // The import sources of the "Importa da" list, ten characters each, the
     // blank one (no import) first.
     std::vector<std::string> sources;
@@ -131,6 +135,8 @@ public:
     HeaderLayout& kind(const char* k, get::GetBlock valid = {});
     // Column just past the last field.
     int end() const;
+    // Column past the last field and the picker or spin button beside it.
+    int past() const;
     // "@K " + `c` repeated to the width of `field`.
     std::string filled(const std::string& field, char c) const;
 

@@ -80,7 +80,7 @@ bool dateRule(table::WorkArea& w, const DocumentProfile& p, const DocumentContex
 }
 
 // "cli": the customer's block, asked for when the header names another one.
-bool customerRule(table::WorkArea& w, bool& refresh) {
+bool customerRule(table::WorkArea& w, const DocumentProfile& p, bool& refresh) {
     const std::string tipo = text(w, "TIPO");
     const std::string codice = text(w, "CODICE");
     if (!base::Trim(text(w, "RAG_SOC")).empty()) {
@@ -104,6 +104,24 @@ bool customerRule(table::WorkArea& w, bool& refresh) {
         }
     }
     if (copyCustomerBlock(w, tipo + codice)) refresh = true;
+    if (refresh && p.shippingBlock)
+        withRecord("Q_CLIENT", base::Padr(tipo + codice, 9), [&](table::WorkArea& c) {
+            for (const char* f : {"DESTINA", "DESINDI", "DESPRES", "DESLOCA", "DESPROV", "VETTORE", "VETTOR2",
+                                  "VETTOR3", "COD_VET", "RESA"})
+                if (has(c, f)) put(w, f, c.fieldGet(f));
+        });
+    return true;
+}
+
+// "vet": the carrier's name and address lines, on a header without a carrier name.
+bool carrierRule(table::WorkArea& w, bool& refresh) {
+    if (!has(w, "VETTORE") || !base::Trim(text(w, "VETTORE")).empty()) return true;
+    withRecord("VETTORI", text(w, "COD_VET"), [&](table::WorkArea& v) {
+        put(w, "VETTORE", v.fieldGet("DESCRIZ"));
+        put(w, "VETTOR2", v.fieldGet("VETTOR2"));
+        put(w, "VETTOR3", v.fieldGet("VETTOR3"));
+        refresh = true;
+    });
     return true;
 }
 
@@ -120,9 +138,11 @@ bool causalRule(table::WorkArea& w, const DocumentProfile& p, DocumentContext& c
             journal = c.fieldGet("COD_CAU").text();
         }))
         return true;
-    put(w, "TRASPOR", Value(description));
+    put(w, p.causalTextField.c_str(), Value(description));
     ctx.cod_cau = journal;
-    if (ritesn == "S") {
+    if (!has(w, "RITEPERC")) {
+        // a kind without withholding
+    } else if (ritesn == "S") {
         formKeeping(w, "% ritenuta d'acconto", 8, 35,
                     {RecordInput::at(1, "% Ritenuta", 20, "RITEPERC", "@K 99.99", RecordInput::Kind::Spin),
                      RecordInput::at(3, "% Contributo integr.", 20, "CONTRPERC", "@K 99.99", RecordInput::Kind::Spin)});
@@ -238,7 +258,9 @@ bool headerValid(const DocumentProfile& p, DocumentContext& ctx, std::string_vie
     } else if (key == "data") {
         result = dateRule(*w, p, ctx);
     } else if (key == "cli") {
-        result = customerRule(*w, refresh);
+        result = customerRule(*w, p, refresh);
+    } else if (key == "vet") {
+        result = carrierRule(*w, refresh);
     } else if (key == "cau") {
         result = causalRule(*w, p, ctx, refresh);
     } else if (key == "ccp") {

@@ -41,10 +41,15 @@ struct DocumentProfile;
 //   Yes copies it, No puts the code back as it was and keeps the focus, so the
 //   header never holds one customer's code with another's name and bank.
 // - "cau": the lookup of the causal; a changed causal found in Q_CAUVEN sets
-//   TRASPOR (its description) and ctx.cod_cau (its journal causal), then asks
+//   the profile's causal text field (its description) and ctx.cod_cau (its journal causal), then asks
 //   the withholding and contribution percentages ("% ritenuta d'acconto")
-//   when the causal bears withholding (RITESN "S"), else sets both to 0; the
+//   when the causal bears withholding (RITESN "S") and the header has them,
+//   else sets both to 0; the
 //   totals are redrawn.
+//   A profile with the shipping block takes the customer's destination,
+//   carrier and delivery terms with it.
+// - "vet": on a header without a carrier name, the carrier's name and address
+//   lines from VETTORI.
 // - "val": ctx.cambio from VALUTE, 1 when the currency is missing or its rate 0.
 // - "ccp": BANAPPO from the account's description in CCPCO.
 // - "ant", "spe", "ese": the pick list blank, "N", "S"; once the field is left

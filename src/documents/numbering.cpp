@@ -145,8 +145,8 @@ void fillNewHeader(const DocumentProfile& p, const DocumentContext& ctx, table::
     w.fieldPut(p.dateField, Value(year == today.year() ? today : base::Date::fromYmd(year, 12, 31)));
     w.fieldPut("TIPO", Value(std::string("C")));
     if (ctx.company.postsStock()) {
-        w.fieldPut("MAGASN", Value(ctx.company.magfat));
-        w.fieldPut("NMAG", Value(ctx.company.nmag));
+        if (w.fieldPos("MAGASN") > 0) w.fieldPut("MAGASN", Value(ctx.company.magfat));
+        if (w.fieldPos("NMAG") > 0) w.fieldPut("NMAG", Value(ctx.company.nmag));
     }
     if (w.fieldPos("TIMESTAMP") > 0) w.fieldPut("TIMESTAMP", Value(timeStamp()));
 }

@@ -16,7 +16,8 @@ struct RoundingProfile;
 enum class TotalsBand {
     Invoice,    // taxable, VAT, withholding and total, right-aligned in a band of three rows
     Transport,  // taxable and VAT from fixed columns, total right-aligned, a narrower band (quotes too)
-    Purchase,   // taxable, VAT and total right-aligned, no withholding
+    Purchase,   // taxable, VAT and total right-aligned, no withholding (accompanying invoices too)
+    Receipt,    // one total with VAT, right-aligned (the rows are priced with VAT)
 };
 
 // Where an article row's price, discounts and checks come from when its
@@ -68,6 +69,12 @@ struct DocumentProfile {
     const RoundingProfile* screenTotals = nullptr;
     TotalsBand band = TotalsBand::Invoice;
 
+    // Header rules: the field that takes the sales causal's description, and
+    // whether the customer's block brings its destination, carrier and
+    // delivery terms too (the accompanying invoice's).
+    std::string causalTextField = "TRASPOR";
+    bool shippingBlock = false;
+
     // Row rules.
     bool rowAccounting = false;         // the per-row accounting form when the company posts to accounting
     bool completeArticleAfterF2 = true; // leaving the article cell after the lookup key still completes the row
@@ -76,6 +83,7 @@ struct DocumentProfile {
     std::string rowPartyType;           // the party type whose prices the rows take (empty: the header's TIPO)
     bool rowUnitKept = false;           // a row's own unit stays; the article's goes only into a blank one
     bool minimumCheck = true;           // the minimum invoiceable warning on article, quantity and price
+    bool rowPricesWithVat = false;      // an article row takes the prices with VAT (PREZZOI) of list and article
 
     // Stock posting and order fulfilment.
     bool postsOnlyWithMagasn = false;   // only a header whose MAGASN is "S" posts its rows and fulfils orders

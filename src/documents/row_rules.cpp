@@ -50,14 +50,18 @@ Customer customerOf(const std::string& party) {
     return c;
 }
 
-RowPrice priceListOf(const std::string& party, const std::string& cod_art) {
+// The customer's price-list row of the article; its price with VAT into *withVat.
+RowPrice priceListOf(const std::string& party, const std::string& cod_art, double* withVat = nullptr) {
     RowPrice r;
     table::KeepArea keep;
     if (ui::GSelect("LISTINI")) {
         table::WorkArea& t = *table::current();
         if (t.seekIn(1, Value(base::Padr(party, 9) + base::Padr(cod_art, masters::kArticleCodeWidth)), false))
+        {
             r = {t.fieldGet("PREZZO").number(), t.fieldGet("SCONTO").number(), t.fieldGet("SCONTO1").number(),
                  t.fieldGet("SCONTO2").number()};
+            if (withVat) *withVat = t.fieldGet("PREZZOI").number();
+        }
     }
     return r;
 }
@@ -79,7 +83,8 @@ void completeArticle(table::WorkArea& w, const DocumentProfile& p) {
     const std::optional<masters::Article> a = masters::readArticle(code);
     const Customer customer = customerOf(party);
     const bool sales = p.pricing == RowPricing::Sales;
-    const RowPrice list = sales ? priceListOf(party, code) : RowPrice{};
+    double listWithVat = 0;
+    const RowPrice list = sales ? priceListOf(party, code, &listWithVat) : RowPrice{};
     table::select(w.alias());
     const masters::Article none;
     const masters::Article& art = a ? *a : none;
@@ -88,9 +93,10 @@ void completeArticle(table::WorkArea& w, const DocumentProfile& p) {
     if (!p.rowUnitKept || blank(w.fieldGet("UNIMIS"))) w.fieldPut("UNIMIS", Value(art.unimis));
     putIfPresent(w, "PROVVIG", Value(art.provvi));
     if (w.fieldGet("PREZZO").number() == 0) {
-        const RowPrice r =
-            sales ? rowPrice({list, customer.discounts, {art.prezzo, art.sconto, art.sconto1, art.sconto2}})
-                  : rowPrice({{}, customer.discounts, {art.costo, art.sconto3, art.sconto4, art.sconto5}});
+        RowPrice r = sales ? rowPrice({list, customer.discounts, {art.prezzo, art.sconto, art.sconto1, art.sconto2}})
+                           : rowPrice({{}, customer.discounts, {art.costo, art.sconto3, art.sconto4, art.sconto5}});
+        // Rows priced with VAT take the prices with VAT of the same sources.
+        if (p.rowPricesWithVat) r.prezzo = list.prezzo != 0 ? listWithVat : art.prezzoi;
         w.fieldPut("PREZZO", r.prezzo);
         w.fieldPut("SCONTO", r.sconto);
         w.fieldPut("SCONTO1", r.sconto1);

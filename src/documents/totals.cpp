@@ -246,6 +246,9 @@ void drawTotalsBand(window::Window* w, TotalsBand band, const DocumentTotals& t)
         say(R - 4.3, C - 62, "       IVA: " + figure(t.ivaf), 1);
         say(R - 4.3, C - 32, "  RITENUTE: " + figure(t.totrite), 1);
         say(R - 4.3, C - 2, "TOT. FATT.: " + figure(t.due()), 1);
+    } else if (band == TotalsBand::Receipt) {
+        ui::Ubarra(R - 5, 1.3, R - 3, C - 1, true);
+        say(R - 4.3, C - 2, "TOT. RIC.: " + figure(t.totf), 1);
     } else if (band == TotalsBand::Purchase) {
         ui::Ubarra(R - 5, 1.3, R - 3, C - 1, true);
         say(R - 4.3, C - 92, "IMPONIBILE: " + figure(t.totf), 1);

@@ -121,6 +121,11 @@ inline constexpr RoundingProfile kInvoiceScheduleTotals{
 inline constexpr RoundingProfile kAccompanyingScheduleTotals{
     "accompanying schedule", 2, false, 2, false, -1, false, -1, RoundingProfile::Charges::Grouped, false, 2,
     RoundingProfile::Vat::ByGroup, 2, true};
+// The receipt's stored total (IMPORTO) and its strip: row amounts and
+// discounts to 2 decimals, every row in the total (the prices include VAT, so
+// the taxable total totf is what the customer pays), no charges; to 2.
+inline constexpr RoundingProfile kReceiptTotals{
+    "receipt", 2, false, 2, false, -1, false, -1, RoundingProfile::Charges::None, false, 2};
 // The purchase invoice's strip: row amounts times the row's rate to 3
 // decimals, discounts to 2, every row in the taxable total with its VAT
 // unrounded, charges times the document's rate; no withholding or

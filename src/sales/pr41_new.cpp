@@ -3,6 +3,7 @@
 #include "sales/pr41_new.hpp"
 
 #include "documents/document_screen.hpp"
+#include "documents/header_rules.hpp"
 #include "documents/numbering.hpp"
 #include "documents/profile.hpp"
 #include "platform/base/strings.hpp"
@@ -103,17 +104,14 @@ void headerFields(DocumentContext& ctx, get::GetList& list) {
 }
 
 // The invoice's journal entries (its own and its payments') with their rows,
-// and its links to transport documents.
+// and its links to transport documents. An entry that the invoice postings
+// did not write belongs to an accompanying invoice of the same number when
+// there is one, and stays.
 bool lockRelated(DocumentContext& ctx, documents::DeleteLocks& locks) {
     const std::string key = ctx.key();
-    const bool entries = locks.lockRange(
-        "Q_IVA", 3, key, [&](const table::WorkArea& e) { return text(e, "ANNOFAT") + text(e, "NDOCUME") == key; },
-        [&](table::WorkArea& e) {
-            const std::string entry = text(e, "ANN_IVA") + text(e, "NUM_IVA");
-            return locks.lockRange("Q_MOVIVA", 1, entry, [&](const table::WorkArea& r) {
-                return text(r, "ANN_IVA") + text(r, "NUM_IVA") == entry;
-            });
-        });
+    const bool sibling = documents::withRecord("Q_FATACC", key, [](table::WorkArea&) {});
+    const bool entries =
+        lockJournalEntries(locks, key, [sibling](const table::WorkArea& e) { return !sibling || postedFromInvoice(e); });
     return entries && locks.lockRange("Q_FATBOL", 1, key, [&](const table::WorkArea& l) {
                return text(l, "ANNOFAT") + text(l, "NUM_FAT") == key;
            });

@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "documents/document_screen.hpp"
 #include "documents/due_dates.hpp"
 #include "documents/journal.hpp"
 #include "documents/own_locks.hpp"
@@ -17,6 +18,10 @@
 
 namespace sales {
 namespace {
+
+// The notes of the entries the invoice postings write, before the number.
+const std::string kInvoiceNote = "DA FATTURA N. ";
+const std::string kPaymentNote = "PAGAMENTO DA FATT.N. ";
 
 using base::Value;
 
@@ -231,7 +236,7 @@ bool pr41_pp2(const documents::DocumentContext& ctx, base::Date* datac, const In
         iva.fieldPut("DATA", Value(inv.dat_fat));
         iva.fieldPut("ANNOFAT", Value(ctx.annofat));
         iva.fieldPut("NDOCUME", Value(ctx.num_fat));
-        iva.fieldPut("NOTE", Value("DA FATTURA N. " + base::Padr(ctx.num_fat, 6)));
+        iva.fieldPut("NOTE", Value(kInvoiceNote + base::Padr(ctx.num_fat, 6)));
         std::vector<documents::JournalRow> entryOf;
         if (!invoiceRows.empty()) entryOf = entryRows(inv, invoiceRows, causal, vatAccount, rates);
         if (how.creditNote)
@@ -297,7 +302,7 @@ bool pr41_scc(const PaymentPosting& p) {
         iva.fieldPut("DATA", Value(p.dat_fat));
         iva.fieldPut("NDOCUME", Value(p.num_fat));
         iva.fieldPut("ANNOFAT", Value(p.annofat));
-        iva.fieldPut("NOTE", Value("PAGAMENTO DA FATT.N. " + base::Padr(p.num_fat, 6)));
+        iva.fieldPut("NOTE", Value(kPaymentNote + base::Padr(p.num_fat, 6)));
         iva.fieldPut("ITEMSCAD", d.item);
         const bool written = documents::writeJournalRows(
             entry->ann_iva, entry->num_iva,
@@ -306,6 +311,34 @@ bool pr41_scc(const PaymentPosting& p) {
         if (!written) break;
     }
     ui::GSelect("Q_SCARIG");
+    return true;
+}
+
+bool postedFromInvoice(const table::WorkArea& iva) {
+    const base::Value v = iva.fieldGet("NOTE");
+    const std::string note = v.isText() ? v.text() : std::string();
+    return note.starts_with(kInvoiceNote) || note.starts_with(kPaymentNote);
+}
+
+bool lockJournalEntries(documents::DeleteLocks& locks, const std::string& key,
+                        const std::function<bool(const table::WorkArea&)>& own) {
+    const auto text = [](const table::WorkArea& w, const char* f) {
+        const base::Value v = w.fieldGet(f);
+        return v.isText() ? v.text() : std::string();
+    };
+    std::vector<std::string> entries;
+    if (ui::GSelect("Q_IVA")) {
+        table::KeepArea keep;
+        table::WorkArea& e = *table::current();
+        keep.order(e);
+        e.setOrder(kByDocumentRow);
+        for (e.seek(base::Value(key), true); !e.eof() && text(e, "ANNOFAT") + text(e, "NDOCUME") == key; e.skip(1))
+            if (own(e)) entries.push_back(text(e, "ANN_IVA") + text(e, "NUM_IVA"));
+    }
+    for (const std::string& entry : entries) {
+        const auto same = [&](const table::WorkArea& w) { return text(w, "ANN_IVA") + text(w, "NUM_IVA") == entry; };
+        if (!locks.lockRange("Q_IVA", 1, entry, same) || !locks.lockRange("Q_MOVIVA", 1, entry, same)) return false;
+    }
     return true;
 }
 

@@ -5,13 +5,34 @@
 // row's ITEM). Each posting rebuilds its entries in place: an entry keeps the
 // year, number and protocol of its first posting, its header is rewritten
 // and its rows replaced (documents/journal.hpp).
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "documents/context.hpp"
 #include "platform/base/date.hpp"
 
+namespace table {
+class WorkArea;
+}
+namespace documents {
+class DeleteLocks;
+}
+
 namespace sales {
+
+// Whether the journal entry on which `iva` (Q_IVA) stands was written by the
+// sales invoice postings: its note is theirs ("DA FATTURA N. " or
+// "PAGAMENTO DA FATT.N. " and the number). The journal header carries the
+// document's year and number but not its kind, so this tells a sales
+// invoice's entries from those of an accompanying invoice of the same number.
+bool postedFromInvoice(const table::WorkArea& iva);
+
+// Locks, for a delete, the journal entries of document `key` (year + number,
+// ANNOFAT + NDOCUME on Q_IVA's tag 3) for which `own` is true, with every row
+// of each (Q_MOVIVA). False when a lock was given up.
+bool lockJournalEntries(documents::DeleteLocks& locks, const std::string& key,
+                        const std::function<bool(const table::WorkArea&)>& own);
 
 // pr41_c01: the next journal number of year `ann_iva` (documents::nextJournalNumber).
 std::string pr41_c01(const std::string& ann_iva);

@@ -57,12 +57,7 @@ bool pr42_T_valid(documents::DocumentContext& ctx, std::string_view cCosa, const
                             "DESPROV", "COD_VET", "VETTORE", "VETTOR2", "VETTOR3", "RESA", "COD_VAL"});
             });
     } else if (key == "vet") {
-        if (base::Trim(text(*w, "VETTORE")).empty())
-            refresh = withRecord("VETTORI", base::Padr(text(*w, "COD_VET"), 3), [&](table::WorkArea& v) {
-                w->fieldPut("VETTORE", v.fieldGet("DESCRIZ"));
-                w->fieldPut("VETTOR2", v.fieldGet("VETTOR2"));
-                w->fieldPut("VETTOR3", v.fieldGet("VETTOR3"));
-            });
+        return documents::headerValid(p, ctx, key, OldGetList);
     } else if (key == "cau") {
         ui::PostMatch(nullptr, true, true);
         table::select(p.header);

@@ -87,10 +87,16 @@ const documents::DocumentProfile& transportProfile() {
 
 const documents::DocumentProfile& accompanyingProfile() {
     static const documents::DocumentProfile p = [] {
-        documents::DocumentProfile d = kind("pr46", "Q_FATACC", "Q_RIFFAC", "ANNOFAC", "NUM_FAC", "DAT_FAC", "2");
+        documents::DocumentProfile d = kind("PR46", "Q_FATACC", "Q_RIFFAC", "ANNOFAC", "NUM_FAC", "DAT_FAC", "2");
         d.sharedCounter = "Q_FATTUR";
         d.sharedYearField = "ANNOFAT";
         d.sharedNumberField = "NUM_FAT";
+        // The strip rounds as the stored IMPORTO and IVA do (the schedule's
+        // totals), so what the screen shows is what is stored.
+        d.screenTotals = &documents::kAccompanyingScheduleTotals;
+        d.band = documents::TotalsBand::Purchase;
+        d.causalTextField = "CAUSALE";
+        d.shippingBlock = true;
         d.wizard.prefix = "PR46";
         d.wizard.customerFields = shippingFields(false);
         d.copy = {"annofac", "Duplica Fattura", "Vuoi duplicare la fattura n. "};
@@ -101,7 +107,13 @@ const documents::DocumentProfile& accompanyingProfile() {
 
 const documents::DocumentProfile& receiptProfile() {
     static const documents::DocumentProfile p = [] {
-        documents::DocumentProfile d = kind("pr49", "Q_RICEVU", "Q_RIRICE", "ANNORIC", "NUM_RIC", "DAT_RIC", "3");
+        documents::DocumentProfile d = kind("PR49", "Q_RICEVU", "Q_RIRICE", "ANNORIC", "NUM_RIC", "DAT_RIC", "3");
+        d.screenTotals = &documents::kReceiptTotals;  // the stored IMPORTO's rounding
+        d.band = documents::TotalsBand::Receipt;
+        d.numberedInSeries = false;     // one sequence a year, no series
+        d.typedPastEndFollows = true;   // a number past every key becomes the year's next
+        d.rowPricesWithVat = true;
+        d.minimumCheck = false;
         d.wizard.prefix = "PR49";
         d.wizard.customerFields = withExemption({{"CODICE", "CODICE"},
                                                  {"RAG_SOC", "RAG_SOC"},

@@ -16,10 +16,11 @@ const documents::DocumentProfile& invoiceProfile();
 const documents::DocumentProfile& transportProfile();
 // The accompanying invoice: Q_FATACC / Q_RIFFAC keyed by ANNOFAC + NUM_FAC,
 // movement kind "2", the counter shared with the sales invoices (Q_FATTUR)
-// when the company says so. Its screen's totals come with the screen.
+// when the company says so; its strip rounds as its stored totals.
 const documents::DocumentProfile& accompanyingProfile();
 // The receipt: Q_RICEVU / Q_RIRICE keyed by ANNORIC + NUM_RIC, movement kind
-// "3", prices with VAT. Its screen's totals come with the screen.
+// "3", prices with VAT, numbered in one sequence a year; its strip rounds as
+// its stored IMPORTO.
 const documents::DocumentProfile& receiptProfile();
 // The till receipt: rows of SCONTRI keyed by ANNOSCO + NUM_SCO, no header
 // record (each row carries the date, customer and causal), movement kind

@@ -6,7 +6,9 @@
 #include "sales/pr41_pag.hpp"
 #include "sales/pr41_sca.hpp"
 #include "sales/pr42.hpp"
+#include "sales/pr46.hpp"
 #include "sales/pr46_sca.hpp"
+#include "sales/pr49.hpp"
 #include "sales/pr45.hpp"
 #include "sales/pr45_auto.hpp"
 #include "sales/pr49s.hpp"
@@ -24,6 +26,12 @@ void registerPrograms() {
         {"pr42_R_valid", noArgs(pr42_R_valid)},
         {"pr42_R_ins", noArgs(pr42_R_INS)},
         {"pr42_R_del", noArgs(pr42_R_DEL)},
+        {"pr46_R_valid", noArgs(pr46_R_Valid)},
+        {"pr46_R_ins", noArgs(pr46_R_INS)},
+        {"pr46_R_del", noArgs(pr46_R_DEL)},
+        {"pr49_R_valid", noArgs(pr49_R_Valid)},
+        {"pr49_R_ins", noArgs(pr49_R_INS)},
+        {"pr49_R_del", noArgs(pr49_R_DEL)},
         {"pr45", noArgs(pr45)},
         {"xpr45b", noArgs(xpr45b)},
         {"xpr45c", noArgs(xpr45c)},
@@ -46,6 +54,8 @@ void registerPrograms() {
          }},
         {"pr41_menu", noArgs(pr41_menu)},
         {"pr42", noArgs(pr42)},
+        {"pr46_menu", noArgs(pr46_menu)},
+        {"pr49", noArgs(pr49)},
         {"pr41_pag_menu", noArgs(pr41_pag_menu)},
     });
 }

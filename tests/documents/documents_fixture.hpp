@@ -17,9 +17,12 @@
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/event/key_bindings.hpp"
+#include "platform/event/queue.hpp"
+#include "platform/macro/functions.hpp"
 #include "platform/table/workspace.hpp"
 #include "sales/profiles.hpp"
 #include "stock/ricagia.hpp"
+#include "ui/form_stack.hpp"
 #include "ui/table_access.hpp"
 
 class DocumentTest : public MasterTableTest {
@@ -117,6 +120,30 @@ protected:
         documents::DocumentContext ctx = invoice(year, number);
         ctx.profile = &p;
         return ctx;
+    }
+
+    // Runs the screen `program` by name over the keys scripted for it: every
+    // key read, no form left open; the tables are closed after it.
+    void runScreen(const char* program) {
+        EXPECT_TRUE(macro::callFunction(program).logical());
+        EXPECT_EQ(hl.scripted(), 0u);
+        EXPECT_EQ(ui::formStackDepth(), 0u);
+        table::closeAll();
+    }
+    // The keys of a document screen's new document imported from customer
+    // CLI1: the key form's proposal kept, the import source `steps` items
+    // down its list, confirmed; the wizard with every source and row marked;
+    // the document kept and the screen left.
+    void importNew(int steps) {
+        keys({event::K_ENTER, event::K_ENTER});
+        for (int i = 0; i < steps; ++i) keys({event::K_CTRL_DOWN});
+        keys({event::K_PGDN});
+        type("CLI1");
+        keys({event::K_PGDN});
+        probe([] { event::PostAppEvent(event::K_PGDN); });  // step 2: the sources
+        probe([] { event::PostAppEvent(event::K_PGDN); });  // step 3: the rows
+        hl.answer(window::Answer::Ok);                      // "Importazione eseguita con successo."
+        keys({event::K_PGDN, event::K_ESC});
     }
 
     // Answers for the next n message boxes.

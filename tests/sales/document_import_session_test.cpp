@@ -39,25 +39,7 @@ protected:
         makeTable("Q_MOVMAG", {{{"ANNOMAG", "2026"}, {"NUM_MAG", "000001"}, {"COD_ART", "ART1"}, {"QUANTIT", 100}},
                                {{"ANNOMAG", "2026"}, {"NUM_MAG", "000002"}, {"COD_ART", "ART5"}, {"QUANTIT", 100}}});
     }
-    // The key form: proposal kept, the import source `steps` items down its
-    // list, confirmed; the wizard: the customer, every source and row marked.
-    void importNew(int steps) {
-        keys({K_ENTER, K_ENTER});
-        for (int i = 0; i < steps; ++i) keys({K_CTRL_DOWN});
-        keys({K_PGDN});
-        type("CLI1");
-        keys({K_PGDN});
-        probe([] { PostAppEvent(K_PGDN); });  // step 2: the sources
-        probe([] { PostAppEvent(K_PGDN); });  // step 3: the rows
-        hl.answer(Answer::Ok);                // "Importazione eseguita con successo."
-        keys({K_PGDN, K_ESC});                // the document kept; the screen left
-    }
-    void run(const char* program) {
-        EXPECT_TRUE(macro::callFunction(program).logical());
-        EXPECT_EQ(hl.scripted(), 0u);
-        EXPECT_EQ(ui::formStackDepth(), 0u);
-        table::closeAll();
-    }
+    void run(const char* program) { runScreen(program); }
     std::vector<std::string> movements() {
         std::vector<std::string> out;
         for (const Row& r : rowsOf("Q_MOVMAG", {"ZZ", "COD_ART", "QUANTIT"}))
