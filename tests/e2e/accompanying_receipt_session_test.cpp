@@ -1,8 +1,9 @@
 // Sessions of the real program under a virtual X display through the
 // accompanying-invoice and receipt screens, each opened from its menu entry
 // (Vendite > Inserimento Documenti > Fattura Accompagnatoria / Ricevute
-// Fiscali): a new document of one row typed and saved; the headers, rows and
-// movements read back afterwards.
+// Fiscali): a new document of one row typed and saved, and F9 on the key form
+// opening the document's print; the headers, rows and movements read back
+// afterwards.
 #include "e2e/session.hpp"
 #include "platform/base/numbers.hpp"
 
@@ -60,6 +61,11 @@ TEST_F(SessionTest, AnAccompanyingInvoiceAndAReceiptOpenedFromTheMenuTypedAndSav
     type("V");
     for (int i = 0; i < 10; ++i) keys({"Return"});
     rowAndSave("e2e_accompanying_rows.png");
+    // F9 on the key form: the accompanying invoices' print, Esc back.
+    keys({"F9"});
+    ASSERT_TRUE(window("Stampa fatture Acc.")) << "F9 did not open the print: " << titles();
+    keys({"Escape"});
+    ASSERT_TRUE(gone("Stampa fatture Acc.")) << titles();
     ASSERT_TRUE(escapeFrom("Inserimento Fatture Accompagnatorie")) << titles();
 
     choose("v", {"i", "r"});
@@ -71,6 +77,10 @@ TEST_F(SessionTest, AnAccompanyingInvoiceAndAReceiptOpenedFromTheMenuTypedAndSav
     type("VE");
     keys({"Return", "Return"});
     rowAndSave("e2e_receipt_rows.png");
+    keys({"F9"});
+    ASSERT_TRUE(window("Stampa Ricevute fiscali")) << "F9 did not open the print: " << titles();
+    keys({"Escape"});
+    ASSERT_TRUE(gone("Stampa Ricevute fiscali")) << titles();
     ASSERT_TRUE(escapeFrom("Inserimento Ricevute")) << titles();
     ASSERT_NO_FATAL_FAILURE(quit());
 
