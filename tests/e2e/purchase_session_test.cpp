@@ -50,7 +50,7 @@ TEST_F(SessionTest, APurchaseInvoiceTypedAndSaved) {
         type(code);
         keys({"Return", "Right", "Right", "Return"});
         type(qty);
-        keys({"Return", "Left", "Left", "Left", "Left", "Left"});
+        keys({"Return", "Left", "Left", "Left"});
     }
     screenshot("e2e_purchase_rows.png");
     keys({"Escape"});  // "Salvo i dati modificati?": Si'

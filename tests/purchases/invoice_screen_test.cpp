@@ -11,6 +11,7 @@
 
 #include "platform/event/codes.hpp"
 #include "platform/macro/functions.hpp"
+#include "masters/master_table.hpp"
 #include "purchases_fixture.hpp"
 #include "shell/log_add.hpp"
 #include "ui/form_stack.hpp"
@@ -24,13 +25,13 @@ protected:
     void SetUp() override {
         PurchaseTest::SetUp();
         makeTable("Q_CLIENT", {{{"TIPO", "F"}, {"CODICE", "FOR1"}, {"RAG_SOC", "Viteria Lombarda"},
-                                {"BANCA", "Banca Uno"}, {"COD_PAG", "B1 "}, {"COD_IVA", "22 "}}});
+                                {"BANCA", "Banca Uno"}, {"COD_PAG", "B1 "}, {"COD_AGE", "A1 "}, {"COD_IVA", "22 "}}});
         makeTable("Q_TABE02", {{{"COD_PAG", "B1"}, {"DES_PAG", "Bonifico 30 gg f.m."}, {"TIPOP", "B"},
                                 {"PART", "F"}, {"NRIM", 1}, {"GG1", 30}},
                                {{"COD_PAG", "R2"}, {"DES_PAG", "Ri.Ba. 30/60"}, {"TIPOP", "R"}, {"PART", "F"},
                                 {"NRIM", 2}, {"GG1", 30}, {"GG2", 60}}});
         makeTable("Q_CAUVEN", {{{"COD_VEN", "AC"}, {"DES_VEN", "Acquisto merci"}}});
-        makeTable("Q_AGENTE");
+        makeTable("Q_AGENTE", {{{"COD_AGE", "A1 "}, {"DES_AGE", "Agente uno"}}});
         makeTable("Q_ARTICO", {{{"COD_ART", "ART1"}, {"DESCRIZ", "Vite 4x40"}, {"UNIMIS", "PZ"}, {"COSTO", 20},
                                 {"COD_IVA", "22 "}},
                                {{"COD_ART", "ART2"}, {"DESCRIZ", "Dado M4"}, {"COSTO", 4}, {"COD_IVA", "22 "}}});
@@ -65,12 +66,11 @@ protected:
         keys({K_ENTER});           // the supplier's document number
         keys({K_ENTER});           // payment, as the supplier's
         keys({K_ENTER, K_ENTER});  // bank account, bank text
-        keys({K_ENTER});           // agent
+        keys({K_ENTER});           // agent, as the supplier's
         type("AC");                // causal: fills the field, moves on
         keys({K_ENTER, K_ENTER});  // its description, the warehouse mark "S"
         keys({K_ENTER});           // currency
-        type("S");                 // paid
-        keys({K_ENTER});
+        type("S");                 // paid: fills the field, into the row browse
     }
     // A new article row with its quantity.
     void row(const std::string& code, const std::string& qty) {
@@ -78,7 +78,7 @@ protected:
         type(code);
         keys({K_ENTER, K_RIGHT, K_RIGHT, K_ENTER});
         type(qty);
-        keys({K_ENTER, K_LEFT, K_LEFT, K_LEFT, K_LEFT, K_LEFT});
+        keys({K_ENTER, K_LEFT, K_LEFT, K_LEFT});
     }
     // A new invoice of two rows typed and saved.
     void typeInvoice() {
@@ -303,7 +303,7 @@ TEST_F(PurchaseScreenTest, AtLevelThreeTheScreenOnlyViews) {
     keys({K_PGUP, K_ESC});
     run();
     ASSERT_FALSE(hl.messageBoxes().empty());
-    EXPECT_EQ(hl.messageBoxes().back().text, "Inserimento nuova voce::;Privilegi insufficienti.");
+    EXPECT_EQ(hl.messageBoxes().back().text, "Inserimento nuova voce::\r\nPrivilegi insufficienti.");
     EXPECT_EQ(count("Q_FTACQ"), 1u);
     EXPECT_EQ(count("Q_RIACQ"), 2u);
     EXPECT_EQ(movements().size(), 2u);
