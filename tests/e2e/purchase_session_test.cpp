@@ -20,7 +20,8 @@ TEST_F(SessionTest, APurchaseInvoiceTypedAndSaved) {
                                {"NRIM", Value(1)}, {"GG1", Value(30)}});
         appendRow("Q_CAUVEN", {{"COD_VEN", Value("AC")}, {"DES_VEN", Value("Acquisto merci")}});
         appendRow("Q_CLIENT", {{"TIPO", Value("F")}, {"CODICE", Value("VERDI")}, {"RAG_SOC", Value("Verdi Spa")},
-                               {"COD_PAG", Value("B1")}, {"COD_IVA", Value("22")}});
+                               {"COD_PAG", Value("B1")}, {"COD_AGE", Value("A1")}, {"COD_IVA", Value("22")}});
+        appendRow("Q_AGENTE", {{"COD_AGE", Value("A1")}, {"DES_AGE", Value("Agente uno")}});
         appendRow("Q_ARTICO", {{"COD_ART", Value("VITE")}, {"DESCRIZ", Value("Vite M6")}, {"COSTO", Value(0.25)},
                                {"COD_IVA", Value("22")}});
         appendRow("Q_ARTICO", {{"COD_ART", Value("DADO")}, {"DESCRIZ", Value("Dado M6")}, {"COSTO", Value(0.1)},
@@ -42,8 +43,7 @@ TEST_F(SessionTest, APurchaseInvoiceTypedAndSaved) {
     keys({"Return", "Return", "Return", "Return"});  // payment, bank account, bank text, agent
     type("AC");                  // causal: fills the field, moves on
     keys({"Return", "Return", "Return"});  // its text, warehouse mark, currency
-    type("S");                   // paid
-    keys({"Return"});
+    type("S");                   // paid: fills the field, into the row browse
     const std::vector<std::pair<std::string, std::string>> rows{{"vite", "100"}, {"dado", "50"}};
     for (const auto& [code, qty] : rows) {
         keys({"ctrl+Insert", "Return", "Return"});
