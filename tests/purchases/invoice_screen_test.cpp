@@ -14,6 +14,7 @@
 #include "masters/master_table.hpp"
 #include "purchases_fixture.hpp"
 #include "shell/log_add.hpp"
+#include "support/workstations.hpp"
 #include "ui/form_stack.hpp"
 
 using namespace event;
@@ -268,6 +269,71 @@ TEST_F(PurchaseScreenTest, ASupplierOrderIsReceivedByTheInvoiceImportedFromIt) {
     EXPECT_EQ(count("Q_FTACQ"), 0u);
     EXPECT_TRUE(movements().empty());
     EXPECT_TRUE(schedule().empty());
+}
+
+TEST_F(PurchaseScreenTest, ADeleteRefusedByALockElsewhereKeepsTheInvoiceAndItsOrderWaitsForTheNextLeaving) {
+    source(2);
+    wizard();
+    keys({K_PGDN, K_ESC});
+    run();
+    ASSERT_EQ(orders(), "1 0E,2 0E,[E]");
+    table::closeAll();
+    testsupport::LockHolder other("Q_RIACQ", 2);
+    ASSERT_TRUE(other.locked());
+    openNumber("1");
+    keys({K_PGUP});
+    hl.answer(Answer::Ok);  // "Confermi cancellazione Record?"
+    keys({K_ESC});          // the lock's retries given up
+    hl.answer(Answer::Ok);  // told so
+    hl.answer(Answer::Ok);  // the delete not done
+    keys({K_ESC});
+    run();
+    other.release();
+    // Nothing deleted; loading and schedule written again; the quantities
+    // given back on opening are taken only when the invoice is next left.
+    EXPECT_EQ(count("Q_FTACQ"), 1u);
+    EXPECT_EQ(count("Q_RIACQ"), 4u);  // the order's heading, its two rows, the closing row
+    EXPECT_EQ(movements().size(), 2u);
+    EXPECT_EQ(schedule().size(), 1u);
+    EXPECT_EQ(orders(), "1 10 ,2 4 ,[ ]");
+    EXPECT_EQ(rowsOf("Q_FTACQ", {"ANNOORD"}).at(0).at("ANNOORD").text(), "    ");
+    openNumber("1");
+    keys({K_ESC, K_ESC});
+    run();
+    EXPECT_EQ(orders(), "1 0E,2 0E,[E]");
+}
+
+TEST_F(PurchaseScreenTest, NewNumbersAndDatesAsTheKeyFormGivesThem) {
+    typeInvoice();
+    struct Case {
+        const char* name;
+        const char* year;
+        const char* number;
+        const char* stored;  // year + number as created
+        Date date;
+    };
+    for (const Case& c : {Case{"past every key: the year's next", "2026", "50", "2026000002", masters::workingDate()},
+                          Case{"a gap stays as typed", "2026", "1", "", Date()},
+                          Case{"a past year: 31 December, the number as typed", "2025", "7", "2025000007", Date::fromYmd(2025, 12, 31)}}) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = count("Q_FTACQ");
+        type(c.year);  // fills the field, moves on
+        type(c.number);
+        keys({K_PGDN, K_PGDN, K_ESC});  // opened, kept, the screen left
+        run();
+        if (!*c.stored) {
+            EXPECT_EQ(count("Q_FTACQ"), before);
+            continue;
+        }
+        bool found = false;
+        for (const Row& h : rowsOf("Q_FTACQ", {"ANNOACQ", "NUM_ACQ", "DAT_FAT", "TIPO", "MAGASN"}))
+            if (h.at("ANNOACQ").text() + h.at("NUM_ACQ").text() == c.stored) {
+                found = true;
+                EXPECT_EQ(h.at("DAT_FAT").date(), c.date);
+                EXPECT_EQ(h.at("TIPO").text() + h.at("MAGASN").text(), "FS");
+            }
+        EXPECT_TRUE(found);
+    }
 }
 
 TEST_F(PurchaseScreenTest, ADuplicatedInvoiceIsAnInvoiceOfItsOwn) {
