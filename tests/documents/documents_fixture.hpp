@@ -17,9 +17,11 @@
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/event/key_bindings.hpp"
+#include "platform/macro/functions.hpp"
 #include "platform/table/workspace.hpp"
 #include "sales/profiles.hpp"
 #include "stock/ricagia.hpp"
+#include "ui/form_stack.hpp"
 #include "ui/table_access.hpp"
 
 class DocumentTest : public MasterTableTest {
@@ -117,6 +119,15 @@ protected:
         documents::DocumentContext ctx = invoice(year, number);
         ctx.profile = &p;
         return ctx;
+    }
+
+    // Runs the menu program `name` as the menu runs it, its keys scripted
+    // before: every key read, every form closed; the tables closed after.
+    void runProgram(const char* name) {
+        EXPECT_TRUE(macro::callFunction(name).logical());
+        EXPECT_EQ(hl.scripted(), 0u);
+        EXPECT_EQ(ui::formStackDepth(), 0u);
+        table::closeAll();
     }
 
     // Answers for the next n message boxes.

@@ -10,12 +10,10 @@
 #include <map>
 
 #include "platform/event/codes.hpp"
-#include "platform/macro/functions.hpp"
 #include "masters/master_table.hpp"
 #include "purchases_fixture.hpp"
 #include "shell/log_add.hpp"
 #include "support/workstations.hpp"
-#include "ui/form_stack.hpp"
 
 using namespace event;
 using base::Date;
@@ -46,11 +44,19 @@ protected:
                 {"PREZZO", price},    {"COD_IVA", "22 "}};
     }
 
-    void run() {
-        EXPECT_TRUE(macro::callFunction("pr59").logical());
-        EXPECT_EQ(hl.scripted(), 0u);
-        EXPECT_EQ(ui::formStackDepth(), 0u);
-        table::closeAll();
+    void run() { runProgram("pr59"); }
+    // The key form: the invoice of number `num` opened and deleted with PgUp.
+    void deleteNumber(const std::string& num) {
+        openNumber(num);
+        keys({K_PGUP});
+        hl.answer(Answer::Ok);  // "Confermi cancellazione Record?"
+    }
+    // Nothing of an invoice left: header, rows, movements, schedule.
+    void nothingLeft() {
+        EXPECT_EQ(count("Q_FTACQ"), 0u);
+        EXPECT_EQ(count("Q_RIACQ"), 0u);
+        EXPECT_TRUE(movements().empty());
+        EXPECT_TRUE(schedule().empty());
     }
     // The key form: the proposed year, the number typed, opened.
     void openNumber(const std::string& num) {
@@ -210,15 +216,10 @@ TEST_F(PurchaseScreenTest, AChangedInvoiceIsLoadedAgainAndADeletedOneTakesItsLoa
     EXPECT_EQ(schedule(), (std::vector<std::string>{"000001|1|R|20270131|48.80", "000001|2|R|20270228|48.80"}));
 
     // Deleted with PgUp: header, rows, movements and schedule go.
-    openNumber("1");
-    keys({K_PGUP});
-    hl.answer(Answer::Ok);  // "Confermi cancellazione Record?"
+    deleteNumber("1");
     keys({K_ESC});
     run();
-    EXPECT_EQ(count("Q_FTACQ"), 0u);
-    EXPECT_EQ(count("Q_RIACQ"), 0u);
-    EXPECT_TRUE(movements().empty());
-    EXPECT_TRUE(schedule().empty());
+    nothingLeft();
     EXPECT_EQ(stocks(), (std::map<std::string, double>{{"ART1", 0}, {"ART2", 0}}));
     EXPECT_NE(shell::logText().find("Cancellazione FAT.ACQ n. 2026000001"), std::string::npos);
 }
@@ -231,10 +232,7 @@ TEST_F(PurchaseScreenTest, EscOnANewInvoiceRemovesItWithTheRowsAlreadyTyped) {
     hl.answer(Answer::No);  // "Salvo i dati modificati?": no, left as Esc
     keys({K_ESC});
     run();
-    EXPECT_EQ(count("Q_FTACQ"), 0u);
-    EXPECT_EQ(count("Q_RIACQ"), 0u);
-    EXPECT_TRUE(movements().empty());
-    EXPECT_TRUE(schedule().empty());
+    nothingLeft();
 }
 
 TEST_F(PurchaseScreenTest, ASupplierOrderIsReceivedByTheInvoiceImportedFromIt) {
@@ -260,15 +258,11 @@ TEST_F(PurchaseScreenTest, ASupplierOrderIsReceivedByTheInvoiceImportedFromIt) {
     EXPECT_EQ(rowsOf("Q_FTACQ", {"ANNOORD"}).at(0).at("ANNOORD").text(), "2026");
 
     // Deleted: the order is open again, nothing of the invoice is left.
-    openNumber("1");
-    keys({K_PGUP});
-    hl.answer(Answer::Ok);
+    deleteNumber("1");
     keys({K_ESC});
     run();
     EXPECT_EQ(orders(), "1 10 ,2 4 ,[ ]");
-    EXPECT_EQ(count("Q_FTACQ"), 0u);
-    EXPECT_TRUE(movements().empty());
-    EXPECT_TRUE(schedule().empty());
+    nothingLeft();
 }
 
 TEST_F(PurchaseScreenTest, ADeleteRefusedByALockElsewhereKeepsTheInvoiceAndItsOrderWaitsForTheNextLeaving) {
@@ -280,9 +274,7 @@ TEST_F(PurchaseScreenTest, ADeleteRefusedByALockElsewhereKeepsTheInvoiceAndItsOr
     table::closeAll();
     testsupport::LockHolder other("Q_RIACQ", 2);
     ASSERT_TRUE(other.locked());
-    openNumber("1");
-    keys({K_PGUP});
-    hl.answer(Answer::Ok);  // "Confermi cancellazione Record?"
+    deleteNumber("1");
     keys({K_ESC});          // the lock's retries given up
     hl.answer(Answer::Ok);  // told so
     hl.answer(Answer::Ok);  // the delete not done

@@ -52,12 +52,7 @@ protected:
         hl.answer(Answer::Ok);                // "Importazione eseguita con successo."
         keys({K_PGDN, K_ESC});                // the document kept; the screen left
     }
-    void run(const char* program) {
-        EXPECT_TRUE(macro::callFunction(program).logical());
-        EXPECT_EQ(hl.scripted(), 0u);
-        EXPECT_EQ(ui::formStackDepth(), 0u);
-        table::closeAll();
-    }
+    void run(const char* program) { runProgram(program); }
     std::vector<std::string> movements() {
         std::vector<std::string> out;
         for (const Row& r : rowsOf("Q_MOVMAG", {"ZZ", "COD_ART", "QUANTIT"}))

@@ -45,12 +45,7 @@ protected:
         makeTable("Q_ORDINI");
         makeTable("Q_RIORD");
     }
-    void run() {
-        EXPECT_TRUE(macro::callFunction("pr41_menu").logical());
-        EXPECT_EQ(hl.scripted(), 0u);
-        EXPECT_EQ(ui::formStackDepth(), 0u);
-        table::closeAll();
-    }
+    void run() { runProgram("pr41_menu"); }
     // From the date field to the row browse, the customer typed on the way.
     void header(const std::string& customer) {
         keys({K_ENTER, K_ENTER});  // date, party kind
