@@ -130,6 +130,13 @@ protected:
         table::closeAll();
     }
 
+    // A delete that meets a lock held elsewhere: its retries given up, told
+    // so, told the delete was not done.
+    void giveUpLockedDelete() {
+        keys({event::K_ESC});
+        answerOk(2);
+    }
+
     // Answers for the next n message boxes.
     void answerOk(int n = 1) {
         for (int i = 0; i < n; ++i) hl.answer(window::Answer::Ok);

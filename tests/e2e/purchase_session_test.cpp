@@ -44,14 +44,7 @@ TEST_F(SessionTest, APurchaseInvoiceTypedAndSaved) {
     type("AC");                  // causal: fills the field, moves on
     keys({"Return", "Return", "Return"});  // its text, warehouse mark, currency
     type("S");                   // paid: fills the field, into the row browse
-    const std::vector<std::pair<std::string, std::string>> rows{{"vite", "100"}, {"dado", "50"}};
-    for (const auto& [code, qty] : rows) {
-        keys({"ctrl+Insert", "Return", "Return"});
-        type(code);
-        keys({"Return", "Right", "Right", "Return"});
-        type(qty);
-        keys({"Return", "Left", "Left", "Left"});
-    }
+    typeRows({{"vite", "100"}, {"dado", "50"}});
     screenshot("e2e_purchase_rows.png");
     keys({"Escape"});  // "Salvo i dati modificati?": Si'
     std::this_thread::sleep_for(2s);

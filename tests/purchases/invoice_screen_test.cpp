@@ -275,9 +275,7 @@ TEST_F(PurchaseScreenTest, ADeleteRefusedByALockElsewhereKeepsTheInvoiceAndItsOr
     testsupport::LockHolder other("Q_RIACQ", 2);
     ASSERT_TRUE(other.locked());
     deleteNumber("1");
-    keys({K_ESC});          // the lock's retries given up
-    hl.answer(Answer::Ok);  // told so
-    hl.answer(Answer::Ok);  // the delete not done
+    giveUpLockedDelete();
     keys({K_ESC});
     run();
     other.release();

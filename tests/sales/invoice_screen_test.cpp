@@ -182,9 +182,7 @@ TEST_F(InvoiceScreenTest, ALockRefusedDuringADeleteRemovesNothing) {
     openNumber("1");
     keys({K_PGUP});
     hl.answer(Answer::Ok);  // "Confermi cancellazione Record?"
-    keys({K_ESC});          // the lock's retries given up
-    hl.answer(Answer::Ok);  // told so
-    hl.answer(Answer::Ok);  // the delete not done
+    giveUpLockedDelete();
     keys({K_ESC});
     run();
     other.release();
