@@ -265,6 +265,35 @@ TEST_F(PurchaseScreenTest, ASupplierOrderIsReceivedByTheInvoiceImportedFromIt) {
     nothingLeft();
 }
 
+TEST_F(PurchaseScreenTest, ASupplierOrderTypedInItsScreenIsLaterReceivedByAPurchaseInvoice) {
+    makeTable("ORDFOR");
+    makeTable("ORDRIG");
+    // Vendite > Ordini Fornitori: the order typed, its rows waiting.
+    keys({K_PGDN, K_ENTER});  // the proposal 2026/000001, the date
+    type("F");
+    type("FOR1");
+    keys({K_ENTER, K_ENTER, K_ENTER, K_ENTER});  // the supplier's data come; name, agent, payment
+    type("AC");
+    for (int i = 0; i < 6; ++i) keys({K_ENTER});  // on to the rows
+    row("ART1", "10");
+    row("ART2", "4");
+    keys({K_ESC});
+    hl.answer(Answer::Yes);  // "Salvo i dati modificati?"
+    keys({K_ESC});
+    runProgram("pr94");
+    ASSERT_EQ(orders(), "1 10 ,2 4 ,[ ]");
+
+    // The purchase invoice imported from it receives it on leaving.
+    source(2);
+    wizard();
+    keys({K_PGDN, K_ESC});
+    run();
+    EXPECT_EQ(orders(), "1 0E,2 0E,[E]");
+    EXPECT_EQ(movements(), (std::vector<std::string>{"000001|ART1|10.000|20.00", "000001|ART2|4.000|4.00"}));
+    EXPECT_EQ(stocks(), (std::map<std::string, double>{{"ART1", 10}, {"ART2", 4}}));
+    EXPECT_EQ(schedule(), (std::vector<std::string>{"000001|1|B|20270131|263.52"}));
+}
+
 TEST_F(PurchaseScreenTest, ADeleteRefusedByALockElsewhereKeepsTheInvoiceAndItsOrderWaitsForTheNextLeaving) {
     source(2);
     wizard();
