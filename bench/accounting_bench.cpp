@@ -160,23 +160,15 @@ void fillInvoices() {
 } // namespace
 
 int main() {
-    headless::Headless screen;
-    event::FakeClock fake;
-    event::setClock(&fake);
+    bench::Session session("accounting_bench");
+    if (!session.ok()) return 1;
+    const std::string& dir = session.dir();
     devices::RecordingLauncher launcher;
     devices::ScopedLauncher launch(launcher);
     setenv("XDG_CURRENT_DESKTOP", "X-Bench", 1);  // a desktop whose opener would show the print file
-    char pattern[] = "/tmp/quivo_accounting_bench_XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    if (!dir || chdir(dir) != 0) return 1;
-    base::setDataFolder(dir);
-    base::setDeletedHidden(true);
-    base::setSeekMiss(base::SeekMiss::EndOfFile);
     modules::registerPrograms();
-    macro::setPublic("sys_liv", 1);
     macro::setPublic("sys_utnr", "001");
     macro::setPublic("sys_data", base::Date::fromYmd(2026, 12, 31));
-    dict::createMissingTables(dir);
     const auto s0 = Clock::now();
     fill();
     std::fprintf(stderr, "set-up (tables and tags): %.0f ms\n", msSince(s0));
@@ -205,6 +197,5 @@ int main() {
     std::error_code ec;
     std::fprintf(stderr, "print file: %ju bytes\n",
                  static_cast<std::uintmax_t>(std::filesystem::file_size(std::filesystem::path(dir) / "FILE001.TXT", ec)));
-    std::filesystem::remove_all(dir, ec);
     return ok ? 0 : 1;
 }

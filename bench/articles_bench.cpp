@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_support.hpp"
 #include "dictionary/z_file.hpp"
 #include "dictionary/z_stru_install.hpp"
 #include "masters/art_excel.hpp"
@@ -21,21 +22,14 @@
 #include "support/xlsx_writer.hpp"
 
 int main() {
-    headless::Headless screen;
-    event::FakeClock fake;
-    event::setClock(&fake);
-    char pattern[] = "/tmp/quivo_articles_bench_XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    if (!dir || chdir(dir) != 0) return 1;
-    base::setDataFolder(dir);
-    base::setDeletedHidden(true);
-    dict::createMissingTables(dir);
+    bench::Session session("articles_bench");
+    if (!session.ok()) return 1;
+    const std::string& dir = session.dir();
+    headless::Headless& screen = session.screen();
     // The install step writes no index; the article file gets its tags here as
     // the first start's index rebuild would make them.
     if (table::use("Q_ARTICO", table::OpenMode::Exclusive) != table::OpenResult::Ok) return 1;
-    std::vector<std::pair<std::string, std::string>> tags;
-    for (const auto& t : dict::z_file("Q_ARTICO")->tags) tags.emplace_back(t.name, t.key);
-    if (!table::current()->createTags(tags)) return 1;
+    bench::tag("Q_ARTICO");
     table::closeAll();
 
     using testsupport::XlsxCell;
@@ -66,8 +60,5 @@ int main() {
 
     table::use("Q_ARTICO");
     const std::uint32_t n = table::current()->recCount();
-    table::closeAll();
-    event::setClock(nullptr);
-    std::filesystem::remove_all(dir);
     return n == kRows ? 0 : 1;
 }

@@ -92,19 +92,12 @@ void fill() {
 } // namespace
 
 int main() {
-    headless::Headless screen;
-    event::FakeClock fake;
-    event::setClock(&fake);
-    char pattern[] = "/tmp/quivo_accounting_bench_XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    if (!dir || chdir(dir) != 0) return 1;
-    base::setDataFolder(dir);
-    base::setDeletedHidden(true);
-    base::setSeekMiss(base::SeekMiss::EndOfFile);
-    macro::setPublic("sys_liv", 1);
+    bench::Session session("bank_file_bench");
+    if (!session.ok()) return 1;
+    const std::string& dir = session.dir();
+    headless::Headless& screen = session.screen();
     macro::setPublic("sys_utnr", std::string("001"));
     macro::setPublic("sys_data", kToday);
-    dict::createMissingTables(dir);
     const auto s0 = Clock::now();
     fill();
     std::fprintf(stderr, "set-up (tables and tags): %.0f ms\n", msSince(s0));
@@ -133,7 +126,5 @@ int main() {
     const int issued = accounting::printBankReceipts(f);
     figure("bank_receipts_run_10000_rows", msSince(t0), "ms");
     ok = ok && issued == kRows && bytes > 0 && std::filesystem::file_size(copy) * kBuilds == bytes;
-    table::closeAll();
-    std::filesystem::remove_all(dir);
     return ok ? 0 : 1;
 }

@@ -1,9 +1,12 @@
 #pragma once
 // What the benchmark programs share: the clock of a figure, the figure line
-// ("name: value unit"), and the dictionary's tags of a table built in bulk.
+// ("name: value unit"), the dictionary's tags of a table built in bulk, and
+// the start-up of a benchmark of the program's own routines (Session).
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -13,6 +16,8 @@
 #include "dictionary/z_stru_install.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/settings.hpp"
+#include "platform/event/clock.hpp"
+#include "platform/headless/headless.hpp"
 #include "platform/macro/variables.hpp"
 #include "platform/table/workspace.hpp"
 
@@ -28,6 +33,21 @@ inline void figure(const char* name, double value, const char* unit) {
     std::fflush(stdout);
 }
 
+// The pages of a PDF file of Qt's writer (each page object carries
+// "/Type /Page" followed by a blank or an end of line); 0 when it cannot be read.
+inline int pdfPages(const std::filesystem::path& pdf) {
+    std::FILE* f = std::fopen(pdf.c_str(), "rb");
+    if (!f) return 0;
+    std::string s;
+    char buf[65536];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s.append(buf, n);
+    std::fclose(f);
+    int pages = 0;
+    for (std::size_t p = 0; (p = s.find("/Type /Page", p)) != std::string::npos; p += 11)
+        if (p + 11 < s.size() && s[p + 11] != 's') ++pages;
+    return pages;
+}
+
 // The tags of table `name` from the dictionary, made on the current table
 // (open exclusively) in one pass.
 inline void tag(const char* name) {
@@ -38,17 +58,49 @@ inline void tag(const char* name) {
 
 // A new data folder under /tmp named after `name`, made the current and the
 // data folder, with the engine's settings as the program sets them, user
-// level 1, and every table of the dictionary created empty. "" when it
-// cannot be made.
-inline std::string freshDataFolder(const std::string& name) {
+// level 1, and (with `allTables`) every table of the dictionary created
+// empty. "" when it cannot be made.
+inline std::string freshDataFolder(const std::string& name, bool allTables = true) {
     std::string pattern = "/tmp/quivo_" + name + "_XXXXXX";
     if (!mkdtemp(pattern.data()) || chdir(pattern.c_str()) != 0) return {};
     base::setDataFolder(pattern);
     base::setDeletedHidden(true);
     base::setSeekMiss(base::SeekMiss::EndOfFile);
     macro::setPublic("sys_liv", 1);
-    dict::createMissingTables(pattern);
+    if (allTables) dict::createMissingTables(pattern);
     return pattern;
 }
+
+// The start-up of a benchmark as the program's routines expect it: the
+// headless screen, a fake clock (waits cost nothing), and, for a `name`, a
+// fresh data folder (freshDataFolder), removed with its tables at the end.
+class Session {
+public:
+    explicit Session(const std::string& name = {}, bool allTables = true) {
+        event::setClock(&clock_);
+        if (!name.empty()) dir_ = freshDataFolder(name, allTables);
+    }
+    ~Session() {
+        table::closeAll();
+        event::setClock(nullptr);
+        if (dir_.empty()) return;
+        std::error_code ec;
+        std::filesystem::current_path("/tmp", ec);
+        std::filesystem::remove_all(dir_, ec);
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Whether the data folder asked for was made.
+    bool ok() const { return !dir_.empty(); }
+    const std::string& dir() const { return dir_; }
+    headless::Headless& screen() { return screen_; }
+    event::FakeClock& clock() { return clock_; }
+
+private:
+    headless::Headless screen_;
+    event::FakeClock clock_;
+    std::string dir_;
+};
 
 } // namespace bench

@@ -98,11 +98,8 @@ void fill() {
 } // namespace
 
 int main() {
-    headless::Headless screen;
-    event::FakeClock fake;
-    event::setClock(&fake);
-    const std::string dir = bench::freshDataFolder("ddt_invoicing_bench");
-    if (dir.empty()) return 1;
+    bench::Session session("ddt_invoicing_bench");
+    if (!session.ok()) return 1;
     macro::setPublic("sys_data", base::Date::fromYmd(2026, 3, 31));
     const auto s0 = Clock::now();
     fill();
@@ -114,8 +111,5 @@ int main() {
     const auto t0 = Clock::now();
     const sales::AutoOutcome outcome = sales::runAutoInvoicing(run, [&](const std::string&) { ++lines; });
     figure("pr45_auto_1000_ddt_10_rows", msSince(t0), "ms");
-    table::closeAll();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
     return outcome == sales::AutoOutcome::Done && lines == kCustomers * 2 + kDocuments ? 0 : 1;
 }

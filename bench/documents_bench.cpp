@@ -162,18 +162,10 @@ bool save(const documents::DocumentContext& ctx) {
 } // namespace
 
 int main() {
-    headless::Headless screen;
-    event::FakeClock fake;
-    event::setClock(&fake);
-    char pattern[] = "/tmp/quivo_documents_bench_XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    if (!dir || chdir(dir) != 0) return 1;
-    base::setDataFolder(dir);
-    base::setDeletedHidden(true);
-    base::setSeekMiss(base::SeekMiss::EndOfFile);
-    macro::setPublic("sys_liv", 1);
+    bench::Session session("documents_bench");
+    if (!session.ok()) return 1;
+    headless::Headless& screen = session.screen();
     macro::setPublic("sys_data", base::Date::fromYmd(2026, 3, 1));
-    dict::createMissingTables(dir);
     const auto s0 = Clock::now();
     fill();
     std::fprintf(stderr, "set-up (tables and tags): %.0f ms\n", msSince(s0));
@@ -209,7 +201,5 @@ int main() {
     }
     figure("invoice_save_50_rows_first", first / kSaves, "ms");
     figure("invoice_save_50_rows_again", again / kSaves, "ms");
-    event::setClock(nullptr);
-    std::filesystem::remove_all(dir);
     return ok && screen.messageBoxes().empty() ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 #include <deque>
 #include <string>
 
+#include "bench_support.hpp"
 #include "platform/base/value.hpp"
 #include "platform/event/clock.hpp"
 #include "platform/event/codes.hpp"
@@ -19,9 +20,8 @@
 #include "ui/read_engine.hpp"
 
 int main() {
-    event::FakeClock clock;
-    event::setClock(&clock);
-    headless::Headless hl;
+    bench::Session session;
+    headless::Headless& hl = session.screen();
     ui::GForm("Prova", 25, 80, "C");
     std::deque<base::Value> vars;
     get::GetList list;
@@ -40,6 +40,5 @@ int main() {
     const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
     std::printf("get_keystroke: %.2f us\n", us / (keys + 1));
     ui::GForm();
-    event::setClock(nullptr);
     return vars[0].text()[0] == ' ' ? 1 : 0;
 }

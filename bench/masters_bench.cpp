@@ -36,15 +36,8 @@ using bench::tag;
 } // namespace
 
 int main() {
-    headless::Headless screen;
-    event::FakeClock fake;
-    event::setClock(&fake);
-    char pattern[] = "/tmp/quivo_masters_bench_XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    if (!dir || chdir(dir) != 0) return 1;
-    base::setDataFolder(dir);
-    base::setDeletedHidden(true);
-    dict::createMissingTables(dir);
+    bench::Session session("masters_bench");
+    if (!session.ok()) return 1;
 
     const int widths[] = {1, 4, 16, 64, 256, 660};
     std::vector<std::string> all;
@@ -84,8 +77,5 @@ int main() {
     double sum = 0;
     for (int i = 0; i < kRuns; ++i) sum += masters::art_ord_imp(leaf).impegna;
     std::printf("art_ord_imp_5_levels_1000_components_100k_rows: %.2f ms\n", msSince(t0) / kRuns);
-    table::closeAll();
-    event::setClock(nullptr);
-    std::filesystem::remove_all(dir);
     return sum > 0 ? 0 : 1;
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_support.hpp"
 #include "dictionary/z_stru.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/settings.hpp"
@@ -30,29 +31,12 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
-int pdfPages(const fs::path& pdf) {
-    // Every page object of Qt's writer carries "/Type /Page" followed by a blank or end of line.
-    std::FILE* f = std::fopen(pdf.c_str(), "rb");
-    if (!f) return 0;
-    std::string s;
-    char buf[65536];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s.append(buf, n);
-    std::fclose(f);
-    int pages = 0;
-    for (std::size_t p = 0; (p = s.find("/Type /Page", p)) != std::string::npos; p += 11)
-        if (p + 11 < s.size() && s[p + 11] != 's') ++pages;
-    return pages;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    const fs::path dir = fs::temp_directory_path() / ("quivo_print_bench_" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    fs::current_path(dir);
-    base::setDataFolder(dir.string());
-    base::setDeletedHidden(true);
+    const fs::path dir = bench::freshDataFolder("print_bench", false);
+    if (dir.empty()) return 1;
     qtui::Application app(argc, argv);
     window::FormSetup setup;
     setup.title = "Quivo";
@@ -116,7 +100,7 @@ int main(int argc, char** argv) {
             print::Stampa_OFF();
         }
         std::printf("dbf2xpr_10000_rows_pdf: %.3f s\n", secondsSince(t0));
-        std::printf("dbf2xpr_pdf_pages: %d pages\n", pdfPages(dir / "lista.pdf"));
+        std::printf("dbf2xpr_pdf_pages: %d pages\n", bench::pdfPages(dir / "lista.pdf"));
     }
     table::closeAll();
     window::Desktop().destroyChildren();

@@ -166,19 +166,12 @@ double cycle(headless::Headless& screen) {
 } // namespace
 
 int main() {
-    headless::Headless screen;
-    event::FakeClock fake;
-    event::setClock(&fake);
-    char pattern[] = "/tmp/quivo_sales_bench_XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    if (!dir || chdir(dir) != 0) return 1;
-    base::setDataFolder(dir);
-    base::setDeletedHidden(true);
-    base::setSeekMiss(base::SeekMiss::EndOfFile);
+    bench::Session session("sales_bench");
+    if (!session.ok()) return 1;
+    headless::Headless& screen = session.screen();
     modules::registerPrograms();
     macro::setPublic("sys_utnr", std::string("001"));
     macro::setPublic("sys_data", base::Date::fromYmd(2026, 3, 1));
-    dict::createMissingTables(dir);
     const auto s0 = Clock::now();
     fill();
     std::fprintf(stderr, "set-up (tables and tags): %.0f ms\n", msSince(s0));
@@ -194,8 +187,6 @@ int main() {
     }
     figure("invoice_open_200_rows", view / kRuns, "ms");
     figure("invoice_save_200_rows_all_postings", (full - view) / kRuns, "ms");
-    event::setClock(nullptr);
-    std::filesystem::remove_all(dir);
     const bool ok = screen.scripted() == 0 && screen.messageBoxes().empty();
     if (!ok) std::fprintf(stderr, "unexpected: %zu keys left, %zu boxes\n", screen.scripted(), screen.messageBoxes().size());
     return ok ? 0 : 1;

@@ -58,6 +58,13 @@ void add(std::initializer_list<std::pair<const char*, base::Value>> fields) {
 
 void fill() {
     using base::Value;
+    // The masters the graphic layout looks up, empty but indexed as the
+    // program's first start leaves them.
+    for (const char* t : {"Q_AGENTE"}) {
+        table::use(t, table::OpenMode::Exclusive);
+        tag(t);
+        table::closeAll();
+    }
     table::use("Q_TABE01", table::OpenMode::Exclusive);
     add({{"COD_DIT", Value("001")}, {"DES_DIT", Value("Ferramenta Bianchi")}, {"NDECIM", Value(2)}});
     tag("Q_TABE01");
@@ -193,16 +200,11 @@ std::size_t electronicInvoice() {
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     qtui::Application app(argc, argv);
-    headless::Headless screen;
+    bench::Session session("sales_prints_bench");
+    if (!session.ok()) return 1;
+    headless::Headless& screen = session.screen();
     qtui::installPdfWriter();
-    char pattern[] = "/tmp/quivo_sales_prints_bench_XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    if (!dir || chdir(dir) != 0) return 1;
-    base::setDataFolder(dir);
-    base::setDeletedHidden(true);
-    base::setSeekMiss(base::SeekMiss::EndOfFile);
     macro::setPublic("sys_utnr", "001");
-    dict::createMissingTables(dir);
     const auto s0 = Clock::now();
     fill();
     std::fprintf(stderr, "set-up (tables and tags): %.0f ms\n", msSince(s0));
@@ -210,8 +212,8 @@ int main(int argc, char** argv) {
     const std::uintmax_t bytes = measure("invoice_print_C_1000x20_rows", 3, run);
     std::fprintf(stderr, "print file: %ju bytes\n", bytes);
     const std::uintmax_t pdf = measure("invoice_print_G_3_pages_pdf", 10, runGraphic);
-    std::fprintf(stderr, "pdf file: %ju bytes\n", pdf);
+    const int pages = bench::pdfPages("PDF/Fattura_2026_900001.pdf");
+    std::fprintf(stderr, "pdf file: %ju bytes, %d pages\n", pdf, pages);
     std::fprintf(stderr, "electronic invoice: %zu bytes\n", electronicInvoice());
-    std::filesystem::remove_all(dir);
-    return bytes > 0 && pdf > 0 && screen.messageBoxes().empty() ? 0 : 1;
+    return bytes > 0 && pdf > 0 && pages == 3 && screen.messageBoxes().empty() ? 0 : 1;
 }

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_support.hpp"
 #include "dictionary/z_file.hpp"
 #include "dictionary/z_stru_install.hpp"
 #include "platform/base/date.hpp"
@@ -49,13 +50,8 @@ void fill(const std::string& name, std::uint32_t records) {
 } // namespace
 
 int main() {
-    headless::Headless screen;
-    event::FakeClock fake;
-    event::setClock(&fake);
-    char pattern[] = "/tmp/quivo_shell_bench_XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    if (!dir || chdir(dir) != 0) return 1;
-    dict::createMissingTables(dir);
+    bench::Session session("shell_bench");
+    if (!session.ok()) return 1;
     table::use("USER", table::OpenMode::Exclusive);
     table::current()->appendBlank();
     table::closeAll();
@@ -82,7 +78,5 @@ int main() {
     std::printf("arcreset_full: %.0f ms\n", fullMs);
     std::printf("arcreset_first: %.0f ms\n", firstMs);
     std::printf("engine_reindex_filled_tables: %.0f ms\n", engineMs);
-    event::setClock(nullptr);
-    fs::remove_all(dir);
     return first && full ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_support.hpp"
 #include "dictionary/z_file.hpp"
 #include "dictionary/z_stru_install.hpp"
 #include "platform/base/data_path.hpp"
@@ -94,15 +95,9 @@ void fill() {
 } // namespace
 
 int main() {
-    headless::Headless screen;
-    event::FakeClock fake;
-    event::setClock(&fake);
-    char pattern[] = "/tmp/quivo_stock_bench_XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    if (!dir || chdir(dir) != 0) return 1;
-    base::setDataFolder(dir);
-    base::setDeletedHidden(true);
-    dict::createMissingTables(dir);
+    bench::Session session("stock_bench");
+    if (!session.ok()) return 1;
+    headless::Headless& screen = session.screen();
     auto s0 = Clock::now();
     fill();
     std::fprintf(stderr, "set-up (tables and tags): %.0f ms\n", msSince(s0));
@@ -155,8 +150,5 @@ int main() {
     stock::report::choosePrinter();
     stock::printLifoValue(f);
     figure("pr58_lifo_100k_movements", msSince(t0), "ms");
-    table::closeAll();
-    event::setClock(nullptr);
-    std::filesystem::remove_all(dir);
     return report.movements == kMovements ? 0 : 1;
 }

@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "bench_support.hpp"
 #include "dictionary/z_file.hpp"
 #include "dictionary/z_match.hpp"
 #include "dictionary/z_stru.hpp"
@@ -44,14 +45,8 @@ std::string town(std::uint64_t i) {
 } // namespace
 
 int main() {
-    const fs::path dir = fs::temp_directory_path() / ("quivo_ui_bench_" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    fs::current_path(dir);
-    base::setDataFolder(dir.string());
-    base::setDeletedHidden(true);
-    event::FakeClock clock{0};
-    event::setClock(&clock);
-    headless::Headless hl;
+    bench::Session session("ui_bench", false);
+    if (!session.ok()) return 1;
 
     const std::uint32_t records = 1000000;
     {
@@ -118,8 +113,5 @@ int main() {
     ui::GForm();
     table::closeAll();
     desk->destroy();
-    event::setClock(nullptr);
-    fs::current_path(fs::temp_directory_path());
-    fs::remove_all(dir);
     return 0;
 }

@@ -132,7 +132,9 @@ void Screen::run() {
             w.setOrder(1);
             // The number proposed asks for a new document: stored meanwhile by
             // another workstation, it is that one's, and the new one moves on.
-            lNew_ = !w.seek(Value(ctx_.key()), true) || ctx_.key() == proposed_;
+            // Without fbflg the proposal is the year's last document, opened
+            // as it stands.
+            lNew_ = !w.seek(Value(ctx_.key()), true) || (ctx_.fbflg && ctx_.key() == proposed_);
             lEdit_ = true;
         }
         shareKey();
@@ -187,7 +189,7 @@ int Screen::keyForm() {
     ui::Getframe(list);
     int key;
     {
-        event::ScopedBinding f9(event::K_F9, [](const Value&, const Value&, event::EventTarget*) { return Value(); });
+        event::ScopedBinding f9(event::K_F9, ui::endReadAction);
         key = mapClose(ui::GRead(list, 0));
     }
     ctx_.annofat = base::Padr(ctx_.annofat, 4);

@@ -70,11 +70,6 @@ std::string keyOf(const table::WorkArea& w, const std::string& keyField) {
 
 } // namespace
 
-base::Value endReadAction(const Value&, const Value&, event::EventTarget*) {
-    get::READKILL(true);
-    return {};
-}
-
 void placeInputs(const std::string& table, const std::vector<RecordInput>& inputs, get::GetList& list) {
     placeInputs([&table](const std::string& field) { return get::fieldVar(table, field); }, inputs, list);
 }

@@ -22,6 +22,7 @@
 #include "platform/base/value.hpp"
 #include "platform/event/key_bindings.hpp"
 #include "platform/get/get.hpp"
+#include "ui/gread.hpp"
 
 namespace masters {
 
@@ -157,8 +158,7 @@ bool appendNewCode(const TableProfile& p, const std::string& code);
 // record, or the last one when none follows.
 void deleteCurrent(const std::string& deleteLog, const std::string& code);
 
-// A bound action that ends the running read (the read gives back the key).
-base::Value endReadAction(const base::Value&, const base::Value&, event::EventTarget*);
+using ui::endReadAction;
 
 // Places `inputs` on the current form, each bound to its field of `table`,
 // with its label, kind and checks, in order, into `list`.

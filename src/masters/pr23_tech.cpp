@@ -38,11 +38,6 @@ using base::Value;
 
 constexpr int kMovementsByArticle = 3;  // Q_MOVMK3, COD_ART+ANNOMAG+NUM_MAG
 
-base::Value killRead(const Value&, const Value&, event::EventTarget*) {
-    get::READKILL(true);
-    return {};
-}
-
 class TechnicalSheet {
 public:
     void run() {
@@ -81,7 +76,7 @@ private:
             ui::GetSet("...", list);
             for (const char* b : {"ok", "exit", "stampa"}) ui::PBUTT(b);
             ScopedBinding f4(event::boundEvents(), event::K_F4, f4CliArt);
-            ScopedBinding f9(event::boundEvents(), event::K_F9, killRead);
+            ScopedBinding f9(event::boundEvents(), event::K_F9, ui::endReadAction);
             key = ui::GRead(list, 0);
         }
         if (key == event::K_ESC) return false;

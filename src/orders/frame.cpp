@@ -28,11 +28,6 @@ namespace {
 
 using base::Value;
 
-Value endRead(const Value&, const Value&, event::EventTarget*) {
-    get::READKILL(true);
-    return {};
-}
-
 double valueOf(get::Get& g) {
     const Value v = g.varGet();
     return base::Val(v.isText() ? v.text() : std::string());
@@ -62,7 +57,7 @@ int readKeyForm(get::GetList& list) {
     ui::Getframe(list);
     int key;
     {
-        event::ScopedBinding f9(event::K_F9, endRead);
+        event::ScopedBinding f9(event::K_F9, ui::endReadAction);
         key = ui::GRead(list, 0);
     }
     return key == event::E_CLOSE ? event::K_ESC : key;

@@ -422,8 +422,7 @@ bool pr41_pagam(const PaymentRequest& request) {
         if (request.fbflg) event::PostAppEvent(event::K_TAB);
         int key;
         {
-            event::ScopedBinding f9(event::K_F9,
-                                    [](const Value&, const Value&, event::EventTarget*) { return Value(); });
+            event::ScopedBinding f9(event::K_F9, ui::endReadAction);
             key = ui::GRead(list, 0);
         }
         if (key == event::K_F9) {

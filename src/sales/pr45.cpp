@@ -27,6 +27,7 @@
 #include "ui/puli.hpp"
 #include "ui/push_buttons.hpp"
 #include "ui/table_access.hpp"
+#include "sales/pr41_new.hpp"
 
 namespace sales {
 namespace {
@@ -67,10 +68,18 @@ DdtImport dialogInvoice() {
     return {textVar("annofat"), textVar("num_fat"), dateVar("dat_fat"), yes("raggr"), yes("fattc")};
 }
 
-// The invoice entry on the dialog's invoice, numbering without the series.
+// The invoice entry, numbering without the series: it proposes the year's
+// last invoice, the one just written when it is the newest. The dialog's key
+// holds the invoice last shown there afterwards.
 void enterInvoice() {
     setVar("fbflg", false);
-    if (macro::functionExists("pr41_new")) macro::callFunction("pr41_new");
+    documents::DocumentContext ctx;
+    ctx.fbflg = false;
+    const Value sfflg = var("sfflg");
+    ctx.sfflg = !sfflg.isLogical() || sfflg.logical();
+    pr41_new(ctx);
+    setVar("annofat", Value(ctx.annofat));
+    setVar("num_fat", Value(ctx.num_fat));
 }
 
 void pause() {

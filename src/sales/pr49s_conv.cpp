@@ -17,11 +17,10 @@
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/queue.hpp"
-#include "platform/macro/functions.hpp"
-#include "platform/macro/variables.hpp"
 #include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "sales/pr41.hpp"
+#include "sales/pr41_new.hpp"
 #include "sales/pr49s.hpp"
 #include "sales/pr49s_rows.hpp"
 #include "sales/profiles.hpp"
@@ -117,15 +116,13 @@ void dropInvoice(std::uint32_t header, const std::vector<std::uint32_t>& rows) {
     }
 }
 
-// The invoice entry of the new invoice, when it is there.
-void enterInvoice(const documents::DocumentContext& inv) {
-    if (!macro::functionExists("pr41_new")) return;
-    macro::PrivateScope scope;
-    scope.declare("fbflg", false);
-    scope.declare("sfflg", true);
-    scope.declare("annofat", inv.annofat);
-    scope.declare("num_fat", inv.num_fat);
-    macro::callFunction("pr41_new");
+// The invoice entry, to complete the new invoice: without fbflg its key form
+// proposes the year's last invoice.
+void enterInvoice() {
+    documents::DocumentContext ctx;
+    ctx.fbflg = false;
+    ctx.sfflg = true;
+    pr41_new(ctx);
 }
 
 } // namespace
@@ -228,7 +225,7 @@ bool convertReceipt(TillReceipt& r, bool* failed) {
         pr41_mag(inv);
         rows.setScope(std::nullopt, std::nullopt);
     }
-    enterInvoice(inv);
+    enterInvoice();
     receipts();
     return true;
 }

@@ -38,12 +38,6 @@ using window::Color;
 
 std::string text(const table::WorkArea& wa, std::string_view name) { return wa.fieldGet(name).text(); }
 
-// Ins and Del end the list's read: their bound actions kill it, and the read
-// gives back the key.
-base::Value endRead(const base::Value&, const base::Value&, event::EventTarget*) {
-    get::READKILL(true);
-    return {};
-}
 
 // The palette colour of the current row of USER: disabled pink, online blue,
 // otherwise pale grey.
@@ -218,8 +212,8 @@ bool Utenti_Lista() {
         if (admin) {
             ui::PBUTT("INS");
             ui::PBUTT("CANC");
-            event::boundEvents().bind(event::K_CTRL_INS, endRead);
-            event::boundEvents().bind(event::K_CTRL_DEL, endRead);
+            event::boundEvents().bind(event::K_CTRL_INS, ui::endReadAction);
+            event::boundEvents().bind(event::K_CTRL_DEL, ui::endReadAction);
         }
         ui::PBUTT("ESCI");
         ui::PBUTT("APRI");

@@ -124,6 +124,11 @@ int GRead(const get::GetList& list, int nCtrl, int nStartpos) {
     }
 }
 
+Value endReadAction(const Value&, const Value&, EventTarget*) {
+    get::READKILL(true);
+    return {};
+}
+
 Value SaveRecord() {
     base::Array values;
     if (table::WorkArea* a = table::current())

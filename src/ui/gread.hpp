@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/base/value.hpp"
+#include "platform/event/event.hpp"
 #include "platform/get/get.hpp"
 
 namespace ui {
@@ -16,6 +17,9 @@ namespace ui {
 // which first restores the record), or any code with a bound action.
 // Takes no lock and moves no record.
 int GRead(const get::GetList& list, int nCtrl = 0, int nStartpos = 0);
+
+// A bound action that ends the running read: GRead then gives back the key.
+base::Value endReadAction(const base::Value&, const base::Value&, event::EventTarget*);
 
 // Getframe over a field list: frames and redisplays its fields.
 bool Getframe(const get::GetList& list);

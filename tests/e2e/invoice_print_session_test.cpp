@@ -3,61 +3,163 @@
 // Documenti > Stampa Fatture, a range typed, the plain-paper layout into the
 // user's print file, the file handed to the desktop's opener. The opener is
 // a script on the program's PATH that notes what it was given, in a desktop
-// session (elsewhere prints show in the program's own viewer).
+// session (elsewhere prints show in the program's own viewer). The graphic
+// layout from the same entry, written as a PDF and mailed.
 #include "e2e/session.hpp"
+#include "platform/base/numbers.hpp"
 
 using namespace e2e;
+using base::Value;
 
-TEST_F(SessionTest, InvoicePrintFromTheMenuIntoTheUsersFile) {
-    ASSERT_NO_FATAL_FAILURE(install());
-    using base::Value;
-    inData([] {
-        appendRow("Q_TABE01", {{"DES_DIT", Value("Ferramenta Bianchi")}, {"NDECIM", Value(2)}, {"MODSTA", Value("C")}},
-                  true);
-        appendRow("Q_TABE03", {{"COD_IVA", Value("22")}, {"DES_IVA", Value("Iva 22%")}, {"ALI_IVA", Value(22)}});
-        appendRow("Q_CLIENT", {{"TIPO", Value("C")}, {"CODICE", Value("ROSSI")}, {"RAG_SOC", Value("Rossi Srl")}});
-        for (const char* num : {"000001", "000002"}) {
+namespace {
+
+// A new data folder: the firm with `company`'s fields, VAT 22 and the customer ROSSI
+// (with `customer`'s fields too); stand-in programs on the program's PATH.
+class InvoicePrintSession : public SessionTest {
+protected:
+    void firm(const Fields& company, const Fields& customer) {
+        ASSERT_NO_FATAL_FAILURE(install());
+        inData([&] {
+            Fields c{{"DES_DIT", Value("Ferramenta Bianchi")}, {"NDECIM", Value(2)}};
+            c.insert(c.end(), company.begin(), company.end());
+            appendRow("Q_TABE01", c, true);
+            appendRow("Q_TABE03", {{"COD_IVA", Value("22")}, {"DES_IVA", Value("Iva 22%")}, {"ALI_IVA", Value(22)}});
+            Fields r{{"TIPO", Value("C")}, {"CODICE", Value("ROSSI")}, {"RAG_SOC", Value("Rossi Srl")}};
+            r.insert(r.end(), customer.begin(), customer.end());
+            appendRow("Q_CLIENT", r);
+        });
+    }
+    // An invoice of ROSSI with `rows` rows of `article`, `qty` at `price`.
+    void invoice(const char* num, int rows, const std::string& article, const std::string& what, double qty,
+                 double price) {
+        inData([&] {
             appendRow("Q_FATTUR", {{"ANNOFAT", Value("2026")}, {"NUM_FAT", Value(num)}, {"TIPO", Value("C")},
                                    {"CODICE", Value("ROSSI")}, {"DAT_FAT", Value(base::Date::fromYmd(2026, 3, 2))}});
-            appendRow("Q_RIFATT", {{"ANNOFAT", Value("2026")}, {"NUM_FAT", Value(num)}, {"ITEM", Value(1)},
-                                   {"TIPOREG", Value("A")}, {"COD_ART", Value("TRAPANO")},
-                                   {"DESCRIZ", Value("Trapano a percussione")}, {"QUANTIT", Value(2)},
-                                   {"PREZZO", Value(89.9)}, {"COD_IVA", Value("22")}});
-        }
-    });
-    testsupport::TempDir bin;
-    const std::string opened = (bin / "opened.txt").string();
-    testsupport::writeFile(bin / "xdg-open", "#!/bin/sh\necho \"$@\" >> '" + opened + "'\n");
-    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
-    const char* path = std::getenv("PATH");
-    // A desktop session, whose opener the program hands its prints to.
-    start("e2e_invoice_print.log",
-          {"PATH=" + bin.str() + ":" + (path ? path : "/usr/bin:/bin"), "XDG_CURRENT_DESKTOP=GNOME"});
-    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+            for (int i = 1; i <= rows; ++i) {
+                const std::string n = rows > 1 ? " " + base::StrZero(i, 3) : std::string();
+                appendRow("Q_RIFATT", {{"ANNOFAT", Value("2026")}, {"NUM_FAT", Value(num)}, {"ITEM", Value(i)},
+                                       {"TIPOREG", Value("A")}, {"COD_ART", Value(article + base::Trim(n))},
+                                       {"DESCRIZ", Value(what + n)}, {"QUANTIT", Value(qty)}, {"PREZZO", Value(price)},
+                                       {"COD_IVA", Value("22")}});
+            }
+        });
+    }
+    // A program `name` on the program's PATH running `script`, where $out
+    // names the file it may write; that file's path.
+    std::string standIn(const std::string& name, const std::string& script) {
+        const std::string out = (bin_ / (name + ".out")).string();
+        testsupport::writeFile(bin_ / name, "#!/bin/sh\nout='" + out + "'\n" + script + "\n");
+        fs::permissions(bin_ / name, fs::perms::owner_all);
+        return out;
+    }
+    void startWithStandIns(const std::string& log, std::vector<std::string> env = {}) {
+        const char* path = std::getenv("PATH");
+        env.push_back("PATH=" + bin_.str() + ":" + (path ? path : "/usr/bin:/bin"));
+        start(log, env);
+        ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+    }
+    // Vendite > Stampa Documenti > Stampa Fatture by their letters; the year
+    // as proposed, the range typed, the letter typed (it fills its field and
+    // moves on to the Email box).
+    void printDialog(const std::string& from, const std::string& to, const std::string& letter) {
+        keys({"alt+v", "s", "f"});
+        ASSERT_TRUE(window("Stampa fatture")) << "invoice print not shown: " << titles();
+        keys({"Return"});
+        type(from);
+        keys({"Return"});
+        type(to);
+        keys({"Return"});
+        type(letter);
+    }
+    // Back on the dialog after its run: Esc closes it, then the program ends.
+    void leaveDialog() {
+        ASSERT_TRUE(window("Stampa fatture")) << titles();
+        keys({"Escape"});
+        ASSERT_TRUE(gone("Stampa fatture")) << titles();
+        ASSERT_NO_FATAL_FAILURE(quit());
+    }
+    // Waits for `file` to be there.
+    static bool arrives(const std::string& file) {
+        for (int i = 0; i < 240 && !fs::exists(file); ++i) std::this_thread::sleep_for(250ms);
+        return fs::exists(file);
+    }
 
-    // Vendite > Stampa Documenti > Stampa Fatture, by their letters.
-    keys({"alt+v", "s", "f"});
-    ASSERT_TRUE(window("Stampa fatture")) << "invoice print not shown: " << titles();
-    // The year as proposed, the range 1 to 2; the letter fills its field and
-    // moves on to the Email box; PgDn prints.
-    keys({"Return"});
-    type("1");
-    keys({"Return"});
-    type("2");
-    keys({"Return"});
-    type("C");
+    testsupport::TempDir bin_;
+};
+
+} // namespace
+
+TEST_F(InvoicePrintSession, InvoicePrintFromTheMenuIntoTheUsersFile) {
+    ASSERT_NO_FATAL_FAILURE(firm({{"MODSTA", Value("C")}}, {}));
+    for (const char* num : {"000001", "000002"}) invoice(num, 1, "TRAPANO", "Trapano a percussione", 2, 89.9);
+    const std::string opened = standIn("xdg-open", "echo \"$@\" >> \"$out\"");
+    // A desktop session, whose opener the program hands its prints to.
+    ASSERT_NO_FATAL_FAILURE(startWithStandIns("e2e_invoice_print.log", {"XDG_CURRENT_DESKTOP=GNOME"}));
+
+    // The range 1 to 2 in the plain-paper layout; PgDn prints.
+    ASSERT_NO_FATAL_FAILURE(printDialog("1", "2", "C"));
     screenshot("e2e_invoice_print.png");
     keys({"Next"});
-    for (int i = 0; i < 240 && !fs::exists(opened); ++i) std::this_thread::sleep_for(250ms);
-    ASSERT_TRUE(fs::exists(opened)) << "the print file was not opened: " << titles();
-    ASSERT_TRUE(window("Stampa fatture")) << titles();
-    keys({"Escape"});
-    ASSERT_TRUE(gone("Stampa fatture")) << titles();
-    ASSERT_NO_FATAL_FAILURE(quit());
+    ASSERT_TRUE(arrives(opened)) << "the print file was not opened: " << titles();
+    ASSERT_NO_FATAL_FAILURE(leaveDialog());
 
     const std::string file = testsupport::readFile(data_.path() / "FILE000.TXT");
     EXPECT_NE(file.find("FATTURA N.:000001/2026  DEL 02-03-2026  PAGINA : 01"), std::string::npos) << file;
     EXPECT_NE(file.find("FATTURA N.:000002/2026"), std::string::npos);
     EXPECT_NE(file.find("T.Fattura:      219,36"), std::string::npos);
     EXPECT_EQ(strip(testsupport::readFile(opened)), (data_.path() / "FILE000.TXT").string());
+}
+
+// Layout "G" with the Email box from the same menu entry: the invoice of
+// three pages written as a PDF in the data folder's PDF folder, the path told,
+// and the mail handed to the desktop's mail client, a stand-in that notes its
+// argument vector.
+TEST_F(InvoicePrintSession, GraphicInvoiceFromTheMenuWrittenAsPdfAndMailed) {
+    QUIVO_REQUIRE_TOOL(onPath("pdftotext"), "poppler's tools are not installed");
+    ASSERT_NO_FATAL_FAILURE(firm({{"MODSTA", Value("G")}, {"E_TEXT1", Value("Gentile cliente,")},
+                                  {"E_TEXT2", Value("in allegato la fattura.")}},
+                                 {{"HTTP", Value("rossi@example.it")}}));
+    invoice("000001", 120, "L", "Listello", 1, 1.5);
+    // One argument a line, each followed by "--"; the file whole or not at all.
+    const std::string argv = standIn("xdg-email", "for a in \"$@\"; do printf '%s\\n--\\n' \"$a\"; done > \"$out.part\"\n"
+                                                  "mv \"$out.part\" \"$out\"");
+    ASSERT_NO_FATAL_FAILURE(startWithStandIns("e2e_invoice_mail.log"));
+
+    ASSERT_NO_FATAL_FAILURE(printDialog("1", "1", "G"));
+    type("X");  // the Email box
+    screenshot("e2e_invoice_mail.png");
+    keys({"Next"});
+    // The PDF's path told in a box.
+    ASSERT_TRUE(window("Documento PDF")) << titles();
+    screenshot("e2e_invoice_mail_told.png");
+    keys({"Return"});
+    ASSERT_TRUE(arrives(argv)) << "the mail client was not started: " << titles();
+    ASSERT_NO_FATAL_FAILURE(leaveDialog());
+    const fs::path pdf = data_.path() / "PDF" / "Fattura_2026_000001.pdf";
+    ASSERT_TRUE(fs::exists(pdf)) << titles();
+    std::string body = base::Padr("Gentile cliente,", 103) + "\n" + base::Padr("in allegato la fattura.", 103);
+    for (int i = 3; i <= 9; ++i) body += "\n" + std::string(103, ' ');
+    std::string expected;
+    for (const std::string& a : {std::string("--utf8"), std::string("--subject"), std::string("Invio Fattura_2026_000001"),
+                                 std::string("--body"), body, std::string("--attach"), pdf.string(),
+                                 std::string("rossi@example.it")})
+        expected += a + "\n--\n";
+    EXPECT_EQ(testsupport::readFile(argv), expected);
+    // Three pages of 56, 56 and 8 rows, "segue ->" after the first two, the totals on the last.
+    const auto [rc, text] = capture({"pdftotext", "-layout", pdf.string(), "-"}, {});
+    ASSERT_EQ(rc, 0);
+    std::vector<std::string> pages{""};
+    for (const char c : text) {
+        if (c == '\f') pages.emplace_back();
+        else pages.back() += c;
+    }
+    ASSERT_EQ(pages.size(), 4u) << text;  // three pages, each ended by a form feed
+    const std::string &p1 = pages[0], &p2 = pages[1], &p3 = pages[2];
+    EXPECT_TRUE(p1.find("Rossi Srl") != std::string::npos && p1.find("000001/2026") != std::string::npos &&
+                p1.find("01/03") != std::string::npos && p1.find("segue ->") != std::string::npos)
+        << p1;
+    EXPECT_TRUE(p2.find("02/03") != std::string::npos && p2.find("Listello 112") != std::string::npos) << p2;
+    EXPECT_TRUE(p3.find("03/03") != std::string::npos && p3.find("Listello 120") != std::string::npos &&
+                p3.find("Tot.Fattura") != std::string::npos && p3.find("219,60") != std::string::npos)
+        << p3;
 }

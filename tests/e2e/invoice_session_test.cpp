@@ -1,7 +1,8 @@
 // A session of the real program under a virtual X display through the sales
 // invoice screen: Vendite > Inserimento Documenti > Fatture, a new invoice of
-// three rows typed and saved, then found again by its number; the invoice,
-// its rows and movements read back afterwards.
+// three rows typed and saved, then found again by its number; F9 on the key
+// form opens the invoice print. The invoice, its rows and movements read back
+// afterwards.
 #include "e2e/session.hpp"
 #include "platform/base/numbers.hpp"
 
@@ -63,6 +64,11 @@ TEST_F(SessionTest, AnInvoiceOfThreeRowsTypedSavedAndFoundAgain) {
     screenshot("e2e_invoice_found.png");
     keys({"Escape"});
     std::this_thread::sleep_for(1s);
+    // F9 on the key form: the invoice print, and Esc back to the key form.
+    keys({"F9"});
+    ASSERT_TRUE(window("Stampa fatture")) << "F9 did not open the invoice print: " << titles();
+    keys({"Escape"});
+    ASSERT_TRUE(gone("Stampa fatture")) << titles();
     ASSERT_TRUE(escapeFrom("Inserimento Fatture")) << titles();
     ASSERT_NO_FATAL_FAILURE(quit());
 

@@ -64,9 +64,10 @@ TEST_F(TillReceiptConversionTest, TwoReceiptsBecomeTwoInvoicesOfTheirYearAndLeav
     keys({K_ESC});                        // left once: the receipt's movements are there
     convert("1");
     hl.answer(Answer::Ok);                // "Conversione scontrino 2026/000001 in fattura 2026/000001"
+    keys({K_ESC});                        // the invoice entry opened on its key form
     convert("2");
     hl.answer(Answer::Ok);
-    keys({K_ESC});
+    keys({K_ESC, K_ESC});
     run();
 
     const std::string question = "Conversione: Vuoi convertire questo scontrino in fattura?\r\n(lo scontrino verra' cancellato)";
@@ -136,7 +137,7 @@ TEST_F(TillReceiptConversionTest, AReceiptOfAnEarlierYearBecomesAnInvoiceOfThatY
     keys({K_PGDN, sales::kConvertEvent});
     hl.answer(Answer::Yes);
     hl.answer(Answer::Ok);
-    keys({K_ESC});
+    keys({K_ESC, K_ESC});                 // the invoice entry, then the receipts
     run();
     const auto h = invoices();
     ASSERT_EQ(h.size(), 3u);

@@ -3,6 +3,7 @@
 #include "platform/base/strings.hpp"
 #include "print/text_print.hpp"
 #include "sales/prints/layouts.hpp"
+#include "sales/prints/pr492xe.hpp"
 #include "sales/prints/text_blocks.hpp"
 
 namespace sales::prints {
@@ -60,7 +61,7 @@ void totals(const DocumentSheet& s) {
 
 } // namespace
 
-void pr43bxe(InvoiceRange& range) {
+void plainInvoices(InvoiceRange& range, const PlainInvoiceBlocks& blocks) {
     SheetReader reader(documents::kInvoicePrintTotals);
     if (!reader.ok()) return;
     const FieldValues company = reader.company();
@@ -71,7 +72,7 @@ void pr43bxe(InvoiceRange& range) {
     forEachDocument(range, reader, [&](const DocumentSheet& s) {
         // A new page only while rows remain: the totals follow the last row.
         plainPaperBody(run, s,
-                       {documentLines,
+                       {blocks.lines,
                         [&](const SheetRow& r) {
                             if (!r.counted) return;
                             plainRow(r, n, vetrai);
@@ -79,10 +80,14 @@ void pr43bxe(InvoiceRange& range) {
                         },
                         kHeading, kHeading, false, "@E 999,999,999.99"});
         vatSummary(s, 79, 5, 18, "@E 999999999.99");
-        totals(s);
+        blocks.totals(s);
         print::Norm_ON();
         paymentAndNotes(s, 2);
     });
+}
+
+void pr43bxe(InvoiceRange& range) {
+    plainInvoices(range, {documentLines, totals});
     print::Norm_ON();
 }
 

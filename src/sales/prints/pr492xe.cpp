@@ -31,9 +31,6 @@ namespace {
 
 using base::Value;
 
-constexpr const char* kHeading =
-    "Cod.Articolo    Descrizione                        UM      Qta       Prezzo Unit.      Sconto         Imponibile  C.Iva";
-
 // --- the withholding-tax invoice on plain paper
 
 void documentLines(const DocumentSheet& s, int pagx) {
@@ -245,29 +242,7 @@ void runDialog(const Dialog& d) {
 
 } // namespace
 
-void pr492xe_layout(InvoiceRange& range) {
-    SheetReader reader(documents::kInvoicePrintTotals);
-    if (!reader.ok()) return;
-    const FieldValues company = reader.company();
-    const bool vetrai = company.text("VETRAI") == "S";
-    const int n = priceDecimals(company);
-    TextRun run(companyHeading(company, true));
-    if (!run.ok()) return;
-    forEachDocument(range, reader, [&](const DocumentSheet& s) {
-        plainPaperBody(run, s,
-                       {documentLines,
-                        [&](const SheetRow& r) {
-                            if (!r.counted) return;
-                            plainRow(r, n, vetrai);
-                            plainExtraLines(r, n);
-                        },
-                        kHeading, kHeading, false, "@E 999,999,999.99"});
-        vatSummary(s, 79, 5, 18, "@E 999999999.99");
-        withholdingTotals(s);
-        print::Norm_ON();
-        paymentAndNotes(s, 2);
-    });
-}
+void pr492xe_layout(InvoiceRange& range) { plainInvoices(range, {documentLines, withholdingTotals}); }
 
 void pr492xep_layout(InvoiceRange& range, double ritenu) {
     SheetReader reader(documents::kInvoicePrintTotals);

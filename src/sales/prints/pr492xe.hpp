@@ -20,6 +20,17 @@ void pr492xep();
 void pr492xe_layout(InvoiceRange& range);
 void pr492xep_layout(InvoiceRange& range, double ritenu);
 
+// The walk over the range on the grid of "C" that both it and the
+// withholding-tax invoice print: per invoice the plain-paper body with its
+// rows, the VAT summary, `totals`, normal pitch, payment and notes; `lines`
+// the invoice lines of each page. Nothing when the tables or the output do
+// not open.
+struct PlainInvoiceBlocks {
+    void (*lines)(const DocumentSheet&, int pagx);
+    void (*totals)(const DocumentSheet&);
+};
+void plainInvoices(InvoiceRange& range, const PlainInvoiceBlocks& blocks);
+
 // The totals of a professionals' invoice: every row at its own rate; the
 // zero-rate rows other than stamp duty are the fund's contribution, taxable,
 // under the withholding and taxed at the rate of the fees (their VAT over
