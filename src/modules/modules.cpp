@@ -6,6 +6,7 @@
 #include "masters/programs.hpp"
 #include "masters/stock_recompute.hpp"
 #include "orders/programs.hpp"
+#include "orders/prints/programs.hpp"
 #include "parties/programs.hpp"
 #include "print/programs.hpp"
 #include "purchases/programs.hpp"
@@ -27,6 +28,7 @@ void registerPrograms() {
     purchases::registerPrograms();
     accounting::registerPrograms();
     orders::registerPrograms();
+    orders::prints::registerPrograms();
     admin::registerPrograms();
     // The hooks of the modules below the ones that serve them.
     masters::setStockRecompute([](std::string_view t, std::string_view c, bool a) { return stock::Ricagia(t, c, a); });

@@ -2,6 +2,7 @@
 
 #include "orders/order_entry.hpp"
 #include "orders/pr61.hpp"
+#include "orders/standing_orders.hpp"
 #include "platform/macro/functions.hpp"
 
 namespace orders {
@@ -23,6 +24,20 @@ void registerPrograms() {
         {"pr94_R_ins", noArgs(pr94_R_ins)},
         {"pr94_F6", noArgs(pr94_F6)},
         {"pr94_tot", noArgs(pr94_tot)},
+        {"pr65", noArgs(pr65)},
+        {"pr65_R_valid", noArgs(pr65_R_valid)},
+        {"pr65_R_ins", noArgs(pr65_R_ins)},
+        {"pr65_auto", noArgs(pr65_auto)},
+        {"pr65_giorn", noArgs(pr65_giorn)},
+        {"pr65_des", noArgs(pr65_des)},
+        {"pr66", noArgs(pr66)},
+        {"pr67", noArgs(pr67)},
+        {"pr68", noArgs(pr68)},
+        {"pr68_R_valid", noArgs(pr68_R_valid)},
+        {"pr68_R_ins", noArgs(pr68_R_ins)},
+        {"pr68_des", noArgs(pr68_des)},
+        {"puli68", noArgs(puli68)},
+        {"pr69", noArgs(pr69)},
     });
 }
 

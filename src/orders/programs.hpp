@@ -3,7 +3,7 @@
 namespace orders {
 
 // Registers the quote entry pr61, the customer and supplier order entries
-// pr63 and pr94, and the routines their row browses and F6 call by name.
+// pr63 and pr94, the standing-order programs pr65 to pr69, and the routines their row browses and F6 call by name.
 void registerPrograms();
 
 } // namespace orders

@@ -51,12 +51,13 @@ struct RowFields {
           unimis(w.fieldPos("UNIMIS")), quantit(w.fieldPos("QUANTIT")), prezzo(w.fieldPos("PREZZO")),
           cod_iva(w.fieldPos("COD_IVA")), sconto(w.fieldPos("SCONTO")), sconto1(w.fieldPos("SCONTO1")),
           sconto2(w.fieldPos("SCONTO2")), annoord(w.fieldPos("ANNOORD")), des_agg(w.fieldPos("DES_AGG")),
-          descri2(w.fieldPos("DESCRI2")), misqta(w.fieldPos("MISQTA")), n_serie(w.fieldPos("N_SERIE")),
-          cambio(w.fieldPos("CAMBIO")) {
+          descri2(w.fieldPos("DESCRI2")), misbase(w.fieldPos("MISBASE")), misalte(w.fieldPos("MISALTE")),
+          misqta(w.fieldPos("MISQTA")), n_serie(w.fieldPos("N_SERIE")),
+          cambio(w.fieldPos("CAMBIO")), sca_ord(w.fieldPos("SCA_ORD")) {
         for (int i = 1; i <= 8; ++i) notes.push_back(w.fieldPos("NOTE0" + std::to_string(i)));
     }
     int annofat, num_fat, item, tiporeg, cod_art, descriz, unimis, quantit, prezzo, cod_iva, sconto, sconto1,
-        sconto2, annoord, des_agg, descri2, misqta, n_serie, cambio;
+        sconto2, annoord, des_agg, descri2, misbase, misalte, misqta, n_serie, cambio, sca_ord;
     std::vector<int> notes;
 };
 
@@ -106,6 +107,9 @@ std::vector<VatLine> DocumentSheet::rateLines() const {
 }
 
 SheetSource invoiceSource() { return {&sales::invoiceProfile(), "FT", true}; }
+SheetSource transportSource() { return {&sales::transportProfile(), "", false}; }
+SheetSource accompanyingSource() { return {&sales::accompanyingProfile(), "FC", false}; }
+SheetSource receiptSource() { return {&sales::receiptProfile(), "", false}; }
 
 SheetReader::SheetReader(const documents::RoundingProfile& profile, SheetSource source)
     : profile_(profile), source_(std::move(source)) {
@@ -168,8 +172,11 @@ void SheetReader::readRows(DocumentSheet& s, const std::string& key) {
         r.n_serie = textAt(w, f.n_serie);
         for (int p : f.notes) r.notes.push_back(textAt(w, p));
         r.quantit = numberAt(w, f.quantit);
+        r.misbase = numberAt(w, f.misbase);
+        r.misalte = numberAt(w, f.misalte);
         r.misqta = numberAt(w, f.misqta);
         r.cambio = numberAt(w, f.cambio);
+        r.sca_ord = dateAt(w, f.sca_ord);
         r.prezzo = numberAt(w, f.prezzo);
         r.sconto = numberAt(w, f.sconto);
         r.sconto1 = numberAt(w, f.sconto1);

@@ -60,8 +60,9 @@ struct SheetRow {
     int item = 0;
     std::string tiporeg, cod_art, descriz, unimis, cod_iva, annoord, descri2, des_agg, n_serie;
     std::vector<std::string> notes;  // NOTE01 to NOTE08
-    double quantit = 0, misqta = 0, prezzo = 0, sconto = 0, sconto1 = 0, sconto2 = 0;
+    double quantit = 0, misbase = 0, misalte = 0, misqta = 0, prezzo = 0, sconto = 0, sconto1 = 0, sconto2 = 0;
     double cambio = 0;    // the row's currency rate (0: none)
+    base::Date sca_ord;   // the row's due date (order rows)
     bool counted = true;  // false: an order row without quantity, neither printed nor counted
     double imptot = 0;    // the amount after the discounts (0 when not counted)
     double ali_iva = 0;   // the rate of cod_iva, 0 when Q_TABE03 lacks the code
@@ -128,6 +129,12 @@ struct SheetSource {
 };
 // The sales invoice: Q_FATTUR / Q_RIFATT, due rows "FT", links.
 SheetSource invoiceSource();
+// The transport document: Q_BOLLE / Q_RIBOLL, no due rows, no links.
+SheetSource transportSource();
+// The accompanying invoice: Q_FATACC / Q_RIFFAC, due rows "FC".
+SheetSource accompanyingSource();
+// The receipt: Q_RICEVU / Q_RIRICE, no due rows.
+SheetSource receiptSource();
 
 // The tables a document print reads, opened once per run (shared, through
 // GSelect: a missing table is told and ok() is false), with the VAT codes

@@ -12,19 +12,11 @@ namespace {
 
 // The heading of the form: the firm's lines, and the "X" of the invoice box
 // on line 5 even when the firm's lines are left to the form.
-base::Array formHeading(const FieldValues& c) {
-    const auto norm = [](const std::string& s) { return base::Value(print::Norm(s)); };
-    const base::Value none{std::string()};
-    if (c.text("STAMPSN") == "N") return {none, none, none, none, norm(std::string(36, ' ') + "X"), none, none, none};
-    const std::string cciaa = c.text("CCIAA"), capsoc = c.text("CAPSOC");
-    return {norm(print::Bold(c.text("DES_DIT"))),
-            norm(c.text("ATTIESE")),
-            norm(c.text("VIA")),
-            norm(base::Trim(c.text("COMUNE")) + " " + c.text("PROV")),
-            norm("Partita Iva " + c.text("PIVA") + std::string(12, ' ') + "X"),
-            norm(c.text("UFFICI")),
-            base::Trim(cciaa).empty() ? none : norm("C.C.I.A.A.  " + cciaa),
-            base::Trim(capsoc).empty() ? norm(c.text("ISCRIZ")) : norm("Cap.Sociale " + capsoc + " " + c.text("ISCRIZ"))};
+base::Array invoiceFormHeading(const FieldValues& c) {
+    base::Array out = formHeading(c);
+    const std::string vat = c.text("STAMPSN") == "N" ? std::string(36, ' ') : "Partita Iva " + c.text("PIVA") + std::string(12, ' ');
+    out[4] = base::Value(print::Norm(vat + "X"));
+    return out;
 }
 
 void heading(const DocumentSheet& s, int pagx) {
@@ -71,7 +63,7 @@ void pr43uxe(InvoiceRange& range) {
     if (!reader.ok()) return;
     const FieldValues company = reader.company();
     const int d = priceDecimals(company);
-    TextRun run(formHeading(company));
+    TextRun run(invoiceFormHeading(company));
     if (!run.ok()) return;
     forEachDocument(range, reader, [&](const DocumentSheet& s) {
         run.newPage();

@@ -11,6 +11,7 @@
 #include "print/print_vars.hpp"
 #include "sales/prints/graphic_layouts.hpp"
 #include "sales/prints/graphic_page.hpp"
+#include "sales/prints/invoice_table.hpp"
 #include "sales/prints/text_blocks.hpp"
 #include "ui/frames.hpp"
 #include "ui/table_access.hpp"
@@ -18,35 +19,6 @@
 
 namespace sales::prints {
 namespace {
-
-constexpr const char* kLegalNote =
-    "Assolve gli obblighi di cui all'art. 62, comma 1, del D.L. 24 Gennaio 2012, n.1, convertito con "
-    "modificazioni, dalla legge 24 Marzo 2012, n.27";
-const char* const kTabHead[] = {"Codice Articolo", "Descrizione", "UM",     "Quantita'",
-                                "Prezzo unitario", "Sconto",      "Imponibile", "C.Iva"};
-
-// What the run prepares once.
-struct Run {
-    FieldValues company;
-    std::vector<std::string> header;
-    std::optional<Logo> logo;
-    int ndecim = 2;
-    std::string serie2;
-};
-
-using Entry = std::array<std::string, 8>;
-
-std::vector<Entry> entries(const DocumentSheet& s, int ndecim) {
-    std::vector<Entry> out;
-    for (const SheetRow& r : s.rows) {
-        if (!r.counted) continue;
-        out.push_back({r.cod_art, r.descriz, r.unimis, nz(r.quantit, "@E 999,999,999.999"),
-                       nz(r.prezzo, "@E 999,999,999." + std::string(static_cast<std::size_t>(ndecim), '9')),
-                       discountText(r), nz(r.imptot, "@E 9,999,999,999.99"), r.cod_iva});
-        for (const std::string& t : extraTexts(r)) out.push_back({"", t, "", "", "", "", "", ""});
-    }
-    return out;
-}
 
 std::string agentName(const std::string& code) {
     if (!ui::GSelect("Q_AGENTE")) return {};
@@ -57,26 +29,7 @@ std::string agentName(const std::string& code) {
     return w.found() && p > 0 ? w.fieldGet(p).text() : std::string(35, ' ');
 }
 
-void frame(const Run& run, int W, int n, const double tabCol[9]) {
-    ui::XBox(0, 0, 999, 999, 1, false);
-    ui::XBox(0, 0, 16, 999, 1, false);
-    ui::XBox(17, W - 70, 25, W - 1, 5, false);
-    ui::XBox(26, 2, 29.5, W - 1, 5, false);
-    ui::XBox(31, tabCol[0], 34.5 + n, tabCol[8], 5, false);
-    ui::XBox(31, tabCol[0], 33, tabCol[8], 5, true);
-    ui::XBox(33.5 + n, tabCol[0], 34.5 + n, tabCol[8], 1, true);
-    for (int i = 0; i < 8; ++i) ui::XBox(31, tabCol[i], 33.5 + n, tabCol[i]);
-    if (run.company.text("VETRAI") == "A") say(33 + n, W / 2.0, kLegalNote, "Verdana", 28, 0, 16);
-    for (std::size_t i = 0; i < run.header.size(); ++i)
-        say(static_cast<double>(i) + 5, 2, run.header[i], "Verdana", 38);
-    if (run.logo) {
-        const double h = print::num("sys_pag");
-        drawLogo(*ui::sysOPS(), *run.logo, 32, 920, 1920, h - 480, h - 32);
-    }
-    for (int i = 0; i < 8; ++i) say(32, (tabCol[i] + tabCol[i + 1]) / 2, kTabHead[i], "Verdana", 28, 0);
-}
-
-void headingBlocks(const Run& run, const DocumentSheet& s, int W, int pagx, int pagtot) {
+void headingBlocks(const TableRun& run, const DocumentSheet& s, int W, int pagx, int pagtot) {
     const FieldValues& k = s.customer;
     const FieldValues& inv = s.header;
     double riga = 19;
@@ -109,18 +62,7 @@ void headingBlocks(const Run& run, const DocumentSheet& s, int W, int pagx, int 
     say(29, 61, base::Trim(fix).empty() ? std::string() : "Codice Fiscale " + fix, "Verdana", 38);
 }
 
-void rowLine(const Entry& e, double riga, const double tabCol[9]) {
-    say(riga, tabCol[0] + 1, e[0], "Lucida Console", 34);
-    say(riga, tabCol[1] + 1, e[1], "Lucida Console", 34);
-    say(riga, tabCol[2] + 1, e[2], "Lucida Console", 34);
-    say(riga, tabCol[4], e[3], "Lucida Console", 30, 1);
-    say(riga, tabCol[5], e[4], "Lucida Console", 34, 1);
-    say(riga, (tabCol[5] + tabCol[6]) / 2, e[5], "Lucida Console", base::Trim(e[5]).size() < 12 ? 30 : 24, 0);
-    say(riga, tabCol[7], e[6], "Lucida Console", 34, 1);
-    say(riga, tabCol[7] + 2, e[7], "Lucida Console", 34);
-}
-
-void summary(const Run& run, const DocumentSheet& s, int W, double B) {
+void summary(const TableRun& run, const DocumentSheet& s, int W, double B) {
     const double K = W - 71;
     const FieldValues& inv = s.header;
     const documents::DocumentTotals& t = s.totals;
@@ -152,15 +94,7 @@ void summary(const Run& run, const DocumentSheet& s, int W, double B) {
     say(B + 12, 3, inv.text("ESE2"), "Verdana", 22);
     say(B + 13, 3, inv.text("ESE3"), "Verdana", 22);
 
-    double riga = B + 2;
-    for (const VatLine& l : s.vat) {
-        if (!l.known) continue;
-        ++riga;
-        say(riga, K + 15, pic(l.base, "@E 999,999,999.99"), "Lucida console", 34, 1);
-        say(riga, K + 30, pic(l.vat(), "@E 999,999,999.99"), "Lucida console", 34, 1);
-        say(riga, K + 35, l.cod_iva, "Lucida console", 34, 0);
-        say(riga, K + 40, l.des_iva, "Lucida console", 34);
-    }
+    vatSummaryLines(knownVat(s), K, B + 2);
 
     // The contribution on the taxable total with its charges, and in
     // proportion on the VAT.
@@ -201,35 +135,7 @@ void summary(const Run& run, const DocumentSheet& s, int W, double B) {
     say(B + 13.5, K + 36, "Euro", "Verdana", 38);
     say(B + 13.5, K + 68, pic(total - t.totrite, "@E 999,999,999.99"), "Verdana", 38, 1);
 
-    riga = B + 16;
-    say(riga, 17, "Pagamento ", "Verdana", 32, 1);
-    say(riga, 17, s.des_pag, "Lucida console", 34);
-    if (!base::Trim(s.iban).empty()) {
-        say(riga, 87, "IBAN ", "Verdana", 32, 1);
-        say(riga, 87, s.iban, "Lucida console", 34);
-    }
-    ++riga;
-    say(riga, 17, "Banca ", "Verdana", 32, 1);
-    say(riga, 17, inv.text("BANAPPO"), "Lucida console", 34);
-    if (!base::Trim(s.abi).empty()) {
-        const std::pair<double, std::string> bank[] = {{87, "ABI "}, {102, "CAB "}, {117, "CIN "}, {127, "BIC "}};
-        for (const auto& [col, text] : bank) say(riga, col, text, "Verdana", 32, 1);
-        say(riga, 87, s.abi, "Lucida console", 34);
-        say(riga, 102, s.cab, "Lucida console", 34);
-        say(riga, 117, s.cin, "Lucida console", 34);
-        say(riga, 127, s.bic, "Lucida console", 34);
-    }
-    if (!base::Trim(s.tipop).empty() && !s.dues.empty() && s.dues.front().item == 1) {
-        ++riga;
-        double x = 17;
-        say(riga, 17, "Scadenza ", "Verdana", 32, 1);
-        for (const DueRow& d : s.dues) {
-            if (d.tipodoc != "FT") continue;
-            const std::string amount = nz(d.impo, "@E 999,999,999.99");
-            say(riga, x, d.tipop == "A" ? amount + " -ANTICIPO-" : amount + " " + date10(d.scad), "Verdana", 22);
-            x += 24;
-        }
-    }
+    double riga = paymentLines(s, B + 16, "FT");
     // The privacy lines, below the payment frame's rows.
     if (run.company.text("PRIVACY") == "S") {
         riga += 2;
@@ -238,17 +144,17 @@ void summary(const Run& run, const DocumentSheet& s, int W, double B) {
 }
 
 // The pages of one invoice on the job's current page and the ones after it.
-void drawInvoice(GraphicJob& job, const Run& run, const DocumentSheet& s) {
+void drawInvoice(GraphicJob& job, const TableRun& run, const DocumentSheet& s) {
     const int W = job.maxCol(), R = job.maxRow();
-    const double tabCol[9] = {0, 26, 69, 73, 87, 102, 120, 135, static_cast<double>(W + 1)};
-    const std::vector<Entry> rows = entries(s, run.ndecim);
+    const std::array<double, 9> tabCol = tableColumns(W);
+    const std::vector<TableEntry> rows = tableEntries(s, run.ndecim);
     const int least = R - 60;
     tablePages(job, rows.size(), R - 36, least,
                [&](int pagx, int pagtot, int n) {
-                   frame(run, W, n, tabCol);
+                   tableFrame(run, W, n, tabCol, false);
                    headingBlocks(run, s, W, pagx, pagtot);
                },
-               [&](std::size_t i, double riga) { rowLine(rows[i], riga, tabCol); },
+               [&](std::size_t i, double riga) { tableLine(rows[i], riga, tabCol); },
                [&](double riga) { say(riga + 1, tabCol[8] - 1, "segue ->", "Verdana", 22, 1); });
     summary(run, s, W, least + 36);
 }
@@ -259,7 +165,7 @@ std::string jobTitle(const std::string& year, const std::string& first, const st
 }
 
 // The invoices `sheets` in one document; false when no job was opened.
-bool printDocument(const JobSetup& setup, const Run& run, const std::vector<const DocumentSheet*>& sheets,
+bool printDocument(const JobSetup& setup, const TableRun& run, const std::vector<const DocumentSheet*>& sheets,
                    std::string* pdf) {
     std::unique_ptr<GraphicJob> job = GraphicJob::open(setup);
     if (!job) return false;
@@ -277,7 +183,7 @@ bool printDocument(const JobSetup& setup, const Run& run, const std::vector<cons
 bool pr43xxe(InvoiceRange& range, std::optional<std::string> cStampante, bool email) {
     SheetReader reader(documents::kInvoicePrintTotals);
     if (!reader.ok()) return false;
-    Run run;
+    TableRun run;
     run.company = reader.company();
     run.ndecim = priceDecimals(run.company);
     run.serie2 = base::Trim(run.company.text("SERIEFT2"));

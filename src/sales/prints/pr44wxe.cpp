@@ -20,13 +20,6 @@ const std::string k95(95, '_');
 
 void say38(double r, double c, const std::string& t, int justy = -1) { say(r, c, t, "Verdana", 38, justy); }
 
-SheetSource transportSource() { return {&sales::transportProfile(), "", false}; }
-
-std::string carrierLabel(const FieldValues& ddt) {
-    const std::string t = ddt.text("TRASPOR");
-    return t == "V" ? "Vettore" : t == "M" ? "Cedente" : t == "D" ? "Cessionario" : "";
-}
-
 bool logoFileExists() {
     std::optional<std::filesystem::path> p = base::resolveDataPath("logo.jpg");
     std::error_code ec;
@@ -105,7 +98,7 @@ void rowW(const DdtW& run, const SheetRow& r, double& riga) {
 
 void footerW(const DdtSelection& sel, const FieldValues& company, const FieldValues& d) {
     say(68, 0, k95, "Verdana", 40);
-    say38(70, 1, "Incaricato del trasporto: " + carrierLabel(d));
+    say38(70, 1, "Incaricato del trasporto: " + carrierWord(d));
     say38(70, 60, d.text("VETTORE"));
     say38(72, 1, "Aspetto Beni: " + d.text("ASPETTO"));
     say38(72, 59, "N.colli : " + base::StrZero(d.number("NCOLLI"), 3));
@@ -230,7 +223,7 @@ void transportBlockG(const DdtSelection& sel, const FieldValues& company, const 
     say(r + 1, W - 68, "Firma del conducente", "Verdana", 22);
     say(r + 6, W - 68, "Firma del cessionario", "Verdana", 22);
     say38(r + 1, 37, "Incaricato del trasporto: ", 1);
-    say(r + 1, 38, carrierLabel(d), lc, 34);
+    say(r + 1, 38, carrierWord(d), lc, 34);
     say(r + 2, 3, d.text("VETTORE"), lc, 34);
     say(r + 3, 3, d.text("VETTOR2"), lc, 34);
     say(r + 4, 3, d.text("VETTOR3"), lc, 34);

@@ -10,6 +10,7 @@
 #include "sales/prints/pr43xe.hpp"
 #include "sales/prints/pr4911.hpp"
 #include "sales/prints/pr492xe.hpp"
+#include "sales/prints/transport_prints.hpp"
 
 namespace sales::prints {
 namespace {
@@ -39,6 +40,14 @@ DdtSelection ddtSelection() {
     const base::Value d = macro::variable("datax");
     if (d.isDate()) sel.datax = d.date();
     return sel;
+}
+
+// A text layout of the transport document, by name.
+macro::Function ddtText(void (*layout)(const DdtSelection&)) {
+    return [layout](std::span<const base::Value>) {
+        layout(ddtSelection());
+        return base::Value();
+    };
 }
 
 base::Value pr44xxeByName(std::span<const base::Value> args) {
@@ -73,6 +82,20 @@ void registerPrograms() {
              return base::Value();
          }},
         {"pr44xxe", pr44xxeByName},
+        {"pr44xe", noArgs(pr44xe)},
+        {"pr47xe", noArgs(pr47xe)},
+        {"pr491xe", noArgs(pr491xe)},
+        {"pr491w", noArgs(pr491w)},
+        {"pr47xxe", [](std::span<const base::Value> args) {
+             std::optional<std::string> printer;
+             if (!args.empty() && args[0].isText()) printer = base::Trim(args[0].text());
+             return base::Value(pr47xxe(accompanyingSelection(), printer, base::Trim(print::text("xemail")) == "X"));
+         }},
+        {"pr47xe_menu", macro::noArgsTrue(pr47xe_menu)},
+        {"pr44bxe", ddtText(pr44bxe)},
+        {"pr44axe", ddtText(pr44axe)},
+        {"pr44lxe", ddtText(pr44lxe)},
+        {"pr44uxe", ddtText(pr44uxe)},
         {"pr43PA", noArgs(pr43PA)},
         // The HTML pages, also called by name from the dialogs of the invoice prints.
         {"pr43hxe", noArgs(pr43hxe)},

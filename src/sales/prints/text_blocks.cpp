@@ -341,4 +341,44 @@ void paymentAndNotes(const DocumentSheet& s, int down) {
     for (const char* f : {"ESE1", "ESE2", "ESE3"}) Line::down().at(1, inv.text(f));
 }
 
+void carrierMarks(Line& l, const FieldValues& doc, std::initializer_list<CarrierMark> rows, int weightWidth,
+                  int weightDecimals) {
+    for (const CarrierMark& m : rows)
+        if (doc.text("TRASPOR") == m.who)
+            l.at(m.mark, "X")
+                .at(m.look, doc.text("ASPETTO"))
+                .at(m.parcels, base::StrZero(doc.number("NCOLLI"), 3))
+                .at(m.weight, base::Str(doc.number("PESO"), weightWidth, weightDecimals));
+}
+
+std::string carrierWord(const FieldValues& doc) {
+    const std::string t = doc.text("TRASPOR");
+    return t == "V" ? "Vettore" : t == "M" ? "Cedente" : t == "D" ? "Cessionario" : "";
+}
+
+void destinationAndParty(const DocumentSheet& s, int down) {
+    const FieldValues& d = s.header;
+    const FieldValues& k = s.customer;
+    Line::down(down).at(0, d.text("DESTINA")).at(43, k.text("RAG_SOC"));
+    Line::down().at(0, d.text("DESINDI")).at(43, k.text("INDIRIZ"));
+    Line::down().at(0, base::Trim(d.text("DESLOCA")) + " " + d.text("DESPROV")).at(43, townLine(k));
+    Line::down().at(43, "P.IVA  " + k.text("COD_FIS"));
+    Line fix = Line::down();
+    if (!base::Trim(k.text("COD_FIX")).empty()) fix.at(43, "C.Fis. " + k.text("COD_FIX"));
+}
+
+base::Array formHeading(const FieldValues& c) {
+    // The plain heading's lines up to the offices, its chamber of commerce
+    // line, and the registration after the share capital.
+    const base::Array plain = companyHeading(c, false);
+    base::Array out(plain.begin(), plain.begin() + 6);
+    out.push_back(plain[7]);
+    if (c.text("STAMPSN") == "N") out.emplace_back(std::string());
+    else
+        out.emplace_back(print::Norm(base::Trim(c.text("CAPSOC")).empty()
+                                         ? c.text("ISCRIZ")
+                                         : "Cap.Sociale " + c.text("CAPSOC") + " " + c.text("ISCRIZ")));
+    return out;
+}
+
 } // namespace sales::prints

@@ -12,6 +12,7 @@
 // and a line is begun with NextLine. A layout therefore writes its grid as
 // columns and lets Line turn them into the moves of the print engine.
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -214,5 +215,33 @@ std::string rateText(double rate);
 // columns after it when not blank; a line in normal pitch; ESE1, ESE2, ESE3
 // at column 1.
 void paymentAndNotes(const DocumentSheet& s, int down);
+
+// The destination of the document beside its party, from `down` lines down:
+// DESTINA and RAG_SOC, DESINDI and INDIRIZ, the destination's town and
+// province and the party's, each pair at columns 0 and 43; then
+// "P.IVA  " + COD_FIS at 43 and on the next line "C.Fis. " + COD_FIX (an
+// empty line when it is blank).
+void destinationAndParty(const DocumentSheet& s, int down);
+
+// The eight heading lines of the pre-printed forms of transport documents
+// and accompanying invoices: name in bold, activity, street, town and
+// province, "Partita Iva ", offices, chamber of commerce (empty when blank),
+// share capital and registration (the registration alone without capital),
+// each in the normal-pitch codes; eight empty lines when STAMPSN is "N".
+base::Array formHeading(const FieldValues& company);
+
+// The transport line of the pre-printed forms: an "X" in the box of who
+// carries the goods (TRASPOR), then the look of the goods, the parcels in
+// three digits and the weight (plain number text of `weightWidth` with
+// `weightDecimals`), each at the columns of that carrier's row; nothing for
+// a TRASPOR of no row.
+struct CarrierMark {
+    const char* who;
+    int mark, look, parcels, weight;
+};
+void carrierMarks(Line& l, const FieldValues& doc, std::initializer_list<CarrierMark> rows, int weightWidth,
+                  int weightDecimals);
+// Who carries the goods in words: "Vettore", "Cedente", "Cessionario", or "".
+std::string carrierWord(const FieldValues& doc);
 
 } // namespace sales::prints

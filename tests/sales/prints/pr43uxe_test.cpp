@@ -8,17 +8,6 @@ using namespace printtest;
 
 namespace {
 
-void heading8(Page& p) {
-    p[1].code(N).code("{B}").at(0, pad("Ferramenta Bianchi", 35)).code("{b}").code(n);
-    normLine(p[2], pad("Utensileria", 30));
-    normLine(p[3], pad("Via Roma 1", 40));
-    normLine(p[4], "Milano MI");
-    normLine(p[5], "Partita Iva " + pad("01234567890", 13) + sp(12) + "X");
-    normLine(p[6], pad("Uffici: Via Po 2", 35));
-    normLine(p[7], "C.C.I.A.A.  " + pad("MI-123456", 15));
-    // No share capital: the registration alone.
-    normLine(p[8], pad("Reg.Imprese MI 123", 35));
-}
 
 void rowU(ExpectedLine& l, const std::string& item, const std::string& code13, const std::string& descr,
           const std::string& um, const std::vector<std::string>& values = {}) {
@@ -32,7 +21,7 @@ void rowU(ExpectedLine& l, const std::string& item, const std::string& code13, c
 }
 
 void heading(Page& p, const InvoiceHead& h, int form) {
-    heading8(p);
+    formHeading8(p);
     if (form == 1) p[8].code(N);
     p[10].at(43, "C").at(45, pad(h.k.code, 8));
     partyLines(p, 11, 43, h.k, "C.Fis. ", true);

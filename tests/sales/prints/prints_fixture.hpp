@@ -153,6 +153,19 @@ inline void firmHeading(Page& p, bool rules) {
     if (rules) normLine(p[l++], dashes(36));
 }
 
+// The eight heading lines of the pre-printed forms with the box mark on
+// line 5 (the fixture's firm has no share capital: the registration alone).
+inline void formHeading8(Page& p) {
+    p[1].code(N).code("{B}").at(0, pad("Ferramenta Bianchi", 35)).code("{b}").code(n);
+    normLine(p[2], pad("Utensileria", 30));
+    normLine(p[3], pad("Via Roma 1", 40));
+    normLine(p[4], "Milano MI");
+    normLine(p[5], "Partita Iva " + pad("01234567890", 13) + sp(12) + "X");
+    normLine(p[6], pad("Uffici: Via Po 2", 35));
+    normLine(p[7], "C.C.I.A.A.  " + pad("MI-123456", 15));
+    normLine(p[8], pad("Reg.Imprese MI 123", 35));
+}
+
 // The fixture's customers as the prints show them.
 struct Customer {
     std::string code, name, street, town, vat, fiscal, carrier;

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "images.hpp"
+#include "pdf_pages.hpp"
 #include "platform/devices/process_launcher.hpp"
 #include "platform/macro/variables.hpp"
 #include "platform/qt/qt_print.hpp"
@@ -23,21 +24,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-bool havePoppler() {
-    return fs::exists("/usr/bin/pdftoppm") && fs::exists("/usr/bin/pdftotext") && fs::exists("/usr/bin/pdfinfo");
-}
-
-int pages(const fs::path& pdf) {
-    const std::string info = commandOutput("pdfinfo '" + pdf.string() + "'");
-    const std::size_t p = info.find("Pages:");
-    return p == std::string::npos ? -1 : std::stoi(info.substr(p + 6));
-}
-
-std::string pageText(const fs::path& pdf, int page) {
-    const std::string n = std::to_string(page);
-    return commandOutput("pdftotext -layout -f " + n + " -l " + n + " '" + pdf.string() + "' -");
-}
+using pdftest::havePoppler;
+using pdftest::pageText;
+using pdftest::pages;
 
 // Waits until `path` exists and holds something.
 std::string waitFor(const fs::path& path) {

@@ -1,0 +1,55 @@
+// A session of the real program under a virtual X display through the quote
+// print: a quote put in the tables first, then Vendite > Preventivi/Proforma >
+// Stampa Preventivi/Proforma, the proposed quote printed as a proforma on
+// plain paper into the user's print file, which the desktop's opener gets.
+#include "e2e/session.hpp"
+
+using namespace e2e;
+
+TEST_F(SessionTest, QuotePrintFromTheMenuIntoTheUsersFile) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    using base::Value;
+    inData([] {
+        appendRow("Q_TABE01", {{"DES_DIT", Value("Ferramenta Bianchi")}, {"NDECIM", Value(2)}}, true);
+        appendRow("Q_TABE03", {{"COD_IVA", Value("22")}, {"DES_IVA", Value("Iva 22%")}, {"ALI_IVA", Value(22)}});
+        appendRow("Q_CLIENT", {{"TIPO", Value("C")}, {"CODICE", Value("ROSSI")}, {"RAG_SOC", Value("Rossi Srl")}});
+        appendRow("Q_PREV", {{"ANNOPRE", Value("2026")}, {"NUM_PRE", Value("000001")}, {"TIPO", Value("C")},
+                             {"CODICE", Value("ROSSI")}, {"RAG_SOC", Value("Rossi Srl")},
+                             {"DAT_PRE", Value(base::Date::fromYmd(2026, 3, 2))}, {"OGGETTO1", Value("Trapani")}});
+        appendRow("Q_RIPRE", {{"ANNOPRE", Value("2026")}, {"NUM_PRE", Value("000001")}, {"ITEM", Value(1)},
+                              {"TIPOREG", Value("A")}, {"COD_ART", Value("TRAPANO")},
+                              {"DESCRIZ", Value("Trapano a percussione")}, {"UNIMIS", Value("PZ")},
+                              {"QUANTIT", Value(2)}, {"PREZZO", Value(89.9)}, {"COD_IVA", Value("22")}});
+    });
+    testsupport::TempDir bin;
+    const std::string opened = (bin / "opened.txt").string();
+    testsupport::writeFile(bin / "xdg-open", "#!/bin/sh\necho \"$@\" >> '" + opened + "'\n");
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    start("e2e_quote_print.log",
+          {"PATH=" + bin.str() + ":" + (path ? path : "/usr/bin:/bin"), "XDG_CURRENT_DESKTOP=GNOME"});
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+
+    keys({"alt+v", "p", "s"});
+    ASSERT_TRUE(window("Stampa Preventivi/Proforma")) << "quote print not shown: " << titles();
+    // The proposed year and number; "C" fills its field and moves on to the
+    // kind, typed over; PgDn prints.
+    keys({"Return", "Return"});
+    type("C");
+    type("PROFORMA");
+    screenshot("e2e_quote_print.png");
+    keys({"Next"});
+    for (int i = 0; i < 240 && !fs::exists(opened); ++i) std::this_thread::sleep_for(250ms);
+    ASSERT_TRUE(fs::exists(opened)) << "the print file was not opened: " << titles();
+    ASSERT_TRUE(window("Stampa Preventivi/Proforma")) << titles();
+    keys({"Escape"});
+    ASSERT_TRUE(gone("Stampa Preventivi/Proforma")) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+
+    const std::string file = testsupport::readFile(data_.path() / "FILE000.TXT");
+    EXPECT_NE(file.find("Proforma Numero : 000001  Del : 02-03-2026"), std::string::npos) << file;
+    EXPECT_NE(file.find("Oggetto           : Trapani"), std::string::npos);
+    // 179,80 at 22%: 219,36.
+    EXPECT_NE(file.find("Totale Proforma :        219,36"), std::string::npos) << file;
+    EXPECT_EQ(strip(testsupport::readFile(opened)), (data_.path() / "FILE000.TXT").string());
+}
