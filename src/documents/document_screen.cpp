@@ -124,6 +124,8 @@ void Screen::run() {
             const int key = keyForm();
             if (key == event::K_ESC) break;
             if (key == event::K_F9) {
+                // A kind without a print dialog prints nothing: the key form again.
+                if (kind_.printProgram.empty()) continue;
                 shareKey();
                 if (macro::functionExists(kind_.printProgram)) macro::callFunction(kind_.printProgram);
                 else ui::Msg(p_.program, "La stampa non e' disponibile.", "K", "!");

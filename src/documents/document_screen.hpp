@@ -73,7 +73,7 @@ struct ScreenKind {
     std::string noun;         // "la fattura" — in the message of a delete that did not happen
     std::string rowsBrowse;   // the row browse's lookup entry ("pr41_righe")
     int browseTop = 13;       // first row of the row browse
-    std::string printProgram; // the print dialog run by F9 on the key form, by name
+    std::string printProgram; // the print dialog run by F9 on the key form, by name (none: F9 prints nothing)
     // The private names under which the key is shared with what is called by
     // name (besides "annofat" and "num_fat"): "annofac", "num_fac".
     std::string yearName = "annofat";

@@ -2,12 +2,14 @@
 
 #include "platform/macro/functions.hpp"
 #include "purchases/pr59.hpp"
+#include "purchases/pr59_screen.hpp"
 
 namespace purchases {
 
 void registerPrograms() {
     using macro::noArgs;
     macro::registerFunctions({
+        {"pr59", noArgs(pr59)},
         {"pr59_R_valid", noArgs(pr59_R_Valid)},
         {"pr59_R_ins", noArgs(pr59_R_ins)},
         {"pr59_R_del", noArgs(pr59_R_del)},

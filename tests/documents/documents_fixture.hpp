@@ -122,10 +122,10 @@ protected:
         return ctx;
     }
 
-    // Runs the screen `program` by name over the keys scripted for it: every
-    // key read, no form left open; the tables are closed after it.
-    void runScreen(const char* program) {
-        EXPECT_TRUE(macro::callFunction(program).logical());
+    // Runs the menu program `name` as the menu runs it, its keys scripted
+    // before: every key read, every form closed; the tables closed after.
+    void runProgram(const char* name) {
+        EXPECT_TRUE(macro::callFunction(name).logical());
         EXPECT_EQ(hl.scripted(), 0u);
         EXPECT_EQ(ui::formStackDepth(), 0u);
         table::closeAll();
@@ -144,6 +144,13 @@ protected:
         probe([] { event::PostAppEvent(event::K_PGDN); });  // step 3: the rows
         hl.answer(window::Answer::Ok);                      // "Importazione eseguita con successo."
         keys({event::K_PGDN, event::K_ESC});
+    }
+
+    // A delete that meets a lock held elsewhere: its retries given up, told
+    // so, told the delete was not done.
+    void giveUpLockedDelete() {
+        keys({event::K_ESC});
+        answerOk(2);
     }
 
     // Answers for the next n message boxes.

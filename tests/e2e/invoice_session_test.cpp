@@ -48,14 +48,7 @@ TEST_F(SessionTest, AnInvoiceOfThreeRowsTypedSavedAndFoundAgain) {
     keys({"Return", "Return"});
     type("VE");
     for (int i = 0; i < 12; ++i) keys({"Return"});
-    const std::vector<std::pair<std::string, std::string>> rows{{"vite", "100"}, {"dado", "100"}, {"trapano", "1"}};
-    for (const auto& [code, qty] : rows) {
-        keys({"ctrl+Insert", "Return", "Return"});
-        type(code);
-        keys({"Return", "Right", "Right", "Return"});
-        type(qty);
-        keys({"Return", "Left", "Left", "Left"});
-    }
+    typeRows({{"vite", "100"}, {"dado", "100"}, {"trapano", "1"}});
     screenshot("e2e_invoice_rows.png");
     keys({"Escape"});  // "Salvo i dati modificati?": Si'
     std::this_thread::sleep_for(2s);

@@ -528,6 +528,17 @@ protected:
     void choose(const std::string& letter, const std::vector<std::string>& then) { screen_->choose(letter, then); }
     bool escapeFrom(const std::string& title, int tries = 4) { return screen_->escapeFrom(title, tries); }
     void screenshot(const std::string& name) { screen_->screenshot(name); }
+    // Article rows typed into a document's row browse, each a new row: its
+    // code and its quantity.
+    void typeRows(const std::vector<std::pair<std::string, std::string>>& rows) {
+        for (const auto& [code, qty] : rows) {
+            keys({"ctrl+Insert", "Return", "Return"});
+            type(code);
+            keys({"Return", "Right", "Right", "Return"});
+            type(qty);
+            keys({"Return", "Left", "Left", "Left"});
+        }
+    }
 
     testsupport::TempDir data_;
     std::optional<Screen> screen_;

@@ -44,7 +44,7 @@ protected:
         makeTable("Q_MOVMAG", {{{"ANNOMAG", "2026"}, {"NUM_MAG", "000001"}, {"COD_ART", "ART1"}, {"QUANTIT", 100}},
                                {{"ANNOMAG", "2026"}, {"NUM_MAG", "000002"}, {"COD_ART", "ART2"}, {"QUANTIT", 100}}});
     }
-    void run(const char* program) { runScreen(program); }
+    void run(const char* program) { runProgram(program); }
     // A new article row with its quantity, from the row browse.
     void row(const std::string& code, const std::string& qty) {
         keys({K_CTRL_INS, K_ENTER, K_ENTER});

@@ -39,7 +39,7 @@ protected:
         makeTable("Q_MOVMAG", {{{"ANNOMAG", "2026"}, {"NUM_MAG", "000001"}, {"COD_ART", "ART1"}, {"QUANTIT", 100}},
                                {{"ANNOMAG", "2026"}, {"NUM_MAG", "000002"}, {"COD_ART", "ART5"}, {"QUANTIT", 100}}});
     }
-    void run(const char* program) { runScreen(program); }
+    void run(const char* program) { runProgram(program); }
     std::vector<std::string> movements() {
         std::vector<std::string> out;
         for (const Row& r : rowsOf("Q_MOVMAG", {"ZZ", "COD_ART", "QUANTIT"}))

@@ -45,12 +45,7 @@ protected:
         makeTable("Q_ORDINI");
         makeTable("Q_RIORD");
     }
-    void run() {
-        EXPECT_TRUE(macro::callFunction("pr41_menu").logical());
-        EXPECT_EQ(hl.scripted(), 0u);
-        EXPECT_EQ(ui::formStackDepth(), 0u);
-        table::closeAll();
-    }
+    void run() { runProgram("pr41_menu"); }
     // From the date field to the row browse, the customer typed on the way.
     void header(const std::string& customer) {
         keys({K_ENTER, K_ENTER});  // date, party kind
@@ -187,9 +182,7 @@ TEST_F(InvoiceScreenTest, ALockRefusedDuringADeleteRemovesNothing) {
     openNumber("1");
     keys({K_PGUP});
     hl.answer(Answer::Ok);  // "Confermi cancellazione Record?"
-    keys({K_ESC});          // the lock's retries given up
-    hl.answer(Answer::Ok);  // told so
-    hl.answer(Answer::Ok);  // the delete not done
+    giveUpLockedDelete();
     keys({K_ESC});
     run();
     other.release();
