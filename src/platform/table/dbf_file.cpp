@@ -155,6 +155,14 @@ bool DbfFile::mayBeCut() {
     return !file_->load(recordOffset(diskCount_) + static_cast<std::uint64_t>(recordLength()) - 1, &last, 1) || last == 0;
 }
 
+bool DbfFile::cutShort() {
+    std::uint32_t known = std::max(diskCount_, headerCount_);
+    if (known == 0 || (diskCount_ >= headerCount_ && !mayBeCut())) return false;
+    std::uint64_t size = file_->size();
+    std::uint64_t need = static_cast<std::uint64_t>(headerLength_) + static_cast<std::uint64_t>(known) * static_cast<std::uint64_t>(recordLength());
+    return size < need;
+}
+
 bool DbfFile::currentCounter(std::uint32_t& counter) {
     char b[4];
     if (!file_->load(kCounterOffset, b, 4) && file_->read(kCounterOffset, b, 4) != 4) return false;
@@ -247,8 +255,11 @@ char* DbfFile::takeBlock() {
 }
 
 void DbfFile::writeBlock(std::uint32_t i) {
-    flags_[i] &= static_cast<char>(~kDirty);
     std::uint32_t first = i * perBlock_ + 1;
+    // Records written into a file cut short behind this process would leave
+    // zeros in the records before them.
+    if (first <= count_ && cutShort()) ioError("Errore di scrittura");
+    flags_[i] &= static_cast<char>(~kDirty);
     if (first > count_) return;
     std::uint32_t n = std::min(perBlock_, count_ - first + 1);
     if (!file_->write(recordOffset(first), blocks_[i], static_cast<std::size_t>(n) * static_cast<std::size_t>(recordLength())))
@@ -410,6 +421,7 @@ void DbfFile::truncateRecords(std::uint32_t n) {
     count_ = n;
     if (!file_->truncate(recordOffset(n + 1))) ioError("Errore di scrittura");
     diskCount_ = n;
+    headerCount_ = std::min(headerCount_, n);
     writeEofMark();
 }
 

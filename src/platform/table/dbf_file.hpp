@@ -3,6 +3,7 @@
 // records with the delete mark, end-of-file mark) with a cache of record blocks.
 // It knows nothing of indexes, locks or work areas; the work area decides when
 // writes go straight to the file (shared) or wait for flush() (exclusive).
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -74,6 +75,15 @@ public:
     // through the mapping, reads as nothing (or is no longer in the file at
     // all). True when the file gives no mapping; then only its length tells.
     bool mayBeCut();
+    // Whether the file holds fewer records than the header says or than
+    // were known to be in it: another program cut it while it was open. A
+    // look through the mapping when it gives one; else, or when the look
+    // fails, the file's length.
+    bool cutShort();
+    // Takes the records the file holds for the whole table, as a rebuild or
+    // a pack with the table open exclusively does to mend one cut short: the
+    // next header written says so.
+    void acceptCut() { headerCount_ = std::min(headerCount_, diskCount_); }
     // The change counter as the file has it now: through the file's mapping
     // when it gives one (no system call), else by a read. False on a read
     // error.

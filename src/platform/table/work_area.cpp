@@ -403,6 +403,8 @@ template <class F> void WorkArea::readingNow(F& f, const Saved& s) {
 
 void WorkArea::beginWrite() {
     if (!shared_) {
+        // Another program cut the file: nothing is written into what is left.
+        if (dbf_->cutShort()) throw base::RuntimeError("Errore di scrittura", path());
         writing_ = true;
         return;
     }
@@ -416,6 +418,14 @@ void WorkArea::beginWrite() {
     if (!dbf_->readHeader(h, dbf_->mayBeCut())) {
         endWrite();
         throw base::RuntimeError("Errore di lettura", path());
+    }
+    // A file shorter than its header says (another program cut it, or one
+    // of its writers stopped half-way) is written no further: a record past
+    // the end would leave zeros in its place, an index change would point
+    // at records that are not there.
+    if (h.cut) {
+        endWrite();
+        throw base::RuntimeError("Errore di scrittura", path());
     }
     // Another workstation's write, or another program's (which may move only
     // the record count or the index, or cut the file): the caches go, and the
@@ -1466,6 +1476,7 @@ bool WorkArea::reindex() {
         throw base::RuntimeError("Indice danneggiato", indexPath_ + " (" + names + ")");
     }
     if (defs.empty()) return false;
+    if (!shared_) dbf_->acceptCut();
     beginWrite();
     WriteSection section(*this);
     markWriting();
@@ -1544,6 +1555,7 @@ bool WorkArea::pack() {
     if (shared_) return false;
     flushRecord();
     syncPoint();
+    dbf_->acceptCut();
     // The packed table is written whole beside the old one and takes its name
     // in one step, so a crash leaves either table, never a half-moved one. Its
     // counter is odd: until the index is rebuilt for it, the index is suspect.

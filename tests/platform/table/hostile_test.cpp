@@ -462,3 +462,82 @@ TEST_F(Hostile, AFileCutShortWhileOpenIsDamageNeverACrash) {
 }
 
 } // namespace
+
+namespace {
+
+// Another program cuts the data file (here a process of its own, as a backup
+// copied over a table in use would) while a workstation has it open and has
+// just read it: every write the workstation tries then, to a record before
+// the cut, past it or at the end, stops with a write error and leaves the
+// file as the other program left it: no records of zeros behind the cut.
+TEST_F(Hostile, AWriteToATableCutByAnotherProgramWritesNothing) {
+    const std::uintmax_t header = 32 + 32 * 5 + 1, recLen = 34, kept = header + recLen * 100;
+    struct Case {
+        const char* name;
+        OpenMode mode;
+        bool indexed;
+    };
+    auto change = [](std::uint32_t rec) {
+        return [rec](WorkArea& w) {
+            if (rec != w.recNo()) w.goTo(rec);
+            if (!w.rlock()) throw base::RuntimeError("no lock");
+            w.fieldPut("NAME", std::string("CHANGED"));
+            w.unlock();
+        };
+    };
+    struct Op {
+        const char* name;
+        std::function<void(WorkArea&)> run;
+    };
+    const Op ops[] = {{"the record read before the cut, past it", change(250)},
+                      {"a record before the cut", change(50)},
+                      {"an append", [](WorkArea& w) {
+                           if (w.appendBlank()) w.unlock();
+                       }}};
+    for (Case c : {Case{"shared", OpenMode::Shared, true}, Case{"shared, no index", OpenMode::Shared, false},
+                   Case{"exclusive", OpenMode::Exclusive, true}, Case{"exclusive, no index", OpenMode::Exclusive, false}}) {
+        for (const Op& op : ops) {
+            SCOPED_TRACE(std::string(c.name) + ": " + op.name);
+            table::closeAll();
+            std::vector<std::pair<std::string, std::string>> rows;
+            for (int i = 0; i < 300; ++i) rows.emplace_back(base::StrZero(i * 7 % 300, 6), "");
+            sample(rows, c.indexed);
+            table::closeAll();
+            ASSERT_EQ(table::use("SAMPLE", c.mode), OpenResult::Ok);
+            WorkArea& w = *table::current();
+            w.goTo(250);
+            ASSERT_EQ(base::Trim(w.fieldGet("CODE").text()), base::StrZero(249 * 7 % 300, 6));
+            pid_t pid = fork();
+            if (pid == 0) _exit(::truncate("SAMPLE.DBF", static_cast<off_t>(kept)) == 0 ? 0 : 1);
+            int status = 0;
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            ASSERT_EQ(WEXITSTATUS(status), 0);
+            try {
+                op.run(w);
+                ADD_FAILURE() << "the write went on";
+            } catch (const base::RuntimeError& e) {
+                EXPECT_EQ(e.description(), "Errore di scrittura");
+            }
+            // The change refused stays to be written, and is refused again.
+            try {
+                table::closeAll();
+            } catch (const base::RuntimeError& e) {
+                EXPECT_EQ(e.description(), "Errore di scrittura");
+            }
+            EXPECT_EQ(std::filesystem::file_size("SAMPLE.DBF"), kept);
+            std::string bytes = testsupport::readFile(dir_ / "SAMPLE.DBF");
+            EXPECT_EQ(bytes.find(std::string(recLen, '\0'), header), std::string::npos);
+            // Opened again, the table reads what is left and still writes nothing.
+            ASSERT_NE(table::use("SAMPLE", c.mode), OpenResult::BadFile);
+            EXPECT_EQ(table::current()->recCount(), 100u);
+            EXPECT_THROW(change(20)(*table::current()), base::RuntimeError);
+            try {
+                table::closeAll();
+            } catch (const base::RuntimeError&) {
+            }
+            EXPECT_EQ(std::filesystem::file_size("SAMPLE.DBF"), kept);
+        }
+    }
+}
+
+} // namespace
