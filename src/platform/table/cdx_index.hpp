@@ -3,8 +3,9 @@
 // name) and the tags, in the order they were created. Files this engine
 // creates keep, on the page after the directory header (a page no tree or
 // list of the layout refers to), the table's state at the last index update
-// (its change counter, record count and update date, and the index's own
-// change counters), so an index left behind by its table is recognised;
+// (its change counter, record count and update date, a digest of its last
+// records, and the index's own change counters), so an index left behind by
+// its table is recognised;
 // files written by other programs have no such page and are taken as current.
 #include <cstdint>
 #include <memory>
@@ -85,6 +86,8 @@ public:
         unsigned char date[3] = {};  // the table header's update date
         std::uint32_t records = 0;   // the table header's record count
         std::uint32_t counters = 0;  // counters() of the index
+        bool tail = false;           // the digest below was recorded
+        std::uint32_t digest = 0;    // DbfFile::tailDigest(records) then
     };
     // Whether the file has the page of the stamp (see above).
     bool hasStamp() const { return hasStamp_; }

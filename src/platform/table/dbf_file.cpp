@@ -163,6 +163,21 @@ bool DbfFile::cutShort() {
     return size < need;
 }
 
+std::uint32_t DbfFile::tailDigest(std::uint32_t count) {
+    if (digestGeneration_ == generation_ && digestCount_ == count) return digest_;
+    // FNV-1a over the records' bytes.
+    std::uint32_t h = 2166136261u;
+    std::size_t len = static_cast<std::size_t>(recordLength());
+    for (std::uint32_t r = count > 8 ? count - 7 : 1; r <= count && count > 0; ++r) {
+        const char* p = record(r);
+        for (std::size_t i = 0; i < len; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * 16777619u;
+    }
+    digest_ = h;
+    digestCount_ = count;
+    digestGeneration_ = generation_;
+    return h;
+}
+
 bool DbfFile::currentCounter(std::uint32_t& counter) {
     char b[4];
     if (!file_->load(kCounterOffset, b, 4) && file_->read(kCounterOffset, b, 4) != 4) return false;

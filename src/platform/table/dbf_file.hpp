@@ -80,6 +80,11 @@ public:
     // look through the mapping when it gives one; else, or when the look
     // fails, the file's length.
     bool cutShort();
+    // A digest of the last records of the first `count` (up to eight; a
+    // fixed value for none), as they stand here: cheap to take, and moved
+    // by any change of those records. Requires count <= recordCount().
+    // Throws RuntimeError on a read error.
+    std::uint32_t tailDigest(std::uint32_t count);
     // Takes the records the file holds for the whole table, as a rebuild or
     // a pack with the table open exclusively does to mend one cut short: the
     // next header written says so.
@@ -204,6 +209,9 @@ private:
     bool dateFixed_ = false;        // dateToday() fixed the next header's date
     std::uint64_t generation_ = 0;
     std::string head_;              // the first 32 bytes as read or created
+    // The last tailDigest(): of this many records, at this generation.
+    std::uint32_t digest_ = 0, digestCount_ = 0;
+    std::uint64_t digestGeneration_ = ~0ULL;
 };
 
 } // namespace table

@@ -42,19 +42,36 @@ bool startsWith(std::string_view key, const std::string& prefix) {
     return std::memcmp(key.data(), prefix.data(), prefix.size()) == 0;
 }
 
-// Whether an index is the index of its table as the table's header stands:
+// How an index stands to its table as the table's header stands. Current:
 // no write was cut short, no process found it damaged, and it was last
-// changed with the table: by this engine, as its stamp says (the change
-// counter, and the record count and update date that the header had then),
-// or since by another program, which moved the index's own counters.
-bool indexCurrent(const CdxIndex& cdx, const DbfHeader& h) {
-    if ((h.changeCounter & 1) || h.cut) return false;
-    if (!cdx.hasStamp()) return true;
+// changed with the table, by this engine as its stamp says (the change
+// counter, and the record count, update date and last records the table had
+// then) or since by another program, which moved the index's own counters.
+// Behind: another program appended records without their keys (or kept the
+// index but not its counters): the records the stamp knew are as they were,
+// and the keys of those after `from` may be missing. Else Stale.
+struct IndexState {
+    enum Kind { Current, Behind, Stale } kind = Stale;
+    std::uint32_t from = 0;
+};
+
+IndexState judgeIndex(const CdxIndex& cdx, const DbfHeader& h, DbfFile& dbf) {
+    if ((h.changeCounter & 1) || h.cut) return {};
+    if (!cdx.hasStamp()) return {IndexState::Current};
     const CdxIndex::Stamp& s = cdx.stamp();
-    if (CdxIndex::damagedStamp(s)) return false;
-    if (s.state && cdx.counters() != s.counters) return true;
-    if (s.counter != h.changeCounter) return false;
-    return !s.state || (s.records == h.headerCount && std::memcmp(s.date, h.date, 3) == 0);
+    if (CdxIndex::damagedStamp(s)) return {};
+    if (!s.state) return {s.counter == h.changeCounter ? IndexState::Current : IndexState::Stale};
+    if (cdx.counters() != s.counters) return {IndexState::Current};
+    // The last records as the stamp saw them: another program that changed
+    // them (or packed the table) wrote behind the index.
+    if (h.headerCount < s.records || (s.tail && dbf.tailDigest(s.records) != s.digest)) return {};
+    // Grown: by another program, which keeps this engine's counter bytes or
+    // clears them. Grown with the counter moved on is an index older than
+    // the table's last writes here (an index of before, put back).
+    if (h.headerCount > s.records)
+        return {s.counter == h.changeCounter || h.changeCounter == 0 ? IndexState::Behind : IndexState::Stale, s.records};
+    bool same = s.counter == h.changeCounter && std::memcmp(s.date, h.date, 3) == 0;
+    return {same ? IndexState::Current : IndexState::Stale};
 }
 
 // A tag walked in its own order: an ascending one as its tree stands, a
@@ -126,14 +143,19 @@ std::unique_ptr<WorkArea> WorkArea::open(const std::string& path, const std::str
     wa->dbf_->setRecordCount(h.recordCount);
     wa->dbf_->setChangeCounter(h.changeCounter);
     wa->dbf_->setHeaderCount(h.headerCount);
+    bool behind = false;
     if (!indexPath.empty()) {
         CdxIndex::OpenStatus is;
         CdxIndex::Refusal refusal;
         auto cdx = CdxIndex::open(indexPath, wa->layout(), is, &refusal);
         wa->indexOnDisk_ = is != CdxIndex::OpenStatus::NotFound;
         // Not the table's index: one the table's header does not claim, or
-        // one that is not current (see indexCurrent).
-        if (cdx && (!h.structural || !indexCurrent(*cdx, h))) {
+        // one that is stale (see judgeIndex). One behind its table gets the
+        // keys of the new records below, once writers may be held off.
+        IndexState state;
+        if (cdx && h.structural) state = judgeIndex(*cdx, h, *wa->dbf_);
+        behind = state.kind == IndexState::Behind;
+        if (cdx && state.kind == IndexState::Stale) {
             for (int i = 0; i < cdx->tagCount(); ++i) wa->damagedDefs_.push_back(cdx->tag(i).def());
             cdx.reset();
             is = CdxIndex::OpenStatus::Damaged;
@@ -150,6 +172,16 @@ std::unique_ptr<WorkArea> WorkArea::open(const std::string& path, const std::str
         }
     }
     hold.reset();
+    if (behind) {
+        try {
+            wa->catchUp();
+        } catch (const base::RuntimeError&) {
+            // A key that cannot be made, or a write error: the index is
+            // dropped (and marked) as damage found at open is.
+            wa->indexFailed();
+        }
+        if (wa->indexDamaged_) result = OpenResult::IndexDamaged;
+    }
     wa->scopes_.resize(static_cast<std::size_t>(wa->orderCount()) + 1);
     wa->goTop();
     return wa;
@@ -198,20 +230,31 @@ void WorkArea::invalidate(const DbfHeader& h, bool strict) {
     // a file shorter than its count; a damaged stamp or the header's mark
     // cleared, an index some process found damaged. Before a write the index
     // must also still be the table's.
-    bool suspect = (h.changeCounter & 1) != 0 || h.cut || !h.structural;
+    bool suspect = (h.changeCounter & 1) != 0 || h.cut || !h.structural, behind = false;
     if (!suspect && cdx_->hasStamp()) {
         cdx_->readStamp();
         // A stamp read while the next writer already finished belongs to a
         // later counter: only a stamp read under the same counter counts.
         std::uint32_t now;
-        if (dbf_->currentCounter(now) && now == h.changeCounter)
-            suspect = strict ? !indexCurrent(*cdx_, h) : CdxIndex::damagedStamp(cdx_->stamp());
+        if (dbf_->currentCounter(now) && now == h.changeCounter) {
+            if (!strict) {
+                suspect = CdxIndex::damagedStamp(cdx_->stamp());
+            } else {
+                IndexState state = judgeIndex(*cdx_, h, *dbf_);
+                suspect = state.kind == IndexState::Stale;
+                behindFrom_ = state.kind == IndexState::Behind ? state.from : 0;
+                behind = state.kind == IndexState::Behind;
+            }
+        }
     }
     if (suspect) {
         indexFailed();
         throw base::RuntimeError("Indice danneggiato", indexPath_);
     }
     if (moved) followTags(names);
+    // Another program appended beside this one without the keys (before a
+    // write, with writers held off).
+    if (behind) addKeysFrom(behindFrom_);
 }
 
 void WorkArea::followTags(const std::vector<std::string>& names) {
@@ -443,6 +486,26 @@ void WorkArea::beginWrite() {
     if (cdx_) cdx_->cache().forgetEnd();
 }
 
+void WorkArea::addKeysFrom(std::uint32_t from) {
+    markWriting();
+    std::string rec;
+    for (std::uint32_t r = from + 1; r <= dbf_->recordCount(); ++r) {
+        rec.assign(dbf_->record(r), static_cast<std::size_t>(dbf_->recordLength()));
+        for (int i = 0; i < cdx_->tagCount(); ++i) {
+            IndexTag& t = cdx_->tag(i);
+            if (!inTag(t, rec)) continue;
+            std::string key = keyOf(t, rec);
+            CdxTag& tree = *t.tree;
+            // The other program may have kept the index: its entries stay.
+            TagCursor c;
+            if (tree.locate(key, r, c) && tree.rec(c) == r && tree.key(c) == key) continue;
+            if (t.unique && tree.containsKey(key)) continue;
+            tree.insert(key, r);
+        }
+    }
+    cursorVersion_ = ~0ULL;
+}
+
 void WorkArea::markIndexOff() {
     if (cdx_ || !indexOnDisk_ || indexMarked_) return;
     // The other programs open a table's index by the header's mark; this
@@ -459,6 +522,8 @@ CdxIndex::Stamp WorkArea::stampAt(std::uint32_t counter) {
     std::memcpy(s.date, dbf_->dateToday(), 3);
     s.records = dbf_->recordCount();
     s.counters = cdx_->counters();
+    s.tail = true;
+    s.digest = dbf_->tailDigest(s.records);
     return s;
 }
 
@@ -563,6 +628,23 @@ private:
     WorkArea& w_;
     int exceptions_;
 };
+
+void WorkArea::catchUp() {
+    {
+        beginWrite();
+        WriteSection section(*this);
+        if (!cdx_) return;
+        // Judged again with writers held off: another process may have added
+        // the keys meanwhile (then its stamp says so).
+        DbfHeader h;
+        if (!dbf_->readHeader(h, true)) throw base::RuntimeError("Errore di lettura", path());
+        cdx_->readStamp();
+        IndexState state = judgeIndex(*cdx_, h, *dbf_);
+        if (state.kind == IndexState::Stale) throw base::RuntimeError("Indice danneggiato", indexPath_);
+        if (state.kind == IndexState::Behind) addKeysFrom(state.from);
+    }
+    syncPoint();
+}
 
 // ---------------------------------------------------------------- records
 

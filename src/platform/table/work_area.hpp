@@ -267,7 +267,8 @@ private:
     void refresh();
     // Drops the caches filled before another process changed the files, and
     // reads the index's directory again. strict: a write follows, so an index
-    // that is no longer the table's (see indexCurrent) is damaged; otherwise
+    // that is no longer the table's (see judgeIndex) is damaged, one behind it
+    // gets the keys of the records appended; otherwise
     // only an index stamped damaged or a write cut short is.
     void invalidate(const DbfHeader& h, bool strict);
     // The index's tags moved (a rebuild elsewhere): the controlling order and
@@ -284,6 +285,15 @@ private:
     void markIndexOff();
     // Whether a record has an entry in a tag (its FOR condition).
     bool inTag(const IndexTag& t, const std::string& rec) const;
+    // Puts in the keys of the records another program appended behind the
+    // index at open (see judgeIndex in work_area.cpp): a write of its own,
+    // which judges the index again with writers held off. Throws
+    // RuntimeError when a key cannot be made or the index is stale by then.
+    void catchUp();
+    // Inside a write: the keys of records from+1 .. the count that their
+    // tags lack.
+    void addKeysFrom(std::uint32_t from);
+    std::uint32_t behindFrom_ = 0;
     // The table's state for the stamp, at a change counter.
     CdxIndex::Stamp stampAt(std::uint32_t counter);
     void validateLoad();

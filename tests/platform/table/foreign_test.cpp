@@ -4,6 +4,7 @@
 // keep; and the table written by another program behind its index, beside it
 // while it is open, and under lower-case file names.
 #include <fstream>
+#include <functional>
 
 #include "cdx_checker.hpp"
 #include "cdx_writer.hpp"
@@ -345,24 +346,81 @@ void appendBehind(const std::filesystem::path& dbf, const std::string& code, boo
     overwrite(dbf, f);
 }
 
-TEST_F(Foreign, ATableChangedBehindItsIndexIsFoundAtOpenAndRebuilt) {
+// Another program changes a record in place behind the index.
+void editBehind(const std::filesystem::path& dbf, std::uint32_t rec, const std::string& code) {
+    std::string f = testsupport::readFile(dbf);
+    unsigned headerLen = static_cast<unsigned char>(f[8]) | (static_cast<unsigned char>(f[9]) << 8);
+    unsigned recLen = static_cast<unsigned char>(f[10]) | (static_cast<unsigned char>(f[11]) << 8);
+    f.replace(headerLen + (rec - 1) * recLen + 1, code.size(), code);
+    overwrite(dbf, f);
+}
+
+// The writes of another program behind the index, each opened shared and
+// exclusive: appends (keeping this engine's counter bytes or clearing them,
+// on the same day or another) are a table grown behind its index, which
+// gets the new records' keys, once each also where the other program put
+// them in itself; a changed last record or a shorter table is a stale index,
+// rebuilt.
+TEST_F(Foreign, ATableChangedBehindItsIndexIsFoundAtOpen) {
+    // The other program keeps the index as it appends but leaves every
+    // change counter as it was: this engine's append, its counters put back.
+    auto appendKeptSilently = [this](const std::string& code) {
+        std::string dbf = testsupport::readFile(dir_ / "SAMPLE.DBF"), cdx = testsupport::readFile(path());
+        ASSERT_EQ(table::use("SAMPLE", OpenMode::Exclusive), OpenResult::Ok);
+        ASSERT_TRUE(table::current()->appendBlank());
+        table::current()->fieldPut("CODE", code);
+        table::closeAll();
+        std::string kept = testsupport::readFile(path()), grown = testsupport::readFile(dir_ / "SAMPLE.DBF");
+        std::uint32_t tagHeader = cdxcheck::check(path(), -1).tags.at(0).header;
+        for (std::size_t at : {std::size_t{8}, std::size_t{tagHeader + 8}}) kept.replace(at, 4, cdx.substr(at, 4));
+        kept.replace(1024, 512, cdx.substr(1024, 512));
+        grown.replace(16, 4, dbf.substr(16, 4));
+        testsupport::writeFile(path(), kept);
+        testsupport::writeFile(dir_ / "SAMPLE.DBF", grown);
+    };
     struct Case {
         const char* name;
-        bool zeroCounter, newDay;
+        std::function<void()> behind;
+        OpenResult want;
+        const char* walk;
     };
-    for (Case c : {Case{"counter kept", false, false}, Case{"counter cleared", true, false}, Case{"another day", false, true}}) {
-        SCOPED_TRACE(c.name);
-        sample({{"B", ""}, {"A", ""}});
-        table::closeAll();
-        appendBehind(dir_ / "SAMPLE.DBF", "C", c.zeroCounter, c.newDay);
-        ASSERT_EQ(table::use("SAMPLE", OpenMode::Exclusive), OpenResult::IndexDamaged);
-        WorkArea& w = *table::current();
-        EXPECT_EQ(w.recCount(), 3u);
-        ASSERT_TRUE(w.reindex());
-        EXPECT_EQ(walk(w, 1), "A B C ");
-        table::closeAll();
-        EXPECT_EQ(table::use("SAMPLE"), OpenResult::Ok);
-        table::closeAll();
+    const std::filesystem::path dbf = dir_ / "SAMPLE.DBF";
+    const Case cases[] = {
+        {"an append, counter kept", [&] { appendBehind(dbf, "C", false, false); }, OpenResult::Ok, "A B C D "},
+        {"an append, counter cleared", [&] { appendBehind(dbf, "C", true, false); }, OpenResult::Ok, "A B C D "},
+        {"appends on another day", [&] { appendBehind(dbf, "E", false, true);
+             appendBehind(dbf, "C", false, true); }, OpenResult::Ok, "A B C D E "},
+        {"an append kept in the index", [&] { appendKeptSilently("C"); }, OpenResult::Ok, "A B C D "},
+        {"the last record's key changed", [&] { editBehind(dbf, 3, "Z"); }, OpenResult::IndexDamaged, "A B Z "},
+        {"a key changed, then an append", [&] { editBehind(dbf, 2, "Z");
+             appendBehind(dbf, "C", false, false); }, OpenResult::IndexDamaged, "B C D Z "},
+        {"the last record taken away", [&] {
+             std::string f = testsupport::readFile(dbf);
+             cdxwrite::put(f, 4, 2, 4);
+             testsupport::writeFile(dbf, f);
+         }, OpenResult::IndexDamaged, "A B "},
+    };
+    for (OpenMode mode : {OpenMode::Exclusive, OpenMode::Shared}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (mode == OpenMode::Shared ? ", shared" : ", exclusive"));
+            sample({{"B", ""}, {"A", ""}, {"D", ""}});
+            table::closeAll();
+            c.behind();
+            ASSERT_EQ(table::use("SAMPLE", mode), c.want);
+            if (c.want == OpenResult::IndexDamaged) {
+                table::closeAll();
+                ASSERT_EQ(table::use("SAMPLE", OpenMode::Exclusive), OpenResult::IndexDamaged);
+                ASSERT_TRUE(table::current()->reindex());
+            }
+            EXPECT_EQ(walk(*table::current(), 1), c.walk);
+            EXPECT_TRUE(table::current()->indexConsistent());
+            table::closeAll();
+            cdxcheck::Report r = cdxcheck::check(path(), static_cast<long>(std::string(c.walk).size() / 2));
+            EXPECT_TRUE(r.ok()) << r.text();
+            // Stamped again: the next open takes it as it is.
+            EXPECT_EQ(table::use("SAMPLE"), OpenResult::Ok);
+            table::closeAll();
+        }
     }
     // A program that keeps the index as it writes the table moves the index's
     // counters, but knows nothing of this engine's stamp: the index is current.
