@@ -17,6 +17,8 @@ constexpr std::size_t kSlabBytes = 256 * 1024;
 // Slabs of kSlabBytes before the large ones.
 constexpr std::size_t kSmallSlabs = 8;
 constexpr int kCounterOffset = 16;
+// The records a tail digest covers.
+constexpr std::uint32_t kDigestRecords = 4;
 
 void put16(std::string& s, std::size_t at, unsigned v) {
     s[at] = static_cast<char>(v & 0xFF);
@@ -165,17 +167,30 @@ bool DbfFile::cutShort() {
 
 std::uint32_t DbfFile::tailDigest(std::uint32_t count) {
     if (digestGeneration_ == generation_ && digestCount_ == count) return digest_;
-    // FNV-1a over the records' bytes.
-    std::uint32_t h = 2166136261u;
+    // Eight bytes at a step (every write of a shared table takes one), the
+    // record's end padded with zeros.
+    std::uint64_t h = 0x243F6A8885A308D3ULL ^ count;
     std::size_t len = static_cast<std::size_t>(recordLength());
-    for (std::uint32_t r = count > 8 ? count - 7 : 1; r <= count && count > 0; ++r) {
+    auto mix = [&h](std::uint64_t w) {
+        h = (h ^ w) * 0x9E3779B97F4A7C15ULL;
+        h ^= h >> 29;
+    };
+    for (std::uint32_t r = count > kDigestRecords ? count - kDigestRecords + 1 : 1; r <= count && count > 0; ++r) {
         const char* p = record(r);
-        for (std::size_t i = 0; i < len; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * 16777619u;
+        std::size_t i = 0;
+        for (; i + 8 <= len; i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            mix(w);
+        }
+        std::uint64_t w = 0;
+        std::memcpy(&w, p + i, len - i);
+        mix(w);
     }
-    digest_ = h;
+    digest_ = static_cast<std::uint32_t>(h ^ (h >> 32));
     digestCount_ = count;
     digestGeneration_ = generation_;
-    return h;
+    return digest_;
 }
 
 bool DbfFile::currentCounter(std::uint32_t& counter) {

@@ -80,8 +80,7 @@ public:
     // look through the mapping when it gives one; else, or when the look
     // fails, the file's length.
     bool cutShort();
-    // A digest of the last records of the first `count` (up to eight; a
-    // fixed value for none), as they stand here: cheap to take, and moved
+    // A digest of the last records of the first `count` (up to four), as they stand here: cheap to take, and moved
     // by any change of those records. Requires count <= recordCount().
     // Throws RuntimeError on a read error.
     std::uint32_t tailDigest(std::uint32_t count);
