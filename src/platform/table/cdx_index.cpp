@@ -120,6 +120,7 @@ bool CdxIndex::readTags(const std::vector<IndexTag>& before, Refusal* refusal) {
     std::sort(entries.begin(), entries.end(), [](auto& a, auto& b) { return a.second < b.second; });
     std::uint64_t fileSize = file_->size();
     std::string blank = blankRecord(layout_);
+    std::vector<std::string> foreign;
     bool ok = true;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         auto& [name, header] = entries[i];
@@ -162,15 +163,20 @@ bool CdxIndex::readTags(const std::vector<IndexTag>& before, Refusal* refusal) {
             }
         }
         if (!kept) {
+            // Left out of the tags in use: the file can still be read by
+            // the others, but never written here (see foreignTags).
             if (refusal) refusal->lost.push_back(t.name);
-            ok = false;
+            foreign.push_back(t.name);
             continue;
         }
         if (refusal) refusal->tags.push_back(t.def());
         if (!t.tree->loadRoot()) ok = false;
         read.push_back(std::move(t));
     }
-    if (ok) tags_ = std::move(read);
+    if (ok) {
+        tags_ = std::move(read);
+        foreign_ = std::move(foreign);
+    }
     return ok;
 }
 

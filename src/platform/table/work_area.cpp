@@ -74,6 +74,15 @@ IndexState judgeIndex(const CdxIndex& cdx, const DbfHeader& h, DbfFile& dbf) {
     return {same ? IndexState::Current : IndexState::Stale};
 }
 
+// Why a table whose index holds tags this engine cannot keep is read only.
+std::string foreignTagsMessage(const std::string& indexPath, const std::string& path, const std::vector<std::string>& tags) {
+    std::string names;
+    for (const auto& n : tags) names += (names.empty() ? "" : ", ") + n;
+    std::string table = base::Upper(std::filesystem::path(path).stem().string());
+    return "L'indice " + std::filesystem::path(indexPath).filename().string() + (tags.size() == 1 ? " contiene il tag " : " contiene i tag ") +
+           names + " che il programma non sa aggiornare:;l'archivio " + table + " e' aperto in sola lettura.";
+}
+
 // A tag walked in its own order: an ascending one as its tree stands, a
 // descending one from its greatest entry back.
 class OrderWalk {
@@ -108,7 +117,7 @@ private:
 } // namespace
 
 std::unique_ptr<WorkArea> WorkArea::open(const std::string& path, const std::string& indexPath, OpenMode mode,
-                                         std::string alias, int number, OpenResult& result) {
+                                         std::string alias, int number, OpenResult& result, std::string readOnly) {
     DbfFile::OpenStatus st;
     auto dbf = DbfFile::open(path, st);
     if (!dbf) {
@@ -128,6 +137,7 @@ std::unique_ptr<WorkArea> WorkArea::open(const std::string& path, const std::str
     wa->number_ = number;
     wa->indexPath_ = indexPath;
     wa->buf_ = wa->orig_ = blankRecord(wa->layout());
+    wa->readOnly_ = std::move(readOnly);
     WorkArea* self = wa.get();
     wa->dbf_->afterLoad = [self] { self->validateLoad(); };
     result = OpenResult::Ok;
@@ -149,13 +159,21 @@ std::unique_ptr<WorkArea> WorkArea::open(const std::string& path, const std::str
         CdxIndex::Refusal refusal;
         auto cdx = CdxIndex::open(indexPath, wa->layout(), is, &refusal);
         wa->indexOnDisk_ = is != CdxIndex::OpenStatus::NotFound;
+        if (cdx && !cdx->foreignTags().empty()) {
+            wa->lostTags_ = cdx->foreignTags();
+            if (wa->readOnly_.empty()) wa->readOnly_ = foreignTagsMessage(indexPath, path, wa->lostTags_);
+        }
         // Not the table's index: one the table's header does not claim, or
         // one that is stale (see judgeIndex). One behind its table gets the
         // keys of the new records below, once writers may be held off.
         IndexState state;
         if (cdx && h.structural) state = judgeIndex(*cdx, h, *wa->dbf_);
         behind = state.kind == IndexState::Behind;
-        if (cdx && state.kind == IndexState::Stale) {
+        // Read-only, it cannot be brought up to date: it is left alone, and
+        // the table read in record order.
+        bool stale = state.kind == IndexState::Stale || (behind && !wa->readOnly_.empty());
+        if (behind && stale) behind = false;
+        if (cdx && stale) {
             for (int i = 0; i < cdx->tagCount(); ++i) wa->damagedDefs_.push_back(cdx->tag(i).def());
             cdx.reset();
             is = CdxIndex::OpenStatus::Damaged;
@@ -252,6 +270,12 @@ void WorkArea::invalidate(const DbfHeader& h, bool strict) {
         throw base::RuntimeError("Indice danneggiato", indexPath_);
     }
     if (moved) followTags(names);
+    // Another program gave the index a tag this engine cannot keep.
+    if (!cdx_->foreignTags().empty() && readOnly_.empty()) {
+        lostTags_ = cdx_->foreignTags();
+        readOnly_ = foreignTagsMessage(indexPath_, path(), lostTags_);
+        if (strict) throw base::RuntimeError("Errore di scrittura", readOnly_);
+    }
     // Another program appended beside this one without the keys (before a
     // write, with writers held off).
     if (behind) addKeysFrom(behindFrom_);
@@ -302,6 +326,8 @@ void WorkArea::indexFailed() noexcept {
     // and the counter, which moves on under the update lock; every program
     // through the header's mark that the table has its index.
     auto mark = [this] {
+        // A read-only table's files are left as they are.
+        if (!readOnly_.empty()) return;
         cdx_->markDamaged();
         try {
             dbf_->setStructuralIndex(false);
@@ -309,7 +335,7 @@ void WorkArea::indexFailed() noexcept {
         }
         indexMarked_ = true;
     };
-    if (shared_ && !writing_) {
+    if (shared_ && !writing_ && readOnly_.empty()) {
         if (locks::lockUpdate(dbf_->file(), LockKind::Exclusive)) {
             DbfHeader h;
             if (dbf_->readHeader(h) && h.changeCounter == dbf_->changeCounter() && !(h.changeCounter & 1)) {
@@ -444,7 +470,12 @@ template <class F> void WorkArea::readingNow(F& f, const Saved& s) {
     writing_ = false;
 }
 
+void WorkArea::requireWritable() const {
+    if (!readOnly_.empty()) throw base::RuntimeError("Errore di scrittura", readOnly_);
+}
+
 void WorkArea::beginWrite() {
+    requireWritable();
     if (!shared_) {
         // Another program cut the file: nothing is written into what is left.
         if (dbf_->cutShort()) throw base::RuntimeError("Errore di scrittura", path());
@@ -528,6 +559,7 @@ CdxIndex::Stamp WorkArea::stampAt(std::uint32_t counter) {
 }
 
 void WorkArea::markWriting() {
+    requireWritable();
     markIndexOff();
     if (!shared_) {
         if (!exclusiveDirty_) {
@@ -780,6 +812,7 @@ base::Value WorkArea::fieldGet(std::string_view name) const {
 void WorkArea::fieldPut(int n, const base::Value& v) {
     if (n < 1 || n > fieldCount()) throw base::RuntimeError("Campo inesistente", std::to_string(n));
     if (eof_) return;
+    requireWritable();
     requireLock(field(n).name.c_str());
     if (!dirty_) orig_ = buf_;
     putField(layout(), buf_, n - 1, v);
@@ -794,6 +827,7 @@ void WorkArea::fieldPut(std::string_view name, const base::Value& v) {
 
 void WorkArea::setDeleteMark(char mark, const char* what) {
     if (eof_) return;
+    requireWritable();
     requireLock(what);
     if (!dirty_) orig_ = buf_;
     buf_[0] = mark;
@@ -1546,6 +1580,7 @@ bool WorkArea::buildTags(TagDefs defs) {
 
 bool WorkArea::reindex() {
     if (shared_ && !flocked_) return false;
+    requireWritable();
     flushRecord();
     TagDefs defs = damagedDefs_;
     if (cdx_)
@@ -1635,6 +1670,7 @@ bool WorkArea::deleteTag(std::string_view name) {
 
 bool WorkArea::pack() {
     if (shared_) return false;
+    requireWritable();
     flushRecord();
     syncPoint();
     dbf_->acceptCut();
@@ -1668,6 +1704,7 @@ bool WorkArea::pack() {
 
 bool WorkArea::zap() {
     if (shared_) return false;
+    requireWritable();
     dirty_ = keysPending_ = false;
     markWriting();
     dbf_->truncateRecords(0);

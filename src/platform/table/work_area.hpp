@@ -34,8 +34,10 @@ class WorkArea {
 public:
     // Opens the data file at path and, when indexPath names an existing file,
     // its compound index. Used by the process-wide work areas (use()).
+    // readOnly: why the table is not to be written (its folder cannot take
+    // writes safely); empty for a table that may be.
     static std::unique_ptr<WorkArea> open(const std::string& path, const std::string& indexPath, OpenMode mode,
-                                          std::string alias, int number, OpenResult& result);
+                                          std::string alias, int number, OpenResult& result, std::string readOnly = {});
     ~WorkArea();
     WorkArea(const WorkArea&) = delete;
     WorkArea& operator=(const WorkArea&) = delete;
@@ -188,6 +190,14 @@ public:
     bool indexDamaged() const { return indexDamaged_; }
     // Tags of the index file that could not be kept (named by the file).
     const std::vector<std::string>& lostTags() const { return lostTags_; }
+    // Whether the table is open for reading only: its folder cannot take
+    // writes safely, or its index holds tags this engine cannot keep (which
+    // another program keeps: a write here would leave them behind). Every
+    // write then throws RuntimeError("Errore di scrittura", readOnlyReason())
+    // before anything changes; locks are taken as usual.
+    bool readOnly() const { return !readOnly_.empty(); }
+    // The message that says why, for the user (";" breaks the line).
+    const std::string& readOnlyReason() const { return readOnly_; }
 
     // Writes what is pending, releases the locks and closes the files.
     void close();
@@ -346,6 +356,9 @@ private:
     bool markedWriting_ = false;  // the counter on disk is odd for this write
     bool exclusiveDirty_ = false; // exclusive: the counter on disk is odd
     bool indexDamaged_ = false;
+    std::string readOnly_;
+    // Throws the read-only error when the table is read-only.
+    void requireWritable() const;
     TagDefs damagedDefs_;
     std::vector<std::string> lostTags_;
     bool indexOnDisk_ = false;   // an index file is there (in use or not)

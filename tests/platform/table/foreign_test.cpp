@@ -254,18 +254,47 @@ TEST_F(Foreign, ATagThatCannotBeKeptIsNamedAndTheIndexNeverRebuiltWithoutIt) {
     cdxwrite::Written f = cdxwrite::write({plain, own, custom});
     f.bytes[f.tags[2].header + 14] = static_cast<char>(f.bytes[f.tags[2].header + 14] | 0x04);  // kept by hand
     cdxwrite::save(path(), f);
-    ASSERT_EQ(table::use("SAMPLE", OpenMode::Exclusive), OpenResult::IndexDamaged);
-    WorkArea& w = *table::current();
-    EXPECT_EQ(w.lostTags(), (std::vector<std::string>{"THEIRS", "BYHAND"}));
-    try {
-        w.reindex();
-        ADD_FAILURE() << "the rebuild dropped tags";
-    } catch (const base::RuntimeError& e) {
-        EXPECT_EQ(e.description(), "Indice danneggiato");
-        EXPECT_NE(e.operation().find("THEIRS, BYHAND"), std::string::npos) << e.operation();
+    const std::string dbf = testsupport::readFile(dir_ / "SAMPLE.DBF");
+    for (OpenMode mode : {OpenMode::Exclusive, OpenMode::Shared}) {
+        // Read as ever by the tags it can keep, but never written: the
+        // other program's tags would be left behind.
+        ASSERT_EQ(table::use("SAMPLE", mode), OpenResult::Ok);
+        WorkArea& w = *table::current();
+        EXPECT_EQ(w.lostTags(), (std::vector<std::string>{"THEIRS", "BYHAND"}));
+        ASSERT_TRUE(w.readOnly());
+        EXPECT_EQ(w.readOnlyReason(),
+                  "L'indice SAMPLE.CDX contiene i tag THEIRS, BYHAND che il programma non sa aggiornare:;"
+                  "l'archivio SAMPLE e' aperto in sola lettura.");
+        EXPECT_EQ(walkBack(w, 1), "B A ");
+        ASSERT_TRUE(w.seek(std::string("B")));
+        auto refused = [&](const char* what, const std::function<void()>& op) {
+            SCOPED_TRACE(what);
+            try {
+                op();
+                ADD_FAILURE() << "written";
+            } catch (const base::RuntimeError& e) {
+                EXPECT_EQ(e.description(), "Errore di scrittura");
+                EXPECT_EQ(e.operation(), w.readOnlyReason());
+            }
+        };
+        refused("an append", [&] { w.appendBlank(); });
+        refused("a change", [&] {
+            ASSERT_TRUE(w.rlock());
+            w.fieldPut("NAME", std::string("Z"));
+            w.unlock();
+        });
+        refused("a rebuild", [&] {
+            if (mode == OpenMode::Shared) {
+                ASSERT_TRUE(w.flock());
+            }
+            w.reindex();
+        });
+        if (mode == OpenMode::Exclusive) refused("a pack", [&] { w.pack(); });
+        if (mode == OpenMode::Exclusive) refused("a deletion", [&] { w.deleteRecord(); });
+        table::closeAll();
+        EXPECT_EQ(testsupport::readFile(path()), f.bytes);
+        EXPECT_EQ(testsupport::readFile(dir_ / "SAMPLE.DBF"), dbf);
     }
-    table::closeAll();
-    EXPECT_EQ(testsupport::readFile(path()), f.bytes);
 
     // A directory that cannot be read: nothing is known, nothing is written.
     std::string broken = f.bytes;
@@ -278,25 +307,8 @@ TEST_F(Foreign, ATagThatCannotBeKeptIsNamedAndTheIndexNeverRebuiltWithoutIt) {
 }
 
 TEST_F(Foreign, AWriteToATableWhoseIndexWasRefusedMarksItForEveryProgram) {
-    table({{"A", "X", 1}, {"B", "Y", 2}});
-    cdxwrite::save(path(), cdxwrite::write({tag("CODE", "CODE"), tag("THEIRS", "THEIRFUNC(CODE)")}));
-    std::string before = testsupport::readFile(path());
-    ASSERT_EQ(table::use("SAMPLE"), OpenResult::IndexDamaged);
-    WorkArea& w = *table::current();
-    w.goTop();
-    table::closeAll();
-    EXPECT_EQ(testsupport::readFile(dir_ / "SAMPLE.DBF")[28] & 1, 1);  // reading alone marks nothing
-    ASSERT_EQ(table::use("SAMPLE"), OpenResult::IndexDamaged);
-    ASSERT_TRUE(table::current()->appendBlank());
-    table::current()->fieldPut("CODE", std::string("C"));
-    table::closeAll();
-    // The other programs no longer open the index, which misses the new record.
-    EXPECT_EQ(testsupport::readFile(dir_ / "SAMPLE.DBF")[28] & 1, 0);
-    EXPECT_EQ(testsupport::readFile(path()), before);
-    EXPECT_EQ(table::use("SAMPLE"), OpenResult::IndexDamaged);
-    table::closeAll();
-
-    // An index of this engine is also stamped, so its other processes refuse
+    // The other programs open a table's index by the header's mark; an
+    // index of this engine is also stamped, so its other processes refuse
     // it too; the rebuild from the definitions puts both marks back.
     table::create("OWN", sampleFields());
     ASSERT_EQ(table::use("OWN", OpenMode::Exclusive), OpenResult::Ok);

@@ -190,7 +190,10 @@ TEST_F(Hostile, AKeyReadFromAFileCannotCallAProgram) {
         f.replace(header + 512, 32, std::string(32, '\0'));
         f.replace(header + 512, text.size(), text);
         testsupport::writeFile(dir_ / "SAMPLE.CDX", f);
-        EXPECT_EQ(table::use("SAMPLE"), OpenResult::IndexDamaged);
+        // A tag this engine cannot keep: the table is read, never written.
+        table::use("SAMPLE");
+        EXPECT_TRUE(table::current()->readOnly());
+        EXPECT_EQ(table::current()->lostTags(), std::vector<std::string>{"CODE"});
         table::closeAll();
     }
     EXPECT_EQ(calls, 0);
@@ -201,7 +204,7 @@ TEST_F(Hostile, AKeyReadFromAFileCannotCallAProgram) {
     EXPECT_EQ(table::use("SAMPLE"), OpenResult::Ok);
 }
 
-TEST_F(Hostile, KeysOfKeyFunctionsAloneThatWouldExhaustMemoryEndAsDamage) {
+TEST_F(Hostile, KeysOfKeyFunctionsAloneThatWouldExhaustMemoryLeaveTheTableReadOnly) {
     // Each builds texts beyond any bound from the key functions alone: one
     // replacement per blank, a text doubled again and again, sums of texts.
     const std::vector<std::string> exprs = {
@@ -224,8 +227,9 @@ TEST_F(Hostile, KeysOfKeyFunctionsAloneThatWouldExhaustMemoryEndAsDamage) {
         cdxwrite::save((dir_ / "SAMPLE.CDX").string(), cdxwrite::write(tags));
         std::string dbf = testsupport::readFile(dir_ / "SAMPLE.DBF");
         try {
-            ASSERT_EQ(table::use("SAMPLE"), OpenResult::IndexDamaged);
+            ASSERT_EQ(table::use("SAMPLE"), OpenResult::Ok);
             EXPECT_EQ(table::current()->lostTags(), (std::vector<std::string>{"HUGE", "CODE"}));
+            EXPECT_TRUE(table::current()->readOnly());
         } catch (const std::exception& e) {
             ADD_FAILURE() << "the open let through " << e.what();
         }
