@@ -504,6 +504,18 @@ std::vector<std::string> clientCaches(const std::string& folder) {
     std::vector<std::string> ordered;
     for (const auto& [kind, option] : kGlusterCaches)
         if (std::find(on.begin(), on.end(), option) != on.end()) ordered.emplace_back(option);
+    // The kernel's write-back cache is a mount option: the client's command
+    // line shows it.
+    if (std::FILE* f = std::fopen((mount / ".meta" / "cmdline").c_str(), "re")) {
+        char text[8192] = {};
+        std::string line(text, std::fread(text, 1, sizeof text - 1, f));
+        std::fclose(f);
+        const std::string flag = "--kernel-writeback-cache=";
+        if (std::size_t at = line.find(flag); at != std::string::npos) {
+            std::string value = line.substr(at + flag.size(), line.find_first_of(" \"", at + flag.size()) - at - flag.size());
+            if (value == "yes" || value == "on" || value == "true" || value == "enable" || value == "1") ordered.emplace_back("kernel-writeback-cache");
+        }
+    }
     return ordered;
 }
 
