@@ -450,6 +450,48 @@ TEST_F(Foreign, ATableChangedBehindItsIndexIsFoundAtOpen) {
     EXPECT_EQ(walk(*table::current(), 1), "A B C ");
 }
 
+// A folder set read-only (its share's client caches are on) keeps every
+// table of it, and of the folders inside it, as it is: an index another
+// program left behind is not brought up to date there but read around, in
+// record order; the folder writable again, the keys go in.
+TEST_F(Foreign, TheTablesOfAReadOnlyFolderAreNeverWrittenNotEvenToCatchUp) {
+    sample({{"B", ""}, {"A", ""}});
+    table::closeAll();
+    appendBehind(dir_ / "SAMPLE.DBF", "C", false, false);
+    const std::string dbf = testsupport::readFile(dir_ / "SAMPLE.DBF"), cdx = testsupport::readFile(path());
+    std::filesystem::create_directory(dir_ / "SUB");
+    ASSERT_TRUE(table::create("SUB/OTHER", sampleFields()));
+    std::filesystem::create_directory(dir_ / "SUB2");
+    ASSERT_TRUE(table::create("SUB2/OTHER", sampleFields()));
+    table::setReadOnlyFolder(dir_.path().string(), "Sola lettura;per prova.");
+    ASSERT_EQ(table::use("SAMPLE"), OpenResult::IndexDamaged);
+    WorkArea& w = *table::current();
+    EXPECT_EQ(w.readOnlyReason(), "Sola lettura;per prova.");
+    EXPECT_EQ(walk(w, 0), "B A C ");
+    EXPECT_THROW(w.appendBlank(), base::RuntimeError);
+    table::closeAll();
+    EXPECT_EQ(testsupport::readFile(dir_ / "SAMPLE.DBF"), dbf);
+    EXPECT_EQ(testsupport::readFile(path()), cdx);
+    ASSERT_EQ(table::use("SUB/OTHER"), OpenResult::Ok);
+    EXPECT_TRUE(table::current()->readOnly());
+    table::closeAll();
+
+    table::setReadOnlyFolder(dir_.path().string(), "");
+    ASSERT_EQ(table::use("SAMPLE"), OpenResult::Ok);
+    EXPECT_FALSE(table::current()->readOnly());
+    EXPECT_EQ(walk(*table::current(), 1), "A B C ");
+    table::closeAll();
+    // A folder whose name begins with the read-only one's is another folder.
+    table::setReadOnlyFolder((dir_ / "SUB").string(), "Sola lettura.");
+    ASSERT_EQ(table::use("SUB2/OTHER"), OpenResult::Ok);
+    EXPECT_TRUE(table::current()->appendBlank());
+    table::closeAll();
+    ASSERT_EQ(table::use("SUB/OTHER"), OpenResult::Ok);
+    EXPECT_TRUE(table::current()->readOnly());
+    table::closeAll();
+    table::setReadOnlyFolder((dir_ / "SUB").string(), "");
+}
+
 TEST_F(Foreign, FilesAreFoundInAnyLetterCaseAndANewIndexFollowsTheTablesSpelling) {
     table({{"B", "", 0}, {"A", "", 0}}, "lower");
     std::filesystem::rename(dir_ / "lower.DBF", dir_ / "lower.dbf");
