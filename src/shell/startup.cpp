@@ -268,7 +268,7 @@ bool startUp(const StartOptions& options) {
     }
     // A share whose client keeps caches of its own is read, never written:
     // two workstations' writes would pass each other unseen.
-    ui::tellReadOnly(table::guardSharedFolder(base::dataFolder().string()));
+    ui::tellReadOnly(table::guardSharedFolder(base::dataFolder().string()), "Avvio");
     if (!Carica()) return false;
     macro::callFunction("Def_load");
     placeLogWindow();

@@ -154,9 +154,9 @@ void updateWaitWindow(int volte) {
 
 } // namespace
 
-void tellReadOnly(const std::string& reason) {
+void tellReadOnly(const std::string& reason, const std::string& title) {
     static std::set<std::string> told;
-    if (!reason.empty() && told.insert(reason).second) Msg("Apertura archivio", reason, "K", "!");
+    if (!reason.empty() && told.insert(reason).second) Msg(title, reason, "K", "!");
 }
 
 bool NetFunz(std::string_view comando) {

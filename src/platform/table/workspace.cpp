@@ -79,7 +79,7 @@ std::string guardSharedFolder(const std::string& folder) {
     std::string names;
     for (const auto& c : caches) names += (names.empty() ? "" : ", ") + c;
     std::string why = "La cartella dei dati e' su una condivisione di rete con la cache del client attiva:;"
-                      "gli archivi sono aperti in sola lettura.;Disattivare sul volume le opzioni " +
+                      "gli archivi sono aperti in sola lettura.;Disattivare le opzioni " +
                       names + ";e riavviare il programma.";
     setReadOnlyFolder(folder, why);
     return why;
