@@ -520,19 +520,25 @@ void WorkArea::beginWrite() {
 void WorkArea::addKeysFrom(std::uint32_t from) {
     markWriting();
     std::string rec;
-    for (std::uint32_t r = from + 1; r <= dbf_->recordCount(); ++r) {
-        rec.assign(dbf_->record(r), static_cast<std::size_t>(dbf_->recordLength()));
-        for (int i = 0; i < cdx_->tagCount(); ++i) {
-            IndexTag& t = cdx_->tag(i);
-            if (!inTag(t, rec)) continue;
-            std::string key = keyOf(t, rec);
-            CdxTag& tree = *t.tree;
-            // The other program may have kept the index: its entries stay.
-            TagCursor c;
-            if (tree.locate(key, r, c) && tree.rec(c) == r && tree.key(c) == key) continue;
-            if (t.unique && tree.containsKey(key)) continue;
-            tree.insert(key, r);
+    try {
+        for (std::uint32_t r = from + 1; r <= dbf_->recordCount(); ++r) {
+            rec.assign(dbf_->record(r), static_cast<std::size_t>(dbf_->recordLength()));
+            for (int i = 0; i < cdx_->tagCount(); ++i) {
+                IndexTag& t = cdx_->tag(i);
+                if (!inTag(t, rec)) continue;
+                std::string key = keyOf(t, rec);
+                CdxTag& tree = *t.tree;
+                // The other program may have kept the index: its entries stay.
+                TagCursor c;
+                if (tree.locate(key, r, c) && tree.rec(c) == r && tree.key(c) == key) continue;
+                if (t.unique && tree.containsKey(key)) continue;
+                tree.insert(key, r);
+            }
         }
+    } catch (const base::RuntimeError&) {
+        // Half brought up to date is never stamped as current.
+        indexFailed();
+        throw;
     }
     cursorVersion_ = ~0ULL;
 }
