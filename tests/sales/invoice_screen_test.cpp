@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "platform/base/numbers.hpp"
@@ -13,6 +15,7 @@
 #include "sales/schedule_fixture.hpp"
 #include "shell/log_add.hpp"
 #include "stock/ricagia.hpp"
+#include "support/books_check.hpp"
 #include "support/workstations.hpp"
 #include "ui/form_stack.hpp"
 
@@ -104,6 +107,18 @@ protected:
         run();
     }
     std::size_t count(const char* t) { return rowsOf(t, {}).size(); }
+    // Changes record `rec` of `t` as another program would, nothing else.
+    void alter(const char* t, std::uint32_t rec, const std::function<void(table::WorkArea&)>& change) {
+        table::closeAll();
+        ASSERT_EQ(table::use(t), table::OpenResult::Ok);
+        table::WorkArea& w = *table::current();
+        w.goTo(rec);
+        ASSERT_TRUE(w.rlock());
+        change(w);
+        w.unlock();
+        table::closeAll();
+    }
+    void expectBooksAgree() { EXPECT_EQ(testsupport::booksReport(testsupport::booksFindings()), ""); }
 };
 
 TEST_F(InvoiceScreenTest, ANewInvoiceIsSavedWithItsRowsStockScheduleAndJournalEntry) {
@@ -168,6 +183,7 @@ TEST_F(InvoiceScreenTest, AChangedInvoiceIsPostedAgainInPlaceAndADeletedOneTakes
     EXPECT_EQ(count("Q_MOVIVA"), 0u);
     for (const char* a : {"ART1", "ART2", "ART3"}) EXPECT_EQ(stockOf(a), 100) << a;
     EXPECT_NE(shell::logText().find("Cancellazione FATTURA n. 2026000001"), std::string::npos);
+    expectBooksAgree();
 }
 
 TEST_F(InvoiceScreenTest, ALockRefusedDuringADeleteRemovesNothing) {
@@ -198,6 +214,7 @@ TEST_F(InvoiceScreenTest, ALockRefusedDuringADeleteRemovesNothing) {
     for (const auto& b : hl.messageBoxes())
         if (b.text.find("NON e' stata eseguita") != std::string::npos) told = true;
     EXPECT_TRUE(told);
+    expectBooksAgree();
 }
 
 TEST_F(InvoiceScreenTest, EscOnANewInvoiceRemovesItAndAReadOnlyUserChangesNothing) {
@@ -297,4 +314,56 @@ TEST_F(InvoiceScreenTest, TwoWorkstationsTypingInvoicesAtOnceGetDistinctNumbersS
         EXPECT_TRUE(dueOf.emplace(s.at("NUM_FAT").text(), s.at("IMPO").number()).second);
     }
     for (const auto& [num, total] : totalOf) EXPECT_DOUBLE_EQ(dueOf[num], total) << num;
+}
+
+// The check of the books over an invoice saved on its screen, then over that
+// folder spoilt one way at a time: each fault is found, and named.
+TEST_F(InvoiceScreenTest, TheCheckOfTheBooksPassesOnASavedInvoiceAndFindsEachFaultPutIntoIt) {
+    typeInvoice();
+    expectBooksAgree();
+    namespace fs = std::filesystem;
+    const fs::path data = fs::current_path(), kept = data.parent_path() / (data.filename().string() + "_kept");
+    fs::create_directories(kept);
+    for (const auto& e : fs::directory_iterator(data)) fs::copy_file(e.path(), kept / e.path().filename());
+    const auto deleteRecord = [](table::WorkArea& w) { w.deleteRecord(); };
+    const struct {
+        const char* fault;
+        std::function<void()> spoil;
+        std::vector<const char*> found;
+    } cases[] = {
+        {"a row's quantity changed", [&] { alter("Q_RIFATT", 1, [](table::WorkArea& w) { w.fieldPut("QUANTIT", Value(3)); }); },
+         {"IMPORTO/IVA 90.00/19.80 ma le righe danno 110.00/24.20", "scadenzario FT2026000001: 109.80 ma il documento deve 134.20"}},
+        {"a movement gone", [&] { alter("Q_MOVMAG", 4, deleteRecord); },
+         {"fattura 2026000001: riga 1 senza movimento", "articolo ART1: giacenza 98.00 ma i movimenti danno 100.00"}},
+        {"the header gone", [&] { alter("Q_FATTUR", 1, deleteRecord); },
+         {"Q_RIFATT riga 2026000001/1: fattura inesistente", "movimento 4 (4 2026000001): documento inesistente",
+          "scadenza 1 (FT 2026000001): documento inesistente", "registrazione 2026000001: documento 2026000001 inesistente"}},
+        {"a journal row's amount changed",
+         [&] { alter("Q_MOVIVA", 1, [](table::WorkArea& w) { w.fieldPut("IMPORTO", Value(w.fieldGet("IMPORTO").number() + 1)); }); },
+         {"registrazione 2026000001: sbilanciata di "}},
+        {"the entry's rows gone", [&] {
+             const std::size_t n = recordCount("Q_MOVIVA");
+             for (std::uint32_t r = 1; r <= n; ++r) alter("Q_MOVIVA", r, deleteRecord);
+         },
+         {"registrazione 2026000001: senza righe"}},
+        {"the entry gone", [&] { alter("Q_IVA", 1, deleteRecord); },
+         {"riga di registrazione 1 (2026000001): registrazione inesistente", "fattura 2026000001: senza registrazione"}},
+        {"a blank entry", [&] { ASSERT_TRUE(testsupport::appendElsewhere("Q_IVA", [](table::WorkArea&) {})); },
+         {"registrazione 2: senza anno o numero"}},
+        {"a due row gone", [&] { alter("Q_SCARIG", 1, deleteRecord); },
+         {"scadenzario FT2026000001: 0.00 ma il documento deve 109.80"}},
+        {"a stock figure changed", [&] { alter("Q_ARTICO", 2, [](table::WorkArea& w) { w.fieldPut("GIACENZ", Value(7)); }); },
+         {"articolo ART2: giacenza 7.00 ma i movimenti danno 95.00"}},
+        {"a save left half-way", [&] { std::ofstream(data / "QSAVE_9.TXT") << "x"; },
+         {"salvataggio interrotto: QSAVE_9.TXT"}},
+    };
+    for (const auto& c : cases) {
+        table::closeAll();
+        for (const auto& e : fs::directory_iterator(kept)) fs::copy_file(e.path(), data / e.path().filename(), fs::copy_options::overwrite_existing);
+        fs::remove(data / "QSAVE_9.TXT");
+        c.spoil();
+        const std::string report = testsupport::booksReport(testsupport::booksFindings());
+        for (const char* f : c.found) EXPECT_NE(report.find(f), std::string::npos) << c.fault << ": " << f << "\n" << report;
+    }
+    fs::remove_all(kept);
 }
