@@ -19,6 +19,8 @@
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
 #include "shell/log_add.hpp"
+#include "stock/movement.hpp"
+#include "stock/ricagia.hpp"
 #include "ui/browse_read.hpp"
 #include "ui/cmd_list.hpp"
 #include "ui/form_stack.hpp"
@@ -323,16 +325,58 @@ void Screen::leave(int key) {
     lEdit_ = lNew_ = false;
 }
 
+// A delete is whole or nothing: every record it removes is locked first (the
+// kind's related records, the document's movements and due rows, its rows);
+// one lock given up and nothing is removed. The movements go with the
+// document, and their articles are recomputed, so the postings that follow
+// find nothing left to take back.
 bool Screen::deleteDocument() {
     DeleteLocks locks;
     const std::string key = ctx_.key();
     const std::string yearField = p_.yearField, numberField = p_.numberField;
     bool ok = !kind_.lockRelated || kind_.lockRelated(ctx_, locks);
+    const bool movements = ok && !p_.zz.empty() && !p_.headerless && ctx_.company.postsStock();
+    if (movements) {
+        const std::string movKey = base::Padr(ctx_.annofat, 4) + p_.zz + base::Padr(ctx_.num_fat, 6);
+        ok = locks.lockRange("Q_MOVMAG", stock::kMovByDocument, movKey, [&](const table::WorkArea& m) {
+            return m.fieldGet("ANNOMAG").text() + m.fieldGet("ZZ").text() + m.fieldGet("NUM_BOL").text() == movKey;
+        });
+    }
+    // The articles of the movements, whose figures are recomputed.
+    std::vector<std::string> articles;
+    if (ok && movements)
+        if (table::WorkArea* m = table::area("Q_MOVMAG"))
+            for (std::uint32_t rec : locks.records("Q_MOVMAG")) {
+                m->goTo(rec);
+                articles.push_back(m->fieldGet("COD_ART").text());
+            }
+    std::sort(articles.begin(), articles.end());
+    articles.erase(std::unique(articles.begin(), articles.end()), articles.end());
+    locks.holdOnly("Q_ARTICO");
+    for (std::size_t i = 0; ok && i < articles.size(); ++i) {
+        const std::string art = articles[i];
+        ok = locks.lockRange("Q_ARTICO", 1, art, [&](const table::WorkArea& a) { return a.fieldGet("COD_ART").text() == art; });
+    }
+    if (ok && !kind_.scheduleTable.empty()) {
+        // Due rows of another kind under the same key stay.
+        const std::string tipodoc = kind_.scheduleTipodoc;
+        ok = locks.lockRange(
+            kind_.scheduleTable, 1, key,
+            [&](const table::WorkArea& s) { return s.fieldGet("ANNOFAT").text() + s.fieldGet("NUM_FAT").text() == key; },
+            {}, [&](const table::WorkArea& s) { return s.fieldGet("TIPODOC").text() == tipodoc; });
+    }
     ok = ok && locks.lockRange(p_.rows, 1, key, [&](const table::WorkArea& r) {
         return r.fieldGet(yearField).text() + r.fieldGet(numberField).text() == key;
     });
     if (ok) {
-        locks.deleteAll(kind_.deleteOrder);
+        std::vector<std::string> order{"Q_MOVMAG"};
+        if (!kind_.scheduleTable.empty()) order.push_back(kind_.scheduleTable);
+        order.insert(order.end(), kind_.deleteOrder.begin(), kind_.deleteOrder.end());
+        locks.deleteAll(order);
+        {
+            table::KeepArea keep;
+            for (const std::string& art : articles) stock::Ricagia(art, false);
+        }
         table::WorkArea& w = header();
         w.goTo(headerRec_);
         w.deleteRecord();
@@ -352,13 +396,14 @@ bool Screen::deleteDocument() {
 DeleteLocks::Table& DeleteLocks::table(const std::string& alias) {
     for (Table& t : tables_)
         if (t.alias == alias) return t;
-    tables_.push_back({alias, {}, {}});
+    tables_.push_back({alias, {}, {}, false});
     return tables_.back();
 }
 
 bool DeleteLocks::lockRange(const std::string& alias, int tag, const std::string& key,
                             const std::function<bool(const table::WorkArea&)>& belongs,
-                            const std::function<bool(table::WorkArea&)>& each) {
+                            const std::function<bool(table::WorkArea&)>& each,
+                            const std::function<bool(const table::WorkArea&)>& take) {
     table::KeepArea keep;
     if (!ui::GSelect(alias)) return false;
     table::WorkArea& w = *table::current();
@@ -367,7 +412,8 @@ bool DeleteLocks::lockRange(const std::string& alias, int tag, const std::string
     Table& t = table(alias);
     bool ok = true;
     std::vector<std::uint32_t> found;
-    for (w.seek(Value(key), true); !w.eof() && belongs(w); w.skip(1)) found.push_back(w.recNo());
+    for (w.seek(Value(key), true); !w.eof() && belongs(w); w.skip(1))
+        if (!take || take(w)) found.push_back(w.recNo());
     for (std::uint32_t rec : found) {
         table::select(alias);
         w.goTo(rec);
@@ -391,6 +437,12 @@ bool DeleteLocks::lockRange(const std::string& alias, int tag, const std::string
     return ok;
 }
 
+std::vector<std::uint32_t> DeleteLocks::records(const std::string& alias) const {
+    for (const Table& t : tables_)
+        if (t.alias == alias) return t.records;
+    return {};
+}
+
 void DeleteLocks::deleteAll(const std::vector<std::string>& order) {
     std::vector<Table*> sequence;
     for (const std::string& alias : order)
@@ -400,7 +452,7 @@ void DeleteLocks::deleteAll(const std::vector<std::string>& order) {
         if (std::find(sequence.begin(), sequence.end(), &t) == sequence.end()) sequence.push_back(&t);
     table::KeepArea keep;
     for (Table* t : sequence) {
-        if (t->records.empty() || !ui::GSelect(t->alias)) continue;
+        if (t->holdOnly || t->records.empty() || !ui::GSelect(t->alias)) continue;
         table::WorkArea& w = *table::current();
         for (std::uint32_t rec : t->records) {
             w.goTo(rec);

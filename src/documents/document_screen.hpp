@@ -40,13 +40,20 @@ public:
     // Locks every record of `alias` from `key` on order `tag` while `belongs`
     // says the record is the document's (NetFunz "RLOCK", with its retries);
     // `each` (may be empty) runs on every record once it is locked, with the
-    // table current. False when a lock was given up.
+    // table current; `take` (may be empty) leaves out, unlocked, the records
+    // of the range it refuses. False when a lock was given up.
     bool lockRange(const std::string& alias, int tag, const std::string& key,
                    const std::function<bool(const table::WorkArea&)>& belongs,
-                   const std::function<bool(table::WorkArea&)>& each = {});
+                   const std::function<bool(table::WorkArea&)>& each = {},
+                   const std::function<bool(const table::WorkArea&)>& take = {});
     // Marks every locked record deleted, table by table in `order` (tables not
     // named go last, in the order they were locked).
     void deleteAll(const std::vector<std::string>& order);
+    // The records of `alias` are only held while the delete runs, never
+    // deleted (the articles whose figures it recomputes).
+    void holdOnly(const std::string& alias) { table(alias).holdOnly = true; }
+    // The records of `alias` this object holds locked, in the order locked.
+    std::vector<std::uint32_t> records(const std::string& alias) const;
     // Releases the locks this object took (not those held before).
     void release();
 
@@ -55,6 +62,7 @@ private:
         std::string alias;
         std::vector<std::uint32_t> records;
         std::vector<bool> heldBefore;
+        bool holdOnly = false;
     };
     Table& table(const std::string& alias);
     std::vector<Table> tables_;
@@ -107,8 +115,12 @@ struct ScreenKind {
     // Locks what besides the rows a delete removes (the invoice's journal
     // entries and transport links). False when a lock was given up.
     std::function<bool(DocumentContext&, DeleteLocks&)> lockRelated;
-    // The tables a delete removes records of, in order (the rows included).
+    // The tables a delete removes records of, in order (the rows included);
+    // the document's movements and due rows go first, before the rows.
     std::vector<std::string> deleteOrder;
+    // The schedule table and TIPODOC of the kind's due rows (none: empty).
+    std::string scheduleTable;
+    std::string scheduleTipodoc;
     // The postings after the edit form was left, at a level below 3.
     std::function<void(DocumentContext&, const Leaving&)> post;
 };

@@ -188,6 +188,8 @@ const documents::ScreenKind& invoiceScreen() {
                       {event::K_F6, "prcomm_R_F6"},
                       {event::K_CTRL_F6, "prcomm_R_CTRLF6"}};
         k.lockRelated = lockRelated;
+        k.scheduleTable = "Q_SCARIG";
+        k.scheduleTipodoc = "FT";
         k.deleteOrder = {"Q_MOVIVA", "Q_IVA", "Q_FATBOL", "Q_RIFATT"};
         k.post = post;
         return k;

@@ -163,6 +163,8 @@ const documents::ScreenKind& accompanyingScreen() {
         };
         k.bindings = {{event::K_F4, "prcomm_F4CliArt"}, {event::K_CTRL_F4, "pr46_viscad"}, {event::K_F6, "prcomm_R_F6"}};
         k.lockRelated = lockRelated;
+        k.scheduleTable = "Q_SCARIG";
+        k.scheduleTipodoc = "FC";
         k.deleteOrder = {"Q_MOVIVA", "Q_IVA", "Q_RIFFAC"};
         k.post = post;
         return k;
