@@ -327,56 +327,16 @@ void Screen::leave(int key) {
 
 // A delete is whole or nothing: every record it removes is locked first (the
 // kind's related records, the document's movements and due rows, its rows);
-// one lock given up and nothing is removed. The movements go with the
-// document, and their articles are recomputed, so the postings that follow
-// find nothing left to take back.
+// one lock given up and nothing is removed.
 bool Screen::deleteDocument() {
     DeleteLocks locks;
-    const std::string key = ctx_.key();
-    const std::string yearField = p_.yearField, numberField = p_.numberField;
     bool ok = !kind_.lockRelated || kind_.lockRelated(ctx_, locks);
-    const bool movements = ok && !p_.zz.empty() && !p_.headerless && ctx_.company.postsStock();
-    if (movements) {
-        const std::string movKey = base::Padr(ctx_.annofat, 4) + p_.zz + base::Padr(ctx_.num_fat, 6);
-        ok = locks.lockRange("Q_MOVMAG", stock::kMovByDocument, movKey, [&](const table::WorkArea& m) {
-            return m.fieldGet("ANNOMAG").text() + m.fieldGet("ZZ").text() + m.fieldGet("NUM_BOL").text() == movKey;
-        });
-    }
-    // The articles of the movements, whose figures are recomputed.
-    std::vector<std::string> articles;
-    if (ok && movements)
-        if (table::WorkArea* m = table::area("Q_MOVMAG"))
-            for (std::uint32_t rec : locks.records("Q_MOVMAG")) {
-                m->goTo(rec);
-                articles.push_back(m->fieldGet("COD_ART").text());
-            }
-    std::sort(articles.begin(), articles.end());
-    articles.erase(std::unique(articles.begin(), articles.end()), articles.end());
-    locks.holdOnly("Q_ARTICO");
-    for (std::size_t i = 0; ok && i < articles.size(); ++i) {
-        const std::string art = articles[i];
-        ok = locks.lockRange("Q_ARTICO", 1, art, [&](const table::WorkArea& a) { return a.fieldGet("COD_ART").text() == art; });
-    }
-    if (ok && !kind_.scheduleTable.empty()) {
-        // Due rows of another kind under the same key stay.
-        const std::string tipodoc = kind_.scheduleTipodoc;
-        ok = locks.lockRange(
-            kind_.scheduleTable, 1, key,
-            [&](const table::WorkArea& s) { return s.fieldGet("ANNOFAT").text() + s.fieldGet("NUM_FAT").text() == key; },
-            {}, [&](const table::WorkArea& s) { return s.fieldGet("TIPODOC").text() == tipodoc; });
-    }
-    ok = ok && locks.lockRange(p_.rows, 1, key, [&](const table::WorkArea& r) {
-        return r.fieldGet(yearField).text() + r.fieldGet(numberField).text() == key;
-    });
+    ok = ok && locks.lockDocument(p_, ctx_, kind_.scheduleTable, kind_.scheduleTipodoc);
     if (ok) {
         std::vector<std::string> order{"Q_MOVMAG"};
         if (!kind_.scheduleTable.empty()) order.push_back(kind_.scheduleTable);
         order.insert(order.end(), kind_.deleteOrder.begin(), kind_.deleteOrder.end());
         locks.deleteAll(order);
-        {
-            table::KeepArea keep;
-            for (const std::string& art : articles) stock::Ricagia(art, false);
-        }
         table::WorkArea& w = header();
         w.goTo(headerRec_);
         w.deleteRecord();
@@ -392,6 +352,8 @@ bool Screen::deleteDocument() {
 }
 
 } // namespace
+
+const char* const DeleteLocks::kArticles = "Q_ARTICO";
 
 DeleteLocks::Table& DeleteLocks::table(const std::string& alias) {
     for (Table& t : tables_)
@@ -437,6 +399,45 @@ bool DeleteLocks::lockRange(const std::string& alias, int tag, const std::string
     return ok;
 }
 
+bool DeleteLocks::lockDocument(const DocumentProfile& p, const DocumentContext& ctx, const std::string& scheduleTable,
+                               const std::string& tipodoc) {
+    const std::string key = ctx.key();
+    const std::string yearField = p.yearField, numberField = p.numberField;
+    bool ok = true;
+    const bool movements = !p.zz.empty() && !p.headerless && ctx.company.postsStock();
+    if (movements) {
+        const std::string movKey = base::Padr(ctx.annofat, 4) + p.zz + base::Padr(ctx.num_fat, 6);
+        ok = lockRange("Q_MOVMAG", stock::kMovByDocument, movKey, [&](const table::WorkArea& m) {
+            return m.fieldGet("ANNOMAG").text() + m.fieldGet("ZZ").text() + m.fieldGet("NUM_BOL").text() == movKey;
+        });
+    }
+    // The articles of the movements, whose figures deleteAll recomputes.
+    std::vector<std::string> articles;
+    if (ok && movements)
+        if (table::WorkArea* m = table::area("Q_MOVMAG"))
+            for (std::uint32_t rec : records("Q_MOVMAG")) {
+                m->goTo(rec);
+                articles.push_back(m->fieldGet("COD_ART").text());
+            }
+    std::sort(articles.begin(), articles.end());
+    articles.erase(std::unique(articles.begin(), articles.end()), articles.end());
+    if (!articles.empty()) table(kArticles).holdOnly = true;
+    for (std::size_t i = 0; ok && i < articles.size(); ++i) {
+        const std::string art = articles[i];
+        ok = lockRange(kArticles, 1, art, [&](const table::WorkArea& a) { return a.fieldGet("COD_ART").text() == art; });
+    }
+    if (ok && !scheduleTable.empty()) {
+        // Due rows of another kind under the same key stay.
+        ok = lockRange(
+            scheduleTable, 1, key,
+            [&](const table::WorkArea& s) { return s.fieldGet("ANNOFAT").text() + s.fieldGet("NUM_FAT").text() == key; },
+            {}, [&](const table::WorkArea& s) { return s.fieldGet("TIPODOC").text() == tipodoc; });
+    }
+    return ok && lockRange(p.rows, 1, key, [&](const table::WorkArea& r) {
+               return r.fieldGet(yearField).text() + r.fieldGet(numberField).text() == key;
+           });
+}
+
 std::vector<std::uint32_t> DeleteLocks::records(const std::string& alias) const {
     for (const Table& t : tables_)
         if (t.alias == alias) return t.records;
@@ -460,6 +461,14 @@ void DeleteLocks::deleteAll(const std::vector<std::string>& order) {
         }
         w.goTop();
     }
+    // The articles held: their figures from the movements left.
+    std::vector<std::string> articles;
+    if (table::WorkArea* a = table::area(kArticles))
+        for (std::uint32_t rec : records(kArticles)) {
+            a->goTo(rec);
+            articles.push_back(a->fieldGet("COD_ART").text());
+        }
+    for (const std::string& art : articles) stock::Ricagia(art, false);
 }
 
 void DeleteLocks::release() {

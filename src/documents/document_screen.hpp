@@ -47,11 +47,17 @@ public:
                    const std::function<bool(table::WorkArea&)>& each = {},
                    const std::function<bool(const table::WorkArea&)>& take = {});
     // Marks every locked record deleted, table by table in `order` (tables not
-    // named go last, in the order they were locked).
+    // named go last, in the order they were locked); the articles held by
+    // lockDocument are recomputed after.
     void deleteAll(const std::vector<std::string>& order);
-    // The records of `alias` are only held while the delete runs, never
-    // deleted (the articles whose figures it recomputes).
-    void holdOnly(const std::string& alias) { table(alias).holdOnly = true; }
+    // Locks the records a delete of document ctx.key() of kind `p` removes
+    // besides its header and the kind's own related records: its movements
+    // when the company posts stock (with their articles, held so that their
+    // figures can be recomputed), its due rows of `tipodoc` in
+    // `scheduleTable` (none when empty), its rows. False when a lock was
+    // given up.
+    bool lockDocument(const DocumentProfile& p, const DocumentContext& ctx, const std::string& scheduleTable,
+                      const std::string& tipodoc);
     // The records of `alias` this object holds locked, in the order locked.
     std::vector<std::uint32_t> records(const std::string& alias) const;
     // Releases the locks this object took (not those held before).
@@ -64,6 +70,7 @@ private:
         std::vector<bool> heldBefore;
         bool holdOnly = false;
     };
+    static const char* const kArticles;
     Table& table(const std::string& alias);
     std::vector<Table> tables_;
 };
