@@ -87,6 +87,29 @@ inline bool appendElsewhere(const std::string& table, const std::function<void(t
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// Changes record `rec` of `table` at another workstation, under its record
+// lock, by `change`; true when that process stored it.
+inline bool changeElsewhere(const std::string& table, std::uint32_t rec,
+                            const std::function<void(table::WorkArea&)>& change) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        table::closeAll();
+        bool ok = table::use(table, table::OpenMode::Shared) == table::OpenResult::Ok;
+        if (ok) {
+            table::current()->goTo(rec);
+            ok = table::current()->rlock();
+        }
+        if (ok) {
+            change(*table::current());
+            table::current()->unlock();
+        }
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // Another workstation holding a lock on a table of the folder: the record lock
 // of record `rec`, or the file lock when rec is 0, from construction until
 // release(), which first runs `beforeRelease` on its table under that lock (an
