@@ -202,9 +202,17 @@ bool replaceInvoice(const documents::DocumentContext& ctx) {
     return ok;
 }
 
+// The imports write invoices: not at a read-only level (told).
+bool readOnly() {
+    if (documents::mayChange()) return false;
+    ui::Msg(kTitle, "Fatturazione non eseguita:;l'utente ha solo diritti di consultazione.", "K", "!");
+    return true;
+}
+
 } // namespace
 
 ImportOutcome importDocument(const DdtImport& inv, const std::string& annobol, const std::string& num_bol) {
+    if (readOnly()) return ImportOutcome::Stopped;
     const table::KeepArea keep;
     documents::DocumentContext ctx = contextOf(inv);
     table::WorkArea* b = area("Q_BOLLE");
@@ -229,6 +237,7 @@ ImportOutcome importDocument(const DdtImport& inv, const std::string& annobol, c
 }
 
 ImportOutcome importPartyDocuments(const DdtImport& inv, const PartyDocuments& party) {
+    if (readOnly()) return ImportOutcome::Stopped;
     const table::KeepArea keep;
     documents::DocumentContext ctx = contextOf(inv);
     const std::string tipo = base::Padr(party.tipo, 1), codice = base::Padr(party.codice, 8);

@@ -188,6 +188,20 @@ TEST_F(Pr45ImportTest, APartysDocumentsReplaceTheInvoiceOfTheKey) {
     EXPECT_EQ(headerOf("000009", {"CODICE"}), "");
 }
 
+// A read-only user adds nothing to an invoice, by one document or a party's.
+TEST_F(Pr45ImportTest, AReadOnlyUserImportsNothing) {
+    replacedInvoiceWorld();
+    const auto before = rows();
+    setPublic("sys_liv", 3);
+    answerOk(2);
+    EXPECT_EQ(sales::importPartyDocuments(into("000007", false), party), sales::ImportOutcome::Stopped);
+    EXPECT_EQ(sales::importDocument(into("000007", false), "2017", "000005"), sales::ImportOutcome::Stopped);
+    table::closeAll();
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(links(), (std::vector<std::string>{"000007 000001 20251201"}));
+    EXPECT_NE(hl.messageBoxes().back().text.find("solo diritti di consultazione"), std::string::npos);
+}
+
 // A record of the invoice to replace held by another workstation: the import
 // stops before it deletes anything, and says so.
 TEST_F(Pr45ImportTest, AnyRecordOfTheReplacedInvoiceHeldElsewhereStopsTheImportWithNothingChanged) {
