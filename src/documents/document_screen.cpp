@@ -8,6 +8,7 @@
 #include "documents/numbering.hpp"
 #include "documents/own_locks.hpp"
 #include "documents/profile.hpp"
+#include "documents/save_intent.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
@@ -87,6 +88,7 @@ private:
     std::string proposed_;       // the key the key form proposed
     bool lockTaken_ = false;     // this opening locked the header
     std::uint32_t headerRec_ = 0;
+    SaveIntent intent_;          // the open document's save, recorded until its postings are done
 };
 
 // The key and flags for what reads them by name: the print dialog, the
@@ -218,6 +220,7 @@ bool Screen::open() {
         w = &header();
         headerRec_ = w->recNo();
         lockTaken_ = true;
+        intent_.begin(kind_, ctx_, SaveStep::New);
         shareKey();
         if (ctx_.ord_op != kNoSource && kind_.importInto) kind_.importInto(ctx_);
         w = &header();
@@ -227,6 +230,14 @@ bool Screen::open() {
         if (!ui::NetFunz("RLOCK")) return false;
         headerRec_ = w->recNo();
         lockTaken_ = true;
+        if (mayChange()) {
+            // A save of this document that another workstation left half-way
+            // is finished (or taken back) before it is edited again.
+            recoverInterruptedSaves(p_.program, ctx_.key());
+            w = &header();
+            w->goTo(headerRec_);
+            intent_.begin(kind_, ctx_, SaveStep::Edit);
+        }
         ctx_.old_dat_fat = w->fieldGet(p_.dateField).date();
     }
     shell::LogAdd(Value(std::string(lNew_ ? "Nuovo " : "Edit  ") + kind_.logName + w->fieldGet(p_.yearField).text() +
@@ -240,7 +251,10 @@ bool Screen::open() {
     w = &header();
     w->goTo(headerRec_);
     ctx_.IsOrdine = w->fieldGet("ORD_OP").text() == "ORDINE    ";
-    if (!lNew_ && mayChange() && ctx_.IsOrdine && kind_.fulfil && !kind_.fulfil(ctx_, false)) return false;
+    if (!lNew_ && mayChange() && ctx_.IsOrdine && kind_.fulfil) {
+        if (!kind_.fulfil(ctx_, false)) return false;
+        intent_.fulfilmentReturned();
+    }
     header().goTo(headerRec_);
     return true;
 }
@@ -252,6 +266,7 @@ void Screen::abandonOpening() {
         if (table::WorkArea* h = table::area(p_.header)) h->unlock(headerRec_);
     lockTaken_ = false;
     lEdit_ = lNew_ = false;
+    intent_.end();
 }
 
 int Screen::editForm() {
@@ -303,7 +318,9 @@ void Screen::leave(int key) {
         ui::Msg("System", "Funzione non abilitata.");
     }
     if (l.deleteRequested) {
+        intent_.step(SaveStep::Delete);
         l.deleted = deleteDocument();
+        if (!l.deleted) intent_.step(SaveStep::Edit);
         if (!l.deleted)
             ui::Msg("Cancellazione",
                     "La cancellazione del documento " + base::Trim(ctx_.annofat) + "/" + ctx_.num_fat +
@@ -321,6 +338,7 @@ void Screen::leave(int key) {
         r.setScope(std::nullopt, std::nullopt);
     }
     if (ui::GSelect(p_.header)) table::current()->unlock();
+    intent_.end();
     lockTaken_ = false;
     lEdit_ = lNew_ = false;
 }
@@ -483,6 +501,7 @@ void DeleteLocks::release() {
 
 bool runDocumentScreen(const ScreenKind& kind, DocumentContext& ctx) {
     ctx.profile = kind.profile;
+    registerSaveKind(kind);
     macro::RunningProgram running(kind.profile->program);
     Screen(kind, ctx).run();
     return true;

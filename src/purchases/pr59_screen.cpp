@@ -1,6 +1,7 @@
 #include "purchases/pr59_screen.hpp"
 
 #include "documents/document_screen.hpp"
+#include "documents/save_intent.hpp"
 #include "documents/profile.hpp"
 #include "masters/master_table.hpp"
 #include "platform/base/numbers.hpp"
@@ -135,6 +136,9 @@ const documents::ScreenKind& purchaseScreen() {
     }();
     return kind;
 }
+
+// Known to the recovery of interrupted saves from the start.
+const bool kSaveKindKnown = (documents::registerSaveKind(purchaseScreen()), true);
 
 } // namespace
 

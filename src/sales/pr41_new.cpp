@@ -3,6 +3,7 @@
 #include "sales/pr41_new.hpp"
 
 #include "documents/document_screen.hpp"
+#include "documents/save_intent.hpp"
 #include "documents/header_rules.hpp"
 #include "documents/numbering.hpp"
 #include "documents/profile.hpp"
@@ -196,6 +197,9 @@ const documents::ScreenKind& invoiceScreen() {
     }();
     return kind;
 }
+
+// Known to the recovery of interrupted saves from the start.
+const bool kSaveKindKnown = (documents::registerSaveKind(invoiceScreen()), true);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The transport-document screen: the document screen of documents/ with the
 // transport document's key proposal, header layout and postings.
 #include "documents/document_screen.hpp"
+#include "documents/save_intent.hpp"
 #include "documents/profile.hpp"
 #include "masters/master_table.hpp"
 #include "platform/base/numbers.hpp"
@@ -147,6 +148,9 @@ const documents::ScreenKind& transportScreen() {
     }();
     return kind;
 }
+
+// Known to the recovery of interrupted saves from the start.
+const bool kSaveKindKnown = (documents::registerSaveKind(transportScreen()), true);
 
 } // namespace
 

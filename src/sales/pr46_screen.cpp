@@ -2,6 +2,7 @@
 // accompanying invoice's key proposal, header layout with the transport data,
 // delete set and postings (stock, orders, schedule).
 #include "documents/document_screen.hpp"
+#include "documents/save_intent.hpp"
 #include "documents/numbering.hpp"
 #include "documents/profile.hpp"
 #include "platform/base/strings.hpp"
@@ -171,6 +172,9 @@ const documents::ScreenKind& accompanyingScreen() {
     }();
     return kind;
 }
+
+// Known to the recovery of interrupted saves from the start.
+const bool kSaveKindKnown = (documents::registerSaveKind(accompanyingScreen()), true);
 
 } // namespace
 

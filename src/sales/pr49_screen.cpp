@@ -1,6 +1,7 @@
 // The receipt screen: the document screen of documents/ with the receipt's
 // key proposal, header layout, stored total and postings (stock, orders).
 #include "documents/document_screen.hpp"
+#include "documents/save_intent.hpp"
 #include "documents/numbering.hpp"
 #include "documents/profile.hpp"
 #include "masters/master_table.hpp"
@@ -126,6 +127,9 @@ const documents::ScreenKind& receiptScreen() {
     }();
     return kind;
 }
+
+// Known to the recovery of interrupted saves from the start.
+const bool kSaveKindKnown = (documents::registerSaveKind(receiptScreen()), true);
 
 } // namespace
 

@@ -15,6 +15,7 @@
 #include "sales/schedule_fixture.hpp"
 #include "shell/log_add.hpp"
 #include "stock/ricagia.hpp"
+#include "documents/save_intent.hpp"
 #include "support/books_check.hpp"
 #include "support/workstations.hpp"
 #include "ui/form_stack.hpp"
@@ -366,4 +367,45 @@ TEST_F(InvoiceScreenTest, TheCheckOfTheBooksPassesOnASavedInvoiceAndFindsEachFau
         for (const char* f : c.found) EXPECT_NE(report.find(f), std::string::npos) << c.fault << ": " << f << "\n" << report;
     }
     fs::remove_all(kept);
+}
+
+// A workstation killed at any write of a save (the rows changed, the postings
+// under way): the record of its save stays behind, the books disagree until
+// the next start finishes it, and then they agree again, the user told which
+// document it was.
+TEST_F(InvoiceScreenTest, ASaveKilledAtAnyWriteIsFinishedAtTheNextStartAndTheBooksAgreeAgain) {
+    typeInvoice();
+    int killed = 0;
+    for (long n : {1L, 2L, 3L, 5L, 8L, 13L, 21L, 34L, 55L, 89L, 144L, 233L}) {
+        SCOPED_TRACE("killed at write " + std::to_string(n));
+        table::closeAll();
+        const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            openNumber("1");
+            header("CLI1");
+            row("ART2", "1");
+            probe([&fs, n] { fs.arm(n); });  // the row is in: the save begins
+            keys({K_ESC});
+            hl.answer(Answer::Yes);  // "Salvo i dati modificati?"
+            keys({K_ESC});
+            run();
+        });
+        table::closeAll();
+        if (!died) {
+            expectBooksAgree();
+            continue;
+        }
+        ++killed;
+        bool recorded = false;
+        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))
+            recorded = recorded || e.path().filename().string().rfind("QSAVE_", 0) == 0;
+        EXPECT_TRUE(recorded);
+        const std::size_t seen = hl.messageBoxes().size();
+        answerOk();
+        EXPECT_EQ(documents::recoverInterruptedSaves(), 1);
+        table::closeAll();
+        ASSERT_GT(hl.messageBoxes().size(), seen);
+        EXPECT_NE(hl.messageBoxes()[seen].text.find("2026/000001"), std::string::npos);
+        expectBooksAgree();
+    }
+    EXPECT_GT(killed, 3);
 }

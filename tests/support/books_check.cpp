@@ -304,7 +304,14 @@ private:
 
 } // namespace
 
-std::vector<std::string> booksFindings() { return Check().run(); }
+std::vector<std::string> booksFindings() {
+    try {
+        return Check().run();
+    } catch (const std::exception& e) {
+        table::closeAll();
+        return {std::string("controllo interrotto: ") + e.what()};
+    }
+}
 
 std::string booksReport(const std::vector<std::string>& findings) {
     std::string s;
