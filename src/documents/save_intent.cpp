@@ -48,7 +48,9 @@ std::string newName() {
     }();
 }
 
-const char* stepName(SaveStep s) { return s == SaveStep::New ? "nuovo" : s == SaveStep::Delete ? "cancella" : "modifica"; }
+const char* stepName(SaveStep s) {
+    return s == SaveStep::New ? "nuovo" : s == SaveStep::Delete ? "cancella" : s == SaveStep::Import ? "importa" : "modifica";
+}
 
 struct Intent {
     std::string program, key, host;
@@ -70,7 +72,11 @@ std::optional<Intent> parse(const std::string& content) {
         if (name == "programma") in.program = value;
         else if (name == "documento") in.key = value;
         else if (name == "postazione") in.host = value;
-        else if (name == "passo") in.step = value == "nuovo" ? SaveStep::New : value == "cancella" ? SaveStep::Delete : SaveStep::Edit;
+        else if (name == "passo")
+            in.step = value == "nuovo"      ? SaveStep::New
+                      : value == "cancella" ? SaveStep::Delete
+                      : value == "importa"  ? SaveStep::Import
+                                            : SaveStep::Edit;
         else if (name == "ordini") in.returned = value == "S";
     }
     if (in.program.empty() || in.key.size() != 10) return std::nullopt;
@@ -107,18 +113,24 @@ void dropBlankJournalHeaders() {
     }
 }
 
-// The indexes of the tables a recovery of `kind` touches, usable: one the
+// The indexes of the folder's tables usable again after a crash: one the
 // crash left older than its table (or damaged) is built again from the
 // dictionary, the table opened exclusively for that. Tables open in this
 // process are taken as they are. False when an index needs building and
 // another workstation has its table open (the recovery waits).
-bool indexesSound(const ScreenKind& kind) {
-    const DocumentProfile& p = *kind.profile;
-    std::vector<std::string> tables{p.header, p.rows, "Q_MOVMAG", "Q_ARTICO", "Q_IVA", "Q_MOVIVA", "Q_FATBOL"};
-    if (!kind.scheduleTable.empty()) tables.push_back(kind.scheduleTable);
+bool indexesSound() {
     table::KeepArea keep;
+    std::vector<std::string> tables;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path(), ec)) {
+        std::string ext = e.path().extension().string();
+        for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (ext != ".DBF") continue;
+        std::string name = e.path().stem().string();
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (dict::z_file(name) && !table::area(name)) tables.push_back(name);
+    }
     for (const std::string& t : tables) {
-        if (table::area(t) || !std::filesystem::exists(table::resolveFile(t, ".DBF"))) continue;
         table::select(0);
         table::OpenResult r = table::use(t, table::OpenMode::Shared);
         if (r == table::OpenResult::Ok) {
@@ -126,12 +138,15 @@ bool indexesSound(const ScreenKind& kind) {
             continue;
         }
         if (r == table::OpenResult::IndexDamaged) table::closeArea();
-        const dict::FileEntry* entry = dict::z_file(t);
-        if (!entry) continue;
         table::select(0);
         r = table::use(t, table::OpenMode::Exclusive);
         if (r != table::OpenResult::Ok && r != table::OpenResult::IndexDamaged) return false;
-        const bool built = shell::rebuildTableIndex(*entry, shell::TableReset::None);
+        bool built = false;
+        try {
+            built = shell::rebuildTableIndex(*dict::z_file(t), shell::TableReset::None);
+        } catch (const std::exception&) {
+            built = false;
+        }
         if (table::area(t)) {
             table::select(t);
             table::closeArea();
@@ -180,7 +195,7 @@ bool recoverOne(const ScreenKind& kind, const Intent& in) {
     Leaving l;
     l.key = event::K_ESC;
     std::string told;
-    if (present && (in.step == SaveStep::Delete || (in.step == SaveStep::New && !hasRows))) {
+    if (present && (in.step == SaveStep::Delete || in.step == SaveStep::Import || (in.step == SaveStep::New && !hasRows))) {
         DeleteLocks locks;
         const bool ok = (!kind.lockRelated || kind.lockRelated(ctx, locks)) &&
                         locks.lockDocument(p, ctx, kind.scheduleTable, kind.scheduleTipodoc);
@@ -199,8 +214,10 @@ bool recoverOne(const ScreenKind& kind, const Intent& in) {
         h.deleteRecord();
         locks.release();
         l.deleteRequested = l.deleted = true;
-        told = in.step == SaveStep::Delete ? "La cancellazione e' stata completata." :
-                                             "Il documento nuovo, rimasto senza righe, e' stato tolto.";
+        told = in.step == SaveStep::Delete   ? "La cancellazione e' stata completata."
+               : in.step == SaveStep::Import ? "L'importazione era incompleta: il documento e' stato tolto;e i documenti "
+                                               "importati possono essere ripresi."
+                                             : "Il documento nuovo, rimasto senza righe, e' stato tolto.";
     } else if (!present) {
         // A delete that got as far as the header: the postings of a document
         // that is gone take away whatever is left of it.
@@ -306,8 +323,9 @@ int recoverInterruptedSaves(const std::string& program, const std::string& key) 
         if ((!program.empty() && in->program != program) || (!key.empty() && in->key != key)) continue;
         const auto k = kinds().find(in->program);
         if (k == kinds().end()) continue;
+        if (!any && !indexesSound()) return done;
         any = true;
-        if (!indexesSound(*k->second) || !recoverOne(*k->second, *in)) continue;
+        if (!recoverOne(*k->second, *in)) continue;
         table::fileSystem().remove(n);
         ++done;
     }

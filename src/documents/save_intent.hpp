@@ -27,7 +27,10 @@ namespace documents {
 struct DocumentContext;
 struct ScreenKind;
 
-enum class SaveStep { Edit, New, Delete };
+// Edit: an existing document changed; New: created in this save; Delete: a
+// delete under way; Import: rows brought in from other documents, not all yet
+// (an interrupted import into a document it created takes that document back).
+enum class SaveStep { Edit, New, Delete, Import };
 
 // The record of one document's save of this workstation: created by begin,
 // gone by end (or with the object, unless a run-time error is leaving it: the

@@ -203,6 +203,8 @@ const bool kSaveKindKnown = (documents::registerSaveKind(invoiceScreen()), true)
 
 } // namespace
 
+const documents::ScreenKind& invoiceScreenKind() { return invoiceScreen(); }
+
 bool pr41_new(documents::DocumentContext& ctx) { return documents::runDocumentScreen(invoiceScreen(), ctx); }
 
 bool pr41_menu() {

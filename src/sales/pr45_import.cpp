@@ -12,6 +12,7 @@
 #include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "sales/ddt_invoicing.hpp"
+#include "sales/pr41_new.hpp"
 #include "sales/pr41_pp2.hpp"
 #include "sales/pr45.hpp"
 #include "sales/profiles.hpp"
@@ -202,6 +203,12 @@ bool replaceInvoice(const documents::DocumentContext& ctx) {
     return ok;
 }
 
+// The import recorded as a save of the invoice ctx.key() (see pr45.hpp).
+void record(documents::SaveIntent* intent, const documents::DocumentContext& ctx, bool created) {
+    if (intent && !intent->active())
+        intent->begin(invoiceScreenKind(), ctx, created ? documents::SaveStep::Import : documents::SaveStep::Edit);
+}
+
 // The imports write invoices: not at a read-only level (told).
 bool readOnly() {
     if (documents::mayChange()) return false;
@@ -211,7 +218,8 @@ bool readOnly() {
 
 } // namespace
 
-ImportOutcome importDocument(const DdtImport& inv, const std::string& annobol, const std::string& num_bol) {
+ImportOutcome importDocument(const DdtImport& inv, const std::string& annobol, const std::string& num_bol,
+                             documents::SaveIntent* intent) {
     if (readOnly()) return ImportOutcome::Stopped;
     const table::KeepArea keep;
     documents::DocumentContext ctx = contextOf(inv);
@@ -225,18 +233,25 @@ ImportOutcome importDocument(const DdtImport& inv, const std::string& annobol, c
     b = area("Q_BOLLE");
     b->seek(Value(ref.annobol + ref.num_bol), false);
     const Party party = Party::of(text(*b, "TIPO") + text(*b, "CODICE"));
-    const bool header = ensureHeader(ctx, [&](table::WorkArea& h) {
-        fillCommon(h, *b, party, inv.dat_fat);
-        h.fieldPut("ANNOORD", b->fieldGet("ANNOORD"));
-        h.fieldPut("ORDINE", b->fieldGet("ORDINE"));
-        h.fieldPut("DATAOR", b->fieldGet("DATAOR"));
-    });
+    bool created = false;
+    const bool header = ensureHeader(
+        ctx,
+        [&](table::WorkArea& h) {
+            fillCommon(h, *b, party, inv.dat_fat);
+            h.fieldPut("ANNOORD", b->fieldGet("ANNOORD"));
+            h.fieldPut("ORDINE", b->fieldGet("ORDINE"));
+            h.fieldPut("DATAOR", b->fieldGet("DATAOR"));
+        },
+        &created);
     if (!header) return ImportOutcome::Stopped;
+    record(intent, ctx, created);
     linkDocument(ctx, ref);
-    return importRows(ctx, ref, inv, {true, false}) ? ImportOutcome::Done : ImportOutcome::RowLimit;
+    const bool all = importRows(ctx, ref, inv, {true, false});
+    if (intent) intent->step(documents::SaveStep::Edit);
+    return all ? ImportOutcome::Done : ImportOutcome::RowLimit;
 }
 
-ImportOutcome importPartyDocuments(const DdtImport& inv, const PartyDocuments& party) {
+ImportOutcome importPartyDocuments(const DdtImport& inv, const PartyDocuments& party, documents::SaveIntent* intent) {
     if (readOnly()) return ImportOutcome::Stopped;
     const table::KeepArea keep;
     documents::DocumentContext ctx = contextOf(inv);
@@ -287,11 +302,16 @@ ImportOutcome importPartyDocuments(const DdtImport& inv, const PartyDocuments& p
             },
             &created);
         if (!header) return ImportOutcome::Stopped;
+        if (first) record(intent, ctx, true);  // built anew
         if (!created && ui::NetFunz("RLOCK")) table::current()->fieldPut("SPESETR", totspese);
         first = false;
         linkDocument(ctx, ref);
-        if (!importRows(ctx, ref, inv, {false, true})) return ImportOutcome::RowLimit;
+        if (!importRows(ctx, ref, inv, {false, true})) {
+            if (intent) intent->step(documents::SaveStep::Edit);
+            return ImportOutcome::RowLimit;
+        }
     }
+    if (intent) intent->step(documents::SaveStep::Edit);
     return ImportOutcome::Done;
 }
 

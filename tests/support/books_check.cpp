@@ -74,7 +74,8 @@ struct Doc {
     std::uint32_t rec = 0;
     bool posts = false;
     std::string codVen;
-    std::set<int> articleItems;  // rows with an article on file
+    std::set<int> articleItems;  // article rows (TIPOREG "A"), the rows a posting moves
+    std::set<int> onFile;        // those whose article is on file
     std::set<int> otherItems;    // every other row
 };
 
@@ -141,8 +142,12 @@ private:
                 return;
             }
             const std::string art = base::Trim(text(w, "COD_ART"));
-            if (text(w, "TIPOREG") == "A" && !art.empty() && articles_.count(art)) it->second.articleItems.insert(item);
-            else it->second.otherItems.insert(item);
+            if (text(w, "TIPOREG") == "A") {
+                it->second.articleItems.insert(item);
+                if (!art.empty() && articles_.count(art)) it->second.onFile.insert(item);
+            } else {
+                it->second.otherItems.insert(item);
+            }
         });
         if (k.totals) totals(k, *h, *r);
     }
@@ -200,7 +205,7 @@ private:
             for (const auto& [key, d] : docs_[k.zz]) {
                 if (!d.posts) continue;
                 const std::set<int>& moved = items[std::string(k.zz) + key];
-                for (int item : d.articleItems)
+                for (int item : d.onFile)
                     if (!moved.count(item))
                         find(std::string(k.name) + " " + key + ": riga " + std::to_string(item) + " senza movimento");
             }

@@ -12,7 +12,8 @@
 //   totals of its rows, and its due rows (unless its causal is "NC") add up
 //   to what it is due;
 // - a document that posts stock has one or more movements for each article
-//   row whose article is on file, and no movement for any other row;
+//   row whose article is on file, and no movement for a row that is not an
+//   article row;
 // - every movement of a document kind, every due row and every journal entry
 //   that names a document belongs to one that exists;
 // - with accounting on, every invoice with rows (causal other than "NC") has
