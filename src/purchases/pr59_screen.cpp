@@ -137,10 +137,9 @@ const documents::ScreenKind& purchaseScreen() {
     return kind;
 }
 
-// Known to the recovery of interrupted saves from the start.
-const bool kSaveKindKnown = (documents::registerSaveKind(purchaseScreen()), true);
-
 } // namespace
+
+const documents::ScreenKind& purchaseScreenKind() { return purchaseScreen(); }
 
 bool pr59() {
     documents::DocumentContext ctx;

@@ -198,9 +198,6 @@ const documents::ScreenKind& invoiceScreen() {
     return kind;
 }
 
-// Known to the recovery of interrupted saves from the start.
-const bool kSaveKindKnown = (documents::registerSaveKind(invoiceScreen()), true);
-
 } // namespace
 
 const documents::ScreenKind& invoiceScreenKind() { return invoiceScreen(); }

@@ -149,10 +149,9 @@ const documents::ScreenKind& transportScreen() {
     return kind;
 }
 
-// Known to the recovery of interrupted saves from the start.
-const bool kSaveKindKnown = (documents::registerSaveKind(transportScreen()), true);
-
 } // namespace
+
+const documents::ScreenKind& transportScreenKind() { return transportScreen(); }
 
 bool pr42() {
     documents::DocumentContext ctx;

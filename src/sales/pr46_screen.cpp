@@ -173,10 +173,9 @@ const documents::ScreenKind& accompanyingScreen() {
     return kind;
 }
 
-// Known to the recovery of interrupted saves from the start.
-const bool kSaveKindKnown = (documents::registerSaveKind(accompanyingScreen()), true);
-
 } // namespace
+
+const documents::ScreenKind& accompanyingScreenKind() { return accompanyingScreen(); }
 
 bool pr46(documents::DocumentContext& ctx) { return documents::runDocumentScreen(accompanyingScreen(), ctx); }
 

@@ -128,10 +128,9 @@ const documents::ScreenKind& receiptScreen() {
     return kind;
 }
 
-// Known to the recovery of interrupted saves from the start.
-const bool kSaveKindKnown = (documents::registerSaveKind(receiptScreen()), true);
-
 } // namespace
+
+const documents::ScreenKind& receiptScreenKind() { return receiptScreen(); }
 
 bool pr49() {
     documents::DocumentContext ctx;
