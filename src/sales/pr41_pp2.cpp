@@ -181,6 +181,13 @@ BuiltEntry entryRows(const Invoice& inv, const std::vector<AccountRow>& rows, co
         v = r2((w + r2(tr * rt / 100)) * f);
     }
 
+    // A charge, like a row, posts only to an account.
+    const auto noAccount = [](const std::string& a) { return base::Trim(a).empty(); };
+    if ((collection && noAccount(inv.codicesb)) || (tr != 0 && noAccount(inv.codicest))) {
+        built.refusal = std::string("Le spese ") + (collection && noAccount(inv.codicesb) ? "d'incasso" : "di trasporto") +
+                        " non hanno un conto.";
+        return built;
+    }
     std::vector<JournalRow>& out = built.rows;
     out.push_back({"C", inv.codice, "D", g, 0, "", ""});
     if (collection) out.push_back({"P", inv.codicesb, "A", s * n * f, s * n * rc / 100 * f, codiva1, ""});
