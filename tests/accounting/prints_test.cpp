@@ -307,6 +307,23 @@ TEST_F(PrintsTest, TheTrialBalanceListsApartWithTheirTotalTheMovementsItCannotPl
     add(want, {rule(105), "", closingLine("Totale a quadratura : ", 60, 0)});
     add(want, natures(60, 0, 0, 0, 0, 0, 0, 0));
     EXPECT_EQ(printFile(), printed(want));
+
+    // The account card of CASSA shows the unsigned row, which moves neither
+    // its running balance nor its totals: the card ends on its "Saldo".
+    type("P");
+    field("CASSA", 8);
+    type("P");
+    field("CASSA", 8);
+    type("01012026");
+    type("31122026");
+    keys({K_PGDN, K_ESC});
+    run(accounting::pr34);
+    want = cardHeading(1);
+    add(want, accountHeading("CASSA", "CASSA CONTANTI", "P"));
+    add(want, {cardRow("000001", "01-03-2026", "VENDITA", "D", 122, 122, "", kNoDate, ""),
+               cardRow("000003", "03-03-2026", "VERSAMENTO", "", 10, 122, "", kNoDate, "")});
+    add(want, cardTotals(122, 0));
+    EXPECT_EQ(printFile(), printed(want));
 }
 
 TEST_F(PrintsTest, TheMemorandumBalanceTakesOnlyMemorandumAccountsAndNoNature) {
