@@ -9,6 +9,7 @@
 #include "accounting/vat_registers.hpp"
 #include "accounting/vat_settlement.hpp"
 #include "sales/pr41_pp2.hpp"
+#include "support/workstations.hpp"
 
 #include <filesystem>
 #include <tuple>
@@ -582,4 +583,35 @@ TEST_F(VatBooksTest, TheRegisterAndTheSettlementSumEveryPostedAmountUnderTheTabl
     EXPECT_EQ(hl.messageBoxes().back().text,
               "Nessun credito da riportare: azzero\r\ncome Saldo Iva Precedente della prossima liquidazione?");
     EXPECT_EQ(rowsOf("Q_TABE01", {"IVAPRE"}).at(0).at("IVAPRE").number(), 0);
+}
+
+// The carried balance is stored under the company record's lock: held at
+// another workstation, the store is given up (the table service tells the
+// user) and the balance stays; once it is let go, the next run stores it.
+TEST_F(VatBooksTest, TheCarriedBalanceWaitsForTheCompanyRecordHeldElsewhere) {
+    company({{"IVAPRE", -200}});
+    const auto settle = [this] {
+        field("30122025", 8);
+        field("31122026", 8);
+        keys({K_PGDN});
+        hl.answer(Answer::Yes);
+    };
+    {
+        testsupport::LockHolder other("Q_TABE01", 1);
+        ASSERT_TRUE(other.locked());
+        settle();
+        hl.script(K_ESC);   // the wait for the lock given up
+        hl.answer(Answer::Ok);
+        keys({K_ESC});
+        run(accounting::pr38);
+    }
+    EXPECT_EQ(rowsOf("Q_TABE01", {"IVAPRE"}).at(0).at("IVAPRE").number(), -200);
+    // 119,40 due less the 200 carried: a credit of 80,60, carried once the
+    // record is free.
+    settle();
+    keys({K_ESC});
+    run(accounting::pr38);
+    EXPECT_EQ(rowsOf("Q_TABE01", {"IVAPRE"}).at(0).at("IVAPRE").number(), -80.6);
+    EXPECT_EQ(hl.messageBoxes().back().text,
+              "Riporto il credito di 80,60\r\ncome Saldo Iva Precedente della prossima liquidazione?");
 }
