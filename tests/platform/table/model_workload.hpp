@@ -291,6 +291,9 @@ private:
     void keep(std::uint32_t rec, const Row* before, const Row& after) {
         for (std::size_t t = 0; t < tags_.size(); ++t) {
             int tag = static_cast<int>(t);
+            // A tag whose key for the record stays is left as it is (a
+            // unique one keeps out a record it kept out).
+            if (before && inTag(tag, *before) == inTag(tag, after) && keyOf(tag, *before) == keyOf(tag, after)) continue;
             if (before && inTag(tag, *before)) tags_[t].remove(keyOf(tag, *before), rec);
             if (inTag(tag, after)) tags_[t].insert(keyOf(tag, after), rec);
         }
