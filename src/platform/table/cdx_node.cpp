@@ -32,11 +32,20 @@ int common(std::string_view a, std::string_view b) {
     return static_cast<int>(i);
 }
 
+// The leading bytes a key takes from the key before it in a leaf: those they
+// share, short of either key's trailing pad. Readers of other programs fill
+// the previous key's pad with zeros before they copy from it, so a count
+// reaching into it would give them zeros in place of blanks.
+int dupCount(std::string_view prev, std::string_view cur, int t, char pad) {
+    int len = static_cast<int>(cur.size());
+    return std::min(common(prev, cur), len - std::max(t, trailing(prev, pad)));
+}
+
 // Bytes key `cur` takes in a leaf after `prev` (prev empty for the first key).
 int storedLen(std::string_view prev, std::string_view cur, char pad) {
     int len = static_cast<int>(cur.size());
     int t = trailing(cur, pad);
-    int d = prev.empty() ? 0 : std::min(common(prev, cur), len - t);
+    int d = prev.empty() ? 0 : dupCount(prev, cur, t, pad);
     return len - d - t;
 }
 
@@ -248,7 +257,7 @@ bool encodeNode(const Node& node, bool root, char* out) {
     for (int i = 0; i < n; ++i) {
         std::string_view cur(keys + static_cast<std::size_t>(i) * keyLen, keyLen);
         int t = trailing(cur, node.pad);
-        int d = i ? std::min(common(std::string_view(cur.data() - keyLen, keyLen), cur), node.keyLen - t) : 0;
+        int d = i ? dupCount(std::string_view(cur.data() - keyLen, keyLen), cur, t, node.pad) : 0;
         int len = node.keyLen - d - t;
         end -= len;
         std::memcpy(out + end, cur.data() + d, static_cast<std::size_t>(len));
