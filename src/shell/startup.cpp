@@ -279,6 +279,10 @@ bool startUp(const StartOptions& options) {
     CreaMenu(1, 1, bar);
     if (options.readyForLogin) options.readyForLogin();
     if (!isTrue(macro::callFunction("Ingresso"))) return false;
+    // Saves of documents that a workstation left half-way (a crash) are
+    // finished or taken back, the user told, before work starts.
+    if (macro::functionExists("prcomm_ripristino")) macro::callFunction("prcomm_ripristino");
+    closeEveryTable();
     macro::callFunction("z_start");
     closeEveryTable();
     return true;

@@ -296,7 +296,11 @@ bool LeafReader::find(std::string_view prefix, bool after) {
     const int plen = static_cast<int>(prefix.size());
     // The bytes the last key looked at shares with prefix. A key sharing
     // more than that with the one before it shares as much with prefix and
-    // comes before it as that one did; one sharing less is past it.
+    // comes before it as that one did. One sharing less (d bytes) shares
+    // those d with prefix too, and is compared from there: its count of
+    // shared bytes says no more than that, since it stops where the key's
+    // pad begins (a key equal to the one before it but for the pad shares
+    // fewer bytes than it could), and another writer may share fewer still.
     int match = 0;
     if (pos_ >= 0)
         while (match < plen && key_[match] == prefix[static_cast<std::size_t>(match)]) ++match;
@@ -304,19 +308,16 @@ bool LeafReader::find(std::string_view prefix, bool after) {
         int d, t, stretch;
         const char* bytes = step(d, t, stretch);
         if (pos_ > 0 && d > match) continue;
-        bool past = pos_ > 0 && d < match;
-        if (!past) {
-            // From byte d on, the stored stretch and then the pad bytes.
-            int j = d;
-            unsigned char mine = 0, theirs = 0;
-            for (; j < plen; ++j) {
-                mine = static_cast<unsigned char>(j - d < stretch ? bytes[j - d] : pad_);
-                theirs = static_cast<unsigned char>(prefix[static_cast<std::size_t>(j)]);
-                if (mine != theirs) break;
-            }
-            past = j == plen ? !after : mine > theirs;
-            match = j;
+        // From byte d on, the stored stretch and then the pad bytes.
+        int j = d;
+        unsigned char mine = 0, theirs = 0;
+        for (; j < plen; ++j) {
+            mine = static_cast<unsigned char>(j - d < stretch ? bytes[j - d] : pad_);
+            theirs = static_cast<unsigned char>(prefix[static_cast<std::size_t>(j)]);
+            if (mine != theirs) break;
         }
+        bool past = j == plen ? !after : mine > theirs;
+        match = j;
         if (past) {
             // The key shares its first d bytes with prefix.
             std::memcpy(key_, prefix.data(), static_cast<std::size_t>(std::min(d, plen)));
