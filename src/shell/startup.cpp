@@ -266,6 +266,9 @@ bool startUp(const StartOptions& options) {
                 "K", "X");
         return false;
     }
+    // A share whose client keeps caches of its own is read, never written:
+    // two workstations' writes would pass each other unseen.
+    ui::tellReadOnly(table::guardSharedFolder(base::dataFolder().string()), "Avvio");
     if (!Carica()) return false;
     macro::callFunction("Def_load");
     placeLogWindow();
