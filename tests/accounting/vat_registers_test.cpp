@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <tuple>
 #include "platform/table/workspace.hpp"
-#include "support/workstations.hpp"
 #include "ui/form_stack.hpp"
 
 using namespace event;
@@ -194,24 +193,6 @@ std::string codeLine(const std::string& code, const std::string& des, const std:
 }
 std::string totals(const std::string& imp, const std::string& iva) {
     return AccountingTest::Line().at(0, "Totali :      ").at(46, base::Padl(imp, 13)).at(62, base::Padl(iva, 13)).s;
-}
-
-TEST_F(VatRegistersTest, ACompanyRecordHeldElsewhereLeavesTheCarriedBalanceAsItWasAndSaysSo) {
-    company({{"IVAPRE", -60}});
-    table::closeAll();
-    testsupport::LockHolder other("Q_TABE01", 1);
-    ASSERT_TRUE(other.locked());
-    field("30122025", 8);
-    field("31122026", 8);
-    keys({K_PGDN});
-    hl.answer(Answer::Yes);  // store the balance
-    keys({K_ESC});           // the lock's retries given up
-    answerOk(2);             // told so; the balance not stored
-    keys({K_ESC});
-    run(accounting::pr38);
-    other.release();
-    EXPECT_EQ(rowsOf("Q_TABE01", {"IVAPRE"})[0].at("IVAPRE").number(), -60);
-    EXPECT_NE(hl.messageBoxes().back().text.find("NON e' stato memorizzato"), std::string::npos);
 }
 
 TEST_F(VatRegistersTest, TheSettlementNetsDeductibleVatWithTheCarriedCreditAndStoresItOnlyWhenConfirmed) {
@@ -621,10 +602,12 @@ TEST_F(VatBooksTest, TheCarriedBalanceWaitsForTheCompanyRecordHeldElsewhere) {
         settle();
         hl.script(K_ESC);   // the wait for the lock given up
         hl.answer(Answer::Ok);
+        hl.answer(Answer::Ok);  // told the balance was not stored
         keys({K_ESC});
         run(accounting::pr38);
     }
     EXPECT_EQ(rowsOf("Q_TABE01", {"IVAPRE"}).at(0).at("IVAPRE").number(), -200);
+    EXPECT_NE(hl.messageBoxes().back().text.find("NON e' stato memorizzato"), std::string::npos);
     // 119,40 due less the 200 carried: a credit of 80,60, carried once the
     // record is free.
     settle();
