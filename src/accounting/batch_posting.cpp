@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "accounting/journal_print.hpp"
 #include "documents/context.hpp"
@@ -17,6 +18,7 @@
 #include "sales/pr41_pp2.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/gsay.hpp"
+#include "ui/msg.hpp"
 #include "ui/table_access.hpp"
 
 namespace accounting {
@@ -92,28 +94,50 @@ std::optional<Posting> postingOf(const std::string& key) {
 }
 
 // Stamps the priced rows of invoice `key` (Q_RIFATT on its first row; past
-// its last row on return). The record of the first row stamped, 0 for none;
-// nothing when a row lock was refused.
+// its last row on return), whole or not at all: every priced row is locked
+// before one is stamped. The record of the first row stamped, 0 for none;
+// nothing, with no row changed, when a row lock was refused.
 std::optional<std::uint32_t> stampRows(table::WorkArea& rows, const std::string& key, const Posting& p) {
-    std::uint32_t first = 0;
-    for (; !rows.eof() && text(rows, "ANNOFAT") + text(rows, "NUM_FAT") == key; rows.skip(1)) {
-        if (rows.fieldGet("PREZZO").number() == 0) continue;
-        if (!ui::NetFunz("RLOCK")) return std::nullopt;
-        rows.fieldPut("TIPOC", Value(std::string("P")));
-        rows.fieldPut("CODICEC", Value(p.codicec));
-        rows.fieldPut("GIACON", Value(std::string("S")));
-        rows.fieldPut("COD_CAU", Value(p.cod_cau));
-        rows.commit();
-        rows.unlock(rows.recNo());
-        if (!first) first = rows.recNo();
+    std::vector<std::uint32_t> priced;
+    for (; !rows.eof() && text(rows, "ANNOFAT") + text(rows, "NUM_FAT") == key; rows.skip(1))
+        if (rows.fieldGet("PREZZO").number() != 0) priced.push_back(rows.recNo());
+    const std::uint32_t past = rows.eof() ? 0 : rows.recNo();
+    std::vector<std::uint32_t> taken;
+    bool all = true;
+    for (std::uint32_t rec : priced) {
+        rows.goTo(rec);
+        if (!ui::NetFunz("RLOCK")) {
+            all = false;
+            break;
+        }
+        taken.push_back(rec);
     }
-    return first;
+    if (all)
+        for (std::uint32_t rec : priced) {
+            rows.goTo(rec);
+            rows.fieldPut("TIPOC", Value(std::string("P")));
+            rows.fieldPut("CODICEC", Value(p.codicec));
+            rows.fieldPut("GIACON", Value(std::string("S")));
+            rows.fieldPut("COD_CAU", Value(p.cod_cau));
+            rows.commit();
+        }
+    for (std::uint32_t rec : taken) rows.unlock(rec);
+    if (past) {
+        rows.goTo(past);
+    } else {
+        rows.goBottom();
+        rows.skip(1);
+    }
+    if (!all) return std::nullopt;
+    return priced.empty() ? 0 : priced.front();
 }
 
-// The walk over the invoices of `year` from `from` to `to`.
-void postInvoices(const std::string& year, const std::string& from, const std::string& to, base::Date datac,
+// The walk over the invoices of `year` from `from` to `to`. The number of the
+// invoice at which it stopped (a row lock refused: that invoice untouched),
+// empty when it went through.
+std::string postInvoices(const std::string& year, const std::string& from, const std::string& to, base::Date datac,
                   bool collections) {
-    if (!ui::GSelect("Q_RIFATT")) return;
+    if (!ui::GSelect("Q_RIFATT")) return {};
     table::WorkArea& rows = *table::current();
     rows.setOrder(1);
     rows.seek(Value(year + from), true);
@@ -130,7 +154,7 @@ void postInvoices(const std::string& year, const std::string& from, const std::s
             continue;
         }
         const std::optional<std::uint32_t> stamped = stampRows(rows, key, *p);
-        if (!stamped) return;
+        if (!stamped) return ctx.num_fat;
         if (!*stamped) continue;
         const std::uint32_t next = rows.eof() ? 0 : rows.recNo();
         rows.goTo(*stamped);
@@ -153,6 +177,7 @@ void postInvoices(const std::string& year, const std::string& from, const std::s
             rows.skip(1);
         }
     }
+    return {};
 }
 
 } // namespace
@@ -176,9 +201,15 @@ bool pr394() {
         if (key == event::K_ESC) break;
         if (key != event::K_PGDN || textVar("num_fat2") < textVar("num_fat1")) continue;
         ui::ElincON();
-        postInvoices(textVar("annofat"), textVar("num_fat1"), textVar("num_fat2"), dateVar("datac"),
-                     textVar("contas") == "S");
+        const std::string stopped = postInvoices(textVar("annofat"), textVar("num_fat1"), textVar("num_fat2"),
+                                                 dateVar("datac"), textVar("contas") == "S");
         ui::Elincoff();
+        if (!stopped.empty())
+            ui::Msg("Contabilizzazione Fatture",
+                    "Contabilizzazione interrotta alla fattura " + base::Trim(textVar("annofat")) + "/" + stopped +
+                        ":;una sua riga e' in uso presso un'altra postazione.;;Quella fattura e le seguenti NON sono "
+                        "state contabilizzate.",
+                    "K", "!");
         break;
     }
     ui::GForm();

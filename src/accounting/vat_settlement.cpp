@@ -54,12 +54,20 @@ void section(const std::vector<VatCodeSums>& sums, int side, const char* title, 
     print::SameLine(3, plainAmount(vat, side == 0));
 }
 
-// Stores `cents` as IVAPRE of the company record, locked for the store only.
+// Stores `cents` as IVAPRE of the company record, locked for the store only;
+// a lock given up stores nothing and says so.
 void storeBalance(std::int64_t cents) {
     if (!ui::GSelect("Q_TABE01")) return;
     table::WorkArea& c = *table::area("Q_TABE01");
     c.goTop();
-    if (c.eof() || !ui::NetFunz("RLOCK")) return;
+    if (c.eof()) return;
+    if (!ui::NetFunz("RLOCK")) {
+        ui::Msg("Liquidazione Iva",
+                "Il saldo NON e' stato memorizzato come Saldo Iva Precedente:;i dati della ditta sono in uso presso "
+                "un'altra postazione.;;Riportarlo a mano nella prossima liquidazione.",
+                "K", "!");
+        return;
+    }
     c.fieldPut("IVAPRE", Value(static_cast<double>(cents) / 100));
     c.commit();
     c.unlock(c.recNo());

@@ -74,12 +74,41 @@ bool explodeDate(base::Date d) {
     std::vector<std::uint32_t> old;
     for (w.goTop(); !w.eof(); w.skip(1))
         if (w.fieldGet("DATA").date() == d) old.push_back(w.recNo());
-    for (std::uint32_t r : old) {
-        w.goTo(r);
-        w.deleteRecord();
+    // The records the new rows need beyond the old ones are appended before
+    // anything is written: an append refused changes nothing.
+    std::vector<std::uint32_t> slots = old;
+    const auto dropAppended = [&] {
+        for (std::size_t i = old.size(); i < slots.size(); ++i) {
+            w.goTo(slots[i]);
+            w.deleteRecord();
+        }
+        w.commit();
+        w.unlock();
+    };
+    try {
+        while (slots.size() < planned.size()) {
+            if (!w.appendBlank()) {
+                dropAppended();
+                ui::Msg("Esplosione Ordini", "Impossibile aggiungere le righe degli ordini.;Gli ordini del " +
+                                                 base::Dtoc(d) + " non sono stati ricalcolati.",
+                        "K", "!");
+                return false;
+            }
+            slots.push_back(w.recNo());
+        }
+    } catch (...) {
+        // A write error (a full disk): the old rows stand, the error goes on to be told.
+        dropAppended();
+        throw;
     }
-    for (const OrderRow& r : planned) {
-        if (!w.appendBlank()) break;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        w.goTo(slots[i]);
+        if (i >= planned.size()) {
+            w.deleteRecord();
+            continue;
+        }
+        const OrderRow& r = planned[i];
+        if (w.deleted()) w.recall();
         w.fieldPut("TIPO", r.tipo);
         w.fieldPut("CODICE", r.codice);
         w.fieldPut("DATA", Value(d));

@@ -18,8 +18,9 @@ int weekdayNumber(base::Date d);
 
 // Explodes the plans into the orders of `d`: under the file lock of
 // ESPRIORD every row of that date goes and the rows of the date's weekday of
-// every plan not suspended on it take their place. All or nothing: when the
-// lock is refused nothing changes and the user is told. Whether it ran.
+// every plan not suspended on it take their place (in the old rows' records
+// first). All or nothing: when the lock or an append is refused nothing
+// changes and the user is told. Whether it ran.
 bool explodeDate(base::Date d);
 
 // pr65: the plans; the row browse's valid and insert calls; the quick insert

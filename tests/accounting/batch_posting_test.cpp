@@ -10,6 +10,7 @@
 #include "platform/base/numbers.hpp"
 #include "platform/table/workspace.hpp"
 #include "sales/schedule_fixture.hpp"
+#include "support/workstations.hpp"
 #include "ui/form_stack.hpp"
 
 using namespace event;
@@ -144,6 +145,20 @@ TEST_F(BatchPostingTest, PostsEachInvoiceOfTheChosenYearAndRangeOnceDatedByTheRe
     run();
     EXPECT_EQ(headers(), want);
     EXPECT_EQ(entries().size(), 9u);
+}
+
+TEST_F(BatchPostingTest, ARowHeldElsewhereStopsThePostingWithThatInvoiceUntouchedAndSaysSo) {
+    table::closeAll();
+    testsupport::LockHolder other("Q_RIFATT", 5);  // the last row of 2024/000001
+    ASSERT_TRUE(other.locked());
+    form("2024", "1", "3", "31012024");
+    keys({K_ESC});  // the lock's retries given up
+    answerOk(2);    // told so; the posting stopped
+    run();
+    other.release();
+    EXPECT_TRUE(headers().empty());
+    for (const std::string& s : stamps()) EXPECT_EQ(s.find("|S|"), std::string::npos) << s;
+    EXPECT_NE(hl.messageBoxes().back().text.find("interrotta alla fattura 2024/000001"), std::string::npos);
 }
 
 TEST_F(BatchPostingTest, ARangeEndingBeforeItsStartShowsTheFormAgainAndEscPostsNothing) {

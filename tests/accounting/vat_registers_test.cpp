@@ -602,10 +602,12 @@ TEST_F(VatBooksTest, TheCarriedBalanceWaitsForTheCompanyRecordHeldElsewhere) {
         settle();
         hl.script(K_ESC);   // the wait for the lock given up
         hl.answer(Answer::Ok);
+        hl.answer(Answer::Ok);  // told the balance was not stored
         keys({K_ESC});
         run(accounting::pr38);
     }
     EXPECT_EQ(rowsOf("Q_TABE01", {"IVAPRE"}).at(0).at("IVAPRE").number(), -200);
+    EXPECT_NE(hl.messageBoxes().back().text.find("NON e' stato memorizzato"), std::string::npos);
     // 119,40 due less the 200 carried: a credit of 80,60, carried once the
     // record is free.
     settle();

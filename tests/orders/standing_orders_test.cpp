@@ -157,6 +157,34 @@ TEST_F(StandingTest, ARefusedLockChangesNothingAndSaysSo) {
     EXPECT_NE(hl.messageBoxes().back().text.find("non sono stati ricalcolati"), std::string::npos);
 }
 
+// A disk that takes no more bytes: the data files cannot grow.
+struct FullDisk : table::FileSystemWrapper {
+    struct File : table::FileWrapper {
+        using FileWrapper::FileWrapper;
+        bool write(std::uint64_t offset, const void* data, std::size_t n) override {
+            return offset + n <= size() && FileWrapper::write(offset, data, n);
+        }
+    };
+    std::unique_ptr<table::File> open(const std::string& path, bool create) override {
+        auto f = FileSystemWrapper::open(path, create);
+        return f ? std::make_unique<File>(std::move(f)) : nullptr;
+    }
+};
+
+TEST_F(StandingTest, AnExplosionThatCannotAddItsRowsChangesNothingAndDoesNotSayItIsDone) {
+    makeTable("PIAORD", {{{"TIPO", "C"}, {"CODICE", "CLI1"}}});
+    makeTable("RIPIAORD", {planRow("CLI1", "1", "ART1", 2), planRow("CLI1", "1", "ART2", 3), planRow("CLI1", "1", "ART1", 4)});
+    makeTable("ESPRIORD", {exploded("CLI1", kMonday, "ART2", 7)});
+    table::closeAll();
+    table::setFileSystem(std::make_shared<FullDisk>());
+    // The write error goes on to the error handler: no word of an explosion done.
+    EXPECT_ANY_THROW(orders::explodeDate(kMonday));
+    table::closeAll();
+    table::setFileSystem(nullptr);
+    EXPECT_EQ(explodedRows(), "CLI1 20261214 ART2   7.0\n");
+    for (const auto& b : hl.messageBoxes()) EXPECT_EQ(b.text.find("Elaborazione Eseguita"), std::string::npos);
+}
+
 TEST_F(StandingTest, TheDateFormExplodesOnConfirmAndNotOnEsc) {
     makeTable("PIAORD", {{{"TIPO", "C"}, {"CODICE", "CLI1"}}});
     makeTable("RIPIAORD", {planRow("CLI1", "6", "ART1", 4)});  // Saturday, the working date's weekday
