@@ -9,6 +9,7 @@
 #include "accounting/vat_registers.hpp"
 #include "accounting/vat_settlement.hpp"
 #include "sales/pr41_pp2.hpp"
+#include "support/books_check.hpp"
 #include "support/workstations.hpp"
 
 #include <filesystem>
@@ -489,14 +490,20 @@ protected:
             for (const auto& [k, v] : more) h[k] = v;
             return h;
         };
-        makeTable("Q_FATTUR", {invoice("000001", "CLI00001", {{"SPESETR", 10}, {"CODICEST", "02010001"}}),
-                               invoice("000002", "CLI00002")});
+        makeTable("Q_FATTUR", {invoice("000001", "CLI00001", {{"SPESETR", 10}, {"CODICEST", "02010001"},
+                                                              {"IMPORTO", 620}, {"IVA", 110.4}}),
+                               invoice("000002", "CLI00002", {{"IMPORTO", 200}, {"IVA", 20}})});
+        const auto due = [](const char* num, double impo) {
+            return Row{{"ANNOFAT", "2026"}, {"NUM_FAT", num}, {"ITEM", 1}, {"TIPODOC", "FT"}, {"TIPOP", "B"},
+                       {"SCAD", d(2026, 4, 30)}, {"IMPO", impo}};
+        };
+        makeTable("Q_SCARIG", {due("000002", 220), due("000001", 730.4)});
         makeTable("Q_RIFATT", {sale("000001", 1, "VITE", "", 10, 40, "V22"), sale("000002", 1, "", "02010001", 1, 200, "V10"),
                                sale("000001", 2, "", "", 1, 100, "V07"), sale("000001", 3, "", "", 2, 25, "N8 ")});
         post("000001");
         post("000002");
         appendRows("Q_IVA", {header("2026", "000003", "03", "FATTURA ACQUISTO", d(2026, 3, 20),
-                                    {{"PROTIVA", "000001"}, {"NDOCUME", "A55"}, {"DATA", d(2026, 3, 18)}})});
+                                    {{"PROTIVA", "000001"}, {"DATA", d(2026, 3, 18)}})});
         appendRows("Q_MOVIVA", {row("2026", "000003", 1, "F", "FOR00001", "A", 61),
                                 row("2026", "000003", 2, "P", "04010001", "D", 50, "V22", 11),
                                 row("2026", "000003", 3, "P", "03010001", "D", 11)});
@@ -614,6 +621,9 @@ TEST_F(VatBooksTest, TheCarriedBalanceWaitsForTheCompanyRecordHeldElsewhere) {
     keys({K_ESC});
     run(accounting::pr38);
     EXPECT_EQ(rowsOf("Q_TABE01", {"IVAPRE"}).at(0).at("IVAPRE").number(), -80.6);
+    // The books after it all: every entry balances and belongs to its invoice.
+    const std::vector<std::string> findings = testsupport::booksFindings();
+    EXPECT_TRUE(findings.empty()) << testsupport::booksReport(findings);
     EXPECT_EQ(hl.messageBoxes().back().text,
               "Riporto il credito di 80,60\r\ncome Saldo Iva Precedente della prossima liquidazione?");
 }
