@@ -49,6 +49,10 @@ private:
     bool had_ = false;
 };
 
+// The checkout the tests were built from (fixed at build time, so that a
+// test program finds its expected files from any folder).
+inline std::filesystem::path sourceDir() { return QUIVO_SOURCE_ROOT; }
+
 // Reads a whole file as bytes; an empty string when it cannot be read.
 std::string readFile(const std::filesystem::path& p);
 // Writes bytes to a file, replacing it.
