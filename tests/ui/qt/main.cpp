@@ -3,6 +3,7 @@
 
 #include "platform/qt/qt_application.hpp"
 #include "support/qt_platform.hpp"
+#include "support/sanitizer_options.hpp"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
