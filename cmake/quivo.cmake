@@ -16,16 +16,18 @@ function(quivo_library name)
   endif()
 endfunction()
 
-# quivo_test(<name> [OWN_MAIN] [DEPS <target>...] [ITALIAN <gtest filter>])
+# quivo_test(<name> [OWN_MAIN] [PER_TEST] [DEPS <target>...] [ITALIAN <gtest filter>])
 #   One GoogleTest executable per test folder, from every .cpp in it, registered
 #   with CTest under its own name (base_tests, table_tests ...). OWN_MAIN: the
 #   folder brings its own main() (the Qt tests need an application object).
+#   PER_TEST: each TEST/TEST_F of the folder is a CTest test of its own
+#   (<name>.<Suite>.<Test>), so that long ones run side by side.
 #   ITALIAN: the tests the filter selects run a second time under the C
 #   library's Italian locale, registered as <name>_it_IT, so that every number
 #   they parse and write is shown not to follow it.
 find_package(GTest REQUIRED)
 function(quivo_test name)
-  cmake_parse_arguments(QT "OWN_MAIN" "ITALIAN" "DEPS" ${ARGN})
+  cmake_parse_arguments(QT "OWN_MAIN;PER_TEST" "ITALIAN" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
@@ -36,14 +38,27 @@ function(quivo_test name)
   if(NOT QT_OWN_MAIN)
     target_link_libraries(${name} PRIVATE test_main)
   endif()
+  if(QT_PER_TEST)
+    foreach(src IN LISTS srcs)
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${src})
+      file(STRINGS ${src} heads REGEX "^TEST(_F)?\\(")
+      foreach(head IN LISTS heads)
+        string(REGEX REPLACE "^TEST(_F)?\\(([A-Za-z0-9_]+), *([A-Za-z0-9_]+)\\).*" "\\2.\\3" test "${head}")
+        add_test(NAME ${name}.${test} COMMAND ${name} --gtest_filter=${test})
+        # Started before the short programs (ctest keeps the times of
+        # earlier runs; this is for the first).
+        set_tests_properties(${name}.${test} PROPERTIES TIMEOUT 1200 COST 1000)
+      endforeach()
+    endforeach()
+    return()
+  endif()
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUIVO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-    TIMEOUT 1200)
+  # No variable is set: each program runs alone from any folder as it runs here.
+  set_tests_properties(${name} PROPERTIES TIMEOUT 1200)
   if(QT_ITALIAN)
     add_test(NAME ${name}_it_IT COMMAND ${name} --gtest_filter=${QT_ITALIAN})
     set_tests_properties(${name}_it_IT PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUIVO_SOURCE_DIR=${PROJECT_SOURCE_DIR};QUIVO_TEST_LOCALE=it_IT.UTF-8"
+      ENVIRONMENT "QUIVO_TEST_LOCALE=it_IT.UTF-8"
       TIMEOUT 1200)
   endif()
 endfunction()

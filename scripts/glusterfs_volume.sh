@@ -105,11 +105,14 @@ stop_volume() {
 
 case "$command" in
 start)
-  [ "$(id -u)" -eq 0 ] || { echo "glusterfs_volume: needs root" >&2; exit 1; }
+  # Exit 77: this machine (a container, a user without root) cannot give
+  # what the volume needs; the tests skip then, except in CI.
+  [ "$(id -u)" -eq 0 ] || { echo "glusterfs_volume: needs root" >&2; exit 77; }
   for c in glusterd gluster glusterfs ip nsenter; do
     command -v "$c" >/dev/null || { echo "glusterfs_volume: $c is missing (scripts/setup.sh installs it)" >&2; exit 1; }
   done
-  [ -e /dev/fuse ] || { echo "glusterfs_volume: /dev/fuse is missing" >&2; exit 1; }
+  [ -e /dev/fuse ] || { echo "glusterfs_volume: /dev/fuse is missing" >&2; exit 77; }
+  { : <>/dev/fuse; } 2>/dev/null || { echo "glusterfs_volume: /dev/fuse cannot be opened here" >&2; exit 77; }
   mkdir -p "$state"
   # Volumes whose callers are gone.
   for r in "$state"/qv*; do
@@ -128,7 +131,12 @@ start)
   trap 'echo "glusterfs_volume: line $LINENO failed: $BASH_COMMAND" >&2; tail -n 15 "$dir"/log/*.log >&2 2>/dev/null; stop_volume "$dir"' ERR
   gluster=(gluster --mode=script --glusterd-sock="$dir/run/glusterd.socket" --log-file="$dir/log/cli.log")
   mkdir -p "$dir/lib" "$dir/run" "$dir/log" "$dir/brick" "$dir/m1" "$dir/m2"
-  ip netns add "$netns"
+  if ! ip netns add "$netns" 2>"$dir/log/netns.log"; then
+    trap - ERR
+    echo "glusterfs_volume: no network namespace here: $(head -c 300 "$dir/log/netns.log")" >&2
+    stop_volume "$dir"
+    exit 77
+  fi
   ip -n "$netns" link set lo up
   ip -n "$netns" addr add "$host/32" dev lo
   cat >"$dir/glusterd.vol" <<EOF

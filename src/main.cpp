@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "admin/backup.hpp"
 #include "modules/modules.hpp"
 #include "platform/qt/qt_application.hpp"
 #include "platform/window/bitmap.hpp"
@@ -52,6 +53,11 @@ int main(int argc, char** argv) {
     shell::Appsys();
     shell::StartOptions options;
     // Every module above the shell registers its programs (src/modules lists them).
-    options.registerModules = modules::registerPrograms;
+    options.registerModules = [] {
+        modules::registerPrograms();
+        // A restore killed while it swapped tables in is taken back before any
+        // table is opened.
+        admin::finishInterruptedRestore();
+    };
     return shell::Main(options);
 }

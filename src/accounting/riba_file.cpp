@@ -2,14 +2,17 @@
 
 #include <cmath>
 
+#include "platform/base/fixed_record.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 
 namespace accounting::riba {
 namespace {
 
-using base::Padl;
-using base::Padr;
+using base::fixedText;
+
+// Every record of the flow is 120 characters long, whatever its last field.
+constexpr int kRecordLength = 120;
 
 // The widest integer part the amount fields take: 10 digits in a record 14,
 // 12 in the trailer.
@@ -18,7 +21,7 @@ constexpr long long kMaxTotalCents = 1'000'000'000'000LL * 100;
 
 long long cents(double amount) { return std::llround(base::Round(amount, 2) * 100); }
 
-std::string digits(long long n, int width) { return Padl(std::to_string(n), width, '0'); }
+std::string digits(long long n, int width) { return base::fixedNumber(n, width); }
 
 std::string ddmmyy(base::Date d) {
     if (d.empty()) return "000000";
@@ -28,7 +31,7 @@ std::string ddmmyy(base::Date d) {
 // Integer part zero-filled to `width`, then the two decimal digits.
 std::string zeroCents(long long c, int width) { return digits(c / 100, width) + digits(c % 100, 2); }
 // Integer part right-aligned in `width` with blanks, then the two decimals.
-std::string blankCents(long long c, int width) { return Padl(std::to_string(c / 100), width) + digits(c % 100, 2); }
+std::string blankCents(long long c, int width) { return base::fixedNumber(c / 100, width, ' ') + digits(c % 100, 2); }
 
 std::string recordStart(const char* type, int n) { return std::string(" ") + type + digits(n, 7); }
 
@@ -63,18 +66,15 @@ std::vector<std::string> faults(const Creditor& firm, const std::vector<Disposal
 
 std::string fileText(Layout layout, const Creditor& firm, base::Date created, const std::vector<Disposal>& disposals) {
     const bool ib = layout == Layout::IB;
-    const std::string date = ddmmyy(created), support = Padr(firm.support, 20), abi2 = Padr(firm.abi, 5),
-                      cab2 = Padr(firm.cab, 5), codsia = Padr(firm.codsia, 5);
+    const std::string date = ddmmyy(created), support = fixedText(firm.support, 20), abi2 = fixedText(firm.abi, 5),
+                      cab2 = fixedText(firm.cab, 5), codsia = fixedText(firm.codsia, 5);
     const int n = static_cast<int>(disposals.size());
     long long total = 0;
     for (const Disposal& d : disposals) total += cents(d.amount);
 
     std::string out;
     out.reserve(static_cast<std::size_t>(n) * 600 + 256);
-    const auto record = [&out](const std::string& r) {
-        out += r;
-        out += "\r\n";
-    };
+    const auto record = [&out](const std::string& r) { out += base::fixedLine(r, kRecordLength); };
 
     if (ib)
         record(" IB" + codsia + abi2 + date + support + std::string(74, ' ') + "E");
@@ -87,14 +87,14 @@ std::string fileText(Layout layout, const Creditor& firm, base::Date created, co
         const long long amount = cents(d.amount);
         record(recordStart("14", k) + std::string(12, ' ') + ddmmyy(d.scad) + "30000" +
                (ib ? "0" + zeroCents(amount, 10) : " " + blankCents(amount, 10)) + "-" + abi2 + cab2 +
-               std::string(12, ' ') + Padr(c.abi, 5) + Padr(c.cab, 5) + std::string(12, ' ') + codsia + "4" +
-               "00000000" + Padr(d.codice, 8) + std::string(6, ' ') + "E");
-        record(recordStart("20", k) + support + std::string(28, ' ') + Padr(firm.via, 24) + Padr(firm.comune, 24));
-        record(recordStart("30", k) + Padr(c.rag_soc, 30) + std::string(30, ' ') + Padr(c.cod_fis, 16));
-        record(recordStart("40", k) + Padr(c.indiriz, 30) + Padr(c.localit, 28) + Padr(c.provinc, 2));
+               std::string(12, ' ') + fixedText(c.abi, 5) + fixedText(c.cab, 5) + std::string(12, ' ') + codsia + "4" +
+               "00000000" + fixedText(d.codice, 8) + std::string(6, ' ') + "E");
+        record(recordStart("20", k) + support + std::string(28, ' ') + fixedText(firm.via, 24) + fixedText(firm.comune, 24));
+        record(recordStart("30", k) + fixedText(c.rag_soc, 30) + std::string(30, ' ') + fixedText(c.cod_fis, 16));
+        record(recordStart("40", k) + fixedText(c.indiriz, 30) + fixedText(c.localit, 28) + fixedText(c.provinc, 2));
         // The references stay within the flow's description positions (up to
         // 90): what does not fit there is cut.
-        record(recordStart("50", k) + "RIFERIMENTI : " + Padr(d.refs, 66));
+        record(recordStart("50", k) + "RIFERIMENTI : " + fixedText(d.refs, 66));
         record(recordStart("51", k) + digits(k, 10) + support);
         record(recordStart("70", k));
     }

@@ -1,9 +1,11 @@
 #pragma once
 // The bank-receipt file handed to the firm's bank: fixed records of the
 // interbank receipt flow, one header, seven records per disposal (14, 20, 30,
-// 40, 50, 51, 70), one trailer "EF". Each record is a line of its own length
-// (no padding past its last field) ended by CR LF. Two layouts, "IB" and
-// "RB", which differ only in the header, the trailer and the amounts.
+// 40, 50, 51, 70), one trailer "EF". Each record is a line of 120 characters
+// (blanks past its last field, as the banks' upload checks want) ended by CR
+// LF; control characters in the texts are written as blanks, so no text can
+// end a record early. Two layouts, "IB" and "RB", which differ only in the
+// header, the trailer and the amounts.
 //
 // Pure: the caller gathers the firm's values, the disposals and each
 // debtor's record; nothing here touches a table or a file.

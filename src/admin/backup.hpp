@@ -3,6 +3,8 @@
 // written and read in-process. Both need the folder to themselves: each holds
 // the user table USER exclusively (no other workstation logged in, none can
 // log in) from before it reads or changes a file until it is done.
+#include <cstddef>
+#include <functional>
 #include <string>
 
 namespace admin {
@@ -26,12 +28,25 @@ bool ToBackup();
 // folder of "SYSTEM"/"backuppath" (".\Backup\" when empty) with its retry and
 // confirmation questions; then, with USER held exclusively, the archive is
 // checked (every entry a plain file or folder whose name stays inside the
-// data folder), extracted beside the data folder and its files swapped in,
-// the user table held across the swap; every index is then rebuilt
-// (ArcReset) before the hold ends. A refused or failed restore leaves the
-// folder as it was and says why (error box "Ripristino da BackUp"). True
-// when the files were restored.
+// data folder) and extracted beside the data folder; every table file in it
+// must be a whole readable table with the fields the program expects of it
+// (else the restore stops naming it). Its files are then swapped in, each in
+// one rename, the user table held across the swap; every index is then
+// rebuilt (ArcReset) before the hold ends, and a rebuild that fails takes
+// the swap back. A refused or failed restore leaves the folder as it was and
+// says why (error box "Ripristino da BackUp"); a restore killed half-way is
+// taken back by the next one. True when the files were restored.
 bool FromBackup();
+
+// Takes back a restore that was killed while it swapped files in (its
+// folder of replaced files left in the data folder): the folder goes back to
+// what it was before that restore. Only while nobody has the user table open;
+// otherwise nothing is done. Called at start-up, and by FromBackup.
+void finishInterruptedRestore();
+
+// For tests: called after each file of a restore has taken its place, with
+// its number (from 1), so that a test can stop the process at that point.
+void setRestoreStepHook(std::function<void(std::size_t)> hook);
 
 // Pr76(): "Eseguo copia archivi?" (title "PR76"); Yes runs ToBackup. True.
 bool Pr76();

@@ -12,6 +12,7 @@
 
 #include "platform/base/code_page.hpp"
 #include "platform/base/data_path.hpp"
+#include "platform/base/fixed_record.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/devices/process_launcher.hpp"
@@ -32,10 +33,14 @@ constexpr std::size_t kAmountWidth = 8;
 
 std::string amount(double v) { return base::Alltrim(base::Str(base::Round(v, 2), 20, 2)); }
 
+// A text of the tables as a field of a command line: control characters as
+// blanks, so that no text ends the line and starts a command of its own.
+std::string field(const std::string& text) { return base::Trim(base::blankControls(text)); }
+
 // A description as the printer takes it: no commas (they separate the
 // fields), round brackets for square ones, in the ANSI code page.
 std::string description(const std::string& descriz) {
-    std::string d = descriz;
+    std::string d = base::blankControls(descriz);
     for (char& c : d) {
         if (c == ',') c = '.';
         else if (c == '[') c = '(';
@@ -66,7 +71,7 @@ FiscalText fiscalCommandText() {
         return a;
     };
     for (s.goTop(); !s.eof(); s.skip(1)) {
-        const std::string code = base::Trim(s.fieldGet("COD_ART").text());
+        const std::string code = field(s.fieldGet("COD_ART").text());
         const std::string desc = description(s.fieldGet("DESCRIZ").text());
         const double incasso = s.fieldGet("INCASSO").number();
         total += incasso;

@@ -10,6 +10,7 @@
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/queue.hpp"
+#include "platform/table/dbf_check.hpp"
 #include "platform/table/file_system.hpp"
 #include "platform/table/workspace.hpp"
 #include "shell/gauge.hpp"
@@ -47,6 +48,12 @@ bool tableExists(const std::string& name) {
     return fs::is_regular_file(table::resolveFile(name + ui::sysExt(), ".DBF"), ec);
 }
 
+// A table file that no open can read (not a table, cut short): told apart
+// from one another workstation holds, which the retries may still get.
+bool tableUnreadable(const std::string& name) {
+    return !table::checkDataFile(table::resolveFile(name + ui::sysExt(), ".DBF")).fault.empty();
+}
+
 // The names, a few to a line (";" breaks the message's lines).
 std::string nameList(const std::vector<std::string>& names) {
     std::string out;
@@ -58,11 +65,12 @@ std::string nameList(const std::vector<std::string>& names) {
 }
 
 struct Outcome {
-    std::vector<std::string> missing, busy, failed;
-    bool clean() const { return missing.empty() && busy.empty() && failed.empty(); }
+    std::vector<std::string> missing, unreadable, busy, failed;
+    bool clean() const { return missing.empty() && unreadable.empty() && busy.empty() && failed.empty(); }
     std::string message() const {
         std::string text = "Indici NON ricostruiti.";
         if (!missing.empty()) text += ";;Archivi mancanti:;" + nameList(missing);
+        if (!unreadable.empty()) text += ";;Archivi non leggibili:;" + nameList(unreadable);
         if (!busy.empty()) text += ";;Archivi occupati da altro utente:;" + nameList(busy);
         if (!failed.empty()) text += ";;Indici non creabili:;" + nameList(failed);
         return text;
@@ -92,6 +100,7 @@ bool ArcReset(std::optional<std::string_view> cMode, const ArcResetOptions& opti
         const std::string n = std::to_string(i + 1);
         bool open = false;
         if (!tableExists(entry.name)) outcome.missing.push_back(entry.name);
+        else if (tableUnreadable(entry.name)) outcome.unreadable.push_back(entry.name);
         else if (!(open = ui::NetFunz("XUSE " + entry.name))) outcome.busy.push_back(entry.name);
         const std::string count = open ? base::Str(table::current()->recCount(), 9) : std::string();
         Gauge2(fileLine(base::Str(static_cast<double>(i + 1), 3), entry.title, count), std::nullopt,

@@ -28,7 +28,8 @@ struct ArcResetOptions {
 // progress "Progress... (n/N)", pauses, packs or empties it, and builds its
 // index from its entry (index_rebuild.hpp). Index files of tables outside the
 // dictionary are left alone; a table that cannot be opened exclusively keeps
-// the index it has. Tables missing from the folder, busy elsewhere or whose
+// the index it has. Tables missing from the folder, unreadable (not a whole table: not opened,
+// so not reported twice), busy elsewhere or whose
 // index could not be built are named in one message at the end, and the result
 // is then false. Every table is closed and area 1 current on return.
 bool ArcReset(std::optional<std::string_view> cMode = {}, const ArcResetOptions& options = {});

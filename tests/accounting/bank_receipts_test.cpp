@@ -90,13 +90,13 @@ TEST_F(BankReceiptTest, AStandardRunIssuesEveryListedRowOnceTheFileIsCopied) {
     EXPECT_EQ(file, dataFile("RIBA007.TXT"));
     const std::vector<std::string> lines = testsupport::crlfLines(file);
     ASSERT_EQ(lines.size(), 30u);
-    EXPECT_EQ(lines[0], " IBA1B2C03069191226Ferramenta Bianchi  " + sp(74) + "E");
+    EXPECT_EQ(lines[0], pad(" IBA1B2C03069191226Ferramenta Bianchi  " + sp(74) + "E", 120));
     EXPECT_EQ(lines[1].substr(0, 47), " 140000001" + sp(12) + "310127" + "30000" + "0000000122050-");
-    EXPECT_EQ(lines[5], " 500000001RIFERIMENTI : FT/2026/000001" + sp(52));
-    EXPECT_EQ(lines[12], " 500000002RIFERIMENTI : FT/2026/000002" + sp(52));
-    EXPECT_EQ(lines[26], " 500000004RIFERIMENTI : FC/2026/000006" + sp(52));
-    EXPECT_EQ(lines[29], " EFA1B2C03069191226Ferramenta Bianchi  " + sp(6) + "0000004" + "000000000135395" +
-                             std::string(15, '0') + "0000030" + sp(24) + "E");
+    EXPECT_EQ(lines[5], pad(" 500000001RIFERIMENTI : FT/2026/000001" + sp(52), 120));
+    EXPECT_EQ(lines[12], pad(" 500000002RIFERIMENTI : FT/2026/000002" + sp(52), 120));
+    EXPECT_EQ(lines[26], pad(" 500000004RIFERIMENTI : FC/2026/000006" + sp(52), 120));
+    EXPECT_EQ(lines[29], pad(" EFA1B2C03069191226Ferramenta Bianchi  " + sp(6) + "0000004" + "000000000135395" +
+                             std::string(15, '0') + "0000030" + sp(24) + "E", 120));
     ASSERT_EQ(hl.fileDialogs().size(), 1u);
     EXPECT_EQ(hl.fileDialogs()[0].title, "Salva RIBA");
     EXPECT_EQ(hl.fileDialogs()[0].fileName, "RIBA.TXT");
@@ -121,14 +121,14 @@ TEST_F(BankReceiptTest, AGroupedRunMakesOneDisposalPerCustomerDueDateAndAccount)
     EXPECT_FALSE(std::filesystem::exists(out / "rb.txt.TXT"));
     const std::vector<std::string> lines = testsupport::crlfLines(testsupport::readFile(out / "rb.txt"));
     ASSERT_EQ(lines.size(), 23u);
-    EXPECT_EQ(lines[0], " RB" + sp(10) + "191226Ferramenta Bianchi  ");
+    EXPECT_EQ(lines[0], pad(" RB" + sp(10) + "191226Ferramenta Bianchi  ", 120));
     // CLI2 on BPM01: 100.00 + 23.45 in one disposal, both references.
     EXPECT_EQ(lines[8].substr(0, 46), " 140000002" + sp(12) + "280227" + "30000" + "        12345");
-    EXPECT_EQ(lines[12], " 500000002RIFERIMENTI : " + pad("FT/2026/000002 - FT/2026/000003", 66));
+    EXPECT_EQ(lines[12], pad(" 500000002RIFERIMENTI : " + pad("FT/2026/000002 - FT/2026/000003", 66), 120));
     // CLI2 on UNI02 stays apart.
     EXPECT_EQ(lines[15].substr(0, 46), " 140000003" + sp(12) + "280227" + "30000" + "         1000");
-    EXPECT_EQ(lines[22], " EF" + sp(10) + "191226Ferramenta Bianchi  " + sp(6) + "0000003" + "        135395" +
-                             std::string(15, '0') + "0000023");
+    EXPECT_EQ(lines[22], pad(" EF" + sp(10) + "191226Ferramenta Bianchi  " + sp(6) + "0000003" + "        135395" +
+                             std::string(15, '0') + "0000023", 120));
     EXPECT_EQ(issued(), (std::vector<std::string>{"000001", "000002", "000003", "000005", "000006"}));
 }
 

@@ -1,5 +1,6 @@
-// The bank file record by record, byte for byte, in both layouts; and the
-// faults that keep a disposal out of it.
+// The bank file record by record, byte for byte, in both layouts, every
+// record 120 characters; texts holding control characters forge no record;
+// and the faults that keep a disposal out of it.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -14,6 +15,12 @@ namespace {
 std::string sp(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 std::string pad(const std::string& s, int n) {
     return static_cast<int>(s.size()) >= n ? s : s + sp(n - static_cast<int>(s.size()));
+}
+// A record as the file holds it: its fields, then blanks to 120.
+std::string rec(const std::string& fields) { return pad(fields, 120); }
+std::vector<std::string> recs(std::vector<std::string> fields) {
+    for (std::string& f : fields) f = rec(f);
+    return fields;
 }
 
 Creditor firm() { return {"Ferramenta Bianchi  ", pad("Via Roma 12", 24), pad("Bologna", 22) + "BO", "03069", "02400", "A1B2C"}; }
@@ -50,10 +57,7 @@ TEST(RibaFileTest, OneDisposalInBothLayoutsRecordByRecord) {
         for (const std::string& r : rossi("0000000122050", "FT/2026/000001")) want.push_back(r);
         want.push_back(" EFA1B2C03069191226Ferramenta Bianchi  " + sp(6) + "0000001" + "000000000122050" +
                        std::string(15, '0') + "0000009" + sp(24) + "E");
-        EXPECT_EQ(got, want);
-        const std::vector<std::size_t> lengths = {114, 120, 106, 86, 70, 90, 40, 10, 114};
-        ASSERT_EQ(got.size(), lengths.size());
-        for (std::size_t k = 0; k < got.size(); ++k) EXPECT_EQ(got[k].size(), lengths[k]) << k;
+        EXPECT_EQ(got, recs(want));
     }
     {
         const std::vector<std::string> got = testsupport::crlfLines(fileText(Layout::RB, firm(), kCreated, one));
@@ -61,9 +65,7 @@ TEST(RibaFileTest, OneDisposalInBothLayoutsRecordByRecord) {
         for (const std::string& r : rossi("       122050", "FT/2026/000001")) want.push_back(r);
         want.push_back(" EF" + sp(10) + "191226Ferramenta Bianchi  " + sp(6) + "0000001" + "        122050" +
                        std::string(15, '0') + "0000009");
-        EXPECT_EQ(got, want);
-        EXPECT_EQ(got.front().size(), 39u);
-        EXPECT_EQ(got.back().size(), 88u);
+        EXPECT_EQ(got, recs(want));
     }
 }
 
@@ -93,16 +95,16 @@ TEST(RibaFileTest, ThreeDisposalsNumberTheirRecordsAndAddUpInTheTrailer) {
             for (int r = 0; r < 7; ++r)
                 EXPECT_EQ(got[1 + d * 7 + r].substr(0, 10), std::string(" ") + types[r] + "000000" + char('1' + d));
         EXPECT_EQ(got[13].substr(10, 10), "0000000002");
-        EXPECT_EQ(got[12], " 500000002RIFERIMENTI : " + pad("FT/2026/000002 - FT/2026/000003", 66));
-        EXPECT_EQ(got[9], " 200000002Ferramenta Bianchi  " + sp(28) + pad("Via Roma 12", 24) + pad("Bologna", 22) + "BO");
-        EXPECT_EQ(got[10], " 300000002" + pad("Bianchi Srl", 30) + sp(30) + "IT01234567890123");
+        EXPECT_EQ(got[12], rec(" 500000002RIFERIMENTI : " + pad("FT/2026/000002 - FT/2026/000003", 66)));
+        EXPECT_EQ(got[9], rec(" 200000002Ferramenta Bianchi  " + sp(28) + pad("Via Roma 12", 24) + pad("Bologna", 22) + "BO"));
+        EXPECT_EQ(got[10], rec(" 300000002" + pad("Bianchi Srl", 30) + sp(30) + "IT01234567890123"));
         // 5.00 + 123.45 + 0.10 = 128.55; 3 disposals, 23 records.
         if (ib)
-            EXPECT_EQ(got[22], " EFA1B2C03069191226Ferramenta Bianchi  " + sp(6) + "0000003" + "000000000012855" +
-                                   std::string(15, '0') + "0000023" + sp(24) + "E");
+            EXPECT_EQ(got[22], rec(" EFA1B2C03069191226Ferramenta Bianchi  " + sp(6) + "0000003" + "000000000012855" +
+                                   std::string(15, '0') + "0000023" + sp(24) + "E"));
         else
-            EXPECT_EQ(got[22], " EF" + sp(10) + "191226Ferramenta Bianchi  " + sp(6) + "0000003" + "         12855" +
-                                   std::string(15, '0') + "0000023");
+            EXPECT_EQ(got[22], rec(" EF" + sp(10) + "191226Ferramenta Bianchi  " + sp(6) + "0000003" + "         12855" +
+                                   std::string(15, '0') + "0000023"));
     }
 }
 
@@ -115,9 +117,37 @@ TEST(RibaFileTest, TextsAreCutToTheirPositionsAndReferencesStopAtNinety) {
         testsupport::crlfLines(fileText(Layout::IB, firm(), kCreated, {{"a", "C1", base::Date::fromYmd(2027, 1, 1), 1, refs, d}}));
     EXPECT_EQ(got[3].substr(10, 30), "Ragione sociale molto lunga ch");
     EXPECT_EQ(got[4].substr(40, 28), "40100 San Lazzaro di Savena ");
-    EXPECT_EQ(got[5].size(), 90u);
-    EXPECT_EQ(got[5].substr(24), refs.substr(0, 66));
+    EXPECT_EQ(got[5].substr(24, 66), refs.substr(0, 66));
+    EXPECT_EQ(got[5].substr(90), sp(30));
     EXPECT_EQ(got[1].substr(105, 8), "C1      ");
+}
+
+// A name holding CR LF (or any control character), in the firm's texts or a
+// debtor's, is written with blanks in their place: the file keeps its 9
+// records of 120 characters and its fields their positions.
+TEST(RibaFileTest, ControlCharactersInTextsForgeNoRecord) {
+    Creditor f = firm();
+    f.support = "Ferramenta\r\nBianchi";
+    f.via = "Via Roma 12\n 14000009";
+    Debtor d = debtor("Rossi\r\n 140000002 Mario", "05034", "11701");
+    d.indiriz = std::string("Via\tVerdi\x7f" "3\x01");
+    d.cod_fis = "IT0123\r4567890123";
+    const std::vector<Disposal> one = {{"a", "CLI1\n", base::Date::fromYmd(2027, 1, 31), 1, "FT/2026/1\r\n", d}};
+    for (const Layout layout : {Layout::IB, Layout::RB}) {
+        const std::string text = fileText(layout, f, kCreated, one);
+        const std::vector<std::string> got = testsupport::crlfLines(text);
+        ASSERT_EQ(got.size(), 9u);
+        EXPECT_EQ(text.size(), 9u * 122);
+        for (const std::string& line : got) {
+            EXPECT_EQ(line.size(), 120u) << line;
+            EXPECT_EQ(line.find_first_of(std::string("\r\n\t\x01\x7f", 5)), std::string::npos) << line;
+        }
+        EXPECT_EQ(got[3].substr(10, 30), pad("Rossi   140000002 Mario", 30));
+        EXPECT_EQ(got[3].substr(70, 16), "IT0123 456789012");
+        EXPECT_EQ(got[4].substr(10, 30), pad("Via Verdi 3", 30));
+        EXPECT_EQ(got[2].substr(10, 20), "Ferramenta  Bianchi ");
+        EXPECT_EQ(got[1].substr(105, 8), "CLI1    ");
+    }
 }
 
 TEST(RibaFileTest, FaultsNameTheDisposalAndTheFirm) {

@@ -2,10 +2,15 @@
 // compared file by file, the names proposed and completed, hostile or broken
 // archives refused with nothing written, both refused while another
 // workstation is logged in, and the folder held until the indexes are rebuilt.
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zip.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <sstream>
 
 #include "admin/backup.hpp"
 #include "settings_fixture.hpp"
@@ -91,6 +96,42 @@ protected:
         return path;
     }
 
+    // An archive of the folder's tables as they are now, some replaced by other bytes.
+    std::string archiveOf(const std::string& name, const std::map<std::string, std::string>& replaced) {
+        std::vector<std::pair<std::string, std::string>> entries;
+        for (auto [file, bytes] : tableFiles()) {
+            if (auto it = replaced.find(file); it != replaced.end()) bytes = it->second;
+            entries.emplace_back(file, bytes);
+        }
+        return hostile(name, entries);
+    }
+    // Every table of the folder as an independent reader sees it: per file,
+    // its record count ("!" and the reader's complaint when it cannot read it).
+    std::map<std::string, std::string> readByDbfread() {
+        const fs::path script = dir_.path().parent_path() / (dir_.path().filename().string() + "-read.py");
+        int status = 0;
+        std::string text;
+        auto out = testsupport::pythonKeyValues(script, R"(
+import sys, os, dbfread
+for name in sorted(os.listdir(sys.argv[1])):
+    if not name.upper().endswith('.DBF'):
+        continue
+    try:
+        t = dbfread.DBF(os.path.join(sys.argv[1], name), load=True)
+        print('%s=%d' % (name, len(t.records)))
+    except Exception as e:
+        print('%s=!%s' % (name, str(e).replace('\n', ' ')))
+)", dir_.path().string(), status, &text);
+        EXPECT_EQ(status, 0) << text;
+        fs::remove(script);
+        return out;
+    }
+    bool noScratchFolder() {
+        for (const auto& e : fs::directory_iterator(dir_.path()))
+            if (e.path().filename().string()[0] == '.') return false;
+        return true;
+    }
+
     std::vector<std::pair<std::string, std::string>> tagsOf(const std::string& name) {
         std::vector<std::pair<std::string, std::string>> out;
         EXPECT_EQ(table::use(name), table::OpenResult::Ok) << name;
@@ -148,6 +189,109 @@ TEST_F(BackupTest, RoundTripGivesBackEveryTableFileByFile) {
     // The restore dialog starts in the folder of "backuppath", not of the last backup.
     EXPECT_EQ(hl.fileDialogs().back().folder, base::utf8ToCp858((dir_.path() / "Backup").string()));
     EXPECT_EQ(hl.fileDialogs().back().title, "Ripristino da BackUp");
+}
+
+// A well-formed archive whose tables are not what they claim: the restore
+// stops before anything is swapped, naming the table, and the folder (the
+// user table included, so logins go on) stays as it was.
+TEST_F(BackupTest, DamagedTablesInTheArchiveStopTheRestoreNamingThem) {
+    std::vector<Row> rows;
+    for (int i = 0; i < 40; ++i) rows.push_back({{"TIPO", std::string("C")}, {"CODICE", "K" + std::to_string(i)}});
+    appendRows("Q_CLIENT", rows);
+    const auto files = tableFiles();
+    const std::string client = files.at("Q_CLIENT.DBF"), user = files.at("USER.DBF");
+    struct Case {
+        const char* archive;
+        std::string entry, bytes, why;
+    };
+    const std::vector<Case> cases{
+        {"testo.zip", "Q_CLIENT.DBF", "CODICE;RAG_SOC\r\nC1;Primo\r\n", "non e' un archivio DBF"},
+        {"meta.zip", "Q_CLIENT.DBF", client.substr(0, client.size() / 2), "tagliato"},
+        {"ultimo.zip", "Q_CLIENT.DBF", client.substr(0, client.size() - 10), "tagliato: 41 record interi su 42"},
+        {"utenti.zip", "USER.DBF", user.substr(0, user.size() / 2), "USER.DBF della copia"},
+        {"struttura.zip", "Q_CLIENT.DBF", files.at("Q_ARTICO.DBF"), "struttura diversa da quella attesa"},
+    };
+    const auto before = folderFiles();
+    for (const Case& c : cases) {
+        EXPECT_FALSE(restoreFrom(archiveOf(c.archive, {{c.entry, c.bytes}}), true)) << c.archive;
+        const std::string text = hl.messageBoxes().back().text;
+        EXPECT_NE(text.find("L'archivio " + c.entry + " della copia non e' leggibile"), std::string::npos) << text;
+        EXPECT_NE(text.find(c.why), std::string::npos) << c.archive << ": " << text;
+        EXPECT_EQ(text.find("occupati"), std::string::npos) << text;
+        EXPECT_TRUE(folderFiles() == before) << c.archive;
+        EXPECT_TRUE(noScratchFolder());
+    }
+    EXPECT_EQ(readByDbfread().at("Q_CLIENT.DBF"), "42");
+    LockHolder login("USER", 1);
+    EXPECT_TRUE(login.locked());
+}
+
+// The indexes cannot be rebuilt after the swap: the swap is taken back, old
+// indexes included, and the restore reports the failure.
+TEST_F(BackupTest, AFailedIndexRebuildTakesTheSwapBack) {
+    const std::string archive = backupTo(archivePath("prima.zip"));
+    appendRows("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "C3"}}});
+    // Where the rebuild would write the articles' index, a folder.
+    fs::remove(dir_.path() / "Q_ARTICO.CDX");
+    fs::create_directory(dir_.path() / "Q_ARTICO.CDX");
+    const auto before = folderFiles();
+    hl.answer(Answer::Yes);
+    hl.answerFile(archive);
+    hl.answer(Answer::Yes);
+    hl.answer(Answer::Ok);  // the rebuild's report
+    hl.answer(Answer::Ok);  // the restore's
+    EXPECT_FALSE(admin::FromBackup());
+    const std::vector<std::string> boxes = boxTexts();
+    ASSERT_GE(boxes.size(), 2u);
+    EXPECT_NE(boxes[boxes.size() - 2].find("Indici NON ricostruiti"), std::string::npos) << boxes[boxes.size() - 2];
+    EXPECT_NE(boxes.back().find("rimessi come erano"), std::string::npos) << boxes.back();
+    EXPECT_TRUE(folderFiles() == before);
+    EXPECT_TRUE(noScratchFolder());
+    EXPECT_EQ(rowsOf("Q_CLIENT", {"CODICE"}).size(), 3u);
+    EXPECT_EQ(tagsOf("Q_CLIENT").size(), dict::z_file("Q_CLIENT")->tags.size());
+}
+
+// A restore killed (kill -9) at points of its swap: every table of the folder
+// stays readable to an independent reader, each one either as it was or as
+// the archive has it; the next start takes the swap back.
+TEST_F(BackupTest, ARestoreKilledDuringTheSwapLosesNoTable) {
+    const std::string archive = backupTo(archivePath("prima.zip"));
+    appendRows("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "C3"}}});
+    const auto before = folderFiles();
+    const auto readBefore = readByDbfread();
+    const std::size_t entries = devices::listZip(archive)->size();
+    for (const std::size_t stopAt : {std::size_t{1}, entries / 2, entries}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            admin::setRestoreStepHook([stopAt](std::size_t n) {
+                if (n == stopAt) raise(SIGSTOP);
+            });
+            restoreFrom(archive);
+            _exit(3);  // the point was never reached
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+        ASSERT_TRUE(WIFSTOPPED(status)) << "stop point " << stopAt << " not reached, status " << status;
+        kill(child, SIGKILL);
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        const auto read = readByDbfread();
+        EXPECT_EQ(read.size(), readBefore.size()) << stopAt;
+        for (const auto& [file, count] : read) EXPECT_NE(count[0], '!') << file << ": " << count;
+        EXPECT_TRUE(read.at("Q_CLIENT.DBF") == "3" || read.at("Q_CLIENT.DBF") == "2") << read.at("Q_CLIENT.DBF");
+        if (stopAt == entries) {
+            EXPECT_EQ(read.at("Q_CLIENT.DBF"), "2");
+        }
+
+        admin::finishInterruptedRestore();  // what the next start does
+        EXPECT_TRUE(folderFiles() == before) << stopAt;
+        EXPECT_TRUE(noScratchFolder()) << stopAt;
+    }
+    // And a restore after that one runs to its end.
+    EXPECT_TRUE(restoreFrom(archive));
+    EXPECT_EQ(readByDbfread().at("Q_CLIENT.DBF"), "2");
 }
 
 TEST_F(BackupTest, NamesProposedAndCompleted) {

@@ -44,18 +44,10 @@ for name in sorted(os.listdir(sys.argv[1])):
     fields = ''.join('%s %s %d %d;' % (f.name, f.type, f.length, f.decimal_count) for f in t.fields)
     print('%s=%d|%s' % (base.upper(), len(t.records), fields))
 )";
-    testsupport::writeFile(folder / "read.py", script);
-    const std::string cmd = "/usr/bin/python3 '" + (folder / "read.py").string() + "' '" + folder.string() + "' 2>&1";
-    std::map<std::string, std::string> out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
+    int status = 0;
     std::string text;
-    char buf[4096];
-    while (std::size_t n = fread(buf, 1, sizeof buf, p)) text.append(buf, n);
-    EXPECT_EQ(pclose(p), 0) << text;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);)
-        if (auto eq = line.find('='); eq != std::string::npos) out[line.substr(0, eq)] = line.substr(eq + 1);
+    auto out = testsupport::pythonKeyValues(folder / "read.py", script, folder.string(), status, &text);
+    EXPECT_EQ(status, 0) << text;
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -145,34 +147,78 @@ inline std::pair<int, std::string> capture(const std::vector<std::string>& argv,
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
 
-// A private X server on a free display number, ended with the object.
+// A private X server on a display number of its own, ended with the object.
+// Many servers start side by side on a shared machine (the sessions, other
+// checkouts); a server that scans for a free number takes the low ones and
+// unlinks the socket file of one already there, so these take a number from
+// 100 up, chosen at random and held by a lock on a file of their own (which
+// dies with the process), and check that the server answers there.
 class VirtualDisplay {
 public:
     VirtualDisplay() {
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0) return;
-        pid_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten",
-                      "tcp"},
-                     {}, {}, {}, fds[1]);
-        close(fds[1]);
-        std::string number;
-        char c;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (!number.empty()) display_ = ":" + number;
+        std::srand(static_cast<unsigned>(::getpid()) ^ static_cast<unsigned>(std::time(nullptr)));
+        for (int attempt = 0; attempt < 50 && display_.empty(); ++attempt) {
+            const int number = 100 + std::rand() % 900;
+            const std::string lockFile = "/tmp/quivo-xvfb-" + std::to_string(number) + ".lock";
+            const int lock = ::open(lockFile.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
+            if (lock < 0) continue;
+            if (flock(lock, LOCK_EX | LOCK_NB) != 0) {
+                ::close(lock);
+                continue;
+            }
+            startServer(number);
+            if (!display_.empty() && answers()) {
+                lock_ = lock;
+                break;
+            }
+            stopServer();
+            display_.clear();
+            ::close(lock);
+        }
     }
     ~VirtualDisplay() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
+        stopServer();
+        if (lock_ >= 0) ::close(lock_);
     }
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
     const std::string& name() const { return display_; }
 
 private:
+    // The server on `number`; display_ is set once it says it is ready
+    // there (it ends at once when the number is taken).
+    void startServer(int number) {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0) return;
+        pid_ = spawn({"Xvfb", ":" + std::to_string(number), "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                      "1024x768x24", "-nolisten", "tcp"},
+                     {}, {}, "/dev/null", fds[1]);
+        close(fds[1]);
+        std::string said;
+        char c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') said += c;
+        close(fds[0]);
+        if (said == std::to_string(number)) display_ = ":" + said;
+    }
+    void stopServer() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        pid_ = -1;
+    }
+    // The server is still ours and answers a client on its display, twice.
+    bool answers() {
+        for (int i = 0; i < 2; ++i) {
+            if (i > 0) std::this_thread::sleep_for(200ms);
+            if (waitpid(pid_, nullptr, WNOHANG) != 0) return false;
+            if (capture({"xdotool", "getdisplaygeometry"}, {"DISPLAY=" + display_}).first != 0) return false;
+        }
+        return true;
+    }
+
     pid_t pid_ = -1;
+    int lock_ = -1;
     std::string display_;
 };
 
@@ -268,6 +314,10 @@ public:
         fs::remove(path);
         std::vector<std::string> env{"DISPLAY=" + display_->name(), "QT_QPA_PLATFORM=xcb", "LANG=it_IT.UTF-8",
                                      "LC_ALL=it_IT.UTF-8"};
+        // The program's sanitizers as the test command sets them, when the
+        // caller has not (a session run alone).
+        if (!std::getenv("LSAN_OPTIONS")) env.push_back("LSAN_OPTIONS=suppressions=" QUIVO_SOURCE_ROOT "/scripts/lsan.supp:print_suppressions=0");
+        if (!std::getenv("ASAN_OPTIONS")) env.push_back("ASAN_OPTIONS=detect_leaks=1:abort_on_error=1");
         env.insert(env.end(), extraEnv.begin(), extraEnv.end());
         log_ = path;
         status_.reset();

@@ -137,9 +137,8 @@ protected:
     }
 
     void expectFile(const std::string& actual, const std::string& name) {
-        const char* src = std::getenv("QUIVO_SOURCE_DIR");
         if (const char* dump = std::getenv("QUIVO_PRINT_DUMP")) testsupport::writeFile(std::filesystem::path(dump) / name, actual);
-        expectPrint(actual, testsupport::readFile(std::filesystem::path(src ? src : ".") / "tests/orders/expected" / name));
+        expectPrint(actual, testsupport::readFile(testsupport::sourceDir() / "tests/orders/expected" / name));
     }
 };
 

@@ -13,6 +13,7 @@
 #include "print/stampa.hpp"
 #include "print_fixture.hpp"
 #include "support/raw_terminal.hpp"
+#include "support/required_tool.hpp"
 #include "ui/frames.hpp"
 #include "ui/gsay.hpp"
 
@@ -150,6 +151,7 @@ TEST_F(PrintJobTest, TextModeOnLpt1WaitsForThePortAndCopiesTheFileAtTheClose) {
     macro::setPublic("prn_orient", 2);
     macro::setPublic("prn_size", 4);
     testsupport::RawTerminal port;
+    QUIVO_REQUIRE_TOOL(port.ready(), port.why());
     macro::setPublic("sys_lpt1", port.path() + "-spenta");   // no such device yet
     // The port does not answer: retry, then cancel.
     hl.script(event::K_PGDN);  // the first choice, LPT1

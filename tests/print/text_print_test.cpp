@@ -17,6 +17,7 @@
 #include "print/text_print.hpp"
 #include "print_fixture.hpp"
 #include "support/raw_terminal.hpp"
+#include "support/required_tool.hpp"
 #include "ui/stinc.hpp"
 
 using namespace print;
@@ -231,6 +232,7 @@ TEST_F(TextPrintTest, PortTargetsAreCheckedAndGetTheSpooledBytesByArgumentVector
     // A device under /dev is written directly: a terminal in raw mode, read
     // back at its other end.
     testsupport::RawTerminal port;
+    QUIVO_REQUIRE_TOOL(port.ready(), port.why());
     macro::setPublic("sys_lpt1", port.path());
     ASSERT_TRUE(list(1, [](int) { NextLine(1, "z"); }));
     EXPECT_EQ(port.written(), "I" + CRLF + head(1) + CRLF + "z");

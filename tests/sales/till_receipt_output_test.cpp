@@ -122,6 +122,13 @@ TEST_F(TillReceiptOutputTest, AnEmptyReceiptOrOneOfOnlyReturnsKeepsTheFormat) {
     scopeReceipt("2026000001");
     EXPECT_EQ(sales::fiscalCommandText().text,
               "OPENSF\r\nTXT1,-RESO-\r\n(B7)\r\nRES,LATTE,12.50,1,1\r\n(A1)\r\nPLU,OMAGGIO,0.00,1,1\r\nCASH,-12.50");
+    // Texts holding line breaks (a table another program wrote) forge no
+    // command: they stay within their own lines.
+    table::closeAll();
+    makeTable("SCONTRI", {{{"ANNOSCO", "2026"}, {"NUM_SCO", "000001"}, {"ITEM", 1}, {"COD_ART", "C\r\nCASH"},
+                           {"DESCRIZ", "PANE\r\nCASH,0.01\tX"}, {"INCASSO", 3}}});
+    scopeReceipt("2026000001");
+    EXPECT_EQ(sales::fiscalCommandText().text, "OPENSF\r\n(C  CASH)\r\nPLU,PANE  CASH.0.01 X,3.00,1,1\r\nCASH,3.00");
 }
 
 TEST_F(TillReceiptOutputTest, AnAmountBeyondThePrintersEightCharactersIsNotSent) {

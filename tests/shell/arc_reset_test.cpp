@@ -168,6 +168,20 @@ TEST_F(ArcResetTest, TableBusyElsewhereKeepsItsIndexAndIsReported) {
     EXPECT_EQ(tagsFound("Z_HELP"), tagsOf("Z_HELP"));
 }
 
+// A table file that is not a whole table (text in its place, cut to half its
+// bytes) is called unreadable, not busy, and gets no open with retries.
+TEST_F(ArcResetTest, UnreadableTablesAreToldApartFromBusyOnes) {
+    testsupport::writeFile(dir_ / "Q_CLIENT.DBF", "questo non e' un archivio\r\n");
+    appendRows("Q_ARTICO", {{{"COD_ART", "A1"}}, {{"COD_ART", "A2"}}, {{"COD_ART", "A3"}}});
+    const std::string articles = testsupport::readFile(dir_ / "Q_ARTICO.DBF");
+    testsupport::writeFile(dir_ / "Q_ARTICO.DBF", articles.substr(0, articles.size() / 2 + 40));
+    hl.answer(Answer::Ok);  // the report, and no other box
+    EXPECT_FALSE(shell::ArcReset());
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].text, "Indici NON ricostruiti.\r\n\r\nArchivi non leggibili:\r\nQ_CLIENT, Q_ARTICO");
+    EXPECT_EQ(tagsFound("Z_INI"), tagsOf("Z_INI"));
+}
+
 TEST_F(ArcResetTest, SingleTableReindexOfTheTableEditor) {
     makeTags("Q_CLIENT", {{"VECCHIO", "CODICE"}});
     table::select(3);

@@ -9,6 +9,7 @@
 
 #include "platform/qt/qt_application.hpp"
 #include "support/private_cups.hpp"
+#include "support/qt_platform.hpp"
 
 inline PrivateCups*& privateCupsSlot() {
     static PrivateCups* cups = nullptr;
@@ -21,6 +22,7 @@ inline int runWithPrivateCups(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     PrivateCups scheduler;
     privateCupsSlot() = &scheduler;
+    testsupport::pickQtPlatform();
     qtui::Application app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,6 @@
 #include "support/temp_dir.hpp"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -51,6 +52,25 @@ std::string readFile(const std::filesystem::path& p) {
 void writeFile(const std::filesystem::path& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out << bytes;
+}
+
+std::map<std::string, std::string> pythonKeyValues(const std::filesystem::path& script, const std::string& body,
+                                                   const std::string& arg, int& status, std::string* output) {
+    writeFile(script, body);
+    const std::string cmd = "/usr/bin/python3 '" + script.string() + "' '" + arg + "' 2>&1";
+    std::map<std::string, std::string> out;
+    status = -1;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return out;
+    std::string text;
+    char buf[4096];
+    while (std::size_t n = fread(buf, 1, sizeof buf, p)) text.append(buf, n);
+    status = pclose(p);
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (auto eq = line.find('='); eq != std::string::npos) out[line.substr(0, eq)] = line.substr(eq + 1);
+    if (output) *output = std::move(text);
+    return out;
 }
 
 } // namespace testsupport

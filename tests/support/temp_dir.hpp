@@ -2,6 +2,7 @@
 // A fresh temporary folder for one test, removed with everything in it when the
 // object goes. Tests that need a data folder make one of these and work inside it.
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -48,10 +49,19 @@ private:
     bool had_ = false;
 };
 
+// The checkout the tests were built from (fixed at build time, so that a
+// test program finds its expected files from any folder).
+inline std::filesystem::path sourceDir() { return QUIVO_SOURCE_ROOT; }
+
 // Reads a whole file as bytes; an empty string when it cannot be read.
 std::string readFile(const std::filesystem::path& p);
 // Writes bytes to a file, replacing it.
 void writeFile(const std::filesystem::path& p, const std::string& bytes);
+// Runs a Python script (the system's python3, written to `script` first)
+// with one argument, and returns its output lines "KEY=VALUE" as a map; the
+// whole output goes to `output` and the exit status to `status`.
+std::map<std::string, std::string> pythonKeyValues(const std::filesystem::path& script, const std::string& body,
+                                                   const std::string& arg, int& status, std::string* output = nullptr);
 // An expected print or file written with "\n" line ends, as the program
 // writes it: every "\n" becomes CR LF.
 inline std::string crlf(const std::string& s) {

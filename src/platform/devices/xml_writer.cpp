@@ -1,6 +1,7 @@
 #include "platform/devices/xml_writer.hpp"
 
 #include <libxml/parser.h>
+#include <libxml/xmlerror.h>
 #include <libxml/xmlschemas.h>
 #include <libxml/xmlwriter.h>
 
@@ -87,6 +88,21 @@ void collect(void* ctx, const char* fmt, ...) {
 }
 
 } // namespace
+
+std::string wellFormedFault(std::string_view xml) {
+    xmlResetLastError();
+    xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "document.xml", nullptr,
+                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (doc) {
+        xmlFreeDoc(doc);
+        return {};
+    }
+    const xmlError* e = xmlGetLastError();
+    if (!e || !e->message) return "document not well formed";
+    std::string text = "line " + std::to_string(e->line) + ": " + e->message;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+}
 
 std::string validateXml(std::string_view xml, const std::string& schemaFile) {
     std::string errors;

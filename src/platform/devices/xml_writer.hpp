@@ -37,6 +37,10 @@ private:
     std::unique_ptr<State> s_;
 };
 
+// Reads `xml` back as a parser would: "" when it is well-formed XML, else the
+// parser's message (line and text).
+std::string wellFormedFault(std::string_view xml);
+
 // Validates `xml` against the schema in the file `schemaFile` (its imports are
 // read beside it). "" when the document is valid; else the validator's
 // messages, one a line, or why the schema or the document could not be read.

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/base/code_page.hpp"
+#include "platform/base/fixed_record.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/devices/xml_writer.hpp"
@@ -19,13 +20,19 @@ using base::Trim;
 constexpr const char* kNamespace = "http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2";
 constexpr const char* kSignature = "http://www.w3.org/2000/09/xmldsig#";
 constexpr const char* kInstance = "http://www.w3.org/2001/XMLSchema-instance";
+constexpr const char* kSchemaFile = "Schema_del_file_xml_FatturaPA_versione_1.2.xsd";
+
+// A text of the tables cleaned of what an XML document cannot hold: control
+// characters (a line break typed into a name, a table another program wrote)
+// become blanks.
+std::string xmlClean(std::string_view s) { return base::blankControls(s); }
 
 // A text of the tables as the file holds it: UTF-8, of the Latin-1 letters
 // the layout admits (the euro sign written out, any other character a "?").
 std::string latin(std::string_view s) {
     std::string out;
     out.reserve(s.size());
-    for (char c : s) {
+    for (char c : xmlClean(s)) {
         const char32_t u = base::cp858ToUnicode(c);
         if (u < 0x80) {
             out += static_cast<char>(u);
@@ -38,7 +45,7 @@ std::string latin(std::string_view s) {
     }
     return out;
 }
-std::string trimmed(std::string_view s) { return latin(Trim(s)); }
+std::string trimmed(std::string_view s) { return latin(Trim(xmlClean(s))); }
 
 // An amount: rounded to two decimals, "." as the decimal point, no blanks.
 std::string amount(double v) { return Alltrim(base::Str(base::Round(v, 2), 20, 2)); }
@@ -301,6 +308,17 @@ std::string fatturaPA(const PaInvoice& inv, const PaEntry& e) {
     }
     x.end();
     return x.finish();
+}
+
+std::string paDocumentFault(const std::string& xml, const std::string& schemaFile) {
+    if (std::string fault = devices::wellFormedFault(xml); !fault.empty()) return fault;
+    return schemaFile.empty() ? std::string() : devices::validateXml(xml, schemaFile);
+}
+
+std::string paSchemaFile(const std::filesystem::path& folder) {
+    const std::filesystem::path file = folder / kSchemaFile;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file, ec) ? file.string() : std::string();
 }
 
 std::optional<PaInvoice> readPaInvoice(const std::string& annofat, const std::string& num_fat) {

@@ -5,8 +5,8 @@
 // (format FPR12, PA_ID blank, recipient code "0000000": the exchange system
 // delivers to the customer's own registered address). The document is built
 // from a PaInvoice, read from the tables, and the PaEntry the export screen
-// asks for; its texts are converted from the tables' code page to UTF-8 and
-// escaped by the XML writer.
+// asks for; its texts are cleaned of control characters, converted from the
+// tables' code page to UTF-8 and escaped by the XML writer.
 //
 // The rows: every row with a price gives a line, with its discounts as
 // elements of their own and the discounted amount as PrezzoTotale, so that
@@ -15,6 +15,7 @@
 // customer's VAT codes for them. A zero rate carries its nature: "N1" for the
 // stamp-duty code "E15" (excluded), "N4" for a code marked exempt (ESENTE
 // "S"), "N2" for any other.
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -90,6 +91,16 @@ bool validProgressive(const std::string& pa_num);
 
 // The document (UTF-8, lines ending in CR LF but the last).
 std::string fatturaPA(const PaInvoice& inv, const PaEntry& entry);
+
+// What is wrong with a written document, "" when nothing: it must read back
+// as well-formed XML and, when `schemaFile` is not "", be valid against it.
+std::string paDocumentFault(const std::string& xml, const std::string& schemaFile);
+
+// The layout's schema where the site keeps it, the file
+// "Schema_del_file_xml_FatturaPA_versione_1.2.xsd" (with the signature's
+// schema it imports) in `folder`, the folder of the files; "" when it is not
+// there, and the documents are then only read back.
+std::string paSchemaFile(const std::filesystem::path& folder);
 
 // Reads the invoice annofat + num_fat with its customer, causal, rows, VAT
 // codes, payment term and due rows from the tables (opened through GSelect);

@@ -4,8 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
+#include "platform/base/code_page.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
@@ -222,18 +224,37 @@ PaEntry entry() {
 
 // Writes `content` as the file `path` whole or not at all: beside it first,
 // then under its name.
-bool writeWhole(const std::filesystem::path& path, const std::string& content) {
+std::string readWhole(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The document written beside its place, read back from the disk and
+// checked (well-formed; valid where the schema is at hand), and only then
+// put in place. "" when it is there; else the message that says why not,
+// and any earlier file of that name stays as it was.
+std::string writeChecked(const std::filesystem::path& path, const std::string& content) {
     const std::filesystem::path part = path.string() + ".part";
+    std::error_code ec;
     {
         std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
+        if (!out) return "XML non creato.";
         out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        if (!out.flush()) return false;
+        if (!out.flush()) {
+            std::filesystem::remove(part, ec);
+            return "XML non creato.";
+        }
     }
-    std::error_code ec;
-    std::filesystem::rename(part, path, ec);
-    if (ec) std::filesystem::remove(part, ec);
-    return !ec;
+    const std::string back = readWhole(part);
+    std::string fault = back == content ? paDocumentFault(back, paSchemaFile(path.parent_path()))
+                                        : std::string("il file letto non e' quello scritto");
+    if (fault.empty()) {
+        std::filesystem::rename(part, path, ec);
+        if (!ec) return {};
+        fault = "il file non si sposta al suo posto";
+    }
+    std::filesystem::remove(part, ec);
+    return "XML non creato: il documento non e' valido.;" + base::utf8ToCp858(base::Left(fault, 200));
 }
 
 // The invoice other than the current one that carries `pa_num` ("year/number"),
@@ -276,7 +297,7 @@ bool store(const PaInvoice& inv, const PaEntry& e, const std::filesystem::path& 
         refuse("Numero Fatt. XML " + e.pa_num + " gia' usato dalla fattura " + holder + ".;Proposto " + next + ".");
         return false;
     }
-    if (!writeWhole(path, fatturaPA(inv, e))) return refuse("XML non creato."), false;
+    if (const std::string fault = writeChecked(path, fatturaPA(inv, e)); !fault.empty()) return refuse(fault), false;
     h.goTo(record);
     h.fieldPut("PA_NUM", Value(e.pa_num));
     h.commit();

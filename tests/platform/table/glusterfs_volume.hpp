@@ -3,12 +3,15 @@
 // machines, each with its own cache), started by scripts/glusterfs_volume.sh
 // for the life of the object and stopped with it, also when a test fails
 // (and by the next start, when the test process died).
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include "support/temp_dir.hpp"
 
 class GlusterVolume {
 public:
@@ -24,12 +27,18 @@ public:
         // begins from a stopped volume (the script stops what failed).
         std::string out;
         int status = -1;
-        for (int attempt = 0; attempt < 2 && status != 0; ++attempt) {
+        for (int attempt = 0; attempt < 2 && status != 0 && !(WIFEXITED(status) && WEXITSTATUS(status) == 77); ++attempt) {
             if (attempt > 0) error_ += out;
             out.clear();
             status = shell("start", out, cached ? " cached" : "");
         }
         std::size_t nl = out.find('\n');
+        // The script's 77: the machine cannot give FUSE mounts or namespaces.
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 77) {
+            unavailable_ = out;
+            error_ = out;
+            return;
+        }
         if (status != 0 || nl == std::string::npos) {
             error_ = "the volume did not start: " + error_ + out;
             return;
@@ -49,14 +58,14 @@ public:
 
     bool started() const { return error_.empty() && !mounts_[1].empty(); }
     const std::string& error() const { return error_; }
+    // Why this machine cannot have the volume at all ("" when it can).
+    const std::string& unavailable() const { return unavailable_; }
     // The volume's root through client 1 or 2.
     const std::filesystem::path& mount(int client) const { return mounts_[client - 1]; }
 
 private:
     static std::filesystem::path script() {
-        const char* source = std::getenv("QUIVO_SOURCE_DIR");
-        std::filesystem::path root = source ? std::filesystem::path(source) : std::filesystem::path(__FILE__).parent_path() / "../../..";
-        return root / "scripts" / "glusterfs_volume.sh";
+        return testsupport::sourceDir() / "scripts" / "glusterfs_volume.sh";
     }
     // Runs the script's command on the volume's folder; its output in out.
     int shell(const char* command, std::string& out, const char* extra = "") {
@@ -72,5 +81,5 @@ private:
 
     std::filesystem::path dir_;
     std::filesystem::path mounts_[2];
-    std::string error_;
+    std::string error_, unavailable_;
 };

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "glusterfs_volume.hpp"
+#include "support/required_tool.hpp"
 #include "platform/table/file_system.hpp"
 #include "stress_workload.hpp"
 #include "table_fixture.hpp"
@@ -27,14 +28,14 @@ constexpr std::uint64_t kLockByte = 1ULL << 40;
 class NetworkShare : public TableTest {
 protected:
     static void SetUpTestSuite() {
-        if (::geteuid() == 0) volume_ = new GlusterVolume;
+        volume_ = new GlusterVolume;
     }
     static void TearDownTestSuite() {
         delete volume_;
         volume_ = nullptr;
     }
     void SetUp() override {
-        if (::geteuid() != 0) GTEST_SKIP() << "the GlusterFS volume needs root";
+        QUIVO_REQUIRE_TOOL(volume_->unavailable().empty(), "no GlusterFS volume on this machine: " << volume_->unavailable());
         ASSERT_TRUE(volume_->started()) << volume_->error();
         // A folder of its own on the volume, seen through each client.
         std::string name = dir_.path().filename().string();

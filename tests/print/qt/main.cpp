@@ -1,5 +1,6 @@
 // The print tests that need Qt: the application object for painting and
 // Qt's print support, and a private print service for the whole run.
 #include "support/private_cups_main.hpp"
+#include "support/sanitizer_options.hpp"
 
 int main(int argc, char** argv) { return runWithPrivateCups(argc, argv); }

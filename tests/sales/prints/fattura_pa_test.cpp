@@ -17,8 +17,7 @@ using sales::prints::PaEntry;
 namespace {
 
 std::string expectedFile(const std::string& name) {
-    const char* src = std::getenv("QUIVO_SOURCE_DIR");
-    return testsupport::readFile(std::filesystem::path(src ? src : ".") / "tests/sales/prints/expected" / name);
+    return testsupport::readFile(testsupport::sourceDir() / "tests/sales/prints/expected" / name);
 }
 
 // Checks the document against its expected file and the schema.
@@ -31,6 +30,20 @@ void expectDocument(const std::string& xml, const std::string& name) {
     const std::string schema = paSchema();
     if (schema.empty()) return;
     EXPECT_EQ(devices::validateXml(xml, schema), "") << name;
+}
+
+// Changes field `name` of every record of `table` whose `keyField` is `key`.
+void setField(const std::string& table, const std::string& keyField, const std::string& key, const std::string& name,
+              const std::string& value) {
+    ASSERT_EQ(table::use(table), table::OpenResult::Ok);
+    table::WorkArea& w = *table::current();
+    for (w.goTop(); !w.eof(); w.skip(1)) {
+        if (base::Trim(w.fieldGet(keyField).text()) != key) continue;
+        ASSERT_TRUE(w.rlock());
+        w.fieldPut(name, base::Value(value));
+        w.commit();
+    }
+    table::closeAll();
 }
 
 } // namespace
@@ -69,6 +82,28 @@ TEST_F(ElectronicInvoiceTest, FixtureInvoicesGiveTheirFilesValidAgainstTheSchema
         bad.replace(bad.find("<CAP>20121"), 10, "<CAP>2012");
         EXPECT_NE(devices::validateXml(bad, schema), "");
     }
+}
+
+// Control characters in the tables (a line break typed into a name, a table
+// another program wrote) would make the document unreadable: they are
+// written as blanks, and the document reads back and stays valid.
+TEST_F(ElectronicInvoiceTest, ControlCharactersOfTheTablesBecomeBlanks) {
+    setField("Q_CLIENT", "CODICE", "VERDI", "INDIRIZ", "Piazza\x01" "Duomo\x1a 3");
+    setField("Q_RIFATT", "NUM_FAT", "000004", "DESCRIZ", "Consulenza\r\ntecnica\x0c");
+    std::optional<sales::prints::PaInvoice> inv = sales::prints::readPaInvoice("2026", "000004");
+    ASSERT_TRUE(inv);
+    PaEntry e = contract("000004");
+    e.totfatt = e.imp_pagam = 439.2;
+    const std::string xml = sales::prints::fatturaPA(*inv, e);
+    EXPECT_EQ(devices::wellFormedFault(xml), "");
+    EXPECT_NE(xml.find("<Indirizzo>Piazza Duomo  3</Indirizzo>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<Descrizione>Consulenza  tecnica</Descrizione>"), std::string::npos) << xml;
+    EXPECT_EQ(sales::prints::paDocumentFault(xml, ""), "");
+    if (const std::string schema = paSchema(); !schema.empty()) {
+        EXPECT_EQ(sales::prints::paDocumentFault(xml, schema), "");
+    }
+    // What the check at the save catches: a character no XML holds.
+    EXPECT_NE(sales::prints::paDocumentFault("<?xml version=\"1.0\"?>\r\n<a>x\x01</a>", ""), "");
 }
 
 TEST_F(ElectronicInvoiceTest, MissingDataAreListedInOrder) {
@@ -184,6 +219,28 @@ TEST_F(ExportScreenTest, AProgressiveInUseIsRefusedAndAnOldFileKept) {
                            "Fattura PA: Numero Fatt. XML 00003 gia' usato dalla fattura 2026/000004.;Proposto 00004.",
                            "Fattura PA: Il file IT01234567890_00004.xml;esiste gia'. Sostituirlo?"}));
     EXPECT_EQ(file("FATT_PA/IT01234567890_00004.xml"), "old");
+    EXPECT_EQ(paNum("000008"), "     ");
+}
+
+// With the schema in the folder of the files, a document it refuses (here a
+// postcode of four digits) is not saved: no file, no progressive stored.
+TEST_F(ExportScreenTest, ADocumentTheSchemaRefusesIsNotSaved) {
+    const std::string schema = paSchema();
+    if (schema.empty()) GTEST_SKIP() << "no schema";
+    std::filesystem::create_directory(dir_ / "FATT_PA");
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(schema).parent_path()))
+        if (e.path().extension() == ".xsd") std::filesystem::copy_file(e.path(), dir_ / "FATT_PA" / e.path().filename());
+    setField("Q_CLIENT", "CODICE", "ENTE", "LOCALIT", "2390 Lecco");
+    typeContract();
+    answerOk();
+    keys({event::K_ESC});
+    EXPECT_TRUE(macro::callFunction("pr43PA").logical());
+    const std::vector<std::string> shown = texts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("Fattura PA: XML non creato: il documento non e' valido.;", 0), 0u) << shown[0];
+    EXPECT_NE(shown[0].find("CAP"), std::string::npos) << shown[0];
+    EXPECT_FALSE(std::filesystem::exists(dir_ / kFile));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / (std::string(kFile) + ".part")));
     EXPECT_EQ(paNum("000008"), "     ");
 }
 

@@ -18,18 +18,23 @@
 
 namespace printtest {
 
-// The schema file, or "" when it is not there (then the test is skipped
-// outside CI and fails in CI).
+// The schema file of the reference folder beside the checkout (or beside the
+// folder of worktrees it is one of). Missing, it fails the test that asks,
+// with a message, unless QUIVO_SKIP_SCHEMA is set (not "0"): then "" and the
+// caller leaves the schema check out, saying so.
 inline std::string paSchema() {
-    const char* src = std::getenv("QUIVO_SOURCE_DIR");
-    // Beside the clone, or beside the folder of worktrees it is one of.
-    const std::filesystem::path root = src ? src : ".";
+    const std::filesystem::path root = testsupport::sourceDir();
     const char* file = "shared/reference/fatturapa-1.2/Schema_del_file_xml_FatturaPA_versione_1.2.xsd";
-    const std::filesystem::path p = root / ".." / file;
-    for (const std::filesystem::path& q : {p, root / "../.." / file})
-        if (std::filesystem::exists(q)) return q.string();
-    if (std::getenv("CI")) ADD_FAILURE() << "schema missing: " << p;
-    else std::printf("schema missing, not validated: %s\n", p.string().c_str());
+    const std::filesystem::path p = root / ".." / file, q = root / "../.." / file;
+    for (const std::filesystem::path& f : {p, q})
+        if (std::filesystem::exists(f)) return f.string();
+    const char* skip = std::getenv("QUIVO_SKIP_SCHEMA");
+    if (skip && *skip && std::string(skip) != "0")
+        std::printf("schema missing, not validated (QUIVO_SKIP_SCHEMA): %s\n", p.string().c_str());
+    else
+        ADD_FAILURE() << "the schema of the electronic invoice is missing: " << p << " (or " << q
+                      << "); put the reference folder beside the checkout, or set QUIVO_SKIP_SCHEMA=1 to leave the "
+                         "schema check out";
     return {};
 }
 

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "support/sanitizer_options.hpp"
+
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     if (const char* wanted = std::getenv("QUIVO_TEST_LOCALE"); wanted && *wanted) {
