@@ -150,21 +150,22 @@ int pageCount(std::size_t entries, int capacity) {
 
 void tablePages(GraphicJob& job, std::size_t entries, int most, int least,
                 const std::function<void(int, int, int)>& page, const std::function<void(std::size_t, double)>& line,
-                const std::function<void(double)>& continued, double firstRow) {
+                const std::function<void(double)>& continued, double firstRow, int morePages) {
     int n = pageCapacity(entries, most, least);
-    const int pagtot = pageCount(entries, n);
+    const int tablePagesCount = pageCount(entries, n);
+    const int pagtot = tablePagesCount + morePages;
     int pagx = 1;
     bool dis_pag = true;
     double riga = firstRow;
     for (std::size_t nCount = 1; nCount <= entries; ++nCount) {
         if (dis_pag) {
             dis_pag = false;
-            if (pagx == pagtot) n = least;
+            if (pagx == tablePagesCount) n = least;
             page(pagx, pagtot, n);
             riga = firstRow;
         }
         line(nCount - 1, riga);
-        if (nCount % static_cast<std::size_t>(n) == 0 && pagx != pagtot && nCount < entries) {
+        if (nCount % static_cast<std::size_t>(n) == 0 && pagx != tablePagesCount && nCount < entries) {
             continued(riga);
             ++pagx;
             dis_pag = true;
