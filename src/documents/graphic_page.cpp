@@ -19,14 +19,17 @@
 
 namespace documents::page {
 
-std::unique_ptr<GraphicJob> GraphicJob::open(const JobSetup& setup) {
+std::unique_ptr<GraphicJob> GraphicJob::open(const JobSetup& setup, const char* noPrinter) {
     prn::PrintService& service = prn::printService();
     std::unique_ptr<GraphicJob> job(new GraphicJob);
     std::optional<prn::PrinterSetup> chosen;
     if (!setup.printer) {
         // The print dialog; its PDF file target writes the file of the title.
         chosen = service.dialog({service.defaultPrinter(), setup.orientation});
-        if (!chosen) return nullptr;
+        if (!chosen) {
+            if (noPrinter) ui::Msg({}, noPrinter, "K");
+            return nullptr;
+        }
     }
     const bool pdf = setup.printer ? *setup.printer == kPdfPrinterName : chosen->printer == prn::kPdfPrinter;
     if (pdf) {

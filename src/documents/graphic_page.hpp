@@ -44,7 +44,9 @@ public:
     // Chooses the printer, makes the page the print surface (sys_oPS, sys_alt,
     // sys_larg, sys_pag) and starts the document. nullptr when the dialog was
     // cancelled (no message) or the printer or file cannot be opened (told).
-    static std::unique_ptr<GraphicJob> open(const JobSetup& setup);
+    // `noPrinter`, when given, is told when the dialog yields no printer
+    // (left, or no printer configured).
+    static std::unique_ptr<GraphicJob> open(const JobSetup& setup, const char* noPrinter = nullptr);
     // Ends the document when end() was not called, and clears sys_oPS.
     ~GraphicJob();
     GraphicJob(const GraphicJob&) = delete;

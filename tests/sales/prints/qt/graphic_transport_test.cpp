@@ -118,6 +118,22 @@ TEST_F(GraphicAccompanyingTest, MailedAsAPdfWithTransportTotalsAndTheVatCodesThe
     EXPECT_FALSE(page.inkNear(45, 22));   // an empty cell of the row table
 }
 
+TEST_F(GraphicReceiptTest, NoPrinterFromTheDialogIsToldAndNothingIsPrinted) {
+    hl.answerPrinter(std::nullopt);
+    hl.answer(window::Answer::Ok);
+    keys({event::K_ENTER});
+    type("5");
+    keys({event::K_ENTER});
+    type("7");
+    keys({event::K_ENTER});
+    type("G");
+    keys({event::K_PGDN, event::K_ESC});
+    macro::callFunction("pr491xe");
+    EXPECT_FALSE(fs::exists(dir_ / "PDF" / "Ricevuta.pdf"));
+    ASSERT_FALSE(hl.messageBoxes().empty());
+    EXPECT_EQ(hl.messageBoxes().back().text, "Non ci sono stampanti configurate");
+}
+
 TEST_F(GraphicReceiptTest, AsAnInvoiceNotPaidTwoCopiesASheet) {
     QUIVO_REQUIRE_TOOL(havePoppler(), "poppler's tools are not installed");
     hl.prints().addPrinter(prn::kPdfPrinter, prn::a4Sheet(prn::Orientation::Portrait));
