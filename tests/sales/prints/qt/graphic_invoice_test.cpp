@@ -161,6 +161,7 @@ TEST_F(GraphicInvoiceTest, ASummaryPastItsBoxGoesOnASummaryPageCountedInThePages
     const fs::path pdf = dir_ / "PDF" / "Fattura_2026_000006.pdf";
     ASSERT_TRUE(fs::exists(pdf));
     ASSERT_EQ(pages(pdf), 2);
+    if (const char* dump = std::getenv("QUIVO_PRINT_DUMP")) fs::copy_file(pdf, std::string(dump) + "_summary.pdf");
     const std::string first = pageText(pdf, 1), second = pageText(pdf, 2);
     // The box holds four codes in code order; the payment row five due dates.
     for (const char* s : {"01/02", "Iva 4%", "Iva 10%", "Iva 20%", "Iva 22%", "Tot.Imponibile", "10,00 01-04-2026",
