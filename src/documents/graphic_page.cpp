@@ -19,14 +19,17 @@
 
 namespace documents::page {
 
-std::unique_ptr<GraphicJob> GraphicJob::open(const JobSetup& setup) {
+std::unique_ptr<GraphicJob> GraphicJob::open(const JobSetup& setup, const char* noPrinter) {
     prn::PrintService& service = prn::printService();
     std::unique_ptr<GraphicJob> job(new GraphicJob);
     std::optional<prn::PrinterSetup> chosen;
     if (!setup.printer) {
         // The print dialog; its PDF file target writes the file of the title.
         chosen = service.dialog({service.defaultPrinter(), setup.orientation});
-        if (!chosen) return nullptr;
+        if (!chosen) {
+            if (noPrinter) ui::Msg({}, noPrinter, "K");
+            return nullptr;
+        }
     }
     const bool pdf = setup.printer ? *setup.printer == kPdfPrinterName : chosen->printer == prn::kPdfPrinter;
     if (pdf) {
@@ -150,21 +153,22 @@ int pageCount(std::size_t entries, int capacity) {
 
 void tablePages(GraphicJob& job, std::size_t entries, int most, int least,
                 const std::function<void(int, int, int)>& page, const std::function<void(std::size_t, double)>& line,
-                const std::function<void(double)>& continued, double firstRow) {
+                const std::function<void(double)>& continued, double firstRow, int morePages) {
     int n = pageCapacity(entries, most, least);
-    const int pagtot = pageCount(entries, n);
+    const int tablePagesCount = pageCount(entries, n);
+    const int pagtot = tablePagesCount + morePages;
     int pagx = 1;
     bool dis_pag = true;
     double riga = firstRow;
     for (std::size_t nCount = 1; nCount <= entries; ++nCount) {
         if (dis_pag) {
             dis_pag = false;
-            if (pagx == pagtot) n = least;
+            if (pagx == tablePagesCount) n = least;
             page(pagx, pagtot, n);
             riga = firstRow;
         }
         line(nCount - 1, riga);
-        if (nCount % static_cast<std::size_t>(n) == 0 && pagx != pagtot && nCount < entries) {
+        if (nCount % static_cast<std::size_t>(n) == 0 && pagx != tablePagesCount && nCount < entries) {
             continued(riga);
             ++pagx;
             dis_pag = true;

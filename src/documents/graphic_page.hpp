@@ -44,7 +44,9 @@ public:
     // Chooses the printer, makes the page the print surface (sys_oPS, sys_alt,
     // sys_larg, sys_pag) and starts the document. nullptr when the dialog was
     // cancelled (no message) or the printer or file cannot be opened (told).
-    static std::unique_ptr<GraphicJob> open(const JobSetup& setup);
+    // `noPrinter`, when given, is told when the dialog yields no printer
+    // (left, or no printer configured).
+    static std::unique_ptr<GraphicJob> open(const JobSetup& setup, const char* noPrinter = nullptr);
     // Ends the document when end() was not called, and clears sys_oPS.
     ~GraphicJob();
     GraphicJob(const GraphicJob&) = delete;
@@ -110,11 +112,12 @@ int pageCount(std::size_t entries, int capacity);
 // each page (its number, the page count and its capacity) before its first
 // line; `line` draws line i (from 0) at `riga`, from row 34 of each page;
 // after the last line of a page that is not the last, `continued` draws the
-// continuation mark under it and a new page begins.
+// continuation mark under it and a new page begins. The page count holds
+// `morePages` pages that the caller draws after the table's last.
 void tablePages(GraphicJob& job, std::size_t entries, int most, int least,
                 const std::function<void(int pagx, int pagtot, int n)>& page,
                 const std::function<void(std::size_t i, double riga)>& line,
-                const std::function<void(double riga)>& continued, double firstRow = 34);
+                const std::function<void(double riga)>& continued, double firstRow = 34, int morePages = 0);
 
 // The e-mail body: the company's nine e-mail text lines joined by line breaks.
 std::string mailBody(const FieldValues& company);

@@ -17,6 +17,7 @@
 #include "print/print_vars.hpp"
 #include "sales/prints/pr492xe.hpp"
 #include "sales/prints/page_engine.hpp"
+#include "ui/msg.hpp"
 #include "ui/stinc.hpp"
 
 namespace sales::prints {
@@ -318,9 +319,16 @@ void run(const Layout& layout, double ritenu) {
     if (!reader.ok()) return;
     const std::string name = htmlPageName();
     const std::optional<std::filesystem::path> path = base::resolveDataPath(name);
+    // The browser opens the page only once it is written whole: a page that
+    // could not be written (a full disk, a read-only folder) is told, and
+    // whatever an earlier print left under its name is not shown instead.
     std::ofstream out(path ? *path : std::filesystem::path(name), std::ios::binary | std::ios::trunc);
     out << page;
     out.close();
+    if (!out) {
+        ui::Msg({}, "Impossibile scrivere il file di stampa;" + name, "K", "X");
+        return;
+    }
     print::openHtml(name);
 }
 

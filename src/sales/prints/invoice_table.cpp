@@ -1,5 +1,7 @@
 #include "sales/prints/invoice_table.hpp"
 
+#include <algorithm>
+
 #include "platform/base/strings.hpp"
 #include "print/print_vars.hpp"
 #include "sales/prints/graphic_layouts.hpp"
@@ -70,6 +72,31 @@ std::vector<VatLine> knownVat(const DocumentSheet& s) {
     return out;
 }
 
+void vatHeadings(double r, double c) {
+    say(r, c + 15, "Imponibile", "Verdana", 32, 1);
+    say(r, c + 30, "Imposta", "Verdana", 32, 1);
+    say(r, c + 35, "C.Iva", "Verdana", 32, 0);
+    say(r, c + 40, "Descriz. Iva", "Verdana", 32);
+}
+
+namespace {
+
+// The due dates of `dues` from `first`: on the payment row only the first
+// kDuesPerRow (from 0), on the summary page all the others, kDuesPerRow to a
+// row from `riga` down, 24 columns apart from column 17.
+void dueDateRows(const std::vector<DueRow>& dues, std::size_t first, double riga) {
+    const std::size_t last = first == 0 ? std::min(dues.size(), kDuesPerRow) : dues.size();
+    for (std::size_t i = first; i < last; ++i) {
+        const DueRow& d = dues[i];
+        const double x = 17 + 24 * static_cast<double>((i - first) % kDuesPerRow);
+        const double r = riga + static_cast<double>((i - first) / kDuesPerRow);
+        const std::string amount = nz(d.impo, "@E 999,999,999.99");
+        say(r, x, d.tipop == "A" ? amount + " -ANTICIPO-" : amount + " " + date10(d.scad), "Verdana", 22);
+    }
+}
+
+} // namespace
+
 void vatSummaryLines(const std::vector<VatLine>& lines, double K, double riga) {
     for (const VatLine& l : lines) {
         ++riga;
@@ -80,7 +107,7 @@ void vatSummaryLines(const std::vector<VatLine>& lines, double K, double riga) {
     }
 }
 
-double paymentLines(const DocumentSheet& s, double riga, const std::string& dueKind) {
+double paymentLines(const DocumentSheet& s, double riga, const std::vector<DueRow>& dues) {
     const FieldValues& inv = s.header;
     say(riga, 17, "Pagamento ", "Verdana", 32, 1);
     say(riga, 17, s.des_pag, "Lucida console", 34);
@@ -99,18 +126,48 @@ double paymentLines(const DocumentSheet& s, double riga, const std::string& dueK
         say(riga, 117, s.cin, "Lucida console", 34);
         say(riga, 127, s.bic, "Lucida console", 34);
     }
-    if (!base::Trim(s.tipop).empty() && !s.dues.empty() && s.dues.front().item == 1) {
+    if (!dues.empty()) {
         ++riga;
-        double x = 17;
         say(riga, 17, "Scadenza ", "Verdana", 32, 1);
-        for (const DueRow& d : s.dues) {
-            if (d.tipodoc != dueKind) continue;
-            const std::string amount = nz(d.impo, "@E 999,999,999.99");
-            say(riga, x, d.tipop == "A" ? amount + " -ANTICIPO-" : amount + " " + date10(d.scad), "Verdana", 22);
-            x += 24;
-        }
+        dueDateRows(dues, 0, riga);
     }
     return riga;
 }
+
+std::vector<DueRow> shownDues(const DocumentSheet& s, const std::string& dueKind) {
+    std::vector<DueRow> out;
+    if (base::Trim(s.tipop).empty() || s.dues.empty() || s.dues.front().item != 1) return out;
+    for (const DueRow& d : s.dues)
+        if (d.tipodoc == dueKind) out.push_back(d);
+    return out;
+}
+
+int summaryPages(const std::vector<VatLine>& vat, const std::vector<DueRow>& dues) {
+    return vat.size() > kSummaryVatLines || dues.size() > kDuesPerRow ? 1 : 0;
+}
+
+void summaryPage(GraphicJob& job, const std::string& title, int pagx, int pagtot, const std::vector<VatLine>& vat,
+                 const std::vector<DueRow>& dues, int W) {
+    if (summaryPages(vat, dues) == 0) return;
+    job.newPage();
+    const double c = W - 71;
+    say(2, 2, title + " - Riepilogo Iva", "Verdana", 38);
+    say(2, 135, "Pagina", "Verdana", 38, 1);
+    say(2, 136, two(pagx) + "/" + two(pagtot), "Lucida console", 34);
+    double riga = 4;
+    if (vat.size() > kSummaryVatLines) {
+        const double rows = static_cast<double>(vat.size() - kSummaryVatLines);
+        ui::XBox(riga, c, riga + 3 + rows, c + 70, 5, false);
+        ui::XBox(riga, c, riga + 2, c + 70, 5, true);
+        vatHeadings(riga + 1, c);
+        vatSummaryLines({vat.begin() + static_cast<long>(kSummaryVatLines), vat.end()}, c, riga + 2);
+        riga += 5 + rows;
+    }
+    if (dues.size() > kDuesPerRow) {
+        say(riga, 17, "Scadenza ", "Verdana", 32, 1);
+        dueDateRows(dues, kDuesPerRow, riga);
+    }
+}
+
 
 } // namespace sales::prints

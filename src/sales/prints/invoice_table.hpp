@@ -43,10 +43,35 @@ std::vector<VatLine> knownVat(const DocumentSheet& s);
 // columns from K.
 void vatSummaryLines(const std::vector<VatLine>& lines, double K, double first);
 
+// The headings of the VAT summary on row `r`, in the summary columns from c.
+void vatHeadings(double r, double c);
+
+// The summary box holds this many VAT lines above its rule, and the payment
+// frame's row this many due dates; the rest of a document's summary goes on
+// a page of its own after its last (summaryPage).
+inline constexpr std::size_t kSummaryVatLines = 4;
+inline constexpr std::size_t kDuesPerRow = 5;
+
+// The due rows the payment lines show: those of kind `dueKind`, when the
+// payment term has a kind and the document's schedule begins with its first
+// row; none otherwise.
+std::vector<DueRow> shownDues(const DocumentSheet& s, const std::string& dueKind);
+
+// 1 when the summary of `vat` lines and `dues` runs past the summary box or
+// the payment row (the page count then holds the summary page), else 0.
+int summaryPages(const std::vector<VatLine>& vat, const std::vector<DueRow>& dues);
+
 // "Pagamento", IBAN, "Banca" and the bank codes on rows `riga` and
-// `riga` + 1; then, when the payment term has a kind and the document's
-// schedule begins with its first row, "Scadenza" and the due rows of kind
-// `dueKind` on the next row. Returns the last row used.
-double paymentLines(const DocumentSheet& s, double riga, const std::string& dueKind);
+// `riga` + 1; then, when `dues` is not empty, "Scadenza" and the first
+// kDuesPerRow of them on the next row. Returns the last row used.
+double paymentLines(const DocumentSheet& s, double riga, const std::vector<DueRow>& dues);
+
+// The summary page of a document whose summary runs past its box, on a new
+// page of the job: `title` + " - Riepilogo Iva" and the page number on top,
+// the VAT lines past the box's kSummaryVatLines in a box of their own, and
+// the due dates past the payment row's kDuesPerRow, as many rows as they need.
+// Draws nothing when summaryPages is 0.
+void summaryPage(GraphicJob& job, const std::string& title, int pagx, int pagtot, const std::vector<VatLine>& vat,
+                 const std::vector<DueRow>& dues, int W);
 
 } // namespace sales::prints

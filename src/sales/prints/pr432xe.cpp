@@ -43,6 +43,20 @@ std::vector<Entry> entries(const DocumentSheet& s) {
     return out;
 }
 
+// The company heading from row 2 at column c0 + 2, a line a row, in the rows
+// above the heading area's box (row 8): a heading of more lines than those
+// rows hold is drawn closer and smaller, so that it never runs over the
+// document block beside the customer box.
+void headingLines(const std::vector<std::string>& header, double c0) {
+    std::size_t n = header.size();
+    while (n > 0 && base::Trim(header[n - 1]).empty()) --n;
+    // Rows 2 to 7 hold six lines; more start on row 1 and share rows 1 to 7.
+    const bool closer = n > 6;
+    const double first = closer ? 1 : 2, step = closer ? 6.0 / static_cast<double>(n - 1) : 1.0;
+    for (std::size_t i = 0; i < n; ++i)
+        say(first + step * static_cast<double>(i), c0 + 2, header[i], "Verdana", kFont * step);
+}
+
 void frame(const Sheet2& p, const DocumentSheet& s, double c0, int n, int pagx, int pagtot) {
     const double W = p.W;
     ui::XBox(0, c0, 999, c0 + W, 1, false);
@@ -53,7 +67,7 @@ void frame(const Sheet2& p, const DocumentSheet& s, double c0, int n, int pagx, 
     ui::XBox(20, c0, 22, c0 + W, 5, true);
     ui::XBox(n + 22.5, c0, n + 24, c0 + W, 5, true);
     for (double b : p.tabCol) ui::XBox(20, c0 + b, n + 22.5, c0 + b, 1, false);
-    for (std::size_t i = 0; i < p.header.size(); ++i) say(static_cast<double>(i) + 2, c0 + 2, p.header[i], "Verdana", kFont);
+    headingLines(p.header, c0);
     for (int i = 0; i < 5; ++i) say(21, c0 + (p.tabCol[i] + p.tabCol[i + 1]) / 2, kTabHead[i], "Verdana", 28, 0);
 
     const FieldValues& k = s.customer;

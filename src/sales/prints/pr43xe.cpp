@@ -112,9 +112,20 @@ void printPaged(const PagedLayout& l) {
     ui::Elincoff();
 }
 
+// "E" prints in euro the amounts of invoices stored in lire, dividing each by
+// the exchange rate: on an invoice of the euro years it would print amounts
+// nearly two thousand times too small, so it is refused there.
+bool lireYear(const std::string& annofat) { return base::Val(annofat) > 0 && base::Val(annofat) < 2002; }
+
 void printStep() {
     if (ui::GSelect("Q_FATTUR")) table::current()->goTop();
     const std::string letter = base::Padr(print::text("modulo"), 1);
+    if (letter == "E" && !lireYear(print::text("annofat"))) {
+        ui::Msg("Stampa fatture",
+                "Il modulo \"E\" converte in euro le fatture emesse in lire;e vale solo per gli anni fino al 2001.",
+                "K", "!");
+        return;
+    }
     for (const PagedLayout& l : kPagedLayouts)
         if (letter == l.letter) return printPaged(l);
     printText(letter);

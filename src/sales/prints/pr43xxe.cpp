@@ -28,6 +28,14 @@ std::string agentName(const std::string& code) {
     return w.found() && p > 0 ? w.fieldGet(p).text() : std::string(35, ' ');
 }
 
+std::string documentWord(const FieldValues& inv) { return inv.text("COD_VEN") == "NC" ? "Nota Credito" : "Fattura N."; }
+
+std::string documentNumber(const TableRun& run, const FieldValues& inv) {
+    std::string number = inv.text("NUM_FAT") + "/" + inv.text("ANNOFAT");
+    if (!base::Trim(run.serie2).empty()) number += "/" + run.serie2;
+    return number;
+}
+
 void headingBlocks(const TableRun& run, const DocumentSheet& s, int W, int pagx, int pagtot) {
     const FieldValues& k = s.customer;
     const FieldValues& inv = s.header;
@@ -39,13 +47,11 @@ void headingBlocks(const TableRun& run, const DocumentSheet& s, int W, int pagx,
     say(++riga, W - 69, k.text("INDIRIZ"), "Verdana", 38);
     say(++riga, W - 69, townLine(k), "Verdana", 38);
 
-    say(27, 20, inv.text("COD_VEN") == "NC" ? "Nota Credito" : "Fattura N.", "Verdana", 38, 1);
+    say(27, 20, documentWord(inv), "Verdana", 38, 1);
     say(27, 42, "del", "Verdana", 38, 1);
     say(27, 78, "Agente", "Verdana", 38, 1);
     say(27, 135, "Pagina", "Verdana", 38, 1);
-    std::string number = inv.text("NUM_FAT") + "/" + inv.text("ANNOFAT");
-    if (!base::Trim(run.serie2).empty()) number += "/" + run.serie2;
-    say(27, 21, number, "Lucida console", 34);
+    say(27, 21, documentNumber(run, inv), "Lucida console", 34);
     say(27, 43, date10(inv.date("DAT_FAT")), "Lucida console", 34);
     say(27, 79, inv.text("COD_AGE") + " " + agentName(inv.text("COD_AGE")), "Lucida console", 34);
     say(27, 136, two(pagx) + "/" + two(pagtot), "Lucida console", 34);
@@ -61,7 +67,8 @@ void headingBlocks(const TableRun& run, const DocumentSheet& s, int W, int pagx,
     say(29, 61, base::Trim(fix).empty() ? std::string() : "Codice Fiscale " + fix, "Verdana", 38);
 }
 
-void summary(const TableRun& run, const DocumentSheet& s, int W, double B) {
+void summary(const TableRun& run, const DocumentSheet& s, const std::vector<VatLine>& vat,
+             const std::vector<DueRow>& dues, int W, double B) {
     const double K = W - 71;
     const FieldValues& inv = s.header;
     const documents::DocumentTotals& t = s.totals;
@@ -73,10 +80,7 @@ void summary(const TableRun& run, const DocumentSheet& s, int W, double B) {
     ui::XBox(B + 12.5, K, B + 12.5, K + 70, 1, false);
     ui::XBox(B + 7, K + 35, B + 12.5, K + 35, 1, false);
     ui::XBox(B + 12.5, K + 35, B + 14, K + 70, 1, true);
-    say(B + 1, K + 15, "Imponibile", "Verdana", 32, 1);
-    say(B + 1, K + 30, "Imposta", "Verdana", 32, 1);
-    say(B + 1, K + 35, "C.Iva", "Verdana", 32, 0);
-    say(B + 1, K + 40, "Descriz. Iva", "Verdana", 32);
+    vatHeadings(B + 1, K);
     ui::XBox(B + 15, 2, B + 19, W - 1, 5, false);
 
     // Transport documents: up to 32, four to a row.
@@ -93,7 +97,8 @@ void summary(const TableRun& run, const DocumentSheet& s, int W, double B) {
     say(B + 12, 3, inv.text("ESE2"), "Verdana", 22);
     say(B + 13, 3, inv.text("ESE3"), "Verdana", 22);
 
-    vatSummaryLines(knownVat(s), K, B + 2);
+    // The lines the box holds; the others go on the summary page.
+    vatSummaryLines({vat.begin(), vat.begin() + static_cast<long>(std::min(vat.size(), kSummaryVatLines))}, K, B + 2);
 
     // The contribution on the taxable total with its charges, and in
     // proportion on the VAT.
@@ -134,7 +139,7 @@ void summary(const TableRun& run, const DocumentSheet& s, int W, double B) {
     say(B + 13.5, K + 36, "Euro", "Verdana", 38);
     say(B + 13.5, K + 68, pic(total - t.totrite, "@E 999,999,999.99"), "Verdana", 38, 1);
 
-    double riga = paymentLines(s, B + 16, "FT");
+    double riga = paymentLines(s, B + 16, dues);
     // The privacy lines, below the payment frame's rows.
     if (run.company.text("PRIVACY") == "S") {
         riga += 2;
@@ -148,14 +153,20 @@ void drawInvoice(GraphicJob& job, const TableRun& run, const DocumentSheet& s) {
     const std::array<double, 9> tabCol = tableColumns(W);
     const std::vector<TableEntry> rows = tableEntries(s, run.ndecim);
     const int least = R - 60;
+    const std::vector<VatLine> vat = knownVat(s);
+    const std::vector<DueRow> dues = shownDues(s, "FT");
+    int pages = 1;
     tablePages(job, rows.size(), R - 36, least,
                [&](int pagx, int pagtot, int n) {
+                   pages = pagtot;
                    tableFrame(run, W, n, tabCol, false);
                    headingBlocks(run, s, W, pagx, pagtot);
                },
                [&](std::size_t i, double riga) { tableLine(rows[i], riga, tabCol); },
-               [&](double riga) { say(riga + 1, tabCol[8] - 1, "segue ->", "Verdana", 22, 1); });
-    summary(run, s, W, least + 36);
+               [&](double riga) { say(riga + 1, tabCol[8] - 1, "segue ->", "Verdana", 22, 1); }, 34,
+               summaryPages(vat, dues));
+    summary(run, s, vat, dues, W, least + 36);
+    summaryPage(job, documentWord(s.header) + " " + documentNumber(run, s.header), pages, pages, vat, dues, W);
 }
 
 std::string jobTitle(const std::string& year, const std::string& first, const std::string& last) {

@@ -14,9 +14,6 @@
 namespace sales::prints {
 namespace {
 
-// The VAT lines the summary box holds above its rule.
-constexpr std::size_t kVatLines = 4;
-
 void verdana(double r, double c, const std::string& t, int justy = -1) { say(r, c, t, "Verdana", 38, justy); }
 void lucida(double r, double c, const std::string& t, int justy = -1) { say(r, c, t, "Lucida console", 34, justy); }
 
@@ -57,13 +54,6 @@ void blocks(const DocumentSheet& s, int W, int pagx, int pagtot) {
     lucida(28, 77, f.text("CAUSALE"));
 }
 
-void vatHeadings(double r, double c) {
-    say(r, c + 15, "Imponibile", "Verdana", 32, 1);
-    say(r, c + 30, "Imposta", "Verdana", 32, 1);
-    say(r, c + 35, "C.Iva", "Verdana", 32, 0);
-    say(r, c + 40, "Descriz. Iva", "Verdana", 32);
-}
-
 void transportBlock(const DocumentSheet& s, const AccompanyingSelection& sel, int W, double F) {
     const FieldValues& f = s.header;
     ui::XBox(F, 2, F + 14, W - 73, 5, false);
@@ -100,7 +90,7 @@ void totalsBlock(const DocumentSheet& s, const std::vector<VatLine>& vat, int W,
     ui::XBox(F + 12.5, c + 35, F + 14, c + 70, 1, true);
     vatHeadings(F + 1, c);
     // The lines the box holds; the others go on a block of their own.
-    vatSummaryLines({vat.begin(), vat.begin() + static_cast<long>(std::min(vat.size(), kVatLines))}, c, F + 2);
+    vatSummaryLines({vat.begin(), vat.begin() + static_cast<long>(std::min(vat.size(), kSummaryVatLines))}, c, F + 2);
     const auto label = [](double r, double col, const char* text) { say(r, col, text, "Verdana", 32); };
     const auto value = [](double r, double col, double v, const char* p) { lucida(r, col, pic(v, p), 1); };
     label(F + 8, c + 36, "Tot.Imponibile");
@@ -125,7 +115,7 @@ void totalsBlock(const DocumentSheet& s, const std::vector<VatLine>& vat, int W,
 }
 
 void footer(const DocumentSheet& s, const TableRun& run, const AccompanyingSelection& sel,
-            const std::vector<VatLine>& vat, int W, double F) {
+            const std::vector<VatLine>& vat, const std::vector<DueRow>& dues, int W, double F) {
     transportBlock(s, sel, W, F);
     totalsBlock(s, vat, W, F);
     const double P = F + 15;
@@ -133,7 +123,7 @@ void footer(const DocumentSheet& s, const TableRun& run, const AccompanyingSelec
     ui::XBox(P + 4, W - 71, P + 8, W - 1, 1, false);
     ui::XBox(P + 4, W - 71, P + 5, W - 1, 1, true);
     ui::XBox(P + 4, W - 36, P + 8, W - 36, 1, false);
-    const double last = paymentLines(s, P + 1, "FC");
+    const double last = paymentLines(s, P + 1, dues);
     say(P + 4.75, W - 70, "Firma Conducente", "Verdana", 24);
     say(P + 4.75, W - 35, "Firma Destinatario", "Verdana", 24);
     if (run.company.text("PRIVACY") == "S") {
@@ -142,20 +132,6 @@ void footer(const DocumentSheet& s, const TableRun& run, const AccompanyingSelec
         say(R + 0.75, 3, run.company.text("PRI2"), "Arial", 20);
         say(R + 1.5, 3, run.company.text("PRI3"), "Arial", 20);
     }
-}
-
-// The VAT lines the summary box has no room for, on a page of their own
-// after the last one: never over the totals.
-void moreVat(GraphicJob& job, const DocumentSheet& s, const std::vector<VatLine>& vat, int W) {
-    if (vat.size() <= kVatLines) return;
-    job.newPage();
-    const double c = W - 71;
-    const double rows = static_cast<double>(vat.size() - kVatLines);
-    verdana(2, 2, "Fatt.Acc. N. " + s.header.text("NUM_FAC") + "/" + s.header.text("ANNOFAC") + " - Riepilogo Iva");
-    ui::XBox(4, c, 7 + rows, c + 70, 5, false);
-    ui::XBox(4, c, 6, c + 70, 5, true);
-    vatHeadings(5, c);
-    vatSummaryLines({vat.begin() + static_cast<long>(kVatLines), vat.end()}, c, 6);
 }
 
 } // namespace
@@ -179,16 +155,20 @@ bool pr47xxe(const AccompanyingSelection& sel, std::optional<std::string> cStamp
     const std::array<double, 9> col = tableColumns(W);
     const std::vector<TableEntry> lines = tableEntries(*s, run.ndecim);
     const int least = H - 60;
+    const std::vector<VatLine> vat = knownVat(*s);
+    const std::vector<DueRow> dues = shownDues(*s, "FC");
+    int pages = 1;
     tablePages(*job, lines.size(), H - 36, least,
                [&](int pagx, int pagtot, int n) {
+                   pages = pagtot;
                    tableFrame(run, W, n, col, true);
                    blocks(*s, W, pagx, pagtot);
                },
                [&](std::size_t i, double riga) { tableLine(lines[i], riga, col); },
-               [&](double riga) { say(riga + 1, W, "segue ->", "Verdana", 22, 1); });
-    const std::vector<VatLine> vat = knownVat(*s);
-    footer(*s, run, sel, vat, W, least + 36);
-    moreVat(*job, *s, vat, W);
+               [&](double riga) { say(riga + 1, W, "segue ->", "Verdana", 22, 1); }, 34, summaryPages(vat, dues));
+    footer(*s, run, sel, vat, dues, W, least + 36);
+    summaryPage(*job, "Fatt.Acc. N. " + s->header.text("NUM_FAC") + "/" + s->header.text("ANNOFAC"), pages, pages, vat,
+                dues, W);
     job->end();
     if (email)
         mailPdf(base::Trim(s->customer.text("HTTP")), title, mailBody(run.company), job->pdfPath(),

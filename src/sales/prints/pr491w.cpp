@@ -84,7 +84,7 @@ void totals(double total, bool invoice, bool paid, double rate) {
 void pr491w() {
     SheetReader reader(documents::kInvoicePrintTotals, receiptSource());
     if (!reader.ok()) return;
-    std::unique_ptr<GraphicJob> job = GraphicJob::open({"Ricevuta", std::nullopt});
+    std::unique_ptr<GraphicJob> job = GraphicJob::open({"Ricevuta", std::nullopt}, "Non ci sono stampanti configurate");
     if (!job) return;
     const FieldValues company = reader.company();
     const std::vector<std::string> header = heading(company);

@@ -1,7 +1,7 @@
 // The euro layout "E" byte for byte: the lire invoice of 1999 (prices, row
 // amounts, charges and due dates divided by 1936.27, a due amount too large
-// for its picture), and invoice 3 over two pages with the headings of a later
-// page.
+// for its picture), and an invoice of 2001 over two pages with the headings of
+// a later page; an invoice of the euro years is refused.
 #include "prints_fixture.hpp"
 
 using namespace printtest;
@@ -75,10 +75,10 @@ void verdiLines(Page& p, int page) {
     if (page == 1) p[11].code(N);
     customerBox(p, kVerdi);
     if (page == 1) {
-        p[19].at(0, "FATTURA EURO N.:000003   DEL 20-03-2026  PAG.: 01    AGENTE :    ");
+        p[19].at(0, "FATTURA EURO N.:000003   DEL 20-03-2001  PAG.: 01    AGENTE :    ");
         p[20].at(0, "NUM.ORDINE     :" + sp(6)).at(25, "DATA ORDINE :   -  -    ").at(52, "CAUSALE : ");
     } else {
-        p[19].at(0, "FATTURA N.:000003   DEL 20-03-2026  PAGINA : 02    AGENTE :    ");
+        p[19].at(0, "FATTURA N.:000003   DEL 20-03-2001  PAGINA : 02    AGENTE :    ");
         p[20].at(0, "NUM.ORDINE:" + sp(6)).at(20, "DATA ORDINE :   -  -    ").at(51, "CAUSALE  : ");
     }
     p[20].at(62, pad("Vendita", 20));
@@ -112,5 +112,23 @@ std::vector<Page> verdiInvoice() {
 
 TEST_F(InvoicePrintTest, EuroLayoutEOfLireAmounts) {
     expectPrint(printInvoices("E", "10", "10", "1999"), document({lireInvoice()}));
-    expectPrint(printInvoices("E", "3", "3"), document(verdiInvoice()));
+    // Invoice 3 of 2026 again in 2001, the lire's last year: two pages.
+    appendRows("Q_FATTUR", {header("2001", "000003",
+                                   {{"DAT_FAT", day(20, 3, 2001)}, {"CODICE", "VERDI"}, {"COD_PAG", "RIM"},
+                                    {"RITEPERC", 20.0}, {"TRASPOR", "Vendita"}, {"BANAPPO", "Banca di Como"}})});
+    std::vector<Row> rows;
+    for (int i = 1; i <= 30; ++i)
+        rows.push_back(line("2001", "000003", i + 1,
+                            {{"COD_ART", "ART" + base::StrZero(i, 3)}, {"DESCRIZ", "Articolo n. " + base::StrZero(i, 2)},
+                             {"UNIMIS", "PZ"}, {"QUANTIT", 1}, {"PREZZO", 10}, {"COD_IVA", "10"}}));
+    appendRows("Q_RIFATT", rows);
+    expectPrint(printInvoices("E", "3", "3", "2001"), document(verdiInvoice()));
+    // Invoice 3 of 2026 is in euro: "E" would print a thousandth of its
+    // amounts. It is refused with the reason, and nothing is printed.
+    std::filesystem::remove(dir_ / "FILE007.TXT");
+    hl.answer(window::Answer::Ok);
+    EXPECT_EQ(printInvoices("E", "3", "3"), "");
+    ASSERT_FALSE(hl.messageBoxes().empty());
+    EXPECT_EQ(hl.messageBoxes().back().text,
+              "Il modulo \"E\" converte in euro le fatture emesse in lire\r\ne vale solo per gli anni fino al 2001.");
 }

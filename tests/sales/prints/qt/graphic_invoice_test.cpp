@@ -100,7 +100,8 @@ TEST_F(GraphicInvoiceTest, AMailedInvoiceIsAPdfWithItsFrameLogoRowsAndTotals) {
     mailInvoices("1", "1", 1);
     const fs::path pdf = dir_ / "PDF" / "Fattura_2026_000001.pdf";
     ASSERT_TRUE(fs::exists(pdf));
-    EXPECT_EQ(pages(pdf), 1);
+    // Five VAT codes: four in the summary box, the fifth on the summary page.
+    EXPECT_EQ(pages(pdf), 2);
     // ROSSI has no address: told, not mailed.
     ASSERT_FALSE(hl.messageBoxes().empty());
     EXPECT_TRUE(has(hl.messageBoxes().back().text, "Il cliente ROSSI non ha un indirizzo e-mail"));
@@ -108,7 +109,7 @@ TEST_F(GraphicInvoiceTest, AMailedInvoiceIsAPdfWithItsFrameLogoRowsAndTotals) {
 
     const std::string text = pageText(pdf, 1);
     for (const char* s : {"SPETT.LE", "Rossi Costruzioni Srl", "Bergamo BG", "Cod. Cliente: ROSSI", "Fattura N.",
-                          "000001/2026", "15-03-2026", "A01 Mario Agente", "01/01", "Partita Iva 09876543210",
+                          "000001/2026", "15-03-2026", "A01 Mario Agente", "01/02", "Partita Iva 09876543210",
                           "Codice Fiscale RSSMRA80A01A794X", "Viti inox M6x40", "confezione da 100", "10,00+ 5,00",
                           "Riferimento Documento di Trasporto", "000101 02-03-2026 /", "Contributo ambientale assolto",
                           "Iva 22%", "Ri.Ba. 30/60 gg", "IT60X0542811101000000123456", "Scadenza",
@@ -135,6 +136,43 @@ TEST_F(GraphicInvoiceTest, AMailedInvoiceIsAPdfWithItsFrameLogoRowsAndTotals) {
     EXPECT_TRUE(page.inkNear(45, 26));    // the column line between code and description
     EXPECT_TRUE(page.inkNear(20, 150 - 70));  // the customer box's left edge
     EXPECT_FALSE(page.inkNear(45, 22));  // an empty cell of the row table
+}
+
+TEST_F(GraphicInvoiceTest, ASummaryPastItsBoxGoesOnASummaryPageCountedInThePages) {
+    QUIVO_REQUIRE_TOOL(havePoppler(), "poppler's tools are not installed");
+    // Invoice 6 of ROSSI: a row at each of the six VAT codes and eight
+    // instalments, its rows and due rows stored among invoice 1's.
+    appendRows("Q_FATTUR", {header("2026", "000006", {{"DAT_FAT", day(23, 3)}, {"CODICE", "ROSSI"}, {"COD_PAG", "RB3"}})});
+    const char* codes[] = {"22", "10", "04", "E15", "N1", "20"};
+    std::vector<Row> rows, dues;
+    for (int i = 0; i < 6; ++i) {
+        rows.push_back(line("2026", "000006", i + 1, {{"COD_ART", "C" + std::to_string(i)}, {"DESCRIZ", "Voce " + std::to_string(i)},
+                                                      {"QUANTIT", 1}, {"PREZZO", 100}, {"COD_IVA", codes[i]}}));
+        rows.push_back(line("2026", "000001", 20 + i, {{"TIPOREG", "C"}, {"DESCRIZ", "Nota"}}));
+    }
+    for (int i = 1; i <= 8; ++i) {
+        dues.push_back(due("000006", i, "FT", day(i, 4 + (i - 1) % 8), 10.0 * i));
+        dues.push_back(due("000001", 10 + i, "FC", day(1, 1), 1));
+    }
+    appendRows("Q_RIFATT", rows);
+    appendRows("Q_SCARIG", dues);
+
+    mailInvoices("6", "6", 1);
+    const fs::path pdf = dir_ / "PDF" / "Fattura_2026_000006.pdf";
+    ASSERT_TRUE(fs::exists(pdf));
+    ASSERT_EQ(pages(pdf), 2);
+    if (const char* dump = std::getenv("QUIVO_PRINT_DUMP")) fs::copy_file(pdf, std::string(dump) + "_summary.pdf");
+    const std::string first = pageText(pdf, 1), second = pageText(pdf, 2);
+    // The box holds four codes in code order; the payment row five due dates.
+    for (const char* s : {"01/02", "Iva 4%", "Iva 10%", "Iva 20%", "Iva 22%", "Tot.Imponibile", "10,00 01-04-2026",
+                          "50,00 05-08-2026"})
+        EXPECT_TRUE(has(first, s)) << s << "\n" << first;
+    for (const char* s : {"Esente art.15", "Non imponibile art.8", "60,00 06-09-2026", "Riepilogo Iva"})
+        EXPECT_FALSE(has(first, s)) << s << "\n" << first;
+    for (const char* s : {"Fattura N. 000006/2026 - Riepilogo Iva", "02/02", "Esente art.15", "Non imponibile art.8",
+                          "60,00 06-09-2026", "70,00 07-10-2026", "80,00 08-11-2026"})
+        EXPECT_TRUE(has(second, s)) << s << "\n" << second;
+    EXPECT_FALSE(has(second, "50,00 05-08-2026"));
 }
 
 TEST_F(GraphicInvoiceTest, EachCustomerIsMailedItsOwnInvoicesOnce) {
@@ -411,6 +449,15 @@ TEST_F(DialogLayoutTest, TwoCopiesOfTheInvoiceOnEachLandscapeSheet) {
     EXPECT_EQ(count(p5, "04/04"), 2) << p5;
     EXPECT_EQ(count(p5, "segue ->"), 0);
     EXPECT_EQ(count(p5, "Listello 120"), 2);
+
+    // The company heading of ten lines stays in the rows above the heading
+    // area, clear of the document block ("Fattura N." on row 10).
+    const std::vector<pdftest::WordBox> last = pdftest::wordBoxes(pdf, 1, "MI-123456"),
+                                        doc = pdftest::wordBoxes(pdf, 1, "N.");
+    ASSERT_EQ(last.size(), 2u);
+    ASSERT_FALSE(doc.empty());
+    for (const pdftest::WordBox& h : last)
+        for (const pdftest::WordBox& d : doc) EXPECT_LT(h.yMax, d.yMin);
 
     commandOutput("pdftoppm -r 300 -png -f 1 -l 1 -singlefile '" + pdf.string() + "' '" + (dir_ / "due").string() + "'");
     const imagetest::Page page((dir_ / "due.png").string(), 16, 32, 300);

@@ -90,7 +90,7 @@ TEST_F(GraphicAccompanyingTest, MailedAsAPdfWithTransportTotalsAndTheVatCodesThe
     const std::string text = pageText(pdf, 1);
     for (const char* s : {"SPETT.LE", "Rossi Costruzioni Srl", "P.IVA 09876543210", "C_FIS. RSSMRA80A01A794X",
                           "Destinazione", "Cantiere Rossi", "Treviglio BG", "Fatt.Acc. N.", "000001/2026",
-                          "15-03-2026", "01/01", "Viti inox M6x40", "confezione da 100", "10,00+ 5,00",
+                          "15-03-2026", "01/02", "Viti inox M6x40", "confezione da 100", "10,00+ 5,00",
                           "Incaricato del trasporto:", "Vettore", "Corriere Veloce Spa", "Scatole", "003",
                           "Data e ora del ritiro", "05-03-2026", "08/30", "Iva 4%", "Iva 22%", "Esente art.15",
                           "Tot.Imponibile", "244,42", "49,36", "Totale Fattura", "345,78", "Ri.Ba. 30/60 gg",
@@ -102,7 +102,9 @@ TEST_F(GraphicAccompanyingTest, MailedAsAPdfWithTransportTotalsAndTheVatCodesThe
     for (const char* s : {"Riga d'ordine non evasa", "172,89", "Non imponibile art.8", "segue ->"})
         EXPECT_FALSE(has(text, s)) << s;
     const std::string more = pageText(pdf, 2);
-    EXPECT_TRUE(has(more, "Riepilogo Iva") && has(more, "Non imponibile art.8") && has(more, "50,00")) << more;
+    EXPECT_TRUE(has(more, "Riepilogo Iva") && has(more, "Non imponibile art.8") && has(more, "50,00") &&
+                has(more, "02/02"))
+        << more;
     EXPECT_FALSE(has(more, "Iva 22%"));
 
     commandOutput("pdftoppm -r 300 -png -f 1 -l 1 -singlefile '" + pdf.string() + "' '" + (dir_ / "acc").string() + "'");
@@ -114,6 +116,22 @@ TEST_F(GraphicAccompanyingTest, MailedAsAPdfWithTransportTotalsAndTheVatCodesThe
     EXPECT_TRUE(page.inkNear(21, 70));    // and its right edge
     EXPECT_TRUE(page.inkNear(45, 26));    // the column line between code and description
     EXPECT_FALSE(page.inkNear(45, 22));   // an empty cell of the row table
+}
+
+TEST_F(GraphicReceiptTest, NoPrinterFromTheDialogIsToldAndNothingIsPrinted) {
+    hl.answerPrinter(std::nullopt);
+    hl.answer(window::Answer::Ok);
+    keys({event::K_ENTER});
+    type("5");
+    keys({event::K_ENTER});
+    type("7");
+    keys({event::K_ENTER});
+    type("G");
+    keys({event::K_PGDN, event::K_ESC});
+    macro::callFunction("pr491xe");
+    EXPECT_FALSE(fs::exists(dir_ / "PDF" / "Ricevuta.pdf"));
+    ASSERT_FALSE(hl.messageBoxes().empty());
+    EXPECT_EQ(hl.messageBoxes().back().text, "Non ci sono stampanti configurate");
 }
 
 TEST_F(GraphicReceiptTest, AsAnInvoiceNotPaidTwoCopiesASheet) {
