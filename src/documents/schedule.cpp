@@ -251,18 +251,16 @@ bool rebuildSchedule(const DocumentProfile& profile, const ScheduleKind& kind, c
     table::select(profile.header);
     const std::uint32_t headerRec = h.recNo();
     const bool held = holdsLock(h, headerRec);
+    // A document's own amounts store every row, the charges and the
+    // contribution in IMPORTO and schedule what the customer pays; the
+    // supplier's schedule has no contribution or withholding.
+    const bool own = kind.totals->vat == RoundingProfile::Vat::ByCode;
     if (ui::NetFunz("RLOCK")) {
-        h.fieldPut("IMPORTO", t.totf);
+        h.fieldPut("IMPORTO", own ? t.importo() : t.totf);
         h.fieldPut("IVA", t.ivaf);
         releaseOwnLock(h, headerRec, held);
     }
-
-    double tot = t.totf, toti = t.ivaf;
-    if (th.contrperc > 0) {
-        tot = base::Round(tot * (1 + th.contrperc / 100), 2);
-        toti = base::Round(toti * (1 + th.contrperc / 100), 2);
-    }
-    const double due = tot + toti - t.totrite;
+    const double due = own ? t.due() : t.totf + t.ivaf - t.totrite;
     const ScheduleParty party{h.fieldGet(profile.dateField).date(), h.fieldGet("TIPO").text(),
                               h.fieldGet("CODICE").text(), h.fieldGet("RAG_SOC").text()};
     const PaymentTerms terms = readPaymentTerms(h.fieldGet("COD_PAG").text());

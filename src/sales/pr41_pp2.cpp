@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 
 #include "documents/document_screen.hpp"
@@ -60,8 +61,8 @@ void lookUp(const char* alias, const std::string& key, F&& read) {
 // The invoice as the entry reads it.
 struct Invoice {
     base::Date dat_fat;
-    std::string codice, codicesb, codicest, cod_pag, cod_val;
-    double speseba = 0, spesetr = 0;
+    std::string codice, codicesb, codicest;
+    documents::TotalsHeader amounts;  // what the document's amounts read of it
 };
 
 struct AccountRow {
@@ -83,6 +84,7 @@ std::vector<AccountRow> rowsByAccount(table::WorkArea& rows, const std::string& 
         r.row.sconto = number(rows, "SCONTO");
         r.row.sconto1 = number(rows, "SCONTO1");
         r.row.sconto2 = number(rows, "SCONTO2");
+        r.row.cambio = number(rows, "CAMBIO");
         r.row.cod_iva = text(rows, "COD_IVA");
         r.codicec = text(rows, "CODICEC");
         out.push_back(std::move(r));
@@ -93,72 +95,76 @@ std::vector<AccountRow> rowsByAccount(table::WorkArea& rows, const std::string& 
 
 // The rows of the invoice's entry from its rows and charges.
 std::vector<documents::JournalRow> entryRows(const Invoice& inv, const std::vector<AccountRow>& rows,
-                                             const std::string& causal, const std::string& vatAccount,
-                                             documents::VatRates& rates) {
+                                             const std::string& causal, const std::string& vatAccount) {
     using documents::JournalRow;
-    const documents::RoundingProfile& p = documents::kJournalTotals;
+    // The amounts are the document's own (documents::documentAmounts), in the
+    // home currency already; each row of the entry carries its part of them.
     std::vector<documents::TotalsRow> plain;
     for (const AccountRow& r : rows) plain.push_back(r.row);
-    const documents::DocumentTotals t = documents::computeTotals(p, {}, plain);
-    const double g0 = t.totf + t.ivaf, w = t.ivaf;
+    const documents::DocumentTotals t = documents::documentAmounts(inv.amounts, plain);
+
+    // The VAT of a part of a code's taxable: its rate to the cent, the last
+    // part of the code what the code's VAT leaves, so the parts add up to it.
+    struct Left {
+        std::string code;
+        double rate, taxable, vat;
+    };
+    std::vector<Left> left;
+    for (const documents::VatGroup& g : t.groups) left.push_back({g.cod_iva, g.ali_iva, g.taxable, g.vat});
+    const auto vatOf = [&](const std::string& code, double amount) {
+        for (Left& l : left)
+            if (l.code == code) {
+                const double v = std::abs(l.taxable - amount) < 0.005 ? l.vat : base::Round(amount * l.rate / 100, 2);
+                l.taxable -= amount;
+                l.vat -= v;
+                return v;
+            }
+        return 0.0;
+    };
 
     // Per account (ascending, as tag 3 met them) the classes' totals.
     std::vector<std::string> accounts;
-    std::vector<std::array<std::optional<double>, kClasses>> classes;
+    std::vector<std::array<std::optional<double>, kClasses>> classes, classVat;
     std::string zeroCode;
-    for (const AccountRow& r : rows) {
+    bool contribution = t.contr != 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const AccountRow& r = rows[i];
         auto at = std::find(accounts.begin(), accounts.end(), r.codicec);
         if (at == accounts.end()) {
             accounts.push_back(r.codicec);
             classes.emplace_back();
+            classVat.emplace_back();
             at = accounts.end() - 1;
         }
         const std::size_t c = classOf(r.row.cod_iva, r.row.ali_iva);
         if (c == kClasses) continue;
         if (c == kZeroRate) zeroCode = r.row.cod_iva;
-        auto& total = classes[static_cast<std::size_t>(at - accounts.begin())][c];
-        total = total.value_or(0) + documents::rowAmount(p, r.row);
-    }
-
-    const documents::PaymentTerms terms = documents::readPaymentTerms(inv.cod_pag);
-    std::string codiva, codiva1;
-    lookUp("Q_CLIENT", "C" + base::Padr(inv.codice, 8), [&](table::WorkArea& c) {
-        codiva = c.fieldGet("COD_IVA").text();
-        codiva1 = c.fieldGet("COD_IVA1").text();
-    });
-    const double rt = rates.rate(codiva), rc = rates.rate(codiva1);
-    double f = 0;
-    lookUp("VALUTE", base::Padr(inv.cod_val, 3), [&](table::WorkArea& v) { f = v.fieldGet("CAMBIO").number(); });
-    if (f == 0) f = 1;
-
-    const double s = inv.speseba, tr = inv.spesetr;
-    const int n = terms.nrim;
-    const bool collection = base::Trim(terms.tipop) == "R" && s != 0;
-    const auto r2 = [](double x) { return base::Round(x, 2); };
-    double g, v;
-    if (collection) {
-        g = r2((g0 + (s + r2(s * rc / 100)) * n + (tr + tr * rt / 100)) * f);
-        v = r2((w + r2(s * rc / 100) * n + tr * rt / 100) * f);
-    } else {
-        g = r2((g0 + tr + r2(tr * rt / 100)) * f);
-        v = r2((w + r2(tr * rt / 100)) * f);
+        const std::size_t a = static_cast<std::size_t>(at - accounts.begin());
+        double amount = t.amounts[i];
+        // The contribution is revenue of the first row of the main supply.
+        if (contribution && r.row.cod_iva == t.codcontr) {
+            amount += t.contr;
+            contribution = false;
+        }
+        classes[a][c] = classes[a][c].value_or(0) + amount;
+        classVat[a][c] = classVat[a][c].value_or(0) + vatOf(r.row.cod_iva, amount);
     }
 
     std::vector<JournalRow> out;
-    out.push_back({"C", inv.codice, "D", g, 0, "", ""});
-    if (collection) out.push_back({"P", inv.codicesb, "A", s * n * f, s * n * rc / 100 * f, codiva1, ""});
-    if (tr != 0) out.push_back({"P", inv.codicest, "A", tr * f, tr * rt / 100 * f, codiva, ""});
+    out.push_back({"C", inv.codice, "D", t.grandTotal(), 0, "", ""});
+    if (t.totspe != 0) out.push_back({"P", inv.codicesb, "A", t.totspe, vatOf(t.codivac, t.totspe), t.codivac, ""});
+    if (t.spesetr != 0) out.push_back({"P", inv.codicest, "A", t.spesetr, vatOf(t.codivat, t.spesetr), t.codivat, ""});
     for (std::size_t a = 0; a < accounts.size(); ++a) {
         if (base::Trim(accounts[a]).empty()) continue;
         for (std::size_t c = 0; c < kClasses; ++c) {
             if (!classes[a][c]) continue;
-            const double total = *classes[a][c];
             const bool rated = c < kRates.size();
-            out.push_back({"P", accounts[a], "A", total * f, rated ? total * kRates[c] / 100 * f : 0,
+            out.push_back({"P", accounts[a], "A", base::Round(*classes[a][c], 2),
+                           rated ? base::Round(*classVat[a][c], 2) : 0,
                            rated ? rateCode(c) : c == kStamp ? std::string("E15") : zeroCode, ""});
         }
     }
-    if (causal != "40") out.push_back({"P", vatAccount, "A", v, 0, "", ""});
+    if (causal != "40") out.push_back({"P", vatAccount, "A", t.ivaf, 0, "", ""});
     return out;
 }
 
@@ -183,8 +189,9 @@ bool pr41_pp2(const documents::DocumentContext& ctx, base::Date* datac, const In
         ui::GSelect("Q_RIFATT");
         return true;
     }
+    documents::VatRates rates;
     Invoice inv{h.fieldGet("DAT_FAT").date(), text(h, "CODICE"), text(h, "CODICESB"), text(h, "CODICEST"),
-                text(h, "COD_PAG"), text(h, "COD_VAL"), number(h, "SPESEBA"), number(h, "SPESETR")};
+                documents::readTotalsHeader(h, rates)};
     const base::Date registration = how.registration.value_or(inv.dat_fat);
     if (datac) *datac = registration;
     if (!ui::GSelect("Q_RIFATT")) return true;
@@ -207,7 +214,6 @@ bool pr41_pp2(const documents::DocumentContext& ctx, base::Date* datac, const In
     });
 
     ui::ElincON();
-    documents::VatRates rates;
     const std::vector<AccountRow> invoiceRows = rowsByAccount(rows, key, rates);
 
     std::optional<documents::JournalEntryKey> entry;
@@ -238,7 +244,7 @@ bool pr41_pp2(const documents::DocumentContext& ctx, base::Date* datac, const In
         iva.fieldPut("NDOCUME", Value(ctx.num_fat));
         iva.fieldPut("NOTE", Value(kInvoiceNote + base::Padr(ctx.num_fat, 6)));
         std::vector<documents::JournalRow> entryOf;
-        if (!invoiceRows.empty()) entryOf = entryRows(inv, invoiceRows, causal, vatAccount, rates);
+        if (!invoiceRows.empty()) entryOf = entryRows(inv, invoiceRows, causal, vatAccount);
         if (how.creditNote)
             for (documents::JournalRow& r : entryOf) r.segno = r.segno == "D" ? "A" : "D";
         documents::writeJournalRows(entry->ann_iva, entry->num_iva, entryOf);

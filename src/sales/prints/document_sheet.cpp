@@ -63,6 +63,18 @@ struct RowFields {
 
 std::string keyOf(const table::WorkArea& w, int year, int number) { return textAt(w, year) + textAt(w, number); }
 
+// The rate of the document's currency in VALUTE: 1 for a blank or missing
+// currency and for a rate of 0.
+double documentRate(const std::string& cod_val) {
+    if (base::Trim(cod_val).empty()) return 1;
+    table::KeepArea keep;
+    double rate = 0;
+    if (ui::GSelect("VALUTE"))
+        if (table::WorkArea& v = *table::current(); v.seekIn(1, Value(base::Padr(cod_val, 3)), false))
+            rate = numberAt(v, v.fieldPos("CAMBIO"));
+    return rate == 0 ? 1 : rate;
+}
+
 } // namespace
 
 FieldValues::FieldValues(const table::WorkArea& w) {
@@ -94,7 +106,7 @@ base::Date FieldValues::date(std::string_view name) const {
 double DocumentSheet::goodsTaxable() const {
     double sum = 0;
     for (const VatLine& l : vat)
-        if (l.ali_iva != 0) sum += l.base;
+        if (l.ali_iva != 0) sum += l.goods;
     return sum;
 }
 
@@ -239,24 +251,27 @@ std::optional<DocumentSheet> SheetReader::read(const std::string& year, const st
 
     documents::TotalsHeader th;
     th.riteperc = inv.number("RITEPERC");
+    th.contrperc = inv.number("CONTRPERC");
     th.speseba = inv.number("SPESEBA");
     th.spesetr = inv.number("SPESETR");
     th.nrim = s.nrim;
+    th.codivac = s.codivac;
+    th.codivat = s.codivat;
     th.aliivac = s.aliivac;
     th.aliivat = s.aliivat;
+    th.cambio = documentRate(inv.text("COD_VAL"));
     std::vector<documents::TotalsRow> counted;
     for (const SheetRow& r : s.rows)
         if (r.counted)
-            counted.push_back({r.quantit, r.prezzo, r.sconto, r.sconto1, r.sconto2, 0, r.cod_iva, r.ali_iva});
+            counted.push_back({r.quantit, r.prezzo, r.sconto, r.sconto1, r.sconto2, r.cambio, r.cod_iva, r.ali_iva});
     s.totals = documents::computeTotals(profile_, th, counted);
     std::size_t i = 0;
     for (SheetRow& r : s.rows)
         if (r.counted) r.imptot = s.totals.amounts[i++];
 
-    for (std::size_t k = 0; k < s.totals.acodiva.size(); ++k) {
+    const auto line = [&](const std::string& cod_iva) {
         VatLine l;
-        l.cod_iva = base::Padr(s.totals.acodiva[k], 3);
-        l.base = s.totals.aimpiva[k];
+        l.cod_iva = base::Padr(cod_iva, 3);
         if (const Code* known = code(l.cod_iva)) {
             l.known = true;
             l.ali_iva = known->ali_iva;
@@ -264,7 +279,24 @@ std::optional<DocumentSheet> SheetReader::read(const std::string& year, const st
         } else {
             l.des_iva = std::string(35, ' ');
         }
-        if (l.known || l.base != 0) s.vat.push_back(std::move(l));
+        return l;
+    };
+    if (!s.totals.groups.empty() && profile_.vat == documents::RoundingProfile::Vat::ByCode) {
+        // The groups of the document's amounts: rows, charges and contribution, VAT to the cent.
+        for (const documents::VatGroup& g : s.totals.groups) {
+            VatLine l = line(g.cod_iva);
+            l.base = g.taxable;
+            l.goods = g.goods;
+            l.tax = g.vat;
+            if (l.known || l.base != 0) s.vat.push_back(std::move(l));
+        }
+    } else {
+        for (std::size_t k = 0; k < s.totals.acodiva.size(); ++k) {
+            VatLine l = line(s.totals.acodiva[k]);
+            l.base = l.goods = s.totals.aimpiva[k];
+            l.tax = l.base * l.ali_iva / 100;
+            if (l.known || l.base != 0) s.vat.push_back(std::move(l));
+        }
     }
     std::sort(s.vat.begin(), s.vat.end(), [](const VatLine& a, const VatLine& b) { return a.cod_iva < b.cod_iva; });
     return s;
