@@ -126,7 +126,15 @@ std::vector<documents::JournalRow> entryRows(const Invoice& inv, const std::vect
     std::vector<std::string> accounts;
     std::vector<std::array<std::optional<double>, kClasses>> classes, classVat;
     std::string zeroCode;
-    bool contribution = t.contr != 0;
+    // The contribution is revenue of the first row of the main supply that
+    // has an account (the first of them when none has).
+    std::optional<std::size_t> contributionRow;
+    if (t.contr != 0)
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].row.cod_iva == t.codcontr &&
+                (!contributionRow || (base::Trim(rows[*contributionRow].codicec).empty() &&
+                                      !base::Trim(rows[i].codicec).empty())))
+                contributionRow = i;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const AccountRow& r = rows[i];
         auto at = std::find(accounts.begin(), accounts.end(), r.codicec);
@@ -140,12 +148,7 @@ std::vector<documents::JournalRow> entryRows(const Invoice& inv, const std::vect
         if (c == kClasses) continue;
         if (c == kZeroRate) zeroCode = r.row.cod_iva;
         const std::size_t a = static_cast<std::size_t>(at - accounts.begin());
-        double amount = t.amounts[i];
-        // The contribution is revenue of the first row of the main supply.
-        if (contribution && r.row.cod_iva == t.codcontr) {
-            amount += t.contr;
-            contribution = false;
-        }
+        const double amount = t.amounts[i] + (contributionRow == i ? t.contr : 0);
         classes[a][c] = classes[a][c].value_or(0) + amount;
         classVat[a][c] = classVat[a][c].value_or(0) + vatOf(r.row.cod_iva, amount);
     }
