@@ -239,6 +239,13 @@ double VatRates::rate(const std::string& cod_iva) {
     return r;
 }
 
+double currencyRate(const std::string& cod_val) {
+    if (base::Trim(cod_val).empty()) return 1;
+    double rate = 0;
+    withRecord("VALUTE", base::Padr(cod_val, 3), [&](table::WorkArea& t) { rate = t.fieldGet("CAMBIO").number(); });
+    return rate == 0 ? 1 : rate;
+}
+
 std::vector<TotalsRow> readTotalsRows(table::WorkArea& w, VatRates& rates) {
     const int fQ = w.fieldPos("QUANTIT"), fP = w.fieldPos("PREZZO"), fS = w.fieldPos("SCONTO"),
               fS1 = w.fieldPos("SCONTO1"), fS2 = w.fieldPos("SCONTO2"), fC = w.fieldPos("CAMBIO"),
@@ -270,10 +277,7 @@ TotalsHeader readTotalsHeader(table::WorkArea& w, VatRates& rates) {
     const std::string party = textOf(w, w.fieldPos("TIPO")) + textOf(w, w.fieldPos("CODICE"));
     withRecord("Q_TABE02", base::Padr(cod_pag, 3),
                [&](table::WorkArea& t) { h.nrim = static_cast<int>(t.fieldGet("NRIM").number()); });
-    double cambio = 0;
-    if (const std::string cod_val = textOf(w, w.fieldPos("COD_VAL")); !base::Trim(cod_val).empty())
-        withRecord("VALUTE", base::Padr(cod_val, 3), [&](table::WorkArea& t) { cambio = t.fieldGet("CAMBIO").number(); });
-    h.cambio = cambio == 0 ? 1 : cambio;
+    h.cambio = currencyRate(textOf(w, w.fieldPos("COD_VAL")));
     std::string codivac, codivat;
     bool customer = false;
     withRecord("Q_CLIENT", base::Padr(party, 9), [&](table::WorkArea& t) {

@@ -217,6 +217,11 @@ private:
     std::vector<std::pair<std::string, double>> known_;
 };
 
+// The rate of currency `cod_val` in VALUTE (opened shared when it is not
+// open): 1 for a blank or missing currency and for a rate of 0. The caller's
+// work area is current again on return.
+double currencyRate(const std::string& cod_val);
+
 // Every row of `rows` from the top of its scope to its end, in its order
 // (article and comment rows alike). Leaves it at the end of the scope.
 std::vector<TotalsRow> readTotalsRows(table::WorkArea& rows, VatRates& rates);

@@ -63,18 +63,6 @@ struct RowFields {
 
 std::string keyOf(const table::WorkArea& w, int year, int number) { return textAt(w, year) + textAt(w, number); }
 
-// The rate of the document's currency in VALUTE: 1 for a blank or missing
-// currency and for a rate of 0.
-double documentRate(const std::string& cod_val) {
-    if (base::Trim(cod_val).empty()) return 1;
-    table::KeepArea keep;
-    double rate = 0;
-    if (ui::GSelect("VALUTE"))
-        if (table::WorkArea& v = *table::current(); v.seekIn(1, Value(base::Padr(cod_val, 3)), false))
-            rate = numberAt(v, v.fieldPos("CAMBIO"));
-    return rate == 0 ? 1 : rate;
-}
-
 } // namespace
 
 FieldValues::FieldValues(const table::WorkArea& w) {
@@ -259,7 +247,7 @@ std::optional<DocumentSheet> SheetReader::read(const std::string& year, const st
     th.codivat = s.codivat;
     th.aliivac = s.aliivac;
     th.aliivat = s.aliivat;
-    th.cambio = documentRate(inv.text("COD_VAL"));
+    th.cambio = documents::currencyRate(inv.text("COD_VAL"));
     std::vector<documents::TotalsRow> counted;
     for (const SheetRow& r : s.rows)
         if (r.counted)
