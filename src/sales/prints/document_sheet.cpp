@@ -157,7 +157,9 @@ FieldValues SheetReader::company() {
 void SheetReader::readRows(DocumentSheet& s, const std::string& key) {
     table::WorkArea& w = area(source_.kind->rows);
     const RowFields f(w, *source_.kind);
-    // From the first row of the invoice, whatever its number.
+    // From the first row of the invoice, whatever its number, in the order of
+    // the key (the rows of documents lie among each other's in the file).
+    w.setOrder(1);
     for (w.seekIn(1, Value(key), false); !w.eof() && keyOf(w, f.annofat, f.num_fat) == key; w.skip(1)) {
         SheetRow r;
         r.item = static_cast<int>(numberAt(w, f.item));
@@ -219,6 +221,7 @@ std::optional<DocumentSheet> SheetReader::read(const std::string& year, const st
         table::WorkArea& links = area("Q_FATBOL");
         const int y = links.fieldPos("ANNOFAT"), n = links.fieldPos("NUM_FAT"), b = links.fieldPos("NUM_BOL"),
                   d = links.fieldPos("DAT_BOL");
+        links.setOrder(1);
         for (links.seekIn(1, Value(key), false); !links.eof() && keyOf(links, y, n) == key; links.skip(1))
             s.transport.push_back({textAt(links, b), dateAt(links, d)});
     }
@@ -230,6 +233,7 @@ std::optional<DocumentSheet> SheetReader::read(const std::string& year, const st
         const int y = due.fieldPos("ANNOFAT"), n = due.fieldPos("NUM_FAT"), k = due.fieldPos("TIPODOC"),
                   d = due.fieldPos("SCAD"), a = due.fieldPos("IMPO"), t = due.fieldPos("TIPOP"),
                   i = due.fieldPos("ITEM");
+        due.setOrder(1);
         for (due.seekIn(1, Value(key), false); !due.eof() && keyOf(due, y, n) == key; due.skip(1)) {
             DueRow r{textAt(due, k), dateAt(due, d), numberAt(due, a), textAt(due, t),
                      static_cast<int>(numberAt(due, i))};
