@@ -269,6 +269,28 @@ bool rebuildSchedule(const DocumentProfile& profile, const ScheduleKind& kind, c
     return true;
 }
 
+void storeDocumentAmounts(const DocumentProfile& profile, const std::string& year, const std::string& number) {
+    table::KeepArea keep;
+    if (!ui::GSelect(profile.header) || !ui::GSelect(profile.rows)) return;
+    table::WorkArea& h = *table::area(profile.header);
+    table::WorkArea& rows = *table::area(profile.rows);
+    const std::uint32_t rowRec = rows.recNo();
+    if (!h.seekIn(1, Value(base::Padr(year, 4) + base::Padr(number, 6)), false)) return;
+    VatRates rates;
+    const TotalsHeader th = readTotalsHeader(h, rates);
+    const std::vector<TotalsRow> r = readTotalsRows(rows, rates);
+    rows.goTo(rowRec);
+    const DocumentTotals t = documentAmounts(th, r);
+    table::select(profile.header);
+    const std::uint32_t headerRec = h.recNo();
+    const bool held = holdsLock(h, headerRec);
+    if (ui::NetFunz("RLOCK")) {
+        h.fieldPut("IMPORTO", t.importo());
+        h.fieldPut("IVA", t.ivaf);
+        releaseOwnLock(h, headerRec, held);
+    }
+}
+
 void viewSchedule(const ScheduleKey& key, const std::string& lookup) {
     table::KeepArea keep;
     if (!ui::GSelect(key.table)) return;

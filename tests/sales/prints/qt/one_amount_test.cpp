@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <map>
 
+#include "documents/schedule.hpp"
 #include "documents/totals.hpp"
 #include "pdf_pages.hpp"
 #include "platform/devices/xml_writer.hpp"
@@ -215,8 +216,8 @@ protected:
 
     // What leaving the invoice on the screen does with its amounts: the strip,
     // the journal entry, then the schedule with the stored totals (a credit
-    // note, which the screen does not schedule, stored and posted as the
-    // batch invoicing and the batch posting do). Returns the strip's totals.
+    // note, which the screen does not schedule, has its totals stored alone
+    // and is posted as the batch posting does). Returns the strip's totals.
     documents::DocumentTotals leave(const Invoice& inv) {
         const base::Value key("2026" + std::string(inv.number));
         documents::DocumentContext ctx = invoice("2026", inv.number);
@@ -232,7 +233,7 @@ protected:
         ctx.cambio = documents::currencyRate(h.fieldGet("COD_VAL").text());
         const documents::DocumentTotals t = documents::screenTotals(sales::invoiceProfile(), ctx, true);
         if (inv.creditNote) {
-            documents::prcomm_totfatt();
+            documents::storeDocumentAmounts(sales::invoiceProfile(), "2026", inv.number);
             sales::pr41_pp2(ctx, nullptr, {std::nullopt, true});
         } else {
             sales::pr41_pp2(ctx);
