@@ -28,7 +28,7 @@
 #include "sales/pr41_sca.hpp"
 #include "sales/prints/fattura_pa.hpp"
 #include "sales/prints/graphic_layouts.hpp"
-#include "sales/prints/graphic_page.hpp"
+#include "documents/graphic_page.hpp"
 #include "sales/prints/pa_fixture.hpp"
 #include "sales/prints/prints_fixture.hpp"
 #include "support/required_tool.hpp"
@@ -282,8 +282,8 @@ TEST_F(OneAmountTest, EveryPlaceStatesTheSameAmountsToTheCent) {
         else textPages.back() += ch;
     }
     table::closeAll();
-    sales::prints::InvoiceRange range{"2026", "000001", "000008"};
-    ASSERT_TRUE(sales::prints::pr43xxe(range, std::string(sales::prints::kPdfPrinterName), false));
+    documents::page::InvoiceRange range{"2026", "000001", "000008"};
+    ASSERT_TRUE(sales::prints::pr43xxe(range, std::string(documents::page::kPdfPrinterName), false));
     table::closeAll();
     const fs::path pdf = dir_ / "PDF" / "Fatture_2026_000001-000008.pdf";
     ASSERT_TRUE(fs::exists(pdf));
