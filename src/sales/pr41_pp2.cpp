@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "documents/document_screen.hpp"
@@ -12,9 +13,11 @@
 #include "documents/totals.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/base/picture.hpp"
 #include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "ui/form_stack.hpp"
+#include "ui/msg.hpp"
 #include "ui/table_access.hpp"
 
 namespace sales {
@@ -29,22 +32,20 @@ using base::Value;
 constexpr int kByAccount = 3;      // Q_RIFAK3  ANNOFAT+NUM_FAT+CODICEC+COD_IVA
 constexpr int kByDocumentRow = 3;  // Q_IVAK3   ANNOFAT + NDOCUME + STR(ITEMSCAD,3,0)
 
-// The rate classes of the revenue rows, in their order in the entry: twelve
-// rates, then the zero-rate rows and the stamp-charge rows of code "E15".
+// The order of the revenue rows of one account: the rates in the order the
+// entry has always given them, then any other rate (ascending), the
+// zero-rate codes and last the stamp-charge code "E15"; codes of one rate in
+// ascending order. Every VAT code posts a row of its own under its own code,
+// whatever its rate, so that the VAT books find every taxable amount again.
 constexpr std::array<int, 12> kRates{20, 21, 22, 19, 10, 16, 13, 15, 4, 5, 6, 9};
-constexpr std::size_t kZeroRate = 12, kStamp = 13, kClasses = 14;
 
-// The class of a row (kClasses: none, its revenue reaches no revenue row).
-std::size_t classOf(const std::string& cod_iva, double rate) {
-    if (base::Trim(cod_iva) == "E15") return kStamp;
-    if (rate == 0) return kZeroRate;
+std::pair<int, double> rateOrder(const std::string& cod_iva, double rate) {
+    if (base::Trim(cod_iva) == "E15") return {3, 0};
+    if (rate == 0) return {2, 0};
     for (std::size_t c = 0; c < kRates.size(); ++c)
-        if (base::Round(rate, 2) == kRates[c]) return c;
-    return kClasses;
+        if (base::Round(rate, 2) == kRates[c]) return {0, static_cast<double>(c)};
+    return {1, rate};
 }
-
-// The class code written in ALIQUOT of a rated class: its digits left-aligned.
-std::string rateCode(std::size_t c) { return base::Padr(std::to_string(kRates[c]), 3); }
 
 std::string text(const table::WorkArea& w, const char* f) { return w.fieldPos(f) > 0 ? w.fieldGet(f).text() : ""; }
 double number(const table::WorkArea& w, const char* f) { return w.fieldPos(f) > 0 ? w.fieldGet(f).number() : 0; }
@@ -61,13 +62,14 @@ void lookUp(const char* alias, const std::string& key, F&& read) {
 // The invoice as the entry reads it.
 struct Invoice {
     base::Date dat_fat;
-    std::string codice, codicesb, codicest;
+    std::string codice, codicesb, codicest, cod_ven;
     documents::TotalsHeader amounts;  // what the document's amounts read of it
 };
 
 struct AccountRow {
     documents::TotalsRow row;
-    std::string codicec;
+    std::string codicec, cod_art;
+    int item = 0;
 };
 
 // The invoice's rows in the order of tag 3 (account, then VAT code).
@@ -87,15 +89,37 @@ std::vector<AccountRow> rowsByAccount(table::WorkArea& rows, const std::string& 
         r.row.cambio = number(rows, "CAMBIO");
         r.row.cod_iva = text(rows, "COD_IVA");
         r.codicec = text(rows, "CODICEC");
+        r.cod_art = text(rows, "COD_ART");
+        r.item = static_cast<int>(number(rows, "ITEM"));
         out.push_back(std::move(r));
     }
     for (AccountRow& r : out) r.row.ali_iva = rates.rate(r.row.cod_iva);
     return out;
 }
 
+// The revenue account of a row: its own, else its article's (CODICEP, as the
+// row's posting form proposes it), else the sales causal's (as the batch
+// posting stamps it); blank when none of them gives one.
+std::string revenueAccount(const AccountRow& r, const std::string& causalAccount) {
+    if (!base::Trim(r.codicec).empty()) return r.codicec;
+    std::string account;
+    if (!base::Trim(r.cod_art).empty())
+        lookUp("Q_ARTICO", r.cod_art, [&](table::WorkArea& a) { account = text(a, "CODICEP"); });
+    if (base::Trim(account).empty()) account = causalAccount;
+    return base::Padr(account, 8);
+}
+
+// The entry of an invoice, or why it cannot be posted.
+struct BuiltEntry {
+    std::vector<documents::JournalRow> rows;
+    std::string refusal;  // the message when the invoice cannot be posted
+};
+
+std::int64_t cents(double v) { return std::llround(base::Round(v, 2) * 100); }
+
 // The rows of the invoice's entry from its rows and charges.
-std::vector<documents::JournalRow> entryRows(const Invoice& inv, const std::vector<AccountRow>& rows,
-                                             const std::string& causal, const std::string& vatAccount) {
+BuiltEntry entryRows(const Invoice& inv, const std::vector<AccountRow>& rows, const std::string& causal,
+                     const std::string& vatAccount) {
     using documents::JournalRow;
     // The amounts are the document's own (documents::documentAmounts), in the
     // home currency already; each row of the entry carries its part of them.
@@ -122,53 +146,72 @@ std::vector<documents::JournalRow> entryRows(const Invoice& inv, const std::vect
         return 0.0;
     };
 
-    // Per account (ascending, as tag 3 met them) the classes' totals.
-    std::vector<std::string> accounts;
-    std::vector<std::array<std::optional<double>, kClasses>> classes, classVat;
-    std::string zeroCode;
-    // The contribution is revenue of the first row of the main supply that
-    // has an account (the first of them when none has).
+    // Per revenue account and VAT code, the taxable total and its VAT.
+    struct Revenue {
+        std::string account, code;
+        double rate = 0, total = 0, vat = 0;
+    };
+    std::vector<Revenue> revenues;
+    std::string causalAccount;
+    lookUp("Q_CAUVEN", base::Padr(inv.cod_ven, 2), [&](table::WorkArea& c) { causalAccount = text(c, "CODICE"); });
+    BuiltEntry built;
+    // The contribution is revenue of the first row of the main supply.
     std::optional<std::size_t> contributionRow;
-    if (t.contr != 0)
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            if (rows[i].row.cod_iva == t.codcontr &&
-                (!contributionRow || (base::Trim(rows[*contributionRow].codicec).empty() &&
-                                      !base::Trim(rows[i].codicec).empty())))
-                contributionRow = i;
+    for (std::size_t i = 0; i < rows.size() && t.contr != 0 && !contributionRow; ++i)
+        if (rows[i].row.cod_iva == t.codcontr && t.amounts[i] != 0) contributionRow = i;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const AccountRow& r = rows[i];
-        auto at = std::find(accounts.begin(), accounts.end(), r.codicec);
-        if (at == accounts.end()) {
-            accounts.push_back(r.codicec);
-            classes.emplace_back();
-            classVat.emplace_back();
-            at = accounts.end() - 1;
+        const double a = t.amounts[i] + (contributionRow == i ? t.contr : 0);
+        if (a == 0) continue;  // a comment row (or a free one) adds nothing
+        const std::string account = revenueAccount(r, causalAccount);
+        if (base::Trim(account).empty()) {
+            built.refusal = "La riga " + std::to_string(r.item) +
+                            " non ha un conto ricavi:;ne' la riga, ne' l'articolo, ne' la causale di vendita ne indicano uno.";
+            return built;
         }
-        const std::size_t c = classOf(r.row.cod_iva, r.row.ali_iva);
-        if (c == kClasses) continue;
-        if (c == kZeroRate) zeroCode = r.row.cod_iva;
-        const std::size_t a = static_cast<std::size_t>(at - accounts.begin());
-        const double amount = t.amounts[i] + (contributionRow == i ? t.contr : 0);
-        classes[a][c] = classes[a][c].value_or(0) + amount;
-        classVat[a][c] = classVat[a][c].value_or(0) + vatOf(r.row.cod_iva, amount);
+        const std::string code = base::Padr(r.row.cod_iva, 3);
+        auto at = std::find_if(revenues.begin(), revenues.end(),
+                               [&](const Revenue& v) { return v.account == account && v.code == code; });
+        if (at == revenues.end()) at = revenues.insert(revenues.end(), {account, code, r.row.ali_iva, 0, 0});
+        at->total += a;
+        at->vat += vatOf(r.row.cod_iva, a);
     }
+    std::stable_sort(revenues.begin(), revenues.end(), [](const Revenue& x, const Revenue& y) {
+        if (x.account != y.account) return x.account < y.account;
+        const auto ox = rateOrder(x.code, x.rate), oy = rateOrder(y.code, y.rate);
+        if (ox != oy) return ox < oy;
+        return x.code < y.code;
+    });
 
-    std::vector<JournalRow> out;
-    out.push_back({"C", inv.codice, "D", t.grandTotal(), 0, "", ""});
-    if (t.totspe != 0) out.push_back({"P", inv.codicesb, "A", t.totspe, vatOf(t.codivac, t.totspe), t.codivac, ""});
-    if (t.spesetr != 0) out.push_back({"P", inv.codicest, "A", t.spesetr, vatOf(t.codivat, t.spesetr), t.codivat, ""});
-    for (std::size_t a = 0; a < accounts.size(); ++a) {
-        if (base::Trim(accounts[a]).empty()) continue;
-        for (std::size_t c = 0; c < kClasses; ++c) {
-            if (!classes[a][c]) continue;
-            const bool rated = c < kRates.size();
-            out.push_back({"P", accounts[a], "A", base::Round(*classes[a][c], 2),
-                           rated ? base::Round(*classVat[a][c], 2) : 0,
-                           rated ? rateCode(c) : c == kStamp ? std::string("E15") : zeroCode, ""});
-        }
+    // The charges as the amounts count them, each at the code it was counted under.
+    const bool collection = t.totspe != 0, transport = t.spesetr != 0;
+    // A charge, like a row, posts only to an account.
+    const auto noAccount = [](const std::string& a) { return base::Trim(a).empty(); };
+    if ((collection && noAccount(inv.codicesb)) || (transport && noAccount(inv.codicest))) {
+        built.refusal = std::string("Le spese ") + (collection && noAccount(inv.codicesb) ? "d'incasso" : "di trasporto") +
+                        " non hanno un conto.";
+        return built;
     }
+    std::vector<JournalRow>& out = built.rows;
+    out.push_back({"C", inv.codice, "D", t.grandTotal(), 0, "", ""});
+    if (collection) out.push_back({"P", inv.codicesb, "A", t.totspe, vatOf(t.codivac, t.totspe), t.codivac, ""});
+    if (transport) out.push_back({"P", inv.codicest, "A", t.spesetr, vatOf(t.codivat, t.spesetr), t.codivat, ""});
+    for (const Revenue& r : revenues)
+        out.push_back({"P", r.account, "A", base::Round(r.total, 2), base::Round(r.vat, 2), r.code, ""});
     if (causal != "40") out.push_back({"P", vatAccount, "A", t.ivaf, 0, "", ""});
-    return out;
+
+    // The entry goes to the books only when its debits and credits agree
+    // to the cent, as they are stored. The margin scheme's entry (causal
+    // "40") has no VAT row by its nature: the VAT of the margin is settled
+    // apart, so its customer row exceeds its credits by that VAT.
+    std::int64_t balance = 0;
+    for (const JournalRow& r : out) balance += (r.segno == "D" ? 1 : -1) * cents(r.importo);
+    if (causal == "40") balance -= cents(t.ivaf);
+    if (balance != 0)
+        built.refusal = "La registrazione non quadra:;differenza Dare - Avere " +
+                        base::Alltrim(base::Transform(Value(static_cast<double>(balance) / 100), "@E 999,999,999.99")) +
+                        ".";
+    return built;
 }
 
 // Q_FATTUR on the invoice `key`: the current record when it is the invoice,
@@ -194,7 +237,7 @@ bool pr41_pp2(const documents::DocumentContext& ctx, base::Date* datac, const In
     }
     documents::VatRates rates;
     Invoice inv{h.fieldGet("DAT_FAT").date(), text(h, "CODICE"), text(h, "CODICESB"), text(h, "CODICEST"),
-                documents::readTotalsHeader(h, rates)};
+                text(h, "COD_VEN"), documents::readTotalsHeader(h, rates)};
     const base::Date registration = how.registration.value_or(inv.dat_fat);
     if (datac) *datac = registration;
     if (!ui::GSelect("Q_RIFATT")) return true;
@@ -218,6 +261,18 @@ bool pr41_pp2(const documents::DocumentContext& ctx, base::Date* datac, const In
 
     ui::ElincON();
     const std::vector<AccountRow> invoiceRows = rowsByAccount(rows, key, rates);
+    BuiltEntry built;
+    if (!invoiceRows.empty()) built = entryRows(inv, invoiceRows, causal, vatAccount);
+    if (!built.refusal.empty()) {
+        // Nothing is written: an entry that does not balance never reaches
+        // the books, and the user learns which invoice and why.
+        ui::Elincoff();
+        ui::Msg("Contabilizzazione Fatture", "Fattura " + base::Trim(ctx.annofat) + "/" + base::Trim(ctx.num_fat) +
+                                                 " non contabilizzata.;" + built.refusal,
+                "K", "X");
+        ui::GSelect("Q_RIFATT");
+        return true;
+    }
 
     std::optional<documents::JournalEntryKey> entry;
     bool heldBefore = true;
@@ -246,8 +301,7 @@ bool pr41_pp2(const documents::DocumentContext& ctx, base::Date* datac, const In
         iva.fieldPut("ANNOFAT", Value(ctx.annofat));
         iva.fieldPut("NDOCUME", Value(ctx.num_fat));
         iva.fieldPut("NOTE", Value(kInvoiceNote + base::Padr(ctx.num_fat, 6)));
-        std::vector<documents::JournalRow> entryOf;
-        if (!invoiceRows.empty()) entryOf = entryRows(inv, invoiceRows, causal, vatAccount);
+        std::vector<documents::JournalRow> entryOf = std::move(built.rows);
         if (how.creditNote)
             for (documents::JournalRow& r : entryOf) r.segno = r.segno == "D" ? "A" : "D";
         documents::writeJournalRows(entry->ann_iva, entry->num_iva, entryOf);

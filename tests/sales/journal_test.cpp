@@ -81,7 +81,8 @@ protected:
 };
 
 TEST_F(JournalTest, TheWorkedEntryRowByRow) {
-    makeTable("Q_FATTUR", {invoiceHeader({{"CODICE", "CLI2"}, {"SPESEBA", 2}, {"SPESETR", 10}, {"CODICESB", "SPBANCA"},
+    makeTable("Q_CAUVEN", {{{"COD_VEN", "VE"}, {"COD_CAU", "01"}, {"CODICE", "RIC00"}}});
+    makeTable("Q_FATTUR", {invoiceHeader({{"CODICE", "CLI2"}, {"COD_VEN", "VE"}, {"SPESEBA", 2}, {"SPESETR", 10}, {"CODICESB", "SPBANCA"},
                                           {"CODICEST", "SPTRASP"}, {"COD_VAL", "USD"}, {"RITEPERC", 20},
                                           {"ANTICIPO", 50}, {"CONTRPERC", 4}})});
     rows({sale("RIC01", 2, 100, "22 ", {{"SCONTO", 10}}), sale("RIC01", 1, 50, "10 "), sale("RIC02", 1, 30, "ES "),
@@ -93,20 +94,23 @@ TEST_F(JournalTest, TheWorkedEntryRowByRow) {
     // The invoice's own amounts, in the home currency: the rows at their own
     // rate (none: 1), the charges at the currency's (2): collection 2 x 3 x 2
     // at 22 %, transport 10 x 2 at 10 %; the contribution 4 % of the 277 at a
-    // rate, 11.08, revenue of the main supply (22 %, account RIC01), so the
-    // 22 % code holds 5 + 180 + 12 + 11.08 = 208.08 and its VAT 45.78 in
-    // parts that add up to it. The customer owes the document total 393.56.
-    // The rate-7 row and the blank account reach only the customer and the
-    // VAT rows.
+    // rate, 11.08, revenue of the first row of the main supply (22 %: the row
+    // without an account, which takes the sales causal's), so the 22 % code
+    // holds 16.08 + 180 + 12 = 208.08 and its VAT 45.78 in parts that add up
+    // to it. Every VAT code posts under its own code, the rate-7 row too; the
+    // customer owes the document total 393.56, which the credits make.
     EXPECT_EQ(entry(), (std::vector<std::string>{
                            "1|C|CLI2|D|393.56|0.00||",
                            "2|P|SPBANCA|A|12.00|2.64|22|",
                            "3|P|SPTRASP|A|20.00|2.00|10|",
-                           "4|P|RIC01|A|191.08|42.04|22|",
-                           "5|P|RIC01|A|50.00|5.00|10|",
-                           "6|P|RIC02|A|50.00|0.00|N1|",
-                           "7|P|RIC02|A|2.00|0.00|E15|",
-                           "8|P|IVAVEN|A|53.48|0.00||",
+                           "4|P|RIC00|A|16.08|3.54|22|",
+                           "5|P|RIC01|A|180.00|39.60|22|",
+                           "6|P|RIC01|A|50.00|5.00|10|",
+                           "7|P|RIC02|A|10.00|0.70|7|",
+                           "8|P|RIC02|A|30.00|0.00|ES|",
+                           "9|P|RIC02|A|20.00|0.00|N1|",
+                           "10|P|RIC02|A|2.00|0.00|E15|",
+                           "11|P|IVAVEN|A|53.48|0.00||",
                        }));
     EXPECT_TRUE(hl.messageBoxes().empty());
 }
@@ -155,6 +159,39 @@ TEST_F(JournalTest, VariantsOfTheEntry) {
         EXPECT_EQ(h[0].substr(12, c.causal.size()), c.causal);
         EXPECT_EQ(entry(), c.entry);
     }
+}
+
+// An invoice made from transport documents: its rows carry no revenue
+// account. Each takes its article's, else the sales causal's; the entry
+// balances. With neither, the invoice is refused, the row named, and
+// nothing is written.
+TEST_F(JournalTest, RowsWithoutAccountTakeTheArticlesOrTheCausalsAndTheEntryBalances) {
+    makeTable("Q_ARTICO", {{{"COD_ART", "VITE"}, {"CODICEP", "RICVITI"}}, {{"COD_ART", "DADO"}}});
+    makeTable("Q_CAUVEN", {{{"COD_VEN", "VE"}, {"COD_CAU", "01"}, {"CODICE", "RICMERCI"}},
+                           {{"COD_VEN", "NO"}, {"COD_CAU", "01"}}});
+    makeTable("Q_FATTUR", {invoiceHeader({{"COD_VEN", "VE"}, {"COD_PAG", "B1"}})});
+    rows({sale("", 10, 40, "22 ", {{"COD_ART", "VITE"}}), sale("", 2, 50, "22B", {{"COD_ART", "DADO"}}),
+          sale("", 1, 100, "7  "), {{"TIPOREG", "C"}, {"DESCRIZ", "DDT 12 del 10/01"}}});
+    post();
+    const std::vector<std::string> e = entry();
+    EXPECT_EQ(e, (std::vector<std::string>{"1|C|CLI1|D|717.00|0.00||", "2|P|RICMERCI|A|100.00|22.00|22B|",
+                                           "3|P|RICMERCI|A|100.00|7.00|7|", "4|P|RICVITI|A|400.00|88.00|22|",
+                                           "5|P|IVAVEN|A|117.00|0.00||"}));
+    EXPECT_TRUE(hl.messageBoxes().empty());
+
+    // A causal without an account: the article row still posts, the other
+    // priced row has nowhere to go.
+    makeTable("Q_FATTUR", {invoiceHeader({{"COD_VEN", "NO"}, {"COD_PAG", "B1"}})});
+    rows({sale("", 10, 40, "22 ", {{"COD_ART", "VITE"}}), sale("", 1, 100, "22 ")});
+    answerOk();
+    post();
+    EXPECT_EQ(entry(), e);  // the earlier entry untouched
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].title, "Contabilizzazione Fatture");
+    EXPECT_EQ(hl.messageBoxes()[0].text,
+              "Fattura 2024/000001 non contabilizzata.\r\nLa riga 2 non ha un conto ricavi:\r\n"
+              "ne' la riga, ne' l'articolo, ne' la causale di vendita ne indicano uno.");
+    EXPECT_EQ(headers().size(), 1u);
 }
 
 TEST_F(JournalTest, RepostingRebuildsInPlaceAndKeepsYearNumberAndProtocol) {

@@ -8,7 +8,8 @@
 // path), then its amounts are read from every place that holds them: the
 // screen's strip, the stored fields, the schedule, the text print, the PDF of
 // a graphic print (read back by poppler), the journal entry, the VAT columns
-// the VAT register prints from, and the electronic invoice, whose every line,
+// the VAT register prints from (the entry balances and states the document's
+// taxable and VAT), and the electronic invoice, whose every line,
 // summary and total is added up again and whose file is validated.
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "documents/schedule.hpp"
 #include "documents/totals.hpp"
@@ -126,17 +128,6 @@ const std::vector<Invoice> kInvoices{
     {"000008", "a rate outside the posting's classes"},
 };
 
-// Places that cannot agree until the postings place every row: the note
-// says why. A marked cell that agrees fails, so the mark goes with the fault.
-const std::map<std::pair<std::string, std::string>, const char*> kPending{
-    {{"000007", "journal balance"}, "rows without a revenue account are not posted yet"},
-    {{"000007", "VAT register taxable"}, "rows without a revenue account are not posted yet"},
-    {{"000007", "VAT register VAT"}, "rows without a revenue account are not posted yet"},
-    {{"000008", "journal balance"}, "a rate outside the twelve classes is not posted yet"},
-    {{"000008", "VAT register taxable"}, "a rate outside the twelve classes is not posted yet"},
-    {{"000008", "VAT register VAT"}, "a rate outside the twelve classes is not posted yet"},
-};
-
 } // namespace
 
 class OneAmountTest : public ElectronicInvoiceTest {
@@ -157,25 +148,33 @@ protected:
                                  {"LOCALIT", "10100 Torino"}, {"PROVINC", "TO"}, {"COD_FIS", "11122233344"}}});
         makeTable("VALUTE", {{{"COD_VAL", "USD"}, {"CAMBIO", 1.1}}});
         makeTable("Q_CAUCON", {{{"COD_CAU", "01"}, {"DES_CAU", "FATTURA VENDITA"}, {"CODICE", "IVAVEN"}}});
+        // The sales causals with the revenue account that rows without one take.
+        makeTable("Q_CAUVEN", {{{"COD_VEN", "VE"}, {"DES_VEN", "Vendita"}, {"RITESN", "N"}, {"COD_CAU", "01"},
+                                {"CODICE", "RIC00"}},
+                               {{"COD_VEN", "NC"}, {"DES_VEN", "Nota di credito"}, {"RITESN", "N"}, {"COD_CAU", "01"},
+                                {"CODICE", "RIC00"}},
+                               {{"COD_VEN", "RA"}, {"DES_VEN", "Prestazione"}, {"RITESN", "S"}, {"COD_CAU", "01"},
+                                {"CODICE", "RIC00"}}});
         for (const char* t : {"Q_IVA", "Q_MOVIVA", "Q_SCARIG", "Q_FATBOL", "Q_AGENTE"}) makeTable(t);
 
         const auto at = [](int d) { return day(d, 6); };
         makeTable("Q_FATTUR",
                   {header("2026", "000001", {{"DAT_FAT", at(1)}, {"CODICE", "ROSSI"}, {"COD_VEN", "VE"},
                                              {"COD_PAG", "RB2"}, {"COD_VAL", "USD"}, {"SPESEBA", 2.0},
-                                             {"SPESETR", 10.0}}),
+                                             {"SPESETR", 10.0}, {"CODICESB", "SPBANCA"}, {"CODICEST", "SPTRASP"}}),
                    header("2026", "000002", {{"DAT_FAT", at(2)}, {"CODICE", "VERDI"}, {"COD_VEN", "RA"},
                                              {"COD_PAG", "RIM"}, {"RITEPERC", 20.0}, {"CONTRPERC", 4.0}}),
                    header("2026", "000003", {{"DAT_FAT", at(3)}, {"CODICE", "VERDI"}, {"COD_VEN", "VE"},
                                              {"COD_PAG", "RIM"}, {"CONTRPERC", 4.0}}),
                    header("2026", "000004", {{"DAT_FAT", at(4)}, {"CODICE", "ROSSI"}, {"COD_VEN", "VE"},
-                                             {"COD_PAG", "RB2"}, {"SPESETR", 5.0}}),
+                                             {"COD_PAG", "RB2"}, {"SPESETR", 5.0}, {"CODICEST", "SPTRASP"}}),
                    header("2026", "000005", {{"DAT_FAT", at(5)}, {"CODICE", "ROSSI"}, {"COD_VEN", "NC"},
                                              {"COD_PAG", "RIM"}}),
                    header("2026", "000006", {{"DAT_FAT", at(6)}, {"CODICE", "ROSSI"}, {"COD_VEN", "VE"},
                                              {"COD_PAG", "RIM"}}),
                    header("2026", "000007", {{"DAT_FAT", at(7)}, {"CODICE", "NOCODE"}, {"COD_VEN", "VE"},
-                                             {"COD_PAG", "RB2"}, {"SPESEBA", 1.5}, {"SPESETR", 7.5}}),
+                                             {"COD_PAG", "RB2"}, {"SPESEBA", 1.5}, {"SPESETR", 7.5},
+                                             {"CODICESB", "SPBANCA"}, {"CODICEST", "SPTRASP"}}),
                    header("2026", "000008", {{"DAT_FAT", at(8)}, {"CODICE", "ROSSI"}, {"COD_VEN", "VE"},
                                              {"COD_PAG", "RIM"}})});
         const auto sale = [](const char* d, double q, double p, const char* code, Row more = {}) {
@@ -342,18 +341,8 @@ TEST_F(OneAmountTest, EveryPlaceStatesTheSameAmountsToTheCent) {
         const std::vector<std::string> withheld = elements(xml, "ImportoRitenuta");
         cell("e-invoice withholding", withheld.empty() ? 0 : number(withheld[0], false), cents(t.totrite));
 
-        for (const Cell& c : cells) {
-            const auto pending = kPending.find({inv.number, c.place});
-            const bool agrees = std::fabs(c.value - c.want) < 0.005;
-            if (pending == kPending.end()) {
-                EXPECT_TRUE(agrees) << c.place << ": " << c.value << " against " << c.want;
-            } else if (agrees) {
-                ADD_FAILURE() << c.place << " agrees now (" << pending->second << "): drop its mark";
-            } else {
-                std::printf("expected to differ, %s %s: %.2f against %.2f (%s)\n", inv.number, c.place.c_str(),
-                            c.value, c.want, pending->second);
-            }
-        }
+        for (const Cell& c : cells)
+            EXPECT_NEAR(c.value, c.want, 0.005) << c.place;
 
         // The file adds up: each line from its quantity, price and discounts;
         // each rate's summary from its lines and the contribution under it;
