@@ -93,7 +93,7 @@ base::Date FieldValues::date(std::string_view name) const {
 double DocumentSheet::goodsTaxable() const {
     double sum = 0;
     for (const VatLine& l : vat)
-        if (l.ali_iva != 0) sum += l.base;
+        if (l.ali_iva != 0) sum += l.goods;
     return sum;
 }
 
@@ -152,7 +152,9 @@ FieldValues SheetReader::company() {
 void SheetReader::readRows(DocumentSheet& s, const std::string& key) {
     table::WorkArea& w = area(source_.kind->rows);
     const RowFields f(w, *source_.kind);
-    // From the first row of the invoice, whatever its number.
+    // From the first row of the invoice, whatever its number, in the order of
+    // the key (the rows of documents lie among each other's in the file).
+    w.setOrder(1);
     for (w.seekIn(1, Value(key), false); !w.eof() && keyOf(w, f.annofat, f.num_fat) == key; w.skip(1)) {
         SheetRow r;
         r.item = static_cast<int>(numberAt(w, f.item));
@@ -214,6 +216,7 @@ std::optional<DocumentSheet> SheetReader::read(const std::string& year, const st
         table::WorkArea& links = area("Q_FATBOL");
         const int y = links.fieldPos("ANNOFAT"), n = links.fieldPos("NUM_FAT"), b = links.fieldPos("NUM_BOL"),
                   d = links.fieldPos("DAT_BOL");
+        links.setOrder(1);
         for (links.seekIn(1, Value(key), false); !links.eof() && keyOf(links, y, n) == key; links.skip(1))
             s.transport.push_back({textAt(links, b), dateAt(links, d)});
     }
@@ -225,6 +228,7 @@ std::optional<DocumentSheet> SheetReader::read(const std::string& year, const st
         const int y = due.fieldPos("ANNOFAT"), n = due.fieldPos("NUM_FAT"), k = due.fieldPos("TIPODOC"),
                   d = due.fieldPos("SCAD"), a = due.fieldPos("IMPO"), t = due.fieldPos("TIPOP"),
                   i = due.fieldPos("ITEM");
+        due.setOrder(1);
         for (due.seekIn(1, Value(key), false); !due.eof() && keyOf(due, y, n) == key; due.skip(1)) {
             DueRow r{textAt(due, k), dateAt(due, d), numberAt(due, a), textAt(due, t),
                      static_cast<int>(numberAt(due, i))};
@@ -234,24 +238,27 @@ std::optional<DocumentSheet> SheetReader::read(const std::string& year, const st
 
     documents::TotalsHeader th;
     th.riteperc = inv.number("RITEPERC");
+    th.contrperc = inv.number("CONTRPERC");
     th.speseba = inv.number("SPESEBA");
     th.spesetr = inv.number("SPESETR");
     th.nrim = s.nrim;
+    th.codivac = s.codivac;
+    th.codivat = s.codivat;
     th.aliivac = s.aliivac;
     th.aliivat = s.aliivat;
+    th.cambio = documents::currencyRate(inv.text("COD_VAL"));
     std::vector<documents::TotalsRow> counted;
     for (const SheetRow& r : s.rows)
         if (r.counted)
-            counted.push_back({r.quantit, r.prezzo, r.sconto, r.sconto1, r.sconto2, 0, r.cod_iva, r.ali_iva});
+            counted.push_back({r.quantit, r.prezzo, r.sconto, r.sconto1, r.sconto2, r.cambio, r.cod_iva, r.ali_iva});
     s.totals = documents::computeTotals(profile_, th, counted);
     std::size_t i = 0;
     for (SheetRow& r : s.rows)
         if (r.counted) r.imptot = s.totals.amounts[i++];
 
-    for (std::size_t k = 0; k < s.totals.acodiva.size(); ++k) {
+    const auto line = [&](const std::string& cod_iva) {
         VatLine l;
-        l.cod_iva = base::Padr(s.totals.acodiva[k], 3);
-        l.base = s.totals.aimpiva[k];
+        l.cod_iva = base::Padr(cod_iva, 3);
         if (const Code* known = code(l.cod_iva)) {
             l.known = true;
             l.ali_iva = known->ali_iva;
@@ -259,7 +266,24 @@ std::optional<DocumentSheet> SheetReader::read(const std::string& year, const st
         } else {
             l.des_iva = std::string(35, ' ');
         }
-        if (l.known || l.base != 0) s.vat.push_back(std::move(l));
+        return l;
+    };
+    if (!s.totals.groups.empty() && profile_.vat == documents::RoundingProfile::Vat::ByCode) {
+        // The groups of the document's amounts: rows, charges and contribution, VAT to the cent.
+        for (const documents::VatGroup& g : s.totals.groups) {
+            VatLine l = line(g.cod_iva);
+            l.base = g.taxable;
+            l.goods = g.goods;
+            l.tax = g.vat;
+            if (l.known || l.base != 0) s.vat.push_back(std::move(l));
+        }
+    } else {
+        for (std::size_t k = 0; k < s.totals.acodiva.size(); ++k) {
+            VatLine l = line(s.totals.acodiva[k]);
+            l.base = l.goods = s.totals.aimpiva[k];
+            l.tax = l.base * l.ali_iva / 100;
+            if (l.known || l.base != 0) s.vat.push_back(std::move(l));
+        }
     }
     std::sort(s.vat.begin(), s.vat.end(), [](const VatLine& a, const VatLine& b) { return a.cod_iva < b.cod_iva; });
     return s;

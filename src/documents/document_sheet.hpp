@@ -9,8 +9,9 @@
 // quotes, orders) read theirs through a SheetSource of their own.
 //
 // The valuation is documents::computeTotals over the rows that count, with
-// the rounding profile the layout names: kInvoicePrintTotals (amounts in
-// euro), or kLireInvoicePrintTotals (amounts stored in lire, printed in euro).
+// the profile the layout names: kDocumentAmounts (the document's own amounts,
+// as stored, scheduled, posted and exported), or kLireInvoicePrintTotals
+// (amounts stored in lire, printed in euro).
 // A row counts unless it is an article row without quantity that comes from
 // an order (TIPOREG "A", QUANTIT 0, ANNOORD a year above 0): such a row is
 // neither printed nor counted. Every discount of a row counts, each on what
@@ -74,8 +75,11 @@ struct VatLine {
     bool known = false;   // Q_TABE03 has the code
     double ali_iva = 0;
     std::string des_iva;  // 35 characters, blank for an unknown code
-    double base = 0;      // the sum of the rows' amounts
-    double vat() const { return base * ali_iva / 100; }  // unrounded
+    double base = 0;      // the taxable: the rows' amounts, with kDocumentAmounts also the charges
+                          // and the contribution counted under the code
+    double goods = 0;     // the rows' part of base
+    double tax = 0;       // the VAT (with kDocumentAmounts to the cent, else unrounded)
+    double vat() const { return tax; }
 };
 
 struct DueRow {
@@ -110,7 +114,8 @@ struct DocumentSheet {
     // Q_TABE03 holds, and an unknown code when its rows amount to something.
     std::vector<VatLine> vat;
 
-    // The goods at a VAT rate other than 0: the taxable total without charges.
+    // The goods at a VAT rate other than 0: the taxable total without charges
+    // and contribution.
     double goodsTaxable() const;
     // The lines of codes with a rate other than 0 and an amount, highest rate
     // first (the layouts of rate boxes).

@@ -251,24 +251,44 @@ bool rebuildSchedule(const DocumentProfile& profile, const ScheduleKind& kind, c
     table::select(profile.header);
     const std::uint32_t headerRec = h.recNo();
     const bool held = holdsLock(h, headerRec);
+    // A document's own amounts store every row, the charges and the
+    // contribution in IMPORTO and schedule what the customer pays; the
+    // supplier's schedule has no contribution or withholding.
+    const bool own = kind.totals->vat == RoundingProfile::Vat::ByCode;
     if (ui::NetFunz("RLOCK")) {
-        h.fieldPut("IMPORTO", t.totf);
+        h.fieldPut("IMPORTO", own ? t.importo() : t.totf);
         h.fieldPut("IVA", t.ivaf);
         releaseOwnLock(h, headerRec, held);
     }
-
-    double tot = t.totf, toti = t.ivaf;
-    if (th.contrperc > 0) {
-        tot = base::Round(tot * (1 + th.contrperc / 100), 2);
-        toti = base::Round(toti * (1 + th.contrperc / 100), 2);
-    }
-    const double due = tot + toti - t.totrite;
+    const double due = own ? t.due() : t.totf + t.ivaf - t.totrite;
     const ScheduleParty party{h.fieldGet(profile.dateField).date(), h.fieldGet("TIPO").text(),
                               h.fieldGet("CODICE").text(), h.fieldGet("RAG_SOC").text()};
     const PaymentTerms terms = readPaymentTerms(h.fieldGet("COD_PAG").text());
     run.write(party, planInstalments(terms, party.dat_fat, due, numberOf(h, "ANTICIPO")), due, kind.descriz);
     ui::Elincoff();
     return true;
+}
+
+void storeDocumentAmounts(const DocumentProfile& profile, const std::string& year, const std::string& number) {
+    table::KeepArea keep;
+    if (!ui::GSelect(profile.header) || !ui::GSelect(profile.rows)) return;
+    table::WorkArea& h = *table::area(profile.header);
+    table::WorkArea& rows = *table::area(profile.rows);
+    const std::uint32_t rowRec = rows.recNo();
+    if (!h.seekIn(1, Value(base::Padr(year, 4) + base::Padr(number, 6)), false)) return;
+    VatRates rates;
+    const TotalsHeader th = readTotalsHeader(h, rates);
+    const std::vector<TotalsRow> r = readTotalsRows(rows, rates);
+    rows.goTo(rowRec);
+    const DocumentTotals t = documentAmounts(th, r);
+    table::select(profile.header);
+    const std::uint32_t headerRec = h.recNo();
+    const bool held = holdsLock(h, headerRec);
+    if (ui::NetFunz("RLOCK")) {
+        h.fieldPut("IMPORTO", t.importo());
+        h.fieldPut("IVA", t.ivaf);
+        releaseOwnLock(h, headerRec, held);
+    }
 }
 
 void viewSchedule(const ScheduleKey& key, const std::string& lookup) {

@@ -129,13 +129,20 @@ struct ScheduleKind {
 // withholding and its terms' instalments (documents/totals.hpp) become the
 // header's IMPORTO and IVA, written under the header's record lock (a lock
 // that is refused only leaves them as they were; a lock the caller holds,
-// as the document screen does, stays with it); then a contribution
-// (CONTRPERC above 0) raises taxable and VAT, and the rows are written for
-// taxable + VAT - withholding, with the header's ANTICIPO as advance. The
+// as the document screen does, stays with it); then the rows are written
+// for what is due (documentAmounts: the total less the withholding; the
+// supplier's: taxable + VAT), with the header's ANTICIPO as advance. The
 // wait form shows meanwhile. The caller's work area is current again on
 // return. Always true, as callers ignore it.
 bool rebuildSchedule(const DocumentProfile& profile, const ScheduleKind& kind, const std::string& year,
                      const std::string& number);
+
+// The stored IMPORTO and IVA of a document without a schedule (a credit
+// note left on the screen): documentAmounts over the visible rows of the
+// profile's row table, written under the header's record lock as the
+// schedule's rebuild writes them. The caller's work area is current again
+// on return.
+void storeDocumentAmounts(const DocumentProfile& profile, const std::string& year, const std::string& number);
 
 // The schedule view of pr41_viscad, pr46_viscad and pr59_viscad: the rows of
 // `key` in a view-only browse of the lookup entry `lookup` in a form "Scadenziario"

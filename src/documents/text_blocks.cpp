@@ -271,7 +271,7 @@ void vatSummary(const DocumentSheet& s, int rule, int baseCol, int vatCol, const
         Line::down().at(baseCol, pic(v.base, picture)).at(vatCol, pic(v.vat(), picture)).at(35, v.cod_iva).at(39, v.des_iva);
 }
 
-void plainTotals(const DocumentSheet& s, std::string_view totalLabel, double divisor) {
+void plainTotals(const DocumentSheet& s, std::string_view totalLabel) {
     const documents::DocumentTotals& t = s.totals;
     const char* p = "@E 9999999.99";
     Line::down(2).at(1, "Spese bolli :").at(15, pic(t.tot99, p)).at(27, "T.Sconto :").at(41, pic(t.scotot, p));
@@ -279,7 +279,7 @@ void plainTotals(const DocumentSheet& s, std::string_view totalLabel, double div
         .at(0, " Spese Banca :")
         .at(15, pic(t.totspe, p))
         .at(27, "Trasporto:")
-        .at(41, pic(s.header.number("SPESETR") / divisor, p))
+        .at(41, pic(t.spesetr, p))
         .at(58, "T.Esente :")
         .at(69, pic(t.tot00, p));
     Line::down(2)

@@ -180,11 +180,11 @@ void plainExtraLines(const SheetRow& r, int n);
 void vatSummary(const DocumentSheet& s, int rule, int baseCol, int vatCol, const char* picture);
 
 // The totals of "V" and "E" (every amount "@E 9999999.99", the transport
-// charge divided by `divisor`): two lines down, "Spese bolli :", stamp duty,
+// charge as the valuation counted it): two lines down, "Spese bolli :", stamp duty,
 // "T.Sconto :", discounts; " Spese Banca :", bank charges, "Trasporto:",
 // transport, "T.Esente :", exempt; an empty line; "T.Imponibile:", taxable,
 // "T.Imposta:", VAT, `totalLabel`, the invoice total; an empty line.
-void plainTotals(const DocumentSheet& s, std::string_view totalLabel, double divisor);
+void plainTotals(const DocumentSheet& s, std::string_view totalLabel);
 
 // The document lines of the pre-printed forms "B" and "U": `down` lines
 // down, the invoice date at 55, its number at 66, "/" and the year at 72, the

@@ -1,6 +1,8 @@
 #include "documents/totals.hpp"
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 #include "documents/context.hpp"
 #include "documents/profile.hpp"
@@ -52,6 +54,7 @@ void addCharges(const RoundingProfile& p, const TotalsHeader& h, DocumentTotals&
     if (p.charges == RoundingProfile::Charges::None) return;
     t.totspe = h.speseba * h.nrim / p.divisor;
     const double spesetr = h.spesetr / p.divisor;
+    t.spesetr = p.charges == RoundingProfile::Charges::Converted ? h.spesetr * h.cambio : spesetr;
     if (p.charges == RoundingProfile::Charges::Grouped) {
         t.totf += t.totspe + spesetr;
         joinGroupOfRate(t.groups, h.codivac, h.aliivac, t.totspe);
@@ -95,7 +98,89 @@ double rowAmount(const RoundingProfile& p, const TotalsRow& r, double* discounts
     return amount;
 }
 
+DocumentTotals documentAmounts(const TotalsHeader& h, std::span<const TotalsRow> rows) {
+    const RoundingProfile& p = kDocumentAmounts;
+    DocumentTotals t;
+    t.riteperc = h.riteperc;
+    t.nrim = h.nrim;
+    t.contrperc = h.contrperc;
+    const auto groupOf = [&](const std::string& code, double rate) -> VatGroup& {
+        for (VatGroup& g : t.groups)
+            if (g.cod_iva == code) return g;
+        return t.groups.emplace_back(VatGroup{code, rate});
+    };
+    for (const TotalsRow& r : rows) {
+        const double amount = rowAmount(p, r, &t.scotot);
+        t.imptot = amount;
+        t.amounts.push_back(amount);
+        const auto at = std::find(t.acodiva.begin(), t.acodiva.end(), r.cod_iva);
+        if (at == t.acodiva.end()) {
+            t.acodiva.push_back(r.cod_iva);
+            t.aimpiva.push_back(amount);
+        } else {
+            t.aimpiva[static_cast<std::size_t>(at - t.acodiva.begin())] += amount;
+        }
+        VatGroup& g = groupOf(r.cod_iva, r.ali_iva);
+        g.taxable += amount;
+        g.goods += amount;
+        if (r.cod_iva != "E15") t.withheldBase += amount;
+    }
+    // The main supply: the rows' code of the largest amount (stamps aside), the
+    // lowest code of equals, so that the order of the rows does not matter.
+    const VatGroup* main = nullptr;
+    for (const VatGroup& g : t.groups) {
+        if (g.cod_iva == "E15" || g.goods == 0) continue;
+        const double a = base::Round(g.goods, 2), b = main ? base::Round(main->goods, 2) : 0;
+        if (!main || a > b || (a == b && g.cod_iva < main->cod_iva)) main = &g;
+    }
+    const std::string mainCode = main ? main->cod_iva : std::string(3, ' ');
+    const double mainRate = main ? main->ali_iva : 0;
+    const auto chargeCode = [&](const std::string& code, double rate) {
+        return base::Trim(code).empty() ? std::pair{mainCode, mainRate} : std::pair{code, rate};
+    };
+    std::tie(t.codivac, t.aliivac) = chargeCode(h.codivac, h.aliivac);
+    std::tie(t.codivat, t.aliivat) = chargeCode(h.codivat, h.aliivat);
+    t.totspe = base::Round(h.speseba * h.nrim * h.cambio, 2);
+    t.spesetr = base::Round(h.spesetr * h.cambio, 2);
+    if (t.totspe != 0) {
+        VatGroup& g = groupOf(t.codivac, t.aliivac);
+        g.taxable += t.totspe;
+        g.charges += t.totspe;
+    }
+    if (t.spesetr != 0) {
+        VatGroup& g = groupOf(t.codivat, t.aliivat);
+        g.taxable += t.spesetr;
+        g.charges += t.spesetr;
+    }
+    if (h.contrperc > 0) {
+        double rated = 0;
+        for (const VatGroup& g : t.groups)
+            if (g.ali_iva != 0) rated += g.taxable;
+        t.contr = base::Round(rated * h.contrperc / 100, 2);
+        t.codcontr = mainCode;
+        if (t.contr != 0) {
+            VatGroup& g = groupOf(mainCode, mainRate);
+            g.taxable += t.contr;
+            g.contribution += t.contr;
+        }
+    }
+    for (VatGroup& g : t.groups) {
+        g.taxable = base::Round(g.taxable, 2);
+        g.vat = base::Round(g.taxable * g.ali_iva / 100, 2);
+        t.ivaf += g.vat;
+        if (g.ali_iva != 0) t.totf += g.taxable;
+        else (g.cod_iva == "E15" ? t.tot99 : t.tot00) += g.taxable;
+    }
+    t.totf = base::Round(t.totf, 2);
+    t.ivaf = base::Round(t.ivaf, 2);
+    t.tot00 = base::Round(t.tot00, 2);
+    t.tot99 = base::Round(t.tot99, 2);
+    t.totrite = h.riteperc > 0 ? base::Round(t.withheldBase * h.riteperc / 100, 2) : 0;
+    return t;
+}
+
 DocumentTotals computeTotals(const RoundingProfile& p, const TotalsHeader& h, std::span<const TotalsRow> rows) {
+    if (p.vat == RoundingProfile::Vat::ByCode) return documentAmounts(h, rows);
     DocumentTotals t;
     t.riteperc = h.riteperc;
     t.nrim = h.nrim;
@@ -154,6 +239,13 @@ double VatRates::rate(const std::string& cod_iva) {
     return r;
 }
 
+double currencyRate(const std::string& cod_val) {
+    if (base::Trim(cod_val).empty()) return 1;
+    double rate = 0;
+    withRecord("VALUTE", base::Padr(cod_val, 3), [&](table::WorkArea& t) { rate = t.fieldGet("CAMBIO").number(); });
+    return rate == 0 ? 1 : rate;
+}
+
 std::vector<TotalsRow> readTotalsRows(table::WorkArea& w, VatRates& rates) {
     const int fQ = w.fieldPos("QUANTIT"), fP = w.fieldPos("PREZZO"), fS = w.fieldPos("SCONTO"),
               fS1 = w.fieldPos("SCONTO1"), fS2 = w.fieldPos("SCONTO2"), fC = w.fieldPos("CAMBIO"),
@@ -185,6 +277,7 @@ TotalsHeader readTotalsHeader(table::WorkArea& w, VatRates& rates) {
     const std::string party = textOf(w, w.fieldPos("TIPO")) + textOf(w, w.fieldPos("CODICE"));
     withRecord("Q_TABE02", base::Padr(cod_pag, 3),
                [&](table::WorkArea& t) { h.nrim = static_cast<int>(t.fieldGet("NRIM").number()); });
+    h.cambio = currencyRate(textOf(w, w.fieldPos("COD_VAL")));
     std::string codivac, codivat;
     bool customer = false;
     withRecord("Q_CLIENT", base::Padr(party, 9), [&](table::WorkArea& t) {
@@ -208,8 +301,8 @@ DocumentTotals prcomm_totfatt() {
     VatRates rates;
     const TotalsHeader h = readTotalsHeader(*header, rates);
     const std::vector<TotalsRow> r = readTotalsRows(*rows, rates);
-    const DocumentTotals t = computeTotals(kStoredTotals, h, r);
-    header->fieldPut("IMPORTO", t.totf);
+    const DocumentTotals t = documentAmounts(h, r);
+    header->fieldPut("IMPORTO", t.importo());
     header->fieldPut("IVA", t.ivaf);
     return t;
 }
@@ -242,7 +335,7 @@ void drawTotalsBand(window::Window* w, TotalsBand band, const DocumentTotals& t)
     const double R = f->MaxRow(), C = f->MaxCol();
     if (band == TotalsBand::Invoice) {
         ui::Ubarra(R - 5, 1.3, R - 3, C - 1, true);
-        say(R - 4.3, C - 92, "IMPONIBILE: " + figure(t.totf), 1);
+        say(R - 4.3, C - 92, "IMPONIBILE: " + figure(t.importo()), 1);
         say(R - 4.3, C - 62, "       IVA: " + figure(t.ivaf), 1);
         say(R - 4.3, C - 32, "  RITENUTE: " + figure(t.totrite), 1);
         say(R - 4.3, C - 2, "TOT. FATT.: " + figure(t.due()), 1);
@@ -251,7 +344,7 @@ void drawTotalsBand(window::Window* w, TotalsBand band, const DocumentTotals& t)
         say(R - 4.3, C - 2, "TOT. RIC.: " + figure(t.totf), 1);
     } else if (band == TotalsBand::Purchase) {
         ui::Ubarra(R - 5, 1.3, R - 3, C - 1, true);
-        say(R - 4.3, C - 92, "IMPONIBILE: " + figure(t.totf), 1);
+        say(R - 4.3, C - 92, "IMPONIBILE: " + figure(t.importo()), 1);
         say(R - 4.3, C - 62, "       IVA: " + figure(t.ivaf), 1);
         say(R - 4.3, C - 2, "TOT. FATT.: " + figure(t.due()), 1);
     } else {

@@ -1,17 +1,22 @@
 #pragma once
 // Document totals: one computation of a document's amounts from its rows and
-// header, with the rounding its caller needs. The routines that show, store,
-// schedule, post and print a document repeat the same arithmetic with
-// different rounding points; each has a named RoundingProfile here, and every
-// one of them computes through computeTotals.
+// header. Every place that shows, stores, schedules, prints, posts or exports
+// an invoice's amounts (the screen's strip, IMPORTO and IVA, the schedule,
+// every invoice layout, the journal entry and through it the VAT books, the
+// electronic invoice) takes them from documentAmounts, or from what it
+// stored; README.md "Documents: one amount, one place" says which reading of
+// each amount it follows.
+//
+// The kinds whose figures follow other rules (the receipt, whose prices hold
+// the VAT; the transport document's, the quote's and the purchase invoice's
+// strips; the euro print of invoices stored in lire) keep a named
+// RoundingProfile of their own and computeTotals.
 //
 // The named totals (DocumentTotals) keep the meanings the prints use: per VAT
 // code the discounted amounts (acodiva, aimpiva), the discounts (scotot), the
 // withholding (totrite), the exempt (tot00) and stamp-charge (tot99) amounts of
-// zero-rate rows, the taxable total (totf) and the VAT (ivaf) with charges and
-// contribution, and the charges' parts. Amounts are in the document's own
-// currency as stored in its rows, unless the profile applies the exchange
-// rates.
+// zero-rate codes, the taxable total at a rate (totf) and the VAT (ivaf) with
+// charges and contribution, and the charges' parts.
 //
 // Every discount of a row counts, each on the amount the one before it left,
 // also when an earlier one is 0, so a document's totals and the prices of its
@@ -54,7 +59,8 @@ struct TotalsHeader {
     double aliivat = 0;    // VAT rate of the transport charges (customer's COD_IVA)
     std::string codivac;   // the codes of those rates (blank when the customer is missing)
     std::string codivat;
-    double cambio = 1;     // the document's exchange rate (the charges of the screen strip)
+    double cambio = 1;     // the document's exchange rate (the charges): the rate of COD_VAL in
+                           // VALUTE, 1 when that is 0 or missing
 };
 
 // Where and how a computation rounds. Decimals of -1: not rounded there.
@@ -69,6 +75,7 @@ struct RoundingProfile {
     enum class Vat {
         Running,  // each row's VAT added to a running total (rounded by vatRunningDecimals)
         ByGroup,  // the taxable amounts gathered in VAT groups, the VAT of each group rounded
+        ByCode,   // documentAmounts: the reading of README.md, whatever the other fields say
     };
     const char* name;
     int rowDecimals;             // the row amount: quantity x price (x rate)
@@ -88,17 +95,12 @@ struct RoundingProfile {
                                  // lire shown in euro: 1936.27)
 };
 
-// The stored header (the invoice's IMPORTO and IVA; the prints' totals):
-// row amounts and discounts to 2 decimals, the withholding of each row to 2,
-// VAT to 4 after each row, zero-rate rows apart, charges rounded apart,
-// contribution, everything to 2.
-inline constexpr RoundingProfile kStoredTotals{
-    "stored", 2, false, 2, true, 4, true, 2, RoundingProfile::Charges::Apart, true, 2};
-// The invoice screen's strip: row amounts times the row's rate to 3 decimals,
-// discounts to 4, every row in the taxable total, charges times the document's
-// rate, contribution; rounded to 2 only at the end.
-inline constexpr RoundingProfile kInvoiceScreenTotals{
-    "invoice screen", 3, true, 4, false, -1, true, -1, RoundingProfile::Charges::Converted, true, 2};
+// A document's own amounts (documentAmounts): the invoices, accompanying
+// invoices and credit notes, on the screen, stored, scheduled, printed,
+// posted and exported alike.
+inline constexpr RoundingProfile kDocumentAmounts{
+    "document", 2, true, 2, false, -1, true, -1, RoundingProfile::Charges::Grouped, true, 2,
+    RoundingProfile::Vat::ByCode, 2, false};
 // The transport document's strip: row amounts to 3 decimals, discounts to 2,
 // no rate, withholding, charges or contribution, no final rounding.
 inline constexpr RoundingProfile kTransportScreenTotals{
@@ -108,19 +110,6 @@ inline constexpr RoundingProfile kTransportScreenTotals{
 // shows), no rate, withholding, charges or contribution.
 inline constexpr RoundingProfile kQuoteScreenTotals{
     "quote screen", 2, false, 2, false, -1, false, -1, RoundingProfile::Charges::None, false, -1};
-// The sales invoice's schedule (and its stored IMPORTO and IVA): row amounts
-// times the row's rate to 3 decimals, discounts to 4, the rows gathered by VAT
-// code (codes of rate 0 in no group), the charges joining the groups of their
-// rates, each group's VAT to 4; taxable and VAT to 2, the withholding left
-// unrounded for the amount due. The contribution is the schedule's own step.
-inline constexpr RoundingProfile kInvoiceScheduleTotals{
-    "invoice schedule", 3, true, 4, false, -1, true, -1, RoundingProfile::Charges::Grouped, false, 2,
-    RoundingProfile::Vat::ByGroup, 4, false};
-// The accompanying invoice's schedule: row amounts and discounts to 2, no
-// rate, withholding or contribution, VAT groups as the invoice's, each to 2.
-inline constexpr RoundingProfile kAccompanyingScheduleTotals{
-    "accompanying schedule", 2, false, 2, false, -1, false, -1, RoundingProfile::Charges::Grouped, false, 2,
-    RoundingProfile::Vat::ByGroup, 2, true};
 // The receipt's stored total (IMPORTO) and its strip: row amounts and
 // discounts to 2 decimals, every row in the total (the prices include VAT, so
 // the taxable total totf is what the customer pays), no charges; to 2.
@@ -139,25 +128,18 @@ inline constexpr RoundingProfile kPurchaseScreenTotals{
 inline constexpr RoundingProfile kPurchaseScheduleTotals{
     "purchase schedule", 2, true, 2, false, -1, false, -1, RoundingProfile::Charges::Grouped, false, 2,
     RoundingProfile::Vat::ByGroup, 2, true};
-// The journal entry of an invoice: row amounts and discounts to 2, each row's
-// VAT to 2; no charges (the entry has rows of its own for them), no rate
-// (the entry converts by the document's currency), nothing rounded at the end.
-inline constexpr RoundingProfile kJournalTotals{
-    "journal", 2, false, 2, false, 2, false, -1, RoundingProfile::Charges::None, false, -1};
-
-// A VAT group of the profiles with Vat::ByGroup: a code, its rate and the
-// taxable amount gathered under it.
+// A VAT group of the profiles with Vat::ByGroup or ByCode: a code, its rate
+// and the taxable amount gathered under it; with ByCode also its VAT (to the
+// cent) and its part of the amounts.
 struct VatGroup {
     std::string cod_iva;
     double ali_iva = 0;
     double taxable = 0;
+    double vat = 0;          // ByCode: taxable x rate / 100, rounded to 2
+    double goods = 0;        // ByCode: the rows' part of taxable
+    double charges = 0;      // ByCode: the charges' part (collection and transport)
+    double contribution = 0; // ByCode: the contribution's part
 };
-// The invoice prints: row amounts and discounts to 2 decimals, the VAT summed
-// unrounded, zero-rate rows apart, the withholding of each row to 2, charges
-// rounded apart, no contribution (the prints of professional invoices have
-// theirs), everything to 2. The same figures as the stored totals.
-inline constexpr RoundingProfile kInvoicePrintTotals{
-    "invoice print", 2, false, 2, true, -1, true, 2, RoundingProfile::Charges::Apart, false, 2};
 // The euro print of amounts stored in lire: row amounts and charges divided by
 // 1936.27 before they are rounded, each charge and its VAT rounded on its own,
 // no withholding.
@@ -173,21 +155,47 @@ struct DocumentTotals {
     double scotot = 0;    // the discounts of every row
     double riteperc = 0;  // the withholding percentage
     double totrite = 0;   // the withholding
-    double tot00 = 0;     // zero-rate rows other than "E15" (profiles with zeroRateApart)
-    double tot99 = 0;     // zero-rate rows of code "E15", the stamp charges (likewise)
-    double totf = 0;      // taxable total, charges and contribution included
+    double tot00 = 0;     // zero-rate amounts other than "E15" (profiles with zeroRateApart, ByCode)
+    double tot99 = 0;     // zero-rate amounts of code "E15", the stamp charges (likewise)
+    double totf = 0;      // taxable total (ByCode: at a rate other than 0), charges and contribution included
     double ivaf = 0;      // VAT total, charges and contribution included
     int nrim = 0;         // instalments
     double totspe = 0;    // collection charges: SPESEBA x nrim (divided by the profile's divisor)
     double aliivac = 0;   // VAT rate of the collection charges
     double aliivat = 0;   // VAT rate of the transport charges
-    std::vector<VatGroup> groups;  // Vat::ByGroup: the groups in the order first needed
+    std::vector<VatGroup> groups;  // Vat::ByGroup, ByCode: the groups in the order first needed
+    // ByCode only:
+    double spesetr = 0;       // the transport charge, converted and rounded
+    std::string codivac, codivat;  // the codes the two charges were counted under
+    double contrperc = 0;     // the contribution percentage
+    double contr = 0;         // the contribution (its VAT is in ivaf)
+    std::string codcontr;     // the code the contribution was counted under
+    double withheldBase = 0;  // the rows the withholding is on (every row but the stamps)
 
     // The document total: taxable + VAT + the zero-rate amounts kept apart.
     double grandTotal() const { return totf + ivaf + tot00 + tot99; }
     // What the customer pays: the total less the withholding.
     double due() const { return grandTotal() - totrite; }
+    // The stored IMPORTO: every row, the charges and the contribution.
+    double importo() const { return totf + tot00 + tot99; }
 };
+
+// A document's amounts from its rows and header (the profile kDocumentAmounts):
+// - a row: quantity (0 counts as 1) x price x the row's rate (0 counts as 1),
+//   to the cent, less each discount in turn, each to the cent;
+// - the rows gather by VAT code, in the order first met; the charges (SPESEBA x
+//   instalments, SPESETR, each x the document's rate, to the cent) join the
+//   group of the customer's code for them, or, when the customer has none, the
+//   group of the main supply (the code whose rows amount to most, stamps
+//   aside, the lowest code of equals);
+// - the contribution: CONTRPERC % of the taxable at a rate (rows and charges),
+//   to the cent, in the group of the main supply;
+// - each group's VAT: its taxable x rate / 100, to the cent;
+// - the withholding: RITEPERC % of every row but the stamps (code "E15"), to
+//   the cent;
+// - totf the groups at a rate, tot00 the other zero-rate groups, tot99 "E15".
+// Pure: reads no table.
+DocumentTotals documentAmounts(const TotalsHeader& header, std::span<const TotalsRow> rows);
 
 // One row's amount under `profile`: quantity (0 counts as 1) times price,
 // times the row's rate when the profile converts, rounded, less each discount
@@ -209,6 +217,11 @@ private:
     std::vector<std::pair<std::string, double>> known_;
 };
 
+// The rate of currency `cod_val` in VALUTE (opened shared when it is not
+// open): 1 for a blank or missing currency and for a rate of 0. The caller's
+// work area is current again on return.
+double currencyRate(const std::string& cod_val);
+
 // Every row of `rows` from the top of its scope to its end, in its order
 // (article and comment rows alike). Leaves it at the end of the scope.
 std::vector<TotalsRow> readTotalsRows(table::WorkArea& rows, VatRates& rates);
@@ -216,18 +229,21 @@ std::vector<TotalsRow> readTotalsRows(table::WorkArea& rows, VatRates& rates);
 // (fields it does not have read as 0), the instalments of its COD_PAG in
 // Q_TABE02 and the charges' rates from its customer (TIPO + CODICE in
 // Q_CLIENT): COD_IVA1 for the collection charges, COD_IVA for the transport.
-// A customer that is missing gives both charges the rate 0. The caller's work
-// area is current again on return.
+// A customer that is missing gives both charges a blank code of rate 0 (the
+// main supply's, for documentAmounts). The document's rate is the CAMBIO of
+// its COD_VAL in VALUTE (1 when 0 or missing). The caller's work area is
+// current again on return.
 TotalsHeader readTotalsHeader(table::WorkArea& header, VatRates& rates);
 
 // prcomm_totfatt: the stored totals of the invoice on which the current table
 // (Q_FATTUR, locked by the caller) stands, from the rows in Q_RIFATT's scope;
-// writes IMPORTO (totf) and IVA (ivaf) into the header and returns the totals.
+// writes IMPORTO (importo()) and IVA (ivaf) of documentAmounts into the header
+// and returns the totals.
 // Q_FATTUR is current again on return; Q_RIFATT stands at the end of its scope.
 DocumentTotals prcomm_totfatt();
 
 // The running totals of a document screen (pr41_tot, pr42_tot): the profile's
-// screen rounding over the rows in the scope of its row table (the header
+// screen totals over the rows in the scope of its row table (the header
 // table standing on the document), the charges converted by ctx.cambio.
 // Unless `silent`, the totals band is drawn in ctx.CurWindow (when it is
 // set). Writes nothing; the caller's work area, the rows' record and the

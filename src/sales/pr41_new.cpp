@@ -7,6 +7,7 @@
 #include "documents/header_rules.hpp"
 #include "documents/numbering.hpp"
 #include "documents/profile.hpp"
+#include "documents/schedule.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/table/workspace.hpp"
@@ -136,6 +137,7 @@ void post(DocumentContext& ctx, const documents::Leaving& l) {
         ui::GSelect("Q_FATTUR");
     }
     if (l.deleted || codVen != "NC") pr41_sca(ctx);
+    else documents::storeDocumentAmounts(invoiceProfile(), ctx.annofat, ctx.num_fat);  // a credit note: no schedule
     if (l.deleted || l.deleteRequested || l.key != event::K_PGDN) return;
     std::string tipop;
     if (ui::GSelect("Q_TABE02") && table::current()->seekIn(1, Value(base::Padr(codPag, 3)), false))

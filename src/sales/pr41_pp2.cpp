@@ -62,8 +62,8 @@ void lookUp(const char* alias, const std::string& key, F&& read) {
 // The invoice as the entry reads it.
 struct Invoice {
     base::Date dat_fat;
-    std::string codice, codicesb, codicest, cod_pag, cod_val, cod_ven;
-    double speseba = 0, spesetr = 0;
+    std::string codice, codicesb, codicest, cod_ven;
+    documents::TotalsHeader amounts;  // what the document's amounts read of it
 };
 
 struct AccountRow {
@@ -86,6 +86,7 @@ std::vector<AccountRow> rowsByAccount(table::WorkArea& rows, const std::string& 
         r.row.sconto = number(rows, "SCONTO");
         r.row.sconto1 = number(rows, "SCONTO1");
         r.row.sconto2 = number(rows, "SCONTO2");
+        r.row.cambio = number(rows, "CAMBIO");
         r.row.cod_iva = text(rows, "COD_IVA");
         r.codicec = text(rows, "CODICEC");
         r.cod_art = text(rows, "COD_ART");
@@ -118,25 +119,49 @@ std::int64_t cents(double v) { return std::llround(base::Round(v, 2) * 100); }
 
 // The rows of the invoice's entry from its rows and charges.
 BuiltEntry entryRows(const Invoice& inv, const std::vector<AccountRow>& rows, const std::string& causal,
-                     const std::string& vatAccount, documents::VatRates& rates) {
+                     const std::string& vatAccount) {
     using documents::JournalRow;
-    const documents::RoundingProfile& p = documents::kJournalTotals;
+    // The amounts are the document's own (documents::documentAmounts), in the
+    // home currency already; each row of the entry carries its part of them.
     std::vector<documents::TotalsRow> plain;
     for (const AccountRow& r : rows) plain.push_back(r.row);
-    const documents::DocumentTotals t = documents::computeTotals(p, {}, plain);
-    const double g0 = t.totf + t.ivaf, w = t.ivaf;
+    const documents::DocumentTotals t = documents::documentAmounts(inv.amounts, plain);
 
-    // Per revenue account and VAT code, the taxable total.
+    // The VAT of a part of a code's taxable: its rate to the cent, the last
+    // part of the code what the code's VAT leaves, so the parts add up to it.
+    struct Left {
+        std::string code;
+        double rate, taxable, vat;
+    };
+    std::vector<Left> left;
+    for (const documents::VatGroup& g : t.groups) left.push_back({g.cod_iva, g.ali_iva, g.taxable, g.vat});
+    const auto vatOf = [&](const std::string& code, double amount) {
+        for (Left& l : left)
+            if (l.code == code) {
+                const double v = std::abs(l.taxable - amount) < 0.005 ? l.vat : base::Round(amount * l.rate / 100, 2);
+                l.taxable -= amount;
+                l.vat -= v;
+                return v;
+            }
+        return 0.0;
+    };
+
+    // Per revenue account and VAT code, the taxable total and its VAT.
     struct Revenue {
         std::string account, code;
-        double rate = 0, total = 0;
+        double rate = 0, total = 0, vat = 0;
     };
     std::vector<Revenue> revenues;
     std::string causalAccount;
     lookUp("Q_CAUVEN", base::Padr(inv.cod_ven, 2), [&](table::WorkArea& c) { causalAccount = text(c, "CODICE"); });
     BuiltEntry built;
-    for (const AccountRow& r : rows) {
-        const double a = documents::rowAmount(p, r.row);
+    // The contribution is revenue of the first row of the main supply.
+    std::optional<std::size_t> contributionRow;
+    for (std::size_t i = 0; i < rows.size() && t.contr != 0 && !contributionRow; ++i)
+        if (rows[i].row.cod_iva == t.codcontr && t.amounts[i] != 0) contributionRow = i;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const AccountRow& r = rows[i];
+        const double a = t.amounts[i] + (contributionRow == i ? t.contr : 0);
         if (a == 0) continue;  // a comment row (or a free one) adds nothing
         const std::string account = revenueAccount(r, causalAccount);
         if (base::Trim(account).empty()) {
@@ -147,8 +172,9 @@ BuiltEntry entryRows(const Invoice& inv, const std::vector<AccountRow>& rows, co
         const std::string code = base::Padr(r.row.cod_iva, 3);
         auto at = std::find_if(revenues.begin(), revenues.end(),
                                [&](const Revenue& v) { return v.account == account && v.code == code; });
-        if (at == revenues.end()) at = revenues.insert(revenues.end(), {account, code, r.row.ali_iva, 0});
+        if (at == revenues.end()) at = revenues.insert(revenues.end(), {account, code, r.row.ali_iva, 0, 0});
         at->total += a;
+        at->vat += vatOf(r.row.cod_iva, a);
     }
     std::stable_sort(revenues.begin(), revenues.end(), [](const Revenue& x, const Revenue& y) {
         if (x.account != y.account) return x.account < y.account;
@@ -157,44 +183,22 @@ BuiltEntry entryRows(const Invoice& inv, const std::vector<AccountRow>& rows, co
         return x.code < y.code;
     });
 
-    const documents::PaymentTerms terms = documents::readPaymentTerms(inv.cod_pag);
-    std::string codiva, codiva1;
-    lookUp("Q_CLIENT", "C" + base::Padr(inv.codice, 8), [&](table::WorkArea& c) {
-        codiva = c.fieldGet("COD_IVA").text();
-        codiva1 = c.fieldGet("COD_IVA1").text();
-    });
-    const double rt = rates.rate(codiva), rc = rates.rate(codiva1);
-    double f = 0;
-    lookUp("VALUTE", base::Padr(inv.cod_val, 3), [&](table::WorkArea& v) { f = v.fieldGet("CAMBIO").number(); });
-    if (f == 0) f = 1;
-
-    const double s = inv.speseba, tr = inv.spesetr;
-    const int n = terms.nrim;
-    const bool collection = base::Trim(terms.tipop) == "R" && s != 0;
-    const auto r2 = [](double x) { return base::Round(x, 2); };
-    double g, v;
-    if (collection) {
-        g = r2((g0 + (s + r2(s * rc / 100)) * n + (tr + tr * rt / 100)) * f);
-        v = r2((w + r2(s * rc / 100) * n + tr * rt / 100) * f);
-    } else {
-        g = r2((g0 + tr + r2(tr * rt / 100)) * f);
-        v = r2((w + r2(tr * rt / 100)) * f);
-    }
-
+    // The charges as the amounts count them, each at the code it was counted under.
+    const bool collection = t.totspe != 0, transport = t.spesetr != 0;
     // A charge, like a row, posts only to an account.
     const auto noAccount = [](const std::string& a) { return base::Trim(a).empty(); };
-    if ((collection && noAccount(inv.codicesb)) || (tr != 0 && noAccount(inv.codicest))) {
+    if ((collection && noAccount(inv.codicesb)) || (transport && noAccount(inv.codicest))) {
         built.refusal = std::string("Le spese ") + (collection && noAccount(inv.codicesb) ? "d'incasso" : "di trasporto") +
                         " non hanno un conto.";
         return built;
     }
     std::vector<JournalRow>& out = built.rows;
-    out.push_back({"C", inv.codice, "D", g, 0, "", ""});
-    if (collection) out.push_back({"P", inv.codicesb, "A", s * n * f, s * n * rc / 100 * f, codiva1, ""});
-    if (tr != 0) out.push_back({"P", inv.codicest, "A", tr * f, tr * rt / 100 * f, codiva, ""});
+    out.push_back({"C", inv.codice, "D", t.grandTotal(), 0, "", ""});
+    if (collection) out.push_back({"P", inv.codicesb, "A", t.totspe, vatOf(t.codivac, t.totspe), t.codivac, ""});
+    if (transport) out.push_back({"P", inv.codicest, "A", t.spesetr, vatOf(t.codivat, t.spesetr), t.codivat, ""});
     for (const Revenue& r : revenues)
-        out.push_back({"P", r.account, "A", r.total * f, r.total * r.rate / 100 * f, r.code, ""});
-    if (causal != "40") out.push_back({"P", vatAccount, "A", v, 0, "", ""});
+        out.push_back({"P", r.account, "A", base::Round(r.total, 2), base::Round(r.vat, 2), r.code, ""});
+    if (causal != "40") out.push_back({"P", vatAccount, "A", t.ivaf, 0, "", ""});
 
     // The entry goes to the books only when its debits and credits agree
     // to the cent, as they are stored. The margin scheme's entry (causal
@@ -202,7 +206,7 @@ BuiltEntry entryRows(const Invoice& inv, const std::vector<AccountRow>& rows, co
     // apart, so its customer row exceeds its credits by that VAT.
     std::int64_t balance = 0;
     for (const JournalRow& r : out) balance += (r.segno == "D" ? 1 : -1) * cents(r.importo);
-    if (causal == "40") balance -= cents(v);
+    if (causal == "40") balance -= cents(t.ivaf);
     if (balance != 0)
         built.refusal = "La registrazione non quadra:;differenza Dare - Avere " +
                         base::Alltrim(base::Transform(Value(static_cast<double>(balance) / 100), "@E 999,999,999.99")) +
@@ -231,9 +235,9 @@ bool pr41_pp2(const documents::DocumentContext& ctx, base::Date* datac, const In
         ui::GSelect("Q_RIFATT");
         return true;
     }
+    documents::VatRates rates;
     Invoice inv{h.fieldGet("DAT_FAT").date(), text(h, "CODICE"), text(h, "CODICESB"), text(h, "CODICEST"),
-                text(h, "COD_PAG"), text(h, "COD_VAL"), text(h, "COD_VEN"), number(h, "SPESEBA"),
-                number(h, "SPESETR")};
+                text(h, "COD_VEN"), documents::readTotalsHeader(h, rates)};
     const base::Date registration = how.registration.value_or(inv.dat_fat);
     if (datac) *datac = registration;
     if (!ui::GSelect("Q_RIFATT")) return true;
@@ -256,10 +260,9 @@ bool pr41_pp2(const documents::DocumentContext& ctx, base::Date* datac, const In
     });
 
     ui::ElincON();
-    documents::VatRates rates;
     const std::vector<AccountRow> invoiceRows = rowsByAccount(rows, key, rates);
     BuiltEntry built;
-    if (!invoiceRows.empty()) built = entryRows(inv, invoiceRows, causal, vatAccount, rates);
+    if (!invoiceRows.empty()) built = entryRows(inv, invoiceRows, causal, vatAccount);
     if (!built.refusal.empty()) {
         // Nothing is written: an entry that does not balance never reaches
         // the books, and the user learns which invoice and why.

@@ -8,7 +8,7 @@ namespace sales {
 namespace {
 
 const documents::ScheduleKind& invoiceSchedule() {
-    static const documents::ScheduleKind k{"Q_SCARIG", "FT", &documents::kInvoiceScheduleTotals, true};
+    static const documents::ScheduleKind k{"Q_SCARIG", "FT", &documents::kDocumentAmounts, true};
     return k;
 }
 

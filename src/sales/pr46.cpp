@@ -22,7 +22,7 @@ bool pr46_T_valid(DocumentContext& ctx, std::string_view cCosa, const get::GetLi
 
 double PR46_tot(const DocumentContext& ctx) {
     const documents::DocumentTotals t = documents::screenTotals(accompanyingProfile(), ctx, false);
-    return t.totf + t.ivaf;
+    return t.grandTotal();
 }
 
 bool pr46_R_INS() { return onActive(accompanyingProfile(), documents::rowInsert); }

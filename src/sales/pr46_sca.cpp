@@ -8,7 +8,7 @@ namespace sales {
 namespace {
 
 const documents::ScheduleKind& accompanyingSchedule() {
-    static const documents::ScheduleKind k{"Q_SCARIG", "FC", &documents::kAccompanyingScheduleTotals, false};
+    static const documents::ScheduleKind k{"Q_SCARIG", "FC", &documents::kDocumentAmounts, false};
     return k;
 }
 

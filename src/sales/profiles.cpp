@@ -48,7 +48,7 @@ const documents::DocumentProfile& invoiceProfile() {
         d.sharedCounter = "Q_FATACC";
         d.sharedYearField = "ANNOFAC";
         d.sharedNumberField = "NUM_FAC";
-        d.screenTotals = &documents::kInvoiceScreenTotals;
+        d.screenTotals = &documents::kDocumentAmounts;
         d.band = documents::TotalsBand::Invoice;
         d.rowAccounting = true;
         d.completeArticleAfterF2 = false;
@@ -93,7 +93,7 @@ const documents::DocumentProfile& accompanyingProfile() {
         d.sharedNumberField = "NUM_FAT";
         // The strip rounds as the stored IMPORTO and IVA do (the schedule's
         // totals), so what the screen shows is what is stored.
-        d.screenTotals = &documents::kAccompanyingScheduleTotals;
+        d.screenTotals = &documents::kDocumentAmounts;
         d.band = documents::TotalsBand::Purchase;
         d.causalTextField = "CAUSALE";
         d.shippingBlock = true;

@@ -1,6 +1,6 @@
 // The journal postings of sales invoices over real tables: a worked entry row
 // by row (customer, charges, revenue per account and rate class, VAT row,
-// currency factor), variants in a table, the rebuild in place and its
+// currency), variants in a table, the rebuild in place and its
 // numbering, and the payment entries of the bank-receipt due rows.
 #include <gtest/gtest.h>
 
@@ -91,22 +91,26 @@ TEST_F(JournalTest, TheWorkedEntryRowByRow) {
     EXPECT_EQ(post(), base::Date::fromYmd(2024, 1, 15));
     EXPECT_EQ(headers(), (std::vector<std::string>{"2024/000001|01|FATTURA VENDITA|000001|20240115|20240115|20240115|"
                                                    "2024/000001|DA FATTURA N. 000001|0"}));
-    // Taxable 297, VAT 46.40; collection (2 + 0.44) x 3, transport 10 + 1;
-    // everything doubled. Every VAT code posts under its own code, the rate-7
-    // row too; the row without an account takes the sales causal's; the
-    // credits make the debit.
+    // The invoice's own amounts, in the home currency: the rows at their own
+    // rate (none: 1), the charges at the currency's (2): collection 2 x 3 x 2
+    // at 22 %, transport 10 x 2 at 10 %; the contribution 4 % of the 277 at a
+    // rate, 11.08, revenue of the first row of the main supply (22 %: the row
+    // without an account, which takes the sales causal's), so the 22 % code
+    // holds 16.08 + 180 + 12 = 208.08 and its VAT 45.78 in parts that add up
+    // to it. Every VAT code posts under its own code, the rate-7 row too; the
+    // customer owes the document total 393.56, which the credits make.
     EXPECT_EQ(entry(), (std::vector<std::string>{
-                           "1|C|CLI2|D|723.44|0.00||",
+                           "1|C|CLI2|D|393.56|0.00||",
                            "2|P|SPBANCA|A|12.00|2.64|22|",
                            "3|P|SPTRASP|A|20.00|2.00|10|",
-                           "4|P|RIC00|A|10.00|2.20|22|",
-                           "5|P|RIC01|A|360.00|79.20|22|",
-                           "6|P|RIC01|A|100.00|10.00|10|",
-                           "7|P|RIC02|A|20.00|1.40|7|",
-                           "8|P|RIC02|A|60.00|0.00|ES|",
-                           "9|P|RIC02|A|40.00|0.00|N1|",
-                           "10|P|RIC02|A|4.00|0.00|E15|",
-                           "11|P|IVAVEN|A|97.44|0.00||",
+                           "4|P|RIC00|A|16.08|3.54|22|",
+                           "5|P|RIC01|A|180.00|39.60|22|",
+                           "6|P|RIC01|A|50.00|5.00|10|",
+                           "7|P|RIC02|A|10.00|0.70|7|",
+                           "8|P|RIC02|A|30.00|0.00|ES|",
+                           "9|P|RIC02|A|20.00|0.00|N1|",
+                           "10|P|RIC02|A|2.00|0.00|E15|",
+                           "11|P|IVAVEN|A|53.48|0.00||",
                        }));
     EXPECT_TRUE(hl.messageBoxes().empty());
 }
@@ -120,8 +124,11 @@ TEST_F(JournalTest, VariantsOfTheEntry) {
         std::string causal = "01|FATTURA VENDITA|000001";
     };
     const std::vector<Case> cases = {
-        {"kind B: no collection charges", {{"COD_PAG", "B1"}, {"SPESEBA", 2}}, {sale("RIC01", 1, 100, "22 ")},
-         {"1|C|CLI1|D|122.00|0.00||", "2|P|RIC01|A|100.00|22.00|22|", "3|P|IVAVEN|A|22.00|0.00||"}},
+        {"kind B: the collection charges as the totals count them", {{"COD_PAG", "B1"}, {"SPESEBA", 2},
+                                                                     {"CODICESB", "SPB"}},
+         {sale("RIC01", 1, 100, "22 ")},
+         {"1|C|CLI1|D|124.44|0.00||", "2|P|SPB|A|2.00|0.44|22|", "3|P|RIC01|A|100.00|22.00|22|",
+          "4|P|IVAVEN|A|22.44|0.00||"}},
         {"kind R, three instalments of 2.00 at 22", {{"SPESEBA", 2}, {"CODICESB", "SPB"}},
          {sale("RIC01", 1, 100, "22 ")},
          {"1|C|CLI1|D|129.32|0.00||", "2|P|SPB|A|6.00|1.32|22|", "3|P|RIC01|A|100.00|22.00|22|",
@@ -130,8 +137,8 @@ TEST_F(JournalTest, VariantsOfTheEntry) {
          {"1|C|CLI1|D|122.00|0.00||", "2|P|RIC01|A|100.00|22.00|22|"}, "40|REGIME MARGINE|900001"},
         {"a currency of rate 0 or missing: factor 1", {{"COD_VAL", "ZER"}}, {sale("RIC01", 1, 100, "22 ")},
          {"1|C|CLI1|D|122.00|0.00||", "2|P|RIC01|A|100.00|22.00|22|", "3|P|IVAVEN|A|22.00|0.00||"}},
-        {"the rows' own rates play no part", {{"COD_VAL", "XXX"}}, {sale("RIC01", 1, 100, "22 ", {{"CAMBIO", 3}})},
-         {"1|C|CLI1|D|122.00|0.00||", "2|P|RIC01|A|100.00|22.00|22|", "3|P|IVAVEN|A|22.00|0.00||"}},
+        {"the rows' own rates convert them", {{"COD_VAL", "XXX"}}, {sale("RIC01", 1, 100, "22 ", {{"CAMBIO", 3}})},
+         {"1|C|CLI1|D|366.00|0.00||", "2|P|RIC01|A|300.00|66.00|22|", "3|P|IVAVEN|A|66.00|0.00||"}},
         {"two accounts with two rates each: account, then class order", {},
          {sale("B", 1, 10, "10 "), sale("A", 1, 100, "22 "), sale("B", 1, 200, "22 "), sale("A", 1, 20, "10 ")},
          {"1|C|CLI1|D|399.00|0.00||", "2|P|A|A|100.00|22.00|22|", "3|P|A|A|20.00|2.00|10|",

@@ -137,10 +137,12 @@ TEST_F(Pr45AutoTest, EachCustomerGetsOneInvoiceOfItsInvoiceableDocuments) {
           ddtRow("2026", "000008", 1, "A", "BULLONE", 1, 100)});
     const std::string log = runForm("VE");
     // Bianchi before Rossi; the series' next numbers; no journal, no stock.
+    // The customers have no VAT codes of their own: the charges take the 22 %
+    // of the main supply.
     EXPECT_EQ(invoices(), (std::vector<std::string>{
-                              "2026|200005|20261219|CLI2|B1||VE|Vendita|N|S|2.00|5.50||27.50|4.84|2026121910:42:17",
+                              "2026|200005|20261219|CLI2|B1||VE|Vendita|N|S|2.00|5.50||27.50|6.05|2026121910:42:17",
                               "2026|200006|20261219|CLI1|B1|Banca Uno|VE|Vendita|N|N|0.00|11.50|TRASP|131.50|"
-                              "26.40|2026121910:42:17"}));
+                              "28.93|2026121910:42:17"}));
     EXPECT_EQ(invoiceRows(), (std::vector<std::string>{
                                  "200005 1 C ==================== D.D.T. 2026/000002 Del 06-12-2026 0",
                                  "200005 2 A DADO Riga DADO 4",
@@ -150,7 +152,7 @@ TEST_F(Pr45AutoTest, EachCustomerGetsOneInvoiceOfItsInvoiceableDocuments) {
                                  "200006 5 A BULLONE Riga BULLONE 1"}));
     EXPECT_EQ(links(), (std::vector<std::string>{"200004 000006 20261210", "200005 000002 20261206",
                                                  "200006 000001 20261205", "200006 000008 20261219"}));
-    EXPECT_EQ(schedule(), (std::vector<std::string>{"1|B||20270131|32.34", "1|B||20270131|157.90"}));
+    EXPECT_EQ(schedule(), (std::vector<std::string>{"1|B||20270131|33.55", "1|B||20270131|160.43"}));
     EXPECT_EQ(recordCount("Q_MOVMAG"), 0u);
     EXPECT_EQ(recordCount("Q_IVA"), 0u);
     EXPECT_EQ(log, "Cliente: C CLI2     Bianchi Srl                          \r\n"
@@ -189,7 +191,7 @@ TEST_F(Pr45AutoTest, ACreditNoteHasNoScheduleAndTheFormRefusesWhatCannotRun) {
 
     runForm("NC");
     EXPECT_EQ(invoices(), (std::vector<std::string>{"2026|200005|20261219|CLI1|B1|Banca Uno|NC|Nota di credito|N|N|"
-                                                    "0.00|10.00|TRASP|30.00|4.40|2026121910:42:17"}));
+                                                    "0.00|10.00|TRASP|30.00|6.60|2026121910:42:17"}));
     EXPECT_TRUE(schedule().empty());
 }
 
@@ -211,9 +213,9 @@ TEST_F(Pr45AutoTest, RowsPastTheLimitGoOnAContinuationInvoiceOfTheSeries) {
     const auto inv = invoices();
     ASSERT_EQ(inv.size(), 2u);
     EXPECT_EQ(inv[0].substr(0, 12), "2026|200005|");
-    EXPECT_NE(inv[0].find("|N|0.00|3.00|TRASP|991.00|217.36|"), std::string::npos) << inv[0];
+    EXPECT_NE(inv[0].find("|N|0.00|3.00|TRASP|991.00|218.02|"), std::string::npos) << inv[0];
     EXPECT_EQ(inv[1].substr(0, 12), "2026|200006|");  // the series' next number, not 000051
-    EXPECT_NE(inv[1].find("|Banca Uno|VE|Vendita|N|N|0.00|4.00|TRASP|6.00|0.44|"), std::string::npos) << inv[1];
+    EXPECT_NE(inv[1].find("|Banca Uno|VE|Vendita|N|N|0.00|4.00|TRASP|6.00|1.32|"), std::string::npos) << inv[1];
     const auto r = invoiceRows();
     ASSERT_EQ(r.size(), 990u + 3u);
     EXPECT_EQ(r[989], "200005 990 A VITE Riga VITE 1");

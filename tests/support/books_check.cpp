@@ -32,10 +32,10 @@ struct Kind {
 };
 
 const Kind kKinds[] = {
-    {"fattura", "Q_FATTUR", "Q_RIFATT", "ANNOFAT", "NUM_FAT", "4", "FT", &documents::kInvoiceScheduleTotals, true},
+    {"fattura", "Q_FATTUR", "Q_RIFATT", "ANNOFAT", "NUM_FAT", "4", "FT", &documents::kDocumentAmounts, true},
     {"DDT", "Q_BOLLE", "Q_RIBOLL", "ANNOBOL", "NUM_BOL", "1", "", nullptr, false},
     {"fattura accompagnatoria", "Q_FATACC", "Q_RIFFAC", "ANNOFAC", "NUM_FAC", "2", "FC",
-     &documents::kAccompanyingScheduleTotals, false},
+     &documents::kDocumentAmounts, false},
     {"ricevuta", "Q_RICEVU", "Q_RIRICE", "ANNORIC", "NUM_RIC", "3", "", nullptr, false},
 };
 
@@ -169,16 +169,12 @@ private:
             const documents::DocumentTotals t = documents::computeTotals(*k.totals, th, rows);
             table::select(k.header);
             h.goTo(d.rec);
+            // The document's own amounts: IMPORTO holds every row, the charges and the contribution.
             const double importo = number(h, "IMPORTO"), iva = number(h, "IVA");
-            if (!same(importo, t.totf) || !same(iva, t.ivaf))
+            if (!same(importo, t.importo()) || !same(iva, t.ivaf))
                 find(std::string(k.name) + " " + key + ": IMPORTO/IVA " + amount(importo) + "/" + amount(iva) +
-                     " ma le righe danno " + amount(t.totf) + "/" + amount(t.ivaf));
-            double tot = t.totf, toti = t.ivaf;
-            if (th.contrperc > 0) {
-                tot = base::Round(tot * (1 + th.contrperc / 100), 2);
-                toti = base::Round(toti * (1 + th.contrperc / 100), 2);
-            }
-            due_[std::string(k.tipodoc) + key] = {d.codVen != "NC", base::Round(tot + toti - t.totrite, 2)};
+                     " ma le righe danno " + amount(t.importo()) + "/" + amount(t.ivaf));
+            due_[std::string(k.tipodoc) + key] = {d.codVen != "NC", base::Round(t.due(), 2)};
         }
     }
 

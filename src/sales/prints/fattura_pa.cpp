@@ -1,5 +1,6 @@
 #include "sales/prints/fattura_pa.hpp"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/base/code_page.hpp"
@@ -61,24 +62,13 @@ std::string dateText(base::Date d) {
 }
 std::string upperCode(std::string_view s) { return base::Upper(Alltrim(s)); }
 
+// The nature of a zero rate, as the exchange system takes it today: the
+// stamp-duty code "E15" excluded (N1), a code marked exempt (N4), any other
+// not subject to VAT for other reasons (N2.2).
 std::string nature(const PaVatCode& v) {
-    if (v.cod_iva == "E15") return "N1";
-    return v.esente ? "N4" : "N2";
+    if (base::Trim(v.cod_iva) == "E15") return "N1";
+    return v.esente ? "N4" : "N2.2";
 }
-
-// A row's amount: quantity (1 for 0) x price x rate, then each discount in
-// turn when the first is not 0, every step to the cent.
-double lineAmount(const PaLine& l, double rate) {
-    double a = base::Round((l.quantit == 0 ? 1 : l.quantit) * l.prezzo * rate, 2);
-    if (l.sconto != 0)
-        for (double d : {l.sconto, l.sconto1, l.sconto2}) a -= base::Round(a * d / 100, 2);
-    return a;
-}
-
-struct Summary {
-    PaVatCode vat;
-    double base = 0, tax = 0;
-};
 
 void party(devices::XmlWriter& x, const std::string& street, const TownField& town, const std::string& prov) {
     x.start("Sede");
@@ -128,7 +118,8 @@ std::string paMissingData(const PaInvoice& inv) {
     need(Alltrim(d.text("PIVA")).empty(), "Ditta: Cod:Fisc/P.Iva;;");
     need(Trim(d.text("PA_REGF")).empty(), "Ditta: Regime Fiscale;");
     need(Trim(d.text("PA_CAUP")).empty(), "Ditta: Causale Pagam.;");
-    need(withholding && Trim(d.text("PA_CASSA")).empty(), "Ditta: Cod. Cassa Integr.;");
+    need((withholding || inv.header.number("CONTRPERC") > 0) && Trim(d.text("PA_CASSA")).empty(),
+         "Ditta: Cod. Cassa Integr.;");
     return out;
 }
 
@@ -149,12 +140,11 @@ std::string fatturaPA(const PaInvoice& inv, const PaEntry& e) {
     const FieldValues& h = inv.header;
     const bool publicBody = toPublicBody(inv);
     const char* format = publicBody ? "FPA12" : "FPR12";
-    const bool withholding = inv.ritesn == "S";
     const std::string sefisi = d.text("SEFISI");
     const std::string cf = Alltrim(d.text("PIVA"));
     const std::string fiscal = Alltrim(d.text("COD_FIX"));
     const std::string key = e.annofat + e.num_fat;
-    const double contr = h.number("CONTRPERC");
+    const documents::DocumentTotals& t = inv.totals;
 
     devices::XmlWriter x;
     x.start("p:FatturaElettronica");
@@ -208,28 +198,30 @@ std::string fatturaPA(const PaInvoice& inv, const PaEntry& e) {
     x.start("DatiGenerali");
     x.start("DatiGeneraliDocumento");
     x.element("TipoDocumento", h.text("COD_VEN") == "NC" ? "TD04" : "TD01");
-    const std::string currency = upperCode(h.text("COD_VAL"));
-    x.element("Divisa", currency.empty() ? "EUR" : currency);
+    // Every amount of the file is the document's own, in the home currency
+    // as the books hold it (rows at their rates, charges at the document's).
+    x.element("Divisa", "EUR");
     x.element("Data", dateText(h.date("DAT_FAT")));
     x.element("Numero", latin(key));
-    if (withholding) {
+    if (t.totrite != 0) {
         x.start("DatiRitenuta");
         x.element("TipoRitenuta", sefisi == "S" || sefisi == "X" ? "RT01" : "RT02");
-        x.element("ImportoRitenuta", amount(h.number("IMPORTO") * h.number("RITEPERC") / 100));
-        x.element("AliquotaRitenuta", amount(h.number("RITEPERC")));
+        x.element("ImportoRitenuta", amount(t.totrite));
+        x.element("AliquotaRitenuta", amount(t.riteperc));
         x.element("CausalePagamento", upperCode(d.text("PA_CAUP")));
         x.end();
-        if (contr != 0) {
-            x.start("DatiCassaPrevidenziale");
-            x.element("TipoCassa", upperCode(d.text("PA_CASSA")));
-            x.element("AlCassa", amount(contr));
-            // IMPORTO holds the contribution already: its share of it.
-            x.element("ImportoContributoCassa", amount(h.number("IMPORTO") * contr / (100 + contr)));
-            x.element("AliquotaIVA", amount(inv.cassa_iva));
-            x.end();
-        }
     }
-    x.element("ImportoTotaleDocumento", amount(e.totfatt));
+    if (t.contr != 0) {
+        const PaVatCode& v = inv.contributionVat;
+        x.start("DatiCassaPrevidenziale");
+        x.element("TipoCassa", upperCode(d.text("PA_CASSA")));
+        x.element("AlCassa", amount(t.contrperc));
+        x.element("ImportoContributoCassa", amount(t.contr));
+        x.element("AliquotaIVA", amount(v.ali_iva));
+        if (v.ali_iva == 0) x.element("Natura", nature(v));
+        x.end();
+    }
+    x.element("ImportoTotaleDocumento", amount(t.grandTotal()));
     x.end();
     if (!Trim(e.IdDocumento).empty()) {
         x.start("DatiContratto");
@@ -242,46 +234,37 @@ std::string fatturaPA(const PaInvoice& inv, const PaEntry& e) {
     x.end();
 
     x.start("DatiBeniServizi");
-    std::vector<Summary> summary;
     for (const PaLine& l : inv.lines) {
-        Summary* s = nullptr;
-        for (Summary& t : summary)
-            if (t.vat.cod_iva == l.vat.cod_iva) s = &t;
-        if (!s) s = &summary.emplace_back(Summary{l.vat});
-        const double a = lineAmount(l, l.cambio == 0 ? 1 : l.cambio);
-        s->base += a;
-        s->tax += a * l.vat.ali_iva / 100;
-
         x.start("DettaglioLinee");
         x.element("NumeroLinea", std::to_string(l.number));
         std::string text = trimmed(l.descriz);
         x.element("Descrizione", text.empty() ? std::string(".") : text);
-        if (l.quantit != 0) x.element("Quantita", decimals(l.quantit, 3));
-        x.element("PrezzoUnitario", decimals(l.prezzo, 4));
-        if (l.sconto != 0)
-            for (double sc : {l.sconto, l.sconto1, l.sconto2})
-                if (sc != 0) {
-                    x.start("ScontoMaggiorazione");
-                    x.element("Tipo", sc > 0 ? "SC" : "MG");
-                    x.element("Percentuale", amount(sc < 0 ? -sc : sc));
-                    x.end();
-                }
-        x.element("PrezzoTotale", amount(lineAmount(l, 1)));
+        // A return (a negative quantity) is a positive quantity at a negative
+        // price; the price in the home currency, as the amount.
+        const double unit = l.prezzo * (l.cambio == 0 ? 1 : l.cambio) * (l.quantit < 0 ? -1 : 1);
+        if (l.quantit != 0) x.element("Quantita", decimals(l.quantit < 0 ? -l.quantit : l.quantit, 3));
+        x.element("PrezzoUnitario", decimals(unit, 8));
+        for (double sc : {l.sconto, l.sconto1, l.sconto2})
+            if (sc != 0) {
+                x.start("ScontoMaggiorazione");
+                x.element("Tipo", sc > 0 ? "SC" : "MG");
+                x.element("Percentuale", amount(sc < 0 ? -sc : sc));
+                x.end();
+            }
+        x.element("PrezzoTotale", amount(l.amount));
         x.element("AliquotaIVA", amount(l.vat.ali_iva));
-        if (withholding) x.element("Ritenuta", "SI");
+        if (l.withheld && t.totrite != 0) x.element("Ritenuta", "SI");
         if (l.vat.ali_iva == 0) x.element("Natura", nature(l.vat));
         x.end();
     }
+    // One summary per VAT code of the amounts: its lines, with the
+    // contribution counted under it, and its VAT to the cent.
     const char esig = base::Left(e.esig_iva, 1).empty() ? 'I' : e.esig_iva[0];
-    for (Summary& s : summary) {
-        if (contr > 0) {
-            s.base *= 1 + contr / 100;
-            s.tax *= 1 + contr / 100;
-        }
+    for (const PaSummary& s : inv.summaries) {
         x.start("DatiRiepilogo");
         x.element("AliquotaIVA", amount(s.vat.ali_iva));
         if (s.vat.ali_iva == 0) x.element("Natura", nature(s.vat));
-        x.element("ImponibileImporto", amount(s.base));
+        x.element("ImponibileImporto", amount(s.taxable));
         x.element("Imposta", amount(s.tax));
         if (s.vat.ali_iva != 0) x.element("EsigibilitaIVA", std::string(1, esig));
         if (s.vat.ali_iva == 0 && !s.vat.des_iva.empty()) x.element("RiferimentoNormativo", latin(s.vat.des_iva));
@@ -322,7 +305,7 @@ std::string paSchemaFile(const std::filesystem::path& folder) {
 }
 
 std::optional<PaInvoice> readPaInvoice(const std::string& annofat, const std::string& num_fat) {
-    SheetReader reader(documents::kInvoicePrintTotals, invoiceSource());
+    SheetReader reader(documents::kDocumentAmounts, invoiceSource());
     if (!reader.ok()) return std::nullopt;
     std::optional<DocumentSheet> s = reader.read(annofat, num_fat);
     if (!s) return std::nullopt;
@@ -356,6 +339,8 @@ std::optional<PaInvoice> readPaInvoice(const std::string& annofat, const std::st
     }
     if (inv.ritesn == "S") inv.cassa_iva = code(inv.customer.text("COD_IVA")).ali_iva;
 
+    inv.totals = s->totals;
+    const documents::DocumentTotals& t = inv.totals;
     int last = 0;
     for (const SheetRow& r : s->rows) {
         last = std::max(last, r.item);
@@ -363,12 +348,21 @@ std::optional<PaInvoice> readPaInvoice(const std::string& annofat, const std::st
         // nothing delivered, which the invoice does not count, give no line.
         if (r.prezzo == 0 || !r.counted) continue;
         inv.lines.push_back({r.item, r.descriz, r.quantit, r.prezzo, r.sconto, r.sconto1, r.sconto2, r.cambio,
-                             code(r.cod_iva)});
+                             code(r.cod_iva), r.imptot, base::Trim(r.cod_iva) != "E15"});
     }
-    // The charges the invoice's taxable total holds, after its rows.
-    const double bank = inv.header.number("SPESEBA") * s->nrim, transport = inv.header.number("SPESETR");
-    if (bank != 0) inv.lines.push_back({++last, "Spese incasso", 0, bank, 0, 0, 0, 0, code(s->codivac)});
-    if (transport != 0) inv.lines.push_back({++last, "Spese trasporto", 0, transport, 0, 0, 0, 0, code(s->codivat)});
+    // The charges the amounts count, after the rows, at the codes they were
+    // counted under.
+    if (t.totspe != 0)
+        inv.lines.push_back({++last, "Spese incasso", 0, t.totspe, 0, 0, 0, 0, code(t.codivac), t.totspe, false});
+    if (t.spesetr != 0)
+        inv.lines.push_back({++last, "Spese trasporto", 0, t.spesetr, 0, 0, 0, 0, code(t.codivat), t.spesetr, false});
+    inv.contributionVat = code(t.codcontr);
+    for (const documents::VatGroup& g : t.groups) {
+        const PaVatCode v = code(g.cod_iva);
+        const bool lined = std::any_of(inv.lines.begin(), inv.lines.end(),
+                                       [&](const PaLine& l) { return l.vat.cod_iva == v.cod_iva; });
+        if (lined || g.taxable != 0) inv.summaries.push_back({v, g.taxable, g.vat});
+    }
     return inv;
 }
 

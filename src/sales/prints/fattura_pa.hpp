@@ -8,13 +8,17 @@
 // asks for; its texts are cleaned of control characters, converted from the
 // tables' code page to UTF-8 and escaped by the XML writer.
 //
-// The rows: every row with a price gives a line, with its discounts as
-// elements of their own and the discounted amount as PrezzoTotale, so that
-// the lines of each VAT code add up to its summary; the bank charges and the
-// transport charges of the invoice follow as lines of their own, at the
-// customer's VAT codes for them. A zero rate carries its nature: "N1" for the
-// stamp-duty code "E15" (excluded), "N4" for a code marked exempt (ESENTE
-// "S"), "N2" for any other.
+// Every amount is the document's own (documents::documentAmounts), in the
+// home currency, so the file states what the books hold: every row with a
+// price gives a line, with each of its discounts as an element of its own and
+// its amount as PrezzoTotale (a return, of negative quantity, as a positive
+// quantity at a negative price); the collection and transport charges follow
+// as lines of their own at the codes they were counted under. Each VAT code
+// gives a summary of its lines, the contribution included under its code
+// (written as the fund's block, with or without a withholding); the document
+// total is their sum with the VAT. A zero rate carries its nature: "N1" for
+// the stamp-duty code "E15" (excluded), "N4" for a code marked exempt (ESENTE
+// "S"), "N2.2" (not subject, other cases) for any other.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -55,6 +59,14 @@ struct PaLine {
     std::string descriz;  // as stored
     double quantit = 0, prezzo = 0, sconto = 0, sconto1 = 0, sconto2 = 0, cambio = 0;
     PaVatCode vat;
+    double amount = 0;      // the amount the document's amounts gave it (PrezzoTotale)
+    bool withheld = false;  // in the withholding's base
+};
+
+// One summary of the file: a VAT code of the document's amounts.
+struct PaSummary {
+    PaVatCode vat;
+    double taxable = 0, tax = 0;
 };
 
 // Everything the file is written from.
@@ -66,6 +78,9 @@ struct PaInvoice {
     double cassa_iva = 0;  // the rate of the customer's COD_IVA
     std::vector<PaLine> lines;
     std::vector<DueRow> dues;  // the invoice's due rows
+    documents::DocumentTotals totals;  // the document's amounts (documents::documentAmounts)
+    std::vector<PaSummary> summaries;  // one per code of the amounts with a line or an amount
+    PaVatCode contributionVat;         // the code the contribution is counted under
 };
 
 // Where the postcode and town of a town field stand: the postcode in its

@@ -238,7 +238,7 @@ private:
             tables = {{{{"Tot.<BR> Imponibile", 4, 8, t.totf, big}, {"Tot.<BR> Bolli", 4, 8, t.tot99, big}}},
                       {{{"Tot.<BR> Iva", 5, 9, t.ivaf, small}, {"Tot.<BR> Sconto", 5, 9, t.scotot, small}}},
                       {{{"Tot.Spese <BR> Banca", 5, 9, t.totspe, small},
-                        {"Tot.Spese<BR> Trasporto", 5, 9, s.header.number("SPESETR"), small}}},
+                        {"Tot.Spese<BR> Trasporto", 5, 9, s.totals.spesetr, small}}},
                       {{{"Tot.<BR> Esente", 5, 9, t.tot00, small}, {"Tot.<BR> Fattura", 5, 9, t.grandTotal(), big}}}};
         } else {
             double taxable, withholding, vat, toPay;
@@ -249,18 +249,16 @@ private:
                 vat = p.vat;
                 toPay = p.toPay;
             } else {
-                // The VAT on the full amounts (the contribution at the rate of
-                // the fees), the withholding of the rows after it.
-                const ProfessionalTotals p = professionalTotals(s, 0, true);
-                taxable = p.fees;
+                // The document's own amounts: taxable, VAT and withholding as stored.
+                taxable = t.totf;
                 withholding = t.totrite;
-                vat = p.vat;
-                toPay = p.taxable + p.vat - withholding + t.tot99;
+                vat = t.ivaf;
+                toPay = t.due();
             }
             tables = {{{{"Tot.<BR> Imponibile", 4, 8, taxable, big}, {"Tot.<BR> Ritenuta", 4, 8, withholding, big}}},
                       {{{"Tot.<BR> Iva", 5, 9, vat, small}, {"Tot.<BR> Sconto", 5, 9, t.scotot, small}}},
                       {{{"Tot.Spese <BR> Banca", 5, 9, t.totspe, small},
-                        {"Tot.Spese<BR> Trasporto", 5, 9, s.header.number("SPESETR"), small}}},
+                        {"Tot.Spese<BR> Trasporto", 5, 9, s.totals.spesetr, small}}},
                       {{{"Tot.<BR> 4%", 5, 9, t.tot00, small}, {"Tot.<BR> a Pagare", 5, 9, toPay, big}}}};
         }
         p_.line("<TABLE WIDTH=100% CELLPADDING=0 CELLSPACING=0><TR><TD VALIGN=TOP>");
@@ -306,7 +304,7 @@ void run(const Layout& layout, double ritenu) {
     const bool wait = layout.variant != Variant::Sales;
     if (wait) ui::StincON();
     InvoiceRange range{print::text("annofat"), print::text("num_fat"), print::text("num_faz")};
-    SheetReader reader(documents::kInvoicePrintTotals, invoiceSource());
+    SheetReader reader(documents::kDocumentAmounts, invoiceSource());
     std::string page;
     if (reader.ok()) {
         Writer w(layout, reader.company(), ritenu);

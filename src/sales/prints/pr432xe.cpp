@@ -148,7 +148,7 @@ Outstanding outstanding(const DocumentSheet& s) {
 void totals(const Sheet2& p, const DocumentSheet& s, double c0, int n, const Outstanding& due) {
     const double W = p.W;
     const documents::DocumentTotals& t = s.totals;
-    const double spesetr = s.header.number("SPESETR");
+    const double spesetr = s.totals.spesetr;
     ui::XBox(n + 24, c0, n + 36.5, c0 + W, 1, false);
     ui::XBox(n + 29, c0, n + 29, c0 + 56, 1, false);
     ui::XBox(n + 24, c0 + 56, n + 35, c0 + 56, 1, false);
@@ -242,7 +242,7 @@ void footer(const Sheet2& p, double c0) {
 } // namespace
 
 void pr432xe(InvoiceRange& range) {
-    SheetReader reader(documents::kInvoicePrintTotals, invoiceSource());
+    SheetReader reader(documents::kDocumentAmounts, invoiceSource());
     if (!reader.ok()) return;
     std::unique_ptr<GraphicJob> job =
         GraphicJob::open({"Fatture", std::nullopt, prn::Orientation::Landscape, 16, 32, {127, 64, 0}, {231, 192, 155}});

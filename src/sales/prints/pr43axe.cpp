@@ -39,7 +39,7 @@ void rowLine(const SheetRow& r, int d) {
 } // namespace
 
 void pr43axe(InvoiceRange& range) {
-    SheetReader reader(documents::kInvoicePrintTotals, invoiceSource());
+    SheetReader reader(documents::kDocumentAmounts, invoiceSource());
     if (!reader.ok()) return;
     const FieldValues company = reader.company();
     const int d = priceDecimals(company);
@@ -67,7 +67,7 @@ void pr43axe(InvoiceRange& range) {
         Line::down()
             .at(3, pic(t.totf, p))
             .at(25, pic(t.scotot, p))
-            .at(39, pic(s.header.number("SPESETR"), p))
+            .at(39, pic(s.totals.spesetr, p))
             .at(65, pic(t.totspe, p));
         rateBoxesAndNotes(s, {3, p}, 16, {20, "@E 99999999.99"}, true);
         print::Norm_ON();

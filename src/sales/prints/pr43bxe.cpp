@@ -46,7 +46,7 @@ void totals(const DocumentSheet& s) {
         .at(0, " Spese Banca :")
         .at(16, pic(t.totspe, "@E 99999999.99"))
         .at(29, "Trasporto:")
-        .at(41, pic(s.header.number("SPESETR"), "@E 999999999.99"))
+        .at(41, pic(s.totals.spesetr, "@E 999999999.99"))
         .at(57, "T.Esente :")
         .at(68, pic(t.tot00, "@E 99999999.99"));
     Line::down(2)
@@ -62,7 +62,7 @@ void totals(const DocumentSheet& s) {
 } // namespace
 
 void plainInvoices(InvoiceRange& range, const PlainInvoiceBlocks& blocks) {
-    SheetReader reader(documents::kInvoicePrintTotals, invoiceSource());
+    SheetReader reader(documents::kDocumentAmounts, invoiceSource());
     if (!reader.ok()) return;
     const FieldValues company = reader.company();
     const bool vetrai = company.text("VETRAI") == "S";

@@ -66,7 +66,7 @@ void pr43e(InvoiceRange& range) {
                         },
                         kHeading, kHeading, true, "@E 999,999.99", kLire});
         vatSummary(s, 80, 7, 20, "@E 9999999.99");
-        plainTotals(s, "Tot.Euro :", kLire);
+        plainTotals(s, "Tot.Euro :");
         print::Norm_ON();
         print::Norm_ON();
         paymentAndNotes(s, 1);

@@ -50,8 +50,8 @@ std::vector<std::string> vatMarks(const DocumentSheet& s) {
     };
     for (const VatLine& v : s.vat)
         if (v.base != 0) add(v.cod_iva, v.ali_iva);
-    if (s.totals.totspe != 0) add(base::Padr(s.codivac, 3), s.aliivac);
-    if (s.header.number("SPESETR") != 0) add(base::Padr(s.codivat, 3), s.aliivat);
+    if (s.totals.totspe != 0) add(base::Padr(s.totals.codivac, 3), s.totals.aliivac);
+    if (s.totals.spesetr != 0) add(base::Padr(s.totals.codivat, 3), s.totals.aliivat);
     std::stable_sort(marks.begin(), marks.end(), [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first > b.first : a.second < b.second;
     });
@@ -73,7 +73,7 @@ void dueLines(const DocumentSheet& s, int& y) {
 } // namespace
 
 void pr43l(InvoiceRange& range) {
-    SheetReader reader(documents::kInvoicePrintTotals, invoiceSource());
+    SheetReader reader(documents::kDocumentAmounts, invoiceSource());
     if (!reader.ok()) return;
     TextRun run(companyHeading(reader.company(), false));
     if (!run.ok()) return;
@@ -110,7 +110,7 @@ void pr43l(InvoiceRange& range) {
         const double taxable = t.totf + t.tot00 + t.tot99;
         Line l = Line::down()
                      .at(0, pic(taxable, "@E 9999999.99"))
-                     .at(22, pic(t.totspe + s.header.number("SPESETR"), "@E 99999.99"))
+                     .at(22, pic(t.totspe + s.totals.spesetr, "@E 99999.99"))
                      .at(51, pic(taxable, "@E 999999999.99"));
         for (const std::string& m : vatMarks(s)) l.skip(2, m);
         l.skip(1, pic(t.ivaf, "@E 9999999.99"));

@@ -92,7 +92,7 @@ void recompute() {
     double total = 0, due = 0;
     if (h.found()) {
         const FieldValues f(h);
-        // The stored taxable and VAT hold the contribution already.
+        // The stored taxable and VAT hold the charges and the contribution.
         total = f.number("IMPORTO") + f.number("IVA");
         if (ui::GSelect("Q_RIFATT")) {
             table::WorkArea& r = *table::current();
@@ -103,7 +103,7 @@ void recompute() {
             r.goTop();
             documents::DocumentContext ctx;
             ctx.profile = &sales::invoiceProfile();
-            ctx.cambio = 1;
+            ctx.cambio = documents::currencyRate(f.text("COD_VAL"));
             table::select(h.number());
             due = sales::pr41_tot(ctx, true);
         }

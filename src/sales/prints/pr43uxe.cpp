@@ -59,7 +59,7 @@ void row(const SheetRow& r, int d) {
 } // namespace
 
 void pr43uxe(InvoiceRange& range) {
-    SheetReader reader(documents::kInvoicePrintTotals, invoiceSource());
+    SheetReader reader(documents::kDocumentAmounts, invoiceSource());
     if (!reader.ok()) return;
     const FieldValues company = reader.company();
     const int d = priceDecimals(company);
@@ -78,7 +78,7 @@ void pr43uxe(InvoiceRange& range) {
         Line::down()
             .at(3, pic(s.goodsTaxable(), p))
             .at(25, pic(t.scotot, p))
-            .at(39, pic(s.header.number("SPESETR"), p))
+            .at(39, pic(s.totals.spesetr, p))
             .at(65, pic(t.totspe, p));
         rateBoxesAndNotes(s, {3, p}, 16, {19, p}, true);
         Line::down(2)

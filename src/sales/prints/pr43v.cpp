@@ -31,7 +31,7 @@ void rowLine(const SheetRow& r, bool vetrai) {
 } // namespace
 
 void pr43v(InvoiceRange& range) {
-    SheetReader reader(documents::kInvoicePrintTotals, invoiceSource());
+    SheetReader reader(documents::kDocumentAmounts, invoiceSource());
     if (!reader.ok()) return;
     const FieldValues company = reader.company();
     const bool vetrai = company.text("VETRAI") == "S";
@@ -48,7 +48,7 @@ void pr43v(InvoiceRange& range) {
                         },
                         kHeading, kLaterHeading, true, "@E 999,999.99"});
         vatSummary(s, 80, 7, 20, "@E 9999999.99");
-        plainTotals(s, "T.Fattura:", 1);
+        plainTotals(s, "T.Fattura:");
         print::Norm_ON();
         paymentAndNotes(s, 1);
     });

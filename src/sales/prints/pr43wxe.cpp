@@ -175,7 +175,7 @@ void closing(const WRun& run, const DocumentSheet& s, WPage& p) {
     say38(S + 3, 2, "Spese Banca :");
     say38(S + 3, 42, pic(t.totspe, "@E 99999999.99"), 1);
     say38(S + 3, 55, "Trasporto  :");
-    say38(S + 3, 90, pic(inv.number("SPESETR"), "@E 999999999.99"), 1);
+    say38(S + 3, 90, pic(t.spesetr, "@E 999999999.99"), 1);
     say38(S + 3, 102, "Tot.Esente :");
     say38(S + 3, 138, pic(t.tot00, "@E 99999999.99"), 1);
     say38(S + 5, 2, "Tot.Imponibile:");
@@ -224,7 +224,7 @@ void drawInvoice(const WRun& run, const DocumentSheet& s) {
 } // namespace
 
 void pr43wxe(InvoiceRange& range) {
-    SheetReader reader(documents::kInvoicePrintTotals, invoiceSource());
+    SheetReader reader(documents::kDocumentAmounts, invoiceSource());
     if (!reader.ok()) return;
     std::unique_ptr<GraphicJob> job = GraphicJob::open({"Fatture", std::nullopt});
     if (!job) return;

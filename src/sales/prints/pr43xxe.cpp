@@ -100,16 +100,9 @@ void summary(const TableRun& run, const DocumentSheet& s, const std::vector<VatL
     // The lines the box holds; the others go on the summary page.
     vatSummaryLines({vat.begin(), vat.begin() + static_cast<long>(std::min(vat.size(), kSummaryVatLines))}, K, B + 2);
 
-    // The contribution on the taxable total with its charges, and in
-    // proportion on the VAT.
-    double totf = t.totf, ivaf = t.ivaf, contr = 0;
-    const double cp = inv.number("CONTRPERC");
-    if (cp > 0) {
-        contr = base::Round(totf * (cp / 100), 2);
-        totf = base::Round(totf * (1 + cp / 100), 2);
-        ivaf = base::Round(ivaf * (1 + cp / 100), 2);
-    }
-    const double total = totf + ivaf + t.tot99 + t.tot00;
+    // The contribution is in the valuation's taxable and VAT already.
+    const double totf = t.totf, ivaf = t.ivaf, contr = t.contr, cp = t.contrperc;
+    const double total = t.grandTotal();
     const auto label = [&](double r, const std::string& text) { say(r, K + 36, text, "Verdana", 32); };
     const auto value = [&](double r, double c, double v, const char* p) { say(r, c, pic(v, p), "Lucida console", 34, 1); };
     label(B + 8, "Tot.Imponibile");
@@ -132,12 +125,12 @@ void summary(const TableRun& run, const DocumentSheet& s, const std::vector<VatL
     charge(B + 10, "Spese Banca");
     value(B + 10, K + 34, t.totspe, "@E 99,999,999.99");
     charge(B + 11, "Trasporto");
-    value(B + 11, K + 34, inv.number("SPESETR"), "@E 999,999,999.99");
+    value(B + 11, K + 34, t.spesetr, "@E 999,999,999.99");
     charge(B + 12, "Tot.Rit. " + base::Str(t.riteperc, 5, 2) + "%");
     value(B + 12, K + 34, t.totrite, "@E 999,999,999.99");
     say(B + 13.5, K + 34, "Totale", "Verdana", 38, 1);
     say(B + 13.5, K + 36, "Euro", "Verdana", 38);
-    say(B + 13.5, K + 68, pic(total - t.totrite, "@E 999,999,999.99"), "Verdana", 38, 1);
+    say(B + 13.5, K + 68, pic(t.due(), "@E 999,999,999.99"), "Verdana", 38, 1);
 
     double riga = paymentLines(s, B + 16, dues);
     // The privacy lines, below the payment frame's rows.
@@ -191,7 +184,7 @@ bool printDocument(const JobSetup& setup, const TableRun& run, const std::vector
 } // namespace
 
 bool pr43xxe(InvoiceRange& range, std::optional<std::string> cStampante, bool email) {
-    SheetReader reader(documents::kInvoicePrintTotals, invoiceSource());
+    SheetReader reader(documents::kDocumentAmounts, invoiceSource());
     if (!reader.ok()) return false;
     TableRun run;
     run.company = reader.company();

@@ -77,7 +77,7 @@ void pr44bxe(const DdtSelection& sel) {
 }
 
 void ddtTextPages(const DdtSelection& sel, const std::function<DdtTextLayout(const FieldValues& company)>& make) {
-    SheetReader reader(documents::kInvoicePrintTotals, transportSource());
+    SheetReader reader(documents::kDocumentAmounts, transportSource());
     if (!reader.ok()) return;
     const std::optional<DocumentSheet> s = reader.read(sel.annobol, sel.num_bol);
     if (!s) return;

@@ -247,7 +247,7 @@ void transportBlockG(const DdtSelection& sel, const FieldValues& company, const 
 } // namespace
 
 void pr44wxe(const DdtSelection& sel) {
-    SheetReader reader(documents::kInvoicePrintTotals, transportSource());
+    SheetReader reader(documents::kDocumentAmounts, transportSource());
     if (!reader.ok()) return;
     std::unique_ptr<GraphicJob> job = GraphicJob::open({"DDT " + sel.annobol + "_" + sel.num_bol, std::nullopt});
     if (!job) return;
@@ -286,7 +286,7 @@ void pr44wxe(const DdtSelection& sel) {
 }
 
 bool pr44xxe(const DdtSelection& sel, std::optional<std::string> cStampante, bool email) {
-    SheetReader reader(documents::kInvoicePrintTotals, transportSource());
+    SheetReader reader(documents::kDocumentAmounts, transportSource());
     if (!reader.ok()) return false;
     std::optional<DocumentSheet> s = reader.read(sel.annobol, sel.num_bol);
     const std::string title = "DDT " + sel.annobol + "_" + sel.num_bol;

@@ -80,7 +80,7 @@ void closing(const DocumentSheet& s, const AccompanyingSelection& sel) {
 } // namespace
 
 void pr47txe(const AccompanyingSelection& sel) {
-    SheetReader reader(documents::kInvoicePrintTotals, accompanyingSource());
+    SheetReader reader(documents::kDocumentAmounts, accompanyingSource());
     if (!reader.ok()) return;
     const std::optional<DocumentSheet> s = reader.read(sel.annofac, sel.num_fac);
     // An invoice without rows starts no page.

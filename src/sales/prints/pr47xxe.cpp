@@ -108,7 +108,7 @@ void totalsBlock(const DocumentSheet& s, const std::vector<VatLine>& vat, int W,
     label(F + 10, c + 1, "Spese Banca");
     value(F + 10, c + 34, t.totspe, "@E 99,999,999.99");
     label(F + 11, c + 1, "Trasporto");
-    value(F + 11, c + 34, s.header.number("SPESETR"), "@E 999,999,999.99");
+    value(F + 11, c + 34, s.totals.spesetr, "@E 999,999,999.99");
     verdana(F + 13.5, c + 34, "Totale Fattura", 1);
     verdana(F + 13.5, c + 36, "Euro");
     say(F + 13.5, c + 68, pic(t.grandTotal(), "@E 999,999,999.99"), "Verdana", 38, 1);
@@ -137,7 +137,7 @@ void footer(const DocumentSheet& s, const TableRun& run, const AccompanyingSelec
 } // namespace
 
 bool pr47xxe(const AccompanyingSelection& sel, std::optional<std::string> cStampante, bool email) {
-    SheetReader reader(documents::kInvoicePrintTotals, accompanyingSource());
+    SheetReader reader(documents::kDocumentAmounts, accompanyingSource());
     if (!reader.ok()) return false;
     const std::optional<DocumentSheet> s = reader.read(sel.annofac, sel.num_fac);
     if (!s) return false;

@@ -69,7 +69,7 @@ void foot(const DocumentSheet& s) {
 } // namespace
 
 void pr4911_layout(InvoiceRange& range) {
-    SheetReader reader(documents::kInvoicePrintTotals, invoiceSource());
+    SheetReader reader(documents::kDocumentAmounts, invoiceSource());
     if (!reader.ok()) return;
     TextRun run(companyHeading(reader.company(), false));
     if (!run.ok()) return;

@@ -82,7 +82,7 @@ void totals(double total, bool invoice, bool paid, double rate) {
 } // namespace
 
 void pr491w() {
-    SheetReader reader(documents::kInvoicePrintTotals, receiptSource());
+    SheetReader reader(documents::kDocumentAmounts, receiptSource());
     if (!reader.ok()) return;
     std::unique_ptr<GraphicJob> job = GraphicJob::open({"Ricevuta", std::nullopt}, "Non ci sono stampanti configurate");
     if (!job) return;

@@ -137,7 +137,7 @@ void printGraphic() {
 } // namespace
 
 void pr491_layout(InvoiceRange& range) {
-    SheetReader reader(documents::kInvoicePrintTotals, receiptSource());
+    SheetReader reader(documents::kDocumentAmounts, receiptSource());
     if (!reader.ok()) return;
     const FieldValues company = reader.company();
     const int d = priceDecimals(company);

@@ -52,11 +52,11 @@ void documentLines(const DocumentSheet& s, int pagx) {
     Line::down();
 }
 
-// The withholding is on the taxable with the charges; stamp duty and exempt
-// rows stand outside it.
+// The valuation's withholding and amount due; stamp duty and exempt rows
+// stand outside the taxable.
 void withholdingTotals(const DocumentSheet& s) {
     const documents::DocumentTotals& t = s.totals;
-    const double withholding = t.totf * s.header.number("RITEPERC") / 100;
+    const double withholding = t.totrite;
     Line::down(2)
         .at(1, "Spese bolli :")
         .at(16, pic(t.tot99, "@E 99999999.99"))
@@ -68,7 +68,7 @@ void withholdingTotals(const DocumentSheet& s) {
         .at(0, " Spese Banca :")
         .at(16, pic(t.totspe, "@E 99999999.99"))
         .at(29, "Trasporto:")
-        .at(41, pic(s.header.number("SPESETR"), "@E 999999999.99"))
+        .at(41, pic(s.totals.spesetr, "@E 999999999.99"))
         .at(57, "T.Esente :")
         .at(68, pic(t.tot00, "@E 99999999.99"));
     Line::down(2)
@@ -77,7 +77,7 @@ void withholdingTotals(const DocumentSheet& s) {
         .at(29, "T.Imposta:")
         .at(41, pic(t.ivaf, "@E 999999999.99"))
         .at(57, "T.Fattura:")
-        .at(67, pic(t.grandTotal() - withholding, "@E 999999999.99"));
+        .at(67, pic(t.due(), "@E 999999999.99"));
 }
 
 // --- the professionals' invoice on plain paper
@@ -245,7 +245,7 @@ void runDialog(const Dialog& d) {
 void pr492xe_layout(InvoiceRange& range) { plainInvoices(range, {documentLines, withholdingTotals}); }
 
 void pr492xep_layout(InvoiceRange& range, double ritenu) {
-    SheetReader reader(documents::kInvoicePrintTotals, invoiceSource());
+    SheetReader reader(documents::kDocumentAmounts, invoiceSource());
     if (!reader.ok()) return;
     TextRun run(professionalHeading(reader.company()));
     if (!run.ok()) return;
@@ -276,15 +276,15 @@ ProfessionalTotals professionalTotals(const DocumentSheet& s, double ritenu, boo
     double feesVat = 0;
     for (const VatLine& l : s.vat)
         if (l.ali_iva != 0) {
-            p.fees += l.base;
-            feesVat += l.vat();
+            p.fees += l.goods;
+            feesVat += base::Round(l.goods * l.ali_iva / 100, 2);
         }
     p.contribution = s.totals.tot00;
     p.taxable = p.fees + p.contribution;
     p.vat = feesVat + (p.fees != 0 ? p.contribution * feesVat / p.fees : 0);
     p.withholding = p.taxable * ritenu / 100;
     if (charges) {
-        const double transport = s.header.number("SPESETR");
+        const double transport = s.totals.spesetr;
         p.taxable += s.totals.totspe + transport;
         p.vat += s.totals.totspe * s.aliivac / 100 + transport * s.aliivat / 100;
     }

@@ -58,7 +58,7 @@ TEST_F(ElectronicInvoiceTest, FixtureInvoicesGiveTheirFilesValidAgainstTheSchema
     privateSale.IdDocumento = std::string(20, ' ');
     privateSale.CodiceCIG = std::string(15, ' ');
     privateSale.DataDocumento = {};
-    privateSale.totfatt = privateSale.imp_pagam = 346.61;
+    privateSale.totfatt = privateSale.imp_pagam = 345.79;
     const std::vector<Case> cases{
         {"000004", contract("000004"), "plain.xml"},
         // Discounts, several rates, stamp duty, an exempt lump sum, the charges.

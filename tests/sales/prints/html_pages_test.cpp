@@ -116,12 +116,12 @@ TEST_F(HtmlPageTest, SalesInvoicesOfARange) {
     EXPECT_EQ(p.notes, std::vector<std::string>{"Segue Pag. 2"});
     EXPECT_EQ(p.count("VITE-M6-INOX-40MM-XL"), 1);
     EXPECT_EQ(p.after("VITE-M6-INOX-40MM-XL"), "Viti inox M6x40");
-    EXPECT_EQ(p.after("Tot. Fattura"), "345,78");
+    EXPECT_EQ(p.after("Tot. Fattura"), "345,79");
     EXPECT_EQ(p.after("Tot. Fattura", 1), "330,00");
     // One line per rate of invoice 1, highest first: taxable, rate, VAT.
-    EXPECT_EQ(p.after("Imposta"), "201,17");
-    EXPECT_EQ(p.after("201,17"), "22");
-    EXPECT_EQ(p.count("44,26"), 1);
+    EXPECT_EQ(p.after("Imposta"), "215,17");
+    EXPECT_EQ(p.after("215,17"), "22");
+    EXPECT_EQ(p.count("47,34"), 1);
     // Fillers: invoice 1 has 8 item lines, invoice 3 28 and 2.
     EXPECT_EQ(p.count("."), 20 + 26);
 }
@@ -134,10 +134,12 @@ TEST_F(HtmlPageTest, WithholdingInvoiceTaxesTheFullAmounts) {
     EXPECT_EQ(p.after("PROG"), "Progetto \"A\" <fase 1> & 2");
     EXPECT_NE(file("fattura007.htm").find("Spett.le<BR>Studio &lt;Bianchi&gt; &amp; Figli"), std::string::npos);
     EXPECT_EQ(p.after("Tot. Imponibile"), "1.000,00");
-    EXPECT_EQ(p.after("Tot. Iva"), "208,00");
-    EXPECT_EQ(p.after("Tot. Ritenuta"), "208,00");
+    // The document's own amounts: VAT 200 on the fees (the exempt row of the
+    // fund carries none), the withholding 208 on every row but stamps.
+    EXPECT_EQ(p.count("200,00"), 2);  // the rate's VAT and the total VAT
+    EXPECT_EQ(p.count("208,00"), 1);
     EXPECT_EQ(p.after("Tot. 4%"), "40,00");
-    EXPECT_EQ(p.after("Tot. a Pagare"), "1.040,00");
+    EXPECT_EQ(p.after("Tot. a Pagare"), "1.032,00");
 }
 
 TEST_F(HtmlPageTest, ProfessionalInvoiceAtTheDialogsRate) {

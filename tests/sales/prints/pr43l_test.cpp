@@ -60,10 +60,10 @@ Page invoice1() {
     // Every row is in the taxable of this form (296,42 with the charges 14,00),
     // and each code used has its mark, the highest rate first.
     foot(p, 34, "Contributo ambientale assolto",
-         "    296,42" + sp(12) + "   14,00" + sp(21) + "      296,42  22   10   04   E15  N1       49,36");
+         "    296,42" + sp(12) + "   14,00" + sp(21) + "      296,42  22   10   04   E15  N1       49,37");
     p[62].cr().at(0, "Scad:").at(5, "        172,89").at(20, "30-04-2026").at(30, "        172,89").at(45, "31-05-2026");
     p[63].at(0, sp(5)).code(N);
-    p[64].at(68, "     345,78");
+    p[64].at(68, "     345,79");
     p[65];
     return p;
 }

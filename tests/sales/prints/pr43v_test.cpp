@@ -76,12 +76,12 @@ Page invoice1() {
     p[48].code(N);
     summary(p, {{"     15,00", "      0,60", "04", "Iva 4%"},
                 {"     14,25", "      1,43", "10", "Iva 10%"},
-                {"    201,17", "     44,26", "22", "Iva 22%"},
+                {"    215,17", "     47,34", "22", "Iva 22%"},
                 {"      2,00", "      0,00", "E15", "Esente art.15"},
                 {"     50,00", "      0,00", "N1", "Non imponibile art.8"}});
     // The taxable and the VAT to the cent, not in whole units.
-    totals(p, 57, {"      2,00", "      4,38", "      4,00", "     10,00", "     50,00", "    244,42", "     49,36",
-                   "    345,78"});
+    totals(p, 57, {"      2,00", "      4,38", "      4,00", "     10,00", "     50,00", "    244,42", "     49,37",
+                   "    345,79"});
     p[62].at(1, "PAGAMENTO : " + pad("Ri.Ba. 30/60 gg", 35));
     p[63].at(1, "BANCA D'APPOGGIO : Banca Popolare di Bergamo - ").at(50, "ABI: 05034").at(62, "CAB: 01600");
     p[64].code(N);

@@ -57,17 +57,17 @@ Page invoiceT() {
     // The instalments of the accompanying invoice only, not the invoice's.
     p[34].at(0, "Scadenza:").at(10, "        999,99").at(25, "30-04-2026").code(c).code(N);
     p[43].at(25, "       4,38");
-    p[45].at(3, "      201,17").at(16, "22").at(20, "       44,26");
+    p[45].at(3, "      215,17").at(16, "22").at(20, "       47,34");
     p[46].at(3, "       14,25").at(16, "10").at(20, "        1,43");
     p[47].at(3, "       15,00").at(16, "04").at(20, "        0,60");
     p[49].at(35, pad("Contributo ambientale assolto", 44));
     p[50].at(35, sp(44));
     p[51].at(35, sp(44));
-    p[53].at(2, "      244,42").at(16, "       49,36").at(30, "       50,00").at(59, "  2,00").at(67, "      345,78");
+    p[53].at(2, "      244,42").at(16, "       49,37").at(30, "       50,00").at(59, "  2,00").at(67, "      345,79");
     p[53].code(N);
     p[56].at(18, "X").at(32, pad("Scatole", 15)).at(49, "003").at(55, "   12").code(C);
     p[58].at(0, pad("Corriere Veloce Spa", 44)).at(63, "05-03-2026").at(78, "08/30");
-    p[59].at(0, pad("Via Milano 1", 44)).code(c).at(84, "      345,78");
+    p[59].at(0, pad("Via Milano 1", 44)).code(c).at(84, "      345,79");
     return p;
 }
 

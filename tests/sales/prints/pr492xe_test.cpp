@@ -54,15 +54,15 @@ TEST_F(WithholdingPrintTest, WithholdingInvoiceOnPlainPaper) {
     p[48].code(N);
     p[49].at(0, dashes(79));
     p[50].at(0, " Imponibile Merce      Imposta   C.Iva Descrizione Iva");
-    p[51].at(5, "     1000,00").at(18, "      200,00").at(35, "20 ").at(39, pad("Iva 20%", 35));
+    p[51].at(5, "     1016,00").at(18, "      203,20").at(35, "20 ").at(39, pad("Iva 20%", 35));
     p[52].at(5, "       40,00").at(18, "        0,00").at(35, "E15").at(39, pad("Esente art.15", 35));
     // Bank charges 2 x 3 instalments; the withholding on the taxable with the charges.
     p[54].at(1, "Spese bolli :").at(16, "      40,00").at(29, "T.Sconto :").at(41, "        0,00");
-    p[54].at(57, "Ritenuta :").at(68, "     203,20");
+    p[54].at(57, "Ritenuta :").at(68, "     200,00");
     p[55].at(0, " Spese Banca :").at(16, "       6,00").at(29, "Trasporto:").at(41, "       10,00");
     p[55].at(57, "T.Esente :").at(68, "       0,00");
     p[57].at(1, "T.Imponibile:").at(15, "     1016,00").at(29, "T.Imposta:").at(41, "      203,20");
-    p[57].at(57, "T.Fattura:").at(67, "     1056,00").code(N);
+    p[57].at(57, "T.Fattura:").at(67, "     1059,20").code(N);
     p[59].at(1, "PAGAMENTO : " + pad("Ri.Ba. 30/60/90 gg", 35));
     p[60].at(1, "BANCA D'APPOGGIO : " + pad("Banca Sella", 28));
     p[61].code(N);

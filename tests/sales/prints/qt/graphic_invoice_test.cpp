@@ -300,7 +300,7 @@ TEST_F(DialogLayoutTest, SequentialInvoiceBreaksAfterRow66AndEndsWithItsTotals) 
     for (const char* s : {"Ferramenta Bianchi", "SPETT.LE", "Rossi Costruzioni Srl", "P.IVA 09876543210",
                           "C.FIS RSSMRA80A01A794X", "Fattura N.000001", "del 15-03-2026", "Pagina : 01",
                           "Rif.Ddt :", "000101 02-03-2026/", "Codice Articolo", "Viti inox M6x40", "21,37",
-                          "Scadenza:", "172,89 30-04-2026", "Imponibile Merce", "Iva 22%", "Tot.Fattura:", "345,78",
+                          "Scadenza:", "172,89 30-04-2026", "Imponibile Merce", "Iva 22%", "Tot.Fattura:", "345,79",
                           "Pagamento : Ri.Ba. 30/60 gg", "ABI:05034", "Contributo ambientale assolto",
                           "Informativa privacy"})
         EXPECT_TRUE(has(first, s)) << s << "\n" << first;

@@ -93,7 +93,7 @@ TEST_F(GraphicAccompanyingTest, MailedAsAPdfWithTransportTotalsAndTheVatCodesThe
                           "15-03-2026", "01/02", "Viti inox M6x40", "confezione da 100", "10,00+ 5,00",
                           "Incaricato del trasporto:", "Vettore", "Corriere Veloce Spa", "Scatole", "003",
                           "Data e ora del ritiro", "05-03-2026", "08/30", "Iva 4%", "Iva 22%", "Esente art.15",
-                          "Tot.Imponibile", "244,42", "49,36", "Totale Fattura", "345,78", "Ri.Ba. 30/60 gg",
+                          "Tot.Imponibile", "244,42", "49,37", "Totale Fattura", "345,79", "Ri.Ba. 30/60 gg",
                           "IT60X0542811101000000123456", "Scadenza", "999,99 30-04-2026", "Firma Conducente",
                           "Firma Destinatario", "Contributo ambientale assolto", "Ferramenta Bianchi"})
         EXPECT_TRUE(has(text, s)) << s << "\n" << text;
