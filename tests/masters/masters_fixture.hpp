@@ -71,6 +71,24 @@ protected:
     // (testsupport::storedInterleaved) in the order of its first tag, so a
     // check reads the records by their keys wherever they lie.
     std::vector<Row> rowsOf(const std::string& name, const std::vector<std::string>& fields) {
+        return readRows(name, fields, testsupport::storedInterleaved(name));
+    }
+    // The same in record order, whatever the table: for a check of which
+    // record became what.
+    std::vector<Row> rowsInFileOrder(const std::string& name, const std::vector<std::string>& fields) {
+        return readRows(name, fields, false);
+    }
+    void setPublic(const std::string& name, base::Value v) {
+        macro::setPublic(name, std::move(v));
+        touched_.push_back(name);
+    }
+    void TearDown() override {
+        for (const auto& n : touched_) macro::setPublic(n, {});
+        TableScreenTest::TearDown();
+    }
+
+private:
+    std::vector<Row> readRows(const std::string& name, const std::vector<std::string>& fields, bool byKey) {
         std::vector<Row> out;
         const int area = table::currentArea();
         const bool open = table::area(name) != nullptr;
@@ -87,7 +105,7 @@ protected:
             out.push_back(std::move(r));
             return true;
         };
-        if (testsupport::storedInterleaved(name) && w.orderCount() > 0) {
+        if (byKey && w.orderCount() > 0) {
             table::eachOfKey(w, 1, base::Value(std::string()), take);
         } else {
             w.setOrder(0);
@@ -102,15 +120,5 @@ protected:
         table::select(area);
         return out;
     }
-    void setPublic(const std::string& name, base::Value v) {
-        macro::setPublic(name, std::move(v));
-        touched_.push_back(name);
-    }
-    void TearDown() override {
-        for (const auto& n : touched_) macro::setPublic(n, {});
-        TableScreenTest::TearDown();
-    }
-
-private:
     std::vector<std::string> touched_;
 };

@@ -69,8 +69,8 @@ TEST_F(PaymentTest, AnAmountCoversTheOldestRowsAndSplitsTheOneOnWhichItRunsOut) 
     EXPECT_EQ(rows(), (std::vector<std::string>{
                           "000001/1|S|Saldo   in FT/cash/|20261219|100.00",
                           "000001/2|S|Acconto in FT/cash/|20261219|50.00",
-                          "000002/1| ||20260501|50.00",
                           "000001/3| |Sospeso su tot. di 200.00|20261219|50.00",
+                          "000002/1| ||20260501|50.00",
                       }));
     // The first invoice is only part paid: an instalment of it is still open.
     EXPECT_EQ(paidStates(), "P+ -");
@@ -114,7 +114,7 @@ TEST_F(PaymentTest, AnInvoiceBeingEditedElsewhereStopsThePaymentWithNothingWritt
     table::closeAll();
     const auto before = rows();
     table::closeAll();
-    testsupport::LockHolder other("Q_FATTUR", 2);
+    testsupport::LockHolder other("Q_FATTUR", testsupport::recordOfKey("Q_FATTUR", 1, "2026000002"));
     ASSERT_TRUE(other.locked());
     type("CLI1");
     keys({K_TAB});

@@ -162,8 +162,9 @@ TEST_F(Pr45ImportTest, APartysDocumentsReplaceTheInvoiceOfTheKey) {
     EXPECT_EQ(headerOf("000007", {"DAT_FAT", "CODICE", "ANNOORD", "COD_VAL", "TRASPOR", "COD_AGE", "MAGASN", "SPESE",
                                   "SPESEBA", "SPESETR", "CODICEST", "NMAG"}),
               "20261219|CLI1||USD|Conto visione|AG1|N|N|2.00|15.50|TRASP|");
-    EXPECT_EQ(links(), (std::vector<std::string>{"000007 000090 20161228", "000007 000005 20170310",
-                                                 "000007 000007 20170331"}));
+    // By their key: the transport document numbers.
+    EXPECT_EQ(links(), (std::vector<std::string>{"000007 000005 20170310", "000007 000007 20170331",
+                                                 "000007 000090 20161228"}));
     // Nothing is left of the replaced invoice but the accompanying invoice's due row.
     EXPECT_EQ(schedule("FT").size(), 0u);
     EXPECT_EQ(schedule("FC").size(), 1u);

@@ -7,9 +7,13 @@
 // here and not at a customer's.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/table/key_walk.hpp"
+#include "platform/table/workspace.hpp"
 
 namespace testsupport {
 
@@ -35,6 +39,28 @@ template <class Row> std::vector<Row> inStorageOrder(std::string_view table, std
     out.reserve(rows.size());
     for (std::size_t i : storageOrder(table, rows.size())) out.push_back(std::move(rows[i]));
     return out;
+}
+
+// The number of the first record whose key in order n of `table` begins
+// with `key` (0 when none): where a fixture put a record it means, for a
+// check or a lock elsewhere on it. The table is opened for the look in a
+// free area when it is not open, and closed again; the current area stays.
+inline std::uint32_t recordOfKey(const std::string& table, int n, const std::string& key) {
+    const int current = table::currentArea();
+    table::WorkArea* w = table::area(table);
+    const bool open = w != nullptr;
+    if (!open) {
+        table::select(0);
+        if (table::use(table) != table::OpenResult::Ok) {
+            table::select(current);
+            return 0;
+        }
+        w = table::current();
+    }
+    const std::vector<std::uint32_t> recs = table::recordsOfKey(*w, n, base::Value(key));
+    if (!open) table::closeArea();
+    table::select(current);
+    return recs.empty() ? 0 : recs.front();
 }
 
 } // namespace testsupport
