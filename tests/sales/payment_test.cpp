@@ -138,8 +138,10 @@ TEST_F(PaymentTest, ARowPaidElsewhereAfterTheListWasShownStopsThePaymentWholeAnd
     type("CLI1");
     keys({K_TAB});
     type("250");
-    probe([] {  // the whole list typed as paid: another workstation pays its first row meanwhile
-        ASSERT_TRUE(testsupport::changeElsewhere("Q_SCARIG", 1, [](table::WorkArea& w) {
+    const std::uint32_t first = testsupport::recordOfKey("Q_SCARIG", 1, "2026000001  1");
+    ASSERT_NE(first, 0u);
+    probe([first] {  // the whole list typed as paid: another workstation pays its first row meanwhile
+        ASSERT_TRUE(testsupport::changeElsewhere("Q_SCARIG", first, [](table::WorkArea& w) {
             w.fieldPut("PAGATO", Value(std::string("S")));
         }));
     });
