@@ -19,6 +19,7 @@
 #include "platform/event/queue.hpp"
 #include "platform/macro/call_stack.hpp"
 #include "platform/table/keep_area.hpp"
+#include "platform/table/key_walk.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
 #include "platform/window/toolkit.hpp"
@@ -214,20 +215,17 @@ void AgendaScreen::box(double r0, double c0, double r1, double c1, Color c, bool
     ps.restore();
 }
 
-// Whether an activity falls on `d` (one seek on tag 1, then that day's
-// entries); with `slots` the slot of each one.
+// Whether an activity falls on `d` (that day's entries on tag 1); with
+// `slots` the slot of each one.
 bool AgendaScreen::activityOn(table::WorkArea& w, Date d, std::vector<int>* slots) {
     bool any = false;
-    const std::string day = d.dtos();
-    if (!w.seekIn(1, Value(day), false)) return false;
-    for (; !w.eof(); w.skip()) {
+    table::eachOfKey(w, 1, Value(d.dtos()), [&](table::WorkArea&) {
         const Entry e = readEntry(w);
-        if (e.data.dtos() != day) break;
-        if (e.stato != kStatoAttivita) continue;
+        if (e.stato != kStatoAttivita) return true;
         any = true;
-        if (!slots) break;
-        slots->push_back(slotOf(slots_, e.ora));
-    }
+        if (slots) slots->push_back(slotOf(slots_, e.ora));
+        return slots != nullptr;
+    });
     return any;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/base/strings.hpp"
 #include "documents/profile.hpp"
 #include "platform/table/keep_area.hpp"
+#include "platform/table/key_walk.hpp"
 #include "platform/table/workspace.hpp"
 #include "ui/table_access.hpp"
 
@@ -60,7 +61,6 @@ struct RowFields {
     std::vector<int> notes;
 };
 
-std::string keyOf(const table::WorkArea& w, int year, int number) { return textAt(w, year) + textAt(w, number); }
 
 } // namespace
 
@@ -152,10 +152,8 @@ FieldValues SheetReader::company() {
 void SheetReader::readRows(DocumentSheet& s, const std::string& key) {
     table::WorkArea& w = area(source_.kind->rows);
     const RowFields f(w, *source_.kind);
-    // From the first row of the invoice, whatever its number, in the order of
-    // the key (the rows of documents lie among each other's in the file).
-    w.setOrder(1);
-    for (w.seekIn(1, Value(key), false); !w.eof() && keyOf(w, f.annofat, f.num_fat) == key; w.skip(1)) {
+    // Every row of the document on tag 1, whatever its number.
+    table::eachOfKey(w, 1, Value(key), [&](table::WorkArea&) {
         SheetRow r;
         r.item = static_cast<int>(numberAt(w, f.item));
         r.tiporeg = textAt(w, f.tiporeg);
@@ -181,7 +179,8 @@ void SheetReader::readRows(DocumentSheet& s, const std::string& key) {
         r.counted = !(r.tiporeg == "A" && r.quantit == 0 && base::Val(r.annoord) > 0);
         r.ali_iva = rate(r.cod_iva);
         s.rows.push_back(std::move(r));
-    }
+        return true;
+    });
 }
 
 std::optional<DocumentSheet> SheetReader::read(const std::string& year, const std::string& number) {
@@ -214,26 +213,26 @@ std::optional<DocumentSheet> SheetReader::read(const std::string& year, const st
 
     if (source_.transportLinks) {
         table::WorkArea& links = area("Q_FATBOL");
-        const int y = links.fieldPos("ANNOFAT"), n = links.fieldPos("NUM_FAT"), b = links.fieldPos("NUM_BOL"),
-                  d = links.fieldPos("DAT_BOL");
-        links.setOrder(1);
-        for (links.seekIn(1, Value(key), false); !links.eof() && keyOf(links, y, n) == key; links.skip(1))
+        const int b = links.fieldPos("NUM_BOL"), d = links.fieldPos("DAT_BOL");
+        table::eachOfKey(links, 1, Value(key), [&](table::WorkArea&) {
             s.transport.push_back({textAt(links, b), dateAt(links, d)});
+            return true;
+        });
     }
 
     readRows(s, key);
 
     if (!source_.dueKind.empty()) {
         table::WorkArea& due = area("Q_SCARIG");
-        const int y = due.fieldPos("ANNOFAT"), n = due.fieldPos("NUM_FAT"), k = due.fieldPos("TIPODOC"),
-                  d = due.fieldPos("SCAD"), a = due.fieldPos("IMPO"), t = due.fieldPos("TIPOP"),
-                  i = due.fieldPos("ITEM");
-        due.setOrder(1);
-        for (due.seekIn(1, Value(key), false); !due.eof() && keyOf(due, y, n) == key; due.skip(1)) {
+        const int k = due.fieldPos("TIPODOC"), d = due.fieldPos("SCAD"), a = due.fieldPos("IMPO"),
+                  t = due.fieldPos("TIPOP"), i = due.fieldPos("ITEM");
+        table::eachOfKey(due, 1, Value(key), [&](table::WorkArea&) {
             DueRow r{textAt(due, k), dateAt(due, d), numberAt(due, a), textAt(due, t),
                      static_cast<int>(numberAt(due, i))};
-            if (r.tipodoc == source_.dueKind || base::Trim(r.tipodoc).empty()) s.dues.push_back(std::move(r));
-        }
+            if (r.tipodoc == source_.dueKind || base::Trim(r.tipodoc).empty())
+                s.dues.push_back(std::move(r));
+            return true;
+        });
     }
 
     documents::TotalsHeader th;
@@ -296,6 +295,8 @@ int forEachDocument(InvoiceRange& range, SheetReader& reader, const std::functio
     std::string number = base::Padr(range.num_fat, 6);
     if (number > last) return 0;
     table::WorkArea& h = reader.headers();
+    table::KeepArea keep;
+    keep.order(h);
     h.setOrder(1);
     const int y = h.fieldPos(reader.source().kind->yearField), n = h.fieldPos(reader.source().kind->numberField);
     int printed = 0;

@@ -19,6 +19,7 @@
 #include "platform/macro/variables.hpp"
 #include "platform/table/file_system.hpp"
 #include "platform/table/keep_area.hpp"
+#include "platform/table/key_walk.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
 #include "ui/browse_read.hpp"
@@ -300,8 +301,8 @@ private:
         table::select(src_.rows);
         table::WorkArea& s = *table::current();
         for (const std::string& doc : documents_) {
-            for (s.seek(Value(doc), false); !s.eof() && keyOf(s, src_.year, src_.number) == doc; s.skip(1)) {
-                if (ctx_.IsOrdine && s.fieldGet("STATUS").text() == "E") continue;
+            table::eachOfKey(s, 1, Value(doc), [&](table::WorkArea&) {
+                if (ctx_.IsOrdine && s.fieldGet("STATUS").text() == "E") return true;
                 list.appendBlank();
                 list.fieldPut("X", Value(std::string("X")));
                 list.fieldPut("ANNO", s.fieldGet(src_.year));
@@ -311,7 +312,8 @@ private:
                 list.fieldPut("DESCRIZ", s.fieldGet("DESCRIZ"));
                 list.fieldPut("QUANTIT", s.fieldGet(ctx_.IsOrdine ? "QTAORD" : "QUANTIT"));
                 list.fieldPut("PREZZO", s.fieldGet("PREZZO"));
-            }
+                return true;
+            });
         }
         list.unlock();
         list.goTop();

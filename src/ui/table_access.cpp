@@ -9,8 +9,15 @@ namespace ui {
 bool GSelect(std::string_view cFile) {
     const std::string name = base::Trim(base::Upper(cFile));
     if (table::select(name))
-        return true;
-    return NetFunz("USE " + name);
+        return true;  // selected again: its order and record stay as they were
+    if (!NetFunz("USE " + name))
+        return false;
+    // A table opened here walks its first tag: callers that seek and skip
+    // without setting an order rely on it.
+    table::WorkArea* wa = table::current();
+    if (wa && wa->orderCount() > 0 && wa->order() == 0)
+        wa->setOrder(1);
+    return true;
 }
 
 bool GSeek(const base::Value& xVal, std::optional<bool> lSoftSeek, std::optional<int> nIndex, bool lLast) {

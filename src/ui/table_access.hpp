@@ -15,9 +15,11 @@ class WorkArea;
 
 namespace ui {
 
-// GSelect: selects the work area whose alias is cFile (trimmed, upper case), or
-// opens the table shared in a new area through NetFunz("USE " + cFile). Returns
-// true when the area is current, false when the open was given up.
+// GSelect: selects the work area whose alias is cFile (trimmed, upper case), its
+// controlling order, scope and record as they were; or opens the table shared in
+// a new area through NetFunz("USE " + cFile), where its first tag (when its
+// index has one) is then the controlling order. Returns true when the area is
+// current, false when the open was given up.
 bool GSelect(std::string_view cFile);
 
 // NetFunz: one table command, retried while it is refused. The command is told by

@@ -21,7 +21,7 @@ protected:
         for (const char* t : {"Q_DIBASE", "Q_TABE01"}) makeTable(t);
         makeTable("MAGAZZ", {{{"NMAG", "01"}, {"DES_MAG", "Sede"}}});
         makeTable("Q_ARTICO", {{{"COD_ART", "A1"}, {"DESCRIZ", "Vite M6"}}, {{"COD_ART", "B2"}, {"DESCRIZ", "Dado"}}});
-        // 40 movements of 2017 and one of 2018: records 10, 25 and 40 share
+        // 40 movements of 2017 and one of 2018: the 10th, 25th and 40th share
         // 000100, the others are numbered 000301 ... 000337 and 000350.
         std::vector<Row> rows;
         int other = 301;
@@ -57,8 +57,9 @@ protected:
         // The progress window's closing pause ends on a key.
         if (gauge) hl.script(K_SPACE);
     }
+    // In the order the file holds them, so before and after line up record by record.
     std::vector<Row> movements() {
-        return rowsOf("Q_MOVMAG", {"ANNOMAG", "NUM_MAG", "COD_ART", "QUANTIT", "ZZ", "NUM_BOL", "ITEM"});
+        return rowsInFileOrder("Q_MOVMAG", {"ANNOMAG", "NUM_MAG", "COD_ART", "QUANTIT", "ZZ", "NUM_BOL", "ITEM"});
     }
 };
 
@@ -72,9 +73,15 @@ TEST_F(FixMagTest, EveryMovementButTheFirstGetsANewNumberFromTheLastBackwards) {
 
     const std::vector<Row> after = movements();
     ASSERT_EQ(after.size(), before.size());
-    EXPECT_EQ(after[9].at("NUM_MAG"), Value("000100"));
-    EXPECT_EQ(after[39].at("NUM_MAG"), Value("000351"));
-    EXPECT_EQ(after[24].at("NUM_MAG"), Value("000352"));
+    // The three holders of 000100 in the order the file holds them: the
+    // first keeps it, the last gets 351, the one between 352.
+    std::vector<std::size_t> held;
+    for (std::size_t i = 0; i < before.size(); ++i)
+        if (before[i].at("NUM_MAG") == Value("000100")) held.push_back(i);
+    ASSERT_EQ(held.size(), 3u);
+    EXPECT_EQ(after[held[0]].at("NUM_MAG"), Value("000100"));
+    EXPECT_EQ(after[held[2]].at("NUM_MAG"), Value("000351"));
+    EXPECT_EQ(after[held[1]].at("NUM_MAG"), Value("000352"));
     std::set<std::string> keys;
     for (std::size_t i = 0; i < after.size(); ++i) {
         keys.insert(after[i].at("ANNOMAG").text() + after[i].at("NUM_MAG").text());
@@ -83,7 +90,7 @@ TEST_F(FixMagTest, EveryMovementButTheFirstGetsANewNumberFromTheLastBackwards) {
         a.erase("NUM_MAG");
         b.erase("NUM_MAG");
         EXPECT_EQ(a, b) << i;
-        if (i != 24 && i != 39) {
+        if (i != held[1] && i != held[2]) {
             EXPECT_EQ(after[i].at("NUM_MAG"), before[i].at("NUM_MAG")) << i;
         }
     }

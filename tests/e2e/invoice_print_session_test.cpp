@@ -110,6 +110,55 @@ TEST_F(InvoicePrintSession, InvoicePrintFromTheMenuIntoTheUsersFile) {
     EXPECT_EQ(strip(testsupport::readFile(opened)), (data_.path() / "FILE000.TXT").string());
 }
 
+// Invoices as two workstations leave them: invoice 1's rows 2 and 3 added
+// after invoice 2 was stored, an invoice of 2025 saved last. The dialog
+// proposes 2026 (the last invoice in key order, not the last record) and
+// invoice 1 prints all its rows and their total.
+TEST_F(InvoicePrintSession, AnInvoiceWithRowsAddedLaterPrintsThemAll) {
+    ASSERT_NO_FATAL_FAILURE(firm({{"MODSTA", Value("C")}}, {}));
+    inData([] {
+        const auto head = [](const char* year, const char* num) {
+            appendRow("Q_FATTUR", {{"ANNOFAT", Value(year)}, {"NUM_FAT", Value(num)}, {"TIPO", Value("C")},
+                                   {"CODICE", Value("ROSSI")}, {"DAT_FAT", Value(base::Date::fromYmd(2026, 3, 2))}});
+        };
+        const auto row = [](const char* year, const char* num, int item, const char* what, double qty, double price) {
+            appendRow("Q_RIFATT", {{"ANNOFAT", Value(year)}, {"NUM_FAT", Value(num)}, {"ITEM", Value(item)},
+                                   {"TIPOREG", Value("A")}, {"COD_ART", Value("ART" + std::to_string(item))},
+                                   {"DESCRIZ", Value(what)}, {"QUANTIT", Value(qty)}, {"PREZZO", Value(price)},
+                                   {"COD_IVA", Value("22")}});
+        };
+        head("2026", "000001");
+        row("2026", "000001", 1, "Tassello", 1, 10);
+        head("2026", "000002");
+        row("2026", "000002", 1, "Trapano a percussione", 2, 89.9);
+        row("2026", "000001", 2, "Vite", 2, 15);
+        row("2026", "000001", 3, "Rondella", 1, 20);
+        head("2025", "000007");
+        row("2025", "000007", 1, "Martello", 1, 5);
+    });
+    const std::string opened = standIn("xdg-open", "echo \"$@\" >> \"$out\"");
+    ASSERT_NO_FATAL_FAILURE(startWithStandIns("e2e_invoice_later_rows.log", {"XDG_CURRENT_DESKTOP=GNOME"}));
+
+    ASSERT_NO_FATAL_FAILURE(printDialog("1", "2", "C"));
+    screenshot("e2e_invoice_later_rows.png");
+    keys({"Next"});
+    ASSERT_TRUE(arrives(opened)) << "the print file was not opened: " << titles();
+    ASSERT_NO_FATAL_FAILURE(leaveDialog());
+
+    const std::string file = testsupport::readFile(data_.path() / "FILE000.TXT");
+    const std::size_t first = file.find("FATTURA N.:000001/2026"), second = file.find("FATTURA N.:000002/2026");
+    ASSERT_NE(first, std::string::npos) << file;
+    ASSERT_NE(second, std::string::npos) << file;
+    ASSERT_LT(first, second);
+    const std::string one = file.substr(first, second - first);
+    for (const char* what : {"Tassello", "Vite", "Rondella"}) EXPECT_NE(one.find(what), std::string::npos) << what;
+    EXPECT_LT(one.find("Tassello"), one.find("Vite"));
+    EXPECT_LT(one.find("Vite"), one.find("Rondella"));
+    EXPECT_NE(one.find("T.Fattura:       73,20"), std::string::npos) << one;
+    EXPECT_EQ(one.find("Trapano"), std::string::npos);
+    EXPECT_EQ(file.find("Martello"), std::string::npos);
+}
+
 // Layout "G" with the Email box from the same menu entry: the invoice of
 // three pages written as a PDF in the data folder's PDF folder, the path told,
 // and the mail handed to the desktop's mail client, a stand-in that notes its

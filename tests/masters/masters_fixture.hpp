@@ -11,6 +11,8 @@
 #include "dictionary/z_stru.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/macro/variables.hpp"
+#include "platform/table/key_walk.hpp"
+#include "support/interleaved.hpp"
 #include "ui/table_fixture.hpp"
 
 class DictionaryTablesTest : public TableScreenTest {
@@ -19,8 +21,10 @@ public:
 
 protected:
 
-    // Creates `name` with its dictionary structure and tags, holding `rows`;
-    // closed again, as is every other table.
+    // Creates `name` with its dictionary structure and tags, holding `rows`
+    // (stored interleaved for the tables of documents, links, due dates,
+    // journal and movements: testsupport::storageOrder); closed again, as is
+    // every other table.
     void makeTable(const std::string& name, const std::vector<Row>& rows = {}) {
         table::closeAll();
         const dict::StruEntry* e = dict::z_stru(name);
@@ -28,7 +32,7 @@ protected:
         ASSERT_TRUE(table::create(name, dict::engineFields(*e)));
         ASSERT_EQ(table::use(name, table::OpenMode::Exclusive), table::OpenResult::Ok) << name;
         table::WorkArea& w = *table::current();
-        for (const Row& r : rows) {
+        for (const Row& r : testsupport::inStorageOrder(name, rows)) {
             ASSERT_TRUE(w.appendBlank());
             for (const auto& [field, value] : r) w.fieldPut(field, value);
         }
@@ -41,12 +45,13 @@ protected:
         }
         table::closeAll();
     }
-    // Appends rows to a table made by makeTable; closed again.
+    // Appends rows to a table made by makeTable, after those stored before
+    // (as makeTable stores them among themselves); closed again.
     void appendRows(const std::string& name, const std::vector<Row>& rows) {
         table::closeAll();
         ASSERT_EQ(table::use(name, table::OpenMode::Exclusive), table::OpenResult::Ok) << name;
         table::WorkArea& w = *table::current();
-        for (const Row& r : rows) {
+        for (const Row& r : testsupport::inStorageOrder(name, rows)) {
             ASSERT_TRUE(w.appendBlank());
             for (const auto& [field, value] : r) w.fieldPut(field, value);
         }
@@ -61,33 +66,17 @@ protected:
         table::closeAll();
         return n;
     }
-    // Every visible record of `name` in record order, as field maps of the
-    // fields asked for.
+    // Every visible record of `name` as field maps of the fields asked for:
+    // in record order, or for a table whose fixtures store it interleaved
+    // (testsupport::storedInterleaved) in the order of its first tag, so a
+    // check reads the records by their keys wherever they lie.
     std::vector<Row> rowsOf(const std::string& name, const std::vector<std::string>& fields) {
-        std::vector<Row> out;
-        const int area = table::currentArea();
-        const bool open = table::area(name) != nullptr;
-        if (!open) {
-            table::select(0);
-            EXPECT_EQ(table::use(name), table::OpenResult::Ok) << name;
-        }
-        table::WorkArea& w = *table::area(name);
-        const int order = w.order();
-        const std::uint32_t rec = w.recNo();
-        w.setOrder(0);
-        for (w.goTop(); !w.eof(); w.skip(1)) {
-            Row r;
-            for (const auto& f : fields) r[f] = w.fieldGet(f);
-            out.push_back(std::move(r));
-        }
-        w.setOrder(order);
-        w.goTo(rec);
-        if (!open) {
-            table::select(name);
-            table::closeArea();
-        }
-        table::select(area);
-        return out;
+        return readRows(name, fields, testsupport::storedInterleaved(name));
+    }
+    // The same in record order, whatever the table: for a check of which
+    // record became what.
+    std::vector<Row> rowsInFileOrder(const std::string& name, const std::vector<std::string>& fields) {
+        return readRows(name, fields, false);
     }
     void setPublic(const std::string& name, base::Value v) {
         macro::setPublic(name, std::move(v));
@@ -99,5 +88,37 @@ protected:
     }
 
 private:
+    std::vector<Row> readRows(const std::string& name, const std::vector<std::string>& fields, bool byKey) {
+        std::vector<Row> out;
+        const int area = table::currentArea();
+        const bool open = table::area(name) != nullptr;
+        if (!open) {
+            table::select(0);
+            EXPECT_EQ(table::use(name), table::OpenResult::Ok) << name;
+        }
+        table::WorkArea& w = *table::area(name);
+        const int order = w.order();
+        const std::uint32_t rec = w.recNo();
+        const auto take = [&](table::WorkArea& a) {
+            Row r;
+            for (const auto& f : fields) r[f] = a.fieldGet(f);
+            out.push_back(std::move(r));
+            return true;
+        };
+        if (byKey && w.orderCount() > 0) {
+            table::eachOfKey(w, 1, base::Value(std::string()), take);
+        } else {
+            w.setOrder(0);
+            for (w.goTop(); !w.eof(); w.skip(1)) take(w);
+            w.setOrder(order);
+        }
+        w.goTo(rec);
+        if (!open) {
+            table::select(name);
+            table::closeArea();
+        }
+        table::select(area);
+        return out;
+    }
     std::vector<std::string> touched_;
 };

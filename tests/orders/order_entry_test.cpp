@@ -4,6 +4,7 @@
 // checked after.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "order_fixture.hpp"
@@ -248,8 +249,14 @@ TEST_F(OrderStateTest, ANewOrderIsNumberedUnderTheNumberingLock) {
         run(c.kind);
         const auto h = headers(c.kind);
         ASSERT_EQ(h.size(), 4u);
-        EXPECT_EQ(h.back().at(c.kind.profile().numberField).text(), c.made);
-        EXPECT_EQ(h.back().at("TIPO").text(), c.kind.partyType);
+        // The new one: the header whose number the fixture did not store.
+        const auto made = std::find_if(h.begin(), h.end(), [&](const Row& r) {
+            const std::string n = r.at(c.kind.profile().numberField).text();
+            return n != "000001" && n != "000002" && n != "000011";
+        });
+        ASSERT_NE(made, h.end());
+        EXPECT_EQ(made->at(c.kind.profile().numberField).text(), c.made);
+        EXPECT_EQ(made->at("TIPO").text(), c.kind.partyType);
     }
 }
 

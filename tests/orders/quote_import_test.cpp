@@ -134,10 +134,11 @@ TEST_F(QuoteImportTest, ACopyOfAMarkedQuoteKeepsItsRowNumbersAndNotesTakesTheWor
     EXPECT_EQ(hl.messageBoxes()[0].text, "Vuoi duplicare il preventivo/Proforma n. 2025/000003?");
     const auto q = quotes();
     ASSERT_EQ(q.size(), 3u);
-    EXPECT_EQ(q[2].at("ANNOPRE").text() + q[2].at("NUM_PRE").text(), "2025000007");
-    EXPECT_EQ(q[2].at("DAT_PRE").date(), Date::fromYmd(2025, 12, 31));
-    EXPECT_EQ(base::Trim(q[2].at("OGGETTO1").text()), "IMPIANTO");
-    EXPECT_EQ(q[2].at("MAGASN").text(), "S");
+    // In key order: 2025/000003, the copy 2025/000007, 2026/000001.
+    EXPECT_EQ(q[1].at("ANNOPRE").text() + q[1].at("NUM_PRE").text(), "2025000007");
+    EXPECT_EQ(q[1].at("DAT_PRE").date(), Date::fromYmd(2025, 12, 31));
+    EXPECT_EQ(base::Trim(q[1].at("OGGETTO1").text()), "IMPIANTO");
+    EXPECT_EQ(q[1].at("MAGASN").text(), "S");
     std::vector<std::string> rows;
     const auto all = quoteRows();
     ASSERT_EQ(all.size(), 6u);

@@ -7,6 +7,7 @@
 #include "documents/documents_fixture.hpp"
 #include "documents/duplication.hpp"
 #include "platform/base/numbers.hpp"
+#include "platform/table/key_walk.hpp"
 #include "sales/pr41.hpp"
 #include "sales/pr46.hpp"
 #include "sales/pr49.hpp"
@@ -27,16 +28,17 @@ protected:
         for (const char* t : {"Q_RICEVU", "Q_RIRICE", "Q_FATBOL"}) makeTable(t);
     }
 
-    // Every field of every record of `table`, in record order.
+    // Every field of every record of `table`, in the order of its first tag.
     std::vector<base::Array> records(const std::string& table) {
         std::vector<base::Array> out;
         ui::GSelect(table);
         table::WorkArea& w = *table::current();
         const std::uint32_t rec = w.recNo();
-        const int order = w.order();
-        w.setOrder(0);
-        for (w.goTop(); !w.eof(); w.skip(1)) out.push_back(ui::SaveRecord().array());
-        w.setOrder(order);
+        // In key order: where the file holds them is the workstations' business.
+        table::eachOfKey(w, 1, Value(std::string()), [&out](table::WorkArea&) {
+            out.push_back(ui::SaveRecord().array());
+            return true;
+        });
         w.goTo(rec);
         return out;
     }
@@ -128,7 +130,7 @@ TEST_F(DuplicationTest, AnInvoiceCopyHasEveryFieldButItsKeyDateSourceStampAndWha
         for (int i = 1; i <= r.fieldCount(); ++i) {
             const std::string name = r.field(i).name;
             if (name == "NUM_FAT") EXPECT_EQ(rows[4 + k][i - 1], Value(std::string("000004")));
-            else EXPECT_EQ(rows[4 + k][i - 1], rows[k][i - 1]) << name;
+            else EXPECT_EQ(rows[4 + k][i - 1], rows[1 + k][i - 1]) << name;
         }
     }
     EXPECT_EQ(recordCount("Q_FATBOL"), 1u);

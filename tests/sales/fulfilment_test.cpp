@@ -201,12 +201,12 @@ TEST_F(FulfilmentTest, ALockGivenUpUndoesTheWholeRunAndSaysSo) {
     struct Case {
         const char* what;
         const char* table;
-        std::uint32_t rec;
+        const char* key;  // on tag 1
         const char* told;
     } cases[] = {
-        {"the row of ART2 held", "Q_RIORD", 3,
+        {"the row of ART2 held", "Q_RIORD", "2026000001  3",
          "la riga dell'ordine 2026/000001 (articolo ART2) e' occupata da un'altra postazione."},
-        {"the second order held", "Q_ORDINI", 2, "l'ordine 2026/000002 e' occupato da un'altra postazione."},
+        {"the second order held", "Q_ORDINI", "2026000002", "l'ordine 2026/000002 e' occupato da un'altra postazione."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -218,7 +218,9 @@ TEST_F(FulfilmentTest, ALockGivenUpUndoesTheWholeRunAndSaysSo) {
         DocumentContext ctx = document(p, {{"A", "ART1", 4, "000001"}, {"A", "ART2", 2, "000001"},
                                            {"A", "ART3", 1, "000002"}});
         table::closeAll();
-        LockHolder other(c.table, c.rec);
+        const std::uint32_t held = testsupport::recordOfKey(c.table, 1, c.key);
+        ASSERT_NE(held, 0u);
+        LockHolder other(c.table, held);
         ASSERT_TRUE(other.locked());
         holdDocument(p, "2026", "000007");
         hl.answer(Answer::Cancel);  // "Ritento?" at the 90th try: no

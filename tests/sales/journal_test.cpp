@@ -326,9 +326,9 @@ TEST_F(PaymentEntryTest, EntriesAfterAReusedOneTakeItsYearAndProtocol) {
     const std::vector<std::string> h = headers();
     ASSERT_EQ(h.size(), 3u);
     EXPECT_EQ(h[0].substr(0, 11), "2023/000040");
-    EXPECT_EQ(h[2].substr(0, 11), "2023/000041");
-    EXPECT_EQ(h[2].substr(h[2].size() - 2), "|3");
-    EXPECT_EQ(h[2].substr(32, 8), "20240301");  // dated datac
+    EXPECT_EQ(h[1].substr(0, 11), "2023/000041");  // in key order, before 2024/000005
+    EXPECT_EQ(h[1].substr(h[1].size() - 2), "|3");
+    EXPECT_EQ(h[1].substr(32, 8), "20240301");  // dated datac
 }
 
 TEST_F(PaymentEntryTest, NoBankReceiptRowsNoEntry) {

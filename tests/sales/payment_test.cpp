@@ -69,8 +69,8 @@ TEST_F(PaymentTest, AnAmountCoversTheOldestRowsAndSplitsTheOneOnWhichItRunsOut) 
     EXPECT_EQ(rows(), (std::vector<std::string>{
                           "000001/1|S|Saldo   in FT/cash/|20261219|100.00",
                           "000001/2|S|Acconto in FT/cash/|20261219|50.00",
-                          "000002/1| ||20260501|50.00",
                           "000001/3| |Sospeso su tot. di 200.00|20261219|50.00",
+                          "000002/1| ||20260501|50.00",
                       }));
     // The first invoice is only part paid: an instalment of it is still open.
     EXPECT_EQ(paidStates(), "P+ -");
@@ -114,7 +114,7 @@ TEST_F(PaymentTest, AnInvoiceBeingEditedElsewhereStopsThePaymentWithNothingWritt
     table::closeAll();
     const auto before = rows();
     table::closeAll();
-    testsupport::LockHolder other("Q_FATTUR", 2);
+    testsupport::LockHolder other("Q_FATTUR", testsupport::recordOfKey("Q_FATTUR", 1, "2026000002"));
     ASSERT_TRUE(other.locked());
     type("CLI1");
     keys({K_TAB});
@@ -138,8 +138,10 @@ TEST_F(PaymentTest, ARowPaidElsewhereAfterTheListWasShownStopsThePaymentWholeAnd
     type("CLI1");
     keys({K_TAB});
     type("250");
-    probe([] {  // the whole list typed as paid: another workstation pays its first row meanwhile
-        ASSERT_TRUE(testsupport::changeElsewhere("Q_SCARIG", 1, [](table::WorkArea& w) {
+    const std::uint32_t first = testsupport::recordOfKey("Q_SCARIG", 1, "2026000001  1");
+    ASSERT_NE(first, 0u);
+    probe([first] {  // the whole list typed as paid: another workstation pays its first row meanwhile
+        ASSERT_TRUE(testsupport::changeElsewhere("Q_SCARIG", first, [](table::WorkArea& w) {
             w.fieldPut("PAGATO", Value(std::string("S")));
         }));
     });

@@ -169,8 +169,9 @@ TEST_F(Pr45ImportTest, APartysDocumentsReplaceTheInvoiceOfTheKey) {
     EXPECT_EQ(headerOf("000007", {"DAT_FAT", "CODICE", "ANNOORD", "COD_VAL", "TRASPOR", "COD_AGE", "MAGASN", "SPESE",
                                   "SPESEBA", "SPESETR", "CODICEST", "NMAG"}),
               "20261219|CLI1||USD|Conto visione|AG1|N|N|2.00|15.50|TRASP|");
-    EXPECT_EQ(links(), (std::vector<std::string>{"000007 000090 20161228", "000007 000005 20170310",
-                                                 "000007 000007 20170331"}));
+    // By their key: the transport document numbers.
+    EXPECT_EQ(links(), (std::vector<std::string>{"000007 000005 20170310", "000007 000007 20170331",
+                                                 "000007 000090 20161228"}));
     // Nothing is left of the replaced invoice but the accompanying invoice's due row.
     EXPECT_EQ(schedule("FT").size(), 0u);
     EXPECT_EQ(schedule("FC").size(), 1u);
@@ -205,14 +206,34 @@ TEST_F(Pr45ImportTest, AReadOnlyUserImportsNothing) {
 // A record of the invoice to replace held by another workstation: the import
 // stops before it deletes anything, and says so.
 TEST_F(Pr45ImportTest, AnyRecordOfTheReplacedInvoiceHeldElsewhereStopsTheImportWithNothingChanged) {
+    // A record of the invoice's own in each table, by its key on tag 1 (the
+    // journal entry 2026/000001 is the invoice's; the due row of kind FT).
+    const std::map<std::string, std::string> keyOf{{"Q_FATTUR", "2026000007"}, {"Q_RIFATT", "2026000007"},
+                                                   {"Q_SCARIG", "2026000007"}, {"Q_FATBOL", "2026000007"},
+                                                   {"Q_MOVMAG", ""},           {"Q_IVA", "2026000001"},
+                                                   {"Q_MOVIVA", "2026000001"}};
+    const auto heldRecord = [&](const std::string& t) {
+        std::uint32_t rec = 0;
+        table::closeAll();
+        if (table::use(t) != table::OpenResult::Ok) return rec;
+        table::eachOfKey(*table::current(), 1, Value(keyOf.at(t)), [&](table::WorkArea& w) {
+            if (t == "Q_SCARIG" && w.fieldGet("TIPODOC").text() != "FT") return true;
+            rec = w.recNo();
+            return false;
+        });
+        table::closeAll();
+        return rec;
+    };
     for (const char* t : {"Q_FATTUR", "Q_RIFATT", "Q_SCARIG", "Q_FATBOL", "Q_MOVMAG", "Q_IVA", "Q_MOVIVA"}) {
         SCOPED_TRACE(t);
         replacedInvoiceWorld();
         const auto rowsBefore = rows();
         const std::size_t dues = schedule("FT").size(), entryRows = rowsOf("Q_MOVIVA", {}).size();
         table::closeAll();
+        const std::uint32_t held = heldRecord(t);
+        ASSERT_NE(held, 0u);
         {
-            testsupport::LockHolder other(t, 1);
+            testsupport::LockHolder other(t, held);
             ASSERT_TRUE(other.locked());
             keys({event::K_ESC});
             answerOk(2);  // the lock given up; the import stopped

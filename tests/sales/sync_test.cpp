@@ -2,6 +2,7 @@
 // a data folder of its own): exports, the server's merge and the imports
 // checked table by table; the refusals by role, an import whose copy stops
 // half-way, a folder in use elsewhere, incomplete and missing uploads.
+#include <algorithm>
 #include <filesystem>
 
 #include "documents/documents_fixture.hpp"
@@ -117,7 +118,13 @@ protected:
     }
     std::vector<std::string> invoices() { return lines("Q_FATTUR", {"NUM_FAT", "TIMESTAMP", "TRASPOR"}); }
     std::vector<std::string> invoiceRows() { return lines("Q_RIFATT", {"NUM_FAT", "DESCRIZ"}); }
-    std::vector<std::string> dues() { return lines("Q_SCARIG", {"NUM_FAT", "ITEM", "TIPODOC", "IMPO"}); }
+    // Sorted: the due rows of an invoice and of an accompanying invoice of one
+    // number share their key, and which the file holds first is no matter.
+    std::vector<std::string> dues() {
+        std::vector<std::string> out = lines("Q_SCARIG", {"NUM_FAT", "ITEM", "TIPODOC", "IMPO"});
+        std::sort(out.begin(), out.end());
+        return out;
+    }
 
     std::vector<std::string> files(const fs::path& folder) {
         std::vector<std::string> out;
@@ -174,8 +181,8 @@ TEST_F(SyncTest, ThreeSitesExportMergeAndImport) {
                                                     "100001 2026121509:00:00 t1", "200001 2026121608:00:00 t2"}));
     EXPECT_EQ(invoiceRows(), (std::vector<std::string>{"000001 T2 riga 1", "000001 T2 riga 2", "000002 S1 riga 1",
                                                        "000004 S1 riga 1", "100001 T1 riga 1", "200001 T2 riga 1"}));
-    EXPECT_EQ(dues(), (std::vector<std::string>{"000001 1 FT 60", "000001 2 FT 40", "000002 1 FT 20",
-                                                "100001 1 FT 10", "200001 1 FT 5", "000001 1 FC 55"}));
+    EXPECT_EQ(dues(), (std::vector<std::string>{"000001 1 FC 55", "000001 1 FT 60", "000001 2 FT 40",
+                                                "000002 1 FT 20", "100001 1 FT 10", "200001 1 FT 5"}));
     EXPECT_EQ(recordCount("Q_FATTUR"), 5u);  // packed
     ASSERT_EQ(table::use("Q_FATTUR"), table::OpenResult::Ok);
     EXPECT_TRUE(table::current()->indexConsistent());
@@ -194,7 +201,7 @@ TEST_F(SyncTest, ThreeSitesExportMergeAndImport) {
     EXPECT_EQ(invoiceRows().size(), 7u);
     // The server's due rows but its accompanying invoice's; the terminal's own stays.
     EXPECT_EQ(dues(), (std::vector<std::string>{"000001 1 FT 60", "000001 2 FT 40", "000002 1 FT 20",
-                                                "100001 1 FT 10", "200001 1 FT 5", "000009 1 FC 7"}));
+                                                "000009 1 FC 7", "100001 1 FT 10", "200001 1 FT 5"}));
     EXPECT_EQ(lines("Q_ARTICO", {"COD_ART", "DESCRIZ"}), std::vector<std::string>{"VITE Vite del server"});
     EXPECT_EQ(lines("Q_CLIENT", {"CODICE"}), std::vector<std::string>{"ROSSI"});
     EXPECT_EQ(lines("LISTINI", {"COD_ART", "PREZZO"}), std::vector<std::string>{"VITE 3"});

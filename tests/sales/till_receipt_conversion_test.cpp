@@ -56,6 +56,7 @@ TEST_F(TillReceiptConversionTest, TwoReceiptsBecomeTwoInvoicesOfTheirYearAndLeav
     ASSERT_EQ(table::use("SCONTRI", table::OpenMode::Exclusive), table::OpenResult::Ok);
     const char* codes[] = {"22", "10", "22", "XX", "22"};
     int i = 0;
+    table::current()->setOrder(1);  // the rows by receipt and row, wherever they lie
     for (table::current()->goTop(); !table::current()->eof(); table::current()->skip(1))
         table::current()->fieldPut("COD_IVA", base::Value(std::string(codes[i++])));
     table::closeAll();
@@ -77,8 +78,8 @@ TEST_F(TillReceiptConversionTest, TwoReceiptsBecomeTwoInvoicesOfTheirYearAndLeav
     EXPECT_TRUE(receiptRows().empty());
 
     const auto h = invoices();
-    ASSERT_EQ(h.size(), 4u);
-    const Row& a = h[2];
+    ASSERT_EQ(h.size(), 4u);  // 2025/000007, the two new ones, 2026/100003
+    const Row& a = h[1];
     EXPECT_EQ(a.at("ANNOFAT").text() + a.at("NUM_FAT").text(), "2026000001");
     EXPECT_EQ(a.at("DAT_FAT").date(), base::Date::fromYmd(2026, 12, 19));
     EXPECT_EQ(a.at("TIPO").text() + a.at("CODICE").text(), "C" + pad("ROSSI", 8));
@@ -89,7 +90,7 @@ TEST_F(TillReceiptConversionTest, TwoReceiptsBecomeTwoInvoicesOfTheirYearAndLeav
     EXPECT_EQ(a.at("TIMESTAMP").text(), "2026121910:42:17");
     // 10.00 x 2 less 10%, 2.00 less 5.04%, a return of 5.00 and 1.00 kept: 18.00 + 1.90 - 5.00 + 1.00.
     EXPECT_EQ(a.at("IMPORTO").number(), 15.9);
-    const Row& b = h[3];
+    const Row& b = h[2];
     EXPECT_EQ(b.at("ANNOFAT").text() + b.at("NUM_FAT").text(), "2026000002");
     EXPECT_EQ(b.at("CODICE").text() + base::Trim(b.at("RAG_SOC").text()), pad("", 8));
     EXPECT_EQ(b.at("IMPORTO").number(), 10);
@@ -141,8 +142,9 @@ TEST_F(TillReceiptConversionTest, AReceiptOfAnEarlierYearBecomesAnInvoiceOfThatY
     run();
     const auto h = invoices();
     ASSERT_EQ(h.size(), 3u);
-    EXPECT_EQ(h[2].at("ANNOFAT").text() + h[2].at("NUM_FAT").text(), "2025000008");
-    EXPECT_EQ(h[2].at("DAT_FAT").date(), base::Date::fromYmd(2025, 12, 31));
+    // In key order: 2025/000007, the new 2025/000008, 2026/100003.
+    EXPECT_EQ(h[1].at("ANNOFAT").text() + h[1].at("NUM_FAT").text(), "2025000008");
+    EXPECT_EQ(h[1].at("DAT_FAT").date(), base::Date::fromYmd(2025, 12, 31));
 }
 
 TEST_F(TillReceiptConversionTest, AnsweringNoOrAnEmptyReceiptChangesNothing) {

@@ -54,7 +54,7 @@ TEST_F(MovementTest, TheNextNumberFollowsTheHighestVisibleNumberOfTheYear) {
     struct Case {
         const char* what;
         std::vector<Row> rows;
-        std::vector<int> deleted;  // record numbers marked deleted
+        std::vector<std::string> deleted;  // year + number of the movements marked deleted
         const char* next;
     };
     const Case cases[] = {
@@ -62,7 +62,7 @@ TEST_F(MovementTest, TheNextNumberFollowsTheHighestVisibleNumberOfTheYear) {
         {"gaps are not refilled", {movement("2026", "000007", "A", 1), movement("2026", "000012", "A", 1)}, {},
          "000013"},
         {"a deleted highest is drawn again",
-         {movement("2026", "000011", "A", 1), movement("2026", "000012", "A", 1)}, {2}, "000012"},
+         {movement("2026", "000011", "A", 1), movement("2026", "000012", "A", 1)}, {"2026000012"}, "000012"},
         {"numbers not of six digits are passed over",
          {movement("2026", "000012", "A", 1), movement("2026", "A00001", "A", 1), movement("2026", "12    ", "A", 1)},
          {}, "000013"},
@@ -72,8 +72,8 @@ TEST_F(MovementTest, TheNextNumberFollowsTheHighestVisibleNumberOfTheYear) {
     for (const Case& c : cases) {
         makeTable("Q_MOVMAG", c.rows);
         ASSERT_EQ(table::use("Q_MOVMAG", table::OpenMode::Exclusive), table::OpenResult::Ok);
-        for (int rec : c.deleted) {
-            table::current()->goTo(rec);
+        for (const std::string& key : c.deleted) {
+            ASSERT_TRUE(table::current()->seekIn(1, base::Value(key), false)) << key;
             table::current()->deleteRecord();
         }
         table::current()->setOrder(3);

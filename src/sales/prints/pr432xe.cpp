@@ -5,6 +5,7 @@
 
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/table/key_walk.hpp"
 #include "platform/table/workspace.hpp"
 #include "sales/prints/graphic_layouts.hpp"
 #include "sales/prints/page_engine.hpp"
@@ -129,10 +130,9 @@ Outstanding outstanding(const DocumentSheet& s) {
         o.any = true;
         if (text("DESCRIZ").find(mark) != std::string::npos) o.collected = w.fieldGet(w.fieldPos("IMPO")).number();
     }
-    const std::string code = s.header.text("CODICE");
-    w.setOrder(2);
-    for (w.seekIn(2, base::Value(code), false); !w.eof() && text("CODICE") == code; w.skip(1)) {
-        if (text("ANNOFAT") == year && text("NUM_FAT") == num) continue;
+    // Every due row of the customer, on its tag 2.
+    table::eachOfKey(w, 2, base::Value(s.header.text("CODICE")), [&](table::WorkArea&) {
+        if (text("ANNOFAT") == year && text("NUM_FAT") == num) return true;
         const double impo = w.fieldGet(w.fieldPos("IMPO")).number();
         if (text("PAGATO") != "S") {
             o.tot_sosp += impo;
@@ -140,7 +140,8 @@ Outstanding outstanding(const DocumentSheet& s) {
             o.tot_pag += impo;
             o.tot_sosp += impo;
         }
-    }
+        return true;
+    });
     w.setOrder(1);
     return o;
 }

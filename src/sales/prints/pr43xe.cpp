@@ -10,6 +10,7 @@
 #include "platform/macro/call_stack.hpp"
 #include "platform/macro/functions.hpp"
 #include "platform/macro/variables.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "print/print_vars.hpp"
 #include "print/text_print.hpp"
@@ -158,6 +159,9 @@ void pr43xe() {
     if (ui::GSelect("Q_FATTUR")) {
         // The highest invoice of the latest year whose number begins with the series.
         table::WorkArea& w = *table::current();
+        table::KeepArea keep;
+        keep.order(w);
+        w.setOrder(1);
         w.goTop();
         w.goBottom();
         const std::string year = textOf(w, "ANNOFAT");

@@ -105,15 +105,9 @@ void pr44xe() {
     vars.set("modulo", base::Padr(modulo, 1));
     vars.set("stlogo", base::Padr(stlogo, 1));
     vars.set("xemail", std::string(" "));
-    std::string annobol(4, ' '), num_bol(6, ' ');
-    if (ui::GSelect("Q_BOLLE")) {
-        table::WorkArea& w = *table::current();
-        w.goBottom();
-        annobol = base::Padr(fieldText(w, "ANNOBOL"), 4);
-        num_bol = base::Padr(fieldText(w, "NUM_BOL"), 6);
-    }
-    vars.set("num_bol", num_bol);
-    vars.set("annobol", annobol);
+    const DocumentKey last = lastDocument("Q_BOLLE", "ANNOBOL", "NUM_BOL");
+    vars.set("num_bol", last.number);
+    vars.set("annobol", last.year);
     vars.set("datax", ui::sysData());
     vars.set("orax", clockHhMm());
 

@@ -110,15 +110,9 @@ void pr47xe() {
     const std::string m = base::Trim(modsta);
     vars.set("modulo", std::string(m.size() == 1 && std::string("GWX").find(m) != std::string::npos ? "G" : "T"));
     vars.set("xemail", std::string(" "));
-    std::string annofac(4, ' '), num_fac(6, ' ');
-    if (ui::GSelect("Q_FATACC")) {
-        table::WorkArea& w = *table::current();
-        w.goBottom();
-        annofac = base::Padr(fieldText(w, "ANNOFAC"), 4);
-        num_fac = base::Padr(fieldText(w, "NUM_FAC"), 6);
-    }
-    vars.set("num_fac", num_fac);
-    vars.set("annofac", annofac);
+    const DocumentKey last = lastDocument("Q_FATACC", "ANNOFAC", "NUM_FAC");
+    vars.set("num_fac", last.number);
+    vars.set("annofac", last.year);
     vars.set("datax", ui::sysData());
     vars.set("orax", clockHhMm());
 

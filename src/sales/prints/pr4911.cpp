@@ -13,6 +13,7 @@
 #include "print/text_print.hpp"
 #include "sales/prints/layouts.hpp"
 #include "sales/prints/page_engine.hpp"
+#include "sales/prints/print_dialog.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/get_set.hpp"
 #include "ui/gread.hpp"
@@ -92,15 +93,8 @@ void pr4911_layout(InvoiceRange& range) {
 
 void pr4911() {
     macro::PrivateScope scope;
-    std::string year(4, ' '), first(6, ' ');
-    if (ui::GSelect("Q_FATTUR")) {
-        table::WorkArea& w = *table::current();
-        w.goBottom();
-        if (!w.eof()) {
-            year = w.fieldGet("ANNOFAT").text();
-            first = w.fieldGet("NUM_FAT").text();
-        }
-    }
+    const DocumentKey last = lastDocument("Q_FATTUR", "ANNOFAT", "NUM_FAT");
+    const std::string year = last.year, first = last.number;
     scope.declare("annofat", year);
     scope.declare("num_fat1", first);
     scope.declare("num_faz", std::string(6, '9'));

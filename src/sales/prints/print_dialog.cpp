@@ -3,12 +3,16 @@
 #include <ctime>
 
 #include "platform/base/numbers.hpp"
+#include "platform/base/strings.hpp"
 #include "print/print_vars.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/work_area.hpp"
+#include "platform/table/workspace.hpp"
 #include "print/text_print.hpp"
 #include "ui/get_set.hpp"
 #include "ui/gread.hpp"
 #include "ui/gsay.hpp"
+#include "ui/table_access.hpp"
 
 namespace sales::prints {
 
@@ -33,6 +37,21 @@ bool chooseTextPrinter() {
 std::string fieldText(const table::WorkArea& w, const char* name) {
     const int p = w.fieldPos(name);
     return p > 0 && w.fieldGet(p).isText() ? w.fieldGet(p).text() : std::string();
+}
+
+DocumentKey lastDocument(const char* table, const char* yearField, const char* numberField) {
+    DocumentKey k;
+    if (!ui::GSelect(table)) return k;
+    table::WorkArea& w = *table::current();
+    table::KeepArea keep;
+    keep.order(w);
+    w.setOrder(1);
+    w.goBottom();
+    if (!w.eof()) {
+        k.year = base::Padr(fieldText(w, yearField), 4);
+        k.number = base::Padr(fieldText(w, numberField), 6);
+    }
+    return k;
 }
 
 void documentFields(get::GetList& list, const char* year, const char* number) {

@@ -38,6 +38,16 @@ bool chooseTextPrinter();
 // lacks it).
 std::string fieldText(const table::WorkArea& w, const char* name);
 
+// The year and number (padded to 4 and 6) of the last document of the header
+// table `table` in the order of its first tag (year + number), which the
+// dialogs propose; blanks when the table is empty or cannot be opened. The
+// table is current afterwards, on that record, its controlling order as it
+// was (a screen's own order survives a print started from it).
+struct DocumentKey {
+    std::string year = std::string(4, ' '), number = std::string(6, ' ');
+};
+DocumentKey lastDocument(const char* table, const char* yearField, const char* numberField);
+
 // The first rows of the transport and accompanying-invoice dialogs: the
 // document's year (with its lookup) and number (filled with zeros) under
 // "Anno" and "Numero" on row 2, the transport start date and time under

@@ -123,3 +123,23 @@ TEST_F(InvoicePrintTest, PlainPaperLayoutC) {
     for (const Page& p : invoice3()) pages.push_back(p);
     expectPrint(printInvoices("C"), document(pages));
 }
+
+// The same print when the tables were left open on other orders (record
+// order, the due dates on their customer tag), as another program leaves
+// them: the year proposed and the rows, references and due dates read by
+// their keys all the same, and the tables the layout reads back on their
+// orders afterwards (the dialog leaves the invoices on their first tag).
+TEST_F(InvoicePrintTest, PlainPaperLayoutCWhateverOrderTheTablesWereLeftOn) {
+    const std::pair<const char*, int> left[] = {{"Q_FATTUR", 0}, {"Q_RIFATT", 0}, {"Q_FATBOL", 0}, {"Q_SCARIG", 2}};
+    for (const auto& [alias, order] : left) {
+        ASSERT_TRUE(ui::GSelect(alias));
+        table::current()->setOrder(order);
+    }
+    std::vector<Page> pages{invoice1()};
+    for (const Page& p : invoice3()) pages.push_back(p);
+    expectPrint(printInvoices("C"), document(pages));
+    for (const auto& [alias, order] : left) {
+        ASSERT_NE(table::area(alias), nullptr) << alias;
+        EXPECT_EQ(table::area(alias)->order(), std::string(alias) == "Q_FATTUR" ? 1 : order) << alias;
+    }
+}
