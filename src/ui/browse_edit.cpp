@@ -80,7 +80,7 @@ TableBrowse* GetBrowse(get::GetList& list, const base::Value& r0, const base::Va
     return b;
 }
 
-bool EditCellBrowse(TableBrowse& b) {
+bool EditCellBrowse(TableBrowse& b, int firstKey) {
     get::ReadStatus& rs = ReadStatus();
     const bool updated = rs.updated;
     window::Window* before = window::AppWindow();
@@ -130,6 +130,10 @@ bool EditCellBrowse(TableBrowse& b) {
         g.setPos(0, s.cols - g.width());
         g.display();
     }
+    // What was typed at the browse while the editor opened is the editor's,
+    // and a character that opened it is the cell's first.
+    event::RetargetKeys(&b, ed);
+    if (firstKey) event::PostAppEventFirst(firstKey, {}, {}, ed);
     const bool exitBefore = get::READEXIT(true);
     ui::READMODAL(list);
     list.clear();
@@ -145,6 +149,8 @@ bool EditCellBrowse(TableBrowse& b) {
     if (last == event::K_UP) b.navigate(window::NAV_PREV_ROW);
     else if (last == event::K_DOWN) b.navigate(window::NAV_NEXT_ROW);
     else if (last != event::K_ESC) b.navigate(window::NAV_NEXT_COL);
+    // The current cell is drawn again while the browse keeps the keyboard.
+    b.setHilite(!b.isActiveField || b.isActiveField());
     b.refreshAll();
     return true;
 }
