@@ -26,7 +26,8 @@ protected:
         PostingTest::SetUp();
         company({{"CONTAB", "S"}});
         makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "CLI1"}, {"RAG_SOC", "Rossi Mario"}, {"COD_PAG", "B1 "},
-                                {"COD_AGE", "A1 "}}});
+                                {"COD_AGE", "A1 "}},
+                               {{"TIPO", "P"}, {"CODICE", "0401"}, {"RAG_SOC", "Ricavi"}}});
         makeTable("Q_AGENTE", {{{"COD_AGE", "A1 "}, {"DES_AGE", "Agente uno"}}});
         makeTable("MAGAZZ", {{{"NMAG", "01"}, {"DES_MAG", "Sede"}}});
         makeTable("Q_CAUVEN", {{{"COD_VEN", "VE"}, {"DES_VEN", "Vendita"}, {"COD_CAU", "01"}}});
@@ -241,7 +242,8 @@ TEST_F(InvoiceScreenTest, ANumberProposedAndStoredMeanwhileElsewhereIsLeftAloneA
 TEST_F(InvoiceScreenTest, TwoWorkstationsTypingInvoicesAtOnceGetDistinctNumbersStockAndSchedules) {
     constexpr int kEach = 4;
     makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "CLI1"}, {"RAG_SOC", "Rossi Mario"}, {"COD_PAG", "B1 "}, {"COD_AGE", "A1 "}},
-                           {{"TIPO", "C"}, {"CODICE", "CLI2"}, {"RAG_SOC", "Verdi Anna"}, {"COD_PAG", "B1 "}, {"COD_AGE", "A1 "}}});
+                           {{"TIPO", "C"}, {"CODICE", "CLI2"}, {"RAG_SOC", "Verdi Anna"}, {"COD_PAG", "B1 "}, {"COD_AGE", "A1 "}},
+                           {{"TIPO", "P"}, {"CODICE", "0401"}, {"RAG_SOC", "Ricavi"}}});
     table::closeAll();
     const std::vector<bool> ok = testsupport::runWorkstations(2, [&](int w) {
         hl.setTimedWaitsScripted(false);

@@ -413,7 +413,7 @@ TEST_F(MovementEntryTest, AReadOnlyUserChangesNothing) {
     EXPECT_EQ(m[0].at("QUANTIT").number(), 10);
     EXPECT_EQ(recordCount("Q_MOVMAG"), 1u);   // nothing appended, nothing marked deleted
     EXPECT_EQ(boxes(), (std::vector<std::string>{"Inserimento nuova voce:\r\nPrivilegi insufficienti."}));
-    EXPECT_EQ(hl.messageBoxes()[0].title, "PR51");
+    EXPECT_EQ(hl.messageBoxes()[0].title, "Movimenti di magazzino");  // the screen's, not its program's
     EXPECT_EQ(screenLog(), "Edit  movim. Magazz: 2026000123\r\nEdit  movim. Magazz: 2026000123\r\n"
                            "Edit  movim. Magazz: 2026000123\r\n");
 }
