@@ -28,7 +28,7 @@
 #include "print/text_print.hpp"
 #include "sales/prints/fattura_pa.hpp"
 #include "sales/prints/graphic_layouts.hpp"
-#include "sales/prints/graphic_page.hpp"
+#include "sales/prints/page_engine.hpp"
 #include "sales/prints/layouts.hpp"
 
 namespace {

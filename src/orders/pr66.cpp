@@ -11,7 +11,7 @@
 #include "platform/macro/call_stack.hpp"
 #include "platform/macro/variables.hpp"
 #include "platform/table/workspace.hpp"
-#include "sales/prints/graphic_page.hpp"
+#include "documents/graphic_page.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/table_access.hpp"
 #include "ui/toolkit_settings.hpp"
@@ -29,7 +29,7 @@ constexpr int kFirstRow = 8;   // the first row under the heading
 
 // The page in progress: its number and text row.
 struct Sheet {
-    sales::prints::GraphicJob& job;
+    documents::page::GraphicJob& job;
     int pagx = 1;
     int riga = kFirstRow;
 
@@ -43,7 +43,7 @@ struct Sheet {
             std::string(first ? 60 : 54, ' ') + "pag." + base::StrZero(pagx, 4) + " Data " + base::Dtoc(ui::sysData()),
             std::string(66, '_'),
         };
-        for (int i = 0; i < 3; ++i) sales::prints::say(5 + i, first ? 0 : 2, lines[i], "Verdana", 38);
+        for (int i = 0; i < 3; ++i) documents::page::say(5 + i, first ? 0 : 2, lines[i], "Verdana", 38);
         riga = kFirstRow;
     }
     void newPage() {
@@ -51,7 +51,7 @@ struct Sheet {
         ++pagx;
         heading();
     }
-    void say(double col, const std::string& s) { sales::prints::say(riga, col, s, "Verdana", 24); }
+    void say(double col, const std::string& s) { documents::page::say(riga, col, s, "Verdana", 24); }
 };
 
 // The rows of the customer the walk stands on, from `w`'s row to its last;
@@ -79,13 +79,13 @@ double customerBlock(Sheet& sheet, table::WorkArea& w, const std::string& code, 
         if (++sheet.riga > kLastRow) sheet.newPage();
     }
     if (!printed) return 0;
-    sales::prints::say(sheet.riga, 0, std::string(104, '_'), "Verdana", 24);
+    documents::page::say(sheet.riga, 0, std::string(104, '_'), "Verdana", 24);
     ++sheet.riga;
     ui::GSelect("Q_CLIENT");
     const std::string name = ui::GSeek(Value("C" + code), false, 1) ? table::current()->fieldGet("RAG_SOC").text()
                                                                      : std::string(37, ' ');
     ui::GSelect(kExploded);
-    sales::prints::say(sheet.riga, 0, " Totale Cliente : " + code + " " + name + " == " + base::Str(tot + run.spese, 10, 2),
+    documents::page::say(sheet.riga, 0, " Totale Cliente : " + code + " " + name + " == " + base::Str(tot + run.spese, 10, 2),
                        "Verdana", 24);
     return tot + run.spese;
 }
@@ -111,9 +111,9 @@ bool pr66() {
         if (printed) sheet.newPage();
     }
     ++sheet.riga;
-    sales::prints::say(sheet.riga, 0, std::string(81, '='), "Verdana", 24);
+    documents::page::say(sheet.riga, 0, std::string(81, '='), "Verdana", 24);
     ++sheet.riga;
-    sales::prints::say(sheet.riga, 0, " Totale Generale :   " + base::Str(tot2, 10, 2), "Verdana", 24);
+    documents::page::say(sheet.riga, 0, " Totale Generale :   " + base::Str(tot2, 10, 2), "Verdana", 24);
     run->job->end();
     run->job.reset();
     ui::GForm();

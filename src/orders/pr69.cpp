@@ -11,7 +11,7 @@
 #include "platform/macro/call_stack.hpp"
 #include "platform/macro/variables.hpp"
 #include "platform/table/workspace.hpp"
-#include "sales/prints/graphic_page.hpp"
+#include "documents/graphic_page.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/table_access.hpp"
 
@@ -27,13 +27,13 @@ constexpr int kLinesPerLabel = 10;  // article lines under the name and address
 constexpr int kPitchCols = 49, kPitchRows = 12, kLastLabelRow = 90;
 
 void say(int riga, int colonna, const std::string& s) {
-    sales::prints::say(riga, colonna, s, "Courier new", 32);
+    documents::page::say(riga, colonna, s, "Courier new", 32);
 }
 
 // Where the next label goes; a new page is begun only when a label is drawn
 // on it.
 struct LabelGrid {
-    sales::prints::GraphicJob& job;
+    documents::page::GraphicJob& job;
     int riga = 8, colonna = 1;
     bool pageDue = false;
 

@@ -11,7 +11,7 @@
 #include "platform/macro/variables.hpp"
 #include "platform/print/print_service.hpp"
 #include "platform/table/workspace.hpp"
-#include "sales/prints/graphic_page.hpp"
+#include "documents/graphic_page.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/gread.hpp"
 #include "ui/lookup.hpp"
@@ -207,11 +207,11 @@ std::optional<PrintRun> startPrint(const std::string& title, const char* placeme
     std::optional<prn::PrinterSetup> chosen;
     if (!service.printers().empty()) chosen = service.dialog({service.defaultPrinter()});
     if (chosen) {
-        sales::prints::JobSetup setup;
+        documents::page::JobSetup setup;
         setup.title = title;
-        setup.printer = chosen->printer == prn::kPdfPrinter ? std::string(sales::prints::kPdfPrinterName)
+        setup.printer = chosen->printer == prn::kPdfPrinter ? std::string(documents::page::kPdfPrinterName)
                                                              : chosen->printer;
-        run.job = sales::prints::GraphicJob::open(setup);
+        run.job = documents::page::GraphicJob::open(setup);
         if (run.job) return run;
     }
     ui::Msg("", "Non ci sono stampanti configurate", "K");

@@ -10,7 +10,7 @@
 #include "platform/base/date.hpp"
 #include "platform/get/get.hpp"
 
-#include "sales/prints/graphic_page.hpp"
+#include "documents/graphic_page.hpp"
 
 namespace table {
 class WorkArea;
@@ -59,7 +59,7 @@ struct PrintRun {
     std::string codice2;
     base::Date from, to;
     double spese = 0;
-    std::unique_ptr<sales::prints::GraphicJob> job;
+    std::unique_ptr<documents::page::GraphicJob> job;
 
     // The walk is on a customer row of the range.
     bool inCodes(const table::WorkArea& w) const;

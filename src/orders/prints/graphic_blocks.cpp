@@ -3,7 +3,7 @@
 #include "platform/base/strings.hpp"
 #include "platform/table/workspace.hpp"
 #include "print/print_vars.hpp"
-#include "sales/prints/text_blocks.hpp"
+#include "documents/text_blocks.hpp"
 #include "ui/frames.hpp"
 #include "ui/table_access.hpp"
 #include "ui/toolkit_settings.hpp"
@@ -23,7 +23,7 @@ std::optional<std::string> vatDescription(const std::string& code) {
 } // namespace
 
 void pageFrame(int W, int n, const std::vector<double>& tabCol, const std::vector<std::string>& heading,
-               const std::optional<sales::prints::Logo>& logo, const char* const* columnHeadings) {
+               const std::optional<documents::page::Logo>& logo, const char* const* columnHeadings) {
     const double left = tabCol.front(), right = tabCol.back();
     ui::XBox(0, 0, 999, 999, 1, false);
     ui::XBox(0, 0, 16, 999, 1, false);
@@ -35,13 +35,13 @@ void pageFrame(int W, int n, const std::vector<double>& tabCol, const std::vecto
     ui::XBox(33.5 + n, left, 34.5 + n, right, 1, true);
     for (double c : tabCol) ui::XBox(31, c, 33.5 + n, c);
     for (std::size_t i = 0; i < heading.size(); ++i)
-        sales::prints::say(static_cast<double>(i) + 5, 2, heading[i], "Verdana", 38);
+        documents::page::say(static_cast<double>(i) + 5, 2, heading[i], "Verdana", 38);
     if (logo) {
         const double h = print::num("sys_pag");
-        sales::prints::drawLogo(*ui::sysOPS(), *logo, 32, 920, 1920, h - 480, h - 32);
+        documents::page::drawLogo(*ui::sysOPS(), *logo, 32, 920, 1920, h - 480, h - 32);
     }
     for (std::size_t i = 0; i + 1 < tabCol.size(); ++i)
-        sales::prints::say(32, (tabCol[i] + tabCol[i + 1]) / 2, columnHeadings[i], "Verdana", 28, 0);
+        documents::page::say(32, (tabCol[i] + tabCol[i + 1]) / 2, columnHeadings[i], "Verdana", 28, 0);
 }
 
 void totalsBox(double B, double K) {
@@ -51,10 +51,10 @@ void totalsBox(double B, double K) {
     ui::XBox(B + 12.5, K, B + 12.5, K + 70, 1, false);
     ui::XBox(B + 7, K + 35, B + 12.5, K + 35, 1, false);
     ui::XBox(B + 12.5, K + 35, B + 14, K + 70, 1, true);
-    sales::prints::say(B + 1, K + 15, "Imponibile", "Verdana", 32, 1);
-    sales::prints::say(B + 1, K + 30, "Imposta", "Verdana", 32, 1);
-    sales::prints::say(B + 1, K + 35, "C.Iva", "Verdana", 32, 0);
-    sales::prints::say(B + 1, K + 40, "Descriz. Iva", "Verdana", 32);
+    documents::page::say(B + 1, K + 15, "Imponibile", "Verdana", 32, 1);
+    documents::page::say(B + 1, K + 30, "Imposta", "Verdana", 32, 1);
+    documents::page::say(B + 1, K + 35, "C.Iva", "Verdana", 32, 0);
+    documents::page::say(B + 1, K + 40, "Descriz. Iva", "Verdana", 32);
 }
 
 double vatSummary(const Valuation& v, double K, double first, int room, double overflow, const char* font,
@@ -65,10 +65,10 @@ double vatSummary(const Valuation& v, double K, double first, int room, double o
         if (!des) continue;
         const double r = shown < room ? first + shown : overflow++;
         ++shown;
-        sales::prints::say(r, K + 15, sales::prints::pic(c.base, picture), font, height, 1);
-        sales::prints::say(r, K + 30, sales::prints::pic(c.vat(), picture), font, height, 1);
-        sales::prints::say(r, K + 35, c.cod_iva, font, height, 0);
-        sales::prints::say(r, K + 40, *des, font, height);
+        documents::page::say(r, K + 15, documents::page::pic(c.base, picture), font, height, 1);
+        documents::page::say(r, K + 30, documents::page::pic(c.vat(), picture), font, height, 1);
+        documents::page::say(r, K + 35, c.cod_iva, font, height, 0);
+        documents::page::say(r, K + 40, *des, font, height);
     }
     return overflow;
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "orders/prints/layouts.hpp"
-#include "sales/prints/graphic_page.hpp"
+#include "documents/graphic_page.hpp"
 
 namespace orders::prints {
 
@@ -17,7 +17,7 @@ namespace orders::prints {
 // foot bands; then the heading lines from row 5 (or the logo) and the column
 // headings centred on row 32 in "Verdana" 28.
 void pageFrame(int W, int n, const std::vector<double>& tabCol, const std::vector<std::string>& heading,
-               const std::optional<sales::prints::Logo>& logo, const char* const* columnHeadings);
+               const std::optional<documents::page::Logo>& logo, const char* const* columnHeadings);
 
 // The totals box from row B between columns K and K + 70: heading band, the
 // rules at B + 7 and B + 12.5, the middle rule and the filled band of the

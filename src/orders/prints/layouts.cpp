@@ -9,21 +9,21 @@
 #include "platform/base/strings.hpp"
 #include "print/print_vars.hpp"
 #include "print/text_print.hpp"
-#include "sales/prints/text_blocks.hpp"
+#include "documents/text_blocks.hpp"
 #include "ui/msg.hpp"
 #include "ui/stinc.hpp"
 
 namespace orders::prints {
 
-using sales::prints::DocumentSheet;
-using sales::prints::FieldValues;
-using sales::prints::Line;
-using sales::prints::SheetReader;
-using sales::prints::SheetRow;
-using sales::prints::TextRun;
-using sales::prints::date10;
-using sales::prints::nz;
-using sales::prints::pic;
+using documents::page::DocumentSheet;
+using documents::page::FieldValues;
+using documents::page::Line;
+using documents::page::SheetReader;
+using documents::page::SheetRow;
+using documents::page::TextRun;
+using documents::page::date10;
+using documents::page::nz;
+using documents::page::pic;
 
 double Valuation::taxableRaw() const {
     double sum = 0;
@@ -84,11 +84,11 @@ namespace {
 constexpr const char* kAmount = "@E 999999999.99";
 constexpr int kRowLimit = 47;  // a new page after the row that ends past this line
 
-sales::prints::SheetSource sourceOf(const documents::DocumentProfile& kind) { return {&kind, "", false}; }
+documents::page::SheetSource sourceOf(const documents::DocumentProfile& kind) { return {&kind, "", false}; }
 
 // The nine heading lines, empty when the heading is not wanted.
 base::Array heading(const FieldValues& company, bool wanted) {
-    if (wanted) return sales::prints::companyHeading(company, false);
+    if (wanted) return documents::page::companyHeading(company, false);
     base::Array blank;
     for (int i = 0; i < 9; ++i) blank.emplace_back(std::string());
     return blank;
@@ -98,7 +98,7 @@ base::Array heading(const FieldValues& company, bool wanted) {
 // taxable at 3, the rate at 20 and its VAT at 25. Returns the lines printed.
 int rateLines(const Valuation& v) {
     for (const CodeTotal& c : v.rates)
-        Line::down().at(3, pic(c.base, kAmount)).at(20, sales::prints::rateText(c.ali_iva)).at(25, pic(c.vat(), kAmount));
+        Line::down().at(3, pic(c.base, kAmount)).at(20, documents::page::rateText(c.ali_iva)).at(25, pic(c.vat(), kAmount));
     return static_cast<int>(v.rates.size());
 }
 
@@ -135,10 +135,10 @@ void orderPageHeading(const OrderLayout& k, const DocumentSheet& s, int page) {
     Line::down(0).at(40, "SPETT.LE");
     Line::down().at(40, party.text("RAG_SOC"));
     Line::down().at(40, party.text("INDIRIZ"));
-    Line::down().at(40, sales::prints::townLine(party));
+    Line::down().at(40, documents::page::townLine(party));
     Line::down().at(40, "P.IVA  " + party.text("COD_FIS"));
     Line::down(4).at(0, std::string(k.title) + h.text(k.kind().numberField) + k.dateLabel + date10(h.date("DAT_ORD")) +
-                            "  PAG." + sales::prints::two(page) + "  CAUSALE:" + h.text("TRASPOR"));
+                            "  PAG." + documents::page::two(page) + "  CAUSALE:" + h.text("TRASPOR"));
     Line::down().code(print::Cond_ON);
     Line::down().at(0, std::string(132, '-'));
     Line::down().at(0, k.columns);
@@ -148,7 +148,7 @@ void orderPageHeading(const OrderLayout& k, const DocumentSheet& s, int page) {
 void orderRow(const OrderLayout& k, const SheetRow& r, int d) {
     Line l = Line::down();
     l.at(0, r.cod_art).at(21, r.descriz).at(57, r.unimis).at(61, nz(r.quantit, "@E 9999999.999"));
-    l.at(k.priceCol, nz(r.prezzo, sales::prints::pricePicture(d))).at(k.blankCol, " ");
+    l.at(k.priceCol, nz(r.prezzo, documents::page::pricePicture(d))).at(k.blankCol, " ");
     l.at(k.discountCol, nz(r.sconto, "@E 99.99"));
     if (r.sconto1 != 0) l.at(k.discountCol + 5, "+" + pic(r.sconto1, "@E 99.99"));
     if (r.sconto2 != 0) l.at(k.discountCol + 11, "+" + pic(r.sconto2, "@E 99.99"));
@@ -182,7 +182,7 @@ void orderPrint(const OrderLayout& k) {
     SheetReader reader(documents::kQuoteScreenTotals, sourceOf(k.kind()));
     if (!reader.ok()) return;
     const FieldValues company = reader.company();
-    const int d = sales::prints::priceDecimals(company);
+    const int d = documents::page::priceDecimals(company);
     TextRun run(heading(company, base::Trim(print::text("stampsn")) != "N"));
     if (!run.ok()) return;
     ui::StincON();
@@ -195,7 +195,7 @@ void orderPrint(const OrderLayout& k) {
     run.newPage();
     print::Norm_ON();
     orderPageHeading(k, *s, 1);
-    sales::prints::rowPages(run, *s, kRowLimit, true, [&](const SheetRow& r) { orderRow(k, r, d); },
+    documents::page::rowPages(run, *s, kRowLimit, true, [&](const SheetRow& r) { orderRow(k, r, d); },
                             [&](int page) { orderPageHeading(k, *s, page); });
     orderFooter(k, *s, v);
     reader.headers();
@@ -208,7 +208,7 @@ void quotePageHeading(const DocumentSheet& s, const std::string& kind) {
     Line::down(0).at(40, h.text("TIPO") + " " + h.text("CODICE"));
     Line::down().at(40, h.text("RAG_SOC"));
     Line::down().at(40, s.customer.text("INDIRIZ"));
-    Line::down().at(40, sales::prints::townLine(s.customer));
+    Line::down().at(40, documents::page::townLine(s.customer));
     Line::down(3).at(0, kind + " Numero : " + h.text("NUM_PRE") + "  Del : " + date10(h.date("DAT_PRE")));
     Line::down(2).at(0, "Oggetto           : " + h.text("OGGETTO1"));
     Line::down().at(0, "Consegna          : " + h.text("CONSEGNA"));
@@ -226,7 +226,7 @@ void quotePageHeading(const DocumentSheet& s, const std::string& kind) {
 void quoteRow(const SheetRow& r, double amount, int d) {
     Line l = Line::down();
     l.at(0, base::Left(r.cod_art, 13)).at(14, r.descriz).at(50, r.unimis).at(54, nz(r.quantit, "@E 9999999.999"));
-    l.at(65, nz(r.prezzo, sales::prints::pricePicture(d))).at(78 + d, nz(r.sconto, "@E 99.99"));
+    l.at(65, nz(r.prezzo, documents::page::pricePicture(d))).at(78 + d, nz(r.sconto, "@E 99.99"));
     if (r.sconto1 != 0) l.at(83 + d, "+" + pic(r.sconto1, "@E 99.99"));
     if (r.sconto2 != 0) l.at(89 + d, "+" + pic(r.sconto2, "@E 99.99"));
     l.at(98 + d, nz(amount, "@E 9999999999.99")).at(116 + d, r.cod_iva);
@@ -265,7 +265,7 @@ void pr62C() {
     SheetReader reader(documents::kQuoteScreenTotals, sourceOf(quoteProfile()));
     if (!reader.ok()) return;
     const FieldValues company = reader.company();
-    const int d = sales::prints::priceDecimals(company);
+    const int d = documents::page::priceDecimals(company);
     const std::string kind = base::Trim(print::text("cTipoDoc"));
     const std::optional<DocumentSheet> s = reader.read(print::text("annopre"), print::text("num_pre"));
     {
@@ -277,7 +277,7 @@ void pr62C() {
             print::Norm_ON();
             quotePageHeading(*s, kind);
             std::size_t i = 0;
-            sales::prints::rowPages(run, *s, kRowLimit, true, [&](const SheetRow& r) { quoteRow(r, v.amounts[i++], d); },
+            documents::page::rowPages(run, *s, kRowLimit, true, [&](const SheetRow& r) { quoteRow(r, v.amounts[i++], d); },
                                     [&](int) { quotePageHeading(*s, kind); });
             quoteFooter(*s, v, kind);
             print::Norm_ON();

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "sales/prints/document_sheet.hpp"
+#include "documents/document_sheet.hpp"
 
 namespace orders::prints {
 
@@ -46,7 +46,7 @@ struct Valuation {
 };
 // The discounts cascade, each to the cent on what the one before left, and
 // only when the first of them is set (as the order and quote screens sum them).
-Valuation valuate(const sales::prints::DocumentSheet& s, RowAmount how);
+Valuation valuate(const documents::page::DocumentSheet& s, RowAmount how);
 
 // The plain quote of annopre + num_pre as cTipoDoc ("Preventivo" or
 // "Proforma"), with its own job frame: output opened, pages, form feed,

@@ -8,9 +8,8 @@
 #include "platform/base/strings.hpp"
 #include "platform/table/workspace.hpp"
 #include "print/print_vars.hpp"
-#include "sales/prints/graphic_layouts.hpp"
-#include "sales/prints/graphic_page.hpp"
-#include "sales/prints/text_blocks.hpp"
+#include "documents/graphic_page.hpp"
+#include "documents/text_blocks.hpp"
 #include "ui/frames.hpp"
 #include "ui/msg.hpp"
 #include "ui/table_access.hpp"
@@ -18,12 +17,12 @@
 namespace orders::prints {
 namespace {
 
-using sales::prints::DocumentSheet;
-using sales::prints::SheetRow;
-using sales::prints::date10;
-using sales::prints::nz;
-using sales::prints::pic;
-using sales::prints::say;
+using documents::page::DocumentSheet;
+using documents::page::SheetRow;
+using documents::page::date10;
+using documents::page::nz;
+using documents::page::pic;
+using documents::page::say;
 
 using Entry = std::array<std::string, 8>;
 const char* const kTabHead[] = {"Codice Articolo", "Descrizione", "UM", "Quantita'", "Prezzo unitario", "Sconto", "C.Iva", "Scadenza"};
@@ -47,7 +46,7 @@ std::vector<Entry> entries(const DocumentSheet& s, int ndecim) {
     for (const SheetRow& r : s.rows) {
         out.push_back({r.cod_art, r.descriz, r.unimis, nz(r.quantit, "@E 999999999.999"),
                        nz(r.prezzo, "@E 999999999." + std::string(static_cast<std::size_t>(ndecim), '9')),
-                       sales::prints::discountText(r), r.cod_iva, r.sca_ord.empty() ? std::string() : date10(r.sca_ord)});
+                       documents::page::discountText(r), r.cod_iva, r.sca_ord.empty() ? std::string() : date10(r.sca_ord)});
         for (const std::string* t : {&r.descri2, &r.des_agg})
             if (!base::Trim(*t).empty()) out.push_back({"", *t, "", "", "", "", "", ""});
     }
@@ -55,13 +54,13 @@ std::vector<Entry> entries(const DocumentSheet& s, int ndecim) {
 }
 
 void addressBlocks(const DocumentSheet& s, int W) {
-    const sales::prints::FieldValues& k = s.customer;
+    const documents::page::FieldValues& k = s.customer;
     double riga = 18;
     const auto line = [&](double col, const std::string& text) { say(++riga, col, text, "Verdana", 38); };
     line(W - 69, "Spett.le");
     line(W - 69, k.text("RAG_SOC"));
     line(W - 69, k.text("INDIRIZ"));
-    line(W - 69, sales::prints::townLine(k));
+    line(W - 69, documents::page::townLine(k));
     line(W - 69, "P.IVA  " + k.text("COD_FIS"));
     line(W - 69, base::Trim(k.text("COD_FIX")).empty() ? std::string() : "C.FIS. " + k.text("COD_FIX"));
     riga = 18;
@@ -81,7 +80,7 @@ void titleBox(const OrderKind& o, const DocumentSheet& s, int pagx, int pagtot) 
     label(93, "Causale");
     value(94, s.header.text("TRASPOR"));
     label(133, "Pagina");
-    value(134, sales::prints::two(pagx) + "/" + sales::prints::two(pagtot));
+    value(134, documents::page::two(pagx) + "/" + documents::page::two(pagtot));
 }
 
 void rowLine(const Entry& e, double riga) {
@@ -149,16 +148,16 @@ void totalsBlock(const OrderKind& o, const DocumentSheet& s, const Valuation& v,
 }
 
 void orderGraphic(const OrderKind& o) {
-    sales::prints::SheetReader reader(documents::kQuoteScreenTotals, {&o.kind(), "", false});
+    documents::page::SheetReader reader(documents::kQuoteScreenTotals, {&o.kind(), "", false});
     if (!reader.ok()) return;
-    const sales::prints::FieldValues company = reader.company();
+    const documents::page::FieldValues company = reader.company();
     const bool logoAsked = print::text("stlogo") == "S";
-    std::optional<sales::prints::Logo> logo;
+    std::optional<documents::page::Logo> logo;
     // The customer order draws only logo.jpg; the supplier order takes the wide one when it is missing.
-    if (logoAsked && (o.supplier || std::filesystem::exists("logo.jpg"))) logo = sales::prints::loadLogo();
+    if (logoAsked && (o.supplier || std::filesystem::exists("logo.jpg"))) logo = documents::page::loadLogo();
     const bool blank = base::Trim(print::text("stampsn")) == "N" || (o.supplier ? logoAsked : logo.has_value());
     const std::vector<std::string> heading =
-        blank ? std::vector<std::string>(10) : sales::prints::graphicHeading(company, "Cod. Fisc. ", 10);
+        blank ? std::vector<std::string>(10) : documents::page::graphicHeading(company, "Cod. Fisc. ", 10);
     const std::string year = base::Padr(print::text(o.yearVar), 4), number = base::Padr(print::text(o.numberVar), 6);
     // The order first: a missing one is told before any printer is asked for.
     const std::optional<DocumentSheet> s = reader.read(year, number);
@@ -166,16 +165,16 @@ void orderGraphic(const OrderKind& o) {
         ui::Msg("Messaggio", o.missing, "K", "X");
         return;
     }
-    sales::prints::JobSetup setup{o.jobPrefix + year + "_" + number, std::nullopt};
+    documents::page::JobSetup setup{o.jobPrefix + year + "_" + number, std::nullopt};
     setup.background = {203, 204, 204};
-    std::unique_ptr<sales::prints::GraphicJob> job = sales::prints::GraphicJob::open(setup);
+    std::unique_ptr<documents::page::GraphicJob> job = documents::page::GraphicJob::open(setup);
     if (!job) return;
     const int W = job->maxCol(), R = job->maxRow();
     const std::vector<double> tabCol{0, 26, 69, 73, 87, 102, 122, 127, static_cast<double>(W + 1)};
-    const std::vector<Entry> rows = entries(*s, sales::prints::priceDecimals(company));
+    const std::vector<Entry> rows = entries(*s, documents::page::priceDecimals(company));
     const Valuation v = valuate(*s, kGraphicOrderAmounts);
     const int least = R - 60;
-    sales::prints::tablePages(
+    documents::page::tablePages(
         *job, rows.size(), R - 36, least,
         [&](int pagx, int pagtot, int n) {
             pageFrame(W, n, tabCol, heading, logo, kTabHead);

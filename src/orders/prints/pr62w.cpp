@@ -9,8 +9,8 @@
 #include "platform/base/strings.hpp"
 #include "platform/table/workspace.hpp"
 #include "print/print_vars.hpp"
-#include "sales/prints/graphic_page.hpp"
-#include "sales/prints/text_blocks.hpp"
+#include "documents/graphic_page.hpp"
+#include "documents/text_blocks.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/table_access.hpp"
 #include "ui/toolkit_settings.hpp"
@@ -18,13 +18,13 @@
 namespace orders::prints {
 namespace {
 
-using sales::prints::DocumentSheet;
-using sales::prints::FieldValues;
-using sales::prints::SheetRow;
-using sales::prints::date10;
-using sales::prints::nz;
-using sales::prints::pic;
-using sales::prints::say;
+using documents::page::DocumentSheet;
+using documents::page::FieldValues;
+using documents::page::SheetRow;
+using documents::page::date10;
+using documents::page::nz;
+using documents::page::pic;
+using documents::page::say;
 
 constexpr int kLastRow = 72;  // a new page after a row that ends past it
 
@@ -32,11 +32,11 @@ void text(double r, double c, const std::string& t) { say(r, c, t, "Verdana", 38
 std::string under(int n) { return std::string(static_cast<std::size_t>(n), '_'); }
 
 // The eleven heading lines on rows 5 to 15, and the logo over them.
-void top(const std::vector<std::string>& heading, const std::optional<sales::prints::Logo>& logo) {
+void top(const std::vector<std::string>& heading, const std::optional<documents::page::Logo>& logo) {
     for (std::size_t i = 0; i < heading.size(); ++i) text(static_cast<double>(i) + 5, 2, heading[i]);
     if (logo) {
         const double h = print::num("sys_pag");
-        sales::prints::drawLogo(*ui::sysOPS(), *logo, 0, 920, 1920, h - 500, h - 50);
+        documents::page::drawLogo(*ui::sysOPS(), *logo, 0, 920, 1920, h - 500, h - 50);
     }
 }
 
@@ -51,7 +51,7 @@ void customerBlock(const DocumentSheet& s, bool later) {
     text(20, 2, k.text("DESINDI"));
     text(20, 75, k.text("INDIRIZ"));
     text(21, 2, base::Trim(k.text("DESLOCA")) + " " + k.text("DESPROV"));
-    text(21, 75, sales::prints::townLine(k));
+    text(21, 75, documents::page::townLine(k));
     if (later || shown(k.text("INTERLO"))) text(22, 2, "Contatto >>" + k.text("INTERLO"));
     if (later || shown(k.text("COD_FIS"))) text(22, 75, "P.IVA  " + k.text("COD_FIS"));
     if (later || shown(k.text("TELEFON"))) text(23, 2, "Telefono >>" + k.text("TELEFON"));
@@ -101,7 +101,7 @@ void vatHeading(double r, bool filled) {
 } // namespace
 
 bool pr62w() {
-    sales::prints::SheetReader reader(documents::kQuoteScreenTotals, {&quoteProfile(), "", false});
+    documents::page::SheetReader reader(documents::kQuoteScreenTotals, {&quoteProfile(), "", false});
     if (!reader.ok()) return false;
     const FieldValues company = reader.company();
     const std::string kind = base::Trim(print::text("cTipoDoc")).empty() ? "Preventivo" : base::Trim(print::text("cTipoDoc"));
@@ -110,21 +110,21 @@ bool pr62w() {
     if (!s) return false;
     std::vector<std::string> heading(11);
     if (company.text("STAMPSN") != "N") {
-        heading = sales::prints::graphicHeading(company, nullptr);
+        heading = documents::page::graphicHeading(company, nullptr);
         heading.push_back(under(36));
         heading.emplace_back();
     }
-    std::optional<sales::prints::Logo> logo;
-    if (print::text("stlogo") == "S") logo = sales::prints::loadLogo();
-    sales::prints::JobSetup setup{kind + " " + year + "_" + number, std::nullopt};
+    std::optional<documents::page::Logo> logo;
+    if (print::text("stlogo") == "S") logo = documents::page::loadLogo();
+    documents::page::JobSetup setup{kind + " " + year + "_" + number, std::nullopt};
     // The wait box before the page is the drawing surface, so that it is not drawn on the page.
     ui::ElincON();
-    std::unique_ptr<sales::prints::GraphicJob> job = sales::prints::GraphicJob::open(setup);
+    std::unique_ptr<documents::page::GraphicJob> job = documents::page::GraphicJob::open(setup);
     if (!job) {
         ui::Elincoff();
         return false;
     }
-    const int d = sales::prints::priceDecimals(company);
+    const int d = documents::page::priceDecimals(company);
     const Valuation v = valuate(*s, kPlainQuoteAmounts);
     top(heading, logo);
     customerBlock(*s, false);
@@ -137,7 +137,7 @@ bool pr62w() {
         say(riga, 65, r.unimis, "Courier", 32);
         const auto value = [&](double col, const std::string& t) { say(riga, col, t, "Courier", 32, 1); };
         value(83, nz(r.quantit, "@E 999999999.999"));
-        value(99, nz(r.prezzo, sales::prints::pricePicture(d)));
+        value(99, nz(r.prezzo, documents::page::pricePicture(d)));
         value(106, nz(r.sconto, "@E 99.99"));
         if (r.sconto1 != 0) value(113, "+" + pic(r.sconto1, "@E 99.99"));
         if (r.sconto2 != 0) value(120, "+" + pic(r.sconto2, "@E 99.99"));

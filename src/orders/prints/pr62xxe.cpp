@@ -9,9 +9,8 @@
 #include "platform/base/strings.hpp"
 #include "platform/table/workspace.hpp"
 #include "print/print_vars.hpp"
-#include "sales/prints/graphic_layouts.hpp"
-#include "sales/prints/graphic_page.hpp"
-#include "sales/prints/text_blocks.hpp"
+#include "documents/graphic_page.hpp"
+#include "documents/text_blocks.hpp"
 #include "ui/frames.hpp"
 #include "ui/msg.hpp"
 #include "ui/table_access.hpp"
@@ -20,14 +19,14 @@
 namespace orders::prints {
 namespace {
 
-using sales::prints::DocumentSheet;
-using sales::prints::FieldValues;
-using sales::prints::GraphicJob;
-using sales::prints::SheetRow;
-using sales::prints::date10;
-using sales::prints::nz;
-using sales::prints::pic;
-using sales::prints::say;
+using documents::page::DocumentSheet;
+using documents::page::FieldValues;
+using documents::page::GraphicJob;
+using documents::page::SheetRow;
+using documents::page::date10;
+using documents::page::nz;
+using documents::page::pic;
+using documents::page::say;
 
 using Entry = std::array<std::string, 7>;
 const char* const kTabHead[] = {"Codice Articolo", "Descrizione", "UM", "Quantita'", "Prezzo unitario", "Sconto %", "C.Iva"};
@@ -36,7 +35,7 @@ constexpr const char* kAmount = "@E 999,999,999.99";
 struct Run {
     FieldValues company;
     std::vector<std::string> header;
-    std::optional<sales::prints::Logo> logo;
+    std::optional<documents::page::Logo> logo;
     std::string kind;  // cTipoDoc
 };
 
@@ -45,8 +44,8 @@ std::vector<Entry> entries(const DocumentSheet& s, int ndecim) {
     for (const SheetRow& r : s.rows) {
         out.push_back({r.cod_art, r.descriz, r.unimis, nz(r.quantit, "@E 999,999,999.999"),
                        nz(r.prezzo, "@E 999,999,999." + std::string(static_cast<std::size_t>(ndecim), '9')),
-                       sales::prints::discountText(r), r.cod_iva});
-        for (const std::string& t : sales::prints::extraTexts(r)) out.push_back({"", t, "", "", "", "", ""});
+                       documents::page::discountText(r), r.cod_iva});
+        for (const std::string& t : documents::page::extraTexts(r)) out.push_back({"", t, "", "", "", "", ""});
     }
     return out;
 }
@@ -61,7 +60,7 @@ void frame(const Run& run, const DocumentSheet& s, int W, int n, const std::vect
     line(W - 69, k.text("RAG_SOC"));
     if (!base::Trim(k.text("PRESSO")).empty()) line(W - 69, k.text("PRESSO"));
     line(W - 69, k.text("INDIRIZ"));
-    line(W - 69, sales::prints::townLine(k));
+    line(W - 69, documents::page::townLine(k));
     line(W - 69, "P.IVA  " + k.text("COD_FIS"));
     line(W - 69, base::Trim(k.text("COD_FIX")).empty() ? std::string() : "C.FIS. " + k.text("COD_FIX"));
     riga = 17.5;
@@ -84,7 +83,7 @@ void frame(const Run& run, const DocumentSheet& s, int W, int n, const std::vect
     label(27, 90, "Agente");
     value(27, 91, h.text("COD_AGE"));
     label(27, 132, "Pagina");
-    value(27, 133, sales::prints::two(pagx) + "/" + sales::prints::two(pagtot));
+    value(27, 133, documents::page::two(pagx) + "/" + documents::page::two(pagtot));
     label(28, 21, "Oggetto");
     value(28, 22, h.text("OGGETTO1"));
     label(29, 21, "Consegna");
@@ -153,29 +152,29 @@ void confirmation(int W, double from) {
 } // namespace
 
 bool pr62xxe(std::optional<std::string> printer) {
-    sales::prints::SheetReader reader(documents::kQuoteScreenTotals, {&quoteProfile(), "", false});
+    documents::page::SheetReader reader(documents::kQuoteScreenTotals, {&quoteProfile(), "", false});
     if (!reader.ok()) return false;
     Run run;
     run.company = reader.company();
     run.kind = base::Trim(print::text("cTipoDoc"));
     if (run.kind.empty()) run.kind = "Preventivo";
     const bool logo = print::text("stlogo") == "S";
-    if (logo) run.logo = sales::prints::loadLogo();
-    run.header = logo ? std::vector<std::string>(9) : sales::prints::graphicHeading(run.company, "Cod. Fisc. ");
+    if (logo) run.logo = documents::page::loadLogo();
+    run.header = logo ? std::vector<std::string>(9) : documents::page::graphicHeading(run.company, "Cod. Fisc. ");
     const std::string year = base::Padr(print::text("annopre"), 4), number = base::Padr(print::text("num_pre"), 6);
     const std::optional<DocumentSheet> s = reader.read(year, number);
     if (!s) return false;
     const bool email = base::Trim(print::text("xemail")) == "X";
-    sales::prints::JobSetup setup{run.kind + " " + year + "_" + number, email ? std::optional<std::string>(sales::prints::kPdfPrinterName) : printer};
+    documents::page::JobSetup setup{run.kind + " " + year + "_" + number, email ? std::optional<std::string>(documents::page::kPdfPrinterName) : printer};
     setup.background = {242, 242, 164};
     std::unique_ptr<GraphicJob> job = GraphicJob::open(setup);
     if (!job) return false;
     const int W = job->maxCol(), R = job->maxRow();
     const std::vector<double> tabCol{0, 26, 69, 73, 87, 102, 122, static_cast<double>(W + 1)};
-    const std::vector<Entry> rows = entries(*s, sales::prints::priceDecimals(run.company));
+    const std::vector<Entry> rows = entries(*s, documents::page::priceDecimals(run.company));
     const Valuation v = valuate(*s, kGraphicQuoteAmounts);
     const int least = R - 60;
-    sales::prints::tablePages(
+    documents::page::tablePages(
         *job, rows.size(), R - 36, least,
         [&](int pagx, int pagtot, int n) { frame(run, *s, W, n, tabCol, pagx, pagtot); },
         [&](std::size_t i, double riga) { rowLine(rows[i], riga, tabCol); },
@@ -190,8 +189,8 @@ bool pr62xxe(std::optional<std::string> printer) {
         if (pdf.empty() || !std::filesystem::exists(pdf)) {
             ui::Msg("Documento PDF", "Il documento PDF non e' stato scritto:;" + pdf + ";non e' stato inviato.", "K", "!");
         } else {
-            sales::prints::mailPdf(base::Trim(s->customer.text("HTTP")), setup.title,
-                                   sales::prints::mailBody(run.company), pdf, s->header.text("CODICE"));
+            documents::page::mailPdf(base::Trim(s->customer.text("HTTP")), setup.title,
+                                   documents::page::mailBody(run.company), pdf, s->header.text("CODICE"));
         }
     }
     ui::GSelect("Q_PREV");

@@ -304,7 +304,7 @@ std::string fatturaPA(const PaInvoice& inv, const PaEntry& e) {
 }
 
 std::optional<PaInvoice> readPaInvoice(const std::string& annofat, const std::string& num_fat) {
-    SheetReader reader(documents::kInvoicePrintTotals);
+    SheetReader reader(documents::kInvoicePrintTotals, invoiceSource());
     if (!reader.ok()) return std::nullopt;
     std::optional<DocumentSheet> s = reader.read(annofat, num_fat);
     if (!s) return std::nullopt;

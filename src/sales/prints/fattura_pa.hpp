@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "platform/base/date.hpp"
-#include "sales/prints/document_sheet.hpp"
+#include "sales/prints/page_engine.hpp"
 
 namespace sales::prints {
 

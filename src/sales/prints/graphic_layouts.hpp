@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/base/date.hpp"
-#include "sales/prints/document_sheet.hpp"
+#include "sales/prints/page_engine.hpp"
 
 namespace sales::prints {
 
@@ -50,8 +50,5 @@ void pr44wxe(const DdtSelection& sel);
 // address). False when no printer was chosen or the document is missing.
 bool pr44xxe(const DdtSelection& sel, std::optional<std::string> cStampante, bool email);
 
-// The non-blank extra texts of a row, in print order: DESCRI2, DES_AGG,
-// N_SERIE, NOTE01 to NOTE08.
-std::vector<std::string> extraTexts(const SheetRow& r);
 
 } // namespace sales::prints

@@ -16,7 +16,7 @@
 #include "print/heading.hpp"
 #include "print/print_vars.hpp"
 #include "sales/prints/pr492xe.hpp"
-#include "sales/prints/text_blocks.hpp"
+#include "sales/prints/page_engine.hpp"
 #include "ui/stinc.hpp"
 
 namespace sales::prints {
@@ -305,7 +305,7 @@ void run(const Layout& layout, double ritenu) {
     const bool wait = layout.variant != Variant::Sales;
     if (wait) ui::StincON();
     InvoiceRange range{print::text("annofat"), print::text("num_fat"), print::text("num_faz")};
-    SheetReader reader(documents::kInvoicePrintTotals);
+    SheetReader reader(documents::kInvoicePrintTotals, invoiceSource());
     std::string page;
     if (reader.ok()) {
         Writer w(layout, reader.company(), ritenu);

@@ -3,7 +3,7 @@
 #include "platform/base/strings.hpp"
 #include "print/print_vars.hpp"
 #include "sales/prints/graphic_layouts.hpp"
-#include "sales/prints/text_blocks.hpp"
+#include "sales/prints/page_engine.hpp"
 #include "ui/frames.hpp"
 #include "ui/toolkit_settings.hpp"
 

@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "sales/prints/document_sheet.hpp"
-#include "sales/prints/graphic_page.hpp"
+#include "sales/prints/page_engine.hpp"
 
 namespace sales::prints {
 

@@ -11,7 +11,7 @@
 // amounts, the discounts, the totals by VAT code, the charges and the totals
 // are those of the stored invoice; what differs is the grid, the labels and
 // which figures a form has room for.
-#include "sales/prints/document_sheet.hpp"
+#include "sales/prints/page_engine.hpp"
 
 namespace sales::prints {
 

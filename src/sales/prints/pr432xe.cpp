@@ -7,8 +7,7 @@
 #include "platform/base/strings.hpp"
 #include "platform/table/workspace.hpp"
 #include "sales/prints/graphic_layouts.hpp"
-#include "sales/prints/graphic_page.hpp"
-#include "sales/prints/text_blocks.hpp"
+#include "sales/prints/page_engine.hpp"
 #include "ui/frames.hpp"
 #include "ui/table_access.hpp"
 
@@ -229,7 +228,7 @@ void footer(const Sheet2& p, double c0) {
 } // namespace
 
 void pr432xe(InvoiceRange& range) {
-    SheetReader reader(documents::kInvoicePrintTotals);
+    SheetReader reader(documents::kInvoicePrintTotals, invoiceSource());
     if (!reader.ok()) return;
     std::unique_ptr<GraphicJob> job =
         GraphicJob::open({"Fatture", std::nullopt, prn::Orientation::Landscape, 16, 32, {127, 64, 0}, {231, 192, 155}});

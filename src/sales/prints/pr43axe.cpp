@@ -6,7 +6,7 @@
 #include "platform/base/strings.hpp"
 #include "print/text_print.hpp"
 #include "sales/prints/layouts.hpp"
-#include "sales/prints/text_blocks.hpp"
+#include "sales/prints/page_engine.hpp"
 
 namespace sales::prints {
 namespace {
@@ -39,7 +39,7 @@ void rowLine(const SheetRow& r, int d) {
 } // namespace
 
 void pr43axe(InvoiceRange& range) {
-    SheetReader reader(documents::kInvoicePrintTotals);
+    SheetReader reader(documents::kInvoicePrintTotals, invoiceSource());
     if (!reader.ok()) return;
     const FieldValues company = reader.company();
     const int d = priceDecimals(company);

@@ -4,7 +4,7 @@
 #include "print/text_print.hpp"
 #include "sales/prints/layouts.hpp"
 #include "sales/prints/pr492xe.hpp"
-#include "sales/prints/text_blocks.hpp"
+#include "sales/prints/page_engine.hpp"
 
 namespace sales::prints {
 namespace {
@@ -62,7 +62,7 @@ void totals(const DocumentSheet& s) {
 } // namespace
 
 void plainInvoices(InvoiceRange& range, const PlainInvoiceBlocks& blocks) {
-    SheetReader reader(documents::kInvoicePrintTotals);
+    SheetReader reader(documents::kInvoicePrintTotals, invoiceSource());
     if (!reader.ok()) return;
     const FieldValues company = reader.company();
     const bool vetrai = company.text("VETRAI") == "S";

@@ -3,7 +3,7 @@
 #include "platform/base/strings.hpp"
 #include "print/text_print.hpp"
 #include "sales/prints/layouts.hpp"
-#include "sales/prints/text_blocks.hpp"
+#include "sales/prints/page_engine.hpp"
 
 namespace sales::prints {
 namespace {
@@ -46,7 +46,7 @@ void rowLine(const SheetRow& r) {
 } // namespace
 
 void pr43e(InvoiceRange& range) {
-    SheetReader reader(documents::kLireInvoicePrintTotals);
+    SheetReader reader(documents::kLireInvoicePrintTotals, invoiceSource());
     if (!reader.ok()) return;
     TextRun run(companyHeading(reader.company(), true));
     if (!run.ok()) return;

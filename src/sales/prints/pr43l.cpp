@@ -7,7 +7,7 @@
 #include "platform/base/strings.hpp"
 #include "print/text_print.hpp"
 #include "sales/prints/layouts.hpp"
-#include "sales/prints/text_blocks.hpp"
+#include "sales/prints/page_engine.hpp"
 #include "ui/stinc.hpp"
 
 namespace sales::prints {
@@ -73,7 +73,7 @@ void dueLines(const DocumentSheet& s, int& y) {
 } // namespace
 
 void pr43l(InvoiceRange& range) {
-    SheetReader reader(documents::kInvoicePrintTotals);
+    SheetReader reader(documents::kInvoicePrintTotals, invoiceSource());
     if (!reader.ok()) return;
     TextRun run(companyHeading(reader.company(), false));
     if (!run.ok()) return;

@@ -2,7 +2,7 @@
 #include "platform/base/strings.hpp"
 #include "print/text_print.hpp"
 #include "sales/prints/layouts.hpp"
-#include "sales/prints/text_blocks.hpp"
+#include "sales/prints/page_engine.hpp"
 
 namespace sales::prints {
 namespace {
@@ -31,7 +31,7 @@ void rowLine(const SheetRow& r, bool vetrai) {
 } // namespace
 
 void pr43v(InvoiceRange& range) {
-    SheetReader reader(documents::kInvoicePrintTotals);
+    SheetReader reader(documents::kInvoicePrintTotals, invoiceSource());
     if (!reader.ok()) return;
     const FieldValues company = reader.company();
     const bool vetrai = company.text("VETRAI") == "S";

@@ -11,8 +11,7 @@
 #include "platform/base/strings.hpp"
 #include "print/print_vars.hpp"
 #include "sales/prints/graphic_layouts.hpp"
-#include "sales/prints/graphic_page.hpp"
-#include "sales/prints/text_blocks.hpp"
+#include "sales/prints/page_engine.hpp"
 #include "ui/toolkit_settings.hpp"
 
 namespace sales::prints {
@@ -225,7 +224,7 @@ void drawInvoice(const WRun& run, const DocumentSheet& s) {
 } // namespace
 
 void pr43wxe(InvoiceRange& range) {
-    SheetReader reader(documents::kInvoicePrintTotals);
+    SheetReader reader(documents::kInvoicePrintTotals, invoiceSource());
     if (!reader.ok()) return;
     std::unique_ptr<GraphicJob> job = GraphicJob::open({"Fatture", std::nullopt});
     if (!job) return;

@@ -10,9 +10,8 @@
 #include "platform/table/workspace.hpp"
 #include "print/print_vars.hpp"
 #include "sales/prints/graphic_layouts.hpp"
-#include "sales/prints/graphic_page.hpp"
+#include "sales/prints/page_engine.hpp"
 #include "sales/prints/invoice_table.hpp"
-#include "sales/prints/text_blocks.hpp"
 #include "ui/frames.hpp"
 #include "ui/table_access.hpp"
 #include "ui/toolkit_settings.hpp"
@@ -181,7 +180,7 @@ bool printDocument(const JobSetup& setup, const TableRun& run, const std::vector
 } // namespace
 
 bool pr43xxe(InvoiceRange& range, std::optional<std::string> cStampante, bool email) {
-    SheetReader reader(documents::kInvoicePrintTotals);
+    SheetReader reader(documents::kInvoicePrintTotals, invoiceSource());
     if (!reader.ok()) return false;
     TableRun run;
     run.company = reader.company();

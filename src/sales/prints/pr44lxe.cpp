@@ -5,7 +5,7 @@
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "print/text_print.hpp"
-#include "sales/prints/text_blocks.hpp"
+#include "sales/prints/page_engine.hpp"
 #include "sales/prints/transport_prints.hpp"
 
 namespace sales::prints {

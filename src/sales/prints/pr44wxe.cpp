@@ -8,8 +8,7 @@
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "sales/prints/graphic_layouts.hpp"
-#include "sales/prints/graphic_page.hpp"
-#include "sales/prints/text_blocks.hpp"
+#include "sales/prints/page_engine.hpp"
 #include "sales/profiles.hpp"
 #include "ui/frames.hpp"
 

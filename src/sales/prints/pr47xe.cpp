@@ -11,7 +11,7 @@
 #include "platform/table/workspace.hpp"
 #include "print/print_vars.hpp"
 #include "print/text_print.hpp"
-#include "sales/prints/graphic_page.hpp"
+#include "sales/prints/page_engine.hpp"
 #include "sales/prints/print_dialog.hpp"
 #include "sales/prints/transport_prints.hpp"
 #include "ui/cmd_list.hpp"

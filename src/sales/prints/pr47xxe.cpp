@@ -6,9 +6,8 @@
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "print/print_vars.hpp"
-#include "sales/prints/graphic_page.hpp"
+#include "sales/prints/page_engine.hpp"
 #include "sales/prints/invoice_table.hpp"
-#include "sales/prints/text_blocks.hpp"
 #include "sales/prints/transport_prints.hpp"
 #include "ui/frames.hpp"
 

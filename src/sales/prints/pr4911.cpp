@@ -12,7 +12,7 @@
 #include "print/print_vars.hpp"
 #include "print/text_print.hpp"
 #include "sales/prints/layouts.hpp"
-#include "sales/prints/text_blocks.hpp"
+#include "sales/prints/page_engine.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/get_set.hpp"
 #include "ui/gread.hpp"
@@ -69,7 +69,7 @@ void foot(const DocumentSheet& s) {
 } // namespace
 
 void pr4911_layout(InvoiceRange& range) {
-    SheetReader reader(documents::kInvoicePrintTotals);
+    SheetReader reader(documents::kInvoicePrintTotals, invoiceSource());
     if (!reader.ok()) return;
     TextRun run(companyHeading(reader.company(), false));
     if (!run.ok()) return;

@@ -5,8 +5,7 @@
 #include "platform/base/strings.hpp"
 #include "platform/macro/variables.hpp"
 #include "print/print_vars.hpp"
-#include "sales/prints/graphic_page.hpp"
-#include "sales/prints/text_blocks.hpp"
+#include "sales/prints/page_engine.hpp"
 #include "sales/prints/transport_prints.hpp"
 
 namespace sales::prints {

@@ -15,7 +15,7 @@
 #include "print/print_vars.hpp"
 #include "print/text_print.hpp"
 #include "sales/prints/print_dialog.hpp"
-#include "sales/prints/text_blocks.hpp"
+#include "sales/prints/page_engine.hpp"
 #include "sales/prints/transport_prints.hpp"
 #include "ui/cmd_list.hpp"
 #include "ui/form_stack.hpp"

@@ -14,7 +14,7 @@
 #include "print/print_vars.hpp"
 #include "print/text_print.hpp"
 #include "sales/prints/html_pages.hpp"
-#include "sales/prints/text_blocks.hpp"
+#include "sales/prints/page_engine.hpp"
 #include "ui/cmd_list.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/get_set.hpp"
@@ -245,7 +245,7 @@ void runDialog(const Dialog& d) {
 void pr492xe_layout(InvoiceRange& range) { plainInvoices(range, {documentLines, withholdingTotals}); }
 
 void pr492xep_layout(InvoiceRange& range, double ritenu) {
-    SheetReader reader(documents::kInvoicePrintTotals);
+    SheetReader reader(documents::kInvoicePrintTotals, invoiceSource());
     if (!reader.ok()) return;
     TextRun run(professionalHeading(reader.company()));
     if (!run.ok()) return;

@@ -6,7 +6,7 @@
 // printer, "H" writes the user's HTML page (html_pages.hpp) and closes the
 // dialog. Both read the dialog's private annofat, num_fat, num_faz (and
 // ritenu) and leave num_fat where the walk ended.
-#include "sales/prints/document_sheet.hpp"
+#include "sales/prints/page_engine.hpp"
 
 namespace sales::prints {
 

@@ -1,4 +1,4 @@
-#include "sales/prints/document_sheet.hpp"
+#include "documents/document_sheet.hpp"
 
 #include <algorithm>
 
@@ -7,10 +7,9 @@
 #include "documents/profile.hpp"
 #include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
-#include "sales/profiles.hpp"
 #include "ui/table_access.hpp"
 
-namespace sales::prints {
+namespace documents::page {
 namespace {
 
 using base::Value;
@@ -106,10 +105,6 @@ std::vector<VatLine> DocumentSheet::rateLines() const {
     return out;
 }
 
-SheetSource invoiceSource() { return {&sales::invoiceProfile(), "FT", true}; }
-SheetSource transportSource() { return {&sales::transportProfile(), "", false}; }
-SheetSource accompanyingSource() { return {&sales::accompanyingProfile(), "FC", false}; }
-SheetSource receiptSource() { return {&sales::receiptProfile(), "", false}; }
 
 SheetReader::SheetReader(const documents::RoundingProfile& profile, SheetSource source)
     : profile_(profile), source_(std::move(source)) {
@@ -297,4 +292,4 @@ int forEachDocument(InvoiceRange& range, SheetReader& reader, const std::functio
     return printed;
 }
 
-} // namespace sales::prints
+} // namespace documents::page

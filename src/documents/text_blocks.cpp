@@ -1,4 +1,4 @@
-#include "sales/prints/text_blocks.hpp"
+#include "documents/text_blocks.hpp"
 
 #include "platform/base/numbers.hpp"
 #include "platform/base/picture.hpp"
@@ -7,7 +7,7 @@
 #include "print/print_vars.hpp"
 #include "print/text_print.hpp"
 
-namespace sales::prints {
+namespace documents::page {
 
 using base::Space;
 using base::Value;
@@ -381,4 +381,4 @@ base::Array formHeading(const FieldValues& c) {
     return out;
 }
 
-} // namespace sales::prints
+} // namespace documents::page

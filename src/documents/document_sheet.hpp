@@ -36,7 +36,7 @@ namespace documents {
 struct DocumentProfile;
 }
 
-namespace sales::prints {
+namespace documents::page {
 
 // A record copied field by field. A name the record lacks, or every field of
 // the blank record a failed seek leaves, reads "" / 0 / the empty date; texts
@@ -127,21 +127,13 @@ struct SheetSource {
     std::string dueKind;
     bool transportLinks;
 };
-// The sales invoice: Q_FATTUR / Q_RIFATT, due rows "FT", links.
-SheetSource invoiceSource();
-// The transport document: Q_BOLLE / Q_RIBOLL, no due rows, no links.
-SheetSource transportSource();
-// The accompanying invoice: Q_FATACC / Q_RIFFAC, due rows "FC".
-SheetSource accompanyingSource();
-// The receipt: Q_RICEVU / Q_RIRICE, no due rows.
-SheetSource receiptSource();
 
 // The tables a document print reads, opened once per run (shared, through
 // GSelect: a missing table is told and ok() is false), with the VAT codes
 // read once.
 class SheetReader {
 public:
-    explicit SheetReader(const documents::RoundingProfile& profile, SheetSource source = invoiceSource());
+    explicit SheetReader(const documents::RoundingProfile& profile, SheetSource source);
     bool ok() const { return ok_; }
     // Document year + number (exact key); nullopt when there is none.
     std::optional<DocumentSheet> read(const std::string& year, const std::string& number);
@@ -180,4 +172,4 @@ struct InvoiceRange {
 // Returns how many invoices were printed; -1 when a table is missing.
 int forEachDocument(InvoiceRange& range, SheetReader& reader, const std::function<void(const DocumentSheet&)>& print);
 
-} // namespace sales::prints
+} // namespace documents::page

@@ -1,4 +1,4 @@
-#include "sales/prints/graphic_page.hpp"
+#include "documents/graphic_page.hpp"
 
 #include <algorithm>
 
@@ -10,15 +10,14 @@
 #include "platform/window/pres_space.hpp"
 #include "print/print_job.hpp"
 #include "print/print_vars.hpp"
-#include "sales/prints/graphic_layouts.hpp"
-#include "sales/prints/text_blocks.hpp"
+#include "documents/text_blocks.hpp"
 #include "ui/frames.hpp"
 #include "ui/gsay.hpp"
 #include "ui/mail_client.hpp"
 #include "ui/msg.hpp"
 #include "ui/toolkit_settings.hpp"
 
-namespace sales::prints {
+namespace documents::page {
 
 std::unique_ptr<GraphicJob> GraphicJob::open(const JobSetup& setup) {
     prn::PrintService& service = prn::printService();
@@ -209,4 +208,4 @@ bool mailPdf(const std::string& address, const std::string& title, const std::st
     return ui::UMail(address, "Invio " + title, body, pdf);
 }
 
-} // namespace sales::prints
+} // namespace documents::page

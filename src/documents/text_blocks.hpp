@@ -20,9 +20,9 @@
 #include "platform/base/date.hpp"
 #include "platform/base/value.hpp"
 #include "platform/macro/variables.hpp"
-#include "sales/prints/document_sheet.hpp"
+#include "documents/document_sheet.hpp"
 
-namespace sales::prints {
+namespace documents::page {
 
 // One printed line, composed left to right.
 class Line {
@@ -244,4 +244,4 @@ void carrierMarks(Line& l, const FieldValues& doc, std::initializer_list<Carrier
 // Who carries the goods in words: "Vettore", "Cedente", "Cessionario", or "".
 std::string carrierWord(const FieldValues& doc);
 
-} // namespace sales::prints
+} // namespace documents::page

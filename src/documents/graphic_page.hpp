@@ -17,13 +17,13 @@
 
 #include "platform/print/print_service.hpp"
 #include "platform/window/color.hpp"
-#include "sales/prints/document_sheet.hpp"
+#include "documents/document_sheet.hpp"
 
 namespace window {
 class PresSpace;
 }
 
-namespace sales::prints {
+namespace documents::page {
 
 // The printer name that stands for the PDF printer: a job opened on it
 // writes PDF/<title>.pdf in the data folder without asking.
@@ -94,6 +94,10 @@ std::vector<std::string> graphicHeading(const FieldValues& company, const char* 
 // (five blanks when 0), then "+" and each further one that is not 0.
 std::string discountText(const SheetRow& r);
 
+// The non-blank extra texts of a row, in print order: DESCRI2, DES_AGG,
+// N_SERIE, NOTE01 to NOTE08.
+std::vector<std::string> extraTexts(const SheetRow& r);
+
 // The entries a page of a row table holds: the largest capacity from `most`
 // down to `least` that leaves a last page with fewer entries than `least`
 // (and not an empty one); `least` when none does.
@@ -130,4 +134,4 @@ std::vector<MailGroup> groupByParty(const std::vector<DocumentSheet>& sheets);
 bool mailPdf(const std::string& address, const std::string& title, const std::string& body, const std::string& pdf,
              const std::string& who);
 
-} // namespace sales::prints
+} // namespace documents::page

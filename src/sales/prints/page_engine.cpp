@@ -1,0 +1,12 @@
+#include "sales/prints/page_engine.hpp"
+
+#include "sales/profiles.hpp"
+
+namespace sales::prints {
+
+SheetSource invoiceSource() { return {&sales::invoiceProfile(), "FT", true}; }
+SheetSource transportSource() { return {&sales::transportProfile(), "", false}; }
+SheetSource accompanyingSource() { return {&sales::accompanyingProfile(), "FC", false}; }
+SheetSource receiptSource() { return {&sales::receiptProfile(), "", false}; }
+
+} // namespace sales::prints
