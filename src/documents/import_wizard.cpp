@@ -247,6 +247,11 @@ private:
         ui::GetBrowse(list, 3, 1, f.MaxRow() - 4, f.MaxCol() - 4, Value(), Value(std::string("X")));
         ui::PBUTT("ok");
         ui::PBUTT("exit");
+        // PgDn confirms the marks as the "ok" button does, though the browse
+        // it is typed at would take it as a page.
+        const event::ScopedBinding pgdn(event::K_PGDN, [](const Value&, const Value&, event::EventTarget*) {
+            return Value(event::K_PGDN);
+        });
         const int key = ui::GRead(list);
         ui::GForm();
         return key;

@@ -136,6 +136,8 @@ bool EditCellBrowse(TableBrowse& b, int firstKey) {
     if (firstKey) event::PostAppEventFirst(firstKey, {}, {}, ed);
     const bool exitBefore = get::READEXIT(true);
     ui::READMODAL(list);
+    // How the cell was left, whatever the checks run on leaving it read.
+    const int exit = g.exitState;
     list.clear();
     w->goTo(w->recNo());  // the record is written at once
     get::READEXIT(exitBefore);
@@ -145,10 +147,9 @@ bool EditCellBrowse(TableBrowse& b, int firstKey) {
     ed->destroy();
     window::SetAppWindow(before ? before : form);
     window::SetAppFocus(&b);
-    const int last = event::LastAppEvent().code;
-    if (last == event::K_UP) b.navigate(window::NAV_PREV_ROW);
-    else if (last == event::K_DOWN) b.navigate(window::NAV_NEXT_ROW);
-    else if (last != event::K_ESC) b.navigate(window::NAV_NEXT_COL);
+    if (exit == get::GE_UP) b.navigate(window::NAV_PREV_ROW);
+    else if (exit == get::GE_DOWN) b.navigate(window::NAV_NEXT_ROW);
+    else if (exit != get::GE_ESCAPE) b.navigate(window::NAV_NEXT_COL);
     // The current cell is drawn again while the browse keeps the keyboard.
     b.setHilite(!b.isActiveField || b.isActiveField());
     b.refreshAll();

@@ -120,3 +120,53 @@ TEST_F(SessionTest, AnInvoiceHeaderEndsInTheRowsAndARowCellKeepsItsFirstKey) {
     ASSERT_EQ(headers.size(), 1u);
     EXPECT_EQ(headers[0], (std::vector<std::string>{"2", "5"}));
 }
+
+// A quote: the header typed through (its additional data shown over it while
+// it takes keys), then a row by the keys that type an invoice's row.
+TEST_F(SessionTest, AQuoteTakesItsRowByTheInvoicesKeys) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    inData(smallFirm);
+    start("e2e_clerk_quote.log");
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+    keys({"alt+v", "p", "p"});
+    ASSERT_TRUE(window(".*Inserimento Preventivi.*")) << titles();
+    keys({"Next"});
+    keys({"Return", "Return"});   // date, kind
+    type("rossi");
+    keys({"Return"});
+    std::this_thread::sleep_for(1s);
+    screenshot("e2e_clerk_quote_header.png");
+    for (int i = 0; i < 7; ++i) keys({"Return"});
+    std::this_thread::sleep_for(1s);
+    screenshot("e2e_clerk_quote_subform.png");
+    ASSERT_TRUE(window("Dati aggiuntivi Preventivo.*", 20s)) << titles();
+    keys({"Escape"});
+    ASSERT_TRUE(gone("Dati aggiuntivi Preventivo.*", 20s)) << titles();
+    ASSERT_TRUE(window(".*Inserimento Preventivi.*")) << titles();
+    keys({"Return"});
+    std::this_thread::sleep_for(1s);
+    screenshot("e2e_clerk_quote_rows_entered.png");
+    keys({"ctrl+Insert", "Return"});
+    type("VITE06");
+    keys({"Return", "Right", "Right", "Return"});
+    type("3");
+    keys({"Return"});
+    std::this_thread::sleep_for(1s);
+    screenshot("e2e_clerk_quote_rows.png");
+    keys({"Escape"});
+    std::this_thread::sleep_for(2s);
+    screenshot("e2e_clerk_quote_leave.png");
+    keys({"Left", "Left", "space"});
+    std::this_thread::sleep_for(3s);
+    ASSERT_TRUE(escapeFrom(".*Inserimento Preventivi.*")) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+    std::vector<std::vector<std::string>> lines, headers;
+    inData([&] {
+        lines = readTable("Q_RIPRE", {"COD_ART", "UNIMIS", "QUANTIT"});
+        headers = readTable("Q_PREV", {"COD_AGE", "RIFERIM"});
+    });
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(base::Trim(lines[0][0]), "VITE06");
+    EXPECT_EQ(base::Trim(lines[0][1]), "");
+    EXPECT_EQ(lines[0][2], "3");
+}

@@ -158,7 +158,7 @@ TEST_F(ImportWizardTest, FromOrdersIntoAnInvoice) {
         EXPECT_EQ(workList(), (std::vector<std::string>{"X2026000001", "X2026000003"}));
         EXPECT_EQ(base::Trim(headerField(p, "RAG_SOC").text()), "Rossi Srl");
     });
-    ok();
+    keys({K_PGDN});  // typed at the browse: confirms as "ok" does
     probe([&] {
         EXPECT_EQ(ui::topForm()->title(), "Importazione (3/3)");
         // Rows still to deliver, each with what is left of it, comment rows too.
@@ -167,7 +167,7 @@ TEST_F(ImportWizardTest, FromOrdersIntoAnInvoice) {
     });
     keys({K_DOWN, K_DOWN, K_SPACE});  // ART3 of order 1 left out
     probe([&] { EXPECT_EQ(workList()[2], " 2026000001  4 2.000"); });
-    ok();
+    keys({K_PGDN});
     hl.answer(Answer::Ok);
     EXPECT_TRUE(sales::pr41_importaz(ctx));
 

@@ -1,5 +1,6 @@
 #include "platform/qt/qt_widgets.hpp"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -35,6 +36,17 @@ bool postKey(const QKeyEvent& e) {
     int code = keyCode(e);
     if (!code) return false;
     event::Event ev = KeyEvent(code);
+    // A form takes keys only while it is shown: a hidden one gets none, and
+    // the one that has the keyboard comes in front of any window covering it.
+    if (auto* w = dynamic_cast<Window*>(ev.target)) {
+        Form* f = w->kind() == Kind::Form ? static_cast<Form*>(w) : w->form();
+        if (f && !f->visible()) return true;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* fw = dynamic_cast<FormWidget*>(top); fw && &fw->form() == f && !fw->isActiveWindow()) {
+                fw->raise();
+                fw->activateWindow();
+            }
+    }
     event::PostAppEvent(ev.code, ev.mp1, ev.mp2, ev.target);
     return true;
 }
