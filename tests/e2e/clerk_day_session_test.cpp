@@ -170,3 +170,36 @@ TEST_F(SessionTest, AQuoteTakesItsRowByTheInvoicesKeys) {
     EXPECT_EQ(base::Trim(lines[0][1]), "");
     EXPECT_EQ(lines[0][2], "3");
 }
+
+// The configuration: a click on a tab shows that tab's page.
+TEST_F(SessionTest, AClickOnATabOfTheConfigurationShowsItsPage) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    start("e2e_clerk_config.log");
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+    // Servizi > Admin > Impostazione.
+    keys({"alt+s", "Down", "Down", "Down", "Down", "Down", "Down", "Right", "i", "Return"});
+    ASSERT_TRUE(window("Configurazione")) << titles();
+    std::this_thread::sleep_for(1s);
+    screenshot("e2e_clerk_config_first.png");
+    const std::vector<std::string> ids = windows("Configurazione");
+    ASSERT_FALSE(ids.empty());
+    // "Generale", the middle one of the three tabs over the pages.
+    screen_->xdo({"mousemove", "--window", ids.back(), "340", "23", "click", "1"});
+    std::this_thread::sleep_for(2s);
+    screenshot("e2e_clerk_config_clicked.png");
+    ASSERT_TRUE(window("Configurazione")) << titles();
+    // Its first field is the company's name.
+    type("Ditta del clic");
+    keys({"Return"});
+    keys({"Next"});                 // "Confermi le Operazioni?": Si'
+    std::this_thread::sleep_for(2s);
+    keys({"Return"});
+    std::this_thread::sleep_for(2s);
+    keys({"Return"});               // "Configurazione aggiornata."
+    ASSERT_TRUE(gone("Configurazione")) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+    std::vector<std::vector<std::string>> company;
+    inData([&] { company = readTable("Q_TABE01", {"DES_DIT"}); });
+    ASSERT_EQ(company.size(), 1u);
+    EXPECT_EQ(base::Trim(company[0][0]), "Ditta del clic");
+}
