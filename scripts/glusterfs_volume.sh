@@ -6,6 +6,10 @@
 # installs.
 #
 #   glusterfs_volume.sh start DIR   starts it; prints the two mount points
+#   glusterfs_volume.sh start DIR cached
+#                                   the same with the performance translators
+#                                   left as the daemon sets them (a site that
+#                                   skipped the README)
 #   glusterfs_volume.sh stop DIR    unmounts, stops what start started, removes DIR
 #
 # The daemons run in a network namespace of their own (the management daemon
@@ -20,7 +24,8 @@ set -euo pipefail
 
 command=${1:-}
 dir=${2:-}
-[ -n "$command" ] && [ -n "$dir" ] || { echo "usage: $0 start|stop DIR" >&2; exit 2; }
+cached=${3:-}
+[ -n "$command" ] && [ -n "$dir" ] || { echo "usage: $0 start DIR [cached] | stop DIR" >&2; exit 2; }
 state=/run/quivo-glusterfs
 host=10.213.0.1
 
@@ -145,6 +150,7 @@ EOF
   done
   in_netns "${gluster[@]}" volume create "$volume" "$host:$dir/brick" force >"$dir/log/step.out" 2>&1 || { cat "$dir/log/step.out" >&2; false; }
   for option in write-behind io-cache quick-read stat-prefetch read-ahead open-behind readdir-ahead nl-cache; do
+    [ "$cached" = cached ] && break
     in_netns "${gluster[@]}" volume set "$volume" "performance.$option" off >"$dir/log/step.out" 2>&1 || { cat "$dir/log/step.out" >&2; false; }
   done
   # The daemon starts the brick: it is to hold nothing of this script either.

@@ -10,6 +10,7 @@ packages=(
   libsodium-dev unixodbc-dev libzip-dev libxml2-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation
   python3 python3-dbfread python3-openpyxl
+  libdbd-xbase-perl
   clang-16 libclang-rt-16-dev
   cups cups-client poppler-utils
   xvfb xauth xdotool scrot

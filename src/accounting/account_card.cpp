@@ -137,7 +137,11 @@ bool printAccount(table::WorkArea& temp, const table::WorkArea& party, const Car
             print::SameLine(1, text(temp, "CAUSALE"));
             print::SameLine(1, segno);
             print::SameLine(1, amount(importo));
-            saldo = base::Round(saldo + (segno == "D" ? importo : -importo), 2);
+            // A row without a sign is shown but moves neither the running
+            // balance nor the totals, so the last balance is the card's
+            // "Saldo" and agrees with the trial balance (which lists it apart).
+            if (segno == "D") saldo = base::Round(saldo + importo, 2);
+            else if (segno == "A") saldo = base::Round(saldo - importo, 2);
             print::SameLine(1, amount(saldo));
             print::SameLine(1, text(temp, "NDOCUME"));
             print::SameLine(1, dateText(temp.fieldGet("DAT_DOC").date()));

@@ -1,5 +1,6 @@
 #include "accounting/balances.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
@@ -47,6 +48,7 @@ Cents cents(double v) { return static_cast<Cents>(std::llround(v * 100)); }
 
 struct Sums {
     Cents dare = 0, avere = 0;
+    Cents unsignedAmount = 0;  // rows with an amount and neither "D" nor "A"
     Cents balance() const { return dare - avere; }
     void add(const Sums& o) {
         dare += o.dare;
@@ -74,9 +76,10 @@ std::unordered_map<std::string, Sums> accountSums(const BalanceRequest& r) {
         const auto d = dates.find(text(rows, "NUM_IVA"));
         if (d == dates.end() || d->second < r.datada || d->second > r.dataal) continue;
         const std::string segno = text(rows, "SEGNO");
-        if (segno != "D" && segno != "A") continue;
+        const Cents amount = cents(rows.fieldGet("IMPORTO").number());
+        if (segno != "D" && segno != "A" && amount == 0) continue;
         Sums& s = sums[text(rows, "TIPO") + text(rows, "CODICE")];
-        (segno == "D" ? s.dare : s.avere) += cents(rows.fieldGet("IMPORTO").number());
+        (segno == "D" ? s.dare : segno == "A" ? s.avere : s.unsignedAmount) += amount;
     }
     rows.setOrder(1);
     return sums;
@@ -87,8 +90,8 @@ struct Account {
     bool taken = false;
 };
 
-bool takes(BalanceKind kind, const Account& a) {
-    if (base::Trim(a.codice).size() != 8) return false;
+// Whether the balance's kind takes the account, its code apart.
+bool kindTakes(BalanceKind kind, const Account& a) {
     switch (kind) {
     case BalanceKind::Trial: return a.bilanc != "O";
     case BalanceKind::Memorandum: return a.bilanc == "O";
@@ -96,6 +99,8 @@ bool takes(BalanceKind kind, const Account& a) {
     }
     return false;
 }
+
+bool takes(BalanceKind kind, const Account& a) { return base::Trim(a.codice).size() == 8 && kindTakes(kind, a); }
 
 bool balanceSheet(const Account& a) { return a.categor == "P"; }
 bool profitAndLoss(const Account& a) { return a.categor == "E" || base::Trim(a.categor).empty(); }
@@ -131,6 +136,7 @@ public:
             if (last || accounts[next].codice.substr(0, 4) != a.codice.substr(0, 4)) groupLine(a.codice);
             if (last || accounts[next].codice.substr(0, 2) != a.codice.substr(0, 2)) ledgerLine(a.codice);
         }
+        if (kind_ == BalanceKind::Trial) unplaced(sums, accounts);
         closing();
     }
 
@@ -188,6 +194,60 @@ private:
         figures(1, ledger_);
         print::NextLine(1);
         ledger_ = {};
+    }
+
+    // The movements the account lines could not show, apart with their
+    // total, so that a balance never leaves a posted amount out unseen: rows
+    // of an account missing from the chart, or whose code is not of the 8
+    // characters the balances read (ledger 2, group 4, account 8), and rows
+    // with an amount and no sign. A memorandum account belongs to its own
+    // balance, not here.
+    void unplaced(const std::unordered_map<std::string, Sums>& sums, const std::vector<Account>& accounts) {
+        std::unordered_map<std::string, const Account*> byKey;
+        for (const Account& a : accounts) byKey.emplace(a.tipo + a.codice, &a);
+        std::vector<std::string> keys;
+        for (const auto& [key, s] : sums) {
+            const auto a = byKey.find(key);
+            const bool missing = a == byKey.end();
+            const bool shortCode = !missing && !a->second->taken && kindTakes(kind_, *a->second);
+            if (missing || shortCode || (s.unsignedAmount != 0 && a->second->taken)) keys.push_back(key);
+        }
+        if (keys.empty()) return;
+        std::sort(keys.begin(), keys.end());
+        print::NextLine(1, std::string("Movimenti non attribuiti (codice conto non di 8 caratteri, conto inesistente, "
+                                       "riga senza segno D/A):"));
+        Sums total;
+        Cents unsignedTotal = 0;
+        for (const std::string& key : keys) {
+            report_.fit();
+            const Sums& s = sums.at(key);
+            const auto a = byKey.find(key);
+            const bool placed = a != byKey.end() && a->second->taken;
+            const std::string name = a == byKey.end() ? std::string("* INESISTENTE *") : a->second->rag_soc;
+            const auto head = [&] {
+                print::NextLine(1, key.substr(0, 1));
+                print::SameLine(1, base::Padr(key.substr(1), 8));
+                print::SameLine(1, base::Padr(name, 37));
+            };
+            if (!placed && (s.dare != 0 || s.avere != 0)) {
+                head();
+                print::SameLine(10, std::string(" "));
+                figures(1, s);
+                total.add(s);
+            }
+            if (s.unsignedAmount != 0) {
+                head();
+                print::SameLine(12, base::Padl("senza segno", 14));
+                print::SameLine(16, shown(s.unsignedAmount));
+                unsignedTotal += s.unsignedAmount;
+            }
+        }
+        closingLine(1, "Tot. non attribuiti : ", total);
+        if (unsignedTotal != 0) {
+            print::NextLine(1, std::string("Tot. senza segno    : "));
+            print::SameLine(68, shown(unsignedTotal));
+        }
+        print::NextLine(1);
     }
 
     void closingLine(int advance, const char* label, const Sums& s) {

@@ -3,8 +3,11 @@
 // text on the terminal's printer:
 //   pr35   "Situazione Contabile": every account with an 8-character code
 //          that is not a memorandum account, with group and ledger total
-//          lines, the squaring total, the totals by nature and, for 2001,
-//          the amounts in euro;
+//          lines, then apart with their total the movements no account line
+//          shows (an account missing from the chart or coded otherwise than
+//          ledger 2 / group 4 / account 8 characters, a row without sign),
+//          the squaring total, the totals by nature and, for 2001, the
+//          amounts in euro;
 //   pr351  "Bilancio Conti d'ordine": the memorandum accounts alone;
 //   pr352  "Bilancio Riclassificato": the accounts with a reclassification
 //          code, in the order of that code, and the squaring total.

@@ -177,6 +177,36 @@ double balanceOfRows() {
     return saldo;
 }
 
+// Whether the open entry may be left as its rows stand, whichever way the
+// form is left (confirm, Esc, the close box, a key the screen refuses): a
+// row with an amount and no sign is refused, since it would count in no
+// balance; an entry whose debits and credits differ is kept only when the
+// user says so, after the difference.
+bool mayLeave() {
+    table::WorkArea* rows = table::area("Q_MOVIVA");
+    if (!rows) return true;
+    {
+        table::KeepArea keep;
+        keep.position(*rows);
+        for (rows->goTop(); !rows->eof(); rows->skip(1)) {
+            const std::string segno = text(*rows, "SEGNO");
+            if (rows->fieldGet("IMPORTO").number() == 0 || segno == "D" || segno == "A") continue;
+            ui::Msg("Primanota",
+                    "La riga " + base::Alltrim(base::Str(rows->fieldGet("ITEM").number(), 3, 0)) +
+                        " ha un importo senza segno:;indicare D (Dare) o A (Avere).",
+                    "K", "X");
+            return false;
+        }
+    }
+    const double saldo = base::Round(balanceOfRows(), 2);
+    if (saldo == 0) return true;
+    return ui::Msg("Primanota",
+                   "Primanota non quadrata: il totale Dare differisce dal totale Avere.;Differenza: " +
+                       base::Alltrim(base::Transform(Value(saldo), "@E 999,999,999.99")) +
+                       ";;Lascio la primanota non quadrata?",
+                   "SN", "?", 2) == "S";
+}
+
 // ------------------------------------------------------------ entry actions
 
 // Every row of the open entry locked (earlier locks kept) and deleted, then
@@ -339,13 +369,11 @@ int headerForm(bool lNew, bool view) {
         const int tasto = ui::GRead(list, view ? -1 : 1);
         ui::GSelect("Q_IVA");
         table::current()->goTo(rec);
-        if (view || tasto != event::K_PGDN) return tasto;
-        // An entry whose debits and credits differ is not saved.
-        const double saldo = base::Round(balanceOfRows(), 2);
-        if (saldo == 0) return tasto;
-        ui::Msg("Primanota", "Primanota non quadrata: il totale Dare differisce dal totale Avere.;Differenza: " +
-                                 base::Alltrim(base::Transform(Value(saldo), "@E 999,999,999.99")),
-                "K", "!");
+        if (view) return tasto;
+        // Deleting the entry, or leaving a new one unsaved, takes it out of
+        // the books: nothing left to check.
+        if (tasto == event::K_PGUP || (tasto == event::K_ESC && lNew)) return tasto;
+        if (mayLeave()) return tasto;
     }
 }
 

@@ -9,8 +9,13 @@
 //
 // Causals "01" to "06" give the rows their kinds and signs, the VAT of each
 // row and the automatic VAT row (pr32_R_valid). The balance (debits minus
-// credits) is drawn under the grid; an entry whose balance is not 0 is not
-// saved: confirming it tells the difference and goes back to the form.
+// credits) is drawn under the grid. Whichever way the header form is left
+// (confirm, Esc, the close box, a key the screen refuses) the rows are
+// checked: a row with an amount and no sign "D"/"A" sends the user back to
+// the form; an entry whose balance is not 0 is left only when the user says
+// so to the question that tells the difference ("Primanota non quadrata").
+// Deleting the entry, or leaving a new one unsaved (which deletes it), asks
+// nothing.
 //
 // Access: at level 3 or more (sys_liv) no entry is created and an entry is
 // only shown, header and rows; rows are edited only at level 1 (the grid

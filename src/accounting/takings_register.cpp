@@ -87,6 +87,7 @@ bool printTakingsRegister(base::Date from, base::Date to) {
     print::NextLine(2, std::string("  Riepiloghi          Imponibile           Imposta            Totale"));
     print::NextLine(1);
     for (const VatCodeSums& s : sums) {
+        if (!listed(s)) continue;
         print::NextLine(1, std::string(5, ' ') + base::Padr(s.code, 3));
         print::SameLine(11, plainAmount(s.taxable[0]));
         print::SameLine(5, plainAmount(s.vat[0]));

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/base/numbers.hpp"
+#include "platform/base/strings.hpp"
 #include "platform/base/value.hpp"
 #include "platform/table/workspace.hpp"
 
@@ -28,6 +29,8 @@ std::vector<VatCodeSums> vatCodeSums() {
         s.code = text(*t, "COD_IVA");
         s.des = text(*t, "DES_IVA");
         s.deleted = t->deleted();
+        const base::Value rate = t->fieldGet("ALI_IVA");
+        s.rate = rate.isNumber() ? rate.number() : 0;
         const base::Value indetra = t->fieldGet("INDETRA");
         s.deductible = text(*t, "ESENTE") != "S" && !(indetra.isNumber() && indetra.number() != 0);
         sums.push_back(std::move(s));
@@ -36,13 +39,29 @@ std::vector<VatCodeSums> vatCodeSums() {
 }
 
 VatCodeSums* sumsOf(std::vector<VatCodeSums>& sums, const std::string& code) {
+    const auto mark = [](VatCodeSums* s) {
+        s->counted = true;
+        return s;
+    };
+    const std::string digits = base::Trim(code);
+    if (digits.empty()) return nullptr;
     VatCodeSums* first = nullptr;
     for (VatCodeSums& s : sums) {
         if (s.code != code) continue;
-        if (!s.deleted) return &s;
+        if (!s.deleted) return mark(&s);
         if (!first) first = &s;
     }
-    return first;
+    if (first) return mark(first);
+    if (digits.find_first_not_of("0123456789") == std::string::npos) {
+        const double rate = base::Val(digits);
+        for (VatCodeSums& s : sums)
+            if (!s.deleted && s.rate == rate) return mark(&s);
+    }
+    VatCodeSums unknown;
+    unknown.code = code;
+    unknown.des = "* INESISTENTE *";
+    sums.push_back(std::move(unknown));
+    return mark(&sums.back());
 }
 
 std::int64_t signedCents(const std::string& segno, double v) {

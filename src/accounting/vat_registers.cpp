@@ -166,6 +166,7 @@ bool printVatRegister(const VatRegisterRequest& request) {
     print::NextLine(2, std::string("       Descrizione                                     Imponibile       Imposta        Totale"));
     print::NextLine(1);
     for (const VatCodeSums& s : sums) {
+        if (!listed(s)) continue;
         print::NextLine(1, "     " + base::Padr(s.code, 3) + " " + base::Padr(s.des, 35));
         print::SameLine(l.summaryGaps[0], plainAmount(s.taxable[0]));
         print::SameLine(l.summaryGaps[1], plainAmount(s.vat[0]));

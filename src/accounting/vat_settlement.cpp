@@ -41,6 +41,7 @@ void section(const std::vector<VatCodeSums>& sums, int side, const char* title, 
     print::NextLine(1);
     std::int64_t taxable = 0, vat = 0;
     for (const VatCodeSums& s : sums) {
+        if (!listed(s)) continue;
         print::NextLine(1, "     " + base::Padr(s.code, 3) + " " + base::Padr(s.des, 35));
         print::SameLine(2, plainAmount(s.taxable[side]));
         print::SameLine(3, plainAmount(s.vat[side]));
@@ -148,14 +149,19 @@ bool pr38() {
         const Value* v = macro::findVariable("ivapre");
         const auto result =
             printVatSettlement({dateVar("datada"), dateVar("dataal"), v && v->isNumber() ? v->number() : 0});
-        // The result becomes the next carried balance only when the run
-        // went through and the user says so: a reprint of a past period
-        // stores nothing.
-        if (result && ui::Msg("Liquidazione Iva",
-                              "Memorizzo il saldo di " + base::Alltrim(amount(static_cast<double>(*result) / 100, "@E 999999999.99")) +
-                                  ";come Saldo Iva Precedente della prossima liquidazione?",
-                              "SN", "?", 2) == "S")
-            storeBalance(*result);
+        // What the next settlement carries is only a credit: VAT due is
+        // paid, not carried, so a debit leaves nothing (0). It is stored only
+        // when the run went through and the user says so: a reprint of a
+        // past period stores nothing.
+        if (!result) continue;
+        const std::int64_t carry = *result < 0 ? *result : 0;
+        if (ui::Msg("Liquidazione Iva",
+                    (carry < 0 ? "Riporto il credito di " + base::Alltrim(amount(static_cast<double>(-carry) / 100,
+                                                                                  "@E 999999999.99"))
+                               : std::string("Nessun credito da riportare: azzero")) +
+                        ";come Saldo Iva Precedente della prossima liquidazione?",
+                    "SN", "?", 2) == "S")
+            storeBalance(carry);
     }
     ui::GForm();
     return true;

@@ -2,8 +2,11 @@
 // The periodic VAT settlement (pr38): the taxable amounts and VAT of the
 // period's journal rows per VAT code, sales causals 01 02 05 06 and purchase
 // causals 03 04 apart, the balance of the deductible codes plus the balance
-// carried from the previous settlement, and that result stored as the next
-// carried balance (IVAPRE of the company record) once the user confirms it.
+// carried from the previous settlement. A credit (a negative result) is
+// offered as the next carried balance (IVAPRE of the company record); VAT due
+// is paid, not carried, so after a debit the offer is to clear it (0). The
+// codes are those of the VAT table, whatever their names; deleted codes are
+// listed only when rows of the period still carry them (vat_codes.hpp).
 #include <cstdint>
 #include <optional>
 

@@ -8,6 +8,7 @@
 #include "documents/numbering.hpp"
 #include "documents/own_locks.hpp"
 #include "documents/profile.hpp"
+#include "documents/save_intent.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
@@ -19,6 +20,8 @@
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
 #include "shell/log_add.hpp"
+#include "stock/movement.hpp"
+#include "stock/ricagia.hpp"
 #include "ui/browse_read.hpp"
 #include "ui/cmd_list.hpp"
 #include "ui/form_stack.hpp"
@@ -85,6 +88,7 @@ private:
     std::string proposed_;       // the key the key form proposed
     bool lockTaken_ = false;     // this opening locked the header
     std::uint32_t headerRec_ = 0;
+    SaveIntent intent_;          // the open document's save, recorded until its postings are done
 };
 
 // The key and flags for what reads them by name: the print dialog, the
@@ -216,6 +220,7 @@ bool Screen::open() {
         w = &header();
         headerRec_ = w->recNo();
         lockTaken_ = true;
+        intent_.begin(kind_, ctx_, SaveStep::New);
         shareKey();
         if (ctx_.ord_op != kNoSource && kind_.importInto) kind_.importInto(ctx_);
         w = &header();
@@ -225,6 +230,14 @@ bool Screen::open() {
         if (!ui::NetFunz("RLOCK")) return false;
         headerRec_ = w->recNo();
         lockTaken_ = true;
+        if (mayChange()) {
+            // A save of this document that another workstation left half-way
+            // is finished (or taken back) before it is edited again.
+            recoverInterruptedSaves(p_.program, ctx_.key());
+            w = &header();
+            w->goTo(headerRec_);
+            intent_.begin(kind_, ctx_, SaveStep::Edit);
+        }
         ctx_.old_dat_fat = w->fieldGet(p_.dateField).date();
     }
     shell::LogAdd(Value(std::string(lNew_ ? "Nuovo " : "Edit  ") + kind_.logName + w->fieldGet(p_.yearField).text() +
@@ -238,7 +251,10 @@ bool Screen::open() {
     w = &header();
     w->goTo(headerRec_);
     ctx_.IsOrdine = w->fieldGet("ORD_OP").text() == "ORDINE    ";
-    if (!lNew_ && mayChange() && ctx_.IsOrdine && kind_.fulfil && !kind_.fulfil(ctx_, false)) return false;
+    if (!lNew_ && mayChange() && ctx_.IsOrdine && kind_.fulfil) {
+        if (!kind_.fulfil(ctx_, false)) return false;
+        intent_.fulfilmentReturned();
+    }
     header().goTo(headerRec_);
     return true;
 }
@@ -250,6 +266,7 @@ void Screen::abandonOpening() {
         if (table::WorkArea* h = table::area(p_.header)) h->unlock(headerRec_);
     lockTaken_ = false;
     lEdit_ = lNew_ = false;
+    intent_.end();
 }
 
 int Screen::editForm() {
@@ -301,7 +318,9 @@ void Screen::leave(int key) {
         ui::Msg("System", "Funzione non abilitata.");
     }
     if (l.deleteRequested) {
+        intent_.step(SaveStep::Delete);
         l.deleted = deleteDocument();
+        if (!l.deleted) intent_.step(SaveStep::Edit);
         if (!l.deleted)
             ui::Msg("Cancellazione",
                     "La cancellazione del documento " + base::Trim(ctx_.annofat) + "/" + ctx_.num_fat +
@@ -319,20 +338,23 @@ void Screen::leave(int key) {
         r.setScope(std::nullopt, std::nullopt);
     }
     if (ui::GSelect(p_.header)) table::current()->unlock();
+    intent_.end();
     lockTaken_ = false;
     lEdit_ = lNew_ = false;
 }
 
+// A delete is whole or nothing: every record it removes is locked first (the
+// kind's related records, the document's movements and due rows, its rows);
+// one lock given up and nothing is removed.
 bool Screen::deleteDocument() {
     DeleteLocks locks;
-    const std::string key = ctx_.key();
-    const std::string yearField = p_.yearField, numberField = p_.numberField;
     bool ok = !kind_.lockRelated || kind_.lockRelated(ctx_, locks);
-    ok = ok && locks.lockRange(p_.rows, 1, key, [&](const table::WorkArea& r) {
-        return r.fieldGet(yearField).text() + r.fieldGet(numberField).text() == key;
-    });
+    ok = ok && locks.lockDocument(p_, ctx_, kind_.scheduleTable, kind_.scheduleTipodoc);
     if (ok) {
-        locks.deleteAll(kind_.deleteOrder);
+        std::vector<std::string> order{"Q_MOVMAG"};
+        if (!kind_.scheduleTable.empty()) order.push_back(kind_.scheduleTable);
+        order.insert(order.end(), kind_.deleteOrder.begin(), kind_.deleteOrder.end());
+        locks.deleteAll(order);
         table::WorkArea& w = header();
         w.goTo(headerRec_);
         w.deleteRecord();
@@ -349,16 +371,19 @@ bool Screen::deleteDocument() {
 
 } // namespace
 
+const char* const DeleteLocks::kArticles = "Q_ARTICO";
+
 DeleteLocks::Table& DeleteLocks::table(const std::string& alias) {
     for (Table& t : tables_)
         if (t.alias == alias) return t;
-    tables_.push_back({alias, {}, {}});
+    tables_.push_back({alias, {}, {}, false});
     return tables_.back();
 }
 
 bool DeleteLocks::lockRange(const std::string& alias, int tag, const std::string& key,
                             const std::function<bool(const table::WorkArea&)>& belongs,
-                            const std::function<bool(table::WorkArea&)>& each) {
+                            const std::function<bool(table::WorkArea&)>& each,
+                            const std::function<bool(const table::WorkArea&)>& take) {
     table::KeepArea keep;
     if (!ui::GSelect(alias)) return false;
     table::WorkArea& w = *table::current();
@@ -367,7 +392,8 @@ bool DeleteLocks::lockRange(const std::string& alias, int tag, const std::string
     Table& t = table(alias);
     bool ok = true;
     std::vector<std::uint32_t> found;
-    for (w.seek(Value(key), true); !w.eof() && belongs(w); w.skip(1)) found.push_back(w.recNo());
+    for (w.seek(Value(key), true); !w.eof() && belongs(w); w.skip(1))
+        if (!take || take(w)) found.push_back(w.recNo());
     for (std::uint32_t rec : found) {
         table::select(alias);
         w.goTo(rec);
@@ -391,6 +417,51 @@ bool DeleteLocks::lockRange(const std::string& alias, int tag, const std::string
     return ok;
 }
 
+bool DeleteLocks::lockDocument(const DocumentProfile& p, const DocumentContext& ctx, const std::string& scheduleTable,
+                               const std::string& tipodoc) {
+    const std::string key = ctx.key();
+    const std::string yearField = p.yearField, numberField = p.numberField;
+    bool ok = true;
+    const bool movements = !p.zz.empty() && !p.headerless && ctx.company.postsStock();
+    if (movements) {
+        const std::string movKey = base::Padr(ctx.annofat, 4) + p.zz + base::Padr(ctx.num_fat, 6);
+        ok = lockRange("Q_MOVMAG", stock::kMovByDocument, movKey, [&](const table::WorkArea& m) {
+            return m.fieldGet("ANNOMAG").text() + m.fieldGet("ZZ").text() + m.fieldGet("NUM_BOL").text() == movKey;
+        });
+    }
+    // The articles of the movements, whose figures deleteAll recomputes.
+    std::vector<std::string> articles;
+    if (ok && movements)
+        if (table::WorkArea* m = table::area("Q_MOVMAG"))
+            for (std::uint32_t rec : records("Q_MOVMAG")) {
+                m->goTo(rec);
+                articles.push_back(m->fieldGet("COD_ART").text());
+            }
+    std::sort(articles.begin(), articles.end());
+    articles.erase(std::unique(articles.begin(), articles.end()), articles.end());
+    if (!articles.empty()) table(kArticles).holdOnly = true;
+    for (std::size_t i = 0; ok && i < articles.size(); ++i) {
+        const std::string art = articles[i];
+        ok = lockRange(kArticles, 1, art, [&](const table::WorkArea& a) { return a.fieldGet("COD_ART").text() == art; });
+    }
+    if (ok && !scheduleTable.empty()) {
+        // Due rows of another kind under the same key stay.
+        ok = lockRange(
+            scheduleTable, 1, key,
+            [&](const table::WorkArea& s) { return s.fieldGet("ANNOFAT").text() + s.fieldGet("NUM_FAT").text() == key; },
+            {}, [&](const table::WorkArea& s) { return s.fieldGet("TIPODOC").text() == tipodoc; });
+    }
+    return ok && lockRange(p.rows, 1, key, [&](const table::WorkArea& r) {
+               return r.fieldGet(yearField).text() + r.fieldGet(numberField).text() == key;
+           });
+}
+
+std::vector<std::uint32_t> DeleteLocks::records(const std::string& alias) const {
+    for (const Table& t : tables_)
+        if (t.alias == alias) return t.records;
+    return {};
+}
+
 void DeleteLocks::deleteAll(const std::vector<std::string>& order) {
     std::vector<Table*> sequence;
     for (const std::string& alias : order)
@@ -400,7 +471,7 @@ void DeleteLocks::deleteAll(const std::vector<std::string>& order) {
         if (std::find(sequence.begin(), sequence.end(), &t) == sequence.end()) sequence.push_back(&t);
     table::KeepArea keep;
     for (Table* t : sequence) {
-        if (t->records.empty() || !ui::GSelect(t->alias)) continue;
+        if (t->holdOnly || t->records.empty() || !ui::GSelect(t->alias)) continue;
         table::WorkArea& w = *table::current();
         for (std::uint32_t rec : t->records) {
             w.goTo(rec);
@@ -408,6 +479,14 @@ void DeleteLocks::deleteAll(const std::vector<std::string>& order) {
         }
         w.goTop();
     }
+    // The articles held: their figures from the movements left.
+    std::vector<std::string> articles;
+    if (table::WorkArea* a = table::area(kArticles))
+        for (std::uint32_t rec : records(kArticles)) {
+            a->goTo(rec);
+            articles.push_back(a->fieldGet("COD_ART").text());
+        }
+    for (const std::string& art : articles) stock::Ricagia(art, false);
 }
 
 void DeleteLocks::release() {
@@ -422,6 +501,7 @@ void DeleteLocks::release() {
 
 bool runDocumentScreen(const ScreenKind& kind, DocumentContext& ctx) {
     ctx.profile = kind.profile;
+    registerSaveKind(kind);
     macro::RunningProgram running(kind.profile->program);
     Screen(kind, ctx).run();
     return true;

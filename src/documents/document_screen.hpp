@@ -40,13 +40,26 @@ public:
     // Locks every record of `alias` from `key` on order `tag` while `belongs`
     // says the record is the document's (NetFunz "RLOCK", with its retries);
     // `each` (may be empty) runs on every record once it is locked, with the
-    // table current. False when a lock was given up.
+    // table current; `take` (may be empty) leaves out, unlocked, the records
+    // of the range it refuses. False when a lock was given up.
     bool lockRange(const std::string& alias, int tag, const std::string& key,
                    const std::function<bool(const table::WorkArea&)>& belongs,
-                   const std::function<bool(table::WorkArea&)>& each = {});
+                   const std::function<bool(table::WorkArea&)>& each = {},
+                   const std::function<bool(const table::WorkArea&)>& take = {});
     // Marks every locked record deleted, table by table in `order` (tables not
-    // named go last, in the order they were locked).
+    // named go last, in the order they were locked); the articles held by
+    // lockDocument are recomputed after.
     void deleteAll(const std::vector<std::string>& order);
+    // Locks the records a delete of document ctx.key() of kind `p` removes
+    // besides its header and the kind's own related records: its movements
+    // when the company posts stock (with their articles, held so that their
+    // figures can be recomputed), its due rows of `tipodoc` in
+    // `scheduleTable` (none when empty), its rows. False when a lock was
+    // given up.
+    bool lockDocument(const DocumentProfile& p, const DocumentContext& ctx, const std::string& scheduleTable,
+                      const std::string& tipodoc);
+    // The records of `alias` this object holds locked, in the order locked.
+    std::vector<std::uint32_t> records(const std::string& alias) const;
     // Releases the locks this object took (not those held before).
     void release();
 
@@ -55,7 +68,9 @@ private:
         std::string alias;
         std::vector<std::uint32_t> records;
         std::vector<bool> heldBefore;
+        bool holdOnly = false;
     };
+    static const char* const kArticles;
     Table& table(const std::string& alias);
     std::vector<Table> tables_;
 };
@@ -107,8 +122,12 @@ struct ScreenKind {
     // Locks what besides the rows a delete removes (the invoice's journal
     // entries and transport links). False when a lock was given up.
     std::function<bool(DocumentContext&, DeleteLocks&)> lockRelated;
-    // The tables a delete removes records of, in order (the rows included).
+    // The tables a delete removes records of, in order (the rows included);
+    // the document's movements and due rows go first, before the rows.
     std::vector<std::string> deleteOrder;
+    // The schedule table and TIPODOC of the kind's due rows (none: empty).
+    std::string scheduleTable;
+    std::string scheduleTipodoc;
     // The postings after the edit form was left, at a level below 3.
     std::function<void(DocumentContext&, const Leaving&)> post;
 };

@@ -1,5 +1,6 @@
 #include "documents/numbering.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -87,13 +88,23 @@ NewHeader appendHeader(const DocumentProfile& p, DocumentContext& ctx, NumberOri
     table::WorkArea& w = *table::current();
     const std::uint32_t rec = w.recNo();
 
-    std::optional<table::NumberingLock> lock(std::in_place, w.path());
+    // A counter shared with another kind is one sequence over both tables:
+    // both kinds number under one lock (the numbering lock of whichever
+    // table's path sorts first), and a number either table holds is taken.
+    table::WorkArea* shared = nullptr;
+    std::string lockPath = w.path();
+    if (ctx.company.sharedCounter() && !p.sharedCounter.empty() && ui::GSelect(p.sharedCounter)) {
+        shared = table::current();
+        lockPath = std::min(lockPath, shared->path());
+        table::select(p.header);
+    }
+    std::optional<table::NumberingLock> lock(std::in_place, lockPath);
     if (!lock->held()) {
         dropBlank(w, rec);
         ui::Msg(p.program, "Impossibile riservare il numero del documento:;l'archivio non e' accessibile.", "K", "X");
         return NewHeader::Refused;
     }
-    const bool taken = w.seekIn(1, Value(ctx.key()), false);
+    const bool taken = w.seekIn(1, Value(ctx.key()), false) || (shared && shared->seekIn(1, Value(ctx.key()), false));
     if (!taken && origin == NumberOrigin::Typed && p.typedPastEndFollows) {
         // A number past every key on file follows the year's last one; one
         // typed into a gap, or below a later key, stays as typed.

@@ -10,7 +10,8 @@
 // A proposal reserves nothing. A number becomes taken when its header is
 // appended, and appendHeader does that under the header table's numbering lock
 // (platform/table/numbering_lock.hpp), looking the key up again there, so that two
-// workstations never store the same key: a proposed number that another
+// workstations never store the same key (with the shared counter both kinds
+// number under one lock and a key on either table is taken): a proposed number that another
 // workstation took meanwhile is replaced by the next free one, a typed number
 // so taken is refused with a message (the key the user typed stays in the
 // context). The numbering lock keeps out of the record locks, so numbering

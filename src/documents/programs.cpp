@@ -1,6 +1,7 @@
 #include "documents/programs.hpp"
 
 #include "documents/row_helpers.hpp"
+#include "documents/save_intent.hpp"
 #include "documents/totals.hpp"
 #include "platform/macro/functions.hpp"
 
@@ -14,6 +15,7 @@ void registerPrograms() {
         {"prcomm_R_F6", noArgs(prcomm_R_F6)},
         {"prcomm_R_CTRLF6", noArgs(prcomm_R_CTRLF6)},
         {"prcomm_totfatt", macro::noArgsTrue(prcomm_totfatt)},
+        {"prcomm_ripristino", [](std::span<const base::Value>) { return base::Value(recoverInterruptedSaves() >= 0); }},
     });
 }
 

@@ -22,6 +22,7 @@
 #include "ui/dbf2htm.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/get_set.hpp"
+#include "ui/gsay.hpp"
 #include "ui/gread.hpp"
 #include "ui/msg.hpp"
 #include "ui/puli.hpp"
@@ -75,6 +76,11 @@ bool pr22() {
         RecordInput::at(6, "Categoria", 14, "CATEGOR", "!").list(aCategox),
         RecordInput::at(8, "Natura Conto", 14, "BILANC", "!").list(aBilanc),
         RecordInput::at(10, "Riclassificazione", 14, "RICLAS", "@!"),
+    };
+    // The balances place an account by its code: ledger 2 characters, group
+    // 4, account 8; movements on codes of other lengths they list apart.
+    p.addToRecord = [](get::GetList&) {
+        ui::GSay(12, 2, Value(std::string("Bilanci: mastro 2, conto 4, sottoconto 8 caratteri")));
     };
     // An account named elsewhere stays (the user is told where); one created
     // in this pass is named nowhere yet.

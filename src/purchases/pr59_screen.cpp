@@ -1,6 +1,7 @@
 #include "purchases/pr59_screen.hpp"
 
 #include "documents/document_screen.hpp"
+#include "documents/save_intent.hpp"
 #include "documents/profile.hpp"
 #include "masters/master_table.hpp"
 #include "platform/base/numbers.hpp"
@@ -139,6 +140,8 @@ const documents::ScreenKind& purchaseScreen() {
 }
 
 } // namespace
+
+const documents::ScreenKind& purchaseScreenKind() { return purchaseScreen(); }
 
 bool pr59() {
     documents::DocumentContext ctx;

@@ -1,5 +1,6 @@
 #include "purchases/programs.hpp"
 
+#include "documents/save_intent.hpp"
 #include "platform/macro/functions.hpp"
 #include "purchases/pr59.hpp"
 #include "purchases/pr59_screen.hpp"
@@ -7,6 +8,7 @@
 namespace purchases {
 
 void registerPrograms() {
+    documents::registerSaveKind(purchaseScreenKind());  // its interrupted saves finished at the start
     using macro::noArgs;
     macro::registerFunctions({
         {"pr59", noArgs(pr59)},

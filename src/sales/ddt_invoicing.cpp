@@ -2,6 +2,7 @@
 #include "sales/ddt_invoicing.hpp"
 
 #include "documents/context.hpp"
+#include "masters/article.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
@@ -79,6 +80,15 @@ bool appendCopiedRow(const documents::DocumentContext& ctx, double item, const D
     table::WorkArea& w = *table::current();
     for (const auto& [name, value] : row.fields)
         if (w.fieldPos(name) > 0) w.fieldPut(name, value);
+    // A transport row has no revenue account: an article row takes its
+    // article's, as a row typed on the invoice does, so that the invoice's
+    // journal entry posts every row.
+    if (w.fieldPos("CODICEC") > 0 && base::Trim(w.fieldGet("CODICEC").text()).empty() &&
+        w.fieldGet("TIPOREG").text() == "A") {
+        const auto a = masters::readArticle(w.fieldGet("COD_ART").text());
+        table::select(w.alias());
+        if (a && !base::Trim(a->codicep).empty()) w.fieldPut("CODICEC", Value(a->codicep));
+    }
     release();
     return true;
 }

@@ -3,6 +3,7 @@
 #include "sales/pr41_new.hpp"
 
 #include "documents/document_screen.hpp"
+#include "documents/save_intent.hpp"
 #include "documents/header_rules.hpp"
 #include "documents/numbering.hpp"
 #include "documents/profile.hpp"
@@ -188,6 +189,8 @@ const documents::ScreenKind& invoiceScreen() {
                       {event::K_F6, "prcomm_R_F6"},
                       {event::K_CTRL_F6, "prcomm_R_CTRLF6"}};
         k.lockRelated = lockRelated;
+        k.scheduleTable = "Q_SCARIG";
+        k.scheduleTipodoc = "FT";
         k.deleteOrder = {"Q_MOVIVA", "Q_IVA", "Q_FATBOL", "Q_RIFATT"};
         k.post = post;
         return k;
@@ -196,6 +199,8 @@ const documents::ScreenKind& invoiceScreen() {
 }
 
 } // namespace
+
+const documents::ScreenKind& invoiceScreenKind() { return invoiceScreen(); }
 
 bool pr41_new(documents::DocumentContext& ctx) { return documents::runDocumentScreen(invoiceScreen(), ctx); }
 

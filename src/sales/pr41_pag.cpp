@@ -69,7 +69,14 @@ struct PaymentForm {
     double nTotale = 0;
     window::Mle* oMemo = nullptr;
     std::string annofat, num_fat;  // the texts written into paid rows
+    std::vector<std::pair<std::uint32_t, double>> shown;  // the open rows listed: record, amount
 };
+
+std::vector<std::pair<std::uint32_t, double>> listed(const std::vector<OpenItem>& items) {
+    std::vector<std::pair<std::uint32_t, double>> out;
+    for (const OpenItem& i : items) out.emplace_back(i.rec, base::Round(i.impo, 2));
+    return out;
+}
 
 // pr41_pagam_calc: the list of the customer's open rows and its total, which
 // the amount takes.
@@ -83,6 +90,7 @@ bool pagamCalc(PaymentForm& f, const get::GetList& list) {
             s->goTo(items.front().rec);
             f.rag_soc = text(*s, "RAG_SOC");
         }
+    f.shown = listed(items);
     f.cMemo = openItemsText(items, f.nTotale);
     f.nSaldo = Value(f.nTotale);
     if (f.oMemo) f.oMemo->setText(f.cMemo);
@@ -133,7 +141,9 @@ private:
     bool scheduleHeld_ = false, scheduleTaken_ = false;
 };
 
-enum class Outcome { Closed, Back };
+// Closed: paid, the form goes; Back: to the form; Changed: to the form with
+// its list read again (the open rows changed since it was shown).
+enum class Outcome { Closed, Back, Changed };
 
 // The next free instalment number of the document `key` in the schedule
 // (the remainder of a split row takes it: never a second row of one key).
@@ -186,6 +196,17 @@ Outcome pay(PaymentForm& f) {
         locks.release();
         ui::Msg("Archivi", "Una delle fatture in pagamento e' in fase di modifica", "K", "!");
         return Outcome::Back;
+    }
+    // The rows are read again under the lock: paid or changed meanwhile at
+    // another workstation, the amount typed no longer matches what is open,
+    // and nothing is paid.
+    if (listed(items) != f.shown) {
+        locks.release();
+        ui::Msg("Pagamento",
+                "Le scadenze aperte del cliente sono state modificate;da un'altra postazione.;;Il pagamento NON e' "
+                "stato registrato: controllare l'elenco aggiornato;e l'importo del saldo.",
+                "K", "!");
+        return Outcome::Changed;
     }
 
     // The plan: which rows are paid with which text, and the row split.
@@ -440,7 +461,9 @@ bool pr41_pagam(const PaymentRequest& request) {
             continue;
         }
         if (ui::Msg("Pagamento", "Confermi il pagamento?", "SN", "!", 2) != "S") continue;
-        if (pay(f) == Outcome::Closed) break;
+        const Outcome o = pay(f);
+        if (o == Outcome::Closed) break;
+        if (o == Outcome::Changed) pagamCalc(f, list);
     }
     ui::GForm();
     if (table::WorkArea* s = table::area("Q_SCARIG")) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "documents/document_screen.hpp"
@@ -11,9 +13,11 @@
 #include "documents/totals.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/base/picture.hpp"
 #include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "ui/form_stack.hpp"
+#include "ui/msg.hpp"
 #include "ui/table_access.hpp"
 
 namespace sales {
@@ -28,22 +32,20 @@ using base::Value;
 constexpr int kByAccount = 3;      // Q_RIFAK3  ANNOFAT+NUM_FAT+CODICEC+COD_IVA
 constexpr int kByDocumentRow = 3;  // Q_IVAK3   ANNOFAT + NDOCUME + STR(ITEMSCAD,3,0)
 
-// The rate classes of the revenue rows, in their order in the entry: twelve
-// rates, then the zero-rate rows and the stamp-charge rows of code "E15".
+// The order of the revenue rows of one account: the rates in the order the
+// entry has always given them, then any other rate (ascending), the
+// zero-rate codes and last the stamp-charge code "E15"; codes of one rate in
+// ascending order. Every VAT code posts a row of its own under its own code,
+// whatever its rate, so that the VAT books find every taxable amount again.
 constexpr std::array<int, 12> kRates{20, 21, 22, 19, 10, 16, 13, 15, 4, 5, 6, 9};
-constexpr std::size_t kZeroRate = 12, kStamp = 13, kClasses = 14;
 
-// The class of a row (kClasses: none, its revenue reaches no revenue row).
-std::size_t classOf(const std::string& cod_iva, double rate) {
-    if (base::Trim(cod_iva) == "E15") return kStamp;
-    if (rate == 0) return kZeroRate;
+std::pair<int, double> rateOrder(const std::string& cod_iva, double rate) {
+    if (base::Trim(cod_iva) == "E15") return {3, 0};
+    if (rate == 0) return {2, 0};
     for (std::size_t c = 0; c < kRates.size(); ++c)
-        if (base::Round(rate, 2) == kRates[c]) return c;
-    return kClasses;
+        if (base::Round(rate, 2) == kRates[c]) return {0, static_cast<double>(c)};
+    return {1, rate};
 }
-
-// The class code written in ALIQUOT of a rated class: its digits left-aligned.
-std::string rateCode(std::size_t c) { return base::Padr(std::to_string(kRates[c]), 3); }
 
 std::string text(const table::WorkArea& w, const char* f) { return w.fieldPos(f) > 0 ? w.fieldGet(f).text() : ""; }
 double number(const table::WorkArea& w, const char* f) { return w.fieldPos(f) > 0 ? w.fieldGet(f).number() : 0; }
@@ -60,13 +62,14 @@ void lookUp(const char* alias, const std::string& key, F&& read) {
 // The invoice as the entry reads it.
 struct Invoice {
     base::Date dat_fat;
-    std::string codice, codicesb, codicest, cod_pag, cod_val;
+    std::string codice, codicesb, codicest, cod_pag, cod_val, cod_ven;
     double speseba = 0, spesetr = 0;
 };
 
 struct AccountRow {
     documents::TotalsRow row;
-    std::string codicec;
+    std::string codicec, cod_art;
+    int item = 0;
 };
 
 // The invoice's rows in the order of tag 3 (account, then VAT code).
@@ -85,16 +88,37 @@ std::vector<AccountRow> rowsByAccount(table::WorkArea& rows, const std::string& 
         r.row.sconto2 = number(rows, "SCONTO2");
         r.row.cod_iva = text(rows, "COD_IVA");
         r.codicec = text(rows, "CODICEC");
+        r.cod_art = text(rows, "COD_ART");
+        r.item = static_cast<int>(number(rows, "ITEM"));
         out.push_back(std::move(r));
     }
     for (AccountRow& r : out) r.row.ali_iva = rates.rate(r.row.cod_iva);
     return out;
 }
 
+// The revenue account of a row: its own, else its article's (CODICEP, as the
+// row's posting form proposes it), else the sales causal's (as the batch
+// posting stamps it); blank when none of them gives one.
+std::string revenueAccount(const AccountRow& r, const std::string& causalAccount) {
+    if (!base::Trim(r.codicec).empty()) return r.codicec;
+    std::string account;
+    if (!base::Trim(r.cod_art).empty())
+        lookUp("Q_ARTICO", r.cod_art, [&](table::WorkArea& a) { account = text(a, "CODICEP"); });
+    if (base::Trim(account).empty()) account = causalAccount;
+    return base::Padr(account, 8);
+}
+
+// The entry of an invoice, or why it cannot be posted.
+struct BuiltEntry {
+    std::vector<documents::JournalRow> rows;
+    std::string refusal;  // the message when the invoice cannot be posted
+};
+
+std::int64_t cents(double v) { return std::llround(base::Round(v, 2) * 100); }
+
 // The rows of the invoice's entry from its rows and charges.
-std::vector<documents::JournalRow> entryRows(const Invoice& inv, const std::vector<AccountRow>& rows,
-                                             const std::string& causal, const std::string& vatAccount,
-                                             documents::VatRates& rates) {
+BuiltEntry entryRows(const Invoice& inv, const std::vector<AccountRow>& rows, const std::string& causal,
+                     const std::string& vatAccount, documents::VatRates& rates) {
     using documents::JournalRow;
     const documents::RoundingProfile& p = documents::kJournalTotals;
     std::vector<documents::TotalsRow> plain;
@@ -102,23 +126,36 @@ std::vector<documents::JournalRow> entryRows(const Invoice& inv, const std::vect
     const documents::DocumentTotals t = documents::computeTotals(p, {}, plain);
     const double g0 = t.totf + t.ivaf, w = t.ivaf;
 
-    // Per account (ascending, as tag 3 met them) the classes' totals.
-    std::vector<std::string> accounts;
-    std::vector<std::array<std::optional<double>, kClasses>> classes;
-    std::string zeroCode;
+    // Per revenue account and VAT code, the taxable total.
+    struct Revenue {
+        std::string account, code;
+        double rate = 0, total = 0;
+    };
+    std::vector<Revenue> revenues;
+    std::string causalAccount;
+    lookUp("Q_CAUVEN", base::Padr(inv.cod_ven, 2), [&](table::WorkArea& c) { causalAccount = text(c, "CODICE"); });
+    BuiltEntry built;
     for (const AccountRow& r : rows) {
-        auto at = std::find(accounts.begin(), accounts.end(), r.codicec);
-        if (at == accounts.end()) {
-            accounts.push_back(r.codicec);
-            classes.emplace_back();
-            at = accounts.end() - 1;
+        const double a = documents::rowAmount(p, r.row);
+        if (a == 0) continue;  // a comment row (or a free one) adds nothing
+        const std::string account = revenueAccount(r, causalAccount);
+        if (base::Trim(account).empty()) {
+            built.refusal = "La riga " + std::to_string(r.item) +
+                            " non ha un conto ricavi:;ne' la riga, ne' l'articolo, ne' la causale di vendita ne indicano uno.";
+            return built;
         }
-        const std::size_t c = classOf(r.row.cod_iva, r.row.ali_iva);
-        if (c == kClasses) continue;
-        if (c == kZeroRate) zeroCode = r.row.cod_iva;
-        auto& total = classes[static_cast<std::size_t>(at - accounts.begin())][c];
-        total = total.value_or(0) + documents::rowAmount(p, r.row);
+        const std::string code = base::Padr(r.row.cod_iva, 3);
+        auto at = std::find_if(revenues.begin(), revenues.end(),
+                               [&](const Revenue& v) { return v.account == account && v.code == code; });
+        if (at == revenues.end()) at = revenues.insert(revenues.end(), {account, code, r.row.ali_iva, 0});
+        at->total += a;
     }
+    std::stable_sort(revenues.begin(), revenues.end(), [](const Revenue& x, const Revenue& y) {
+        if (x.account != y.account) return x.account < y.account;
+        const auto ox = rateOrder(x.code, x.rate), oy = rateOrder(y.code, y.rate);
+        if (ox != oy) return ox < oy;
+        return x.code < y.code;
+    });
 
     const documents::PaymentTerms terms = documents::readPaymentTerms(inv.cod_pag);
     std::string codiva, codiva1;
@@ -144,22 +181,33 @@ std::vector<documents::JournalRow> entryRows(const Invoice& inv, const std::vect
         v = r2((w + r2(tr * rt / 100)) * f);
     }
 
-    std::vector<JournalRow> out;
+    // A charge, like a row, posts only to an account.
+    const auto noAccount = [](const std::string& a) { return base::Trim(a).empty(); };
+    if ((collection && noAccount(inv.codicesb)) || (tr != 0 && noAccount(inv.codicest))) {
+        built.refusal = std::string("Le spese ") + (collection && noAccount(inv.codicesb) ? "d'incasso" : "di trasporto") +
+                        " non hanno un conto.";
+        return built;
+    }
+    std::vector<JournalRow>& out = built.rows;
     out.push_back({"C", inv.codice, "D", g, 0, "", ""});
     if (collection) out.push_back({"P", inv.codicesb, "A", s * n * f, s * n * rc / 100 * f, codiva1, ""});
     if (tr != 0) out.push_back({"P", inv.codicest, "A", tr * f, tr * rt / 100 * f, codiva, ""});
-    for (std::size_t a = 0; a < accounts.size(); ++a) {
-        if (base::Trim(accounts[a]).empty()) continue;
-        for (std::size_t c = 0; c < kClasses; ++c) {
-            if (!classes[a][c]) continue;
-            const double total = *classes[a][c];
-            const bool rated = c < kRates.size();
-            out.push_back({"P", accounts[a], "A", total * f, rated ? total * kRates[c] / 100 * f : 0,
-                           rated ? rateCode(c) : c == kStamp ? std::string("E15") : zeroCode, ""});
-        }
-    }
+    for (const Revenue& r : revenues)
+        out.push_back({"P", r.account, "A", r.total * f, r.total * r.rate / 100 * f, r.code, ""});
     if (causal != "40") out.push_back({"P", vatAccount, "A", v, 0, "", ""});
-    return out;
+
+    // The entry goes to the books only when its debits and credits agree
+    // to the cent, as they are stored. The margin scheme's entry (causal
+    // "40") has no VAT row by its nature: the VAT of the margin is settled
+    // apart, so its customer row exceeds its credits by that VAT.
+    std::int64_t balance = 0;
+    for (const JournalRow& r : out) balance += (r.segno == "D" ? 1 : -1) * cents(r.importo);
+    if (causal == "40") balance -= cents(v);
+    if (balance != 0)
+        built.refusal = "La registrazione non quadra:;differenza Dare - Avere " +
+                        base::Alltrim(base::Transform(Value(static_cast<double>(balance) / 100), "@E 999,999,999.99")) +
+                        ".";
+    return built;
 }
 
 // Q_FATTUR on the invoice `key`: the current record when it is the invoice,
@@ -184,7 +232,8 @@ bool pr41_pp2(const documents::DocumentContext& ctx, base::Date* datac, const In
         return true;
     }
     Invoice inv{h.fieldGet("DAT_FAT").date(), text(h, "CODICE"), text(h, "CODICESB"), text(h, "CODICEST"),
-                text(h, "COD_PAG"), text(h, "COD_VAL"), number(h, "SPESEBA"), number(h, "SPESETR")};
+                text(h, "COD_PAG"), text(h, "COD_VAL"), text(h, "COD_VEN"), number(h, "SPESEBA"),
+                number(h, "SPESETR")};
     const base::Date registration = how.registration.value_or(inv.dat_fat);
     if (datac) *datac = registration;
     if (!ui::GSelect("Q_RIFATT")) return true;
@@ -209,6 +258,18 @@ bool pr41_pp2(const documents::DocumentContext& ctx, base::Date* datac, const In
     ui::ElincON();
     documents::VatRates rates;
     const std::vector<AccountRow> invoiceRows = rowsByAccount(rows, key, rates);
+    BuiltEntry built;
+    if (!invoiceRows.empty()) built = entryRows(inv, invoiceRows, causal, vatAccount, rates);
+    if (!built.refusal.empty()) {
+        // Nothing is written: an entry that does not balance never reaches
+        // the books, and the user learns which invoice and why.
+        ui::Elincoff();
+        ui::Msg("Contabilizzazione Fatture", "Fattura " + base::Trim(ctx.annofat) + "/" + base::Trim(ctx.num_fat) +
+                                                 " non contabilizzata.;" + built.refusal,
+                "K", "X");
+        ui::GSelect("Q_RIFATT");
+        return true;
+    }
 
     std::optional<documents::JournalEntryKey> entry;
     bool heldBefore = true;
@@ -237,8 +298,7 @@ bool pr41_pp2(const documents::DocumentContext& ctx, base::Date* datac, const In
         iva.fieldPut("ANNOFAT", Value(ctx.annofat));
         iva.fieldPut("NDOCUME", Value(ctx.num_fat));
         iva.fieldPut("NOTE", Value(kInvoiceNote + base::Padr(ctx.num_fat, 6)));
-        std::vector<documents::JournalRow> entryOf;
-        if (!invoiceRows.empty()) entryOf = entryRows(inv, invoiceRows, causal, vatAccount, rates);
+        std::vector<documents::JournalRow> entryOf = std::move(built.rows);
         if (how.creditNote)
             for (documents::JournalRow& r : entryOf) r.segno = r.segno == "D" ? "A" : "D";
         documents::writeJournalRows(entry->ann_iva, entry->num_iva, entryOf);

@@ -46,9 +46,13 @@ std::string pr41_c01(const std::string& ann_iva);
 //
 // The entry: one debit row for the customer with the grand total; credit rows
 // for the collection charges (kind "R" terms), the transport charges, each
-// revenue account and rate class, and the VAT total on the causal's account
-// (not for causal "40"); every amount times the rate of the invoice's
-// currency. A first posting appends the header with the next number of the
+// revenue account and VAT code (ALIQUOT the code, whatever its rate), and the
+// VAT total on the causal's account (not for causal "40"); every amount times
+// the rate of the invoice's currency. A row without a revenue account takes
+// its article's CODICEP, else the CODICE of the invoice's sales causal
+// (Q_CAUVEN). An invoice whose priced row or charge finds no account, or whose entry
+// would not balance to the cent, is not posted: nothing is written and a
+// message names the invoice and the row or the difference. A first posting appends the header with the next number of the
 // invoice date's year and the causal's next protocol under the journal's
 // numbering lock; the header carries the entry's causal, so the protocol
 // series and the code agree. Nothing is written for an invoice that is not

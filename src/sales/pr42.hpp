@@ -3,6 +3,7 @@
 // engine carries: running totals, the row callbacks of its row browse
 // ("pr42_righe"), the stock posting, the order fulfilment and the import
 // wizard; the twins of the invoice's (pr41.hpp).
+#include "documents/document_screen.hpp"
 #include <string_view>
 
 #include "documents/context.hpp"
@@ -25,6 +26,9 @@ bool pr42_T_valid(documents::DocumentContext& ctx, std::string_view cCosa, const
 // pr42: the transport-document screen (documents/document_screen.hpp over the
 // transport profile), the menu entry "~Documento di Trasporto". True.
 bool pr42();
+
+// The screen's kind, for the recovery of interrupted saves.
+const documents::ScreenKind& transportScreenKind();
 
 // pr42_tot: the running totals of the transport document, from the rows of
 // Q_RIBOLL's scope, always drawn in ctx.CurWindow (when set). True.

@@ -1,6 +1,7 @@
 // The transport-document screen: the document screen of documents/ with the
 // transport document's key proposal, header layout and postings.
 #include "documents/document_screen.hpp"
+#include "documents/save_intent.hpp"
 #include "documents/profile.hpp"
 #include "masters/master_table.hpp"
 #include "platform/base/numbers.hpp"
@@ -149,6 +150,8 @@ const documents::ScreenKind& transportScreen() {
 }
 
 } // namespace
+
+const documents::ScreenKind& transportScreenKind() { return transportScreen(); }
 
 bool pr42() {
     documents::DocumentContext ctx;

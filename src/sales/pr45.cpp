@@ -151,10 +151,12 @@ void xpr45b() {
         if (closed(key)) break;
         if (key != event::K_PGDN) continue;
         ui::ElincON();
-        importDocument(dialogInvoice(), textVar("annobol"), textVar("num_bol"));
+        documents::SaveIntent intent;  // until the invoice is saved on its screen
+        importDocument(dialogInvoice(), textVar("annobol"), textVar("num_bol"), &intent);
         pause();
         ui::Elincoff();
         enterInvoice();
+        intent.end();
     }
     ui::GForm();
 }
@@ -194,8 +196,9 @@ void xpr45c() {
         if (closed(key)) break;
         if (key != event::K_PGDN) continue;
         ui::ElincON();
+        documents::SaveIntent intent;  // until the invoice is saved on its screen
         const ImportOutcome got = importPartyDocuments(
-            dialogInvoice(), {textVar("tipo"), textVar("codice"), dateVar("data1"), dateVar("data2")});
+            dialogInvoice(), {textVar("tipo"), textVar("codice"), dateVar("data1"), dateVar("data2")}, &intent);
         if (got == ImportOutcome::NotFound) {
             ui::Elincoff();
             ui::Msg({}, "Attenzione : Nessuna Bolla da fatturare", "K", "N");
@@ -204,6 +207,7 @@ void xpr45c() {
         pause();
         ui::Elincoff();
         enterInvoice();
+        intent.end();
         break;
     }
     ui::GForm();

@@ -9,6 +9,7 @@
 // number and date) is not invoiced again.
 #include <string>
 
+#include "documents/save_intent.hpp"
 #include "platform/base/date.hpp"
 
 namespace sales {
@@ -37,7 +38,13 @@ enum class ImportOutcome {
 // code (its quantity added), else, before the first row, the comment row "DDT
 // N.<number> Del <date>"; copied unless merged or a comment row without
 // fattc. The invoice's row numbers go on from its last. The link is written.
-ImportOutcome importDocument(const DdtImport& inv, const std::string& annobol, const std::string& num_bol);
+//
+// With `intent`, the import is recorded in it as a save of the invoice (an
+// import into an invoice it creates: taken back when interrupted; into one on
+// file: posted again); the record stays, as an edit, for the caller to end
+// once the invoice is saved.
+ImportOutcome importDocument(const DdtImport& inv, const std::string& annobol, const std::string& num_bol,
+                             documents::SaveIntent* intent = nullptr);
 
 // The party and the period of xpr45c.
 struct PartyDocuments {
@@ -53,7 +60,8 @@ struct PartyDocuments {
 // charges summed; article rows of quantity 0 are left out; a merged row
 // takes no row number. NotFound (no document of the party in the period)
 // tells the user nothing: the caller does.
-ImportOutcome importPartyDocuments(const DdtImport& inv, const PartyDocuments& party);
+ImportOutcome importPartyDocuments(const DdtImport& inv, const PartyDocuments& party,
+                                   documents::SaveIntent* intent = nullptr);
 
 // pr45: the dialog "Fatturazione da bolle" until Esc. No result.
 void pr45();

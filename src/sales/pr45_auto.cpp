@@ -358,6 +358,10 @@ bool pr45_auto() {
             continue;
         }
         if (ui::Msg(kTitle, "Confermi Operazione?", "SN", "?") != "S") continue;
+        if (!documents::mayChange()) {
+            ui::Msg(kTitle, "Fatturazione non eseguita:;l'utente ha solo diritti di consultazione.", "K", "!");
+            continue;
+        }
         memo.clear();
         const AutoOutcome outcome = runAutoInvoicing(run, [&](const std::string& line) {
             memo += line;

@@ -4,12 +4,16 @@
 #include <vector>
 
 #include "documents/context.hpp"
+#include "documents/document_screen.hpp"
 #include "documents/numbering.hpp"
+#include "documents/own_locks.hpp"
 #include "documents/stock_poster.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "sales/ddt_invoicing.hpp"
+#include "sales/pr41_new.hpp"
+#include "sales/pr41_pp2.hpp"
 #include "sales/pr45.hpp"
 #include "sales/profiles.hpp"
 #include "ui/msg.hpp"
@@ -165,64 +169,58 @@ DdtRef refOf(const table::WorkArea& b) {
     return {text(b, "ANNOBOL"), text(b, "NUM_BOL"), b.fieldGet("DAT_BOL").date()};
 }
 
-// Deletes, each record under its own lock, the records of `alias` in the
-// scope of `key` on `order` for which `take` holds. A lock given up skips
-// its record.
-template <class Take>
-void deleteWhere(const char* alias, int order, const std::string& key, Take take) {
-    table::WorkArea* w = area(alias);
-    if (!w || !w->setOrder(order)) return;
-    w->setScope(Value(key), Value(key));
-    std::vector<std::uint32_t> recs;
-    for (w->goTop(); !w->eof(); w->skip(1))
-        if (take(*w)) recs.push_back(w->recNo());
-    w->setScope(std::nullopt, std::nullopt);
-    for (std::uint32_t rec : recs) {
-        w->goTo(rec);
-        if (!ui::NetFunz("RLOCK")) continue;
-        w->deleteRecord();
-        w->unlock(rec);
-    }
-    w->setOrder(1);
-}
-
-// An existing invoice of the key goes with everything it carries; false when
-// its header could not be locked (nothing is deleted then).
+// An existing invoice of the key goes with everything it carries (rows, due
+// rows, links, movements, journal entries, its own and its payments'), whole
+// or nothing: every record is locked first, and when one is held elsewhere
+// nothing is deleted, the user is told, and the result is false.
 bool replaceInvoice(const documents::DocumentContext& ctx) {
     table::WorkArea* h = area("Q_FATTUR");
-    if (!h || !h->seek(Value(ctx.key()), false)) return true;
-    if (!ui::NetFunz("RLOCK")) return false;
+    const std::string key = ctx.key();
+    if (!h || !h->seek(Value(key), false)) return true;
     const std::uint32_t rec = h->recNo();
-    h->deleteRecord();
-    h->unlock(rec);
-    const auto all = [](const table::WorkArea&) { return true; };
-    deleteWhere("Q_RIFATT", 1, ctx.key(), all);
-    deleteWhere("Q_SCARIG", 1, ctx.key(), [](const table::WorkArea& w) { return text(w, "TIPODOC") == "FT"; });
-    deleteWhere("Q_FATBOL", 1, ctx.key(), all);
-    // Its stock movements (a document that is gone keeps none) and its
-    // journal entries, the invoice's own and those of its payments.
-    if (table::WorkArea* r = area("Q_RIFATT")) {
-        r->setScope(Value(ctx.key()), Value(ctx.key()));
-        documents::postDocumentStock(invoiceProfile(), ctx);
-        if (table::WorkArea* rr = area("Q_RIFATT")) rr->setScope(std::nullopt, std::nullopt);
+    const bool heldBefore = documents::holdsLock(*h, rec);
+    documents::DeleteLocks locks;
+    bool ok = heldBefore || ui::NetFunz("RLOCK");
+    ok = ok && lockJournalEntries(locks, key, [](const table::WorkArea&) { return true; });
+    ok = ok && locks.lockRange("Q_FATBOL", 1, key, [&](const table::WorkArea& l) {
+             return text(l, "ANNOFAT") + text(l, "NUM_FAT") == key;
+         });
+    ok = ok && locks.lockDocument(invoiceProfile(), ctx, "Q_SCARIG", "FT");
+    if (ok) {
+        locks.deleteAll({"Q_MOVMAG", "Q_SCARIG", "Q_MOVIVA", "Q_IVA", "Q_FATBOL", "Q_RIFATT"});
+        h = area("Q_FATTUR");
+        h->goTo(rec);
+        h->deleteRecord();
     }
-    std::vector<std::string> entries;
-    if (table::WorkArea* iva = area("Q_IVA"); iva && iva->setOrder("Q_IVAK3")) {
-        iva->setScope(Value(ctx.key()), Value(ctx.key()));
-        for (iva->goTop(); !iva->eof(); iva->skip(1)) entries.push_back(text(*iva, "ANN_IVA") + text(*iva, "NUM_IVA"));
-        iva->setScope(std::nullopt, std::nullopt);
-        iva->setOrder(1);
-    }
-    for (const std::string& entry : entries) {
-        deleteWhere("Q_MOVIVA", 1, entry, all);
-        deleteWhere("Q_IVA", 1, entry, all);
-    }
+    locks.release();
+    if (!heldBefore) area("Q_FATTUR")->unlock(rec);
+    if (!ok)
+        ui::Msg(kTitle,
+                "La fattura " + base::Trim(ctx.annofat) + "/" + ctx.num_fat +
+                    " NON e' stata sostituita:;la fattura o una sua parte e' in uso presso un'altra "
+                    "postazione.;;Importazione annullata: la fattura e' rimasta com'era.",
+                "K", "!");
+    return ok;
+}
+
+// The import recorded as a save of the invoice ctx.key() (see pr45.hpp).
+void record(documents::SaveIntent* intent, const documents::DocumentContext& ctx, bool created) {
+    if (intent && !intent->active())
+        intent->begin(invoiceScreenKind(), ctx, created ? documents::SaveStep::Import : documents::SaveStep::Edit);
+}
+
+// The imports write invoices: not at a read-only level (told).
+bool readOnly() {
+    if (documents::mayChange()) return false;
+    ui::Msg(kTitle, "Fatturazione non eseguita:;l'utente ha solo diritti di consultazione.", "K", "!");
     return true;
 }
 
 } // namespace
 
-ImportOutcome importDocument(const DdtImport& inv, const std::string& annobol, const std::string& num_bol) {
+ImportOutcome importDocument(const DdtImport& inv, const std::string& annobol, const std::string& num_bol,
+                             documents::SaveIntent* intent) {
+    if (readOnly()) return ImportOutcome::Stopped;
     const table::KeepArea keep;
     documents::DocumentContext ctx = contextOf(inv);
     table::WorkArea* b = area("Q_BOLLE");
@@ -235,18 +233,26 @@ ImportOutcome importDocument(const DdtImport& inv, const std::string& annobol, c
     b = area("Q_BOLLE");
     b->seek(Value(ref.annobol + ref.num_bol), false);
     const Party party = Party::of(text(*b, "TIPO") + text(*b, "CODICE"));
-    const bool header = ensureHeader(ctx, [&](table::WorkArea& h) {
-        fillCommon(h, *b, party, inv.dat_fat);
-        h.fieldPut("ANNOORD", b->fieldGet("ANNOORD"));
-        h.fieldPut("ORDINE", b->fieldGet("ORDINE"));
-        h.fieldPut("DATAOR", b->fieldGet("DATAOR"));
-    });
+    bool created = false;
+    const bool header = ensureHeader(
+        ctx,
+        [&](table::WorkArea& h) {
+            fillCommon(h, *b, party, inv.dat_fat);
+            h.fieldPut("ANNOORD", b->fieldGet("ANNOORD"));
+            h.fieldPut("ORDINE", b->fieldGet("ORDINE"));
+            h.fieldPut("DATAOR", b->fieldGet("DATAOR"));
+        },
+        &created);
     if (!header) return ImportOutcome::Stopped;
+    record(intent, ctx, created);
     linkDocument(ctx, ref);
-    return importRows(ctx, ref, inv, {true, false}) ? ImportOutcome::Done : ImportOutcome::RowLimit;
+    const bool all = importRows(ctx, ref, inv, {true, false});
+    if (intent) intent->step(documents::SaveStep::Edit);
+    return all ? ImportOutcome::Done : ImportOutcome::RowLimit;
 }
 
-ImportOutcome importPartyDocuments(const DdtImport& inv, const PartyDocuments& party) {
+ImportOutcome importPartyDocuments(const DdtImport& inv, const PartyDocuments& party, documents::SaveIntent* intent) {
+    if (readOnly()) return ImportOutcome::Stopped;
     const table::KeepArea keep;
     documents::DocumentContext ctx = contextOf(inv);
     const std::string tipo = base::Padr(party.tipo, 1), codice = base::Padr(party.codice, 8);
@@ -296,11 +302,16 @@ ImportOutcome importPartyDocuments(const DdtImport& inv, const PartyDocuments& p
             },
             &created);
         if (!header) return ImportOutcome::Stopped;
+        if (first) record(intent, ctx, true);  // built anew
         if (!created && ui::NetFunz("RLOCK")) table::current()->fieldPut("SPESETR", totspese);
         first = false;
         linkDocument(ctx, ref);
-        if (!importRows(ctx, ref, inv, {false, true})) return ImportOutcome::RowLimit;
+        if (!importRows(ctx, ref, inv, {false, true})) {
+            if (intent) intent->step(documents::SaveStep::Edit);
+            return ImportOutcome::RowLimit;
+        }
     }
+    if (intent) intent->step(documents::SaveStep::Edit);
     return ImportOutcome::Done;
 }
 

@@ -4,6 +4,7 @@
 // of its row browse ("pr46_righe"), the stock posting, the order fulfilment,
 // the import wizard and the duplication; the twins of the invoice's
 // (pr41.hpp), over the accompanying profile.
+#include "documents/document_screen.hpp"
 #include <string_view>
 
 #include "documents/context.hpp"
@@ -51,5 +52,8 @@ bool pr46_clonaz(const documents::DocumentContext& ctx);
 // ~Accompagnatoria". True.
 bool pr46(documents::DocumentContext& ctx);
 bool pr46_menu();
+
+// The screen's kind, for the recovery of interrupted saves.
+const documents::ScreenKind& accompanyingScreenKind();
 
 } // namespace sales

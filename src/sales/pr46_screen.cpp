@@ -2,6 +2,7 @@
 // accompanying invoice's key proposal, header layout with the transport data,
 // delete set and postings (stock, orders, schedule).
 #include "documents/document_screen.hpp"
+#include "documents/save_intent.hpp"
 #include "documents/numbering.hpp"
 #include "documents/profile.hpp"
 #include "platform/base/strings.hpp"
@@ -163,6 +164,8 @@ const documents::ScreenKind& accompanyingScreen() {
         };
         k.bindings = {{event::K_F4, "prcomm_F4CliArt"}, {event::K_CTRL_F4, "pr46_viscad"}, {event::K_F6, "prcomm_R_F6"}};
         k.lockRelated = lockRelated;
+        k.scheduleTable = "Q_SCARIG";
+        k.scheduleTipodoc = "FC";
         k.deleteOrder = {"Q_MOVIVA", "Q_IVA", "Q_RIFFAC"};
         k.post = post;
         return k;
@@ -171,6 +174,8 @@ const documents::ScreenKind& accompanyingScreen() {
 }
 
 } // namespace
+
+const documents::ScreenKind& accompanyingScreenKind() { return accompanyingScreen(); }
 
 bool pr46(documents::DocumentContext& ctx) { return documents::runDocumentScreen(accompanyingScreen(), ctx); }
 

@@ -4,6 +4,7 @@
 // browse ("pr49_righe"), the stock posting, the order fulfilment, the import
 // wizard and the duplication; the twins of the invoice's (pr41.hpp), over the
 // receipt profile.
+#include "documents/document_screen.hpp"
 #include <string_view>
 
 #include "documents/context.hpp"
@@ -40,5 +41,8 @@ bool pr49_clonaz(const documents::DocumentContext& ctx);
 // pr49: the receipt screen (documents/document_screen.hpp over the receipt
 // profile), the menu entry "~Ricevute Fiscali". True.
 bool pr49();
+
+// The screen's kind, for the recovery of interrupted saves.
+const documents::ScreenKind& receiptScreenKind();
 
 } // namespace sales

@@ -1,6 +1,7 @@
 // The receipt screen: the document screen of documents/ with the receipt's
 // key proposal, header layout, stored total and postings (stock, orders).
 #include "documents/document_screen.hpp"
+#include "documents/save_intent.hpp"
 #include "documents/numbering.hpp"
 #include "documents/profile.hpp"
 #include "masters/master_table.hpp"
@@ -128,6 +129,8 @@ const documents::ScreenKind& receiptScreen() {
 }
 
 } // namespace
+
+const documents::ScreenKind& receiptScreenKind() { return receiptScreen(); }
 
 bool pr49() {
     documents::DocumentContext ctx;

@@ -12,12 +12,17 @@
 #include "sales/pr45.hpp"
 #include "sales/pr45_auto.hpp"
 #include "sales/pr49s.hpp"
+#include "documents/save_intent.hpp"
 #include "sales/pr_excel.hpp"
 #include "sales/sync.hpp"
 
 namespace sales {
 
 void registerPrograms() {
+    // The kinds whose interrupted saves the start-up finishes.
+    for (const documents::ScreenKind* k :
+         {&invoiceScreenKind(), &transportScreenKind(), &accompanyingScreenKind(), &receiptScreenKind()})
+        documents::registerSaveKind(*k);
     using macro::noArgs;
     macro::registerFunctions({
         {"pr41_R_valid", noArgs(pr41_R_Valid)},

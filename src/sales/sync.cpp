@@ -42,6 +42,8 @@ struct StepTexts {
     bool onServer;  // the step runs on the central server (else on terminals)
 };
 
+constexpr const char* kReadOnly = "Procedura non eseguita:;l'utente ha solo diritti di consultazione.";
+
 constexpr StepTexts kExport{"Esportazione Archivi", "La procedura di esportazione si effettua SOLO dai terminali.",
                             "Vuoi procedere con l'esportazione degli archivi?", "?", "Procedura Abortita;", false};
 constexpr StepTexts kImport{"Importazione Archivi", "La procedura di importazione si effettua SOLO dai terminali.",
@@ -279,6 +281,11 @@ sync::InvoiceFiles filesIn(const fs::path& folder, const char* const (&names)[3]
 } // namespace
 
 bool sync_proc(std::string_view cProg) {
+    // Import and synchronisation rewrite the documents: not at a read-only level.
+    if ((cProg == "import" || cProg == "sincro") && !documents::mayChange()) {
+        ui::Msg("Accesso Negato", kReadOnly, "K", "X");
+        return true;
+    }
     if (cProg == "import") sync_import();
     else if (cProg == "export") sync_export();
     else if (cProg == "sincro") sync_create();

@@ -266,6 +266,9 @@ bool startUp(const StartOptions& options) {
                 "K", "X");
         return false;
     }
+    // A share whose client keeps caches of its own is read, never written:
+    // two workstations' writes would pass each other unseen.
+    ui::tellReadOnly(table::guardSharedFolder(base::dataFolder().string()), "Avvio");
     if (!Carica()) return false;
     macro::callFunction("Def_load");
     placeLogWindow();
@@ -276,6 +279,10 @@ bool startUp(const StartOptions& options) {
     CreaMenu(1, 1, bar);
     if (options.readyForLogin) options.readyForLogin();
     if (!isTrue(macro::callFunction("Ingresso"))) return false;
+    // Saves of documents that a workstation left half-way (a crash) are
+    // finished or taken back, the user told, before work starts.
+    if (macro::functionExists("prcomm_ripristino")) macro::callFunction("prcomm_ripristino");
+    closeEveryTable();
     macro::callFunction("z_start");
     closeEveryTable();
     return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <set>
 
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
@@ -42,6 +43,10 @@ void tellOpenFailure(table::OpenResult r, const std::string& file) {
 
 bool opened(table::OpenResult r) { return r == table::OpenResult::Ok || r == table::OpenResult::IndexDamaged; }
 
+void tellIfReadOnly() {
+    if (const table::WorkArea* wa = table::current(); wa && wa->readOnly()) tellReadOnly(wa->readOnlyReason());
+}
+
 // A table this workstation has open shared, wanted exclusively: closed and
 // opened again exclusively on the same order and record. When another
 // workstation keeps it from that, it is opened shared again as it was and the
@@ -64,8 +69,10 @@ Attempt reopenExclusive(table::WorkArea& here) {
     table::WorkArea& wa = *table::current();
     wa.setOrder(order);
     wa.goTo(rec);
-    if (opened(r))
+    if (opened(r)) {
+        tellIfReadOnly();
         return Attempt::Done;
+    }
     if (refused)
         return Attempt::Refused;
     tellOpenFailure(r, alias);
@@ -82,8 +89,10 @@ Attempt open(const std::string& file, table::OpenMode mode) {
         return Attempt::Done;
     }
     const table::OpenResult r = table::use(file + sysExt(), mode);
-    if (opened(r))
+    if (opened(r)) {
+        tellIfReadOnly();
         return Attempt::Done;
+    }
     if (r == table::OpenResult::Locked || table::netErr())
         return Attempt::Refused;
     tellOpenFailure(r, file);
@@ -144,6 +153,11 @@ void updateWaitWindow(int volte) {
 }
 
 } // namespace
+
+void tellReadOnly(const std::string& reason, const std::string& title) {
+    static std::set<std::string> told;
+    if (!reason.empty() && told.insert(reason).second) Msg(title, reason, "K", "!");
+}
 
 bool NetFunz(std::string_view comando) {
     const ParsedNetCommand c = parseNetCommand(comando);

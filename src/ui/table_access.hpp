@@ -44,6 +44,12 @@ bool GSelect(std::string_view cFile);
 // success.
 bool NetFunz(std::string_view comando);
 
+// Tells the user why tables are open for reading only (a table's
+// WorkArea::readOnlyReason(), or why the whole data folder is), once per
+// reason in the life of the process. NetFunz's opens tell it of every table
+// they open read-only. title: the message box's.
+void tellReadOnly(const std::string& reason, const std::string& title = "Apertura archivio");
+
 // What appendUnique did.
 enum class Appended {
     New,      // the record is appended, filled and (with keepLocked) locked and current

@@ -1,6 +1,6 @@
 // The journal entry screen by keys: the key form's proposal, a new entry
-// with its rows and VAT row saved balanced, an unbalanced entry refused at
-// save, the view of level 3, the delete; and the causal rules of the row
+// with its rows and VAT row saved balanced, every way out of an unbalanced
+// entry or of one with an unsigned row, the view of level 3, the delete; and the causal rules of the row
 // grid "pr32_righe" as a table of cases typed into the real grid.
 #include "accounting/accounting_fixture.hpp"
 #include "accounting/journal_entry.hpp"
@@ -57,6 +57,19 @@ protected:
         return out;
     }
     static std::string text(const Row& r, const char* f) { return base::Trim(r.at(f).text()); }
+    // The rows of one entry in row order, as rows() gives them.
+    std::vector<std::string> entryRows(const std::string& key) {
+        std::vector<std::pair<int, std::string>> found;
+        const std::vector<std::string> all = rows();
+        const auto keyed = rowsOf("Q_MOVIVA", {"ANN_IVA", "NUM_IVA", "ITEM"});
+        for (std::size_t i = 0; i < keyed.size(); ++i)
+            if (keyed[i].at("ANN_IVA").text() + keyed[i].at("NUM_IVA").text() == key)
+                found.emplace_back(static_cast<int>(keyed[i].at("ITEM").number()), all[i]);
+        std::sort(found.begin(), found.end());
+        std::vector<std::string> out;
+        for (const auto& f : found) out.push_back(f.second);
+        return out;
+    }
 };
 
 TEST_F(JournalEntryTest, ANewEntryTakesTheProposedNumberItsProtocolAndItsRowsWithTheVatRow) {
@@ -94,33 +107,125 @@ TEST_F(JournalEntryTest, ANewEntryTakesTheProposedNumberItsProtocolAndItsRowsWit
     EXPECT_TRUE(hl.messageBoxes().size() == 1u && hl.messageBoxes()[0].title == "Uscita Editing");
 }
 
-TEST_F(JournalEntryTest, AnUnbalancedEntryIsRefusedAtSaveWithTheDifferenceAndABalancedOneIsSaved) {
-    makeTable("Q_IVA", {header("2026", "000001", "08", "PAGAMENTO", d(2026, 3, 1)),
-                        header("2026", "000002", "08", "PAGAMENTO", d(2026, 3, 2))});
-    makeTable("Q_MOVIVA", {row("2026", "000001", 1, "P", "01010002", "D", 100),
-                           row("2026", "000001", 2, "C", "CLI00001", "A", 80),
-                           row("2026", "000002", 1, "P", "01010002", "D", 50),
-                           row("2026", "000002", 2, "C", "CLI00001", "A", 50)});
-    std::string shown;
-    keys({K_ENTER});
-    type("1");
-    keys({K_ENTER});         // entry 000001
-    look(shown);
-    keys({K_PGDN});          // save: refused, the form again
-    hl.answer(Answer::Ok);
-    keys({K_ESC});           // nothing changed: out without a question
-    keys({K_ENTER});
-    type("2");
-    keys({K_ENTER, K_PGDN}); // entry 000002 squares: saved
-    keys({K_ESC});
-    runPr32();
-    EXPECT_NE(shown.find("SALDO:          20.00"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("EDIT"), std::string::npos) << shown;
-    ASSERT_EQ(hl.messageBoxes().size(), 1u);
-    EXPECT_EQ(hl.messageBoxes()[0].title, "Primanota");
-    EXPECT_NE(hl.messageBoxes()[0].text.find("Differenza: 20,00"), std::string::npos) << hl.messageBoxes()[0].text;
-    EXPECT_EQ(rowsOf("Q_IVA", {"NUM_IVA"}).size(), 2u);
-    EXPECT_NE(screenLog().find("Edit  Primanota : 2026/000002"), std::string::npos) << screenLog();
+// Every way out of the header form checks the entry: unbalanced, the
+// question with the difference ("No" goes back to the form, "Si" leaves it as
+// it stands); a row with an amount and no sign sends the user back. Entry
+// 000001 squares (D 50 / A 50), 000002 does not (D 100 / A 80), 000003 has a
+// row without a sign.
+TEST_F(JournalEntryTest, EveryWayOutOfAnUnbalancedEntryAsksWithTheDifference) {
+    const auto journal = [this] {
+        makeTable("Q_IVA", {header("2026", "000001", "08", "PAGAMENTO", d(2026, 3, 1)),
+                            header("2026", "000002", "08", "PAGAMENTO", d(2026, 3, 2)),
+                            header("2026", "000003", "08", "PAGAMENTO", d(2026, 3, 3))});
+        // Rows interleaved, as the books store them.
+        makeTable("Q_MOVIVA", {row("2026", "000002", 1, "P", "01010002", "D", 100),
+                               row("2026", "000001", 1, "P", "01010002", "D", 50),
+                               row("2026", "000003", 1, "P", "01010002", "D", 10),
+                               row("2026", "000002", 2, "C", "CLI00001", "A", 80),
+                               row("2026", "000001", 2, "C", "CLI00001", "A", 50),
+                               row("2026", "000003", 2, "C", "CLI00001", "", 10)});
+    };
+    const auto open = [this](const char* n) {
+        keys({K_ENTER});
+        type(n);
+        keys({K_ENTER});
+    };
+    const auto intoGrid = [this] {
+        for (int i = 0; i < 8; ++i) keys({K_ENTER});
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> session;
+        std::vector<std::string> questions;  // the texts of the boxes, in order
+        std::vector<std::string> rows1;      // entry 000001 afterwards
+    };
+    const std::string q20 = "Primanota non quadrata: il totale Dare differisce dal totale Avere.\r\nDifferenza: 20,00"
+                            "\r\n\r\nLascio la primanota non quadrata?";
+    const std::vector<std::string> balanced{"1|P|01010002|D|50.00|0.00|01010002", "2|C|CLI00001|A|50.00|0.00|CLI00001"};
+    const std::vector<Case> cases{
+        {"confirm: No goes back to the form, Esc then Si leaves it", [&] {
+             open("2");
+             keys({K_PGDN});
+             hl.answer(Answer::No);
+             keys({K_ESC});
+             hl.answer(Answer::Yes);
+             keys({K_ESC});
+         }, {q20, q20}, balanced},
+        {"the close box", [&] {
+             open("2");
+             hl.script(E_CLOSE);
+             hl.answer(Answer::Yes);
+             keys({K_ESC});
+         }, {q20}, balanced},
+        {"a key the screen refuses: the question, then its message", [&] {
+             open("2");
+             keys({K_F8});
+             hl.answer(Answer::Yes);
+             hl.answer(Answer::Ok);
+             keys({K_ESC});
+         }, {q20, "Funzione non abilitata."}, balanced},
+        {"a balanced entry unbalanced in the grid by a deleted row, then Esc", [&] {
+             open("1");
+             intoGrid();
+             keys({K_CTRL_DEL});
+             hl.answer(Answer::Ok);
+             keys({K_ESC});          // out of the grid, and of the form
+             hl.answer(Answer::Yes);
+             keys({K_ESC});
+         }, {"Confermi la cancellazione della riga?",
+             "Primanota non quadrata: il totale Dare differisce dal totale Avere.\r\nDifferenza: -50,00"
+             "\r\n\r\nLascio la primanota non quadrata?"},
+         {"1|C|CLI00001|A|50.00|0.00|CLI00001"}},
+        {"a row added in the grid, then Esc", [&] {
+             open("1");
+             intoGrid();
+             keys({K_CTRL_INS});
+             type("P");
+             keys({K_ENTER});
+             type("01010002");       // a full cell moves on
+             keys({K_RIGHT, K_ENTER});
+             type("D");              // the sign; on to the amount
+             keys({K_ENTER});
+             type("5");
+             keys({K_ENTER, K_ESC}); // out of the grid, and of the form
+             hl.answer(Answer::Yes);
+             keys({K_ESC});
+         }, {"Primanota non quadrata: il totale Dare differisce dal totale Avere.\r\nDifferenza: 5,00"
+             "\r\n\r\nLascio la primanota non quadrata?"},
+         {"1|P|01010002|D|50.00|0.00|01010002", "2|C|CLI00001|A|50.00|0.00|CLI00001",
+          "3|P|01010002|D|5.00|0.00|BANCA C/C"}},
+        {"a row without a sign is refused on every way out", [&] {
+             open("3");
+             keys({K_PGDN});
+             hl.answer(Answer::Ok);
+             hl.script(E_CLOSE);
+             hl.answer(Answer::Ok);
+             keys({K_F3});           // the entry deleted instead
+             hl.answer(Answer::Ok);
+             keys({K_ESC});
+         }, {"La riga 2 ha un importo senza segno:\r\nindicare D (Dare) o A (Avere).",
+             "La riga 2 ha un importo senza segno:\r\nindicare D (Dare) o A (Avere).", "Confermi cancellazione Record?"},
+         balanced},
+        {"a balanced entry leaves without a question", [&] {
+             open("1");
+             keys({K_PGDN, K_ESC});
+         }, {}, balanced},
+    };
+    event::ScopedBinding refused(K_F8, ui::endReadAction);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        journal();
+        const std::size_t before = hl.messageBoxes().size();
+        c.session();
+        runPr32();
+        std::vector<std::string> texts;
+        for (std::size_t i = before; i < hl.messageBoxes().size(); ++i) texts.push_back(hl.messageBoxes()[i].text);
+        EXPECT_EQ(texts, c.questions);
+        EXPECT_EQ(entryRows("2026000001"), c.rows1);
+        // Only the entry with the unsigned row was deleted (by F3).
+        const bool deleted = std::string(c.what).find("without a sign") != std::string::npos;
+        EXPECT_EQ(rowsOf("Q_IVA", {"NUM_IVA"}).size(), deleted ? 2u : 3u);
+    }
 }
 
 TEST_F(JournalEntryTest, AtLevelThreeNoEntryIsCreatedAndAnEntryIsOnlyShownHeaderAndRows) {

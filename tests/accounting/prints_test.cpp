@@ -271,6 +271,61 @@ TEST_F(PrintsTest, TheTrialBalanceTotalsAccountsByGroupAndLedgerAndSquaresTheJou
     EXPECT_EQ(printFile(), printed(want));
 }
 
+// A journal whose accounts are not coded ledger/group/account (2/4/8
+// characters), one row on an account missing from the chart and one row
+// without a sign: the balance cannot place them on account lines, so it
+// lists them apart with their total before the closing block.
+TEST_F(PrintsTest, TheTrialBalanceListsApartWithTheirTotalTheMovementsItCannotPlace) {
+    makeTable("Q_CLIENT", {account("P", "CASSA", "CASSA CONTANTI", "P", "A"), account("P", "RICAVI", "RICAVI", "E", "R"),
+                           account("P", "IVAVEN", "ERARIO C/IVA", "P", "P"),
+                           account("P", "01010002", "BANCA C/C", "P", "A")});
+    makeTable("Q_IVA", {header("2026", "000001", "01", "VENDITA", d(2026, 3, 1)),
+                        header("2026", "000002", "08", "GIROCONTO", d(2026, 3, 2)),
+                        header("2026", "000003", "08", "VERSAMENTO", d(2026, 3, 3))});
+    makeTable("Q_MOVIVA", {row("2026", "000002", 1, "P", "01010002", "D", 50),
+                           row("2026", "000001", 1, "P", "CASSA", "D", 122),
+                           row("2026", "000003", 1, "P", "01010002", "D", 10),
+                           row("2026", "000001", 2, "P", "RICAVI", "A", 100, "22 ", 22),
+                           row("2026", "000002", 2, "P", "ZZZ", "A", 50),
+                           row("2026", "000001", 3, "P", "IVAVEN", "A", 22),
+                           row("2026", "000003", 2, "P", "CASSA", "", 10)});
+    keys({K_PGDN, K_ESC});
+    run(accounting::pr35);
+    std::vector<std::string> want = balanceHeading("Situazione Contabile");
+    add(want, {accountLine("P", "01010002", "BANCA C/C", "P", 60, 0), groupLine("0101", "", 60, 0)});
+    add(want, ledgerLine("01", "", 60, 0));
+    const auto apart = [](const std::string& code, const std::string& name, double dr, double cr) {
+        return accountLine("P", code, name, "", dr, cr);
+    };
+    add(want, {"Movimenti non attribuiti (codice conto non di 8 caratteri, conto inesistente, riga senza segno D/A):",
+               apart("CASSA", "CASSA CONTANTI", 122, 0),
+               Line().at(0, "P").at(2, "CASSA   ").at(11, pad("CASSA CONTANTI", 37)).at(60, base::Padl("senza segno", 14))
+                   .at(90, eur(10)).s,
+               apart("IVAVEN", "ERARIO C/IVA", 0, 22), apart("RICAVI", "RICAVI", 0, 100),
+               apart("ZZZ", "* INESISTENTE *", 0, 50), closingLine("Tot. non attribuiti : ", 122, 172),
+               Line().at(0, "Tot. senza segno    : ").at(90, eur(10)).s, ""});
+    add(want, {rule(105), "", closingLine("Totale a quadratura : ", 60, 0)});
+    add(want, natures(60, 0, 0, 0, 0, 0, 0, 0));
+    EXPECT_EQ(printFile(), printed(want));
+
+    // The account card of CASSA shows the unsigned row, which moves neither
+    // its running balance nor its totals: the card ends on its "Saldo".
+    type("P");
+    field("CASSA", 8);
+    type("P");
+    field("CASSA", 8);
+    type("01012026");
+    type("31122026");
+    keys({K_PGDN, K_ESC});
+    run(accounting::pr34);
+    want = cardHeading(1);
+    add(want, accountHeading("CASSA", "CASSA CONTANTI", "P"));
+    add(want, {cardRow("000001", "01-03-2026", "VENDITA", "D", 122, 122, "", kNoDate, ""),
+               cardRow("000003", "03-03-2026", "VERSAMENTO", "", 10, 122, "", kNoDate, "")});
+    add(want, cardTotals(122, 0));
+    EXPECT_EQ(printFile(), printed(want));
+}
+
 TEST_F(PrintsTest, TheMemorandumBalanceTakesOnlyMemorandumAccountsAndNoNature) {
     keys({K_PGDN, K_ESC});
     run(accounting::pr351);

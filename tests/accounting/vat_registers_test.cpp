@@ -8,6 +8,8 @@
 #include "accounting/takings_register.hpp"
 #include "accounting/vat_registers.hpp"
 #include "accounting/vat_settlement.hpp"
+#include "sales/pr41_pp2.hpp"
+#include "support/workstations.hpp"
 
 #include <filesystem>
 #include <tuple>
@@ -119,7 +121,6 @@ TEST_F(VatRegistersTest, TheSalesRegisterListsEachEntryWithTheRowsOfItsOwnYearAn
     // 22: 200 + 100 - 20 and 44 + 22 - 4,40; 10: 50 and 5; nothing at X22.
     for (const std::string& s : summary({sum("22", "IVA 22%", "280.00", "61.60", "341.60"),
                                          sum("10", "IVA 10% RIDOTTA", "50.00", "5.00", "55.00"),
-                                         sum("X22", "IVA 22% VECCHIA", "0.00", "0.00", "0.00"),
                                          sum("X22", "IVA 22% ACQUISTI DETRAIBILE TOTALE", "0.00", "0.00", "0.00")}))
         want.push_back(s);
     EXPECT_EQ(printFile(), printed(want));
@@ -136,7 +137,6 @@ TEST_F(VatRegistersTest, ThePurchaseRegisterSumsADeletedAndReaddedCodeOnceAsAnAb
         want.push_back(s);
     for (const std::string& s : summary({sum("22", "IVA 22%", "0.00", "0.00", "0.00"),
                                          sum("10", "IVA 10% RIDOTTA", "0.00", "0.00", "0.00"),
-                                         sum("X22", "IVA 22% VECCHIA", "0.00", "0.00", "0.00"),
                                          sum("X22", "IVA 22% ACQUISTI DETRAIBILE TOTALE", "50.00", "11.00", "61.00")}))
         want.push_back(s);
     EXPECT_EQ(printFile(), printed(want));
@@ -149,7 +149,6 @@ TEST_F(VatRegistersTest, TheIntraEuAndMarginRegistersLeaveOutTheOrdinaryCausalsA
     std::vector<std::string> want{"", "", "Registro Vendite INTRACEE", kPeriod, kColumns1, kColumns2, kRule};
     for (const std::string& s : summary({sum("22", "IVA 22%", "0.00", "0.00", "0.00"),
                                          sum("10", "IVA 10% RIDOTTA", "0.00", "0.00", "0.00"),
-                                         sum("X22", "IVA 22% VECCHIA", "0.00", "0.00", "0.00"),
                                          sum("X22", "IVA 22% ACQUISTI DETRAIBILE TOTALE", "0.00", "0.00", "0.00")}))
         want.push_back(s);
     EXPECT_EQ(printFile(), printed(want));
@@ -172,7 +171,6 @@ TEST_F(VatRegistersTest, TheIntraEuAndMarginRegistersLeaveOutTheOrdinaryCausalsA
          std::vector<std::tuple<std::string, std::string, std::string, std::string, std::string>>{
              {"22", "IVA 22%", "100.00", "22.00", "122.00"},
              {"10", "IVA 10% RIDOTTA", "0.00", "0.00", "0.00"},
-             {"X22", "IVA 22% VECCHIA", "0.00", "0.00", "0.00"},
              {"X22", "IVA 22% ACQUISTI DETRAIBILE TOTALE", "0.00", "0.00", "0.00"}})
         want.push_back(Line().at(0, "     " + pad(code, 3) + " " + pad(des, 35)).at(55, base::Padl(imp, 13))
                            .at(73, base::Padl(iva, 13)).at(91, base::Padl(tot, 13)).s);
@@ -224,7 +222,6 @@ TEST_F(VatRegistersTest, TheSettlementNetsDeductibleVatWithTheCarriedCreditAndSt
                                   "  Aliquota  Descrizione                          Imponibile         Imposta", "",
                                   codeLine("22", "IVA 22%", "280.00", "61.60"),
                                   codeLine("10", "IVA 10% RIDOTTA", "50.00", "5.00"),
-                                  codeLine("X22", "IVA 22% VECCHIA", "0.00", "0.00"),
                                   codeLine("X22", "IVA 22% ACQUISTI DETRAIBILE TOTALE", "0.00", "0.00"),
                                   codeLine("E00", "ESENTE", "0.00", "0.00"),
                                   "", totals("330.00", "66.60"),
@@ -232,7 +229,6 @@ TEST_F(VatRegistersTest, TheSettlementNetsDeductibleVatWithTheCarriedCreditAndSt
                                   "  Aliquota  Descrizione                          Imponibile        Imposta", "",
                                   codeLine("22", "IVA 22%", "0.00", "0.00"),
                                   codeLine("10", "IVA 10% RIDOTTA", "7.00", "0.70"),
-                                  codeLine("X22", "IVA 22% VECCHIA", "0.00", "0.00"),
                                   codeLine("X22", "IVA 22% ACQUISTI DETRAIBILE TOTALE", "50.00", "11.00"),
                                   codeLine("E00", "ESENTE", "30.00", "3.00"),
                                   "", totals("87.00", "14.70"),
@@ -245,7 +241,7 @@ TEST_F(VatRegistersTest, TheSettlementNetsDeductibleVatWithTheCarriedCreditAndSt
     EXPECT_EQ(c[0].at("IVAPRE").number(), -5.10);  // the first run's result; the reprint stored nothing
     ASSERT_EQ(hl.messageBoxes().size(), 2u);
     EXPECT_EQ(hl.messageBoxes()[0].text,
-              "Memorizzo il saldo di -5,10\r\ncome Saldo Iva Precedente della prossima liquidazione?");
+              "Riporto il credito di 5,10\r\ncome Saldo Iva Precedente della prossima liquidazione?");
 }
 
 // ---------------------------------------------------------------- book headings
@@ -447,8 +443,175 @@ TEST_F(VatRegistersTest, TheTakingsRegisterListsTheTakingsOfBothYearsAndSumsEach
         vat("A", 50, "22", 11), vat("D", 10, "10", 1), vat("A", 20, "X22", 4.4), vat("A", 30, "Z99", 0),
         "", rule, "", "  Riepiloghi          Imponibile           Imposta            Totale", "",
         // 22: 100 + 50 and 22 + 11; 10: the refund, -10 and -1 printed absolute;
-        // X22 in its live record only; Z99 nowhere.
+        // X22 in its live record only, the deleted one not listed; Z99, in
+        // no record, on a line of its own after the table's codes.
         sum("22", "150.00", "33.00", "183.00"), sum("10", "10.00", "1.00", "11.00"),
-        sum("X22", "0.00", "0.00", "0.00"), sum("X22", "20.00", "4.40", "24.40")};
+        sum("X22", "20.00", "4.40", "24.40"), sum("Z99", "30.00", "0.00", "30.00")};
     EXPECT_EQ(printFile(), printed(want));
+}
+
+// ---------------------------------------------------------------- the VAT books of posted invoices
+
+namespace {
+
+// Two invoices posted by the invoice posting, over a VAT table whose codes
+// are not the rates' digits: an invoice made from transport documents (rows
+// without revenue account, a rate outside the usual ones, a non-taxable row,
+// a transport charge) and a plain one; then a purchase entered by hand, and
+// the first invoice posted again with one more row, so that the journal's
+// rows stand interleaved. The registers and the settlement against figures
+// worked by hand.
+class VatBooksTest : public AccountingTest {
+protected:
+    void SetUp() override {
+        AccountingTest::SetUp();
+        makeTable("Q_TABE03", {{{"COD_IVA", "V22"}, {"DES_IVA", "IVA 22%"}, {"ALI_IVA", 22}},
+                               {{"COD_IVA", "OLD"}, {"DES_IVA", "IVA 20% SOPPRESSA"}, {"ALI_IVA", 20}},
+                               {{"COD_IVA", "V10"}, {"DES_IVA", "IVA 10%"}, {"ALI_IVA", 10}},
+                               {{"COD_IVA", "V07"}, {"DES_IVA", "IVA 7%"}, {"ALI_IVA", 7}},
+                               {{"COD_IVA", "N8 "}, {"DES_IVA", "NON IMPONIBILE ART.8"}, {"ESENTE", "S"}}});
+        ASSERT_EQ(table::use("Q_TABE03", table::OpenMode::Exclusive), table::OpenResult::Ok);
+        table::current()->goTo(2);
+        table::current()->deleteRecord();
+        table::closeAll();
+        makeTable("Q_CAUVEN", {{{"COD_VEN", "VE"}, {"COD_CAU", "01"}, {"CODICE", "02010001"}}});
+        makeTable("Q_ARTICO", {{{"COD_ART", "VITE"}, {"CODICEP", "02010002"}}});
+        makeTable("Q_TABE02", {{{"COD_PAG", "B1"}, {"TIPOP", "B"}, {"NRIM", 1}, {"GG1", 30}}});
+        appendRows("Q_CLIENT", {account("C", "CLI00002", "VERDI SNC", "P", "A", "", "01010001"),
+                                account("P", "02010002", "VITERIA C/VENDITE", "E", "R")});
+        table::use("Q_CLIENT", table::OpenMode::Exclusive);
+        for (table::current()->goTop(); !table::current()->eof(); table::current()->skip(1))
+            table::current()->fieldPut("COD_IVA", Value(std::string("V22")));
+        table::closeAll();
+        const auto invoice = [](const char* num, const char* customer, Row more = {}) {
+            Row h{{"ANNOFAT", "2026"}, {"NUM_FAT", num}, {"TIPO", "C"}, {"CODICE", customer},
+                  {"DAT_FAT", d(2026, 3, 10)}, {"COD_VEN", "VE"}, {"COD_PAG", "B1"}};
+            for (const auto& [k, v] : more) h[k] = v;
+            return h;
+        };
+        makeTable("Q_FATTUR", {invoice("000001", "CLI00001", {{"SPESETR", 10}, {"CODICEST", "02010001"}}),
+                               invoice("000002", "CLI00002")});
+        makeTable("Q_RIFATT", {sale("000001", 1, "VITE", "", 10, 40, "V22"), sale("000002", 1, "", "02010001", 1, 200, "V10"),
+                               sale("000001", 2, "", "", 1, 100, "V07"), sale("000001", 3, "", "", 2, 25, "N8 ")});
+        post("000001");
+        post("000002");
+        appendRows("Q_IVA", {header("2026", "000003", "03", "FATTURA ACQUISTO", d(2026, 3, 20),
+                                    {{"PROTIVA", "000001"}, {"NDOCUME", "A55"}, {"DATA", d(2026, 3, 18)}})});
+        appendRows("Q_MOVIVA", {row("2026", "000003", 1, "F", "FOR00001", "A", 61),
+                                row("2026", "000003", 2, "P", "04010001", "D", 50, "V22", 11),
+                                row("2026", "000003", 3, "P", "03010001", "D", 11)});
+        appendRows("Q_RIFATT", {sale("000001", 4, "", "", 1, 60, "V22")});
+        post("000001");
+    }
+    static Row sale(const char* num, int item, const char* art, const char* account, double q, double price,
+                    const char* code) {
+        return {{"ANNOFAT", "2026"}, {"NUM_FAT", num}, {"ITEM", item}, {"TIPOREG", "A"}, {"COD_ART", art},
+                {"CODICEC", account}, {"QUANTIT", q}, {"PREZZO", price}, {"COD_IVA", code}, {"COD_CAU", "01"}};
+    }
+    void post(const std::string& num) {
+        EXPECT_TRUE(sales::pr41_pp2(invoice("2026", num)));
+        table::closeAll();
+    }
+    template <class F>
+    void run(F program) {
+        EXPECT_TRUE(program());
+        EXPECT_EQ(hl.scripted(), 0u);
+        table::closeAll();
+    }
+};
+
+} // namespace
+
+TEST_F(VatBooksTest, TheRegisterAndTheSettlementSumEveryPostedAmountUnderTheTablesCodes) {
+    // The postings balance: invoice 1 is 400 + 100 + 50 + 60 taxable, VAT 88 +
+    // 7 + 0 + 13,20, transport 10 + 2,20: 730,40; invoice 2 is 200 + 20.
+    std::int64_t balance = 0;
+    std::size_t rows = 0;
+    for (const Row& r : rowsOf("Q_MOVIVA", {"ANN_IVA", "NUM_IVA", "SEGNO", "IMPORTO"})) {
+        if (r.at("NUM_IVA").text() == "000003") continue;
+        balance += (r.at("SEGNO").text() == "D" ? 1 : -1) * std::llround(r.at("IMPORTO").number() * 100);
+        ++rows;
+    }
+    EXPECT_EQ(balance, 0);
+    EXPECT_EQ(rows, 10u);  // 1 + transport + 4 revenues + VAT; 1 + 1 revenue + VAT
+    EXPECT_TRUE(hl.messageBoxes().empty());
+
+    field("C", 1);
+    type("30122025");
+    type("31122026");
+    keys({K_PGDN, K_ESC});
+    run(accounting::pr37);
+    const std::string out = printFile();
+    // Invoice 1's block: taxable and VAT of every row under its own code
+    // (the transport charge first), the document total on the first line.
+    EXPECT_NE(out.find(first("000001", "10-03-2026", "FATTURA VENDITA", "ROSSI SPA", 10, "IVA 22%", 2.2, 730.4)),
+              std::string::npos) << out;
+    for (const std::string& l : {later(60, "IVA 22%", 13.2), later(100, "IVA 7%", 7), later(50, "NON IMPONIBILE ART.8", 0),
+                                 later(400, "IVA 22%", 88)})
+        EXPECT_NE(out.find(l), std::string::npos) << l << "\n" << out;
+    // Summary: V22 10 + 60 + 400 and 2,20 + 13,20 + 88; the deleted OLD is
+    // not listed; taxable + VAT over all codes = 730,40 + 220.
+    const std::string tail = out.substr(out.find("Riepilogo"));
+    for (const std::string& l : {sum("V22", "IVA 22%", "470.00", "103.40", "573.40"),
+                                 sum("V10", "IVA 10%", "200.00", "20.00", "220.00"),
+                                 sum("V07", "IVA 7%", "100.00", "7.00", "107.00"),
+                                 sum("N8", "NON IMPONIBILE ART.8", "50.00", "0.00", "50.00")})
+        EXPECT_NE(tail.find(l), std::string::npos) << l << "\n" << tail;
+    EXPECT_EQ(tail.find("OLD"), std::string::npos) << tail;
+
+    // The settlement: sales VAT of the deductible codes 103,40 + 20 + 7, less
+    // the purchase's 11: 119,40 due, less the credit of 30 carried: 89,40 to
+    // pay. Nothing is carried after a debit: the offer is to clear it.
+    company({{"IVAPRE", -30}});
+    std::filesystem::remove(dir_ / "FILE007.TXT");
+    field("30122025", 8);
+    field("31122026", 8);
+    keys({K_PGDN});
+    hl.answer(Answer::Yes);
+    keys({K_ESC});
+    run(accounting::pr38);
+    const std::string page = printFile();
+    for (const std::string& l : {codeLine("V22", "IVA 22%", "470.00", "103.40"), codeLine("V10", "IVA 10%", "200.00", "20.00"),
+                                 codeLine("V07", "IVA 7%", "100.00", "7.00"),
+                                 codeLine("N8", "NON IMPONIBILE ART.8", "50.00", "0.00"), totals("820.00", "130.40"),
+                                 codeLine("V22", "IVA 22%", "50.00", "11.00"), totals("50.00", "11.00"),
+                                 Line().at(0, "I.v.a. (Vendita-Acquisti)  :").at(30, base::Padl("119.40", 13)).s,
+                                 Line().at(0, "Totale Iva da Versare      :").at(30, base::Padl("89.40", 13)).s})
+        EXPECT_NE(page.find(l), std::string::npos) << l << "\n" << page;
+    EXPECT_EQ(page.find("OLD"), std::string::npos) << page;
+    ASSERT_FALSE(hl.messageBoxes().empty());
+    EXPECT_EQ(hl.messageBoxes().back().text,
+              "Nessun credito da riportare: azzero\r\ncome Saldo Iva Precedente della prossima liquidazione?");
+    EXPECT_EQ(rowsOf("Q_TABE01", {"IVAPRE"}).at(0).at("IVAPRE").number(), 0);
+}
+
+// The carried balance is stored under the company record's lock: held at
+// another workstation, the store is given up (the table service tells the
+// user) and the balance stays; once it is let go, the next run stores it.
+TEST_F(VatBooksTest, TheCarriedBalanceWaitsForTheCompanyRecordHeldElsewhere) {
+    company({{"IVAPRE", -200}});
+    const auto settle = [this] {
+        field("30122025", 8);
+        field("31122026", 8);
+        keys({K_PGDN});
+        hl.answer(Answer::Yes);
+    };
+    {
+        testsupport::LockHolder other("Q_TABE01", 1);
+        ASSERT_TRUE(other.locked());
+        settle();
+        hl.script(K_ESC);   // the wait for the lock given up
+        hl.answer(Answer::Ok);
+        keys({K_ESC});
+        run(accounting::pr38);
+    }
+    EXPECT_EQ(rowsOf("Q_TABE01", {"IVAPRE"}).at(0).at("IVAPRE").number(), -200);
+    // 119,40 due less the 200 carried: a credit of 80,60, carried once the
+    // record is free.
+    settle();
+    keys({K_ESC});
+    run(accounting::pr38);
+    EXPECT_EQ(rowsOf("Q_TABE01", {"IVAPRE"}).at(0).at("IVAPRE").number(), -80.6);
+    EXPECT_EQ(hl.messageBoxes().back().text,
+              "Riporto il credito di 80,60\r\ncome Saldo Iva Precedente della prossima liquidazione?");
 }

@@ -3,8 +3,10 @@
 // first, then from the menu Contabilita' the batch posting of the invoice
 // (dated by the registration date typed), the journal book and the takings
 // register of March into the user's print file, each handed to the desktop's
-// opener; the journal and the invoice rows read back.
+// opener; the journal and the invoice rows read back. A second session
+// unbalances an entry in the journal entry's grid and leaves it with Esc.
 #include "e2e/session.hpp"
+#include "platform/base/numbers.hpp"
 
 using namespace e2e;
 
@@ -120,4 +122,56 @@ TEST_F(SessionTest, BatchPostingJournalBookAndTakingsRegisterFromTheMenu) {
                                 base::Padl("11.00", 13) + std::string(5, ' ') + base::Padl("61.00", 13);
     EXPECT_NE(takings.find(summary), std::string::npos) << takings;
     EXPECT_EQ(takings.find("FATTURA"), std::string::npos) << takings;
+}
+
+// A balanced entry (cash 50 to the customer) opened from the menu, a row
+// deleted in its grid, then Esc: the question with the difference comes
+// instead of a silent save; "No" (proposed) goes back to the form, Esc again
+// and "Si'" leave it as it stands.
+TEST_F(SessionTest, AnEntryUnbalancedInTheGridAsksOnEsc) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    using base::Value;
+    const std::string year = base::StrZero(base::Date::today().year(), 4);
+    inData([&] {
+        appendRow("Q_TABE01", {{"DES_DIT", Value("Ferramenta Bianchi")}, {"NDECIM", Value(2)}}, true);
+        appendRow("Q_CLIENT", {{"TIPO", Value("C")}, {"CODICE", Value("ROSSI")}, {"RAG_SOC", Value("Rossi Srl")}});
+        appendRow("Q_CLIENT", {{"TIPO", Value("P")}, {"CODICE", Value("CASSA")}, {"RAG_SOC", Value("Cassa")}});
+        appendRow("Q_IVA", {{"ANN_IVA", Value(year)}, {"NUM_IVA", Value("000001")}, {"COD_CAU", Value("08")},
+                            {"CAUSALE", Value("INCASSO")}, {"DAT_IVA", Value(base::Date::today())}});
+        appendRow("Q_MOVIVA", {{"ANN_IVA", Value(year)}, {"NUM_IVA", Value("000001")}, {"ITEM", Value(1)},
+                               {"TIPO", Value("P")}, {"CODICE", Value("CASSA")}, {"RAG_SOC", Value("Cassa")},
+                               {"SEGNO", Value("D")}, {"IMPORTO", Value(50)}});
+        appendRow("Q_MOVIVA", {{"ANN_IVA", Value(year)}, {"NUM_IVA", Value("000001")}, {"ITEM", Value(2)},
+                               {"TIPO", Value("C")}, {"CODICE", Value("ROSSI")}, {"RAG_SOC", Value("Rossi Srl")},
+                               {"SEGNO", Value("A")}, {"IMPORTO", Value(50)}});
+    });
+    start("e2e_journal_entry.log");
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+    choose("c", {"Return"});
+    ASSERT_TRUE(window("Inserimento Primanota")) << "journal entry not shown: " << titles();
+    keys({"Return"});
+    type("1");
+    keys({"Return"});  // entry 000001 of the year opened
+    for (int i = 0; i < 8; ++i) keys({"Return"});  // down the header into the grid
+    keys({"ctrl+Delete"});
+    ASSERT_TRUE(window("Cancellazione record")) << "delete question not shown: " << titles();
+    keys({"Tab", "space"});
+    ASSERT_TRUE(gone("Cancellazione record")) << titles();
+    keys({"Escape"});
+    ASSERT_TRUE(window("Primanota")) << "no question on leaving an unbalanced entry: " << titles();
+    screenshot("e2e_journal_unbalanced.png");
+    keys({"Return"});  // "No": back to the form
+    ASSERT_TRUE(gone("Primanota")) << titles();
+    ASSERT_TRUE(window("Inserimento Primanota")) << titles();
+    keys({"Escape"});
+    ASSERT_TRUE(window("Primanota")) << "no question on the second Esc: " << titles();
+    keys({"Tab", "space"});  // "Si'": left as it stands
+    ASSERT_TRUE(gone("Primanota")) << titles();
+    std::this_thread::sleep_for(1s);
+    screenshot("e2e_journal_key_again.png");
+    ASSERT_TRUE(escapeFrom("Inserimento Primanota")) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+    // The entry kept with the one row left: the customer's credit.
+    EXPECT_EQ(fieldOfRecords(data_.path() / "Q_MOVIVA.DBF", "SEGNO"), std::vector<std::string>{"A"});
+    EXPECT_EQ(fieldOfRecords(data_.path() / "Q_IVA.DBF", "NUM_IVA"), std::vector<std::string>{"000001"});
 }

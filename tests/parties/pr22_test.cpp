@@ -5,7 +5,10 @@
 #include "parties/parties_fixture.hpp"
 #include "parties/party.hpp"
 #include "platform/base/numbers.hpp"
+#include "platform/event/key_bindings.hpp"
+#include "platform/headless/form_view.hpp"
 #include "platform/table/workspace.hpp"
+#include "ui/form_stack.hpp"
 #include "ui/table_access.hpp"
 
 using namespace event;
@@ -64,6 +67,18 @@ TEST_F(Pr22Test, NewAccountsOfAnyLevelAreKeptWithWhatWasTyped) {
     EXPECT_EQ(parties::accountLevel("015"), 0);
     EXPECT_EQ(parties::groupOf("01019999"), "0101    ");
     EXPECT_EQ(parties::ledgerOf("01019999"), "01      ");
+}
+
+TEST_F(Pr22Test, TheAccountFormSaysWhichCodeLengthsTheBalancesPlace) {
+    std::string shown;
+    event::ScopedBinding look(K_F11, [&shown](const Value&, const Value&, event::EventTarget*) {
+        shown = headless::FormView(*ui::topForm()).dump();
+        return Value();
+    });
+    open("015");
+    keys({K_F11, K_ESC, K_ESC});
+    run();
+    EXPECT_NE(shown.find("Bilanci: mastro 2, conto 4, sottoconto 8 caratteri"), std::string::npos) << shown;
 }
 
 TEST_F(Pr22Test, CodesOfCustomersAndSuppliersAreRefused) {

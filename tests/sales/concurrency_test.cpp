@@ -11,6 +11,7 @@
 #include "documents/documents_fixture.hpp"
 #include "documents/numbering.hpp"
 #include "sales/pr41.hpp"
+#include "sales/profiles.hpp"
 #include "stock/ricagia.hpp"
 #include "support/workstations.hpp"
 #include "ui/table_access.hpp"
@@ -118,4 +119,35 @@ TEST_F(InvoiceConcurrencyTest, TwoWorkstationsGetDistinctNumbersAndEveryRowItsMo
     EXPECT_EQ(stock::articleStock(pad("ART1", 20)), expected);
     const auto a = rowsOf("Q_ARTICO", {"COD_ART", "GIACENZ"});
     EXPECT_EQ(masters::thousandths(a[0].at("GIACENZ").number()), expected.giacenz);
+}
+
+// With the counter shared (CNFATT "S"), an invoice and an accompanying invoice
+// saved at once by two workstations never get the same number: one sequence
+// over both tables, without gaps.
+TEST_F(InvoiceConcurrencyTest, InvoicesAndAccompanyingInvoicesOfOneCounterNeverShareANumber) {
+    company({{"CNFATT", "S"}});
+    table::closeAll();
+    const std::vector<bool> ok = testsupport::runWorkstations(2, [&](int w) {
+        const documents::DocumentProfile& p = w ? sales::accompanyingProfile() : sales::invoiceProfile();
+        for (int i = 0; i < kInvoices; ++i) {
+            documents::DocumentContext ctx = contextOf(p, "2026", "999999");
+            ctx.company = documents::loadCompanySwitches();
+            ctx.fbflg = true;
+            documents::proposeNumber(p, ctx);
+            if (documents::appendHeader(p, ctx, documents::NumberOrigin::Proposed, [&](table::WorkArea& h) {
+                    documents::fillNewHeader(p, ctx, h);
+                }) != documents::NewHeader::Appended)
+                return false;
+            table::area(p.header)->unlock();
+        }
+        table::closeAll();
+        return hl.messageBoxes().empty();
+    });
+    EXPECT_EQ(ok, (std::vector<bool>{true, true}));
+    std::set<std::string> numbers;
+    for (const Row& h : rowsOf("Q_FATTUR", {"NUM_FAT"})) EXPECT_TRUE(numbers.insert(h.at("NUM_FAT").text()).second);
+    for (const Row& h : rowsOf("Q_FATACC", {"NUM_FAC"}))
+        EXPECT_TRUE(numbers.insert(h.at("NUM_FAC").text()).second) << "shared " << h.at("NUM_FAC").text();
+    ASSERT_EQ(numbers.size(), 2u * kInvoices);
+    EXPECT_EQ(*numbers.rbegin(), base::StrZero(2 * kInvoices, 6));
 }

@@ -5,14 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "platform/base/numbers.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/macro/functions.hpp"
-#include "sales/schedule_fixture.hpp"
+#include "sales/invoice_screen_fixture.hpp"
 #include "shell/log_add.hpp"
 #include "stock/ricagia.hpp"
+#include "documents/save_intent.hpp"
+#include "support/books_check.hpp"
 #include "support/workstations.hpp"
 #include "ui/form_stack.hpp"
 
@@ -20,92 +24,6 @@ using namespace event;
 using base::Value;
 using window::Answer;
 
-class InvoiceScreenTest : public PostingTest {
-protected:
-    void SetUp() override {
-        PostingTest::SetUp();
-        company({{"CONTAB", "S"}});
-        makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "CLI1"}, {"RAG_SOC", "Rossi Mario"}, {"COD_PAG", "B1 "},
-                                {"COD_AGE", "A1 "}},
-                               {{"TIPO", "P"}, {"CODICE", "0401"}, {"RAG_SOC", "Ricavi"}}});
-        makeTable("Q_AGENTE", {{{"COD_AGE", "A1 "}, {"DES_AGE", "Agente uno"}}});
-        makeTable("MAGAZZ", {{{"NMAG", "01"}, {"DES_MAG", "Sede"}}});
-        makeTable("Q_CAUVEN", {{{"COD_VEN", "VE"}, {"DES_VEN", "Vendita"}, {"COD_CAU", "01"}}});
-        makeTable("Q_ARTICO", {{{"COD_ART", "ART1"}, {"DESCRIZ", "Vite"}, {"PREZZO", 20}, {"COD_IVA", "22 "}, {"CODICEP", "0401"}},
-                               {{"COD_ART", "ART2"}, {"DESCRIZ", "Dado"}, {"PREZZO", 10}, {"COD_IVA", "22 "}, {"CODICEP", "0401"}},
-                               {{"COD_ART", "ART3"}, {"DESCRIZ", "Rondella"}, {"PREZZO", 2.5}, {"COD_IVA", "22 "}, {"CODICEP", "0401"}}});
-        // 100 of each loaded by hand, so that no stock goes below zero.
-        std::vector<Row> loads;
-        for (const char* a : {"ART1", "ART2", "ART3"})
-            loads.push_back({{"ANNOMAG", "2026"}, {"NUM_MAG", base::StrZero(loads.size() + 1, 6)}, {"COD_ART", a},
-                             {"QUANTIT", 100}, {"NMAG", "01"}, {"DAT_MAG", base::Date::fromYmd(2026, 1, 2)}});
-        makeTable("Q_MOVMAG", loads);
-        makeTable("Q_CAUCON", {{{"COD_CAU", "01"}, {"DES_CAU", "Fattura di vendita"}}});
-        makeTable("LISTINI", {{{"TIPO", "C"}, {"CODICE", "CLI1"}, {"COD_ART", "ART2"}, {"PREZZO", 8}}});
-        makeTable("Q_FATBOL");
-        makeTable("Q_ORDINI");
-        makeTable("Q_RIORD");
-    }
-    void run() { runProgram("pr41_menu"); }
-    // From the date field to the row browse, the customer typed on the way.
-    void header(const std::string& customer) {
-        keys({K_ENTER, K_ENTER});  // date, party kind
-        type(customer);
-        keys({K_ENTER, K_ENTER});  // code (the customer's block copied), name
-        type("VE");                // causal: fills the field, moves on
-        for (int i = 0; i < 12; ++i) keys({K_ENTER});
-    }
-    // A new article row with its quantity.
-    void row(const std::string& code, const std::string& qty) {
-        keys({K_CTRL_INS, K_ENTER, K_ENTER});
-        type(code);
-        keys({K_ENTER, K_PGDN});  // the row's accounting form as proposed
-        keys({K_RIGHT, K_RIGHT, K_ENTER});
-        type(qty);
-        keys({K_ENTER, K_LEFT, K_LEFT, K_LEFT});
-    }
-    // The key form: the proposed year, the number typed.
-    void openNumber(const std::string& num) {
-        keys({K_ENTER});
-        type(num);
-        keys({K_PGDN});
-    }
-    std::vector<std::string> movements() {
-        std::vector<std::string> out;
-        for (const Row& r : rowsOf("Q_MOVMAG", {"ZZ", "NUM_BOL", "COD_ART", "QUANTIT", "PREZZO"}))
-            if (r.at("ZZ").text() == "4") out.push_back(r.at("ZZ").text() + "|" + base::Trim(r.at("NUM_BOL").text()) + "|" +
-                          base::Trim(r.at("COD_ART").text()) + "|" + base::Alltrim(base::Str(r.at("QUANTIT").number(), 11, 3)) +
-                          "|" + base::Alltrim(base::Str(r.at("PREZZO").number(), 14, 2)));
-        return out;
-    }
-    double stockOf(const std::string& code) {
-        for (const Row& r : rowsOf("Q_ARTICO", {"COD_ART", "GIACENZ"}))
-            if (base::Trim(r.at("COD_ART").text()) == code) return r.at("GIACENZ").number();
-        return 1e9;
-    }
-    std::vector<std::string> rowsText() {
-        std::vector<std::string> out;
-        for (const Row& r : rowsOf("Q_RIFATT", {"ANNOFAT", "NUM_FAT", "ITEM", "COD_ART", "QUANTIT", "PREZZO", "COD_IVA"}))
-            out.push_back(r.at("ANNOFAT").text() + r.at("NUM_FAT").text() + "|" +
-                          base::Alltrim(base::Str(r.at("ITEM").number(), 3, 0)) + "|" + base::Trim(r.at("COD_ART").text()) +
-                          "|" + base::Alltrim(base::Str(r.at("QUANTIT").number(), 11, 3)) + "|" +
-                          base::Alltrim(base::Str(r.at("PREZZO").number(), 14, 2)) + "|" + r.at("COD_IVA").text());
-        return out;
-    }
-    // A new invoice of three rows typed and saved.
-    void typeInvoice() {
-        keys({K_PGDN});  // the proposal 2026/000001
-        header("CLI1");
-        row("ART1", "2");
-        row("ART2", "5");
-        row("ART3", "4");
-        keys({K_ESC});            // out of the browse: the header changed
-        hl.answer(Answer::Yes);   // "Salvo i dati modificati?"
-        keys({K_ESC});            // the key form: the screen ends
-        run();
-    }
-    std::size_t count(const char* t) { return rowsOf(t, {}).size(); }
-};
 
 TEST_F(InvoiceScreenTest, ANewInvoiceIsSavedWithItsRowsStockScheduleAndJournalEntry) {
     typeInvoice();
@@ -169,6 +87,7 @@ TEST_F(InvoiceScreenTest, AChangedInvoiceIsPostedAgainInPlaceAndADeletedOneTakes
     EXPECT_EQ(count("Q_MOVIVA"), 0u);
     for (const char* a : {"ART1", "ART2", "ART3"}) EXPECT_EQ(stockOf(a), 100) << a;
     EXPECT_NE(shell::logText().find("Cancellazione FATTURA n. 2026000001"), std::string::npos);
+    expectBooksAgree();
 }
 
 TEST_F(InvoiceScreenTest, ALockRefusedDuringADeleteRemovesNothing) {
@@ -199,6 +118,7 @@ TEST_F(InvoiceScreenTest, ALockRefusedDuringADeleteRemovesNothing) {
     for (const auto& b : hl.messageBoxes())
         if (b.text.find("NON e' stata eseguita") != std::string::npos) told = true;
     EXPECT_TRUE(told);
+    expectBooksAgree();
 }
 
 TEST_F(InvoiceScreenTest, EscOnANewInvoiceRemovesItAndAReadOnlyUserChangesNothing) {
@@ -299,4 +219,97 @@ TEST_F(InvoiceScreenTest, TwoWorkstationsTypingInvoicesAtOnceGetDistinctNumbersS
         EXPECT_TRUE(dueOf.emplace(s.at("NUM_FAT").text(), s.at("IMPO").number()).second);
     }
     for (const auto& [num, total] : totalOf) EXPECT_DOUBLE_EQ(dueOf[num], total) << num;
+}
+
+// The check of the books over an invoice saved on its screen, then over that
+// folder spoilt one way at a time: each fault is found, and named.
+TEST_F(InvoiceScreenTest, TheCheckOfTheBooksPassesOnASavedInvoiceAndFindsEachFaultPutIntoIt) {
+    typeInvoice();
+    expectBooksAgree();
+    namespace fs = std::filesystem;
+    const fs::path data = fs::current_path(), kept = data.parent_path() / (data.filename().string() + "_kept");
+    fs::create_directories(kept);
+    for (const auto& e : fs::directory_iterator(data)) fs::copy_file(e.path(), kept / e.path().filename());
+    const auto deleteRecord = [](table::WorkArea& w) { w.deleteRecord(); };
+    const struct {
+        const char* fault;
+        std::function<void()> spoil;
+        std::vector<const char*> found;
+    } cases[] = {
+        {"a row's quantity changed", [&] { alter("Q_RIFATT", 1, [](table::WorkArea& w) { w.fieldPut("QUANTIT", Value(3)); }); },
+         {"IMPORTO/IVA 90.00/19.80 ma le righe danno 110.00/24.20", "scadenzario FT2026000001: 109.80 ma il documento deve 134.20"}},
+        {"a movement gone", [&] { alter("Q_MOVMAG", 4, deleteRecord); },
+         {"fattura 2026000001: riga 1 senza movimento", "articolo ART1: giacenza 98.00 ma i movimenti danno 100.00"}},
+        {"the header gone", [&] { alter("Q_FATTUR", 1, deleteRecord); },
+         {"Q_RIFATT riga 2026000001/1: fattura inesistente", "movimento 4 (4 2026000001): documento inesistente",
+          "scadenza 1 (FT 2026000001): documento inesistente", "registrazione 2026000001: documento 2026000001 inesistente"}},
+        {"a journal row's amount changed",
+         [&] { alter("Q_MOVIVA", 1, [](table::WorkArea& w) { w.fieldPut("IMPORTO", Value(w.fieldGet("IMPORTO").number() + 1)); }); },
+         {"registrazione 2026000001: sbilanciata di "}},
+        {"the entry's rows gone", [&] {
+             const std::size_t n = recordCount("Q_MOVIVA");
+             for (std::uint32_t r = 1; r <= n; ++r) alter("Q_MOVIVA", r, deleteRecord);
+         },
+         {"registrazione 2026000001: senza righe"}},
+        {"the entry gone", [&] { alter("Q_IVA", 1, deleteRecord); },
+         {"riga di registrazione 1 (2026000001): registrazione inesistente", "fattura 2026000001: senza registrazione"}},
+        {"a blank entry", [&] { ASSERT_TRUE(testsupport::appendElsewhere("Q_IVA", [](table::WorkArea&) {})); },
+         {"registrazione 2: senza anno o numero"}},
+        {"a due row gone", [&] { alter("Q_SCARIG", 1, deleteRecord); },
+         {"scadenzario FT2026000001: 0.00 ma il documento deve 109.80"}},
+        {"a stock figure changed", [&] { alter("Q_ARTICO", 2, [](table::WorkArea& w) { w.fieldPut("GIACENZ", Value(7)); }); },
+         {"articolo ART2: giacenza 7.00 ma i movimenti danno 95.00"}},
+        {"a save left half-way", [&] { std::ofstream(data / "QSAVE_9.TXT") << "x"; },
+         {"salvataggio interrotto: QSAVE_9.TXT"}},
+    };
+    for (const auto& c : cases) {
+        table::closeAll();
+        for (const auto& e : fs::directory_iterator(kept)) fs::copy_file(e.path(), data / e.path().filename(), fs::copy_options::overwrite_existing);
+        fs::remove(data / "QSAVE_9.TXT");
+        c.spoil();
+        const std::string report = testsupport::booksReport(testsupport::booksFindings());
+        for (const char* f : c.found) EXPECT_NE(report.find(f), std::string::npos) << c.fault << ": " << f << "\n" << report;
+    }
+    fs::remove_all(kept);
+}
+
+// A workstation killed at any write of a save (the rows changed, the postings
+// under way): the record of its save stays behind, the books disagree until
+// the next start finishes it, and then they agree again, the user told which
+// document it was.
+TEST_F(InvoiceScreenTest, ASaveKilledAtAnyWriteIsFinishedAtTheNextStartAndTheBooksAgreeAgain) {
+    typeInvoice();
+    int killed = 0;
+    for (long n : {1L, 2L, 3L, 5L, 8L, 13L, 21L, 34L, 55L, 89L, 144L, 233L}) {
+        SCOPED_TRACE("killed at write " + std::to_string(n));
+        table::closeAll();
+        const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            openNumber("1");
+            header("CLI1");
+            row("ART2", "1");
+            probe([&fs, n] { fs.arm(n); });  // the row is in: the save begins
+            keys({K_ESC});
+            hl.answer(Answer::Yes);  // "Salvo i dati modificati?"
+            keys({K_ESC});
+            run();
+        });
+        table::closeAll();
+        if (!died) {
+            expectBooksAgree();
+            continue;
+        }
+        ++killed;
+        bool recorded = false;
+        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))
+            recorded = recorded || e.path().filename().string().rfind("QSAVE_", 0) == 0;
+        EXPECT_TRUE(recorded);
+        const std::size_t seen = hl.messageBoxes().size();
+        answerOk();
+        EXPECT_EQ(documents::recoverInterruptedSaves(), 1);
+        table::closeAll();
+        ASSERT_GT(hl.messageBoxes().size(), seen);
+        EXPECT_NE(hl.messageBoxes()[seen].text.find("2026/000001"), std::string::npos);
+        expectBooksAgree();
+    }
+    EXPECT_GT(killed, 3);
 }

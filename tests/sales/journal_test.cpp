@@ -81,7 +81,8 @@ protected:
 };
 
 TEST_F(JournalTest, TheWorkedEntryRowByRow) {
-    makeTable("Q_FATTUR", {invoiceHeader({{"CODICE", "CLI2"}, {"SPESEBA", 2}, {"SPESETR", 10}, {"CODICESB", "SPBANCA"},
+    makeTable("Q_CAUVEN", {{{"COD_VEN", "VE"}, {"COD_CAU", "01"}, {"CODICE", "RIC00"}}});
+    makeTable("Q_FATTUR", {invoiceHeader({{"CODICE", "CLI2"}, {"COD_VEN", "VE"}, {"SPESEBA", 2}, {"SPESETR", 10}, {"CODICESB", "SPBANCA"},
                                           {"CODICEST", "SPTRASP"}, {"COD_VAL", "USD"}, {"RITEPERC", 20},
                                           {"ANTICIPO", 50}, {"CONTRPERC", 4}})});
     rows({sale("RIC01", 2, 100, "22 ", {{"SCONTO", 10}}), sale("RIC01", 1, 50, "10 "), sale("RIC02", 1, 30, "ES "),
@@ -91,17 +92,21 @@ TEST_F(JournalTest, TheWorkedEntryRowByRow) {
     EXPECT_EQ(headers(), (std::vector<std::string>{"2024/000001|01|FATTURA VENDITA|000001|20240115|20240115|20240115|"
                                                    "2024/000001|DA FATTURA N. 000001|0"}));
     // Taxable 297, VAT 46.40; collection (2 + 0.44) x 3, transport 10 + 1;
-    // everything doubled. The rate-7 row and the blank account reach only the
-    // customer and the VAT rows.
+    // everything doubled. Every VAT code posts under its own code, the rate-7
+    // row too; the row without an account takes the sales causal's; the
+    // credits make the debit.
     EXPECT_EQ(entry(), (std::vector<std::string>{
                            "1|C|CLI2|D|723.44|0.00||",
                            "2|P|SPBANCA|A|12.00|2.64|22|",
                            "3|P|SPTRASP|A|20.00|2.00|10|",
-                           "4|P|RIC01|A|360.00|79.20|22|",
-                           "5|P|RIC01|A|100.00|10.00|10|",
-                           "6|P|RIC02|A|100.00|0.00|N1|",
-                           "7|P|RIC02|A|4.00|0.00|E15|",
-                           "8|P|IVAVEN|A|97.44|0.00||",
+                           "4|P|RIC00|A|10.00|2.20|22|",
+                           "5|P|RIC01|A|360.00|79.20|22|",
+                           "6|P|RIC01|A|100.00|10.00|10|",
+                           "7|P|RIC02|A|20.00|1.40|7|",
+                           "8|P|RIC02|A|60.00|0.00|ES|",
+                           "9|P|RIC02|A|40.00|0.00|N1|",
+                           "10|P|RIC02|A|4.00|0.00|E15|",
+                           "11|P|IVAVEN|A|97.44|0.00||",
                        }));
     EXPECT_TRUE(hl.messageBoxes().empty());
 }
@@ -147,6 +152,39 @@ TEST_F(JournalTest, VariantsOfTheEntry) {
         EXPECT_EQ(h[0].substr(12, c.causal.size()), c.causal);
         EXPECT_EQ(entry(), c.entry);
     }
+}
+
+// An invoice made from transport documents: its rows carry no revenue
+// account. Each takes its article's, else the sales causal's; the entry
+// balances. With neither, the invoice is refused, the row named, and
+// nothing is written.
+TEST_F(JournalTest, RowsWithoutAccountTakeTheArticlesOrTheCausalsAndTheEntryBalances) {
+    makeTable("Q_ARTICO", {{{"COD_ART", "VITE"}, {"CODICEP", "RICVITI"}}, {{"COD_ART", "DADO"}}});
+    makeTable("Q_CAUVEN", {{{"COD_VEN", "VE"}, {"COD_CAU", "01"}, {"CODICE", "RICMERCI"}},
+                           {{"COD_VEN", "NO"}, {"COD_CAU", "01"}}});
+    makeTable("Q_FATTUR", {invoiceHeader({{"COD_VEN", "VE"}, {"COD_PAG", "B1"}})});
+    rows({sale("", 10, 40, "22 ", {{"COD_ART", "VITE"}}), sale("", 2, 50, "22B", {{"COD_ART", "DADO"}}),
+          sale("", 1, 100, "7  "), {{"TIPOREG", "C"}, {"DESCRIZ", "DDT 12 del 10/01"}}});
+    post();
+    const std::vector<std::string> e = entry();
+    EXPECT_EQ(e, (std::vector<std::string>{"1|C|CLI1|D|717.00|0.00||", "2|P|RICMERCI|A|100.00|22.00|22B|",
+                                           "3|P|RICMERCI|A|100.00|7.00|7|", "4|P|RICVITI|A|400.00|88.00|22|",
+                                           "5|P|IVAVEN|A|117.00|0.00||"}));
+    EXPECT_TRUE(hl.messageBoxes().empty());
+
+    // A causal without an account: the article row still posts, the other
+    // priced row has nowhere to go.
+    makeTable("Q_FATTUR", {invoiceHeader({{"COD_VEN", "NO"}, {"COD_PAG", "B1"}})});
+    rows({sale("", 10, 40, "22 ", {{"COD_ART", "VITE"}}), sale("", 1, 100, "22 ")});
+    answerOk();
+    post();
+    EXPECT_EQ(entry(), e);  // the earlier entry untouched
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].title, "Contabilizzazione Fatture");
+    EXPECT_EQ(hl.messageBoxes()[0].text,
+              "Fattura 2024/000001 non contabilizzata.\r\nLa riga 2 non ha un conto ricavi:\r\n"
+              "ne' la riga, ne' l'articolo, ne' la causale di vendita ne indicano uno.");
+    EXPECT_EQ(headers().size(), 1u);
 }
 
 TEST_F(JournalTest, RepostingRebuildsInPlaceAndKeepsYearNumberAndProtocol) {

@@ -133,6 +133,28 @@ TEST_F(PaymentTest, AnInvoiceBeingEditedElsewhereStopsThePaymentWithNothingWritt
     table::closeAll();
 }
 
+TEST_F(PaymentTest, ARowPaidElsewhereAfterTheListWasShownStopsThePaymentWholeAndTheListIsReadAgain) {
+    table::closeAll();
+    type("CLI1");
+    keys({K_TAB});
+    type("250");
+    probe([] {  // the whole list typed as paid: another workstation pays its first row meanwhile
+        ASSERT_TRUE(testsupport::changeElsewhere("Q_SCARIG", 1, [](table::WorkArea& w) {
+            w.fieldPut("PAGATO", Value(std::string("S")));
+        }));
+    });
+    keys({K_PGDN, K_ESC});
+    hl.answer(Answer::Yes);  // "Confermi il pagamento?"
+    hl.answer(Answer::Ok);   // the rows changed: nothing paid
+    EXPECT_TRUE(macro::callFunction("pr41_pag_menu").logical());
+    EXPECT_EQ(hl.scripted(), 0u);
+    table::closeAll();
+    EXPECT_NE(hl.messageBoxes().back().text.find("NON e' stato registrato"), std::string::npos);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"000001/1|S||20260331|100.00", "000001/2| ||20260331|100.00",
+                                                "000002/1| ||20260501|50.00"}));
+    EXPECT_EQ(paidStates(), " - -");
+}
+
 TEST_F(PaymentTest, TheListShowsEachOpenRowWithItsRunningSubtotal) {
     double total = 0;
     const std::string text = sales::openItemsText(sales::openItems("CLI1"), total);

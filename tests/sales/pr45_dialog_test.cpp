@@ -67,8 +67,10 @@ TEST_F(Pr45DialogTest, OneDocumentIntoTheProposedInvoice) {
 
 TEST_F(Pr45DialogTest, OneCustomersDocumentsIntoANewInvoiceCompletedOnTheInvoiceEntry) {
     company({{"CONTAB", "S"}});
-    makeTable("Q_CAUVEN", {{{"COD_VEN", "VE"}, {"FATTUR", "S"}, {"COD_CAU", "01"}}});
-    makeTable("Q_CAUCON", {{{"COD_CAU", "01"}, {"DES_CAU", "Fattura di vendita"}}});
+    // The rows of the documents carry no revenue account: the invoice's
+    // entry takes the sales causal's.
+    makeTable("Q_CAUVEN", {{{"COD_VEN", "VE"}, {"FATTUR", "S"}, {"COD_CAU", "01"}, {"CODICE", "RICAVI"}}});
+    makeTable("Q_CAUCON", {{{"COD_CAU", "01"}, {"DES_CAU", "Fattura di vendita"}, {"CODICE", "IVAVEN"}}});
     makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "CLI1"}, {"RAG_SOC", "Rossi Mario"}, {"COD_PAG", "B1 "}},
                            {{"TIPO", "C"}, {"CODICE", "CLI2"}, {"RAG_SOC", "Bianchi Srl"}, {"COD_PAG", "B1 "}}});
     const auto ddt = [](const char* num, Date d, const char* customer) {
@@ -129,6 +131,11 @@ TEST_F(Pr45DialogTest, OneCustomersDocumentsIntoANewInvoiceCompletedOnTheInvoice
     const auto entries = rowsOf("Q_IVA", {"NDOCUME"});
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].at("NDOCUME").text(), "000007");
+    std::vector<std::string> posted;
+    for (const Row& r : rowsOf("Q_MOVIVA", {"CODICE", "SEGNO", "IMPORTO"}))
+        posted.push_back(base::Trim(r.at("CODICE").text()) + "|" + r.at("SEGNO").text() + "|" +
+                         base::Alltrim(base::Str(r.at("IMPORTO").number(), 10, 2)));
+    EXPECT_EQ(posted, (std::vector<std::string>{"CLI1|D|109.80", "RICAVI|A|90.00", "IVAVEN|A|19.80"}));
     EXPECT_TRUE(rowsOf("Q_MOVMAG", {}).empty());
     EXPECT_NE(shell::logText().find("Edit  FATT. : 2026/000007"), std::string::npos);
 }

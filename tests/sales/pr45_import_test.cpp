@@ -5,7 +5,9 @@
 #include "sales/pr45.hpp"
 
 #include "documents/stock_poster.hpp"
+#include "platform/event/codes.hpp"
 #include "schedule_fixture.hpp"
+#include "support/workstations.hpp"
 
 using base::Date;
 using base::Value;
@@ -70,6 +72,46 @@ protected:
         table::closeAll();
         return out;
     }
+    // Transport documents of CLI1 in March 2017 and the invoice 2026/000007 as
+    // it stands: rows, due rows of its own and of an accompanying invoice of
+    // the same key, a link, a stock movement, a journal entry.
+    void replacedInvoiceWorld() {
+        makeTable("Q_BOLLE",
+                  {ddt("2017", "000005", Date::fromYmd(2017, 3, 10), {{"SPESETR", 5.5}, {"SPESE", "S"}}),
+                   ddt("2016", "000090", Date::fromYmd(2016, 12, 28),
+                       {{"SPESETR", 10.0}, {"CODICEST", "TRASP"}, {"COD_VAL", "USD"}, {"CAUSALE", "Conto visione"}}),
+                   ddt("2017", "000006", Date::fromYmd(2017, 3, 31), {{"COD_VEN", "NF"}}),       // not invoiceable
+                   ddt("2017", "000007", Date::fromYmd(2017, 3, 31), {{"COD_VEN", "ZZ"}}),       // unknown causal: taken
+                   ddt("2017", "000008", Date::fromYmd(2017, 4, 1)),                               // after the period
+                   ddt("2017", "000009", Date::fromYmd(2017, 3, 1), {{"TIPO", "F"}})});            // another party type
+        makeTable("Q_RIBOLL", {ddtRow("2017", "000005", 1, "A", "X", 2), ddtRow("2017", "000005", 2, "A", "Y", 0),
+                               ddtRow("2017", "000005", 3, "C", "", 0), ddtRow("2016", "000090", 1, "A", "Y", 1),
+                               ddtRow("2017", "000007", 1, "A", "X", 1)});
+        // The invoice 2026/000007 as it stands: rows, due rows of its own and of an
+        // accompanying invoice of the same key, a link, stock movements, a journal entry.
+        makeTable("Q_FATTUR", {header("2026", "000007", {{"CODICE", "CLI1"}, {"MAGASN", "S"}, {"NMAG", "01"},
+                                                         {"DAT_FAT", Date::fromYmd(2026, 1, 5)}})});
+        makeTable("Q_RIFATT", {line("2026", "000007", 1, {{"COD_ART", "X"}, {"QUANTIT", 9.0}, {"PREZZO", 1.0}})});
+        makeTable("Q_SCARIG", {{{"ANNOFAT", "2026"}, {"NUM_FAT", "000007"}, {"ITEM", 1}, {"TIPODOC", "FT"}},
+                               {{"ANNOFAT", "2026"}, {"NUM_FAT", "000007"}, {"ITEM", 1}, {"TIPODOC", "FC"}}});
+        makeTable("Q_FATBOL", {{{"ANNOFAT", "2026"}, {"NUM_FAT", "000007"}, {"NUM_BOL", "000001"},
+                                {"DAT_BOL", Date::fromYmd(2025, 12, 1)}}});
+        makeTable("Q_IVA", {{{"ANN_IVA", "2026"}, {"NUM_IVA", "000001"}, {"ANNOFAT", "2026"}, {"NDOCUME", "000007"}},
+                            {{"ANN_IVA", "2026"}, {"NUM_IVA", "000002"}, {"ANNOFAT", "2026"}, {"NDOCUME", "000008"}}});
+        makeTable("Q_MOVIVA", {{{"ANN_IVA", "2026"}, {"NUM_IVA", "000001"}, {"ITEM", 1}},
+                               {{"ANN_IVA", "2026"}, {"NUM_IVA", "000001"}, {"ITEM", 2}},
+                               {{"ANN_IVA", "2026"}, {"NUM_IVA", "000002"}, {"ITEM", 1}}});
+        {
+            documents::DocumentContext ctx = invoice("2026", "000007");
+            openInvoice("2026", "000007");
+            answerOk();  // the stock of X goes negative
+            ASSERT_TRUE(documents::postDocumentStock(sales::invoiceProfile(), ctx));
+            table::closeAll();
+        }
+        ASSERT_EQ(rowsOf("Q_MOVMAG", {"NUM_BOL"}).size(), 1u);
+        table::closeAll();
+    }
+    const sales::PartyDocuments party{"C", "CLI1", Date::fromYmd(2016, 12, 1), Date::fromYmd(2017, 3, 31)};
 };
 
 TEST_F(Pr45ImportTest, OneDocumentMergesOrIntroducesItsRows) {
@@ -116,42 +158,7 @@ TEST_F(Pr45ImportTest, TheRowLimitStopsTheImport) {
 }
 
 TEST_F(Pr45ImportTest, APartysDocumentsReplaceTheInvoiceOfTheKey) {
-    makeTable("Q_BOLLE",
-              {ddt("2017", "000005", Date::fromYmd(2017, 3, 10), {{"SPESETR", 5.5}, {"SPESE", "S"}}),
-               ddt("2016", "000090", Date::fromYmd(2016, 12, 28),
-                   {{"SPESETR", 10.0}, {"CODICEST", "TRASP"}, {"COD_VAL", "USD"}, {"CAUSALE", "Conto visione"}}),
-               ddt("2017", "000006", Date::fromYmd(2017, 3, 31), {{"COD_VEN", "NF"}}),       // not invoiceable
-               ddt("2017", "000007", Date::fromYmd(2017, 3, 31), {{"COD_VEN", "ZZ"}}),       // unknown causal: taken
-               ddt("2017", "000008", Date::fromYmd(2017, 4, 1)),                               // after the period
-               ddt("2017", "000009", Date::fromYmd(2017, 3, 1), {{"TIPO", "F"}})});            // another party type
-    makeTable("Q_RIBOLL", {ddtRow("2017", "000005", 1, "A", "X", 2), ddtRow("2017", "000005", 2, "A", "Y", 0),
-                           ddtRow("2017", "000005", 3, "C", "", 0), ddtRow("2016", "000090", 1, "A", "Y", 1),
-                           ddtRow("2017", "000007", 1, "A", "X", 1)});
-    // The invoice 2026/000007 as it stands: rows, due rows of its own and of an
-    // accompanying invoice of the same key, a link, stock movements, a journal entry.
-    makeTable("Q_FATTUR", {header("2026", "000007", {{"CODICE", "CLI1"}, {"MAGASN", "S"}, {"NMAG", "01"},
-                                                     {"DAT_FAT", Date::fromYmd(2026, 1, 5)}})});
-    makeTable("Q_RIFATT", {line("2026", "000007", 1, {{"COD_ART", "X"}, {"QUANTIT", 9.0}, {"PREZZO", 1.0}})});
-    makeTable("Q_SCARIG", {{{"ANNOFAT", "2026"}, {"NUM_FAT", "000007"}, {"ITEM", 1}, {"TIPODOC", "FT"}},
-                           {{"ANNOFAT", "2026"}, {"NUM_FAT", "000007"}, {"ITEM", 1}, {"TIPODOC", "FC"}}});
-    makeTable("Q_FATBOL", {{{"ANNOFAT", "2026"}, {"NUM_FAT", "000007"}, {"NUM_BOL", "000001"},
-                            {"DAT_BOL", Date::fromYmd(2025, 12, 1)}}});
-    makeTable("Q_IVA", {{{"ANN_IVA", "2026"}, {"NUM_IVA", "000001"}, {"ANNOFAT", "2026"}, {"NDOCUME", "000007"}},
-                        {{"ANN_IVA", "2026"}, {"NUM_IVA", "000002"}, {"ANNOFAT", "2026"}, {"NDOCUME", "000008"}}});
-    makeTable("Q_MOVIVA", {{{"ANN_IVA", "2026"}, {"NUM_IVA", "000001"}, {"ITEM", 1}},
-                           {{"ANN_IVA", "2026"}, {"NUM_IVA", "000001"}, {"ITEM", 2}},
-                           {{"ANN_IVA", "2026"}, {"NUM_IVA", "000002"}, {"ITEM", 1}}});
-    {
-        documents::DocumentContext ctx = invoice("2026", "000007");
-        openInvoice("2026", "000007");
-        answerOk();  // the stock of X goes negative
-        ASSERT_TRUE(documents::postDocumentStock(sales::invoiceProfile(), ctx));
-        table::closeAll();
-    }
-    ASSERT_EQ(rowsOf("Q_MOVMAG", {"NUM_BOL"}).size(), 1u);
-    table::closeAll();
-
-    const sales::PartyDocuments party{"C", "CLI1", Date::fromYmd(2016, 12, 1), Date::fromYmd(2017, 3, 31)};
+    replacedInvoiceWorld();
     EXPECT_EQ(sales::importPartyDocuments(into("000007", false), party), sales::ImportOutcome::Done);
     // Key order: 2016/000090 first, its header; comment rows per document; the
     // zero-quantity article left out, the comment row copied.
@@ -179,6 +186,47 @@ TEST_F(Pr45ImportTest, APartysDocumentsReplaceTheInvoiceOfTheKey) {
     // the one of a causal that may not be invoiced is left.
     EXPECT_EQ(sales::importPartyDocuments(into("000009", true), party), sales::ImportOutcome::NoneInvoiceable);
     EXPECT_EQ(headerOf("000009", {"CODICE"}), "");
+}
+
+// A read-only user adds nothing to an invoice, by one document or a party's.
+TEST_F(Pr45ImportTest, AReadOnlyUserImportsNothing) {
+    replacedInvoiceWorld();
+    const auto before = rows();
+    setPublic("sys_liv", 3);
+    answerOk(2);
+    EXPECT_EQ(sales::importPartyDocuments(into("000007", false), party), sales::ImportOutcome::Stopped);
+    EXPECT_EQ(sales::importDocument(into("000007", false), "2017", "000005"), sales::ImportOutcome::Stopped);
+    table::closeAll();
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(links(), (std::vector<std::string>{"000007 000001 20251201"}));
+    EXPECT_NE(hl.messageBoxes().back().text.find("solo diritti di consultazione"), std::string::npos);
+}
+
+// A record of the invoice to replace held by another workstation: the import
+// stops before it deletes anything, and says so.
+TEST_F(Pr45ImportTest, AnyRecordOfTheReplacedInvoiceHeldElsewhereStopsTheImportWithNothingChanged) {
+    for (const char* t : {"Q_FATTUR", "Q_RIFATT", "Q_SCARIG", "Q_FATBOL", "Q_MOVMAG", "Q_IVA", "Q_MOVIVA"}) {
+        SCOPED_TRACE(t);
+        replacedInvoiceWorld();
+        const auto rowsBefore = rows();
+        const std::size_t dues = schedule("FT").size(), entryRows = rowsOf("Q_MOVIVA", {}).size();
+        table::closeAll();
+        {
+            testsupport::LockHolder other(t, 1);
+            ASSERT_TRUE(other.locked());
+            keys({event::K_ESC});
+            answerOk(2);  // the lock given up; the import stopped
+            EXPECT_EQ(sales::importPartyDocuments(into("000007", false), party), sales::ImportOutcome::Stopped);
+            table::closeAll();
+        }
+        EXPECT_EQ(rows(), rowsBefore);
+        EXPECT_EQ(schedule("FT").size(), dues);
+        EXPECT_EQ(rowsOf("Q_MOVMAG", {"NUM_BOL"}).size(), 1u);
+        EXPECT_EQ(rowsOf("Q_MOVIVA", {}).size(), entryRows);
+        EXPECT_EQ(links(), (std::vector<std::string>{"000007 000001 20251201"}));
+        table::closeAll();
+        EXPECT_NE(hl.messageBoxes().back().text.find("NON e' stata sostituita"), std::string::npos);
+    }
 }
 
 } // namespace

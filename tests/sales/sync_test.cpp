@@ -254,6 +254,16 @@ TEST_F(SyncTest, EachStepRunsOnlyWhereItBelongs) {
     }
     EXPECT_TRUE(sales::sync_proc("altro"));
     EXPECT_TRUE(fs::is_empty(exchange()));
+
+    // A read-only user is refused the steps that rewrite documents, before any question.
+    setPublic("sys_liv", 3);
+    at("t1", "1");
+    for (const char* step : {"import", "sincro"}) {
+        hl.answer(Answer::Ok);
+        EXPECT_TRUE(sales::sync_proc(step));
+        EXPECT_EQ(box(hl.messageBoxes().size() - 1),
+                  "Accesso Negato: Procedura non eseguita:;l'utente ha solo diritti di consultazione.");
+    }
 }
 
 TEST_F(SyncTest, MergeStopsOnMissingOrIncompleteUploads) {

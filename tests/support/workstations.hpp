@@ -16,7 +16,11 @@
 #include <thread>
 #include <vector>
 
+#include <csignal>
+#include <memory>
+
 #include "platform/event/clock.hpp"
+#include "platform/table/file_system.hpp"
 #include "platform/table/workspace.hpp"
 
 namespace testsupport {
@@ -78,6 +82,29 @@ inline bool appendElsewhere(const std::string& table, const std::function<void(t
                         table::current()->appendBlank();
         if (ok) {
             fill(*table::current());
+            table::current()->unlock();
+        }
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Changes record `rec` of `table` at another workstation, under its record
+// lock, by `change`; true when that process stored it.
+inline bool changeElsewhere(const std::string& table, std::uint32_t rec,
+                            const std::function<void(table::WorkArea&)>& change) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        table::closeAll();
+        bool ok = table::use(table, table::OpenMode::Shared) == table::OpenResult::Ok;
+        if (ok) {
+            table::current()->goTo(rec);
+            ok = table::current()->rlock();
+        }
+        if (ok) {
+            change(*table::current());
             table::current()->unlock();
         }
         _exit(ok ? 0 : 1);
@@ -153,5 +180,47 @@ private:
     int in_ = -1, out_ = -1;
     bool locked_ = false, released_ = false;
 };
+
+// A file system on which the process kills itself (SIGKILL, as kill -9 does)
+// at the n-th write once armed: the crash of a workstation at that moment.
+class KillingFileSystem : public table::FileSystemWrapper {
+public:
+    void arm(long n) { left_ = n; }
+    std::unique_ptr<table::File> open(const std::string& path, bool create) override {
+        auto f = FileSystemWrapper::open(path, create);
+        return f ? std::make_unique<Killing>(std::move(f), left_) : nullptr;
+    }
+
+private:
+    struct Killing : table::FileWrapper {
+        Killing(std::unique_ptr<table::File> f, long& left) : FileWrapper(std::move(f)), left_(left) {}
+        bool write(std::uint64_t offset, const void* data, std::size_t n) override {
+            if (left_ > 0 && --left_ == 0) std::raise(SIGKILL);
+            return FileWrapper::write(offset, data, n);
+        }
+        long& left_;
+    };
+    long left_ = 0;
+};
+
+// Runs `part` at another workstation whose file system kills it at the n-th
+// write after `part` arms it; every table is opened afresh there. True when
+// that process was killed (false: it ended by itself).
+inline bool runUntilKilled(const std::function<void(KillingFileSystem&)>& part) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        table::closeAll();
+        auto fs = std::make_shared<KillingFileSystem>();
+        table::setFileSystem(fs);
+        ShortWaitClock clock;
+        event::setClock(&clock);
+        part(*fs);
+        table::closeAll();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
 
 } // namespace testsupport

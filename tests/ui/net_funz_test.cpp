@@ -229,3 +229,20 @@ TEST_F(NetFunzTest, UseAndXuseOfATableOpenHere) {
     EXPECT_EQ(form().pointer(), window::Pointer::Arrow);
     EXPECT_EQ(hl.messageBoxes().size(), 1u);  // only the given-up XUSE spoke
 }
+
+// A table that opens read-only (here its folder is set so) is said with its
+// reason at the first open, once: every open after it goes on in silence.
+TEST_F(NetFunzTest, ATableOpenReadOnlyIsSaidOnceWithItsReason) {
+    table::setReadOnlyFolder(dir_.path().string(), "Archivi in sola lettura;per la prova di NetFunz.");
+    hl.answer(Answer::Ok);
+    EXPECT_TRUE(ui::NetFunz("USE Q_CLIENT"));
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].title, "Apertura archivio");
+    EXPECT_EQ(hl.messageBoxes()[0].text, "Archivi in sola lettura\r\nper la prova di NetFunz.");
+    EXPECT_TRUE(table::current()->readOnly());
+    table::closeAll();
+    EXPECT_TRUE(ui::NetFunz("USE Q_CLIENT"));
+    EXPECT_EQ(hl.messageBoxes().size(), 1u);
+    table::closeAll();
+    table::setReadOnlyFolder(dir_.path().string(), "");
+}

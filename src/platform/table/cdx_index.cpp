@@ -12,11 +12,12 @@ namespace {
 
 constexpr KeyType kNameKey{'C', 10};
 // The page of the stamp: a mark, the table counter, then (when the state
-// byte is 1) the update date, the record count and the index's counters.
+// byte is 1 or 2) the update date, the record count and the index's
+// counters, and (state 2) the digest of the table's last records.
 constexpr std::uint64_t kStampPage = 1024;
 constexpr char kStampMark[8] = {'Q', 'V', 'S', 'T', 'A', 'M', 'P', '1'};
 constexpr std::uint64_t kStampOffset = kStampPage + sizeof kStampMark;
-constexpr std::size_t kStampBytes = 16;  // counter, state, date, records, counters
+constexpr std::size_t kStampBytes = 20;  // counter, state, date, records, counters, digest
 constexpr std::uint32_t kDamagedStamp = 0xFFFFFFFFu;
 // Pages a free list may hold: past the directory header (and, in files of
 // this engine, the stamp page).
@@ -119,6 +120,7 @@ bool CdxIndex::readTags(const std::vector<IndexTag>& before, Refusal* refusal) {
     std::sort(entries.begin(), entries.end(), [](auto& a, auto& b) { return a.second < b.second; });
     std::uint64_t fileSize = file_->size();
     std::string blank = blankRecord(layout_);
+    std::vector<std::string> foreign;
     bool ok = true;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         auto& [name, header] = entries[i];
@@ -161,15 +163,20 @@ bool CdxIndex::readTags(const std::vector<IndexTag>& before, Refusal* refusal) {
             }
         }
         if (!kept) {
+            // Left out of the tags in use: the file can still be read by
+            // the others, but never written here (see foreignTags).
             if (refusal) refusal->lost.push_back(t.name);
-            ok = false;
+            foreign.push_back(t.name);
             continue;
         }
         if (refusal) refusal->tags.push_back(t.def());
         if (!t.tree->loadRoot()) ok = false;
         read.push_back(std::move(t));
     }
-    if (ok) tags_ = std::move(read);
+    if (ok) {
+        tags_ = std::move(read);
+        foreign_ = std::move(foreign);
+    }
     return ok;
 }
 
@@ -240,11 +247,13 @@ void CdxIndex::readStamp() {
     if (!hasStamp_) return;
     const unsigned char* c = b + sizeof kStampMark;
     stamp_.counter = get32(c);
-    stamp_.state = c[4] == 1;
+    stamp_.state = c[4] == 1 || c[4] == 2;
     if (!stamp_.state) return;
     std::memcpy(stamp_.date, c + 5, 3);
     stamp_.records = get32(c + 8);
     stamp_.counters = get32(c + 12);
+    stamp_.tail = c[4] == 2;
+    if (stamp_.tail) stamp_.digest = get32(c + 16);
 }
 
 bool CdxIndex::damagedStamp(const Stamp& s) { return s.counter == kDamagedStamp; }
@@ -307,10 +316,11 @@ void CdxIndex::writeStamp(const Stamp& s) {
     unsigned char b[kStampBytes] = {};
     put32(b, s.counter);
     if (s.state) {
-        b[4] = 1;
+        b[4] = s.tail ? 2 : 1;
         std::memcpy(b + 5, s.date, 3);
         put32(b + 8, s.records);
         put32(b + 12, s.counters);
+        if (s.tail) put32(b + 16, s.digest);
     }
     // The stamp page is always there, so it can be stored into.
     if (!file_->store(kStampOffset, b, sizeof b) && !file_->write(kStampOffset, b, sizeof b)) throw base::RuntimeError("Errore di scrittura", path_);

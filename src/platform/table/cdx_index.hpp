@@ -3,8 +3,9 @@
 // name) and the tags, in the order they were created. Files this engine
 // creates keep, on the page after the directory header (a page no tree or
 // list of the layout refers to), the table's state at the last index update
-// (its change counter, record count and update date, and the index's own
-// change counters), so an index left behind by its table is recognised;
+// (its change counter, record count and update date, a digest of its last
+// records, and the index's own change counters), so an index left behind by
+// its table is recognised;
 // files written by other programs have no such page and are taken as current.
 #include <cstdint>
 #include <memory>
@@ -59,9 +60,11 @@ public:
     static std::unique_ptr<CdxIndex> create(const std::string& path);
     // Opens a compound file and compiles its tags' expressions (key and FOR)
     // against the layout. Damaged when the directory or a tag header cannot be
-    // read, a key does not match its tag, or an expression fails in any way;
-    // refusal then tells what could be read. Never throws for the file's
-    // contents.
+    // read, or the root of a tag is no node; refusal then tells what could be
+    // read. A tag this engine cannot keep (an expression outside what keys
+    // may do or that fails in any way, a key of another length, a kind it
+    // does not know) is left out of the tags and named by foreignTags() and
+    // refusal. Never throws for the file's contents.
     static std::unique_ptr<CdxIndex> open(const std::string& path, const Layout& layout, OpenStatus& status, Refusal* refusal = nullptr);
 
     const std::string& path() const { return path_; }
@@ -69,6 +72,9 @@ public:
     NodeCache& cache() { return cache_; }
     int tagCount() const { return static_cast<int>(tags_.size()); }
     IndexTag& tag(int i) { return tags_[static_cast<std::size_t>(i)]; }
+    // The tags of the file that are not among tag(i): this engine cannot
+    // keep them, so the file must never be written here.
+    const std::vector<std::string>& foreignTags() const { return foreign_; }
     // 0-based position of a tag by name (case and blanks ignored), -1 if none.
     int find(std::string_view name) const;
 
@@ -85,6 +91,8 @@ public:
         unsigned char date[3] = {};  // the table header's update date
         std::uint32_t records = 0;   // the table header's record count
         std::uint32_t counters = 0;  // counters() of the index
+        bool tail = false;           // the digest below was recorded
+        std::uint32_t digest = 0;    // DbfFile::tailDigest(records) then
     };
     // Whether the file has the page of the stamp (see above).
     bool hasStamp() const { return hasStamp_; }
@@ -141,6 +149,7 @@ private:
     NodeCache cache_;
     CdxTag directory_;
     std::vector<IndexTag> tags_;
+    std::vector<std::string> foreign_;
     Stamp stamp_;
     bool hasStamp_ = false;
 };

@@ -32,11 +32,20 @@ int common(std::string_view a, std::string_view b) {
     return static_cast<int>(i);
 }
 
+// The leading bytes a key takes from the key before it in a leaf: those they
+// share, short of either key's trailing pad. Readers of other programs fill
+// the previous key's pad with zeros before they copy from it, so a count
+// reaching into it would give them zeros in place of blanks.
+int dupCount(std::string_view prev, std::string_view cur, int t, char pad) {
+    int len = static_cast<int>(cur.size());
+    return std::min(common(prev, cur), len - std::max(t, trailing(prev, pad)));
+}
+
 // Bytes key `cur` takes in a leaf after `prev` (prev empty for the first key).
 int storedLen(std::string_view prev, std::string_view cur, char pad) {
     int len = static_cast<int>(cur.size());
     int t = trailing(cur, pad);
-    int d = prev.empty() ? 0 : std::min(common(prev, cur), len - t);
+    int d = prev.empty() ? 0 : dupCount(prev, cur, t, pad);
     return len - d - t;
 }
 
@@ -248,7 +257,7 @@ bool encodeNode(const Node& node, bool root, char* out) {
     for (int i = 0; i < n; ++i) {
         std::string_view cur(keys + static_cast<std::size_t>(i) * keyLen, keyLen);
         int t = trailing(cur, node.pad);
-        int d = i ? std::min(common(std::string_view(cur.data() - keyLen, keyLen), cur), node.keyLen - t) : 0;
+        int d = i ? dupCount(std::string_view(cur.data() - keyLen, keyLen), cur, t, node.pad) : 0;
         int len = node.keyLen - d - t;
         end -= len;
         std::memcpy(out + end, cur.data() + d, static_cast<std::size_t>(len));
@@ -287,7 +296,11 @@ bool LeafReader::find(std::string_view prefix, bool after) {
     const int plen = static_cast<int>(prefix.size());
     // The bytes the last key looked at shares with prefix. A key sharing
     // more than that with the one before it shares as much with prefix and
-    // comes before it as that one did; one sharing less is past it.
+    // comes before it as that one did. One sharing less (d bytes) shares
+    // those d with prefix too, and is compared from there: its count of
+    // shared bytes says no more than that, since it stops where the key's
+    // pad begins (a key equal to the one before it but for the pad shares
+    // fewer bytes than it could), and another writer may share fewer still.
     int match = 0;
     if (pos_ >= 0)
         while (match < plen && key_[match] == prefix[static_cast<std::size_t>(match)]) ++match;
@@ -295,19 +308,16 @@ bool LeafReader::find(std::string_view prefix, bool after) {
         int d, t, stretch;
         const char* bytes = step(d, t, stretch);
         if (pos_ > 0 && d > match) continue;
-        bool past = pos_ > 0 && d < match;
-        if (!past) {
-            // From byte d on, the stored stretch and then the pad bytes.
-            int j = d;
-            unsigned char mine = 0, theirs = 0;
-            for (; j < plen; ++j) {
-                mine = static_cast<unsigned char>(j - d < stretch ? bytes[j - d] : pad_);
-                theirs = static_cast<unsigned char>(prefix[static_cast<std::size_t>(j)]);
-                if (mine != theirs) break;
-            }
-            past = j == plen ? !after : mine > theirs;
-            match = j;
+        // From byte d on, the stored stretch and then the pad bytes.
+        int j = d;
+        unsigned char mine = 0, theirs = 0;
+        for (; j < plen; ++j) {
+            mine = static_cast<unsigned char>(j - d < stretch ? bytes[j - d] : pad_);
+            theirs = static_cast<unsigned char>(prefix[static_cast<std::size_t>(j)]);
+            if (mine != theirs) break;
         }
+        bool past = j == plen ? !after : mine > theirs;
+        match = j;
         if (past) {
             // The key shares its first d bytes with prefix.
             std::memcpy(key_, prefix.data(), static_cast<std::size_t>(std::min(d, plen)));

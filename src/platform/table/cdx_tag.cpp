@@ -475,8 +475,10 @@ void CdxTag::build(const EntrySource& source) {
         std::uint32_t page = cache_.reserve(kNodeSize);
         std::int32_t left = -1;
         bool again;
+        // One node filled again and again, keeping the room of its lists.
+        Node nd;
         do {
-            Node nd;
+            nd.clear();
             nd.page = page;
             nd.leaf = leafLevel;
             nd.keyLen = type_.length;

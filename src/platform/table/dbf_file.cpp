@@ -17,6 +17,8 @@ constexpr std::size_t kSlabBytes = 256 * 1024;
 // Slabs of kSlabBytes before the large ones.
 constexpr std::size_t kSmallSlabs = 8;
 constexpr int kCounterOffset = 16;
+// The records a tail digest covers.
+constexpr std::uint32_t kDigestRecords = 4;
 
 void put16(std::string& s, std::size_t at, unsigned v) {
     s[at] = static_cast<char>(v & 0xFF);
@@ -155,6 +157,42 @@ bool DbfFile::mayBeCut() {
     return !file_->load(recordOffset(diskCount_) + static_cast<std::uint64_t>(recordLength()) - 1, &last, 1) || last == 0;
 }
 
+bool DbfFile::cutShort() {
+    std::uint32_t known = std::max(diskCount_, headerCount_);
+    if (known == 0 || (diskCount_ >= headerCount_ && !mayBeCut())) return false;
+    std::uint64_t size = file_->size();
+    std::uint64_t need = static_cast<std::uint64_t>(headerLength_) + static_cast<std::uint64_t>(known) * static_cast<std::uint64_t>(recordLength());
+    return size < need;
+}
+
+std::uint32_t DbfFile::tailDigest(std::uint32_t count) {
+    if (digestGeneration_ == generation_ && digestCount_ == count) return digest_;
+    // Eight bytes at a step (every write of a shared table takes one), the
+    // record's end padded with zeros.
+    std::uint64_t h = 0x243F6A8885A308D3ULL ^ count;
+    std::size_t len = static_cast<std::size_t>(recordLength());
+    auto mix = [&h](std::uint64_t w) {
+        h = (h ^ w) * 0x9E3779B97F4A7C15ULL;
+        h ^= h >> 29;
+    };
+    for (std::uint32_t r = count > kDigestRecords ? count - kDigestRecords + 1 : 1; r <= count && count > 0; ++r) {
+        const char* p = record(r);
+        std::size_t i = 0;
+        for (; i + 8 <= len; i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            mix(w);
+        }
+        std::uint64_t w = 0;
+        std::memcpy(&w, p + i, len - i);
+        mix(w);
+    }
+    digest_ = static_cast<std::uint32_t>(h ^ (h >> 32));
+    digestCount_ = count;
+    digestGeneration_ = generation_;
+    return digest_;
+}
+
 bool DbfFile::currentCounter(std::uint32_t& counter) {
     char b[4];
     if (!file_->load(kCounterOffset, b, 4) && file_->read(kCounterOffset, b, 4) != 4) return false;
@@ -247,8 +285,11 @@ char* DbfFile::takeBlock() {
 }
 
 void DbfFile::writeBlock(std::uint32_t i) {
-    flags_[i] &= static_cast<char>(~kDirty);
     std::uint32_t first = i * perBlock_ + 1;
+    // Records written into a file cut short behind this process would leave
+    // zeros in the records before them.
+    if (first <= count_ && cutShort()) ioError("Errore di scrittura");
+    flags_[i] &= static_cast<char>(~kDirty);
     if (first > count_) return;
     std::uint32_t n = std::min(perBlock_, count_ - first + 1);
     if (!file_->write(recordOffset(first), blocks_[i], static_cast<std::size_t>(n) * static_cast<std::size_t>(recordLength())))
@@ -410,6 +451,7 @@ void DbfFile::truncateRecords(std::uint32_t n) {
     count_ = n;
     if (!file_->truncate(recordOffset(n + 1))) ioError("Errore di scrittura");
     diskCount_ = n;
+    headerCount_ = std::min(headerCount_, n);
     writeEofMark();
 }
 

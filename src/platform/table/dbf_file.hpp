@@ -3,6 +3,7 @@
 // records with the delete mark, end-of-file mark) with a cache of record blocks.
 // It knows nothing of indexes, locks or work areas; the work area decides when
 // writes go straight to the file (shared) or wait for flush() (exclusive).
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -74,6 +75,19 @@ public:
     // through the mapping, reads as nothing (or is no longer in the file at
     // all). True when the file gives no mapping; then only its length tells.
     bool mayBeCut();
+    // Whether the file holds fewer records than the header says or than
+    // were known to be in it: another program cut it while it was open. A
+    // look through the mapping when it gives one; else, or when the look
+    // fails, the file's length.
+    bool cutShort();
+    // A digest of the last records of the first `count` (up to four), as they stand here: cheap to take, and moved
+    // by any change of those records. Requires count <= recordCount().
+    // Throws RuntimeError on a read error.
+    std::uint32_t tailDigest(std::uint32_t count);
+    // Takes the records the file holds for the whole table, as a rebuild or
+    // a pack with the table open exclusively does to mend one cut short: the
+    // next header written says so.
+    void acceptCut() { headerCount_ = std::min(headerCount_, diskCount_); }
     // The change counter as the file has it now: through the file's mapping
     // when it gives one (no system call), else by a read. False on a read
     // error.
@@ -194,6 +208,9 @@ private:
     bool dateFixed_ = false;        // dateToday() fixed the next header's date
     std::uint64_t generation_ = 0;
     std::string head_;              // the first 32 bytes as read or created
+    // The last tailDigest(): of this many records, at this generation.
+    std::uint32_t digest_ = 0, digestCount_ = 0;
+    std::uint64_t digestGeneration_ = ~0ULL;
 };
 
 } // namespace table

@@ -420,4 +420,103 @@ bool onNetworkShare(const std::string& path) {
     return ::statfs(p.c_str(), &st) == 0 && networkType(static_cast<unsigned long>(st.f_type));
 }
 
+namespace {
+
+// A mount point as the mount table writes it: blanks, tabs, line breaks and
+// backslashes as octal escapes.
+std::string unescapeMount(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 3 < text.size()) {
+            int v = 0;
+            bool octal = true;
+            for (std::size_t k = 1; k <= 3; ++k) {
+                char c = text[i + k];
+                if (c < '0' || c > '7') octal = false;
+                else v = v * 8 + (c - '0');
+            }
+            if (octal) {
+                out += static_cast<char>(v);
+                i += 3;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+// The mount point and type of the file system holding path (an existing
+// folder), as this process's mount table has them.
+bool mountOf(const std::filesystem::path& path, std::filesystem::path& mount, std::string& type) {
+    std::FILE* f = std::fopen("/proc/self/mounts", "re");
+    if (!f) return false;
+    std::string best;
+    char line[4096];
+    while (std::fgets(line, sizeof line, f)) {
+        char dev[1024], point[2048], fstype[256];
+        if (std::sscanf(line, "%1023s %2047s %255s", dev, point, fstype) != 3) continue;
+        std::string mp = unescapeMount(point);
+        std::string p = path.string();
+        bool inside = p == mp || mp == "/" || (p.size() > mp.size() && p.compare(0, mp.size(), mp) == 0 && p[mp.size()] == '/');
+        // The last of equal mount points is the one in force.
+        if (inside && mp.size() >= best.size()) {
+            best = mp;
+            type = fstype;
+        }
+    }
+    std::fclose(f);
+    mount = best;
+    return !best.empty();
+}
+
+// The translators a GlusterFS client runs that cache what the server holds,
+// by their type, with the volume option that switches each off.
+constexpr std::pair<const char*, const char*> kGlusterCaches[] = {
+    {"performance/write-behind", "performance.write-behind"}, {"performance/io-cache", "performance.io-cache"},
+    {"performance/quick-read", "performance.quick-read"},     {"performance/md-cache", "performance.stat-prefetch"},
+    {"performance/read-ahead", "performance.read-ahead"},     {"performance/open-behind", "performance.open-behind"},
+    {"performance/readdir-ahead", "performance.readdir-ahead"}, {"performance/nl-cache", "performance.nl-cache"},
+};
+
+} // namespace
+
+std::vector<std::string> clientCaches(const std::string& folder) {
+    std::vector<std::string> on;
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::canonical(folder, ec);
+    std::filesystem::path mount;
+    std::string type;
+    if (ec || !mountOf(p, mount, type) || type != "fuse.glusterfs") return on;
+    // The client's graph in force, one folder per translator with its type.
+    for (const auto& e : std::filesystem::directory_iterator(mount / ".meta" / "graphs" / "active", ec)) {
+        std::FILE* f = std::fopen((e.path() / "type").c_str(), "re");
+        if (!f) continue;
+        char text[128] = {};
+        std::size_t n = std::fread(text, 1, sizeof text - 1, f);
+        std::fclose(f);
+        std::string t(text, n);
+        while (!t.empty() && (t.back() == '\n' || t.back() == ' ')) t.pop_back();
+        for (const auto& [kind, option] : kGlusterCaches)
+            if (t == kind && std::find(on.begin(), on.end(), option) == on.end()) on.emplace_back(option);
+    }
+    // In the order the options are listed above, whatever the folder's.
+    std::vector<std::string> ordered;
+    for (const auto& [kind, option] : kGlusterCaches)
+        if (std::find(on.begin(), on.end(), option) != on.end()) ordered.emplace_back(option);
+    // The kernel's write-back cache is a mount option: the client's command
+    // line shows it.
+    if (std::FILE* f = std::fopen((mount / ".meta" / "cmdline").c_str(), "re")) {
+        char text[8192] = {};
+        std::string line(text, std::fread(text, 1, sizeof text - 1, f));
+        std::fclose(f);
+        const std::string flag = "--kernel-writeback-cache=";
+        if (std::size_t at = line.find(flag); at != std::string::npos) {
+            std::string value = line.substr(at + flag.size(), line.find_first_of(" \"", at + flag.size()) - at - flag.size());
+            if (value == "yes" || value == "on" || value == "true" || value == "enable" || value == "1") ordered.emplace_back("kernel-writeback-cache");
+        }
+    }
+    return ordered;
+}
+
 } // namespace table

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace table {
 
@@ -125,5 +126,13 @@ void setSharing(Sharing s);
 // Whether the POSIX file system reads and writes the file at path (existing,
 // or to be created in an existing folder) as one on a network share.
 bool onNetworkShare(const std::string& path);
+
+// The caches of its own that the client of a network share keeps for the
+// files of folder (an existing folder), each named by the option of the
+// share that switches it off, where the share shows them: a GlusterFS client
+// lists the translators in force under its mount's ".meta" folder (write
+// behind, the read, content and attribute caches). Empty for a local folder
+// and for shares that show nothing of their client (NFS, SMB: see README).
+std::vector<std::string> clientCaches(const std::string& folder);
 
 } // namespace table

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <thread>
 
 #include "platform/base/error.hpp"
 #include "platform/table/file_system.hpp"
@@ -132,9 +133,29 @@ template <class T> std::vector<std::uint32_t> sortItems(std::string& keys, std::
         }
         if (m > 1) sortRun(first, first + m);
     };
-    for (std::size_t b = 0; b + 1 < start.size(); ++b) {
-        std::size_t m = start[b + 1] - start[b];
-        if (m > 1) split(split, bucketed.data() + start[b], m, 2);
+    // The buckets are sorted apart: a large sort shares them out, in runs of
+    // about equal items, among a few threads, each on its own part.
+    auto sortBuckets = [&](std::size_t from, std::size_t to) {
+        for (std::size_t b = from; b < to; ++b) {
+            std::size_t m = start[b + 1] - start[b];
+            if (m > 1) split(split, bucketed.data() + start[b], m, 2);
+        }
+    };
+    constexpr std::uint32_t kPerThread = 250000;
+    unsigned threads = std::min<unsigned>({4u, std::max(1u, std::thread::hardware_concurrency()), std::max(1u, n / kPerThread)});
+    if (threads <= 1) {
+        sortBuckets(0, start.size() - 1);
+    } else {
+        std::vector<std::thread> helpers;
+        std::size_t from = 0;
+        for (unsigned t = 1; t < threads; ++t) {
+            std::uint32_t want = static_cast<std::uint32_t>(static_cast<std::uint64_t>(n) * t / threads);
+            std::size_t to = static_cast<std::size_t>(std::lower_bound(start.begin() + static_cast<std::ptrdiff_t>(from), start.end() - 1, want) - start.begin());
+            helpers.emplace_back(sortBuckets, from, to);
+            from = to;
+        }
+        sortBuckets(from, start.size() - 1);
+        for (auto& h : helpers) h.join();
     }
     std::vector<std::uint32_t> recs(n);
     // Short keys are whole in their items and go back in place; longer ones

@@ -19,12 +19,15 @@ class NumberingLock {
 public:
     static constexpr std::uint64_t kByte = 1ULL << 41;
 
-    // Waits for the lock of the data file at `path` (WorkArea::path()).
-    explicit NumberingLock(const std::string& path) : file_(fileSystem().open(path, false)) {
-        held_ = file_ && file_->lock(kByte, 1, LockKind::Exclusive, true);
+    // Waits for the lock of the data file at `path` (WorkArea::path()). A
+    // table that holds more than one sequence gives each other one a counter
+    // number of its own (1, 2 ...), whose lock is the next byte up.
+    explicit NumberingLock(const std::string& path, std::uint64_t counter = 0)
+        : file_(fileSystem().open(path, false)), byte_(kByte + counter) {
+        held_ = file_ && file_->lock(byte_, 1, LockKind::Exclusive, true);
     }
     ~NumberingLock() {
-        if (held_) file_->unlock(kByte, 1);
+        if (held_) file_->unlock(byte_, 1);
     }
     NumberingLock(const NumberingLock&) = delete;
     NumberingLock& operator=(const NumberingLock&) = delete;
@@ -33,6 +36,7 @@ public:
 
 private:
     std::unique_ptr<File> file_;
+    std::uint64_t byte_;
     bool held_ = false;
 };
 

@@ -42,19 +42,45 @@ bool startsWith(std::string_view key, const std::string& prefix) {
     return std::memcmp(key.data(), prefix.data(), prefix.size()) == 0;
 }
 
-// Whether an index is the index of its table as the table's header stands:
+// How an index stands to its table as the table's header stands. Current:
 // no write was cut short, no process found it damaged, and it was last
-// changed with the table: by this engine, as its stamp says (the change
-// counter, and the record count and update date that the header had then),
-// or since by another program, which moved the index's own counters.
-bool indexCurrent(const CdxIndex& cdx, const DbfHeader& h) {
-    if ((h.changeCounter & 1) || h.cut) return false;
-    if (!cdx.hasStamp()) return true;
+// changed with the table, by this engine as its stamp says (the change
+// counter, and the record count, update date and last records the table had
+// then) or since by another program, which moved the index's own counters.
+// Behind: another program appended records without their keys (or kept the
+// index but not its counters): the records the stamp knew are as they were,
+// and the keys of those after `from` may be missing. Else Stale.
+struct IndexState {
+    enum Kind { Current, Behind, Stale } kind = Stale;
+    std::uint32_t from = 0;
+};
+
+IndexState judgeIndex(const CdxIndex& cdx, const DbfHeader& h, DbfFile& dbf) {
+    if ((h.changeCounter & 1) || h.cut) return {};
+    if (!cdx.hasStamp()) return {IndexState::Current};
     const CdxIndex::Stamp& s = cdx.stamp();
-    if (CdxIndex::damagedStamp(s)) return false;
-    if (s.state && cdx.counters() != s.counters) return true;
-    if (s.counter != h.changeCounter) return false;
-    return !s.state || (s.records == h.headerCount && std::memcmp(s.date, h.date, 3) == 0);
+    if (CdxIndex::damagedStamp(s)) return {};
+    if (!s.state) return {s.counter == h.changeCounter ? IndexState::Current : IndexState::Stale};
+    if (cdx.counters() != s.counters) return {IndexState::Current};
+    // The last records as the stamp saw them: another program that changed
+    // them (or packed the table) wrote behind the index.
+    if (h.headerCount < s.records || (s.tail && dbf.tailDigest(s.records) != s.digest)) return {};
+    // Grown: by another program, which keeps this engine's counter bytes or
+    // clears them. Grown with the counter moved on is an index older than
+    // the table's last writes here (an index of before, put back).
+    if (h.headerCount > s.records)
+        return {s.counter == h.changeCounter || h.changeCounter == 0 ? IndexState::Behind : IndexState::Stale, s.records};
+    bool same = s.counter == h.changeCounter && std::memcmp(s.date, h.date, 3) == 0;
+    return {same ? IndexState::Current : IndexState::Stale};
+}
+
+// Why a table whose index holds tags this engine cannot keep is read only.
+std::string foreignTagsMessage(const std::string& indexPath, const std::string& path, const std::vector<std::string>& tags) {
+    std::string names;
+    for (const auto& n : tags) names += (names.empty() ? "" : ", ") + n;
+    std::string table = base::Upper(std::filesystem::path(path).stem().string());
+    return "L'indice " + std::filesystem::path(indexPath).filename().string() + (tags.size() == 1 ? " contiene il tag " : " contiene i tag ") +
+           names + " che il programma non sa aggiornare:;l'archivio " + table + " e' aperto in sola lettura.";
 }
 
 // A tag walked in its own order: an ascending one as its tree stands, a
@@ -91,7 +117,7 @@ private:
 } // namespace
 
 std::unique_ptr<WorkArea> WorkArea::open(const std::string& path, const std::string& indexPath, OpenMode mode,
-                                         std::string alias, int number, OpenResult& result) {
+                                         std::string alias, int number, OpenResult& result, std::string readOnly) {
     DbfFile::OpenStatus st;
     auto dbf = DbfFile::open(path, st);
     if (!dbf) {
@@ -111,6 +137,7 @@ std::unique_ptr<WorkArea> WorkArea::open(const std::string& path, const std::str
     wa->number_ = number;
     wa->indexPath_ = indexPath;
     wa->buf_ = wa->orig_ = blankRecord(wa->layout());
+    wa->readOnly_ = std::move(readOnly);
     WorkArea* self = wa.get();
     wa->dbf_->afterLoad = [self] { self->validateLoad(); };
     result = OpenResult::Ok;
@@ -126,14 +153,27 @@ std::unique_ptr<WorkArea> WorkArea::open(const std::string& path, const std::str
     wa->dbf_->setRecordCount(h.recordCount);
     wa->dbf_->setChangeCounter(h.changeCounter);
     wa->dbf_->setHeaderCount(h.headerCount);
+    bool behind = false;
     if (!indexPath.empty()) {
         CdxIndex::OpenStatus is;
         CdxIndex::Refusal refusal;
         auto cdx = CdxIndex::open(indexPath, wa->layout(), is, &refusal);
         wa->indexOnDisk_ = is != CdxIndex::OpenStatus::NotFound;
+        if (cdx && !cdx->foreignTags().empty()) {
+            wa->lostTags_ = cdx->foreignTags();
+            if (wa->readOnly_.empty()) wa->readOnly_ = foreignTagsMessage(indexPath, path, wa->lostTags_);
+        }
         // Not the table's index: one the table's header does not claim, or
-        // one that is not current (see indexCurrent).
-        if (cdx && (!h.structural || !indexCurrent(*cdx, h))) {
+        // one that is stale (see judgeIndex). One behind its table gets the
+        // keys of the new records below, once writers may be held off.
+        IndexState state;
+        if (cdx && h.structural) state = judgeIndex(*cdx, h, *wa->dbf_);
+        behind = state.kind == IndexState::Behind;
+        // Read-only, it cannot be brought up to date: it is left alone, and
+        // the table read in record order.
+        bool stale = state.kind == IndexState::Stale || (behind && !wa->readOnly_.empty());
+        if (behind && stale) behind = false;
+        if (cdx && stale) {
             for (int i = 0; i < cdx->tagCount(); ++i) wa->damagedDefs_.push_back(cdx->tag(i).def());
             cdx.reset();
             is = CdxIndex::OpenStatus::Damaged;
@@ -150,6 +190,16 @@ std::unique_ptr<WorkArea> WorkArea::open(const std::string& path, const std::str
         }
     }
     hold.reset();
+    if (behind) {
+        try {
+            wa->catchUp();
+        } catch (const base::RuntimeError&) {
+            // A key that cannot be made, or a write error: the index is
+            // dropped (and marked) as damage found at open is.
+            wa->indexFailed();
+        }
+        if (wa->indexDamaged_) result = OpenResult::IndexDamaged;
+    }
     wa->scopes_.resize(static_cast<std::size_t>(wa->orderCount()) + 1);
     wa->goTop();
     return wa;
@@ -198,20 +248,37 @@ void WorkArea::invalidate(const DbfHeader& h, bool strict) {
     // a file shorter than its count; a damaged stamp or the header's mark
     // cleared, an index some process found damaged. Before a write the index
     // must also still be the table's.
-    bool suspect = (h.changeCounter & 1) != 0 || h.cut || !h.structural;
+    bool suspect = (h.changeCounter & 1) != 0 || h.cut || !h.structural, behind = false;
     if (!suspect && cdx_->hasStamp()) {
         cdx_->readStamp();
         // A stamp read while the next writer already finished belongs to a
         // later counter: only a stamp read under the same counter counts.
         std::uint32_t now;
-        if (dbf_->currentCounter(now) && now == h.changeCounter)
-            suspect = strict ? !indexCurrent(*cdx_, h) : CdxIndex::damagedStamp(cdx_->stamp());
+        if (dbf_->currentCounter(now) && now == h.changeCounter) {
+            if (!strict) {
+                suspect = CdxIndex::damagedStamp(cdx_->stamp());
+            } else {
+                IndexState state = judgeIndex(*cdx_, h, *dbf_);
+                suspect = state.kind == IndexState::Stale;
+                behindFrom_ = state.kind == IndexState::Behind ? state.from : 0;
+                behind = state.kind == IndexState::Behind;
+            }
+        }
     }
     if (suspect) {
         indexFailed();
         throw base::RuntimeError("Indice danneggiato", indexPath_);
     }
     if (moved) followTags(names);
+    // Another program gave the index a tag this engine cannot keep.
+    if (!cdx_->foreignTags().empty() && readOnly_.empty()) {
+        lostTags_ = cdx_->foreignTags();
+        readOnly_ = foreignTagsMessage(indexPath_, path(), lostTags_);
+        if (strict) throw base::RuntimeError("Errore di scrittura", readOnly_);
+    }
+    // Another program appended beside this one without the keys (before a
+    // write, with writers held off).
+    if (behind) addKeysFrom(behindFrom_);
 }
 
 void WorkArea::followTags(const std::vector<std::string>& names) {
@@ -259,6 +326,8 @@ void WorkArea::indexFailed() noexcept {
     // and the counter, which moves on under the update lock; every program
     // through the header's mark that the table has its index.
     auto mark = [this] {
+        // A read-only table's files are left as they are.
+        if (!readOnly_.empty()) return;
         cdx_->markDamaged();
         try {
             dbf_->setStructuralIndex(false);
@@ -266,7 +335,7 @@ void WorkArea::indexFailed() noexcept {
         }
         indexMarked_ = true;
     };
-    if (shared_ && !writing_) {
+    if (shared_ && !writing_ && readOnly_.empty()) {
         if (locks::lockUpdate(dbf_->file(), LockKind::Exclusive)) {
             DbfHeader h;
             if (dbf_->readHeader(h) && h.changeCounter == dbf_->changeCounter() && !(h.changeCounter & 1)) {
@@ -401,8 +470,15 @@ template <class F> void WorkArea::readingNow(F& f, const Saved& s) {
     writing_ = false;
 }
 
+void WorkArea::requireWritable() const {
+    if (!readOnly_.empty()) throw base::RuntimeError("Errore di scrittura", readOnly_);
+}
+
 void WorkArea::beginWrite() {
+    requireWritable();
     if (!shared_) {
+        // Another program cut the file: nothing is written into what is left.
+        if (dbf_->cutShort()) throw base::RuntimeError("Errore di scrittura", path());
         writing_ = true;
         return;
     }
@@ -416,6 +492,14 @@ void WorkArea::beginWrite() {
     if (!dbf_->readHeader(h, dbf_->mayBeCut())) {
         endWrite();
         throw base::RuntimeError("Errore di lettura", path());
+    }
+    // A file shorter than its header says (another program cut it, or one
+    // of its writers stopped half-way) is written no further: a record past
+    // the end would leave zeros in its place, an index change would point
+    // at records that are not there.
+    if (h.cut) {
+        endWrite();
+        throw base::RuntimeError("Errore di scrittura", path());
     }
     // Another workstation's write, or another program's (which may move only
     // the record count or the index, or cut the file): the caches go, and the
@@ -431,6 +515,26 @@ void WorkArea::beginWrite() {
         dbf_->setRecordCount(h.recordCount);
     }
     if (cdx_) cdx_->cache().forgetEnd();
+}
+
+void WorkArea::addKeysFrom(std::uint32_t from) {
+    markWriting();
+    std::string rec;
+    for (std::uint32_t r = from + 1; r <= dbf_->recordCount(); ++r) {
+        rec.assign(dbf_->record(r), static_cast<std::size_t>(dbf_->recordLength()));
+        for (int i = 0; i < cdx_->tagCount(); ++i) {
+            IndexTag& t = cdx_->tag(i);
+            if (!inTag(t, rec)) continue;
+            std::string key = keyOf(t, rec);
+            CdxTag& tree = *t.tree;
+            // The other program may have kept the index: its entries stay.
+            TagCursor c;
+            if (tree.locate(key, r, c) && tree.rec(c) == r && tree.key(c) == key) continue;
+            if (t.unique && tree.containsKey(key)) continue;
+            tree.insert(key, r);
+        }
+    }
+    cursorVersion_ = ~0ULL;
 }
 
 void WorkArea::markIndexOff() {
@@ -449,10 +553,13 @@ CdxIndex::Stamp WorkArea::stampAt(std::uint32_t counter) {
     std::memcpy(s.date, dbf_->dateToday(), 3);
     s.records = dbf_->recordCount();
     s.counters = cdx_->counters();
+    s.tail = true;
+    s.digest = dbf_->tailDigest(s.records);
     return s;
 }
 
 void WorkArea::markWriting() {
+    requireWritable();
     markIndexOff();
     if (!shared_) {
         if (!exclusiveDirty_) {
@@ -553,6 +660,23 @@ private:
     WorkArea& w_;
     int exceptions_;
 };
+
+void WorkArea::catchUp() {
+    {
+        beginWrite();
+        WriteSection section(*this);
+        if (!cdx_) return;
+        // Judged again with writers held off: another process may have added
+        // the keys meanwhile (then its stamp says so).
+        DbfHeader h;
+        if (!dbf_->readHeader(h, true)) throw base::RuntimeError("Errore di lettura", path());
+        cdx_->readStamp();
+        IndexState state = judgeIndex(*cdx_, h, *dbf_);
+        if (state.kind == IndexState::Stale) throw base::RuntimeError("Indice danneggiato", indexPath_);
+        if (state.kind == IndexState::Behind) addKeysFrom(state.from);
+    }
+    syncPoint();
+}
 
 // ---------------------------------------------------------------- records
 
@@ -688,6 +812,7 @@ base::Value WorkArea::fieldGet(std::string_view name) const {
 void WorkArea::fieldPut(int n, const base::Value& v) {
     if (n < 1 || n > fieldCount()) throw base::RuntimeError("Campo inesistente", std::to_string(n));
     if (eof_) return;
+    requireWritable();
     requireLock(field(n).name.c_str());
     if (!dirty_) orig_ = buf_;
     putField(layout(), buf_, n - 1, v);
@@ -702,6 +827,7 @@ void WorkArea::fieldPut(std::string_view name, const base::Value& v) {
 
 void WorkArea::setDeleteMark(char mark, const char* what) {
     if (eof_) return;
+    requireWritable();
     requireLock(what);
     if (!dirty_) orig_ = buf_;
     buf_[0] = mark;
@@ -1454,6 +1580,7 @@ bool WorkArea::buildTags(TagDefs defs) {
 
 bool WorkArea::reindex() {
     if (shared_ && !flocked_) return false;
+    requireWritable();
     flushRecord();
     TagDefs defs = damagedDefs_;
     if (cdx_)
@@ -1466,6 +1593,7 @@ bool WorkArea::reindex() {
         throw base::RuntimeError("Indice danneggiato", indexPath_ + " (" + names + ")");
     }
     if (defs.empty()) return false;
+    if (!shared_) dbf_->acceptCut();
     beginWrite();
     WriteSection section(*this);
     markWriting();
@@ -1542,8 +1670,10 @@ bool WorkArea::deleteTag(std::string_view name) {
 
 bool WorkArea::pack() {
     if (shared_) return false;
+    requireWritable();
     flushRecord();
     syncPoint();
+    dbf_->acceptCut();
     // The packed table is written whole beside the old one and takes its name
     // in one step, so a crash leaves either table, never a half-moved one. Its
     // counter is odd: until the index is rebuilt for it, the index is suspect.
@@ -1574,6 +1704,7 @@ bool WorkArea::pack() {
 
 bool WorkArea::zap() {
     if (shared_) return false;
+    requireWritable();
     dirty_ = keysPending_ = false;
     markWriting();
     dbf_->truncateRecords(0);

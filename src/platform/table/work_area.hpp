@@ -34,8 +34,10 @@ class WorkArea {
 public:
     // Opens the data file at path and, when indexPath names an existing file,
     // its compound index. Used by the process-wide work areas (use()).
+    // readOnly: why the table is not to be written (its folder cannot take
+    // writes safely); empty for a table that may be.
     static std::unique_ptr<WorkArea> open(const std::string& path, const std::string& indexPath, OpenMode mode,
-                                          std::string alias, int number, OpenResult& result);
+                                          std::string alias, int number, OpenResult& result, std::string readOnly = {});
     ~WorkArea();
     WorkArea(const WorkArea&) = delete;
     WorkArea& operator=(const WorkArea&) = delete;
@@ -188,6 +190,14 @@ public:
     bool indexDamaged() const { return indexDamaged_; }
     // Tags of the index file that could not be kept (named by the file).
     const std::vector<std::string>& lostTags() const { return lostTags_; }
+    // Whether the table is open for reading only: its folder cannot take
+    // writes safely, or its index holds tags this engine cannot keep (which
+    // another program keeps: a write here would leave them behind). Every
+    // write then throws RuntimeError("Errore di scrittura", readOnlyReason())
+    // before anything changes; locks are taken as usual.
+    bool readOnly() const { return !readOnly_.empty(); }
+    // The message that says why, for the user (";" breaks the line).
+    const std::string& readOnlyReason() const { return readOnly_; }
 
     // Writes what is pending, releases the locks and closes the files.
     void close();
@@ -267,7 +277,8 @@ private:
     void refresh();
     // Drops the caches filled before another process changed the files, and
     // reads the index's directory again. strict: a write follows, so an index
-    // that is no longer the table's (see indexCurrent) is damaged; otherwise
+    // that is no longer the table's (see judgeIndex) is damaged, one behind it
+    // gets the keys of the records appended; otherwise
     // only an index stamped damaged or a write cut short is.
     void invalidate(const DbfHeader& h, bool strict);
     // The index's tags moved (a rebuild elsewhere): the controlling order and
@@ -284,6 +295,15 @@ private:
     void markIndexOff();
     // Whether a record has an entry in a tag (its FOR condition).
     bool inTag(const IndexTag& t, const std::string& rec) const;
+    // Puts in the keys of the records another program appended behind the
+    // index at open (see judgeIndex in work_area.cpp): a write of its own,
+    // which judges the index again with writers held off. Throws
+    // RuntimeError when a key cannot be made or the index is stale by then.
+    void catchUp();
+    // Inside a write: the keys of records from+1 .. the count that their
+    // tags lack.
+    void addKeysFrom(std::uint32_t from);
+    std::uint32_t behindFrom_ = 0;
     // The table's state for the stamp, at a change counter.
     CdxIndex::Stamp stampAt(std::uint32_t counter);
     void validateLoad();
@@ -336,6 +356,9 @@ private:
     bool markedWriting_ = false;  // the counter on disk is odd for this write
     bool exclusiveDirty_ = false; // exclusive: the counter on disk is odd
     bool indexDamaged_ = false;
+    std::string readOnly_;
+    // Throws the read-only error when the table is read-only.
+    void requireWritable() const;
     TagDefs damagedDefs_;
     std::vector<std::string> lostTags_;
     bool indexOnDisk_ = false;   // an index file is there (in use or not)

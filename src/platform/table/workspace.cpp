@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/base/error.hpp"
 #include "platform/base/strings.hpp"
@@ -19,6 +21,8 @@ struct Areas {
     std::map<int, std::unique_ptr<WorkArea>> open;
     int current = 1;
     bool netErr = false;
+    // Folders whose tables open read-only (absolute, normal form), and why.
+    std::vector<std::pair<fs::path, std::string>> readOnly;
 };
 
 Areas& areas() {
@@ -42,7 +46,44 @@ std::string indexExtension(const std::string& table) {
     return lower ? ".cdx" : ".CDX";
 }
 
+// The absolute, normal form of a path, for comparing folders.
+fs::path normalFolder(const fs::path& p) {
+    std::error_code ec;
+    fs::path abs = fs::weakly_canonical(fs::absolute(p, ec), ec);
+    return (ec ? p : abs).lexically_normal();
+}
+
+// Why the table at path is to be read only, empty when it may be written.
+std::string readOnlyReason(const std::string& path) {
+    if (areas().readOnly.empty()) return {};
+    fs::path folder = normalFolder(fs::path(path).has_parent_path() ? fs::path(path).parent_path() : fs::path("."));
+    for (const auto& [ro, why] : areas().readOnly) {
+        auto rel = folder.lexically_relative(ro);
+        if (!rel.empty() && *rel.begin() != "..") return why;
+    }
+    return {};
+}
+
 } // namespace
+
+void setReadOnlyFolder(const std::string& folder, std::string reason) {
+    auto& list = areas().readOnly;
+    fs::path f = normalFolder(folder);
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& e) { return e.first == f; }), list.end());
+    if (!reason.empty()) list.emplace_back(f, std::move(reason));
+}
+
+std::string guardSharedFolder(const std::string& folder) {
+    std::vector<std::string> caches = clientCaches(folder);
+    if (caches.empty()) return {};
+    std::string names;
+    for (const auto& c : caches) names += (names.empty() ? "" : ", ") + c;
+    std::string why = "La cartella dei dati e' su una condivisione di rete con la cache del client attiva:;"
+                      "gli archivi sono aperti in sola lettura.;Disattivare le opzioni " +
+                      names + ";e riavviare il programma.";
+    setReadOnlyFolder(folder, why);
+    return why;
+}
 
 std::string resolveFile(std::string_view name, std::string_view ext) {
     fs::path p{std::string(base::Trim(name))};
@@ -71,7 +112,7 @@ OpenResult use(std::string_view name, OpenMode mode, std::string_view alias) {
     if (!fs::exists(cdxPath, ec)) cdxPath.clear();
     int n = lowestFree();
     OpenResult r;
-    auto wa = WorkArea::open(path, cdxPath.empty() ? cdx.string() : cdxPath, mode, als, n, r);
+    auto wa = WorkArea::open(path, cdxPath.empty() ? cdx.string() : cdxPath, mode, als, n, r, readOnlyReason(path));
     if (!wa) {
         a.netErr = r == OpenResult::Locked;
         return r;

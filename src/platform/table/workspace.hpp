@@ -19,6 +19,18 @@ namespace table {
 // netErr() is true for Locked. A duplicate alias throws RuntimeError.
 OpenResult use(std::string_view name, OpenMode mode = OpenMode::Shared, std::string_view alias = {});
 
+// Tables opened from now on out of `folder` or a folder inside it are read
+// only (WorkArea::readOnly): every write throws RuntimeError("Errore di
+// scrittura", reason). An empty reason makes the folder writable again.
+void setReadOnlyFolder(const std::string& folder, std::string reason);
+
+// Looks at the caches the client of the share holding folder keeps
+// (clientCaches): with any of them on, writes through this client may be
+// seen late by the others, or not at all, so every table of folder opens
+// read-only from now on. Returns the message that says so and names the
+// options to switch off; empty when none is on (the folder stays as it was).
+std::string guardSharedFolder(const std::string& folder);
+
 // The network-error status of the last open or append: true when it failed
 // because another process holds the table, the file or the new record.
 bool netErr();

@@ -14,6 +14,7 @@
 #include "platform/macro/call_stack.hpp"
 #include "platform/macro/variables.hpp"
 #include "platform/table/keep_area.hpp"
+#include "platform/table/numbering_lock.hpp"
 #include "platform/table/workspace.hpp"
 #include "print/print_vars.hpp"
 #include "sales/pr41.hpp"
@@ -248,26 +249,33 @@ std::string holderOf(table::WorkArea& h, const std::string& pa_num) {
     return {};
 }
 
-// The progressive of this invoice's file, reserved under the invoice table's
-// file lock: refused when another invoice carries it already (the next free
-// one is proposed), or when its file is there and the user keeps it. Then the
-// file is written and the progressive stored, still under the lock.
+// The invoice table's second sequence: the progressives of the electronic
+// invoices' files (PA_NUM).
+constexpr std::uint64_t kProgressiveCounter = 1;
+
+// The progressive of this invoice's file, reserved under the numbering lock
+// of its own counter (so that invoices being edited or numbered elsewhere do
+// not hold it up): refused when another invoice carries it already (the next
+// free one is proposed). A file of that name already there is replaced only
+// when the user says so, asked before the lock is taken. Then the file is
+// written and the progressive stored, still under the lock.
 bool store(const PaInvoice& inv, const PaEntry& e, const std::filesystem::path& folder, std::string& fileName) {
     table::WorkArea& h = invoices();
     const std::uint32_t record = h.recNo();
-    if (!ui::NetFunz("FLOCK")) return refuse("Procedura annullata."), false;
-    if (const std::string holder = holderOf(h, e.pa_num); !holder.empty()) {
-        const std::string next = nextProgressive();
-        put("pa_num", next);
-        refuse("Numero Fatt. XML " + e.pa_num + " gia' usato dalla fattura " + holder + ".;Proposto " + next + ".");
-        return false;
-    }
     fileName = paFileName(inv, e.pa_num);
     const std::filesystem::path path = folder / fileName;
     std::error_code ec;
     if (std::filesystem::exists(path, ec) &&
         ui::Msg("Fattura PA", "Il file " + fileName + ";esiste gia'. Sostituirlo?", "SN", "?", 2) != "S")
         return false;
+    const table::NumberingLock lock(h.path(), kProgressiveCounter);
+    if (!lock.held()) return refuse("Procedura annullata."), false;
+    if (const std::string holder = holderOf(h, e.pa_num); !holder.empty()) {
+        const std::string next = nextProgressive();
+        put("pa_num", next);
+        refuse("Numero Fatt. XML " + e.pa_num + " gia' usato dalla fattura " + holder + ".;Proposto " + next + ".");
+        return false;
+    }
     if (!writeWhole(path, fatturaPA(inv, e))) return refuse("XML non creato."), false;
     h.goTo(record);
     h.fieldPut("PA_NUM", Value(e.pa_num));

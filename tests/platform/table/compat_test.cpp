@@ -3,6 +3,7 @@
 // walked, seeked and kept current; the files this engine writes keep their
 // private data out of the standard structures and count their changes.
 #include "cdx_checker.hpp"
+#include "index_dump_reader.hpp"
 #include "cdx_writer.hpp"
 #include "table_fixture.hpp"
 
@@ -123,6 +124,70 @@ TEST_F(Compat, TheIndexWrittenHereKeepsToTheStandardHeaderAndCountsItsChanges) {
     EXPECT_GT(get(f, 8, 4), fileCounter);
     EXPECT_GT(get(f, tagHeader + 8, 4), tagCounter);
     EXPECT_TRUE(cdxcheck::check((dir_ / "SAMPLE.CDX").string(), 2).ok());
+}
+
+// Every kind of tag the engine writes, built by a rebuild and then changed
+// record by record as workstations do (keys changed, records appended and
+// deleted, so leaves split and interior nodes grow), is read by an
+// independent reader in the order of the engine's own walk.
+TEST_F(Compat, AnIndependentReaderListsEveryTagInTheOrderOfOurWalk) {
+    QUIVO_REQUIRE_TOOL(indexdump::available(), "index_dump (libdbd-xbase-perl) is missing");
+    ASSERT_TRUE(table::create("SAMPLE", sampleFields()));
+    ASSERT_EQ(table::use("SAMPLE", OpenMode::Exclusive), OpenResult::Ok);
+    const char* names[] = {"ROSSI", "ROSSI MARIO", "", "BIANCHI", "VERDI", "ROSSI"};
+    auto fill = [&](WorkArea& w, int i) {
+        w.fieldPut("CODE", i % 10 == 0 ? std::string() : base::StrZero((i * 37) % 150, 5));
+        w.fieldPut("NAME", std::string(names[(i * 7) % 6]));
+        w.fieldPut("QTY", ((i * 13) % 21 - 10) * 1.25);
+        w.fieldPut("DAY", i % 5 == 0 ? base::Date() : base::Date::fromYmd(2020 + i % 4, 1 + i % 12, 1 + i % 28));
+    };
+    for (int i = 0; i < 400; ++i) {
+        ASSERT_TRUE(table::current()->appendBlank());
+        fill(*table::current(), i);
+    }
+    table::closeAll();
+    std::string dbf = testsupport::readFile(dir_ / "SAMPLE.DBF");
+    dbf[28] = static_cast<char>(dbf[28] | 1);
+    testsupport::writeFile(dir_ / "SAMPLE.DBF", dbf);
+    // The definitions, as another program would leave them: the rebuild
+    // makes every tag from them.
+    auto def = [](const char* name, const char* key, int length, char pad = ' ') {
+        cdxwrite::Tag t;
+        t.name = name;
+        t.key = key;
+        t.keyLength = length;
+        t.pad = pad;
+        return t;
+    };
+    std::vector<cdxwrite::Tag> tags = {def("CODE", "CODE", 6), def("NAMECODE", "NAME+CODE", 16), def("NAMEDAY", "UPPER(NAME)+DTOS(DAY)", 18),
+                                       def("QTY", "QTY", 8, '\0'), def("DAY", "DAY", 8, '\0'), def("POSITIVE", "CODE", 6),
+                                       def("NAMES", "NAME", 10), def("DOWN", "CODE", 6), def("DOWNDAY", "DAY", 8, '\0')};
+    tags[5].condition = "QTY > 0";
+    tags[6].unique = true;
+    tags[7].descending = tags[8].descending = true;
+    cdxwrite::save((dir_ / "SAMPLE.CDX").string(), cdxwrite::write(tags));
+    ASSERT_EQ(table::use("SAMPLE", OpenMode::Exclusive), OpenResult::Ok);
+    ASSERT_TRUE(table::current()->reindex());
+    ASSERT_EQ(table::current()->orderCount(), 9);
+    table::closeAll();
+
+    ASSERT_EQ(table::use("SAMPLE"), OpenResult::Ok);
+    WorkArea& w = *table::current();
+    for (int i = 0; i < 150; ++i) {
+        w.goTo(static_cast<std::uint32_t>(1 + (i * 53) % 400));
+        ASSERT_TRUE(w.rlock());
+        if (i % 7 == 0) w.deleteRecord();
+        else fill(w, 1000 + i);
+        w.unlock();
+        if (i % 3 == 0) {
+            ASSERT_TRUE(w.appendBlank());
+            fill(w, 2000 + i);
+            w.unlock();
+        }
+    }
+    EXPECT_TRUE(w.indexConsistent());
+    table::closeAll();
+    indexdump::expectSameOrder("SAMPLE");
 }
 
 } // namespace

@@ -312,7 +312,10 @@ TEST_F(Corruption, PagesOfRemovedNodesGoOnTheFreeListAndAreReused) {
 // program): changing it here finds no entry for the key it has, which marks
 // the index damaged instead of adding a second entry beside the stale one.
 TEST_F(Corruption, AKeyChangeWhoseOldEntryIsMissingMarksTheIndexDamaged) {
-    sample({{"A", ""}, {"B", ""}, {"C", ""}});
+    // Far enough from the last records that the open does not see the change.
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (char c = 'A'; c <= 'L'; ++c) rows.emplace_back(std::string(1, c), "");
+    sample(rows);
     table::closeAll();
     std::string dbf = testsupport::readFile(dir_ / "SAMPLE.DBF");
     const std::size_t header = 32 + 5 * 32 + 1, recLen = 1 + 6 + 10 + 8 + 8 + 1;
@@ -336,7 +339,7 @@ TEST_F(Corruption, AKeyChangeWhoseOldEntryIsMissingMarksTheIndexDamaged) {
     ASSERT_TRUE(table::current()->reindex());
     EXPECT_TRUE(table::current()->indexConsistent());
     table::closeAll();
-    expectSound("SAMPLE", 3);
+    expectSound("SAMPLE", 12);
 }
 
 } // namespace

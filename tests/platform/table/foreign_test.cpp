@@ -4,6 +4,7 @@
 // keep; and the table written by another program behind its index, beside it
 // while it is open, and under lower-case file names.
 #include <fstream>
+#include <functional>
 
 #include "cdx_checker.hpp"
 #include "cdx_writer.hpp"
@@ -253,18 +254,47 @@ TEST_F(Foreign, ATagThatCannotBeKeptIsNamedAndTheIndexNeverRebuiltWithoutIt) {
     cdxwrite::Written f = cdxwrite::write({plain, own, custom});
     f.bytes[f.tags[2].header + 14] = static_cast<char>(f.bytes[f.tags[2].header + 14] | 0x04);  // kept by hand
     cdxwrite::save(path(), f);
-    ASSERT_EQ(table::use("SAMPLE", OpenMode::Exclusive), OpenResult::IndexDamaged);
-    WorkArea& w = *table::current();
-    EXPECT_EQ(w.lostTags(), (std::vector<std::string>{"THEIRS", "BYHAND"}));
-    try {
-        w.reindex();
-        ADD_FAILURE() << "the rebuild dropped tags";
-    } catch (const base::RuntimeError& e) {
-        EXPECT_EQ(e.description(), "Indice danneggiato");
-        EXPECT_NE(e.operation().find("THEIRS, BYHAND"), std::string::npos) << e.operation();
+    const std::string dbf = testsupport::readFile(dir_ / "SAMPLE.DBF");
+    for (OpenMode mode : {OpenMode::Exclusive, OpenMode::Shared}) {
+        // Read as ever by the tags it can keep, but never written: the
+        // other program's tags would be left behind.
+        ASSERT_EQ(table::use("SAMPLE", mode), OpenResult::Ok);
+        WorkArea& w = *table::current();
+        EXPECT_EQ(w.lostTags(), (std::vector<std::string>{"THEIRS", "BYHAND"}));
+        ASSERT_TRUE(w.readOnly());
+        EXPECT_EQ(w.readOnlyReason(),
+                  "L'indice SAMPLE.CDX contiene i tag THEIRS, BYHAND che il programma non sa aggiornare:;"
+                  "l'archivio SAMPLE e' aperto in sola lettura.");
+        EXPECT_EQ(walkBack(w, 1), "B A ");
+        ASSERT_TRUE(w.seek(std::string("B")));
+        auto refused = [&](const char* what, const std::function<void()>& op) {
+            SCOPED_TRACE(what);
+            try {
+                op();
+                ADD_FAILURE() << "written";
+            } catch (const base::RuntimeError& e) {
+                EXPECT_EQ(e.description(), "Errore di scrittura");
+                EXPECT_EQ(e.operation(), w.readOnlyReason());
+            }
+        };
+        refused("an append", [&] { w.appendBlank(); });
+        refused("a change", [&] {
+            ASSERT_TRUE(w.rlock());
+            w.fieldPut("NAME", std::string("Z"));
+            w.unlock();
+        });
+        refused("a rebuild", [&] {
+            if (mode == OpenMode::Shared) {
+                ASSERT_TRUE(w.flock());
+            }
+            w.reindex();
+        });
+        if (mode == OpenMode::Exclusive) refused("a pack", [&] { w.pack(); });
+        if (mode == OpenMode::Exclusive) refused("a deletion", [&] { w.deleteRecord(); });
+        table::closeAll();
+        EXPECT_EQ(testsupport::readFile(path()), f.bytes);
+        EXPECT_EQ(testsupport::readFile(dir_ / "SAMPLE.DBF"), dbf);
     }
-    table::closeAll();
-    EXPECT_EQ(testsupport::readFile(path()), f.bytes);
 
     // A directory that cannot be read: nothing is known, nothing is written.
     std::string broken = f.bytes;
@@ -277,25 +307,8 @@ TEST_F(Foreign, ATagThatCannotBeKeptIsNamedAndTheIndexNeverRebuiltWithoutIt) {
 }
 
 TEST_F(Foreign, AWriteToATableWhoseIndexWasRefusedMarksItForEveryProgram) {
-    table({{"A", "X", 1}, {"B", "Y", 2}});
-    cdxwrite::save(path(), cdxwrite::write({tag("CODE", "CODE"), tag("THEIRS", "THEIRFUNC(CODE)")}));
-    std::string before = testsupport::readFile(path());
-    ASSERT_EQ(table::use("SAMPLE"), OpenResult::IndexDamaged);
-    WorkArea& w = *table::current();
-    w.goTop();
-    table::closeAll();
-    EXPECT_EQ(testsupport::readFile(dir_ / "SAMPLE.DBF")[28] & 1, 1);  // reading alone marks nothing
-    ASSERT_EQ(table::use("SAMPLE"), OpenResult::IndexDamaged);
-    ASSERT_TRUE(table::current()->appendBlank());
-    table::current()->fieldPut("CODE", std::string("C"));
-    table::closeAll();
-    // The other programs no longer open the index, which misses the new record.
-    EXPECT_EQ(testsupport::readFile(dir_ / "SAMPLE.DBF")[28] & 1, 0);
-    EXPECT_EQ(testsupport::readFile(path()), before);
-    EXPECT_EQ(table::use("SAMPLE"), OpenResult::IndexDamaged);
-    table::closeAll();
-
-    // An index of this engine is also stamped, so its other processes refuse
+    // The other programs open a table's index by the header's mark; an
+    // index of this engine is also stamped, so its other processes refuse
     // it too; the rebuild from the definitions puts both marks back.
     table::create("OWN", sampleFields());
     ASSERT_EQ(table::use("OWN", OpenMode::Exclusive), OpenResult::Ok);
@@ -345,24 +358,81 @@ void appendBehind(const std::filesystem::path& dbf, const std::string& code, boo
     overwrite(dbf, f);
 }
 
-TEST_F(Foreign, ATableChangedBehindItsIndexIsFoundAtOpenAndRebuilt) {
+// Another program changes a record in place behind the index.
+void editBehind(const std::filesystem::path& dbf, std::uint32_t rec, const std::string& code) {
+    std::string f = testsupport::readFile(dbf);
+    unsigned headerLen = static_cast<unsigned char>(f[8]) | (static_cast<unsigned char>(f[9]) << 8);
+    unsigned recLen = static_cast<unsigned char>(f[10]) | (static_cast<unsigned char>(f[11]) << 8);
+    f.replace(headerLen + (rec - 1) * recLen + 1, code.size(), code);
+    overwrite(dbf, f);
+}
+
+// The writes of another program behind the index, each opened shared and
+// exclusive: appends (keeping this engine's counter bytes or clearing them,
+// on the same day or another) are a table grown behind its index, which
+// gets the new records' keys, once each also where the other program put
+// them in itself; a changed last record or a shorter table is a stale index,
+// rebuilt.
+TEST_F(Foreign, ATableChangedBehindItsIndexIsFoundAtOpen) {
+    // The other program keeps the index as it appends but leaves every
+    // change counter as it was: this engine's append, its counters put back.
+    auto appendKeptSilently = [this](const std::string& code) {
+        std::string dbf = testsupport::readFile(dir_ / "SAMPLE.DBF"), cdx = testsupport::readFile(path());
+        ASSERT_EQ(table::use("SAMPLE", OpenMode::Exclusive), OpenResult::Ok);
+        ASSERT_TRUE(table::current()->appendBlank());
+        table::current()->fieldPut("CODE", code);
+        table::closeAll();
+        std::string kept = testsupport::readFile(path()), grown = testsupport::readFile(dir_ / "SAMPLE.DBF");
+        std::uint32_t tagHeader = cdxcheck::check(path(), -1).tags.at(0).header;
+        for (std::size_t at : {std::size_t{8}, std::size_t{tagHeader + 8}}) kept.replace(at, 4, cdx.substr(at, 4));
+        kept.replace(1024, 512, cdx.substr(1024, 512));
+        grown.replace(16, 4, dbf.substr(16, 4));
+        testsupport::writeFile(path(), kept);
+        testsupport::writeFile(dir_ / "SAMPLE.DBF", grown);
+    };
     struct Case {
         const char* name;
-        bool zeroCounter, newDay;
+        std::function<void()> behind;
+        OpenResult want;
+        const char* walk;
     };
-    for (Case c : {Case{"counter kept", false, false}, Case{"counter cleared", true, false}, Case{"another day", false, true}}) {
-        SCOPED_TRACE(c.name);
-        sample({{"B", ""}, {"A", ""}});
-        table::closeAll();
-        appendBehind(dir_ / "SAMPLE.DBF", "C", c.zeroCounter, c.newDay);
-        ASSERT_EQ(table::use("SAMPLE", OpenMode::Exclusive), OpenResult::IndexDamaged);
-        WorkArea& w = *table::current();
-        EXPECT_EQ(w.recCount(), 3u);
-        ASSERT_TRUE(w.reindex());
-        EXPECT_EQ(walk(w, 1), "A B C ");
-        table::closeAll();
-        EXPECT_EQ(table::use("SAMPLE"), OpenResult::Ok);
-        table::closeAll();
+    const std::filesystem::path dbf = dir_ / "SAMPLE.DBF";
+    const Case cases[] = {
+        {"an append, counter kept", [&] { appendBehind(dbf, "C", false, false); }, OpenResult::Ok, "A B C D "},
+        {"an append, counter cleared", [&] { appendBehind(dbf, "C", true, false); }, OpenResult::Ok, "A B C D "},
+        {"appends on another day", [&] { appendBehind(dbf, "E", false, true);
+             appendBehind(dbf, "C", false, true); }, OpenResult::Ok, "A B C D E "},
+        {"an append kept in the index", [&] { appendKeptSilently("C"); }, OpenResult::Ok, "A B C D "},
+        {"the last record's key changed", [&] { editBehind(dbf, 3, "Z"); }, OpenResult::IndexDamaged, "A B Z "},
+        {"a key changed, then an append", [&] { editBehind(dbf, 2, "Z");
+             appendBehind(dbf, "C", false, false); }, OpenResult::IndexDamaged, "B C D Z "},
+        {"the last record taken away", [&] {
+             std::string f = testsupport::readFile(dbf);
+             cdxwrite::put(f, 4, 2, 4);
+             testsupport::writeFile(dbf, f);
+         }, OpenResult::IndexDamaged, "A B "},
+    };
+    for (OpenMode mode : {OpenMode::Exclusive, OpenMode::Shared}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (mode == OpenMode::Shared ? ", shared" : ", exclusive"));
+            sample({{"B", ""}, {"A", ""}, {"D", ""}});
+            table::closeAll();
+            c.behind();
+            ASSERT_EQ(table::use("SAMPLE", mode), c.want);
+            if (c.want == OpenResult::IndexDamaged) {
+                table::closeAll();
+                ASSERT_EQ(table::use("SAMPLE", OpenMode::Exclusive), OpenResult::IndexDamaged);
+                ASSERT_TRUE(table::current()->reindex());
+            }
+            EXPECT_EQ(walk(*table::current(), 1), c.walk);
+            EXPECT_TRUE(table::current()->indexConsistent());
+            table::closeAll();
+            cdxcheck::Report r = cdxcheck::check(path(), static_cast<long>(std::string(c.walk).size() / 2));
+            EXPECT_TRUE(r.ok()) << r.text();
+            // Stamped again: the next open takes it as it is.
+            EXPECT_EQ(table::use("SAMPLE"), OpenResult::Ok);
+            table::closeAll();
+        }
     }
     // A program that keeps the index as it writes the table moves the index's
     // counters, but knows nothing of this engine's stamp: the index is current.
@@ -378,6 +448,48 @@ TEST_F(Foreign, ATableChangedBehindItsIndexIsFoundAtOpenAndRebuilt) {
     testsupport::writeFile(dir_ / "SAMPLE.CDX", kept);
     ASSERT_EQ(table::use("SAMPLE"), OpenResult::Ok);
     EXPECT_EQ(walk(*table::current(), 1), "A B C ");
+}
+
+// A folder set read-only (its share's client caches are on) keeps every
+// table of it, and of the folders inside it, as it is: an index another
+// program left behind is not brought up to date there but read around, in
+// record order; the folder writable again, the keys go in.
+TEST_F(Foreign, TheTablesOfAReadOnlyFolderAreNeverWrittenNotEvenToCatchUp) {
+    sample({{"B", ""}, {"A", ""}});
+    table::closeAll();
+    appendBehind(dir_ / "SAMPLE.DBF", "C", false, false);
+    const std::string dbf = testsupport::readFile(dir_ / "SAMPLE.DBF"), cdx = testsupport::readFile(path());
+    std::filesystem::create_directory(dir_ / "SUB");
+    ASSERT_TRUE(table::create("SUB/OTHER", sampleFields()));
+    std::filesystem::create_directory(dir_ / "SUB2");
+    ASSERT_TRUE(table::create("SUB2/OTHER", sampleFields()));
+    table::setReadOnlyFolder(dir_.path().string(), "Sola lettura;per prova.");
+    ASSERT_EQ(table::use("SAMPLE"), OpenResult::IndexDamaged);
+    WorkArea& w = *table::current();
+    EXPECT_EQ(w.readOnlyReason(), "Sola lettura;per prova.");
+    EXPECT_EQ(walk(w, 0), "B A C ");
+    EXPECT_THROW(w.appendBlank(), base::RuntimeError);
+    table::closeAll();
+    EXPECT_EQ(testsupport::readFile(dir_ / "SAMPLE.DBF"), dbf);
+    EXPECT_EQ(testsupport::readFile(path()), cdx);
+    ASSERT_EQ(table::use("SUB/OTHER"), OpenResult::Ok);
+    EXPECT_TRUE(table::current()->readOnly());
+    table::closeAll();
+
+    table::setReadOnlyFolder(dir_.path().string(), "");
+    ASSERT_EQ(table::use("SAMPLE"), OpenResult::Ok);
+    EXPECT_FALSE(table::current()->readOnly());
+    EXPECT_EQ(walk(*table::current(), 1), "A B C ");
+    table::closeAll();
+    // A folder whose name begins with the read-only one's is another folder.
+    table::setReadOnlyFolder((dir_ / "SUB").string(), "Sola lettura.");
+    ASSERT_EQ(table::use("SUB2/OTHER"), OpenResult::Ok);
+    EXPECT_TRUE(table::current()->appendBlank());
+    table::closeAll();
+    ASSERT_EQ(table::use("SUB/OTHER"), OpenResult::Ok);
+    EXPECT_TRUE(table::current()->readOnly());
+    table::closeAll();
+    table::setReadOnlyFolder((dir_ / "SUB").string(), "");
 }
 
 TEST_F(Foreign, FilesAreFoundInAnyLetterCaseAndANewIndexFollowsTheTablesSpelling) {

@@ -12,7 +12,8 @@
 
 class GlusterVolume {
 public:
-    GlusterVolume() {
+    // cached: the performance translators left on, as the daemon sets them.
+    explicit GlusterVolume(bool cached = false) {
         std::string tmpl = (std::filesystem::temp_directory_path() / "quivo-glusterfs-XXXXXX").string();
         if (!::mkdtemp(tmpl.data())) {
             error_ = "no temporary folder";
@@ -26,7 +27,7 @@ public:
         for (int attempt = 0; attempt < 2 && status != 0; ++attempt) {
             if (attempt > 0) error_ += out;
             out.clear();
-            status = shell("start", out);
+            status = shell("start", out, cached ? " cached" : "");
         }
         std::size_t nl = out.find('\n');
         if (status != 0 || nl == std::string::npos) {
@@ -58,9 +59,9 @@ private:
         return root / "scripts" / "glusterfs_volume.sh";
     }
     // Runs the script's command on the volume's folder; its output in out.
-    int shell(const char* command, std::string& out) {
+    int shell(const char* command, std::string& out, const char* extra = "") {
         std::string line = "QUIVO_GLUSTER_OWNER=" + std::to_string(::getpid()) + " bash '" + script().string() + "' " + command + " '" +
-                           dir_.string() + "' 2>&1";
+                           dir_.string() + "'" + extra + " 2>&1";
         FILE* p = ::popen(line.c_str(), "r");
         if (!p) return -1;
         char buf[512];

@@ -190,7 +190,10 @@ TEST_F(Hostile, AKeyReadFromAFileCannotCallAProgram) {
         f.replace(header + 512, 32, std::string(32, '\0'));
         f.replace(header + 512, text.size(), text);
         testsupport::writeFile(dir_ / "SAMPLE.CDX", f);
-        EXPECT_EQ(table::use("SAMPLE"), OpenResult::IndexDamaged);
+        // A tag this engine cannot keep: the table is read, never written.
+        table::use("SAMPLE");
+        EXPECT_TRUE(table::current()->readOnly());
+        EXPECT_EQ(table::current()->lostTags(), std::vector<std::string>{"CODE"});
         table::closeAll();
     }
     EXPECT_EQ(calls, 0);
@@ -201,7 +204,7 @@ TEST_F(Hostile, AKeyReadFromAFileCannotCallAProgram) {
     EXPECT_EQ(table::use("SAMPLE"), OpenResult::Ok);
 }
 
-TEST_F(Hostile, KeysOfKeyFunctionsAloneThatWouldExhaustMemoryEndAsDamage) {
+TEST_F(Hostile, KeysOfKeyFunctionsAloneThatWouldExhaustMemoryLeaveTheTableReadOnly) {
     // Each builds texts beyond any bound from the key functions alone: one
     // replacement per blank, a text doubled again and again, sums of texts.
     const std::vector<std::string> exprs = {
@@ -224,8 +227,9 @@ TEST_F(Hostile, KeysOfKeyFunctionsAloneThatWouldExhaustMemoryEndAsDamage) {
         cdxwrite::save((dir_ / "SAMPLE.CDX").string(), cdxwrite::write(tags));
         std::string dbf = testsupport::readFile(dir_ / "SAMPLE.DBF");
         try {
-            ASSERT_EQ(table::use("SAMPLE"), OpenResult::IndexDamaged);
+            ASSERT_EQ(table::use("SAMPLE"), OpenResult::Ok);
             EXPECT_EQ(table::current()->lostTags(), (std::vector<std::string>{"HUGE", "CODE"}));
+            EXPECT_TRUE(table::current()->readOnly());
         } catch (const std::exception& e) {
             ADD_FAILURE() << "the open let through " << e.what();
         }
@@ -458,6 +462,85 @@ TEST_F(Hostile, AFileCutShortWhileOpenIsDamageNeverACrash) {
             ASSERT_TRUE(w.createTag("CODE", "CODE"));
         }
         EXPECT_TRUE(w.indexConsistent());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Another program cuts the data file (here a process of its own, as a backup
+// copied over a table in use would) while a workstation has it open and has
+// just read it: every write the workstation tries then, to a record before
+// the cut, past it or at the end, stops with a write error and leaves the
+// file as the other program left it: no records of zeros behind the cut.
+TEST_F(Hostile, AWriteToATableCutByAnotherProgramWritesNothing) {
+    const std::uintmax_t header = 32 + 32 * 5 + 1, recLen = 34, kept = header + recLen * 100;
+    struct Case {
+        const char* name;
+        OpenMode mode;
+        bool indexed;
+    };
+    auto change = [](std::uint32_t rec) {
+        return [rec](WorkArea& w) {
+            if (rec != w.recNo()) w.goTo(rec);
+            if (!w.rlock()) throw base::RuntimeError("no lock");
+            w.fieldPut("NAME", std::string("CHANGED"));
+            w.unlock();
+        };
+    };
+    struct Op {
+        const char* name;
+        std::function<void(WorkArea&)> run;
+    };
+    const Op ops[] = {{"the record read before the cut, past it", change(250)},
+                      {"a record before the cut", change(50)},
+                      {"an append", [](WorkArea& w) {
+                           if (w.appendBlank()) w.unlock();
+                       }}};
+    for (Case c : {Case{"shared", OpenMode::Shared, true}, Case{"shared, no index", OpenMode::Shared, false},
+                   Case{"exclusive", OpenMode::Exclusive, true}, Case{"exclusive, no index", OpenMode::Exclusive, false}}) {
+        for (const Op& op : ops) {
+            SCOPED_TRACE(std::string(c.name) + ": " + op.name);
+            table::closeAll();
+            std::vector<std::pair<std::string, std::string>> rows;
+            for (int i = 0; i < 300; ++i) rows.emplace_back(base::StrZero(i * 7 % 300, 6), "");
+            sample(rows, c.indexed);
+            table::closeAll();
+            ASSERT_EQ(table::use("SAMPLE", c.mode), OpenResult::Ok);
+            WorkArea& w = *table::current();
+            w.goTo(250);
+            ASSERT_EQ(base::Trim(w.fieldGet("CODE").text()), base::StrZero(249 * 7 % 300, 6));
+            pid_t pid = fork();
+            if (pid == 0) _exit(::truncate("SAMPLE.DBF", static_cast<off_t>(kept)) == 0 ? 0 : 1);
+            int status = 0;
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            ASSERT_EQ(WEXITSTATUS(status), 0);
+            try {
+                op.run(w);
+                ADD_FAILURE() << "the write went on";
+            } catch (const base::RuntimeError& e) {
+                EXPECT_EQ(e.description(), "Errore di scrittura");
+            }
+            // The change refused stays to be written, and is refused again.
+            try {
+                table::closeAll();
+            } catch (const base::RuntimeError& e) {
+                EXPECT_EQ(e.description(), "Errore di scrittura");
+            }
+            EXPECT_EQ(std::filesystem::file_size("SAMPLE.DBF"), kept);
+            std::string bytes = testsupport::readFile(dir_ / "SAMPLE.DBF");
+            EXPECT_EQ(bytes.find(std::string(recLen, '\0'), header), std::string::npos);
+            // Opened again, the table reads what is left and still writes nothing.
+            ASSERT_NE(table::use("SAMPLE", c.mode), OpenResult::BadFile);
+            EXPECT_EQ(table::current()->recCount(), 100u);
+            EXPECT_THROW(change(20)(*table::current()), base::RuntimeError);
+            try {
+                table::closeAll();
+            } catch (const base::RuntimeError&) {
+            }
+            EXPECT_EQ(std::filesystem::file_size("SAMPLE.DBF"), kept);
+        }
     }
 }
 

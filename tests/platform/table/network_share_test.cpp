@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -152,6 +153,50 @@ TEST_F(NetworkShare, LocksHoldAcrossClientsAndGoWithAProcessThatDies) {
 // checker. The full-size runs are bench/table_share.sh.
 TEST_F(NetworkShare, WorkstationsOnTwoClientsLoseNoUpdate) {
     stress::run({folder_[0], folder_[1]}, dir_.path(), 8, stress::opsPerProcess(300));
+}
+
+// A volume whose client caches are on (the performance translators left as
+// the daemon sets them): the folder's tables are read, never written, and
+// the message names the options to switch off; the volume set up as the
+// README asks, and a local folder, show no caches.
+TEST_F(NetworkShare, AFolderOnAShareWhoseClientCachesAreOnIsReadOnly) {
+    EXPECT_TRUE(table::clientCaches(folder_[0].string()).empty());
+    EXPECT_TRUE(table::clientCaches(dir_.path().string()).empty());
+    EXPECT_EQ(table::guardSharedFolder(folder_[0].string()), "");
+    GlusterVolume cached(true);
+    ASSERT_TRUE(cached.started()) << cached.error();
+    std::filesystem::path folder = cached.mount(1) / "data";
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    std::filesystem::current_path(folder);
+    sample({{"B", ""}, {"A", ""}});
+    table::closeAll();
+    const std::string before = testsupport::readFile(folder / "SAMPLE.DBF");
+
+    std::vector<std::string> caches = table::clientCaches(folder.string());
+    ASSERT_FALSE(caches.empty());
+    EXPECT_NE(std::find(caches.begin(), caches.end(), "performance.write-behind"), caches.end());
+    const std::string why = table::guardSharedFolder(folder.string());
+    EXPECT_EQ(why.rfind("La cartella dei dati e' su una condivisione di rete con la cache del client attiva:;", 0), 0u) << why;
+    for (const std::string& option : caches) EXPECT_NE(why.find(option), std::string::npos) << option;
+
+    ASSERT_EQ(table::use("SAMPLE"), table::OpenResult::Ok);
+    table::WorkArea& w = *table::current();
+    EXPECT_TRUE(w.readOnly());
+    EXPECT_EQ(w.readOnlyReason(), why);
+    w.setOrder(1);
+    w.goTop();
+    EXPECT_EQ(base::Trim(w.fieldGet("CODE").text()), "A");
+    try {
+        w.appendBlank();
+        ADD_FAILURE() << "written through the client's caches";
+    } catch (const base::RuntimeError& e) {
+        EXPECT_EQ(e.description(), "Errore di scrittura");
+        EXPECT_EQ(e.operation(), why);
+    }
+    table::closeAll();
+    table::setReadOnlyFolder(folder.string(), "");
+    std::filesystem::current_path(dir_.path());
+    EXPECT_EQ(testsupport::readFile(folder / "SAMPLE.DBF"), before);
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "cdx_checker.hpp"
+#include "index_dump_reader.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/table/node_cache.hpp"
 #include "platform/table/workspace.hpp"
@@ -168,6 +169,7 @@ inline void run(const std::vector<std::filesystem::path>& folders, const std::fi
     table::closeAll();
     cdxcheck::Report r = cdxcheck::check((folders[0] / "STRESS.CDX").string(), records, {"DAY"});
     EXPECT_TRUE(r.ok()) << r.text();
+    indexdump::expectSameOrder((folders[0] / "STRESS").string());
     std::printf("stress: %d processes x %d operations, %ld appends, %ld counter bumps, %u records\n", processes, ops, appended, bumps, records);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/window/form.hpp"
 #include "sales/prints/fattura_pa.hpp"
 #include "sales/prints/pr43pa.hpp"
+#include "support/workstations.hpp"
 #include "ui/form_stack.hpp"
 
 using namespace printtest;
@@ -150,6 +151,18 @@ TEST_F(ExportScreenTest, AClerkExportsTheLastInvoiceFromTheMenu) {
     EXPECT_EQ(file(kFile), expectedFile("public_body.xml"));
     EXPECT_EQ(paNum("000008"), "00001");
     EXPECT_FALSE(std::filesystem::exists(dir_ / "FATT_PA/IT01234567890_00001.xml.part"));
+}
+
+TEST_F(ExportScreenTest, AnotherInvoiceOpenElsewhereDoesNotHoldUpTheExport) {
+    table::closeAll();
+    testsupport::LockHolder other("Q_FATTUR", 1);  // a clerk editing invoice 1
+    ASSERT_TRUE(other.locked());
+    typeContract();
+    answerOk();
+    EXPECT_TRUE(macro::callFunction("pr43PA").logical());
+    EXPECT_EQ(texts(), std::vector<std::string>{"Info: Fattura P.A. IT01234567890_00001.xml;;salvata correttamente."});
+    table::closeAll();
+    EXPECT_EQ(paNum("000008"), "00001");
 }
 
 TEST_F(ExportScreenTest, AProgressiveInUseIsRefusedAndAnOldFileKept) {

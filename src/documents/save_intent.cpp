@@ -1,0 +1,336 @@
+#include "documents/save_intent.hpp"
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <exception>
+#include <random>
+
+#include "documents/context.hpp"
+#include "documents/document_screen.hpp"
+#include "documents/own_locks.hpp"
+#include "documents/profile.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/event/codes.hpp"
+#include "platform/macro/variables.hpp"
+#include "platform/table/file_system.hpp"
+#include "platform/table/keep_area.hpp"
+#include "platform/table/workspace.hpp"
+#include "dictionary/z_file.hpp"
+#include "shell/index_rebuild.hpp"
+#include "shell/session_settings.hpp"
+#include "ui/msg.hpp"
+#include "ui/table_access.hpp"
+
+namespace documents {
+namespace {
+
+using base::Value;
+
+constexpr const char* kPrefix = "QSAVE_";
+constexpr const char* kTitle = "Salvataggio interrotto";
+
+std::map<std::string, const ScreenKind*>& kinds() {
+    static std::map<std::string, const ScreenKind*> k;
+    return k;
+}
+
+// A record's file name: the computer and a token drawn for this save.
+std::string newName() {
+    return [] {
+        std::random_device rd;
+        std::string token;
+        for (int i = 0; i < 8; ++i) token += "0123456789ABCDEF"[rd() % 16];
+        std::string host = base::Alltrim(shell::computerName());
+        for (char& c : host)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '-';
+        return std::string(kPrefix) + (host.empty() ? "PC" : host) + "_" + token + ".TXT";
+    }();
+}
+
+const char* stepName(SaveStep s) {
+    return s == SaveStep::New ? "nuovo" : s == SaveStep::Delete ? "cancella" : s == SaveStep::Import ? "importa" : "modifica";
+}
+
+struct Intent {
+    std::string program, key, host;
+    SaveStep step = SaveStep::Edit;
+    bool returned = false;
+};
+
+std::optional<Intent> parse(const std::string& content) {
+    Intent in;
+    std::size_t at = 0;
+    while (at < content.size()) {
+        std::size_t end = content.find('\n', at);
+        if (end == std::string::npos) end = content.size();
+        const std::string line = content.substr(at, end - at);
+        at = end + 1;
+        const std::size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string name = line.substr(0, eq), value = line.substr(eq + 1);
+        if (name == "programma") in.program = value;
+        else if (name == "documento") in.key = value;
+        else if (name == "postazione") in.host = value;
+        else if (name == "passo")
+            in.step = value == "nuovo"      ? SaveStep::New
+                      : value == "cancella" ? SaveStep::Delete
+                      : value == "importa"  ? SaveStep::Import
+                                            : SaveStep::Edit;
+        else if (name == "ordini") in.returned = value == "S";
+    }
+    if (in.program.empty() || in.key.size() != 10) return std::nullopt;
+    return in;
+}
+
+std::string readAll(table::File& f) {
+    std::string s(static_cast<std::size_t>(f.size()), '\0');
+    const long n = f.read(0, s.data(), s.size());
+    s.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return s;
+}
+
+std::string shownKey(const std::string& key) { return base::Trim(key.substr(0, 4)) + "/" + key.substr(4); }
+
+// Journal headers that an append left blank (no year, no number) and nobody
+// holds: they go.
+void dropBlankJournalHeaders() {
+    if (!std::filesystem::exists(table::resolveFile("Q_IVA", ".DBF")) || !ui::GSelect("Q_IVA")) return;
+    table::WorkArea& w = *table::current();
+    table::KeepArea keep;
+    keep.order(w);
+    w.setOrder(0);
+    std::vector<std::uint32_t> blank;
+    for (w.goTop(); !w.eof(); w.skip(1))
+        if (!w.deleted() && base::Trim(w.fieldGet("ANN_IVA").text()).empty() &&
+            base::Trim(w.fieldGet("NUM_IVA").text()).empty())
+            blank.push_back(w.recNo());
+    for (std::uint32_t rec : blank) {
+        if (holdsLock(w, rec) || !w.rlock(rec)) continue;
+        w.goTo(rec);
+        w.deleteRecord();
+        w.unlock(rec);
+    }
+}
+
+// The indexes of the folder's tables usable again after a crash: one the
+// crash left older than its table (or damaged) is built again from the
+// dictionary, the table opened exclusively for that. Tables open in this
+// process are taken as they are. False when an index needs building and
+// another workstation has its table open (the recovery waits).
+bool indexesSound() {
+    table::KeepArea keep;
+    std::vector<std::string> tables;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path(), ec)) {
+        std::string ext = e.path().extension().string();
+        for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (ext != ".DBF") continue;
+        std::string name = e.path().stem().string();
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (dict::z_file(name) && !table::area(name)) tables.push_back(name);
+    }
+    for (const std::string& t : tables) {
+        table::select(0);
+        table::OpenResult r = table::use(t, table::OpenMode::Shared);
+        if (r == table::OpenResult::Ok) {
+            table::closeArea();
+            continue;
+        }
+        if (r == table::OpenResult::IndexDamaged) table::closeArea();
+        table::select(0);
+        r = table::use(t, table::OpenMode::Exclusive);
+        if (r != table::OpenResult::Ok && r != table::OpenResult::IndexDamaged) return false;
+        bool built = false;
+        try {
+            built = shell::rebuildTableIndex(*dict::z_file(t), shell::TableReset::None);
+        } catch (const std::exception&) {
+            built = false;
+        }
+        if (table::area(t)) {
+            table::select(t);
+            table::closeArea();
+        }
+        if (!built) return false;
+    }
+    return true;
+}
+
+// Finishes or takes back one save; false when its document is held elsewhere
+// (the record stays for a later run).
+bool recoverOne(const ScreenKind& kind, const Intent& in) {
+    const DocumentProfile& p = *kind.profile;
+    macro::PrivateScope scope;
+    DocumentContext ctx;
+    ctx.profile = &p;
+    ctx.company = loadCompanySwitches();
+    ctx.annofat = in.key.substr(0, 4);
+    ctx.num_fat = in.key.substr(4, 6);
+    ctx.cambio = 1;
+    ctx.ord_op = std::string(10, ' ');
+    for (const char* name : {"codice", "tipop"}) scope.declare(name, std::string());
+    scope.declare("annofat", ctx.annofat);
+    scope.declare("num_fat", ctx.num_fat);
+    scope.declare("ord_op", ctx.ord_op);
+    scope.declare("fbflg", ctx.fbflg);
+    scope.declare("sfflg", ctx.sfflg);
+    if (kind.yearName != "annofat") scope.declare(kind.yearName, ctx.annofat);
+    if (kind.numberName != "num_fat") scope.declare(kind.numberName, ctx.num_fat);
+
+    if (!ui::GSelect(p.header)) return false;
+    table::WorkArea& h = *table::current();
+    h.setOrder(1);
+    const bool present = h.seek(Value(in.key), false);
+    const std::uint32_t rec = present ? h.recNo() : 0;
+    const bool heldBefore = present && holdsLock(h, rec);
+    if (present && !heldBefore && !h.rlock(rec)) return false;
+    bool hasRows = false;
+    if (ui::GSelect(p.rows)) {
+        table::WorkArea& r = *table::current();
+        r.setOrder(1);
+        r.setScope(Value(in.key), Value(in.key));
+        r.goTop();
+        hasRows = !r.eof();
+    }
+    Leaving l;
+    l.key = event::K_ESC;
+    std::string told;
+    if (present && (in.step == SaveStep::Delete || in.step == SaveStep::Import || (in.step == SaveStep::New && !hasRows))) {
+        DeleteLocks locks;
+        const bool ok = (!kind.lockRelated || kind.lockRelated(ctx, locks)) &&
+                        locks.lockDocument(p, ctx, kind.scheduleTable, kind.scheduleTipodoc);
+        if (!ok) {
+            locks.release();
+            if (table::WorkArea* r = table::area(p.rows)) r->setScope(std::nullopt, std::nullopt);
+            if (!heldBefore) h.unlock(rec);
+            return false;
+        }
+        std::vector<std::string> order{"Q_MOVMAG"};
+        if (!kind.scheduleTable.empty()) order.push_back(kind.scheduleTable);
+        order.insert(order.end(), kind.deleteOrder.begin(), kind.deleteOrder.end());
+        locks.deleteAll(order);
+        table::select(p.header);
+        h.goTo(rec);
+        h.deleteRecord();
+        locks.release();
+        l.deleteRequested = l.deleted = true;
+        told = in.step == SaveStep::Delete   ? "La cancellazione e' stata completata."
+               : in.step == SaveStep::Import ? "L'importazione era incompleta: il documento e' stato tolto;e i documenti "
+                                               "importati possono essere ripresi."
+                                             : "Il documento nuovo, rimasto senza righe, e' stato tolto.";
+    } else if (!present) {
+        // A delete that got as far as the header: the postings of a document
+        // that is gone take away whatever is left of it.
+        l.deleteRequested = l.deleted = true;
+        told = "La cancellazione e' stata completata.";
+    } else {
+        table::select(p.header);
+        h.goTo(rec);
+        ctx.IsOrdine = in.returned && h.fieldGet("ORD_OP").text() == "ORDINE    ";
+        told = "Il documento e' stato completato: magazzino, ordini, scadenze;e contabilita' seguono di nuovo le sue "
+               "righe.";
+    }
+    if (kind.post) {
+        if (present && !l.deleted) {
+            table::select(p.header);
+            h.goTo(rec);
+        }
+        kind.post(ctx, l);
+    }
+    if (table::WorkArea* r = table::area(p.rows)) r->setScope(std::nullopt, std::nullopt);
+    if (present && !heldBefore && !l.deleted)
+        if (table::WorkArea* hh = table::area(p.header)) hh->unlock(rec);
+    ui::Msg(kTitle,
+            "Il salvataggio del documento " + shownKey(in.key) + " (" + kind.title + ");era stato interrotto" +
+                (in.host.empty() ? std::string() : " sulla postazione " + in.host) + ".;;" + told,
+            "K", "!");
+    return true;
+}
+
+} // namespace
+
+SaveIntent::~SaveIntent() {
+    // Left by a run-time error: the save did not finish, and its record
+    // stays for the recovery (the lock goes with the file).
+    if (std::uncaught_exceptions() > 0) file_.reset();
+    end();
+}
+
+bool SaveIntent::begin(const ScreenKind& kind, const DocumentContext& ctx, SaveStep step) {
+    end();
+    const std::string name = newName();
+    auto f = table::fileSystem().open(name, true);
+    if (!f || !f->lock(0, 1, table::LockKind::Exclusive, false)) return false;
+    file_ = std::move(f);
+    path_ = name;
+    program_ = kind.profile->program;
+    key_ = ctx.key();
+    step_ = step;
+    returned_ = false;
+    write();
+    return true;
+}
+
+void SaveIntent::step(SaveStep step) {
+    if (!file_) return;
+    step_ = step;
+    write();
+}
+
+void SaveIntent::fulfilmentReturned() {
+    if (!file_) return;
+    returned_ = true;
+    write();
+}
+
+void SaveIntent::write() {
+    const std::string host = base::Alltrim(shell::computerName());
+    const std::string s = "programma=" + program_ + "\ndocumento=" + key_ + "\npostazione=" + host +
+                          "\npasso=" + stepName(step_) + "\nordini=" + (returned_ ? "S" : "N") + "\n";
+    file_->truncate(0);
+    file_->write(0, s.data(), s.size());
+    file_->sync();
+}
+
+void SaveIntent::end() {
+    if (!file_) return;
+    table::fileSystem().remove(path_);
+    file_.reset();
+}
+
+void registerSaveKind(const ScreenKind& kind) { kinds()[kind.profile->program] = &kind; }
+
+int recoverInterruptedSaves(const std::string& program, const std::string& key) {
+    if (!mayChange()) return 0;
+    table::KeepArea keep;
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path(), ec)) {
+        const std::string n = e.path().filename().string();
+        if (n.rfind(kPrefix, 0) == 0) names.push_back(n);
+    }
+    int done = 0;
+    bool any = false;
+    for (const std::string& n : names) {
+        auto f = table::fileSystem().open(n, false);
+        // Held: that workstation (or this one) is still at it.
+        if (!f || !f->lock(0, 1, table::LockKind::Exclusive, false)) continue;
+        const std::optional<Intent> in = parse(readAll(*f));
+        if (!in) {
+            table::fileSystem().remove(n);
+            continue;
+        }
+        if ((!program.empty() && in->program != program) || (!key.empty() && in->key != key)) continue;
+        const auto k = kinds().find(in->program);
+        if (k == kinds().end()) continue;
+        if (!any && !indexesSound()) return done;
+        any = true;
+        if (!recoverOne(*k->second, *in)) continue;
+        table::fileSystem().remove(n);
+        ++done;
+    }
+    if (any) dropBlankJournalHeaders();
+    return done;
+}
+
+} // namespace documents

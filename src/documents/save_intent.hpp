@@ -1,0 +1,74 @@
+#pragma once
+// A save recorded as one unit for the books. While a workstation has a
+// document open for changing, and until its postings (stock, orders,
+// schedule, journal) are done, a small file of its own in the data folder
+// ("QSAVE_" + computer + "_" + a token drawn for the save + ".TXT") says which
+// document it is (the screen's program and the key) and what is under way:
+// an edit, a new document, a delete; and whether the orders' fulfilment was
+// given back. The workstation holds the file's lock while it lives, and
+// removes the file when the postings are done.
+//
+// A file whose lock can be had belongs to a workstation that ended half-way
+// (a crash, a kill, a power cut). At the next start, or when another
+// workstation opens that document, the save is finished or taken back, and
+// the user is told which document it was: an edit or a new document with rows
+// is posted again from its rows (every posting rebuilds its image of the
+// document), a new document without rows goes, a delete is carried through.
+// Journal headers left blank by an append that never got its number go too.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/table/file_system.hpp"
+
+namespace documents {
+
+struct DocumentContext;
+struct ScreenKind;
+
+// Edit: an existing document changed; New: created in this save; Delete: a
+// delete under way; Import: rows brought in from other documents, not all yet
+// (an interrupted import into a document it created takes that document back).
+enum class SaveStep { Edit, New, Delete, Import };
+
+// The record of one document's save of this workstation: created by begin,
+// gone by end (or with the object, unless a run-time error is leaving it: the
+// record then stays for the recovery).
+class SaveIntent {
+public:
+    SaveIntent() = default;
+    ~SaveIntent();
+    SaveIntent(const SaveIntent&) = delete;
+    SaveIntent& operator=(const SaveIntent&) = delete;
+
+    // Writes the record of the document of `kind` ctx.key() at `step`. False
+    // (nothing recorded) when the file cannot be written.
+    bool begin(const ScreenKind& kind, const DocumentContext& ctx, SaveStep step);
+    // The step changes (a delete asked), or the fulfilment was given back.
+    void step(SaveStep step);
+    void fulfilmentReturned();
+    // The postings are done: the record goes.
+    void end();
+    bool active() const { return file_ != nullptr; }
+
+private:
+    void write();
+    std::unique_ptr<table::File> file_;  // open and locked while the record stands
+    std::string path_, program_, key_;
+    SaveStep step_ = SaveStep::Edit;
+    bool returned_ = false;
+};
+
+// The kinds whose saves can be finished here: every document screen's kind,
+// known by its profile's program. The start-up of each module registers them.
+void registerSaveKind(const ScreenKind& kind);
+
+// Finishes or takes back every interrupted save in the data folder (of kinds
+// registered), or, with `key` and `program`, only that document's. The user
+// is told of each one. A save whose document is held by another workstation
+// waits for a later run. Returns how many were dealt with. The caller's work
+// area is current again on return.
+int recoverInterruptedSaves(const std::string& program = {}, const std::string& key = {});
+
+} // namespace documents

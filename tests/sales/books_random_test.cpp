@@ -1,0 +1,260 @@
+// Several workstations at once on one data folder, as a day at the counter
+// goes: new invoices typed, invoices changed and deleted, transport documents
+// invoiced, open items paid; meanwhile another workstation holds records of
+// every table for moments at random, and one workstation is killed (as kill
+// -9 does) at a random write. After each round the next start finishes what
+// the killed one left, and the check of the books passes. Fixed seeds, each
+// printed with its round.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <thread>
+
+#include "documents/save_intent.hpp"
+#include "platform/macro/functions.hpp"
+#include "sales/invoice_screen_fixture.hpp"
+#include "documents/stock_poster.hpp"
+#include "sales/pr45.hpp"
+#include "sales/profiles.hpp"
+#include "support/workstations.hpp"
+
+using namespace event;
+using base::Value;
+using window::Answer;
+
+namespace {
+
+constexpr int kRounds = 8;
+constexpr int kWorkstations = 3;  // besides the one killed and the one holding locks
+constexpr int kOperations = 4;    // per workstation and round
+constexpr unsigned kSeed = 20261228;
+
+} // namespace
+
+class BooksRandomTest : public InvoiceScreenTest {
+protected:
+    void SetUp() override {
+        InvoiceScreenTest::SetUp();
+        // Plenty of each article, so that no posting warns of a stock below zero.
+        std::vector<Row> loads;
+        for (const char* a : {"ART1", "ART2", "ART3"})
+            loads.push_back({{"ANNOMAG", "2026"}, {"NUM_MAG", base::StrZero(loads.size() + 1, 6)}, {"COD_ART", a},
+                             {"QUANTIT", 1e6}, {"NMAG", "01"}, {"DAT_MAG", base::Date::fromYmd(2026, 1, 2)}});
+        makeTable("Q_MOVMAG", loads);
+        std::vector<Row> ddts, ddtRows;
+        for (int d = 1; d <= kRounds * kWorkstations * kOperations; ++d) {
+            const std::string num = base::StrZero(d, 6);
+            ddts.push_back({{"ANNOBOL", "2026"}, {"NUM_BOL", num}, {"DAT_BOL", base::Date::fromYmd(2026, 11, 2)},
+                            {"TIPO", "C"}, {"CODICE", "CLI1"}, {"RAG_SOC", "Rossi Mario"}, {"COD_VEN", "VE"},
+                            {"COD_PAG", "B1 "}});
+            for (int r = 1; r <= 2; ++r)
+                ddtRows.push_back({{"ANNOBOL", "2026"}, {"NUM_BOL", num}, {"ITEM", r}, {"TIPOREG", "A"},
+                                   {"COD_ART", r == 1 ? "ART1" : "ART3"}, {"QUANTIT", d % 4 + r}, {"PREZZO", 5.0},
+                                   {"COD_IVA", "22 "}});
+        }
+        makeTable("Q_BOLLE", ddts);
+        makeTable("Q_RIBOLL", ddtRows);
+        // Their stock posted, as their screen posts it.
+        for (int d = 1; d <= kRounds * kWorkstations * kOperations; ++d) {
+            table::closeAll();
+            const std::string num = base::StrZero(d, 6);
+            holdDocument(sales::transportProfile(), "2026", num);
+            documents::DocumentContext ctx = contextOf(sales::transportProfile(), "2026", num);
+            ctx.company = documents::loadCompanySwitches();
+            ASSERT_TRUE(documents::postDocumentStock(sales::transportProfile(), ctx));
+        }
+        table::closeAll();
+        makeTable("Q_CAUVEN", {{{"COD_VEN", "VE"}, {"DES_VEN", "Vendita"}, {"COD_CAU", "01"}, {"FATTUR", "S"}}});
+    }
+
+    // A workstation ended by a run-time error: what it was doing, told.
+    void ended(const std::exception& e) {
+        const auto& boxes = hl.messageBoxes();
+        std::printf("workstation ended: %s (last box: %s)\n", e.what(),
+                    boxes.empty() ? "none" : (boxes.back().title + " " + boxes.back().text).c_str());
+        std::fflush(stdout);
+    }
+
+    // The numbers of the invoices on file (read in record order: an index
+    // that a kill elsewhere left stale is not needed).
+    std::vector<std::string> invoices() {
+        std::vector<std::string> out;
+        table::closeAll();
+        const table::OpenResult r = table::use("Q_FATTUR");
+        if (r == table::OpenResult::Ok || r == table::OpenResult::IndexDamaged) {
+            table::WorkArea& w = *table::current();
+            w.setOrder(0);
+            for (w.goTop(); !w.eof(); w.skip(1))
+                if (!w.deleted()) out.push_back(base::Trim(w.fieldGet("NUM_FAT").text()));
+        }
+        table::closeAll();
+        return out;
+    }
+
+    // One operation of a workstation, by keys on the screens as a clerk types
+    // them (the numbers read from the folder as it stands).
+    void operate(std::mt19937& rng, int w, int round, int op, int forced = -1) {
+        const std::vector<std::string> known = invoices();
+        const auto any = [&] { return known.empty() ? std::string("1") : known[rng() % known.size()]; };
+        const char* arts[] = {"ART1", "ART2", "ART3"};
+        // The header passed, `rows` rows typed, the invoice saved, the screen left.
+        const auto typeAndSave = [&](int rows) {
+            header("CLI1");
+            for (int r = 0; r < rows; ++r) row(arts[rng() % 3], std::to_string(1 + rng() % 5));
+            keys({K_ESC});
+            hl.answer(Answer::Yes);
+            keys({K_ESC});
+            run();
+        };
+        const unsigned kind = rng() % 5;
+        switch (forced >= 0 ? static_cast<unsigned>(forced) : kind) {
+        case 0:  // a new invoice
+            keys({K_PGDN});
+            typeAndSave(1 + static_cast<int>(rng() % 3));
+            break;
+        case 1:  // a row more on an invoice
+            openNumber(any());
+            typeAndSave(1);
+            break;
+        case 2:  // an invoice deleted
+            openNumber(any());
+            keys({K_PGUP});
+            hl.answer(Answer::Ok);
+            keys({K_ESC});
+            run();
+            break;
+        case 3: {  // a transport document invoiced into a new invoice, saved on the screen
+            const std::string ddt = base::StrZero((round * kWorkstations + w) * kOperations + op + 1, 6);
+            const std::string num = base::StrZero(900 + (round * kWorkstations + w) * kOperations + op, 6);
+            documents::SaveIntent intent;  // until the invoice is saved on its screen
+            sales::importDocument({"2026", num, base::Date::fromYmd(2026, 12, 19), true, true}, "2026", ddt, &intent);
+            table::closeAll();
+            openNumber(num);
+            keys({K_ESC, K_ESC});
+            run();
+            intent.end();
+            break;
+        }
+        default:  // a payment of open items
+            type("CLI1");
+            keys({K_TAB});
+            type(std::to_string(1 + rng() % 5));
+            keys({K_PGDN});
+            hl.answer(Answer::Yes);
+            hl.answer(Answer::Ok);
+            macro::callFunction("pr41_pag_menu");
+            table::closeAll();
+            break;
+        }
+    }
+};
+
+TEST_F(BooksRandomTest, WorkstationsAtOnceWithLocksHeldAndOneKilledLeaveBooksThatAgree) {
+    typeInvoice();
+    int operations = 0, kills = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const unsigned seed = kSeed + static_cast<unsigned>(round) * 7919u;
+        std::printf("books round %d seed %u\n", round, seed);
+        std::fflush(stdout);
+        SCOPED_TRACE("round " + std::to_string(round) + " seed " + std::to_string(seed));
+        table::closeAll();
+        // The workstation holding records: a record of a table at random, for a moment at random.
+        int stop[2];
+        ASSERT_EQ(pipe(stop), 0);
+        const pid_t holder = fork();
+        if (holder == 0) {
+            close(stop[1]);
+            std::mt19937 rng(seed + 1);
+            const char* tables[] = {"Q_FATTUR", "Q_RIFATT", "Q_MOVMAG", "Q_SCARIG", "Q_ARTICO", "Q_IVA", "Q_MOVIVA"};
+            try {
+                for (const char* t : tables) table::use(t);
+                for (;;) {
+                    fd_set in;
+                    FD_ZERO(&in);
+                    FD_SET(stop[0], &in);
+                    timeval none{0, 0};
+                    if (select(stop[0] + 1, &in, nullptr, nullptr, &none) > 0) break;
+                    table::WorkArea* a = table::area(tables[rng() % 7]);
+                    const std::uint32_t n = a ? a->recCount() : 0;
+                    if (n > 0 && a->rlock(1 + static_cast<std::uint32_t>(rng() % n))) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(2 + rng() % 15));
+                        a->unlock();
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10 + rng() % 30));
+                }
+            } catch (const std::exception&) {
+                (void)!read(stop[0], &stop[1], 1);  // an index the kill left stale: wait to be told to end
+            }
+            _exit(0);
+        }
+        close(stop[0]);
+        // The workstations at work, each its operations' count as its exit status.
+        std::vector<pid_t> pids;
+        for (int w = 0; w < kWorkstations; ++w) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                testsupport::ShortWaitClock clock;
+                event::setClock(&clock);
+                std::mt19937 rng(seed + 10 + static_cast<unsigned>(w));
+                int done = 0;
+                try {
+                    for (int op = 0; op < kOperations; ++op, ++done) operate(rng, w, round, op);
+                    table::closeAll();
+                } catch (const std::exception& e) {
+                    ended(e);  // a run-time error ends the workstation, as MyError does
+                }
+                _exit(done);
+            }
+            pids.push_back(pid);
+        }
+        // The one killed at a write at random.
+        const bool killed = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            std::mt19937 rng(seed + 99);
+            fs.arm(1 + static_cast<long>(rng() % 25));
+            try {
+                // Its first operation a new invoice: many writes, one of them its last.
+                for (int op = 0; op < kOperations; ++op) operate(rng, kWorkstations, round, op, op == 0 ? 0 : -1);
+            } catch (const std::exception& e) {
+                ended(e);
+            }
+        });
+        kills += killed;
+        for (pid_t pid : pids) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            if (WIFEXITED(status)) operations += WEXITSTATUS(status);
+        }
+        (void)!write(stop[1], "x", 1);
+        close(stop[1]);
+        waitpid(holder, nullptr, 0);
+        table::closeAll();
+
+        // The next start: what the killed one left is finished, then the books agree.
+        int left = 0;
+        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))
+            left += e.path().filename().string().rfind("QSAVE_", 0) == 0;
+        answerOk(left);
+        documents::recoverInterruptedSaves();
+        table::closeAll();
+        const std::vector<std::string> findings = testsupport::booksFindings();
+        EXPECT_EQ(testsupport::booksReport(findings), "");
+        if (!findings.empty()) {
+            for (const Row& r : rowsOf("Q_RIFATT", {"NUM_FAT", "ITEM", "TIPOREG", "COD_ART"}))
+                std::printf("row %s %g %s %s\n", r.at("NUM_FAT").text().c_str(), r.at("ITEM").number(), r.at("TIPOREG").text().c_str(), r.at("COD_ART").text().c_str());
+            for (const Row& r : rowsOf("Q_MOVMAG", {"NUM_BOL", "ZZ", "ITEM", "COD_ART"}))
+                if (r.at("ZZ").text() == "4") std::printf("mov %s %g %s\n", r.at("NUM_BOL").text().c_str(), r.at("ITEM").number(), r.at("COD_ART").text().c_str());
+            for (const Row& r : rowsOf("Q_FATTUR", {"NUM_FAT", "MAGASN", "ORD_OP"}))
+                std::printf("inv %s %s %s\n", r.at("NUM_FAT").text().c_str(), r.at("MAGASN").text().c_str(), r.at("ORD_OP").text().c_str());
+            table::closeAll();
+        }
+    }
+    std::printf("books rounds %d, operations %d done besides the killed workstation's, kills %d\n", kRounds,
+                operations, kills);
+    EXPECT_EQ(kills, kRounds);
+}
+

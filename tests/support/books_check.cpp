@@ -1,0 +1,327 @@
+#include "support/books_check.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "documents/context.hpp"
+#include "documents/totals.hpp"
+#include "masters/article.hpp"
+#include "platform/base/numbers.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/table/workspace.hpp"
+#include "stock/ricagia.hpp"
+#include "ui/table_access.hpp"
+
+namespace testsupport {
+namespace {
+
+using base::Value;
+
+struct Kind {
+    const char* name;      // as findings name it
+    const char* header;
+    const char* rows;
+    const char* year;
+    const char* number;
+    const char* zz;        // its movements' ZZ
+    const char* tipodoc;   // its due rows' TIPODOC (empty: none)
+    const documents::RoundingProfile* totals;  // its stored IMPORTO and IVA (null: not checked)
+    bool onlyWithMagasn;   // posts stock only when MAGASN is "S"
+};
+
+const Kind kKinds[] = {
+    {"fattura", "Q_FATTUR", "Q_RIFATT", "ANNOFAT", "NUM_FAT", "4", "FT", &documents::kInvoiceScheduleTotals, true},
+    {"DDT", "Q_BOLLE", "Q_RIBOLL", "ANNOBOL", "NUM_BOL", "1", "", nullptr, false},
+    {"fattura accompagnatoria", "Q_FATACC", "Q_RIFFAC", "ANNOFAC", "NUM_FAC", "2", "FC",
+     &documents::kAccompanyingScheduleTotals, false},
+    {"ricevuta", "Q_RICEVU", "Q_RIRICE", "ANNORIC", "NUM_RIC", "3", "", nullptr, false},
+};
+
+bool present(const char* t) { return std::filesystem::exists(table::resolveFile(t, ".DBF")); }
+
+std::string text(const table::WorkArea& w, const std::string& f) {
+    if (w.fieldPos(f) <= 0) return {};
+    const Value v = w.fieldGet(f);
+    return v.isText() ? v.text() : std::string();
+}
+double number(const table::WorkArea& w, const std::string& f) {
+    if (w.fieldPos(f) <= 0) return 0;
+    const Value v = w.fieldGet(f);
+    return v.isNumber() ? v.number() : 0;
+}
+std::string amount(double v) { return base::Alltrim(base::Str(v, 15, 2)); }
+bool same(double a, double b) { return base::Round(a - b, 2) == 0; }
+
+// Opens `t` as the program does; null when it is not in the folder.
+table::WorkArea* open(const char* t) {
+    if (table::WorkArea* w = table::area(t)) return w;
+    if (!present(t)) return nullptr;
+    return ui::GSelect(t) ? table::current() : nullptr;
+}
+
+// Every visible record of w in record order.
+template <class F>
+void each(table::WorkArea& w, F f) {
+    w.setFilter(nullptr);
+    w.setOrder(0);
+    for (w.goTop(); !w.eof(); w.skip(1))
+        if (!w.deleted()) f(w);
+}
+
+struct Doc {
+    std::uint32_t rec = 0;
+    bool posts = false;
+    std::string codVen;
+    std::set<int> articleItems;  // article rows (TIPOREG "A"), the rows a posting moves
+    std::set<int> onFile;        // those whose article is on file
+    std::set<int> otherItems;    // every other row
+};
+
+class Check {
+public:
+    std::vector<std::string> run() {
+        table::closeAll();
+        company();
+        articles();
+        for (const Kind& k : kKinds) documents(k);
+        movements();
+        schedules();
+        journal();
+        stock();
+        intents();
+        table::closeAll();
+        return std::move(out_);
+    }
+
+private:
+    void find(std::string s) { out_.push_back(std::move(s)); }
+
+    void company() {
+        if (table::WorkArea* w = open("Q_TABE01")) {
+            w->setOrder(0);
+            w->goTop();
+            if (!w->eof()) {
+                postsStock_ = text(*w, "MAGAZZ") == "S" || text(*w, "MAGAZZ") == "P";
+                accounting_ = text(*w, "CONTAB") == "S";
+            }
+        }
+    }
+    void articles() {
+        if (table::WorkArea* w = open("Q_ARTICO"))
+            each(*w, [&](table::WorkArea& a) { articles_.insert(base::Trim(text(a, "COD_ART"))); });
+    }
+
+    void documents(const Kind& k) {
+        table::WorkArea* h = open(k.header);
+        table::WorkArea* r = open(k.rows);
+        if (!h) return;
+        std::map<std::string, Doc>& docs = docs_[k.zz];
+        each(*h, [&](table::WorkArea& w) {
+            const std::string key = text(w, k.year) + text(w, k.number);
+            if (base::Trim(key).empty()) {
+                find(std::string(k.header) + " record " + std::to_string(w.recNo()) + ": " + k.name + " senza numero");
+                return;
+            }
+            if (docs.count(key)) find(std::string(k.name) + " " + key + ": numero ripetuto");
+            Doc d;
+            d.rec = w.recNo();
+            d.posts = postsStock_ && (!k.onlyWithMagasn || text(w, "MAGASN") == "S");
+            d.codVen = text(w, "COD_VEN");
+            docs[key] = d;
+        });
+        if (!r) return;
+        each(*r, [&](table::WorkArea& w) {
+            const std::string key = text(w, k.year) + text(w, k.number);
+            const auto it = docs.find(key);
+            const int item = static_cast<int>(number(w, "ITEM"));
+            if (it == docs.end()) {
+                find(std::string(k.rows) + " riga " + key + "/" + std::to_string(item) + ": " + k.name +
+                     " inesistente");
+                return;
+            }
+            const std::string art = base::Trim(text(w, "COD_ART"));
+            if (text(w, "TIPOREG") == "A") {
+                it->second.articleItems.insert(item);
+                if (!art.empty() && articles_.count(art)) it->second.onFile.insert(item);
+            } else {
+                it->second.otherItems.insert(item);
+            }
+        });
+        if (k.totals) totals(k, *h, *r);
+    }
+
+    // The stored totals against the rows, and what the document is due.
+    void totals(const Kind& k, table::WorkArea& h, table::WorkArea& r) {
+        r.setOrder(1);
+        for (auto& [key, d] : docs_[k.zz]) {
+            table::select(k.header);
+            h.setOrder(0);
+            h.goTo(d.rec);
+            documents::VatRates rates;
+            const documents::TotalsHeader th = documents::readTotalsHeader(h, rates);
+            table::select(k.rows);
+            r.setScope(Value(key), Value(key));
+            r.goTop();
+            const std::vector<documents::TotalsRow> rows = documents::readTotalsRows(r, rates);
+            r.setScope(std::nullopt, std::nullopt);
+            const documents::DocumentTotals t = documents::computeTotals(*k.totals, th, rows);
+            table::select(k.header);
+            h.goTo(d.rec);
+            const double importo = number(h, "IMPORTO"), iva = number(h, "IVA");
+            if (!same(importo, t.totf) || !same(iva, t.ivaf))
+                find(std::string(k.name) + " " + key + ": IMPORTO/IVA " + amount(importo) + "/" + amount(iva) +
+                     " ma le righe danno " + amount(t.totf) + "/" + amount(t.ivaf));
+            double tot = t.totf, toti = t.ivaf;
+            if (th.contrperc > 0) {
+                tot = base::Round(tot * (1 + th.contrperc / 100), 2);
+                toti = base::Round(toti * (1 + th.contrperc / 100), 2);
+            }
+            due_[std::string(k.tipodoc) + key] = {d.codVen != "NC", base::Round(tot + toti - t.totrite, 2)};
+        }
+    }
+
+    void movements() {
+        table::WorkArea* m = open("Q_MOVMAG");
+        std::map<std::string, std::set<int>> items;  // zz + key -> items moved
+        if (m)
+            each(*m, [&](table::WorkArea& w) {
+                const std::string zz = text(w, "ZZ");
+                if (!docs_.count(zz)) return;
+                const std::string key = text(w, "ANNOMAG") + text(w, "NUM_BOL");
+                const auto it = docs_[zz].find(key);
+                const int item = static_cast<int>(number(w, "ITEM"));
+                if (it == docs_[zz].end()) {
+                    find("movimento " + std::to_string(w.recNo()) + " (" + zz + " " + key + "): documento inesistente");
+                    return;
+                }
+                items[zz + key].insert(item);
+                if (!it->second.articleItems.count(item))
+                    find("movimento " + std::to_string(w.recNo()) + " (" + zz + " " + key + "/" +
+                         std::to_string(item) + "): nessuna riga articolo del documento");
+            });
+        for (const Kind& k : kKinds)
+            for (const auto& [key, d] : docs_[k.zz]) {
+                if (!d.posts) continue;
+                const std::set<int>& moved = items[std::string(k.zz) + key];
+                for (int item : d.onFile)
+                    if (!moved.count(item))
+                        find(std::string(k.name) + " " + key + ": riga " + std::to_string(item) + " senza movimento");
+            }
+    }
+
+    void schedules() {
+        table::WorkArea* s = open("Q_SCARIG");
+        std::map<std::string, double> sums;
+        if (s)
+            each(*s, [&](table::WorkArea& w) {
+                const std::string tipodoc = text(w, "TIPODOC");
+                const std::string key = text(w, "ANNOFAT") + text(w, "NUM_FAT");
+                const char* zz = tipodoc == "FT" ? "4" : tipodoc == "FC" ? "2" : nullptr;
+                if (!zz) return;
+                if (!docs_[zz].count(key)) {
+                    find("scadenza " + std::to_string(w.recNo()) + " (" + tipodoc + " " + key +
+                         "): documento inesistente");
+                    return;
+                }
+                sums[tipodoc + key] += number(w, "IMPO");
+            });
+        for (const auto& [key, d] : due_) {
+            if (!d.first) continue;
+            const double sum = sums.count(key) ? sums[key] : 0;
+            if (!same(sum, d.second))
+                find("scadenzario " + key + ": " + amount(sum) + " ma il documento deve " + amount(d.second));
+        }
+    }
+
+    void journal() {
+        table::WorkArea* e = open("Q_IVA");
+        table::WorkArea* r = open("Q_MOVIVA");
+        if (!e) return;
+        std::map<std::string, double> balance;
+        std::map<std::string, std::uint32_t> entries;
+        std::set<std::string> invoicesPosted;
+        each(*e, [&](table::WorkArea& w) {
+            const std::string key = text(w, "ANN_IVA") + text(w, "NUM_IVA");
+            if (base::Trim(text(w, "ANN_IVA")).empty() || base::Trim(text(w, "NUM_IVA")).empty()) {
+                find("registrazione " + std::to_string(w.recNo()) + ": senza anno o numero");
+                return;
+            }
+            if (entries.count(key)) find("registrazione " + key + ": numero ripetuto");
+            entries[key] = w.recNo();
+            const std::string doc = text(w, "ANNOFAT") + text(w, "NDOCUME");
+            if (base::Trim(doc).empty()) return;
+            if (!docs_["4"].count(doc) && !docs_["2"].count(doc))
+                find("registrazione " + key + ": documento " + doc + " inesistente");
+            if (number(w, "ITEMSCAD") == 0) invoicesPosted.insert(doc);
+        });
+        std::set<std::string> withRows;
+        if (r)
+            each(*r, [&](table::WorkArea& w) {
+                const std::string key = text(w, "ANN_IVA") + text(w, "NUM_IVA");
+                if (!entries.count(key)) {
+                    find("riga di registrazione " + std::to_string(w.recNo()) + " (" + key + "): registrazione inesistente");
+                    return;
+                }
+                withRows.insert(key);
+                const std::string segno = text(w, "SEGNO");
+                balance[key] += segno == "D" ? number(w, "IMPORTO") : segno == "A" ? -number(w, "IMPORTO") : 0;
+            });
+        for (const auto& [key, rec] : entries) {
+            if (!withRows.count(key)) find("registrazione " + key + ": senza righe");
+            else if (!same(balance[key], 0)) find("registrazione " + key + ": sbilanciata di " + amount(balance[key]));
+        }
+        if (!accounting_) return;
+        for (const auto& [key, d] : docs_["4"])
+            if (d.codVen != "NC" && !(d.articleItems.empty() && d.otherItems.empty()) && !invoicesPosted.count(key))
+                find("fattura " + key + ": senza registrazione");
+    }
+
+    void stock() {
+        if (!open("Q_ARTICO")) return;
+        for (const std::string& code : articles_) {
+            table::WorkArea& a = *table::area("Q_ARTICO");
+            table::select("Q_ARTICO");
+            a.setOrder(1);
+            if (!a.seek(Value(base::Padr(code, masters::kArticleCodeWidth)), false)) continue;
+            const double stored = number(a, "GIACENZ");
+            const masters::StockFigures f = stock::articleStock(code);
+            if (!same(stored, masters::units(f.giacenz)))
+                find("articolo " + code + ": giacenza " + amount(stored) + " ma i movimenti danno " +
+                     amount(masters::units(f.giacenz)));
+        }
+    }
+
+    void intents() {
+        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path())) {
+            const std::string n = e.path().filename().string();
+            if (n.rfind("QSAVE_", 0) == 0) find("salvataggio interrotto: " + n);
+        }
+    }
+
+    bool postsStock_ = false, accounting_ = false;
+    std::set<std::string> articles_;
+    std::map<std::string, std::map<std::string, Doc>> docs_;      // zz -> key -> document
+    std::map<std::string, std::pair<bool, double>> due_;          // tipodoc + key -> (scheduled, due)
+    std::vector<std::string> out_;
+};
+
+} // namespace
+
+std::vector<std::string> booksFindings() {
+    try {
+        return Check().run();
+    } catch (const std::exception& e) {
+        table::closeAll();
+        return {std::string("controllo interrotto: ") + e.what()};
+    }
+}
+
+std::string booksReport(const std::vector<std::string>& findings) {
+    std::string s;
+    for (const std::string& f : findings) s += f + "\n";
+    return s;
+}
+
+} // namespace testsupport
