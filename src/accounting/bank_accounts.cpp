@@ -474,7 +474,14 @@ bool pr81() {
 
 void pr82() {
     macro::PrivateScope scope;
-    scope.declare("cod_ccp", firstAccount());
+    const std::string first = firstAccount();
+    if (base::Trim(first).empty()) {
+        // Nothing to print from: the clerk is told what is missing.
+        ui::Msg("Stampa CC banche", "Non vi sono conti correnti bancari in archivio.;Inserirli prima in \"Tabella Banche\".",
+                "K", "I");
+        return;
+    }
+    scope.declare("cod_ccp", first);
     ui::GSelect(kMovements);
     pr81_st();
 }

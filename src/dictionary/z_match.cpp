@@ -1,5 +1,8 @@
 #include "dictionary/z_match.hpp"
 
+#include <algorithm>
+#include <array>
+
 #include "platform/base/strings.hpp"
 
 namespace dict {
@@ -21,6 +24,12 @@ const MatchEntry* z_match(const MatchDictionary& dictionary, std::string_view zC
         if (!entry.key.empty() && name.find(entry.key) != std::string::npos) return &entry;
     }
     return nullptr;
+}
+
+bool codeMustExist(const MatchEntry& entry) {
+    static const std::array<std::string_view, 7> keys{"cod_iva", "aliquot", "cod_pag", "cod_cau",
+                                                      "cod_ven", "nmag",    "cod_age"};
+    return std::find(keys.begin(), keys.end(), entry.key) != keys.end();
 }
 
 const MatchEntry* z_match(std::string_view zCod) {

@@ -34,6 +34,12 @@ struct MatchEntry {
     bool editable(int sys_liv) const { return editLevel > 0 && sys_liv <= editLevel; }
 };
 
+// Whether a code looked up through `entry` must be on file: the VAT codes,
+// payment terms, journal and sales/warehouse causals, warehouses and agents
+// that the postings of documents and masters read back. A code of these is
+// refused when no record holds it, whatever the caller's forced acceptance.
+bool codeMustExist(const MatchEntry& entry);
+
 using MatchDictionary = std::vector<MatchEntry>;
 
 // Builds a new dictionary with every entry in its fixed order. The order is data:

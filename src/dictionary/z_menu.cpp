@@ -155,9 +155,9 @@ std::function<void(const std::string&)> notice;
 
 } // namespace
 
-std::string notAvailableText(std::string_view program)
+std::string notAvailableText()
 {
-    return "In costruzione;;Il programma " + std::string(program) + " non e' ancora disponibile.";
+    return "In costruzione;;Questa voce non e' ancora disponibile.";
 }
 
 void setNotAvailableNotice(std::function<void(const std::string&)> fn)
@@ -169,7 +169,7 @@ void setNotAvailableNotice(std::function<void(const std::string&)> fn)
 MenuProgram notAvailableProgram(std::string program)
 {
     return [program = std::move(program)](std::span<const base::Value>) {
-        const std::string text = notAvailableText(program);
+        const std::string text = notAvailableText();
         std::function<void(const std::string&)> show;
         {
             std::lock_guard lock(noticeMutex);

@@ -92,15 +92,16 @@ std::vector<std::string> menuProgramNames(const std::vector<MenuEntry>& entries)
 // A program as the menu calls it: literal arguments in, result ignored.
 using MenuProgram = std::function<base::Value(std::span<const base::Value>)>;
 
-// The text a stand-in shows for `program` (";" is a line break).
-std::string notAvailableText(std::string_view program);
+// The text a stand-in shows (";" is a line break). It names no program: the
+// box is titled with the menu entry that ran it.
+std::string notAvailableText();
 
 // STAND-IN: how a stand-in shows its text. Until the screen toolkit's message box
 // exists it writes the text to standard error; the shell replaces it with its
 // message box at start-up. An empty function restores the default.
 void setNotAvailableNotice(std::function<void(const std::string&)> notice);
 
-// A program that only shows notAvailableText(program) through the notice above
+// A program that only shows notAvailableText() through the notice above
 // and returns NIL.
 MenuProgram notAvailableProgram(std::string program);
 

@@ -216,7 +216,7 @@ RecordInput accountInput(int row, const char* field, int labelEnd) {
     in.then([name](get::GetList& list) {
         get::Get& g = *list.back();
         window::StaticText* label = ui::Descriz_cli(Value("P" + g.varGet().text()));
-        g.postBlock = [label](get::Get& self) { return ui::Descriz_cli(Value("P" + self.varGet().text()), label); };
+        g.postBlock = [label](get::Get& self) { return ui::partyValid(Value("P" + self.varGet().text()), label); };
     });
     return in;
 }

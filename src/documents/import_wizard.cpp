@@ -149,10 +149,9 @@ public:
     }
 
 private:
-    std::string title() const { return p_.wizard.prefix + "_IMPORTAZ"; }
-    std::string formTitle(int step) const {
-        return p_.wizard.prefix + " - Importazione (" + std::to_string(step) + "/3)";
-    }
+    // Titles a clerk reads: the step, never the program behind it.
+    std::string title() const { return "Importazione"; }
+    std::string formTitle(int step) const { return "Importazione (" + std::to_string(step) + "/3)"; }
 
     // The wizard stops: `text` is told; `abandoned` puts the document back.
     bool stop(const std::string& text, bool abandoned) {
@@ -249,6 +248,11 @@ private:
         ui::GetBrowse(list, 3, 1, f.MaxRow() - 4, f.MaxCol() - 4, Value(), Value(std::string("X")));
         ui::PBUTT("ok");
         ui::PBUTT("exit");
+        // PgDn confirms the marks as the "ok" button does, though the browse
+        // it is typed at would take it as a page.
+        const event::ScopedBinding pgdn(event::K_PGDN, [](const Value&, const Value&, event::EventTarget*) {
+            return Value(event::K_PGDN);
+        });
         const int key = ui::GRead(list);
         ui::GForm();
         return key;
@@ -285,7 +289,7 @@ private:
             const std::string source = base::Lower(p_.wizard.sourceTrimmed ? base::Trim(ctx_.ord_op) : ctx_.ord_op);
             return stop("Nessun " + source + " presente.", false);
         }
-        if (!abandonedUnlessConfirmed(markingForm(formTitle(2), 69, p_.wizard.prefix + " - Documenti da importare")))
+        if (!abandonedUnlessConfirmed(markingForm(formTitle(2), 69, "Documenti da importare")))
             return false;
         for (list.goTop(); !list.eof(); list.skip(1))
             if (!base::Trim(list.fieldGet("X").text()).empty())

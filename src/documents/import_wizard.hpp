@@ -39,7 +39,7 @@ struct DocumentProfile;
 // the exchange rate given to the new rows. The header table must stand on
 // the new header, locked by the caller; it is current and on it again on
 // return, the row table's order, scope and record as they were. Every end is
-// told in a box titled after the kind ("PR41_IMPORTAZ"). True when rows were
+// told in a box titled "Importazione". True when rows were
 // imported (ORD_OP written).
 bool importWizard(const DocumentProfile& profile, DocumentContext& ctx);
 

@@ -100,7 +100,7 @@ struct DocumentProfile {
         // Each source document's rows follow a comment row naming it, the
         // import ends with a row of dashes and ORD_OP records the source.
         bool sourceComments = true;
-        std::string prefix;  // "PR41": forms "PR41 - Importazione (1/3)" ..., messages titled "PR41_IMPORTAZ"
+        std::string prefix;  // "PR41": the program the wizard serves (its titles read "Importazione")
         // The header fields the chosen customer fills, in order: {header field, Q_CLIENT field}.
         std::vector<std::pair<std::string, std::string>> customerFields;
         bool sourceTrimmed = true;   // "Nessun " + the source in lower case with its blanks cut (false: as stored)

@@ -124,7 +124,7 @@ void accountingForm(table::WorkArea& w) {
     account.then([](get::GetList& l) {
         get::Get& g = *l.back();
         window::StaticText* oTemp = ui::Descriz_cli(Value("P" + g.varGet().text()));
-        g.postBlock = [oTemp](get::Get& self) { return ui::Descriz_cli(Value("P" + self.varGet().text()), oTemp); };
+        g.postBlock = [oTemp](get::Get& self) { return ui::partyValid(Value("P" + self.varGet().text()), oTemp); };
     });
     RecordInput causal = RecordInput::at(4, "Causale Contabile", 25, "COD_CAU", "@K!", RecordInput::Kind::Lookup);
     causal.then([](get::GetList& l) { ui::Descriz(l, "DES_CAU", 20, true, true); });

@@ -244,10 +244,7 @@ std::function<void(get::GetList&)> accountLabel(std::string type) {
             return Value((type.empty() ? w.fieldGet("TIPO").text() : type) + w.fieldGet("CODICE").text());
         };
         window::StaticText* label = ui::Descriz_cli(key());
-        list.back()->postBlock = [label, key](get::Get&) {
-            ui::Descriz_cli(key(), label);
-            return true;
-        };
+        list.back()->postBlock = [label, key](get::Get&) { return ui::partyValid(key(), label); };
     };
 }
 

@@ -470,10 +470,7 @@ private:
         field(list, name, "@!");
         const std::string t = type;
         window::StaticText** shown = &labels_[name];
-        ui::GetSet("...", list, [t, shown](get::Get& g) {
-            ui::Descriz_cli(Value(t + g.varGet().text()), *shown);
-            return true;
-        });
+        ui::GetSet("...", list, [t, shown](get::Get& g) { return ui::partyValid(Value(t + g.varGet().text()), *shown); });
         *shown = ui::Descriz_cli(Value(t + v_[name].text()));
     }
 

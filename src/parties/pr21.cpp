@@ -126,7 +126,7 @@ void buildEditPage(get::GetList& list, bool view) {
     p.labelAfter(34, 16, "Codice Conto").field("codicep");
     p.kind("...");
     window::StaticText* oDesPP = ui::Descriz_cli(Value("P" + var("codicep")));
-    list.back()->postBlock = [oDesPP](get::Get&) { return ui::Descriz_cli(Value("P" + var("codicep")), oDesPP); };
+    list.back()->postBlock = [oDesPP](get::Get&) { return ui::partyValid(Value("P" + var("codicep")), oDesPP); };
     p.label(36, 18, "Esenzioni (S/N)").field("ese", "!");
     p.kind("list", [](get::Get&) { return pr21_es(); });
     p.labelAfter(36, 20, "Note Cliente (S/N)").field("note", "!").postBlock = [](get::Get&) { return pr21_not(); };

@@ -161,7 +161,7 @@ bool pr21_spe() {
         p.kind("...");
         window::StaticText* shown = ui::Descriz_cli(Value("P" + var(account)));
         const std::string name = account;
-        list.back()->postBlock = [shown, name](get::Get&) { return ui::Descriz_cli(Value("P" + var(name)), shown); };
+        list.back()->postBlock = [shown, name](get::Get&) { return ui::partyValid(Value("P" + var(name)), shown); };
     }
     ui::PBUTT("ok");
     ui::PBUTT("esci");

@@ -62,7 +62,9 @@ void headerFields(DocumentContext& ctx, get::GetList& list) {
     h.next(2, "CODICE", "@K!");
     h.kind("...", rule("cli"));
     h.next(2, "RAG_SOC", "@K");
-    h.at(4, 106, "N. Doc. Fornitore", "NUMDOCF", "@K");
+    // The supplier's number fills its field at most: a longer one is refused
+    // where it is typed, never cut on the way to the next field.
+    h.at(4, 106, "N. Doc. Fornitore", "NUMDOCF", "@K").cargo = Value(std::string("_full"));
 
     h.at(6, c, "Pagamento e Scadenze", "COD_PAG", "@K!");
     h.kind("...");

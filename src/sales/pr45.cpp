@@ -14,6 +14,7 @@
 #include "platform/get/get.hpp"
 #include "platform/macro/functions.hpp"
 #include "platform/macro/variables.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
 #include "ui/cmd_list.hpp"
@@ -60,6 +61,11 @@ void field(get::GetList& list, int row, int labelEnd, const char* label, const c
     } else if (!kind.empty()) {
         ui::GetSet(kind, list);
     }
+}
+
+bool partyOnFile(const std::string& tipo, const std::string& codice) {
+    table::KeepArea keep;
+    return ui::GSelect("Q_CLIENT") && ui::GSeek(Value(tipo + base::Padr(base::Trim(codice), 8)), false, 1);
 }
 
 bool yes(const char* name) { return base::Trim(textVar(name)) == "S"; }
@@ -167,8 +173,13 @@ void xpr45c() {
     for (;;) {
         get::GetList list;
         field(list, 11, 12, "Tipo (C/F)", "tipo", "!", "CF");
-        field(list, 11, 40, "Codice", "codice", "@!", "...",
-              [](get::Get& g) { return !base::Trim(g.buffer()).empty() && ui::PostMatch(); });
+        field(list, 11, 40, "Codice", "codice", "@!", "...", [](get::Get& g) {
+            if (base::Trim(g.buffer()).empty()) return false;
+            // The party of the kind chosen beside it is sought by kind and
+            // code; only a code not on file opens the list of parties.
+            if (partyOnFile(textVar("tipo"), g.buffer())) return true;
+            return ui::PostMatch();
+        });
         field(list, 13, 12, "Da data", "data1", "", "date", [](get::Get&) { return dateVar("data1").year() > 1990; });
         field(list, 13, 40, "A data", "data2", "", "date",
               [](get::Get&) { return dateVar("data2") - dateVar("data1") >= 0; });

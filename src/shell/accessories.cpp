@@ -10,6 +10,7 @@
 #include "print/heading.hpp"
 #include "shell/settings_store.hpp"
 #include "shell/shell_settings.hpp"
+#include "ui/msg.hpp"
 
 namespace shell {
 namespace {
@@ -39,7 +40,12 @@ std::vector<std::string> accessoryCommand(std::string_view key, std::string_view
 }
 
 bool calcolatrice() {
-    devices::runProgram(accessoryCommand("calc", "gnome-calculator", {}), devices::Wait::No);
+    const std::vector<std::string> argv = accessoryCommand("calc", "gnome-calculator", {});
+    if (!devices::runProgram(argv, devices::Wait::No).started)
+        ui::Msg("Calcolatrice",
+                "La calcolatrice configurata (\"" + (argv.empty() ? std::string() : argv.front()) +
+                    "\");non e' installata su questa postazione.",
+                "K", "!");
     return true;
 }
 

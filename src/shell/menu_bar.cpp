@@ -16,6 +16,7 @@
 #include "shell/computer_time.hpp"
 #include "shell/menu_rights.hpp"
 #include "shell/startup.hpp"
+#include "ui/msg.hpp"
 #include "ui/toolkit_settings.hpp"
 
 namespace shell {
@@ -101,6 +102,7 @@ bool Fpr(std::string_view cProg) {
     const bool maker = ui::makerBrand();
     if (!maker) event::boundEvents().bind(kF1, help);
     if (const dict::MenuEntry* e = dict::findMenuEntry(dict::sys_zMenu(), cProg); e && e->action) {
+        const ui::MenuEntryTitle entry(e->caption);
         macro::noteLine();
         macro::callFunction(e->action->program, e->action->args);
     }

@@ -10,7 +10,7 @@
 namespace shell {
 
 struct UserCounts {
-    int registered = 0;  // records of USER − 1 (whatever the list filters)
+    int registered = 0;  // the users the list shows
     int online = 0;
     int offline = 0;
     int disabled = 0;

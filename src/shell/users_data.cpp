@@ -41,8 +41,8 @@ UserCounts userCounts() {
         }
         if (online) c.onlineRecords.push_back(rec);
         if (wa->fieldGet("GRP").number() == 0) ++c.disabled;
+        ++c.registered;  // the users listed are the users counted
     }
-    c.registered = static_cast<int>(wa->recCount()) - 1;
     c.online = static_cast<int>(c.onlineRecords.size());
     c.offline = c.registered - c.online - c.disabled;
     wa->goTo(here);

@@ -145,7 +145,7 @@ bool Cremov(MovementPosting& p, std::string_view xCodArt, double nConsumo) {
     p.consumo = nConsumo;
     const std::optional<std::string> causale = causalOf(p);
     if (!causale) {
-        ui::Msg("CREMOV", "Movimento di magazzino non creato:;; Consultare il programmatore.", "K", "!");
+        ui::Msg("Movimenti di magazzino", "Movimento di magazzino non creato:;; Consultare il programmatore.", "K", "!");
         return false;
     }
     if (!ui::GSelect("Q_MOVMAG")) return false;

@@ -90,6 +90,22 @@ get::GetPtr fieldNamed(const std::string& name) {
     return nullptr;
 }
 
+// Whether the movement's causal unloads, read from Q_CAUVEN by its code (a
+// code not on file loads).
+bool causalOfMovementUnloads(const table::WorkArea& m) {
+    const std::string code = textField(m, "COD_VEN");
+    table::KeepArea keep;
+    if (base::Trim(code).empty() || !ui::GSelect("Q_CAUVEN")) return false;
+    return ui::GSeek(Value(code), false, 1) && causalUnloads(textField(*table::current(), "MOV_NEG"));
+}
+
+// An unloading causal stores its quantity as an unload whatever the sign
+// typed: a clerk types the 10 pieces sold, never "-10".
+void signByCausal(table::WorkArea& m) {
+    const double q = numberField(m, "QUANTIT");
+    if (q > 0 && causalOfMovementUnloads(m)) m.fieldPut("QUANTIT", -q);
+}
+
 // The company's price decimals in the price picture of the form.
 std::string pricePicture(int ndecim) {
     const int d = std::clamp(ndecim, 0, 4);
@@ -296,6 +312,12 @@ int movementForm(Entry& e) {
 
     label(20, kLabelEnd, "Quantita'");
     recordField(list, 20, kLabelEnd + 1, "QUANTIT", "@K 99999999.999");
+    list.back()->postBlock = [](get::Get& g) {
+        signByCausal(movements());
+        g.updateBuffer();
+        g.display();
+        return true;
+    };
     label(22, kLabelEnd, "Prezzo/Costo");
     recordField(list, 22, kLabelEnd + 1, "PREZZO", pricePicture(e.ndecim));
     label(24, kLabelEnd, "Sconti");
@@ -343,6 +365,7 @@ void afterRead(Entry& e, int key) {
         return;
     }
     if (e.components) e.components->ensureArticle();
+    if (key == event::K_PGDN) signByCausal(w);
     const std::string art = textField(w, "COD_ART");
     macro::assignVariable("tiporeg", std::string("A"));
     macro::assignVariable("cod_art", art);

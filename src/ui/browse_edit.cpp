@@ -80,7 +80,7 @@ TableBrowse* GetBrowse(get::GetList& list, const base::Value& r0, const base::Va
     return b;
 }
 
-bool EditCellBrowse(TableBrowse& b) {
+bool EditCellBrowse(TableBrowse& b, int firstKey) {
     get::ReadStatus& rs = ReadStatus();
     const bool updated = rs.updated;
     window::Window* before = window::AppWindow();
@@ -130,8 +130,14 @@ bool EditCellBrowse(TableBrowse& b) {
         g.setPos(0, s.cols - g.width());
         g.display();
     }
+    // What was typed at the browse while the editor opened is the editor's,
+    // and a character that opened it is the cell's first.
+    event::RetargetKeys(&b, ed);
+    if (firstKey) event::PostAppEventFirst(firstKey, {}, {}, ed);
     const bool exitBefore = get::READEXIT(true);
     ui::READMODAL(list);
+    // How the cell was left, whatever the checks run on leaving it read.
+    const int exit = g.exitState;
     list.clear();
     w->goTo(w->recNo());  // the record is written at once
     get::READEXIT(exitBefore);
@@ -141,10 +147,11 @@ bool EditCellBrowse(TableBrowse& b) {
     ed->destroy();
     window::SetAppWindow(before ? before : form);
     window::SetAppFocus(&b);
-    const int last = event::LastAppEvent().code;
-    if (last == event::K_UP) b.navigate(window::NAV_PREV_ROW);
-    else if (last == event::K_DOWN) b.navigate(window::NAV_NEXT_ROW);
-    else if (last != event::K_ESC) b.navigate(window::NAV_NEXT_COL);
+    if (exit == get::GE_UP) b.navigate(window::NAV_PREV_ROW);
+    else if (exit == get::GE_DOWN) b.navigate(window::NAV_NEXT_ROW);
+    else if (exit != get::GE_ESCAPE) b.navigate(window::NAV_NEXT_COL);
+    // The current cell is drawn again while the browse keeps the keyboard.
+    b.setHilite(!b.isActiveField || b.isActiveField());
     b.refreshAll();
     return true;
 }

@@ -1,6 +1,8 @@
 #include "ui/lookup.hpp"
 
 #include "dictionary/match_check.hpp"
+#include "dictionary/z_file.hpp"
+#include "dictionary/z_menu.hpp"
 #include "dictionary/z_match.hpp"
 #include "platform/base/picture.hpp"
 #include "platform/base/settings.hpp"
@@ -100,6 +102,37 @@ bool describe(const std::string& table, int tag, const base::Value& key, const s
     return true;
 }
 
+bool blankValue(const base::Value& v) {
+    return v.isNil() || (v.isText() && base::Alltrim(v.text()).empty());
+}
+
+// Whether the lookup table shows no record at all (its scope and filter
+// applied); its position comes back as it was.
+bool noRecords(table::WorkArea& w) {
+    const std::uint32_t rec = w.recNo();
+    w.goTop();
+    const bool none = w.eof();
+    w.goTo(rec);
+    return none;
+}
+
+// The menu entry that keeps `table`, as the clerk reads it ("Tabella Causali
+// Contabili"), or the lookup's own title when the menu has none.
+std::string keeperOf(const dict::MatchEntry& e) {
+    if (const dict::FileEntry* f = dict::z_file(e.table); f && !base::Alltrim(f->program).empty())
+        for (const auto& m : dict::sys_zMenu())
+            if (m.isItem() && base::iequals(m.action->program, base::Alltrim(f->program)))
+                return base::Alltrim(base::Strtran(m.caption, "~", ""));
+    return base::Alltrim(e.title);
+}
+
+// An empty lookup: the clerk is told what to create first instead of an empty list.
+void tellEmpty(const dict::MatchEntry& e) {
+    Msg(base::Alltrim(e.title),
+        "Non vi sono ancora codici in archivio.;Crearli prima da \"" + keeperOf(e) + "\";(il campo puo' restare vuoto).",
+        "K", "I");
+}
+
 }  // namespace
 
 bool fieldChanged(const get::Get& g) { return g.changed() || !(g.varGet() == g.original()); }
@@ -124,10 +157,22 @@ bool Match(window::StaticText* oDescriz, std::optional<bool> lTabelle, std::opti
         return forceTrue;
     }
     const dict::MatchEntry& e = *ln.entry;
+    // A code that postings read back is accepted only when on file; the list
+    // opens to pick one. A blank one stays allowed.
+    const bool blank = blankValue(value);
+    const bool mustExist = !list && !blank && dict::codeMustExist(e);
+    if (mustExist) tabelle = true;
+    const bool accept = forceTrue && !mustExist;
     bool success = false;
     const bool found = lookupSeek(e, value);
     const bool f2 = event::LastAppEvent().code == event::K_F2;
-    if (table::area(e.table)) {
+    if (table::WorkArea* w = table::area(e.table)) {
+        if ((!found || f2) && tabelle && noRecords(*w)) {
+            // Nothing to pick: say what to create first, and let a blank field be left.
+            if (!blank || !forceTrue || f2) tellEmpty(e);
+            if (oDescriz) showCaption(oDescriz, std::string());
+            return blank || accept;
+        }
         if (!found || f2) {
             if (tabelle && MatchTab(e)) {
                 base::Value ret, second;
@@ -163,7 +208,7 @@ bool Match(window::StaticText* oDescriz, std::optional<bool> lTabelle, std::opti
         }
         if (oDescriz) showCaption(oDescriz, success ? description(*oDescriz, e) : std::string());
     }
-    return success || forceTrue;
+    return success || accept;
 }
 
 bool PostMatch(window::StaticText* oDescriz, std::optional<bool> lTabelle, std::optional<bool> lForceTrue) {
@@ -194,6 +239,31 @@ window::StaticText* Descriz_cli(const base::Value& cSeek) {
 }
 bool Descriz_cli(const base::Value& cSeek, window::StaticText* oDescriz) {
     return describe("Q_CLIENT", 1, cSeek, "RAG_SOC", oDescriz);
+}
+
+bool partyValid(const base::Value& cSeek, window::StaticText* oDescriz) {
+    const std::string key = cSeek.isText() ? cSeek.text() : std::string();
+    const std::string type = key.substr(0, 1);
+    auto onFile = [&](const std::string& k) {
+        Descriz_cli(base::Value(k), oDescriz);
+        table::KeepArea keep;
+        return GSelect("Q_CLIENT") && GSeek(base::Value(k), false, 1, false);
+    };
+    if (key.size() <= 1 || base::Alltrim(key.substr(1)).empty() || onFile(key)) return true;
+    // A code not on file: the list of parties to pick from, as for the other codes.
+    const get::GetPtr g = get::GETACTIVE();
+    const LookupName ln = g ? lookupOf(g->name()) : LookupName{};
+    if (!ln.entry) return false;
+    table::KeepArea keep;
+    keep.order();
+    base::Value picked;
+    if (!GSelect(ln.entry->table) || !MatchTab(*ln.entry) || !lookupField(*ln.entry, ln.entry->returnField, picked))
+        return false;
+    g->varPut(picked);
+    g->setChanged(true);
+    g->display();
+    get::READUPDATED(true);
+    return onFile(type + (picked.isText() ? picked.text() : std::string()));
 }
 window::StaticText* Descriz_art(const base::Value& cCodArt) {
     window::StaticText* label = makeLabel(2, 35);

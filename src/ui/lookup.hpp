@@ -69,6 +69,12 @@ bool Descriz_cli(const base::Value& cSeek, window::StaticText* oDescriz);
 window::StaticText* Descriz_art(const base::Value& cCodArt);
 bool Descriz_art(const base::Value& cCodArt, window::StaticText* oDescriz);
 
+// partyValid: the post-validation of a party or account code beside its
+// Descriz_cli label (cSeek the type letter + the code): the label refreshed;
+// a blank code or one on file is accepted; another opens the field's lookup
+// list, and the field is accepted only with a code on file picked there.
+bool partyValid(const base::Value& cSeek, window::StaticText* oDescriz);
+
 // citta_v: the post-validation of city fields: the lookup, then, for a changed
 // city, its province, postcode (and cadastral code) from COMUNI into the
 // fields that belong to the city field.

@@ -42,7 +42,7 @@ bool UMail(std::string_view cAddress, std::string_view cSubject, std::string_vie
     const auto argv = mailClientArgv(mailClient(), base::cp858ToUtf8(cAddress), base::cp858ToUtf8(cSubject),
                                      base::cp858ToUtf8(cBody), file);
     if (!devices::runProgram(argv, devices::Wait::No).started) {
-        Msg("UMAIL", "Errore accesso file BAT", "K", "X");
+        Msg("Posta elettronica", "Errore accesso file BAT", "K", "X");
         return false;
     }
     return true;

@@ -2,7 +2,9 @@
 
 #include "platform/base/strings.hpp"
 #include "platform/window/dialogs.hpp"
+#include "platform/window/form.hpp"
 #include "platform/window/toolkit.hpp"
+#include "ui/form_stack.hpp"
 
 namespace ui {
 namespace {
@@ -40,13 +42,49 @@ std::string letter(window::Answer a) {
     return "";
 }
 
+std::string& runningEntry() {
+    static std::string caption;
+    return caption;
+}
+
+bool internalName(std::string_view t) {
+    if (t == "System") return true;
+    bool mark = false;
+    for (char c : t) {
+        if (c == '_' || (c >= '0' && c <= '9')) mark = true;
+        else if (c < 'A' || c > 'Z') return false;
+    }
+    return mark;
+}
+
+// A form's title as a clerk reads it: without the blanks and the dash that
+// lead it when no season is set (" - Movimenti di magazzino").
+std::string readableTitle(const std::string& title) {
+    std::string t = base::Alltrim(title);
+    if (t.rfind("- ", 0) == 0) t = base::Alltrim(t.substr(2));
+    return t;
+}
+
 } // namespace
+
+MenuEntryTitle::MenuEntryTitle(std::string_view caption) : before_(runningEntry()) {
+    runningEntry() = base::Alltrim(base::Strtran(caption, "~", ""));
+}
+MenuEntryTitle::~MenuEntryTitle() { runningEntry() = before_; }
+
+std::string clerkTitle(std::string_view title) {
+    if (!internalName(title)) return std::string(title);
+    if (window::Form* f = topForm())
+        if (std::string t = readableTitle(f->title()); !t.empty()) return t;
+    if (!runningEntry().empty()) return runningEntry();
+    return "Quivo";
+}
 
 std::string Msg(std::string_view cTitle, std::string_view cText, std::string_view cButt, std::string_view cIcon,
                 int nStart) {
     window::Window* focus = window::AppFocus();
     window::MessageBoxRequest req;
-    req.title = std::string(cTitle);
+    req.title = clerkTitle(cTitle);
     req.text = base::Strtran(cText, ";", "\r\n");
     req.buttons = buttonSet(cButt);
     req.icon = icon(cIcon);

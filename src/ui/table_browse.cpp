@@ -365,7 +365,7 @@ void unlockTable(TableBrowse& b) {
     if (auto* w = b.area()) w->unlock();
 }
 
-bool browseEdit(TableBrowse& b);
+bool browseEdit(TableBrowse& b, int firstKey = 0);
 
 bool browseAppend(TableBrowse& b) {
     b.navigate(window::NAV_FIRST_ROW);
@@ -380,13 +380,13 @@ bool browseAppend(TableBrowse& b) {
     return browseEdit(b);
 }
 
-bool browseEdit(TableBrowse& b) {
+bool browseEdit(TableBrowse& b, int firstKey) {
     table::WorkArea* w = b.area();
     if (!w) return false;
     if (w->eof()) return browseAppend(b);
     if (NetFunz("RLOCK")) {
         if (b.editType == 'R') EditRowBrowse(b);
-        else EditCellBrowse(b);
+        else EditCellBrowse(b, firstKey);
     }
     unlockTable(b);
     return true;
@@ -483,7 +483,7 @@ bool UserBrowse(int nKey, TableBrowse& b, const base::Value& aMpos) {
         } else if (nKey == event::K_CTRL_DEL) {
             browseDelete(b);
         } else if (nKey == event::K_CTRL_ENTER || (nKey >= 32 && nKey <= 256)) {
-            result = browseEdit(b);
+            result = browseEdit(b, nKey == event::K_CTRL_ENTER ? 0 : nKey);
         } else if (nKey == event::E_BROWSE_RBDOWN || nKey == event::K_CTRL_K) {
             openContextMenu(b, aMpos);
         } else if (b.editType == 'I' && (nKey == event::K_CTRL_UP || nKey == event::K_CTRL_DOWN)) {

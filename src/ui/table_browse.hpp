@@ -94,8 +94,9 @@ bool BrowseIN(TableBrowse& b);
 bool BrowseOUT(TableBrowse& b);
 
 // The three editors of the current row (the table is selected and on the row,
-// locked by the caller). True.
-bool EditCellBrowse(TableBrowse& b);
+// locked by the caller). True. `firstKey`, when not 0, is the character that
+// opened the cell editor: the cell's first.
+bool EditCellBrowse(TableBrowse& b, int firstKey = 0);
 bool EditRowBrowse(TableBrowse& b);
 bool EditCheckBrowse(TableBrowse& b, int nKey);
 

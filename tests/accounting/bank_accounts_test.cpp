@@ -223,3 +223,13 @@ TEST_F(BankAccountTest, LevelThreeBrowsesWithoutTheRowFormAndAnEmptyAccountSaysS
     run("pr81");
     EXPECT_EQ(boxes(), (std::vector<std::string>{"L'archivio e' vuoto!", "L'archivio e' vuoto!"}));
 }
+
+TEST_F(BankAccountTest, TheStatementWithoutABankAccountSaysWhatIsMissing) {
+    makeTable("CCPCO");
+    hl.answer(window::Answer::Ok);
+    run("pr82");
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].title, "Stampa CC banche");
+    EXPECT_EQ(hl.messageBoxes()[0].text,
+              "Non vi sono conti correnti bancari in archivio.\r\nInserirli prima in \"Tabella Banche\".");
+}

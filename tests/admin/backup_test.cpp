@@ -431,7 +431,7 @@ TEST_F(BackupTest, RestoreQuestionsAndPr76) {
     hl.answerFile(archivePath("pr76.zip"));
     EXPECT_TRUE(admin::Pr76());
     EXPECT_TRUE(fs::exists(archivePath("pr76.zip")));
-    EXPECT_EQ(hl.messageBoxes()[5].title, "PR76");
+    EXPECT_EQ(hl.messageBoxes()[5].title, "Quivo");  // no internal name
     EXPECT_EQ(hl.messageBoxes()[5].defaultButton, 2);
 }
 

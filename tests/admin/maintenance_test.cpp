@@ -207,7 +207,7 @@ TEST_F(MaintenanceTest, EscAndCancelRunNothingAndPr72AsksFirst) {
 
     hl.answer(Answer::No);
     EXPECT_TRUE(admin::Pr72());
-    EXPECT_EQ(hl.messageBoxes().back().title, "PR72");
+    EXPECT_EQ(hl.messageBoxes().back().title, "Quivo");  // no internal name
     EXPECT_EQ(hl.messageBoxes().back().defaultButton, 2);
     deleteFirstLogRow();
     EXPECT_EQ(recordCount("LOGFILE"), 4u);

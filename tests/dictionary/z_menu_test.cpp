@@ -367,8 +367,8 @@ TEST(ZMenu, StandInsFillTheProgramsNotYetRegistered)
     const base::Value result = registry.at(key(call.program))(call.args);
     dict::setNotAvailableNotice({});
     EXPECT_TRUE(result.isNil());
-    EXPECT_EQ(shown, (std::vector<std::string>{dict::notAvailableText("fpr_Kesmo")}));
-    EXPECT_NE(shown[0].find("fpr_Kesmo"), std::string::npos);
+    EXPECT_EQ(shown, (std::vector<std::string>{dict::notAvailableText()}));
+    EXPECT_EQ(shown[0].find("fpr_Kesmo"), std::string::npos);  // no internal name for a clerk
     EXPECT_TRUE(registry.at(key("pr21"))({}).logical());  // the real program was kept
 }
 

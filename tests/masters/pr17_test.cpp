@@ -90,7 +90,7 @@ TEST_F(PriceListTest, OneArticleNewEditedAndDeleted) {
     keys({K_ENTER, K_ENTER});
     type("a2");
     keys({K_ENTER});
-    type("99");
+    type("10");                     // another VAT code on file
     keys({K_PGDN, K_ESC});          // Esc ends the second read: left
     // Deleted, after a No first.
     type("2");

@@ -123,20 +123,21 @@ TEST_F(TablesTest, ARequiredDescriptionCannotBeLeftEmpty) {
 TEST_F(TablesTest, AccountLabelsAndTheAccountingCausalLookup) {
     makeTable("Q_CLIENT", {{{"TIPO", "P"}, {"CODICE", "0601"}, {"RAG_SOC", "Banca conto"}}});
     makeTable("Q_CAUCON", {{{"COD_CAU", "01"}, {"DES_CAU", "Fattura"}}});
-    // The account code is stored as typed, named or not; the accounting
-    // causal must be one of the table.
+    // An account not on file opens the list of accounts, and the one picked
+    // there is stored; the accounting causal must be one of the table.
     type("V");
     keys({K_ENTER});
     type("Vendita");
     keys({K_ENTER, K_ENTER, K_ENTER});
     type("9999");
     keys({K_ENTER});
+    keys({K_ENTER});                 // the account of the list
     type("01");
     keys({K_PGDN, K_ESC});
     runScreen(masters::pr16);
     const auto r = rowsOf("Q_CAUVEN", {"CODICE", "COD_CAU"});
     ASSERT_EQ(r.size(), 1u);
-    EXPECT_EQ(r[0].at("CODICE").text(), "9999    ");
+    EXPECT_EQ(r[0].at("CODICE").text(), "0601    ");
     EXPECT_EQ(r[0].at("COD_CAU").text(), "01");
 }
 

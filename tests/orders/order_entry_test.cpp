@@ -296,7 +296,7 @@ TEST_F(OrderStateTest, AViewerOnlyLooksAndTheStateStillFollowsTheRows) {
     EXPECT_EQ(h[0].at("STATUS").text(), "E");
     EXPECT_EQ(base::Trim(h[0].at("CODICE").text()), "FOR1");
     EXPECT_EQ(rows(k).size(), 2u);
-    EXPECT_EQ(boxes(), (std::vector<std::string>{"PR94: Inserimento nuova voce::\r\nPrivilegi insufficienti.",
+    EXPECT_EQ(boxes(), (std::vector<std::string>{"Ordini Fornitori: Inserimento nuova voce::\r\nPrivilegi insufficienti.",
                                                  "Ordine Fornitore: Ordine completamente EVASO."}));
 }
 

@@ -62,7 +62,7 @@ TEST_F(QuoteImportTest, TheRowsOfACustomersInvoicesComeWithTheirNotesNumberedInO
     wizard("CLI1");
     keys({K_PGDN, K_ESC});  // the header form saved, the key form left
     run();
-    EXPECT_EQ(hl.messageBoxes().back().title, "PR61_IMPORTAZ");
+    EXPECT_EQ(hl.messageBoxes().back().title, "Importazione");
     const auto q = quotes();
     ASSERT_EQ(q.size(), 1u);
     EXPECT_EQ(q[0].at("TIPO").text() + q[0].at("CODICE").text() + q[0].at("COD_PAG").text(), "CCLI1    R30");

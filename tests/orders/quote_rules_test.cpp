@@ -88,7 +88,7 @@ TEST_F(QuoteRulesTest, AViewerOpensQuotesWithoutLockOrImportAndIsRefusedNewOnes)
     });
     keys({K_ESC, K_ESC});
     run();
-    EXPECT_EQ(boxes(), (std::vector<std::string>{"PR61: Inserimento nuova voce::\r\nPrivilegi insufficienti."}));
+    EXPECT_EQ(boxes(), (std::vector<std::string>{"Inserimento Preventivi/Proforma: Inserimento nuova voce::\r\nPrivilegi insufficienti."}));
     // Nothing was written: the name stays empty, no movement.
     EXPECT_EQ(base::Trim(quotes()[0].at("RAG_SOC").text()), "");
     EXPECT_EQ(movements().size(), 2u);

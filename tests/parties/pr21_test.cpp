@@ -250,7 +250,7 @@ TEST_F(Pr21Test, RatesFlagsAndChargesOfTheNotes) {
     keys({K_ENTER});
     type("7");
     keys({K_ENTER});
-    type("9999");                    // no such account: accepted
+    type("0101");                    // an account on file (one that is not opens the list)
     keys({K_PGDN});                  // back on the notes
     keys({K_PGDN, K_ESC});           // notes closed with PgDn: the party is saved
     runPr21();
@@ -263,7 +263,7 @@ TEST_F(Pr21Test, RatesFlagsAndChargesOfTheNotes) {
     EXPECT_EQ(r[1].at("SPESEBA").number(), 2.5);
     EXPECT_EQ(text(r[1], "CODICESB"), "0101");
     EXPECT_EQ(r[1].at("SPESETR").number(), 7);
-    EXPECT_EQ(text(r[1], "CODICEST"), "9999");
+    EXPECT_EQ(text(r[1], "CODICEST"), "0101");
 }
 
 TEST_F(Pr21Test, BankAndCarrierFillInOnlyWhileTheirNameIsBlank) {

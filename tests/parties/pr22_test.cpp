@@ -109,7 +109,7 @@ TEST_F(Pr22Test, ViewOnlyLevelOpensForViewingAndCreatesNothing) {
     keys({K_ESC});
     run();
     ASSERT_EQ(hl.messageBoxes().size(), 1u);
-    EXPECT_EQ(hl.messageBoxes()[0].title, "PR22");
+    EXPECT_EQ(hl.messageBoxes()[0].title, "Anagrafica Piano dei Conti");  // the screen's
     EXPECT_EQ(hl.messageBoxes()[0].text, "Inserimento nuova voce:\r\nPrivilegi insufficienti.");
     const auto r = accounts();
     ASSERT_EQ(r.size(), 1u);

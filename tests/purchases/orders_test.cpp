@@ -101,13 +101,13 @@ TEST_F(SupplierOrderTest, TheWizardFillsTheInvoiceFromTheChosenOrderRows) {
     type("for1");
     hl.script(K_PGDN);
     probe([&] {
-        EXPECT_EQ(ui::topForm()->title(), "PR59 - Importazione (2/3)");
+        EXPECT_EQ(ui::topForm()->title(), "Importazione (2/3)");
         // The supplier's open orders only, all marked.
         EXPECT_EQ(workList(), (std::vector<std::string>{"X2026000001", "X2026000003"}));
     });
     ok();
     probe([&] {
-        EXPECT_EQ(ui::topForm()->title(), "PR59 - Importazione (3/3)");
+        EXPECT_EQ(ui::topForm()->title(), "Importazione (3/3)");
         // Rows not received, with what is still to receive, comment rows too.
         EXPECT_EQ(workList(), (std::vector<std::string>{"X2026000001 1 6", "X2026000001 2 0", "X2026000001 4 2",
                                                         "X2026000001 5 5", "X2026000003 1 3", "X2026000003 2 0"}));
@@ -117,7 +117,7 @@ TEST_F(SupplierOrderTest, TheWizardFillsTheInvoiceFromTheChosenOrderRows) {
     hl.answer(Answer::Ok);
     EXPECT_TRUE(purchases::pr59_importaz(ctx));
     ASSERT_EQ(hl.messageBoxes().size(), 1u);
-    EXPECT_EQ(hl.messageBoxes()[0].title, "PR59_IMPORTAZ");
+    EXPECT_EQ(hl.messageBoxes()[0].title, "Importazione");
     EXPECT_EQ(hl.messageBoxes()[0].text, "Importazione eseguita con successo.");
     EXPECT_EQ(table::current()->alias(), "Q_FTACQ");
 
@@ -169,7 +169,7 @@ TEST_F(SupplierOrderTest, TheWizardStopsWithItsOwnTexts) {
         hl.answer(Answer::Ok);
         EXPECT_TRUE(purchases::pr59_importaz(ctx));
         ASSERT_FALSE(hl.messageBoxes().empty());
-        EXPECT_EQ(hl.messageBoxes().back().title, "PR59_IMPORTAZ");
+        EXPECT_EQ(hl.messageBoxes().back().title, "Importazione");
         EXPECT_EQ(hl.messageBoxes().back().text, c.text);
         EXPECT_EQ(rowsOf("Q_FTACQ", {"ORD_OP"}).at(0).at("ORD_OP").text(), std::string(10, ' '));
         EXPECT_TRUE(rowsOf("Q_RIACQ", {"ITEM"}).empty());

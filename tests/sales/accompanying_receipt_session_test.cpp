@@ -291,7 +291,7 @@ TEST_F(AccompanyingReceiptSessionTest, AReceiptIsTypedChangedAndDeletedWithItsTo
     run("pr49");
     EXPECT_TRUE(rowsOf("Q_RICEVU", {}).empty());
     ASSERT_FALSE(hl.messageBoxes().empty());
-    EXPECT_EQ(hl.messageBoxes().back().title, "PR49");
+    EXPECT_EQ(hl.messageBoxes().back().title, "Inserimento Ricevute");
     EXPECT_EQ(hl.messageBoxes().back().text, "Inserimento nuova voce::\r\nPrivilegi insufficienti.");
 }
 

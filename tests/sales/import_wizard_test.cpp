@@ -153,26 +153,26 @@ TEST_F(ImportWizardTest, FromOrdersIntoAnInvoice) {
     DocumentContext ctx = newDocument(p, true);
     customer("cli1");  // shown and sought in upper case
     probe([&] {
-        EXPECT_EQ(ui::topForm()->title(), "PR41 - Importazione (2/3)");
+        EXPECT_EQ(ui::topForm()->title(), "Importazione (2/3)");
         // Open orders of the customer only, all marked; the customer's data already in.
         EXPECT_EQ(workList(), (std::vector<std::string>{"X2026000001", "X2026000003"}));
         EXPECT_EQ(base::Trim(headerField(p, "RAG_SOC").text()), "Rossi Srl");
     });
-    ok();
+    keys({K_PGDN});  // typed at the browse: confirms as "ok" does
     probe([&] {
-        EXPECT_EQ(ui::topForm()->title(), "PR41 - Importazione (3/3)");
+        EXPECT_EQ(ui::topForm()->title(), "Importazione (3/3)");
         // Rows still to deliver, each with what is left of it, comment rows too.
         EXPECT_EQ(workList(), (std::vector<std::string>{"X2026000001  1 6.000", "X2026000001  2 0.000",
                                                         "X2026000001  4 2.000", "X2026000003  1 3.000"}));
     });
     keys({K_DOWN, K_DOWN, K_SPACE});  // ART3 of order 1 left out
     probe([&] { EXPECT_EQ(workList()[2], " 2026000001  4 2.000"); });
-    ok();
+    keys({K_PGDN});
     hl.answer(Answer::Ok);
     EXPECT_TRUE(sales::pr41_importaz(ctx));
 
     ASSERT_EQ(hl.messageBoxes().size(), 1u);
-    EXPECT_EQ(lastBox().title, "PR41_IMPORTAZ");
+    EXPECT_EQ(lastBox().title, "Importazione");
     EXPECT_EQ(lastBox().text, "Importazione eseguita con successo.");
     EXPECT_EQ(table::current()->alias(), "Q_FATTUR");
     EXPECT_EQ(table::current()->fieldGet("NUM_FAT").text(), "000009");
@@ -233,7 +233,7 @@ TEST_F(ImportWizardTest, FromAQuoteIntoATransportDocumentAfterItsOwnRows) {
     ok();
     hl.answer(Answer::Ok);
     EXPECT_TRUE(sales::pr42_importaz(ctx));
-    EXPECT_EQ(lastBox().title, "PR42_IMPORTAZ");
+    EXPECT_EQ(lastBox().title, "Importazione");
     EXPECT_EQ(lastBox().text, "Importazione eseguita con successo.");
 
     const std::vector<std::string> r = records(p);
@@ -270,7 +270,7 @@ TEST_F(ImportWizardTest, AccompanyingInvoicesAndReceiptsTakeTheRowsTheirTablesHa
         ok();
         hl.answer(Answer::Ok);
         EXPECT_TRUE(sales::pr46_importaz(ctx));
-        EXPECT_EQ(lastBox().title, "PR46_IMPORTAZ");
+        EXPECT_EQ(lastBox().title, "Importazione");
         EXPECT_EQ(records(p).size(), 7u);
         EXPECT_EQ(base::Trim(headerField(p, "VETTORE").text()), "Corriere Rapido");
         EXPECT_EQ(headerField(p, "ORD_OP").text(), "ORDINE    ");
@@ -281,11 +281,11 @@ TEST_F(ImportWizardTest, AccompanyingInvoicesAndReceiptsTakeTheRowsTheirTablesHa
         DocumentContext ctx = newDocument(p, false);
         customer("CLI1");
         ok();
-        probe([&] { EXPECT_EQ(ui::topForm()->title(), "PR49 - Importazione (3/3)"); });
+        probe([&] { EXPECT_EQ(ui::topForm()->title(), "Importazione (3/3)"); });
         ok();
         hl.answer(Answer::Ok);
         EXPECT_TRUE(sales::pr49_importaz(ctx));
-        EXPECT_EQ(lastBox().title, "PR49_IMPORTAZ");
+        EXPECT_EQ(lastBox().title, "Importazione");
         const auto rows = rowsOf("Q_RIRICE", {"COD_ART", "PREZZO"});
         ASSERT_EQ(rows.size(), 4u);
         EXPECT_EQ(rows[1].at("PREZZO").number(), 12.2);
@@ -366,7 +366,7 @@ TEST_F(ImportWizardTest, EveryStopIsToldAndALeftWizardChangesNothing) {
         const std::size_t before = hl.messageBoxes().size();
         EXPECT_FALSE(documents::importWizard(p, ctx));
         ASSERT_EQ(hl.messageBoxes().size(), before + 1);
-        EXPECT_EQ(lastBox().title, p.wizard.prefix + "_IMPORTAZ");
+        EXPECT_EQ(lastBox().title, "Importazione");
         EXPECT_EQ(lastBox().text, c.told);
         EXPECT_EQ(hl.scripted(), 0u);
         EXPECT_EQ(ui::formStackDepth(), 0u);

@@ -162,7 +162,8 @@ TEST_F(InvoiceScreenTest, ANumberProposedAndStoredMeanwhileElsewhereIsLeftAloneA
 TEST_F(InvoiceScreenTest, TwoWorkstationsTypingInvoicesAtOnceGetDistinctNumbersStockAndSchedules) {
     constexpr int kEach = 4;
     makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "CLI1"}, {"RAG_SOC", "Rossi Mario"}, {"COD_PAG", "B1 "}, {"COD_AGE", "A1 "}},
-                           {{"TIPO", "C"}, {"CODICE", "CLI2"}, {"RAG_SOC", "Verdi Anna"}, {"COD_PAG", "B1 "}, {"COD_AGE", "A1 "}}});
+                           {{"TIPO", "C"}, {"CODICE", "CLI2"}, {"RAG_SOC", "Verdi Anna"}, {"COD_PAG", "B1 "}, {"COD_AGE", "A1 "}},
+                           {{"TIPO", "P"}, {"CODICE", "0401"}, {"RAG_SOC", "Ricavi"}}});
     table::closeAll();
     const std::vector<bool> ok = testsupport::runWorkstations(2, [&](int w) {
         hl.setTimedWaitsScripted(false);

@@ -95,9 +95,8 @@ TEST_F(Pr45DialogTest, OneCustomersDocumentsIntoANewInvoiceCompletedOnTheInvoice
     // The customer's form: kind C, CLI1, from 01/12/2026 (a full field moves
     // on) to the working date; no merging and the comment rows as proposed.
     keys({event::K_ENTER});
-    type("CLI1");
+    type("CLI1");            // the kind's customer on file: no list opens
     keys({event::K_ENTER});
-    keys({event::K_ENTER});  // the customers' list, opened on the name order at Rossi: picked
     type("01122026");
     keys({event::K_ENTER, event::K_PGDN});
     keys({event::K_SPACE});  // the pause after the import

@@ -41,7 +41,9 @@ protected:
         makeTable("Q_ARTICO", {more});
     }
     void customer(double s, double s1, const std::string& vat) {
-        makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "CLI1"}, {"SCONTO", s}, {"SCONTO1", s1}, {"COD_IVA", vat}}});
+        // With the revenue account the rows post to.
+        makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "CLI1"}, {"SCONTO", s}, {"SCONTO1", s1}, {"COD_IVA", vat}},
+                               {{"TIPO", "P"}, {"CODICE", "0401"}, {"RAG_SOC", "Ricavi"}}});
     }
     void priceList(const std::string& code, double price, double s, double s1 = 0) {
         makeTable("LISTINI", {{{"TIPO", "C"}, {"CODICE", "CLI1"}, {"COD_ART", code}, {"PREZZO", price},

@@ -184,6 +184,6 @@ TEST_F(TillReceiptOutputTest, AReceiptWithoutRowsIsNotPrinted) {
     scopeReceipt("2026000001");
     hl.answer(Answer::Ok);
     EXPECT_FALSE(sales::pr49s_st());
-    EXPECT_EQ(boxes(), std::vector<std::string>{"PR49S_ST: Lista vuota!"});
+    EXPECT_EQ(boxes(), std::vector<std::string>{"Quivo: Lista vuota!"});
     EXPECT_TRUE(hl.prints().jobs().empty());
 }

@@ -98,3 +98,13 @@ TEST_F(AccessoriesTest, TheInformationBoxShowsTheInstallationAndOpensNoTable) {
     EXPECT_EQ(table::current(), nullptr);
     EXPECT_EQ(ui::formStackDepth(), 0u);
 }
+
+TEST_F(AccessoriesTest, ACalculatorThatIsNotInstalledIsTold) {
+    launcher.result = devices::LaunchResult{false, 0};
+    hl.answer(window::Answer::Ok);
+    EXPECT_TRUE(shell::calcolatrice());
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].title, "Calcolatrice");
+    EXPECT_EQ(hl.messageBoxes()[0].text,
+              "La calcolatrice configurata (\"gnome-calculator\")\r\nnon e' installata su questa postazione.");
+}

@@ -13,7 +13,7 @@ TEST_F(ShellTest, StructureWriterRunsByNameWithItsMessage) {
     const std::string listing = testsupport::readFile(dir_ / "ZZZ.txt");
     EXPECT_NE(listing.find("Z_INI"), std::string::npos);
     ASSERT_EQ(hl.messageBoxes().size(), 1u);
-    EXPECT_EQ(hl.messageBoxes()[0].title, "CHECKDBF_CREA");
+    EXPECT_EQ(hl.messageBoxes()[0].title, "Quivo");  // no internal name
     EXPECT_EQ(hl.messageBoxes()[0].text, "Struttura salvata in ZZZ.TXT!");
     EXPECT_EQ(hl.messageBoxes()[0].icon, window::Icon::Information);
 
@@ -25,12 +25,11 @@ TEST_F(ShellTest, StructureWriterRunsByNameWithItsMessage) {
     hl.answer(window::Answer::Ok);
     macro::callFunction(standIn);
     ASSERT_EQ(hl.messageBoxes().size(), 2u);
-    EXPECT_EQ(hl.messageBoxes()[1].title, "System");
-    EXPECT_NE(hl.messageBoxes()[1].text.find(standIn), std::string::npos);
+    EXPECT_EQ(hl.messageBoxes()[1].text, "In costruzione\r\n\r\nQuesta voce non e' ancora disponibile.");
 }
 
-// The menu's entries "* ..." run cacca("In costruzione"): that text alone, in the
-// "System" box.
+// The menu's entries "* ..." run cacca("In costruzione"): that text alone, in
+// an information box.
 TEST_F(ShellTest, ServiceEntriesNotBuiltShowTheirText) {
     shell::registerEveryProgram({});
     hl.answer(window::Answer::Ok);
@@ -38,7 +37,6 @@ TEST_F(ShellTest, ServiceEntriesNotBuiltShowTheirText) {
     ASSERT_TRUE(action);
     EXPECT_EQ(action.expression().eval(), base::Value(true));
     ASSERT_EQ(hl.messageBoxes().size(), 1u);
-    EXPECT_EQ(hl.messageBoxes()[0].title, "System");
     EXPECT_EQ(hl.messageBoxes()[0].text, "In costruzione");
     EXPECT_EQ(hl.messageBoxes()[0].icon, window::Icon::Information);
 }

@@ -83,7 +83,8 @@ TEST_F(UsersScreenTest, AddEditResetAndDisableByKeys) {
     hl.script(screen::kLook);
     hl.script(screen::kExit);
     EXPECT_TRUE(run());
-    EXPECT_EQ(counts, (std::vector<std::string>{"  4 Utenti registrati, di cui:", "  1 Utenti OFFLINE",
+    // "000" is listed to itself, so it is counted (one OFFLINE more).
+    EXPECT_EQ(counts, (std::vector<std::string>{"  5 Utenti registrati, di cui:", "  2 Utenti OFFLINE",
                                                 "  1 Utenti ONLINE", "  2 Utenti DISABILITATI"}));
     EXPECT_EQ(userRow(5), (std::vector<std::string>{"004", "ROSSI", "0", ""}));
     EXPECT_EQ(userRow(3), (std::vector<std::string>{"002", "MARIO", "2", ""}));  // reset, group kept
@@ -125,7 +126,7 @@ TEST_F(UsersScreenTest, OtherUsersSeeNeitherTheAdministratorNorChangeAnything) {
     hl.script(screen::kOk);
     hl.script(screen::kExit);
     EXPECT_TRUE(run());
-    // "000" left out of the online and disabled counts, not of the registered one.
+    // "000", not listed, is not counted either.
     EXPECT_EQ(counts, (std::vector<std::string>{"  3 Utenti registrati, di cui:", "  1 Utenti OFFLINE",
                                                 "  1 Utenti ONLINE", "  1 Utenti DISABILITATI"}));
     EXPECT_TRUE(hl.messageBoxes().empty());

@@ -41,13 +41,13 @@ TEST_F(UsersTest, CountsTestOtherWorkstationsByTheirLock) {
     table::WorkArea& wa = users();
     wa.goTo(2);
     shell::UserCounts c = shell::userCounts();
-    EXPECT_EQ(c.registered, 4);
+    EXPECT_EQ(c.registered, 5);  // every user listed, "000" too
     EXPECT_EQ(c.onlineRecords, (std::vector<std::uint32_t>{2, 3, 4}));
     EXPECT_EQ(c.disabled, 1);
-    EXPECT_EQ(c.offline, 4 - 3 - 1);
+    EXPECT_EQ(c.offline, 5 - 3 - 1);
     EXPECT_EQ(wa.recNo(), 2u);
     EXPECT_TRUE(wa.lockList().empty());  // the offline test left no lock behind
-    // a user other than "000" does not see "000", but the registered count stays
+    // a user other than "000" neither sees nor counts "000"
     wa.setFilter(macro::evaluate("{|| UTNR <> '000'}").block());
     c = shell::userCounts();
     EXPECT_EQ(c.registered, 4);

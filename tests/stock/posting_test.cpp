@@ -208,7 +208,7 @@ TEST_F(PostingTest, ProductionKindIsRefusedAndOtherKindsTakeTheirOwnText) {
     p.quantit = 1;
     hl.answer(window::Answer::Ok);
     EXPECT_FALSE(stock::Cremov(p, code("A"), 1));
-    EXPECT_EQ(hl.messageBoxes().back().title, "CREMOV");
+    EXPECT_EQ(hl.messageBoxes().back().title, "Movimenti di magazzino");
     EXPECT_TRUE(movements().empty());
 
     p.zz = " ";

@@ -166,12 +166,17 @@ TEST_F(MovementEntryTest, TheCausalGivesItsSignWhenChosenOrChanged) {
         const char* text;
     } cases[] = {
         {"new, unloading causal", false, {K_ENTER, K_ENTER, K_ENTER, K_ENTER}, "RX", {}, -1, "Reso"},
-        {"new, quantity typed after the causal", false, {K_ENTER, K_ENTER, K_ENTER, K_ENTER}, "RX",
-         {K_ENTER, K_ENTER, 'A', '1', K_ENTER, '5', K_ENTER}, 5, "Reso"},
+        {"new, quantity typed after an unloading causal", false, {K_ENTER, K_ENTER, K_ENTER, K_ENTER}, "RX",
+         {K_ENTER, K_ENTER, 'A', '1', K_ENTER, '5', K_ENTER}, -5, "Reso"},
+        {"new, quantity typed and saved at once", false, {K_ENTER, K_ENTER, K_ENTER, K_ENTER}, "SC",
+         {K_ENTER, K_ENTER, 'A', '1', K_ENTER, '1', '0'}, -10, "Scarico"},
+        {"new, negative quantity on a loading causal stays", false, {K_ENTER, K_ENTER, K_ENTER, K_ENTER}, "CA",
+         {K_ENTER, K_ENTER, 'A', '1', K_ENTER, '-', '2', K_ENTER}, -2, "Carico"},
         {"edit, unload turned into a load, text kept", true, {K_TAB, K_TAB, K_TAB, K_TAB}, "CA", {}, 3, "Vecchio"},
         {"edit, causal passed over", true, {K_TAB, K_TAB, K_TAB, K_TAB, K_TAB}, "", {}, -3, "Vecchio"},
     };
-    hl.answer(Answer::Ok);           // the last case: "Esistenza negativa!" of A1
+    // "Esistenza negativa!" of A1 after each unload that names it.
+    for (int i = 0; i < 4; ++i) hl.answer(Answer::Ok);
     makeTable("Q_ARTICO", {{{"COD_ART", "A1"}}});   // no minimum: no warnings
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -188,7 +193,7 @@ TEST_F(MovementEntryTest, TheCausalGivesItsSignWhenChosenOrChanged) {
         EXPECT_EQ(m.back().at("QUANTIT").number(), c.quantity);
         EXPECT_EQ(base::Trim(m.back().at("CAUSALE").text()), c.text);
     }
-    EXPECT_EQ(boxes(), (std::vector<std::string>{"Art. " + pad("A1", 20) + "\r\nEsistenza negativa!"}));
+    EXPECT_EQ(boxes(), std::vector<std::string>(4, "Art. " + pad("A1", 20) + "\r\nEsistenza negativa!"));
 }
 
 TEST_F(MovementEntryTest, ContinuousEntryCarriesTheHeaderIntoTheNextMovement) {
@@ -408,7 +413,7 @@ TEST_F(MovementEntryTest, AReadOnlyUserChangesNothing) {
     EXPECT_EQ(m[0].at("QUANTIT").number(), 10);
     EXPECT_EQ(recordCount("Q_MOVMAG"), 1u);   // nothing appended, nothing marked deleted
     EXPECT_EQ(boxes(), (std::vector<std::string>{"Inserimento nuova voce:\r\nPrivilegi insufficienti."}));
-    EXPECT_EQ(hl.messageBoxes()[0].title, "PR51");
+    EXPECT_EQ(hl.messageBoxes()[0].title, "Movimenti di magazzino");  // the screen's, not its program's
     EXPECT_EQ(screenLog(), "Edit  movim. Magazz: 2026000123\r\nEdit  movim. Magazz: 2026000123\r\n"
                            "Edit  movim. Magazz: 2026000123\r\n");
 }

@@ -120,6 +120,33 @@ TEST_F(BrowseReadTest, TheCellEditorStoresOnEnterUpAndDownAndNotOnEsc) {
     EXPECT_TRUE(rows().lockList().empty());
 }
 
+TEST_F(BrowseReadTest, TheKeyThatOpensTheCellEditorIsItsFirstCharacterAndTheCellStaysDrawn) {
+    ASSERT_NE(browse("C"), nullptr);
+    hl.script(event::K_RIGHT);  // to DESCRIZ
+    // A character on the cell opens the editor and is the cell's first.
+    hl.type("Vite");
+    hl.script(event::K_ENTER);
+    probe([&] {
+        EXPECT_EQ(cell(1, "DESCRIZ"), "Vite");
+        EXPECT_EQ(b->colPos(), 3);
+        EXPECT_TRUE(b->hilite());  // the current cell is drawn again
+    });
+    // Keys that reached the browse while the editor was opening are its own.
+    probe([&] {
+        event::PostAppEvent(event::E_KEYBOARD, event::K_ENTER, {}, b);
+        event::PostAppEvent(event::E_KEYBOARD, '0', {}, b);
+        event::PostAppEvent(event::E_KEYBOARD, '6', {}, b);
+        event::PostAppEvent(event::E_KEYBOARD, event::K_ENTER, {}, b);
+    });
+    probe([&] {
+        EXPECT_EQ(cell(1, "TEL"), "06");
+        EXPECT_TRUE(b->hilite());
+    });
+    hl.script(event::K_ESC);
+    ui::GRead(list);
+    EXPECT_TRUE(rows().lockList().empty());
+}
+
 TEST_F(BrowseReadTest, AppendLocksNumbersNothingAndEditsTheFirstCell) {
     ASSERT_NE(browse("C"), nullptr);
     hl.script(event::K_CTRL_INS);

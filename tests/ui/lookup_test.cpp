@@ -378,3 +378,92 @@ TEST_F(LookupTest, TheListIsAsWideAsItsColumnsWithinLimits) {
         ui::GForm();
     }
 }
+
+TEST_F(LookupTest, CodesThatPostingsReadMustBeOnFileWhateverTheForcedAcceptance) {
+    makeTable("Q_TABE03", [](table::WorkArea& w) { row(w, {{"COD_IVA", "22"}, {"DES_IVA", "Iva 22%"}}); });
+    struct Case {
+        const char* what;
+        const char* typed;
+        std::vector<int> inList;  // keys for the list, when it opens
+        bool accepted;
+        const char* stored;
+    } cases[] = {
+        {"on file", "22", {}, true, "22 "},
+        {"blank", "", {}, true, "   "},
+        {"not on file, the list left", "224", {event::K_ESC}, false, "224"},
+        {"not on file, one picked", "224", {event::K_ENTER}, true, "22 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        base::Value vat(padded(c.typed, 3));
+        std::optional<bool> accepted;
+        list.clear();
+        // As the masters build it: no list on a miss, any code accepted.
+        get::addGet(list, 2, 10, get::varOf(vat), "COD_IVA", "@K!");
+        ui::Descriz(list, "DES_IVA", 20, false, true);
+        get::GetBlock check = list.back()->postBlock;
+        list.back()->postBlock = [&](get::Get& g) { return *(accepted = check(g)); };
+        hl.script(event::K_ENTER);
+        for (int k : c.inList) hl.script(k);
+        if (!c.accepted) hl.script(event::K_ESC);  // the field kept: the read left
+        read();
+        EXPECT_EQ(accepted, c.accepted);
+        EXPECT_EQ(vat.text(), c.stored);
+        EXPECT_EQ(hl.scripted(), 0u);
+    }
+}
+
+TEST_F(LookupTest, AnEmptyLookupSaysWhatToCreateFirstAndLetsABlankFieldBeLeft) {
+    makeTable("Q_CAUCON", [](table::WorkArea&) {});
+    base::Value causal(std::string("  ")), typed(std::string("01"));
+    bool left = false;
+    list.clear();
+    // A causal that must be one of the table, the table empty.
+    get::addGet(list, 2, 10, get::varOf(causal), "COD_CAU", "@K!");
+    ui::Descriz(list, "DES_CAU", 20, true, false);
+    get::GetBlock check = list.back()->postBlock;
+    list.back()->postBlock = [&](get::Get& g) { return left = check(g); };
+    hl.answer(window::Answer::Ok);
+    hl.script(event::K_ENTER);
+    read();
+    EXPECT_TRUE(left);
+    EXPECT_EQ(ui::formStackDepth(), 1u);  // no empty list
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].title, "Tabella causali contabili");
+    EXPECT_NE(hl.messageBoxes()[0].text.find("Crearli prima da"), std::string::npos) << hl.messageBoxes()[0].text;
+    EXPECT_EQ(hl.messageBoxes()[0].icon, window::Icon::Information);
+    // A code typed cannot be on file: told, and refused.
+    list.clear();
+    get::addGet(list, 2, 10, get::varOf(typed), "COD_CAU", "@K!");
+    ui::Descriz(list, "DES_CAU", 20, true, false);
+    hl.answer(window::Answer::Ok);
+    hl.script(event::K_ENTER);
+    hl.script(event::K_ESC);
+    read();
+    EXPECT_EQ(hl.messageBoxes().size(), 2u);
+    EXPECT_EQ(hl.scripted(), 0u);
+}
+
+TEST_F(LookupTest, AnAccountNotOnFileOpensThePartyListAndIsRefusedUnlessOneIsPicked) {
+    makeTable("Q_CLIENT", [](table::WorkArea& w) {
+        row(w, {{"TIPO", "P"}, {"CODICE", "0401"}, {"RAG_SOC", "Ricavi"}});
+    });
+    for (bool pick : {false, true}) {
+        SCOPED_TRACE(pick);
+        base::Value account(padded("9999", 8));
+        std::optional<bool> accepted;
+        list.clear();
+        get::Get& g = get::addGet(list, 2, 10, get::varOf(account), "CODICEC", "@K!");
+        window::StaticText* label = ui::Descriz_cli(std::string("P") + account.text());
+        g.postBlock = [&, label](get::Get& self) {
+            return *(accepted = ui::partyValid(std::string("P") + self.varGet().text(), label));
+        };
+        hl.script(event::K_ENTER);
+        hl.script(pick ? event::K_ENTER : event::K_ESC);  // in the list
+        if (!pick) hl.script(event::K_ESC);               // the field kept: the read left
+        read();
+        EXPECT_EQ(accepted, pick);
+        EXPECT_EQ(account.text(), padded(pick ? "0401" : "9999", 8));
+        EXPECT_EQ(base::Trim(label->caption()), pick ? "Ricavi" : "** Inesistente **");
+    }
+}

@@ -42,7 +42,7 @@ TEST_F(ScreenTest, UMailHandsTheMessageToTheClientOrSaysItCannot) {
     hl.answer(window::Answer::Ok);
     EXPECT_FALSE(ui::UMail("a@b.it", "s", "b", ""));
     ASSERT_EQ(hl.messageBoxes().size(), 1u);
-    EXPECT_EQ(hl.messageBoxes()[0].title, "UMAIL");
+    EXPECT_EQ(hl.messageBoxes()[0].title, "Posta elettronica");
     EXPECT_EQ(hl.messageBoxes()[0].text, "Errore accesso file BAT");
     EXPECT_EQ(hl.messageBoxes()[0].icon, window::Icon::Stop);
     base::setDataFolder({});

@@ -1,5 +1,6 @@
 #include "screen_fixture.hpp"
 
+#include "ui/form_stack.hpp"
 #include "ui/msg.hpp"
 
 using window::Answer;
@@ -54,6 +55,25 @@ TEST_F(ScreenTest, MsgLinesIconPreselectionAndFocus) {
 
     hl.answer(Answer::Ok);
     ui::CACCA("In costruzione");
-    EXPECT_EQ(hl.messageBoxes().back().title, "System");
     EXPECT_EQ(hl.messageBoxes().back().icon, window::Icon::Information);
+}
+
+TEST_F(ScreenTest, ABoxIsNeverTitledWithAnInternalName) {
+    // No screen in front: the menu entry that runs, else the program's name.
+    EXPECT_EQ(ui::clerkTitle("PR72"), "Quivo");
+    {
+        const ui::MenuEntryTitle entry("~Riorganizza archivi");
+        for (const char* internal : {"System", "PR72", "CHECKDBF_CREA", "PR42_IMPORTAZ"})
+            EXPECT_EQ(ui::clerkTitle(internal), "Riorganizza archivi") << internal;
+        // Titles a clerk reads stand.
+        for (const char* readable : {"Rete Occupata", "ATTENZIONE", "", "Campo Data"})
+            EXPECT_EQ(ui::clerkTitle(readable), readable) << readable;
+        // A screen in front gives its own title, without the dash of no season.
+        ui::GForm(" - Movimenti di magazzino", 10, 40, "C");
+        hl.answer(Answer::Ok);
+        ui::CACCA("In costruzione");
+        EXPECT_EQ(hl.messageBoxes().back().title, "Movimenti di magazzino");
+        ui::GForm();
+    }
+    EXPECT_EQ(ui::clerkTitle("System"), "Quivo");
 }

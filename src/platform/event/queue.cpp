@@ -60,6 +60,16 @@ void PostAppEvent(int code, base::Value mp1, base::Value mp2, EventTarget* targe
     state().events.push_back(Event{code, std::move(mp1), std::move(mp2), target});
 }
 
+void PostAppEventFirst(int code, base::Value mp1, base::Value mp2, EventTarget* target) {
+    state().events.push_front(Event{code, std::move(mp1), std::move(mp2), target});
+}
+
+void RetargetKeys(const EventTarget* from, EventTarget* to) {
+    for (Event& e : state().events)
+        if (e.target == from && e.code == E_KEYBOARD && e.mp1.isNumber())
+            e = Event{static_cast<int>(e.mp1.number()), {}, {}, to};
+}
+
 Event AppEvent(std::optional<double> timeoutSeconds) {
     State& s = state();
     const double start = clock().now();

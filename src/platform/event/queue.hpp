@@ -29,6 +29,14 @@ void setPump(Pump* pump);
 // Appends an event at the end of the queue.
 void PostAppEvent(int code, base::Value mp1 = {}, base::Value mp2 = {}, EventTarget* target = nullptr);
 
+// Puts an event before every waiting one.
+void PostAppEventFirst(int code, base::Value mp1 = {}, base::Value mp2 = {}, EventTarget* target = nullptr);
+
+// Hands the keyboard events (E_KEYBOARD) waiting for `from` to `to` as plain
+// key events: keys typed at a part while the window that takes over its
+// keyboard was still opening.
+void RetargetKeys(const EventTarget* from, EventTarget* to);
+
 // Takes the next event, waiting at most `timeoutSeconds` (nullopt: without
 // limit). Due timers run first. On time-out returns the event with code 0.
 // The event taken becomes LastAppEvent(). A wait without limit with neither a

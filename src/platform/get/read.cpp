@@ -417,11 +417,18 @@ bool typeChar(Get& g, int key) {
         g.toDecPos();
         return true;
     }
+    // A field tagged "_full" keeps the focus once full: a character it has no
+    // room for is refused, never typed over its last one or into the next field.
+    const bool keepFull = hasTag(g, "_full");
+    if (keepFull && g.typeOut()) {
+        ringBell();
+        return true;
+    }
     if (readSetting(ReadSet::Insert)) g.insert(c);
     else g.overstrike(c);
     if (g.typeOut()) {
         ringBell();
-        if (!readSetting(ReadSet::Confirm)) g.exitState = GE_ENTER;
+        if (!readSetting(ReadSet::Confirm) && !keepFull) g.exitState = GE_ENTER;
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "platform/qt/qt_widgets.hpp"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -35,6 +36,17 @@ bool postKey(const QKeyEvent& e) {
     int code = keyCode(e);
     if (!code) return false;
     event::Event ev = KeyEvent(code);
+    // A form takes keys only while it is shown: a hidden one gets none, and
+    // the one that has the keyboard comes in front of any window covering it.
+    if (auto* w = dynamic_cast<Window*>(ev.target)) {
+        Form* f = w->kind() == Kind::Form ? static_cast<Form*>(w) : w->form();
+        if (f && !f->visible()) return true;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* fw = dynamic_cast<FormWidget*>(top); fw && &fw->form() == f && !fw->isActiveWindow()) {
+                fw->raise();
+                fw->activateWindow();
+            }
+    }
     event::PostAppEvent(ev.code, ev.mp1, ev.mp2, ev.target);
     return true;
 }
@@ -50,6 +62,25 @@ QColor qc(const Color& c) {
 base::Value cellOf(Form& f, QPoint qtPoint) {
     auto [row, col] = f.cellAt({double(qtPoint.x()), f.size().h - qtPoint.y() - 1});
     return base::Array{row, col};
+}
+
+// The tab page among `clicked` and its sibling pages whose tab holds `pt`
+// (a point of `clicked` in Qt's coordinates), nullptr when no tab does.
+TabPage* tabUnder(TabPage& clicked, QPoint pt) {
+    const QRect at = qtRect(clicked);
+    const QPoint inParent = at.topLeft() + pt;
+    auto holds = [&](TabPage& t) {
+        const QRect r = qtRect(t);
+        const double x = inParent.x() - r.x(), y = inParent.y() - r.y();
+        return y >= 0 && y < t.tabHeight() && x >= r.width() * t.preOffset() / 100 &&
+               x < r.width() * (100 - t.postOffset()) / 100;
+    };
+    if (holds(clicked)) return &clicked;
+    if (Window* parent = clicked.parent())
+        for (const auto& c : parent->children())
+            if (c->kind() == Kind::TabPage && c.get() != &clicked && holds(static_cast<TabPage&>(*c)))
+                return static_cast<TabPage*>(c.get());
+    return nullptr;
 }
 
 } // namespace
@@ -263,8 +294,10 @@ void PaintedPart::paintEvent(QPaintEvent*) {
 void PaintedPart::mousePressEvent(QMouseEvent* e) {
     QPoint pt = e->position().toPoint();
     if (w_.kind() == Kind::TabPage) {
-        auto& t = static_cast<TabPage&>(w_);
-        if (pt.y() < t.tabHeight()) event::PostAppEvent(event::E_ACTIVATE, {}, {}, &w_);
+        // The pages lie one over the other, so the page in front takes every
+        // click: the click is the page's whose tab it falls on.
+        if (TabPage* hit = tabUnder(static_cast<TabPage&>(w_), pt))
+            event::PostAppEvent(event::E_ACTIVATE, {}, {}, hit);
         return;
     }
     if (w_.kind() == Kind::Browse) {

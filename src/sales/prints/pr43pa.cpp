@@ -370,7 +370,7 @@ bool pr43PA() {
         }
     table::WorkArea* h = table::area("Q_FATTUR");
     if (!h || (h->goBottom(), h->eof())) {
-        ui::Msg(kTitle, "Non vi sono fatture in archivio.", "K", "X");
+        ui::Msg(kTitle, "Non vi sono fatture in archivio.", "K", "I");
         return false;
     }
     macro::PrivateScope scope;

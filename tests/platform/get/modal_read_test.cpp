@@ -37,6 +37,21 @@ TEST_F(GetTest, TypedFieldsAreAssignedAndTheReadReportsUpdated) {
     EXPECT_TRUE(get::readStatus().lastStatus.empty());
 }
 
+TEST_F(GetTest, AFullFieldTaggedFullRefusesWhatItCannotStore) {
+    // Three wide: "abcd" typed into the first field.
+    for (bool tagged : {false, true}) {
+        SCOPED_TRACE(tagged);
+        Fields f(2);
+        if (tagged) f.list[0]->cargo = Value(std::string("_full"));
+        hl.type("abcd");
+        hl.script(K_PGDN);
+        get::READMODAL(f.list);
+        EXPECT_EQ(f.vars[0], Value("abc"));
+        // Untagged, the field is left when full and the rest goes on.
+        EXPECT_EQ(f.vars[1], Value(tagged ? "   " : "d  "));
+    }
+}
+
 TEST_F(GetTest, EscapeUndoesTheFieldAndEndsTheRead) {
     Fields f(2);
     hl.type("zz");

@@ -1,0 +1,205 @@
+// Sessions of the real program under a virtual X display over the traps a
+// clerk met on a first working day: a sale typed as a load, the first key of
+// a row cell, codes that are not on file, Return at the end of an invoice's
+// header, and the texts of the boxes a clerk reads.
+#include "e2e/session.hpp"
+#include "platform/base/numbers.hpp"
+
+using namespace e2e;
+using base::Value;
+
+namespace {
+
+// A firm with a warehouse, a VAT code, a payment term, a causal of each kind,
+// a customer and two articles loaded by hand.
+void smallFirm() {
+    appendRow("Q_TABE01", {{"DES_DIT", Value("Ferramenta Bianchi")}, {"NDECIM", Value(2)}, {"MAGAZZ", Value("S")},
+                           {"MAGFAT", Value("S")}, {"NMAG", Value("01")}},
+              true);
+    appendRow("MAGAZZ", {{"NMAG", Value("01")}, {"DES_MAG", Value("Sede")}});
+    appendRow("Q_TABE03", {{"COD_IVA", Value("22")}, {"DES_IVA", Value("Iva 22%")}, {"ALI_IVA", Value(22)}});
+    appendRow("Q_TABE02", {{"COD_PAG", Value("B1")}, {"DES_PAG", Value("Bonifico 30 gg")}, {"TIPOP", Value("B")},
+                           {"NRIM", Value(1)}, {"GG1", Value(30)}});
+    appendRow("Q_CAUVEN", {{"COD_VEN", Value("VE")}, {"DES_VEN", Value("Vendita")}, {"MOV_NEG", Value("S")}});
+    appendRow("Q_CLIENT", {{"TIPO", Value("C")}, {"CODICE", Value("ROSSI")}, {"RAG_SOC", Value("Rossi Srl")},
+                           {"COD_PAG", Value("B1")}});
+    appendRow("Q_ARTICO", {{"COD_ART", Value("VITE06")}, {"DESCRIZ", Value("Vite M6")}, {"PREZZO", Value(0.5)},
+                           {"COD_IVA", Value("22")}});
+    appendRow("Q_MOVMAG", {{"ANNOMAG", Value("2026")}, {"NUM_MAG", Value("000001")}, {"COD_ART", Value("VITE06")},
+                           {"QUANTIT", Value(1000)}, {"NMAG", Value("01")}});
+}
+
+} // namespace
+
+// Magazzino > Movimenti with the sales causal VE (an unload): the 10 typed
+// leave as an unload.
+TEST_F(SessionTest, ASaleTypedInTheMovementEntryUnloads) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    inData(smallFirm);
+    start("e2e_clerk_unload.log");
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+    keys({"alt+m", "m"});
+    ASSERT_TRUE(window(".*- Movimenti di magazzino")) << titles();
+    keys({"Return", "Return"});   // the proposed number: a new movement
+    keys({"Return", "Return"});   // warehouse, date
+    type("C");
+    type("rossi");
+    keys({"Return"});
+    type("VE");                   // the causal's text filled, the focus past it
+    keys({"Return", "Return"});   // no document numbers
+    type("vite06");
+    keys({"Return"});
+    type("10");
+    keys({"Return"});
+    screenshot("e2e_clerk_unload.png");
+    keys({"Next"});
+    keys({"Escape"});
+    ASSERT_TRUE(gone(".*- Movimenti di magazzino")) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+    std::vector<std::vector<std::string>> moves, articles;
+    inData([&] {
+        moves = readTable("Q_MOVMAG", {"NUM_MAG", "COD_VEN", "QUANTIT"});
+        articles = readTable("Q_ARTICO", {"GIACENZ"});
+    });
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(moves[1], (std::vector<std::string>{"000002", "VE", "-10"}));
+    ASSERT_EQ(articles.size(), 1u);
+    EXPECT_EQ(articles[0][0], "990");
+}
+
+// An invoice: Return on the last header field moves into the rows, and the
+// code typed into a row cell keeps its first character.
+TEST_F(SessionTest, AnInvoiceHeaderEndsInTheRowsAndARowCellKeepsItsFirstKey) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    inData(smallFirm);
+    start("e2e_clerk_invoice.log");
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+    keys({"alt+v", "i", "f"});
+    ASSERT_TRUE(window("Inserimento Fatture")) << titles();
+    keys({"Next"});
+    keys({"Return", "Return"});
+    type("rossi");
+    keys({"Return", "Return"});
+    type("VE");
+    for (int i = 0; i < 9; ++i) keys({"Return"});
+    // Charges: their form, typed through to its last field.
+    type("S");
+    ASSERT_TRUE(window("Spese")) << titles();
+    type("2");
+    keys({"Return", "Return"});
+    type("5");
+    keys({"Return", "Return"});
+    ASSERT_TRUE(gone("Spese")) << titles();
+    ASSERT_TRUE(window("Inserimento Fatture")) << titles();
+    keys({"Return"});   // paid
+    screenshot("e2e_clerk_invoice_header_end.png");
+    keys({"Return"});   // the last header field: into the rows
+    std::this_thread::sleep_for(1s);
+    screenshot("e2e_clerk_invoice_after_return.png");
+    keys({"ctrl+Insert", "Return"});
+    type("VITE06");
+    keys({"Return", "Right", "Right", "Return"});
+    type("3");
+    keys({"Return"});
+    std::this_thread::sleep_for(1s);
+    screenshot("e2e_clerk_invoice_rows.png");
+    keys({"Escape"});  // out of the rows: "Salvo i dati modificati?", Si'
+    ASSERT_TRUE(window("Uscita Editing")) << titles();
+    keys({"Left", "Left", "space"});
+    std::this_thread::sleep_for(5s);
+    screenshot("e2e_clerk_invoice_saved.png");
+    ASSERT_TRUE(escapeFrom("Inserimento Fatture")) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+    std::vector<std::vector<std::string>> lines;
+    inData([&] { lines = readTable("Q_RIFATT", {"COD_ART", "QUANTIT"}); });
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(base::Trim(lines[0][0]), "VITE06");
+    EXPECT_EQ(lines[0][1], "3");
+    std::vector<std::vector<std::string>> headers;
+    inData([&] { headers = readTable("Q_FATTUR", {"SPESEBA", "SPESETR"}); });
+    ASSERT_EQ(headers.size(), 1u);
+    EXPECT_EQ(headers[0], (std::vector<std::string>{"2", "5"}));
+}
+
+// A quote: the header typed through (its additional data shown over it while
+// it takes keys), then a row by the keys that type an invoice's row.
+TEST_F(SessionTest, AQuoteTakesItsRowByTheInvoicesKeys) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    inData(smallFirm);
+    start("e2e_clerk_quote.log");
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+    keys({"alt+v", "p", "p"});
+    ASSERT_TRUE(window(".*Inserimento Preventivi.*")) << titles();
+    keys({"Next"});
+    keys({"Return", "Return"});   // date, kind
+    type("rossi");
+    keys({"Return"});
+    std::this_thread::sleep_for(1s);
+    screenshot("e2e_clerk_quote_header.png");
+    for (int i = 0; i < 7; ++i) keys({"Return"});
+    std::this_thread::sleep_for(1s);
+    screenshot("e2e_clerk_quote_subform.png");
+    ASSERT_TRUE(window("Dati aggiuntivi Preventivo.*", 20s)) << titles();
+    keys({"Escape"});
+    ASSERT_TRUE(gone("Dati aggiuntivi Preventivo.*", 20s)) << titles();
+    ASSERT_TRUE(window(".*Inserimento Preventivi.*")) << titles();
+    keys({"Return"});
+    std::this_thread::sleep_for(1s);
+    screenshot("e2e_clerk_quote_rows_entered.png");
+    keys({"ctrl+Insert", "Return"});
+    type("VITE06");
+    keys({"Return", "Right", "Right", "Return"});
+    type("3");
+    keys({"Return"});
+    std::this_thread::sleep_for(1s);
+    screenshot("e2e_clerk_quote_rows.png");
+    keys({"Escape"});
+    std::this_thread::sleep_for(2s);
+    screenshot("e2e_clerk_quote_leave.png");
+    keys({"Left", "Left", "space"});
+    std::this_thread::sleep_for(3s);
+    ASSERT_TRUE(escapeFrom(".*Inserimento Preventivi.*")) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+    std::vector<std::vector<std::string>> lines, headers;
+    inData([&] {
+        lines = readTable("Q_RIPRE", {"COD_ART", "UNIMIS", "QUANTIT"});
+        headers = readTable("Q_PREV", {"COD_AGE", "RIFERIM"});
+    });
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(base::Trim(lines[0][0]), "VITE06");
+    EXPECT_EQ(base::Trim(lines[0][1]), "");
+    EXPECT_EQ(lines[0][2], "3");
+}
+
+// The configuration: a click on a tab shows that tab's page.
+TEST_F(SessionTest, AClickOnATabOfTheConfigurationShowsItsPage) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    start("e2e_clerk_config.log");
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+    // Servizi > Admin > Impostazione.
+    keys({"alt+s", "Down", "Down", "Down", "Down", "Down", "Down", "Right", "i", "Return"});
+    ASSERT_TRUE(window("Configurazione")) << titles();
+    std::this_thread::sleep_for(1s);
+    screenshot("e2e_clerk_config_first.png");
+    const std::vector<std::string> ids = windows("Configurazione");
+    ASSERT_FALSE(ids.empty());
+    // "Generale", the middle one of the three tabs over the pages.
+    screen_->xdo({"mousemove", "--window", ids.back(), "340", "23", "click", "1"});
+    std::this_thread::sleep_for(2s);
+    screenshot("e2e_clerk_config_clicked.png");
+    ASSERT_TRUE(window("Configurazione")) << titles();
+    // Its first field is the company's name.
+    type("Ditta del clic");
+    keys({"Return"});
+    keys({"Next"});                 // "Confermi le Operazioni?": Si'
+    std::this_thread::sleep_for(2s);
+    keys({"Return"});
+    std::this_thread::sleep_for(2s);
+    keys({"Return"});               // "Configurazione aggiornata."
+    ASSERT_TRUE(gone("Configurazione")) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+    std::vector<std::vector<std::string>> company;
+    inData([&] { company = readTable("Q_TABE01", {"DES_DIT"}); });
+    ASSERT_EQ(company.size(), 1u);
+    EXPECT_EQ(base::Trim(company[0][0]), "Ditta del clic");
+}
