@@ -10,6 +10,7 @@
 #include "platform/base/numbers.hpp"
 #include "platform/table/workspace.hpp"
 #include "sales/schedule_fixture.hpp"
+#include "support/interleaved.hpp"
 #include "support/workstations.hpp"
 #include "ui/form_stack.hpp"
 
@@ -149,7 +150,8 @@ TEST_F(BatchPostingTest, PostsEachInvoiceOfTheChosenYearAndRangeOnceDatedByTheRe
 
 TEST_F(BatchPostingTest, ARowHeldElsewhereStopsThePostingWithThatInvoiceUntouchedAndSaysSo) {
     table::closeAll();
-    testsupport::LockHolder other("Q_RIFATT", 5);  // the last row of 2024/000001
+    // The last row of 2024/000001, wherever the fixture stored it.
+    testsupport::LockHolder other("Q_RIFATT", testsupport::recordOfKey("Q_RIFATT", 1, "2024000001  4"));
     ASSERT_TRUE(other.locked());
     form("2024", "1", "3", "31012024");
     keys({K_ESC});  // the lock's retries given up
