@@ -187,6 +187,8 @@ bool postDocumentStock(const DocumentProfile& p, const DocumentContext& ctx) {
     }
 
     stock::MovementPosting m;
+    // Each article is summed once, after the whole document is written.
+    m.deferRecompute = true;
     if (!stock::removeDocumentMovements(m, year, p.zz, number)) {
         ui::Msg(kTitle, "L'aggiornamento dello magazzino NON e' riuscito.;Si prega di riprovare piu' avanti.", "K",
                 "!");
@@ -223,8 +225,12 @@ bool postDocumentStock(const DocumentProfile& p, const DocumentContext& ctx) {
         }
     }
     stock::endDocumentPosting();
+    if (!failed) stock::recomputeDeferred(m);
     if (failed) {
         const bool back = restore(old, year + p.zz + number);
+        // Put back, every article touched was summed again; otherwise the
+        // movements stand as far as they were written.
+        if (!back) stock::recomputeDeferred(m, false);
         ui::Msg(kTitle,
                 "L'aggiornamento dello magazzino NON e' riuscito:;il movimento dell'" + rowText(*failed) +
                     ";non e' stato registrato (archivio occupato o numerazione esaurita).;;" +

@@ -4,9 +4,10 @@
 // movements in Q_MOVMAG are an image of its article rows at its last save.
 // Each posting throws the old image away and posts the document again as it
 // stands, on the stock engine's protocol (stock/posting.hpp): the old
-// movements are deleted keeping their record slots, their articles
-// recomputed, then every article row goes through AggMag, which explodes
-// bills of materials and reuses the old slots before it appends.
+// movements are deleted keeping their record slots, then every article row
+// goes through AggMag, which explodes bills of materials and reuses the old
+// slots before it appends; last, every article of the old and the new
+// movements is recomputed once.
 //
 // A posting is whole or nothing: when it cannot be carried through (a bill of
 // materials that leads back to its own article, a movement lock or append

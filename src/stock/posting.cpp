@@ -11,6 +11,7 @@
 #include "platform/table/workspace.hpp"
 #include "stock/movement.hpp"
 #include "stock/ricagia.hpp"
+#include "stock/warehouses.hpp"
 #include "ui/msg.hpp"
 #include "ui/table_access.hpp"
 
@@ -96,6 +97,12 @@ bool explode(MovementPosting& p, const std::string& code, double factor, masters
     return result;
 }
 
+// Notes article `code` (padded to 20) once in `list`.
+void noteArticle(std::vector<std::string>& list, std::string_view code) {
+    const std::string article = base::Padr(code, masters::kArticleCodeWidth);
+    if (std::find(list.begin(), list.end(), article) == list.end()) list.push_back(article);
+}
+
 } // namespace
 
 bool removeDocumentMovements(MovementPosting& p, std::string_view annomag, std::string_view zz,
@@ -127,9 +134,22 @@ bool removeDocumentMovements(MovementPosting& p, std::string_view annomag, std::
     p.tiporeg = "A";
     for (const std::string& art : articles) {
         p.cod_art = art;
-        Ricagia(art, false);
+        if (p.deferRecompute)
+            noteArticle(p.removedArticles, art);
+        else
+            Ricagia(art, false);
     }
     return true;
+}
+
+void recomputeDeferred(MovementPosting& p, bool alert) {
+    const WarehouseFlags flags = WarehouseFlags::load();
+    for (const std::string& art : p.removedArticles)
+        if (std::find(p.movedArticles.begin(), p.movedArticles.end(), art) == p.movedArticles.end())
+            Ricagia(art, flags, false);
+    for (const std::string& art : p.movedArticles) Ricagia(art, flags, alert);
+    p.removedArticles.clear();
+    p.movedArticles.clear();
 }
 
 void endDocumentPosting() {
@@ -187,7 +207,10 @@ bool Cremov(MovementPosting& p, std::string_view xCodArt, double nConsumo) {
     // other workstation waits on this table while the warnings show.
     w.unlock();
 
-    Ricagia(p.cod_art, true);
+    if (p.deferRecompute)
+        noteArticle(p.movedArticles, p.cod_art);
+    else
+        Ricagia(p.cod_art, true);
     ui::GSelect("Q_MOVMAG");
     return true;
 }

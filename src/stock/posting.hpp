@@ -14,7 +14,8 @@
 //      and the row fields (consumo 1) and call AggMag(p, p.cod_art, 1); a false
 //      result (a lock or an append given up) stops the posting of the
 //      remaining rows, and the caller puts the old movements back;
-//   3. endDocumentPosting.
+//   3. endDocumentPosting, then recomputeDeferred when the posting deferred
+//      its recomputations (deferRecompute).
 // The movements of a re-posted document take its old slots first (same years
 // and numbers), and only those beyond the old count are appended with new
 // numbers; slots left over stay deleted.
@@ -54,6 +55,12 @@ struct MovementPosting {
     std::string xcausale;
     // Record numbers of the document's previous movements, reused in order.
     std::deque<std::uint32_t> aRigheMag;
+    // When set, removeDocumentMovements and Cremov recompute no article: they
+    // note it (each once, in the order first met) and recomputeDeferred sums
+    // every one once after the whole document is written.
+    bool deferRecompute = false;
+    std::vector<std::string> removedArticles;  // of the movements deleted
+    std::vector<std::string> movedArticles;    // of the movements written
 };
 
 // Deletes every movement of the document annomag + zz + num_bol (tag 2 of
@@ -67,6 +74,11 @@ bool removeDocumentMovements(MovementPosting& p, std::string_view annomag, std::
 
 // The end of a posting: Q_MOVMAG's scope is cleared and its locks released.
 void endDocumentPosting();
+
+// The recomputations a deferring posting left: every article noted once,
+// those only removed first and without warnings, then the moved ones in the
+// order first moved, with warnings when `alert`. The notes are cleared.
+void recomputeDeferred(MovementPosting& p, bool alert = true);
 
 // Cremov: writes one movement of article xCodArt with factor nConsumo from p:
 // sets p.cod_art, p.tiporeg "A" and p.consumo; takes the causal text of the kind

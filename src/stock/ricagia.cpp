@@ -49,6 +49,10 @@ void writeArticleStock(const masters::StockFigures& f) {
 
 bool Ricagia(std::string_view tiporeg, std::string_view cod_art, bool lAlert) {
     if (tiporeg != "A") return true;
+    return Ricagia(cod_art, WarehouseFlags::load(), lAlert);
+}
+
+bool Ricagia(std::string_view cod_art, const WarehouseFlags& flags, bool lAlert) {
     const std::string code = base::Padr(cod_art, masters::kArticleCodeWidth);
     if (!ui::GSelect("Q_ARTICO")) return true;
     table::WorkArea& w = *table::current();
@@ -62,7 +66,7 @@ bool Ricagia(std::string_view tiporeg, std::string_view cod_art, bool lAlert) {
     const auto& held = w.lockList();
     const bool heldBefore = w.fileLocked() || std::find(held.begin(), held.end(), rec) != held.end();
     if (!ui::NetFunz("RLOCK")) return true;
-    const masters::StockFigures f = articleStock(code);
+    const masters::StockFigures f = articleStock(code, flags);
     ui::GSelect("Q_ARTICO");
     writeArticleStock(f);
     const double scomin = w.fieldGet("SCOMIN").number();

@@ -40,5 +40,7 @@ void writeArticleStock(const masters::StockFigures& f);
 bool Ricagia(std::string_view tiporeg, std::string_view cod_art, bool lAlert = true);
 // The same for an article row ("A").
 inline bool Ricagia(std::string_view cod_art, bool lAlert = true) { return Ricagia("A", cod_art, lAlert); }
+// The same with the warehouses' flags already read (many articles in a row).
+bool Ricagia(std::string_view cod_art, const WarehouseFlags& flags, bool lAlert);
 
 } // namespace stock

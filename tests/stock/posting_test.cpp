@@ -164,6 +164,25 @@ TEST_F(PostingTest, ReSavingADocumentReusesItsSlotsInTagOrder) {
     }
 }
 
+// A deferring posting sums each article once, after the whole document: the
+// same figures as one sum per movement, an article told once, and an article
+// whose movement went summed without a warning.
+TEST_F(PostingTest, ADeferredPostingSumsEachArticleOnceAfterTheWholeDocument) {
+    makeTable("Q_ARTICO", {article("A"), article("B"), article("C")});
+    appendRows("Q_MOVMAG", {movement("2026", "000001", "A", 1), movement("2026", "000002", "C", 10)});
+    answerOk(3);
+    ASSERT_TRUE(postDocument("4", "000050", {{"C", 12}}, "S", true));  // C goes negative
+    EXPECT_EQ(n(articleRow("C"), "GIACENZ"), -2);
+    ASSERT_TRUE(postDocument("4", "000050", {{"A", 2}, {"B", 1}, {"A", 2}}, "S", true));
+    std::vector<std::string> told;
+    for (const auto& b : hl.messageBoxes()) told.push_back(b.text);
+    EXPECT_EQ(told, (std::vector<std::string>{"Art. " + code("C") + "\r\nEsistenza negativa!",
+                                              "Art. " + code("A") + "\r\nEsistenza negativa!",
+                                              "Art. " + code("B") + "\r\nEsistenza negativa!"}));
+    const std::map<std::string, double> stock = {{"A", -3}, {"B", -1}, {"C", 10}};
+    for (const auto& [art, giacenz] : stock) EXPECT_EQ(n(articleRow(art), "GIACENZ"), giacenz) << art;
+}
+
 TEST_F(PostingTest, PriceNettedInCascadeAndTheFieldsOfEachKind) {
     makeTable("Q_ARTICO", {article("A")});
     answerOk(8);  // negative stock warnings

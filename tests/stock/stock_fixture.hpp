@@ -62,7 +62,7 @@ protected:
     // A document's stock posting as the document subsystems run it: old
     // movements removed, each article row posted, the posting closed.
     bool postDocument(const std::string& zz, const std::string& num, const std::vector<DocRow>& rows,
-                      const std::string& magazz = "S") {
+                      const std::string& magazz = "S", bool defer = false) {
         std::vector<std::string> articles;
         for (const DocRow& r : rows)
             if (r.tiporeg == "A") articles.push_back(r.art);
@@ -71,6 +71,7 @@ protected:
             return false;   // posted whole or not at all
         }
         stock::MovementPosting p;
+        p.deferRecompute = defer;
         if (!stock::removeDocumentMovements(p, "2026", zz, num)) return false;
         bool ok = true;
         int item = 0;
@@ -102,6 +103,7 @@ protected:
             }
         }
         stock::endDocumentPosting();
+        if (ok && defer) stock::recomputeDeferred(p);
         table::closeAll();
         return ok;
     }
