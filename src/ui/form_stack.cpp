@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/base/strings.hpp"
+#include "platform/macro/variables.hpp"
 #include "platform/window/form.hpp"
 #include "platform/window/static_text.hpp"
 #include "platform/window/toolkit.hpp"
@@ -92,6 +93,16 @@ bool GInfo(std::optional<std::string_view> cProc, std::optional<std::string_view
     if (window::Window* w = window::AppWindow())
         w->setCargo(base::Array{proc, info, print});
     return true;
+}
+
+std::string seasonTitle(std::string_view tail) {
+    const base::Value* stag = macro::findVariable("sys_stag");
+    std::string head = base::Trim(stag && stag->isText() ? stag->text() : std::string());
+    if (head.empty()) head = base::Alltrim(sysDitta());
+    if (!head.empty()) return head + std::string(tail);
+    std::string_view rest = tail;
+    if (rest.substr(0, 3) == " - ") rest.remove_prefix(3);
+    return std::string(rest);
 }
 
 bool GForm(std::optional<std::string_view> cTitle, std::optional<int> alt, std::optional<int> larg,

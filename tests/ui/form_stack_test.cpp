@@ -99,3 +99,20 @@ TEST_F(ScreenTest, WaitFormStaysOnTopWhileTheCallerKeepsDrawing) {
     EXPECT_EQ(ui::topForm(), own);
     EXPECT_EQ(window::AppWindow(), own);
 }
+
+TEST_F(ScreenTest, ASeasonScreensTitleNamesTheSeasonElseTheFirm) {
+    struct Case {
+        const char* stag;
+        const char* ditta;
+        const char* title;
+    };
+    for (const Case& c : {Case{"", "Rossi srl      ", "Rossi srl - Ordini Clienti"},
+                          Case{"24E", "Rossi srl", "24E - Ordini Clienti"},
+                          Case{"   ", "", "Ordini Clienti"}}) {
+        macro::setPublic("sys_stag", std::string(c.stag));
+        macro::setPublic("sys_ditta", std::string(c.ditta));
+        ASSERT_TRUE(ui::GForm(ui::seasonTitle(" - Ordini Clienti"), 10, 40, "C"));
+        EXPECT_EQ(form().title(), c.title) << c.stag << "/" << c.ditta;
+        ui::GForm();
+    }
+}
