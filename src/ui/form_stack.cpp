@@ -1,5 +1,6 @@
 #include "ui/form_stack.hpp"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -111,9 +112,11 @@ bool GForm(std::optional<std::string_view> cTitle, std::optional<int> alt, std::
     const std::string colors = defColor();
     const window::Size desk = window::DesktopSize();
     FormLayout layout{desk.w, desk.h, defFontWidth(), defFontHeight()};
+    if (const window::Window* main = sysWindow().main)
+        layout.lowestBottom = std::max(layout.lowestBottom, main->pos().y + kStatusBarHeight);
 
     const std::string title = cTitle ? std::string(*cTitle) : "GForm";
-    const int rows = alt ? *alt : defaultFormRows(layout);
+    const int rows = std::min(alt ? *alt : defaultFormRows(layout), maxFormRows(layout));
     const int cols = larg ? *larg : defaultFormCols(layout);
     const std::string code = cPosiz ? std::string(*cPosiz) : "L";
 

@@ -77,7 +77,7 @@ TEST_F(ScreenTest, EmptyArgumentsTakeEveryDefault) {
     EXPECT_EQ(form().title(), "GForm");
     EXPECT_EQ(form().rows(), 41);   // INT((768 - 76) / 16) - 2
     EXPECT_EQ(form().cols(), 124);  // 1024 / 8 - 4
-    EXPECT_EQ(form().pos(), (window::Point{16, 50}));  // "L", lifted to the bottom edge
+    EXPECT_EQ(form().pos(), (window::Point{16, 78}));  // "L", lifted onto the status bar (main at 60, bar 18)
 }
 
 TEST_F(ScreenTest, WaitFormStaysOnTopWhileTheCallerKeepsDrawing) {
@@ -88,7 +88,7 @@ TEST_F(ScreenTest, WaitFormStaysOnTopWhileTheCallerKeepsDrawing) {
     window::Form* wait = ui::topForm();
     ASSERT_NE(wait, own);
     EXPECT_EQ(wait->title(), "ATTENDERE!");
-    EXPECT_EQ(wait->pos(), (window::Point{8, 50}));  // "D": 48 lifted to 50
+    EXPECT_EQ(wait->pos(), (window::Point{8, 78}));  // "D": lifted onto the status bar
     EXPECT_EQ(wait->pointer(), window::Pointer::Wait);
     auto texts = headless::Headless::recording(*wait).callsOf(Op::Text);
     ASSERT_EQ(texts.size(), 1u);
@@ -115,4 +115,12 @@ TEST_F(ScreenTest, ASeasonScreensTitleNamesTheSeasonElseTheFirm) {
         EXPECT_EQ(form().title(), c.title) << c.stag << "/" << c.ditta;
         ui::GForm();
     }
+}
+
+TEST_F(ScreenTest, AFormNeverCoversTheStatusBarNorPassesTheScreensTop) {
+    // The main window stands at y = 60: its status bar reaches 78.
+    ASSERT_TRUE(ui::GForm("Ordini", 60, 100, "L"));
+    EXPECT_EQ(form().pos().y, 78);
+    EXPECT_EQ(form().rows(), 41);  // INT((768 - 78 - 26) / 16)
+    ui::GForm();
 }
