@@ -267,7 +267,7 @@ bool orderEntry(const OrderKind& k) {
         table::current()->setOrder(1);
         table::current()->goTop();
     }
-    ui::GForm(shell::sysText("sys_stag") + k.title, {}, 113, "L");
+    ui::GForm(ui::seasonTitle(k.title), {}, 113, "L");
     ui::GInfo(k.program, k.info);
     ctx.CurWindow = ui::currentForm();
     for (;;) {

@@ -247,7 +247,7 @@ bool pr61() {
         table::current()->setOrder(1);
         table::current()->goTop();
     }
-    ui::GForm(shell::sysText("sys_stag") + " - Inserimento Preventivi/Proforma", {}, 125, "L");
+    ui::GForm(ui::seasonTitle(" - Inserimento Preventivi/Proforma"), {}, 125, "L");
     ui::GInfo("PR61", "Inserimento Preventivi/Proforma");
     ctx.CurWindow = ui::currentForm();
     for (;;) {

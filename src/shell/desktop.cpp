@@ -104,7 +104,7 @@ window::Form* StatusBar() {
     if (!main) return nullptr;
     const double W = main->size().w;
     const window::Font label = window::parseCompoundFont("8.Helv");
-    auto* bar = main->add<window::StaticText>(window::Rect{0, 0, W, 18}, window::StaticType::RaisedBox);
+    auto* bar = main->add<window::StaticText>(window::Rect{0, 0, W, ui::kStatusBarHeight}, window::StaticType::RaisedBox);
     bar->setColors(window::Color::system(-18), window::Color::system(-25));
     auto panel = [&](double x, double w) {
         auto* box = bar->add<window::StaticText>(window::Rect{x, 2, w, 14}, window::StaticType::RecessedBox);

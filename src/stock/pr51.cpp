@@ -450,7 +450,7 @@ bool pr51(std::optional<std::string> warehouse) {
     w.setOrder(kMovByNumber);
     w.goTop();
 
-    ui::GForm(textVar("sys_stag") + kTitle, 32, 114, "L");
+    ui::GForm(ui::seasonTitle(kTitle), 32, 114, "L");
     for (;;) {
         if (!e.lEdit) {
             const int key = keyForm(e);

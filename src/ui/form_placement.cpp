@@ -13,6 +13,10 @@ int defaultFormCols(const FormLayout& l) {
     return static_cast<int>(std::floor(l.desktopWidth / l.cellWidth)) - 4;
 }
 
+int maxFormRows(const FormLayout& l) {
+    return static_cast<int>(std::floor((l.desktopHeight - l.lowestBottom - 26) / l.cellHeight));
+}
+
 FormPoint formPosition(std::string_view code, int rows, int cols, const FormLayout& l,
                        const OpenerFrame& opener) {
     const double hd = l.desktopHeight, wd = l.desktopWidth;
@@ -56,7 +60,7 @@ FormPoint formPosition(std::string_view code, int rows, int cols, const FormLayo
     }
     if (p.x + cols * fw + 8 > wd)
         p.x = wd - cols * fw - 8;
-    p.y = std::max(50.0, p.y);
+    p.y = std::max(l.lowestBottom, p.y);
     return p;
 }
 

@@ -28,6 +28,7 @@ struct FormLayout {
     double desktopHeight = 0;  // Hd
     double cellWidth = 0;      // DEF_FONTWIDTH
     double cellHeight = 0;     // DEF_FONTHEIGHT
+    double lowestBottom = 50;  // no form goes below: the top of the desktop's status bar
 };
 
 struct FormPoint {
@@ -45,8 +46,12 @@ int defaultFormCols(const FormLayout& l);
 // desktop, "B" low in the opener, "L" top left of the desktop, "M" top left of
 // the opener, "R" beside the opener on its right. Any other code is placed as "L".
 // A form that would pass the desktop's right edge (with 8 pixels to spare) is
-// moved left until it fits; a form whose bottom would lie below y = 50 is lifted
-// to 50. Divisions are not rounded.
+// moved left until it fits; a form whose bottom would lie below lowestBottom is
+// lifted to it, so it never covers the status bar. Divisions are not rounded.
+// The most rows a form may have to fit between the status bar and the top of
+// the screen with its title bar (26 pixels).
+int maxFormRows(const FormLayout& l);
+
 FormPoint formPosition(std::string_view code, int rows, int cols, const FormLayout& l,
                        const OpenerFrame& opener);
 

@@ -1,9 +1,11 @@
 #include "ui/form_stack.hpp"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
 #include "platform/base/strings.hpp"
+#include "platform/macro/variables.hpp"
 #include "platform/window/form.hpp"
 #include "platform/window/static_text.hpp"
 #include "platform/window/toolkit.hpp"
@@ -94,15 +96,27 @@ bool GInfo(std::optional<std::string_view> cProc, std::optional<std::string_view
     return true;
 }
 
+std::string seasonTitle(std::string_view tail) {
+    const base::Value* stag = macro::findVariable("sys_stag");
+    std::string head = base::Trim(stag && stag->isText() ? stag->text() : std::string());
+    if (head.empty()) head = base::Alltrim(sysDitta());
+    if (!head.empty()) return head + std::string(tail);
+    std::string_view rest = tail;
+    if (rest.substr(0, 3) == " - ") rest.remove_prefix(3);
+    return std::string(rest);
+}
+
 bool GForm(std::optional<std::string_view> cTitle, std::optional<int> alt, std::optional<int> larg,
            std::optional<std::string_view> cPosiz) {
     window::Window* w = window::AppWindow();
     const std::string colors = defColor();
     const window::Size desk = window::DesktopSize();
     FormLayout layout{desk.w, desk.h, defFontWidth(), defFontHeight()};
+    if (const window::Window* main = sysWindow().main)
+        layout.lowestBottom = std::max(layout.lowestBottom, main->pos().y + kStatusBarHeight);
 
     const std::string title = cTitle ? std::string(*cTitle) : "GForm";
-    const int rows = alt ? *alt : defaultFormRows(layout);
+    const int rows = std::min(alt ? *alt : defaultFormRows(layout), maxFormRows(layout));
     const int cols = larg ? *larg : defaultFormCols(layout);
     const std::string code = cPosiz ? std::string(*cPosiz) : "L";
 

@@ -4,6 +4,7 @@
 // makes the new form current; closing gives both back. Each window's cargo is
 // {help key, info text, print key}. GUI thread only.
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/base/value.hpp"
@@ -24,6 +25,12 @@ namespace ui {
 // Returns true.
 bool GForm(std::optional<std::string_view> cTitle, std::optional<int> alt = {}, std::optional<int> larg = {},
            std::optional<std::string_view> cPosiz = {});
+
+// The title of a screen that names the current season before its own text
+// (tail, " - Ordini Clienti"): the season (sys_stag) when one is chosen, else
+// the firm's name (sys_ditta, trimmed); with neither, the text alone without
+// its leading " - ".
+std::string seasonTitle(std::string_view tail);
 
 // GForm(): closes the top form of the stack, whatever window is current: its
 // children go, it is made modeless and destroyed, and the window and focus of its

@@ -57,6 +57,8 @@ void setSysOPS(window::PresSpace* page);
 
 // sys_window: the status bar's panels, which GInfo writes. The shell sets them
 // when it builds the status bar; until then GInfo writes no caption.
+// The status bar lies along the bottom of the main window's cells, this high.
+constexpr double kStatusBarHeight = 18;
 struct StatusPanels {
     window::Window* main = nullptr;
     window::StaticText* user = nullptr;

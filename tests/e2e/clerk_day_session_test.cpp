@@ -39,7 +39,7 @@ TEST_F(SessionTest, ASaleTypedInTheMovementEntryUnloads) {
     start("e2e_clerk_unload.log");
     ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
     keys({"alt+m", "m"});
-    ASSERT_TRUE(window(".*- Movimenti di magazzino")) << titles();
+    ASSERT_TRUE(window(".*Movimenti di magazzino")) << titles();
     keys({"Return", "Return"});   // the proposed number: a new movement
     keys({"Return", "Return"});   // warehouse, date
     type("C");
@@ -54,7 +54,7 @@ TEST_F(SessionTest, ASaleTypedInTheMovementEntryUnloads) {
     screenshot("e2e_clerk_unload.png");
     keys({"Next"});
     keys({"Escape"});
-    ASSERT_TRUE(gone(".*- Movimenti di magazzino")) << titles();
+    ASSERT_TRUE(gone(".*Movimenti di magazzino")) << titles();
     ASSERT_NO_FATAL_FAILURE(quit());
     std::vector<std::vector<std::string>> moves, articles;
     inData([&] {

@@ -21,7 +21,7 @@ TEST_F(SessionTest, LoadOfAnArticleThroughTheMovementEntry) {
 
     // Magazzino > Movimenti di magazzino, by its letter.
     keys({"alt+m", "m"});
-    ASSERT_TRUE(window(".*- Movimenti di magazzino")) << "movement entry not shown: " << titles();
+    ASSERT_TRUE(window(".*Movimenti di magazzino")) << "movement entry not shown: " << titles();
     // The key: the year and the proposed number kept.
     keys({"Return", "Return"});
     // Warehouse and date as proposed; the supplier; the loading causal fills
@@ -39,7 +39,7 @@ TEST_F(SessionTest, LoadOfAnArticleThroughTheMovementEntry) {
     screenshot("e2e_movement.png");
     keys({"Next"});
     keys({"Escape"});
-    ASSERT_TRUE(gone(".*- Movimenti di magazzino")) << titles();
+    ASSERT_TRUE(gone(".*Movimenti di magazzino")) << titles();
     ASSERT_NO_FATAL_FAILURE(quit());
 
     std::vector<std::vector<std::string>> moves, articles;

@@ -61,3 +61,17 @@ TEST(FormPlacement, DefaultSizeFillsTheDesktop) {
     EXPECT_EQ(ui::defaultFormRows({800, 600, 7, 15}), 32);   // INT(524 / 15) - 2
     EXPECT_EQ(ui::defaultFormCols({800, 600, 7, 15}), 110);  // INT(114.28) - 4
 }
+
+TEST(FormPlacement, ADocumentWindowStaysAboveTheStatusBar) {
+    // 1280 x 1024: the main window stands at y = 40, its status bar reaches 58.
+    ui::FormLayout desk{1280, 1024, 8, 16};
+    desk.lowestBottom = 40 + 18;
+    const int rows = ui::defaultFormRows(desk);
+    EXPECT_EQ(rows, 57);  // 912 pixels
+    EXPECT_LE(rows, ui::maxFormRows(desk));
+    const ui::FormPoint at = ui::formPosition("L", rows, 113, desk, {});
+    EXPECT_EQ(at.y, 58);                      // lifted off the status bar
+    EXPECT_LE(at.y + rows * 16 + 26, 1024);   // its title bar still on the screen
+    // A form asked taller than the screen is cut to what fits.
+    EXPECT_EQ(ui::maxFormRows(desk), 58);     // INT((1024 - 58 - 26) / 16)
+}

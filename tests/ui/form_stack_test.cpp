@@ -77,7 +77,7 @@ TEST_F(ScreenTest, EmptyArgumentsTakeEveryDefault) {
     EXPECT_EQ(form().title(), "GForm");
     EXPECT_EQ(form().rows(), 41);   // INT((768 - 76) / 16) - 2
     EXPECT_EQ(form().cols(), 124);  // 1024 / 8 - 4
-    EXPECT_EQ(form().pos(), (window::Point{16, 50}));  // "L", lifted to the bottom edge
+    EXPECT_EQ(form().pos(), (window::Point{16, 78}));  // "L", lifted onto the status bar (main at 60, bar 18)
 }
 
 TEST_F(ScreenTest, WaitFormStaysOnTopWhileTheCallerKeepsDrawing) {
@@ -88,7 +88,7 @@ TEST_F(ScreenTest, WaitFormStaysOnTopWhileTheCallerKeepsDrawing) {
     window::Form* wait = ui::topForm();
     ASSERT_NE(wait, own);
     EXPECT_EQ(wait->title(), "ATTENDERE!");
-    EXPECT_EQ(wait->pos(), (window::Point{8, 50}));  // "D": 48 lifted to 50
+    EXPECT_EQ(wait->pos(), (window::Point{8, 78}));  // "D": lifted onto the status bar
     EXPECT_EQ(wait->pointer(), window::Pointer::Wait);
     auto texts = headless::Headless::recording(*wait).callsOf(Op::Text);
     ASSERT_EQ(texts.size(), 1u);
@@ -98,4 +98,29 @@ TEST_F(ScreenTest, WaitFormStaysOnTopWhileTheCallerKeepsDrawing) {
     ui::Elincoff();
     EXPECT_EQ(ui::topForm(), own);
     EXPECT_EQ(window::AppWindow(), own);
+}
+
+TEST_F(ScreenTest, ASeasonScreensTitleNamesTheSeasonElseTheFirm) {
+    struct Case {
+        const char* stag;
+        const char* ditta;
+        const char* title;
+    };
+    for (const Case& c : {Case{"", "Rossi srl      ", "Rossi srl - Ordini Clienti"},
+                          Case{"24E", "Rossi srl", "24E - Ordini Clienti"},
+                          Case{"   ", "", "Ordini Clienti"}}) {
+        macro::setPublic("sys_stag", std::string(c.stag));
+        macro::setPublic("sys_ditta", std::string(c.ditta));
+        ASSERT_TRUE(ui::GForm(ui::seasonTitle(" - Ordini Clienti"), 10, 40, "C"));
+        EXPECT_EQ(form().title(), c.title) << c.stag << "/" << c.ditta;
+        ui::GForm();
+    }
+}
+
+TEST_F(ScreenTest, AFormNeverCoversTheStatusBarNorPassesTheScreensTop) {
+    // The main window stands at y = 60: its status bar reaches 78.
+    ASSERT_TRUE(ui::GForm("Ordini", 60, 100, "L"));
+    EXPECT_EQ(form().pos().y, 78);
+    EXPECT_EQ(form().rows(), 41);  // INT((768 - 78 - 26) / 16)
+    ui::GForm();
 }
