@@ -92,18 +92,20 @@ std::string readAll(table::File& f) {
 
 std::string shownKey(const std::string& key) { return base::Trim(key.substr(0, 4)) + "/" + key.substr(4); }
 
-// Journal headers that an append left blank (no year, no number) and nobody
-// holds: they go.
-void dropBlankJournalHeaders() {
-    if (!std::filesystem::exists(table::resolveFile("Q_IVA", ".DBF")) || !ui::GSelect("Q_IVA")) return;
+// Records that an append left blank (no year, no number: the journal's
+// headers, the invoice rows a kill cut before their key was written) and
+// nobody holds: they belong to no document, so they go.
+void dropBlankRecords(const char* alias, const char* yearField, const char* numberField) {
+    if (!std::filesystem::exists(table::resolveFile(alias, ".DBF")) || !ui::GSelect(alias)) return;
     table::WorkArea& w = *table::current();
+    if (w.fieldPos(yearField) <= 0 || w.fieldPos(numberField) <= 0) return;
     table::KeepArea keep;
     keep.order(w);
     w.setOrder(0);
     std::vector<std::uint32_t> blank;
     for (w.goTop(); !w.eof(); w.skip(1))
-        if (!w.deleted() && base::Trim(w.fieldGet("ANN_IVA").text()).empty() &&
-            base::Trim(w.fieldGet("NUM_IVA").text()).empty())
+        if (!w.deleted() && base::Trim(w.fieldGet(yearField).text()).empty() &&
+            base::Trim(w.fieldGet(numberField).text()).empty())
             blank.push_back(w.recNo());
     for (std::uint32_t rec : blank) {
         if (holdsLock(w, rec) || !w.rlock(rec)) continue;
@@ -111,6 +113,11 @@ void dropBlankJournalHeaders() {
         w.deleteRecord();
         w.unlock(rec);
     }
+}
+
+void dropBlankRecords() {
+    dropBlankRecords("Q_IVA", "ANN_IVA", "NUM_IVA");
+    dropBlankRecords("Q_RIFATT", "ANNOFAT", "NUM_FAT");
 }
 
 // The indexes of the folder's tables usable again after a crash: one the
@@ -329,7 +336,7 @@ int recoverInterruptedSaves(const std::string& program, const std::string& key) 
         table::fileSystem().remove(n);
         ++done;
     }
-    if (any) dropBlankJournalHeaders();
+    if (any) dropBlankRecords();
     return done;
 }
 
