@@ -229,6 +229,17 @@ public:
         while (::fcntl(fd_, F_OFD_SETLK, &fl) != 0 && errno == EINTR) {}
     }
 
+    bool lockedElsewhere(std::uint64_t offset, std::uint64_t length) override {
+        struct flock fl {};
+        fl.l_type = F_RDLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = static_cast<off_t>(offset);
+        fl.l_len = static_cast<off_t>(length);
+        while (::fcntl(fd_, F_OFD_GETLK, &fl) != 0)
+            if (errno != EINTR) return false;
+        return fl.l_type != F_UNLCK;
+    }
+
     bool sync() override { return ::fdatasync(fd_) == 0; }
 
     bool load(std::uint64_t offset, void* buffer, std::size_t n) override {
@@ -395,6 +406,11 @@ std::shared_ptr<FileSystem>& installed() {
 } // namespace
 
 bool File::load(std::uint64_t, void*, std::size_t) { return false; }
+bool File::lockedElsewhere(std::uint64_t offset, std::uint64_t length) {
+    if (!lock(offset, length, LockKind::Shared, false)) return true;
+    unlock(offset, length);
+    return false;
+}
 bool File::store(std::uint64_t, const void*, std::size_t) { return false; }
 
 bool FileSystem::rename(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; }

@@ -41,6 +41,10 @@ public:
     // beyond the end of the file.
     virtual bool lock(std::uint64_t offset, std::uint64_t length, LockKind kind, bool wait) = 0;
     virtual void unlock(std::uint64_t offset, std::uint64_t length) = 0;
+    // Whether another owner holds an exclusive lock over part of [offset,
+    // offset+length), without taking any lock. By default a probe: a shared
+    // lock taken and let go (so the caller must hold no lock in the range).
+    virtual bool lockedElsewhere(std::uint64_t offset, std::uint64_t length);
     // Pushes written data to the storage device; false on failure.
     virtual bool sync() = 0;
     // Reads n bytes at offset through a shared mapping of the file, with no
@@ -71,6 +75,7 @@ public:
         return target_->lock(offset, length, kind, wait);
     }
     void unlock(std::uint64_t offset, std::uint64_t length) override { target_->unlock(offset, length); }
+    bool lockedElsewhere(std::uint64_t offset, std::uint64_t length) override { return target_->lockedElsewhere(offset, length); }
     bool sync() override { return target_->sync(); }
     bool load(std::uint64_t offset, void* buffer, std::size_t n) override { return target_->load(offset, buffer, n); }
     bool store(std::uint64_t offset, const void* data, std::size_t n) override { return target_->store(offset, data, n); }

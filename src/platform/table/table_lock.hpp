@@ -27,6 +27,9 @@ inline bool lockOpen(File& f, bool exclusive) {
 }
 inline bool lockRecord(File& f, std::uint32_t rec) { return f.lock(kRecordBase + rec, 1, LockKind::Exclusive, false); }
 inline void unlockRecord(File& f, std::uint32_t rec) { f.unlock(kRecordBase + rec, 1); }
+// Whether another handle holds record rec's lock or the file lock (this
+// handle's own locks are not seen).
+inline bool recordLockedElsewhere(File& f, std::uint32_t rec) { return f.lockedElsewhere(kRecordBase + rec, 1); }
 inline bool lockFile(File& f) { return f.lock(kRecordBase, kRecordSpan, LockKind::Exclusive, false); }
 inline void unlockFile(File& f) { f.unlock(kRecordBase, kRecordSpan); }
 // Waits for the update lock; writers hold it only for the length of one write.

@@ -169,11 +169,8 @@ std::unique_ptr<WorkArea> WorkArea::open(const std::string& path, const std::str
         IndexState state;
         if (cdx && h.structural) state = judgeIndex(*cdx, h, *wa->dbf_);
         behind = state.kind == IndexState::Behind;
-        // Read-only, it cannot be brought up to date: it is left alone, and
-        // the table read in record order.
-        bool stale = state.kind == IndexState::Stale || (behind && !wa->readOnly_.empty());
-        if (behind && stale) behind = false;
-        if (cdx && stale) {
+        wa->keyedTo_ = behind ? std::min(state.from, h.recordCount) : h.recordCount;
+        if (cdx && state.kind == IndexState::Stale) {
             for (int i = 0; i < cdx->tagCount(); ++i) wa->damagedDefs_.push_back(cdx->tag(i).def());
             cdx.reset();
             is = CdxIndex::OpenStatus::Damaged;
@@ -187,6 +184,23 @@ std::unique_ptr<WorkArea> WorkArea::open(const std::string& path, const std::str
         }
         if (cdx) {
             wa->attach(std::move(cdx));
+        }
+        // Read-only, it cannot be brought up to date: unless the records it
+        // lacks are appends in progress elsewhere, it is left alone and the
+        // table read in record order.
+        if (behind && !wa->readOnly_.empty()) {
+            behind = false;
+            bool keyed = false;
+            try {
+                keyed = wa->keyAppends(false);
+            } catch (const base::RuntimeError&) {
+            }
+            if (!keyed) {
+                for (int i = 0; i < wa->cdx_->tagCount(); ++i) wa->damagedDefs_.push_back(wa->cdx_->tag(i).def());
+                wa->cdx_.reset();
+                wa->indexDamaged_ = true;
+                result = OpenResult::IndexDamaged;
+            }
         }
     }
     hold.reset();
@@ -248,21 +262,20 @@ void WorkArea::invalidate(const DbfHeader& h, bool strict) {
     // a file shorter than its count; a damaged stamp or the header's mark
     // cleared, an index some process found damaged. Before a write the index
     // must also still be the table's.
-    bool suspect = (h.changeCounter & 1) != 0 || h.cut || !h.structural, behind = false;
+    bool suspect = (h.changeCounter & 1) != 0 || h.cut || !h.structural;
+    keyedTo_ = std::min(keyedTo_, h.recordCount);
+    if (!cdx_->hasStamp()) keyedTo_ = h.recordCount;
     if (!suspect && cdx_->hasStamp()) {
         cdx_->readStamp();
         // A stamp read while the next writer already finished belongs to a
         // later counter: only a stamp read under the same counter counts.
+        // (A count read otherwise stays the one known, which no writer
+        // lowers.)
         std::uint32_t now;
         if (dbf_->currentCounter(now) && now == h.changeCounter) {
-            if (!strict) {
-                suspect = CdxIndex::damagedStamp(cdx_->stamp());
-            } else {
-                IndexState state = judgeIndex(*cdx_, h, *dbf_);
-                suspect = state.kind == IndexState::Stale;
-                behindFrom_ = state.kind == IndexState::Behind ? state.from : 0;
-                behind = state.kind == IndexState::Behind;
-            }
+            const CdxIndex::Stamp& s = cdx_->stamp();
+            suspect = strict ? judgeIndex(*cdx_, h, *dbf_).kind == IndexState::Stale : CdxIndex::damagedStamp(s);
+            keyedTo_ = s.state ? std::min(s.records, h.recordCount) : h.recordCount;
         }
     }
     if (suspect) {
@@ -276,9 +289,6 @@ void WorkArea::invalidate(const DbfHeader& h, bool strict) {
         readOnly_ = foreignTagsMessage(indexPath_, path(), lostTags_);
         if (strict) throw base::RuntimeError("Errore di scrittura", readOnly_);
     }
-    // Another program appended beside this one without the keys (before a
-    // write, with writers held off).
-    if (behind) addKeysFrom(behindFrom_);
 }
 
 void WorkArea::followTags(const std::vector<std::string>& names) {
@@ -356,6 +366,8 @@ void WorkArea::indexFailed() noexcept {
     pending_.clear();
     pendingCount_ = 0;
     keysPending_ = false;
+    unkeyed_ = 0;
+    heldElsewhere_.clear();
     order_ = 0;
     scopes_.assign(1, Scope{});
     cursorVersion_ = ~0ULL;
@@ -515,32 +527,54 @@ void WorkArea::beginWrite() {
         dbf_->setRecordCount(h.recordCount);
     }
     if (cdx_) cdx_->cache().forgetEnd();
+    // Records appended past the stamp's count: before this write changes
+    // anything, those whose appender is gone get their keys.
+    heldElsewhere_.clear();
+    if (defersKeys() && keyedTo_ < dbf_->recordCount()) {
+        try {
+            keyAppends(true);
+        } catch (...) {
+            endWrite();
+            throw;
+        }
+    }
 }
 
-void WorkArea::addKeysFrom(std::uint32_t from) {
-    markWriting();
+bool WorkArea::defersKeys() const { return shared_ && cdx_ && cdx_->hasStamp(); }
+
+bool WorkArea::keyAppends(bool repair) {
     std::string rec;
     try {
-        for (std::uint32_t r = from + 1; r <= dbf_->recordCount(); ++r) {
+        for (std::uint32_t r = keyedTo_ + 1; r <= dbf_->recordCount(); ++r) {
+            if (r == unkeyed_) continue;
+            bool ours = flocked_ || std::find(locks_.begin(), locks_.end(), r) != locks_.end();
+            if (shared_ && !ours && locks::recordLockedElsewhere(dbf_->file(), r)) {
+                heldElsewhere_.push_back(r);
+                continue;
+            }
             rec.assign(dbf_->record(r), static_cast<std::size_t>(dbf_->recordLength()));
             for (int i = 0; i < cdx_->tagCount(); ++i) {
                 IndexTag& t = cdx_->tag(i);
                 if (!inTag(t, rec)) continue;
                 std::string key = keyOf(t, rec);
                 CdxTag& tree = *t.tree;
-                // The other program may have kept the index: its entries stay.
+                // Its appender, or another program that kept the index, put
+                // the entry in: it stays.
                 TagCursor c;
                 if (tree.locate(key, r, c) && tree.rec(c) == r && tree.key(c) == key) continue;
                 if (t.unique && tree.containsKey(key)) continue;
+                if (!repair) return false;
+                markWriting();
                 tree.insert(key, r);
             }
         }
     } catch (const base::RuntimeError&) {
         // Half brought up to date is never stamped as current.
-        indexFailed();
+        if (repair) indexFailed();
         throw;
     }
     cursorVersion_ = ~0ULL;
+    return true;
 }
 
 void WorkArea::markIndexOff() {
@@ -557,7 +591,8 @@ CdxIndex::Stamp WorkArea::stampAt(std::uint32_t counter) {
     s.counter = counter;
     s.state = true;
     std::memcpy(s.date, dbf_->dateToday(), 3);
-    s.records = dbf_->recordCount();
+    // Shared, the records from the first one whose keys may be missing on.
+    s.records = shared_ ? std::min(keyedTo_, dbf_->recordCount()) : dbf_->recordCount();
     s.counters = cdx_->counters();
     s.tail = true;
     s.digest = dbf_->tailDigest(s.records);
@@ -603,6 +638,14 @@ void WorkArea::endWrite() {
             }
         }
     } release{this};
+    if (defersKeys()) {
+        std::uint32_t keyed = dbf_->recordCount();
+        if (unkeyed_) keyed = std::min(keyed, unkeyed_ - 1);
+        for (std::uint32_t r : heldElsewhere_) keyed = std::min(keyed, r - 1);
+        keyedTo_ = std::max(keyedTo_, keyed);
+    } else {
+        keyedTo_ = dbf_->recordCount();
+    }
     if (!markedWriting_) return;
     if (cdx_) {
         try {
@@ -671,7 +714,9 @@ void WorkArea::catchUp() {
     {
         beginWrite();
         WriteSection section(*this);
-        if (!cdx_) return;
+        // Shared, the start of the write judged the index again if another
+        // process wrote since the open, and put the keys in.
+        if (!cdx_ || shared_) return;
         // Judged again with writers held off: another process may have added
         // the keys meanwhile (then its stamp says so).
         DbfHeader h;
@@ -679,7 +724,10 @@ void WorkArea::catchUp() {
         cdx_->readStamp();
         IndexState state = judgeIndex(*cdx_, h, *dbf_);
         if (state.kind == IndexState::Stale) throw base::RuntimeError("Indice danneggiato", indexPath_);
-        if (state.kind == IndexState::Behind) addKeysFrom(state.from);
+        if (state.kind == IndexState::Behind) {
+            keyedTo_ = state.from;
+            keyAppends(true);
+        }
     }
     syncPoint();
 }
@@ -749,7 +797,7 @@ void WorkArea::flushRecord() {
         for (int i = 0; i < cdx_->tagCount(); ++i) {
             IndexTag& t = cdx_->tag(i);
             Change& k = keys[static_cast<std::size_t>(i)];
-            if (!keysPending_) {
+            if (!keysPending_ && unkeyed_ != recno_) {
                 k.before = keyOf(t, orig_);
                 k.was = inTag(t, orig_);
             }
@@ -765,6 +813,7 @@ void WorkArea::flushRecord() {
         ~Written() {
             w->dirty_ = false;
             w->keysPending_ = false;
+            if (w->unkeyed_ == w->recno_) w->unkeyed_ = 0;
         }
     };
     try {
@@ -857,13 +906,19 @@ bool WorkArea::appendBlank() {
         return false;
     }
     markWriting();
-    // The blank record's entries: its key in each tag whose condition holds.
+    // The blank record's entries: its key in each tag whose condition holds
+    // (shared, when the stamp cannot say that its keys are to come).
     std::vector<std::pair<std::string, bool>> keys;
-    if (shared_ && cdx_)
+    if (shared_ && cdx_ && !defersKeys())
         for (int i = 0; i < cdx_->tagCount(); ++i) keys.emplace_back(keyOf(cdx_->tag(i), blank), inTag(cdx_->tag(i), blank));
     dbf_->writeRecord(rec, blank.data(), shared_);
     if (!shared_) {
         keysPending_ = true;
+        dirty_ = true;
+    } else if (defersKeys()) {
+        // Its keys go in once, at its first write; until then the stamp's
+        // count stops before it and its lock says it is being appended.
+        unkeyed_ = rec;
         dirty_ = true;
     }
     // A record past the end cannot be locked beforehand (rlock refuses it),
@@ -877,7 +932,8 @@ bool WorkArea::appendBlank() {
     bof_ = eof_ = false;
     buf_ = orig_ = blank;  // orig_ too: the first change compares with it
     cursorVersion_ = ~0ULL;
-    // Others see the new record at once, so its keys go in now.
+    // Without a stamp to say so, others are to find the new record at once:
+    // its blank keys go in now.
     try {
         for (std::size_t i = 0; i < keys.size(); ++i) {
             IndexTag& t = cdx_->tag(static_cast<int>(i));
@@ -1762,6 +1818,7 @@ void WorkArea::close() {
             w->locks_.clear();
             w->flocked_ = false;
             w->dirty_ = false;
+            w->unkeyed_ = 0;
             w->cdx_.reset();
             w->dbf_.reset();
         }

@@ -295,15 +295,27 @@ private:
     void markIndexOff();
     // Whether a record has an entry in a tag (its FOR condition).
     bool inTag(const IndexTag& t, const std::string& rec) const;
-    // Puts in the keys of the records another program appended behind the
-    // index at open (see judgeIndex in work_area.cpp): a write of its own,
-    // which judges the index again with writers held off. Throws
-    // RuntimeError when a key cannot be made or the index is stale by then.
+    // Puts in the keys of the records appended behind the index at open (see
+    // judgeIndex in work_area.cpp): a write of its own, which judges the
+    // index again with writers held off. Throws RuntimeError when a key
+    // cannot be made or the index is stale by then.
     void catchUp();
-    // Inside a write: the keys of records from+1 .. the count that their
-    // tags lack.
-    void addKeysFrom(std::uint32_t from);
-    std::uint32_t behindFrom_ = 0;
+    // The records past keyedTo_: those another handle holds are appends in
+    // progress (their owner puts their keys in) and go on heldElsewhere_;
+    // every other one gets the keys its tags lack (appended by another
+    // program, or by a workstation that ended before its keys went in):
+    // inside a write, or (repair false) only looked at, false when a key is
+    // missing.
+    bool keyAppends(bool repair);
+    // Shared, with a stamped index: records 1 .. keyedTo_ have all their
+    // keys, as the stamp's record count says; later ones may lack them.
+    std::uint32_t keyedTo_ = 0;
+    std::vector<std::uint32_t> heldElsewhere_;
+    // Shared: the record this area appended whose keys go in at its first
+    // write (when it is unlocked, committed or left), none before.
+    std::uint32_t unkeyed_ = 0;
+    // Whether appends here defer their keys (shared, with a stamp page).
+    bool defersKeys() const;
     // The table's state for the stamp, at a change counter.
     CdxIndex::Stamp stampAt(std::uint32_t counter);
     void validateLoad();
