@@ -4,12 +4,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <thread>
 
 #include "cdx_checker.hpp"
+#include "support/workstations.hpp"
 #include "table_fixture.hpp"
 
 namespace {
@@ -167,6 +170,164 @@ TEST_F(MultiUser, AWriterKilledMidAppendLeavesATableThatOpens) {
         ASSERT_TRUE(w.reindex());
     }
     EXPECT_TRUE(w.indexConsistent());
+}
+
+// Another workstation with an append under way: its record appended and
+// filled, not yet unlocked, until release() unlocks it and closes the table.
+class AppendUnderWay {
+public:
+    AppendUnderWay(const std::string& table, const std::string& code) {
+        if (pipe(toChild_) != 0 || pipe(toParent_) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(toChild_[1]);
+            close(toParent_[0]);
+            bool ok = table::use(table, OpenMode::Shared, "UNDERWAY") == OpenResult::Ok && table::current()->appendBlank();
+            if (ok) table::current()->fieldPut("CODE", code);
+            char c = ok ? 'A' : 'E';
+            (void)!write(toParent_[1], &c, 1);
+            (void)!read(toChild_[0], &c, 1);
+            try {
+                if (ok) table::current()->unlock();
+            } catch (const base::RuntimeError&) {
+                // The index a crash left damaged: the record is written as
+                // the area closes, without it.
+            }
+            table::closeArea();
+            (void)!write(toParent_[1], &c, 1);
+            (void)!read(toChild_[0], &c, 1);
+            _exit(0);
+        }
+        close(toChild_[0]);
+        close(toParent_[1]);
+        char c = 0;
+        (void)!read(toParent_[0], &c, 1);
+        appended_ = c == 'A';
+    }
+    ~AppendUnderWay() {
+        release();
+        (void)!write(toChild_[1], "q", 1);
+        waitFor(pid_);
+        close(toChild_[1]);
+        close(toParent_[0]);
+    }
+    AppendUnderWay(const AppendUnderWay&) = delete;
+    AppendUnderWay& operator=(const AppendUnderWay&) = delete;
+    bool appended() const { return appended_; }
+    void release() {
+        if (released_) return;
+        char c = 'r';
+        (void)!write(toChild_[1], &c, 1);
+        (void)!read(toParent_[0], &c, 1);
+        released_ = true;
+    }
+
+private:
+    int toChild_[2] = {-1, -1}, toParent_[2] = {-1, -1};
+    pid_t pid_ = -1;
+    bool appended_ = false, released_ = false;
+};
+
+// The records of a tag's order, as "1 2 3".
+std::string order(WorkArea& w, int tag) {
+    std::string s;
+    w.setOrder(tag);
+    for (w.goTop(); !w.eof(); w.skip()) s += (s.empty() ? "" : " ") + std::to_string(w.recNo());
+    return s;
+}
+
+// A workstation killed (kill -9) between its append and the unlock, and at
+// each write of the two, beside a workstation that keeps the table open and
+// another whose append is under way: every committed record is found by its
+// keys from a fresh process, the killed append's record gets its keys (blank
+// or whole) at the next write, the one under way only from its own unlock,
+// and each record is in every tag once. A kill inside a write leaves the
+// counter odd: then the index is rebuilt, as ever.
+TEST_F(MultiUser, AnAppendKilledBeforeItsUnlockLeavesNoRecordWithoutItsKeys) {
+    for (long killAt = 0;; ++killAt) {
+        SCOPED_TRACE(killAt ? "killed at write " + std::to_string(killAt) : "killed between the append and the unlock");
+        ASSERT_LT(killAt, 100) << "the appends are never killed";
+        makeTable(5);
+        AppendUnderWay underWay("SHARED", "W00006");
+        ASSERT_TRUE(underWay.appended());
+        ASSERT_EQ(table::use("SHARED"), OpenResult::Ok);
+        WorkArea& open = *table::current();
+        open.setOrder(1);
+        ASSERT_TRUE(open.seek(std::string("000003")));
+        bool killed = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            if (table::use("SHARED") != OpenResult::Ok) return;
+            WorkArea& w = *table::current();
+            w.appendBlank();
+            w.fieldPut("CODE", std::string("C00001"));
+            w.unlock();
+            fs.arm(killAt);
+            w.appendBlank();
+            w.fieldPut("CODE", std::string("K00008"));
+            if (!killAt) std::raise(SIGKILL);
+            w.unlock();
+        });
+        std::string header = testsupport::readFile(dir_ / "SHARED.DBF").substr(16, 4);
+        bool cutInAWrite = (static_cast<unsigned char>(header[0]) & 1) != 0;
+        SCOPED_TRACE(cutInAWrite ? "inside a write" : "between writes");
+        // The workstation that had the table open all along writes first:
+        // the killed record lacks no key its change would take out. (After
+        // a write cut short it finds the index damaged at its next look.)
+        if (!cutInAWrite && open.recCount() >= 8) {
+            open.goTo(8);
+            ASSERT_TRUE(open.rlock());
+            open.fieldPut("NAME", std::string("dopo"));
+            open.unlock();
+        }
+        // A fresh process: the committed records by their keys, and in each
+        // tag every record but the one under way.
+        pid_t fresh = spawn([&] {
+            OpenResult r = table::use("SHARED", OpenMode::Shared, "FRESH");
+            if (r != OpenResult::Ok) return cutInAWrite && r == OpenResult::IndexDamaged;
+            WorkArea& w = *table::current();
+            w.setOrder(1);
+            for (const char* code : {"000001", "000003", "000005", "C00001"})
+                if (!w.seek(std::string(code))) return false;
+            if (w.seek(std::string("W00006"))) return false;
+            if (w.recCount() >= 8 && !killed && !w.seek(std::string("K00008"))) return false;
+            std::string all = w.recCount() >= 8 ? "1 2 3 4 5 7 8" : "1 2 3 4 5 7";
+            for (int tag : {1, 2}) {
+                std::string o = order(w, tag);
+                std::vector<std::string> got;
+                for (std::size_t at = 0; at <= o.size();) {
+                    std::size_t end = std::min(o.find(' ', at), o.size());
+                    got.push_back(o.substr(at, end - at));
+                    at = end + 1;
+                }
+                std::sort(got.begin(), got.end());
+                std::string sorted;
+                for (const auto& g : got) sorted += (sorted.empty() ? "" : " ") + g;
+                if (sorted != all) {
+                    std::fprintf(stderr, "tag %d holds %s, want %s\n", tag, sorted.c_str(), all.c_str());
+                    return false;
+                }
+            }
+            return true;
+        });
+        EXPECT_EQ(waitFor(fresh), 0);
+        // The append under way gets its keys from its own unlock.
+        underWay.release();
+        table::closeAll();
+        OpenResult r = table::use("SHARED", OpenMode::Exclusive);
+        if (cutInAWrite && r == OpenResult::IndexDamaged) {
+            ASSERT_TRUE(table::current()->reindex());
+        } else {
+            ASSERT_EQ(r, OpenResult::Ok);
+        }
+        WorkArea& w = *table::current();
+        EXPECT_TRUE(w.indexConsistent());
+        w.setOrder(1);
+        EXPECT_TRUE(w.seek(std::string("W00006")));
+        EXPECT_TRUE(w.seek(std::string("C00001")));
+        table::closeAll();
+        cdxcheck::Report report = cdxcheck::check((dir_ / "SHARED.CDX").string(), -1);
+        EXPECT_TRUE(report.ok()) << report.text();
+        if (!killed) break;
+    }
 }
 
 TEST_F(MultiUser, TwoAreasOfOneProcessAreTwoWorkstations) {
