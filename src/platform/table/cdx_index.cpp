@@ -17,7 +17,9 @@ constexpr KeyType kNameKey{'C', 10};
 constexpr std::uint64_t kStampPage = 1024;
 constexpr char kStampMark[8] = {'Q', 'V', 'S', 'T', 'A', 'M', 'P', '1'};
 constexpr std::uint64_t kStampOffset = kStampPage + sizeof kStampMark;
-constexpr std::size_t kStampBytes = 20;  // counter, state, date, records, counters, digest
+// Counter, state, date, records, counters, digest; the count of appends
+// under way and their record numbers.
+constexpr std::size_t kStampBytes = 22 + 4 * CdxIndex::kUnderWay;
 constexpr std::uint32_t kDamagedStamp = 0xFFFFFFFFu;
 // Pages a free list may hold: past the directory header (and, in files of
 // this engine, the stamp page).
@@ -254,6 +256,8 @@ void CdxIndex::readStamp() {
     stamp_.counters = get32(c + 12);
     stamp_.tail = c[4] == 2;
     if (stamp_.tail) stamp_.digest = get32(c + 16);
+    std::size_t n = std::min<std::size_t>(c[20] | (c[21] << 8), kUnderWay);
+    for (std::size_t i = 0; i < n; ++i) stamp_.underWay.push_back(get32(c + 22 + 4 * i));
 }
 
 bool CdxIndex::damagedStamp(const Stamp& s) { return s.counter == kDamagedStamp; }
@@ -322,8 +326,13 @@ void CdxIndex::writeStamp(const Stamp& s) {
         put32(b + 12, s.counters);
         if (s.tail) put32(b + 16, s.digest);
     }
+    std::size_t n = std::min(s.underWay.size(), kUnderWay);
+    b[20] = static_cast<unsigned char>(n & 0xFF);
+    b[21] = static_cast<unsigned char>(n >> 8);
+    for (std::size_t i = 0; i < n; ++i) put32(b + 22 + 4 * i, s.underWay[i]);
     // The stamp page is always there, so it can be stored into.
-    if (!file_->store(kStampOffset, b, sizeof b) && !file_->write(kStampOffset, b, sizeof b)) throw base::RuntimeError("Errore di scrittura", path_);
+    std::size_t len = 22 + 4 * n;
+    if (!file_->store(kStampOffset, b, len) && !file_->write(kStampOffset, b, len)) throw base::RuntimeError("Errore di scrittura", path_);
     stamp_ = s;
 }
 

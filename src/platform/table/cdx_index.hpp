@@ -93,7 +93,11 @@ public:
         std::uint32_t counters = 0;  // counters() of the index
         bool tail = false;           // the digest below was recorded
         std::uint32_t digest = 0;    // DbfFile::tailDigest(records) then
+        // Shared appends under way: records appended whose keys their
+        // workstation puts in at their first write (at most kUnderWay).
+        std::vector<std::uint32_t> underWay;
     };
+    static constexpr std::size_t kUnderWay = 60;
     // Whether the file has the page of the stamp (see above).
     bool hasStamp() const { return hasStamp_; }
     const Stamp& stamp() const { return stamp_; }

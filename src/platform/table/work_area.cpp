@@ -168,8 +168,11 @@ std::unique_ptr<WorkArea> WorkArea::open(const std::string& path, const std::str
         // keys of the new records below, once writers may be held off.
         IndexState state;
         if (cdx && h.structural) state = judgeIndex(*cdx, h, *wa->dbf_);
-        behind = state.kind == IndexState::Behind;
-        wa->keyedTo_ = behind ? std::min(state.from, h.recordCount) : h.recordCount;
+        wa->keyedTo_ = state.kind == IndexState::Behind ? std::min(state.from, h.recordCount) : h.recordCount;
+        // Appends under way when the index was last stamped: those whose
+        // workstation has ended get their keys now.
+        if (cdx && state.kind != IndexState::Stale) wa->underWay_ = cdx->stamp().underWay;
+        behind = state.kind == IndexState::Behind || !wa->underWay_.empty();
         if (cdx && state.kind == IndexState::Stale) {
             for (int i = 0; i < cdx->tagCount(); ++i) wa->damagedDefs_.push_back(cdx->tag(i).def());
             cdx.reset();
@@ -264,7 +267,10 @@ void WorkArea::invalidate(const DbfHeader& h, bool strict) {
     // must also still be the table's.
     bool suspect = (h.changeCounter & 1) != 0 || h.cut || !h.structural;
     keyedTo_ = std::min(keyedTo_, h.recordCount);
-    if (!cdx_->hasStamp()) keyedTo_ = h.recordCount;
+    if (!cdx_->hasStamp()) {
+        keyedTo_ = h.recordCount;
+        underWay_.clear();
+    }
     if (!suspect && cdx_->hasStamp()) {
         cdx_->readStamp();
         // A stamp read while the next writer already finished belongs to a
@@ -276,6 +282,7 @@ void WorkArea::invalidate(const DbfHeader& h, bool strict) {
             const CdxIndex::Stamp& s = cdx_->stamp();
             suspect = strict ? judgeIndex(*cdx_, h, *dbf_).kind == IndexState::Stale : CdxIndex::damagedStamp(s);
             keyedTo_ = s.state ? std::min(s.records, h.recordCount) : h.recordCount;
+            underWay_ = s.underWay;
         }
     }
     if (suspect) {
@@ -367,7 +374,8 @@ void WorkArea::indexFailed() noexcept {
     pendingCount_ = 0;
     keysPending_ = false;
     unkeyed_ = 0;
-    heldElsewhere_.clear();
+    underWay_.clear();
+    underWayNow_.clear();
     order_ = 0;
     scopes_.assign(1, Scope{});
     cursorVersion_ = ~0ULL;
@@ -529,8 +537,8 @@ void WorkArea::beginWrite() {
     if (cdx_) cdx_->cache().forgetEnd();
     // Records appended past the stamp's count: before this write changes
     // anything, those whose appender is gone get their keys.
-    heldElsewhere_.clear();
-    if (defersKeys() && keyedTo_ < dbf_->recordCount()) {
+    underWayNow_.clear();
+    if (defersKeys() && appendsToKey()) {
         try {
             keyAppends(true);
         } catch (...) {
@@ -542,36 +550,53 @@ void WorkArea::beginWrite() {
 
 bool WorkArea::defersKeys() const { return shared_ && cdx_ && cdx_->hasStamp(); }
 
+bool WorkArea::appendsToKey() const {
+    return keyedTo_ < dbf_->recordCount() || std::any_of(underWay_.begin(), underWay_.end(), [this](std::uint32_t r) { return r != unkeyed_; });
+}
+
 bool WorkArea::keyAppends(bool repair) {
     std::string rec;
+    // The keys a record's tags lack go in (or, only looking, false).
+    auto keyRecord = [&](std::uint32_t r) {
+        rec.assign(dbf_->record(r), static_cast<std::size_t>(dbf_->recordLength()));
+        for (int i = 0; i < cdx_->tagCount(); ++i) {
+            IndexTag& t = cdx_->tag(i);
+            if (!inTag(t, rec)) continue;
+            std::string key = keyOf(t, rec);
+            CdxTag& tree = *t.tree;
+            // Another program that kept the index put the entry in: it stays.
+            TagCursor c;
+            if (tree.locate(key, r, c) && tree.rec(c) == r && tree.key(c) == key) continue;
+            if (t.unique && tree.containsKey(key)) continue;
+            if (!repair) return false;
+            markWriting();
+            tree.insert(key, r);
+        }
+        return true;
+    };
+    underWayNow_.clear();
+    std::uint32_t n = dbf_->recordCount();
     try {
-        for (std::uint32_t r = keyedTo_ + 1; r <= dbf_->recordCount(); ++r) {
-            if (r == unkeyed_) continue;
+        for (std::uint32_t r : underWay_) {
+            if (r == unkeyed_ || r > n || r == 0) continue;
             bool ours = flocked_ || std::find(locks_.begin(), locks_.end(), r) != locks_.end();
             if (shared_ && !ours && locks::recordLockedElsewhere(dbf_->file(), r)) {
-                heldElsewhere_.push_back(r);
+                underWayNow_.push_back(r);
                 continue;
             }
-            rec.assign(dbf_->record(r), static_cast<std::size_t>(dbf_->recordLength()));
-            for (int i = 0; i < cdx_->tagCount(); ++i) {
-                IndexTag& t = cdx_->tag(i);
-                if (!inTag(t, rec)) continue;
-                std::string key = keyOf(t, rec);
-                CdxTag& tree = *t.tree;
-                // Its appender, or another program that kept the index, put
-                // the entry in: it stays.
-                TagCursor c;
-                if (tree.locate(key, r, c) && tree.rec(c) == r && tree.key(c) == key) continue;
-                if (t.unique && tree.containsKey(key)) continue;
-                if (!repair) return false;
-                markWriting();
-                tree.insert(key, r);
-            }
+            if (!keyRecord(r)) return false;
         }
+        for (std::uint32_t r = keyedTo_ + 1; r <= n; ++r)
+            if (r != unkeyed_ && std::find(underWay_.begin(), underWay_.end(), r) == underWay_.end() && !keyRecord(r)) return false;
     } catch (const base::RuntimeError&) {
         // Half brought up to date is never stamped as current.
         if (repair) indexFailed();
         throw;
+    }
+    if (repair) {
+        keyedTo_ = n;
+        underWay_ = underWayNow_;
+        if (unkeyed_) underWay_.push_back(unkeyed_);
     }
     cursorVersion_ = ~0ULL;
     return true;
@@ -591,8 +616,8 @@ CdxIndex::Stamp WorkArea::stampAt(std::uint32_t counter) {
     s.counter = counter;
     s.state = true;
     std::memcpy(s.date, dbf_->dateToday(), 3);
-    // Shared, the records from the first one whose keys may be missing on.
-    s.records = shared_ ? std::min(keyedTo_, dbf_->recordCount()) : dbf_->recordCount();
+    s.records = dbf_->recordCount();
+    if (shared_) s.underWay = underWay_;
     s.counters = cdx_->counters();
     s.tail = true;
     s.digest = dbf_->tailDigest(s.records);
@@ -638,15 +663,13 @@ void WorkArea::endWrite() {
             }
         }
     } release{this};
-    if (defersKeys()) {
-        std::uint32_t keyed = dbf_->recordCount();
-        if (unkeyed_) keyed = std::min(keyed, unkeyed_ - 1);
-        for (std::uint32_t r : heldElsewhere_) keyed = std::min(keyed, r - 1);
-        keyedTo_ = std::max(keyedTo_, keyed);
-    } else {
-        keyedTo_ = dbf_->recordCount();
-    }
     if (!markedWriting_) return;
+    // Every record but the appends under way has its keys now.
+    keyedTo_ = dbf_->recordCount();
+    if (defersKeys()) {
+        underWay_ = underWayNow_;
+        if (unkeyed_) underWay_.push_back(unkeyed_);
+    }
     if (cdx_) {
         try {
             cdx_->flush();
@@ -724,10 +747,9 @@ void WorkArea::catchUp() {
         cdx_->readStamp();
         IndexState state = judgeIndex(*cdx_, h, *dbf_);
         if (state.kind == IndexState::Stale) throw base::RuntimeError("Indice danneggiato", indexPath_);
-        if (state.kind == IndexState::Behind) {
-            keyedTo_ = state.from;
-            keyAppends(true);
-        }
+        keyedTo_ = state.kind == IndexState::Behind ? state.from : dbf_->recordCount();
+        underWay_ = cdx_->stamp().underWay;
+        keyAppends(true);
     }
     syncPoint();
 }
@@ -907,17 +929,18 @@ bool WorkArea::appendBlank() {
     }
     markWriting();
     // The blank record's entries: its key in each tag whose condition holds
-    // (shared, when the stamp cannot say that its keys are to come).
+    // (shared, when the stamp cannot list it as under way).
+    bool defer = defersKeys() && underWay_.size() < CdxIndex::kUnderWay;
     std::vector<std::pair<std::string, bool>> keys;
-    if (shared_ && cdx_ && !defersKeys())
+    if (shared_ && cdx_ && !defer)
         for (int i = 0; i < cdx_->tagCount(); ++i) keys.emplace_back(keyOf(cdx_->tag(i), blank), inTag(cdx_->tag(i), blank));
     dbf_->writeRecord(rec, blank.data(), shared_);
     if (!shared_) {
         keysPending_ = true;
         dirty_ = true;
-    } else if (defersKeys()) {
-        // Its keys go in once, at its first write; until then the stamp's
-        // count stops before it and its lock says it is being appended.
+    } else if (defer) {
+        // Its keys go in once, at its first write; until then the stamp
+        // lists it and its lock says it is being appended.
         unkeyed_ = rec;
         dirty_ = true;
     }

@@ -300,19 +300,24 @@ private:
     // index again with writers held off. Throws RuntimeError when a key
     // cannot be made or the index is stale by then.
     void catchUp();
-    // The records past keyedTo_: those another handle holds are appends in
-    // progress (their owner puts their keys in) and go on heldElsewhere_;
-    // every other one gets the keys its tags lack (appended by another
-    // program, or by a workstation that ended before its keys went in):
+    // The records that may lack their keys: the appends under way that the
+    // stamp lists, and the records past keyedTo_ (another program appended
+    // them). A listed one another handle still holds stays under way (its
+    // workstation puts its keys in); every other one gets the keys its tags
+    // lack (a listed one whose workstation ended before its keys went in):
     // inside a write, or (repair false) only looked at, false when a key is
-    // missing.
+    // missing. Leaves the appends still under way elsewhere in underWayNow_.
     bool keyAppends(bool repair);
-    // Shared, with a stamped index: records 1 .. keyedTo_ have all their
-    // keys, as the stamp's record count says; later ones may lack them.
+    // Whether keyAppends has anything to look at.
+    bool appendsToKey() const;
+    // Records 1 .. keyedTo_ were the table's at the last stamp (later ones,
+    // another program's appends, may lack their keys); underWay_, the
+    // stamp's appends under way, as last read or written here.
     std::uint32_t keyedTo_ = 0;
-    std::vector<std::uint32_t> heldElsewhere_;
+    std::vector<std::uint32_t> underWay_, underWayNow_;
     // Shared: the record this area appended whose keys go in at its first
-    // write (when it is unlocked, committed or left), none before.
+    // write (when it is unlocked, committed or left), none before; the
+    // stamp lists it meanwhile.
     std::uint32_t unkeyed_ = 0;
     // Whether appends here defer their keys (shared, with a stamp page).
     bool defersKeys() const;

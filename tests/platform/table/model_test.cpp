@@ -2,15 +2,19 @@
 // on a shared table and on an exclusive one, every answer compared, also by
 // a fresh process every so often (under a large, an undecoded and a tiny
 // node bound) and, on the shared table, by a second process that keeps it
-// open. A run has a fixed seed and a fresh one (QUIVO_MODEL_SEED replays
+// open and a third that appends beside the writer (its appends left under
+// way for a while, some killed half-way). A run has a fixed seed and a fresh one (QUIVO_MODEL_SEED replays
 // one, QUIVO_MODEL_OPS sets the length); a failure prints its seed and the
 // shortest sequence found that still fails.
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <random>
 
 #include "model_workload.hpp"
@@ -67,11 +71,13 @@ Query query(std::string l) {
     return q;
 }
 
-// A second workstation that keeps the table open, with a tiny node bound,
-// answering each query it is sent as it comes.
-class SharingReader {
+// Another workstation in a process of its own: it opens the table (under
+// a node bound) and answers each line it is sent with one line, made by
+// `answer` from its area (nullptr when the open failed).
+class Workstation {
 public:
-    explicit SharingReader(const std::string& table) {
+    using Answer = std::function<std::string(table::WorkArea* w, const std::string& line)>;
+    Workstation(const std::string& table, const std::string& alias, int bounds, const Answer& answer) {
         int toChild[2], toParent[2];
         if (pipe(toChild) != 0 || pipe(toParent) != 0) return;
         std::fflush(nullptr);
@@ -79,14 +85,14 @@ public:
         if (pid_ == 0) {
             close(toChild[1]);
             close(toParent[0]);
-            setBounds(2);
+            setBounds(bounds);
             std::FILE* in = fdopen(toChild[0], "r");
-            table::WorkArea* w = table::use(table, table::OpenMode::Shared) == table::OpenResult::Ok ? table::current() : nullptr;
+            table::WorkArea* w = table::use(table, table::OpenMode::Shared, alias) == table::OpenResult::Ok ? table::current() : nullptr;
             char buf[4096];
             while (in && std::fgets(buf, sizeof buf, in)) {
                 std::string out;
                 try {
-                    out = w ? model::Workload::answer(*w, query(buf)) : "not opened";
+                    out = answer(w, buf);
                 } catch (const std::exception& e) {
                     out = std::string("raised: ") + e.what();
                 }
@@ -100,18 +106,12 @@ public:
         out_ = toChild[1];
         in_ = fdopen(toParent[0], "r");
     }
-    ~SharingReader() {
-        if (pid_ <= 0) return;
-        close(out_);
-        if (in_) std::fclose(in_);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-    }
-    SharingReader(const SharingReader&) = delete;
-    SharingReader& operator=(const SharingReader&) = delete;
-    std::string ask(const Query& q) {
-        std::string l = line(q);
-        if (pid_ <= 0 || ::write(out_, l.data(), l.size()) != static_cast<ssize_t>(l.size())) return "no reader";
+    ~Workstation() { stop(false); }
+    Workstation(const Workstation&) = delete;
+    Workstation& operator=(const Workstation&) = delete;
+    // The answer to a line, with its line end.
+    std::string ask(const std::string& l) {
+        if (pid_ <= 0 || ::write(out_, l.data(), l.size()) != static_cast<ssize_t>(l.size())) return "no workstation";
         std::string out;
         char buf[65536];
         while (in_ && std::fgets(buf, sizeof buf, in_)) {
@@ -120,17 +120,71 @@ public:
         }
         return out;
     }
+    // Ends it as kill -9 does.
+    void kill() { stop(true); }
 
 private:
+    void stop(bool killed) {
+        if (pid_ <= 0) return;
+        if (killed) ::kill(pid_, SIGKILL);
+        close(out_);
+        if (in_) std::fclose(in_);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
     pid_t pid_ = -1;
     int out_ = -1;
     std::FILE* in_ = nullptr;
 };
 
+// A second workstation that keeps the table open, with a tiny node bound,
+// answering each query it is sent as it comes.
+class SharingReader {
+public:
+    explicit SharingReader(const std::string& table)
+        : station_(table, "", 2, [](table::WorkArea* w, const std::string& l) { return w ? model::Workload::answer(*w, query(l)) : "not opened"; }) {}
+    std::string ask(const Query& q) { return station_.ask(line(q)); }
+
+private:
+    Workstation station_;
+};
+
+// A third workstation that appends beside the writer: each append left
+// under way (appended and filled, not unlocked) until commit(); kill() ends
+// it as kill -9 does, and the next append starts another.
+class ElsewhereAppender {
+public:
+    std::uint32_t append(const std::string& table, const model::Op& op) {
+        if (!station_) station_ = std::make_unique<Workstation>(table, "ELSEWHERE", 0, [](table::WorkArea* w, const std::string& l) -> std::string {
+            if (!w) return "not opened";
+            if (l[0] == 'c') {
+                w->unlock();
+                return "";
+            }
+            if (!w->appendBlank()) return "";
+            model::Op op;
+            std::sscanf(l.c_str(), "%u %u %u %u", &op.a, &op.b, &op.c, &op.d);
+            model::put(*w, model::rowOf(op));
+            return std::to_string(w->recNo());
+        });
+        std::string l = std::to_string(op.a) + " " + std::to_string(op.b) + " " + std::to_string(op.c) + " " + std::to_string(op.d) + "\n";
+        return static_cast<std::uint32_t>(std::stoul("0" + station_->ask(l)));
+    }
+    void commit() { station_->ask("c\n"); }
+    void kill() {
+        station_->kill();
+        station_.reset();
+    }
+
+private:
+    std::unique_ptr<Workstation> station_;
+};
+
 class Model : public TableTest {
 protected:
     // Runs one seed; on a failure, reports it with the shortest sequence.
-    void runSeed(std::uint32_t seed, table::OpenMode mode, std::size_t count) {
+    void runSeed(std::uint32_t seed, table::OpenMode mode, bool ownIndex, std::size_t count) {
         std::mt19937 rng(seed);
         std::vector<model::Op> ops = model::operations(count, [&] { return static_cast<std::uint32_t>(rng()); });
         int runs = 0;
@@ -138,6 +192,7 @@ protected:
             std::string name = "M" + std::to_string(++runs);
             model::Workload w;
             w.mode = mode;
+            w.ownIndex = ownIndex;
             w.fresh = [](const std::string& t, const std::vector<Query>& qs, int bounds) {
                 return model::freshly([&] {
                     setBounds(bounds);
@@ -146,9 +201,13 @@ protected:
                 });
             };
             std::unique_ptr<SharingReader> reader;
+            ElsewhereAppender appender;
             if (mode == table::OpenMode::Shared) {
                 w.startSharing = [&](const std::string& t) { reader = std::make_unique<SharingReader>(t); };
                 w.sharing = [&](const std::string&, const std::vector<Query>& qs, int) { return reader->ask(qs[0]); };
+                w.appendElsewhere = [&](const std::string& t, const model::Op& op) { return appender.append(t, op); };
+                w.commitElsewhere = [&] { appender.commit(); };
+                w.killElsewhere = [&] { appender.kill(); };
             }
             auto result = w.run(name, seq, at);
             table::setCacheBounds({});
@@ -167,7 +226,8 @@ protected:
         });
         std::string seq;
         for (const auto& op : shortest) seq += "  " + op.text() + "\n";
-        ADD_FAILURE() << "seed " << seed << (mode == table::OpenMode::Shared ? " shared" : " exclusive") << ": " << *failure << "\n"
+        ADD_FAILURE() << "seed " << seed << (mode == table::OpenMode::Shared ? " shared" : " exclusive") << (ownIndex ? ", index rebuilt here" : "")
+                      << ": " << *failure << "\n"
                       << "shortest sequence (" << shortest.size() << " operations): " << once(shortest, nullptr).value_or("passes") << "\n"
                       << seq;
     }
@@ -184,7 +244,8 @@ TEST_F(Model, RandomSequencesAnswerAsTheModelDoes) {
     }
     for (std::uint32_t seed : seeds) {
         std::printf("model seed %u (replay: QUIVO_MODEL_SEED=%u)\n", seed, seed);
-        for (table::OpenMode mode : {table::OpenMode::Shared, table::OpenMode::Exclusive}) runSeed(seed, mode, count);
+        runSeed(seed, table::OpenMode::Shared, true, count);
+        for (table::OpenMode mode : {table::OpenMode::Shared, table::OpenMode::Exclusive}) runSeed(seed, mode, false, count);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cdx_writer.hpp"
@@ -29,10 +30,10 @@ namespace model {
 // One operation; its numbers are resolved against the state it meets (a
 // record is 1 + a % count), so any part of a sequence is a sequence too.
 struct Op {
-    enum Kind : std::uint8_t { Append, Change, Delete, Recall, Seek, Skip, Walk, Fresh } kind = Append;
+    enum Kind : std::uint8_t { Append, Change, Delete, Recall, Seek, Skip, Walk, Fresh, Elsewhere } kind = Append;
     std::uint32_t a = 0, b = 0, c = 0, d = 0;
     std::string text() const {
-        static const char* names[] = {"append", "change", "delete", "recall", "seek", "skip", "walk", "fresh"};
+        static const char* names[] = {"append", "change", "delete", "recall", "seek", "skip", "walk", "fresh", "elsewhere"};
         return std::string(names[kind]) + " " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c) + " " +
                std::to_string(d);
     }
@@ -132,6 +133,22 @@ inline double qtyOf(std::uint32_t v) {
     return static_cast<double>(static_cast<int>(v / 4 % 20001) - 10000) / 100;
 }
 
+// The row an operation's numbers make.
+inline Row rowOf(const Op& op) {
+    Row r;
+    r.code = codeOf(op.a);
+    r.name = nameOf(op.b);
+    r.day = dayOf(op.c);
+    r.qty = qtyOf(op.d);
+    return r;
+}
+inline void put(table::WorkArea& w, const Row& r) {
+    w.fieldPut("CODE", r.code);
+    w.fieldPut("NAME", r.name);
+    w.fieldPut("DAY", r.day);
+    w.fieldPut("QTY", r.qty);
+}
+
 class Workload {
 public:
     // Readers: each answers the queries, one line each, on the table as it
@@ -141,7 +158,19 @@ public:
     Reader fresh, sharing;
     // Starts the sharing reader on the table made (its tables closed).
     std::function<void(const std::string& table)> startSharing;
+    // Another workstation appending beside the writer (a shared table):
+    // `appendElsewhere` appends there the row of an operation and leaves the
+    // append under way (its record number, 0 when refused); `commitElsewhere`
+    // unlocks it; `killElsewhere` ends that workstation as kill -9 does, its
+    // record left blank. Empty: the operations are left out.
+    std::function<std::uint32_t(const std::string& table, const Op& op)> appendElsewhere;
+    std::function<void()> commitElsewhere, killElsewhere;
     table::OpenMode mode = table::OpenMode::Shared;
+    // The index made by the other program is rebuilt here first, so it has
+    // this engine's stamp: a shared append's keys then go in only at its
+    // first write. Without the stamp (the other program's file as it is)
+    // the blank record's keys go in at the append.
+    bool ownIndex = false;
 
     // Makes the table (empty, with its index as another program writes one:
     // the kinds come from there) and runs the operations; the failure, or
@@ -149,6 +178,7 @@ public:
     std::optional<std::string> run(const std::string& name, const std::vector<Op>& ops, std::size_t* failedAt = nullptr) {
         table::closeAll();
         rows_.clear();
+        underWay_ = 0;
         tags_.assign(tagSpecs().size(), Tag{});
         for (std::size_t t = 0; t < tags_.size(); ++t) {
             tags_[t].unique = tagSpecs()[t].unique;
@@ -271,6 +301,10 @@ private:
         std::fseek(f, 28, SEEK_SET);
         std::fputc(mark | 1, f);
         std::fclose(f);
+        if (ownIndex) {
+            if (table::use(name_, table::OpenMode::Exclusive) != table::OpenResult::Ok || !table::current()->reindex()) return "index not rebuilt";
+            table::closeAll();
+        }
         return std::nullopt;
     }
     std::optional<std::string> open() {
@@ -280,12 +314,7 @@ private:
         return std::nullopt;
     }
 
-    void put(const Row& r) {
-        w_->fieldPut("CODE", r.code);
-        w_->fieldPut("NAME", r.name);
-        w_->fieldPut("DAY", r.day);
-        w_->fieldPut("QTY", r.qty);
-    }
+    void put(const Row& r) { model::put(*w_, r); }
     // The model's side of a record changing from `before` (none for a new
     // one) to `after`.
     void keep(std::uint32_t rec, const Row* before, const Row& after) {
@@ -298,14 +327,7 @@ private:
             if (inTag(tag, after)) tags_[t].insert(keyOf(tag, after), rec);
         }
     }
-    Row rowOf(const Op& op) const {
-        Row r;
-        r.code = codeOf(op.a);
-        r.name = nameOf(op.b);
-        r.day = dayOf(op.c);
-        r.qty = qtyOf(op.d);
-        return r;
-    }
+    static Row rowOf(const Op& op) { return model::rowOf(op); }
     // A key worth seeking in a tag: a record's key whole, cut, or changed
     // in its last byte, or a value of the generators.
     base::Value keyFor(int tag, std::uint32_t v, std::uint32_t w) const {
@@ -373,6 +395,8 @@ private:
             if (rows_.empty()) return std::nullopt;
             std::uint32_t rec = 1 + op.a % recCount();
             w_->goTo(rec);
+            // The record of the append under way elsewhere is held there.
+            if (rec == underWay_) return w_->rlock() ? std::optional<std::string>("the record appended elsewhere was locked here") : std::nullopt;
             if (!w_->rlock()) return std::string("lock refused");
             Row& r = rows_[rec - 1];
             if (op.kind == Op::Change) {
@@ -398,6 +422,7 @@ private:
         case Op::Seek:
         case Op::Skip:
         case Op::Walk: return ask(queryOf(op), op.d % 4 == 0);
+        case Op::Elsewhere: return elsewhere(op);
         case Op::Fresh: {
             if (!fresh) return std::nullopt;
             // The recent queries and a walk of every tag, both ways, under
@@ -428,8 +453,49 @@ private:
         return std::nullopt;
     }
 
+    // An append at the other workstation: begun (its record is counted, in
+    // no tag, or under its blank keys without the stamp), committed (its
+    // keys go in then), or killed half-way (its blank record gets its keys
+    // at the next write here, which then fills it).
+    std::optional<std::string> elsewhere(const Op& op) {
+        if (!appendElsewhere) return std::nullopt;
+        if (!underWay_) {
+            if (rows_.size() >= 3000) return std::nullopt;
+            // This workstation's change is written first, so both take
+            // their turns with the unique tag in the model's order.
+            w_->commit();
+            std::uint32_t rec = appendElsewhere(name_, op);
+            if (rec != recCount() + 1) return "appended elsewhere as " + std::to_string(rec) + ", want " + std::to_string(recCount() + 1);
+            rows_.push_back(rowOf(op));
+            if (!ownIndex) keep(rec, nullptr, Row{});
+            underWay_ = rec;
+            return std::nullopt;
+        }
+        std::uint32_t rec = std::exchange(underWay_, 0);
+        Row blank;
+        if (op.a % 8 == 7) {
+            w_->commit();
+            killElsewhere();
+            rows_[rec - 1] = blank;
+            if (ownIndex) keep(rec, nullptr, blank);
+            w_->goTo(rec);
+            if (!w_->rlock()) return std::string("the killed append's record is still held");
+            Row now = rowOf(Op{Op::Append, op.b, op.c, op.d, op.a});
+            put(now);
+            keep(rec, &blank, now);
+            rows_[rec - 1] = now;
+            w_->unlock();
+            return std::nullopt;
+        }
+        w_->commit();
+        commitElsewhere();
+        keep(rec, ownIndex ? nullptr : &blank, rows_[rec - 1]);
+        return std::nullopt;
+    }
+
     std::string name_;
     std::vector<Row> rows_;
+    std::uint32_t underWay_ = 0;  // the record of the append under way elsewhere
     std::vector<Tag> tags_;
     std::vector<Query> recent_;
     table::WorkArea* w_ = nullptr;
@@ -447,9 +513,10 @@ template <class Next> std::vector<Op> operations(std::size_t count, Next next) {
         else if (k < 50) op.kind = Op::Change;
         else if (k < 54) op.kind = Op::Delete;
         else if (k < 57) op.kind = Op::Recall;
-        else if (k < 80) op.kind = Op::Seek;
-        else if (k < 95) op.kind = Op::Skip;
-        else op.kind = Op::Walk;
+        else if (k < 78) op.kind = Op::Seek;
+        else if (k < 93) op.kind = Op::Skip;
+        else if (k < 97) op.kind = Op::Walk;
+        else op.kind = Op::Elsewhere;
         op.a = next();
         op.b = next();
         op.c = next();
