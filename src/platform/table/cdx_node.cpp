@@ -254,10 +254,12 @@ bool encodeNode(const Node& node, bool root, char* out) {
     int end = static_cast<int>(kNodeSize);
     const char* keys = node.keys.data();
     std::size_t keyLen = static_cast<std::size_t>(node.keyLen);
+    int before = 0;  // the previous key's trailing pad
     for (int i = 0; i < n; ++i) {
         std::string_view cur(keys + static_cast<std::size_t>(i) * keyLen, keyLen);
         int t = trailing(cur, node.pad);
-        int d = i ? dupCount(std::string_view(cur.data() - keyLen, keyLen), cur, t, node.pad) : 0;
+        int d = i ? std::min(common(std::string_view(cur.data() - keyLen, keyLen), cur), node.keyLen - std::max(t, before)) : 0;
+        before = t;
         int len = node.keyLen - d - t;
         end -= len;
         std::memcpy(out + end, cur.data() + d, static_cast<std::size_t>(len));

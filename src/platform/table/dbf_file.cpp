@@ -383,7 +383,10 @@ void DbfFile::gather(const std::uint32_t* recs, std::size_t n, char* out) {
 }
 
 void DbfFile::writeRecord(std::uint32_t recno, const char* bytes, bool writeThrough) {
+    // A record outside the last ones a digest took leaves the digest as it is.
+    bool digestKept = digestGeneration_ == generation_ && (recno > digestCount_ || recno + kDigestRecords <= digestCount_);
     ++generation_;
+    if (digestKept) digestGeneration_ = generation_;
     std::size_t len = static_cast<std::size_t>(recordLength());
     std::uint32_t i = (recno - 1) / perBlock_;
     std::size_t at = static_cast<std::size_t>((recno - 1) % perBlock_) * len;

@@ -429,7 +429,10 @@ void NodeCache::flush() {
     for (Node* n : todo) n->queued = false;
     if (!todo.empty()) {
         std::sort(todo.begin(), todo.end(), [](Node* a, Node* b) { return a->page < b->page; });
-        write(todo);
+        // Shared, every write flushes the few nodes it changed, which mostly
+        // leave memory before they change again: they keep their pages as
+        // written, so they go then without being encoded a second time.
+        write(todo, stores_);
     }
     auto put = [&](std::uint64_t at, const char* bytes, std::size_t n) {
         if (!(stores_ && at + n <= written_ && file_.store(at, bytes, n)) && !file_.write(at, bytes, n))
