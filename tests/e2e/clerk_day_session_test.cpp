@@ -258,7 +258,7 @@ TEST_F(SessionTest, TheBoxesAndFormsAClerkReadsAsTheyShow) {
     ASSERT_TRUE(escapeFrom("Lista Utenti")) << titles();
 
     // Vendite > Stampa Documenti > Stampa Fatture PA (XML), with no invoice.
-    choose("v", {"s", "p"});
+    choose("v", {"s", "p", "Return"});  // two entries share the P
     ASSERT_TRUE(window("Fattura Elettronica")) << titles();
     std::this_thread::sleep_for(1s);
     screenshot("e2e_clerk_einvoice_none.png");
