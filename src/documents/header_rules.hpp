@@ -61,6 +61,17 @@ struct DocumentProfile;
 bool headerValid(const DocumentProfile& profile, DocumentContext& ctx, std::string_view cCosa,
                  const get::GetList* oldList);
 
+// What the customer rule of a header does with the customer code: a header
+// without a name takes the customer's block (Copy). On a header with a name, a
+// code changed in this visit of the active field CODICE to another customer on
+// file asks whether to take that customer's block ("Riporto i dati del nuovo
+// cliente (<block>)?", `block` naming what the kind copies, ";" a line break):
+// Yes is Copy; No puts the code back as it was (Refused: the field keeps the
+// focus), so that a header never holds one customer's code with another's
+// data. Anything else copies nothing (Keep).
+enum class CustomerTake { Copy, Keep, Refused };
+CustomerTake customerTake(table::WorkArea& header, std::string_view block);
+
 // Copies the block of the customer `party` (TIPO + CODICE) of Q_CLIENT into the current
 // record of `header` (the fields the header has). False when the customer is
 // missing (nothing copied). The caller's work area is current again on return.
