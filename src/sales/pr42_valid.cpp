@@ -105,6 +105,7 @@ bool pr42_T_valid(documents::DocumentContext& ctx, std::string_view cCosa, const
     bool result = true, refresh = false;
     const get::GetPtr active = get::GETACTIVE();
     if (key == "cli") {
+        if (!documents::partyCodeValid(*w)) return false;
         const bool named = !base::Trim(text(*w, "RAG_SOC")).empty();
         switch (documents::customerTake(*w, "ragione sociale,;destinazione, vettore, porto, spese")) {
         case documents::CustomerTake::Refused: return false;
