@@ -64,6 +64,11 @@ struct DocumentContext {
     double cambio = 1;                  // exchange rate of the document's currency
     std::string cod_cau = "  ";         // accounting causal, set by the causal's validation
     CompanySwitches company;            // copied when the screen starts
+    // A transport document's "Destinaz. Alt." for the open document: "S" it
+    // goes to one of the customer's alternative destinations, "N" not, blank
+    // not said (a new document). Not stored: the screen reads it from the
+    // header's destination when it opens the document.
+    std::string alt_dest = " ";
 
     ui::TableBrowse* oFBrowse = nullptr;  // the row browse, redrawn by the row callbacks
     window::Window* CurWindow = nullptr;  // the document form, where the totals band is drawn

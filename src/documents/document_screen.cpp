@@ -519,6 +519,12 @@ get::Get& HeaderLayout::at(int row, double labelEnd, const std::string& label, c
     return get::addGetAtCursor(list_, get::fieldVar(profile_.header, field), field, picture);
 }
 
+get::Get& HeaderLayout::at(int row, double labelEnd, const std::string& label, get::VarBlock var,
+                           const std::string& name, const std::string& picture) {
+    ui::GSay(row, labelEnd, Value(label), ui::SayStyle{.justy = 1});
+    return get::addGetAtCursor(list_, std::move(var), name, picture);
+}
+
 get::Get& HeaderLayout::next(int gap, const std::string& field, const std::string& picture) {
     return column(list_.back()->row(), past() + gap, field, picture);
 }

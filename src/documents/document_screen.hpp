@@ -147,6 +147,9 @@ public:
     // A label ending at `labelEnd` on `row` (bold with `bold`), its field after it.
     get::Get& at(int row, double labelEnd, const std::string& label, const std::string& field,
                  const std::string& picture = {}, bool bold = false);
+    // The same for a variable that is not a field of the header, named `name`.
+    get::Get& at(int row, double labelEnd, const std::string& label, get::VarBlock var, const std::string& name,
+                 const std::string& picture = {});
     // A field `gap` columns after the end of the one before.
     get::Get& next(int gap, const std::string& field, const std::string& picture = {});
     // A field at a fixed column.

@@ -81,31 +81,13 @@ bool dateRule(table::WorkArea& w, const DocumentProfile& p, const DocumentContex
 
 // "cli": the customer's block, asked for when the header names another one.
 bool customerRule(table::WorkArea& w, const DocumentProfile& p, bool& refresh) {
-    const std::string tipo = text(w, "TIPO");
-    const std::string codice = text(w, "CODICE");
-    if (!base::Trim(text(w, "RAG_SOC")).empty()) {
-        const get::GetPtr g = get::GETACTIVE();
-        if (!g || base::Upper(g->name()) != "CODICE" || !ui::fieldChanged(*g)) return true;
-        const Value before = g->original();
-        if (before.isText() && before.text() == codice) return true;
-        std::string name;
-        if (!withRecord("Q_CLIENT", tipo + codice, [&](table::WorkArea& c) { name = c.fieldGet("RAG_SOC").text(); }))
-            return true;
-        const std::string answer =
-            ui::Msg("Codice Cliente",
-                    "Il codice " + base::Trim(codice) + " e' del cliente " + base::Trim(name) + ",;" +
-                        "ma il documento riporta i dati di " + base::Trim(text(w, "RAG_SOC")) + ".;;" +
-                        "Riporto i dati del nuovo cliente (ragione sociale,;banca, pagamento, spese, esenzioni)?",
-                    "SN", "?");
-        if (answer != "S") {
-            w.fieldPut("CODICE", before);
-            g->updateBuffer();
-            return false;
-        }
-    }
-    if (copyCustomerBlock(w, tipo + codice)) refresh = true;
+    const CustomerTake take = customerTake(w, "ragione sociale,;banca, pagamento, spese, esenzioni");
+    if (take == CustomerTake::Refused) return false;
+    if (take == CustomerTake::Keep) return true;
+    const std::string party = text(w, "TIPO") + text(w, "CODICE");
+    if (copyCustomerBlock(w, party)) refresh = true;
     if (refresh && p.shippingBlock)
-        withRecord("Q_CLIENT", base::Padr(tipo + codice, 9), [&](table::WorkArea& c) {
+        withRecord("Q_CLIENT", base::Padr(party, 9), [&](table::WorkArea& c) {
             for (const char* f : {"DESTINA", "DESINDI", "DESPRES", "DESLOCA", "DESPROV", "VETTORE", "VETTOR2",
                                   "VETTOR3", "COD_VET", "RESA"})
                 if (has(c, f)) put(w, f, c.fieldGet(f));
@@ -219,6 +201,29 @@ RecordInput accountInput(int row, const char* field, int labelEnd) {
         g.postBlock = [label](get::Get& self) { return ui::partyValid(Value("P" + self.varGet().text()), label); };
     });
     return in;
+}
+
+CustomerTake customerTake(table::WorkArea& w, std::string_view block) {
+    if (base::Trim(text(w, "RAG_SOC")).empty()) return CustomerTake::Copy;
+    const get::GetPtr g = get::GETACTIVE();
+    if (!g || base::Upper(g->name()) != "CODICE" || !ui::fieldChanged(*g)) return CustomerTake::Keep;
+    const std::string codice = text(w, "CODICE");
+    const Value before = g->original();
+    if (before.isText() && before.text() == codice) return CustomerTake::Keep;
+    std::string name;
+    if (!withRecord("Q_CLIENT", text(w, "TIPO") + codice,
+                    [&](table::WorkArea& c) { name = c.fieldGet("RAG_SOC").text(); }))
+        return CustomerTake::Keep;
+    const std::string answer =
+        ui::Msg("Codice Cliente",
+                "Il codice " + base::Trim(codice) + " e' del cliente " + base::Trim(name) + ",;" +
+                    "ma il documento riporta i dati di " + base::Trim(text(w, "RAG_SOC")) + ".;;" +
+                    "Riporto i dati del nuovo cliente (" + std::string(block) + ")?",
+                "SN", "?");
+    if (answer == "S") return CustomerTake::Copy;
+    w.fieldPut("CODICE", before);
+    g->updateBuffer();
+    return CustomerTake::Refused;
 }
 
 bool copyCustomerBlock(table::WorkArea& w, const std::string& party) {

@@ -61,6 +61,17 @@ struct DocumentProfile;
 bool headerValid(const DocumentProfile& profile, DocumentContext& ctx, std::string_view cCosa,
                  const get::GetList* oldList);
 
+// What the customer rule of a header does with the customer code: a header
+// without a name takes the customer's block (Copy). On a header with a name, a
+// code changed in this visit of the active field CODICE to another customer on
+// file asks whether to take that customer's block ("Riporto i dati del nuovo
+// cliente (<block>)?", `block` naming what the kind copies, ";" a line break):
+// Yes is Copy; No puts the code back as it was (Refused: the field keeps the
+// focus), so that a header never holds one customer's code with another's
+// data. Anything else copies nothing (Keep).
+enum class CustomerTake { Copy, Keep, Refused };
+CustomerTake customerTake(table::WorkArea& header, std::string_view block);
+
 // The party code of a document header, checked as its field CODICE is left:
 // a blank code, or TIPO + CODICE on file, passes; another opens the party
 // list (lookup "codice") and passes only with a party on file picked there

@@ -4,10 +4,15 @@
 // ("pr42_righe"), the stock posting, the order fulfilment and the import
 // wizard; the twins of the invoice's (pr41.hpp).
 #include "documents/document_screen.hpp"
+#include <string>
 #include <string_view>
 
 #include "documents/context.hpp"
 #include "platform/get/get.hpp"
+
+namespace table {
+class WorkArea;
+}
 
 namespace sales {
 
@@ -20,8 +25,21 @@ namespace sales {
 // address into a header without a carrier name; "cau" the causal's text into
 // CAUSALE for a changed code; "spe" the pick list "N", "S" and, for "S", the
 // form "Spese" (charge and ledger account; Esc puts them back), for anything
-// else no charge. `OldGetList` (may be null) is redisplayed after a copy.
+// else no charge; "dest" the pick list "N", "S" on ctx.alt_dest and, for a
+// "S" typed, the customer's alternative destinations (Q_DESTIN, lookup list
+// "pr197_righe"): the one chosen gives DESTINA, DESPRES, DESINDI, DESLOCA,
+// DESPROV, P_IVA and COD_FIS. On a header with a name, a customer code
+// changed to another customer's asks before that customer's block replaces
+// the header's (documents::customerTake): its destination replaces an
+// alternative one, whose tax numbers are cleared and ctx.alt_dest "S" becomes
+// "N". `OldGetList` (may be null) is redisplayed after a copy.
 bool pr42_T_valid(documents::DocumentContext& ctx, std::string_view cCosa, const get::GetList* OldGetList = nullptr);
+
+// The "Destinaz. Alt." of the transport-document header `header` as stored
+// data tell it: "S" when its destination (name, care of, address, place,
+// province and the tax numbers) is one of its customer's rows of Q_DESTIN,
+// "N" when not, blank for a header without a customer.
+std::string alternativeDestination(const table::WorkArea& header);
 
 // pr42: the transport-document screen (documents/document_screen.hpp over the
 // transport profile), the menu entry "~Documento di Trasporto". True.

@@ -86,6 +86,14 @@ void headerFields(DocumentContext& ctx, get::GetList& list) {
     h.kind("...", rule("val"));
     h.at(4, c + 78, "Agente", "COD_AGE", "@K!");
     h.kind("...");
+    // Not a field of the header: the answer for the open document, read from
+    // its destination.
+    ctx.alt_dest = w ? alternativeDestination(*w) : std::string(" ");
+    h.at(4, c + 97, "Destinaz. Alt.",
+         get::VarBlock{[&ctx] { return Value(ctx.alt_dest); },
+                       [&ctx](const Value& v) { ctx.alt_dest = v.isText() ? v.text() : std::string(" "); }},
+         "ALT_DEST", "@!");
+    h.kind("list", rule("dest"));
     h.at(6, c, "Destinazione", "DESTINA", h.filled("DESTINA", 'X'));
     h.at(6, c + 47, "Presso", "DESPRES", "@K");
     h.at(8, c, "Indirizzo", "DESINDI", h.filled("DESINDI", 'X'));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/strings.hpp"
+#include "platform/table/key_walk.hpp"
 #include "platform/table/workspace.hpp"
 #include "stock/movement.hpp"
 #include "stock/stock_settings.hpp"
@@ -17,19 +18,18 @@ masters::StockFigures articleStock(std::string_view cod_art, const WarehouseFlag
     if (!ui::GSelect("Q_MOVMAG")) return f;
     table::WorkArea& w = *table::current();
     w.setFilter(nullptr);
-    w.setOrder(kMovByArticle);
     const std::string code = base::Padr(cod_art, masters::kArticleCodeWidth);
-    if (!w.seek(base::Value(code), false)) return f;
     const auto& layout = w.layout();
-    const int fArt = *layout.position("COD_ART"), fQty = *layout.position("QUANTIT"),
-              fMag = *layout.position("NMAG");
-    for (; !w.eof(); w.skip(1)) {
-        const table::RecordView r = w.record();
-        if (r.raw(fArt) != code) break;
+    const int fQty = *layout.position("QUANTIT"), fMag = *layout.position("NMAG");
+    // Walked within the article's own key, the read-ahead of the walk takes
+    // only the article's movements, never those of the articles after it.
+    table::eachOfKey(w, kMovByArticle, base::Value(code), [&](table::WorkArea& m) {
+        const table::RecordView r = m.record();
         const std::string_view nmag = r.raw(fMag);
         const auto milli = masters::parseThousandths(r.raw(fQty));
         f.add(milli ? *milli : masters::thousandths(r.get(fQty).number()), nmag, flags.counts(nmag));
-    }
+        return true;
+    });
     return f;
 }
 

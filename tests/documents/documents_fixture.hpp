@@ -32,7 +32,7 @@ protected:
         modules::registerPrograms();  // as the start-up does
         for (const char* t : {"Q_FATTUR", "Q_RIFATT", "Q_FATACC", "Q_BOLLE", "Q_RIBOLL", "Q_RIFFAC", "Q_MOVMAG",
                               "Q_ARTICO", "Q_DIBASE", "MAGAZZ", "LISTINI", "Q_CLIENT", "Q_TABE02", "Q_TABE03",
-                              "Q_CAUVEN", "Q_CAUCON", "VALUTE", "CCPCO", "Q_IVA"})
+                              "Q_CAUVEN", "Q_CAUCON", "VALUTE", "CCPCO", "Q_IVA", "Q_DESTIN"})
             makeTable(t);
         company({});
     }

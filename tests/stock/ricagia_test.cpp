@@ -1,5 +1,9 @@
 #include "stock/ricagia.hpp"
 
+#include <map>
+#include <random>
+
+#include "platform/base/numbers.hpp"
 #include "stock/stock_fixture.hpp"
 #include "ui/table_fixture.hpp"
 
@@ -130,4 +134,59 @@ TEST_F(RicagiaTest, TheArticleFormsOwnLockStaysWithIt) {
     table::closeAll();
     EXPECT_EQ(n(articleRow("A"), "GIACENZ"), 2);
     EXPECT_EQ(n(articleRow("B"), "GIACENZ"), 5);
+}
+
+// A large movement file as years of use leave it: each article's movements
+// lie far apart, most one in a block, among other articles'. Every article summed
+// one after the other (the walks reading ahead) gives its model's figure;
+// so it does again after another work area changed quantities, moved one to
+// another article and deleted some (seed printed).
+TEST_F(RicagiaTest, ArticlesWhoseMovementsLieFarApartInALargeFileSumAsTheModel) {
+    const int articles = 150, each = 40;
+    const unsigned seed = 20261228;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::vector<Row> moves, items;
+    std::map<std::string, double> model;
+    for (int a = 0; a < articles; ++a) items.push_back(article("ART" + base::StrZero(a, 3)));
+    for (int k = 0; k < each; ++k)
+        for (int a = 0; a < articles; ++a) {
+            const double qty = static_cast<int>(random() % 2001) - 1000;
+            const std::string art = "ART" + base::StrZero(a, 3);
+            moves.push_back(movement("2026", base::StrZero(k * articles + a + 1, 6), art, qty));
+            model[code(art)] += qty;
+        }
+    makeTable("Q_ARTICO", items);
+    appendRows("Q_MOVMAG", moves);  // shuffled as fixtures store movements
+    const auto check = [&](const char* when) {
+        for (const auto& [art, sum] : model) EXPECT_TRUE(stock::Ricagia(art, false));
+        table::closeAll();
+        for (const Row& r : rowsOf("Q_ARTICO", {"COD_ART", "GIACENZ"}))
+            EXPECT_EQ(n(r, "GIACENZ"), model.at(r.at("COD_ART").text())) << when << " " << r.at("COD_ART").text();
+    };
+    check("as stored");
+
+    ASSERT_TRUE(ui::GSelect("Q_MOVMAG"));
+    table::WorkArea& w = *table::current();
+    for (int i = 0; i < 60; ++i) {
+        w.goTo(1 + static_cast<std::uint32_t>(random() % static_cast<unsigned>(articles * each)));
+        if (w.deleted()) continue;
+        ASSERT_TRUE(w.rlock());
+        const std::string art = w.fieldGet("COD_ART").text();
+        const double qty = w.fieldGet("QUANTIT").number();
+        model[art] -= qty;
+        if (i % 3 == 0) {
+            w.deleteRecord();
+        } else if (i % 3 == 1) {
+            w.fieldPut("QUANTIT", qty + 7);
+            model[art] += qty + 7;
+        } else {
+            const std::string to = code("ART" + base::StrZero(static_cast<int>(random() % articles), 3));
+            w.fieldPut("COD_ART", to);
+            model[to] += qty;
+        }
+        w.unlock();
+    }
+    table::closeAll();
+    check("changed");
 }

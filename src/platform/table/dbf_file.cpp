@@ -369,6 +369,22 @@ void DbfFile::gather(const std::uint32_t* recs, std::size_t n, char* out) {
                 for (std::uint32_t j = start[b - lowest]; j < start[b - lowest + 1]; ++j) std::memset(out + static_cast<std::size_t>(order[j]) * len, ' ', len);
                 continue;
             }
+            // A lone record, with no other needed close after it, is read
+            // alone rather than with its whole block (an article's movements
+            // lie one in a block, far apart).
+            const auto neededSoon = [&] {
+                for (std::uint32_t c = b + 1; c <= highest && c - b <= gap; ++c)
+                    if (start[c - lowest] != start[c - lowest + 1]) return true;
+                return false;
+            };
+            if (start[b - lowest + 1] - start[b - lowest] == 1 && !neededSoon()) {
+                const std::uint32_t i = order[start[b - lowest]];
+                if (file_->read(recordOffset(recs[i]), out + static_cast<std::size_t>(i) * len, len) !=
+                    static_cast<long>(len))
+                    ioError("Errore di lettura");
+                if (afterLoad) afterLoad();
+                continue;
+            }
             // From b to the last needed block that follows closely enough.
             std::uint32_t last = b;
             for (std::uint32_t c = b + 1; c <= highest && c < diskBlocks && c - last <= gap && c - b < most; ++c)

@@ -1,0 +1,114 @@
+// The transport document's header on its screen, run as the menu runs it by
+// keys: the alternative destination picked from the customer's rows of
+// Q_DESTIN and found again when the document is opened once more, and a
+// customer code changed on a named header, refused and then taken.
+#include <gtest/gtest.h>
+
+#include "documents/documents_fixture.hpp"
+#include "platform/event/codes.hpp"
+#include "platform/get/read.hpp"
+
+using namespace event;
+using base::Value;
+using window::Answer;
+
+class TransportHeaderTest : public DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "CLI1"}, {"RAG_SOC", "Rossi Srl"}, {"DESTINA", "Rossi sede"},
+                                {"DESLOCA", "Milano"}, {"RESA", "FRANCO"}},
+                               {{"TIPO", "C"}, {"CODICE", "CLI2"}, {"RAG_SOC", "Verdi Spa"}, {"DESTINA", "Verdi sede"},
+                                {"DESLOCA", "Torino"}, {"VETTORE", "Corriere Due"}}});
+        // Stored among another customer's rows, the second of CLI1's first.
+        makeTable("Q_DESTIN",
+                  {{{"TIPO", "C"}, {"CODICE", "CLI1"}, {"COD_DEST", "D2"}, {"DESTINA", "Magazzino Lodi"},
+                    {"DESINDI", "Via Po 2"}, {"DESLOCA", "Lodi"}, {"DESPROV", "LO"}, {"P_IVA", "01234567890"}},
+                   {{"TIPO", "C"}, {"CODICE", "CLI2"}, {"COD_DEST", "D1"}, {"DESTINA", "Verdi filiale"}},
+                   {{"TIPO", "C"}, {"CODICE", "CLI1"}, {"COD_DEST", "D1"}, {"DESTINA", "Cantiere Pavia"},
+                    {"DESPRES", "c/o Bianchi"}, {"DESLOCA", "Pavia"}, {"DESPROV", "PV"}, {"COD_FIS", "BNCMRA70A01G388X"}}});
+        for (const char* t : {"VETTORI", "Q_AGENTE", "Q_ORDINI", "Q_RIORD"}) makeTable(t);
+    }
+    // The edit form's focus moved on to field `name` by Enter, checked there.
+    void enterTo(const char* name, int steps) {
+        for (int i = 0; i < steps; ++i) keys({K_ENTER});
+        probe([name] { ASSERT_EQ(get::GETACTIVE()->name(), name); });
+    }
+    // The fields of the one header on file, trimmed, joined by "|".
+    std::string header(const std::vector<std::string>& fields) {
+        const auto h = rowsOf("Q_BOLLE", fields);
+        EXPECT_EQ(h.size(), 1u);
+        std::string out;
+        for (const std::string& f : fields) out += (out.empty() ? "" : "|") + base::Trim(h.at(0).at(f).text());
+        return out;
+    }
+    std::string altDest() { return documents::activeDocument()->alt_dest; }
+};
+
+TEST_F(TransportHeaderTest, AnAlternativeDestinationIsPickedFromTheCustomersAndFoundOnReopening) {
+    keys({K_ENTER, K_ENTER, K_PGDN});  // the key form's proposal: a new document
+    enterTo("CODICE", 3);              // past the date, the warehouse and the type
+    type("CLI1");
+    enterTo("ALT_DEST", 4);  // the customer's block copied; past name, currency, agent
+    probe([this] { EXPECT_EQ(altDest(), " "); });
+    type("S");  // one character: the field is left as it fills
+    // The list holds CLI1's two rows in code order: the second is D2.
+    keys({K_DOWN, K_ENTER});
+    probe([this] {
+        EXPECT_EQ(altDest(), "S");
+        EXPECT_EQ(get::GETACTIVE()->name(), "DESTINA");
+    });
+    keys({K_PGDN, K_ESC});
+    runProgram("pr42");
+    EXPECT_EQ(header({"CODICE", "RAG_SOC", "DESTINA", "DESLOCA", "DESPROV", "P_IVA", "COD_FIS", "RESA"}),
+              "CLI1|Rossi Srl|Magazzino Lodi|Lodi|LO|01234567890||FRANCO");
+
+    // Opened again: "S" read from the destination; "N" and the default one
+    // kept as they are, Esc in the list keeps "S" and the destination.
+    keys({K_ENTER});
+    type("1");
+    keys({K_PGDN});
+    probe([this] { EXPECT_EQ(altDest(), "S"); });
+    enterTo("ALT_DEST", 7);
+    type("N");
+    probe([this] { EXPECT_EQ(altDest(), "N"); });
+    keys({K_UP});
+    type("S");
+    keys({K_ESC});  // the list left without a pick
+    probe([this] { EXPECT_EQ(altDest(), "S"); });
+    keys({K_PGDN, K_ESC});
+    runProgram("pr42");
+    EXPECT_EQ(header({"DESTINA", "P_IVA"}), "Magazzino Lodi|01234567890");
+    EXPECT_TRUE(hl.messageBoxes().empty());
+}
+
+TEST_F(TransportHeaderTest, AnotherCustomersCodeOnANamedHeaderAsksBeforeItsBlockReplacesTheHeaders) {
+    makeTable("Q_BOLLE", {{{"ANNOBOL", "2026"}, {"NUM_BOL", "000001"}, {"TIPO", "C"}, {"CODICE", "CLI1"},
+                           {"RAG_SOC", "Rossi Srl"}, {"DAT_BOL", base::Date::fromYmd(2026, 3, 2)}, {"DESTINA", "Cantiere Pavia"}, {"DESPRES", "c/o Bianchi"},
+                           {"DESLOCA", "Pavia"}, {"DESPROV", "PV"}, {"COD_FIS", "BNCMRA70A01G388X"}}});
+    keys({K_ENTER});
+    type("1");
+    keys({K_PGDN});
+    probe([this] { EXPECT_EQ(altDest(), "S"); });
+    enterTo("CODICE", 3);
+    type("CLI2");
+    keys({K_ENTER});
+    hl.answer(Answer::No);  // the code goes back, the focus stays
+    probe([] {
+        EXPECT_EQ(base::Trim(get::GETACTIVE()->varGet().text()), "CLI1");
+        EXPECT_EQ(get::GETACTIVE()->name(), "CODICE");
+    });
+    type("CLI2");
+    keys({K_ENTER});
+    hl.answer(Answer::Yes);
+    probe([this] { EXPECT_EQ(altDest(), "N"); });
+    keys({K_PGDN, K_ESC});
+    runProgram("pr42");
+    ASSERT_EQ(hl.messageBoxes().size(), 2u);
+    EXPECT_EQ(hl.messageBoxes()[0].text,
+              "Il codice CLI2 e' del cliente Verdi Spa,\r\nma il documento riporta i dati di Rossi Srl.\r\n\r\nRiporto "
+              "i dati del nuovo cliente (ragione sociale,\r\ndestinazione, vettore, porto, spese)?");
+    // The new customer's block whole, the alternative destination's tax code gone.
+    EXPECT_EQ(header({"CODICE", "RAG_SOC", "DESTINA", "DESPRES", "DESLOCA", "DESPROV", "COD_FIS", "VETTORE"}),
+              "CLI2|Verdi Spa|Verdi sede||Torino|||Corriere Due");
+}
