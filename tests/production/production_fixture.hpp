@@ -2,6 +2,7 @@
 // Production over real tables: a small table of bills, articles, orders and
 // the company record, made from the dictionary; COMPROD is left for the
 // programs to make.
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/devices/process_launcher.hpp"
@@ -91,6 +92,9 @@ protected:
             fields.push_back("IMPEGN" + std::to_string(m));
         }
         return rowsOf("COMPROD", fields);
+    }
+    static std::filesystem::path expectedPath(const std::string& name) {
+        return testsupport::sourceDir() / "tests/production/expected" / name;
     }
     std::string printFile() {
         const auto p = base::resolveDataPath("FILE007.TXT");
