@@ -10,6 +10,7 @@
 #include "print/print_vars.hpp"
 #include "print/programs.hpp"
 #include "production/comprod.hpp"
+#include "production/programs.hpp"
 #include "stock/stock_fixture.hpp"
 #include "support/temp_dir.hpp"
 
@@ -21,6 +22,7 @@ protected:
         setPublic("sys_viewer", "");
         setPublic("sys_stag", "");
         print::registerPrograms();
+        production::registerPrograms();
         ASSERT_TRUE(table::create("Z_PRINT", dict::engineFields("Z_PRINT")));
         makeTable("Q_CLIENT", {{{"TIPO", "F"}, {"CODICE", "F0000001"}, {"RAG_SOC", "Viterie Lombarde Srl - Divisione Minuteria"}},
                                {{"TIPO", "C"}, {"CODICE", "C0000001"}, {"RAG_SOC", "Rossi Impianti"}}});
