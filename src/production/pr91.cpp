@@ -9,6 +9,7 @@
 #include "production/comprod.hpp"
 #include "production/form_values.hpp"
 #include "production/programs.hpp"
+#include "production/requirements_browse.hpp"
 #include "stock/report.hpp"
 #include "stock/stock_settings.hpp"
 #include "ui/browse_read.hpp"
@@ -35,14 +36,10 @@ int RequirementWindow::monthOf(base::Date d) const {
     return (d.month() - from.month() + 12) % 12 + 1;
 }
 
-namespace {
-
-// The browse of the computed rows on the form, read until Esc or "exit".
-void showRequirements(const RequirementWindow& win) {
+ui::TableBrowse* requirementsBrowse(get::GetList& list, const RequirementWindow& win) {
     table::WorkArea* cp = table::area("COMPROD");
-    if (!cp) return;
+    if (!cp) return nullptr;
     table::select(cp->alias());
-    get::GetList list;
     ui::TableBrowse* b = ui::GetBrowse(list, 5, {}, {}, {}, {}, std::string("N"));
     if (b) {
         b->setFrozenLeft(2);
@@ -68,6 +65,15 @@ void showRequirements(const RequirementWindow& win) {
         });
         b->refreshAll();
     }
+    return b;
+}
+
+namespace {
+
+// The browse of the computed rows on the form, read until Esc or "exit".
+void showRequirements(const RequirementWindow& win) {
+    get::GetList list;
+    requirementsBrowse(list, win);
     ui::PBUTT("exit");
     ui::GRead(list);
 }

@@ -143,7 +143,10 @@ bool pr97() {
     });
     ui::GetSet("...", list);
     label = ui::Descriz_art(base::Value(std::string(20, ' ')));
-    memo = ui::GetMemo(list, 5, 2, f.MaxRow() - 4, f.MaxCol() - 2, std::string(), "N");
+    // The text area is not a field of the read: the keys stay with the code
+    // field, so Esc, F9 and the next code always reach the read.
+    get::GetList shown;
+    memo = ui::GetMemo(shown, 5, 2, f.MaxRow() - 4, f.MaxCol() - 2, std::string(), "N");
     ui::PBUTT("exit");
     ui::PBUTT("stampa");
     ui::Getframe(list);
