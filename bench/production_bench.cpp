@@ -105,6 +105,9 @@ int main() {
     makeArticles(components);
     makeOrders("Q_RIORD", "ANNOORD", "ORDINE", components);
     makeOrders("ORDRIG", "ANNOFOR", "ORDFOR", components);
+    table::use("Q_CLIENT", table::OpenMode::Exclusive);
+    bench::tag("Q_CLIENT");
+    table::closeAll();
 
     double total = 0, check = 0;
     constexpr int kRuns = 20;

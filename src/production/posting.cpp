@@ -1,14 +1,20 @@
 #include "production/posting.hpp"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
+#include "platform/base/data_path.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/table/keep_area.hpp"
 #include "platform/table/numbering_lock.hpp"
 #include "platform/table/workspace.hpp"
+#include "dictionary/z_file.hpp"
+#include "shell/index_rebuild.hpp"
 #include "stock/movement.hpp"
 #include "stock/ricagia.hpp"
+#include "ui/msg.hpp"
 #include "ui/table_access.hpp"
 
 namespace production {
@@ -65,7 +71,80 @@ void takeBack(const std::vector<Written>& written) {
     for (const std::string& a : arts) stock::Ricagia(a, false);
 }
 
+// The record of a posting under way: which production, and how many records
+// Q_MOVMAG held when it began.
+std::filesystem::path markerPath(const std::string& anno, const std::string& ordpro) {
+    return base::dataFolder() / ("QPROD_" + base::Padr(anno, 4) + "_" + base::Padr(ordpro, 6) + ".TXT");
+}
+
+void writeMarker(const std::filesystem::path& p, const std::string& anno, const std::string& ordpro,
+                 std::uint32_t records) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << base::Padr(anno, 4) << base::Padr(ordpro, 6) << std::to_string(records) << "\r\n";
+    out.flush();
+}
+
+// The index of a table a killed posting was writing, rebuilt when its open
+// finds it damaged or behind what it can catch up; false when that fails.
+bool soundIndex(const char* name) {
+    if (table::area(name)) return true;
+    const int area = table::currentArea();
+    table::select(0);
+    table::OpenResult r = table::use(name, table::OpenMode::Shared);
+    bool ok = r == table::OpenResult::Ok;
+    if (r == table::OpenResult::IndexDamaged) table::closeArea();
+    if (!ok && (r == table::OpenResult::Ok || r == table::OpenResult::IndexDamaged)) {
+        table::select(0);
+        r = table::use(name, table::OpenMode::Exclusive);
+        if (r == table::OpenResult::Ok || r == table::OpenResult::IndexDamaged) {
+            try {
+                ok = dict::z_file(name) && shell::rebuildTableIndex(*dict::z_file(name), shell::TableReset::None);
+            } catch (const std::exception&) {
+                ok = false;
+            }
+        }
+    }
+    if (table::area(name)) {
+        table::select(name);
+        table::closeArea();
+    }
+    table::select(area);
+    return ok;
+}
+
 } // namespace
+
+int recoverInterruptedPostings() {
+    std::vector<std::filesystem::path> found;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(base::dataFolder(), ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("QPROD_", 0) == 0 && name.size() > 4 && name.substr(name.size() - 4) == ".TXT")
+            found.push_back(e.path());
+    }
+    int done = 0;
+    for (const std::filesystem::path& p : found) {
+        std::ifstream in(p, std::ios::binary);
+        std::string line;
+        std::getline(in, line);
+        in.close();
+        if (line.size() < 10) {
+            std::filesystem::remove(p, ec);
+            continue;
+        }
+        const std::string anno = line.substr(0, 4), ordpro = line.substr(4, 6);
+        const auto from = static_cast<std::uint32_t>(base::Val(line.substr(10)));
+        if (!soundIndex("Q_MOVMAG") || !soundIndex("Q_ARTICO")) continue;
+        if (deleteProduction(anno, ordpro, from) < 0) continue;  // the movements are busy: a later run
+        std::filesystem::remove(p, ec);
+        ++done;
+        ui::Msg("Esplosione di produzione",
+                "Lo scarico della produzione N. " + anno + "/" + ordpro + " era stato interrotto.;;I suoi movimenti "
+                "sono stati annullati.",
+                "K", "!");
+    }
+    return done;
+}
 
 std::string nextProductionNumber() {
     table::KeepArea keep;
@@ -98,6 +177,9 @@ std::string drawProductionNumber() {
 
 bool postProduction(const ProductionPosting& p, const std::vector<ComprodRow>& rows) {
     table::KeepArea keep;
+    if (!ui::GSelect("Q_MOVMAG")) return false;
+    const std::filesystem::path marker = markerPath(p.anno, p.ordpro);
+    writeMarker(marker, p.anno, p.ordpro, table::current()->recCount());
     std::vector<Written> written;
     bool ok = true;
     for (const ComprodRow& r : rows) {
@@ -109,10 +191,12 @@ bool postProduction(const ProductionPosting& p, const std::vector<ComprodRow>& r
     }
     if (ok) ok = writeMovement(p, p.cod_artx, "CP", "CARICO PRODUZIONE", p.totpro, p.nmag1, written);
     if (!ok) takeBack(written);
+    std::error_code ec;
+    std::filesystem::remove(marker, ec);
     return ok;
 }
 
-int deleteProduction(const std::string& anno, const std::string& ordpro) {
+int deleteProduction(const std::string& anno, const std::string& ordpro, std::uint32_t blankFrom) {
     table::KeepArea keep;
     if (!ui::GSelect("Q_MOVMAG")) return -1;
     table::WorkArea& w = *table::current();
@@ -136,6 +220,21 @@ int deleteProduction(const std::string& anno, const std::string& ordpro) {
             w.goTo(r);
             w.deleteRecord();
             ++deleted;
+        }
+        w.commit();
+    }
+    if (blankFrom > 0) {
+        // Rows appended by an interrupted posting before its fields were
+        // written: numbered, without kind, document or article.
+        const std::uint32_t count = w.recCount();
+        for (std::uint32_t r = blankFrom + 1; r <= count; ++r) {
+            w.goTo(r);
+            if (w.eof() || w.deleted()) continue;
+            if (base::Trim(w.fieldGet("ZZ").text()).empty() && base::Trim(w.fieldGet(fArt).text()).empty() &&
+                base::Trim(w.fieldGet("NUM_BOL").text()).empty()) {
+                w.deleteRecord();
+                ++deleted;
+            }
         }
         w.commit();
     }

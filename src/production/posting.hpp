@@ -4,6 +4,7 @@
 // the materials warehouse, one load "CP" of the finished article into the
 // finished-goods warehouse, document kind "P", the production number in
 // NUM_BOL) and the deletion of such a posting.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,17 @@ bool postProduction(const ProductionPosting& p, const std::vector<ComprodRow>& r
 
 // The movements of production `ordpro` of year `anno` (ZZ "P", COD_VEN "SP"
 // or "CP") deleted under the file lock of Q_MOVMAG, then the stock of each of
-// their articles recomputed (no warnings). Returns how many were deleted, or
-// -1 when the file lock was given up (nothing deleted).
-int deleteProduction(const std::string& anno, const std::string& ordpro);
+// their articles recomputed (no warnings). With `blankFrom`, also the blank
+// rows past that record (appended, never written). Returns how many were
+// deleted, or -1 when the file lock was given up (nothing deleted).
+int deleteProduction(const std::string& anno, const std::string& ordpro, std::uint32_t blankFrom = 0);
+
+// A posting records itself in the data folder ("QPROD_" + year + "_" +
+// number + ".TXT") until its last movement is written or taken back. The
+// production programs run one at a time over the folder (COMPROD is theirs
+// alone), so a record found when one starts is that of a posting cut short
+// (a crash, a kill): its movements are deleted again and the user told.
+// Returns how many were taken back.
+int recoverInterruptedPostings();
 
 } // namespace production

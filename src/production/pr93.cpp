@@ -133,6 +133,7 @@ void explodeAndPrint() {
 
 bool Pr93() {
     if (!openComprod()) return false;
+    recoverInterruptedPostings();
     macro::PrivateScope scope;
     const base::Date today = stock::sysData();
     scope.declare("cod_artx", std::string(20, ' '));

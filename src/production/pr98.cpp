@@ -15,6 +15,7 @@ namespace production {
 bool pr98() {
     // Held for the whole run: no explosion runs meanwhile.
     if (!openComprod()) return false;
+    recoverInterruptedPostings();
     macro::PrivateScope scope;
     scope.declare("anno", base::StrZero(stock::sysData().year(), 4));
     scope.declare("ordpro", std::string(6, ' '));
