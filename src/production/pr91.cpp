@@ -75,7 +75,10 @@ void showRequirements(const RequirementWindow& win) {
     get::GetList list;
     requirementsBrowse(list, win);
     ui::PBUTT("exit");
-    ui::GRead(list);
+    // Only Esc, the "exit" button or the close box leave the rows: a key
+    // that ends the read otherwise (the confirm key still on its way) reads
+    // them again.
+    for (int key = 0; key != 27 && key != 1048632;) key = ui::GRead(list);
 }
 
 } // namespace
