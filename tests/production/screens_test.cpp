@@ -1,5 +1,7 @@
 // The tree, the duplication, the where-used list and the serial-number lists
 // over the fixture's bills and a few transport-document rows.
+#include <algorithm>
+
 #include "platform/event/codes.hpp"
 #include "print/print_job.hpp"
 #include "production/prints.hpp"
@@ -167,4 +169,22 @@ TEST_F(ScreensTest, SerialListAndRegisterPrintByteForByte) {
     EXPECT_EQ(list, expected("serial_list_150.txt", list));
     const std::string reg = printed([] { printSerialRegister("", std::string(20, '9'), "", "SN-0012345"); });
     EXPECT_EQ(reg, expected("serial_register.txt", reg));
+}
+
+TEST_F(ScreensTest, ListsGoOnToNewPagesWithTheShorterPageLine) {
+    // 80 parents of one material: more rows than a page of 70 lines holds.
+    std::vector<Row> rows;
+    for (int i = 0; i < 80; ++i) rows.push_back(bom("Q" + std::to_string(100 + i), "M", 1, "E"));
+    appendRows("Q_DIBASE", rows);
+    const std::string out = printed([] { printWhereUsed("M"); });
+    EXPECT_NE(out.find(std::string(105, ' ') + "pag.0001 Data 15/03/2026\r\n"), std::string::npos);
+    EXPECT_NE(out.find(std::string(80, ' ') + "pag.0002 Data 15/03/2026\r\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("pag.0003"), std::string::npos);
+    for (int i = 0; i < 80; ++i) EXPECT_NE(out.find("\nQ" + std::to_string(100 + i) + " "), std::string::npos) << i;
+    // The first page holds the lines that fit above its bottom margin.
+    const std::size_t one = out.find("pag.0001"), two = out.find("pag.0002");
+    ASSERT_LT(one, two);
+    const auto lines = std::count(out.begin() + static_cast<long>(one), out.begin() + static_cast<long>(two), '\n');
+    EXPECT_GT(lines, 50);
+    EXPECT_LE(lines, 70 - 5);
 }
