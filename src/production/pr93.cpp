@@ -4,6 +4,9 @@
 #include <memory>
 
 #include "platform/base/numbers.hpp"
+#include "platform/event/codes.hpp"
+#include "platform/event/key_bindings.hpp"
+#include "platform/macro/functions.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/macro/variables.hpp"
 #include "platform/table/workspace.hpp"
@@ -156,7 +159,15 @@ bool Pr93() {
     const std::vector<F> fields = explosionFields();
     while (true) {
         setText("ordpro", nextProductionNumber());
-        const int key = stock::report::readForm(fields, {"ok", "exit"}, true);
+        int key;
+        {
+            // F4: the article list in the article code, the parties' in the party code.
+            event::ScopedBinding f4(event::K_F4, [](const base::Value&, const base::Value&, event::EventTarget*) {
+                return macro::findFunction("prcomm_F4CliArt") ? macro::callFunction("prcomm_F4CliArt")
+                                                              : base::Value(false);
+            });
+            key = stock::report::readForm(fields, {"ok", "exit"}, false);
+        }
         if (key != 65570) break;
         explodeAndPrint();
     }
