@@ -9,6 +9,7 @@
 #include "orders/prints/programs.hpp"
 #include "parties/programs.hpp"
 #include "print/programs.hpp"
+#include "production/programs.hpp"
 #include "purchases/programs.hpp"
 #include "sales/programs.hpp"
 #include "sales/prints/programs.hpp"
@@ -29,6 +30,7 @@ void registerPrograms() {
     accounting::registerPrograms();
     orders::registerPrograms();
     orders::prints::registerPrograms();
+    production::registerPrograms();
     admin::registerPrograms();
     // The hooks of the modules below the ones that serve them.
     masters::setStockRecompute([](std::string_view t, std::string_view c, bool a) { return stock::Ricagia(t, c, a); });

@@ -64,6 +64,8 @@ public:
         columns_.at(k - 1).colors = std::move(colors);
         changed(Change::Items);
     }
+    // Replaces the heading of column k (1-based).
+    void setColumnHeading(int k, std::string h) { columns_.at(k - 1).heading = std::move(h); changed(Change::Items); }
     // Replaces the cell text of column k (1-based).
     void setColumnData(int k, std::function<std::string()> data) {
         columns_.at(k - 1).data = std::move(data);

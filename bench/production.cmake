@@ -1,0 +1,1 @@
+quivo_bench(production_bench production_bench.cpp DEPS production headless)

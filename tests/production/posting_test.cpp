@@ -1,0 +1,107 @@
+// The explosion print and its posting, and the deletion of a posting, run as
+// a user runs them: keys into the form, the print file and the movements
+// checked afterwards.
+#include "platform/event/codes.hpp"
+#include "platform/macro/functions.hpp"
+#include "production/posting.hpp"
+#include "production/programs.hpp"
+#include "production_fixture.hpp"
+#include "ui/form_stack.hpp"
+
+using namespace production;
+using window::Answer;
+
+class PostingTest : public ProductionTest {
+protected:
+    // Pr93 for `pieces` of A with "Scarico" `lav`, then Esc.
+    void explode(const std::string& pieces, const std::string& lav) {
+        hl.type("a");
+        hl.script(event::K_ENTER);
+        hl.type(pieces);
+        for (int i = 0; i < 13; ++i) hl.script(event::K_ENTER);
+        hl.type(lav);
+        hl.script(event::K_PGDN);
+        hl.script(event::K_ESC);
+        EXPECT_TRUE(Pr93());
+        EXPECT_EQ(hl.scripted(), 0u);
+        EXPECT_EQ(ui::formStackDepth(), 0u);
+        table::closeAll();
+    }
+    std::string ordpro() { return rowsOf("Q_TABE01", {"ORDPRO"}).at(0).at("ORDPRO").text(); }
+};
+
+TEST_F(PostingTest, ThreePiecesArePrintedPostedAndNumbered) {
+    answerOk(2);  // C and E fall below 0
+    explode("3", "S");
+    // Composite B and D are exploded but neither printed nor unloaded; C
+    // reached along two paths is one line: 7 x 3 = 21.
+    const std::vector<Row> m = movements();
+    ASSERT_EQ(m.size(), 3u);
+    // The sheet byte for byte: composite B and D left out, the closing block
+    // with the form's values and the article's notes.
+    const std::string sheet = printFile();
+    if (std::getenv("QUIVO_WRITE_EXPECTED")) testsupport::writeFile(expectedPath("explosion.txt"), sheet);
+    EXPECT_EQ(sheet, testsupport::readFile(expectedPath("explosion.txt")));
+    struct Want {
+        const char* num;
+        const char* art;
+        double qty;
+        const char* ven;
+        const char* causale;
+    } want[] = {{"000001", "C", -21, "SP", "SCARICO PRODUZIONE"},
+                {"000002", "E", -3, "SP", "SCARICO PRODUZIONE"},
+                {"000003", "A", 3, "CP", "CARICO PRODUZIONE"}};
+    for (std::size_t i = 0; i < m.size(); ++i) {
+        SCOPED_TRACE(want[i].art);
+        EXPECT_EQ(m[i].at("ANNOMAG").text(), "2026");
+        EXPECT_EQ(m[i].at("NUM_MAG").text(), want[i].num);
+        EXPECT_EQ(m[i].at("ZZ").text(), "P");
+        EXPECT_EQ(m[i].at("NUM_BOL").text(), "000042");
+        EXPECT_EQ(m[i].at("COD_ART").text(), code(want[i].art));
+        EXPECT_DOUBLE_EQ(m[i].at("QUANTIT").number(), want[i].qty);
+        EXPECT_EQ(m[i].at("COD_VEN").text(), want[i].ven);
+        EXPECT_EQ(base::Trim(m[i].at("CAUSALE").text()), want[i].causale);
+        EXPECT_EQ(m[i].at("NMAG").text(), "00");
+        EXPECT_EQ(m[i].at("DAT_MAG").date(), workingDate);
+        EXPECT_EQ(m[i].at("TIPO").text(), " ");  // the party is printed, never posted
+    }
+    EXPECT_DOUBLE_EQ(articleRow("C").at("GIACENZ").number(), -21);
+    EXPECT_DOUBLE_EQ(articleRow("A").at("GIACENZ").number(), 3);
+    EXPECT_EQ(ordpro(), "000042");
+    ASSERT_EQ(hl.messageBoxes().size(), 2u);
+    EXPECT_NE(hl.messageBoxes()[0].text.find("Esistenza negativa!"), std::string::npos);
+
+    // The deletion of 2026/42: asked, done, told; the stock follows.
+    hl.script(event::K_ENTER);
+    hl.type("42");
+    hl.script(event::K_PGDN);
+    hl.answer(Answer::Yes);
+    hl.answer(Answer::Ok);
+    hl.script(event::K_ESC);
+    EXPECT_TRUE(pr98());
+    table::closeAll();
+    EXPECT_TRUE(movements().empty());
+    EXPECT_DOUBLE_EQ(articleRow("C").at("GIACENZ").number(), 0);
+    EXPECT_DOUBLE_EQ(articleRow("A").at("GIACENZ").number(), 0);
+    ASSERT_EQ(hl.messageBoxes().size(), 4u);
+    EXPECT_EQ(hl.messageBoxes()[2].text, "Confermi cancellazione prod. N. 2026/000042?");
+    EXPECT_EQ(hl.messageBoxes()[3].title, "Fatto!");
+    EXPECT_EQ(hl.messageBoxes()[3].text, "Cancellazione N. 2026/000042 effettuata.");
+    EXPECT_EQ(ordpro(), "000042");  // a deleted number is not offered again
+}
+
+TEST_F(PostingTest, AnUnpostedPrintUsesItsNumberAndItsDeletionSaysSo) {
+    explode("1", "N");
+    EXPECT_TRUE(movements().empty());
+    EXPECT_EQ(ordpro(), "000042");
+    EXPECT_EQ(nextProductionNumber(), "000043");
+    hl.script(event::K_ENTER);
+    hl.type("42");
+    hl.script(event::K_PGDN);
+    hl.answer(Answer::Yes);
+    hl.answer(Answer::Ok);
+    hl.script(event::K_ESC);
+    EXPECT_TRUE(pr98());
+    ASSERT_EQ(hl.messageBoxes().size(), 2u);
+    EXPECT_NE(hl.messageBoxes()[1].title, "Fatto!");  // nothing was deleted
+}
