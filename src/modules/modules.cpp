@@ -12,6 +12,7 @@
 #include "purchases/programs.hpp"
 #include "sales/programs.hpp"
 #include "sales/prints/programs.hpp"
+#include "stats/programs.hpp"
 #include "stock/programs.hpp"
 #include "stock/ricagia.hpp"
 
@@ -29,6 +30,7 @@ void registerPrograms() {
     accounting::registerPrograms();
     orders::registerPrograms();
     orders::prints::registerPrograms();
+    stats::registerPrograms();
     admin::registerPrograms();
     // The hooks of the modules below the ones that serve them.
     masters::setStockRecompute([](std::string_view t, std::string_view c, bool a) { return stock::Ricagia(t, c, a); });

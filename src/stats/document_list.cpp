@@ -1,0 +1,232 @@
+#include "stats/document_list.hpp"
+
+#include "platform/base/strings.hpp"
+#include "platform/base/value.hpp"
+#include "platform/macro/variables.hpp"
+#include "platform/table/key_walk.hpp"
+#include "platform/table/workspace.hpp"
+#include "stats/form.hpp"
+#include "stats/report.hpp"
+#include "stats/row_figures.hpp"
+#include "ui/form_stack.hpp"
+#include "ui/table_access.hpp"
+#include "ui/toolkit_settings.hpp"
+
+namespace stats {
+namespace {
+
+using base::Value;
+
+std::string text(const table::WorkArea& w, const char* name) {
+    const Value v = w.fieldGet(name);
+    return v.isText() ? v.text() : std::string();
+}
+
+base::Date date(const table::WorkArea& w, const char* name) {
+    const Value v = w.fieldGet(name);
+    return v.isDate() ? v.date() : base::Date();
+}
+
+const std::string kRule135(135, '-');
+
+DocumentListProfile makePurchases() {
+    DocumentListProfile p{"pr480", "Statistica Acquisti", 16, "Q_FTACQ", "Q_RIACQ", "ANNOACQ", "NUM_ACQ", "DAT_FAT",
+                          "F", nullptr, true, true, true, true, ReadMode::Confirming, {}, "@E 999,999,999.99", "@E 999,999,999.99",
+                          "Acquistato :"};
+    p.header = {"Statistica Acquisti", "", "", "", "      Anno N.Doc.    Data      Fornitore ", kRule135};
+    return p;
+}
+
+DocumentListProfile makeTransport() {
+    DocumentListProfile p{"pr481", "Statistica Venduto per Bolle", 14, "Q_BOLLE", "Q_RIBOLL", "ANNOBOL", "NUM_BOL",
+                          "DAT_BOL", "C", "BL", false, false, false, false, ReadMode::Plain, {}, "@E 99,999,999,999.99",
+                          "@E 9,999,999,999.99", "Fatturato :"};
+    p.header = {"Statistica Venduto per Bolle", "", "",
+                "   Anno N.Doc.    Data      Cliente" + std::string(47, ' ') + "Imponib.           Iva          Totale",
+                kRule135};
+    return p;
+}
+
+DocumentListProfile makeQuotes() {
+    // A quote's line carries the quote's own label.
+    DocumentListProfile p{"pr482", "Statistica Preventivi/Proforma", 12, "Q_PREV", "Q_RIPRE", "ANNOPRE", "NUM_PRE",
+                          "DAT_PRE", "C", "PR", false, false, false, false, ReadMode::Plain, {}, "@E 99,999,999,999.99",
+                          "@E 9,999,999,999.99", "Fatturato :"};
+    p.header = {"Statistica Preventivi", "", "", "Anno N.Doc.    Data    Cliente", std::string(80, '-')};
+    return p;
+}
+
+} // namespace
+
+const DocumentListProfile& purchaseProfile() {
+    static const DocumentListProfile p = makePurchases();
+    return p;
+}
+const DocumentListProfile& transportProfile() {
+    static const DocumentListProfile p = makeTransport();
+    return p;
+}
+const DocumentListProfile& quoteProfile() {
+    static const DocumentListProfile p = makeQuotes();
+    return p;
+}
+
+void printDocumentList(const DocumentListProfile& p, const DocumentListFilter& f) {
+    Articles articles;
+    std::vector<std::string> header = p.header;
+    const bool byArticle = !base::Trim(f.cod_art).empty();
+    const bool byCategory = p.categoryFilter && !base::Trim(f.categor).empty();
+    if (p.program == std::string("pr480")) {
+        const std::string des_art = byArticle ? articles.get(f.cod_art).descriz : std::string();
+        header[2] = "Da data:" + dateText(f.datada) + " a Data:" + dateText(f.dataal) + "  Art:" +
+                    base::Padr(f.cod_art, 20) + " " + base::Padr(des_art, 34);
+    } else {
+        header[2] = "Dalla data :" + dateText(f.datada) + " alla Data :" + dateText(f.dataal);
+    }
+    if (!ui::GSelect(p.rowTable) || !ui::GSelect(p.headerTable)) return;
+    table::WorkArea& rows = *table::area(p.rowTable);
+    table::WorkArea& h = *table::area(p.headerTable);
+    rows.setOrder(1);
+    h.setOrder(1);
+    const RowReader reader(rows);
+    documents::VatRates rates;
+
+    StatReport out(header);
+    Sums grand;
+    const std::string cod_art = base::Padr(f.cod_art, 20), categor = base::Padr(f.categor, 3);
+    const auto rowCounts = [&](const std::string& art) {
+        if (byArticle && art != cod_art) return false;
+        if (byCategory) {
+            const Article& a = articles.get(art);
+            if (!a.found || a.categor != categor) return false;
+        }
+        return true;
+    };
+    const auto anyRow = [&](const Value& key, auto&& test) {
+        bool found = false;
+        table::eachOfKey(rows, 1, key, [&](table::WorkArea&) {
+            found = test(reader.article());
+            return !found;
+        });
+        return found;
+    };
+    for (h.goTop(); !h.eof(); h.skip(1)) {
+        const std::string year = text(h, p.yearField), number = text(h, p.numberField);
+        const Value key(year + number);
+        if (byArticle && !anyRow(key, [&](const std::string& a) { return a == cod_art; })) continue;
+        if (byCategory && !anyRow(key, [&](const std::string& a) {
+                const Article& art = articles.get(a);
+                return art.found && art.categor == categor;
+            }))
+            continue;
+        if (p.escBeforeTests && escPending()) break;
+        const std::string tipo = text(h, "TIPO"), codice = text(h, "CODICE");
+        if (tipo != p.partyType) continue;
+        if (codice > base::Padr(f.codice2, 8) || codice < base::Padr(f.codice1, 8)) continue;
+        const base::Date d = date(h, p.dateField);
+        if (d < f.datada || d > f.dataal) continue;
+        if (!p.escBeforeTests && escPending()) break;
+
+        const std::string cod_ven = text(h, "COD_VEN");
+        const bool credit = p.creditNotes && cod_ven == "NC";
+        out.line(p.fixedLabel ? std::string(p.fixedLabel) : "FT " + cod_ven);
+        out.same(year);
+        out.same(number);
+        out.same(dateText(d));
+        out.same(tipo);
+        out.same(codice);
+        out.same(base::Padr(partyName(tipo, codice), 37));
+        Sums doc;
+        table::eachOfKey(rows, 1, key, [&](table::WorkArea& r) {
+            if (!rowCounts(reader.article())) return true;
+            const documents::TotalsRow row = reader.read(rates);
+            if (p.detailFlag && f.detail)
+                out.line(std::string(6, ' ') + base::Padr(reader.article(), 20) + " " +
+                         base::Padr(reader.descriz(), 34) + " " + pic(row.quantit, "@E 999,999.999") + " " +
+                         pic(r.fieldGet("PREZZO").number(), "@E 9,999,999,999.99"));
+            doc.add(rowFigures(row, Prices::NetOfVat, credit));
+            return true;
+        });
+        if (p.detailFlag && f.detail) out.line(std::string(68, ' '));
+        out.same(pic(doc.taxable(), "@E 9,999,999,999.99"), 0);
+        out.same(pic(doc.toti, "@E 999,999,999.99"), 0);
+        out.same(pic(doc.total(), "@E 9,999,999,999.99"), 0);
+        grand.add(doc);
+        out.pageCheck(8);
+    }
+    out.line(std::string(120, '='));
+    out.line("Totali :");
+    out.line("Imponibile :" + pic(grand.taxable(), p.totalPicture));
+    out.same("Iva :" + pic(grand.toti, p.vatTotalPicture), 4);
+    out.same(std::string(p.turnoverLabel) + pic(grand.total(), p.totalPicture), 4);
+    out.finish();
+}
+
+namespace {
+
+std::string textVar(const char* name, int width) {
+    const Value* v = macro::findVariable(name);
+    return base::Padr(v && v->isText() ? v->text() : std::string(), width);
+}
+
+base::Date dateVar(const char* name) {
+    const Value* v = macro::findVariable(name);
+    return v && v->isDate() ? v->date() : base::Date();
+}
+
+void run(const DocumentListProfile& p) {
+    macro::PrivateScope scope;
+    scope.declare("codice1", std::string(8, ' '));
+    scope.declare("codice2", std::string(8, 'Z'));
+    scope.declare("categor", std::string(3, ' '));
+    scope.declare("cod_art", std::string(20, ' '));
+    scope.declare("datada", ui::sysData());
+    scope.declare("dataal", ui::sysData());
+    scope.declare("dettagl", std::string("N"));
+    ui::GSelect("Q_ARTICO");
+    ui::GSelect(p.headerTable);
+    std::vector<FormField> fields;
+    const bool quotes = p.formRows == 12;
+    const bool supplier = std::string(p.partyType) == "F";
+    if (quotes) {
+        fields = {{2, 12, "Dal Cliente", "codice1", "@!", "..."},
+                  {2, 36, "Al Cliente", "codice2", "@!", "..."},
+                  {4, 12, "Cod. Articolo", "cod_art", "", "..."},
+                  {6, 12, "Dalla data", "datada", "@D", ""},
+                  {6, 36, "Alla data", "dataal", "@D", ""}};
+    } else {
+        fields = {{1, 16, supplier ? "Dal Fornitore" : "Dal Cliente", "codice1", "@!", "..."},
+                  {3, 16, supplier ? "Al Fornitore" : "Al Cliente", "codice2", "@!", "..."}};
+        int row = 5;
+        if (p.categoryFilter) {
+            fields.push_back({row, 16, "Cat.Statistica", "categor", "@!", "..."});
+            row += 2;
+        }
+        fields.push_back({row, 16, "Cod. Articolo", "cod_art", "", "..."});
+        row += 2;
+        fields.push_back({row, 16, "Dalla data", "datada", "@D", ""});
+        fields.push_back({row, 40, "Alla data", "dataal", "@D", ""});
+        if (p.detailFlag) fields.push_back({row + 2, 16, "Dettaglio (S/N)", "dettagl", "!", ""});
+    }
+    ui::GForm(std::string_view(p.formTitle), p.formRows, 64, "C");
+    formLoop(fields, {"esci", "ok", "match"}, p.read, [&] {
+        DocumentListFilter f;
+        f.codice1 = textVar("codice1", 8);
+        f.codice2 = textVar("codice2", 8);
+        f.categor = textVar("categor", 3);
+        f.cod_art = textVar("cod_art", 20);
+        f.datada = dateVar("datada");
+        f.dataal = dateVar("dataal");
+        f.detail = textVar("dettagl", 1) == "S";
+        printDocumentList(p, f);
+    });
+    ui::GForm();
+}
+
+} // namespace
+
+void pr480() { run(purchaseProfile()); }
+void pr481() { run(transportProfile()); }
+void pr482() { run(quoteProfile()); }
+
+} // namespace stats

@@ -1,0 +1,19 @@
+#include "stats/programs.hpp"
+
+#include "platform/macro/functions.hpp"
+#include "stats/document_list.hpp"
+#include "stats/pr48.hpp"
+
+namespace stats {
+
+void registerPrograms() {
+    using macro::noArgs;
+    macro::registerFunctions({
+        {"pr48", noArgs(pr48)},
+        {"pr480", noArgs(pr480)},
+        {"pr481", noArgs(pr481)},
+        {"pr482", noArgs(pr482)},
+    });
+}
+
+} // namespace stats
