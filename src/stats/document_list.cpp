@@ -17,15 +17,7 @@ namespace {
 
 using base::Value;
 
-std::string text(const table::WorkArea& w, const char* name) {
-    const Value v = w.fieldGet(name);
-    return v.isText() ? v.text() : std::string();
-}
 
-base::Date date(const table::WorkArea& w, const char* name) {
-    const Value v = w.fieldGet(name);
-    return v.isDate() ? v.date() : base::Date();
-}
 
 const std::string kRule135(135, '-');
 
@@ -111,7 +103,7 @@ void printDocumentList(const DocumentListProfile& p, const DocumentListFilter& f
         return found;
     };
     for (h.goTop(); !h.eof(); h.skip(1)) {
-        const std::string year = text(h, p.yearField), number = text(h, p.numberField);
+        const std::string year = fieldText(h, p.yearField), number = fieldText(h, p.numberField);
         const Value key(year + number);
         if (byArticle && !anyRow(key, [&](const std::string& a) { return a == cod_art; })) continue;
         if (byCategory && !anyRow(key, [&](const std::string& a) {
@@ -120,14 +112,14 @@ void printDocumentList(const DocumentListProfile& p, const DocumentListFilter& f
             }))
             continue;
         if (p.escBeforeTests && escPending()) break;
-        const std::string tipo = text(h, "TIPO"), codice = text(h, "CODICE");
+        const std::string tipo = fieldText(h, "TIPO"), codice = fieldText(h, "CODICE");
         if (tipo != p.partyType) continue;
         if (codice > base::Padr(f.codice2, 8) || codice < base::Padr(f.codice1, 8)) continue;
-        const base::Date d = date(h, p.dateField);
+        const base::Date d = fieldDate(h, p.dateField);
         if (d < f.datada || d > f.dataal) continue;
         if (!p.escBeforeTests && escPending()) break;
 
-        const std::string cod_ven = text(h, "COD_VEN");
+        const std::string cod_ven = fieldText(h, "COD_VEN");
         const bool credit = p.creditNotes && cod_ven == "NC";
         out.line(p.fixedLabel ? std::string(p.fixedLabel) : "FT " + cod_ven);
         out.same(year);
@@ -143,7 +135,7 @@ void printDocumentList(const DocumentListProfile& p, const DocumentListFilter& f
             if (p.detailFlag && f.detail)
                 out.line(std::string(6, ' ') + base::Padr(reader.article(), 20) + " " +
                          base::Padr(reader.descriz(), 34) + " " + pic(row.quantit, "@E 999,999.999") + " " +
-                         pic(r.fieldGet("PREZZO").number(), "@E 9,999,999,999.99"));
+                         pic(fieldNumber(r, "PREZZO"), "@E 9,999,999,999.99"));
             doc.add(rowFigures(row, Prices::NetOfVat, credit));
             return true;
         });

@@ -27,18 +27,6 @@ using base::Value;
 
 const std::vector<std::string> aOpzioni{"1) LISTA STANDARD    ", "2) CON ESPORT. EXCEL ", "3) DETTAGLI DOCUMENTI"};
 
-std::string text(const table::WorkArea& w, const char* name) {
-    const Value v = w.fieldGet(name);
-    return v.isText() ? v.text() : std::string();
-}
-double number(const table::WorkArea& w, const char* name) {
-    const Value v = w.fieldGet(name);
-    return v.isNumber() ? v.number() : 0;
-}
-base::Date date(const table::WorkArea& w, const char* name) {
-    const Value v = w.fieldGet(name);
-    return v.isDate() ? v.date() : base::Date();
-}
 
 // The customer fields of a line and of its export row.
 struct Customer {
@@ -50,7 +38,7 @@ Customer customerOf(const std::string& tipo, const std::string& codice) {
     if (!ui::GSelect("Q_CLIENT")) return c;
     table::WorkArea& w = *table::current();
     if (!w.seekIn(1, Value(tipo + codice), false)) return c;
-    c = {text(w, "RAG_SOC"), text(w, "INDIRIZ"), text(w, "LOCALIT"), text(w, "COD_FIX"), text(w, "COD_FIS")};
+    c = {fieldText(w, "RAG_SOC"), fieldText(w, "INDIRIZ"), fieldText(w, "LOCALIT"), fieldText(w, "COD_FIX"), fieldText(w, "COD_FIS")};
     return c;
 }
 
@@ -129,7 +117,7 @@ private:
     void detailLine(const RowReader& r, const table::WorkArea& w) {
         if (f_.output != SalesFilter::Output::Detail) return;
         out_->line(std::string(6, ' ') + base::Padr(r.article(), 20) + " " + r.descriz() + " " +
-                   pic(number(w, "QUANTIT"), "@E 999,999.999") + " " + pic(number(w, "PREZZO"), "@E 9,999,999,999.99"));
+                   pic(fieldNumber(w, "QUANTIT"), "@E 999,999.999") + " " + pic(fieldNumber(w, "PREZZO"), "@E 9,999,999,999.99"));
     }
     void figures(const Sums& doc, double total, const double* commission) {
         if (f_.output == SalesFilter::Output::Detail) out_->line(std::string(68, ' '));
@@ -158,13 +146,13 @@ private:
         const RowReader reader(rows);
         for (h.goTop(); !h.eof(); h.skip(1)) {
             if (escPending()) break;
-            const std::string tipo = text(h, "TIPO"), codice = text(h, "CODICE");
-            const base::Date d = date(h, k.date);
+            const std::string tipo = fieldText(h, "TIPO"), codice = fieldText(h, "CODICE");
+            const base::Date d = fieldDate(h, k.date);
             if (tipo != "C" || !partyInRange(codice) || !dateInRange(d)) continue;
-            const std::string cod_ven = text(h, "COD_VEN"), year = text(h, k.year), num = text(h, k.number);
+            const std::string cod_ven = fieldText(h, "COD_VEN"), year = fieldText(h, k.year), num = fieldText(h, k.number);
             const std::string label = k.label + cod_ven;
             const bool credit = k.creditNotes && cod_ven == "NC";
-            const double riteperc = k.withholding ? number(h, "RITEPERC") : 0;
+            const double riteperc = k.withholding ? fieldNumber(h, "RITEPERC") : 0;
             const Customer c = customerOf(tipo, codice);
             Sums doc;
             double totrite = 0, provtot = 0;
@@ -216,24 +204,24 @@ private:
             out_->pageCheck(8);
         };
         for (s.goTop(); !s.eof(); s.skip(1)) {
-            const std::string key = text(s, "ANNOSCO") + text(s, "NUM_SCO");
+            const std::string key = fieldText(s, "ANNOSCO") + fieldText(s, "NUM_SCO");
             if (counted > 0 && key != last) close();
-            const std::string code = text(s, "CODICE");
-            const base::Date day = date(s, "DAT_SCO");
+            const std::string code = fieldText(s, "CODICE");
+            const base::Date day = fieldDate(s, "DAT_SCO");
             if (!partyInRange(code) || !dateInRange(day) || !rowPasses(reader.article())) continue;
             if (++counted == 1) {
                 last = key;
                 doc = {};
-                year = text(s, "ANNOSCO");
-                num = text(s, "NUM_SCO");
+                year = fieldText(s, "ANNOSCO");
+                num = fieldText(s, "NUM_SCO");
                 codice = code;
                 d = day;
                 c = customerOf("C", codice);
                 out_->line(lineText("SC VE", year, num, d, "C", codice, c));
             }
             documents::TotalsRow row;
-            row.prezzo = number(s, "INCASSO");
-            row.cod_iva = text(s, "COD_IVA");
+            row.prezzo = fieldNumber(s, "INCASSO");
+            row.cod_iva = fieldText(s, "COD_IVA");
             row.ali_iva = rates_.rate(row.cod_iva);
             lastRate_ = row.ali_iva;
             detailLine(reader, s);

@@ -15,6 +15,27 @@
 
 namespace stats {
 
+std::string fieldText(const table::WorkArea& w, const char* name) {
+    const int p = w.fieldPos(name);
+    if (p == 0) return {};
+    const base::Value v = w.fieldGet(p);
+    return v.isText() ? v.text() : std::string();
+}
+
+double fieldNumber(const table::WorkArea& w, const char* name) {
+    const int p = w.fieldPos(name);
+    if (p == 0) return 0;
+    const base::Value v = w.fieldGet(p);
+    return v.isNumber() ? v.number() : 0;
+}
+
+base::Date fieldDate(const table::WorkArea& w, const char* name) {
+    const int p = w.fieldPos(name);
+    if (p == 0) return {};
+    const base::Value v = w.fieldGet(p);
+    return v.isDate() ? v.date() : base::Date();
+}
+
 std::string pic(double v, const char* picture) { return base::Transform(base::Value(v), picture); }
 
 std::string dateText(base::Date d) { return base::Dtoc(d); }
@@ -69,8 +90,7 @@ std::string partyName(const std::string& tipo, const std::string& codice) {
     if (!ui::GSelect("Q_CLIENT")) return {};
     table::WorkArea& c = *table::current();
     if (!c.seekIn(1, base::Value(tipo + codice), false)) return {};
-    const base::Value v = c.fieldGet("RAG_SOC");
-    return v.isText() ? v.text() : std::string();
+    return fieldText(c, "RAG_SOC");
 }
 
 const Article& Articles::get(const std::string& cod_art) {
@@ -83,9 +103,9 @@ const Article& Articles::get(const std::string& cod_art) {
             table::WorkArea& t = *table::current();
             if (t.seekIn(1, base::Value(cod_art), false)) {
                 a.found = true;
-                a.descriz = t.fieldGet("DESCRIZ").text();
-                a.categor = t.fieldGet("CATEGOR").text();
-                a.provvi = t.fieldGet("PROVVI").number();
+                a.descriz = fieldText(t, "DESCRIZ");
+                a.categor = fieldText(t, "CATEGOR");
+                a.provvi = fieldNumber(t, "PROVVI");
             }
         }
     }

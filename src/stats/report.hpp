@@ -10,7 +10,17 @@
 #include "platform/base/date.hpp"
 #include "platform/macro/variables.hpp"
 
+namespace table {
+class WorkArea;
+}
+
 namespace stats {
+
+// A field of the current record: its text (blank for another type or a field
+// the table lacks), its number (0) or its date (empty).
+std::string fieldText(const table::WorkArea& w, const char* name);
+double fieldNumber(const table::WorkArea& w, const char* name);
+base::Date fieldDate(const table::WorkArea& w, const char* name);
 
 // A number through a picture ("@E ..." right-aligned in its width, a point
 // between thousands and a comma before the decimals).

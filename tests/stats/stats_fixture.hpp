@@ -17,7 +17,6 @@ protected:
     void SetUp() override {
         DocumentTest::SetUp();
         setPublic("sys_data", base::Date::fromYmd(2026, 12, 19));
-        makeTable("Z_PRINT");
         makeTable("Q_TABE03", {{{"COD_IVA", "22 "}, {"ALI_IVA", 22}, {"DES_IVA", "Iva 22%"}},
                                {{"COD_IVA", "10 "}, {"ALI_IVA", 10}, {"DES_IVA", "Iva 10%"}},
                                {{"COD_IVA", "E15"}, {"ALI_IVA", 0}, {"DES_IVA", "Esente art. 15"}}});
@@ -119,3 +118,8 @@ protected:
     }
     static std::string sp(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 };
+
+// The expected print `name` of tests/stats/expected, as written (CR LF).
+inline std::string expectedPrint(const std::string& name) {
+    return testsupport::readFile(std::filesystem::path(QUIVO_STATS_EXPECTED) / name);
+}

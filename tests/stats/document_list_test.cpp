@@ -1,0 +1,103 @@
+// The one-line-per-document statistics of purchases, transport documents and
+// quotes over the shared fixture, byte for byte, and their forms.
+#include "stats/document_list.hpp"
+#include "stats/report.hpp"
+#include "stats_fixture.hpp"
+
+using namespace event;
+
+namespace {
+
+class DocumentListTest : public StatsTest {
+protected:
+    std::string printed(const stats::DocumentListProfile& p, const stats::DocumentListFilter& f) {
+        EXPECT_TRUE(stats::choosePrinter());
+        stats::printDocumentList(p, f);
+        table::closeAll();
+        return printFile();
+    }
+    static stats::DocumentListFilter today() {
+        stats::DocumentListFilter f;
+        f.datada = f.dataal = day();
+        return f;
+    }
+};
+
+// Purchases: only suppliers' invoices, the credit note negative with its
+// stamp row in the total but not in the taxable amount, each row printed.
+TEST_F(DocumentListTest, ThePurchaseStatisticsWithItsRows) {
+    stats::DocumentListFilter f = today();
+    f.detail = true;
+    EXPECT_EQ(printed(stats::purchaseProfile(), f), expectedPrint("pr480_detail.txt"));
+}
+
+TEST_F(DocumentListTest, ThePurchaseFiltersOfArticleAndCategory) {
+    stats::DocumentListFilter f = today();
+    f.cod_art = "VITE";
+    f.categor = "CHI";
+    // The invoice holds a row of the article and a row of the category, but
+    // none of both: listed with zero amounts.
+    std::string out = printed(stats::purchaseProfile(), f);
+    EXPECT_NE(out.find("FT FA 2026 000050 19-12-2026 F FOR1     Ferro Spa" + sp(28) + "            0,00          0,00"),
+              std::string::npos);
+    EXPECT_EQ(out.find("000051"), std::string::npos);
+    f.cod_art = "VIT";  // the beginning of a code is not the code
+    f.categor = "   ";
+    out = printed(stats::purchaseProfile(), f);
+    EXPECT_EQ(out.find("000050"), std::string::npos);
+}
+
+// Transport documents: a supplier's is never listed, the causal "NC" counts
+// positive.
+TEST_F(DocumentListTest, TheTransportDocumentStatistics) {
+    EXPECT_EQ(printed(stats::transportProfile(), today()), expectedPrint("pr481.txt"));
+}
+
+// Quotes carry their own label; the stamp row counts in the total only.
+TEST_F(DocumentListTest, TheQuoteStatistics) {
+    EXPECT_EQ(printed(stats::quoteProfile(), today()), expectedPrint("pr482.txt"));
+}
+
+TEST_F(DocumentListTest, PurchaseFormConfirmsWithEnterOnTheLastFieldTheOthersDoNot) {
+    // pr480: Enter through every field prints.
+    keys({K_ENTER, K_ENTER, K_ENTER, K_ENTER, K_ENTER, K_ENTER, K_ENTER, K_ESC});
+    macro::callFunction("pr480");
+    EXPECT_EQ(ui::formStackDepth(), 0u);
+    table::closeAll();
+    EXPECT_NE(printFile().find("Statistica Acquisti"), std::string::npos);
+
+    // pr481: Enter past the last field shows the form again; PgDn prints.
+    std::filesystem::remove(dir_.path() / "FILE007.TXT");
+    keys({K_ENTER, K_ENTER, K_ENTER, K_ENTER, K_ENTER, K_ESC});
+    macro::callFunction("pr481");
+    EXPECT_EQ(hl.scripted(), 0u);
+    table::closeAll();
+    EXPECT_EQ(printFile(), "");
+    keys({K_PGDN, K_ESC});
+    macro::callFunction("pr481");
+    table::closeAll();
+    EXPECT_EQ(printFile(), expectedPrint("pr481.txt"));
+
+    keys({K_PGDN, K_ESC});
+    macro::callFunction("pr482");
+    EXPECT_EQ(ui::formStackDepth(), 0u);
+    table::closeAll();
+    EXPECT_EQ(printFile(), expectedPrint("pr482.txt"));
+}
+
+TEST_F(DocumentListTest, PagesBreakBetweenDocumentsWithTheNextPageNumber) {
+    std::vector<Row> heads, rows;
+    for (int i = 0; i < 70; ++i) {
+        const std::string num = base::StrZero(100 + i, 6);
+        heads.push_back(head("2026", num, "CLI2", day(), "", "", {}, "ANNOPRE", "NUM_PRE", "DAT_PRE"));
+        rows.push_back(row("2026", num, 1, "COLLA", 1, 1, "22 "));
+    }
+    makeTable("Q_PREV", heads);
+    makeTable("Q_RIPRE", rows, "ANNOPRE", "NUM_PRE");
+    const std::string out = printed(stats::quoteProfile(), today());
+    EXPECT_NE(out.find("Pag.0002 Data 19-12-2026"), std::string::npos);
+    EXPECT_EQ(out.find("Pag.0003"), std::string::npos);
+    EXPECT_NE(out.find("Imponibile :            70,00"), std::string::npos);
+}
+
+} // namespace
