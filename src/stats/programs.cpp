@@ -3,6 +3,7 @@
 #include "platform/macro/functions.hpp"
 #include "stats/document_list.hpp"
 #include "stats/pr48.hpp"
+#include "stats/pr48_inca.hpp"
 
 namespace stats {
 
@@ -13,6 +14,7 @@ void registerPrograms() {
         {"pr480", noArgs(pr480)},
         {"pr481", noArgs(pr481)},
         {"pr482", noArgs(pr482)},
+        {"pr48_inca", noArgs(pr48_inca)},
     });
 }
 
