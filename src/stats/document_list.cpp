@@ -3,8 +3,8 @@
 #include "platform/base/strings.hpp"
 #include "platform/base/value.hpp"
 #include "platform/macro/variables.hpp"
-#include "platform/table/key_walk.hpp"
 #include "platform/table/workspace.hpp"
+#include "stats/document_rows.hpp"
 #include "stats/form.hpp"
 #include "stats/report.hpp"
 #include "stats/row_figures.hpp"
@@ -80,8 +80,7 @@ void printDocumentList(const DocumentListProfile& p, const DocumentListFilter& f
     table::WorkArea& h = *table::area(p.headerTable);
     rows.setOrder(1);
     h.setOrder(1);
-    const RowReader reader(rows);
-    documents::VatRates rates;
+    DocumentRows docRows(rows, p.yearField, p.numberField);
 
     StatReport out(header);
     Sums grand;
@@ -94,19 +93,16 @@ void printDocumentList(const DocumentListProfile& p, const DocumentListFilter& f
         }
         return true;
     };
-    const auto anyRow = [&](const Value& key, auto&& test) {
-        bool found = false;
-        table::eachOfKey(rows, 1, key, [&](table::WorkArea&) {
-            found = test(reader.article());
-            return !found;
-        });
-        return found;
+    const auto anyRow = [](const std::vector<StatRow>& list, auto&& test) {
+        for (const StatRow& r : list)
+            if (test(r.cod_art)) return true;
+        return false;
     };
     for (h.goTop(); !h.eof(); h.skip(1)) {
         const std::string year = fieldText(h, p.yearField), number = fieldText(h, p.numberField);
-        const Value key(year + number);
-        if (byArticle && !anyRow(key, [&](const std::string& a) { return a == cod_art; })) continue;
-        if (byCategory && !anyRow(key, [&](const std::string& a) {
+        const std::vector<StatRow>& docRowsHere = docRows.of(year, number);
+        if (byArticle && !anyRow(docRowsHere, [&](const std::string& a) { return a == cod_art; })) continue;
+        if (byCategory && !anyRow(docRowsHere, [&](const std::string& a) {
                 const Article& art = articles.get(a);
                 return art.found && art.categor == categor;
             }))
@@ -129,16 +125,13 @@ void printDocumentList(const DocumentListProfile& p, const DocumentListFilter& f
         out.same(codice);
         out.same(base::Padr(partyName(tipo, codice), 37));
         Sums doc;
-        table::eachOfKey(rows, 1, key, [&](table::WorkArea& r) {
-            if (!rowCounts(reader.article())) return true;
-            const documents::TotalsRow row = reader.read(rates);
+        for (const StatRow& row : docRowsHere) {
+            if (!rowCounts(row.cod_art)) continue;
             if (p.detailFlag && f.detail)
-                out.line(std::string(6, ' ') + base::Padr(reader.article(), 20) + " " +
-                         base::Padr(reader.descriz(), 34) + " " + pic(row.quantit, "@E 999,999.999") + " " +
-                         pic(fieldNumber(r, "PREZZO"), "@E 9,999,999,999.99"));
-            doc.add(rowFigures(row, Prices::NetOfVat, credit));
-            return true;
-        });
+                out.line(std::string(6, ' ') + base::Padr(row.cod_art, 20) + " " + base::Padr(row.descriz, 34) + " " +
+                         pic(row.quantit, "@E 999,999.999") + " " + pic(row.prezzo, "@E 9,999,999,999.99"));
+            doc.add(rowFigures(row.totals, Prices::NetOfVat, credit));
+        }
         if (p.detailFlag && f.detail) out.line(std::string(68, ' '));
         out.same(pic(doc.taxable(), "@E 9,999,999,999.99"), 0);
         out.same(pic(doc.toti, "@E 999,999,999.99"), 0);

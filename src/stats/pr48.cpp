@@ -6,11 +6,11 @@
 #include "platform/base/value.hpp"
 #include "platform/macro/variables.hpp"
 #include "platform/table/keep_area.hpp"
-#include "platform/table/key_walk.hpp"
 #include "platform/table/workspace.hpp"
 #include "print/print_vars.hpp"
 #include "print/text_print.hpp"
 #include "sales/pr_excel.hpp"
+#include "stats/document_rows.hpp"
 #include "stats/form.hpp"
 #include "stats/report.hpp"
 #include "stats/row_figures.hpp"
@@ -114,10 +114,10 @@ private:
         return label + " " + year + " " + num + " " + dateText(d) + " " + tipo + " " + codice + " " +
                base::Padr(c.rag_soc, 28);
     }
-    void detailLine(const RowReader& r, const table::WorkArea& w) {
+    void detailLine(const std::string& cod_art, const std::string& descriz, double quantit, double prezzo) {
         if (f_.output != SalesFilter::Output::Detail) return;
-        out_->line(std::string(6, ' ') + base::Padr(r.article(), 20) + " " + r.descriz() + " " +
-                   pic(fieldNumber(w, "QUANTIT"), "@E 999,999.999") + " " + pic(fieldNumber(w, "PREZZO"), "@E 9,999,999,999.99"));
+        out_->line(std::string(6, ' ') + base::Padr(cod_art, 20) + " " + descriz + " " + pic(quantit, "@E 999,999.999") +
+                   " " + pic(prezzo, "@E 9,999,999,999.99"));
     }
     void figures(const Sums& doc, double total, const double* commission) {
         if (f_.output == SalesFilter::Output::Detail) out_->line(std::string(68, ' '));
@@ -143,7 +143,7 @@ private:
         table::WorkArea& h = *table::area(k.header);
         rows.setOrder(1);
         h.setOrder(1);
-        const RowReader reader(rows);
+        DocumentRows docRows(rows, k.year, k.number);
         for (h.goTop(); !h.eof(); h.skip(1)) {
             if (escPending()) break;
             const std::string tipo = fieldText(h, "TIPO"), codice = fieldText(h, "CODICE");
@@ -157,20 +157,17 @@ private:
             Sums doc;
             double totrite = 0, provtot = 0;
             int counted = 0;
-            table::eachOfKey(rows, 1, Value(year + num), [&](table::WorkArea& r) {
-                const std::string art = reader.article();
-                if (!rowPasses(art)) return true;
+            for (const StatRow& row : docRows.of(year, num)) {
+                if (!rowPasses(row.cod_art)) continue;
                 if (++counted == 1) out_->line(lineText(label, year, num, d, tipo, codice, c));
-                const documents::TotalsRow row = reader.read(rates_);
-                lastRate_ = row.ali_iva;
-                detailLine(reader, r);
-                const double withheld = grossAmount(row) * riteperc / 100;
+                lastRate_ = row.totals.ali_iva;
+                detailLine(row.cod_art, row.descriz, row.quantit, row.prezzo);
+                const double withheld = grossAmount(row.totals) * riteperc / 100;
                 totrite += credit ? -withheld : withheld;
-                const RowFigures fig = rowFigures(row, k.prices, credit);
+                const RowFigures fig = rowFigures(row.totals, k.prices, credit);
                 doc.add(fig);
-                if (k.commission) provtot += fig.net * articles_.get(art).provvi / 100;
-                return true;
-            });
+                if (k.commission) provtot += fig.net * articles_.get(row.cod_art).provvi / 100;
+            }
             const double total = doc.total() - totrite;
             if (counted > 0) {
                 figures(doc, total, k.commission ? &provtot : nullptr);
@@ -188,7 +185,6 @@ private:
         if (!ui::GSelect("SCONTRI")) return;
         table::WorkArea& s = *table::current();
         s.setOrder(1);
-        const RowReader reader(s);
         std::string last;
         Sums doc;
         int counted = 0;
@@ -208,7 +204,8 @@ private:
             if (counted > 0 && key != last) close();
             const std::string code = fieldText(s, "CODICE");
             const base::Date day = fieldDate(s, "DAT_SCO");
-            if (!partyInRange(code) || !dateInRange(day) || !rowPasses(reader.article())) continue;
+            const std::string art = fieldText(s, "COD_ART");
+            if (!partyInRange(code) || !dateInRange(day) || !rowPasses(art)) continue;
             if (++counted == 1) {
                 last = key;
                 doc = {};
@@ -224,7 +221,7 @@ private:
             row.cod_iva = fieldText(s, "COD_IVA");
             row.ali_iva = rates_.rate(row.cod_iva);
             lastRate_ = row.ali_iva;
-            detailLine(reader, s);
+            detailLine(art, fieldText(s, "DESCRIZ"), fieldNumber(s, "QUANTIT"), fieldNumber(s, "PREZZO"));
             doc.add(rowFigures(row, Prices::VatIncluded));
             out_->pageCheck(8);
         }

@@ -1,6 +1,7 @@
 #include "stats/programs.hpp"
 
 #include "platform/macro/functions.hpp"
+#include "stats/agent_sales.hpp"
 #include "stats/document_list.hpp"
 #include "stats/pr48.hpp"
 #include "stats/pr48_inca.hpp"
@@ -15,6 +16,8 @@ void registerPrograms() {
         {"pr481", noArgs(pr481)},
         {"pr482", noArgs(pr482)},
         {"pr48_inca", noArgs(pr48_inca)},
+        {"pr493", noArgs(pr493)},
+        {"pr4931", noArgs(pr4931)},
     });
 }
 

@@ -46,11 +46,11 @@ std::string pageLine() {
 
 bool choosePrinter() { return stock::report::choosePrinter(); }
 
-StatReport::StatReport(std::vector<std::string> header, bool condensed) {
+StatReport::StatReport(std::vector<std::string> header, bool condensed, std::size_t pageAt) : pageAt_(pageAt) {
     print::openPrintOutput();
     open_ = true;
     print::PgHd_Init();
-    if (header.size() > 1) header[1] = pageLine();
+    if (header.size() > pageAt_) header[pageAt_] = pageLine();
     base::Array lines;
     for (const std::string& s : header) lines.emplace_back(s);
     scope_.declare("header_", base::Value(std::move(lines)));
@@ -69,7 +69,7 @@ void StatReport::pageCheck(int reserve) {
     if (print::num("prn_line") + reserve + print::num("prn_bmar") <= print::num("prn_plen")) return;
     print::put("prn_line", 9999);
     const base::Value* h = macro::findVariable("header_");
-    if (h && h->isArray() && h->array().size() > 1) h->array()[1] = pageLine();
+    if (h && h->isArray() && h->array().size() > pageAt_) h->array()[pageAt_] = pageLine();
     print::PageHead();
 }
 

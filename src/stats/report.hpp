@@ -39,7 +39,8 @@ bool choosePrinter();
 // the wait pointer and condensed characters on and prints the first heading.
 class StatReport {
 public:
-    explicit StatReport(std::vector<std::string> header, bool condensed = true);
+    // `pageAt`: the line of the heading that is the page line.
+    explicit StatReport(std::vector<std::string> header, bool condensed = true, std::size_t pageAt = 1);
     ~StatReport();
     StatReport(const StatReport&) = delete;
     StatReport& operator=(const StatReport&) = delete;
@@ -55,6 +56,7 @@ public:
 
 private:
     macro::PrivateScope scope_;
+    std::size_t pageAt_;
     bool open_ = false;
 };
 

@@ -8,10 +8,6 @@
 
 #include "documents/totals.hpp"
 
-namespace table {
-class WorkArea;
-}
-
 namespace stats {
 
 enum class Prices {
@@ -48,23 +44,6 @@ struct Sums {
     }
     double taxable() const { return tot - tot99; }
     double total() const { return tot + toti; }
-};
-
-// The fields of a document row that the statistics read, by position read
-// once per table: COD_ART, DESCRIZ, QUANTIT, PREZZO, SCONTO, SCONTO1,
-// SCONTO2, COD_IVA (fields the table lacks read blank or 0).
-class RowReader {
-public:
-    explicit RowReader(const table::WorkArea& w);
-    std::string article() const;
-    std::string descriz() const;
-    // The row as the totals read it, its rate from `rates`; the rate of the
-    // row's currency is `cambio` (0: none).
-    documents::TotalsRow read(documents::VatRates& rates, double cambio = 0) const;
-
-private:
-    const table::WorkArea& w_;
-    int art_, des_, qty_, price_, sc_, sc1_, sc2_, iva_;
 };
 
 } // namespace stats
