@@ -23,8 +23,11 @@ protected:
             appendRow("Q_ARTICO", {{"COD_ART", Value("VITE")}, {"DESCRIZ", Value("Vite")}, {"PROVVI", Value(5)}});
             const auto document = [&](const char* head, const char* rows, const char* y, const char* n, const char* d,
                                       const char* tipo, const char* codice) {
-                appendRow(head, {{y, Value("2026")}, {n, Value("000007")}, {d, today}, {"TIPO", Value(tipo)},
-                                 {"CODICE", Value(codice)}});
+                Fields h{{y, Value("2026")}, {n, Value("000007")}, {d, today}, {"TIPO", Value(tipo)},
+                         {"CODICE", Value(codice)}};
+                if (std::string(head) == "Q_FATTUR")
+                    h.insert(h.end(), {{"COD_PAG", Value("RD ")}, {"IMPORTO", Value(100)}, {"IVA", Value(22)}});
+                appendRow(head, h);
                 appendRow(rows, {{y, Value("2026")}, {n, Value("000007")}, {"ITEM", Value(1)},
                                  {"COD_ART", Value("VITE")}, {"QUANTIT", Value(4)}, {"PREZZO", Value(25)},
                                  {"COD_IVA", Value("22 ")}});
@@ -33,6 +36,9 @@ protected:
             document("Q_FTACQ", "Q_RIACQ", "ANNOACQ", "NUM_ACQ", "DAT_FAT", "F", "FERRO");
             document("Q_BOLLE", "Q_RIBOLL", "ANNOBOL", "NUM_BOL", "DAT_BOL", "C", "ROSSI");
             document("Q_PREV", "Q_RIPRE", "ANNOPRE", "NUM_PRE", "DAT_PRE", "C", "ROSSI");
+            document("Q_ORDINI", "Q_RIORD", "ANNOORD", "ORDINE", "DAT_ORD", "C", "ROSSI");
+            appendRow("Q_TABE02", {{"COD_PAG", Value("RD ")}, {"DES_PAG", Value("Rimessa diretta")},
+                                   {"TIPOP", Value("D")}});
         });
     }
 
@@ -92,6 +98,25 @@ TEST_F(StatisticsSession, TransportDocumentStatistics) {
 
 TEST_F(StatisticsSession, QuoteStatistics) {
     ASSERT_NO_FATAL_FAILURE(install());
-    const std::string file = run(10, "Statistica Preventivi/Proforma", "stats_pr482");
+    const std::string file = run(11, "Statistica Preventivi/Proforma", "stats_pr482");
     EXPECT_NE(file.find("PR " + kLine + "C ROSSI    Rossi Srl"), std::string::npos) << file;
+}
+
+TEST_F(StatisticsSession, AgentSalesOfInvoices) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    const std::string file = run(7, "Statistica Venduto per Agente su Fatture", "stats_pr493");
+    EXPECT_NE(file.find(kLine + "C ROSSI    Rossi Srl"), std::string::npos) << file;
+}
+
+TEST_F(StatisticsSession, AgentCollections) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    const std::string file = run(8, "Statistica Incasso Agente", "stats_pr48_inca");
+    EXPECT_NE(file.find("    - (Non Def.)"), std::string::npos) << file;
+    EXPECT_NE(file.find("TOT. GENERALE   1"), std::string::npos) << file;
+}
+
+TEST_F(StatisticsSession, AgentSalesOfCustomerOrders) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    const std::string file = run(9, "Statistica Venduto per Agente su Ordini Clienti", "stats_pr4931");
+    EXPECT_NE(file.find(kLine + "C ROSSI    Rossi Srl"), std::string::npos) << file;
 }

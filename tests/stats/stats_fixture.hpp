@@ -26,8 +26,11 @@ protected:
                                 {"PROVVI", 5}},
                                {{"COD_ART", "COLLA"}, {"DESCRIZ", "Colla vinilica"}, {"CATEGOR", "CHI"},
                                 {"PROVVI", 10}}});
-        makeTable("Q_AGENTE", {{{"COD_AGE", "A01"}, {"DES_AGE", "Neri Luca"}},
-                               {{"COD_AGE", "A02"}, {"DES_AGE", "Gialli Anna"}}});
+        makeTable("Q_AGENTE", {{{"COD_AGE", "A01"}, {"DES_AGE", "Neri Luca"}, {"PROVVIG", 3}},
+                               {{"COD_AGE", "A02"}, {"DES_AGE", "Gialli Anna"}, {"PROVVIG", 4}}});
+        // The agent's exception for one customer and article.
+        makeTable("PROVVI", {{{"COD_AGE", "A01"}, {"TIPO", "C"}, {"CODICE", "CLI1"}, {"COD_ART", "VITE"},
+                              {"PROVVIX", 7}}});
         // Invoices: an ordinary one with a discount cascade and a stamp row,
         // a credit note with withholding, one whose rows begin at item 2, one
         // of the year before dated in the period, one of another day.
@@ -58,6 +61,12 @@ protected:
         makeTable("Q_RIBOLL", {row("2026", "000020", 1, "VITE", 10, 2, "22 ", {{"SCONTO", 0}, {"SCONTO1", 10}}),
                                row("2026", "000021", 1, "VITE", 1, 5, "22 ")},
                   "ANNOBOL", "NUM_BOL");
+        makeTable("Q_ORDINI", {head("2026", "000060", "CLI1", day(), "", "A01", {}, "ANNOORD", "ORDINE", "DAT_ORD"),
+                               head("2026", "000061", "CLI2", day(), "", "A02", {}, "ANNOORD", "ORDINE", "DAT_ORD")});
+        makeTable("Q_RIORD", {row("2026", "000061", 1, "VITE", 5, 10, "22 "),
+                              row("2026", "000060", 1, "VITE", 2, 20, "22 ", {{"SCONTO", 50}}),
+                              row("2026", "000060", 2, "COLLA", 1, 8, "10 ")},
+                  "ANNOORD", "ORDINE");
         makeTable("Q_PREV", {head("2026", "000030", "CLI2", day(), "", "", {}, "ANNOPRE", "NUM_PRE", "DAT_PRE")});
         makeTable("Q_RIPRE", {row("2026", "000030", 1, "COLLA", 3, 12.5, "22 "),
                               row("2026", "000030", 2, "VITE", 0, 7, "E15")},
