@@ -4,6 +4,7 @@
 #include "platform/base/value.hpp"
 #include "platform/macro/variables.hpp"
 #include "platform/table/workspace.hpp"
+#include "print/text_print.hpp"
 #include "stats/document_rows.hpp"
 #include "stats/form.hpp"
 #include "stats/report.hpp"
@@ -63,7 +64,7 @@ const DocumentListProfile& quoteProfile() {
     return p;
 }
 
-void printDocumentList(const DocumentListProfile& p, const DocumentListFilter& f) {
+void printDocumentList(const DocumentListProfile& p, const DocumentListFilter& f, const InterventionFilter* x) {
     Articles articles;
     std::vector<std::string> header = p.header;
     const bool byArticle = !base::Trim(f.cod_art).empty();
@@ -75,6 +76,8 @@ void printDocumentList(const DocumentListProfile& p, const DocumentListFilter& f
     } else {
         header[2] = "Dalla data :" + dateText(f.datada) + " alla Data :" + dateText(f.dataal);
     }
+    if (x) header[4] = std::string(135, '-');
+    double km = 0, spesetec = 0, spesedit = 0, manodope = 0;
     if (!ui::GSelect(p.rowTable) || !ui::GSelect(p.headerTable)) return;
     table::WorkArea& rows = *table::area(p.rowTable);
     table::WorkArea& h = *table::area(p.headerTable);
@@ -101,6 +104,7 @@ void printDocumentList(const DocumentListProfile& p, const DocumentListFilter& f
     for (h.goTop(); !h.eof(); h.skip(1)) {
         const std::string year = fieldText(h, p.yearField), number = fieldText(h, p.numberField);
         const std::vector<StatRow>& docRowsHere = docRows.of(year, number);
+        if (x && !base::Trim(x->fattint).empty() && fieldText(h, "FATTINT") != base::Padr(x->fattint, 1)) continue;
         if (byArticle && !anyRow(docRowsHere, [&](const std::string& a) { return a == cod_art; })) continue;
         if (byCategory && !anyRow(docRowsHere, [&](const std::string& a) {
                 const Article& art = articles.get(a);
@@ -113,6 +117,11 @@ void printDocumentList(const DocumentListProfile& p, const DocumentListFilter& f
         if (codice > base::Padr(f.codice2, 8) || codice < base::Padr(f.codice1, 8)) continue;
         const base::Date d = fieldDate(h, p.dateField);
         if (d < f.datada || d > f.dataal) continue;
+        if (x) {
+            const std::string mag = fieldText(h, "COD_MAG"), age = fieldText(h, "COD_AGE");
+            if (mag < base::Padr(x->nmag1, 2) || mag > base::Padr(x->nmag2, 2)) continue;
+            if (age < base::Padr(x->cod_age1, 3) || age > base::Padr(x->cod_age2, 3)) continue;
+        }
         if (!p.escBeforeTests && escPending()) break;
 
         const std::string cod_ven = fieldText(h, "COD_VEN");
@@ -124,13 +133,21 @@ void printDocumentList(const DocumentListProfile& p, const DocumentListFilter& f
         out.same(tipo);
         out.same(codice);
         out.same(base::Padr(partyName(tipo, codice), 37));
+        if (x) {
+            km += fieldNumber(h, "KM");
+            spesetec += fieldNumber(h, "SPESETEC");
+            spesedit += fieldNumber(h, "SPESEDIT");
+        }
         Sums doc;
         for (const StatRow& row : docRowsHere) {
             if (!rowCounts(row.cod_art)) continue;
             if (p.detailFlag && f.detail)
                 out.line(std::string(6, ' ') + base::Padr(row.cod_art, 20) + " " + base::Padr(row.descriz, 34) + " " +
                          pic(row.quantit, "@E 999,999.999") + " " + pic(row.prezzo, "@E 9,999,999,999.99"));
-            doc.add(rowFigures(row.totals, Prices::NetOfVat, credit));
+            const RowFigures fig = rowFigures(row.totals, Prices::NetOfVat, credit);
+            doc.add(fig);
+            // The labour article "M": its rows' net amounts.
+            if (x && base::Trim(row.cod_art) == "M") manodope += fig.net;
         }
         if (p.detailFlag && f.detail) out.line(std::string(68, ' '));
         out.same(pic(doc.taxable(), "@E 9,999,999,999.99"), 0);
@@ -138,6 +155,20 @@ void printDocumentList(const DocumentListProfile& p, const DocumentListFilter& f
         out.same(pic(doc.total(), "@E 9,999,999,999.99"), 0);
         grand.add(doc);
         out.pageCheck(8);
+    }
+    if (x) {
+        const char* money = "@E 99,999,999,999.99";
+        out.line(print::Norm(std::string(120, '=')));
+        out.line("Totali>");
+        out.line("Imponibile:" + pic(grand.taxable(), money));
+        out.same("       Iva:" + pic(grand.toti, money), 3);
+        out.same(" Fatturato:" + pic(grand.total(), money), 3);
+        out.same("KM" + pic(km, "@E 999,999"), 3);
+        out.line("Manodopera:" + pic(manodope, money));
+        out.same("   Sp.Tec.:" + pic(spesetec, money), 3);
+        out.same("   Sp.Dit.:" + pic(spesedit, money), 3);
+        out.finish();
+        return;
     }
     out.line(std::string(120, '='));
     out.line("Totali :");
@@ -209,6 +240,51 @@ void run(const DocumentListProfile& p) {
 }
 
 } // namespace
+
+void pr483() {
+    macro::PrivateScope scope;
+    scope.declare("codice1", std::string(8, ' '));
+    scope.declare("codice2", std::string(8, 'Z'));
+    scope.declare("cod_art", std::string(20, ' '));
+    scope.declare("fattint", std::string(" "));
+    scope.declare("datada", ui::sysData());
+    scope.declare("dataal", ui::sysData());
+    scope.declare("nmag1", std::string(2, ' '));
+    scope.declare("nmag2", std::string(2, ' '));
+    scope.declare("cod_age1", std::string(3, ' '));
+    scope.declare("cod_age2", std::string(3, ' '));
+    ui::GSelect("Q_ARTICO");
+    ui::GSelect("Q_PREV");
+    const std::vector<FormField> fields{
+        {2, 24, "Dal Cliente", "codice1", "@!", "..."},
+        {2, 56, "Al Cliente", "codice2", "@!", "..."},
+        {4, 24, "Cod. Articolo", "cod_art", "", "..."},
+        {6, 24, "Fatt.Intervento", "fattint", "", ""},
+        {8, 24, "Dalla data", "datada", "@D", ""},
+        {8, 56, "Alla data", "dataal", "@D", ""},
+        {10, 24, "Dal cod.Mezzo/Magazzino", "nmag1", "@!", "..."},
+        {10, 56, "Al cod.Mezzo/Magazzino", "nmag2", "@!", "..."},
+        {12, 24, "Dal codice agente", "cod_age1", "@!", "..."},
+        {12, 56, "Al codice agente", "cod_age2", "@!", "..."},
+    };
+    ui::GForm("Statistica Preventivi Brendmoor", 18, 80, "C");
+    formLoop(fields, {"esci", "ok", "match"}, ReadMode::Plain, [] {
+        DocumentListFilter f;
+        f.codice1 = textVar("codice1", 8);
+        f.codice2 = textVar("codice2", 8);
+        f.cod_art = textVar("cod_art", 20);
+        f.datada = dateVar("datada");
+        f.dataal = dateVar("dataal");
+        InterventionFilter x;
+        x.fattint = textVar("fattint", 1);
+        x.nmag1 = textVar("nmag1", 2);
+        x.nmag2 = textVar("nmag2", 2);
+        x.cod_age1 = textVar("cod_age1", 3);
+        x.cod_age2 = textVar("cod_age2", 3);
+        printDocumentList(quoteProfile(), f, &x);
+    });
+    ui::GForm();
+}
 
 void pr480() { run(purchaseProfile()); }
 void pr481() { run(transportProfile()); }

@@ -42,9 +42,18 @@ struct DocumentListFilter {
     bool detail = false;
 };
 
-// The print of `p` under `f`: the printer output is the chosen one (the
-// caller chose it).
-void printDocumentList(const DocumentListProfile& p, const DocumentListFilter& f);
+// The intervention data of the quotes of one customer firm (pr483): three
+// more filters, and the kilometres, labour and expenses totalled.
+struct InterventionFilter {
+    std::string fattint = " ";                 // blank: any billing code
+    std::string nmag1 = "  ", nmag2 = "  ";    // vehicle or warehouse range, always applied
+    std::string cod_age1 = "   ", cod_age2 = "   ";  // agent range, always applied
+};
+
+// The print of `p` under `f` (and `x` for the intervention quotes): the
+// printer output is the chosen one (the caller chose it).
+void printDocumentList(const DocumentListProfile& p, const DocumentListFilter& f,
+                       const InterventionFilter* x = nullptr);
 
 const DocumentListProfile& purchaseProfile();
 const DocumentListProfile& transportProfile();
@@ -53,5 +62,6 @@ const DocumentListProfile& quoteProfile();
 void pr480();
 void pr481();
 void pr482();
+void pr483();
 
 } // namespace stats

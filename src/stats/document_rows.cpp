@@ -25,7 +25,8 @@ DocumentRows::DocumentRows(table::WorkArea& w, const char* year, const char* num
     : w_(w), year_(w.fieldPos(year)), number_(w.fieldPos(number)), art_(w.fieldPos("COD_ART")),
       des_(w.fieldPos("DESCRIZ")), qty_(w.fieldPos("QUANTIT")), price_(w.fieldPos("PREZZO")),
       sc_(w.fieldPos("SCONTO")), sc1_(w.fieldPos("SCONTO1")), sc2_(w.fieldPos("SCONTO2")),
-      iva_(w.fieldPos("COD_IVA")) {}
+      iva_(w.fieldPos("COD_IVA")), status_(w.fieldPos("STATUS")), qtaord_(w.fieldPos("QTAORD")),
+      sca_(w.fieldPos("SCA_ORD")) {}
 
 std::string DocumentRows::keyHere() const { return textAt(w_, year_) + textAt(w_, number_); }
 
@@ -36,6 +37,12 @@ StatRow DocumentRows::read() {
     r.cod_iva = textAt(w_, iva_);
     r.quantit = numberAt(w_, qty_);
     r.prezzo = numberAt(w_, price_);
+    r.status = textAt(w_, status_);
+    r.qtaord = numberAt(w_, qtaord_);
+    if (sca_ != 0) {
+        const base::Value v = w_.fieldGet(sca_);
+        if (v.isDate()) r.sca_ord = v.date();
+    }
     documents::TotalsRow& t = r.totals;
     t.quantit = r.quantit;
     t.prezzo = r.prezzo;

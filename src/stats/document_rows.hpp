@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "documents/totals.hpp"
+#include "platform/base/date.hpp"
 
 namespace table {
 class WorkArea;
@@ -20,6 +21,9 @@ namespace stats {
 struct StatRow {
     std::string cod_art, descriz, cod_iva;
     double quantit = 0, prezzo = 0;  // as stored
+    std::string status;              // orders: " " open, "I" partly delivered, "E" delivered
+    double qtaord = 0;               // orders: the quantity still to deliver
+    base::Date sca_ord;              // orders: the row's due date
     documents::TotalsRow totals;     // for the arithmetic (its rate from Q_TABE03)
 };
 
@@ -37,7 +41,7 @@ private:
     StatRow read();
 
     table::WorkArea& w_;
-    int year_, number_, art_, des_, qty_, price_, sc_, sc1_, sc2_, iva_;
+    int year_, number_, art_, des_, qty_, price_, sc_, sc1_, sc2_, iva_, status_, qtaord_, sca_;
     documents::VatRates rates_;
     std::string last_;
     bool started_ = false;

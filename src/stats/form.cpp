@@ -1,7 +1,11 @@
 #include "stats/form.hpp"
 
 #include "platform/base/value.hpp"
+#include <optional>
+
 #include "platform/event/codes.hpp"
+#include "platform/event/key_bindings.hpp"
+#include "platform/macro/functions.hpp"
 #include "platform/event/queue.hpp"
 #include "platform/get/get.hpp"
 #include "stats/report.hpp"
@@ -17,7 +21,7 @@
 namespace stats {
 
 int readForm(const std::vector<FormField>& fields, const std::vector<std::string>& buttons, ReadMode mode,
-             const std::function<void()>& paint) {
+             const std::function<void()>& paint, bool articleFinder) {
     ui::Puli("DN");
     if (paint) paint();
     get::GetList list;
@@ -34,6 +38,11 @@ int readForm(const std::vector<FormField>& fields, const std::vector<std::string
     }
     for (const std::string& b : buttons) ui::PBUTT(b);
     ui::Getframe(list);
+    std::optional<event::ScopedBinding> f4;
+    if (articleFinder)
+        f4.emplace(event::K_F4, [](const base::Value&, const base::Value&, event::EventTarget*) {
+            return macro::findFunction("FineArt2") ? macro::callFunction("FineArt2") : base::Value(false);
+        });
     int key;
     if (mode == ReadMode::Confirming) {
         key = ui::GRead(list);
@@ -45,9 +54,9 @@ int readForm(const std::vector<FormField>& fields, const std::vector<std::string
 }
 
 void formLoop(const std::vector<FormField>& fields, const std::vector<std::string>& buttons, ReadMode mode,
-              const std::function<void()>& print, const std::function<void()>& paint) {
+              const std::function<void()>& print, const std::function<void()>& paint, bool articleFinder) {
     for (;;) {
-        const int key = readForm(fields, buttons, mode, paint);
+        const int key = readForm(fields, buttons, mode, paint, articleFinder);
         if (key == event::K_ESC) break;
         if (key != event::K_PGDN || !choosePrinter()) continue;
         print();

@@ -32,12 +32,15 @@ enum class ReadMode {
 
 // Paints and reads the form once; the key that ended the read, the close box
 // counting as Esc.
+// With `articleFinder`, F4 runs the article list "FineArt2" (by name) while
+// the form is read.
 int readForm(const std::vector<FormField>& fields, const std::vector<std::string>& buttons, ReadMode mode,
-             const std::function<void()>& paint = {});
+             const std::function<void()>& paint = {}, bool articleFinder = false);
 
 // The loop of a filter form on the current form: confirm runs `print` once
 // choosePrinter() agreed; Esc ends the loop. The form is left open.
 void formLoop(const std::vector<FormField>& fields, const std::vector<std::string>& buttons, ReadMode mode,
-              const std::function<void()>& print, const std::function<void()>& paint = {});
+              const std::function<void()>& print, const std::function<void()>& paint = {},
+              bool articleFinder = false);
 
 } // namespace stats

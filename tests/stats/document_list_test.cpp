@@ -101,3 +101,47 @@ TEST_F(DocumentListTest, PagesBreakBetweenDocumentsWithTheNextPageNumber) {
 }
 
 } // namespace
+
+namespace {
+
+// The quotes with intervention data: the billing code, vehicle and agent
+// ranges (applied also when blank), kilometres and expenses once per quote,
+// the labour article's amounts.
+TEST_F(DocumentListTest, TheInterventionQuotesAndTheirTotals) {
+    const auto quote = [](const char* num, Row more) {
+        return head("2026", num, "CLI1", day(), "", "", std::move(more), "ANNOPRE", "NUM_PRE", "DAT_PRE");
+    };
+    makeTable("Q_PREV", {quote("000080", {{"FATTINT", "F"}, {"KM", 120}, {"SPESETEC", 15.5}, {"SPESEDIT", 4}}),
+                         quote("000081", {{"FATTINT", "F"}, {"COD_MAG", "01"}, {"KM", 30}}),
+                         quote("000082", {{"COD_AGE", "A01"}, {"KM", 7}})});
+    makeTable("Q_RIPRE", {row("2026", "000080", 1, "M", 2, 35, "22 "), row("2026", "000080", 2, "VITE", 1, 10, "22 "),
+                          row("2026", "000081", 1, "M", 1, 35, "22 "), row("2026", "000082", 1, "M", 1, 99, "22 ")},
+              "ANNOPRE", "NUM_PRE");
+    stats::DocumentListFilter f = today();
+    stats::InterventionFilter x;
+    x.fattint = "F";
+    EXPECT_TRUE(stats::choosePrinter());
+    stats::printDocumentList(stats::quoteProfile(), f, &x);
+    table::closeAll();
+    std::string out = printFile();
+    // Only 000080: 000081 has a vehicle, 000082 no billing code.
+    EXPECT_NE(out.find("PR 2026 000080"), std::string::npos);
+    EXPECT_EQ(out.find("000081"), std::string::npos);
+    EXPECT_EQ(out.find("000082"), std::string::npos);
+    EXPECT_NE(out.find("Totali>\r\nImponibile:            80,00          Iva:            17,60    Fatturato:"
+                       "            97,60   KM    120\r\nManodopera:            70,00      Sp.Tec.:            15,50"
+                       "      Sp.Dit.:             4,00"),
+              std::string::npos)
+        << out;
+
+    // The ranges widened to every vehicle and agent, any billing code.
+    x = {" ", "  ", "ZZ", "   ", "ZZZ"};
+    EXPECT_TRUE(stats::choosePrinter());
+    stats::printDocumentList(stats::quoteProfile(), f, &x);
+    table::closeAll();
+    out = printFile();
+    EXPECT_NE(out.find("000082"), std::string::npos);
+    EXPECT_NE(out.find("KM    157"), std::string::npos) << out;
+}
+
+} // namespace

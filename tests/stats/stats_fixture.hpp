@@ -67,6 +67,23 @@ protected:
                               row("2026", "000060", 1, "VITE", 2, 20, "22 ", {{"SCONTO", 50}}),
                               row("2026", "000060", 2, "COLLA", 1, 8, "10 ")},
                   "ANNOORD", "ORDINE");
+        // Supplier orders: one in a currency worth 2, one of a customer, one
+        // delivered in full.
+        makeTable("VALUTE", {{{"COD_VAL", "USD"}, {"DES_VAL", "Dollaro"}, {"CAMBIO", 2}}});
+        makeTable("ORDFOR", {head("2026", "000070", "FOR1", day(), "", "", {{"TIPO", "F"}, {"COD_VAL", "USD"}},
+                                  "ANNOFOR", "ORDFOR", "DAT_ORD"),
+                             head("2026", "000071", "CLI1", day(), "", "", {}, "ANNOFOR", "ORDFOR", "DAT_ORD"),
+                             head("2026", "000072", "FOR2", day(), "", "", {{"TIPO", "F"}, {"STATUS", "E"}},
+                                  "ANNOFOR", "ORDFOR", "DAT_ORD")});
+        makeTable("ORDRIG",
+                  {row("2026", "000070", 1, "VITE", 10, 1.5, "22 ",
+                       {{"SCONTO", 10}, {"SCONTO1", 10}, {"QTAORD", 4}, {"STATUS", "I"},
+                        {"SCA_ORD", base::Date::fromYmd(2027, 1, 15)}}),
+                   row("2026", "000072", 1, "VITE", 1, 100, "22 ", {{"STATUS", "E"}}),
+                   row("2026", "000070", 2, "COLLA", 0, 3, "E15", {{"QTAORD", 0}}),
+                   row("2026", "000071", 1, "VITE", 1, 1, "22 "),
+                   row("2026", "000070", 3, "VITE", 2, 5, "22 ", {{"STATUS", "E"}})},
+                  "ANNOFOR", "ORDFOR");
         makeTable("Q_PREV", {head("2026", "000030", "CLI2", day(), "", "", {}, "ANNOPRE", "NUM_PRE", "DAT_PRE")});
         makeTable("Q_RIPRE", {row("2026", "000030", 1, "COLLA", 3, 12.5, "22 "),
                               row("2026", "000030", 2, "VITE", 0, 7, "E15")},
