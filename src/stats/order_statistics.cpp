@@ -2,13 +2,17 @@
 
 #include <vector>
 
+#include "documents/graphic_page.hpp"
 #include "documents/totals.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/base/value.hpp"
 #include "platform/macro/variables.hpp"
 #include "platform/table/workspace.hpp"
+#include "platform/event/codes.hpp"
+#include "print/print_vars.hpp"
 #include "print/text_print.hpp"
+#include "ui/stinc.hpp"
 #include "stats/document_rows.hpp"
 #include "stats/form.hpp"
 #include "stats/report.hpp"
@@ -31,6 +35,7 @@ struct OrderTables {
 };
 
 const OrderTables kSupplierOrders{"ORDFOR", "ORDRIG", "ANNOFOR", "ORDFOR", "F"};
+const OrderTables kCustomerOrders{"Q_ORDINI", "Q_RIORD", "ANNOORD", "ORDINE", "C"};
 
 // One order's rows counted: each row that the filter keeps, its amount at
 // the order's rate.
@@ -165,6 +170,93 @@ void printSupplierOrders(const OrderFilter& f) {
     out.finish();
 }
 
+bool printCustomerOrders(const OrderFilter& f) {
+    namespace page = documents::page;
+    std::unique_ptr<page::GraphicJob> job =
+        page::GraphicJob::open({"Statistica Ordini Clienti", std::nullopt}, "Non ci sono stampanti configurate");
+    if (!job) return false;
+    macro::PrivateScope scope;
+    int pagx = 1;
+    const auto pageLineOf = [](int n) { return "Pag." + base::StrZero(n, 4) + " Data " + dateText(ui::sysData()); };
+    base::Array header{Value(std::string("Statistica Ordini Clienti")), Value(pageLineOf(pagx)),
+                       Value("Dalla data :" + dateText(f.datada) + " alla Data :" + dateText(f.dataal)),
+                       Value(std::string("Anno Num.Ord  Data     Cliente/Fornitore") + std::string(37, ' ') +
+                             "Imponibile    imposta   Totale Ordine")};
+    if (f.detail)
+        header.emplace_back(std::string(64, ' ') + "Prezzo      Qta Ordine   Da evadere    Scadenza  Provv.");
+    header.emplace_back(std::string(135, '-'));
+    scope.declare("header_", Value(header));
+    scope.declare("riga", 0);
+    ui::StincON();
+    print::pageheadnew();
+    int riga = 10;
+    const auto say = [&](double c, const std::string& text) { page::say(riga, c, text, "Verdana", 30); };
+    // A block that would cross the page's last row goes to the next page.
+    const auto room = [&](int rows) {
+        if (riga + rows <= job->maxRow()) return;
+        job->newPage();
+        ++pagx;
+        header[1] = Value(pageLineOf(pagx));
+        macro::assignVariable("header_", Value(header));
+        print::pageheadnew();
+        riga = static_cast<int>(print::num("riga"));
+    };
+    double tot1 = 0, pztot = 0, provtot = 0;
+    OrderScan scan(kCustomerOrders, f);
+    scan.run([&](table::WorkArea& h, const std::vector<CountedRow>& rows) {
+        room(3 + (f.detail ? static_cast<int>(rows.size()) : 0));
+        ++riga;
+        const std::string tipo = fieldText(h, "TIPO"), codice = fieldText(h, "CODICE");
+        say(1, fieldText(h, "ANNOORD"));
+        say(8, fieldText(h, "ORDINE"));
+        say(17, dateText(fieldDate(h, "DAT_ORD")));
+        say(32, tipo);
+        say(34, codice);
+        say(46, partyName(tipo, codice));
+        say(86, fieldText(h, "COD_VAL"));
+        Sums doc;
+        double pz = 0, provvig = 0;
+        for (const CountedRow& c : rows) {
+            const StatRow& r = *c.row;
+            const double percent = scan.articles().get(r.cod_art).provvi;
+            ++pz;
+            doc.add(c.figures);
+            provvig += c.figures.net * percent / 100;
+            if (!f.detail) continue;
+            ++riga;
+            say(1, r.cod_art);
+            say(23, base::Left(r.descriz, 28));
+            say(60, base::Str(r.prezzo, 14, 4));
+            say(74, base::Str(c.quantity, 11, 3));
+            say(90, base::Str(r.qtaord, 11, 3));
+            say(110, dateText(r.sca_ord));
+            say(126, base::Str(percent, 6, 2));
+        }
+        ++riga;
+        say(1, pic(doc.taxable(), "@E 9,999,999,999.99"));
+        say(40, pic(pz, "@E 9,999,999,999.99"));
+        ++riga;
+        say(1, std::string(150, '-'));
+        tot1 += doc.taxable();
+        provtot += provvig;
+        pztot += pz;
+        if (riga > 60) room(job->maxRow());
+    });
+    room(3);
+    ++riga;
+    say(1, std::string(100, '='));
+    ++riga;
+    say(1, "Totali :");
+    say(12, "Imponibile :" + pic(tot1, "@E 9,999,999,999.99"));
+    say(82, "Pezzi :" + pic(pztot, "@E 9,999,999,999.99"));
+    ++riga;
+    say(12, "Provvigioni:" + pic(provtot, "@E 9,999,999,999.99"));
+    job->end();
+    job.reset();
+    ui::StincOFF();
+    return true;
+}
+
 namespace {
 
 std::string textVar(const char* name, int width) {
@@ -177,6 +269,49 @@ base::Date dateVar(const char* name) {
 }
 
 } // namespace
+
+void pr498() {
+    macro::PrivateScope scope;
+    scope.declare("lav", std::string("T"));
+    scope.declare("codice1", std::string(8, ' '));
+    scope.declare("codice2", std::string(8, 'Z'));
+    scope.declare("categor", std::string(3, ' '));
+    scope.declare("cod_art", std::string(20, ' '));
+    scope.declare("datada", ui::sysData());
+    scope.declare("dataal", ui::sysData());
+    scope.declare("dett", std::string("N"));
+    ui::GSelect("Q_ARTICO");
+    ui::GSelect("Q_ORDINI");
+    const std::vector<FormField> fields{
+        {1, 16, "Da Evadere", "lav", "!", "list", {"E", "T"}},
+        {3, 16, "Dal Cliente", "codice1", "@!", "..."},
+        {3, 42, "Al Cliente", "codice2", "@!", "..."},
+        {5, 16, "Cat.Statistica", "categor", "@!", "..."},
+        {7, 16, "Cod. Articolo", "cod_art", "", "..."},
+        {9, 16, "Dalla data", "datada", "@D", ""},
+        {9, 42, "Alla data", "dataal", "@D", ""},
+        {11, 16, "Dettaglio (S/N)", "dett", "!", "list", {"S", "N"}},
+    };
+    ui::GForm("Statistica Ordini Clienti", 17, 60, "C");
+    // One print per run: the form closes after it.
+    for (;;) {
+        const int key = readForm(fields, {"match", "esci", "ok"}, ReadMode::Plain);
+        if (key == event::K_ESC) break;
+        if (key != event::K_PGDN) continue;
+        OrderFilter f;
+        f.lav = textVar("lav", 1);
+        f.codice1 = textVar("codice1", 8);
+        f.codice2 = textVar("codice2", 8);
+        f.categor = textVar("categor", 3);
+        f.cod_art = textVar("cod_art", 20);
+        f.datada = dateVar("datada");
+        f.dataal = dateVar("dataal");
+        f.detail = textVar("dett", 1) == "S";
+        printCustomerOrders(f);
+        break;
+    }
+    ui::GForm();
+}
 
 void pr499() {
     macro::PrivateScope scope;

@@ -20,6 +20,11 @@ struct OrderFilter {
 // The supplier orders' print on the chosen printer output.
 void printSupplierOrders(const OrderFilter& f);
 
+// The customer orders' graphic page on the printer of the print dialog;
+// false, after "Non ci sono stampanti configurate", when it gave none.
+bool printCustomerOrders(const OrderFilter& f);
+
+void pr498();
 void pr499();
 
 } // namespace stats

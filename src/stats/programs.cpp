@@ -20,6 +20,7 @@ void registerPrograms() {
         {"pr48_inca", noArgs(pr48_inca)},
         {"pr493", noArgs(pr493)},
         {"pr4931", noArgs(pr4931)},
+        {"pr498", noArgs(pr498)},
         {"pr499", noArgs(pr499)},
     });
 }

@@ -145,7 +145,9 @@ protected:
     static std::string sp(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 };
 
+#ifdef QUIVO_STATS_EXPECTED
 // The expected print `name` of tests/stats/expected, as written (CR LF).
 inline std::string expectedPrint(const std::string& name) {
     return testsupport::readFile(std::filesystem::path(QUIVO_STATS_EXPECTED) / name);
 }
+#endif
