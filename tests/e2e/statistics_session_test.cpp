@@ -37,9 +37,20 @@ protected:
             document("Q_BOLLE", "Q_RIBOLL", "ANNOBOL", "NUM_BOL", "DAT_BOL", "C", "ROSSI");
             document("Q_PREV", "Q_RIPRE", "ANNOPRE", "NUM_PRE", "DAT_PRE", "C", "ROSSI");
             document("Q_ORDINI", "Q_RIORD", "ANNOORD", "ORDINE", "DAT_ORD", "C", "ROSSI");
+            document("ORDFOR", "ORDRIG", "ANNOFOR", "ORDFOR", "DAT_ORD", "F", "FERRO");
             appendRow("Q_TABE02", {{"COD_PAG", Value("RD ")}, {"DES_PAG", Value("Rimessa diretta")},
                                    {"TIPOP", Value("D")}});
         });
+    }
+
+    // The entry at `index` of Vendite > Statistiche opened.
+    void open(int index, const std::string& title, const std::string& shot) {
+        keys({"alt+v", "t"});
+        std::vector<std::string> k(static_cast<std::size_t>(index), "Down");
+        k.push_back("Return");
+        keys(k);
+        EXPECT_TRUE(window(title)) << title << " not shown: " << titles();
+        screenshot("e2e_" + shot + ".png");
     }
 
     // The entry at `index` of Vendite > Statistiche printed with the form's
@@ -54,12 +65,7 @@ protected:
         start("e2e_" + shot + ".log",
               {"PATH=" + bin.str() + ":" + (path ? path : "/usr/bin:/bin"), "XDG_CURRENT_DESKTOP=GNOME"});
         EXPECT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
-        keys({"alt+v", "t"});
-        std::vector<std::string> k(static_cast<std::size_t>(index), "Down");
-        k.push_back("Return");
-        keys(k);
-        EXPECT_TRUE(window(title)) << title << " not shown: " << titles();
-        screenshot("e2e_" + shot + ".png");
+        open(index, title, shot);
         keys({"Next"});
         for (int i = 0; i < 240 && !fs::exists(opened); ++i) std::this_thread::sleep_for(250ms);
         EXPECT_TRUE(fs::exists(opened)) << "the print file was not opened: " << titles();
@@ -119,4 +125,29 @@ TEST_F(StatisticsSession, AgentSalesOfCustomerOrders) {
     ASSERT_NO_FATAL_FAILURE(install());
     const std::string file = run(9, "Statistica Venduto per Agente su Ordini Clienti", "stats_pr4931");
     EXPECT_NE(file.find(kLine + "C ROSSI    Rossi Srl"), std::string::npos) << file;
+}
+
+TEST_F(StatisticsSession, InterventionQuoteStatistics) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    const std::string file = run(10, "Statistica Preventivi Brendmoor", "stats_pr483");
+    EXPECT_NE(file.find("PR " + kLine + "C ROSSI    Rossi Srl"), std::string::npos) << file;
+    EXPECT_NE(file.find("Manodopera:"), std::string::npos) << file;
+}
+
+// The graphic print asks for a printer: here the form is opened and left.
+TEST_F(StatisticsSession, CustomerOrderStatisticsFormOpensAndCloses) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    fill();
+    start("e2e_stats_pr498.log");
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+    open(12, "Statistica Ordini Clienti", "stats_pr498");
+    keys({"Escape"});
+    EXPECT_TRUE(gone("Statistica Ordini Clienti")) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+}
+
+TEST_F(StatisticsSession, SupplierOrderStatistics) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    const std::string file = run(13, "Statistica Ordini Fornitori", "stats_pr499");
+    EXPECT_NE(file.find(kLine + "F FERRO    Ferro Spa"), std::string::npos) << file;
 }
