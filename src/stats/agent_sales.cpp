@@ -169,15 +169,6 @@ void printAgentSales(AgentSource which, const AgentFilter& f) {
 
 namespace {
 
-std::string textVar(const char* name, int width) {
-    const Value* v = macro::findVariable(name);
-    return base::Padr(v && v->isText() ? v->text() : std::string(), width);
-}
-base::Date dateVar(const char* name) {
-    const Value* v = macro::findVariable(name);
-    return v && v->isDate() ? v->date() : base::Date();
-}
-
 void run(AgentSource which) {
     const Source& src = sourceOf(which);
     macro::PrivateScope scope;

@@ -180,16 +180,6 @@ void printDocumentList(const DocumentListProfile& p, const DocumentListFilter& f
 
 namespace {
 
-std::string textVar(const char* name, int width) {
-    const Value* v = macro::findVariable(name);
-    return base::Padr(v && v->isText() ? v->text() : std::string(), width);
-}
-
-base::Date dateVar(const char* name) {
-    const Value* v = macro::findVariable(name);
-    return v && v->isDate() ? v->date() : base::Date();
-}
-
 void run(const DocumentListProfile& p) {
     macro::PrivateScope scope;
     scope.declare("codice1", std::string(8, ' '));

@@ -257,19 +257,6 @@ bool printCustomerOrders(const OrderFilter& f) {
     return true;
 }
 
-namespace {
-
-std::string textVar(const char* name, int width) {
-    const Value* v = macro::findVariable(name);
-    return base::Padr(v && v->isText() ? v->text() : std::string(), width);
-}
-base::Date dateVar(const char* name) {
-    const Value* v = macro::findVariable(name);
-    return v && v->isDate() ? v->date() : base::Date();
-}
-
-} // namespace
-
 void pr498() {
     macro::PrivateScope scope;
     scope.declare("lav", std::string("T"));

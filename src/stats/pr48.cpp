@@ -240,14 +240,6 @@ private:
     std::vector<std::vector<Value>> export_;
 };
 
-std::string textVar(const char* name, int width) {
-    const Value* v = macro::findVariable(name);
-    return base::Padr(v && v->isText() ? v->text() : std::string(), width);
-}
-base::Date dateVar(const char* name) {
-    const Value* v = macro::findVariable(name);
-    return v && v->isDate() ? v->date() : base::Date();
-}
 
 void paint() {
     ui::Ubarra(2, 1, 2, 63);

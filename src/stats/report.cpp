@@ -36,6 +36,16 @@ base::Date fieldDate(const table::WorkArea& w, const char* name) {
     return v.isDate() ? v.date() : base::Date();
 }
 
+std::string textVar(const char* name, int width) {
+    const base::Value* v = macro::findVariable(name);
+    return base::Padr(v && v->isText() ? v->text() : std::string(), width);
+}
+
+base::Date dateVar(const char* name) {
+    const base::Value* v = macro::findVariable(name);
+    return v && v->isDate() ? v->date() : base::Date();
+}
+
 std::string pic(double v, const char* picture) { return base::Transform(base::Value(v), picture); }
 
 std::string dateText(base::Date d) { return base::Dtoc(d); }

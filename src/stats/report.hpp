@@ -25,6 +25,11 @@ base::Date fieldDate(const table::WorkArea& w, const char* name);
 // A number through a picture ("@E ..." right-aligned in its width, a point
 // between thousands and a comma before the decimals).
 std::string pic(double v, const char* picture);
+
+// A private variable of the running program: a text padded or cut to
+// `width` (blanks for another type), a date (empty for another type).
+std::string textVar(const char* name, int width);
+base::Date dateVar(const char* name);
 // A date as the program shows it, ten characters.
 std::string dateText(base::Date d);
 // "Pag." + the next page number in four digits + " Data " + the working date.
