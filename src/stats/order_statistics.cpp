@@ -191,15 +191,17 @@ bool printCustomerOrders(const OrderFilter& f) {
     print::pageheadnew();
     int riga = 10;
     const auto say = [&](double c, const std::string& text) { page::say(riga, c, text, "Verdana", 30); };
-    // A block that would cross the page's last row goes to the next page.
-    const auto room = [&](int rows) {
-        if (riga + rows <= job->maxRow()) return;
+    const auto newPage = [&] {
         job->newPage();
         ++pagx;
         header[1] = Value(pageLineOf(pagx));
         macro::assignVariable("header_", Value(header));
         print::pageheadnew();
         riga = static_cast<int>(print::num("riga"));
+    };
+    // A block that would cross the page's last row goes to the next page.
+    const auto room = [&](int rows) {
+        if (riga + rows > job->maxRow()) newPage();
     };
     double tot1 = 0, pztot = 0, provtot = 0;
     OrderScan scan(kCustomerOrders, f);
@@ -240,7 +242,7 @@ bool printCustomerOrders(const OrderFilter& f) {
         tot1 += doc.taxable();
         provtot += provvig;
         pztot += pz;
-        if (riga > 60) room(job->maxRow());
+        if (riga > 60) newPage();
     });
     room(3);
     ++riga;

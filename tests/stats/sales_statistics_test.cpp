@@ -122,3 +122,21 @@ TEST_F(SalesStatisticsTest, TheFormPrintsWithItsDefaultsAndEscLeaves) {
 }
 
 } // namespace
+
+namespace {
+
+// Esc waiting when the print starts stops the invoices' scan only: the other
+// kinds are still listed and the totals printed.
+TEST_F(SalesStatisticsTest, EscStopsTheScanOfOneKind) {
+    EXPECT_TRUE(stats::choosePrinter());
+    event::PostAppEvent(K_ESC);  // typed ahead of the scan
+    stats::printSales(today());
+    table::closeAll();
+    const std::string out = printFile();
+    EXPECT_EQ(out.find("FT "), std::string::npos);
+    EXPECT_NE(out.find("FA VE 2026 000005"), std::string::npos);
+    EXPECT_NE(out.find("SC VE 2026 000011"), std::string::npos);
+    EXPECT_NE(out.find("Fatturato :        411,20"), std::string::npos) << out;
+}
+
+} // namespace
