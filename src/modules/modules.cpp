@@ -13,6 +13,7 @@
 #include "purchases/programs.hpp"
 #include "sales/programs.hpp"
 #include "sales/prints/programs.hpp"
+#include "stats/programs.hpp"
 #include "stock/programs.hpp"
 #include "stock/ricagia.hpp"
 
@@ -31,6 +32,7 @@ void registerPrograms() {
     orders::registerPrograms();
     orders::prints::registerPrograms();
     production::registerPrograms();
+    stats::registerPrograms();
     admin::registerPrograms();
     // The hooks of the modules below the ones that serve them.
     masters::setStockRecompute([](std::string_view t, std::string_view c, bool a) { return stock::Ricagia(t, c, a); });

@@ -1,0 +1,1 @@
+quivo_bench(stats_bench stats_bench.cpp DEPS stats headless)

@@ -1,0 +1,85 @@
+#include "stats/document_rows.hpp"
+
+#include "platform/base/value.hpp"
+#include "platform/table/key_walk.hpp"
+#include "platform/table/work_area.hpp"
+
+namespace stats {
+namespace {
+
+std::string textAt(const table::WorkArea& w, int p) {
+    if (p == 0) return {};
+    const base::Value v = w.fieldGet(p);
+    return v.isText() ? v.text() : std::string();
+}
+
+double numberAt(const table::WorkArea& w, int p) {
+    if (p == 0) return 0;
+    const base::Value v = w.fieldGet(p);
+    return v.isNumber() ? v.number() : 0;
+}
+
+} // namespace
+
+DocumentRows::DocumentRows(table::WorkArea& w, const char* year, const char* number)
+    : w_(w), year_(w.fieldPos(year)), number_(w.fieldPos(number)), art_(w.fieldPos("COD_ART")),
+      des_(w.fieldPos("DESCRIZ")), qty_(w.fieldPos("QUANTIT")), price_(w.fieldPos("PREZZO")),
+      sc_(w.fieldPos("SCONTO")), sc1_(w.fieldPos("SCONTO1")), sc2_(w.fieldPos("SCONTO2")),
+      iva_(w.fieldPos("COD_IVA")), status_(w.fieldPos("STATUS")), qtaord_(w.fieldPos("QTAORD")),
+      sca_(w.fieldPos("SCA_ORD")) {}
+
+std::string DocumentRows::keyHere() const { return textAt(w_, year_) + textAt(w_, number_); }
+
+StatRow DocumentRows::read() {
+    StatRow r;
+    r.cod_art = textAt(w_, art_);
+    r.descriz = textAt(w_, des_);
+    r.cod_iva = textAt(w_, iva_);
+    r.quantit = numberAt(w_, qty_);
+    r.prezzo = numberAt(w_, price_);
+    r.status = textAt(w_, status_);
+    r.qtaord = numberAt(w_, qtaord_);
+    if (sca_ != 0) {
+        const base::Value v = w_.fieldGet(sca_);
+        if (v.isDate()) r.sca_ord = v.date();
+    }
+    documents::TotalsRow& t = r.totals;
+    t.quantit = r.quantit;
+    t.prezzo = r.prezzo;
+    t.sconto = numberAt(w_, sc_);
+    t.sconto1 = numberAt(w_, sc1_);
+    t.sconto2 = numberAt(w_, sc2_);
+    t.cod_iva = r.cod_iva;
+    t.ali_iva = rates_.rate(r.cod_iva);
+    return r;
+}
+
+const std::vector<StatRow>& DocumentRows::of(const std::string& year, const std::string& number) {
+    const std::string key = year + number;
+    found_.clear();
+    if (started_ && key < last_) {
+        // Behind the walk: sought on its own; the walk starts again after it.
+        table::eachOfKey(w_, 1, base::Value(key), [&](table::WorkArea&) {
+            found_.push_back(read());
+            return true;
+        });
+        started_ = false;
+        return found_;
+    }
+    if (!started_) {
+        w_.setOrder(1);
+        w_.seekIn(1, base::Value(key), true);
+        started_ = true;
+    }
+    last_ = key;
+    std::string here;
+    while (!w_.eof() && (here = keyHere()) < key) w_.skip(1);
+    while (!w_.eof() && here == key) {
+        found_.push_back(read());
+        w_.skip(1);
+        if (!w_.eof()) here = keyHere();
+    }
+    return found_;
+}
+
+} // namespace stats

@@ -1,0 +1,33 @@
+#include "stats/row_figures.hpp"
+
+
+namespace stats {
+
+RowFigures rowFigures(const documents::TotalsRow& row, Prices prices, bool creditNote) {
+    // The row's amount is the documents' own, so a statistic adds up to what
+    // the documents stored and printed.
+    const double amount = documents::rowAmount(documents::kDocumentAmounts, row);
+    RowFigures f;
+    if (prices == Prices::VatIncluded) {
+        f.net = amount * 100 / (100 + row.ali_iva);
+        f.vat = amount - f.net;
+    } else {
+        f.net = amount;
+        f.vat = amount * row.ali_iva / 100;
+    }
+    if (row.cod_iva == "E15") f.exempt = f.net;
+    if (creditNote) {
+        f.net = -f.net;
+        f.vat = -f.vat;
+        f.exempt = -f.exempt;
+    }
+    return f;
+}
+
+double grossAmount(const documents::TotalsRow& row) {
+    documents::TotalsRow plain = row;
+    plain.sconto = plain.sconto1 = plain.sconto2 = 0;
+    return documents::rowAmount(documents::kDocumentAmounts, plain);
+}
+
+} // namespace stats

@@ -1,0 +1,49 @@
+#pragma once
+// The amounts the statistics read of one document row: the row's own amount
+// as the documents compute it (quantity, 0 counting as 1, times price, to the
+// cent, less its discounts), then split into net and VAT as the kind's prices
+// stand, signed for credit notes, with the part on the stamp code "E15" kept
+// apart (it counts in the total, not in the taxable amount).
+#include <string>
+
+#include "documents/totals.hpp"
+
+namespace stats {
+
+enum class Prices {
+    NetOfVat,     // the price is net: the VAT is net x rate / 100
+    VatIncluded,  // the price holds the VAT: net is amount x 100 / (100 + rate)
+};
+
+struct RowFigures {
+    double net = 0;     // the row's amount net of VAT
+    double vat = 0;     // its VAT, not rounded
+    double exempt = 0;  // the part of net on the code "E15" (net itself or 0)
+};
+
+// The figures of `row` (its ali_iva already the rate of its code, 0 when the
+// code is missing). A credit note counts every figure negative. Pure.
+RowFigures rowFigures(const documents::TotalsRow& row, Prices prices, bool creditNote = false);
+
+// The row's amount before its discounts: quantity (0 as 1) x price (x rate),
+// to the cent; what a withholding is taken on.
+double grossAmount(const documents::TotalsRow& row);
+
+// The figures of one document (or of one print) summed.
+struct Sums {
+    double tot = 0, toti = 0, tot99 = 0;
+    void add(const RowFigures& f) {
+        tot += f.net;
+        toti += f.vat;
+        tot99 += f.exempt;
+    }
+    void add(const Sums& s) {
+        tot += s.tot;
+        toti += s.toti;
+        tot99 += s.tot99;
+    }
+    double taxable() const { return tot - tot99; }
+    double total() const { return tot + toti; }
+};
+
+} // namespace stats
