@@ -11,6 +11,7 @@
 #include "print/programs.hpp"
 #include "purchases/programs.hpp"
 #include "sales/programs.hpp"
+#include "service/programs.hpp"
 #include "sales/prints/programs.hpp"
 #include "stock/programs.hpp"
 #include "stock/ricagia.hpp"
@@ -30,6 +31,7 @@ void registerPrograms() {
     orders::registerPrograms();
     orders::prints::registerPrograms();
     admin::registerPrograms();
+    service::registerPrograms();
     // The hooks of the modules below the ones that serve them.
     masters::setStockRecompute([](std::string_view t, std::string_view c, bool a) { return stock::Ricagia(t, c, a); });
 }
