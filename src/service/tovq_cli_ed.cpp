@@ -137,10 +137,9 @@ void reportForm(ui::TableBrowse* oBrowse, bool isNew) {
         });
         key = ui::GRead(list, 0);
     }
+    const bool lUpd = get::READUPDATED();
     if (key == event::E_CLOSE) key = event::K_ESC;
     table::WorkArea& r = reports();
-    const Value now = ui::SaveRecord();
-    const bool lUpd = !(now == aOldVal);
     if (lUpd)
         r.fieldPut("ORE", Value(oreLavoro(textField(r, "DALLE"), textField(r, "ALLE"), numberField(r, "PAUSA"))));
     if (key != event::K_PGDN &&
