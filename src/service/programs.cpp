@@ -2,6 +2,8 @@
 
 #include "platform/macro/functions.hpp"
 #include "service/pr25_scad.hpp"
+#include "service/tovq_cli_age.hpp"
+#include "service/tovq_cli_imp.hpp"
 #include "service/tovq_cli.hpp"
 
 namespace service {
@@ -12,6 +14,9 @@ void registerPrograms() {
         {"tovq_cli", noArgs(tovq_cli)},
         {"tovq_cli_st_lista", noArgs(tovq_cli_st_lista)},
         {"tovq_cli_st_rapp", noArgs(tovq_cli_st_rapp)},
+        {"tovq_cli_age", noArgs(tovq_cli_age)},
+        {"tovq_cli_st_age", noArgs(tovq_cli_st_age)},
+        {"tovq_cli_imp", noArgs(tovq_cli_imp)},
         {"pr25_scad",
          [](std::span<const base::Value> a) {
              std::optional<bool> silent;

@@ -11,6 +11,8 @@
 #include "masters/master_fixture.hpp"
 #include "modules/modules.hpp"
 #include "platform/event/key_bindings.hpp"
+#include "platform/event/queue.hpp"
+#include "platform/headless/print_recorder.hpp"
 #include "platform/macro/functions.hpp"
 #include "service/tovq_cli.hpp"
 #include "shell/programs.hpp"
@@ -68,6 +70,11 @@ protected:
         });
         hl.script(kProbe);
     }
+    // A button pressed: the key it posts reaches the read whatever part
+    // holds the keyboard (a read-only text does).
+    void button(int key) {
+        probe([key] { event::PostAppEvent(key); });
+    }
     // Runs a menu program with its keys scripted before: every key read,
     // every form closed.
     void runProgram(const char* name) {
@@ -75,6 +82,26 @@ protected:
         EXPECT_EQ(hl.scripted(), 0u);
         EXPECT_EQ(ui::formStackDepth(), 0u);
         table::closeAll();
+    }
+    // An A4 printer "Ufficio" and the settings of a plain graphic job.
+    void graphicPrinter() {
+        for (const char* v : {"sys_XprLMargin", "sys_XprBMargin", "sys_XprIsLogo", "sys_XprIsFlat", "sys_XprIsBW"})
+            setPublic(v, 0);
+        setPublic("prn_pdf", "");
+        prn::PaperInfo paper{{2100, 2970}, 50, 50, 2050, 2920};
+        hl.prints().addPrinter("Ufficio", paper);
+    }
+    // The texts of page `page` of print job `job`, in drawing order.
+    std::vector<std::string> printedTexts(std::size_t job, std::size_t page) {
+        std::vector<std::string> out;
+        const auto& jobs = hl.prints().jobs();
+        if (job >= jobs.size() || page >= jobs[job]->pages.size()) return out;
+        for (const headless::DrawCall& c : jobs[job]->pages[page])
+            if (c.op == headless::Op::Text) out.push_back(c.text);
+        return out;
+    }
+    static bool has(const std::vector<std::string>& texts, const std::string& t) {
+        return std::find(texts.begin(), texts.end(), t) != texts.end();
     }
     std::vector<std::string> boxTexts() const {
         std::vector<std::string> out;
