@@ -4,6 +4,7 @@
 // again (every row found imported).
 // Figures: service_import_new_20000 and service_import_again_20000, in ms.
 #include <cstdio>
+#include <cstdlib>
 
 #include "bench_support.hpp"
 #include "platform/devices/odbc_session.hpp"
@@ -27,12 +28,16 @@ int main() {
                     "CONCAT(LPAD(8 + seq MOD 4, 2, '0'), ':00'), CONCAT(LPAD(12 + seq MOD 6, 2, '0'), ':30'), "
                     "(seq MOD 3) * 15, CONCAT('Intervento di assistenza numero ', seq), "
                     "IF(seq MOD 5 = 0, 'Materiale vario', NULL), seq MOD 90, (seq MOD 20) / 10, "
-                    "(seq MOD 1000) / 10, LPAD(seq MOD 12, 3, '0') FROM seq_1_to_20000;")) {
-        std::fprintf(stderr, "service_bench: the source rows could not be made\n");
+                    "(seq MOD 1000) / 10, LPAD(seq MOD 12, 3, '0') FROM tovq.seq_1_to_20000;")) {
+        std::fprintf(stderr, "service_bench: the source rows could not be made (%s/client.log)\n", server.dir().c_str());
+        std::system(("cat '" + (server.dir() / "client.log").string() + "' >&2").c_str());
         return 1;
     }
     bench::Session session("service_bench");
     if (!session.ok()) return 1;
+    table::use("RAPPO", table::OpenMode::Exclusive);
+    bench::tag("RAPPO");
+    table::closeAll();
     for (const char* name : {"service_import_new_20000", "service_import_again_20000"}) {
         if (!ui::GSelect("RAPPO")) return 1;
         devices::OdbcSession odbc;
