@@ -33,6 +33,16 @@ TEST(ServiceRules, TheFilterNamesOnlyWhatTheScreenAsks) {
     EXPECT_EQ(service::reportFilterText(" ", "        ", "X"), "FATTSN == ' '");
 }
 
+TEST(ServiceRules, TheAmountAtTheCustomersRates) {
+    service::ReportTotals t;
+    t.oreLavoro = 10.5;
+    t.oreViaggio = 2;
+    t.km = 120;
+    t.spese = 15 + 4.5;
+    EXPECT_DOUBLE_EQ(t.totale(40, 1), 639.5);
+    EXPECT_DOUBLE_EQ(t.totale(0, 0), 19.5);
+}
+
 TEST(ServiceRules, ListPagesLeaveRoomForTheAmountsOnTheLast) {
     // Pages of 60 print rows: 50 list rows at most, 35 on the last page.
     struct Case {
