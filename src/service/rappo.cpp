@@ -4,6 +4,7 @@
 
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/macro/variables.hpp"
 #include "platform/table/work_area.hpp"
 
 namespace service {
@@ -34,6 +35,16 @@ std::string reportFilterText(std::string_view tipo, std::string_view codice, std
     if (!base::Trim(codice).empty()) add("CODICE == m->codice");
     if (dafatt == "X") add("FATTSN == ' '");
     return base::Trim(f);
+}
+
+std::string screenText(std::string_view name) {
+    const base::Value* v = macro::findVariable(name);
+    return v && v->isText() ? v->text() : std::string();
+}
+
+base::Date screenDate(std::string_view name) {
+    const base::Value* v = macro::findVariable(name);
+    return v && v->isDate() ? v->date() : base::Date();
 }
 
 std::string textField(const table::WorkArea& w, std::string_view name) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/date.hpp"
+
 namespace table {
 class WorkArea;
 }
@@ -48,6 +50,11 @@ struct ReportTotals {
     double totale(double lora, double lkm) const { return (oreLavoro + oreViaggio) * lora + km * lkm + spese; }
 };
 ReportTotals reportTotals(table::WorkArea& w);
+
+// A text or date variable of the running screen (tipo, codice, datada ...):
+// "" or the empty date when none is visible or it holds another type.
+std::string screenText(std::string_view name);
+base::Date screenDate(std::string_view name);
 
 // Field text helpers.
 std::string textField(const table::WorkArea& w, std::string_view name);

@@ -48,15 +48,7 @@ namespace {
 
 ReportScreen* running = nullptr;
 
-std::string var(const char* name) {
-    const Value* v = macro::findVariable(name);
-    return v && v->isText() ? v->text() : std::string();
-}
 
-base::Date dateVar(const char* name) {
-    const Value* v = macro::findVariable(name);
-    return v && v->isDate() ? v->date() : base::Date();
-}
 
 Value bindCall(std::function<void()> f) {
     f();
@@ -81,7 +73,7 @@ bool tovq_cli_valid(bool lForceFilter) {
         const std::string name = base::Lower(g->name());
         bool ok = true;
         if (name == "m->tipo") ok = ui::CmdList({" ", "C", "F"});
-        else if (name == "m->codice") ui::Descriz_cli(Value(var("tipo") + var("codice")), s->desCli);
+        else if (name == "m->codice") ui::Descriz_cli(Value(screenText("tipo") + screenText("codice")), s->desCli);
         for (const get::GetPtr& f : s->list)
             if (f) f->display();
         if (!ok) return false;
@@ -96,8 +88,8 @@ bool tovq_cli_valid(bool lForceFilter) {
     w.setFilter(nullptr);
     w.setScope(std::nullopt, std::nullopt);
     w.goTop();
-    w.setScope(Value(dateVar("datada").dtos()), Value(dateVar("dataa").dtos()));
-    const std::string text = reportFilterText(var("tipo"), var("codice"), var("dafatt"));
+    w.setScope(Value(screenDate("datada").dtos()), Value(screenDate("dataa").dtos()));
+    const std::string text = reportFilterText(screenText("tipo"), screenText("codice"), screenText("dafatt"));
     if (!text.empty()) w.setFilter(macro::evaluate("{||" + text + "}").block());
     w.goTop();
     tovq_cli_calc();
@@ -130,7 +122,7 @@ void tovq_cli_calc() {
         ui::GSelect("Q_CLIENT");
         table::WorkArea& c = *table::current();
         c.setOrder(1);
-        if (ui::GSeek(Value(var("tipo") + var("codice")), false)) {
+        if (ui::GSeek(Value(screenText("tipo") + screenText("codice")), false)) {
             s->totale = t.totale(numberField(c, "LORA"), numberField(c, "LKM"));
             figure(m - 4, 53, "Tot. Generale:", base::Str(*s->totale, 10, 2));
         } else {
@@ -209,7 +201,7 @@ Value tovq_cli() {
     f.setCursor(1, ui::endOfLast(list) + 3 + 2);
     get::addGetAtCursor(list, get::varByName("codice"), "m->codice", "@!");
     ui::GetSet("...", list);
-    s.desCli = ui::Descriz_cli(Value(var("tipo") + var("codice")));
+    s.desCli = ui::Descriz_cli(Value(screenText("tipo") + screenText("codice")));
     ui::labelTo(1, 68, "dal");
     get::addGetAtCursor(list, get::varByName("datada"), "m->datada", "");
     ui::GetSet("date", list);

@@ -34,10 +34,6 @@ namespace {
 
 const std::vector<std::string> kFatStatus{"  - DA FATTURARE", "* - FATTURATO   ", "A - ANNULLATO   "};
 
-std::string var(const char* name) {
-    const Value* v = macro::findVariable(name);
-    return v && v->isText() ? v->text() : std::string();
-}
 
 bool emptyList(table::WorkArea& w) {
     if (!w.eof()) return false;
@@ -185,8 +181,8 @@ bool tovq_cli_ed(ui::TableBrowse* oBrowse, std::string_view azione) {
         if (!ui::NetFunz("APPEND")) return false;
         table::WorkArea& r = reports();
         r.fieldPut("DATA", Value(ui::sysData()));
-        r.fieldPut("TIPO", Value(var("tipo")));
-        r.fieldPut("CODICE", Value(var("codice")));
+        r.fieldPut("TIPO", Value(screenText("tipo")));
+        r.fieldPut("CODICE", Value(screenText("codice")));
         r.fieldPut("FATTSN", Value(std::string(kDaFatturare)));
         reportForm(oBrowse, true);
         return true;

@@ -31,10 +31,6 @@ using base::Value;
 
 namespace {
 
-std::string var(const char* name) {
-    const Value* v = macro::findVariable(name);
-    return v && v->isText() ? v->text() : std::string();
-}
 
 struct CustomerRow {
     std::string key, ragSoc;
@@ -127,7 +123,7 @@ void listCustomers() {
         macro::assignVariable("datada", Value(r.first));
         macro::assignVariable("dataa", Value(r.last));
         macro::assignVariable("dafatt", Value(std::string(" ")));
-        if (ReportScreen* s = reportScreen()) ui::Descriz_cli(Value(var("tipo") + var("codice")), s->desCli);
+        if (ReportScreen* s = reportScreen()) ui::Descriz_cli(Value(screenText("tipo") + screenText("codice")), s->desCli);
     }
     ui::GForm();
 }
@@ -139,7 +135,7 @@ void markList(bool invoice) {
     table::WorkArea& w = reports();
     if (w.eof()) {
         ui::Msg(title, "Lista vuota", "K", "X");
-    } else if (base::Trim(var("tipo")).empty() || base::Trim(var("codice")).empty()) {
+    } else if (base::Trim(screenText("tipo")).empty() || base::Trim(screenText("codice")).empty()) {
         ui::Msg(title, invoice ? "Per sicurezza, non puoi FATTURARE la lista rapportini;se il filtro tipo/cliente e' vuoto."
                                : "Per sicurezza, non puoi AZZERARE la lista rapportini;se il filtro tipo/cliente e' vuoto.",
                 "K", "!");

@@ -27,15 +27,7 @@ namespace {
 const char* const kLabel = "Verdana";
 const char* const kFigure = "Lucida Console";
 
-std::string var(const char* name) {
-    const Value* v = macro::findVariable(name);
-    return v && v->isText() ? v->text() : std::string();
-}
 
-base::Date dateVar(const char* name) {
-    const Value* v = macro::findVariable(name);
-    return v && v->isDate() ? v->date() : base::Date();
-}
 
 void say(double row, double col, const std::string& text, const char* font, double height, int justy = -1,
          const char* type = nullptr) {
@@ -71,7 +63,7 @@ bool tovq_cli_st_lista() {
     c.goTop();
     std::string ragSoc = "tutti";
     double lora = 0, lkm = 0;
-    if (ui::GSeek(Value(var("tipo") + var("codice")), false)) {
+    if (ui::GSeek(Value(screenText("tipo") + screenText("codice")), false)) {
         ragSoc = textField(c, "RAG_SOC");
         lora = numberField(c, "LORA");
         lkm = numberField(c, "LKM");
@@ -113,9 +105,9 @@ bool tovq_cli_st_lista() {
         for (double x : b) ui::XBox(6, x, 8.5 + nMax, x, 1, false);
         for (std::size_t k = 0; k < head.size(); ++k) say(7, (b[k] + b[k + 1]) / 2, head[k], kLabel, alt, 0);
         say(3, 50, "Lista Rapporti di intervento dal", kLabel, 1.5 * alt, 1);
-        say(3, 51, base::Dtoc(dateVar("datada")), kFigure, 1.5 * alt);
+        say(3, 51, base::Dtoc(screenDate("datada")), kFigure, 1.5 * alt);
         say(3, 70, "al", kLabel, 1.5 * alt, 1);
-        say(3, 71, base::Dtoc(dateVar("dataa")), kFigure, 1.5 * alt);
+        say(3, 71, base::Dtoc(screenDate("dataa")), kFigure, 1.5 * alt);
         say(3, maxCol - 15, "Pagina", kLabel, alt, 1);
         say(3, maxCol - 14, base::StrZero(pagx, 2) + "/" + base::StrZero(pagtot, 2), kFigure, alt);
         say(4.5, 50, "Cliente", kLabel, 1.5 * alt, 1);
