@@ -1,6 +1,7 @@
 #include "service/programs.hpp"
 
 #include "platform/macro/functions.hpp"
+#include "service/pr25.hpp"
 #include "service/pr25_scad.hpp"
 #include "service/tovq_cli_age.hpp"
 #include "service/tovq_cli_imp.hpp"
@@ -12,6 +13,8 @@ void registerPrograms() {
     using macro::noArgs;
     macro::registerFunctions({
         {"tovq_cli", noArgs(tovq_cli)},
+        {"pr25", noArgs(pr25)},
+        {"pr25_des", noArgs(pr25_des)},
         {"tovq_cli_st_lista", noArgs(tovq_cli_st_lista)},
         {"tovq_cli_st_rapp", noArgs(tovq_cli_st_rapp)},
         {"tovq_cli_age", noArgs(tovq_cli_age)},
