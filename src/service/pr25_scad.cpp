@@ -30,10 +30,6 @@ Date inYear(int day, int month, int year) {
     return d.empty() && month == 2 && day == 29 ? Date::fromYmd(year, 2, 28) : d;
 }
 
-std::string slashDate(Date d) {
-    return base::StrZero(d.day(), 2) + "/" + base::StrZero(d.month(), 2) + "/" + base::StrZero(d.year(), 4);
-}
-
 struct Due {
     Date shown;
     std::string codice, ragSoc, servizio;
@@ -74,7 +70,7 @@ std::string expiryText(Date today) {
     if (rows.empty()) return {};
     std::stable_sort(rows.begin(), rows.end(), [](const Due& x, const Due& y) { return x.shown < y.shown; });
     std::string text = line("CODICE", "CLIENTE", "SERVIZIO", "SCADENZA") + std::string(125, '=') + "\r\n";
-    for (const Due& d : rows) text += line(d.codice, d.ragSoc, d.servizio, slashDate(d.shown));
+    for (const Due& d : rows) text += line(d.codice, d.ragSoc, d.servizio, centuryDate(d.shown));
     return text;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/macro/functions.hpp"
 #include "service/pr25.hpp"
 #include "service/pr25_scad.hpp"
+#include "service/pr26.hpp"
 #include "service/tovq_cli_age.hpp"
 #include "service/tovq_cli_imp.hpp"
 #include "service/tovq_cli.hpp"
@@ -15,6 +16,7 @@ void registerPrograms() {
         {"tovq_cli", noArgs(tovq_cli)},
         {"pr25", noArgs(pr25)},
         {"pr25_des", noArgs(pr25_des)},
+        {"pr26", noArgs(pr26)},
         {"tovq_cli_st_lista", noArgs(tovq_cli_st_lista)},
         {"tovq_cli_st_rapp", noArgs(tovq_cli_st_rapp)},
         {"tovq_cli_age", noArgs(tovq_cli_age)},

@@ -47,6 +47,11 @@ base::Date screenDate(std::string_view name) {
     return v && v->isDate() ? v->date() : base::Date();
 }
 
+std::string centuryDate(base::Date d) {
+    if (d.empty()) return "  /  /    ";
+    return base::StrZero(d.day(), 2) + "/" + base::StrZero(d.month(), 2) + "/" + base::StrZero(d.year(), 4);
+}
+
 std::string textField(const table::WorkArea& w, std::string_view name) {
     const base::Value v = w.fieldGet(name);
     return v.isText() ? v.text() : std::string();

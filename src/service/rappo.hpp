@@ -56,6 +56,10 @@ ReportTotals reportTotals(table::WorkArea& w);
 std::string screenText(std::string_view name);
 base::Date screenDate(std::string_view name);
 
+// A date as day/month/year with the century ("  /  /    " when empty), as
+// the reminder and the expiry print show it whatever the date format.
+std::string centuryDate(base::Date d);
+
 // Field text helpers.
 std::string textField(const table::WorkArea& w, std::string_view name);
 double numberField(const table::WorkArea& w, std::string_view name);

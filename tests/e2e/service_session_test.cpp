@@ -38,6 +38,20 @@ TEST_F(ServiceSession, TheReminderAtLoginAndTheServiceReportScreens) {
     ASSERT_TRUE(gone("Scadenze Servizi")) << titles();
     ASSERT_TRUE(window("Quivo.*")) << titles();
 
+    // Stampa rapportini per Agente: the defaults, the result, back.
+    keys({"alt+g"});
+    screenshot("e2e_service_menu.png");
+    keys({"a"});
+    if (!window("Statistica Rapportini per Agente", std::chrono::seconds(15))) screenshot("e2e_service_fail.png");
+    ASSERT_TRUE(window("Statistica Rapportini per Agente")) << titles();
+    keys({"Next"});
+    ASSERT_TRUE(window("Stat. Rapportini per agente")) << "statistic not shown: " << titles();
+    screenshot("e2e_service_statistic.png");
+    keys({"Escape"});
+    ASSERT_TRUE(gone("Stat. Rapportini per agente")) << titles();
+    keys({"Escape"});
+    ASSERT_TRUE(gone("Statistica Rapportini per Agente")) << titles();
+
     // Gestione Clienti > Rapportini: the customer typed into the filter, a
     // new report of that customer saved with PgDn.
     // Two entries of the menu share the letter R: the first is chosen with Return.
@@ -64,18 +78,6 @@ TEST_F(ServiceSession, TheReminderAtLoginAndTheServiceReportScreens) {
     screenshot("e2e_service_reports_saved.png");
     keys({"Escape"});
     ASSERT_TRUE(gone("Gestione Clienti TOVQ")) << titles();
-
-    // Stampa rapportini per Agente: the defaults, the result, back.
-    keys({"alt+g", "a"});
-    if (!window("Statistica Rapportini per Agente", std::chrono::seconds(15))) screenshot("e2e_service_fail.png");
-    ASSERT_TRUE(window("Statistica Rapportini per Agente")) << titles();
-    keys({"Next"});
-    ASSERT_TRUE(window("Stat. Rapportini per agente")) << "statistic not shown: " << titles();
-    screenshot("e2e_service_statistic.png");
-    keys({"Escape"});
-    ASSERT_TRUE(gone("Stat. Rapportini per agente")) << titles();
-    keys({"Escape"});
-    ASSERT_TRUE(gone("Statistica Rapportini per Agente")) << titles();
 
     // The import, declined at its question (its letter is shared as well).
     keys({"alt+g", "i", "Return"});

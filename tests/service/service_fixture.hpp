@@ -33,6 +33,7 @@ protected:
                                {{"COD_AGE", "002"}, {"DES_AGE", "Luca Neri"}}});
         makeTable("Q_TABE01", {{{"DES_DIT", "Studio Tecnico Srl"}}});
         makeTable("APPARECC");
+        makeTable("Q_ARTICO");
         makeTable("RAPPO", reportRows());
     }
     void TearDown() override {
