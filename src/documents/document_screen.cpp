@@ -328,9 +328,10 @@ void Screen::leave(int key) {
                         " o una sua parte e' in uso presso un'altra postazione.;;Il documento e' rimasto com'era.",
                     "K", "!");
     }
+    bool posted = true;
     if (change && kind_.post) {
         if (!l.deleted) header().goTo(headerRec_);
-        kind_.post(ctx_, l);
+        posted = kind_.post(ctx_, l);
     }
     if (ui::GSelect(p_.rows)) {
         table::WorkArea& r = *table::current();
@@ -338,7 +339,10 @@ void Screen::leave(int key) {
         r.setScope(std::nullopt, std::nullopt);
     }
     if (ui::GSelect(p_.header)) table::current()->unlock();
-    intent_.end();
+    // A posting given up leaves the save recorded: the next opening of the
+    // document, or the next start, finishes it.
+    if (posted) intent_.done();
+    else intent_.keep();
     lockTaken_ = false;
     lEdit_ = lNew_ = false;
 }

@@ -128,8 +128,10 @@ struct ScreenKind {
     // The schedule table and TIPODOC of the kind's due rows (none: empty).
     std::string scheduleTable;
     std::string scheduleTipodoc;
-    // The postings after the edit form was left, at a level below 3.
-    std::function<void(DocumentContext&, const Leaving&)> post;
+    // The postings after the edit form was left, at a level below 3. False
+    // when one of them was given up (a lock refused: the user was told): the
+    // save stays recorded, and the recovery finishes it later.
+    std::function<bool(DocumentContext&, const Leaving&)> post;
 };
 
 // Runs the screen of `kind` until Esc on its key form. ctx comes from the

@@ -52,6 +52,10 @@ enum class Fulfilment {
 // current again on return; the locks of the order tables are released.
 Fulfilment fulfilOrders(const DocumentProfile& profile, const DocumentContext& ctx, bool apply);
 
+// Whether the orders stand as the document leaves them: every outcome but a
+// lock given up.
+inline bool ordersFollow(Fulfilment f) { return f != Fulfilment::Refused; }
+
 // The state of an order row whose quantity still to deliver is `qtaord` of the
 // ordered `quantit`: "E", " " or "I".
 std::string orderRowState(double qtaord, double quantit);

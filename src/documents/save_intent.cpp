@@ -5,6 +5,7 @@
 #include <optional>
 #include <exception>
 #include <random>
+#include <set>
 
 #include "documents/context.hpp"
 #include "documents/document_screen.hpp"
@@ -19,6 +20,8 @@
 #include "dictionary/z_file.hpp"
 #include "shell/index_rebuild.hpp"
 #include "shell/session_settings.hpp"
+#include "stock/posting.hpp"
+#include "stock/ricagia.hpp"
 #include "ui/msg.hpp"
 #include "ui/table_access.hpp"
 
@@ -28,6 +31,7 @@ namespace {
 using base::Value;
 
 constexpr const char* kPrefix = "QSAVE_";
+constexpr const char* kMaking = "QSAVW_";  // a record being made
 constexpr const char* kTitle = "Salvataggio interrotto";
 
 std::map<std::string, const ScreenKind*>& kinds() {
@@ -56,7 +60,10 @@ struct Intent {
     std::string program, key, host;
     SaveStep step = SaveStep::Edit;
     bool returned = false;
+    std::vector<std::string> articles;  // of the movements before the save
 };
+
+constexpr char kArticleSeparator = '\t';
 
 std::optional<Intent> parse(const std::string& content) {
     Intent in;
@@ -78,6 +85,13 @@ std::optional<Intent> parse(const std::string& content) {
                       : value == "importa"  ? SaveStep::Import
                                             : SaveStep::Edit;
         else if (name == "ordini") in.returned = value == "S";
+        else if (name == "articoli")
+            for (std::size_t from = 0; from < value.size();) {
+                std::size_t to = value.find(kArticleSeparator, from);
+                if (to == std::string::npos) to = value.size();
+                if (to > from) in.articles.push_back(value.substr(from, to - from));
+                from = to + 1;
+            }
     }
     if (in.program.empty() || in.key.size() != 10) return std::nullopt;
     return in;
@@ -90,11 +104,22 @@ std::string readAll(table::File& f) {
     return s;
 }
 
+// The saves finished in this process, by program and document key: the
+// count of finished saves when each one's postings were last done.
+unsigned long& finishedSaves() {
+    static unsigned long n = 0;
+    return n;
+}
+std::map<std::string, unsigned long>& savedAt() {
+    static std::map<std::string, unsigned long> m;
+    return m;
+}
+
 std::string shownKey(const std::string& key) { return base::Trim(key.substr(0, 4)) + "/" + key.substr(4); }
 
 // Records that an append left blank (no year, no number: the journal's
-// headers, the invoice rows a kill cut before their key was written) and
-// nobody holds: they belong to no document, so they go.
+// headers, the headers and rows of documents a kill cut before their key was
+// written) and nobody holds: they belong to no document, so they go.
 void dropBlankRecords(const char* alias, const char* yearField, const char* numberField) {
     if (!std::filesystem::exists(table::resolveFile(alias, ".DBF")) || !ui::GSelect(alias)) return;
     table::WorkArea& w = *table::current();
@@ -116,16 +141,26 @@ void dropBlankRecords(const char* alias, const char* yearField, const char* numb
 }
 
 void dropBlankRecords() {
-    dropBlankRecords("Q_IVA", "ANN_IVA", "NUM_IVA");
-    dropBlankRecords("Q_RIFATT", "ANNOFAT", "NUM_FAT");
+    std::set<std::string> swept;
+    const auto sweep = [&](const std::string& alias, const std::string& year, const std::string& number) {
+        if (!alias.empty() && swept.insert(alias).second) dropBlankRecords(alias.c_str(), year.c_str(), number.c_str());
+    };
+    sweep("Q_IVA", "ANN_IVA", "NUM_IVA");
+    for (const auto& [program, kind] : kinds()) {
+        const DocumentProfile& p = *kind->profile;
+        sweep(p.header, p.yearField, p.numberField);
+        sweep(p.rows, p.yearField, p.numberField);
+        sweep(kind->scheduleTable, "ANNOFAT", "NUM_FAT");  // the remainder row of a payment cut short
+    }
 }
 
 // The indexes of the folder's tables usable again after a crash: one the
 // crash left older than its table (or damaged) is built again from the
 // dictionary, the table opened exclusively for that. Tables open in this
 // process are taken as they are. False when an index needs building and
-// another workstation has its table open (the recovery waits).
-bool indexesSound() {
+// another workstation has its table open (the recovery waits). *rebuilt
+// counts the indexes built.
+bool indexesSound(int* rebuilt = nullptr) {
     table::KeepArea keep;
     std::vector<std::string> tables;
     std::error_code ec;
@@ -159,13 +194,15 @@ bool indexesSound() {
             table::closeArea();
         }
         if (!built) return false;
+        if (rebuilt) ++*rebuilt;
     }
     return true;
 }
 
 // Finishes or takes back one save; false when its document is held elsewhere
-// (the record stays for a later run).
-bool recoverOne(const ScreenKind& kind, const Intent& in) {
+// or a posting is given up again (the record stays for a later run). The
+// user is told which document it was when `tell`.
+bool recoverOne(const ScreenKind& kind, const Intent& in, bool tell) {
     const DocumentProfile& p = *kind.profile;
     macro::PrivateScope scope;
     DocumentContext ctx;
@@ -237,16 +274,22 @@ bool recoverOne(const ScreenKind& kind, const Intent& in) {
         told = "Il documento e' stato completato: magazzino, ordini, scadenze;e contabilita' seguono di nuovo le sue "
                "righe.";
     }
+    bool posted = true;
     if (kind.post) {
         if (present && !l.deleted) {
             table::select(p.header);
             h.goTo(rec);
         }
-        kind.post(ctx, l);
+        posted = kind.post(ctx, l);
     }
     if (table::WorkArea* r = table::area(p.rows)) r->setScope(std::nullopt, std::nullopt);
     if (present && !heldBefore && !l.deleted)
         if (table::WorkArea* hh = table::area(p.header)) hh->unlock(rec);
+    // The articles the save's movements had before it: a crash between their
+    // movements' change and their figures' leaves no trace of them otherwise.
+    for (const std::string& art : in.articles) posted = stock::Ricagia(art, false) && posted;
+    if (!posted) return false;
+    if (!tell) return true;
     ui::Msg(kTitle,
             "Il salvataggio del documento " + shownKey(in.key) + " (" + kind.title + ");era stato interrotto" +
                 (in.host.empty() ? std::string() : " sulla postazione " + in.host) + ".;;" + told,
@@ -265,16 +308,29 @@ SaveIntent::~SaveIntent() {
 
 bool SaveIntent::begin(const ScreenKind& kind, const DocumentContext& ctx, SaveStep step) {
     end();
-    const std::string name = newName();
-    auto f = table::fileSystem().open(name, true);
-    if (!f || !f->lock(0, 1, table::LockKind::Exclusive, false)) return false;
+    // Made under a name the recovery does not read, locked and written, then
+    // given its own: another workstation never finds it empty or unheld.
+    const std::string name = newName(), making = kMaking + name.substr(std::string(kPrefix).size());
+    auto f = table::fileSystem().open(making, true);
+    if (!f || !f->lock(0, 1, table::LockKind::Exclusive, false)) {
+        table::fileSystem().remove(making);
+        return false;
+    }
     file_ = std::move(f);
-    path_ = name;
+    path_ = making;
     program_ = kind.profile->program;
     key_ = ctx.key();
     step_ = step;
     returned_ = false;
+    written_ = finishedSaves();
+    articles_.clear();
+    if (!kind.profile->zz.empty()) articles_ = stock::documentArticles(ctx.annofat, kind.profile->zz, ctx.num_fat);
     write();
+    if (!table::fileSystem().rename(making, name)) {
+        end();
+        return false;
+    }
+    path_ = name;
     return true;
 }
 
@@ -292,10 +348,14 @@ void SaveIntent::fulfilmentReturned() {
 
 void SaveIntent::write() {
     const std::string host = base::Alltrim(shell::computerName());
-    const std::string s = "programma=" + program_ + "\ndocumento=" + key_ + "\npostazione=" + host +
-                          "\npasso=" + stepName(step_) + "\nordini=" + (returned_ ? "S" : "N") + "\n";
-    file_->truncate(0);
+    std::string s = "programma=" + program_ + "\ndocumento=" + key_ + "\npostazione=" + host +
+                    "\npasso=" + stepName(step_) + "\nordini=" + (returned_ ? "S" : "N") + "\narticoli=";
+    for (std::size_t i = 0; i < articles_.size(); ++i) s += (i ? std::string(1, kArticleSeparator) : "") + articles_[i];
+    s += "\n";
+    // Written over the old text, then cut to length: a crash on the way
+    // leaves a readable record (a stale tail is a line of no known name).
     file_->write(0, s.data(), s.size());
+    file_->truncate(s.size());
     file_->sync();
 }
 
@@ -305,19 +365,48 @@ void SaveIntent::end() {
     file_.reset();
 }
 
+void SaveIntent::done() {
+    if (file_) savedAt()[program_ + key_] = ++finishedSaves();
+    end();
+}
+
+void SaveIntent::keep() { file_.reset(); }
+
+void SaveIntent::finishAfterScreen() {
+    if (!file_) return;
+    const auto saved = savedAt().find(program_ + key_);
+    if (saved != savedAt().end() && saved->second > written_) {
+        end();
+        return;
+    }
+    const std::string program = program_, key = key_;
+    keep();
+    recoverInterruptedSaves(program, key, false);
+}
+
 void registerSaveKind(const ScreenKind& kind) { kinds()[kind.profile->program] = &kind; }
 
-int recoverInterruptedSaves(const std::string& program, const std::string& key) {
+int recoverInterruptedSaves(const std::string& program, const std::string& key, bool tell) {
     if (!mayChange()) return 0;
     table::KeepArea keep;
     std::vector<std::string> names;
     std::error_code ec;
+    const bool start = program.empty() && key.empty();
     for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path(), ec)) {
         const std::string n = e.path().filename().string();
         if (n.rfind(kPrefix, 0) == 0) names.push_back(n);
+        // A record a crash cut while it was being made: no save began.
+        if (start && n.rfind(kMaking, 0) == 0)
+            if (auto f = table::fileSystem().open(n, false); f && f->lock(0, 1, table::LockKind::Exclusive, false))
+                table::fileSystem().remove(n);
     }
     int done = 0;
-    bool any = false;
+    // At the start (the whole folder): an index a crash left damaged or
+    // behind is built again even when no save was cut short, as the kill may
+    // have come on any write; the blank records of a cut append go then too.
+    int rebuilt = 0;
+    if (start && !indexesSound(&rebuilt)) return done;
+    bool any = start, crashed = rebuilt > 0;
     for (const std::string& n : names) {
         auto f = table::fileSystem().open(n, false);
         // Held: that workstation (or this one) is still at it.
@@ -331,12 +420,12 @@ int recoverInterruptedSaves(const std::string& program, const std::string& key) 
         const auto k = kinds().find(in->program);
         if (k == kinds().end()) continue;
         if (!any && !indexesSound()) return done;
-        any = true;
-        if (!recoverOne(*k->second, *in)) continue;
+        any = crashed = true;
+        if (!recoverOne(*k->second, *in, tell)) continue;
         table::fileSystem().remove(n);
         ++done;
     }
-    if (any) dropBlankRecords();
+    if (crashed) dropBlankRecords();
     return done;
 }
 

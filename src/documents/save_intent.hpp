@@ -48,14 +48,27 @@ public:
     // The step changes (a delete asked), or the fulfilment was given back.
     void step(SaveStep step);
     void fulfilmentReturned();
-    // The postings are done: the record goes.
+    // The record goes (nothing was changed, or the caller is done with it).
     void end();
+    // The document's postings are done: the record goes, and a record of the
+    // same document written before it (see finishAfterScreen) knows it.
+    void done();
+    // A posting was given up: the record stays, unheld, for the recovery of
+    // the next opening of the document or of the next start.
+    void keep();
+    // After the document's screen had the document this record was written
+    // for (an import's): the record goes when the screen finished its
+    // postings since; otherwise the postings are done now, as the recovery
+    // does them, or, with the document held elsewhere, left to a later run.
+    void finishAfterScreen();
     bool active() const { return file_ != nullptr; }
 
 private:
     void write();
     std::unique_ptr<table::File> file_;  // open and locked while the record stands
     std::string path_, program_, key_;
+    unsigned long written_ = 0;  // the count of finished saves when the record was written
+    std::vector<std::string> articles_;  // of the document's movements when the record was written
     SaveStep step_ = SaveStep::Edit;
     bool returned_ = false;
 };
@@ -66,9 +79,12 @@ void registerSaveKind(const ScreenKind& kind);
 
 // Finishes or takes back every interrupted save in the data folder (of kinds
 // registered), or, with `key` and `program`, only that document's. The user
-// is told of each one. A save whose document is held by another workstation
-// waits for a later run. Returns how many were dealt with. The caller's work
+// is told of each one (unless `tell` is false). A save whose document is
+// held by another workstation, or whose postings are given up again, waits
+// for a later run. For the whole folder (at the start) the indexes a crash
+// left damaged are built again first, whether or not a save was cut short.
+// Returns how many were dealt with. The caller's work
 // area is current again on return.
-int recoverInterruptedSaves(const std::string& program = {}, const std::string& key = {});
+int recoverInterruptedSaves(const std::string& program = {}, const std::string& key = {}, bool tell = true);
 
 } // namespace documents

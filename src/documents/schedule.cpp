@@ -235,7 +235,7 @@ bool rebuildSchedule(const DocumentProfile& profile, const ScheduleKind& kind, c
     table::WorkArea& rows = *table::area(profile.rows);
     const std::uint32_t rowRec = rows.recNo();
     const bool present = h.seekIn(1, Value(base::Padr(year, 4) + base::Padr(number, 6)), false);
-    if (!run.lockRows()) return true;
+    if (!run.lockRows()) return false;
     if (!present) {
         run.drop();
         return true;
@@ -255,27 +255,30 @@ bool rebuildSchedule(const DocumentProfile& profile, const ScheduleKind& kind, c
     // contribution in IMPORTO and schedule what the customer pays; the
     // supplier's schedule has no contribution or withholding.
     const bool own = kind.totals->vat == RoundingProfile::Vat::ByCode;
-    if (ui::NetFunz("RLOCK")) {
-        h.fieldPut("IMPORTO", own ? t.importo() : t.totf);
-        h.fieldPut("IVA", t.ivaf);
-        releaseOwnLock(h, headerRec, held);
+    if (!ui::NetFunz("RLOCK")) {
+        ui::Elincoff();
+        return false;
     }
+    h.fieldPut("IMPORTO", own ? t.importo() : t.totf);
+    h.fieldPut("IVA", t.ivaf);
+    releaseOwnLock(h, headerRec, held);
     const double due = own ? t.due() : t.totf + t.ivaf - t.totrite;
     const ScheduleParty party{h.fieldGet(profile.dateField).date(), h.fieldGet("TIPO").text(),
                               h.fieldGet("CODICE").text(), h.fieldGet("RAG_SOC").text()};
     const PaymentTerms terms = readPaymentTerms(h.fieldGet("COD_PAG").text());
-    run.write(party, planInstalments(terms, party.dat_fat, due, numberOf(h, "ANTICIPO")), due, kind.descriz);
+    const bool written =
+        run.write(party, planInstalments(terms, party.dat_fat, due, numberOf(h, "ANTICIPO")), due, kind.descriz);
     ui::Elincoff();
-    return true;
+    return written;
 }
 
-void storeDocumentAmounts(const DocumentProfile& profile, const std::string& year, const std::string& number) {
+bool storeDocumentAmounts(const DocumentProfile& profile, const std::string& year, const std::string& number) {
     table::KeepArea keep;
-    if (!ui::GSelect(profile.header) || !ui::GSelect(profile.rows)) return;
+    if (!ui::GSelect(profile.header) || !ui::GSelect(profile.rows)) return true;
     table::WorkArea& h = *table::area(profile.header);
     table::WorkArea& rows = *table::area(profile.rows);
     const std::uint32_t rowRec = rows.recNo();
-    if (!h.seekIn(1, Value(base::Padr(year, 4) + base::Padr(number, 6)), false)) return;
+    if (!h.seekIn(1, Value(base::Padr(year, 4) + base::Padr(number, 6)), false)) return true;
     VatRates rates;
     const TotalsHeader th = readTotalsHeader(h, rates);
     const std::vector<TotalsRow> r = readTotalsRows(rows, rates);
@@ -284,11 +287,11 @@ void storeDocumentAmounts(const DocumentProfile& profile, const std::string& yea
     table::select(profile.header);
     const std::uint32_t headerRec = h.recNo();
     const bool held = holdsLock(h, headerRec);
-    if (ui::NetFunz("RLOCK")) {
-        h.fieldPut("IMPORTO", t.importo());
-        h.fieldPut("IVA", t.ivaf);
-        releaseOwnLock(h, headerRec, held);
-    }
+    if (!ui::NetFunz("RLOCK")) return false;
+    h.fieldPut("IMPORTO", t.importo());
+    h.fieldPut("IVA", t.ivaf);
+    releaseOwnLock(h, headerRec, held);
+    return true;
 }
 
 void viewSchedule(const ScheduleKey& key, const std::string& lookup) {

@@ -128,12 +128,12 @@ struct ScheduleKind {
 // the totals of `kind.totals` over the rows, the header's charges and
 // withholding and its terms' instalments (documents/totals.hpp) become the
 // header's IMPORTO and IVA, written under the header's record lock (a lock
-// that is refused only leaves them as they were; a lock the caller holds,
-// as the document screen does, stays with it); then the rows are written
+// the caller holds, as the document screen does, stays with it); then the rows are written
 // for what is due (documentAmounts: the total less the withholding; the
 // supplier's: taxable + VAT), with the header's ANTICIPO as advance. The
 // wait form shows meanwhile. The caller's work area is current again on
-// return. Always true, as callers ignore it.
+// return. False when a lock was given up: the user was told, and the header
+// and its due rows are as they were (the save is then left for the recovery).
 bool rebuildSchedule(const DocumentProfile& profile, const ScheduleKind& kind, const std::string& year,
                      const std::string& number);
 
@@ -141,8 +141,8 @@ bool rebuildSchedule(const DocumentProfile& profile, const ScheduleKind& kind, c
 // note left on the screen): documentAmounts over the visible rows of the
 // profile's row table, written under the header's record lock as the
 // schedule's rebuild writes them. The caller's work area is current again
-// on return.
-void storeDocumentAmounts(const DocumentProfile& profile, const std::string& year, const std::string& number);
+// on return. False when the lock was given up (the user was told).
+bool storeDocumentAmounts(const DocumentProfile& profile, const std::string& year, const std::string& number);
 
 // The schedule view of pr41_viscad, pr46_viscad and pr59_viscad: the rows of
 // `key` in a view-only browse of the lookup entry `lookup` in a form "Scadenziario"

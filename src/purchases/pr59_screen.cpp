@@ -1,5 +1,7 @@
 #include "purchases/pr59_screen.hpp"
 
+#include "documents/fulfilment.hpp"
+#include "documents/stock_poster.hpp"
 #include "documents/document_screen.hpp"
 #include "documents/save_intent.hpp"
 #include "documents/profile.hpp"
@@ -89,13 +91,16 @@ void headerFields(DocumentContext& ctx, get::GetList& list) {
 
 // What follows leaving an invoice, in order: stock, supplier orders, schedule.
 // A deleted invoice always loses its schedule, whatever its causal was.
-void post(DocumentContext& ctx, const documents::Leaving& l) {
+bool post(DocumentContext& ctx, const documents::Leaving& l) {
     std::string codVen;
     if (!l.deleted)
         if (table::WorkArea* w = table::area("Q_FTACQ")) codVen = w->fieldGet("COD_VEN").text();
-    if (ctx.company.postsStock()) pr59_mag(ctx);
-    if (!l.deleteRequested && ctx.IsOrdine) pr59_ord(ctx, true);
-    if (l.deleted || codVen != "NC") pr59_sca(ctx);
+    bool done = true;
+    if (ctx.company.postsStock()) done = documents::postDocumentStock(purchaseInvoiceProfile(), ctx);
+    if (!l.deleteRequested && ctx.IsOrdine)
+        done = documents::ordersFollow(documents::fulfilOrders(purchaseInvoiceProfile(), ctx, true)) && done;
+    if (l.deleted || codVen != "NC") done = pr59_sca(ctx) && done;
+    return done;
 }
 
 const documents::ScreenKind& purchaseScreen() {

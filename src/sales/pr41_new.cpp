@@ -2,6 +2,8 @@
 // invoice's key proposal, header layout, delete set and posting sequence.
 #include "sales/pr41_new.hpp"
 
+#include "documents/fulfilment.hpp"
+#include "documents/stock_poster.hpp"
 #include "documents/document_screen.hpp"
 #include "documents/save_intent.hpp"
 #include "documents/header_rules.hpp"
@@ -120,7 +122,7 @@ bool lockRelated(DocumentContext& ctx, documents::DeleteLocks& locks) {
 }
 
 // What follows leaving an invoice, in order: stock, orders, journal, schedule, payment.
-void post(DocumentContext& ctx, const documents::Leaving& l) {
+bool post(DocumentContext& ctx, const documents::Leaving& l) {
     std::string codVen, codPag, codice;
     if (!l.deleted) {
         if (table::WorkArea* w = table::area("Q_FATTUR")) {
@@ -129,21 +131,24 @@ void post(DocumentContext& ctx, const documents::Leaving& l) {
             codice = text(*w, "CODICE");
         }
     }
-    if (ctx.company.postsStock()) pr41_mag(ctx);
-    if (!l.deleted && ctx.IsOrdine) pr41_ord(ctx, true);
+    bool done = true;
+    if (ctx.company.postsStock()) done = documents::postDocumentStock(invoiceProfile(), ctx);
+    if (!l.deleted && ctx.IsOrdine)
+        done = documents::ordersFollow(documents::fulfilOrders(invoiceProfile(), ctx, true)) && done;
     if (!l.deleted && ctx.company.postsToAccounting() && codVen != "NC") {
         if (ui::GSelect("Q_RIFATT")) table::current()->goTop();
-        pr41_pp2(ctx);
+        done = pr41_pp2(ctx) && done;
         ui::GSelect("Q_FATTUR");
     }
-    if (l.deleted || codVen != "NC") pr41_sca(ctx);
-    else documents::storeDocumentAmounts(invoiceProfile(), ctx.annofat, ctx.num_fat);  // a credit note: no schedule
-    if (l.deleted || l.deleteRequested || l.key != event::K_PGDN) return;
+    if (l.deleted || codVen != "NC") done = pr41_sca(ctx) && done;
+    else done = documents::storeDocumentAmounts(invoiceProfile(), ctx.annofat, ctx.num_fat) && done;  // a credit note: no schedule
+    if (l.deleted || l.deleteRequested || l.key != event::K_PGDN) return done;
     std::string tipop;
     if (ui::GSelect("Q_TABE02") && table::current()->seekIn(1, Value(base::Padr(codPag, 3)), false))
         tipop = text(*table::current(), "TIPOP");
     ui::GSelect("Q_FATTUR");
     if (tipop == "D") pr41_pagam(PaymentRequest{true, codice, ctx.annofat, ctx.num_fat});
+    return done;
 }
 
 const documents::ScreenKind& invoiceScreen() {

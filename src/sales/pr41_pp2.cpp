@@ -275,12 +275,13 @@ bool pr41_pp2(const documents::DocumentContext& ctx, base::Date* datac, const In
     }
 
     std::optional<documents::JournalEntryKey> entry;
-    bool heldBefore = true;
+    bool heldBefore = true, givenUp = false;
     if (ui::GSelect("Q_IVA")) {
         table::WorkArea& iva = *table::current();
         if (iva.seekIn(kByDocumentRow, Value(key + itemKey(0)), false)) {
             heldBefore = documents::holdsLock(iva, iva.recNo());
             if (ui::NetFunz("RLOCK")) entry = {text(iva, "ANN_IVA"), text(iva, "NUM_IVA"), text(iva, "PROTIVA")};
+            else givenUp = true;
         } else if (!invoiceRows.empty()) {
             heldBefore = false;
             entry = documents::appendJournalEntry(base::StrZero(registration.year(), 4), causal, "000000",
@@ -288,6 +289,7 @@ bool pr41_pp2(const documents::DocumentContext& ctx, base::Date* datac, const In
                                                       w.fieldPut("ANNOFAT", Value(ctx.annofat));
                                                       w.fieldPut("NDOCUME", Value(ctx.num_fat));
                                                   });
+            givenUp = !entry;
         }
     }
     if (entry) {
@@ -304,12 +306,12 @@ bool pr41_pp2(const documents::DocumentContext& ctx, base::Date* datac, const In
         std::vector<documents::JournalRow> entryOf = std::move(built.rows);
         if (how.creditNote)
             for (documents::JournalRow& r : entryOf) r.segno = r.segno == "D" ? "A" : "D";
-        documents::writeJournalRows(entry->ann_iva, entry->num_iva, entryOf);
+        givenUp = !documents::writeJournalRows(entry->ann_iva, entry->num_iva, entryOf);
         documents::releaseOwnLock(iva, rec, heldBefore);
     }
     ui::Elincoff();
     ui::GSelect("Q_RIFATT");
-    return true;
+    return !givenUp;
 }
 
 bool pr41_scc(const PaymentPosting& p) {

@@ -61,7 +61,9 @@ std::string pr41_c01(const std::string& ann_iva);
 // stops the posting (NetFunz told the user); what was written stays, and the
 // next posting rebuilds the entry. *datac, when given, receives the invoice
 // date (the registration date of the payment entries that may follow).
-// Q_RIFATT is current on return. Always true.
+// Q_RIFATT is current on return. False when a lock or an append was given up
+// (the entry is not the invoice's image yet); true otherwise, a refused entry
+// included (its message names the fault to mend).
 //
 // `how` serves the batch posting: a registration date of its own (DAT_IVA,
 // and the journal year of a first posting) in place of the invoice date, and

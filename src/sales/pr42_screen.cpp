@@ -1,5 +1,7 @@
 // The transport-document screen: the document screen of documents/ with the
 // transport document's key proposal, header layout and postings.
+#include "documents/fulfilment.hpp"
+#include "documents/stock_poster.hpp"
 #include "documents/document_screen.hpp"
 #include "documents/save_intent.hpp"
 #include "documents/profile.hpp"
@@ -141,8 +143,11 @@ const documents::ScreenKind& transportScreen() {
         k.bindings = {{event::K_F4, "prcomm_F4CliArt"}, {event::K_F6, "prcomm_R_F6"}, {event::K_CTRL_F6, "prcomm_R_CTRLF6"}};
         k.deleteOrder = {"Q_RIBOLL"};
         k.post = [](DocumentContext& ctx, const documents::Leaving& l) {
-            if (ctx.company.postsStock()) pr42_mag(ctx);
-            if (!l.deleted && ctx.IsOrdine) pr42_ord(ctx, true);
+            bool done = true;
+            if (ctx.company.postsStock()) done = documents::postDocumentStock(transportProfile(), ctx);
+            if (!l.deleted && ctx.IsOrdine)
+                done = documents::ordersFollow(documents::fulfilOrders(transportProfile(), ctx, true)) && done;
+            return done;
         };
         return k;
     }();

@@ -156,7 +156,7 @@ void xpr45b() {
         pause();
         ui::Elincoff();
         enterInvoice();
-        intent.end();
+        intent.finishAfterScreen();
     }
     ui::GForm();
 }
@@ -207,7 +207,7 @@ void xpr45c() {
         pause();
         ui::Elincoff();
         enterInvoice();
-        intent.end();
+        intent.finishAfterScreen();
         break;
     }
     ui::GForm();

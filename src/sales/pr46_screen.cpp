@@ -1,6 +1,8 @@
 // The accompanying-invoice screen: the document screen of documents/ with the
 // accompanying invoice's key proposal, header layout with the transport data,
 // delete set and postings (stock, orders, schedule).
+#include "documents/fulfilment.hpp"
+#include "documents/stock_poster.hpp"
 #include "documents/document_screen.hpp"
 #include "documents/save_intent.hpp"
 #include "documents/numbering.hpp"
@@ -110,14 +112,17 @@ bool lockRelated(DocumentContext& ctx, documents::DeleteLocks& locks) {
 }
 
 // What follows leaving a document, in order: stock, orders, schedule.
-void post(DocumentContext& ctx, const documents::Leaving& l) {
+bool post(DocumentContext& ctx, const documents::Leaving& l) {
     std::string codVen;
     if (!l.deleted)
         if (table::WorkArea* w = table::area("Q_FATACC")) codVen = text(*w, "COD_VEN");
-    if (ctx.company.postsStock()) pr46_mag(ctx);
-    if (!l.deleted && ctx.IsOrdine) pr46_ord(ctx, true);
-    if (l.deleted || codVen != "NC") pr46_sca(ctx);
+    bool done = true;
+    if (ctx.company.postsStock()) done = documents::postDocumentStock(accompanyingProfile(), ctx);
+    if (!l.deleted && ctx.IsOrdine)
+        done = documents::ordersFollow(documents::fulfilOrders(accompanyingProfile(), ctx, true)) && done;
+    if (l.deleted || codVen != "NC") done = pr46_sca(ctx) && done;
     ui::GSelect("Q_FATACC");
+    return done;
 }
 
 const documents::ScreenKind& accompanyingScreen() {

@@ -1,5 +1,7 @@
 // The receipt screen: the document screen of documents/ with the receipt's
 // key proposal, header layout, stored total and postings (stock, orders).
+#include "documents/fulfilment.hpp"
+#include "documents/stock_poster.hpp"
 #include "documents/document_screen.hpp"
 #include "documents/save_intent.hpp"
 #include "documents/numbering.hpp"
@@ -71,16 +73,19 @@ void headerFields(DocumentContext& ctx, get::GetList& list) {
 
 // What follows leaving a receipt, in order: its stored total (kept with PgDn,
 // or with Esc on a receipt that existed), stock, orders.
-void post(DocumentContext& ctx, const documents::Leaving& l) {
+bool post(DocumentContext& ctx, const documents::Leaving& l) {
     const bool kept = !l.deleted && !l.deleteRequested &&
                       (l.key == event::K_PGDN || (l.key == event::K_ESC && !l.wasNew));
     if (kept) {
         const double total = PR49_tot_new(ctx, true);
         if (table::WorkArea* w = table::area("Q_RICEVU")) w->fieldPut("IMPORTO", Value(total));
     }
-    if (ctx.company.postsStock()) pr49_mag_new(ctx);
-    if (!l.deleted && ctx.IsOrdine) pr49_ord_new(ctx, true);
+    bool done = true;
+    if (ctx.company.postsStock()) done = documents::postDocumentStock(receiptProfile(), ctx);
+    if (!l.deleted && ctx.IsOrdine)
+        done = documents::ordersFollow(documents::fulfilOrders(receiptProfile(), ctx, true)) && done;
     ui::GSelect("Q_RICEVU");
+    return done;
 }
 
 const documents::ScreenKind& receiptScreen() {

@@ -8,6 +8,7 @@
 #include "masters/bill_of_materials.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/table/keep_area.hpp"
+#include "platform/table/key_walk.hpp"
 #include "platform/table/workspace.hpp"
 #include "stock/movement.hpp"
 #include "stock/ricagia.hpp"
@@ -140,6 +141,18 @@ bool removeDocumentMovements(MovementPosting& p, std::string_view annomag, std::
             Ricagia(art, false);
     }
     return true;
+}
+
+std::vector<std::string> documentArticles(std::string_view annomag, std::string_view zz, std::string_view num_bol) {
+    table::KeepArea keep;
+    std::vector<std::string> articles;
+    if (!ui::GSelect("Q_MOVMAG")) return articles;
+    table::eachOfKey(*table::current(), kMovByDocument, base::Value(documentKey(annomag, zz, num_bol)),
+                     [&](table::WorkArea& w) {
+                         noteArticle(articles, w.fieldGet("COD_ART").text());
+                         return true;
+                     });
+    return articles;
 }
 
 void recomputeDeferred(MovementPosting& p, bool alert) {

@@ -72,6 +72,11 @@ struct MovementPosting {
 bool removeDocumentMovements(MovementPosting& p, std::string_view annomag, std::string_view zz,
                              std::string_view num_bol);
 
+// The articles of the movements of the document annomag + zz + num_bol, each
+// once, in tag order; nothing is locked or changed. The caller's work area is
+// current again on return.
+std::vector<std::string> documentArticles(std::string_view annomag, std::string_view zz, std::string_view num_bol);
+
 // The end of a posting: Q_MOVMAG's scope is cleared and its locks released.
 void endDocumentPosting();
 

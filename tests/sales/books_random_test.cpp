@@ -137,7 +137,7 @@ protected:
             openNumber(num);
             keys({K_ESC, K_ESC});
             run();
-            intent.end();
+            intent.finishAfterScreen();
             break;
         }
         default:  // a payment of open items
@@ -212,17 +212,22 @@ TEST_F(BooksRandomTest, WorkstationsAtOnceWithLocksHeldAndOneKilledLeaveBooksTha
             }
             pids.push_back(pid);
         }
-        // The one killed at a write at random.
-        const bool killed = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
-            std::mt19937 rng(seed + 99);
-            fs.arm(1 + static_cast<long>(rng() % 25));
-            try {
-                // Its first operation a new invoice: many writes, one of them its last.
-                for (int op = 0; op < kOperations; ++op) operate(rng, kWorkstations, round, op, op == 0 ? 0 : -1);
-            } catch (const std::exception& e) {
-                ended(e);
-            }
-        });
+        // The one killed at a write at random. One that a run-time error
+        // ended before that write starts again (a fresh process, the kill
+        // nearer), as a clerk starts the program again.
+        bool killed = false;
+        for (int start = 0; start < 4 && !killed; ++start)
+            killed = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+                std::mt19937 rng(seed + 99 + static_cast<unsigned>(start));
+                fs.arm(1 + static_cast<long>(rng() % (start == 0 ? 25 : 5)));
+                try {
+                    // Its first operation a new invoice: many writes, one of them its last.
+                    for (int op = 0; op < kOperations; ++op)
+                        operate(rng, kWorkstations, round, op, op == 0 ? 0 : -1);
+                } catch (const std::exception& e) {
+                    ended(e);
+                }
+            });
         kills += killed;
         for (pid_t pid : pids) {
             int status = 0;
@@ -239,11 +244,17 @@ TEST_F(BooksRandomTest, WorkstationsAtOnceWithLocksHeldAndOneKilledLeaveBooksTha
         for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))
             left += e.path().filename().string().rfind("QSAVE_", 0) == 0;
         answerOk(left);
+        const std::size_t seenBoxes = hl.messageBoxes().size();
         documents::recoverInterruptedSaves();
         table::closeAll();
         const std::vector<std::string> findings = testsupport::booksFindings();
         EXPECT_EQ(testsupport::booksReport(findings), "");
         if (!findings.empty()) {
+            for (std::size_t b = seenBoxes; b < hl.messageBoxes().size(); ++b)
+                std::printf("recovered: %s\n", hl.messageBoxes()[b].text.c_str());
+            for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))
+                if (e.path().filename().string().rfind("QSAVE_", 0) == 0)
+                    std::printf("left: %s\n", e.path().filename().string().c_str());
             for (const Row& r : rowsOf("Q_RIFATT", {"NUM_FAT", "ITEM", "TIPOREG", "COD_ART"}))
                 std::printf("row %s %g %s %s\n", r.at("NUM_FAT").text().c_str(), r.at("ITEM").number(), r.at("TIPOREG").text().c_str(), r.at("COD_ART").text().c_str());
             for (const Row& r : rowsOf("Q_MOVMAG", {"NUM_BOL", "ZZ", "ITEM", "COD_ART"}))

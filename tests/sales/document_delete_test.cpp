@@ -76,10 +76,12 @@ protected:
         expectBooksAgree();
     }
     // The document opened on its screen and deleted with PgUp, confirmed.
-    void deleteOnScreen(const Kind& k, bool refused) {
+    // `recovered`: its opening finishes a save left recorded (told).
+    void deleteOnScreen(const Kind& k, bool refused, bool recovered = false) {
         keys({K_ENTER});
         type("1");
         keys({K_PGDN, K_PGUP});
+        if (recovered) hl.answer(window::Answer::Ok);  // "Salvataggio interrotto"
         hl.answer(window::Answer::Ok);  // "Confermi cancellazione Record?"
         if (refused) {
             giveUpLockedDelete();
@@ -118,13 +120,17 @@ TEST_F(DocumentDeleteTest, AMovementOrDueRowHeldElsewhereStopsTheWholeDeleteOfEa
             EXPECT_EQ(ofDocument(p.rows.c_str()), 2u);
             EXPECT_EQ(ofDocument("Q_MOVMAG"), 4u);
             EXPECT_EQ(ofDocument("Q_SCARIG"), dues);
-            expectBooksAgree();
+            // The postings of the document kept met the same lock: its save
+            // stays recorded, and nothing else is out of place.
+            const std::vector<std::string> findings = testsupport::booksFindings();
+            ASSERT_EQ(findings.size(), 1u);
+            EXPECT_EQ(findings[0].rfind("salvataggio interrotto: QSAVE_", 0), 0u) << findings[0];
             bool told = false;
             for (const auto& b : hl.messageBoxes())
                 if (b.text.find("NON e' stata eseguita") != std::string::npos) told = true;
             EXPECT_TRUE(told);
 
-            deleteOnScreen(k, false);
+            deleteOnScreen(k, false, true);
             EXPECT_EQ(ofDocument(p.header.c_str()), 0u);
             EXPECT_EQ(ofDocument(p.rows.c_str()), 0u);
             EXPECT_EQ(ofDocument("Q_MOVMAG"), 2u);

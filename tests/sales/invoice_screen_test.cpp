@@ -16,6 +16,9 @@
 #include "shell/log_add.hpp"
 #include "stock/ricagia.hpp"
 #include "documents/save_intent.hpp"
+#include "sales/profiles.hpp"
+#include "sales/pr45.hpp"
+#include "documents/stock_poster.hpp"
 #include "support/books_check.hpp"
 #include "support/workstations.hpp"
 #include "ui/form_stack.hpp"
@@ -118,6 +121,81 @@ TEST_F(InvoiceScreenTest, ALockRefusedDuringADeleteRemovesNothing) {
     for (const auto& b : hl.messageBoxes())
         if (b.text.find("NON e' stata eseguita") != std::string::npos) told = true;
     EXPECT_TRUE(told);
+    expectBooksAgree();
+}
+
+// A posting given up on the way out (a due row held elsewhere): the save
+// stays recorded instead of passing for done, and the next opening of the
+// invoice, once the due row is free, finishes it.
+TEST_F(InvoiceScreenTest, APostingGivenUpLeavesTheSaveRecordedAndTheNextOpeningFinishesIt) {
+    typeInvoice();
+    const auto recorded = [] {
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))
+            n += e.path().filename().string().rfind("QSAVE_", 0) == 0;
+        return n;
+    };
+    testsupport::LockHolder other("Q_SCARIG", 1);
+    ASSERT_TRUE(other.locked());
+    openNumber("1");
+    header("CLI1");
+    row("ART1", "1");
+    keys({K_ESC});
+    hl.answer(Answer::Yes);  // "Salvo i dati modificati?"
+    giveUpLockedDelete();    // the due row's lock given up
+    keys({K_ESC});
+    run();
+    other.release();
+    EXPECT_EQ(recorded(), 1);
+    EXPECT_EQ(schedule(), (std::vector<std::string>{"1|B||20270131|109.80"}));
+    EXPECT_NE(testsupport::booksReport(testsupport::booksFindings()), "");
+
+    const std::size_t seen = hl.messageBoxes().size();
+    openNumber("1");
+    answerOk();  // "Salvataggio interrotto"
+    keys({K_ESC, K_ESC});
+    run();
+    ASSERT_GT(hl.messageBoxes().size(), seen);
+    EXPECT_EQ(hl.messageBoxes()[seen].title, "Salvataggio interrotto");
+    EXPECT_EQ(recorded(), 0);
+    EXPECT_EQ(schedule(), (std::vector<std::string>{"1|B||20270131|134.20"}));
+    expectBooksAgree();
+}
+
+// A transport document invoiced into a new invoice whose screen is then left
+// at its key form: the invoice is posted all the same, quietly, and no save
+// stays recorded.
+TEST_F(InvoiceScreenTest, AnImportedInvoiceLeftAtTheKeyFormIsPostedAllTheSame) {
+    typeInvoice();
+    makeTable("Q_BOLLE", {{{"ANNOBOL", "2026"}, {"NUM_BOL", "000001"}, {"DAT_BOL", base::Date::fromYmd(2026, 11, 2)},
+                           {"TIPO", "C"}, {"CODICE", "CLI1"}, {"RAG_SOC", "Rossi Mario"}, {"COD_VEN", "VE"},
+                           {"COD_PAG", "B1 "}}});
+    makeTable("Q_RIBOLL", {{{"ANNOBOL", "2026"}, {"NUM_BOL", "000001"}, {"ITEM", 1}, {"TIPOREG", "A"},
+                            {"COD_ART", "ART3"}, {"QUANTIT", 2}, {"PREZZO", 5.0}, {"COD_IVA", "22 "}}});
+    makeTable("Q_CAUVEN", {{{"COD_VEN", "VE"}, {"DES_VEN", "Vendita"}, {"COD_CAU", "01"}, {"FATTUR", "S"}}});
+    table::closeAll();
+    holdDocument(sales::transportProfile(), "2026", "000001");
+    documents::DocumentContext ctx = contextOf(sales::transportProfile(), "2026", "000001");
+    ctx.company = documents::loadCompanySwitches();
+    ASSERT_TRUE(documents::postDocumentStock(sales::transportProfile(), ctx));
+    table::closeAll();
+
+    documents::SaveIntent intent;
+    ASSERT_EQ(sales::importDocument({"2026", "000002", base::Date::fromYmd(2026, 12, 19), true, true}, "2026",
+                                    "000001", &intent),
+              sales::ImportOutcome::Done);
+    table::closeAll();
+    const std::size_t seen = hl.messageBoxes().size();
+    keys({K_ESC});  // the key form left as it came
+    run();
+    intent.finishAfterScreen();
+    table::closeAll();
+    EXPECT_EQ(hl.messageBoxes().size(), seen);
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))
+        EXPECT_NE(e.path().filename().string().rfind("QSAVE_", 0), 0u) << e.path();
+    const auto h = rowsOf("Q_FATTUR", {"NUM_FAT", "IMPORTO"});
+    ASSERT_EQ(h.size(), 2u);
+    EXPECT_DOUBLE_EQ(h[0].at("NUM_FAT").text() == "000002" ? h[0].at("IMPORTO").number() : h[1].at("IMPORTO").number(), 10);
     expectBooksAgree();
 }
 
@@ -312,4 +390,39 @@ TEST_F(InvoiceScreenTest, ASaveKilledAtAnyWriteIsFinishedAtTheNextStartAndTheBoo
         expectBooksAgree();
     }
     EXPECT_GT(killed, 3);
+}
+
+// A payment of open items killed at any write (a row marked paid, the row it
+// runs out on split): after the next start the books agree, and the payment
+// run to its end splits the row.
+TEST_F(InvoiceScreenTest, APaymentKilledAtAnyWriteLeavesBooksThatAgreeAfterTheNextStart) {
+    typeInvoice();
+    int killed = 0;
+    for (long n = 1;; ++n) {
+        SCOPED_TRACE("killed at write " + std::to_string(n));
+        table::closeAll();
+        const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            fs.arm(n);
+            type("CLI1");
+            keys({K_TAB});
+            type("10");
+            keys({K_PGDN});
+            hl.answer(Answer::Yes);  // "Confermi il pagamento?"
+            hl.answer(Answer::Ok);   // "Scadenziario aggiornato con successo."
+            macro::callFunction("pr41_pag_menu");
+        });
+        if (!died) break;  // the payment ran to its end
+        ++killed;
+        table::closeAll();
+        int left = 0;
+        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))
+            left += e.path().filename().string().rfind("QSAVE_", 0) == 0;
+        answerOk(left);
+        EXPECT_EQ(documents::recoverInterruptedSaves(), left);
+        table::closeAll();
+        expectBooksAgree();
+    }
+    EXPECT_GE(killed, 3);
+    EXPECT_EQ(schedule(), (std::vector<std::string>{"1|B|Acconto in FT/cash/|20261219|10.00",
+                                                    "2|B|Sospeso su tot. di 109.80|20261219|99.80"}));
 }

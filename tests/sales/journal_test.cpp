@@ -26,11 +26,12 @@ protected:
     }
 
     // The invoice screen's call: the invoice current, its rows scoped, the
-    // first row current; every table closed after.
-    base::Date post(const std::string& number = "000001") {
+    // first row current; every table closed after. `done`: whether the
+    // posting is expected to be carried through (no lock given up).
+    base::Date post(const std::string& number = "000001", bool done = true) {
         openHeld(true, "2024", number);
         base::Date datac;
-        EXPECT_TRUE(sales::pr41_pp2(invoice("2024", number), &datac));
+        EXPECT_EQ(sales::pr41_pp2(invoice("2024", number), &datac), done);
         EXPECT_EQ(table::current()->alias(), "Q_RIFATT");
         EXPECT_EQ(table::current()->order(), 1);
         for (const char* t : {"Q_IVA", "Q_MOVIVA"}) {
@@ -264,7 +265,7 @@ TEST_F(JournalTest, ALockGivenUpStopsThePostingAndTheNextOneMakesItWhole) {
         ASSERT_TRUE(other.locked());
         hl.script(event::K_ESC);
         answerOk();
-        post();
+        post("000001", false);
     }
     EXPECT_EQ(entry(), before);  // the rows as they were, none half rewritten
     EXPECT_EQ(hl.messageBoxes().size(), 1u);  // the table service's own message

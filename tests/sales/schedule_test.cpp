@@ -27,12 +27,12 @@ class InvoiceScheduleTest : public PostingTest {
 protected:
     // The invoice screen's save with the header held: the schedule rebuilt,
     // what the call leaves checked, every table closed.
-    void save(bool headerHeld = true) {
+    void save(bool headerHeld = true, bool done = true) {
         openHeld(headerHeld);
         table::WorkArea& rows = *table::area("Q_RIFATT");
         rows.skip(1);
         const std::uint32_t rowRec = rows.recNo();
-        EXPECT_TRUE(sales::pr41_sca(invoice("2024", "000001")));
+        EXPECT_EQ(sales::pr41_sca(invoice("2024", "000001")), done);
         EXPECT_EQ(table::current()->alias(), "Q_FATTUR");
         EXPECT_EQ(rows.recNo(), rowRec);
         const table::WorkArea& h = *table::area("Q_FATTUR");
@@ -211,7 +211,7 @@ TEST_F(InvoiceScheduleTest, ALockGivenUpChangesNothingAndSaysSo) {
         ASSERT_TRUE(other.locked());
         hl.script(K_ESC);  // the user gives the retries up
         answerOk(2);
-        save();
+        save(true, false);
     }
     EXPECT_EQ(schedule(), before);
     EXPECT_EQ(headerTotals(), (std::pair{1000.0, 220.0}));
