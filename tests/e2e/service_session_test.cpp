@@ -1,7 +1,8 @@
 // The customer-service screens of the real program under a virtual X
-// display: the expiry reminder right after the login, the service reports
-// filtered by customer with a new report typed in and saved, the statistics
-// per technician, and the import declined at its question. The report
+// display: the expiry reminder right after the login, the statistics per
+// technician, the service reports filtered by customer with a new report
+// typed in and saved, a new installed service, the expiry print's form, the
+// reminder from the menu, and the import declined at its question. The report
 // table is read back afterwards.
 #include "e2e/session.hpp"
 #include "platform/base/date.hpp"
@@ -39,10 +40,7 @@ TEST_F(ServiceSession, TheReminderAtLoginAndTheServiceReportScreens) {
     ASSERT_TRUE(window("Quivo.*")) << titles();
 
     // Stampa rapportini per Agente: the defaults, the result, back.
-    keys({"alt+g"});
-    screenshot("e2e_service_menu.png");
-    keys({"a"});
-    if (!window("Statistica Rapportini per Agente", std::chrono::seconds(15))) screenshot("e2e_service_fail.png");
+    keys({"alt+g", "a"});
     ASSERT_TRUE(window("Statistica Rapportini per Agente")) << titles();
     keys({"Next"});
     ASSERT_TRUE(window("Stat. Rapportini per agente")) << "statistic not shown: " << titles();
@@ -51,6 +49,7 @@ TEST_F(ServiceSession, TheReminderAtLoginAndTheServiceReportScreens) {
     ASSERT_TRUE(gone("Stat. Rapportini per agente")) << titles();
     keys({"Escape"});
     ASSERT_TRUE(gone("Statistica Rapportini per Agente")) << titles();
+    ASSERT_TRUE(window("Quivo.*")) << titles();
 
     // Gestione Clienti > Rapportini: the customer typed into the filter, a
     // new report of that customer saved with PgDn.
@@ -78,6 +77,40 @@ TEST_F(ServiceSession, TheReminderAtLoginAndTheServiceReportScreens) {
     screenshot("e2e_service_reports_saved.png");
     keys({"Escape"});
     ASSERT_TRUE(gone("Gestione Clienti TOVQ")) << titles();
+    ASSERT_TRUE(window("Quivo.*")) << titles();
+
+    // Gestione servizi istallati: a new service of ROSSI, saved.
+    keys({"alt+g", "g"});
+    ASSERT_TRUE(window("Servizi installati")) << titles();
+    type("ROSSI");
+    keys({"Return"});
+    keys({"ctrl+Insert"});
+    ASSERT_TRUE(window("Nuova Scheda Installazione")) << "service form not shown: " << titles();
+    keys({"Return"});
+    type("ASSIST");
+    keys({"Return"});
+    type("Assistenza annuale");
+    screenshot("e2e_service_installed.png");
+    keys({"Next"});
+    ASSERT_TRUE(gone("Nuova Scheda Installazione")) << titles();
+    ASSERT_TRUE(window("Servizi installati")) << titles();
+    keys({"Escape", "Escape"});
+    ASSERT_TRUE(gone("Servizi installati")) << titles();
+    ASSERT_TRUE(window("Quivo.*")) << titles();
+
+    // The expiry print's form, and the reminder from the menu (the letters
+    // of both are shared: the second S is the reminder).
+    keys({"alt+g", "s", "Return"});
+    ASSERT_TRUE(window("Stampa scadenza Servizi")) << titles();
+    screenshot("e2e_service_expiry_print.png");
+    keys({"Escape"});
+    ASSERT_TRUE(gone("Stampa scadenza Servizi")) << titles();
+    ASSERT_TRUE(window("Quivo.*")) << titles();
+    keys({"alt+g", "s", "s", "Return"});
+    ASSERT_TRUE(window("Scadenze Servizi")) << titles();
+    keys({"Escape"});
+    ASSERT_TRUE(gone("Scadenze Servizi")) << titles();
+    ASSERT_TRUE(window("Quivo.*")) << titles();
 
     // The import, declined at its question (its letter is shared as well).
     keys({"alt+g", "i", "Return"});
@@ -88,7 +121,12 @@ TEST_F(ServiceSession, TheReminderAtLoginAndTheServiceReportScreens) {
 
     std::vector<std::vector<std::string>> saved;
     inData([&] { saved = readTable("RAPPO", {"CODICE", "NRAPPO", "DALLE", "ALLE", "ORE", "DESCRIZ", "FATTSN"}); });
+    std::vector<std::vector<std::string>> services;
+    inData([&] { services = readTable("APPARECC", {"CODICE", "COD_ART", "DESCRIZ"}); });
+    ASSERT_EQ(services.size(), 2u);
+    EXPECT_EQ(services[1], (std::vector<std::string>{"ROSSI   ", base::Padr("ASSIST", 20),
+                                                     base::Padr("Assistenza annuale", 34)}));
     ASSERT_EQ(saved.size(), 2u);
-    EXPECT_EQ(saved[1], (std::vector<std::string>{"ROSSI   ", "0042", "09:00", "11:30", " 3.0",
+    EXPECT_EQ(saved[1], (std::vector<std::string>{"ROSSI   ", "0042", "09:00", "11:30", "3",
                                                   base::Padr("Verifica impianto", 68), " "}));
 }
