@@ -3,6 +3,7 @@
 // conversions, a NULL, an id imported before, a date that does not read, the
 // log by customer, a second run, a server that is down, and an append
 // refused half-way.
+#include "platform/devices/odbc_session.hpp"
 #include "platform/event/codes.hpp"
 #include "report_server.hpp"
 #include "service/tovq_cli_imp.hpp"
@@ -148,4 +149,29 @@ TEST_F(ReportImportTest, AnAppendRefusedStopsTheImportAndSaysHowFarItGot) {
     EXPECT_EQ(boxes[boxes.size() - 2],
               "Importazione Rapportini: Importazione interrotta: il rapportino non si e' potuto aggiungere.\r\n"
               "Righe lette: 1, importate: 0");
+}
+
+// The session binds its parameters: a value that would change the statement
+// if it were spliced in finds nothing; NULLs come back apart from blanks.
+TEST_F(ReportImportTest, TheSessionBindsParametersAndKeepsNullsApart) {
+    source("(40, 'ROSSI', '10/03/2026', '08:00', '09:00', 0, '', NULL, 0, 0, 0, '001')");
+    devices::OdbcSession s;
+    ASSERT_TRUE(s.connect(service::kImportSource)) << s.error();
+    int rows = 0;
+    ASSERT_TRUE(s.query("SELECT ID FROM rappo WHERE CODCLIE = ?", {"ROSSI' OR '1'='1"}, [&](const devices::OdbcRow&) {
+        ++rows;
+        return true;
+    }));
+    EXPECT_EQ(rows, 0);
+    ASSERT_TRUE(s.query("SELECT ID, DESCRIZ, ARTICOLO FROM rappo WHERE CODCLIE = ?", {"ROSSI"},
+                        [&](const devices::OdbcRow& r) {
+                            ++rows;
+                            EXPECT_EQ(r.text("id"), "40");
+                            EXPECT_FALSE(r.isNull("DESCRIZ"));
+                            EXPECT_TRUE(r.isNull("ARTICOLO"));
+                            return true;
+                        }));
+    EXPECT_EQ(rows, 1);
+    EXPECT_FALSE(s.query("SELECT NOPE FROM rappo", {}, [](const devices::OdbcRow&) { return true; }));
+    EXPECT_FALSE(s.error().empty());
 }
