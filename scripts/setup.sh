@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libqt6printsupport6 libgl-dev qt6-translations-l10n
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsodium-dev unixodbc-dev libzip-dev libxml2-dev
+  mariadb-server odbc-mariadb unixodbc
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation
   python3 python3-dbfread python3-openpyxl
   libdbd-xbase-perl

@@ -12,6 +12,7 @@
 #include "production/programs.hpp"
 #include "purchases/programs.hpp"
 #include "sales/programs.hpp"
+#include "service/programs.hpp"
 #include "sales/prints/programs.hpp"
 #include "stats/programs.hpp"
 #include "stock/programs.hpp"
@@ -34,6 +35,7 @@ void registerPrograms() {
     production::registerPrograms();
     stats::registerPrograms();
     admin::registerPrograms();
+    service::registerPrograms();
     // The hooks of the modules below the ones that serve them.
     masters::setStockRecompute([](std::string_view t, std::string_view c, bool a) { return stock::Ricagia(t, c, a); });
 }

@@ -1,0 +1,177 @@
+// The import of service reports from the reports database, against a real
+// server reached through the driver manager: the rows and their
+// conversions, a NULL, an id imported before, a date that does not read, the
+// log by customer, a second run, a server that is down, and an append
+// refused half-way.
+#include "platform/devices/odbc_session.hpp"
+#include "platform/event/codes.hpp"
+#include "report_server.hpp"
+#include "service/tovq_cli_imp.hpp"
+#include "service_fixture.hpp"
+#include "support/required_tool.hpp"
+#include "support/workstations.hpp"
+
+using namespace event;
+using window::Answer;
+using servicetest::ReportServer;
+
+class ReportImportTest : public ServiceTest {
+protected:
+    void SetUp() override {
+        ServiceTest::SetUp();
+        ReportServer& s = ReportServer::instance();
+        QUIVO_REQUIRE_TOOL(s.ok(), s.why());
+        ASSERT_TRUE(s.sql("DROP TABLE IF EXISTS tovq.rappo; CREATE TABLE tovq.rappo (ID INT PRIMARY KEY, "
+                          "CODCLIE VARCHAR(10), DATA VARCHAR(10), HSTART VARCHAR(5), HEND VARCHAR(5), PAUSA INT, "
+                          "DESCRIZ VARCHAR(80), ARTICOLO VARCHAR(80), KM INT, HVIAGGIO DECIMAL(3,1), "
+                          "SPESE DECIMAL(6,2), TECNICO VARCHAR(3));"));
+        // One report of the fixture came from row 7 of the source already.
+        table::closeAll();
+        ASSERT_EQ(table::use("RAPPO"), table::OpenResult::Ok);
+        table::current()->goTo(3);
+        ASSERT_TRUE(table::current()->rlock());
+        table::current()->fieldPut("ID_MYSQL", 7);
+        table::closeAll();
+    }
+    void source(const std::string& values) {
+        ASSERT_TRUE(ReportServer::instance().sql("INSERT INTO tovq.rappo VALUES " + values + ";"));
+    }
+    std::vector<Row> imported() {
+        std::vector<Row> out;
+        for (const Row& r : rowsInFileOrder("RAPPO", {"ID_MYSQL", "TIPO", "CODICE", "DATA", "DALLE", "ALLE", "PAUSA",
+                                                      "ORE", "DESCRIZ", "ARTICOLI", "KM", "HVIAGGIO", "SPESE", "AUTO",
+                                                      "NRAPPO", "FATTSN", "COD_AGE"}))
+            if (r.at("ID_MYSQL").number() > 7) out.push_back(r);
+        return out;
+    }
+};
+
+TEST_F(ReportImportTest, NewRowsBecomeReportsToInvoiceLoggedByCustomer) {
+    source("(12, 'VERDI', '04/03/2026', '22:00', '02:00', 0, 'Fermo macchina notturno', NULL, 40, 1.5, 12.30, '002'),"
+           "(10, 'ROSSI', '10/03/2026', '08:00', '12:30', 0, 'Installazione rete', 'Switch 24 porte', 15, 0.5, 0, '001'),"
+           "(7, 'ROSSI', '03/03/2026', '08:00', '11:00', 0, 'Gia importato', NULL, 0, 0, 0, '001'),"
+           "(11, 'ROSSI', '02/03/2026', '09:00', '12:00', 30, 'Aggiornamento', NULL, NULL, NULL, NULL, '001'),"
+           "(13, 'ROSSI', '2026-03-11', '09:00', '10:00', 0, 'Data in altro formato', NULL, 0, 0, 0, '001')");
+    hl.answer(Answer::Yes);   // "Procedo?"
+    keys({K_ESC});            // the gauge's closing pause
+    EXPECT_TRUE(macro::callFunction("tovq_cli_imp").logical());
+    table::closeAll();
+    const std::vector<Row> rows = imported();
+    ASSERT_EQ(rows.size(), 3u);
+    // In the order the source gives them (its key's); 22:00 to 02:00 runs
+    // past midnight, 4.5 hours are stored as 5, a break counts off.
+    EXPECT_EQ(rows[0].at("ID_MYSQL").number(), 10);
+    EXPECT_EQ(rows[0].at("ORE").number(), 5);
+    EXPECT_EQ(rows[0].at("DALLE").text(), "08:00");
+    EXPECT_EQ(rows[0].at("ALLE").text(), "12:30");
+    EXPECT_EQ(base::Trim(rows[0].at("ARTICOLI").text()), "Switch 24 porte");
+    EXPECT_EQ(rows[1].at("ID_MYSQL").number(), 11);
+    EXPECT_EQ(rows[1].at("ORE").number(), 3);
+    EXPECT_EQ(rows[1].at("PAUSA").number(), 30);
+    EXPECT_EQ(rows[1].at("KM").number(), 0);                           // NULL
+    EXPECT_EQ(rows[2].at("ID_MYSQL").number(), 12);
+    EXPECT_EQ(rows[2].at("CODICE").text(), "VERDI   ");
+    EXPECT_EQ(rows[2].at("DATA").date(), day(4, 3));
+    EXPECT_EQ(rows[2].at("ORE").number(), 4);
+    EXPECT_EQ(rows[2].at("ARTICOLI").text(), std::string(68, ' '));   // NULL
+    EXPECT_EQ(rows[2].at("HVIAGGIO").number(), 1.5);
+    EXPECT_DOUBLE_EQ(rows[2].at("SPESE").number(), 12.3);
+    for (const Row& r : rows) {
+        EXPECT_EQ(r.at("TIPO").text(), "C");
+        EXPECT_EQ(r.at("NRAPPO").text(), "    ");
+        EXPECT_EQ(r.at("AUTO").number(), 0);
+        EXPECT_EQ(r.at("FATTSN").text(), " ");
+    }
+    EXPECT_EQ(recordCount("RAPPO"), 10u);   // id 7 not twice, id 13 refused
+
+    const auto line = [](const std::string& a, const std::string& b, const std::string& c, const std::string& d,
+                         const std::string& e) {
+        return base::Padr(a, 10) + " | " + base::Padr(b, 5) + " | " + base::Padr(c, 5) + " | " + base::Padr(d, 40) +
+               " | " + base::Padr(e, 3) + "\r\n";
+    };
+    const std::string head = line("Data", "Dalle", "Alle", "Descriz. Intervento", "Da");
+    const std::string want = "IMPORTAZIONE RAPPORTINI DEL " + base::Dtoc(day(19, 12)) + "\r\n\r\n" +
+                             "\r\nROSSI    - " + base::Padr("Rossi Impianti Srl", 37) + "\r\n" + head +
+                             line(base::Dtoc(day(2, 3)), "09:00", "12:00", "Aggiornamento", "001") +
+                             line(base::Dtoc(day(10, 3)), "08:00", "12:30", "Installazione rete", "001") +
+                             "\r\nVERDI    - " + base::Padr("Verdi Snc", 37) + "\r\n" + head +
+                             line(base::Dtoc(day(4, 3)), "22:00", "02:00", "Fermo macchina notturno", "002") +
+                             "\r\nRIGHE NON IMPORTATE\r\nID. 13 data non valida: '2026-03-11'\r\n";
+    EXPECT_EQ(file("FILE007.TXT"), want);
+
+    // A second run finds nothing new.
+    hl.answer(Answer::Yes);
+    hl.answer(Answer::Ok);    // "Nessun Dato Importato."
+    keys({K_ESC});
+    EXPECT_TRUE(macro::callFunction("tovq_cli_imp").logical());
+    table::closeAll();
+    EXPECT_EQ(recordCount("RAPPO"), 10u);
+    EXPECT_EQ(hl.messageBoxes().back().text, "Nessun Dato Importato.");
+}
+
+TEST_F(ReportImportTest, NotConfirmedOrServerDownWritesNothing) {
+    source("(20, 'ROSSI', '10/03/2026', '08:00', '09:00', 0, 'Uno', NULL, 0, 0, 0, '001')");
+    hl.answer(Answer::No);
+    EXPECT_FALSE(macro::callFunction("tovq_cli_imp").logical());
+    ReportServer::Down down(ReportServer::instance());
+    hl.answer(Answer::Yes);
+    hl.answer(Answer::Ok);    // "Non mi sono collegato"
+    hl.answer(Answer::Ok);    // "Nessun Dato Importato."
+    keys({K_ESC});
+    EXPECT_TRUE(macro::callFunction("tovq_cli_imp").logical());
+    table::closeAll();
+    EXPECT_EQ(recordCount("RAPPO"), 7u);
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Importazione Rapportini: Procedo?",
+                                                    "Importazione Rapportini: Procedo?", "Errore: Non mi sono collegato",
+                                                    "importazione: Nessun Dato Importato."}));
+    // Neither the password nor the user reached a box or the log.
+    for (const std::string& t : boxTexts()) EXPECT_EQ(t.find(ReportServer::kPassword), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "FILE007.TXT"));
+}
+
+TEST_F(ReportImportTest, AnAppendRefusedStopsTheImportAndSaysHowFarItGot) {
+    source("(30, 'ROSSI', '10/03/2026', '08:00', '09:00', 0, 'Uno', NULL, 0, 0, 0, '001'),"
+           "(31, 'ROSSI', '11/03/2026', '08:00', '09:00', 0, 'Due', NULL, 0, 0, 0, '001')");
+    testsupport::LockHolder other("RAPPO", 0);   // another workstation holds the whole table
+    ASSERT_TRUE(other.locked());
+    hl.answer(Answer::Yes);
+    keys({K_ESC});            // the append's retries given up
+    hl.answer(Answer::Ok);    // the interruption of the append
+    hl.answer(Answer::Ok);    // "Importazione interrotta ..."
+    hl.answer(Answer::Ok);    // "Nessun Dato Importato."
+    keys({K_ESC});
+    EXPECT_TRUE(macro::callFunction("tovq_cli_imp").logical());
+    other.release();
+    table::closeAll();
+    EXPECT_EQ(recordCount("RAPPO"), 7u);
+    const std::vector<std::string> boxes = boxTexts();
+    ASSERT_GE(boxes.size(), 3u);
+    EXPECT_EQ(boxes[boxes.size() - 2],
+              "Importazione Rapportini: Importazione interrotta: il rapportino non si e' potuto aggiungere.\r\n"
+              "Righe lette: 1, importate: 0");
+}
+
+// The session binds its parameters: a value that would change the statement
+// if it were spliced in finds nothing; NULLs come back apart from blanks.
+TEST_F(ReportImportTest, TheSessionBindsParametersAndKeepsNullsApart) {
+    source("(40, 'ROSSI', '10/03/2026', '08:00', '09:00', 0, '', NULL, 0, 0, 0, '001')");
+    devices::OdbcSession s;
+    ASSERT_TRUE(s.connect(service::kImportSource)) << s.error();
+    int rows = 0;
+    ASSERT_TRUE(s.query("SELECT ID FROM rappo WHERE CODCLIE = ?", {"ROSSI' OR '1'='1"}, [&](const devices::OdbcRow&) {
+        ++rows;
+        return true;
+    }));
+    EXPECT_EQ(rows, 0);
+    ASSERT_TRUE(s.query("SELECT ID, DESCRIZ, ARTICOLO FROM rappo WHERE CODCLIE = ?", {"ROSSI"},
+                        [&](const devices::OdbcRow& r) {
+                            ++rows;
+                            EXPECT_EQ(r.text("id"), "40");
+                            EXPECT_FALSE(r.isNull("DESCRIZ"));
+                            EXPECT_TRUE(r.isNull("ARTICOLO"));
+                            return true;
+                        }));
+    EXPECT_EQ(rows, 1);
+    EXPECT_FALSE(s.query("SELECT NOPE FROM rappo", {}, [](const devices::OdbcRow&) { return true; }));
+    EXPECT_FALSE(s.error().empty());
+}
