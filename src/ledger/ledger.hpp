@@ -16,6 +16,22 @@ struct Session {
     Settings settings;
 };
 
+// Makes `s` the session the prints called by name see, while it lives.
+class SessionScope {
+public:
+    explicit SessionScope(Session& s);
+    ~SessionScope();
+    SessionScope(const SessionScope&) = delete;
+    SessionScope& operator=(const SessionScope&) = delete;
+
+private:
+    Session* before_;
+};
+
+// The print dialog and its two prints, run by name through the print runner
+// from the list (the list's session, or the settings as stored). True.
+bool cont_dip_st();
+
 // The menu program: false when the access is refused, true when the list is left.
 bool cont_dip_lista();
 

@@ -13,6 +13,7 @@
 #include "platform/get/read.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
+#include "print/print_job.hpp"
 #include "shell/log_add.hpp"
 #include "ui/browse_read.hpp"
 #include "ui/cmd_list.hpp"
@@ -28,8 +29,6 @@
 #include "ui/toolkit_settings.hpp"
 
 namespace ledger {
-
-bool cont_dip_st(Session& s);
 
 namespace {
 
@@ -130,6 +129,7 @@ bool cont_dip_lista() {
     const std::vector<std::string> tags{base::Padr("CODICE", 10), base::Padr("DIPENDENTE", 10)};
     Value sort(tags[0]), search(base::Space(8));
     ensureDefaults(s.settings, ui::sysData());
+    const SessionScope scope(s);
 
     const bool writer = ui::sysLiv() < 3;
     ui::GForm(std::string_view("Contabilita' dipendenti"), {}, 107, std::string_view("L"));
@@ -193,7 +193,7 @@ bool cont_dip_lista() {
         else if (key == event::K_CTRL_INS && writer) cont_dip_Scheda(s, true);
         else if (key == event::K_CTRL_DEL && writer) cont_dip_del();
         else if (key == kAltA && writer) cont_dip_cambioanno(s);
-        else if (key == event::K_F9) cont_dip_st(s);
+        else if (key == event::K_F9) print::GStampa("cont_dip_st", 1, 2, 1, 1, 4);
         ui::GSelect(kTable);
     }
     ui::GForm();
