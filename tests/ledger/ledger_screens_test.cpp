@@ -5,6 +5,7 @@
 
 #include "ledger_fixture.hpp"
 #include "support/value_print.hpp"
+#include "shell/settings_store.hpp"
 #include "ui/table_access.hpp"
 
 using base::Value;
@@ -124,4 +125,60 @@ TEST_F(LedgerScreenTest, AReadOnlyUserOpensCardsButChangesNothing) {
     EXPECT_TRUE(run());
     EXPECT_EQ(cards({"COD_DIP", "DIPENDENTE"}), before);
     EXPECT_TRUE(hl.messageBoxes().empty());
+}
+
+TEST_F(LedgerScreenTest, TheYearChangeAsksFirstAndRefusesAYearOutOfRange) {
+    access("segreta");
+    hl.script(altLetter('A'));
+    hl.answer(Answer::No);              // the opening question declined
+    hl.script(altLetter('A'));
+    hl.answer(Answer::Yes);
+    hl.type("1999");
+    hl.script(K_PGDN);
+    hl.answer(Answer::Ok);              // "Anno fuori range"
+    hl.type("2027");                    // a full field moves on by itself
+    hl.type("1.5");
+    hl.script(K_ENTER);
+    hl.type("Patrono");
+    hl.script(K_PGDN);
+    hl.script(K_SPACE);                 // the progress window's closing pause
+    hl.answer(Answer::Ok);
+    hl.script(K_ESC);
+    EXPECT_TRUE(run());
+    const std::vector<std::string> texts = boxTexts();
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_NE(texts[0].find("Se l'anno inserito e' il 2027, verranno\r\n riportate le ore residue"), std::string::npos)
+        << texts[0];
+    EXPECT_EQ(texts[2], "Errore: Anno fuori range");
+    EXPECT_EQ(texts[3], "Cambio Anno: Schede Aggiornate all'anno 2027");
+    const std::vector<Row> all = cards({"COD_DIP", "RES_PR_ORE", "ACV1_NOT"});
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0], (Row{{"COD_DIP", pad("B20", 8)}, {"RES_PR_ORE", -12.5}, {"ACV1_NOT", "        Patrono"}}));
+    EXPECT_EQ(shell::ReadIni("CONT_DIP", "lordizz"), " 1.5000");
+}
+
+TEST_F(LedgerScreenTest, ContinuousEditingGoesOnToTheNextEmployeeOnTheSameField) {
+    access("segreta");
+    hl.script(K_PGDN);                  // A1
+    hl.script(K_CTRL_END);              // to the last field: the check box
+    hl.script(K_SPACE);
+    hl.script(K_UP);                    // back to the last note, the field before it
+    hl.type("uno");
+    hl.script(K_PGDN);                  // saved: B1 opens on the same field
+    hl.script(K_SPACE);                 // ends the pause between cards
+    hl.type("due");
+    hl.script(K_PGDN);                  // saved: B20
+    hl.script(K_SPACE);
+    hl.type("tre");
+    hl.script(K_PGDN);                  // the last: back to A1, the card closes
+    hl.script(K_ESC);
+    EXPECT_TRUE(run());
+    const std::vector<Row> all = cards({"COD_DIP", "NOTE5"});
+    EXPECT_EQ(all[0], (Row{{"COD_DIP", pad("B20", 8)}, {"NOTE5", pad("tre", 50)}}));
+    EXPECT_EQ(all[1], (Row{{"COD_DIP", pad("A1", 8)}, {"NOTE5", pad("uno", 50)}}));
+    EXPECT_EQ(all[2], (Row{{"COD_DIP", pad("B1", 8)}, {"NOTE5", pad("due", 50)}}));
+    const std::vector<std::string> log = logLines();
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log[0], "Edit scheda_dip B20     ");
+    EXPECT_EQ(log[2], "Edit scheda_dip A1      ");
 }
