@@ -46,6 +46,7 @@ struct CardState {
 
 void paintCell(double row, double col, int width, double v, const char* picture) {
     ui::G_Frame(row, col, 1, width, ui::defVga());
+    ui::G_Frame(row, col, 1, width, 0);  // the value painted before goes
     ui::GSay(row, col, Value(base::Transform(Value(v), picture)));
 }
 

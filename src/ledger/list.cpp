@@ -41,7 +41,7 @@ bool chooseNewPassword() {
     ui::GForm(std::string_view("Contab. Dipendenti"), 9, 48, std::string_view("C"));
     bool chosen = false;
     for (;;) {
-        ui::Puli("RT_FR");
+        ui::Puli("DN");
         Value first(base::Space(kPasswordWidth)), second(base::Space(kPasswordWidth));
         get::GetList list;
         ui::GSay(1, 2, std::string("Password di fabbrica: sceglierne una nuova."));
@@ -81,7 +81,7 @@ void refresh(ui::TableBrowse* b) {
 
 bool askAccess() {
     ui::GForm(std::string_view("Contab. Dipendenti"), 8, kTitleWidth, std::string_view("C"));
-    ui::Puli("RT_FR");
+    ui::Puli("DN");
     Value typed(base::Space(kPasswordWidth));
     get::GetList list;
     ui::labelTo(2, 12, "Password");

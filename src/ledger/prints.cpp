@@ -307,7 +307,7 @@ bool cont_dip_st() {
     const std::vector<std::string> kinds{"LISTA ", "SCHEDE"};
     ui::GForm(std::string_view("Stampa Schede dipendenti"), 9, 42, std::string_view("C"));
     for (;;) {
-        ui::Puli("RT_FR");
+        ui::Puli("DN");
         get::GetList list;
         ui::labelTo(2, 12, "Tipo Stampa");
         get::addGetAtCursor(list, get::varOf(choice), "cScelta", "@K!");

@@ -142,7 +142,7 @@ bool cont_dip_cambioanno(Session& s) {
     std::vector<Value> labels(5, Value(base::Space(15)));
     ui::GForm(std::string_view("Cambio Anno Cont. Dip."), 16, 40, std::string_view("C"));
     for (;;) {
-        ui::Puli("RT_FR");
+        ui::Puli("DN");
         get::GetList list;
         ui::labelTo(2, 12, "Nuovo Anno");
         get::addGetAtCursor(list, get::varOf(year), "cAnno", "@K 9999");
