@@ -8,11 +8,7 @@
 #include "platform/table/work_area.hpp"
 
 namespace ledger {
-namespace {
-
-std::string two(int n) { return base::StrZero(n, 2); }
-
-} // namespace
+std::string monthNo(int m) { return base::StrZero(m, 2); }
 
 double employmentRatio(const CardField& f) {
     return f("RAPP1_MAT") / 1200 * f("RAPP1_VAL") + f("RAPP2_MAT") / 1200 * f("RAPP2_VAL");
@@ -41,13 +37,13 @@ CardFigures computeCard(const CardField& f, double k) {
     int row = 6;
     for (const char* kind : {"FERIE", "FSOPP", "RIDOR", "TRASF"}) line(row++, yearlyAccrual(f, kind));
     c.oreMat += f("RES_PR_ORE") + f("FERANZ_ORE");
-    for (int m = 1; m <= 12; ++m) line(13 + m, f("AC" + two(m) + "_MAT") * f("AC" + two(m) + "_VAL"));
+    for (int m = 1; m <= 12; ++m) line(13 + m, f("AC" + monthNo(m) + "_MAT") * f("AC" + monthNo(m) + "_VAL"));
     for (int n = 1; n <= 5; ++n) {
         const std::string v = "ACV" + std::to_string(n);
         line(25 + n, f(v + "_MAT") * f(v + "_VAL"));
     }
     line(32, -(kAbsenceShare * f("MENINC_MAT")));
-    for (int m = 1; m <= 12; ++m) c.oreFru += f("OFRU" + two(m));
+    for (int m = 1; m <= 12; ++m) c.oreFru += f("OFRU" + monthNo(m));
     c.totOre = c.oreMat - c.oreFru;
 
     std::array<double, 4> amount{};

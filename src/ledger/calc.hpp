@@ -19,6 +19,13 @@ namespace ledger {
 // 248/2080: the part of an hour of accrual that an hour of absence takes off.
 inline constexpr double kAbsenceShare = 0.11923076923076924;
 
+// The months as the card and its print name them, and the two digits of a
+// month in the field names (AC01_MAT, OFRU12).
+inline constexpr std::array<const char*, 12> kMonths{"Gennaio", "Febbraio", "Marzo",     "Aprile",
+                                                     "Maggio",  "Giugno",   "Luglio",    "Agosto",
+                                                     "Settembre", "Ottobre", "Novembre", "Dicembre"};
+std::string monthNo(int m);
+
 // The numeric value of a field of the card, by name.
 using CardField = std::function<double(std::string_view)>;
 

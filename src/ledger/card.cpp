@@ -32,10 +32,6 @@ namespace {
 
 using base::Value;
 
-const std::array<const char*, 12> kMonths{"Gennaio", "Febbraio", "Marzo",     "Aprile",  "Maggio",   "Giugno",
-                                          "Luglio",  "Agosto",   "Settembre", "Ottobre", "Novembre", "Dicembre"};
-
-std::string two(int n) { return base::StrZero(n, 2); }
 
 // What one opening of the card keeps.
 struct CardState {
@@ -147,9 +143,9 @@ void buildCard(CardState& st, get::GetList& list, bool isNew) {
     at(11, 34, "FERANZ_ORE", "@K 9999.99");
     for (int m = 1; m <= 12; ++m) {
         ui::labelTo(13 + m, 17, kMonths[static_cast<std::size_t>(m - 1)]);
-        field("AC" + two(m) + "_MAT", "@K 99.99");
+        field("AC" + monthNo(m) + "_MAT", "@K 99.99");
         ui::labelTo(13 + m, 26, "per");
-        field("AC" + two(m) + "_VAL", "@K 99.99");
+        field("AC" + monthNo(m) + "_VAL", "@K 99.99");
     }
     for (int n = 1; n <= 5; ++n) {
         const std::string v = "ACV" + std::to_string(n);
@@ -162,7 +158,7 @@ void buildCard(CardState& st, get::GetList& list, bool isNew) {
     field("MENINC_MAT", "@K 999.99");
     for (int m = 1; m <= 12; ++m) {
         ui::labelTo(5 + m, 53, kMonths[static_cast<std::size_t>(m - 1)]);
-        field("OFRU" + two(m), "@K 9999.99");
+        field("OFRU" + monthNo(m), "@K 9999.99");
     }
     for (int p = 1; p <= 2; ++p) {
         ui::labelTo(5 + p, 84, p == 1 ? "Rapporto di n." : " e n.");

@@ -34,10 +34,6 @@ namespace {
 
 using base::Value;
 
-const std::array<const char*, 12> kMonths{"Gennaio", "Febbraio", "Marzo",     "Aprile",  "Maggio",   "Giugno",
-                                          "Luglio",  "Agosto",   "Settembre", "Ottobre", "Novembre", "Dicembre"};
-
-std::string two(int n) { return base::StrZero(n, 2); }
 
 // Draws on the card page: labels in the proportional font, values in the
 // fixed-pitch one.
@@ -140,7 +136,7 @@ void CardPage::accrued(const CardField& f) {
     value(13, 35, "FERANZ_ORE");
     say(15, 16, "Ore accantonate", R, false, true);
     for (int m = 1; m <= 12; ++m) {
-        const std::string a = "AC" + two(m);
+        const std::string a = "AC" + monthNo(m);
         say(16 + m, 16, kMonths[static_cast<std::size_t>(m - 1)], R);
         value(16 + m, 17, a + "_MAT");
         say(16 + m, 28, "per", R);
@@ -164,7 +160,7 @@ void CardPage::used() {
     say(4.5, 56, "ORE FRUITE", C, false, false, 1.75);
     for (int m = 1; m <= 12; ++m) {
         say(5 + 2 * m, 60, kMonths[static_cast<std::size_t>(m - 1)], R);
-        value(5 + 2 * m, 62, "OFRU" + two(m));
+        value(5 + 2 * m, 62, "OFRU" + monthNo(m));
     }
     say(38, 56, "TOTALI ORE", C, false, false, 1.75);
     say(41, 60, "Ore maturate", R);
