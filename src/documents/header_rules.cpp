@@ -241,6 +241,14 @@ bool copyCustomerBlock(table::WorkArea& w, const std::string& party) {
     });
 }
 
+bool partyCodeValid(table::WorkArea& header) {
+    const get::GetPtr g = get::GETACTIVE();
+    if (!g || base::Upper(g->name()) != "CODICE") return true;
+    const bool valid = ui::partyValid(Value(text(header, "TIPO") + text(header, "CODICE")), nullptr);
+    table::select(header.alias());
+    return valid;
+}
+
 bool headerValid(const DocumentProfile& p, DocumentContext& ctx, std::string_view cCosa, const get::GetList* oldList) {
     const std::string key = base::Lower(cCosa);
     table::WorkArea* w = table::area(p.header);
@@ -258,7 +266,7 @@ bool headerValid(const DocumentProfile& p, DocumentContext& ctx, std::string_vie
     } else if (key == "data") {
         result = dateRule(*w, p, ctx);
     } else if (key == "cli") {
-        result = customerRule(*w, p, refresh);
+        result = partyCodeValid(*w) && customerRule(*w, p, refresh);
     } else if (key == "vet") {
         result = carrierRule(*w, refresh);
     } else if (key == "cau") {

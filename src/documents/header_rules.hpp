@@ -61,6 +61,14 @@ struct DocumentProfile;
 bool headerValid(const DocumentProfile& profile, DocumentContext& ctx, std::string_view cCosa,
                  const get::GetList* oldList);
 
+// The party code of a document header, checked as its field CODICE is left:
+// a blank code, or TIPO + CODICE on file, passes; another opens the party
+// list (lookup "codice") and passes only with a party on file picked there
+// (put into the field). Outside that field's check (the call once the form
+// is built) everything passes. Every header whose party the postings and
+// prints read back calls it from its "cli" rule.
+bool partyCodeValid(table::WorkArea& header);
+
 // Copies the block of the customer `party` (TIPO + CODICE) of Q_CLIENT into the current
 // record of `header` (the fields the header has). False when the customer is
 // missing (nothing copied). The caller's work area is current again on return.

@@ -34,6 +34,7 @@
 #include "ui/table_access.hpp"
 #include "platform/window/form.hpp"
 #include "ui/toolkit_settings.hpp"
+#include "shell/my_error.hpp"
 
 namespace masters {
 namespace {
@@ -129,7 +130,7 @@ bool appendNewCode(const TableProfile& p, const std::string& code) {
         w.fieldPut(p.keyField, Value(code));
         for (const auto& [field, value] : p.defaults) w.fieldPut(field, value);
     };
-    return ui::appendUnique(r) == ui::Appended::New;
+    return shell::savedOnDisk([&] { return ui::appendUnique(r) == ui::Appended::New; });
 }
 
 bool runMasterTable(const TableProfile& p) {

@@ -25,6 +25,7 @@
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
 #include "shell/menu_rights.hpp"
+#include "shell/my_error.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/frames.hpp"
 #include "ui/get_set.hpp"
@@ -199,7 +200,7 @@ private:
             }
             if (viewOnly) continue;
             if (key == event::K_PGDN) {
-                if (save()) return;
+                if (shell::savedOnDisk([this] { return save(); })) return;
             } else if (key == event::K_PGUP && trovato_) {
                 remove();
                 return;
@@ -229,7 +230,11 @@ private:
         table::WorkArea& w = articles();
         if (!trovato_) {
             switch (appendArticle(cod_art_.text())) {
-            case NewArticle::Appended: break;
+            case NewArticle::Appended:
+                // Stored from here on: a save that the disk stops below is
+                // taken up again on this record.
+                trovato_ = true;
+                break;
             case NewArticle::Exists:
                 ui::Msg("Anagrafica Articoli",
                         "L'articolo " + base::Trim(cod_art_.text()) +

@@ -323,6 +323,7 @@ bool orderHeaderValid(OrderContext& ctx, std::string_view cCosa, const get::GetL
         // the supplier order accepts the suggestion.
         result = documents::headerValid(p, ctx, key, GetList) || ctx.kind->supplier;
     } else if (key == "cli") {
+        if (!documents::partyCodeValid(*h)) return false;
         partyRule(ctx, *h);
     } else if (key == "cau") {
         if (!blank(h->fieldGet("TRASPOR"))) return true;

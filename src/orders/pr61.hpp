@@ -34,9 +34,12 @@ bool pr61();
 // year is replaced by the suggestion (the working date in that year, else 31
 // December) after "Campo Data", and refused; "cli" on a header without a name
 // the customer's name, payment terms and agent (Q_CLIENT by TIPO + CODICE),
-// the payment label shown, every field of GetList redisplayed; "spe" the form
-// "Dati aggiuntivi Preventivo/Proforma" (Esc puts the header back). False
-// only after the date was corrected. Nothing is written at a level of 3 or more.
+// the payment label shown, every field of GetList redisplayed; a code that is
+// not a party on file opens the party list and is refused unless one is
+// picked (a blank kind is taken as "C"; a prospect has a blank code and its
+// name typed); "spe" the form "Dati aggiuntivi Preventivo/Proforma" (Esc puts
+// the header back). False after the date was corrected or a code refused.
+// Nothing is written at a level of 3 or more.
 bool pr61_T_valid(QuoteContext& ctx, std::string_view cCosa, const get::GetList* GetList);
 
 // The running totals of the quote (IMP, IVA, TOT under the rows); the

@@ -43,12 +43,20 @@ void redisplay(const get::GetList* list) {
 }
 
 // "cli": the addressee's data from the customer file, only into a header
-// without a name (a name typed for a prospect is never overwritten).
-void customerRule(QuoteContext& ctx, table::WorkArea& h, const get::GetList* list) {
-    if (!base::Trim(h.fieldGet("RAG_SOC").text()).empty()) return;
-    if (!ui::GSelect("Q_CLIENT")) return;
+// without a name (a name typed for a prospect is never overwritten). The code
+// typed must be a party on file, sought with the kind "C" when none is given
+// (the kind the code's lookup lists); a prospect has no code, only the name
+// typed by hand. False keeps the focus on the code.
+bool customerRule(QuoteContext& ctx, table::WorkArea& h, const get::GetList* list) {
+    if (base::Trim(h.fieldGet("TIPO").text()).empty() && !base::Trim(h.fieldGet("CODICE").text()).empty()) {
+        h.fieldPut("TIPO", Value(std::string("C")));
+        redisplay(list);
+    }
+    if (!documents::partyCodeValid(h)) return false;
+    if (!base::Trim(h.fieldGet("RAG_SOC").text()).empty()) return true;
+    if (!ui::GSelect("Q_CLIENT")) return true;
     table::WorkArea& c = *table::current();
-    if (!c.seekIn(1, Value(h.fieldGet("TIPO").text() + h.fieldGet("CODICE").text()), false)) return;
+    if (!c.seekIn(1, Value(h.fieldGet("TIPO").text() + h.fieldGet("CODICE").text()), false)) return true;
     for (const char* f : {"RAG_SOC", "COD_PAG", "COD_AGE"}) h.fieldPut(f, c.fieldGet(f));
     std::string description;
     if (ui::GSelect("Q_TABE02") && table::current()->seekIn(1, Value(h.fieldGet("COD_PAG").text()), false))
@@ -59,6 +67,7 @@ void customerRule(QuoteContext& ctx, table::WorkArea& h, const get::GetList* lis
     }
     table::select(h.alias());
     redisplay(list);
+    return true;
 }
 
 // "spe": the additional data of a service intervention, in a form of its own
@@ -106,8 +115,8 @@ bool pr61_T_valid(QuoteContext& ctx, std::string_view cCosa, const get::GetList*
     table::WorkArea* h = table::area(p.header);
     if (!h || !documents::mayChange()) return true;
     table::KeepArea keep;
-    if (key == "cli") customerRule(ctx, *h, GetList);
-    else if (key == "spe") additionalData(*h);
+    if (key == "cli") return customerRule(ctx, *h, GetList);
+    if (key == "spe") additionalData(*h);
     return true;
 }
 

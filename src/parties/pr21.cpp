@@ -24,6 +24,7 @@
 #include "ui/read_engine.hpp"
 #include "ui/table_access.hpp"
 #include "ui/toolkit_settings.hpp"
+#include "shell/my_error.hpp"
 
 namespace parties {
 namespace {
@@ -202,7 +203,7 @@ void editParty(table::WorkArea& w, bool trovato, std::uint32_t rec) {
         table::select(kTable);
         if (view) break;
         if (tasto == event::K_PGDN) {
-            if (save(w, trovato, rec) == EditEnd::Done) break;
+            if (shell::savedOnDisk([&] { return save(w, trovato, rec) == EditEnd::Done; })) break;
         } else if (tasto == event::K_ESC) {
             break;
         } else if (tasto == event::K_PGUP && trovato) {

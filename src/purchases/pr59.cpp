@@ -84,6 +84,7 @@ bool pr59_T_valid(DocumentContext& ctx, std::string_view cCosa, const get::GetLi
     if (!h || !documents::mayChange()) return true;
     table::KeepArea keep;
     table::select(p.header);
+    if (key == "cli" && !documents::partyCodeValid(*h)) return false;
     if (key == "cli" ? supplierRule(*h) : causalRule(*h)) redisplay(OldGetList);
     return true;
 }

@@ -50,6 +50,7 @@ bool pr42_T_valid(documents::DocumentContext& ctx, std::string_view cCosa, const
     bool result = true, refresh = false;
     const get::GetPtr active = get::GETACTIVE();
     if (key == "cli") {
+        if (!documents::partyCodeValid(*w)) return false;
         if (base::Trim(text(*w, "RAG_SOC")).empty())
             refresh = withRecord("Q_CLIENT", text(*w, "TIPO") + text(*w, "CODICE"), [&](table::WorkArea& c) {
                 copyFields(*w, c,

@@ -21,10 +21,12 @@
 namespace shell {
 namespace {
 
+// A heading over the form's width, in the text colour of every other form's
+// headings (the default one), bold, half as large again as the labels.
 void heading(window::Form& f, double row, const char* text) {
     ui::SayStyle s;
     s.justy = 0;
-    s.clr = ui::defClrFg().toNumber();
+    s.cType = "B";
     s.gr = ui::defFontHeight() * 1.5;
     ui::GSay(row, f.MaxCol() / 2.0, std::string(text), s);
 }

@@ -48,7 +48,9 @@ table::PresenceMark& sessionMark() {
     return mark;
 }
 
-void label(double row, std::string_view text) { ui::labelTo(row, 17, std::string(text)); }
+// The labels of the login form end at column 17; those of the first
+// password's box, at column 21, clear of the box's edge.
+void label(double row, std::string_view text, double endCol = 17) { ui::labelTo(row, endCol, std::string(text)); }
 
 } // namespace
 
@@ -56,7 +58,9 @@ bool choosePassword() {
     table::WorkArea* wa = table::area("USER");
     if (!wa) return false;
     const std::uint32_t rec = wa->recNo();
-    ui::GForm(std::string_view("Nuova Password"), 9, 48, std::string_view("C"));
+    // Wide enough for its sentence and labels left of the buttons' panel
+    // (the last 15 columns).
+    ui::GForm(std::string_view("Nuova Password"), 9, 60, std::string_view("C"));
     ui::GInfo(std::string_view("main\\password"),
               std::string_view("Scegli la tua password (al massimo 10 caratteri) e premi F10"));
     bool chosen = false;
@@ -65,10 +69,10 @@ bool choosePassword() {
         base::Value first(base::Space(kPasswordWidth)), second(base::Space(kPasswordWidth));
         get::GetList list;
         ui::GSay(1, 2, std::string("Utente senza password: sceglierne una."));
-        label(3, "Nuova Password");
+        label(3, "Nuova Password", 21);
         get::addGetAtCursor(list, get::varOf(first), "cPwd1", "@K");
         ui::GetSet("pwd", list, {}, false);
-        label(5, "Conferma Password");
+        label(5, "Conferma Password", 21);
         get::addGetAtCursor(list, get::varOf(second), "cPwd2", "@K");
         ui::GetSet("pwd", list, {}, false);
         ui::PBUTT("ESCI");

@@ -1,11 +1,13 @@
 #include "shell/my_error.hpp"
 
+#include <filesystem>
 #include <fstream>
 #include <source_location>
 
 #include "platform/base/date.hpp"
 #include "platform/base/error.hpp"
 #include "platform/base/data_path.hpp"
+#include "platform/base/strings.hpp"
 #include "platform/devices/registry.hpp"
 #include "platform/macro/call_stack.hpp"
 #include "platform/table/workspace.hpp"
@@ -76,6 +78,21 @@ bool MyError(const std::exception& oBJ) {
     // The way out closes every table, so no lock outlives the program.
     closeEveryTable();
     endProgram(1);
+}
+
+bool savedOnDisk(const std::function<bool()>& save) {
+    try {
+        return save();
+    } catch (const base::NoSpaceError& full) {
+        appendErrorLog(errorReport(describeError(full)));
+        macro::clearFailedFrames();
+        const std::string table = base::Upper(std::filesystem::path(full.operation()).stem().string());
+        ui::Msg("Spazio su disco",
+                "Spazio su disco esaurito:;l'archivio " + table + " non puo' essere scritto.;;"
+                "I dati inseriti restano a video:;liberare spazio sul disco e confermare di nuovo.",
+                "K", "X");
+        return false;
+    }
 }
 
 } // namespace shell

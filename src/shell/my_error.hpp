@@ -4,6 +4,7 @@
 // "ERROR.LOG" in the data folder and ends the program (every table closed and
 // every lock released on the way out).
 #include <exception>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,5 +37,14 @@ bool appendErrorLog(const std::vector<std::string>& report);
 // layer, never an error, so every error that reaches it is reported, whatever
 // network-error status an earlier refusal left set.
 bool MyError(const std::exception& oBJ);
+
+// Runs a screen's save and returns its result. A write the disk refused for
+// lack of space (base::NoSpaceError, from any table the save writes) ends the
+// save there instead of the program: the report goes to ERROR.LOG as
+// MyError's does, the box "Spazio su disco" names the table that could not be
+// written, and the result is false, so the screen stays on its form with what
+// was typed, to be saved again once there is room. Other errors go on to the
+// caller.
+bool savedOnDisk(const std::function<bool()>& save);
 
 } // namespace shell

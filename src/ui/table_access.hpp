@@ -102,6 +102,9 @@ struct UniqueRecord {
 // keepLocked, a record lock that cannot be taken again after the file lock
 // went (another workstation took it in that moment and the user gave up the
 // retries) returns Refused with the new record stored, filled and unlocked.
+// A write that fails (a full disk: base::NoSpaceError) goes on to the caller
+// with no lock left and no half-made record standing (one already appended is
+// marked deleted).
 Appended appendUnique(const UniqueRecord& record);
 
 // GSeek: seeks xVal in order nIndex (default the controlling order) without

@@ -121,8 +121,9 @@ TEST_F(SessionTest, AnInvoiceHeaderEndsInTheRowsAndARowCellKeepsItsFirstKey) {
     EXPECT_EQ(headers[0], (std::vector<std::string>{"2", "5"}));
 }
 
-// A quote: the header typed through (its additional data shown over it while
-// it takes keys), then a row by the keys that type an invoice's row.
+// A quote: the header typed through (a customer not on file refused, the
+// party list opened instead; its additional data shown over it while it
+// takes keys), then a row by the keys that type an invoice's row.
 TEST_F(SessionTest, AQuoteTakesItsRowByTheInvoicesKeys) {
     ASSERT_NO_FATAL_FAILURE(install());
     inData(smallFirm);
@@ -131,8 +132,16 @@ TEST_F(SessionTest, AQuoteTakesItsRowByTheInvoicesKeys) {
     keys({"alt+v", "p", "p"});
     ASSERT_TRUE(window(".*Inserimento Preventivi.*")) << titles();
     keys({"Next"});
-    keys({"Return", "Return"});   // date, kind
-    type("rossi");
+    keys({"Return", "Return"});   // date, kind (left blank: a customer's)
+    type("bianchi");
+    keys({"Return"});
+    ASSERT_TRUE(window("Anagrafica Clienti/Piano dei Conti", 30s)) << "party list not opened: " << titles();
+    std::this_thread::sleep_for(1s);
+    screenshot("e2e_clerk_quote_unknown_customer.png");
+    keys({"Escape"});
+    ASSERT_TRUE(gone("Anagrafica Clienti/Piano dei Conti", 30s)) << titles();
+    ASSERT_TRUE(window(".*Inserimento Preventivi.*")) << titles();
+    type("rossi");                // the code field kept the focus
     keys({"Return"});
     std::this_thread::sleep_for(1s);
     screenshot("e2e_clerk_quote_header.png");
@@ -163,12 +172,15 @@ TEST_F(SessionTest, AQuoteTakesItsRowByTheInvoicesKeys) {
     std::vector<std::vector<std::string>> lines, headers;
     inData([&] {
         lines = readTable("Q_RIPRE", {"COD_ART", "UNIMIS", "QUANTIT"});
-        headers = readTable("Q_PREV", {"COD_AGE", "RIFERIM"});
+        headers = readTable("Q_PREV", {"TIPO", "CODICE", "RAG_SOC", "COD_PAG"});
     });
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(base::Trim(lines[0][0]), "VITE06");
     EXPECT_EQ(base::Trim(lines[0][1]), "");
     EXPECT_EQ(lines[0][2], "3");
+    ASSERT_EQ(headers.size(), 1u);
+    for (auto& f : headers[0]) f = base::Trim(f);
+    EXPECT_EQ(headers[0], (std::vector<std::string>{"C", "ROSSI", "Rossi Srl", "B1"}));
 }
 
 // The configuration: a click on a tab shows that tab's page.
@@ -202,4 +214,71 @@ TEST_F(SessionTest, AClickOnATabOfTheConfigurationShowsItsPage) {
     inData([&] { company = readTable("Q_TABE01", {"DES_DIT"}); });
     ASSERT_EQ(company.size(), 1u);
     EXPECT_EQ(base::Trim(company[0][0]), "Ditta del clic");
+}
+
+// What a clerk reads on a 1280x1024 screen: the first-password box, the
+// group and user forms, the electronic invoice with no invoice to send, an
+// invoice's window over the status bar, the company form. Each is looked at
+// in its screenshot; the session checks that each shows and closes.
+TEST_F(SessionTest, TheBoxesAndFormsAClerkReadsAsTheyShow) {
+    screen_.reset();
+    screen_.emplace("1280x1024x24");
+    ASSERT_TRUE(screen_->ready()) << "Xvfb non avviato";
+    ASSERT_NO_FATAL_FAILURE(install());
+    inData(smallFirm);
+    start("e2e_clerk_reads.log");
+    ASSERT_TRUE(window("Login Ingresso", 300s)) << "login form not shown: " << titles();
+    type("0");
+    keys({"Return", "Return"});
+    ASSERT_TRUE(window("Nuova Password")) << titles();
+    std::this_thread::sleep_for(1s);
+    screenshot("e2e_clerk_first_password.png");
+    type("Segreto1");
+    keys({"Return"});
+    type("Segreto1");
+    keys({"Return"});
+    ASSERT_TRUE(gone("Nuova Password")) << titles();
+    ASSERT_TRUE(window("Quivo.*")) << "main window not shown: " << titles();
+
+    // Servizi > Admin > Gruppi, then Utenti.
+    const std::vector<std::string> admin{"Down", "Down", "Down", "Down", "Down", "Down", "Right"};
+    std::vector<std::string> path = admin;
+    path.insert(path.end(), {"Down", "Down", "Down", "Return"});
+    choose("s", path);
+    ASSERT_TRUE(window("Gestione Gruppi")) << titles();
+    std::this_thread::sleep_for(1s);
+    screenshot("e2e_clerk_groups.png");
+    ASSERT_TRUE(escapeFrom("Gestione Gruppi")) << titles();
+    path = admin;
+    path.push_back("u");
+    choose("s", path);
+    ASSERT_TRUE(window("Lista Utenti")) << titles();
+    std::this_thread::sleep_for(1s);
+    screenshot("e2e_clerk_users.png");
+    ASSERT_TRUE(escapeFrom("Lista Utenti")) << titles();
+
+    // Vendite > Stampa Documenti > Stampa Fatture PA (XML), with no invoice.
+    choose("v", {"s", "p", "Return"});  // two entries share the P
+    ASSERT_TRUE(window("Fattura Elettronica")) << titles();
+    std::this_thread::sleep_for(1s);
+    screenshot("e2e_clerk_einvoice_none.png");
+    keys({"Return"});
+    ASSERT_TRUE(gone("Fattura Elettronica")) << titles();
+
+    // The invoices' window, above the status bar.
+    choose("v", {"i", "f"});
+    ASSERT_TRUE(window("Inserimento Fatture")) << titles();
+    std::this_thread::sleep_for(2s);
+    screenshot("e2e_clerk_invoice_1280.png");
+    ASSERT_TRUE(escapeFrom("Inserimento Fatture")) << titles();
+
+    // Archivi/Tabelle > Tabella Ditta.
+    choose("a", {"Return"});
+    ASSERT_TRUE(window("Tabella Ditta")) << titles();
+    std::this_thread::sleep_for(1s);
+    screenshot("e2e_clerk_company_1280.png");
+    keys({"Escape"});
+    ASSERT_TRUE(gone("Tabella Ditta")) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+    EXPECT_FALSE(fs::exists(data_ / "ERROR.LOG"));
 }

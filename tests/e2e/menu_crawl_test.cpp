@@ -61,6 +61,19 @@ std::string errorLog(const fs::path& folder) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// Whether a window title is a program's internal name ("System", "PR72",
+// "CHECKDBF_CREA"): no lower-case letter, no blank, a digit or an
+// underscore; a clerk reads the entry's or the screen's title instead.
+bool internalName(const std::string& t) {
+    if (t == "System") return true;
+    bool digitOrUnderscore = false;
+    for (char c : t) {
+        if ((c >= 'a' && c <= 'z') || c == ' ') return false;
+        digitOrUnderscore = digitOrUnderscore || c == '_' || (c >= '0' && c <= '9');
+    }
+    return digitOrUnderscore;
+}
+
 bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -117,6 +130,10 @@ private:
             EXPECT_TRUE(endsWith(running, " - " + caption)) << caption << ": another entry ran: " << running;
         }
         if (seen) screen_.screenshot("e2e_crawl_" + name_ + "_last.png");
+        for (const std::string& id : others()) {
+            const std::string t = screen_.title(id);
+            EXPECT_FALSE(internalName(t)) << caption << ": a window titled " << t;
+        }
 
         // Esc on every window until the program is back at its menu.
         int escapes = 0;

@@ -155,7 +155,8 @@ inline std::pair<int, std::string> capture(const std::vector<std::string>& argv,
 // dies with the process), and check that the server answers there.
 class VirtualDisplay {
 public:
-    VirtualDisplay() {
+    // geometry: the screen's, as Xvfb takes it ("1024x768x24").
+    explicit VirtualDisplay(std::string geometry = "1024x768x24") : geometry_(std::move(geometry)) {
         std::srand(static_cast<unsigned>(::getpid()) ^ static_cast<unsigned>(std::time(nullptr)));
         for (int attempt = 0; attempt < 50 && display_.empty(); ++attempt) {
             const int number = 100 + std::rand() % 900;
@@ -191,7 +192,7 @@ private:
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0) return;
         pid_ = spawn({"Xvfb", ":" + std::to_string(number), "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                      "1024x768x24", "-nolisten", "tcp"},
+                      geometry_, "-nolisten", "tcp"},
                      {}, {}, "/dev/null", fds[1]);
         close(fds[1]);
         std::string said;
@@ -217,6 +218,7 @@ private:
         return true;
     }
 
+    std::string geometry_;
     pid_t pid_ = -1;
     int lock_ = -1;
     std::string display_;
@@ -297,7 +299,8 @@ inline std::vector<std::string> fieldOfRecords(const fs::path& file, const std::
 // run side by side, each on its display.
 class Screen {
 public:
-    Screen() : display_(std::in_place) {}
+    // geometry: the virtual screen's ("1024x768x24" unless told).
+    explicit Screen(const std::string& geometry = "1024x768x24") : display_(std::in_place, geometry) {}
     ~Screen() { stop(); }
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;

@@ -14,6 +14,9 @@
 #include "masters/programs.hpp"
 #include "platform/get/read.hpp"
 #include "platform/headless/recording_pres_space.hpp"
+#include "platform/table/workspace.hpp"
+#include "support/full_disk.hpp"
+#include "support/temp_dir.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/read_engine.hpp"
 #include "ui/table_fixture.hpp"
@@ -195,6 +198,40 @@ TEST_F(Pr23Test, EscWritesNothingPgDnSavesTheCommittedFigureIsNeverSaved) {
     EXPECT_DOUBLE_EQ(r.at("GIACENZ").number(), 3);
     EXPECT_EQ(shownImpegna, std::vector<double>{4});  // the open customer-order row
     EXPECT_EQ(rowsOf("Q_ARTICO", {"COD_ART"}).size(), 3u);
+}
+
+// A disk full when a new article is saved: the box names the table, the form
+// comes back with the description typed, ERROR.LOG is told, and the article
+// is stored once when saved again with room on the disk.
+TEST_F(Pr23Test, AFullDiskKeepsTheNewArticleOnItsFormUntilItCanBeSaved) {
+    table::closeAll();
+    auto disk = std::make_shared<testsupport::FullDisk>();
+    table::setFileSystem(disk);
+    disk->fill();
+    std::string shown;
+    event::hotKeys().bind(K_F12, [&](const Value&, const Value&, event::EventTarget*) {
+        for (const auto& g : ui::Getlist())
+            if (g->name() == "descriz") shown = base::Trim(g->varGet().text());
+        disk->free();
+        return Value();
+    });
+    type("n1");
+    keys({K_ENTER, K_ENTER});
+    type("vite");
+    keys({K_PGDN});
+    hl.answer(Answer::Ok);
+    keys({K_F12, K_PGDN, K_ESC});
+    run();
+    table::setFileSystem(nullptr);
+    event::hotKeys().unbind(K_F12);
+    EXPECT_GT(disk->refused(), 0);
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].title, "Spazio su disco");
+    EXPECT_NE(hl.messageBoxes()[0].text.find("l'archivio Q_ARTICO non puo' essere scritto."), std::string::npos);
+    EXPECT_EQ(shown, "VITE");
+    EXPECT_NE(testsupport::readFile(dir_.path() / "ERROR.LOG").find("Spazio su disco esaurito"), std::string::npos);
+    EXPECT_EQ(base::Trim(article("N1").at("DESCRIZ").text()), "VITE");
+    EXPECT_EQ(rowsInFileOrder("Q_ARTICO", {"COD_ART"}).size(), 4u);
 }
 
 TEST_F(Pr23Test, PicturesFromTheCodesFileOrItsFolderAndTheTextWhenMissing) {

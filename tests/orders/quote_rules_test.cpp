@@ -143,6 +143,52 @@ TEST_F(QuoteRulesTest, TheHeaderRulesDateCustomerAndAdditionalData) {
               "19-12-2026.");
 }
 
+// The quote's customer must be a party on file: a code typed with no kind
+// is sought as a customer's; one not on file opens the party list and keeps
+// the focus unless a party is picked there. A prospect keeps a blank code.
+TEST_F(QuoteRulesTest, TheCustomerCodeMustBeAPartyOnFile) {
+    makeTable("Q_PREV", {quote("000001", {{"MAGASN", "N"}}), quote("000002", {{"TIPO", "C"}, {"MAGASN", "N"}}),
+                         quote("000003", {{"RAG_SOC", "Prospect Sas"}, {"MAGASN", "N"}})});
+    table::closeAll();
+    // 000001: no kind, the customer's code.
+    keys({K_ENTER});
+    type("1");
+    keys({K_ENTER, K_ENTER, K_ENTER});  // the key, the date, the blank kind
+    type("CLI1");
+    keys({K_ENTER, K_PGDN});
+    // 000002: a code not on file; the list left, the focus kept; then picked.
+    keys({K_ENTER});
+    type("2");
+    keys({K_ENTER, K_ENTER, K_ENTER});
+    type("NOBODY");
+    keys({K_ENTER});
+    std::string listTitle;
+    probe([&] { listTitle = ui::topForm() ? ui::topForm()->title() : std::string(); });
+    keys({K_ESC});
+    probe([] { EXPECT_EQ(get::GETACTIVE()->name(), "CODICE"); });
+    keys({K_ENTER, K_ENTER});  // the list again: its first party picked
+    probe([] { EXPECT_EQ(get::GETACTIVE()->name(), "RAG_SOC"); });
+    keys({K_PGDN});
+    // 000003: a prospect, its code left blank.
+    keys({K_ENTER});
+    type("3");
+    keys({K_ENTER, K_ENTER, K_ENTER, K_ENTER});
+    probe([] { EXPECT_EQ(get::GETACTIVE()->name(), "RAG_SOC"); });
+    keys({K_PGDN, K_ESC});
+    run();
+    EXPECT_EQ(listTitle, "Anagrafica Clienti/Piano dei Conti");
+    const auto q = quotes();
+    ASSERT_EQ(q.size(), 3u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(q[i].at("TIPO").text() + base::Trim(q[i].at("CODICE").text()), "CCLI1");
+        EXPECT_EQ(base::Trim(q[i].at("RAG_SOC").text()), "Rossi Srl");
+        EXPECT_EQ(q[i].at("COD_PAG").text(), "R30");
+    }
+    EXPECT_EQ(base::Trim(q[2].at("CODICE").text()), "");
+    EXPECT_EQ(base::Trim(q[2].at("RAG_SOC").text()), "Prospect Sas");
+}
+
 TEST_F(QuoteRulesTest, TheTotalsCountEveryRowToTheCentAndShowTheVatRounded) {
     struct Case {
         const char* name;

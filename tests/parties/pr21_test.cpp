@@ -6,6 +6,7 @@
 #include "parties/party.hpp"
 #include "parties/parties_fixture.hpp"
 #include "platform/table/workspace.hpp"
+#include "support/full_disk.hpp"
 #include "support/workstations.hpp"
 #include "ui/table_access.hpp"
 
@@ -314,6 +315,59 @@ TEST_F(Pr21Test, ANewCodeCreatedMeanwhileElsewhereIsToldNotDoubled) {
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(text(r[0], "RAG_SOC"), "ALTRO");
     event::hotKeys().unbind(K_F12);
+}
+
+// A disk that fills up under the save of a new customer or supplier: the
+// table named in a box, the form shown again with what was typed, ERROR.LOG
+// told, and the party stored once when saved again with room on the disk.
+TEST_F(Pr21Test, AFullDiskKeepsTheNewPartyOnItsFormUntilItCanBeSaved) {
+    struct Case {
+        const char* tipo;
+        const char* fullFiles;
+    };
+    for (const Case& c : {Case{"C", ""}, Case{"F", ".DBF"}}) {
+        SCOPED_TRACE(std::string(c.tipo) + " full: " + c.fullFiles);
+        table::closeAll();
+        std::filesystem::remove(dir_.path() / "ERROR.LOG");
+        makeTable("Q_CLIENT");
+        auto disk = std::make_shared<testsupport::FullDisk>();
+        table::setFileSystem(disk);
+        disk->fill(c.fullFiles);
+        std::string shown;
+        const std::size_t boxes = hl.messageBoxes().size();
+        event::hotKeys().bind(K_F12, [&](const Value&, const Value&, event::EventTarget*) {
+            const get::GetPtr g = get::GETACTIVE();
+            shown = g ? g->name() + "=" + base::Trim(g->varGet().text()) : std::string();
+            disk->free();
+            return Value();
+        });
+        open(c.tipo, "N1");
+        type("Nuova srl");
+        keys({K_PGDN});
+        hl.answer(Answer::Ok);
+        keys({K_F12, K_PGDN, K_ESC});
+        runPr21();
+        table::setFileSystem(nullptr);
+        event::hotKeys().unbind(K_F12);
+        EXPECT_GT(disk->refused(), 0);
+        ASSERT_EQ(hl.messageBoxes().size(), boxes + 1);
+        EXPECT_EQ(hl.messageBoxes()[boxes].title, "Spazio su disco");
+        EXPECT_EQ(hl.messageBoxes()[boxes].text,
+                  "Spazio su disco esaurito:\r\nl'archivio Q_CLIENT non puo' essere scritto.\r\n\r\n"
+                  "I dati inseriti restano a video:\r\nliberare spazio sul disco e confermare di nuovo.");
+        EXPECT_EQ(shown, "rag_soc=NUOVA SRL");
+        const std::string log = testsupport::readFile(dir_.path() / "ERROR.LOG");
+        EXPECT_NE(log.find("Spazio su disco esaurito"), std::string::npos) << log;
+        EXPECT_NE(log.find("Q_CLIENT."), std::string::npos) << log;
+        const auto stored = parties({"RAG_SOC"});
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_EQ(stored[0].at("TIPO").text(), c.tipo);
+        EXPECT_EQ(text(stored[0], "RAG_SOC"), "NUOVA SRL");
+        ASSERT_EQ(table::use("Q_CLIENT"), table::OpenResult::Ok);
+        table::WorkArea& w = *table::current();
+        EXPECT_EQ(w.recCount(), 1u);  // nothing half-made beside it
+        table::closeAll();
+    }
 }
 
 TEST_F(Pr21Test, APartyLockedAtAnotherWorkstationIsGivenUpAndTheKeyAskedAgain) {

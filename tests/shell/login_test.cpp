@@ -1,5 +1,7 @@
 #include "dictionary/z_stru_install.hpp"
 #include "login_fixture.hpp"
+#include "platform/event/key_bindings.hpp"
+#include "platform/headless/form_view.hpp"
 #include "platform/table/presence.hpp"
 #include "shell/login.hpp"
 #include "shell/startup.hpp"
@@ -97,6 +99,34 @@ TEST_F(LoginTest, AnAccountWithoutPasswordChoosesOneFirst) {
     EXPECT_FALSE(Ingresso());
     EXPECT_TRUE(shell::passwordBlank(userField(2, "PWD")));
     EXPECT_EQ(macro::findPublic("sys_utnr")->text(), "   ");
+}
+
+// The first password's box: its sentence and labels stand clear of the
+// box's left edge and of the buttons' panel (its last 15 columns).
+TEST_F(LoginTest, TheFirstPasswordBoxKeepsItsTextsLeftOfTheButtons) {
+    typeLogin("1", "");
+    std::vector<std::string> lines;
+    int panel = 0;
+    event::hotKeys().bind(event::K_F11, [&](const base::Value&, const base::Value&, event::EventTarget*) {
+        window::Form& f = *ui::topForm();
+        lines = headless::FormView(f).lines();
+        panel = f.MaxCol() - 15;
+        return base::Value();
+    });
+    hl.script(event::K_F11);
+    hl.script(screen::kExit);
+    EXPECT_FALSE(Ingresso());
+    event::hotKeys().unbind(event::K_F11);
+    ASSERT_GT(lines.size(), 5u);
+    EXPECT_NE(lines[1].find("Utente senza password: sceglierne una."), std::string::npos) << lines[1];
+    EXPECT_NE(lines[5].find("Conferma Password"), std::string::npos) << lines[5];
+    for (std::size_t r = 1; r <= 5; ++r) {
+        const std::string row = lines[r].substr(0, static_cast<std::size_t>(panel));
+        const std::size_t first = row.find_first_not_of(' '), last = lines[r].find_last_not_of(' ');
+        if (first == std::string::npos) continue;
+        EXPECT_GE(first, 2u) << lines[r];
+        EXPECT_LT(last, static_cast<std::size_t>(panel) - 1) << lines[r];
+    }
 }
 
 // A site's older user table whose PWD is narrower than the digest: the new

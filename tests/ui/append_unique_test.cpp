@@ -2,6 +2,7 @@
 // the file lock: what another workstation stored meanwhile is found there.
 #include "table_fixture.hpp"
 
+#include "platform/base/error.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
 #include "support/workstations.hpp"
@@ -120,4 +121,23 @@ TEST_F(AppendUniqueTest, AFileLockGivenUpAppendsNothing) {
     EXPECT_EQ(count("F"), 0);
     EXPECT_EQ(w().recCount(), 2u);
     EXPECT_TRUE(w().lockList().empty());
+}
+
+// A write that fails after the blank record went in (the disk full when the
+// record is filled): the error goes on to the caller, the half-made record is
+// marked deleted and no lock is left, so another workstation can append.
+TEST_F(AppendUniqueTest, AWriteThatFailsHalfWayLeavesNoLockAndNoHalfMadeRecord) {
+    ui::UniqueRecord r = client("C");
+    r.fill = [](table::WorkArea& a) {
+        a.fieldPut("CODICE", "C");
+        throw base::NoSpaceError("Q_CLIENT.DBF");
+    };
+    EXPECT_THROW(ui::appendUnique(r), base::NoSpaceError);
+    EXPECT_FALSE(w().fileLocked());
+    EXPECT_TRUE(w().lockList().empty());
+    ASSERT_EQ(w().recCount(), 3u);
+    w().goTo(3);
+    EXPECT_TRUE(w().deleted());
+    EXPECT_TRUE(storedElsewhere("D"));
+    EXPECT_EQ(ui::appendUnique(client("C")), ui::Appended::New);
 }

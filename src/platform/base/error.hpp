@@ -24,4 +24,12 @@ private:
     std::string operation_;
 };
 
+// A write the storage refused for lack of space (a full disk): a run-time
+// error of its own, so that a screen saving a record can tell the user and
+// keep what was typed instead of ending the program. operation: the file.
+class NoSpaceError : public RuntimeError {
+public:
+    explicit NoSpaceError(std::string file) : RuntimeError("Spazio su disco esaurito", std::move(file)) {}
+};
+
 } // namespace base

@@ -43,7 +43,10 @@ void stampDate(std::string& head) {
 
 } // namespace
 
-void DbfFile::ioError(const char* what) const { throw base::RuntimeError(what, path_); }
+void DbfFile::ioError(const char* what) const {
+    if (std::strcmp(what, "Errore di scrittura") == 0) writeFailed(path_);
+    throw base::RuntimeError(what, path_);
+}
 
 std::unique_ptr<DbfFile> DbfFile::create(const std::string& path, const Layout& layout) {
     auto file = fileSystem().open(path, true);

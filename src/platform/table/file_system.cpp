@@ -18,6 +18,8 @@
 #include <mutex>
 #include <unordered_set>
 
+#include "platform/base/error.hpp"
+
 namespace table {
 namespace {
 
@@ -182,7 +184,10 @@ public:
     bool write(std::uint64_t offset, const void* data, std::size_t n) override {
         // A file another program cut short under this handle holds something
         // else now: this handle's view of it is not written into it.
-        if (cut_) return false;
+        if (cut_) {
+            errno = EIO;
+            return false;
+        }
         std::size_t done = 0;
         while (done < n) {
             ssize_t r = ::pwrite(fd_, static_cast<const char*>(data) + done, n - done, static_cast<off_t>(offset + done));
@@ -396,6 +401,11 @@ std::shared_ptr<FileSystem>& installed() {
 
 bool File::load(std::uint64_t, void*, std::size_t) { return false; }
 bool File::store(std::uint64_t, const void*, std::size_t) { return false; }
+
+void writeFailed(const std::string& file) {
+    if (errno == ENOSPC) throw base::NoSpaceError(file);
+    throw base::RuntimeError("Errore di scrittura", file);
+}
 
 bool FileSystem::rename(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
 

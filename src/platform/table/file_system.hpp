@@ -29,7 +29,8 @@ public:
     // Reads up to n bytes at offset; returns the bytes read (fewer at the end of
     // the file), or -1 on an I/O error.
     virtual long read(std::uint64_t offset, void* buffer, std::size_t n) = 0;
-    // Writes n bytes at offset, growing the file as needed; false on failure.
+    // Writes n bytes at offset, growing the file as needed; false on failure,
+    // errno then telling why (ENOSPC: the storage is full).
     virtual bool write(std::uint64_t offset, const void* data, std::size_t n) = 0;
     // The size of the file in bytes.
     virtual std::uint64_t size() = 0;
@@ -96,6 +97,11 @@ public:
     // whole. False when it cannot be done. By default the POSIX rename.
     virtual bool rename(const std::string& from, const std::string& to);
 };
+
+// Raises the error of a write to `file` that its File refused: a
+// base::NoSpaceError when the storage is full (errno ENOSPC), else the
+// run-time error "Errore di scrittura".
+[[noreturn]] void writeFailed(const std::string& file);
 
 // The file system the engine uses (POSIX unless a test installed another).
 FileSystem& fileSystem();

@@ -416,7 +416,7 @@ void NodeCache::write(const std::vector<Node*>& todo, bool keep) {
         } while (j < todo.size() && todo[j]->page == todo[j - 1]->page + kNodeSize && buf.size() < kFlushRun);
         std::uint64_t end = todo[i]->page + buf.size();
         if (!stores_ || end > written_ || !file_.store(todo[i]->page, buf.data(), buf.size())) {
-            if (!file_.write(todo[i]->page, buf.data(), buf.size())) throw base::RuntimeError("Errore di scrittura", path_);
+            if (!file_.write(todo[i]->page, buf.data(), buf.size())) writeFailed(path_);
             written_ = std::max(written_, end);
         }
         i = j;
@@ -433,7 +433,7 @@ void NodeCache::flush() {
     }
     auto put = [&](std::uint64_t at, const char* bytes, std::size_t n) {
         if (!(stores_ && at + n <= written_ && file_.store(at, bytes, n)) && !file_.write(at, bytes, n))
-            throw base::RuntimeError("Errore di scrittura", path_);
+            writeFailed(path_);
         written_ = std::max<std::uint64_t>(written_, at + n);
     };
     for (auto [page, next] : released_) {
