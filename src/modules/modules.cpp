@@ -3,6 +3,7 @@
 #include "accounting/programs.hpp"
 #include "admin/programs.hpp"
 #include "documents/programs.hpp"
+#include "ledger/programs.hpp"
 #include "masters/programs.hpp"
 #include "masters/stock_recompute.hpp"
 #include "orders/programs.hpp"
@@ -36,6 +37,7 @@ void registerPrograms() {
     stats::registerPrograms();
     admin::registerPrograms();
     service::registerPrograms();
+    ledger::registerPrograms();
     // The hooks of the modules below the ones that serve them.
     masters::setStockRecompute([](std::string_view t, std::string_view c, bool a) { return stock::Ricagia(t, c, a); });
 }

@@ -1,0 +1,182 @@
+// The year change: every card emptied for the new ledger year, keeping the
+// employee and carrying the hours still available, under the table's
+// exclusive open and as a whole or not at all.
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "ledger/ledger.hpp"
+#include "platform/base/date.hpp"
+#include "platform/base/numbers.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/event/codes.hpp"
+#include "platform/event/queue.hpp"
+#include "platform/get/get.hpp"
+#include "platform/table/workspace.hpp"
+#include "shell/gauge.hpp"
+#include "ui/form_stack.hpp"
+#include "ui/get_set.hpp"
+#include "ui/gread.hpp"
+#include "ui/gsay.hpp"
+#include "ui/msg.hpp"
+#include "ui/puli.hpp"
+#include "ui/push_buttons.hpp"
+#include "ui/table_access.hpp"
+#include "ui/toolkit_settings.hpp"
+
+namespace ledger {
+namespace {
+
+using base::Value;
+
+// The blank value of a field of type `type`.
+Value emptyOf(char type) {
+    switch (type) {
+    case 'N': return Value(0.0);
+    case 'D': return Value(base::Date());
+    case 'L': return Value(false);
+    default: return Value(std::string());
+    }
+}
+
+// Opens CONT_DIP again shared, on order `order`, at its top.
+void reopenShared(int order) {
+    if (table::area(kTable)) {
+        table::select(kTable);
+        table::closeArea();
+    }
+    if (ui::NetFunz(std::string("USE ") + kTable)) {
+        table::current()->setOrder(order);
+        table::current()->goTop();
+    }
+}
+
+} // namespace
+
+std::string rightLabel(const std::string& label) { return base::Padl(base::Trim(label), 15); }
+
+bool changeYear(Session& s, const std::string& newYear, double newLordizz, const std::string labels[5],
+                std::string* problem) {
+    if (!ui::GSelect(kTable)) return false;
+    const int order = table::current()->order();
+    // Alone on the table: no card can be open for editing anywhere.
+    if (!ui::NetFunz(std::string("XUSE ") + kTable) || table::current()->shared()) {
+        if (problem) *problem = "archivio in uso";
+        reopenShared(order);
+        return false;
+    }
+    table::WorkArea& w = *table::current();
+    w.setOrder(order);
+    const bool sameYear = newYear == s.settings.anno;
+    // Every card as it is, so that a failure half-way puts them all back.
+    struct Card {
+        std::uint32_t rec;
+        std::vector<Value> fields;
+    };
+    std::vector<Card> before;
+    for (w.goTop(); !w.eof(); w.skip(1)) {
+        Card c{w.recNo(), {}};
+        for (int i = 1; i <= w.fieldCount(); ++i) c.fields.push_back(w.fieldGet(i));
+        before.push_back(std::move(c));
+    }
+    std::size_t written = 0;
+    try {
+        for (const Card& c : before) {
+            w.goTo(c.rec);
+            shell::Gauge2(base::Trim(w.fieldGet("COD_DIP").text()));
+            const Value carried = w.fieldGet(sameYear ? "RES_PR_ORE" : "TOT_ORE");
+            const Value code = w.fieldGet("COD_DIP"), name = w.fieldGet("DIPENDENTE"),
+                        contract = w.fieldGet("CONTRATTO");
+            ++written;
+            for (int i = 1; i <= w.fieldCount(); ++i) w.fieldPut(i, emptyOf(w.field(i).type));
+            w.fieldPut("COD_DIP", code);
+            w.fieldPut("DIPENDENTE", name);
+            w.fieldPut("CONTRATTO", contract);
+            w.fieldPut("RES_PR_ORE", carried);
+            w.fieldPut("TOT_ORE", carried);
+            for (int n = 0; n < 5; ++n) w.fieldPut("ACV" + std::to_string(n + 1) + "_NOT", Value(rightLabel(labels[n])));
+        }
+        w.commit();
+    } catch (const std::exception& e) {
+        for (std::size_t k = 0; k < written && k < before.size(); ++k) {
+            w.goTo(before[k].rec);
+            for (int i = 1; i <= w.fieldCount(); ++i) w.fieldPut(i, before[k].fields[static_cast<std::size_t>(i - 1)]);
+        }
+        w.commit();
+        if (problem) *problem = e.what();
+        reopenShared(order);
+        return false;
+    }
+    shell::Gauge2("reg. Cambio Anno");
+    const Settings old = s.settings;
+    s.settings.anno = newYear;
+    s.settings.lordizz = newLordizz;
+    if (!writeSettings(s.settings)) {
+        // The cards belong to the settings' year: without them nothing changes.
+        for (const Card& c : before) {
+            w.goTo(c.rec);
+            for (int i = 1; i <= w.fieldCount(); ++i) w.fieldPut(i, c.fields[static_cast<std::size_t>(i - 1)]);
+        }
+        w.commit();
+        s.settings = old;
+        writeSettings(old);
+        if (problem) *problem = "impostazioni non scritte";
+        reopenShared(order);
+        return false;
+    }
+    reopenShared(order);
+    return true;
+}
+
+bool cont_dip_cambioanno(Session& s) {
+    const int working = ui::sysData().year();
+    Value year(base::StrZero(working, 4)), lordizz(s.settings.lordizz);
+    event::ClearTypeahead();
+    const std::string next = base::StrZero(base::Val(s.settings.anno) + 1, 4);
+    if (ui::Msg("Nuovo Anno",
+                "PREPARAZIONE CAMBIO ANNO;;La procedura cancellera'tutti i valori registrati  ;e preperera' le "
+                "schede per un nuovo anno. ;Se l'anno inserito e' il " + next + ", verranno; riportate le ore "
+                "residue dell'anno precedente.;;Procedo?",
+                "SN", "!", 2) != "S")
+        return false;
+    std::vector<Value> labels(5, Value(base::Space(15)));
+    ui::GForm(std::string_view("Cambio Anno Cont. Dip."), 16, 40, std::string_view("C"));
+    for (;;) {
+        ui::Puli("DN");
+        get::GetList list;
+        ui::labelTo(2, 12, "Nuovo Anno");
+        get::addGetAtCursor(list, get::varOf(year), "cAnno", "@K 9999");
+        ui::labelTo(4, 12, "Lordizzazione");
+        get::addGetAtCursor(list, get::varOf(lordizz), "nLordizz", "@K 99.9999");
+        for (int n = 0; n < 5; ++n) {
+            ui::labelTo(6 + n, 12, "Festa/Nota " + std::to_string(n + 1));
+            get::addGetAtCursor(list, get::varOf(labels[static_cast<std::size_t>(n)]), "cNota", "@K");
+        }
+        ui::PBUTT("ok");
+        ui::PBUTT("exit");
+        const int key = ui::GRead(list, 0);
+        list.clear();
+        if (key == event::K_ESC) break;
+        const double y = base::Val(year.text());
+        if (y < 2000 || y > working + 1) {
+            ui::Msg("Errore", "Anno fuori range", "K", "X");
+            continue;
+        }
+        std::string texts[5];
+        for (int n = 0; n < 5; ++n) texts[n] = labels[static_cast<std::size_t>(n)].text();
+        shell::Gauge2("Aggiorno anno...");
+        std::string problem;
+        const bool done = changeYear(s, base::StrZero(y, 4), lordizz.number(), texts, &problem);
+        shell::Gauge2();
+        if (done)
+            ui::Msg("Cambio Anno", "Schede Aggiornate all'anno " + s.settings.anno, "K", "I");
+        else if (!problem.empty() && problem != "archivio in uso")
+            ui::Msg("Cambio Anno", "Cambio anno non eseguito: " + problem + ";Le schede sono rimaste invariate.",
+                    "K", "X");
+        break;
+    }
+    ui::GForm();
+    return true;
+}
+
+} // namespace ledger

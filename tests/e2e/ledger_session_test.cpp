@@ -1,0 +1,107 @@
+// A session of the real program through the employees' hours ledger: the
+// menu entry, the access with the shipped password and its change, the list,
+// a new card typed and saved, the print dialog, and the way out. The table
+// and the settings are read back afterwards.
+#include "dictionary/z_menu.hpp"
+#include "e2e/session.hpp"
+
+using namespace e2e;
+
+namespace {
+
+// The keys from the menu bar to the item `caption`: the top menu's letter,
+// then for each menu below it Down to the item's place and Right or Return.
+std::vector<std::string> menuKeys(const std::string& caption) {
+    const auto& tree = dict::sys_zMenu();
+    std::vector<int> index(8, 0);
+    std::vector<int> path;
+    char top = 0;
+    for (const dict::MenuEntry& e : tree) {
+        if (e.isSeparator()) continue;
+        const int d = e.depth();
+        if (d < 1 || d >= static_cast<int>(index.size())) continue;
+        if (d == 1) {
+            const std::size_t t = e.caption.find('~');
+            top = t == std::string::npos ? 0 : static_cast<char>(std::tolower(e.caption[t + 1]));
+        }
+        path.resize(static_cast<std::size_t>(d));
+        path[static_cast<std::size_t>(d - 1)] = index[static_cast<std::size_t>(d)]++;
+        for (std::size_t k = static_cast<std::size_t>(d) + 1; k < index.size(); ++k) index[k] = 0;
+        if (e.isItem() && e.caption == caption) {
+            std::vector<std::string> keys{std::string("alt+") + top};
+            for (std::size_t level = 1; level < path.size(); ++level) {
+                for (int n = 0; n < path[level]; ++n) keys.push_back("Down");
+                keys.push_back(level + 1 < path.size() ? "Right" : "Return");
+            }
+            return keys;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+TEST_F(SessionTest, TheLedgerFromItsMenuEntry) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    start("e2e_ledger.log");
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+    const std::vector<std::string> way = menuKeys("~Contab. Dipendenti");
+    ASSERT_FALSE(way.empty());
+    screen_->keys({way[0]});
+    for (std::size_t k = 1; k < way.size(); ++k) {
+        std::this_thread::sleep_for(300ms);
+        screen_->keys({way[k]}, 40);
+    }
+    // The shipped password, then a new one chosen twice.
+    ASSERT_TRUE(window("Contab. Dipendenti")) << "access form not shown: " << titles();
+    screenshot("e2e_ledger_access.png");
+    type("gelsomarti");
+    keys({"F10"});
+    ASSERT_TRUE(window("Contab. Dipendenti")) << titles();
+    std::this_thread::sleep_for(500ms);
+    type("Libro2026");
+    keys({"Return"});
+    type("Libro2026");
+    keys({"F10"});
+    ASSERT_TRUE(window("Contabilita' dipendenti")) << "list not shown: " << titles();
+    screenshot("e2e_ledger_list.png");
+
+    // A new card: its code, then name, contract and the holidays accrued.
+    keys({"ctrl+Insert"});
+    ASSERT_TRUE(window("Scheda Contabilita' Dipendente")) << "card not shown: " << titles();
+    type("e1");
+    keys({"F10"});
+    std::this_thread::sleep_for(800ms);
+    type("neri paola");
+    keys({"Return"});
+    type("operaia");
+    keys({"Return"});
+    type("6");
+    keys({"Return"});
+    type("160");
+    keys({"Return"});
+    screenshot("e2e_ledger_card.png");
+    keys({"F10"});
+    ASSERT_TRUE(gone("Scheda Contabilita' Dipendente")) << titles();
+
+    // The print dialog, left again.
+    keys({"F9"});
+    ASSERT_TRUE(window("Stampa Schede dipendenti")) << "print dialog not shown: " << titles();
+    screenshot("e2e_ledger_print.png");
+    keys({"Escape"});
+    ASSERT_TRUE(gone("Stampa Schede dipendenti")) << titles();
+    keys({"Escape"});
+    ASSERT_TRUE(gone("Contabilita' dipendenti")) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+
+    const fs::path dbf = data_.path() / "CONT_DIP.DBF";
+    EXPECT_EQ(fieldOfRecords(dbf, "COD_DIP"), std::vector<std::string>{"E1      "});
+    EXPECT_EQ(fieldOfRecords(dbf, "DIPENDENTE"), std::vector<std::string>{base::Padr("NERI PAOLA", 30)});
+    EXPECT_EQ(fieldOfRecords(dbf, "ORE_MAT"), std::vector<std::string>{"  80.00"});
+    std::string stored;
+    inData([&] {
+        for (const auto& r : readTable("Z_INI", {"CATEG", "COD", "VALORE"}))
+            if (base::Trim(r[0]) == "CONT_DIP" && base::Trim(r[1]) == "password") stored = r[2];
+    });
+    EXPECT_EQ(stored.rfind("$argon2id$", 0), 0u) << stored;
+}

@@ -1,0 +1,148 @@
+// The ledger's record-level behaviour: its settings, the access password,
+// the store of a card's totals and the year change on three employees.
+#include <gtest/gtest.h>
+
+#include "ledger/calc.hpp"
+#include "ledger_fixture.hpp"
+#include "shell/settings_store.hpp"
+#include "support/value_print.hpp"
+#include "support/workstations.hpp"
+#include "ui/table_access.hpp"
+
+using base::Value;
+using namespace event;
+using window::Answer;
+
+TEST_F(LedgerTest, SettingsDefaultsOnlyWhenTheYearIsMissing) {
+    ledger::Settings s = ledger::readSettings();
+    EXPECT_EQ(s.anno, "    ");
+    EXPECT_EQ(s.lordizz, 0);
+    ledger::ensureDefaults(s, base::Date::fromYmd(2026, 12, 19));
+    EXPECT_EQ(s.anno, "2026");
+    EXPECT_EQ(shell::ReadIni("CONT_DIP", "----------"), "Dati Contabilita' Dipendenti Ostevan");
+    EXPECT_EQ(shell::ReadIni("CONT_DIP", "lordizz", 7), " 1.0000");
+    EXPECT_EQ(ledger::readSettings().lordizz, 1);
+
+    // A year without a coefficient: nothing written, the coefficient 0.
+    table::closeAll();
+    settings("2025", "");
+    s = ledger::readSettings();
+    ledger::ensureDefaults(s, base::Date::fromYmd(2026, 12, 19));
+    EXPECT_EQ(s.anno, "2025");
+    EXPECT_EQ(s.lordizz, 0);
+    EXPECT_EQ(shell::ReadIni("CONT_DIP", "lordizz"), "");
+}
+
+TEST_F(LedgerTest, AccessTakesTheShippedPasswordOnceAndThenOnlyTheNewOne) {
+    // A wrong password: refused silently, the try logged.
+    access("sbagliata");
+    EXPECT_FALSE(ledger::askAccess());
+    EXPECT_EQ(logFileRows(), 1u);
+    // The shipped one, then the change it asks for.
+    access("gelsomarti");
+    hl.type("nuova7");
+    hl.script(K_ENTER);
+    hl.type("nuova7");
+    hl.script(K_PGDN);
+    EXPECT_TRUE(ledger::askAccess());
+    EXPECT_EQ(hl.scripted(), 0u);
+    const std::string stored = shell::ReadIni("CONT_DIP", "password");
+    EXPECT_EQ(stored.rfind("$argon2id$", 0), 0u) << stored;
+    EXPECT_EQ(stored.find("nuova7"), std::string::npos);
+    EXPECT_FALSE(ledger::checkPassword("gelsomarti"));
+    EXPECT_TRUE(ledger::checkPassword("nuova7    "));
+    access("gelsomarti");
+    EXPECT_FALSE(ledger::askAccess());
+    EXPECT_EQ(logFileRows(), 2u);
+    access("nuova7");
+    EXPECT_TRUE(ledger::askAccess());
+    EXPECT_EQ(ui::formStackDepth(), 0u);
+}
+
+TEST_F(LedgerTest, AnOverflowLeavesTheRecordAsItWasAndNamesTheField) {
+    ASSERT_TRUE(ui::GSelect("CONT_DIP"));
+    table::WorkArea& w = *table::current();
+    w.goTo(2);
+    ASSERT_TRUE(w.rlock());
+    w.fieldPut("FERIE_MAT", Value(12.0));
+    w.fieldPut("FERIE_VAL", Value(40.0));
+    w.fieldPut("OFRU01", Value(1100.0));  // 7 + 40 - 1100: below -999.99
+    EXPECT_EQ(ledger::storeCard(w, 1), "TOT_ORE");
+    EXPECT_EQ(w.fieldGet("ORE_MAT").number(), 0);
+    EXPECT_EQ(w.fieldGet("ORE_FRU").number(), 0);
+    EXPECT_DOUBLE_EQ(w.fieldGet("TOT_ORE").number(), 64.81);
+    EXPECT_DOUBLE_EQ(w.fieldGet("SALDO_PR").number(), 710);
+    w.fieldPut("OFRU01", Value(30.0));
+    EXPECT_EQ(ledger::storeCard(w, 1), "");
+    EXPECT_DOUBLE_EQ(w.fieldGet("ORE_MAT").number(), 47);
+    EXPECT_DOUBLE_EQ(w.fieldGet("TOT_ORE").number(), 17);
+    EXPECT_DOUBLE_EQ(w.fieldGet("SALDO_PR").number(), 0);   // no employment period
+    w.fieldPut("PR_PROD", Value(99999.0));
+    w.fieldPut("RAPP1_MAT", Value(12.0));
+    w.fieldPut("RAPP1_VAL", Value(200.0));
+    EXPECT_EQ(ledger::storeCard(w, 1), "SALDO_PR");
+    EXPECT_DOUBLE_EQ(w.fieldGet("TOT_ORE").number(), 17);
+    w.unlock();
+}
+
+class LedgerYearTest : public LedgerTest {
+protected:
+    void SetUp() override {
+        LedgerTest::SetUp();
+        settings("2026", " 1.2500");
+        s.settings = ledger::readSettings();
+    }
+    bool change(const std::string& year) {
+        const std::string labels[5] = {"Patrono", "", "Natale", "", "Sant'Ambrogio  "};
+        const bool ok = ledger::changeYear(s, year, 1.5, labels, &problem);
+        table::closeAll();
+        return ok;
+    }
+    ledger::Session s;
+    std::string problem;
+};
+
+TEST_F(LedgerYearTest, TheNextYearCarriesTheHoursAvailableAndEmptiesTheRest) {
+    ASSERT_TRUE(change("2027"));
+    const std::vector<Row> after =
+        cards({"COD_DIP", "DIPENDENTE", "CONTRATTO", "RES_PR_ORE", "TOT_ORE", "FERIE_MAT", "OFRU03", "PR_PROD",
+               "SALDO_PR", "NOTE1", "ACV1_NOT", "ACV2_NOT", "ACV5_NOT"});
+    ASSERT_EQ(after.size(), 3u);
+    const std::string patrono = "        Patrono", blank(15, ' ');
+    auto card = [&](const char* code, const char* name, const char* contract, double hours) {
+        return Row{{"COD_DIP", base::Padr(code, 8)},   {"DIPENDENTE", base::Padr(name, 30)},
+                   {"CONTRATTO", base::Padr(contract, 30)}, {"RES_PR_ORE", hours}, {"TOT_ORE", hours},
+                   {"FERIE_MAT", 0.0}, {"OFRU03", 0.0}, {"PR_PROD", 0.0}, {"SALDO_PR", 0.0},
+                   {"NOTE1", std::string(50, ' ')}, {"ACV1_NOT", patrono}, {"ACV2_NOT", blank},
+                   {"ACV5_NOT", "  Sant'Ambrogio"}};
+    };
+    EXPECT_EQ(after[0], card("B20", "VERDI ANNA", "IMPIEGATA", -12.5));
+    EXPECT_EQ(after[1], card("A1", "ROSSI MARIO", "OPERAIO 3 LIV.", 64.81));
+    EXPECT_EQ(after[2], card("B1", "BIANCHI LUCA", "", 0));
+    EXPECT_EQ(shell::ReadIni("CONT_DIP", "anno"), "2027");
+    EXPECT_EQ(shell::ReadIni("CONT_DIP", "lordizz"), " 1.5000");
+    EXPECT_EQ(s.settings.anno, "2027");
+}
+
+TEST_F(LedgerYearTest, TheSameYearAgainKeepsTheHoursCarriedBefore) {
+    ASSERT_TRUE(change("2026"));
+    const std::vector<Row> after = cards({"RES_PR_ORE", "TOT_ORE"});
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[0], (Row{{"RES_PR_ORE", 5.0}, {"TOT_ORE", 5.0}}));
+    EXPECT_EQ(after[1], (Row{{"RES_PR_ORE", 7.0}, {"TOT_ORE", 7.0}}));
+    EXPECT_EQ(after[2], (Row{{"RES_PR_ORE", 0.0}, {"TOT_ORE", 0.0}}));
+}
+
+TEST_F(LedgerYearTest, ACardHeldElsewhereLeavesEverythingAsItWas) {
+    const std::vector<std::string> fields{"COD_DIP", "RES_PR_ORE", "TOT_ORE", "FERIE_MAT", "ACV1_NOT"};
+    const std::vector<Row> before = cards(fields);
+    testsupport::LockHolder other("CONT_DIP", 2);
+    ASSERT_TRUE(other.locked());
+    // The user gives up the wait for the table.
+    hl.answer(Answer::Abort);
+    hl.answer(Answer::Ok);
+    EXPECT_FALSE(change("2027"));
+    EXPECT_EQ(cards(fields), before);
+    EXPECT_EQ(shell::ReadIni("CONT_DIP", "anno"), "2026");
+    EXPECT_EQ(s.settings.anno, "2026");
+}
