@@ -196,7 +196,7 @@ bool postProduction(const ProductionPosting& p, const std::vector<ComprodRow>& r
     return ok;
 }
 
-int deleteProduction(const std::string& anno, const std::string& ordpro, std::uint32_t blankFrom) {
+int deleteProduction(const std::string& anno, const std::string& ordpro, std::optional<std::uint32_t> blankAfter) {
     table::KeepArea keep;
     if (!ui::GSelect("Q_MOVMAG")) return -1;
     table::WorkArea& w = *table::current();
@@ -223,11 +223,11 @@ int deleteProduction(const std::string& anno, const std::string& ordpro, std::ui
         }
         w.commit();
     }
-    if (blankFrom > 0) {
+    if (blankAfter) {
         // Rows appended by an interrupted posting before its fields were
         // written: numbered, without kind, document or article.
         const std::uint32_t count = w.recCount();
-        for (std::uint32_t r = blankFrom + 1; r <= count; ++r) {
+        for (std::uint32_t r = *blankAfter + 1; r <= count; ++r) {
             w.goTo(r);
             if (w.eof() || w.deleted()) continue;
             if (base::Trim(w.fieldGet("ZZ").text()).empty() && base::Trim(w.fieldGet(fArt).text()).empty() &&

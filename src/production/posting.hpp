@@ -5,6 +5,7 @@
 // finished-goods warehouse, document kind "P", the production number in
 // NUM_BOL) and the deletion of such a posting.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,10 +47,12 @@ bool postProduction(const ProductionPosting& p, const std::vector<ComprodRow>& r
 
 // The movements of production `ordpro` of year `anno` (ZZ "P", COD_VEN "SP"
 // or "CP") deleted under the file lock of Q_MOVMAG, then the stock of each of
-// their articles recomputed (no warnings). With `blankFrom`, also the blank
-// rows past that record (appended, never written). Returns how many were
-// deleted, or -1 when the file lock was given up (nothing deleted).
-int deleteProduction(const std::string& anno, const std::string& ordpro, std::uint32_t blankFrom = 0);
+// their articles recomputed (no warnings). With `blankAfter`, also the blank
+// rows past that record (appended, never written; 0: past the start). Returns
+// how many were deleted, or -1 when the file lock was given up (nothing
+// deleted).
+int deleteProduction(const std::string& anno, const std::string& ordpro,
+                     std::optional<std::uint32_t> blankAfter = std::nullopt);
 
 // A posting records itself in the data folder ("QPROD_" + year + "_" +
 // number + ".TXT") until its last movement is written or taken back. The
