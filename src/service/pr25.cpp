@@ -18,6 +18,7 @@
 #include "platform/window/form.hpp"
 #include "platform/window/menu.hpp"
 #include "service/rappo.hpp"
+#include "service/tovq_cli.hpp"
 #include "ui/browse_read.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/get_set.hpp"
@@ -159,30 +160,7 @@ bool pr25_ed(ui::TableBrowse* oBrowse, std::string_view azione) {
 }
 
 bool pr25_UBrowse(int nKey, ui::TableBrowse& b, const Value& aMpos) {
-    switch (nKey) {
-    case event::K_CTRL_INS: pr25_ed(&b, "ins"); break;
-    case event::K_CTRL_DEL: pr25_ed(&b, "del"); break;
-    case event::K_CTRL_ENTER: pr25_ed(&b, "edit"); break;
-    case event::E_BROWSE_RBDOWN: {
-        const get::GetPtr g = get::GETACTIVE();
-        if (!g || g->name() != "GETBROWSE") break;
-        window::Menu* menu = b.add<window::Menu>();
-        ui::TableBrowse* pb = &b;
-        menu->addItem("~Aggiungi", [pb] { pr25_ed(pb, "ins"); });
-        menu->addItem("~Edita", [pb] { pr25_ed(pb, "edit"); });
-        menu->addItem("~Cancella", [pb] { pr25_ed(pb, "del"); });
-        window::Point at;
-        if (aMpos.isArray() && aMpos.array().size() >= 2) {
-            const auto& a = aMpos.array();
-            const window::Rect r = b.cellRect(static_cast<int>(a[0].number()), std::max(1, static_cast<int>(a[1].number())));
-            at = {r.x, r.y};
-        }
-        menu->popup(b, at);
-        break;
-    }
-    default: break;
-    }
-    return true;
+    return editingKeys(nKey, b, aMpos, pr25_ed);
 }
 
 namespace {

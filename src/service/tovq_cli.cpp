@@ -143,18 +143,23 @@ void tovq_cli_calc() {
 }
 
 bool tovq_cli_UBrowse(int nKey, ui::TableBrowse& b, const Value& aMpos) {
+    return editingKeys(nKey, b, aMpos, tovq_cli_ed);
+}
+
+bool editingKeys(int nKey, ui::TableBrowse& b, const Value& aMpos,
+                 bool (*edit)(ui::TableBrowse*, std::string_view)) {
     switch (nKey) {
-    case event::K_CTRL_INS: tovq_cli_ed(&b, "ins"); break;
-    case event::K_CTRL_DEL: tovq_cli_ed(&b, "del"); break;
-    case event::K_CTRL_ENTER: tovq_cli_ed(&b, "edit"); break;
+    case event::K_CTRL_INS: edit(&b, "ins"); break;
+    case event::K_CTRL_DEL: edit(&b, "del"); break;
+    case event::K_CTRL_ENTER: edit(&b, "edit"); break;
     case event::E_BROWSE_RBDOWN: {
         const get::GetPtr g = get::GETACTIVE();
         if (!g || g->name() != "GETBROWSE") break;
         window::Menu* menu = b.add<window::Menu>();
         ui::TableBrowse* pb = &b;
-        menu->addItem("~Aggiungi", [pb] { tovq_cli_ed(pb, "ins"); });
-        menu->addItem("~Edita", [pb] { tovq_cli_ed(pb, "edit"); });
-        menu->addItem("~Cancella", [pb] { tovq_cli_ed(pb, "del"); });
+        menu->addItem("~Aggiungi", [pb, edit] { edit(pb, "ins"); });
+        menu->addItem("~Edita", [pb, edit] { edit(pb, "edit"); });
+        menu->addItem("~Cancella", [pb, edit] { edit(pb, "del"); });
         window::Point at;
         if (aMpos.isArray() && aMpos.array().size() >= 2) {
             const auto& a = aMpos.array();

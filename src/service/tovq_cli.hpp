@@ -44,6 +44,11 @@ bool tovq_cli_valid(bool lForceFilter = false);
 // The totals bar of the listed reports; the browse stays on its record.
 void tovq_cli_calc();
 bool tovq_cli_UBrowse(int nKey, ui::TableBrowse& b, const base::Value& aMpos = {});
+// A browse's editing keys as the customer-service browses share them: Ctrl+Ins,
+// Ctrl+Del, Ctrl+Enter and the right button's menu run `edit` with "ins",
+// "del" or "edit". Always true.
+bool editingKeys(int nKey, ui::TableBrowse& b, const base::Value& aMpos,
+                 bool (*edit)(ui::TableBrowse*, std::string_view));
 // "ins", "edit" or "del" on the report under the browse cursor.
 bool tovq_cli_ed(ui::TableBrowse* oBrowse, std::string_view azione);
 // "L" the customers with reports to invoice, "F" mark the listed reports

@@ -259,8 +259,10 @@ bool printCustomerOrders(const OrderFilter& f) {
     return true;
 }
 
-void pr498() {
-    macro::PrivateScope scope;
+namespace {
+
+// The order forms' variables, with their proposals.
+void declareOrderFilter(macro::PrivateScope& scope) {
     scope.declare("lav", std::string("T"));
     scope.declare("codice1", std::string(8, ' '));
     scope.declare("codice2", std::string(8, 'Z'));
@@ -269,6 +271,27 @@ void pr498() {
     scope.declare("datada", ui::sysData());
     scope.declare("dataal", ui::sysData());
     scope.declare("dett", std::string("N"));
+}
+
+// The filter as the order form left its variables.
+OrderFilter orderFilter() {
+    OrderFilter f;
+    f.lav = textVar("lav", 1);
+    f.codice1 = textVar("codice1", 8);
+    f.codice2 = textVar("codice2", 8);
+    f.categor = textVar("categor", 3);
+    f.cod_art = textVar("cod_art", 20);
+    f.datada = dateVar("datada");
+    f.dataal = dateVar("dataal");
+    f.detail = textVar("dett", 1) == "S";
+    return f;
+}
+
+} // namespace
+
+void pr498() {
+    macro::PrivateScope scope;
+    declareOrderFilter(scope);
     ui::GSelect("Q_ARTICO");
     ui::GSelect("Q_ORDINI");
     const std::vector<FormField> fields{
@@ -287,16 +310,7 @@ void pr498() {
         const int key = readForm(fields, {"match", "esci", "ok"}, ReadMode::Plain);
         if (key == event::K_ESC) break;
         if (key != event::K_PGDN) continue;
-        OrderFilter f;
-        f.lav = textVar("lav", 1);
-        f.codice1 = textVar("codice1", 8);
-        f.codice2 = textVar("codice2", 8);
-        f.categor = textVar("categor", 3);
-        f.cod_art = textVar("cod_art", 20);
-        f.datada = dateVar("datada");
-        f.dataal = dateVar("dataal");
-        f.detail = textVar("dett", 1) == "S";
-        printCustomerOrders(f);
+        printCustomerOrders(orderFilter());
         break;
     }
     ui::GForm();
@@ -304,14 +318,7 @@ void pr498() {
 
 void pr499() {
     macro::PrivateScope scope;
-    scope.declare("lav", std::string("T"));
-    scope.declare("codice1", std::string(8, ' '));
-    scope.declare("codice2", std::string(8, 'Z'));
-    scope.declare("categor", std::string(3, ' '));
-    scope.declare("cod_art", std::string(20, ' '));
-    scope.declare("datada", ui::sysData());
-    scope.declare("dataal", ui::sysData());
-    scope.declare("dett", std::string("N"));
+    declareOrderFilter(scope);
     ui::GSelect("Q_ARTICO");
     ui::GSelect("ORDFOR");
     const std::vector<FormField> fields{
@@ -328,16 +335,7 @@ void pr499() {
     formLoop(
         fields, {"match", "esci", "ok"}, ReadMode::Confirming,
         [] {
-            OrderFilter f;
-            f.lav = textVar("lav", 1);
-            f.codice1 = textVar("codice1", 8);
-            f.codice2 = textVar("codice2", 8);
-            f.categor = textVar("categor", 3);
-            f.cod_art = textVar("cod_art", 20);
-            f.datada = dateVar("datada");
-            f.dataal = dateVar("dataal");
-            f.detail = textVar("dett", 1) == "S";
-            printSupplierOrders(f);
+            printSupplierOrders(orderFilter());
         },
         {}, true);
     ui::GForm();
