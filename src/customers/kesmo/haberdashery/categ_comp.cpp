@@ -61,7 +61,7 @@ void deleteCategory() {
     // A column that names no field of the colour table has nothing to blank.
     if (colours.fieldPos(column) > 0) {
         table::KeepArea keep;
-        keep.order(colours).position(colours);
+        keep.position(colours);
         for (colours.seek(Value(stag), true); !colours.eof() && text(colours, "STAG") == base::Trim(stag);
              colours.skip(1))
             colours.fieldPut(column, Value(std::string(6, ' ')));
@@ -215,7 +215,7 @@ bool cod_comp_2() {
     bool ok = true;
     {
         table::KeepArea keep;
-        keep.order(comp).position(comp);
+        keep.position(comp);
         comp.setOrder(1);
         const std::string stag = season();
         int holders = 0;

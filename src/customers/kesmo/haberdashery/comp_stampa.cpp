@@ -119,7 +119,7 @@ std::string modelLine(const std::string& mod, const std::string& descriz, double
 Value comp_stampa() {
     macro::RunningProgram program("comp_stampa");
     table::KeepArea keep;
-    keep.order().position();
+    keep.position();
     macro::PrivateScope scope;
     scope.declare("sys_model", Value(std::string()));
     scope.declare("sys_prn", Value(std::string()));
@@ -131,7 +131,7 @@ Value comp_stampa() {
     table::current()->setOrder(2);
     ui::GSelect("KS_COMP");
     table::WorkArea& comp = *table::current();
-    keep.order(comp).position(comp);
+    keep.position(comp);
     comp.setOrder(1);
     const std::string stag = season();
     std::string first(10, ' '), lastCode(10, ' ');

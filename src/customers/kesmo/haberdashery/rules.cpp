@@ -52,7 +52,7 @@ int seasonCategories() {
     table::KeepArea keep;
     table::WorkArea* w = open("KS_CAT_C");
     if (!w) return 0;
-    keep.order(*w).position(*w);
+    keep.position(*w);
     int n = 0;
     walk(*w, 1, "", nullptr, [&n](table::WorkArea&) { return ++n, true; });
     return n;
@@ -62,7 +62,7 @@ std::string freeColourColumn() {
     table::KeepArea keep;
     table::WorkArea* w = open("KS_CAT_C");
     if (!w) return {};
-    keep.order(*w).position(*w);
+    keep.position(*w);
     std::set<std::string> held;
     walk(*w, 3, "", nullptr, [&held](table::WorkArea& a) { return held.insert(text(a, "TAB_COL_C")), true; });
     for (int k = 1; k <= kMaxCategories; ++k) {
@@ -108,7 +108,7 @@ std::optional<std::string> modelUsing(const std::string& comp) {
     table::KeepArea keep;
     table::WorkArea* w = open("KS_MOD_R");
     if (!w) return std::nullopt;
-    keep.order(*w).position(*w);
+    keep.position(*w);
     std::optional<std::string> model;
     walk(*w, 2, base::Padr(comp, 10), "COMP_COD", [&model](table::WorkArea& a) {
         model = base::Trim(text(a, "MOD_COD"));
@@ -123,7 +123,7 @@ std::optional<Use> modelUsingCategory(const std::string& cat) {
         table::KeepArea keep;
         table::WorkArea* w = open("KS_COMP");
         if (!w) return std::nullopt;
-        keep.order(*w).position(*w);
+        keep.position(*w);
         walk(*w, 2, base::Padr(cat, 4), "CAT_COD", [&comps](table::WorkArea& a) {
             return comps.push_back(text(a, "COD")), true;
         });
@@ -147,14 +147,14 @@ std::string noteOfComponent(const std::string& comp) {
     table::KeepArea keep;
     std::string cat, descriz, name;
     if (table::WorkArea* c = open("KS_COMP")) {
-        keep.order(*c).position(*c);
+        keep.position(*c);
         if (c->seekIn(1, Value(season() + base::Padr(comp, 10)), false)) {
             cat = text(*c, "CAT_COD");
             descriz = text(*c, "DESCRIZ");
         }
     }
     if (table::WorkArea* k = open("KS_CAT_C")) {
-        keep.order(*k).position(*k);
+        keep.position(*k);
         if (!base::Trim(cat).empty() && k->seekIn(1, Value(season() + base::Padr(cat, 4)), false))
             name = text(*k, "NOME");
     }
@@ -166,7 +166,7 @@ bool rewriteModelNotes(const std::string& comp) {
     table::KeepArea keep;
     table::WorkArea* w = open("KS_MOD_R");
     if (!w) return false;
-    keep.order(*w).position(*w);
+    keep.position(*w);
     const std::vector<std::uint32_t> held = w->lockList();
     if (!ui::NetFunz("FLOCK")) {
         ui::Msg("Componenti", "Le righe modelli non sono state aggiornate nelle note", "K", "!");
@@ -202,7 +202,7 @@ int cloneModel(const std::string& from, const std::string& to) {
     const std::string source = base::Padr(from, 7), target = base::Padr(to, 7);
     table::WorkArea* r = open("KS_MOD_R");
     if (!r) return 0;
-    keep.order(*r).position(*r);
+    keep.position(*r);
     std::vector<std::vector<Value>> rows;
     walk(*r, 1, source, "MOD_COD", [&rows](table::WorkArea& a) {
         std::vector<Value> row;
