@@ -100,7 +100,11 @@ int editScreen(bool isNew, bool level1) {
     fieldBelow(list, 0, 2, "Cod.", "KS_COMP", "COD");
     readOnly(list);
     fieldBelow(list, 0, 14, "Categor.", "KS_COMP", "CAT_COD", "@K!");
-    ui::GetSet("...", list, [](get::Get&) { return ui::PostMatch(); });
+    // A component may stay without a category until the user gives one.
+    ui::GetSet("...", list, [](get::Get& g) {
+        const Value v = g.varGet();
+        return (v.isText() && base::Trim(v.text()).empty()) || ui::PostMatch();
+    });
     fieldBelow(list, 0, 22, "Tipo", "KS_COMP", "CMP_TIPO", "@K!");
     pickList(list, siteList("sys_aCmpTipo"));
     std::array<double, 2> at{1, static_cast<double>(ui::endOfLast(list) + 2)};

@@ -32,7 +32,8 @@ std::string text(const table::WorkArea& w, const char* field) {
 
 std::string variableText(const char* name, int width) {
     const base::Value* v = macro::findVariable(name);
-    return base::Padr(v && v->isText() ? v->text() : std::string(), width);
+    const std::string t = v && v->isText() ? v->text() : std::string();
+    return width > 0 ? base::Padr(t, width) : t;
 }
 
 bool isEsc(int key) { return key == event::K_ESC || key == event::E_CLOSE; }

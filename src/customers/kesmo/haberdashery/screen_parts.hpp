@@ -27,7 +27,7 @@ void refuse(const std::string& routine, const std::string& text);
 
 // The trimmed text of a field of the current record of `w`.
 std::string text(const table::WorkArea& w, const char* field);
-// The text of a named variable, padded to `width`.
+// The text of a named variable, padded to `width` (as it is for 0).
 std::string variableText(const char* name, int width);
 
 // Whether the read ended with Esc (or the close box).

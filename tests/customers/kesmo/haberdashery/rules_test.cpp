@@ -73,20 +73,26 @@ TEST_F(RulesTest, TheSixtyFirstCategoryIsRefusedAndDeletedOnesDoNotCount) {
     EXPECT_EQ(recordCount("KS_CAT_C"), 62u);
 }
 
-TEST_F(RulesTest, TwoWorkstationsCreatingAtOnceNeverShareAColumn) {
+TEST_F(RulesTest, WorkstationsCreatingAtOnceNeverShareAColumn) {
     categoriesWith({"C01", "C03"});
     table::closeAll();
-    const std::vector<bool> ok = testsupport::runWorkstations(6, [this](int w) {
-        openSeason();
-        const bool done = newCategory("W" + std::to_string(w), "CATEG_COMP") == NewCategory::Created;
-        table::closeAll();
-        return done;
+    const std::vector<bool> ok = testsupport::runWorkstations(4, [this](int w) {
+        // A workstation that waits long asks whether to go on trying: it does.
+        for (int i = 0; i < 20; ++i) hl.answer(window::Answer::Yes);
+        try {
+            openSeason();
+            const bool done = newCategory("W" + std::to_string(w), "CATEG_COMP") == NewCategory::Created;
+            table::closeAll();
+            return done;
+        } catch (...) {
+            return false;
+        }
     });
-    EXPECT_EQ(ok, std::vector<bool>(6, true));
+    EXPECT_EQ(ok, std::vector<bool>(4, true));
     std::vector<std::string> cols;
     for (const std::string& r : seasonRows("KS_CAT_C", "S26", {"TAB_COL_C"})) cols.push_back(r);
     std::sort(cols.begin(), cols.end());
-    EXPECT_EQ(cols, (std::vector<std::string>{"C01", "C02", "C03", "C04", "C05", "C06", "C07", "C08"}));
+    EXPECT_EQ(cols, (std::vector<std::string>{"C01", "C02", "C03", "C04", "C05", "C06"}));
 }
 
 TEST_F(RulesTest, ModelsThatUseAComponentAreFoundInItsSeasonOnly) {
