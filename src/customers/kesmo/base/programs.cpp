@@ -4,8 +4,10 @@
 #include <string>
 
 #include "customers/kesmo/base/conv_anno.hpp"
+#include "customers/kesmo/base/drop_taglie.hpp"
 #include "customers/kesmo/base/ean13_pool.hpp"
 #include "customers/kesmo/base/fpr_kesmo.hpp"
+#include "customers/kesmo/base/linee_prod.hpp"
 #include "customers/kesmo/base/stagioni.hpp"
 #include "platform/macro/functions.hpp"
 
@@ -37,6 +39,8 @@ void registerBasePrograms() {
              return r ? base::Value(*r) : base::Value();
          }},
         {"Cntrven", noArgs(Cntrven)},
+        {"Linee_prod", noArgs(Linee_prod)},
+        {"Drop_Taglie", noArgs(Drop_Taglie)},
         {"controven_st", noArgs(controven_st)},
         {"Ean13_ins", [](Args a) { return base::Value(Ean13_ins(textArg(a, 0), textArg(a, 1))); }},
     });
