@@ -1,21 +1,19 @@
 #include "customers/kesmo/haberdashery/season.hpp"
 
+#include "customers/kesmo/base/season.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/macro/variables.hpp"
 #include "platform/table/work_area.hpp"
 
 namespace kesmo::haberdashery {
 
-std::string season() {
-    const base::Value* v = macro::findVariable("sys_stag");
-    return base::Padr(v && v->isText() ? v->text() : std::string(), 3);
-}
+std::string season() { return base::Padr(kesmo::currentSeason(), 3); }
 
 void scopeSeason(table::WorkArea& w) {
     const int keep = w.order();
     const base::Value s(season());
     for (int n = 1; n <= w.orderCount(); ++n) {
-        if (base::Upper(base::Ltrim(w.orderKey(n))).rfind("STAG", 0) != 0) continue;
+        if (!kesmo::seasonBoundKey(w.orderKey(n))) continue;
         w.setOrder(n);
         w.setScope(s, s);
     }
