@@ -2,6 +2,7 @@
 // (refused while a model uses one of their components), components made at
 // the level the screen allows and saved with their model rows' notes, and
 // models cloned and left again; each with its keys typed as a clerk does.
+#include "customers/kesmo/haberdashery/comp_dett.hpp"
 #include "platform/event/codes.hpp"
 #include "haberdashery_fixture.hpp"
 
@@ -115,4 +116,58 @@ TEST_F(ScreensTest, ACloneTakesTheSourcesFieldsAndRowsAndEscTakesThemAwayAgain) 
     EXPECT_EQ(seasonRows("KS_MOD_R", "S26", {"MOD_COD", "COMP_COD", "QTA"}),
               (std::vector<std::string>{"GIACCA|B10|6", "ABITO|Z20|1", "GIACCA|Z20|1", "NUOVO|B10|6", "NUOVO|Z20|1"}));
     EXPECT_EQ(seasonRows("KS_MOD_R", "W25", {"MOD_COD"}).size(), 1u);
+}
+
+// The accounting details of a component or an article: the homogeneous
+// category goes to the record's own field (CONTROVEN of a component, CODICEP
+// of an article) on confirmation only; the answer is false when a value is
+// left out or the form is left (the record put back as it was); a viewer
+// changes nothing.
+TEST_F(ScreensTest, AccountingDetailsWriteTheCategoryOnConfirmationOnly) {
+    makeTable("KS_CTRV", {{{"CONTROVEN", "MAGL"}, {"DESCRIZ", "Maglieria"}}});
+    makeTable("Q_ARTICO", {{{"COD_ART", "ART1"}, {"DESCRIZ", "Articolo uno"}, {"CODICEP", "OLD"}}});
+    const struct {
+        const char* alias;
+        const char* field;    // where the category goes
+        int level;
+        bool weightToo;       // the weight typed as well
+        int last;             // the key that ends the form
+        bool answer;
+        const char* category; // the field afterwards
+        double weight;
+    } cases[] = {
+        {"KS_COMP", "CONTROVEN", 1, true, K_PGDN, true, "MAGL", 2},
+        {"KS_COMP", "CONTROVEN", 1, true, K_ESC, false, "", 0},   // "Salvo i dati modificati?" No: put back
+        {"Q_ARTICO", "CODICEP", 1, false, K_PGDN, false, "MAGL", 0},
+        {"Q_ARTICO", "CODICEP", 3, false, K_ENTER, false, "OLD", 0},   // typing does nothing, Enter leaves
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.alias) + " level " + std::to_string(c.level) + " key " + std::to_string(c.last));
+        setPublic("sys_liv", c.level);
+        makeTable("KS_COMP", {comp("S26", "BOT", "B10", "Bottone 10 mm")});
+        makeTable("Q_ARTICO", {{{"COD_ART", "ART1"}, {"DESCRIZ", "Articolo uno"}, {"CODICEP", "OLD"}}});
+        type("MAGL");
+        if (c.level == 1) {
+            keys({K_ENTER});
+            if (c.weightToo) type("2");
+            keys({K_ENTER});
+            type("3");
+            keys({K_ENTER});
+            type("4");
+        }
+        keys({c.last});
+        if (c.last == K_ESC && c.level == 1) hl.answer(Answer::No);
+        ASSERT_TRUE(ui::GSelect(c.alias));
+        table::WorkArea& w = *table::current();
+        w.goTop();
+        ASSERT_TRUE(w.rlock());
+        const bool answer = kesmo::haberdashery::comp_dett("Componente", "B10       ");
+        EXPECT_EQ(hl.scripted(), 0u);
+        EXPECT_EQ(ui::formStackDepth(), 0u);
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(base::Trim(w.fieldGet(c.field).text()), c.category);
+        EXPECT_EQ(w.fieldGet("PESO").number(), c.weight);
+        w.unlock();
+        table::closeAll();
+    }
 }
