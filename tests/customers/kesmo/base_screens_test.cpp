@@ -2,10 +2,14 @@
 // the drops with their size grid.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "customers/kesmo/base/drop_taglie.hpp"
 #include "customers/kesmo/base/fpr_kesmo.hpp"
 #include "kesmo_fixture.hpp"
 #include "platform/event/codes.hpp"
+#include "support/workstations.hpp"
 
 using base::Value;
 using namespace event;
@@ -88,6 +92,37 @@ TEST_F(BaseScreensTest, AnExistingLineIsEditedAndPgUpDeletesIt) {
     EXPECT_EQ(all[1].at("DESCRIZ"), Value(pad("Mare e sole", 30)));
     EXPECT_EQ(logLines()[0], "Cancellazione scheda AC");
     EXPECT_EQ(logLines()[2], "Edit  linea: BB");
+}
+
+TEST_F(BaseScreensTest, WorkstationsCreatingOneLineAtOnceStoreItOnce) {
+    // Each types the same new code and keeps it, while a fourth holds the
+    // table's file lock for a moment, so all three have looked for the code
+    // before any can store it; whoever comes after the first finds it under
+    // the lock and is told.
+    hl.type("XY");
+    for (int k : {screen::kOk, screen::kOk, int(K_ESC), int(K_ESC), int(K_ESC)}) hl.script(k);
+    for (int i = 0; i < 3; ++i) hl.answer(Answer::Ok);
+    hl.setTimedWaitsScripted(false);
+    table::closeAll();
+    testsupport::LockHolder holder("KS_LINEE", 0);
+    ASSERT_TRUE(holder.locked());
+    std::thread letGo([&holder] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        holder.release();
+    });
+    const std::vector<bool> ok = testsupport::runWorkstations(3, [](int) {
+        try {
+            kesmo::fpr_Kesmo("linee_prod", "CS");
+        } catch (const std::exception&) {
+        }
+        table::closeAll();
+        return true;
+    });
+    letGo.join();
+    EXPECT_EQ(ok, (std::vector<bool>{true, true, true}));
+    int xy = 0;
+    for (const Row& r : lines()) xy += r.at("STAG").text() == "S14" && r.at("COD").text() == "XY";
+    EXPECT_EQ(xy, 1);
 }
 
 TEST_F(BaseScreensTest, UpAndDownMoveOneNationThroughTheGrid) {
