@@ -127,7 +127,11 @@ void GetEventReader(Get& obj) {
         Get& g;
         ~Unfocus() { if (std::uncaught_exceptions() > 0 && g.hasFocus()) g.killFocus(); }
     } unfocus{obj};
-    if (LastAppEvent().code == E_LBCLICK) {
+    // The click that moved the read here enters the field at its start (and
+    // ticks a check field once). Only a click on this field's cells counts:
+    // a click left over from another window or form is not this field's.
+    const Event& last = LastAppEvent();
+    if (last.code == E_LBCLICK && obj.posInBuffer(cellOf(last.mp1, 0), cellOf(last.mp1, 1)) != 0) {
         obj.setCursor(1);
         obj.display();
         if (get::hasTag(obj, "_check")) PostAppEvent(K_SPACE);

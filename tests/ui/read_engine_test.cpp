@@ -51,6 +51,18 @@ TEST_F(ReadTest, ClickEntersACheckFieldAndTogglesItOnce) {
     EXPECT_EQ(vars[1], Value("X"));
 }
 
+TEST_F(ReadTest, AClickTakenElsewhereBeforeTheReadDoesNotTickACheckField) {
+    // The last event taken was a click on another part of the screen (a list
+    // picked, a button pressed): the read that starts next is not entered by it.
+    PostAppEvent(E_LBCLICK, Value(base::Array{Value(9), Value(30)}));
+    AppEvent();
+    field(Value(" "), 4, 10);
+    ui::GetSet("check", list, {}, false);
+    hl.script(K_PGDN);
+    ui::READMODAL(list);
+    EXPECT_EQ(vars[0], Value(" "));
+}
+
 TEST_F(ReadTest, ClickOnAnotherFieldEntersItAtPositionOne) {
     field(Value("abc"), 2, 10);
     field(Value("xyz"), 4, 10);
