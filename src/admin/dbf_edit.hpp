@@ -18,6 +18,9 @@ class WorkArea;
 namespace ui {
 class TableBrowse;
 }
+namespace get {
+class Get;
+}
 namespace window {
 class StaticText;
 }
@@ -166,8 +169,14 @@ StructureChange changeStructure(const std::string& cFile, const std::vector<Targ
 // The empty value of a field type, NIL for a type outside C D L N.
 base::Value emptyValueOf(char type);
 
-// DBFEdit_STR_R(oTB): the cell validation of the "~Struttura" browse.
+// DBFEdit_STR_R(oTB): the cell validation of the "~Struttura" browse, on the
+// active field; structureCell checks the cell field g of the current row of
+// DBU_STRU: a name made of letters, "_" for blanks, upper case, unique (or
+// "FIELD__" + ITEM, false); the type from its pick list with the length and
+// decimals it implies; the length 1 to 160; the decimals 0 to length - 2 on a
+// number; the source in upper case without leading blanks.
 bool DBFEdit_STR_R(ui::TableBrowse* oTB);
+bool structureCell(get::Get& g, ui::TableBrowse* oTB);
 // DbfEdit_MOD(cFile): the form "Modify Structure" and the change.
 bool DbfEdit_MOD(const std::string& cFile);
 

@@ -153,7 +153,9 @@ bool DbfEdit_Filtro(ui::TableBrowse* oTB, bool lForceTrue) {
     DbfEditor* e = runningEditor();
     if (!e) return true;
     const get::GetPtr active = get::GETACTIVE();
-    if (!lForceTrue && !(active && active->changed())) return true;
+    // The field's edit is taken in before its validation runs: a change shows
+    // as a value other than the one the field had when entered.
+    if (!lForceTrue && !(active && (active->changed() || !(active->varGet() == active->original())))) return true;
     table::WorkArea* w = table::area(e->cFile);
     if (!w) return true;
     bool result = true;

@@ -53,7 +53,13 @@ std::string infoText(table::WorkArea& w, const std::string& cFile) {
     lines.push_back("Dati record corrente");
     lines.push_back("  N Campo      Valore");
     for (int n = 1; n <= w.fieldCount(); ++n)
-        lines.push_back(base::Str(n, 3, 0) + " " + base::Padr(w.field(n).name, 11) + base::Transform(w.fieldGet(n), ""));
+    {
+        // A number as its field holds it, with the field's decimals.
+        const table::FieldDef& f = w.field(n);
+        const base::Value v = w.fieldGet(n);
+        const std::string shown = f.type == 'N' ? base::Str(v.number(), f.length, f.decimals) : base::Transform(v, "");
+        lines.push_back(base::Str(n, 3, 0) + " " + base::Padr(f.name, 11) + shown);
+    }
     std::string text;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i) text += kCrlf;

@@ -142,8 +142,13 @@ StructureChange changeStructure(const std::string& cFile, const std::vector<Targ
 
 bool DBFEdit_STR_R(ui::TableBrowse* oTB) {
     const get::GetPtr g = get::GETACTIVE();
+    return g ? structureCell(*g, oTB) : true;
+}
+
+bool structureCell(get::Get& cell, ui::TableBrowse* oTB) {
+    get::Get* g = &cell;
     table::WorkArea* stru = table::area(kStru);
-    if (!g || !stru) return true;
+    if (!stru) return true;
     const std::string name = base::Lower(base::Trim(g->name()));
     const std::string field = name.substr(name.rfind('>') == std::string::npos ? 0 : name.rfind('>') + 1);
     const Value v = g->varGet();
