@@ -1,7 +1,7 @@
 #pragma once
 // The table editor "DB Edit" (DbfEdit) and the operations of its buttons: the
 // record filter and its configurator, the bulk operations (delete list,
-// replace, append from, zap, reindex), the structure change, the file
+// replace, append from, zap), the structure change, the file
 // information and the prints. The editor keeps its state in one DbfEditor,
 // which the operations find through runningEditor() while the editor runs.
 #include <optional>
@@ -136,14 +136,6 @@ enum class Rebuild {
 // whole. The table is closed when they return.
 Rebuild appendFrom(const std::string& cFile, const std::string& source);
 Rebuild zapTable(const std::string& cFile);
-
-// DbfEdit_reindex: the index of table cFile built again from the data
-// dictionary while the table is held exclusively. Every key is compiled
-// against the table first; a rebuild that fails removes the index file, so
-// that no half index is left. True when rebuilt, or when the dictionary does
-// not list the table (its index is left alone). Afterwards the table is open
-// shared and the caller's work area current again.
-bool DbfEdit_reindex(const std::string& cFile);
 
 // --- structure change (dbf_edit_structure.cpp)
 

@@ -1,21 +1,15 @@
 // The table editor's operations on many records: delete list, replace of a
-// field, append from another table, zap and the rebuild of the index.
-#include <filesystem>
-#include <system_error>
-
+// field, append from another table and zap.
 #include "admin/dbf_edit.hpp"
 #include "admin/dbf_edit_table.hpp"
-#include "dictionary/z_file.hpp"
 #include "platform/base/error.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/get/read.hpp"
-#include "platform/table/key_expression.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/dialogs.hpp"
 #include "platform/base/data_path.hpp"
 #include "shell/gauge.hpp"
-#include "shell/index_rebuild.hpp"
 #include "ui/cmd_list.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/get_set.hpp"
@@ -31,7 +25,6 @@
 namespace admin {
 namespace {
 
-namespace fs = std::filesystem;
 using base::Value;
 
 constexpr const char* kDone = "Operazione effettuata con successo.";
@@ -140,57 +133,6 @@ Rebuild zapTable(const std::string& cFile) {
     r.cFile = cFile;
     r.tagShown = [](const std::string& tag) { shell::Gauge2("  Indice " + tag); };
     return rebuildTable(r);
-}
-
-bool DbfEdit_reindex(const std::string& cFile) {
-    const std::string name = base::Upper(base::Trim(cFile));
-    const dict::FileEntry* entry = dict::z_file(name);
-    if (!entry) return true;
-    const int area = table::currentArea();
-    struct Place {
-        bool open = false, current = false;
-        int order = 0;
-        std::uint32_t rec = 0;
-    } was;
-    if (const table::WorkArea* wa = table::area(name)) was = {true, wa == table::current(), wa->order(), wa->recNo()};
-    bool result = false;
-    if (ui::NetFunz("XUSE " + name)) {
-        table::WorkArea& wa = *table::current();
-        bool keys = true;
-        for (const dict::FileTag& t : entry->tags) {
-            try {
-                table::compileKey(t.key, wa.layout());
-            } catch (const base::RuntimeError&) {
-                keys = false;
-            }
-        }
-        // Keys that cannot be built leave the index as it was.
-        result = keys && shell::rebuildTableIndex(*entry, shell::TableReset::None,
-                                                  [](const std::string& tag) { shell::Gauge2("  Indice " + tag); });
-        if (table::area(name)) {
-            table::select(name);
-            table::closeArea();
-        }
-        // A rebuild cut short (a write that failed) leaves no index at all
-        // rather than part of one: the next open goes in record order.
-        if (keys && !result) {
-            std::error_code ec;
-            const std::string index = dataTablePath(name, ".CDX");
-            if (fs::exists(index, ec)) table::fileSystem().remove(index);
-        }
-        ui::GSelect(name);
-    }
-    shell::Gauge2();
-    if (table::WorkArea* wa = was.open ? table::area(name) : nullptr) {
-        wa->setOrder(was.order);
-        wa->goTo(was.rec);
-        if (was.current) {
-            table::select(wa->number());
-            return result;
-        }
-    }
-    table::select(area);
-    return result;
 }
 
 bool DbfEdit_DEL(ui::TableBrowse* oTB) {
