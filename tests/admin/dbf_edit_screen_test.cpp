@@ -91,6 +91,41 @@ TEST_F(DbfEditScreenTest, TablePageOrdersSeeksAndFilters) {
     EXPECT_EQ(table::current(), nullptr);
 }
 
+// The seek's sound: "ni" when the key only begins with the text typed (a key
+// shorter than the seek field never plays "si"), "no" past the last key,
+// which leaves the table on its last record; "<NO INDEX>" is record order.
+TEST_F(DbfEditScreenTest, SeekSoundsAndTheNaturalOrder) {
+    setPublic("sys_sound", 1);
+    makeTable("Z_INI");  // where the player's command would be set
+    std::vector<std::string> records;
+    screen::bindAction(screen::kAct, [&records] {
+        table::WorkArea* w = table::area("PROVA");
+        records.push_back(base::Trim(w->fieldGet("CODICE").text()) + "/" + std::to_string(w->order()));
+    });
+    hl.answerFile((dir_.path() / "PROVA.DBF").string());
+    keys({K_TAB});
+    type("AB1");
+    keys({K_TAB});
+    hl.script(screen::kAct);
+    keys({event::K_SH_TAB});
+    type("ZZ");
+    keys({K_TAB});
+    hl.script(screen::kAct);
+    keys({event::K_SH_TAB, event::K_SH_TAB, event::K_CTRL_UP, K_TAB});
+    look();
+    keys({event::K_ESC});
+    hl.answerFile(std::nullopt);
+    admin::DbfEdit();
+    EXPECT_EQ(hl.scripted(), 0u);
+    std::vector<std::string> sounds;
+    for (const auto& call : launcher.calls) sounds.push_back(call.argv.back());
+    // The seek field left a third time, on the way back to "Ordina per".
+    EXPECT_EQ(sounds, (std::vector<std::string>{"ni.wav", "no.wav", "no.wav"}));
+    EXPECT_EQ(records, (std::vector<std::string>{"AB1/1", "X9/1"}));
+    ASSERT_EQ(looks.size(), 1u);
+    EXPECT_EQ(looks[0].status, "Ord.= ");
+}
+
 TEST_F(DbfEditScreenTest, StructurePageChangesTheTable) {
     hl.answerFile((dir_.path() / "PROVA.DBF").string());
     keys({event::altLetter('S')});
