@@ -83,12 +83,14 @@ std::optional<std::string> filterText(const std::vector<FilterCondition>& rows,
 // vocabulary of index keys only: fields, literals, operators and the pure
 // functions of text, numbers and dates; never a program, a variable or an
 // assignment. Throws base::RuntimeError when the text does not compile or
-// gives no logical on a blank record.
+// gives no logical on a blank record; a record it cannot be evaluated on is
+// not shown.
 base::BlockPtr compileFilter(std::string_view text, const table::Layout& layout);
 
 // Sets the filter `text` (trimmed; blank removes it) on `w` and goes to its
 // first visible record. False when it does not compile, does not give a
-// logical or fails on the first records: the filter is then removed.
+// logical or fails on the first records: the filter is then removed. A
+// record it fails on later, while browsing, is not shown.
 bool applyFilter(table::WorkArea& w, std::string_view text);
 
 // DbfEdit_Filtro(oTB, lForceTrue): applies the editor's cFiltro when the

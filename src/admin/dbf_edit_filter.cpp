@@ -31,22 +31,47 @@ namespace {
 
 using base::Value;
 
+// A filter over the current record. Until it is settled an error reaches
+// the caller, who reports it; afterwards a record it cannot be evaluated on
+// (a division by zero met while browsing) is one it does not show.
 class FilterBlock : public base::CodeBlock {
 public:
     FilterBlock(table::KeyFunction fn, std::string text) : fn_(std::move(fn)), text_(std::move(text)) {}
     Value eval(std::span<const Value>) const override {
         const table::WorkArea* w = table::current();
         if (!w) return false;
-        Value v = fn_(w->record());
-        if (!v.isLogical()) throw base::RuntimeError("Tipo errato", text_);
-        return v;
+        try {
+            Value v = fn_(w->record());
+            if (!v.isLogical()) throw base::RuntimeError("Tipo errato", text_);
+            return v;
+        } catch (const base::RuntimeError&) {
+            if (!settled_) throw;
+            return false;
+        }
     }
     const std::string& text() const override { return text_; }
+    void settle() const { settled_ = true; }
 
 private:
     table::KeyFunction fn_;
     std::string text_;
+    mutable bool settled_ = false;
 };
+
+std::shared_ptr<const FilterBlock> makeFilter(std::string_view text, const table::Layout& layout) {
+    const std::string t = base::Alltrim(text);
+    table::KeyFunction fn = table::compileKey(t, layout);
+    // A filter that gives no logical is refused at once, also on an empty
+    // table; one that cannot run on a blank record is left to the records.
+    const std::string blank = table::blankRecord(layout);
+    bool logical = true;
+    try {
+        logical = fn(table::RecordView(layout, blank)).isLogical();
+    } catch (const base::RuntimeError&) {
+    }
+    if (!logical) throw base::RuntimeError("Tipo errato", t);
+    return std::make_shared<const FilterBlock>(std::move(fn), t);
+}
 
 std::string symbolOf(const std::string& op) {
     static const std::pair<const char*, const char*> symbols[] = {
@@ -117,18 +142,9 @@ std::optional<std::string> filterText(const std::vector<FilterCondition>& rows,
 }
 
 base::BlockPtr compileFilter(std::string_view text, const table::Layout& layout) {
-    const std::string t = base::Alltrim(text);
-    table::KeyFunction fn = table::compileKey(t, layout);
-    // A filter that gives no logical is refused at once, also on an empty
-    // table; one that cannot run on a blank record is left to the records.
-    const std::string blank = table::blankRecord(layout);
-    bool logical = true;
-    try {
-        logical = fn(table::RecordView(layout, blank)).isLogical();
-    } catch (const base::RuntimeError&) {
-    }
-    if (!logical) throw base::RuntimeError("Tipo errato", t);
-    return std::make_shared<FilterBlock>(std::move(fn), t);
+    auto filter = makeFilter(text, layout);
+    filter->settle();
+    return filter;
 }
 
 bool applyFilter(table::WorkArea& w, std::string_view text) {
@@ -139,8 +155,10 @@ bool applyFilter(table::WorkArea& w, std::string_view text) {
         return true;
     }
     try {
-        w.setFilter(compileFilter(t, w.layout()));
+        const auto filter = makeFilter(t, w.layout());
+        w.setFilter(filter);
         w.goTop();
+        filter->settle();
         return true;
     } catch (const std::exception&) {
         w.setFilter(nullptr);

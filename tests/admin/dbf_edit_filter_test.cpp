@@ -74,6 +74,9 @@ TEST_F(DbfEditFilterTest, TypedFiltersAndTheirErrors) {
         {"DATA >= CtoD(\"01-02-2026\") .AND. FLAG", true, {"AB2"}},
         {"Year(DATA) = 2025 .OR. Empty(DATA)", true, {"B07", "X9"}},
         {"", true, {"AB1", "AB2", "B07", "C10", "X9"}},
+        // Good on the first records, a division by zero on the last: that
+        // record is not shown, and nothing stops the browse.
+        {"100 / QTA > 0", true, {"AB1", "AB2", "B07", "C10"}},
         {"NOPE = 1", false, {}},       // a name the table does not have
         {"QTA + 1", false, {}},        // not a logical
         {"QTA >= ", false, {}},        // a number left out
