@@ -123,6 +123,30 @@ TEST_F(DbfEditFormsTest, ZapEmptiesTheTableTheEditorGoesOnWith) {
                                                     "DbfEdit ZAP: Operazione effettuata con successo."}));
 }
 
+TEST_F(DbfEditFormsTest, AppendFromAChosenTable) {
+    ASSERT_TRUE(table::create("ALTRA", {{"CODICE", 'C', 8, 0}, {"QTA", 'N', 10, 2}}));
+    ASSERT_EQ(table::use("ALTRA", table::OpenMode::Exclusive), table::OpenResult::Ok);
+    ASSERT_TRUE(table::current()->appendBlank());
+    table::current()->fieldPut("CODICE", std::string("A00"));
+    table::current()->fieldPut("QTA", 7.5);
+    table::closeAll();
+    inEditor([&] {
+        hl.answerFile(std::nullopt);  // the dialog cancelled: nothing asked
+        EXPECT_FALSE(admin::DbfEdit_APP("PROVA"));
+        hl.answerFile((dir_.path() / "ALTRA.DBF").string());
+        hl.answer(Answer::Ok);
+        hl.answer(Answer::Ok);
+        EXPECT_TRUE(admin::DbfEdit_APP("PROVA"));
+        table::WorkArea* w = table::area("PROVA");
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->recCount(), 6u);
+        EXPECT_EQ(w->order(), 1);
+        EXPECT_EQ(codes(*w).front(), "A00");
+    });
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Append From..: Confermi l'importazione dei record?",
+                                                    "Append From..: Operazione effettuata con successo."}));
+}
+
 TEST_F(DbfEditFormsTest, InformationPrintAndTablePrint) {
     inEditor([&] {
         // The information form: its print button prints and the form stays.
