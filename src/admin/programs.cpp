@@ -3,8 +3,10 @@
 #include "admin/agenda.hpp"
 #include "admin/backup.hpp"
 #include "admin/config.hpp"
+#include "admin/dbf_edit.hpp"
 #include "admin/fix_mag.hpp"
 #include "admin/maintenance.hpp"
+#include "admin/stru_compare.hpp"
 #include "platform/macro/functions.hpp"
 
 namespace admin {
@@ -27,6 +29,16 @@ void registerPrograms() {
         {"Pr76", noArgs(Pr76)},
         {"ToBackup", noArgs(ToBackup)},
         {"FromBackup", noArgs(FromBackup)},
+        {"DbfEdit",
+         [](std::span<const base::Value> a) -> base::Value {
+             return DbfEdit(!a.empty() && a[0].isText() ? std::optional<std::string>(a[0].text()) : std::nullopt);
+         }},
+        {"DbfEdit_st", noArgs(DbfEdit_st)},
+        {"DbfEdit_I_st", noArgs(DbfEdit_I_st)},
+        {"StruCompare",
+         [](std::span<const base::Value> a) -> base::Value {
+             return StruCompare(!a.empty() && a[0].isLogical() && a[0].logical());
+         }},
     });
 }
 

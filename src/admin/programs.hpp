@@ -8,7 +8,9 @@ namespace admin {
 // logical, the service-report calendar), "ag_avviso", which the login runs
 // after every successful login, "FixMag" and the error-handler test "ERRORE";
 // the configuration form "Config" and "Pr77", the maintenance "Manutenzione"
-// and "Pr72", the backup and restore "ToBackup", "FromBackup" and "Pr76".
+// and "Pr72", the backup and restore "ToBackup", "FromBackup" and "Pr76";
+// the table editor "DbfEdit" (with an optional table name) and its prints
+// "DbfEdit_st" and "DbfEdit_I_st", the structure check "StruCompare".
 // The start-up calls it once, before the menu is built.
 void registerPrograms();
 

@@ -1,0 +1,1 @@
+quivo_bench(admin_bench admin_bench.cpp DEPS admin headless)

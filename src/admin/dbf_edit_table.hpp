@@ -1,0 +1,61 @@
+#pragma once
+// What the table editor's changes of a whole table share: the table's files in
+// the data folder, and the new table written beside the old one and put in
+// its place by a rename while the old one is held exclusively.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "admin/dbf_edit.hpp"
+
+namespace admin {
+
+// The path of table `name` of the data folder with extension ext (".DBF"
+// when empty), in the letter case the file has when it exists.
+std::string dataTablePath(const std::string& name, const std::string& ext = {});
+
+// Erases every file of the data folder whose name begins with "DBU_".
+void eraseWorkFiles();
+
+// Shows every record, deleted ones included, while it lives.
+class AllRecordsVisible {
+public:
+    AllRecordsVisible();
+    ~AllRecordsVisible();
+    AllRecordsVisible(const AllRecordsVisible&) = delete;
+    AllRecordsVisible& operator=(const AllRecordsVisible&) = delete;
+
+private:
+    bool hidden_;
+};
+
+// A change of table cFile written beside it.
+struct TableRebuild {
+    std::string cFile;
+    // The new table's fields; empty: the old table's.
+    std::vector<table::FieldDef> fields;
+    // Copies what the new table holds from the old one (both open
+    // exclusively; the old one shows every record). Done, or the failure to
+    // report (Fill, Source).
+    std::function<Rebuild(table::WorkArea& old, table::WorkArea& fresh)> fill;
+    // The backup copy of the old table's file to write first (empty: none).
+    std::string backup;
+    // The exclusive open is retried through NetFunz ("XUSE") rather than tried once.
+    bool retry = false;
+    // Hears each tag's name before the tag is built.
+    std::function<void(const std::string&)> tagShown;
+};
+// Runs the change: the table (closed first when open here) held exclusively
+// from start to end, the backup, "DBU_TEMP" made and filled, its index built
+// (the dictionary's tags, or for a table the dictionary does not list the old
+// tags whose keys still compile), then the index and the data file renamed
+// over the old ones. Any failure leaves the old table as it was. The table is
+// closed when it returns; the caller's area number is current again.
+Rebuild rebuildTable(const TableRebuild& r);
+
+// Copies every field that `to` has by name from the current record of `from`
+// to the current record of `to` (fields of another type are left empty).
+void copyByName(const table::WorkArea& from, table::WorkArea& to);
+
+} // namespace admin

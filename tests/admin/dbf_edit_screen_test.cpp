@@ -1,0 +1,167 @@
+// The table editor driven by keys: who may open it, the "~Tabella" page with
+// its order, seek and typed filter, the "~Struttura" page with a structure
+// change from its button, and the work files gone when the form closes.
+#include "dbf_edit_fixture.hpp"
+#include "platform/macro/functions.hpp"
+#include "platform/window/form.hpp"
+#include "platform/window/push_button.hpp"
+#include "platform/window/static_text.hpp"
+#include "shell/screen_events.hpp"
+#include "ui/table_browse.hpp"
+
+namespace {
+
+using event::K_TAB;
+
+class DbfEditScreenTest : public DbfEditTest {
+protected:
+    void SetUp() override {
+        DbfEditTest::SetUp();
+        screen::bindButtons();
+        screen::bindAction(screen::kLook, [this] {
+            Look l;
+            if (admin::DbfEditor* e = admin::runningEditor()) {
+                if (e->oTB)
+                    for (const auto& row : e->oTB->visibleRows())
+                        if (!row.empty()) l.rows.push_back(base::Trim(row.front()));
+                if (e->oTagVal) l.status = e->oTagVal->caption();
+            }
+            if (const get::GetPtr g = get::GETACTIVE()) l.active = g->name();
+            looks.push_back(l);
+        });
+    }
+    struct Look {
+        std::vector<std::string> rows;  // first column of the browse's rows
+        std::string status, active;
+    };
+    void look() { hl.script(screen::kLook); }
+    // Presses the button of the form in front with this caption.
+    static bool press(window::Window& w, const std::string& caption) {
+        for (const auto& c : w.children()) {
+            if (auto* b = dynamic_cast<window::PushButton*>(c.get()); b && b->caption() == caption) {
+                b->press();
+                return true;
+            }
+            if (press(*c, caption)) return true;
+        }
+        return false;
+    }
+    std::vector<Look> looks;
+};
+
+TEST_F(DbfEditScreenTest, OnlyTheAdministratorOpensIt) {
+    setPublic("sys_utnr", "001");
+    hl.answer(window::Answer::Ok);
+    hl.answer(window::Answer::Ok);
+    EXPECT_FALSE(admin::DbfEdit());
+    // Called by name with a table, too.
+    EXPECT_FALSE(macro::callFunction("DbfEdit", std::vector<base::Value>{std::string("PROVA")}).logical());
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"DBFEDIT: Privilegi insufficienti per questa funzione.",
+                                                    "DBFEDIT: Privilegi insufficienti per questa funzione."}));
+    EXPECT_TRUE(hl.fileDialogs().empty());
+    EXPECT_FALSE(exists("DBU_STRU.DBF"));
+}
+
+TEST_F(DbfEditScreenTest, TablePageOrdersSeeksAndFilters) {
+    hl.answerFile((dir_.path() / "NESSUNA.DBF").string());
+    hl.answer(window::Answer::Ok);  // "File inesistente"
+    hl.answerFile((dir_.path() / "prova.dbf").string());
+    look();
+    // "Vai a": B0 is only the beginning of a key.
+    keys({K_TAB});
+    type("B0");
+    keys({K_TAB});
+    look();
+    type("QTA > 50");
+    keys({K_TAB});
+    look();
+    keys({event::K_ESC});
+    hl.answerFile(std::nullopt);
+    EXPECT_FALSE(admin::DbfEdit());
+    EXPECT_EQ(hl.scripted(), 0u);
+    ASSERT_EQ(looks.size(), 3u);
+    EXPECT_EQ(looks[0].rows, (std::vector<std::string>{"AB1", "AB2", "B07", "C10", "X9"}));
+    EXPECT_EQ(looks[0].status, "Ord.= CODICE");
+    EXPECT_EQ(looks[0].active, "cOrd");
+    EXPECT_EQ(looks[1].active, "cFiltro");
+    EXPECT_EQ(looks[2].rows, (std::vector<std::string>{"AB1", "AB2", "B07"}));
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"DbfEdit: File inesistente"});
+    EXPECT_FALSE(exists("DBU_STRU.DBF"));
+    EXPECT_FALSE(exists("DBU_STRU.CDX"));
+    EXPECT_EQ(table::current(), nullptr);
+}
+
+// The seek's sound: "ni" when the key only begins with the text typed (a key
+// shorter than the seek field never plays "si"), "no" past the last key,
+// which leaves the table on its last record; "<NO INDEX>" is record order.
+TEST_F(DbfEditScreenTest, SeekSoundsAndTheNaturalOrder) {
+    setPublic("sys_sound", 1);
+    makeTable("Z_INI");  // where the player's command would be set
+    std::vector<std::string> records;
+    screen::bindAction(screen::kAct, [&records] {
+        table::WorkArea* w = table::area("PROVA");
+        records.push_back(base::Trim(w->fieldGet("CODICE").text()) + "/" + std::to_string(w->order()));
+    });
+    hl.answerFile((dir_.path() / "PROVA.DBF").string());
+    keys({K_TAB});
+    type("AB1");
+    keys({K_TAB});
+    hl.script(screen::kAct);
+    keys({event::K_SH_TAB});
+    type("ZZ");
+    keys({K_TAB});
+    hl.script(screen::kAct);
+    keys({event::K_SH_TAB, event::K_SH_TAB, event::K_CTRL_UP, K_TAB});
+    look();
+    keys({event::K_ESC});
+    hl.answerFile(std::nullopt);
+    admin::DbfEdit();
+    EXPECT_EQ(hl.scripted(), 0u);
+    std::vector<std::string> sounds;
+    for (const auto& call : launcher.calls) sounds.push_back(call.argv.back());
+    // The seek field left a third time, on the way back to "Ordina per".
+    EXPECT_EQ(sounds, (std::vector<std::string>{"ni.wav", "no.wav", "no.wav"}));
+    EXPECT_EQ(records, (std::vector<std::string>{"AB1/1", "X9/1"}));
+    ASSERT_EQ(looks.size(), 1u);
+    EXPECT_EQ(looks[0].status, "Ord.= ");
+}
+
+TEST_F(DbfEditScreenTest, StructurePageChangesTheTable) {
+    hl.answerFile((dir_.path() / "PROVA.DBF").string());
+    keys({event::altLetter('S')});
+    screen::bindAction(screen::kAct, [this] {
+        // The rows as a user leaves them: DESCR dropped, QTA turned into text.
+        table::WorkArea* s = table::area("DBU_STRU");
+        ASSERT_NE(s, nullptr);
+        for (s->goTop(); !s->eof(); s->skip(1)) {
+            const std::string campo = base::Trim(s->fieldGet("CAMPO").text());
+            if (campo == "DESCR") s->deleteRecord();
+            if (campo == "QTA") {
+                s->fieldPut("TIPO", std::string("C"));  // as the type's pick list leaves it
+                s->fieldPut("DEC", 0);
+                s->fieldPut("ORIG", std::string("STR(QTA,10,2)"));
+            }
+        }
+        s->commit();
+        ASSERT_TRUE(press(form(), "Modif. Struttura"));
+    });
+    hl.script(screen::kAct);
+    hl.script(screen::kOk);          // the form "Modify Structure"
+    hl.answer(window::Answer::Ok);   // "Confermi Modifiche?"
+    hl.answer(window::Answer::Ok);   // "Operazione Eseguita correttamente"
+    keys({event::K_ESC});
+    hl.answerFile(std::nullopt);
+    hl.setTimedWaitsScripted(false);  // the progress window's closing pause takes no key
+    admin::DbfEdit();
+    EXPECT_EQ(hl.scripted(), 0u);
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Modify Structure: Modifica Struttura PROVA\r\nConfermi Modifiche?",
+                                                    "Modify Structure: Operazione Eseguita correttamente"}));
+    const std::vector<Row> rows = rowsInFileOrder("PROVA", {"CODICE", "QTA"});
+    ASSERT_EQ(rows.size(), 4u);  // the deleted record hidden to this reader
+    EXPECT_EQ(rows[0].at("QTA").text(), "    150.00");
+    EXPECT_TRUE(exists("PROVA.BAK"));
+    EXPECT_FALSE(exists("DBU_STRU.DBF"));
+    EXPECT_FALSE(exists("DBU_TEMP.DBF"));
+}
+
+} // namespace

@@ -1,0 +1,267 @@
+// The structure change: a large table retyped through its field sources and
+// read back by an independent reader, a change killed half-way, the failures
+// of each step (the table byte for byte as it was), order and packing; and
+// the cell check of the structure rows.
+#include <fstream>
+#include <iostream>
+
+#include "dbf_edit_fixture.hpp"
+#include "platform/base/numbers.hpp"
+#include "platform/get/get.hpp"
+#include "platform/get/read.hpp"
+#include "platform/macro/functions.hpp"
+#include "support/workstations.hpp"
+
+namespace {
+
+using admin::TargetField;
+
+std::vector<TargetField> sameAsProva() {
+    std::vector<TargetField> out;
+    for (const table::FieldDef& f : DbfEditTest::provaFields()) out.push_back({f, f.name});
+    return out;
+}
+
+// Counts the writes of the files opened through it.
+class CountingFileSystem : public table::FileSystemWrapper {
+public:
+    std::unique_ptr<table::File> open(const std::string& path, bool create) override {
+        auto f = FileSystemWrapper::open(path, create);
+        return f ? std::make_unique<Counting>(std::move(f), writes) : nullptr;
+    }
+    long writes = 0;
+
+private:
+    struct Counting : table::FileWrapper {
+        Counting(std::unique_ptr<table::File> f, long& n) : FileWrapper(std::move(f)), n_(n) {}
+        bool write(std::uint64_t offset, const void* data, std::size_t n) override {
+            ++n_;
+            return FileWrapper::write(offset, data, n);
+        }
+        long& n_;
+    };
+};
+
+class DbfEditStructureTest : public DbfEditTest {
+protected:
+    std::string provaBytes() const { return file("PROVA.DBF"); }
+    // Runs python3-dbfread over `script` in the data folder; its output.
+    std::string dbfread(const std::string& script) {
+        const std::string path = (dir_.path() / "read.py").string(), out = (dir_.path() / "out.txt").string();
+        std::ofstream(path) << "import dbfread\n" << script;
+        EXPECT_EQ(std::system(("cd " + dir_.path().string() + " && /usr/bin/python3 " + path + " > " + out).c_str()), 0);
+        return testsupport::readFile(out);
+    }
+    // BIG: n records of text fields holding a code, an amount, a date and a note.
+    void makeBig(int n) {
+        table::closeAll();
+        ASSERT_TRUE(table::create("BIG", {{"CODICE", 'C', 6, 0}, {"IMPORTO", 'C', 10, 0}, {"GIORNO", 'C', 8, 0},
+                                          {"NOTA", 'C', 12, 0}}));
+        ASSERT_EQ(table::use("BIG", table::OpenMode::Exclusive), table::OpenResult::Ok);
+        table::WorkArea& w = *table::current();
+        for (int i = 0; i < n; ++i) {
+            ASSERT_TRUE(w.appendBlank());
+            const int k = (i * 7919) % n;  // codes out of order
+            w.fieldPut("CODICE", base::StrZero(k, 6));
+            w.fieldPut("IMPORTO", base::Str(k / 100.0, 10, 2));
+            w.fieldPut("GIORNO", "2026" + base::StrZero(k % 12 + 1, 2) + base::StrZero(k % 28 + 1, 2));
+            w.fieldPut("NOTA", std::string("nota ") + std::to_string(k % 10));
+            if (k % 1000 == 0) w.deleteRecord();
+        }
+        ASSERT_TRUE(w.createTag("CODICE", "CODICE"));
+        table::closeAll();
+    }
+    static std::vector<TargetField> bigTarget() {
+        return {{{"CODICE", 'C', 8, 0}, "CODICE"},
+                {{"IMPORTO", 'N', 12, 2}, "VAL(IMPORTO)"},
+                {{"GIORNO", 'D', 8, 0}, "STOD(GIORNO)"},
+                {{"NOTA", 'C', 12, 0}, "UPPER(NOTA)"},
+                {{"FATTO", 'L', 1, 0}, ""}};
+    }
+};
+
+TEST_F(DbfEditStructureTest, ALargeTableIsRetypedThroughItsSources) {
+    const int n = 100000;
+    makeBig(n);
+    const std::string before = file("BIG.DBF");
+    const admin::StructureChange c = admin::changeStructure("BIG", bigTarget(), 1, false);
+    ASSERT_EQ(c.failedStep, 0);
+    EXPECT_EQ(file("BIG.BAK"), before);
+    EXPECT_FALSE(exists("DBU_TEMP.DBF"));
+    // An independent reader, in a process of its own: the new fields, every
+    // record in code order, the deleted ones still marked.
+    EXPECT_EQ(dbfread("t = dbfread.DBF('BIG.DBF', load=True)\n"
+                      "print([(f.name, f.type, f.length, f.decimal_count) for f in t.fields])\n"
+                      "print(len(t.records), len(t.deleted))\n"
+                      "for r in t.records[:2] + t.records[-1:]:\n"
+                      "    print(r['CODICE'], r['IMPORTO'], r['GIORNO'].isoformat(), r['NOTA'], r['FATTO'])\n"
+                      "print(all(t.records[i]['CODICE'] < t.records[i + 1]['CODICE'] for i in range(len(t.records) - 1)))\n"),
+              "[('CODICE', 'C', 8, 0), ('IMPORTO', 'N', 12, 2), ('GIORNO', 'D', 8, 0), ('NOTA', 'C', 12, 0), "
+              "('FATTO', 'L', 1, 0)]\n"
+              "99900 100\n"
+              "000001 0.01 2026-02-02 NOTA 1 False\n"
+              "000002 0.02 2026-03-03 NOTA 2 False\n"
+              "099999 999.99 2026-04-12 NOTA 9 False\n"
+              "True\n");
+    // The tag of a table outside the dictionary is kept, and built afresh.
+    ASSERT_EQ(table::use("BIG"), table::OpenResult::Ok);
+    EXPECT_EQ(table::current()->orderName(1), "CODICE");
+    EXPECT_TRUE(table::current()->indexConsistent());
+}
+
+// Killed at any write of the change, the table is the old one whole or the
+// new one whole; half-way it is the old one, which then changes as asked.
+TEST_F(DbfEditStructureTest, AChangeKilledHalfWayLeavesTheOldTableWhole) {
+    makeBig(3000);
+    const std::string before = file("BIG.DBF");
+    // The writes of one whole change, counted on a copy of the folder's table.
+    auto counting = std::make_shared<CountingFileSystem>();
+    table::setFileSystem(counting);
+    ASSERT_EQ(admin::changeStructure("BIG", bigTarget(), 0, false).failedStep, 0);
+    table::setFileSystem(nullptr);
+    const long writes = counting->writes;
+    ASSERT_GT(writes, 8);
+    for (long at : {writes / 4, writes / 2, writes * 3 / 4, writes - 1, writes}) {
+        SCOPED_TRACE(std::to_string(at) + " of " + std::to_string(writes));
+        makeBig(3000);
+        EXPECT_TRUE(testsupport::runUntilKilled([at](testsupport::KillingFileSystem& fs) {
+            fs.arm(at);
+            admin::changeStructure("BIG", bigTarget(), 0, false);
+        }));
+        ASSERT_EQ(table::use("BIG"), table::OpenResult::Ok) << "the table opens";
+        table::WorkArea& w = *table::current();
+        EXPECT_EQ(w.recCount(), 3000u);
+        if (at <= writes / 2) {
+            EXPECT_EQ(file("BIG.DBF"), before) << "half-way: the old table";
+        }
+        if (file("BIG.DBF") != before) {
+            EXPECT_EQ(w.field(2).type, 'N') << "else the new one, whole";
+        }
+        table::closeAll();
+    }
+    makeBig(3000);
+    EXPECT_TRUE(testsupport::runUntilKilled([writes](testsupport::KillingFileSystem& fs) {
+        fs.arm(writes / 2);
+        admin::changeStructure("BIG", bigTarget(), 0, false);
+    }));
+    EXPECT_EQ(admin::changeStructure("BIG", bigTarget(), 0, true).failedStep, 0);
+    ASSERT_EQ(table::use("BIG"), table::OpenResult::Ok);
+    EXPECT_EQ(table::current()->recCount(), 2997u);
+    EXPECT_EQ(table::current()->field(2).type, 'N');
+    EXPECT_TRUE(table::current()->indexConsistent());
+}
+
+TEST_F(DbfEditStructureTest, AFailedStepLeavesTheTableAsItWas) {
+    int calls = 0;
+    macro::registerFunction("SPIA", [&calls](std::span<const base::Value>) -> base::Value {
+        ++calls;
+        return std::string("x");
+    });
+    auto with = [](std::size_t i, TargetField t) {
+        std::vector<TargetField> v = sameAsProva();
+        v[i] = std::move(t);
+        return v;
+    };
+    struct Case {
+        const char* what;
+        std::vector<TargetField> target;
+        int step;
+    };
+    const std::vector<Case> cases{
+        {"no field left", {}, 1},
+        {"a type outside C D L N", with(4, {{"FLAG", 'X', 1, 0}, ""}), 1},
+        {"a name twice", with(1, {{"CODICE", 'C', 20, 0}, "DESCR"}), 2},
+        {"a source of another type", with(1, {{"DESCR", 'C', 20, 0}, "QTA"}), 3},
+        {"a number too large", with(2, {{"QTA", 'N', 2, 0}, "QTA"}), 3},
+        {"a source naming a missing field", with(1, {{"DESCR", 'C', 20, 0}, "NOPE"}), 3},
+        {"a source calling a program", with(1, {{"DESCR", 'C', 20, 0}, "SPIA()"}), 3},
+    };
+    const std::string before = provaBytes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(admin::changeStructure("PROVA", c.target, 0, false).failedStep, c.step);
+        EXPECT_EQ(provaBytes(), before);
+        EXPECT_EQ(table::currentArea(), 1);
+    }
+    EXPECT_EQ(calls, 0);
+    {
+        LockHolder other("PROVA", 1);
+        EXPECT_EQ(admin::changeStructure("PROVA", sameAsProva(), 0, false).failedStep, 4);
+    }
+    EXPECT_EQ(provaBytes(), before);
+}
+
+TEST_F(DbfEditStructureTest, SortOrderAndAutoPack) {
+    base::setDeletedHidden(false);
+    for (bool pack : {false, true}) {
+        SCOPED_TRACE(pack);
+        makeProva();
+        ASSERT_EQ(admin::changeStructure("PROVA", sameAsProva(), 1, pack).failedStep, 0);
+        ASSERT_EQ(table::use("PROVA"), table::OpenResult::Ok);
+        table::WorkArea& w = *table::current();
+        w.setOrder(0);
+        std::vector<std::string> got;
+        for (w.goTop(); !w.eof(); w.skip(1))
+            got.push_back(base::Trim(w.fieldGet("CODICE").text()) + (w.deleted() ? "*" : ""));
+        const std::vector<std::string> want =
+            pack ? std::vector<std::string>{"AB1", "AB2", "B07", "C10"} : std::vector<std::string>{"AB1", "AB2", "B07", "C10", "X9*"};
+        EXPECT_EQ(got, want);
+        table::closeAll();
+    }
+}
+
+// The cell check of the "~Struttura" rows, on DBU_STRU as the editor builds it.
+TEST_F(DbfEditStructureTest, StructureCellsAreNormalised) {
+    ASSERT_TRUE(table::create("DBU_STRU", {{"ITEM", 'N', 3, 0}, {"CAMPO", 'C', 10, 0}, {"TIPO", 'C', 1, 0},
+                                           {"LUNG", 'N', 4, 0}, {"DEC", 'N', 4, 0}, {"ORIG", 'C', 30, 0}}));
+    ASSERT_EQ(table::use("DBU_STRU", table::OpenMode::Exclusive), table::OpenResult::Ok);
+    table::WorkArea& s = *table::current();
+    auto row = [&s](int item, const char* campo, const char* tipo, int lung, int dec) {
+        s.appendBlank();
+        s.fieldPut("ITEM", item);
+        s.fieldPut("CAMPO", std::string(campo));
+        s.fieldPut("TIPO", std::string(tipo));
+        s.fieldPut("LUNG", lung);
+        s.fieldPut("DEC", dec);
+    };
+    row(1, "CODICE", "C", 8, 0);
+    row(12, "", "", 0, 0);
+    row(3, "QTA", "N", 6, 0);
+    struct Case {
+        std::uint32_t rec;
+        const char* field;
+        base::Value typed;
+        base::Value stored;
+        bool ok;
+    };
+    const std::vector<Case> cases{
+        {2, "CAMPO", std::string("codice cliente"), std::string("CODICE_CLI"), true},
+        {2, "CAMPO", std::string(""), std::string("FIELD__012"), true},
+        {2, "CAMPO", std::string("codice"), std::string("FIELD__012"), false},  // a name of another row
+        {3, "DEC", 5.0, 4.0, true},
+        {3, "LUNG", 0.0, 1.0, true},
+        {3, "DEC", 1.0, 0.0, true},  // no decimals below a length of 3
+        {3, "LUNG", 200.0, 160.0, true},
+        {1, "DEC", 3.0, 0.0, true},
+        {1, "ORIG", std::string("  codice"), std::string("CODICE"), true},
+    };
+    hl.answer(window::Answer::Ok);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " of record " + std::to_string(c.rec));
+        s.goTo(c.rec);
+        get::Get g(0, 0, get::fieldVar("DBU_STRU", c.field), c.field);
+        g.varPut(c.typed);
+        EXPECT_EQ(admin::structureCell(g, nullptr), c.ok);
+        s.goTo(c.rec);
+        const base::Value now = s.fieldGet(c.field);
+        if (now.isText()) EXPECT_EQ(now.text(), base::Padr(c.stored.text(), static_cast<int>(now.text().size())));
+        else EXPECT_EQ(now.number(), c.stored.number());
+    }
+    // A name entered on a new row makes it a text field of 10.
+    s.goTo(2);
+    EXPECT_EQ(s.fieldGet("TIPO").text(), "C");
+    EXPECT_EQ(s.fieldGet("LUNG").number(), 10);
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Errore: Nome Campo gia' esistente."});
+}
+
+} // namespace
