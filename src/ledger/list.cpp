@@ -77,6 +77,35 @@ void refresh(ui::TableBrowse* b) {
     b->setHilite(false);
 }
 
+// A year change cut short (a crash, a kill) is carried to its end, or taken
+// back when it had not begun, before anything reads the cards; false when it
+// cannot be carried on now (the table is open elsewhere): the list stays shut.
+bool finishedBefore(Session& s) {
+    const std::string was = s.settings.anno;
+    switch (finishYearChange(s.settings)) {
+    case Interrupted::None: return true;
+    case Interrupted::Finished:
+        ui::Msg("Cambio Anno",
+                "Il cambio anno era stato interrotto:;e' stato completato ora.;;Schede Aggiornate all'anno " +
+                    s.settings.anno,
+                "K", "I");
+        return true;
+    case Interrupted::Pending:
+        ui::Msg("Cambio Anno",
+                "Il cambio anno all'anno " + s.settings.anno + " era stato interrotto;e non e' stato completato:"
+                ";le impostazioni non possono essere scritte.;;Sara' completato alla prossima apertura.",
+                "K", "!");
+        return true;
+    case Interrupted::Busy: break;
+    }
+    ui::Msg("Cambio Anno",
+            "Il cambio anno all'anno " + s.settings.anno + " era stato interrotto;e non puo' essere completato ora:"
+            ";l'archivio " + std::string(kTable) + " e' in uso su un'altra postazione.;;Riprovare piu' tardi.",
+            "K", "X");
+    s.settings.anno = was;
+    return false;
+}
+
 } // namespace
 
 bool askAccess() {
@@ -120,8 +149,9 @@ bool cont_dip_del() {
 
 bool cont_dip_lista() {
     Session s;
-    s.settings = readSettings();
     if (!askAccess()) return false;
+    s.settings = readSettings();
+    if (!finishedBefore(s)) return true;
     if (!ui::GSelect(kTable)) return true;
     table::WorkArea& w = *table::current();
     w.setOrder(1);
