@@ -58,6 +58,12 @@ bool cont_dip_cambioanno(Session& s);
 YearChange changeYear(Session& s, const std::string& newYear, double newLordizz, const std::string labels[5],
                       std::string* problem = nullptr);
 
+// The card's help key (F1), its chapter as shipped, and the write of that
+// chapter into the help table when the table has none under the key.
+extern const char* const kCardHelpKey;
+std::string cardHelpText();
+void ensureCardHelp();
+
 // A label of a further accrual line as the year change stores it: trailing
 // blanks dropped, right-aligned in 15.
 std::string rightLabel(const std::string& label);

@@ -159,6 +159,7 @@ bool cont_dip_lista() {
     const std::vector<std::string> tags{base::Padr("CODICE", 10), base::Padr("DIPENDENTE", 10)};
     Value sort(tags[0]), search(base::Space(8));
     ensureDefaults(s.settings, ui::sysData());
+    ensureCardHelp();
     const SessionScope scope(s);
 
     const bool writer = ui::sysLiv() < 3;

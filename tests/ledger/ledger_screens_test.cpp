@@ -5,7 +5,9 @@
 
 #include "ledger_fixture.hpp"
 #include "support/value_print.hpp"
+#include "shell/help.hpp"
 #include "shell/settings_store.hpp"
+#include "ui/memo_rows.hpp"
 #include "ui/table_access.hpp"
 
 using base::Value;
@@ -181,4 +183,26 @@ TEST_F(LedgerScreenTest, ContinuousEditingGoesOnToTheNextEmployeeOnTheSameField)
     ASSERT_GE(log.size(), 3u);
     EXPECT_EQ(log[0], "Edit scheda_dip B20     ");
     EXPECT_EQ(log[2], "Edit scheda_dip A1      ");
+}
+
+// F1 on the card reads its chapter from the help table: written at the first
+// opening of the list, left alone once the site has rewritten it.
+TEST_F(LedgerScreenTest, TheCardsHelpChapterIsWrittenOnceIntoTheHelpTable) {
+    makeTable("Z_HELP");
+    table::closeAll();
+    access("segreta");
+    hl.script(K_ESC);
+    EXPECT_TRUE(run());
+    std::string shown;
+    EXPECT_EQ(shell::helpText(ledger::kCardHelpKey, &shown), ledger::cardHelpText());
+    EXPECT_EQ(shown, "CONT_DIP\\S");
+    table::closeAll();
+    ASSERT_NE(shell::selectHelp(), nullptr);
+    shell::scopeHelp(*table::current(), shown);
+    ASSERT_TRUE(ui::Memo2Dbf(shell::helpTableName(), "Scheda\r\nLe nostre istruzioni."));
+    table::closeAll();
+    access("segreta");
+    hl.script(K_ESC);
+    EXPECT_TRUE(run());
+    EXPECT_EQ(shell::helpText(ledger::kCardHelpKey), "Scheda\r\nLe nostre istruzioni.");
 }
