@@ -206,3 +206,27 @@ TEST_F(LedgerScreenTest, TheCardsHelpChapterIsWrittenOnceIntoTheHelpTable) {
     EXPECT_TRUE(run());
     EXPECT_EQ(shell::helpText(ledger::kCardHelpKey), "Scheda\r\nLe nostre istruzioni.");
 }
+
+// The sort field puts the chosen tag in control and empties the search; the
+// search seeks in the order in control. Each is proved by the card opened
+// after it: by code "B2" is B20's (by name it would stand on BIANCHI); by
+// name "R" is ROSSI's (by code it would end on the last code, B20).
+TEST_F(LedgerScreenTest, TheListSortsByTheChosenTagAndSearchesInIt) {
+    access("segreta");
+    hl.script(K_ENTER);       // by code, as the list starts
+    hl.type("B2");
+    hl.script(K_ENTER);
+    hl.script(K_ENTER);       // on the list: the card under the cursor, left as it is
+    hl.script(K_ESC);
+    hl.type("DIPENDENTE");    // fills the field: on to the search
+    hl.type("R");
+    hl.script(K_ENTER);
+    hl.script(K_ENTER);
+    hl.script(K_ESC);
+    hl.script(K_ESC);
+    EXPECT_TRUE(run());
+    const std::vector<std::string> log = logLines();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[1], "Edit scheda_dip B20     ");
+    EXPECT_EQ(log[0], "Edit scheda_dip A1      ");
+}
