@@ -239,6 +239,22 @@ TEST_F(LedgerYearTest, AKillAnywhereLeavesTheOldYearOrTheNewOneWhole) {
             ASSERT_EQ(settingsNow(), cut == oldCards ? oldSettings : newSettings);
         }
         if (recorded && finishedByTheList == 0) {
+            // Another workstation has the table open: the list says why it
+            // cannot finish the change and stays shut; nothing moves.
+            {
+                testsupport::LockHolder other("CONT_DIP", 1);
+                ASSERT_TRUE(other.locked());
+                access("libro");
+                hl.answer(Answer::Ok);
+                EXPECT_TRUE(macro::callFunction("cont_dip_lista").logical());
+                table::closeAll();
+                ASSERT_FALSE(hl.messageBoxes().empty());
+                EXPECT_EQ(hl.messageBoxes().back().text,
+                          "Il cambio anno all'anno 2027 era stato interrotto\r\ne non puo' essere completato ora:"
+                          "\r\nl'archivio CONT_DIP e' in uso su un'altra postazione.\r\n\r\nRiprovare piu' tardi.");
+                EXPECT_EQ(rawRecords(dbf), cut);
+                EXPECT_TRUE(fs::exists(dir_.path() / "CONT_DIP_ANNO.TXT"));
+            }
             // The list finds the change cut short, finishes it and says so.
             access("libro");
             hl.answer(Answer::Ok);
