@@ -214,7 +214,7 @@ bool newCard(std::uint32_t& start, bool& exit, const Session& s) {
     table::WorkArea& w = *table::area(kTable);
     for (;;) {
         ui::Puli("UP_DN_NEW");
-        ui::GInfo(std::string_view("cont_dip\\scheda"), std::string_view("Scheda Contabile dipendente"),
+        ui::GInfo(std::string_view(kCardHelpKey), std::string_view("Scheda Contabile dipendente"),
                   std::string_view("n/a"));
         Value cod(base::Space(8)), anno(s.settings.anno);
         get::GetList list;
@@ -280,7 +280,7 @@ bool cont_dip_Scheda(Session& s, bool lNew) {
         first = false;
         exit = true;
         const std::string code = w.fieldGet("COD_DIP").text();
-        ui::GInfo(std::string_view("cont_dip\\scheda"), std::string_view("Editing Scheda Contabile dipendente"),
+        ui::GInfo(std::string_view(kCardHelpKey), std::string_view("Editing Scheda Contabile dipendente"),
                   std::string_view("n/a"));
         ui::Puli("UP_DN_EDIT");
         shell::LogAdd(Value(std::string(isNew ? "Ins." : "Edit") + " scheda_dip " + base::Padr(code, 8)));

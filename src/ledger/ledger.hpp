@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ledger/settings.hpp"
+#include "ledger/year_swap.hpp"
 
 namespace ledger {
 
@@ -49,12 +50,19 @@ bool cont_dip_del();
 // The year change; false when the opening question is declined.
 bool cont_dip_cambioanno(Session& s);
 
-// The year change's work on the cards, under the table's exclusive open:
-// every card emptied but its code, name and contract, the hours carried and
-// the five labels; then the settings. False, with nothing changed, when the
-// table cannot be had alone or a card cannot be written.
-bool changeYear(Session& s, const std::string& newYear, double newLordizz, const std::string labels[5],
-                std::string* problem = nullptr);
+// The year change's work on the cards, under the table's exclusive open and
+// as a whole even across a crash (see year_swap.hpp): every card emptied but
+// its code, name and contract, the hours carried and the five labels; then
+// the settings. Busy, with nothing changed, when the table cannot be had
+// alone; Failed, with nothing changed, when the new cards cannot be written.
+YearChange changeYear(Session& s, const std::string& newYear, double newLordizz, const std::string labels[5],
+                      std::string* problem = nullptr);
+
+// The card's help key (F1), its chapter as shipped, and the write of that
+// chapter into the help table when the table has none under the key.
+extern const char* const kCardHelpKey;
+std::string cardHelpText();
+void ensureCardHelp();
 
 // A label of a further accrual line as the year change stores it: trailing
 // blanks dropped, right-aligned in 15.

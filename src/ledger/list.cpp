@@ -77,6 +77,35 @@ void refresh(ui::TableBrowse* b) {
     b->setHilite(false);
 }
 
+// A year change cut short (a crash, a kill) is carried to its end, or taken
+// back when it had not begun, before anything reads the cards; false when it
+// cannot be carried on now (the table is open elsewhere): the list stays shut.
+bool finishedBefore(Session& s) {
+    const std::string was = s.settings.anno;
+    switch (finishYearChange(s.settings)) {
+    case Interrupted::None: return true;
+    case Interrupted::Finished:
+        ui::Msg("Cambio Anno",
+                "Il cambio anno era stato interrotto:;e' stato completato ora.;;Schede Aggiornate all'anno " +
+                    s.settings.anno,
+                "K", "I");
+        return true;
+    case Interrupted::Pending:
+        ui::Msg("Cambio Anno",
+                "Il cambio anno all'anno " + s.settings.anno + " era stato interrotto;e non e' stato completato:"
+                ";le impostazioni non possono essere scritte.;;Sara' completato alla prossima apertura.",
+                "K", "!");
+        return true;
+    case Interrupted::Busy: break;
+    }
+    ui::Msg("Cambio Anno",
+            "Il cambio anno all'anno " + s.settings.anno + " era stato interrotto;e non puo' essere completato ora:"
+            ";l'archivio " + std::string(kTable) + " e' in uso su un'altra postazione.;;Riprovare piu' tardi.",
+            "K", "X");
+    s.settings.anno = was;
+    return false;
+}
+
 } // namespace
 
 bool askAccess() {
@@ -120,8 +149,9 @@ bool cont_dip_del() {
 
 bool cont_dip_lista() {
     Session s;
-    s.settings = readSettings();
     if (!askAccess()) return false;
+    s.settings = readSettings();
+    if (!finishedBefore(s)) return true;
     if (!ui::GSelect(kTable)) return true;
     table::WorkArea& w = *table::current();
     w.setOrder(1);
@@ -129,6 +159,7 @@ bool cont_dip_lista() {
     const std::vector<std::string> tags{base::Padr("CODICE", 10), base::Padr("DIPENDENTE", 10)};
     Value sort(tags[0]), search(base::Space(8));
     ensureDefaults(s.settings, ui::sysData());
+    ensureCardHelp();
     const SessionScope scope(s);
 
     const bool writer = ui::sysLiv() < 3;
@@ -143,23 +174,27 @@ bool cont_dip_lista() {
         get::addGetAtCursor(list, get::varOf(anno), "ThisAnno");
         ui::GetSet("false", list, {}, false);
         ui::labelTo(1, 22, "Ordina per");
-        get::addGetAtCursor(list, get::varOf(sort), "cOrdine", "@K!", [&](get::Get& g) {
-            if (!g.changed()) return true;
+        get::addGetAtCursor(list, get::varOf(sort), "cOrdine", "@K!");
+        // cont_dip_l_v1: the pick list, then the tag picked put in control.
+        ui::GetSet("list", list, [&](get::Get& g) {
+            if (!ui::CmdList(tags)) return false;
+            // The value changed when it names another tag than the one in
+            // control (the pick list has stored it by then).
             const std::string v = base::Padr(base::Trim(g.varGet().text()), 10);
+            table::WorkArea* a = table::area(kTable);
             for (std::size_t i = 0; i < tags.size(); ++i)
-                if (tags[i] == v) {
-                    if (table::WorkArea* a = table::area(kTable)) a->setOrder(static_cast<int>(i) + 1);
+                if (tags[i] == v && a && a->order() != static_cast<int>(i) + 1) {
+                    a->setOrder(static_cast<int>(i) + 1);
                     search = Value(base::Space(8));
                     if (list.size() > 2 && list[2]) list[2]->display();
                     refresh(browse);
-                    return true;
                 }
-            return false;
+            return true;
         });
-        ui::GetSet("list", list, [tags](get::Get&) { return ui::CmdList(tags); });
         ui::labelTo(1, 46, "Ricerca");
         get::addGetAtCursor(list, get::varOf(search), "cRicerca", "@K!", [&](get::Get& g) {
-            if (!g.changed()) return true;
+            // cont_dip_l_v2: a text other than the one the field was entered with.
+            if (g.varGet().text() == g.original().text()) return true;
             table::WorkArea* a = table::area(kTable);
             if (!a) return true;
             a->seek(Value(base::Trim(g.varGet().text())), true);
@@ -168,8 +203,18 @@ bool cont_dip_lista() {
             return true;
         });
         ui::GSay(3, 2, Value(std::string("Lista")));
+        // The form is made again after every action; the browse entry's
+        // order must not take the place of the one chosen, nor its record
+        // of the one the cursor stood on.
+        table::WorkArea* a = table::area(kTable);
+        const int order = a ? a->order() : 1;
+        const std::uint32_t at = a ? a->recNo() : 0;
         browse = ui::GetBrowse(list, 4, 2, f.MaxRow() - 1, f.MaxCol() - 19, Value(std::string("cont_dip_lista")),
                                Value(std::string("N")));
+        if (a && table::area(kTable) == a) {
+            a->setOrder(order);
+            a->goTo(at);
+        }
         ui::PBUTT("EXIT");
         ui::PBUTT("OK");
         ui::PBUTT("STAMPA");

@@ -1,11 +1,11 @@
 // The year change: every card emptied for the new ledger year, keeping the
 // employee and carrying the hours still available, under the table's
 // exclusive open and as a whole or not at all.
-#include <exception>
 #include <string>
 #include <vector>
 
 #include "ledger/ledger.hpp"
+#include "ledger/year_swap.hpp"
 #include "platform/base/date.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
@@ -55,77 +55,56 @@ void reopenShared(int order) {
 
 std::string rightLabel(const std::string& label) { return base::Padl(base::Trim(label), 15); }
 
-bool changeYear(Session& s, const std::string& newYear, double newLordizz, const std::string labels[5],
-                std::string* problem) {
-    if (!ui::GSelect(kTable)) return false;
+YearChange changeYear(Session& s, const std::string& newYear, double newLordizz, const std::string labels[5],
+                      std::string* problem) {
+    // A change of this session that could not write its settings is carried
+    // to its end first.
+    if (yearChangeRecorded()) {
+        const int was = table::area(kTable) ? table::area(kTable)->order() : 1;
+        if (table::area(kTable)) {
+            table::select(kTable);
+            table::closeArea();
+        }
+        if (finishYearChange(s.settings) != Interrupted::Finished) {
+            if (problem) *problem = "cambio anno precedente non completato";
+            reopenShared(was);
+            return YearChange::Failed;
+        }
+        reopenShared(was);
+    }
+    if (!ui::GSelect(kTable)) return YearChange::Busy;
     const int order = table::current()->order();
     // Alone on the table: no card can be open for editing anywhere.
     if (!ui::NetFunz(std::string("XUSE ") + kTable) || table::current()->shared()) {
         if (problem) *problem = "archivio in uso";
         reopenShared(order);
-        return false;
+        return YearChange::Busy;
     }
     table::WorkArea& w = *table::current();
     w.setOrder(order);
     const bool sameYear = newYear == s.settings.anno;
-    // Every card as it is, so that a failure half-way puts them all back.
-    struct Card {
-        std::uint32_t rec;
-        std::vector<Value> fields;
+    std::string texts[5];
+    for (int n = 0; n < 5; ++n) texts[n] = rightLabel(labels[n]);
+    // Each card emptied but its employee, with the hours carried and the labels.
+    auto renew = [&](table::WorkArea& card) {
+        const Value carried = card.fieldGet(sameYear ? "RES_PR_ORE" : "TOT_ORE");
+        const Value code = card.fieldGet("COD_DIP"), name = card.fieldGet("DIPENDENTE"),
+                    contract = card.fieldGet("CONTRATTO");
+        for (int i = 1; i <= card.fieldCount(); ++i) card.fieldPut(i, emptyOf(card.field(i).type));
+        card.fieldPut("COD_DIP", code);
+        card.fieldPut("DIPENDENTE", name);
+        card.fieldPut("CONTRATTO", contract);
+        card.fieldPut("RES_PR_ORE", carried);
+        card.fieldPut("TOT_ORE", carried);
+        for (int n = 0; n < 5; ++n) card.fieldPut("ACV" + std::to_string(n + 1) + "_NOT", Value(texts[n]));
     };
-    std::vector<Card> before;
-    for (w.goTop(); !w.eof(); w.skip(1)) {
-        Card c{w.recNo(), {}};
-        for (int i = 1; i <= w.fieldCount(); ++i) c.fields.push_back(w.fieldGet(i));
-        before.push_back(std::move(c));
-    }
-    std::size_t written = 0;
-    try {
-        for (const Card& c : before) {
-            w.goTo(c.rec);
-            shell::Gauge2(base::Trim(w.fieldGet("COD_DIP").text()));
-            const Value carried = w.fieldGet(sameYear ? "RES_PR_ORE" : "TOT_ORE");
-            const Value code = w.fieldGet("COD_DIP"), name = w.fieldGet("DIPENDENTE"),
-                        contract = w.fieldGet("CONTRATTO");
-            ++written;
-            for (int i = 1; i <= w.fieldCount(); ++i) w.fieldPut(i, emptyOf(w.field(i).type));
-            w.fieldPut("COD_DIP", code);
-            w.fieldPut("DIPENDENTE", name);
-            w.fieldPut("CONTRATTO", contract);
-            w.fieldPut("RES_PR_ORE", carried);
-            w.fieldPut("TOT_ORE", carried);
-            for (int n = 0; n < 5; ++n) w.fieldPut("ACV" + std::to_string(n + 1) + "_NOT", Value(rightLabel(labels[n])));
-        }
-        w.commit();
-    } catch (const std::exception& e) {
-        for (std::size_t k = 0; k < written && k < before.size(); ++k) {
-            w.goTo(before[k].rec);
-            for (int i = 1; i <= w.fieldCount(); ++i) w.fieldPut(i, before[k].fields[static_cast<std::size_t>(i - 1)]);
-        }
-        w.commit();
-        if (problem) *problem = e.what();
-        reopenShared(order);
-        return false;
-    }
-    shell::Gauge2("reg. Cambio Anno");
-    const Settings old = s.settings;
-    s.settings.anno = newYear;
-    s.settings.lordizz = newLordizz;
-    if (!writeSettings(s.settings)) {
-        // The cards belong to the settings' year: without them nothing changes.
-        for (const Card& c : before) {
-            w.goTo(c.rec);
-            for (int i = 1; i <= w.fieldCount(); ++i) w.fieldPut(i, c.fields[static_cast<std::size_t>(i - 1)]);
-        }
-        w.commit();
-        s.settings = old;
-        writeSettings(old);
-        if (problem) *problem = "impostazioni non scritte";
-        reopenShared(order);
-        return false;
-    }
+    Settings next = s.settings;
+    next.anno = newYear;
+    next.lordizz = newLordizz;
+    const YearChange done = swapInNewYear(w, next, renew, problem);
+    if (done == YearChange::Done || done == YearChange::Pending) s.settings = next;
     reopenShared(order);
-    return true;
+    return done;
 }
 
 bool cont_dip_cambioanno(Session& s) {
@@ -166,11 +145,16 @@ bool cont_dip_cambioanno(Session& s) {
         for (int n = 0; n < 5; ++n) texts[n] = labels[static_cast<std::size_t>(n)].text();
         shell::Gauge2("Aggiorno anno...");
         std::string problem;
-        const bool done = changeYear(s, base::StrZero(y, 4), lordizz.number(), texts, &problem);
+        const YearChange done = changeYear(s, base::StrZero(y, 4), lordizz.number(), texts, &problem);
         shell::Gauge2();
-        if (done)
+        if (done == YearChange::Done)
             ui::Msg("Cambio Anno", "Schede Aggiornate all'anno " + s.settings.anno, "K", "I");
-        else if (!problem.empty() && problem != "archivio in uso")
+        else if (done == YearChange::Pending)
+            ui::Msg("Cambio Anno",
+                    "Schede Aggiornate all'anno " + s.settings.anno + ";;Il cambio anno non e' stato completato (" +
+                        problem + "):;sara' completato alla prossima apertura della Contab. Dipendenti.",
+                    "K", "!");
+        else if (done == YearChange::Failed)
             ui::Msg("Cambio Anno", "Cambio anno non eseguito: " + problem + ";Le schede sono rimaste invariate.",
                     "K", "X");
         break;

@@ -144,6 +144,9 @@ bool EditCellBrowse(TableBrowse& b, int firstKey) {
     rs.updated = updated;
 
     ed->setModal(window::ModalState::Modeless);
+    // What was typed past the end of the cell (a slow check on leaving it)
+    // is the browse's again, not lost with the editor.
+    event::ReturnKeys(ed, &b);
     ed->destroy();
     window::SetAppWindow(before ? before : form);
     window::SetAppFocus(&b);

@@ -131,42 +131,57 @@ TEST_F(SessionTest, AQuoteTakesItsRowByTheInvoicesKeys) {
     ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
     keys({"alt+v", "p", "p"});
     ASSERT_TRUE(window(".*Inserimento Preventivi.*")) << titles();
+    // Each step waits until the screen shows what the keys before it did,
+    // so that no key reaches a window before it takes the keyboard.
+    std::string look = picture();
     keys({"Next"});
+    ASSERT_TRUE(changedFrom(look)) << "no new quote: " << titles();
     keys({"Return", "Return"});   // date, kind (left blank: a customer's)
     type("bianchi");
     keys({"Return"});
     ASSERT_TRUE(window("Anagrafica Clienti/Piano dei Conti", 30s)) << "party list not opened: " << titles();
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(settled());
     screenshot("e2e_clerk_quote_unknown_customer.png");
     keys({"Escape"});
     ASSERT_TRUE(gone("Anagrafica Clienti/Piano dei Conti", 30s)) << titles();
     ASSERT_TRUE(window(".*Inserimento Preventivi.*")) << titles();
+    ASSERT_TRUE(settled());
+    look = picture();
     type("rossi");                // the code field kept the focus
     keys({"Return"});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(changedFrom(look)) << "customer not taken: " << titles();
     screenshot("e2e_clerk_quote_header.png");
     for (int i = 0; i < 7; ++i) keys({"Return"});
-    std::this_thread::sleep_for(1s);
-    screenshot("e2e_clerk_quote_subform.png");
     ASSERT_TRUE(window("Dati aggiuntivi Preventivo.*", 20s)) << titles();
+    ASSERT_TRUE(settled());
+    screenshot("e2e_clerk_quote_subform.png");
     keys({"Escape"});
     ASSERT_TRUE(gone("Dati aggiuntivi Preventivo.*", 20s)) << titles();
     ASSERT_TRUE(window(".*Inserimento Preventivi.*")) << titles();
+    ASSERT_TRUE(settled());
+    look = picture();
     keys({"Return"});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(changedFrom(look)) << "the rows not entered: " << titles();
     screenshot("e2e_clerk_quote_rows_entered.png");
-    keys({"ctrl+Insert", "Return"});
-    type("VITE06");
-    keys({"Return", "Right", "Right", "Return"});
-    type("3");
-    keys({"Return"});
-    std::this_thread::sleep_for(1s);
+    // A new row, its code cell open; the code typed and its article taken;
+    // the quantity cell open; the quantity typed and stored.
+    for (const std::vector<std::string>& step :
+         std::vector<std::vector<std::string>>{{"ctrl+Insert", "Return"}, {"=VITE06", "Return"},
+                                               {"Right", "Right", "Return"}, {"=3", "Return"}}) {
+        look = picture();
+        for (const std::string& k : step) {
+            if (k[0] == '=') type(k.substr(1));
+            else keys({k});
+        }
+        ASSERT_TRUE(changedFrom(look)) << step.front() << ": " << titles();
+    }
     screenshot("e2e_clerk_quote_rows.png");
     keys({"Escape"});
-    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(window("Uscita Editing")) << titles();
     screenshot("e2e_clerk_quote_leave.png");
     keys({"Left", "Left", "space"});
-    std::this_thread::sleep_for(3s);
+    ASSERT_TRUE(gone("Uscita Editing")) << titles();
+    ASSERT_TRUE(settled());
     ASSERT_TRUE(escapeFrom(".*Inserimento Preventivi.*")) << titles();
     ASSERT_NO_FATAL_FAILURE(quit());
     std::vector<std::vector<std::string>> lines, headers;

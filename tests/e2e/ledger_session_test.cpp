@@ -1,9 +1,11 @@
-// A session of the real program through the employees' hours ledger: the
+// Sessions of the real program through the employees' hours ledger: the
 // menu entry, the access with the shipped password and its change, the list,
-// a new card typed and saved, the print dialog, and the way out. The table
-// and the settings are read back afterwards.
+// a new card typed and saved, the print dialog, and the way out; the list's
+// sort order and search, each proved by the card they open. The table and
+// the settings are read back afterwards.
 #include "dictionary/z_menu.hpp"
 #include "e2e/session.hpp"
+#include "shell/password.hpp"
 
 using namespace e2e;
 
@@ -104,4 +106,74 @@ TEST_F(SessionTest, TheLedgerFromItsMenuEntry) {
             if (base::Trim(r[0]) == "CONT_DIP" && base::Trim(r[1]) == "password") stored = r[2];
     });
     EXPECT_EQ(stored.rfind("$argon2id$", 0), 0u) << stored;
+}
+
+// Three employees stored out of code and name order. The list by code,
+// searched for "E3", stands on BIANCHI (by name it would stand on ROSSI);
+// sorted by name and searched for "V" it stands on VERDI (by code it would
+// end on the last code, BIANCHI's). Each time the card opened from there
+// gets a contract.
+TEST_F(SessionTest, TheLedgerListSortsAndSearches) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    inData([] {
+        using base::Value;
+        appendRow("CONT_DIP", {{"COD_DIP", Value("E2")}, {"DIPENDENTE", Value("VERDI ANNA")}});
+        appendRow("CONT_DIP", {{"COD_DIP", Value("E3")}, {"DIPENDENTE", Value("BIANCHI LUCA")}});
+        appendRow("CONT_DIP", {{"COD_DIP", Value("E1")}, {"DIPENDENTE", Value("ROSSI MARIO")}});
+        appendRow("Z_INI", {{"CATEG", Value("CONT_DIP")}, {"COD", Value("anno")}, {"VALORE", Value("2026")}});
+        appendRow("Z_INI", {{"CATEG", Value("CONT_DIP")}, {"COD", Value("lordizz")}, {"VALORE", Value(" 1.0000")}});
+        appendRow("Z_INI", {{"CATEG", Value("CONT_DIP")}, {"COD", Value("password")},
+                            {"VALORE", Value(shell::passwordDigest("Libro2026"))}});
+    });
+    start("e2e_ledger_sort.log");
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+    const std::vector<std::string> way = menuKeys("~Contab. Dipendenti");
+    ASSERT_FALSE(way.empty());
+    screen_->keys({way[0]});
+    for (std::size_t k = 1; k < way.size(); ++k) {
+        ASSERT_TRUE(settled());
+        screen_->keys({way[k]}, 40);
+    }
+    ASSERT_TRUE(window("Contab. Dipendenti")) << "access form not shown: " << titles();
+    ASSERT_TRUE(settled());
+    type("Libro2026");
+    keys({"F10"});
+    ASSERT_TRUE(window("Contabilita' dipendenti")) << "list not shown: " << titles();
+    ASSERT_TRUE(settled());
+    // The sort field has the focus whenever the list is read again: Return
+    // leaves the order as it is, a tag's whole name fills the field.
+    const std::vector<std::pair<std::string, std::string>> rounds{{"", "E3"}, {"DIPENDENTE", "V"}};
+    const std::vector<std::string> contracts{"primo", "secondo"};
+    for (std::size_t r = 0; r < rounds.size(); ++r) {
+        std::string look = picture();
+        if (rounds[r].first.empty()) keys({"Return"});
+        else type(rounds[r].first);
+        ASSERT_TRUE(changedFrom(look)) << "the sort field not left";
+        screenshot("e2e_ledger_sorted_" + std::to_string(r + 1) + ".png");
+        look = picture();
+        type(rounds[r].second);
+        keys({"Return"});
+        ASSERT_TRUE(changedFrom(look)) << "no search for " << rounds[r].second;
+        screenshot("e2e_ledger_found_" + std::to_string(r + 1) + ".png");
+        keys({"Return"});
+        ASSERT_TRUE(window("Scheda Contabilita' Dipendente")) << "card not shown: " << titles();
+        ASSERT_TRUE(settled());
+        look = picture();
+        keys({"Return"});   // past the name, to the contract
+        ASSERT_TRUE(changedFrom(look));
+        type(contracts[r]);
+        keys({"F10"});
+        ASSERT_TRUE(gone("Scheda Contabilita' Dipendente")) << titles();
+        ASSERT_TRUE(window("Contabilita' dipendenti")) << titles();
+        ASSERT_TRUE(settled());
+    }
+    keys({"Escape"});
+    ASSERT_TRUE(gone("Contabilita' dipendenti")) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+
+    const fs::path dbf = data_.path() / "CONT_DIP.DBF";
+    EXPECT_EQ(fieldOfRecords(dbf, "COD_DIP"), (std::vector<std::string>{"E2      ", "E3      ", "E1      "}));
+    EXPECT_EQ(fieldOfRecords(dbf, "CONTRATTO"), (std::vector<std::string>{base::Padr("SECONDO", 30),
+                                                                          base::Padr("PRIMO", 30),
+                                                                          std::string(30, ' ')}));
 }

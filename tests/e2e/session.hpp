@@ -447,6 +447,37 @@ public:
     void screenshot(const std::string& name) {
         if (ready()) run({"scrot", "-o", std::string(QUIVO_ARTEFACTS) + "/" + name}, xEnv());
     }
+    // The screen as it shows now: the bytes of a screenshot (the same
+    // picture gives the same bytes).
+    std::string picture() {
+        const std::string path = "/tmp/quivo-e2e-look" + base::Strtran(display_->name(), ":", "-") + ".png";
+        if (!ready() || run({"scrot", "-o", path}, xEnv()) != 0) return {};
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        fs::remove(path);
+        return bytes;
+    }
+    // Waits until the screen shows something other than `before` and then
+    // holds still (the same picture on three looks in a row): the program
+    // has taken the keys typed since `before` and drawn what they did.
+    // False (with a screenshot) when it does not within `limit`.
+    bool changedFrom(const std::string& before, std::chrono::seconds limit = std::chrono::seconds(60)) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        std::string last = picture();
+        int same = 0;
+        while (std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(150ms);
+            const std::string now = picture();
+            same = now == last && now != before ? same + 1 : 0;
+            if (same == 2) return true;
+            last = now;
+        }
+        screenshot("e2e_unchanged.png");
+        return false;
+    }
+    // Waits until the screen holds still (the same picture on three looks
+    // in a row); false when it keeps changing for `limit`.
+    bool settled(std::chrono::seconds limit = std::chrono::seconds(60)) { return changedFrom({}, limit); }
 
     // The first login of "000" by number ("0" becomes "000"; no password yet,
     // and the date is not an input, so Enter on the password ends the form),
@@ -581,6 +612,11 @@ protected:
     void choose(const std::string& letter, const std::vector<std::string>& then) { screen_->choose(letter, then); }
     bool escapeFrom(const std::string& title, int tries = 4) { return screen_->escapeFrom(title, tries); }
     void screenshot(const std::string& name) { screen_->screenshot(name); }
+    std::string picture() { return screen_->picture(); }
+    bool changedFrom(const std::string& before, std::chrono::seconds limit = 60s) {
+        return screen_->changedFrom(before, limit);
+    }
+    bool settled(std::chrono::seconds limit = 60s) { return screen_->settled(limit); }
     // Article rows typed into a document's row browse, each a new row: its
     // code and its quantity.
     void typeRows(const std::vector<std::pair<std::string, std::string>>& rows) {

@@ -5,7 +5,9 @@
 
 #include "ledger_fixture.hpp"
 #include "support/value_print.hpp"
+#include "shell/help.hpp"
 #include "shell/settings_store.hpp"
+#include "ui/memo_rows.hpp"
 #include "ui/table_access.hpp"
 
 using base::Value;
@@ -181,4 +183,50 @@ TEST_F(LedgerScreenTest, ContinuousEditingGoesOnToTheNextEmployeeOnTheSameField)
     ASSERT_GE(log.size(), 3u);
     EXPECT_EQ(log[0], "Edit scheda_dip B20     ");
     EXPECT_EQ(log[2], "Edit scheda_dip A1      ");
+}
+
+// F1 on the card reads its chapter from the help table: written at the first
+// opening of the list, left alone once the site has rewritten it.
+TEST_F(LedgerScreenTest, TheCardsHelpChapterIsWrittenOnceIntoTheHelpTable) {
+    makeTable("Z_HELP");
+    table::closeAll();
+    access("segreta");
+    hl.script(K_ESC);
+    EXPECT_TRUE(run());
+    std::string shown;
+    EXPECT_EQ(shell::helpText(ledger::kCardHelpKey, &shown), ledger::cardHelpText());
+    EXPECT_EQ(shown, "CONT_DIP\\S");
+    table::closeAll();
+    ASSERT_NE(shell::selectHelp(), nullptr);
+    shell::scopeHelp(*table::current(), shown);
+    ASSERT_TRUE(ui::Memo2Dbf(shell::helpTableName(), "Scheda\r\nLe nostre istruzioni."));
+    table::closeAll();
+    access("segreta");
+    hl.script(K_ESC);
+    EXPECT_TRUE(run());
+    EXPECT_EQ(shell::helpText(ledger::kCardHelpKey), "Scheda\r\nLe nostre istruzioni.");
+}
+
+// The sort field puts the chosen tag in control and empties the search; the
+// search seeks in the order in control. Each is proved by the card opened
+// after it: by code "B2" is B20's (by name it would stand on BIANCHI); by
+// name "R" is ROSSI's (by code it would end on the last code, B20).
+TEST_F(LedgerScreenTest, TheListSortsByTheChosenTagAndSearchesInIt) {
+    access("segreta");
+    hl.script(K_ENTER);       // by code, as the list starts
+    hl.type("B2");
+    hl.script(K_ENTER);
+    hl.script(K_ENTER);       // on the list: the card under the cursor, left as it is
+    hl.script(K_ESC);
+    hl.type("DIPENDENTE");    // fills the field: on to the search
+    hl.type("R");
+    hl.script(K_ENTER);
+    hl.script(K_ENTER);
+    hl.script(K_ESC);
+    hl.script(K_ESC);
+    EXPECT_TRUE(run());
+    const std::vector<std::string> log = logLines();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[1], "Edit scheda_dip B20     ");
+    EXPECT_EQ(log[0], "Edit scheda_dip A1      ");
 }

@@ -2,11 +2,16 @@
 // the store of a card's totals and the year change on three employees.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iostream>
+#include <map>
+
 #include "ledger/calc.hpp"
 #include "ledger_fixture.hpp"
 #include "shell/settings_store.hpp"
 #include "support/value_print.hpp"
 #include "support/workstations.hpp"
+#include "support/temp_dir.hpp"
 #include "ui/table_access.hpp"
 
 using base::Value;
@@ -93,11 +98,11 @@ protected:
         s.settings = ledger::readSettings();
     }
     bool change(const std::string& year) {
-        const std::string labels[5] = {"Patrono", "", "Natale", "", "Sant'Ambrogio  "};
-        const bool ok = ledger::changeYear(s, year, 1.5, labels, &problem);
+        const bool ok = ledger::changeYear(s, year, 1.5, kLabels, &problem) == ledger::YearChange::Done;
         table::closeAll();
         return ok;
     }
+    static inline const std::string kLabels[5] = {"Patrono", "", "Natale", "", "Sant'Ambrogio  "};
     ledger::Session s;
     std::string problem;
 };
@@ -145,4 +150,149 @@ TEST_F(LedgerYearTest, ACardHeldElsewhereLeavesEverythingAsItWas) {
     EXPECT_EQ(cards(fields), before);
     EXPECT_EQ(shell::ReadIni("CONT_DIP", "anno"), "2026");
     EXPECT_EQ(s.settings.anno, "2026");
+}
+
+namespace {
+
+// Every record of a data file as its bytes stand, delete mark included, read
+// from the file without opening the table (which could mend what it finds).
+std::vector<std::string> rawRecords(const std::filesystem::path& dbf) {
+    const std::string b = testsupport::readFile(dbf);
+    std::vector<std::string> out;
+    if (b.size() < 32) return out;
+    auto u = [&](std::size_t at, int n) {
+        std::size_t v = 0;
+        for (int i = n - 1; i >= 0; --i) v = v << 8 | std::uint8_t(b[at + static_cast<std::size_t>(i)]);
+        return v;
+    };
+    const std::size_t count = u(4, 4), header = u(8, 2), length = u(10, 2);
+    for (std::size_t r = 0; r < count && header + (r + 1) * length <= b.size(); ++r)
+        out.push_back(b.substr(header + r * length, length));
+    return out;
+}
+
+} // namespace
+
+// A workstation killed at each write, rename and removal of the year change
+// in turn. Before the next opening the table is always one year's cards
+// whole; the opening then carries the change to its end or takes it back, so
+// cards, settings and index are all the old year's or all the new year's,
+// and nothing is left beside the table.
+TEST_F(LedgerYearTest, AKillAnywhereLeavesTheOldYearOrTheNewOneWhole) {
+    namespace fs = std::filesystem;
+    ledger::setPassword("libro");
+    ASSERT_TRUE(ui::GSelect("CONT_DIP"));
+    table::current()->goTo(3);
+    ASSERT_TRUE(table::current()->rlock());
+    table::current()->deleteRecord();   // a card deleted from the list stays as it was
+    table::closeAll();
+    const std::vector<std::string> files{"CONT_DIP.DBF", "CONT_DIP.CDX", "Z_INI.DBF", "Z_INI.CDX"};
+    std::map<std::string, std::string> pristine;
+    for (const auto& f : files) pristine[f] = testsupport::readFile(dir_.path() / f);
+    auto restore = [&] {
+        for (const auto& e : fs::directory_iterator(dir_.path()))
+            if (e.path().filename().string().rfind("CONT_DIP_ANNO", 0) == 0) fs::remove(e.path());
+        for (const auto& [f, bytes] : pristine) testsupport::writeFile(dir_.path() / f, bytes);
+    };
+    auto changeAt = [&](long n) {
+        return testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            fs.alsoAtNames();
+            ledger::Session here;
+            here.settings = ledger::readSettings();
+            fs.arm(n);
+            ledger::changeYear(here, "2027", 1.5, kLabels);
+        });
+    };
+    auto settingsNow = [] {
+        const std::string y = shell::ReadIni("CONT_DIP", "anno") + "|" + shell::ReadIni("CONT_DIP", "lordizz");
+        table::closeAll();
+        return y;
+    };
+    auto leftBeside = [&] {
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(dir_.path()))
+            if (e.path().filename().string().rfind("CONT_DIP_ANNO", 0) == 0) left.push_back(e.path().filename());
+        return left;
+    };
+    const fs::path dbf = dir_.path() / "CONT_DIP.DBF";
+    const std::vector<std::string> oldCards = rawRecords(dbf);
+    const std::string oldSettings = "2026| 1.2500", newSettings = "2027| 1.5000";
+    ASSERT_EQ(oldCards.size(), 3u);
+    ASSERT_EQ(settingsNow(), oldSettings);
+    ASSERT_FALSE(changeAt(0));
+    const std::vector<std::string> newCards = rawRecords(dbf);
+    ASSERT_EQ(settingsNow(), newSettings);
+    ASSERT_EQ(newCards.size(), 3u);
+    ASSERT_NE(newCards, oldCards);
+    EXPECT_EQ(newCards[2].substr(0, 39), oldCards[2].substr(0, 39));   // still deleted, not renewed
+
+    int olds = 0, news = 0, finishedByTheList = 0;
+    long n = 1;
+    for (; n < 1000; ++n) {
+        restore();
+        const bool killed = changeAt(n);
+        SCOPED_TRACE("killed at step " + std::to_string(n));
+        const std::vector<std::string> cut = rawRecords(dbf);
+        ASSERT_TRUE(cut == oldCards || cut == newCards);
+        const bool recorded = fs::exists(dir_.path() / "CONT_DIP_ANNO.TXT");
+        if (!recorded) {
+            ASSERT_EQ(settingsNow(), cut == oldCards ? oldSettings : newSettings);
+        }
+        if (recorded && finishedByTheList == 0) {
+            // Another workstation has the table open: the list says why it
+            // cannot finish the change and stays shut; nothing moves.
+            {
+                testsupport::LockHolder other("CONT_DIP", 1);
+                ASSERT_TRUE(other.locked());
+                access("libro");
+                hl.answer(Answer::Ok);
+                EXPECT_TRUE(macro::callFunction("cont_dip_lista").logical());
+                table::closeAll();
+                ASSERT_FALSE(hl.messageBoxes().empty());
+                EXPECT_EQ(hl.messageBoxes().back().text,
+                          "Il cambio anno all'anno 2027 era stato interrotto\r\ne non puo' essere completato ora:"
+                          "\r\nl'archivio CONT_DIP e' in uso su un'altra postazione.\r\n\r\nRiprovare piu' tardi.");
+                EXPECT_EQ(rawRecords(dbf), cut);
+                EXPECT_TRUE(fs::exists(dir_.path() / "CONT_DIP_ANNO.TXT"));
+            }
+            // The list finds the change cut short, finishes it and says so.
+            access("libro");
+            hl.answer(Answer::Ok);
+            hl.script(K_ESC);
+            EXPECT_TRUE(macro::callFunction("cont_dip_lista").logical());
+            table::closeAll();
+            ASSERT_FALSE(hl.messageBoxes().empty());
+            EXPECT_EQ(hl.messageBoxes().back().text,
+                      "Il cambio anno era stato interrotto:\r\ne' stato completato ora.\r\n\r\n"
+                      "Schede Aggiornate all'anno 2027");
+            ++finishedByTheList;
+        } else {
+            ledger::Settings found;
+            EXPECT_NE(ledger::finishYearChange(found), ledger::Interrupted::Busy);
+        }
+        EXPECT_EQ(leftBeside(), std::vector<std::string>{});
+        const std::vector<std::string> after = rawRecords(dbf);
+        const std::string stored = settingsNow();
+        if (after == oldCards) {
+            EXPECT_EQ(stored, oldSettings);
+            ++olds;
+        } else {
+            EXPECT_EQ(after, newCards);
+            EXPECT_EQ(stored, newSettings);
+            ++news;
+        }
+        ASSERT_EQ(table::use("CONT_DIP"), table::OpenResult::Ok);
+        table::WorkArea& w = *table::current();
+        EXPECT_TRUE(w.indexConsistent());
+        EXPECT_EQ(w.orderCount(), 2);
+        w.setOrder(1);
+        EXPECT_TRUE(w.seek(Value(std::string("B20"))));
+        table::closeAll();
+        if (!killed) break;
+    }
+    EXPECT_LT(n, 1000);
+    std::cout << "year change killed at " << n - 1 << " points: " << olds << " old, " << news << " new\n";
+    EXPECT_GT(olds, 5);
+    EXPECT_GT(news, 1);
+    EXPECT_EQ(finishedByTheList, 1);
 }

@@ -183,12 +183,23 @@ private:
 
 // A file system on which the process kills itself (SIGKILL, as kill -9 does)
 // at the n-th write once armed: the crash of a workstation at that moment.
+// With alsoAtNames(), a file renamed or removed counts as a write too, the
+// kill coming before it.
 class KillingFileSystem : public table::FileSystemWrapper {
 public:
     void arm(long n) { left_ = n; }
+    void alsoAtNames() { names_ = true; }
     std::unique_ptr<table::File> open(const std::string& path, bool create) override {
         auto f = FileSystemWrapper::open(path, create);
         return f ? std::make_unique<Killing>(std::move(f), left_) : nullptr;
+    }
+    bool rename(const std::string& from, const std::string& to) override {
+        step();
+        return FileSystemWrapper::rename(from, to);
+    }
+    bool remove(const std::string& path) override {
+        step();
+        return FileSystemWrapper::remove(path);
     }
 
 private:
@@ -200,7 +211,11 @@ private:
         }
         long& left_;
     };
+    void step() {
+        if (names_ && left_ > 0 && --left_ == 0) std::raise(SIGKILL);
+    }
     long left_ = 0;
+    bool names_ = false;
 };
 
 // Runs `part` at another workstation whose file system kills it at the n-th

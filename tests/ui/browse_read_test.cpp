@@ -147,6 +147,27 @@ TEST_F(BrowseReadTest, TheKeyThatOpensTheCellEditorIsItsFirstCharacterAndTheCell
     EXPECT_TRUE(rows().lockList().empty());
 }
 
+// Keys typed ahead past the end of a cell, which the window system handed
+// to the editor while it was still open, go on to the browse.
+TEST_F(BrowseReadTest, KeysTypedPastTheEndOfACellGoOnToTheBrowse) {
+    ASSERT_NE(browse("C"), nullptr);
+    hl.script(event::K_RIGHT);  // to DESCRIZ
+    hl.script(event::K_ENTER);  // the cell editor
+    probe([&] {
+        for (int k : {int('V'), int('i'), int('t'), int('e'), event::K_ENTER, int('0'), int('6'), event::K_ENTER}) {
+            const event::Event e = window::KeyEvent(k);
+            event::PostAppEvent(e.code, e.mp1, e.mp2, e.target);
+        }
+    });
+    probe([&] {
+        EXPECT_EQ(cell(1, "DESCRIZ"), "Vite");
+        EXPECT_EQ(cell(1, "TEL"), "06");
+    });
+    hl.script(event::K_ESC);
+    ui::GRead(list);
+    EXPECT_EQ(hl.scripted(), 0u);
+}
+
 TEST_F(BrowseReadTest, AppendLocksNumbersNothingAndEditsTheFirstCell) {
     ASSERT_NE(browse("C"), nullptr);
     hl.script(event::K_CTRL_INS);

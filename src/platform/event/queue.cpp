@@ -70,6 +70,11 @@ void RetargetKeys(const EventTarget* from, EventTarget* to) {
             e = Event{static_cast<int>(e.mp1.number()), {}, {}, to};
 }
 
+void ReturnKeys(const EventTarget* from, EventTarget* to) {
+    for (Event& e : state().events)
+        if (e.target == from && isKey(e.code)) e = Event{E_KEYBOARD, e.code, {}, to};
+}
+
 Event AppEvent(std::optional<double> timeoutSeconds) {
     State& s = state();
     const double start = clock().now();

@@ -37,6 +37,11 @@ void PostAppEventFirst(int code, base::Value mp1 = {}, base::Value mp2 = {}, Eve
 // keyboard was still opening.
 void RetargetKeys(const EventTarget* from, EventTarget* to);
 
+// The other way: hands the plain key events waiting for `from` to `to` as
+// keyboard events (E_KEYBOARD): keys typed ahead past a window that closes
+// go to the part that takes the keyboard back, instead of going with it.
+void ReturnKeys(const EventTarget* from, EventTarget* to);
+
 // Takes the next event, waiting at most `timeoutSeconds` (nullopt: without
 // limit). Due timers run first. On time-out returns the event with code 0.
 // The event taken becomes LastAppEvent(). A wait without limit with neither a
