@@ -15,6 +15,7 @@
 #include "sales/programs.hpp"
 #include "service/programs.hpp"
 #include "sales/prints/programs.hpp"
+#include "stats/charts/programs.hpp"
 #include "stats/programs.hpp"
 #include "stock/programs.hpp"
 #include "stock/ricagia.hpp"
@@ -35,6 +36,7 @@ void registerPrograms() {
     orders::prints::registerPrograms();
     production::registerPrograms();
     stats::registerPrograms();
+    charts::registerPrograms();
     admin::registerPrograms();
     service::registerPrograms();
     ledger::registerPrograms();
