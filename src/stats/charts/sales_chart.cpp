@@ -1,6 +1,7 @@
 #include "stats/charts/sales_chart.hpp"
 
 #include <map>
+#include <unordered_map>
 #include <optional>
 
 #include "platform/base/date.hpp"
@@ -51,7 +52,10 @@ struct Fields {
     std::vector<int> pos;
 };
 
-std::string text(const table::WorkArea& w, int pos) { return pos > 0 ? w.fieldGet(pos).text() : std::string(); }
+// The stored bytes of a character field, valid while the record is current.
+std::string_view raw(const table::WorkArea& w, int pos) {
+    return pos > 0 ? w.record().raw(pos - 1) : std::string_view();
+}
 double number(const table::WorkArea& w, int pos) { return pos > 0 ? w.fieldGet(pos).number() : 0; }
 
 // What the running pr497 shows, for its print routine.
@@ -129,56 +133,77 @@ ChartData collectSales(const SalesFilter& f) {
     table::WorkArea& vat = *table::current();
     vat.setOrder(1);
     const Fields vf(vat, {"ALI_IVA"});
-    ui::GSelect("Q_RIFATT");
-    table::WorkArea& rows = *table::current();
-    rows.setOrder(1);
-    const Fields rf(rows, {"ANNOFAT", "NUM_FAT", "COD_ART", "QUANTIT", "PREZZO", "COD_IVA", "SCONTO", "SCONTO1",
-                           "SCONTO2"});
-    ui::GSelect("Q_FATTUR");
-    table::WorkArea& heads = *table::current();
-    heads.setOrder(1);
-    const Fields hf(heads, {"TIPO", "ANNOFAT", "NUM_FAT", "CODICE", "COD_VEN", "DAT_FAT"});
-
     // The rate of each VAT code as the table gave it on its first use.
-    std::map<std::string, double> rates;
-    const auto rateOf = [&](const std::string& code) {
+    std::map<std::string, double, std::less<>> rates;
+    const auto rateOf = [&](std::string_view code) {
         auto it = rates.find(code);
         if (it == rates.end())
-            it = rates.emplace(code, vat.seek(Value(code), false) ? number(vat, vf.pos[0]) : 0.0).first;
+            it = rates.emplace(std::string(code), vat.seek(Value(code), false) ? number(vat, vf.pos[0]) : 0.0).first;
         return it->second;
     };
-    for (heads.goTop(); !heads.eof(); heads.skip(1)) {
-        if (text(heads, hf.pos[0]) != "C") continue;
-        const std::string annofat = text(heads, hf.pos[1]);
+    const int oldest = newest - (f.years - 1);
+
+    // The rows of the years shown, totalled per invoice (ANNOFAT + NUM_FAT)
+    // in one pass in the order they are stored: the sum of the row amounts
+    // and of their VAT, each row as the invoice entry computes it. What an
+    // invoice counts is the same as seeking its rows: the sign of a credit
+    // note applies to the whole invoice.
+    struct Sums {
+        double net = 0, vat = 0;
+    };
+    std::unordered_map<std::string, Sums> byInvoice;
+    ui::GSelect("Q_RIFATT");
+    table::WorkArea& rows = *table::current();
+    rows.setOrder(0);
+    const Fields rf(rows, {"ANNOFAT", "NUM_FAT", "COD_ART", "QUANTIT", "PREZZO", "COD_IVA", "SCONTO", "SCONTO1",
+                           "SCONTO2"});
+    byInvoice.reserve(rows.recCount() / 4 + 16);
+    std::string key;
+    for (rows.goTop(); !rows.eof(); rows.skip(1)) {
+        if (rows.deleted()) continue;
+        const std::string_view annofat = raw(rows, rf.pos[0]);
         const int year = static_cast<int>(base::Val(annofat));
-        if (year > newest || year < newest - (f.years - 1)) continue;
-        const std::string codice = text(heads, hf.pos[3]);
-        if (codice < f.codice1 || codice > f.codice2) continue;
-        const std::string numFat = text(heads, hf.pos[2]);
-        const double sign = text(heads, hf.pos[4]) == "NC" ? -1 : 1;
-        const double divisor = annofat < "2002" ? 1936.27 : 1;
-        double tot = 0, toti = 0;
-        if (rows.seek(Value(annofat + numFat), false)) {
-            for (; !rows.eof() && text(rows, rf.pos[0]) == annofat && text(rows, rf.pos[1]) == numFat; rows.skip(1)) {
-                const std::string art = text(rows, rf.pos[2]);
-                if (art < f.cod_art1 || art > f.cod_art2) continue;
-                const double rate = rateOf(text(rows, rf.pos[5]));
-                double qty = number(rows, rf.pos[3]);
-                if (qty == 0) qty = 1;
-                double imptot = base::Round(qty * number(rows, rf.pos[4]) / divisor, 2);
-                if (const double s = number(rows, rf.pos[6]); s != 0) {
-                    imptot -= imptot * s / 100;
-                    imptot -= imptot * number(rows, rf.pos[7]) / 100;
-                    imptot -= imptot * number(rows, rf.pos[8]) / 100;
-                }
-                tot += imptot * sign;
-                toti += imptot * (rate / 100) * sign;
-            }
+        if (year > newest || year < oldest) continue;
+        const std::string_view art = raw(rows, rf.pos[2]);
+        if (art < f.cod_art1 || art > f.cod_art2) continue;
+        const double rate = rateOf(raw(rows, rf.pos[5]));
+        double qty = number(rows, rf.pos[3]);
+        if (qty == 0) qty = 1;
+        double imptot = base::Round(qty * number(rows, rf.pos[4]) / (annofat < "2002" ? 1936.27 : 1), 2);
+        if (const double s = number(rows, rf.pos[6]); s != 0) {
+            imptot -= imptot * s / 100;
+            imptot -= imptot * number(rows, rf.pos[7]) / 100;
+            imptot -= imptot * number(rows, rf.pos[8]) / 100;
         }
+        key.assign(annofat);
+        key.append(raw(rows, rf.pos[1]));
+        Sums& sum = byInvoice[key];
+        sum.net += imptot;
+        sum.vat += imptot * (rate / 100);
+    }
+
+    // The invoices in the order they are stored too: the sums do not depend
+    // on the order.
+    ui::GSelect("Q_FATTUR");
+    table::WorkArea& heads = *table::current();
+    heads.setOrder(0);
+    const Fields hf(heads, {"TIPO", "ANNOFAT", "NUM_FAT", "CODICE", "COD_VEN", "DAT_FAT"});
+    for (heads.goTop(); !heads.eof(); heads.skip(1)) {
+        if (heads.deleted() || raw(heads, hf.pos[0]) != "C") continue;
+        const std::string_view annofat = raw(heads, hf.pos[1]);
+        const int year = static_cast<int>(base::Val(annofat));
+        if (year > newest || year < oldest) continue;
+        const std::string_view codice = raw(heads, hf.pos[3]);
+        if (codice < f.codice1 || codice > f.codice2) continue;
         const base::Date date = hf.pos[5] > 0 ? heads.fieldGet(hf.pos[5]).date() : base::Date();
         if (date.empty()) continue;
+        key.assign(annofat);
+        key.append(raw(heads, hf.pos[2]));
+        const auto it = byInvoice.find(key);
+        if (it == byInvoice.end()) continue;
+        const double sign = raw(heads, hf.pos[4]) == "NC" ? -1 : 1;
         d.rows[static_cast<std::size_t>(newest - year)].values[static_cast<std::size_t>(date.month() - 1)] +=
-            tot + (f.withVat ? toti : 0);
+            sign * it->second.net + (f.withVat ? sign * it->second.vat : 0);
     }
     return d;
 }
