@@ -87,10 +87,11 @@ bool Graph3D_NEW(double r0, double c0, double r1, double c1, const ChartData& da
     double nMaxY = 0;
     for (const Series& s : data.rows)
         for (std::size_t x = 0; x < nx && x < s.values.size(); ++x) nMaxY = std::max(nMaxY, s.values[x]);
-    if (nMaxY == 0 || !cv.ps) {
+    if (nMaxY == 0) {
         noData();
         return true;
     }
+    if (!cv.ps) return true;  // neither a form nor a page to draw on
     const Scale scale = scaleOf(nMaxY);
     const double xOffset = scale.mult + 3;
     const double W0 = (c1 - c0 - xOffset) * nCLarg, H0 = (r1 - r0 - yOffset) * nCAlt;
