@@ -343,15 +343,24 @@ TEST_F(ChartScreensTest, MunicipalitiesPerRegion) {
     EXPECT_EQ(t[0], "  Stat. Comuni per Regione   ");
     EXPECT_EQ(t[2], " REGIONE    | Num.   |  %    ");
     EXPECT_EQ(t[4], "  1 - LOM   |      3 | 50.00 ");
-    // Twelve regions: ten, then "ALTRO".
-    towns.clear();
-    for (int k = 1; k <= 12; ++k)
-        for (int n = 0; n < k; ++n) towns.push_back(town("C" + std::to_string(k * 100 + n), "R" + base::StrZero(k, 2)));
-    makeTable("COMUNI", towns);
-    rows = charts::collectRegions();
-    ASSERT_EQ(rows.size(), 11u);
-    EXPECT_EQ(rows[10].label, "11 - ALTRO");
-    EXPECT_EQ(rows[10].value, 1 + 2);
+    // Ten and eleven regions all named; twelve: ten, then "ALTRO" with the rest.
+    struct Case {
+        int regions;
+        std::size_t rows;
+        const char* last;
+        double lastValue;
+    };
+    for (const Case& c : {Case{10, 10, "10 - R01", 1}, Case{11, 11, "11 - R01", 1}, Case{12, 11, "11 - ALTRO", 1 + 2}}) {
+        towns.clear();
+        for (int k = 1; k <= c.regions; ++k)
+            for (int n = 0; n < k; ++n)
+                towns.push_back(town("C" + std::to_string(k * 100 + n), "R" + base::StrZero(k, 2)));
+        makeTable("COMUNI", towns);
+        rows = charts::collectRegions();
+        ASSERT_EQ(rows.size(), c.rows) << c.regions;
+        EXPECT_EQ(rows.back().label, c.last) << c.regions;
+        EXPECT_EQ(rows.back().value, c.lastValue) << c.regions;
+    }
     // One region: 100 does not fit its picture.
     makeTable("COMUNI", {town("Aosta", "VDA")});
     EXPECT_EQ(lines(charts::regionTable(charts::collectRegions()))[4], "  1 - VDA   |      1 | **.** ");
