@@ -32,6 +32,16 @@ protected:
                                            {"COD_ART", Value("VITE")}, {"QUANTIT", Value(m)},
                                            {"PREZZO", Value(100.0 + 40 * (y - year))}, {"COD_IVA", Value("22 ")}});
                 }
+            appendRow("CCPCO", {{"COD_CCP", Value("00001")}, {"DES_CCP", Value("Banca di prova")}});
+            double saldo = 0;
+            for (int m = 1; m <= 12; ++m) {
+                const double in = 1000.0 + 150 * m, out = 600.0 + 90 * (m % 5);
+                for (const auto& [item, fido] : {std::pair{"1", in}, std::pair{"2", -out}}) {
+                    saldo += fido;
+                    appendRow("RICCP", {{"COD_CCP", Value("00001")}, {"DATA", Value(base::Date::fromYmd(year, m, 5))},
+                                        {"ITEM", Value(item)}, {"FIDO", Value(fido)}, {"SALDO", Value(saldo)}});
+                }
+            }
         });
     }
     void open(int index) {
@@ -46,7 +56,7 @@ protected:
 
 } // namespace
 
-TEST_F(ChartsSession, TheMonthlySalesAndTheTurnoverCharts) {
+TEST_F(ChartsSession, TheSalesTurnoverAndBankCharts) {
     ASSERT_NO_FATAL_FAILURE(install());
     fill();
     start("e2e_charts.log");
@@ -85,5 +95,17 @@ TEST_F(ChartsSession, TheMonthlySalesAndTheTurnoverCharts) {
     std::this_thread::sleep_for(1s);
     screenshot("e2e_charts_pr497_10_data.png");
     EXPECT_TRUE(escapeFrom(sales, 6)) << titles();
+
+    // The bank flows as ribbons.
+    open(5);
+    ASSERT_TRUE(window("Grafico 3D Statistica Banca")) << titles();
+    type("00001");
+    keys({"Next"});
+    ASSERT_TRUE(window("Dati e Grafici")) << titles();
+    keys({"ctrl+Down", "ctrl+Down", "Return"});
+    std::this_thread::sleep_for(2s);
+    screenshot("e2e_charts_pr497_b_lines.png");
+    EXPECT_TRUE(escapeFrom("Dati e Grafici")) << titles();
+    EXPECT_TRUE(escapeFrom("Grafico 3D Statistica Banca")) << titles();
     EXPECT_NO_FATAL_FAILURE(quit());
 }
