@@ -16,6 +16,7 @@
 #include "sales/programs.hpp"
 #include "service/programs.hpp"
 #include "sales/prints/programs.hpp"
+#include "stats/charts/programs.hpp"
 #include "stats/programs.hpp"
 #include "stock/programs.hpp"
 #include "stock/ricagia.hpp"
@@ -36,6 +37,7 @@ void registerPrograms() {
     orders::prints::registerPrograms();
     production::registerPrograms();
     stats::registerPrograms();
+    charts::registerPrograms();
     admin::registerPrograms();
     service::registerPrograms();
     ledger::registerPrograms();

@@ -204,6 +204,21 @@ public:
         if (pattern) xmlFreeNode(pattern);
     }
 
+    // Values written over the rows from `first` on where they stand, a row
+    // made where the template has none; NIL leaves a cell as it is.
+    void place(const std::vector<std::vector<base::Value>>& values, int first, const std::function<void(int)>& perRow) {
+        for (std::size_t x = 0; x < values.size(); ++x) {
+            if (perRow) perRow(static_cast<int>(x) + 1);
+            if (values[x].empty()) continue;
+            const int r = first + static_cast<int>(x);
+            xmlNode* row = find(r);
+            if (!row) row = insertRow(r, nullptr);
+            xmlUnsetProp(row, X("spans"));
+            for (std::size_t col = 0; col < values[x].size(); ++col)
+                if (!values[x][col].isNil()) write(cell(row, r, static_cast<int>(col) + 1), values[x][col]);
+        }
+    }
+
     // Merged ranges move with their rows; one on the placeholder row goes.
     void moveMerges(xmlNode* sheet, int first, int n) {
         xmlNode* merges = child(sheet, "mergeCells");
@@ -323,9 +338,11 @@ private:
 
 } // namespace
 
-std::string fillTemplate(const std::string& templ, const std::string& out,
+namespace {
+
+std::string fillWorkbook(const std::string& templ, const std::string& out,
                          const std::vector<std::vector<base::Value>>& rows, int first,
-                         const std::function<void(int)>& perRow) {
+                         const std::function<void(int)>& perRow, bool insertRows) {
     std::string error;
     const auto sheetPart = firstSheetPart(templ, &error);
     if (!sheetPart) return "modulo non leggibile: " + error;
@@ -348,8 +365,12 @@ std::string fillTemplate(const std::string& templ, const std::string& out,
     DateStyle dates(z.get(), stylesPart(z.get()));
     {
         Sheet s(data, dates);
-        s.fill(rows, first, perRow);
-        s.moveMerges(root, first, static_cast<int>(rows.size()));
+        if (insertRows) {
+            s.fill(rows, first, perRow);
+            s.moveMerges(root, first, static_cast<int>(rows.size()));
+        } else {
+            s.place(rows, first, perRow);
+        }
     }
     // The used range is the reader's to work out again.
     if (xmlNode* dim = child(root, "dimension")) {
@@ -374,6 +395,20 @@ std::string fillTemplate(const std::string& templ, const std::string& out,
     fs::rename(scratch, out, ec);
     if (ec) return fail("file non scrivibile: " + out);
     return {};
+}
+
+} // namespace
+
+std::string fillTemplate(const std::string& templ, const std::string& out,
+                         const std::vector<std::vector<base::Value>>& rows, int first,
+                         const std::function<void(int)>& perRow) {
+    return fillWorkbook(templ, out, rows, first, perRow, true);
+}
+
+std::string fillCells(const std::string& templ, const std::string& out,
+                      const std::vector<std::vector<base::Value>>& rows, int first,
+                      const std::function<void(int)>& perRow) {
+    return fillWorkbook(templ, out, rows, first, perRow, false);
 }
 
 } // namespace devices

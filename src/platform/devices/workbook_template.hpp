@@ -31,4 +31,12 @@ std::string fillTemplate(const std::string& templ, const std::string& out,
                          const std::vector<std::vector<base::Value>>& rows, int first = 3,
                          const std::function<void(int)>& perRow = {});
 
+// The same copy with the values written into the cells where they stand:
+// row x of the values at sheet row first + x - 1, from column A, no row
+// inserted, moved or removed; NIL leaves the template's cell as it is. For
+// templates whose formulas and charts point at fixed cells.
+std::string fillCells(const std::string& templ, const std::string& out,
+                      const std::vector<std::vector<base::Value>>& rows, int first,
+                      const std::function<void(int)>& perRow = {});
+
 } // namespace devices

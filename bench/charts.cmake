@@ -1,0 +1,1 @@
+quivo_bench(charts_bench charts_bench.cpp DEPS charts headless)
