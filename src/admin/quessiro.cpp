@@ -202,8 +202,8 @@ std::string titleOf(const std::string& name) {
 std::string documentsPresent() {
     for (const char* name : kDocumentTables) {
         if (!fs::exists(table::resolveFile(name, ui::sysExt()))) continue;
-        if (table::use(name, table::OpenMode::Shared, std::string("CHK_") + name) != table::OpenResult::Ok &&
-            table::use(name, table::OpenMode::Shared, std::string("CHK_") + name) != table::OpenResult::IndexDamaged)
+        const table::OpenResult open = table::use(name, table::OpenMode::Shared, std::string("CHK_") + name);
+        if (open != table::OpenResult::Ok && open != table::OpenResult::IndexDamaged)
             return titleOf(name) + " (archivio non accessibile)";
         table::WorkArea& w = *table::current();
         w.goTop();
