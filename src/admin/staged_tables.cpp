@@ -1,7 +1,9 @@
 // Tables changed in copies that take their places at the end.
 #include "admin/staged_tables.hpp"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <system_error>
 
@@ -18,6 +20,21 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kPrefix = ".importazione-";
+// Held (a write lock on the whole file) by the process working in the folder.
+constexpr const char* kMark = ".in-uso";
+
+// A write lock on the mark of `folder`; the descriptor, -1 when another
+// process holds it.
+int lockMark(const fs::path& folder) {
+    const int fd = ::open((folder / kMark).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return -1;
+    struct flock l {};
+    l.l_type = F_WRLCK;
+    l.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_SETLK, &l) == 0) return fd;
+    ::close(fd);
+    return -1;
+}
 
 fs::path dataFolder() {
     return base::resolveDataPath(shell::sysText("sys_dbf")).value_or(base::dataFolder());
@@ -27,17 +44,26 @@ fs::path dataFolder() {
 
 StagedTables::StagedTables() {
     std::error_code ec;
-    // What a process stopped before its commit left: copies only.
+    // What a process stopped before its commit left: copies only, which no
+    // process holds any more (another workstation's load under way keeps its own).
     for (const auto& e : fs::directory_iterator(dataFolder(), ec))
-        if (e.is_directory(ec) && e.path().filename().string().rfind(kPrefix, 0) == 0) fs::remove_all(e.path(), ec);
+        if (e.is_directory(ec) && e.path().filename().string().rfind(kPrefix, 0) == 0)
+            if (const int fd = lockMark(e.path()); fd >= 0) {
+                fs::remove_all(e.path(), ec);
+                ::close(fd);
+            }
     std::string pattern = (dataFolder() / (std::string(kPrefix) + "XXXXXX")).string();
-    if (::mkdtemp(pattern.data())) folder_ = pattern;
+    if (!::mkdtemp(pattern.data())) return;
+    mark_ = lockMark(pattern);
+    if (mark_ >= 0) folder_ = pattern;
+    else fs::remove_all(pattern, ec);
 }
 
 StagedTables::~StagedTables() {
     closeCopies();
     std::error_code ec;
     if (!folder_.empty()) fs::remove_all(folder_, ec);
+    if (mark_ >= 0) ::close(mark_);
 }
 
 void StagedTables::closeCopies() {

@@ -41,6 +41,7 @@ private:
     void closeCopies();
 
     std::filesystem::path folder_;
+    int mark_ = -1;  // the lock that tells other processes the folder is in use
     std::vector<Staged> staged_;
     std::string fault_;
 };

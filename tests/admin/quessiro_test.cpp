@@ -3,6 +3,7 @@
 // small source table; refused records, a busy table, a process killed while
 // staging or while the files take their places; what was written read back
 // by an independent DBF reader.
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -250,6 +251,43 @@ TEST_F(QuessiroTest, AKilledLoadLeavesTheTablesAsTheyWere) {
               (std::vector<std::string>{"COD_ART=A1", "COD_ART=B2", "COD_ART=N1"}));
     EXPECT_TRUE(indexSound("Q_ARTICO"));
     EXPECT_TRUE(noScratchFolder());
+}
+
+// What stopped loads left behind is cleared by the next one, but not the
+// work folder of a load under way at another workstation.
+TEST_F(QuessiroTest, LeftOverWorkFoldersAndOneInUse) {
+    source("FN16DBF", kPriceList, fennavikRows());
+    const fs::path stale = dir_.path() / ".importazione-vecchia", busy = dir_.path() / ".importazione-altrui";
+    fs::create_directory(stale);
+    testsupport::writeFile(stale / "Q_ARTICO.DBF", "mezza copia");
+    int toChild[2], toParent[2];
+    ASSERT_EQ(pipe(toChild), 0);
+    ASSERT_EQ(pipe(toParent), 0);
+    const pid_t other = fork();
+    if (other == 0) {
+        fs::create_directory(busy);
+        const int fd = ::open((busy / ".in-uso").c_str(), O_RDWR | O_CREAT, 0644);
+        struct flock l {};
+        l.l_type = F_WRLCK;
+        l.l_whence = SEEK_SET;
+        char c = ::fcntl(fd, F_SETLK, &l) == 0 ? 'L' : 'E';
+        (void)!write(toParent[1], &c, 1);
+        (void)!read(toChild[0], &c, 1);
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(toParent[0], &c, 1), 1);
+    ASSERT_EQ(c, 'L');
+    hl.answer(Answer::Yes);
+    keys({K_SPACE});
+    hl.answer(Answer::Ok);
+    EXPECT_TRUE(run("Quessiro_fennavik"));
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(busy));
+    (void)!write(toChild[1], &c, 1);
+    int status = 0;
+    waitpid(other, &status, 0);
+    for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
 }
 
 class InitialLoadTest : public QuessiroTest {
