@@ -30,6 +30,8 @@ protected:
 };
 
 TEST_F(CompanyFormTest, TheIdentityIsEditedAndTheTownFillsProvinceAndPostcode) {
+    std::vector<std::string> buttons;
+    buttonsWhenShown(buttons);
     type("Utensili e ferramenta");
     keys({K_ENTER});
     type("Via Po 3");
@@ -45,6 +47,7 @@ TEST_F(CompanyFormTest, TheIdentityIsEditedAndTheTownFillsProvinceAndPostcode) {
     type("info@rossi.it");
     keys({K_PGDN});
     EXPECT_TRUE(run("config_ditta"));
+    EXPECT_EQ(buttons.size(), 3u);  // the town's lookup, "exit" and "ok"
     EXPECT_EQ(company(), (Row{{"DES_DIT", pad("Ferramenta Rossi", 35)},
                               {"DESCRIZ", pad("Utensili e ferramenta", 35)},
                               {"INDIR", pad("Via Po 3", 40)},
@@ -67,10 +70,13 @@ TEST_F(CompanyFormTest, TheIdentityIsEditedAndTheTownFillsProvinceAndPostcode) {
 TEST_F(CompanyFormTest, ReadOnlyUsersAndABusyRecord) {
     const Row before = company();
     setPublic("sys_liv", 3);
+    std::vector<std::string> buttons;
+    buttonsWhenShown(buttons);
     type("Cambiato");
     keys({K_ESC});
     EXPECT_TRUE(run("config_ditta"));
     EXPECT_EQ(company(), before);
+    EXPECT_EQ(buttons.size(), 2u);  // the town's lookup and "exit": no "ok"
     setPublic("sys_liv", 1);
 
     testsupport::LockHolder other("Q_TABE01", 1);

@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "admin_fixture.hpp"
+#include "platform/event/key_bindings.hpp"
 #include "platform/macro/functions.hpp"
+#include "platform/window/push_button.hpp"
+#include "platform/window/toolkit.hpp"
 
 class DeskTest : public AdminTest {
 protected:
@@ -17,6 +20,18 @@ protected:
         EXPECT_EQ(ui::formStackDepth(), 0u);
         table::closeAll();
         return ok;
+    }
+    // The captions of the push buttons (picture buttons have none) of the
+    // form in front, once the script reaches this point.
+    void buttonsWhenShown(std::vector<std::string>& out) {
+        const int code = event::E_FIRST + 0x7200 + static_cast<int>(looks_++);
+        event::boundEvents().bind(code, [&out](const base::Value&, const base::Value&, event::EventTarget*) {
+            for (const auto& w : window::AppWindow()->children())
+                if (w->kind() == window::Kind::PushButton)
+                    out.push_back(static_cast<window::PushButton*>(w.get())->caption());
+            return base::Value();
+        });
+        hl.script(code);
     }
     // A box's text with its lines joined by ";" again.
     static std::string boxText(const std::string& shown) {
@@ -37,4 +52,7 @@ protected:
         for (const std::string& b : boxTexts()) out.push_back(boxText(b));
         return out;
     }
+
+private:
+    int looks_ = 0;
 };
