@@ -169,6 +169,24 @@ void undoSwap(const fs::path& aside) {
     fs::remove(journal, ec);
 }
 
+// One file into its place in one rename: the old one stays reachable under
+// its second name `aside` among the replaced files.
+std::string swapIn(const fs::path& rel, const fs::path& target, const fs::path& staged, const fs::path& aside,
+                   bool replaces) {
+    std::error_code ec;
+    if (rel.has_parent_path()) {
+        fs::create_directories(target.parent_path(), ec);
+        fs::create_directories(aside.parent_path(), ec);
+    }
+    if (replaces) {
+        fs::create_hard_link(target, aside, ec);
+        if (ec) return "File non sostituibile: " + target.string();
+    }
+    fs::rename(staged, target, ec);
+    if (ec) return "File non ripristinabile: " + target.string();
+    return {};
+}
+
 // The scratch folders a restore killed half-way left in the data folder: a
 // swap under way is taken back, then they go.
 void clearInterruptedRestores() {
@@ -240,7 +258,7 @@ public:
         if (std::string f = plan(*files); !f.empty()) return f;
         std::size_t n = 0;
         for (Step& s : steps_) {
-            if (std::string f = swapIn(s); !f.empty()) {
+            if (std::string f = swapIn(s.rel, s.target, s.staged, s.aside, s.replaces); !f.empty()) {
                 rollBack();
                 return f;
             }
@@ -295,23 +313,6 @@ private:
         }
         if (!writeSynced(*aside_ / kJournal, added)) return "Cartella di lavoro non scrivibile: " + aside_->string();
         syncFolder(*aside_);
-        return {};
-    }
-
-    // One file into its place in one rename: the old one stays reachable
-    // under its second name among the replaced files.
-    std::string swapIn(const Step& s) {
-        std::error_code ec;
-        if (s.rel.has_parent_path()) {
-            fs::create_directories(s.target.parent_path(), ec);
-            fs::create_directories(s.aside.parent_path(), ec);
-        }
-        if (s.replaces) {
-            fs::create_hard_link(s.target, s.aside, ec);
-            if (ec) return "File non sostituibile: " + s.target.string();
-        }
-        fs::rename(s.staged, s.target, ec);
-        if (ec) return "File non ripristinabile: " + s.target.string();
         return {};
     }
 
@@ -411,6 +412,31 @@ void finishInterruptedRestore() {
     const std::string user = table::resolveFile((dataFolder() / "USER").string(), ui::sysExt());
     const std::unique_ptr<table::FileHold> hold = table::FileHold::take(user);
     if (hold || !fs::exists(user, ec)) clearInterruptedRestores();
+}
+
+std::string swapFilesIn(const std::vector<std::pair<std::filesystem::path, std::filesystem::path>>& files) {
+    const std::optional<fs::path> aside = scratchFolder(kAsidePrefix);
+    if (!aside) return "Cartella di lavoro non creabile in " + dataFolder().string();
+    std::error_code ec;
+    std::string added;
+    std::vector<bool> replaces;
+    for (const auto& [staged, target] : files) {
+        replaces.push_back(fs::exists(target, ec));
+        if (!replaces.back()) added += fs::relative(target, dataFolder(), ec).string() + "\n";
+    }
+    std::string fault;
+    if (!writeSynced(*aside / kJournal, added)) fault = "Cartella di lavoro non scrivibile: " + aside->string();
+    syncFolder(*aside);
+    for (std::size_t i = 0; fault.empty() && i < files.size(); ++i) {
+        const fs::path rel = fs::relative(files[i].second, dataFolder(), ec);
+        fault = swapIn(rel, files[i].second, files[i].first, *aside / rel, replaces[i]);
+        if (fault.empty() && stepHook()) stepHook()(i + 1);
+    }
+    if (!fault.empty()) undoSwap(*aside);
+    syncFolder(dataFolder());
+    fs::remove(*aside / kJournal, ec);  // first: what is left is no longer the folder's past
+    fs::remove_all(*aside, ec);
+    return fault;
 }
 
 void setRestoreStepHook(std::function<void(std::size_t)> hook) { stepHook() = std::move(hook); }

@@ -4,8 +4,11 @@
 // the user table USER exclusively (no other workstation logged in, none can
 // log in) from before it reads or changes a file until it is done.
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace admin {
 
@@ -44,8 +47,17 @@ bool FromBackup();
 // otherwise nothing is done. Called at start-up, and by FromBackup.
 void finishInterruptedRestore();
 
-// For tests: called after each file of a restore has taken its place, with
-// its number (from 1), so that a test can stop the process at that point.
+// The staged files (in a scratch folder of the data folder) take the places
+// of their targets in the data folder, all or nothing: each in one rename, the
+// file it replaces kept aside under the journal of a restore under way, so
+// that a process stopped in between is taken back by finishInterruptedRestore
+// (the next start, or the next restore). "" when every file is in place;
+// otherwise what failed, the folder as it was.
+std::string swapFilesIn(const std::vector<std::pair<std::filesystem::path, std::filesystem::path>>& files);
+
+// For tests: called after each file of a restore (or of swapFilesIn) has
+// taken its place, with its number (from 1), so that a test can stop the
+// process at that point.
 void setRestoreStepHook(std::function<void(std::size_t)> hook);
 
 // Pr76(): "Eseguo copia archivi?" (title "PR76"); Yes runs ToBackup. True.

@@ -2,11 +2,14 @@
 
 #include "admin/agenda.hpp"
 #include "admin/backup.hpp"
+#include "admin/company_form.hpp"
 #include "admin/config.hpp"
 #include "admin/dbf_edit.hpp"
 #include "admin/fix_mag.hpp"
 #include "admin/maintenance.hpp"
 #include "admin/stru_compare.hpp"
+#include "admin/quessiro.hpp"
+#include "admin/tax_code.hpp"
 #include "platform/macro/functions.hpp"
 
 namespace admin {
@@ -39,6 +42,18 @@ void registerPrograms() {
          [](std::span<const base::Value> a) -> base::Value {
              return StruCompare(!a.empty() && a[0].isLogical() && a[0].logical());
          }},
+        {"config_ditta", noArgs(config_ditta)},
+        {"gen_setfolder", noArgs(gen_setfolder)},
+        {"cod_fisc", noArgs(cod_fisc)},
+        {"cod_fisc_ver", noArgs(cod_fisc_ver)},
+        {"cod_fisccreate", noArgs(cod_fisccreate)},
+        {"c_fisc_valid",
+         [](std::span<const base::Value> a) -> base::Value {
+             return base::Value(c_fisc_valid(!a.empty() && a[0].isLogical() && a[0].logical()));
+         }},
+        {"Quessiro_fennavik", noArgs(Quessiro_fennavik)},
+        {"Quessiro_marveta", noArgs(Quessiro_marveta)},
+        {"QUESSIRO_old", noArgs(QUESSIRO_old)},
     });
 }
 

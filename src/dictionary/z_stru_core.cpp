@@ -74,6 +74,15 @@ std::vector<StruEntry> coreStru() {
             {"E_TEXT7",    'C', 103, 0},
             {"E_TEXT8",    'C', 103, 0},
             {"E_TEXT9",    'C', 103, 0},
+            // the firm's identity form (config_ditta)
+            {"DESCRIZ",    'C',  35, 0},
+            {"INDIR",      'C',  40, 0},
+            {"CITTA",      'C',  25, 0},
+            {"PR",         'C',   2, 0},
+            {"CAP",        'C',   5, 0},
+            {"TEL",        'C',  15, 0},
+            {"FAX",        'C',  15, 0},
+            {"EMAIL",      'C',  45, 0},
         }},
         // payment terms
         {"Q_TABE02", {

@@ -19,11 +19,13 @@
 namespace print {
 namespace {
 
-// A text field of the record, the first of `names` it has; "" when none.
+// A text field of the record, trimmed: the first of `names` it has that is
+// filled in (the identity form's fields before the older ones); "" when none.
 std::string field(table::WorkArea* w, std::initializer_list<const char*> names) {
     if (!w || w->eof()) return {};
     for (const char* name : names)
-        if (int pos = w->fieldPos(name); pos > 0) return base::Transform(w->fieldGet(pos), "");
+        if (int pos = w->fieldPos(name); pos > 0)
+            if (std::string v = base::Alltrim(base::Transform(w->fieldGet(pos), "")); !v.empty()) return v;
     return {};
 }
 

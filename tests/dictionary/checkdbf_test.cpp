@@ -60,7 +60,7 @@ TEST(Checkdbf, WholeDictionaryGivesOneLinePerFieldAndTable) {
         out = dict::z_stru(f)->fields;
         return true;
     }));
-    EXPECT_EQ(lines.size(), 1u + 97u + 1582u);
+    EXPECT_EQ(lines.size(), 1u + 97u + 1590u);
     // Every table's last line closes the entry, and only those lines do.
     int closing = 0;
     for (const auto& l : lines)

@@ -26,7 +26,7 @@ struct FileFacts {
 };
 
 const std::vector<FileFacts> kFiles = {
-    {"Q_TABE01", 64, 1800},
+    {"Q_TABE01", 72, 1982},
     {"Q_TABE02", 21,   98},
     {"Q_TABE03",  7,   53},
     {"Q_CICLI",  10,  275},
@@ -219,7 +219,7 @@ TEST(ZStru, FieldsFollowTheRulesOfTheTableFormat) {
             }
         }
     }
-    EXPECT_EQ(perType['C'], 1109);
+    EXPECT_EQ(perType['C'], 1117);
     EXPECT_EQ(perType['N'], 412);
     EXPECT_EQ(perType['D'], 61);
     EXPECT_EQ(perType.size(), 3u);
