@@ -49,8 +49,8 @@ void runRow(const KeyRow& r) {
     dict::notAvailableProgram(r.program)(r.args);
 }
 
-const KeyRow* findRow(const std::string& key, std::string_view mode) {
-    for (const KeyRow& r : keyTable())
+const KeyRow* findRow(const std::vector<KeyRow>& rows, const std::string& key, std::string_view mode) {
+    for (const KeyRow& r : rows)
         if (r.key == key && r.mode == mode) return &r;
     return nullptr;
 }
@@ -170,14 +170,14 @@ int readerRow() {
     return 1;
 }
 
-bool fpr_Kesmo(const std::string& cProg, std::string_view cTipo) {
+bool dispatch(const Dispatch& d, const std::string& cProg, std::string_view cTipo) {
     const ModuleModes modes;
     const event::ScopedBinding f7(event::K_F7, callAccessory("calcolatrice"));
     const event::ScopedBinding f8(event::K_F8, callAccessory("Notepad"));
     const SavedHelp help;
     const std::string mode = cTipo.empty() ? std::string("CN") : std::string(cTipo);
     macro::PrivateScope privates;
-    privates.declare("nComPen", Value(static_cast<double>(readerRow())));
+    if (d.readerPen) privates.declare("nComPen", Value(static_cast<double>(readerRow())));
 
     const bool terminal = salesTerminal();
     if (mode == "SP") {
@@ -185,7 +185,7 @@ bool fpr_Kesmo(const std::string& cProg, std::string_view cTipo) {
             ui::Msg(cProg, "Questa funzione e' consentita SOLO dai terminali di vendita.", "K", "X");
             return true;
         }
-        if (const KeyRow* r = findRow(cProg, mode)) runRow(*r);
+        if (const KeyRow* r = findRow(d.rows, cProg, mode)) runRow(*r);
         return true;
     }
     if (terminal) {
@@ -193,13 +193,17 @@ bool fpr_Kesmo(const std::string& cProg, std::string_view cTipo) {
         return true;
     }
     if (mode == "CN") {
-        if (const KeyRow* r = findRow(cProg, mode)) runRow(*r);
+        if (const KeyRow* r = findRow(d.rows, cProg, mode)) runRow(*r);
     } else if (mode == "CS") {
         if (!stagioni(cProg)) return true;
-        applySeasonScope(currentSeason());
-        if (const KeyRow* r = findRow(cProg, mode)) runRow(*r);
+        applySeasonScope(currentSeason(), seasonTables(d.seasonTables));
+        if (const KeyRow* r = findRow(d.rows, cProg, mode)) runRow(*r);
     }
     return true;
+}
+
+bool fpr_Kesmo(const std::string& cProg, std::string_view cTipo) {
+    return dispatch({keyTable(), "sys_KSfiles", true}, cProg, cTipo);
 }
 
 } // namespace kesmo

@@ -49,6 +49,19 @@ bool salesTerminal();
 // PENNA of the logged-in user's record (the open USER table), 1 when none.
 int readerRow();
 
+// One customer dispatcher: its key table, the public array naming its
+// season-bound tables, and whether its programs get the reader's port row
+// (nComPen) as a private variable.
+struct Dispatch {
+    const std::vector<KeyRow>& rows;
+    std::string seasonTables;
+    bool readerPen = false;
+};
+// The run every customer dispatcher shares: the switches, F7/F8 and sys_help
+// set and put back; "SP" only at a sales terminal, "CN"/"CS" only at head
+// office; "CS" chooses the season (stagioni) and scopes the tables first.
+bool dispatch(const Dispatch& d, const std::string& cProg, std::string_view cTipo);
+
 // fpr_Kesmo(cProg, cTipo): the dispatch. cTipo omitted (empty) is "CN". A
 // key with no row under its mode runs nothing and shows nothing. Always
 // true. F7, F8, sys_help and the switches are put back on every way out.

@@ -14,9 +14,9 @@ std::string currentSeason() {
 
 void setCurrentSeason(std::string_view code) { macro::setPublic("sys_stag", base::Value(std::string(code))); }
 
-std::vector<std::string> seasonTables() {
+std::vector<std::string> seasonTables(const std::string& publicName) {
     std::vector<std::string> out;
-    const base::Value* v = macro::findPublic("sys_KSfiles");
+    const base::Value* v = macro::findPublic(publicName);
     if (!v || !v->isArray()) return out;
     for (const base::Value& t : v->array())
         if (t.isText()) out.push_back(t.text());
@@ -27,8 +27,10 @@ bool seasonBoundKey(std::string_view keyExpression) {
     return base::Upper(base::Left(std::string(keyExpression), 4)) == "STAG";
 }
 
-void applySeasonScope(const std::string& season) {
-    for (const std::string& name : seasonTables()) {
+void applySeasonScope(const std::string& season) { applySeasonScope(season, seasonTables()); }
+
+void applySeasonScope(const std::string& season, const std::vector<std::string>& tables) {
+    for (const std::string& name : tables) {
         if (!ui::GSelect(name)) continue;
         table::WorkArea& w = *table::current();
         for (int n = 1; n <= w.orderCount(); ++n) {

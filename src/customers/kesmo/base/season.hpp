@@ -17,8 +17,10 @@ std::string currentSeason();
 // (a program already running keeps the scope it was given).
 void setCurrentSeason(std::string_view code);
 
-// sys_KSfiles: the season-bound tables, in the order the dispatcher scopes them.
-std::vector<std::string> seasonTables();
+// sys_KSfiles (or another public array of table names, such as the retail
+// line's sys_NVfiles): the season-bound tables, in the order the dispatcher
+// scopes them.
+std::vector<std::string> seasonTables(const std::string& publicName = "sys_KSfiles");
 
 // Whether an index order is season-bound: the first four characters of its
 // key expression, upper-cased, are "STAG".
@@ -31,5 +33,7 @@ bool seasonBoundKey(std::string_view keyExpression);
 // A table that cannot be opened is skipped (the user has been told). The
 // scope lasts until the table is closed.
 void applySeasonScope(const std::string& season);
+// The same over the tables named.
+void applySeasonScope(const std::string& season, const std::vector<std::string>& tables);
 
 } // namespace kesmo
