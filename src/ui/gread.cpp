@@ -1,5 +1,6 @@
 #include "ui/gread.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -91,10 +92,13 @@ int GRead(const get::GetList& list, int nCtrl, int nStartpos) {
     } killBack{nCtrl == -1, killBefore};
 
     for (;;) {
+        const std::uint64_t taken = AppEventsTaken();
         ui::READMODAL(read, nStartpos);
         releaseBrowses();
         lUpd = lUpd || get::UPDATED();
-        int nEvent = lastEventCode();
+        // A read that took no event (no field may be entered) ends as Esc:
+        // the last event is another read's and would be taken again forever.
+        int nEvent = AppEventsTaken() == taken ? K_ESC : lastEventCode();
         if (nEvent == E_CLOSE) nEvent = K_ESC;
         if (nEvent == K_F3 && nCtrl == 1) nEvent = K_PGUP;
         if (nEvent == K_ENTER && nCtrl != 1) nEvent = K_PGDN;

@@ -41,6 +41,16 @@ protected:
     get::GetList list;
 };
 
+TEST_F(GReadTest, AFormWithNoFieldToEnterEndsAsEscWhateverTheLastKeyWas) {
+    // The last key was another read's Enter (a menu entry chosen): a form whose
+    // every field is closed to input takes no key, and leaves at once.
+    PostAppEvent(K_ENTER);
+    AppEvent();
+    for (const auto& g : list) g->preBlock = [](get::Get&) { return false; };
+    EXPECT_EQ(ui::GRead(list, 1), K_ESC);
+    EXPECT_EQ(code(), "B2      ");
+}
+
 struct ModeCase {
     const char* what;
     int mode;

@@ -24,6 +24,7 @@ struct Timer {
 struct State {
     std::deque<Event> events;
     Event last;
+    std::uint64_t taken = 0;   // events AppEvent has handed out
     Pump* pump = nullptr;
     std::map<int, Timer> timers;
     int nextTimerId = 1;
@@ -85,11 +86,13 @@ Event AppEvent(std::optional<double> timeoutSeconds) {
         if (!s.events.empty()) {
             s.last = std::move(s.events.front());
             s.events.pop_front();
+            ++s.taken;
             return s.last;
         }
         double now = clock().now();
         if (now >= deadline) {
             s.last = Event{};
+            ++s.taken;
             return s.last;
         }
         std::optional<double> wait;
@@ -112,6 +115,8 @@ std::optional<Event> NextAppEvent() {
 }
 
 const Event& LastAppEvent() { return state().last; }
+
+std::uint64_t AppEventsTaken() { return state().taken; }
 
 void ClearTypeahead() {
     auto& q = state().events;

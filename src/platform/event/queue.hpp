@@ -4,6 +4,7 @@
 // native events (keys, clicks, paints), which post into the queue, so a modal
 // read that waits here keeps every window alive and nested waits work.
 // Timers run inside the wait, between two events, never from another thread.
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -53,6 +54,9 @@ std::optional<Event> NextAppEvent();
 
 // The last event AppEvent or Inkey took (code 0 before the first).
 const Event& LastAppEvent();
+// How many events AppEvent has taken so far (time-outs count): a caller
+// compares two readings to tell whether anything was taken in between.
+std::uint64_t AppEventsTaken();
 
 // Removes every key event waiting in the queue (type-ahead); other events stay.
 void ClearTypeahead();
