@@ -183,6 +183,8 @@ private:
 
 // A file system on which the process kills itself (SIGKILL, as kill -9 does)
 // at the n-th write once armed: the crash of a workstation at that moment.
+// Stores through the file's mapping count as writes (a store that finds no
+// mapping, and goes on as a write, counts twice).
 class KillingFileSystem : public table::FileSystemWrapper {
 public:
     void arm(long n) { left_ = n; }
@@ -197,6 +199,10 @@ private:
         bool write(std::uint64_t offset, const void* data, std::size_t n) override {
             if (left_ > 0 && --left_ == 0) std::raise(SIGKILL);
             return FileWrapper::write(offset, data, n);
+        }
+        bool store(std::uint64_t offset, const void* data, std::size_t n) override {
+            if (left_ > 0 && --left_ == 0) std::raise(SIGKILL);
+            return FileWrapper::store(offset, data, n);
         }
         long& left_;
     };

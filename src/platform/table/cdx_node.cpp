@@ -89,6 +89,55 @@ std::uint32_t get32be(const char* p) {
     return v;
 }
 
+// Writes a leaf page entry by entry: its header at once, then each entry's
+// packed field and stored key bytes (the fields are gathered whole words at
+// a time in a scratch area, since a word may run past a field, and copied
+// in at the end).
+class LeafWriter {
+public:
+    LeafWriter(char* out, bool root, int n, std::int32_t left, std::int32_t right, int keyLen, std::uint32_t maxRec) : out_(out) {
+        std::memset(out, 0, kNodeSize);
+        put16(out, 2u | (root ? 1u : 0u));
+        put16(out + 2, static_cast<unsigned>(n));
+        put32(out + 4, static_cast<std::uint32_t>(left));
+        put32(out + 8, static_cast<std::uint32_t>(right));
+        pk_ = packing(keyLen, maxRec);
+        std::uint32_t recMask = pk_.recBits >= 32 ? 0xFFFFFFFFu : (1u << pk_.recBits) - 1;
+        unsigned dupMask = (1u << pk_.dupBits) - 1;
+        put32(out + 14, recMask);
+        out[18] = static_cast<char>(dupMask);
+        out[19] = static_cast<char>(dupMask);
+        out[20] = static_cast<char>(pk_.recBits);
+        out[21] = static_cast<char>(pk_.dupBits);
+        out[22] = static_cast<char>(pk_.dupBits);
+        out[23] = static_cast<char>(pk_.bytes);
+    }
+    // The next entry: d bytes shared with the key before, t pad bytes, and
+    // the bytes between them.
+    void put(const char* stretch, int len, std::uint32_t rec, int d, int t) {
+        end_ -= len;
+        std::memcpy(out_ + end_, stretch, static_cast<std::size_t>(len));
+        std::uint64_t v = rec | (static_cast<std::uint64_t>(d) << pk_.recBits) | (static_cast<std::uint64_t>(t) << (pk_.recBits + pk_.dupBits));
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(info_, &v, 8);
+        } else {
+            for (int b = 0; b < pk_.bytes; ++b) info_[b] = static_cast<char>((v >> (8 * b)) & 0xFF);
+        }
+        info_ += pk_.bytes;
+    }
+    void finish() {
+        std::memcpy(out_ + kLeafHeader, fields_, static_cast<std::size_t>(info_ - fields_));
+        put16(out_ + 12, static_cast<unsigned>(end_ - (kLeafHeader + (info_ - fields_))));
+    }
+
+private:
+    char* out_;
+    Packing pk_;
+    char fields_[kNodeSize + 8];
+    char* info_ = fields_;
+    int end_ = static_cast<int>(kNodeSize);
+};
+
 } // namespace
 
 void Node::clear() {
@@ -219,13 +268,13 @@ bool Node::fits() const {
 
 bool encodeNode(const Node& node, bool root, char* out) {
     if (!node.fits()) return false;
-    std::memset(out, 0, kNodeSize);
     int n = node.size();
-    put16(out, (node.leaf ? 2u : 0u) | (root ? 1u : 0u));
-    put16(out + 2, static_cast<unsigned>(n));
-    put32(out + 4, static_cast<std::uint32_t>(node.left));
-    put32(out + 8, static_cast<std::uint32_t>(node.right));
     if (!node.leaf) {
+        std::memset(out, 0, kNodeSize);
+        put16(out, root ? 1u : 0u);
+        put16(out + 2, static_cast<unsigned>(n));
+        put32(out + 4, static_cast<std::uint32_t>(node.left));
+        put32(out + 8, static_cast<std::uint32_t>(node.right));
         char* p = out + kInteriorHeader;
         for (int i = 0; i < n; ++i) {
             std::memcpy(p, node.key(i).data(), static_cast<std::size_t>(node.keyLen));
@@ -237,21 +286,7 @@ bool encodeNode(const Node& node, bool root, char* out) {
     }
     std::uint32_t mr = 0;
     for (auto r : node.recs) mr = std::max(mr, r);
-    Packing pk = packing(node.keyLen, mr);
-    std::uint32_t recMask = pk.recBits >= 32 ? 0xFFFFFFFFu : (1u << pk.recBits) - 1;
-    unsigned dupMask = (1u << pk.dupBits) - 1;
-    put32(out + 14, recMask);
-    out[18] = static_cast<char>(dupMask);
-    out[19] = static_cast<char>(dupMask);
-    out[20] = static_cast<char>(pk.recBits);
-    out[21] = static_cast<char>(pk.dupBits);
-    out[22] = static_cast<char>(pk.dupBits);
-    out[23] = static_cast<char>(pk.bytes);
-    // The packed fields are gathered whole words at a time in a scratch area
-    // (a word may run past a field) and copied in once.
-    char fields[kNodeSize + 8];
-    char* info = fields;
-    int end = static_cast<int>(kNodeSize);
+    LeafWriter w(out, root, n, node.left, node.right, node.keyLen, mr);
     const char* keys = node.keys.data();
     std::size_t keyLen = static_cast<std::size_t>(node.keyLen);
     int before = 0;  // the previous key's trailing pad
@@ -260,21 +295,44 @@ bool encodeNode(const Node& node, bool root, char* out) {
         int t = trailing(cur, node.pad);
         int d = i ? std::min(common(std::string_view(cur.data() - keyLen, keyLen), cur), node.keyLen - std::max(t, before)) : 0;
         before = t;
-        int len = node.keyLen - d - t;
-        end -= len;
-        std::memcpy(out + end, cur.data() + d, static_cast<std::size_t>(len));
-        std::uint64_t v = node.recs[static_cast<std::size_t>(i)] | (static_cast<std::uint64_t>(d) << pk.recBits) |
-                          (static_cast<std::uint64_t>(t) << (pk.recBits + pk.dupBits));
-        if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(info, &v, 8);
-        } else {
-            for (int b = 0; b < pk.bytes; ++b) info[b] = static_cast<char>((v >> (8 * b)) & 0xFF);
-        }
-        info += pk.bytes;
+        w.put(cur.data() + d, node.keyLen - d - t, node.recs[static_cast<std::size_t>(i)], d, t);
     }
-    std::memcpy(out + kLeafHeader, fields, static_cast<std::size_t>(info - fields));
-    put16(out + 12, static_cast<unsigned>(end - (kLeafHeader + (info - fields))));
+    w.finish();
     return true;
+}
+
+bool LeafPacker::add(const char* key, std::uint32_t rec) {
+    std::string_view cur(key, static_cast<std::size_t>(keyLen_));
+    int t = trailing(cur, pad_);
+    int d = n_ ? std::min(common(lastKey(), cur), keyLen_ - std::max(t, trail_)) : 0;
+    int len = keyLen_ - d - t;
+    int bytes = rec > maxRec_ ? packing(keyLen_, rec).bytes : fieldBytes_;
+    if (n_ > 0 && kLeafHeader + (n_ + 1) * bytes + stored_ + len > static_cast<int>(kNodeSize)) return false;
+    std::size_t at = static_cast<std::size_t>(n_++);
+    std::memcpy(keys_.data() + at * static_cast<std::size_t>(keyLen_), key, static_cast<std::size_t>(keyLen_));
+    recs_[at] = rec;
+    dups_[at] = static_cast<std::uint8_t>(d);
+    trails_[at] = static_cast<std::uint8_t>(t);
+    stored_ += len;
+    trail_ = t;
+    if (rec > maxRec_) maxRec_ = rec;
+    fieldBytes_ = bytes;
+    return true;
+}
+
+void LeafPacker::encode(std::int32_t left, std::int32_t right, bool root, char* out) {
+    int n = size();
+    LeafWriter w(out, root, n, left, right, keyLen_, maxRec_);
+    std::size_t keyLen = static_cast<std::size_t>(keyLen_);
+    for (int i = 0; i < n; ++i) {
+        std::size_t at = static_cast<std::size_t>(i);
+        int d = dups_[at], t = trails_[at];
+        w.put(keys_.data() + at * keyLen + static_cast<std::size_t>(d), keyLen_ - d - t, recs_[at], d, t);
+    }
+    w.finish();
+    n_ = stored_ = trail_ = 0;
+    maxRec_ = 0;
+    fieldBytes_ = packing(keyLen_, 0).bytes;
 }
 
 LeafReader::LeafReader(const char* head, const char* keysEnd, int keyLen, char pad)
@@ -455,6 +513,55 @@ bool decodeInto(const char* in, std::uint32_t page, int keyLen, char pad, std::u
 
 bool decodeNode(const char* in, std::uint32_t page, int keyLen, char pad, std::uint32_t recLimit, Node& node) {
     return decodeInto<true>(in, page, keyLen, pad, recLimit, node);
+}
+
+void decodeKeptLeaf(const char* head, const char* keysEnd, std::uint32_t page, int keyLen, char pad, bool ownPacking, Node& node) {
+    node.clear();
+    node.page = page;
+    node.keyLen = keyLen;
+    node.pad = pad;
+    unsigned attr = get16(head);
+    int n = static_cast<int>(get16(head + 2));
+    node.left = static_cast<std::int32_t>(get32(head + 4));
+    node.right = static_cast<std::int32_t>(get32(head + 8));
+    node.leaf = true;
+    node.root = (attr & 1) != 0;
+    std::uint32_t recMask = get32(head + 14);
+    unsigned dupMask = static_cast<unsigned char>(head[18]), trailMask = static_cast<unsigned char>(head[19]);
+    int recBits = static_cast<unsigned char>(head[20]);
+    int dupBits = static_cast<unsigned char>(head[21]);
+    int bytes = static_cast<unsigned char>(head[23]);
+    std::size_t len = static_cast<std::size_t>(keyLen);
+    node.keys.resize(static_cast<std::size_t>(n) * len);
+    node.recs.resize(static_cast<std::size_t>(n));
+    const char* info = head + kLeafHeader;
+    std::uint64_t fieldMask = bytes == 8 ? ~0ull : (1ull << (8 * bytes)) - 1;
+    const char* from = keysEnd;
+    char* k = node.keys.data();
+    std::uint32_t maxRec = 0;
+    int stored = 0;
+    for (int i = 0; i < n; ++i, info += bytes, k += len) {
+        std::uint64_t v = 0;
+        if (std::endian::native == std::endian::little && info + 8 <= keysEnd) {
+            std::memcpy(&v, info, 8);
+            v &= fieldMask;
+        } else {
+            for (int b = bytes - 1; b >= 0; --b) v = (v << 8) | static_cast<unsigned char>(info[b]);
+        }
+        std::uint32_t rec = static_cast<std::uint32_t>(v & recMask);
+        int d = static_cast<int>((v >> recBits) & dupMask);
+        int t = static_cast<int>((v >> (recBits + dupBits)) & trailMask);
+        int stretch = keyLen - d - t;
+        from -= stretch;
+        node.recs[static_cast<std::size_t>(i)] = rec;
+        maxRec = std::max(maxRec, rec);
+        if (d) std::memcpy(k, k - len, static_cast<std::size_t>(d));
+        std::memcpy(k + d, from, static_cast<std::size_t>(stretch));
+        if (t) std::memset(k + keyLen - t, pad, static_cast<std::size_t>(t));
+        stored += ownPacking ? stretch : storedLen(i ? std::string_view(k - len, len) : std::string_view(), std::string_view(k, len), pad);
+    }
+    node.maxRec = maxRec;
+    node.storedSum = stored;
 }
 
 bool checkLeaf(const char* in, std::uint32_t page, int keyLen, char pad, std::uint32_t recLimit, Node& node, std::size_t& keyBytes) {
