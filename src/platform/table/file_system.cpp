@@ -249,9 +249,11 @@ public:
 
     bool load(std::uint64_t offset, void* buffer, std::size_t n) override {
         if (!map(offset + n)) return false;
-        const volatile unsigned char* from = static_cast<const volatile unsigned char*>(map_) + offset;
-        auto* to = static_cast<unsigned char*>(buffer);
-        for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+        // Read afresh at every call: the compiler keeps no copy of the
+        // bytes across the fences.
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        std::memcpy(buffer, static_cast<const char*>(map_) + offset, n);
+        std::atomic_signal_fence(std::memory_order_seq_cst);
         // What is read after this was written after these bytes.
         std::atomic_thread_fence(std::memory_order_acquire);
         if (!intact()) return false;
