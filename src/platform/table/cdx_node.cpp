@@ -532,8 +532,22 @@ void decodeKeptLeaf(const char* head, const char* keysEnd, std::uint32_t page, i
     int dupBits = static_cast<unsigned char>(head[21]);
     int bytes = static_cast<unsigned char>(head[23]);
     std::size_t len = static_cast<std::size_t>(keyLen);
-    node.keys.resize(static_cast<std::size_t>(n) * len);
+    // The keys are put together in whole words (16 bytes at a time): the
+    // copies run past each part into what the next part, or the next key,
+    // writes afterwards, and past the last key into room let go at the end.
+    // The packed page has room past its keys for the same.
+    constexpr std::size_t kWord = 16;
+    node.keys.resize(static_cast<std::size_t>(n) * len + kWord);
     node.recs.resize(static_cast<std::size_t>(n));
+    char pads[kWord];
+    std::memset(pads, pad, kWord);
+    auto copy = [](char* to, const char* from, int count) {
+        for (int i = 0; i < count; i += static_cast<int>(kWord)) {
+            char word[kWord];
+            std::memcpy(word, from + i, kWord);
+            std::memcpy(to + i, word, kWord);
+        }
+    };
     const char* info = head + kLeafHeader;
     std::uint64_t fieldMask = bytes == 8 ? ~0ull : (1ull << (8 * bytes)) - 1;
     const char* from = keysEnd;
@@ -555,11 +569,12 @@ void decodeKeptLeaf(const char* head, const char* keysEnd, std::uint32_t page, i
         from -= stretch;
         node.recs[static_cast<std::size_t>(i)] = rec;
         maxRec = std::max(maxRec, rec);
-        if (d) std::memcpy(k, k - len, static_cast<std::size_t>(d));
-        std::memcpy(k + d, from, static_cast<std::size_t>(stretch));
-        if (t) std::memset(k + keyLen - t, pad, static_cast<std::size_t>(t));
+        copy(k, k - len, d);
+        copy(k + d, from, stretch);
+        for (int j = 0; j < t; j += static_cast<int>(kWord)) std::memcpy(k + keyLen - t + j, pads, kWord);
         stored += ownPacking ? stretch : storedLen(i ? std::string_view(k - len, len) : std::string_view(), std::string_view(k, len), pad);
     }
+    node.keys.resize(static_cast<std::size_t>(n) * len);
     node.maxRec = maxRec;
     node.storedSum = stored;
 }
