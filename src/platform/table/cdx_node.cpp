@@ -89,54 +89,66 @@ std::uint32_t get32be(const char* p) {
     return v;
 }
 
-// Writes a leaf page entry by entry: its header at once, then each entry's
-// packed field and stored key bytes (the fields are gathered whole words at
-// a time in a scratch area, since a word may run past a field, and copied
-// in at the end).
-class LeafWriter {
-public:
-    LeafWriter(char* out, bool root, int n, std::int32_t left, std::int32_t right, int keyLen, std::uint32_t maxRec) : out_(out) {
-        std::memset(out, 0, kNodeSize);
-        put16(out, 2u | (root ? 1u : 0u));
-        put16(out + 2, static_cast<unsigned>(n));
-        put32(out + 4, static_cast<std::uint32_t>(left));
-        put32(out + 8, static_cast<std::uint32_t>(right));
-        pk_ = packing(keyLen, maxRec);
-        std::uint32_t recMask = pk_.recBits >= 32 ? 0xFFFFFFFFu : (1u << pk_.recBits) - 1;
-        unsigned dupMask = (1u << pk_.dupBits) - 1;
-        put32(out + 14, recMask);
-        out[18] = static_cast<char>(dupMask);
-        out[19] = static_cast<char>(dupMask);
-        out[20] = static_cast<char>(pk_.recBits);
-        out[21] = static_cast<char>(pk_.dupBits);
-        out[22] = static_cast<char>(pk_.dupBits);
-        out[23] = static_cast<char>(pk_.bytes);
+// Keys put together from a leaf's parts in whole words: the copies run up
+// to 15 bytes past each part, into what is written next or into room left
+// past the last key; each word is read whole before it is written, so a
+// part may come from just before where it goes.
+constexpr int kWord = 16;
+void copyWords(char* to, const char* from, int count) {
+    for (int i = 0; i < count; i += kWord) {
+        char word[kWord];
+        std::memcpy(word, from + i, kWord);
+        std::memcpy(to + i, word, kWord);
     }
-    // The next entry: d bytes shared with the key before, t pad bytes, and
-    // the bytes between them.
-    void put(const char* stretch, int len, std::uint32_t rec, int d, int t) {
-        end_ -= len;
-        std::memcpy(out_ + end_, stretch, static_cast<std::size_t>(len));
-        std::uint64_t v = rec | (static_cast<std::uint64_t>(d) << pk_.recBits) | (static_cast<std::uint64_t>(t) << (pk_.recBits + pk_.dupBits));
-        if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(info_, &v, 8);
-        } else {
-            for (int b = 0; b < pk_.bytes; ++b) info_[b] = static_cast<char>((v >> (8 * b)) & 0xFF);
-        }
-        info_ += pk_.bytes;
-    }
-    void finish() {
-        std::memcpy(out_ + kLeafHeader, fields_, static_cast<std::size_t>(info_ - fields_));
-        put16(out_ + 12, static_cast<unsigned>(end_ - (kLeafHeader + (info_ - fields_))));
-    }
+}
+void padWords(char* to, const char* pads, int count) {
+    for (int i = 0; i < count; i += kWord) std::memcpy(to + i, pads, kWord);
+}
 
-private:
-    char* out_;
-    Packing pk_;
-    char fields_[kNodeSize + 8];
-    char* info_ = fields_;
-    int end_ = static_cast<int>(kNodeSize);
-};
+// Writes a leaf page of n entries: its header, then each entry's packed
+// field and stored key bytes, which entry(i, stretch, rec, d, t) gives (d
+// bytes shared with the key before, t pad bytes, the bytes between them at
+// stretch). The fields are gathered whole words at a time in a scratch area
+// (a word may run past a field) and copied in at the end.
+template <class Entry>
+void writeLeaf(char* out, bool root, int n, std::int32_t left, std::int32_t right, int keyLen, std::uint32_t maxRec, Entry entry) {
+    std::memset(out, 0, kNodeSize);
+    put16(out, 2u | (root ? 1u : 0u));
+    put16(out + 2, static_cast<unsigned>(n));
+    put32(out + 4, static_cast<std::uint32_t>(left));
+    put32(out + 8, static_cast<std::uint32_t>(right));
+    Packing pk = packing(keyLen, maxRec);
+    std::uint32_t recMask = pk.recBits >= 32 ? 0xFFFFFFFFu : (1u << pk.recBits) - 1;
+    unsigned dupMask = (1u << pk.dupBits) - 1;
+    put32(out + 14, recMask);
+    out[18] = static_cast<char>(dupMask);
+    out[19] = static_cast<char>(dupMask);
+    out[20] = static_cast<char>(pk.recBits);
+    out[21] = static_cast<char>(pk.dupBits);
+    out[22] = static_cast<char>(pk.dupBits);
+    out[23] = static_cast<char>(pk.bytes);
+    char fields[kNodeSize + 8];
+    char* info = fields;
+    int end = static_cast<int>(kNodeSize);
+    for (int i = 0; i < n; ++i) {
+        const char* stretch;
+        std::uint32_t rec;
+        int d, t;
+        entry(i, stretch, rec, d, t);
+        int len = keyLen - d - t;
+        end -= len;
+        std::memcpy(out + end, stretch, static_cast<std::size_t>(len));
+        std::uint64_t v = rec | (static_cast<std::uint64_t>(d) << pk.recBits) | (static_cast<std::uint64_t>(t) << (pk.recBits + pk.dupBits));
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(info, &v, 8);
+        } else {
+            for (int b = 0; b < pk.bytes; ++b) info[b] = static_cast<char>((v >> (8 * b)) & 0xFF);
+        }
+        info += pk.bytes;
+    }
+    std::memcpy(out + kLeafHeader, fields, static_cast<std::size_t>(info - fields));
+    put16(out + 12, static_cast<unsigned>(end - (kLeafHeader + (info - fields))));
+}
 
 } // namespace
 
@@ -286,18 +298,17 @@ bool encodeNode(const Node& node, bool root, char* out) {
     }
     std::uint32_t mr = 0;
     for (auto r : node.recs) mr = std::max(mr, r);
-    LeafWriter w(out, root, n, node.left, node.right, node.keyLen, mr);
     const char* keys = node.keys.data();
     std::size_t keyLen = static_cast<std::size_t>(node.keyLen);
     int before = 0;  // the previous key's trailing pad
-    for (int i = 0; i < n; ++i) {
+    writeLeaf(out, root, n, node.left, node.right, node.keyLen, mr, [&](int i, const char*& stretch, std::uint32_t& rec, int& d, int& t) {
         std::string_view cur(keys + static_cast<std::size_t>(i) * keyLen, keyLen);
-        int t = trailing(cur, node.pad);
-        int d = i ? std::min(common(std::string_view(cur.data() - keyLen, keyLen), cur), node.keyLen - std::max(t, before)) : 0;
+        t = trailing(cur, node.pad);
+        d = i ? std::min(common(std::string_view(cur.data() - keyLen, keyLen), cur), node.keyLen - std::max(t, before)) : 0;
         before = t;
-        w.put(cur.data() + d, node.keyLen - d - t, node.recs[static_cast<std::size_t>(i)], d, t);
-    }
-    w.finish();
+        stretch = cur.data() + d;
+        rec = node.recs[static_cast<std::size_t>(i)];
+    });
     return true;
 }
 
@@ -321,15 +332,14 @@ bool LeafPacker::add(const char* key, std::uint32_t rec) {
 }
 
 void LeafPacker::encode(std::int32_t left, std::int32_t right, bool root, char* out) {
-    int n = size();
-    LeafWriter w(out, root, n, left, right, keyLen_, maxRec_);
     std::size_t keyLen = static_cast<std::size_t>(keyLen_);
-    for (int i = 0; i < n; ++i) {
+    writeLeaf(out, root, size(), left, right, keyLen_, maxRec_, [&](int i, const char*& stretch, std::uint32_t& rec, int& d, int& t) {
         std::size_t at = static_cast<std::size_t>(i);
-        int d = dups_[at], t = trails_[at];
-        w.put(keys_.data() + at * keyLen + static_cast<std::size_t>(d), keyLen_ - d - t, recs_[at], d, t);
-    }
-    w.finish();
+        d = dups_[at];
+        t = trails_[at];
+        stretch = keys_.data() + at * keyLen + static_cast<std::size_t>(d);
+        rec = recs_[at];
+    });
     n_ = stored_ = trail_ = 0;
     maxRec_ = 0;
     fieldBytes_ = packing(keyLen_, 0).bytes;
@@ -452,11 +462,14 @@ bool decodeInto(const char* in, std::uint32_t page, int keyLen, char pad, std::u
         return false;
     if (recMask != (recBits == 32 ? 0xFFFFFFFFu : (1u << recBits) - 1) || dupMask != (1u << dupBits) - 1 || trailMask != (1u << trailBits) - 1)
         return false;
+    // The keys are put together in whole words, with room past the last.
     if constexpr (Store) {
-        node.keys.resize(static_cast<std::size_t>(n) * len);
+        node.keys.resize(static_cast<std::size_t>(n) * len + kWord);
         node.recs.resize(static_cast<std::size_t>(n));
     }
-    char turns[2][kMaxKeyLen];
+    char turns[2][kMaxKeyLen + kWord];
+    char pads[kWord];
+    std::memset(pads, pad, kWord);
     std::uint32_t prevRec = 0;
     const char* info = in + kLeafHeader;
     const char* infoEnd = info + n * bytes;
@@ -488,9 +501,11 @@ bool decodeInto(const char* in, std::uint32_t page, int keyLen, char pad, std::u
             k = turns[i & 1];
             before = turns[(i + 1) & 1];
         }
-        if (d) std::memcpy(k, before, static_cast<std::size_t>(d));
-        std::memcpy(k + d, in + end, static_cast<std::size_t>(stretch));
-        std::memset(k + keyLen - t, pad, static_cast<std::size_t>(t));
+        copyWords(k, before, d);
+        // The page's bytes are read in words only up to its end.
+        if (end + (stretch + kWord - 1) / kWord * kWord <= static_cast<int>(kNodeSize)) copyWords(k + d, in + end, stretch);
+        else std::memcpy(k + d, in + end, static_cast<std::size_t>(stretch));
+        padWords(k + keyLen - t, pads, t);
         node.maxRec = std::max(node.maxRec, rec);
         if (i) {
             int c = std::memcmp(before + d, k + d, len - static_cast<std::size_t>(d));
@@ -502,6 +517,7 @@ bool decodeInto(const char* in, std::uint32_t page, int keyLen, char pad, std::u
         std::string_view cur(k, len);
         stored += i ? storedLen(std::string_view(before, len), cur, pad) : storedLen(std::string_view(), cur, pad);
     }
+    if constexpr (Store) node.keys.resize(static_cast<std::size_t>(n) * len);
     node.storedSum = stored;
     if (keyBytes) *keyBytes = kNodeSize - static_cast<std::size_t>(end);
     // The leaf must fit its page as this engine packs it, so that writing it
@@ -532,22 +548,12 @@ void decodeKeptLeaf(const char* head, const char* keysEnd, std::uint32_t page, i
     int dupBits = static_cast<unsigned char>(head[21]);
     int bytes = static_cast<unsigned char>(head[23]);
     std::size_t len = static_cast<std::size_t>(keyLen);
-    // The keys are put together in whole words (16 bytes at a time): the
-    // copies run past each part into what the next part, or the next key,
-    // writes afterwards, and past the last key into room let go at the end.
-    // The packed page has room past its keys for the same.
-    constexpr std::size_t kWord = 16;
+    // The keys are put together in whole words, with room past the last
+    // one that goes at the end; the packed page has room past its keys.
     node.keys.resize(static_cast<std::size_t>(n) * len + kWord);
     node.recs.resize(static_cast<std::size_t>(n));
     char pads[kWord];
     std::memset(pads, pad, kWord);
-    auto copy = [](char* to, const char* from, int count) {
-        for (int i = 0; i < count; i += static_cast<int>(kWord)) {
-            char word[kWord];
-            std::memcpy(word, from + i, kWord);
-            std::memcpy(to + i, word, kWord);
-        }
-    };
     const char* info = head + kLeafHeader;
     std::uint64_t fieldMask = bytes == 8 ? ~0ull : (1ull << (8 * bytes)) - 1;
     const char* from = keysEnd;
@@ -569,9 +575,9 @@ void decodeKeptLeaf(const char* head, const char* keysEnd, std::uint32_t page, i
         from -= stretch;
         node.recs[static_cast<std::size_t>(i)] = rec;
         maxRec = std::max(maxRec, rec);
-        copy(k, k - len, d);
-        copy(k + d, from, stretch);
-        for (int j = 0; j < t; j += static_cast<int>(kWord)) std::memcpy(k + keyLen - t + j, pads, kWord);
+        copyWords(k, k - len, d);
+        copyWords(k + d, from, stretch);
+        padWords(k + keyLen - t, pads, t);
         stored += ownPacking ? stretch : storedLen(i ? std::string_view(k - len, len) : std::string_view(), std::string_view(k, len), pad);
     }
     node.keys.resize(static_cast<std::size_t>(n) * len);
