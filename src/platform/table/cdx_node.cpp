@@ -462,14 +462,11 @@ bool decodeInto(const char* in, std::uint32_t page, int keyLen, char pad, std::u
         return false;
     if (recMask != (recBits == 32 ? 0xFFFFFFFFu : (1u << recBits) - 1) || dupMask != (1u << dupBits) - 1 || trailMask != (1u << trailBits) - 1)
         return false;
-    // The keys are put together in whole words, with room past the last.
     if constexpr (Store) {
-        node.keys.resize(static_cast<std::size_t>(n) * len + kWord);
+        node.keys.resize(static_cast<std::size_t>(n) * len);
         node.recs.resize(static_cast<std::size_t>(n));
     }
-    char turns[2][kMaxKeyLen + kWord];
-    char pads[kWord];
-    std::memset(pads, pad, kWord);
+    char turns[2][kMaxKeyLen];
     std::uint32_t prevRec = 0;
     const char* info = in + kLeafHeader;
     const char* infoEnd = info + n * bytes;
@@ -501,11 +498,9 @@ bool decodeInto(const char* in, std::uint32_t page, int keyLen, char pad, std::u
             k = turns[i & 1];
             before = turns[(i + 1) & 1];
         }
-        copyWords(k, before, d);
-        // The page's bytes are read in words only up to its end.
-        if (end + (stretch + kWord - 1) / kWord * kWord <= static_cast<int>(kNodeSize)) copyWords(k + d, in + end, stretch);
-        else std::memcpy(k + d, in + end, static_cast<std::size_t>(stretch));
-        padWords(k + keyLen - t, pads, t);
+        if (d) std::memcpy(k, before, static_cast<std::size_t>(d));
+        std::memcpy(k + d, in + end, static_cast<std::size_t>(stretch));
+        std::memset(k + keyLen - t, pad, static_cast<std::size_t>(t));
         node.maxRec = std::max(node.maxRec, rec);
         if (i) {
             int c = std::memcmp(before + d, k + d, len - static_cast<std::size_t>(d));
@@ -517,7 +512,6 @@ bool decodeInto(const char* in, std::uint32_t page, int keyLen, char pad, std::u
         std::string_view cur(k, len);
         stored += i ? storedLen(std::string_view(before, len), cur, pad) : storedLen(std::string_view(), cur, pad);
     }
-    if constexpr (Store) node.keys.resize(static_cast<std::size_t>(n) * len);
     node.storedSum = stored;
     if (keyBytes) *keyBytes = kNodeSize - static_cast<std::size_t>(end);
     // The leaf must fit its page as this engine packs it, so that writing it
