@@ -2,6 +2,7 @@
 
 #include "accounting/programs.hpp"
 #include "admin/programs.hpp"
+#include "customers/kesmo/programs.hpp"
 #include "documents/programs.hpp"
 #include "ledger/programs.hpp"
 #include "masters/programs.hpp"
@@ -38,6 +39,7 @@ void registerPrograms() {
     admin::registerPrograms();
     service::registerPrograms();
     ledger::registerPrograms();
+    kesmo::registerPrograms();
     // The hooks of the modules below the ones that serve them.
     masters::setStockRecompute([](std::string_view t, std::string_view c, bool a) { return stock::Ricagia(t, c, a); });
 }

@@ -1,0 +1,7 @@
+#include "customers/kesmo/garments/programs.hpp"
+
+namespace kesmo {
+
+void registerGarmentPrograms() {}
+
+} // namespace kesmo

@@ -1,0 +1,36 @@
+#pragma once
+// Pieces every haberdashery screen is built from: a field under its label, a
+// field bound to the current record, the refusal box titled with the running
+// routine, the record-edit pass of a key screen, and the field texts.
+#include <string>
+#include <vector>
+
+#include "platform/base/value.hpp"
+#include "platform/get/get.hpp"
+
+namespace table {
+class WorkArea;
+}
+
+namespace kesmo::haberdashery {
+
+// The label at (row, col) and a field of `alias` below it.
+get::Get& fieldBelow(get::GetList& list, double row, double col, const std::string& label, const std::string& alias,
+                     const std::string& field, const std::string& picture = {});
+// Makes the last field of `list` read-only.
+void readOnly(get::GetList& list);
+// Makes the last field of `list` a pick list of `items`.
+void pickList(get::GetList& list, std::vector<std::string> items);
+
+// The refusal of a screen: `text` in a box titled `routine`, icon "X".
+void refuse(const std::string& routine, const std::string& text);
+
+// The trimmed text of a field of the current record of `w`.
+std::string text(const table::WorkArea& w, const char* field);
+// The text of a named variable, padded to `width` (as it is for 0).
+std::string variableText(const char* name, int width);
+
+// Whether the read ended with Esc (or the close box).
+bool isEsc(int key);
+
+} // namespace kesmo::haberdashery

@@ -1,0 +1,15 @@
+#include "customers/kesmo/programs.hpp"
+
+#include "customers/kesmo/base/programs.hpp"
+#include "customers/kesmo/garments/programs.hpp"
+#include "customers/kesmo/haberdashery/programs.hpp"
+
+namespace kesmo {
+
+void registerPrograms() {
+    registerBasePrograms();
+    registerGarmentPrograms();
+    haberdashery::registerPrograms();
+}
+
+} // namespace kesmo

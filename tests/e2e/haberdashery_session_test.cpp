@@ -1,0 +1,211 @@
+// A session of the real program through the clothing maker's haberdashery,
+// each screen from its entry of "~Kesmo S.p.a." > "~Merceria" with season
+// S26 chosen at the first: a component category made, a component made with
+// its accounting details, the component list printed, a model with its
+// picture looked at and the model sheets printed into a PDF file, rendered
+// and read back.
+#include <algorithm>
+
+#include "e2e/session.hpp"
+#include "platform/base/numbers.hpp"
+
+using namespace e2e;
+using base::Value;
+
+namespace {
+
+// A workstation with no desktop to open files with and no print queue: text
+// prints show in the program's viewer, graphic ones go to a PDF file.
+const std::vector<std::string> kBareMachine{"XDG_CURRENT_DESKTOP=", "DESKTOP_SESSION=",
+                                            "CUPS_SERVER=/nonexistent/cups.sock"};
+
+// A 24-bit picture of `w` x `h` pixels: a blue field with a red square in
+// the middle, rows stored bottom up and padded to four bytes.
+std::string bitmap(int w, int h) {
+    const int row = (w * 3 + 3) / 4 * 4, size = 54 + row * h;
+    std::string b(static_cast<std::size_t>(size), '\0');
+    auto put32 = [&](int at, int v) {
+        for (int i = 0; i < 4; ++i) b[static_cast<std::size_t>(at + i)] = static_cast<char>((v >> (8 * i)) & 0xff);
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, size);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, w);
+    put32(22, h);
+    b[26] = 1;
+    b[28] = 24;
+    put32(34, row * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool square = x > w / 3 && x < 2 * w / 3 && y > h / 3 && y < 2 * h / 3;
+            const std::size_t at = static_cast<std::size_t>(54 + y * row + x * 3);
+            b[at] = static_cast<char>(square ? 0 : 200);      // blue
+            b[at + 1] = static_cast<char>(square ? 0 : 120);  // green
+            b[at + 2] = static_cast<char>(square ? 220 : 40); // red
+        }
+    return b;
+}
+
+class HaberdasherySession : public SessionTest {
+protected:
+    // Season S26 with one category, one component and two models using it;
+    // the sales category MAGL; a picture for GIACCA.
+    void seed() {
+        ASSERT_NO_FATAL_FAILURE(install());
+        inData([] {
+            appendRow("KS_STAG", {{"COD", Value("S26")}, {"DESCRIZ", Value("Primavera/Estate")}});
+            appendRow("KS_CTRV", {{"CONTROVEN", Value("MAGL")}, {"DESCRIZ", Value("Maglieria")}});
+            appendRow("KS_CAT_C", {{"STAG", Value("S26")}, {"COD", Value("BOT")}, {"NOME", Value("BOTT")},
+                                   {"SUP", Value("A")}, {"TAB_COL_C", Value("C01")},
+                                   {"DESCRIZ", Value("Bottoni")}});
+            appendRow("KS_COMP", {{"STAG", Value("S26")}, {"CAT_COD", Value("BOT")}, {"COD", Value("B10")},
+                                  {"DESCRIZ", Value("Bottone 10 mm")}, {"UM", Value("N.")}, {"CMP_TIPO", Value("AC")}});
+            for (const auto& [cod, descr] : {std::pair{"GIACCA", "Giacca lino"}, std::pair{"ABITO", "Abito estivo"}}) {
+                appendRow("KS_MOD", {{"STAG", Value("S26")}, {"COD", Value(cod)}, {"DESCRIZ", Value(descr)}});
+                appendRow("KS_MOD_R", {{"STAG", Value("S26")}, {"MOD_COD", Value(cod)}, {"COMP_COD", Value("B10")},
+                                       {"NOTE", Value("BOT |BOTT  |Bottone 10 mm")}, {"QTA", Value(6)}});
+            }
+        });
+        fs::create_directories(data_.path() / "Q_DOC" / "S26" / "MODELLI");
+        testsupport::writeFile(data_.path() / "Q_DOC" / "S26" / "MODELLI" / "GIACCA.BMP", bitmap(120, 90));
+    }
+    // Kesmo S.p.a. > Merceria > its entry `n` (0 the first); by position, as
+    // the entries' letters repeat.
+    void merceria(int n) {
+        std::vector<std::string> k{"m"};
+        k.insert(k.end(), static_cast<std::size_t>(n), "Down");
+        k.push_back("Return");
+        choose("k", k);
+    }
+};
+
+} // namespace
+
+TEST_F(HaberdasherySession, TheHaberdasheryFromItsMenu) {
+    QUIVO_REQUIRE_TOOL(onPath("pdftoppm") && onPath("pdftotext"), "poppler's tools are not installed");
+    ASSERT_NO_FATAL_FAILURE(seed());
+    start("e2e_haberdashery.log", kBareMachine);
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+
+    // The categories first: no season is chosen yet, S26 is picked from the table.
+    merceria(0);
+    ASSERT_TRUE(window("Stagione di Produzione")) << titles();
+    keys({"Return"});
+    ASSERT_TRUE(window("Tabella stagioni di produzione")) << titles();
+    screenshot("e2e_haberdashery_seasons.png");
+    keys({"Return"});
+    ASSERT_TRUE(window("Stagione di produzione", 40s)) << titles();
+    keys({"Return"});
+
+    // A new category: its code, then its name; saved, and the screen left.
+    ASSERT_TRUE(window("S26 - Scheda categorie componenti", 40s)) << titles();
+    type("TES");
+    keys({"Next"});
+    std::this_thread::sleep_for(800ms);
+    type("TESS");
+    screenshot("e2e_haberdashery_category.png");
+    keys({"Next"});
+    std::this_thread::sleep_for(800ms);
+    keys({"Escape"});
+    ASSERT_TRUE(gone("S26 - Scheda categorie componenti", 40s)) << titles();
+
+    // A new component of that category with its accounting details (Alt+D),
+    // saved; then the component list (F9) into the viewer.
+    merceria(1);
+    ASSERT_TRUE(window("S26 - Scheda Componenti", 40s)) << titles();
+    type("B20");
+    keys({"Next"});
+    std::this_thread::sleep_for(800ms);
+    type("BOT");
+    keys({"Return"});
+    keys({"alt+d"});
+    ASSERT_TRUE(window("Dettagli Contabili Componente", 40s)) << titles();
+    type("MAGL");
+    keys({"Return"});
+    type("2");
+    keys({"Return"});
+    type("3");
+    keys({"Return"});
+    type("4");
+    screenshot("e2e_haberdashery_details.png");
+    keys({"Next"});
+    ASSERT_TRUE(gone("Dettagli Contabili Componente", 40s)) << titles();
+    std::this_thread::sleep_for(800ms);
+    screenshot("e2e_haberdashery_component.png");
+    keys({"Next"});
+    std::this_thread::sleep_for(800ms);
+    keys({"F9"});
+    ASSERT_TRUE(window("Stampa Componenti - S26", 40s)) << titles();
+    screenshot("e2e_haberdashery_component_print.png");
+    keys({"Next"});
+    std::this_thread::sleep_for(2s);
+    screenshot("e2e_haberdashery_component_print_after.png");
+    ASSERT_TRUE(window(".*Visualizza stampe", 40s)) << titles();
+    screenshot("e2e_haberdashery_component_list.png");
+    keys({"Escape"});
+    ASSERT_TRUE(gone(".*Visualizza stampe", 40s)) << titles();
+    ASSERT_TRUE(window("S26 - Scheda Componenti", 40s)) << titles();
+    keys({"Escape"});
+    ASSERT_TRUE(gone("S26 - Scheda Componenti", 40s)) << titles();
+
+    // A model with its picture, looked at and left; then its sheets (F9)
+    // through the print dialog into a PDF file.
+    merceria(2);
+    ASSERT_TRUE(window("S26 - Scheda Modelli", 40s)) << titles();
+    type("GIACCA");
+    keys({"Next"});
+    std::this_thread::sleep_for(2s);
+    screenshot("e2e_haberdashery_model.png");
+    keys({"Escape"});
+    std::this_thread::sleep_for(800ms);
+    keys({"F9"});
+    ASSERT_TRUE(window("S26 - Stampa Modelli", 40s)) << titles();
+    screenshot("e2e_haberdashery_model_print.png");
+    keys({"Next"});
+    std::this_thread::sleep_for(3s);
+    screenshot("e2e_haberdashery_model_dialog.png");
+    std::string dialog;
+    for (const auto& id : windows(".*"))
+        if (const std::string t = screen_->title(id); !t.empty() && t.rfind("Quivo v.", 0) != 0 && t != "quivo" &&
+                                                      t != "S26 - Scheda Modelli")
+            dialog = t;
+    ASSERT_FALSE(dialog.empty()) << "no print dialog: " << titles();
+    keys({"Return"});
+    const fs::path folder = data_.path() / "PDF";
+    fs::path pdf;
+    for (int i = 0; i < 120 && pdf.empty(); ++i) {
+        std::this_thread::sleep_for(500ms);
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(folder, ec))
+            if (e.path().extension() == ".pdf") pdf = e.path();
+    }
+    ASSERT_FALSE(pdf.empty()) << "no PDF: " << titles();
+    ASSERT_TRUE(window("S26 - Scheda Modelli", 40s)) << titles();
+    keys({"Escape"});
+    ASSERT_TRUE(gone("S26 - Scheda Modelli", 40s)) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+
+    // The sheets read back: both models on the one page with their rows, and
+    // the page rendered among the artefacts to be looked at.
+    const auto [rc, text] = capture({"pdftotext", "-layout", pdf.string(), "-"}, {});
+    ASSERT_EQ(rc, 0);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 1) << text;
+    for (const char* s : {"- ABITO - Abito estivo", "- GIACCA - Giacca lino", "Pag. n. 1/1", "Pag. n. 1/2", "B10",
+                          "6.00"})
+        EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
+    fs::copy_file(pdf, std::string(QUIVO_ARTEFACTS) + "/e2e_haberdashery_model_sheets.pdf",
+                  fs::copy_options::overwrite_existing);
+    EXPECT_EQ(run({"pdftoppm", "-png", "-r", "60", "-singlefile", pdf.string(),
+                   std::string(QUIVO_ARTEFACTS) + "/e2e_haberdashery_model_sheets"}),
+              0);
+
+    EXPECT_EQ(fieldOfRecords(data_.path() / "KS_CAT_C.DBF", "COD"), (std::vector<std::string>{"BOT ", "TES "}));
+    EXPECT_EQ(fieldOfRecords(data_.path() / "KS_CAT_C.DBF", "TAB_COL_C"), (std::vector<std::string>{"C01", "C02"}));
+    EXPECT_EQ(fieldOfRecords(data_.path() / "KS_COMP.DBF", "COD"),
+              (std::vector<std::string>{base::Padr("B10", 10), base::Padr("B20", 10)}));
+    EXPECT_EQ(fieldOfRecords(data_.path() / "KS_COMP.DBF", "CONTROVEN")[1], base::Padr("MAGL", 8));
+    EXPECT_EQ(fieldOfRecords(data_.path() / "KS_COMP.DBF", "PREZZO")[1], "    4.00");
+    EXPECT_FALSE(fs::exists(data_.path() / "ERROR.LOG"));
+}
