@@ -38,6 +38,29 @@ std::map<std::string, const ScreenKind*>& kinds() {
     static std::map<std::string, const ScreenKind*> k;
     return k;
 }
+std::map<std::string, IntentRecovery>& recoveries() {
+    static std::map<std::string, IntentRecovery> r;
+    return r;
+}
+
+// A text of an own record's line: its line breaks and backslashes escaped.
+std::string escaped(const std::string& v) {
+    std::string out;
+    for (char c : v) out += c == '\\' ? "\\\\" : c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string(1, c);
+    return out;
+}
+std::string unescaped(const std::string& v) {
+    std::string out;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (v[i] != '\\' || i + 1 == v.size()) {
+            out += v[i];
+            continue;
+        }
+        const char c = v[++i];
+        out += c == 'n' ? '\n' : c == 'r' ? '\r' : c;
+    }
+    return out;
+}
 
 // A record's file name: the computer and a token drawn for this save.
 std::string newName() {
@@ -61,6 +84,7 @@ struct Intent {
     SaveStep step = SaveStep::Edit;
     bool returned = false;
     std::vector<std::string> articles;  // of the movements before the save
+    IntentLines lines;                   // every line, as written (an own record's)
 };
 
 constexpr char kArticleSeparator = '\t';
@@ -76,6 +100,7 @@ std::optional<Intent> parse(const std::string& content) {
         const std::size_t eq = line.find('=');
         if (eq == std::string::npos) continue;
         const std::string name = line.substr(0, eq), value = line.substr(eq + 1);
+        in.lines.emplace_back(name, unescaped(value));
         if (name == "programma") in.program = value;
         else if (name == "documento") in.key = value;
         else if (name == "postazione") in.host = value;
@@ -93,7 +118,7 @@ std::optional<Intent> parse(const std::string& content) {
                 from = to + 1;
             }
     }
-    if (in.program.empty() || in.key.size() != 10) return std::nullopt;
+    if (in.program.empty() || (in.key.size() != 10 && !recoveries().count(in.program))) return std::nullopt;
     return in;
 }
 
@@ -308,6 +333,36 @@ SaveIntent::~SaveIntent() {
 
 bool SaveIntent::begin(const ScreenKind& kind, const DocumentContext& ctx, SaveStep step) {
     end();
+    own_ = false;
+    lines_.clear();
+    program_ = kind.profile->program;
+    key_ = ctx.key();
+    step_ = step;
+    returned_ = false;
+    written_ = finishedSaves();
+    articles_.clear();
+    if (!kind.profile->zz.empty()) articles_ = stock::documentArticles(ctx.annofat, kind.profile->zz, ctx.num_fat);
+    return make();
+}
+
+bool SaveIntent::begin(const std::string& program, const IntentLines& lines) {
+    end();
+    own_ = true;
+    lines_ = lines;
+    program_ = program;
+    key_.clear();
+    written_ = finishedSaves();
+    articles_.clear();
+    return make();
+}
+
+void SaveIntent::lines(const IntentLines& lines) {
+    if (!file_ || !own_) return;
+    lines_ = lines;
+    write();
+}
+
+bool SaveIntent::make() {
     // Made under a name the recovery does not read, locked and written, then
     // given its own: another workstation never finds it empty or unheld.
     const std::string name = newName(), making = kMaking + name.substr(std::string(kPrefix).size());
@@ -318,13 +373,6 @@ bool SaveIntent::begin(const ScreenKind& kind, const DocumentContext& ctx, SaveS
     }
     file_ = std::move(f);
     path_ = making;
-    program_ = kind.profile->program;
-    key_ = ctx.key();
-    step_ = step;
-    returned_ = false;
-    written_ = finishedSaves();
-    articles_.clear();
-    if (!kind.profile->zz.empty()) articles_ = stock::documentArticles(ctx.annofat, kind.profile->zz, ctx.num_fat);
     write();
     if (!table::fileSystem().rename(making, name)) {
         end();
@@ -348,10 +396,16 @@ void SaveIntent::fulfilmentReturned() {
 
 void SaveIntent::write() {
     const std::string host = base::Alltrim(shell::computerName());
-    std::string s = "programma=" + program_ + "\ndocumento=" + key_ + "\npostazione=" + host +
+    std::string s;
+    if (own_) {
+        s = "programma=" + program_ + "\npostazione=" + host + "\n";
+        for (const auto& [name, value] : lines_) s += name + "=" + escaped(value) + "\n";
+    } else {
+        s = "programma=" + program_ + "\ndocumento=" + key_ + "\npostazione=" + host +
                     "\npasso=" + stepName(step_) + "\nordini=" + (returned_ ? "S" : "N") + "\narticoli=";
-    for (std::size_t i = 0; i < articles_.size(); ++i) s += (i ? std::string(1, kArticleSeparator) : "") + articles_[i];
-    s += "\n";
+        for (std::size_t i = 0; i < articles_.size(); ++i) s += (i ? std::string(1, kArticleSeparator) : "") + articles_[i];
+        s += "\n";
+    }
     // Written over the old text, then cut to length: a crash on the way
     // leaves a readable record (a stale tail is a line of no known name).
     file_->write(0, s.data(), s.size());
@@ -386,6 +440,8 @@ void SaveIntent::finishAfterScreen() {
 
 void registerSaveKind(const ScreenKind& kind) { kinds()[kind.profile->program] = &kind; }
 
+void registerIntentRecovery(const std::string& program, IntentRecovery recover) { recoveries()[program] = std::move(recover); }
+
 int recoverInterruptedSaves(const std::string& program, const std::string& key, bool tell) {
     if (!mayChange()) return 0;
     table::KeepArea keep;
@@ -417,11 +473,15 @@ int recoverInterruptedSaves(const std::string& program, const std::string& key, 
             continue;
         }
         if ((!program.empty() && in->program != program) || (!key.empty() && in->key != key)) continue;
+        // A change of a program of its own (no document key) is dealt with
+        // at the start, or when its program asks.
+        const auto own = recoveries().find(in->program);
         const auto k = kinds().find(in->program);
-        if (k == kinds().end()) continue;
+        if (own == recoveries().end() && k == kinds().end()) continue;
         if (!any && !indexesSound()) return done;
         any = crashed = true;
-        if (!recoverOne(*k->second, *in, tell)) continue;
+        if (own != recoveries().end() ? !own->second(in->lines, in->host, tell) : !recoverOne(*k->second, *in, tell))
+            continue;
         table::fileSystem().remove(n);
         ++done;
     }

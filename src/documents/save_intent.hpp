@@ -27,6 +27,12 @@ namespace documents {
 struct DocumentContext;
 struct ScreenKind;
 
+// A change to the books that is not a document's save (the payment of open
+// items) is recorded the same way: its record names its program and holds
+// lines of its own (a name and a text each, in order), and the recovery
+// registered for that program finishes it or takes it back at the next start.
+using IntentLines = std::vector<std::pair<std::string, std::string>>;
+
 // Edit: an existing document changed; New: created in this save; Delete: a
 // delete under way; Import: rows brought in from other documents, not all yet
 // (an interrupted import into a document it created takes that document back).
@@ -45,6 +51,12 @@ public:
     // Writes the record of the document of `kind` ctx.key() at `step`. False
     // (nothing recorded) when the file cannot be written.
     bool begin(const ScreenKind& kind, const DocumentContext& ctx, SaveStep step);
+    // Writes the record of a change of `program` (see registerIntentRecovery)
+    // holding `lines`. False as begin above.
+    bool begin(const std::string& program, const IntentLines& lines);
+    // That record's lines, written over it: the lines begun with and more
+    // (a line is never taken away, so a cut write leaves no stale tail).
+    void lines(const IntentLines& lines);
     // The step changes (a delete asked), or the fulfilment was given back.
     void step(SaveStep step);
     void fulfilmentReturned();
@@ -64,6 +76,7 @@ public:
     bool active() const { return file_ != nullptr; }
 
 private:
+    bool make();
     void write();
     std::unique_ptr<table::File> file_;  // open and locked while the record stands
     std::string path_, program_, key_;
@@ -71,11 +84,21 @@ private:
     std::vector<std::string> articles_;  // of the document's movements when the record was written
     SaveStep step_ = SaveStep::Edit;
     bool returned_ = false;
+    bool own_ = false;  // a change of a program of its own: lines_ are its record
+    IntentLines lines_;
 };
 
 // The kinds whose saves can be finished here: every document screen's kind,
 // known by its profile's program. The start-up of each module registers them.
 void registerSaveKind(const ScreenKind& kind);
+
+// The recovery of the changes of `program` a workstation left half-way: given
+// the record's lines, the workstation that wrote it and whether the user is
+// told, it finishes or takes back the change. False leaves the record for a
+// later run (what it changes is held elsewhere). Run by the start's recovery,
+// and by recoverInterruptedSaves(program) before another change of it.
+using IntentRecovery = std::function<bool(const IntentLines& lines, const std::string& host, bool tell)>;
+void registerIntentRecovery(const std::string& program, IntentRecovery recover);
 
 // Finishes or takes back every interrupted save in the data folder (of kinds
 // registered), or, with `key` and `program`, only that document's. The user

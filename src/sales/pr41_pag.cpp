@@ -9,6 +9,7 @@
 
 #include "documents/context.hpp"
 #include "documents/own_locks.hpp"
+#include "documents/save_intent.hpp"
 #include "documents/schedule.hpp"
 #include "masters/master_table.hpp"
 #include "platform/base/numbers.hpp"
@@ -178,9 +179,40 @@ std::string paidState(table::WorkArea& s, const OpenItem& i) {
     return open ? "P" : "S";
 }
 
+// The record of a payment under way: the customer, then, for every record it
+// changes, the record's number, the field and what it held before, then the
+// remainder's record once appended. A payment cut short is taken back from it.
+std::string fieldBefore(const table::WorkArea& w, std::uint32_t rec, const char* field) {
+    const Value v = w.fieldGet(field);
+    const std::string held = v.isDate()     ? "D" + v.date().dtos()
+                             : v.isNumber() ? "N" + base::NumberText(v.number())
+                                            : "C" + (v.isText() ? v.text() : std::string());
+    return std::to_string(rec) + "|" + field + "|" + held;
+}
+
+// The rows the plan changes and the invoices it marks, as they are now.
+documents::IntentLines paymentRecord(const std::string& codice, const std::vector<OpenItem>& rows,
+                                     const std::vector<std::uint32_t>& invoiceRecs) {
+    documents::IntentLines lines{{"cliente", codice}};
+    table::WorkArea& s = *table::area("Q_SCARIG");
+    for (const OpenItem& i : rows) {
+        s.goTo(i.rec);
+        for (const char* field : {"PAGATO", "SCAD", "IMPO", "DESCRIZ"}) lines.emplace_back("Q_SCARIG", fieldBefore(s, i.rec, field));
+    }
+    if (table::WorkArea* h = table::area("Q_FATTUR"))
+        for (std::uint32_t rec : invoiceRecs) {
+            h->goTo(rec);
+            lines.emplace_back("Q_FATTUR", fieldBefore(*h, rec, "PAGATO"));
+        }
+    return lines;
+}
+
 Outcome pay(PaymentForm& f) {
     PaymentLocks locks;
     if (!locks.lockSchedule()) return Outcome::Closed;
+    // A payment another workstation left half-way is taken back first: its
+    // rows are not paid on again as it left them.
+    documents::recoverInterruptedSaves(kPaymentProgram);
     const std::string codice = f.codice.isText() ? f.codice.text() : std::string();
     std::vector<OpenItem> items;
     std::map<std::string, std::uint32_t> invoices;  // key -> record in Q_FATTUR (0: none)
@@ -251,14 +283,30 @@ Outcome pay(PaymentForm& f) {
 
     table::WorkArea& s = *table::area("Q_SCARIG");
     table::select("Q_SCARIG");
+    // Recorded as under way before its first write: a workstation that stops
+    // half-way leaves the record, and the next start takes the payment back.
+    std::vector<OpenItem> changed;
+    std::vector<std::uint32_t> marked;
+    for (const auto& [i, what] : paid) changed.push_back(i);
+    if (split) changed.push_back(*split);
+    for (const OpenItem& i : changed)
+        if (ofInvoice(i) && invoices.count(i.annofat + i.num_fat) && invoices[i.annofat + i.num_fat] &&
+            std::find(marked.begin(), marked.end(), invoices[i.annofat + i.num_fat]) == marked.end())
+            marked.push_back(invoices[i.annofat + i.num_fat]);
+    documents::IntentLines record = paymentRecord(codice, changed, marked);
+    documents::SaveIntent intent;
+    intent.begin(kPaymentProgram, record);
     std::uint32_t remainder = 0;
     if (split) {
         // The remainder's record first: a refused append changes nothing.
         if (!ui::NetFunz("APPEND BLANK")) {
+            intent.end();
             locks.release();
             return Outcome::Back;
         }
         remainder = s.recNo();
+        record.emplace_back("resto", std::to_string(remainder));
+        intent.lines(record);
     }
     std::map<std::string, const OpenItem*> touched;
     for (const auto& [i, what] : paid) {
@@ -299,13 +347,85 @@ Outcome pay(PaymentForm& f) {
         h.fieldPut("TIMESTAMP", Value(stamp));
         h.fieldPut("PAGATO", Value(state));
     }
-    s.goTo(s.recNo());
+    if (table::WorkArea* h = table::area("Q_FATTUR")) h->commit();
+    s.commit();
+    intent.end();
     locks.release();
     ui::Msg("Pagamento", "Scadenziario aggiornato con successo.");
     return Outcome::Closed;
 }
 
 } // namespace
+
+bool takeBackPayment(const documents::IntentLines& lines, const std::string& host, bool tell) {
+    table::KeepArea keep;
+    if (!ui::GSelect("Q_FATTUR") || !ui::GSelect("Q_SCARIG")) return false;
+    table::WorkArea& s = *table::area("Q_SCARIG");
+    table::WorkArea& h = *table::area("Q_FATTUR");
+    const bool scheduleHeld = s.fileLocked();
+    if (!scheduleHeld && !s.flock()) return false;
+    std::vector<std::uint32_t> marked, taken;  // the invoices; those locked here
+    const auto release = [&] {
+        for (std::uint32_t rec : taken) h.unlock(rec);
+        if (!scheduleHeld) s.unlock();
+    };
+    std::string codice;
+    struct Before {
+        table::WorkArea* w;
+        std::uint32_t rec;
+        std::string field;
+        Value v;
+    };
+    std::vector<Before> before;
+    std::uint32_t remainder = 0;
+    for (const auto& [name, value] : lines) {
+        if (name == "cliente") codice = value;
+        if (name == "resto") remainder = static_cast<std::uint32_t>(base::Val(value));
+        if (name != "Q_SCARIG" && name != "Q_FATTUR") continue;
+        const std::size_t bar = value.find('|'), bar2 = bar == std::string::npos ? bar : value.find('|', bar + 1);
+        if (bar2 == std::string::npos || bar2 + 1 >= value.size()) continue;
+        Before b{name == "Q_SCARIG" ? &s : &h, static_cast<std::uint32_t>(base::Val(value.substr(0, bar))),
+                 value.substr(bar + 1, bar2 - bar - 1), Value()};
+        const std::string held = value.substr(bar2 + 2);
+        const char type = value[bar2 + 1];
+        b.v = type == 'D' ? Value(base::Date::fromDtos(held)) : type == 'N' ? Value(base::Val(held)) : Value(held);
+        if (b.rec == 0 || b.rec > b.w->recCount()) continue;
+        if (b.w == &h && std::find(marked.begin(), marked.end(), b.rec) == marked.end()) {
+            marked.push_back(b.rec);
+            if (!documents::holdsLock(h, b.rec)) {
+                if (!h.rlock(b.rec)) {
+                    release();
+                    return false;
+                }
+                taken.push_back(b.rec);
+            }
+        }
+        before.push_back(std::move(b));
+    }
+    for (const Before& b : before) {
+        b.w->goTo(b.rec);
+        b.w->fieldPut(b.field, b.v);
+    }
+    const std::string stamp = documents::timeStamp();
+    for (std::uint32_t rec : marked) {
+        h.goTo(rec);
+        h.fieldPut("TIMESTAMP", Value(stamp));
+    }
+    if (remainder > 0 && remainder <= s.recCount()) {
+        s.goTo(remainder);
+        if (!s.deleted()) s.deleteRecord();
+    }
+    h.commit();
+    s.commit();
+    release();
+    if (tell)
+        ui::Msg("Pagamento interrotto",
+                "Il pagamento del cliente " + base::Trim(codice) + ";era stato interrotto" +
+                    (host.empty() ? std::string() : " sulla postazione " + host) +
+                    ".;;Scadenze e fatture sono tornate come prima:;il pagamento va registrato di nuovo.",
+                "K", "!");
+    return true;
+}
 
 std::vector<OpenItem> openItems(const std::string& codice) {
     std::vector<OpenItem> out;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "documents/save_intent.hpp"
 #include "platform/base/date.hpp"
 
 namespace sales {
@@ -48,6 +49,15 @@ std::vector<OpenItem> openItems(const std::string& codice);
 // pr41_pagam_calc's list text: heading, one line per open row with the running
 // subtotal, the total line; `total` receives the total.
 std::string openItemsText(const std::vector<OpenItem>& items, double& total);
+
+// A payment a workstation left half-way (its record of the rows and invoices
+// it changes, and the fields they held before) is taken back at the next
+// start: every field as it was, the remainder's record deleted, the invoices'
+// time stamps renewed, and the user told the payment is to be made again.
+// False (nothing changed) when the schedule or one of the invoices is held
+// elsewhere. Registered as the recovery of the records of kPaymentProgram.
+inline constexpr const char* kPaymentProgram = "pr41_pagam";
+bool takeBackPayment(const documents::IntentLines& lines, const std::string& host, bool tell);
 
 // pr41_pag_st: prints the list `cMemo` under the heading of customer
 // `rag_soc` on the terminal's printer. False when no printer was chosen or it

@@ -23,6 +23,7 @@ void registerPrograms() {
     for (const documents::ScreenKind* k :
          {&invoiceScreenKind(), &transportScreenKind(), &accompanyingScreenKind(), &receiptScreenKind()})
         documents::registerSaveKind(*k);
+    documents::registerIntentRecovery(kPaymentProgram, takeBackPayment);  // a payment of open items cut short
     using macro::noArgs;
     macro::registerFunctions({
         {"pr41_R_valid", noArgs(pr41_R_Valid)},

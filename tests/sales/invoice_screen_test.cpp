@@ -392,12 +392,13 @@ TEST_F(InvoiceScreenTest, ASaveKilledAtAnyWriteIsFinishedAtTheNextStartAndTheBoo
     EXPECT_GT(killed, 3);
 }
 
-// A payment of open items killed at any write (a row marked paid, the row it
-// runs out on split): after the next start the books agree, and the payment
-// run to its end splits the row.
+// A payment of open items killed at any write or store (a row marked paid,
+// the row it runs out on split): the next start takes it back, so the books
+// agree and the payment made again splits the row.
 TEST_F(InvoiceScreenTest, APaymentKilledAtAnyWriteLeavesBooksThatAgreeAfterTheNextStart) {
     typeInvoice();
-    int killed = 0;
+    const std::vector<std::string> unpaid = schedule();
+    int killed = 0, takenBack = 0;
     for (long n = 1;; ++n) {
         SCOPED_TRACE("killed at write " + std::to_string(n));
         table::closeAll();
@@ -419,10 +420,13 @@ TEST_F(InvoiceScreenTest, APaymentKilledAtAnyWriteLeavesBooksThatAgreeAfterTheNe
             left += e.path().filename().string().rfind("QSAVE_", 0) == 0;
         answerOk(left);
         EXPECT_EQ(documents::recoverInterruptedSaves(), left);
+        takenBack += left;
         table::closeAll();
         expectBooksAgree();
+        EXPECT_EQ(schedule(), unpaid);
     }
     EXPECT_GE(killed, 3);
+    EXPECT_GE(takenBack, 3);  // killed after its record was written
     EXPECT_EQ(schedule(), (std::vector<std::string>{"1|B|Acconto in FT/cash/|20261219|10.00",
                                                     "2|B|Sospeso su tot. di 109.80|20261219|99.80"}));
 }

@@ -184,14 +184,17 @@ private:
 // A file system on which the process kills itself (SIGKILL, as kill -9 does)
 // at the n-th write once armed: the crash of a workstation at that moment.
 // With alsoAtNames(), a file renamed or removed counts as a write too, the
-// kill coming before it.
+// kill coming before it. Stores through the file's mapping count as writes (a
+// store that finds no mapping, and goes on as a write, counts twice) unless
+// countStores(false).
 class KillingFileSystem : public table::FileSystemWrapper {
 public:
     void arm(long n) { left_ = n; }
     void alsoAtNames() { names_ = true; }
+    void countStores(bool on) { stores_ = on; }
     std::unique_ptr<table::File> open(const std::string& path, bool create) override {
         auto f = FileSystemWrapper::open(path, create);
-        return f ? std::make_unique<Killing>(std::move(f), left_) : nullptr;
+        return f ? std::make_unique<Killing>(std::move(f), left_, stores_) : nullptr;
     }
     bool rename(const std::string& from, const std::string& to) override {
         step();
@@ -204,18 +207,24 @@ public:
 
 private:
     struct Killing : table::FileWrapper {
-        Killing(std::unique_ptr<table::File> f, long& left) : FileWrapper(std::move(f)), left_(left) {}
+        Killing(std::unique_ptr<table::File> f, long& left, bool& stores) : FileWrapper(std::move(f)), left_(left), stores_(stores) {}
         bool write(std::uint64_t offset, const void* data, std::size_t n) override {
             if (left_ > 0 && --left_ == 0) std::raise(SIGKILL);
             return FileWrapper::write(offset, data, n);
         }
+        bool store(std::uint64_t offset, const void* data, std::size_t n) override {
+            if (stores_ && left_ > 0 && --left_ == 0) std::raise(SIGKILL);
+            return FileWrapper::store(offset, data, n);
+        }
         long& left_;
+        bool& stores_;
     };
     void step() {
         if (names_ && left_ > 0 && --left_ == 0) std::raise(SIGKILL);
     }
     long left_ = 0;
     bool names_ = false;
+    bool stores_ = true;
 };
 
 // Runs `part` at another workstation whose file system kills it at the n-th

@@ -64,9 +64,15 @@ Date Date::fromDtos(std::string_view t) {
 Date Date::today() {
     if (std::int32_t f = fixedToday.load()) return fromSerial(f);
     std::time_t now = std::time(nullptr);
+    // Asked at every write of a table: the calendar is read once a second.
+    thread_local std::time_t seen = -1;
+    thread_local Date day;
+    if (now == seen) return day;
     std::tm tm{};
     localtime_r(&now, &tm);
-    return fromYmd(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+    day = fromYmd(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+    seen = now;
+    return day;
 }
 
 void Date::setToday(Date d) { fixedToday.store(d.serial_); }

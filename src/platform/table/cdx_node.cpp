@@ -89,6 +89,67 @@ std::uint32_t get32be(const char* p) {
     return v;
 }
 
+// Keys put together from a leaf's parts in whole words: the copies run up
+// to 15 bytes past each part, into what is written next or into room left
+// past the last key; each word is read whole before it is written, so a
+// part may come from just before where it goes.
+constexpr int kWord = 16;
+void copyWords(char* to, const char* from, int count) {
+    for (int i = 0; i < count; i += kWord) {
+        char word[kWord];
+        std::memcpy(word, from + i, kWord);
+        std::memcpy(to + i, word, kWord);
+    }
+}
+void padWords(char* to, const char* pads, int count) {
+    for (int i = 0; i < count; i += kWord) std::memcpy(to + i, pads, kWord);
+}
+
+// Writes a leaf page of n entries: its header, then each entry's packed
+// field and stored key bytes, which entry(i, stretch, rec, d, t) gives (d
+// bytes shared with the key before, t pad bytes, the bytes between them at
+// stretch). The fields are gathered whole words at a time in a scratch area
+// (a word may run past a field) and copied in at the end.
+template <class Entry>
+void writeLeaf(char* out, bool root, int n, std::int32_t left, std::int32_t right, int keyLen, std::uint32_t maxRec, Entry entry) {
+    std::memset(out, 0, kNodeSize);
+    put16(out, 2u | (root ? 1u : 0u));
+    put16(out + 2, static_cast<unsigned>(n));
+    put32(out + 4, static_cast<std::uint32_t>(left));
+    put32(out + 8, static_cast<std::uint32_t>(right));
+    Packing pk = packing(keyLen, maxRec);
+    std::uint32_t recMask = pk.recBits >= 32 ? 0xFFFFFFFFu : (1u << pk.recBits) - 1;
+    unsigned dupMask = (1u << pk.dupBits) - 1;
+    put32(out + 14, recMask);
+    out[18] = static_cast<char>(dupMask);
+    out[19] = static_cast<char>(dupMask);
+    out[20] = static_cast<char>(pk.recBits);
+    out[21] = static_cast<char>(pk.dupBits);
+    out[22] = static_cast<char>(pk.dupBits);
+    out[23] = static_cast<char>(pk.bytes);
+    char fields[kNodeSize + 8];
+    char* info = fields;
+    int end = static_cast<int>(kNodeSize);
+    for (int i = 0; i < n; ++i) {
+        const char* stretch;
+        std::uint32_t rec;
+        int d, t;
+        entry(i, stretch, rec, d, t);
+        int len = keyLen - d - t;
+        end -= len;
+        std::memcpy(out + end, stretch, static_cast<std::size_t>(len));
+        std::uint64_t v = rec | (static_cast<std::uint64_t>(d) << pk.recBits) | (static_cast<std::uint64_t>(t) << (pk.recBits + pk.dupBits));
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(info, &v, 8);
+        } else {
+            for (int b = 0; b < pk.bytes; ++b) info[b] = static_cast<char>((v >> (8 * b)) & 0xFF);
+        }
+        info += pk.bytes;
+    }
+    std::memcpy(out + kLeafHeader, fields, static_cast<std::size_t>(info - fields));
+    put16(out + 12, static_cast<unsigned>(end - (kLeafHeader + (info - fields))));
+}
+
 } // namespace
 
 void Node::clear() {
@@ -219,13 +280,13 @@ bool Node::fits() const {
 
 bool encodeNode(const Node& node, bool root, char* out) {
     if (!node.fits()) return false;
-    std::memset(out, 0, kNodeSize);
     int n = node.size();
-    put16(out, (node.leaf ? 2u : 0u) | (root ? 1u : 0u));
-    put16(out + 2, static_cast<unsigned>(n));
-    put32(out + 4, static_cast<std::uint32_t>(node.left));
-    put32(out + 8, static_cast<std::uint32_t>(node.right));
     if (!node.leaf) {
+        std::memset(out, 0, kNodeSize);
+        put16(out, root ? 1u : 0u);
+        put16(out + 2, static_cast<unsigned>(n));
+        put32(out + 4, static_cast<std::uint32_t>(node.left));
+        put32(out + 8, static_cast<std::uint32_t>(node.right));
         char* p = out + kInteriorHeader;
         for (int i = 0; i < n; ++i) {
             std::memcpy(p, node.key(i).data(), static_cast<std::size_t>(node.keyLen));
@@ -237,44 +298,51 @@ bool encodeNode(const Node& node, bool root, char* out) {
     }
     std::uint32_t mr = 0;
     for (auto r : node.recs) mr = std::max(mr, r);
-    Packing pk = packing(node.keyLen, mr);
-    std::uint32_t recMask = pk.recBits >= 32 ? 0xFFFFFFFFu : (1u << pk.recBits) - 1;
-    unsigned dupMask = (1u << pk.dupBits) - 1;
-    put32(out + 14, recMask);
-    out[18] = static_cast<char>(dupMask);
-    out[19] = static_cast<char>(dupMask);
-    out[20] = static_cast<char>(pk.recBits);
-    out[21] = static_cast<char>(pk.dupBits);
-    out[22] = static_cast<char>(pk.dupBits);
-    out[23] = static_cast<char>(pk.bytes);
-    // The packed fields are gathered whole words at a time in a scratch area
-    // (a word may run past a field) and copied in once.
-    char fields[kNodeSize + 8];
-    char* info = fields;
-    int end = static_cast<int>(kNodeSize);
     const char* keys = node.keys.data();
     std::size_t keyLen = static_cast<std::size_t>(node.keyLen);
     int before = 0;  // the previous key's trailing pad
-    for (int i = 0; i < n; ++i) {
+    writeLeaf(out, root, n, node.left, node.right, node.keyLen, mr, [&](int i, const char*& stretch, std::uint32_t& rec, int& d, int& t) {
         std::string_view cur(keys + static_cast<std::size_t>(i) * keyLen, keyLen);
-        int t = trailing(cur, node.pad);
-        int d = i ? std::min(common(std::string_view(cur.data() - keyLen, keyLen), cur), node.keyLen - std::max(t, before)) : 0;
+        t = trailing(cur, node.pad);
+        d = i ? std::min(common(std::string_view(cur.data() - keyLen, keyLen), cur), node.keyLen - std::max(t, before)) : 0;
         before = t;
-        int len = node.keyLen - d - t;
-        end -= len;
-        std::memcpy(out + end, cur.data() + d, static_cast<std::size_t>(len));
-        std::uint64_t v = node.recs[static_cast<std::size_t>(i)] | (static_cast<std::uint64_t>(d) << pk.recBits) |
-                          (static_cast<std::uint64_t>(t) << (pk.recBits + pk.dupBits));
-        if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(info, &v, 8);
-        } else {
-            for (int b = 0; b < pk.bytes; ++b) info[b] = static_cast<char>((v >> (8 * b)) & 0xFF);
-        }
-        info += pk.bytes;
-    }
-    std::memcpy(out + kLeafHeader, fields, static_cast<std::size_t>(info - fields));
-    put16(out + 12, static_cast<unsigned>(end - (kLeafHeader + (info - fields))));
+        stretch = cur.data() + d;
+        rec = node.recs[static_cast<std::size_t>(i)];
+    });
     return true;
+}
+
+bool LeafPacker::add(const char* key, std::uint32_t rec) {
+    std::string_view cur(key, static_cast<std::size_t>(keyLen_));
+    int t = trailing(cur, pad_);
+    int d = n_ ? std::min(common(lastKey(), cur), keyLen_ - std::max(t, trail_)) : 0;
+    int len = keyLen_ - d - t;
+    int bytes = rec > maxRec_ ? packing(keyLen_, rec).bytes : fieldBytes_;
+    if (n_ > 0 && kLeafHeader + (n_ + 1) * bytes + stored_ + len > static_cast<int>(kNodeSize)) return false;
+    std::size_t at = static_cast<std::size_t>(n_++);
+    std::memcpy(keys_.data() + at * static_cast<std::size_t>(keyLen_), key, static_cast<std::size_t>(keyLen_));
+    recs_[at] = rec;
+    dups_[at] = static_cast<std::uint8_t>(d);
+    trails_[at] = static_cast<std::uint8_t>(t);
+    stored_ += len;
+    trail_ = t;
+    if (rec > maxRec_) maxRec_ = rec;
+    fieldBytes_ = bytes;
+    return true;
+}
+
+void LeafPacker::encode(std::int32_t left, std::int32_t right, bool root, char* out) {
+    std::size_t keyLen = static_cast<std::size_t>(keyLen_);
+    writeLeaf(out, root, size(), left, right, keyLen_, maxRec_, [&](int i, const char*& stretch, std::uint32_t& rec, int& d, int& t) {
+        std::size_t at = static_cast<std::size_t>(i);
+        d = dups_[at];
+        t = trails_[at];
+        stretch = keys_.data() + at * keyLen + static_cast<std::size_t>(d);
+        rec = recs_[at];
+    });
+    n_ = stored_ = trail_ = 0;
+    maxRec_ = 0;
+    fieldBytes_ = packing(keyLen_, 0).bytes;
 }
 
 LeafReader::LeafReader(const char* head, const char* keysEnd, int keyLen, char pad)
@@ -455,6 +523,60 @@ bool decodeInto(const char* in, std::uint32_t page, int keyLen, char pad, std::u
 
 bool decodeNode(const char* in, std::uint32_t page, int keyLen, char pad, std::uint32_t recLimit, Node& node) {
     return decodeInto<true>(in, page, keyLen, pad, recLimit, node);
+}
+
+void decodeKeptLeaf(const char* head, const char* keysEnd, std::uint32_t page, int keyLen, char pad, bool ownPacking, Node& node) {
+    node.clear();
+    node.page = page;
+    node.keyLen = keyLen;
+    node.pad = pad;
+    unsigned attr = get16(head);
+    int n = static_cast<int>(get16(head + 2));
+    node.left = static_cast<std::int32_t>(get32(head + 4));
+    node.right = static_cast<std::int32_t>(get32(head + 8));
+    node.leaf = true;
+    node.root = (attr & 1) != 0;
+    std::uint32_t recMask = get32(head + 14);
+    unsigned dupMask = static_cast<unsigned char>(head[18]), trailMask = static_cast<unsigned char>(head[19]);
+    int recBits = static_cast<unsigned char>(head[20]);
+    int dupBits = static_cast<unsigned char>(head[21]);
+    int bytes = static_cast<unsigned char>(head[23]);
+    std::size_t len = static_cast<std::size_t>(keyLen);
+    // The keys are put together in whole words, with room past the last
+    // one that goes at the end; the packed page has room past its keys.
+    node.keys.resize(static_cast<std::size_t>(n) * len + kWord);
+    node.recs.resize(static_cast<std::size_t>(n));
+    char pads[kWord];
+    std::memset(pads, pad, kWord);
+    const char* info = head + kLeafHeader;
+    std::uint64_t fieldMask = bytes == 8 ? ~0ull : (1ull << (8 * bytes)) - 1;
+    const char* from = keysEnd;
+    char* k = node.keys.data();
+    std::uint32_t maxRec = 0;
+    int stored = 0;
+    for (int i = 0; i < n; ++i, info += bytes, k += len) {
+        std::uint64_t v = 0;
+        if (std::endian::native == std::endian::little && info + 8 <= keysEnd) {
+            std::memcpy(&v, info, 8);
+            v &= fieldMask;
+        } else {
+            for (int b = bytes - 1; b >= 0; --b) v = (v << 8) | static_cast<unsigned char>(info[b]);
+        }
+        std::uint32_t rec = static_cast<std::uint32_t>(v & recMask);
+        int d = static_cast<int>((v >> recBits) & dupMask);
+        int t = static_cast<int>((v >> (recBits + dupBits)) & trailMask);
+        int stretch = keyLen - d - t;
+        from -= stretch;
+        node.recs[static_cast<std::size_t>(i)] = rec;
+        maxRec = std::max(maxRec, rec);
+        copyWords(k, k - len, d);
+        copyWords(k + d, from, stretch);
+        padWords(k + keyLen - t, pads, t);
+        stored += ownPacking ? stretch : storedLen(i ? std::string_view(k - len, len) : std::string_view(), std::string_view(k, len), pad);
+    }
+    node.keys.resize(static_cast<std::size_t>(n) * len);
+    node.maxRec = maxRec;
+    node.storedSum = stored;
 }
 
 bool checkLeaf(const char* in, std::uint32_t page, int keyLen, char pad, std::uint32_t recLimit, Node& node, std::size_t& keyBytes) {

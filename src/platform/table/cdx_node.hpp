@@ -154,6 +154,37 @@ private:
     char key_[kMaxKeyLen + 32];
 };
 
+// Packs sorted entries into leaves one after the other, each filled as far
+// as it goes, as Node::fillFrom and encodeNode would pack them, with no
+// decoded node between: what an index build writes.
+class LeafPacker {
+public:
+    LeafPacker(int keyLen, char pad) : keyLen_(keyLen), pad_(pad), keys_(kMostEntries * static_cast<std::size_t>(keyLen)) {}
+    // Takes the entry into the leaf under way when it fits there (an empty
+    // leaf takes any); false, taking nothing, when the leaf is full.
+    bool add(const char* key, std::uint32_t rec);
+    int size() const { return n_; }
+    std::string_view lastKey() const {
+        return std::string_view(keys_.data() + static_cast<std::size_t>(n_ - 1) * static_cast<std::size_t>(keyLen_), static_cast<std::size_t>(keyLen_));
+    }
+    std::uint32_t lastRec() const { return recs_[static_cast<std::size_t>(n_ - 1)]; }
+    // Writes the leaf under way into kNodeSize bytes at out, with its links
+    // and root mark, and starts an empty one.
+    void encode(std::int32_t left, std::int32_t right, bool root, char* out);
+
+private:
+    // The most entries a leaf holds: fields of three bytes, no key bytes.
+    static constexpr std::size_t kMostEntries = (kNodeSize - 24) / 3;
+    int keyLen_;
+    char pad_;
+    std::vector<char> keys_;
+    std::uint32_t recs_[kMostEntries];
+    std::uint8_t dups_[kMostEntries], trails_[kMostEntries];  // the counts of each entry's packed field
+    int n_ = 0, stored_ = 0, trail_ = 0;                      // entries; key bytes stored; the last key's pad
+    int fieldBytes_ = 3;                                       // the packed field's width for maxRec_
+    std::uint32_t maxRec_ = 0;
+};
+
 // The bytes a packed page keeps readable past its keys (LeafReader copies in
 // whole words).
 constexpr std::size_t kPackedSlack = 16;
@@ -167,6 +198,13 @@ bool encodeNode(const Node& node, bool root, char* out);
 // order, a record number 0 or above recLimit, a link to itself, or a leaf
 // that would not fit its page as this engine writes it.
 bool decodeNode(const char* in, std::uint32_t page, int keyLen, char pad, std::uint32_t recLimit, Node& node);
+// Decodes a leaf kept as its packed form (head: header and packed fields;
+// keysEnd: past its first key's bytes) that decodeNode or checkLeaf accepted
+// when it was read, or that encodeNode wrote: no check is made again.
+// ownPacking: encodeNode wrote it, so its stored bytes are what this engine
+// counts (another writer may have shared fewer bytes, which are counted
+// again as this engine packs them).
+void decodeKeptLeaf(const char* head, const char* keysEnd, std::uint32_t page, int keyLen, char pad, bool ownPacking, Node& node);
 // The same checks for a leaf without decoding its entries: node gets the
 // header's fields only, keyBytes the bytes its keys take at the page's end.
 // False too for an interior node.

@@ -431,32 +431,6 @@ void CdxTag::build(const EntrySource& source) {
     // each node goes up as its separator in the level above. No entries
     // leave one empty leaf as the root.
     using Entry = std::pair<std::string_view, std::uint32_t>;
-    // The leaves take their entries through a window over the source, longer
-    // than any node can hold.
-    constexpr std::size_t kWindow = 4096, kMost = 512;
-    std::size_t len = static_cast<std::size_t>(type_.length);
-    std::string windowKeys;
-    std::vector<std::uint32_t> windowRecs;
-    std::vector<Entry> window;
-    std::size_t at = 0;
-    bool drained = false;
-    auto refill = [&] {
-        windowKeys.erase(0, at * len);
-        windowRecs.erase(windowRecs.begin(), windowRecs.begin() + static_cast<std::ptrdiff_t>(at));
-        at = 0;
-        const char* k;
-        std::uint32_t r;
-        while (!drained && windowRecs.size() < kWindow) {
-            if (!source(k, r)) drained = true;
-            else windowKeys.append(k, len), windowRecs.push_back(r);
-        }
-        window.clear();
-        for (std::size_t j = 0; j < windowRecs.size(); ++j) window.emplace_back(std::string_view(windowKeys).substr(j * len, len), windowRecs[j]);
-    };
-    auto more = [&] {
-        if (at + kMost > window.size() && !drained) refill();
-        return at < window.size();
-    };
     std::vector<std::pair<std::string, std::uint32_t>> seps, upKeys;
     std::vector<Entry> up;
     std::vector<std::uint32_t> pages, kids;
@@ -466,9 +440,43 @@ void CdxTag::build(const EntrySource& source) {
         if (!out.empty() && !file_.write(outAt, out.data(), out.size())) throw base::RuntimeError("Errore di scrittura", "indice");
         out.clear();
     };
-    const Entry* entries = nullptr;
-    std::size_t count = 0;
-    for (bool leafLevel = true;; leafLevel = false) {
+    // The room of the page at `page` in the run to be written.
+    auto room = [&](std::uint32_t page) {
+        if (!out.empty() && outAt + out.size() != page) spill();
+        if (out.empty()) outAt = page;
+        out.resize(out.size() + kNodeSize);
+        return out.data() + out.size() - kNodeSize;
+    };
+    // The leaves, packed straight from the entries as they come.
+    {
+        LeafPacker leaf(type_.length, type_.pad());
+        std::uint32_t page = cache_.reserve(kNodeSize);
+        std::int32_t left = -1;
+        const char* k;
+        std::uint32_t r;
+        for (bool more = source(k, r); more; more = source(k, r)) {
+            if (leaf.add(k, r)) continue;
+            std::uint32_t next = cache_.reserve(kNodeSize);
+            seps.emplace_back(std::string(leaf.lastKey()), leaf.lastRec());
+            leaf.encode(left, static_cast<std::int32_t>(next), false, room(page));
+            if (out.size() >= 128 * 1024) spill();
+            pages.push_back(page);
+            left = static_cast<std::int32_t>(page);
+            page = next;
+            leaf.add(k, r);
+        }
+        if (leaf.size()) seps.emplace_back(std::string(leaf.lastKey()), leaf.lastRec());
+        leaf.encode(left, -1, pages.empty(), room(page));
+        pages.push_back(page);
+        spill();
+    }
+    while (pages.size() > 1) {
+        upKeys.swap(seps);
+        up.clear();
+        for (auto& [k, r] : upKeys) up.emplace_back(k, r);
+        kids = pages;
+        const Entry* entries = up.data();
+        std::size_t count = up.size();
         seps.clear();
         pages.clear();
         std::size_t i = 0;
@@ -480,23 +488,15 @@ void CdxTag::build(const EntrySource& source) {
         do {
             nd.clear();
             nd.page = page;
-            nd.leaf = leafLevel;
+            nd.leaf = false;
             nd.keyLen = type_.length;
             nd.pad = type_.pad();
-            if (leafLevel) {
-                if (more()) at += static_cast<std::size_t>(nd.fillFrom(window.data() + at, static_cast<int>(window.size() - at), nullptr));
-                again = more();
-            } else {
-                i += static_cast<std::size_t>(nd.fillFrom(entries + i, static_cast<int>(count - i), kids.data() + i));
-                again = i < count;
-            }
+            i += static_cast<std::size_t>(nd.fillFrom(entries + i, static_cast<int>(count - i), kids.data() + i));
+            again = i < count;
             std::uint32_t next = again ? cache_.reserve(kNodeSize) : 0;
             nd.left = left;
             nd.right = again ? static_cast<std::int32_t>(next) : -1;
-            if (!out.empty() && outAt + out.size() != page) spill();
-            if (out.empty()) outAt = page;
-            out.resize(out.size() + kNodeSize);
-            if (!encodeNode(nd, !again && pages.empty(), out.data() + out.size() - kNodeSize)) cache_.damaged();
+            if (!encodeNode(nd, !again && pages.empty(), room(page))) cache_.damaged();
             if (out.size() >= 128 * 1024) spill();
             if (nd.size()) seps.emplace_back(std::string(nd.key(nd.size() - 1)), nd.recs.back());
             pages.push_back(page);
@@ -504,13 +504,6 @@ void CdxTag::build(const EntrySource& source) {
             page = next;
         } while (again);
         spill();
-        if (pages.size() == 1) break;
-        upKeys.swap(seps);
-        up.clear();
-        for (auto& [k, r] : upKeys) up.emplace_back(k, r);
-        kids = pages;
-        entries = up.data();
-        count = up.size();
     }
     if (root_) {
         Node& old = node(root_);

@@ -249,12 +249,28 @@ public:
 
     bool load(std::uint64_t offset, void* buffer, std::size_t n) override {
         if (!map(offset + n)) return false;
-        const volatile unsigned char* from = static_cast<const volatile unsigned char*>(map_) + offset;
-        auto* to = static_cast<unsigned char*>(buffer);
-        for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+        // Read afresh at every call: the compiler keeps no copy of the
+        // bytes across the fences.
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        std::memcpy(buffer, static_cast<const char*>(map_) + offset, n);
+        std::atomic_signal_fence(std::memory_order_seq_cst);
         // What is read after this was written after these bytes.
         std::atomic_thread_fence(std::memory_order_acquire);
-        return intact();
+        if (!intact()) return false;
+        // A page looked at stays in this process's memory as a stored one
+        // does, and the end of a table looked at before each write walks
+        // along the whole file: past a small bound the pages only looked at
+        // are let go.
+        for (std::uint64_t page = offset / kPage; page <= (offset + n - 1) / kPage; ++page) {
+            if (page == 0 || page == lastLooked_) continue;
+            lastLooked_ = page;
+            if (touched_.count(page) || !looked_.insert(page).second || looked_.size() <= kLookedPages) continue;
+            for (std::uint64_t p : looked_)
+                if (!touched_.count(p)) ::madvise(static_cast<char*>(map_) + p * kPage, kPage, MADV_DONTNEED);
+            looked_.clear();
+            lastLooked_ = ~std::uint64_t{0};
+        }
+        return true;
     }
 
     // The mapping reaches past the end of the file, so a growing file needs
@@ -272,11 +288,7 @@ public:
         // bytes stay in the system's file cache, written or to be written
         // like any other). Pages stored into again and again (headers, the
         // end of a growing file) count once.
-        for (std::uint64_t page = offset / kPage; page <= (end - 1) / kPage; ++page) touched_.insert(page);
-        if (touched_.size() > kStoredPages) {
-            ::madvise(map_, span_, MADV_DONTNEED);
-            touched_.clear();
-        }
+        for (std::uint64_t page = offset / kPage; page <= (end - 1) / kPage; ++page) keep(page);
         return true;
     }
 
@@ -311,7 +323,25 @@ private:
         map_ = nullptr;
         span_ = 0;
         slot_ = -1;
+        forgetPages();
+    }
+
+    // Counts a page stored into; past the bound every mapped page is let
+    // go. The header's page (stored into at every write) and the page of
+    // the last call cost no lookup.
+    void keep(std::uint64_t page) {
+        if (page == 0 || page == lastKept_) return;
+        lastKept_ = page;
+        touched_.insert(page);
+        if (touched_.size() > kStoredPages) {
+            ::madvise(map_, span_, MADV_DONTNEED);
+            forgetPages();
+        }
+    }
+    void forgetPages() {
         touched_.clear();
+        looked_.clear();
+        lastKept_ = lastLooked_ = ~std::uint64_t{0};
     }
 
     // False when the last look or store met a page the file no longer has:
@@ -378,9 +408,11 @@ private:
     int slot_ = -1;
     char* bounce_ = nullptr;
     std::size_t bounceSize_ = 0;
-    // Pages stored into since the mapping last let its pages go.
-    std::unordered_set<std::uint64_t> touched_;
-    static constexpr std::size_t kStoredPages = 256;
+    // Pages stored into since the mapping last let its pages go, and pages
+    // only looked at since those were let go.
+    std::unordered_set<std::uint64_t> touched_, looked_;
+    std::uint64_t lastKept_ = ~std::uint64_t{0}, lastLooked_ = ~std::uint64_t{0};
+    static constexpr std::size_t kStoredPages = 1024, kLookedPages = 64;
 };
 
 class PosixFileSystem final : public FileSystem {

@@ -100,7 +100,7 @@ std::unique_ptr<Node> NodeCache::spare() {
     return n;
 }
 
-void NodeCache::keepPacked(std::uint32_t page, const char* encoded, std::size_t keyBytes, int keyLen) {
+void NodeCache::keepPacked(std::uint32_t page, const char* encoded, std::size_t keyBytes, int keyLen, bool own) {
     std::size_t count = PackedPage::pageEntries(encoded);
     bool leaf = (static_cast<unsigned char>(encoded[0]) & 2) != 0;
     std::size_t head = leaf ? 24 + count * static_cast<std::size_t>(static_cast<unsigned char>(encoded[23])) : 12 + count * static_cast<std::size_t>(keyLen + 8);
@@ -114,6 +114,7 @@ void NodeCache::keepPacked(std::uint32_t page, const char* encoded, std::size_t 
     p->tail = static_cast<std::uint16_t>(tail);
     p->used = true;
     p->spared = p->bounded = false;
+    p->own = own;
     std::memcpy(p->bytes(), encoded, head);
     std::memcpy(p->bytes() + head, encoded + kNodeSize - tail, tail);
     std::memset(p->bytes() + head + tail, 0, kPackedSlack);
@@ -129,7 +130,7 @@ void NodeCache::keepEncoded(std::uint32_t page, const char* encoded, int keyLen)
     std::size_t n = PackedPage::pageEntries(encoded);
     std::size_t free = static_cast<unsigned char>(encoded[12]) | (static_cast<std::size_t>(static_cast<unsigned char>(encoded[13])) << 8);
     bool leaf = (static_cast<unsigned char>(encoded[0]) & 2) != 0;
-    keepPacked(page, encoded, leaf ? kNodeSize - 24 - n * static_cast<unsigned char>(encoded[23]) - free : 0, keyLen);
+    keepPacked(page, encoded, leaf ? kNodeSize - 24 - n * static_cast<unsigned char>(encoded[23]) - free : 0, keyLen, true);
 }
 
 void NodeCache::dropPacked(std::uint32_t page) {
@@ -219,7 +220,13 @@ Node& NodeCache::load(std::uint32_t page, int keyLen, char pad, bool records) {
     char buf[kNodeSize];
     auto node = spare();
     if (PackedPage* p = packedMap_.find(page)) {
-        // A clean leaf kept packed: decoded again, with no read.
+        // A clean page kept packed: decoded again, with no read; a leaf,
+        // checked when it was read or written here, with no check.
+        if (p->leaf()) {
+            decodeKeptLeaf(p->bytes(), p->keysEnd(), page, keyLen, pad, p->own, *node);
+            node->packedCopy = true;
+            return hold(std::move(node));
+        }
         std::memcpy(buf, p->bytes(), p->head);
         std::memset(buf + p->head, 0, kNodeSize - p->head - p->tail);
         std::memcpy(buf + kNodeSize - p->tail, p->bytes() + p->head, p->tail);

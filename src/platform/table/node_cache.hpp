@@ -52,6 +52,7 @@ struct PackedPage {
     mutable bool used;     // asked for since the cache last looked
     mutable bool spared;   // interior: passed over once unasked
     mutable bool bounded;  // its entries were found within the separators above it
+    bool own;              // this engine encoded it (a leaf packed as it packs)
     char* bytes() { return reinterpret_cast<char*>(this + 1); }
     const char* bytes() const { return reinterpret_cast<const char*>(this + 1); }
     const char* keysEnd() const { return bytes() + head + tail; }
@@ -272,7 +273,7 @@ private:
     // Keeps a page as read (kNodeSize bytes, checked) packed: a leaf whose
     // keys take keyBytes at the end, or an interior node of keys of keyLen
     // bytes.
-    void keepPacked(std::uint32_t page, const char* encoded, std::size_t keyBytes, int keyLen);
+    void keepPacked(std::uint32_t page, const char* encoded, std::size_t keyBytes, int keyLen, bool own = false);
     // The same for a node this engine encoded (a leaf's free gap says its
     // keyBytes).
     void keepEncoded(std::uint32_t page, const char* encoded, int keyLen);
