@@ -10,8 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <random>
 #include <thread>
 
@@ -32,7 +35,14 @@ namespace {
 constexpr int kRounds = 8;
 constexpr int kWorkstations = 3;  // besides the one killed and the one holding locks
 constexpr int kOperations = 4;    // per workstation and round
-constexpr unsigned kSeed = 20261228;
+constexpr unsigned kFixedSeed = 20261228;
+// QUIVO_BOOKS_SEED=N replays a printed seed's rounds (the seed of round 0).
+unsigned firstSeed() {
+    const char* v = std::getenv("QUIVO_BOOKS_SEED");
+    unsigned n = 0;
+    if (v && *v) std::from_chars(v, v + std::strlen(v), n);
+    return n ? n : kFixedSeed;
+}
 
 } // namespace
 
@@ -158,7 +168,7 @@ TEST_F(BooksRandomTest, WorkstationsAtOnceWithLocksHeldAndOneKilledLeaveBooksTha
     typeInvoice();
     int operations = 0, kills = 0;
     for (int round = 0; round < kRounds; ++round) {
-        const unsigned seed = kSeed + static_cast<unsigned>(round) * 7919u;
+        const unsigned seed = firstSeed() + static_cast<unsigned>(round) * 7919u;
         std::printf("books round %d seed %u\n", round, seed);
         std::fflush(stdout);
         SCOPED_TRACE("round " + std::to_string(round) + " seed " + std::to_string(seed));
@@ -219,11 +229,12 @@ TEST_F(BooksRandomTest, WorkstationsAtOnceWithLocksHeldAndOneKilledLeaveBooksTha
         for (int start = 0; start < 4 && !killed; ++start)
             killed = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
                 std::mt19937 rng(seed + 99 + static_cast<unsigned>(start));
-                // Killed at writes only: a new invoice's save killed at the
-                // store of its header's key leaves a header without a number
-                // that the recovery, seeking the header by that key, does not
-                // find yet (the payment's test kills at stores too).
-                fs.countStores(false);
+                // Killed at writes only (QUIVO_BOOKS_STORES=1: at stores
+                // through the mapping too): a new invoice's save killed at a
+                // store of its header leaves a header without a number that
+                // the recovery does not deal with yet ("fattura senza numero",
+                // seeds 4242, 31337, 8080). The payment's test kills at stores.
+                if (!std::getenv("QUIVO_BOOKS_STORES")) fs.countStores(false);
                 fs.arm(1 + static_cast<long>(rng() % (start == 0 ? 25 : 5)));
                 try {
                     // Its first operation a new invoice: many writes, one of them its last.
