@@ -56,6 +56,16 @@ inline void tag(const char* name) {
     table::current()->createTags(tags);
 }
 
+// Table `table` opened exclusively, filled by `rows`, then tagged from the
+// dictionary in one pass and closed.
+template <class F>
+void build(const char* table, F&& rows) {
+    table::use(table, table::OpenMode::Exclusive);
+    rows(*table::current());
+    tag(table);
+    table::closeAll();
+}
+
 // A new data folder under /tmp named after `name`, made the current and the
 // data folder, with the engine's settings as the program sets them, user
 // level 1, and (with `allTables`) every table of the dictionary created

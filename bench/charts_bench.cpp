@@ -15,6 +15,7 @@
 
 namespace {
 
+using bench::build;
 using bench::Clock;
 using bench::figure;
 using bench::msSince;
@@ -26,14 +27,6 @@ constexpr int kYears = 10;
 
 std::string number(int i) { return base::StrZero(i / kYears + 1, 6); }
 std::string year(int i) { return base::Str(2017 + i % kYears, 4, 0); }
-
-template <class F>
-void build(const char* table, F&& rows) {
-    table::use(table, table::OpenMode::Exclusive);
-    rows(*table::current());
-    tag(table);
-    table::closeAll();
-}
 
 void fill() {
     build("Q_TABE03", [](table::WorkArea& w) {

@@ -30,6 +30,7 @@
 
 namespace {
 
+using bench::build;
 using bench::Clock;
 using bench::figure;
 using bench::msSince;
@@ -40,14 +41,6 @@ constexpr int kMovements = 100000;
 constexpr int kRuns = 20;
 
 std::string articleCode(int i) { return "ART" + base::StrZero(i, 6); }
-
-template <class F>
-void build(const char* table, F&& rows) {
-    table::use(table, table::OpenMode::Exclusive);
-    rows(*table::current());
-    tag(table);
-    table::closeAll();
-}
 
 void fill() {
     for (const char* t : {"Q_DIBASE", "LISTINI", "Q_FATACC", "Q_SCARIG", "Q_IVA", "Q_MOVIVA", "Q_FATBOL", "Q_AGENTE",

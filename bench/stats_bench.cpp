@@ -16,6 +16,7 @@
 
 namespace {
 
+using bench::build;
 using bench::Clock;
 using bench::figure;
 using bench::msSince;
@@ -29,14 +30,6 @@ constexpr int kCustomers = 200;
 std::string article(int i) { return "ART" + base::StrZero(i, 6); }
 std::string customer(int i) { return "C" + base::StrZero(i, 7); }
 std::string number(int i) { return base::StrZero(i + 1, 6); }
-
-template <class F>
-void build(const char* table, F&& rows) {
-    table::use(table, table::OpenMode::Exclusive);
-    rows(*table::current());
-    tag(table);
-    table::closeAll();
-}
 
 void fill() {
     build("Q_TABE03", [](table::WorkArea& w) {
