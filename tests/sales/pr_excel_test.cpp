@@ -47,15 +47,9 @@ wb.save(sys.argv[1] + '/XLS/PR48.xlsx')
     }
 
     std::string python(const std::string& script) {
-        testsupport::writeFile(dir_.path() / "script.py", script);
-        const std::string cmd = "/usr/bin/python3 '" + (dir_.path() / "script.py").string() + "' '" +
-                                dir_.path().string() + "' 2>&1";
-        std::string text;
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p) return text;
-        char buf[4096];
-        while (std::size_t n = fread(buf, 1, sizeof buf, p)) text.append(buf, n);
-        EXPECT_EQ(pclose(p), 0) << text;
+        int status = 0;
+        const std::string text = testsupport::runPython(dir_.path() / "script.py", script, dir_.path().string(), status);
+        EXPECT_EQ(status, 0) << text;
         return text;
     }
     // The user's workbook as the reader sees it: each used row with its

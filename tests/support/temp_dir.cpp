@@ -54,18 +54,24 @@ void writeFile(const std::filesystem::path& p, const std::string& bytes) {
     out << bytes;
 }
 
-std::map<std::string, std::string> pythonKeyValues(const std::filesystem::path& script, const std::string& body,
-                                                   const std::string& arg, int& status, std::string* output) {
+std::string runPython(const std::filesystem::path& script, const std::string& body, const std::string& arg,
+                      int& status) {
     writeFile(script, body);
     const std::string cmd = "/usr/bin/python3 '" + script.string() + "' '" + arg + "' 2>&1";
-    std::map<std::string, std::string> out;
     status = -1;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
     std::string text;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return text;
     char buf[4096];
     while (std::size_t n = fread(buf, 1, sizeof buf, p)) text.append(buf, n);
     status = pclose(p);
+    return text;
+}
+
+std::map<std::string, std::string> pythonKeyValues(const std::filesystem::path& script, const std::string& body,
+                                                   const std::string& arg, int& status, std::string* output) {
+    std::string text = runPython(script, body, arg, status);
+    std::map<std::string, std::string> out;
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);)
         if (auto eq = line.find('='); eq != std::string::npos) out[line.substr(0, eq)] = line.substr(eq + 1);

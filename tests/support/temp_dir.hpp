@@ -58,7 +58,11 @@ std::string readFile(const std::filesystem::path& p);
 // Writes bytes to a file, replacing it.
 void writeFile(const std::filesystem::path& p, const std::string& bytes);
 // Runs a Python script (the system's python3, written to `script` first)
-// with one argument, and returns its output lines "KEY=VALUE" as a map; the
+// with one argument and returns its output (standard error included); the
+// exit status goes to `status` (-1 when it could not be started).
+std::string runPython(const std::filesystem::path& script, const std::string& body, const std::string& arg,
+                      int& status);
+// The same, returning its output lines "KEY=VALUE" as a map; the
 // whole output goes to `output` and the exit status to `status`.
 std::map<std::string, std::string> pythonKeyValues(const std::filesystem::path& script, const std::string& body,
                                                    const std::string& arg, int& status, std::string* output = nullptr);
