@@ -14,6 +14,7 @@ packages=(
   libdbd-xbase-perl
   clang-16 libclang-rt-16-dev
   cups cups-client poppler-utils
+  zbar-tools
   xvfb xauth xdotool scrot
   glusterfs-server glusterfs-client iproute2
   locales libc-l10n

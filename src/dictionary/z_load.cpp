@@ -67,6 +67,8 @@ std::vector<SiteConstant> siteConstants(std::string_view sys_path) {
         // the pseudo-site of reassigned garments, laid out like sys_aStab
         {"sys_aRiass", list({list({"__", "2RA", "1RA", "Riassegnaz. ", kSevenBlanks})})},
         {"sys_barWidth", 3.9},
+        // the user numbers that may correct a garment's price and cost
+        {"sys_ksUtPrezzi", list({"000", "001", "018"})},
         // device, serial port, baud, command prefix of the reader's display
         {"sys_aComPort", list({
              list({"VERDE     ", 1, 19200, "\x12"}),

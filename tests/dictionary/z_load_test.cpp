@@ -30,7 +30,7 @@ Recorded load(std::string_view sysPath) {
 
 TEST(ZLoad, SetsEveryConstantOnceInOrder) {
     const Recorded r = load("C:\\DATI");
-    ASSERT_EQ(r.order.size(), 31u);
+    ASSERT_EQ(r.order.size(), 32u);
     EXPECT_EQ(r.values.size(), r.order.size());   // no name set twice
     EXPECT_EQ(std::vector<std::string>(r.order.begin(), r.order.begin() + 5),
               (std::vector<std::string>{"sys_prog", "sys_brand", "sys_email", "sys_utenti", "sys_call1"}));

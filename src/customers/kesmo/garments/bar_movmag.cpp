@@ -1,0 +1,229 @@
+#include "customers/kesmo/garments/bar_movmag.hpp"
+
+#include <algorithm>
+#include <map>
+
+#include "customers/kesmo/garments/garment.hpp"
+#include "documents/save_intent.hpp"
+#include "masters/master_table.hpp"
+#include "platform/base/numbers.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/table/keep_area.hpp"
+#include "platform/table/workspace.hpp"
+#include "shell/log_add.hpp"
+#include "stock/movement.hpp"
+#include "stock/ricagia.hpp"
+#include "stock/warehouses.hpp"
+#include "ui/form_stack.hpp"
+#include "ui/gsay.hpp"
+#include "ui/msg.hpp"
+#include "ui/table_access.hpp"
+
+namespace kesmo {
+
+using base::Value;
+
+namespace {
+
+constexpr const char* kProgram = "Bar_movmag";
+
+std::string raw(const table::WorkArea& w, const char* field) {
+    const Value v = w.fieldGet(field);
+    return v.isText() ? v.text() : std::string();
+}
+double num(const table::WorkArea& w, const char* field) {
+    const Value v = w.fieldGet(field);
+    return v.isNumber() ? v.number() : 0;
+}
+
+bool holds(const table::WorkArea& w, std::uint32_t rec) {
+    const auto& l = w.lockList();
+    return w.fileLocked() || std::find(l.begin(), l.end(), rec) != l.end();
+}
+
+// The movement fields after its number, in the order they are written.
+void writeMovement(table::WorkArea& m, std::string_view cCodice, std::string_view cCausale, int n,
+                   const std::string& art, double cost, double price, std::string_view stag,
+                   const std::string& barcode) {
+    const GarmentMovement& g = kGarmentMovements[static_cast<std::size_t>(n - 1)];
+    m.fieldPut("DAT_MAG", Value(masters::workingDate()));
+    m.fieldPut("TIPO", Value(std::string("C")));
+    m.fieldPut("CODICE", Value(std::string(cCodice)));
+    m.fieldPut("COD_ART", Value(art));
+    m.fieldPut("COD_VEN", Value(std::string(g.code)));
+    m.fieldPut("QUANTIT", Value(static_cast<double>(g.quantity)));
+    m.fieldPut("COSTO", Value(cost));
+    m.fieldPut("PREZZO", Value(price));
+    m.fieldPut("NMAG", Value(std::string("00")));
+    m.fieldPut("STAG", Value(std::string(stag)));
+    m.fieldPut("BARCODE", Value(barcode));
+    m.fieldPut("CAUSALE", Value(std::string(cCausale)));
+}
+
+bool appendGivenUp(const std::string& barcode, std::string_view cCausale) {
+    const std::string what = barcode + " " + std::string(cCausale);
+    shell::LogAdd(Value("ERR Bar_movmag " + what), true);
+    ui::Msg("ERRORE BAR_MOVMAG", "Comunicare al programmatore:;" + what, "K", "!");
+    return false;
+}
+
+// The recovery of a posting cut short (see registerPostingRecovery).
+bool finishPosting(const documents::IntentLines& lines, const std::string&, bool tell) {
+    std::map<std::string, std::string> v;
+    for (const auto& [name, value] : lines) v[name] = value;
+    table::KeepArea keep;
+    if (!ui::GSelect(kGarments) || !ui::GSelect("Q_MOVMAG")) return false;
+    table::WorkArea& g = *table::area(kGarments);
+    table::WorkArea& m = *table::area("Q_MOVMAG");
+    const std::string barcode = base::Padr(v["BARCODE"], 12), code = v["COD_VEN"];
+    const auto written = [&](std::uint32_t rec) {
+        m.goTo(rec);
+        return !m.eof() && !m.deleted() && raw(m, "BARCODE") == barcode && raw(m, "COD_VEN") == code &&
+               raw(m, "STAG") == base::Padr(v["STAG"], 3);
+    };
+    // The movement is found by its record when the posting got to note it,
+    // otherwise among the records appended since it began.
+    const std::uint32_t before = static_cast<std::uint32_t>(base::Val(v["MOVIMENTI"]));
+    std::uint32_t mov = static_cast<std::uint32_t>(base::Val(v["MOV"]));
+    if (mov == 0)
+        for (std::uint32_t r = before + 1; r <= m.recCount(); ++r)
+            if (written(r)) mov = r;
+    std::string art;
+    if (mov && written(mov)) {
+        art = raw(m, "COD_ART");
+        g.setOrder(kTagBarcode);
+        g.setScope(std::nullopt, std::nullopt);
+        if (g.seek(Value(base::Padr(v["STAG"], 3) + barcode), false)) {
+            const std::uint32_t grec = g.recNo();
+            if (!g.rlock(grec)) return false;
+            if (raw(g, "X_STATUS") == base::Padr(v["DA"], 3)) g.fieldPut("X_STATUS", Value(base::Padr(v["A"], 3)));
+            g.commit();
+            g.unlock(grec);
+        }
+    }
+    // A movement appended and numbered but never written goes (the rows
+    // other workstations are writing are locked by them).
+    for (std::uint32_t r = before + 1; r <= m.recCount(); ++r) {
+        m.goTo(r);
+        if (m.deleted() || r == mov || !base::Trim(raw(m, "COD_ART")).empty() || !base::Trim(raw(m, "COD_VEN")).empty())
+            continue;
+        if (!m.rlock(r)) continue;
+        m.goTo(r);
+        if (base::Trim(raw(m, "COD_ART")).empty() && base::Trim(raw(m, "COD_VEN")).empty()) m.deleteRecord();
+        m.commit();
+        m.unlock(r);
+    }
+    if (!art.empty()) stock::Ricagia(art, false);
+    if (tell)
+        ui::Msg("Ripristino", "Movimento del capo " + base::Trim(barcode) + ";completato dopo un'interruzione.", "K",
+                "!");
+    return true;
+}
+
+} // namespace
+
+int garmentMovement(std::string_view o, std::string_view n) {
+    if (o == n) return 0;
+    if (n == kStatusCancelled) return 5;
+    if (o == kStatusCancelled) return 6;
+    if (o == kStatusShipped) return 4;
+    if (n == kStatusShipped) return 3;
+    if (o == kStatusMissing) return 1;
+    if (n == kStatusMissing) return 2;
+    return -1;
+}
+
+bool Bar_movmag(PostingList& aMovMag, std::string_view cCodice, std::string_view cCausale,
+                std::string_view oldStatus, std::string_view newStatus, std::string_view this_stag) {
+    const int n = garmentMovement(oldStatus, newStatus);
+    if (n == 0) return true;
+    if (n < 0) {
+        ui::Msg("System",
+                "Situazione imprevista;Annotarsi questi codici e comunicarli a Zerlo:;;" + std::string(oldStatus) +
+                    ";" + std::string(newStatus),
+                "K", "!");
+        return false;
+    }
+    table::KeepArea keep;
+    table::WorkArea* gp = table::area(kGarments);
+    if (!gp || gp->eof()) return false;
+    table::WorkArea& g = *gp;
+    const std::uint32_t grec = g.recNo();
+    const std::string barcode = base::Padr(raw(g, "BARCODE"), 12);
+    const bool heldBefore = holds(g, grec);
+    table::select(g.alias());
+    if (!heldBefore && !ui::NetFunz("RLOCK")) return appendGivenUp(barcode, cCausale);
+    const auto release = [&] {
+        if (!heldBefore) g.unlock(grec);
+    };
+    // Read again under the lock: the status the caller saw must still stand,
+    // or the movement would post a change that did not happen here.
+    g.goTo(grec);
+    if (raw(g, "X_STATUS") != oldStatus && raw(g, "X_STATUS") != newStatus) {
+        release();
+        ui::Msg("Stato Barcode",
+                "Il capo " + base::Trim(barcode) + " e' stato modificato;da un'altra postazione (stato " +
+                    raw(g, "X_STATUS") + ").;;Movimento NON registrato.",
+                "K", "!");
+        return false;
+    }
+    const std::string art = raw(g, "COD_ART"), gstag = raw(g, "STAG");
+    const double cost = num(g, "COSTO"), price = num(g, "PREZZO");
+    if (!ui::GSelect("Q_MOVMAG")) {
+        release();
+        return appendGivenUp(barcode, cCausale);
+    }
+    table::WorkArea& m = *table::current();
+    m.setOrder(stock::kMovByNumber);
+    documents::IntentLines record{{"STAG", gstag},
+                                  {"BARCODE", barcode},
+                                  {"DA", std::string(oldStatus)},
+                                  {"A", std::string(newStatus)},
+                                  {"COD_VEN", std::string(kGarmentMovements[static_cast<std::size_t>(n - 1)].code)},
+                                  {"MOVIMENTI", std::to_string(m.recCount())}};
+    documents::SaveIntent intent;
+    intent.begin(kProgram, record);
+    const std::string year = base::Left(masters::workingDate().dtos(), 4);
+    if (!stock::appendNumberedMovement(year)) {
+        intent.end();
+        release();
+        return appendGivenUp(barcode, cCausale);
+    }
+    const std::uint32_t mrec = m.recNo();
+    record.emplace_back("MOV", std::to_string(mrec));
+    intent.lines(record);
+    writeMovement(m, cCodice, cCausale, n, art, cost, price, this_stag, barcode);
+    m.commit();
+    m.unlock(mrec);
+    // The status only now, after its movement stands.
+    g.goTo(grec);
+    g.fieldPut("X_STATUS", Value(std::string(newStatus)));
+    g.commit();
+    release();
+    intent.end();
+    aMovMag.push_back({base::Padr(art, 20) + std::string(cCodice) +
+                           std::string(kGarmentMovements[static_cast<std::size_t>(n - 1)].code),
+                       mrec});
+    return true;
+}
+
+bool Bar_ricagia(const PostingList& aMovMag) {
+    table::KeepArea keep;
+    ui::ElincON();
+    const stock::WarehouseFlags flags = stock::WarehouseFlags::load();
+    const std::size_t total = aMovMag.size();
+    for (std::size_t i = 0; i < total; ++i) {
+        const std::string art = base::Left(aMovMag[i].key, 20);
+        bool seen = false;
+        for (std::size_t k = 0; k < i && !seen; ++k) seen = base::Left(aMovMag[k].key, 20) == art;
+        if (seen) continue;
+        ui::GSay(1, 50, Value(base::Str(static_cast<double>(i + 1), 5) + "/" + base::Str(static_cast<double>(total), 5)));
+        stock::Ricagia(art, flags, false);
+    }
+    ui::Elincoff();
+    return true;
+}
+
+void registerPostingRecovery() { documents::registerIntentRecovery(kProgram, finishPosting); }
+
+} // namespace kesmo

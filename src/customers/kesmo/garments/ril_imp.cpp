@@ -1,0 +1,381 @@
+#include "customers/kesmo/garments/ril_imp.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "customers/kesmo/base/conv_anno.hpp"
+#include "customers/kesmo/base/season.hpp"
+#include "customers/kesmo/garments/garment.hpp"
+#include "customers/kesmo/garments/release_file.hpp"
+#include "platform/base/data_path.hpp"
+#include "platform/base/date.hpp"
+#include "platform/base/numbers.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/event/codes.hpp"
+#include "platform/get/get.hpp"
+#include "platform/macro/call_stack.hpp"
+#include "platform/table/keep_area.hpp"
+#include "platform/table/workspace.hpp"
+#include "platform/window/form.hpp"
+#include "platform/window/mle.hpp"
+#include "ui/form_stack.hpp"
+#include "ui/gread.hpp"
+#include "ui/memo_tabs.hpp"
+#include "ui/msg.hpp"
+#include "ui/puli.hpp"
+#include "ui/push_buttons.hpp"
+#include "ui/table_access.hpp"
+
+namespace kesmo {
+
+using base::Value;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kTitle = "Importazione Rilasci";
+constexpr const char* kReleaseFolder = "\\MASTER\\";
+
+std::string& logText() {
+    static std::string text;
+    return text;
+}
+
+std::string raw(const table::WorkArea& w, const char* field) {
+    const Value v = w.fieldGet(field);
+    return v.isText() ? v.text() : std::string();
+}
+double num(const table::WorkArea& w, const char* field) {
+    const Value v = w.fieldGet(field);
+    return v.isNumber() ? v.number() : 0;
+}
+
+struct HeaderEntry {
+    std::string codRil, sgl, date1, date2, time;
+};
+struct RowEntry {
+    std::string codRil, customer, label, action, ordext, kind, art, drop, size, barcode, acc;
+    double price = 0, cost = 0;
+};
+
+// One file read and checked: its level decides what happens to it.
+struct Checked {
+    double level = 0;
+    ReleaseFile file;
+    std::string line, drop;
+    std::vector<HeaderEntry> headers;
+    std::vector<RowEntry> rows;
+};
+
+class Log {
+public:
+    explicit Log(window::Mle* shown) : shown_(shown) {}
+    void add(const std::string& line) {
+        logText() = line + "\r\n" + logText();
+        if (shown_) shown_->setText(logText());
+    }
+    void file(int seq, const std::string& name, const std::string& what) {
+        add(base::Padl(std::to_string(seq), 4) + " " + name + what);
+    }
+
+private:
+    window::Mle* shown_;
+};
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void raise(double& level, double to) { level = std::max(level, to); }
+
+// Reads and checks one file of the current season (step 3 and 4 of a file).
+Checked check(const std::string& bytes, const std::string& stag, Log& log) {
+    Checked c;
+    c.file = readReleaseFile(bytes);
+    if (!c.file.valid) {
+        ui::Msg("System", "valore Inaspettato trovato: " + c.file.badLine, "K", "!");
+        c.level = 5;
+        return c;
+    }
+    const ReleaseFile& f = c.file;
+    const std::string sgl = base::Left(base::Padr(f.lineSeason, 3), 3);
+    c.line = base::Substr(sgl, 2, 2);
+    table::WorkArea& lines = *table::area("KS_LINEE");
+    lines.setOrder(1);
+    if (lines.seek(Value(stag + c.line), false)) c.drop = raw(lines, "DROP");
+    table::WorkArea& heads = *table::area(kReleaseHeaders);
+    table::WorkArea& rows = *table::area(kGarments);
+    heads.setOrder(kTagRelease);
+    rows.setOrder(kTagBarcode);
+    table::WorkArea* orders = table::area("Q_RIORD");
+    if (orders) orders->setOrder(4);
+    const long number = releaseNumber(f);
+    const std::string ora = base::Padl(base::Trim(f.time), 8, '0');
+    for (const ReleaseBarcode& b : f.barcodes) {
+        const bool stock = b.customer == kFreeStock;
+        const std::string codRil = releaseCode(c.line, number, stock);
+        const std::string barcode = garmentBarcode(stag, codRil, b.barcode);
+        const bool isNew = b.action == "N";
+        if (std::none_of(c.headers.begin(), c.headers.end(), [&](const HeaderEntry& h) { return h.codRil == codRil; })) {
+            const bool found = heads.seek(Value(stag + codRil), false);
+            if (isNew && found) raise(c.level, 1);
+            if (!isNew && !found) raise(c.level, 2);
+            c.headers.push_back({codRil, sgl, f.date1, f.date2, ora});
+        }
+        const bool found = rows.seek(Value(stag + barcode), false);
+        if (isNew && found) raise(c.level, 1);
+        if (!isNew && !found) raise(c.level, 2);
+        if (!isNew && found && raw(rows, "X_STATUS") == kStatusShipped) raise(c.level, 2.5);
+        RowEntry r;
+        r.codRil = codRil;
+        r.customer = base::Padr(b.customer, 8);
+        r.label = base::Padr(b.label, 8);
+        r.action = b.action;
+        const std::string key = sgl + "-" + base::StrZero(static_cast<double>(b.order), 6) + "-" +
+                                base::StrZero(static_cast<double>(b.orderRow % 500), 4);
+        r.ordext = base::Padr(f.year, 4) + "-" + key;
+        r.kind = b.kind;
+        r.art = articleCode(b.model, b.fabric, b.colour);
+        r.drop = c.drop;
+        r.size = base::Padr(b.size, 2);
+        r.barcode = barcode;
+        if (isNew && b.customer != kFreeStock && b.customer != kNoOrderCustomer) {
+            if (orders && orders->seek(Value(stag + key), false)) {
+                r.ordext = base::Left(base::Padr(raw(*orders, "SGL_ORDEXT"), 20), 5) + key;
+                r.price = base::Round(num(*orders, "PREZZO"), 2);
+                r.cost = base::Round(num(*orders, "COSTO"), 2);
+            } else {
+                raise(c.level, 3);
+                log.add("     Ordine " + key + " MANCANTE!");
+            }
+        }
+        if (base::Trim(c.drop).empty()) raise(c.level, 4);
+        c.rows.push_back(std::move(r));
+    }
+    for (RowEntry& r : c.rows) {
+        if (r.kind != kGarmentRow) continue;
+        const std::string key = orderRowLookup(r.ordext);
+        for (const RowEntry& a : c.rows)
+            if (a.kind == kAccessoryRow && orderRowLookup(a.ordext) == key) {
+                r.acc = a.art;
+                break;
+            }
+    }
+    return c;
+}
+
+// Locks both tables, KS_T_BAR first; false (nothing held) when either lock
+// is given up.
+bool lockBoth() {
+    table::select(kReleaseHeaders);
+    if (!ui::NetFunz("FLOCK")) return false;
+    table::select(kGarments);
+    if (ui::NetFunz("FLOCK")) return true;
+    table::area(kReleaseHeaders)->unlock();
+    return false;
+}
+
+void unlockBoth() {
+    table::area(kGarments)->unlock();
+    table::area(kReleaseHeaders)->unlock();
+}
+
+// Writes a checked file under both file locks. False when an append failed:
+// what was written before stays, and the file stays in the release folder
+// for an import again (which asks before it writes over).
+bool write(const Checked& c, const std::string& stag, const std::string& name) {
+    table::WorkArea& heads = *table::area(kReleaseHeaders);
+    table::WorkArea& rows = *table::area(kGarments);
+    heads.setOrder(kTagRelease);
+    for (const HeaderEntry& h : c.headers) {
+        if (!heads.seek(Value(stag + h.codRil), false)) {
+            table::select(kReleaseHeaders);
+            if (!ui::NetFunz("APPEND BLANK")) return false;
+        }
+        heads.fieldPut("STAG", Value(stag));
+        heads.fieldPut("COD_RIL", Value(h.codRil));
+        heads.fieldPut("SGL_STAG", Value(h.sgl));
+        heads.fieldPut("DATA_1", Value(base::Ctod(h.date1)));
+        heads.fieldPut("DATA_2", Value(base::Ctod(h.date2)));
+        heads.fieldPut("ORA", Value(h.time));
+    }
+    heads.commit();
+    rows.setOrder(kTagBarcode);
+    for (const RowEntry& r : c.rows) {
+        const bool found = rows.seek(Value(stag + r.barcode), false);
+        if (!found) {
+            if (r.action != "N") continue;
+            table::select(kGarments);
+            if (!ui::NetFunz("APPEND BLANK")) return false;
+            rows.fieldPut("X_STATUS", Value(std::string(kStatusMissing)));
+        }
+        // A garment already there keeps its status: only a posted movement
+        // changes it, so status and stock agree.
+        rows.fieldPut("STAG", Value(stag));
+        rows.fieldPut("COD_RIL", Value(r.codRil));
+        rows.fieldPut("CODICE", Value(r.action == "A" ? std::string(kFreeStock) : r.customer));
+        rows.fieldPut("ETICH", Value(r.label));
+        rows.fieldPut("FILE_RIL", Value(base::Left(name, 8)));
+        rows.fieldPut("SGL_ORDEXT", Value(r.ordext));
+        rows.fieldPut("MOD_ACC", Value(r.kind));
+        rows.fieldPut("COD_ART", Value(r.art));
+        rows.fieldPut("DROP", Value(r.drop));
+        rows.fieldPut("TAGLIA", Value(r.size));
+        rows.fieldPut("BARCODE", Value(r.barcode));
+        rows.fieldPut("PREZZO", Value(r.price));
+        rows.fieldPut("COSTO", Value(r.cost));
+        rows.fieldPut("COD_ACC", Value(r.acc));
+    }
+    rows.commit();
+    rows.setOrder(kTagGarmentRelease);
+    for (const HeaderEntry& h : c.headers) {
+        long count = 0;
+        const std::string key = stag + h.codRil;
+        for (rows.seek(Value(key), true); !rows.eof() && base::Left(raw(rows, "STAG") + raw(rows, "COD_RIL"), 13) == key;
+             rows.skip(1))
+            if (raw(rows, "MOD_ACC") == kGarmentRow) ++count;
+        if (heads.seek(Value(key), false)) heads.fieldPut("NUM", Value(static_cast<double>(count)));
+    }
+    heads.commit();
+    return true;
+}
+
+void moveFile(const fs::path& from, const fs::path& folder, const std::string& name) {
+    std::error_code ec;
+    fs::copy_file(from, folder / from.filename(), fs::copy_options::overwrite_existing, ec);
+    if (ec) return;
+    if (!fs::remove(from, ec) || ec)
+        ui::Msg("spostamento file",
+                "il file " + name + "e'stato copiato" + "nella cartella " + std::string(kReleaseFolder) + currentSeason() +
+                    ",; ma non puo' essere rimosso dalla cartella originale perche' in uso.;;" +
+                    "Si prega di rimuoverlo manualmente.",
+                "K", "!");
+}
+
+std::string actionText(const ReleaseFile& f) { return f.lastAction == "A" ? "un ANNULLAMENTO" : "una VARIAZIONE;"; }
+
+} // namespace
+
+const std::string& releaseImportLog() { return logText(); }
+
+Value ril_imp() {
+    macro::RunningProgram program("ril_imp");
+    const std::string stag = currentSeason();
+    logText() = "\r\n" + base::Padc("--- Operazioni rilascio ---", 72) + "\r\n";
+    const std::optional<fs::path> folder = base::resolveDataPath(kReleaseFolder);
+    const std::optional<fs::path> done = base::resolveDataPath(std::string(kReleaseFolder) + stag);
+    std::vector<fs::path> files;
+    std::error_code ec;
+    if (folder && fs::is_directory(*folder, ec))
+        for (const auto& e : fs::directory_iterator(*folder, ec)) {
+            const std::string n = e.path().filename().string();
+            if (e.is_regular_file(ec) && n.size() > 3 && base::Lower(n.substr(n.size() - 3)) == ".ri")
+                files.push_back(e.path());
+        }
+    std::sort(files.begin(), files.end());
+    if (!done || !(fs::create_directories(*done, ec), fs::is_directory(*done, ec))) {
+        ui::Msg(stag + " Importazione Rilasci",
+                "Non e' possibile creare la cartella ;che conterra' i rilasci lavorati.;Contattare l'amministratore "
+                "del sistema.",
+                "K", "X");
+        return Value(false);
+    }
+    if (files.empty()) {
+        ui::Msg(kTitle, std::string("La cartella ") + kReleaseFolder + ";non contiene rilasci.", "K", "X");
+        return Value(false);
+    }
+    if (ui::Msg(stag + "- Importazione Rilasci", "Confermi l'importazione dei rilasci?", "KA", "?", 2) != "K")
+        return Value(false);
+    table::KeepArea keep;
+    for (const char* t : {"KS_LINEE", "Q_RIORD", kReleaseHeaders, kGarments}) ui::GSelect(t);
+    ui::GSelect("KS_LINEE");
+    table::current()->setOrder(1);
+    ui::GForm(std::string_view(stag + " - Importazione rilasci"), 30, 80);
+    ui::Puli("DN");
+    ui::GInfo("ord\\ril_imp", "Importazione rilasci da Sigla con file .RI");
+    window::Form* form = ui::currentForm();
+    get::GetList list;
+    window::Mle* shown = ui::GetMemo(list, 1, 2, form->MaxRow() - 5, form->MaxCol() - 2, logText(), "N");
+    Log log(shown);
+    if (shown) shown->setText(logText());
+    int seq = 0;
+    for (const fs::path& p : files) {
+        ++seq;
+        const std::string name = p.filename().string();
+        const std::string bytes = readAll(p);
+        const ReleaseFile peek = readReleaseFile(bytes);
+        // A file too short for its header is told by the reading below.
+        if (!peek.lineSeason.empty() &&
+            ConvAnnoKesmo(std::nullopt, base::Left(base::Padr(peek.lineSeason, 3), 3)).value_or("") != stag) {
+            log.file(seq, name, " non rispondente alla stagione selezionata.");
+            continue;
+        }
+        const Checked c = check(bytes, stag, log);
+        bool stop = false;
+        if (c.level >= 5) {
+            log.file(seq, name, " con ERRORE INASPETTATO:;" + c.file.badLine + "\r\n;    NON IMPORTATO.");
+            continue;
+        } else if (c.level >= 4) {
+            ui::Msg(kTitle,
+                    "Il File " + name + "fa riferimento a;una linea di produzione '" + c.line +
+                        "' non esistente.;Rilascio NON IMPORTATO.",
+                    "K", "X");
+            log.file(seq, name, " con LINEA/STAGIONE INESISTENTE: NON IMPORTATO.");
+            continue;
+        } else if (c.level >= 3) {
+            ui::Msg(kTitle,
+                    "Il rilascio " + name +
+                        " fa riferimento a ORDINI MANCANTI.;Verificare l'importazione preliminare degli ordini (vedi "
+                        "finestra log);;Rilascio NON IMPORTATO.",
+                    "K", "X");
+            log.file(seq, name, " con ORDINI MANCANTI: NON IMPORTATO.");
+            continue;
+        } else if (c.level >= 2.5) {
+            ui::Msg(kTitle, "Il File " + name + " sta effettuando " + actionText(c.file) +
+                                " di capi SPEDITI.;; File NON IMPORTATO.", "K", "!");
+            log.file(seq, name, " annulla/modifica capi SPEDITI - NON IMPORTATO.");
+            continue;
+        } else if (c.level >= 2) {
+            ui::Msg(kTitle, "Il File " + name + " sta effettuando " + actionText(c.file) +
+                                " di dati NON ESISTENTI nel database.;; File NON IMPORTATO.", "K", "!");
+            log.file(seq, name, " annulla/modifica dati MANCANTI - NON IMPORTATO.");
+            continue;
+        } else if (c.level >= 1) {
+            const std::string a = ui::Msg(kTitle,
+                                          "il file " + name + " contiene Rilasci/Barcode gia' presenti;" +
+                                              "L'importazione sovrascrivera' i valori presenti.;;" +
+                                              "(SI) Importo il file;(NO) Salto il file e proseguo;(ANN) Annullo tutto "
+                                              "il processo." + "Cosa scegli?",
+                                          "SNA", "!", 2);
+            if (a != "S") {
+                log.file(seq, name, " con dati ESISTENTI - Non importato.");
+                if (a == "A") stop = true;
+                if (stop) break;
+                continue;
+            }
+        }
+        if (!lockBoth()) {
+            log.add("Archivi Occupati;IMPORTAZIONE ABBANDONATA");
+            break;
+        }
+        const bool whole = write(c, stag, name);
+        if (whole) {
+            moveFile(p, *done, name);
+            log.file(seq, name, " Importato");
+        } else {
+            log.file(seq, name, " con ERRORE DI SCRITTURA: importazione INCOMPLETA, file lasciato nella cartella.");
+        }
+        unlockBoth();
+        if (!whole) break;
+    }
+    ui::PBUTT("exit");
+    ui::GRead(list);
+    ui::GForm();
+    return Value(true);
+}
+
+} // namespace kesmo
