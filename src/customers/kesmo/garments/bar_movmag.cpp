@@ -26,6 +26,7 @@ using base::Value;
 namespace {
 
 constexpr const char* kProgram = "Bar_movmag";
+constexpr const char* kRecompute = "Bar_ricagia";
 
 std::string raw(const table::WorkArea& w, const char* field) {
     const Value v = w.fieldGet(field);
@@ -105,7 +106,7 @@ bool finishPosting(const documents::IntentLines& lines, const std::string&, bool
     // other workstations are writing are locked by them).
     for (std::uint32_t r = before + 1; r <= m.recCount(); ++r) {
         m.goTo(r);
-        if (m.deleted() || r == mov || !base::Trim(raw(m, "COD_ART")).empty() || !base::Trim(raw(m, "COD_VEN")).empty())
+        if (m.deleted() || !base::Trim(raw(m, "COD_ART")).empty() || !base::Trim(raw(m, "COD_VEN")).empty())
             continue;
         if (!m.rlock(r)) continue;
         m.goTo(r);
@@ -118,6 +119,28 @@ bool finishPosting(const documents::IntentLines& lines, const std::string&, bool
         ui::Msg("Ripristino", "Movimento del capo " + base::Trim(barcode) + ";completato dopo un'interruzione.", "K",
                 "!");
     return true;
+}
+
+// The articles of a card whose stock was not summed again.
+bool finishRecompute(const documents::IntentLines& lines, const std::string&, bool) {
+    table::KeepArea keep;
+    for (const auto& [name, value] : lines)
+        if (name == "ARTICOLO") stock::Ricagia(value, false);
+    return true;
+}
+
+// Notes the article in the list's record before the posting's own goes.
+void noteArticle(PostingList& list, const std::string& art) {
+    if (std::find(list.articles.begin(), list.articles.end(), art) != list.articles.end()) return;
+    list.articles.push_back(art);
+    if (!list.pending) {
+        auto intent = std::make_shared<documents::SaveIntent>();
+        intent->begin(kRecompute, {});
+        list.pending = intent;
+    }
+    documents::IntentLines lines;
+    for (const std::string& a : list.articles) lines.emplace_back("ARTICOLO", a);
+    static_cast<documents::SaveIntent*>(list.pending.get())->lines(lines);
 }
 
 } // namespace
@@ -200,6 +223,7 @@ bool Bar_movmag(PostingList& aMovMag, std::string_view cCodice, std::string_view
     g.fieldPut("X_STATUS", Value(std::string(newStatus)));
     g.commit();
     release();
+    noteArticle(aMovMag, art);
     intent.end();
     aMovMag.push_back({base::Padr(art, 20) + std::string(cCodice) +
                            std::string(kGarmentMovements[static_cast<std::size_t>(n - 1)].code),
@@ -207,7 +231,7 @@ bool Bar_movmag(PostingList& aMovMag, std::string_view cCodice, std::string_view
     return true;
 }
 
-bool Bar_ricagia(const PostingList& aMovMag) {
+bool Bar_ricagia(PostingList& aMovMag) {
     table::KeepArea keep;
     ui::ElincON();
     const stock::WarehouseFlags flags = stock::WarehouseFlags::load();
@@ -221,9 +245,15 @@ bool Bar_ricagia(const PostingList& aMovMag) {
         stock::Ricagia(art, flags, false);
     }
     ui::Elincoff();
+    if (aMovMag.pending) static_cast<documents::SaveIntent*>(aMovMag.pending.get())->end();
+    aMovMag.pending.reset();
+    aMovMag.articles.clear();
     return true;
 }
 
-void registerPostingRecovery() { documents::registerIntentRecovery(kProgram, finishPosting); }
+void registerPostingRecovery() {
+    documents::registerIntentRecovery(kProgram, finishPosting);
+    documents::registerIntentRecovery(kRecompute, finishRecompute);
+}
 
 } // namespace kesmo

@@ -8,6 +8,7 @@
 // next start's recovery), so status and stock never disagree.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,7 +42,14 @@ struct GarmentPosting {
     std::string key;
     std::uint32_t rec = 0;
 };
-using PostingList = std::vector<GarmentPosting>;
+// A card's posting list. Until Bar_ricagia has summed them again, the
+// articles posted are also on record for the books (a workstation that dies
+// before has them summed by the next start's recovery).
+class PostingList : public std::vector<GarmentPosting> {
+public:
+    std::shared_ptr<void> pending;        // the record of the articles to sum again
+    std::vector<std::string> articles;    // those articles, each once
+};
 
 // Bar_movmag: changes the status of the garment current in the work area
 // KS_R_BAR from oldStatus to newStatus and posts its movement: party cCodice,
@@ -59,8 +67,9 @@ bool Bar_movmag(PostingList& aMovMag, std::string_view cCodice, std::string_view
 
 // Bar_ricagia: recomputes the stock of every distinct article of the list,
 // once each at its first occurrence, in list order, showing the position at
-// row 1, column 50 of the current form; returns true.
-bool Bar_ricagia(const PostingList& aMovMag);
+// row 1, column 50 of the current form; returns true. The list's record of
+// articles to sum goes afterwards.
+bool Bar_ricagia(PostingList& aMovMag);
 
 // The recovery of a status posting a workstation left half-way, run by the
 // start's recovery of interrupted saves: a movement written whole gets its

@@ -1,0 +1,227 @@
+// Garment status postings: the whole transition table, each pair against the
+// movement it writes and the status it leaves; the stock summed once per
+// article; workstations posting together; a garment or the movements held
+// elsewhere; and a workstation killed at every write of a posting.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "customers/kesmo/garments/bar_movmag.hpp"
+#include "documents/save_intent.hpp"
+#include "garments_fixture.hpp"
+#include "platform/event/codes.hpp"
+#include "support/books_check.hpp"
+#include "support/workstations.hpp"
+
+using base::Value;
+using window::Answer;
+
+namespace {
+
+const char* const kStatuses[] = {"ANN", "   ", "ASS", "FAL", "APP", "SPE"};
+// Row: old status, column: new status, in the order above; "-" nothing
+// posted, "?" unexpected.
+const char* const kRule[6][6] = {
+    {"-", "CR", "CR", "CR", "CR", "CR"}, {"SR", "-", "CA", "CA", "CA", "VE"}, {"SR", "SA", "-", "?", "?", "VE"},
+    {"SR", "SA", "?", "-", "?", "VE"},   {"SR", "SA", "?", "?", "-", "VE"},   {"SR", "RE", "RE", "RE", "RE", "-"},
+};
+const std::string kArt = "GIACCA TES1BL       ";
+
+} // namespace
+
+class PostingsTest : public GarmentsTest {
+protected:
+    void SetUp() override {
+        GarmentsTest::SetUp();
+        articles();
+    }
+    // The articles, the one with the earlier movements at their stock.
+    void articles() {
+        Row abito = article("ABITO  TES2RS");
+        abito["GIACENZ"] = 3;
+        abito["CARICHI"] = 3;
+        makeTable("Q_ARTICO", {article(kArt), abito});
+    }
+    // The movements of the year: 2025 ends at 99, 2026 at 41, another
+    // article's row among them.
+    void earlierMovements() {
+        makeTable("Q_MOVMAG", {{{"ANNOMAG", "2026"}, {"NUM_MAG", "000041"}, {"COD_ART", "ABITO  TES2RS"}, {"QUANTIT", 1}},
+                               {{"ANNOMAG", "2025"}, {"NUM_MAG", "000099"}, {"COD_ART", "ABITO  TES2RS"}, {"QUANTIT", 1}},
+                               {{"ANNOMAG", "2026"}, {"NUM_MAG", "000007"}, {"COD_ART", "ABITO  TES2RS"}, {"QUANTIT", 1}}});
+    }
+    std::vector<Fields> garmentMovements() {
+        std::vector<Fields> out;
+        for (const Fields& f : rows("Q_MOVMAG"))
+            if (f.at("BARCODE") != std::string(12, ' ')) out.push_back(f);
+        return out;
+    }
+};
+
+TEST_F(PostingsTest, TheTransitionTableDrivesEveryStatusChangeAndItsMovement) {
+    for (int o = 0; o < 6; ++o)
+        for (int n = 0; n < 6; ++n) {
+            const std::string from = kStatuses[o], to = kStatuses[n], expect = kRule[o][n];
+            const std::string what = "'" + from + "' -> '" + to + "'";
+            earlierMovements();
+            makeTable("KS_R_BAR", {garment("W25", "25AB00999999", "ABITO  TES2RS", "ASS"),
+                                   garment("S26", "26AB00123456", kArt, from, "C0001234", 129.5, 40.25)});
+            const std::size_t before = hl.messageBoxes().size();
+            if (expect == "?") hl.answer(Answer::Ok);
+            standOn("S26", "26AB00123456");
+            kesmo::PostingList list;
+            const bool ok = kesmo::Bar_movmag(list, "C0005555", "RIL. S26-AB00000042", from, to, "S26");
+            const std::vector<Fields> moved = garmentMovements();
+            const Fields g = garmentRow("S26", "26AB00123456");
+            if (expect == "-" || expect == "?") {
+                EXPECT_EQ(ok, expect == "-") << what;
+                EXPECT_TRUE(moved.empty()) << what;
+                EXPECT_TRUE(list.empty()) << what;
+                EXPECT_EQ(g.at("X_STATUS"), from) << what;
+                if (expect == "?") {
+                    ASSERT_EQ(hl.messageBoxes().size(), before + 1) << what;
+                    EXPECT_EQ(hl.messageBoxes().back().text, "Situazione imprevista\r\nAnnotarsi questi codici e "
+                                                         "comunicarli a Zerlo:\r\n\r\n" + from + "\r\n" + to);
+                }
+                continue;
+            }
+            EXPECT_TRUE(ok) << what;
+            EXPECT_EQ(hl.messageBoxes().size(), before) << what;
+            EXPECT_EQ(g.at("X_STATUS"), to) << what;
+            ASSERT_EQ(moved.size(), 1u) << what;
+            const Fields& m = moved[0];
+            const int sign = expect == "CA" || expect == "RE" || expect == "CR" ? 1 : -1;
+            EXPECT_EQ(m.at("COD_VEN"), expect) << what;
+            EXPECT_EQ(base::Val(m.at("QUANTIT")), sign) << what;
+            EXPECT_EQ(m.at("ANNOMAG") + m.at("NUM_MAG"), "2026000042") << what;
+            EXPECT_EQ(m.at("DAT_MAG"), "20261219");
+            EXPECT_EQ(m.at("TIPO") + m.at("CODICE") + m.at("NMAG") + m.at("STAG"), "CC000555500S26");
+            EXPECT_EQ(m.at("COD_ART"), kArt);
+            EXPECT_EQ(base::Val(m.at("PREZZO")), 129.5);
+            EXPECT_EQ(base::Val(m.at("COSTO")), 40.25);
+            EXPECT_EQ(m.at("CAUSALE"), base::Padr("RIL. S26-AB00000042", 20));
+            EXPECT_EQ(m.at("ZZ") + base::Trim(m.at("NUM_BOL")), " ");
+            ASSERT_EQ(list.size(), 1u);
+            EXPECT_EQ(list[0].key, kArt + "C0005555" + expect);
+        }
+}
+
+TEST_F(PostingsTest, TheFirstPostingOfAYearIsOneAndEachArticleIsSummedOnce) {
+    makeTable("KS_R_BAR", {garment("S26", "26AB00000001", kArt, "   "), garment("S26", "26AB00000002", "ABITO  TES2RS", "   "),
+                           garment("S26", "26AB00000003", kArt, "   ")});
+    kesmo::PostingList list;
+    const auto post = [&](const char* barcode, const char* from, const char* to) {
+        standOn("S26", barcode);
+        EXPECT_TRUE(kesmo::Bar_movmag(list, "C0001234", "RIL. S26", from, to, "S26"));
+    };
+    post("26AB00000001", "   ", "ASS");
+    post("26AB00000003", "   ", "FAL");
+    post("26AB00000001", "ASS", "   ");
+    post("26AB00000002", "   ", "ASS");
+    post("26AB00000003", "FAL", "SPE");
+    const std::vector<Fields> moved = garmentMovements();
+    ASSERT_EQ(moved.size(), 5u);
+    EXPECT_EQ(moved[0].at("NUM_MAG"), "000001");
+    EXPECT_EQ(moved[4].at("NUM_MAG"), "000005");
+    // Before the recomputation the figures are the old ones.
+    kesmo::Bar_ricagia(list);
+    const std::vector<std::string> found = testsupport::booksFindings();
+    EXPECT_TRUE(found.empty()) << testsupport::booksReport(found);
+    for (const Fields& a : rows("Q_ARTICO"))
+        EXPECT_EQ(base::Val(a.at("GIACENZ")), a.at("COD_ART") == kArt ? 0 : 1) << a.at("COD_ART");
+}
+
+TEST_F(PostingsTest, WorkstationsPostingAtOnceDrawDistinctNumbersAndKeepStatusAndStockTogether) {
+    std::vector<Row> garments;
+    for (int w = 0; w < 3; ++w)
+        for (int k = 0; k < 6; ++k)
+            garments.push_back(garment("S26", "26AB0" + std::to_string(w) + "00000" + std::to_string(k), kArt, "   "));
+    makeTable("KS_R_BAR", garments);
+    earlierMovements();
+    table::closeAll();
+    const std::vector<bool> ok = testsupport::runWorkstations(3, [](int w) {
+        kesmo::PostingList list;
+        bool all = true;
+        for (int round = 0; round < 3; ++round)
+            for (int k = 0; k < 6; ++k) {
+                if (!ui::GSelect(kesmo::kGarments)) return false;
+                table::WorkArea& g = *table::current();
+                g.setOrder(kesmo::kTagBarcode);
+                if (!g.seek(Value("S2626AB0" + std::to_string(w) + "00000" + std::to_string(k)), false)) return false;
+                const char* from = round == 1 ? "ASS" : "   ";
+                const char* to = round == 1 ? "   " : "ASS";
+                all = kesmo::Bar_movmag(list, "C0001234", "RIL.", from, to, "S26") && all;
+            }
+        kesmo::Bar_ricagia(list);
+        table::closeAll();
+        return all;
+    });
+    for (bool b : ok) EXPECT_TRUE(b);
+    std::set<std::string> numbers;
+    for (const Fields& m : rows("Q_MOVMAG"))
+        if (m.at("ANNOMAG") == "2026") numbers.insert(m.at("NUM_MAG"));
+    EXPECT_EQ(numbers.size(), 2u + 54u);
+    EXPECT_EQ(*numbers.rbegin(), "000095");
+    for (const Fields& g : rows("KS_R_BAR")) EXPECT_EQ(g.at("X_STATUS"), "ASS") << g.at("BARCODE");
+    const std::vector<std::string> found = testsupport::booksFindings();
+    EXPECT_TRUE(found.empty()) << testsupport::booksReport(found);
+}
+
+TEST_F(PostingsTest, AGarmentOrTheMovementsHeldElsewhereLeaveStatusAndStockAsTheyWere) {
+    for (const char* held : {"KS_R_BAR", "Q_MOVMAG"}) {
+        makeTable("KS_R_BAR", {garment("S26", "26AB00000001", kArt, "   ")});
+        earlierMovements();
+        testsupport::LockHolder other(held, std::string(held) == "KS_R_BAR" ? 1 : 0);
+        ASSERT_TRUE(other.locked());
+        keys({event::K_ESC});     // the retries given up
+        hl.answer(Answer::Ok);    // the toolkit's "interrotta" box
+        hl.answer(Answer::Ok);    // "ERRORE BAR_MOVMAG"
+        standOn("S26", "26AB00000001");
+        kesmo::PostingList list;
+        EXPECT_FALSE(kesmo::Bar_movmag(list, "C0001234", "RIL. S26-X", "   ", "ASS", "S26")) << held;
+        EXPECT_TRUE(list.empty());
+        ASSERT_FALSE(hl.messageBoxes().empty()) << held;
+        EXPECT_EQ(hl.messageBoxes().back().text, "Comunicare al programmatore:\r\n26AB00000001 RIL. S26-X") << held;
+        other.release();
+        EXPECT_TRUE(garmentMovements().empty()) << held;
+        EXPECT_EQ(garmentRow("S26", "26AB00000001").at("X_STATUS"), "   ") << held;
+        EXPECT_NE(screenLog().find("ERR Bar_movmag 26AB00000001 RIL. S26-X"), std::string::npos) << held;
+    }
+}
+
+TEST_F(PostingsTest, AWorkstationKilledAtAnyWriteLeavesTheStatusWithItsMovementOrWithout) {
+    int killed = 0;
+    for (long n = 1; n < 60; ++n) {
+        makeTable("KS_R_BAR", {garment("S26", "26AB00000001", kArt, "   "), garment("S26", "26AB00000002", kArt, "ASS")});
+        earlierMovements();
+        articles();
+        table::closeAll();
+        const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            kesmo::PostingList list;
+            standOn("S26", "26AB00000001");
+            fs.arm(n);
+            kesmo::Bar_movmag(list, "C0001234", "RIL.", "   ", "ASS", "S26");
+            kesmo::Bar_ricagia(list);
+        });
+        table::closeAll();
+        if (!died) break;
+        ++killed;
+        hl.answer(Answer::Ok);   // told of the posting finished, when there was one to finish
+        documents::recoverInterruptedSaves({}, {}, true);
+        table::closeAll();
+        const std::vector<Fields> moved = garmentMovements();
+        const std::string status = garmentRow("S26", "26AB00000001").at("X_STATUS");
+        const std::string at = "killed at write " + std::to_string(n);
+        if (moved.empty()) {
+            EXPECT_EQ(status, "   ") << at;
+        } else {
+            ASSERT_EQ(moved.size(), 1u) << at;
+            EXPECT_EQ(moved[0].at("COD_VEN"), "CA") << at;
+            EXPECT_EQ(status, "ASS") << at;
+        }
+        for (const Fields& m : rows("Q_MOVMAG"))
+            EXPECT_FALSE(base::Trim(m.at("COD_ART")).empty()) << at << ": a numbered movement left blank";
+        const std::vector<std::string> found = testsupport::booksFindings();
+        EXPECT_TRUE(found.empty()) << at << "\n" << testsupport::booksReport(found);
+    }
+    EXPECT_GE(killed, 4);
+}
