@@ -1,0 +1,224 @@
+// The release import from the release folder: files of new garments for
+// customers and for stock, the files refused whole (another season, missing
+// lines, orders or garments, shipped garments, a file that cannot be read),
+// a release imported again, and the files moved or left where they were.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "customers/kesmo/garments/ril_imp.hpp"
+#include "garments_fixture.hpp"
+#include "platform/event/codes.hpp"
+
+using base::Value;
+using window::Answer;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string lines(std::initializer_list<std::string> l) {
+    std::string s;
+    for (const std::string& x : l) s += x + "\r\n";
+    return s;
+}
+// Line-season "MPA": year 26 ("M"), season character "P" (spring), line "PA".
+std::string head(const std::string& number = "42", const std::string& lineSeason = "MPA") {
+    return lines({"2026", lineSeason, "01/02/2026", "03/02/2026", "93015", number});
+}
+std::string order(const std::string& customer, const std::string& action, const std::string& number,
+                  const std::string& row, const std::string& kind, const std::string& model) {
+    return lines({customer, action, "x", number, "x", row, kind, model});
+}
+std::string articleBlock(const std::string& fabric, const std::string& colour) {
+    return lines({"@articolo@", fabric, "x", colour, "ET000001", "x"});
+}
+std::string sizes(const std::string& size, std::initializer_list<std::string> barcodes) {
+    std::string s = lines({"@misura@", size, "x", std::to_string(barcodes.size())});
+    for (const std::string& b : barcodes) s += b + "\r\n";
+    return s;
+}
+
+} // namespace
+
+class ImportTest : public GarmentsTest {
+protected:
+    void SetUp() override {
+        GarmentsTest::SetUp();
+        seasons({"S26", "W26"});
+        makeTable("KS_LINEE", {{{"STAG", "W26"}, {"COD", "PA"}, {"DROP", "7"}},
+                               {{"STAG", "S26"}, {"COD", "PA"}, {"DROP", "6"}, {"DESCRIZ", "Primavera A"}}});
+        makeTable("Q_RIORD", {{{"STAG", "S26"}, {"SGL_ORDEXT", "2025-MPA-000042-0001"}, {"PREZZO", 129}, {"COSTO", 40.5}},
+                              {{"STAG", "W26"}, {"SGL_ORDEXT", "2025-MPA-000043-0001"}, {"PREZZO", 99}, {"COSTO", 1}}});
+        kesmo::setCurrentSeason("S26");
+        kesmo::applySeasonScope("S26");
+        table::closeAll();
+        fs::create_directories(dir_ / "MASTER");
+    }
+    void put(const std::string& name, const std::string& text) {
+        std::ofstream(dir_ / "MASTER" / name, std::ios::binary) << text;
+    }
+    bool waiting(const std::string& name) { return fs::exists(dir_ / "MASTER" / name); }
+    bool processed(const std::string& name) { return fs::exists(dir_ / "MASTER" / "S26" / name); }
+    // Runs the import with the start confirmed, the operations form left
+    // with Esc, and `answers` for the boxes in between.
+    void run(std::initializer_list<Answer> answers) {
+        hl.answer(Answer::Ok);
+        for (Answer a : answers) hl.answer(a);
+        press(event::K_ESC);
+        kesmo::applySeasonScope("S26");
+        EXPECT_EQ(kesmo::ril_imp(), Value(true));
+        EXPECT_EQ(hl.scripted(), 0u);
+        table::closeAll();
+    }
+    // The log lines without the title.
+    std::vector<std::string> log() {
+        std::vector<std::string> out;
+        const std::string& t = kesmo::releaseImportLog();
+        for (std::size_t b = 0, e; (e = t.find("\r\n", b)) != std::string::npos; b = e + 2) out.push_back(t.substr(b, e - b));
+        while (!out.empty() && (out.back().empty() || out.back().find("--- Operazioni rilascio ---") != std::string::npos))
+            out.pop_back();
+        return out;
+    }
+    std::string goodFile() {
+        return head() + order("C0001234", "N", "42", "501", "M", "GIACCA") + articleBlock("TES1", "BL") +
+               sizes("46", {"0000000000111111", "222222"}) + order("C0001234", "N", "42", "1", "A", "BOTT") +
+               articleBlock("B10", "NE") + sizes("00", {"333333"}) + order("C0000000", "N", "7", "3", "M", "ABITO") +
+               articleBlock("TES2", "RS") + sizes("48", {"444444"});
+    }
+    std::string dir(const std::string& s) const { return (dir_ / s).string(); }
+};
+
+TEST_F(ImportTest, AFileOfCustomerAndStockGarmentsGivesTwoReleasesAndIsMoved) {
+    put("R1.ri", goodFile());
+    run({});
+    EXPECT_FALSE(waiting("R1.ri"));
+    EXPECT_TRUE(processed("R1.ri"));
+    EXPECT_EQ(log(), (std::vector<std::string>{"   1 R1.ri Importato"}));
+    const std::vector<Fields> heads = rows("KS_T_BAR");
+    ASSERT_EQ(heads.size(), 2u);
+    EXPECT_EQ(heads[0].at("COD_RIL"), "PA00000042");
+    EXPECT_EQ(heads[1].at("COD_RIL"), "PA0S000042");
+    EXPECT_EQ(heads[0].at("STAG") + heads[0].at("SGL_STAG") + heads[0].at("ORA") + heads[0].at("DATA_1"),
+              "S26MPA0009301520260201");
+    EXPECT_EQ(base::Val(heads[0].at("NUM")), 2);
+    EXPECT_EQ(base::Val(heads[1].at("NUM")), 1);   // the accessory is not counted
+    const Fields g = garmentRow("S26", "26PA00111111");
+    ASSERT_FALSE(g.empty());
+    EXPECT_EQ(g.at("X_STATUS"), "   ");
+    EXPECT_EQ(g.at("SGL_ORDEXT"), "2025-MPA-000042-0001");   // row 501 is row 1 of the order, its year from the order
+    EXPECT_EQ(g.at("COD_ART"), "GIACCA TES1BL       ");
+    EXPECT_EQ(g.at("COD_ACC"), "BOTT   B10 NE       ");
+    EXPECT_EQ(g.at("DROP") + g.at("TAGLIA") + g.at("ETICH") + g.at("FILE_RIL"), "646ET000001R1.ri   ");
+    EXPECT_EQ(base::Val(g.at("PREZZO")), 129);
+    EXPECT_EQ(base::Val(g.at("COSTO")), 40.5);
+    const Fields a = garmentRow("S26", "26PA00333333");
+    EXPECT_EQ(a.at("MOD_ACC") + "|" + a.at("COD_ACC"), "A|" + std::string(20, ' '));
+    const Fields s = garmentRow("S26", "26PA0S444444");
+    EXPECT_EQ(s.at("CODICE") + s.at("SGL_ORDEXT") + s.at("COD_RIL"), "C00000002026-MPA-000007-0003PA0S000042");
+    EXPECT_EQ(base::Val(s.at("PREZZO")), 0);
+}
+
+TEST_F(ImportTest, FilesThatDoNotPassAreLeftWhereTheyAreWithTheirReason) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<Answer> answers;
+        std::string logLine;
+        std::string box;
+    };
+    const std::vector<Case> cases = {
+        {"another season", head("42", "MIA") + order("C0000000", "N", "7", "3", "M", "ABITO"), {},
+         " non rispondente alla stagione selezionata.", ""},
+        {"a line the season lacks", head("42", "MPZ") + order("C0000000", "N", "7", "3", "M", "ABITO") +
+                                         articleBlock("T", "RS") + sizes("48", {"1"}),
+         {Answer::Ok}, " con LINEA/STAGIONE INESISTENTE: NON IMPORTATO.",
+         "Il File F.rifa riferimento a\r\nuna linea di produzione 'PZ' non esistente.\r\nRilascio NON IMPORTATO."},
+        {"an order row missing", head() + order("C0001234", "N", "99", "1", "M", "GIACCA") + articleBlock("T", "RS") +
+                                     sizes("48", {"1", "2"}),
+         {Answer::Ok}, " con ORDINI MANCANTI: NON IMPORTATO.", ""},
+        {"a cancellation of garments that are not there", head() + order("C0001234", "A", "42", "1", "M", "GIACCA") +
+                                                              articleBlock("T", "RS") + sizes("48", {"1"}),
+         {Answer::Ok}, " annulla/modifica dati MANCANTI - NON IMPORTATO.",
+         "Il File F.ri sta effettuando un ANNULLAMENTO di dati NON ESISTENTI nel database.\r\n\r\n File NON IMPORTATO."},
+        {"a count past the end", head() + order("C0001234", "N", "42", "1", "M", "GIACCA") + lines({"@misura@", "46", "x", "3", "1"}),
+         {Answer::Ok}, " con ERRORE INASPETTATO:;@misura@", "valore Inaspettato trovato: @misura@"},
+        {"a file too short for its header", lines({"2026", "MPA", "01/02/2026"}), {Answer::Ok},
+         " con ERRORE INASPETTATO:;01/02/2026", ""},
+    };
+    for (const Case& c : cases) {
+        put("F.ri", c.text);
+        const std::size_t boxes = hl.messageBoxes().size();
+        hl.answer(Answer::Ok);
+        for (Answer a : c.answers) hl.answer(a);
+        press(event::K_ESC);
+        kesmo::applySeasonScope("S26");
+        kesmo::ril_imp();
+        table::closeAll();
+        EXPECT_TRUE(waiting("F.ri")) << c.what;
+        EXPECT_TRUE(rows("KS_R_BAR").empty()) << c.what;
+        EXPECT_TRUE(rows("KS_T_BAR").empty()) << c.what;
+        const std::vector<std::string> l = log();
+        ASSERT_FALSE(l.empty()) << c.what;
+        EXPECT_EQ(l[0].substr(0, 9 + c.logLine.size()), "   1 F.ri" + c.logLine) << c.what;
+        EXPECT_EQ(hl.messageBoxes().size(), boxes + 1 + c.answers.size()) << c.what;
+        if (!c.box.empty()) {
+            EXPECT_EQ(hl.messageBoxes().back().text, c.box) << c.what;
+        }
+        if (std::string(c.what) == "an order row missing") {
+            ASSERT_EQ(l.size(), 3u);
+            EXPECT_EQ(l[1], "     Ordine MPA-000099-0001 MANCANTE!");
+        }
+        fs::remove(dir_ / "MASTER" / "F.ri");
+    }
+}
+
+TEST_F(ImportTest, ARepeatedReleaseKeepsStatusesAndShippedGarmentsStopChanges) {
+    put("R1.ri", goodFile());
+    run({});
+    // The garments move on in the warehouse: one assigned, one shipped.
+    table::closeAll();
+    ASSERT_EQ(table::use("KS_R_BAR", table::OpenMode::Exclusive), table::OpenResult::Ok);
+    table::WorkArea& w = *table::current();
+    for (w.goTop(); !w.eof(); w.skip(1)) {
+        if (w.fieldGet("BARCODE").text() == "26PA00111111") w.fieldPut("X_STATUS", Value(std::string("ASS")));
+        if (w.fieldGet("BARCODE").text() == "26PA0S444444") w.fieldPut("X_STATUS", Value(std::string("SPE")));
+    }
+    table::closeAll();
+    // The same release again: asked, imported on Yes, statuses kept.
+    put("R1.ri", goodFile());
+    run({Answer::Yes});
+    EXPECT_TRUE(processed("R1.ri"));
+    EXPECT_EQ(hl.messageBoxes().back().title, "Importazione Rilasci");
+    EXPECT_EQ(hl.messageBoxes().back().defaultButton, 2);
+    EXPECT_EQ(garmentRow("S26", "26PA00111111").at("X_STATUS"), "ASS");
+    EXPECT_EQ(garmentRow("S26", "26PA00222222").at("X_STATUS"), "   ");
+    EXPECT_EQ(rows("KS_R_BAR").size(), 4u);
+    // A variation of the shipped garment is refused whole; of an assigned one
+    // it keeps the status and takes price and cost 0.
+    put("V1.ri", head() + order("C0000000", "V", "7", "3", "M", "ABITO") + articleBlock("TES9", "RS") + sizes("48", {"444444"}));
+    run({Answer::Ok});
+    EXPECT_TRUE(waiting("V1.ri"));
+    EXPECT_EQ(log()[0], "   1 V1.ri annulla/modifica capi SPEDITI - NON IMPORTATO.");
+    fs::remove(dir_ / "MASTER" / "V1.ri");
+    put("V2.ri", head() + order("C0001234", "A", "42", "1", "M", "GIACCA") + articleBlock("TES9", "BL") + sizes("46", {"111111"}));
+    run({});
+    const Fields g = garmentRow("S26", "26PA00111111");
+    EXPECT_EQ(g.at("X_STATUS") + g.at("CODICE") + g.at("COD_ART"), "ASSC0000000GIACCA TES9BL       ");
+    EXPECT_EQ(base::Val(g.at("PREZZO")), 0);
+    // Cancel at the question leaves this file and every later one.
+    put("R1.ri", goodFile());
+    put("R2.ri", goodFile());
+    run({Answer::Cancel});
+    EXPECT_TRUE(waiting("R1.ri"));
+    EXPECT_TRUE(waiting("R2.ri"));
+    EXPECT_EQ(log(), (std::vector<std::string>{"   1 R1.ri con dati ESISTENTI - Non importato."}));
+}
+
+TEST_F(ImportTest, AnEmptyReleaseFolderIsToldAfterTheProcessedFolderIsMade) {
+    hl.answer(Answer::Ok);
+    EXPECT_EQ(kesmo::ril_imp(), Value(false));
+    EXPECT_TRUE(fs::is_directory(dir_ / "MASTER" / "S26"));
+    ASSERT_FALSE(hl.messageBoxes().empty());
+    EXPECT_EQ(hl.messageBoxes().back().text, "La cartella \\MASTER\\\r\nnon contiene rilasci.");
+}
