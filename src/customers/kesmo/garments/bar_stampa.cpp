@@ -258,7 +258,7 @@ bool bar_stampa(bool lTutto) {
     cellSize();
     ean13WarnLow();
     if (rows->eof() && !lTutto) return false;
-    if (!print::Stampa_ON(std::string(), false, std::string("default"))) {
+    if (!print::Stampa_ON(std::nullopt, std::nullopt, std::string("default"))) {
         unlockHead();
         return false;
     }

@@ -43,7 +43,7 @@ protected:
 
     static Row garment(const std::string& stag, const std::string& barcode, const std::string& art,
                        const std::string& status, const std::string& codice = "C0001234", double price = 129,
-                       double cost = 40, const std::string& codRil = "AB00000042", const std::string& kind = "M") {
+                       double cost = 40, const std::string& codRil = "PA00000042", const std::string& kind = "M") {
         return {{"STAG", stag},         {"BARCODE", barcode}, {"COD_ART", art},   {"X_STATUS", status},
                 {"CODICE", codice},     {"PREZZO", price},    {"COSTO", cost},    {"COD_RIL", codRil},
                 {"MOD_ACC", kind},      {"DROP", "6"},        {"TAGLIA", "46"},   {"ETICH", "ET1"}};
