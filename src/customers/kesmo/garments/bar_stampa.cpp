@@ -146,7 +146,7 @@ void drawLabel(window::PresSpace& page, table::WorkArea& g, const Label& l) {
             page.setColor(window::Color::black(), window::Color::index(0));
             drawBars(page, modules, 29.2 * kLarg, top - 11 * module, module, 3.2 * kLarg, true);
             page.restore();
-            say(0.8 + (11 + 95 + 7) * module / kAlt / 2, 33.4, code + std::to_string(ui::ean13CheckDigit(code)), 0,
+            say(0.8 + (11 + 95 + 7) * module / kAlt / 2, 33.1, code + std::to_string(ui::ean13CheckDigit(code)), 0,
                 l.pFont, 21, "", 90);
         }
     }
@@ -155,11 +155,13 @@ void drawLabel(window::PresSpace& page, table::WorkArea& g, const Label& l) {
     if (!modules.empty()) {
         const double total = static_cast<double>(modules.size());
         const double module = std::min(0.5 * l.barWidth, 26 * kLarg / total);
-        const double height = 2.8 * kAlt;
+        const double height = 2.6 * kAlt;
         page.save();
         page.setColor(window::Color::black(), window::Color::index(0));
-        drawBars(page, modules, 14 * kLarg - total * module / 2, H - 8.5 * kAlt, module, height);
+        drawBars(page, modules, 14 * kLarg - total * module / 2, H - 8.1 * kAlt, module, height);
         page.restore();
+        // The text under the bars, as the barcode font writes it.
+        say(8.8, 14, "*" + barcode + "*", 0, l.cFont, 24);
     }
     captioned(1, 5, "Mod.", base::Substr(art, 1, 7), l.pFont, l.cFont);
     captioned(1, 16, "Art.", base::Substr(art, 8, 4), l.pFont, l.cFont);
