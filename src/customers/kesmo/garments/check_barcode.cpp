@@ -130,7 +130,7 @@ std::string barcodeHistory(const std::string& value) {
     line("Ordine CL: " + sglOrd + " - (Quivo: " + annoOrd + "/" + ordine + ")");
     const auto customer = [&](const std::string& code) {
         table::WorkArea* c = open("Q_CLIENT", 1);
-        return c && c->seek(Value("C" + code), false) ? raw(*c, "RAG_SOC") : std::string();
+        return c && c->seek(Value("C" + base::Padr(code, 8)), false) ? raw(*c, "RAG_SOC") : std::string();
     };
     const std::string orderName = customer(orderCustomer);
     line("Cli. ORD.: " + orderCustomer + " - " + orderName);
