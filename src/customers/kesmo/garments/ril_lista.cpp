@@ -72,9 +72,12 @@ void refresh(ui::TableBrowse* b) {
     b->setHilite(false);
 }
 
+// Whether the field's value changed during this visit.
+bool changedNow(const get::Get& g) { return g.changed() || !(g.varGet() == g.original()); }
+
 // ril_l_valid: a changed filter field sets the filter and the line scope.
 bool ril_l_valid(get::Get& g) {
-    if (!g.changed()) return true;
+    if (!changedNow(g)) return true;
     table::WorkArea* h = table::area(kReleaseHeaders);
     if (!h) return true;
     const bool stock = var("isStock") != " ", riass = var("isRiass") != " ", unprinted = var("isNoPrint") != " ";
@@ -97,7 +100,7 @@ bool ril_l_valid(get::Get& g) {
 
 // ril_s_valid: the customer's name and the customer filter of the card.
 bool ril_s_valid(get::Get& g, window::StaticText* name, ui::TableBrowse* browse) {
-    if (!g.changed()) return true;
+    if (!changedNow(g)) return true;
     table::KeepArea keep;
     const std::string code = base::Padr(var("CODICE"), 8);
     std::string caption;
@@ -159,7 +162,15 @@ bool ril_ass_disp() {
     get::addGet(list, 3, 40, get::fieldVar(kReleaseHeaders, "DISP"), "DISP", "@K 9999");
     ui::labelTo(5, 39, "Prodotto in ");
     get::addGet(list, 5, 40, get::fieldVar(kReleaseHeaders, "COD_STAB"), "COD_STAB", "@K!");
-    ui::GetSet("list", list, [plants](get::Get&) { return ui::CmdList(plants); });
+    // A plant's code typed whole is taken as it is; anything else picks from
+    // the list.
+    ui::GetSet("list", list, [plants](get::Get& g) {
+        const Value v = g.varGet();
+        const std::string code = base::Padr(v.isText() ? v.text() : std::string(), 2).substr(0, 2);
+        for (const std::string& p : plants)
+            if (p.compare(0, 2, code) == 0) return true;
+        return ui::CmdList(plants);
+    });
     ui::PBUTT("exit");
     ui::PBUTT("ok");
     const int key = ui::GRead(list, 0);
