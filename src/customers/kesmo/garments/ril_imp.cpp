@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <unordered_map>
 #include <vector>
 
 #include "customers/kesmo/base/conv_anno.hpp"
@@ -156,14 +157,14 @@ Checked check(const std::string& bytes, const std::string& stag, Log& log) {
         if (base::Trim(c.drop).empty()) raise(c.level, 4);
         c.rows.push_back(std::move(r));
     }
+    // The first accessory of each order row, for the garments of that row.
+    std::unordered_map<std::string, std::string> accessories;
+    for (const RowEntry& a : c.rows)
+        if (a.kind == kAccessoryRow) accessories.emplace(orderRowLookup(a.ordext), a.art);
     for (RowEntry& r : c.rows) {
         if (r.kind != kGarmentRow) continue;
-        const std::string key = orderRowLookup(r.ordext);
-        for (const RowEntry& a : c.rows)
-            if (a.kind == kAccessoryRow && orderRowLookup(a.ordext) == key) {
-                r.acc = a.art;
-                break;
-            }
+        const auto a = accessories.find(orderRowLookup(r.ordext));
+        if (a != accessories.end()) r.acc = a->second;
     }
     return c;
 }

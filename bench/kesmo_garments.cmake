@@ -1,0 +1,1 @@
+quivo_bench(kesmo_garments_bench kesmo_garments_bench.cpp DEPS kesmo_garments modules headless)
