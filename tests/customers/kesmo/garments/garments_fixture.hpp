@@ -9,8 +9,6 @@
 #include "customers/kesmo/garments/garment.hpp"
 #include "customers/kesmo/kesmo_fixture.hpp"
 #include "platform/base/numbers.hpp"
-#include "platform/event/key_bindings.hpp"
-#include "platform/event/queue.hpp"
 #include "platform/table/workspace.hpp"
 #include "ui/table_access.hpp"
 
@@ -26,21 +24,6 @@ protected:
         makeTable("Q_RIORD");
         makeTable("Q_ORDINI");
     }
-    void TearDown() override {
-        event::boundEvents().unbind(kPress);
-        KesmoTest::TearDown();
-    }
-    // A button of the form pressed when the script comes to it: its event
-    // posted as the button posts it (to no window in particular).
-    void press(int code) {
-        event::boundEvents().bind(kPress, [](const base::Value& mp1, const base::Value&, event::EventTarget*) {
-            event::PostAppEvent(static_cast<int>(mp1.number()));
-            return base::Value();
-        });
-        hl.script(kPress, base::Value(static_cast<double>(code)));
-    }
-    static constexpr int kPress = 0x7fff0101;
-
     static Row garment(const std::string& stag, const std::string& barcode, const std::string& art,
                        const std::string& status, const std::string& codice = "C0001234", double price = 129,
                        double cost = 40, const std::string& codRil = "PA00000042", const std::string& kind = "M") {

@@ -65,7 +65,7 @@ protected:
     void run(std::initializer_list<Answer> answers) {
         hl.answer(Answer::Ok);
         for (Answer a : answers) hl.answer(a);
-        press(event::K_ESC);
+        keys({event::K_ESC});
         kesmo::applySeasonScope("S26");
         EXPECT_EQ(kesmo::ril_imp(), Value(true));
         EXPECT_EQ(hl.scripted(), 0u);
@@ -151,7 +151,7 @@ TEST_F(ImportTest, FilesThatDoNotPassAreLeftWhereTheyAreWithTheirReason) {
         const std::size_t boxes = hl.messageBoxes().size();
         hl.answer(Answer::Ok);
         for (Answer a : c.answers) hl.answer(a);
-        press(event::K_ESC);
+        keys({event::K_ESC});
         kesmo::applySeasonScope("S26");
         kesmo::ril_imp();
         table::closeAll();
