@@ -147,7 +147,8 @@ std::string shownKey(const std::string& key) { return base::Trim(key.substr(0, 4
 // then the number, so a kill on the way leaves the number blank and the year
 // blank or written: of documents' headers and rows (`yearWritten`) both are
 // dropped; of the journal's headers and the schedule's rows only those with
-// neither. The table's first order leads with year and number, and a blank
+// neither, and only after a crash was seen (a save's record left, an index
+// built again). The table's first order leads with year and number, and a blank
 // number sorts first within its year, so the records are sought a year at a
 // time (a few seeks, cheap at every start); a table ordered otherwise is read
 // whole.
@@ -189,11 +190,11 @@ void dropBlankRecords(const char* alias, const char* yearField, const char* numb
     }
 }
 
-void dropBlankRecords() {
+void dropBlankRecords(bool crashed) {
     std::set<std::string> swept;
     const auto sweep = [&](const std::string& alias, const std::string& year, const std::string& number,
                            bool yearWritten) {
-        if (!alias.empty() && swept.insert(alias).second)
+        if (!alias.empty() && (yearWritten || crashed) && swept.insert(alias).second)
             dropBlankRecords(alias.c_str(), year.c_str(), number.c_str(), yearWritten);
     };
     sweep("Q_IVA", "ANN_IVA", "NUM_IVA", false);
@@ -275,8 +276,18 @@ bool recoverOne(const ScreenKind& kind, const Intent& in, bool tell) {
     if (!ui::GSelect(p.header)) return false;
     table::WorkArea& h = *table::current();
     h.setOrder(1);
-    const bool present = h.seek(Value(in.key), false);
-    const std::uint32_t rec = present ? h.recNo() : 0;
+    std::uint32_t rec = h.seek(Value(in.key), false) ? h.recNo() : 0;
+    if (!rec) {
+        // Not in the index: before what is left of the document is taken
+        // away, the table itself is read (an index a crash left behind its
+        // table must not make a header that is there look gone).
+        table::KeepArea keep;
+        keep.order(h);
+        h.setOrder(0);
+        for (h.goTop(); !h.eof() && !rec; h.skip(1))
+            if (!h.deleted() && h.fieldGet(p.yearField).text() + h.fieldGet(p.numberField).text() == in.key) rec = h.recNo();
+    }
+    const bool present = rec != 0;
     const bool heldBefore = present && holdsLock(h, rec);
     if (present && !heldBefore && !h.rlock(rec)) return false;
     bool hasRows = false;
@@ -513,9 +524,9 @@ int recoverInterruptedSaves(const std::string& program, const std::string& key, 
         table::fileSystem().remove(n);
         ++done;
     }
-    // At the start always: an append killed before its key leaves no record
-    // of a save behind it.
-    if (crashed || start) dropBlankRecords();
+    // At the start always (documents' headers and rows): an append killed
+    // before its key leaves no record of a save behind it.
+    if (crashed || start) dropBlankRecords(crashed);
     return done;
 }
 
