@@ -120,6 +120,18 @@ TEST_F(GarmentsSession, TheReleasesFromTheirMenu) {
     type("26PA00111111");
     std::this_thread::sleep_for(2s);
     screenshot("e2e_garments_history.png");
+    // Tab leaves the barcode without a new search; the panel's OK (its place
+    // on the centred card) then opens the price and cost of the garment found.
+    keys({"Tab"});
+    std::this_thread::sleep_for(500ms);
+    screen_->xdo({"mousemove", "806", "173", "click", "1"});
+    ASSERT_TRUE(window("Edit Barcode", 40s)) << titles();
+    type("150");
+    keys({"Return"});
+    type("60");
+    screenshot("e2e_garments_price.png");
+    keys({"Next"});
+    ASSERT_TRUE(gone("Edit Barcode", 40s)) << titles();
     keys({"Escape"});
     ASSERT_TRUE(gone("Scheda Barcode", 40s)) << titles();
     ASSERT_NO_FATAL_FAILURE(quit());
@@ -134,7 +146,12 @@ TEST_F(GarmentsSession, TheReleasesFromTheirMenu) {
         const auto heads = readTable("KS_T_BAR", {"COD_RIL", "DISP", "COD_STAB", "NUM"});
         ASSERT_EQ(heads.size(), 1u);
         EXPECT_EQ(heads[0][0] + "|" + heads[0][1] + "|" + heads[0][2], "PA00000042|  12|01");
-        EXPECT_EQ(readTable("KS_R_BAR", {"BARCODE"}).size(), 2u);
+        const auto garments = readTable("KS_R_BAR", {"BARCODE", "PREZZO", "COSTO"});
+        ASSERT_EQ(garments.size(), 2u);
+        for (const auto& g : garments)
+            if (g[0] == "26PA00111111") {
+                EXPECT_EQ(g[1] + "|" + g[2], "150|60");
+            }
     });
     EXPECT_FALSE(fs::exists(data_.path() / "ERROR.LOG"));
 }

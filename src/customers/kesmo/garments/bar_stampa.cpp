@@ -259,7 +259,10 @@ bool bar_stampa(bool lTutto) {
     };
     cellSize();
     ean13WarnLow();
-    if (rows->eof() && !lTutto) return false;
+    if (rows->eof()) {
+        unlockHead();
+        return false;
+    }
     if (!print::Stampa_ON(std::nullopt, std::nullopt, std::string("default"))) {
         unlockHead();
         return false;

@@ -10,6 +10,7 @@
 #include "customers/kesmo/garments/ril_imp.hpp"
 #include "garments_fixture.hpp"
 #include "platform/event/codes.hpp"
+#include "support/workstations.hpp"
 
 using base::Value;
 using window::Answer;
@@ -221,4 +222,24 @@ TEST_F(ImportTest, AnEmptyReleaseFolderIsToldAfterTheProcessedFolderIsMade) {
     EXPECT_TRUE(fs::is_directory(dir_ / "MASTER" / "S26"));
     ASSERT_FALSE(hl.messageBoxes().empty());
     EXPECT_EQ(hl.messageBoxes().back().text, "La cartella \\MASTER\\\r\nnon contiene rilasci.");
+}
+
+TEST_F(ImportTest, ReleasesHeldByAnotherWorkstationStopTheWholeImport) {
+    put("R1.ri", goodFile());
+    put("R2.ri", goodFile());
+    testsupport::LockHolder other("KS_T_BAR", 0);
+    ASSERT_TRUE(other.locked());
+    hl.answer(Answer::Ok);     // the start
+    keys({event::K_ESC});      // the lock's retries given up
+    hl.answer(Answer::Ok);     // the toolkit's box of the interrupted operation
+    keys({event::K_ESC});      // the operations form
+    kesmo::applySeasonScope("S26");
+    kesmo::ril_imp();
+    EXPECT_EQ(hl.scripted(), 0u);
+    table::closeAll();
+    other.release();
+    EXPECT_TRUE(waiting("R1.ri"));
+    EXPECT_TRUE(waiting("R2.ri"));
+    EXPECT_EQ(log(), (std::vector<std::string>{"Archivi Occupati;IMPORTAZIONE ABBANDONATA"}));
+    EXPECT_TRUE(rows("KS_R_BAR").empty());
 }

@@ -4,12 +4,18 @@
 // elsewhere; and a workstation killed at every write of a posting.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <set>
+#include <thread>
 
 #include "customers/kesmo/garments/bar_movmag.hpp"
 #include "documents/save_intent.hpp"
 #include "garments_fixture.hpp"
 #include "platform/event/codes.hpp"
+#include "platform/table/numbering_lock.hpp"
 #include "support/books_check.hpp"
 #include "support/workstations.hpp"
 
@@ -224,4 +230,49 @@ TEST_F(PostingsTest, AWorkstationKilledAtAnyWriteLeavesTheStatusWithItsMovementO
         EXPECT_TRUE(found.empty()) << at << "\n" << testsupport::booksReport(found);
     }
     EXPECT_GE(killed, 4);
+}
+
+TEST_F(PostingsTest, APostingWaitsForTheWorkstationThatHoldsTheNumberingAndTakesTheNextNumber) {
+    makeTable("KS_R_BAR", {garment("S26", "26AB00000001", kArt, "   ")});
+    earlierMovements();
+    table::closeAll();
+    int held[2];
+    ASSERT_EQ(pipe(held), 0);
+    const pid_t other = fork();
+    if (other == 0) {
+        // Another workstation draws 2026/000042 and stores it a moment later.
+        close(held[0]);
+        bool ok = table::use("Q_MOVMAG", table::OpenMode::Shared) == table::OpenResult::Ok;
+        table::WorkArea& m = *table::current();
+        {
+            table::NumberingLock lock(m.path());
+            ok = ok && lock.held() && m.appendBlank();
+            (void)!write(held[1], "L", 1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            if (ok) {
+                m.fieldPut("ANNOMAG", Value(std::string("2026")));
+                m.fieldPut("NUM_MAG", Value(std::string("000042")));
+                m.fieldPut("COD_ART", Value(std::string("ABITO  TES2RS")));
+                m.commit();
+                m.unlock();
+            }
+        }
+        table::closeAll();
+        _exit(ok ? 0 : 1);
+    }
+    close(held[1]);
+    char c = 0;
+    ASSERT_EQ(read(held[0], &c, 1), 1);
+    close(held[0]);
+    kesmo::PostingList list;
+    standOn("S26", "26AB00000001");
+    EXPECT_TRUE(kesmo::Bar_movmag(list, "C0001234", "RIL.", "   ", "ASS", "S26"));
+    table::closeAll();
+    int status = 0;
+    waitpid(other, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::vector<Fields> moved = garmentMovements();
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0].at("NUM_MAG"), "000043");
+    EXPECT_EQ(garmentRow("S26", "26AB00000001").at("X_STATUS"), "ASS");
 }
