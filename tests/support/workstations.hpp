@@ -21,6 +21,7 @@
 
 #include "platform/event/clock.hpp"
 #include "platform/table/file_system.hpp"
+#include "platform/table/numbering_lock.hpp"
 #include "platform/table/workspace.hpp"
 
 namespace testsupport {
@@ -179,6 +180,51 @@ private:
     pid_t pid_ = -1;
     int in_ = -1, out_ = -1;
     bool locked_ = false, released_ = false;
+};
+
+// Another workstation inside the numbering of `table`: it opens the table,
+// takes its numbering lock (table/numbering_lock.hpp), and, holding it, runs
+// `under` (an append numbered a moment later, say). The constructor returns
+// once the lock is held there; ended() waits for that process and tells
+// whether `under` succeeded. Tables must be closed in this process first.
+class NumberingHolder {
+public:
+    NumberingHolder(const std::string& table, const std::function<bool(table::WorkArea&)>& under) {
+        int ready[2];
+        if (pipe(ready) != 0) throw std::runtime_error("pipe");
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(ready[0]);
+            bool ok = table::use(table, table::OpenMode::Shared) == table::OpenResult::Ok;
+            {
+                table::NumberingLock lock(table::current()->path());
+                (void)!write(ready[1], "L", 1);
+                ok = ok && lock.held() && under(*table::current());
+            }
+            table::closeAll();
+            _exit(ok ? 0 : 1);
+        }
+        close(ready[1]);
+        char c = 0;
+        (void)!read(ready[0], &c, 1);
+        close(ready[0]);
+    }
+    ~NumberingHolder() { ended(); }
+    NumberingHolder(const NumberingHolder&) = delete;
+    NumberingHolder& operator=(const NumberingHolder&) = delete;
+    bool ended() {
+        if (pid_ > 0) {
+            int status = 0;
+            waitpid(pid_, &status, 0);
+            ok_ = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            pid_ = -1;
+        }
+        return ok_;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool ok_ = false;
 };
 
 // A file system on which the process kills itself (SIGKILL, as kill -9 does)

@@ -4,9 +4,6 @@
 // elsewhere; and a workstation killed at every write of a posting.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <set>
 #include <thread>
@@ -15,7 +12,6 @@
 #include "documents/save_intent.hpp"
 #include "garments_fixture.hpp"
 #include "platform/event/codes.hpp"
-#include "platform/table/numbering_lock.hpp"
 #include "support/books_check.hpp"
 #include "support/workstations.hpp"
 
@@ -236,41 +232,22 @@ TEST_F(PostingsTest, APostingWaitsForTheWorkstationThatHoldsTheNumberingAndTakes
     makeTable("KS_R_BAR", {garment("S26", "26AB00000001", kArt, "   ")});
     earlierMovements();
     table::closeAll();
-    int held[2];
-    ASSERT_EQ(pipe(held), 0);
-    const pid_t other = fork();
-    if (other == 0) {
-        // Another workstation draws 2026/000042 and stores it a moment later.
-        close(held[0]);
-        bool ok = table::use("Q_MOVMAG", table::OpenMode::Shared) == table::OpenResult::Ok;
-        table::WorkArea& m = *table::current();
-        {
-            table::NumberingLock lock(m.path());
-            ok = ok && lock.held() && m.appendBlank();
-            (void)!write(held[1], "L", 1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            if (ok) {
-                m.fieldPut("ANNOMAG", Value(std::string("2026")));
-                m.fieldPut("NUM_MAG", Value(std::string("000042")));
-                m.fieldPut("COD_ART", Value(std::string("ABITO  TES2RS")));
-                m.commit();
-                m.unlock();
-            }
-        }
-        table::closeAll();
-        _exit(ok ? 0 : 1);
-    }
-    close(held[1]);
-    char c = 0;
-    ASSERT_EQ(read(held[0], &c, 1), 1);
-    close(held[0]);
+    // Another workstation draws 2026/000042 and stores it a moment later.
+    testsupport::NumberingHolder other("Q_MOVMAG", [](table::WorkArea& m) {
+        if (!m.appendBlank()) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        m.fieldPut("ANNOMAG", Value(std::string("2026")));
+        m.fieldPut("NUM_MAG", Value(std::string("000042")));
+        m.fieldPut("COD_ART", Value(std::string("ABITO  TES2RS")));
+        m.commit();
+        m.unlock();
+        return true;
+    });
     kesmo::PostingList list;
     standOn("S26", "26AB00000001");
     EXPECT_TRUE(kesmo::Bar_movmag(list, "C0001234", "RIL.", "   ", "ASS", "S26"));
     table::closeAll();
-    int status = 0;
-    waitpid(other, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(other.ended());
     const std::vector<Fields> moved = garmentMovements();
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_EQ(moved[0].at("NUM_MAG"), "000043");
