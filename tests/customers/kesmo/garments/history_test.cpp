@@ -3,9 +3,13 @@
 // missing, and the price edit allowed by the price right's setting.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "customers/kesmo/garments/check_barcode.hpp"
 #include "garments_fixture.hpp"
 #include "platform/event/codes.hpp"
+#include "platform/get/read.hpp"
+#include "platform/headless/print_recorder.hpp"
 
 using base::Value;
 using window::Answer;
@@ -111,4 +115,28 @@ TEST_F(HistoryTest, PriceAndCostAreEditedByTheUsersOfThePriceRight) {
     setPublic("sys_ksUtPrezzi", base::Value(base::Array{Value(std::string("007"))}));
     EXPECT_TRUE(kesmo::mayEditGarmentPrices("007"));
     EXPECT_FALSE(kesmo::mayEditGarmentPrices("018"));
+}
+
+TEST_F(HistoryTest, TheCardSearchesAFullBarcodeByItselfAndPrintsWhatItShows) {
+    for (const char* v : {"sys_XprLMargin", "sys_XprBMargin", "sys_XprIsLogo", "sys_XprIsFlat", "sys_XprIsBW"})
+        setPublic(v, 0);
+    setPublic("prn_pdf", "");
+    hl.prints().addPrinter("Ufficio", prn::PaperInfo{{2100, 2970}, 50, 50, 2050, 2920}, true);
+    type("26PA00000001");      // twelve characters: the search runs without Enter
+    keys({event::K_F9});
+    hl.answerPrinter(window::PrinterChoice{"Ufficio", 1});
+    keys({event::K_ESC});
+    EXPECT_EQ(kesmo::CheckBarCode(), Value(true));
+    EXPECT_EQ(hl.scripted(), 0u);
+    table::closeAll();
+    ASSERT_EQ(hl.prints().jobs().size(), 1u);
+    std::vector<std::string> texts;
+    for (const headless::DrawCall& c : hl.prints().jobs()[0]->pages.at(0))
+        if (c.op == headless::Op::Text) texts.push_back(c.text);
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(texts.front(), "Ricerca Anagrafica e Storica Barcode N. [26PA00000001][S26]");
+    EXPECT_EQ(texts.back(), "Stampato il 19-12-2026");
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Stato    : ASSEGNATO"), texts.end());
+    // The confirm setting is as it was.
+    EXPECT_FALSE(get::readSetting(get::ReadSet::Confirm));
 }

@@ -12,6 +12,9 @@
 #include "documents/save_intent.hpp"
 #include "garments_fixture.hpp"
 #include "platform/event/codes.hpp"
+#include "platform/headless/headless.hpp"
+#include "platform/headless/recording_pres_space.hpp"
+#include "ui/form_stack.hpp"
 #include "support/books_check.hpp"
 #include "support/workstations.hpp"
 
@@ -124,8 +127,16 @@ TEST_F(PostingsTest, TheFirstPostingOfAYearIsOneAndEachArticleIsSummedOnce) {
     ASSERT_EQ(moved.size(), 5u);
     EXPECT_EQ(moved[0].at("NUM_MAG"), "000001");
     EXPECT_EQ(moved[4].at("NUM_MAG"), "000005");
-    // Before the recomputation the figures are the old ones.
+    // The card's form shows where the recomputation is: the first posting of
+    // each article, of five (the second article first seen at position 4).
+    ui::GForm("Scheda", 10, 60);
+    headless::RecordingPresSpace& shown = headless::Headless::recording(*ui::currentForm());
+    shown.clearCalls();
     kesmo::Bar_ricagia(list);
+    std::vector<std::string> progress;
+    for (const headless::DrawCall& c : shown.callsOf(headless::Op::Text)) progress.push_back(c.text);
+    ui::GForm();
+    EXPECT_EQ(progress, (std::vector<std::string>{"    1/    5", "    4/    5"}));
     const std::vector<std::string> found = testsupport::booksFindings();
     EXPECT_TRUE(found.empty()) << testsupport::booksReport(found);
     for (const Fields& a : rows("Q_ARTICO"))
