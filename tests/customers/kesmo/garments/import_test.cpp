@@ -243,3 +243,24 @@ TEST_F(ImportTest, ReleasesHeldByAnotherWorkstationStopTheWholeImport) {
     EXPECT_EQ(log(), (std::vector<std::string>{"Archivi Occupati;IMPORTAZIONE ABBANDONATA"}));
     EXPECT_TRUE(rows("KS_R_BAR").empty());
 }
+
+TEST_F(ImportTest, ABarcodeTwiceAFileWithoutBarcodesAndAReleaseInTwoFiles) {
+    // The same barcode twice: one row with its last values. A second file of
+    // the same release (asked about, as its header is there) adds its
+    // garments to the release's count. A file with no barcode line is
+    // imported with nothing written.
+    put("R1.ri", head() + order("C0001234", "N", "42", "1", "M", "GIACCA") + articleBlock("TES1", "BL") +
+                     sizes("46", {"111111"}) + articleBlock("TES2", "RS") + sizes("48", {"111111", "222222"}));
+    put("R2.ri", head() + order("C0001234", "N", "42", "1", "M", "ABITO") + articleBlock("TES3", "NE") +
+                     sizes("50", {"333333"}));
+    put("R3.ri", head());
+    run({Answer::Yes});
+    EXPECT_EQ(log(), (std::vector<std::string>{"   3 R3.ri Importato", "   2 R2.ri Importato", "   1 R1.ri Importato"}));
+    EXPECT_EQ(rows("KS_R_BAR").size(), 3u);
+    const Fields twice = garmentRow("S26", "26PA00111111");
+    EXPECT_EQ(twice.at("COD_ART") + twice.at("TAGLIA"), "GIACCA TES2RS       48");
+    const std::vector<Fields> heads = rows("KS_T_BAR");
+    ASSERT_EQ(heads.size(), 1u);
+    EXPECT_EQ(base::Val(heads[0].at("NUM")), 3);
+    for (const char* f : {"R1.ri", "R2.ri", "R3.ri"}) EXPECT_TRUE(processed(f)) << f;
+}
