@@ -158,7 +158,7 @@ Value Giac_stampa() {
             event::ScopedBinding f4(event::K_F4, runByName("FineArt2"));
             key = ui::GRead(list, 0);
         }
-        if (isEsc(key) || key == 1048632) break;
+        if (isEsc(key)) break;
         if (key != event::K_PGDN) continue;
         ui::GSelect("Q_ARTICO");
         if (const std::string error = printStock(); !error.empty()) ui::Msg("Errore Stampa", error, "K", "X");
@@ -252,7 +252,7 @@ Value giac_merc() {
             event::ScopedBinding f4(event::K_F4, runByName("FineArt2"));
             key = ui::GRead(list);
         }
-        if (isEsc(key) || key == 1048632) break;
+        if (isEsc(key)) break;
         printSeasonStock(scope);
     }
     ui::GForm();

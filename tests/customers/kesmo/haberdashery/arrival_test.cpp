@@ -252,6 +252,28 @@ TEST_F(ArrivalTest, TheExchangeChecksItsCodesAndWritesTwoMovements) {
               "BOT01                   02    |   ZIP20                   02    |        2.00 ");
 }
 
+TEST_F(ArrivalTest, AnExchangeWhoseSecondNumberIsNotThereIsTakenBackWhole) {
+    // The year holds 999998: the unloading takes the last number, the
+    // loading finds none left.
+    appendRows("Q_MOVMAG", {{{"ANNOMAG", "2026"}, {"NUM_MAG", "999998"}, {"COD_ART", "ALTRO"}, {"QUANTIT", 1}}});
+    hl.answer(Answer::Ok);  // BOT01 below zero after the unloading
+    hl.answer(Answer::Ok);  // "Numerazione dei movimenti esaurita ..."
+    openOrders();
+    EXPECT_FALSE(exchange("BOT01", "ZIP20", 2));
+    table::closeAll();
+    EXPECT_EQ(movements(), (std::vector<std::string>{"999998||0||1"}));
+    EXPECT_EQ(boxTexts()[1], "Movimenti di Magazzino: Numerazione dei movimenti esaurita per l'anno 2026\r\n(ultimo numero 999999).");
+    EXPECT_EQ(rowsOf("Q_ARTICO", {"COD_ART", "GIACENZ"})[1].at("GIACENZ").number(), 0);  // BOT01 as it was
+    // The arrival's row keeps what it waits for when its movement is not written.
+    hl.answer(Answer::Ok);
+    openOrders();
+    const ArrivalOutcome out = loadArrival({"", "DDT7", "C", kArt, 3});
+    table::closeAll();
+    EXPECT_EQ(out.movements, 1);   // 999999 on R1; R2's has no number left
+    EXPECT_EQ(out.unloaded, 0);
+    EXPECT_EQ(rowStates(), (std::vector<std::string>{"1|I", "5| ", "10| "}));
+}
+
 TEST_F(ArrivalTest, TwoWorkstationsExchangingAtOnceEachGetConsecutiveNumbers) {
     appendRows("Q_ARTICO", {{{"COD_ART", "A1"}}, {{"COD_ART", "B1"}}});
     table::closeAll();
