@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "customers/kesmo/haberdashery/comp_ext.hpp"
 #include "customers/kesmo/haberdashery/screen_parts.hpp"
 #include "customers/kesmo/haberdashery/season.hpp"
 #include "platform/base/numbers.hpp"
