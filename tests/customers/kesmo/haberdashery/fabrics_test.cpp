@@ -4,6 +4,7 @@
 // colour rows of the season, a viewer refused.
 #include "customers/kesmo/haberdashery/comp_ext.hpp"
 #include "haberdashery_fixture.hpp"
+#include "platform/base/settings.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/get/read.hpp"
 #include "ui/gread.hpp"
@@ -149,6 +150,30 @@ TEST_F(FabricsTest, FabricsAreMadeLeftAndDeletedWithTheirColourRows) {
               (std::vector<std::string>{"LIN1|01", "LIN1|02"}));
     EXPECT_EQ(seasonRows("KS_TAB_C", "W25", {"TES_COD", "COL_COD"}),
               (std::vector<std::string>{"LAN1|01", "COT1|01"}));
+}
+
+TEST_F(FabricsTest, ColourRowsAreAddedToTheOpenFabricAndDeletedWithoutTheirCode) {
+    type("LIN1");
+    keys({K_PGDN, K_ENTER, K_ENTER, K_ENTER});  // description, unit, height: onto the rows
+    keys({K_CTRL_INS});
+    type("07");                                // full: the cell is kept
+    keys({K_PGUP + kCtrl, K_CTRL_DEL});        // the first row, 01
+    hl.answer(Answer::Ok);                     // "Confermi la cancellazione della riga?"
+    keys({K_SH_TAB, K_PGDN, K_ESC});
+    runProgram("Tessuti");
+    EXPECT_EQ(seasonRows("KS_TAB_C", "S26", {"TES_COD", "COL_COD"}),
+              (std::vector<std::string>{"LIN1|02", "COT1|01", "COT1|02", "LIN1|07"}));
+    // The deleted row: no colour code, its cells as they were.
+    EXPECT_EQ(recordCount("KS_TAB_C"), 7u);  // six and the new one
+    base::setDeletedHidden(false);
+    bool found = false;
+    for (const Row& r : rowsInFileOrder("KS_TAB_C", {"STAG", "TES_COD", "COL_COD", "C01"}))
+        if (base::Trim(r.at("COL_COD").text()).empty()) {
+            found = true;
+            EXPECT_EQ(base::Trim(r.at("TES_COD").text()) + "|" + base::Trim(r.at("C01").text()), "LIN1|NERO");
+        }
+    base::setDeletedHidden(true);
+    EXPECT_TRUE(found);
 }
 
 TEST_F(FabricsTest, AViewerSeesFabricsButMakesNone) {
