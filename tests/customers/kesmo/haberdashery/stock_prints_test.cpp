@@ -86,6 +86,7 @@ TEST_F(StockPrintsTest, LaterPagesOfTheSeasonStockHaveTheShortHeading) {
 
 TEST_F(StockPrintsTest, ColourTablesGoOneToAGroupWithTheirRows) {
     appendRows("KS_CAT_C", {{{"STAG", "S26"}, {"COD", "PEL"}, {"NOME", "PELO"}, {"SUP", "P"}, {"TAB_COL_C", "C04"}}});
+    appendRows("KS_TAB_C", {colours("S26", "LIN1", "03")});
     makeTable("KS_TES", {{{"STAG", "S26"}, {"COD", "LIN1"}, {"DESCRIZ", "Lino"}},
                          {{"STAG", "W25"}, {"COD", "LAN1"}, {"DESCRIZ", "Lana"}},
                          {{"STAG", "S26"}, {"COD", "NUDO"}, {"DESCRIZ", "Senza colori"}}});
@@ -105,10 +106,16 @@ TEST_F(StockPrintsTest, ColourTablesGoOneToAGroupWithTheirRows) {
     EXPECT_TRUE(has(p[0], "Pag. n. 1"));
     EXPECT_TRUE(has(p[0], "BOT") && has(p[0], "ZIP") && !has(p[0], "PEL"));
     EXPECT_TRUE(has(p[0], "BOTT") && has(p[0], "NERO  ") && has(p[0], "ROSSO "));
-    EXPECT_TRUE(has(p[0], "01") && has(p[0], "02"));
+    EXPECT_TRUE(has(p[0], "01") && has(p[0], "02") && has(p[0], "03"));
     EXPECT_TRUE(has(p[1], "Peli     "));
     EXPECT_TRUE(has(p[1], "Pag. n. 2"));
     EXPECT_TRUE(has(p[1], "PEL") && !has(p[1], "BOT"));
+    // The bands: under the first of the three rows, not under the third,
+    // the table's last (the heading band is drawn as a path).
+    std::size_t filled = 0;
+    for (const headless::DrawCall& c : hl.prints().jobs()[0]->pages[0])
+        if (c.op == headless::Op::Box && c.fill != window::FillMode::Outline) ++filled;
+    EXPECT_EQ(filled, 1u);
 }
 
 TEST_F(StockPrintsTest, TheArticleStockListWithItsOpenOrders) {
