@@ -142,3 +142,26 @@ TEST_F(StockPrintsTest, TheArticleStockListWithItsOpenOrders) {
     for (const char* figure : {"        5.000", "        8.000", "       -3.000", "        4.000", "        0.000"})
         EXPECT_TRUE(has(p[0], figure)) << figure;
 }
+
+TEST_F(StockPrintsTest, TheArticleStockListRunsOnToASecondPageLabelledOfTwo) {
+    std::vector<Row> arts;
+    for (int i = 1; i <= 100; ++i) arts.push_back(article(("A" + base::StrZero(i, 3)).c_str(), "Articolo", "MRC", i, i, 0));
+    makeTable("Q_ARTICO", arts);
+    graphicPrinter();
+    keys({K_PGDN, K_ESC});
+    openSeason();
+    print::GStampa("Giac_stampa", 1, 2, 1, 1, 3);
+    table::closeAll();
+    const auto p = pages();
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_TRUE(has(p[0], "pag  1/2"));
+    EXPECT_TRUE(has(p[1], "pag  2/2"));
+    // Every article once, in code order across the pages.
+    std::vector<std::string> codes;
+    for (const auto& page : p)
+        for (const std::string& t : page)
+            if (t.size() == 20 && t[0] == 'A') codes.push_back(base::Trim(t));
+    ASSERT_EQ(codes.size(), 100u);
+    EXPECT_EQ(codes.front(), "A001");
+    EXPECT_EQ(codes.back(), "A100");
+}
