@@ -176,6 +176,24 @@ TEST_F(FabricsTest, ColourRowsAreAddedToTheOpenFabricAndDeletedWithoutTheirCode)
     EXPECT_TRUE(found);
 }
 
+TEST_F(FabricsTest, AltDGivesTheOpenFabricItsAccountingDetails) {
+    makeTable("KS_CTRV", {{{"CONTROVEN", "TESS"}, {"DESCRIZ", "Tessuti"}}});
+    type("LIN1");
+    keys({K_PGDN, event::altLetter('D')});
+    type("TESS");
+    keys({K_ENTER});
+    type("0.5");
+    keys({K_ENTER});
+    type("3");
+    keys({K_ENTER});
+    type("6");
+    keys({K_PGDN});            // the details confirmed
+    keys({K_PGDN, K_ESC});     // the fabric saved
+    runProgram("Tessuti");
+    EXPECT_EQ(seasonRows("KS_TES", "S26", {"COD", "CONTROVEN", "COSTO", "PREZZO"})[0], "LIN1|TESS|3|6");
+    EXPECT_EQ(seasonRows("KS_TES", "W25", {"CONTROVEN"}), (std::vector<std::string>{""}));
+}
+
 TEST_F(FabricsTest, AViewerSeesFabricsButMakesNone) {
     setPublic("sys_liv", 3);
     type("NEW1");
