@@ -4,6 +4,7 @@
 // exchange: its checks, its two movements, and two workstations exchanging
 // at once, each exchange's numbers consecutive.
 #include <algorithm>
+#include <functional>
 
 #include "customers/kesmo/haberdashery/art_scambio.hpp"
 #include "customers/kesmo/haberdashery/ord_f_car.hpp"
@@ -272,6 +273,28 @@ TEST_F(ArrivalTest, AnExchangeWhoseSecondNumberIsNotThereIsTakenBackWhole) {
     EXPECT_EQ(out.movements, 1);   // 999999 on R1; R2's has no number left
     EXPECT_EQ(out.unloaded, 0);
     EXPECT_EQ(rowStates(), (std::vector<std::string>{"1|I", "5| ", "10| "}));
+}
+
+TEST_F(ArrivalTest, ALockHeldAtAnotherWorkstationGivenUpWritesNothing) {
+    const struct {
+        const char* table;
+        std::function<bool()> load;
+    } cases[] = {{"ORDRIG", [] { return loadArrival({"", "DDT7", "C", kArt, 6}).locked; }},
+                 {"Q_MOVMAG", [] { return exchange("BOT01", "ZIP20", 2).has_value(); }}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        table::closeAll();
+        testsupport::LockHolder other(c.table, 0);
+        ASSERT_TRUE(other.locked());
+        keys({K_ESC});           // Esc in the lock retry gives up
+        hl.answer(Answer::Ok);
+        openOrders();
+        EXPECT_FALSE(c.load());
+        table::closeAll();
+        other.release();
+        EXPECT_EQ(movements(), std::vector<std::string>{});
+        EXPECT_EQ(rowStates(), (std::vector<std::string>{"4| ", "5| ", "10| "}));
+    }
 }
 
 TEST_F(ArrivalTest, TwoWorkstationsExchangingAtOnceEachGetConsecutiveNumbers) {
