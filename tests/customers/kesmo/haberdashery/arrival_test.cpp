@@ -10,6 +10,7 @@
 #include "customers/kesmo/haberdashery/ord_f_car.hpp"
 #include "haberdashery_fixture.hpp"
 #include "platform/event/codes.hpp"
+#include "support/books_check.hpp"
 #include "support/workstations.hpp"
 
 using namespace event;
@@ -119,6 +120,8 @@ TEST_F(ArrivalTest, TheQuantitySpreadsOverTheSeasonRowsInTheirStoredOrder) {
         if (base::Trim(c.causal).empty()) {
             EXPECT_EQ(out.noMovement, (std::vector<std::string>{"2026/000001 riga 1", "2026/000002 riga 2"}));
         }
+        const std::vector<std::string> findings = testsupport::booksFindings();
+        EXPECT_TRUE(findings.empty()) << testsupport::booksReport(findings);
     }
 }
 
@@ -256,15 +259,16 @@ TEST_F(ArrivalTest, TheExchangeChecksItsCodesAndWritesTwoMovements) {
 TEST_F(ArrivalTest, AnExchangeWhoseSecondNumberIsNotThereIsTakenBackWhole) {
     // The year holds 999998: the unloading takes the last number, the
     // loading finds none left.
-    appendRows("Q_MOVMAG", {{{"ANNOMAG", "2026"}, {"NUM_MAG", "999998"}, {"COD_ART", "ALTRO"}, {"QUANTIT", 1}}});
+    appendRows("Q_MOVMAG", {{{"ANNOMAG", "2026"}, {"NUM_MAG", "999998"}, {"COD_ART", "ALTRO"}, {"QUANTIT", 0}}});
     hl.answer(Answer::Ok);  // BOT01 below zero after the unloading
     hl.answer(Answer::Ok);  // "Numerazione dei movimenti esaurita ..."
     openOrders();
     EXPECT_FALSE(exchange("BOT01", "ZIP20", 2));
     table::closeAll();
-    EXPECT_EQ(movements(), (std::vector<std::string>{"999998||0||1"}));
+    EXPECT_EQ(movements(), (std::vector<std::string>{"999998||0||0"}));
     EXPECT_EQ(boxTexts()[1], "Movimenti di Magazzino: Numerazione dei movimenti esaurita per l'anno 2026\r\n(ultimo numero 999999).");
     EXPECT_EQ(rowsOf("Q_ARTICO", {"COD_ART", "GIACENZ"})[1].at("GIACENZ").number(), 0);  // BOT01 as it was
+    EXPECT_EQ(testsupport::booksReport(testsupport::booksFindings()), "");
     // The arrival's row keeps what it waits for when its movement is not written.
     hl.answer(Answer::Ok);
     openOrders();
@@ -325,4 +329,5 @@ TEST_F(ArrivalTest, TwoWorkstationsExchangingAtOnceEachGetConsecutiveNumbers) {
         EXPECT_EQ(base::Trim(rows[i + 1].at("COD_ART").text()), from == "BOT01" ? "ZIP20" : "B1") << i;
         EXPECT_EQ(rows[i].at("QUANTIT").number(), -1);
     }
+    EXPECT_EQ(testsupport::booksReport(testsupport::booksFindings()), "");
 }
