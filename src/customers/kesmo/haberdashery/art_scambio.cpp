@@ -1,7 +1,9 @@
 #include "customers/kesmo/haberdashery/art_scambio.hpp"
 
+#include "customers/kesmo/haberdashery/load_record.hpp"
 #include "customers/kesmo/haberdashery/screen_parts.hpp"
 #include "customers/kesmo/haberdashery/season.hpp"
+#include "documents/save_intent.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
@@ -38,10 +40,12 @@ constexpr const char* kTitle = "Scambio Articoli";
 constexpr const char* kWarehouse = "02";
 
 // One movement of the exchange appended, numbered and written.
-std::optional<std::uint32_t> post(const std::string& annomag, const std::string& art, double qty, std::string& num) {
+std::optional<std::uint32_t> post(const std::string& annomag, const std::string& art, double qty, std::string& num,
+                                  LoadRecord& record) {
     table::WorkArea& m = *table::current();
     if (!stock::appendNumberedMovement(annomag, &num)) return std::nullopt;
     const std::uint32_t rec = m.recNo();
+    record.movement(rec);
     m.fieldPut("DAT_MAG", Value(ui::sysData()));
     m.fieldPut("COD_ART", Value(base::Padr(art, 20)));
     m.fieldPut("COD_VEN", Value(std::string("SM")));
@@ -63,24 +67,30 @@ std::optional<Exchanged> exchange(const std::string& from, const std::string& to
     if (!ui::NetFunz("FLOCK")) return std::nullopt;
     const std::string annomag = base::StrZero(ui::sysData().year(), 4);
     Exchanged out;
-    const std::optional<std::uint32_t> unloading = post(annomag, from, -quantity, out.unloading);
+    // Recorded before its first write: an exchange cut short is taken back
+    // whole at the next start.
+    LoadRecord record("art_scambio", {base::Padr(from, 20), base::Padr(to, 20)});
+    const std::optional<std::uint32_t> unloading = post(annomag, from, -quantity, out.unloading, record);
     if (!unloading) {
+        record.done();
         m.unlock();
         return std::nullopt;
     }
     stock::Ricagia(from, true);
     ui::GSelect("Q_MOVMAG");
     m.setOrder(stock::kMovByNumber);
-    if (!post(annomag, to, quantity, out.loading)) {
+    if (!post(annomag, to, quantity, out.loading, record)) {
         // The exchange stands whole or not at all.
         m.goTo(*unloading);
         m.deleteRecord();
         m.commit();
         m.unlock();
         stock::Ricagia(from, false);
+        record.done();
         return std::nullopt;
     }
     stock::Ricagia(to, true);
+    record.done();
     ui::GSelect("Q_MOVMAG");
     m.unlock();
     return out;
@@ -97,6 +107,7 @@ std::string exchangeLine(const std::string& from, const std::string& to, double 
 
 Value art_scambio() {
     macro::RunningProgram program("art_scambio");
+    documents::recoverInterruptedSaves("art_scambio");
     macro::PrivateScope scope;
     scope.declare("annomag", Value(base::StrZero(ui::sysData().year(), 4)));
     scope.declare("tiporeg", Value(std::string("A")));

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "customers/kesmo/haberdashery/load_record.hpp"
 #include "customers/kesmo/haberdashery/screen_parts.hpp"
 #include "customers/kesmo/haberdashery/season.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/picture.hpp"
 #include "platform/base/strings.hpp"
+#include "documents/save_intent.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/event/key_bindings.hpp"
 #include "platform/event/queue.hpp"
@@ -65,7 +67,7 @@ struct Screen {
 Screen* running = nullptr;
 
 // One served row: a loading movement from the row, its order and the arrival.
-bool writeMovement(const Arrival& a, table::WorkArea& rows, double qty) {
+bool writeMovement(const Arrival& a, table::WorkArea& rows, double qty, LoadRecord& record) {
     if (base::Trim(a.cod_ven).empty()) return true;
     const std::string order = raw(rows, "ANNOFOR") + raw(rows, "ORDFOR");
     const int item = static_cast<int>(rows.fieldGet("ITEM").number());
@@ -80,6 +82,7 @@ bool writeMovement(const Arrival& a, table::WorkArea& rows, double qty) {
     const base::Date today = ui::sysData();
     if (!stock::appendNumberedMovement(base::StrZero(today.year(), 4))) return false;
     const std::uint32_t rec = m.recNo();
+    record.movement(rec);
     m.fieldPut("DAT_MAG", Value(today));
     m.fieldPut("TIPO", Value(std::string("F")));
     m.fieldPut("CODICE", Value(*supplier));
@@ -123,8 +126,10 @@ void setStates(table::WorkArea& rows) {
 
 // Lowers the current row by `qty` after its movement; notes a row lowered
 // without one.
-void serve(const Arrival& a, table::WorkArea& rows, double qty, ArrivalOutcome& out) {
-    if (!writeMovement(a, rows, qty)) {
+void serve(const Arrival& a, table::WorkArea& rows, double qty, ArrivalOutcome& out, LoadRecord& record) {
+    const bool header = supplierOf(raw(rows, "ANNOFOR") + raw(rows, "ORDFOR")).has_value();
+    record.beforeRow(rows, header ? table::area("ORDFOR") : nullptr);
+    if (!writeMovement(a, rows, qty, record)) {
         ui::GSelect("ORDRIG");
         return;
     }
@@ -175,6 +180,9 @@ ArrivalOutcome loadArrival(const Arrival& a) {
     rows.seek(Value(art), true);
     if (!ui::NetFunz("FLOCK")) return out;
     out.locked = true;
+    // Recorded before its first write: a load cut short is taken back whole
+    // at the next start.
+    LoadRecord record("Ord_f_car", {art});
     double left = a.quantity;
     std::optional<std::uint32_t> last;
     for (; !rows.eof() && raw(rows, "COD_ART") == art && left > 0; rows.skip(1)) {
@@ -188,20 +196,23 @@ ArrivalOutcome loadArrival(const Arrival& a) {
         const double qty = std::min(waiting, left);
         const int before = out.movements;
         const std::size_t lowered = out.noMovement.size();
-        serve(a, rows, qty, out);
+        serve(a, rows, qty, out, record);
         if (out.movements > before || out.noMovement.size() > lowered) left -= qty;
     }
     if (left > 0 && last) {
         rows.goTo(*last);
         const int before = out.movements;
         const std::size_t lowered = out.noMovement.size();
-        serve(a, rows, left, out);
+        serve(a, rows, left, out, record);
         if (out.movements > before || out.noMovement.size() > lowered) left = 0;
     }
     out.unloaded = left;
     rows.commit();
-    rows.unlock();
+    // The rows stay locked until the stock is summed and the record gone, so
+    // a load taken back never meets rows changed after it.
     stock::Ricagia(art, false);
+    record.done();
+    rows.unlock();
     return out;
 }
 
@@ -219,6 +230,7 @@ bool ord_f_car_v1() { return base::Trim(variableText("numdocf", 10)).empty() || 
 
 Value Ord_f_car() {
     macro::RunningProgram program("Ord_f_car");
+    documents::recoverInterruptedSaves("Ord_f_car");
     for (const char* t : {"ORDFOR", "Q_CLIENT", "Q_ARTICO", "Q_MOVMAG", "Q_CAUVEN"}) area(t, 1).goTop();
     area("ORDRIG", 2).goTop();
     macro::PrivateScope scope;

@@ -7,6 +7,7 @@
 #include "customers/kesmo/haberdashery/comp_ins.hpp"
 #include "customers/kesmo/haberdashery/comp_stampa.hpp"
 #include "customers/kesmo/haberdashery/giac_stampa.hpp"
+#include "customers/kesmo/haberdashery/load_record.hpp"
 #include "customers/kesmo/haberdashery/mod_stampa_v.hpp"
 #include "customers/kesmo/haberdashery/modelli.hpp"
 #include "customers/kesmo/haberdashery/ord_f_car.hpp"
@@ -25,6 +26,7 @@ std::string textArg(std::span<const base::Value> a, std::size_t i) {
 } // namespace
 
 void registerPrograms() {
+    registerLoadRecoveries();
     using macro::noArgs;
     macro::registerFunctions({
         {"Categ_comp", noArgs(Categ_comp)},

@@ -8,6 +8,7 @@
 
 #include "customers/kesmo/haberdashery/art_scambio.hpp"
 #include "customers/kesmo/haberdashery/ord_f_car.hpp"
+#include "documents/save_intent.hpp"
 #include "haberdashery_fixture.hpp"
 #include "platform/event/codes.hpp"
 #include "support/books_check.hpp"
@@ -298,6 +299,53 @@ TEST_F(ArrivalTest, ALockHeldAtAnotherWorkstationGivenUpWritesNothing) {
         other.release();
         EXPECT_EQ(movements(), std::vector<std::string>{});
         EXPECT_EQ(rowStates(), (std::vector<std::string>{"4| ", "5| ", "10| "}));
+    }
+}
+
+TEST_F(ArrivalTest, ALoadOrAnExchangeKilledHalfWayIsTakenBackWholeAtTheNextStart) {
+    const struct {
+        const char* what;
+        std::function<void()> load;
+        std::vector<std::string> whole;  // the movements of the load ended by itself
+    } cases[] = {
+        {"arrival", [] { loadArrival({"", "DDT7", "C", kArt, 20}); },
+         {"000001|000001|1|F1|4", "000002|000002|2|F2|10", "000003|000002|2|F2|6"}},
+        {"exchange", [] { exchange("BOT01", "ZIP20", 2); }, {"000001||0||-2", "000002||0||2"}},
+    };
+    for (const auto& c : cases) {
+        int kills = 0;
+        bool ended = false;
+        for (long n = 1; n < 200 && !ended; ++n) {
+            SCOPED_TRACE(std::string(c.what) + " killed at write " + std::to_string(n));
+            freshOrders();
+            const bool killed = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+                for (int i = 0; i < 10; ++i) hl.answer(Answer::Ok);
+                openOrders();
+                fs.arm(n);
+                c.load();
+            });
+            table::closeAll();
+            documents::recoverInterruptedSaves({}, {}, false);
+            table::closeAll();
+            const std::vector<std::string> findings = testsupport::booksFindings();
+            EXPECT_TRUE(findings.empty()) << testsupport::booksReport(findings);
+            const std::vector<std::string> moves = movements();
+            if (!killed) {
+                EXPECT_EQ(moves, c.whole);
+                ended = true;
+                continue;
+            }
+            ++kills;
+            // Taken back: no movement of an article left (an append cut before
+            // its number leaves a blank row, which moves nothing), the rows as
+            // they were.
+            EXPECT_TRUE(std::all_of(moves.begin(), moves.end(), [](const std::string& m) {
+                return m.substr(m.rfind('|') + 1) == "0";
+            })) << testing::PrintToString(moves);
+            EXPECT_EQ(rowStates(), (std::vector<std::string>{"4| ", "5| ", "10| "}));
+        }
+        EXPECT_TRUE(ended) << c.what;
+        EXPECT_GT(kills, 3) << c.what;
     }
 }
 
