@@ -272,7 +272,16 @@ Value Ord_f_car() {
         ui::GetSet("...", list, [](get::Get&) { return ord_f_car_v1(); });
         screen.memo = ui::GetMemo(list, 5, 1, f.MaxRow() - 6, f.MaxCol() - 2, variableText("cMemo", 0), "N");
         window::Mle* memo = screen.memo;
-        list.back()->preBlock = [memo](get::Get&) { return stock::Pr51_log(memo, true); };
+        list.back()->preBlock = [memo](get::Get&) {
+            // A causal typed to its full width leaves its field as Enter does:
+            // on to the article, not held on the list.
+            const int last = event::LastAppEvent().code;
+            if (last >= 32 && last < 256) {
+                event::PostAppEvent(event::K_TAB);
+                return true;
+            }
+            return stock::Pr51_log(memo, true);
+        };
         ui::labelTo(f.MaxRow() - 4, 8, "Articolo");
         get::addGetAtCursor(list, get::varByName("cod_art"), "m->cod_art", "@K!");
         ui::GetSet("...", list, calc);

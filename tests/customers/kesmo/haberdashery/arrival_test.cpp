@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         HaberdasheryTest::SetUp();
         setPublic("sys_catMerc", list({"MRC", "PEL"}));
-        makeTable("Q_CAUVEN", {{{"COD_VEN", "C"}, {"DES_VEN", "CARICO MERCE"}}});
+        makeTable("Q_CAUVEN", {{{"COD_VEN", "C"}, {"DES_VEN", "CARICO MERCE"}}, {{"COD_VEN", "CA"}, {"DES_VEN", "CARICO"}}});
         for (const char* t : {"MAGAZZ", "Q_TABE01", "Q_CLIENT", "Q_DIBASE", "Q_RIORD"}) makeTable(t);
         freshOrders();
     }
@@ -167,9 +167,8 @@ TEST_F(ArrivalTest, TheScreenLoadsAnArticleAndKeepsTheDeliveryForTheNext) {
     keys({K_ENTER});         // no supplier
     type("DDT7");
     keys({K_ENTER});
-    type("C");
-    keys({K_ENTER});         // the list passes the input on to the article
-    type(kArt);              // a full field goes on by itself: onto the quantity
+    type("CA");              // full, it goes on by itself, past the list onto the article
+    type(kArt);              // full too: onto the quantity
     type("6");
     keys({K_PGDN});
     hl.answer(Answer::Yes);  // "Carico l'articolo?"
@@ -187,7 +186,7 @@ TEST_F(ArrivalTest, TheScreenLoadsAnArticleAndKeepsTheDeliveryForTheNext) {
     EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Carico: Carico l'articolo?", "Errore!: Articolo inesistente."}));
     EXPECT_EQ(movements(), (std::vector<std::string>{"000001|000001|1|F1|4", "000002|000002|2|F2|2"}));
     const auto r = rowsInFileOrder("Q_MOVMAG", {"NUMDOCF", "COD_VEN"});
-    EXPECT_EQ(base::Trim(r[1].at("NUMDOCF").text()) + r[1].at("COD_VEN").text(), "DDT7C ");
+    EXPECT_EQ(base::Trim(r[1].at("NUMDOCF").text()) + r[1].at("COD_VEN").text(), "DDT7CA");
 }
 
 TEST_F(ArrivalTest, AllRowsServedAsksWithTheNoteAndLoadsTheSurplus) {
