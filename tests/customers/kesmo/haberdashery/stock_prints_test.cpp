@@ -165,3 +165,36 @@ TEST_F(StockPrintsTest, TheArticleStockListRunsOnToASecondPageLabelledOfTwo) {
     EXPECT_EQ(codes.front(), "A001");
     EXPECT_EQ(codes.back(), "A100");
 }
+
+TEST_F(StockPrintsTest, TheArticleStockListStopsOnEachOfItsChecks) {
+    const struct {
+        const char* from;
+        const char* to;
+        const char* message;
+    } cases[] = {{"ZZZ", "AAA", "Errore Stampa: Errore cod. articolo 'A'"},
+                 {"ZZZ", "ZZZZ", "Errore Stampa: Errore Articolo 'DA'"}};
+    makeTable("Q_ARTICO", {article("ART1", "Bottone", "MRC", 5, 5, 0)});
+    for (const auto& c : cases) {
+        keys({K_ENTER});
+        type(c.from);
+        keys({K_ENTER});
+        type(c.to);
+        keys({K_ENTER, K_PGDN});
+        hl.answer(window::Answer::Ok);
+    }
+    keys({K_ESC});
+    openSeason();
+    print::GStampa("Giac_stampa", 1, 2, 1, 1, 3);
+    table::closeAll();
+    // An empty article file stops before anything else.
+    makeTable("Q_ARTICO");
+    keys({K_PGDN, K_ESC});
+    hl.answer(window::Answer::Ok);
+    openSeason();
+    print::GStampa("Giac_stampa", 1, 2, 1, 1, 3);
+    table::closeAll();
+    EXPECT_EQ(hl.scripted(), 0u);
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{cases[0].message, cases[1].message,
+                                                    "Errore Stampa: Archivio articoli VUOTO!"}));
+    EXPECT_TRUE(hl.prints().jobs().empty());
+}
