@@ -119,6 +119,26 @@ TEST_F(FabricsTest, AnExtendedCodeIsComposedFromTheSeasonsTablesAndItsArticleMad
     EXPECT_FALSE(lastResult);
 }
 
+TEST_F(FabricsTest, ChangingAPartKeepsOnlyWhatTheNewOneAllows) {
+    lastExtendedCode() = "BOT01     000456 246";
+    // Drop 3 has no size 46: its first size comes in.
+    keys({K_F6, K_ENTER, K_ENTER});
+    type("3");
+    keys({K_ENTER, K_ENTER, K_ESC});
+    EXPECT_EQ(onOrderRow("QUANTIT").at("COD_ART").text(), "BOT01     000456 350");
+    // Drop 2 has size 46 ...
+    lastExtendedCode() = "BOT01     000456 246";
+    keys({K_F6, K_ENTER, K_ENTER});
+    type("2");
+    keys({K_ENTER, K_ENTER, K_ESC});
+    EXPECT_EQ(onOrderRow("QUANTIT").at("COD_ART").text(), "BOT01     000456 246");
+    // ... and a component of another category clears a colour that category lacks.
+    keys({K_F6});
+    type("B10");
+    keys({K_ENTER, K_PGDN, K_ESC});
+    EXPECT_EQ(onOrderRow("QUANTIT").at("COD_ART").text(), "B10              ---");
+}
+
 TEST_F(FabricsTest, TheSizesOfADropAreItsTwelveSizeColumnsOnly) {
     openSeason();
     std::vector<std::string> two(12, "  ");
