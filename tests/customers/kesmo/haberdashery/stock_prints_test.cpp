@@ -198,3 +198,36 @@ TEST_F(StockPrintsTest, TheArticleStockListStopsOnEachOfItsChecks) {
                                                     "Errore Stampa: Archivio articoli VUOTO!"}));
     EXPECT_TRUE(hl.prints().jobs().empty());
 }
+
+TEST_F(StockPrintsTest, ColourTablesWiderThanThePageGoInBlocksWithTheColourColumnAgain) {
+    // 40 categories of the group "Accessori": more than a page holds across.
+    std::vector<Row> cats;
+    for (int i = 1; i <= 40; ++i)
+        cats.push_back({{"STAG", "S26"}, {"COD", "K" + base::StrZero(i, 2)}, {"NOME", "N" + base::StrZero(i, 2)},
+                        {"SUP", "A"}, {"TAB_COL_C", "C" + base::StrZero(i, 2)}});
+    makeTable("KS_CAT_C", cats);
+    makeTable("KS_TES", {{{"STAG", "S26"}, {"COD", "LIN1"}, {"DESCRIZ", "Lino"}}});
+    graphicPrinter();
+    keys({K_PGDN});
+    openSeason();
+    ui::GSelect("KS_TES");
+    table::current()->goTop();
+    print::GStampa("tess_stampa", 1, 2, 6, 1, 3);
+    table::closeAll();
+    const auto p = pages();
+    ASSERT_GE(p.size(), 2u);
+    std::vector<std::string> seen;
+    for (std::size_t k = 0; k < p.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_TRUE(has(p[k], "N.") && has(p[k], "Clr") && has(p[k], "01") && has(p[k], "02"));
+        EXPECT_TRUE(has(p[k], "Pag. n. " + std::to_string(k + 1)));
+        for (const std::string& t : p[k])
+            if (t.size() == 3 && t[0] == 'K') seen.push_back(t);
+    }
+    // Every category once, in code order, the blocks but the last full.
+    ASSERT_EQ(seen.size(), 40u);
+    for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], "K" + base::StrZero(static_cast<double>(i + 1), 2));
+    std::size_t first = 0;
+    for (const std::string& t : p[0]) first += t.size() == 3 && t[0] == 'K';
+    EXPECT_EQ(p.size(), (40 + first - 1) / first);
+}
