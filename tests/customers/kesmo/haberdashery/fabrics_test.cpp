@@ -214,6 +214,17 @@ TEST_F(FabricsTest, AltDGivesTheOpenFabricItsAccountingDetails) {
     EXPECT_EQ(seasonRows("KS_TES", "W25", {"CONTROVEN"}), (std::vector<std::string>{""}));
 }
 
+TEST_F(FabricsTest, ASeasonWithoutFabricsOffersABlankCodeAndRefusesIt) {
+    makeTable("KS_TES", {fabric("W25", "LIN1", "Lana")});
+    keys({K_PGDN});
+    hl.answer(Answer::Ok);
+    keys({K_ESC});
+    runProgram("Tessuti");
+    EXPECT_EQ(boxTexts().size(), 1u);
+    EXPECT_NE(boxTexts()[0].find("Campo VUOTO non Consentito."), std::string::npos) << boxTexts()[0];
+    EXPECT_EQ(seasonRows("KS_TES", "S26", {"COD"}), std::vector<std::string>{});
+}
+
 TEST_F(FabricsTest, AViewerSeesFabricsButMakesNone) {
     setPublic("sys_liv", 3);
     type("NEW1");
