@@ -340,7 +340,12 @@ TEST_F(HaberdasheryStockSession, FabricsOrdersArrivalAndExchangeFromTheirMenu) {
     type("C");
     keys({"Return"});
     std::this_thread::sleep_for(800ms);
-    type(kComponent);
+    // The article through F6: the form starts from the code composed on the order.
+    keys({"F6"});
+    ASSERT_TRUE(window("Componente esteso", 40s)) << titles();
+    keys({"Next"});
+    ASSERT_TRUE(gone("Componente esteso", 40s)) << titles();
+    keys({"Return"});
     std::this_thread::sleep_for(1500ms);
     screenshot("e2e_haberdashery_arrival.png");
     type("6");
