@@ -272,6 +272,12 @@ TEST_F(HaberdasheryStockSession, FabricsOrdersArrivalAndExchangeFromTheirMenu) {
     keys({"Next"});
     std::this_thread::sleep_for(2s);
     screenshot("e2e_haberdashery_fabric.png");
+    keys({"alt+d"});
+    ASSERT_TRUE(window("Dettagli Contabili Tessuto", 40s)) << titles();
+    screenshot("e2e_haberdashery_fabric_details.png");
+    keys({"Escape"});
+    ASSERT_TRUE(gone("Dettagli Contabili Tessuto", 40s)) << titles();
+    std::this_thread::sleep_for(800ms);
     keys({"Escape"});
     std::this_thread::sleep_for(800ms);
     keys({"F9"});
