@@ -225,6 +225,22 @@ TEST_F(FabricsTest, ASeasonWithoutFabricsOffersABlankCodeAndRefusesIt) {
     EXPECT_EQ(seasonRows("KS_TES", "S26", {"COD"}), std::vector<std::string>{});
 }
 
+TEST_F(FabricsTest, AfterADeletionTheKeyOffersTheNextFabricOrTheLast) {
+    appendRows("KS_TES", {fabric("S26", "PEL1", "Pelliccia")});
+    // COT1, LIN1, PEL1: LIN1 deleted offers the next, PEL1; PEL1 deleted,
+    // the last, offers the last left, COT1. Each offered code is opened as it stands.
+    type("LIN1");
+    keys({K_PGDN, K_F3});
+    hl.answer(Answer::Ok);
+    keys({K_PGDN, K_F3});
+    hl.answer(Answer::Ok);
+    keys({K_PGDN, K_ESC, K_ESC});
+    runProgram("Tessuti");
+    EXPECT_EQ(seasonRows("KS_TES", "S26", {"COD"}), (std::vector<std::string>{"COT1"}));
+    EXPECT_EQ(screenLog(), "Edit  Tessuto : COT1\r\nCancellazione Articolo n. PEL1\r\nEdit  Tessuto : PEL1\r\n"
+                           "Cancellazione Articolo n. LIN1\r\nEdit  Tessuto : LIN1\r\n");
+}
+
 TEST_F(FabricsTest, AViewerSeesFabricsButMakesNone) {
     setPublic("sys_liv", 3);
     type("NEW1");
