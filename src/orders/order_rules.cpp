@@ -1,5 +1,6 @@
 // The routines of the order screen: the header rules, the totals under the
 // rows, and the row routines the row browse and F6 run by name.
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "platform/event/key_bindings.hpp"
 #include "platform/event/queue.hpp"
 #include "platform/macro/call_stack.hpp"
+#include "platform/macro/functions.hpp"
 #include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
@@ -266,6 +268,11 @@ bool rowF6(const OrderContext& ctx, const char* name) {
     const bool supplier = ctx.kind->supplier;
     const std::string column = base::Lower(g->name());
     event::ScopedBinding f6(event::K_F6, {});
+    // A season row of the clothing maker composes its component code.
+    if (supplier && column == "cod_art" && r->fieldPos("STAG") && !blank(r->fieldGet("STAG"))) {
+        if (macro::findFunction("comp_ext")) macro::callFunction("comp_ext", std::array{Value(std::string("QUANTIT"))});
+        return true;
+    }
     int key = 0;
     if (column == "descriz") {
         const bool article = r->fieldGet("TIPOREG").text() == "A";

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "order_fixture.hpp"
+#include "platform/get/read.hpp"
+#include "platform/macro/functions.hpp"
 #include "platform/table/workspace.hpp"
 #include "ui/table_access.hpp"
 
@@ -196,5 +198,37 @@ TEST_F(OrderRulesTest, TheTotalsOfTheRows) {
             EXPECT_NEAR(t.vat, c.tax, 1e-9);
             table::closeAll();
         }
+    }
+}
+
+TEST_F(OrderRulesTest, F6OnTheCodeOfASeasonRowOfASupplierOrderComposesItsComponentCode) {
+    // The clothing maker's form, as the program registry offers it: it takes
+    // the quantity column's name and puts a code into the field.
+    std::vector<std::string> calls;
+    macro::registerFunctions({{"comp_ext", [&calls](std::span<const Value> a) {
+                                   calls.push_back(!a.empty() && a[0].isText() ? a[0].text() : std::string("-"));
+                                   if (const get::GetPtr g = get::GETACTIVE()) {
+                                       g->varPut(Value(std::string("BOT01     000456 246")));
+                                       g->display();
+                                   }
+                                   return Value(true);
+                               }}});
+    const orders::OrderKind& k = orders::supplierOrders();
+    for (const char* stag : {"S26", ""}) {
+        SCOPED_TRACE(stag);
+        calls.clear();
+        makeTable(k.profile().header, {head(k, "000001", {{"CODICE", "FOR1"}, {"STAG", stag}})});
+        makeTable(k.profile().rows, {row(k, "000001", 1, {{"COD_ART", "ART1"}, {"QUANTIT", 2}, {"STAG", stag}})});
+        table::closeAll();
+        keys({K_ENTER});
+        type("1");
+        keys({K_ENTER});
+        for (int i = 0; i < 13; ++i) keys({K_ENTER});
+        keys({K_RIGHT, K_ENTER, K_F6, K_ENTER, K_ESC});
+        hl.answer(Answer::Yes);
+        keys({K_ESC});
+        run(k);
+        EXPECT_EQ(calls, *stag ? std::vector<std::string>{"QUANTIT"} : std::vector<std::string>{});
+        EXPECT_EQ(base::Trim(rows(k)[0].at("COD_ART").text()), *stag ? "BOT01     000456 246" : "ART1");
     }
 }

@@ -32,16 +32,6 @@ namespace {
 const char* const kComponentTemplate = "[        ] | [                              ] | [  ] - [    ] | []";
 const char* const kModelTemplate = "   [     ] - [                            ]   - Qta [    ]";
 
-std::string raw(const table::WorkArea& w, const char* field) {
-    const Value v = w.fieldGet(field);
-    return v.isText() ? v.text() : std::string();
-}
-
-std::string pageLabel() {
-    return "pag." + base::StrZero(static_cast<long>(print::num("prn_page")) + 1, 4) + " Data " +
-           base::Dtoc(ui::sysData());
-}
-
 void printList(macro::PrivateScope& scope, const std::string& from, const std::string& to, bool models) {
     macro::assignVariable("sys_model", Value(std::string("printer")));
     macro::assignVariable("sys_prn", Value(std::string("lpt1")));
@@ -51,18 +41,10 @@ void printList(macro::PrivateScope& scope, const std::string& from, const std::s
     print::PgHd_Init();
     const std::string stag = season();
     scope.declare("header_", Value(base::Array{Value(base::Padc(stag + " - Stampa Lista componenti", 80)),
-                                               Value(base::Padl(pageLabel(), 80)),
+                                               Value(base::Padl(textPageLabel(), 80)),
                                                Value(componentLine("Codice", "Descrizione", "Cat.", "Nome", "UM")),
                                                Value(std::string(80, '='))}));
-    const auto pageCheck = [] {
-        if (print::num("prn_line") + 5 + print::num("prn_bmar") <= print::num("prn_plen")) return;
-        print::put("prn_line", 9999);
-        base::Value h = macro::variable("header_");
-        base::Array a = h.array();
-        a[1] = Value(std::string(54, ' ') + pageLabel());
-        macro::assignVariable("header_", Value(a));
-        print::PageHead();
-    };
+    const auto pageCheck = [] { newPageWithin(5); };
     ui::StincON();
     print::PageHead();
     table::WorkArea& comp = *table::area("KS_COMP");

@@ -31,23 +31,10 @@ using base::Value;
 
 namespace {
 
-std::string raw(const table::WorkArea& w, const char* field) {
-    const Value v = w.fieldGet(field);
-    return v.isText() ? v.text() : std::string();
-}
-
 struct Row {
     std::string comp, note;
     double qta;
 };
-
-void say(double row, double col, const std::string& t, int justy, const std::string& font, double height) {
-    ui::SayStyle s;
-    s.justy = justy;
-    s.sfont = font;
-    s.gr = height;
-    ui::GSay(row, col, Value(t), s);
-}
 
 // The model's picture in the box r0..r1, c0..c1, keeping its proportions,
 // centred and inside the box's lines.
@@ -77,10 +64,10 @@ void sheet(window::PresSpace& page, table::WorkArea& m, table::WorkArea& rows, i
     }
     ui::XBox(s, 0, s + maxRow / 2 - 1, maxCol, 1, false);
     ui::XBox(s, 0, s + 3, maxCol, 1, true);
-    say(s + 2, maxCol / 2.0, "- " + base::Trim(code) + " - " + base::Trim(raw(m, "DESCRIZ")), 0, pFont, 1.5 * alt);
-    say(s + 1, 1, stag, -1, pFont, 0.75 * alt);
-    say(s + 2, 1, "Modelli", -1, pFont, 0.75 * alt);
-    say(s + 2, maxCol - 2, "Pag. n. " + std::to_string(pageNo) + "/" + std::to_string(half + 1), 1, pFont,
+    pageSay(s + 2, maxCol / 2.0, "- " + base::Trim(code) + " - " + base::Trim(raw(m, "DESCRIZ")), 0, pFont, 1.5 * alt);
+    pageSay(s + 1, 1, stag, -1, pFont, 0.75 * alt);
+    pageSay(s + 2, 1, "Modelli", -1, pFont, 0.75 * alt);
+    pageSay(s + 2, maxCol - 2, "Pag. n. " + std::to_string(pageNo) + "/" + std::to_string(half + 1), 1, pFont,
         0.75 * alt);
     const double r0 = s + 5, r1 = r0 + 34, c0 = 2, c1 = c0 + 43;
     ui::XBox(r0, c0, r1, c1, 1, false);
@@ -96,14 +83,14 @@ void sheet(window::PresSpace& page, table::WorkArea& m, table::WorkArea& rows, i
     ui::XBox(r0 + 1, t0, r0 + 1 + n, t0 + width, 1, false);
     ui::XBox(r0, t0 + 11, r0 + 1 + n, t0 + 11, 1, false);
     ui::XBox(r0, t0 + 54, r0 + 1 + n, t0 + 54, 1, false);
-    say(r0 + 0.80, t0 + 5.5, "Cod. Comp.", 0, pFont, alt);
-    say(r0 + 0.80, t0 + 32.5, "Note", 0, pFont, alt);
-    say(r0 + 0.80, t0 + 57.5, "Q.ta'", 0, pFont, alt);
+    pageSay(r0 + 0.80, t0 + 5.5, "Cod. Comp.", 0, pFont, alt);
+    pageSay(r0 + 0.80, t0 + 32.5, "Note", 0, pFont, alt);
+    pageSay(r0 + 0.80, t0 + 57.5, "Q.ta'", 0, pFont, alt);
     for (int k = 1; k <= n; ++k) {
         const Row& r = list[static_cast<std::size_t>(k - 1)];
-        say(r0 + 1 + k, t0 + 0.5, r.comp, -1, cFont, alt);
-        say(r0 + 1 + k, t0 + 11.5, r.note, -1, cFont, alt);
-        say(r0 + 1 + k, t0 + 60.5, base::Str(r.qta, 6, 2), 1, cFont, alt);
+        pageSay(r0 + 1 + k, t0 + 0.5, r.comp, -1, cFont, alt);
+        pageSay(r0 + 1 + k, t0 + 11.5, r.note, -1, cFont, alt);
+        pageSay(r0 + 1 + k, t0 + 60.5, base::Str(r.qta, 6, 2), 1, cFont, alt);
     }
 }
 

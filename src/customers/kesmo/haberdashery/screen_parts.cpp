@@ -1,7 +1,13 @@
 #include "customers/kesmo/haberdashery/screen_parts.hpp"
 
+#include "platform/base/date.hpp"
+#include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
+#include "print/print_vars.hpp"
+#include "print/text_print.hpp"
+#include "ui/toolkit_settings.hpp"
 #include "platform/event/codes.hpp"
+#include "platform/macro/functions.hpp"
 #include "platform/macro/variables.hpp"
 #include "platform/table/work_area.hpp"
 #include "ui/cmd_list.hpp"
@@ -30,10 +36,44 @@ std::string text(const table::WorkArea& w, const char* field) {
     return v.isText() ? base::Trim(v.text()) : std::string();
 }
 
+std::string raw(const table::WorkArea& w, const char* field) {
+    if (!w.fieldPos(field)) return {};
+    const base::Value v = w.fieldGet(field);
+    return v.isText() ? v.text() : std::string();
+}
+
 std::string variableText(const char* name, int width) {
     const base::Value* v = macro::findVariable(name);
     const std::string t = v && v->isText() ? v->text() : std::string();
     return width > 0 ? base::Padr(t, width) : t;
+}
+
+void pageSay(double row, double col, const std::string& t, int justy, const std::string& font, double height) {
+    ui::SayStyle s;
+    s.justy = justy;
+    s.sfont = font;
+    s.gr = height;
+    ui::GSay(row, col, base::Value(t), s);
+}
+
+std::string textPageLabel() {
+    return "pag." + base::StrZero(static_cast<long>(print::num("prn_page")) + 1, 4) + " Data " +
+           base::Dtoc(ui::sysData());
+}
+
+void newPageWithin(int room) {
+    if (print::num("prn_line") + room + print::num("prn_bmar") <= print::num("prn_plen")) return;
+    print::put("prn_line", 9999);
+    base::Array a = macro::variable("header_").array();
+    a[1] = base::Value(std::string(54, ' ') + textPageLabel());
+    macro::assignVariable("header_", base::Value(a));
+    print::PageHead();
+}
+
+event::Action runByName(const char* fn) {
+    return [fn](const base::Value&, const base::Value&, event::EventTarget*) {
+        return macro::findFunction(fn) ? macro::callFunction(fn) : base::Value(false);
+    };
 }
 
 bool isEsc(int key) { return key == event::K_ESC || key == event::E_CLOSE; }

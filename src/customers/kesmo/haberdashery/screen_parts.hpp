@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/base/value.hpp"
+#include "platform/event/key_bindings.hpp"
 #include "platform/get/get.hpp"
 
 namespace table {
@@ -27,8 +28,25 @@ void refuse(const std::string& routine, const std::string& text);
 
 // The trimmed text of a field of the current record of `w`.
 std::string text(const table::WorkArea& w, const char* field);
+// The same as stored, at the field's full width ("" for no such field).
+std::string raw(const table::WorkArea& w, const char* field);
 // The text of a named variable, padded to `width` (as it is for 0).
 std::string variableText(const char* name, int width);
+
+// Text on the print page at (row, col): alignment -1 left, 0 centred, 1
+// right; font and height.
+void pageSay(double row, double col, const std::string& t, int justy, const std::string& font, double height);
+
+// The page label of line 2 of a text print's heading: "pag." + the next
+// page number in four digits + " Data " + the working date.
+std::string textPageLabel();
+// A new page of a text print when fewer than `room` lines are left above the
+// bottom margin: line 2 of header_ becomes 54 blanks + the page label.
+void newPageWithin(int room);
+
+// A key action that runs the program registered as `fn` (nothing when it is
+// not registered): F4's article list, F6's extended code.
+event::Action runByName(const char* fn);
 
 // Whether the read ended with Esc (or the close box).
 bool isEsc(int key);
