@@ -1,0 +1,102 @@
+// The codes the label tables share: care-symbol codes combined, the label
+// type and language set of a group, the supplier label it chooses, and
+// materials found whatever the letter case of the code asked for.
+#include <gtest/gtest.h>
+
+#include "customers/labels/care_symbols.hpp"
+#include "customers/labels/label_codes.hpp"
+#include "labels_fixture.hpp"
+#include "platform/table/workspace.hpp"
+
+namespace {
+
+TEST(CareSymbolsTest, TwoCodesCombineByTheClassOfEachCategory) {
+    struct Case {
+        const char* a;
+        const char* b;
+        const char* combined;
+    };
+    const Case cases[] = {
+        {"M    ", "0    ", "0    "},   // not to be washed beats hand washing
+        {"   3 ", "     ", "   3 "},   // a symbol beats a blank, on either side
+        {"     ", "   3 ", "   3 "},
+        {" Z   ", " 1   ", "     "},   // outside the bleaching class: no symbol
+        {"AB   ", "BA   ", "B    "},   // washing B ranks before A; bleaching has neither
+        {"M11AX", "L20CG", "M10 G"},   // ironing: A and C are no ironing symbols
+        {"     ", "     ", "     "},
+        {"M", "", "M    "},            // short codes count as blanks
+        {"m    ", "     ", "     "},   // small letters are outside every class
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + "+" + c.b);
+        EXPECT_EQ(labels::combineSymbols(c.a, c.b), c.combined);
+    }
+}
+
+TEST(CareSymbolsTest, EachSymbolHasThePictureOfItsCategory) {
+    EXPECT_EQ(labels::symbolPicture(0, 'M'), ".\\KSM\\SYMBOL\\LM.PNG");
+    EXPECT_EQ(labels::symbolPicture(4, 'X'), ".\\KSM\\SYMBOL\\PX.PNG");
+    EXPECT_EQ(labels::symbolPicture(2, ' '), "");
+}
+
+TEST(LabelCodesTest, TheLabelTypeAndTheSupplierLabelOfAGroup) {
+    struct Type {
+        const char* codLing;
+        int type;
+        const char* languages;
+    };
+    const Type types[] = {{" ", 1, "1234567"}, {"0", 1, "1234567"}, {"1", 1, "1234567"}, {"2", 2, "189"},
+                          {"3", 3, "1234567"}, {"4", 3, "1234567"}, {"7", 3, "1234567"}, {"A", 1, "1234567"}};
+    for (const Type& t : types) {
+        SCOPED_TRACE(t.codLing);
+        EXPECT_EQ(labels::labelType(t.codLing), t.type);
+        EXPECT_EQ(labels::languageSet(labels::labelType(t.codLing)), t.languages);
+    }
+    struct Supplier {
+        const char* fornEt;
+        const char* second;
+        const char* written;
+    };
+    const Supplier suppliers[] = {{"0", "F2  ", "    "}, {" ", "F2  ", "    "}, {"A", "F2  ", "    "},
+                                  {"1", "F2  ", "F1  "}, {"2", "F2  ", "F2  "}, {"5", "F2  ", "F2  "},
+                                  {"2", "    ", "F1  "}};
+    for (const Supplier& s : suppliers) {
+        SCOPED_TRACE(std::string(s.fornEt) + "/" + s.second);
+        EXPECT_EQ(labels::supplierLabel(s.fornEt, "F1  ", s.second), s.written);
+    }
+}
+
+class MaterialsTest : public LabelsTest {};
+
+TEST_F(MaterialsTest, MaterialsAreFoundInCapitalsWhateverTheCaseAsked) {
+    // As the material screen stores them: codes in capitals, names as typed.
+    makeTable("KS_ETI_M", {{{"COD", "TESSUTO"}, {"DESLING1", "Fabric"}, {"DESLING8", "Tejido"}},
+                           {{"COD", "COTONE"}, {"DESLING1", "Cotton"}, {"DESLING2", "Baumwolle"},
+                            {"DESLING9", "Algodao"}},
+                           {{"COD", "FODERA"}, {"DESLING1", "Lining"}},
+                           {{"COD", "INSERTI"}}});
+    ASSERT_EQ(table::use("KS_ETI_M"), table::OpenResult::Ok);
+    table::WorkArea& m = *table::current();
+    struct Case {
+        const char* code;
+        const char* languages;
+        const char* text;
+    };
+    const Case cases[] = {
+        {labels::kFabricHeading, "189", "Tessuto/Fabric/Tejido"},
+        {labels::kLiningHeading, "1234567", "Fodera/Lining"},
+        {labels::kInsertsHeading, "1234567", "Inserti"},
+        {"cotone  ", "1234567", "Cotone/Cotton/Baumwolle"},
+        {"COTONE", "189", "Cotone/Cotton/Algodao"},
+        {"SETA", "1234567", ""},   // not a material: no name
+        {"", "1234567", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(labels::materialText(m, c.code, c.languages), c.text);
+    }
+    EXPECT_TRUE(labels::seekMaterial(m, "Tessuto"));
+    EXPECT_EQ(m.fieldGet("DESLING1").text(), base::Padr("Fabric", 20));
+}
+
+} // namespace
