@@ -95,8 +95,7 @@ bool etich_sym() {
     ui::GForm();
     if (key == event::K_PGDN && target) {
         target->varPut(code);
-        if (target->hasFocus()) target->updateBuffer();
-        target->display();
+        target->updateBuffer();
     }
     return true;
 }
