@@ -50,8 +50,11 @@ std::string supplierLabel(const std::string& fornEt, const std::string& first, c
 std::string materialKey(const std::string& code) { return base::Padr(base::Upper(base::Alltrim(code)), 20); }
 
 bool seekMaterial(table::WorkArea& materials, const std::string& code) {
-    const int tag = materials.orderPos("COD");
-    return materials.seekIn(tag > 0 ? tag : 1, base::Value(materialKey(code)), false);
+    const int tag = materials.orderPos("COD") > 0 ? materials.orderPos("COD") : 1;
+    if (materials.seekIn(tag, base::Value(materialKey(code)), false)) return true;
+    // A code stored in small letters by an older hand is found as written.
+    const std::string asGiven = base::Padr(base::Alltrim(code), 20);
+    return asGiven != materialKey(code) && materials.seekIn(tag, base::Value(asGiven), false);
 }
 
 std::string materialText(table::WorkArea& materials, const std::string& code, const std::string& languages) {

@@ -34,8 +34,9 @@ std::string supplierLabel(const std::string& fornEt, const std::string& first, c
 // padded to the code's 20 characters.
 std::string materialKey(const std::string& code);
 // Seeks the material `code` (any letter case) on the COD order of `materials`
-// without changing its controlling order; true when found (the record is
-// current), false on the end of the table.
+// without changing its controlling order: its key in capitals, then, for a
+// record stored in small letters, the code as written. True when found (the
+// record is current), false on the end of the table.
 bool seekMaterial(table::WorkArea& materials, const std::string& code);
 
 // The headings the production print writes over its composition blocks,

@@ -7,6 +7,8 @@
 #include "customers/labels/label_codes.hpp"
 #include "labels_fixture.hpp"
 #include "platform/table/workspace.hpp"
+#include "dictionary/z_match.hpp"
+#include "ui/lookup.hpp"
 
 namespace {
 
@@ -74,7 +76,8 @@ TEST_F(MaterialsTest, MaterialsAreFoundInCapitalsWhateverTheCaseAsked) {
                            {{"COD", "COTONE"}, {"DESLING1", "Cotton"}, {"DESLING2", "Baumwolle"},
                             {"DESLING9", "Algodao"}},
                            {{"COD", "FODERA"}, {"DESLING1", "Lining"}},
-                           {{"COD", "INSERTI"}}});
+                           {{"COD", "INSERTI"}},
+                           {{"COD", "Seta"}, {"DESLING1", "Silk"}}});   // stored in small letters elsewhere
     ASSERT_EQ(table::use("KS_ETI_M"), table::OpenResult::Ok);
     table::WorkArea& m = *table::current();
     struct Case {
@@ -88,7 +91,8 @@ TEST_F(MaterialsTest, MaterialsAreFoundInCapitalsWhateverTheCaseAsked) {
         {labels::kInsertsHeading, "1234567", "Inserti"},
         {"cotone  ", "1234567", "Cotone/Cotton/Baumwolle"},
         {"COTONE", "189", "Cotone/Cotton/Algodao"},
-        {"SETA", "1234567", ""},   // not a material: no name
+        {"Seta", "1234567", "Seta/Silk"},
+        {"LANA", "1234567", ""},   // not a material: no name
         {"", "1234567", ""},
     };
     for (const Case& c : cases) {
@@ -97,6 +101,28 @@ TEST_F(MaterialsTest, MaterialsAreFoundInCapitalsWhateverTheCaseAsked) {
     }
     EXPECT_TRUE(labels::seekMaterial(m, "Tessuto"));
     EXPECT_EQ(m.fieldGet("DESLING1").text(), base::Padr("Fabric", 20));
+}
+
+TEST_F(MaterialsTest, EachLabelFieldFindsItsOwnLookup) {
+    // The first entry whose key is in the field's name: the order of the
+    // dictionary decides, so ETI_D1 is a descriptive label, not a composition.
+    struct Case {
+        const char* field;
+        const char* entry;
+    };
+    const Case cases[] = {{"ETI_M1", "eti_m"},     {"ETI_M8", "eti_m"},     {"m->eti_m", "eti_m"},
+                          {"ETI_G", "eti_g"},      {"m->eti_g", "eti_g"},   {"ETI_C", "eti_c"},
+                          {"ETI_I", "eti_i"},      {"ETI_F", "eti_f"},      {"ETI_P", "eti_p"},
+                          {"ETI_D1", "eti_d"},     {"m->eti_d", "eti_d"},   {"ETINV_C", "etinv_c"},
+                          {"m->etinv_f", "etinv_f"}, {"TES_COD", "tes_cod"}, {"MOD", ""},
+                          {"TAG", ""},             {"X1", ""},              {"QTA", ""},
+                          {"PROGRESS", ""},        {"COD_NUM", ""},         {"SIMBOLI", ""},
+                          {"ETI1_FORN", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        const ui::LookupName l = ui::lookupOf(c.field);
+        EXPECT_EQ(l.entry ? base::Trim(l.entry->key) : std::string(), c.entry);
+    }
 }
 
 } // namespace

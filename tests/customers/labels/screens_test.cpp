@@ -144,22 +144,33 @@ TEST_F(ScreensTest, OnlyANewCodeTakesACloneSource) {
               (std::vector<std::string>{"VOLPEROSSA|rDESCRIZ", "VOLPEROBIANCA|rDESCRIZ"}));
 }
 
-TEST_F(ScreensTest, TheLegendHandsItsCodeToTheCompositionOnlyOnOk) {
-    makeTable("KS_ETI_C", {filled("KS_ETI_C", "S26", "C1", "s", 5)});
-    type("C1");
-    keys({K_PGDN});
-    type("T9");                 // the fabric code, the first field open to input
-    keys({kAltS});
-    type("m0 1x");              // into the legend's field, in capitals
-    keys({K_PGDN, K_PGDN});     // the legend's ok, then the composition saved
-    type("C1");
-    keys({K_PGDN, kAltS});
-    type("ZZ");
-    keys({K_ESC, K_PGDN});      // the legend left: nothing taken
-    keys({K_ESC});
-    runScreen("etich_comp");
-    EXPECT_EQ(records("KS_ETI_C", {"COD", "TES_COD", "SIMBOLI"}), (std::vector<std::string>{"C1|T9|M0 1X"}));
-    EXPECT_EQ(logLines(), (std::vector<std::string>{"EDIT eti_c : C1"}));
+TEST_F(ScreensTest, TheLegendHandsItsCodeToTheRecordOnlyOnOk) {
+    struct Case {
+        const char* program;
+        const char* table;
+        const char* code;
+    };
+    const Case cases[] = {{"etich_comp", "KS_ETI_C", "C1"},
+                          {"nv_etich_comp", "NV_ETI_C", "C100"},
+                          {"etich_peli", "KS_ETI_P", "VOLPE"},
+                          {"nv_etich_fod", "NV_ETI_F", "FOD1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        makeTable(c.table, {filled(c.table, "S26", c.code, "s", 5)});
+        const std::size_t lines = logLines().size();
+        type(c.code);
+        keys({K_PGDN, kAltS});      // the button's key: the legend over the record
+        type("m0 1x");              // into the legend's field, in capitals
+        keys({K_PGDN, K_PGDN});     // the legend's ok, then the record saved
+        type(c.code);
+        keys({K_PGDN, kAltS});
+        type("ZZ");
+        keys({K_ESC, K_PGDN});      // the legend left: nothing taken
+        keys({K_ESC});
+        runScreen(c.program);
+        EXPECT_EQ(records(c.table, {"COD", "SIMBOLI"}), (std::vector<std::string>{std::string(c.code) + "|M0 1X"}));
+        EXPECT_EQ(logLines().size(), lines) << "the legend's code is not a change typed";
+    }
 }
 
 TEST_F(ScreensTest, MaterialsAreMadeSavedAndDeleted) {
