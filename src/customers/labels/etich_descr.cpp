@@ -145,7 +145,8 @@ bool etich_descr() {
     // Alt+I and Alt+E are the screen's own while it runs.
     event::ScopedBinding altI(kAltI, {});
     event::ScopedBinding altE(kAltE, {});
-    table::WorkArea& w = descriptions();
+    if (!ui::GSelect(kTable) || !table::current()) return false;
+    table::WorkArea& w = *table::current();
     w.setOrder(1);
     w.goTop();
     ui::GForm(std::string_view("Scheda Etichetta descrittiva"), 24, 65, std::string_view("M"));

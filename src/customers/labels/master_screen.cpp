@@ -181,7 +181,9 @@ void compositionLines(get::GetList& list, const std::string& alias, int count) {
 bool runMasterScreen(const MasterScreen& s) {
     macro::RunningProgram program(s.routine);
     table::KeepArea keep;
-    table::WorkArea& w = select(s.table);
+    // A table that cannot be opened has been told of by the open.
+    if (!ui::GSelect(s.table) || !table::current()) return false;
+    table::WorkArea& w = *table::current();
     w.setOrder(1);
     w.goTop();
     const int width = codeWidth(w);

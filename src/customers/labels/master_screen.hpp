@@ -60,7 +60,8 @@ struct MasterScreen {
 };
 
 // Runs the screen until Esc on its key screen; the work area selected on
-// entry is selected again; true.
+// entry is selected again; true (false at once when the table cannot be
+// opened: the user has been told).
 bool runMasterScreen(const MasterScreen& s);
 
 // The screens' level rule: full rights up to this level.

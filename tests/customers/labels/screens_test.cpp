@@ -3,6 +3,7 @@
 // of them, the care-symbol legend inside a composition, materials made,
 // saved and deleted, the descriptive labels' two pages, and two
 // workstations creating one code at once.
+#include <filesystem>
 #include <thread>
 
 #include "customers/labels/care_symbols.hpp"
@@ -268,6 +269,16 @@ TEST_F(ScreensTest, TwoWorkstationsCreatingOneCodeAtOnceStoreItOnce) {
     letGo.join();
     EXPECT_EQ(ok, (std::vector<bool>{true, true}));
     EXPECT_EQ(records("KS_ETI_C", {"STAG", "COD"}), (std::vector<std::string>{"S26|N1"}));
+}
+
+TEST_F(ScreensTest, AScreenWhoseTableIsMissingSaysSoAndEnds) {
+    table::closeAll();
+    std::filesystem::remove(std::filesystem::current_path() / "KS_ETI_M.DBF");
+    std::filesystem::remove(std::filesystem::current_path() / "KS_ETI_M.CDX");
+    hl.answer(Answer::Ok);
+    EXPECT_EQ(macro::callFunction("etich_mat"), Value(false));
+    EXPECT_EQ(ui::formStackDepth(), 0u);
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Apertura archivio: L'archivio KS_ETI_M non esiste."}));
 }
 
 } // namespace
