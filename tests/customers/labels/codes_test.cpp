@@ -3,12 +3,15 @@
 // materials found whatever the letter case of the code asked for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "customers/labels/care_symbols.hpp"
 #include "customers/labels/label_codes.hpp"
 #include "labels_fixture.hpp"
 #include "platform/table/workspace.hpp"
 #include "dictionary/z_match.hpp"
 #include "ui/lookup.hpp"
+#include "ui/table_access.hpp"
 
 namespace {
 
@@ -101,6 +104,29 @@ TEST_F(MaterialsTest, MaterialsAreFoundInCapitalsWhateverTheCaseAsked) {
     }
     EXPECT_TRUE(labels::seekMaterial(m, "Tessuto"));
     EXPECT_EQ(m.fieldGet("DESLING1").text(), base::Padr("Fabric", 20));
+}
+
+TEST_F(MaterialsTest, OnlyTheSeasonBoundLabelTablesAreScopedToTheSeason) {
+    // What the dispatchers scope, so that the lookups of groups, compositions,
+    // linings and furs list the season's codes and those of materials and
+    // descriptive labels every code.
+    const std::vector<std::string> production = kesmo::seasonTables();
+    for (const char* t : {"KS_ETI_F", "KS_ETI_C", "KS_ETI_G", "KS_ETI_P"})
+        EXPECT_NE(std::find(production.begin(), production.end(), t), production.end()) << t;
+    for (const char* t : {"KS_ETI_M", "KS_ETI_D", "KS_ETI_R"})
+        EXPECT_EQ(std::find(production.begin(), production.end(), t), production.end()) << t;
+    EXPECT_EQ(kesmo::seasonTables("sys_NVfiles"), (std::vector<std::string>{"NV_ETI_F", "NV_ETI_C", "NV_ETI_D"}));
+    makeTable("KS_ETI_G", {{{"STAG", "W25"}, {"COD", "A"}}, {{"STAG", "S26"}, {"COD", "B"}}});
+    makeTable("KS_ETI_D", {{{"COD", "D2"}}, {{"COD", "D1"}}});
+    kesmo::applySeasonScope("S26");
+    std::vector<std::string> seen;
+    for (const char* t : {"KS_ETI_G", "KS_ETI_D"}) {
+        ASSERT_TRUE(ui::GSelect(t));
+        table::WorkArea& w = *table::current();
+        w.setOrder(1);
+        for (w.goTop(); !w.eof(); w.skip(1)) seen.push_back(base::Trim(w.fieldGet("COD").text()));
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"B", "D1", "D2"}));
 }
 
 TEST_F(MaterialsTest, EachLabelFieldFindsItsOwnLookup) {
