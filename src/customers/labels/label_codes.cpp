@@ -47,6 +47,19 @@ std::string supplierLabel(const std::string& fornEt, const std::string& first, c
     }
 }
 
+std::vector<Component> components(const table::WorkArea& w) {
+    std::vector<Component> out;
+    for (int k = 1;; ++k) {
+        const int prc = w.fieldPos("PRC" + std::to_string(k)), mat = w.fieldPos("ETI_M" + std::to_string(k));
+        if (prc <= 0 || mat <= 0) break;
+        const base::Value m = w.fieldGet(mat);
+        if (!m.isText() || base::Trim(m.text()).empty()) continue;
+        const base::Value p = w.fieldGet(prc);
+        out.push_back({p.isNumber() ? static_cast<int>(p.number()) : 0, m.text()});
+    }
+    return out;
+}
+
 std::string materialKey(const std::string& code) { return base::Padr(base::Upper(base::Alltrim(code)), 20); }
 
 bool seekMaterial(table::WorkArea& materials, const std::string& code) {

@@ -39,6 +39,18 @@ std::string materialKey(const std::string& code);
 // record is current), false on the end of the table.
 bool seekMaterial(table::WorkArea& materials, const std::string& code);
 
+// One component of a composition or lining: its percentage and material.
+struct Component {
+    int percent = 0;
+    std::string material;   // a KS_ETI_M code, as stored
+    bool operator==(const Component&) const = default;
+};
+// The components of the current record of a composition or lining table
+// (PRC1/ETI_M1 ... as many as the table holds), in field order: a component
+// is there when its material is not blank, whatever its percentage; nothing
+// checks that the percentages add up to 100.
+std::vector<Component> components(const table::WorkArea& w);
+
 // The headings the production print writes over its composition blocks,
 // kept among the materials under these codes.
 inline constexpr const char* kFabricHeading = "Tessuto";

@@ -129,6 +129,33 @@ TEST_F(MaterialsTest, OnlyTheSeasonBoundLabelTablesAreScopedToTheSeason) {
     EXPECT_EQ(seen, (std::vector<std::string>{"B", "D1", "D2"}));
 }
 
+TEST_F(MaterialsTest, AComponentIsThereWhenItsMaterialIs) {
+    using C = labels::Component;
+    makeTable("KS_ETI_C", {{{"STAG", "S26"}, {"COD", "C1"}, {"PRC1", 60}, {"ETI_M1", "COTONE"}, {"PRC2", 60},
+                            {"ETI_M2", "LINO"}, {"PRC4", 5}, {"PRC8", 0}, {"ETI_M8", "SETA"}},
+                           {{"STAG", "S26"}, {"COD", "C2"}, {"PRC1", 100}}});
+    makeTable("KS_ETI_F", {{{"STAG", "S26"}, {"COD", "F1"}, {"PRC5", 100}, {"ETI_M5", "VISCOSA"}}});
+    makeTable("NV_ETI_F", {{{"STAG", "S26"}, {"COD", "F1"}, {"PRC2", 3}, {"ETI_M2", "ELASTAN"}}});
+    struct Case {
+        const char* table;
+        int record;
+        std::vector<C> components;
+    };
+    const Case cases[] = {
+        // as typed: 60 and 60, a percentage without material left out, a 0 kept
+        {"KS_ETI_C", 1, {{60, base::Padr("COTONE", 20)}, {60, base::Padr("LINO", 20)}, {0, base::Padr("SETA", 20)}}},
+        {"KS_ETI_C", 2, {}},
+        {"KS_ETI_F", 1, {{100, base::Padr("VISCOSA", 20)}}},   // five slots
+        {"NV_ETI_F", 1, {{3, base::Padr("ELASTAN", 20)}}},     // two slots
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        ASSERT_TRUE(ui::GSelect(c.table));
+        table::current()->goTo(static_cast<std::uint32_t>(c.record));
+        EXPECT_EQ(labels::components(*table::current()), c.components);
+    }
+}
+
 TEST_F(MaterialsTest, EachLabelFieldFindsItsOwnLookup) {
     // The first entry whose key is in the field's name: the order of the
     // dictionary decides, so ETI_D1 is a descriptive label, not a composition.
