@@ -22,6 +22,7 @@
 #include "ui/memo_tabs.hpp"
 #include "ui/msg.hpp"
 #include "ui/push_buttons.hpp"
+#include "ui/read_engine.hpp"
 #include "ui/puli.hpp"
 #include "ui/table_access.hpp"
 #include "ui/toolkit_settings.hpp"
@@ -109,7 +110,14 @@ void editForm(int& nTab) {
             event::ScopedBinding i(kAltI, ui::endReadAction), e(kAltE, ui::endReadAction);
             event::ScopedBinding up(event::K_ALT_PGUP, ui::endReadAction), down(event::K_ALT_PGDN, ui::endReadAction);
             ui::Getframe(list);
-            key = ui::GRead(list, level1 ? 0 : -1);
+            // The plain modal read: a click on a tab ends it too. Above level
+            // 1, where no field may be entered, the texts are shown until Esc.
+            if (level1) {
+                changed = ui::READMODAL(list) || changed;
+                key = admin::readEndKey();
+            } else {
+                key = ui::GRead(list, -1);
+            }
         }
         changed = changed || get::READUPDATED();
         if (key == event::K_ESC || key == event::E_CLOSE) {

@@ -10,6 +10,9 @@
 #include "dictionary/z_stru_install.hpp"
 #include "labels_fixture.hpp"
 #include "platform/event/codes.hpp"
+#include "platform/event/key_bindings.hpp"
+#include "platform/window/tab_page.hpp"
+#include "ui/form_stack.hpp"
 #include "support/workstations.hpp"
 
 using namespace event;
@@ -227,6 +230,26 @@ TEST_F(ScreensTest, DescriptiveLabelsKeepTheirPageAndUndoBothOnNo) {
     ASSERT_GE(hl.messageBoxes().size(), 2u);
     EXPECT_EQ(hl.messageBoxes()[0].title, "ProveTab");
     EXPECT_EQ(hl.messageBoxes()[0].text, "Alcuni campi sono stati modificati.\r\nSalvare le modifiche?");
+}
+
+TEST_F(ScreensTest, AClickOnTheEnglishTabShowsItsLines) {
+    makeTable("KS_ETI_D", {{{"COD", "D1"}, {"ITA01", "Lavare a mano"}, {"ENG01", "Hand wash"}}});
+    // F11 stands for the mouse: once the edit form is up, its "~ENG" tab is
+    // clicked and the clerk goes on typing there.
+    event::hotKeys().bind(K_F11, [this](const Value&, const Value&, event::EventTarget*) {
+        for (const auto& c : ui::topForm()->children())
+            if (c->kind() == window::Kind::TabPage && static_cast<window::TabPage&>(*c).caption() == "~ENG")
+                hl.click(*c);
+        keys({K_TAB});
+        type("Cold wash");
+        keys({K_PGDN, K_ESC});
+        return Value();
+    });
+    type("D1");
+    keys({K_PGDN, K_F11});
+    runScreen("etich_descr");
+    EXPECT_EQ(records("KS_ETI_D", {"COD", "ITA01", "ENG01"}),
+              (std::vector<std::string>{"D1|Lavare a mano|Cold wash"}));
 }
 
 TEST_F(ScreensTest, ADescriptiveLabelIsNotMadeAboveLevelOne) {
