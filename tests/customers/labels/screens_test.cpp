@@ -11,6 +11,7 @@
 #include "labels_fixture.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/event/key_bindings.hpp"
+#include "platform/headless/form_view.hpp"
 #include "platform/window/tab_page.hpp"
 #include "ui/form_stack.hpp"
 #include "support/workstations.hpp"
@@ -41,6 +42,12 @@ protected:
     void entry(const std::string& text, int width, int next) {
         type(text);
         if (static_cast<int>(text.size()) < width) keys({next});
+    }
+    // The "~Simboli" button of a form as shown, nullptr when it has none.
+    static const headless::PartView* symbolsButton(const headless::FormView& v) {
+        for (const headless::PartView& p : v.parts())
+            if (p.kind == window::Kind::PushButton && p.text == "~Simboli") return &p;
+        return nullptr;
     }
     // Every field of the table, STAG and COD first.
     static std::vector<std::string> allFields(const std::string& t) {
@@ -112,13 +119,24 @@ TEST_F(ScreensTest, AboveLevelOneNoCodeIsMadeAndRecordsOpenViewOnly) {
         makeTable(c.table, {filled(c.table, "S26", c.code, "s", 5)});
         const std::vector<std::string> before = records(c.table, allFields(c.table));
         const std::size_t boxes = hl.messageBoxes().size();
+        std::vector<headless::FormView> seen;   // the key screen and the record as shown
+        event::hotKeys().bind(K_F11, [&seen](const Value&, const Value&, event::EventTarget*) {
+            seen.emplace_back(*ui::topForm());
+            return Value();
+        });
+        keys({K_F11});
         type("Z");
         keys({K_PGDN});
         hl.answer(Answer::Ok);
         type(c.code);
         // View only: typing changes nothing, Alt+S opens no legend.
-        keys({K_PGDN, 'X', kAltS, K_ESC, K_ESC});
+        keys({K_PGDN, K_F11, 'X', kAltS, K_ESC, K_ESC});
         runScreen(c.program);
+        event::hotKeys().bind(K_F11, {});
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_EQ(seen[0].dump().find("Clona da:"), std::string::npos);
+        EXPECT_NE(seen[1].dump().find("VIEW"), std::string::npos);
+        EXPECT_EQ(symbolsButton(seen[1]), nullptr);
         EXPECT_EQ(records(c.table, allFields(c.table)), before);
         ASSERT_EQ(hl.messageBoxes().size(), boxes + 1);
         EXPECT_EQ(hl.messageBoxes().back().title, c.title);
@@ -162,8 +180,13 @@ TEST_F(ScreensTest, TheLegendHandsItsCodeToTheRecordOnlyOnOk) {
         SCOPED_TRACE(c.program);
         makeTable(c.table, {filled(c.table, "S26", c.code, "s", 5)});
         const std::size_t lines = logLines().size();
+        bool button = false;
+        event::hotKeys().bind(K_F11, [&button](const Value&, const Value&, event::EventTarget*) {
+            button = symbolsButton(headless::FormView(*ui::topForm())) != nullptr;
+            return Value();
+        });
         type(c.code);
-        keys({K_PGDN, kAltS});      // the button's key: the legend over the record
+        keys({K_PGDN, K_F11, kAltS});   // the button's key: the legend over the record
         type("m0 1x");              // into the legend's field, in capitals
         keys({K_PGDN, K_PGDN});     // the legend's ok, then the record saved
         type(c.code);
@@ -172,6 +195,8 @@ TEST_F(ScreensTest, TheLegendHandsItsCodeToTheRecordOnlyOnOk) {
         keys({K_ESC, K_PGDN});      // the legend left: nothing taken
         keys({K_ESC});
         runScreen(c.program);
+        event::hotKeys().bind(K_F11, {});
+        EXPECT_TRUE(button) << "the edit screen has its \"~Simboli\" button";
         EXPECT_EQ(records(c.table, {"COD", "SIMBOLI"}), (std::vector<std::string>{std::string(c.code) + "|M0 1X"}));
         EXPECT_EQ(logLines().size(), lines) << "the legend's code is not a change typed";
     }
