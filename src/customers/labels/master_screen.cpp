@@ -94,11 +94,10 @@ int keyScreen(const MasterScreen& s, int width, Value& code, Value& source) {
             get::addGetAtCursor(keys, get::varOf(source), name, "@K!", {},
                                 [](get::Get&) { return kesmo::haberdashery::clonaz_ok(); });
             ui::GetSet("...", keys);
-            const char* hints[] = {nullptr, nullptr, "modificabili successivamente.",
-                                   "SE NON si desidera clonare nulla,", "lasciare vuoto il campo 'Clona da:'"};
-            const std::string first = "E' possibile CLONARE " + s.cloneWhat;
-            for (int i = 0; i < 5; ++i)
-                ui::GSay(4 + i, 8, Value(i == 0 ? first : i == 1 ? s.cloneCopies : std::string(hints[i])));
+            const std::string hints[] = {"E' possibile CLONARE " + s.cloneWhat, s.cloneCopies,
+                                         "modificabili successivamente.", "SE NON si desidera clonare nulla,",
+                                         "lasciare vuoto il campo 'Clona da:'"};
+            for (int i = 0; i < 5; ++i) ui::GSay(4 + i, 8, Value(hints[i]));
         }
     }
     ui::PBUTT("ok");
