@@ -279,13 +279,17 @@ TEST_F(ScreensTest, AClickOnTheEnglishTabShowsItsLines) {
 
 TEST_F(ScreensTest, ADescriptiveLabelIsNotMadeAboveLevelOne) {
     setPublic("sys_liv", 2);
+    makeTable("KS_ETI_D", {{{"COD", "D1"}, {"ITA01", "Lavare a mano"}, {"ENG01", "Hand wash"}}});
     type("D9");
     keys({K_PGDN});
     hl.answer(Answer::Ok);
     type("  ");
-    keys({K_PGDN, K_ESC});            // a blank code: refused without a word
+    keys({K_PGDN});                   // a blank code: refused without a word
+    type("D1");
+    keys({K_PGDN, 'X', altLetter('E'), 'X', K_PGUP, K_ESC});   // both pages shown, nothing changed
+    keys({K_ESC});
     runScreen("etich_descr");
-    EXPECT_TRUE(records("KS_ETI_D", {"COD"}).empty());
+    EXPECT_EQ(records("KS_ETI_D", {"COD", "ITA01", "ENG01"}), (std::vector<std::string>{"D1|Lavare a mano|Hand wash"}));
     ASSERT_EQ(boxTexts().size(), 1u);
     EXPECT_EQ(boxTexts()[0], "Scheda Etichetta descrittiva: Inserimento non abilitato.");
 }
