@@ -41,6 +41,13 @@ std::string symbolPicture(std::size_t k, char symbol) {
     return std::string(".\\KSM\\SYMBOL\\") + kCareCategories[k] + symbol + ".PNG";
 }
 
+std::vector<std::pair<std::size_t, std::string>> symbolPictures(std::string_view code) {
+    std::vector<std::pair<std::size_t, std::string>> out;
+    for (std::size_t k = 0; k < kCareCategories.size() && k < code.size(); ++k)
+        if (code[k] != ' ') out.emplace_back(k, symbolPicture(k, code[k]));
+    return out;
+}
+
 namespace {
 
 // A picture of the data folder, when it is there and loads.

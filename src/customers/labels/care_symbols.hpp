@@ -8,6 +8,8 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/event/codes.hpp"
 #include "platform/get/get.hpp"
@@ -30,6 +32,9 @@ std::string combineSymbols(std::string_view a, std::string_view b);
 // folder names it: ".\KSM\SYMBOL\" + category letter + character + ".PNG";
 // "" for a blank.
 std::string symbolPicture(std::size_t k, char symbol);
+// The pictures a label draws for `code`, in category order, each with its
+// position (0 to 4); the blank positions have none.
+std::vector<std::pair<std::size_t, std::string>> symbolPictures(std::string_view code);
 inline constexpr const char* kLegendPicture = ".\\KSM\\SYMBOL\\AAA-LEGENDA.PNG";
 
 // etich_sym: the legend beside a field for a code, during a read whose fields

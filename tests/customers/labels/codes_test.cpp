@@ -42,6 +42,11 @@ TEST(CareSymbolsTest, EachSymbolHasThePictureOfItsCategory) {
     EXPECT_EQ(labels::symbolPicture(0, 'M'), ".\\KSM\\SYMBOL\\LM.PNG");
     EXPECT_EQ(labels::symbolPicture(4, 'X'), ".\\KSM\\SYMBOL\\PX.PNG");
     EXPECT_EQ(labels::symbolPicture(2, ' '), "");
+    // A label draws the symbols of the categories that have one.
+    using Drawn = std::vector<std::pair<std::size_t, std::string>>;
+    EXPECT_EQ(labels::symbolPictures("M 1 X"),
+              (Drawn{{0, ".\\KSM\\SYMBOL\\LM.PNG"}, {2, ".\\KSM\\SYMBOL\\A1.PNG"}, {4, ".\\KSM\\SYMBOL\\PX.PNG"}}));
+    EXPECT_EQ(labels::symbolPictures("     "), Drawn{});
 }
 
 TEST(LabelCodesTest, TheLabelTypeAndTheSupplierLabelOfAGroup) {
