@@ -202,6 +202,24 @@ TEST_F(ScreensTest, TheLegendHandsItsCodeToTheRecordOnlyOnOk) {
     }
 }
 
+TEST_F(ScreensTest, ACompositionStoresItsComponentsAsTyped) {
+    // Nothing checks that the percentages add up or that the materials exist.
+    type("N5");
+    keys({K_PGDN, K_TAB, K_TAB});
+    type("60");
+    keys({K_TAB});
+    type("cotone");
+    keys({K_TAB});
+    type("60");
+    keys({K_TAB});
+    type("lino");
+    keys({K_PGDN, K_ESC});
+    runScreen("etich_comp");
+    EXPECT_EQ(records("KS_ETI_C", {"STAG", "COD", "PRC1", "ETI_M1", "PRC2", "ETI_M2", "PRC3"}),
+              (std::vector<std::string>{"S26|N5|60|COTONE|60|LINO|0"}));
+    EXPECT_EQ(logLines(), (std::vector<std::string>{"NEW  eti_c : N5"}));
+}
+
 TEST_F(ScreensTest, MaterialsAreMadeSavedAndDeleted) {
     makeTable("KS_ETI_M", {{{"COD", "COTONE"}}, {{"COD", "SETA"}}});
     type("lana");
