@@ -60,11 +60,17 @@ std::optional<window::Bitmap> dataPicture(const std::string& name) {
 
 } // namespace
 
+namespace {
+
+// The category letters at (row, col) in the fixed-pitch console font, one
+// above each character of the field under them.
 void categoryLetters(int row, int col) {
     ui::SayStyle fixed;
     fixed.sfont = ui::defFontName();
     ui::GSay(row, col, Value(std::string(kCareCategories)), fixed);
 }
+
+} // namespace
 
 void placeSymbolsField(get::GetList& list, const std::string& alias, int row, int labelEnd, int col, int buttonCol,
                        bool level1) {

@@ -48,7 +48,5 @@ bool etich_sym();
 // which posts Alt+S.
 void placeSymbolsField(get::GetList& list, const std::string& alias, int row, int labelEnd, int col, int buttonCol,
                        bool level1);
-// The category letters at (row, col) in the fixed-pitch console font.
-void categoryLetters(int row, int col);
 
 } // namespace labels

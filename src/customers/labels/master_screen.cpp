@@ -142,12 +142,6 @@ std::pair<int, bool> editScreen(const MasterScreen& s, bool isNew) {
 
 } // namespace
 
-std::string fieldText(const std::string& alias, const char* field) {
-    const table::WorkArea* w = table::area(alias);
-    const Value v = w ? w->fieldGet(field) : Value();
-    return v.isText() ? v.text() : std::string();
-}
-
 get::Get& fieldUnder(get::GetList& list, int row, int col, const std::string& label, const std::string& alias,
                      const std::string& field, const std::string& picture) {
     ui::GSay(row, col, Value(label));

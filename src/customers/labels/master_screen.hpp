@@ -67,9 +67,6 @@ bool runMasterScreen(const MasterScreen& s);
 // The screens' level rule: full rights up to this level.
 inline constexpr int kEditLiv = 1;
 
-// The text of a field of the current record (trailing blanks kept).
-std::string fieldText(const std::string& alias, const char* field);
-
 // Field helpers of the edit screens: the label drawn at (row, col) with the
 // field under it; the label ending at (row, endCol) with the field after it.
 get::Get& fieldUnder(get::GetList& list, int row, int col, const std::string& label, const std::string& alias,
