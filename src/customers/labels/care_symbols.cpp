@@ -58,10 +58,6 @@ std::optional<window::Bitmap> dataPicture(const std::string& name) {
     return window::Bitmap::load(path->string());
 }
 
-} // namespace
-
-namespace {
-
 // The category letters at (row, col) in the fixed-pitch console font, one
 // above each character of the field under them.
 void categoryLetters(int row, int col) {
