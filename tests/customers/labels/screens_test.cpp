@@ -180,23 +180,27 @@ TEST_F(ScreensTest, TheLegendHandsItsCodeToTheRecordOnlyOnOk) {
         SCOPED_TRACE(c.program);
         makeTable(c.table, {filled(c.table, "S26", c.code, "s", 5)});
         const std::size_t lines = logLines().size();
-        bool button = false;
-        event::hotKeys().bind(K_F11, [&button](const Value&, const Value&, event::EventTarget*) {
-            button = symbolsButton(headless::FormView(*ui::topForm())) != nullptr;
+        // F11 stands for the mouse: the "~Simboli" button of the record is
+        // pressed, and the clerk goes on in the legend it opens.
+        bool pressed = false;
+        event::hotKeys().bind(K_F11, [&](const Value&, const Value&, event::EventTarget*) {
+            const headless::FormView record(*ui::topForm());
+            const headless::PartView* button = symbolsButton(record);
+            pressed = button && hl.click(*button->window);
+            type("m0 1x");              // into the legend's field, in capitals
+            keys({K_PGDN, K_PGDN});     // the legend's ok, then the record saved
+            type(c.code);
+            keys({K_PGDN, kAltS});      // the button's key opens it too
+            type("ZZ");
+            keys({K_ESC, K_PGDN});      // the legend left: nothing taken
+            keys({K_ESC});
             return Value();
         });
         type(c.code);
-        keys({K_PGDN, K_F11, kAltS});   // the button's key: the legend over the record
-        type("m0 1x");              // into the legend's field, in capitals
-        keys({K_PGDN, K_PGDN});     // the legend's ok, then the record saved
-        type(c.code);
-        keys({K_PGDN, kAltS});
-        type("ZZ");
-        keys({K_ESC, K_PGDN});      // the legend left: nothing taken
-        keys({K_ESC});
+        keys({K_PGDN, K_F11});
         runScreen(c.program);
         event::hotKeys().bind(K_F11, {});
-        EXPECT_TRUE(button) << "the edit screen has its \"~Simboli\" button";
+        EXPECT_TRUE(pressed) << "the edit screen has its \"~Simboli\" button";
         EXPECT_EQ(records(c.table, {"COD", "SIMBOLI"}), (std::vector<std::string>{std::string(c.code) + "|M0 1X"}));
         EXPECT_EQ(logLines().size(), lines) << "the legend's code is not a change typed";
     }
