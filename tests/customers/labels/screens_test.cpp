@@ -144,6 +144,17 @@ TEST_F(ScreensTest, AboveLevelOneNoCodeIsMadeAndRecordsOpenViewOnly) {
     }
 }
 
+TEST_F(ScreensTest, ABlankCodeIsRefused) {
+    makeTable("KS_ETI_F", {filled("KS_ETI_F", "S26", "F1", "s", 5)});
+    type(" ");
+    keys({K_PGDN});
+    hl.answer(Answer::Ok);
+    keys({K_ESC});
+    runScreen("etich_fod");
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Cod.: Campo VUOTO non Consentito."}));
+    EXPECT_EQ(records("KS_ETI_F", {"COD"}), (std::vector<std::string>{"F1"}));
+}
+
 TEST_F(ScreensTest, OnlyANewCodeTakesACloneSource) {
     // C3 is there: the clone field is passed over, so the next code typed
     // goes into the code field again and C1 is the one opened.
