@@ -273,10 +273,12 @@ bool clonaz_ok() {
     if (list.empty() || !list[0]) return true;
     table::WorkArea* w = table::current();
     if (!w || w->order() == 0) return true;
+    // The code as wide as its key field holds it: the model's 7 characters,
+    // or the width of whichever table's code the read is asking for.
     const Value v = list[0]->varGet();
-    const std::string key = base::Trim(v.isText() ? v.text() : std::string());
-    if (key.empty()) return true;
-    return !ui::GSeek(Value(base::Padr(key, 7)), false);
+    const std::string key = v.isText() ? v.text() : std::string();
+    if (base::Trim(key).empty()) return true;
+    return !ui::GSeek(Value(key), false);
 }
 
 } // namespace kesmo::haberdashery

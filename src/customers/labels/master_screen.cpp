@@ -1,0 +1,213 @@
+#include "customers/labels/master_screen.hpp"
+
+#include <optional>
+
+#include "customers/kesmo/base/season.hpp"
+#include "customers/kesmo/haberdashery/modelli.hpp"
+#include "customers/kesmo/haberdashery/screen_parts.hpp"
+#include "customers/labels/care_symbols.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/event/codes.hpp"
+#include "platform/event/key_bindings.hpp"
+#include "platform/get/read.hpp"
+#include "platform/macro/call_stack.hpp"
+#include "platform/table/keep_area.hpp"
+#include "platform/table/workspace.hpp"
+#include "shell/log_add.hpp"
+#include "ui/form_stack.hpp"
+#include "ui/get_set.hpp"
+#include "ui/gread.hpp"
+#include "ui/gsay.hpp"
+#include "ui/push_buttons.hpp"
+#include "ui/puli.hpp"
+#include "ui/table_access.hpp"
+#include "ui/toolkit_settings.hpp"
+
+namespace labels {
+
+using base::Value;
+using kesmo::haberdashery::isEsc;
+
+namespace {
+
+table::WorkArea& select(const std::string& alias) {
+    ui::GSelect(alias);
+    return *table::current();
+}
+
+int codeWidth(const table::WorkArea& w) {
+    const int n = w.fieldPos("COD");
+    return n > 0 ? w.field(n).length : 0;
+}
+
+// Appends the new code under the table's file lock, looking for it once more
+// there: another workstation may have stored it since the key screen looked.
+bool appendCode(const std::string& season, const std::string& code) {
+    ui::UniqueRecord r;
+    r.tag = 1;
+    r.key = Value(season + code);
+    r.exists = "Codice " + base::Trim(code) + " gia' esistente;(creato da un'altra postazione).";
+    r.fill = [&](table::WorkArea& w) {
+        if (!season.empty()) w.fieldPut("STAG", Value(season));
+        w.fieldPut("COD", Value(code));
+    };
+    return ui::appendUnique(r) == ui::Appended::New;
+}
+
+// The new record takes every field of the clone source of the season (the
+// same season), then its own code again; a blank or missing source copies
+// nothing. The new record and the controlling order stay as they were.
+void cloneInto(table::WorkArea& w, const std::string& code, const std::string& source) {
+    const std::uint32_t rec = w.recNo();
+    const int order = w.order();
+    w.setOrder(1);
+    if (!base::Trim(source).empty() && ui::GSeek(Value(source), false)) {
+        const Value saved = ui::SaveRecord();
+        w.setOrder(order);
+        w.goTo(rec);
+        ui::RestRecord(saved);
+        w.fieldPut("COD", Value(code));
+    }
+    w.setOrder(order);
+    w.goTo(rec);
+}
+
+// The key screen; the key that ended its read, the code and the clone source.
+int keyScreen(const MasterScreen& s, int width, Value& code, Value& source) {
+    table::WorkArea& w = select(s.table);
+    code = Value(w.eof() ? std::string(static_cast<std::size_t>(width), ' ')
+                         : base::Padr(w.fieldGet("COD").text(), static_cast<std::size_t>(width)));
+    source = Value(std::string(static_cast<std::size_t>(width), ' '));
+    ui::Puli("UP_DN");
+    get::GetList keys;
+    const std::string name = "m->" + s.keyVar;
+    if (!s.seasonBound) {
+        ui::labelTo(1, 12, "Codice");
+        get::addGetAtCursor(keys, get::varOf(code), name, "@K!");
+        ui::GetSet("...", keys);
+    } else {
+        ui::GSay(0, s.keyCol, Value(std::string("Codice")));
+        get::addGetAtCursor(keys, get::varOf(code), name, "@K!");
+        ui::GetSet("...", keys);
+        if (ui::sysLiv() <= kEditLiv) {
+            ui::GSay(0, s.cloneCol, Value(std::string("Clona da:")));
+            get::addGetAtCursor(keys, get::varOf(source), name, "@K!", {},
+                                [](get::Get&) { return kesmo::haberdashery::clonaz_ok(); });
+            ui::GetSet("...", keys);
+            const std::string hints[] = {"E' possibile CLONARE " + s.cloneWhat, s.cloneCopies,
+                                         "modificabili successivamente.", "SE NON si desidera clonare nulla,",
+                                         "lasciare vuoto il campo 'Clona da:'"};
+            for (int i = 0; i < 5; ++i) ui::GSay(4 + i, 8, Value(hints[i]));
+        }
+    }
+    ui::PBUTT("ok");
+    ui::PBUTT("exit");
+    event::ScopedBinding f9(event::K_F9, ui::endReadAction);
+    return ui::GRead(keys, 0);
+}
+
+// Opens the record of `code` (appending it when new); false when refused.
+bool openRecord(const MasterScreen& s, const std::string& code, const std::string& source, bool isNew) {
+    table::WorkArea& w = select(s.table);
+    if (!isNew) return ui::NetFunz("RLOCK");
+    if (ui::sysLiv() > kEditLiv) {
+        kesmo::haberdashery::refuse(base::Upper(s.routine), "Inserimento nuova voce:;Privilegi insufficienti.");
+        return false;
+    }
+    if (ui::IsEmpty(Value(base::Trim(code)))) return false;
+    const std::string season = s.seasonBound ? kesmo::currentSeason() : std::string();
+    if (!appendCode(season, code)) return false;
+    if (s.seasonBound) cloneInto(w, code, source);
+    return true;
+}
+
+// The edit screen of the open record; the key that ended its read and
+// whether a field was changed.
+std::pair<int, bool> editScreen(const MasterScreen& s, bool isNew) {
+    const bool level1 = ui::sysLiv() <= kEditLiv;
+    ui::Puli(std::string("UP_DN_") + (isNew ? "NEW" : level1 ? "EDIT" : "VIEW"));
+    get::GetList list;
+    s.fields(list, level1);
+    ui::PBUTT("exit");
+    if (level1) {
+        ui::PBUTT("ok");
+        ui::PBUTT("canc");
+    }
+    std::optional<event::ScopedBinding> legend;
+    if (s.symbols && level1)
+        legend.emplace(kAltS, [](const Value&, const Value&, event::EventTarget*) { return Value(etich_sym()); });
+    const int key = ui::GRead(list, level1 ? 1 : -1);
+    return {key, get::UPDATED()};
+}
+
+} // namespace
+
+get::Get& fieldUnder(get::GetList& list, int row, int col, const std::string& label, const std::string& alias,
+                     const std::string& field, const std::string& picture) {
+    ui::GSay(row, col, Value(label));
+    return get::addGetAtCursor(list, get::fieldVar(alias, field), field, picture);
+}
+
+get::Get& fieldAfter(get::GetList& list, int row, int endCol, const std::string& label, const std::string& alias,
+                     const std::string& field, const std::string& picture) {
+    ui::labelTo(row, endCol, label);
+    return get::addGetAtCursor(list, get::fieldVar(alias, field), field, picture);
+}
+
+get::Get& fieldAt(get::GetList& list, int row, int col, const std::string& alias, const std::string& field,
+                  const std::string& picture) {
+    return get::addGet(list, row, col, get::fieldVar(alias, field), field, picture);
+}
+
+void compositionLines(get::GetList& list, const std::string& alias, int count) {
+    ui::GSay(4, 14, Value(std::string("%")));
+    ui::GSay(4, 18, Value(std::string("Materiale")));
+    for (int k = 1; k <= count; ++k) {
+        const int row = 5 + 2 * (k - 1);
+        const std::string n = std::to_string(k);
+        fieldAfter(list, row, 12, "Composiz. " + n, alias, "PRC" + n, "@K 999");
+        fieldAt(list, row, 18, alias, "ETI_M" + n, "@K!");
+        ui::GetSet("...", list);
+    }
+}
+
+bool runMasterScreen(const MasterScreen& s) {
+    macro::RunningProgram program(s.routine);
+    table::KeepArea keep;
+    // A table that cannot be opened has been told of by the open.
+    if (!ui::GSelect(s.table) || !table::current()) return false;
+    table::WorkArea& w = *table::current();
+    w.setOrder(1);
+    w.goTop();
+    const int width = codeWidth(w);
+    const std::string title = s.seasonBound ? kesmo::currentSeason() + " - " + s.title : s.title;
+    ui::GForm(std::string_view(title), s.rows, s.cols, std::string_view("M"));
+    ui::GInfo(std::string_view(s.helpKey), std::string_view(s.info));
+    for (;;) {
+        Value code, source;
+        const int key = keyScreen(s, width, code, source);
+        if (isEsc(key)) break;
+        if (key != event::K_PGDN) continue;
+        const std::string typed = base::Padr(code.text(), static_cast<std::size_t>(width));
+        const bool isNew = !ui::GSeek(Value(typed));
+        if (!openRecord(s, typed, base::Padr(source.text(), static_cast<std::size_t>(width)), isNew)) continue;
+        table::WorkArea& t = select(s.table);
+        const std::uint32_t rec = t.recNo();
+        const auto [end, changed] = editScreen(s, isNew);
+        select(s.table).goTo(rec);
+        const bool level1 = ui::sysLiv() <= kEditLiv;
+        if (end == event::K_PGDN) {
+            if (changed) shell::LogAdd(Value(std::string(isNew ? "NEW " : "EDIT") + " " + s.keyVar + " : " + typed));
+        } else if ((end == event::K_PGUP && level1) || (isEsc(end) && isNew)) {
+            if (!isNew || s.logNewDelete) shell::LogAdd(Value("CANC " + s.keyVar + ": " + typed));
+            t.deleteRecord();
+            t.skip(1);
+            if (t.eof()) t.goBottom();
+        }
+        t.unlock();
+    }
+    ui::GForm();
+    return true;
+}
+
+} // namespace labels

@@ -1,0 +1,137 @@
+// A session of the real program through the label master screens that a
+// clerk reaches today: from a model of "~Kesmo S.p.a." > "~Merceria" >
+// "~Modelli", the inserts' lookup opens the compositions (Ins in its list),
+// where a composition is cloned, given its care symbols through the legend,
+// and a new material is made from the lookup of one of its components.
+#include "e2e/session.hpp"
+
+using namespace e2e;
+using base::Value;
+
+namespace {
+
+const std::vector<std::string> kBareMachine{"XDG_CURRENT_DESKTOP=", "DESKTOP_SESSION=",
+                                            "CUPS_SERVER=/nonexistent/cups.sock"};
+
+class LabelsSession : public SessionTest {
+protected:
+    // Season S26 with one model, one composition of linen and its material.
+    void seed() {
+        ASSERT_NO_FATAL_FAILURE(install());
+        inData([] {
+            appendRow("KS_STAG", {{"COD", Value("S26")}, {"DESCRIZ", Value("Primavera/Estate")}});
+            appendRow("KS_MOD", {{"STAG", Value("S26")}, {"COD", Value("GIACCA")}, {"DESCRIZ", Value("Giacca lino")}});
+            appendRow("KS_ETI_C", {{"STAG", Value("S26")}, {"COD", Value("C1")}, {"DESCRIZ", Value("Lino")},
+                                   {"PRC1", Value(100)}, {"ETI_M1", Value("LINO")}, {"SIMBOLI", Value("L    ")}});
+            appendRow("KS_ETI_M", {{"COD", Value("LINO")}, {"DESLING1", Value("Linen")}});
+        });
+        // The legend picture the site keeps beside the symbols: a frame of
+        // five coloured squares, one a category.
+        fs::create_directories(data_.path() / "KSM" / "SYMBOL");
+        ASSERT_EQ(run({"python3", "-c", kLegendWriter, (data_.path() / "KSM" / "SYMBOL" / "AAA-LEGENDA.PNG").string()}),
+                  0);
+    }
+    static constexpr const char* kLegendWriter = R"~(
+import struct, sys, zlib
+w, h = 600, 200
+colours = [(40, 90, 200), (220, 60, 40), (60, 160, 60), (230, 180, 30), (120, 60, 160)]
+rows = []
+for y in range(h):
+    row = bytearray([0])
+    for x in range(w):
+        k = x * 5 // w
+        inner = 20 < y < h - 20 and 20 < x % (w // 5) < w // 5 - 20
+        row += bytes(colours[k]) if inner else bytes((250, 250, 250))
+    rows.append(bytes(row))
+def chunk(t, d):
+    return struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d) & 0xffffffff)
+png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
+png += chunk(b"IDAT", zlib.compress(b"".join(rows))) + chunk(b"IEND", b"")
+open(sys.argv[1], "wb").write(png)
+)~";
+};
+
+} // namespace
+
+TEST_F(LabelsSession, ACompositionAndAMaterialFromTheLookupsOfAModel) {
+    ASSERT_NO_FATAL_FAILURE(seed());
+    start("e2e_labels.log", kBareMachine);
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+
+    // Kesmo S.p.a. > Merceria > Modelli; the season asked first.
+    choose("k", {"m", "Down", "Down", "Return"});
+    ASSERT_TRUE(window("Stagione di Produzione")) << titles();
+    keys({"Return"});
+    ASSERT_TRUE(window("Tabella stagioni di produzione")) << titles();
+    keys({"Return"});
+    ASSERT_TRUE(window("Stagione di produzione", 40s)) << titles();
+    keys({"Return"});
+    ASSERT_TRUE(window("S26 - Scheda Modelli", 40s)) << titles();
+    type("GIACCA");
+    keys({"Next"});
+    std::this_thread::sleep_for(1500ms);
+    // Description, check, descriptive label, then the inserts: its list.
+    keys({"Tab", "Tab", "Tab", "F2"});
+    ASSERT_TRUE(window("Codici Composiz per Etichette", 40s)) << titles();
+    screenshot("e2e_labels_lookup.png");
+    keys({"Insert"});
+
+    // A new composition cloned from C1: the code fills its field, so the
+    // cursor goes on to "Clona da:" by itself.
+    ASSERT_TRUE(window("S26 - Scheda Composiz. per Etichette", 40s)) << titles();
+    std::this_thread::sleep_for(800ms);
+    screenshot("e2e_labels_composition_key.png");
+    type("N1");
+    type("C1");
+    keys({"Next"});
+    std::this_thread::sleep_for(1500ms);
+    screenshot("e2e_labels_composition.png");
+
+    // The legend: a code typed in small letters, taken with ok.
+    keys({"alt+s"});
+    ASSERT_TRUE(window("Legenda simboli di lavaggio", 40s)) << titles();
+    type("m0 1x");
+    screenshot("e2e_labels_legend.png");
+    keys({"Next"});
+    ASSERT_TRUE(gone("Legenda simboli di lavaggio", 40s)) << titles();
+    ASSERT_TRUE(window("S26 - Scheda Composiz. per Etichette", 40s)) << titles();
+    std::this_thread::sleep_for(800ms);
+
+    // The second component's material: its lookup, and there a new material.
+    keys({"Tab", "Tab", "Tab", "Tab", "Tab", "F2"});
+    ASSERT_TRUE(window("Codici materiali per Etichette", 40s)) << titles();
+    keys({"Insert"});
+    ASSERT_TRUE(window("Materiali in lingua per Etichette", 40s)) << titles();
+    std::this_thread::sleep_for(800ms);
+    type("LANA");
+    keys({"Next"});
+    std::this_thread::sleep_for(1500ms);
+    type("LA");               // the picture code fills its field: on to English
+    type("Wool");
+    screenshot("e2e_labels_material.png");
+    keys({"Next"});
+    std::this_thread::sleep_for(1000ms);
+    keys({"Escape"});
+    ASSERT_TRUE(gone("Materiali in lingua per Etichette", 40s)) << titles();
+    ASSERT_TRUE(escapeFrom("Codici materiali per Etichette")) << titles();
+
+    // The composition saved, its screen and the inserts' list left, the model too.
+    ASSERT_TRUE(window("S26 - Scheda Composiz. per Etichette", 40s)) << titles();
+    screenshot("e2e_labels_composition_saved.png");
+    keys({"Next"});
+    std::this_thread::sleep_for(1000ms);
+    keys({"Escape"});
+    ASSERT_TRUE(gone("S26 - Scheda Composiz. per Etichette", 40s)) << titles();
+    ASSERT_TRUE(escapeFrom("Codici Composiz per Etichette")) << titles();
+    ASSERT_TRUE(window("S26 - Scheda Modelli", 40s)) << titles();
+    ASSERT_TRUE(escapeFrom("S26 - Scheda Modelli")) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+
+    EXPECT_EQ(fieldOfRecords(data_.path() / "KS_ETI_C.DBF", "COD"), (std::vector<std::string>{"C1", "N1"}));
+    EXPECT_EQ(fieldOfRecords(data_.path() / "KS_ETI_C.DBF", "DESCRIZ")[1], base::Padr("Lino", 20));
+    EXPECT_EQ(fieldOfRecords(data_.path() / "KS_ETI_C.DBF", "SIMBOLI")[1], "M0 1X");
+    EXPECT_EQ(fieldOfRecords(data_.path() / "KS_ETI_M.DBF", "COD"),
+              (std::vector<std::string>{base::Padr("LINO", 20), base::Padr("LANA", 20)}));
+    EXPECT_EQ(fieldOfRecords(data_.path() / "KS_ETI_M.DBF", "DESLING1")[1], base::Padr("Wool", 20));
+    EXPECT_FALSE(fs::exists(data_.path() / "ERROR.LOG"));
+}
