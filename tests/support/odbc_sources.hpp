@@ -64,7 +64,7 @@ inline bool sqliteDriverPresent() { return std::filesystem::exists(kSqliteDriver
 class PostgresServer {
 public:
     static constexpr const char* kRole = "sigla";
-    static constexpr const char* kPassword = "Sgl-pw;{7}";
+    static constexpr const char* kPassword = "Sgl-pw{7}=x";
 
     static PostgresServer& instance() {
         static PostgresServer s;
