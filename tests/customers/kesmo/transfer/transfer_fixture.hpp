@@ -8,13 +8,11 @@
 // made with the columns the transfer reads, declared text or number as the
 // ERP declares them, and filled row by row with bound values (NULL where a row
 // leaves a column out).
-#include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "customers/kesmo/kesmo_fixture.hpp"
-#include "customers/kesmo/transfer/work_tables.hpp"
+#include "customers/kesmo/transfer/sigla_tables.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/devices/odbc_session.hpp"
@@ -53,16 +51,7 @@ struct Sources {
     testsupport::TempDir dir;
 };
 
-// A row of an ERP table: column and value; a column left out is NULL.
-using SourceRow = std::map<std::string, std::optional<std::string>>;
-
-inline bool numericColumn(const std::string& c) {
-    static const std::vector<std::string> numbers = {"quantita", "eprlordo",   "eprnetto",   "sconto1",   "sconto2",
-                                                     "u_preze_ac", "u_prezv_ac", "pracquisto", "pesokg"};
-    for (const std::string& n : numbers)
-        if (c == n) return true;
-    return c.rfind("qnttag", 0) == 0 || c.rfind("u_qtaann", 0) == 0;
-}
+using siglatest::SourceRow;
 
 class TransferTest : public KesmoTest, public ::testing::WithParamInterface<Engine> {
 protected:
@@ -84,32 +73,13 @@ protected:
         ASSERT_TRUE(common_.connectDsn("QSIGLAPP" + tail, testsupport::PostgresServer::kRole,
                                        testsupport::PostgresServer::kPassword))
             << common_.error();
-        for (const kesmo::transfer::WorkTable& t : kesmo::transfer::workTables()) {
-            devices::OdbcSession& s = t.source == "CPG" ? common_ : company_;
-            s.execute("DROP TABLE IF EXISTS " + t.source);
-            std::string columns;
-            for (const table::FieldDef& f : t.fields) {
-                const std::string c = kesmo::transfer::sourceColumn(f.name);
-                columns += (columns.empty() ? "" : ", ") + c +
-                           (numericColumn(c) ? " NUMERIC(13,2)" : " VARCHAR(" + std::to_string(f.length) + ")");
-            }
-            ASSERT_EQ(s.execute("CREATE TABLE " + t.source + " (" + columns + ")"), 0) << s.error();
-        }
+        const std::string made = siglatest::createSourceTables(company_, common_);
+        ASSERT_TRUE(made.empty()) << made;
         for (const char* t : {"Q_ORDINI", "Q_RIORD", "Q_CLIENT"}) makeTable(t);
     }
     void source(const std::string& table, const std::vector<SourceRow>& rows) {
-        devices::OdbcSession& s = table == "CPG" ? common_ : company_;
-        for (const SourceRow& r : rows) {
-            std::string columns, marks;
-            std::vector<std::optional<std::string>> values;
-            for (const auto& [c, v] : r) {
-                columns += (columns.empty() ? "" : ", ") + c;
-                marks += marks.empty() ? "?" : ", ?";
-                values.push_back(v);
-            }
-            ASSERT_EQ(s.execute("INSERT INTO " + table + " (" + columns + ") VALUES (" + marks + ")", values), 1)
-                << s.error();
-        }
+        const std::string error = siglatest::insertRows(table == "CPG" ? common_ : company_, table, rows);
+        ASSERT_TRUE(error.empty()) << error;
     }
     // Runs the transfer from its start form, PgDn and the confirmation.
     bool transfer() {

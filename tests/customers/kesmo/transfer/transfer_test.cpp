@@ -90,8 +90,13 @@ protected:
 };
 
 TEST_P(SiglaTransferTest, TheChosenSeasonsBecomeOrdersWithTheirRowsCustomersAndArticles) {
+    // Index files of other work tables in the data folder stay where they are.
+    testsupport::writeFile(dir_ / "TMPUSER.CDX", "altro");
+    testsupport::writeFile(dir_ / "tmpstat.cdx", "altro");
     answersOfACompleteRun();
     ASSERT_TRUE(transfer());
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "TMPUSER.CDX"));
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "tmpstat.cdx"));
     EXPECT_EQ(boxTexts(),
               (std::vector<std::string>{
                   "Trasferimento ordini: Confermi Avvio Trasferimento Ordini?\r\nLa procedura NON puo' essere "
@@ -209,6 +214,24 @@ TEST_P(SiglaTransferTest, AMissingDataSourceSaysSoAndPostsNothing) {
     EXPECT_EQ(recordCount("TmpTesD"), 0u);   // re-created empty
     EXPECT_EQ(recordCount("Q_ORDINI"), 2u);
     for (const std::string& t : boxTexts()) EXPECT_EQ(t.find(testsupport::PostgresServer::kPassword), std::string::npos);
+}
+
+TEST_P(SiglaTransferTest, TheLocalModePostsTheLastExtractionAgainWithoutTheServer) {
+    answersOfACompleteRun();
+    ASSERT_TRUE(transfer());
+    const std::vector<std::string> before = rows("Q_RIORD", 1, {"ORDINE", "ITEM", "COD_ART", "QUANTIT"});
+    table::closeAll();
+    ASSERT_EQ(table::use("Q_RIORD", table::OpenMode::Exclusive), table::OpenResult::Ok);
+    table::current()->zap();
+    table::closeAll();
+    setPublic("sys_siglaDsn", "NESSUNA");
+    setPublic("sys_utnr", "000");
+    keys({event::K_ENTER});   // past the season, to the local mode's box
+    type("X");
+    answersOfACompleteRun();
+    ASSERT_TRUE(transfer());
+    EXPECT_EQ(boxTexts().back(), "Trasferimento Ordini: Trasferimento Ordini Completato.");
+    EXPECT_EQ(rows("Q_RIORD", 1, {"ORDINE", "ITEM", "COD_ART", "QUANTIT"}), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SiglaTransferTest, ::testing::Values(Engine::File, Engine::Server), engineName);
