@@ -77,34 +77,28 @@ std::string extract(const std::vector<std::string>& prefixes) {
     return std::string();
 }
 
-// Stages 3 and 4; the text that breaks the transfer off, "" when done.
-std::string indexAndPost(const std::vector<std::string>& seasons, const base::Array& ctrv) {
+// Stages 3 and 4 into `run`.
+void indexAndPost(const std::vector<std::string>& seasons, const base::Array& ctrv, TransferRun& run) {
     if (!indexWorkTables([](const std::string& name) {
             progressLine("Indexing " + (name == "TmpCliF" ? std::string("TmpClif") : name));
-        }))
-        return kIndexing;
+        })) {
+        run.error = kIndexing;
+        return;
+    }
+    run.error = kPosting;
     const Progress progress{progressLine, stageLine};
     OrdersPosted posted;
-    if (!postOrders(posted, progress)) return kPosting;
-    if (!postCustomers(posted.customers, progress)) return kPosting;
-    if (!postArticles(posted.articles, seasons, ctrv, progress)) return kPosting;
+    if (!postOrders(posted, progress)) return;
+    run.rowsWithoutSizes = posted.rowsWithoutSizes;
+    if (!postCustomers(posted.customers, progress)) return;
+    if (!postArticles(posted.articles, seasons, ctrv, progress)) return;
     stageLine(6, now() + " - Verifica Ordini ");
     progressLine("Verifica Ordini");
-    const std::string missing = missingOrders(seasons);
-    if (!missing.empty())
-        ui::Msg("Importazione Ordini",
-                "I seguenti ordini risultano NON allineati con Sigla;(verificare a cancellare in Quivo):;" + missing,
-                "K", "!");
-    if (!posted.rowsWithoutSizes.empty()) {
-        std::string list;
-        for (const std::string& r : posted.rowsWithoutSizes) list += ";" + r;
-        ui::Msg("Importazione Ordini", "Righe d'ordine senza quantita' per taglia (non importate):;" + list, "K", "!");
-    }
+    run.missing = missingOrders(seasons);
     packOrders(progress);
     table::closeAll();
     progressLine(now() + " - Importazione Completata");
-    ui::Msg("Trasferimento Ordini", "Trasferimento Ordini Completato.", "K", "I");
-    return std::string();
+    run.error.clear();
 }
 
 bool workTablesPresent() {
@@ -112,6 +106,20 @@ bool workTablesPresent() {
 }
 
 } // namespace
+
+TransferRun runTransfer(const std::vector<std::string>& seasons, const base::Array& ctrv, bool local) {
+    TransferRun run;
+    if (local) {
+        stageLine(1, now() + " - OPERAZIONI IN LOCALE ");
+        if (!workTablesPresent()) run.error = "Archivi di lavoro non presenti:;eseguire prima un trasferimento dal server.";
+    } else {
+        stageLine(1, now() + " - Connessione DB Remoto ");
+        run.error = extract(siglaSeasonPrefixes(seasons));
+    }
+    if (run.error.empty()) indexAndPost(seasons, ctrv, run);
+    table::closeAll();
+    return run;
+}
 
 bool sigla2quivo() {
     macro::RunningProgram program("sigla2quivo");
@@ -163,7 +171,6 @@ bool sigla2quivo() {
     ui::PBUTT("ok");
     const int key = ui::GRead(list, 0);
     const std::vector<std::string> seasons = selectedSeasons(all, variableText("cStag"));
-    const std::vector<std::string> prefixes = siglaSeasonPrefixes(seasons);
     if (key != event::K_PGDN ||
         ui::Msg("Trasferimento ordini",
                 "Confermi Avvio Trasferimento Ordini?;La procedura NON puo' essere interrotta.", "KA", "?", 2) != "K") {
@@ -175,16 +182,18 @@ bool sigla2quivo() {
 
     ui::Puli("DN");
     ui::Ubarra(7.5, 1, 7.5, kCols - 1);
-    std::string cError;
-    if (local) {
-        stageLine(1, now() + " - OPERAZIONI IN LOCALE ");
-        if (!workTablesPresent()) cError = "Archivi di lavoro non presenti:;eseguire prima un trasferimento dal server.";
-    } else {
-        stageLine(1, now() + " - Connessione DB Remoto ");
-        cError = extract(prefixes);
+    const TransferRun run = runTransfer(seasons, ctrv, local);
+    if (!run.missing.empty())
+        ui::Msg("Importazione Ordini",
+                "I seguenti ordini risultano NON allineati con Sigla;(verificare a cancellare in Quivo):;" + run.missing,
+                "K", "!");
+    if (!run.rowsWithoutSizes.empty()) {
+        std::string list;
+        for (const std::string& r : run.rowsWithoutSizes) list += ";" + r;
+        ui::Msg("Importazione Ordini", "Righe d'ordine senza quantita' per taglia (non importate):;" + list, "K", "!");
     }
-    if (cError.empty()) cError = indexAndPost(seasons, ctrv);
-    if (!cError.empty()) ui::Msg("Trasferimento ordini", cError, "K", "X");
+    if (run.error.empty()) ui::Msg("Trasferimento Ordini", "Trasferimento Ordini Completato.", "K", "I");
+    else ui::Msg("Trasferimento ordini", run.error, "K", "X");
     progressLine(std::string(30, ' '));
     table::closeAll();
     ui::GForm();

@@ -42,7 +42,7 @@ bool find(table::WorkArea& t, const std::string& key) { return t.seek(Value(key)
 
 // One row of an order as it will be written.
 struct NewRow {
-    std::vector<std::pair<const char*, Value>> fields;
+    std::vector<std::pair<int, Value>> fields;
     std::string codArt;
     bool garment = true;
     std::array<double, 20> sizes{};
@@ -60,15 +60,68 @@ std::string describe(const std::string& lingua, const std::string& code, const s
     return find(desl, lingua + base::Padr(code, 30)) ? raw(desl, "descrizion") : fallback;
 }
 
-// Let go of what an order's securing took: the new blank records (marked
-// deleted: they belong to no order) and every lock.
-void release(table::WorkArea& heads, table::WorkArea& rows, const std::vector<std::uint32_t>& blanks) {
-    for (std::uint32_t rec : blanks) {
+// Let go of what an order's securing took: the rows appended and the header
+// appended (record `headRec`, 0 for none) marked deleted, and every lock.
+void release(table::WorkArea& heads, table::WorkArea& rows, const std::vector<std::uint32_t>& appended,
+             std::uint32_t headRec) {
+    for (std::uint32_t rec : appended) {
         rows.goTo(rec);
         rows.deleteRecord();
     }
+    if (headRec) {
+        heads.goTo(headRec);
+        heads.deleteRecord();
+    }
     rows.unlock();
     heads.unlock();
+}
+
+// The positions of the row fields the posting writes, found once.
+struct RowFields {
+    explicit RowFields(const table::WorkArea& w)
+        : annoord(w.fieldPos("ANNOORD")), ordine(w.fieldPos("ORDINE")), item(w.fieldPos("ITEM")),
+          quantit(w.fieldPos("QUANTIT")), qtaord(w.fieldPos("QTAORD")) {
+        for (int k = 1; k <= 20; ++k) qtat[static_cast<std::size_t>(k - 1)] = w.fieldPos("QTAT" + base::StrZero(k, 2));
+    }
+    int annoord, ordine, item, quantit, qtaord;
+    std::array<int, 20> qtat{};
+};
+
+// Every field of the current record blank (an old row's record taken again).
+void clearRecord(table::WorkArea& w) {
+    for (int f = 1; f <= w.fieldCount(); ++f) {
+        const char type = w.field(f).type;
+        if (type == 'C') w.fieldPut(f, Value(std::string()));
+        else if (type == 'N') w.fieldPut(f, Value(0.0));
+        else if (type == 'D') w.fieldPut(f, Value(base::Date()));
+        else if (type == 'L') w.fieldPut(f, Value(false));
+    }
+}
+
+// Writes row `r` of order `anno` + `ordine` as its item `item` into the
+// current record of `rows`.
+void writeRow(table::WorkArea& rows, const RowFields& at, const NewRow& r, const std::string& anno,
+              const std::string& ordine, std::size_t item) {
+    rows.fieldPut(at.annoord, Value(anno));
+    rows.fieldPut(at.ordine, Value(ordine));
+    rows.fieldPut(at.item, Value(static_cast<double>(item)));
+    for (const auto& [field, value] : r.fields) rows.fieldPut(field, value);
+    double sum = 0;
+    for (std::size_t k = 0; k < 20; ++k) {
+        rows.fieldPut(at.qtat[k], Value(r.sizes[k]));
+        sum += r.sizes[k];
+    }
+    rows.fieldPut(at.quantit, Value(sum));
+    rows.fieldPut(at.qtaord, Value(sum));
+}
+
+// The fields of a row by name, as positions of `rows`.
+std::vector<std::pair<int, Value>> positions(const table::WorkArea& rows,
+                                             std::initializer_list<std::pair<const char*, Value>> fields) {
+    std::vector<std::pair<int, Value>> out;
+    out.reserve(fields.size());
+    for (const auto& [name, value] : fields) out.emplace_back(rows.fieldPos(name), value);
+    return out;
 }
 
 } // namespace
@@ -109,6 +162,11 @@ bool postOrders(OrdersPosted& out, const Progress& progress) {
     table::WorkArea& heads = area("Q_ORDINI");
     table::WorkArea& rows = area("Q_RIORD");
     std::set<std::string> assured;   // article + extension given their EAN-13 code in this run
+    const RowFields at(rows);
+    std::array<std::pair<int, int>, 20> sizeAt{};   // qnttag k and u_qtaann k of TmpMovT
+    for (int k = 1; k <= 20; ++k)
+        sizeAt[static_cast<std::size_t>(k - 1)] = {movt.fieldPos("qnttag" + base::StrZero(k, 2)),
+                                                   movt.fieldPos("u_qtaann" + base::StrZero(k, 2))};
 
     for (tesd.goTop(); !tesd.eof(); tesd.skip(1)) {
         const std::string eser = raw(tesd, "eserprotoc"), codstg = raw(tesd, "usr_codstg"),
@@ -170,11 +228,10 @@ bool postOrders(OrdersPosted& out, const Progress& progress) {
             NewRow row;
             double total = 0;
             if (find(movt, numero + raw(movm, "riga"))) {
-                for (int k = 1; k <= 20; ++k) {
-                    const std::string n = base::StrZero(k, 2);
-                    row.sizes[static_cast<std::size_t>(k - 1)] =
-                        number(raw(movt, ("qnttag" + n).c_str())) - number(raw(movt, ("u_qtaann" + n).c_str()));
-                    total += row.sizes[static_cast<std::size_t>(k - 1)];
+                for (std::size_t k = 0; k < 20; ++k) {
+                    row.sizes[k] = number(movt.fieldGet(sizeAt[k].first).text()) -
+                                   number(movt.fieldGet(sizeAt[k].second).text());
+                    total += row.sizes[k];
                 }
             } else {
                 out.rowsWithoutSizes.push_back(sglOrd + " riga " + base::Alltrim(raw(movm, "riga")));
@@ -183,7 +240,7 @@ bool postOrders(OrdersPosted& out, const Progress& progress) {
             const std::string art = base::Left(raw(movm, "articolo"), 15);
             const std::string descr = describe(lingua, art, raw(movm, "desarticol"));
             row.codArt = art;
-            row.fields = {
+            row.fields = positions(rows, {
                 {"TIPOREG", text("A")},
                 {"COD_ART", text(art)},
                 {"DESCRIZ", text(base::Left(descr, 34))},
@@ -198,7 +255,7 @@ bool postOrders(OrdersPosted& out, const Progress& progress) {
                 {"SCA_ORD", Value(scaOrd)},
                 {"STAG", text(stag)},
                 {"SGL_ORDEXT", text(sglOrd + "-" + base::StrZero(number(raw(movm, "riga")) + 1, 4))},
-            };
+            });
             const std::string accessory = base::Left(raw(movm, "u_artic_ac"), 15);
             made.push_back(row);
             if (!base::Trim(accessory).empty()) {
@@ -207,7 +264,7 @@ bool postOrders(OrdersPosted& out, const Progress& progress) {
                 acc.codArt = accessory;
                 acc.sizes = row.sizes;
                 const std::string accDescr = describe(lingua, accessory, describe("0", accessory, ""));
-                acc.fields = {
+                acc.fields = positions(rows, {
                     {"TIPOREG", text("A")},
                     {"COD_ART", text(accessory)},
                     {"DESCRIZ", text(base::Left(accDescr, 34))},
@@ -219,17 +276,22 @@ bool postOrders(OrdersPosted& out, const Progress& progress) {
                     {"COD_IVA", text(base::Left(raw(movm, "codiva"), 3))},
                     {"SCA_ORD", Value(scaOrd)},
                     {"STAG", text(stag)},
-                };
+                });
                 made.push_back(acc);
             }
         }
 
-        // Securing: the header and the old rows locked, the records the new
-        // rows need beyond the old ones appended, each new one locked.
-        std::vector<std::uint32_t> old, blanks;
+        // Securing: the header locked (or appended with the year's next
+        // number), the order's old rows locked, the rows beyond them appended
+        // whole. A refusal takes back what was appended: the order stays as
+        // it was.
+        std::vector<std::uint32_t> old, appended;
         heads.setOrder(3);
         const bool existing = heads.seek(Value(stag + sglOrd), false);
         std::string anno = eser, ordine;
+        const auto writeHeader = [&](table::WorkArea& h) {
+            for (const auto& [field, value] : header) h.fieldPut(field, value);
+        };
         if (existing) {
             table::select(heads.number());
             if (!ui::NetFunz("RLOCK")) return false;
@@ -243,72 +305,46 @@ bool postOrders(OrdersPosted& out, const Progress& progress) {
             for (std::uint32_t rec : old) {
                 rows.goTo(rec);
                 if (!ui::NetFunz("RLOCK")) {
-                    release(heads, rows, blanks);
+                    release(heads, rows, appended, 0);
                     return false;
                 }
             }
-        }
-        table::select(rows.number());
-        for (std::size_t i = old.size(); i < made.size(); ++i) {
-            if (!ui::NetFunz("APPEND BLANK")) {
-                release(heads, rows, blanks);
-                return false;
-            }
-            blanks.push_back(rows.recNo());
-        }
-        if (existing) {
-            heads.setOrder(1);
         } else {
             documents::DocumentContext ctx;
             ctx.profile = &orders::customerOrderProfile();
             ctx.annofat = eser;
             ctx.num_fat = "000001";
-            const documents::NewHeader got =
-                documents::appendHeader(orders::customerOrderProfile(), ctx, documents::NumberOrigin::Next);
-            if (got != documents::NewHeader::Appended) {
-                release(heads, rows, blanks);
+            if (documents::appendHeader(orders::customerOrderProfile(), ctx, documents::NumberOrigin::Next,
+                                        writeHeader) != documents::NewHeader::Appended)
                 return false;
-            }
             ordine = ctx.num_fat;
         }
+        const std::uint32_t headRec = existing ? 0 : heads.recNo();
+        table::select(rows.number());
+        for (std::size_t i = old.size(); i < made.size(); ++i) {
+            if (!ui::NetFunz("APPEND BLANK")) {
+                release(heads, rows, appended, headRec);
+                return false;
+            }
+            appended.push_back(rows.recNo());
+            writeRow(rows, at, made[i], anno, ordine, i + 1);
+        }
 
-        // Writing: nothing below can be refused.
-        heads.fieldPut("ANNOORD", text(anno));
-        heads.fieldPut("ORDINE", text(ordine));
-        for (const auto& [field, value] : header) heads.fieldPut(field, value);
-        heads.unlock();
-        std::vector<std::uint32_t> records = old;
-        records.resize(std::min(old.size(), made.size()));
-        records.insert(records.end(), blanks.begin(), blanks.end());
-        for (std::size_t i = made.size(); i < old.size(); ++i) {
+        // Writing what stands secured: nothing below can be refused.
+        for (std::size_t i = 0; i < old.size(); ++i) {
             rows.goTo(old[i]);
-            rows.deleteRecord();
-        }
-        for (std::size_t i = 0; i < made.size(); ++i) {
-            const NewRow& r = made[i];
-            rows.goTo(records[i]);
-            for (int f = 1; f <= rows.fieldCount(); ++f) {
-                const table::FieldDef& def = rows.field(f);
-                if (def.type == 'C') rows.fieldPut(f, text(""));
-                else if (def.type == 'N') rows.fieldPut(f, Value(0.0));
-                else if (def.type == 'D') rows.fieldPut(f, Value(base::Date()));
-                else if (def.type == 'L') rows.fieldPut(f, Value(false));
+            if (i < made.size()) {
+                clearRecord(rows);
+                writeRow(rows, at, made[i], anno, ordine, i + 1);
+            } else {
+                rows.deleteRecord();
             }
-            rows.fieldPut("ANNOORD", text(anno));
-            rows.fieldPut("ORDINE", text(ordine));
-            rows.fieldPut("ITEM", Value(static_cast<double>(i + 1)));
-            for (const auto& [field, value] : r.fields) rows.fieldPut(field, value);
-            double sum = 0;
-            for (int k = 1; k <= 20; ++k) {
-                rows.fieldPut("QTAT" + base::StrZero(k, 2), Value(r.sizes[static_cast<std::size_t>(k - 1)]));
-                sum += r.sizes[static_cast<std::size_t>(k - 1)];
-            }
-            rows.fieldPut("QUANTIT", Value(sum));
-            rows.fieldPut("QTAORD", Value(sum));
-            out.articles.add(base::Padr(r.codArt, 20), stag);
-            ++out.rows;
         }
+        if (existing) writeHeader(heads);
+        heads.unlock();
         rows.unlock();
+        for (const NewRow& r : made) out.articles.add(base::Padr(r.codArt, 20), stag);
+        out.rows += static_cast<int>(made.size());
         // Every size ordered of a garment row gets its EAN-13 code.
         for (const NewRow& r : made) {
             if (!r.garment) continue;
