@@ -37,13 +37,13 @@ protected:
         ASSERT_TRUE(common.connectDsn("QSIGLAPP")) << common.error();
         std::string error = siglatest::createSourceTables(company, common);
         ASSERT_EQ(error, "");
-        // Year character "G" is 2026: season S26 is "GP" and "GQ", W26 "GI" and "GL".
+        // Year character "M" is 2026: season S26 is "MP" and "MQ", W26 "MI" and "ML".
         error = siglatest::insertRows(
             company, "TESDOCUM",
             {{{"eserprotoc", "2026"}, {"tipoprotoc", "OC"}, {"numeprotoc", "0000042"}, {"numero", "0000001"},
-              {"cli_for", "C000001"}, {"dataprotoc", "20251110"}, {"usr_codsta2", "GP1"}},
+              {"cli_for", "C000001"}, {"dataprotoc", "20251110"}, {"usr_codsta2", "MP1"}},
              {{"eserprotoc", "2026"}, {"tipoprotoc", "OC"}, {"numeprotoc", "0000043"}, {"numero", "0000002"},
-              {"cli_for", "C000002"}, {"dataprotoc", "20251111"}, {"usr_codsta2", "FP1"}}});   // S25: not chosen
+              {"cli_for", "C000002"}, {"dataprotoc", "20251111"}, {"usr_codsta2", "LP1"}}});   // S25: not chosen
         ASSERT_EQ(error, "");
         error = siglatest::insertRows(company, "MOVIMAG",
                                       {{{"numero", "0000001"}, {"riga", "00000"}, {"articolo", "GIACCA1LIN1BL"},
@@ -87,7 +87,7 @@ TEST_F(TransferSession, TheOrderTransferFromItsMenu) {
     ASSERT_TRUE(gone("Trasferimento Ordini Sigla\\+\\+ -> Quivo", 40s)) << titles();
     ASSERT_NO_FATAL_FAILURE(quit());
 
-    EXPECT_EQ(fieldOfRecords(data_.path() / "Q_ORDINI.DBF", "SGL_ORD"), std::vector<std::string>{"2026-GP1-000042"});
+    EXPECT_EQ(fieldOfRecords(data_.path() / "Q_ORDINI.DBF", "SGL_ORD"), std::vector<std::string>{"2026-MP1-000042"});
     EXPECT_EQ(fieldOfRecords(data_.path() / "Q_ORDINI.DBF", "RAG_SOC"),
               std::vector<std::string>{base::Padr("Sartoria Verdi", 37)});
     EXPECT_EQ(fieldOfRecords(data_.path() / "Q_RIORD.DBF", "COD_ART"),

@@ -14,6 +14,9 @@
 #include "platform/macro/call_stack.hpp"
 #include "platform/macro/variables.hpp"
 #include "platform/table/workspace.hpp"
+#include "platform/window/font.hpp"
+#include "platform/window/form.hpp"
+#include "platform/window/static_text.hpp"
 #include "shell/computer_time.hpp"
 #include "shell/session_settings.hpp"
 #include "ui/cmd_list.hpp"
@@ -27,6 +30,7 @@
 #include "ui/puli.hpp"
 #include "ui/push_buttons.hpp"
 #include "ui/table_access.hpp"
+#include "ui/toolkit_settings.hpp"
 
 namespace kesmo::transfer {
 
@@ -40,7 +44,23 @@ const char* const kExtraction = "Problemi con la creazione dei file DBF";
 const char* const kIndexing = "Problemi con l'indicizzazione dei file.";
 const char* const kPosting = "Procedura interrotta dall'Utente:; Archivi Quivo NON completi";
 
-void progressLine(const std::string& text) { ui::GSay(kRows - 4, 2, Value(base::Padr(text, 30))); }
+// The progress line: one label, its text replaced at each step (texts drawn
+// over each other would run together).
+window::StaticText* gProgress = nullptr;
+
+void openProgressLine() {
+    window::Form* f = ui::currentForm();
+    gProgress = nullptr;
+    if (!f) return;
+    const double cw = f->cellWidth(), ch = f->cellHeight();
+    gProgress = f->add<window::StaticText>(window::Rect{2 * cw, (f->MaxRow() - (kRows - 4)) * ch, 40 * cw, ch});
+    gProgress->setFont(window::parseCompoundFont(ui::defCompHead()));
+    gProgress->setColors(window::Color::black(), ui::defClrBg());
+}
+
+void progressLine(const std::string& text) {
+    if (gProgress) gProgress->setCaption(base::Padr(text, 30));
+}
 void stageLine(int row, const std::string& text) { ui::GSay(row, 1, Value(text)); }
 std::string now() { return shell::computerTime(); }
 
@@ -182,6 +202,7 @@ bool sigla2quivo() {
 
     ui::Puli("DN");
     ui::Ubarra(7.5, 1, 7.5, kCols - 1);
+    openProgressLine();
     const TransferRun run = runTransfer(seasons, ctrv, local);
     if (!run.missing.empty())
         ui::Msg("Importazione Ordini",
@@ -195,6 +216,7 @@ bool sigla2quivo() {
     if (run.error.empty()) ui::Msg("Trasferimento Ordini", "Trasferimento Ordini Completato.", "K", "I");
     else ui::Msg("Trasferimento ordini", run.error, "K", "X");
     progressLine(std::string(30, ' '));
+    gProgress = nullptr;
     table::closeAll();
     ui::GForm();
     return true;
