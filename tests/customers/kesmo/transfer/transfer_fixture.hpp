@@ -4,7 +4,8 @@
 // database of the throwaway cluster. The run's data sources are written once
 // (the driver manager keeps what it read): QKESMO_F and QSIGLAPP_F (files),
 // QKESMO_S and QSIGLAPP_S (cluster), the ERP user and password in the company
-// source's entry, where the installation keeps them. The ERP's tables are
+// source's entry, where the installation keeps them; ADHOC_F and ADHOC_S for
+// the accounting ERP, whose database the connection names. The ERP's tables are
 // made with the columns the transfer reads, declared text or number as the
 // ERP declares them, and filled row by row with bound values (NULL where a row
 // leaves a column out).
@@ -37,8 +38,10 @@ struct Sources {
         };
         ini.add("QKESMO_F", with({{"Driver", "SQLite3"}, {"Database", (dir / "kesmo.db").string()}}, credentials));
         ini.add("QSIGLAPP_F", {{"Driver", "SQLite3"}, {"Database", (dir / "siglapp.db").string()}});
+        ini.add("ADHOC_F", with({{"Driver", "SQLite3"}, {"Database", (dir / "altro.db").string()}}, credentials));
         testsupport::PostgresServer& pg = testsupport::PostgresServer::instance();
-        if (pg.ok() && pg.createDatabase("kesmo") && pg.createDatabase("siglapp")) {
+        if (pg.ok() && pg.createDatabase("kesmo") && pg.createDatabase("siglapp") && pg.createDatabase("adhoc")) {
+            ini.add("ADHOC_S", with(pg.source("postgres"), credentials));
             ini.add("QKESMO_S", with(pg.source("kesmo"), credentials));
             ini.add("QSIGLAPP_S", pg.source("siglapp"));
         }
