@@ -134,7 +134,19 @@ private:
         ok_ = true;
     }
 
-    static std::string bin(const char* tool) { return std::string("/usr/lib/postgresql/15/bin/") + tool; }
+    // The tools of the newest server version installed.
+    static std::string bin(const char* tool) {
+        std::string newest;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator("/usr/lib/postgresql", ec)) {
+            const std::string v = e.path().filename().string();
+            const bool number = !v.empty() && v.find_first_not_of("0123456789") == std::string::npos && v.size() < 6;
+            if (number && std::filesystem::exists(e.path() / "bin" / "initdb") &&
+                (newest.empty() || std::stoi(v) > std::stoi(newest)))
+                newest = v;
+        }
+        return "/usr/lib/postgresql/" + newest + "/bin/" + tool;
+    }
     static std::string asOwner(const std::string& command) {
         return geteuid() == 0 ? "runuser -u postgres -- " + command : command;
     }

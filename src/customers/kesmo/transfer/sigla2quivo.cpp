@@ -69,9 +69,18 @@ std::string variableText(const char* name) {
     return v && v->isText() ? v->text() : std::string();
 }
 
+bool workTablesPresent() { return std::filesystem::exists(table::resolveFile("TmpTesD", ".DBF")); }
+
 // The extraction over the two connections into the work tables, created and
 // held exclusively here. The text that breaks the transfer off, "" when done.
 std::string extract(const std::vector<std::string>& prefixes) {
+    // The work tables are one installation's: while another transfer holds
+    // them, they are not made again under it.
+    table::closeAll();
+    if (workTablesPresent()) {
+        if (table::use("TmpTesD", table::OpenMode::Exclusive) != table::OpenResult::Ok) return kExtraction;
+        table::closeAll();
+    }
     if (!createWorkTables()) return kExtraction;
     table::closeAll();
     for (const WorkTable& t : workTables())
@@ -119,10 +128,6 @@ void indexAndPost(const std::vector<std::string>& seasons, const base::Array& ct
     table::closeAll();
     progressLine(now() + " - Importazione Completata");
     run.error.clear();
-}
-
-bool workTablesPresent() {
-    return std::filesystem::exists(table::resolveFile("TmpTesD", ".DBF"));
 }
 
 } // namespace

@@ -206,6 +206,18 @@ TEST_P(SiglaTransferTest, ALockGivenUpBreaksOffAndLeavesTheOrderInHandAsItWas) {
     EXPECT_EQ(rows("Q_RIORD", 1, {"ORDINE"}).size(), 3u);   // no blank row left behind
 }
 
+TEST_P(SiglaTransferTest, WhileAnotherTransferHoldsTheWorkTablesTheyAreNotMadeAgain) {
+    answersOfACompleteRun();
+    ASSERT_TRUE(transfer());
+    testsupport::LockHolder other("TmpTesD", 1);
+    ASSERT_TRUE(other.locked());
+    hl.answer(Answer::Ok);   // the break-off
+    ASSERT_TRUE(transfer());
+    other.release();
+    EXPECT_EQ(boxTexts().back(), "Trasferimento ordini: Problemi con la creazione dei file DBF");
+    EXPECT_EQ(recordCount("TmpTesD"), 3u);
+}
+
 TEST_P(SiglaTransferTest, AMissingDataSourceSaysSoAndPostsNothing) {
     setPublic("sys_siglaComDsn", "NESSUNA");
     hl.answer(Answer::Ok);   // the message
