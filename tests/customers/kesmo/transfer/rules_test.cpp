@@ -7,6 +7,7 @@
 #include "customers/kesmo/transfer/sigla_field_fix.hpp"
 #include "customers/kesmo/transfer/sigla_posting.hpp"
 #include "customers/kesmo/kesmo_fixture.hpp"
+#include "platform/event/codes.hpp"
 
 using namespace kesmo::transfer;
 using devices::OdbcKind;
@@ -103,4 +104,38 @@ TEST_F(TransferRulesTest, ModelsWithoutAPictureAreAskedAboutInAscendingOrder) {
     EXPECT_EQ(missingModelsQuestion({"MOD0001"}),
               "Mancano le seguenti referenze d'ordine:;MOD0001;;Confermi comunque la stampa?");
     EXPECT_EQ(missingModelsQuestion({}), "");
+}
+
+// The start of the transfer, before any connection: the checks that refuse
+// it, the warning of a pool running out, and the form left with Esc or the
+// confirmation answered Cancel, each writing nothing.
+TEST_F(TransferRulesTest, TheStartChecksRefuseAndACancelledStartWritesNothing) {
+    hl.answer(window::Answer::Ok);
+    EXPECT_FALSE(macro::callFunction("sigla2quivo").logical());   // KS_CTRV empty
+    makeTable("KS_CTRV", {{{"CONTROVEN", "CAPI"}, {"CATEGOR", "CAP"}}});
+    hl.answer(window::Answer::Ok);
+    EXPECT_FALSE(macro::callFunction("sigla2quivo").logical());   // no season
+    seasons({"S26"});
+    makeTable("Q_EAN13", {{{"EAN13", "807619090000"}, {"COD_ART", "A"}}});
+    hl.answer(window::Answer::Ok);   // the pool's warning
+    keys({event::K_ESC});
+    hl.answer(window::Answer::Ok);   // "Procedura Annullata."
+    EXPECT_TRUE(macro::callFunction("sigla2quivo").logical());
+    keys({event::K_PGDN});
+    hl.answer(window::Answer::Ok);       // the pool's warning
+    hl.answer(window::Answer::Cancel);   // the confirmation
+    hl.answer(window::Answer::Ok);
+    EXPECT_TRUE(macro::callFunction("sigla2quivo").logical());
+    EXPECT_EQ(hl.scripted(), 0u);
+    EXPECT_EQ(ui::formStackDepth(), 0u);
+    EXPECT_EQ(boxTexts(),
+              (std::vector<std::string>{
+                  "Errore: Categ. Statistiche Sigla Mancanti.\r\n(Kesmo -> Generale -> Cat. Stat. Sigla)",
+                  "Errore: Stagioni non presenti.", "Ean13: Codici Ean13 in esaurimento:\r\n Contattare il programmatore!",
+                  "Trasferimento Ordini: Procedura Annullata.",
+                  "Ean13: Codici Ean13 in esaurimento:\r\n Contattare il programmatore!",
+                  "Trasferimento ordini: Confermi Avvio Trasferimento Ordini?\r\nLa procedura NON puo' essere "
+                  "interrotta.",
+                  "Trasferimento Ordini: Procedura Annullata."}));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "TmpTesD.DBF"));
 }
