@@ -319,6 +319,11 @@ bool OdbcSession::query(const std::string& sql, const std::vector<std::string>& 
                 value.append(buf.data(), got);
                 if (g == SQL_SUCCESS) break;
             }
+            // A driver may write a number's decimal point as the C library's
+            // locale has it; the text of a number always has a ".".
+            if (!isNull && (*described)[c - 1].kind == OdbcKind::Number)
+                for (char& ch : value)
+                    if (ch == ',') ch = '.';
             r.values[c - 1] = isNull ? std::nullopt : std::optional<std::string>(std::move(value));
         }
         if (!row(r)) break;

@@ -34,7 +34,9 @@ struct OdbcColumn {
 // and time stamps Date; a single bit Logical; anything else Other.
 OdbcKind odbcKind(int sqlType);
 
-// One row of a result: the columns in select order, their names upper-cased.
+// One row of a result: the columns in select order, their names upper-cased,
+// each value as the driver's text (a number's always with "." as its decimal
+// point, whatever the locale the driver writes in).
 class OdbcRow {
 public:
     // Column i (0-based) of the result: its value (nullopt for NULL), its
