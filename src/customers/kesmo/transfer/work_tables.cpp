@@ -5,6 +5,7 @@
 
 #include "customers/kesmo/transfer/sigla_field_fix.hpp"
 #include "customers/kesmo/transfer/selection.hpp"
+#include "platform/base/code_page.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/devices/odbc_session.hpp"
@@ -105,10 +106,12 @@ bool extractTable(devices::OdbcSession& session, const WorkTable& t,
             if (take && !take(code)) return true;
         }
         if (!w.appendBlank()) return false;
-        for (int i = 0; i < n && static_cast<std::size_t>(i) < r.size(); ++i)
-            w.fieldPut(i + 1, base::Value(base::Left(SiglaFieldFix(r.at(static_cast<std::size_t>(i)),
-                                                                   r.column(static_cast<std::size_t>(i)).kind),
-                                                     t.fields[static_cast<std::size_t>(i)].length)));
+        // The ERP's texts come in UTF-8; the tables hold their code page.
+        for (int i = 0; i < n && static_cast<std::size_t>(i) < r.size(); ++i) {
+            const std::size_t c = static_cast<std::size_t>(i);
+            w.fieldPut(i + 1, base::Value(base::Left(base::utf8ToCp858(SiglaFieldFix(r.at(c), r.column(c).kind)),
+                                                     t.fields[c].length)));
+        }
         return true;
     });
 }

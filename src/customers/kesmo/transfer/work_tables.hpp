@@ -41,6 +41,7 @@ bool createWorkTables();
 
 // Copies every row of `t`'s source over `session` into the work table, open
 // exclusively in the current area: fields by position, through SiglaFieldFix,
+// from UTF-8 (the text the ERP's drivers deliver) into the tables' code page,
 // cut to their width. For TmpTesD only the headers `take` accepts (given the
 // header's season code as rule 1 makes it) are copied. `progress` is called
 // every so many rows. False, with the session's error, when the statement

@@ -62,7 +62,7 @@ protected:
                 {{"codice", "MOD0008BAR1AA"}, {"descrizion", "Capo da barcode"}, {"controven", "ABITI"}},
                 {{"codice", "MOD0009OLD1AA"}, {"descrizion", "Capo vecchio"}, {"controven", "ABITI"}}});
         source("CLIFO", {{{"codice", "C000001"}, {"ragionesoc", "Moden Haus GmbH"}, {"indir1", "Hauptstrasse 1 "},
-                          {"indir2", "Hof"}, {"cap", "80331"}, {"comune", "Muenchen"}, {"provincia", "BY"},
+                          {"indir2", "Hof"}, {"cap", "80331"}, {"comune", "M\u00fcnchen"}, {"provincia", "BY"},
                           {"cod_nazion", " 3"}, {"usr_banca", "Stadtbank"}},
                          {{"codice", "C000002"}, {"ragionesoc", "Boutique Rossi"}, {"comune", "Bolzano"},
                           {"cod_nazion", "0"}},
@@ -148,7 +148,7 @@ TEST_P(SiglaTransferTest, TheChosenSeasonsBecomeOrdersWithTheirRowsCustomersAndA
 
     // Customers: once each, with the first order's data.
     EXPECT_EQ(rows("Q_CLIENT", 1, {"TIPO", "CODICE", "RAG_SOC", "INDIRIZ", "LOCALIT", "PROVINC"}),
-              (std::vector<std::string>{"C|C000001|Moden Haus GmbH|Hauptstrasse 1 Hof|80331 Muenchen|BY",
+              (std::vector<std::string>{"C|C000001|Moden Haus GmbH|Hauptstrasse 1 Hof|80331 M\x81nchen|BY",
                                         "C|C000002|Boutique Rossi||Bolzano|"}));
     // Articles: those of the rows, then those whose first barcode is of a chosen season.
     EXPECT_EQ(rows("Q_ARTICO", 1, {"COD_ART", "STAG", "CATEGOR", "CODICEP", "NOMENCL", "PESO", "DESCRIZ", "DESCRI2",
