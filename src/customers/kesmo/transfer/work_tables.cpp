@@ -109,8 +109,11 @@ bool extractTable(devices::OdbcSession& session, const WorkTable& t,
         // The ERP's texts come in UTF-8; the tables hold their code page.
         for (int i = 0; i < n && static_cast<std::size_t>(i) < r.size(); ++i) {
             const std::size_t c = static_cast<std::size_t>(i);
-            w.fieldPut(i + 1, base::Value(base::Left(base::utf8ToCp858(SiglaFieldFix(r.at(c), r.column(c).kind)),
-                                                     t.fields[c].length)));
+            std::string v = SiglaFieldFix(r.at(c), r.column(c).kind);
+            if (std::any_of(v.begin(), v.end(), [](char ch) { return static_cast<unsigned char>(ch) >= 0x80; }))
+                v = base::utf8ToCp858(v);
+            if (v.size() > static_cast<std::size_t>(t.fields[c].length)) v.resize(static_cast<std::size_t>(t.fields[c].length));
+            w.fieldPut(i + 1, base::Value(std::move(v)));
         }
         return true;
     });
