@@ -124,6 +124,76 @@ std::vector<std::pair<int, Value>> positions(const table::WorkArea& rows,
     return out;
 }
 
+// Writes one order: `header`'s fields into the order of tag-3 key `key`
+// (found, or appended with the next number of year `eser`) and `made` as its
+// rows. First it secures everything: the header locked (or appended), the
+// order's old rows locked, the rows beyond them appended whole; a refusal
+// takes back what was appended, so the order stays as it was, and gives
+// false. Then it writes what stands secured, which nothing can refuse.
+bool writeOrder(table::WorkArea& heads, table::WorkArea& rows, const RowFields& at, const std::string& key,
+                const std::string& eser, const std::vector<std::pair<const char*, Value>>& header,
+                const std::vector<NewRow>& made) {
+    std::vector<std::uint32_t> old, appended;
+    heads.setOrder(3);
+    const bool existing = heads.seek(Value(key), false);
+    std::string anno = eser, ordine;
+    const auto writeHeader = [&](table::WorkArea& h) {
+        for (const auto& [field, value] : header) h.fieldPut(field, value);
+    };
+    if (existing) {
+        table::select(heads.number());
+        if (!ui::NetFunz("RLOCK")) return false;
+        anno = raw(heads, "ANNOORD");
+        ordine = raw(heads, "ORDINE");
+        rows.setOrder(1);
+        for (rows.seek(Value(anno + ordine), false);
+             !rows.eof() && raw(rows, "ANNOORD") == anno && raw(rows, "ORDINE") == ordine; rows.skip(1))
+            old.push_back(rows.recNo());
+        table::select(rows.number());
+        for (std::uint32_t rec : old) {
+            rows.goTo(rec);
+            if (!ui::NetFunz("RLOCK")) {
+                release(heads, rows, appended, 0);
+                return false;
+            }
+        }
+    } else {
+        documents::DocumentContext ctx;
+        ctx.profile = &orders::customerOrderProfile();
+        ctx.annofat = eser;
+        ctx.num_fat = "000001";
+        if (documents::appendHeader(orders::customerOrderProfile(), ctx, documents::NumberOrigin::Next,
+                                    writeHeader) != documents::NewHeader::Appended)
+            return false;
+        ordine = ctx.num_fat;
+    }
+    const std::uint32_t headRec = existing ? 0 : heads.recNo();
+    table::select(rows.number());
+    for (std::size_t i = old.size(); i < made.size(); ++i) {
+        if (!ui::NetFunz("APPEND BLANK")) {
+            release(heads, rows, appended, headRec);
+            return false;
+        }
+        appended.push_back(rows.recNo());
+        writeRow(rows, at, made[i], anno, ordine, i + 1);
+    }
+
+    // Writing what stands secured.
+    for (std::size_t i = 0; i < old.size(); ++i) {
+        rows.goTo(old[i]);
+        if (i < made.size()) {
+            clearRecord(rows);
+            writeRow(rows, at, made[i], anno, ordine, i + 1);
+        } else {
+            rows.deleteRecord();
+        }
+    }
+    if (existing) writeHeader(heads);
+    heads.unlock();
+    rows.unlock();
+    return true;
+}
+
 } // namespace
 
 std::array<std::string, 2> Descr_AdHoc(const std::string& cDescr40) {
@@ -281,68 +351,7 @@ bool postOrders(OrdersPosted& out, const Progress& progress) {
             }
         }
 
-        // Securing: the header locked (or appended with the year's next
-        // number), the order's old rows locked, the rows beyond them appended
-        // whole. A refusal takes back what was appended: the order stays as
-        // it was.
-        std::vector<std::uint32_t> old, appended;
-        heads.setOrder(3);
-        const bool existing = heads.seek(Value(stag + sglOrd), false);
-        std::string anno = eser, ordine;
-        const auto writeHeader = [&](table::WorkArea& h) {
-            for (const auto& [field, value] : header) h.fieldPut(field, value);
-        };
-        if (existing) {
-            table::select(heads.number());
-            if (!ui::NetFunz("RLOCK")) return false;
-            anno = raw(heads, "ANNOORD");
-            ordine = raw(heads, "ORDINE");
-            rows.setOrder(1);
-            for (rows.seek(Value(anno + ordine), false);
-                 !rows.eof() && raw(rows, "ANNOORD") == anno && raw(rows, "ORDINE") == ordine; rows.skip(1))
-                old.push_back(rows.recNo());
-            table::select(rows.number());
-            for (std::uint32_t rec : old) {
-                rows.goTo(rec);
-                if (!ui::NetFunz("RLOCK")) {
-                    release(heads, rows, appended, 0);
-                    return false;
-                }
-            }
-        } else {
-            documents::DocumentContext ctx;
-            ctx.profile = &orders::customerOrderProfile();
-            ctx.annofat = eser;
-            ctx.num_fat = "000001";
-            if (documents::appendHeader(orders::customerOrderProfile(), ctx, documents::NumberOrigin::Next,
-                                        writeHeader) != documents::NewHeader::Appended)
-                return false;
-            ordine = ctx.num_fat;
-        }
-        const std::uint32_t headRec = existing ? 0 : heads.recNo();
-        table::select(rows.number());
-        for (std::size_t i = old.size(); i < made.size(); ++i) {
-            if (!ui::NetFunz("APPEND BLANK")) {
-                release(heads, rows, appended, headRec);
-                return false;
-            }
-            appended.push_back(rows.recNo());
-            writeRow(rows, at, made[i], anno, ordine, i + 1);
-        }
-
-        // Writing what stands secured: nothing below can be refused.
-        for (std::size_t i = 0; i < old.size(); ++i) {
-            rows.goTo(old[i]);
-            if (i < made.size()) {
-                clearRecord(rows);
-                writeRow(rows, at, made[i], anno, ordine, i + 1);
-            } else {
-                rows.deleteRecord();
-            }
-        }
-        if (existing) writeHeader(heads);
-        heads.unlock();
-        rows.unlock();
+        if (!writeOrder(heads, rows, at, stag + sglOrd, eser, header, made)) return false;
         for (const NewRow& r : made) out.articles.add(base::Padr(r.codArt, 20), stag);
         out.rows += static_cast<int>(made.size());
         // Every size ordered of a garment row gets its EAN-13 code.
