@@ -70,7 +70,7 @@ bool fill(devices::OdbcSession& company, devices::OdbcSession& common) {
 } // namespace
 
 int main() {
-    if (!testsupport::sqliteDriverPresent()) {
+    if (!testsupport::fileDriverPresent()) {
         std::fprintf(stderr, "kesmo_transfer_bench: the embedded engine's ODBC driver is not installed\n");
         return 1;
     }
@@ -79,8 +79,8 @@ int main() {
     modules::registerPrograms();
     dict::z_load("");
     testsupport::OdbcIni ini(session.dir());
-    ini.add("QKESMO", {{"Driver", "SQLite3"}, {"Database", session.dir() + "/kesmo.db"}});
-    ini.add("QSIGLAPP", {{"Driver", "SQLite3"}, {"Database", session.dir() + "/siglapp.db"}});
+    ini.add("QKESMO", {{"Driver", "FileEngine"}, {"Database", session.dir() + "/kesmo.db"}});
+    ini.add("QSIGLAPP", {{"Driver", "FileEngine"}, {"Database", session.dir() + "/siglapp.db"}});
     ini.install();
     {
         devices::OdbcSession company, common;

@@ -28,9 +28,9 @@ protected:
         });
         // The ERP's databases and the installation's data sources for them.
         testsupport::OdbcIni ini(odbc_.path());
-        ini.add("QKESMO", {{"Driver", "SQLite3"}, {"Database", (odbc_ / "kesmo.db").string()}, {"UID", "sigla"},
+        ini.add("QKESMO", {{"Driver", "FileEngine"}, {"Database", (odbc_ / "kesmo.db").string()}, {"UID", "sigla"},
                            {"PWD", "Sgl-pw{7}=x"}});
-        ini.add("QSIGLAPP", {{"Driver", "SQLite3"}, {"Database", (odbc_ / "siglapp.db").string()}});
+        ini.add("QSIGLAPP", {{"Driver", "FileEngine"}, {"Database", (odbc_ / "siglapp.db").string()}});
         ini.install();
         devices::OdbcSession company, common;
         ASSERT_TRUE(company.connectDsn("QKESMO")) << company.error();
@@ -67,7 +67,7 @@ protected:
 } // namespace
 
 TEST_F(TransferSession, TheOrderTransferFromItsMenu) {
-    QUIVO_REQUIRE_TOOL(testsupport::sqliteDriverPresent(), "the embedded engine's ODBC driver is not installed");
+    QUIVO_REQUIRE_TOOL(testsupport::fileDriverPresent(), "the embedded engine's ODBC driver is not installed");
     ASSERT_NO_FATAL_FAILURE(seed());
     start("e2e_transfer.log", {"ODBCINI=" + (odbc_ / "odbc.ini").string(), "ODBCSYSINI=" + odbc_.str()});
     ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));

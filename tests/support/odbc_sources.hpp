@@ -24,8 +24,8 @@
 
 namespace testsupport {
 
-inline constexpr const char* kSqliteDriver = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
-inline constexpr const char* kPostgresDriver = "/usr/lib/x86_64-linux-gnu/odbc/psqlodbca.so";
+inline constexpr const char* kFileDriver = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
+inline constexpr const char* kServerDriver = "/usr/lib/x86_64-linux-gnu/odbc/psqlodbca.so";
 
 // The driver manager's configuration of a test run: data sources added by
 // name, written into `dir` and put in force on install(). The driver manager
@@ -40,7 +40,7 @@ public:
     }
     void install() const {
         std::ofstream(dir_ / "odbcinst.ini", std::ios::trunc)
-            << "[SQLite3]\nDriver=" << kSqliteDriver << "\nDontDLClose=1\n\n[PostgreSQL]\nDriver=" << kPostgresDriver
+            << "[FileEngine]\nDriver=" << kFileDriver << "\nDontDLClose=1\n\n[ServerEngine]\nDriver=" << kServerDriver
             << "\nDontDLClose=1\n";
         std::ofstream ini(dir_ / "odbc.ini", std::ios::trunc);
         for (const auto& [dsn, keys] : sources_) {
@@ -58,16 +58,16 @@ private:
     std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> sources_;
 };
 
-inline bool sqliteDriverPresent() { return std::filesystem::exists(kSqliteDriver); }
+inline bool fileDriverPresent() { return std::filesystem::exists(kFileDriver); }
 
 // The cluster of the client-server engine, started on first use.
-class PostgresServer {
+class ClusterServer {
 public:
     static constexpr const char* kRole = "sigla";
     static constexpr const char* kPassword = "Sgl-pw{7}=x";
 
-    static PostgresServer& instance() {
-        static PostgresServer s;
+    static ClusterServer& instance() {
+        static ClusterServer s;
         return s;
     }
     bool ok() const { return ok_; }
@@ -76,16 +76,16 @@ public:
 
     // Creates the database `name` owned by the test's role (dropped first).
     bool createDatabase(const std::string& name) const {
-        return psql("postgres", "DROP DATABASE IF EXISTS " + name + ";") &&
-               psql("postgres", "CREATE DATABASE " + name + " OWNER " + kRole + ";");
+        return adminSql("postgres", "DROP DATABASE IF EXISTS " + name + ";") &&
+               adminSql("postgres", "CREATE DATABASE " + name + " OWNER " + kRole + ";");
     }
     // The data-source keys of database `name` for odbc.ini (the role and
     // password left to the connection).
     std::vector<std::pair<std::string, std::string>> source(const std::string& name) const {
-        return {{"Driver", "PostgreSQL"}, {"Servername", dir_.string()}, {"Port", "5432"}, {"Database", name}};
+        return {{"Driver", "ServerEngine"}, {"Servername", dir_.string()}, {"Port", "5432"}, {"Database", name}};
     }
 
-    ~PostgresServer() {
+    ~ClusterServer() {
         if (started_) run(asOwner(bin("pg_ctl") + " -D '" + (dir_ / "data").string() + "' -m immediate stop") +
                           " > /dev/null 2>&1");
         std::error_code ec;
@@ -93,13 +93,13 @@ public:
     }
 
 private:
-    PostgresServer() {
+    ClusterServer() {
         namespace fs = std::filesystem;
-        if (!fs::exists(bin("initdb")) || !fs::exists(kPostgresDriver) || !fs::exists("/usr/bin/psql")) {
+        if (!fs::exists(bin("initdb")) || !fs::exists(kServerDriver) || !fs::exists("/usr/bin/psql")) {
             why_ = "the database cluster tools or their ODBC driver are not installed";
             return;
         }
-        char tmpl[] = "/tmp/quivo-pg-XXXXXX";
+        char tmpl[] = "/tmp/quivo-cluster-XXXXXX";
         if (!mkdtemp(tmpl)) {
             why_ = "no temporary folder";
             return;
@@ -127,7 +127,7 @@ private:
             return;
         }
         started_ = true;
-        if (!psql("postgres", std::string("CREATE ROLE ") + kRole + " LOGIN PASSWORD '" + kPassword + "';")) {
+        if (!adminSql("postgres", std::string("CREATE ROLE ") + kRole + " LOGIN PASSWORD '" + kPassword + "';")) {
             why_ = "the role could not be made";
             return;
         }
@@ -150,7 +150,9 @@ private:
     static std::string asOwner(const std::string& command) {
         return geteuid() == 0 ? "runuser -u postgres -- " + command : command;
     }
-    bool psql(const std::string& db, const std::string& sql) const {
+    // Runs `sql` in database `db` as the cluster's administrator, through the
+    // engine's own command-line client.
+    bool adminSql(const std::string& db, const std::string& sql) const {
         const std::filesystem::path f = dir_ / "input.sql";
         std::ofstream(f, std::ios::trunc) << sql;
         chmod(f.c_str(), 0644);

@@ -24,9 +24,9 @@ enum class Engine { File, Server };
 struct Sources {
     Sources() {
         testsupport::OdbcIni ini(dir.path());
-        ini.add("PROVA_FILE", {{"Driver", "SQLite3"}, {"Database", (dir / "prova.db").string()}});
-        testsupport::PostgresServer& pg = testsupport::PostgresServer::instance();
-        if (pg.ok() && pg.createDatabase("prova")) ini.add("PROVA_SERVER", pg.source("prova"));
+        ini.add("PROVA_FILE", {{"Driver", "FileEngine"}, {"Database", (dir / "prova.db").string()}});
+        testsupport::ClusterServer& cluster = testsupport::ClusterServer::instance();
+        if (cluster.ok() && cluster.createDatabase("prova")) ini.add("PROVA_SERVER", cluster.source("prova"));
         ini.install();
     }
     testsupport::TempDir dir;
@@ -37,10 +37,10 @@ protected:
     void SetUp() override {
         static Sources sources;
         if (GetParam() == Engine::File) {
-            QUIVO_REQUIRE_TOOL(testsupport::sqliteDriverPresent(), "the embedded engine's ODBC driver is not installed");
+            QUIVO_REQUIRE_TOOL(testsupport::fileDriverPresent(), "the embedded engine's ODBC driver is not installed");
         } else {
-            testsupport::PostgresServer& pg = testsupport::PostgresServer::instance();
-            QUIVO_REQUIRE_TOOL(pg.ok(), pg.why());
+            testsupport::ClusterServer& cluster = testsupport::ClusterServer::instance();
+            QUIVO_REQUIRE_TOOL(cluster.ok(), cluster.why());
         }
         ASSERT_TRUE(connect(s_)) << s_.error();
         s_.execute("DROP TABLE IF EXISTS art");
@@ -50,7 +50,7 @@ protected:
             << s_.error();
     }
     bool connect(OdbcSession& s) {
-        return s.connectDsn(GetParam() == Engine::File ? "PROVA_FILE" : "PROVA_SERVER", testsupport::PostgresServer::kRole, testsupport::PostgresServer::kPassword);
+        return s.connectDsn(GetParam() == Engine::File ? "PROVA_FILE" : "PROVA_SERVER", testsupport::ClusterServer::kRole, testsupport::ClusterServer::kPassword);
     }
     std::vector<std::string> codes(const std::string& where, const std::vector<std::string>& params) {
         std::vector<std::string> out;

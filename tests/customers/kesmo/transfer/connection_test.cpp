@@ -20,8 +20,8 @@ TEST_P(ConnectionTest, TheAccountingErpOpensTheDatabaseItsSettingNames) {
     s.disconnect();
     // The table is in the database the setting named, not in the entry's.
     devices::OdbcSession other;
-    ASSERT_TRUE(other.connectDsn(file ? "ADHOC_F" : "ADHOC_S", testsupport::PostgresServer::kRole,
-                                 testsupport::PostgresServer::kPassword))
+    ASSERT_TRUE(other.connectDsn(file ? "ADHOC_F" : "ADHOC_S", testsupport::ClusterServer::kRole,
+                                 testsupport::ClusterServer::kPassword))
         << other.error();
     EXPECT_FALSE(other.query("SELECT cod FROM provapre_vart", [](const devices::OdbcRow&) { return true; }));
     ASSERT_TRUE(kesmo::transfer::openAdhoc(s)) << s.error();
@@ -35,7 +35,7 @@ TEST_P(ConnectionTest, TheOrderErpConnectsWithTheInstallationsCredentialsAndNotW
     if (GetParam() == Engine::Server) {
         // The cluster checks the password: a data source whose entry holds none does not connect.
         devices::OdbcSession bare;
-        EXPECT_FALSE(bare.connectDsn(kesmo::transfer::siglaCompanySource(), testsupport::PostgresServer::kRole));
+        EXPECT_FALSE(bare.connectDsn(kesmo::transfer::siglaCompanySource(), testsupport::ClusterServer::kRole));
     }
 }
 

@@ -30,20 +30,20 @@ struct Sources {
     Sources() {
         testsupport::OdbcIni ini(dir.path());
         const std::vector<std::pair<std::string, std::string>> credentials = {
-            {"UID", testsupport::PostgresServer::kRole}, {"PWD", testsupport::PostgresServer::kPassword}};
+            {"UID", testsupport::ClusterServer::kRole}, {"PWD", testsupport::ClusterServer::kPassword}};
         auto with = [](std::vector<std::pair<std::string, std::string>> keys,
                        const std::vector<std::pair<std::string, std::string>>& more) {
             keys.insert(keys.end(), more.begin(), more.end());
             return keys;
         };
-        ini.add("QKESMO_F", with({{"Driver", "SQLite3"}, {"Database", (dir / "kesmo.db").string()}}, credentials));
-        ini.add("QSIGLAPP_F", {{"Driver", "SQLite3"}, {"Database", (dir / "siglapp.db").string()}});
-        ini.add("ADHOC_F", with({{"Driver", "SQLite3"}, {"Database", (dir / "altro.db").string()}}, credentials));
-        testsupport::PostgresServer& pg = testsupport::PostgresServer::instance();
-        if (pg.ok() && pg.createDatabase("kesmo") && pg.createDatabase("siglapp") && pg.createDatabase("adhoc")) {
-            ini.add("ADHOC_S", with(pg.source("postgres"), credentials));
-            ini.add("QKESMO_S", with(pg.source("kesmo"), credentials));
-            ini.add("QSIGLAPP_S", pg.source("siglapp"));
+        ini.add("QKESMO_F", with({{"Driver", "FileEngine"}, {"Database", (dir / "kesmo.db").string()}}, credentials));
+        ini.add("QSIGLAPP_F", {{"Driver", "FileEngine"}, {"Database", (dir / "siglapp.db").string()}});
+        ini.add("ADHOC_F", with({{"Driver", "FileEngine"}, {"Database", (dir / "altro.db").string()}}, credentials));
+        testsupport::ClusterServer& cluster = testsupport::ClusterServer::instance();
+        if (cluster.ok() && cluster.createDatabase("kesmo") && cluster.createDatabase("siglapp") && cluster.createDatabase("adhoc")) {
+            ini.add("ADHOC_S", with(cluster.source("postgres"), credentials));
+            ini.add("QKESMO_S", with(cluster.source("kesmo"), credentials));
+            ini.add("QSIGLAPP_S", cluster.source("siglapp"));
         }
         ini.install();
     }
@@ -62,19 +62,19 @@ protected:
         KesmoTest::SetUp();
         Sources::instance();
         if (GetParam() == Engine::File) {
-            QUIVO_REQUIRE_TOOL(testsupport::sqliteDriverPresent(), "the embedded engine's ODBC driver is not installed");
+            QUIVO_REQUIRE_TOOL(testsupport::fileDriverPresent(), "the embedded engine's ODBC driver is not installed");
         } else {
-            testsupport::PostgresServer& pg = testsupport::PostgresServer::instance();
-            QUIVO_REQUIRE_TOOL(pg.ok(), pg.why());
+            testsupport::ClusterServer& cluster = testsupport::ClusterServer::instance();
+            QUIVO_REQUIRE_TOOL(cluster.ok(), cluster.why());
         }
         const std::string tail = GetParam() == Engine::File ? "_F" : "_S";
         setPublic("sys_siglaDsn", "QKESMO" + tail);
         setPublic("sys_siglaComDsn", "QSIGLAPP" + tail);
-        ASSERT_TRUE(company_.connectDsn("QKESMO" + tail, testsupport::PostgresServer::kRole,
-                                        testsupport::PostgresServer::kPassword))
+        ASSERT_TRUE(company_.connectDsn("QKESMO" + tail, testsupport::ClusterServer::kRole,
+                                        testsupport::ClusterServer::kPassword))
             << company_.error();
-        ASSERT_TRUE(common_.connectDsn("QSIGLAPP" + tail, testsupport::PostgresServer::kRole,
-                                       testsupport::PostgresServer::kPassword))
+        ASSERT_TRUE(common_.connectDsn("QSIGLAPP" + tail, testsupport::ClusterServer::kRole,
+                                       testsupport::ClusterServer::kPassword))
             << common_.error();
         const std::string made = siglatest::createSourceTables(company_, common_);
         ASSERT_TRUE(made.empty()) << made;

@@ -225,7 +225,7 @@ TEST_P(SiglaTransferTest, AMissingDataSourceSaysSoAndPostsNothing) {
     EXPECT_EQ(boxTexts().back(), "Trasferimento ordini: Non e' stata stabilita la connessione con il server.");
     EXPECT_EQ(recordCount("TmpTesD"), 0u);   // re-created empty
     EXPECT_EQ(recordCount("Q_ORDINI"), 2u);
-    for (const std::string& t : boxTexts()) EXPECT_EQ(t.find(testsupport::PostgresServer::kPassword), std::string::npos);
+    for (const std::string& t : boxTexts()) EXPECT_EQ(t.find(testsupport::ClusterServer::kPassword), std::string::npos);
 }
 
 TEST_P(SiglaTransferTest, TheLocalModePostsTheLastExtractionAgainWithoutTheServer) {
