@@ -9,6 +9,9 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsodium-dev unixodbc-dev libzip-dev libxml2-dev
   mariadb-server odbc-mariadb unixodbc
+  libsqliteodbc
+  postgresql
+  odbc-postgresql
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation
   python3 python3-dbfread python3-openpyxl
   libdbd-xbase-perl

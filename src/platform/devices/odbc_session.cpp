@@ -1,9 +1,12 @@
 #include "platform/devices/odbc_session.hpp"
 
+#include <dlfcn.h>
 #include <sql.h>
 #include <sqlext.h>
 
 #include <cctype>
+
+#include "platform/devices/registry.hpp"
 
 namespace devices {
 
@@ -36,7 +39,75 @@ std::string diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
 
 bool ok(SQLRETURN r) { return r == SQL_SUCCESS || r == SQL_SUCCESS_WITH_INFO; }
 
+// Drivers load the driver manager's configuration library themselves and let
+// it go at each disconnection, with what it read; loaded once here for the
+// life of the process, it is one copy that every driver shares.
+void keepConfigurationLibrary() {
+    static void* const handle = dlopen("libodbcinst.so.2", RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+    (void)handle;
+}
+
+// Binds the texts of `params` to the markers of `st` in order; NULL for a
+// nullopt. The buffers must outlive the execution.
+bool bindAll(SQLHSTMT st, std::vector<std::optional<std::string>>& params, std::vector<SQLLEN>& lengths) {
+    lengths.assign(params.size(), 0);
+    static char empty[1] = {0};
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        std::optional<std::string>& p = params[i];
+        lengths[i] = p ? static_cast<SQLLEN>(p->size()) : SQL_NULL_DATA;
+        const SQLULEN size = !p || p->empty() ? 1 : p->size();
+        char* data = p && !p->empty() ? p->data() : empty;
+        if (!ok(SQLBindParameter(st, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, size, 0,
+                                 data, p ? static_cast<SQLLEN>(p->size()) : 0, &lengths[i])))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+OdbcKind odbcKind(int sqlType) {
+    switch (sqlType) {
+    case SQL_CHAR:
+    case SQL_VARCHAR:
+    case SQL_LONGVARCHAR:
+    case SQL_WCHAR:
+    case SQL_WVARCHAR:
+    case SQL_WLONGVARCHAR:
+        return OdbcKind::Text;
+    case SQL_NUMERIC:
+    case SQL_DECIMAL:
+    case SQL_INTEGER:
+    case SQL_SMALLINT:
+    case SQL_TINYINT:
+    case SQL_BIGINT:
+    case SQL_FLOAT:
+    case SQL_REAL:
+    case SQL_DOUBLE:
+        return OdbcKind::Number;
+    case SQL_TYPE_DATE:
+    case SQL_TYPE_TIMESTAMP:
+    case SQL_DATE:
+    case SQL_TIMESTAMP:
+        return OdbcKind::Date;
+    case SQL_BIT:
+        return OdbcKind::Logical;
+    default:
+        return OdbcKind::Other;
+    }
+}
+
+std::string odbcQuote(std::string_view value) {
+    const bool plain = value.find_first_of(";{}=") == std::string_view::npos &&
+                       (value.empty() || (value.front() != ' ' && value.back() != ' '));
+    if (plain) return std::string(value);
+    std::string out = "{";
+    for (char c : value) {
+        out += c;
+        if (c == '}') out += '}';
+    }
+    return out + "}";
+}
 
 std::optional<std::string> OdbcRow::get(std::string_view name) const {
     const std::string n = upper(name);
@@ -45,7 +116,7 @@ std::optional<std::string> OdbcRow::get(std::string_view name) const {
     return std::nullopt;
 }
 
-OdbcSession::OdbcSession() : h_(std::make_unique<Handles>()) {}
+OdbcSession::OdbcSession() : h_(std::make_unique<Handles>()) { keepConfigurationLibrary(); }
 
 OdbcSession::~OdbcSession() { disconnect(); }
 
@@ -74,6 +145,86 @@ bool OdbcSession::connect(const std::string& connection) {
     }
     h_->connected = true;
     return true;
+}
+
+bool OdbcSession::connectDsn(const std::string& dsn, const std::string& user, const std::string& password,
+                             const std::vector<std::pair<std::string, std::string>>& extra) {
+    rememberSecret(password);
+    std::string text = "DSN=" + odbcQuote(dsn);
+    if (!user.empty()) text += ";UID=" + odbcQuote(user);
+    if (!password.empty()) text += ";PWD=" + odbcQuote(password);
+    for (const auto& [key, value] : extra) text += ";" + key + "=" + odbcQuote(value);
+    const bool done = connect(text);
+    if (!done) error_ = maskSecrets(error_);
+    return done;
+}
+
+bool OdbcSession::setProperty(int property, bool on) {
+    error_.clear();
+    if (property != kAutoCommit) {
+        error_ = "unknown connection property";
+        return false;
+    }
+    if (!h_->connected) {
+        error_ = "not connected";
+        return false;
+    }
+    const SQLULEN mode = on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF;
+    if (!ok(SQLSetConnectAttr(h_->dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(mode), 0))) {
+        error_ = diagnostics(SQL_HANDLE_DBC, h_->dbc);
+        return false;
+    }
+    return true;
+}
+
+bool OdbcSession::endTransaction(bool commit) {
+    error_.clear();
+    if (!h_->connected) {
+        error_ = "not connected";
+        return false;
+    }
+    if (!ok(SQLEndTran(SQL_HANDLE_DBC, h_->dbc, commit ? SQL_COMMIT : SQL_ROLLBACK))) {
+        error_ = diagnostics(SQL_HANDLE_DBC, h_->dbc);
+        return false;
+    }
+    return true;
+}
+
+bool OdbcSession::commit() { return endTransaction(true); }
+bool OdbcSession::rollback() { return endTransaction(false); }
+
+long OdbcSession::execute(const std::string& sql, const std::vector<std::optional<std::string>>& params) {
+    error_.clear();
+    if (!h_->connected) {
+        error_ = "not connected";
+        return -1;
+    }
+    SQLHSTMT st = SQL_NULL_HSTMT;
+    if (!ok(SQLAllocHandle(SQL_HANDLE_STMT, h_->dbc, &st))) {
+        error_ = diagnostics(SQL_HANDLE_DBC, h_->dbc);
+        return -1;
+    }
+    struct Free {
+        SQLHSTMT s;
+        ~Free() { SQLFreeHandle(SQL_HANDLE_STMT, s); }
+    } guard{st};
+    std::string text = sql;
+    std::vector<std::optional<std::string>> bound = params;
+    std::vector<SQLLEN> lengths;
+    if (!ok(SQLPrepare(st, reinterpret_cast<SQLCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()))) ||
+        !bindAll(st, bound, lengths)) {
+        error_ = diagnostics(SQL_HANDLE_STMT, st);
+        return -1;
+    }
+    const SQLRETURN r = SQLExecute(st);
+    if (r == SQL_NO_DATA) return 0;
+    if (!ok(r)) {
+        error_ = diagnostics(SQL_HANDLE_STMT, st);
+        return -1;
+    }
+    SQLLEN count = 0;
+    SQLRowCount(st, &count);
+    return count < 0 ? 0 : static_cast<long>(count);
 }
 
 bool OdbcSession::isConnected() const { return h_->connected; }
@@ -108,16 +259,11 @@ bool OdbcSession::query(const std::string& sql, const std::vector<std::string>& 
         error_ = diagnostics(SQL_HANDLE_STMT, st);
         return false;
     }
-    std::vector<std::string> bound = params;
-    std::vector<SQLLEN> lengths(bound.size());
-    for (std::size_t i = 0; i < bound.size(); ++i) {
-        lengths[i] = static_cast<SQLLEN>(bound[i].size());
-        const SQLULEN size = bound[i].empty() ? 1 : bound[i].size();
-        if (!ok(SQLBindParameter(st, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, size, 0,
-                                 bound[i].data(), static_cast<SQLLEN>(bound[i].size()), &lengths[i]))) {
-            error_ = diagnostics(SQL_HANDLE_STMT, st);
-            return false;
-        }
+    std::vector<std::optional<std::string>> bound(params.begin(), params.end());
+    std::vector<SQLLEN> lengths;
+    if (!bindAll(st, bound, lengths)) {
+        error_ = diagnostics(SQL_HANDLE_STMT, st);
+        return false;
     }
     if (!ok(SQLExecute(st))) {
         error_ = diagnostics(SQL_HANDLE_STMT, st);
@@ -126,13 +272,24 @@ bool OdbcSession::query(const std::string& sql, const std::vector<std::string>& 
     SQLSMALLINT cols = 0;
     SQLNumResultCols(st, &cols);
     OdbcRow r;
+    auto described = std::make_shared<std::vector<OdbcColumn>>();
     for (SQLUSMALLINT c = 1; c <= static_cast<SQLUSMALLINT>(cols); ++c) {
-        SQLCHAR name[256];
+        SQLCHAR name[256] = {0};
         SQLSMALLINT nameLen = 0, type = 0, digits = 0, nullable = 0;
         SQLULEN size = 0;
         SQLDescribeCol(st, c, name, sizeof name, &nameLen, &type, &size, &digits, &nullable);
-        r.names.push_back(upper(reinterpret_cast<char*>(name)));
+        OdbcColumn col;
+        col.name = upper(reinterpret_cast<char*>(name));
+        col.sqlType = type;
+        col.size = static_cast<std::size_t>(size);
+        col.decimals = digits;
+        col.nullable = nullable != SQL_NO_NULLS;
+        col.kind = odbcKind(type);
+        r.names.push_back(col.name);
+        described->push_back(std::move(col));
     }
+    columns_ = described;
+    r.columns = described;
     r.values.resize(r.names.size());
     std::string buf(4096, '\0');
     for (;;) {
@@ -162,6 +319,11 @@ bool OdbcSession::query(const std::string& sql, const std::vector<std::string>& 
                 value.append(buf.data(), got);
                 if (g == SQL_SUCCESS) break;
             }
+            // A driver may write a number's decimal point as the C library's
+            // locale has it; the text of a number always has a ".".
+            if (!isNull && (*described)[c - 1].kind == OdbcKind::Number)
+                for (char& ch : value)
+                    if (ch == ',') ch = '.';
             r.values[c - 1] = isNull ? std::nullopt : std::optional<std::string>(std::move(value));
         }
         if (!row(r)) break;

@@ -1,0 +1,2 @@
+quivo_bench(kesmo_transfer_bench kesmo_transfer_bench.cpp DEPS kesmo_transfer modules headless)
+target_include_directories(kesmo_transfer_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests)

@@ -1,0 +1,230 @@
+#include "customers/kesmo/transfer/sigla2quivo.hpp"
+
+#include <filesystem>
+
+#include "customers/kesmo/base/ean13_pool.hpp"
+#include "customers/kesmo/transfer/connection.hpp"
+#include "customers/kesmo/transfer/selection.hpp"
+#include "customers/kesmo/transfer/sigla_posting.hpp"
+#include "customers/kesmo/transfer/work_tables.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/devices/odbc_session.hpp"
+#include "platform/event/codes.hpp"
+#include "platform/get/get.hpp"
+#include "platform/macro/call_stack.hpp"
+#include "platform/macro/variables.hpp"
+#include "platform/table/workspace.hpp"
+#include "platform/window/font.hpp"
+#include "platform/window/form.hpp"
+#include "platform/window/static_text.hpp"
+#include "shell/computer_time.hpp"
+#include "shell/session_settings.hpp"
+#include "ui/cmd_list.hpp"
+#include "ui/form_stack.hpp"
+#include "ui/frames.hpp"
+#include "ui/get_set.hpp"
+#include "ui/gread.hpp"
+#include "ui/gsay.hpp"
+#include "ui/memo_rows.hpp"
+#include "ui/msg.hpp"
+#include "ui/puli.hpp"
+#include "ui/push_buttons.hpp"
+#include "ui/table_access.hpp"
+#include "ui/toolkit_settings.hpp"
+
+namespace kesmo::transfer {
+
+using base::Value;
+
+namespace {
+
+constexpr int kRows = 14, kCols = 66;
+const char* const kNoConnection = "Non e' stata stabilita la connessione con il server.";
+const char* const kExtraction = "Problemi con la creazione dei file DBF";
+const char* const kIndexing = "Problemi con l'indicizzazione dei file.";
+const char* const kPosting = "Procedura interrotta dall'Utente:; Archivi Quivo NON completi";
+
+// The progress line: one label, its text replaced at each step (texts drawn
+// over each other would run together).
+window::StaticText* gProgress = nullptr;
+
+void openProgressLine() {
+    window::Form* f = ui::currentForm();
+    gProgress = nullptr;
+    if (!f) return;
+    const double cw = f->cellWidth(), ch = f->cellHeight();
+    gProgress = f->add<window::StaticText>(window::Rect{2 * cw, (f->MaxRow() - (kRows - 4)) * ch, 40 * cw, ch});
+    gProgress->setFont(window::parseCompoundFont(ui::defCompHead()));
+    gProgress->setColors(window::Color::black(), ui::defClrBg());
+}
+
+void progressLine(const std::string& text) {
+    if (gProgress) gProgress->setCaption(base::Padr(text, 30));
+}
+void stageLine(int row, const std::string& text) { ui::GSay(row, 1, Value(text)); }
+std::string now() { return shell::computerTime(); }
+
+std::string variableText(const char* name) {
+    const base::Value* v = macro::findVariable(name);
+    return v && v->isText() ? v->text() : std::string();
+}
+
+bool workTablesPresent() { return std::filesystem::exists(table::resolveFile("TmpTesD", ".DBF")); }
+
+// The extraction over the two connections into the work tables, created and
+// held exclusively here. The text that breaks the transfer off, "" when done.
+std::string extract(const std::vector<std::string>& prefixes) {
+    // The work tables are one installation's: while another transfer holds
+    // them, they are not made again under it.
+    table::closeAll();
+    if (workTablesPresent()) {
+        if (table::use("TmpTesD", table::OpenMode::Exclusive) != table::OpenResult::Ok) return kExtraction;
+        table::closeAll();
+    }
+    if (!createWorkTables()) return kExtraction;
+    table::closeAll();
+    for (const WorkTable& t : workTables())
+        if (table::use(t.name, table::OpenMode::Exclusive) != table::OpenResult::Ok) return kExtraction;
+    devices::OdbcSession company, common;
+    progressLine("Connessione al server 1");
+    openSigla(company, siglaCompanySource());
+    progressLine("Connessione al server 2");
+    openSigla(common, siglaCommonSource());
+    if (!company.isConnected() || !common.isConnected()) return kNoConnection;
+    stageLine(2, now() + " - Importazione dati");
+    for (const WorkTable& t : workTables()) {
+        progressLine("Apro " + t.progress);
+        table::select(t.name);
+        progressLine("Leggo " + t.progress);
+        devices::OdbcSession& s = t.source == "CPG" ? common : company;
+        if (!extractTable(s, t, [&](const std::string& code) { return headerTaken(code, prefixes); }))
+            return kExtraction;
+        if (t.source == "MOVITAG") progressLine("Chiudo MOVITAG");
+    }
+    company.disconnect();
+    common.disconnect();
+    return std::string();
+}
+
+// Stages 3 and 4 into `run`.
+void indexAndPost(const std::vector<std::string>& seasons, const base::Array& ctrv, TransferRun& run) {
+    if (!indexWorkTables([](const std::string& name) {
+            progressLine("Indexing " + (name == "TmpCliF" ? std::string("TmpClif") : name));
+        })) {
+        run.error = kIndexing;
+        return;
+    }
+    run.error = kPosting;
+    const Progress progress{progressLine, stageLine};
+    OrdersPosted posted;
+    if (!postOrders(posted, progress)) return;
+    run.rowsWithoutSizes = posted.rowsWithoutSizes;
+    if (!postCustomers(posted.customers, progress)) return;
+    if (!postArticles(posted.articles, seasons, ctrv, progress)) return;
+    stageLine(6, now() + " - Verifica Ordini ");
+    progressLine("Verifica Ordini");
+    run.missing = missingOrders(seasons);
+    packOrders(progress);
+    table::closeAll();
+    progressLine(now() + " - Importazione Completata");
+    run.error.clear();
+}
+
+} // namespace
+
+TransferRun runTransfer(const std::vector<std::string>& seasons, const base::Array& ctrv, bool local) {
+    TransferRun run;
+    if (local) {
+        stageLine(1, now() + " - OPERAZIONI IN LOCALE ");
+        if (!workTablesPresent()) run.error = "Archivi di lavoro non presenti:;eseguire prima un trasferimento dal server.";
+    } else {
+        stageLine(1, now() + " - Connessione DB Remoto ");
+        run.error = extract(siglaSeasonPrefixes(seasons));
+    }
+    if (run.error.empty()) indexAndPost(seasons, ctrv, run);
+    table::closeAll();
+    return run;
+}
+
+bool sigla2quivo() {
+    macro::RunningProgram program("sigla2quivo");
+    struct CloseAll {
+        ~CloseAll() { table::closeAll(); }
+    } closeAtEnd;
+    table::closeAll();
+    const base::Array ctrv = ui::Dbf2Arr("KS_CTRV");
+    if (ctrv.empty()) {
+        ui::Msg("Errore", "Categ. Statistiche Sigla Mancanti.;(Kesmo -> Generale -> Cat. Stat. Sigla)", "K", "X");
+        return false;
+    }
+    std::vector<std::string> all;
+    if (ui::GSelect("KS_STAG")) {
+        table::WorkArea& w = *table::current();
+        w.setOrder(1);
+        for (w.goTop(); !w.eof(); w.skip(1)) all.push_back(w.fieldGet("COD").text());
+    }
+    if (all.empty()) {
+        ui::Msg("Errore", "Stagioni non presenti.", "K", "X");
+        return false;
+    }
+    ean13WarnLow();
+    table::closeAll();
+
+    macro::PrivateScope scope;
+    scope.declare("cStag", Value(all.size() == 1 ? all[0] : all[all.size() - 2]));
+    scope.declare("cLocal", Value(std::string(" ")));
+    ui::GForm(std::string_view("Trasferimento Ordini Sigla++ -> Quivo"), kRows, kCols, std::string_view("C"));
+    ui::Puli("DN");
+    ui::GInfo(std::string_view("ord\\sigla2quivo"),
+              std::string_view("Effettua il trasferimento degli ordini da Sigla++ a Quivo"));
+    ui::GSay(1, 1, Value(std::string("Questa procedura preleva gli ordini clienti dall'archivio di Sigla++,")));
+    ui::GSay(2, 1, Value(std::string("esportandoli negli archivi del Quivo, aggiornando nel contempo sia")));
+    ui::GSay(3, 1, Value(std::string("l'anagrafica articoli che l'anagrafica clienti.")));
+    ui::GSay(5, 1, Value(std::string("ATTENZIONE: La procedura e' particolarmente lunga! (decine di minuti)")));
+    ui::Ubarra(6.5, 1, 6.5, kCols - 1);
+    get::GetList list;
+    ui::labelTo(8, 20, "Stagione di partenza");
+    get::addGetAtCursor(list, get::varByName("cStag"), "m->cStag", "@K!");
+    ui::GetSet("list", list, [all](get::Get&) { return ui::CmdList(all); });
+    const bool localAllowed = shell::sysText("sys_utnr") == "000";
+    if (localAllowed) {
+        ui::labelTo(8, kCols - 3, "cLocal");
+        get::addGetAtCursor(list, get::varByName("cLocal"), "m->cLocal", "!");
+        ui::GetSet("check", list);
+    }
+    ui::PBUTT("exit");
+    ui::PBUTT("ok");
+    const int key = ui::GRead(list, 0);
+    const std::vector<std::string> seasons = selectedSeasons(all, variableText("cStag"));
+    if (key != event::K_PGDN ||
+        ui::Msg("Trasferimento ordini",
+                "Confermi Avvio Trasferimento Ordini?;La procedura NON puo' essere interrotta.", "KA", "?", 2) != "K") {
+        ui::Msg("Trasferimento Ordini", "Procedura Annullata.", "K", "I");
+        ui::GForm();
+        return true;
+    }
+    const bool local = localAllowed && !base::Trim(variableText("cLocal")).empty();
+
+    ui::Puli("DN");
+    ui::Ubarra(7.5, 1, 7.5, kCols - 1);
+    openProgressLine();
+    const TransferRun run = runTransfer(seasons, ctrv, local);
+    if (!run.missing.empty())
+        ui::Msg("Importazione Ordini",
+                "I seguenti ordini risultano NON allineati con Sigla;(verificare a cancellare in Quivo):;" + run.missing,
+                "K", "!");
+    if (!run.rowsWithoutSizes.empty()) {
+        std::string list;
+        for (const std::string& r : run.rowsWithoutSizes) list += ";" + r;
+        ui::Msg("Importazione Ordini", "Righe d'ordine senza quantita' per taglia (non importate):;" + list, "K", "!");
+    }
+    if (run.error.empty()) ui::Msg("Trasferimento Ordini", "Trasferimento Ordini Completato.", "K", "I");
+    else ui::Msg("Trasferimento ordini", run.error, "K", "X");
+    progressLine(std::string(30, ' '));
+    gProgress = nullptr;
+    table::closeAll();
+    ui::GForm();
+    return true;
+}
+
+} // namespace kesmo::transfer

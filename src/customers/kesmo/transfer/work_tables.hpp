@@ -1,0 +1,60 @@
+#pragma once
+// The work tables of the order transfer: eight text-only tables in the data
+// folder, one per table of the order ERP, each with one index file of its own
+// name holding the tag K1. They are re-created by each extraction and left in
+// place, so that the local mode can post them again.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/table/structure.hpp"
+
+namespace devices {
+class OdbcSession;
+}
+
+namespace kesmo::transfer {
+
+struct WorkTable {
+    std::string name;                      // TmpTesD ...
+    std::string source;                    // TESDOCUM ...
+    std::vector<table::FieldDef> fields;   // all C, in table and column order
+    std::string key;                       // the key of tag K1
+    std::string progress;                  // the source's name in the progress texts
+};
+
+// The eight tables in extraction order: TmpTesD, TmpMovT, TmpMovM, TmpAnaM,
+// TmpCliF, TmpAgen, TmpDesL (company database) and TmpPaga (common
+// database).
+const std::vector<WorkTable>& workTables();
+const WorkTable& workTable(const std::string& name);
+
+// The statement that reads a work table's source: its fields as columns, in
+// order ("usr_codstg" read from the column usr_codsta2).
+std::string sourceQuery(const WorkTable& t);
+// The column a field is read from.
+std::string sourceColumn(const std::string& field);
+
+// Creates every work table empty (any earlier content and index go). False
+// when one cannot be written.
+bool createWorkTables();
+
+// Copies every row of `t`'s source over `session` into the work table, open
+// exclusively in the current area: fields by position, through SiglaFieldFix,
+// from UTF-8 (the text the ERP's drivers deliver) into the tables' code page,
+// cut to their width. For TmpTesD only the headers `take` accepts (given the
+// header's season code as rule 1 makes it) are copied. `progress` is called
+// every so many rows. False, with the session's error, when the statement
+// fails.
+bool extractTable(devices::OdbcSession& session, const WorkTable& t,
+                  const std::function<bool(const std::string& seasonCode)>& take);
+
+// Removes the index files of the work tables (and no other file of the data
+// folder), whatever the letter case of their names; a file that cannot be
+// erased is left in place. Then builds tag K1 of each table in the order
+// TmpTesD, TmpMovM, TmpMovT, TmpAnaM, TmpCliF, TmpAgen, TmpDesL, TmpPaga,
+// calling `progress` with each name. False when a table cannot be opened
+// exclusively or indexed.
+bool indexWorkTables(const std::function<void(const std::string& name)>& progress = {});
+
+} // namespace kesmo::transfer

@@ -1,0 +1,251 @@
+// The order transfer run from its form against the order ERP in both engines:
+// the headers of the chosen seasons only (a NULL season column skipped), the
+// values as the work tables keep them, orders numbered in their year and
+// written with their rows, sizes and EAN-13 codes, accessories, the language
+// of the customer's nation, customers and articles, the orders the ERP no
+// longer has, a second run that replaces rows and keeps what was set here, a
+// lock given up half-way that leaves the order whole, and a data source that
+// is not there.
+#include "customers/kesmo/transfer/work_tables.hpp"
+#include "platform/event/codes.hpp"
+#include "support/workstations.hpp"
+#include "transfer_fixture.hpp"
+
+using namespace transfertest;
+using window::Answer;
+
+namespace {
+
+class SiglaTransferTest : public TransferTest {
+protected:
+    void SetUp() override {
+        TransferTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        seasons({"W14", "S15", "W15"});   // the start season offered: S15
+        makeTable("KS_CTRV", {{{"CONTROVEN", "CAPI0000"}, {"CATEGOR", "CAP"}},
+                              {{"CONTROVEN", "ABITI"}, {"CATEGOR", "ABI"}}});
+        makeTable("KS_LINEE", {{{"STAG", "S15"}, {"COD", "P1"}, {"DROP", "1"}}});
+        makeTable("KS_TAG", {{{"NAZ", "IT"}, {"DROP", "1"}, {"T01", "44"}, {"T02", "46"}, {"T03", "48"}},
+                             {{"NAZ", "DE"}, {"DROP", "1"}, {"T01", "38"}}});
+        makeTable("Q_ORDINI", {{{"ANNOORD", "2015"}, {"ORDINE", "000005"}, {"STAG", "S15"},
+                                {"SGL_ORD", "2015-BP1-000555"}},
+                               {{"ANNOORD", "2015"}, {"ORDINE", "000007"}, {"STAG", "W14"},
+                                {"SGL_ORD", "2015-AL1-000999"}}});
+        makeTable("KS_R_BAR", {{{"STAG", "W14"}, {"COD_ART", "MOD0009OLD1AA"}},
+                               {{"STAG", "S15"}, {"COD_ART", "MOD0008BAR1AA"}},
+                               {{"STAG", "S15"}, {"COD_ART", "MOD0009OLD1AA"}}});
+        source("TESDOCUM",
+               {header("0000001", "0000123", "C000001", "BP1"),
+                header("0000003", "0000321", "C000003", "AL1"),   // W14: before the start season
+                header("0000002", "1000456", "C000002", "BI2"),
+                header("0000004", "0000444", "C000001", std::nullopt),
+                header("0000005", "0000789", "C000001", "BPX")});
+        source("MOVIMAG",
+               {{{"numero", "0000001"}, {"riga", "00000"}, {"articolo", "MOD0001TES1CO"}, {"desarticol", "Abito ERP"},
+                 {"unimisura", "PZ "}, {"quantita", "7"}, {"eprlordo", "120.5"}, {"sconto1", "10"}, {"codiva", "22"},
+                 {"u_artic_ac", "ACC01"}, {"u_preze_ac", "3"}, {"u_prezv_ac", "4.5"}, {"pracquisto", "50"}},
+                {{"numero", "0000002"}, {"riga", "00000"}, {"articolo", "MOD0002TES2AB"}, {"desarticol", "Gonna ERP"},
+                 {"quantita", "3"}, {"eprlordo", "80"}},
+                {{"numero", "0000001"}, {"riga", "00001"}, {"articolo", "MOD0003XXX3XX"}, {"usr_stato", "AA"}},
+                {{"numero", "0000001"}, {"riga", "00002"}, {"articolo", "MOD0004TES4XX"}},   // no sizes
+                {{"numero", "0000005"}, {"riga", "00000"}, {"articolo", "MOD0005TES5XX"}}});
+        source("MOVITAG", {{{"numero", "0000001"}, {"riga", "00000"}, {"qnttag01", "2"}, {"qnttag02", "0"},
+                            {"u_qtaann03", "1"}, {"qnttag14", "1"}},
+                           {{"numero", "0000002"}, {"riga", "00000"}, {"qnttag02", "3"}},
+                           {{"numero", "0000001"}, {"riga", "00001"}, {"qnttag01", "5"}},
+                           {{"numero", "0000005"}, {"riga", "00000"}, {"qnttag01", "2"}, {"u_qtaann01", "2"}}});
+        source("ANAMAGA",
+               {{{"codice", "MOD0001TES1CO"}, {"descrizion", "Abito lino\\Linea mare"}, {"controven", "CAPI000012"},
+                 {"clasdogana", "6204.43"}, {"pesokg", "0.8"}, {"codiceiva", "22"}},
+                {{"codice", "MOD0002TES2AB"}, {"descrizion", "Gonna lana"}, {"controven", "ABITI"}},
+                {{"codice", "ACC01"}, {"descrizion", "Cintura pelle"}, {"controven", "NESSUNA"}},
+                {{"codice", "MOD0008BAR1AA"}, {"descrizion", "Capo da barcode"}, {"controven", "ABITI"}},
+                {{"codice", "MOD0009OLD1AA"}, {"descrizion", "Capo vecchio"}, {"controven", "ABITI"}}});
+        source("CLIFO", {{{"codice", "C000001"}, {"ragionesoc", "Moden Haus GmbH"}, {"indir1", "Hauptstrasse 1 "},
+                          {"indir2", "Hof"}, {"cap", "80331"}, {"comune", "M\u00fcnchen"}, {"provincia", "BY"},
+                          {"cod_nazion", " 3"}, {"usr_banca", "Stadtbank"}},
+                         {{"codice", "C000002"}, {"ragionesoc", "Boutique Rossi"}, {"comune", "Bolzano"},
+                          {"cod_nazion", "0"}},
+                         {{"codice", "F000009"}, {"ragionesoc", "Agente Bianchi"}}});
+        source("AGENTI", {{{"codice", "A1"}, {"codfornito", "F000009"}}});
+        source("DESARTLI", {{{"lingua", "2"}, {"articolo", "MOD0001TES1CO"}, {"descrizion", "Kleid Leinen"}},
+                            {{"lingua", "1"}, {"articolo", "MOD0001TES1CO"}, {"descrizion", "Linen dress"}}});
+        source("CPG", {{{"codice", "30G"}, {"descrizion", "30 gg data fattura"}}});
+    }
+    static SourceRow header(const char* numero, const char* nume, const char* cli,
+                            const std::optional<std::string>& season) {
+        return {{"tipoprotoc", "OC"},        {"eserprotoc", "2015"},       {"numeprotoc", nume},
+                {"numero", numero},          {"cli_for", cli},             {"datapreeva", "20150301"},
+                {"dataprotoc", "20141120"},  {"cap_dest", "39100"},        {"local_dest", "Bolzano "},
+                {"prov_dest", "BZ"},         {"pagamento", "30G"},         {"agente", "A1"},
+                {"usr_dtconf", "20141201"},  {"usr_codsta2", season}};
+    }
+    // The answers of one complete run: the missing orders, the rows without
+    // sizes, the closing message.
+    void answersOfACompleteRun() {
+        hl.answer(Answer::Ok);
+        hl.answer(Answer::Ok);
+        hl.answer(Answer::Ok);
+    }
+};
+
+TEST_P(SiglaTransferTest, TheChosenSeasonsBecomeOrdersWithTheirRowsCustomersAndArticles) {
+    // Index files of other work tables in the data folder stay where they are.
+    testsupport::writeFile(dir_ / "TMPUSER.CDX", "altro");
+    testsupport::writeFile(dir_ / "tmpstat.cdx", "altro");
+    answersOfACompleteRun();
+    ASSERT_TRUE(transfer());
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "TMPUSER.CDX"));
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "tmpstat.cdx"));
+    EXPECT_EQ(boxTexts(),
+              (std::vector<std::string>{
+                  "Trasferimento ordini: Confermi Avvio Trasferimento Ordini?\r\nLa procedura NON puo' essere "
+                  "interrotta.",
+                  "Importazione Ordini: I seguenti ordini risultano NON allineati con Sigla\r\n(verificare a cancellare "
+                  "in Quivo):\r\n\r\n2015-BP1-000555 - (2015/000005)",
+                  "Importazione Ordini: Righe d'ordine senza quantita' per taglia (non importate):\r\n\r\n"
+                  "2015-BP1-000123 riga 00002",
+                  "Trasferimento Ordini: Trasferimento Ordini Completato."}));
+
+    // Work tables: the chosen seasons' headers only; numbers as 13-wide texts, NULL as blanks.
+    EXPECT_EQ(rows("TmpTesD", 1, {"usr_codstg", "numeprotoc", "valuta"}),
+              (std::vector<std::string>{"BI2|1000456|", "BP1|0000123|", "BPX|0000789|"}));
+    table::closeAll();
+    ASSERT_EQ(table::use("TmpMovM"), table::OpenResult::Ok);
+    table::current()->goTop();
+    EXPECT_EQ(table::current()->fieldGet("quantita").text(), "         7.00");
+    EXPECT_EQ(table::current()->fieldGet("sconto2").text(), std::string(13, ' '));
+    table::closeAll();
+
+    // Headers: numbered after the year's last order, in the work table's key order.
+    EXPECT_EQ(rows("Q_ORDINI", 1, {"ANNOORD", "ORDINE", "STAG", "SGL_ORD", "CODICE", "RAG_SOC", "COD_VAL",
+                                   "KS_COD_NAZ"}),
+              (std::vector<std::string>{"2015|000005|S15|2015-BP1-000555||||", "2015|000007|W14|2015-AL1-000999||||",
+                                        "2015|000008|W15|2015-BI2-000456|C000002|Boutique Rossi|EUR|000",
+                                        "2015|000009|S15|2015-BP1-000123|C000001|Moden Haus GmbH|EUR|003",
+                                        "2015|000010|S15|2015-BPX-000789|C000001|Moden Haus GmbH|EUR|003"}));
+    EXPECT_EQ(rows("Q_ORDINI", 1, {"ORDINE", "DAT_ORD", "SCA_ORD", "NOTE", "COD_PAG", "KS_DES_PAG", "KS_DESLOCA",
+                                   "KS_COD_AGE", "KS_DES_AGE", "KS_DAT_CON", "KS_DES_BAN"})[3],
+              "000009|20141120|20150301|ORD=2015OC0000123|30G|30 gg data fattura|39100 Bolzano BZ|F000009|"
+              "Agente Bianchi|20141201|Stadtbank");
+
+    // Rows: the garment in the customer's language (nation 3: language 2),
+    // its accessory with the greater price, the cancelled and "AA" rows left
+    // out; an order of the master's language takes the article master's text.
+    EXPECT_EQ(rows("Q_RIORD", 1, {"ORDINE", "ITEM", "COD_ART", "DESCRIZ", "UNIMIS", "PREZZO", "COSTO", "SCONTO",
+                                  "STAG", "SGL_ORDEXT", "QTAT01", "QTAT02", "QTAT03", "QTAT14", "QUANTIT", "QTAORD"}),
+              (std::vector<std::string>{
+                  "000008|1.000|MOD0002TES2AB|Gonna lana||80.000|0.000|0.000|W15|2015-BI2-000456-0001|0.000|3.000|"
+                  "0.000|0.000|3.000|3.000",
+                  "000009|1.000|MOD0001TES1CO|Kleid Leinen|PZ|120.500|50.000|10.000|S15|2015-BP1-000123-0001|2.000|"
+                  "0.000|-1.000|1.000|2.000|2.000",
+                  "000009|2.000|ACC01|Cintura pelle||4.500|0.000|10.000|S15||2.000|0.000|-1.000|1.000|2.000|2.000"}));
+
+    // EAN-13 codes for the sizes 1 to 12 ordered: the line's drop, or none
+    // (the first Italian size table) for a line the season does not have.
+    EXPECT_EQ(rows("Q_EAN13", 1, {"EAN13", "COD_ART", "COD_EXT"}),
+              (std::vector<std::string>{"807619000001|MOD0002TES2AB|W15--46", "807619000002|MOD0001TES1CO|S15-1-44"}));
+
+    // Customers: once each, with the first order's data.
+    EXPECT_EQ(rows("Q_CLIENT", 1, {"TIPO", "CODICE", "RAG_SOC", "INDIRIZ", "LOCALIT", "PROVINC"}),
+              (std::vector<std::string>{"C|C000001|Moden Haus GmbH|Hauptstrasse 1 Hof|80331 M\x81nchen|BY",
+                                        "C|C000002|Boutique Rossi||Bolzano|"}));
+    // Articles: those of the rows, then those whose first barcode is of a chosen season.
+    EXPECT_EQ(rows("Q_ARTICO", 1, {"COD_ART", "STAG", "CATEGOR", "CODICEP", "NOMENCL", "PESO", "DESCRIZ", "DESCRI2",
+                                   "DESL1_1", "DESL2_1", "UNIMIS", "COD_IVA"}),
+              (std::vector<std::string>{"ACC01|S15|ABI|NESSUNA||0.000|Cintura pelle||||N.|",
+                                        "MOD0001TES1CO|S15|CAP|CAPI0000|620443|0.800|Abito lino\\Linea mare||Linen dress|"
+                                        "Kleid Leinen|N.|22",
+                                        "MOD0002TES2AB|W15|ABI|ABITI||0.000|Gonna lana||||N.|",
+                                        "MOD0008BAR1AA|S15|ABI|ABITI||0.000|Capo da barcode||||N.|"}));
+}
+
+TEST_P(SiglaTransferTest, ASecondRunReplacesTheRowsAndKeepsWhatWasSetHere) {
+    answersOfACompleteRun();
+    ASSERT_TRUE(transfer());
+    table::closeAll();
+    ASSERT_EQ(table::use("Q_ORDINI"), table::OpenResult::Ok);
+    table::current()->setOrder(3);
+    ASSERT_TRUE(table::current()->seek(base::Value(std::string("S152015-BP1-000123")), false));
+    ASSERT_TRUE(table::current()->rlock());
+    table::current()->fieldPut("STATUS", std::string("E"));
+    table::current()->fieldPut("COD_AGE", std::string("X1"));
+    table::closeAll();
+    const std::vector<std::string> before =
+        rows("Q_RIORD", 1, {"ORDINE", "ITEM", "COD_ART", "QUANTIT", "SGL_ORDEXT"});
+
+    answersOfACompleteRun();
+    ASSERT_TRUE(transfer());
+    EXPECT_EQ(rows("Q_ORDINI", 3, {"ORDINE", "SGL_ORD", "STATUS", "COD_AGE"}),
+              (std::vector<std::string>{"000009|2015-BP1-000123|E|X1", "000005|2015-BP1-000555||",
+                                        "000010|2015-BPX-000789||", "000007|2015-AL1-000999||",
+                                        "000008|2015-BI2-000456||"}));
+    EXPECT_EQ(rows("Q_RIORD", 1, {"ORDINE", "ITEM", "COD_ART", "QUANTIT", "SGL_ORDEXT"}), before);
+    EXPECT_EQ(recordCount("Q_RIORD"), 3u);   // packed: nothing left over
+    EXPECT_EQ(recordCount("Q_EAN13"), 2u);
+    EXPECT_EQ(recordCount("Q_CLIENT"), 2u);
+}
+
+TEST_P(SiglaTransferTest, ALockGivenUpBreaksOffAndLeavesTheOrderInHandAsItWas) {
+    answersOfACompleteRun();
+    ASSERT_TRUE(transfer());
+    const std::vector<std::string> before =
+        rows("Q_RIORD", 1, {"ORDINE", "ITEM", "COD_ART", "QUANTIT", "SGL_ORDEXT"});
+    // Another workstation holds the accessory row of order 000009.
+    testsupport::LockHolder other("Q_RIORD", 3);
+    ASSERT_TRUE(other.locked());
+    keys({event::K_PGDN, event::K_ESC});   // the form; the lock's retries given up
+    hl.answer(Answer::Ok);                 // the confirmation
+    hl.answer(Answer::Ok);                 // the lock given up
+    hl.answer(Answer::Ok);                 // the break-off
+    EXPECT_TRUE(macro::callFunction("sigla2quivo").logical());
+    other.release();
+    table::closeAll();
+    EXPECT_EQ(boxTexts().back(), "Trasferimento ordini: Procedura interrotta dall'Utente:\r\n Archivi Quivo NON completi");
+    EXPECT_EQ(rows("Q_RIORD", 1, {"ORDINE", "ITEM", "COD_ART", "QUANTIT", "SGL_ORDEXT"}), before);
+    EXPECT_EQ(rows("Q_RIORD", 1, {"ORDINE"}).size(), 3u);   // no blank row left behind
+}
+
+TEST_P(SiglaTransferTest, WhileAnotherTransferHoldsTheWorkTablesTheyAreNotMadeAgain) {
+    answersOfACompleteRun();
+    ASSERT_TRUE(transfer());
+    testsupport::LockHolder other("TmpTesD", 1);
+    ASSERT_TRUE(other.locked());
+    hl.answer(Answer::Ok);   // the break-off
+    ASSERT_TRUE(transfer());
+    other.release();
+    EXPECT_EQ(boxTexts().back(), "Trasferimento ordini: Problemi con la creazione dei file DBF");
+    EXPECT_EQ(recordCount("TmpTesD"), 3u);
+}
+
+TEST_P(SiglaTransferTest, AMissingDataSourceSaysSoAndPostsNothing) {
+    setPublic("sys_siglaComDsn", "NESSUNA");
+    hl.answer(Answer::Ok);   // the message
+    ASSERT_TRUE(transfer());
+    EXPECT_EQ(boxTexts().back(), "Trasferimento ordini: Non e' stata stabilita la connessione con il server.");
+    EXPECT_EQ(recordCount("TmpTesD"), 0u);   // re-created empty
+    EXPECT_EQ(recordCount("Q_ORDINI"), 2u);
+    for (const std::string& t : boxTexts()) EXPECT_EQ(t.find(testsupport::ClusterServer::kPassword), std::string::npos);
+}
+
+TEST_P(SiglaTransferTest, TheLocalModePostsTheLastExtractionAgainWithoutTheServer) {
+    answersOfACompleteRun();
+    ASSERT_TRUE(transfer());
+    const std::vector<std::string> before = rows("Q_RIORD", 1, {"ORDINE", "ITEM", "COD_ART", "QUANTIT"});
+    table::closeAll();
+    ASSERT_EQ(table::use("Q_RIORD", table::OpenMode::Exclusive), table::OpenResult::Ok);
+    table::current()->zap();
+    table::closeAll();
+    setPublic("sys_siglaDsn", "NESSUNA");
+    setPublic("sys_utnr", "000");
+    keys({event::K_ENTER});   // past the season, to the local mode's box
+    type("X");
+    answersOfACompleteRun();
+    ASSERT_TRUE(transfer());
+    EXPECT_EQ(boxTexts().back(), "Trasferimento Ordini: Trasferimento Ordini Completato.");
+    EXPECT_EQ(rows("Q_RIORD", 1, {"ORDINE", "ITEM", "COD_ART", "QUANTIT"}), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SiglaTransferTest, ::testing::Values(Engine::File, Engine::Server), engineName);
+
+} // namespace
