@@ -274,9 +274,11 @@ bool clonaz_ok() {
     table::WorkArea* w = table::current();
     if (!w || w->order() == 0) return true;
     const Value v = list[0]->varGet();
-    const std::string key = base::Trim(v.isText() ? v.text() : std::string());
+    const std::string typed = v.isText() ? v.text() : std::string();
+    const std::string key = base::Trim(typed);
     if (key.empty()) return true;
-    return !ui::GSeek(Value(base::Padr(key, 7)), false);
+    // The code as wide as its field (a model's 7, a model cycle's 8).
+    return !ui::GSeek(Value(base::Padr(key, std::max(7, static_cast<int>(typed.size())))), false);
 }
 
 } // namespace kesmo::haberdashery
