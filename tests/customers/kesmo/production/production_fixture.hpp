@@ -12,6 +12,8 @@
 #include "shell/programs.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/table_access.hpp"
+#include "platform/window/form.hpp"
+#include "platform/window/static_text.hpp"
 
 class ProductionTest : public MasterTableTest {
 protected:
@@ -88,9 +90,30 @@ protected:
         }
         return out;
     }
+    // Runs `f` inside the screen when the script reaches this point.
+    void during(std::function<void()> f) {
+        const int code = event::E_FIRST + 0x7200 + static_cast<int>(actions_++);
+        event::boundEvents().bind(code, [f = std::move(f)](const base::Value&, const base::Value&, event::EventTarget*) {
+            f();
+            return base::Value();
+        });
+        hl.script(code);
+    }
+    // The captions of the visible labels over the top form.
+    static std::vector<std::string> labelsShown() {
+        std::vector<std::string> out;
+        if (window::Form* f = ui::topForm())
+            for (const auto& w : f->children())
+                if (w->kind() == window::Kind::Static && w->visible())
+                    out.push_back(static_cast<const window::StaticText&>(*w).caption());
+        return out;
+    }
     std::vector<std::string> boxTexts() const {
         std::vector<std::string> out;
         for (const auto& b : hl.messageBoxes()) out.push_back(b.title + ": " + b.text);
         return out;
     }
+
+private:
+    unsigned actions_ = 0;
 };

@@ -1,0 +1,230 @@
+// Sessions of the three screens with their keys typed as a clerk does: the
+// cycle table with its sub-cycle list, the model cycles with cloning and
+// their numbered rows, and the carts of a run with their total; each also at
+// the view-only level, which changes and creates nothing.
+#include "customers/kesmo/production/cicli_cod.hpp"
+#include "customers/kesmo/production/cicli_prod.hpp"
+#include "platform/event/codes.hpp"
+#include "platform/event/queue.hpp"
+#include "platform/macro/call_stack.hpp"
+#include "platform/table/file_system.hpp"
+#include "platform/table/table_lock.hpp"
+#include "production_fixture.hpp"
+
+using namespace event;
+using window::Answer;
+
+class ScreensTest : public ProductionTest {
+protected:
+    // A press of a bottom button, which posts its key to the form.
+    void button(int key) { during([key] { PostAppEvent(key); }); }
+    void ok() { button(K_PGDN); }
+    std::vector<std::string> cycles() { return rows("Q_CICLI", {"COD_CICLO", "DESCRIZ", "CTM", "X_COMPOSIT"}); }
+    std::vector<std::string> subRows() { return rows("Q_DCICLI", {"COD_CICLO", "COD_CICLO1", "DESCRIZ", "CTM"}); }
+    // From the first field of a cycle's edit screen to its sub-cycle list.
+    void toSubCycles() { keys({K_ENTER, K_ENTER, K_ENTER, K_ENTER, K_ENTER, K_ENTER, K_ENTER, K_ENTER, K_ENTER}); }
+};
+
+TEST_F(ScreensTest, ANewCycleIsTypedAndSavedAndItsSubCyclesMakeItComposite) {
+    type("NEW1");
+    keys({K_PGDN});
+    type("Nuovo ciclo");
+    keys({K_ENTER, K_ENTER, K_ENTER});   // description, category, lock
+    type("15");
+    keys({K_ENTER, K_ENTER, K_ENTER, K_ENTER, K_ENTER, K_ENTER});   // the time, the four notes: the list
+    keys({K_CTRL_INS});
+    type("A");
+    keys({K_ENTER});     // a row of A: its time 12, and the cycle composite
+    type("Fissare");
+    keys({K_ENTER});     // the row's own description; A has a note: the notes box
+    hl.answer(Answer::Ok);
+    keys({K_CTRL_INS});
+    type("K");
+    keys({K_ENTER});     // a composite is refused and the row emptied, but kept
+    hl.answer(Answer::Ok);
+    ok();
+    type("NEW2");        // a new one left with Esc goes, with its row
+    keys({K_PGDN});
+    keys({K_ENTER, K_ENTER, K_ENTER, K_ENTER, K_ENTER, K_ENTER, K_ENTER, K_ENTER, K_CTRL_INS});
+    type("B");
+    keys({K_ENTER});
+    button(K_ESC);
+    hl.answer(Answer::No);   // "Salvo i dati modificati?"
+    keys({K_ESC});
+    runProgram("cicli_cod");
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{
+                              "cod. A       : Fissare\r\n\r\nnota A\r\n\r\n\r\n",
+                              "Sottociclo: Non puoi inserire un ciclo composito in un sottociclo!",
+                              "Uscita Editing: Salvo i dati modificati?"}));
+    EXPECT_EQ(cycles().back(), "NEW1|Nuovo ciclo|12|X");
+    EXPECT_EQ(subRows().size(), 6u);
+    EXPECT_EQ(subRows()[4], "NEW1|A|Fissare|12");
+    EXPECT_EQ(subRows()[5], "NEW1|||0");
+    EXPECT_NE(screenLog().find("Nuovo COD_CICLO : NEW1"), std::string::npos);
+}
+
+TEST_F(ScreensTest, ALockedCycleKeepsItsTimeInARowAndTheTotalFollows) {
+    type("K");
+    keys({K_PGDN});
+    toSubCycles();
+    keys({K_CTRL_INS});
+    type("LCK");
+    keys({K_ENTER, K_RIGHT});
+    type("99");
+    keys({K_ENTER});     // put back to 15
+    keys({K_UP, K_UP});
+    type("55");
+    keys({K_ENTER});     // D is not locked: 55 stays
+    ok();
+    keys({K_ESC});
+    runProgram("cicli_cod");
+    EXPECT_EQ(subRows(), (std::vector<std::string>{"K|C|Cucire collo|10", "M|B|Bordare|8", "K|D|Davanti|55",
+                                                   "K|Z0|Senza tempo|0", "K|LCK|Stiro bloccato|15"}));
+    EXPECT_EQ(cycles()[2], "K|Composito giacca|80|X");
+}
+
+TEST_F(ScreensTest, DeletingACycleFromItsScreenUpdatesTheCompositeThatUsedIt) {
+    type("C");
+    keys({K_PGDN, K_F3});
+    hl.answer(Answer::Ok);   // "Confermi cancellazione Record?"
+    type("K");
+    keys({K_PGDN});
+    ok();                    // opening K again brings its time up to date
+    keys({K_ESC});
+    runProgram("cicli_cod");
+    EXPECT_EQ(subRows(), (std::vector<std::string>{"M|B|Bordare|8", "K|D|Davanti|20", "K|Z0|Senza tempo|0"}));
+    EXPECT_EQ(cycles()[2], "K|Composito giacca|20|X");
+    EXPECT_EQ(cycles().size(), 10u);
+}
+
+TEST_F(ScreensTest, AViewerOfTheCycleTableCreatesChangesAndDeletesNothing) {
+    setPublic("sys_liv", 3);
+    type("NEW3");
+    keys({K_PGDN});
+    hl.answer(Answer::Ok);
+    type("K");
+    keys({K_PGDN});
+    type("xyz");
+    keys({K_F3});            // ends the view like Esc
+    keys({K_ESC});
+    const std::vector<std::string> before = cycles();
+    runProgram("cicli_cod");
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Tabella Cicli: Inserimento nuova voce:\r\nPrivilegi insufficienti."}));
+    EXPECT_EQ(cycles(), before);
+    EXPECT_EQ(subRows().size(), 4u);
+}
+
+TEST_F(ScreensTest, TheCycleTableIsNotEnteredTwice) {
+    macro::RunningProgram running("cicli_cod");
+    openTables();
+    EXPECT_EQ(kesmo::production::cicli_cod(), base::Value(false));
+    EXPECT_EQ(ui::formStackDepth(), 0u);
+}
+
+TEST_F(ScreensTest, AModelCycleIsClonedKeptOrLeftAndItsRowsKeepTheTotals) {
+    type("NUOVO");
+    keys({K_TAB});
+    type("GIACCA");
+    keys({K_PGDN});
+    ok();                    // the clone kept
+    type("ALTRO");
+    keys({K_TAB});
+    type("ABITO");
+    keys({K_PGDN, K_ESC});   // a clone left: it goes with its rows
+    type("ABITO");
+    keys({K_PGDN, K_ENTER, K_ENTER, K_CTRL_INS});
+    type("A");
+    keys({K_ENTER});         // row 3: A 12; the totals 30 and 3
+    ok();
+    keys({K_ESC});
+    runProgram("cicli_mod");
+    EXPECT_EQ(rows("KS_CICMT", {"COD", "DESCRIZ", "CAT_MCICLO", "CTM", "LAVORAZ"}),
+              (std::vector<std::string>{"GIACCA|Giacca lino|GIACCHE|42|3", "ABITO|Abito estivo|GIACCHE|30|3",
+                                        "NUOVO|Giacca lino|GIACCHE|42|3"}));
+    EXPECT_EQ(rows("KS_CICMR", {"COD", "ITEM", "COD_CICLO", "CTM"}),
+              (std::vector<std::string>{"GIACCA|1|A|12", "ABITO|1|B|8", "GIACCA|2|K|30", "ABITO|2|C|10",
+                                        "GIACCA|3|SEPARA|0", "NUOVO|1|A|12", "NUOVO|2|K|30", "NUOVO|3|SEPARA|0",
+                                        "ABITO|3|A|12"}));
+    EXPECT_NE(screenLog().find("Canc. Scheda prod. n:ALTRO"), std::string::npos);
+}
+
+TEST_F(ScreensTest, AViewerOfTheModelCyclesCreatesNothing) {
+    setPublic("sys_liv", 3);
+    type("NUOVO");
+    keys({K_PGDN});
+    hl.answer(Answer::Ok);
+    type("GIACCA");
+    keys({K_PGDN});
+    type("abc");
+    keys({K_F3, K_ESC});
+    runProgram("cicli_mod");
+    EXPECT_EQ(boxTexts(),
+              (std::vector<std::string>{"Scheda Cicli Modello: Inserimento nuova voce:\r\nPrivilegi insufficienti."}));
+    EXPECT_EQ(rows("KS_CICMT", {"COD", "DESCRIZ"}), (std::vector<std::string>{"GIACCA|Giacca lino", "ABITO|Abito estivo"}));
+    EXPECT_EQ(rows("KS_CICMR", {"COD"}).size(), 5u);
+}
+
+TEST_F(ScreensTest, TheCartsListWithItsTotalEmptiedOnlyWhenConfirmed) {
+    std::vector<std::vector<std::string>> shown;
+    auto look = [&] { during([&] { shown.push_back(labelsShown()); }); };
+    keys({K_ENTER, K_ENTER, K_CTRL_INS});
+    type("3");
+    keys({K_ENTER});
+    type("10");              // the two places filled: the cell is left
+    keys({K_CTRL_INS});
+    type("2");
+    keys({K_ENTER});
+    look();                  // a new row counts nothing until its garments are typed
+    type("15");
+    look();
+    keys({K_CTRL_DEL});
+    hl.answer(Answer::Ok);   // "Confermi la cancellazione della riga?"
+    look();
+    keys({K_F3});
+    hl.answer(Answer::No);   // "Confermi cancellazione?"
+    keys({K_ENTER, K_ENTER, K_F3});
+    hl.answer(Answer::Yes);
+    look();
+    keys({K_ESC});
+    EXPECT_EQ(runProgram("cicli_prod"), base::Value(true));
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0], (std::vector<std::string>{"Tot. Capi:   30"}));
+    EXPECT_EQ(shown[1], (std::vector<std::string>{"Tot. Capi:   60"}));
+    EXPECT_EQ(shown[2], (std::vector<std::string>{"Tot. Capi:   30"}));
+    EXPECT_EQ(shown[3], (std::vector<std::string>{"Tot. Capi:    0"}));
+    EXPECT_EQ(recordCount("KS_CIC_R"), 0u);
+    EXPECT_EQ(kesmo::production::totalCaption(10000), "Tot. Capi: ****");
+}
+
+TEST_F(ScreensTest, AViewerOfTheCartsOpensTheOtherScreensButEmptiesNothing) {
+    makeTable("KS_CIC_R", {carts(3, 10)});
+    setPublic("sys_liv", 3);
+    std::vector<std::string> titles;
+    auto title = [&] { during([&] { titles.push_back(ui::topForm()->title()); }); };
+    keys({K_F3});
+    button(327747);          // "~Cicli"
+    title();
+    keys({K_ESC});
+    button(327757);          // "~Modelli"
+    title();
+    keys({K_ESC});
+    title();
+    keys({K_ESC});
+    EXPECT_EQ(runProgram("cicli_prod"), base::Value(true));
+    EXPECT_EQ(titles, (std::vector<std::string>{"Tabella Cicli", "Scheda Cicli Modello", "Cicli Produzione"}));
+    EXPECT_EQ(recordCount("KS_CIC_R"), 1u);
+    EXPECT_TRUE(hl.messageBoxes().empty());
+}
+
+TEST_F(ScreensTest, TheCartsAreOneWorkstationsAtATime) {
+    table::closeAll();
+    ASSERT_EQ(table::use("KS_CIC_R"), table::OpenResult::Ok);
+    const std::string path = table::current()->path();
+    table::closeAll();
+    const auto other = table::fileSystem().open(path, false);
+    ASSERT_TRUE(other && table::locks::lockOpen(*other, false));
+    keys({K_ESC});           // the wait given up
+    hl.answer(Answer::Ok);
+    EXPECT_EQ(runProgram("cicli_prod"), base::Value(false));
+    EXPECT_EQ(boxTexts().size(), 1u);
+}
