@@ -109,6 +109,18 @@ TEST_F(PrintsTest, TheModelCycleWithItsSubCyclesAndSeparator) {
                   line("K", "Composito giacca", "   30") + line("> C", "Cucire collo", "   10") +
                   line("> D", "Davanti", "   20") + line("> Z0", "Senza tempo", "    0") +
                   line("SEPARA", std::string(50, '-'), "     ") + dashes + CRLF);
+    // A model without rows: the heading and the closing line only.
+    appendRows("KS_CICMT", {header("VUOTO", "Senza righe", 0, 0)});
+    openTables();
+    ui::GSelect("KS_CICMT");
+    ASSERT_TRUE(table::current()->seek(base::Value(pad("VUOTO", 8)), false));
+    hl.answer(Answer::Cancel);
+    EXPECT_TRUE(Cicli_mod_st());
+    table::closeAll();
+    EXPECT_EQ(file("FILE007.TXT"),
+              line(base::Dtoc(base::Date::fromYmd(2026, 12, 19)), "Elenco Modello Singolo Completo", "     ") +
+                  std::string(70, '=') + CRLF + line("Codice", "Descrizione", "  CTM") + dashes +
+                  line("VUOTO", "Senza righe", "    0") + dashes + dashes + CRLF);
     EXPECT_EQ(hl.messageBoxes().back().text,
               "Stampa Modello. Scegli:\r\nSI per stampare su LPT1\r\nNO per visualizzare la stampa sul NOTEPAD\r\n"
               "ANNULLA per tornare al programma.");

@@ -83,6 +83,19 @@ TEST_F(ScreensTest, ALockedCycleKeepsItsTimeInARowAndTheTotalFollows) {
     EXPECT_EQ(cycles()[2], "K|Composito giacca|80|X");
 }
 
+TEST_F(ScreensTest, TheLastSubCycleRowDeletedMakesTheCycleSimpleAgain) {
+    type("M");
+    keys({K_PGDN});
+    toSubCycles();
+    keys({K_CTRL_DEL});
+    hl.answer(Answer::Ok);   // "Confermi la cancellazione della riga?"
+    ok();
+    keys({K_ESC});
+    runProgram("cicli_cod");
+    EXPECT_EQ(cycles()[6], "M|Composito manica|0|");
+    EXPECT_EQ(subRows().size(), 3u);
+}
+
 TEST_F(ScreensTest, DeletingACycleFromItsScreenUpdatesTheCompositeThatUsedIt) {
     type("C");
     keys({K_PGDN, K_F3});
@@ -146,6 +159,26 @@ TEST_F(ScreensTest, AModelCycleIsClonedKeptOrLeftAndItsRowsKeepTheTotals) {
                                         "GIACCA|3|SEPARA|0", "NUOVO|1|A|12", "NUOVO|2|K|30", "NUOVO|3|SEPARA|0",
                                         "ABITO|3|A|12"}));
     EXPECT_NE(screenLog().find("Canc. Scheda prod. n:ALTRO"), std::string::npos);
+}
+
+TEST_F(ScreensTest, ModelRowsOfALockedOperationKeepItsTimeAndADeletionRecounts) {
+    type("ABITO");
+    keys({K_PGDN, K_ENTER, K_ENTER});
+    keys({K_CTRL_DEL});
+    hl.answer(Answer::Ok);   // row 1, B, goes: 10 and 1 left
+    keys({K_CTRL_INS});
+    type("LCK");
+    keys({K_ENTER, K_RIGHT});
+    type("99");
+    keys({K_ENTER});         // put back to 15: 25 and 2
+    ok();
+    keys({K_ESC});
+    runProgram("cicli_mod");
+    EXPECT_EQ(rows("KS_CICMT", {"COD", "CTM", "LAVORAZ"})[1], "ABITO|25|2");
+    EXPECT_EQ(rows("KS_CICMR", {"COD", "ITEM", "COD_CICLO", "DESCRIZ", "CTM"}),
+              (std::vector<std::string>{"GIACCA|1|A|Attaccare bottoni|12", "GIACCA|2|K|Composito giacca|30",
+                                        "ABITO|1|C|Cucire collo|10", "GIACCA|3|SEPARA|Separatore|0",
+                                        "ABITO|2|LCK|Stiro bloccato|15"}));
 }
 
 TEST_F(ScreensTest, AViewerOfTheModelCyclesCreatesNothing) {
