@@ -23,9 +23,17 @@ std::string fill(const std::string& tmpl, const std::vector<base::Value>& values
 
 void deliver(const std::string& text, const std::string& question) {
     const std::string path = print::userPrintPath();
+    bool written = false;
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.close();
+        written = static_cast<bool>(out);
+    }
+    // An older print left in the file is neither printed nor shown instead.
+    if (!written) {
+        ui::Msg("Printer", "Impossibile scrivere il file di stampa;" + print::userPrintFile(), "K", "X");
+        return;
     }
     const std::string answer = ui::Msg("Stampa", question, "SNA", "?");
     if (answer == "S") {

@@ -20,7 +20,8 @@ std::string fill(const std::string& tmpl, const std::vector<base::Value>& values
 // Writes `text` as the whole user's print file, then asks `question` (title
 // "Stampa", Yes/No/Cancel). Yes sets sys_model "printer" and sys_prn "lpt1"
 // and, when the port answers (controlla), copies the file to it unchanged,
-// straight to the device or queue; No shows the file; Cancel leaves it.
+// straight to the device or queue; No shows the file; Cancel leaves it. A
+// file that cannot be written is told and nothing is asked.
 void deliver(const std::string& text, const std::string& question);
 
 } // namespace kesmo::production

@@ -242,4 +242,11 @@ TEST_F(PrintsTest, TheChoicesAfterThePrint) {
     card("K", {Answer::No});
     ASSERT_EQ(launcher.calls.size(), 1u);
     EXPECT_EQ(launcher.calls[0].argv.back(), (dir_ / "FILE007.TXT").string());
+
+    // A print file that cannot be written is told; nothing is printed or shown.
+    std::filesystem::remove(dir_ / "FILE007.TXT");
+    std::filesystem::create_directory(dir_ / "FILE007.TXT");
+    card("K", {Answer::Ok});
+    EXPECT_EQ(boxTexts().back(), "Printer: Impossibile scrivere il file di stampa\r\nFILE007.TXT");
+    EXPECT_EQ(launcher.calls.size(), 1u);
 }
