@@ -110,21 +110,27 @@ TEST_F(ScreensTest, DeletingACycleFromItsScreenUpdatesTheCompositeThatUsedIt) {
     EXPECT_EQ(cycles().size(), 10u);
 }
 
+// Level 3 and every level above it only look (the fields of a higher level
+// are not open to typing either).
 TEST_F(ScreensTest, AViewerOfTheCycleTableCreatesChangesAndDeletesNothing) {
-    setPublic("sys_liv", 3);
-    type("NEW3");
-    keys({K_PGDN});
-    hl.answer(Answer::Ok);
-    type("K");
-    keys({K_PGDN});
-    type("xyz");
-    keys({K_F3});            // ends the view like Esc
-    keys({K_ESC});
     const std::vector<std::string> before = cycles();
-    runProgram("cicli_cod");
-    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Tabella Cicli: Inserimento nuova voce:\r\nPrivilegi insufficienti."}));
-    EXPECT_EQ(cycles(), before);
-    EXPECT_EQ(subRows().size(), 4u);
+    for (int level : {3, 4}) {
+        SCOPED_TRACE(level);
+        setPublic("sys_liv", level);
+        type("NEW3");
+        keys({K_PGDN});
+        hl.answer(Answer::Ok);
+        type("K");
+        keys({K_PGDN});
+        type("xyz");
+        keys({K_CTRL_DEL, K_F3});   // ends the view like Esc
+        keys({K_ESC});
+        runProgram("cicli_cod");
+        EXPECT_EQ(boxTexts().back(), "Tabella Cicli: Inserimento nuova voce:\r\nPrivilegi insufficienti.");
+        EXPECT_EQ(cycles(), before);
+        EXPECT_EQ(subRows().size(), 4u);
+    }
+    EXPECT_EQ(boxTexts().size(), 2u);
 }
 
 TEST_F(ScreensTest, TheCycleTableIsNotEnteredTwice) {
@@ -182,19 +188,23 @@ TEST_F(ScreensTest, ModelRowsOfALockedOperationKeepItsTimeAndADeletionRecounts) 
 }
 
 TEST_F(ScreensTest, AViewerOfTheModelCyclesCreatesNothing) {
-    setPublic("sys_liv", 3);
-    type("NUOVO");
-    keys({K_PGDN});
-    hl.answer(Answer::Ok);
-    type("GIACCA");
-    keys({K_PGDN});
-    type("abc");
-    keys({K_F3, K_ESC});
-    runProgram("cicli_mod");
-    EXPECT_EQ(boxTexts(),
-              (std::vector<std::string>{"Scheda Cicli Modello: Inserimento nuova voce:\r\nPrivilegi insufficienti."}));
-    EXPECT_EQ(rows("KS_CICMT", {"COD", "DESCRIZ"}), (std::vector<std::string>{"GIACCA|Giacca lino", "ABITO|Abito estivo"}));
-    EXPECT_EQ(rows("KS_CICMR", {"COD"}).size(), 5u);
+    for (int level : {3, 4}) {
+        SCOPED_TRACE(level);
+        setPublic("sys_liv", level);
+        type("NUOVO");
+        keys({K_PGDN});
+        hl.answer(Answer::Ok);
+        type("GIACCA");
+        keys({K_PGDN});
+        type("abc");
+        keys({K_F3, K_ESC});
+        runProgram("cicli_mod");
+        EXPECT_EQ(boxTexts().back(), "Scheda Cicli Modello: Inserimento nuova voce:\r\nPrivilegi insufficienti.");
+        EXPECT_EQ(rows("KS_CICMT", {"COD", "DESCRIZ"}),
+                  (std::vector<std::string>{"GIACCA|Giacca lino", "ABITO|Abito estivo"}));
+        EXPECT_EQ(rows("KS_CICMR", {"COD"}).size(), 5u);
+    }
+    EXPECT_EQ(boxTexts().size(), 2u);
 }
 
 TEST_F(ScreensTest, TheCartsListWithItsTotalEmptiedOnlyWhenConfirmed) {
