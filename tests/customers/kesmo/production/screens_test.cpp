@@ -167,6 +167,20 @@ TEST_F(ScreensTest, AModelCycleIsClonedKeptOrLeftAndItsRowsKeepTheTotals) {
     EXPECT_NE(screenLog().find("Canc. Scheda prod. n:ALTRO"), std::string::npos);
 }
 
+// "Clona da:" opens for a code that is no model yet, all eight places of it
+// compared: a new code that begins another one's is still new.
+TEST_F(ScreensTest, TheCloneFieldOpensForANewCodeOfEightPlaces) {
+    appendRows("KS_CICMT", {header("GIACCA12", "Giacca lunga", 5, 1)});
+    type("GIACCA1");
+    keys({K_TAB});
+    type("GIACCA");
+    keys({K_PGDN});
+    ok();
+    keys({K_ESC});
+    runProgram("cicli_mod");
+    EXPECT_EQ(rows("KS_CICMT", {"COD", "DESCRIZ", "CTM"}).back(), "GIACCA1|Giacca lino|42");
+}
+
 TEST_F(ScreensTest, ModelRowsOfALockedOperationKeepItsTimeAndADeletionRecounts) {
     type("ABITO");
     keys({K_PGDN, K_ENTER, K_ENTER});
