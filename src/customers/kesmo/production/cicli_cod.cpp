@@ -139,6 +139,7 @@ int editScreen(bool isNew) {
     int key;
     {
         event::ScopedBinding f9(event::K_F9, [](const Value&, const Value&, event::EventTarget*) {
+            ui::GSelect("Q_CICLI");   // whatever the list left current
             cicli_cod_st();
             return Value();
         });

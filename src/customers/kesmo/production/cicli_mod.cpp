@@ -116,6 +116,7 @@ int editScreen(bool isNew) {
     int key;
     {
         event::ScopedBinding f9(event::K_F9, [](const Value&, const Value&, event::EventTarget*) {
+            ui::GSelect("KS_CICMT");   // whatever the list left current
             Cicli_mod_st();
             return Value();
         });
