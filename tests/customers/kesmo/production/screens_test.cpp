@@ -6,6 +6,7 @@
 #include "customers/kesmo/production/cicli_prod.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/event/queue.hpp"
+#include "platform/get/read.hpp"
 #include "platform/macro/call_stack.hpp"
 #include "platform/table/file_system.hpp"
 #include "platform/table/table_lock.hpp"
@@ -165,6 +166,26 @@ TEST_F(ScreensTest, AModelCycleIsClonedKeptOrLeftAndItsRowsKeepTheTotals) {
                                         "GIACCA|3|SEPARA|0", "NUOVO|1|A|12", "NUOVO|2|K|30", "NUOVO|3|SEPARA|0",
                                         "ABITO|3|A|12"}));
     EXPECT_NE(screenLog().find("Canc. Scheda prod. n:ALTRO"), std::string::npos);
+}
+
+// The key field offers the model the header table stands on: the first at
+// the start, the one just edited, after a deletion the next (the last when
+// the deleted one was the last).
+TEST_F(ScreensTest, TheKeyFieldOffersTheModelOfTheLastStep) {
+    std::vector<std::string> offered;
+    auto look = [&] { during([&] { offered.push_back(get::GETACTIVE()->varGet().text()); }); };
+    look();
+    type("GIACCA");
+    keys({K_PGDN});
+    ok();
+    look();
+    keys({K_PGDN, K_F3});    // GIACCA, the last in code order, deleted
+    hl.answer(Answer::Ok);
+    look();
+    keys({K_ESC});
+    runProgram("cicli_mod");
+    EXPECT_EQ(offered, (std::vector<std::string>{"ABITO   ", "GIACCA  ", "ABITO   "}));
+    EXPECT_EQ(rows("KS_CICMR", {"COD"}), (std::vector<std::string>{"ABITO", "ABITO"}));
 }
 
 // "Clona da:" opens for a code that is no model yet, all eight places of it
