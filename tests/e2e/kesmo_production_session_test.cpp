@@ -57,7 +57,7 @@ protected:
         ASSERT_TRUE(window("Stampa", 40s)) << titles();
         keys({"Tab", "space"});
         ASSERT_TRUE(window(".*Visualizza stampe", 40s)) << titles();
-        std::this_thread::sleep_for(1s);
+        ASSERT_TRUE(settled());
         screenshot(shot);
         keys({"Escape"});
         ASSERT_TRUE(gone(".*Visualizza stampe", 40s)) << titles();
@@ -81,7 +81,7 @@ TEST_F(KesmoProductionSession, TheProductionCyclesFromTheirMenu) {
     type("2");
     keys({"Return"});
     type("10");
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(settled());
     screenshot("e2e_kesmo_production_carts.png");
 
     // The cycle table: the composite K and its card.
@@ -89,7 +89,7 @@ TEST_F(KesmoProductionSession, TheProductionCyclesFromTheirMenu) {
     ASSERT_TRUE(window("Tabella Cicli", 40s)) << titles();
     type("K");
     keys({"Next"});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(settled());
     screenshot("e2e_kesmo_production_cycle.png");
     keys({"F9"});
     ASSERT_NO_FATAL_FAILURE(view("e2e_kesmo_production_cycle_card.png"));
@@ -105,7 +105,7 @@ TEST_F(KesmoProductionSession, TheProductionCyclesFromTheirMenu) {
     ASSERT_TRUE(window("Scheda Cicli Modello", 40s)) << titles();
     type("GIACCA");
     keys({"Next"});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(settled());
     screenshot("e2e_kesmo_production_model.png");
     keys({"F9"});
     ASSERT_NO_FATAL_FAILURE(view("e2e_kesmo_production_model_cycle.png"));
