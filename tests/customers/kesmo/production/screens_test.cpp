@@ -64,24 +64,59 @@ TEST_F(ScreensTest, ANewCycleIsTypedAndSavedAndItsSubCyclesMakeItComposite) {
     EXPECT_NE(screenLog().find("Nuovo COD_CICLO : NEW1"), std::string::npos);
 }
 
-TEST_F(ScreensTest, ALockedCycleKeepsItsTimeInARowAndTheTotalFollows) {
-    type("K");
-    keys({K_PGDN});
-    toSubCycles();
-    keys({K_CTRL_INS});
-    type("LCK");
-    keys({K_ENTER, K_RIGHT});
-    type("99");
-    keys({K_ENTER});     // put back to 15
-    keys({K_UP, K_UP});
-    type("55");
-    keys({K_ENTER});     // D is not locked: 55 stays
-    ok();
-    keys({K_ESC});
-    runProgram("cicli_cod");
-    EXPECT_EQ(subRows(), (std::vector<std::string>{"K|C|Cucire collo|10", "M|B|Bordare|8", "K|D|Davanti|55",
-                                                   "K|Z0|Senza tempo|0", "K|LCK|Stiro bloccato|15"}));
-    EXPECT_EQ(cycles()[2], "K|Composito giacca|80|X");
+// The rules of a sub-cycle row added to composite K (C 10, D 20, Z0 0): its
+// code brings the cycle's description and time, a composite is refused and
+// the row emptied, a locked cycle keeps its description and time, the notes
+// show when the description is left; the cycle's time follows.
+TEST_F(ScreensTest, SubCycleRowRules) {
+    appendRows("Q_CICLI", {cycle("N", "Con note", 6, "", "prima"), locked("LCK2", "Taglio bloccato", 7)});
+    const struct {
+        const char* name;
+        const char* code;
+        const char* column;   // the cell edited after the code, "" none
+        const char* typed;
+        const char* row;      // COD_CICLO1|DESCRIZ|CTM of the new row
+        const char* cycle;    // CTM|X_COMPOSIT of K
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"a simple cycle", "A", "", "", "A|Attaccare bottoni|12", "42|X", {}},
+        {"a composite", "M", "", "", "||0", "30|X",
+         {"Sottociclo: Non puoi inserire un ciclo composito in un sottociclo!"}},
+        {"the open cycle itself", "K", "", "", "||0", "30|X",
+         {"Sottociclo: Non puoi inserire un ciclo composito in un sottociclo!"}},
+        {"a locked cycle's time", "LCK", "CTM", "99", "LCK|Stiro bloccato|15", "45|X", {}},
+        {"an open cycle's time", "B", "CTM", "99", "B|Bordare|99", "129|X", {}},
+        {"a locked cycle's description", "LCK2", "DESCRIZ", "Altro", "LCK2|Taglio bloccato|7", "37|X", {}},
+        {"a description with notes", "N", "DESCRIZ", "Altro", "N|Altro|6", "36|X",
+         {"cod. N       : Altro\r\n\r\nprima\r\n\r\n\r\n"}},
+        {"a description without notes", "D", "DESCRIZ", "Altro", "D|Altro|20", "50|X", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeTable("Q_DCICLI", {sub("K", "C", "Cucire collo", 10), sub("M", "B", "Bordare", 8),
+                               sub("K", "D", "Davanti", 20), sub("K", "Z0", "Senza tempo", 0)});
+        const std::size_t before = hl.messageBoxes().size();
+        type("K");
+        keys({K_PGDN});
+        toSubCycles();
+        keys({K_CTRL_INS});
+        type(c.code);
+        keys({K_ENTER});
+        if (!c.boxes.empty() && std::string(c.column).empty()) hl.answer(Answer::Ok);
+        if (std::string(c.column) == "CTM") keys({K_RIGHT});
+        if (*c.column) {
+            type(c.typed);
+            keys({K_ENTER});
+            if (!c.boxes.empty()) hl.answer(Answer::Ok);
+        }
+        ok();
+        keys({K_ESC});
+        runProgram("cicli_cod");
+        EXPECT_EQ(subRows().back(), std::string("K|") + c.row);
+        EXPECT_EQ(rows("Q_CICLI", {"CTM", "X_COMPOSIT"})[2], c.cycle);
+        const std::vector<std::string> all = boxTexts();
+        EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()), c.boxes);
+    }
 }
 
 TEST_F(ScreensTest, TheLastSubCycleRowDeletedMakesTheCycleSimpleAgain) {
@@ -200,6 +235,56 @@ TEST_F(ScreensTest, TheCloneFieldOpensForANewCodeOfEightPlaces) {
     keys({K_ESC});
     runProgram("cicli_mod");
     EXPECT_EQ(rows("KS_CICMT", {"COD", "DESCRIZ", "CTM"}).back(), "GIACCA1|Giacca lino|42");
+}
+
+// The rules of a row added to model ABITO (B 8, C 10: 18 and 2): its
+// operation brings description and time, a composite counts its timed
+// sub-cycles, a locked operation keeps its description and time, the notes
+// show when the description is left; the header's totals follow.
+TEST_F(ScreensTest, ModelRowRules) {
+    appendRows("Q_CICLI", {cycle("N", "Con note", 6, "", "prima"), locked("LCK2", "Taglio bloccato", 7)});
+    const struct {
+        const char* name;
+        const char* code;
+        const char* column;   // the cell edited after the code, "" none
+        const char* typed;
+        const char* row;      // COD_CICLO|DESCRIZ|CTM of the new row
+        const char* totals;   // CTM|LAVORAZ of ABITO
+        bool box;             // the notes box
+    } cases[] = {
+        {"a simple operation", "A", "", "", "A|Attaccare bottoni|12", "30|3", false},
+        {"a composite", "K", "", "", "K|Composito giacca|30", "48|4", false},
+        {"a locked operation's time", "LCK", "CTM", "99", "LCK|Stiro bloccato|15", "33|3", false},
+        {"an open operation's time", "B", "CTM", "99", "B|Bordare|99", "117|3", false},
+        {"a locked operation's description", "LCK2", "DESCRIZ", "Altro", "LCK2|Taglio bloccato|7", "25|3", false},
+        {"a description with notes", "N", "DESCRIZ", "Altro", "N|Altro|6", "24|3", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeTable("KS_CICMT", {header("GIACCA", "Giacca lino", 42, 3), header("ABITO", "Abito estivo", 18, 2)});
+        makeTable("KS_CICMR", {step("GIACCA", 1, "A", "Attaccare bottoni", 12), step("ABITO", 1, "B", "Bordare", 8),
+                               step("ABITO", 2, "C", "Cucire collo", 10)});
+        const std::size_t before = hl.messageBoxes().size();
+        type("ABITO");
+        keys({K_PGDN, K_ENTER, K_ENTER, K_CTRL_INS});
+        type(c.code);
+        keys({K_ENTER});
+        if (std::string(c.column) == "CTM") keys({K_RIGHT});
+        if (*c.column) {
+            type(c.typed);
+            keys({K_ENTER});
+            if (c.box) hl.answer(Answer::Ok);
+        }
+        ok();
+        keys({K_ESC});
+        runProgram("cicli_mod");
+        EXPECT_EQ(rows("KS_CICMR", {"COD_CICLO", "DESCRIZ", "CTM"}).back(), c.row);
+        EXPECT_EQ(rows("KS_CICMT", {"CTM", "LAVORAZ"})[1], c.totals);
+        EXPECT_EQ(hl.messageBoxes().size() - before, c.box ? 1u : 0u);
+        if (c.box) {
+            EXPECT_EQ(boxTexts().back(), "cod. N       : Altro\r\n\r\nprima\r\n\r\n\r\n");
+        }
+    }
 }
 
 TEST_F(ScreensTest, ModelRowsOfALockedOperationKeepItsTimeAndADeletionRecounts) {
