@@ -149,9 +149,7 @@ Value cicli_prod() {
 
 bool cicli_prod_calc() {
     table::KeepArea keep;
-    table::WorkArea& w = select("KS_CIC_R");
     screen().garments = garmentCount(cartRows());
-    (void)w;
     if (window::StaticText* l = screen().total) {
         l->setCaption(totalCaption(screen().garments));
         l->show();
