@@ -5,6 +5,7 @@
 #include "customers/kesmo/production/cicli_cod.hpp"
 #include "customers/kesmo/production/cicli_prod.hpp"
 #include "platform/event/codes.hpp"
+#include "platform/event/key_bindings.hpp"
 #include "platform/event/queue.hpp"
 #include "platform/get/read.hpp"
 #include "platform/macro/call_stack.hpp"
@@ -357,6 +358,8 @@ TEST_F(ScreensTest, TheCartsListWithItsTotalEmptiedOnlyWhenConfirmed) {
     EXPECT_EQ(shown[3], (std::vector<std::string>{"Tot. Capi:    0"}));
     EXPECT_EQ(recordCount("KS_CIC_R"), 0u);
     EXPECT_EQ(kesmo::production::totalCaption(10000), "Tot. Capi: ****");
+    // Its keys end no other read once it is left.
+    for (int k : {327747, 327757, static_cast<int>(K_PGUP)}) EXPECT_FALSE(boundEvents().bound(k)) << k;
 }
 
 TEST_F(ScreensTest, AViewerOfTheCartsOpensTheOtherScreensButEmptiesNothing) {
