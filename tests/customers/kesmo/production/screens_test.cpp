@@ -41,8 +41,8 @@ TEST_F(ScreensTest, ANewCycleIsTypedAndSavedAndItsSubCyclesMakeItComposite) {
     keys({K_ENTER});     // the row's own description; A has a note: the notes box
     hl.answer(Answer::Ok);
     keys({K_CTRL_INS});
-    type("K");
-    keys({K_ENTER});     // a composite is refused and the row emptied, but kept
+    type("NEW1");
+    keys({K_ENTER});     // its own code: composite since its first row, refused; the row emptied, but kept
     hl.answer(Answer::Ok);
     ok();
     type("NEW2");        // a new one left with Esc goes, with its row
