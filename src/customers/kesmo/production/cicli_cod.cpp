@@ -46,11 +46,6 @@ OpenCycle& open() {
     return c;
 }
 
-table::WorkArea& select(const char* alias) {
-    ui::GSelect(alias);
-    return *table::current();
-}
-
 void setTimeField(bool composite) {
     const get::GetPtr& g = open().ctm;
     if (!g) return;
@@ -67,7 +62,7 @@ void setTimeField(bool composite) {
 // Opens cycle `code`: appends it when new, locks it otherwise, and scopes the
 // sub-cycle rows to it. False when it was refused or given up.
 bool openCycle(const std::string& code, bool isNew) {
-    table::WorkArea& c = select("Q_CICLI");
+    table::WorkArea& c = selectArea("Q_CICLI");
     if (isNew) {
         if (base::Trim(code).empty()) return false;
         // Who may only look creates nothing by opening an unknown code.
@@ -82,13 +77,13 @@ bool openCycle(const std::string& code, bool isNew) {
         return false;
     }
     shell::LogAdd(Value(std::string(isNew ? "Nuovo " : "Edit  ") + "COD_CICLO : " + code));
-    table::WorkArea& d = select("Q_DCICLI");
+    table::WorkArea& d = selectArea("Q_DCICLI");
     for (int tag : {2, 1}) {
         d.setOrder(tag);
         d.setScope(Value(code), Value(code));
     }
     d.goTop();
-    open() = {code, select("Q_CICLI").recNo(), nullptr, nullptr};
+    open() = {code, selectArea("Q_CICLI").recNo(), nullptr, nullptr};
     return true;
 }
 
@@ -120,16 +115,16 @@ int editScreen(bool isNew) {
         const std::string name = "NOTE" + std::to_string(n);
         get::addGet(list, 7 + n, 12, get::fieldVar("Q_CICLI", name), name, "@K");
     }
-    table::WorkArea& c = select("Q_CICLI");
+    table::WorkArea& c = selectArea("Q_CICLI");
     if (!fieldText(c, "X_COMPOSIT").empty()) {
         setTimeField(true);
         cicli_ctm();
     }
     ui::GSay(12, 2, Value(std::string("Sottocicli")));
-    select("Q_DCICLI");
+    selectArea("Q_DCICLI");
     open().list = ui::GetBrowse(list, 13, 2, f.MaxRow() - 4, f.MaxCol() - 4, Value(std::string("sottocicli")),
                                 Value(std::string(edit ? "C" : "N")));
-    select("Q_CICLI");
+    selectArea("Q_CICLI");
     ui::PBUTT("exit");
     ui::PBUTT("stampa");
     if (edit) {
@@ -152,13 +147,13 @@ int editScreen(bool isNew) {
 }
 
 void closeCycle() {
-    table::WorkArea& d = select("Q_DCICLI");
+    table::WorkArea& d = selectArea("Q_DCICLI");
     d.unlock();
     for (int tag : {2, 1}) {
         d.setOrder(tag);
         d.setScope(std::nullopt, std::nullopt);
     }
-    select("Q_CICLI").unlock();
+    selectArea("Q_CICLI").unlock();
     open() = {};
 }
 
@@ -169,7 +164,7 @@ Value cicli_cod() {
     table::KeepArea caller;
     if (ui::ProcLoop("cicli_cod")) return Value(false);
     for (const char* t : {"Q_DCICLI", "Q_CICLI"}) {
-        table::WorkArea& w = select(t);
+        table::WorkArea& w = selectArea(t);
         w.setOrder(1);
         w.goTop();
     }
@@ -184,15 +179,15 @@ Value cicli_cod() {
         ui::GetSet("...", keys);
         ui::PBUTT("ok");
         ui::PBUTT("exit");
-        select("Q_CICLI");
+        selectArea("Q_CICLI");
         const int key = ui::GRead(keys, 0);
         if (isEsc(key)) break;
         if (key != event::K_PGDN) continue;
         const std::string c = code8(code.isText() ? code.text() : std::string());
-        const bool isNew = !select("Q_CICLI").seekIn(1, Value(c), false);
+        const bool isNew = !selectArea("Q_CICLI").seekIn(1, Value(c), false);
         if (openCycle(c, isNew)) {
             const int done = editScreen(isNew);
-            select("Q_CICLI");
+            selectArea("Q_CICLI");
             if ((done == event::K_PGUP && ui::sysLiv() < 3) || (isEsc(done) && isNew)) {
                 deleteCycle(c);
             } else if (!isEsc(done) && done != event::K_PGDN && done != event::K_PGUP) {
@@ -215,7 +210,7 @@ bool sottocicli_ins() {
     table::WorkArea& row = *table::current();
     {
         table::KeepArea keep;
-        table::WorkArea& c = select("Q_CICLI");
+        table::WorkArea& c = selectArea("Q_CICLI");
         c.goTo(open().rec);
         c.fieldPut("X_COMPOSIT", Value(std::string("X")));
     }
@@ -230,7 +225,7 @@ bool sottocicli_ins() {
 
 bool Sottocicli_v() {
     table::KeepArea keep;
-    table::WorkArea& row = select("Q_DCICLI");
+    table::WorkArea& row = selectArea("Q_DCICLI");
     const get::GetPtr g = get::GETACTIVE();
     const std::string name = g ? base::Lower(g->name()) : std::string();
     bool ok = true;
@@ -240,7 +235,7 @@ bool Sottocicli_v() {
     };
     if (name == "cod_ciclo1") {
         ok = ui::PostMatch();
-        select("Q_DCICLI");
+        selectArea("Q_DCICLI");
         if (ok) {
             const Operation op = operation(fieldText(row, "COD_CICLO1"));
             if (!op.composite) {

@@ -47,13 +47,8 @@ OpenModel& open() {
     return m;
 }
 
-table::WorkArea& select(const char* alias) {
-    ui::GSelect(alias);
-    return *table::current();
-}
-
 bool openModel(const std::string& code, const std::string& source, bool isNew) {
-    table::WorkArea& m = select("KS_CICMT");
+    table::WorkArea& m = selectArea("KS_CICMT");
     if (isNew) {
         if (ui::sysLiv() > 2) {
             haberdashery::refuse("CICLI_MOD", "Inserimento nuova voce:;Privilegi insufficienti.");
@@ -65,17 +60,17 @@ bool openModel(const std::string& code, const std::string& source, bool isNew) {
         m.commit();
         const std::uint32_t rec = m.recNo();
         if (!base::Trim(source).empty()) cloneModelCycle(source, code);
-        select("KS_CICMT").goTo(rec);
+        selectArea("KS_CICMT").goTo(rec);
         shell::LogAdd(Value("Nuova ciclo Mod.: " + code));
     } else {
         if (!ui::NetFunz("RLOCK")) return false;
         shell::LogAdd(Value("Edit  ciclo Mod.: " + code));
     }
-    table::WorkArea& rows = select("KS_CICMR");
+    table::WorkArea& rows = selectArea("KS_CICMR");
     rows.setOrder(1);
     rows.setScope(Value(code), Value(code));
     rows.goTop();
-    open() = {code, select("KS_CICMT").recNo(), nullptr, nullptr, nullptr};
+    open() = {code, selectArea("KS_CICMT").recNo(), nullptr, nullptr, nullptr};
     return true;
 }
 
@@ -102,11 +97,11 @@ int editScreen(bool isNew) {
     open().ctm = field("CTM", "@K 99999");
     haberdashery::readOnly(list);
     ui::GSay(8, 2, Value(std::string("Lavorazioni")));
-    select("KS_CICMR");
+    selectArea("KS_CICMR");
     // Level 3 and above see the rows only.
     open().list = ui::GetBrowse(list, 9, 2, f.MaxRow() - 4, f.MaxCol() - 4, Value(std::string("ks_cicmrighe")),
                                 Value(std::string(edit ? "I" : "N")));
-    select("KS_CICMT");
+    selectArea("KS_CICMT");
     ui::PBUTT("exit");
     ui::PBUTT("stampa");
     if (edit) {
@@ -129,9 +124,9 @@ int editScreen(bool isNew) {
 
 // Deletes the open model with all its rows; nothing when a lock is given up.
 void deleteModel(const std::string& code) {
-    table::WorkArea& m = select("KS_CICMT");
+    table::WorkArea& m = selectArea("KS_CICMT");
     if (!ui::NetFunz("RLOCK")) return;
-    table::WorkArea& rows = select("KS_CICMR");
+    table::WorkArea& rows = selectArea("KS_CICMR");
     rows.setOrder(1);
     rows.goTop();
     if (!ui::NetFunz("FLOCK")) return;
@@ -143,18 +138,18 @@ void deleteModel(const std::string& code) {
         rows.deleteRecord();
     }
     rows.commit();
-    select("KS_CICMT");
+    selectArea("KS_CICMT");
     m.deleteRecord();
     m.skip(1);
     if (m.eof()) m.goBottom();
 }
 
 void closeModel() {
-    table::WorkArea& rows = select("KS_CICMR");
+    table::WorkArea& rows = selectArea("KS_CICMR");
     rows.setOrder(1);
     rows.setScope(std::nullopt, std::nullopt);
     rows.unlock();
-    select("KS_CICMT").unlock();
+    selectArea("KS_CICMT").unlock();
     open() = {};
 }
 
@@ -162,7 +157,7 @@ void closeModel() {
 
 bool cloneModelCycle(const std::string& from, const std::string& to) {
     table::KeepArea keep;
-    table::WorkArea& m = select("KS_CICMT");
+    table::WorkArea& m = selectArea("KS_CICMT");
     const std::uint32_t target = m.recNo();
     std::vector<std::pair<std::string, Value>> header;
     {
@@ -177,7 +172,7 @@ bool cloneModelCycle(const std::string& from, const std::string& to) {
     m.fieldPut("COD", Value(code8(to)));
     m.commit();
     // Every source row is read before the first copy is appended.
-    table::WorkArea& rows = select("KS_CICMR");
+    table::WorkArea& rows = selectArea("KS_CICMR");
     std::vector<std::vector<Value>> copies;
     {
         table::KeepArea at;
@@ -207,14 +202,14 @@ Value cicli_mod() {
     macro::PrivateScope scope;   // the caller's cod_mciclo comes back with it
     scope.declare("cod_mciclo", Value(base::Array{Value(std::string(kCode, ' ')), Value(std::string(kCode, ' '))}));
     for (const char* t : {"Q_CICLI", "KS_CICMR", "KS_CICMT"}) {
-        table::WorkArea& w = select(t);
+        table::WorkArea& w = selectArea(t);
         w.setOrder(1);
         w.goTop();
     }
     ui::GForm(std::string_view("Scheda Cicli Modello"), 32, 75, std::string_view("M"));
     ui::GInfo(std::string_view("index"), std::string_view("Scheda Cicli per Modelli"));
     for (;;) {
-        table::WorkArea& m = select("KS_CICMT");
+        table::WorkArea& m = selectArea("KS_CICMT");
         Value first(m.eof() ? std::string(kCode, ' ') : code8(fieldText(m, "COD")));
         Value second(std::string(kCode, ' '));
         ui::Puli("UP_DN");
@@ -234,17 +229,17 @@ Value cicli_mod() {
         }
         ui::PBUTT("ok");
         ui::PBUTT("exit");
-        select("KS_CICMT");
+        selectArea("KS_CICMT");
         const int key = ui::GRead(keys, 0);
         macro::assignVariable("cod_mciclo", Value(base::Array{first, second}));
         if (isEsc(key)) break;
         if (key != event::K_PGDN) continue;
         const std::string code = code8(first.isText() ? first.text() : std::string());
         const std::string source = code8(second.isText() ? second.text() : std::string());
-        const bool isNew = !select("KS_CICMT").seekIn(1, Value(code), false);
+        const bool isNew = !selectArea("KS_CICMT").seekIn(1, Value(code), false);
         if (openModel(code, source, isNew)) {
             const int done = editScreen(isNew);
-            select("KS_CICMT");
+            selectArea("KS_CICMT");
             if ((done == event::K_PGUP && ui::sysLiv() < 3) || (isEsc(done) && isNew)) deleteModel(code);
             else if (!isEsc(done) && done != event::K_PGDN && done != event::K_PGUP) ui::Msg("", "OTHERWISE");
         }
@@ -257,7 +252,7 @@ Value cicli_mod() {
 bool cicli_mod_ctm() {
     table::KeepArea keep;
     const ModelTotals t = modelTotals(open().code);
-    table::WorkArea& m = select("KS_CICMT");
+    table::WorkArea& m = selectArea("KS_CICMT");
     keep.position(m);
     m.goTo(open().rec);
     m.fieldPut("CTM", Value(t.time));
@@ -277,7 +272,7 @@ bool cicli_mod_r_del() { return cicli_mod_ctm(); }
 
 bool cicli_mod_r_v() {
     table::KeepArea keep;
-    table::WorkArea& row = select("KS_CICMR");
+    table::WorkArea& row = selectArea("KS_CICMR");
     const get::GetPtr g = get::GETACTIVE();
     const std::string name = g ? base::Lower(g->name()) : std::string();
     bool ok = true;
@@ -288,7 +283,7 @@ bool cicli_mod_r_v() {
     const std::string code = fieldText(row, "COD_CICLO");
     if (name == "cod_ciclo") {
         ok = ui::PostMatch();
-        select("KS_CICMR");
+        selectArea("KS_CICMR");
         if (ok) {
             // A code the lookup let through without a cycle gets blanks and 0.
             const Operation op = operation(fieldText(row, "COD_CICLO"));
@@ -304,7 +299,7 @@ bool cicli_mod_r_v() {
         const Operation op = operation(code);
         if (op.locked) put("CTM", Value(op.time));
     }
-    select("KS_CICMR");
+    selectArea("KS_CICMR");
     cicli_mod_ctm();
     if (ui::TableBrowse* b = open().list) b->refreshCurrent();
     return ok;

@@ -53,11 +53,6 @@ Screen& screen() {
     return s;
 }
 
-table::WorkArea& select(const char* alias) {
-    ui::GSelect(alias);
-    return *table::current();
-}
-
 window::StaticText* totalLabel(window::Form& f) {
     const double cw = f.cellWidth(), ch = f.cellHeight();
     const window::Rect r{4 * cw, (f.MaxRow() - 7) * ch, 12 * cw, ch};
@@ -75,7 +70,7 @@ void button(double row, const char* caption, int key, window::Form& f) {
 }
 
 void emptyList() {
-    table::WorkArea& w = select("KS_CIC_R");
+    table::WorkArea& w = selectArea("KS_CIC_R");
     if (ui::Msg("Etichette", "Confermi cancellazione?", "SN", "!", 2) != "S") return;
     w.zap();
     if (ui::TableBrowse* b = screen().list) {
@@ -96,7 +91,7 @@ Value cicli_prod() {
     scope.declare("cod_mciclo", Value(std::string(kCode, ' ')));
     scope.declare("dispo", Value(std::string(10, ' ')));
     for (const char* t : {"Q_CICLI", "Q_DCICLI", "KS_CICMT", "KS_CICMR"}) {
-        table::WorkArea& w = select(t);
+        table::WorkArea& w = selectArea(t);
         w.setOrder(1);
     }
     // One workstation at a time prepares the carts.
@@ -116,7 +111,7 @@ Value cicli_prod() {
     button(10, "~Cicli", K_ALT_C, f);
     button(12, "~Modelli", K_ALT_M, f);
     ui::GSay(1, 22, Value(std::string("Lista")));
-    select("KS_CIC_R");
+    selectArea("KS_CIC_R");
     screen().list = ui::GetBrowse(list, 2, 22, f.MaxRow() - 4, f.MaxCol() - 4, Value(std::string("ks_cicliprod")),
                                   Value(std::string("C")));
     ui::PBUTT("exit");
@@ -133,7 +128,7 @@ Value cicli_prod() {
             event::ScopedBinding m(K_ALT_M, ui::endReadAction);
             std::optional<event::ScopedBinding> up;
             if (level <= 2) up.emplace(event::K_PGUP, ui::endReadAction);
-            select("KS_CIC_R");
+            selectArea("KS_CIC_R");
             key = ui::GRead(list, level <= 2 ? 0 : -1);
         }
         if (haberdashery::isEsc(key)) break;

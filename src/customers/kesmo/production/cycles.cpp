@@ -82,6 +82,11 @@ const std::vector<std::string>& cycleCategories() {
     return list;
 }
 
+table::WorkArea& selectArea(const char* alias) {
+    ui::GSelect(alias);
+    return *table::current();
+}
+
 std::string code8(const std::string& code) { return base::Padr(code, kCode); }
 
 std::string fieldText(const table::WorkArea& w, const char* field) {

@@ -25,6 +25,9 @@ inline constexpr double kOperationsMax = 9999;
 // aCatCiclo: the twenty categories of a cycle, 10 characters each.
 const std::vector<std::string>& cycleCategories();
 
+// The work area of `alias` made current (opened shared when it is not yet).
+table::WorkArea& selectArea(const char* alias);
+
 // The code padded or cut to 8.
 std::string code8(const std::string& code);
 
