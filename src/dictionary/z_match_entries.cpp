@@ -156,7 +156,7 @@ const MatchText kEntries[] = {
      "",
      "", "", ""},
     // 22
-    {"sottocicli", "tabella sottocicli", "Q_DCICLI", 1, 1, 2, "", "",
+    {"sottocicli", "tabella sottocicli       ", "Q_DCICLI", 1, 1, 2, "", "",
      R"~("COD_CICLO1","DESCRIZ","CTM")~",
      R"~("cod.","Descrizione","CTM")~",
      R"~("@K!","@K","@K 9999")~",

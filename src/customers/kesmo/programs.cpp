@@ -4,6 +4,7 @@
 #include "customers/kesmo/garments/programs.hpp"
 #include "customers/kesmo/haberdashery/programs.hpp"
 #include "customers/kesmo/transfer/programs.hpp"
+#include "customers/kesmo/production/programs.hpp"
 
 namespace kesmo {
 
@@ -12,6 +13,7 @@ void registerPrograms() {
     registerGarmentPrograms();
     haberdashery::registerPrograms();
     transfer::registerPrograms();
+    production::registerPrograms();
 }
 
 } // namespace kesmo

@@ -1,0 +1,34 @@
+#include "customers/kesmo/production/programs.hpp"
+
+#include "customers/kesmo/production/cicli_cod.hpp"
+#include "customers/kesmo/production/cicli_mod.hpp"
+#include "customers/kesmo/production/cicli_prod.hpp"
+#include "customers/kesmo/production/prints.hpp"
+#include "platform/macro/functions.hpp"
+
+namespace kesmo::production {
+
+void registerPrograms() {
+    using macro::noArgs;
+    macro::registerFunctions({
+        {"cicli_prod", noArgs(cicli_prod)},
+        {"cicli_prod_calc", noArgs(cicli_prod_calc)},
+        {"cicli_prod_r_ins", noArgs(cicli_prod_r_ins)},
+        {"cicli_prod_r_del", noArgs(cicli_prod_r_del)},
+        {"cicli_prod_st", noArgs(cicli_prod_st)},
+        {"cicli_cod", noArgs(cicli_cod)},
+        {"cicli_ctm", noArgs(cicli_ctm)},
+        {"sottocicli_ins", noArgs(sottocicli_ins)},
+        {"Sottocicli_v", noArgs(Sottocicli_v)},
+        {"sottocicli_del", noArgs(sottocicli_del)},
+        {"cicli_cod_st", noArgs(cicli_cod_st)},
+        {"cicli_mod", noArgs(cicli_mod)},
+        {"cicli_mod_ctm", noArgs(cicli_mod_ctm)},
+        {"cicli_mod_r_ins", noArgs(cicli_mod_r_ins)},
+        {"cicli_mod_r_del", noArgs(cicli_mod_r_del)},
+        {"cicli_mod_r_v", noArgs(cicli_mod_r_v)},
+        {"Cicli_mod_st", noArgs(Cicli_mod_st)},
+    });
+}
+
+} // namespace kesmo::production
