@@ -3,6 +3,7 @@
 #include "customers/kesmo/base/programs.hpp"
 #include "customers/kesmo/garments/programs.hpp"
 #include "customers/kesmo/haberdashery/programs.hpp"
+#include "customers/kesmo/packing/programs.hpp"
 
 namespace kesmo {
 
@@ -10,6 +11,7 @@ void registerPrograms() {
     registerBasePrograms();
     registerGarmentPrograms();
     haberdashery::registerPrograms();
+    packing::registerPrograms();
 }
 
 } // namespace kesmo
