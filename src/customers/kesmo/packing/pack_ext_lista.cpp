@@ -102,8 +102,7 @@ char letterOf(int nKey) {
 
 bool Pack_ext_l_valid(ui::TableBrowse* oBrowse) {
     const get::GetPtr g = get::GETACTIVE();
-    if (!g || !g->changed() || !filters) return true;
-    g->assign();
+    if (!g || !filters || !changedInField(*g)) return true;
     table::WorkArea* w = table::area(kHeaders);
     if (!w) return true;
     w->setFilter(std::make_shared<RegisterFilter>(filters->plant.text(), filters->state.text()));

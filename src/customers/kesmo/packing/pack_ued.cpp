@@ -202,6 +202,9 @@ bool dispositionFree(get::Get& g) {
     const std::string key = listKey();
     if (const auto other = listHolding(base::Left(key, 3), disp, base::Substr(key, 4, 5))) {
         ui::Msg(kTitle, heldText(*other), "K", "X");
+        // Back to the start of the field, to be typed again (a full field
+        // would otherwise be left and refused once more).
+        g.home();
         return false;
     }
     return true;
@@ -369,10 +372,9 @@ bool Pack_UEd_v() {
     get::GetPtr packaging;
     for (const get::GetPtr& x : get::readStatus().getList)
         if (x && base::iequals(x->name(), "ASPETTO")) packaging = x;
-    g->assign();
     const Value v = g->varGet();
     const int parcel = v.isNumber() ? static_cast<int>(v.number()) : 0;
-    if (parcel > 0 && g->changed()) {
+    if (parcel > 0 && changedInField(*g)) {
         table::WorkArea& row = rowTable();
         const std::uint32_t rec = row.recNo();
         std::optional<Value> other;

@@ -41,6 +41,8 @@ bool shipmentDue(const table::WorkArea& header, const base::Date& today) {
     return !d.isDate() || d.date().empty() || d.date() < today + 7;
 }
 
+bool changedInField(const get::Get& g) { return !(g.varGet() == g.original()); }
+
 bool isEsc(int key) { return key == event::K_ESC || key == event::E_CLOSE; }
 bool isConfirm(int key) { return key == event::K_PGDN; }
 

@@ -7,6 +7,7 @@
 
 #include "platform/base/date.hpp"
 #include "platform/base/value.hpp"
+#include "platform/get/get.hpp"
 
 namespace table {
 class WorkArea;
@@ -25,6 +26,10 @@ std::vector<std::vector<std::string>> siteRows(const char* name);
 // Whether an open list is due: no planned shipment date, or one earlier
 // than a week after `today`.
 bool shipmentDue(const table::WorkArea& header, const base::Date& today);
+
+// Whether the field being left holds another value than when it got the
+// focus (its post-block runs after the read has taken the edit in).
+bool changedInField(const get::Get& g);
 
 // Esc or the window's close box.
 bool isEsc(int key);

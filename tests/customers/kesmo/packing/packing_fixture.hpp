@@ -84,7 +84,7 @@ protected:
             for (const std::string& f : fields) {
                 const base::Value& v = r.at(f);
                 line += (line.empty() ? "" : "|") +
-                        (v.isText() ? base::Trim(v.text()) : base::Alltrim(base::Str(v.number())));
+                        (v.isText() ? base::Trim(v.text()) : base::NumberText(v.number()));
             }
             out.push_back(line);
         }
