@@ -95,7 +95,8 @@ bool Pack_ext_wrap_st() {
               std::string_view("C"));
     ui::Puli("DN");
     get::GetList list;
-    ui::GSay(1, 4, Value(std::string("Tipo di report")));
+    // The label in the first columns, the field after it to the right edge.
+    ui::labelTo(1, 10, "Tipo di report");
     get::addGetAtCursor(list, get::varByName("cStampa"), "m->cStampa", "@K!");
     ui::GetSet("list", list, [&choices](get::Get&) { return ui::CmdList(choices); });
     ui::PBUTT("ok");

@@ -3,11 +3,14 @@
 // their refusals, the deletion; the row editor's new rows from each master
 // (and the ones refused), the copy, the packaging of a parcel; the report
 // choice and the accounting file.
+#include "customers/kesmo/packing/pack_ext_scheda.hpp"
 #include "customers/kesmo/packing/pack_ext_wrap_st.hpp"
 #include "customers/kesmo/packing/pack_ued.hpp"
+#include "customers/kesmo/packing/screen.hpp"
 #include "packing_fixture.hpp"
 #include "platform/event/codes.hpp"
 #include "support/temp_dir.hpp"
+#include "support/workstations.hpp"
 
 using namespace event;
 using namespace kesmo::packing;
@@ -326,4 +329,84 @@ TEST_F(ScreensTest, TheAccountingExportOfAClosedListOnly) {
     EXPECT_TRUE(hl.fileDialogs()[0].save);
     EXPECT_EQ(testsupport::readFile(file),
               "  1|A|LIN1-01             |Lino/naturale                 |    2.50|N.|        |   0.000|    0.00|    0.00\r\n");
+}
+
+// A row edited at another workstation holds the deletion of its list back:
+// the retries given up, nothing is deleted and no lock stays behind.
+TEST_F(ScreensTest, ARowInUseElsewhereHoldsTheDeletionOfItsListBack) {
+    makeTable("KS_T_EXT", {header("S26", "00001", kOpen), header("S26", "00002", kOpen)});
+    makeTable("KS_R_EXT", {row("S26", "00002", "A", "LIN1-01", 1), row("S26", "00001", "A", "LIN1-01", 1)});
+    table::closeAll();
+    std::uint32_t rec = 0;
+    {
+        const std::vector<Row> all = rowsInFileOrder("KS_R_EXT", {"MOV_NUM"});
+        for (std::size_t i = 0; i < all.size() && !rec; ++i)
+            if (all[i].at("MOV_NUM").text() == "00002") rec = static_cast<std::uint32_t>(i + 1);
+    }
+    testsupport::LockHolder other("KS_R_EXT", rec);
+    ASSERT_TRUE(other.locked());
+    keys({K_CTRL_DEL});
+    hl.answer(Answer::Ok);    // "Confermi cancellazione movimento n. 00002?"
+    keys({K_ESC});            // the retries of the row table's lock given up
+    hl.answer(Answer::Ok);    // "L'operazione sul file e' stata interrotta..."
+    keys({K_ESC});
+    runProgram("Pack_ext_lista");
+    other.release();
+    EXPECT_EQ(headers(), (std::vector<std::string>{"S26|00001|APERTO  ", "S26|00002|APERTO  "}));
+    EXPECT_EQ(listRows("S2600002", {"COD"}), std::vector<std::string>{"LIN1-01"});
+    openSeason("00002");
+    EXPECT_EQ(deleteList(), Deleted::Removed);   // nothing of the first try is left locked
+}
+
+// What a level and a mode allow inside a list: rows, dispositions and the
+// parcel check only below level 3 and outside VIEW; the keys are ignored
+// without a word otherwise.
+TEST_F(ScreensTest, AViewerOrAReadOnlyListIgnoresTheRowKeys) {
+    makeTable("KS_T_EXT", {header("S26", "00001", kOpen)});
+    makeTable("KS_R_EXT", {row("S26", "00001", "A", "LIN1-01", 1)});
+    const struct {
+        const char* action;
+        int level;
+        bool editable;
+    } cases[] = {{"EDIT", 1, true}, {"EDIT", 2, true}, {"EDIT", 3, false}, {"VIEW", 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.action) + " at level " + std::to_string(c.level));
+        EXPECT_EQ(rowsEditable(c.action, c.level), c.editable);
+        setPublic("sys_liv", c.level);
+        const std::size_t boxes = hl.messageBoxes().size();
+        keys({altLetter('V')});
+        if (c.editable) hl.answer(Answer::Ok);   // "Lista Valida."
+        keys({K_CTRL_INS, K_ESC});              // no row editor without rights
+        openSeason("00001");
+        EXPECT_TRUE(pack_ext_scheda(c.action));
+        EXPECT_EQ(hl.scripted(), 0u);
+        EXPECT_EQ(ui::formStackDepth(), 0u);
+        table::closeAll();
+        EXPECT_EQ(hl.messageBoxes().size(), boxes + (c.editable ? 1 : 0));
+    }
+    EXPECT_EQ(listRows("S2600001", {"COD"}), std::vector<std::string>{"LIN1-01"});
+}
+
+TEST_F(ScreensTest, AnOpenListDueWithinSixDaysIsMarked) {
+    const base::Date today = base::Date::fromYmd(2026, 12, 19);
+    const struct {
+        const char* state;
+        base::Date ship;
+        bool due;
+    } cases[] = {
+        {kOpen, today + 6, true}, {kOpen, today + 7, false}, {kOpen, today - 30, true},
+        {kOpen, base::Date(), true}, {kSuspended, today, false}, {kClosed, today - 1, false},
+    };
+    std::vector<Row> lists;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        lists.push_back(header("S26", base::StrZero(static_cast<double>(i + 1), 5).c_str(), cases[i].state, cases[i].ship));
+    makeTable("KS_T_EXT", lists);
+    openSeason();
+    table::WorkArea& h = *table::current();
+    h.goTop();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(fieldText(h, "MOV_NUM"));
+        EXPECT_EQ(shipmentDue(h, today), c.due);
+        h.skip(1);
+    }
 }
