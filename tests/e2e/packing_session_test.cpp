@@ -25,6 +25,27 @@ protected:
             appendRow("KS_TAB_C", {{"STAG", Value("S26")}, {"TES_COD", Value("LIN1")}, {"COL_COD", Value("01")}});
         });
     }
+    // Return on the box titled `title` (shot first when named), which then goes.
+    void dismiss(const std::string& title, const std::string& shot = {}) {
+        ASSERT_TRUE(window(title, 40s)) << titles();
+        if (!shot.empty()) screenshot(shot);
+        keys({"Return"});
+        ASSERT_TRUE(gone(title, 40s)) << titles();
+    }
+    // Esc on the screen titled `title`, which then goes.
+    void leave(const std::string& title) {
+        ASSERT_TRUE(window(title, 40s)) << titles();
+        keys({"Escape"});
+        ASSERT_TRUE(gone(title, 40s)) << titles();
+    }
+    // The report choice of the list in front (F9) with the accounting export chosen.
+    void chooseExport(const std::string& shot) {
+        keys({"F9"});
+        ASSERT_TRUE(window("Stampa packList", 40s)) << titles();
+        type("7) EXPORT CONTABILE");
+        screenshot(shot);
+        keys({"Next"});
+    }
     // Confirms a question whose preselected button is Cancel.
     void confirmOverCancel() {
         std::this_thread::sleep_for(800ms);
@@ -85,24 +106,14 @@ TEST_F(PackingSession, APackingListFromItsMenuToItsAccountingFile) {
 
     // "Valida Lista": the parcels run from 1.
     keys({"alt+v"});
-    ASSERT_TRUE(window("Validazione Spedizione S26-00001", 40s)) << titles();
-    screenshot("e2e_packing_valid.png");
-    keys({"Return"});
-    ASSERT_TRUE(gone("Validazione Spedizione S26-00001", 40s)) << titles();
+    ASSERT_NO_FATAL_FAILURE(dismiss("Validazione Spedizione S26-00001", "e2e_packing_valid.png"));
 
     // The accounting export of a list still open is refused.
     ASSERT_TRUE(window("S26 - Scheda PackList Ext", 40s)) << titles();
-    keys({"F9"});
-    ASSERT_TRUE(window("Stampa packList", 40s)) << titles();
-    type("7) EXPORT CONTABILE");
-    screenshot("e2e_packing_report_choice.png");
-    keys({"Next"});
-    ASSERT_TRUE(window("Export Contabile", 40s)) << titles();
-    keys({"Return"});
+    ASSERT_NO_FATAL_FAILURE(chooseExport("e2e_packing_report_choice.png"));
+    ASSERT_NO_FATAL_FAILURE(dismiss("Export Contabile"));
     ASSERT_TRUE(gone("Stampa packList", 40s)) << titles();
-    ASSERT_TRUE(window("S26 - Scheda PackList Ext", 40s)) << titles();
-    keys({"Escape"});
-    ASSERT_TRUE(gone("S26 - Scheda PackList Ext", 40s)) << titles();
+    ASSERT_NO_FATAL_FAILURE(leave("S26 - Scheda PackList Ext"));
 
     // Closed from the register (Alt+C), after the confirmation.
     ASSERT_TRUE(window("S26 - Packing List centri esterni", 40s)) << titles();
@@ -123,24 +134,15 @@ TEST_F(PackingSession, APackingListFromItsMenuToItsAccountingFile) {
     ASSERT_TRUE(window("S26 - Scheda PackList Ext", 40s)) << titles();
     ASSERT_TRUE(settled());
     screenshot("e2e_packing_form_view.png");
-    keys({"F9"});
-    ASSERT_TRUE(window("Stampa packList", 40s)) << titles();
-    type("7) EXPORT CONTABILE");
-    keys({"Next"});
+    ASSERT_NO_FATAL_FAILURE(chooseExport("e2e_packing_report_choice_closed.png"));
     ASSERT_TRUE(window("Salva file", 40s)) << titles();
     ASSERT_TRUE(settled());
     screenshot("e2e_packing_save_dialog.png");
     keys({"Return"});
-    ASSERT_TRUE(window("Exp-Contab", 40s)) << titles();
-    screenshot("e2e_packing_exported.png");
-    keys({"Return"});
+    ASSERT_NO_FATAL_FAILURE(dismiss("Exp-Contab", "e2e_packing_exported.png"));
     ASSERT_TRUE(gone("Stampa packList", 40s)) << titles();
-    ASSERT_TRUE(window("S26 - Scheda PackList Ext", 40s)) << titles();
-    keys({"Escape"});
-    ASSERT_TRUE(gone("S26 - Scheda PackList Ext", 40s)) << titles();
-    ASSERT_TRUE(window("S26 - Packing List centri esterni", 40s)) << titles();
-    keys({"Escape"});
-    ASSERT_TRUE(gone("S26 - Packing List centri esterni", 40s)) << titles();
+    ASSERT_NO_FATAL_FAILURE(leave("S26 - Scheda PackList Ext"));
+    ASSERT_NO_FATAL_FAILURE(leave("S26 - Packing List centri esterni"));
     ASSERT_NO_FATAL_FAILURE(quit());
 
     EXPECT_EQ(fieldOfRecords(data_.path() / "KS_T_EXT.DBF", "MOV_NUM"), std::vector<std::string>{"00001"});

@@ -95,8 +95,8 @@ bool Pack_ext_wrap_st() {
               std::string_view("C"));
     ui::Puli("DN");
     get::GetList list;
-    // The label in the first columns, the field after it to the right edge.
-    ui::labelTo(1, 10, "Tipo di report");
+    // The field at the cursor the label leaves (under it), whole inside the dialog.
+    ui::GSay(1, 4, Value(std::string("Tipo di report")));
     get::addGetAtCursor(list, get::varByName("cStampa"), "m->cStampa", "@K!");
     ui::GetSet("list", list, [&choices](get::Get&) { return ui::CmdList(choices); });
     ui::PBUTT("ok");
