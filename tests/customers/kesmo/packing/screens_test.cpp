@@ -410,3 +410,59 @@ TEST_F(ScreensTest, AnOpenListDueWithinSixDaysIsMarked) {
         h.skip(1);
     }
 }
+
+// A deleted row gives its place to the next row of the list, the last one's
+// to the first; answering no deletes nothing.
+TEST_F(ScreensTest, ADeletedRowLeavesTheNextOrTheFirstRowCurrent) {
+    makeTable("KS_T_EXT", {header("S26", "00001", kOpen)});
+    makeTable("KS_R_EXT", {row("S26", "00001", "A", "LIN1-01", 1), row("S26", "00001", "C", "B10", 1),
+                           row("S26", "00001", "V", "NASTRO", 1), row("S26", "00002", "V", "ALTRO", 1)});
+    const struct {
+        int skip;                 // rows down from the first
+        Answer answer;
+        const char* current;      // the row current afterwards
+        std::vector<std::string> left;
+    } cases[] = {
+        {2, Answer::No, "NASTRO", {"LIN1-01", "B10", "NASTRO"}},
+        {2, Answer::Yes, "LIN1-01", {"LIN1-01", "B10"}},
+        {0, Answer::Yes, "B10", {"B10"}},
+        {0, Answer::Yes, "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.current);
+        hl.answer(c.answer);
+        openList("00001");
+        table::WorkArea& rows = *table::current();
+        rows.skip(c.skip);
+        EXPECT_TRUE(pack_Ued("DEL"));
+        EXPECT_EQ(base::Trim(fieldText(rows, "COD")), c.current);
+        EXPECT_TRUE(rows.lockList().empty());
+        table::closeAll();
+        EXPECT_EQ(listRows("S2600001", {"COD"}), c.left);
+    }
+    EXPECT_EQ(listRows("S2600002", {"COD"}), std::vector<std::string>{"ALTRO"});
+}
+
+// "5) PACKING LIST" runs the parcel check first: a gap is told and nothing
+// is printed; a valid list goes on to the print routine without a box of
+// the check.
+TEST_F(ScreensTest, ThePrintedPackingListNeedsTheParcelCheck) {
+    makeTable("KS_T_EXT", {header("S26", "00001", kOpen)});
+    const std::string five = reportChoices()[4];
+    for (const bool gap : {true, false}) {
+        SCOPED_TRACE(gap ? "gap" : "valid");
+        makeTable("KS_R_EXT", {row("S26", "00001", "A", "LIN1-01", 1), row("S26", "00001", "C", "B10", gap ? 3 : 2)});
+        const std::size_t before = hl.messageBoxes().size();
+        type(five);
+        keys({K_PGDN});
+        hl.answer(Answer::Ok);   // the check's error, or the print routine's absence
+        openList("00001");
+        EXPECT_TRUE(Pack_ext_wrap_st());
+        EXPECT_EQ(hl.scripted(), 0u);
+        table::closeAll();
+        ASSERT_EQ(hl.messageBoxes().size(), before + 1);
+        const auto& b = hl.messageBoxes().back();
+        if (gap) EXPECT_EQ(b.text, "Numerazione colli con salto dal   1 al   3\r\n");
+        else EXPECT_EQ(b.title.find("Validazione"), std::string::npos) << b.title;
+    }
+}
