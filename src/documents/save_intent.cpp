@@ -142,40 +142,67 @@ std::map<std::string, unsigned long>& savedAt() {
 
 std::string shownKey(const std::string& key) { return base::Trim(key.substr(0, 4)) + "/" + key.substr(4); }
 
-// Records that an append left blank (no year, no number: the journal's
-// headers, the headers and rows of documents a kill cut before their key was
-// written) and nobody holds: they belong to no document, so they go.
-void dropBlankRecords(const char* alias, const char* yearField, const char* numberField) {
+// Records that an append left without its key and nobody holds: they belong
+// to no document, so they go. An append writes a blank record, then the year,
+// then the number, so a kill on the way leaves the number blank and the year
+// blank or written: of documents' headers and rows (`yearWritten`) both are
+// dropped; of the journal's headers and the schedule's rows only those with
+// neither, and only after a crash was seen (a save's record left, an index
+// built again). The table's first order leads with year and number, and a blank
+// number sorts first within its year, so the records are sought a year at a
+// time (a few seeks, cheap at every start); a table ordered otherwise is read
+// whole.
+void dropBlankRecords(const char* alias, const char* yearField, const char* numberField, bool yearWritten) {
     if (!std::filesystem::exists(table::resolveFile(alias, ".DBF")) || !ui::GSelect(alias)) return;
     table::WorkArea& w = *table::current();
     if (w.fieldPos(yearField) <= 0 || w.fieldPos(numberField) <= 0) return;
     table::KeepArea keep;
     keep.order(w);
-    w.setOrder(0);
-    std::vector<std::uint32_t> blank;
-    for (w.goTop(); !w.eof(); w.skip(1))
-        if (!w.deleted() && base::Trim(w.fieldGet(yearField).text()).empty() &&
-            base::Trim(w.fieldGet(numberField).text()).empty())
-            blank.push_back(w.recNo());
-    for (std::uint32_t rec : blank) {
+    const auto blank = [&](const char* field) { return base::Trim(w.fieldGet(field).text()).empty(); };
+    const auto unkeyed = [&] { return !w.deleted() && blank(numberField) && (yearWritten || blank(yearField)); };
+    std::vector<std::uint32_t> found;
+    std::string lead;
+    for (char c : w.orderKey(1))
+        if (c != ' ') lead += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string keyed = std::string(yearField) + "+" + numberField;
+    if (w.orderCount() > 0 && lead.compare(0, keyed.size(), keyed) == 0 &&
+        (lead.size() == keyed.size() || lead[keyed.size()] == '+')) {
+        w.setOrder(1);
+        w.setScope(std::nullopt, std::nullopt);
+        for (w.goTop(); !w.eof();) {
+            std::string year = w.fieldGet(yearField).text();
+            for (; !w.eof() && w.fieldGet(yearField).text() == year && blank(numberField); w.skip(1))
+                if (unkeyed()) found.push_back(w.recNo());
+            if (year.empty() || static_cast<unsigned char>(year.back()) == 0xFF) break;
+            year.back() = static_cast<char>(year.back() + 1);  // the first key of the years after it
+            w.seek(Value(year), true);
+        }
+    } else {
+        w.setOrder(0);
+        for (w.goTop(); !w.eof(); w.skip(1))
+            if (unkeyed()) found.push_back(w.recNo());
+    }
+    for (std::uint32_t rec : found) {
         if (holdsLock(w, rec) || !w.rlock(rec)) continue;
         w.goTo(rec);
-        w.deleteRecord();
+        if (unkeyed()) w.deleteRecord();
         w.unlock(rec);
     }
 }
 
-void dropBlankRecords() {
+void dropBlankRecords(bool crashed) {
     std::set<std::string> swept;
-    const auto sweep = [&](const std::string& alias, const std::string& year, const std::string& number) {
-        if (!alias.empty() && swept.insert(alias).second) dropBlankRecords(alias.c_str(), year.c_str(), number.c_str());
+    const auto sweep = [&](const std::string& alias, const std::string& year, const std::string& number,
+                           bool yearWritten) {
+        if (!alias.empty() && (yearWritten || crashed) && swept.insert(alias).second)
+            dropBlankRecords(alias.c_str(), year.c_str(), number.c_str(), yearWritten);
     };
-    sweep("Q_IVA", "ANN_IVA", "NUM_IVA");
+    sweep("Q_IVA", "ANN_IVA", "NUM_IVA", false);
     for (const auto& [program, kind] : kinds()) {
         const DocumentProfile& p = *kind->profile;
-        sweep(p.header, p.yearField, p.numberField);
-        sweep(p.rows, p.yearField, p.numberField);
-        sweep(kind->scheduleTable, "ANNOFAT", "NUM_FAT");  // the remainder row of a payment cut short
+        sweep(p.header, p.yearField, p.numberField, true);
+        sweep(p.rows, p.yearField, p.numberField, true);
+        sweep(kind->scheduleTable, "ANNOFAT", "NUM_FAT", false);  // the remainder row of a payment cut short
     }
 }
 
@@ -249,8 +276,18 @@ bool recoverOne(const ScreenKind& kind, const Intent& in, bool tell) {
     if (!ui::GSelect(p.header)) return false;
     table::WorkArea& h = *table::current();
     h.setOrder(1);
-    const bool present = h.seek(Value(in.key), false);
-    const std::uint32_t rec = present ? h.recNo() : 0;
+    std::uint32_t rec = h.seek(Value(in.key), false) ? h.recNo() : 0;
+    if (!rec) {
+        // Not in the index: before what is left of the document is taken
+        // away, the table itself is read (an index a crash left behind its
+        // table must not make a header that is there look gone).
+        table::KeepArea keep;
+        keep.order(h);
+        h.setOrder(0);
+        for (h.goTop(); !h.eof() && !rec; h.skip(1))
+            if (!h.deleted() && h.fieldGet(p.yearField).text() + h.fieldGet(p.numberField).text() == in.key) rec = h.recNo();
+    }
+    const bool present = rec != 0;
     const bool heldBefore = present && holdsLock(h, rec);
     if (present && !heldBefore && !h.rlock(rec)) return false;
     bool hasRows = false;
@@ -264,34 +301,36 @@ bool recoverOne(const ScreenKind& kind, const Intent& in, bool tell) {
     Leaving l;
     l.key = event::K_ESC;
     std::string told;
-    if (present && (in.step == SaveStep::Delete || in.step == SaveStep::Import || (in.step == SaveStep::New && !hasRows))) {
+    // Taken away: a delete under way, an import cut short, a new document
+    // without rows, and a document whose header is gone (a delete that got as
+    // far as it, or a header lost to a crash): what is left of it goes, its
+    // rows included, which no header owns any more.
+    if (!present || in.step == SaveStep::Delete || in.step == SaveStep::Import ||
+        (in.step == SaveStep::New && !hasRows)) {
         DeleteLocks locks;
-        const bool ok = (!kind.lockRelated || kind.lockRelated(ctx, locks)) &&
+        const bool ok = (!present || !kind.lockRelated || kind.lockRelated(ctx, locks)) &&
                         locks.lockDocument(p, ctx, kind.scheduleTable, kind.scheduleTipodoc);
         if (!ok) {
             locks.release();
             if (table::WorkArea* r = table::area(p.rows)) r->setScope(std::nullopt, std::nullopt);
-            if (!heldBefore) h.unlock(rec);
+            if (present && !heldBefore) h.unlock(rec);
             return false;
         }
         std::vector<std::string> order{"Q_MOVMAG"};
         if (!kind.scheduleTable.empty()) order.push_back(kind.scheduleTable);
         order.insert(order.end(), kind.deleteOrder.begin(), kind.deleteOrder.end());
         locks.deleteAll(order);
-        table::select(p.header);
-        h.goTo(rec);
-        h.deleteRecord();
+        if (present) {
+            table::select(p.header);
+            h.goTo(rec);
+            h.deleteRecord();
+        }
         locks.release();
         l.deleteRequested = l.deleted = true;
-        told = in.step == SaveStep::Delete   ? "La cancellazione e' stata completata."
+        told = !present || in.step == SaveStep::Delete ? "La cancellazione e' stata completata."
                : in.step == SaveStep::Import ? "L'importazione era incompleta: il documento e' stato tolto;e i documenti "
                                                "importati possono essere ripresi."
                                              : "Il documento nuovo, rimasto senza righe, e' stato tolto.";
-    } else if (!present) {
-        // A delete that got as far as the header: the postings of a document
-        // that is gone take away whatever is left of it.
-        l.deleteRequested = l.deleted = true;
-        told = "La cancellazione e' stata completata.";
     } else {
         table::select(p.header);
         h.goTo(rec);
@@ -485,7 +524,9 @@ int recoverInterruptedSaves(const std::string& program, const std::string& key, 
         table::fileSystem().remove(n);
         ++done;
     }
-    if (crashed) dropBlankRecords();
+    // At the start always (documents' headers and rows): an append killed
+    // before its key leaves no record of a save behind it.
+    if (crashed || start) dropBlankRecords(crashed);
     return done;
 }
 

@@ -14,7 +14,9 @@
 // the user is told which document it was: an edit or a new document with rows
 // is posted again from its rows (every posting rebuilds its image of the
 // document), a new document without rows goes, a delete is carried through.
-// Journal headers left blank by an append that never got its number go too.
+// At every start the records an append left without its number (documents'
+// headers and rows, journal headers) go too: a kill between the blank record
+// and its key leaves no record of a save behind it.
 #include <functional>
 #include <memory>
 #include <string>

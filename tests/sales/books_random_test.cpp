@@ -229,12 +229,9 @@ TEST_F(BooksRandomTest, WorkstationsAtOnceWithLocksHeldAndOneKilledLeaveBooksTha
         for (int start = 0; start < 4 && !killed; ++start)
             killed = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
                 std::mt19937 rng(seed + 99 + static_cast<unsigned>(start));
-                // Killed at writes only (QUIVO_BOOKS_STORES=1: at stores
-                // through the mapping too): a new invoice's save killed at a
-                // store of its header leaves a header without a number that
-                // the recovery does not deal with yet ("fattura senza numero",
-                // seeds 4242, 31337, 8080). The payment's test kills at stores.
-                if (!std::getenv("QUIVO_BOOKS_STORES")) fs.countStores(false);
+                // Killed at a write or at a store through the mapping
+                // (QUIVO_BOOKS_WRITES=1: at writes only).
+                if (std::getenv("QUIVO_BOOKS_WRITES")) fs.countStores(false);
                 fs.arm(1 + static_cast<long>(rng() % (start == 0 ? 25 : 5)));
                 try {
                     // Its first operation a new invoice: many writes, one of them its last.

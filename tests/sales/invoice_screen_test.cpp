@@ -392,6 +392,42 @@ TEST_F(InvoiceScreenTest, ASaveKilledAtAnyWriteIsFinishedAtTheNextStartAndTheBoo
     EXPECT_GT(killed, 3);
 }
 
+// A new invoice killed at any write or store, its header's append included
+// (the blank record, its year, its number): the next start leaves no header
+// without a number and no rows without a header, and the books agree.
+TEST_F(InvoiceScreenTest, ANewInvoiceKilledAtAnyStoreLeavesNoHeaderWithoutANumber) {
+    typeInvoice();
+    std::vector<long> at;
+    for (long n = 1; n <= 40; ++n) at.push_back(n);
+    for (long n : {55L, 89L, 144L, 233L, 377L}) at.push_back(n);
+    int killed = 0;
+    for (long n : at) {
+        SCOPED_TRACE("killed at store " + std::to_string(n));
+        table::closeAll();
+        const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            fs.arm(n);
+            keys({K_PGDN});
+            header("CLI1");
+            row("ART2", "1");
+            keys({K_ESC});
+            hl.answer(Answer::Yes);  // "Salvo i dati modificati?"
+            keys({K_ESC});
+            run();
+        });
+        table::closeAll();
+        if (!died) break;
+        ++killed;
+        int left = 0;
+        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))
+            left += e.path().filename().string().rfind("QSAVE_", 0) == 0;
+        answerOk(left);
+        documents::recoverInterruptedSaves();
+        table::closeAll();
+        expectBooksAgree();
+    }
+    EXPECT_GT(killed, 20);
+}
+
 // A payment of open items killed at any write or store (a row marked paid,
 // the row it runs out on split): the next start takes it back, so the books
 // agree and the payment made again splits the row.
