@@ -466,3 +466,20 @@ TEST_F(ScreensTest, ThePrintedPackingListNeedsTheParcelCheck) {
         else EXPECT_EQ(b.title.find("Validazione"), std::string::npos) << b.title;
     }
 }
+
+// An article row: code as typed, the description cut to the row's 30
+// characters, unit and category from the article's own fields.
+TEST_F(ScreensTest, AnArticleRowTakesItsUnitAndCategoryFromTheArticle) {
+    makeTable("KS_T_EXT", {header("S26", "00001", kOpen)});
+    makeTable("KS_R_EXT");
+    makeTable("Q_ARTICO", {{{"COD_ART", "ETIC02"}, {"DESCRIZ", "Etichetta tessuta con logo ricamato"},
+                            {"UNIMIS", "PZ"}, {"CODICEP", "ACCE"}, {"PESO", 0.001}, {"COSTO", 0.054},
+                            {"PREZZO", 0.08}}});
+    type("P");
+    keys({K_PGDN});
+    type("ETIC02");
+    keys({K_PGDN, K_ESC});
+    EXPECT_TRUE(edit("00001", "NEW"));
+    EXPECT_EQ(listRows("S2600001", {"T_COD", "COD", "DESCRIZ", "UM", "CONTROVEN", "PESO_UN", "COSTO_UN"}),
+              std::vector<std::string>{"P|ETIC02|Etichetta tessuta con logo ric|PZ|ACCE|0.001|0.05"});
+}
