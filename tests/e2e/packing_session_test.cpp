@@ -4,7 +4,7 @@
 // list, a fabric row typed into it in the row editor, the parcel check, the
 // accounting export refused while the list is open, the list closed from the
 // register, and its accounting file written from the report choice and read
-// back byte for byte.
+// back byte for byte; a second list suspended, reopened and deleted.
 #include "e2e/session.hpp"
 
 using namespace e2e;
@@ -142,6 +142,39 @@ TEST_F(PackingSession, APackingListFromItsMenuToItsAccountingFile) {
     ASSERT_NO_FATAL_FAILURE(dismiss("Exp-Contab", "e2e_packing_exported.png"));
     ASSERT_TRUE(gone("Stampa packList", 40s)) << titles();
     ASSERT_NO_FATAL_FAILURE(leave("S26 - Scheda PackList Ext"));
+
+    // A second list, suspended, reopened with a new planned shipment, then
+    // deleted: being the season's last, it goes.
+    ASSERT_TRUE(window("S26 - Packing List centri esterni", 40s)) << titles();
+    keys({"ctrl+Insert"});
+    ASSERT_TRUE(window("S26 - Scheda PackList Ext", 40s)) << titles();
+    ASSERT_TRUE(settled());
+    keys({"Next"});
+    ASSERT_TRUE(settled());
+    ASSERT_NO_FATAL_FAILURE(leave("S26 - Scheda PackList Ext"));
+    for (const char* key : {"alt+s", "alt+a"}) {
+        ASSERT_TRUE(window("S26 - Packing List centri esterni", 40s)) << titles();
+        keys({key});
+        ASSERT_TRUE(window("S26 Cambio status Packing List", 40s)) << titles();
+        confirmOverCancel();
+        if (std::string(key) == "alt+a") {
+            ASSERT_TRUE(window("Riapertura PackList", 40s)) << titles();
+            type("15012027");
+            screenshot("e2e_packing_reopening.png");
+            keys({"Next"});
+            ASSERT_TRUE(gone("Riapertura PackList", 40s)) << titles();
+        }
+        ASSERT_TRUE(settled());
+        ASSERT_NO_FATAL_FAILURE(dismiss("S26 Cambio status Packing List"));   // "Cambio status effettuato."
+    }
+    ASSERT_TRUE(settled());
+    screenshot("e2e_packing_register_two.png");
+    keys({"ctrl+Delete"});
+    ASSERT_TRUE(window("S26 Cancellazione Movimento Magazzino", 40s)) << titles();
+    confirmOverCancel();
+    ASSERT_TRUE(gone("S26 Cancellazione Movimento Magazzino", 40s)) << titles();
+    ASSERT_TRUE(settled());
+    screenshot("e2e_packing_register_deleted.png");
     ASSERT_NO_FATAL_FAILURE(leave("S26 - Packing List centri esterni"));
     ASSERT_NO_FATAL_FAILURE(quit());
 

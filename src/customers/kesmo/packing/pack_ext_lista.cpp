@@ -206,7 +206,7 @@ Value Pack_ext_lista() {
             return plain();
         });
         ui::GSelect(kHeaders);
-        h.goBottom();
+        b->goBottom();
         refresh(b);
     }
     for (const char* k : {"ESCI", "INS", "CANC", "OK"}) ui::PBUTT(k);
@@ -249,7 +249,8 @@ Value Pack_ext_lista() {
         } else if (key == event::K_CTRL_INS) {
             pack_ext_scheda("NEW");
             ui::GSelect(kHeaders);
-            h.goBottom();
+            if (browse) browse->goBottom();
+            else h.goBottom();
             refresh(browse);
         } else if (letterOf(key)) {
             pack_ext_status(key, browse);
