@@ -9,6 +9,8 @@
 #include "customers/kesmo/packing/screen.hpp"
 #include "packing_fixture.hpp"
 #include "platform/event/codes.hpp"
+#include "platform/window/browse_surface.hpp"
+#include "platform/window/form.hpp"
 #include "support/temp_dir.hpp"
 #include "support/workstations.hpp"
 
@@ -482,4 +484,34 @@ TEST_F(ScreensTest, AnArticleRowTakesItsUnitAndCategoryFromTheArticle) {
     EXPECT_TRUE(edit("00001", "NEW"));
     EXPECT_EQ(listRows("S2600001", {"T_COD", "COD", "DESCRIZ", "UM", "CONTROVEN", "PESO_UN", "COSTO_UN"}),
               std::vector<std::string>{"P|ETIC02|Etichetta tessuta con logo ric|PZ|ACCE|0.001|0.05"});
+}
+
+// The sort choice of the form: by parcel, the rows without one first; the
+// browse keeps to this list's rows whichever order it shows.
+TEST_F(ScreensTest, SortingByParcelShowsTheRowsWithoutOneFirst) {
+    makeTable("KS_T_EXT", {header("S26", "00001", kOpen), header("S26", "00002", kOpen)});
+    makeTable("KS_R_EXT", {row("S26", "00001", "A", "LIN1-01", 2), row("S26", "00002", "A", "ALTRA", 0),
+                           row("S26", "00001", "C", "B10", 0), row("S26", "00001", "V", "NASTRO", 1)});
+    std::vector<std::vector<std::string>> shown;
+    // F11 looks at the browse of the form in front.
+    const event::ScopedBinding look(K_F11, [&shown](const Value&, const Value&, event::EventTarget*) {
+        std::vector<std::string> codes;
+        for (const auto& w : ui::currentForm()->children())
+            if (w->kind() == window::Kind::Browse) {
+                auto* b = static_cast<window::BrowseSurface*>(w.get());
+                b->refreshAll();
+                for (const auto& r : b->visibleRows())
+                    if (r.size() > 1 && !base::Trim(r[1]).empty()) codes.push_back(base::Trim(r[1]));
+            }
+        shown.push_back(codes);
+        return Value();
+    });
+    keys({K_F11});
+    type("COLLO");
+    keys({K_ENTER, K_F11, K_ESC});
+    openSeason("00001");
+    EXPECT_TRUE(pack_ext_scheda("VIEW"));
+    EXPECT_EQ(hl.scripted(), 0u);
+    EXPECT_EQ(ui::formStackDepth(), 0u);
+    EXPECT_EQ(shown, (std::vector<std::vector<std::string>>{{"LIN1-01", "B10", "NASTRO"}, {"B10", "NASTRO", "LIN1-01"}}));
 }
