@@ -15,7 +15,8 @@ constexpr std::uint32_t kDefaultSeed = 57;
 constexpr const char* kInterleaved[] = {
     "Q_FATTUR", "Q_RIFATT", "Q_BOLLE", "Q_RIBOLL", "Q_FATACC", "Q_RIFFAC", "Q_RICEVU", "Q_RIRICE",
     "Q_PREV",   "Q_RIPRE",  "Q_ORDINI", "Q_RIORD", "ORDFOR",  "ORDRIG",   "Q_FTACQ",  "Q_RIACQ",
-    "Q_FATBOL", "Q_SCARIG", "Q_IVA",    "Q_MOVIVA", "Q_MOVMAG", "SCONTRI", "PIAORD",   "RIPIAORD"};
+    "Q_FATBOL", "Q_SCARIG", "Q_IVA",    "Q_MOVIVA", "Q_MOVMAG", "SCONTRI", "PIAORD",   "RIPIAORD",
+    "KS_R_EXT"};
 
 std::string upper(std::string_view s) {
     std::string out(s);

@@ -5,6 +5,7 @@
 #include "customers/kesmo/haberdashery/programs.hpp"
 #include "customers/kesmo/transfer/programs.hpp"
 #include "customers/kesmo/production/programs.hpp"
+#include "customers/kesmo/packing/programs.hpp"
 
 namespace kesmo {
 
@@ -14,6 +15,7 @@ void registerPrograms() {
     haberdashery::registerPrograms();
     transfer::registerPrograms();
     production::registerPrograms();
+    packing::registerPrograms();
 }
 
 } // namespace kesmo
