@@ -276,13 +276,9 @@ bool clonaz_ok() {
     // The code as wide as its key field holds it: the model's 7 characters,
     // or the width of whichever table's code the read is asking for.
     const Value v = list[0]->varGet();
-    const std::string key = v.isText() ? v.text() : std::string();
-    if (base::Trim(key).empty()) return true;
-    return !ui::GSeek(Value(key), false);
     const std::string typed = v.isText() ? v.text() : std::string();
     const std::string key = base::Trim(typed);
     if (key.empty()) return true;
-    // The code as wide as its field (a model's 7, a model cycle's 8).
     return !ui::GSeek(Value(base::Padr(key, std::max(7, static_cast<int>(typed.size())))), false);
 }
 
