@@ -18,7 +18,12 @@ std::vector<std::string> splitLines(std::string_view text) {
     return lines;
 }
 
-long number(const std::string& s) { return static_cast<long>(base::Val(base::Trim(s))); }
+// A count or number of the file; one no line of a real file holds (past
+// fifteen digits) reads as -1, which every check refuses.
+long number(const std::string& s) {
+    const double v = base::Val(base::Trim(s));
+    return v > -1e15 && v < 1e15 ? static_cast<long>(v) : -1;
+}
 
 bool startsWith(const std::string& s, std::string_view p) { return s.compare(0, p.size(), p) == 0; }
 
@@ -77,6 +82,7 @@ ReleaseFile readReleaseFile(std::string_view bytes) {
             now.action = line(pos + 1);
             now.order = number(line(pos + 3));
             now.orderRow = number(line(pos + 5));
+            if (now.order < 0 || now.orderRow < 0) return invalid(now.order < 0 ? pos + 3 : pos + 5);
             now.kind = kind.substr(0, 1);
             now.model = line(pos + 7);
             f.lastAction = now.action;

@@ -60,6 +60,8 @@ TEST(ReleaseFile, AFileThatCannotBeReadWholeIsRefusedAtItsLine) {
     const std::string head = lines({"2026", "QAB", "01/02/2026", "03/02/2026", "93015", "100"});
     const std::string order = lines({"C0001234", "N", "x", "42", "x", "5", "M", "GIACCA"});
     const std::string article = lines({"@articolo@", "TES1", "x", "BL", "ET1", "x"});
+    static const char* const kHundredDigits =
+        "8888888888888888888888888888888888888888888888888888888888888888888888888888888888888888888888888888";
     struct Case {
         const char* what;
         std::string text;
@@ -85,6 +87,10 @@ TEST(ReleaseFile, AFileThatCannotBeReadWholeIsRefusedAtItsLine) {
         {"kind neither garment nor accessory", head + lines({"C0001234", "N", "x", "42", "x", "5", "AM", "GIACCA"}), 13,
          "AM"},
         {"sizes before any order", head + lines({"@misura@", "46", "x", "1", "111111"}), 7, "@misura@"},
+        {"count of a hundred digits", head + order + article + lines({"@misura@", "46", "x", kHundredDigits}),
+         21, "@misura@"},
+        {"order number of a hundred digits",
+         head + lines({"C0001234", "N", "x", kHundredDigits, "x", "5", "M", "GIACCA"}), 10, kHundredDigits},
     };
     for (const Case& c : cases) {
         const kesmo::ReleaseFile f = kesmo::readReleaseFile(c.text);
