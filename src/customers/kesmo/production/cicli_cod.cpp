@@ -125,22 +125,8 @@ int editScreen(bool isNew) {
     open().list = ui::GetBrowse(list, 13, 2, f.MaxRow() - 4, f.MaxCol() - 4, Value(std::string("sottocicli")),
                                 Value(std::string(edit ? "C" : "N")));
     selectArea("Q_CICLI");
-    ui::PBUTT("exit");
-    ui::PBUTT("stampa");
-    if (edit) {
-        ui::PBUTT("ok");
-        ui::PBUTT("canc");
-    }
-    int key;
-    {
-        event::ScopedBinding f9(event::K_F9, [](const Value&, const Value&, event::EventTarget*) {
-            ui::GSelect("Q_CICLI");   // whatever the list left current
-            cicli_cod_st();
-            return Value();
-        });
-        // Level 3 and above only look.
-        key = ui::GRead(list, edit ? 1 : -1);
-    }
+    // Level 3 and above only look.
+    const int key = readCycleForm(list, edit, "Q_CICLI", cicli_cod_st);
     open().list = nullptr;
     open().ctm = nullptr;
     return key;

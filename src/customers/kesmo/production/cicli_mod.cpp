@@ -102,21 +102,7 @@ int editScreen(bool isNew) {
     open().list = ui::GetBrowse(list, 9, 2, f.MaxRow() - 4, f.MaxCol() - 4, Value(std::string("ks_cicmrighe")),
                                 Value(std::string(edit ? "I" : "N")));
     selectArea("KS_CICMT");
-    ui::PBUTT("exit");
-    ui::PBUTT("stampa");
-    if (edit) {
-        ui::PBUTT("ok");
-        ui::PBUTT("canc");
-    }
-    int key;
-    {
-        event::ScopedBinding f9(event::K_F9, [](const Value&, const Value&, event::EventTarget*) {
-            ui::GSelect("KS_CICMT");   // whatever the list left current
-            Cicli_mod_st();
-            return Value();
-        });
-        key = ui::GRead(list, edit ? 1 : -1);
-    }
+    const int key = readCycleForm(list, edit, "KS_CICMT", Cicli_mod_st);
     open().list = nullptr;
     open().ctm = open().lav = nullptr;
     return key;

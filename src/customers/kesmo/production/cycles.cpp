@@ -4,10 +4,14 @@
 #include <optional>
 
 #include "platform/base/strings.hpp"
+#include "platform/event/codes.hpp"
+#include "platform/event/key_bindings.hpp"
 #include "platform/table/keep_area.hpp"
 #include "platform/table/work_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "shell/log_add.hpp"
+#include "ui/gread.hpp"
+#include "ui/push_buttons.hpp"
 #include "ui/table_access.hpp"
 
 namespace kesmo::production {
@@ -85,6 +89,21 @@ const std::vector<std::string>& cycleCategories() {
 table::WorkArea& selectArea(const char* alias) {
     ui::GSelect(alias);
     return *table::current();
+}
+
+int readCycleForm(const get::GetList& list, bool edit, const char* header, bool (*print)()) {
+    ui::PBUTT("exit");
+    ui::PBUTT("stampa");
+    if (edit) {
+        ui::PBUTT("ok");
+        ui::PBUTT("canc");
+    }
+    event::ScopedBinding f9(event::K_F9, [header, print](const base::Value&, const base::Value&, event::EventTarget*) {
+        ui::GSelect(header);
+        print();
+        return base::Value();
+    });
+    return ui::GRead(list, edit ? 1 : -1);
 }
 
 std::string code8(const std::string& code) { return base::Padr(code, kCode); }

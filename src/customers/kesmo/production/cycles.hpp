@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/get/get.hpp"
+
 namespace table {
 class WorkArea;
 }
@@ -27,6 +29,12 @@ const std::vector<std::string>& cycleCategories();
 
 // The work area of `alias` made current (opened shared when it is not yet).
 table::WorkArea& selectArea(const char* alias);
+
+// The end of a cycle's edit form: its buttons ("exit", "stampa", and "ok",
+// "canc" when it may be changed), then its read (view only unless `edit`)
+// with F9 running `print` with `header` current, whatever the list left
+// current. Returns the read's key.
+int readCycleForm(const get::GetList& list, bool edit, const char* header, bool (*print)());
 
 // The code padded or cut to 8.
 std::string code8(const std::string& code);
