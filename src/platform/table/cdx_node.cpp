@@ -466,7 +466,11 @@ bool decodeInto(const char* in, std::uint32_t page, int keyLen, char pad, std::u
         node.keys.resize(static_cast<std::size_t>(n) * len);
         node.recs.resize(static_cast<std::size_t>(n));
     }
-    char turns[2][kMaxKeyLen];
+    // Room past each key for the copies in whole words.
+    char turns[2][kMaxKeyLen + kWord];
+    char pads[kWord];
+    std::memset(pads, pad, kWord);
+    int prevTrail = 0;  // pad bytes ending the key before
     std::uint32_t prevRec = 0;
     const char* info = in + kLeafHeader;
     const char* infoEnd = info + n * bytes;
@@ -498,19 +502,39 @@ bool decodeInto(const char* in, std::uint32_t page, int keyLen, char pad, std::u
             k = turns[i & 1];
             before = turns[(i + 1) & 1];
         }
-        if (d) std::memcpy(k, before, static_cast<std::size_t>(d));
-        std::memcpy(k + d, in + end, static_cast<std::size_t>(stretch));
-        std::memset(k + keyLen - t, pad, static_cast<std::size_t>(t));
+        if constexpr (Store) {
+            if (d) std::memcpy(k, before, static_cast<std::size_t>(d));
+            std::memcpy(k + d, in + end, static_cast<std::size_t>(stretch));
+            std::memset(k + keyLen - t, pad, static_cast<std::size_t>(t));
+        } else {
+            // Checked only: the parts go in whole words where the page has
+            // the room (its first keys lie at its very end).
+            copyWords(k, before, d);
+            if (end + stretch + kWord <= static_cast<int>(kNodeSize))
+                copyWords(k + d, in + end, stretch);
+            else
+                std::memcpy(k + d, in + end, static_cast<std::size_t>(stretch));
+            padWords(k + keyLen - t, pads, t);
+        }
         node.maxRec = std::max(node.maxRec, rec);
+        // The key's pad bytes: the t the entry gives, and any the writer
+        // stored.
+        int j = keyLen - t;
+        while (j > 0 && k[j - 1] == pad) --j;
+        int trail = keyLen - j;
+        // Counted the way this engine packs (a writer may have shared fewer
+        // bytes than it could): the leading bytes shared with the key before,
+        // short of either key's pad.
+        int shared = 0;
         if (i) {
-            int c = std::memcmp(before + d, k + d, len - static_cast<std::size_t>(d));
-            if (c > 0 || (c == 0 && prevRec >= rec)) return false;
+            // The first d bytes are the key before's own.
+            int m = d + common(std::string_view(before + d, len - static_cast<std::size_t>(d)), std::string_view(k + d, len - static_cast<std::size_t>(d)));
+            if (m == keyLen ? prevRec >= rec : static_cast<unsigned char>(before[m]) > static_cast<unsigned char>(k[m])) return false;
+            shared = std::min(m, keyLen - std::max(trail, prevTrail));
         }
         prevRec = rec;
-        // Counted the way this engine packs (a writer may have shared fewer
-        // bytes than it could).
-        std::string_view cur(k, len);
-        stored += i ? storedLen(std::string_view(before, len), cur, pad) : storedLen(std::string_view(), cur, pad);
+        prevTrail = trail;
+        stored += keyLen - shared - trail;
     }
     node.storedSum = stored;
     if (keyBytes) *keyBytes = kNodeSize - static_cast<std::size_t>(end);

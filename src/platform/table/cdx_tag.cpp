@@ -565,9 +565,16 @@ bool CdxTag::next(TagCursor& c) {
 
 bool CdxTag::next(TagCursor& c, std::string_view& k, std::uint32_t& r) {
     readWholeWhenMissing();
-    cache_.trim();
+    // Within a packed leaf already found, the step reads nothing into the
+    // cache, and so leaves it as it is.
+    if (!placed(c) || !place_.page || place_.epoch != cache_.epoch()) cache_.trim();
     if (placed(c)) {
-        if (const PackedPage* p = cache_.packedPage(c.leaf); p && p->leaf()) {
+        const PackedPage* p = place_.epoch == cache_.epoch() ? place_.page : nullptr;
+        if (!p && (p = cache_.packedPage(c.leaf)) && p->leaf()) {
+            place_.page = p;
+            place_.epoch = cache_.epoch();
+        }
+        if (p && p->leaf()) {
             // On through the packed leaf as it stands.
             LeafReader& rd = place_.reader;
             rd.bind(p->bytes(), p->keysEnd());
@@ -598,6 +605,29 @@ bool CdxTag::next(TagCursor& c, std::string_view& k, std::uint32_t& r) {
     k = n->key(c.pos);
     r = n->recs[static_cast<std::size_t>(c.pos)];
     return true;
+}
+
+std::size_t CdxTag::nextMany(TagCursor& c, std::size_t most, std::vector<TagCursor>& at, std::vector<std::uint32_t>& recs) {
+    std::size_t got = 0;
+    std::string_view k;
+    std::uint32_t r = 0;
+    while (got < most && next(c, k, r)) {
+        at.push_back(c);
+        recs.push_back(r);
+        ++got;
+        // On through the rest of the packed leaf it stands in, with none of
+        // the lookups of a step of its own.
+        if (!placed(c) || !place_.page || place_.epoch != cache_.epoch()) continue;
+        LeafReader& rd = place_.reader;
+        while (got < most && rd.next()) {
+            c.pos = rd.pos();
+            at.push_back(c);
+            recs.push_back(rd.rec());
+            ++got;
+        }
+        place_.at = c;
+    }
+    return got;
 }
 
 bool CdxTag::enterRight(std::uint32_t from, std::int32_t right, std::string_view lastKey, std::uint32_t lastRec, TagCursor& c,

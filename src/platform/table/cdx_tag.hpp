@@ -96,6 +96,9 @@ public:
     // Moves c to the next entry and gives its key and record number with one
     // node look-up; false (c invalid) after the last entry.
     bool next(TagCursor& c, std::string_view& key, std::uint32_t& rec);
+    // Up to `most` steps of next(c, ...) in a row, each entry's place and
+    // record appended to the lists; the number taken (fewer past the last).
+    std::size_t nextMany(TagCursor& c, std::size_t most, std::vector<TagCursor>& at, std::vector<std::uint32_t>& recs);
     // The record number `ahead` (>= 1) entries after c, for reading ahead;
     // 0 when that entry is not in a node in memory already. Reads nothing.
     std::uint32_t recAhead(const TagCursor& c, int ahead) const;
@@ -183,6 +186,10 @@ private:
         TagCursor at;
         std::uint64_t version = ~0ull, generation = 0;
         LeafReader reader;
+        // The leaf's packed page once looked up, good while the cache's
+        // epoch is the one it was found at.
+        const PackedPage* page = nullptr;
+        std::uint64_t epoch = 0;
     };
     bool placed(const TagCursor& c) const {
         return c.leaf == place_.at.leaf && c.pos == place_.at.pos && place_.version == version_ && place_.generation == cache_.generation();
@@ -192,6 +199,7 @@ private:
         place_.version = version_;
         place_.generation = cache_.generation();
         place_.reader = r;
+        place_.page = nullptr;
     }
     // From the last entry (lastKey, lastRec) of the leaf at `from` to the
     // first of its right neighbour, which must link back and go on in order.

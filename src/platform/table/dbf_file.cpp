@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <utility>
 
 #include "platform/base/date.hpp"
@@ -348,10 +349,21 @@ void DbfFile::gather(const std::uint32_t* recs, std::size_t n, char* out) {
     // window of this size.
     const std::size_t blockBytes = static_cast<std::size_t>(perBlock_) * len;
     const std::size_t gap = std::max<std::size_t>(1, 16384 / blockBytes), most = std::max<std::size_t>(1, (1u << 20) / blockBytes);
-    std::string window;
+    // The window's room is taken once, uncleared: every byte used is read.
+    std::unique_ptr<char[]> window;
+    std::size_t room = 0;
     std::uint32_t first = 0, count = 0;  // the blocks the window holds
+    // The records land in walk order, far apart in `out`: the places of
+    // those a few steps on are asked for while these are copied, so the
+    // waits for memory overlap.
+    constexpr std::uint32_t kAhead = 16;
     auto copy = [&](std::uint32_t b, const char* from) {
         for (std::uint32_t j = start[b - lowest]; j < start[b - lowest + 1]; ++j) {
+            if (j + kAhead < n) {
+                char* to = out + static_cast<std::size_t>(order[j + kAhead]) * len;
+                __builtin_prefetch(to, 1);
+                __builtin_prefetch(to + len - 1, 1);
+            }
             std::uint32_t i = order[j];
             std::memcpy(out + static_cast<std::size_t>(i) * len, from + static_cast<std::size_t>((recs[i] - 1) % perBlock_) * len, len);
         }
@@ -393,11 +405,16 @@ void DbfFile::gather(const std::uint32_t* recs, std::size_t n, char* out) {
             count = last - b + 1;
             std::uint64_t from = recordOffset(b * perBlock_ + 1);
             std::uint64_t to = recordOffset(std::min(diskCount_, (last + 1) * perBlock_) + 1);
-            window.resize(static_cast<std::size_t>(to - from));
-            if (file_->read(from, window.data(), window.size()) != static_cast<long>(window.size())) ioError("Errore di lettura");
+            const std::size_t size = static_cast<std::size_t>(to - from);
+            if (room < size) {
+                window.reset();
+                room = std::max(size, (most + 1) * blockBytes);
+                window.reset(new char[room]);
+            }
+            if (file_->read(from, window.get(), size) != static_cast<long>(size)) ioError("Errore di lettura");
             if (afterLoad) afterLoad();
         }
-        copy(b, window.data() + static_cast<std::size_t>(b - first) * blockBytes);
+        copy(b, window.get() + static_cast<std::size_t>(b - first) * blockBytes);
     }
 }
 

@@ -463,7 +463,7 @@ template <class F> void WorkArea::reading(F&& f) {
 
 template <class F> void WorkArea::readingNow(F& f, const Saved& s) {
     if (!shared_) {
-        applyPending();
+        if (pendingCount_) applyPending();
         f();
         return;
     }
@@ -1023,7 +1023,8 @@ bool WorkArea::ensureCursor() {
 void WorkArea::dropAhead() {
     std::vector<TagCursor>().swap(ahead_.at);
     std::vector<std::uint32_t>().swap(ahead_.recs);
-    std::string().swap(ahead_.bytes);
+    ahead_.bytes.reset();
+    ahead_.room = 0;
     ahead_.next = 0;
 }
 
@@ -1040,7 +1041,11 @@ bool WorkArea::stepAhead(CdxTag& tree, bool up) {
     recno_ = a.recs[a.next];
     eof_ = false;
     std::size_t len = static_cast<std::size_t>(dbf_->recordLength());
-    buf_.assign(a.bytes, a.next * len, len);
+    // The record buffer keeps its length: the bytes go straight in.
+    if (buf_.size() == len)
+        std::memcpy(buf_.data(), a.bytes.get() + a.next * len, len);
+    else
+        buf_.assign(a.bytes.get() + a.next * len, len);
     if (++a.next == a.at.size()) {
         // Walked through: the next batch is larger, soon as large as the
         // bound allows (each batch across the table reads it from end to end,
@@ -1081,7 +1086,8 @@ void WorkArea::readAhead(CdxTag& tree, const TagCursor& c, bool up) {
     if (want > a.at.capacity()) {
         std::vector<TagCursor>().swap(a.at);
         std::vector<std::uint32_t>().swap(a.recs);
-        std::string().swap(a.bytes);
+        a.bytes.reset();
+        a.room = 0;
         a.at.reserve(want);
         a.recs.reserve(want);
     }
@@ -1091,7 +1097,11 @@ void WorkArea::readAhead(CdxTag& tree, const TagCursor& c, bool up) {
     TagCursor at = c;
     std::string_view k;
     std::uint32_t r = 0;
-    while (a.at.size() < want) {
+    const Scope& scope = scopes_[static_cast<std::size_t>(order_)];
+    // Without a scope every entry is taken: the tag hands them over a leaf at
+    // a time.
+    if (up && !scope.top && !scope.bottom) tree.nextMany(at, want, a.at, a.recs);
+    else while (a.at.size() < want) {
         bool ok = up ? tree.next(at, k, r) : tree.prev(at);
         if (!ok) break;
         if (!up) {
@@ -1104,8 +1114,12 @@ void WorkArea::readAhead(CdxTag& tree, const TagCursor& c, bool up) {
     }
     if (a.at.empty()) return dropAhead();
     std::size_t bytes = a.at.size() * len;
-    a.bytes.resize(bytes);
-    dbf_->gather(a.recs.data(), a.recs.size(), a.bytes.data());
+    if (a.room < bytes) {
+        a.bytes.reset();
+        a.room = std::max(bytes, want * len);
+        a.bytes.reset(new char[a.room]);
+    }
+    dbf_->gather(a.recs.data(), a.recs.size(), a.bytes.get());
     a.version = tree.version();
     a.records = dbf_->generation();
 }
@@ -1248,6 +1262,16 @@ void WorkArea::goTo(std::uint32_t rec) {
 }
 
 long WorkArea::skip(long n) {
+    // A step on through a batch read ahead, on a table open exclusively with
+    // nothing to write or to put in its tags first, takes the next record of
+    // the batch and nothing else; one that is hidden goes on as every step.
+    if (n == 1 && !shared_ && !dirty_ && !pendingCount_ && !filter_ && order_ && !eof_) {
+        IndexTag* t = orderTag(order_);
+        if (stepAhead(*t->tree, !t->descending)) {
+            bof_ = found_ = false;
+            if (!base::deletedHidden() || buf_[0] != '*') return 1;
+        }
+    }
     flushRecord();
     long moved = 0;
     reading([&] {

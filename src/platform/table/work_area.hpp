@@ -9,6 +9,7 @@
 // current record are written when the record pointer moves, on unlock, commit
 // and close; the index is updated in the same step.
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -240,7 +241,8 @@ private:
         std::uint32_t fromRec = 0;
         std::vector<TagCursor> at;              // the batch's entries, in walk order
         std::vector<std::uint32_t> recs;
-        std::string bytes;                      // their records
+        std::unique_ptr<char[]> bytes;          // their records (uncleared room)
+        std::size_t room = 0;                   // bytes allocated
         std::size_t next = 0;                   // the entry the next step takes
         std::size_t size = 0;                   // of the next batch
         int steps = 0;                          // steps in a row without a batch
@@ -339,7 +341,11 @@ private:
     void rewriteTags(TagDefs defs);
     void setDeleteMark(char mark, const char* what);
     Saved save() {
-        savedBuf_ = buf_;
+        // A buffer of the record's length takes the bytes straight in.
+        if (savedBuf_.size() == buf_.size())
+            std::memcpy(savedBuf_.data(), buf_.data(), buf_.size());
+        else
+            savedBuf_ = buf_;
         return {recno_, bof_, eof_, found_};
     }
     std::string savedBuf_;
