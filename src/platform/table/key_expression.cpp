@@ -1,6 +1,8 @@
 #include "platform/table/key_expression.hpp"
 
+#include <cctype>
 #include <cstring>
+#include <vector>
 
 #include "platform/base/error.hpp"
 #include "platform/macro/compile.hpp"
@@ -8,6 +10,44 @@
 
 namespace table {
 namespace {
+
+// A key that is a sum of text fields, DTOS() of date fields and STR() of
+// whole-number fields at their own width is its records' stored bytes side by
+// side, whenever those stand as the functions would write them: a plan of
+// those slices makes such keys with no evaluation.
+struct Slice {
+    enum Kind { Text, Dtos, Str } kind;
+    int field;
+};
+
+bool validDtos(std::string_view t) {
+    if (t.size() != 8) return false;
+    for (char c : t)
+        if (c < '0' || c > '9') return false;
+    int year = ((t[0] - '0') * 10 + (t[1] - '0')) * 100 + (t[2] - '0') * 10 + (t[3] - '0');
+    int month = (t[4] - '0') * 10 + (t[5] - '0');
+    int day = (t[6] - '0') * 10 + (t[7] - '0');
+    static constexpr int kMonthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (year == 0 || month < 1 || month > 12 || day < 1 || day > kMonthDays[month - 1]) return false;
+    return !(month == 2 && day == 29 && !leap);
+}
+
+// A whole number as STR() writes it at the field's width: blanks, then an
+// optional minus, then digits with no leading zero (at most fifteen, which a
+// double holds exactly); "-0" is written "0".
+bool canonicalWhole(std::string_view t) {
+    std::size_t k = 0;
+    while (k < t.size() && t[k] == ' ') ++k;
+    bool negative = k < t.size() && t[k] == '-';
+    if (negative) ++k;
+    std::size_t digits = t.size() - k;
+    if (digits == 0 || digits > 15) return false;
+    if (t[k] == '0' && (digits > 1 || negative)) return false;
+    for (; k < t.size(); ++k)
+        if (t[k] < '0' || t[k] > '9') return false;
+    return true;
+}
 
 // The table's structure and record as the expression compiler sees them.
 class MacroLayout final : public macro::RecordLayout {
@@ -54,16 +94,7 @@ public:
     bool appendDtos(int i, std::string& out) const override {
         if (r_.layout().field(i).type != 'D') return false;
         std::string_view t = r_.raw(i);
-        if (t.size() != 8) return false;
-        for (char c : t)
-            if (c < '0' || c > '9') return false;
-        int year = ((t[0] - '0') * 10 + (t[1] - '0')) * 100 + (t[2] - '0') * 10 + (t[3] - '0');
-        int month = (t[4] - '0') * 10 + (t[5] - '0');
-        int day = (t[6] - '0') * 10 + (t[7] - '0');
-        static constexpr int kMonthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-        const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-        if (year == 0 || month < 1 || month > 12 || day < 1 || day > kMonthDays[month - 1]) return false;
-        if (month == 2 && day == 29 && !leap) return false;
+        if (!validDtos(t)) return false;
         out += t;
         return true;
     }
@@ -77,6 +108,69 @@ macro::Expression compileMacro(std::string_view exprText, const Layout& layout) 
     macro::CompileResult r = macro::compileKey(exprText, names);
     if (!r) throw base::RuntimeError("Espressione chiave non valida", r.error().describe());
     return r.expression();
+}
+
+// The plan of a key text, or an empty one when the text is anything else
+// (then the key is evaluated).
+std::vector<Slice> slicePlan(std::string_view text, const Layout& layout) {
+    std::vector<Slice> plan;
+    std::size_t i = 0;
+    auto blanks = [&] {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    };
+    auto word = [&] {
+        blanks();
+        std::size_t from = i;
+        while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_')) ++i;
+        return text.substr(from, i - from);
+    };
+    auto symbol = [&](char c) {
+        blanks();
+        if (i < text.size() && text[i] == c) return ++i, true;
+        return false;
+    };
+    auto upper = [](std::string_view w) {
+        std::string u(w);
+        for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return u;
+    };
+    auto fieldOf = [&](std::string_view name, char type) {
+        if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0]))) return -1;
+        auto pos = layout.position(name);
+        return pos && layout.field(*pos).type == type ? *pos : -1;
+    };
+    do {
+        std::string_view w = word();
+        if (symbol('(')) {
+            std::string f = upper(w);
+            int field = -1;
+            Slice::Kind kind;
+            if (f == "DTOS") {
+                kind = Slice::Dtos;
+                field = fieldOf(word(), 'D');
+            } else if (f == "STR") {
+                kind = Slice::Str;
+                field = fieldOf(word(), 'N');
+                if (field < 0 || !symbol(',')) return {};
+                std::string_view width = word();
+                const FieldDef& def = layout.field(field);
+                if (def.decimals != 0 || width != std::to_string(def.length)) return {};
+                // A third argument of 0 decimals says the same.
+                if (symbol(',') && word() != "0") return {};
+            } else {
+                return {};
+            }
+            if (field < 0 || !symbol(')')) return {};
+            plan.push_back({kind, field});
+        } else {
+            int field = fieldOf(w, 'C');
+            if (field < 0) return {};
+            plan.push_back({Slice::Text, field});
+        }
+    } while (symbol('+'));
+    blanks();
+    if (i != text.size()) return {};
+    return plan;
 }
 
 KeyCompiler& installed() {
@@ -138,7 +232,22 @@ KeyFunction compileKey(std::string_view exprText, const Layout& layout) {
 
 KeyAppender compileKeyAppender(std::string_view exprText, const Layout& layout) {
     if (installed()) return {};
-    return [e = compileMacro(exprText, layout)](const RecordView& rec, std::string& out) { return e.appendText(MacroRecord(rec), out); };
+    macro::Expression e = compileMacro(exprText, layout);
+    std::vector<Slice> plan = slicePlan(exprText, layout);
+    if (plan.empty()) return [e](const RecordView& rec, std::string& out) { return e.appendText(MacroRecord(rec), out); };
+    return [e, plan](const RecordView& rec, std::string& out) {
+        std::size_t at = out.size();
+        for (const Slice& s : plan) {
+            std::string_view t = rec.raw(s.field);
+            if ((s.kind == Slice::Dtos && !validDtos(t)) || (s.kind == Slice::Str && !canonicalWhole(t))) {
+                // Bytes the function would write otherwise: the long way.
+                out.resize(at);
+                return e.appendText(MacroRecord(rec), out);
+            }
+            out += t;
+        }
+        return true;
+    };
 }
 
 KeyType keyTypeOf(const KeyFunction& fn, const Layout& layout) {

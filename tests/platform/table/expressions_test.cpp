@@ -110,3 +110,28 @@ TEST(KeyTexts, FromStoredBytesMatchTheValues) {
         }
     }
 }
+
+// The rebuild's keys of sums of fields, DTOS() and STR() come from the stored
+// bytes where they stand as written; whatever is stored, each key is the
+// text the expression gives.
+TEST(KeyTexts, RebuildKeysFromStoredBytesMatchTheExpression) {
+    table::Layout layout({{"CODE", 'C', 4, 0}, {"NUM", 'N', 6, 0}, {"DAY", 'D', 8, 0}, {"AMT", 'N', 6, 2}});
+    const char* nums[] = {"   123", "     0", "    -0", "   -12", "000042", "      ", "  12 3", " +12  ", "   1.5", "-     "};
+    const char* days[] = {"20240131", "20240229", "20230229", "        ", "2024013 ", "00000115", "20241301"};
+    const char* texts[] = {"CODE+STR(NUM,6)+DTOS(DAY)", " code + str( num , 6 , 0 ) + dtos( day ) ", "STR(NUM,6)+CODE",
+                           "DTOS(DAY)+DTOS(DAY)", "STR(NUM,5)+CODE", "STR(AMT,6,2)+CODE", "UPPER(CODE)+DTOS(DAY)"};
+    for (const char* text : texts) {
+        table::KeyFunction key = table::compileKey(text, layout);
+        table::KeyAppender append = table::compileKeyAppender(text, layout);
+        ASSERT_TRUE(append) << text;
+        for (const char* n : nums) {
+            for (const char* d : days) {
+                std::string raw = std::string(" ") + "Ab c" + n + d + "  1.50";
+                table::RecordView r(layout, raw);
+                std::string got;
+                ASSERT_TRUE(append(r, got)) << text;
+                EXPECT_EQ(got, key(r).text()) << text << " [" << n << "] [" << d << ']';
+            }
+        }
+    }
+}
