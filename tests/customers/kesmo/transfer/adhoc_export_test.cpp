@@ -128,9 +128,9 @@ TEST_P(AdhocExportTest, TheSeasonsArticlesReplaceTheCompanysArticleTable) {
         "GIA0001LIN1|" + pad("Giacca lino", 40) + "| |LIN1BL|NDD|S16|NV   |N||22 |C0012||P16|00007||||||||01|62034231|ING|" +
             "Linen jacket " + pad("blue", 34) + "|TED|" + utf8("Leinenjacke " + kFuer) + " " + pad("Herren", 34) +
             "||||1|*||1|1.25|1.25",
-        "PAN0002COT1|Pantal|cotone slim " + pad("nero", 34) + "|COT1NE|NDD|S16|NV   |N|" + pad("", 3) + "|" + pad("", 5) +
+        "PAN0002COT1|Pantal|cotone slim " + pad("nero", 34) + "|COT1NE|NDD|S16|NV   |N||" + pad("", 3) + "|" + pad("", 5) +
             "||P16|00000||||||||01|" + pad("", 8) + "|ING| " + pad("", 34) + "|TED| " + pad("", 34) + "||||1|*||1|0|0",
-        "ZZZ0004ABC1|.|" + std::string() + "|ABC1XX|NDD|S16|NV   |N|" + pad("", 3) + "|" + pad("", 5) +
+        "ZZZ0004ABC1|.|" + std::string() + "|ABC1XX|NDD|S16|NV   |N||" + pad("", 3) + "|" + pad("", 5) +
             "||P16|00000||||||||01|" + pad("", 8) + "|ING| " + pad("", 34) + "|TED| " + pad("", 34) + "||||1|*||1|0|0"};
     EXPECT_EQ(remote("PROVAPRE_VART", articleColumns()), want);
     EXPECT_EQ(remote("KESMOPRE_VART", {"PACODART"}), std::vector<std::string>{"OTHER COMPANY"});
