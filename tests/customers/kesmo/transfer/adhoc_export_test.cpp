@@ -26,7 +26,10 @@ protected:
         ASSERT_TRUE(openAdhoc(adhoc_)) << adhoc_.error();
         kesmo::setCurrentSeason("S16");
     }
+    // The ERP's database is the run's: the tables go with the test.
     void TearDown() override {
+        for (const char* t : {"PROVAPRE_VART", "KESMOPRE_VART", "PROVAPRE_VENT", "KESMOPRE_VENT"})
+            adhoc_.execute(std::string("DROP TABLE IF EXISTS ") + t);
         adhoc_.disconnect();
         TransferTest::TearDown();
     }

@@ -34,6 +34,12 @@ protected:
         ASSERT_GE(s.execute("CREATE TABLE provapre_vart (PACODART VARCHAR(20), PADESCRI VARCHAR(40))"), 0) << s.error();
         ASSERT_EQ(s.execute("INSERT INTO provapre_vart VALUES (?, ?)", {"GIA0001LIN1", "Giacca lino"}), 1) << s.error();
     }
+    // The ERP's database is the run's: the table goes with the test.
+    void TearDown() override {
+        devices::OdbcSession s;
+        if (openAdhoc(s)) s.execute("DROP TABLE IF EXISTS provapre_vart");
+        TransferTest::TearDown();
+    }
     std::vector<std::string> remoteRows() {
         devices::OdbcSession s;
         EXPECT_TRUE(openAdhoc(s)) << s.error();
