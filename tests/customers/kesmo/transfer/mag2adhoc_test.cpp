@@ -189,6 +189,12 @@ TEST_F(Mag2AdHocTest, TheDatesAndTheCompanyAreCheckedBeforeAnythingIsWritten) {
     EXPECT_EQ(lastBox(), "Esportazione Mov. Magazzino: Date errate.");
     EXPECT_TRUE(hl.fileDialogs().empty());
     EXPECT_EQ(flags(), std::vector<std::string>{"000001 "});
+    // A file that cannot be written flags nothing.
+    out_ = (dir_ / "MANCANTE" / "Mag.txt").string();
+    transfer();
+    EXPECT_EQ(lastBox(), "Esportazione Mov. Magazzino: Esportazione Movimenti Magazzino NON eseguita:\r\nimpossibile "
+                         "scrivere il file\r\n" + out_);
+    EXPECT_EQ(flags(), std::vector<std::string>{"000001 "});
     // Only three letters or digits become the folder of the company.
     for (const auto& [typed, code] : std::vector<std::pair<std::string, std::string>>{
              {"MMM - Ditta di Prova", "MMM"}, {"ksm", "KSM"}, {"K1", ""}, {"..\\WINDOWS", ""}, {"A/B", ""},
