@@ -31,7 +31,7 @@ bool toolAllowed(const std::string& program, bool writes) {
 }
 
 std::string shownConnection() {
-    return "DBE=ODBCDBE;DSN=" + adhocSource() + ";UID=" + devices::odbcSetting(adhocSource(), "UID") +
+    return "DSN=" + adhocSource() + ";UID=" + devices::odbcSetting(adhocSource(), "UID") +
            ";DATABASE=" + adhocDatabase();
 }
 

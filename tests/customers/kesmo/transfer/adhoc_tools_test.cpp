@@ -73,7 +73,7 @@ TEST_P(AdhocViewerTest, AFailedConnectionShowsItsTextWithoutThePassword) {
     macro::callFunction("prR102");
     ASSERT_EQ(hl.messageBoxes().size(), 3u);
     EXPECT_EQ(boxText(hl.messageBoxes()[1]),
-              "Connessione non riuscita:\nDBE=ODBCDBE\nDSN=NO_SUCH_SOURCE\nUID=\nDATABASE=" +
+              "Connessione non riuscita:\nDSN=NO_SUCH_SOURCE\nUID=\nDATABASE=" +
                   (GetParam() == Engine::File ? (Sources::instance().dir / "adhoc.db").string() : std::string("adhoc")));
     EXPECT_EQ(boxText(hl.messageBoxes()[2]), "Ok fine");
     // With the real source the user comes from its entry, the password never.
