@@ -247,3 +247,32 @@ TEST_F(AdhocDuplicationTest, BothToolsRefuseASalesTerminalAndAnInsufficientLevel
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AdhocDuplicationTest, FilesWhoseIndexThisEngineCannotKeepAreNeverWritten) {
+    // A second tag of the article file keyed by a function of the other
+    // program (the engine's own UPPER renamed in the index file).
+    const std::string path = adhocTestCompanyFile("ART_ICOL");
+    ASSERT_EQ(table::use(path, table::OpenMode::Exclusive), table::OpenResult::Ok);
+    ASSERT_TRUE(table::current()->createTag("K2", "UPPER(ardesart)"));
+    table::closeAll();
+    const std::filesystem::path cdx = std::filesystem::path(path).replace_extension(".CDX");
+    std::string bytes = testsupport::readFile(cdx);
+    const std::size_t at = bytes.find("UPPER(");
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, 5, "THEIR");
+    testsupport::writeFile(cdx, bytes);
+    const std::string dbf = testsupport::readFile(path + ".DBF");
+    ASSERT_GT(dbf.size(), 0u);
+
+    hl.answer(Answer::Yes);
+    hl.answer(Answer::Ok);
+    macro::callFunction("prR105");
+    ASSERT_EQ(texts().size(), 2u);
+    EXPECT_NE(texts()[1].find("sola lettura"), std::string::npos) << texts()[1];
+    EXPECT_EQ(testsupport::readFile(path + ".DBF"), dbf);
+    EXPECT_EQ(hl.scripted(), 0u);
+}
+
+} // namespace
