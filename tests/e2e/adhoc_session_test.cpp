@@ -6,7 +6,8 @@
 // warehouse transfer file, saved where the dialog proposes it. The ERP's
 // database is a file of the embedded engine behind the installation's data
 // source.
-#include "customers/kesmo/transfer/sigla_tables.hpp"
+#include "customers/kesmo/transfer/adhoc_export.hpp"
+#include "platform/devices/odbc_session.hpp"
 #include "e2e/session.hpp"
 #include "support/odbc_sources.hpp"
 
@@ -15,22 +16,8 @@ using base::Value;
 
 namespace {
 
-const std::vector<std::string>& articleColumns() {
-    static const std::vector<std::string> c = {
-        "PACODART", "PADESCRI", "PADESSUP", "PACODCOL", "PACODNUM", "PACODSTA", "PACODMAR", "PAUNIMIS", "PAUNIMI2",
-        "PACODIVA", "PACATCON", "PACODFAM", "PAGRUMER", "PACATOMO", "PAPRODUT", "PAFORNIT", "PASTILIS", "PACATROY",
-        "PAVOCCOS", "PAVOCRIC", "PACENTRO", "PAMAGPRE", "PANOMENC", "PACODLI1", "PA_TRAD1", "PACODLI2", "PA_TRAD2",
-        "PACODLI3", "PA_TRAD3", "cpccchk",  "PAMOLTIP", "PAOPERAT", "PAUMINTR", "PAMOLINT", "PAPESNET", "PAPESLOR"};
-    return c;
-}
-const std::vector<std::string>& quoteColumns() {
-    static const std::vector<std::string> c = {
-        "PVNUMERO", "PV__DATA", "PV__RIGA", "PVCLIENT", "PVCODSTA", "PVCODMAR", "PVCODART", "PVCODCOL",
-        "PV__QTA1", "PV__QTA2", "PV__QTA3", "PV__QTA4", "PV__QTA5", "PV__QTA6", "PV__QTA7", "PV__QTA8",
-        "PV__QTA9", "PV_QTA10", "PV_QTA11", "PV_QTA12", "PVPREZZO", "PVSCONT1", "PVSCONT2", "PVSCONT3",
-        "PVSCONT4", "PVCODIVA", "PVCODDES", "PVDATEVA", "cpccchk",  "PVCODAGE", "PVCODVAL", "PVCAMBIO"};
-    return c;
-}
+using kesmo::transfer::articleColumns;
+using kesmo::transfer::quoteColumns;
 
 class AdhocSession : public SessionTest {
 protected:
