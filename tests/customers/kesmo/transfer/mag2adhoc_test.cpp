@@ -4,6 +4,7 @@
 // holding one of them); the company text checked before it names a folder.
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "customers/kesmo/base/fpr_kesmo.hpp"
 #include "customers/kesmo/kesmo_fixture.hpp"
@@ -178,6 +179,37 @@ TEST_F(Mag2AdHocTest, ALockGivenUpLeavesNoFileAndNoFlag) {
     EXPECT_EQ(lastBox(), "Esportazione Mov. Magazzino: Esportazione Movimenti Magazzino ABBANDONATA.");
     EXPECT_FALSE(std::filesystem::exists(out_));
     EXPECT_EQ(flags(), (std::vector<std::string>{"000001 ", "000002 ", "000003 "}));
+}
+
+TEST_F(Mag2AdHocTest, AMovementAnotherUserExportedMeanwhileAbandonsTheTransfer) {
+    makeTable("Q_MOVMAG", {mov("000001", "20090101", "CA", 1, "GIA0001LIN1BL", "", ""),
+                           mov("000002", "20090101", "SA", -1, "PAN0002COT1NE", "", "")});
+    // The other user's transfer holds one movement and flags it before it
+    // lets go; this one waits for the lock and then finds it exported.
+    testsupport::LockHolder other("Q_MOVMAG", 2, [](table::WorkArea& w) {
+        w.fieldPut("F_EXP", Value(std::string("X")));
+        w.commit();
+    });
+    ASSERT_TRUE(other.locked());
+    hl.setTimedWaitsScripted(false);
+    testsupport::ShortWaitClock retries;   // the lock's retries take real time
+    event::setClock(&retries);
+    std::thread letGo([&other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other.release();
+    });
+    try {
+        transfer();
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+    }
+    letGo.join();
+    event::setClock(&clock);
+    EXPECT_EQ(hl.messageBoxes().size(), 1u);   // the lock was waited for, never given up
+    EXPECT_EQ(lastBox(), "Esportazione Mov. Magazzino: Esportazione Movimenti Magazzino ABBANDONATA.");
+    EXPECT_FALSE(std::filesystem::exists(out_));
+    std::vector<std::string> f = flags();
+    EXPECT_EQ(std::count_if(f.begin(), f.end(), [](const std::string& s) { return s.back() == 'X'; }), 1);
 }
 
 TEST_F(Mag2AdHocTest, TheDatesAndTheCompanyAreCheckedBeforeAnythingIsWritten) {
