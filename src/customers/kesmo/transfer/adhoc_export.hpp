@@ -114,7 +114,7 @@ struct RemoteTable {
 // `session` (connected): every old row deleted, the new ones inserted with
 // bound values, each statement's result checked, then committed. On any
 // failure everything is taken back, the old rows stay, and the driver's words
-// are returned; "" when committed. `progress` is told each table and row.
+// are returned; "" when committed.
 std::string replaceRemoteRows(devices::OdbcSession& session, const std::vector<RemoteTable>& tables);
 
 // The failure message of an export, the remote tables being as they were.

@@ -48,8 +48,8 @@ std::string categoryCode(table::WorkArea& ctrv, const std::string& codicep) {
     return base::Padr(fieldText(ctrv, "COD_ADHOC"), 5);
 }
 
-// The columns both exports set alike, from PACODCOL's neighbours on: the
-// caller gives the values that differ.
+// The article row of both exports: the values that differ between them come
+// from the caller, the others from the article.
 struct ArticleRowValues {
     std::string codart, descri, dessup, codcol, codnum, codsta, codmar, unimis, grumer;
 };

@@ -24,7 +24,8 @@ std::vector<std::vector<RemoteValue>> seasonArticleRows(const std::string& stag)
 
 // The quote rows and the article rows of the order export of season `stag`
 // (Q_ORDINI, Q_RIORD, Q_ARTICO, KS_CTRV, KS_LINEE, KS_TAG and KS_TAB_C
-// selected here). `progress` is shown each order.
+// selected here), each order and new article shown on the current form as
+// it is read.
 struct OrderExport {
     std::vector<std::vector<RemoteValue>> quotes, articles;
 };
