@@ -3,6 +3,12 @@
 // the articles of the orders) read back column by column in the order the
 // export sets them; a failure half-way that leaves the old rows; and the
 // rules of the rows (descriptions, currencies, quote numbers, season codes).
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <thread>
+
 #include "customers/kesmo/base/fpr_kesmo.hpp"
 #include "customers/kesmo/transfer/adhoc_export.hpp"
 #include "customers/kesmo/transfer/connection.hpp"
@@ -296,6 +302,48 @@ TEST(AdhocRulesTest, CurrenciesSeasonsAndQuoteNumbers) {
     EXPECT_EQ(quoteNumber("2016", "100000"), 2016100000);
     EXPECT_NE(quoteNumber("2016", "100000"), quoteNumber("2017", "000000"));
     EXPECT_NE(quoteNumber("2016", "123456"), quoteNumber("2017", "023456"));
+}
+
+} // namespace
+
+namespace {
+
+// The export's process killed half-way through its rows: the ERP's table
+// keeps its old rows (the file engine, whose uncommitted writes are taken
+// back by the next process that opens the database).
+TEST_P(AdhocExportTest, AnExportKilledHalfWayLeavesTheOldRows) {
+    if (GetParam() != Engine::File) GTEST_SKIP() << "one engine suffices";
+    remoteTable("PROVAPRE_VART", articleColumns());
+    remoteRow("PROVAPRE_VART", "PACODART", {"OLD"});
+    adhoc_.disconnect();
+    const std::filesystem::path journal = Sources::instance().dir / "adhoc.db-journal";
+    const pid_t child = fork();
+    if (child == 0) {
+        devices::OdbcSession s;
+        if (!openAdhoc(s)) _exit(2);
+        RemoteTable t{"PROVAPRE_VART", &articleColumns(), {}};
+        for (int i = 0; i < 100000; ++i) {
+            std::vector<RemoteValue> row(articleColumns().size(), std::string());
+            row[0] = "A" + std::to_string(i);
+            t.rows.push_back(std::move(row));
+        }
+        replaceRemoteRows(s, {t});
+        _exit(0);
+    }
+    // Killed once its transaction has begun writing.
+    bool writing = false;
+    for (int i = 0; i < 3000 && !writing; ++i) {
+        writing = std::filesystem::exists(journal);
+        if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(writing);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the export ended before it was killed";
+    ASSERT_TRUE(openAdhoc(adhoc_)) << adhoc_.error();
+    EXPECT_EQ(remote("PROVAPRE_VART", {"PACODART"}), std::vector<std::string>{"OLD"});
 }
 
 } // namespace
