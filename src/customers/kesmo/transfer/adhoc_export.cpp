@@ -223,7 +223,7 @@ bool browseRemote(devices::OdbcSession& session, const std::string& name, std::s
     const std::vector<devices::OdbcColumn>& columns = session.columns();
     base::Array heading;
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        const std::size_t w = std::max(i < widths.size() ? widths[i] : 1, columns[i].name.size());
+        const std::size_t w = std::max(i < widths.size() ? widths[i] : 1, columns[i].name.size()) + 1;
         heading.push_back(Value(base::Array{Value(static_cast<double>(w)), Value(columns[i].name)}));
     }
     if (heading.empty()) heading.push_back(Value(base::Array{Value(10.0), Value(std::string(" "))}));
