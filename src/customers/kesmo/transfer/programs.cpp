@@ -1,6 +1,10 @@
 #include "customers/kesmo/transfer/programs.hpp"
 
 #include "customers/kesmo/transfer/sigla2quivo.hpp"
+#include "customers/kesmo/transfer/mag2adhoc.hpp"
+#include "customers/kesmo/transfer/prr102.hpp"
+#include "customers/kesmo/transfer/prr103_art.hpp"
+#include "customers/kesmo/transfer/prr105.hpp"
 #include "platform/macro/functions.hpp"
 
 namespace kesmo::transfer {
@@ -9,6 +13,11 @@ void registerPrograms() {
     using macro::noArgs;
     macro::registerFunctions({
         {"sigla2quivo", noArgs(sigla2quivo)},
+        {"PRR103", noArgs(PRR103)},
+        {"prr103_art", noArgs(prr103_art)},
+        {"prR102", noArgs(prR102)},
+        {"prR105", noArgs(prR105)},
+        {"Mag2AdHoc", noArgs(Mag2AdHoc)},
     });
 }
 
