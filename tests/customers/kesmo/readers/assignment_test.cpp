@@ -53,6 +53,7 @@ TEST_F(AssignmentTest, AScanSplitAndPrefixedLoadsTheGarmentWhileRefusalsChangeNo
     makeTable("KS_R_BAR", {garment("S26", "26PA00000001", "GIACCA TES1BL", "   ", "C0000000"),
                            garment("W25", "26PA00000001", "GIACCA TES1BL", "   ", "C0000000"),
                            garment("S26", "26PA00000002", "GIACCA TES1BL", "ASS", "C0001234")});
+    makeTable("Q_ARTICO", {article("GIACCA TES1BL")});
     table::closeAll();
     const std::string load = actions()[1];
     player.keys({K_PGDN});                    // the session
@@ -82,9 +83,9 @@ TEST_F(AssignmentTest, AScanSplitAndPrefixedLoadsTheGarmentWhileRefusalsChangeNo
     EXPECT_EQ(pty.shown(), displayChoice(load) + displayOk(load, "26PA00000001", "      OK!") +
                                displayError(load, "26PA00000002", "Barcode gia' ", "ASSEGNATO"));
     // The stock of the article moved is summed when the screen is left.
-    const auto stock = rows("MAGAZZ");
+    const auto stock = rows("Q_ARTICO");
     ASSERT_EQ(stock.size(), 1u);
-    EXPECT_EQ(base::Trim(stock[0].at("COD_ART")), "GIACCA TES1BL");
+    EXPECT_EQ(stock[0].at("GIACENZ"), "1.0000");
 }
 
 TEST_F(AssignmentTest, EachActionMovesOnlyTheStatusesItAllows) {
@@ -184,17 +185,17 @@ TEST_F(AssignmentTest, APortThatCannotBeOpenedIsToldByNameAndTheKeyboardStillWor
     hl.answer(window::Answer::Ok);
     player.keys({K_PGDN});
     player.scan("26PA00000001\r");            // nobody reads the reader now
-    player.keys({K_TAB, K_TAB, K_TAB, K_TAB});   // other keys wait for nothing
-    player.type("<26pa00000001");             // "<" cannot start a code; the rest is upper-cased
+    player.keys({K_TAB, '!', K_SPACE, K_F5});  // keys that start no code are dropped
+    player.type("26pa00000001");              // upper-cased as typed
     player.keys({K_ENTER, K_ESC});            // the relations card of action 1 opens: Esc
     player.keys({K_ESC, K_ESC});
     runScreen();
     ASSERT_GE(hl.messageBoxes().size(), 1u);
     EXPECT_EQ(hl.messageBoxes()[0].title, "Porta NON aperta");
     EXPECT_EQ(hl.messageBoxes()[0].text,
-              "La porta COM1 non e' disponibile/funzionante.\nIl dispositivo /dev/quivo-no-such-port non esiste.\n"
-              "Verificare l'hardware e/o i parametri di configurazione della porta.\n\n"
-              "E' comunque possibile inserire i codici a barre via tastiera,\n"
+              "La porta COM1 non e' disponibile/funzionante.\r\nIl dispositivo /dev/quivo-no-such-port non esiste.\r\n"
+              "Verificare l'hardware e/o i parametri di configurazione della porta.\r\n\r\n"
+              "E' comunque possibile inserire i codici a barre via tastiera,\r\n"
               "o attraverso lettore emulatore di tastiera via USB");
     EXPECT_EQ(garmentRow("S26", "26PA00000001").at("X_STATUS"), "   ");
     EXPECT_TRUE(movements().empty());
@@ -205,15 +206,18 @@ TEST_F(AssignmentTest, TheFirstReaderRowGreetsAndTakesLeaveAndAScanLeftOverIsTol
     table::closeAll();
     hl.answer(window::Answer::Ok);
     player.keys({K_PGDN});
-    player.then([&] { pty.scan("26PA00000009\r26PA00000008\r"); });   // arrives as Esc is pressed
-    player.keys({K_ESC, K_ESC});
+    player.then([&] {   // arrives as Esc is pressed
+        pty.scan("26PA00000009\r26PA00000008\r");
+        event::PostAppEvent(K_ESC);
+    });
+    player.keys({K_ESC});
     run([] { kesmo::readers::bar_ass(); }, "S26", 1);
     const std::string E = "\x1b";
     EXPECT_EQ(pty.shown(), "\x12" + E + "[0m" + E + "[2J" + E + "[0q" + E + "[1q" + E + "E   R E A D Y ! \r" +
                                "\x12" + E + "[0m" + E + "[2J" + E + "[1q" + E + "[0q" + E + "E  FINE LETTURA\r");
     ASSERT_EQ(hl.messageBoxes().size(), 1u);
     EXPECT_EQ(hl.messageBoxes()[0].text,
-              "Letture del lettore non elaborate (sessione chiusa):\n26PA00000009\n26PA00000008");
+              "Letture del lettore non elaborate (sessione chiusa):\r\n26PA00000009\r\n26PA00000008");
 }
 
 TEST_F(AssignmentTest, TheRelationsCardShowsTheOrdersSituationAndPutsTheTableBack) {

@@ -6,7 +6,11 @@
 // of the program takes the next step, a key (delivered as typed), a scan
 // (written at the reader's end, then the wait passes as quiet time, so the
 // session's next look at the port finds it) or a check run right there.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <deque>
+#include <memory>
 #include <functional>
 #include <string>
 #include <variant>
@@ -68,6 +72,44 @@ private:
     int idle_ = 0;
 };
 
+// Another workstation that, asked, tries the record lock of one garment
+// and lets it go again. Forked while no table is open here, so that what it
+// opens is its own, as on a second machine.
+class LockProbe {
+public:
+    LockProbe() {
+        if (pipe(ask_) != 0 || pipe(tell_) != 0) return;
+        pid_ = fork();
+        if (pid_ != 0) return;
+        for (std::uint32_t rec = 0; read(ask_[0], &rec, sizeof rec) == sizeof rec && rec > 0;) {
+            bool ok = table::use(kesmo::kGarments, table::OpenMode::Shared) == table::OpenResult::Ok;
+            if (ok) {
+                table::current()->goTo(rec);
+                ok = table::current()->rlock(rec);
+                if (ok) table::current()->unlock(rec);
+            }
+            table::closeAll();
+            const char c = ok ? 'y' : 'n';
+            (void)!write(tell_[1], &c, 1);
+        }
+        _exit(0);
+    }
+    ~LockProbe() {
+        const std::uint32_t end = 0;
+        (void)!write(ask_[1], &end, sizeof end);
+        if (pid_ > 0) waitpid(pid_, nullptr, 0);
+        for (int fd : {ask_[0], ask_[1], tell_[0], tell_[1]}) close(fd);
+    }
+    bool lockable(std::uint32_t rec) {
+        char c = 0;
+        return write(ask_[1], &rec, sizeof rec) == sizeof rec && read(tell_[0], &c, 1) == 1 && c == 'y';
+    }
+
+private:
+    int ask_[2]{-1, -1}, tell_[2]{-1, -1};
+    pid_t pid_ = -1;
+};
+
 class ReadersTest : public GarmentsTest {
 protected:
     void SetUp() override {
@@ -78,6 +120,11 @@ protected:
         makeTable("KS_T_BAR");
         ASSERT_TRUE(shell::SaveIni("SYSTEM", "com1", pty.path()));
         table::closeAll();
+        probe = std::make_unique<LockProbe>();
+    }
+    void TearDown() override {
+        probe.reset();
+        GarmentsTest::TearDown();
     }
     // The program as the dispatcher runs it: the reader row of the user's
     // pen, the module's switches, the season scope ("" for none).
@@ -113,11 +160,12 @@ protected:
             if (w->fieldGet("STAG").text() == stag && w->fieldGet("BARCODE").text() == barcode) rec = r;
         }
         w->goTo(keep);
-        return rec > 0 && testsupport::changeElsewhere(kesmo::kGarments, rec, [](table::WorkArea&) {});
+        return rec > 0 && probe->lockable(rec);
     }
 
     testsupport::ReaderPty pty;
     ReaderPlayer player{hl, pty};
+    std::unique_ptr<LockProbe> probe;
 };
 
 // The display messages a reader of prefix "0001;" receives.

@@ -4,6 +4,7 @@
 // recoding at once on one folder.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "customers/kesmo/readers/bar_ricod.hpp"
@@ -50,6 +51,7 @@ TEST_F(RecodingTest, APairCancelsTheOldBarcodeAssignsTheNewAndLetsBothGo) {
                            sized(garment("S26", "26PA00000003", "GIACCA TES1BL", "   ", "C0000000"), "44"),
                            garment("W26", "26PB00000009", "ABITO  TES2RS", "   ", "C0000000", 99, 30, "PB00000007"),
                            garment("S26", "26PA00000004", "GIACCA TES1BL", "APP", "C0001234")});
+    makeTable("Q_ARTICO", {article("GIACCA TES1BL"), article("ABITO  TES2RS")});
     table::closeAll();
     recodeSession(player);
     player.scan("26PA00000001\r");                  // the old garment
@@ -90,8 +92,10 @@ TEST_F(RecodingTest, APairCancelsTheOldBarcodeAssignsTheNewAndLetsBothGo) {
                                displayOk(action, "26PA00000001", " BARCODE 1") +
                                displayOk(action, "26PB00000009", " RICOD. OK") +
                                displayOk(action, "26PA00000004", " BARCODE 1"));
-    // Both articles summed once each when the screen was left.
-    EXPECT_EQ(rows("MAGAZZ").size(), 2u);
+    // Both articles summed when the screen was left.
+    std::map<std::string, std::string> stock;
+    for (const Fields& a : rows("Q_ARTICO")) stock[base::Trim(a.at("COD_ART"))] = a.at("GIACENZ");
+    EXPECT_EQ(stock["GIACCA TES1BL"] + " " + stock["ABITO  TES2RS"], "-1.0000 1.0000");
 }
 
 TEST_F(RecodingTest, StatusErrorsStartThePairAgainAndTheViewActionWritesNothing) {
