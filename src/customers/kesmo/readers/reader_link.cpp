@@ -87,6 +87,8 @@ LinkShape recodingShape(bool recode) {
     s.okRow = 8.5;
     s.refusalRow1 = 8;
     s.refusalRow2 = 9;
+    // Under the message panel, which covers row 8 in this window.
+    s.hintRow = 11;
     s.escLeaves = true;
     return s;
 }
@@ -125,7 +127,7 @@ void ReaderLink::open() {
         ui::G_Frame(a.row, a.col, 1, 12, 0);
     }
     clearPanel();
-    ui::GSay(8, middle, Value(std::string("(Premi Esc per uscire)")), {.justy = 0});
+    ui::GSay(shape_.hintRow, middle, Value(std::string("(Premi Esc per uscire)")), {.justy = 0});
     if (portReady() && row_ == 1) terminal_->send(terminal_->display().ready());
 }
 
@@ -202,7 +204,9 @@ void ReaderLink::cycleAction(bool forward) {
 
 void ReaderLink::showCode(std::size_t area, const std::string& code) {
     const LinkShape::CodeArea& a = shape_.areas[std::min(area, shape_.areas.size() - 1)];
-    ui::G_Frame(a.row, a.col, 1, 12, 0);
+    // A cell wider than the area: the fixed-pitch glyphs run a little past
+    // twelve cells, and the tail of the code before must go too.
+    ui::G_Frame(a.row, a.col, 1, 13, 0);
     ui::GSay(a.row, a.col, Value(code), console());
     clearPanel();
 }

@@ -56,6 +56,7 @@ struct LinkShape {
     double panelTop = 4.5, panelBottom = 7;
     double okRow = 6;
     double refusalRow1 = 5, refusalRow2 = 6;
+    double hintRow = 8;   // "(Premi Esc per uscire)"
     // Esc (or the close box) inside the keyboard field ends the session, not
     // only that input.
     bool escLeaves = false;

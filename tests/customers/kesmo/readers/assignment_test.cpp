@@ -56,7 +56,9 @@ TEST_F(AssignmentTest, AScanSplitAndPrefixedLoadsTheGarmentWhileRefusalsChangeNo
     makeTable("Q_ARTICO", {article("GIACCA TES1BL")});
     table::closeAll();
     const std::string load = actions()[1];
-    player.keys({K_PGDN});                    // the session
+    player.keys({K_TAB, K_TAB, K_TAB, K_ENTER});   // Enter leaving the option starts the session
+    player.type("26PA");                      // typing begun, then dropped with Esc
+    player.keys({K_ESC});
     player.scan(">\r");                       // action 2 from the reader
     player.scan("0001;0000" "26PA00");        // one scan in two pieces, with the terminal's address
     player.scan("000001\r");
