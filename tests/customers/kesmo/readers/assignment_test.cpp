@@ -266,3 +266,23 @@ TEST_F(AssignmentTest, TheRelationsCardShowsTheOrdersSituationAndPutsTheTableBac
     EXPECT_TRUE(movements().empty());
     EXPECT_EQ(garmentRow("S26", "26PA00000001").at("X_STATUS"), "ASS");
 }
+
+TEST_F(AssignmentTest, AnAccessoryCodeOrAMarkedModelOfTheSeasonGivesTheDoubleSignal) {
+    Row accessory = garment("S26", "26PA00000002", "ABITO  TES2RS", "   ", "C0000000");
+    accessory["COD_ACC"] = std::string("BOTT   B10 NE");
+    makeTable("KS_R_BAR", {garment("S26", "26PA00000001", "GIACCA TES1BL", "   ", "C0000000"), accessory,
+                           garment("S26", "26PA00000003", "ABITO  TES2RS", "   ", "C0000000")});
+    makeTable("KS_MOD", {{{"STAG", "S26"}, {"COD", "GIACCA "}, {"F_CHECK1", "X"}},
+                         {{"STAG", "W25"}, {"COD", "ABITO  "}, {"F_CHECK1", "X"}},
+                         {{"STAG", "S26"}, {"COD", "ABITO  "}, {"F_CHECK1", " "}}});
+    table::closeAll();
+    player.keys({K_PGDN});
+    player.scan(">\r");
+    for (const char* code : {"26PA00000001\r", "26PA00000002\r", "26PA00000003\r"}) player.scan(code);
+    player.keys({K_ESC, K_ESC});
+    runScreen();
+    const std::string load = actions()[1];
+    EXPECT_EQ(pty.shown(), displayChoice(load) + displayOk(load, "26PA00000001", "      OK!", true) +
+                               displayOk(load, "26PA00000002", "      OK!", true) +
+                               displayOk(load, "26PA00000003", "      OK!", false));
+}
