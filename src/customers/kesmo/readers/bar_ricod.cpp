@@ -55,20 +55,23 @@ table::WorkArea& garments() {
 }
 
 // Writes the accepted pair: the old garment cancelled, the new one
-// assigned, each with its reassignment movement.
-void writePair(Session& s) {
+// assigned, each with its reassignment movement. False when a posting was
+// given up (Bar_movmag has told why); the new garment is not assigned when
+// the old one could not be cancelled.
+bool writePair(Session& s) {
     table::WorkArea& g = garments();
     g.goTo(s.old.rec);
-    const bool oldDone = Bar_movmag(s.aMovMag, raw(g, "CODICE"), "RI- " + s.fresh.stag + "-" + s.fresh.barcode,
-                                    kStatusAssigned, kStatusCancelled, raw(g, "STAG"), s.old.status);
-    if (oldDone) {
+    bool done = Bar_movmag(s.aMovMag, raw(g, "CODICE"), "RI- " + s.fresh.stag + "-" + s.fresh.barcode,
+                           kStatusAssigned, kStatusCancelled, raw(g, "STAG"), s.old.status);
+    if (done) {
         table::WorkArea& n = garments();
         n.goTo(s.fresh.rec);
-        Bar_movmag(s.aMovMag, raw(n, "CODICE"), "RI+ " + s.old.stag + "-" + s.old.barcode, kStatusCancelled,
-                   kStatusAssigned, raw(n, "STAG"), kStatusMissing);
+        done = Bar_movmag(s.aMovMag, raw(n, "CODICE"), "RI+ " + s.old.stag + "-" + s.old.barcode, kStatusCancelled,
+                          kStatusAssigned, raw(n, "STAG"), kStatusMissing);
     }
     garments().unlock();
     s.nQualeGet = 1;
+    return done;
 }
 
 void refuse(Session& s, const Cycle& c, const std::string& l1, const std::string& l2) {
@@ -101,6 +104,10 @@ void handle(Session& s, const Cycle& c) {
             return refuse(s, c, "Err. Taglia ", s.old.size + " <> " + raw(g, "TAGLIA"));
         s.fresh = Side{c.code, raw(g, "STAG"), raw(g, "TAGLIA"), status, raw(g, "CODICE"), g.recNo()};
         msg1 = " RICOD. OK";
+        // The pair is written before it is called done, so that a posting
+        // given up is never shown as a recoding.
+        if (!writePair(s)) return refuse(s, c, "Movimento NON", "registrato");
+        g.goTo(s.fresh.rec);
         s.nQualeGet = 3;
         const Value* n = macro::findVariable("nRiass");
         macro::assignVariable("nRiass", Value((n && n->isNumber() ? n->number() : 0) + 1));
@@ -122,7 +129,7 @@ void handle(Session& s, const Cycle& c) {
     std::string number = std::to_string(count);
     if (number.size() < 3) number = base::Padl(number, 3);   // a wider count is shown whole
     memoLine("(" + number + ") " + s.old.barcode + " -> " + s.fresh.barcode + "\r\n");
-    writePair(s);
+    s.nQualeGet = 1;
 }
 
 } // namespace

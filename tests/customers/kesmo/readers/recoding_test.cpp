@@ -190,3 +190,31 @@ TEST_F(RecodingTest, TwoWorkstationsRecodeDifferentGarmentsAtOnce) {
     EXPECT_EQ(numbers.size(), 24u);
     EXPECT_EQ(sum, 0);
 }
+
+TEST_F(RecodingTest, APairWhoseMovementIsGivenUpIsRefusedAndLeavesBothGarments) {
+    makeTable("KS_R_BAR", {garment("S26", "26PA00000001", "GIACCA TES1BL", "FAL", "C0001234"),
+                           garment("S26", "26PA00000005", "GIACCA TES1BL", "   ", "C0000000")});
+    makeTable("Q_MOVMAG", {{{"ANNOMAG", "2026"}, {"NUM_MAG", "000041"}, {"COD_ART", "ABITO  TES2RS"}}});
+    table::closeAll();
+    testsupport::LockHolder held("Q_MOVMAG", 0);   // another workstation holds the movements
+    ASSERT_TRUE(held.locked());
+    recodeSession(player);
+    player.scan("26PA00000001\r");
+    player.scan("26PA00000005\r");
+    player.keys({K_ESC});                 // the retries given up
+    hl.answer(window::Answer::Ok);        // "interrotta"
+    hl.answer(window::Answer::Ok);        // "ERRORE BAR_MOVMAG"
+    player.then([&] {
+        EXPECT_TRUE(lockableElsewhere("S26", "26PA00000001"));
+        EXPECT_EQ(memoNow(), kesmo::readers::memoStart());
+    });
+    player.keys({K_ESC, K_ESC});
+    runScreen();
+    held.release();
+    EXPECT_EQ(garmentRow("S26", "26PA00000001").at("X_STATUS"), "FAL");
+    EXPECT_EQ(garmentRow("S26", "26PA00000005").at("X_STATUS"), "   ");
+    EXPECT_EQ(rows("Q_MOVMAG").size(), 1u);
+    const std::string action = kRecode.substr(0, 16);
+    EXPECT_EQ(pty.shown(), displayOk(action, "26PA00000001", " BARCODE 1") +
+                               displayError(action, "26PA00000005", "Movimento NON", "registrato"));
+}
