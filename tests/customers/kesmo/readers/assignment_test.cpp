@@ -286,3 +286,53 @@ TEST_F(AssignmentTest, AnAccessoryCodeOrAMarkedModelOfTheSeasonGivesTheDoubleSig
                                displayOk(load, "26PA00000002", "      OK!", true) +
                                displayOk(load, "26PA00000003", "      OK!", false));
 }
+
+TEST_F(AssignmentTest, TheGarmentPanelShowsCustomerAndOrderUnlessShortInformationIsAsked) {
+    Row other = garment("S26", "26PA00000002", "GIACCA TES1BL", "ASS", "C0001234");
+    other["SGL_ORDEXT"] = std::string("2026-PA6-000099-0003");
+    Row one = garment("S26", "26PA00000001", "GIACCA TES1BL", "ASS", "C0001234");
+    one["SGL_ORDEXT"] = std::string("2026-PA6-000042-0001");
+    Row missing = one;
+    missing["BARCODE"] = std::string("26PA00000003");
+    missing["X_STATUS"] = std::string("   ");
+    makeTable("KS_R_BAR", {one, other, missing});
+    makeTable("Q_RIORD", {{{"STAG", "S26"}, {"SGL_ORDEXT", "2026-PA6-000042-0001"}, {"QTAORD", 4}},
+                          {{"STAG", "W25"}, {"SGL_ORDEXT", "2026-PA6-000099-0003"}, {"QTAORD", 1}}});
+    table::closeAll();
+    window::Form* screen = nullptr;
+    const auto panel = [&] {
+        std::string out;
+        for (const headless::DrawCall& c : headless::Headless::recording(*screen).callsOf(headless::Op::Text))
+            out += c.text + "|";
+        headless::Headless::recording(*screen).clearCalls();
+        return out;
+    };
+    player.then([&] { screen = ui::topForm(); });
+    player.keys({K_PGDN});
+    player.scan("26PA00000001\r");
+    player.then([&] {
+        const std::string t = panel();
+        EXPECT_NE(t.find("BARCODE:|26PA00000001|STATUS:|ASSEGNATO|RILASCIO:|PA00000042|PRODOTTO:|GIACCA -TES1-BL |"
+                         "tg.|46|CLIENTE:|C0001234|Boutique Rossi                |ORDINE:|2026-PA6-000042|Riga |0001|"),
+                  std::string::npos)
+            << t;
+        EXPECT_NE(t.find("ORD|   4|MAN|   1|ASS|   1|FAL|   0|APP|   0|SPE|   0|"), std::string::npos) << t;
+    });
+    player.keys({K_ESC});                         // the card
+    player.scan("26PA00000002\r");                // its order is another season's
+    player.then([&] { EXPECT_NE(panel().find("ORDINE:|NON TROVATO|"), std::string::npos); });
+    player.keys({K_ESC, K_ESC});                  // the card, the session
+    player.keys({K_TAB, K_TAB, K_TAB});
+    player.type("X");                             // "meno info. (piu' veloce)"
+    player.keys({K_PGDN});
+    player.then([&] { panel(); });
+    player.scan("26PA00000001\r");
+    player.then([&] {
+        const std::string t = panel();
+        EXPECT_NE(t.find("CLIENTE:|C0001234|"), std::string::npos) << t;
+        EXPECT_EQ(t.find("Boutique Rossi"), std::string::npos) << t;
+        EXPECT_EQ(t.find("ORDINE:"), std::string::npos) << t;
+    });
+    player.keys({K_ESC, K_ESC, K_ESC});
+    runScreen();
+}
