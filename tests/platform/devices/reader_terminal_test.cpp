@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <algorithm>
 #include <optional>
+#include <random>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -157,4 +159,43 @@ TEST(SerialPort, APortThatCannotBeOpenedSaysWhichDeviceAndWhy) {
     EXPECT_EQ(devices::COM_READ(6), "");   // never opened: nothing, no wait
     EXPECT_FALSE(devices::COM_SEND(6, "x"));
     devices::COM_CLOSE(6);
+}
+
+// The buffer against a simple model: whatever the pieces the bytes come in,
+// the scans are the stream cut at every terminator, each without the line
+// feeds it starts with, and the unended tail last.
+TEST(ScanBuffer, AnyChunkingGivesTheScansOfTheWholeStream) {
+    const unsigned seed = std::random_device{}();
+    std::mt19937 rng(seed);
+    const std::string alphabet = "AB19;*#\r\n";
+    for (int round = 0; round < 500; ++round) {
+        std::string stream;
+        const int length = static_cast<int>(rng() % 60);
+        for (int i = 0; i < length; ++i) stream += alphabet[rng() % alphabet.size()];
+        std::vector<std::string> model;
+        std::string piece;
+        const auto close = [&](bool ended) {
+            const std::size_t start = piece.find_first_not_of('\n');
+            piece = start == std::string::npos ? std::string() : piece.substr(start);
+            if (ended || !piece.empty()) model.push_back(piece);
+            piece.clear();
+        };
+        for (char ch : stream) {
+            if (ch == '*' || ch == '#' || ch == '\r') close(true);
+            else piece += ch;
+        }
+        close(false);
+
+        devices::ScanBuffer b;
+        std::vector<std::string> got;
+        for (std::size_t at = 0; at < stream.size();) {
+            const std::size_t n = std::min<std::size_t>(stream.size() - at, 1 + rng() % 7);
+            b.feed(std::string_view(stream).substr(at, n));
+            at += n;
+            while (std::optional<std::string> s = b.next()) got.push_back(*s);
+        }
+        for (std::string& s : b.drain()) got.push_back(s);
+        ASSERT_EQ(got, model) << "seed " << seed << " round " << round << " stream of " << stream.size();
+        EXPECT_TRUE(b.empty());
+    }
 }
