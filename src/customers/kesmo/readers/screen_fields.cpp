@@ -47,7 +47,9 @@ void passThrough(get::GetList& list) {
     static Value nothing(std::string{});
     get::Get& g = get::addGet(list, 2, 2, get::varOf(nothing), "", "");
     g.preBlock = [](get::Get&) {
-        const int last = event::LastAppEvent().code;
+        // A key typed into the memo reaches the read as a keyboard event.
+        const event::Event& e = event::LastAppEvent();
+        const int last = e.code == event::E_KEYBOARD && e.mp1.isNumber() ? static_cast<int>(e.mp1.number()) : e.code;
         if (last == event::K_TAB || last == event::K_SH_TAB) event::PostAppEvent(last);
         else event::PostAppEvent(event::K_PGDN);
         return true;

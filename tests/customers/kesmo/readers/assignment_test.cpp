@@ -336,3 +336,20 @@ TEST_F(AssignmentTest, TheGarmentPanelShowsCustomerAndOrderUnlessShortInformatio
     player.keys({K_ESC, K_ESC, K_ESC});
     runScreen();
 }
+
+TEST_F(AssignmentTest, TabAndShiftTabPassOverTheHiddenFieldWithoutStartingASession) {
+    makeTable("KS_R_BAR", {garment("S26", "26PA00000001", "GIACCA TES1BL", "   ", "C0000000")});
+    table::closeAll();
+    const auto active = [] {
+        const get::GetPtr g = get::GETACTIVE();
+        return g ? g->name() : std::string();
+    };
+    player.keys({K_TAB, K_TAB, K_TAB, K_TAB});   // from the action past the option
+    player.then([&] { EXPECT_EQ(active(), "GETMEMO"); });
+    player.keys({K_SH_TAB});
+    player.then([&] { EXPECT_EQ(active(), "m->cNoInfo"); });
+    player.keys({K_ESC});
+    runScreen();
+    EXPECT_EQ(pty.shown(), "");
+    EXPECT_TRUE(movements().empty());
+}
