@@ -31,6 +31,7 @@ RANKS = {
     "masters": 5, "parties": 5, "stock": 5, "documents": 5, "sales": 5, "sales_prints": 5, "accounting": 5, "admin": 5, "orders": 5, "orders_prints": 5, "purchases": 5, "production": 5, "stats": 5, "charts": 5, "service": 5, "ledger": 5,
     "kesmo": 5, "kesmo_base": 5, "kesmo_garments": 5, "kesmo_haberdashery": 5, "kesmo_transfer": 5, "labels": 5,
     "kesmo_production": 5, "kesmo_packing": 5,
+    "kesmo_readers": 5,
     "modules": 6,
     "quivo": 7, "quivo-install": 7, "draw_pictures": 7,
 }

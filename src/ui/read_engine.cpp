@@ -11,6 +11,7 @@
 #include "platform/window/dialogs.hpp"
 #include "platform/window/form.hpp"
 #include "platform/window/menu.hpp"
+#include "platform/window/mle.hpp"
 #include "platform/window/toolkit.hpp"
 #include "ui/cmd_date.hpp"
 #include "ui/get_set.hpp"
@@ -274,12 +275,14 @@ void GetHandleEvent(Get& oGet, int nEvent, const Value& mp1, const Value& mp2, E
             if (get::readSetting(get::ReadSet::HandleEvent)) obj->handleEvent(Event{nEvent, mp1, mp2, obj});
             // A key typed into the browse of the field (an array browse): the
             // browse has moved; the keys that leave a field leave this one too.
-            // Esc typed into a memo leaves it as well (a memo has no use for it).
+            // Esc typed into a memo leaves it as well (a memo has no use for it),
+            // and so do Tab and Shift+Tab in a memo that takes no tabs.
             if (nEvent == E_KEYBOARD && mp1.isNumber()) {
                 const auto* w = dynamic_cast<window::Window*>(obj);
                 const int k = static_cast<int>(mp1.number());
+                const auto* mle = dynamic_cast<const window::Mle*>(w);
                 if (w && ((w->kind() == window::Kind::Browse && (k == K_ESC || k == K_TAB || k == K_SH_TAB)) ||
-                          (w->kind() == window::Kind::Mle && k == K_ESC))) {
+                          (mle && (k == K_ESC || ((k == K_TAB || k == K_SH_TAB) && mle->ignoreTab()))))) {
                     GetHandleEvent(oGet, k, {}, {}, nullptr);
                     return;
                 }

@@ -6,6 +6,7 @@
 #include "customers/kesmo/transfer/programs.hpp"
 #include "customers/kesmo/production/programs.hpp"
 #include "customers/kesmo/packing/programs.hpp"
+#include "customers/kesmo/readers/programs.hpp"
 
 namespace kesmo {
 
@@ -16,6 +17,7 @@ void registerPrograms() {
     transfer::registerPrograms();
     production::registerPrograms();
     packing::registerPrograms();
+    readers::registerPrograms();
 }
 
 } // namespace kesmo

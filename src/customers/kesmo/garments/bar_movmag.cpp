@@ -158,6 +158,12 @@ int garmentMovement(std::string_view o, std::string_view n) {
 
 bool Bar_movmag(PostingList& aMovMag, std::string_view cCodice, std::string_view cCausale,
                 std::string_view oldStatus, std::string_view newStatus, std::string_view this_stag) {
+    return Bar_movmag(aMovMag, cCodice, cCausale, oldStatus, newStatus, this_stag, oldStatus);
+}
+
+bool Bar_movmag(PostingList& aMovMag, std::string_view cCodice, std::string_view cCausale,
+                std::string_view oldStatus, std::string_view newStatus, std::string_view this_stag,
+                std::string_view heldStatus) {
     const int n = garmentMovement(oldStatus, newStatus);
     if (n == 0) return true;
     if (n < 0) {
@@ -182,7 +188,7 @@ bool Bar_movmag(PostingList& aMovMag, std::string_view cCodice, std::string_view
     // Read again under the lock: the status the caller saw must still stand,
     // or the movement would post a change that did not happen here.
     g.goTo(grec);
-    if (raw(g, "X_STATUS") != oldStatus && raw(g, "X_STATUS") != newStatus) {
+    if (raw(g, "X_STATUS") != heldStatus && raw(g, "X_STATUS") != newStatus) {
         release();
         ui::Msg("Stato Barcode",
                 "Il capo " + base::Trim(barcode) + " e' stato modificato;da un'altra postazione (stato " +
@@ -200,7 +206,7 @@ bool Bar_movmag(PostingList& aMovMag, std::string_view cCodice, std::string_view
     m.setOrder(stock::kMovByNumber);
     documents::IntentLines record{{"STAG", gstag},
                                   {"BARCODE", barcode},
-                                  {"DA", std::string(oldStatus)},
+                                  {"DA", std::string(heldStatus)},
                                   {"A", std::string(newStatus)},
                                   {"COD_VEN", std::string(kGarmentMovements[static_cast<std::size_t>(n - 1)].code)},
                                   {"MOVIMENTI", std::to_string(m.recCount())}};

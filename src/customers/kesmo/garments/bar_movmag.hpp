@@ -65,6 +65,14 @@ public:
 bool Bar_movmag(PostingList& aMovMag, std::string_view cCodice, std::string_view cCausale,
                 std::string_view oldStatus, std::string_view newStatus, std::string_view this_stag);
 
+// The same with the movement chosen by the pair oldStatus / newStatus while
+// the garment holds `heldStatus` (what it must still hold under the lock, and
+// what a recovery finds it at): a recoding posts its reassignment codes
+// whatever status the old garment held and the new one was missing.
+bool Bar_movmag(PostingList& aMovMag, std::string_view cCodice, std::string_view cCausale,
+                std::string_view oldStatus, std::string_view newStatus, std::string_view this_stag,
+                std::string_view heldStatus);
+
 // Bar_ricagia: recomputes the stock of every distinct article of the list,
 // once each at its first occurrence, in list order, showing the position at
 // row 1, column 50 of the current form; returns true. The list's record of
