@@ -274,12 +274,13 @@ void GetHandleEvent(Get& oGet, int nEvent, const Value& mp1, const Value& mp2, E
             if (get::readSetting(get::ReadSet::HandleEvent)) obj->handleEvent(Event{nEvent, mp1, mp2, obj});
             // A key typed into the browse of the field (an array browse): the
             // browse has moved; the keys that leave a field leave this one too.
-            // Esc typed into a memo leaves it as well (a memo has no use for it).
+            // Esc typed into a memo leaves it as well (a memo has no use for
+            // it), and a key the screen bound to an action runs that action.
             if (nEvent == E_KEYBOARD && mp1.isNumber()) {
                 const auto* w = dynamic_cast<window::Window*>(obj);
                 const int k = static_cast<int>(mp1.number());
                 if (w && ((w->kind() == window::Kind::Browse && (k == K_ESC || k == K_TAB || k == K_SH_TAB)) ||
-                          (w->kind() == window::Kind::Mle && k == K_ESC))) {
+                          (w->kind() == window::Kind::Mle && (k == K_ESC || boundEvents().bound(k))))) {
                     GetHandleEvent(oGet, k, {}, {}, nullptr);
                     return;
                 }

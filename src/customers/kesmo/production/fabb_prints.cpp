@@ -10,6 +10,8 @@
 #include "platform/base/numbers.hpp"
 #include "platform/base/picture.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/event/codes.hpp"
+#include "platform/event/queue.hpp"
 #include "platform/macro/call_stack.hpp"
 #include "platform/macro/variables.hpp"
 #include "platform/table/keep_area.hpp"
@@ -90,6 +92,14 @@ bool rangeForm(const std::string& title, int cols, Fields fields) {
     return !haberdashery::isEsc(key);
 }
 
+// The error types may be typed as well as picked: the list opens only from
+// its button or Alt+Down, and a typed text stands.
+bool pickerAsked() {
+    const event::Event& e = event::LastAppEvent();
+    const int k = e.code == event::E_KEYBOARD && e.mp1.isNumber() ? static_cast<int>(e.mp1.number()) : e.code;
+    return k == event::K_ALT_DOWN || (k > event::E_PICK_LIST && k < event::E_PICK_END);
+}
+
 std::string text(const Value& v) { return v.isText() ? v.text() : std::string(); }
 
 // The rows of the page from `from`: up to the last one of the same group,
@@ -121,9 +131,13 @@ void requirementPage(const std::vector<ReqRow>& rows, std::size_t from, std::siz
         table::KeepArea keep;
         if (ui::GSelect("KS_CAT_C")) {
             table::WorkArea& w = *table::current();
-            ui::GSeek(Value(cat));
-            if (!w.eof())
+            const int order = w.order();
+            w.setOrder(1);
+            const std::string season = haberdashery::season();
+            w.seek(Value(season + cat), true);
+            if (!w.eof() && haberdashery::raw(w, "STAG") == season)
                 title += " - " + haberdashery::raw(w, "NOME") + " - " + base::Trim(haberdashery::raw(w, "DESCRIZ"));
+            w.setOrder(order);
         }
     }
     bands(n);
@@ -202,12 +216,19 @@ Value fabb_stampa() {
     Value from(std::string(4, ' ')), to(std::string(4, ' '));
     {
         table::KeepArea keep;
+        // The season's lowest and highest category, on the season's order.
         if (ui::GSelect("KS_CAT_C")) {
             table::WorkArea& w = *table::current();
-            w.goTop();
-            if (!w.eof()) from = Value(haberdashery::raw(w, "COD"));
-            w.goBottom();
-            if (!w.eof()) to = Value(haberdashery::raw(w, "COD"));
+            const int order = w.order();
+            const std::uint32_t rec = w.recNo();
+            w.setOrder(1);
+            const std::string season = haberdashery::season();
+            for (w.seek(Value(season), true); !w.eof() && haberdashery::raw(w, "STAG") == season; w.skip(1)) {
+                if (text(from) == std::string(4, ' ')) from = Value(haberdashery::raw(w, "COD"));
+                to = Value(haberdashery::raw(w, "COD"));
+            }
+            w.setOrder(order);
+            w.goTo(rec);
         }
     }
     macro::PrivateScope scope;
@@ -250,7 +271,7 @@ Value fabb_err_stampa() {
             ui::GSay(k == 0 ? 1 : 4, 2, Value(std::string(k == 0 ? "Dal cod. errore" : "al cod. errore")));
             get::addGet(list, k == 0 ? 2 : 5, 2, get::varOf(k == 0 ? from : to),
                         k == 0 ? "aCodErr[1]" : "aCodErr[2]", "@K!");
-            ui::GetSet("list", list, [&titles](get::Get&) { return ui::CmdList(titles); });
+            ui::GetSet("list", list, [&titles](get::Get&) { return !pickerAsked() || ui::CmdList(titles); });
         }
     });
     if (!go || !req) return Value(false);
