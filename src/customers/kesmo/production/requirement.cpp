@@ -136,7 +136,8 @@ struct Component {
 // component form is read anew.
 class Components {
 public:
-    Components(table::WorkArea* w, std::string season) : w_(w), season_(std::move(season)) {
+    explicit Components(std::string season) : season_(std::move(season)) {
+        w_ = open("KS_COMP", 1);
         if (!w_) return;
         for (w_->seek(Value(season_), true); !w_->eof() && rawOf(*w_, "STAG") == season_; w_->skip(1))
             byCode_[rawOf(*w_, "COD")] = current();
@@ -145,9 +146,11 @@ public:
         auto it = byCode_.find(code);
         return it == byCode_.end() ? nullptr : &it->second;
     }
+    // After the component form, which may have made the component.
     const Component* reread(const std::string& code) {
         byCode_.erase(code);
-        if (w_ && table::area(w_->alias()) == w_ && exact(w_, season_ + code)) byCode_[code] = current();
+        w_ = open("KS_COMP", 1);
+        if (exact(w_, season_ + code)) byCode_[code] = current();
         return find(code);
     }
 
@@ -179,14 +182,9 @@ public:
     void run() {
         r_ = Requirement{};
         r_.errorsOnly = o_.totals == Totals::ErrorsOnly;
-        comp_ = open("KS_COMP", 1);
-        Components comps(comp_, season_);
+        Components comps(season_);
         comps_ = &comps;
-        cat_ = open("KS_CAT_C", 1);
-        tab_ = open("KS_TAB_C", 1);
-        mod_ = open("KS_MOD", 1);
-        modR_ = open("KS_MOD_R", 1);
-        linee_ = open("KS_LINEE", 1);
+        openSeasonTables();
         readSizes();
         if (!r_.errorsOnly) {
             movements();
@@ -203,6 +201,15 @@ public:
     }
 
 private:
+    // The season's tables on their season order (again after the component
+    // form, which works on the same tables).
+    void openSeasonTables() {
+        cat_ = open("KS_CAT_C", 1);
+        tab_ = open("KS_TAB_C", 1);
+        mod_ = open("KS_MOD", 1);
+        modR_ = open("KS_MOD_R", 1);
+        linee_ = open("KS_LINEE", 1);
+    }
     void show(const std::string& text) {
         if (h_.progress) h_.progress(base::Padr(text, 30));
     }
@@ -211,7 +218,6 @@ private:
     void readSizes() {
         table::WorkArea* w = open("KS_TAG", 1);
         if (!w) return;
-        w->setOrder(0);
         for (w->goTop(); !w->eof(); w->skip(1)) {
             if (rawOf(*w, "NAZ") != "IT") continue;
             SizeTable t;
@@ -379,6 +385,7 @@ private:
             if (r_.errorsOnly || !h_.askInsert || !h_.askInsert(code))
                 return error("05 " + model + "    " + code);
             c = comps_->reread(code);
+            openSeasonTables();
         }
         if (c->x1) return std::nullopt;
         const Component named = *c;
@@ -432,7 +439,7 @@ private:
     const Hooks& h_;
     std::string season_;
     Components* comps_ = nullptr;
-    table::WorkArea *comp_ = nullptr, *cat_ = nullptr, *tab_ = nullptr, *mod_ = nullptr, *modR_ = nullptr,
+    table::WorkArea *cat_ = nullptr, *tab_ = nullptr, *mod_ = nullptr, *modR_ = nullptr,
                     *linee_ = nullptr;
     std::vector<SizeTable> sizes_;
 };

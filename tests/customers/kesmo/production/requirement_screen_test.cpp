@@ -214,3 +214,22 @@ TEST_F(RequirementScreenTest, TheErrorPrintAPagePerGroup) {
     EXPECT_TRUE(has(five, "11"));
     EXPECT_FALSE(has(five, "06 COMPONENTI SENZA CATEGORIA"));
 }
+
+TEST_F(RequirementScreenTest, YesToAMissingComponentOpensTheComponentFormAndAsksAgain) {
+    for (const char* t : {"KS_CTRV", "KS_TES", "KS_ETI_C", "KS_ETI_D", "Z_GRUPPI"}) makeTable(t);
+    std::vector<std::string> titles;
+    keys({K_ENTER});
+    type("STANDARD");
+    keys({K_ENTER, kAltC});
+    hl.answer(window::Answer::Yes);
+    during([&] { titles.push_back(ui::topForm() ? ui::topForm()->title() : std::string()); });
+    keys({K_ESC});
+    hl.answer(window::Answer::No);
+    hl.answer(window::Answer::Ok);
+    keys({K_ESC});
+    run();
+    ASSERT_EQ(hl.messageBoxes().size(), 3u);
+    EXPECT_EQ(hl.messageBoxes()[0].text, hl.messageBoxes()[1].text);
+    ASSERT_EQ(titles.size(), 1u);
+    EXPECT_NE(titles[0].find("Componenti"), std::string::npos) << titles[0];
+}
