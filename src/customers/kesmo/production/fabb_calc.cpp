@@ -102,14 +102,18 @@ public:
         label_->setColors(window::Color::black(), ui::defClrBg());
     }
     void show(const std::string& text) {
+        pending_ = text;
         const auto now = std::chrono::steady_clock::now();
         if (shown_ && now - last_ < std::chrono::milliseconds(50)) return;
         shown_ = true;
         last_ = now;
         label_->setCaption(text);
     }
+    // The last text, when it came too soon to be shown.
+    void flush() { label_->setCaption(pending_); }
 
 private:
+    std::string pending_;
     window::StaticText* label_ = nullptr;
     bool shown_ = false;
     std::chrono::steady_clock::time_point last_;
@@ -130,6 +134,7 @@ void runCalculation(Screen& s, window::Form& f) {
         return true;
     };
     calculate(s.req, o, h);
+    line.flush();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     ui::Msg("Calcolo Fabbisogno", elapsedText(took.count()), "K", "I");
 }
