@@ -2,9 +2,9 @@
 // The season requirement over a small season worked out by hand: two models
 // (GIACCA, ABITO) whose rows name three usable components (B10, Z20 by size,
 // E30 replaced by its alternative E31) and the faulty ones (MISS missing, F40
-// without category, X99 left out), the colour table with a blank ZIP colour
-// for LIN1/02, two orders of line PQ, one of a missing line and one of a line
-// whose drop has no size table, stock
+// without category, X99 left out, E40 whose alternative E99 is missing); the
+// colour table with a blank ZIP colour for LIN1/02; two orders of line PQ,
+// one of a missing line and one of a line whose drop has no size table; stock
 // movements, supplier order rows and two releases, with other seasons' and
 // warehouses' records among them. Season S26 is chosen and scoped as the
 // dispatcher leaves it.
@@ -33,14 +33,14 @@ protected:
         makeTable("KS_COMP", {comp("S26", "BOT", "B10", "N."), comp("S26", "FOD", "F40", "MT"),
                               comp("W25", "BOT", "MISS", "N."), comp("S26", "ZIP", "Z20", "N.", "X"),
                               comp("S26", "BOT", "X99", "N.", "", "X"), comp("S26", "ETI", "E30", "N.", "", "", "E31"),
-                              comp("S26", "ETI", "E31", "PZ")});
+                              comp("S26", "ETI", "E31", "PZ"), comp("S26", "ETI", "E40", "PZ", "", "", "E99")});
         makeTable("KS_MOD", {{{"STAG", "S26"}, {"COD", "GIACCA"}}, {{"STAG", "W25"}, {"COD", "NOMOD"}},
                              {{"STAG", "S26"}, {"COD", "ABITO"}}});
         makeTable("KS_MOD_R", {modRow("S26", "GIACCA", "B10", 6), modRow("S26", "ABITO", "Z20", 2),
                                modRow("S26", "GIACCA", "MISS", 1), modRow("S26", "GIACCA", "Z20", 1),
                                modRow("W25", "ABITO", "B10", 9), modRow("S26", "GIACCA", "F40", 2),
                                modRow("S26", "ABITO", "B10", 4), modRow("S26", "GIACCA", "X99", 3),
-                               modRow("S26", "ABITO", "E30", 1)});
+                               modRow("S26", "ABITO", "E30", 1), modRow("S26", "ABITO", "E40", 1)});
         makeTable("KS_TAB_C", {colours("S26", "LIN1", "01", "NERO", "ROSSO", "ORO"),
                                colours("W25", "LIN1", "01", "X", "X", "X"),
                                colours("S26", "LIN1", "02", "BIANCO", "", "ARG")});

@@ -45,6 +45,7 @@ protected:
                 "02 ZZ         2026 000004         |1",
                 "03 NOMOD      " + bianchi + "|12",
                 "04 COT9 01    " + bianchi + "|8",
+                "05 ABITO      E99        |11",
                 "05 GIACCA     MISS       |11",
                 "06 F40        GIACCA  |11",
                 "07 LIN1 02    ZIP    ABITO   " + customer("ROSSI SPA") + "|5",
@@ -135,8 +136,8 @@ TEST_F(RequirementCalcTest, TheListsOfTheFormWithTotalsAndPartials) {
     EXPECT_EQ(list.substr(0, 2), "\r\n");
     EXPECT_NE(list.find("\r\n\r\n" + std::string(14, ' ') + "05 COMPONENTI INESISTENTI    " + std::string(15, ' ') +
                         "\r\n\r\n Modello      Componente" + std::string(30, ' ') + "Q.ta   \r\n" +
-                        std::string(58, '-') + "\r\n" + base::Padr("05 GIACCA     MISS       ", 48) +
-                        "        11\r\n"),
+                        std::string(58, '-') + "\r\n" + base::Padr("05 ABITO      E99        ", 48) +
+                        "        11\r\n" + base::Padr("05 GIACCA     MISS       ", 48) + "        11\r\n"),
               std::string::npos)
         << list;
 }
@@ -212,7 +213,7 @@ TEST_F(RequirementCalcTest, ALockedArticleTableLeavesTheListsWhole) {
     (void)!write(release[1], "x", 1);
     waitpid(child, nullptr, 0);
     EXPECT_EQ(r.components.rows().size(), 8u);
-    EXPECT_EQ(r.errors.rows().size(), 8u);
+    EXPECT_EQ(r.errors.rows().size(), 9u);
     ASSERT_FALSE(hl.messageBoxes().empty());
     EXPECT_EQ(hl.messageBoxes().back().text, "L'archivio Articoli NON e' stato aggiornato.");
     EXPECT_EQ(rows("Q_ARTICO", {"COD_ART", "DESCRIZ", "STAG"}), before);
