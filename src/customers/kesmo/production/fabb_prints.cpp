@@ -112,6 +112,26 @@ std::size_t pageEnd(std::size_t from, std::size_t size, Group group) {
     return to;
 }
 
+// The pages of a print by groups: from the first row of group `first` or
+// later up to the last of group `last`, each group on pages of its own.
+// False, with no print opened, when no row is at `first` or later or the
+// print cannot be opened.
+template <class Group, class Page>
+bool groupPages(std::size_t size, Group group, const std::string& first, const std::string& last, const char* title,
+                Page page) {
+    std::size_t i = 0;
+    while (i < size && group(i) < first) ++i;
+    if (i == size || !print::Stampa_ON(std::string(title))) return false;
+    for (int pageNo = 1; i < size && group(i) <= last; ++pageNo) {
+        if (pageNo > 1) print::NewPage();
+        const std::size_t end = pageEnd(i, size, group);
+        page(i, end, pageNo);
+        i = end;
+    }
+    print::Stampa_OFF();
+    return true;
+}
+
 const char* const kPicture = "@R XXXXXXXXXX XXXXXXXX XX";
 
 struct Column {
@@ -245,19 +265,11 @@ Value fabb_stampa() {
     const std::string first = base::Padr(text(from), 4), last = base::Padr(text(to), 4);
     auto cat = [&rows](std::size_t i) { return base::Padr(rows[i].key, 4).substr(0, 4); };
     if (rows.empty() || first > last) return Value(false);
-    std::size_t i = 0;
-    while (i < rows.size() && cat(i) < first) ++i;
-    if (i == rows.size()) return Value(false);
-    if (!print::Stampa_ON(std::string("Stampa Fabbisogno"))) return Value(false);
     const Fonts f;
-    for (int pageNo = 1; i < rows.size() && cat(i) <= last; ++pageNo) {
-        if (pageNo > 1) print::NewPage();
-        const std::size_t end = pageEnd(i, rows.size(), cat);
-        requirementPage(rows, i, end, pageNo, f);
-        i = end;
-    }
-    print::Stampa_OFF();
-    return Value(true);
+    return Value(groupPages(rows.size(), cat, first, last, "Stampa Fabbisogno",
+                            [&](std::size_t from, std::size_t to, int pageNo) {
+                                requirementPage(rows, from, to, pageNo, f);
+                            }));
 }
 
 Value fabb_err_stampa() {
@@ -280,19 +292,9 @@ Value fabb_err_stampa() {
     auto code = [&rows](std::size_t i) { return base::Padr(rows[i].text, 2).substr(0, 2); };
     if (rows.empty() || first > last) return Value(false);
     const std::string firstCode = base::Padr(first, 2).substr(0, 2), lastCode = base::Padr(last, 2).substr(0, 2);
-    std::size_t i = 0;
-    while (i < rows.size() && code(i) < firstCode) ++i;
-    if (i == rows.size()) return Value(false);
-    if (!print::Stampa_ON(std::string("Stampa Fabb_err"))) return Value(false);
     const Fonts f;
-    for (int pageNo = 1; i < rows.size() && code(i) <= lastCode; ++pageNo) {
-        const std::size_t end = pageEnd(i, rows.size(), code);
-        errorPage(rows, i, end, pageNo, f);
-        i = end;
-        if (i < rows.size() && code(i) <= lastCode) print::NewPage();
-    }
-    print::Stampa_OFF();
-    return Value(true);
+    return Value(groupPages(rows.size(), code, firstCode, lastCode, "Stampa Fabb_err",
+                            [&](std::size_t from, std::size_t to, int pageNo) { errorPage(rows, from, to, pageNo, f); }));
 }
 
 } // namespace kesmo::production
