@@ -275,14 +275,15 @@ void GetHandleEvent(Get& oGet, int nEvent, const Value& mp1, const Value& mp2, E
             if (get::readSetting(get::ReadSet::HandleEvent)) obj->handleEvent(Event{nEvent, mp1, mp2, obj});
             // A key typed into the browse of the field (an array browse): the
             // browse has moved; the keys that leave a field leave this one too.
-            // Esc typed into a memo leaves it as well (a memo has no use for it),
-            // and so do Tab and Shift+Tab in a memo that takes no tabs.
+            // Esc typed into a memo leaves it as well (a memo has no use for
+            // it), and so do Tab and Shift+Tab in a memo that takes no tabs; a
+            // key the screen bound to an action runs that action.
             if (nEvent == E_KEYBOARD && mp1.isNumber()) {
                 const auto* w = dynamic_cast<window::Window*>(obj);
                 const int k = static_cast<int>(mp1.number());
                 const auto* mle = dynamic_cast<const window::Mle*>(w);
                 if (w && ((w->kind() == window::Kind::Browse && (k == K_ESC || k == K_TAB || k == K_SH_TAB)) ||
-                          (mle && (k == K_ESC || ((k == K_TAB || k == K_SH_TAB) && mle->ignoreTab()))))) {
+                          (mle && (k == K_ESC || ((k == K_TAB || k == K_SH_TAB) && mle->ignoreTab()) || boundEvents().bound(k))))) {
                     GetHandleEvent(oGet, k, {}, {}, nullptr);
                     return;
                 }

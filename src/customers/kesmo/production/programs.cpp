@@ -3,6 +3,8 @@
 #include "customers/kesmo/production/cicli_cod.hpp"
 #include "customers/kesmo/production/cicli_mod.hpp"
 #include "customers/kesmo/production/cicli_prod.hpp"
+#include "customers/kesmo/production/fabb_calc.hpp"
+#include "customers/kesmo/production/fabb_prints.hpp"
 #include "customers/kesmo/production/prints.hpp"
 #include "platform/macro/functions.hpp"
 
@@ -28,6 +30,9 @@ void registerPrograms() {
         {"cicli_mod_r_del", noArgs(cicli_mod_r_del)},
         {"cicli_mod_r_v", noArgs(cicli_mod_r_v)},
         {"Cicli_mod_st", noArgs(Cicli_mod_st)},
+        {"fabb_calc", noArgs(fabb_calc)},
+        {"fabb_stampa", noArgs(fabb_stampa)},
+        {"fabb_err_stampa", noArgs(fabb_err_stampa)},
     });
 }
 

@@ -1,0 +1,1 @@
+quivo_bench(kesmo_requirement_bench kesmo_requirement_bench.cpp DEPS kesmo_production modules headless)
