@@ -124,10 +124,11 @@ NotesSave saveNotes(const std::string& stag, const NoteTexts& texts, const NoteT
     NoteTexts target;
     for (std::size_t k = 0; k < n; ++k) {
         out.stored[k] = t.text(rows[k]);
-        const bool mine = texts[k] != loaded[k];
-        if (mine && out.stored[k] != loaded[k] && out.stored[k] != texts[k])
-            out.changedElsewhere.push_back(kNoteLanguages[k]);
-        target[k] = mine ? texts[k] : out.stored[k];
+        // Texts are compared as they are stored, without trailing blanks.
+        const std::string text = base::Trim(texts[k]), was = base::Trim(loaded[k]);
+        const bool mine = text != was;
+        if (mine && out.stored[k] != was && out.stored[k] != text) out.changedElsewhere.push_back(kNoteLanguages[k]);
+        target[k] = mine ? text : out.stored[k];
     }
     if (!out.changedElsewhere.empty()) {
         w->unlock();

@@ -200,7 +200,10 @@ std::string printConfirmations(const ConfSelection& s) {
         run.lineDescr = field(l, "DESCRIZ");
     }
     if (base::Val(s.from) > base::Val(s.to)) return "Intervallo Errato";
-    const bool conf = s.job == kJobConf || s.job == kJobAll, refs = s.job == kJobRef || s.job == kJobAll;
+    // A choice typed over its blanks counts as the entry it spells.
+    const std::string job = base::Trim(s.job);
+    const bool all = job == base::Trim(kJobAll);
+    const bool conf = all || job == base::Trim(kJobConf), refs = all || job == base::Trim(kJobRef);
     if (refs) {
         std::vector<std::string> codes;
         eachOrder(stag, s, [&](table::WorkArea& o) {

@@ -57,7 +57,7 @@ void say(double r, double c, const std::string& t, double clr, int justy, const 
 void labelled(double r, double col, const std::string& label, const std::string& value, const Fonts& f) {
     const double alt = ui::sysAlt();
     if (!label.empty()) say(r, col, label, 16, 1, f.p, alt);
-    say(r, col + 1, value, -1, -1, f.c, alt);
+    say(r, col + 1, base::Trim(value), -1, -1, f.c, alt);
 }
 
 double edge(int column) { return column >= 19 ? ui::prnMaxCol() + 1 : kEdges[column - 1]; }
