@@ -7,6 +7,7 @@
 #include "customers/kesmo/transfer/localize.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/picture.hpp"
+#include "platform/base/settings.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/macro/variables.hpp"
 #include "platform/table/keep_area.hpp"
@@ -226,6 +227,34 @@ void sheetTop(const ConfRun& run, const ConfOrder& o, int n, int count, bool con
     if (continuation) say(4, c1 - 1, "ref: " + o.head.sglOrd, -1, 1, f.c, alt * 0.66);
 }
 
+// The six lines of the maker's header: the settings sys_ksIntest1 to 6 where
+// the installation sets them, else the company record's data.
+std::vector<std::string> makerLines() {
+    std::string firm[6];
+    {
+        table::KeepArea keep;
+        if (ui::GSelect("Q_TABE01")) {
+            table::WorkArea& w = *table::current();
+            w.goTop();
+            const auto f = [&](const char* name) {
+                return !w.eof() && w.fieldPos(name) > 0 ? base::Alltrim(w.fieldGet(name).text()) : std::string();
+            };
+            firm[0] = "Prodotto e distribuito da " + f("DES_DIT");
+            firm[1] = f("VIA") + " - " + f("COMUNE") + (f("PROV").empty() ? "" : " (" + f("PROV") + ")");
+            firm[2] = "Tel. " + f("TEL");
+            firm[3] = "Fax " + f("FAX") + " - E-mail " + f("EMAIL");
+            firm[4] = "Cod.Fisc. " + f("COD_FIX") + " - P.IVA " + f("PIVA");
+            firm[5] = std::string("Cap.Soc. ") + base::kEuroSign + " " + f("CAPSOC") + " - C.C.I.A.A. " + f("CCIAA");
+        }
+    }
+    std::vector<std::string> out;
+    for (int i = 0; i < 6; ++i) {
+        const std::string set = textVar(("sys_ksIntest" + std::to_string(i + 1)).c_str());
+        out.push_back(base::Trim(set).empty() ? firm[i] : set);
+    }
+    return out;
+}
+
 } // namespace
 
 void collectRows(ConfOrder& order, std::vector<ConfRow> rows) {
@@ -284,9 +313,9 @@ bool ord_conf_st_head(const std::optional<window::Bitmap>& oLogo, double c0) {
                    window::BitmapFit::Fit);
     }
     const std::string font = textVar("prn_pFont");
-    for (int i = 0; i < 6; ++i)
-        say(1.0 + 0.75 * i, 17 + c0, textVar(("sys_ksIntest" + std::to_string(i + 1)).c_str()), 16, -1, font,
-            alt * 0.75, i == 0);
+    const std::vector<std::string> lines = makerLines();
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        say(1.0 + 0.75 * static_cast<double>(i), 17 + c0, lines[i], 16, -1, font, alt * 0.75, i == 0);
     return true;
 }
 

@@ -80,8 +80,10 @@ constexpr int kMinConfRows = 28;
 
 // ord_conf_st_head: the maker's header at the top left of the page, shifted
 // right by c0 columns: the logo scaled into columns 1 to 15 over the top four
-// rows, and six lines from column 17 (the settings sys_ksIntest1 to
-// sys_ksIntest6, the first in bold). True.
+// rows, and six lines from column 17, the first in bold: the settings
+// sys_ksIntest1 to sys_ksIntest6 where they are set, else the maker's line,
+// street, telephone, fax and e-mail, tax code and VAT number, share capital
+// and register of the company record (Q_TABE01). True.
 bool ord_conf_st_head(const std::optional<window::Bitmap>& oLogo, double c0 = 0);
 
 // The confirmation pages of `order` (landscape), each begun as the run's

@@ -43,9 +43,13 @@ protected:
     }
 };
 
-TEST_F(ConfNotesTest, AnEditIsKeptAcrossTheQuestionAndSavedOnYesOnly) {
-    // Typed on the Italian page; Esc asks, Cancel stays with the edit; Esc
-    // again, Yes saves the four texts.
+TEST_F(ConfNotesTest, PagesAreEditedInMemoryAndSavedTogether) {
+    // Alt+D to the German page, typed; Alt+PgUp back round through IT to US
+    // and GB, Alt+PgDn on to US and IT, typed there too; Esc asks, Cancel
+    // stays with both edits; Esc again, Yes saves the four texts.
+    keys({altLetter('D')});
+    type("Lieferung ab Werk.");
+    keys({K_ALT_PGUP, K_ALT_PGUP, K_ALT_PGUP, K_ALT_PGDN, K_ALT_PGDN});
     type(" Resi entro 8 giorni.");
     keys({K_ESC, K_ESC});
     hl.answer(Answer::Cancel);
@@ -55,7 +59,8 @@ TEST_F(ConfNotesTest, AnEditIsKeptAcrossTheQuestionAndSavedOnYesOnly) {
     table::closeAll();
     ASSERT_EQ(hl.messageBoxes().size(), 2u);
     EXPECT_EQ(hl.messageBoxes()[0].text, "Salvo le modifiche effettuate?");
-    EXPECT_EQ(stored(), (std::vector<std::string>{"S26CONF_GB|1|Goods travel at the buyer's risk.",
+    EXPECT_EQ(stored(), (std::vector<std::string>{"S26CONF_DE|1|Lieferung ab Werk.",
+                                                  "S26CONF_GB|1|Goods travel at the buyer's risk.",
                                                   "S26CONF_IT|1|Merce franco fabbrica. Resi entro 8 giorni.",
                                                   "W25CONF_IT|1|Nota invernale"}));
 

@@ -244,6 +244,14 @@ TEST_F(ConfirmationTest, ChecksRefuseAWrongLineOrRangeBeforeAnythingIsPrinted) {
     for (const Case& c : cases) EXPECT_EQ(kesmo::transfer::printConfirmations(c.selection), c.error);
     EXPECT_TRUE(hl.prints().jobs().empty());
     EXPECT_TRUE(hl.messageBoxes().empty());
+    // A page too short for the first page with its closing block is refused
+    // once the printer is chosen; nothing is printed on it.
+    hl.prints().addPrinter("Etichette", prn::PaperInfo{{1000, 1000}, 0, 0, 1000, 1000});
+    hl.answerPrinter(window::PrinterChoice{"Etichette", 1});
+    EXPECT_EQ(kesmo::transfer::printConfirmations({"2026", "M", "PA", "000101", "000103"}),
+              "Pagina troppo corta per le conferme d'ordine:;servono almeno 28 righe di stampa.");
+    ASSERT_EQ(hl.prints().jobs().size(), 1u);
+    EXPECT_FALSE(hl.prints().jobs()[0]->started);
     table::closeAll();
 }
 
