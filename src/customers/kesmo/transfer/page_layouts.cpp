@@ -7,7 +7,6 @@
 #include "customers/kesmo/transfer/localize.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/picture.hpp"
-#include "platform/base/settings.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/macro/variables.hpp"
 #include "platform/table/keep_area.hpp"
@@ -239,12 +238,19 @@ std::vector<std::string> makerLines() {
             const auto f = [&](const char* name) {
                 return !w.eof() && w.fieldPos(name) > 0 ? base::Alltrim(w.fieldGet(name).text()) : std::string();
             };
-            firm[0] = "Prodotto e distribuito da " + f("DES_DIT");
-            firm[1] = f("VIA") + " - " + f("COMUNE") + (f("PROV").empty() ? "" : " (" + f("PROV") + ")");
-            firm[2] = "Tel. " + f("TEL");
-            firm[3] = "Fax " + f("FAX") + " - E-mail " + f("EMAIL");
-            firm[4] = "Cod.Fisc. " + f("COD_FIX") + " - P.IVA " + f("PIVA");
-            firm[5] = std::string("Cap.Soc. ") + base::kEuroSign + " " + f("CAPSOC") + " - C.C.I.A.A. " + f("CCIAA");
+            // A line whose data the company record lacks stays blank.
+            const auto line = [](std::initializer_list<std::pair<const char*, std::string>> parts) {
+                std::string out;
+                for (const auto& [label, value] : parts)
+                    if (!value.empty()) out += (out.empty() ? "" : " - ") + std::string(label) + value;
+                return out;
+            };
+            firm[0] = line({{"Prodotto e distribuito da ", f("DES_DIT")}});
+            firm[1] = line({{"", f("VIA")}, {"", f("COMUNE") + (f("PROV").empty() ? "" : " (" + f("PROV") + ")")}});
+            firm[2] = line({{"Tel. ", f("TEL")}});
+            firm[3] = line({{"Fax ", f("FAX")}, {"E-mail ", f("EMAIL")}});
+            firm[4] = line({{"Cod.Fisc. ", f("COD_FIX")}, {"P.IVA ", f("PIVA")}});
+            firm[5] = line({{"Cap.Soc. \xD5 ", f("CAPSOC")}, {"C.C.I.A.A. ", f("CCIAA")}});
         }
     }
     std::vector<std::string> out;
