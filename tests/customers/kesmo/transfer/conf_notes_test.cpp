@@ -8,6 +8,8 @@
 #include "customers/kesmo/transfer/conf_notes.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/event/codes.hpp"
+#include "platform/event/key_bindings.hpp"
+#include "platform/event/queue.hpp"
 #include "platform/table/workspace.hpp"
 #include "support/workstations.hpp"
 
@@ -71,6 +73,25 @@ TEST_F(ConfNotesTest, PagesAreEditedInMemoryAndSavedTogether) {
     EXPECT_TRUE(kesmo::fpr_Kesmo("ord_conf_note", "CS"));
     table::closeAll();
     EXPECT_EQ(load()[0], "Merce franco fabbrica. Resi entro 8 giorni.");
+}
+
+TEST_F(ConfNotesTest, OkWithoutAnEditWritesNothing) {
+    // The "ok" button (PgDn posted to the read) while another workstation
+    // holds a row: nothing is written, so nothing waits for that lock.
+    const int ok = altLetter('Y');
+    event::boundEvents().bind(ok, [](const Value&, const Value&, event::EventTarget*) {
+        event::PostAppEvent(K_PGDN);
+        return Value();
+    });
+    testsupport::LockHolder holder("KS_NOTE", 1);
+    ASSERT_TRUE(holder.locked());
+    keys({K_ALT_PGDN, ok});
+    EXPECT_TRUE(kesmo::fpr_Kesmo("ord_conf_note", "CS"));
+    EXPECT_EQ(hl.scripted(), 0u);
+    table::closeAll();
+    holder.release();
+    EXPECT_TRUE(hl.messageBoxes().empty());
+    EXPECT_EQ(recordCount("KS_NOTE"), 3u);
 }
 
 TEST_F(ConfNotesTest, TextsAreCutIntoRowsAndEmptiedPagesLoseTheirRows) {
