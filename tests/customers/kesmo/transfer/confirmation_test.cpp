@@ -231,6 +231,32 @@ TEST_F(ConfirmationTest, TheFormCorrectsTheRangeAndPrintsEachOrderInItsLanguage)
     EXPECT_TRUE(has(sheet3, "MOD0002"));
 }
 
+TEST_F(ConfirmationTest, AnOrderTooLongForOnePageCarriesItsHeaderFirstAndItsTotalsLast) {
+    // 30 rows of line PB on pages of 50 rows: 30 would fit the first page's
+    // 30 but not with the closing block, so 29 and then 1 with the totals.
+    std::vector<Row> rows;
+    for (int i = 1; i <= 30; ++i) rows.push_back(row("000004", i, "MOD0003TES301", {1, 0, 0, 0}, 10));
+    appendRows("Q_RIORD", rows);
+    keys({K_ENTER});
+    type("PB");  // the line's two characters move on to the range, reset to PB's one order
+    keys({K_PGDN, K_ESC});
+    hl.answer(Answer::Ok);
+    hl.answerPrinter(window::PrinterChoice{"Ufficio", 1});
+    EXPECT_TRUE(kesmo::fpr_Kesmo("ord_conf_st", "CS"));
+    EXPECT_EQ(hl.scripted(), 0u);
+    table::closeAll();
+    ASSERT_EQ(hl.prints().jobs().size(), 1u);
+    ASSERT_EQ(hl.prints().jobs()[0]->pages.size(), 2u);
+    const std::vector<std::string> one = texts(0), two = texts(1);
+    for (const char* t : {"pag  1/2", "CODICE", "Cliente", "29", "S26 MPB 6 Linea Donna"})
+        EXPECT_TRUE(has(one, t)) << t << "\n" << testing::PrintToString(one);
+    // Drop 6 has no sizes: the nations show none, never another drop's.
+    for (const char* t : {"30", "COND_VEN", "30.00", "XL", "44"}) EXPECT_FALSE(has(one, t)) << t;
+    for (const char* t : {"pag  2/2", "30", "COND_VEN", "300.00"})
+        EXPECT_TRUE(has(two, t)) << t << "\n" << testing::PrintToString(two);
+    for (const char* t : {"CODICE", "29"}) EXPECT_FALSE(has(two, t)) << t;
+}
+
 TEST_F(ConfirmationTest, ChecksRefuseAWrongLineOrRangeBeforeAnythingIsPrinted) {
     using kesmo::transfer::ConfSelection;
     struct Case {
