@@ -304,7 +304,12 @@ Value ord_conf_st() {
         ui::Puli("DN");
         ui::GInfo(std::string_view("ord\\ord_conf"), std::string_view("Stampa conferme ordini Sigla++"));
         get::GetList list;
-        formFields = &list;
+        // The validation redisplays these fields while the read runs, and
+        // only then (an error ending the read included).
+        struct Shown {
+            explicit Shown(get::GetList& l) { formFields = &l; }
+            ~Shown() { formFields = nullptr; }
+        } shown(list);
         ui::GSay(1, 2, Value(std::string("Anno")));
         get::addGetAtCursor(list, get::varByName("anno"), "m->anno", "@K 9999", valid);
         ui::GSay(1, 16, Value(std::string("Stagione")));
@@ -326,7 +331,6 @@ Value ord_conf_st() {
         ui::PBUTT("ok");
         ui::PBUTT("exit");
         const int key = ui::GRead(list, 0);
-        formFields = nullptr;
         if (key == event::K_ESC) break;
         if (key != event::K_PGDN) continue;
         if (ui::Msg("Stampa Conferme Ordini", "Confermi l'operazione?", "KA", "?", 1) != "K") continue;
