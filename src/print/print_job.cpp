@@ -119,20 +119,26 @@ std::unique_ptr<prn::PrintDocument> openPrinter(const std::string& title, const 
     return doc;
 }
 
+// The margins, the drawing colours and the page size in print cells of a
+// page just opened or turned.
+void fitPage(window::PresSpace& page) {
+    const window::Size size = page.pageSize();
+    const double left = 10 * num("sys_XprLMargin"), bottom = 10 * num("sys_XprBMargin");
+    page.setViewPort({left, bottom, size.w - left, size.h - bottom});
+    page.setColor(window::Color::index(16), window::Color::index(17));
+    put("prn_maxrow", std::floor(size.h / num("sys_alt", 42)));
+    put("prn_maxcol", std::floor(size.w / num("sys_larg", 25)));
+}
+
 bool openGraphic(const std::string& title, bool start, const std::string& cStampante) {
     std::unique_ptr<prn::PrintDocument> doc = openPrinter(title, cStampante);
     if (!doc) return false;
     window::PresSpace& page = doc->page();
-    const window::Size size = page.pageSize();
-    const double left = 10 * num("sys_XprLMargin"), bottom = 10 * num("sys_XprBMargin");
-    page.setViewPort({left, bottom, size.w - left, size.h - bottom});
     const ColourRow c = colourRow(static_cast<int>(num("prn_color")));
     page.setColorIndex(16, c.dark);
     page.setColorIndex(17, c.light);
     page.setColorIndex(18, c.extraLight);
-    page.setColor(window::Color::index(16), window::Color::index(17));
-    put("prn_maxrow", std::floor(size.h / num("sys_alt", 42)));
-    put("prn_maxcol", std::floor(size.w / num("sys_larg", 25)));
+    fitPage(page);
     put("prn_port", "GRAF");
     if (num("sys_XprIsLogo") == 0) {
         logo.reset();
@@ -274,6 +280,15 @@ bool NewPage() {
     } else if (port != userPrintFile()) {
         prn::printer().write("\f");
     }
+    return true;
+}
+
+bool setPageOrientation(int nOrient) {
+    prn::PrintDocument* doc = runningDocument();
+    if (!doc || text("prn_port") != "GRAF") return false;
+    doc->setOrientation(nOrient == 2 ? prn::Orientation::Landscape : prn::Orientation::Portrait);
+    fitPage(doc->page());
+    put("sys_pag", doc->page().pageSize().h);
     return true;
 }
 

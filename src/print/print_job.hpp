@@ -53,6 +53,11 @@ bool Stampa_ON(std::optional<std::string> cTitolo = {}, std::optional<bool> lSta
                std::optional<std::string> cStampante = {});
 bool Stampa_OFF();
 bool NewPage();
+// Turns the pages of the running graphic print begun from now on (by the
+// document's start or the next NewPage) to nOrient (1 portrait, 2
+// landscape): the page size, its margins, sys_pag, prn_maxrow, prn_maxcol and
+// the drawing colours 16 and 17 follow at once. False without a graphic print.
+bool setPageOrientation(int nOrient);
 
 // The post-validation and picker of the text-mode choice field: with lCheck
 // the pick-list check of the active field over aPrinter (CmdList) and the

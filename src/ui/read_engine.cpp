@@ -166,6 +166,14 @@ void GetEventReader(Get& obj) {
 
 void GetHandleEvent(Get& oGet, int nEvent, const Value& mp1, const Value& mp2, EventTarget* obj) {
     get::ReadStatus& status = get::readStatus();
+    // A function or Alt key typed into a memo counts as itself when the read
+    // binds it (the keys that move between tab pages, a print key): a memo
+    // has no use for them.
+    if (nEvent == E_KEYBOARD && mp1.isNumber() && mp1.number() > 255 && obj &&
+        dynamic_cast<window::Window*>(obj) &&
+        dynamic_cast<window::Window*>(obj)->kind() == window::Kind::Mle &&
+        boundEvents().find(static_cast<int>(mp1.number())))
+        nEvent = static_cast<int>(mp1.number());
     // 1. bound events
     if (Action bound = boundEvents().find(nEvent)) {
         const Value xRet = GetDoSetEvent(bound, mp1, mp2, obj, oGet);

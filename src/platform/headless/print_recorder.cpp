@@ -21,6 +21,17 @@ prn::PaperInfo turned(const prn::PaperInfo& p) {
     return t;
 }
 
+// Portrait paper again from the landscape of `turned`.
+prn::PaperInfo upright(const prn::PaperInfo& t) {
+    prn::PaperInfo p;
+    p.paper = {t.paper.h, t.paper.w};
+    p.left = p.paper.w - t.top;
+    p.right = p.paper.w - t.bottom;
+    p.bottom = t.left;
+    p.top = t.right;
+    return p;
+}
+
 class RecordedDocument : public prn::PrintDocument {
 public:
     RecordedDocument(std::shared_ptr<PrintedJob> job) : job_(std::move(job)) {
@@ -40,28 +51,44 @@ public:
     bool started() const override { return job_->started && !job_->ended; }
     void newPage() override {
         if (!started()) return;
-        job_->pages.push_back(job_->surface->calls());
-        job_->surface->clearCalls();
+        keepPage();
+        pageOrientation_ = job_->setup.orientation;
+    }
+    void setOrientation(prn::Orientation o) override {
+        if (job_->setup.orientation == o) return;
+        job_->setup.orientation = o;
+        job_->paper = o == prn::Orientation::Landscape ? turned(job_->paper) : upright(job_->paper);
+        job_->surface->setPageSize(Size{job_->paper.printableWidth(), job_->paper.printableHeight()});
+        if (!started()) pageOrientation_ = o;
     }
     bool end() override {
         if (!started()) return true;
-        job_->pages.push_back(job_->surface->calls());
-        job_->surface->clearCalls();
+        keepPage();
         job_->ended = true;
         if (job_->pdfPath.empty()) return true;
         const prn::PdfWriterFactory& factory = prn::pdfWriterFactory();
         if (!factory) return false;
-        std::unique_ptr<prn::PrintDocument> pdf = factory(job_->pdfPath, job_->setup.orientation);
+        std::unique_ptr<prn::PrintDocument> pdf = factory(job_->pdfPath, job_->orientations.front());
         if (!pdf || !pdf->start(job_->title)) return false;
         for (std::size_t i = 0; i < job_->pages.size(); ++i) {
-            if (i > 0) pdf->newPage();
+            if (i > 0) {
+                pdf->setOrientation(job_->orientations[i]);
+                pdf->newPage();
+            }
             replay(job_->pages[i], *job_->surface, pdf->page());
         }
         return pdf->end();
     }
 
 private:
+    void keepPage() {
+        job_->pages.push_back(job_->surface->calls());
+        job_->orientations.push_back(pageOrientation_);
+        job_->surface->clearCalls();
+    }
+
     std::shared_ptr<PrintedJob> job_;
+    prn::Orientation pageOrientation_ = job_->setup.orientation;
 };
 
 } // namespace

@@ -20,6 +20,7 @@ struct PrintedJob {
     std::string title;
     std::string pdfPath;                          // "" for a printer
     std::vector<std::vector<DrawCall>> pages;     // each page's calls, in order
+    std::vector<prn::Orientation> orientations;   // each page's orientation
     bool started = false;
     bool ended = false;
     // The page object the calls were drawn on (colour indexes, size).

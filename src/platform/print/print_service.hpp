@@ -60,6 +60,10 @@ public:
     virtual bool started() const = 0;
     // Ends the current page and begins the next one (nothing before start()).
     virtual void newPage() = 0;
+    // The orientation of the pages begun from now on (by start() or the next
+    // newPage()): paper() and page()'s size turn to it at once, so a caller
+    // sets it after drawing one page and before beginning the next.
+    virtual void setOrientation(Orientation o) = 0;
     // Ends the document and hands it over (nothing when never started).
     // False when the print service did not take it.
     virtual bool end() = 0;

@@ -58,14 +58,21 @@ public:
         if (painter_.isActive()) return true;
         setTitle(*device_, toQt(title));
         if (!painter_.begin(device_.get())) return false;
-        // Device pixels per tenth of a millimetre, and the page's height in them.
-        const double scale = device_->resolution() / 254.0;
-        page_.attach(&painter_, paper_.printableHeight() * scale, scale);
+        attach();
         return true;
     }
     bool started() const override { return painter_.isActive(); }
     void newPage() override {
-        if (painter_.isActive()) device_->newPage();
+        if (!painter_.isActive()) return;
+        device_->newPage();
+        attach();
+    }
+    void setOrientation(prn::Orientation o) override {
+        if (setup_.orientation == o) return;
+        setup_.orientation = o;
+        device_->setPageOrientation(qtOrientation(o));
+        paper_ = paperOf(device_->pageLayout());
+        page_.setPageSize(Size{paper_.printableWidth(), paper_.printableHeight()});
     }
     bool end() override {
         if (!painter_.isActive()) return true;
@@ -74,6 +81,12 @@ public:
     }
 
 private:
+    // Device pixels per tenth of a millimetre, and the page's height in them.
+    void attach() {
+        const double scale = device_->resolution() / 254.0;
+        page_.attach(&painter_, paper_.printableHeight() * scale, scale);
+    }
+
     std::unique_ptr<Device> device_;
     prn::PrinterSetup setup_;
     prn::PaperInfo paper_;

@@ -1,0 +1,1 @@
+quivo_bench(kesmo_confirmation_bench kesmo_confirmation_bench.cpp DEPS kesmo_transfer modules headless qt)
