@@ -109,6 +109,10 @@ bool resultScreen(const std::string& code, const Explosion& e, std::vector<std::
     get::GetList list;
     Value shown(code);
     readOnlyCode(list, shown);
+    // The read starts on a field of no width beside the code, where the keys
+    // of the screen (confirm, F9, Esc) reach it; the memo, a read-only text
+    // that takes every key but Esc for itself, comes after it, to be scrolled.
+    list.push_back(get::placeholderGet(1, 19, "cTasti"));
     ui::GetMemo(list, 4, 2, f.MaxRow() - 4, f.MaxCol() - 2, e.memo, "N");
     ui::PBUTT("exit");
     ui::PBUTT("stampa");

@@ -38,7 +38,9 @@ bool pack_ext_dispo_st() {
         const double bottom = left <= perPage ? left + 4 : ui::prnMaxRow() - 1;
         ui::XBox(1, 0, std::max(bottom, 3.0), maxCol, 5, false);
         ui::XBox(1, 0, 3, maxCol, 5, true);
-        say(2, maxCol / 2, base::Trim(lines[0]), 0, pFont, alt, "B");
+        // The title is centred in the memo's own width: centred on the page
+        // without its blanks.
+        say(2, maxCol / 2, base::Alltrim(lines[0]), 0, pFont, alt, "B");
         say(2, maxCol - 2, "Pag. " + std::to_string(page), 1, pFont, alt);
     };
     if (n < 3) head(2);
