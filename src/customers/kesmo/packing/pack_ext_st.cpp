@@ -83,7 +83,9 @@ void completeList() {
     table::WorkArea& rows = *table::current();
     print::Dbf2XprArgs a;
     a.cTitolo = printTitle(stampa()) + " " + listName() + " ordinata per " + rows.orderName(rows.order());
-    a.aCampi = {"T_COD", "COD", "DESCRIZ", "DISP", "COLLO", "QTA_CALC", "QTA_CONS"};
+    // The numbers as their fields hold them: a bare number takes the listing's
+    // default width, which puts the last column off a portrait page.
+    a.aCampi = {"T_COD", "COD", "DESCRIZ", "DISP", "STR(COLLO,3)", "STR(QTA_CALC,8,2)", "STR(QTA_CONS,8,2)"};
     a.aTesta = {"T", "Codice", "Descrizione", "Disp", "Collo", "Qta Calc.", "Qta Cons"};
     print::DBF2XPR(a);
 }
