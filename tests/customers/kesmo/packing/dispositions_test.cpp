@@ -28,6 +28,22 @@ const std::vector<std::string> kAll{"DISP", "T_COD", "COD", "DESCRIZ", "QTA_CALC
 
 constexpr int kLook = 999001;   // a key of the tests: looks at the dialog
 
+// The panel's entries as the dialog's form shows them last (the texts in
+// the fixed-pitch font after its heading).
+std::vector<std::string> panelShown() {
+    std::vector<std::string> panel;
+    bool after = false;
+    for (const headless::DrawCall& c : headless::Headless::recording(*ui::currentForm()).callsOf(headless::Op::Text)) {
+        if (c.text == "Disposizioni:") {
+            after = true;
+            panel.clear();
+        } else if (after && c.attrs.font.family == "Lucida Console") {
+            panel.push_back(c.text);
+        }
+    }
+    return panel;
+}
+
 } // namespace
 
 TEST_F(DispositionsTest, TwoDispositionsExplodeIntoTheirItemsAndMemo) {
@@ -116,16 +132,7 @@ TEST_F(DispositionsTest, AnIncompleteMasterAsksItsDetailsOnce) {
 TEST_F(DispositionsTest, TheDialogInsertsADispositionAsItsRows) {
     std::vector<std::string> panel;
     const ScopedBinding look(kLook, [&panel](const Value&, const Value&, EventTarget*) {
-        panel.clear();
-        bool after = false;
-        for (const headless::DrawCall& c : headless::Headless::recording(*ui::currentForm()).callsOf(headless::Op::Text)) {
-            if (c.text == "Disposizioni:") {
-                after = true;
-                panel.clear();
-            } else if (after && c.attrs.font.family == "Lucida Console") {
-                panel.push_back(c.text);
-            }
-        }
+        panel = panelShown();
         return Value();
     });
     type("12");
@@ -154,6 +161,28 @@ TEST_F(DispositionsTest, TheDialogInsertsADispositionAsItsRows) {
                             "  12|C|Z20       ZIPBIA ---|Zip 20 cm|2|N.|MERC|0.002|0.1|0.2|0||0",
                             "  12|P|ETIC01|Etichetta tessuta con logo ric|3|N.|ACCE|0.01|0.05|0.08|0||0",
                         }));
+}
+
+// The panel holds two columns: a list with more dispositions shows the
+// first ones and, in the last place, how many more it holds.
+TEST_F(DispositionsTest, APanelOfMoreDispositionsThanItsColumnsHoldSaysHowManyMore) {
+    std::vector<Row> rows;
+    for (int d = 60; d > 0; --d) rows.push_back(row("S26", "00001", "V", "X", 0, 0, base::Padl(std::to_string(d), 4).c_str()));
+    appendRows("KS_R_EXT", rows);
+    std::vector<std::string> panel;
+    const ScopedBinding look(kLook, [&panel](const Value&, const Value&, EventTarget*) {
+        panel = panelShown();
+        return Value();
+    });
+    keys({kLook, K_ESC});
+    openList("00001");
+    Pack_ext_dispo();
+    EXPECT_EQ(hl.scripted(), 0u);
+    ASSERT_EQ(panel.size(), 54u);   // 27 a column
+    EXPECT_EQ(panel[0], "   1");
+    EXPECT_EQ(panel[29], "  30");   // "  30" is the list's own row of the fixture too
+    EXPECT_EQ(panel[52], "  53");
+    EXPECT_EQ(panel[53], "+7");
 }
 
 // The prompt's refusals and the removal, one after the other in one dialog;
