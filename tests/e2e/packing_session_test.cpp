@@ -317,6 +317,24 @@ TEST_F(PackingSession, AListFilledFromItsDispositions) {
     const fs::path sheet = pdfOf("SP_EXT F0GLIO DI LAVORO");
     ASSERT_TRUE(fs::exists(sheet)) << titles();
     ASSERT_TRUE(window("S26 - Scheda PackList Ext", 40s)) << titles();
+    ASSERT_TRUE(settled());
+    const std::vector<std::string> inserted = fieldOfRecords(data_.path() / "KS_R_EXT.DBF", "COD");
+
+    // "  12" typed again: the list holds it, and it is taken out (Yes over
+    // the preselected No).
+    keys({"alt+d"});
+    ASSERT_TRUE(window(dialog, 40s)) << titles();
+    ASSERT_TRUE(settled());
+    type("12");
+    keys({"Next"});
+    ASSERT_TRUE(window("Dispo PackList", 40s)) << titles();
+    screenshot("e2e_packing_dispo_remove.png");
+    confirmOverCancel();
+    ASSERT_TRUE(settled());
+    ASSERT_NO_FATAL_FAILURE(dismiss("Dispo PackList", "e2e_packing_dispo_removed.png"));   // "... cancellata."
+    ASSERT_TRUE(window(dialog, 40s)) << titles();
+    keys({"Escape"});
+    ASSERT_TRUE(gone(dialog, 40s)) << titles();
     ASSERT_NO_FATAL_FAILURE(leave("S26 - Scheda PackList Ext"));
     ASSERT_NO_FATAL_FAILURE(leave("S26 - Packing List centri esterni"));
     ASSERT_NO_FATAL_FAILURE(quit());
@@ -337,10 +355,10 @@ TEST_F(PackingSession, AListFilledFromItsDispositions) {
                        std::string(QUIVO_ARTEFACTS) + "/" + name}),
                   0);
 
-    std::vector<std::string> codes = fieldOfRecords(data_.path() / "KS_R_EXT.DBF", "COD");
+    std::vector<std::string> codes = inserted;
     std::sort(codes.begin(), codes.end());
     EXPECT_EQ(codes, (std::vector<std::string>{base::Padr("B10       BIA001 ---", 20), base::Padr("ETIC01", 20),
                                                base::Padr("LIN1-01", 20)}));
-    EXPECT_EQ(fieldOfRecords(data_.path() / "KS_R_EXT.DBF", "DISP"), (std::vector<std::string>(3, "  12")));
+    EXPECT_TRUE(fieldOfRecords(data_.path() / "KS_R_EXT.DBF", "DISP").empty());
     EXPECT_FALSE(fs::exists(data_.path() / "ERROR.LOG"));
 }

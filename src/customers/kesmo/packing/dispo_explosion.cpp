@@ -5,11 +5,9 @@
 
 #include "customers/kesmo/haberdashery/comp_dett.hpp"
 #include "customers/kesmo/haberdashery/season.hpp"
-#include "customers/kesmo/packing/packing_list.hpp"
 #include "customers/kesmo/packing/screen.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
-#include "platform/table/keep_area.hpp"
 #include "platform/table/key_walk.hpp"
 #include "platform/table/workspace.hpp"
 #include "ui/form_stack.hpp"

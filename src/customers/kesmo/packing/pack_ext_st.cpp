@@ -1,6 +1,7 @@
 #include "customers/kesmo/packing/pack_ext_st.hpp"
 
 #include <optional>
+#include <tuple>
 
 #include "customers/kesmo/haberdashery/season.hpp"
 #include "customers/kesmo/packing/packing_list.hpp"
