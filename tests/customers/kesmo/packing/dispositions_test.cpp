@@ -185,6 +185,30 @@ TEST_F(DispositionsTest, APanelOfMoreDispositionsThanItsColumnsHoldSaysHowManyMo
     EXPECT_EQ(panel[53], "+7");
 }
 
+// A disposition whose garments are all cancelled explodes into its
+// releases alone: confirmed, it writes no row and stands in the panel for
+// the rest of the dialog; the next dialog no longer shows it.
+TEST_F(DispositionsTest, ADispositionOfCancelledGarmentsWritesNoRow) {
+    appendRows("KS_T_BAR", {release("S26", "R33-01", "  33", "01")});
+    appendRows("KS_R_BAR", {garment("S26", "R33-01", "003301", "GIACCA LIN101", "ETIC01", "ANN")});
+    std::vector<std::vector<std::string>> panels;
+    const ScopedBinding look(kLook, [&panels](const Value&, const Value&, EventTarget*) {
+        panels.push_back(panelShown());
+        return Value();
+    });
+    type("33");
+    keys({K_PGDN, K_PGDN});
+    hl.answer(Answer::Ok);
+    keys({kLook, K_ESC, kLook, K_ESC});
+    openList("00002");
+    Pack_ext_dispo();
+    Pack_ext_dispo();
+    EXPECT_EQ(hl.scripted(), 0u);
+    EXPECT_EQ(panels, (std::vector<std::vector<std::string>>{{"  33", "  40", "  41"}, {"  40", "  41"}}));
+    table::closeAll();
+    EXPECT_EQ(listRows("S2600002", {"DISP"}), (std::vector<std::string>{"  40", "  41", "  40", "  40"}));
+}
+
 // The prompt's refusals and the removal, one after the other in one dialog;
 // then a disposition with errors: told at once, refused on confirm, its
 // memo printed with F9.
