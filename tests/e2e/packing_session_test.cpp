@@ -4,13 +4,21 @@
 // list, a fabric row typed into it in the row editor, the parcel check, the
 // accounting export refused while the list is open, the list closed from the
 // register, and its accounting file written from the report choice and read
-// back byte for byte; a second list suspended, reopened and deleted.
+// back byte for byte; a second list suspended, reopened and deleted. Then a
+// list filled from the dispositions: one refused for its errors with its
+// memo printed, one inserted, and the list's work sheet printed.
+#include <algorithm>
+
 #include "e2e/session.hpp"
 
 using namespace e2e;
 using base::Value;
 
 namespace {
+
+// A workstation with no print queue: graphic prints go to a PDF file.
+const std::vector<std::string> kBareMachine{"XDG_CURRENT_DESKTOP=", "DESKTOP_SESSION=",
+                                            "CUPS_SERVER=/nonexistent/cups.sock"};
 
 class PackingSession : public SessionTest {
 protected:
@@ -24,6 +32,55 @@ protected:
                                  {"COSTO", Value(4.5)}, {"PREZZO", Value(6)}});
             appendRow("KS_TAB_C", {{"STAG", Value("S26")}, {"TES_COD", Value("LIN1")}, {"COL_COD", Value("01")}});
         });
+    }
+    // Season S26 with the masters of model GIACCA in fabric LIN1 colour 01
+    // and two dispositions: "  12" released at plant 01 (three garments, one
+    // of them cancelled, with accessory ETIC01), "  15" at plant 03.
+    void seedDispositions() {
+        ASSERT_NO_FATAL_FAILURE(install());
+        inData([] {
+            const auto v = [](auto x) { return Value(x); };
+            appendRow("KS_STAG", {{"COD", v("S26")}, {"DESCRIZ", v("Primavera/Estate")}});
+            appendRow("KS_TES", {{"STAG", v("S26")}, {"COD", v("LIN1")}, {"DESCRIZ", v("Lino naturale")}, {"UM", v("MT")},
+                                 {"CONTROVEN", v("TESS")}, {"PESO", v(0.25)}, {"COSTO", v(4.5)}, {"PREZZO", v(6)}});
+            appendRow("KS_TAB_C", {{"STAG", v("S26")}, {"TES_COD", v("LIN1")}, {"COL_COD", v("02")}, {"C01", v("BLU001")}});
+            appendRow("KS_CAT_C", {{"STAG", v("S26")}, {"COD", v("BOT")}, {"TAB_COL_C", v("C01")}});
+            appendRow("KS_COMP", {{"STAG", v("S26")}, {"CAT_COD", v("BOT")}, {"COD", v("B10")}, {"DESCRIZ", v("Bottone 10 mm")},
+                                  {"UM", v("N.")}, {"CONTROVEN", v("MERC")}, {"PESO", v(0.002)}, {"COSTO", v(0.1)},
+                                  {"PREZZO", v(0.2)}});
+            appendRow("KS_MOD", {{"STAG", v("S26")}, {"COD", v("GIACCA")}, {"DESCRIZ", v("Giacca lino")}});
+            appendRow("KS_MOD_R", {{"STAG", v("S26")}, {"MOD_COD", v("GIACCA")}, {"COMP_COD", v("B10")}, {"QTA", v(1.5)}});
+            appendRow("Q_ARTICO", {{"COD_ART", v("ETIC01")}, {"DESCRIZ", v("Etichetta tessuta")}, {"UNIMIS", v("N.")},
+                                   {"CODICEP", v("ACCE")}, {"PESO", v(0.01)}, {"COSTO", v(0.05)}, {"PREZZO", v(0.08)}});
+            appendRow("KS_TAB_C", {{"STAG", v("S26")}, {"TES_COD", v("LIN1")}, {"COL_COD", v("01")}, {"C01", v("BIA001")}});
+            for (const auto& [ril, disp, plant] : {std::tuple{"R15-01", "  15", "03"}, {"R12-01", "  12", "01"}})
+                appendRow("KS_T_BAR", {{"STAG", v("S26")}, {"COD_RIL", v(ril)}, {"DISP", v(disp)}, {"COD_STAB", v(plant)}});
+            for (const auto& [ril, bar, state] : {std::tuple{"R12-01", "000002", "ASS"}, {"R15-01", "000101", "ASS"},
+                                                  {"R12-01", "000001", "   "}, {"R12-01", "000003", "ANN"}})
+                appendRow("KS_R_BAR", {{"STAG", v("S26")}, {"COD_RIL", v(ril)}, {"BARCODE", v(bar)}, {"MOD_ACC", v("M")},
+                                       {"COD_ART", v("GIACCA LIN101")}, {"COD_ACC", v("ETIC01")}, {"X_STATUS", v(state)}});
+        });
+    }
+    // The PDF file the print titled `title` writes, once it is there.
+    fs::path pdfOf(const std::string& title) {
+        const fs::path pdf = data_.path() / "PDF" / (title + ".pdf");
+        for (int i = 0; i < 120 && !fs::exists(pdf); ++i) std::this_thread::sleep_for(500ms);
+        return pdf;
+    }
+    // Return on the print dialog that the window titled `over` leaves in
+    // front, once it shows.
+    void printDialog(const std::string& over) {
+        std::this_thread::sleep_for(3s);
+        bool shown = false;
+        for (int i = 0; i < 40 && !shown; ++i) {
+            for (const auto& id : windows(".*"))
+                if (const std::string t = screen_->title(id); !t.empty() && t.rfind("Quivo v.", 0) != 0 && t != "quivo" &&
+                                                     t.find(over) == std::string::npos && t.find("S26 - ") != 0)
+                    shown = true;
+            if (!shown) std::this_thread::sleep_for(500ms);
+        }
+        ASSERT_TRUE(shown) << "no print dialog: " << titles();
+        keys({"Return"});
     }
     // Return on the box titled `title` (shot first when named), which then goes.
     void dismiss(const std::string& title, const std::string& shot = {}) {
@@ -184,5 +241,124 @@ TEST_F(PackingSession, APackingListFromItsMenuToItsAccountingFile) {
     EXPECT_EQ(fieldOfRecords(data_.path() / "KS_R_EXT.DBF", "ASPETTO"), std::vector<std::string>{base::Padr("ROTOLO", 15)});
     EXPECT_EQ(testsupport::readFile(data_.path() / "EXT-S2600001.TXT"),
               "  1|A|LIN1-01             |Lino 50/50                    |   10.00|MT|TESS    |   0.250|    4.50|    6.00\r\n");
+    EXPECT_FALSE(fs::exists(data_.path() / "ERROR.LOG"));
+}
+
+TEST_F(PackingSession, AListFilledFromItsDispositions) {
+    QUIVO_REQUIRE_TOOL(onPath("pdftoppm") && onPath("pdftotext"), "poppler's tools are not installed");
+    ASSERT_NO_FATAL_FAILURE(seedDispositions());
+    start("e2e_packing_dispositions.log", kBareMachine);
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+    choose("k", {"o", "p"});
+    ASSERT_TRUE(window("Stagione di Produzione")) << titles();
+    keys({"Return"});
+    ASSERT_TRUE(window("Tabella stagioni di produzione")) << titles();
+    keys({"Return"});
+    ASSERT_TRUE(window("Stagione di produzione", 40s)) << titles();
+    keys({"Return"});
+    ASSERT_TRUE(window("S26 - Packing List centri esterni", 40s)) << titles();
+
+    // A new list for plant 01, then its dispositions (Alt+D).
+    keys({"ctrl+Insert"});
+    ASSERT_TRUE(window("S26 - Scheda PackList Ext", 40s)) << titles();
+    ASSERT_TRUE(settled());
+    keys({"Next"});
+    ASSERT_TRUE(settled());
+    keys({"alt+d"});
+    const std::string dialog = "Ins. Disposizioni PackList n. 00001";
+    ASSERT_TRUE(window(dialog, 40s)) << titles();
+    ASSERT_TRUE(settled());
+    screenshot("e2e_packing_dispo_prompt.png");
+
+    // "  15" is released at another plant: its errors told, its memo printed.
+    type("15");
+    keys({"Next"});
+    ASSERT_TRUE(window("Dispo PackList", 40s)) << titles();
+    ASSERT_TRUE(settled());
+    screenshot("e2e_packing_dispo_errors.png");
+    keys({"Return"});
+    ASSERT_TRUE(gone("Dispo PackList", 40s)) << titles();
+    ASSERT_TRUE(window(dialog, 40s)) << titles();
+    ASSERT_TRUE(settled());
+    screenshot("e2e_packing_dispo_memo_errors.png");
+    keys({"F9"});
+    ASSERT_NO_FATAL_FAILURE(printDialog(dialog));
+    const fs::path memo = pdfOf("Stampa Dispo");
+    ASSERT_TRUE(fs::exists(memo)) << titles();
+    ASSERT_TRUE(window(dialog, 40s)) << titles();
+    keys({"Escape"});
+    ASSERT_TRUE(settled());
+
+    // "  12": its memo, confirmed, inserted; the panel shows it.
+    type("12");
+    keys({"Next"});
+    ASSERT_TRUE(settled());
+    screenshot("e2e_packing_dispo_memo.png");
+    keys({"Next"});
+    ASSERT_TRUE(window("Dispo PackList", 40s)) << titles();
+    screenshot("e2e_packing_dispo_confirm.png");
+    keys({"Return"});
+    ASSERT_TRUE(gone("Dispo PackList", 40s)) << titles();
+    ASSERT_TRUE(window(dialog, 40s)) << titles();
+    ASSERT_TRUE(settled());
+    screenshot("e2e_packing_dispo_inserted.png");
+    keys({"Escape"});
+    ASSERT_TRUE(gone(dialog, 40s)) << titles();
+    ASSERT_TRUE(window("S26 - Scheda PackList Ext", 40s)) << titles();
+    ASSERT_TRUE(settled());
+    screenshot("e2e_packing_dispo_rows.png");
+
+    // The work sheet of the list from the report choice.
+    keys({"F9"});
+    ASSERT_TRUE(window("Stampa packList", 40s)) << titles();
+    type("4) F0GLIO DI LAVORO");
+    keys({"Next"});
+    ASSERT_NO_FATAL_FAILURE(printDialog("Stampa packList"));
+    const fs::path sheet = pdfOf("SP_EXT F0GLIO DI LAVORO");
+    ASSERT_TRUE(fs::exists(sheet)) << titles();
+    ASSERT_TRUE(window("S26 - Scheda PackList Ext", 40s)) << titles();
+    ASSERT_TRUE(settled());
+    const std::vector<std::string> inserted = fieldOfRecords(data_.path() / "KS_R_EXT.DBF", "COD");
+
+    // "  12" typed again: the list holds it, and it is taken out (Yes over
+    // the preselected No).
+    keys({"alt+d"});
+    ASSERT_TRUE(window(dialog, 40s)) << titles();
+    ASSERT_TRUE(settled());
+    type("12");
+    keys({"Next"});
+    ASSERT_TRUE(window("Dispo PackList", 40s)) << titles();
+    screenshot("e2e_packing_dispo_remove.png");
+    confirmOverCancel();
+    ASSERT_TRUE(settled());
+    ASSERT_NO_FATAL_FAILURE(dismiss("Dispo PackList", "e2e_packing_dispo_removed.png"));   // "... cancellata."
+    ASSERT_TRUE(window(dialog, 40s)) << titles();
+    keys({"Escape"});
+    ASSERT_TRUE(gone(dialog, 40s)) << titles();
+    ASSERT_NO_FATAL_FAILURE(leave("S26 - Scheda PackList Ext"));
+    ASSERT_NO_FATAL_FAILURE(leave("S26 - Packing List centri esterni"));
+    ASSERT_NO_FATAL_FAILURE(quit());
+
+    // The memo of "  15" and the work sheet read back, and rendered among the
+    // artefacts to be looked at.
+    const auto [rc, memoText] = capture({"pdftotext", "-layout", memo.string(), "-"}, {});
+    ASSERT_EQ(rc, 0);
+    for (const char* s : {"SVILUPPO DISPOSIZIONE N. S26/", "R15-01", "***ERRORE Cod. Stab.***", "= Modelli: =", "Stampato il"})
+        EXPECT_NE(memoText.find(s), std::string::npos) << s << "\n" << memoText;
+    const auto [rc2, sheetText] = capture({"pdftotext", "-layout", sheet.string(), "-"}, {});
+    ASSERT_EQ(rc2, 0);
+    for (const char* s : {"KESMO Spa", "Assegnazione colli: prox n.", "LIN1-01", "B10", "BIA001 ---", "ETIC01", "3.000",
+                          "2.000", "Stampa del"})
+        EXPECT_NE(sheetText.find(s), std::string::npos) << s << "\n" << sheetText;
+    for (const auto& [pdf, name] : {std::pair{memo, "e2e_packing_dispo_memo_print"}, {sheet, "e2e_packing_work_sheet"}})
+        EXPECT_EQ(run({"pdftoppm", "-png", "-r", "60", "-singlefile", pdf.string(),
+                       std::string(QUIVO_ARTEFACTS) + "/" + name}),
+                  0);
+
+    std::vector<std::string> codes = inserted;
+    std::sort(codes.begin(), codes.end());
+    EXPECT_EQ(codes, (std::vector<std::string>{base::Padr("B10       BIA001 ---", 20), base::Padr("ETIC01", 20),
+                                               base::Padr("LIN1-01", 20)}));
+    EXPECT_TRUE(fieldOfRecords(data_.path() / "KS_R_EXT.DBF", "DISP").empty());
     EXPECT_FALSE(fs::exists(data_.path() / "ERROR.LOG"));
 }

@@ -1,7 +1,10 @@
 #include "customers/kesmo/packing/programs.hpp"
 
+#include "customers/kesmo/packing/pack_ext_dispo.hpp"
+#include "customers/kesmo/packing/pack_ext_dispo_st.hpp"
 #include "customers/kesmo/packing/pack_ext_lista.hpp"
 #include "customers/kesmo/packing/pack_ext_scheda.hpp"
+#include "customers/kesmo/packing/pack_ext_st.hpp"
 #include "customers/kesmo/packing/pack_ext_wrap_st.hpp"
 #include "customers/kesmo/packing/pack_ued.hpp"
 #include "customers/kesmo/packing/packing_list.hpp"
@@ -30,6 +33,9 @@ void registerPrograms() {
         {"pack_Ued", [](std::span<const base::Value> a) { return base::Value(pack_Ued(textArg(a, 0))); }},
         {"Pack_UEd_v", noArgs(Pack_UEd_v)},
         {"Pack_ext_wrap_st", noArgs(Pack_ext_wrap_st)},
+        {"Pack_ext_dispo", noArgs(Pack_ext_dispo)},
+        {"pack_ext_dispo_st", noArgs(pack_ext_dispo_st)},
+        {"pack_ext_st", noArgs(Pack_ext_st)},
     });
 }
 

@@ -1,0 +1,383 @@
+// The explosion of a disposition into fabrics, components and accessories
+// with its development memo byte for byte; the details form of an incomplete
+// master; the insertion dialog typed as a clerk does (insertion, removal,
+// the refusals, the memo printed); and a disposition that another
+// workstation puts into its list meanwhile.
+#include "customers/kesmo/packing/dispo_explosion.hpp"
+#include "customers/kesmo/packing/pack_ext_dispo.hpp"
+#include "dispositions_fixture.hpp"
+#include "platform/event/codes.hpp"
+#include "platform/event/key_bindings.hpp"
+#include "platform/headless/headless.hpp"
+#include "platform/headless/print_recorder.hpp"
+#include "platform/macro/functions.hpp"
+#include "platform/window/form.hpp"
+#include "support/workstations.hpp"
+#include "ui/toolkit_settings.hpp"
+
+using namespace event;
+using namespace kesmo::packing;
+using base::Value;
+using window::Answer;
+
+namespace {
+
+// The rows of a list as "DISP|T_COD|COD|DESCRIZ|QTA_CALC|UM|CONTROVEN|PESO_UN|COSTO_UN|PREZZO_UN|COLLO|ASPETTO|QTA_CONS".
+const std::vector<std::string> kAll{"DISP", "T_COD", "COD", "DESCRIZ", "QTA_CALC", "UM", "CONTROVEN",
+                                    "PESO_UN", "COSTO_UN", "PREZZO_UN", "COLLO", "ASPETTO", "QTA_CONS"};
+
+constexpr int kLook = 999001;   // a key of the tests: looks at the dialog
+
+// The panel's entries as the dialog's form shows them last (the texts in
+// the fixed-pitch font after its heading).
+std::vector<std::string> panelShown() {
+    std::vector<std::string> panel;
+    bool after = false;
+    for (const headless::DrawCall& c : headless::Headless::recording(*ui::currentForm()).callsOf(headless::Op::Text)) {
+        if (c.text == "Disposizioni:") {
+            after = true;
+            panel.clear();
+        } else if (after && c.attrs.font.family == "Lucida Console") {
+            panel.push_back(c.text);
+        }
+    }
+    return panel;
+}
+
+} // namespace
+
+TEST_F(DispositionsTest, TwoDispositionsExplodeIntoTheirItemsAndMemo) {
+    const std::string title12 = base::Padc("SVILUPPO DISPOSIZIONE N. S26/  12", 61) + "\r\n\r\n";
+    const std::string title15 = base::Padc("SVILUPPO DISPOSIZIONE N. S26/  15", 61) + "\r\n\r\n";
+    const struct {
+        const char* disp;
+        const char* plant;
+        bool error;
+        std::string memo;
+    } cases[] = {
+        {"  12", "01", false,
+         title12 + "= Rilasci associati: =\r\n" + cols("R12-01", "OK") + cols("R12-02", "OK") + "\r\n= Modelli: =\r\n" +
+             cols("ABITO  LIN101", "Abito estivo", "    1") + cols("GIACCA LIN101", "Giacca lino", "    2") +
+             "\r\n= Tessuti: =\r\n" + cols("LIN1-01", "Lino naturale", "    0.00") + "\r\n= Componenti: =\r\n" +
+             cols("B10       BIA001 ---", "Bottone 10 mm", "    5.00") +
+             cols("Z20       ZIPBIA ---", "Zip 20 cm", "    2.00") + "\r\n= Accessori: =\r\n" +
+             cols("ETIC01", "Etichetta tessuta con logo rica", "    3")},
+        {"  15", "02", true,
+         title15 + "= Rilasci associati: =\r\n" + cols("R15-01", "OK") + cols("R15-02", "***ERRORE Cod. Stab.***") +
+             "\r\n= Modelli: =\r\n" + cols("ABITO  LIN103", "Abito estivo", "    1") +
+             cols("CAPPOTTLIN101", "***INESISTENTE***", "    2") + cols("GIACCA LIN102", "Giacca lino", "    3") +
+             cols("GIACCA PAN101", "Giacca lino", "    1") + "\r\n= Tessuti: =\r\n" +
+             cols("LIN1-02", "Lino naturale", "    0.00") + cols("LIN1-03", "***MANCA COLORE***", "    0.00") +
+             cols("PAN1-01", "***INESISTENTE***", "    0.00") + "\r\n= Componenti: =\r\n" +
+             cols("B10       BLU001 ---", "Bottone 10 mm", "    4.50") +
+             cols("Z20       (LIN1-02)", "***NON ABBINATO***", "    0.00") + "\r\n= Accessori: =\r\n" +
+             cols("ETIC01", "Etichetta tessuta con logo rica", "    1") + cols("NOART", "***INESISTENTE***", "    1")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.disp);
+        openSeason();
+        const std::optional<Explosion> e = explode(c.disp, c.plant, 61);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->error, c.error);
+        EXPECT_EQ(e->memo, c.memo);
+        EXPECT_EQ(ui::formStackDepth(), 0u);   // the wait window closed
+        table::closeAll();
+    }
+    openSeason();
+    EXPECT_FALSE(explode("  99", "01", 61));
+    // The accessory's row values: its description whole, its master's details.
+    const std::optional<Explosion> e = explode("  12", "01", 61);
+    ASSERT_TRUE(e);
+    const ItemEntry& etic = e->items.back();
+    EXPECT_EQ(etic.descr, "Etichetta tessuta con logo ricamat");
+    EXPECT_EQ(std::tie(etic.unit, etic.category, etic.cost, etic.price),
+              std::make_tuple(std::string("N."), std::string("ACCE    "), 0.05, 0.08));
+}
+
+// An article without a weight opens its details form once, for the first of
+// the garments that carry it: completed, the item has the new weight and
+// counts both; left, the item is marked and keeps its first quantity.
+TEST_F(DispositionsTest, AnIncompleteMasterAsksItsDetailsOnce) {
+    appendRows("KS_T_BAR", {release("S26", "R20-01", "  20", "01")});
+    appendRows("KS_R_BAR", {garment("S26", "R20-01", "002001", "ABITO  LIN101", "ETIC02", "ASS"),
+                            garment("S26", "R20-01", "002002", "ABITO  LIN101", "ETIC02", "ASS")});
+    for (const bool complete : {false, true}) {
+        SCOPED_TRACE(complete);
+        if (complete) {
+            keys({K_ENTER});
+            type("0.015");
+            keys({K_PGDN});
+        } else {
+            keys({K_ESC});
+        }
+        openSeason();
+        const std::optional<Explosion> e = explode("  20", "01", 61);
+        EXPECT_EQ(hl.scripted(), 0u);
+        EXPECT_EQ(ui::formStackDepth(), 0u);
+        ASSERT_TRUE(e);
+        const ItemEntry& etic = e->items.back();
+        EXPECT_EQ(e->error, !complete);
+        EXPECT_EQ(base::Trim(etic.descr), complete ? "Cartellino" : "***DATI INCOMPLETI***");
+        EXPECT_EQ(etic.qty, complete ? 2 : 1);
+        EXPECT_EQ(etic.weight, complete ? 0.015 : 0);
+        EXPECT_TRUE(table::area("Q_ARTICO")->lockList().empty());
+        table::closeAll();
+    }
+    EXPECT_EQ(rowsOf("Q_ARTICO", {"PESO"}).back().at("PESO"), Value(0.015));
+}
+
+// A disposition inserted into list 00002: its items as rows, the panel
+// showing it among the list's own, sorted; the other season's holder does not
+// count.
+TEST_F(DispositionsTest, TheDialogInsertsADispositionAsItsRows) {
+    std::vector<std::string> panel;
+    const ScopedBinding look(kLook, [&panel](const Value&, const Value&, EventTarget*) {
+        panel = panelShown();
+        return Value();
+    });
+    type("12");
+    keys({K_PGDN});
+    keys({K_PGDN});
+    hl.answer(Answer::Ok);
+    keys({kLook, K_ESC});
+    openList("00002");
+    table::current()->setOrder(kTagParcel);
+    EXPECT_TRUE(Pack_ext_dispo());
+    EXPECT_EQ(hl.scripted(), 0u);
+    EXPECT_EQ(ui::formStackDepth(), 0u);
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Dispo PackList: Confermi inserimento Disposizione?"});
+    EXPECT_EQ(panel, (std::vector<std::string>{"  12", "  40", "  41"}));
+    table::WorkArea& rows = *table::current();
+    EXPECT_EQ(rows.alias(), "KS_R_EXT");
+    EXPECT_EQ(rows.order(), kTagParcel);
+    EXPECT_FALSE(rows.fileLocked());
+    table::closeAll();
+    std::vector<std::string> inserted;
+    for (const std::string& r : listRows("S2600002", kAll))
+        if (r.rfind("  12|", 0) == 0) inserted.push_back(r);
+    EXPECT_EQ(inserted, (std::vector<std::string>{
+                            "  12|A|LIN1-01|Lino naturale|0|MT|TESS|0.25|4.5|6|0||0",
+                            "  12|C|B10       BIA001 ---|Bottone 10 mm|5|N.|MERC|0.002|0.1|0.2|0||0",
+                            "  12|C|Z20       ZIPBIA ---|Zip 20 cm|2|N.|MERC|0.002|0.1|0.2|0||0",
+                            "  12|P|ETIC01|Etichetta tessuta con logo ric|3|N.|ACCE|0.01|0.05|0.08|0||0",
+                        }));
+}
+
+// The panel holds two columns: a list with more dispositions shows the
+// first ones and, in the last place, how many more it holds.
+TEST_F(DispositionsTest, APanelOfMoreDispositionsThanItsColumnsHoldSaysHowManyMore) {
+    std::vector<Row> rows;
+    for (int d = 60; d > 0; --d) rows.push_back(row("S26", "00001", "V", "X", 0, 0, base::Padl(std::to_string(d), 4).c_str()));
+    appendRows("KS_R_EXT", rows);
+    std::vector<std::string> panel;
+    const ScopedBinding look(kLook, [&panel](const Value&, const Value&, EventTarget*) {
+        panel = panelShown();
+        return Value();
+    });
+    keys({kLook, K_ESC});
+    openList("00001");
+    Pack_ext_dispo();
+    EXPECT_EQ(hl.scripted(), 0u);
+    ASSERT_EQ(panel.size(), 54u);   // 27 a column
+    EXPECT_EQ(panel[0], "   1");
+    EXPECT_EQ(panel[29], "  30");   // "  30" is the list's own row of the fixture too
+    EXPECT_EQ(panel[52], "  53");
+    EXPECT_EQ(panel[53], "+7");
+}
+
+// A disposition whose garments are all cancelled explodes into its
+// releases alone: confirmed, it writes no row and stands in the panel for
+// the rest of the dialog; the next dialog no longer shows it.
+TEST_F(DispositionsTest, ADispositionOfCancelledGarmentsWritesNoRow) {
+    appendRows("KS_T_BAR", {release("S26", "R33-01", "  33", "01")});
+    appendRows("KS_R_BAR", {garment("S26", "R33-01", "003301", "GIACCA LIN101", "ETIC01", "ANN")});
+    std::vector<std::vector<std::string>> panels;
+    const ScopedBinding look(kLook, [&panels](const Value&, const Value&, EventTarget*) {
+        panels.push_back(panelShown());
+        return Value();
+    });
+    type("33");
+    keys({K_PGDN, K_PGDN});
+    hl.answer(Answer::Ok);
+    keys({kLook, K_ESC, kLook, K_ESC});
+    openList("00002");
+    Pack_ext_dispo();
+    Pack_ext_dispo();
+    EXPECT_EQ(hl.scripted(), 0u);
+    EXPECT_EQ(panels, (std::vector<std::vector<std::string>>{{"  33", "  40", "  41"}, {"  40", "  41"}}));
+    table::closeAll();
+    EXPECT_EQ(listRows("S2600002", {"DISP"}), (std::vector<std::string>{"  40", "  41", "  40", "  40"}));
+}
+
+// The prompt's refusals and the removal, one after the other in one dialog;
+// then a disposition with errors: told at once, refused on confirm, its
+// memo printed with F9.
+TEST_F(DispositionsTest, ThePromptRefusesRemovesAndShowsErrors) {
+    for (const char* v : {"sys_XprLMargin", "sys_XprBMargin", "sys_XprIsLogo", "sys_XprIsFlat", "sys_XprIsBW"})
+        setPublic(v, 0);
+    setPublic("prn_pdf", "");
+    hl.prints().addPrinter("Ufficio", prn::PaperInfo{{2100, 2970}, 50, 50, 2050, 2920});
+    keys({K_PGDN});                  // nothing typed
+    type("30");
+    keys({K_PGDN});                  // another list's
+    hl.answer(Answer::Ok);
+    type("40");
+    keys({K_PGDN});                  // this list's: kept
+    hl.answer(Answer::No);
+    type("40");
+    keys({K_PGDN});                  // removed
+    hl.answer(Answer::Yes);
+    hl.answer(Answer::Ok);
+    type("99");
+    keys({K_PGDN});
+    hl.answer(Answer::Ok);
+    type("15");
+    keys({K_PGDN});
+    hl.answer(Answer::Ok);           // the errors, told at once
+    keys({K_PGDN});
+    hl.answer(Answer::Ok);           // refused
+    keys({K_F9});
+    hl.answerPrinter(window::PrinterChoice{"Ufficio", 1});
+    keys({K_ESC, K_ESC});
+    openList("00002");
+    EXPECT_TRUE(Pack_ext_dispo());
+    EXPECT_EQ(hl.scripted(), 0u);
+    EXPECT_EQ(ui::formStackDepth(), 0u);
+    const std::string t = "Dispo PackList: ";
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{
+                              t + "Disposizione gia' inserita nel packlist n. 00001.",
+                              t + "Disposizione gia' inserita in QUESTO Packing List.\r\n Vuoi cancellarla?",
+                              t + "Disposizione gia' inserita in QUESTO Packing List.\r\n Vuoi cancellarla?",
+                              t + "Disposizione   40 cancellata.",
+                              t + "Non esistono rilasci per la disposizione n.   99",
+                              t + "La disposizione   15 contiene uno o piu' errori\r\ne pertanto non puo' essere "
+                                  "importata.\r\n\r\nVerificare nel report gli errori e correggerli prima di\r\nuna "
+                                  "nuova importazione della stessa disposizione.",
+                              t + "Disposizione non importabile causa errori.",
+                          }));
+    EXPECT_EQ(table::current()->order(), kTagCode);
+    table::closeAll();
+    // Every row of "  40" went, whatever its kind and parcel; the others stay.
+    EXPECT_EQ(listRows("S2600002", {"DISP", "COD"}), std::vector<std::string>{"  41|B10"});
+    EXPECT_EQ(listRows("S2600001", {"DISP"}), std::vector<std::string>{"  30"});
+
+    // The memo on one page: the title in the band, the body from the releases
+    // on, the date at the foot.
+    ASSERT_EQ(hl.prints().jobs().size(), 1u);
+    const headless::PrintedJob& job = *hl.prints().jobs()[0];
+    EXPECT_EQ(job.title, "Stampa Dispo");
+    ASSERT_EQ(job.pages.size(), 1u);
+    std::vector<std::string> texts;
+    for (const headless::DrawCall& c : job.pages[0])
+        if (c.op == headless::Op::Text) texts.push_back(c.text);
+    ASSERT_GE(texts.size(), 4u);
+    EXPECT_EQ(texts[0], "SVILUPPO DISPOSIZIONE N. S26/  15");
+    EXPECT_EQ(texts[1], "Pag. 1");
+    EXPECT_EQ(texts[2], "= Rilasci associati: =");
+    EXPECT_EQ(texts[3], base::Padr("R15-01", 21) + base::Padr("***ERRORE Cod. Stab.***", 31));
+    EXPECT_EQ(texts.back(), "Stampato il " + base::Dtoc(ui::sysData()));
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "SVILUPPO DISPOSIZIONE N. S26/  15"), 1);
+}
+
+// A memo of more lines than a page holds goes on over pages, each with its
+// frame, band, title and number; the date stands on the last one only. With
+// no memo there is nothing to print.
+TEST_F(DispositionsTest, ALongMemoGoesOnOverPages) {
+    std::vector<Row> releases;
+    for (int i = 0; i < 90; ++i) releases.push_back(release("S26", ("L" + base::StrZero(i, 3)).c_str(), "  77", "05"));
+    appendRows("KS_T_BAR", releases);
+    for (const char* v : {"sys_XprLMargin", "sys_XprBMargin", "sys_XprIsLogo", "sys_XprIsFlat", "sys_XprIsBW"})
+        setPublic(v, 0);
+    setPublic("prn_pdf", "");
+    hl.prints().addPrinter("Ufficio", prn::PaperInfo{{2100, 2970}, 50, 50, 2050, 2920});
+    type("77");
+    keys({K_PGDN});
+    hl.answer(Answer::Ok);
+    keys({K_F9});
+    hl.answerPrinter(window::PrinterChoice{"Ufficio", 1});
+    keys({K_ESC, K_ESC});
+    openList("00002");
+    Pack_ext_dispo();
+    EXPECT_EQ(hl.scripted(), 0u);
+    ASSERT_EQ(hl.prints().jobs().size(), 1u);
+    const headless::PrintedJob& job = *hl.prints().jobs()[0];
+    // 93 body lines: the releases' heading, 90 releases, an empty line, the
+    // models' heading.
+    ASSERT_EQ(job.pages.size(), 2u);
+    std::size_t body = 0;
+    for (std::size_t p = 0; p < 2; ++p) {
+        std::vector<std::string> texts;
+        for (const headless::DrawCall& c : job.pages[p])
+            if (c.op == headless::Op::Text) texts.push_back(c.text);
+        EXPECT_EQ(texts[0], "SVILUPPO DISPOSIZIONE N. S26/  77");
+        EXPECT_EQ(texts[1], "Pag. " + std::to_string(p + 1));
+        const bool footer = texts.back().rfind("Stampato il ", 0) == 0;
+        EXPECT_EQ(footer, p == 1);
+        body += texts.size() - 2 - (footer ? 1 : 0);
+    }
+    EXPECT_EQ(body, 93u);
+    table::closeAll();
+
+    hl.answer(Answer::Ok);
+    EXPECT_FALSE(macro::callFunction("pack_ext_dispo_st", {}).logical());
+    EXPECT_EQ(boxTexts().back(), "Stampa: Non c'e' nulla da stampare!");
+}
+
+// Another workstation puts the disposition into list 00001 while the memo
+// is read here: the confirmation finds it there, says so and writes nothing.
+TEST_F(DispositionsTest, ADispositionTakenElsewhereMeanwhileIsNotInsertedTwice) {
+    const ScopedBinding meanwhile(kLook, [](const Value&, const Value&, EventTarget*) {
+        EXPECT_TRUE(testsupport::appendElsewhere("KS_R_EXT", [](table::WorkArea& r) {
+            r.fieldPut("STAG", Value(std::string("S26")));
+            r.fieldPut("MOV_NUM", Value(std::string("00001")));
+            r.fieldPut("DISP", Value(std::string("  12")));
+            r.fieldPut("T_COD", Value(std::string("A")));
+        }));
+        return Value();
+    });
+    type("12");
+    keys({K_PGDN, kLook, K_PGDN});
+    hl.answer(Answer::Ok);
+    hl.answer(Answer::Ok);
+    keys({K_ESC});
+    openList("00002");
+    Pack_ext_dispo();
+    EXPECT_EQ(hl.scripted(), 0u);
+    EXPECT_EQ(boxTexts().back(), "Dispo PackList: Disposizione gia' inserita nel packlist n. 00001.");
+    table::closeAll();
+    EXPECT_EQ(listRows("S2600002", {"DISP"}), (std::vector<std::string>{"  40", "  41", "  40", "  40"}));
+}
+
+// Two workstations insert the same disposition into their own lists at the
+// same moment, each past the prompt's look: one writes its rows, the other
+// is told the first one's number.
+TEST_F(DispositionsTest, TwoWorkstationsInsertingOneDispositionLeaveItInOneList) {
+    table::closeAll();
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        const std::vector<bool> wrote = testsupport::runWorkstations(2, [](int w) {
+            kesmo::applySeasonScope("S26");
+            const std::string num = base::StrZero(w + 1, 5);
+            ui::GSelect(kHeaders);
+            if (!table::current()->seekIn(1, Value("S26" + num), false)) return false;
+            ui::GSelect(kRows);
+            const std::optional<Explosion> e = explode("  12", "01", 61);
+            if (!e) return false;
+            const Insertion done = insertDisposition("  12", e->items);
+            table::closeAll();
+            return done.written && !done.holder;
+        });
+        EXPECT_EQ(std::count(wrote.begin(), wrote.end(), true), 1);
+        const std::size_t in1 = listRows("S2600001", {"DISP"}).size(), in2 = listRows("S2600002", {"DISP"}).size();
+        EXPECT_EQ(in1 + in2, 1u + 4u + 4u) << in1 << " " << in2;   // 00001's own row, 00002's four, four new
+        // Back to the start for the next run.
+        ASSERT_TRUE(ui::GSelect(kRows));
+        table::WorkArea& rows = *table::current();
+        ASSERT_TRUE(rows.flock());
+        for (rows.goTop(); !rows.eof(); rows.skip(1))
+            if (rows.fieldGet("DISP").text() == "  12" && rows.fieldGet("STAG").text() == "S26") rows.deleteRecord();
+        rows.commit();
+        rows.unlock();
+        table::closeAll();
+    }
+}
