@@ -124,14 +124,13 @@ protected:
         const std::string cats = "LCASP";
         for (char c : cats)
             for (char s : std::string("0123MX ")) {
-                labelpictures::write(dir_.path(), std::string("KSM/SYMBOL/") + c + s + ".PNG", 60, 60, 40, 90, 200);
-                labelpictures::write(dir_.path(), std::string("KSM/SYMBOL/ASIA/") + c + s + "-TEX.PNG", 200, 50, 60, 160,
-                                     60);
+                labelpictures::write(dir_.path(), std::string("KSM/SYMBOL/") + c + s + ".PNG", 40, 40, 40, 90, 200);
+                labelpictures::write(dir_.path(), std::string("KSM/SYMBOL/ASIA/") + c + s + "-TEX.PNG", 150, 40, 60, 160, 60);
             }
         for (const char* h : {"M-TX", "M-X1", "M-FX"})
-            labelpictures::write(dir_.path(), std::string("KSM/SYMBOL/ASIA/") + h + ".PNG", 150, 26, 220, 60, 40);
+            labelpictures::write(dir_.path(), std::string("KSM/SYMBOL/ASIA/") + h + ".PNG", 90, 20, 220, 60, 40);
         for (const char* m : {"M-LA", "M-SE", "M-CO", "M-VI"})
-            labelpictures::write(dir_.path(), std::string("KSM/SYMBOL/ASIA/") + m + ".PNG", 120, 26, 120, 60, 160);
+            labelpictures::write(dir_.path(), std::string("KSM/SYMBOL/ASIA/") + m + ".PNG", 70, 20, 120, 60, 160);
     }
     // The job values as etichette declares them.
     void declareJob(const std::string& note1 = "", const std::string& note2 = "") {
