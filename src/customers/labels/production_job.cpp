@@ -138,6 +138,23 @@ const Button* buttonOf(int key) {
     return nullptr;
 }
 
+// The presentation of the labels that describe a field (DEF_DESCRIZ_PP:
+// 2 the text colour, 15 the compound font).
+void describedLike(window::StaticText& t) {
+    window::Color fg = window::Color::black();
+    std::string font = ui::defCompHead();
+    if (const Value* pp = macro::findVariable("DEF_DESCRIZ_PP"); pp && pp->isArray())
+        for (const Value& e : pp->array()) {
+            if (!e.isArray() || e.array().size() < 2) continue;
+            const Value& k = e.array()[0];
+            const Value& v = e.array()[1];
+            if (k.isNumber() && k.number() == 2 && v.isNumber()) fg = window::Color::index(static_cast<int>(v.number()));
+            if (k.isNumber() && k.number() == 15 && v.isText()) font = v.text();
+        }
+    t.setFont(window::parseCompoundFont(font));
+    t.setColors(fg, ui::defClrBg());
+}
+
 void lastRowFirstColumn(ui::TableBrowse& b) {
     b.goBottom();
     b.pan(window::PAN_LEFT_EDGE);
@@ -176,8 +193,7 @@ void jobForm(const std::string& stag) {
     const double cw = f.cellWidth(), ch = f.cellHeight();
     job().status = f.add<window::StaticText>(
         window::Rect{(f.cursorCol() + 6) * cw, (f.MaxRow() - 7) * ch, 35 * cw, ch});
-    job().status->setFont(window::parseCompoundFont(ui::defCompHead()));
-    job().status->setColors(window::Color::index(2), ui::defClrBg());
+    describedLike(*job().status);
     ui::labelTo(9, 16, "Note");
     get::addGet(list, 9, 17, get::varByName("cNote1"), "cNote1", "@K");
     get::addGet(list, 10, 17, get::varByName("cNote2"), "cNote2", "@K");
