@@ -10,6 +10,42 @@
 
 namespace ui {
 
+namespace {
+
+// The font GSay draws a text in: on the page, unless a print dispatcher runs,
+// characters are INT(gr / 2) wide and "Courier New" is bold.
+window::Font sayFont(const SayStyle& style, bool onPage, double gr) {
+    const std::string sfont = style.sfont.value_or("Verdana");
+    const std::string cType = style.cType.value_or("");
+    window::Font font;
+    font.family = sfont;
+    font.height = gr;
+    font.bold = cType.find('B') != std::string::npos;
+    font.italic = cType.find('I') != std::string::npos;
+    if (onPage && !printDispatcherRunning()) {
+        font.width = std::floor(gr / 2);
+        if (sfont == "Courier New")
+            font.bold = true;
+    }
+    return font;
+}
+
+} // namespace
+
+double GSayWidth(const base::Value& testo, const SayStyle& style) {
+    window::Form* form = currentForm();
+    window::PresSpace* page = sysOPS();
+    window::PresSpace* ps = page ? page : form ? &form->ps() : nullptr;
+    if (!ps)
+        return 0;
+    const double gr = style.gr ? *style.gr : page ? sysAlt() : form->cellHeight() - 2;
+    ps->save();
+    ps->setFont(sayFont(style, page != nullptr, gr));
+    const double w = ps->textExtent(base::Transform(testo, "")).w;
+    ps->restore();
+    return w;
+}
+
 void GSay(double r0, double c0, const base::Value& testo, const SayStyle& style) {
     window::Form* form = currentForm();
     window::PresSpace* page = sysOPS();
@@ -19,8 +55,6 @@ void GSay(double r0, double c0, const base::Value& testo, const SayStyle& style)
 
     const double clr = style.clr.value_or(-1);
     const int justy = style.justy.value_or(-1);
-    const std::string sfont = style.sfont.value_or("Verdana");
-    const std::string cType = style.cType.value_or("");
     const double angle = style.nAngle.value_or(0);
     const double gr = style.gr ? *style.gr : page ? sysAlt() : form->cellHeight() - 2;
 
@@ -34,19 +68,8 @@ void GSay(double r0, double c0, const base::Value& testo, const SayStyle& style)
             form->setCursor(r, static_cast<int>(std::floor(c0 + 1)));
     }
 
-    window::Font font;
-    font.family = sfont;
-    font.height = gr;
-    font.bold = cType.find('B') != std::string::npos;
-    font.italic = cType.find('I') != std::string::npos;
-    if (page && !printDispatcherRunning()) {
-        font.width = std::floor(gr / 2);
-        if (sfont == "Courier New")
-            font.bold = true;
-    }
-
     ps->save();
-    ps->setFont(font);
+    ps->setFont(sayFont(style, page != nullptr, gr));
     ps->setTextColor(window::Color::fromNumber(clr));
     ps->setTextAlign(justy == -1 ? window::HAlign::Left : justy == 0 ? window::HAlign::Center : window::HAlign::Right,
                      window::VAlign::Base);

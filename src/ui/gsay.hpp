@@ -30,6 +30,11 @@ struct SayStyle {
 // returns. With neither a current form nor a print page nothing is drawn.
 void GSay(double r0, double c0, const base::Value& testo, const SayStyle& style = {});
 
+// The width, in the target's units (page units on the print page), of the
+// text GSay would draw with `style`, measured in its font on the target:
+// nothing is drawn. 0 with neither a current form nor a print page.
+double GSayWidth(const base::Value& testo, const SayStyle& style = {});
+
 // A label of a form: `text` right-aligned to end at (row, endCol), bold when
 // asked, in the default font; the form's text cursor is left at endCol + 1,
 // where the field after it goes.

@@ -5,6 +5,10 @@
 
 #include "customers/labels/care_symbols.hpp"
 #include "customers/labels/fpr_nvr.hpp"
+#include "customers/labels/fur_list.hpp"
+#include "customers/labels/label_import.hpp"
+#include "customers/labels/production_job.hpp"
+#include "customers/labels/production_print.hpp"
 #include "customers/labels/screens.hpp"
 #include "platform/macro/functions.hpp"
 
@@ -27,6 +31,16 @@ void registerPrograms() {
         {"nv_etich_fod", noArgs(nv_etich_fod)},
         {"etich_descr", noArgs(etich_descr)},
         {"etich_sym", noArgs(etich_sym)},
+        {"etichette", noArgs(etichette)},
+        {"etich_drop_v", noArgs(etich_drop_v)},
+        {"etich_r_v", noArgs(etich_r_v)},
+        {"etich_r_ins", noArgs(etich_r_ins)},
+        {"etich_r_del", noArgs(etich_r_del)},
+        {"etich_r_calc", noArgs(etich_r_calc)},
+        {"etich_r_progress", noArgs(etich_r_progress)},
+        {"etich_stampa", noArgs(etich_stampa)},
+        {"etich_abb_peli", noArgs(etich_abb_peli)},
+        {"etich_import", noArgs(etich_import)},
     });
 }
 

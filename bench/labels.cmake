@@ -1,0 +1,1 @@
+quivo_bench(labels_bench labels_bench.cpp DEPS labels print headless qt)

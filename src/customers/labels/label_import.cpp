@@ -1,0 +1,133 @@
+#include "customers/labels/label_import.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "customers/kesmo/base/season.hpp"
+#include "customers/kesmo/haberdashery/screen_parts.hpp"
+#include "customers/labels/production_job.hpp"
+#include "platform/base/numbers.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/macro/call_stack.hpp"
+#include "platform/macro/variables.hpp"
+#include "platform/table/workspace.hpp"
+#include "platform/window/dialogs.hpp"
+#include "ui/memo_text.hpp"
+#include "ui/msg.hpp"
+#include "ui/table_access.hpp"
+
+namespace labels {
+
+using base::Value;
+using kesmo::haberdashery::raw;
+
+namespace {
+
+constexpr int kWidth = 120;
+constexpr const char* kTitle = "Importazione";
+
+std::string columns(const std::string& line, std::size_t from, std::size_t count) { return line.substr(from - 1, count); }
+
+bool dropped(const std::string& line) {
+    const char c = line.empty() ? ' ' : line[0];
+    return c == ' ' || c == '-' || c == '\r' || line.starts_with("Stampa") || line.starts_with("MODELLO");
+}
+
+// Whether a component of the model's rows is of animal origin.
+bool animalOrigin(const std::string& model) {
+    ui::GSelect("KS_MOD_R");
+    table::WorkArea& rows = *table::current();
+    std::vector<std::string> comps;
+    if (ui::GSeek(Value(model), false, 1))
+        for (; !rows.eof() && raw(rows, "MOD_COD") == base::Padr(model, 7); rows.skip(1))
+            comps.push_back(raw(rows, "COMP_COD"));
+    ui::GSelect("KS_COMP");
+    table::WorkArea& c = *table::current();
+    for (const std::string& comp : comps)
+        if (ui::GSeek(Value(comp), false, 1) && !base::Trim(raw(c, "X_ANIM")).empty()) return true;
+    return false;
+}
+
+std::string readWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+Report parseReport(const std::string& text) {
+    std::vector<std::string> lines = ui::Memo2array(text, kWidth);
+    for (std::string& l : lines) l = base::Padr(l, kWidth);
+    Report r;
+    const std::string second = lines.size() >= 2 ? lines[1] : std::string(kWidth, ' ');
+    r.season = second[39];
+    r.dispo = columns(second, 41, 4);
+    for (const std::string& l : lines) {
+        if (dropped(l)) continue;
+        r.rows.push_back({columns(l, 1, 7), columns(l, 11, 2), columns(l, 21, 1), columns(l, 22, 2),
+                          columns(l, 64, 13), base::Val(columns(l, 41, 3))});
+    }
+    return r;
+}
+
+bool etich_import() {
+    macro::RunningProgram program("etich_import");
+    window::FileDialogRequest req;
+    req.title = "Importa..";
+    req.filters = {{"File", {"*.*"}}};
+    const Value* folder = macro::findVariable("sys_etichPath");
+    if (folder && folder->isText()) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(base::Trim(folder->text()), ec)) req.folder = base::Trim(folder->text());
+    }
+    const std::optional<std::string> chosen = window::FileDialog(req);
+    if (!chosen) return false;
+    for (const char* t : {"KS_MOD", "KS_MOD_R", "KS_COMP"}) {
+        ui::GSelect(t);
+        table::current()->setOrder(1);
+        table::current()->goTop();
+    }
+    ui::GSelect("KS_ETI_R");
+    const Report report = parseReport(readWhole(*chosen));
+    const std::string season = kesmo::currentSeason();
+    if (report.season != (season.empty() ? ' ' : season[0])) {
+        ui::Msg(kTitle, "Stagione non corrispondente.", "K", "X");
+        return false;
+    }
+    macro::assignVariable("cDispo", Value(report.dispo));
+    double total = 0;
+    ui::GSelect("KS_ETI_R");
+    table::WorkArea& job = *table::current();
+    job.zap();
+    for (const ReportRow& row : report.rows) {
+        ui::GSelect("KS_MOD");
+        table::WorkArea& m = *table::current();
+        const bool model = ui::GSeek(Value(row.mod), false, 1);
+        const std::string inserts = model ? raw(m, "ETI_I") : std::string(), descr = model ? raw(m, "ETI_D1") : "";
+        const bool animal = animalOrigin(row.mod);
+        ui::GSelect("KS_ETI_R");
+        if (!ui::NetFunz("APPEND BLANK")) break;
+        job.fieldPut("MOD", Value(row.mod));
+        job.fieldPut("TAG", Value(row.tag));
+        job.fieldPut("ETI_G", Value(row.group));
+        job.fieldPut("ETI_C", Value(row.comp));
+        job.fieldPut("QTA", Value(row.qta));
+        job.fieldPut("ETI_P", Value(row.fur));
+        job.fieldPut("ETI_I", Value(inserts));
+        job.fieldPut("ETI_D1", Value(descr));
+        job.fieldPut("X1", Value(std::string(animal ? "X" : " ")));
+        job.commit();
+        total += row.qta;
+    }
+    macro::assignVariable("nEtichMax", Value(total));
+    ui::GSelect("KS_ETI_R");
+    job.goTop();
+    etich_r_progress();
+    etich_r_calc();
+    refreshJobBrowse();
+    ui::Msg(kTitle, "Importati n. " + base::Alltrim(base::Str(total, 5, 0)) + " capi.", "K", "I");
+    return true;
+}
+
+} // namespace labels
