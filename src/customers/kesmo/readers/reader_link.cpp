@@ -204,10 +204,10 @@ void ReaderLink::cycleAction(bool forward) {
 
 void ReaderLink::showCode(std::size_t area, const std::string& code) {
     const LinkShape::CodeArea& a = shape_.areas[std::min(area, shape_.areas.size() - 1)];
-    // A cell wider than the area: the fixed-pitch glyphs run a little past
-    // twelve cells, and the tail of the code before must go too.
-    ui::G_Frame(a.row, a.col, 1, 13, 0);
-    ui::GSay(a.row, a.col, Value(code), console());
+    ui::G_Frame(a.row, a.col, 1, 12, 0);
+    // Into the area's own text cells, in the fixed-pitch font of the cells:
+    // it covers what the keyboard field left there, cell for cell.
+    if (form_) form_->writeAt(static_cast<int>(a.row), static_cast<int>(a.col), base::Padr(code, 12), 0);
     clearPanel();
 }
 

@@ -353,3 +353,27 @@ TEST_F(AssignmentTest, TabAndShiftTabPassOverTheHiddenFieldWithoutStartingASessi
     EXPECT_EQ(pty.shown(), "");
     EXPECT_TRUE(movements().empty());
 }
+
+TEST_F(AssignmentTest, TheCustomerFieldLooksUpOnlyACodeNoCustomerHas) {
+    makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "C0001234"}, {"RAG_SOC", "Boutique Rossi"}},
+                           {{"TIPO", "F"}, {"CODICE", "F0000001"}, {"RAG_SOC", "Tessiture Verdi"}}});
+    makeTable("KS_R_BAR", {garment("S26", "26PA00000001", "GIACCA TES1BL", "   ", "C0000000")});
+    table::closeAll();
+    player.keys({K_TAB, K_TAB, K_TAB});           // a blank code passes
+    player.then([] { EXPECT_EQ(ui::formStackDepth(), 1u); });
+    player.keys({K_SH_TAB});
+    player.type("C0001234");                      // a customer's code passes
+    player.keys({K_TAB});
+    player.then([] { EXPECT_EQ(ui::formStackDepth(), 1u); });
+    player.keys({K_SH_TAB});
+    player.type("F0000001");                      // a supplier's code is not a customer's
+    player.keys({K_TAB});
+    player.then([] {
+        ASSERT_EQ(ui::formStackDepth(), 2u);
+        EXPECT_EQ(ui::topForm()->title(), "Anagrafica Clienti/Piano dei Conti");
+    });
+    player.keys({K_ESC});                         // the list left: the value stays
+    player.then([] { EXPECT_EQ(macro::findVariable("codice")->text(), "F0000001"); });
+    player.keys({K_ESC});
+    runScreen();
+}
