@@ -83,7 +83,7 @@ TEST_F(LabelJobSession, TheJobFromTheMenuThroughItsButtonsAndThePrint) {
     // The groups from their button's key, and back.
     keys({"alt+g"});
     ASSERT_TRUE(window("S26 - Scheda Gruppi per Etichette", 40s)) << titles();
-    std::this_thread::sleep_for(800ms);
+    std::this_thread::sleep_for(2500ms);
     screenshot("e2e_label_job_groups.png");
     keys({"Escape"});
     ASSERT_TRUE(gone("S26 - Scheda Gruppi per Etichette", 40s)) << titles();
