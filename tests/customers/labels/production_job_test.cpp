@@ -55,9 +55,9 @@ protected:
 TEST_F(ProductionJobTest, RenumberingFromTheCurrentRow) {
     struct Case {
         const char* what;
-        std::vector<std::pair<int, int>> rows;   // PROGRESS, QTA
+        std::vector<std::pair<int, int>> rows; // PROGRESS, QTA
         std::uint32_t start;
-        int typed;                               // PROGRESS typed on the start row (0: none)
+        int typed; // PROGRESS typed on the start row (0: none)
         std::vector<int> after;
     };
     const std::vector<Case> cases{
@@ -94,7 +94,8 @@ TEST_F(ProductionJobTest, ANewRowCopiesTheOneBefore) {
         declareJob();
         macro::assignVariable("nEtichMax", Value(20.0));
         std::vector<Row> r;
-        for (const auto& [p, q] : c.rows) r.push_back(jobRow("M", "44", "A", "C1", "I1", "F01", "VOLPE", "D1", "X", q, p));
+        for (const auto& [p, q] : c.rows)
+            r.push_back(jobRow("M", "44", "A", "C1", "I1", "F01", "VOLPE", "D1", "X", q, p));
         makeTable("KS_ETI_R", r);
         ASSERT_EQ(table::use("KS_ETI_R", table::OpenMode::Exclusive), table::OpenResult::Ok);
         table::WorkArea& w = *table::current();
