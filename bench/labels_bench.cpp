@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "../tests/customers/labels/label_pictures.hpp"
 #include "bench_support.hpp"
 #include "customers/kesmo/base/season.hpp"
 #include "customers/labels/label_codes.hpp"
@@ -17,9 +18,9 @@
 #include "platform/macro/functions.hpp"
 #include "platform/qt/qt_application.hpp"
 #include "platform/qt/qt_print.hpp"
+#include "platform/window/dialogs.hpp"
 #include "print/print_job.hpp"
 #include "print/programs.hpp"
-#include "platform/window/dialogs.hpp"
 #include "ui/table_access.hpp"
 
 namespace {
@@ -35,41 +36,6 @@ void put(table::WorkArea& w, std::initializer_list<std::pair<const char*, Value>
 
 Value text(const std::string& s) { return Value(s); }
 
-// A PNG of w x h pixels of one grey (stored deflate blocks).
-std::string png(int w, int h) {
-    auto be32 = [](std::uint32_t v) {
-        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-    };
-    auto crc = [](const std::string& s) {
-        std::uint32_t c = 0xffffffffu;
-        for (unsigned char b : s) {
-            c ^= b;
-            for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
-        }
-        return ~c;
-    };
-    auto chunk = [&](const std::string& t, const std::string& d) {
-        return be32(std::uint32_t(d.size())) + t + d + be32(crc(t + d));
-    };
-    std::string raw;
-    for (int y = 0; y < h; ++y) raw += '\0' + std::string(std::size_t(w) * 3, char(120));
-    std::uint32_t a = 1, b = 0;
-    for (unsigned char c : raw) {
-        a = (a + c) % 65521;
-        b = (b + a) % 65521;
-    }
-    const std::size_t n = raw.size();
-    std::string z = "\x78\x01";
-    z += '\x01';
-    z += char(n & 0xff);
-    z += char(n >> 8);
-    z += char(~n & 0xff);
-    z += char((~n >> 8) & 0xff);
-    z += raw + be32((b << 16) | a);
-    const std::string head = be32(std::uint32_t(w)) + be32(std::uint32_t(h)) + std::string("\x08\x02\x00\x00\x00", 5);
-    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", head) + chunk("IDAT", z) + chunk("IEND", "");
-}
-
 void fill() {
     bench::build("KS_STAG", [](table::WorkArea& w) { put(w, {{"COD", text("S26")}, {"DESCRIZ", text("Estate")}}); });
     bench::build("KS_TAG", [](table::WorkArea& w) {
@@ -83,8 +49,12 @@ void fill() {
     });
     bench::build("KS_ETI_G", [](table::WorkArea& w) {
         for (int t = 1; t <= 3; ++t)
-            put(w, {{"STAG", text("S26")}, {"COD", text(std::to_string(t))}, {"ETICHETTA", text("ET0" + std::to_string(t))},
-                    {"MADE_IN", text("MADE IN ITALY")}, {"MADE_BY", text("by Kesmo")}, {"FORN_ET", text("1")},
+            put(w, {{"STAG", text("S26")},
+                    {"COD", text(std::to_string(t))},
+                    {"ETICHETTA", text("ET0" + std::to_string(t))},
+                    {"MADE_IN", text("MADE IN ITALY")},
+                    {"MADE_BY", text("by Kesmo")},
+                    {"FORN_ET", text("1")},
                     {"COD_LING", text(std::to_string(t))}});
     });
     const char* mats[] = {"LANA", "SETA", "COTONE", "VISCOSA", "POLIAMMIDE", "ELASTAN"};
@@ -92,14 +62,16 @@ void fill() {
         for (const char* h : {"TESSUTO", "INSERTI", "FODERA"}) {
             w.appendBlank();
             w.fieldPut("COD", text(h));
-            for (int d = 1; d <= 9; ++d) w.fieldPut("DESLING" + std::to_string(d), text(std::string(h) + " l" + std::to_string(d)));
+            for (int d = 1; d <= 9; ++d)
+                w.fieldPut("DESLING" + std::to_string(d), text(std::string(h) + " l" + std::to_string(d)));
         }
         for (const char* m : mats) {
             w.appendBlank();
             w.fieldPut("COD", text(m));
             w.fieldPut("BMP", text(std::string(m).substr(0, 2)));
             for (int d = 1; d <= 9; ++d)
-                w.fieldPut("DESLING" + std::to_string(d), text(base::Lower(std::string(m).substr(0, 5)) + std::to_string(d)));
+                w.fieldPut("DESLING" + std::to_string(d),
+                           text(base::Lower(std::string(m).substr(0, 5)) + std::to_string(d)));
         }
     });
     bench::build("KS_ETI_C", [&](table::WorkArea& w) {
@@ -120,7 +92,10 @@ void fill() {
         put(w, {{"STAG", text("S26")}, {"COD", text("F01")}, {"PRC1", Value(100.0)}, {"ETI_M1", text("VISCOSA")}});
     });
     bench::build("KS_ETI_P", [](table::WorkArea& w) {
-        put(w, {{"STAG", text("S26")}, {"COD", text("VOLPE")}, {"DESCRIZ", text("VOLPE")}, {"DESCR_E", text("FOX")},
+        put(w, {{"STAG", text("S26")},
+                {"COD", text("VOLPE")},
+                {"DESCRIZ", text("VOLPE")},
+                {"DESCR_E", text("FOX")},
                 {"SIMBOLI", text("  2 X")}});
     });
     bench::build("KS_ETI_D", [](table::WorkArea& w) {
@@ -135,21 +110,30 @@ void fill() {
     table::use("KS_ETI_R", table::OpenMode::Exclusive);
     table::WorkArea& r = *table::current();
     for (int i = 0; i < kRows; ++i)
-        put(r, {{"MOD", text("MOD" + std::to_string(i))}, {"TAG", text(std::to_string(40 + 2 * (i % 12)))},
-                {"ETI_G", text(std::to_string(1 + i % 3))}, {"ETI_C", text("C" + std::to_string(i % 4))},
-                {"ETI_I", text(i % 2 ? "C" + std::to_string((i + 1) % 4) : "")}, {"ETI_F", text("F01")},
-                {"ETI_P", text(i % 2 ? "VOLPE" : "")}, {"ETI_D1", text(i % 2 ? "D1" : "")}, {"X1", text(i % 5 ? "" : "X")},
-                {"QTA", Value(double(kPerRow))}, {"PROGRESS", Value(double(1 + i * kPerRow))}});
+        put(r, {{"MOD", text("MOD" + std::to_string(i))},
+                {"TAG", text(std::to_string(40 + 2 * (i % 12)))},
+                {"ETI_G", text(std::to_string(1 + i % 3))},
+                {"ETI_C", text("C" + std::to_string(i % 4))},
+                {"ETI_I", text(i % 2 ? "C" + std::to_string((i + 1) % 4) : "")},
+                {"ETI_F", text("F01")},
+                {"ETI_P", text(i % 2 ? "VOLPE" : "")},
+                {"ETI_D1", text(i % 2 ? "D1" : "")},
+                {"X1", text(i % 5 ? "" : "X")},
+                {"QTA", Value(double(kPerRow))},
+                {"PROGRESS", Value(double(1 + i * kPerRow))}});
     table::closeAll();
     const std::string pictures = "0123ABCMX ";
     for (char c : std::string("LCASP"))
         for (char s : pictures) {
             std::filesystem::create_directories("KSM/SYMBOL/ASIA");
-            std::ofstream(std::string("KSM/SYMBOL/") + c + s + ".PNG", std::ios::binary) << png(40, 40);
-            std::ofstream(std::string("KSM/SYMBOL/ASIA/") + c + s + "-TEX.PNG", std::ios::binary) << png(150, 40);
+            const std::string cs = std::string(1, c) + s;
+            std::ofstream("KSM/SYMBOL/" + cs + ".PNG", std::ios::binary) << labelpictures::png(40, 40, 40, 90, 200);
+            std::ofstream("KSM/SYMBOL/ASIA/" + cs + "-TEX.PNG", std::ios::binary)
+                << labelpictures::png(150, 40, 60, 160, 60);
         }
     for (const char* m : {"M-TX", "M-X1", "M-FX", "M-LA", "M-SE", "M-CO", "M-VI", "M-PO", "M-EL"})
-        std::ofstream(std::string("KSM/SYMBOL/ASIA/") + m + ".PNG", std::ios::binary) << png(80, 20);
+        std::ofstream(std::string("KSM/SYMBOL/ASIA/") + m + ".PNG", std::ios::binary)
+            << labelpictures::png(80, 20, 120, 60, 160);
 }
 
 // One print of the job into its PDF file; its size.

@@ -12,8 +12,8 @@ using base::Value;
 
 namespace {
 
-const std::vector<std::string> kBareMachine{"XDG_CURRENT_DESKTOP=", "DESKTOP_SESSION=",
-                                            "CUPS_SERVER=/nonexistent/cups.sock"};
+const std::vector<std::string> kBareMachine{
+    "XDG_CURRENT_DESKTOP=", "DESKTOP_SESSION=", "CUPS_SERVER=/nonexistent/cups.sock"};
 
 class LabelJobSession : public SessionTest {
 protected:
@@ -23,24 +23,47 @@ protected:
         ASSERT_NO_FATAL_FAILURE(install());
         inData([] {
             appendRow("KS_STAG", {{"COD", Value("S26")}, {"DESCRIZ", Value("Primavera/Estate")}});
-            appendRow("KS_TAG", {{"NAZ", Value("DE")}, {"DROP", Value("1")}, {"DESCRIZ", Value("Donna")},
-                                 {"T01", Value("34")}, {"T02", Value("36")}});
-            appendRow("KS_TAG", {{"NAZ", Value("IT")}, {"DROP", Value("1")}, {"DESCRIZ", Value("Donna")},
-                                 {"T01", Value("40")}, {"T02", Value("42")}});
-            appendRow("KS_ETI_G", {{"STAG", Value("S26")}, {"COD", Value("A")}, {"MADE_IN", Value("MADE IN ITALY")},
-                                   {"ETICHETTA", Value("ETA1")}, {"FORN_ET", Value("1")}, {"COD_LING", Value("3")}});
-            appendRow("KS_ETI_C", {{"STAG", Value("S26")}, {"COD", Value("C1")}, {"TES_COD", Value("T100")},
-                                   {"PRC1", Value(100)}, {"ETI_M1", Value("LANA")}, {"SIMBOLI", Value("3 1 0")},
+            appendRow("KS_TAG", {{"NAZ", Value("DE")},
+                                 {"DROP", Value("1")},
+                                 {"DESCRIZ", Value("Donna")},
+                                 {"T01", Value("34")},
+                                 {"T02", Value("36")}});
+            appendRow("KS_TAG", {{"NAZ", Value("IT")},
+                                 {"DROP", Value("1")},
+                                 {"DESCRIZ", Value("Donna")},
+                                 {"T01", Value("40")},
+                                 {"T02", Value("42")}});
+            appendRow("KS_ETI_G", {{"STAG", Value("S26")},
+                                   {"COD", Value("A")},
+                                   {"MADE_IN", Value("MADE IN ITALY")},
+                                   {"ETICHETTA", Value("ETA1")},
+                                   {"FORN_ET", Value("1")},
+                                   {"COD_LING", Value("3")}});
+            appendRow("KS_ETI_C", {{"STAG", Value("S26")},
+                                   {"COD", Value("C1")},
+                                   {"TES_COD", Value("T100")},
+                                   {"PRC1", Value(100)},
+                                   {"ETI_M1", Value("LANA")},
+                                   {"SIMBOLI", Value("3 1 0")},
                                    {"ETI1_FORN", Value("F001")}});
             appendRow("KS_ETI_M", {{"COD", Value("TESSUTO")}, {"DESLING1", Value("Fabric")}});
-            appendRow("KS_ETI_M", {{"COD", Value("LANA")}, {"BMP", Value("LA")}, {"DESLING1", Value("Wool")},
+            appendRow("KS_ETI_M", {{"COD", Value("LANA")},
+                                   {"BMP", Value("LA")},
+                                   {"DESLING1", Value("Wool")},
                                    {"DESLING2", Value("Wolle")}});
-            appendRow("KS_ETI_P", {{"STAG", Value("S26")}, {"COD", Value("VOLPE")}, {"DESCRIZ", Value("VOLPE")},
+            appendRow("KS_ETI_P", {{"STAG", Value("S26")},
+                                   {"COD", Value("VOLPE")},
+                                   {"DESCRIZ", Value("VOLPE")},
                                    {"DESCR_E", Value("FOX")}});
-            appendRow("KS_ETI_R", {{"MOD", Value("GIACCA")}, {"TAG", Value("40")}, {"ETI_G", Value("A")},
-                                   {"ETI_C", Value("C1")}, {"ETI_P", Value("VOLPE")}, {"QTA", Value(2)},
+            appendRow("KS_ETI_R", {{"MOD", Value("GIACCA")},
+                                   {"TAG", Value("40")},
+                                   {"ETI_G", Value("A")},
+                                   {"ETI_C", Value("C1")},
+                                   {"ETI_P", Value("VOLPE")},
+                                   {"QTA", Value(2)},
                                    {"PROGRESS", Value(1)}});
-            appendRow("Z_INI", {{"CATEG", Value("KS_ETICH")}, {"COD", Value("reg.tess")}, {"VALORE", Value("RN 4455")}});
+            appendRow("Z_INI",
+                      {{"CATEG", Value("KS_ETICH")}, {"COD", Value("reg.tess")}, {"VALORE", Value("RN 4455")}});
         });
         for (const char* p : {"L3", "A1", "P0"})
             labelpictures::write(data_.path(), std::string("KSM/SYMBOL/") + p + ".PNG", 40, 40, 40, 90, 200);
@@ -83,7 +106,7 @@ TEST_F(LabelJobSession, TheJobFromTheMenuThroughItsButtonsAndThePrint) {
     // The groups from their button's key, and back.
     keys({"alt+g"});
     ASSERT_TRUE(window("S26 - Scheda Gruppi per Etichette", 40s)) << titles();
-    std::this_thread::sleep_for(800ms);
+    std::this_thread::sleep_for(2500ms);
     screenshot("e2e_label_job_groups.png");
     keys({"Escape"});
     ASSERT_TRUE(gone("S26 - Scheda Gruppi per Etichette", 40s)) << titles();
@@ -137,8 +160,7 @@ TEST_F(LabelJobSession, TheJobFromTheMenuThroughItsButtonsAndThePrint) {
                    std::string(QUIVO_ARTEFACTS) + "/e2e_label_job_page"}),
               0);
 
-    EXPECT_EQ(fieldOfRecords(data_.path() / "KS_ETI_R.DBF", "MOD"),
-              (std::vector<std::string>{"GIACCA ", "GONNA  "}));
+    EXPECT_EQ(fieldOfRecords(data_.path() / "KS_ETI_R.DBF", "MOD"), (std::vector<std::string>{"GIACCA ", "GONNA  "}));
     EXPECT_EQ(fieldOfRecords(data_.path() / "KS_ETI_R.DBF", "PROGRESS"), (std::vector<std::string>{"  1", "  3"}));
     const std::vector<std::string> keysStored = fieldOfRecords(data_.path() / "Z_INI.DBF", "COD");
     const std::vector<std::string> values = fieldOfRecords(data_.path() / "Z_INI.DBF", "VALORE");

@@ -46,8 +46,8 @@ std::string materialPicture(const std::string& code) {
 // The slots of a block: the percentage on row r0 + k + rowShift ending at
 // column 51, the material's picture at line yShift below Y(r0) - 28 k; r1
 // counts the filled slots when `count`.
-void slots(const std::vector<std::pair<int, std::string>>& all, double r0, double rowShift, double yShift,
-           int& r1, bool count) {
+void slots(const std::vector<std::pair<int, std::string>>& all, double r0, double rowShift, double yShift, int& r1,
+           bool count) {
     const double W = ui::sysLarg(), H = ui::sysAlt(), R = ui::prnMaxRow();
     const double c0 = 51;
     for (std::size_t i = 0; i < all.size(); ++i) {

@@ -52,8 +52,7 @@ bool replaceFile(const std::filesystem::path& path, const std::string& text) {
 } // namespace
 
 std::string furEntry(int garment, const std::string& size, const std::string& fur) {
-    return base::Transform(Value(double(garment)), "@K 999999") + " " + base::Padr(size, 2) + " " +
-           base::Padr(fur, 13);
+    return base::Transform(Value(double(garment)), "@K 999999") + " " + base::Padr(size, 2) + " " + base::Padr(fur, 13);
 }
 
 FurColumns furColumns(std::size_t n) {

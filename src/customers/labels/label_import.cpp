@@ -27,7 +27,9 @@ namespace {
 constexpr int kWidth = 120;
 constexpr const char* kTitle = "Importazione";
 
-std::string columns(const std::string& line, std::size_t from, std::size_t count) { return line.substr(from - 1, count); }
+std::string columns(const std::string& line, std::size_t from, std::size_t count) {
+    return line.substr(from - 1, count);
+}
 
 bool dropped(const std::string& line) {
     const char c = line.empty() ? ' ' : line[0];
@@ -65,8 +67,8 @@ Report parseReport(const std::string& text) {
     r.dispo = columns(second, 41, 4);
     for (const std::string& l : lines) {
         if (dropped(l)) continue;
-        r.rows.push_back({columns(l, 1, 7), columns(l, 11, 2), columns(l, 21, 1), columns(l, 22, 2),
-                          columns(l, 64, 13), base::Val(columns(l, 41, 3))});
+        r.rows.push_back({columns(l, 1, 7), columns(l, 11, 2), columns(l, 21, 1), columns(l, 22, 2), columns(l, 64, 13),
+                          base::Val(columns(l, 41, 3))});
     }
     return r;
 }

@@ -47,8 +47,8 @@ constexpr int kEditLiv = 2;
 constexpr const char* kJob = "KS_ETI_R";
 
 struct JobScreen {
-    window::StaticText* status = nullptr;   // oEtichLeft
-    ui::TableBrowse* browse = nullptr;      // oEBrowse
+    window::StaticText* status = nullptr; // oEtichLeft
+    ui::TableBrowse* browse = nullptr;    // oEBrowse
 };
 JobScreen& job() {
     static JobScreen j;
@@ -148,7 +148,8 @@ void describedLike(window::StaticText& t) {
             if (!e.isArray() || e.array().size() < 2) continue;
             const Value& k = e.array()[0];
             const Value& v = e.array()[1];
-            if (k.isNumber() && k.number() == 2 && v.isNumber()) fg = window::Color::index(static_cast<int>(v.number()));
+            if (k.isNumber() && k.number() == 2 && v.isNumber())
+                fg = window::Color::index(static_cast<int>(v.number()));
             if (k.isNumber() && k.number() == 15 && v.isText()) font = v.text();
         }
     t.setFont(window::parseCompoundFont(font));
@@ -191,8 +192,8 @@ void jobForm(const std::string& stag) {
     get::addGetAtCursor(list, get::varByName("nEtichMax"), "nEtichMax", "@K 999",
                         [](get::Get&) { return etich_r_calc(); });
     const double cw = f.cellWidth(), ch = f.cellHeight();
-    job().status = f.add<window::StaticText>(
-        window::Rect{(f.cursorCol() + 6) * cw, (f.MaxRow() - 7) * ch, 35 * cw, ch});
+    job().status =
+        f.add<window::StaticText>(window::Rect{(f.cursorCol() + 6) * cw, (f.MaxRow() - 7) * ch, 35 * cw, ch});
     describedLike(*job().status);
     ui::labelTo(9, 16, "Note");
     get::addGet(list, 9, 17, get::varByName("cNote1"), "cNote1", "@K");

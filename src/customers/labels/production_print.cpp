@@ -120,8 +120,8 @@ struct Row {
 };
 
 Row readRow(const table::WorkArea& r) {
-    Row out{raw(r, "MOD"), raw(r, "TAG"), raw(r, "ETI_G"), raw(r, "ETI_C"), raw(r, "ETI_I"), raw(r, "ETI_F"),
-            raw(r, "ETI_P"), raw(r, "ETI_D1"), raw(r, "X1")};
+    Row out{raw(r, "MOD"),   raw(r, "TAG"),   raw(r, "ETI_G"),  raw(r, "ETI_C"), raw(r, "ETI_I"),
+            raw(r, "ETI_F"), raw(r, "ETI_P"), raw(r, "ETI_D1"), raw(r, "X1")};
     out.qta = static_cast<int>(num(r, "QTA"));
     out.progress = static_cast<int>(num(r, "PROGRESS"));
     return out;
@@ -279,14 +279,15 @@ std::vector<std::string> washingTexts(const std::string& symbols) {
     if (first == 'M') return {"HAND Wash", base::utf8ToCp858("Handwäsche"), "lavage a' la main"};
     if (first == '0' && last != '0') return {"Dry Clean ONLY", "NUR CHEMISCH reinigen", "Nettoyage a'sec"};
     if (first != '0' && last == '0') return {"DO NOT Dry Clean", "NICHT CHEMISCH reinigen", "NE PAS Nettoyage a'sec"};
-    if (first != '0' && last != '0') return {"Machine Wash", base::utf8ToCp858("In Waschmaschine wäschen"), "Laver a la Machine"};
+    if (first != '0' && last != '0')
+        return {"Machine Wash", base::utf8ToCp858("In Waschmaschine wäschen"), "Laver a la Machine"};
     return {};
 }
 
 std::string numberLine(const std::string& groupLabel, const std::string& supplier, int number,
                        const std::string& fabric) {
-    std::string out = base::Padr(groupLabel, 4) + " " + supplier + "  Nr. " + base::Alltrim(base::Str(number, 4, 0)) +
-                      "  ";
+    std::string out =
+        base::Padr(groupLabel, 4) + " " + supplier + "  Nr. " + base::Alltrim(base::Str(number, 4, 0)) + "  ";
     if (!base::Trim(fabric).empty()) out += "Art. " + fabric;
     return out;
 }

@@ -27,7 +27,8 @@ std::vector<SizeScale> build() {
                          {"XS", "S", "M", "L", "XL", "XXL", "XXXL"}));
     out.push_back(single("STC", {"XS  ", "S   ", "M   ", "L   ", "XL  ", "XXL ", "3XL "},
                          {"XS", "S", "M", "L", "XL", "XXL", "3XL"}));
-    out.push_back(single("TG ", {"6   ", "6.5 ", "7   ", "7.5 ", "8   ", "8.5 "}, {"6", "6.5", "7", "7.5", "8", "8.5"}));
+    out.push_back(
+        single("TG ", {"6   ", "6.5 ", "7   ", "7.5 ", "8   ", "8.5 "}, {"6", "6.5", "7", "7.5", "8", "8.5"}));
     SizeScale sts{"STS", {}, {"EU", "GB", "USA"}, std::vector<std::vector<std::string>>(3)};
     for (int eu = 35; eu <= 43; ++eu) {
         sts.keys.push_back(base::Padr(std::to_string(eu), 4));

@@ -36,10 +36,10 @@ class LabelImportTest : public ProductionTest {
 protected:
     void SetUp() override {
         ProductionTest::SetUp();
-        makeTable("KS_MOD", {{{"STAG", text("W26")}, {"COD", text("GIACCA")}, {"ETI_I", text("XX")}},
-                             {{"STAG", text("S26")}, {"COD", text("GIACCA")}, {"ETI_I", text("I1")},
-                              {"ETI_D1", text("D1")}},
-                             {{"STAG", text("S26")}, {"COD", text("GONNA")}}});
+        makeTable("KS_MOD",
+                  {{{"STAG", text("W26")}, {"COD", text("GIACCA")}, {"ETI_I", text("XX")}},
+                   {{"STAG", text("S26")}, {"COD", text("GIACCA")}, {"ETI_I", text("I1")}, {"ETI_D1", text("D1")}},
+                   {{"STAG", text("S26")}, {"COD", text("GONNA")}}});
         makeTable("KS_MOD_R", {{{"STAG", text("S26")}, {"MOD_COD", text("GIACCA")}, {"COMP_COD", text("BOTTONE")}},
                                {{"STAG", text("S26")}, {"MOD_COD", text("GIACCA")}, {"COMP_COD", text("CORNO")}},
                                {{"STAG", text("S26")}, {"MOD_COD", text("GONNA")}, {"COMP_COD", text("BOTTONE")}},
@@ -60,15 +60,16 @@ protected:
         return ok;
     }
     std::vector<std::string> job() {
-        return records("KS_ETI_R", {"MOD", "TAG", "ETI_G", "ETI_C", "ETI_I", "ETI_P", "ETI_D1", "X1", "QTA", "PROGRESS"});
+        return records("KS_ETI_R",
+                       {"MOD", "TAG", "ETI_G", "ETI_C", "ETI_I", "ETI_P", "ETI_D1", "X1", "QTA", "PROGRESS"});
     }
 };
 
 TEST_F(LabelImportTest, TheColumnsOfTheReport) {
     const std::string text = head('S') + line("GIACCA", "44", "A", "C1", "  3", "VOLPE") +
-                             " GONNA    46        AC1                 2\r\n" +   // begins with a blank
-                             line("MODELLO", "", "", "", "", "") + line("Modello", "48", "B", "C2", " 1x", "") +
-                             "-" + line("TRATTINO", "", "", "", "", "") + "\r\n" +
+                             " GONNA    46        AC1                 2\r\n" + // begins with a blank
+                             line("MODELLO", "", "", "", "", "") + line("Modello", "48", "B", "C2", " 1x", "") + "-" +
+                             line("TRATTINO", "", "", "", "", "") + "\r\n" +
                              line("ABITOLUNGO", "5", "C", "C3", "abc", "LUPOGRIGIOCHIAROSCURO");
     const labels::Report r = labels::parseReport(text);
     EXPECT_EQ(r.season, 'S');

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "customers/labels/label_codes.hpp"
-#include "labels_fixture.hpp"
 #include "label_pictures.hpp"
+#include "labels_fixture.hpp"
 #include "platform/headless/print_recorder.hpp"
 #include "platform/macro/variables.hpp"
 #include "print/print_job.hpp"
-#include "ui/table_access.hpp"
 #include "shell/settings_store.hpp"
+#include "ui/table_access.hpp"
 
 class ProductionTest : public LabelsTest {
 protected:
@@ -25,7 +25,8 @@ protected:
         makeTable("Z_INI");
         seasons({"S26", "W26"});
         std::vector<Row> sizes;
-        const std::vector<std::pair<std::string, int>> nations{{"DE", 34}, {"IT", 40}, {"FR", 36}, {"GB", 8}, {"US", 4}};
+        const std::vector<std::pair<std::string, int>> nations{
+            {"DE", 34}, {"IT", 40}, {"FR", 36}, {"GB", 8}, {"US", 4}};
         for (const auto& [naz, base] : nations) {
             Row r{{"NAZ", text(naz)}, {"DROP", text("1")}, {"DESCRIZ", text("Donna")}};
             for (int k = 1; k <= 12; ++k)
@@ -35,18 +36,28 @@ protected:
         sizes.push_back({{"NAZ", text("IT")}, {"DROP", text("2")}, {"DESCRIZ", text("Uomo")}, {"T01", text("46")}});
         makeTable("KS_TAG", sizes);
         makeTable("KS_ETI_G", {
-            group("A", "1", "1", "ETA1"), group("B", "2", " ", "ETB1"), group("C", "3", "2", "ETC1"),
-        });
+                                  group("A", "1", "1", "ETA1"),
+                                  group("B", "2", " ", "ETB1"),
+                                  group("C", "3", "2", "ETC1"),
+                              });
         makeTable("KS_ETI_C", {
-            composition("C1", "T100", "3 1 0", {{80, "LANA"}, {20, "SETA"}}),
-            composition("I1", "", "M    ", {{100, "COTONE"}}),
-        });
-        makeTable("KS_ETI_F", {{{"STAG", text("S26")}, {"COD", text("F01")}, {"DESCRIZ", text("Viscosa")},
-                                {"PRC1", base::Value(100.0)}, {"ETI_M1", text("VISCOSA")}}});
-        makeTable("KS_ETI_P", {{{"STAG", text("S26")}, {"COD", text("VOLPE")}, {"DESCRIZ", text("VOLPE ROSSA")},
-                                {"DESCR_E", text("RED FOX")}, {"DESCR_L", text("Vulpes vulpes")},
-                                {"T_PELO_I", text("Pelo naturale")}, {"T_PELO_E", text("Natural fur")},
-                                {"ORIGIN_I", text("Finlandia")}, {"ORIGIN_E", text("Finland")},
+                                  composition("C1", "T100", "3 1 0", {{80, "LANA"}, {20, "SETA"}}),
+                                  composition("I1", "", "M    ", {{100, "COTONE"}}),
+                              });
+        makeTable("KS_ETI_F", {{{"STAG", text("S26")},
+                                {"COD", text("F01")},
+                                {"DESCRIZ", text("Viscosa")},
+                                {"PRC1", base::Value(100.0)},
+                                {"ETI_M1", text("VISCOSA")}}});
+        makeTable("KS_ETI_P", {{{"STAG", text("S26")},
+                                {"COD", text("VOLPE")},
+                                {"DESCRIZ", text("VOLPE ROSSA")},
+                                {"DESCR_E", text("RED FOX")},
+                                {"DESCR_L", text("Vulpes vulpes")},
+                                {"T_PELO_I", text("Pelo naturale")},
+                                {"T_PELO_E", text("Natural fur")},
+                                {"ORIGIN_I", text("Finlandia")},
+                                {"ORIGIN_E", text("Finland")},
                                 {"SIMBOLI", text("  2 X")}}});
         Row d{{"COD", text("D1")}, {"DESCRIZ", text("Giacca")}};
         for (int k = 1; k <= 13; ++k) {
@@ -55,21 +66,28 @@ protected:
             d["ENG" + n] = text(k == 2 ? "" : "English line " + n);
         }
         makeTable("KS_ETI_D", {d});
-        makeTable("KS_ETI_M", {
-            material("TESSUTO", "", {"Fabric", "Stoff", "Tissu", "Stof", "Stof", "Tyg", "Kangas", "Tejido", "Tecido"}),
-            material("INSERTI", "", {"Inserts", "Einsatze", "Inserts", "Inzetstukken", "Indsatser", "Insatser",
-                                     "Osat", "Insertos", "Insercoes"}),
-            material("FODERA", "", {"Lining", "Futter", "Doublure", "Voering", "For", "Foder", "Vuori", "Forro",
-                                    "Forro"}),
-            material("LANA", "LA", {"Wool", "Wolle", "Laine", "Wol", "Uld", "Ull", "Villa", "Lana", "La"}),
-            material("SETA", "SE", {"Silk", "Seide", "Soie", "Zijde", "Silke", "Siden", "Silkki", "Seda", "Seda"}),
-            material("COTONE", "CO", {"Cotton", "Baumwolle", "Coton", "Katoen", "Bomuld", "Bomull", "Puuvilla",
-                                      "Algodon", "Algodao"}),
-            material("VISCOSA", "VI", {"Viscose", "Viskose", "Viscose", "Viscose", "Viskose", "Viskos", "Viskoosi",
-                                       "Viscosa", "Viscose"}),
-            material("POLIAMMIDE", "", {"Polyamide fibre", "Polyamidfaser", "Fibre polyamide", "Polyamidevezel",
-                                        "Polyamidfiber", "Polyamidfiber", "Polyamidikuitu", "Poliamida", "Poliamida"}),
-        });
+        makeTable(
+            "KS_ETI_M",
+            {
+                material("TESSUTO", "",
+                         {"Fabric", "Stoff", "Tissu", "Stof", "Stof", "Tyg", "Kangas", "Tejido", "Tecido"}),
+                material("INSERTI", "",
+                         {"Inserts", "Einsatze", "Inserts", "Inzetstukken", "Indsatser", "Insatser", "Osat", "Insertos",
+                          "Insercoes"}),
+                material("FODERA", "",
+                         {"Lining", "Futter", "Doublure", "Voering", "For", "Foder", "Vuori", "Forro", "Forro"}),
+                material("LANA", "LA", {"Wool", "Wolle", "Laine", "Wol", "Uld", "Ull", "Villa", "Lana", "La"}),
+                material("SETA", "SE", {"Silk", "Seide", "Soie", "Zijde", "Silke", "Siden", "Silkki", "Seda", "Seda"}),
+                material(
+                    "COTONE", "CO",
+                    {"Cotton", "Baumwolle", "Coton", "Katoen", "Bomuld", "Bomull", "Puuvilla", "Algodon", "Algodao"}),
+                material("VISCOSA", "VI",
+                         {"Viscose", "Viskose", "Viscose", "Viscose", "Viskose", "Viskos", "Viskoosi", "Viscosa",
+                          "Viscose"}),
+                material("POLIAMMIDE", "",
+                         {"Polyamide fibre", "Polyamidfaser", "Fibre polyamide", "Polyamidevezel", "Polyamidfiber",
+                          "Polyamidfiber", "Polyamidikuitu", "Poliamida", "Poliamida"}),
+            });
         kesmo::setCurrentSeason("S26");
         for (const char* v : {"sys_XprLMargin", "sys_XprBMargin", "sys_XprIsLogo", "sys_XprIsFlat", "sys_XprIsBW"})
             setPublic(v, 0);
@@ -82,14 +100,19 @@ protected:
     }
 
     Row group(const char* cod, const char* type, const char* fornEt, const char* label) {
-        return {{"STAG", text("S26")}, {"COD", text(cod)}, {"DESCRIZ", text(std::string("Gruppo ") + cod)},
-                {"ETICHETTA", text(label)}, {"MADE_IN", text("MADE IN ITALY")}, {"MADE_BY", text("by Kesmo")},
-                {"MADE_ETC", text(std::string("tipo ") + type)}, {"FORN_ET", text(fornEt)},
+        return {{"STAG", text("S26")},
+                {"COD", text(cod)},
+                {"DESCRIZ", text(std::string("Gruppo ") + cod)},
+                {"ETICHETTA", text(label)},
+                {"MADE_IN", text("MADE IN ITALY")},
+                {"MADE_BY", text("by Kesmo")},
+                {"MADE_ETC", text(std::string("tipo ") + type)},
+                {"FORN_ET", text(fornEt)},
                 {"COD_LING", text(type)}};
     }
     Row composition(const char* cod, const char* tes, const char* symbols,
                     const std::vector<std::pair<double, std::string>>& parts) {
-        Row r{{"STAG", text("S26")}, {"COD", text(cod)}, {"TES_COD", text(tes)}, {"DESCRIZ", text(cod)},
+        Row r{{"STAG", text("S26")},      {"COD", text(cod)},          {"TES_COD", text(tes)}, {"DESCRIZ", text(cod)},
               {"SIMBOLI", text(symbols)}, {"ETI1_FORN", text("F001")}, {"ETI2_FORN", text("")}};
         for (std::size_t k = 0; k < parts.size(); ++k) {
             r["PRC" + std::to_string(k + 1)] = base::Value(parts[k].first);
@@ -104,9 +127,17 @@ protected:
     }
     Row jobRow(const char* mod, const char* tag, const char* grp, const char* comp, const char* ins, const char* fod,
                const char* fur, const char* descr, const char* x1, double qta, double progress) {
-        return {{"MOD", text(mod)},   {"TAG", text(tag)},     {"ETI_G", text(grp)}, {"ETI_C", text(comp)},
-                {"ETI_I", text(ins)}, {"ETI_F", text(fod)},   {"ETI_P", text(fur)}, {"ETI_D1", text(descr)},
-                {"X1", text(x1)},     {"QTA", base::Value(qta)}, {"PROGRESS", base::Value(progress)}};
+        return {{"MOD", text(mod)},
+                {"TAG", text(tag)},
+                {"ETI_G", text(grp)},
+                {"ETI_C", text(comp)},
+                {"ETI_I", text(ins)},
+                {"ETI_F", text(fod)},
+                {"ETI_P", text(fur)},
+                {"ETI_D1", text(descr)},
+                {"X1", text(x1)},
+                {"QTA", base::Value(qta)},
+                {"PROGRESS", base::Value(progress)}};
     }
     // Three labels of each type: A (standard) with inserts, lining and the
     // animal-origin mark; B (Spanish) with a fur; C (Asian) with fur,
@@ -114,10 +145,10 @@ protected:
     void threeOfEachType() {
         shell::SaveIni("KS_ETICH", "reg.tess", "RN 4455");
         makeTable("KS_ETI_R", {
-            jobRow("GIACCA", "44", "A", "C1", "I1", "F01", "", "", "X", 3, 1),
-            jobRow("GONNA", "52", "B", "C1", "", "---", "VOLPE", "", "", 3, 4),
-            jobRow("CAPPOT", "99", "C", "C1", "I1", "F01", "VOLPE", "D1", "", 3, 7),
-        });
+                                  jobRow("GIACCA", "44", "A", "C1", "I1", "F01", "", "", "X", 3, 1),
+                                  jobRow("GONNA", "52", "B", "C1", "", "---", "VOLPE", "", "", 3, 4),
+                                  jobRow("CAPPOT", "99", "C", "C1", "I1", "F01", "VOLPE", "D1", "", 3, 7),
+                              });
     }
     // The care-symbol pictures, captions, headings and names the job draws.
     void writePictures() {
@@ -125,7 +156,8 @@ protected:
         for (char c : cats)
             for (char s : std::string("0123MX ")) {
                 labelpictures::write(dir_.path(), std::string("KSM/SYMBOL/") + c + s + ".PNG", 40, 40, 40, 90, 200);
-                labelpictures::write(dir_.path(), std::string("KSM/SYMBOL/ASIA/") + c + s + "-TEX.PNG", 150, 40, 60, 160, 60);
+                labelpictures::write(dir_.path(), std::string("KSM/SYMBOL/ASIA/") + c + s + "-TEX.PNG", 150, 40, 60,
+                                     160, 60);
             }
         for (const char* h : {"M-TX", "M-X1", "M-FX"})
             labelpictures::write(dir_.path(), std::string("KSM/SYMBOL/ASIA/") + h + ".PNG", 90, 20, 220, 60, 40);

@@ -55,9 +55,9 @@ protected:
 TEST_F(ProductionJobTest, RenumberingFromTheCurrentRow) {
     struct Case {
         const char* what;
-        std::vector<std::pair<int, int>> rows;   // PROGRESS, QTA
+        std::vector<std::pair<int, int>> rows; // PROGRESS, QTA
         std::uint32_t start;
-        int typed;                               // PROGRESS typed on the start row (0: none)
+        int typed; // PROGRESS typed on the start row (0: none)
         std::vector<int> after;
     };
     const std::vector<Case> cases{
@@ -94,7 +94,8 @@ TEST_F(ProductionJobTest, ANewRowCopiesTheOneBefore) {
         declareJob();
         macro::assignVariable("nEtichMax", Value(20.0));
         std::vector<Row> r;
-        for (const auto& [p, q] : c.rows) r.push_back(jobRow("M", "44", "A", "C1", "I1", "F01", "VOLPE", "D1", "X", q, p));
+        for (const auto& [p, q] : c.rows)
+            r.push_back(jobRow("M", "44", "A", "C1", "I1", "F01", "VOLPE", "D1", "X", q, p));
         makeTable("KS_ETI_R", r);
         ASSERT_EQ(table::use("KS_ETI_R", table::OpenMode::Exclusive), table::OpenResult::Ok);
         table::WorkArea& w = *table::current();
@@ -212,4 +213,22 @@ TEST_F(ProductionJobTest, ASeasonOrDropsMissingEndTheJob) {
     EXPECT_EQ(hl.messageBoxes()[0].text, "Codice Stagione S26 INESISTENTE");
     EXPECT_EQ(hl.messageBoxes()[1].text, "Elenco Drop inesistente");
     EXPECT_TRUE(stored().empty());
+}
+
+TEST_F(ProductionJobTest, AnotherDropChangesTheSizesOfferedNotTheRows) {
+    makeTable("KS_ETI_R", {jobRow("GIACCA", "44", "A", "C1", "", "", "", "", "", 3, 1)});
+    std::vector<std::string> offered;
+    event::hotKeys().bind(K_F11, [&offered](const Value&, const Value&, event::EventTarget*) {
+        offered.push_back(macro::variable("cDrp_ext").text() + "|" + macro::variable("aTaglie").array()[0].text());
+        return Value();
+    });
+    // To the drop field; "2" is no entry, so its list opens on "2 - UOMO".
+    keys({K_F11, K_TAB, K_TAB});
+    type("2");
+    keys({K_TAB, K_ENTER, K_F11, K_ESC});
+    EXPECT_TRUE(runJob());
+    event::hotKeys().bind(K_F11, {});
+    EXPECT_EQ(offered, (std::vector<std::string>{"1 - DONNA   |40", "2 - UOMO    |46"}));
+    EXPECT_EQ(records("KS_ETI_R", {"TAG"}), (std::vector<std::string>{"44"}));
+    EXPECT_EQ(stored()[2], "KS_ETICH|cdrop|2 - UOMO");
 }

@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "customers/labels/production_print.hpp"
-#include "production_fixture.hpp"
 #include "platform/base/code_page.hpp"
+#include "production_fixture.hpp"
 #include "shell/session_settings.hpp"
 
 using base::Value;
@@ -21,8 +21,8 @@ struct Said {
     double row, col;
     std::string text;
     bool bold;
-    double height;     // in cell heights
-    char align;        // 'L', 'C', 'R'
+    double height; // in cell heights
+    char align;    // 'L', 'C', 'R'
     std::string font;
 };
 
@@ -32,7 +32,9 @@ std::vector<Said> said(const std::vector<headless::DrawCall>& page, double pageH
     std::vector<Said> out;
     for (const headless::DrawCall& c : page) {
         if (c.op != Op::Text) continue;
-        const char a = c.attrs.halign == window::HAlign::Left ? 'L' : c.attrs.halign == window::HAlign::Center ? 'C' : 'R';
+        const char a = c.attrs.halign == window::HAlign::Left     ? 'L'
+                       : c.attrs.halign == window::HAlign::Center ? 'C'
+                                                                  : 'R';
         out.push_back({(pageHeight - c.points[0].y) / kAlt, c.points[0].x / kLarg, c.text, c.attrs.font.bold,
                        c.attrs.font.height / kAlt, a, c.attrs.font.family});
     }
@@ -109,19 +111,17 @@ TEST_F(ProductionPrintTest, AJobOfThreeLabelsOfEachTypePageByPage) {
     for (const Said& s : page(0)) main.push_back(cell(s));
     const std::string fire = base::utf8ToCp858("Tenir éloigné du feu");
     const std::vector<std::string> fixed{
-        "1.0 18.5 C - 1.0 MADE IN ITALY", "2.0 18.5 C - 1.0 by Kesmo", "3.0 18.5 C - 1.0 tipo 3",
-        "4.5 9.0 C B 1.0 ITA", "6.0 9.0 C B 1.8 IT", "4.5 13.5 C B 1.0 D-CH", "6.0 13.5 C B 1.8 DE",
-        "4.5 18.0 C B 1.0 F", "6.0 18.0 C B 1.8 FR", "4.5 22.5 C B 1.0 GB", "6.0 22.5 C B 1.8 GB",
-        "4.5 27.0 C B 1.0 USA", "6.0 27.0 C B 1.8 US",
-        "9.5 18.5 C B 1.0 DO NOT Dry Clean", "10.5 18.5 C B 1.0 NICHT CHEMISCH reinigen",
+        "1.0 18.5 C - 1.0 MADE IN ITALY", "2.0 18.5 C - 1.0 by Kesmo", "3.0 18.5 C - 1.0 tipo 3", "4.5 9.0 C B 1.0 ITA",
+        "6.0 9.0 C B 1.8 IT", "4.5 13.5 C B 1.0 D-CH", "6.0 13.5 C B 1.8 DE", "4.5 18.0 C B 1.0 F",
+        "6.0 18.0 C B 1.8 FR", "4.5 22.5 C B 1.0 GB", "6.0 22.5 C B 1.8 GB", "4.5 27.0 C B 1.0 USA",
+        "6.0 27.0 C B 1.8 US", "9.5 18.5 C B 1.0 DO NOT Dry Clean", "10.5 18.5 C B 1.0 NICHT CHEMISCH reinigen",
         "11.5 18.5 C B 1.0 NE PAS Nettoyage a'sec", "12.5 6.5 L B 1.0 ETC1 F001  Nr. 9  Art. T100",
         "13.5 18.5 C B 0.9 1/CAPPOT /D123-26/RN 4455", "14.5 18.5 C B 1.0 Keep away from fire",
         "15.5 18.5 C B 1.0 " + fire,
         // The right panel: fabric, inserts, lining, each a heading and its rows.
-        "1.0 32.0 L B 1.0 Tessuto", "2.0 37.0 R B 1.0  80% ", "2.0 38.0 L B 1.0 Lana",
-        "3.0 37.0 R B 1.0  20% ", "3.0 38.0 L B 1.0 Seta", "4.0 32.0 L B 1.0 Inserti",
-        "5.0 37.0 R B 1.0 100% ", "5.0 38.0 L B 1.0 Cotone", "6.0 32.0 L B 1.0 Fodera",
-        "7.0 37.0 R B 1.0 100% ", "7.0 38.0 L B 1.0 Viscosa",
+        "1.0 32.0 L B 1.0 Tessuto", "2.0 37.0 R B 1.0  80% ", "2.0 38.0 L B 1.0 Lana", "3.0 37.0 R B 1.0  20% ",
+        "3.0 38.0 L B 1.0 Seta", "4.0 32.0 L B 1.0 Inserti", "5.0 37.0 R B 1.0 100% ", "5.0 38.0 L B 1.0 Cotone",
+        "6.0 32.0 L B 1.0 Fodera", "7.0 37.0 R B 1.0 100% ", "7.0 38.0 L B 1.0 Viscosa",
         "15.5 32.0 L - 1.0 Lotto 7 consegna marzo"};
     for (const std::string& f : fixed)
         EXPECT_NE(std::find(main.begin(), main.end(), f), main.end()) << f << "\n" << testing::PrintToString(main);
@@ -136,53 +136,49 @@ TEST_F(ProductionPrintTest, AJobOfThreeLabelsOfEachTypePageByPage) {
     EXPECT_EQ(find(p0, "D-CH")->font, "DejaVu Sans Mono");
     EXPECT_EQ(find(p0, "Tessuto")->font, "Verdana");
     // Care symbols "3 1 0": L3, A1 and P0 in their places, the blanks empty.
-    EXPECT_EQ(pictures(pages()[0]), (std::vector<std::string>{"KSM/SYMBOL/L3.PNG 119,1890",
-                                                               "KSM/SYMBOL/A1.PNG 272,1890",
-                                                               "KSM/SYMBOL/P0.PNG 425,1890"}));
+    EXPECT_EQ(pictures(pages()[0]),
+              (std::vector<std::string>{"KSM/SYMBOL/L3.PNG 119,1890", "KSM/SYMBOL/A1.PNG 272,1890",
+                                        "KSM/SYMBOL/P0.PNG 425,1890"}));
 
     // The fur page: the two languages' blocks and the fur's own symbols "  2 X"
     // under each.
     std::vector<std::string> fur;
     for (const Said& s : page(1)) fur.push_back(cell(s));
-    for (const char* f : {"2.0 21.0 C - 1.0 Guarnizione Pelliccia:", "2.0 59.0 C - 1.0 Fur trimmings:",
-                                 "3.0 21.0 C B 1.0 VOLPE ROSSA", "3.0 59.0 C B 1.0 RED FOX",
-                                 "4.0 21.0 C - 1.0 (Vulpes vulpes)", "4.0 59.0 C - 1.0 (Vulpes vulpes)",
-                                 "5.0 21.0 C - 1.0 Pelo naturale", "5.0 59.0 C - 1.0 Natural fur",
-                                 "6.0 21.0 C - 1.0 Origine: Finlandia", "6.0 59.0 C - 1.0 fur origin: Finland",
-                                 "14.0 21.0 C - 1.0 UNI 11007", "15.5 21.0 C B 1.0 Nr. 9 --  VOLPE        ",
-                                 "15.5 59.0 C B 1.0 Nr. 9 --  VOLPE        "})
+    for (const char* f :
+         {"2.0 21.0 C - 1.0 Guarnizione Pelliccia:", "2.0 59.0 C - 1.0 Fur trimmings:", "3.0 21.0 C B 1.0 VOLPE ROSSA",
+          "3.0 59.0 C B 1.0 RED FOX", "4.0 21.0 C - 1.0 (Vulpes vulpes)", "4.0 59.0 C - 1.0 (Vulpes vulpes)",
+          "5.0 21.0 C - 1.0 Pelo naturale", "5.0 59.0 C - 1.0 Natural fur", "6.0 21.0 C - 1.0 Origine: Finlandia",
+          "6.0 59.0 C - 1.0 fur origin: Finland", "14.0 21.0 C - 1.0 UNI 11007",
+          "15.5 21.0 C B 1.0 Nr. 9 --  VOLPE        ", "15.5 59.0 C B 1.0 Nr. 9 --  VOLPE        "})
         EXPECT_NE(std::find(fur.begin(), fur.end(), f), fur.end()) << f << "\n" << testing::PrintToString(fur);
-    EXPECT_EQ(pictures(pages()[1]), (std::vector<std::string>{"KSM/SYMBOL/A2.PNG 332,1792",
-                                                               "KSM/SYMBOL/PX.PNG 485,1792",
-                                                               "KSM/SYMBOL/A2.PNG 978,1792",
-                                                               "KSM/SYMBOL/PX.PNG 1131,1792"}));
+    EXPECT_EQ(pictures(pages()[1]),
+              (std::vector<std::string>{"KSM/SYMBOL/A2.PNG 332,1792", "KSM/SYMBOL/PX.PNG 485,1792",
+                                        "KSM/SYMBOL/A2.PNG 978,1792", "KSM/SYMBOL/PX.PNG 1131,1792"}));
 
     // The Asian face: symbols and captions down the left (the blank ones'
     // pictures asked for too), headings and names on the right; the inserts
     // follow the fabric, the lining the inserts.
-    EXPECT_EQ(pictures(pages()[2]),
-              (std::vector<std::string>{
-                  "KSM/SYMBOL/L3.PNG 119,2028", "KSM/SYMBOL/ASIA/L3-TEX.PNG 187,2028",
-                  "KSM/SYMBOL/C .PNG 119,1956", "KSM/SYMBOL/ASIA/C -TEX.PNG 187,1956",
-                  "KSM/SYMBOL/A1.PNG 119,1884", "KSM/SYMBOL/ASIA/A1-TEX.PNG 187,1884",
-                  "KSM/SYMBOL/S .PNG 119,1812", "KSM/SYMBOL/ASIA/S -TEX.PNG 187,1812",
-                  "KSM/SYMBOL/P0.PNG 119,1740", "KSM/SYMBOL/ASIA/P0-TEX.PNG 187,1740",
-                  "KSM/SYMBOL/ASIA/M-TX.PNG 782,2093", "KSM/SYMBOL/ASIA/M-LA.PNG 867,2065",
-                  "KSM/SYMBOL/ASIA/M-SE.PNG 867,2037", "KSM/SYMBOL/ASIA/M-X1.PNG 782,2009",
-                  "KSM/SYMBOL/ASIA/M-CO.PNG 867,1981", "KSM/SYMBOL/ASIA/M-FX.PNG 782,1953",
-                  "KSM/SYMBOL/ASIA/M-VI.PNG 867,1924"}));
+    EXPECT_EQ(
+        pictures(pages()[2]),
+        (std::vector<std::string>{
+            "KSM/SYMBOL/L3.PNG 119,2028", "KSM/SYMBOL/ASIA/L3-TEX.PNG 187,2028", "KSM/SYMBOL/C .PNG 119,1956",
+            "KSM/SYMBOL/ASIA/C -TEX.PNG 187,1956", "KSM/SYMBOL/A1.PNG 119,1884", "KSM/SYMBOL/ASIA/A1-TEX.PNG 187,1884",
+            "KSM/SYMBOL/S .PNG 119,1812", "KSM/SYMBOL/ASIA/S -TEX.PNG 187,1812", "KSM/SYMBOL/P0.PNG 119,1740",
+            "KSM/SYMBOL/ASIA/P0-TEX.PNG 187,1740", "KSM/SYMBOL/ASIA/M-TX.PNG 782,2093",
+            "KSM/SYMBOL/ASIA/M-LA.PNG 867,2065", "KSM/SYMBOL/ASIA/M-SE.PNG 867,2037",
+            "KSM/SYMBOL/ASIA/M-X1.PNG 782,2009", "KSM/SYMBOL/ASIA/M-CO.PNG 867,1981",
+            "KSM/SYMBOL/ASIA/M-FX.PNG 782,1953", "KSM/SYMBOL/ASIA/M-VI.PNG 867,1924"}));
     std::vector<std::string> asia;
     for (const Said& s : page(2)) asia.push_back(cell(s));
-    EXPECT_EQ(asia, (std::vector<std::string>{"15.0 7.0 L B 1.0   Nr. 9  Art. T100", "2.0 51.0 R B 1.0  80% ",
-                                              "3.0 51.0 R B 1.0  20% ", "5.0 51.0 R B 1.0 100% ",
-                                              "7.0 51.0 R B 1.0 100% "}));
+    EXPECT_EQ(asia,
+              (std::vector<std::string>{"15.0 7.0 L B 1.0   Nr. 9  Art. T100", "2.0 51.0 R B 1.0  80% ",
+                                        "3.0 51.0 R B 1.0  20% ", "5.0 51.0 R B 1.0 100% ", "7.0 51.0 R B 1.0 100% "}));
 
     // The descriptive page: thirteen lines a language, the empty one too.
     const std::vector<Said> d = page(3);
     EXPECT_EQ(cell(*find(d, "Riga italiana 01")), "1.0 7.5 L - 1.0 " + base::Padr("Riga italiana 01", 54));
     EXPECT_EQ(cell(*find(d, "English line 13")), "13.0 52.0 L - 1.0 " + base::Padr("English line 13", 54));
-    EXPECT_EQ(std::count_if(d.begin(), d.end(), [](const Said& s) { return s.text.find("ETC1 F001  Nr. 9") == 0; }),
-              2);
+    EXPECT_EQ(std::count_if(d.begin(), d.end(), [](const Said& s) { return s.text.find("ETC1 F001  Nr. 9") == 0; }), 2);
     EXPECT_EQ(std::count_if(d.begin(), d.end(), [](const Said& s) { return base::Trim(s.text).empty(); }), 2);
 
     // Label 6, group B: the Spanish set (Italian, English, Spanish,
@@ -205,18 +201,23 @@ TEST_F(ProductionPrintTest, AJobOfThreeLabelsOfEachTypePageByPage) {
     std::vector<std::string> bottom;
     for (const Said& s : page(18))
         if (s.col == 32 && s.row >= 12.5) bottom.push_back(cell(s));
-    EXPECT_EQ(bottom, (std::vector<std::string>{
-                          "12.5 32.0 L - 1.0 Lotto 7 consegna marzo",
-                          "13.5 32.0 L - 1.0 Contiene parti non tessili di origine animale / Contains non-textile parts ",
-                          "14.5 32.0 L - 1.0 of animal origin / Contient des parties non textiles d'origine animale /",
-                          "15.5 32.0 L - 1.0 " + base::utf8ToCp858("Enthält nichttextile Teile tierischem Ursprungs")}));
+    EXPECT_EQ(bottom,
+              (std::vector<std::string>{
+                  "12.5 32.0 L - 1.0 Lotto 7 consegna marzo",
+                  "13.5 32.0 L - 1.0 Contiene parti non tessili di origine animale / Contains non-textile parts ",
+                  "14.5 32.0 L - 1.0 of animal origin / Contient des parties non textiles d'origine animale /",
+                  "15.5 32.0 L - 1.0 " + base::utf8ToCp858("Enthält nichttextile Teile tierischem Ursprungs")}));
     EXPECT_TRUE(hl.messageBoxes().empty()) << hl.messageBoxes().front().text;
 }
 
 TEST_F(ProductionPrintTest, WashingTextsByTheFirstAndLastSymbol) {
     const std::vector<std::pair<std::string, std::string>> cases{
-        {"M   0", "HAND Wash"},      {"M0000", "HAND Wash"},      {"0   3", "Dry Clean ONLY"},
-        {"3   0", "DO NOT Dry Clean"}, {"3   A", "Machine Wash"}, {"     ", "Machine Wash"},
+        {"M   0", "HAND Wash"},
+        {"M0000", "HAND Wash"},
+        {"0   3", "Dry Clean ONLY"},
+        {"3   0", "DO NOT Dry Clean"},
+        {"3   A", "Machine Wash"},
+        {"     ", "Machine Wash"},
         {"0   0", ""},
     };
     for (const auto& [code, first] : cases) {
@@ -282,9 +283,10 @@ TEST_F(ProductionPrintTest, ALabelWhoseTextDoesNotFitIsReported) {
     EXPECT_EQ(pages().size(), 2u);
     ASSERT_EQ(hl.messageBoxes().size(), 1u);
     EXPECT_EQ(hl.messageBoxes()[0].title, "Stampa Etichette");
-    EXPECT_EQ(hl.messageBoxes()[0].text, "Testo che non entra nell'etichetta:\r\n"
-                                         "Nr. 2: la composizione supera il fondo dell'etichetta\r\n"
-                                         "Nr. 1: la composizione supera il fondo dell'etichetta");
+    EXPECT_EQ(hl.messageBoxes()[0].text,
+              "Testo che non entra nell'etichetta:\r\n"
+              "Nr. 2: la composizione supera il fondo dell'etichetta\r\n"
+              "Nr. 1: la composizione supera il fondo dell'etichetta");
 }
 
 TEST_F(ProductionPrintTest, AJobWithNothingToPrintAsksForNoPrinter) {

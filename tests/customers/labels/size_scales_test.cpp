@@ -21,7 +21,7 @@ TEST(SizeScalesTest, SizesOfEveryScale) {
         {"STP", "38  ", Sizes{{"IT", "38"}, {"D-CH", "32"}, {"F", "34"}, {"GB", "6"}, {"USA", "2"}}},
         {"STP", "56  ", Sizes{{"IT", "56"}, {"D-CH", "50"}, {"F", "52"}, {"GB", "24"}, {"USA", "20"}}},
         {"STP", "37  ", std::nullopt},
-        {"STP", "36", std::nullopt},   // keys are compared at their four characters
+        {"STP", "36", std::nullopt}, // keys are compared at their four characters
         {"STM", "XXXL", Sizes{{one, "XXXL"}}},
         {"STC", "XXXL", std::nullopt},
         {"STC", "3XL ", Sizes{{one, "3XL"}}},
@@ -31,7 +31,7 @@ TEST(SizeScalesTest, SizesOfEveryScale) {
         {"STS", "35  ", Sizes{{"EU", "35"}, {"GB", "2"}, {"USA", "5"}}},
         {"STS", "43  ", Sizes{{"EU", "43"}, {"GB", "10"}, {"USA", "13"}}},
         {"TU ", "TU  ", Sizes{{one, "T.U. ONE SIZE"}}},
-        {"TU", "TU  ", Sizes{}},       // no scale: printed as stored
+        {"TU", "TU  ", Sizes{}}, // no scale: printed as stored
         {"   ", "44  ", Sizes{}},
     };
     for (const Case& c : cases) EXPECT_EQ(transcodeSize(c.scale, c.tag), c.sizes) << c.scale << "/" << c.tag;

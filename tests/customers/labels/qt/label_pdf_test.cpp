@@ -53,8 +53,8 @@ TEST_F(LabelPdfTest, ThreeLabelsOfEachTypeReadBackAndRendered) {
     EXPECT_EQ(pdftest::pages(pdf), 21);
     const std::string main9 = pdftest::pageText(pdf, 1);
     // Each name is drawn from the first whole column after the one before.
-    for (const char* t : {"MADE IN ITALY", "ETC1 F001 Nr. 9 Art. T100", "1/CAPPOT /D123-26/RN 4455",
-                          "Keep away from", "DO NOT Dry Clean", "Tessuto", "Lana /Wool /Wolle", "Lotto 7 consegna marzo"})
+    for (const char* t : {"MADE IN ITALY", "ETC1 F001 Nr. 9 Art. T100", "1/CAPPOT /D123-26/RN 4455", "Keep away from",
+                          "DO NOT Dry Clean", "Tessuto", "Lana /Wool /Wolle", "Lotto 7 consegna marzo"})
         EXPECT_NE(main9.find(t), std::string::npos) << t << "\n" << main9;
     EXPECT_NE(pdftest::pageText(pdf, 2).find("Fur trimmings:"), std::string::npos);
     EXPECT_NE(pdftest::pageText(pdf, 4).find("English line 13"), std::string::npos);
