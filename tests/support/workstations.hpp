@@ -139,7 +139,12 @@ public:
             }
             char c = ok ? 'L' : 'E';
             (void)!write(toParent[1], &c, 1);
-            (void)!read(toChild[0], &c, 1);   // told to let go
+            (void)!read(toChild[0], &c, 1);   // told to let go (now, or after a wait)
+            if (c == 'd') {
+                int ms = 0;
+                (void)!read(toChild[0], &ms, sizeof ms);
+                std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            }
             if (ok) {
                 if (beforeRelease) beforeRelease(*w);
                 w->unlock();
@@ -171,15 +176,24 @@ public:
     void release() {
         if (released_) return;
         char c = 'r';
-        (void)!write(out_, &c, 1);
+        if (!asked_) (void)!write(out_, &c, 1);
         (void)!read(in_, &c, 1);
         released_ = true;
+    }
+    // Lets go `ms` milliseconds from now, with no thread here (a process
+    // that forks must have none); release() then waits for it.
+    void releaseLater(int ms) {
+        if (released_ || asked_) return;
+        char c = 'd';
+        (void)!write(out_, &c, 1);
+        (void)!write(out_, &ms, sizeof ms);
+        asked_ = true;
     }
 
 private:
     pid_t pid_ = -1;
     int in_ = -1, out_ = -1;
-    bool locked_ = false, released_ = false;
+    bool locked_ = false, released_ = false, asked_ = false;
 };
 
 // Another workstation inside the numbering of `table`: it opens the table,

@@ -2,8 +2,6 @@
 // the drops with their size grid.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 
 #include "customers/kesmo/base/drop_taglie.hpp"
 #include "customers/kesmo/base/fpr_kesmo.hpp"
@@ -106,10 +104,7 @@ TEST_F(BaseScreensTest, WorkstationsCreatingOneLineAtOnceStoreItOnce) {
     table::closeAll();
     testsupport::LockHolder holder("KS_LINEE", 0);
     ASSERT_TRUE(holder.locked());
-    std::thread letGo([&holder] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        holder.release();
-    });
+    holder.releaseLater(400);
     const std::vector<bool> ok = testsupport::runWorkstations(3, [](int) {
         try {
             kesmo::fpr_Kesmo("linee_prod", "CS");
@@ -118,7 +113,7 @@ TEST_F(BaseScreensTest, WorkstationsCreatingOneLineAtOnceStoreItOnce) {
         table::closeAll();
         return true;
     });
-    letGo.join();
+    holder.release();
     EXPECT_EQ(ok, (std::vector<bool>{true, true, true}));
     int xy = 0;
     for (const Row& r : lines()) xy += r.at("STAG").text() == "S14" && r.at("COD").text() == "XY";

@@ -4,7 +4,6 @@
 // saved and deleted, the descriptive labels' two pages, and two
 // workstations creating one code at once.
 #include <filesystem>
-#include <thread>
 
 #include "customers/labels/care_symbols.hpp"
 #include "dictionary/z_stru_install.hpp"
@@ -338,10 +337,7 @@ TEST_F(ScreensTest, TwoWorkstationsCreatingOneCodeAtOnceStoreItOnce) {
     table::closeAll();
     testsupport::LockHolder holder("KS_ETI_C", 0);
     ASSERT_TRUE(holder.locked());
-    std::thread letGo([&holder] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        holder.release();
-    });
+    holder.releaseLater(400);
     const std::vector<bool> ok = testsupport::runWorkstations(2, [](int) {
         try {
             kesmo::applySeasonScope("S26");
@@ -351,7 +347,7 @@ TEST_F(ScreensTest, TwoWorkstationsCreatingOneCodeAtOnceStoreItOnce) {
         table::closeAll();
         return true;
     });
-    letGo.join();
+    holder.release();
     EXPECT_EQ(ok, (std::vector<bool>{true, true}));
     EXPECT_EQ(records("KS_ETI_C", {"STAG", "COD"}), (std::vector<std::string>{"S26|N1"}));
 }
