@@ -8,42 +8,17 @@
 
 #include "e2e/session.hpp"
 #include "platform/base/numbers.hpp"
+#include "support/bitmap.hpp"
 
 using namespace e2e;
 using base::Value;
 
 namespace {
 
-const std::vector<std::string> kBareMachine{"XDG_CURRENT_DESKTOP=", "DESKTOP_SESSION=",
-                                            "CUPS_SERVER=/nonexistent/cups.sock"};
-
-// A 24-bit picture of w x h pixels: a field of one colour with a square of
-// another in the middle.
+// A field of one colour with a square of its opposite in the middle.
 std::string bitmap(int w, int h, unsigned char r, unsigned char g, unsigned char b) {
-    const int row = (w * 3 + 3) / 4 * 4, size = 54 + row * h;
-    std::string s(static_cast<std::size_t>(size), '\0');
-    auto put32 = [&](int at, int v) {
-        for (int i = 0; i < 4; ++i) s[static_cast<std::size_t>(at + i)] = static_cast<char>((v >> (8 * i)) & 0xff);
-    };
-    s[0] = 'B';
-    s[1] = 'M';
-    put32(2, size);
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, w);
-    put32(22, h);
-    s[26] = 1;
-    s[28] = 24;
-    put32(34, row * h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const bool square = x > w / 3 && x < 2 * w / 3 && y > h / 3 && y < 2 * h / 3;
-            const std::size_t at = static_cast<std::size_t>(54 + y * row + x * 3);
-            s[at] = static_cast<char>(square ? 255 - b : b);
-            s[at + 1] = static_cast<char>(square ? 255 - g : g);
-            s[at + 2] = static_cast<char>(square ? 255 - r : r);
-        }
-    return s;
+    return testsupport::squareBitmap(w, h, {r, g, b}, {static_cast<unsigned char>(255 - r), static_cast<unsigned char>(255 - g),
+                                                        static_cast<unsigned char>(255 - b)});
 }
 
 // The page count pdfinfo gives.

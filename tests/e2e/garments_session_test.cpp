@@ -11,11 +11,6 @@ using base::Value;
 
 namespace {
 
-// A workstation with no desktop to open files with and no print queue: the
-// labels go to the PDF target.
-const std::vector<std::string> kBareMachine{"XDG_CURRENT_DESKTOP=", "DESKTOP_SESSION=",
-                                            "CUPS_SERVER=/nonexistent/cups.sock"};
-
 std::string releaseFile() {
     std::string s;
     for (const char* l : {"2026", "MPA", "01/02/2026", "03/02/2026", "93015", "42", "C0001234", "N", "x", "42", "x",

@@ -8,45 +8,15 @@
 
 #include "e2e/session.hpp"
 #include "platform/base/numbers.hpp"
+#include "support/bitmap.hpp"
 
 using namespace e2e;
 using base::Value;
 
 namespace {
 
-// A workstation with no desktop to open files with and no print queue: text
-// prints show in the program's viewer, graphic ones go to a PDF file.
-const std::vector<std::string> kBareMachine{"XDG_CURRENT_DESKTOP=", "DESKTOP_SESSION=",
-                                            "CUPS_SERVER=/nonexistent/cups.sock"};
-
-// A 24-bit picture of `w` x `h` pixels: a blue field with a red square in
-// the middle, rows stored bottom up and padded to four bytes.
-std::string bitmap(int w, int h) {
-    const int row = (w * 3 + 3) / 4 * 4, size = 54 + row * h;
-    std::string b(static_cast<std::size_t>(size), '\0');
-    auto put32 = [&](int at, int v) {
-        for (int i = 0; i < 4; ++i) b[static_cast<std::size_t>(at + i)] = static_cast<char>((v >> (8 * i)) & 0xff);
-    };
-    b[0] = 'B';
-    b[1] = 'M';
-    put32(2, size);
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, w);
-    put32(22, h);
-    b[26] = 1;
-    b[28] = 24;
-    put32(34, row * h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const bool square = x > w / 3 && x < 2 * w / 3 && y > h / 3 && y < 2 * h / 3;
-            const std::size_t at = static_cast<std::size_t>(54 + y * row + x * 3);
-            b[at] = static_cast<char>(square ? 0 : 200);      // blue
-            b[at + 1] = static_cast<char>(square ? 0 : 120);  // green
-            b[at + 2] = static_cast<char>(square ? 220 : 40); // red
-        }
-    return b;
-}
+// A blue field with a red square in the middle.
+std::string bitmap(int w, int h) { return testsupport::squareBitmap(w, h, {40, 120, 200}, {220, 0, 0}); }
 
 class HaberdasherySession : public SessionTest {
 protected:

@@ -14,11 +14,6 @@ using base::Value;
 
 namespace {
 
-// No desktop to open files with and no print queue: text prints show in the
-// program's own viewer.
-const std::vector<std::string> kBareMachine{"XDG_CURRENT_DESKTOP=", "DESKTOP_SESSION=",
-                                            "CUPS_SERVER=/nonexistent/cups.sock"};
-
 class KesmoProductionSession : public SessionTest {
 protected:
     // Two simple cycles and a composite of them; the model GIACCA of A and K.

@@ -13,10 +13,6 @@ using base::Value;
 
 namespace {
 
-// No desktop and no print queue: graphic prints go to a PDF file.
-const std::vector<std::string> kBareMachine{"XDG_CURRENT_DESKTOP=", "DESKTOP_SESSION=",
-                                            "CUPS_SERVER=/nonexistent/cups.sock"};
-
 class KesmoRequirementSession : public SessionTest {
 protected:
     // Season S26: one line, its size table, the model GIACCA with 6 of B10 a

@@ -12,9 +12,6 @@ using base::Value;
 
 namespace {
 
-const std::vector<std::string> kBareMachine{
-    "XDG_CURRENT_DESKTOP=", "DESKTOP_SESSION=", "CUPS_SERVER=/nonexistent/cups.sock"};
-
 class LabelJobSession : public SessionTest {
 protected:
     // Season S26, drop 1 in Italian and German sizes, a group of the Asian

@@ -10,9 +10,6 @@ using base::Value;
 
 namespace {
 
-const std::vector<std::string> kBareMachine{"XDG_CURRENT_DESKTOP=", "DESKTOP_SESSION=",
-                                            "CUPS_SERVER=/nonexistent/cups.sock"};
-
 class LabelsSession : public SessionTest {
 protected:
     // Season S26 with one model, one composition of linen and its material.

@@ -16,10 +16,6 @@ using base::Value;
 
 namespace {
 
-// A workstation with no print queue: graphic prints go to a PDF file.
-const std::vector<std::string> kBareMachine{"XDG_CURRENT_DESKTOP=", "DESKTOP_SESSION=",
-                                            "CUPS_SERVER=/nonexistent/cups.sock"};
-
 class PackingSession : public SessionTest {
 protected:
     // Season S26 with a fabric in one colour, its details complete.

@@ -53,6 +53,11 @@ inline std::vector<std::string> environment(const std::vector<std::string>& extr
     return env;
 }
 
+// The extra environment of a machine with no desktop and no print scheduler:
+// prints show in the program's viewer, graphic ones go to a PDF file.
+inline const std::vector<std::string> kBareMachine{"XDG_CURRENT_DESKTOP=", "DESKTOP_SESSION=",
+                                                   "CUPS_SERVER=/nonexistent/cups.sock"};
+
 // An argument vector and an environment made ready before a fork, so that
 // the child (of a process that may run threads) only calls exec.
 class Command {

@@ -8,10 +8,6 @@ using namespace e2e;
 
 namespace {
 
-// A workstation with no desktop to open files with and no print queue.
-const std::vector<std::string> kBareMachine{"XDG_CURRENT_DESKTOP=", "DESKTOP_SESSION=",
-                                            "CUPS_SERVER=/nonexistent/cups.sock"};
-
 } // namespace
 
 TEST_F(SessionTest, AMenuChoiceWhileTheCustomerFormIsOpenChangesNothing) {

@@ -18,6 +18,7 @@
 #include "platform/headless/print_recorder.hpp"
 #include "platform/macro/variables.hpp"
 #include "ui/table_access.hpp"
+#include "support/bitmap.hpp"
 
 using base::Value;
 using namespace event;
@@ -25,25 +26,13 @@ using window::Answer;
 
 namespace {
 
-// A 24-bit picture of w x h pixels in one colour.
+// A picture of w x h pixels in bands of two colours.
 std::string bitmap(int w, int h) {
-    const int row = (w * 3 + 3) / 4 * 4, size = 54 + row * h;
-    std::string b(static_cast<std::size_t>(size), '\0');
-    auto put32 = [&](int at, int v) {
-        for (int i = 0; i < 4; ++i) b[static_cast<std::size_t>(at + i)] = static_cast<char>((v >> (8 * i)) & 0xff);
-    };
-    b[0] = 'B';
-    b[1] = 'M';
-    put32(2, size);
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, w);
-    put32(22, h);
-    b[26] = 1;
-    b[28] = 24;
-    put32(34, row * h);
-    for (int i = 54; i < size; ++i) b[static_cast<std::size_t>(i)] = static_cast<char>(i % 3 == 0 ? 200 : 90);
-    return b;
+    const int row = (w * 3 + 3) / 4 * 4;
+    return testsupport::bitmap(w, h, [row](int, int y) {
+        auto c = [&](int channel) { return static_cast<unsigned char>((y * row + channel) % 3 == 0 ? 200 : 90); };
+        return testsupport::Rgb{c(2), c(1), c(0)};
+    });
 }
 
 } // namespace
