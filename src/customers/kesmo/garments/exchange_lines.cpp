@@ -1,0 +1,209 @@
+#include "customers/kesmo/garments/exchange_lines.hpp"
+
+#include "platform/base/fixed_record.hpp"
+#include "platform/base/numbers.hpp"
+#include "platform/base/strings.hpp"
+
+namespace kesmo {
+
+namespace {
+
+void text(std::string& out, std::string_view s, int width) { out += base::fixedText(s, width); }
+void number(std::string& out, double n, int width, int decimals) { base::appendStr(out, n, width, decimals); }
+
+// Reads the columns of one line, first to last, and keeps the first fault.
+class Columns {
+public:
+    explicit Columns(std::string_view line) : line_(line) {}
+
+    std::string text(int from, int to) {
+        return std::string(line_.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1)));
+    }
+
+    double number(int from, int to, const char* name) {
+        const std::string t = text(from, to);
+        std::size_t i = 0;
+        while (i < t.size() && t[i] == ' ') ++i;
+        if (i == t.size()) return 0;
+        std::size_t j = i;
+        if (t[j] == '-') ++j;
+        int digits = 0, points = 0;
+        for (std::size_t k = j; k < t.size(); ++k) {
+            if (t[k] >= '0' && t[k] <= '9') ++digits;
+            else if (t[k] == '.' && points == 0) ++points;
+            else { digits = 0; break; }
+        }
+        if (digits == 0) fail(from, to, name, "\"" + t + "\" non e' un numero");
+        return base::Val(t);
+    }
+
+    base::Date date(int from, int to) {
+        const std::string t = text(from, to);
+        bool digits = true;
+        for (char c : t) digits = digits && c >= '0' && c <= '9';
+        const base::Date d = digits ? base::Date::fromDtos(t) : base::Date();
+        if (d.empty()) fail(from, to, "data", "\"" + t + "\" non e' una data AAAAMMGG");
+        return d;
+    }
+
+    void digits(int from, int to, const char* name) {
+        const std::string t = text(from, to);
+        for (char c : t)
+            if (c < '0' || c > '9') { fail(from, to, name, "\"" + t + "\" non e' fatto di cifre"); return; }
+    }
+
+    void lettersOrDigits(int from, int to, const char* name) {
+        const std::string t = text(from, to);
+        for (char c : t)
+            if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) {
+                fail(from, to, name, "\"" + t + "\" non e' fatto di lettere o cifre");
+                return;
+            }
+    }
+
+    void notBlank(int from, int to, const char* name) {
+        if (base::Trim(text(from, to)).empty()) fail(from, to, name, "vuoto");
+    }
+
+    void fail(int from, int to, const char* name, const std::string& why) {
+        if (!error_.empty()) return;
+        error_ = "colonne " + std::to_string(from) + "-" + std::to_string(to) + " (" + name + "): " + why;
+    }
+
+    const std::string& error() const { return error_; }
+
+private:
+    std::string_view line_;
+    std::string error_;
+};
+
+std::string wrongLength(std::size_t got, int want) {
+    return "lunghezza " + std::to_string(got) + " invece di " + std::to_string(want);
+}
+
+} // namespace
+
+std::string dayCausal(std::string_view year, std::string_view number) {
+    return "SPC " + std::string(year) + "/" + std::string(number);
+}
+
+std::string formatShipmentLine(const ShipmentLine& l) {
+    std::string out;
+    out.reserve(kShipmentLineWidth + 2);
+    text(out, l.movementCode, 2);
+    text(out, l.date.dtos(), 8);
+    text(out, l.documentNumber, 8);
+    text(out, l.season, 3);
+    text(out, l.barcode, 12);
+    text(out, l.drop, 1);
+    text(out, l.size, 2);
+    text(out, l.article, 20);
+    text(out, l.description, 34);
+    text(out, l.unit, 2);
+    number(out, l.cost, 12, 2);
+    number(out, l.price, 12, 2);
+    number(out, l.takings, 12, 2);
+    for (int i = 0; i < 3; ++i) number(out, 0, 6, 0);
+    out += "\r\n";
+    return out;
+}
+
+std::string formatDayLine(const DayLine& l) {
+    std::string out;
+    out.reserve(kDayLineWidth + 2);
+    text(out, l.year, 4);
+    text(out, l.number, 6);
+    text(out, l.date.dtos(), 8);
+    text(out, l.article, 20);
+    text(out, l.causal, 20);
+    number(out, l.quantity, 2, 0);
+    number(out, l.cost, 12, 2);
+    number(out, l.price, 12, 2);
+    number(out, l.takings, 12, 2);
+    number(out, l.discount, 6, 2);
+    number(out, l.discount2, 6, 2);
+    text(out, l.outlet, 2);
+    text(out, l.movementCode, 2);
+    text(out, l.barcode, 12);
+    text(out, l.season, 3);
+    out += "\r\n";
+    return out;
+}
+
+LineRead<ShipmentLine> parseShipmentLine(std::string_view line) {
+    LineRead<ShipmentLine> r;
+    if (line.size() != static_cast<std::size_t>(kShipmentLineWidth)) {
+        r.error = wrongLength(line.size(), kShipmentLineWidth);
+        return r;
+    }
+    Columns c(line);
+    ShipmentLine l;
+    c.notBlank(1, 2, "codice movimento");
+    l.movementCode = c.text(1, 2);
+    l.date = c.date(3, 10);
+    l.documentNumber = c.text(11, 18);
+    l.season = c.text(19, 21);
+    l.barcode = c.text(22, 33);
+    l.drop = c.text(34, 34);
+    l.size = c.text(35, 36);
+    l.article = c.text(37, 56);
+    l.description = c.text(57, 90);
+    l.unit = c.text(91, 92);
+    l.cost = c.number(93, 104, "costo");
+    l.price = c.number(105, 116, "prezzo");
+    l.takings = c.number(117, 128, "incasso");
+    c.number(129, 134, "zero");
+    c.number(135, 140, "zero");
+    c.number(141, 146, "zero");
+    if (!c.error().empty()) r.error = c.error();
+    else r.line = std::move(l);
+    return r;
+}
+
+LineRead<DayLine> parseDayLine(std::string_view line) {
+    LineRead<DayLine> r;
+    if (line.size() != static_cast<std::size_t>(kDayLineWidth)) {
+        r.error = wrongLength(line.size(), kDayLineWidth);
+        return r;
+    }
+    Columns c(line);
+    DayLine l;
+    c.digits(1, 4, "anno");
+    l.year = c.text(1, 4);
+    l.number = c.text(5, 10);
+    l.date = c.date(11, 18);
+    l.article = c.text(19, 38);
+    l.causal = c.text(39, 58);
+    l.quantity = c.number(59, 60, "quantita'");
+    l.cost = c.number(61, 72, "costo");
+    l.price = c.number(73, 84, "prezzo");
+    l.takings = c.number(85, 96, "incasso");
+    l.discount = c.number(97, 102, "sconto");
+    l.discount2 = c.number(103, 108, "sconto 2");
+    c.lettersOrDigits(109, 110, "magazzino");
+    l.outlet = c.text(109, 110);
+    c.notBlank(111, 112, "codice movimento");
+    l.movementCode = c.text(111, 112);
+    l.barcode = c.text(113, 124);
+    l.season = c.text(125, 127);
+    if (!c.error().empty()) r.error = c.error();
+    else r.line = std::move(l);
+    return r;
+}
+
+std::vector<std::string_view> exchangeLines(std::string_view bytes) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        const bool last = end == std::string_view::npos;
+        if (last) end = bytes.size();
+        std::size_t stop = end;
+        if (!last && stop > start && bytes[stop - 1] == '\r') --stop;
+        lines.push_back(bytes.substr(start, stop - start));
+        start = last ? bytes.size() : end + 1;
+    }
+    return lines;
+}
+
+} // namespace kesmo
