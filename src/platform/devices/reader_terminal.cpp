@@ -64,9 +64,11 @@ std::string ReaderDisplay::ok(std::string_view l1, std::string_view l2, std::str
            esc("[9q") + std::string(l1) + esc("E") + std::string(l2) + esc("E") + std::string(l3) + "\r";
 }
 
-std::string ReaderDisplay::error(std::string_view l1, std::string_view l2, std::string_view l3,
-                                 std::string_view l4) const {
-    return prefix + esc("[0m") + esc("[2J") + esc("[2q") + esc("[2q") + esc("[7q") + esc("[8q") + std::string(l1) +
+std::string ReaderDisplay::error(std::string_view l1, std::string_view l2, std::string_view l3, std::string_view l4,
+                                 int signals) const {
+    std::string beeps;
+    for (int i = 0; i < signals; ++i) beeps += esc("[2q");
+    return prefix + esc("[0m") + esc("[2J") + beeps + esc("[7q") + esc("[8q") + std::string(l1) +
            esc("E") + std::string(l2) + esc("E") + std::string(l3) + esc("E") + std::string(l4) + "\r";
 }
 
@@ -74,7 +76,7 @@ std::string ReaderDisplay::end() const {
     return prefix + esc("[0m") + esc("[2J") + esc("[1q") + esc("[0q") + esc("E") + "  FINE LETTURA" + "\r";
 }
 
-bool ReaderTerminal::open(const std::string& device, int baud) {
+bool ReaderTerminal::open(const std::string& device, int baud, bool flush) {
     close();
     opened_ = true;
     ready_ = false;
@@ -84,7 +86,7 @@ bool ReaderTerminal::open(const std::string& device, int baud) {
         return false;
     }
     if (!COM_INIT(port_, baud, "N", "8", 1)) return false;
-    COM_FLUSH(port_);
+    if (flush) COM_FLUSH(port_);
     ready_ = true;
     return true;
 }

@@ -57,8 +57,10 @@ struct ReaderDisplay {
     std::string choice(std::string_view action) const;
     // Three lines; `twice` adds the second signal.
     std::string ok(std::string_view l1, std::string_view l2, std::string_view l3, bool twice) const;
-    // Four lines.
-    std::string error(std::string_view l1, std::string_view l2, std::string_view l3, std::string_view l4) const;
+    // Four lines, after `signals` error signals (two; the movement document
+    // session gives three).
+    std::string error(std::string_view l1, std::string_view l2, std::string_view l3, std::string_view l4,
+                      int signals = 2) const;
     std::string end() const;
 };
 
@@ -72,10 +74,10 @@ public:
     ReaderTerminal& operator=(const ReaderTerminal&) = delete;
 
     // Opens `device`, sets it to `baud`, no parity, 8 data bits, 1 stop bit,
-    // and discards what waited on the line. False when the open or the
+    // and discards what waited on the line unless `flush` is false. False when the open or the
     // set-up is refused; failure() says which and why, openFailed() tells
     // an open refused from a set-up refused.
-    bool open(const std::string& device, int baud);
+    bool open(const std::string& device, int baud, bool flush = true);
     bool ready() const { return ready_; }
     bool openFailed() const { return openFailed_; }
     const PortFailure& failure() const { return lastPortFailure(port_); }

@@ -24,18 +24,6 @@ namespace {
 
 enum Action { kView = 1, kLoad, kUnload, kLoadFaulty, kUnloadFaulty, kSetAside, kRelease, kTakeBack };
 
-std::string variable(const char* name, std::size_t width) {
-    const Value* v = macro::findVariable(name);
-    std::string s = v && v->isText() ? v->text() : std::string();
-    return base::Padr(s, static_cast<int>(width));
-}
-
-int actionOf(const std::vector<std::string>& aScelta, const std::string& current) {
-    for (std::size_t k = 0; k < aScelta.size(); ++k)
-        if (aScelta[k] == current) return static_cast<int>(k) + 1;
-    return 0;
-}
-
 struct Refusal {
     std::string l1, l2;
 };
@@ -57,21 +45,6 @@ std::optional<Refusal> rule(int action, const std::string& status, std::string& 
     case kTakeBack: return from(kStatusAssigned, kStatusAssigned);
     default: next = status; return std::nullopt;
     }
-}
-
-// Whether the reader gives its double signal: an accessory code, or a model
-// whose check mark is set.
-bool doubleSignal(const table::WorkArea& g) {
-    if (!base::Trim(raw(g, "COD_ACC")).empty()) return true;
-    const std::string model = base::Left(raw(g, "COD_ART"), 7);
-    bool marked = false;
-    if (ui::GSelect("KS_MOD")) {
-        table::WorkArea& m = *table::current();
-        m.setOrder(1);
-        marked = ui::GSeek(Value(model), false) && !base::Trim(raw(m, "F_CHECK1")).empty();
-    }
-    ui::GSelect(kGarments);
-    return marked;
 }
 
 // The customer, the order row and the order's counters under the garment
@@ -130,7 +103,7 @@ void orderInfo(window::Window* on, window::Window* back, table::WorkArea& g) {
 // gone when it returns.
 void handle(ReaderLink& link, const std::vector<std::string>& aScelta, const Cycle& c, PostingList& aMovMag) {
     link.showCode(0, c.code);
-    const std::string scelta = variable("cScelta", 21);
+    const std::string scelta = namedText("cScelta", 21);
     const int action = actionOf(aScelta, scelta);
     const std::string stag = currentSeason();
     ui::GSelect(kGarments);
@@ -142,7 +115,7 @@ void handle(ReaderLink& link, const std::vector<std::string>& aScelta, const Cyc
             refused = Refusal{"Barcode MANCANTE", ""};
             return;
         }
-        const std::string cod_ril = variable("cod_ril", 10), codice = variable("codice", 8);
+        const std::string cod_ril = namedText("cod_ril", 10), codice = namedText("codice", 8);
         if (!base::Trim(cod_ril).empty() && cod_ril != raw(g, "COD_RIL")) {
             refused = Refusal{"RILASCIO non", "corrispondente"};
             return;
@@ -187,10 +160,11 @@ void handle(ReaderLink& link, const std::vector<std::string>& aScelta, const Cyc
         return;
     }
     const bool twice = doubleSignal(g);
+    ui::GSelect(kGarments);
     link.showOk();
     if (c.fromReader) link.sendOk(base::Left(scelta, 16), c.code, "      OK!", twice);
     garmentPanel(link.callerWindow(), link.sessionForm(), g, raw(g, "COD_RIL"), statusName(status));
-    if (base::Trim(variable("cNoInfo", 1)).empty()) orderInfo(link.callerWindow(), link.sessionForm(), g);
+    if (base::Trim(namedText("cNoInfo", 1)).empty()) orderInfo(link.callerWindow(), link.sessionForm(), g);
     memoLine(raw(g, "BARCODE") + (action == kView ? " == " : " -> ") + statusName(status) + "\r\n");
     if (action == kView) Bar_ass_scheda();
     ui::GSelect(kGarments);

@@ -105,7 +105,7 @@ void ReaderLink::open() {
     event::ClearTypeahead();
     terminal_ = std::make_unique<devices::ReaderTerminal>(device_.port, device_.prefix);
     const std::string device = portDevice(device_.port);
-    if (!terminal_->open(device, device_.baud)) {
+    if (!terminal_->open(device, device_.baud, shape_.flushOnOpen)) {
         const std::string title = terminal_->openFailed() ? "Porta NON aperta" : "Porta NON Inizializzata";
         ui::Msg(title,
                 "La porta COM" + std::to_string(device_.port) + " non e' disponibile/funzionante.;" +
@@ -229,7 +229,7 @@ void ReaderLink::sendOk(const std::string& l1, const std::string& l2, const std:
 
 void ReaderLink::sendError(const std::string& l1, const std::string& l2, const std::string& l3,
                            const std::string& l4) {
-    if (portReady()) terminal_->send(terminal_->display().error(l1, l2, l3, l4));
+    if (portReady()) terminal_->send(terminal_->display().error(l1, l2, l3, l4, shape_.errorSignals));
 }
 
 void ReaderLink::close() {

@@ -60,6 +60,11 @@ struct LinkShape {
     // Esc (or the close box) inside the keyboard field ends the session, not
     // only that input.
     bool escLeaves = false;
+    // What waited on the port before the open is discarded (the movement
+    // document session takes it as its first scans).
+    bool flushOnOpen = true;
+    // Error signals before a refusal on the reader's display.
+    int errorSignals = 2;
 };
 // The window of the assignment and movement sessions, and the recoding
 // session's (two code areas "Dal BarCode" / "Al BarCode", or one

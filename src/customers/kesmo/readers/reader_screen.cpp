@@ -4,12 +4,15 @@
 #include "platform/base/picture.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/macro/variables.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/work_area.hpp"
+#include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
 #include "platform/window/mle.hpp"
 #include "platform/window/toolkit.hpp"
 #include "ui/frames.hpp"
 #include "ui/gsay.hpp"
+#include "ui/table_access.hpp"
 
 namespace kesmo::readers {
 
@@ -22,12 +25,37 @@ window::Mle*& memoField() {
     return field;
 }
 
+} // namespace
+
 void labelled(double row, double endCol, const std::string& label, const std::string& value) {
     ui::labelTo(row, endCol, label);
     ui::GSay(row, endCol + 1, Value(value));
 }
 
-} // namespace
+std::string namedText(const char* name, std::size_t width) {
+    const Value* v = macro::findVariable(name);
+    std::string s = v && v->isText() ? v->text() : std::string();
+    return base::Padr(s, static_cast<int>(width));
+}
+
+int actionOf(const std::vector<std::string>& aScelta, const std::string& current) {
+    for (std::size_t k = 0; k < aScelta.size(); ++k)
+        if (aScelta[k] == current) return static_cast<int>(k) + 1;
+    return 0;
+}
+
+bool doubleSignal(const table::WorkArea& g) {
+    if (!base::Trim(raw(g, "COD_ACC")).empty()) return true;
+    const std::string model = base::Left(raw(g, "COD_ART"), 7);
+    table::KeepArea keep;
+    bool marked = false;
+    if (ui::GSelect("KS_MOD")) {
+        table::WorkArea& m = *table::current();
+        m.setOrder(1);
+        marked = ui::GSeek(Value(model), false) && !base::Trim(raw(m, "F_CHECK1")).empty();
+    }
+    return marked;
+}
 
 std::string raw(const table::WorkArea& w, const char* field) {
     const Value v = w.fieldGet(field);

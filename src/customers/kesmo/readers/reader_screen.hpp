@@ -3,7 +3,9 @@
 // the operations memo, newest line on top, held in the private cMemo and
 // shown by the screen's read-only memo field; and the garment panel at the
 // right of the screen, drawn from the garment current in KS_R_BAR.
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace window {
 class Mle;
@@ -47,6 +49,16 @@ public:
 private:
     window::Window* back_;
 };
+
+// A label ending at (row, endCol) and its value right after it.
+void labelled(double row, double endCol, const std::string& label, const std::string& value);
+// The text of the private or public variable `name`, padded or cut to `width`.
+std::string namedText(const char* name, std::size_t width);
+// The position (from 1) of `current` among the actions, 0 when none.
+int actionOf(const std::vector<std::string>& aScelta, const std::string& current);
+// Whether the reader gives its double signal for the garment current in
+// `g`: an accessory code, or a model of the season whose check mark is set.
+bool doubleSignal(const table::WorkArea& g);
 
 // The text of a field of `w`'s current record as stored ("" for another type).
 std::string raw(const table::WorkArea& w, const char* field);
