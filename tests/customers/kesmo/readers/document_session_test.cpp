@@ -5,7 +5,10 @@
 // read-only mode, export and print.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "customers/kesmo/readers/bar_mag_lettore.hpp"
+#include "customers/kesmo/readers/bar_mag_lista.hpp"
 #include "customers/kesmo/readers/bar_mag_scheda.hpp"
 #include "customers/kesmo/readers/movement_docs.hpp"
 #include "customers/kesmo/readers/st_bar_mag.hpp"
@@ -300,4 +303,79 @@ TEST_F(DocumentSessionTest, ThePrintCountsEachModelsSizesForTheCustomerAndTheOth
     EXPECT_EQ(stars, 1);
     EXPECT_EQ(black, 1);
     table::closeAll();
+}
+
+TEST_F(DocumentSessionTest, TheListNumbersCreatesDeletesAndClosesDocumentsWritingTheOutletsFile) {
+    makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "C0001234"}, {"RAG_SOC", "Spaccio Centro"}, {"CATST1", "SPC"},
+                            {"CATST2", "10"}},
+                           {{"TIPO", "C"}, {"CODICE", "C0005678"}, {"RAG_SOC", "Spaccio Mare"}, {"CATST1", "FUL"}}});
+    makeTable("KS_T_MAG", {header("00000004", "SPEDIZ. ", "CHIUSO  ", "C0001234", "W25")});
+    makeTable("KS_R_BAR", {garment("S26", "26PA00000001", "GIACCA TES1BL", "ASS", "C0001234", 129, 40)});
+    std::filesystem::create_directories("KSM/SPC");
+    table::closeAll();
+    const int altA = event::altLetter('A'), altC = event::altLetter('C');
+    const auto newDocument = [&](const std::string& codice) {
+        player.keys({K_CTRL_INS, K_TAB});
+        player.type(codice);
+        player.keys({K_PGDN});                   // the card of the new document opens
+    };
+    const auto headers = [&] {
+        std::vector<std::string> out;
+        for (const Fields& f : rows("KS_T_MAG"))
+            out.push_back(f.at("STAG") + f.at("MOV_NUM") + " " + f.at("MOV_TIPO") + f.at("MOV_STATUS") + " " +
+                          f.at("CODICE") + " " + base::Trim(f.at("RAG_SOC")));
+        return out;
+    };
+    newDocument("C0005678");                      // the season's first: 00000001
+    player.keys({K_ESC});
+    player.keys({K_CTRL_INS, K_ESC});             // given up: no document
+    hl.answer(window::Answer::Ok);                // closing confirmed ...
+    hl.answer(window::Answer::Ok);                // ... refused: no outlet code
+    player.keys({altC});
+    newDocument("C0001234");                      // 00000002, read into and closed
+    player.keys({K_PGDN});
+    player.scan("26PA00000001\r");
+    player.keys({K_ESC, K_ESC});
+    hl.answer(window::Answer::Ok);
+    hl.answer(window::Answer::Ok);                // "Cambio status effettuato."
+    player.keys({altC});
+    hl.answer(window::Answer::Ok);
+    hl.answer(window::Answer::Ok);                // "non puo' essere riaperto"
+    player.keys({altA});
+    hl.answer(window::Answer::Ok);                // refused: it has a garment
+    player.keys({K_CTRL_DEL});
+    newDocument("C0001234");                      // 00000003
+    player.keys({K_ESC});
+    hl.answer(window::Answer::Ok);                // the last one goes, its number is free
+    player.keys({K_CTRL_DEL});
+    newDocument("C0001234");                      // 00000003 again
+    player.keys({K_ESC});
+    player.keys({K_TAB});                         // the customer filter: the first of C0005678's
+    player.type("C0005678");
+    player.keys({K_TAB});
+    hl.answer(window::Answer::Ok);                // not the last: cancelled
+    player.keys({K_CTRL_DEL, K_ESC});
+    run([] { kesmo::readers::Bar_mag_lista(); }, "S26");
+
+    EXPECT_EQ(headers(), (std::vector<std::string>{
+                             "W2500000004 SPEDIZ. CHIUSO   C0001234 Boutique Rossi",
+                             "S2600000001 SPEDIZ. ANNULL.  C0005678 Spaccio Mare",
+                             "S2600000002 SPEDIZ. CHIUSO   C0001234 Spaccio Centro",
+                             "S2600000003 SPEDIZ. APERTO   C0001234 Spaccio Centro",
+                         }));
+    const auto file = base::readWholeFile("KSM/SPC/S2600002.10");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->substr(0, 33), "CA2026" + file->substr(6, 4) + "00000002S2626PA00000001");
+    std::vector<std::string> texts;
+    for (const auto& b : hl.messageBoxes()) texts.push_back(b.text);
+    ASSERT_EQ(texts.size(), 9u);
+    EXPECT_EQ(texts[1], "Lo spaccio C0005678manca di indicazione del SUO magazzino.\r\nAprire la scheda in Anagrafica "
+                        "Clienti ed aggiungere questo dato. (CATST2).\r\n\r\nOperazione Interrotta.");
+    EXPECT_EQ(texts[3], "Cambio status effettuato.");
+    EXPECT_EQ(texts[5], "Il movimento non puo' essere riaperto.");
+    EXPECT_EQ(texts[6], "Il Movimento n. 00000002 e' popolato da capi.\r\nLa cancellazione e' consentita solo se la "
+                        "lista dei capi e' VUOTA.");
+    EXPECT_EQ(texts[7], "Confermi cancellazione movimento n. 00000003?");
+    EXPECT_EQ(texts[8], "Confermi cancellazione movimento n. 00000001?");
+    EXPECT_EQ(garmentRow("S26", "26PA00000001").at("X_STATUS"), "SPE");
 }
