@@ -1,0 +1,1 @@
+quivo_bench(kesmo_readers_bench kesmo_readers_bench.cpp DEPS kesmo_readers modules headless)
