@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <system_error>
 
 #include "customers/kesmo/base/season.hpp"
@@ -133,6 +134,35 @@ public:
 
 private:
     std::map<std::string, long> next_;
+};
+
+// The outlet movements already in the table, by outlet, season and day (tag
+// NMAG+STAG+DTOS(DAT_MAG)): a line found there was loaded by a run that
+// stopped half-way, or from a file that could not be removed, and is not
+// loaded again. An outlet movement is one receipt's one garment and kind.
+class LoadedBefore {
+public:
+    explicit LoadedBefore(table::WorkArea& w) : w_(w) {}
+    bool has(const DayLine& l) {
+        const std::string day = base::Padr(l.outlet, 2) + base::Padr(l.season, 3) + l.date.dtos();
+        auto it = days_.find(day);
+        if (it == days_.end()) {
+            it = days_.emplace(day, std::set<std::string>{}).first;
+            std::set<std::string>& seen = it->second;
+            table::eachOfKey(w_, stock::kMovByWarehouse, Value(day), [&seen](table::WorkArea& m) {
+                seen.insert(key(raw(m, "CAUSALE"), raw(m, "BARCODE"), raw(m, "COD_VEN")));
+                return true;
+            });
+        }
+        return it->second.count(key(l.causal, l.barcode, l.movementCode)) > 0;
+    }
+
+private:
+    static std::string key(std::string_view causal, std::string_view barcode, std::string_view code) {
+        return base::Padr(causal, 20) + base::Padr(barcode, 12) + base::Padr(code, 2);
+    }
+    table::WorkArea& w_;
+    std::map<std::string, std::set<std::string>> days_;
 };
 
 // Copies the file into OLD (made when missing), replacing an older copy;
@@ -278,6 +308,7 @@ bool bar_mag_da_spc() {
         const table::NumberingLock numbering(w.path());
         YearNumbers numbers;
         for (DayFile& f : files) {
+            LoadedBefore before(w);
             if (!f.faults.empty()) {
                 faults = true;
                 continue;
@@ -288,6 +319,7 @@ bool bar_mag_da_spc() {
                 continue;
             }
             for (const DayLine& l : f.lines) {
+                if (before.has(l)) continue;
                 const std::optional<std::string> num = numbers.next(l.year);
                 if (!num || !w.appendBlank()) {
                     stopped = "La sincronizzazione si e' fermata al file " + shown(f.path.filename()) +

@@ -49,7 +49,10 @@ std::vector<std::filesystem::path> dayFiles(const std::filesystem::path& folder)
 // another workstation loaded meanwhile is not loaded twice. A file with a
 // malformed line is not loaded at all and stays where it is, told with the
 // line's number and fault; a loaded file is copied into OLD before its lines
-// are appended, and removed only then. True when something was loaded.
+// are appended, and removed only then. A line whose movement is already in
+// the table (same outlet, season, day, causal, barcode and code: a run that
+// stopped half-way, a file that could not be removed) is not loaded again.
+// True when something was loaded.
 bool bar_mag_da_spc();
 
 } // namespace kesmo::readers

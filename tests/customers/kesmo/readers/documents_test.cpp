@@ -8,12 +8,16 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <thread>
+
+#include <csignal>
 
 #include "customers/kesmo/garments/exchange_lines.hpp"
 #include "customers/kesmo/readers/movement_docs.hpp"
 #include "customers/kesmo/readers/outlet_files.hpp"
 #include "platform/base/whole_file.hpp"
 #include "readers_fixture.hpp"
+#include "support/books_check.hpp"
 
 using base::Value;
 using window::Answer;
@@ -369,4 +373,50 @@ TEST_F(DocumentsTest, TwoWorkstationsSynchronisingAtOnceLoadEachFileOnce) {
     EXPECT_EQ(barcodes.size(), 120u);
     EXPECT_TRUE(r::dayFiles("KSM/SPC").empty());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("KSM/SPC/OLD"), {}), 6);
+}
+
+TEST_F(DocumentsTest, ALoadKilledHalfWayIsFinishedByTheNextWithoutLoadingALineTwice) {
+    std::string big;
+    for (int l = 0; l < 400; ++l) big += dayLine("2026", base::StrZero(l, 6), "26PA" + base::StrZero(l, 8), -1);
+    writeFile("KSM/SPC/20261230.10R", big);
+    writeFile("KSM/SPC/20261231.10R", dayLine("2026", "000900", "26PA00000900", 1));
+    table::closeAll();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        hl.answer(Answer::Ok);
+        hl.answer(Answer::Ok);
+        r::bar_mag_da_spc();
+        _exit(0);
+    }
+    // Killed once a part of the first file is in.
+    for (int i = 0; i < 2000; ++i) {
+        std::uintmax_t size = 0;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator("."))
+            if (base::Upper(e.path().filename().string()) == "Q_MOVMAG.DBF") size = e.file_size(ec);
+        if (size > 40u * 1024u) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    const std::size_t before = rows("Q_MOVMAG").size();
+    EXPECT_GT(before, 0u);
+    EXPECT_LT(before, 400u);
+    ASSERT_EQ(r::dayFiles("KSM/SPC").size(), 2u);
+
+    hl.answer(Answer::Ok);
+    hl.answer(Answer::Ok);
+    ASSERT_TRUE(r::bar_mag_da_spc());
+    std::set<std::string> numbers, barcodes;
+    const std::vector<Fields> moves = rows("Q_MOVMAG");
+    for (const Fields& f : moves) {
+        numbers.insert(f.at("NUM_MAG"));
+        barcodes.insert(f.at("BARCODE"));
+    }
+    EXPECT_EQ(moves.size(), 401u);
+    EXPECT_EQ(barcodes.size(), 401u);
+    EXPECT_EQ(numbers.size(), 401u);
+    EXPECT_TRUE(r::dayFiles("KSM/SPC").empty());
+    const std::vector<std::string> findings = testsupport::booksFindings();
+    EXPECT_TRUE(findings.empty()) << testsupport::booksReport(findings);
 }
