@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "customers/kesmo/readers/bar_mag_lettore.hpp"
 #include "customers/kesmo/readers/bar_mag_lista.hpp"
@@ -378,4 +379,38 @@ TEST_F(DocumentSessionTest, TheListNumbersCreatesDeletesAndClosesDocumentsWritin
     EXPECT_EQ(texts[7], "Confermi cancellazione movimento n. 00000003?");
     EXPECT_EQ(texts[8], "Confermi cancellazione movimento n. 00000001?");
     EXPECT_EQ(garmentRow("S26", "26PA00000001").at("X_STATUS"), "SPE");
+}
+
+TEST_F(DocumentSessionTest, TwoWorkstationsCreatingDocumentsAtOnceGetDistinctNumbers) {
+    makeTable("KS_T_MAG", {header("00000041", "SPEDIZ. ", "CHIUSO  ", "C0001234", "W25")});
+    table::closeAll();
+    const std::vector<bool> ok = testsupport::runWorkstations(2, [this](int) {
+        for (int k = 0; k < 15; ++k) {
+            player.keys({K_TAB});
+            player.type("C0001234");
+            player.keys({K_PGDN});
+        }
+        try {
+            macro::PrivateScope privates;
+            privates.declare("CODICE", Value(std::string(8, ' ')));
+            const kesmo::ModuleModes modes;
+            kesmo::setCurrentSeason("S26");
+            kesmo::applySeasonScope("S26");
+            for (int k = 0; k < 15; ++k) {
+                if (!r::bar_mag_ins()) return false;
+                table::current()->unlock();
+            }
+        } catch (const std::exception&) {
+            return false;
+        }
+        table::closeAll();
+        return player.left() == 0;
+    });
+    EXPECT_EQ(ok, (std::vector<bool>{true, true}));
+    std::set<std::string> numbers;
+    for (const Fields& f : rows("KS_T_MAG"))
+        if (f.at("STAG") == "S26") numbers.insert(f.at("MOV_NUM"));
+    EXPECT_EQ(numbers.size(), 30u);
+    EXPECT_EQ(*numbers.begin(), "00000001");
+    EXPECT_EQ(*numbers.rbegin(), "00000030");
 }
