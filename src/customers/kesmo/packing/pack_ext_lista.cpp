@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "customers/kesmo/base/register_screen.hpp"
 #include "customers/kesmo/haberdashery/season.hpp"
 #include "customers/kesmo/packing/pack_ext_scheda.hpp"
 #include "customers/kesmo/packing/packing_list.hpp"
@@ -191,15 +192,7 @@ Value Pack_ext_lista() {
     if (browse) {
         ui::TableBrowse* b = browse;
         const auto plain = [b]() { return std::pair{b->foreground(), b->backgroundColor()}; };
-        b->setColumnColors(6, [b, plain]() -> std::pair<window::Color, window::Color> {
-            table::WorkArea* a = b->area();
-            if (!a || a->eof()) return plain();
-            const std::string s = fieldText(*a, "MOV_STATUS");
-            if (s == kClosed) return {window::Color::index(5), b->backgroundColor()};
-            if (s == kSuspended) return {window::Color::index(3), b->backgroundColor()};
-            if (s == kCancelled) return {window::Color::index(15), b->backgroundColor()};
-            return plain();
-        });
+        statusColours(b, 6, "MOV_STATUS", kClosed, kSuspended, kCancelled);
         b->setColumnColors(3, [b, plain]() -> std::pair<window::Color, window::Color> {
             table::WorkArea* a = b->area();
             if (a && !a->eof() && shipmentDue(*a, ui::sysData())) return {window::Color::index(3), b->backgroundColor()};
@@ -210,17 +203,7 @@ Value Pack_ext_lista() {
         refresh(b);
     }
     for (const char* k : {"ESCI", "INS", "CANC", "OK"}) ui::PBUTT(k);
-    const double right = f.MaxCol() - 13;
-    ui::GSay(13, right, Value(std::string("Modifica")));
-    ui::GSay(14, right, Value(std::string("stato in:")));
-    const double fw = ui::defFontWidth();
-    for (const auto& [row, caption, code] : {std::tuple<double, const char*, int>{16, "Aperto (Alt+A)", kAltA},
-                                             {18, "Chiuso (Alt+C)", kAltC},
-                                             {20, "Sospeso(Alt+S)", kAltS}}) {
-        std::array<double, 2> at{row, right};
-        const int c = code;
-        ui::PushButton(at, {12.5 * fw, 24}, std::string(caption), [c] { event::PostAppEvent(c); });
-    }
+    statusButtons(f, 12.5);
 
     for (;;) {
         ui::GSelect(kHeaders);

@@ -59,6 +59,24 @@ bool findRow(table::WorkArea& rows, const Card& c, const std::string& code) {
     return rows.seek(Value(c.stag + c.num + code), false);
 }
 
+// The garment's customer and status with its movement: the customer is
+// written, then Bar_movmag posts the movement and writes the status; when
+// the movement cannot be posted the customer goes back and false is told.
+bool post(const Card& c, table::WorkArea& g, const std::string& owner, const std::string& keeps,
+          const std::string& oldStatus, const std::string& newStatus, PostingList& aMovMag) {
+    ui::GSelect(kGarments);
+    if (keeps != owner) {
+        g.fieldPut("CODICE", Value(keeps));
+        g.commit();
+    }
+    if (Bar_movmag(aMovMag, c.docCodice, "MOV. " + c.stag + "-" + c.num, oldStatus, newStatus, c.stag)) return true;
+    if (keeps != owner) {
+        g.fieldPut("CODICE", Value(owner));
+        g.commit();
+    }
+    return false;
+}
+
 // A load accepted by the rules: the row appended and the garment written,
 // its status with its movement. A refusal leaves nothing written.
 std::optional<Refusal> load(const Card& c, table::WorkArea& g, table::WorkArea& rows, const LoadRule& rule,
@@ -78,19 +96,9 @@ std::optional<Refusal> load(const Card& c, table::WorkArea& g, table::WorkArea& 
     rows.fieldPut("CODICE", Value(rule.rowCodice));
     rows.fieldPut("SGL_ORD", Value(base::Left(raw(g, "SGL_ORDEXT"), 15)));
     rows.commit();
-    if (c.type == kInventory) return std::nullopt;
-    ui::GSelect(kGarments);
-    if (rule.garmentCodice != owner) {
-        g.fieldPut("CODICE", Value(rule.garmentCodice));
-        g.commit();
-    }
-    if (Bar_movmag(aMovMag, c.docCodice, "MOV. " + c.stag + "-" + c.num, oldStatus, rule.newStatus, c.stag))
+    if (c.type == kInventory || post(c, g, owner, rule.garmentCodice, oldStatus, rule.newStatus, aMovMag))
         return std::nullopt;
-    // No movement, no load: the row and the customer go back.
-    if (rule.garmentCodice != owner) {
-        g.fieldPut("CODICE", Value(owner));
-        g.commit();
-    }
+    // No movement, no load: the row goes too.
     rows.goTo(row);
     rows.deleteRecord();
     rows.commit();
@@ -105,18 +113,7 @@ std::optional<Refusal> unload(const Card& c, table::WorkArea& g, table::WorkArea
     if (!ui::NetFunz("RLOCK")) return Refusal{"", ""};
     rows.deleteRecord();
     rows.commit();
-    if (!rule.posts) return std::nullopt;
-    ui::GSelect(kGarments);
-    if (rule.garmentCodice != owner) {
-        g.fieldPut("CODICE", Value(rule.garmentCodice));
-        g.commit();
-    }
-    if (Bar_movmag(aMovMag, c.docCodice, "MOV. " + c.stag + "-" + c.num, oldStatus, rule.newStatus, c.stag))
-        return std::nullopt;
-    if (rule.garmentCodice != owner) {
-        g.fieldPut("CODICE", Value(owner));
-        g.commit();
-    }
+    if (!rule.posts || post(c, g, owner, rule.garmentCodice, oldStatus, rule.newStatus, aMovMag)) return std::nullopt;
     rows.goTo(row);
     rows.recall();
     rows.commit();

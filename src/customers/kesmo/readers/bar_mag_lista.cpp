@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "customers/kesmo/base/register_screen.hpp"
 #include "customers/kesmo/base/season.hpp"
 #include "customers/kesmo/readers/bar_mag_scheda.hpp"
 #include "customers/kesmo/readers/movement_docs.hpp"
@@ -367,32 +368,14 @@ Value Bar_mag_lista() {
                            Value(std::string("N")));
     if (browse) {
         ui::TableBrowse* b = browse;
-        b->setColumnColors(6, [b]() -> std::pair<window::Color, window::Color> {
-            table::WorkArea* a = b->area();
-            const std::pair<window::Color, window::Color> plain{b->foreground(), b->backgroundColor()};
-            if (!a || a->eof()) return plain;
-            const std::string s = raw(*a, "MOV_STATUS");
-            if (s == kDocClosed) return {window::Color::index(5), b->backgroundColor()};
-            if (s == kDocSuspended) return {window::Color::index(3), b->backgroundColor()};
-            if (s == kDocCancelled) return {window::Color::index(15), b->backgroundColor()};
-            return plain;
-        });
+        statusColours(b, 6, "MOV_STATUS", std::string(kDocClosed), std::string(kDocSuspended),
+                      std::string(kDocCancelled));
         ui::GSelect(kDocHeaders);
         b->goBottom();
         refresh(b);
     }
     for (const char* k : {"ESCI", "INS", "CANC", "OK"}) ui::PBUTT(k);
-    const double right = f.MaxCol() - 13;
-    ui::GSay(13, right, Value(std::string("Modifica")));
-    ui::GSay(14, right, Value(std::string("stato in:")));
-    const double fw = ui::defFontWidth();
-    for (const auto& [row, caption, code] : {std::tuple<double, const char*, int>{16, "Aperto (Alt+A)", kAltA},
-                                             {18, "Chiuso (Alt+C)", kAltC},
-                                             {20, "Sospeso(Alt+S)", kAltS}}) {
-        std::array<double, 2> at{row, right};
-        const int c = code;
-        ui::PushButton(at, {13 * fw, 24}, std::string(caption), [c] { event::PostAppEvent(c); });
-    }
+    statusButtons(f, 13);
 
     for (;;) {
         ui::GSelect(kDocHeaders);

@@ -327,9 +327,10 @@ bool bar_mag_da_spc() {
                     break;
                 }
                 fill(w, l, l.year, *num);
-                w.commit();
                 loaded = true;
             }
+            // Stored for good before the file goes.
+            w.commit();
             if (!stopped.empty()) break;
             std::error_code ec;
             std::filesystem::remove(f.path, ec);
