@@ -32,6 +32,7 @@ using base::Value;
 namespace {
 
 constexpr const char* kSyncTitle = "Sync Magazzino - Spacci";
+constexpr int kLinesPerStore = 1000;
 
 bool alnum(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -165,6 +166,18 @@ private:
     std::map<std::string, std::set<std::string>> days_;
 };
 
+// Movements appended blank by a load that died before it filled them (no
+// year, number, article or barcode): gone before the next load, which holds
+// the file lock, so no other workstation is half-way through an append.
+void dropLeftovers(table::WorkArea& w) {
+    for (const std::uint32_t rec : table::recordsOfKey(w, stock::kMovByNumber, Value(std::string(10, ' ')))) {
+        w.goTo(rec);
+        if (!base::Trim(raw(w, "COD_ART")).empty() || !base::Trim(raw(w, "BARCODE")).empty()) continue;
+        w.deleteRecord();
+    }
+    w.commit();
+}
+
 // Copies the file into OLD (made when missing), replacing an older copy;
 // true only when the copy holds the whole file.
 bool copyToOld(const std::filesystem::path& file, const std::filesystem::path& folder) {
@@ -287,6 +300,15 @@ bool bar_mag_da_spc() {
     if (ui::Msg(kSyncTitle, "Confermi la sincronizzazione?", "KA", "?", 2) != "K") return false;
     if (!ui::GSelect("Q_MOVMAG")) return false;
     table::WorkArea& w = *table::current();
+    if (w.indexDamaged()) {
+        // A workstation stopped in the middle of writing movements: nothing
+        // is loaded until the index is whole again.
+        ui::Msg(kSyncTitle,
+                "L'indice dei movimenti di magazzino (Q_MOVMAG) e' danneggiato.;Ricostruire gli indici e ripetere "
+                "la sincronizzazione.",
+                "K", "X");
+        return false;
+    }
     w.setOrder(stock::kMovByNumber);
     if (!ui::NetFunz("FLOCK")) return false;
     struct Release {
@@ -302,11 +324,13 @@ bool bar_mag_da_spc() {
         return false;
     }
     ui::ElincON();
+    dropLeftovers(w);
     bool faults = false, loaded = false;
     std::string stopped;
     {
         const table::NumberingLock numbering(w.path());
         YearNumbers numbers;
+        int pending = 0;
         for (DayFile& f : files) {
             LoadedBefore before(w);
             if (!f.faults.empty()) {
@@ -328,6 +352,11 @@ bool bar_mag_da_spc() {
                 }
                 fill(w, l, l.year, *num);
                 loaded = true;
+                // Stored in steps: a store a line would cost a disk wait each.
+                if (++pending == kLinesPerStore) {
+                    w.commit();
+                    pending = 0;
+                }
             }
             // Stored for good before the file goes.
             w.commit();

@@ -17,6 +17,7 @@
 #include "customers/kesmo/readers/outlet_files.hpp"
 #include "platform/base/whole_file.hpp"
 #include "readers_fixture.hpp"
+#include "shell/index_rebuild.hpp"
 #include "support/books_check.hpp"
 
 using base::Value;
@@ -399,10 +400,21 @@ TEST_F(DocumentsTest, ALoadKilledHalfWayIsFinishedByTheNextWithoutLoadingALineTw
     }
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
-    const std::size_t before = rows("Q_MOVMAG").size();
-    EXPECT_GT(before, 0u);
-    EXPECT_LT(before, 400u);
+    EXPECT_LT(rows("Q_MOVMAG").size(), 400u);
     ASSERT_EQ(r::dayFiles("KSM/SPC").size(), 2u);
+    // Killed in the middle of a store, the index is told damaged and nothing
+    // is loaded until it is rebuilt, as the maintenance does.
+    ASSERT_TRUE(ui::GSelect("Q_MOVMAG"));
+    const bool damaged = table::current()->indexDamaged();
+    table::closeAll();
+    if (damaged) {
+        hl.answer(Answer::Ok);
+        hl.answer(Answer::Ok);
+        EXPECT_FALSE(r::bar_mag_da_spc());
+        EXPECT_EQ(hl.messageBoxes().back().text.substr(0, 29), "L'indice dei movimenti di mag");
+        ASSERT_TRUE(shell::DbfEdit_reindex("Q_MOVMAG"));
+        table::closeAll();
+    }
 
     hl.answer(Answer::Ok);
     hl.answer(Answer::Ok);
