@@ -414,3 +414,25 @@ TEST_F(DocumentSessionTest, TwoWorkstationsCreatingDocumentsAtOnceGetDistinctNum
     EXPECT_EQ(*numbers.begin(), "00000001");
     EXPECT_EQ(*numbers.rbegin(), "00000030");
 }
+
+TEST_F(DocumentSessionTest, AGarmentWhoseMovementIsGivenUpLeavesNeitherRowNorCustomerChanged) {
+    makeTable("KS_T_MAG", {header("00000007", "SPEDIZ. ", "APERTO  ")});
+    makeTable("KS_R_BAR", {garment("S26", "26PA00000002", "GIACCA TES1BL", "APP", "C0001234")});
+    table::closeAll();
+    testsupport::LockHolder held("Q_MOVMAG", 0);   // another workstation holds the movements
+    ASSERT_TRUE(held.locked());
+    const std::string load = r::documentActions()[1];
+    player.keys({K_PGDN});
+    player.scan("26PA00000002\r");
+    player.keys({K_ESC});                 // the retries given up
+    hl.answer(window::Answer::Ok);        // "interrotta"
+    hl.answer(window::Answer::Ok);        // "ERRORE BAR_MOVMAG"
+    player.then([&] { EXPECT_TRUE(lockableElsewhere("S26", "26PA00000002")); });
+    player.keys({K_ESC, K_ESC});
+    runCard("00000007");
+    held.release();
+    EXPECT_EQ(statusOf("26PA00000002"), "APP C0001234");
+    EXPECT_TRUE(docRows("00000007").empty());
+    EXPECT_TRUE(movements().empty());
+    EXPECT_EQ(pty.shown(), displayRefused(load, "26PA00000002", "Movimento NON", "registrato"));
+}
