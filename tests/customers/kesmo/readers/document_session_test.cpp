@@ -436,3 +436,46 @@ TEST_F(DocumentSessionTest, AGarmentWhoseMovementIsGivenUpLeavesNeitherRowNorCus
     EXPECT_TRUE(movements().empty());
     EXPECT_EQ(pty.shown(), displayRefused(load, "26PA00000002", "Movimento NON", "registrato"));
 }
+
+TEST_F(DocumentSessionTest, AListOfManyModelsRunsOverPagesWithTheTotalsOnTheLast) {
+    makeTable("KS_T_MAG", {header("00000010", "SPEDIZ. ", "APERTO  ")});
+    std::vector<Row> garments;
+    for (int m = 0; m < 40; ++m) {
+        Row x = docRow("00000010", "26PA" + base::StrZero(m, 8));
+        x["COD_ART"] = "M" + base::StrZero(m, 6) + "TES1BL";
+        garments.push_back(x);
+    }
+    makeTable("KS_R_MAG", garments);
+    table::closeAll();
+    kesmo::setCurrentSeason("S26");
+    kesmo::applySeasonScope("S26");
+    ASSERT_TRUE(ui::GSelect(r::kDocHeaders));
+    ASSERT_TRUE(table::current()->seekIn(1, Value("S2600000010"), false));
+    ASSERT_TRUE(ui::GSelect(r::kDocRows));
+    table::current()->setOrder(1);
+    table::current()->setScope(Value("S2600000010"), Value("S2600000010"));
+    hl.prints().addPrinter("Ufficio", prn::PaperInfo{{2100, 2970}, 50, 50, 2050, 2920});
+    hl.answerPrinter(window::PrinterChoice{"Ufficio", 1});
+    print::GStampa("st_bar_mag", 1, 1, 1, 1, 1);
+    ASSERT_EQ(hl.prints().jobs().size(), 1u);
+    const headless::PrintedJob& job = *hl.prints().jobs()[0];
+    const std::size_t pages = job.pages.size();
+    ASSERT_GE(pages, 2u);
+    std::size_t models = 0;
+    for (std::size_t p = 0; p < pages; ++p) {
+        std::vector<std::string> texts;
+        for (const headless::DrawCall& c : job.pages[p])
+            if (c.op == headless::Op::Text) texts.push_back(base::Alltrim(c.text));
+        const auto has = [&](const std::string& t) { return std::find(texts.begin(), texts.end(), t) != texts.end(); };
+        EXPECT_TRUE(has(std::to_string(p + 1) + "/" + std::to_string(pages))) << p;
+        EXPECT_EQ(has("TOTALE GENERALE:"), p + 1 == pages) << p;
+        models += static_cast<std::size_t>(std::count(texts.begin(), texts.end(), "Totale:"));
+    }
+    EXPECT_EQ(models, 40u);
+    // Every page but the last is full.
+    std::size_t first = 0;
+    for (const headless::DrawCall& c : job.pages[0])
+        if (c.op == headless::Op::Text && base::Alltrim(c.text) == "Totale:") ++first;
+    EXPECT_EQ(pages, (40 + first - 1) / first);
+    table::closeAll();
+}
