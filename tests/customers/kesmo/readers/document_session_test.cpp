@@ -479,3 +479,23 @@ TEST_F(DocumentSessionTest, AListOfManyModelsRunsOverPagesWithTheTotalsOnTheLast
     EXPECT_EQ(pages, (40 + first - 1) / first);
     table::closeAll();
 }
+
+TEST_F(DocumentSessionTest, ACardWhoseDocumentAnotherWorkstationHoldsIsNotOpened) {
+    makeTable("KS_T_MAG", {header("00000011", "SPEDIZ. ", "APERTO  ")});
+    table::closeAll();
+    testsupport::LockHolder held("KS_T_MAG", 1);
+    ASSERT_TRUE(held.locked());
+    player.keys({K_ESC});                 // the retries given up
+    hl.answer(window::Answer::Ok);        // "interrotta"
+    bool opened = true;
+    run(
+        [&] {
+            ASSERT_TRUE(ui::GSelect(r::kDocHeaders));
+            ASSERT_TRUE(table::current()->seekIn(1, Value("S2600000011"), false));
+            opened = r::bar_mag_scheda(true);
+            EXPECT_EQ(ui::topForm(), nullptr);
+        },
+        "S26");
+    held.release();
+    EXPECT_FALSE(opened);
+}
