@@ -1,9 +1,9 @@
 // A session of the real program through the movement documents and the
 // outlet synchronisation, from "~Kesmo S.p.a." > "Maga~Zzino KS", with a
 // barcode reader played on a pseudo-terminal named as COM1: a new shipment
-// for an outlet, its card, a garment loaded at the reader, the export and
-// the print, the shipment closed (the outlet's file written), then an
-// outlet's day file loaded into the stock movements.
+// for an outlet, its card, a garment loaded at the reader, the shipment
+// closed (the outlet's file written), its read-only card printed into a PDF
+// read back, then an outlet's day file loaded into the stock movements.
 #include <fstream>
 #include <map>
 
@@ -77,6 +77,7 @@ protected:
 TEST_F(DocumentsSession, AShipmentForAnOutletReadClosedAndItsDayFileLoaded) {
     testsupport::ReaderPty pty;
     QUIVO_REQUIRE_TOOL(pty.ready(), pty.why());
+    QUIVO_REQUIRE_TOOL(onPath("pdftotext"), "poppler's tools are not installed");
     ASSERT_NO_FATAL_FAILURE(seed(pty.path()));
     start("e2e_documents.log");
     ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
@@ -132,6 +133,27 @@ TEST_F(DocumentsSession, AShipmentForAnOutletReadClosedAndItsDayFileLoaded) {
     ASSERT_TRUE(window(kReadOnlyCard, 40s)) << titles();
     ASSERT_TRUE(settled());
     screenshot("e2e_documents_card_readonly.png");
+    // Its print, into a PDF file, read back.
+    keys({"F9"});
+    ASSERT_TRUE(window("Stampa", 40s)) << titles();   // the print dialog, on its PDF file
+    std::this_thread::sleep_for(800ms);
+    keys({"Return"});
+    const fs::path folder = data_.path() / "PDF";
+    fs::path pdf;
+    for (int i = 0; i < 120 && pdf.empty(); ++i) {
+        std::this_thread::sleep_for(500ms);
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(folder, ec))
+            if (e.path().extension() == ".pdf") pdf = e.path();
+    }
+    ASSERT_FALSE(pdf.empty()) << "no PDF: " << titles();
+    ASSERT_TRUE(window(kReadOnlyCard, 40s)) << titles();
+    std::this_thread::sleep_for(1s);
+    const auto [printed, text] = capture({"pdftotext", "-layout", pdf.string(), "-"}, {});
+    EXPECT_EQ(printed, 0);
+    for (const char* t : {"KESMO", "CLIENTE:", "C0001234", "Spaccio Centro", "ANNO:", "2026", "Pag.", "1/1", "Drop:",
+                          "GIACCA -TES1-BL", "46", "Totale:", "TOTALE GENERALE:", "Stampato il"})
+        EXPECT_NE(text.find(t), std::string::npos) << t << "\n" << text;
     keys({"Escape"});
     ASSERT_TRUE(gone(kReadOnlyCard, 40s)) << titles();
     keys({"Escape"});
