@@ -149,6 +149,9 @@ TEST_F(DocumentsSession, AShipmentForAnOutletReadClosedAndItsDayFileLoaded) {
     ASSERT_FALSE(pdf.empty()) << "no PDF: " << titles();
     ASSERT_TRUE(window(kReadOnlyCard, 40s)) << titles();
     std::this_thread::sleep_for(1s);
+    std::error_code copied;
+    fs::copy_file(pdf, fs::path(QUIVO_ARTEFACTS) / "e2e_documents_print.pdf", fs::copy_options::overwrite_existing,
+                  copied);
     const auto [printed, text] = capture({"pdftotext", "-layout", pdf.string(), "-"}, {});
     EXPECT_EQ(printed, 0);
     for (const char* t : {"KESMO", "CLIENTE:", "C0001234", "Spaccio Centro", "ANNO:", "2026", "Pag.", "1/1", "Drop:",
