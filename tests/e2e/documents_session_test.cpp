@@ -83,13 +83,7 @@ TEST_F(DocumentsSession, AShipmentForAnOutletReadClosedAndItsDayFileLoaded) {
     ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
 
     warehouse(5);
-    ASSERT_TRUE(window("Stagione di Produzione")) << titles();
-    keys({"Return"});
-    ASSERT_TRUE(window("Tabella stagioni di produzione")) << titles();
-    keys({"Return"});
-    ASSERT_TRUE(window("Stagione di produzione", 40s)) << titles();
-    keys({"Return"});
-    ASSERT_TRUE(window("S26 - Movimenti Barcode Magazzino", 40s)) << titles();
+    ASSERT_TRUE(seasonThen("S26 - Movimenti Barcode Magazzino")) << titles();
     screenshot("e2e_documents_list_empty.png");
 
     // A new shipment for the outlet, then its card.
@@ -138,14 +132,7 @@ TEST_F(DocumentsSession, AShipmentForAnOutletReadClosedAndItsDayFileLoaded) {
     ASSERT_TRUE(window("Stampa", 40s)) << titles();   // the print dialog, on its PDF file
     std::this_thread::sleep_for(800ms);
     keys({"Return"});
-    const fs::path folder = data_.path() / "PDF";
-    fs::path pdf;
-    for (int i = 0; i < 120 && pdf.empty(); ++i) {
-        std::this_thread::sleep_for(500ms);
-        std::error_code ec;
-        for (const auto& e : fs::directory_iterator(folder, ec))
-            if (e.path().extension() == ".pdf") pdf = e.path();
-    }
+    const fs::path pdf = pdfIn(data_.path() / "PDF");
     ASSERT_FALSE(pdf.empty()) << "no PDF: " << titles();
     ASSERT_TRUE(window(kReadOnlyCard, 40s)) << titles();
     std::this_thread::sleep_for(1s);

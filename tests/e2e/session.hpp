@@ -633,6 +633,27 @@ protected:
             keys({"Return", "Left", "Left", "Left"});
         }
     }
+    // The season step a clothing maker's program of mode "CS" asks first: the
+    // question, the season table, the season chosen; true once `title` shows.
+    bool seasonThen(const std::string& title) {
+        if (!window("Stagione di Produzione")) return false;
+        keys({"Return"});
+        if (!window("Tabella stagioni di produzione")) return false;
+        keys({"Return"});
+        if (!window("Stagione di produzione", 40s)) return false;
+        keys({"Return"});
+        return window(title, 40s);
+    }
+    // The first PDF file that shows in `folder` within a minute; empty when none.
+    fs::path pdfIn(const fs::path& folder) {
+        for (int i = 0; i < 120; ++i) {
+            std::this_thread::sleep_for(500ms);
+            std::error_code ec;
+            for (const auto& e : fs::directory_iterator(folder, ec))
+                if (e.path().extension() == ".pdf") return e.path();
+        }
+        return {};
+    }
 
     testsupport::TempDir data_;
     std::optional<Screen> screen_;
