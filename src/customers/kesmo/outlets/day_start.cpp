@@ -1,0 +1,169 @@
+#include "customers/kesmo/outlets/day_start.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "customers/kesmo/outlets/exchange_folder.hpp"
+#include "customers/kesmo/outlets/outlet_rows.hpp"
+#include "platform/base/numbers.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/macro/call_stack.hpp"
+#include "platform/table/workspace.hpp"
+#include "shell/session_settings.hpp"
+#include "ui/msg.hpp"
+#include "ui/table_access.hpp"
+
+namespace kesmo::outlets {
+namespace {
+
+namespace fs = std::filesystem;
+using base::Value;
+
+constexpr const char* kTitle = "Sync Inizio Giornata";
+
+// The copy of `file` in "OLD".
+fs::path oldCopy(const fs::path& file) { return exchangePath("\\OLD\\" + file.filename().string()); }
+
+bool takenBefore(const fs::path& file) {
+    const std::optional<std::string> here = readWhole(file), there = readWhole(oldCopy(file));
+    return here && there && *here == *there;
+}
+
+void tellUndeleted(const fs::path& file) {
+    const std::string folder = exchangeName();
+    ui::Msg("spostamento file",
+            "il file " + file.filename().string() + "e'stato copiato nella cartella " + folder + "\\OLD\\" +
+                ",; ma non puo' essere rimosso da " + folder + " perche' in uso.;;" +
+                "Si prega di rimuoverlo manualmente.",
+            "K", "!");
+}
+
+// Removes a file whose copy is in "OLD"; tells the user when it stays.
+void removeTaken(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::remove(file, ec) || ec) tellUndeleted(file);
+}
+
+
+// The lines of the files, or the first fault met (file, line, reason).
+struct Read {
+    std::vector<ShipmentLine> lines;
+    std::string fault;
+};
+Read readFiles(const std::vector<fs::path>& files) {
+    Read r;
+    const std::string load = movementType(Movement::Load).code, unload = movementType(Movement::Unload).code;
+    for (const fs::path& f : files) {
+        const std::optional<std::string> bytes = readWhole(f);
+        if (!bytes) {
+            r.fault = "il file " + f.filename().string() + " non si puo' leggere";
+            return r;
+        }
+        int n = 0;
+        for (std::string_view text : exchangeLines(*bytes)) {
+            ++n;
+            LineRead<ShipmentLine> line = parseShipmentLine(text);
+            if (line && line.line->movementCode != load && line.line->movementCode != unload)
+                line.error = "colonne 1-2 (codice movimento): \"" + line.line->movementCode + "\" non e' " + load +
+                             " ne' " + unload;
+            if (!line || !line.error.empty()) {
+                r.fault = "il file " + f.filename().string() + ", riga " + std::to_string(n) + ": " + line.error;
+                return r;
+            }
+            r.lines.push_back(*line.line);
+        }
+    }
+    return r;
+}
+
+} // namespace
+
+void appendShipment(const std::vector<ShipmentLine>& given) {
+    std::vector<ShipmentLine> lines = given;
+    std::stable_sort(lines.begin(), lines.end(), [](const ShipmentLine& a, const ShipmentLine& b) {
+        return a.movementCode.substr(0, 1) < b.movementCode.substr(0, 1);
+    });
+    table::WorkArea& w = outletRows();
+    const std::string vat = shell::sysText("sys_cIva");
+    std::string code, year, number;
+    int item = 1000;
+    for (const ShipmentLine& l : lines) {
+        if (l.movementCode != code || item >= 1000) {
+            code = l.movementCode;
+            year = l.date.empty() ? std::string(4, ' ') : base::StrZero(l.date.year(), 4);
+            number = nextMovementNumber(w, year);
+            item = 1;
+        }
+        if (!ui::NetFunz("APPEND BLANK")) continue;
+        table::WorkArea& t = outletRows();
+        const std::optional<Movement> m = movementOf(l.movementCode);
+        t.fieldPut("ANNOSCO", Value(year));
+        t.fieldPut("NUM_SCO", Value(number));
+        t.fieldPut("ITEM", static_cast<double>(item));
+        t.fieldPut("DAT_SCO", Value(l.date));
+        t.fieldPut("TIPOREG", Value(std::string("A")));
+        t.fieldPut("COD_ART", Value(l.article));
+        t.fieldPut("DESCRIZ", Value(l.description));
+        t.fieldPut("UNIMIS", Value(l.unit));
+        t.fieldPut("BARCODE", Value(l.barcode));
+        t.fieldPut("DROP", Value(l.drop));
+        t.fieldPut("TAGLIA", Value(l.size));
+        t.fieldPut("STAG", Value(l.season));
+        t.fieldPut("QUANTIT", static_cast<double>(m ? movementType(*m).sign : 0));
+        t.fieldPut("COSTO", l.cost);
+        t.fieldPut("PREZZO", l.price);
+        t.fieldPut("INCASSO", l.takings);
+        t.fieldPut("COD_IVA", Value(vat));
+        t.fieldPut("COD_VEN", Value(l.movementCode));
+        t.fieldPut("F_EXP", Value(std::string(" ")));
+        ++item;
+    }
+    outletRows().commit();
+}
+
+bool spc_inizio_giorn() {
+    macro::RunningProgram running("spc_inizio_giorn");
+    const std::string nmag = outletCode();
+    if (!linkUp()) {
+        ui::Msg(kTitle, "Collegamento con la casa madre non riuscito.", "K", "X");
+        return false;
+    }
+    std::vector<fs::path> files;
+    for (const fs::path& f : filesWithExtension(nmag)) {
+        if (takenBefore(f)) removeTaken(f);
+        else files.push_back(f);
+    }
+    if (files.empty()) {
+        ui::Msg(kTitle, "Non si sono dati provenienti dalla casa madre.", "K", "!");
+        return false;
+    }
+    if (ui::Msg(kTitle, "Confermi la sincronizzazione?", "KA", "?", 2) != "K") return false;
+    const RowsFileLock lock;
+    if (!lock.held()) return false;
+    outletRows().setOrder(kTagNumber);
+    const Read read = readFiles(files);
+    if (!read.fault.empty()) {
+        ui::Msg(kTitle, read.fault + ";;Nessun dato e' stato importato.", "K", "X");
+        return false;
+    }
+    appendShipment(read.lines);
+    std::error_code ec;
+    fs::create_directories(exchangePath("\\OLD\\"), ec);
+    for (const fs::path& f : files) {
+        fs::copy_file(f, oldCopy(f), fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            ui::Msg("spostamento file",
+                    "il file " + f.filename().string() + " non si puo' copiare nella cartella " + exchangeName() +
+                        "\\OLD\\.;;Si prega di spostarlo manualmente.",
+                    "K", "!");
+            continue;
+        }
+        removeTaken(f);
+    }
+    ui::Msg(kTitle, "Sincronizzazione iniziale effettuata.", "K", "I");
+    return true;
+}
+
+} // namespace kesmo::outlets
