@@ -120,8 +120,10 @@ int movementForm(OutletScreen& s) {
     ui::TableBrowse* browse = nullptr;
     if (entry) {
         ui::GSay(4, 2, Value(std::string("BARCODE")));
+        // A full field waits for the Enter that ends a scan.
         get::addGetAtCursor(list, get::varOf(s.barcode), "barcode", "@K!",
-                            [&s, &browse](get::Get&) { return spc_barcode(s, browse); });
+                            [&s, &browse](get::Get&) { return spc_barcode(s, browse); })
+            .cargo = Value(std::string("_full"));
         ui::GSay(4, 17, Value(std::string("sconto")));
         get::addGetAtCursor(list, get::varOf(s.sconto), "sconto", "@S 999.99");
         ui::GSay(4, 25, Value(std::string("sconto1")));

@@ -18,6 +18,9 @@
 #include "shell/computer_time.hpp"
 #include "support/temp_dir.hpp"
 #include "ui/form_stack.hpp"
+#include "platform/event/key_bindings.hpp"
+#include "platform/headless/form_view.hpp"
+#include <functional>
 
 class OutletTest : public KesmoTest {
 protected:
@@ -122,5 +125,43 @@ protected:
         table::closeAll();
     }
 
+    // Runs `check` once the keys scripted before it have been read.
+    void probe(std::function<void()> check) {
+        probes_.push_back(std::move(check));
+        event::boundEvents().bind(kProbe, [this](const base::Value&, const base::Value&, event::EventTarget*) {
+            auto f = std::move(probes_.front());
+            probes_.erase(probes_.begin());
+            f();
+            return base::Value();
+        });
+        hl.script(kProbe);
+    }
+    // What the top form shows now.
+    static std::string screen() {
+        window::Form* f = ui::topForm();
+        return f ? headless::FormView(*f).dump() : std::string("(no form)");
+    }
+    // The texts of the first page of print job `n` as "row column alignment
+    // font|text|" lines, rows and columns in print cells of size 1.
+    std::string printedPage(std::size_t n = 0) {
+        std::string page;
+        if (hl.prints().jobs().size() <= n || hl.prints().jobs()[n]->pages.empty()) return "(no page)";
+        const headless::PrintedJob& job = *hl.prints().jobs()[n];
+        const print::CellSize& cell = print::sizeRow(1);
+        const double height = job.surface->pageSize().h;
+        for (const headless::DrawCall& c : job.pages[0]) {
+            if (c.op != headless::Op::Text) continue;
+            const char* align = c.attrs.halign == window::HAlign::Left     ? "L"
+                                : c.attrs.halign == window::HAlign::Center ? "C"
+                                                                           : "R";
+            page += num(base::Value((height - c.points[0].y) / cell.height)) + " " +
+                    num(base::Value(c.points[0].x / cell.width)) + " " + align + " " + c.attrs.font.family +
+                    (c.attrs.font.bold ? " B" : "") + "|" + c.text + "|\n";
+        }
+        return page;
+    }
+
+    static constexpr int kProbe = event::E_FIRST + 983;
+    std::vector<std::function<void()>> probes_;
     const base::Date day = base::Date::fromYmd(2026, 12, 29);
 };
