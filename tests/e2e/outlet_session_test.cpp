@@ -46,9 +46,9 @@ protected:
                                kesmo::formatShipmentLine(garment("800000000011", "GIAA", 100)) +
                                    kesmo::formatShipmentLine(garment("800000000012", "GIAB", 120)));
     }
-    // Kesmo S.p.a. > Spaccio > the entry of `letter`: "~Stock" comes first
-    // with the same letter, so "s" twice.
-    void spaccio(const std::string& letter) { choose("k", {"s", "s", "Right", letter}); }
+    // Kesmo S.p.a. > Spaccio > the entry of `letter`. Other entries share
+    // the letter of "~Spaccio": it is reached from "~Produzione KS", below it.
+    void spaccio(const std::string& letter) { choose("k", {"p", "Left", "Up", "Right", letter}); }
 };
 
 } // namespace
@@ -106,6 +106,10 @@ TEST_F(OutletSession, AnOutletDayThroughItsScreens) {
     keys({"space"});
     screenshot("e2e_outlet_receipt.png");
     keys({"Next"});
+    ASSERT_TRUE(window("Stampa", 40s)) << "print dialog not shown: " << titles();
+    std::this_thread::sleep_for(1s);
+    screenshot("e2e_outlet_receipt_dialog.png");
+    keys({"Return"});
     const fs::path folder = data_.path() / "PDF";
     fs::path pdf;
     for (int i = 0; i < 120 && pdf.empty(); ++i) {
@@ -113,7 +117,6 @@ TEST_F(OutletSession, AnOutletDayThroughItsScreens) {
         std::error_code ec;
         for (const auto& e : fs::directory_iterator(folder, ec))
             if (e.path().extension() == ".pdf") pdf = e.path();
-        if (i == 10) screenshot("e2e_outlet_receipt_dialog.png");
     }
     ASSERT_FALSE(pdf.empty()) << "no PDF: " << titles();
     ASSERT_TRUE(gone("Stampa Scontrini", 40s)) << titles();
