@@ -7,6 +7,7 @@
 #include "customers/kesmo/outlets/day_end.hpp"
 #include "outlets_fixture.hpp"
 #include "platform/table/workspace.hpp"
+#include "support/workstations.hpp"
 
 using window::Answer;
 
@@ -133,4 +134,37 @@ TEST_F(DayFilesTest, ADayFileThatCannotBeWrittenLeavesNoFileAndEveryRowForTheNex
     runProgram("spc_fine_giorn");
     EXPECT_EQ(spcFile("20261229.12R").size(), 129u);
     EXPECT_EQ(storedRows(), std::vector<std::string>{"2026/000001 1 CA 1 0 0 0 800000000011 X"});
+}
+
+TEST_F(DayFilesTest, ADayEndWaitingForAnotherTerminalsLockSendsTheRowThatTerminalAddedMeanwhile) {
+    loaded({"800000000011"});
+    table::closeAll();
+    hl.setTimedWaitsScripted(false);
+    testsupport::LockHolder other("SCONTRI", 0, [](table::WorkArea& w) {
+        w.appendBlank();
+        for (const auto& [f, v] : std::vector<std::pair<const char*, base::Value>>{
+                 {"ANNOSCO", base::Value(std::string("2026"))}, {"NUM_SCO", base::Value(std::string("000002"))},
+                 {"ITEM", base::Value(1.0)}, {"COD_VEN", base::Value(std::string("VE"))},
+                 {"QUANTIT", base::Value(-1.0)}, {"BARCODE", base::Value(std::string("800000000011"))}})
+            w.fieldPut(f, v);
+    });
+    ASSERT_TRUE(other.locked());
+    other.releaseLater(400);
+    hl.answer(Answer::Yes);
+    hl.answer(Answer::Ok);
+    // Each retry of the lock passes a real moment.
+    testsupport::ShortWaitClock clock;
+    struct Restore {
+        event::Clock& before = event::clock();
+        ~Restore() { event::setClock(&before); }
+    } restore;
+    event::setClock(&clock);
+    runProgram("spc_fine_giorn");
+    other.release();
+    EXPECT_EQ(boxes().back(), "Fine Giornata: Sincronizzazione Finale effettuata.");
+    const std::string sent = spcFile("20261229.12R");
+    ASSERT_EQ(sent.size(), 2u * 129);
+    EXPECT_EQ(sent.substr(129, 10), "2026000002");
+    EXPECT_EQ(storedRows(), (std::vector<std::string>{"2026/000001 1 CA 1 0 0 0 800000000011 X",
+                                                      "2026/000002 1 VE -1 0 0 0 800000000011 X"}));
 }
