@@ -110,14 +110,7 @@ TEST_F(OutletSession, AnOutletDayThroughItsScreens) {
     std::this_thread::sleep_for(1s);
     screenshot("e2e_outlet_receipt_dialog.png");
     keys({"Return"});
-    const fs::path folder = data_.path() / "PDF";
-    fs::path pdf;
-    for (int i = 0; i < 120 && pdf.empty(); ++i) {
-        std::this_thread::sleep_for(500ms);
-        std::error_code ec;
-        for (const auto& e : fs::directory_iterator(folder, ec))
-            if (e.path().extension() == ".pdf") pdf = e.path();
-    }
+    const fs::path pdf = fileAppearing(data_.path() / "PDF", ".pdf");
     ASSERT_FALSE(pdf.empty()) << "no PDF: " << titles();
     ASSERT_TRUE(gone("Stampa Scontrini", 40s)) << titles();
     std::this_thread::sleep_for(800ms);
