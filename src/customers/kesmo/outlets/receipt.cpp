@@ -84,8 +84,7 @@ int readForm(const std::string& key, const ReceiptFigures& f, Form& v) {
     ui::PBUTT("exit");
     ui::PBUTT("ok");
     outletRows();
-    const int key2 = ui::GRead(list, 0);
-    return key2;
+    return ui::GRead(list, 0);
 }
 
 void heading(int row, const std::string& text, bool bold = false) {

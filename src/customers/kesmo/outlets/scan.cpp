@@ -147,6 +147,9 @@ ScanResult removeGarment(const MovementKey& key, const std::string& barcode) {
     table::WorkArea& w = outletRows();
     std::uint32_t rec = 0;
     if (const ScanResult r = checkRemoval(w, key, barcode, rec); r.what != Scan::Removed) return r;
+    // No terminal adds a row of the garment between the check and the removal.
+    const table::NumberingLock numbering(w.path());
+    if (!numbering.held()) return {Scan::GivenUp, 0};
     if (!ui::NetFunz("FLOCK")) return {Scan::GivenUp, 0};
     table::WorkArea& t = outletRows();
     ScanResult result = checkRemoval(t, key, barcode, rec);

@@ -5,9 +5,9 @@
 //
 // Two terminals never sell one garment: the stock check is made first to
 // answer the clerk at once, then made again under SCONTRI's numbering lock,
-// which every terminal adding an outlet row (and every till taking a receipt
-// number) holds from the check to the stored row; a removal checks again
-// under the file lock it holds for the renumbering.
+// which every terminal adding or removing an outlet row (and every till
+// taking a receipt number) holds from the check to the stored row; a removal
+// also holds the file lock while it renumbers the movement's rows.
 #include <string>
 
 #include "customers/kesmo/outlets/outlet_rows.hpp"
