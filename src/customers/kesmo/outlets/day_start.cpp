@@ -153,14 +153,21 @@ bool spc_inizio_giorn() {
     fs::create_directories(exchangePath("\\OLD\\"), ec);
     for (const fs::path& f : files) {
         fs::copy_file(f, oldCopy(f), fs::copy_options::overwrite_existing, ec);
-        if (ec) {
-            ui::Msg("spostamento file",
-                    "il file " + f.filename().string() + " non si puo' copiare nella cartella " + exchangeName() +
-                        "\\OLD\\.;;Si prega di spostarlo manualmente.",
-                    "K", "!");
+        if (!ec) {
+            removeTaken(f);
             continue;
         }
-        removeTaken(f);
+        // No copy to mark it as taken: renamed out of the outlet's pattern.
+        fs::path marked = f;
+        marked += ".importato";
+        fs::rename(f, marked, ec);
+        ui::Msg("spostamento file",
+                "il file " + f.filename().string() + " non si puo' copiare nella cartella " + exchangeName() +
+                    "\\OLD\\" +
+                    (ec ? ";e non si puo' rinominare: sara' letto di nuovo.;;Si prega di rimuoverlo manualmente."
+                        : ";ed e' stato rinominato " + marked.filename().string() +
+                              ".;;Si prega di spostarlo manualmente."),
+                "K", "!");
     }
     ui::Msg(kTitle, "Sincronizzazione iniziale effettuata.", "K", "I");
     return true;

@@ -74,6 +74,24 @@ TEST_F(DayFilesTest, AFileTakenBeforeIsNotReadAgainAndAFaultyLineStopsTheDayStar
     hl.answer(Answer::Ok);
     runProgram("spc_inizio_giorn");
     EXPECT_EQ(storedRows(), std::vector<std::string>{"2026/000001 1 CA 1 0 0 0 800000000012"});
+
+    // Taken, but its copy cannot go into OLD: renamed out of the outlet's
+    // pattern instead, so the next day start finds nothing.
+    shipment("S2600143.12", {garment("CA", "800000000014", "GIAD", 100)});
+    std::filesystem::create_directories(spc() / "OLD/S2600143.12/x");
+    hl.answer(Answer::Ok);
+    hl.answer(Answer::Ok);
+    hl.answer(Answer::Ok);
+    runProgram("spc_inizio_giorn");
+    EXPECT_EQ(recordCount("SCONTRI"), 2u);
+    EXPECT_TRUE(inSpc("S2600143.12.importato"));
+    EXPECT_EQ(boxes()[boxes().size() - 2],
+              "spostamento file: il file S2600143.12 non si puo' copiare nella cartella \\SPC\\\\OLD\\\r\n"
+              "ed e' stato rinominato S2600143.12.importato.\r\n\r\nSi prega di spostarlo manualmente.");
+    hl.answer(Answer::Ok);
+    runProgram("spc_inizio_giorn");
+    EXPECT_EQ(boxes().back(), "Sync Inizio Giornata: Non si sono dati provenienti dalla casa madre.");
+    EXPECT_EQ(recordCount("SCONTRI"), 2u);
 }
 
 TEST_F(DayFilesTest, TheDayEndSendsOnlyOutletRowsNotSentBeforeAndLetsGoOfTheLockWhenThereAreNone) {
