@@ -130,6 +130,15 @@ TEST_F(DayCycleTest, AWholeDayFromTheShipmentsToTheDayFile) {
         "202600000420261229GIAA                SPC 2026/000004      1" + cost40 + "      100.00      -70.00 30.00  0.00"
         "12RE800000000011W26\r\n";
     EXPECT_EQ(spcFile("20261229.12R"), expected);
+    // As head office reads it.
+    double takings = 0;
+    for (std::string_view line : kesmo::exchangeLines(expected)) {
+        const kesmo::LineRead<kesmo::DayLine> l = kesmo::parseDayLine(line);
+        ASSERT_TRUE(l) << l.error;
+        EXPECT_EQ(l.line->outlet, "12");
+        takings += l.line->takings;
+    }
+    EXPECT_EQ(takings, 215 - 70);
     for (const std::string& r : storedRows()) EXPECT_EQ(r.substr(r.size() - 2), " X") << r;
 
     hl.answer(Answer::Ok);
