@@ -1,6 +1,7 @@
 #include "customers/kesmo/outlets/day_start.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -80,7 +81,45 @@ Read readFiles(const std::vector<fs::path>& files) {
 
 } // namespace
 
-void appendShipment(const std::vector<ShipmentLine>& given) {
+namespace {
+
+// Deletes the rows appended by a run that could not finish.
+void takeBack(const std::vector<std::uint32_t>& appended) {
+    table::WorkArea& t = outletRows();
+    for (std::uint32_t r : appended) {
+        t.goTo(r);
+        t.deleteRecord();
+    }
+    t.commit();
+}
+
+void fillRow(table::WorkArea& t, const ShipmentLine& l, const std::string& year, const std::string& number, int item,
+             const std::string& vat) {
+    const std::optional<Movement> m = movementOf(l.movementCode);
+    t.fieldPut("ANNOSCO", Value(year));
+    t.fieldPut("NUM_SCO", Value(number));
+    t.fieldPut("ITEM", static_cast<double>(item));
+    t.fieldPut("DAT_SCO", Value(l.date));
+    t.fieldPut("TIPOREG", Value(std::string("A")));
+    t.fieldPut("COD_ART", Value(l.article));
+    t.fieldPut("DESCRIZ", Value(l.description));
+    t.fieldPut("UNIMIS", Value(l.unit));
+    t.fieldPut("BARCODE", Value(l.barcode));
+    t.fieldPut("DROP", Value(l.drop));
+    t.fieldPut("TAGLIA", Value(l.size));
+    t.fieldPut("STAG", Value(l.season));
+    t.fieldPut("QUANTIT", static_cast<double>(m ? movementType(*m).sign : 0));
+    t.fieldPut("COSTO", l.cost);
+    t.fieldPut("PREZZO", l.price);
+    t.fieldPut("INCASSO", l.takings);
+    t.fieldPut("COD_IVA", Value(vat));
+    t.fieldPut("COD_VEN", Value(l.movementCode));
+    t.fieldPut("F_EXP", Value(std::string(" ")));
+}
+
+} // namespace
+
+bool appendShipment(const std::vector<ShipmentLine>& given) {
     std::vector<ShipmentLine> lines = given;
     std::stable_sort(lines.begin(), lines.end(), [](const ShipmentLine& a, const ShipmentLine& b) {
         return a.movementCode.substr(0, 1) < b.movementCode.substr(0, 1);
@@ -89,38 +128,31 @@ void appendShipment(const std::vector<ShipmentLine>& given) {
     const std::string vat = shell::sysText("sys_cIva");
     std::string code, year, number;
     int item = 1000;
-    for (const ShipmentLine& l : lines) {
-        if (l.movementCode != code || item >= 1000) {
-            code = l.movementCode;
-            year = l.date.empty() ? std::string(4, ' ') : base::StrZero(l.date.year(), 4);
-            number = nextMovementNumber(w, year);
-            item = 1;
+    std::vector<std::uint32_t> appended;
+    try {
+        for (const ShipmentLine& l : lines) {
+            if (l.movementCode != code || item >= 1000) {
+                code = l.movementCode;
+                year = l.date.empty() ? std::string(4, ' ') : base::StrZero(l.date.year(), 4);
+                number = nextMovementNumber(w, year);
+                item = 1;
+            }
+            if (!ui::NetFunz("APPEND BLANK")) {
+                takeBack(appended);
+                return false;
+            }
+            table::WorkArea& t = outletRows();
+            appended.push_back(t.recNo());
+            fillRow(t, l, year, number, item, vat);
+            ++item;
         }
-        if (!ui::NetFunz("APPEND BLANK")) continue;
-        table::WorkArea& t = outletRows();
-        const std::optional<Movement> m = movementOf(l.movementCode);
-        t.fieldPut("ANNOSCO", Value(year));
-        t.fieldPut("NUM_SCO", Value(number));
-        t.fieldPut("ITEM", static_cast<double>(item));
-        t.fieldPut("DAT_SCO", Value(l.date));
-        t.fieldPut("TIPOREG", Value(std::string("A")));
-        t.fieldPut("COD_ART", Value(l.article));
-        t.fieldPut("DESCRIZ", Value(l.description));
-        t.fieldPut("UNIMIS", Value(l.unit));
-        t.fieldPut("BARCODE", Value(l.barcode));
-        t.fieldPut("DROP", Value(l.drop));
-        t.fieldPut("TAGLIA", Value(l.size));
-        t.fieldPut("STAG", Value(l.season));
-        t.fieldPut("QUANTIT", static_cast<double>(m ? movementType(*m).sign : 0));
-        t.fieldPut("COSTO", l.cost);
-        t.fieldPut("PREZZO", l.price);
-        t.fieldPut("INCASSO", l.takings);
-        t.fieldPut("COD_IVA", Value(vat));
-        t.fieldPut("COD_VEN", Value(l.movementCode));
-        t.fieldPut("F_EXP", Value(std::string(" ")));
-        ++item;
+        outletRows().commit();
+    } catch (const std::exception&) {
+        // A disk that filled up, say: all or nothing.
+        takeBack(appended);
+        return false;
     }
-    outletRows().commit();
+    return true;
 }
 
 bool spc_inizio_giorn() {
@@ -148,7 +180,10 @@ bool spc_inizio_giorn() {
         ui::Msg(kTitle, read.fault + ";;Nessun dato e' stato importato.", "K", "X");
         return false;
     }
-    appendShipment(read.lines);
+    if (!appendShipment(read.lines)) {
+        ui::Msg(kTitle, "Scrittura dei movimenti non riuscita.;;Nessun dato e' stato importato.", "K", "X");
+        return false;
+    }
     std::error_code ec;
     fs::create_directories(exchangePath("\\OLD\\"), ec);
     for (const fs::path& f : files) {

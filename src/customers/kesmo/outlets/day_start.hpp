@@ -20,7 +20,8 @@ bool spc_inizio_giorn();
 
 // The rows of the lines, appended to SCONTRI (selected, file-locked by the
 // caller): the loads first, then the unloads, each group one movement per
-// 999 rows numbered after the highest of its year.
-void appendShipment(const std::vector<ShipmentLine>& lines);
+// 999 rows numbered after the highest of its year. All or nothing: false,
+// with every row of the call deleted again, when an append fails.
+bool appendShipment(const std::vector<ShipmentLine>& lines);
 
 } // namespace kesmo::outlets

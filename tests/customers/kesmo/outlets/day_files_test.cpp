@@ -2,14 +2,42 @@
 // of many loads, a file it took before and a file it cannot read; the day
 // end's choice of rows (never a till receipt's, never one sent before), its
 // refusals, and a day file that could not be written.
+#include <cerrno>
 #include <filesystem>
+#include <memory>
 
 #include "customers/kesmo/outlets/day_end.hpp"
 #include "outlets_fixture.hpp"
+#include "platform/table/file_system.hpp"
 #include "platform/table/workspace.hpp"
 #include "support/workstations.hpp"
 
 using window::Answer;
+
+// A disk with room for `room` more writes that lengthen SCONTRI's data file.
+class DiskFillingUp : public table::FileSystemWrapper {
+public:
+    explicit DiskFillingUp(int room) : room_(room) {}
+    std::unique_ptr<table::File> open(const std::string& path, bool create) override {
+        auto f = FileSystemWrapper::open(path, create);
+        const bool rows = base::Upper(std::filesystem::path(path).filename().string()) == "SCONTRI.DBF";
+        return f && rows ? std::make_unique<Growing>(std::move(f), room_) : std::move(f);
+    }
+
+private:
+    struct Growing : table::FileWrapper {
+        Growing(std::unique_ptr<table::File> f, int& room) : FileWrapper(std::move(f)), room_(room) {}
+        bool write(std::uint64_t offset, const void* data, std::size_t n) override {
+            if (offset + n > target().size() && room_-- <= 0) {
+                errno = ENOSPC;
+                return false;
+            }
+            return FileWrapper::write(offset, data, n);
+        }
+        int& room_;
+    };
+    int room_;
+};
 
 class DayFilesTest : public OutletTest {
 protected:
@@ -185,4 +213,26 @@ TEST_F(DayFilesTest, ADayEndWaitingForAnotherTerminalsLockSendsTheRowThatTermina
     EXPECT_EQ(sent.substr(129, 10), "2026000002");
     EXPECT_EQ(storedRows(), (std::vector<std::string>{"2026/000001 1 CA 1 0 0 0 800000000011 X",
                                                       "2026/000002 1 VE -1 0 0 0 800000000011 X"}));
+}
+
+TEST_F(DayFilesTest, ADiskThatFillsUpDuringTheDayStartLeavesNoRowAndTheFilesForTheNextOne) {
+    shipment("S2600150.12", {garment("CA", "800000000011", "GIAA", 100), garment("CA", "800000000012", "GIAB", 100),
+                             garment("SA", "800000000013", "GIAC", 100)});
+    shipment("S2600151.12", {garment("CA", "800000000014", "GIAD", 100), garment("CA", "800000000015", "GIAE", 100)});
+    table::setFileSystem(std::make_shared<DiskFillingUp>(2));
+    hl.answer(Answer::Ok);
+    hl.answer(Answer::Ok);
+    runProgram("spc_inizio_giorn");
+    table::setFileSystem(nullptr);
+    EXPECT_EQ(boxes().back(),
+              "Sync Inizio Giornata: Scrittura dei movimenti non riuscita.\r\n\r\nNessun dato e' stato importato.");
+    EXPECT_EQ(storedRows(), std::vector<std::string>{});
+    EXPECT_GE(recordCount("SCONTRI"), 1u);  // appended before the disk filled up, deleted again
+    EXPECT_TRUE(inSpc("S2600150.12"));
+    EXPECT_TRUE(inSpc("S2600151.12"));
+
+    hl.answer(Answer::Ok);
+    hl.answer(Answer::Ok);
+    runProgram("spc_inizio_giorn");
+    EXPECT_EQ(storedRows().size(), 5u);
 }
