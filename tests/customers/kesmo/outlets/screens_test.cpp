@@ -120,3 +120,30 @@ TEST_F(ScreensTest, TheReceiptOfAMovementThatPaysBackOffersNoTotalAndEveryWayOut
               (std::vector<std::string>{"2026/000002 1 RE 1 -70 30 0 800000000011",
                                         "2026/000003 1 VE -1 70 30 0 800000000012"}));
 }
+
+TEST_F(ScreensTest, TheActionTogliTakesAScannedGarmentOutAndARefusalKeepsTheCursorForTheNextScan) {
+    loaded({"800000000011", "800000000012", "800000000013"});
+    keys({K_PGDN});
+    for (const char* b : {"800000000011", "800000000012", "800000000013", "800000000012"}) {
+        type(b);
+        keys({K_ENTER});
+    }
+    hl.answer(Answer::Ok);  // the second 12: "Barcode GIA' in lista."
+    keys({K_TAB, K_TAB, K_TAB});
+    type("TOGLI");
+    keys({K_SH_TAB, K_SH_TAB, K_SH_TAB});
+    type("800000000011");
+    keys({K_ENTER});
+    type("800000000011");
+    keys({K_ENTER});
+    hl.answer(Answer::Ok);  // now: "Barcode NON in lista."
+    probe([&] { EXPECT_NE(screen().find("TOTALE CAPI:     2"), std::string::npos) << screen(); });
+    keys({K_ESC, K_ESC});
+    runProgram("spaccio_movimenti");
+    EXPECT_EQ(boxes(), (std::vector<std::string>{"Attenzione!: Barcode GIA' in lista.\r\n\r\n Operazione annullata",
+                                                 "Attenzione!: Barcode NON in lista.\r\n\r\n Operazione annullata"}));
+    const std::vector<std::string> rows = storedRows();
+    EXPECT_EQ(std::vector<std::string>(rows.begin() + 3, rows.end()),
+              (std::vector<std::string>{"2026/000002 1 VE -1 70 30 0 800000000012",
+                                        "2026/000002 2 VE -1 70 30 0 800000000013"}));
+}
