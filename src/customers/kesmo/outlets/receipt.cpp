@@ -16,6 +16,7 @@
 #include "print/print_vars.hpp"
 #include "shell/computer_time.hpp"
 #include "ui/form_stack.hpp"
+#include "ui/frames.hpp"
 #include "ui/get_set.hpp"
 #include "ui/gread.hpp"
 #include "ui/gsay.hpp"
@@ -108,6 +109,11 @@ void printReceipt(table::WorkArea& w, const std::vector<std::uint32_t>& recs, co
     outletRows();
     int row = 6;
     auto line = [&row](const std::string& text, bool bold = false) {
+        // A receipt longer than the page goes on on the next one.
+        if (ui::sysOPS() && row > ui::XMaxRow(*ui::sysOPS()) - 1) {
+            print::NewPage();
+            row = 1;
+        }
         ui::GSay(row++, 1, Value(text),
                  {.sfont = print::text("prn_cFont", "Lucida Console"), .gr = ui::sysAlt(),
                   .cType = bold ? std::optional<std::string>("B") : std::nullopt});

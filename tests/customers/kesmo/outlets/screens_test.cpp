@@ -147,3 +147,31 @@ TEST_F(ScreensTest, TheActionTogliTakesAScannedGarmentOutAndARefusalKeepsTheCurs
               (std::vector<std::string>{"2026/000002 1 VE -1 70 30 0 800000000012",
                                         "2026/000002 2 VE -1 70 30 0 800000000013"}));
 }
+
+TEST_F(ScreensTest, AReceiptLongerThanAPageGoesOnOnTheNext) {
+    std::vector<Row> rows;
+    for (int n = 1; n <= 100; ++n)
+        rows.push_back({{"ANNOSCO", "2026"}, {"NUM_SCO", "000002"}, {"ITEM", n}, {"DAT_SCO", day},
+                        {"COD_ART", "GIA" + std::to_string(n)}, {"COD_VEN", "VE"}, {"QUANTIT", -1}, {"PREZZO", 100},
+                        {"SCONTO", 30}, {"INCASSO", 70}, {"BARCODE", "8" + base::StrZero(n, 11)}});
+    makeTable("SCONTRI", rows);
+    receiptPrinter();
+    setPublic("tipomov", "VENDITA");
+    scopeMovement("2026000002");
+    keys({K_ENTER, K_SPACE, K_PGDN});
+    hl.answerPrinter(window::PrinterChoice{"Cassa", 1});
+    EXPECT_TRUE(kesmo::outlets::spc_stampa_ven());
+    ASSERT_EQ(hl.prints().jobs().size(), 1u);
+    const headless::PrintedJob& job = *hl.prints().jobs()[0];
+    ASSERT_GE(job.pages.size(), 2u);
+    int articles = 0;
+    std::string last;
+    for (const auto& page : job.pages)
+        for (const headless::DrawCall& c : page) {
+            if (c.op != headless::Op::Text) continue;
+            articles += c.text.rfind("GIA", 0) == 0;
+            last = c.text;
+        }
+    EXPECT_EQ(articles, 100);
+    EXPECT_EQ(last.substr(0, 10), "29-12-2026");
+}
