@@ -102,7 +102,8 @@ std::string formatShipmentLine(const ShipmentLine& l) {
     text(out, l.unit, 2);
     number(out, l.cost, 12, 2);
     number(out, l.price, 12, 2);
-    number(out, l.takings, 12, 2);
+    // Head office writes no takings: "0" in twelve, as the outlet expects.
+    number(out, l.takings, 12, l.takings == static_cast<double>(static_cast<long long>(l.takings)) ? 0 : 2);
     for (int i = 0; i < 3; ++i) number(out, 0, 6, 0);
     out += "\r\n";
     return out;

@@ -34,7 +34,7 @@ struct ShipmentLine {
     std::string unit = "PZ";   //  91-92
     double cost = 0;           //  93-104  2 decimals
     double price = 0;          // 105-116  2 decimals
-    double takings = 0;        // 117-128  2 decimals (head office writes 0)
+    double takings = 0;        // 117-128  "0" when whole (head office writes 0), else 2 decimals
     // 129-134, 135-140, 141-146: three zero fields of 6 ("     0").
 };
 

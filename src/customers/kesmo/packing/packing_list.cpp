@@ -9,6 +9,7 @@
 #include "platform/base/strings.hpp"
 #include "platform/table/file_system.hpp"
 #include "platform/table/keep_area.hpp"
+#include "platform/table/no_filter.hpp"
 #include "platform/table/key_walk.hpp"
 #include "platform/table/workspace.hpp"
 #include "ui/msg.hpp"
@@ -23,22 +24,10 @@ namespace {
 
 table::WorkArea* select(const char* alias) { return ui::GSelect(alias) ? table::current() : nullptr; }
 
-// The filter of a work area lifted for the time of a look at every record.
-class NoFilter {
-public:
-    explicit NoFilter(table::WorkArea& w) : w_(w), filter_(w.filter()) { w_.setFilter(nullptr); }
-    ~NoFilter() { w_.setFilter(filter_); }
-    NoFilter(const NoFilter&) = delete;
-    NoFilter& operator=(const NoFilter&) = delete;
-
-private:
-    table::WorkArea& w_;
-    base::BlockPtr filter_;
-};
 
 // The record of the season's last list, 0 when the season has none.
 std::uint32_t lastList(table::WorkArea& headers, const std::string& stag) {
-    const NoFilter all(headers);
+    const table::NoFilter all(headers);
     return headers.seekIn(kTagCode, Value(stag), false, true) ? headers.recNo() : 0;
 }
 

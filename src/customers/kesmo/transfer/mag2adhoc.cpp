@@ -10,6 +10,7 @@
 #include "platform/base/fixed_record.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/base/whole_file.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/get/get.hpp"
 #include "platform/macro/call_stack.hpp"
@@ -125,24 +126,6 @@ std::string record(const Summed& s) {
     r += base::Str(0, 10, 2);
     r += s.article;
     return r;
-}
-
-bool writeFile(const std::filesystem::path& file, const std::string& content) {
-    const std::filesystem::path side = file.string() + ".part";
-    std::error_code ec;
-    {
-        std::ofstream out(side, std::ios::binary | std::ios::trunc);
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::filesystem::remove(side, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(side, file, ec);
-    if (ec) std::filesystem::remove(side, ec);
-    return !ec && std::filesystem::file_size(file, ec) == content.size();
 }
 
 void progress(const std::string& s) { ui::GSay(9, 2, Value(s)); }
@@ -275,7 +258,7 @@ MagResult magTransfer(base::Date from, base::Date to, const std::filesystem::pat
     progress("Scrittura file di trasferimento..");
     std::string content;
     for (std::size_t i = 0; i < kept.size(); ++i) content += (i ? "\r\n" : "") + record(kept[i]);
-    if (!writeFile(file, content)) return MagResult::NotWritten;
+    if (!base::writeWholeFile(file, content)) return MagResult::NotWritten;
 
     progress(base::Padr("Aggiornamento flag Q_MOVMAG", 40));
     if (flagMovements(mov, recnos)) return MagResult::Done;

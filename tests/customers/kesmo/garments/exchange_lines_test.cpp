@@ -49,7 +49,7 @@ DayLine day() {
 TEST(ExchangeLines, AShipmentLineIsWrittenByteForByteAndReadBack) {
     const std::string golden =
         "CA" "20170309" "00000123" "S17" "000000123456" "2" "46" "M123456TES1BL       "
-        "GIACCA DOPPIOPETTO                " "PZ" "       45.50" "      129.00" "        0.00"
+        "GIACCA DOPPIOPETTO                " "PZ" "       45.50" "      129.00" "           0"
         "     0" "     0" "     0" "\r\n";
     const std::string bytes = kesmo::formatShipmentLine(shipment());
     EXPECT_EQ(bytes, golden);

@@ -1,0 +1,320 @@
+#include "customers/kesmo/readers/outlet_files.hpp"
+
+#include <algorithm>
+#include <map>
+#include <system_error>
+
+#include "customers/kesmo/base/season.hpp"
+#include "customers/kesmo/garments/exchange_lines.hpp"
+#include "customers/kesmo/garments/garment.hpp"
+#include "customers/kesmo/readers/movement_docs.hpp"
+#include "customers/kesmo/readers/reader_screen.hpp"
+#include "platform/base/code_page.hpp"
+#include "platform/base/data_path.hpp"
+#include "platform/base/numbers.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/base/whole_file.hpp"
+#include "platform/macro/variables.hpp"
+#include "platform/table/keep_area.hpp"
+#include "platform/table/key_walk.hpp"
+#include "platform/table/numbering_lock.hpp"
+#include "platform/table/workspace.hpp"
+#include "stock/movement.hpp"
+#include "ui/form_stack.hpp"
+#include "ui/msg.hpp"
+#include "ui/table_access.hpp"
+
+namespace kesmo::readers {
+
+using base::Value;
+
+namespace {
+
+constexpr const char* kSyncTitle = "Sync Magazzino - Spacci";
+
+bool alnum(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+std::string publicText(const char* name) {
+    const Value* v = macro::findVariable(name);
+    return v && v->isText() ? v->text() : std::string();
+}
+
+// The code of entry `n` (from 1) of sys_aSpcMov, `fallback` when unset.
+std::string spcMovCode(std::size_t n, const char* fallback) {
+    const Value* v = macro::findVariable("sys_aSpcMov");
+    if (v && v->isArray() && v->array().size() >= n) {
+        const Value& row = v->array()[n - 1];
+        if (row.isArray() && row.array().size() >= 2 && row.array()[1].isText()) return row.array()[1].text();
+    }
+    return fallback;
+}
+
+table::WorkArea* opened(const char* alias) {
+    if (table::WorkArea* w = table::area(alias)) return w;
+    table::KeepArea keep;
+    return ui::GSelect(alias) ? table::current() : nullptr;
+}
+
+std::string shown(const std::filesystem::path& p) { return base::utf8ToCp858(p.string()); }
+
+// One day file read and checked: its lines, or the faults of its lines.
+struct DayFile {
+    std::filesystem::path path;
+    std::vector<DayLine> lines;
+    std::vector<std::string> faults;
+};
+
+DayFile readDayFile(const std::filesystem::path& path) {
+    DayFile f{path, {}, {}};
+    const std::optional<std::string> bytes = base::readWholeFile(path);
+    if (!bytes) {
+        f.faults.push_back("il file non si puo' leggere");
+        return f;
+    }
+    int n = 0;
+    for (const std::string_view line : exchangeLines(*bytes)) {
+        ++n;
+        LineRead<DayLine> r = parseDayLine(line);
+        if (r) f.lines.push_back(std::move(*r.line));
+        else f.faults.push_back("riga " + std::to_string(n) + ": " + r.error);
+    }
+    return f;
+}
+
+// The text of the faults of the files left out, a few lines each.
+std::string faultText(const std::vector<DayFile>& files, const std::filesystem::path& folder) {
+    std::string t;
+    for (const DayFile& f : files) {
+        if (f.faults.empty()) continue;
+        t += "Il file " + shown(f.path.filename()) + " non e' stato caricato e resta in " + shown(folder) + ":;";
+        const std::size_t shownFaults = std::min<std::size_t>(f.faults.size(), 5);
+        for (std::size_t i = 0; i < shownFaults; ++i) t += f.faults[i] + ";";
+        if (f.faults.size() > shownFaults)
+            t += "... e altre " + std::to_string(f.faults.size() - shownFaults) + " righe errate;";
+        t += ";";
+    }
+    return t + "Correggere il file e ripetere la sincronizzazione.";
+}
+
+void fill(table::WorkArea& w, const DayLine& l, const std::string& year, const std::string& num) {
+    w.fieldPut("ANNOMAG", Value(year));
+    w.fieldPut("NUM_MAG", Value(num));
+    w.fieldPut("DAT_MAG", Value(l.date));
+    w.fieldPut("TIPO", Value(std::string(" ")));
+    w.fieldPut("CODICE", Value(std::string(" ")));
+    w.fieldPut("COD_ART", Value(l.article));
+    w.fieldPut("CAUSALE", Value(l.causal));
+    w.fieldPut("QUANTIT", Value(l.quantity));
+    w.fieldPut("COSTO", Value(l.cost));
+    w.fieldPut("PREZZO", Value(l.price));
+    w.fieldPut("INCASSO", Value(l.takings));
+    w.fieldPut("SCONTO", Value(l.discount));
+    w.fieldPut("SCONTO1", Value(l.discount2));
+    w.fieldPut("NMAG", Value(l.outlet));
+    w.fieldPut("COD_VEN", Value(l.movementCode));
+    w.fieldPut("BARCODE", Value(l.barcode));
+    w.fieldPut("STAG", Value(l.season));
+    w.fieldPut("F_EXP", Value(std::string(" ")));
+}
+
+// The next numbers of each year met, drawn from the table once and then
+// counted on: the whole load holds the file lock and the numbering lock.
+class YearNumbers {
+public:
+    std::optional<std::string> next(const std::string& year) {
+        auto it = next_.find(year);
+        if (it == next_.end()) {
+            const stock::NextNumber n = stock::nextMovementNumber(year);
+            it = next_.emplace(year, n.num_mag.empty() ? 1000000 : static_cast<long>(base::Val(n.num_mag))).first;
+        }
+        if (it->second > 999999) return std::nullopt;
+        return base::StrZero(static_cast<double>(it->second++), 6);
+    }
+
+private:
+    std::map<std::string, long> next_;
+};
+
+// Copies the file into OLD (made when missing), replacing an older copy;
+// true only when the copy holds the whole file.
+bool copyToOld(const std::filesystem::path& file, const std::filesystem::path& folder) {
+    std::error_code ec;
+    const std::filesystem::path old = folder / "OLD";
+    std::filesystem::create_directories(old, ec);
+    const std::filesystem::path target = old / file.filename();
+    std::filesystem::copy_file(file, target, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) return false;
+    const auto a = std::filesystem::file_size(file, ec);
+    if (ec) return false;
+    return std::filesystem::file_size(target, ec) == a && !ec;
+}
+
+} // namespace
+
+std::optional<std::filesystem::path> exchangeFolder() {
+    const std::string name = publicText("sys_l_spc");
+    if (base::Trim(name).empty()) return std::nullopt;
+    return base::resolveDataPath(name);
+}
+
+std::optional<std::string> outletCode(std::string_view catst2) {
+    const std::string code = base::Trim(catst2);
+    if (code.size() != 2 || !alnum(code[0]) || !alnum(code[1])) return std::nullopt;
+    return code;
+}
+
+std::string shipmentFileName(const std::string& stag, const std::string& movNum, const std::string& code) {
+    return stag + base::Right(movNum, 5) + "." + code;
+}
+
+std::string shipmentText(const std::string& stag, const std::string& movNum, const std::string& movTipo,
+                         const base::Date& date) {
+    table::KeepArea keep;
+    table::WorkArea* rows = opened(kDocRows);
+    table::WorkArea* garments = opened(kGarments);
+    std::string out;
+    if (!rows) return out;
+    keep.position(*rows);
+    if (garments) keep.position(*garments);
+    const std::string code = movTipo == kShipment ? spcMovCode(3, "CA") : spcMovCode(4, "SA");
+    table::eachOfKey(*rows, kTagDocRow, Value(stag + movNum), [&](table::WorkArea& r) {
+        ShipmentLine l;
+        l.movementCode = code;
+        l.date = date;
+        l.documentNumber = raw(r, "MOV_NUM");
+        l.season = raw(r, "STAG");
+        l.barcode = raw(r, "BARCODE");
+        l.drop = raw(r, "DROP");
+        l.size = raw(r, "TAGLIA");
+        l.article = raw(r, "COD_ART");
+        l.description = raw(r, "DESCRIZ");
+        if (garments && garments->seekIn(kTagBarcode, Value(stag + l.barcode), false)) {
+            const Value c = garments->fieldGet("COSTO"), p = garments->fieldGet("PREZZO");
+            l.cost = c.isNumber() ? c.number() : 0;
+            l.price = p.isNumber() ? p.number() : 0;
+        }
+        out += formatShipmentLine(l);
+        return true;
+    });
+    return out;
+}
+
+bool bar_mag_a_spc() {
+    table::KeepArea keep;
+    const std::string title = currentSeason() + " Cambio status Spedizione";
+    table::WorkArea* h = table::area(kDocHeaders);
+    table::WorkArea* c = table::area("Q_CLIENT");
+    if (!h || !c) return false;
+    const std::string stag = currentSeason(), num = raw(*h, "MOV_NUM");
+    const std::optional<std::string> code = outletCode(raw(*c, "CATST2"));
+    if (!code) {
+        ui::Msg("Errore!",
+                "Lo spaccio " + raw(*h, "CODICE") + " ha un codice magazzino (CATST2) non valido: \"" +
+                    base::Trim(raw(*c, "CATST2")) + "\".;Sono ammesse solo due lettere o cifre.;;Operazione Interrotta.",
+                "K", "X");
+        return false;
+    }
+    const std::optional<std::filesystem::path> folder = exchangeFolder();
+    const std::string name = shipmentFileName(stag, num, *code);
+    const Value d = h->fieldGet("DATA");
+    const std::string text = shipmentText(stag, num, raw(*h, "MOV_TIPO"), d.isDate() ? d.date() : base::Date());
+    ui::GForm(std::string_view(publicText("sys_l_spc") + name), 10, 40, std::string_view("C"));
+    std::error_code ec;
+    const bool written = folder && std::filesystem::is_directory(*folder, ec) && base::writeWholeFile(*folder / name, text);
+    ui::GForm();
+    if (!written) {
+        ui::Msg(title,
+                "Impossibile scrivere il file " + name + ";nella cartella di scambio con gli spacci " +
+                    publicText("sys_l_spc") + ".;;Operazione Interrotta.",
+                "K", "X");
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::filesystem::path> dayFiles(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> out;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        const std::string name = it->path().filename().string();
+        const std::size_t dot = name.rfind('.');
+        if (dot == std::string::npos || dot == 0 || name.size() - dot != 4) continue;
+        const char r = name[dot + 3];
+        if (alnum(name[dot + 1]) && alnum(name[dot + 2]) && (r == 'R' || r == 'r')) out.push_back(it->path());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+bool bar_mag_da_spc() {
+    table::KeepArea keep;
+    const std::optional<std::filesystem::path> folder = exchangeFolder();
+    if (!folder || dayFiles(*folder).empty()) {
+        ui::Msg(kSyncTitle, "Non si sono dati da sincronizzare.", "K", "X");
+        return false;
+    }
+    if (ui::Msg(kSyncTitle, "Confermi la sincronizzazione?", "KA", "?", 2) != "K") return false;
+    if (!ui::GSelect("Q_MOVMAG")) return false;
+    table::WorkArea& w = *table::current();
+    w.setOrder(stock::kMovByNumber);
+    if (!ui::NetFunz("FLOCK")) return false;
+    struct Release {
+        table::WorkArea& w;
+        ~Release() { w.unlock(); }
+    } release{w};
+    // Listed again under the lock: what another workstation loaded while
+    // this one waited is gone from the folder by now.
+    std::vector<DayFile> files;
+    for (const std::filesystem::path& p : dayFiles(*folder)) files.push_back(readDayFile(p));
+    if (files.empty()) {
+        ui::Msg(kSyncTitle, "Non si sono dati da sincronizzare.", "K", "X");
+        return false;
+    }
+    ui::ElincON();
+    bool faults = false, loaded = false;
+    std::string stopped;
+    {
+        const table::NumberingLock numbering(w.path());
+        YearNumbers numbers;
+        for (DayFile& f : files) {
+            if (!f.faults.empty()) {
+                faults = true;
+                continue;
+            }
+            if (!copyToOld(f.path, *folder)) {
+                f.faults.push_back("non si e' potuto copiarlo in " + shown(*folder / "OLD"));
+                faults = true;
+                continue;
+            }
+            for (const DayLine& l : f.lines) {
+                const std::optional<std::string> num = numbers.next(l.year);
+                if (!num || !w.appendBlank()) {
+                    stopped = "La sincronizzazione si e' fermata al file " + shown(f.path.filename()) +
+                              ":;l'archivio dei movimenti non accetta altre righe.";
+                    break;
+                }
+                fill(w, l, l.year, *num);
+                w.commit();
+                loaded = true;
+            }
+            if (!stopped.empty()) break;
+            std::error_code ec;
+            std::filesystem::remove(f.path, ec);
+            if (ec || std::filesystem::exists(f.path, ec))
+                ui::Msg(kSyncTitle,
+                        "il file di sincronizzazione " + shown(f.path.filename()) + ";non puo' essere rimosso da " +
+                            shown(*folder) + " perche' in uso.;;Si prega di rimuoverlo manualmente.",
+                        "K", "!");
+        }
+    }
+    w.unlock();
+    ui::Elincoff();
+    if (!stopped.empty()) ui::Msg(kSyncTitle, stopped, "K", "X");
+    if (faults) ui::Msg(kSyncTitle, faultText(files, *folder), "K", "!");
+    if (!loaded && (faults || !stopped.empty())) return false;
+    ui::Msg(kSyncTitle, "Sincronizzazione Finale effettuata.", "K", "I");
+    return true;
+}
+
+} // namespace kesmo::readers
