@@ -9,6 +9,7 @@
 #include "customers/kesmo/outlets/exchange_folder.hpp"
 #include "customers/kesmo/outlets/outlet_rows.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/base/whole_file.hpp"
 #include "platform/macro/call_stack.hpp"
 #include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
@@ -99,7 +100,7 @@ Sent send(const std::string& nmag, const std::string& name, const std::filesyste
     ui::Elincoff();
     if (text.empty()) return Sent::Nothing;
     ui::GForm(exchangeName() + name, 10, 40, "C");
-    const bool written = writeWholeFile(path, text);
+    const bool written = base::writeWholeFile(path, text);
     ui::GForm();
     if (!written) return Sent::WriteFailed;
     table::WorkArea& t = outletRows();

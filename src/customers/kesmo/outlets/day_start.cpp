@@ -10,6 +10,7 @@
 #include "customers/kesmo/outlets/outlet_rows.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/base/whole_file.hpp"
 #include "platform/macro/call_stack.hpp"
 #include "platform/table/workspace.hpp"
 #include "shell/session_settings.hpp"
@@ -28,7 +29,10 @@ constexpr const char* kTitle = "Sync Inizio Giornata";
 fs::path oldCopy(const fs::path& file) { return exchangePath("\\OLD\\" + file.filename().string()); }
 
 bool takenBefore(const fs::path& file) {
-    const std::optional<std::string> here = readWhole(file), there = readWhole(oldCopy(file));
+    std::error_code ec;
+    const fs::path copy = oldCopy(file);
+    if (!fs::is_regular_file(copy, ec) || fs::file_size(copy, ec) != fs::file_size(file, ec) || ec) return false;
+    const std::optional<std::string> here = base::readWholeFile(file), there = base::readWholeFile(copy);
     return here && there && *here == *there;
 }
 
@@ -57,7 +61,7 @@ Read readFiles(const std::vector<fs::path>& files) {
     Read r;
     const std::string load = movementType(Movement::Load).code, unload = movementType(Movement::Unload).code;
     for (const fs::path& f : files) {
-        const std::optional<std::string> bytes = readWhole(f);
+        const std::optional<std::string> bytes = base::readWholeFile(f);
         if (!bytes) {
             r.fault = "il file " + f.filename().string() + " non si puo' leggere";
             return r;

@@ -4,7 +4,6 @@
 // for the outlet (extension the outlet's code), its day files (extension the
 // code and "R") and the sub-folder "OLD" of the files processed.
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,13 +21,5 @@ std::string outletCode();
 // The files of the exchange folder whose extension is exactly `extension`
 // (letter case aside), by name.
 std::vector<std::filesystem::path> filesWithExtension(const std::string& extension);
-
-// The whole content of a file; nullopt when it cannot be read.
-std::optional<std::string> readWhole(const std::filesystem::path& path);
-// Writes `bytes` to `path` through a file beside it ("~" + name, which no
-// pattern of the exchange folder takes), stored to disk and then renamed,
-// so the name holds the whole text or nothing. False on any failure, with
-// nothing left under either name.
-bool writeWholeFile(const std::filesystem::path& path, const std::string& bytes);
 
 } // namespace kesmo::outlets

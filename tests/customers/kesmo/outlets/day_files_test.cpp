@@ -163,7 +163,7 @@ TEST_F(DayFilesTest, TheDayEndSendsOnlyOutletRowsNotSentBeforeAndLetsGoOfTheLock
 TEST_F(DayFilesTest, ADayFileThatCannotBeWrittenLeavesNoFileAndEveryRowForTheNextDayEnd) {
     loaded({"800000000011"});
     // The name beside the day file, through which it is written, taken.
-    std::filesystem::create_directories(spc() / "~20261229.12R" / "x");
+    std::filesystem::create_directories(spc() / "20261229.12R.part" / "x");
     hl.answer(Answer::Yes);
     hl.answer(Answer::Ok);
     EXPECT_TRUE(kesmo::outlets::spc_fine_giorn());
@@ -174,7 +174,7 @@ TEST_F(DayFilesTest, ADayFileThatCannotBeWrittenLeavesNoFileAndEveryRowForTheNex
     EXPECT_FALSE(inSpc("20261229.12R"));
     EXPECT_EQ(storedRows(), std::vector<std::string>{"2026/000001 1 CA 1 0 0 0 800000000011"});
 
-    std::filesystem::remove_all(spc() / "~20261229.12R");
+    std::filesystem::remove_all(spc() / "20261229.12R.part");
     hl.answer(Answer::Yes);
     hl.answer(Answer::Ok);
     runProgram("spc_fine_giorn");
