@@ -159,35 +159,22 @@ bool appendShipment(const std::vector<ShipmentLine>& given) {
     return true;
 }
 
-bool spc_inizio_giorn() {
-    macro::RunningProgram running("spc_inizio_giorn");
-    const std::string nmag = outletCode();
-    if (!linkUp()) {
-        ui::Msg(kTitle, "Collegamento con la casa madre non riuscito.", "K", "X");
-        return false;
-    }
+namespace {
+
+// The outlet's shipment files not taken before; the removal of a file taken
+// before is tried again.
+std::vector<fs::path> waitingFiles(const std::string& nmag) {
     std::vector<fs::path> files;
     for (const fs::path& f : filesWithExtension(nmag)) {
         if (takenBefore(f)) removeTaken(f);
         else files.push_back(f);
     }
-    if (files.empty()) {
-        ui::Msg(kTitle, "Non si sono dati provenienti dalla casa madre.", "K", "!");
-        return false;
-    }
-    if (ui::Msg(kTitle, "Confermi la sincronizzazione?", "KA", "?", 2) != "K") return false;
-    const RowsFileLock lock;
-    if (!lock.held()) return false;
-    outletRows().setOrder(kTagNumber);
-    const Read read = readFiles(files);
-    if (!read.fault.empty()) {
-        ui::Msg(kTitle, read.fault + ";;Nessun dato e' stato importato.", "K", "X");
-        return false;
-    }
-    if (!appendShipment(read.lines)) {
-        ui::Msg(kTitle, "Scrittura dei movimenti non riuscita.;;Nessun dato e' stato importato.", "K", "X");
-        return false;
-    }
+    return files;
+}
+
+// Each file copied into OLD and removed; one that cannot be copied is
+// renamed out of the outlet's pattern, so it is not taken again.
+void moveToOld(const std::vector<fs::path>& files) {
     std::error_code ec;
     fs::create_directories(exchangePath("\\OLD\\"), ec);
     for (const fs::path& f : files) {
@@ -196,7 +183,6 @@ bool spc_inizio_giorn() {
             removeTaken(f);
             continue;
         }
-        // No copy to mark it as taken: renamed out of the outlet's pattern.
         fs::path marked = f;
         marked += ".importato";
         fs::rename(f, marked, ec);
@@ -208,6 +194,44 @@ bool spc_inizio_giorn() {
                               ".;;Si prega di spostarlo manualmente."),
                 "K", "!");
     }
+}
+
+} // namespace
+
+bool spc_inizio_giorn() {
+    macro::RunningProgram running("spc_inizio_giorn");
+    const std::string nmag = outletCode();
+    if (!linkUp()) {
+        ui::Msg(kTitle, "Collegamento con la casa madre non riuscito.", "K", "X");
+        return false;
+    }
+    const char* none = "Non si sono dati provenienti dalla casa madre.";
+    if (waitingFiles(nmag).empty()) {
+        ui::Msg(kTitle, none, "K", "!");
+        return false;
+    }
+    if (ui::Msg(kTitle, "Confermi la sincronizzazione?", "KA", "?", 2) != "K") return false;
+    std::optional<RowsFileLock> lock(std::in_place);
+    if (!lock->held()) return false;
+    // Listed again under the lock: another terminal's day start may have
+    // taken them while this one asked.
+    const std::vector<fs::path> files = waitingFiles(nmag);
+    std::string fault;
+    if (files.empty()) {
+        fault = none;
+    } else {
+        outletRows().setOrder(kTagNumber);
+        const Read read = readFiles(files);
+        if (!read.fault.empty()) fault = read.fault + ";;Nessun dato e' stato importato.";
+        else if (!appendShipment(read.lines))
+            fault = "Scrittura dei movimenti non riuscita.;;Nessun dato e' stato importato.";
+    }
+    if (!fault.empty()) {
+        lock.reset();
+        ui::Msg(kTitle, fault, "K", files.empty() ? "!" : "X");
+        return false;
+    }
+    moveToOld(files);
     ui::Msg(kTitle, "Sincronizzazione iniziale effettuata.", "K", "I");
     return true;
 }

@@ -236,3 +236,34 @@ TEST_F(DayFilesTest, ADiskThatFillsUpDuringTheDayStartLeavesNoRowAndTheFilesForT
     runProgram("spc_inizio_giorn");
     EXPECT_EQ(storedRows().size(), 5u);
 }
+
+TEST_F(DayFilesTest, TwoDayStartsAtOnceTakeAShipmentOnce) {
+    shipment("S2600160.12", {garment("CA", "800000000011", "GIAA", 100)});
+    table::closeAll();
+    hl.setTimedWaitsScripted(false);
+    // The other terminal's day start, holding the lock, takes the file over
+    // (its row, its copy into OLD) before it lets go.
+    const std::filesystem::path folder = spc();
+    testsupport::LockHolder other("SCONTRI", 0, [folder](table::WorkArea& w) {
+        w.appendBlank();
+        w.fieldPut("COD_VEN", base::Value(std::string("CA")));
+        w.fieldPut("BARCODE", base::Value(std::string("800000000011")));
+        w.fieldPut("QUANTIT", base::Value(1.0));
+        std::filesystem::copy_file(folder / "S2600160.12", folder / "OLD/S2600160.12");
+        std::filesystem::remove(folder / "S2600160.12");
+    });
+    ASSERT_TRUE(other.locked());
+    other.releaseLater(400);
+    hl.answer(Answer::Ok);  // "Confermi la sincronizzazione?"
+    hl.answer(Answer::Ok);
+    testsupport::ShortWaitClock clock;
+    struct Restore {
+        event::Clock& before = event::clock();
+        ~Restore() { event::setClock(&before); }
+    } restore;
+    event::setClock(&clock);
+    runProgram("spc_inizio_giorn");
+    other.release();
+    EXPECT_EQ(boxes().back(), "Sync Inizio Giornata: Non si sono dati provenienti dalla casa madre.");
+    EXPECT_EQ(storedRows(), std::vector<std::string>{"    /       0 CA 1 0 0 0 800000000011"});
+}
