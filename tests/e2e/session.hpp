@@ -622,6 +622,18 @@ protected:
         return screen_->changedFrom(before, limit);
     }
     bool settled(std::chrono::seconds limit = 60s) { return screen_->settled(limit); }
+    // The first file of `folder` whose extension is `ext` (".pdf"), waited
+    // for up to `limit`; empty when none came.
+    static fs::path fileAppearing(const fs::path& folder, const std::string& ext, std::chrono::seconds limit = 60s) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            std::error_code ec;
+            for (const auto& e : fs::directory_iterator(folder, ec))
+                if (e.path().extension() == ext) return e.path();
+            std::this_thread::sleep_for(500ms);
+        }
+        return {};
+    }
     // Article rows typed into a document's row browse, each a new row: its
     // code and its quantity.
     void typeRows(const std::vector<std::pair<std::string, std::string>>& rows) {

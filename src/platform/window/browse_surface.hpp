@@ -91,6 +91,9 @@ public:
 
     // 1-based cursor row within the visible rows and cursor column.
     int rowPos() const { return rowPos_; }
+    // Puts the cursor on visible row `row`; refreshAll() then reads the rows
+    // around the current one so that it stands there, as far as data allows.
+    void setRowPos(int row) { rowPos_ = row < 1 ? 1 : row; }
     int colPos() const { return colPos_; }
     void setColPos(int c);
     // The first scrolled (not frozen) column shown at the left.

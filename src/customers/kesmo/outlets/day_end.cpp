@@ -1,0 +1,145 @@
+#include "customers/kesmo/outlets/day_end.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "customers/kesmo/garments/exchange_lines.hpp"
+#include "customers/kesmo/outlets/exchange_folder.hpp"
+#include "customers/kesmo/outlets/outlet_rows.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/base/whole_file.hpp"
+#include "platform/macro/call_stack.hpp"
+#include "platform/table/keep_area.hpp"
+#include "platform/table/workspace.hpp"
+#include "ui/form_stack.hpp"
+#include "ui/msg.hpp"
+#include "ui/table_access.hpp"
+#include "ui/toolkit_settings.hpp"
+
+namespace kesmo::outlets {
+namespace {
+
+using base::Value;
+
+constexpr const char* kTitle = "Fine Giornata";
+
+bool unsent(const table::WorkArea& w) { return isOutletRow(w) && base::Trim(w.fieldGet("F_EXP").text()).empty(); }
+
+// The unsent outlet rows in tag NUMERO order.
+std::vector<std::uint32_t> unsentRows(table::WorkArea& w) {
+    std::vector<std::uint32_t> recs;
+    table::KeepArea keep;
+    keep.position(w);
+    w.setOrder(kTagNumber);
+    w.setScope(std::nullopt, std::nullopt);
+    for (w.goTop(); !w.eof(); w.skip(1))
+        if (unsent(w)) recs.push_back(w.recNo());
+    return recs;
+}
+
+DayLine lineOf(const table::WorkArea& w, const std::string& outlet) {
+    DayLine l;
+    l.year = w.fieldGet("ANNOSCO").text();
+    l.number = w.fieldGet("NUM_SCO").text();
+    l.date = w.fieldGet("DAT_SCO").date();
+    l.article = w.fieldGet("COD_ART").text();
+    l.causal = dayCausal(l.year, l.number);
+    l.quantity = w.fieldGet("QUANTIT").number();
+    l.cost = w.fieldGet("COSTO").number();
+    l.price = w.fieldGet("PREZZO").number();
+    l.takings = w.fieldGet("INCASSO").number();
+    l.discount = w.fieldGet("SCONTO").number();
+    l.discount2 = w.fieldGet("SCONTO1").number();
+    l.outlet = outlet;
+    l.movementCode = w.fieldGet("COD_VEN").text();
+    l.barcode = w.fieldGet("BARCODE").text();
+    l.season = w.fieldGet("STAG").text();
+    return l;
+}
+
+std::string textOf(table::WorkArea& w, const std::vector<std::uint32_t>& recs, const std::string& outlet) {
+    table::KeepArea keep;
+    keep.position(w);
+    std::string text;
+    for (std::uint32_t r : recs) {
+        w.goTo(r);
+        text += formatDayLine(lineOf(w, outlet));
+    }
+    return text;
+}
+
+
+} // namespace
+
+std::string dayFileName(const base::Date& day, const std::string& outlet) {
+    return day.dtos() + "." + base::Padr(outlet, 2) + "R";
+}
+
+std::string dayFileText(const std::string& outlet) {
+    table::WorkArea& w = outletRows();
+    return textOf(w, unsentRows(w), outlet);
+}
+
+namespace {
+
+enum class Sent { Done, AlreadyDone, Nothing, WriteFailed, GivenUp };
+
+// Steps from the lock to the marking; the lock goes before anything is told.
+Sent send(const std::string& nmag, const std::string& name, const std::filesystem::path& path) {
+    const RowsFileLock lock;
+    if (!lock.held()) return Sent::GivenUp;
+    std::error_code ec;
+    // Another terminal's day end may have written it while this one asked.
+    if (std::filesystem::exists(path, ec)) return Sent::AlreadyDone;
+    table::WorkArea& w = outletRows();
+    ui::ElincON();
+    const std::vector<std::uint32_t> recs = unsentRows(w);
+    const std::string text = textOf(w, recs, nmag);
+    ui::Elincoff();
+    if (text.empty()) return Sent::Nothing;
+    ui::GForm(exchangeName() + name, 10, 40, "C");
+    const bool written = base::writeWholeFile(path, text);
+    ui::GForm();
+    if (!written) return Sent::WriteFailed;
+    table::WorkArea& t = outletRows();
+    for (std::uint32_t r : recs) {
+        t.goTo(r);
+        t.fieldPut("F_EXP", Value(std::string("X")));
+    }
+    t.commit();
+    return Sent::Done;
+}
+
+} // namespace
+
+bool spc_fine_giorn() {
+    macro::RunningProgram running("spc_fine_giorn");
+    const std::string nmag = outletCode();
+    const std::string name = dayFileName(ui::sysData(), nmag);
+    const std::filesystem::path path = exchangePath(name);
+    std::error_code ec;
+    if (!linkUp()) {
+        ui::Msg(kTitle, "Collegamento con la casa madre non riuscito.", "K", "X");
+        return true;
+    }
+    if (std::filesystem::exists(path, ec)) {
+        ui::Msg(kTitle, "'Fine Giornata' gia' effettuato.", "K", "X");
+        return true;
+    }
+    if (ui::Msg(kTitle, "Fine giornata.; Vuoi inviare i dati alla casa madre?", "SN", "?", 2) != "S") return true;
+    switch (send(nmag, name, path)) {
+    case Sent::Done: ui::Msg(kTitle, "Sincronizzazione Finale effettuata.", "K", "I"); break;
+    case Sent::AlreadyDone: ui::Msg(kTitle, "'Fine Giornata' gia' effettuato.", "K", "X"); break;
+    case Sent::Nothing: ui::Msg(kTitle, "Nessun dato da sincronizzare.", "K", "X"); break;
+    case Sent::WriteFailed:
+        ui::Msg(kTitle, "Scrittura del file " + exchangeName() + name + " non riuscita.;;Nessun dato e' stato inviato.",
+                "K", "X");
+        break;
+    case Sent::GivenUp: break;
+    }
+    return true;
+}
+
+} // namespace kesmo::outlets

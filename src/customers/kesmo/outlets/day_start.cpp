@@ -1,0 +1,239 @@
+#include "customers/kesmo/outlets/day_start.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "customers/kesmo/outlets/exchange_folder.hpp"
+#include "customers/kesmo/outlets/outlet_rows.hpp"
+#include "platform/base/numbers.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/base/whole_file.hpp"
+#include "platform/macro/call_stack.hpp"
+#include "platform/table/workspace.hpp"
+#include "shell/session_settings.hpp"
+#include "ui/msg.hpp"
+#include "ui/table_access.hpp"
+
+namespace kesmo::outlets {
+namespace {
+
+namespace fs = std::filesystem;
+using base::Value;
+
+constexpr const char* kTitle = "Sync Inizio Giornata";
+
+// The copy of `file` in "OLD".
+fs::path oldCopy(const fs::path& file) { return exchangePath("\\OLD\\" + file.filename().string()); }
+
+bool takenBefore(const fs::path& file) {
+    std::error_code ec;
+    const fs::path copy = oldCopy(file);
+    if (!fs::is_regular_file(copy, ec) || fs::file_size(copy, ec) != fs::file_size(file, ec) || ec) return false;
+    const std::optional<std::string> here = base::readWholeFile(file), there = base::readWholeFile(copy);
+    return here && there && *here == *there;
+}
+
+void tellUndeleted(const fs::path& file) {
+    const std::string folder = exchangeName();
+    ui::Msg("spostamento file",
+            "il file " + file.filename().string() + "e'stato copiato nella cartella " + folder + "\\OLD\\" +
+                ",; ma non puo' essere rimosso da " + folder + " perche' in uso.;;" +
+                "Si prega di rimuoverlo manualmente.",
+            "K", "!");
+}
+
+// Removes a file whose copy is in "OLD"; tells the user when it stays.
+void removeTaken(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::remove(file, ec) || ec) tellUndeleted(file);
+}
+
+
+// The lines of the files, or the first fault met (file, line, reason).
+struct Read {
+    std::vector<ShipmentLine> lines;
+    std::string fault;
+};
+Read readFiles(const std::vector<fs::path>& files) {
+    Read r;
+    const std::string load = movementType(Movement::Load).code, unload = movementType(Movement::Unload).code;
+    for (const fs::path& f : files) {
+        const std::optional<std::string> bytes = base::readWholeFile(f);
+        if (!bytes) {
+            r.fault = "il file " + f.filename().string() + " non si puo' leggere";
+            return r;
+        }
+        int n = 0;
+        for (std::string_view text : exchangeLines(*bytes)) {
+            ++n;
+            LineRead<ShipmentLine> line = parseShipmentLine(text);
+            if (line && line.line->movementCode != load && line.line->movementCode != unload)
+                line.error = "colonne 1-2 (codice movimento): \"" + line.line->movementCode + "\" non e' " + load +
+                             " ne' " + unload;
+            if (!line || !line.error.empty()) {
+                r.fault = "il file " + f.filename().string() + ", riga " + std::to_string(n) + ": " + line.error;
+                return r;
+            }
+            r.lines.push_back(*line.line);
+        }
+    }
+    return r;
+}
+
+} // namespace
+
+namespace {
+
+// Deletes the rows appended by a run that could not finish.
+void takeBack(const std::vector<std::uint32_t>& appended) {
+    table::WorkArea& t = outletRows();
+    for (std::uint32_t r : appended) {
+        t.goTo(r);
+        t.deleteRecord();
+    }
+    t.commit();
+}
+
+void fillRow(table::WorkArea& t, const ShipmentLine& l, const std::string& year, const std::string& number, int item,
+             const std::string& vat) {
+    const std::optional<Movement> m = movementOf(l.movementCode);
+    t.fieldPut("ANNOSCO", Value(year));
+    t.fieldPut("NUM_SCO", Value(number));
+    t.fieldPut("ITEM", static_cast<double>(item));
+    t.fieldPut("DAT_SCO", Value(l.date));
+    t.fieldPut("TIPOREG", Value(std::string("A")));
+    t.fieldPut("COD_ART", Value(l.article));
+    t.fieldPut("DESCRIZ", Value(l.description));
+    t.fieldPut("UNIMIS", Value(l.unit));
+    t.fieldPut("BARCODE", Value(l.barcode));
+    t.fieldPut("DROP", Value(l.drop));
+    t.fieldPut("TAGLIA", Value(l.size));
+    t.fieldPut("STAG", Value(l.season));
+    t.fieldPut("QUANTIT", static_cast<double>(m ? movementType(*m).sign : 0));
+    t.fieldPut("COSTO", l.cost);
+    t.fieldPut("PREZZO", l.price);
+    t.fieldPut("INCASSO", l.takings);
+    t.fieldPut("COD_IVA", Value(vat));
+    t.fieldPut("COD_VEN", Value(l.movementCode));
+    t.fieldPut("F_EXP", Value(std::string(" ")));
+}
+
+} // namespace
+
+bool appendShipment(const std::vector<ShipmentLine>& given) {
+    std::vector<ShipmentLine> lines = given;
+    std::stable_sort(lines.begin(), lines.end(), [](const ShipmentLine& a, const ShipmentLine& b) {
+        return a.movementCode.substr(0, 1) < b.movementCode.substr(0, 1);
+    });
+    table::WorkArea& w = outletRows();
+    const std::string vat = shell::sysText("sys_cIva");
+    std::string code, year, number;
+    int item = 1000;
+    std::vector<std::uint32_t> appended;
+    try {
+        for (const ShipmentLine& l : lines) {
+            if (l.movementCode != code || item >= 1000) {
+                code = l.movementCode;
+                year = l.date.empty() ? std::string(4, ' ') : base::StrZero(l.date.year(), 4);
+                number = nextMovementNumber(w, year);
+                item = 1;
+            }
+            if (!ui::NetFunz("APPEND BLANK")) {
+                takeBack(appended);
+                return false;
+            }
+            table::WorkArea& t = outletRows();
+            appended.push_back(t.recNo());
+            fillRow(t, l, year, number, item, vat);
+            ++item;
+        }
+        outletRows().commit();
+    } catch (const std::exception&) {
+        // A disk that filled up, say: all or nothing.
+        takeBack(appended);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The outlet's shipment files not taken before; the removal of a file taken
+// before is tried again.
+std::vector<fs::path> waitingFiles(const std::string& nmag) {
+    std::vector<fs::path> files;
+    for (const fs::path& f : filesWithExtension(nmag)) {
+        if (takenBefore(f)) removeTaken(f);
+        else files.push_back(f);
+    }
+    return files;
+}
+
+// Each file copied into OLD and removed; one that cannot be copied is
+// renamed out of the outlet's pattern, so it is not taken again.
+void moveToOld(const std::vector<fs::path>& files) {
+    std::error_code ec;
+    fs::create_directories(exchangePath("\\OLD\\"), ec);
+    for (const fs::path& f : files) {
+        fs::copy_file(f, oldCopy(f), fs::copy_options::overwrite_existing, ec);
+        if (!ec) {
+            removeTaken(f);
+            continue;
+        }
+        fs::path marked = f;
+        marked += ".importato";
+        fs::rename(f, marked, ec);
+        ui::Msg("spostamento file",
+                "il file " + f.filename().string() + " non si puo' copiare nella cartella " + exchangeName() +
+                    "\\OLD\\" +
+                    (ec ? ";e non si puo' rinominare: sara' letto di nuovo.;;Si prega di rimuoverlo manualmente."
+                        : ";ed e' stato rinominato " + marked.filename().string() +
+                              ".;;Si prega di spostarlo manualmente."),
+                "K", "!");
+    }
+}
+
+} // namespace
+
+bool spc_inizio_giorn() {
+    macro::RunningProgram running("spc_inizio_giorn");
+    const std::string nmag = outletCode();
+    if (!linkUp()) {
+        ui::Msg(kTitle, "Collegamento con la casa madre non riuscito.", "K", "X");
+        return false;
+    }
+    const char* none = "Non si sono dati provenienti dalla casa madre.";
+    if (waitingFiles(nmag).empty()) {
+        ui::Msg(kTitle, none, "K", "!");
+        return false;
+    }
+    if (ui::Msg(kTitle, "Confermi la sincronizzazione?", "KA", "?", 2) != "K") return false;
+    std::optional<RowsFileLock> lock(std::in_place);
+    if (!lock->held()) return false;
+    // Listed again under the lock: another terminal's day start may have
+    // taken them while this one asked.
+    const std::vector<fs::path> files = waitingFiles(nmag);
+    std::string fault;
+    if (files.empty()) {
+        fault = none;
+    } else {
+        outletRows().setOrder(kTagNumber);
+        const Read read = readFiles(files);
+        if (!read.fault.empty()) fault = read.fault + ";;Nessun dato e' stato importato.";
+        else if (!appendShipment(read.lines))
+            fault = "Scrittura dei movimenti non riuscita.;;Nessun dato e' stato importato.";
+    }
+    if (!fault.empty()) {
+        lock.reset();
+        ui::Msg(kTitle, fault, "K", files.empty() ? "!" : "X");
+        return false;
+    }
+    moveToOld(files);
+    ui::Msg(kTitle, "Sincronizzazione iniziale effettuata.", "K", "I");
+    return true;
+}
+
+} // namespace kesmo::outlets

@@ -1,0 +1,49 @@
+#include "customers/kesmo/outlets/exchange_folder.hpp"
+
+#include <algorithm>
+#include <system_error>
+
+#include "platform/base/data_path.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/table/workspace.hpp"
+#include "shell/session_settings.hpp"
+#include "ui/table_access.hpp"
+
+namespace kesmo::outlets {
+namespace fs = std::filesystem;
+
+std::string exchangeName() { return shell::sysText("sys_v_spc"); }
+
+fs::path exchangePath(const std::string& name) {
+    const std::optional<fs::path> p = base::resolveDataPath(exchangeName() + name, base::Parent::Allow);
+    return p ? *p : fs::path();
+}
+
+bool linkUp() {
+    std::error_code ec;
+    const fs::path p = exchangePath("\\VPN.TXT");
+    return !p.empty() && fs::is_regular_file(p, ec);
+}
+
+std::string outletCode() {
+    if (!ui::GSelect("Q_TABE01")) return "  ";
+    table::WorkArea& c = *table::current();
+    c.goTop();
+    return base::Padr(c.eof() ? std::string() : c.fieldGet("NMAG").text(), 2);
+}
+
+std::vector<fs::path> filesWithExtension(const std::string& extension) {
+    std::vector<fs::path> out;
+    std::error_code ec;
+    const fs::path folder = exchangePath("");
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        const std::string ext = it->path().extension().string();
+        if (ext.size() == extension.size() + 1 && base::Upper(ext.substr(1)) == base::Upper(extension))
+            out.push_back(it->path());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+} // namespace kesmo::outlets

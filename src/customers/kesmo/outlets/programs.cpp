@@ -1,0 +1,21 @@
+#include "customers/kesmo/outlets/programs.hpp"
+
+#include "customers/kesmo/outlets/day_end.hpp"
+#include "customers/kesmo/outlets/day_start.hpp"
+#include "customers/kesmo/outlets/movements.hpp"
+#include "customers/kesmo/outlets/receipt.hpp"
+#include "platform/macro/functions.hpp"
+
+namespace kesmo::outlets {
+
+void registerPrograms() {
+    using macro::noArgs;
+    macro::registerFunctions({
+        {"spaccio_movimenti", noArgs(spaccio_movimenti)},
+        {"spc_stampa_ven", noArgs(spc_stampa_ven)},
+        {"spc_inizio_giorn", noArgs(spc_inizio_giorn)},
+        {"spc_fine_giorn", noArgs(spc_fine_giorn)},
+    });
+}
+
+} // namespace kesmo::outlets

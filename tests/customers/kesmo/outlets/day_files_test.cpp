@@ -1,0 +1,269 @@
+// The exchange files of the outlet: the day start's refusals, its numbering
+// of many loads, a file it took before and a file it cannot read; the day
+// end's choice of rows (never a till receipt's, never one sent before), its
+// refusals, and a day file that could not be written.
+#include <cerrno>
+#include <filesystem>
+#include <memory>
+
+#include "customers/kesmo/outlets/day_end.hpp"
+#include "outlets_fixture.hpp"
+#include "platform/table/file_system.hpp"
+#include "platform/table/workspace.hpp"
+#include "support/workstations.hpp"
+
+using window::Answer;
+
+// A disk with room for `room` more writes that lengthen SCONTRI's data file.
+class DiskFillingUp : public table::FileSystemWrapper {
+public:
+    explicit DiskFillingUp(int room) : room_(room) {}
+    std::unique_ptr<table::File> open(const std::string& path, bool create) override {
+        auto f = FileSystemWrapper::open(path, create);
+        const bool rows = base::Upper(std::filesystem::path(path).filename().string()) == "SCONTRI.DBF";
+        return f && rows ? std::make_unique<Growing>(std::move(f), room_) : std::move(f);
+    }
+
+private:
+    struct Growing : table::FileWrapper {
+        Growing(std::unique_ptr<table::File> f, int& room) : FileWrapper(std::move(f)), room_(room) {}
+        bool write(std::uint64_t offset, const void* data, std::size_t n) override {
+            if (offset + n > target().size() && room_-- <= 0) {
+                errno = ENOSPC;
+                return false;
+            }
+            return FileWrapper::write(offset, data, n);
+        }
+        int& room_;
+    };
+    int room_;
+};
+
+class DayFilesTest : public OutletTest {
+protected:
+    // Whether SCONTRI, still open, holds a lock of this process.
+    static bool rowsLocked() {
+        const table::WorkArea* w = table::area("SCONTRI");
+        return w && (w->fileLocked() || !w->lockList().empty());
+    }
+};
+
+TEST_F(DayFilesTest, TheDayStartNeedsTheLinkAndAFileAndNumbersAThousandLoadsAsTwoMovements) {
+    std::vector<kesmo::ShipmentLine> lines;
+    for (int n = 0; n < 1000; ++n) lines.push_back(garment("CA", "8" + base::StrZero(n, 11), "GIA", 100));
+    shipment("S2600130.12", lines);
+    shipment("S2600131.12", {});
+    std::filesystem::remove(spc() / "VPN.TXT");
+    hl.answer(Answer::Ok);
+    runProgram("spc_inizio_giorn");
+    put("VPN.TXT", "");
+    hl.answer(Answer::Cancel);  // "Confermi la sincronizzazione?"
+    runProgram("spc_inizio_giorn");
+    EXPECT_EQ(recordCount("SCONTRI"), 0u);
+    hl.answer(Answer::Ok);
+    hl.answer(Answer::Ok);
+    runProgram("spc_inizio_giorn");
+    hl.answer(Answer::Ok);      // nothing left for the outlet
+    runProgram("spc_inizio_giorn");
+    EXPECT_EQ(boxes(), (std::vector<std::string>{
+                           "Sync Inizio Giornata: Collegamento con la casa madre non riuscito.",
+                           "Sync Inizio Giornata: Confermi la sincronizzazione?",
+                           "Sync Inizio Giornata: Confermi la sincronizzazione?",
+                           "Sync Inizio Giornata: Sincronizzazione iniziale effettuata.",
+                           "Sync Inizio Giornata: Non si sono dati provenienti dalla casa madre."}));
+    const std::vector<std::string> rows = storedRows();
+    ASSERT_EQ(rows.size(), 1000u);
+    EXPECT_EQ(rows[0], "2026/000001 1 CA 1 0 0 0 800000000000");
+    EXPECT_EQ(rows[998], "2026/000001 999 CA 1 0 0 0 800000000998");
+    EXPECT_EQ(rows[999], "2026/000002 1 CA 1 0 0 0 800000000999");
+    EXPECT_TRUE(inSpc("OLD/S2600131.12"));  // the empty file moved too
+    EXPECT_FALSE(inSpc("S2600131.12"));
+}
+
+TEST_F(DayFilesTest, AFileTakenBeforeIsNotReadAgainAndAFaultyLineStopsTheDayStartBeforeAnyRow) {
+    shipment("S2600140.12", {garment("CA", "800000000011", "GIAA", 100)});
+    // A file whose removal failed after it was taken: its copy is in OLD.
+    std::filesystem::copy_file(spc() / "S2600140.12", spc() / "OLD/S2600140.12");
+    shipment("S2600141.12", {garment("CA", "800000000012", "GIAB", 100)});
+    put("S2600142.12", kesmo::formatShipmentLine(garment("CA", "800000000013", "GIAC", 100)) + "CA2026\r\n");
+    hl.answer(Answer::Ok);
+    hl.answer(Answer::Ok);
+    runProgram("spc_inizio_giorn");
+    EXPECT_EQ(recordCount("SCONTRI"), 0u);
+    EXPECT_FALSE(inSpc("S2600140.12"));
+    EXPECT_TRUE(inSpc("S2600141.12"));
+    EXPECT_TRUE(inSpc("S2600142.12"));
+    ASSERT_EQ(boxes().size(), 2u);
+    EXPECT_EQ(boxes()[1].rfind("Sync Inizio Giornata: il file S2600142.12, riga 2: lunghezza 6", 0), 0u)
+        << boxes()[1];
+
+    std::filesystem::remove(spc() / "S2600142.12");
+    hl.answer(Answer::Ok);
+    hl.answer(Answer::Ok);
+    runProgram("spc_inizio_giorn");
+    EXPECT_EQ(storedRows(), std::vector<std::string>{"2026/000001 1 CA 1 0 0 0 800000000012"});
+
+    // Taken, but its copy cannot go into OLD: renamed out of the outlet's
+    // pattern instead, so the next day start finds nothing.
+    shipment("S2600143.12", {garment("CA", "800000000014", "GIAD", 100)});
+    std::filesystem::create_directories(spc() / "OLD/S2600143.12/x");
+    hl.answer(Answer::Ok);
+    hl.answer(Answer::Ok);
+    hl.answer(Answer::Ok);
+    runProgram("spc_inizio_giorn");
+    EXPECT_EQ(recordCount("SCONTRI"), 2u);
+    EXPECT_TRUE(inSpc("S2600143.12.importato"));
+    EXPECT_EQ(boxes()[boxes().size() - 2],
+              "spostamento file: il file S2600143.12 non si puo' copiare nella cartella \\SPC\\\\OLD\\\r\n"
+              "ed e' stato rinominato S2600143.12.importato.\r\n\r\nSi prega di spostarlo manualmente.");
+    hl.answer(Answer::Ok);
+    runProgram("spc_inizio_giorn");
+    EXPECT_EQ(boxes().back(), "Sync Inizio Giornata: Non si sono dati provenienti dalla casa madre.");
+    EXPECT_EQ(recordCount("SCONTRI"), 2u);
+}
+
+TEST_F(DayFilesTest, TheDayEndSendsOnlyOutletRowsNotSentBeforeAndLetsGoOfTheLockWhenThereAreNone) {
+    loaded({"800000000011", "800000000012"});
+    // A till receipt of the same day and a row sent yesterday.
+    appendRows("SCONTRI", {{{"ANNOSCO", "2026"}, {"NUM_SCO", "000002"}, {"ITEM", 1}, {"DAT_SCO", day},
+                            {"COD_ART", "PANE"}, {"QUANTIT", 1}, {"INCASSO", 12.2}, {"COD_VEN", "VE"}},
+                           {{"ANNOSCO", "2026"}, {"NUM_SCO", "000001"}, {"ITEM", 3}, {"COD_VEN", "CA"},
+                            {"QUANTIT", 1}, {"BARCODE", "800000000013"}, {"F_EXP", "X"}}});
+    hl.answer(Answer::Yes);
+    hl.answer(Answer::Ok);
+    runProgram("spc_fine_giorn");
+    const std::string sent = spcFile("20261229.12R");
+    EXPECT_EQ(sent.size(), 2u * 129);
+    EXPECT_EQ(sent.find("PANE"), std::string::npos);
+    EXPECT_EQ(sent.find("800000000013"), std::string::npos);
+    for (const Row& r : rowsOf("SCONTRI", {"COD_ART", "F_EXP"}))
+        EXPECT_EQ(r.at("F_EXP").text(), base::Trim(r.at("COD_ART").text()) == "PANE" ? " " : "X");
+
+    // Collected by head office: nothing new to send.
+    std::filesystem::rename(spc() / "20261229.12R", spc() / "OLD/20261229.12R");
+    hl.answer(Answer::Yes);
+    hl.answer(Answer::Ok);
+    EXPECT_TRUE(kesmo::outlets::spc_fine_giorn());
+    EXPECT_FALSE(rowsLocked());
+    table::closeAll();
+    EXPECT_FALSE(inSpc("20261229.12R"));
+    hl.answer(Answer::No);
+    runProgram("spc_fine_giorn");
+    std::filesystem::remove(spc() / "VPN.TXT");
+    hl.answer(Answer::Ok);
+    runProgram("spc_fine_giorn");
+    const std::vector<std::string> b = boxes();
+    EXPECT_EQ(std::vector<std::string>(b.begin() + 2, b.end()),
+              (std::vector<std::string>{"Fine Giornata: Fine giornata.\r\n Vuoi inviare i dati alla casa madre?",
+                                        "Fine Giornata: Nessun dato da sincronizzare.",
+                                        "Fine Giornata: Fine giornata.\r\n Vuoi inviare i dati alla casa madre?",
+                                        "Fine Giornata: Collegamento con la casa madre non riuscito."}));
+}
+
+TEST_F(DayFilesTest, ADayFileThatCannotBeWrittenLeavesNoFileAndEveryRowForTheNextDayEnd) {
+    loaded({"800000000011"});
+    // The name beside the day file, through which it is written, taken.
+    std::filesystem::create_directories(spc() / "20261229.12R.part" / "x");
+    hl.answer(Answer::Yes);
+    hl.answer(Answer::Ok);
+    EXPECT_TRUE(kesmo::outlets::spc_fine_giorn());
+    EXPECT_FALSE(rowsLocked());
+    table::closeAll();
+    EXPECT_EQ(boxes().back(),
+              "Fine Giornata: Scrittura del file \\SPC\\20261229.12R non riuscita.\r\n\r\nNessun dato e' stato inviato.");
+    EXPECT_FALSE(inSpc("20261229.12R"));
+    EXPECT_EQ(storedRows(), std::vector<std::string>{"2026/000001 1 CA 1 0 0 0 800000000011"});
+
+    std::filesystem::remove_all(spc() / "20261229.12R.part");
+    hl.answer(Answer::Yes);
+    hl.answer(Answer::Ok);
+    runProgram("spc_fine_giorn");
+    EXPECT_EQ(spcFile("20261229.12R").size(), 129u);
+    EXPECT_EQ(storedRows(), std::vector<std::string>{"2026/000001 1 CA 1 0 0 0 800000000011 X"});
+}
+
+TEST_F(DayFilesTest, ADayEndWaitingForAnotherTerminalsLockSendsTheRowThatTerminalAddedMeanwhile) {
+    loaded({"800000000011"});
+    table::closeAll();
+    hl.setTimedWaitsScripted(false);
+    testsupport::LockHolder other("SCONTRI", 0, [](table::WorkArea& w) {
+        w.appendBlank();
+        for (const auto& [f, v] : std::vector<std::pair<const char*, base::Value>>{
+                 {"ANNOSCO", base::Value(std::string("2026"))}, {"NUM_SCO", base::Value(std::string("000002"))},
+                 {"ITEM", base::Value(1.0)}, {"COD_VEN", base::Value(std::string("VE"))},
+                 {"QUANTIT", base::Value(-1.0)}, {"BARCODE", base::Value(std::string("800000000011"))}})
+            w.fieldPut(f, v);
+    });
+    ASSERT_TRUE(other.locked());
+    other.releaseLater(400);
+    hl.answer(Answer::Yes);
+    hl.answer(Answer::Ok);
+    // Each retry of the lock passes a real moment.
+    testsupport::ShortWaitClock clock;
+    struct Restore {
+        event::Clock& before = event::clock();
+        ~Restore() { event::setClock(&before); }
+    } restore;
+    event::setClock(&clock);
+    runProgram("spc_fine_giorn");
+    other.release();
+    EXPECT_EQ(boxes().back(), "Fine Giornata: Sincronizzazione Finale effettuata.");
+    const std::string sent = spcFile("20261229.12R");
+    ASSERT_EQ(sent.size(), 2u * 129);
+    EXPECT_EQ(sent.substr(129, 10), "2026000002");
+    EXPECT_EQ(storedRows(), (std::vector<std::string>{"2026/000001 1 CA 1 0 0 0 800000000011 X",
+                                                      "2026/000002 1 VE -1 0 0 0 800000000011 X"}));
+}
+
+TEST_F(DayFilesTest, ADiskThatFillsUpDuringTheDayStartLeavesNoRowAndTheFilesForTheNextOne) {
+    shipment("S2600150.12", {garment("CA", "800000000011", "GIAA", 100), garment("CA", "800000000012", "GIAB", 100),
+                             garment("SA", "800000000013", "GIAC", 100)});
+    shipment("S2600151.12", {garment("CA", "800000000014", "GIAD", 100), garment("CA", "800000000015", "GIAE", 100)});
+    table::setFileSystem(std::make_shared<DiskFillingUp>(2));
+    hl.answer(Answer::Ok);
+    hl.answer(Answer::Ok);
+    runProgram("spc_inizio_giorn");
+    table::setFileSystem(nullptr);
+    EXPECT_EQ(boxes().back(),
+              "Sync Inizio Giornata: Scrittura dei movimenti non riuscita.\r\n\r\nNessun dato e' stato importato.");
+    EXPECT_EQ(storedRows(), std::vector<std::string>{});
+    EXPECT_GE(recordCount("SCONTRI"), 1u);  // appended before the disk filled up, deleted again
+    EXPECT_TRUE(inSpc("S2600150.12"));
+    EXPECT_TRUE(inSpc("S2600151.12"));
+
+    hl.answer(Answer::Ok);
+    hl.answer(Answer::Ok);
+    runProgram("spc_inizio_giorn");
+    EXPECT_EQ(storedRows().size(), 5u);
+}
+
+TEST_F(DayFilesTest, TwoDayStartsAtOnceTakeAShipmentOnce) {
+    shipment("S2600160.12", {garment("CA", "800000000011", "GIAA", 100)});
+    table::closeAll();
+    hl.setTimedWaitsScripted(false);
+    // The other terminal's day start, holding the lock, takes the file over
+    // (its row, its copy into OLD) before it lets go.
+    const std::filesystem::path folder = spc();
+    testsupport::LockHolder other("SCONTRI", 0, [folder](table::WorkArea& w) {
+        w.appendBlank();
+        w.fieldPut("COD_VEN", base::Value(std::string("CA")));
+        w.fieldPut("BARCODE", base::Value(std::string("800000000011")));
+        w.fieldPut("QUANTIT", base::Value(1.0));
+        std::filesystem::copy_file(folder / "S2600160.12", folder / "OLD/S2600160.12");
+        std::filesystem::remove(folder / "S2600160.12");
+    });
+    ASSERT_TRUE(other.locked());
+    other.releaseLater(400);
+    hl.answer(Answer::Ok);  // "Confermi la sincronizzazione?"
+    hl.answer(Answer::Ok);
+    testsupport::ShortWaitClock clock;
+    struct Restore {
+        event::Clock& before = event::clock();
+        ~Restore() { event::setClock(&before); }
+    } restore;
+    event::setClock(&clock);
+    runProgram("spc_inizio_giorn");
+    other.release();
+    EXPECT_EQ(boxes().back(), "Sync Inizio Giornata: Non si sono dati provenienti dalla casa madre.");
+    EXPECT_EQ(storedRows(), std::vector<std::string>{"    /       0 CA 1 0 0 0 800000000011"});
+}

@@ -1,0 +1,177 @@
+// The outlet movement screen as a clerk meets it: the key form's number, a
+// load movement and a viewer's level that show the rows only, the receipt
+// form of a movement that takes money back, and the receipt's lock, let go
+// however the form is left.
+#include "customers/kesmo/outlets/receipt.hpp"
+#include "outlets_fixture.hpp"
+#include "platform/table/workspace.hpp"
+#include "ui/table_access.hpp"
+
+using namespace event;
+using window::Answer;
+
+class ScreensTest : public OutletTest {
+protected:
+    // The key form's year, number and date fields as shown.
+    static std::string keyLine() {
+        window::Form* f = ui::topForm();
+        if (!f) return "(no form)";
+        const headless::FormView v(*f);
+        return v.at(1, 15, 4) + " " + v.at(1, 20, 6) + " " + v.at(1, 37, 10);
+    }
+    static bool shows(const std::string& text) { return screen().find(text) != std::string::npos; }
+    // SCONTRI as the movement form leaves it for the receipt.
+    static void scopeMovement(const std::string& key) {
+        ASSERT_TRUE(ui::GSelect("SCONTRI"));
+        table::current()->setOrder(1);
+        table::current()->setScope(base::Value(key), base::Value(key));
+        table::current()->goTop();
+    }
+    static bool rowsLocked() {
+        const table::WorkArea* w = table::area("SCONTRI");
+        return w && (w->fileLocked() || !w->lockList().empty());
+    }
+};
+
+TEST_F(ScreensTest, TheKeyFormProposesTheNextNumberPadsATypedOneAndShowsAStoredDateClosed) {
+    loaded({"800000000011"});
+    std::vector<std::string> seen;
+    auto look = [&] { probe([&] { seen.push_back(keyLine()); }); };
+    look();
+    keys({K_ENTER});
+    type("0");
+    keys({K_ENTER});  // refused: the cursor stays
+    look();
+    type("12");
+    keys({K_ENTER});  // a new one: the working date, open
+    look();
+    keys({K_UP});
+    type("1");
+    keys({K_ENTER});  // 000001 exists: its date, closed, so Enter opens the movement
+    probe([&] { seen.push_back(shows("Movimento CARICO") && shows("Data 28-12-2026") ? "opened" : screen()); });
+    keys({K_ESC});
+    look();
+    keys({K_ESC});
+    runProgram("spaccio_movimenti");
+    EXPECT_EQ(seen, (std::vector<std::string>{"2026 000002 29-12-2026", "2026 000000 29-12-2026",
+                                              "2026 000012 29-12-2026", "opened", "2026 000002 29-12-2026"}));
+}
+
+TEST_F(ScreensTest, ALoadMovementAndAViewerSeeTheRowsOnlyAndPrintNothing) {
+    loaded({"800000000011", "800000000012"});
+    for (int level : {1, 3}) {
+        SCOPED_TRACE(level);
+        setPublic("sys_liv", level);
+        std::vector<bool> seen;
+        keys({K_ENTER});
+        type("1");
+        keys({K_PGDN});
+        probe([&] { seen = {shows("TOTALE CAPI:"), shows("BARCODE"), shows("TOTALE EURO:"), shows("    2")}; });
+        type("800000000011");
+        keys({K_ENTER, K_PGDN, K_ESC, K_ESC});
+        runProgram("spaccio_movimenti");
+        EXPECT_EQ(seen, (std::vector<bool>{true, false, false, true}));
+        EXPECT_TRUE(hl.prints().jobs().empty());
+        EXPECT_EQ(recordCount("SCONTRI"), 2u);
+    }
+}
+
+TEST_F(ScreensTest, TheReceiptOfAMovementThatPaysBackOffersNoTotalAndEveryWayOutLetsGoOfTheLock) {
+    loaded({"800000000011", "800000000012"});
+    appendRows("SCONTRI", {{{"ANNOSCO", "2026"}, {"NUM_SCO", "000002"}, {"ITEM", 1}, {"DAT_SCO", day},
+                            {"COD_ART", "GIA11"}, {"COD_VEN", "RE"}, {"QUANTIT", 1}, {"PREZZO", 100}, {"SCONTO", 30},
+                            {"INCASSO", -70}, {"BARCODE", "800000000011"}},
+                           {{"ANNOSCO", "2026"}, {"NUM_SCO", "000003"}, {"ITEM", 1}, {"DAT_SCO", day},
+                            {"COD_ART", "GIA12"}, {"COD_VEN", "VE"}, {"QUANTIT", -1}, {"PREZZO", 100}, {"SCONTO", 30},
+                            {"INCASSO", 70}, {"BARCODE", "800000000012"}}});
+    receiptPrinter();
+    setPublic("tipomov", "VENDITA");
+
+    // Paying back: the total cannot be typed over and no extra discount shows.
+    scopeMovement("2026000002");
+    std::vector<bool> seen;
+    probe([&] { seen = {shows("ExtraSconto"), shows("Prezzo Outlet"), rowsLocked()}; });
+    type("50");
+    keys({K_SPACE, K_PGDN});
+    hl.answerPrinter(window::PrinterChoice{"Cassa", 1});
+    EXPECT_TRUE(kesmo::outlets::spc_stampa_ven());
+    EXPECT_EQ(seen, (std::vector<bool>{false, true, true}));
+    EXPECT_FALSE(rowsLocked());
+    EXPECT_EQ(hl.prints().jobs().size(), 1u);
+    EXPECT_NE(printedPage().find("|TOTALE:                -70.00|"), std::string::npos) << printedPage();
+
+    // A lower total left with Esc changes nothing.
+    scopeMovement("2026000003");
+    type("60");
+    keys({K_ENTER, K_ESC});
+    EXPECT_TRUE(kesmo::outlets::spc_stampa_ven());
+    EXPECT_FALSE(rowsLocked());
+
+    // An empty movement: no form, no lock.
+    scopeMovement("2026000009");
+    hl.answer(Answer::Ok);
+    EXPECT_TRUE(kesmo::outlets::spc_stampa_ven());
+    EXPECT_FALSE(rowsLocked());
+    EXPECT_EQ(boxes(), std::vector<std::string>{"Quivo: Lista vuota!"});
+    EXPECT_EQ(hl.scripted(), 0u);
+    table::closeAll();
+    const std::vector<std::string> rows = storedRows();
+    EXPECT_EQ(std::vector<std::string>(rows.begin() + 2, rows.end()),
+              (std::vector<std::string>{"2026/000002 1 RE 1 -70 30 0 800000000011",
+                                        "2026/000003 1 VE -1 70 30 0 800000000012"}));
+}
+
+TEST_F(ScreensTest, TheActionTogliTakesAScannedGarmentOutAndARefusalKeepsTheCursorForTheNextScan) {
+    loaded({"800000000011", "800000000012", "800000000013"});
+    keys({K_PGDN});
+    for (const char* b : {"800000000011", "800000000012", "800000000013", "800000000012"}) {
+        type(b);
+        keys({K_ENTER});
+    }
+    hl.answer(Answer::Ok);  // the second 12: "Barcode GIA' in lista."
+    keys({K_TAB, K_TAB, K_TAB});
+    type("TOGLI");
+    keys({K_SH_TAB, K_SH_TAB, K_SH_TAB});
+    type("800000000011");
+    keys({K_ENTER});
+    type("800000000011");
+    keys({K_ENTER});
+    hl.answer(Answer::Ok);  // now: "Barcode NON in lista."
+    probe([&] { EXPECT_NE(screen().find("TOTALE CAPI:     2"), std::string::npos) << screen(); });
+    keys({K_ESC, K_ESC});
+    runProgram("spaccio_movimenti");
+    EXPECT_EQ(boxes(), (std::vector<std::string>{"Attenzione!: Barcode GIA' in lista.\r\n\r\n Operazione annullata",
+                                                 "Attenzione!: Barcode NON in lista.\r\n\r\n Operazione annullata"}));
+    const std::vector<std::string> rows = storedRows();
+    EXPECT_EQ(std::vector<std::string>(rows.begin() + 3, rows.end()),
+              (std::vector<std::string>{"2026/000002 1 VE -1 70 30 0 800000000012",
+                                        "2026/000002 2 VE -1 70 30 0 800000000013"}));
+}
+
+TEST_F(ScreensTest, AReceiptLongerThanAPageGoesOnOnTheNext) {
+    std::vector<Row> rows;
+    for (int n = 1; n <= 100; ++n)
+        rows.push_back({{"ANNOSCO", "2026"}, {"NUM_SCO", "000002"}, {"ITEM", n}, {"DAT_SCO", day},
+                        {"COD_ART", "GIA" + std::to_string(n)}, {"COD_VEN", "VE"}, {"QUANTIT", -1}, {"PREZZO", 100},
+                        {"SCONTO", 30}, {"INCASSO", 70}, {"BARCODE", "8" + base::StrZero(n, 11)}});
+    makeTable("SCONTRI", rows);
+    receiptPrinter();
+    setPublic("tipomov", "VENDITA");
+    scopeMovement("2026000002");
+    keys({K_ENTER, K_SPACE, K_PGDN});
+    hl.answerPrinter(window::PrinterChoice{"Cassa", 1});
+    EXPECT_TRUE(kesmo::outlets::spc_stampa_ven());
+    ASSERT_EQ(hl.prints().jobs().size(), 1u);
+    const headless::PrintedJob& job = *hl.prints().jobs()[0];
+    ASSERT_GE(job.pages.size(), 2u);
+    int articles = 0;
+    std::string last;
+    for (const auto& page : job.pages)
+        for (const headless::DrawCall& c : page) {
+            if (c.op != headless::Op::Text) continue;
+            articles += c.text.rfind("GIA", 0) == 0;
+            last = c.text;
+        }
+    EXPECT_EQ(articles, 100);
+    EXPECT_EQ(last.substr(0, 10), "29-12-2026");
+}
