@@ -1,0 +1,2 @@
+#include "stock_fixture.hpp"
+TEST_F(StockTest, Placeholder) {}
