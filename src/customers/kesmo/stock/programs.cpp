@@ -5,7 +5,9 @@
 #include "customers/kesmo/stock/movstock_lista.hpp"
 #include "customers/kesmo/stock/order_page.hpp"
 #include "customers/kesmo/stock/order_prints.hpp"
+#include "customers/kesmo/stock/stock_conv.hpp"
 #include "customers/kesmo/stock/stock_lista.hpp"
+#include "customers/kesmo/stock/web_stock.hpp"
 #include "platform/macro/functions.hpp"
 
 namespace kesmo::stock {
@@ -27,6 +29,13 @@ void registerPrograms() {
         {"Bar_ordini_scheda2", noArgs(Bar_ordini_scheda2)},
         {"bar_ordini_st1", noArgs(Bar_ordini_st1)},
         {"bar_ordini_st2", noArgs(Bar_ordini_st2)},
+        {"Stock_web", noArgs(Stock_web)},
+        {"stock_tot", noArgs(stock_tot)},
+        {"Stock_web_v", noArgs(Stock_web_v)},
+        {"stock_web_ins", noArgs(stock_web_ins)},
+        {"stock_conv", noArgs(stock_conv)},
+        {"stock_conv_ins", noArgs(stock_conv_ins)},
+        {"stock_conv_v", noArgs(stock_conv_v)},
     });
 }
 
