@@ -61,14 +61,16 @@ void printMovements(const std::vector<std::string>& seasons, base::Date from, ba
     ui::StincON();
     for (const std::string& season : seasons) {
         const SeasonMovements m = seasonMovements(season, from, to, byCustomer);
-        print::put("prn_page", 0);
+        // The season's own page numbers; the print's pages go on counting,
+        // so that each season begins on a page of its own.
+        int page = 1;
         setHeading(1, base::Padc(season + " - Movimenti Stock dal " + base::Dtoc(from) + " al " + base::Dtoc(to), 80));
-        setHeading(2, pageLine(1));
+        setHeading(2, pageLine(page));
         print::PageHead();
         for (const MovementRow& r : m.rows) {
             print::NextLine(1, Value(movementLine(r.key, r.description, Value(r.out), Value(r.in), Value(r.total))));
             if (print::num("prn_line") + 5 + print::num("prn_bmar") > print::num("prn_plen")) {
-                setHeading(2, pageLine(static_cast<int>(print::num("prn_page")) + 1));
+                setHeading(2, pageLine(++page));
                 print::put("prn_line", 9999);
                 print::PageHead();
             }
