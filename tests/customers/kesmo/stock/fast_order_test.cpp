@@ -5,7 +5,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "customers/kesmo/stock/bar_ord_lista.hpp"
 #include "customers/kesmo/stock/order_page.hpp"
+#include "customers/kesmo/stock/order_prints.hpp"
+#include "platform/macro/functions.hpp"
+#include "ui/toolkit_settings.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
@@ -187,4 +191,89 @@ TEST_F(FastOrderTest, AnOrderWithoutRowsOrWithoutItsLineSaysWhy) {
     EXPECT_EQ(kesmo::stock::buildReleases(noLine, "S26"), "Drop mancante. Verificare linea di produzione X1");
     EXPECT_EQ(kesmo::stock::buildGeneral(noLine, "S26"), "Drop mancante. Verificare linea di produzione X1");
     EXPECT_TRUE(noLine.cEanMemo.empty());
+}
+
+TEST_F(FastOrderTest, TheCardExportsPrintsBothPagesAndLooksForThePdf) {
+    graphicPrinter(2);
+    hl.answer(window::Answer::Ok);
+    keys({K_PGDN, event::altLetter('X'), K_F9, event::altLetter('R'), K_F9, event::altLetter('E'),
+          event::altLetter('P'), K_ESC, K_ESC});
+    run("Bar_ord_lista");
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"PDF Reader: File " + kOrder + "0001.pdf non trovato."}));
+    const std::string exported = file("FILE007.TXT");
+    EXPECT_EQ(exported.substr(exported.rfind("\r\n") + 2),
+              "TOTALI                 7      0     1     3     1     1     1           560.00");
+    const auto general = pages(0), releases = pages(1);
+    ASSERT_EQ(general.size(), 1u);
+    ASSERT_EQ(releases.size(), 1u);
+    for (const std::string& t : {"Situazione Ordine n. " + kOrder + " del Cliente n. C0000100",
+                                std::string("Filtro per: TUTTI I CAPI  "), std::string("pag  1/1"),
+                                std::string("NP/KS"), std::string("TOTALI"), std::string("   7"),
+                                std::string("      560.00"), std::string("MOD0001-TES2-02"), std::string("   -1")})
+        EXPECT_TRUE(has(general[0], t)) << t;
+    for (const std::string& t : {"Singoli capi su Ordine n. " + kOrder + " del Cliente n. C0000100",
+                                std::string("TOTALE      9"), std::string("000000000007"), std::string("C0000999")})
+        EXPECT_TRUE(has(releases[0], t)) << t;
+    EXPECT_EQ(hl.prints().jobs().size(), 2u);   // Alt+E on "~Rilasci" wrote nothing and printed nothing
+}
+
+TEST_F(FastOrderTest, TheScannedPdfOpensWithTheDesktopsOpenerAndAStrangeNameIsNotLookedFor) {
+    setPublic("sys_pdfOrd", "scanner\\");
+    std::filesystem::create_directories(dir_ / "scanner" / "S26");
+    std::ofstream(dir_ / "scanner" / "S26" / (kOrder + "0001.PDF")) << "%PDF-1.4\n";
+    EXPECT_TRUE(kesmo::stock::openOrderPdf("S26", kOrder));
+    ASSERT_EQ(launcher.calls.size(), 1u);
+    EXPECT_EQ(launcher.calls[0].argv,
+              (std::vector<std::string>{"xdg-open", (dir_ / "scanner" / "S26" / (kOrder + "0001.PDF")).string()}));
+    hl.answer(window::Answer::Ok);
+    std::filesystem::create_directories(dir_ / "scanner" / "S26" / "..");
+    EXPECT_FALSE(kesmo::stock::openOrderPdf("S26", "../S26/" + kOrder));
+    EXPECT_EQ(launcher.calls.size(), 1u);
+    EXPECT_EQ(kesmo::stock::orderPdfName("S26", "A;rm -rf /"), "");
+}
+
+namespace {
+int printRows = 0;
+}
+
+TEST_F(FastOrderTest, APrintOfOneRowMoreThanAPageHoldsHasTwoPagesEachSayingSo) {
+    graphicPrinter(3);
+    macro::registerFunctions({{"probe_rows", [](std::span<const base::Value>) {
+                                   print::Stampa_ON();
+                                   printRows = ui::prnMaxRow() - 10;
+                                   print::Stampa_OFF();
+                                   return base::Value(true);
+                               }}});
+    print::GStampa("probe_rows", 1, 1, 1, 1, 1);
+    ASSERT_GT(printRows, 5);
+    for (int extra : {0, 1}) {
+        std::vector<Garment> g;
+        for (int i = 0; i < printRows + extra; ++i) {
+            g.push_back({base::StrZero(i + 1, 12), i < 3 ? "MOD0001TES101" : "MOD0002TES101", "1", "38", "ASS",
+                         "C0000100"});
+            g.back().ordext = kOrder + " 0001";
+        }
+        garments(g);
+        OrderPage p = page();
+        kesmo::stock::buildReleases(p, "S26");
+        kesmo::stock::setRunningOrderPage(&p);
+        EXPECT_EQ(kesmo::stock::Bar_ordini_st2(), base::Value(true));
+        kesmo::stock::setRunningOrderPage(nullptr);
+        table::closeAll();
+    }
+    const auto one = pages(1), two = pages(2);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_TRUE(has(one[0], "pag  1/1"));
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_TRUE(has(two[0], "pag  1/2"));
+    EXPECT_TRUE(has(two[1], "pag  2/2"));
+    EXPECT_FALSE(has(two[0], "TOTALE " + base::Str(printRows + 1, 6, 0)));   // the total on the last page only
+    EXPECT_TRUE(has(two[1], "TOTALE " + base::Str(printRows + 1, 6, 0)));
+    // The line between models: one on the first page (model 2 after model 1).
+    std::size_t lines = 0;
+    for (const auto& c : hl.prints().jobs()[1]->pages[0])
+        if (c.op == headless::Op::Line || (c.op == headless::Op::Box && c.points.size() == 2 &&
+                                           c.points[0].y == c.points[1].y))
+            ++lines;
+    EXPECT_GE(lines, 1u);
 }
