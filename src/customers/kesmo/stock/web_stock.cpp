@@ -115,7 +115,7 @@ bool isWebCategory(const std::vector<std::pair<std::string, std::string>>& cats,
 
 std::string webDescription(const std::string& desl11, const std::string& desl12) {
     std::string d = base::Trim(desl11);
-    if (!base::Trim(desl12).empty()) d += "\\" + base::Trim(desl12);
+    if (!base::Trim(desl12).empty()) d += "\\" + desl12;
     return base::Left(d, 40);
 }
 
@@ -125,6 +125,8 @@ void importWebStock(const std::string& season, const std::array<std::string, 12>
     table::WorkArea& s = *stockArea();
     table::select(s.alias());
     s.pack();
+    s.setOrder(1);
+    s.setScope(Value(season), Value(season));
     for (s.goTop(); !s.eof(); s.skip(1)) {
         for (int n = 1; n <= 12; ++n) s.fieldPut(sizeField(n), Value(0.0));
         s.fieldPut("TOTCAPI", Value(0.0));

@@ -21,7 +21,7 @@ protected:
         kesmo::setCurrentSeason("S26");
         makeTable("KS_TAG", {sizes("FR", "1", {"T1", "T2"}), sizes("IT", "1", {"38", "40", "42", "44"}),
                              sizes("IT", "6", {"S ", "M ", "L ", "XL"})});
-        for (const char* t : {"Q_CLIENT", "Q_ORDINI", "Q_RIORD", "Q_MOVMAG", "KS_STOCK", "KS_STO_C"}) makeTable(t);
+        for (const char* t : {"Q_CLIENT", "Q_ORDINI", "Q_RIORD", "Q_MOVMAG", "KS_STOCK", "KS_STO_C", "Z_INI"}) makeTable(t);
     }
 
     static Row sizes(const char* naz, const char* drop, std::vector<std::string> labels) {
