@@ -146,3 +146,19 @@ TEST_F(WebStockTest, TheScreenImportsAfterConfirmationAndRemembersItsDatesAndNot
     EXPECT_EQ(shell::ReadIni("KS_STOCK", "last_note"), "Nota di prova");
     EXPECT_EQ(shell::ReadIni("KS_STOCK", "----------"), "Kesmo Stock Su WEB");
 }
+
+TEST_F(WebStockTest, TheCellsOfTheScreenKeepTheTotalAndMarkAnUnknownCode) {
+    makeTable("KS_STOCK", {stock("S26", "MOD0001TES101", "Giacca", "", "", 7)});
+    // Into the browse; the total typed over is the sum of the sizes again.
+    keys({K_TAB});
+    for (int i = 0; i < 16; ++i) keys({K_RIGHT});
+    keys({K_ENTER});
+    type("99");
+    keys({K_ENTER});
+    for (int i = 0; i < 16; ++i) keys({K_LEFT});
+    keys({K_ENTER});
+    type("MODZZZZTES101");
+    keys({K_ENTER, K_ESC});
+    EXPECT_EQ(run("Stock_web"), base::Value(true));
+    EXPECT_EQ(stockRows(), (std::vector<std::string>{"S266MODZZZZTES101|- CODICE SCONOSCIUTO  -|        |vecchio| |000070000000|7"}));
+}
