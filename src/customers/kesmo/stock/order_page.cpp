@@ -273,7 +273,9 @@ Value releaseItems(const OrderPage& page) {
 Value headingOf(const std::vector<PageColumn>& columns) {
     base::Array out;
     for (const PageColumn& c : columns) {
-        base::Array h{Value(static_cast<double>(c.width)), Value(c.heading)};
+        // One cell more than the column's characters: the browse's data font
+        // is a little wider than the form's cells.
+        base::Array h{Value(static_cast<double>(c.width + 1)), Value(c.heading)};
         if (!c.picture.empty()) h.push_back(Value(c.picture));
         out.push_back(Value(std::move(h)));
     }

@@ -54,7 +54,8 @@ struct OrderPage {
 std::string buildGeneral(OrderPage& page, const std::string& season);
 std::string buildReleases(OrderPage& page, const std::string& season);
 
-// The rows of a page as the array browse and the prints show them.
+// The rows of a page as the array browse and the prints show them, and the
+// array browse's columns.
 base::Value generalItems(const OrderPage& page);
 base::Value releaseItems(const OrderPage& page);
 base::Value headingOf(const std::vector<PageColumn>& columns);

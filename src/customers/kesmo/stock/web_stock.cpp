@@ -24,6 +24,7 @@
 #include "platform/table/workspace.hpp"
 #include "platform/window/color.hpp"
 #include "platform/window/form.hpp"
+#include "platform/window/toolkit.hpp"
 #include "shell/gauge.hpp"
 #include "shell/registry.hpp"
 #include "shell/settings_store.hpp"
@@ -359,7 +360,11 @@ Value Stock_web() {
         WebScreen* before;
         ~Restore() { running = before; }
     } restore{before};
-    ui::GForm(std::string_view(season + " - Stock WEB"), std::nullopt, 167, std::string_view("L"));
+    // 167 columns, or as many as the desktop shows: a form wider than the
+    // desktop would be moved left past its edge, the codes out of sight; the
+    // browse scrolls sideways instead.
+    const int fit = static_cast<int>(window::DesktopSize().w / ui::defFontWidth()) - 4;
+    ui::GForm(std::string_view(season + " - Stock WEB"), std::nullopt, std::clamp(fit, 80, 167), std::string_view("L"));
     window::Form& f = *ui::currentForm();
     for (;;) {
         ui::Puli("DN");
