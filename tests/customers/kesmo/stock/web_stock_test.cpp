@@ -162,3 +162,23 @@ TEST_F(WebStockTest, TheCellsOfTheScreenKeepTheTotalAndMarkAnUnknownCode) {
     EXPECT_EQ(run("Stock_web"), base::Value(true));
     EXPECT_EQ(stockRows(), (std::vector<std::string>{"S266MODZZZZTES101|- CODICE SCONOSCIUTO  -|        |vecchio| |000070000000|7"}));
 }
+
+TEST_F(WebStockTest, TheConversionTableStoresOldCodesUpperCaseAndColoursAsTyped) {
+    makeTable("KS_STO_C", {conv("W25", "ARTICOLO  ", "AAAAAA", "keep"), conv("S26", "COLORE    ", "TES101", "x"),
+                           conv("S26", "ARTICOLO  ", "TESY01", "x")});
+    keys({K_RIGHT, K_RIGHT, K_ENTER});
+    type("tesx01");
+    keys({K_ENTER, K_DOWN, K_ENTER});
+    type("Blu Notte");
+    keys({K_ENTER, K_ESC});
+    openSeason();
+    EXPECT_EQ(macro::callFunction("stock_conv"), base::Value(true));
+    EXPECT_EQ(hl.scripted(), 0u);
+    table::closeAll();
+    std::vector<std::string> rows;
+    for (const Row& r : rowsInFileOrder("KS_STO_C", {"STAG", "COSA", "COD", "DESCRIZ"}))
+        rows.push_back(r.at("STAG").text() + "|" + base::Trim(r.at("COSA").text()) + "|" + base::Trim(r.at("COD").text()) +
+                       "|" + base::Trim(r.at("DESCRIZ").text()));
+    EXPECT_EQ(rows, (std::vector<std::string>{"W25|ARTICOLO|AAAAAA|keep", "S26|COLORE|TES101|Blu Notte",
+                                              "S26|ARTICOLO|TESY01|TESX01"}));
+}
