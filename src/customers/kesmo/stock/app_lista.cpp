@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 #include <vector>
 
 #include "customers/kesmo/base/season.hpp"
@@ -72,15 +73,16 @@ std::string setAsideList(const std::string& from, const std::string& to, double&
     g.goTop();
     ui::GSeek(Value(std::string(kGarmentRow) + from), true);
     std::vector<SetAside> list;
+    std::unordered_map<std::string, std::size_t> byKey;
     const std::string last = base::Padr(to, 8);
     for (; !g.eof() && raw(g, "MOD_ACC") == kGarmentRow && raw(g, "CODICE") <= last; g.skip(1)) {
         if (raw(g, "X_STATUS") != kStatusSetAside) continue;
         const std::string key = raw(g, "CODICE") + base::Padr(raw(g, "COD_ART"), 20) + base::Padr(raw(g, "TAGLIA"), 2);
-        auto e = std::find_if(list.begin(), list.end(), [&](const SetAside& s) { return s.key == key; });
-        if (e != list.end()) {
-            e->count += 1;
+        if (auto e = byKey.find(key); e != byKey.end()) {
+            list[e->second].count += 1;
             continue;
         }
+        byKey.emplace(key, list.size());
         const std::string descr = art.seek(Value(raw(g, "COD_ART")), false) ? base::Padr(raw(art, "DESCRIZ"), 34)
                                                                              : std::string(34, ' ');
         list.push_back({key, descr + "   ", 1});

@@ -1,6 +1,7 @@
 #include "customers/kesmo/stock/movstock_lista.hpp"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "customers/kesmo/garments/garment.hpp"
 #include "customers/kesmo/stock/stock_parts.hpp"
@@ -98,6 +99,7 @@ std::string movementLine(const std::string& key, const std::string& description,
 
 SeasonMovements seasonMovements(const std::string& season, base::Date from, base::Date to, bool byCustomer) {
     SeasonMovements out;
+    std::unordered_map<std::string, std::size_t> byKey;
     table::WorkArea& g = *table::area(kGarments);
     table::WorkArea& art = *table::area("Q_ARTICO");
     table::WorkArea& m = *table::area("Q_MOVMAG");
@@ -112,15 +114,15 @@ SeasonMovements seasonMovements(const std::string& season, base::Date from, base
         const std::string a = base::Padr(raw(g, "COD_ART"), 20);
         const std::string key = a.substr(0, 7) + "-" + a.substr(7, 4) + "-" + a.substr(11, 2) + " " + raw(g, "DROP") +
                                 " " + raw(g, "TAGLIA") + " |" + (byCustomer ? raw(m, "CODICE") : std::string(8, ' '));
-        auto row = std::find_if(out.rows.begin(), out.rows.end(), [&](const MovementRow& r) { return r.key == key; });
-        if (row == out.rows.end()) {
+        const auto [at, fresh] = byKey.try_emplace(key, out.rows.size());
+        if (fresh) {
             std::string description;
             if (art.seek(Value(raw(m, "COD_ART")), false))
                 description = base::Padr(base::Trim(raw(art, "DESCRIZ")) + " " + raw(art, "DESCRI2"), 35);
             else description = std::string(35, ' ');
             out.rows.push_back({key, description});
-            row = out.rows.end() - 1;
         }
+        MovementRow* row = &out.rows[at->second];
         const double q = number(m, "QUANTIT");
         if (q < 0) {
             row->out -= q;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <unordered_map>
 
 #include "customers/kesmo/base/season.hpp"
 #include "customers/kesmo/garments/garment.hpp"
@@ -104,6 +105,7 @@ bool createWorkTable() {
 
 std::vector<ArticleCount> countFreeStock(const std::vector<SizeSet>& sets, table::WorkArea& work) {
     std::vector<ArticleCount> counts;
+    std::unordered_map<std::string, std::size_t> byKey;
     ui::GSelect(kGarments);
     table::WorkArea& g = *table::current();
     g.setOrder(kTagCustomer);
@@ -116,11 +118,9 @@ std::vector<ArticleCount> countFreeStock(const std::vector<SizeSet>& sets, table
         if (st == kStockStatuses.end()) continue;
         const std::string drop = raw(g, "DROP"), art = raw(g, "COD_ART");
         const std::string key = drop + status + art;
-        auto c = std::find_if(counts.begin(), counts.end(), [&](const ArticleCount& a) { return a.key == key; });
-        if (c == counts.end()) {
-            counts.push_back({key, {}, 0});
-            c = counts.end() - 1;
-        }
+        const auto [at, fresh] = byKey.try_emplace(key, counts.size());
+        if (fresh) counts.push_back({key, {}, 0});
+        ArticleCount* c = &counts[at->second];
         const auto set = std::find_if(sets.begin(), sets.end(), [&](const SizeSet& s) { return s.drop == drop; });
         if (set == sets.end()) continue;
         const std::string size = raw(g, "TAGLIA");
@@ -137,8 +137,8 @@ std::vector<ArticleCount> countFreeStock(const std::vector<SizeSet>& sets, table
         }
         const char* column = kStockColumns[static_cast<std::size_t>(st - kStockStatuses.begin())];
         work.fieldPut(column, Value(number(work, column) + 1));
-        work.commit();
     }
+    work.commit();
     std::sort(counts.begin(), counts.end(), [](const ArticleCount& a, const ArticleCount& b) { return a.key < b.key; });
     return counts;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 
 #include "customers/kesmo/base/season.hpp"
 #include "customers/kesmo/garments/garment.hpp"
@@ -128,10 +129,14 @@ void importWebStock(const std::string& season, const std::array<std::string, 12>
     s.pack();
     s.setOrder(1);
     s.setScope(Value(season), Value(season));
+    // The season's rows by article code, with their record numbers, so that
+    // each garment goes straight to its row.
+    std::unordered_map<std::string, std::uint32_t> rows;
     for (s.goTop(); !s.eof(); s.skip(1)) {
         for (int n = 1; n <= 12; ++n) s.fieldPut(sizeField(n), Value(0.0));
         s.fieldPut("TOTCAPI", Value(0.0));
         s.fieldPut("COLORE", Value(std::string()));
+        if (raw(s, "DROP") == kWebDrop) rows.emplace(base::Padr(raw(s, "COD_ART"), 20), s.recNo());
     }
     s.commit();
     ui::GSelect(kWebConversion);
@@ -142,6 +147,45 @@ void importWebStock(const std::string& season, const std::array<std::string, 12>
     ui::GSelect(kGarments);
     table::WorkArea& g = *table::current();
 
+    // What the walks look up again and again: the articles, the colours and
+    // the old fabric-and-colour codes, each read once.
+    struct Article {
+        bool found = false;
+        std::string codicep, description;
+    };
+    std::unordered_map<std::string, Article> articles;
+    auto article = [&](const std::string& code) -> const Article& {
+        auto [it, fresh] = articles.try_emplace(code);
+        if (fresh && art.seek(Value(code), false))
+            it->second = {true, base::Padr(raw(art, "CODICEP"), 8), webDescription(raw(art, "DESL1_1"), raw(art, "DESL1_2"))};
+        return it->second;
+    };
+    std::unordered_map<std::string, std::string> colours;
+    auto colour = [&](const std::string& fabricColour) -> const std::string& {
+        auto [it, fresh] = colours.try_emplace(fabricColour);
+        if (fresh) it->second = colourOf(conv, season, fabricColour);
+        return it->second;
+    };
+    // The row of drop "6" and `code`, appended when missing; false when it
+    // cannot be appended.
+    auto row = [&](const std::string& code, const std::string& codicep) {
+        const std::string key = base::Padr(code, 20);
+        if (auto it = rows.find(key); it != rows.end()) {
+            s.goTo(it->second);
+            return true;
+        }
+        bool added;
+        if (!stockRow(s, season, code, codicep, added)) return false;
+        rows.emplace(key, s.recNo());
+        return true;
+    };
+    auto count = [&](const std::string& code, const Article& a, const std::string& colourText) {
+        if (!row(code, a.codicep)) return;
+        if (base::Trim(raw(s, "DESCRIZ")).empty()) s.fieldPut("DESCRIZ", Value(a.description));
+        s.fieldPut("COLORE", Value(colourText));
+        countSize(s, labels, raw(g, "TAGLIA"));
+    };
+
     shell::Gauge2("Importazione Stock", std::nullopt, "Capi stagione " + season);
     g.setOrder(kTagCustomer);
     g.goTop();
@@ -151,18 +195,11 @@ void importWebStock(const std::string& season, const std::array<std::string, 12>
         const std::string status = raw(g, "X_STATUS");
         if (status != kStockStatuses[0] && status != kStockStatuses[1]) continue;
         const std::string code = raw(g, "COD_ART");
-        if (!art.seek(Value(code), false)) continue;
-        const std::string codicep = base::Padr(raw(art, "CODICEP"), 8);
-        if (!isWebCategory(cats, codicep)) continue;
-        const std::string colour = colourOf(conv, season, base::Padr(code, 20).substr(7, 6));
-        bool added;
-        if (!stockRow(s, season, code, codicep, added)) continue;
-        if (base::Trim(raw(s, "DESCRIZ")).empty())
-            s.fieldPut("DESCRIZ", Value(webDescription(raw(art, "DESL1_1"), raw(art, "DESL1_2"))));
-        s.fieldPut("COLORE", Value(colour));
-        countSize(s, labels, raw(g, "TAGLIA"));
-        s.commit();
+        const Article& a = article(code);
+        if (!a.found || !isWebCategory(cats, a.codicep)) continue;
+        count(code, a, colour(base::Padr(code, 20).substr(7, 6)));
     }
+    s.commit();
 
     shell::Gauge2("Importazione Stock", std::nullopt, "Capi fuori stagione");
     std::vector<std::pair<std::string, std::string>> models;   // old model, new model
@@ -170,12 +207,12 @@ void importWebStock(const std::string& season, const std::array<std::string, 12>
     for (conv.seek(Value(season + kKindModel), true);
          !conv.eof() && raw(conv, "STAG") == season && raw(conv, "COSA") == kKindModel; conv.skip(1))
         models.emplace_back(base::Left(base::Padr(raw(conv, "DESCRIZ"), 20), 4), base::Left(base::Padr(raw(conv, "COD"), 10), 4));
-    const std::optional<Value> top = g.scopeTop(), bottom = g.scopeBottom();
     g.setOrder(kTagArticleAll);
     for (const auto& [oldModel, newModel] : models) {
         std::string previous = std::string(1, '\x01');
         bool skipArticle = false;
-        std::string newCode, codicep, description, colour;
+        std::string newCode, colourText;
+        Article old;
         for (g.seek(Value(oldModel), true); !g.eof() && base::Left(raw(g, "COD_ART"), 4) == oldModel; g.skip(1)) {
             if (raw(g, "STAG") == season || raw(g, "CODICE") != kFreeStock) continue;
             const std::string status = raw(g, "X_STATUS");
@@ -192,24 +229,17 @@ void importWebStock(const std::string& season, const std::array<std::string, 12>
                 // The old article is the one the count stands on: without it
                 // in the articles the garment has no category to be shown
                 // under, and is left out as in the season's pass.
-                if (!art.seek(Value(code), false)) {
-                    skipArticle = true;
-                    continue;
-                }
-                codicep = base::Padr(raw(art, "CODICEP"), 8);
-                description = webDescription(raw(art, "DESL1_1"), raw(art, "DESL1_2"));
+                old = article(code);
+                skipArticle = !old.found;
+                if (skipArticle) continue;
                 newCode = newModel + code.substr(4, 3) + fabricColour;
-                colour = colourOf(conv, season, base::Padr(newCode, 20).substr(7, 6));
+                colourText = colour(base::Padr(newCode, 20).substr(7, 6));
             }
             if (skipArticle) continue;
-            bool added;
-            if (!stockRow(s, season, newCode, codicep, added)) continue;
-            if (base::Trim(raw(s, "DESCRIZ")).empty()) s.fieldPut("DESCRIZ", Value(description));
-            s.fieldPut("COLORE", Value(colour));
-            countSize(s, labels, raw(g, "TAGLIA"));
-            s.commit();
+            count(newCode, old, colourText);
         }
     }
+    s.commit();
     g.setOrder(kTagCustomer);
     shell::Gauge2();
     s.goTop();
