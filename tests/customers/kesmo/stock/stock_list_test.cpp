@@ -1,6 +1,8 @@
 // The free stock list: which garments count, where, and the list text of a
 // drop and status over the marked models; the screen's tabs, filter and print.
 #include "customers/kesmo/stock/stock_lista.hpp"
+#include "platform/macro/functions.hpp"
+#include "ui/toolkit_settings.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/event/codes.hpp"
 #include "stock_fixture.hpp"
@@ -133,4 +135,41 @@ TEST_F(StockListTest, WithoutSizeTablesTheListDoesNotOpen) {
     hl.answer(window::Answer::Ok);
     EXPECT_EQ(run("stock_lista"), base::Value(false));
     EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Quivo: Mancano le definizioni dei Drop."}));
+}
+
+namespace {
+int stockRows = 0;
+}
+
+TEST_F(StockListTest, AListOfAPageLengthPrintsOnOnePageAndOneLineMoreOnTwo) {
+    graphicPrinter(3);
+    macro::registerFunctions({{"probe_stock_rows", [](std::span<const base::Value>) {
+                                   print::Stampa_ON();
+                                   stockRows = ui::prnMaxRow() - 8;
+                                   print::Stampa_OFF();
+                                   return base::Value(true);
+                               }}});
+    print::GStampa("probe_stock_rows", 1, 1, 1, 1, 3);
+    ASSERT_GT(stockRows, 8);
+    // Models of one article each take three lines (article, total, empty),
+    // the grand total two; a second article of the first model one more.
+    for (int extra : {0, 1}) {
+        const int lines = stockRows + extra;
+        const int models = (lines - 2) / 3, articles = (lines - 2) % 3;
+        std::vector<Garment> g;
+        for (int m = 0; m < models; ++m)
+            g.push_back({base::StrZero(m + 1, 12), "M" + base::StrZero(m, 6) + "TES101", "1", "38", "ASS"});
+        for (int a = 0; a < articles; ++a)
+            g.push_back({base::StrZero(900 + a, 12), "M000000TES2" + base::StrZero(a, 2), "1", "40", "ASS"});
+        garments(g);
+        keys({K_F9, K_ESC});
+        run("stock_lista");
+    }
+    const auto one = pages(1), two = pages(2);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_TRUE(has(one[0], "Pagina 1/1"));
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_TRUE(has(two[0], "Pagina 1/2"));
+    EXPECT_TRUE(has(two[1], "Pagina 2/2"));
+    EXPECT_TRUE(has(two[1], "Capi Stock Drop 1 DISPONIBILI"));   // the heading on every page
 }
