@@ -7,6 +7,7 @@
 #include "platform/event/codes.hpp"
 #include "shell/settings_store.hpp"
 #include "stock_fixture.hpp"
+#include "support/workstations.hpp"
 
 using namespace event;
 
@@ -181,4 +182,16 @@ TEST_F(WebStockTest, TheConversionTableStoresOldCodesUpperCaseAndColoursAsTyped)
                        "|" + base::Trim(r.at("DESCRIZ").text()));
     EXPECT_EQ(rows, (std::vector<std::string>{"W25|ARTICOLO|AAAAAA|keep", "S26|COLORE|TES101|Blu Notte",
                                               "S26|ARTICOLO|TESY01|TESX01"}));
+}
+
+TEST_F(WebStockTest, AnotherWorkstationKeepingTheWebStockKeepsTheScreenShut) {
+    table::closeAll();
+    testsupport::LockHolder other("KS_STOCK", 1);
+    hl.answer(window::Answer::Ok);
+    keys({K_ESC});   // the user gives up waiting
+    EXPECT_EQ(run("Stock_web"), base::Value(false));
+    ASSERT_FALSE(boxTexts().empty());
+    EXPECT_NE(boxTexts().back().find("L'operazione sul file e' stata interrotta."), std::string::npos);
+    other.release();
+    EXPECT_EQ(stockRows()[0], "S266MOD0001TES101|Mia descrizione|        |vecchio| |000070000000|7");
 }
