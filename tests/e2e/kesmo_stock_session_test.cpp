@@ -3,7 +3,9 @@
 // season S26 chosen at the first: the free stock list with its drops and
 // filter, the stock movement print into the viewer, the set-aside garments
 // calculated, the fast order list with both pages of an order's card, and
-// the web stock with its conversion table.
+// the web stock with its conversion table. The screens are looked at in
+// their pictures; the garment of the order that another customer holds is
+// drawn in colour 3 on the order's "~Rilasci" page.
 #include "e2e/session.hpp"
 
 using namespace e2e;
@@ -41,6 +43,7 @@ protected:
             garment("000000000003", "C0000000", "6", "M ", "ASS", "");
             garment("000000000004", "C0000100", "1", "38", "APP", "ORD26AL10000001 0001");
             garment("000000000005", "C0000100", "1", "40", "ASS", "ORD26AL10000001 0001");
+            garment("000000000006", "C0000999", "1", "40", "ASS", "ORD26AL10000001 0001");   // another customer's
             appendRow("KS_STOCK", {{"STAG", Value("S26")}, {"DROP", Value("6")}, {"COD_ART", Value("MOD0001TES101")},
                                    {"DESCRIZ", Value("Giacca")}, {"T02", Value(1)}, {"TOTCAPI", Value(1)}});
             appendRow("KS_STO_C", {{"STAG", Value("S26")}, {"COSA", Value("COLORE    ")}, {"COD", Value("TES101")},
