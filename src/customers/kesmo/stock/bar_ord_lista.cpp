@@ -238,9 +238,13 @@ Value Bar_ord_lista() {
     ui::labelTo(1, 18, "Cliente");
     ui::TableBrowse* oLBrowse = nullptr;
     get::addGetAtCursor(list, get::varByName("CODICE"), "M->CODICE", "@K!");
-    ui::GetSet("...", list, [&oLBrowse, &o](get::Get& g) {
-        if (!g.changed()) return true;
-        scopeOrders(o, variableText("CODICE"));
+    // The filter in force: a field left as it was keeps the list as it is.
+    std::string applied(8, ' ');
+    ui::GetSet("...", list, [&oLBrowse, &o, &applied](get::Get&) {
+        const std::string typed = base::Padr(variableText("CODICE"), 8);
+        if (typed == applied) return true;
+        applied = typed;
+        scopeOrders(o, typed);
         refresh(oLBrowse);
         return true;
     });

@@ -9,6 +9,8 @@
 #include "customers/kesmo/stock/order_page.hpp"
 #include "customers/kesmo/stock/order_prints.hpp"
 #include "platform/macro/functions.hpp"
+#include "platform/macro/variables.hpp"
+#include "shell/screen_events.hpp"
 #include "ui/toolkit_settings.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
@@ -276,4 +278,19 @@ TEST_F(FastOrderTest, APrintOfOneRowMoreThanAPageHoldsHasTwoPagesEachSayingSo) {
                                            c.points[0].y == c.points[1].y))
             ++lines;
     EXPECT_GE(lines, 1u);
+}
+
+TEST_F(FastOrderTest, TheCustomerFilterListsThatCustomersOrdersAndSurvivesTheCard) {
+    graphicPrinter(1);
+    std::vector<std::string> seen;
+    screen::bindAction(screen::kAct, [&] {
+        seen.push_back(macro::variable("CODICE").text() + " " + table::area("Q_ORDINI")->fieldGet("SGL_ORD").text());
+    });
+    type("C0000200");
+    keys({K_ENTER, screen::kAct, K_PGDN, K_F9, K_ESC, screen::kAct, K_ESC});
+    run("Bar_ord_lista");
+    EXPECT_EQ(seen, (std::vector<std::string>{"C0000200 " + kOther, "C0000200 " + kOther}));
+    const auto p = pages(0);
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_TRUE(has(p[0], "Situazione Ordine n. " + kOther + " del Cliente n. C0000200"));
 }
