@@ -25,6 +25,7 @@
 #include "platform/table/workspace.hpp"
 #include "platform/window/color.hpp"
 #include "platform/window/form.hpp"
+#include "platform/window/static_text.hpp"
 #include "platform/window/toolkit.hpp"
 #include "shell/gauge.hpp"
 #include "shell/registry.hpp"
@@ -54,8 +55,7 @@ constexpr const char* kSettings = "KS_STOCK";
 struct WebScreen {
     ui::TableBrowse* browse = nullptr;
     std::vector<std::pair<std::string, std::string>> categories;
-    double totalsRow = 0, totalsCol = 0;
-    bool shown = false;
+    window::StaticText* totals = nullptr;
 };
 WebScreen* running = nullptr;
 
@@ -94,8 +94,7 @@ std::string colourOf(table::WorkArea& conv, const std::string& season, const std
 }
 
 void drawTotals() {
-    if (!running || !running->shown) return;
-    ui::GSay(running->totalsRow, running->totalsCol, Value(base::Padr(totalsLabel(webTotals()), 35)));
+    if (running && running->totals) running->totals->setCaption(totalsLabel(webTotals()));
 }
 
 std::string dateText() { return base::Dtoc(ui::sysData()); }
@@ -398,7 +397,7 @@ Value Stock_web() {
     window::Form& f = *ui::currentForm();
     for (;;) {
         ui::Puli("DN");
-        screen.shown = false;
+        screen.totals = nullptr;
         get::GetList list;
         ui::GSay(1, 2, Value("Ultima Importazione: " + lastImp));
         ui::GSay(2, 2, Value("Ultima Esportazione: " + lastExp));
@@ -438,9 +437,9 @@ Value Stock_web() {
             const int k = key;
             ui::PushButton(at, {13 * ui::defFontWidth(), 24}, std::string(caption), [k] { event::PostAppEvent(k); });
         }
-        screen.totalsRow = f.MaxRow() - 0.8;
-        screen.totalsCol = 66;
-        screen.shown = true;
+        // The totals label, 35 characters wide beside the buttons.
+        const double cw = f.cellWidth(), ch = f.cellHeight();
+        screen.totals = f.add<window::StaticText>(window::Rect{66 * cw, 0.5 * ch, 35 * cw, ch});
         stock_tot();
         ui::PBUTT("exit");
         int key;
@@ -451,7 +450,7 @@ Value Stock_web() {
         }
         event::ClearTypeahead();
         screen.browse = nullptr;
-        screen.shown = false;
+        screen.totals = nullptr;
         if (key == event::E_CLOSE || key == event::K_ESC) break;
         if (key == kAltI && ui::Msg("Importazione", "Vuoi IMPORTARE i dati dal magazzino?", "SN", "?", 2) == "S") {
             importWebStock(season, labels);
