@@ -6,7 +6,10 @@
 // the web stock with its conversion table. The screens are looked at in
 // their pictures; the garment of the order that another customer holds is
 // drawn in colour 3 on the order's "~Rilasci" page.
+#include <fstream>
+
 #include "e2e/session.hpp"
+#include "support/odbc_sources.hpp"
 
 using namespace e2e;
 using base::Value;
@@ -141,5 +144,55 @@ TEST_F(KesmoStockSession, TheStockScreensFromTheirMenus) {
     keys({"Escape"});
     ASSERT_TRUE(gone("S26 - Stock WEB", 40s)) << titles();
     ASSERT_NO_FATAL_FAILURE(quit());
+    EXPECT_FALSE(fs::exists(data_.path() / "ERROR.LOG"));
+}
+
+// The web stock recounted and published by the real program, through the
+// driver manager's files named in its environment, into a database file of
+// the embedded engine, which the engine's own command-line client reads back.
+TEST_F(KesmoStockSession, TheWebStockImportedAndPublished) {
+    QUIVO_REQUIRE_TOOL(testsupport::fileDriverPresent() && onPath("sqlite3"),
+                       "the embedded engine, its ODBC driver or its client is not installed");
+    ASSERT_NO_FATAL_FAILURE(seed());
+    const fs::path db = data_.path() / "web.db";
+    std::string columns = "COD_ART VARCHAR(20), COD_MOD VARCHAR(4), CODICEP VARCHAR(8), DESCRIZ VARCHAR(81), "
+                          "STAG VARCHAR(3)";
+    for (int n = 1; n <= 12; ++n) columns += ", T" + std::string(n < 10 ? "0" : "") + std::to_string(n) + " INTEGER";
+    columns += ", TOTCAPI INTEGER, COLORE VARCHAR(20)";
+    ASSERT_EQ(run({"sqlite3", db.string(), "CREATE TABLE stock (" + columns + "); INSERT INTO stock (COD_ART) VALUES ('OLD');"}), 0);
+    std::ofstream(data_.path() / "odbcinst.ini") << "[FileEngine]\nDriver=" << testsupport::kFileDriver << "\n";
+    std::ofstream(data_.path() / "odbc.ini") << "[kesmo_stock]\nDriver=FileEngine\nDatabase=" << db.string() << "\n";
+    start("e2e_kesmo_stock_web.log", {"ODBCINI=" + (data_.path() / "odbc.ini").string(),
+                                      "ODBCSYSINI=" + data_.path().string()});
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+    entry(true, 2);
+    ASSERT_TRUE(window("Stagione di Produzione")) << titles();
+    keys({"Return"});
+    ASSERT_TRUE(window("Tabella stagioni di produzione")) << titles();
+    keys({"Return"});
+    ASSERT_TRUE(window("Stagione di produzione", 40s)) << titles();
+    keys({"Return"});
+    ASSERT_TRUE(window("S26 - Stock WEB", 40s)) << titles();
+    // The import, "Si'" of its question (No stands first).
+    keys({"alt+i"});
+    ASSERT_TRUE(window("Importazione", 40s)) << titles();
+    keys({"Tab", "space"});
+    ASSERT_TRUE(gone("Importazione", 40s)) << titles();
+    std::this_thread::sleep_for(3s);
+    screenshot("e2e_kesmo_stock_web_imported.png");
+    keys({"alt+e"});
+    ASSERT_TRUE(window("Esportazione", 40s)) << titles();
+    keys({"Tab", "space"});
+    std::this_thread::sleep_for(3s);
+    ASSERT_TRUE(window("Esportazione", 40s)) << titles();
+    screenshot("e2e_kesmo_stock_web_exported.png");
+    keys({"Return"});
+    ASSERT_TRUE(gone("Esportazione", 40s)) << titles();
+    keys({"Escape"});
+    ASSERT_TRUE(gone("S26 - Stock WEB", 40s)) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+    const auto [rc, rows] = capture({"sqlite3", db.string(), "SELECT COD_ART, COD_MOD, DESCRIZ, T01, T02, TOTCAPI, COLORE FROM stock;"}, {});
+    ASSERT_EQ(rc, 0);
+    EXPECT_EQ(rows, "MOD0001TES101       |MOD0|Giacca |0|1|1|Blu notte           \n");
     EXPECT_FALSE(fs::exists(data_.path() / "ERROR.LOG"));
 }
