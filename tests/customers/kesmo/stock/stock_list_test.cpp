@@ -6,6 +6,7 @@
 #include "platform/base/numbers.hpp"
 #include "platform/event/codes.hpp"
 #include "stock_fixture.hpp"
+#include "support/workstations.hpp"
 
 using namespace event;
 using kesmo::stock::ArticleCount;
@@ -172,4 +173,19 @@ TEST_F(StockListTest, AListOfAPageLengthPrintsOnOnePageAndOneLineMoreOnTwo) {
     EXPECT_TRUE(has(two[0], "Pagina 1/2"));
     EXPECT_TRUE(has(two[1], "Pagina 2/2"));
     EXPECT_TRUE(has(two[1], "Capi Stock Drop 1 DISPONIBILI"));   // the heading on every page
+}
+
+TEST_F(StockListTest, TwoUsersCountSideBySideEachInAWorkTableOfTheirOwn) {
+    table::closeAll();
+    const std::vector<bool> ok = testsupport::runWorkstations(2, [this](int w) {
+        setPublic("sys_utnr", w == 0 ? "007" : "008");
+        openSeason();
+        if (!kesmo::stock::createWorkTable()) return false;
+        const auto c = kesmo::stock::countFreeStock(kesmo::stock::sizeSets(), *table::area(kesmo::stock::workTableName()));
+        table::closeAll();
+        return c.size() == 6;
+    });
+    EXPECT_EQ(ok, (std::vector<bool>{true, true}));
+    EXPECT_EQ(rowsInFileOrder("TmpSt007", {"MODELLO"}).size(), 3u);
+    EXPECT_EQ(rowsInFileOrder("TmpSt008", {"MODELLO"}).size(), 3u);
 }
