@@ -33,6 +33,7 @@ RANKS = {
     "kesmo_production": 5, "kesmo_packing": 5,
     "kesmo_readers": 5,
     "kesmo_outlets": 5,
+    "kesmo_stock": 5,
     "modules": 6,
     "quivo": 7, "quivo-install": 7, "draw_pictures": 7,
 }

@@ -8,6 +8,7 @@
 #include "customers/kesmo/packing/programs.hpp"
 #include "customers/kesmo/readers/programs.hpp"
 #include "customers/kesmo/outlets/programs.hpp"
+#include "customers/kesmo/stock/programs.hpp"
 
 namespace kesmo {
 
@@ -20,6 +21,7 @@ void registerPrograms() {
     packing::registerPrograms();
     readers::registerPrograms();
     outlets::registerPrograms();
+    stock::registerPrograms();
 }
 
 } // namespace kesmo
