@@ -3,7 +3,10 @@
 #include "customers/kesmo/production/cicli_cod.hpp"
 #include "customers/kesmo/production/cicli_mod.hpp"
 #include "customers/kesmo/production/cicli_prod.hpp"
+#include "customers/kesmo/production/disp_prints.hpp"
 #include "customers/kesmo/production/fabb_calc.hpp"
+#include "customers/kesmo/production/fabb_disp.hpp"
+#include "customers/kesmo/production/fabb_disp_old.hpp"
 #include "customers/kesmo/production/fabb_prints.hpp"
 #include "customers/kesmo/production/prints.hpp"
 #include "platform/macro/functions.hpp"
@@ -33,6 +36,12 @@ void registerPrograms() {
         {"fabb_calc", noArgs(fabb_calc)},
         {"fabb_stampa", noArgs(fabb_stampa)},
         {"fabb_err_stampa", noArgs(fabb_err_stampa)},
+        {"fabb_disp", noArgs(fabb_disp)},
+        {"fabb_disp_valid", noArgs(fabb_disp_valid)},
+        {"fabb_disp_st", noArgs(fabb_disp_st)},
+        {"fabb_disp_old", noArgs(fabb_disp_old)},
+        {"fabb_disp_valid_old", noArgs(fabb_disp_valid_old)},
+        {"fabb_disp_st_old", noArgs(fabb_disp_st_old)},
     });
 }
 
