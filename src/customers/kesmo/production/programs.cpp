@@ -8,6 +8,7 @@
 #include "customers/kesmo/production/fabb_disp.hpp"
 #include "customers/kesmo/production/fabb_disp_old.hpp"
 #include "customers/kesmo/production/fabb_prints.hpp"
+#include "customers/kesmo/production/piazz.hpp"
 #include "customers/kesmo/production/prints.hpp"
 #include "platform/macro/functions.hpp"
 
@@ -42,6 +43,9 @@ void registerPrograms() {
         {"fabb_disp_old", noArgs(fabb_disp_old)},
         {"fabb_disp_valid_old", noArgs(fabb_disp_valid_old)},
         {"fabb_disp_st_old", noArgs(fabb_disp_st_old)},
+        {"Piazz_imp", noArgs(Piazz_imp)},
+        {"Piazz_view", noArgs(Piazz_view)},
+        {"Piazz_L1", noArgs(Piazz_L1)},
     });
 }
 
