@@ -1,5 +1,6 @@
 #include "customers/kesmo/production/programs.hpp"
 
+#include "customers/kesmo/production/art_bar.hpp"
 #include "customers/kesmo/production/cicli_cod.hpp"
 #include "customers/kesmo/production/cicli_mod.hpp"
 #include "customers/kesmo/production/cicli_prod.hpp"
@@ -46,6 +47,12 @@ void registerPrograms() {
         {"Piazz_imp", noArgs(Piazz_imp)},
         {"Piazz_view", noArgs(Piazz_view)},
         {"Piazz_L1", noArgs(Piazz_L1)},
+        {"art_bar", noArgs(art_bar)},
+        {"art_bar_v",
+         [](std::span<const base::Value> a) {
+             return art_bar_v(!a.empty() && a[0].isNumber() ? static_cast<int>(a[0].number()) : 1);
+         }},
+        {"art_bar_st", noArgs(art_bar_st)},
     });
 }
 
