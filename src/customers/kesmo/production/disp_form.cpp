@@ -13,6 +13,7 @@
 #include "ui/form_stack.hpp"
 #include "ui/gread.hpp"
 #include "ui/gsay.hpp"
+#include "ui/lookup.hpp"
 #include "ui/memo_tabs.hpp"
 #include "ui/puli.hpp"
 #include "ui/push_buttons.hpp"
@@ -31,7 +32,7 @@ void show(DispForm& form) {
 bool dispositionValid(DispForm& form, get::Get& field, const DispCalculation& calc) {
     const base::Value v = field.varGet();
     const std::string disp = dispositionCode(v.isText() ? v.text() : std::string());
-    if (field.changed()) {
+    if (ui::fieldChanged(field)) {
         if (disp == "    ") {
             form.cMemo.clear();
         } else {

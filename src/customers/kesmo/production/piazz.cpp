@@ -22,6 +22,7 @@
 #include "ui/form_stack.hpp"
 #include "ui/gread.hpp"
 #include "ui/gsay.hpp"
+#include "ui/lookup.hpp"
 #include "ui/memo_tabs.hpp"
 #include "ui/msg.hpp"
 #include "ui/puli.hpp"
@@ -257,7 +258,7 @@ ui::TableBrowse* gBrowse = nullptr;
 
 Value Piazz_L1() {
     get::GetPtr g = get::readStatus().activeGet;
-    if (g && g->changed()) {
+    if (g && ui::fieldChanged(*g)) {
         ui::GSeek(g->varGet(), true);
     }
     if (gBrowse) {

@@ -1,0 +1,162 @@
+// The per-disposition forms with keys typed: the disposition field and its
+// check, the report shown, F9 printing it page by page, the blank number and
+// "Nulla da stampare."; the older form with its one list of unknown sizes.
+#include "customers/kesmo/production/fabb_disp.hpp"
+#include "customers/kesmo/production/fabb_disp_old.hpp"
+#include "disposition_fixture.hpp"
+#include "platform/event/codes.hpp"
+#include "platform/get/read.hpp"
+#include "platform/headless/print_recorder.hpp"
+#include "platform/window/mle.hpp"
+#include "ui/toolkit_settings.hpp"
+
+using namespace event;
+using namespace kesmo::production;
+
+class DispositionScreenTest : public DispositionTest {
+protected:
+    void SetUp() override {
+        DispositionTest::SetUp();
+        for (const char* v : {"sys_XprLMargin", "sys_XprBMargin", "sys_XprIsLogo", "sys_XprIsFlat", "sys_XprIsBW"})
+            setPublic(v, 0);
+        setPublic("prn_pdf", "");
+    }
+    void run(const char* program) {
+        openSeason();
+        EXPECT_EQ(macro::callFunction(program), base::Value(true));
+        EXPECT_EQ(hl.scripted(), 0u);
+        EXPECT_EQ(ui::formStackDepth(), 0u);
+        table::closeAll();
+    }
+    // The report area and the field as the form shows them.
+    void look() {
+        during([this] {
+            std::string memo = "<none>";
+            if (window::Form* f = ui::topForm())
+                for (const auto& w : f->children())
+                    if (w->kind() == window::Kind::Mle) memo = static_cast<const window::Mle&>(*w).text();
+            shown.push_back(memo);
+
+        });
+    }
+    std::vector<std::string> shown;
+    std::string expectedReport() {
+        openSeason();
+        const std::string memo = dispRequirement("  12").memo;
+        table::closeAll();
+        return memo;
+    }
+    // What a page draws besides its texts: filled bands, vertical lines and
+    // the frame.
+    struct Drawn {
+        std::size_t bands = 0, lines = 0, frames = 0;
+        bool operator==(const Drawn&) const = default;
+    };
+    Drawn drawn(std::size_t page) {
+        Drawn d;
+        for (const headless::DrawCall* c : calls(0, page, headless::Op::Box)) {
+            if (c->points.size() == 2 && c->points[0].x == c->points[1].x) ++d.lines;
+            else if (c->fill != window::FillMode::Outline) ++d.bands;
+        }
+        d.frames = calls(0, page, headless::Op::Polyline).size();
+        return d;
+    }
+    std::vector<const headless::DrawCall*> calls(std::size_t job, std::size_t page, headless::Op op) {
+        std::vector<const headless::DrawCall*> out;
+        for (const headless::DrawCall& c : hl.prints().jobs()[job]->pages[page])
+            if (c.op == op) out.push_back(&c);
+        return out;
+    }
+};
+
+TEST_F(DispositionScreenTest, TheNumberCalculatesAndF9PrintsTheReport) {
+    const std::string report = expectedReport();
+    type("12");
+    keys({K_ENTER});
+    look();
+    hl.prints().addPrinter("Ufficio", prn::PaperInfo{{2100, 2970}, 0, 0, 2100, 2970});
+    keys({K_F9});
+    hl.answerPrinter(window::PrinterChoice{"Ufficio", 1});
+    keys({K_SH_TAB, K_ENTER});      // back to the field, left unchanged
+    look();
+    keys({K_SH_TAB, K_CTRL_Y, K_ENTER});  // a blank number
+    look();
+    keys({K_F9});
+    hl.answer(window::Answer::Ok);  // "Nulla da stampare."
+    keys({K_ESC});
+    run("fabb_disp");
+    EXPECT_EQ(shown, (std::vector<std::string>{report, report, ""}));
+    ASSERT_EQ(hl.prints().jobs().size(), 1u);
+    const auto& job = *hl.prints().jobs()[0];
+    ASSERT_EQ(job.pages.size(), 1u);
+    std::vector<std::string> texts;
+    for (const headless::DrawCall* c : calls(0, 0, headless::Op::Text)) texts.push_back(c->text);
+    // The heading, 21 report lines without their separators, the date.
+    ASSERT_EQ(texts.size(), 24u);
+    EXPECT_EQ(texts[0], "Fabbisogno Disposizione n.   12");
+    EXPECT_EQ(texts[1], "pag.    1/1");
+    EXPECT_EQ(texts[2], "stampato il 19-12-2026");
+    EXPECT_EQ(texts[3].substr(0, 40), "  Mod.    Art. V. Stg CAPI       -      ");
+    EXPECT_EQ(texts[3].find('|'), std::string::npos);
+    EXPECT_EQ(texts[23], "                   MARCHIO DUE:     4");
+    // Bands behind report lines 3, 5 ... 17 of the table part (18 lines),
+    // the frame and a vertical line at each of the 13 separators.
+    EXPECT_EQ(drawn(0), (Drawn{8, 13, 1}));
+    const std::vector<std::string> boxes = boxTexts();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), "S26 - Disposiz. Accessori: Nulla da stampare.");
+}
+
+// A page of 12 rows holds 6 report lines: the 21 printed lines make four
+// pages, the bands go on by the report's line parity, and the last page,
+// with the brand lines only, has neither frame nor lines nor bands.
+TEST_F(DispositionScreenTest, TheReportOverShortPages) {
+    hl.prints().addPrinter("Corto", prn::PaperInfo{{12 * 28, 2970}, 0, 0, 12 * 28, 2970});
+    type("12");
+    keys({K_ENTER, K_F9});
+    hl.answerPrinter(window::PrinterChoice{"Corto", 1});
+    keys({K_ESC});
+    run("fabb_disp");
+    ASSERT_EQ(hl.prints().jobs().size(), 1u);
+    ASSERT_EQ(hl.prints().jobs()[0]->pages.size(), 4u);
+    const std::vector<Drawn> expected{{3, 13, 1}, {3, 13, 1}, {2, 13, 1}, {0, 0, 0}};
+    const std::vector<std::string> firstLine{"  Mod.    Art. V. Stg", "  Mod.    Art. V. Stg", "  Mod.    Art. V. Stg",
+                                             "=====[Etichette Marchio]======"};
+    for (std::size_t p = 0; p < 4; ++p) {
+        EXPECT_EQ(drawn(p), expected[p]) << p;
+        const auto texts = calls(0, p, headless::Op::Text);
+        ASSERT_GE(texts.size(), 4u);
+        EXPECT_EQ(texts[1]->text, "pag. " + base::Str(static_cast<double>(p + 1), 4, 0) + "/4");
+        EXPECT_EQ(texts[3]->text.substr(0, firstLine[p].size()), firstLine[p]) << p;
+    }
+}
+
+TEST_F(DispositionScreenTest, TheOlderFormTellsTheUnknownSizesOnce) {
+    hl.answer(window::Answer::Ok);  // "OLD"
+    type("12");
+    keys({K_ENTER});
+    hl.answer(window::Answer::Ok);  // the unknown sizes
+    look();
+    hl.prints().addPrinter("Ufficio", prn::PaperInfo{{2100, 2970}, 0, 0, 2100, 2970});
+    keys({K_F9});
+    hl.answerPrinter(window::PrinterChoice{"Ufficio", 1});
+    keys({K_ESC});
+    run("fabb_disp_old");
+    openSeason();
+    const std::string memo = oldDispRequirement("  12").memo;
+    table::closeAll();
+    EXPECT_EQ(shown, std::vector<std::string>{memo});
+    const std::vector<std::string> boxes = boxTexts();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], ": OLD");
+    EXPECT_EQ(boxes[1], "S26 - Disposiz. Accessori: Il barcode 000000000034Contiene la taglia 99 sconosciuta.\r\n"
+                        "Verificare e sistemare il problema.");
+    ASSERT_EQ(hl.prints().jobs().size(), 1u);
+    std::vector<std::string> texts;
+    for (const headless::DrawCall* c : calls(0, 0, headless::Op::Text)) texts.push_back(c->text);
+    ASSERT_GE(texts.size(), 9u);
+    EXPECT_EQ(texts[0], "Fabbisogno Disposizione n.   12");
+    EXPECT_EQ((std::vector<std::string>(texts.begin() + 3, texts.begin() + 8)),
+              (std::vector<std::string>{"Articolo", "Tot. Capi", "42", "44", "46"}));
+    EXPECT_EQ(texts[17], "ABITO  COT901    2ZZ |   1   0   0   0   0   0   0   0   0   0   0   0 |     1");
+}
