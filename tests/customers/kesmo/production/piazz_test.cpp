@@ -200,3 +200,27 @@ TEST_F(MarkerTest, TheImportRefusesAndWritesNothing) {
     EXPECT_EQ(boxes[2], "Importazione Piazzamenti: Confermi l'importazione dei Piazzamenti?");
     EXPECT_EQ(readBack().at("count"), "0");
 }
+
+// The search field turns what is typed into upper case: the browse stands on
+// the first code not smaller than it, and a code stored in lower case is
+// passed over.
+TEST_F(MarkerTest, TheBrowseSearchesByCode) {
+    appendRows("KS_PIAZZ", {{{"COD", "BC1"}}, {{"COD", "ab3"}}, {{"COD", "AA1"}}, {{"COD", "AC2"}}});
+    std::vector<std::string> at;
+    auto look = [&] {
+        during([&] {
+            table::WorkArea* w = table::area("KS_PIAZZ");
+            at.push_back(w ? base::Trim(w->fieldGet("COD").text()) : "<none>");
+        });
+    };
+    type("ab");
+    keys({event::K_ENTER});
+    look();
+    keys({event::K_SH_TAB});
+    type("b");
+    keys({event::K_ENTER});
+    look();
+    keys({event::K_ESC});
+    EXPECT_EQ(runProgram("Piazz_view"), base::Value(true));
+    EXPECT_EQ(at, (std::vector<std::string>{"AC2", "BC1"}));
+}
