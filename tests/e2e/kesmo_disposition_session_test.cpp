@@ -57,13 +57,7 @@ protected:
         std::this_thread::sleep_for(3s);
         keys({"Return"});
         const fs::path pdf = data_.path() / "PDF" / name;
-        for (int i = 0; i < 120 && !fs::exists(pdf); ++i) std::this_thread::sleep_for(500ms);
-        std::this_thread::sleep_for(1s);
-        if (!fs::exists(pdf)) return "no PDF: " + titles();
-        const std::string stem = std::string(QUIVO_ARTEFACTS) + "/e2e_kesmo_disposition_" + name.substr(0, name.size() - 4);
-        fs::copy_file(pdf, stem + ".pdf", fs::copy_options::overwrite_existing);
-        run({"pdftoppm", "-png", "-r", "50", "-singlefile", pdf.string(), stem});
-        const std::string text = capture({"pdftotext", "-layout", pdf.string(), "-"}, {}).second;
+        const std::string text = pdfText(pdf, "e2e_kesmo_disposition_" + name.substr(0, name.size() - 4));
         fs::remove(pdf);
         return text;
     }

@@ -5,6 +5,7 @@
 
 #include "customers/kesmo/haberdashery/screen_parts.hpp"
 #include "customers/kesmo/production/page_draw.hpp"
+#include "customers/kesmo/production/running_screen.hpp"
 #include "customers/kesmo/production/table_read.hpp"
 #include "platform/base/date.hpp"
 #include "platform/base/numbers.hpp"
@@ -157,12 +158,7 @@ Value art_bar() {
     scope.declare("COD_ART", Value(std::string(20, ' ')));
     scope.declare("cMemo", Value(std::string()));
     Screen s;
-    Screen* before = gScreen;
-    gScreen = &s;
-    struct Restore {
-        Screen* before;
-        ~Restore() { gScreen = before; }
-    } restore{before};
+    const RunningScreen<Screen> running(gScreen, s);
     window::Form& f = *ui::currentForm();
     for (;;) {
         get::GetList list;

@@ -6,6 +6,7 @@
 #include "customers/kesmo/haberdashery/season.hpp"
 #include "customers/kesmo/production/disp_form.hpp"
 #include "customers/kesmo/production/disposition.hpp"
+#include "customers/kesmo/production/running_screen.hpp"
 #include "customers/kesmo/production/table_read.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/picture.hpp"
@@ -184,12 +185,7 @@ Value fabb_disp_valid() {
 Value fabb_disp() {
     macro::RunningProgram program("fabb_disp");
     Running s;
-    Running* before = gScreen;
-    gScreen = &s;
-    struct Restore {
-        Running* before;
-        ~Restore() { gScreen = before; }
-    } restore{before};
+    const RunningScreen<Running> running(gScreen, s);
     dispositionForm(s.form, {"KS_LINEE", "KS_TAG", "KS_COMP", "KS_CAT_C", "KS_TAB_C", "KS_MOD", "KS_MOD_R", "KS_R_BAR",
                              "KS_T_BAR"},
                     "mrc\\fabb_dispo", "Calcola fabbisogno Accessori per disposizione", calculation,

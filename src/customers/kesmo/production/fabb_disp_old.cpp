@@ -4,6 +4,7 @@
 
 #include "customers/kesmo/production/disp_form.hpp"
 #include "customers/kesmo/production/disposition.hpp"
+#include "customers/kesmo/production/running_screen.hpp"
 #include "customers/kesmo/production/table_read.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
@@ -144,12 +145,7 @@ Value fabb_disp_valid_old() {
 Value fabb_disp_old() {
     macro::RunningProgram program("fabb_disp_old");
     Running s;
-    Running* before = gScreen;
-    gScreen = &s;
-    struct Restore {
-        Running* before;
-        ~Restore() { gScreen = before; }
-    } restore{before};
+    const RunningScreen<Running> running(gScreen, s);
     ui::Msg("", "OLD", "K", "");
     dispositionForm(s.form, {"KS_TAG", "KS_COMP", "KS_CAT_C", "KS_TAB_C", "KS_MOD", "KS_MOD_R", "KS_R_BAR", "KS_T_BAR"},
                     "", "", calculation, {"fabb_disp_st_old", 1, 2});
