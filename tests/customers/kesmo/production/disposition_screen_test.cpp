@@ -160,3 +160,61 @@ TEST_F(DispositionScreenTest, TheOlderFormTellsTheUnknownSizesOnce) {
               (std::vector<std::string>{"Articolo", "Tot. Capi", "42", "44", "46"}));
     EXPECT_EQ(texts[17], "ABITO  COT901    2ZZ |   1   0   0   0   0   0   0   0   0   0   0   0 |     1");
 }
+
+// Leaving the field unchanged shows the last report again even when the
+// releases have changed meanwhile; typing the same number calculates anew.
+TEST_F(DispositionScreenTest, AnUnchangedNumberIsNotCalculatedAgain) {
+    type("12");
+    keys({K_ENTER});
+    look();
+    during([] {
+        table::WorkArea* g = table::area("KS_R_BAR");
+        ASSERT_TRUE(g && g->appendBlank());
+        for (const auto& [f, v] : {std::pair{"STAG", "S26"}, std::pair{"COD_RIL", "R1"}, std::pair{"MOD_ACC", "M"},
+                                   std::pair{"COD_ART", "ABITO  LIN102"}, std::pair{"DROP", "1"},
+                                   std::pair{"TAGLIA", "44"}, std::pair{"BARCODE", "000000000019"}})
+            g->fieldPut(f, base::Value(std::string(v)));
+        g->commit();
+        g->unlock();
+    });
+    keys({K_SH_TAB, K_ENTER});
+    look();
+    keys({K_SH_TAB});
+    type("12");
+    keys({K_ENTER});
+    look();
+    keys({K_ESC});
+    run("fabb_disp");
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[1], shown[0]);
+    EXPECT_NE(shown[2].find("1 ABITO   LIN1 02|2PQ|   2|"), std::string::npos) << shown[2];
+    EXPECT_NE(shown[2].find("MARCHIO UNO:     4"), std::string::npos) << shown[2];
+}
+
+// The older print on pages of 12 rows: 6 report lines a page, so the 31
+// lines make six pages, each with its heading and the bands of its even
+// rows; the last page holds one line and no band.
+TEST_F(DispositionScreenTest, TheOlderReportOverShortPages) {
+    hl.prints().addPrinter("Corto", prn::PaperInfo{{2100, 12 * 40}, 0, 0, 2100, 12 * 40});
+    hl.answer(window::Answer::Ok);  // "OLD"
+    type("12");
+    keys({K_ENTER});
+    hl.answer(window::Answer::Ok);  // the unknown sizes
+    keys({K_F9});
+    hl.answerPrinter(window::PrinterChoice{"Corto", 1});
+    keys({K_ESC});
+    run("fabb_disp_old");
+    ASSERT_EQ(hl.prints().jobs().size(), 1u);
+    ASSERT_EQ(hl.prints().jobs()[0]->pages.size(), 6u);
+    for (std::size_t p = 0; p < 6; ++p) {
+        const auto texts = calls(0, p, headless::Op::Text);
+        ASSERT_GE(texts.size(), 4u);
+        EXPECT_EQ(texts[1]->text, "pag. " + base::Str(static_cast<double>(p + 1), 4, 0) + "/6");
+        EXPECT_EQ(texts[3]->text, "Articolo");
+        // The filled heading box, and a band behind rows 2, 4 and 6.
+        EXPECT_EQ(drawn(p).bands, p < 5 ? 4u : 1u) << p;
+    }
+    // The last article's rows end page 5; its empty line is page 6's one line.
+    EXPECT_EQ(calls(0, 4, headless::Op::Text).back()->text, "NOMOD                | MOD.  INESISTENTE!");
+    EXPECT_EQ(calls(0, 5, headless::Op::Text).back()->text, "");
+}
