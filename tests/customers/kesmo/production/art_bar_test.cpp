@@ -130,3 +130,39 @@ TEST_F(ArticleReleasesTest, AnArticleWithoutGarments) {
               "===============================================================\r\n");
     table::closeAll();
 }
+
+// A page of 12 rows holds 4 list lines: nine releases make three pages, each
+// with its own page text; an article without garments prints no line.
+TEST_F(ArticleReleasesTest, TheListOverShortPages) {
+    std::vector<Row> headers, garments;
+    for (int k = 1; k <= 9; ++k) {
+        const std::string ril = "R" + std::to_string(k);
+        headers.push_back(header("S26", ril.c_str(), "  12", "2PQ", base::Date::fromYmd(2026, 3, k), "01"));
+        garments.push_back(barcode("S26", ril.c_str(), "GIACCA LIN101", ("B" + std::to_string(k)).c_str()));
+    }
+    makeTable("KS_T_BAR", headers);
+    makeTable("KS_R_BAR", garments);
+    hl.prints().addPrinter("Corto", prn::PaperInfo{{2100, 12 * 42}, 0, 0, 2100, 12 * 42});
+    type("GIACCA LIN101");
+    keys({K_ENTER, K_F9});
+    hl.answerPrinter(window::PrinterChoice{"Corto", 1});
+    keys({K_SH_TAB, K_CTRL_Y});
+    type("VUOTO");
+    keys({K_ENTER, K_F9});
+    hl.answerPrinter(window::PrinterChoice{"Corto", 1});
+    keys({K_ESC});
+    EXPECT_EQ(runProgram("art_bar"), base::Value(true));
+    ASSERT_EQ(hl.prints().jobs().size(), 2u);
+    ASSERT_EQ(hl.prints().jobs()[0]->pages.size(), 3u);
+    for (std::size_t p = 0; p < 3; ++p) {
+        const std::vector<std::string> t = texts(0, p);
+        ASSERT_GE(t.size(), 7u);
+        EXPECT_EQ(t[4], "Pagina " + std::to_string(p + 1) + "/3");
+        EXPECT_EQ(t[6].substr(0, 7), " S26-R" + std::to_string(4 * p + 1)) << p;
+        EXPECT_EQ(t.size(), p < 2 ? 10u : 7u);
+    }
+    EXPECT_TRUE(hl.prints().jobs()[1]->ended);
+    std::size_t drawnOnEmpty = 0;
+    for (const auto& page : hl.prints().jobs()[1]->pages) drawnOnEmpty += page.size();
+    EXPECT_EQ(drawnOnEmpty, 0u);
+}
