@@ -62,6 +62,7 @@ std::vector<Exploded> explodeArticle(const std::string& codArt) {
             rows.push_back({rawOf(*m, "COMP_COD"), m->fieldGet("QTA").number()});
     }
     table::WorkArea* comps = open("KS_COMP", 1);
+    table::WorkArea* cats = open("KS_CAT_C", 1);
     for (const Row& r : rows) {
         if (!exact(comps, season + r.comp)) {
             out.push_back({Met::NoComp, r.comp, r.qta, {}, false});
@@ -70,15 +71,12 @@ std::vector<Exploded> explodeArticle(const std::string& codArt) {
         if (!blank(rawOf(*comps, "X2"))) continue;
         const std::string cat = rawOf(*comps, "CAT_COD");
         const bool bySize = !blank(rawOf(*comps, "TG"));
-        table::WorkArea* cats = open("KS_CAT_C", 1);
         if (!exact(cats, season + cat)) {
             out.push_back({Met::NoCat, r.comp, r.qta, {}, false});
-            comps = open("KS_COMP", 1);
             continue;
         }
         const std::string colour = componentColour(tes, col, rawOf(*cats, "TAB_COL_C"));
         out.push_back({colour.empty() ? Met::NoColour : Met::Component, r.comp, r.qta, colour, bySize});
-        comps = open("KS_COMP", 1);
     }
     return out;
 }
