@@ -117,3 +117,30 @@ TEST_F(DispositionTest, TheOlderReportCountsBySize) {
     const std::string text = unknownSizesText(many);
     EXPECT_NE(text.find("... e altri 3 barcode.;Verificare"), std::string::npos);
 }
+
+// The same through a calculation: a model of eleven buttons in disposition
+// 55 makes two tables, the eleventh button with its colour in the second.
+TEST_F(DispositionTest, ADispositionOfElevenComponents) {
+    std::vector<Row> comps, rows;
+    for (int k = 1; k <= 11; ++k) {
+        const std::string code = "P" + base::StrZero(k, 2);
+        comps.push_back({{"STAG", "S26"}, {"CAT_COD", "BOT"}, {"COD", code}});
+        rows.push_back(modRow("S26", "UNDICI", code.c_str(), k));
+    }
+    appendRows("KS_COMP", comps);
+    appendRows("KS_MOD_R", rows);
+    appendRows("KS_MOD", {{{"STAG", "S26"}, {"COD", "UNDICI"}}});
+    appendRows("KS_T_BAR", {release("S26", "R5", "  55", "2PQ")});
+    appendRows("KS_R_BAR", {dg("R5", "UNDICI LIN101", "44", "000000000051"), dg("R5", "UNDICI LIN101", "46", "000000000052")});
+    openSeason();
+    const DispRequirement r = dispRequirement("  55");
+    table::closeAll();
+    EXPECT_EQ(r.table.caption, " TROPPE COLONNE! |Stg");
+    const std::string article = "1 UNDICI  LIN1 01|2PQ|   2|";
+    const std::size_t first = r.memo.find(article), second = r.memo.find(article, first + 1);
+    ASSERT_NE(second, std::string::npos) << r.memo;
+    EXPECT_EQ(r.memo.substr(first + 27, 13), "NERO       2|");
+    EXPECT_EQ(r.memo.substr(first + 27 + 13 * 9, 13), "NERO      20|");
+    EXPECT_EQ(r.memo.substr(second + 27 + 13 * 9, 13), "NERO      22|");
+    EXPECT_NE(r.memo.find("    P11     |\r\n"), std::string::npos);
+}
