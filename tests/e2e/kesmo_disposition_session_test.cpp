@@ -43,6 +43,13 @@ protected:
             appendRow("Q_ARTICO", {{"COD_ART", Value("GIACCA LIN101")}, {"DESCRIZ", Value("Giacca lino")}});
         });
     }
+    // The keys of a menu's entry: the menu's letter, then `downs` times Down.
+    static std::vector<std::string> entry(const char* letter, int downs) {
+        std::vector<std::string> path{letter};
+        path.insert(path.end(), static_cast<std::size_t>(downs), "Down");
+        path.push_back("Return");
+        return path;
+    }
     void season() {
         ASSERT_TRUE(window("Stagione di Produzione")) << titles();
         keys({"Return"});
@@ -72,10 +79,7 @@ TEST_F(KesmoDispositionSession, TheDispositionRequirementFromItsMenu) {
     ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
 
     // Merceria's thirteenth entry, season S26.
-    std::vector<std::string> path{"m"};
-    path.insert(path.end(), 12, "Down");
-    path.push_back("Return");
-    choose("k", path);
+    choose("k", entry("m", 12));
     ASSERT_NO_FATAL_FAILURE(season());
     const std::string form = "S26 - Disposiz. Accessori";
     ASSERT_TRUE(window(form, 40s)) << titles();
@@ -121,10 +125,7 @@ TEST_F(KesmoDispositionSession, TheMarkersAndTheArticleReleasesFromTheirMenu) {
 
     // "~Ordini e Disposizioni": the import is the seventh entry; its
     // question has Cancel preselected.
-    std::vector<std::string> path{"o"};
-    path.insert(path.end(), 6, "Down");
-    path.push_back("Return");
-    choose("k", path);
+    choose("k", entry("o", 6));
     ASSERT_TRUE(window("Importazione Piazzamenti", 40s)) << titles();
     screenshot("e2e_kesmo_markers_ask.png");
     keys({"Left", "Return"});
@@ -137,10 +138,7 @@ TEST_F(KesmoDispositionSession, TheMarkersAndTheArticleReleasesFromTheirMenu) {
     EXPECT_EQ(fieldOfRecords(data_.path() / "KS_PIAZZ.DBF", "SIZE"), std::vector<std::string>{base::Padr("44_44", 30)});
 
     // The browse, searched for "1a".
-    path = {"o"};
-    path.insert(path.end(), 7, "Down");
-    path.push_back("Return");
-    choose("k", path);
+    choose("k", entry("o", 7));
     ASSERT_TRUE(window("DB Piazzamenti", 40s)) << titles();
     type("1a");
     keys({"Return"});
@@ -149,10 +147,7 @@ TEST_F(KesmoDispositionSession, TheMarkersAndTheArticleReleasesFromTheirMenu) {
     ASSERT_TRUE(escapeFrom("DB Piazzamenti")) << titles();
 
     // The releases of GIACCA LIN101, printed.
-    path = {"o"};
-    path.insert(path.end(), 5, "Down");
-    path.push_back("Return");
-    choose("k", path);
+    choose("k", entry("o", 5));
     const std::string form = "Info Produzione Articolo";
     ASSERT_TRUE(window(form, 40s)) << titles();
     type("GIACCA LIN101");
