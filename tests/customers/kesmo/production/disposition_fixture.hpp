@@ -5,7 +5,8 @@
 // R1 two GIACCA LIN101 of sizes 44 and 46, an ABITO LIN102, a cancelled
 // garment and an accessory; in R3 a GIACCA LIN101 of another ERP season, a
 // model missing with and without its fabric, a fabric missing, and a size
-// not in the size table. K50 is marked out of these requirements.
+// not in the size table. K50 is marked out of these requirements; the
+// missing model NOMOD still has a row of components.
 #include "requirement_fixture.hpp"
 
 class DispositionTest : public RequirementTest {
@@ -16,7 +17,7 @@ protected:
                                {{"STAG", "W25"}, {"COD", "PQ"}, {"NOTE", "VECCHIO"}},
                                {{"STAG", "S26"}, {"COD", "PQ"}, {"NOTE", "MARCHIO UNO"}}});
         appendRows("KS_COMP", {{{"STAG", "S26"}, {"CAT_COD", "BOT"}, {"COD", "K50"}, {"X2", "X"}}});
-        appendRows("KS_MOD_R", {modRow("S26", "GIACCA", "K50", 5)});
+        appendRows("KS_MOD_R", {modRow("S26", "GIACCA", "K50", 5), modRow("S26", "NOMOD", "B10", 2)});
         makeTable("KS_T_BAR", {release("S26", "R3", "  12", "2ZZ"), release("W25", "R1", "  12", "2PQ"),
                                release("S26", "R2", "   7", "2PQ"), release("S26", "R1", "  12", "2PQ")});
         makeTable("KS_R_BAR", {dg("R3", "NOMOD  COT901", "44", "000000000031"), dg("R1", "GIACCA LIN101", "44", "000000000011"),

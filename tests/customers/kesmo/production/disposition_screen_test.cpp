@@ -191,9 +191,9 @@ TEST_F(DispositionScreenTest, AnUnchangedNumberIsNotCalculatedAgain) {
     EXPECT_NE(shown[2].find("MARCHIO UNO:     4"), std::string::npos) << shown[2];
 }
 
-// The older print on pages of 12 rows: 6 report lines a page, so the 31
+// The older print on pages of 12 rows: 6 report lines a page, so the 32
 // lines make six pages, each with its heading and the bands of its even
-// rows; the last page holds one line and no band.
+// rows; the last page holds two lines and one band.
 TEST_F(DispositionScreenTest, TheOlderReportOverShortPages) {
     hl.prints().addPrinter("Corto", prn::PaperInfo{{2100, 12 * 40}, 0, 0, 2100, 12 * 40});
     hl.answer(window::Answer::Ok);  // "OLD"
@@ -212,9 +212,9 @@ TEST_F(DispositionScreenTest, TheOlderReportOverShortPages) {
         EXPECT_EQ(texts[1]->text, "pag. " + base::Str(static_cast<double>(p + 1), 4, 0) + "/6");
         EXPECT_EQ(texts[3]->text, "Articolo");
         // The filled heading box, and a band behind rows 2, 4 and 6.
-        EXPECT_EQ(drawn(p).bands, p < 5 ? 4u : 1u) << p;
+        EXPECT_EQ(drawn(p).bands, p < 5 ? 4u : 2u) << p;
     }
-    // The last article's rows end page 5; its empty line is page 6's one line.
+    // The last article's rows go on over page 6, which ends with its empty line.
     EXPECT_EQ(calls(0, 4, headless::Op::Text).back()->text, "NOMOD                | MOD.  INESISTENTE!");
     EXPECT_EQ(calls(0, 5, headless::Op::Text).back()->text, "");
 }

@@ -42,7 +42,7 @@ TEST_F(DispositionTest, TheReportAsWorkedOutByHand) {
                                               "NERO       3", "ROSSO      1"}) +
         rule() + caption + line(q, {E, E, E, E, E, E, E, "       2.00 ", E, E}) + rule() +
         line("1 NOMOD   COT9 01|2ZZ|   1|", {E, E, E, E, E, E, E, "TESS.      2", E, E}) +
-        line("1 NOMOD   LIN1 01|2ZZ|   1|", {E, E, E, E, E, E, E, "MODELL     1", E, E}) + "\r\n" +
+        line("1 NOMOD   LIN1 01|2ZZ|   1|", {E, E, "NERO       2", E, E, E, E, "MODELL     1", E, E}) + "\r\n" +
         "=====[Etichette Marchio]======\r\n" + "                   MARCHIO UNO:     3\r\n" +
         "                   MARCHIO DUE:     4\r\n";
     EXPECT_EQ(r.memo, expected);
@@ -107,7 +107,8 @@ TEST_F(DispositionTest, TheOlderReportCountsBySize) {
         "Z20       ROSSO  146" + q + "    1.00\r\n\r\n" +
         "NOMOD  COT901    2ZZ | " + sizes({0, 1}) + "|     1\r\n" + "NOMOD                | MOD.  INESISTENTE!\r\n" +
         "COT901               | TESS. INESISTENTE!\r\n\r\n" +
-        "NOMOD  LIN101    2ZZ | " + sizes({}) + "|     1\r\n" + "NOMOD                | MOD.  INESISTENTE!\r\n\r\n";
+        "NOMOD  LIN101    2ZZ | " + sizes({}) + "|     1\r\n" + "NOMOD                | MOD.  INESISTENTE!\r\n" +
+        "B10       NERO   ---" + q + "    2.00\r\n\r\n";
     EXPECT_EQ(r.memo, expected);
     EXPECT_EQ(r.drop, "1");
     // The unknown size is in one list of the run.
