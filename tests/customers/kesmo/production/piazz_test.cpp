@@ -151,7 +151,10 @@ TEST_F(MarkerTest, TheImportWritesOnlyWholeFilesAndTellsEachOne) {
     const std::string head = "** CAD\r\n";
     // A marker already in the table is replaced in place.
     appendRows("KS_PIAZZ", {{{"COD", "OLD"}, {"SIZE", "99"}}, {{"COD", "1AMK1"}, {"SIZE", "old"}, {"WITH_MM", 9}}});
-    file("a.mkx", head + marker("1AMK1") + marker("2BMK2"));
+    // The third marker's name and sizes are longer than their fields.
+    file("a.mkx", head + marker("1AMK1") + marker("2BMK2") + "begin_of_marker\r\nmarker_name:3C" +
+                      std::string(20, 'X') + "YZ\r\nbegin_of_model\r\nmodel_variant:A\r\nmodel_size:44\r\n"
+                      "model_quantity:12\r\nend_of_model\r\nend_of_marker\r\n");
     file("b.MKX", head + marker("3CMK3") + "begin_of_marker\r\nbegin_of_marker\r\n");
     file("c.mkx", head + marker("4DMK4").substr(0, marker("4DMK4").size() - 2));
     file("d.txt", head + marker("5EMK5"));
@@ -164,8 +167,9 @@ TEST_F(MarkerTest, TheImportWritesOnlyWholeFilesAndTellsEachOne) {
         {"OLD", "|||99|None|None|None||None"},
         {"1AMK1", "1|A|K1|40_40_42|0.8734|1500|4231|a.mkx|2026-12-19"},
         {"2BMK2", "2|B|K2|40_40_42|0.8734|1500|4231|a.mkx|2026-12-19"},
+        {"3C" + std::string(18, 'X'), "3|C|YZ|" + base::Replicate("44_", 10) + "|0.0|0|0|a.mkx|2026-12-19"},
         {"4DMK4", "4|D|K4|40_40_42|0.8734|1500|4231|c.mkx|2026-12-19"},
-        {"count", "4"}};
+        {"count", "5"}};
     EXPECT_EQ(readBack(), expected);
     // The files stay; a second import gives the same table.
     EXPECT_TRUE(fs::exists(folder() / "a.mkx"));
