@@ -52,13 +52,13 @@ protected:
         std::size_t bands = 0, lines = 0, frames = 0;
         bool operator==(const Drawn&) const = default;
     };
-    Drawn drawn(std::size_t page) {
+    Drawn drawn(std::size_t page, std::size_t job = 0) {
         Drawn d;
-        for (const headless::DrawCall* c : calls(0, page, headless::Op::Box)) {
+        for (const headless::DrawCall* c : calls(job, page, headless::Op::Box)) {
             if (c->points.size() == 2 && c->points[0].x == c->points[1].x) ++d.lines;
             else if (c->fill != window::FillMode::Outline) ++d.bands;
         }
-        d.frames = calls(0, page, headless::Op::Polyline).size();
+        d.frames = calls(job, page, headless::Op::Polyline).size();
         return d;
     }
     std::vector<const headless::DrawCall*> calls(std::size_t job, std::size_t page, headless::Op op) {
@@ -107,28 +107,44 @@ TEST_F(DispositionScreenTest, TheNumberCalculatesAndF9PrintsTheReport) {
     EXPECT_EQ(boxes.back(), "S26 - Disposiz. Accessori: Nulla da stampare.");
 }
 
-// A page of 12 rows holds 6 report lines: the 21 printed lines make four
-// pages, the bands go on by the report's line parity, and the last page,
-// with the brand lines only, has neither frame nor lines nor bands.
+// The 21 printed lines on short pages. A page of 12 rows holds 6 of them:
+// four pages, the bands by the report's line parity, and the last page, with
+// the brand lines only, without frame, lines or bands. A page of 16 rows
+// holds 10: 2 pages and one line more make three pages, the third with the
+// last brand line alone.
 TEST_F(DispositionScreenTest, TheReportOverShortPages) {
-    hl.prints().addPrinter("Corto", prn::PaperInfo{{12 * 28, 2970}, 0, 0, 12 * 28, 2970});
-    type("12");
-    keys({K_ENTER, K_F9});
-    hl.answerPrinter(window::PrinterChoice{"Corto", 1});
-    keys({K_ESC});
-    run("fabb_disp");
-    ASSERT_EQ(hl.prints().jobs().size(), 1u);
-    ASSERT_EQ(hl.prints().jobs()[0]->pages.size(), 4u);
-    const std::vector<Drawn> expected{{3, 13, 1}, {3, 13, 1}, {2, 13, 1}, {0, 0, 0}};
-    const std::vector<std::string> firstLine{"  Mod.    Art. V. Stg", "  Mod.    Art. V. Stg", "  Mod.    Art. V. Stg",
-                                             "=====[Etichette Marchio]======"};
-    for (std::size_t p = 0; p < 4; ++p) {
-        EXPECT_EQ(drawn(p), expected[p]) << p;
-        const auto texts = calls(0, p, headless::Op::Text);
-        ASSERT_GE(texts.size(), 4u);
-        EXPECT_EQ(texts[1]->text, "pag. " + base::Str(static_cast<double>(p + 1), 4, 0) + "/4");
-        EXPECT_EQ(texts[3]->text.substr(0, firstLine[p].size()), firstLine[p]) << p;
+    struct Case {
+        double rows;
+        std::vector<Drawn> pages;
+        std::vector<std::string> firstLines;
+    };
+    const std::string caption = "  Mod.    Art. V. Stg", brands = "=====[Etichette Marchio]======";
+    const std::vector<Case> cases{
+        {12, {{3, 13, 1}, {3, 13, 1}, {2, 13, 1}, {0, 0, 0}}, {caption, caption, caption, brands}},
+        {16, {{5, 13, 1}, {3, 13, 1}, {0, 0, 0}}, {caption, "1 GIACCA  LIN1 01 2ZZ", "                   MARCHIO DUE"}}};
+    for (const Case& c : cases) {
+        const std::string printer = "Corto" + base::NumberText(c.rows);
+        hl.prints().addPrinter(printer, prn::PaperInfo{{c.rows * 28, 2970}, 0, 0, c.rows * 28, 2970});
+        type("12");
+        keys({K_ENTER, K_F9});
+        hl.answerPrinter(window::PrinterChoice{printer, 1});
+        keys({K_ESC});
+        run("fabb_disp");
     }
+    ASSERT_EQ(hl.prints().jobs().size(), cases.size());
+    for (std::size_t j = 0; j < cases.size(); ++j) {
+        const Case& c = cases[j];
+        const std::size_t n = c.pages.size();
+        ASSERT_EQ(hl.prints().jobs()[j]->pages.size(), n) << c.rows;
+        for (std::size_t p = 0; p < n; ++p) {
+            EXPECT_EQ(drawn(p, j), c.pages[p]) << c.rows << " " << p;
+            const auto texts = calls(j, p, headless::Op::Text);
+            ASSERT_GE(texts.size(), 4u);
+            EXPECT_EQ(texts[1]->text, "pag. " + base::Str(static_cast<double>(p + 1), 4, 0) + "/" + std::to_string(n));
+            EXPECT_EQ(texts[3]->text.substr(0, c.firstLines[p].size()), c.firstLines[p]) << c.rows << " " << p;
+        }
+    }
+    EXPECT_EQ(calls(1, 2, headless::Op::Text).size(), 4u);
 }
 
 TEST_F(DispositionScreenTest, TheOlderFormTellsTheUnknownSizesOnce) {
