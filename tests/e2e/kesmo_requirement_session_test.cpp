@@ -56,15 +56,7 @@ protected:
         keys({"Next"});
         std::this_thread::sleep_for(3s);
         keys({"Return"});
-        const fs::path pdf = data_.path() / "PDF" / name;
-        for (int i = 0; i < 120 && !fs::exists(pdf); ++i) std::this_thread::sleep_for(500ms);
-        std::this_thread::sleep_for(1s);
-        if (!fs::exists(pdf)) return "no PDF: " + titles();
-        fs::copy_file(pdf, std::string(QUIVO_ARTEFACTS) + "/e2e_kesmo_requirement_" + name,
-                      fs::copy_options::overwrite_existing);
-        run({"pdftoppm", "-png", "-r", "50", "-singlefile", pdf.string(),
-             std::string(QUIVO_ARTEFACTS) + "/e2e_kesmo_requirement_" + name.substr(0, name.size() - 4)});
-        return capture({"pdftotext", "-layout", pdf.string(), "-"}, {}).second;
+        return pdfText(data_.path() / "PDF" / name, "e2e_kesmo_requirement_" + name.substr(0, name.size() - 4));
     }
 };
 

@@ -634,6 +634,19 @@ protected:
         }
         return {};
     }
+    // The text of the PDF file `pdf` once the program has written it
+    // (pdftotext -layout), with a copy of it and its first page as a picture
+    // kept in the artefacts under `stem`; "no PDF: " and the windows shown
+    // when it does not come within a minute.
+    std::string pdfText(const fs::path& pdf, const std::string& stem) {
+        for (int i = 0; i < 120 && !fs::exists(pdf); ++i) std::this_thread::sleep_for(500ms);
+        std::this_thread::sleep_for(1s);
+        if (!fs::exists(pdf)) return "no PDF: " + titles();
+        const std::string kept = std::string(QUIVO_ARTEFACTS) + "/" + stem;
+        fs::copy_file(pdf, kept + ".pdf", fs::copy_options::overwrite_existing);
+        run({"pdftoppm", "-png", "-r", "50", "-singlefile", pdf.string(), kept});
+        return capture({"pdftotext", "-layout", pdf.string(), "-"}, {}).second;
+    }
     // Article rows typed into a document's row browse, each a new row: its
     // code and its quantity.
     void typeRows(const std::vector<std::pair<std::string, std::string>>& rows) {

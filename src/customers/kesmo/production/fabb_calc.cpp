@@ -8,6 +8,7 @@
 #include "customers/kesmo/haberdashery/screen_parts.hpp"
 #include "customers/kesmo/haberdashery/season.hpp"
 #include "customers/kesmo/production/requirement.hpp"
+#include "customers/kesmo/production/running_screen.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
@@ -191,12 +192,7 @@ std::string elapsedText(double seconds) {
 Value fabb_calc() {
     macro::RunningProgram program("fabb_calc");
     Screen s;
-    const Requirement* before = gRunning;
-    gRunning = &s.req;
-    struct Restore {
-        const Requirement* before;
-        ~Restore() { gRunning = before; }
-    } restore{before};
+    const RunningScreen<const Requirement> running(gRunning, s.req);
     openTables();
     const std::string season = haberdashery::season();
     ui::GForm(std::string_view(season + " - Calcolo fabbisogno componenti NEW"), 36, 72, std::string_view("C"));

@@ -5,6 +5,7 @@
 #include "customers/kesmo/haberdashery/screen_parts.hpp"
 #include "customers/kesmo/haberdashery/season.hpp"
 #include "customers/kesmo/production/fabb_calc.hpp"
+#include "customers/kesmo/production/page_draw.hpp"
 #include "customers/kesmo/production/requirement.hpp"
 #include "platform/base/date.hpp"
 #include "platform/base/numbers.hpp"
@@ -35,32 +36,6 @@ namespace kesmo::production {
 using base::Value;
 
 namespace {
-
-struct Fonts {
-    std::string p = haberdashery::variableText("prn_pFont", 0);
-    std::string c = haberdashery::variableText("prn_cFont", 0);
-};
-
-bool fillOn() {
-    const Value* v = macro::findVariable("prn_fill");
-    return v && v->isLogical() && v->logical();
-}
-
-// Text on the page: alignment -1 left, 0 centred, 1 right.
-void say(double row, double col, const std::string& t, int justy, const std::string& font, double height,
-         bool bold = false, double clr = -1) {
-    ui::SayStyle s;
-    s.justy = justy;
-    s.sfont = font;
-    s.gr = height;
-    s.clr = clr;
-    if (bold) s.cType = std::string("B");
-    ui::GSay(row, col, Value(t), s);
-}
-
-void colours(int fg, int bg) {
-    if (window::PresSpace* ps = ui::sysOPS()) ps->setColor(window::Color::index(fg), window::Color::index(bg));
-}
 
 // The pale bands under every second row of a page of n rows.
 void bands(int n) {

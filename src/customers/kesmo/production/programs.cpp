@@ -1,10 +1,15 @@
 #include "customers/kesmo/production/programs.hpp"
 
+#include "customers/kesmo/production/art_bar.hpp"
 #include "customers/kesmo/production/cicli_cod.hpp"
 #include "customers/kesmo/production/cicli_mod.hpp"
 #include "customers/kesmo/production/cicli_prod.hpp"
+#include "customers/kesmo/production/disp_prints.hpp"
 #include "customers/kesmo/production/fabb_calc.hpp"
+#include "customers/kesmo/production/fabb_disp.hpp"
+#include "customers/kesmo/production/fabb_disp_old.hpp"
 #include "customers/kesmo/production/fabb_prints.hpp"
+#include "customers/kesmo/production/piazz.hpp"
 #include "customers/kesmo/production/prints.hpp"
 #include "platform/macro/functions.hpp"
 
@@ -33,6 +38,21 @@ void registerPrograms() {
         {"fabb_calc", noArgs(fabb_calc)},
         {"fabb_stampa", noArgs(fabb_stampa)},
         {"fabb_err_stampa", noArgs(fabb_err_stampa)},
+        {"fabb_disp", noArgs(fabb_disp)},
+        {"fabb_disp_valid", noArgs(fabb_disp_valid)},
+        {"fabb_disp_st", noArgs(fabb_disp_st)},
+        {"fabb_disp_old", noArgs(fabb_disp_old)},
+        {"fabb_disp_valid_old", noArgs(fabb_disp_valid_old)},
+        {"fabb_disp_st_old", noArgs(fabb_disp_st_old)},
+        {"Piazz_imp", noArgs(Piazz_imp)},
+        {"Piazz_view", noArgs(Piazz_view)},
+        {"Piazz_L1", noArgs(Piazz_L1)},
+        {"art_bar", noArgs(art_bar)},
+        {"art_bar_v",
+         [](std::span<const base::Value> a) {
+             return art_bar_v(!a.empty() && a[0].isNumber() ? static_cast<int>(a[0].number()) : 1);
+         }},
+        {"art_bar_st", noArgs(art_bar_st)},
     });
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "customers/kesmo/haberdashery/season.hpp"
+#include "customers/kesmo/production/table_read.hpp"
 #include "customers/kesmo/production/text_out.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
@@ -106,25 +107,6 @@ std::string countText(double n) { return base::NumberText(base::Round(n, 3)); }
 namespace {
 
 constexpr int kComp = 10;  // width of KS_COMP COD: the component inside a key
-
-std::string_view rawAt(const table::WorkArea& w, int pos) {
-    return pos > 0 ? w.record().raw(pos - 1) : std::string_view();
-}
-std::string rawOf(const table::WorkArea& w, const char* field) { return std::string(rawAt(w, w.fieldPos(field))); }
-bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
-
-// A table of the data folder on `order`, opened shared when it is not open;
-// nullptr when it cannot be.
-table::WorkArea* open(const char* alias, int order) {
-    if (!ui::GSelect(alias)) return nullptr;
-    table::WorkArea* w = table::current();
-    w->setOrder(order);
-    return w;
-}
-
-// Whether `key` is in the controlling order of `w` as a whole key (the
-// caller gives it at the key's full width).
-bool exact(table::WorkArea* w, const std::string& key) { return w && w->seek(Value(key), false); }
 
 struct Component {
     std::string cat, um;
