@@ -111,7 +111,10 @@ void jobForm(const std::string& stag) {
             nv_etich_r_calc();
             refreshJobBrowse();
             for (const get::GetPtr& g : list)
-                if (g) g->display();
+                if (g) {
+                    g->updateBuffer();
+                    g->display();
+                }
         } else if (key == event::K_PGDN && edit) {
             print::GStampa("nv_etich_stampa", 1, 2, 1, 1, 5);
             ui::GSelect(kJob);

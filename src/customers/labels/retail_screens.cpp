@@ -189,7 +189,10 @@ bool nv_etich_opt_v() {
     macro::assignVariable("nTitolo", Value(n));
     loadHeading(static_cast<int>(n));
     for (const get::GetPtr& field : ui::Getlist())
-        if (field) field->display();
+        if (field && field != g) {
+            field->updateBuffer();
+            field->display();
+        }
     return ok;
 }
 

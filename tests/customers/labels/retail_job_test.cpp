@@ -6,6 +6,7 @@
 // the season; and the options: first use, a heading chosen and stored, a
 // cancelled change, the heading names read as a list.
 #include "customers/labels/job_screen.hpp"
+#include "customers/labels/job_settings.hpp"
 #include "customers/labels/retail_screens.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/headless/form_view.hpp"
@@ -209,7 +210,9 @@ TEST_F(RetailJobTest, TheOptionsFirstUseAHeadingChosenAndACancel) {
                         "NV_ETICH|naddimp| 10", "NV_ETICH|xstconf|", "NV_ETICH|xsthead|X", "NV_ETICH|tit_num|5",
                         "NV_ETICH|titolo5|" + base::Padr("RIGA UNO", 32) + base::Padr("RIGA DUE", 32) + "RIGA TRE"}));
 
-    // Heading 2 chosen and cancelled: heading 5 and its lines stay in use.
+    // Heading 2 chosen (its stored lines shown) and cancelled: heading 5
+    // and its lines stay in use.
+    labels::saveHeading(2, base::Padr("SECONDA", 32));
     const std::vector<std::string> before = stored();
     type("2");
     keys({K_TAB, K_ENTER, K_F11, K_ESC});
@@ -220,6 +223,8 @@ TEST_F(RetailJobTest, TheOptionsFirstUseAHeadingChosenAndACancel) {
     EXPECT_EQ(stored(), before);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_NE(seen[1].find("2) TITOLO N.2"), std::string::npos) << "the choice shown while it lasted";
+    EXPECT_NE(seen[1].find("SECONDA"), std::string::npos) << seen[1];
+    EXPECT_EQ(seen[1].find("RIGA UNO"), std::string::npos) << seen[1];
 }
 
 TEST_F(RetailJobTest, TheHeadingNamesAreAList) {
