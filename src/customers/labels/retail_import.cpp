@@ -140,11 +140,9 @@ bool readOrder(devices::OdbcSession& s, const std::string& serial, std::vector<O
 // The job list replaced by the entries of the order. Quantities past the
 // three digits of a row are held at 999 and listed.
 void fillJob(const OrderSummary& order, double percent) {
-    shell::Gauge2("importazione Righe ordine");
     ui::GSelect(kJob);
     table::WorkArea& job = *table::current();
     job.zap();
-    shell::Gauge2("Popolamento Righe");
     std::vector<std::string> held;
     for (const ImportEntry& e : order.entries) {
         double qta = raisedQuantity(e.quantity, percent);
@@ -292,9 +290,13 @@ bool nv_etich_import() {
         std::vector<OrderRow> rows;
         std::vector<SizeQuantities> quantities;
         if (!readOrder(session, serial, rows, quantities)) continue;
-        fillJob(summarizeOrder(rows, quantities, runsOf(macro::variable("aTabTaglie")),
-                               liningsOf(macro::variable("aTabFod"))),
-                percent);
+        shell::Gauge2("importazione Righe ordine");
+        for (const OrderRow& r : rows) shell::Gauge2("Riga n. " + base::Str(r.row, 8, 0));
+        const OrderSummary order = summarizeOrder(rows, quantities, runsOf(macro::variable("aTabTaglie")),
+                                                  liningsOf(macro::variable("aTabFod")));
+        shell::Gauge2("Sorting...");
+        shell::Gauge2("Popolamento Righe");
+        fillJob(order, percent);
         break;
     }
     ui::GForm();

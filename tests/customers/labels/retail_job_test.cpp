@@ -161,12 +161,15 @@ TEST_F(RetailJobTest, TheDetailsOpenOnTheJobsArticle) {
     type("CINTA");
     keys({K_ENTER});
     type("C2");
-    keys({K_ENTER, K_ESC, K_ESC});
+    keys({K_ENTER});
+    // "Anim": the pick list of a blank and "X", on "X" as typed.
+    type("X");
+    keys({K_ENTER, K_ENTER, K_ESC, K_ESC});
     EXPECT_TRUE(runJob());
     ASSERT_EQ(at.size(), 1u);
     EXPECT_EQ(base::Trim(at[0]), "S26GIACCA C1  bottoni in corno");
-    EXPECT_EQ(records("NV_ETI_D", {"STAG", "COD", "ETINV_C"}),
-              (std::vector<std::string>{"W26|GIACCA|C2", "S26|GIACCA|C1", "S26|GONNA|C1", "S26|CINTA|C2"}));
+    EXPECT_EQ(records("NV_ETI_D", {"STAG", "COD", "ETINV_C", "XANIM"}),
+              (std::vector<std::string>{"W26|GIACCA|C2|X", "S26|GIACCA|C1|X", "S26|GONNA|C1|", "S26|CINTA|C2|X"}));
 }
 
 TEST_F(RetailJobTest, TheOptionsFirstUseAHeadingChosenAndACancel) {
