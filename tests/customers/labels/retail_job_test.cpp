@@ -259,3 +259,15 @@ TEST_F(RetailJobTest, TheHeadingNamesAreAList) {
     EXPECT_NE(seen[0].find("B) DUE"), std::string::npos) << seen[0];
     EXPECT_EQ(shell::ReadIni("NV_ETICH", "tit_label"), R"("A) UNO","B) DUE")") << "not replaced by the defaults";
 }
+
+TEST_F(RetailJobTest, ACompositionOfAnotherSeasonIsPickedFromTheSeasonsList) {
+    appendRows("NV_ETI_C", {composition("W26", "C7", "A1 2C", {{100, "LANA"}})});
+    // C7 exists only in W26: the list of S26's compositions opens, on C1.
+    keys({K_TAB, K_CTRL_INS});
+    type("GIACCA");
+    keys({K_ENTER});
+    type("C7");
+    keys({K_ENTER, K_ENTER, K_ESC});
+    EXPECT_TRUE(runJob());
+    EXPECT_EQ(records("NV_ETI_R", {"MOD", "ETINV_C", "QTA"}), (std::vector<std::string>{"GIACCA|C1|1"}));
+}
