@@ -4,10 +4,10 @@
 // each picture whose file lies in `folder`, with its file from there on and
 // its lower-left corner.
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/headless/recording_pres_space.hpp"
 
@@ -44,9 +44,9 @@ inline const Said* find(const std::vector<Said>& page, const std::string& text) 
 
 // "row col align bold height text" of a said text, for comparing with a table.
 inline std::string cell(const Said& s) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.1f %.1f %c %s %.1f ", s.row, s.col, s.align, s.bold ? "B" : "-", s.height);
-    return buf + s.text;
+    auto one = [](double v) { return base::Alltrim(base::Str(v, 12, 1)); };
+    return one(s.row) + " " + one(s.col) + " " + s.align + " " + (s.bold ? "B" : "-") + " " + one(s.height) + " " +
+           s.text;
 }
 
 inline std::vector<std::string> pictures(const std::vector<headless::DrawCall>& page, const std::string& folder) {
