@@ -106,7 +106,8 @@ void cover(const JobRow& r) {
 }
 
 // The slot's percentage (when not 0) and its material's name picture;
-// `row` moves on as the Part of the label grows.
+// `row` moves on to the slot's row (one more after a name picture 48
+// pixels high).
 void slotLine(double& row, const Slot& s) {
     row += 1;
     double col = kRight;
