@@ -11,6 +11,7 @@
 #include "platform/event/codes.hpp"
 #include "platform/headless/form_view.hpp"
 #include "retail_fixture.hpp"
+#include "support/workstations.hpp"
 
 using namespace event;
 using base::Value;
@@ -270,4 +271,16 @@ TEST_F(RetailJobTest, ACompositionOfAnotherSeasonIsPickedFromTheSeasonsList) {
     keys({K_ENTER, K_ENTER, K_ESC});
     EXPECT_TRUE(runJob());
     EXPECT_EQ(records("NV_ETI_R", {"MOD", "ETINV_C", "QTA"}), (std::vector<std::string>{"GIACCA|C1|1"}));
+}
+
+TEST_F(RetailJobTest, AJobHeldByAnotherWorkstationDoesNotOpen) {
+    makeTable("NV_ETI_R", {jobRow("GIACCA", "C1", "F01", "STP", "38", 2)});
+    table::closeAll();
+    testsupport::LockHolder other("NV_ETI_R", 1); // another terminal has the job open
+    hl.script(K_ESC);                             // the exclusive open given up
+    hl.answer(Answer::Ok);
+    EXPECT_FALSE(runJob());
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_TRUE(stored().empty());
+    EXPECT_EQ(records("NV_ETI_R", {"MOD"}), (std::vector<std::string>{"GIACCA"}));
 }
