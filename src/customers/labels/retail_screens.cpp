@@ -80,7 +80,14 @@ bool nv_etich_dett() {
 bool nv_etich_d_v() {
     const get::GetPtr g = get::GETACTIVE();
     const std::string name = g ? base::Lower(base::Trim(g->name())) : std::string();
-    return name == "xanim" ? ui::chk() : true;
+    if (name != "xanim") return true;
+    if (ui::chk()) return true;
+    // Esc on the pick list: the cell keeps the value it had, also when what
+    // was typed had already reached the record on leaving the cell.
+    g->varPut(g->original());
+    g->updateBuffer();
+    g->display();
+    return false;
 }
 
 bool nv_etich_d_ins() {

@@ -284,3 +284,16 @@ TEST_F(RetailJobTest, AJobHeldByAnotherWorkstationDoesNotOpen) {
     EXPECT_TRUE(stored().empty());
     EXPECT_EQ(records("NV_ETI_R", {"MOD"}), (std::vector<std::string>{"GIACCA"}));
 }
+
+TEST_F(RetailJobTest, EscOnTheAnimalOriginListKeepsTheCell) {
+    makeTable("NV_ETI_R", {jobRow("GIACCA", "C1", "F01", "STP", "38", 2)});
+    // On GIACCA C1's "Anim" cell: "Q" fills the one-character cell and is no
+    // choice, so the pick list opens; Esc there keeps the cell open, Esc on
+    // the cell keeps its "X".
+    keys({altLetter('D'), K_RIGHT, K_RIGHT});
+    type("Q");
+    keys({K_ESC, K_ESC, K_ESC, K_ESC});
+    EXPECT_TRUE(runJob());
+    EXPECT_EQ(records("NV_ETI_D", {"STAG", "COD", "XANIM"}),
+              (std::vector<std::string>{"W26|GIACCA|X", "S26|GIACCA|X", "S26|GONNA|"}));
+}
