@@ -12,21 +12,28 @@ namespace {
 
 constexpr const char* kTitleKey = "----------";
 
-int number(const char* category, const char* key, int width) {
-    return static_cast<int>(std::lround(base::Val(shell::ReadIni(category, key, width))));
+// A number is stored right-aligned in its width, wider when it has more
+// digits, and read back whole: a total of 1000 labels stays 1000.
+int number(const char* category, const char* key) {
+    return static_cast<int>(std::lround(base::Val(shell::ReadIni(category, key))));
 }
-std::string numberText(int n, int width) { return base::Str(n, width, 0); }
+std::string numberText(int n, int width) { return countText(n, width); }
 bool ticked(const char* category, const char* key) { return shell::ReadIni(category, key, 1) == "X"; }
 std::string tick(bool on) { return on ? "X" : " "; }
 
 } // namespace
+
+std::string countText(double n, int width) {
+    const std::string whole = base::Alltrim(base::Str(n, 12, 0));
+    return whole.size() >= static_cast<std::size_t>(width) ? whole : base::Padl(whole, width);
+}
 
 ProductionJobHeader readProductionJob() {
     ProductionJobHeader h;
     h.dispo = shell::ReadIni(kProductionSettings, "n.dispo", 4);
     h.drop = shell::ReadIni(kProductionSettings, "cdrop", 12);
     h.year = shell::ReadIni(kProductionSettings, "canno", 2);
-    h.labels = number(kProductionSettings, "n.etich", 3);
+    h.labels = number(kProductionSettings, "n.etich");
     return h;
 }
 
@@ -41,11 +48,11 @@ bool saveProductionJob(const ProductionJobHeader& h) {
 
 RetailJobHeader readRetailJob() {
     RetailJobHeader h;
-    h.labels = number(kRetailSettings, "n.etich", 3);
-    h.raise = number(kRetailSettings, "naddimp", 3);
+    h.labels = number(kRetailSettings, "n.etich");
+    h.raise = number(kRetailSettings, "naddimp");
     h.confirm = ticked(kRetailSettings, "xstconf");
     h.cover = ticked(kRetailSettings, "xsthead");
-    h.heading = number(kRetailSettings, "tit_num", 1);
+    h.heading = number(kRetailSettings, "tit_num");
     return h;
 }
 

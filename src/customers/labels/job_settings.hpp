@@ -12,12 +12,17 @@ namespace labels {
 inline constexpr const char* kProductionSettings = "KS_ETICH";
 inline constexpr const char* kRetailSettings = "NV_ETICH";
 
+// A number right-aligned in `width` characters, wider when it has more
+// digits (1000 in three is "1000", never asterisks). Numbers are stored so
+// and read back whole.
+std::string countText(double n, int width);
+
 // The production job's header.
 struct ProductionJobHeader {
     std::string dispo;   // "n.dispo", 4: disposition code (cDispo)
     std::string drop;    // "cdrop", 12: the drop entry, code + " - " + description (cDrp_ext)
     std::string year;    // "canno", 2: production year (cAnno)
-    int labels = 0;      // "n.etich", STR(n, 3, 0): total labels of the job (nEtichMax)
+    int labels = 0;      // "n.etich", 3 wide (wider past 999): total labels (nEtichMax)
 };
 ProductionJobHeader readProductionJob();
 // Writes the title row and the four rows; false when a row could not be
@@ -26,7 +31,7 @@ bool saveProductionJob(const ProductionJobHeader& h);
 
 // The retail job's header.
 struct RetailJobHeader {
-    int labels = 0;          // "n.etich", STR(n, 3, 0): total labels of the job
+    int labels = 0;          // "n.etich", 3 wide (wider past 999): total labels
     int raise = 0;           // "naddimp", STR(n, 3, 0): percentage added to imported quantities
     bool confirm = false;    // "xstconf", "X": ask before the labels of each row
     bool cover = false;      // "xsthead", "X": a cover label before the labels of each row

@@ -7,6 +7,7 @@
 
 #include "customers/kesmo/base/season.hpp"
 #include "customers/kesmo/haberdashery/screen_parts.hpp"
+#include "customers/labels/job_screen.hpp"
 #include "customers/labels/job_settings.hpp"
 #include "customers/labels/label_codes.hpp"
 #include "platform/base/numbers.hpp"
@@ -45,20 +46,6 @@ namespace {
 
 constexpr int kEditLiv = 2;
 constexpr const char* kJob = "KS_ETI_R";
-
-struct JobScreen {
-    window::StaticText* status = nullptr; // oEtichLeft
-    ui::TableBrowse* browse = nullptr;    // oEBrowse
-};
-JobScreen& job() {
-    static JobScreen j;
-    return j;
-}
-
-double number(const char* name) {
-    const Value* v = macro::findVariable(name);
-    return v && v->isNumber() ? v->number() : 0;
-}
 
 double fieldNumber(const table::WorkArea& w, const char* field) {
     const Value v = w.fieldGet(field);
@@ -110,57 +97,14 @@ Value textArray(const std::vector<std::string>& items) {
     return Value(std::move(a));
 }
 
-// Ends the read with the key that was pressed, for the length of one read.
-std::vector<std::unique_ptr<event::ScopedBinding>> bindKeys(const std::vector<int>& codes) {
-    std::vector<std::unique_ptr<event::ScopedBinding>> out;
-    for (int k : codes) out.push_back(std::make_unique<event::ScopedBinding>(k, ui::endReadAction));
-    return out;
-}
-
-struct Button {
-    const char* caption;
-    char letter;
-    const char* program;
-    bool allUsers;
-};
-const std::array<Button, 8> kButtons{{{"~Materiali", 'M', "etich_mat", true},
+const std::vector<JobButton> kButtons{{"~Materiali", 'M', "etich_mat", true},
                                       {"~Gruppi", 'G', "etich_gruppi", true},
                                       {"~Composiz.", 'C', "etich_comp", true},
                                       {"~Fodere", 'F', "etich_fod", true},
                                       {"~Peli", 'P', "etich_peli", true},
                                       {"~Descriz.", 'D', "etich_descr", true},
                                       {"~Abbin.Peli", 'A', "etich_abb_peli", false},
-                                      {"~Importa", 'I', "etich_import", false}}};
-
-const Button* buttonOf(int key) {
-    for (const Button& b : kButtons)
-        if (event::altLetter(b.letter) == key) return &b;
-    return nullptr;
-}
-
-// The presentation of the labels that describe a field (DEF_DESCRIZ_PP:
-// 2 the text colour, 15 the compound font).
-void describedLike(window::StaticText& t) {
-    window::Color fg = window::Color::black();
-    std::string font = ui::defCompHead();
-    if (const Value* pp = macro::findVariable("DEF_DESCRIZ_PP"); pp && pp->isArray())
-        for (const Value& e : pp->array()) {
-            if (!e.isArray() || e.array().size() < 2) continue;
-            const Value& k = e.array()[0];
-            const Value& v = e.array()[1];
-            if (k.isNumber() && k.number() == 2 && v.isNumber())
-                fg = window::Color::index(static_cast<int>(v.number()));
-            if (k.isNumber() && k.number() == 15 && v.isText()) font = v.text();
-        }
-    t.setFont(window::parseCompoundFont(font));
-    t.setColors(fg, ui::defClrBg());
-}
-
-void lastRowFirstColumn(ui::TableBrowse& b) {
-    b.goBottom();
-    b.pan(window::PAN_LEFT_EDGE);
-    b.setColPos(1);
-}
+                                      {"~Importa", 'I', "etich_import", false}};
 
 void emptyJob() {
     ui::GSelect(kJob);
@@ -191,26 +135,17 @@ void jobForm(const std::string& stag) {
     ui::labelTo(7, 16, "Totale Etichette");
     get::addGetAtCursor(list, get::varByName("nEtichMax"), "nEtichMax", "@K 999",
                         [](get::Get&) { return etich_r_calc(); });
-    const double cw = f.cellWidth(), ch = f.cellHeight();
-    job().status =
-        f.add<window::StaticText>(window::Rect{(f.cursorCol() + 6) * cw, (f.MaxRow() - 7) * ch, 35 * cw, ch});
-    describedLike(*job().status);
+    openJob().status = addStatusCaption(f, 7, f.cursorCol() + 6);
     ui::labelTo(9, 16, "Note");
     get::addGet(list, 9, 17, get::varByName("cNote1"), "cNote1", "@K");
     get::addGet(list, 10, 17, get::varByName("cNote2"), "cNote2", "@K");
     ui::GSay(11, 2, Value(std::string("Lista")));
     ui::GSelect(kJob);
-    job().browse = ui::GetBrowse(list, 12, 2, f.MaxRow() - 4, f.MaxCol() - 20, Value(std::string("ks_etichette")),
+    openJob().browse = ui::GetBrowse(list, 12, 2, f.MaxRow() - 4, f.MaxCol() - 20, Value(std::string("ks_etichette")),
                                  Value(std::string("C")));
-    const double fw = ui::defFontWidth(), fh = ui::defFontHeight();
     const double rows[] = {2, 4, 6, 8, 10, 12, double(f.MaxRow() - 6), double(f.MaxRow() - 3)};
-    for (std::size_t i = 0; i < kButtons.size(); ++i) {
-        const Button& b = kButtons[i];
-        if (!b.allUsers && !edit) continue;
-        std::array<double, 2> at{rows[i], double(f.MaxCol() - 13)};
-        const int code = event::altLetter(b.letter);
-        ui::PushButton(at, {12.5 * fw, 2 * fh}, std::string(b.caption), [code] { event::PostAppEvent(code); });
-    }
+    for (std::size_t i = 0; i < kButtons.size(); ++i)
+        if (kButtons[i].allUsers || edit) placeJobButton(f, rows[i], kButtons[i]);
     ui::PBUTT("exit");
     if (edit) {
         ui::PBUTT("ok");
@@ -219,12 +154,12 @@ void jobForm(const std::string& stag) {
     etich_r_calc();
     for (;;) {
         std::vector<int> codes;
-        for (const Button& b : kButtons)
+        for (const JobButton& b : kButtons)
             if (b.allUsers || edit) codes.push_back(event::altLetter(b.letter));
         if (edit) codes.push_back(event::K_PGUP);
         int key;
         {
-            const auto bound = bindKeys(codes);
+            const auto bound = bindReadEnds(codes);
             ui::GSelect(kJob);
             key = ui::GRead(list, edit ? 0 : -1);
         }
@@ -233,7 +168,7 @@ void jobForm(const std::string& stag) {
         if (kesmo::haberdashery::isEsc(key)) break;
         if (key == event::K_PGUP && edit) {
             emptyJob();
-        } else if (const Button* b = buttonOf(key); b && (b->allUsers || edit)) {
+        } else if (const JobButton* b = jobButtonOf(kButtons, key); b && (b->allUsers || edit)) {
             macro::callFunction(b->program);
             ui::GSelect(kJob);
             etich_r_calc();
@@ -243,27 +178,11 @@ void jobForm(const std::string& stag) {
             ui::GSelect(kJob);
         }
     }
-    job() = {};
+    openJob() = {};
     ui::GForm();
 }
 
 } // namespace
-
-std::string jobStatusCaption(double left) {
-    if (left > 0) return "mancano ancora " + base::Str(left, 3, 0);
-    if (left == 0) return "*** COMPLETO ***";
-    return "!!! ERRORE: " + base::Str(-left, 3, 0) + " IN PIU' !!!";
-}
-
-ui::TableBrowse* jobBrowse() { return job().browse; }
-
-void refreshJobBrowse() {
-    if (ui::TableBrowse* b = job().browse) {
-        b->forceStable();
-        b->refreshAll();
-        b->setHilite(false);
-    }
-}
 
 bool etichette() {
     macro::RunningProgram program("etichette");
@@ -311,7 +230,7 @@ bool etichette() {
         out.dispo = macro::variable("cDispo").text();
         out.drop = macro::variable("cDrp_ext").text();
         out.year = macro::variable("cAnno").text();
-        out.labels = static_cast<int>(number("nEtichMax"));
+        out.labels = static_cast<int>(jobNumber("nEtichMax"));
         saveProductionJob(out);
     }
     return true;
@@ -355,7 +274,7 @@ bool etich_r_v() {
     }
     ui::GSelect(kJob);
     if (name == "qta" || name == "progress") {
-        if (ui::TableBrowse* b = job().browse) {
+        if (ui::TableBrowse* b = openJob().browse) {
             b->forceStable();
             b->refreshAll();
         }
@@ -374,7 +293,7 @@ bool etich_r_ins() {
     w.fieldPut("QTA", Value(1.0));
     w.fieldPut("PROGRESS", Value(next));
     w.commit();
-    if (ui::TableBrowse* b = job().browse) {
+    if (ui::TableBrowse* b = openJob().browse) {
         lastRowFirstColumn(*b);
         b->forceStable();
         b->refreshAll();
@@ -384,7 +303,7 @@ bool etich_r_ins() {
 }
 
 bool etich_r_del() {
-    if (ui::TableBrowse* b = job().browse) {
+    if (ui::TableBrowse* b = openJob().browse) {
         lastRowFirstColumn(*b);
         b->refreshAll();
     }
@@ -393,21 +312,7 @@ bool etich_r_del() {
 }
 
 bool etich_r_calc() {
-    table::WorkArea* w = table::current();
-    double used = 0;
-    if (w) {
-        const std::uint32_t rec = w->recNo();
-        for (w->goTop(); !w->eof(); w->skip(1))
-            if (!w->deleted()) used += fieldNumber(*w, "QTA");
-        w->goTo(rec);
-    }
-    const double left = number("nEtichMax") - used;
-    if (macro::variableExists("nEtichUsed")) macro::assignVariable("nEtichUsed", Value(used));
-    if (macro::variableExists("nEtichLeft")) macro::assignVariable("nEtichLeft", Value(left));
-    if (window::StaticText* s = job().status) {
-        s->setCaption("( " + jobStatusCaption(left) + ")");
-        s->show();
-    }
+    countJob(3);
     return true;
 }
 

@@ -11,9 +11,7 @@
 // text and the list's browse are reached through jobStatus()/jobBrowse().
 #include <string>
 
-namespace ui {
-class TableBrowse;
-}
+#include "customers/labels/job_screen.hpp"
 
 namespace labels {
 
@@ -35,14 +33,5 @@ bool etich_r_progress();
 // Post-validation of the drop field: its pick list, then the sizes of the
 // chosen drop.
 bool etich_drop_v();
-
-// The status caption of `left` labels still to make: "mancano ancora  40",
-// "*** COMPLETO ***", "!!! ERRORE:   3 IN PIU' !!!".
-std::string jobStatusCaption(double left);
-
-// The job list's browse while etichette runs, else nullptr.
-ui::TableBrowse* jobBrowse();
-// Redraws the job browse when there is one: stable, all rows, no highlight.
-void refreshJobBrowse();
 
 } // namespace labels

@@ -66,12 +66,7 @@ std::string printFont() { return base::Trim(variableText("prn_pFont", 0)); }
 
 void say(double row, double col, const std::string& text, int justy, double height, bool bold,
          const std::string& font = {}) {
-    ui::SayStyle s;
-    s.justy = justy;
-    s.sfont = font.empty() ? printFont() : font;
-    s.gr = height * ui::sysAlt();
-    if (bold) s.cType = "B";
-    ui::GSay(row, col, Value(text), s);
+    labelSay(row, col, text, justy, height, bold, font);
 }
 
 double widthOf(const std::string& text, bool bold) {
@@ -341,16 +336,33 @@ std::vector<std::string> bottomLines(const std::string& note1, const std::string
 
 std::string textileRegistration() { return shell::ReadIni("KS_ETICH", "reg.tess"); }
 
-void drawDataPicture(const std::string& name, double x, double y) {
-    window::PresSpace* page = ui::sysOPS();
-    if (!page) return;
+std::optional<window::Bitmap> loadDataPicture(const std::string& name) {
     const auto path = base::resolveDataPath(name);
     std::error_code ec;
-    if (!path || !std::filesystem::is_regular_file(*path, ec)) return;
-    const std::optional<window::Bitmap> bmp = window::Bitmap::load(path->string());
-    if (!bmp) return;
-    page->bitmap(*bmp, window::Rect{x, y, static_cast<double>(bmp->size().w), static_cast<double>(bmp->size().h)},
+    if (!path || !std::filesystem::is_regular_file(*path, ec)) return std::nullopt;
+    return window::Bitmap::load(path->string());
+}
+
+void drawPicture(const window::Bitmap& bmp, double x, double y) {
+    window::PresSpace* page = ui::sysOPS();
+    if (!page) return;
+    page->bitmap(bmp, window::Rect{x, y, static_cast<double>(bmp.size().w), static_cast<double>(bmp.size().h)},
                  window::BitmapFit::Natural);
+}
+
+void drawDataPicture(const std::string& name, double x, double y) {
+    if (!ui::sysOPS()) return;
+    if (const std::optional<window::Bitmap> bmp = loadDataPicture(name)) drawPicture(*bmp, x, y);
+}
+
+void labelSay(double row, double col, const std::string& text, int justy, double height, bool bold,
+              const std::string& font) {
+    ui::SayStyle s;
+    s.justy = justy;
+    s.sfont = font.empty() ? printFont() : font;
+    s.gr = height * ui::sysAlt();
+    if (bold) s.cType = "B";
+    ui::GSay(row, col, Value(text), s);
 }
 
 void etich_naz(PrintCursor& at, const std::string& code, double cMax, int type) {

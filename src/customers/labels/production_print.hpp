@@ -8,8 +8,11 @@
 // are printed from the last to the first, each row's labels from the highest
 // number down. Reads the job values etichette declares.
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/window/bitmap.hpp"
 
 namespace labels {
 
@@ -60,6 +63,17 @@ std::string textileRegistration();
 // names it) at its own size with its lower-left corner at (x, y) page units
 // of the open print; nothing when the file is missing or not a picture.
 void drawDataPicture(const std::string& name, double x, double y);
+// The picture file `name` of the data folder, nullopt when it is missing or
+// not a picture; drawn at its own size with its lower-left corner at (x, y)
+// page units of the open print (nothing without one).
+std::optional<window::Bitmap> loadDataPicture(const std::string& name);
+void drawPicture(const window::Bitmap& bmp, double x, double y);
+
+// A text of a label at (row, col) of the print's cell grid: `justy` 0
+// centred on the column, 1 ending at it, -1 starting at it; `height` in
+// cell heights; in `font`, the print's proportional font when empty.
+void labelSay(double row, double col, const std::string& text, int justy, double height, bool bold,
+              const std::string& font = {});
 
 // The Asian face of one label copy (a page of its own): care symbols with
 // their caption pictures, the number line, the compositions as pictures.

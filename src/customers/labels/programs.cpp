@@ -9,6 +9,10 @@
 #include "customers/labels/label_import.hpp"
 #include "customers/labels/production_job.hpp"
 #include "customers/labels/production_print.hpp"
+#include "customers/labels/retail_import.hpp"
+#include "customers/labels/retail_job.hpp"
+#include "customers/labels/retail_print.hpp"
+#include "customers/labels/retail_screens.hpp"
 #include "customers/labels/screens.hpp"
 #include "platform/macro/functions.hpp"
 
@@ -41,6 +45,18 @@ void registerPrograms() {
         {"etich_stampa", noArgs(etich_stampa)},
         {"etich_abb_peli", noArgs(etich_abb_peli)},
         {"etich_import", noArgs(etich_import)},
+        {"etich_nv", noArgs(etich_nv)},
+        {"nv_etich_r_v", noArgs(nv_etich_r_v)},
+        {"nv_etich_r_ins", noArgs(nv_etich_r_ins)},
+        {"nv_etich_r_del", noArgs(nv_etich_r_del)},
+        {"nv_etich_r_calc", noArgs(nv_etich_r_calc)},
+        {"nv_etich_stampa", noArgs(nv_etich_stampa)},
+        {"nv_etich_dett", noArgs(nv_etich_dett)},
+        {"nv_etich_d_v", noArgs(nv_etich_d_v)},
+        {"nv_etich_d_ins", noArgs(nv_etich_d_ins)},
+        {"nv_etich_opt", noArgs(nv_etich_opt)},
+        {"nv_etich_opt_v", noArgs(nv_etich_opt_v)},
+        {"nv_etich_import", noArgs(nv_etich_import)},
     });
 }
 

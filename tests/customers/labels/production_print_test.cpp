@@ -8,6 +8,7 @@
 
 #include "customers/labels/production_print.hpp"
 #include "platform/base/code_page.hpp"
+#include "print_pages.hpp"
 #include "production_fixture.hpp"
 #include "shell/session_settings.hpp"
 
@@ -16,53 +17,17 @@ using headless::Op;
 
 namespace {
 
-// A text of a page in print cells: its row from the top, its column.
-struct Said {
-    double row, col;
-    std::string text;
-    bool bold;
-    double height; // in cell heights
-    char align;    // 'L', 'C', 'R'
-    std::string font;
-};
+using labelpages::cell;
+using labelpages::find;
+using labelpages::Said;
 
 constexpr double kLarg = 17, kAlt = 28;
 
 std::vector<Said> said(const std::vector<headless::DrawCall>& page, double pageHeight) {
-    std::vector<Said> out;
-    for (const headless::DrawCall& c : page) {
-        if (c.op != Op::Text) continue;
-        const char a = c.attrs.halign == window::HAlign::Left     ? 'L'
-                       : c.attrs.halign == window::HAlign::Center ? 'C'
-                                                                  : 'R';
-        out.push_back({(pageHeight - c.points[0].y) / kAlt, c.points[0].x / kLarg, c.text, c.attrs.font.bold,
-                       c.attrs.font.height / kAlt, a, c.attrs.font.family});
-    }
-    return out;
+    return labelpages::said(page, pageHeight, kLarg, kAlt);
 }
-
-const Said* find(const std::vector<Said>& page, const std::string& text) {
-    for (const Said& s : page)
-        if (base::Trim(s.text) == text) return &s;
-    return nullptr;
-}
-
-// "row col align bold height text" of a said text, for comparing with a table.
-std::string cell(const Said& s) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.1f %.1f %c %s %.1f ", s.row, s.col, s.align, s.bold ? "B" : "-", s.height);
-    return buf + s.text;
-}
-
 std::vector<std::string> pictures(const std::vector<headless::DrawCall>& page) {
-    std::vector<std::string> out;
-    for (const headless::DrawCall& c : page) {
-        if (c.op != Op::Bitmap) continue;
-        const std::string name = c.text.substr(c.text.find("KSM/"));
-        out.push_back(name + " " + std::to_string(int(std::lround(c.rect.x))) + "," +
-                      std::to_string(int(std::lround(c.rect.y))));
-    }
-    return out;
+    return labelpages::pictures(page, "KSM/");
 }
 
 } // namespace

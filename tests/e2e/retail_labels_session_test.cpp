@@ -1,0 +1,214 @@
+// A session of the real program through the retail label job: from
+// "Nuvela ~Retail" > "~Etichette Retail", where the season is asked first,
+// the total typed, the options set (heading lines and the import's 10 %), an
+// order imported from the outside ERP (a database file of the embedded
+// engine reached through the installation's data source), the article
+// details, the compositions and the linings opened from their buttons and
+// left, and the job printed on the default printer into a PDF file, read
+// back and rendered; leaving the job keeps its settings.
+#include "customers/labels/label_pictures.hpp"
+#include "e2e/session.hpp"
+#include "platform/devices/odbc_session.hpp"
+#include "support/odbc_sources.hpp"
+
+using namespace e2e;
+using base::Value;
+
+namespace {
+
+class RetailLabelsSession : public SessionTest {
+protected:
+    void seed() {
+        ASSERT_NO_FATAL_FAILURE(install());
+        inData([] {
+            appendRow("KS_STAG", {{"COD", Value("S26")}, {"DESCRIZ", Value("Primavera/Estate")}});
+            appendRow("NV_ETI_C", {{"STAG", Value("S26")},
+                                   {"COD", Value("C1")},
+                                   {"DESCRIZ", Value("Lana e seta")},
+                                   {"PRC1", Value(80)},
+                                   {"ETI_M1", Value("LANA")},
+                                   {"PRC2", Value(20)},
+                                   {"ETI_M2", Value("SETA")},
+                                   {"SIMBOLI", Value("A1 2C")}});
+            appendRow("NV_ETI_F", {{"STAG", Value("S26")},
+                                   {"COD", Value("F01")},
+                                   {"DESCRIZ", Value("Viscosa")},
+                                   {"PRC1", Value(100)},
+                                   {"ETI_M1", Value("VISCOSA")},
+                                   {"SIMBOLI", Value("0 1 A")}});
+            appendRow("NV_ETI_D", {{"STAG", Value("S26")},
+                                   {"COD", Value("GIACCA")},
+                                   {"ETINV_C", Value("C1")},
+                                   {"XANIM", Value("X")},
+                                   {"NOTE", Value("bottoni in corno")}});
+            appendRow("KS_ETI_M", {{"COD", Value("LANA")}, {"BMP", Value("LA")}});
+            appendRow("KS_ETI_M", {{"COD", Value("SETA")}, {"BMP", Value("SE")}});
+            appendRow("KS_ETI_M", {{"COD", Value("VISCOSA")}, {"BMP", Value("VI")}});
+        });
+        for (const char* p : {"L0", "C1", "A1", "S2", "PC"})
+            labelpictures::write(data_.path(), std::string("KSM/SYMBOL/") + p + ".PNG", 40, 40, 40, 90, 200);
+        for (const char* h : {"M-TX", "M-FX"})
+            labelpictures::write(data_.path(), std::string("NVR/SYMBOL/TEX/") + h + ".PNG", 200, 24, 220, 60, 40);
+        for (const char* m : {"M-LA", "M-VI"})
+            labelpictures::write(data_.path(), std::string("NVR/SYMBOL/TEX/") + m + ".PNG", 160, 24, 120, 60, 160);
+        labelpictures::write(data_.path(), "NVR/SYMBOL/TEX/M-SE.PNG", 160, 48, 60, 160, 60);
+
+        // The installation's data source "VEST"; its database "AHR_65" is a
+        // file of the embedded engine in the program's current folder.
+        testsupport::OdbcIni ini(odbc_.path());
+        ini.add("VEST", {{"Driver", "FileEngine"}, {"Database", (data_.path() / "AHR_65").string()},
+                         {"UID", "etichette"}, {"PWD", "Nvr;pw{1}"}});
+        ini.install();
+        devices::OdbcSession erp;
+        ASSERT_TRUE(erp.connectDsn("VEST", "", "", {{"DATABASE", (data_.path() / "AHR_65").string()}}))
+            << erp.error();
+        std::string runs = "NUCODNUM VARCHAR(3)";
+        for (int n = 1; n <= 10; ++n) runs += std::string(", NUNUME") + (n < 10 ? "0" : "") + std::to_string(n);
+        for (const std::string& sql : {
+                 "CREATE TABLE ZUP01TCNUMERA (" + runs + ")",
+                 std::string("CREATE TABLE ZUP01TCSCHMAS (STSERIAL, STCODART, STSTAGIO)"),
+                 std::string("CREATE TABLE ZUP01TCSCHTEC (STSERIAL, STARTICO)"),
+                 std::string("CREATE TABLE ZUP01DOC_MAST (MVSERIAL, MVTIPDOC, MVSTAGIO, MVNUMDOC INTEGER)"),
+                 std::string("CREATE TABLE ZUP01DOC_DETT (MVSERIAL, CPROWNUM INTEGER, MVCODART, MVTIPRIG)"),
+                 std::string("CREATE TABLE ZUP01TCDOCTAG (QTSERIAL, QTROWNUM INTEGER, QTCODNUM, QTQTAT01, QTQTAT02)"),
+                 std::string("INSERT INTO ZUP01TCNUMERA (NUCODNUM, NUNUME01, NUNUME02) VALUES ('STP', '38', '40')"),
+                 std::string("INSERT INTO ZUP01TCSCHMAS VALUES ('T1', 'GIACCA C1  A', 'S26')"),
+                 std::string("INSERT INTO ZUP01TCSCHTEC VALUES ('T1', 'F01')"),
+                 std::string("INSERT INTO ZUP01DOC_MAST VALUES ('OR15', 'OR', 'S26', 15)"),
+                 std::string("INSERT INTO ZUP01DOC_DETT VALUES ('OR15', 1, 'GIACCA C1  A', 'R')"),
+                 std::string("INSERT INTO ZUP01TCDOCTAG VALUES ('OR15', 1, 'STP', 5, 10)"),
+             })
+            ASSERT_GE(erp.execute(sql), 0) << sql << ": " << erp.error();
+    }
+    testsupport::TempDir odbc_;
+};
+
+} // namespace
+
+TEST_F(RetailLabelsSession, TheJobFromTheMenuThroughEveryScreenAndThePrint) {
+    QUIVO_REQUIRE_TOOL(onPath("pdftoppm") && onPath("pdftotext"), "poppler's tools are not installed");
+    QUIVO_REQUIRE_TOOL(testsupport::fileDriverPresent(), "the embedded engine's ODBC driver is not installed");
+    ASSERT_NO_FATAL_FAILURE(seed());
+    std::vector<std::string> env = kBareMachine;
+    env.push_back("ODBCINI=" + (odbc_ / "odbc.ini").string());
+    env.push_back("ODBCSYSINI=" + odbc_.str());
+    start("e2e_retail_labels.log", env);
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+
+    choose("r", {"e"});
+    ASSERT_TRUE(window("Stagione di Produzione")) << titles();
+    keys({"Return"});
+    ASSERT_TRUE(window("Tabella stagioni di produzione")) << titles();
+    keys({"Return"});
+    ASSERT_TRUE(window("Stagione di produzione", 40s)) << titles();
+    keys({"Return"});
+    ASSERT_TRUE(window("S26 - Stampa Etichette NVR", 40s)) << titles();
+    std::this_thread::sleep_for(1500ms);
+    screenshot("e2e_retail_job.png");
+
+    // The total: 30 labels.
+    type("30");
+    keys({"Tab"});
+    std::this_thread::sleep_for(500ms);
+
+    // The options: the first heading's lines typed, 10 % more on import.
+    keys({"alt+o"});
+    ASSERT_TRUE(window("Config. Etichette", 40s)) << titles();
+    std::this_thread::sleep_for(1500ms);
+    type("1");
+    keys({"Tab"}); // the heading's pick list, on the first heading
+    std::this_thread::sleep_for(800ms);
+    keys({"Return"});
+    std::this_thread::sleep_for(500ms);
+    type("NUVELA");
+    keys({"Tab"});
+    type("Made in Italy");
+    keys({"Tab", "Tab", "Tab", "Tab"});
+    type("10");
+    std::this_thread::sleep_for(800ms);
+    screenshot("e2e_retail_options.png");
+    keys({"Next"});
+    std::this_thread::sleep_for(1500ms);
+    keys({"Return"}); // "Confermi i valori inseriti?": Yes
+    ASSERT_TRUE(gone("Config. Etichette", 40s)) << titles();
+    ASSERT_TRUE(window("S26 - Stampa Etichette NVR", 40s)) << titles();
+
+    // The import of order 15: 5 and 10 labels become 6 and 12.
+    keys({"alt+i"});
+    ASSERT_TRUE(window("S26 - Importazione Etichette", 40s)) << titles();
+    std::this_thread::sleep_for(1500ms);
+    type("15");
+    screenshot("e2e_retail_import.png");
+    keys({"Next"});
+    std::this_thread::sleep_for(1500ms);
+    keys({"Tab", "space"}); // OK, past the preselected Cancel
+    ASSERT_TRUE(gone("S26 - Importazione Etichette", 40s)) << titles();
+    std::this_thread::sleep_for(3s);
+    screenshot("e2e_retail_imported.png");
+
+    // The details of the job's first row, the compositions and the linings.
+    keys({"alt+d"});
+    ASSERT_TRUE(window("Dettagli Art.", 40s)) << titles();
+    std::this_thread::sleep_for(1500ms);
+    screenshot("e2e_retail_details.png");
+    keys({"Escape"});
+    ASSERT_TRUE(gone("Dettagli Art.", 40s)) << titles();
+    keys({"alt+c"});
+    ASSERT_TRUE(window("S26 - Scheda Composiz.*", 40s)) << titles();
+    std::this_thread::sleep_for(1500ms);
+    screenshot("e2e_retail_compositions.png");
+    keys({"Escape"});
+    ASSERT_TRUE(gone("S26 - Scheda Composiz.*", 40s)) << titles();
+    keys({"alt+f"});
+    ASSERT_TRUE(window("S26 - Scheda Fodere.*", 40s)) << titles();
+    std::this_thread::sleep_for(1500ms);
+    screenshot("e2e_retail_linings.png");
+    keys({"Escape"});
+    ASSERT_TRUE(gone("S26 - Scheda Fodere.*", 40s)) << titles();
+    ASSERT_TRUE(window("S26 - Stampa Etichette NVR", 40s)) << titles();
+
+    // PgDn: each row a document on the default printer, here a PDF file.
+    keys({"Next"});
+    const fs::path folder = data_.path() / "PDF";
+    fs::path pdf;
+    for (int i = 0; i < 120 && pdf.empty(); ++i) {
+        std::this_thread::sleep_for(500ms);
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(folder, ec))
+            if (e.path().extension() == ".pdf") pdf = e.path();
+    }
+    ASSERT_FALSE(pdf.empty()) << "no PDF: " << titles();
+    std::this_thread::sleep_for(3s);
+    ASSERT_TRUE(window("S26 - Stampa Etichette NVR", 40s)) << titles();
+    screenshot("e2e_retail_printed.png");
+    keys({"Escape"});
+    ASSERT_TRUE(gone("S26 - Stampa Etichette NVR", 40s)) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+
+    // The last row's document: size 40, 12 labels.
+    const auto [rc, text] = capture({"pdftotext", "-layout", pdf.string(), "-"}, {});
+    ASSERT_EQ(rc, 0);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 12) << text;
+    for (const char* s : {"NUVELA", "Made in Italy", "Solo lavaggio a secco", "80%", "100%", "GIACCA C1",
+                          "Contiene parti non tessili"})
+        EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
+    fs::copy_file(pdf, std::string(QUIVO_ARTEFACTS) + "/e2e_retail_labels.pdf", fs::copy_options::overwrite_existing);
+    EXPECT_EQ(run({"pdftoppm", "-png", "-r", "60", "-f", "1", "-l", "1", pdf.string(),
+                   std::string(QUIVO_ARTEFACTS) + "/e2e_retail_labels_page"}),
+              0);
+
+    EXPECT_EQ(fieldOfRecords(data_.path() / "NV_ETI_R.DBF", "TAG"), (std::vector<std::string>{"38  ", "40  "}));
+    EXPECT_EQ(fieldOfRecords(data_.path() / "NV_ETI_R.DBF", "QTA"), (std::vector<std::string>{"  6", " 12"}));
+    EXPECT_EQ(fieldOfRecords(data_.path() / "NV_ETI_R.DBF", "ETINV_F"),
+              (std::vector<std::string>{base::Padr("F01", 15), base::Padr("F01", 15)}));
+    const std::vector<std::string> keysStored = fieldOfRecords(data_.path() / "Z_INI.DBF", "COD");
+    const std::vector<std::string> values = fieldOfRecords(data_.path() / "Z_INI.DBF", "VALORE");
+    std::map<std::string, std::string> stored;
+    for (std::size_t i = 0; i < keysStored.size(); ++i) stored[base::Trim(keysStored[i])] = base::Trim(values[i]);
+    EXPECT_EQ(stored["n.etich"], " 30");
+    EXPECT_EQ(stored["naddimp"], " 10");
+    EXPECT_EQ(stored["tit_num"], "1");
+    EXPECT_EQ(stored["titolo1"].substr(0, 38), base::Padr("NUVELA", 32) + "Made i");
+    for (const std::string& v : values) EXPECT_EQ(v.find("Nvr;pw"), std::string::npos) << "no password stored";
+    EXPECT_FALSE(fs::exists(data_.path() / "ERROR.LOG"));
+}
