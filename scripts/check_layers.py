@@ -32,6 +32,7 @@ RANKS = {
     "kesmo": 5, "kesmo_base": 5, "kesmo_garments": 5, "kesmo_haberdashery": 5, "kesmo_transfer": 5, "labels": 5,
     "kesmo_production": 5, "kesmo_packing": 5,
     "kesmo_readers": 5,
+    "kesmo_repair": 5,
     "modules": 6,
     "quivo": 7, "quivo-install": 7, "draw_pictures": 7,
 }

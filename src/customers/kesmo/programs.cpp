@@ -7,6 +7,7 @@
 #include "customers/kesmo/production/programs.hpp"
 #include "customers/kesmo/packing/programs.hpp"
 #include "customers/kesmo/readers/programs.hpp"
+#include "customers/kesmo/repair/programs.hpp"
 
 namespace kesmo {
 
@@ -18,6 +19,7 @@ void registerPrograms() {
     production::registerPrograms();
     packing::registerPrograms();
     readers::registerPrograms();
+    repair::registerPrograms();
 }
 
 } // namespace kesmo

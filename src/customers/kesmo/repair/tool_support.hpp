@@ -1,0 +1,39 @@
+#pragma once
+// What the repair tools share: field reads that never throw, the tables
+// opened on an order, the line each irreversible change leaves in the
+// activity log, and the user's text print file the lists are written to.
+#include <string>
+#include <string_view>
+
+#include "platform/base/value.hpp"
+
+namespace table {
+class WorkArea;
+}
+
+namespace kesmo::repair {
+
+inline constexpr const char* kCrlf = "\r\n";
+
+// A field as stored: text as it is, a number as a number (0 for anything else).
+std::string raw(const table::WorkArea& w, const char* field);
+double num(const table::WorkArea& w, const char* field);
+
+// `name` selected (opened shared when it is not open) on order `order`, its
+// scope and filter cleared; nullptr when the open was given up.
+table::WorkArea* openOn(const char* name, int order);
+
+// The line of an irreversible change: the activity log and its file (when the
+// log file setting is on), "REPAIR <tool>: <what>" cut by the log to its width.
+void logChange(std::string_view tool, const std::string& what);
+
+// Writes `text` as the whole user's text print file ("FILE" + user number +
+// ".txt" in the data folder) and opens it in the print viewer; a file that
+// cannot be written is told and nothing is shown.
+void showUserText(const std::string& text, std::string_view title);
+
+// Every record lock held on the work area of `alias` let go (nothing when it
+// is not open).
+void releaseLocks(const char* alias);
+
+} // namespace kesmo::repair
