@@ -93,7 +93,7 @@ bool finishCancel(const documents::IntentLines& lines, const std::string&, bool 
         }
     carryOut(*g, found, base::Padr(barcode, 12), base::Padr(art, 20));
     for (const char* a : {kGarments, "KS_R_MAG", "Q_MOVMAG"}) releaseLocks(a);
-    logChange(kProgram, base::Trim(barcode) + " completato dopo un'interruzione");
+    logChange(kProgram, base::Padr(barcode, 12) + " ripreso");
     if (tell) ui::Msg(kTitle, "Cancellazione del barcode " + base::Trim(barcode) + ";completata dopo un'interruzione.",
                       "K", "!");
     return true;
@@ -140,8 +140,7 @@ std::string cancelBarcode(const std::string& value) {
             g->goTo(grec);
             carryOut(*g, found, barcode, art);
             intent.end();
-            logChange(kProgram, base::Trim(barcode) + " " + stag + " annullato, " + std::to_string(found.size()) +
-                                    " righe cancellate");
+            logChange(kProgram, barcode + " " + stag + " ANN, righe canc. " + std::to_string(found.size()));
             line = value + " CANCELLATO" + kCrlf;
         }
     }

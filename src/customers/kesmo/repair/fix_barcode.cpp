@@ -164,8 +164,7 @@ UnloadOutcome unloadToCancelled(const std::string& barcode, const std::string& c
     g->commit();
     stock::Ricagia(art, false);
     intent.end();
-    logChange(kProgram, base::Trim(code) + " " + stag + " scaricato (" + base::Left(today.dtos(), 4) + "/" + number +
-                            ") e annullato");
+    logChange(kProgram, code + " " + stag + " AC " + base::Left(today.dtos(), 4) + "/" + number + " ANN");
     return done({" ===>> ANNULLATO OK!! <<===", ""});
 }
 

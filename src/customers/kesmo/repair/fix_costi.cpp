@@ -95,8 +95,8 @@ Value FIXCOSTI() {
         ++tills;
     }
     for (const char* a : {"SCONTRI", "Q_MOVMAG", kGarments}) releaseLocks(a);
-    logChange("FIXCOSTI", "barcode " + std::to_string(garments) + ", movimenti " + std::to_string(movements) +
-                              ", scontri " + std::to_string(tills));
+    logChange("FIXCOSTI", "bar. " + std::to_string(garments) + " mov. " + std::to_string(movements) + " scontri " +
+                              std::to_string(tills));
     ui::GForm();
     ui::Elincoff();
     return Value(true);

@@ -53,7 +53,7 @@ std::string removeDuplicatePlacements() {
             p->deleteRecord();
             p->commit();
             ++removed;
-            logChange("undupl_piazz", "cancellato " + entry);
+            logChange("undupl_piazz", "canc. " + entry);
             log += entry + kCrlf;
         }
         p->unlock();
@@ -101,7 +101,7 @@ Value FIX_DESCRIZ() {
         ++filled;
     }
     s->unlock();
-    if (filled) logChange("FIX_DESCRIZ", std::to_string(filled) + " descrizioni SCONTRI");
+    if (filled) logChange("FIX_DESCRIZ", "descrizioni SCONTRI: " + std::to_string(filled));
     ui::Elincoff();
     ui::GForm();
     ui::Msg("", "fatto", "K", "I");

@@ -35,7 +35,7 @@ table::WorkArea* openOn(const char* name, int order) {
 }
 
 void logChange(std::string_view tool, const std::string& what) {
-    shell::LogAdd(Value("REPAIR " + std::string(tool) + ": " + what), true);
+    shell::LogAdd(Value(std::string(tool) + " " + what), true);
 }
 
 void showUserText(const std::string& text, std::string_view title) {

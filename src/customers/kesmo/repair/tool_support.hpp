@@ -24,7 +24,8 @@ double num(const table::WorkArea& w, const char* field);
 table::WorkArea* openOn(const char* name, int order);
 
 // The line of an irreversible change: the activity log and its file (when the
-// log file setting is on), "REPAIR <tool>: <what>" cut by the log to its width.
+// log file setting is on), the tool's name and what it did, which
+// fits the log's 50 characters.
 void logChange(std::string_view tool, const std::string& what);
 
 // Writes `text` as the whole user's text print file ("FILE" + user number +

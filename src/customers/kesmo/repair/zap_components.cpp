@@ -58,7 +58,7 @@ Value ks_test_zap() {
         const std::string art = base::Trim(raw(*a, "COD_ART"));
         a->deleteRecord();
         a->commit();
-        logChange("ks_test_zap", "cancellato articolo " + art);
+        logChange("ks_test_zap", "canc. art. " + art);
     }
     a->unlock();
     a->goTop();
