@@ -37,12 +37,8 @@ constexpr const char* kProgram = "DelBarCode";
 constexpr const char* kTitle = "Cancellazione Barcode";
 constexpr int kDocRowsByBarcode = 3;   // KS_R_MAG: STAG+BARCODE
 
-struct Screen {
-    std::string memo;
-    window::Mle* part = nullptr;
-};
-Screen& screen() {
-    static Screen s;
+ScanLog& scanLog() {
+    static ScanLog s;
     return s;
 }
 
@@ -151,13 +147,8 @@ std::string cancelBarcode(const std::string& value) {
 
 bool DelBarCode_v(get::Get& g) {
     const Value v = g.varGet();
-    const std::string value = v.isText() ? v.text() : std::string();
-    if (g.exitState != get::GE_ENTER || base::Trim(value).empty()) return true;
-    ui::ElincON();
-    screen().memo += cancelBarcode(value);
-    ui::Elincoff();
-    if (screen().part) screen().part->setText(screen().memo);
-    return false;
+    if (base::Trim(v.isText() ? v.text() : std::string()).empty()) return true;
+    return handleScan(g, scanLog(), [](const std::string& value) { scanLog().text += cancelBarcode(value); });
 }
 
 Value DelBarCode() {
@@ -165,21 +156,20 @@ Value DelBarCode() {
     table::KeepArea keep;
     if (table::WorkArea* g = openOn(kGarments, kTagBarcodeAll)) g->goTop();
     Value cBarCode(std::string(12, ' '));
-    screen().memo = std::string("Inserisci barcode da cancellare") + kCrlf + kCrlf;
+    scanLog().text = std::string("Inserisci barcode da cancellare") + kCrlf + kCrlf;
     ui::GForm(std::string_view(kTitle), 32, 80, std::string_view("C"));
     ui::Puli("UP_DN");
-    window::Form* f = ui::currentForm();
     get::GetList list;
     ui::labelTo(1, 12, "Barcode");
     get::addGetAtCursor(list, get::varOf(cBarCode), "cBarCode", "@K!", DelBarCode_v);
-    screen().part = ui::GetMemo(list, 4, 1, f ? f->MaxRow() - 4 : 28, f ? f->MaxCol() - 2 : 78, screen().memo, "N");
+    scanLog().place(list, 4, 4);
     ui::PBUTT("exit");
     ui::PBUTT("stampa");
     for (;;) {
         const int key = ui::GRead(list, 0);
         if (key == event::K_ESC || key == event::E_CLOSE) break;
     }
-    screen().part = nullptr;
+    scanLog().drop();
     list.clear();
     ui::GForm();
     return Value(true);

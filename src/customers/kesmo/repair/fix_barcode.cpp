@@ -35,12 +35,8 @@ namespace {
 constexpr const char* kProgram = "fix_barcode";
 constexpr const char* kUnloadCode = "AC";
 
-struct Screen {
-    std::string memo;
-    window::Mle* part = nullptr;
-};
-Screen& screen() {
-    static Screen s;
+ScanLog& scanLog() {
+    static ScanLog s;
     return s;
 }
 
@@ -169,18 +165,15 @@ UnloadOutcome unloadToCancelled(const std::string& barcode, const std::string& c
 }
 
 bool fix_bar_v(get::Get& g) {
-    if (g.exitState != get::GE_ENTER) return true;
-    const Value v = g.varGet();
-    const std::string barcode = base::Padr(v.isText() ? v.text() : std::string(), 12);
-    const Value* c = macro::findVariable("cCausale");
-    const std::string causale = base::Padr(c && c->isText() ? c->text() : std::string(), 20);
-    ui::ElincON();
-    const UnloadOutcome o = unloadToCancelled(barcode, causale);
-    screen().memo = barcode + o.log + kCrlf + screen().memo;
-    if (!o.error.empty()) ui::Msg("Errore", barcode + " " + o.error, "K", "!");
-    ui::Elincoff();
-    if (screen().part) screen().part->setText(screen().memo);
-    return false;
+    return handleScan(g, scanLog(), [](const std::string& value) {
+        const std::string barcode = base::Padr(value, 12);
+        const Value* c = macro::findVariable("cCausale");
+        const std::string causale = base::Padr(c && c->isText() ? c->text() : std::string(), 20);
+        const UnloadOutcome o = unloadToCancelled(barcode, causale);
+        // The newest line first.
+        scanLog().text = barcode + o.log + kCrlf + scanLog().text;
+        if (!o.error.empty()) ui::Msg("Errore", barcode + " " + o.error, "K", "!");
+    });
 }
 
 Value fix_barcode() {
@@ -191,20 +184,19 @@ Value fix_barcode() {
     macro::PrivateScope scope;
     scope.declare("cCausale", Value(std::string(20, ' ')));
     Value cBarCode(std::string(12, ' '));
-    screen().memo.clear();
+    scanLog().text.clear();
     ui::GForm(std::string_view("barcode da scaricare"), 30, 60, std::string_view("C"));
     ui::Puli("DN");
-    window::Form* f = ui::currentForm();
     get::GetList list;
     ui::labelTo(1, 12, "Causale");
     get::addGetAtCursor(list, get::varByName("cCausale"), "cCausale", "@K");
     ui::labelTo(3, 12, "Barcode");
     get::addGetAtCursor(list, get::varOf(cBarCode), "cBarCode", "@K!", fix_bar_v);
-    screen().part = ui::GetMemo(list, 5, 1, f ? f->MaxRow() - 3 : 27, f ? f->MaxCol() - 2 : 58, screen().memo, "N");
+    scanLog().place(list, 5, 3);
     ui::PBUTT("ok");
     ui::PBUTT("exit");
     ui::GRead(list, 0);
-    screen().part = nullptr;
+    scanLog().drop();
     list.clear();
     ui::GForm();
     return Value(true);

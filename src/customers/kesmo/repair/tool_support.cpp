@@ -2,10 +2,16 @@
 
 #include <fstream>
 
+#include "platform/get/get.hpp"
+#include "platform/get/read.hpp"
 #include "platform/table/workspace.hpp"
+#include "platform/window/form.hpp"
+#include "platform/window/mle.hpp"
 #include "print/heading.hpp"
 #include "print/print_vars.hpp"
 #include "shell/log_add.hpp"
+#include "ui/form_stack.hpp"
+#include "ui/memo_tabs.hpp"
 #include "ui/msg.hpp"
 #include "ui/table_access.hpp"
 
@@ -52,6 +58,25 @@ void showUserText(const std::string& text, std::string_view title) {
         return;
     }
     print::pr73();
+}
+
+void ScanLog::place(std::vector<std::shared_ptr<get::Get>>& list, int row0, int bottom) {
+    window::Form* f = ui::currentForm();
+    part_ = ui::GetMemo(list, row0, 1, f ? f->MaxRow() - bottom : 20, f ? f->MaxCol() - 2 : 40, text, "N");
+}
+
+void ScanLog::show() {
+    if (part_) part_->setText(text);
+}
+
+bool handleScan(get::Get& g, ScanLog& log, const std::function<void(const std::string&)>& handle) {
+    if (g.exitState != get::GE_ENTER) return true;
+    const Value v = g.varGet();
+    ui::ElincON();
+    handle(v.isText() ? v.text() : std::string());
+    ui::Elincoff();
+    log.show();
+    return false;
 }
 
 void releaseLocks(const char* alias) {

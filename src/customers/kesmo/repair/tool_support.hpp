@@ -2,13 +2,22 @@
 // What the repair tools share: field reads that never throw, the tables
 // opened on an order, the line each irreversible change leaves in the
 // activity log, and the user's text print file the lists are written to.
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/value.hpp"
 
 namespace table {
 class WorkArea;
+}
+namespace get {
+class Get;
+}
+namespace window {
+class Mle;
 }
 
 namespace kesmo::repair {
@@ -36,5 +45,27 @@ void showUserText(const std::string& text, std::string_view title);
 // Every record lock held on the work area of `alias` let go (nothing when it
 // is not open).
 void releaseLocks(const char* alias);
+
+// The log of a barcode screen: its text and the read-only area that shows
+// it, from row `row0`, column 1, to `bottom` rows and 2 columns short of the
+// current form's last row and column.
+class ScanLog {
+public:
+    std::string text;
+    void place(std::vector<std::shared_ptr<get::Get>>& list, int row0, int bottom);
+    // The area shows the text again.
+    void show();
+    // The area goes with its form.
+    void drop() { part_ = nullptr; }
+
+private:
+    window::Mle* part_ = nullptr;
+};
+
+// A scan handled in a barcode field's validation: with the field left by
+// Enter (its value, trailing blanks included), under the wait notice, then
+// the log shown again; false so that the cursor stays. True, with nothing
+// done, for any other way out of the field.
+bool handleScan(get::Get& g, ScanLog& log, const std::function<void(const std::string&)>& handle);
 
 } // namespace kesmo::repair
