@@ -148,7 +148,7 @@ std::string cancelBarcode(const std::string& value) {
 bool DelBarCode_v(get::Get& g) {
     const Value v = g.varGet();
     if (base::Trim(v.isText() ? v.text() : std::string()).empty()) return true;
-    return handleScan(g, scanLog(), [](const std::string& value) { scanLog().text += cancelBarcode(value); });
+    return handleScan(g, scanLog(), false, [](const std::string& value) { scanLog().text += cancelBarcode(value); });
 }
 
 Value DelBarCode() {

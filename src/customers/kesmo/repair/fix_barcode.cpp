@@ -165,7 +165,7 @@ UnloadOutcome unloadToCancelled(const std::string& barcode, const std::string& c
 }
 
 bool fix_bar_v(get::Get& g) {
-    return handleScan(g, scanLog(), [](const std::string& value) {
+    return handleScan(g, scanLog(), true, [](const std::string& value) {
         const std::string barcode = base::Padr(value, 12);
         const Value* c = macro::findVariable("cCausale");
         const std::string causale = base::Padr(c && c->isText() ? c->text() : std::string(), 20);

@@ -69,12 +69,12 @@ void ScanLog::show() {
     if (part_) part_->setText(text);
 }
 
-bool handleScan(get::Get& g, ScanLog& log, const std::function<void(const std::string&)>& handle) {
+bool handleScan(get::Get& g, ScanLog& log, bool wait, const std::function<void(const std::string&)>& handle) {
     if (g.exitState != get::GE_ENTER) return true;
     const Value v = g.varGet();
-    ui::ElincON();
+    if (wait) ui::ElincON();
     handle(v.isText() ? v.text() : std::string());
-    ui::Elincoff();
+    if (wait) ui::Elincoff();
     log.show();
     return false;
 }

@@ -63,9 +63,9 @@ private:
 };
 
 // A scan handled in a barcode field's validation: with the field left by
-// Enter (its value, trailing blanks included), under the wait notice, then
-// the log shown again; false so that the cursor stays. True, with nothing
-// done, for any other way out of the field.
-bool handleScan(get::Get& g, ScanLog& log, const std::function<void(const std::string&)>& handle);
+// Enter (its value, trailing blanks included), under the wait notice when
+// `wait`, then the log shown again; false so that the cursor stays. True,
+// with nothing done, for any other way out of the field.
+bool handleScan(get::Get& g, ScanLog& log, bool wait, const std::function<void(const std::string&)>& handle);
 
 } // namespace kesmo::repair
