@@ -74,6 +74,7 @@ TEST_F(SmallRepairsTest, OnlyEmptyDescriptionsAreFilledAndOnlyFromAnArticleOnFil
     tillRows();
     hl.answer(Answer::Ok);   // "fatto"
     EXPECT_EQ(kesmo::repair::FIX_DESCRIZ(), base::Value(true));
+    EXPECT_TRUE(freeElsewhere("SCONTRI"));
     EXPECT_EQ(boxTexts().back(), ": fatto");
     EXPECT_EQ(descriptions(), (std::vector<std::string>{"Giacca lino", "Altro testo", ""}));
     EXPECT_EQ(logFile().back(), "FIX_DESCRIZ descrizioni SCONTRI: 1");
