@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "customers/kesmo/repair/ord_for_st.hpp"
+#include "platform/headless/print_recorder.hpp"
 #include "platform/macro/variables.hpp"
 #include "repair_fixture.hpp"
 
@@ -59,6 +60,26 @@ TEST_F(SupplierOrderPrintTest, EveryOrderOfTheRangeIsPrintedAndTheCallersValuesC
     EXPECT_NE(out.find("000012"), std::string::npos) << out;
     EXPECT_EQ(macro::findVariable("annofor")->text(), "2026");
     EXPECT_EQ(macro::findVariable("ordfor")->text(), "000099");
+}
+
+TEST_F(SupplierOrderPrintTest, TheGraphicFormPrintsEachOrderOnThePrinterItsDialogChooses) {
+    for (const char* v : {"sys_XprLMargin", "sys_XprBMargin", "sys_XprIsLogo", "sys_XprIsFlat", "sys_XprIsBW"})
+        setPublic(v, 0);
+    setPublic("prn_pdf", "");
+    hl.prints().addPrinter("Ufficio", prn::PaperInfo{{2100, 2970}, 50, 50, 2050, 2920}, true);
+    macro::PrivateScope caller;
+    caller.declare("annofor", base::Value(std::string("2026")));
+    hl.answer(Answer::Ok);
+    keys({K_ENTER, K_ENTER, K_ENTER, K_ENTER});   // the preset range, to the print form
+    type("Grafica Windows");
+    keys({K_PGDN});
+    for (int i = 0; i < 3; ++i) hl.answerPrinter(window::PrinterChoice{"Ufficio", 1});
+    keys({K_ESC});
+    EXPECT_EQ(kesmo::repair::ord_for_st(), base::Value(true));
+    EXPECT_EQ(hl.scripted(), 0u);
+    EXPECT_EQ(hl.printerDialogs().size(), 3u);
+    EXPECT_EQ(hl.prints().jobs().size(), 3u);
+    EXPECT_TRUE(printed().empty());
 }
 
 TEST_F(SupplierOrderPrintTest, AnInvertedRangeOrAYearWithoutOrdersClosesTheDialog) {
