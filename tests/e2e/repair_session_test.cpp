@@ -1,7 +1,9 @@
 // A session of the real program through the test menu of "~Kesmo S.p.a." >
 // "Admin" > "Test": a wrong code refused, an assigned garment unloaded to
-// cancelled, another garment's barcode cancelled with its movements, and the
-// stock check's season asked; the tables and the activity log read back.
+// cancelled, another garment's barcode cancelled with its movements, the
+// stock check's season asked, a till row's description filled and the
+// check-box browse without its work table; the tables and the activity log
+// read back.
 #include "e2e/session.hpp"
 
 using namespace e2e;
@@ -16,6 +18,8 @@ protected:
         inData([] {
             appendRow("Z_INI", {{"CATEG", Value("SYSTEM")}, {"COD", Value("ks_test")}, {"VALORE", Value("K")}});
             appendRow("Q_ARTICO", {{"COD_ART", Value("GIACCA TES1BL")}, {"DESCRIZ", Value("Giacca lino")}});
+            appendRow("SCONTRI", {{"ANNOSCO", Value("2026")}, {"NUM_SCO", Value("000001")}, {"ITEM", Value(1)},
+                                  {"COD_ART", Value("GIACCA TES1BL")}, {"COD_VEN", Value("VE")}});
             for (const char* b : {"26PA00000001", "26PA00000002"}) {
                 appendRow("KS_R_BAR", {{"STAG", Value("S26")}, {"BARCODE", Value(b)}, {"COD_ART", Value("GIACCA TES1BL")},
                                        {"X_STATUS", Value("ASS")}, {"MOD_ACC", Value("M")}, {"COSTO", Value(40)}});
@@ -96,6 +100,28 @@ TEST_F(RepairSession, TheToolsFromTheTestMenu) {
     std::this_thread::sleep_for(500ms);
     keys({"Escape"});
     ASSERT_TRUE(gone("BAR_GIAC_ERR", 40s)) << titles();
+
+    // The description refresh: the empty description of a till row filled.
+    ASSERT_NO_FATAL_FAILURE(testMenu());
+    type("k");
+    keys({"Return"});
+    type("3) FIX DESCR SCONTRI");
+    keys({"Next"});
+    std::this_thread::sleep_for(2s);
+    screenshot("e2e_repair_descriptions.png");
+    keys({"Return"});   // "fatto"
+    std::this_thread::sleep_for(1s);
+
+    // The check-box browse with no work table of the user: told, nothing more.
+    ASSERT_NO_FATAL_FAILURE(testMenu());
+    type("k");
+    keys({"Return"});
+    type("5) CheckBrowse");
+    keys({"Next"});
+    ASSERT_TRUE(window("Apertura archivio", 40s)) << titles();
+    screenshot("e2e_repair_checkbrowse.png");
+    keys({"Return"});
+    ASSERT_TRUE(gone("Apertura archivio", 40s)) << titles();
     ASSERT_NO_FATAL_FAILURE(quit());
 
     inData([] {
@@ -114,6 +140,9 @@ TEST_F(RepairSession, TheToolsFromTheTestMenu) {
         // The unload took the year's next number; the cancelled garment's load went.
         EXPECT_EQ(movements, (std::vector<std::string>{"000001 26PA00000001 CA ",
                                                        "000003 26PA00000001 AC CAPO DIFETTOSO"}));
+        const auto till = readTable("SCONTRI", {"DESCRIZ"});
+        ASSERT_EQ(till.size(), 1u);
+        EXPECT_EQ(base::Trim(till[0][0]), "Giacca lino");
         std::vector<std::string> log;
         for (const auto& r : readTable("LOGFILE", {"COSA"})) log.push_back(base::Trim(r[0]));
         EXPECT_NE(std::find(log.begin(), log.end(), "DelBarCode 26PA00000002 S26 ANN, righe canc. 1"), log.end());
