@@ -128,28 +128,24 @@ TEST_F(BarcodeToolsTest, ARowHeldElsewhereStopsTheCancellationBeforeAnyChange) {
 }
 
 TEST_F(BarcodeToolsTest, ACancellationKilledAtAnyWriteIsCarriedThroughAtTheNextStart) {
-    int killed = 0;
-    for (long n = 1; n <= 40; ++n) {
-        SCOPED_TRACE("killed at write " + std::to_string(n));
-        table::closeAll();
-        const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+    int carried = 0;
+    const int killed = killedAtEachWrite(
+        [this] {
             hl.answer(Answer::Yes);
-            fs.arm(n);
             kesmo::repair::cancelBarcode("26PA00000001");
-        });
-        table::closeAll();
-        if (!died) break;
-        ++killed;
-        documents::recoverInterruptedSaves({}, {}, false);
-        table::closeAll();
-        // All or nothing, and the stock figures agree with what is left.
-        const bool cancelled = garmentRow("S26", "26PA00000001").at("X_STATUS") == "ANN";
-        EXPECT_EQ(docRows().size(), cancelled ? 2u : 4u);
-        EXPECT_EQ(movements().size(), cancelled ? 3u : 5u);
-        EXPECT_EQ(booksFindings(), std::vector<std::string>{});
-        tables();
-    }
-    EXPECT_GT(killed, 3);
+        },
+        [this, &carried] {
+            // All or nothing, and the stock figures agree with what is left.
+            const bool cancelled = garmentRow("S26", "26PA00000001").at("X_STATUS") == "ANN";
+            carried += cancelled;
+            EXPECT_EQ(docRows().size(), cancelled ? 2u : 4u);
+            EXPECT_EQ(movements().size(), cancelled ? 3u : 5u);
+            EXPECT_EQ(booksFindings(), std::vector<std::string>{});
+        },
+        [this] { tables(); });
+    // Killed before its first change and after it, both.
+    EXPECT_GT(carried, 0);
+    EXPECT_GT(killed - carried, 0);
 }
 
 // ---- the unload to cancelled ------------------------------------------------
@@ -270,25 +266,18 @@ TEST_F(UnloadTest, AGarmentHeldElsewhereIsAbortedAndLeftAsItWas) {
 }
 
 TEST_F(UnloadTest, AnUnloadKilledAtAnyWriteLeavesStatusAndStockAgreeing) {
-    int killed = 0;
-    for (long n = 1; n <= 40; ++n) {
-        SCOPED_TRACE("killed at write " + std::to_string(n));
-        table::closeAll();
-        const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
-            fs.arm(n);
-            kesmo::repair::unloadToCancelled("26PA00000001", "RESO");
-        });
-        table::closeAll();
-        if (!died) break;
-        ++killed;
-        documents::recoverInterruptedSaves({}, {}, false);
-        table::closeAll();
-        const bool cancelled = garmentRow("S26", "26PA00000001").at("X_STATUS") == "ANN";
-        EXPECT_EQ(unloads().size(), cancelled ? 1u : 0u);
-        EXPECT_EQ(booksFindings(), std::vector<std::string>{});
-        tables();
-    }
-    EXPECT_GT(killed, 3);
+    int carried = 0;
+    const int killed = killedAtEachWrite([] { kesmo::repair::unloadToCancelled("26PA00000001", "RESO"); },
+                                         [this, &carried] {
+                                             const bool cancelled =
+                                                 garmentRow("S26", "26PA00000001").at("X_STATUS") == "ANN";
+                                             carried += cancelled;
+                                             EXPECT_EQ(unloads().size(), cancelled ? 1u : 0u);
+                                             EXPECT_EQ(booksFindings(), std::vector<std::string>{});
+                                         },
+                                         [this] { tables(); });
+    EXPECT_GT(carried, 0);
+    EXPECT_GT(killed - carried, 0);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // The repair tools over a fresh data folder: the garment tables, the
 // movement documents, the till rows, the placements and the supplier orders,
 // empty; builders of movements and readers of what the tools left.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,30 @@ protected:
         return out;
     }
     std::vector<std::string> booksFindings() { return testsupport::booksFindings(); }
+    // `part` run at another workstation killed at its write n = 1, 2, ...
+    // until a run ends by itself; after each kill the next start's recovery
+    // (untold), then `check` on what is left and `reset` to lay the tables
+    // again. The number of runs killed.
+    int killedAtEachWrite(const std::function<void()>& part, const std::function<void()>& check,
+                          const std::function<void()>& reset) {
+        int killed = 0;
+        for (long n = 1; n <= 60; ++n) {
+            SCOPED_TRACE("killed at write " + std::to_string(n));
+            table::closeAll();
+            const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+                fs.arm(n);
+                part();
+            });
+            table::closeAll();
+            if (!died) break;
+            ++killed;
+            documents::recoverInterruptedSaves({}, {}, false);
+            table::closeAll();
+            check();
+            reset();
+        }
+        return killed;
+    }
     // No lock is left on `name` while its tables stay open here: another
     // workstation takes its file lock.
     static bool freeElsewhere(const std::string& name) {
