@@ -7,7 +7,11 @@
 #include "customers/kesmo/repair/fix_barcode.hpp"
 #include "customers/kesmo/repair/programs.hpp"
 #include "repair_fixture.hpp"
+#include "platform/event/key_bindings.hpp"
+#include "platform/window/form.hpp"
+#include "platform/window/mle.hpp"
 #include "stock/ricagia.hpp"
+#include "ui/form_stack.hpp"
 
 namespace {
 
@@ -241,8 +245,19 @@ TEST_F(UnloadTest, TheScreenLogsEachBarcodeAndBoxesEachRefusal) {
     hl.answer(Answer::Ok);
     type("26PA00000001");     // unloaded, the cursor stays
     keys({K_TAB});            // leaves the field: nothing handled
+    // The log on the screen, newest line first.
+    std::string shown;
+    constexpr int kProbe = E_FIRST + 901;
+    const event::ScopedBinding probe(kProbe, [&](const base::Value&, const base::Value&, event::EventTarget*) {
+        if (window::Form* f = ui::currentForm())
+            for (const auto& k : f->children())
+                if (k->kind() == window::Kind::Mle) shown = static_cast<window::Mle*>(k.get())->text();
+        return base::Value();
+    });
+    hl.script(kProbe);
     keys({K_ESC});
     EXPECT_EQ(kesmo::repair::fix_barcode(), base::Value(true));
+    EXPECT_EQ(shown, "26PA00000001 ===>> ANNULLATO OK!! <<===\r\n26PA00000006 STATUS == SPE!!!\r\n");
     EXPECT_EQ(hl.scripted(), 0u);
     ASSERT_EQ(boxTexts(), std::vector<std::string>{"Errore: 26PA00000006 Status ERRATO: SPE"});
     table::closeAll();
