@@ -56,7 +56,12 @@ Value FIXCOSTI() {
     table::select(1);
     table::WorkArea* o = openOn("Q_RIORD", kOrderRowsBySeason);
     table::WorkArea* s = openOn("SCONTRI", 1);
-    if (!o || !s) return Value(refused("SCONTRI OCCUPATO!"));
+    if (!o || !s) {
+        // The open has told why.
+        ui::Elincoff();
+        table::closeAll();
+        return Value(false);
+    }
     if (!ui::NetFunz("FLOCK")) return Value(refused("SCONTRI OCCUPATO!"));
     table::WorkArea* m = openOn("Q_MOVMAG", stock::kMovByWarehouse);
     if (!m || !ui::NetFunz("FLOCK")) return Value(refused("Q_MOVMAG OCCUPATO!"));
