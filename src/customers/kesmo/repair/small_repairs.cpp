@@ -37,7 +37,6 @@ std::string removeDuplicatePlacements() {
     table::WorkArea* p = openOn("KS_PIAZZ", 1);
     if (p) {
         std::optional<std::string> last;
-        int removed = 0;
         for (p->goBottom(); !p->eof() && !p->bof(); p->skip(-1)) {
             const std::string cod = raw(*p, "COD");
             if (!last || cod != *last) {
@@ -45,19 +44,17 @@ std::string removeDuplicatePlacements() {
                 continue;
             }
             if (!ui::NetFunz("RLOCK")) break;
-            // Read again under the lock: the row stored elsewhere meanwhile
-            // is not deleted on what was read before.
+            // Read again under the lock: a row another workstation changed
+            // meanwhile is not deleted on what was read before.
             p->goTo(p->recNo());
             if (p->deleted() || raw(*p, "COD") != cod) continue;
             const std::string entry = base::Padr(cod, 20) + dmy(p->fieldGet("ULT_MODIF"));
             p->deleteRecord();
             p->commit();
-            ++removed;
             logChange("undupl_piazz", "canc. " + entry);
             log += entry + kCrlf;
         }
         p->unlock();
-        (void)removed;
     }
     table::closeAll();
     return log;
