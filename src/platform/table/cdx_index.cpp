@@ -79,10 +79,12 @@ CdxIndex::CdxIndex(std::string path, std::unique_ptr<File> file, Layout layout)
     : path_(std::move(path)), file_(std::move(file)), layout_(std::move(layout)), cache_(*file_, path_),
       directory_(cache_, *file_, 0, kNameKey, true) {}
 
-std::unique_ptr<CdxIndex> CdxIndex::create(const std::string& path) {
-    auto file = fileSystem().open(path, true);
+std::unique_ptr<CdxIndex> CdxIndex::create(const std::string& path, bool overwrite) {
+    std::unique_ptr<File> file = overwrite ? fileSystem().open(path, false) : nullptr;
+    if (!file) file = fileSystem().open(path, true);
     if (!file) return nullptr;
     auto idx = std::unique_ptr<CdxIndex>(new CdxIndex(path, std::move(file), Layout()));
+    idx->cache_.startAtZero();
     idx->cache_.reserve(1024);
     std::uint32_t stampPage = idx->cache_.reserve(kNodeSize);
     char page[kNodeSize] = {};
@@ -93,6 +95,11 @@ std::unique_ptr<CdxIndex> CdxIndex::create(const std::string& path) {
     idx->directory_.initialise({});
     idx->flush();
     return idx;
+}
+
+bool CdxIndex::finishOverwrite() {
+    flush();
+    return file_->size() <= cache_.end() || file_->truncate(cache_.end());
 }
 
 std::unique_ptr<CdxIndex> CdxIndex::open(const std::string& path, const Layout& layout, OpenStatus& status, Refusal* refusal) {

@@ -56,8 +56,14 @@ public:
     static constexpr int kMaxTags = 256;
 
     // Creates an empty compound file (replacing one of that name); nullptr when
-    // it cannot be written.
-    static std::unique_ptr<CdxIndex> create(const std::string& path);
+    // it cannot be written. overwrite: the file of that name is written over
+    // from its start rather than emptied first (emptying a large file whose
+    // pages the system is still writing out waits for them), and cut to its
+    // new end by finishOverwrite() once the index is whole.
+    static std::unique_ptr<CdxIndex> create(const std::string& path, bool overwrite = false);
+    // Cuts an overwritten file where its pages end; false when the file
+    // cannot be cut.
+    bool finishOverwrite();
     // Opens a compound file and compiles its tags' expressions (key and FOR)
     // against the layout. Damaged when the directory or a tag header cannot be
     // read, or the root of a tag is no node; refusal then tells what could be

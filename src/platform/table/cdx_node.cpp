@@ -101,6 +101,27 @@ void copyWords(char* to, const char* from, int count) {
         std::memcpy(to + i, word, kWord);
     }
 }
+// n bytes, exactly (none read or written past them), for the short stretches
+// of a leaf's keys: two overlapping words rather than a call.
+void copyExact(char* to, const char* from, std::size_t n) {
+    if (n >= 8 && n <= 16) {
+        std::uint64_t a, b;
+        std::memcpy(&a, from, 8);
+        std::memcpy(&b, from + n - 8, 8);
+        std::memcpy(to, &a, 8);
+        std::memcpy(to + n - 8, &b, 8);
+    } else if (n >= 4 && n < 8) {
+        std::uint32_t a, b;
+        std::memcpy(&a, from, 4);
+        std::memcpy(&b, from + n - 4, 4);
+        std::memcpy(to, &a, 4);
+        std::memcpy(to + n - 4, &b, 4);
+    } else if (n < 4) {
+        for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+    } else {
+        std::memcpy(to, from, n);
+    }
+}
 void padWords(char* to, const char* pads, int count) {
     for (int i = 0; i < count; i += kWord) std::memcpy(to + i, pads, kWord);
 }
@@ -137,7 +158,7 @@ void writeLeaf(char* out, bool root, int n, std::int32_t left, std::int32_t righ
         entry(i, stretch, rec, d, t);
         int len = keyLen - d - t;
         end -= len;
-        std::memcpy(out + end, stretch, static_cast<std::size_t>(len));
+        copyExact(out + end, stretch, static_cast<std::size_t>(len));
         std::uint64_t v = rec | (static_cast<std::uint64_t>(d) << pk.recBits) | (static_cast<std::uint64_t>(t) << (pk.recBits + pk.dupBits));
         if constexpr (std::endian::native == std::endian::little) {
             std::memcpy(info, &v, 8);

@@ -12,12 +12,13 @@ namespace table {
 namespace {
 
 // A key that is a sum of text fields, DTOS() of date fields and STR() of
-// whole-number fields at their own width is its records' stored bytes side by
-// side, whenever those stand as the functions would write them: a plan of
-// those slices makes such keys with no evaluation.
+// whole-number fields at their own width or narrower is its records' stored
+// bytes side by side, whenever those stand as the functions would write them:
+// a plan of those slices makes such keys with no evaluation.
 struct Slice {
     enum Kind { Text, Dtos, Str } kind;
     int field;
+    std::size_t width = 0;  // STR(): the last `width` bytes of the field
 };
 
 bool validDtos(std::string_view t) {
@@ -144,6 +145,7 @@ std::vector<Slice> slicePlan(std::string_view text, const Layout& layout) {
         if (symbol('(')) {
             std::string f = upper(w);
             int field = -1;
+            std::size_t strWidth = 0;
             Slice::Kind kind;
             if (f == "DTOS") {
                 kind = Slice::Dtos;
@@ -154,14 +156,18 @@ std::vector<Slice> slicePlan(std::string_view text, const Layout& layout) {
                 if (field < 0 || !symbol(',')) return {};
                 std::string_view width = word();
                 const FieldDef& def = layout.field(field);
-                if (def.decimals != 0 || width != std::to_string(def.length)) return {};
+                if (def.decimals != 0 || width.empty() || width.size() > 3 || width[0] == '0') return {};
+                for (char c : width)
+                    if (c < '0' || c > '9') return {};
+                strWidth = static_cast<std::size_t>(std::stoi(std::string(width)));
+                if (strWidth > static_cast<std::size_t>(def.length)) return {};
                 // A third argument of 0 decimals says the same.
                 if (symbol(',') && word() != "0") return {};
             } else {
                 return {};
             }
             if (field < 0 || !symbol(')')) return {};
-            plan.push_back({kind, field});
+            plan.push_back({kind, field, strWidth});
         } else {
             int field = fieldOf(w, 'C');
             if (field < 0) return {};
@@ -239,7 +245,15 @@ KeyAppender compileKeyAppender(std::string_view exprText, const Layout& layout) 
         std::size_t at = out.size();
         for (const Slice& s : plan) {
             std::string_view t = rec.raw(s.field);
-            if ((s.kind == Slice::Dtos && !validDtos(t)) || (s.kind == Slice::Str && !canonicalWhole(t))) {
+            bool stands = s.kind == Slice::Text || (s.kind == Slice::Dtos ? validDtos(t) : canonicalWhole(t));
+            // A narrower STR() drops leading blanks only: a number that
+            // does not fit is written otherwise.
+            if (stands && s.kind == Slice::Str) {
+                std::size_t cut = t.size() - s.width;
+                stands = t.find_first_not_of(' ') >= cut;
+                t.remove_prefix(cut);
+            }
+            if (!stands) {
                 // Bytes the function would write otherwise: the long way.
                 out.resize(at);
                 return e.appendText(MacroRecord(rec), out);

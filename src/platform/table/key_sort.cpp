@@ -1,6 +1,7 @@
 #include "platform/table/key_sort.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <thread>
@@ -23,47 +24,53 @@ std::uint64_t bigEndian(const unsigned char* k, std::size_t from, std::size_t le
     return h;
 }
 
+constexpr std::size_t kShortKey = 12;
+constexpr std::size_t kWholeKey = 16;
+
+} // namespace
+
 // A key's first sixteen bytes as two numbers, and its record.
-struct Item {
+struct SortItem {
     std::uint64_t hi, lo;
     std::uint32_t rec;
-    static Item of(const unsigned char* k, std::size_t len, std::uint32_t rec) { return {bigEndian(k, 0, len), bigEndian(k, 8, len), rec}; }
+    static SortItem of(const unsigned char* k, std::size_t len, std::uint32_t rec) { return {bigEndian(k, 0, len), bigEndian(k, 8, len), rec}; }
     unsigned byteAt(std::size_t depth) const {
         return static_cast<unsigned>(depth < 8 ? (hi >> (56 - 8 * depth)) & 0xFF : (lo >> (56 - 8 * (depth - 8))) & 0xFF);
     }
-    void bytes(char* to, std::size_t len) const {
+    void bytes(unsigned char* to, std::size_t len) const {
         std::uint64_t words[2] = {hi, lo};
         if constexpr (std::endian::native == std::endian::little) {
             words[0] = __builtin_bswap64(words[0]);
             words[1] = __builtin_bswap64(words[1]);
         }
-        std::memcpy(to, words, len);
+        std::memcpy(to, words, std::min(len, kWholeKey));
     }
 };
 // Keys of up to twelve bytes in two thirds of the room: the sort moves less.
-struct ShortItem {
+struct ShortSortItem {
     std::uint64_t hi;
     std::uint32_t lo, rec;
-    static ShortItem of(const unsigned char* k, std::size_t len, std::uint32_t rec) {
+    static ShortSortItem of(const unsigned char* k, std::size_t len, std::uint32_t rec) {
         return {bigEndian(k, 0, len), static_cast<std::uint32_t>(bigEndian(k, 8, len) >> 32), rec};
     }
     unsigned byteAt(std::size_t depth) const {
         return static_cast<unsigned>(depth < 8 ? (hi >> (56 - 8 * depth)) & 0xFF : (lo >> (24 - 8 * (depth - 8))) & 0xFF);
     }
-    void bytes(char* to, std::size_t len) const {
+    void bytes(unsigned char* to, std::size_t len) const {
         std::uint64_t h = hi;
         std::uint32_t l = lo;
         if constexpr (std::endian::native == std::endian::little) {
             h = __builtin_bswap64(h);
             l = __builtin_bswap32(l);
         }
-        char b[12];
+        unsigned char b[12];
         std::memcpy(b, &h, 8);
         std::memcpy(b + 8, &l, 4);
-        std::memcpy(to, b, len);
+        std::memcpy(to, b, std::min(len, kShortKey));
     }
 };
-constexpr std::size_t kShortKey = 12;
+
+namespace {
 
 // A function object, not a function pointer, so that the sort inlines it.
 struct Before {
@@ -74,118 +81,139 @@ struct Before {
     }
 };
 
-template <class T> std::vector<std::uint32_t> sortItems(std::string& keys, std::size_t len, std::uint32_t n) {
-    const auto* base = reinterpret_cast<const unsigned char*>(keys.data());
-    // One counting pass on the first two bytes splits the keys into buckets
-    // small enough to sort inside the processor's cache; the items go straight
-    // to their buckets in a second pass over the keys.
-    auto top = [&](std::uint32_t r) {
-        const unsigned char* k = base + static_cast<std::size_t>(r) * len;
-        return (static_cast<std::uint32_t>(k[0]) << 8) | (len > 1 ? k[1] : 0);
-    };
-    std::vector<std::uint32_t> start(65537, 0);
-    for (std::uint32_t r = 0; r < n; ++r) ++start[top(r) + 1];
-    for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
-    std::vector<T> bucketed(n);
-    {
-        std::vector<std::uint32_t> at(start.begin(), start.end() - 1);
-        for (std::uint32_t r = 0; r < n; ++r) bucketed[at[top(r)]++] = T::of(base + static_cast<std::size_t>(r) * len, len, r + 1);
-    }
-    // Keys longer than sixteen bytes compare the rest only on ties.
-    const char* k = keys.data();
+// Sorts n items into key order, equal keys by record. Keys longer than
+// sixteen bytes compare the rest from `longKeys` on ties (the key of item
+// record r at (r - 1) * len); shorter ones are whole in their items.
+template <class T> void sortItems(T* items, std::size_t n, std::size_t len, const char* longKeys) {
     auto longBefore = [&](const T& x, const T& y) {
         if (x.hi != y.hi) return x.hi < y.hi;
         if (x.lo != y.lo) return x.lo < y.lo;
-        int c = std::memcmp(k + (x.rec - 1) * len + 16, k + (y.rec - 1) * len + 16, len - 16);
+        int c = std::memcmp(longKeys + (x.rec - 1) * len + kWholeKey, longKeys + (y.rec - 1) * len + kWholeKey, len - kWholeKey);
         return c ? c < 0 : x.rec < y.rec;
     };
     auto sortRun = [&](T* first, T* last) {
-        if (len <= 16) std::sort(first, last, Before{});
+        if (len <= kWholeKey) std::sort(first, last, Before{});
         else std::sort(first, last, longBefore);
     };
-    // A large bucket (keys of few distinct leading characters, such as codes
-    // of digits, or a common prefix) is split on its next byte, again and
-    // again while it stays large; in place, each item swapped straight into
-    // its part, so the sort takes no room beside the items.
-    const std::size_t depthLimit = std::min<std::size_t>(16, len);
-    auto split = [&](auto& self, T* first, std::size_t m, std::size_t depth) -> void {
-        while (m > 64 && depth < depthLimit) {
-            std::uint32_t sub[257] = {};
+    const std::size_t depthLimit = std::min(kWholeKey, len);
+    // Splits [first, first + m) in place on the first byte from `depth` on
+    // where its keys differ, each item swapped straight into its part, so
+    // the sort takes no room beside the items. Returns the depth split on
+    // and the parts' bounds in sub, or depthLimit when every key is alike
+    // that far.
+    auto partition = [&](T* first, std::size_t m, std::size_t depth, std::uint32_t (&sub)[257]) {
+        for (; depth < depthLimit; ++depth) {
+            std::fill(sub, sub + 257, 0u);
             for (std::size_t i = 0; i < m; ++i) ++sub[first[i].byteAt(depth) + 1];
             // One byte for all: the next one decides.
-            if (std::find(sub + 1, sub + 257, static_cast<std::uint32_t>(m)) != sub + 257) {
-                ++depth;
-                continue;
+            if (std::find(sub + 1, sub + 257, static_cast<std::uint32_t>(m)) == sub + 257) break;
+        }
+        if (depth == depthLimit) return depth;
+        for (int i = 1; i < 257; ++i) sub[i] += sub[i - 1];
+        std::uint32_t at[256];
+        std::copy(sub, sub + 256, at);
+        for (unsigned b = 0; b < 256; ++b) {
+            while (at[b] < sub[b + 1]) {
+                T item = first[at[b]];
+                for (unsigned d = item.byteAt(depth); d != b; d = item.byteAt(depth)) std::swap(item, first[at[d]++]);
+                first[at[b]++] = item;
             }
-            for (int i = 1; i < 257; ++i) sub[i] += sub[i - 1];
-            std::uint32_t at[256];
-            std::copy(sub, sub + 256, at);
-            for (unsigned b = 0; b < 256; ++b) {
-                while (at[b] < sub[b + 1]) {
-                    T item = first[at[b]];
-                    for (unsigned d = item.byteAt(depth); d != b; d = item.byteAt(depth)) std::swap(item, first[at[d]++]);
-                    first[at[b]++] = item;
-                }
+        }
+        return depth;
+    };
+    // A large part (keys of few distinct leading characters, such as codes
+    // of digits, or a common prefix) is split on its next byte, again and
+    // again while it stays large; a small one is sorted whole.
+    auto split = [&](auto& self, T* first, std::size_t m, std::size_t depth) -> void {
+        if (m > 64 && depth < depthLimit) {
+            std::uint32_t sub[257];
+            depth = partition(first, m, depth, sub);
+            if (depth < depthLimit) {
+                for (int i = 0; i < 256; ++i)
+                    if (sub[i + 1] - sub[i] > 1) self(self, first + sub[i], sub[i + 1] - sub[i], depth + 1);
+                return;
             }
-            for (int i = 0; i < 256; ++i)
-                if (sub[i + 1] - sub[i] > 1) self(self, first + sub[i], sub[i + 1] - sub[i], depth + 1);
-            return;
         }
         if (m > 1) sortRun(first, first + m);
     };
-    // The buckets are sorted apart: a large sort shares them out, in runs of
-    // about equal items, among a few threads, each on its own part.
-    auto sortBuckets = [&](std::size_t from, std::size_t to) {
-        for (std::size_t b = from; b < to; ++b) {
-            std::size_t m = start[b + 1] - start[b];
-            if (m > 1) split(split, bucketed.data() + start[b], m, 2);
-        }
-    };
-    constexpr std::uint32_t kPerThread = 250000;
-    unsigned threads = std::min<unsigned>({4u, std::max(1u, std::thread::hardware_concurrency()), std::max(1u, n / kPerThread)});
+    constexpr std::size_t kPerThread = 250000;
+    unsigned threads = std::min<unsigned>({4u, std::max(1u, std::thread::hardware_concurrency()), static_cast<unsigned>(std::max<std::size_t>(1, n / kPerThread))});
     if (threads <= 1) {
-        sortBuckets(0, start.size() - 1);
-    } else {
-        std::vector<std::thread> helpers;
-        std::size_t from = 0;
-        for (unsigned t = 1; t < threads; ++t) {
-            std::uint32_t want = static_cast<std::uint32_t>(static_cast<std::uint64_t>(n) * t / threads);
-            std::size_t to = static_cast<std::size_t>(std::lower_bound(start.begin() + static_cast<std::ptrdiff_t>(from), start.end() - 1, want) - start.begin());
-            helpers.emplace_back(sortBuckets, from, to);
-            from = to;
+        split(split, items, n, 0);
+        return;
+    }
+    // A large sort shares its parts out among a few threads, the largest
+    // first; a part larger than a thread's share is split again first.
+    struct Part {
+        T* first;
+        std::size_t m, depth;
+    };
+    std::vector<Part> parts{{items, n, 0}};
+    for (int round = 0; round < 4; ++round) {
+        auto big = std::max_element(parts.begin(), parts.end(), [](const Part& a, const Part& b) { return a.m < b.m; });
+        if (big->m <= n / threads || big->m <= 64 || big->depth >= depthLimit) break;
+        Part p = *big;
+        parts.erase(big);
+        std::uint32_t sub[257];
+        std::size_t depth = partition(p.first, p.m, p.depth, sub);
+        if (depth >= depthLimit) {
+            parts.push_back({p.first, p.m, depthLimit});
+            break;
         }
-        sortBuckets(from, start.size() - 1);
-        for (auto& h : helpers) h.join();
+        for (int i = 0; i < 256; ++i)
+            if (sub[i + 1] - sub[i] > 1) parts.push_back({p.first + sub[i], sub[i + 1] - sub[i], depth + 1});
     }
-    std::vector<std::uint32_t> recs(n);
-    // Short keys are whole in their items and go back in place; longer ones
-    // are read from the originals into a second run.
-    std::string out;
-    if (len > 16) out.assign(static_cast<std::size_t>(n) * len, '\0');
-    for (std::uint32_t i = 0; i < n; ++i) {
-        const T& it = bucketed[i];
-        recs[i] = it.rec;
-        if (len > 16) std::memcpy(out.data() + static_cast<std::size_t>(i) * len, k + (it.rec - 1) * len, len);
-        else it.bytes(keys.data() + static_cast<std::size_t>(i) * len, len);
+    std::sort(parts.begin(), parts.end(), [](const Part& a, const Part& b) { return a.m > b.m; });
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < parts.size(); i = next++) split(split, parts[i].first, parts[i].m, parts[i].depth);
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(work);
+    work();
+    for (auto& h : helpers) h.join();
+}
+
+// Rewrites sorted items, in place, as entries of the key's bytes and the
+// record number (first - 1 added): an entry is never larger than an item.
+template <class T> const char* entriesInPlace(std::vector<T>& items, std::size_t len, std::uint32_t first) {
+    static_assert(sizeof(ShortSortItem) >= kShortKey + 4 && sizeof(SortItem) >= kWholeKey + 4);
+    auto* out = reinterpret_cast<unsigned char*>(items.data());
+    const std::size_t entry = len + 4;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        T it = items[i];
+        it.bytes(out + i * entry, len);
+        std::uint32_t rec = it.rec + first - 1;
+        std::memcpy(out + i * entry + len, &rec, 4);
     }
-    if (len > 16) keys.swap(out);
-    return recs;
+    return reinterpret_cast<const char*>(out);
 }
 
 } // namespace
 
-std::vector<std::uint32_t> sortKeys(std::string& keys, std::size_t len, std::uint32_t n) {
-    return len <= kShortKey ? sortItems<ShortItem>(keys, len, n) : sortItems<Item>(keys, len, n);
+std::size_t sortBytesPerKey(std::size_t len) {
+    if (len <= kShortKey) return sizeof(ShortSortItem);
+    if (len <= kWholeKey) return sizeof(SortItem);
+    // The keys, their items, and the sorted entries.
+    return len + sizeof(SortItem) + len + 4;
 }
-
-std::size_t sortBytesPerKey(std::size_t len) { return len + 4 + (len <= kShortKey ? sizeof(ShortItem) : sizeof(Item) + (len > 16 ? len : 0)); }
 
 // ---------------------------------------------------------------- KeySorter
 
-KeySorter::KeySorter(std::size_t len, std::string scratch, std::size_t memory) : len_(len), scratch_(std::move(scratch)) {
+KeySorter::KeySorter(std::size_t len, std::string scratch, std::size_t memory, std::uint32_t expected)
+    : len_(len), scratch_(std::move(scratch)), entry_(len + 4) {
     std::size_t perKey = sortBytesPerKey(len);
     runLimit_ = static_cast<std::uint32_t>(std::clamp<std::size_t>(memory / perKey, 1024, 0xFFFFFFF0u));
-    keys_.reserve(std::min<std::size_t>(runLimit_, 65536) * len + kSlack);
+    std::size_t room = std::min(runLimit_, std::max<std::uint32_t>(expected, 1));
+    if (len <= kShortKey) {
+        short_.reserve(room);
+        keys_.reserve(len + kSlack);
+    } else if (len <= kWholeKey) {
+        items_.reserve(room);
+        keys_.reserve(len + kSlack);
+    } else {
+        keys_.reserve(room * len + kSlack);
+    }
 }
 
 KeySorter::~KeySorter() {
@@ -195,6 +223,19 @@ KeySorter::~KeySorter() {
     }
 }
 
+void KeySorter::added() {
+    // Short keys become items at once, in record order.
+    if (len_ <= kWholeKey) {
+        const auto* k = reinterpret_cast<const unsigned char*>(keys_.data());
+        std::uint32_t rec = first_ + inRun_;
+        if (len_ <= kShortKey) short_.push_back(ShortSortItem::of(k, len_, rec));
+        else items_.push_back(SortItem::of(k, len_, rec));
+        keys_.clear();
+    }
+    if (++inRun_ == runLimit_) spill();
+    else if (len_ > kWholeKey && keys_.capacity() - keys_.size() < kSlack) grow();
+}
+
 void KeySorter::grow() {
     // Twice the room, up to a whole run: the keys take no more than the
     // bound allows.
@@ -202,8 +243,29 @@ void KeySorter::grow() {
 }
 
 void KeySorter::sortRun() {
-    recs_ = sortKeys(keys_, len_, inRun_);
-    for (auto& r : recs_) r += first_ - 1;
+    // Items of short keys carry their record numbers already.
+    if (len_ <= kShortKey) {
+        sortItems(short_.data(), short_.size(), len_, nullptr);
+        sorted_ = entriesInPlace(short_, len_, 1);
+        return;
+    }
+    if (len_ <= kWholeKey) {
+        sortItems(items_.data(), items_.size(), len_, nullptr);
+        sorted_ = entriesInPlace(items_, len_, 1);
+        return;
+    }
+    const auto* base = reinterpret_cast<const unsigned char*>(keys_.data());
+    std::vector<SortItem> items(inRun_);
+    for (std::uint32_t r = 0; r < inRun_; ++r) items[r] = SortItem::of(base + static_cast<std::size_t>(r) * len_, len_, r + 1);
+    sortItems(items.data(), items.size(), len_, keys_.data());
+    out_.resize(static_cast<std::size_t>(inRun_) * entry_);
+    for (std::uint32_t i = 0; i < inRun_; ++i) {
+        char* e = out_.data() + static_cast<std::size_t>(i) * entry_;
+        std::memcpy(e, keys_.data() + static_cast<std::size_t>(items[i].rec - 1) * len_, len_);
+        std::uint32_t rec = items[i].rec + first_ - 1;
+        std::memcpy(e + len_, &rec, 4);
+    }
+    sorted_ = out_.data();
 }
 
 void KeySorter::spill() {
@@ -215,23 +277,22 @@ void KeySorter::spill() {
     Run run;
     run.at = end_;
     run.count = inRun_;
-    std::string out;
-    std::size_t entry = len_ + 4;
-    out.reserve(std::min<std::size_t>(inRun_, 16384) * entry);
-    for (std::uint32_t i = 0; i < inRun_; ++i) {
-        out.append(keys_, static_cast<std::size_t>(i) * len_, len_);
-        out.append(reinterpret_cast<const char*>(&recs_[i]), 4);
-        if (out.size() >= 16384 * entry || i + 1 == inRun_) {
-            if (!file_->write(end_, out.data(), out.size())) throw base::RuntimeError("Errore di scrittura", scratch_);
-            end_ += out.size();
-            out.clear();
-        }
+    // The entries are the scratch file's layout already.
+    const std::size_t bytes = static_cast<std::size_t>(inRun_) * entry_;
+    for (std::size_t at = 0; at < bytes;) {
+        std::size_t n = std::min<std::size_t>(bytes - at, 1u << 20);
+        if (!file_->write(end_, sorted_ + at, n)) throw base::RuntimeError("Errore di scrittura", scratch_);
+        end_ += n;
+        at += n;
     }
     runs_.push_back(std::move(run));
     first_ += inRun_;
     inRun_ = 0;
     keys_.clear();
-    std::vector<std::uint32_t>().swap(recs_);
+    short_.clear();
+    items_.clear();
+    out_.clear();
+    sorted_ = nullptr;
 }
 
 void KeySorter::finish() {
@@ -242,6 +303,9 @@ void KeySorter::finish() {
     }
     if (inRun_) spill();
     std::string().swap(keys_);
+    std::vector<ShortSortItem>().swap(short_);
+    std::vector<SortItem>().swap(items_);
+    std::string().swap(out_);
     merging_ = true;
     for (std::size_t i = 0; i < runs_.size(); ++i)
         if (advance(i)) heap_.push_back(i);
@@ -262,25 +326,24 @@ bool KeySorter::less(std::size_t a, std::size_t b) const {
 // the run is used up.
 bool KeySorter::advance(std::size_t i) {
     Run& r = runs_[i];
-    std::size_t entry = len_ + 4;
-    if (r.taken) r.pos += entry;
+    if (r.taken) r.pos += entry_;
     if (r.taken == r.count) return false;
     ++r.taken;
     if (r.pos < r.buffer.size()) return true;
     std::uint32_t left = r.count - r.taken + 1;
-    std::size_t want = std::min<std::size_t>(left, std::max<std::size_t>(1, 65536 / entry)) * entry;
+    std::size_t want = std::min<std::size_t>(left, std::max<std::size_t>(1, 65536 / entry_)) * entry_;
     r.buffer.resize(want);
     r.pos = 0;
-    std::uint64_t from = r.at + static_cast<std::uint64_t>(r.taken - 1) * entry;
+    std::uint64_t from = r.at + static_cast<std::uint64_t>(r.taken - 1) * entry_;
     if (file_->read(from, r.buffer.data(), want) != static_cast<long>(want)) throw base::RuntimeError("Errore di lettura", scratch_);
     return true;
 }
 
 bool KeySorter::next(const char*& key, std::uint32_t& rec) {
     if (!merging_) {
-        if (memoryAt_ == recs_.size()) return false;
-        key = keys_.data() + memoryAt_ * len_;
-        rec = recs_[memoryAt_++];
+        if (memoryAt_ == inRun_) return false;
+        key = sorted_ + static_cast<std::size_t>(memoryAt_++) * entry_;
+        std::memcpy(&rec, key + len_, 4);
         return true;
     }
     auto greater = [this](std::size_t a, std::size_t b) { return less(b, a); };

@@ -8,27 +8,26 @@
 
 namespace table {
 
-// keys: n keys of len bytes each, back to back, the key of record r at
-// (r - 1) * len. Rearranges them into key order (byte order, as the index
-// compares; equal keys in record order) and returns the record number of each
-// key in its new place.
-std::vector<std::uint32_t> sortKeys(std::string& keys, std::size_t len, std::uint32_t n);
-// The bytes sortKeys takes for each key of len bytes while it sorts (the
-// key, its sort item and its record number, and long keys a second copy).
+// The bytes a KeySorter takes for each key of len bytes while it sorts.
 std::size_t sortBytesPerKey(std::size_t len);
 
+struct SortItem;
+struct ShortSortItem;
 class File;
 
 // The keys of a whole tag, sorted in bounded memory. The caller appends the
 // key of each record, in record order from record 1, to keys() and calls
 // added() after each; a run that reaches the bound is sorted and written to
 // a scratch file, and finish() then merges the runs. A table whose keys fit
-// in one run never touches the file.
+// in one run never touches the file. Keys of up to sixteen bytes are held
+// only as sort items, each made as its key is added, and sorted in place.
 class KeySorter {
 public:
     // scratch: the path of the scratch file (made only when needed, removed
-    // by the destructor); memory: the bytes a run may take while sorted.
-    KeySorter(std::size_t len, std::string scratch, std::size_t memory);
+    // by the destructor); memory: the bytes a run may take while sorted;
+    // expected: the keys that will be added (the room of the first run is
+    // taken for them at once).
+    KeySorter(std::size_t len, std::string scratch, std::size_t memory, std::uint32_t expected);
     ~KeySorter();
     KeySorter(const KeySorter&) = delete;
     KeySorter& operator=(const KeySorter&) = delete;
@@ -36,10 +35,7 @@ public:
     std::string& keys() { return keys_; }
     // One more record's key is in keys(). Throws RuntimeError when the
     // scratch file cannot be written.
-    void added() {
-        if (++inRun_ == runLimit_) spill();
-        else if (keys_.capacity() - keys_.size() < kSlack) grow();
-    }
+    void added();
     // Ends the input; next() then gives the entries in order.
     void finish();
     // The next key (len bytes, valid until the next call) and its record
@@ -59,6 +55,8 @@ private:
     // string would grow on its own.
     static constexpr std::size_t kSlack = 1024;
     void grow();
+    // Sorts the run being added into entries (key bytes, record number)
+    // at sorted_.
     void sortRun();
     void spill();
     bool advance(std::size_t run);
@@ -71,14 +69,18 @@ private:
     std::uint64_t end_ = 0;
     std::uint32_t first_ = 1;       // record of the first key of the run in keys()
     std::uint32_t inRun_ = 0, runLimit_;
-    std::string keys_;
-    std::vector<std::uint32_t> recs_;
+    std::size_t entry_;             // bytes of a sorted entry: key, record number
+    std::string keys_;              // long keys of the run; short ones: the last key added
+    std::vector<ShortSortItem> short_;  // keys of up to twelve bytes
+    std::vector<SortItem> items_;       // keys of thirteen to sixteen bytes
+    std::string out_;               // long keys: the run's sorted entries
+    const char* sorted_ = nullptr;  // the run's sorted entries
     std::vector<Run> runs_;
     std::vector<std::size_t> heap_;  // runs with entries left, smallest head first
     static constexpr std::size_t kNone = ~std::size_t{0};
     std::size_t last_ = kNone;       // the run whose head next() gave last
     bool merging_ = false;
-    std::size_t memoryAt_ = 0;      // in-memory only: next entry
+    std::uint32_t memoryAt_ = 0;    // in-memory only: next entry
 };
 
 } // namespace table

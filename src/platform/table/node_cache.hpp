@@ -221,6 +221,14 @@ public:
     // Re-reads where the file ends before the next page is handed out (another
     // process may have grown it).
     void forgetEnd() { endKnown_ = false; }
+    // Hands out pages from the start of the file, whatever it holds past
+    // them (an index made again over the old one's file), and where the
+    // pages handed out end.
+    void startAtZero() {
+        end_ = 0;
+        endKnown_ = true;
+    }
+    std::uint32_t end() const { return end_; }
     bool anyDirty() const { return !dirty_.empty(); }
     // A shared table writes nodes again through the file's mapping (no
     // system call: it writes a few nodes at a time; an exclusive one writes

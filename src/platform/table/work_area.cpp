@@ -1597,7 +1597,8 @@ bool WorkArea::buildTags(TagDefs defs) {
     }
     indexDamaged_ = true;
     damagedDefs_ = defs;
-    auto cdx = CdxIndex::create(indexPath_);
+    // A table open exclusively writes the new index over the old one's file.
+    auto cdx = CdxIndex::create(indexPath_, !shared_);
     if (!cdx) throw base::RuntimeError("Errore di scrittura", indexPath_);
     indexOnDisk_ = true;
     indexMarked_ = false;
@@ -1619,7 +1620,7 @@ bool WorkArea::buildTags(TagDefs defs) {
         Work& w = work[i];
         const TagDef& d = defs[i];
         std::size_t len = static_cast<std::size_t>(w.type.length);
-        KeySorter sorter(len, scratch, cacheBounds().sortBytes);
+        KeySorter sorter(len, scratch, cacheBounds().sortBytes, n);
         std::string& keys = sorter.keys();
         // Every record's key goes into the sort; those outside the condition
         // are left out as the sorted entries come back.
@@ -1678,6 +1679,7 @@ bool WorkArea::buildTags(TagDefs defs) {
         t.tree->writeHeader({d.key, d.condition, d.unique, d.descending});
         cdx->flush();
     }
+    if (!shared_ && !cdx->finishOverwrite()) throw base::RuntimeError("Errore di scrittura", indexPath_);
     cdx_ = std::move(cdx);
     indexDamaged_ = false;
     damagedDefs_.clear();

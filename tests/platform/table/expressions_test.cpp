@@ -116,10 +116,12 @@ TEST(KeyTexts, FromStoredBytesMatchTheValues) {
 // text the expression gives.
 TEST(KeyTexts, RebuildKeysFromStoredBytesMatchTheExpression) {
     table::Layout layout({{"CODE", 'C', 4, 0}, {"NUM", 'N', 6, 0}, {"DAY", 'D', 8, 0}, {"AMT", 'N', 6, 2}});
-    const char* nums[] = {"   123", "     0", "    -0", "   -12", "000042", "      ", "  12 3", " +12  ", "   1.5", "-     "};
+    const char* nums[] = {"   123", "     0", "    -0", "   -12", "000042", "      ", "  12 3", " +12  ", "   1.5", "-     ",
+                          "  -123", "  1234", "999999", "     7"};
     const char* days[] = {"20240131", "20240229", "20230229", "        ", "2024013 ", "00000115", "20241301"};
     const char* texts[] = {"CODE+STR(NUM,6)+DTOS(DAY)", " code + str( num , 6 , 0 ) + dtos( day ) ", "STR(NUM,6)+CODE",
-                           "DTOS(DAY)+DTOS(DAY)", "STR(NUM,5)+CODE", "STR(AMT,6,2)+CODE", "UPPER(CODE)+DTOS(DAY)"};
+                           "DTOS(DAY)+DTOS(DAY)", "STR(NUM,5)+CODE", "STR(AMT,6,2)+CODE", "UPPER(CODE)+DTOS(DAY)",
+                           "CODE+STR(NUM,3,0)", "STR(NUM,1)+STR(NUM,4)", "STR(NUM,8)+CODE", "STR(NUM,03)+CODE"};
     for (const char* text : texts) {
         table::KeyFunction key = table::compileKey(text, layout);
         table::KeyAppender append = table::compileKeyAppender(text, layout);

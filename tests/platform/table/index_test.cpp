@@ -1,5 +1,8 @@
 // Tags kept current through random changes, tag upkeep, rebuild, pack, zap
 // and damaged indexes.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 
 #include "table_fixture.hpp"
@@ -113,6 +116,55 @@ TEST_F(Index, SeveralTagsInOnePassReplaceTheIndex) {
     w.setOrder(1);
     w.goTop();
     EXPECT_EQ(base::Trim(w.fieldGet("CODE").text()), "A");
+}
+
+// A table open exclusively makes its index again over the old file, from its
+// start: what the old index held past the new one's end is cut off, and the
+// file has the bytes of an index made in a new file (but for the stamp of
+// its table), from fewer tags and from more.
+TEST_F(Index, AnIndexMadeOverTheOldFileHasTheBytesOfANewOne) {
+    auto fill = [](const char* name) {
+        EXPECT_TRUE(table::create(name, {{"CODE", 'C', 6, 0}, {"NAME", 'C', 30, 0}, {"DAY", 'D', 8, 0}}));
+        EXPECT_EQ(table::use(name, table::OpenMode::Exclusive), table::OpenResult::Ok);
+        WorkArea& w = *table::current();
+        std::mt19937 rng(8);
+        for (int i = 0; i < 3000; ++i) {
+            w.appendBlank();
+            w.fieldPut("CODE", randomCode(rng));
+            w.fieldPut("NAME", "NAME " + randomCode(rng) + randomCode(rng));
+            w.fieldPut("DAY", base::Date::fromYmd(2024, 1 + static_cast<int>(rng() % 12), 1 + static_cast<int>(rng() % 28)));
+        }
+        return &w;
+    };
+    auto bytes = [&](const char* name) {
+        std::ifstream f((dir_.path() / name).string(), std::ios::binary);
+        std::string b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        if (b.size() >= 1536) b.replace(1024, 512, 512, '\0');  // the table's stamp
+        return b;
+    };
+    const std::vector<std::pair<std::string, std::string>> few = {{"CODE", "CODE"}, {"DAY", "DTOS(DAY)+CODE"}};
+    const std::vector<std::pair<std::string, std::string>> many = {
+        {"CODE", "CODE"}, {"NAME", "NAME"}, {"NAMEDAY", "NAME+DTOS(DAY)"}, {"DAY", "DTOS(DAY)+CODE"}, {"REV", "CODE+NAME"}};
+    for (const auto* pair : {&few, &many}) {
+        const auto& first = pair == &few ? many : few;
+        table::closeAll();
+        ASSERT_TRUE(fill("OVER")->createTags(first));
+        ASSERT_TRUE(table::current()->createTags(*pair));
+        ASSERT_TRUE(table::current()->reindex());
+        table::closeAll();
+        ASSERT_TRUE(fill("FRESH")->createTags(*pair));
+        table::closeAll();
+        std::string over = bytes("OVER.CDX"), fresh = bytes("FRESH.CDX");
+        EXPECT_EQ(over.size(), fresh.size());
+        EXPECT_TRUE(over == fresh) << "the index made over the old file differs";
+        ASSERT_EQ(table::use("OVER", table::OpenMode::Shared), table::OpenResult::Ok);
+        EXPECT_TRUE(table::current()->indexConsistent());
+        table::closeAll();
+        std::filesystem::remove(dir_.path() / "OVER.DBF");
+        std::filesystem::remove(dir_.path() / "OVER.CDX");
+        std::filesystem::remove(dir_.path() / "FRESH.DBF");
+        std::filesystem::remove(dir_.path() / "FRESH.CDX");
+    }
 }
 
 TEST_F(Index, PackAndZap) {

@@ -95,7 +95,7 @@ TEST_F(Memory, RecordsAndNodesLeaveTheirCachesAndComeBackUnchanged) {
 // Sort runs of 1,024 keys (the smallest the bound allows) make every tag of
 // 5,000 records go through the scratch file: long keys with many equal ones
 // (which keep record order across runs), dates, short keys, and keys of
-// twelve bytes whose first eight are often the same. The tags come
+// twelve to sixteen bytes whose first eight are often the same. The tags come
 // out as a full sort would give them, and the scratch file is gone.
 TEST_F(Memory, RebuildSortsLargeTagsThroughAScratchFile) {
     Bounds small({64, 8192, 1});
@@ -109,7 +109,8 @@ TEST_F(Memory, RebuildSortsLargeTagsThroughAScratchFile) {
         if (rng() % 4) w.fieldPut("DAY", base::Date::fromYmd(2024, 1 + static_cast<int>(rng() % 12), 1 + static_cast<int>(rng() % 28)));
         w.fieldPut("CODE", base::StrZero(static_cast<double>(rng() % 10000), 4));
     }
-    ASSERT_TRUE(w.createTags({{"NAME", "NAME"}, {"DAY", "DAY"}, {"NAMEDAY", "NAME+DTOS(DAY)"}, {"CODE", "CODE"}, {"CODEDAY", "LEFT(CODE,2)+DTOS(DAY)+'AB'"}}));
+    ASSERT_TRUE(w.createTags({{"NAME", "NAME"}, {"DAY", "DAY"}, {"NAMEDAY", "NAME+DTOS(DAY)"}, {"CODE", "CODE"}, {"CODEDAY", "LEFT(CODE,2)+DTOS(DAY)+'AB'"},
+                             {"CODEDAYA", "CODE+DTOS(DAY)+'A'"}, {"CODEDAYC", "CODE+DTOS(DAY)+CODE"}}));
     EXPECT_FALSE(scratchLeft());
     EXPECT_TRUE(w.indexConsistent());
     ASSERT_TRUE(w.reindex());
@@ -118,6 +119,43 @@ TEST_F(Memory, RebuildSortsLargeTagsThroughAScratchFile) {
     EXPECT_FALSE(scratchLeft());
     cdxcheck::Report rep = cdxcheck::check(path("RUNS.CDX"), 5000, {"DAY"});
     EXPECT_TRUE(rep.ok()) << rep.text();
+}
+
+// A tag of over half a million keys is sorted by several threads, each on
+// its own part of the keys: parts as uneven as codes that mostly begin alike
+// and names of one shape come out in the order of a plain sort, equal keys by
+// record, for short keys and keys of up to sixteen bytes.
+TEST_F(Memory, ALargeRebuildSortedInPartsMatchesAPlainSort) {
+    const std::uint32_t n = 520000;
+    ASSERT_TRUE(table::create("LARGE", {{"CODE", 'C', 6, 0}, {"NAME", 'C', 14, 0}}));
+    ASSERT_EQ(table::use("LARGE", OpenMode::Exclusive), OpenResult::Ok);
+    WorkArea& w = *table::current();
+    std::mt19937 rng(5);
+    std::vector<std::pair<std::string, std::uint32_t>> codes, names;
+    for (std::uint32_t r = 1; r <= n; ++r) {
+        std::string code = (rng() % 10 ? "00" : "") + base::StrZero(static_cast<double>(rng() % 9000), 4);
+        code.resize(6, ' ');
+        std::string name = "ART" + std::string(1, static_cast<char>('A' + rng() % 3)) + base::StrZero(static_cast<double>(rng() % 50000), 10);
+        ASSERT_TRUE(w.appendBlank());
+        w.fieldPut("CODE", code);
+        w.fieldPut("NAME", name);
+        codes.emplace_back(code, r);
+        names.emplace_back(name, r);
+    }
+    ASSERT_TRUE(w.createTags({{"CODE", "CODE"}, {"NAME", "NAME"}}));
+    table::closeAll();
+    std::sort(codes.begin(), codes.end());
+    std::sort(names.begin(), names.end());
+    cdxcheck::Report rep = cdxcheck::check(path("LARGE.CDX"), n);
+    ASSERT_TRUE(rep.ok()) << rep.text();
+    ASSERT_EQ(rep.tags.size(), 2u);
+    for (const auto& [tag, want] : {std::pair{&rep.tags[0], &codes}, std::pair{&rep.tags[1], &names}}) {
+        ASSERT_EQ(tag->entries.size(), want->size()) << tag->name;
+        std::size_t wrong = 0;
+        for (std::size_t i = 0; i < want->size(); ++i)
+            if (tag->entries[i].key != (*want)[i].first || tag->entries[i].rec != (*want)[i].second) ++wrong;
+        EXPECT_EQ(wrong, 0u) << tag->name;
+    }
 }
 
 // A scratch file that cannot be made fails the rebuild with a write error;
