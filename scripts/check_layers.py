@@ -34,6 +34,7 @@ RANKS = {
     "kesmo_readers": 5,
     "kesmo_outlets": 5,
     "kesmo_stock": 5,
+    "kesmo_repair": 5,
     "modules": 6,
     "quivo": 7, "quivo-install": 7, "draw_pictures": 7,
 }

@@ -9,6 +9,7 @@
 #include "customers/kesmo/readers/programs.hpp"
 #include "customers/kesmo/outlets/programs.hpp"
 #include "customers/kesmo/stock/programs.hpp"
+#include "customers/kesmo/repair/programs.hpp"
 
 namespace kesmo {
 
@@ -22,6 +23,7 @@ void registerPrograms() {
     readers::registerPrograms();
     outlets::registerPrograms();
     stock::registerPrograms();
+    repair::registerPrograms();
 }
 
 } // namespace kesmo

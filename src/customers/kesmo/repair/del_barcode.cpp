@@ -1,0 +1,180 @@
+#include "customers/kesmo/repair/del_barcode.hpp"
+
+#include <utility>
+#include <vector>
+
+#include "customers/kesmo/garments/garment.hpp"
+#include "customers/kesmo/repair/tool_support.hpp"
+#include "documents/save_intent.hpp"
+#include "platform/base/numbers.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/event/codes.hpp"
+#include "platform/get/get.hpp"
+#include "platform/get/read.hpp"
+#include "platform/macro/call_stack.hpp"
+#include "platform/table/keep_area.hpp"
+#include "platform/table/workspace.hpp"
+#include "platform/window/form.hpp"
+#include "platform/window/mle.hpp"
+#include "stock/movement.hpp"
+#include "stock/ricagia.hpp"
+#include "ui/form_stack.hpp"
+#include "ui/gread.hpp"
+#include "ui/gsay.hpp"
+#include "ui/memo_tabs.hpp"
+#include "ui/msg.hpp"
+#include "ui/puli.hpp"
+#include "ui/push_buttons.hpp"
+#include "ui/table_access.hpp"
+
+namespace kesmo::repair {
+
+using base::Value;
+
+namespace {
+
+constexpr const char* kProgram = "DelBarCode";
+constexpr const char* kTitle = "Cancellazione Barcode";
+constexpr int kDocRowsByBarcode = 3;   // KS_R_MAG: STAG+BARCODE
+
+ScanLog& scanLog() {
+    static ScanLog s;
+    return s;
+}
+
+using Found = std::vector<std::pair<const char*, std::uint32_t>>;
+
+// Deletes the rows of `found` that still hold the garment, sets its status
+// and sums its article again: the cancellation proper, also the recovery's.
+void carryOut(table::WorkArea& g, const Found& found, const std::string& barcode, const std::string& art) {
+    g.fieldPut("X_STATUS", Value(std::string(kStatusCancelled)));
+    g.commit();
+    for (const auto& [alias, rec] : found) {
+        table::WorkArea* w = table::area(alias);
+        if (!w) continue;
+        w->goTo(rec);
+        if (w->eof() || w->deleted() || raw(*w, "BARCODE") != barcode) continue;
+        w->deleteRecord();
+        w->commit();
+    }
+    stock::Ricagia(art, false);
+}
+
+documents::IntentLines intentOf(const std::string& stag, const std::string& barcode, const std::string& art,
+                                const Found& found) {
+    documents::IntentLines lines{{"STAG", stag}, {"BARCODE", barcode}, {"ARTICOLO", art}};
+    for (const auto& [alias, rec] : found) lines.emplace_back(alias, std::to_string(rec));
+    return lines;
+}
+
+bool finishCancel(const documents::IntentLines& lines, const std::string&, bool tell) {
+    table::KeepArea keep;
+    std::string stag, barcode, art;
+    Found found;
+    for (const auto& [name, value] : lines) {
+        if (name == "STAG") stag = value;
+        else if (name == "BARCODE") barcode = value;
+        else if (name == "ARTICOLO") art = value;
+        else if (name == "KS_R_MAG") found.emplace_back("KS_R_MAG", static_cast<std::uint32_t>(base::Val(value)));
+        else if (name == "Q_MOVMAG") found.emplace_back("Q_MOVMAG", static_cast<std::uint32_t>(base::Val(value)));
+    }
+    table::WorkArea* g = openOn(kGarments, kTagBarcode);
+    if (!g || !openOn("KS_R_MAG", kDocRowsByBarcode) || !openOn("Q_MOVMAG", stock::kMovByArticle)) return false;
+    if (!g->seek(Value(base::Padr(stag, 3) + base::Padr(barcode, 12)), false)) return true;
+    if (!g->rlock(g->recNo())) return false;
+    for (const auto& [alias, rec] : found)
+        if (!table::area(alias)->rlock(rec)) {
+            for (const char* a : {kGarments, "KS_R_MAG", "Q_MOVMAG"}) releaseLocks(a);
+            return false;
+        }
+    carryOut(*g, found, base::Padr(barcode, 12), base::Padr(art, 20));
+    for (const char* a : {kGarments, "KS_R_MAG", "Q_MOVMAG"}) releaseLocks(a);
+    logChange(kProgram, base::Padr(barcode, 12) + " ripreso");
+    if (tell) ui::Msg(kTitle, "Cancellazione del barcode " + base::Trim(barcode) + ";completata dopo un'interruzione.",
+                      "K", "!");
+    return true;
+}
+
+} // namespace
+
+std::string cancelBarcode(const std::string& value) {
+    table::WorkArea* g = openOn(kGarments, kTagBarcodeAll);
+    if (!g) return {};
+    if (!ui::GSeek(Value(value), false, kTagBarcodeAll)) return value + " BARCODE INESISTENTE" + kCrlf;
+    const std::uint32_t grec = g->recNo();
+    const std::string art = raw(*g, "COD_ART"), stag = raw(*g, "STAG"), barcode = raw(*g, "BARCODE");
+    Found found;
+    if (table::WorkArea* r = openOn("KS_R_MAG", kDocRowsByBarcode))
+        for (r->seek(Value(stag + barcode), false); !r->eof() && raw(*r, "STAG") == stag &&
+                                                    raw(*r, "BARCODE") == barcode;
+             r->skip(1))
+            found.emplace_back("KS_R_MAG", r->recNo());
+    if (table::WorkArea* m = openOn("Q_MOVMAG", stock::kMovByArticle)) {
+        m->setScope(Value(art), Value(art));
+        for (m->goTop(); !m->eof(); m->skip(1))
+            if (raw(*m, "BARCODE") == barcode) found.emplace_back("Q_MOVMAG", m->recNo());
+        m->setScope(std::nullopt, std::nullopt);
+        m->goTop();
+    }
+    std::string line;
+    if (ui::Msg(kTitle,
+                "Vuoi Annullare il barcode " + value +
+                    "; cancellandone tutti movimenti?;;L'operazione e' IRREVERSIBILE!",
+                "SN", "!", 2) == "S") {
+        // Everything the cancellation changes is held before the first change.
+        table::select(kGarments);
+        g->goTo(grec);
+        bool held = ui::NetFunz("RLOCK");
+        for (std::size_t i = 0; held && i < found.size(); ++i) {
+            table::select(found[i].first);
+            table::current()->goTo(found[i].second);
+            held = ui::NetFunz("RLOCK");
+        }
+        if (held) {
+            documents::SaveIntent intent;
+            intent.begin(kProgram, intentOf(stag, barcode, art, found));
+            g->goTo(grec);
+            carryOut(*g, found, barcode, art);
+            intent.end();
+            logChange(kProgram, barcode + " " + stag + " ANN, righe canc. " + std::to_string(found.size()));
+            line = value + " CANCELLATO" + kCrlf;
+        }
+    }
+    for (const char* a : {kGarments, "KS_R_MAG", "Q_MOVMAG"}) releaseLocks(a);
+    table::select(kGarments);
+    return line;
+}
+
+bool DelBarCode_v(get::Get& g) {
+    const Value v = g.varGet();
+    if (base::Trim(v.isText() ? v.text() : std::string()).empty()) return true;
+    return handleScan(g, scanLog(), false, [](const std::string& value) { scanLog().text += cancelBarcode(value); });
+}
+
+Value DelBarCode() {
+    macro::RunningProgram program(kProgram);
+    table::KeepArea keep;
+    if (table::WorkArea* g = openOn(kGarments, kTagBarcodeAll)) g->goTop();
+    Value cBarCode(std::string(12, ' '));
+    scanLog().text = std::string("Inserisci barcode da cancellare") + kCrlf + kCrlf;
+    ui::GForm(std::string_view(kTitle), 32, 80, std::string_view("C"));
+    ui::Puli("UP_DN");
+    get::GetList list;
+    ui::labelTo(1, 12, "Barcode");
+    get::addGetAtCursor(list, get::varOf(cBarCode), "cBarCode", "@K!", DelBarCode_v);
+    scanLog().place(list, 4, 4);
+    ui::PBUTT("exit");
+    ui::PBUTT("stampa");
+    for (;;) {
+        const int key = ui::GRead(list, 0);
+        if (key == event::K_ESC || key == event::E_CLOSE) break;
+    }
+    scanLog().drop();
+    list.clear();
+    ui::GForm();
+    return Value(true);
+}
+
+void registerCancelRecovery() { documents::registerIntentRecovery(kProgram, finishCancel); }
+
+} // namespace kesmo::repair
