@@ -123,11 +123,21 @@ void fillRow(table::WorkArea& t, const ShipmentLine& l, const std::string& year,
 
 } // namespace
 
-bool appendShipment(const std::vector<ShipmentLine>& given) {
+namespace {
+
+// The lines in the order their rows are stored: loads before unloads.
+std::vector<ShipmentLine> storedOrder(const std::vector<ShipmentLine>& given) {
     std::vector<ShipmentLine> lines = given;
     std::stable_sort(lines.begin(), lines.end(), [](const ShipmentLine& a, const ShipmentLine& b) {
         return a.movementCode.substr(0, 1) < b.movementCode.substr(0, 1);
     });
+    return lines;
+}
+
+} // namespace
+
+bool appendShipment(const std::vector<ShipmentLine>& given) {
+    const std::vector<ShipmentLine> lines = storedOrder(given);
     table::WorkArea& w = outletRows();
     const std::string vat = shell::sysText("sys_cIva");
     std::string code, year, number;
@@ -196,6 +206,74 @@ void moveToOld(const std::vector<fs::path>& files) {
     }
 }
 
+// A day start under way keeps a note in OLD of the files it takes and of
+// the record its rows begin at, from before the first row to after the last
+// file has gone: a day start that stopped half-way (the machine went down,
+// the program was killed) is finished or undone by the next one.
+fs::path pendingNote(const std::string& nmag) { return exchangePath("\\OLD\\INCORSO." + nmag); }
+
+bool writePendingNote(const std::string& nmag, std::uint32_t first, const std::vector<fs::path>& files) {
+    std::error_code ec;
+    fs::create_directories(exchangePath("\\OLD\\"), ec);
+    std::string text = std::to_string(first) + "\n";
+    for (const fs::path& f : files) text += f.filename().string() + "\n";
+    return base::writeWholeFile(pendingNote(nmag), text);
+}
+
+// The rows a stopped day start stored, from record `first` on: as many as
+// stand there as its lines, in their order. All of them: the files go to OLD
+// as the day start would have moved them. Fewer: those rows are deleted and
+// the files stay for this day start. A file of the note that is neither in
+// the folder nor in OLD leaves the rows as they are.
+void finishPending(const std::string& nmag) {
+    const fs::path note = pendingNote(nmag);
+    const std::optional<std::string> text = base::readWholeFile(note);
+    if (!text) return;
+    std::vector<std::string> parts;
+    for (std::string_view line : exchangeLines(*text)) parts.emplace_back(line);
+    std::uint32_t first = 0;
+    try {
+        first = parts.empty() ? 0 : static_cast<std::uint32_t>(std::stoul(parts[0]));
+    } catch (const std::exception&) {
+        first = 0;
+    }
+    std::vector<fs::path> inFolder, read;
+    bool whole = first > 0;
+    for (std::size_t i = 1; whole && i < parts.size(); ++i) {
+        if (parts[i].empty()) continue;
+        const fs::path here = exchangePath("\\" + parts[i]), copy = exchangePath("\\OLD\\" + parts[i]);
+        std::error_code ec;
+        if (fs::is_regular_file(here, ec)) {
+            inFolder.push_back(here);
+            read.push_back(here);
+        } else if (fs::is_regular_file(copy, ec)) {
+            read.push_back(copy);
+        } else {
+            whole = false;
+        }
+    }
+    const Read lines = whole ? readFiles(read) : Read{};
+    if (whole && lines.fault.empty()) {
+        const std::vector<ShipmentLine> order = storedOrder(lines.lines);
+        table::WorkArea& t = outletRows();
+        const std::uint32_t n = t.recCount();
+        std::vector<std::uint32_t> stored;
+        for (const ShipmentLine& l : order) {
+            const std::uint32_t r = first + static_cast<std::uint32_t>(stored.size());
+            if (r > n) break;
+            t.goTo(r);
+            if (t.deleted() || base::Trim(t.fieldGet("BARCODE").text()) != base::Trim(l.barcode) ||
+                base::Trim(t.fieldGet("COD_VEN").text()) != base::Trim(l.movementCode))
+                break;
+            stored.push_back(r);
+        }
+        if (stored.size() == order.size()) moveToOld(inFolder);
+        else if (!stored.empty()) takeBack(stored);
+    }
+    std::error_code ec;
+    fs::remove(note, ec);
+}
+
 } // namespace
 
 bool spc_inizio_giorn() {
@@ -213,8 +291,10 @@ bool spc_inizio_giorn() {
     if (ui::Msg(kTitle, "Confermi la sincronizzazione?", "KA", "?", 2) != "K") return false;
     std::optional<RowsFileLock> lock(std::in_place);
     if (!lock->held()) return false;
-    // Listed again under the lock: another terminal's day start may have
-    // taken them while this one asked.
+    // A day start that stopped half-way is finished or undone first; the
+    // files are listed again under the lock: another terminal's day start
+    // may have taken them while this one asked.
+    finishPending(nmag);
     const std::vector<fs::path> files = waitingFiles(nmag);
     std::string fault;
     if (files.empty()) {
@@ -223,8 +303,12 @@ bool spc_inizio_giorn() {
         outletRows().setOrder(kTagNumber);
         const Read read = readFiles(files);
         if (!read.fault.empty()) fault = read.fault + ";;Nessun dato e' stato importato.";
-        else if (!appendShipment(read.lines))
+        else if (!writePendingNote(nmag, outletRows().recCount() + 1, files) || !appendShipment(read.lines))
             fault = "Scrittura dei movimenti non riuscita.;;Nessun dato e' stato importato.";
+        if (!fault.empty()) {
+            std::error_code ec;
+            fs::remove(pendingNote(nmag), ec);
+        }
     }
     if (!fault.empty()) {
         lock.reset();
@@ -232,6 +316,8 @@ bool spc_inizio_giorn() {
         return false;
     }
     moveToOld(files);
+    std::error_code ec;
+    fs::remove(pendingNote(nmag), ec);
     ui::Msg(kTitle, "Sincronizzazione iniziale effettuata.", "K", "I");
     return true;
 }

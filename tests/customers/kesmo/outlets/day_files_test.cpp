@@ -2,11 +2,17 @@
 // of many loads, a file it took before and a file it cannot read; the day
 // end's choice of rows (never a till receipt's, never one sent before), its
 // refusals, and a day file that could not be written.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <memory>
 
 #include "customers/kesmo/outlets/day_end.hpp"
+#include "customers/kesmo/outlets/day_start.hpp"
 #include "outlets_fixture.hpp"
 #include "platform/table/file_system.hpp"
 #include "platform/table/workspace.hpp"
@@ -37,6 +43,29 @@ private:
         int& room_;
     };
     int room_;
+};
+
+// A machine that goes down at the `at`-th write that lengthens SCONTRI's
+// data file: the process is killed there.
+class DownAtWrite : public table::FileSystemWrapper {
+public:
+    explicit DownAtWrite(int at) : left_(at) {}
+    std::unique_ptr<table::File> open(const std::string& path, bool create) override {
+        auto f = FileSystemWrapper::open(path, create);
+        const bool rows = base::Upper(std::filesystem::path(path).filename().string()) == "SCONTRI.DBF";
+        return f && rows ? std::make_unique<Dying>(std::move(f), left_) : std::move(f);
+    }
+
+private:
+    struct Dying : table::FileWrapper {
+        Dying(std::unique_ptr<table::File> f, int& left) : FileWrapper(std::move(f)), left_(left) {}
+        bool write(std::uint64_t offset, const void* data, std::size_t n) override {
+            if (offset + n > target().size() && --left_ <= 0) ::kill(::getpid(), SIGKILL);
+            return FileWrapper::write(offset, data, n);
+        }
+        int& left_;
+    };
+    int left_;
 };
 
 class DayFilesTest : public OutletTest {
@@ -235,6 +264,58 @@ TEST_F(DayFilesTest, ADiskThatFillsUpDuringTheDayStartLeavesNoRowAndTheFilesForT
     hl.answer(Answer::Ok);
     runProgram("spc_inizio_giorn");
     EXPECT_EQ(storedRows().size(), 5u);
+}
+
+// A day start killed half-way through its rows, and one killed once its rows
+// were stored but before its files went to OLD: the next day start undoes
+// the first (its rows deleted, the files taken again) and finishes the second
+// (the files moved, no row stored twice).
+TEST_F(DayFilesTest, TheDayStartAfterOneThatStoppedHalfWayStoresEachRowOnce) {
+    shipment("S2600170.12", {garment("CA", "800000000021", "GIAA", 100), garment("CA", "800000000022", "GIAB", 100),
+                             garment("SA", "800000000023", "GIAC", 100)});
+    shipment("S2600171.12", {garment("CA", "800000000024", "GIAD", 100)});
+    table::closeAll();
+    hl.answer(Answer::Ok);
+    hl.answer(Answer::Ok);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        table::setFileSystem(std::make_shared<DownAtWrite>(3));
+        runProgram("spc_inizio_giorn");
+        ::_exit(0);  // not reached: killed at its third row
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_TRUE(inSpc("OLD/INCORSO.12"));
+    EXPECT_TRUE(inSpc("S2600170.12"));
+    // The killed append leaves the table's index to be made again, as the
+    // program's index rebuild does.
+    ASSERT_EQ(table::use("SCONTRI", table::OpenMode::Exclusive), table::OpenResult::IndexDamaged);
+    ASSERT_TRUE(table::current()->reindex());
+    table::closeAll();
+    runProgram("spc_inizio_giorn");  // the two answers queued before the fork
+    EXPECT_EQ(boxes().back(), "Sync Inizio Giornata: Sincronizzazione iniziale effettuata.") << boxes().back();
+    std::vector<std::string> barcodes;
+    for (const std::string& r : storedRows()) barcodes.push_back(r.substr(r.rfind(' ') + 1));
+    std::sort(barcodes.begin(), barcodes.end());
+    EXPECT_EQ(barcodes, (std::vector<std::string>{"800000000021", "800000000022", "800000000023", "800000000024"}));
+    EXPECT_FALSE(inSpc("OLD/INCORSO.12"));
+    EXPECT_TRUE(inSpc("OLD/S2600170.12"));
+    EXPECT_FALSE(inSpc("S2600171.12"));
+
+    // Stored, but stopped before the move: the note and the file are there.
+    shipment("S2600172.12", {garment("CA", "800000000025", "GIAE", 100)});
+    const std::size_t before = storedRows().size();
+    put("OLD/INCORSO.12", std::to_string(recordCount("SCONTRI") + 1) + "\nS2600172.12\n");
+    ASSERT_TRUE(kesmo::outlets::appendShipment({garment("CA", "800000000025", "GIAE", 100)}));
+    hl.answer(Answer::Ok);
+    hl.answer(Answer::Ok);
+    runProgram("spc_inizio_giorn");
+    EXPECT_EQ(storedRows().size(), before + 1);
+    EXPECT_FALSE(inSpc("S2600172.12"));
+    EXPECT_TRUE(inSpc("OLD/S2600172.12"));
+    EXPECT_FALSE(inSpc("OLD/INCORSO.12"));
 }
 
 TEST_F(DayFilesTest, TwoDayStartsAtOnceTakeAShipmentOnce) {
