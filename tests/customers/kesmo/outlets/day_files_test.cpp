@@ -20,52 +20,33 @@
 
 using window::Answer;
 
-// A disk with room for `room` more writes that lengthen SCONTRI's data file.
-class DiskFillingUp : public table::FileSystemWrapper {
+// SCONTRI's data file with room for `room` more writes that lengthen it: the
+// next one fails as on a full disk, or, `down`, the machine goes down there
+// (the process is killed).
+class GrowthStops : public table::FileSystemWrapper {
 public:
-    explicit DiskFillingUp(int room) : room_(room) {}
+    GrowthStops(int room, bool down) : room_(room), down_(down) {}
     std::unique_ptr<table::File> open(const std::string& path, bool create) override {
         auto f = FileSystemWrapper::open(path, create);
         const bool rows = base::Upper(std::filesystem::path(path).filename().string()) == "SCONTRI.DBF";
-        return f && rows ? std::make_unique<Growing>(std::move(f), room_) : std::move(f);
+        return f && rows ? std::make_unique<Growing>(std::move(f), *this) : std::move(f);
     }
 
 private:
     struct Growing : table::FileWrapper {
-        Growing(std::unique_ptr<table::File> f, int& room) : FileWrapper(std::move(f)), room_(room) {}
+        Growing(std::unique_ptr<table::File> f, GrowthStops& stops) : FileWrapper(std::move(f)), stops_(stops) {}
         bool write(std::uint64_t offset, const void* data, std::size_t n) override {
-            if (offset + n > target().size() && room_-- <= 0) {
+            if (offset + n > target().size() && stops_.room_-- <= 0) {
+                if (stops_.down_) ::kill(::getpid(), SIGKILL);
                 errno = ENOSPC;
                 return false;
             }
             return FileWrapper::write(offset, data, n);
         }
-        int& room_;
+        GrowthStops& stops_;
     };
     int room_;
-};
-
-// A machine that goes down at the `at`-th write that lengthens SCONTRI's
-// data file: the process is killed there.
-class DownAtWrite : public table::FileSystemWrapper {
-public:
-    explicit DownAtWrite(int at) : left_(at) {}
-    std::unique_ptr<table::File> open(const std::string& path, bool create) override {
-        auto f = FileSystemWrapper::open(path, create);
-        const bool rows = base::Upper(std::filesystem::path(path).filename().string()) == "SCONTRI.DBF";
-        return f && rows ? std::make_unique<Dying>(std::move(f), left_) : std::move(f);
-    }
-
-private:
-    struct Dying : table::FileWrapper {
-        Dying(std::unique_ptr<table::File> f, int& left) : FileWrapper(std::move(f)), left_(left) {}
-        bool write(std::uint64_t offset, const void* data, std::size_t n) override {
-            if (offset + n > target().size() && --left_ <= 0) ::kill(::getpid(), SIGKILL);
-            return FileWrapper::write(offset, data, n);
-        }
-        int& left_;
-    };
-    int left_;
+    bool down_;
 };
 
 class DayFilesTest : public OutletTest {
@@ -248,7 +229,7 @@ TEST_F(DayFilesTest, ADiskThatFillsUpDuringTheDayStartLeavesNoRowAndTheFilesForT
     shipment("S2600150.12", {garment("CA", "800000000011", "GIAA", 100), garment("CA", "800000000012", "GIAB", 100),
                              garment("SA", "800000000013", "GIAC", 100)});
     shipment("S2600151.12", {garment("CA", "800000000014", "GIAD", 100), garment("CA", "800000000015", "GIAE", 100)});
-    table::setFileSystem(std::make_shared<DiskFillingUp>(2));
+    table::setFileSystem(std::make_shared<GrowthStops>(2, false));
     hl.answer(Answer::Ok);
     hl.answer(Answer::Ok);
     runProgram("spc_inizio_giorn");
@@ -280,7 +261,7 @@ TEST_F(DayFilesTest, TheDayStartAfterOneThatStoppedHalfWayStoresEachRowOnce) {
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
-        table::setFileSystem(std::make_shared<DownAtWrite>(3));
+        table::setFileSystem(std::make_shared<GrowthStops>(2, true));
         runProgram("spc_inizio_giorn");
         ::_exit(0);  // not reached: killed at its third row
     }
