@@ -14,6 +14,8 @@
 #include "platform/window/form.hpp"
 #include "platform/window/static_text.hpp"
 #include "ui/gread.hpp"
+#include "ui/msg.hpp"
+#include "ui/table_access.hpp"
 #include "ui/push_buttons.hpp"
 #include "ui/table_browse.hpp"
 #include "ui/toolkit_settings.hpp"
@@ -35,6 +37,14 @@ void refreshJobBrowse() {
         b->refreshAll();
         b->setHilite(false);
     }
+}
+
+void emptyJob(const char* job, bool (*recount)()) {
+    ui::GSelect(job);
+    if (ui::Msg("Etichette", "Confermi cancellazione?", "SN", "!", 2) != "S") return;
+    table::current()->zap();
+    recount();
+    refreshJobBrowse();
 }
 
 void lastRowFirstColumn(ui::TableBrowse& b) {

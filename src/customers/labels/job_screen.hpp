@@ -34,6 +34,9 @@ JobScreen& openJob();
 ui::TableBrowse* jobBrowse();
 // Redraws the job browse when there is one: stable, all rows, no highlight.
 void refreshJobBrowse();
+// Empties the job table `job` once the user confirms "Confermi
+// cancellazione?", counts it again with `recount` and redraws the list.
+void emptyJob(const char* job, bool (*recount)());
 // Moves the job browse to its last row and first column.
 void lastRowFirstColumn(ui::TableBrowse& b);
 

@@ -106,14 +106,6 @@ const std::vector<JobButton> kButtons{{"~Materiali", 'M', "etich_mat", true},
                                       {"~Abbin.Peli", 'A', "etich_abb_peli", false},
                                       {"~Importa", 'I', "etich_import", false}};
 
-void emptyJob() {
-    ui::GSelect(kJob);
-    if (ui::Msg("Etichette", "Confermi cancellazione?", "SN", "!", 2) != "S") return;
-    table::current()->zap();
-    etich_r_calc();
-    refreshJobBrowse();
-}
-
 // The form of the job; returns when it is left.
 void jobForm(const std::string& stag) {
     const bool edit = ui::sysLiv() <= kEditLiv;
@@ -167,7 +159,7 @@ void jobForm(const std::string& stag) {
         ui::GSelect(kJob);
         if (kesmo::haberdashery::isEsc(key)) break;
         if (key == event::K_PGUP && edit) {
-            emptyJob();
+            emptyJob(kJob, etich_r_calc);
         } else if (const JobButton* b = jobButtonOf(kButtons, key); b && (b->allUsers || edit)) {
             macro::callFunction(b->program);
             ui::GSelect(kJob);

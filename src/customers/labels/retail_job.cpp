@@ -47,14 +47,6 @@ const std::vector<JobButton> kButtons{{"~Composiz.", 'C', "nv_etich_comp", true}
                                       {"~Opzioni", 'O', "nv_etich_opt", false},
                                       {"~Importa", 'I', "nv_etich_import", false}};
 
-void emptyJob() {
-    ui::GSelect(kJob);
-    if (ui::Msg("Etichette", "Confermi cancellazione?", "SN", "!", 2) != "S") return;
-    table::current()->zap();
-    nv_etich_r_calc();
-    refreshJobBrowse();
-}
-
 // The form of the job; returns when it is left.
 void jobForm(const std::string& stag) {
     const bool edit = ui::sysLiv() <= kEditLiv;
@@ -104,7 +96,7 @@ void jobForm(const std::string& stag) {
         ui::GSelect(kJob);
         if (kesmo::haberdashery::isEsc(key)) break;
         if (key == event::K_PGUP && edit) {
-            emptyJob();
+            emptyJob(kJob, nv_etich_r_calc);
         } else if (const JobButton* b = jobButtonOf(kButtons, key); b && (b->allUsers || edit)) {
             macro::callFunction(b->program);
             ui::GSelect(kJob);

@@ -1,9 +1,9 @@
 #include "customers/kesmo/production/text_out.hpp"
 
 #include <filesystem>
-#include <fstream>
 
 #include "platform/base/data_path.hpp"
+#include "platform/base/whole_file.hpp"
 #include "platform/print/outside_devices.hpp"
 #include "print/heading.hpp"
 #include "print/print_vars.hpp"
@@ -23,15 +23,8 @@ std::string fill(const std::string& tmpl, const std::vector<base::Value>& values
 
 void deliver(const std::string& text, const std::string& question) {
     const std::string path = print::userPrintPath();
-    bool written = false;
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        written = static_cast<bool>(out);
-    }
     // An older print left in the file is neither printed nor shown instead.
-    if (!written) {
+    if (!base::writeWholeFile(path, text)) {
         ui::Msg("Printer", "Impossibile scrivere il file di stampa;" + print::userPrintFile(), "K", "X");
         return;
     }

@@ -1,7 +1,6 @@
 #include "customers/kesmo/repair/tool_support.hpp"
 
-#include <fstream>
-
+#include "platform/base/whole_file.hpp"
 #include "platform/get/get.hpp"
 #include "platform/get/read.hpp"
 #include "platform/table/workspace.hpp"
@@ -46,14 +45,7 @@ void logChange(std::string_view tool, const std::string& what) {
 
 void showUserText(const std::string& text, std::string_view title) {
     const std::string path = print::userPrintPath();
-    bool written = false;
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        written = static_cast<bool>(out);
-    }
-    if (!written) {
+    if (!base::writeWholeFile(path, text)) {
         ui::Msg(title, "Impossibile scrivere il file di stampa;" + print::userPrintFile(), "K", "X");
         return;
     }
