@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "customers/kesmo/haberdashery/screen_parts.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/base/whole_file.hpp"
 #include "platform/get/get.hpp"
 #include "platform/get/read.hpp"
 #include "platform/macro/call_stack.hpp"
@@ -145,15 +144,6 @@ private:
     bool inside_ = false, counting_ = false;
 };
 
-std::optional<std::string> readWhole(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return s.str();
-}
-
 // The marker files of `folder`, by name; nullopt when the folder is missing.
 std::optional<std::vector<std::string>> markerFiles(const std::filesystem::path& folder) {
     std::error_code ec;
@@ -234,7 +224,7 @@ Value Piazz_imp() {
     window::Mle* area = ui::GetMemo(list, 1, 2, f.MaxRow() - 5, f.MaxCol() - 2, log, "N");
     MarkerRun run;
     for (const std::string& name : *files) {
-        const std::optional<std::string> text = readWhole(folder / name);
+        const std::optional<std::string> text = base::readWholeFile(folder / name);
         const MarkerFile read = readMarkers(text ? *text : std::string(), name, ui::sysData(), run);
         log += markerResult(name, read, text.has_value()) + "\r\n";
         if (text && read.level == 0) {
