@@ -167,6 +167,7 @@ TEST_F(DayReportTest, TheSalesRunOverTwoPagesAndTheReturnsPageCarriesPageThreeWi
     reportPrinter(20);
     EXPECT_EQ(report(29), std::vector<std::string>{"Stampa Giornaliero: Operazione completata."});
     base::Date::setToday(base::Date());
+    EXPECT_EQ(hl.prints().jobs()[0]->title, "Giornaliero");
     ASSERT_EQ(pages(), 3u);
     const std::string frame =
         "Z 0.46 0 4 112\n"
