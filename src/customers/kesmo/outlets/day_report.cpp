@@ -165,7 +165,6 @@ DayReport collectDayReport(const base::Date& day) {
         list.takings = base::Round(list.takings + e.incasso, 2);
         list.entries.push_back(std::move(e));
     }
-    w.setScope(std::nullopt, std::nullopt);
     for (DayReportList* l : {&r.sales, &r.returns})
         std::sort(l->entries.begin(), l->entries.end(),
                   [](const DayReportEntry& a, const DayReportEntry& b) { return a.key < b.key; });
