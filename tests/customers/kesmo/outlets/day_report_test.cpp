@@ -264,8 +264,8 @@ TEST_F(TwoOutletsDayReportTest, TheReportOfTheTwentyNinthForOutletTwelve) {
     // Returns: 122 taken back twice (000006 and 000010, -42 each): listed
     // once, from 000006: 1 piece, -42.00.
     // Difference: 3 - 1 = 2 pieces, 134 + (-42) = 92.00.
-    // The till receipt 000009 and the load and unload of the morning are not
-    // listed.
+    // The till receipt 000009 (a "VE" row without a barcode) and the load
+    // and unload of the morning are not listed.
     const std::string a2 = base::Padr(A2, 20), a3 = base::Padr(A3, 20);
     EXPECT_EQ(lines(collectDayReport(dec(29))),
               (std::vector<std::string>{
