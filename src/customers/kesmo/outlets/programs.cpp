@@ -1,9 +1,11 @@
 #include "customers/kesmo/outlets/programs.hpp"
 
 #include "customers/kesmo/outlets/day_end.hpp"
+#include "customers/kesmo/outlets/day_report.hpp"
 #include "customers/kesmo/outlets/day_start.hpp"
 #include "customers/kesmo/outlets/movements.hpp"
 #include "customers/kesmo/outlets/receipt.hpp"
+#include "customers/kesmo/outlets/stock_errors.hpp"
 #include "platform/macro/functions.hpp"
 
 namespace kesmo::outlets {
@@ -15,6 +17,8 @@ void registerPrograms() {
         {"spc_stampa_ven", noArgs(spc_stampa_ven)},
         {"spc_inizio_giorn", noArgs(spc_inizio_giorn)},
         {"spc_fine_giorn", noArgs(spc_fine_giorn)},
+        {"spaccio_report", noArgs(spaccio_report)},
+        {"spc_errori", noArgs(spc_errori)},
     });
 }
 
