@@ -4,6 +4,7 @@
 #include "customers/kesmo/outlets/day_start.hpp"
 #include "customers/kesmo/outlets/movements.hpp"
 #include "customers/kesmo/outlets/receipt.hpp"
+#include "customers/kesmo/outlets/stock_list.hpp"
 #include "platform/macro/functions.hpp"
 
 namespace kesmo::outlets {
@@ -15,6 +16,8 @@ void registerPrograms() {
         {"spc_stampa_ven", noArgs(spc_stampa_ven)},
         {"spc_inizio_giorn", noArgs(spc_inizio_giorn)},
         {"spc_fine_giorn", noArgs(spc_fine_giorn)},
+        {"spaccio_giacenza", noArgs(spaccio_giacenza)},
+        {"spaccio_giac_st", noArgs(spaccio_giac_st)},
     });
 }
 
