@@ -26,10 +26,11 @@ protected:
                 {"COD_ART", art},    {"TAGLIA", size},   {"DESCRIZ", desc.empty() ? "Giacca " + art : desc},
                 {"COD_VEN", code},   {"QUANTIT", quantit}, {"BARCODE", "8" + num + base::StrZero(item, 5)}};
     }
-    // A till receipt's row: no barcode, the salesman's code in COD_VEN.
+    // A till receipt's row: no barcode, and the till's own causal in
+    // COD_VEN ("VE" a sale, "RE" a return).
     static Row tillRow(const std::string& num, int item, const std::string& art, const std::string& size,
-                       const std::string& salesman, const std::string& desc) {
-        Row r = row(num, item, art, size, salesman, 1, desc);
+                       const std::string& causal, const std::string& desc) {
+        Row r = row(num, item, art, size, causal, causal == "VE" ? -1 : 1, desc);
         r["BARCODE"] = std::string(12, ' ');
         return r;
     }
@@ -140,10 +141,11 @@ TEST_F(StockListTest, EachOutletRowCountsOneGarmentByItsMovementCodeAndTillRowsC
     });
     appendRows("SCONTRI", {
         // Till receipts of the same table, numbered before the outlet's
-        // rows: a salesman "CA" sells GIA400/44 and an article the outlet
-        // never had; neither counts nor names a pair.
-        tillRow("000000", 1, "GIA400", "44", "CA", "Scontrino di cassa"),
-        tillRow("000000", 2, "CAS001", "  ", "VE", "Articolo del negozio"),
+        // rows and coded as the till codes them: a sale of GIA400/44 and a
+        // return of an article the outlet never had. Neither counts nor
+        // names a pair (so GIA400/44 keeps its own description).
+        tillRow("000000", 1, "GIA400", "44", "VE", "Scontrino di cassa"),
+        tillRow("000000", 2, "CAS001", "  ", "RE", "Articolo del negozio"),
     });
     EXPECT_EQ(listed(kesmo::outlets::outletStock()),
               (std::vector<std::string>{"GIA200|48|Giacca GIA200|-1", "GIA300|46|Giacca GIA300|2",
@@ -309,7 +311,7 @@ TEST_F(StockListTest, FromTheMenuTheListItsRangesPrintedAndF9GivenBackOnClosing)
     EXPECT_TRUE(has(pageTexts(0, 0), "Pag. 1/1"));
 
     // Only till receipts: the empty list, and nothing to print.
-    makeTable("SCONTRI", {tillRow("000001", 1, "CAS001", "  ", "CA", "Scontrino di cassa")});
+    makeTable("SCONTRI", {tillRow("000001", 1, "CAS001", "  ", "RE", "Scontrino di cassa")});
     probe([&] { seen.push_back(listRows() == std::vector<std::string>{"|"} || shows("Lista vuota") ? "empty" : screen()); });
     keys({K_F9});
     hl.answer(Answer::Ok);
