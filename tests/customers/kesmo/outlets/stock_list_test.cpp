@@ -7,6 +7,7 @@
 #include "customers/kesmo/base/fpr_kesmo.hpp"
 #include "customers/kesmo/outlets/stock_list.hpp"
 #include "outlets_fixture.hpp"
+#include "two_outlets_fixture.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/event/key_bindings.hpp"
 #include "platform/window/browse_surface.hpp"
@@ -15,6 +16,34 @@ using namespace event;
 using kesmo::outlets::StockEntry;
 using kesmo::outlets::StockRange;
 using window::Answer;
+
+namespace {
+
+// The rows the top form's list shows, cells trimmed and joined by "|".
+std::vector<std::string> listRows() {
+    std::vector<std::string> out;
+    if (window::Form* f = ui::topForm())
+        for (const auto& c : f->children())
+            if (auto* b = dynamic_cast<window::BrowseSurface*>(c.get())) {
+                b->refreshAll();
+                for (const auto& r : b->visibleRows()) {
+                    std::string line;
+                    for (const std::string& cell : r) line += base::Alltrim(cell) + "|";
+                    if (line.find_first_not_of('|') != std::string::npos) out.push_back(line);
+                }
+            }
+    return out;
+}
+
+// The texts drawn on page `p` of a print job, in order.
+std::vector<std::string> textsOf(const headless::PrintedJob& job, std::size_t p) {
+    std::vector<std::string> out;
+    for (const headless::DrawCall& c : job.pages.at(p))
+        if (c.op == headless::Op::Text) out.push_back(c.text);
+    return out;
+}
+
+} // namespace
 
 class StockListTest : public OutletTest {
 protected:
@@ -85,12 +114,7 @@ protected:
         }
         return out;
     }
-    std::vector<std::string> pageTexts(std::size_t n, std::size_t p) {
-        std::vector<std::string> out;
-        for (const headless::DrawCall& c : hl.prints().jobs()[n]->pages[p])
-            if (c.op == headless::Op::Text) out.push_back(c.text);
-        return out;
-    }
+    std::vector<std::string> pageTexts(std::size_t n, std::size_t p) { return textsOf(*hl.prints().jobs()[n], p); }
     static bool has(const std::vector<std::string>& v, const std::string& t) {
         return std::find(v.begin(), v.end(), t) != v.end();
     }
@@ -100,21 +124,6 @@ protected:
             end = text.find('\n', at);
             out.push_back(text.substr(at, end - at));
         }
-        return out;
-    }
-    // The rows the top form's list shows, cells trimmed and joined by "|".
-    static std::vector<std::string> listRows() {
-        std::vector<std::string> out;
-        if (window::Form* f = ui::topForm())
-            for (const auto& c : f->children())
-                if (auto* b = dynamic_cast<window::BrowseSurface*>(c.get())) {
-                    b->refreshAll();
-                    for (const auto& r : b->visibleRows()) {
-                        std::string line;
-                        for (const std::string& cell : r) line += base::Alltrim(cell) + "|";
-                        if (line.find_first_not_of('|') != std::string::npos) out.push_back(line);
-                    }
-                }
         return out;
     }
     static bool shows(const std::string& text) { return screen().find(text) != std::string::npos; }
@@ -323,4 +332,39 @@ TEST_F(StockListTest, FromTheMenuTheListItsRangesPrintedAndF9GivenBackOnClosing)
     // Run by name with no stock screen open there is no list to print.
     hl.answer(Answer::Ok);
     EXPECT_FALSE(kesmo::outlets::spaccio_giac_st());
+}
+
+class TwoOutletsStockTest : public TwoOutletsTest {};
+
+TEST_F(TwoOutletsStockTest, OutletTwelveHoldsWhatItsTwoDaysLeft) {
+    // Outlet 12's rows, one garment each by its code (never its QUANTIT):
+    //   A1 46: CA 121, VE 121, SA 121 (taken back after the sale)  = +1 -1 -1       = -1
+    //   A3 46: CA 122, VE, RE, VE, RE                              = +1 -1 +1 -1 +1 = +1
+    //   A3 48: CA 123, VE = 0;  A5 46: CA 124, VE = 0;  A2 48: CA 125, VE = 0 (not listed)
+    //   A4 TU: CA 126                                              = +1
+    //   BORSA: the till receipt 000009, not an outlet row (not listed)
+    // Total -1 + 1 + 1 = 1. The day start takes the description from the
+    // shipment line, which here holds the article code.
+    receiptPrinter();
+    keys({K_F9, K_PGDN});
+    hl.answerPrinter(window::PrinterChoice{"Cassa", 1});
+    std::vector<std::string> rows;
+    keys({K_ESC});
+    probe([&] { rows = listRows(); });
+    keys({K_ESC});
+    EXPECT_TRUE(kesmo::fpr_Kesmo("spc_giacenza", "SP"));
+    EXPECT_EQ(hl.scripted(), 0u);
+    table::closeAll();
+    EXPECT_EQ(boxes().size(), setUpBoxes);
+    EXPECT_EQ(rows, (std::vector<std::string>{std::string(A1) + "|46|" + A1 + "|-1|", std::string(A3) + "|46|" + A3 + "|1|",
+                                              std::string(A4) + "|TU|" + A4 + "|1|"}));
+    ASSERT_EQ(hl.prints().jobs().size(), 1u);
+    const std::vector<std::string> t = textsOf(*hl.prints().jobs()[0], 0);
+    const auto body = std::find(t.begin(), t.end(), "Qta."), total = std::find(t.begin(), t.end(), "Totale Capi");
+    ASSERT_LT(body, total);
+    std::vector<std::string> printed;
+    for (auto i = body + 1; i != total; ++i) printed.push_back(base::Alltrim(*i));
+    EXPECT_EQ(printed, (std::vector<std::string>{A1, "46", A1, "-1", A3, "46", A3, "1", A4, "TU", A4, "1"}));
+    EXPECT_EQ(*(total + 1), "     1");
+    EXPECT_EQ(t[0], "Kesmo Outlet Riva");
 }
