@@ -82,11 +82,16 @@ TEST_F(OutletStockSession, TheStockListPrintedForOneArticle) {
     ASSERT_TRUE(gone("Giacenza Spaccio", 40s)) << titles();
     ASSERT_NO_FATAL_FAILURE(quit());
 
-    const auto [code, text] = capture({"pdftotext", "-layout", pdf.string(), "-"}, {});
-    ASSERT_EQ(code, 0);
+    const std::string text = pdfText(pdf, "e2e_outlet_stock_print");
     for (const char* line : {"Kesmo Outlet Riva", "Stampa Giacenza Spaccio", "Pag. 1/1", "GIAB", "Giacca GIAB",
                              "Totale Capi", "Stampa del: "})
         EXPECT_NE(text.find(line), std::string::npos) << line << " not in:\n" << text;
+    // The one line: article, size, description and stock, in that order.
+    const std::size_t at = text.find("GIAB "), end = text.find('\n', at);
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::string line = text.substr(at, end - at);
+    EXPECT_LT(line.find(" 48 "), line.find("Giacca GIAB")) << line;
+    EXPECT_EQ(line.back(), '1') << line;
     EXPECT_EQ(text.find("GIAA"), std::string::npos) << text;
     EXPECT_EQ(text.find("GIAC"), std::string::npos) << text;
     EXPECT_FALSE(fs::exists(data_.path() / "ERROR.LOG"));
