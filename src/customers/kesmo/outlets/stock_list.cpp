@@ -163,7 +163,9 @@ std::vector<StockEntry> outletStock() {
                                   movementType(Movement::Load), movementType(Movement::Unload)};
     std::vector<StockEntry> entries;
     std::map<std::string, std::size_t> byPair;
-    table::WorkArea& w = outletRows();
+    // A data folder without the table (told by the open) holds nothing.
+    if (!ui::GSelect(kOutletRows)) return entries;
+    table::WorkArea& w = *table::current();
     w.setOrder(kTagNumber);
     w.setScope(std::nullopt, std::nullopt);
     for (w.goTop(); !w.eof(); w.skip(1)) {

@@ -321,7 +321,7 @@ TEST_F(StockListTest, FromTheMenuTheListItsRangesPrintedAndF9GivenBackOnClosing)
 
     // Only till receipts: the empty list, and nothing to print.
     makeTable("SCONTRI", {tillRow("000001", 1, "CAS001", "  ", "RE", "Scontrino di cassa")});
-    probe([&] { seen.push_back(listRows() == std::vector<std::string>{"|"} || shows("Lista vuota") ? "empty" : screen()); });
+    probe([&] { seen.push_back(shows("Lista vuota") ? "empty" : screen()); });
     keys({K_F9});
     hl.answer(Answer::Ok);
     keys({K_ESC});
@@ -329,6 +329,14 @@ TEST_F(StockListTest, FromTheMenuTheListItsRangesPrintedAndF9GivenBackOnClosing)
     EXPECT_EQ(seen.back(), "empty");
     EXPECT_EQ(boxes().back(), "Stampa Giacenza Spaccio: Nessun dato da stampare.");
     EXPECT_EQ(hl.prints().jobs().size(), 1u);
+    // A data folder without SCONTRI: told, and the list is empty.
+    for (const char* ext : {".dbf", ".cdx"}) std::filesystem::remove(table::resolveFile("SCONTRI", ext));
+    hl.answer(Answer::Ok);
+    probe([&] { seen.push_back(shows("Lista vuota") ? "empty" : screen()); });
+    keys({K_ESC});
+    runProgram("spaccio_giacenza");
+    EXPECT_EQ(seen.back(), "empty");
+    EXPECT_EQ(boxes().back(), "Apertura archivio: L'archivio SCONTRI non esiste.");
     // Run by name with no stock screen open there is no list to print.
     hl.answer(Answer::Ok);
     EXPECT_FALSE(kesmo::outlets::spaccio_giac_st());
