@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 #include <utility>
 
 #include "customers/kesmo/outlets/outlet_rows.hpp"
@@ -181,8 +182,10 @@ std::vector<StockEntry> outletStock() {
             }
     }
     std::erase_if(entries, [](const StockEntry& e) { return e.stock == 0; });
+    // The codes are read at their field's full width, so comparing code and
+    // then size is comparing the two joined.
     std::sort(entries.begin(), entries.end(), [](const StockEntry& a, const StockEntry& b) {
-        return a.cod_art + a.taglia < b.cod_art + b.taglia;
+        return std::tie(a.cod_art, a.taglia) < std::tie(b.cod_art, b.taglia);
     });
     return entries;
 }
