@@ -1,6 +1,6 @@
 // A session of the real program at an outlet terminal (company warehouse 12)
 // through "~Kesmo S.p.a." > "~Spaccio" > "~Giacenza": the list of what the
-// outlet holds, F9, the range form narrowed to one article, the print into
+// outlet holds, F9, the range form narrowed to three articles, the print into
 // a PDF file (read back), a range that holds nothing, and Esc out of both.
 #include "e2e/session.hpp"
 
@@ -19,11 +19,13 @@ protected:
                 const char *num, *art, *size, *code;
                 int item;
             };
-            // GIAA 46: two loads and a sale; GIAB 48: a load; GIAC 46: a
-            // load and a sale (nothing left).
+            // GIAA 46: two loads and a sale; GIAB 48, GIAD 46, GIAE 50 and
+            // GIAF 46: a load each; GIAC 46: a load and a sale (nothing left).
             const Move moves[] = {{"000001", "GIAA", "46", "CA", 1}, {"000001", "GIAB", "48", "CA", 2},
                                   {"000001", "GIAA", "46", "CA", 3}, {"000001", "GIAC", "46", "CA", 4},
-                                  {"000002", "GIAA", "46", "VE", 1}, {"000002", "GIAC", "46", "VE", 2}};
+                                  {"000001", "GIAE", "50", "CA", 5}, {"000001", "GIAD", "46", "CA", 6},
+                                  {"000001", "GIAF", "46", "CA", 7}, {"000002", "GIAA", "46", "VE", 1},
+                                  {"000002", "GIAC", "46", "VE", 2}};
             for (const Move& m : moves)
                 appendRow("SCONTRI", {{"ANNOSCO", Value("2026")}, {"NUM_SCO", Value(m.num)}, {"ITEM", Value(static_cast<double>(m.item))},
                                       {"COD_ART", Value(m.art)}, {"TAGLIA", Value(m.size)},
@@ -39,7 +41,7 @@ protected:
 
 } // namespace
 
-TEST_F(OutletStockSession, TheStockListPrintedForOneArticle) {
+TEST_F(OutletStockSession, TheStockListPrintedForARangeOfArticles) {
     QUIVO_REQUIRE_TOOL(onPath("pdftotext"), "poppler's tools are not installed");
     ASSERT_NO_FATAL_FAILURE(seed());
     start("e2e_outlet_stock.log", kBareMachine);
@@ -53,11 +55,11 @@ TEST_F(OutletStockSession, TheStockListPrintedForOneArticle) {
     ASSERT_TRUE(window("Stampa Giacenza Spaccio", 40s)) << titles();
     std::this_thread::sleep_for(800ms);
     screenshot("e2e_outlet_stock_range.png");
-    // From GIAB to GIAB.
+    // From GIAB to GIAE.
     type("GIAB");
     keys({"Return"});
     std::this_thread::sleep_for(300ms);
-    type("GIAB");
+    type("GIAE");
     screenshot("e2e_outlet_stock_range_typed.png");
     keys({"Next"});
     ASSERT_TRUE(window("Stampa", 40s)) << "print dialog not shown: " << titles();
@@ -83,8 +85,8 @@ TEST_F(OutletStockSession, TheStockListPrintedForOneArticle) {
     ASSERT_NO_FATAL_FAILURE(quit());
 
     const std::string text = pdfText(pdf, "e2e_outlet_stock_print");
-    for (const char* line : {"Kesmo Outlet Riva", "Stampa Giacenza Spaccio", "Pag. 1/1", "GIAB", "Giacca GIAB",
-                             "Totale Capi", "Stampa del: "})
+    for (const char* line : {"Kesmo Outlet Riva", "Stampa Giacenza Spaccio", "Pag. 1/1", "Giacca GIAB", "Giacca GIAD",
+                             "Giacca GIAE", "Totale Capi", "Stampa del: "})
         EXPECT_NE(text.find(line), std::string::npos) << line << " not in:\n" << text;
     // The one line: article, size, description and stock, in that order.
     const std::size_t at = text.find("GIAB "), end = text.find('\n', at);
@@ -92,7 +94,11 @@ TEST_F(OutletStockSession, TheStockListPrintedForOneArticle) {
     const std::string line = text.substr(at, end - at);
     EXPECT_LT(line.find(" 48 "), line.find("Giacca GIAB")) << line;
     EXPECT_EQ(line.back(), '1') << line;
+    const std::size_t total = text.find("Totale Capi");
+    ASSERT_NE(total, std::string::npos) << text;
+    EXPECT_EQ(text[text.find('\n', total) - 1], '3') << text;
     EXPECT_EQ(text.find("GIAA"), std::string::npos) << text;
     EXPECT_EQ(text.find("GIAC"), std::string::npos) << text;
+    EXPECT_EQ(text.find("GIAF"), std::string::npos) << text;
     EXPECT_FALSE(fs::exists(data_.path() / "ERROR.LOG"));
 }
