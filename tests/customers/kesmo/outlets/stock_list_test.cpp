@@ -10,6 +10,7 @@
 #include "two_outlets_fixture.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/event/key_bindings.hpp"
+#include "platform/event/queue.hpp"
 #include "platform/window/browse_surface.hpp"
 
 using namespace event;
@@ -202,7 +203,8 @@ TEST_F(StockListTest, SixtyFiveEntriesPrintOnThreePagesWithTheTotalOnTheLast) {
     }
     makeTable("SCONTRI", rows);
     officePrinter();
-    keys({K_F9, K_PGDN});  // the range proposed: first to last article
+    probe([] { event::PostAppEvent(K_F9); });  // the "stampa" button
+    keys({K_PGDN});                             // the range proposed: first to last article
     hl.answerPrinter(window::PrinterChoice{"Ufficio", 1});
     keys({K_ESC, K_ESC});
     runProgram("spaccio_giacenza");
