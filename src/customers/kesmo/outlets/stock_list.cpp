@@ -259,7 +259,7 @@ bool spaccio_giacenza() {
         ~Restore() { openScreen = before; }
     } restore{before};
 
-    const event::ScopedBinding print(event::K_F9, [](const Value&, const Value&, event::EventTarget*) {
+    const event::ScopedBinding f9(event::K_F9, [](const Value&, const Value&, event::EventTarget*) {
         print::GStampa("spaccio_giac_st", 1, 1, 1, 1, 2);
         return Value();
     });
