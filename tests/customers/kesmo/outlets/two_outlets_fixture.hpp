@@ -38,8 +38,9 @@
 //                     000006 RE 122 (-42)
 //                     two terminals at once: 000007 VE 123 (42), 000008 VE 122
 //                     (42), 000007 VE 125 (56, lowered to 50)
-//                     000009 a till receipt (blank barcode, COD_VEN "01",
-//                     article "BORSA", takings 25)
+//                     000009 a till receipt, its row as the till writes it
+//                     (blank barcode, COD_VEN "VE", QUANTIT 1, article
+//                     "BORSA", takings 25)
 //                     000010 RE 122 (-42)
 // A lowered row keeps SCONTO 30 and explains the rest in SCONTO1: 56 -> 50
 // is 10.71, 63 -> 60 is 4.76.
@@ -208,12 +209,13 @@ private:
         sell(m8, 29, "800000000122");
         sell(m7, 29, "800000000125");
         lower(m7, "800000000125", 50);
-        // A till receipt takes the next number of the table they share.
+        // A till receipt takes the next number of the table they share; its
+        // sale row is coded "VE" as the till codes it, with no barcode.
         ASSERT_EQ(next().number, "000009");
         appendRows("SCONTRI", {{{"ANNOSCO", "2026"}, {"NUM_SCO", "000009"}, {"ITEM", 1}, {"DAT_SCO", dec(29)},
                                 {"TIPOREG", "A"}, {"COD_ART", "BORSA"}, {"DESCRIZ", "Borsa in tela"},
                                 {"UNIMIS", "PZ"}, {"QUANTIT", 1}, {"PREZZO", 25}, {"INCASSO", 25},
-                                {"COD_IVA", "21 "}, {"COD_VEN", "01"}}});
+                                {"COD_IVA", "21 "}, {"COD_VEN", "VE"}}});
         sell(next(), 29, "800000000122", true);
         evening(29, "12");
     }

@@ -9,7 +9,7 @@ TEST_F(TwoOutletsTest, TheDaysLeaveTheRowsAndTheMovementsTheScenarioTells) {
     EXPECT_EQ(boxes().size(), setUpBoxes);
     EXPECT_EQ(setUpBoxes, 18u) << told;
     // Outlet 12: two movements open at once on each day, a till receipt in
-    // between (its row has no barcode and no outlet code).
+    // between (its row has no barcode).
     EXPECT_EQ(storedRows(), (std::vector<std::string>{
                                 "2026/000001 1 CA 1 0 0 0 800000000121 X", "2026/000001 2 CA 1 0 0 0 800000000122 X",
                                 "2026/000001 3 CA 1 0 0 0 800000000123 X", "2026/000001 4 CA 1 0 0 0 800000000124 X",
@@ -19,7 +19,7 @@ TEST_F(TwoOutletsTest, TheDaysLeaveTheRowsAndTheMovementsTheScenarioTells) {
                                 "2026/000005 1 SA -1 0 0 0 800000000121 X", "2026/000006 1 RE 1 -42 30 0 800000000122 X",
                                 "2026/000007 1 VE -1 42 30 0 800000000123 X",
                                 "2026/000007 2 VE -1 50 30 10.71 800000000125 X",
-                                "2026/000008 1 VE -1 42 30 0 800000000122 X", "2026/000009 1 01 1 25 0 0 ",
+                                "2026/000008 1 VE -1 42 30 0 800000000122 X", "2026/000009 1 VE 1 25 0 0 ",
                                 "2026/000010 1 RE 1 -42 30 0 800000000122 X"}));
     // Head office: one movement per day line, the files in name order.
     std::vector<std::string> moves;
