@@ -352,7 +352,8 @@ TEST_F(TwoOutletsStockTest, OutletTwelveHoldsWhatItsTwoDaysLeft) {
     //   A3 46: CA 122, VE, RE, VE, RE                              = +1 -1 +1 -1 +1 = +1
     //   A3 48: CA 123, VE = 0;  A5 46: CA 124, VE = 0;  A2 48: CA 125, VE = 0 (not listed)
     //   A4 TU: CA 126                                              = +1
-    //   BORSA: the till receipt 000009, not an outlet row (not listed)
+    //   BORSA: the till receipt 000009, coded VE as the till codes a sale but
+    //          with no barcode: not an outlet row (not listed, not -1)
     // Total -1 + 1 + 1 = 1. The day start takes the description from the
     // shipment line, which here holds the article code.
     receiptPrinter();
