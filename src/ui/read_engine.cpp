@@ -285,12 +285,14 @@ void GetHandleEvent(Get& oGet, int nEvent, const Value& mp1, const Value& mp2, E
             // browse has moved; the keys that leave a field leave this one too.
             // Esc typed into a memo leaves it as well (a memo has no use for
             // it), and so do Tab and Shift+Tab in a memo that takes no tabs; a
-            // key the screen bound to an action runs that action.
+            // key the screen bound to an action runs that action (in a browse,
+            // a function key: the browse moves on the others).
             if (nEvent == E_KEYBOARD && mp1.isNumber()) {
                 const auto* w = dynamic_cast<window::Window*>(obj);
                 const int k = static_cast<int>(mp1.number());
                 const auto* mle = dynamic_cast<const window::Mle*>(w);
-                if (w && ((w->kind() == window::Kind::Browse && (k == K_ESC || k == K_TAB || k == K_SH_TAB)) ||
+                const bool boundFKey = k >= K_F1 && k <= K_F12 && boundEvents().bound(k);
+                if (w && ((w->kind() == window::Kind::Browse && (k == K_ESC || k == K_TAB || k == K_SH_TAB || boundFKey)) ||
                           (mle && (k == K_ESC || ((k == K_TAB || k == K_SH_TAB) && mle->ignoreTab()) || boundEvents().bound(k))))) {
                     GetHandleEvent(oGet, k, {}, {}, nullptr);
                     return;

@@ -83,6 +83,26 @@ TabPage* tabUnder(TabPage& clicked, QPoint pt) {
     return nullptr;
 }
 
+// A browse cell's text in `box`, left-aligned. The browse's font runs a
+// little wider than the form's cells that size the columns, so a text wider
+// than its cell (trailing blanks aside) is narrowed to fit: a right-aligned
+// figure or a two-character size is never cut off.
+void drawCellText(QPainter& p, const QRectF& box, const QString& text) {
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == QLatin1Char(' ')) --end;
+    const QString shown = text.left(end);
+    const double need = QFontMetricsF(p.font()).horizontalAdvance(shown);
+    if (need <= box.width() || box.width() <= 0) {
+        p.drawText(box, Qt::AlignVCenter | Qt::AlignLeft, text);
+        return;
+    }
+    p.save();
+    p.translate(box.left(), 0);
+    p.scale(box.width() / need, 1);
+    p.drawText(QRectF(0, box.top(), need, box.height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
+    p.restore();
+}
+
 } // namespace
 
 // ---- forms
@@ -265,7 +285,7 @@ void PaintedPart::paintEvent(QPaintEvent*) {
             p.drawLine(head.bottomLeft() - QPointF(0, 1), head.bottomRight() - QPointF(0, 1));
             p.drawLine(head.topRight() - QPointF(1, 0), head.bottomRight() - QPointF(1, 0));
             p.setPen(Qt::black);
-            p.drawText(head.adjusted(2, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, toQt(c.heading));
+            drawCellText(p, head.adjusted(2, 0, -2, 0), toQt(c.heading));
         }
         for (size_t r = 0; r < rows.size(); ++r)
             for (const auto& s : shown) {
@@ -277,7 +297,7 @@ void PaintedPart::paintEvent(QPaintEvent*) {
                 p.setPen(grid);
                 p.drawLine(cell.topRight() - QPointF(1, 0), cell.bottomRight() - QPointF(1, 0));
                 p.setPen(cursor ? Qt::white : qc(cols[r][c].first));
-                p.drawText(cell.adjusted(2, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, toQt(rows[r][c]));
+                drawCellText(p, cell.adjusted(2, 0, -2, 0), toQt(rows[r][c]));
             }
         // The frozen columns end on a double line.
         if (b.frozenLeft() > 0 && shown.size() > size_t(b.frozenLeft())) {

@@ -6,6 +6,7 @@
 #include "customers/kesmo/outlets/movements.hpp"
 #include "customers/kesmo/outlets/receipt.hpp"
 #include "customers/kesmo/outlets/stock_errors.hpp"
+#include "customers/kesmo/outlets/stock_list.hpp"
 #include "platform/macro/functions.hpp"
 
 namespace kesmo::outlets {
@@ -19,6 +20,8 @@ void registerPrograms() {
         {"spc_fine_giorn", noArgs(spc_fine_giorn)},
         {"spaccio_report", noArgs(spaccio_report)},
         {"spc_errori", noArgs(spc_errori)},
+        {"spaccio_giacenza", noArgs(spaccio_giacenza)},
+        {"spaccio_giac_st", noArgs(spaccio_giac_st)},
     });
 }
 
