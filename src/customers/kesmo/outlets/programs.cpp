@@ -3,6 +3,7 @@
 #include "customers/kesmo/outlets/day_end.hpp"
 #include "customers/kesmo/outlets/day_start.hpp"
 #include "customers/kesmo/outlets/movements.hpp"
+#include "customers/kesmo/outlets/outlet_stats.hpp"
 #include "customers/kesmo/outlets/receipt.hpp"
 #include "platform/macro/functions.hpp"
 
@@ -15,6 +16,7 @@ void registerPrograms() {
         {"spc_stampa_ven", noArgs(spc_stampa_ven)},
         {"spc_inizio_giorn", noArgs(spc_inizio_giorn)},
         {"spc_fine_giorn", noArgs(spc_fine_giorn)},
+        {"spc_stat", noArgs(spc_stat)},
     });
 }
 
