@@ -370,7 +370,8 @@ bool spc_stat() {
     for (;;) {
         get::GetList list;
         ui::labelTo(1, 12, "FILTRI");
-        listField(list, 2, 12, "Negozio", shop, "cShop", "@K!", shops);
+        // No upper-case function: the names in the list are as the parties hold them.
+        listField(list, 2, 12, "Negozio", shop, "cShop", "@K", shops);
         dateField(list, 4, 12, "Periodo da", from, "dDataDa");
         dateField(list, 4, 28, "a", to, "dDataA");
         listField(list, 6, 12, "Stagione", season, "cStag", "@K !" + std::string(25, 'X'), seasons);

@@ -5,6 +5,7 @@
 // print read back from the recorded pages: texts with their places, the
 // bands, frames and rules, the pages as they fill and the grand total alone.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -295,4 +296,296 @@ TEST_F(OutletStatsTest, TheShopAndSeasonListsHoldTheOutletsAndSeasonsAfterTheirA
     EXPECT_EQ(seasonList(), (std::vector<std::string>{allSeasonsEntry(), "S26 - Primavera/Estate '26",
                                                       "W26 - Autunno/Inverno  '26"}));
     table::closeAll();
+}
+
+// ---- the dialog and the print ----------------------------------------------
+
+class OutletStatsPrintTest : public OutletStatsTest {
+protected:
+    void SetUp() override {
+        OutletStatsTest::SetUp();
+        for (const char* v : {"sys_XprLMargin", "sys_XprBMargin", "sys_XprIsLogo", "sys_XprIsFlat", "sys_XprIsBW"})
+            setPublic(v, 0);
+        setPublic("prn_pdf", "");
+    }
+    // A landscape printer whose page holds `rows` print rows of character
+    // size 5, chosen in the next print dialog.
+    void printer(int rows = 87) {
+        const double h = rows * print::sizeRow(5).height + 10;
+        hl.prints().clearPrinters();
+        hl.prints().addPrinter("Ufficio", prn::PaperInfo{{h, 2970}, 0, 0, h, 2970});
+        hl.answerPrinter(window::PrinterChoice{"Ufficio", 1});
+    }
+    // The menu entry's run: the dispatcher in head-office mode.
+    void run() {
+        kesmo::fpr_Kesmo("spc_stat", "CN");
+        EXPECT_EQ(hl.scripted(), 0u);
+        EXPECT_EQ(ui::formStackDepth(), 0u);
+        table::closeAll();
+    }
+    std::vector<std::string> boxes() const {
+        std::vector<std::string> out;
+        for (const auto& b : hl.messageBoxes()) out.push_back(b.title + ": " + b.text);
+        return out;
+    }
+    // Page `p` of the first print as one line per call, in print cells of
+    // size 5: "T row col L|C|R font [B]|text|" for a text; "box r0 c0 r1 c1
+    // [fill]" for a box (a rule when c0 = c1), "path" for the framed
+    // outlines.
+    std::vector<std::string> page(std::size_t p) {
+        std::vector<std::string> out;
+        const auto& jobs = hl.prints().jobs();
+        if (jobs.empty() || jobs[0]->pages.size() <= p) return out;
+        const double H = jobs[0]->surface->pageSize().h, w = print::sizeRow(5).width, h = print::sizeRow(5).height;
+        const auto row = [&](double y) { return n2((H - y) / h); };
+        const auto col = [&](double x) { return n2(x / w); };
+        for (const headless::DrawCall& c : jobs[0]->pages[p]) {
+            if (c.op == headless::Op::Text) {
+                const char* align = c.attrs.halign == window::HAlign::Left     ? "L"
+                                    : c.attrs.halign == window::HAlign::Center ? "C"
+                                                                               : "R";
+                out.push_back("T " + row(c.points[0].y) + " " + col(c.points[0].x) + " " + align + " " +
+                              c.attrs.font.family + (c.attrs.font.bold ? " B" : "") + "|" + c.text + "|");
+            } else if (c.op == headless::Op::Box) {
+                out.push_back("box " + row(c.points[0].y) + " " + col(c.points[0].x) + " " + row(c.points[1].y) +
+                              " " + col(c.points[1].x) + (c.fill == window::FillMode::Outline ? "" : " fill"));
+            } else if (c.op == headless::Op::Path || c.op == headless::Op::Polyline) {
+                double r0 = 1e9, c0 = 1e9, r1 = -1e9, c1 = -1e9;
+                for (const window::Point& pt : c.points) {
+                    r0 = std::min(r0, (H - pt.y) / h), r1 = std::max(r1, (H - pt.y) / h);
+                    c0 = std::min(c0, pt.x / w), c1 = std::max(c1, pt.x / w);
+                }
+                out.push_back(std::string(c.op == headless::Op::Path ? "path " : "outline ") + n2(r0) + " " + n2(c0) +
+                              " " + n2(r1) + " " + n2(c1) + (c.fill == window::FillMode::Outline ? "" : " fill"));
+            }
+        }
+        return out;
+    }
+    // Runs `check` once the keys scripted before it have been read.
+    void probe(std::function<void()> check) {
+        probes_.push_back(std::move(check));
+        event::boundEvents().bind(kProbe, [this](const base::Value&, const base::Value&, event::EventTarget*) {
+            auto f = std::move(probes_.front());
+            probes_.erase(probes_.begin());
+            f();
+            return base::Value();
+        });
+        hl.script(kProbe);
+    }
+    static std::string screen() {
+        window::Form* f = ui::topForm();
+        return f ? headless::FormView(*f).dump() : std::string("(no form)");
+    }
+    static constexpr int kProbe = event::E_FIRST + 984;
+    std::vector<std::function<void()>> probes_;
+
+    std::size_t pages() { return hl.prints().jobs().empty() ? 0 : hl.prints().jobs()[0]->pages.size(); }
+    static std::string n2(double v) {
+        std::string s = base::Alltrim(base::Str(v, 20, 2));
+        while (s.back() == '0') s.pop_back();
+        if (s.back() == '.') s.pop_back();
+        return s == "-0" ? "0" : s;
+    }
+};
+
+namespace {
+
+// The heading of page `n` of a run for Kesmo Outlet Verona by brand with the
+// articles, its table down to row `last` + 0.2.
+std::vector<std::string> heading(int n, int last) {
+    const std::string bottom = std::to_string(last) + ".2";
+    std::vector<std::string> h = {
+        "box 1 1 5.5 30 fill", "box 1 1 5.5 30", "T 3 2 L Verdana B|KESMO Spa|",
+        "T 5 2 L Verdana B|Statistica Outlet|", "T 2 52 R Verdana|FILTRI:|", "T 3 52 R Verdana|Negozio:|",
+        "T 3 53 L Lucida Console|Kesmo Outlet Verona                  |", "T 4 52 R Verdana|Stagione:|",
+        "T 4 53 L Lucida Console|- TUTTE -         |", "T 5 52 R Verdana|Periodo:|",
+        "T 5 53 L Lucida Console|dal 01-12-2026 al 29-12-2026|", "T 2 92 R Verdana|DETTAGLI:|",
+        "T 3 92 R Verdana|Tipo/Brand:|", "T 3 93 L Lucida Console|BRAND|", "T 4 92 R Verdana|Articoli:|",
+        "T 4 93 L Lucida Console|SI|", "T 2 188 R Verdana|Pag. " + std::to_string(n) + "|",
+        // The frame and the heading band (outline kind 5: a mark on the top
+        // edge, so its outline reaches above row 7), the two group boxes.
+        "outline 6.38 1 " + bottom + " 188", "path 6.38 1 10 188 fill", "outline 6.38 1 10 188",
+        "box 7 25 10 68", "box 7 68 10 142"};
+    for (int c : {1, 25, 36, 42, 55, 68, 74, 87, 100, 107, 122, 129, 142, 148, 160, 172, 180, 188})
+        h.push_back("box 10 " + std::to_string(c) + " " + bottom + " " + std::to_string(c));
+    const std::vector<std::string> captions = {
+        "T 7.8 13 C Verdana B|A R T I C O L O|", "T 7.8 46.5 C Verdana B|I M M E S S O|",
+        "T 7.8 105 C Verdana B|V E N D U T O|", "T 7.8 165 C Verdana B|S T O C K|",
+        "T 8.8 13 C Verdana|Brand/tipo-Categ.|", "T 8.8 30.5 C Verdana|Data Ult.|", "T 8.8 103.5 C Verdana|sconto|",
+        "T 8.8 125.5 C Verdana|%CST ven|", "T 8.8 135.5 C Verdana|margine|", "T 8.8 176 C Verdana|%PZ Stk|",
+        "T 8.8 184 C Verdana|%CST stk|", "T 9.8 13 C Verdana|Cod. Articolo|", "T 9.8 30.5 C Verdana|Immesso|",
+        "T 9.8 39 C Verdana|N.Pz|", "T 9.8 48.5 C Verdana|CST|", "T 9.8 61.5 C Verdana|RTL|", "T 9.8 71 C Verdana|N.Pz|",
+        "T 9.8 80.5 C Verdana|CST|", "T 9.8 93.5 C Verdana|RTL lordo|", "T 9.8 103.5 C Verdana|medio|",
+        "T 9.8 114.5 C Verdana|RTL netto|", "T 9.8 125.5 C Verdana|/CST imm|", "T 9.8 135.5 C Verdana|contrib.lordo|",
+        "T 9.8 145 C Verdana|N.Pz|", "T 9.8 154 C Verdana|CST|", "T 9.8 166 C Verdana|RTL|",
+        "T 9.8 176 C Verdana|/PZ imm|", "T 9.8 184 C Verdana|/CST imm|"};
+    h.insert(h.end(), captions.begin(), captions.end());
+    return h;
+}
+
+// Each of the 17 cells from row r0 to r1, filled then outlined.
+std::vector<std::string> band(const std::string& r0, const std::string& r1) {
+    const int b[] = {1, 25, 36, 42, 55, 68, 74, 87, 100, 107, 122, 129, 142, 148, 160, 172, 180, 188};
+    std::vector<std::string> out;
+    for (int i = 0; i < 17; ++i) {
+        const std::string box = "box " + r0 + " " + std::to_string(b[i]) + " " + r1 + " " + std::to_string(b[i + 1]);
+        out.push_back(box + " fill");
+        out.push_back(box);
+    }
+    return out;
+}
+
+// The figures of columns 2 to 17 on `row`, in the fixed-pitch font: the
+// date from 25.5, the others ending half a cell before their column's end.
+std::vector<std::string> figures(const std::string& row, const std::vector<std::string>& texts) {
+    const char* ends[] = {"41.5", "54.5", "67.5", "73.5", "86.5", "99.5", "106.5", "121.5",
+                          "128.5", "141.5", "147.5", "159.5", "171.5", "179.5", "187.5"};
+    std::vector<std::string> out = {"T " + row + " 25.5 L Lucida Console|" + texts.at(0) + "|"};
+    for (std::size_t i = 0; i < 15; ++i) out.push_back("T " + row + " " + ends[i] + " R Lucida Console|" + texts.at(i + 1) + "|");
+    return out;
+}
+
+std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+} // namespace
+
+TEST_F(OutletStatsPrintTest, EachPageCarriesTheWholeHeadingAndTheGrandTotalClosesTheLast) {
+    // 21 print rows: body rows 11 to 13, three a page.
+    printer(21);
+    hl.answer(window::Answer::Ok);
+    keys({K_CTRL_DOWN, K_CTRL_DOWN});  // the shop: 12, then 21
+    keys({K_ENTER, K_ENTER, K_ENTER, K_ENTER, K_CTRL_DOWN, K_ENTER});  // BRAND
+    type(" ");  // the articles ticked
+    keys({K_PGDN, K_ESC});
+    run();
+    ASSERT_EQ(pages(), 2u);
+    // KIDS: movements 6 and 7. (50 - 35) / 50; 20 / 20; 35 / 1.21 - 20 = 8.93.
+    const std::vector<std::string> kids = {"02-12-2026", "   1", "       20.00", "       50.00", "   1",
+                                           "       20.00", "       50.00", " 30.00", "       35.00", "100.00",
+                                           "        8.93", "   0", "        0.00", "        0.00", "  0.00", "  0.00"};
+    EXPECT_EQ(page(0), joined({heading(1, 13),
+                               band("10", "11"), {"T 10.8 1.5 L Lucida Console|KIDS       |"}, figures("10.8", kids),
+                               {"box 11 1 12 188", "T 11.8 13 C Verdana|Maglie|"}, figures("11.8", kids),
+                               {"T 12.8 24.5 R Lucida Console|NKMAG01|"}, figures("12.8", kids)}));
+    // NUVELA: the prototype of movement 8, loaded and not sold.
+    const std::vector<std::string> nuvela = {"04-12-2026", "   1", "       60.00", "      150.00", "   0",
+                                             "        0.00", "        0.00", "  0.00", "        0.00", "  0.00",
+                                             "        0.00", "   1", "       60.00", "      150.00", "100.00", "100.00"};
+    // The whole: 20 / 80 sold over loaded cost; 60 / 80 of the cost in stock.
+    const std::vector<std::string> total = {"04-12-2026", "   2", "       80.00", "      200.00", "   1",
+                                            "       20.00", "       50.00", " 30.00", "       35.00", " 25.00",
+                                            "        8.93", "   1", "       60.00", "      150.00", " 50.00", " 75.00"};
+    EXPECT_EQ(page(1), joined({heading(2, 13),
+                               band("10", "11"), {"T 10.8 1.5 L Lucida Console|NUVELA     |"}, figures("10.8", nuvela),
+                               {"box 11 1 12 188", "T 11.8 13 C Verdana|Giacche|"}, figures("11.8", nuvela),
+                               {"T 12.8 24.5 R Lucida Console|NUGIA01    97|"}, figures("12.8", nuvela),
+                               band("13", "15"), {"T 14.3 1.5 L Lucida Console|TOTALE GENERALE|"},
+                               figures("14.3", total),
+                               {"T 16 12 R Verdana|Stampato il|", "T 16 13 L Lucida Console|29-12-2026|"}}));
+}
+
+TEST_F(OutletStatsPrintTest, ARunWithNothingToCountPrintsTheGrandTotalAloneAndNoHeading) {
+    printer();
+    hl.answer(window::Answer::Ok);
+    keys({K_CTRL_DOWN, K_ENTER, K_ENTER, K_ENTER, K_CTRL_DOWN});  // shop 12, season S26
+    keys({K_PGDN, K_ESC});
+    run();
+    ASSERT_EQ(pages(), 1u);
+    const std::vector<std::string> zero = {"  -  -    ", "   0", "        0.00", "        0.00", "   0",
+                                           "        0.00", "        0.00", "  0.00", "        0.00", "  0.00",
+                                           "        0.00", "   0", "        0.00", "        0.00", "  0.00", "  0.00"};
+    EXPECT_EQ(page(0), joined({band("79", "81"), {"T 80.3 1.5 L Lucida Console|TOTALE GENERALE|"}, figures("80.3", zero),
+                               {"T 82 12 R Verdana|Stampato il|", "T 82 13 L Lucida Console|29-12-2026|"}}));
+}
+
+TEST_F(OutletStatsPrintTest, TheDialogRefusesCrossedDatesGoesBackWhenNoPrinterIsChosenAndStaysForAnotherRun) {
+    hl.answerPrinter(std::nullopt);  // the first print dialog cancelled
+    printer();
+    hl.answer(window::Answer::Ok);
+    hl.answer(window::Answer::Ok);
+    const auto shown = [](const std::string& dump) {
+        std::vector<std::string> lines;
+        for (std::size_t b = 0; b < dump.size() && dump[b] != '[';) {
+            const std::size_t e = std::min(dump.find('\n', b), dump.size());
+            if (const std::string l = base::Alltrim(dump.substr(b, e - b)); !l.empty()) lines.push_back(l);
+            b = e + 1;
+        }
+        return lines;
+    };
+    std::vector<std::vector<std::string>> seen;
+    const auto look = [&] { probe([&] { seen.push_back(shown(screen())); }); };
+    look();
+    keys({K_ENTER});
+    type("30122026");  // the from date after the to date
+    keys({K_PGDN});
+    look();
+    keys({K_ENTER});
+    type("01122026");
+    keys({K_PGDN});  // no printer chosen
+    keys({K_PGDN});  // printed
+    look();
+    keys({K_ESC});
+    run();
+    const std::vector<std::string> first = {"FILTRI", "Negozio             - TUTTI I NEGOZI   -",
+                                            "Periodo da 01-12-2026    a 29-12-2026", "Stagione         - TUTTE -",
+                                            "DETTAGLI", "Brand/Tipo  ---     Articoli"};
+    std::vector<std::string> crossed = first;
+    crossed[2] = "Periodo da 30-12-2026    a 29-12-2026";
+    EXPECT_EQ(seen, (std::vector<std::vector<std::string>>{first, crossed, first}));
+    // The boxes' title is the screen's in front: the dialog, then the print's.
+    EXPECT_EQ(boxes(), (std::vector<std::string>{"Statistica Negozi: Date incongruenti.",
+                                                 "System: Stampa Completata!"}));
+    EXPECT_EQ(hl.messageBoxes()[0].icon, window::Icon::Stop);
+    EXPECT_EQ(hl.messageBoxes()[1].icon, window::Icon::Information);
+    ASSERT_EQ(hl.prints().dialogs().size(), 2u);
+    EXPECT_EQ(hl.prints().dialogs()[0].orientation, prn::Orientation::Landscape);
+    ASSERT_EQ(hl.prints().jobs().size(), 1u);
+    // With no grouping and no articles: category rows alone, without a box
+    // around them; Varie, loaded and unloaded again, has no load date.
+    std::vector<std::string> categories, rowBoxes;
+    for (const std::string& l : page(0)) {
+        if (l.find(" 13 C Verdana|") != std::string::npos && l[2] != '7' && l[2] != '8' && l[2] != '9')
+            categories.push_back(l);
+        if (l.rfind("box ", 0) == 0 && l.find(" 1 ") != std::string::npos && l.find(" 188") != std::string::npos)
+            rowBoxes.push_back(l);
+    }
+    EXPECT_EQ(categories, (std::vector<std::string>{"T 10.8 13 C Verdana|Accessori|", "T 11.8 13 C Verdana|Giacche|",
+                                                    "T 12.8 13 C Verdana|Gonne|", "T 13.8 13 C Verdana|Maglie|",
+                                                    "T 14.8 13 C Verdana|Varie|"}));
+    EXPECT_EQ(rowBoxes, std::vector<std::string>{});
+    const std::vector<std::string> p0 = page(0);
+    EXPECT_NE(std::find(p0.begin(), p0.end(), "T 14.8 25.5 L Lucida Console|  -  -    |"), p0.end());
+}
+
+TEST_F(OutletStatsPrintTest, WithoutCategoriesOrShopsNoDialogOpens) {
+    const struct {
+        const char* what;
+        std::vector<Row> categories, parties;
+        const char* message;
+    } cases[] = {
+        {"no category", {}, {party("C", "00000012", "SPC", "12", "Kesmo Outlet Riva")},
+         "Nessuno categoria configurata.\r\n\r\nVerificare Tabella Categorie Statistiche Articoli."},
+        {"no outlet", {{{"CATEGOR", "GON"}, {"DESCRIZ", "Gonne"}}},
+         {party("C", "00000005", "SPC", "9", "Magazzino"), party("C", "00000030", "ING", "30", "Grossista")},
+         "Nessun punto vendita configurato.\r\n\r\nVerificare nella Tabella Clienti le schede dei negozi,\r\n"
+         "opportunamente alimentate nei campi CATST1 e CATST2"},
+    };
+    for (const auto& c : cases) {
+        makeTable("CATSTAT", c.categories);
+        makeTable("Q_CLIENT", c.parties);
+        hl.answer(window::Answer::Ok);
+        const std::size_t before = hl.messageBoxes().size();
+        {
+            const kesmo::ModuleModes modes;
+            EXPECT_FALSE(spc_stat()) << c.what;
+        }
+        EXPECT_EQ(ui::formStackDepth(), 0u) << c.what;
+        ASSERT_EQ(hl.messageBoxes().size(), before + 1) << c.what;
+        EXPECT_EQ(hl.messageBoxes().back().text, c.message) << c.what;
+        table::closeAll();
+    }
 }
