@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "customers/kesmo/kesmo_fixture.hpp"
+#include "two_outlets_fixture.hpp"
 #include "customers/kesmo/outlets/outlet_stats.hpp"
 #include "customers/kesmo/outlets/outlet_stats_print.hpp"
 #include "customers/kesmo/base/fpr_kesmo.hpp"
@@ -588,4 +589,87 @@ TEST_F(OutletStatsPrintTest, WithoutCategoriesOrShopsNoDialogOpens) {
         EXPECT_EQ(hl.messageBoxes().back().text, c.message) << c.what;
         table::closeAll();
     }
+}
+
+// ---- the two outlets over two days -------------------------------------------
+
+TEST_F(TwoOutletsTest, TheOutletStatisticByBrandWithArticlesOfBothOutletsAndOfEachAlone) {
+    const auto gather = [](const std::string& shop) {
+        StatSelection s;
+        s.shop = shop;
+        s.season = allSeasonsEntry();
+        s.brandType = kByBrand;
+        s.articles = "X";
+        s.from = dec(28);
+        s.to = dec(29);
+        const kesmo::ModuleModes modes;
+        std::vector<std::string> rows = rowTexts(gatherStats(s));
+        table::closeAll();
+        return rows;
+    };
+    // Labels by the articles' second character: A1 SORBEL, A2 VIMO, A3 KIDS,
+    // A4 NV. ACCESS., A5 NUVELA (not in Q_ARTICO: Varie). The till receipt
+    // never left the outlet, so it is not here.
+    // Outlet 12: A1 loaded 121 and unloaded it (0), sold 121 (70); A3 loaded
+    // 122, 123 (2, 25 + 25, 60 + 60), sold 122 +42, back -42, 123 +42, 122
+    // +42, back -42 (1, 25, 60, 42); A5 loaded and sold 124 (35, 90, 60); A2
+    // 125 (30, 80, 50); A4 loaded 126 on the 29th (8, 20).
+    const std::vector<std::string> riva = {
+        "|20261229|5 123 310|4 130 330 222",  // 0+2+1+1+1; 50+35+8+30; 120+90+20+80 | 70+42+60+50
+        key("KIDS", "") + "|20261228|2 50 120|1 25 60 42",
+        key("KIDS", "Giacche") + "|20261228|2 50 120|1 25 60 42",
+        key("KIDS", "Giacche", A3) + "|20261228|2 50 120|1 25 60 42",
+        key("NUVELA", "") + "|20261228|1 35 90|1 35 90 60",
+        key("NUVELA", "Varie") + "|20261228|1 35 90|1 35 90 60",
+        key("NUVELA", "Varie", A5) + "|20261228|1 35 90|1 35 90 60",
+        key("NV. ACCESS.", "") + "|20261229|1 8 20|0 0 0 0",
+        key("NV. ACCESS.", "Accessori") + "|20261229|1 8 20|0 0 0 0",
+        key("NV. ACCESS.", "Accessori", A4) + "|20261229|1 8 20|0 0 0 0",
+        key("SORBEL", "") + "|20261228|0 0 0|1 40 100 70",
+        key("SORBEL", "Giacche") + "|20261228|0 0 0|1 40 100 70",
+        key("SORBEL", "Giacche", A1) + "|20261228|0 0 0|1 40 100 70",
+        key("VIMO", "") + "|20261228|1 30 80|1 30 80 50",
+        key("VIMO", "Pantaloni") + "|20261228|1 30 80|1 30 80 50",
+        key("VIMO", "Pantaloni", A2) + "|20261228|1 30 80|1 30 80 50"};
+    // Outlet 21: A1 loaded 211, 212 (2, 80, 200), sold 211 +70, 212 +70,
+    // 211 back -70 (1, 40, 100, 70); A2 213 (30, 80, lowered to 50); A4 214
+    // loaded on the 28th and unloaded on the 29th.
+    const std::vector<std::string> lago = {
+        "|20261228|3 110 280|2 70 180 120",  // 2+1; 80+30; 200+80 | 70+50
+        key("NV. ACCESS.", "") + "|20261228|0 0 0|0 0 0 0",
+        key("NV. ACCESS.", "Accessori") + "|20261228|0 0 0|0 0 0 0",
+        key("NV. ACCESS.", "Accessori", A4) + "|20261228|0 0 0|0 0 0 0",
+        key("SORBEL", "") + "|20261228|2 80 200|1 40 100 70",
+        key("SORBEL", "Giacche") + "|20261228|2 80 200|1 40 100 70",
+        key("SORBEL", "Giacche", A1) + "|20261228|2 80 200|1 40 100 70",
+        key("VIMO", "") + "|20261228|1 30 80|1 30 80 50",
+        key("VIMO", "Pantaloni") + "|20261228|1 30 80|1 30 80 50",
+        key("VIMO", "Pantaloni", A2) + "|20261228|1 30 80|1 30 80 50"};
+    EXPECT_EQ(gather("12   - " + base::Padr("Kesmo Outlet Riva", 37)), riva);
+    EXPECT_EQ(gather("21   - " + base::Padr("Kesmo Outlet Lago", 37)), lago);
+    // Both: the rows of each added up; A4 loaded once (126) of the two loads.
+    const std::vector<std::string> both = gather(allShopsEntry());
+    EXPECT_EQ(both, (std::vector<std::string>{
+                        "|20261229|8 233 590|6 200 510 342",  // 5+3; 123+110; 310+280 | 4+2; 130+70; 330+180; 222+120
+                        riva[1], riva[2], riva[3], riva[4], riva[5], riva[6],
+                        key("NV. ACCESS.", "") + "|20261229|1 8 20|0 0 0 0",
+                        key("NV. ACCESS.", "Accessori") + "|20261229|1 8 20|0 0 0 0",
+                        key("NV. ACCESS.", "Accessori", A4) + "|20261229|1 8 20|0 0 0 0",
+                        key("SORBEL", "") + "|20261228|2 80 200|2 80 200 140",
+                        key("SORBEL", "Giacche") + "|20261228|2 80 200|2 80 200 140",
+                        key("SORBEL", "Giacche", A1) + "|20261228|2 80 200|2 80 200 140",
+                        key("VIMO", "") + "|20261228|2 60 160|2 60 160 100",
+                        key("VIMO", "Pantaloni") + "|20261228|2 60 160|2 60 160 100",
+                        key("VIMO", "Pantaloni", A2) + "|20261228|2 60 160|2 60 160 100"}));
+    // The grand total's figures as printed: (510 - 342) / 510 = 32.94%;
+    // 200 / 233 = 85.84%; 342 / 1.21 - 200 = 82.64; stock 2, 33, 80; 2 / 8
+    // = 25%; 33 / 233 = 14.16%.
+    StatRow total;
+    total.loadedPieces = 8, total.loadedCost = 233, total.loadedRetail = 590;
+    total.soldPieces = 6, total.soldCost = 200, total.soldRetail = 510, total.soldTakings = 342;
+    const StatFigures f = statFigures(total, standardVatRate());
+    EXPECT_EQ(base::Str(f.discount, 6, 2) + base::Str(f.costRatio, 6, 2) + base::Str(f.margin, 12, 2) +
+                  base::Str(f.stockPieces, 4, 0) + base::Str(f.stockCost, 12, 2) + base::Str(f.stockRetail, 12, 2) +
+                  base::Str(f.stockPiecesPct, 6, 2) + base::Str(f.stockCostPct, 6, 2),
+              " 32.94 85.84       82.64   2       33.00       80.00 25.00 14.16");
 }
