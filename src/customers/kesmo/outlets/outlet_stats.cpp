@@ -230,25 +230,28 @@ void StatTable::sort() {
 bool spc_stat_add(StatTable& aDati, std::size_t nItem, const StatMovement& m, const OutletCodes& codes) {
     if (nItem == 0 || nItem > aDati.size() || m.cod_ven.empty()) return true;
     StatRow& r = aDati.item(nItem);
+    // One piece in (+1) or out (-1) of the loads or of the sales; the
+    // takings always with the sign the outlet stored.
+    const auto loaded = [&](double sign) {
+        r.loadedPieces += sign;
+        r.loadedCost += sign * m.costo;
+        r.loadedRetail += sign * m.prezzo;
+    };
+    const auto sold = [&](double sign) {
+        r.soldPieces += sign;
+        r.soldCost += sign * m.costo;
+        r.soldRetail += sign * m.prezzo;
+        r.soldTakings += m.incasso;
+    };
     if (m.cod_ven == codes.load) {
         if (m.dat_mag > r.lastLoad) r.lastLoad = m.dat_mag;
-        r.loadedPieces += 1;
-        r.loadedCost += m.costo;
-        r.loadedRetail += m.prezzo;
+        loaded(1);
     } else if (m.cod_ven == codes.unload) {
-        r.loadedPieces -= 1;
-        r.loadedCost -= m.costo;
-        r.loadedRetail -= m.prezzo;
+        loaded(-1);
     } else if (m.cod_ven == codes.sale) {
-        r.soldPieces += 1;
-        r.soldCost += m.costo;
-        r.soldRetail += m.prezzo;
-        r.soldTakings += m.incasso;
+        sold(1);
     } else if (m.cod_ven == codes.ret) {
-        r.soldPieces -= 1;
-        r.soldCost -= m.costo;
-        r.soldRetail -= m.prezzo;
-        r.soldTakings += m.incasso;
+        sold(-1);
     }
     return true;
 }

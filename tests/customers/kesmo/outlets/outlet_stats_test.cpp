@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "customers/kesmo/kesmo_fixture.hpp"
 #include "two_outlets_fixture.hpp"
 #include "customers/kesmo/outlets/outlet_stats.hpp"
 #include "customers/kesmo/outlets/outlet_stats_print.hpp"
@@ -59,11 +58,12 @@ std::string key(const std::string& label, const std::string& category, const std
 
 } // namespace
 
-class OutletStatsTest : public KesmoTest {
+// Head office (company warehouse 01) on 29/12/2026.
+class OutletStatsTest : public OutletTest {
 protected:
     void SetUp() override {
-        KesmoTest::SetUp();
-        setPublic("sys_data", base::Value(dec(29)));
+        OutletTest::SetUp();
+        company("01");
         seasons({"S26", "W26"});
         makeTable("Q_CLIENT", {party("C", "00000012", "SPC", "12", "Kesmo Outlet Riva"),
                                party("C", "00000021", "FUL", "21", "Kesmo Outlet Verona"),
@@ -324,11 +324,6 @@ protected:
         EXPECT_EQ(ui::formStackDepth(), 0u);
         table::closeAll();
     }
-    std::vector<std::string> boxes() const {
-        std::vector<std::string> out;
-        for (const auto& b : hl.messageBoxes()) out.push_back(b.title + ": " + b.text);
-        return out;
-    }
     // Page `p` of the first print as one line per call, in print cells of
     // size 5: "T row col L|C|R font [B]|text|" for a text; "box r0 c0 r1 c1
     // [fill]" for a box (a rule when c0 = c1), "path" for the framed
@@ -338,8 +333,9 @@ protected:
         const auto& jobs = hl.prints().jobs();
         if (jobs.empty() || jobs[0]->pages.size() <= p) return out;
         const double H = jobs[0]->surface->pageSize().h, w = print::sizeRow(5).width, h = print::sizeRow(5).height;
-        const auto row = [&](double y) { return n2((H - y) / h); };
-        const auto col = [&](double x) { return n2(x / w); };
+        const auto n2v = [](double v) { return num(base::Value(v)); };
+        const auto row = [&](double y) { return n2v((H - y) / h); };
+        const auto col = [&](double x) { return n2v(x / w); };
         for (const headless::DrawCall& c : jobs[0]->pages[p]) {
             if (c.op == headless::Op::Text) {
                 const char* align = c.attrs.halign == window::HAlign::Left     ? "L"
@@ -356,37 +352,13 @@ protected:
                     r0 = std::min(r0, (H - pt.y) / h), r1 = std::max(r1, (H - pt.y) / h);
                     c0 = std::min(c0, pt.x / w), c1 = std::max(c1, pt.x / w);
                 }
-                out.push_back(std::string(c.op == headless::Op::Path ? "path " : "outline ") + n2(r0) + " " + n2(c0) +
-                              " " + n2(r1) + " " + n2(c1) + (c.fill == window::FillMode::Outline ? "" : " fill"));
+                out.push_back(std::string(c.op == headless::Op::Path ? "path " : "outline ") + n2v(r0) + " " + n2v(c0) +
+                              " " + n2v(r1) + " " + n2v(c1) + (c.fill == window::FillMode::Outline ? "" : " fill"));
             }
         }
         return out;
     }
-    // Runs `check` once the keys scripted before it have been read.
-    void probe(std::function<void()> check) {
-        probes_.push_back(std::move(check));
-        event::boundEvents().bind(kProbe, [this](const base::Value&, const base::Value&, event::EventTarget*) {
-            auto f = std::move(probes_.front());
-            probes_.erase(probes_.begin());
-            f();
-            return base::Value();
-        });
-        hl.script(kProbe);
-    }
-    static std::string screen() {
-        window::Form* f = ui::topForm();
-        return f ? headless::FormView(*f).dump() : std::string("(no form)");
-    }
-    static constexpr int kProbe = event::E_FIRST + 984;
-    std::vector<std::function<void()>> probes_;
-
     std::size_t pages() { return hl.prints().jobs().empty() ? 0 : hl.prints().jobs()[0]->pages.size(); }
-    static std::string n2(double v) {
-        std::string s = base::Alltrim(base::Str(v, 20, 2));
-        while (s.back() == '0') s.pop_back();
-        if (s.back() == '.') s.pop_back();
-        return s == "-0" ? "0" : s;
-    }
 };
 
 namespace {
