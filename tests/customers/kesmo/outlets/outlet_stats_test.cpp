@@ -534,6 +534,22 @@ TEST_F(OutletStatsPrintTest, TheDialogRefusesCrossedDatesGoesBackWhenNoPrinterIs
     EXPECT_NE(std::find(p0.begin(), p0.end(), "T 14.8 25.5 L Lucida Console|  -  -    |"), p0.end());
 }
 
+TEST_F(OutletStatsPrintTest, TheSeasonProposedIsTheFirstThatBeginsWithTheCurrentOneElseEverySeason) {
+    for (const auto& [current, proposed] : std::vector<std::pair<std::string, std::string>>{
+             {"W26", "W26 - Autunno/Inverno  '26"}, {"W27", "- TUTTE -"}, {"", "- TUTTE -"}}) {
+        kesmo::setCurrentSeason(current);
+        std::string line;
+        probe([&] {
+            const std::string dump = screen();
+            const std::size_t at = dump.find("Stagione");
+            line = at == std::string::npos ? dump : base::Alltrim(dump.substr(at + 8, dump.find('\n', at) - at - 8));
+        });
+        keys({K_ESC});
+        run();
+        EXPECT_EQ(line, proposed) << current;
+    }
+}
+
 TEST_F(OutletStatsPrintTest, WithoutCategoriesOrShopsNoDialogOpens) {
     const struct {
         const char* what;
