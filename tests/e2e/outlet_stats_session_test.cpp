@@ -93,8 +93,11 @@ TEST_F(OutletStatsSession, TheOutletStatisticFromItsMenuEntryToThePrint) {
     ASSERT_TRUE(window("Stampa", 40s)) << "print dialog not shown: " << titles();
     std::this_thread::sleep_for(1s);
     keys({"Return"});
-    // "Stampa Completata!" before the print is closed.
-    std::this_thread::sleep_for(2s);
+    // "Stampa Completata!" before the print is closed: its box beside the
+    // print's own window, both of them titled as the print's.
+    for (int i = 0; i < 240 && windows("System").size() < 2; ++i) std::this_thread::sleep_for(250ms);
+    ASSERT_EQ(windows("System").size(), 2u) << titles();
+    ASSERT_TRUE(window("System", 10s)) << titles();
     ASSERT_TRUE(settled());
     screenshot("e2e_outlet_stats_done.png");
     keys({"Return"});
