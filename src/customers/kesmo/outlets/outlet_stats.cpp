@@ -143,7 +143,6 @@ std::string brandTypeLabel(std::string_view choice, std::string_view article) {
     return base::Padr(label, kLabelWidth);
 }
 
-bool StatRow::grandTotal() const { return key() == std::string(kLabelWidth + kCategoryWidth + kArticleWidth, ' '); }
 bool StatRow::brandTypeRow() const {
     return !base::Trim(label).empty() && base::Trim(category).empty() && base::Trim(article).empty();
 }

@@ -61,7 +61,6 @@ struct StatRow {
     double soldTakings = 0;                                     // takings, returns negative
 
     std::string key() const { return label + category + article; }
-    bool grandTotal() const;
     bool brandTypeRow() const;
     bool categoryRow() const;
 };
