@@ -3,7 +3,9 @@
 // derived figures of a row worked out by hand, the gathering by shop,
 // season and period (every outlet from warehouse 10 up), and the landscape
 // print read back from the recorded pages: texts with their places, the
-// bands, frames and rules, the pages as they fill and the grand total alone.
+// bands, frames and rules, the pages as they fill and the grand total alone;
+// the dialog as the menu entry opens it; the statistic of the two outlets'
+// two days.
 #include <algorithm>
 #include <functional>
 #include <string>
