@@ -7,7 +7,10 @@
 // the dialog as the menu entry opens it; the statistic of the two outlets'
 // two days.
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -286,6 +289,94 @@ TEST_F(OutletStatsTest, TheShopSeasonAndPeriodChooseTheMovements) {
     for (const auto& c : cases) {
         const StatTable t = gather(c.s);
         EXPECT_EQ(rowText(t.item(1)), c.total) << c.what;
+    }
+}
+
+// Random movements and choices against a plain model: every movement that
+// passes the choices, added into the four rows it belongs to by their keys.
+// QUIVO_STATS_SEED=N replays a printed seed.
+TEST_F(OutletStatsTest, RandomMovementsAndChoicesGiveTheRowsOfAPlainModel) {
+    const char* env = std::getenv("QUIVO_STATS_SEED");
+    const unsigned first = env ? static_cast<unsigned>(std::strtoul(env, nullptr, 10)) : 20261229u;
+    const std::vector<std::string> warehouses = {"00", "05", "10", "12", "21", "47", "1A"};
+    const std::vector<std::string> seasonCodes = {"S26", "W26", "W25"};
+    const std::vector<std::string> codes = {"CA", "CA", "SA", "VE", "VE", "RE", "XX"};
+    // Articles: on file with a category, on file with a missing one, not on
+    // file, blank; brand letters of every label, types 97-99.
+    const std::vector<std::string> arts = {"SAGON01", "NKMAG01", kPrototype, "NUGIA02", "NUPAN01",
+                                           "NXCIN01", "NRGIA05    98", "NYCIN02    99", "NUABS01", ""};
+    const std::map<std::string, std::string> category = {
+        {"SAGON01", "Gonne"}, {"NKMAG01", "Maglie"}, {kPrototype, "Giacche"}, {"NUGIA02", "Giacche"},
+        {"NXCIN01", "Accessori"}, {"NRGIA05    98", "Giacche"}, {"NYCIN02    99", "Accessori"}};
+    makeTable("Q_ARTICO", {article("SAGON01", "GON"), article("NKMAG01", "MAG"), article(kPrototype, "GIA"),
+                           article("NUGIA02", "GI2"), article("NUPAN01", "ZZZ"), article("NXCIN01", "ACC"),
+                           article("NRGIA05    98", "GIA"), article("NYCIN02    99", "ACC")});
+    for (int round = 0; round < 12; ++round) {
+        const unsigned seed = first + static_cast<unsigned>(round) * 7919u;
+        SCOPED_TRACE("seed " + std::to_string(seed) + " (QUIVO_STATS_SEED=" + std::to_string(seed) + ")");
+        std::mt19937 rng(seed);
+        const auto pick = [&rng](const auto& v) { return v[rng() % v.size()]; };
+        struct Move {
+            std::string nmag, code, stag, art;
+            Date day;
+            double costo, prezzo, incasso;
+        };
+        std::vector<Move> moves;
+        std::vector<Row> rows;
+        for (int i = 0; i < 300; ++i) {
+            Move m{pick(warehouses), pick(codes), pick(seasonCodes), pick(arts),
+                   Date::fromYmd(2026, 11, 20) + static_cast<long>(rng() % 45), double(rng() % 90),
+                   double(rng() % 200), double(rng() % 150) * (rng() % 4 == 0 ? -1 : 1)};
+            moves.push_back(m);
+            rows.push_back(move(m.nmag.c_str(), m.code.c_str(), m.day, m.stag.c_str(), m.art, m.costo, m.prezzo,
+                                m.incasso));
+        }
+        makeTable("Q_MOVMAG", rows);
+        const std::string shop = pick(std::vector<std::string>{allShopsEntry(), "12", "21", "47", "05"});
+        const std::string season = pick(std::vector<std::string>{allSeasonsEntry(), "W26", "S26"});
+        const std::string choice = pick(std::vector<std::string>{kNoGrouping, kByBrand, kByType});
+        const bool ticked = rng() % 2;
+        Date from = Date::fromYmd(2026, 11, 20) + static_cast<long>(rng() % 30), to = from + static_cast<long>(rng() % 30);
+        if (rng() % 5 == 0) from = Date();
+
+        std::map<std::string, StatRow> model;
+        const auto post = [&](const std::string& k, const Move& m) {
+            StatRow& r = model[k];
+            const double sign = m.code == "CA" || m.code == "VE" ? 1 : -1;
+            if (m.code == "CA" && m.day > r.lastLoad) r.lastLoad = m.day;
+            if (m.code == "CA" || m.code == "SA") {
+                r.loadedPieces += sign, r.loadedCost += sign * m.costo, r.loadedRetail += sign * m.prezzo;
+            } else if (m.code == "VE" || m.code == "RE") {
+                r.soldPieces += sign, r.soldCost += sign * m.costo, r.soldRetail += sign * m.prezzo;
+                r.soldTakings += m.incasso;
+            }
+        };
+        for (const Move& m : moves) {
+            const bool outlet = m.nmag[0] >= '1' && m.nmag[0] <= '9' && m.nmag[1] >= '0' && m.nmag[1] <= '9';
+            if (shop == allShopsEntry() ? !outlet : m.nmag != shop) continue;
+            if (m.day < from || m.day > to) continue;
+            if (season != allSeasonsEntry() && m.stag != season) continue;
+            const std::string label = brandTypeLabel(choice, m.art);
+            const auto c = category.find(m.art);
+            const std::string cat = c == category.end() ? "Varie" : c->second;
+            post("", m);
+            if (choice != kNoGrouping) post(key(label, ""), m);
+            post(key(label, cat), m);
+            if (ticked && !m.art.empty()) post(key(label, cat, m.art), m);
+        }
+        std::vector<std::string> expected;
+        for (auto& [k, r] : model) {
+            r.label = base::Padr(k, 51);  // the key alone, as rowText shows it
+            r.category.clear(), r.article.clear();
+            expected.push_back(rowText(r));
+        }
+        if (expected.empty()) expected.push_back("||0 0 0|0 0 0 0");
+        // Compared as sets: the order of the rows is the other tests' part.
+        std::sort(expected.begin(), expected.end());
+        std::vector<std::string> got = rowTexts(gather(selection(shop, choice, ticked, from, to, season)));
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, expected) << "shop " << shop << " season " << season << " choice " << choice << " articles "
+                                 << ticked << " from " << from.dtos() << " to " << to.dtos();
     }
 }
 
