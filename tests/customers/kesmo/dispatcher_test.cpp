@@ -179,9 +179,12 @@ TEST_F(DispatcherTest, WithoutASeasonNothingRunsAndAProgramNotBuiltSaysSo) {
 
     std::vector<std::string> notices;
     dict::setNotAvailableNotice([&](const std::string& t) { notices.push_back(t); });
+    // A program and a print routine standing for ones not built (each
+    // test's set-up registers the real ones again).
     macro::registerFunction("ks_test", dict::notAvailableProgram("ks_test"));
+    macro::registerFunction("spc_stat", dict::notAvailableProgram("spc_stat"));
     EXPECT_TRUE(dispatch("test", "CN"));
-    EXPECT_TRUE(dispatch("spc_stat", "CN"));   // a print whose routine is missing
+    EXPECT_TRUE(dispatch("spc_stat", "CN"));
     dict::setNotAvailableNotice({});
     EXPECT_EQ(notices, (std::vector<std::string>{dict::notAvailableText(), dict::notAvailableText()}));
 }
