@@ -4,6 +4,7 @@
 #include "customers/kesmo/outlets/day_report.hpp"
 #include "customers/kesmo/outlets/day_start.hpp"
 #include "customers/kesmo/outlets/movements.hpp"
+#include "customers/kesmo/outlets/outlet_stats.hpp"
 #include "customers/kesmo/outlets/receipt.hpp"
 #include "customers/kesmo/outlets/stock_errors.hpp"
 #include "customers/kesmo/outlets/stock_list.hpp"
@@ -22,6 +23,7 @@ void registerPrograms() {
         {"spc_errori", noArgs(spc_errori)},
         {"spaccio_giacenza", noArgs(spaccio_giacenza)},
         {"spaccio_giac_st", noArgs(spaccio_giac_st)},
+        {"spc_stat", noArgs(spc_stat)},
     });
 }
 

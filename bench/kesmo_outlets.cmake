@@ -1,0 +1,1 @@
+quivo_bench(kesmo_outlets_bench kesmo_outlets_bench.cpp DEPS kesmo_outlets modules headless)
