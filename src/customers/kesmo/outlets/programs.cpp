@@ -2,6 +2,7 @@
 
 #include "customers/kesmo/outlets/day_end.hpp"
 #include "customers/kesmo/outlets/day_start.hpp"
+#include "customers/kesmo/outlets/inventory_prints.hpp"
 #include "customers/kesmo/outlets/movements.hpp"
 #include "customers/kesmo/outlets/receipt.hpp"
 #include "platform/macro/functions.hpp"
@@ -15,6 +16,8 @@ void registerPrograms() {
         {"spc_stampa_ven", noArgs(spc_stampa_ven)},
         {"spc_inizio_giorn", noArgs(spc_inizio_giorn)},
         {"spc_fine_giorn", noArgs(spc_fine_giorn)},
+        {"Invmag_KS", noArgs(Invmag_KS)},
+        {"Invma2_KS", noArgs(Invma2_KS)},
     });
 }
 

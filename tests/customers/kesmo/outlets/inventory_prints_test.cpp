@@ -1,0 +1,199 @@
+// The garment inventories of head office, byte for byte in the user's print
+// file: the garments held in the warehouse per article (or per model and
+// fabric), one season or all of them, and the returned ones, judged by the
+// document each garment was read into last. Garments of one article lie far
+// apart in the file among other seasons', and a garment's document rows
+// among other garments'.
+#include <filesystem>
+
+#include "customers/kesmo/base/fpr_kesmo.hpp"
+#include "customers/kesmo/kesmo_fixture.hpp"
+#include "platform/base/numbers.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/event/codes.hpp"
+#include "support/workstations.hpp"
+#include "ui/form_stack.hpp"
+
+using namespace event;
+
+namespace {
+
+struct Garment {
+    std::string barcode;
+    std::string art;
+    std::string status = "ASS";
+    std::string stag = "S26";
+    std::string codice = "C0000100";
+    std::string modAcc = "M";
+};
+
+const std::string kColumns = "\r\nArticolo      | Descrizione                        | Qta    \r\n" + std::string(80, '-');
+const std::string kDouble = "\r\n" + std::string(80, '=');
+
+// The four heading lines of a page: the title centred in 80 columns, the
+// page line (right-aligned on page 1, after 54 blanks from page 2), the
+// column headings and the rule.
+std::string heading(const std::string& title, int page) {
+    const std::string pageLine = "pag.000" + std::to_string(page) + " Data 19-12-2026";
+    return "\r\n" + base::Padc(title, 80) + "\r\n" + std::string(page == 1 ? 56 : 54, ' ') + pageLine + kColumns;
+}
+std::string row(const std::string& key, const std::string& descr, const std::string& count) {
+    return "\r\n" + base::Padr(key, 13) + " | " + base::Padr(descr, 34) + " | " + base::Padl(count, 7);
+}
+std::string totals(const std::string& count) { return kDouble + row("TOTALE", "", count) + kDouble; }
+
+const std::string kAll = "Stampa Inventario Capi a Magazzino - Stag: tutte";
+
+} // namespace
+
+class InventoryTest : public KesmoTest {
+protected:
+    void SetUp() override {
+        KesmoTest::SetUp();
+        seasons({"W25", "S26", "W26"});
+        // Stored out of code order: a model and fabric is described by the
+        // first article of its prefix in code order.
+        makeTable("Q_ARTICO", {article("MOD0002TES301", "Pantalone"), article("MOD0001TES102", "Giacca lino rosso"),
+                               article("MOD0001TES101", "Giacca lino blu")});
+        makeTable("KS_R_MAG");
+        makeTable("KS_T_MAG");
+    }
+    static Row article(const std::string& code, const std::string& descr) {
+        return {{"COD_ART", code}, {"DESCRIZ", descr}};
+    }
+    void garments(const std::vector<Garment>& list) {
+        std::vector<Row> rows;
+        for (const Garment& g : list)
+            rows.push_back({{"STAG", g.stag}, {"COD_RIL", "0100000001"}, {"CODICE", g.codice}, {"MOD_ACC", g.modAcc},
+                            {"COD_ART", g.art}, {"DROP", "1"}, {"TAGLIA", "46"}, {"BARCODE", g.barcode},
+                            {"X_STATUS", g.status}});
+        makeTable("KS_R_BAR", rows);
+    }
+    // The warehouse's garments, one article's far apart and seasons mixed;
+    // the comment of each tells whether the warehouse inventory counts it.
+    void warehouse() {
+        garments({{"260100000001", "MOD0002TES301"},                           // counts
+                  {"250100000002", "MOD0001TES101", "FAL", "W25", "C0000000"}, // counts: faulty, free stock
+                  {"260100000003", "MOD0001TES102", "APP"},                    // counts: set aside
+                  {"260100000004", "MOD0001TES101", "ANN"},                    // cancelled
+                  {"250100000005", "MOD0003TES401", "ASS", "W25"},             // counts, no article
+                  {"260100000006", "MOD0001TES101", "   "},                    // missing
+                  {"260100000007", "MOD0002TES301", "SPE"},                    // shipped
+                  {"260100000008", "MOD0001TES101", "ASS", "S26", "C0000100", "A"},  // an accessory
+                  {"260100000009", "MOD0001TES101", "XYZ"},                    // counts: any other status
+                  {"250100000010", "MOD0002TES301", "ASS", "W25"},             // counts
+                  {"260100000011", "MOD0001TES101"}});                         // counts
+    }
+    // The user's print file after a run from the menu's dispatcher, the keys
+    // scripted before; every key read, every form closed.
+    std::string printed(const char* key) {
+        EXPECT_TRUE(kesmo::fpr_Kesmo(key, "CN"));
+        EXPECT_EQ(hl.scripted(), 0u);
+        EXPECT_EQ(ui::formStackDepth(), 0u);
+        table::closeAll();
+        return std::filesystem::exists(dir_ / "FILE007.TXT") ? file("FILE007.TXT") : "(no print)";
+    }
+    static Row doc(const std::string& stag, const std::string& num, const std::string& type,
+                   const std::string& status) {
+        return {{"STAG", stag}, {"MOV_NUM", num}, {"MOV_TIPO", type}, {"MOV_STATUS", status}};
+    }
+    static Row read(const std::string& stag, const std::string& num, const std::string& barcode) {
+        return {{"STAG", stag}, {"MOV_NUM", num}, {"BARCODE", barcode}};
+    }
+};
+
+TEST_F(InventoryTest, EveryHeldGarmentOfEverySeasonCountsPerArticleInArticleOrder) {
+    warehouse();
+    keys({K_PGDN});
+    EXPECT_EQ(printed("invmag_KS"), heading(kAll, 1) + row("MOD0001TES101", "Giacca lino blu", "3") +
+                                        row("MOD0001TES102", "Giacca lino rosso", "1") +
+                                        row("MOD0002TES301", "Pantalone", "2") + row("MOD0003TES401", "", "1") +
+                                        totals("7"));
+}
+
+TEST_F(InventoryTest, ASeasonTypedAndTheColourGroupingNarrowAndMergeTheRows) {
+    warehouse();
+    struct Case {
+        const char* season;
+        bool byColour;
+        std::string body;
+    } cases[] = {
+        // S26: 102 set aside, 101 of another status and assigned, 301
+        // assigned; colours of one model and fabric together, described by
+        // the first article of the prefix in code order.
+        {"S26", true, row("MOD0001TES1", "Giacca lino blu", "3") + row("MOD0002TES3", "Pantalone", "1") + totals("4")},
+        {"W25", false, row("MOD0001TES101", "Giacca lino blu", "1") + row("MOD0002TES301", "Pantalone", "1") +
+                           row("MOD0003TES401", "", "1") + totals("3")},
+        {"W26", false, totals("0")},   // a season of the table that no garment has
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.season);
+        std::filesystem::remove(dir_ / "FILE007.TXT");
+        type(c.season);
+        keys({K_DOWN});
+        if (c.byColour) type("X");
+        keys({K_PGDN});
+        EXPECT_EQ(printed("invmag_KS"),
+                  heading(std::string("Stampa Inventario Capi a Magazzino - Stag: ") + c.season, 1) + c.body);
+    }
+}
+
+TEST_F(InventoryTest, APageBreakFollowsTheRowAfterWhichFewerThanEightLinesAreLeft) {
+    // Page length 70, bottom margin 5: 54 rows on a page (the heading ends on
+    // line 4, the 54th row on line 58); the totals always stand together.
+    for (int n : {53, 54, 60, 112}) {
+        SCOPED_TRACE(n);
+        std::filesystem::remove(dir_ / "FILE007.TXT");
+        std::vector<Garment> list;
+        for (int i = n - 1; i >= 0; --i)
+            list.push_back({"26010000" + std::to_string(1000 + i), "A" + std::to_string(1000 + i)});
+        garments(list);
+        std::string expected;
+        for (int i = 0; i < n; ++i) {
+            if (i % 54 == 0) expected += heading(kAll, i / 54 + 1);
+            expected += row("A" + std::to_string(1000 + i), "", "1");
+        }
+        if (n % 54 == 0) expected += heading(kAll, n / 54 + 1);
+        keys({K_PGDN});
+        EXPECT_EQ(printed("invmag_KS"), expected + totals(std::to_string(n)));
+    }
+}
+
+TEST_F(InventoryTest, ThousandsAreSeparatedInTheCounts) {
+    std::vector<Garment> list;
+    for (int i = 0; i < 1204; ++i)
+        list.push_back({"26" + base::StrZero(i, 10), i % 2 ? "MOD0001TES101" : "MOD0002TES301"});
+    garments(list);
+    keys({K_PGDN});
+    EXPECT_EQ(printed("invmag_KS"), heading(kAll, 1) + row("MOD0001TES101", "Giacca lino blu", "602") +
+                                        row("MOD0002TES301", "Pantalone", "602") + totals("1,204"));
+}
+
+// Nothing prints and every form closes: no season in the table (only the
+// message, no form), the form left with Esc, the printer choice left with
+// Esc.
+TEST_F(InventoryTest, NoSeasonNoConfirmOrNoPrinterPrintsNothing) {
+    warehouse();
+    makePrinters({"FILE007.TXT", "FILE008.TXT"});
+    struct Case {
+        const char* what;
+        std::vector<int> keys;
+        bool noSeasons = false;
+    } cases[] = {{"no season", {}, true}, {"Esc", {K_ESC}}, {"no printer", {K_PGDN, K_ESC}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.noSeasons) makeTable("KS_STAG");
+        for (const char* key : {"invmag_KS", "invma2_KS"}) {
+            const std::size_t before = hl.messageBoxes().size();
+            for (int k : c.keys) hl.script(k);
+            if (c.noSeasons) hl.answer(window::Answer::Ok);
+            EXPECT_EQ(printed(key), "(no print)");
+            ASSERT_EQ(hl.messageBoxes().size(), before + (c.noSeasons ? 1 : 0));
+            if (c.noSeasons) {
+                EXPECT_EQ(boxTexts().back(), "Errore: Stagioni non presenti.");
+            }
+        }
+        seasons({"W25", "S26", "W26"});
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "FILE008.TXT"));
+}
