@@ -30,10 +30,10 @@ namespace kesmo::outlets {
 
 using base::Value;
 
-const InventoryKind kWarehouseInventory{"Invmag_KS", "Stampa Inventario Capi", 10, 5,
-                                        "Stampa Inventario Capi a Magazzino - Stag: ", false};
-const InventoryKind kReturnsInventory{"Invma2_KS", "Stampa Giacenza Resi", 12, 7,
-                                      "Stampa Capi Resi a Magazzino - Stag: ", true};
+const InventoryKind kWarehouseInventory{
+    "Invmag_KS", "Stampa Inventario Capi", 10, 5, "Stampa Inventario Capi a Magazzino - Stag: ", false};
+const InventoryKind kReturnsInventory{
+    "Invma2_KS", "Stampa Giacenza Resi", 12, 7, "Stampa Capi Resi a Magazzino - Stag: ", true};
 
 namespace {
 
@@ -83,11 +83,10 @@ void printList(const InventoryKind& kind, const std::string& season, const Inven
     print::PgHd_Init();
     macro::PrivateScope scope;
     const std::string which = season == "   " ? std::string("tutte") : season;
-    scope.declare("header_", Value(base::Array{
-                                 Value(base::Padc(kind.heading + which, kListWidth)),
-                                 Value(std::string()),
-                                 Value(inventoryLine("Articolo", "Descrizione", Value(std::string("Qta")))),
-                                 Value(std::string(kListWidth, '-'))}));
+    scope.declare("header_",
+                  Value(base::Array{Value(base::Padc(kind.heading + which, kListWidth)), Value(std::string()),
+                                    Value(inventoryLine("Articolo", "Descrizione", Value(std::string("Qta")))),
+                                    Value(std::string(kListWidth, '-'))}));
     setPageLine(base::Padl(haberdashery::textPageLabel(), kListWidth));
     ui::StincON();
     print::PageHead();
@@ -139,8 +138,8 @@ std::string inventoryLine(const std::string& key, const std::string& description
 
 Value inventoryPrint(const InventoryKind& kind) {
     macro::RunningProgram program(kind.program);
-    for (const auto& [t, order] : {std::pair{"Q_ARTICO", 1}, std::pair{kGarments, int(kTagArticleAll)},
-                                   std::pair{"KS_STAG", 1}}) {
+    for (const auto& [t, order] :
+         {std::pair{"Q_ARTICO", 1}, std::pair{kGarments, int(kTagArticleAll)}, std::pair{"KS_STAG", 1}}) {
         ui::GSelect(t);
         table::current()->setOrder(order);
         table::current()->goTop();

@@ -15,15 +15,15 @@ namespace kesmo::outlets {
 
 // What sets the two programs apart.
 struct InventoryKind {
-    const char* program;    // the running program's name
-    const char* title;      // the form's title
-    int formRows;           // the form's height
-    int progressRow;        // the form's row of the pass's progress
-    const char* heading;    // heading line 1, before the season ("tutte" for all)
-    bool returnsOnly;       // count only returned garments of customers
+    const char* program; // the running program's name
+    const char* title;   // the form's title
+    int formRows;        // the form's height
+    int progressRow;     // the form's row of the pass's progress
+    const char* heading; // heading line 1, before the season ("tutte" for all)
+    bool returnsOnly;    // count only returned garments of customers
 };
-extern const InventoryKind kWarehouseInventory;   // Invmag_KS
-extern const InventoryKind kReturnsInventory;     // Invma2_KS
+extern const InventoryKind kWarehouseInventory; // Invmag_KS
+extern const InventoryKind kReturnsInventory;   // Invma2_KS
 
 // One line of the list: the article key (13 characters), the description of
 // its first article and the garments counted.
@@ -33,7 +33,7 @@ struct InventoryRow {
     long count = 0;
 };
 struct InventoryCount {
-    std::vector<InventoryRow> rows;   // in the order their keys first occur in article order
+    std::vector<InventoryRow> rows; // in the order their keys first occur in article order
     long total = 0;
 };
 

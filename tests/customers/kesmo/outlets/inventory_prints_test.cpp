@@ -10,7 +10,9 @@
 #include "customers/kesmo/kesmo_fixture.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/devices/process_launcher.hpp"
 #include "platform/event/codes.hpp"
+#include "platform/headless/form_view.hpp"
 #include "support/workstations.hpp"
 #include "ui/form_stack.hpp"
 
@@ -27,7 +29,8 @@ struct Garment {
     std::string modAcc = "M";
 };
 
-const std::string kColumns = "\r\nArticolo      | Descrizione                        | Qta    \r\n" + std::string(80, '-');
+const std::string kColumns =
+    "\r\nArticolo      | Descrizione                        | Qta    \r\n" + std::string(80, '-');
 const std::string kDouble = "\r\n" + std::string(80, '=');
 
 // The four heading lines of a page: the title centred in 80 columns, the
@@ -64,25 +67,31 @@ protected:
     void garments(const std::vector<Garment>& list) {
         std::vector<Row> rows;
         for (const Garment& g : list)
-            rows.push_back({{"STAG", g.stag}, {"COD_RIL", "0100000001"}, {"CODICE", g.codice}, {"MOD_ACC", g.modAcc},
-                            {"COD_ART", g.art}, {"DROP", "1"}, {"TAGLIA", "46"}, {"BARCODE", g.barcode},
+            rows.push_back({{"STAG", g.stag},
+                            {"COD_RIL", "0100000001"},
+                            {"CODICE", g.codice},
+                            {"MOD_ACC", g.modAcc},
+                            {"COD_ART", g.art},
+                            {"DROP", "1"},
+                            {"TAGLIA", "46"},
+                            {"BARCODE", g.barcode},
                             {"X_STATUS", g.status}});
         makeTable("KS_R_BAR", rows);
     }
     // The warehouse's garments, one article's far apart and seasons mixed;
     // the comment of each tells whether the warehouse inventory counts it.
     void warehouse() {
-        garments({{"260100000001", "MOD0002TES301"},                           // counts
-                  {"250100000002", "MOD0001TES101", "FAL", "W25", "C0000000"}, // counts: faulty, free stock
-                  {"260100000003", "MOD0001TES102", "APP"},                    // counts: set aside
-                  {"260100000004", "MOD0001TES101", "ANN"},                    // cancelled
-                  {"250100000005", "MOD0003TES401", "ASS", "W25"},             // counts, no article
-                  {"260100000006", "MOD0001TES101", "   "},                    // missing
-                  {"260100000007", "MOD0002TES301", "SPE"},                    // shipped
-                  {"260100000008", "MOD0001TES101", "ASS", "S26", "C0000100", "A"},  // an accessory
-                  {"260100000009", "MOD0001TES101", "XYZ"},                    // counts: any other status
-                  {"250100000010", "MOD0002TES301", "ASS", "W25"},             // counts
-                  {"260100000011", "MOD0001TES101"}});                         // counts
+        garments({{"260100000001", "MOD0002TES301"},                                // counts
+                  {"250100000002", "MOD0001TES101", "FAL", "W25", "C0000000"},      // counts: faulty, free stock
+                  {"260100000003", "MOD0001TES102", "APP"},                         // counts: set aside
+                  {"260100000004", "MOD0001TES101", "ANN"},                         // cancelled
+                  {"250100000005", "MOD0003TES401", "ASS", "W25"},                  // counts, no article
+                  {"260100000006", "MOD0001TES101", "   "},                         // missing
+                  {"260100000007", "MOD0002TES301", "SPE"},                         // shipped
+                  {"260100000008", "MOD0001TES101", "ASS", "S26", "C0000100", "A"}, // an accessory
+                  {"260100000009", "MOD0001TES101", "XYZ"},                         // counts: any other status
+                  {"250100000010", "MOD0002TES301", "ASS", "W25"},                  // counts
+                  {"260100000011", "MOD0001TES101"}});                              // counts
     }
     // The user's print file after a run from the menu's dispatcher, the keys
     // scripted before; every key read, every form closed.
@@ -104,11 +113,13 @@ protected:
 
 TEST_F(InventoryTest, EveryHeldGarmentOfEverySeasonCountsPerArticleInArticleOrder) {
     warehouse();
+    // A garment without article code is not described by the first article.
+    appendRows("KS_R_BAR", {{{"STAG", "S26"}, {"MOD_ACC", "M"}, {"BARCODE", "260100000012"}, {"X_STATUS", "ASS"}}});
     keys({K_PGDN});
-    EXPECT_EQ(printed("invmag_KS"), heading(kAll, 1) + row("MOD0001TES101", "Giacca lino blu", "3") +
+    EXPECT_EQ(printed("invmag_KS"), heading(kAll, 1) + row("", "", "1") + row("MOD0001TES101", "Giacca lino blu", "3") +
                                         row("MOD0001TES102", "Giacca lino rosso", "1") +
                                         row("MOD0002TES301", "Pantalone", "2") + row("MOD0003TES401", "", "1") +
-                                        totals("7"));
+                                        totals("8"));
 }
 
 TEST_F(InventoryTest, ASeasonTypedAndTheColourGroupingNarrowAndMergeTheRows) {
@@ -122,9 +133,10 @@ TEST_F(InventoryTest, ASeasonTypedAndTheColourGroupingNarrowAndMergeTheRows) {
         // assigned; colours of one model and fabric together, described by
         // the first article of the prefix in code order.
         {"S26", true, row("MOD0001TES1", "Giacca lino blu", "3") + row("MOD0002TES3", "Pantalone", "1") + totals("4")},
-        {"W25", false, row("MOD0001TES101", "Giacca lino blu", "1") + row("MOD0002TES301", "Pantalone", "1") +
-                           row("MOD0003TES401", "", "1") + totals("3")},
-        {"W26", false, totals("0")},   // a season of the table that no garment has
+        {"W25", false,
+         row("MOD0001TES101", "Giacca lino blu", "1") + row("MOD0002TES301", "Pantalone", "1") +
+             row("MOD0003TES401", "", "1") + totals("3")},
+        {"W26", false, totals("0")}, // a season of the table that no garment has
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.season);
@@ -196,4 +208,81 @@ TEST_F(InventoryTest, NoSeasonNoConfirmOrNoPrinterPrintsNothing) {
         seasons({"W25", "S26", "W26"});
     }
     EXPECT_FALSE(std::filesystem::exists(dir_ / "FILE008.TXT"));
+}
+
+class ReturnsTest : public InventoryTest {
+protected:
+    void SetUp() override {
+        InventoryTest::SetUp();
+        makeTable("KS_T_MAG",
+                  {doc("S26", "00000004", "SPEDIZ. ", "CHIUSO  "), doc("S26", "00000001", "RESO    ", "CHIUSO  "),
+                   doc("W25", "00000001", "RESO    ", "CHIUSO  "), doc("S26", "00000003", "RESO    ", "ANNULL. "),
+                   doc("S26", "00000002", "INVENTAR", "APERTO  "), doc("S26", "00000005", "RESO DEF", "CHIUSO  ")});
+        garments({{"260100000001", "MOD0001TES101"},                           // a shipment, then a return: counts
+                  {"260100000002", "MOD0001TES101"},                           // a return, then an inventory
+                  {"260100000003", "MOD0002TES301"},                           // a cancelled return: counts
+                  {"260100000004", "MOD0002TES301"},                           // only in another season's return
+                  {"260100000005", "MOD0001TES102", "ASS", "S26", "C0000000"}, // free stock
+                  {"260100000006", "MOD0001TES102"},                           // a document that is not there
+                  {"260100000007", "MOD0001TES102"},                           // a final return
+                  {"260100000008", "MOD0001TES101"},                           // never read into a document
+                  {"250100000009", "MOD0001TES101", "ASS", "W25"},             // its season's return: counts
+                  {"260100000010", "MOD0001TES101"},          // an inventory, then a return of a lower number: counts
+                  {"260100000011", "MOD0002TES301", "SPE"}}); // shipped again
+        // The garments' rows as the readers added them, one garment's among
+        // the others'.
+        makeTable("KS_R_MAG", {read("S26", "00000004", "260100000001"), read("S26", "00000001", "260100000002"),
+                               read("S26", "00000002", "260100000010"), read("W25", "00000001", "260100000004"),
+                               read("S26", "00000003", "260100000003"), read("S26", "00000001", "260100000005"),
+                               read("S26", "00000009", "260100000006"), read("S26", "00000001", "260100000001"),
+                               read("S26", "00000005", "260100000007"), read("W25", "00000001", "250100000009"),
+                               read("S26", "00000002", "260100000002"), read("S26", "00000001", "260100000010"),
+                               read("S26", "00000001", "260100000011")});
+    }
+};
+
+namespace {
+
+// A viewer that, when the print is shown, keeps rows 5 and 7 of the
+// program's form as they are at that moment.
+struct LookingLauncher : devices::RecordingLauncher {
+    std::vector<std::string> rows;
+    devices::LaunchResult launch(const std::vector<std::string>& argv, devices::Wait wait) override {
+        if (window::Form* f = ui::currentForm())
+            rows = {headless::FormView(*f).at(5, 0, 40), headless::FormView(*f).at(7, 0, 40)};
+        return RecordingLauncher::launch(argv, wait);
+    }
+};
+
+} // namespace
+
+TEST_F(ReturnsTest, AGarmentCountsWhenTheDocumentItWasReadIntoLastIsAReturnOfItsSeasonWhateverItsStatus) {
+    LookingLauncher viewer;
+    devices::ScopedLauncher looking(viewer);
+    keys({K_PGDN});
+    EXPECT_EQ(printed("invma2_KS"), heading("Stampa Capi Resi a Magazzino - Stag: tutte", 1) +
+                                        row("MOD0001TES101", "Giacca lino blu", "3") +
+                                        row("MOD0002TES301", "Pantalone", "1") + totals("4"));
+    // The read-only causal under the two fields, the progress line below it.
+    EXPECT_EQ(viewer.rows, (std::vector<std::string>{"           Causale RESO                 ",
+                                                     "      Avanzamento: STAMPA...            "}));
+}
+
+TEST_F(ReturnsTest, ARowAddedAtAnotherWorkstationIsSeenByAFreshProcess) {
+    // Garment 1 read into the inventory after its return, elsewhere.
+    ASSERT_TRUE(testsupport::appendElsewhere("KS_R_MAG", [](table::WorkArea& w) {
+        w.fieldPut("STAG", std::string("S26"));
+        w.fieldPut("MOV_NUM", std::string("00000002"));
+        w.fieldPut("BARCODE", std::string("260100000001"));
+    }));
+    const std::vector<bool> ok = testsupport::runWorkstations(1, [this](int) {
+        keys({K_PGDN});
+        const bool done = kesmo::fpr_Kesmo("invma2_KS", "CN") && hl.scripted() == 0 && ui::formStackDepth() == 0;
+        table::closeAll();
+        return done;
+    });
+    ASSERT_EQ(ok, std::vector<bool>{true});
+    EXPECT_EQ(file("FILE007.TXT"), heading("Stampa Capi Resi a Magazzino - Stag: tutte", 1) +
+                                       row("MOD0001TES101", "Giacca lino blu", "2") +
+                                       row("MOD0002TES301", "Pantalone", "1") + totals("3"));
 }
