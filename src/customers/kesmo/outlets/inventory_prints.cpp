@@ -138,9 +138,10 @@ std::string inventoryLine(const std::string& key, const std::string& description
 
 Value inventoryPrint(const InventoryKind& kind) {
     macro::RunningProgram program(kind.program);
+    // A table that cannot be opened has been told by the open itself.
     for (const auto& [t, order] :
          {std::pair{"Q_ARTICO", 1}, std::pair{kGarments, int(kTagArticleAll)}, std::pair{"KS_STAG", 1}}) {
-        ui::GSelect(t);
+        if (!ui::GSelect(t)) return Value(true);
         table::current()->setOrder(order);
         table::current()->goTop();
     }
@@ -148,10 +149,7 @@ Value inventoryPrint(const InventoryKind& kind) {
         ui::Msg("Errore", "Stagioni non presenti.", "K", "X");
         return Value(true);
     }
-    if (kind.returnsOnly) {
-        ui::GSelect(readers::kDocRows);
-        ui::GSelect(readers::kDocHeaders);
-    }
+    if (kind.returnsOnly && (!ui::GSelect(readers::kDocRows) || !ui::GSelect(readers::kDocHeaders))) return Value(true);
     std::vector<std::string> seasons{"   "};
     const Value codes = ui::ArrLoad("KS_STAG", Value(std::string("COD")));
     if (codes.isArray())

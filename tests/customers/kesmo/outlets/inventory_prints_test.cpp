@@ -183,8 +183,8 @@ TEST_F(InventoryTest, ThousandsAreSeparatedInTheCounts) {
 
 // Nothing prints and every form closes: no season in the table (only the
 // message, no form), the form left with Esc, the printer choice left with
-// Esc.
-TEST_F(InventoryTest, NoSeasonNoConfirmOrNoPrinterPrintsNothing) {
+// Esc, a table that is not there.
+TEST_F(InventoryTest, NoSeasonNoConfirmNoPrinterOrNoTablePrintsNothing) {
     warehouse();
     makePrinters({"FILE007.TXT", "FILE008.TXT"});
     struct Case {
@@ -208,6 +208,11 @@ TEST_F(InventoryTest, NoSeasonNoConfirmOrNoPrinterPrintsNothing) {
         seasons({"W25", "S26", "W26"});
     }
     EXPECT_FALSE(std::filesystem::exists(dir_ / "FILE008.TXT"));
+    // A document table gone: the open says so and the returns form opens not.
+    for (const char* ext : {".DBF", ".CDX"}) std::filesystem::remove(dir_ / (std::string("KS_R_MAG") + ext));
+    hl.answer(window::Answer::Ok);
+    EXPECT_EQ(printed("invma2_KS"), "(no print)");
+    EXPECT_EQ(boxTexts().back(), "Apertura archivio: L'archivio KS_R_MAG non esiste.");
 }
 
 class ReturnsTest : public InventoryTest {
