@@ -4,10 +4,17 @@
 // document each garment was read into last. Garments of one article lie far
 // apart in the file among other seasons', and a garment's document rows
 // among other garments'.
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <map>
+#include <random>
 
 #include "customers/kesmo/base/fpr_kesmo.hpp"
 #include "customers/kesmo/kesmo_fixture.hpp"
+#include "customers/kesmo/outlets/inventory_prints.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/devices/process_launcher.hpp"
@@ -15,6 +22,7 @@
 #include "platform/headless/form_view.hpp"
 #include "support/workstations.hpp"
 #include "ui/form_stack.hpp"
+#include "ui/table_access.hpp"
 
 using namespace event;
 
@@ -46,6 +54,17 @@ std::string row(const std::string& key, const std::string& descr, const std::str
 std::string totals(const std::string& count) { return kDouble + row("TOTALE", "", count) + kDouble; }
 
 const std::string kAll = "Stampa Inventario Capi a Magazzino - Stag: tutte";
+
+// A viewer that, when the print is shown, keeps rows 5 and 7 of the
+// program's form as they are at that moment.
+struct LookingLauncher : devices::RecordingLauncher {
+    std::vector<std::string> rows;
+    devices::LaunchResult launch(const std::vector<std::string>& argv, devices::Wait wait) override {
+        if (window::Form* f = ui::currentForm())
+            rows = {headless::FormView(*f).at(5, 0, 40), headless::FormView(*f).at(7, 0, 40)};
+        return RecordingLauncher::launch(argv, wait);
+    }
+};
 
 } // namespace
 
@@ -115,11 +134,15 @@ TEST_F(InventoryTest, EveryHeldGarmentOfEverySeasonCountsPerArticleInArticleOrde
     warehouse();
     // A garment without article code is not described by the first article.
     appendRows("KS_R_BAR", {{{"STAG", "S26"}, {"MOD_ACC", "M"}, {"BARCODE", "260100000012"}, {"X_STATUS", "ASS"}}});
+    LookingLauncher viewer;
+    devices::ScopedLauncher looking(viewer);
     keys({K_PGDN});
     EXPECT_EQ(printed("invmag_KS"), heading(kAll, 1) + row("", "", "1") + row("MOD0001TES101", "Giacca lino blu", "3") +
                                         row("MOD0001TES102", "Giacca lino rosso", "1") +
                                         row("MOD0002TES301", "Pantalone", "2") + row("MOD0003TES401", "", "1") +
                                         totals("8"));
+    // The progress line under the two fields once the pass is over.
+    EXPECT_EQ(viewer.rows.at(0), "      Avanzamento: STAMPA...            ");
 }
 
 TEST_F(InventoryTest, ASeasonTypedAndTheColourGroupingNarrowAndMergeTheRows) {
@@ -246,21 +269,6 @@ protected:
     }
 };
 
-namespace {
-
-// A viewer that, when the print is shown, keeps rows 5 and 7 of the
-// program's form as they are at that moment.
-struct LookingLauncher : devices::RecordingLauncher {
-    std::vector<std::string> rows;
-    devices::LaunchResult launch(const std::vector<std::string>& argv, devices::Wait wait) override {
-        if (window::Form* f = ui::currentForm())
-            rows = {headless::FormView(*f).at(5, 0, 40), headless::FormView(*f).at(7, 0, 40)};
-        return RecordingLauncher::launch(argv, wait);
-    }
-};
-
-} // namespace
-
 TEST_F(ReturnsTest, AGarmentCountsWhenTheDocumentItWasReadIntoLastIsAReturnOfItsSeasonWhateverItsStatus) {
     LookingLauncher viewer;
     devices::ScopedLauncher looking(viewer);
@@ -290,4 +298,108 @@ TEST_F(ReturnsTest, ARowAddedAtAnotherWorkstationIsSeenByAFreshProcess) {
     EXPECT_EQ(file("FILE007.TXT"), heading("Stampa Capi Resi a Magazzino - Stag: tutte", 1) +
                                        row("MOD0001TES101", "Giacca lino blu", "2") +
                                        row("MOD0002TES301", "Pantalone", "1") + totals("3"));
+}
+
+// The pass against a plain model of it: random garments, documents and the
+// rows the readers added (a barcode's rows in several documents of both
+// seasons, in any order, enough of them that equal keys spread over many
+// index pages), every kind, season and grouping compared. A failure names
+// its seed; QUIVO_MODEL_SEED replays one.
+TEST_F(InventoryTest, ThePassCountsAsAPlainModelOfItDoes) {
+    std::vector<std::uint32_t> seeds{84};
+    if (const char* v = std::getenv("QUIVO_MODEL_SEED")) {
+        std::uint32_t s = 0;
+        std::from_chars(v, v + std::strlen(v), s);
+        seeds = {s};
+    } else {
+        seeds.push_back(std::random_device{}());
+    }
+    const std::vector<std::string> stags{"S26", "W25"}, statuses{"ANN", "   ", "ASS", "FAL", "APP", "SPE", "XYZ"},
+        types{"SPEDIZ. ", "RESO    ", "INVENTAR", "RESO DEF"},
+        docStates{"APERTO  ", "CHIUSO  ", "SOSPESO ", "ANNULL. "};
+    for (const std::uint32_t seed : seeds) {
+        SCOPED_TRACE("seed " + std::to_string(seed) + " (replay: QUIVO_MODEL_SEED=" + std::to_string(seed) + ")");
+        std::mt19937 rng(seed);
+        const auto pick = [&rng](const std::vector<std::string>& v) { return v[rng() % v.size()]; };
+        std::vector<std::string> arts;
+        for (const char* m : {"MOD0001", "MOD0002", "MOD0003"})
+            for (const char* f : {"TES1", "TES2"})
+                for (const char* c : {"01", "02"}) arts.push_back(std::string(m) + f + c);
+        // Some articles, some of them under a longer code only.
+        std::map<std::string, std::string> articles;
+        for (const std::string& a : arts)
+            if (rng() % 3) articles[a + (rng() % 4 ? "" : "XL")] = "Descr " + a;
+        std::vector<Row> articleRows;
+        for (auto it = articles.rbegin(); it != articles.rend(); ++it)
+            articleRows.push_back(article(it->first, it->second));
+        makeTable("Q_ARTICO", articleRows);
+
+        std::vector<Garment> list;
+        for (int i = 0; i < 400; ++i)
+            list.push_back({"G" + base::StrZero(i, 11), pick(arts), pick(statuses), pick(stags),
+                            rng() % 4 ? "C0000100" : "C0000000", rng() % 6 ? "M" : "A"});
+        garments(list);
+        // Documents 1 to 8 of each season; rows may name a 9th, not there.
+        std::map<std::string, std::string> docType;
+        std::vector<Row> docs;
+        for (const std::string& s : stags)
+            for (int n = 1; n <= 8; ++n) {
+                const std::string num = base::StrZero(n, 8), type = pick(types);
+                docType[s + num] = type;
+                docs.push_back(doc(s, num, type, pick(docStates)));
+            }
+        makeTable("KS_T_MAG", docs);
+        std::map<std::string, std::string> latest; // STAG+BARCODE: the number of the row added last
+        std::vector<Row> reads;
+        for (int i = 0; i < 3000; ++i) {
+            const Garment& g = list[rng() % list.size()];
+            const std::string stag = rng() % 5 ? g.stag : pick(stags), num = base::StrZero(1 + rng() % 9, 8);
+            latest[stag + g.barcode] = num;
+            reads.push_back(read(stag, num, g.barcode));
+        }
+        makeTable("KS_R_MAG", reads);
+
+        std::vector<const Garment*> byArticle;
+        for (const Garment& g : list) byArticle.push_back(&g);
+        std::stable_sort(byArticle.begin(), byArticle.end(),
+                         [](const Garment* a, const Garment* b) { return a->art < b->art; });
+        for (const kesmo::outlets::InventoryKind* kind :
+             {&kesmo::outlets::kWarehouseInventory, &kesmo::outlets::kReturnsInventory})
+            for (const char* season : {"   ", "S26", "W25"})
+                for (const bool byColour : {false, true}) {
+                    SCOPED_TRACE(std::string(kind->program) + " season '" + season + "'" +
+                                 (byColour ? " by colour" : ""));
+                    std::vector<std::string> expected;
+                    std::map<std::string, std::size_t> at;
+                    long total = 0;
+                    for (const Garment* g : byArticle) {
+                        if (g->modAcc != "M" || (std::string(season) != "   " && g->stag != season) ||
+                            g->status == "ANN" || g->status == "   " || g->status == "SPE")
+                            continue;
+                        if (kind->returnsOnly) {
+                            const auto l = latest.find(g->stag + g->barcode);
+                            if (g->codice == "C0000000" || l == latest.end()) continue;
+                            const auto t = docType.find(g->stag + l->second);
+                            if (t == docType.end() || t->second != "RESO    ") continue;
+                        }
+                        const std::string key = base::Padr(g->art.substr(0, byColour ? 11 : 13), 13);
+                        if (at.emplace(key, expected.size()).second) {
+                            const auto a = articles.lower_bound(base::Trim(key));
+                            const bool found = a != articles.end() && a->first.rfind(base::Trim(key), 0) == 0;
+                            expected.push_back(key + "|" + base::Padr(found ? a->second : "", 34) + "|");
+                        }
+                        expected[at[key]] += "+";
+                        ++total;
+                    }
+                    for (const char* t : {"KS_R_BAR", "Q_ARTICO", "KS_R_MAG", "KS_T_MAG"}) ASSERT_TRUE(ui::GSelect(t));
+                    const kesmo::outlets::InventoryCount count = kesmo::outlets::countGarments(*kind, season, byColour);
+                    table::closeAll();
+                    std::vector<std::string> got;
+                    for (const kesmo::outlets::InventoryRow& r : count.rows)
+                        got.push_back(r.key + "|" + r.description + "|" +
+                                      std::string(static_cast<std::size_t>(r.count), '+'));
+                    ASSERT_EQ(got, expected);
+                    ASSERT_EQ(count.total, total);
+                }
+    }
 }
