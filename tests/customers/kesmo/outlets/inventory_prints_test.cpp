@@ -267,18 +267,32 @@ protected:
                                read("S26", "00000002", "260100000002"), read("S26", "00000001", "260100000010"),
                                read("S26", "00000001", "260100000011")});
     }
+    // The list of every season: the returned garments of the blue jacket, one
+    // pair of trousers, the total.
+    static std::string returnsList(const std::string& jackets, const std::string& total) {
+        return heading("Stampa Capi Resi a Magazzino - Stag: tutte", 1) +
+               row("MOD0001TES101", "Giacca lino blu", jackets) + row("MOD0002TES301", "Pantalone", "1") +
+               totals(total);
+    }
 };
 
 TEST_F(ReturnsTest, AGarmentCountsWhenTheDocumentItWasReadIntoLastIsAReturnOfItsSeasonWhateverItsStatus) {
     LookingLauncher viewer;
     devices::ScopedLauncher looking(viewer);
     keys({K_PGDN});
-    EXPECT_EQ(printed("invma2_KS"), heading("Stampa Capi Resi a Magazzino - Stag: tutte", 1) +
-                                        row("MOD0001TES101", "Giacca lino blu", "3") +
-                                        row("MOD0002TES301", "Pantalone", "1") + totals("4"));
+    EXPECT_EQ(printed("invma2_KS"), returnsList("3", "4"));
     // The read-only causal under the two fields, the progress line below it.
     EXPECT_EQ(viewer.rows, (std::vector<std::string>{"           Causale RESO                 ",
                                                      "      Avanzamento: STAMPA...            "}));
+}
+
+// Only reads: the garments' file lock held at another workstation, and a
+// document's header locked by its open card, hold nothing up.
+TEST_F(ReturnsTest, LocksHeldElsewhereDoNotStopThePrint) {
+    const testsupport::LockHolder garments("KS_R_BAR", 0), card("KS_T_MAG", 2);
+    ASSERT_TRUE(garments.locked() && card.locked());
+    keys({K_PGDN});
+    EXPECT_EQ(printed("invma2_KS"), returnsList("3", "4"));
 }
 
 TEST_F(ReturnsTest, ARowAddedAtAnotherWorkstationIsSeenByAFreshProcess) {
@@ -295,9 +309,7 @@ TEST_F(ReturnsTest, ARowAddedAtAnotherWorkstationIsSeenByAFreshProcess) {
         return done;
     });
     ASSERT_EQ(ok, std::vector<bool>{true});
-    EXPECT_EQ(file("FILE007.TXT"), heading("Stampa Capi Resi a Magazzino - Stag: tutte", 1) +
-                                       row("MOD0001TES101", "Giacca lino blu", "2") +
-                                       row("MOD0002TES301", "Pantalone", "1") + totals("3"));
+    EXPECT_EQ(file("FILE007.TXT"), returnsList("2", "3"));
 }
 
 // The pass against a plain model of it: random garments, documents and the
