@@ -174,23 +174,33 @@ TEST_F(InventoryTest, ASeasonTypedAndTheColourGroupingNarrowAndMergeTheRows) {
 }
 
 TEST_F(InventoryTest, APageBreakFollowsTheRowAfterWhichFewerThanEightLinesAreLeft) {
-    // Page length 70, bottom margin 5: 54 rows on a page (the heading ends on
-    // line 4, the 54th row on line 58); the totals always stand together.
-    for (int n : {53, 54, 60, 112}) {
-        SCOPED_TRACE(n);
+    // Bottom margin 5 and the heading ending on line 4: with the default page
+    // length 70 the 54th row stands on line 58 and the page breaks after it;
+    // a printer of 20 lines holds 4 rows a page. The totals always stand
+    // together: after a break that follows the last row they start the next
+    // page.
+    struct Case {
+        int n, pageLength, perPage;
+    } cases[] = {{53, 0, 54}, {54, 0, 54}, {60, 0, 54}, {112, 0, 54}, {9, 20, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
         std::filesystem::remove(dir_ / "FILE007.TXT");
+        makePrinters({"FILE007.TXT"});
+        ASSERT_EQ(table::use("Z_PRINT", table::OpenMode::Exclusive), table::OpenResult::Ok);
+        table::current()->fieldPut("PPLEN", c.pageLength);
+        table::closeAll();
         std::vector<Garment> list;
-        for (int i = n - 1; i >= 0; --i)
+        for (int i = c.n - 1; i >= 0; --i)
             list.push_back({"26010000" + std::to_string(1000 + i), "A" + std::to_string(1000 + i)});
         garments(list);
         std::string expected;
-        for (int i = 0; i < n; ++i) {
-            if (i % 54 == 0) expected += heading(kAll, i / 54 + 1);
+        for (int i = 0; i < c.n; ++i) {
+            if (i % c.perPage == 0) expected += heading(kAll, i / c.perPage + 1);
             expected += row("A" + std::to_string(1000 + i), "", "1");
         }
-        if (n % 54 == 0) expected += heading(kAll, n / 54 + 1);
+        if (c.n % c.perPage == 0) expected += heading(kAll, c.n / c.perPage + 1);
         keys({K_PGDN});
-        EXPECT_EQ(printed("invmag_KS"), expected + totals(std::to_string(n)));
+        EXPECT_EQ(printed("invmag_KS"), expected + totals(std::to_string(c.n)));
     }
 }
 
