@@ -3,6 +3,7 @@
 #include "customers/kesmo/outlets/day_end.hpp"
 #include "customers/kesmo/outlets/day_report.hpp"
 #include "customers/kesmo/outlets/day_start.hpp"
+#include "customers/kesmo/outlets/inventory_prints.hpp"
 #include "customers/kesmo/outlets/movements.hpp"
 #include "customers/kesmo/outlets/outlet_stats.hpp"
 #include "customers/kesmo/outlets/receipt.hpp"
@@ -24,6 +25,8 @@ void registerPrograms() {
         {"spaccio_giacenza", noArgs(spaccio_giacenza)},
         {"spaccio_giac_st", noArgs(spaccio_giac_st)},
         {"spc_stat", noArgs(spc_stat)},
+        {"Invmag_KS", noArgs(Invmag_KS)},
+        {"Invma2_KS", noArgs(Invma2_KS)},
     });
 }
 
