@@ -61,6 +61,10 @@ std::string stockErrorsText(bool errorsOnly) {
     w.setScope(std::nullopt, std::nullopt);
     std::optional<Group> g;
     for (w.goTop(); !w.eof(); w.skip(1)) {
+        // The till's rows that share the table are no garments: with no
+        // barcode, their count (+1 a sale) would stand at the top as a
+        // stock error of every outlet with a till.
+        if (!isOutletRow(w)) continue;
         const std::string barcode = base::Padr(text(w, "BARCODE"), 12);
         if (!g || g->barcode != barcode) {
             if (g) close(*g, errorsOnly, out);

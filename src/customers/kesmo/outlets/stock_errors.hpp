@@ -7,9 +7,9 @@
 namespace kesmo::outlets {
 
 // The report text, CR LF after every line: the heading, a rule, and per
-// barcode reported its line and its movement lines by date. Every row of tag
-// BARCODE counts, those with a blank barcode as one group of their own (the
-// till's rows fall there). SCONTRI's order, scope and record come back.
+// barcode reported its line and its movement lines by date. Every outlet row
+// counts, in the order of tag BARCODE; the till's rows, which share the table
+// with no barcode, do not. SCONTRI's order, scope and record come back.
 std::string stockErrorsText(bool errorsOnly);
 
 // spc_errori (dispatcher key "spc_error"): the filter screen and the text,

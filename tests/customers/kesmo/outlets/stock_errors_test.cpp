@@ -41,8 +41,8 @@ std::string shownText() {
 class StockErrorsTest : public OutletTest {
 protected:
     static Row row(const std::string& num, int d, const std::string& code, const std::string& barcode,
-                   const std::string& art, double quantit) {
-        return {{"ANNOSCO", "2026"}, {"NUM_SCO", num}, {"ITEM", 1}, {"DAT_SCO", base::Date::fromYmd(2026, 12, d)},
+                   const std::string& art, double quantit, int item = 1) {
+        return {{"ANNOSCO", "2026"}, {"NUM_SCO", num}, {"ITEM", item}, {"DAT_SCO", base::Date::fromYmd(2026, 12, d)},
                 {"TIPOREG", "A"}, {"COD_ART", art}, {"DESCRIZ", "Capo " + art}, {"QUANTIT", quantit},
                 {"COD_VEN", code}, {"BARCODE", barcode}};
     }
@@ -56,6 +56,7 @@ protected:
             row("000001", 28, "CA", "800000000011", "GIA11", 1),
             row("000002", 28, "VE", "800000000033", "GIA33", -1),  // sold, never loaded
             row("000003", 28, "VE", "", "BORSA", 1),               // the till's rows: no barcode
+            row("000003", 28, "VE", "", "BORSA", 1, 2),
             row("000004", 29, "VE", "800000000011", "GIA11", -1),
             row("000005", 27, "CA", "800000000099", "GIA99", 1),   // loaded again, an earlier shipment
             row("000006", 29, "CA", "800000000022", "GIA22", 1),   // on the shelf
@@ -70,10 +71,8 @@ TEST_F(StockErrorsTest, TheTextListsTheErrorsOrEveryBarcodeWithItsMovementsByDat
     EXPECT_EQ(stockErrorsText(true), kHead);
     EXPECT_EQ(stockErrorsText(false), kHead);
     day();
-    // The blank barcode first, as a group of its own with the first row's
-    // article; the last barcode in order closed like every other.
-    const std::string blank = garmentLine("", "BORSA", "Capo BORSA", 1) + move("28-12-2026", "VE", "000003") +
-                              move("29-12-2026", "RE", "000007") + move("29-12-2026", "VE", "000008");
+    // The till's rows (no barcode) nowhere; the last barcode in order closed
+    // like every other.
     const std::string sold = garmentLine("800000000011", "GIA11", "Capo GIA11", 0) +
                              move("28-12-2026", "CA", "000001") + move("29-12-2026", "VE", "000004");
     const std::string shelf = garmentLine("800000000022", "GIA22", "Capo GIA22", 1) + move("29-12-2026", "CA", "000006");
@@ -81,7 +80,7 @@ TEST_F(StockErrorsTest, TheTextListsTheErrorsOrEveryBarcodeWithItsMovementsByDat
     const std::string twice = garmentLine("800000000099", "GIA99", "Capo GIA99", 2) +
                               move("27-12-2026", "CA", "000005") + move("28-12-2026", "CA", "000001");
     EXPECT_EQ(stockErrorsText(true), kHead + never + twice);
-    EXPECT_EQ(stockErrorsText(false), kHead + blank + sold + shelf + never + twice);
+    EXPECT_EQ(stockErrorsText(false), kHead + sold + shelf + never + twice);
     // The last barcode in order is an error only by its last row.
     rows({row("000009", 30, "RE", "800000000099", "GIA99", 1)});
     rows({row("000010", 30, "SA", "800000000022", "GIA22", -1)});
@@ -118,14 +117,14 @@ TEST_F(TwoOutletsStockErrorsTest, OutletTwelveHasOneErrorAfterTheTwentyNinth) {
     // 121: CA, VE (28), SA (29): 1 - 1 - 1 = -1, head office took back a
     // garment already sold. 122: CA, VE (28), RE, VE, RE (29): 1 - 1 + 1 -
     // 1 + 1 = 1. 123, 125: CA, VE = 0. 124: CA, VE = 0. 126: CA = 1. The
-    // till receipt 000009 (no barcode) has +1: stock 1, no error.
+    // till receipt 000009 (no barcode) is no garment: not listed.
     const std::string a1 = A1;
     EXPECT_EQ(stockErrorsText(true), kHead + garmentLine("800000000121", a1, a1, -1) +
                                          move("28-12-2026", "CA", "000001") + move("28-12-2026", "VE", "000002") +
                                          move("29-12-2026", "SA", "000005"));
     const std::string all = stockErrorsText(false);
-    EXPECT_EQ(all.substr(kHead.size(), all.find("\r\n", kHead.size()) + 2 - kHead.size()),
-              garmentLine("", "BORSA", "Borsa in tela", 1));
+    EXPECT_EQ(all.substr(kHead.size(), 12), "800000000121");
+    EXPECT_EQ(all.find("BORSA"), std::string::npos) << all;
     for (const char* b : {"800000000122", "800000000123", "800000000124", "800000000125", "800000000126"})
         EXPECT_NE(all.find(std::string(b) + " | "), std::string::npos) << b;
     EXPECT_NE(all.find(garmentLine("800000000122", A3, A3, 1)), std::string::npos) << all;
