@@ -46,11 +46,6 @@ const CardKind kRegistration{"pr34", "Schede di sottoconto", 11, 64, "Dal codice
 const CardKind kDueDate{"pr34s", "Scadenze contabili", 10, 56, "CODICE: dal", 16, "al", 36,
                         "SCADENZA: dal", "al", "Scadenza", "SCADENZ"};
 
-std::string text(const table::WorkArea& w, const char* field) {
-    const Value v = w.fieldGet(field);
-    return v.isText() ? v.text() : std::string();
-}
-
 // The range of the dialog.
 struct Range {
     std::string tipo1, codice1, tipo2, codice2;
@@ -71,14 +66,14 @@ void collect(table::WorkArea& temp, const Range& r, const CardKind& kind) {
     table::WorkArea& rows = *table::area("Q_MOVIVA");
     table::WorkArea& headers = *table::area("Q_IVA");
     for (rows.goTop(); !rows.eof(); rows.skip(1)) {
-        if (!r.takes(text(rows, "TIPO"), text(rows, "CODICE"))) continue;
+        if (!r.takes(table::fieldText(rows, "TIPO"), table::fieldText(rows, "CODICE"))) continue;
         temp.appendBlank();
         temp.fieldPut("ANN_FAT", rows.fieldGet("ANN_IVA"));
         temp.fieldPut("NUM_FAT", rows.fieldGet("NUM_IVA"));
         temp.fieldPut("ITEM", rows.fieldGet("ITEM"));
         temp.fieldPut("TIPO", rows.fieldGet("TIPO"));
         temp.fieldPut("CODICE", rows.fieldGet("CODICE"));
-        headers.seekIn(1, Value(text(rows, "ANN_IVA") + text(rows, "NUM_IVA")), false);
+        headers.seekIn(1, Value(table::fieldText(rows, "ANN_IVA") + table::fieldText(rows, "NUM_IVA")), false);
         const base::Date d = headers.fieldGet(kind.dateField).date();
         if (d < r.datada || d > r.dataal) continue;
         putEntry(temp, headers, d);
@@ -97,9 +92,12 @@ std::vector<std::uint32_t> accountRecords(table::WorkArea& temp, const std::stri
     temp.setOrder(1);
     const std::string key = base::Padr(tipo, 1) + base::Padr(codice, 8);
     std::vector<std::uint32_t> zero;
-    for (temp.seek(Value(key), true); !temp.eof() && text(temp, "TIPO") + text(temp, "CODICE") == key; temp.skip(1)) {
+    for (temp.seek(Value(key), true);
+         !temp.eof() && table::fieldText(temp, "TIPO") + table::fieldText(temp, "CODICE") == key; temp.skip(1)) {
         if (temp.fieldGet("IMPORTO").number() == 0) zero.push_back(temp.recNo());
-        else found.emplace_back(temp.fieldGet("DAT_REG").date().dtos() + text(temp, "NUM_FAT"), temp.recNo());
+        else
+            found.emplace_back(temp.fieldGet("DAT_REG").date().dtos() + table::fieldText(temp, "NUM_FAT"),
+                               temp.recNo());
     }
     for (std::uint32_t rec : zero) {
         temp.goTo(rec);
@@ -112,9 +110,9 @@ std::vector<std::uint32_t> accountRecords(table::WorkArea& temp, const std::stri
 }
 
 void accountHeading(const table::WorkArea& party, const CardKind& kind) {
-    print::NextLine(1, "Codice :" + text(party, "CODICE"));
-    print::SameLine(1, text(party, "RAG_SOC"));
-    print::SameLine(1, text(party, "CATEGOR"));
+    print::NextLine(1, "Codice :" + table::fieldText(party, "CODICE"));
+    print::SameLine(1, table::fieldText(party, "RAG_SOC"));
+    print::SameLine(1, table::fieldText(party, "CATEGOR"));
     print::NextLine(1, kRule);
     print::NextLine(1, std::string("Num/Data ") + kind.dateHead +
                            " Causale            Segno      Importo          Saldo  Num/Data Docum.  Protoc");
@@ -123,18 +121,19 @@ void accountHeading(const table::WorkArea& party, const CardKind& kind) {
 
 // One account's card; false when it has no rows to print.
 bool printAccount(table::WorkArea& temp, const table::WorkArea& party, const CardKind& kind, ReportPrint& report) {
-    const std::vector<std::uint32_t> recs = accountRecords(temp, text(party, "TIPO"), text(party, "CODICE"));
+    const std::vector<std::uint32_t> recs =
+        accountRecords(temp, table::fieldText(party, "TIPO"), table::fieldText(party, "CODICE"));
     if (recs.empty()) return false;
     accountHeading(party, kind);
     double saldo = 0, tot1 = 0, tot2 = 0;
     for (std::uint32_t rec : recs) {
         temp.goTo(rec);
-        if (!base::Trim(text(temp, "CAUSALE")).empty()) {
-            const std::string segno = text(temp, "SEGNO");
+        if (!base::Trim(table::fieldText(temp, "CAUSALE")).empty()) {
+            const std::string segno = table::fieldText(temp, "SEGNO");
             const double importo = temp.fieldGet("IMPORTO").number();
-            print::NextLine(1, text(temp, "NUM_FAT"));
+            print::NextLine(1, table::fieldText(temp, "NUM_FAT"));
             print::SameLine(1, dateText(temp.fieldGet("DAT_REG").date()));
-            print::SameLine(1, text(temp, "CAUSALE"));
+            print::SameLine(1, table::fieldText(temp, "CAUSALE"));
             print::SameLine(1, segno);
             print::SameLine(1, amount(importo));
             // A row without a sign is shown but moves neither the running
@@ -143,10 +142,11 @@ bool printAccount(table::WorkArea& temp, const table::WorkArea& party, const Car
             if (segno == "D") saldo = base::Round(saldo + importo, 2);
             else if (segno == "A") saldo = base::Round(saldo - importo, 2);
             print::SameLine(1, amount(saldo));
-            print::SameLine(1, text(temp, "NDOCUME"));
+            print::SameLine(1, table::fieldText(temp, "NDOCUME"));
             print::SameLine(1, dateText(temp.fieldGet("DAT_DOC").date()));
-            print::SameLine(1, text(temp, "PROTIVA"));
-            if (!base::Trim(text(temp, "NOTE")).empty()) print::NextLine(1, std::string(18, ' ') + text(temp, "NOTE"));
+            print::SameLine(1, table::fieldText(temp, "PROTIVA"));
+            if (!base::Trim(table::fieldText(temp, "NOTE")).empty())
+                print::NextLine(1, std::string(18, ' ') + table::fieldText(temp, "NOTE"));
             if (segno == "D") tot1 = base::Round(tot1 + importo, 2);
             else if (segno == "A") tot2 = base::Round(tot2 + importo, 2);
         }
@@ -173,7 +173,7 @@ bool printCards(macro::PrivateScope& scope, const CardKind& kind) {
     party.setOrder(1);
     party.goTop();
     while (!party.eof()) {
-        if (!r.takes(text(party, "TIPO"), text(party, "CODICE"))) {
+        if (!r.takes(table::fieldText(party, "TIPO"), table::fieldText(party, "CODICE"))) {
             party.skip(1);
             continue;
         }
@@ -181,7 +181,7 @@ bool printCards(macro::PrivateScope& scope, const CardKind& kind) {
         party.skip(1);
         // After a card, the next party in the ranges starts a new page, whether
         // or not it has rows of its own.
-        if (printed && !party.eof() && r.takes(text(party, "TIPO"), text(party, "CODICE"))) {
+        if (printed && !party.eof() && r.takes(table::fieldText(party, "TIPO"), table::fieldText(party, "CODICE"))) {
             report.newPage();
             print::Cond_ON();
         }

@@ -29,11 +29,6 @@ const std::string kRule(105, '-');
 const std::string kColumns =
     "Cod.Conto  Descrizione                                  tipo          Dare          Avere          Saldo";
 
-std::string text(const table::WorkArea& w, const char* field) {
-    const Value v = w.fieldGet(field);
-    return v.isText() ? v.text() : std::string();
-}
-
 // The column heading of the reclassified balance, over its own columns.
 std::string reclassifiedColumns() {
     std::string s = base::Padr("T Riclassific.", 17) + base::Padr("Cod.Conto", 9) + base::Padr("Descrizione", 35) +
@@ -64,21 +59,21 @@ std::unordered_map<std::string, Sums> accountSums(const BalanceRequest& r) {
     table::WorkArea& h = *table::area("Q_IVA");
     const int hOrder = h.order();
     h.setOrder(1);
-    for (h.seek(Value(r.year), true); !h.eof() && text(h, "ANN_IVA") == r.year; h.skip(1))
-        dates.emplace(text(h, "NUM_IVA"), h.fieldGet("DAT_IVA").date());
+    for (h.seek(Value(r.year), true); !h.eof() && table::fieldText(h, "ANN_IVA") == r.year; h.skip(1))
+        dates.emplace(table::fieldText(h, "NUM_IVA"), h.fieldGet("DAT_IVA").date());
     h.setOrder(hOrder);
 
     std::unordered_map<std::string, Sums> sums;
     table::WorkArea& rows = *table::area("Q_MOVIVA");
     rows.setOrder(0);
     for (rows.goTop(); !rows.eof(); rows.skip(1)) {
-        if (text(rows, "ANN_IVA") != r.year) continue;
-        const auto d = dates.find(text(rows, "NUM_IVA"));
+        if (table::fieldText(rows, "ANN_IVA") != r.year) continue;
+        const auto d = dates.find(table::fieldText(rows, "NUM_IVA"));
         if (d == dates.end() || d->second < r.datada || d->second > r.dataal) continue;
-        const std::string segno = text(rows, "SEGNO");
+        const std::string segno = table::fieldText(rows, "SEGNO");
         const Cents amount = cents(rows.fieldGet("IMPORTO").number());
         if (segno != "D" && segno != "A" && amount == 0) continue;
-        Sums& s = sums[text(rows, "TIPO") + text(rows, "CODICE")];
+        Sums& s = sums[table::fieldText(rows, "TIPO") + table::fieldText(rows, "CODICE")];
         (segno == "D" ? s.dare : segno == "A" ? s.avere : s.unsignedAmount) += amount;
     }
     rows.setOrder(1);
@@ -116,8 +111,8 @@ public:
         c.setOrder(kind_ == BalanceKind::Reclassified ? 4 : 1);
         std::vector<Account> accounts;
         for (c.goTop(); !c.eof(); c.skip(1)) {
-            Account a{text(c, "TIPO"),    text(c, "CODICE"), text(c, "RAG_SOC"),
-                      text(c, "CATEGOR"), text(c, "BILANC"), text(c, "RICLAS")};
+            Account a{table::fieldText(c, "TIPO"),    table::fieldText(c, "CODICE"), table::fieldText(c, "RAG_SOC"),
+                      table::fieldText(c, "CATEGOR"), table::fieldText(c, "BILANC"), table::fieldText(c, "RICLAS")};
             a.taken = takes(kind_, a);
             if (a.tipo == "P") names_.emplace(a.codice, a.rag_soc);
             accounts.push_back(std::move(a));

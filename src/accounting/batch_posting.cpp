@@ -28,11 +28,6 @@ using base::Value;
 
 constexpr int kByDocumentRow = 3;  // Q_IVAK3  ANNOFAT + NDOCUME + STR(ITEMSCAD,3,0)
 
-std::string text(const table::WorkArea& w, const char* field) {
-    const Value v = w.fieldGet(field);
-    return v.isText() ? v.text() : std::string();
-}
-
 // The form's defaults from the journal's last invoice entry: its year, the
 // number after its document number, the widest number.
 void declareDefaults(macro::PrivateScope& scope) {
@@ -42,8 +37,8 @@ void declareDefaults(macro::PrivateScope& scope) {
         iva.setOrder(kByDocumentRow);
         iva.goBottom();
         if (!iva.eof()) {
-            year = text(iva, "ANN_IVA");
-            from = base::StrZero(static_cast<long long>(base::Val(text(iva, "NDOCUME"))) + 1, 6);
+            year = table::fieldText(iva, "ANN_IVA");
+            from = base::StrZero(static_cast<long long>(base::Val(table::fieldText(iva, "NDOCUME"))) + 1, 6);
         }
         iva.setOrder(1);
     }
@@ -51,7 +46,7 @@ void declareDefaults(macro::PrivateScope& scope) {
     if (ui::GSelect("Q_TABE01")) {
         table::WorkArea& c = *table::current();
         c.goTop();
-        if (!c.eof()) contas = text(c, "CONTAS");
+        if (!c.eof()) contas = table::fieldText(c, "CONTAS");
     }
     scope.declare("annofat", Value(year));
     scope.declare("num_fat1", Value(from));
@@ -80,16 +75,16 @@ std::optional<Posting> postingOf(const std::string& key) {
     table::WorkArea& h = *table::current();
     h.setOrder(1);
     if (!h.seek(Value(key), false)) return std::nullopt;
-    const std::string cod_ven = text(h, "COD_VEN");
+    const std::string cod_ven = table::fieldText(h, "COD_VEN");
     if (!ui::GSelect("Q_CAUVEN")) return std::nullopt;
     table::WorkArea& c = *table::current();
     if (!c.seekIn(1, Value(cod_ven), false)) return std::nullopt;
-    const std::string cod_cau = text(c, "COD_CAU");
+    const std::string cod_cau = table::fieldText(c, "COD_CAU");
     if (cod_cau != "01" && cod_cau != "02") return std::nullopt;
     Posting p;
     p.creditNote = cod_ven == "NC" || cod_cau == "02";
     p.cod_cau = p.creditNote ? "02" : "01";
-    p.codicec = text(c, "CODICE");
+    p.codicec = table::fieldText(c, "CODICE");
     return p;
 }
 
@@ -99,7 +94,7 @@ std::optional<Posting> postingOf(const std::string& key) {
 // nothing, with no row changed, when a row lock was refused.
 std::optional<std::uint32_t> stampRows(table::WorkArea& rows, const std::string& key, const Posting& p) {
     std::vector<std::uint32_t> priced;
-    for (; !rows.eof() && text(rows, "ANNOFAT") + text(rows, "NUM_FAT") == key; rows.skip(1))
+    for (; !rows.eof() && table::fieldText(rows, "ANNOFAT") + table::fieldText(rows, "NUM_FAT") == key; rows.skip(1))
         if (rows.fieldGet("PREZZO").number() != 0) priced.push_back(rows.recNo());
     const std::uint32_t past = rows.eof() ? 0 : rows.recNo();
     std::vector<std::uint32_t> taken;
@@ -141,16 +136,17 @@ std::string postInvoices(const std::string& year, const std::string& from, const
     table::WorkArea& rows = *table::current();
     rows.setOrder(1);
     rows.seek(Value(year + from), true);
-    while (!rows.eof() && text(rows, "ANNOFAT") == year && text(rows, "NUM_FAT") <= to) {
+    while (!rows.eof() && table::fieldText(rows, "ANNOFAT") == year && table::fieldText(rows, "NUM_FAT") <= to) {
         documents::DocumentContext ctx;
         ctx.annofat = year;
-        ctx.num_fat = text(rows, "NUM_FAT");
+        ctx.num_fat = table::fieldText(rows, "NUM_FAT");
         const std::string key = ctx.key();
         showProgress(year, ctx.num_fat);
         const std::optional<Posting> p = postingOf(key);
         ui::GSelect("Q_RIFATT");
         if (!p) {
-            while (!rows.eof() && text(rows, "ANNOFAT") + text(rows, "NUM_FAT") == key) rows.skip(1);
+            while (!rows.eof() && table::fieldText(rows, "ANNOFAT") + table::fieldText(rows, "NUM_FAT") == key)
+                rows.skip(1);
             continue;
         }
         const std::optional<std::uint32_t> stamped = stampRows(rows, key, *p);
@@ -163,7 +159,7 @@ std::string postInvoices(const std::string& year, const std::string& from, const
             std::string codice;
             base::Date dat_fat;
             if (table::WorkArea* h = table::area("Q_FATTUR"); h && h->seekIn(1, Value(key), false)) {
-                codice = text(*h, "CODICE");
+                codice = table::fieldText(*h, "CODICE");
                 dat_fat = h->fieldGet("DAT_FAT").date();
             }
             sales::pr41_scc({year, ctx.num_fat, codice, dat_fat, datac});

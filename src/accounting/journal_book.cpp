@@ -31,11 +31,6 @@ const std::string kColumns =
     "Prog. Data Reg.  Causale                Conto    Descrizione                        Segno     Importo"
     "     N.Docum/Data   Prot.iva";
 
-std::string text(const table::WorkArea& w, const char* field) {
-    const Value v = w.fieldGet(field);
-    return v.isText() ? v.text() : std::string();
-}
-
 std::int64_t cents(double v) { return std::llround(v * 100); }
 std::string money(std::int64_t c) { return amount(static_cast<double>(c) / 100); }
 
@@ -67,9 +62,10 @@ Totals collect(table::WorkArea& temp, base::Date from, base::Date to) {
         if (parties::escPressed()) break;
         const base::Date reg = h.fieldGet("DAT_IVA").date();
         if (reg < from || reg > to) continue;
-        const std::string key = text(h, "ANN_IVA") + text(h, "NUM_IVA");
+        const std::string key = table::fieldText(h, "ANN_IVA") + table::fieldText(h, "NUM_IVA");
         if (!rows.seek(Value(key + "  1"), false)) continue;
-        for (; !rows.eof() && text(rows, "ANN_IVA") + text(rows, "NUM_IVA") == key; rows.skip(1)) {
+        for (; !rows.eof() && table::fieldText(rows, "ANN_IVA") + table::fieldText(rows, "NUM_IVA") == key;
+             rows.skip(1)) {
             temp.appendBlank();
             temp.fieldPut("TIPO", rows.fieldGet("TIPO"));
             temp.fieldPut("CODICE", rows.fieldGet("CODICE"));
@@ -78,7 +74,7 @@ Totals collect(table::WorkArea& temp, base::Date from, base::Date to) {
             putEntry(temp, h, reg);
             temp.fieldPut("SEGNO", rows.fieldGet("SEGNO"));
             temp.fieldPut("IMPORTO", rows.fieldGet("IMPORTO"));
-            all.add(text(rows, "SEGNO"), cents(rows.fieldGet("IMPORTO").number()));
+            all.add(table::fieldText(rows, "SEGNO"), cents(rows.fieldGet("IMPORTO").number()));
         }
     }
     temp.commit();
@@ -117,7 +113,7 @@ void printBook(ReportPrint& report, table::WorkArea& temp, int n_part, const Tot
     std::string previous;
     for (std::uint32_t rec : byDate(temp)) {
         temp.goTo(rec);
-        const std::string entry = text(temp, "ANN_FAT") + text(temp, "NUM_FAT");
+        const std::string entry = table::fieldText(temp, "ANN_FAT") + table::fieldText(temp, "NUM_FAT");
         if (entry != previous) {
             if (!fits(14)) {
                 closePage();
@@ -125,7 +121,7 @@ void printBook(ReportPrint& report, table::WorkArea& temp, int n_part, const Tot
             }
             print::NextLine(1, base::StrZero(n_part++, 5));
             print::SameLine(1, dateText(temp.fieldGet("DAT_REG").date()));
-            print::SameLine(1, base::Padr(text(temp, "CAUSALE"), 20));
+            print::SameLine(1, base::Padr(table::fieldText(temp, "CAUSALE"), 20));
             previous = entry;
         } else {
             blankPrefix();
@@ -134,11 +130,11 @@ void printBook(ReportPrint& report, table::WorkArea& temp, int n_part, const Tot
                 blankPrefix();
             }
         }
-        const std::string tipo = text(temp, "TIPO"), codice = text(temp, "CODICE");
+        const std::string tipo = table::fieldText(temp, "TIPO"), codice = table::fieldText(temp, "CODICE");
         std::string name;
         if (parties && parties->seekIn(1, Value(base::Padr(tipo, 1) + base::Padr(codice, 8)), false))
-            name = text(*parties, "RAG_SOC");
-        const std::string segno = text(temp, "SEGNO");
+            name = table::fieldText(*parties, "RAG_SOC");
+        const std::string segno = table::fieldText(temp, "SEGNO");
         const std::int64_t c = cents(temp.fieldGet("IMPORTO").number());
         const base::Date doc = temp.fieldGet("DAT_DOC").date();
         print::SameLine(1, base::Padr(tipo, 1));
@@ -147,10 +143,11 @@ void printBook(ReportPrint& report, table::WorkArea& temp, int n_part, const Tot
         print::SameLine(1, base::Padr(segno, 1));
         print::SameLine(1, money(c));
         print::SameLine(0, std::string(4, ' '));
-        print::SameLine(1, base::Padr(text(temp, "NDOCUME"), 6));
+        print::SameLine(1, base::Padr(table::fieldText(temp, "NDOCUME"), 6));
         print::SameLine(1, doc.empty() ? std::string(10, ' ') : dateText(doc));
-        print::SameLine(1, base::Padr(text(temp, "PROTIVA"), 6));
-        if (!base::Trim(text(temp, "NOTE")).empty()) print::NextLine(1, std::string(38, ' ') + text(temp, "NOTE"));
+        print::SameLine(1, base::Padr(table::fieldText(temp, "PROTIVA"), 6));
+        if (!base::Trim(table::fieldText(temp, "NOTE")).empty())
+            print::NextLine(1, std::string(38, ' ') + table::fieldText(temp, "NOTE"));
         page.add(segno, c);
     }
     print::NextLine(1, kRule);

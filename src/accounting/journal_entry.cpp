@@ -63,11 +63,6 @@ private:
     EntryScreen* before_;
 };
 
-std::string text(const table::WorkArea& w, const char* field) {
-    const Value v = w.fieldGet(field);
-    return v.isText() ? v.text() : std::string();
-}
-
 std::string var(const char* name) {
     const Value* v = macro::findVariable(name);
     return v && v->isText() ? v->text() : std::string();
@@ -113,14 +108,14 @@ std::string partyName(const std::string& tipo, const std::string& codice) {
     table::KeepArea keep;
     std::string name = "* INESISTENTE *";
     if (ui::GSelect("Q_CLIENT") && ui::GSeek(Value(base::Padr(tipo, 1) + base::Padr(codice, 8)), false, 1))
-        name = base::Left(text(*table::current(), "RAG_SOC"), 25);
+        name = base::Left(table::fieldText(*table::current(), "RAG_SOC"), 25);
     return name;
 }
 
 // The key of the open entry (the header Q_IVA stands on).
 std::string entryKey() {
     const table::WorkArea* h = table::area("Q_IVA");
-    return h ? text(*h, "ANN_IVA") + text(*h, "NUM_IVA") : std::string();
+    return h ? table::fieldText(*h, "ANN_IVA") + table::fieldText(*h, "NUM_IVA") : std::string();
 }
 
 // Row 1 of the entry `key` (exact seek on tag 1 of Q_MOVIVA, which must be
@@ -129,7 +124,8 @@ std::string entryKey() {
 std::pair<std::string, std::string> firstRow(table::WorkArea& rows, const std::string& key) {
     const std::uint32_t rec = rows.recNo();
     std::pair<std::string, std::string> r;
-    if (rows.seekIn(1, Value(key + base::Str(1, 3, 0)), false)) r = {text(rows, "TIPO"), text(rows, "CODICE")};
+    if (rows.seekIn(1, Value(key + base::Str(1, 3, 0)), false))
+        r = {table::fieldText(rows, "TIPO"), table::fieldText(rows, "CODICE")};
     rows.goTo(rec);
     return r;
 }
@@ -169,7 +165,7 @@ double balanceOfRows() {
     const std::uint32_t rec = rows->recNo();
     double saldo = 0;
     for (rows->goTop(); !rows->eof(); rows->skip(1)) {
-        const std::string segno = text(*rows, "SEGNO");
+        const std::string segno = table::fieldText(*rows, "SEGNO");
         if (segno == "A") saldo -= rows->fieldGet("IMPORTO").number();
         else if (segno == "D") saldo += rows->fieldGet("IMPORTO").number();
     }
@@ -189,7 +185,7 @@ bool mayLeave() {
         table::KeepArea keep;
         keep.position(*rows);
         for (rows->goTop(); !rows->eof(); rows->skip(1)) {
-            const std::string segno = text(*rows, "SEGNO");
+            const std::string segno = table::fieldText(*rows, "SEGNO");
             if (rows->fieldGet("IMPORTO").number() == 0 || segno == "D" || segno == "A") continue;
             ui::Msg("Primanota",
                     "La riga " + base::Alltrim(base::Str(rows->fieldGet("ITEM").number(), 3, 0)) +
@@ -228,7 +224,7 @@ void deleteEntry(std::uint32_t header) {
     ui::GSelect("Q_IVA");
     table::WorkArea& h = *table::current();
     h.goTo(header);
-    const std::string key = text(h, "ANN_IVA") + text(h, "NUM_IVA");
+    const std::string key = table::fieldText(h, "ANN_IVA") + table::fieldText(h, "NUM_IVA");
     h.deleteRecord();
     h.skip(1);
     if (h.eof()) h.goBottom();
@@ -241,7 +237,8 @@ void duplicateWarning(std::uint32_t header) {
     table::WorkArea& h = *table::area("Q_IVA");
     h.goTo(header);
     const base::Date data = h.fieldGet("DATA").date();
-    const std::string ndocume = text(h, "NDOCUME"), cod_cau = text(h, "COD_CAU"), key = entryKey();
+    const std::string ndocume = table::fieldText(h, "NDOCUME"), cod_cau = table::fieldText(h, "COD_CAU"),
+                      key = entryKey();
     table::WorkArea& rows = *table::area("Q_MOVIVA");
     const auto top = rows.scopeTop(), bottom = rows.scopeBottom();
     rows.setScope(std::nullopt, std::nullopt);
@@ -251,9 +248,10 @@ void duplicateWarning(std::uint32_t header) {
         const int order = h.order();
         h.setOrder(1);
         for (h.goTop(); !h.eof() && count < 2; h.skip(1)) {
-            if (h.fieldGet("DATA").date() != data || text(h, "NDOCUME") != ndocume || text(h, "COD_CAU") != cod_cau)
+            if (h.fieldGet("DATA").date() != data || table::fieldText(h, "NDOCUME") != ndocume ||
+                table::fieldText(h, "COD_CAU") != cod_cau)
                 continue;
-            if (firstRow(rows, text(h, "ANN_IVA") + text(h, "NUM_IVA")) == party) ++count;
+            if (firstRow(rows, table::fieldText(h, "ANN_IVA") + table::fieldText(h, "NUM_IVA")) == party) ++count;
         }
         h.setOrder(order);
         if (count > 1)
@@ -434,7 +432,7 @@ bool pr32_T_valid(const std::string& cCosa, const get::GetList& list) {
     const std::string what = base::Lower(cCosa);
     table::WorkArea* h = table::area("Q_IVA");
     if (!h) return true;
-    const std::string year = text(*h, "ANN_IVA");
+    const std::string year = table::fieldText(*h, "ANN_IVA");
     if (what == "dat_iva") {
         const base::Date d = h->fieldGet("DAT_IVA").date();
         if (base::StrZero(d.year(), 4) == year) return true;
@@ -450,16 +448,16 @@ bool pr32_T_valid(const std::string& cCosa, const get::GetList& list) {
     if (what == "cod_cau") {
         {
             table::KeepArea keep;
-            documents::ProtocolRequest p{year, text(*h, "COD_CAU"), text(*h, "PROTIVA")};
+            documents::ProtocolRequest p{year, table::fieldText(*h, "COD_CAU"), table::fieldText(*h, "PROTIVA")};
             macro::assignVariable("protiva", Value(p.protiva));
             macro::assignVariable("cod_cau", Value(p.cod_cau));
             documents::protfun(p);
             macro::assignVariable("protiva", Value(p.protiva));
             h->fieldPut("PROTIVA", Value(p.protiva));
-            if (blank(text(*h, "CAUSALE"))) {
+            if (blank(table::fieldText(*h, "CAUSALE"))) {
                 std::string des;
                 if (ui::GSelect("Q_CAUCON") && ui::GSeek(Value(base::Padr(p.cod_cau, 2)), false, 1))
-                    des = text(*table::current(), "DES_CAU");
+                    des = table::fieldText(*table::current(), "DES_CAU");
                 h->fieldPut("CAUSALE", Value(des));
             }
         }
@@ -491,7 +489,7 @@ bool pr32_R_valid() {
     if (column == "tipo") {
         ui::CmdList({"C", "F", "P"});
     } else if (column == "codice") {
-        if (text(w, "TIPO") == "P" && blank(text(w, "CODICE"))) {
+        if (table::fieldText(w, "TIPO") == "P" && blank(table::fieldText(w, "CODICE"))) {
             const auto [tipo1, codice1] = firstRow(w, entryKey());
             if (tipo1 == "C" || tipo1 == "F") {
                 if (ui::GSelect("Q_CLIENT") && ui::GSeek(Value(tipo1 + base::Padr(codice1, 8)), false, 1))
@@ -499,17 +497,17 @@ bool pr32_R_valid() {
                 table::select(w.alias());
             }
         }
-        w.fieldPut("RAG_SOC", Value(partyName(text(w, "TIPO"), text(w, "CODICE"))));
+        w.fieldPut("RAG_SOC", Value(partyName(table::fieldText(w, "TIPO"), table::fieldText(w, "CODICE"))));
     } else if (column == "segno") {
         ui::CmdList({"AVERE", "DARE"});
     }
     table::select(w.alias());
 
-    const std::string cod_cau = text(*h, "COD_CAU");
+    const std::string cod_cau = table::fieldText(*h, "COD_CAU");
     if (const int n = rulePosition(cod_cau)) {
         const CausalRule& rule = kRules[n - 1];
         if (w.fieldGet("ITEM").number() == 1) {
-            if (n < 5 || blank(text(w, "TIPO"))) w.fieldPut("TIPO", Value(std::string(rule.tipo1)));
+            if (n < 5 || blank(table::fieldText(w, "TIPO"))) w.fieldPut("TIPO", Value(std::string(rule.tipo1)));
             w.fieldPut("SEGNO", Value(std::string(rule.segno1)));
         } else {
             w.fieldPut("TIPO", Value(std::string(rule.tipo2)));
@@ -517,11 +515,11 @@ bool pr32_R_valid() {
         }
         std::string vatTipo, vatCodice;
         if (ui::GSelect("Q_CAUCON") && ui::GSeek(Value(cod_cau), false, 1)) {
-            vatTipo = text(*table::current(), "TIPO");
-            vatCodice = text(*table::current(), "CODICE");
+            vatTipo = table::fieldText(*table::current(), "TIPO");
+            vatCodice = table::fieldText(*table::current(), "CODICE");
         }
         double rate = 0, indetra = 0;
-        const std::string aliquot = text(w, "ALIQUOT");
+        const std::string aliquot = table::fieldText(w, "ALIQUOT");
         if (!blank(aliquot) && ui::GSelect("Q_TABE03") && ui::GSeek(Value(base::Padr(aliquot, 3)), false, 1)) {
             rate = table::current()->fieldGet("ALI_IVA").number();
             indetra = table::current()->fieldGet("INDETRA").number();
@@ -541,7 +539,7 @@ bool pr32_R_valid() {
                 }
             }
             w.goTo(rec);
-            if (w.fieldGet("ITEM").number() > 2 && blank(text(w, "CODICE")) &&
+            if (w.fieldGet("ITEM").number() > 2 && blank(table::fieldText(w, "CODICE")) &&
                 base::Round(importx, 2) == base::Round(impostx + imponix, 2)) {
                 w.fieldPut("TIPO", Value(base::Padr(vatTipo, 1)));
                 w.fieldPut("CODICE", Value(base::Padr(vatCodice, 8)));

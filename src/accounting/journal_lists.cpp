@@ -22,11 +22,6 @@ using base::Value;
 const std::string kRule = std::string(7, '-') + "+" + std::string(114, '-');
 const std::string kBar = "       |";
 
-std::string text(const table::WorkArea& w, const char* field) {
-    const Value v = w.fieldGet(field);
-    return v.isText() ? v.text() : std::string();
-}
-
 std::string heading2(const base::Date& from, const base::Date& to, int page) {
     return "Da Data " + dateText(from) + " A Data " + dateText(to) + "        Pag." + base::StrZero(page, 4) +
            "   Data Stampa " + dateText(workingDate());
@@ -38,30 +33,30 @@ std::vector<std::string> heading(const char* title) {
 
 // The entry line of the header Q_IVA stands on.
 void entryLine(const table::WorkArea& h) {
-    print::NextLine(1, text(h, "NUM_IVA"));
+    print::NextLine(1, table::fieldText(h, "NUM_IVA"));
     print::SameLine(1, std::string("|"));
     print::SameLine(2, dateText(h.fieldGet("DAT_IVA").date()));
-    print::SameLine(1, text(h, "CAUSALE"));
+    print::SameLine(1, table::fieldText(h, "CAUSALE"));
     print::SameLine(18, std::string("N.Prot.:"));
-    print::SameLine(1, text(h, "PROTIVA"));
+    print::SameLine(1, table::fieldText(h, "PROTIVA"));
     print::SameLine(1, std::string("N.Doc.:"));
-    print::SameLine(1, text(h, "NDOCUME"));
+    print::SameLine(1, table::fieldText(h, "NDOCUME"));
     print::SameLine(2, std::string("Data Doc.:"));
     print::SameLine(1, dateText(h.fieldGet("DATA").date()));
 }
 
 // The row line of the row Q_MOVIVA stands on, its party's name from Q_CLIENT.
 void rowLine(const table::WorkArea& r) {
-    const std::string tipo = text(r, "TIPO"), codice = text(r, "CODICE");
+    const std::string tipo = table::fieldText(r, "TIPO"), codice = table::fieldText(r, "CODICE");
     std::string name(37, ' ');
     if (table::WorkArea* c = table::area("Q_CLIENT"); c && c->seekIn(1, Value(tipo + codice), false))
-        name = base::Padr(text(*c, "RAG_SOC"), 37);
+        name = base::Padr(table::fieldText(*c, "RAG_SOC"), 37);
     print::NextLine(1, kBar + "  " + tipo);
     print::SameLine(1, codice);
     print::SameLine(1, name);
-    print::SameLine(1, text(r, "SEGNO"));
+    print::SameLine(1, table::fieldText(r, "SEGNO"));
     print::SameLine(1, amount(r.fieldGet("IMPORTO").number(), "@E 999999999.99"));
-    print::SameLine(1, text(r, "ALIQUOT"));
+    print::SameLine(1, table::fieldText(r, "ALIQUOT"));
     print::SameLine(1, amount(r.fieldGet("IMPOSTA").number(), "@E 99999999.99"));
 }
 
@@ -70,10 +65,10 @@ template <class Count>
 void entryRows(const std::string& key, Count count) {
     table::WorkArea& rows = *table::area("Q_MOVIVA");
     rows.setOrder(1);
-    for (rows.seek(Value(key), true); !rows.eof() && text(rows, "ANN_IVA") + text(rows, "NUM_IVA") == key;
-         rows.skip(1)) {
+    for (rows.seek(Value(key), true);
+         !rows.eof() && table::fieldText(rows, "ANN_IVA") + table::fieldText(rows, "NUM_IVA") == key; rows.skip(1)) {
         rowLine(rows);
-        count(text(rows, "SEGNO"), rows.fieldGet("IMPORTO").number());
+        count(table::fieldText(rows, "SEGNO"), rows.fieldGet("IMPORTO").number());
     }
 }
 
@@ -96,14 +91,14 @@ void printList(macro::PrivateScope& scope) {
     // the numbers costs nothing, however wide.
     table::WorkArea& h = *table::area("Q_IVA");
     h.setOrder(1);
-    for (h.seek(Value(year + from), true); !h.eof() && text(h, "ANN_IVA") == year && text(h, "NUM_IVA") <= to;
-         h.skip(1)) {
+    for (h.seek(Value(year + from), true);
+         !h.eof() && table::fieldText(h, "ANN_IVA") == year && table::fieldText(h, "NUM_IVA") <= to; h.skip(1)) {
         if (parties::escPressed()) break;
         const base::Date d = h.fieldGet("DAT_IVA").date();
         if (d < datada || d > dataal) continue;
         report.fit();
         entryLine(h);
-        entryRows(year + text(h, "NUM_IVA"), [&tot1](const std::string& segno, double importo) {
+        entryRows(year + table::fieldText(h, "NUM_IVA"), [&tot1](const std::string& segno, double importo) {
             if (segno == "D") tot1 = base::Round(tot1 + importo, 2);
             else if (segno == "A") tot1 = base::Round(tot1 - importo, 2);
         });
@@ -129,10 +124,11 @@ void printDueDates(macro::PrivateScope& scope) {
         if (d.empty() || d < from || d > to) continue;
         report.fit();
         entryLine(h);
-        entryRows(text(h, "ANN_IVA") + text(h, "NUM_IVA"), [&](const std::string& segno, double importo) {
-            if (segno == "D") totDare = base::Round(totDare + importo, 2);
-            else if (segno == "A") totAvere = base::Round(totAvere + importo, 2);
-        });
+        entryRows(table::fieldText(h, "ANN_IVA") + table::fieldText(h, "NUM_IVA"),
+                  [&](const std::string& segno, double importo) {
+                      if (segno == "D") totDare = base::Round(totDare + importo, 2);
+                      else if (segno == "A") totAvere = base::Round(totAvere + importo, 2);
+                  });
         print::NextLine(1, kBar);
     }
     print::NextLine(1, kRule);

@@ -23,23 +23,18 @@ using base::Value;
 
 const std::string kRule(122, '-');
 
-std::string text(const table::WorkArea& w, const char* field) {
-    const Value v = w.fieldGet(field);
-    return v.isText() ? v.text() : std::string();
-}
-
 // The block of the takings entry Q_IVA stands on, its VAT rows summed.
 void entryBlock(const table::WorkArea& h, std::vector<VatCodeSums>& sums) {
-    const std::string key = text(h, "ANN_IVA") + text(h, "NUM_IVA");
-    print::NextLine(1, base::Padr(text(h, "PROTIVA"), 6));
+    const std::string key = table::fieldText(h, "ANN_IVA") + table::fieldText(h, "NUM_IVA");
+    print::NextLine(1, base::Padr(table::fieldText(h, "PROTIVA"), 6));
     print::SameLine(1, dateText(h.fieldGet("DATA").date()));
-    print::SameLine(1, base::Padr(text(h, "CAUSALE"), 20));
+    print::SameLine(1, base::Padr(table::fieldText(h, "CAUSALE"), 20));
     table::WorkArea& rows = *table::area("Q_MOVIVA");
     if (!rows.seek(Value(key + "  1"), false)) return;
-    for (; !rows.eof() && text(rows, "ANN_IVA") + text(rows, "NUM_IVA") == key; rows.skip(1)) {
-        const std::string aliquot = text(rows, "ALIQUOT");
+    for (; !rows.eof() && table::fieldText(rows, "ANN_IVA") + table::fieldText(rows, "NUM_IVA") == key; rows.skip(1)) {
+        const std::string aliquot = table::fieldText(rows, "ALIQUOT");
         if (base::Trim(aliquot).empty()) continue;
-        const std::string segno = text(rows, "SEGNO");
+        const std::string segno = table::fieldText(rows, "SEGNO");
         const double importo = rows.fieldGet("IMPORTO").number(), imposta = rows.fieldGet("IMPOSTA").number();
         print::NextLine(1, std::string(67, ' '));
         print::SameLine(0, base::Padr(segno, 1));
@@ -79,7 +74,7 @@ bool printTakingsRegister(base::Date from, base::Date to) {
             report.newPage();
             print::Cond_ON();
         }
-        const std::string cau = text(h, "COD_CAU");
+        const std::string cau = table::fieldText(h, "COD_CAU");
         if (cau == "05" || cau == "06") entryBlock(h, sums);
     }
 

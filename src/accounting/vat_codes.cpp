@@ -10,10 +10,6 @@
 namespace accounting {
 namespace {
 
-std::string text(const table::WorkArea& w, const char* field) {
-    const base::Value v = w.fieldGet(field);
-    return v.isText() ? v.text() : std::string();
-}
 
 } // namespace
 
@@ -26,13 +22,13 @@ std::vector<VatCodeSums> vatCodeSums() {
     for (std::uint32_t x = 1; x <= rec; ++x) {
         t->goTo(x);
         VatCodeSums s;
-        s.code = text(*t, "COD_IVA");
-        s.des = text(*t, "DES_IVA");
+        s.code = table::fieldText(*t, "COD_IVA");
+        s.des = table::fieldText(*t, "DES_IVA");
         s.deleted = t->deleted();
         const base::Value rate = t->fieldGet("ALI_IVA");
         s.rate = rate.isNumber() ? rate.number() : 0;
         const base::Value indetra = t->fieldGet("INDETRA");
-        s.deductible = text(*t, "ESENTE") != "S" && !(indetra.isNumber() && indetra.number() != 0);
+        s.deductible = table::fieldText(*t, "ESENTE") != "S" && !(indetra.isNumber() && indetra.number() != 0);
         sums.push_back(std::move(s));
     }
     return sums;

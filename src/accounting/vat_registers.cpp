@@ -60,11 +60,6 @@ const Layout& layoutOf(VatRegister k) {
     return k == VatRegister::Ordinary ? kOrdinary : k == VatRegister::IntraEu ? kIntraEu : kMargin;
 }
 
-std::string text(const table::WorkArea& w, const char* field) {
-    const Value v = w.fieldGet(field);
-    return v.isText() ? v.text() : std::string();
-}
-
 // Whether the register leaves out an entry of causal `cau`.
 bool skipped(VatRegister k, const std::string& cau) {
     const bool margin = cau == "41" || cau == "40";
@@ -91,36 +86,37 @@ void entryBlock(const table::WorkArea& h, const std::string& key, const Layout& 
     table::WorkArea& rows = *table::area("Q_MOVIVA");
     table::WorkArea* codes = table::area("Q_TABE03");
     table::WorkArea* parties = table::area("Q_CLIENT");
-    print::NextLine(1, text(h, "PROTIVA"));
+    print::NextLine(1, table::fieldText(h, "PROTIVA"));
     print::SameLine(1, dateText(h.fieldGet("DATA").date()));
-    print::SameLine(1, base::Padr(text(h, "CAUSALE"), 11));
+    print::SameLine(1, base::Padr(table::fieldText(h, "CAUSALE"), 11));
     rows.seek(Value(key + "  1"), false);
-    const std::string tipo = text(rows, "TIPO"), codice = text(rows, "CODICE");
+    const std::string tipo = table::fieldText(rows, "TIPO"), codice = table::fieldText(rows, "CODICE");
     const double totfat = rows.fieldGet("IMPORTO").number();
     std::string name(37, ' ');
-    if (parties && parties->seekIn(1, Value(tipo + codice), false)) name = base::Padr(text(*parties, "RAG_SOC"), 37);
+    if (parties && parties->seekIn(1, Value(tipo + codice), false))
+        name = base::Padr(table::fieldText(*parties, "RAG_SOC"), 37);
     print::SameLine(1, name);
     int rrr = 0;
-    for (; !rows.eof() && text(rows, "ANN_IVA") + text(rows, "NUM_IVA") == key; rows.skip(1)) {
-        const std::string aliquot = text(rows, "ALIQUOT");
+    for (; !rows.eof() && table::fieldText(rows, "ANN_IVA") + table::fieldText(rows, "NUM_IVA") == key; rows.skip(1)) {
+        const std::string aliquot = table::fieldText(rows, "ALIQUOT");
         if (base::Trim(aliquot).empty()) continue;
         if (++rrr > 1) print::NextLine(1, std::string(l.laterIndent, ' '));
         const double importo = rows.fieldGet("IMPORTO").number(), imposta = rows.fieldGet("IMPOSTA").number();
         print::SameLine(l.gap, amount(importo, l.amountPicture));
         std::string des;
-        if (codes && codes->seekIn(1, Value(aliquot), false)) des = text(*codes, "DES_IVA");
+        if (codes && codes->seekIn(1, Value(aliquot), false)) des = table::fieldText(*codes, "DES_IVA");
         print::SameLine(1, base::Padr(des, l.desWidth));
         print::SameLine(l.gap, amount(imposta, l.amountPicture));
         if (rrr < 2) print::SameLine(l.gap, amount(totfat, l.totalPicture));
         if (VatCodeSums* s = sumsOf(sums, aliquot)) {
-            s->taxable[0] += signedCents(text(rows, "SEGNO"), importo);
-            s->vat[0] += signedCents(text(rows, "SEGNO"), imposta);
+            s->taxable[0] += signedCents(table::fieldText(rows, "SEGNO"), importo);
+            s->vat[0] += signedCents(table::fieldText(rows, "SEGNO"), imposta);
         }
     }
     if (l.secondLine) {
         print::NextLine(1, std::string(6, ' '));
         print::SameLine(1, dateText(h.fieldGet("DAT_IVA").date()));
-        print::SameLine(1, text(h, "NDOCUME"));
+        print::SameLine(1, table::fieldText(h, "NDOCUME"));
     }
 }
 
@@ -143,13 +139,13 @@ bool printVatRegister(const VatRegisterRequest& request) {
     for (h.goTop(); !h.eof(); h.skip(1)) {
         if (parties::escPressed()) break;
         const base::Date d = h.fieldGet("DAT_IVA").date();
-        if (d < request.from || d > request.to || base::Val(text(h, "PROTIVA")) == 0 ||
-            skipped(request.kind, text(h, "COD_CAU")))
+        if (d < request.from || d > request.to || base::Val(table::fieldText(h, "PROTIVA")) == 0 ||
+            skipped(request.kind, table::fieldText(h, "COD_CAU")))
             continue;
         report.fit(8);
-        const std::string key = text(h, "ANN_IVA") + text(h, "NUM_IVA");
+        const std::string key = table::fieldText(h, "ANN_IVA") + table::fieldText(h, "NUM_IVA");
         table::WorkArea& rows = *table::area("Q_MOVIVA");
-        if (!rows.seek(Value(key + "  1"), false) || text(rows, "TIPO") != request.partyType) continue;
+        if (!rows.seek(Value(key + "  1"), false) || table::fieldText(rows, "TIPO") != request.partyType) continue;
         entryBlock(h, key, l, sums);
     }
 

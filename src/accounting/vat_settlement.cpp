@@ -23,11 +23,6 @@ namespace {
 
 using base::Value;
 
-std::string text(const table::WorkArea& w, const char* field) {
-    const Value v = w.fieldGet(field);
-    return v.isText() ? v.text() : std::string();
-}
-
 // The side a causal's entries are summed on: 0 sales, 1 purchases, -1 none.
 int sideOf(const std::string& cau) {
     if (cau == "01" || cau == "02" || cau == "05" || cau == "06") return 0;
@@ -100,14 +95,15 @@ std::optional<std::int64_t> printVatSettlement(const VatSettlementRequest& reque
         }
         const base::Date d = h.fieldGet("DAT_IVA").date();
         if (d < request.from || d > request.to) continue;
-        const int side = sideOf(text(h, "COD_CAU"));
+        const int side = sideOf(table::fieldText(h, "COD_CAU"));
         if (side < 0) continue;
-        const std::string key = text(h, "ANN_IVA") + text(h, "NUM_IVA");
+        const std::string key = table::fieldText(h, "ANN_IVA") + table::fieldText(h, "NUM_IVA");
         if (!rows.seek(Value(key + "  1"), false)) continue;
-        for (; !rows.eof() && text(rows, "ANN_IVA") + text(rows, "NUM_IVA") == key; rows.skip(1)) {
-            VatCodeSums* s = sumsOf(sums, text(rows, "ALIQUOT"));
+        for (; !rows.eof() && table::fieldText(rows, "ANN_IVA") + table::fieldText(rows, "NUM_IVA") == key;
+             rows.skip(1)) {
+            VatCodeSums* s = sumsOf(sums, table::fieldText(rows, "ALIQUOT"));
             if (!s) continue;
-            const std::string segno = text(rows, "SEGNO");
+            const std::string segno = table::fieldText(rows, "SEGNO");
             s->taxable[side] += signedCents(segno, rows.fieldGet("IMPORTO").number());
             s->vat[side] += signedCents(segno, rows.fieldGet("IMPOSTA").number());
         }

@@ -62,11 +62,6 @@ private:
     std::vector<Refusal> list_;
 };
 
-std::string text(const table::WorkArea& w, const char* field) {
-    const Value v = w.fieldGet(field);
-    return v.isText() ? v.text() : std::string();
-}
-
 // A source table of the data folder, opened exclusively and at its top.
 // False when it is missing (`fault` says so) or its open was given up.
 bool openSource(const std::string& name, std::string& fault) {
@@ -145,7 +140,7 @@ bool importPriceList(const PriceList& p) {
     int added = 0, changed = 0;
     std::size_t step = 0;
     for (; !src.eof(); src.skip()) {
-        const std::string code = text(src, "COD_ART");
+        const std::string code = table::fieldText(src, "COD_ART");
         shell::Gauge2(code);
         std::string reason = base::Trim(code).empty() ? "codice articolo vuoto" : "";
         for (std::size_t i = 1; reason.empty() && i < kPriceFields.size(); ++i)
@@ -224,8 +219,8 @@ void writeParty(table::WorkArea& cli, const table::WorkArea& src, bool customer)
     put("RAG_SOC", from("ANDESCRI"));
     put("BILANC", Value(std::string(customer ? "A" : "P")));
     put("INDIRIZ", from("ANINDIRI"));
-    const std::string cap = base::Trim(text(src, "AN___CAP"));
-    put("LOCALIT", Value(cap + (cap.empty() ? "" : " ") + text(src, "ANLOCALI")));
+    const std::string cap = base::Trim(table::fieldText(src, "AN___CAP"));
+    put("LOCALIT", Value(cap + (cap.empty() ? "" : " ") + table::fieldText(src, "ANLOCALI")));
     put("PROVINC", from("ANPROVIN"));
     put("TELEFON", from("ANTELEFO"));
     put("FAX", from("ANTELFAX"));
@@ -297,8 +292,8 @@ private:
         table::WorkArea& cli = *table::area("Q_CLIENT");
         const std::string kind = customer ? "C" : "F";
         for (; !src.eof(); src.skip()) {
-            const std::string code = base::Trim(text(src, "ANCODICE"));
-            const std::string tipo = base::Trim(text(src, "ANTIPCON"));
+            const std::string code = base::Trim(table::fieldText(src, "ANCODICE"));
+            const std::string tipo = base::Trim(table::fieldText(src, "ANTIPCON"));
             std::string reason;
             if (code.empty()) reason = "codice vuoto";
             else if (tipo != kind) reason = "tipo \"" + tipo + "\" invece di \"" + kind + "\"";
@@ -325,7 +320,7 @@ private:
         table::WorkArea& art = *table::area("Q_ARTICO");
         std::map<std::string, std::uint32_t> seen;
         for (; !src.eof(); src.skip()) {
-            const std::string code = text(src, "COD_ART");
+            const std::string code = table::fieldText(src, "COD_ART");
             if (auto it = seen.find(code); it != seen.end()) {
                 refused_.add("TEST_ART", src.recNo(),
                              "codice " + base::Trim(code) + " gia' caricato dal record " + std::to_string(it->second));

@@ -29,11 +29,6 @@ using base::Value;
 using documents::DocumentContext;
 using documents::HeaderLayout;
 
-std::string text(const table::WorkArea& w, const char* field) {
-    const Value v = w.fieldGet(field);
-    return v.isText() ? v.text() : std::string();
-}
-
 // The key form's proposal: the next number of the year of the last invoice on file.
 void propose(DocumentContext& ctx) {
     std::string year;
@@ -42,7 +37,7 @@ void propose(DocumentContext& ctx) {
         w.setOrder(1);
         w.goTop();
         w.goBottom();
-        if (!w.eof()) year = text(w, "ANNOFAT");
+        if (!w.eof()) year = table::fieldText(w, "ANNOFAT");
     }
     ctx.annofat = base::Padr(year, 4);
     ctx.num_fat = "999999";
@@ -64,7 +59,7 @@ void headerFields(DocumentContext& ctx, get::GetList& list) {
     h.kind("false");
     h.next(2, "NUM_FAT");
     h.kind("false");
-    if (table::WorkArea* w = table::area("Q_FATTUR"); w && !base::Trim(text(*w, "ORD_OP")).empty()) {
+    if (table::WorkArea* w = table::area("Q_FATTUR"); w && !base::Trim(table::fieldText(*w, "ORD_OP")).empty()) {
         h.at(1, 66, "Creata da", "ORD_OP", "", true);
         h.kind("false");
     }
@@ -117,8 +112,8 @@ bool lockRelated(DocumentContext& ctx, documents::DeleteLocks& locks) {
     const bool entries =
         lockJournalEntries(locks, key, [sibling](const table::WorkArea& e) { return !sibling || postedFromInvoice(e); });
     return entries && locks.lockRange("Q_FATBOL", 1, key, [&](const table::WorkArea& l) {
-               return text(l, "ANNOFAT") + text(l, "NUM_FAT") == key;
-           });
+        return table::fieldText(l, "ANNOFAT") + table::fieldText(l, "NUM_FAT") == key;
+    });
 }
 
 // What follows leaving an invoice, in order: stock, orders, journal, schedule, payment.
@@ -126,9 +121,9 @@ bool post(DocumentContext& ctx, const documents::Leaving& l) {
     std::string codVen, codPag, codice;
     if (!l.deleted) {
         if (table::WorkArea* w = table::area("Q_FATTUR")) {
-            codVen = text(*w, "COD_VEN");
-            codPag = text(*w, "COD_PAG");
-            codice = text(*w, "CODICE");
+            codVen = table::fieldText(*w, "COD_VEN");
+            codPag = table::fieldText(*w, "COD_PAG");
+            codice = table::fieldText(*w, "CODICE");
         }
     }
     bool done = true;
@@ -145,7 +140,7 @@ bool post(DocumentContext& ctx, const documents::Leaving& l) {
     if (l.deleted || l.deleteRequested || l.key != event::K_PGDN) return done;
     std::string tipop;
     if (ui::GSelect("Q_TABE02") && table::current()->seekIn(1, Value(base::Padr(codPag, 3)), false))
-        tipop = text(*table::current(), "TIPOP");
+        tipop = table::fieldText(*table::current(), "TIPOP");
     ui::GSelect("Q_FATTUR");
     if (tipop == "D") pr41_pagam(PaymentRequest{true, codice, ctx.annofat, ctx.num_fat});
     return done;

@@ -48,15 +48,6 @@ constexpr const char* kAmount = "999,999,999.99";
 const std::string kHeading =
     "Anno/N.Fatt.  I Scadenza   Descrizione                               Importo      Subtotale";
 
-std::string text(const table::WorkArea& w, const char* field) {
-    const Value v = w.fieldGet(field);
-    return v.isText() ? v.text() : std::string();
-}
-double number(const table::WorkArea& w, const char* field) {
-    const Value v = w.fieldGet(field);
-    return v.isNumber() ? v.number() : 0;
-}
-
 // A schedule row belongs to a sales invoice of Q_FATTUR unless it is of
 // another document kind (an accompanying invoice's "FC" rows).
 bool ofInvoice(const OpenItem& i) { return i.tipodoc == "FT" || base::Trim(i.tipodoc).empty(); }
@@ -89,7 +80,7 @@ bool pagamCalc(PaymentForm& f, const get::GetList& list) {
     if (!items.empty())
         if (table::WorkArea* s = table::area("Q_SCARIG")) {
             s->goTo(items.front().rec);
-            f.rag_soc = text(*s, "RAG_SOC");
+            f.rag_soc = table::fieldText(*s, "RAG_SOC");
         }
     f.shown = listed(items);
     f.cMemo = openItemsText(items, f.nTotale);
@@ -152,8 +143,9 @@ int nextItem(table::WorkArea& s, const std::string& key) {
     int last = 0;
     const int order = s.order();
     s.setOrder(1);
-    for (s.seek(Value(key), true); !s.eof() && text(s, "ANNOFAT") + text(s, "NUM_FAT") == key; s.skip(1))
-        last = std::max(last, static_cast<int>(number(s, "ITEM")));
+    for (s.seek(Value(key), true); !s.eof() && table::fieldText(s, "ANNOFAT") + table::fieldText(s, "NUM_FAT") == key;
+         s.skip(1))
+        last = std::max(last, static_cast<int>(table::fieldNumber(s, "ITEM")));
     s.setOrder(order);
     return last + 1;
 }
@@ -173,8 +165,9 @@ std::string paidState(table::WorkArea& s, const OpenItem& i) {
     const int order = s.order();
     s.setOrder(1);
     bool open = false;
-    for (s.seek(Value(key), true); !s.eof() && text(s, "ANNOFAT") + text(s, "NUM_FAT") == key; s.skip(1))
-        if (text(s, "TIPODOC") == i.tipodoc && text(s, "PAGATO") != "S") open = true;
+    for (s.seek(Value(key), true); !s.eof() && table::fieldText(s, "ANNOFAT") + table::fieldText(s, "NUM_FAT") == key;
+         s.skip(1))
+        if (table::fieldText(s, "TIPODOC") == i.tipodoc && table::fieldText(s, "PAGATO") != "S") open = true;
     s.setOrder(order);
     return open ? "P" : "S";
 }
@@ -326,7 +319,7 @@ Outcome pay(PaymentForm& f) {
         double total = 0;
         if (table::WorkArea* h = table::area("Q_FATTUR"); h && invoices.count(key) && invoices[key]) {
             h->goTo(invoices[key]);
-            total = number(*h, "IMPORTO") + number(*h, "IVA");
+            total = table::fieldNumber(*h, "IMPORTO") + table::fieldNumber(*h, "IVA");
         }
         s.goTo(remainder);
         for (int n = 1; n <= s.fieldCount(); ++n) s.fieldPut(s.field(n).name, copy[static_cast<std::size_t>(n - 1)]);
@@ -435,18 +428,18 @@ std::vector<OpenItem> openItems(const std::string& codice) {
     keep.order(s);
     const std::string key = base::Padr(codice, 8);
     s.setOrder(3);
-    for (s.seek(Value(key), true); !s.eof() && text(s, "CODICE") == key; s.skip(1)) {
-        if (text(s, "PAGATO") == "S") continue;
+    for (s.seek(Value(key), true); !s.eof() && table::fieldText(s, "CODICE") == key; s.skip(1)) {
+        if (table::fieldText(s, "PAGATO") == "S") continue;
         OpenItem i;
         i.rec = s.recNo();
-        i.annofat = text(s, "ANNOFAT");
-        i.num_fat = text(s, "NUM_FAT");
-        i.tipodoc = text(s, "TIPODOC");
-        i.descriz = text(s, "DESCRIZ");
-        i.item = static_cast<int>(number(s, "ITEM"));
+        i.annofat = table::fieldText(s, "ANNOFAT");
+        i.num_fat = table::fieldText(s, "NUM_FAT");
+        i.tipodoc = table::fieldText(s, "TIPODOC");
+        i.descriz = table::fieldText(s, "DESCRIZ");
+        i.item = static_cast<int>(table::fieldNumber(s, "ITEM"));
         i.dat_fat = s.fieldGet("DAT_FAT").date();
         i.scad = s.fieldGet("SCAD").date();
-        i.impo = number(s, "IMPO");
+        i.impo = table::fieldNumber(s, "IMPO");
         out.push_back(i);
     }
     // The tag's key holds the instalment number in one character, so rows of

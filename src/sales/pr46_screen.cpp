@@ -27,11 +27,6 @@ using documents::HeaderLayout;
 
 constexpr int c = 18;
 
-std::string text(const table::WorkArea& w, const char* field) {
-    const Value v = w.fieldGet(field);
-    return v.isText() ? v.text() : std::string();
-}
-
 // The key form's proposal: the next number of the year of the last document on file.
 void propose(DocumentContext& ctx) {
     std::string year;
@@ -39,7 +34,7 @@ void propose(DocumentContext& ctx) {
         table::WorkArea& w = *table::current();
         w.setOrder(1);
         w.goBottom();
-        if (!w.eof()) year = text(w, "ANNOFAC");
+        if (!w.eof()) year = table::fieldText(w, "ANNOFAC");
         w.goTop();
     }
     ctx.annofat = base::Padr(year, 4);
@@ -58,7 +53,7 @@ void headerFields(DocumentContext& ctx, get::GetList& list) {
     h.kind("false");
     h.next(2, "NUM_FAC");
     h.kind("false");
-    if (table::WorkArea* w = table::area("Q_FATACC"); w && !base::Trim(text(*w, "ORD_OP")).empty()) {
+    if (table::WorkArea* w = table::area("Q_FATACC"); w && !base::Trim(table::fieldText(*w, "ORD_OP")).empty()) {
         h.at(1, 66, "Creata da", "ORD_OP", "", true);
         h.kind("false");
     }
@@ -115,7 +110,7 @@ bool lockRelated(DocumentContext& ctx, documents::DeleteLocks& locks) {
 bool post(DocumentContext& ctx, const documents::Leaving& l) {
     std::string codVen;
     if (!l.deleted)
-        if (table::WorkArea* w = table::area("Q_FATACC")) codVen = text(*w, "COD_VEN");
+        if (table::WorkArea* w = table::area("Q_FATACC")) codVen = table::fieldText(*w, "COD_VEN");
     bool done = true;
     if (ctx.company.postsStock()) done = documents::postDocumentStock(accompanyingProfile(), ctx);
     if (!l.deleted && ctx.IsOrdine)

@@ -400,4 +400,15 @@ private:
     void applyPending();
 };
 
+// A field's text as stored, "" when it holds none (no such field, or a field
+// of another type); a field's number, 0 when it holds none.
+inline std::string fieldText(const WorkArea& w, std::string_view field) {
+    const base::Value v = w.fieldGet(field);
+    return v.isText() ? v.text() : std::string();
+}
+inline double fieldNumber(const WorkArea& w, std::string_view field) {
+    const base::Value v = w.fieldGet(field);
+    return v.isNumber() ? v.number() : 0;
+}
+
 } // namespace table

@@ -18,11 +18,6 @@ using base::Value;
 
 namespace {
 
-std::string text(const table::WorkArea& w, const char* field) {
-    const Value v = w.fieldGet(field);
-    return v.isText() ? v.text() : std::string();
-}
-
 // The table by alias, opened shared when it is not open yet; nullptr when
 // the open was given up.
 table::WorkArea* open(const char* alias) {
@@ -40,8 +35,8 @@ void walk(table::WorkArea& w, int order, const std::string& prefix, const char* 
     w.seek(Value(stag + prefix), true);
     for (; !w.eof(); w.skip(1)) {
         if (w.deleted()) continue;
-        if (text(w, "STAG") != stag) break;
-        if (lastField && text(w, lastField).compare(0, prefix.size(), prefix) != 0) break;
+        if (table::fieldText(w, "STAG") != stag) break;
+        if (lastField && table::fieldText(w, lastField).compare(0, prefix.size(), prefix) != 0) break;
         if (!fn(w)) break;
     }
 }
@@ -64,7 +59,8 @@ std::string freeColourColumn() {
     if (!w) return {};
     keep.position(*w);
     std::set<std::string> held;
-    walk(*w, 3, "", nullptr, [&held](table::WorkArea& a) { return held.insert(text(a, "TAB_COL_C")), true; });
+    walk(*w, 3, "", nullptr,
+         [&held](table::WorkArea& a) { return held.insert(table::fieldText(a, "TAB_COL_C")), true; });
     for (int k = 1; k <= kMaxCategories; ++k) {
         const std::string col = "C" + base::StrZero(k, 2);
         if (!held.count(col)) return col;
@@ -111,7 +107,7 @@ std::optional<std::string> modelUsing(const std::string& comp) {
     keep.position(*w);
     std::optional<std::string> model;
     walk(*w, 2, base::Padr(comp, 10), "COMP_COD", [&model](table::WorkArea& a) {
-        model = base::Trim(text(a, "MOD_COD"));
+        model = base::Trim(table::fieldText(a, "MOD_COD"));
         return false;
     });
     return model;
@@ -124,9 +120,8 @@ std::optional<Use> modelUsingCategory(const std::string& cat) {
         table::WorkArea* w = open("KS_COMP");
         if (!w) return std::nullopt;
         keep.position(*w);
-        walk(*w, 2, base::Padr(cat, 4), "CAT_COD", [&comps](table::WorkArea& a) {
-            return comps.push_back(text(a, "COD")), true;
-        });
+        walk(*w, 2, base::Padr(cat, 4), "CAT_COD",
+             [&comps](table::WorkArea& a) { return comps.push_back(table::fieldText(a, "COD")), true; });
     }
     for (const std::string& c : comps)
         if (std::optional<std::string> m = modelUsing(c)) return Use{base::Trim(c), *m};
@@ -149,14 +144,14 @@ std::string noteOfComponent(const std::string& comp) {
     if (table::WorkArea* c = open("KS_COMP")) {
         keep.position(*c);
         if (c->seekIn(1, Value(season() + base::Padr(comp, 10)), false)) {
-            cat = text(*c, "CAT_COD");
-            descriz = text(*c, "DESCRIZ");
+            cat = table::fieldText(*c, "CAT_COD");
+            descriz = table::fieldText(*c, "DESCRIZ");
         }
     }
     if (table::WorkArea* k = open("KS_CAT_C")) {
         keep.position(*k);
         if (!base::Trim(cat).empty() && k->seekIn(1, Value(season() + base::Padr(cat, 4)), false))
-            name = text(*k, "NOME");
+            name = table::fieldText(*k, "NOME");
     }
     return rowNote(cat, name, descriz);
 }

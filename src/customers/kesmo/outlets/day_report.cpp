@@ -39,23 +39,15 @@ constexpr const char* kHeading =
 constexpr double kStops[] = {21.5, 24.5, 37.5, 72.5, 85.5, 92.5, 99.5, 112};
 constexpr double kRight = 112;
 
-std::string text(const table::WorkArea& w, const char* field) {
-    const Value v = w.fieldGet(field);
-    return v.isText() ? v.text() : std::string();
-}
-double number(const table::WorkArea& w, const char* field) {
-    const Value v = w.fieldGet(field);
-    return v.isNumber() ? v.number() : 0;
-}
-
 DayReportEntry entryOf(const table::WorkArea& w) {
     DayReportEntry e;
-    e.key = base::Padr(text(w, "COD_ART"), 20) + " " + base::Padr(text(w, "TAGLIA"), 2) + " " +
-            base::Padr(text(w, "BARCODE"), 12);
-    e.descriz = base::Padr(text(w, "DESCRIZ"), 34);
-    e.incasso = number(w, "INCASSO");
-    e.reference = base::Str(number(w, "SCONTO"), 6, 2) + " " + base::Str(number(w, "SCONTO1"), 6, 2) + " " +
-                  base::Padr(text(w, "ANNOSCO"), 4) + "/" + base::Padr(text(w, "NUM_SCO"), 6);
+    e.key = base::Padr(table::fieldText(w, "COD_ART"), 20) + " " + base::Padr(table::fieldText(w, "TAGLIA"), 2) + " " +
+            base::Padr(table::fieldText(w, "BARCODE"), 12);
+    e.descriz = base::Padr(table::fieldText(w, "DESCRIZ"), 34);
+    e.incasso = table::fieldNumber(w, "INCASSO");
+    e.reference = base::Str(table::fieldNumber(w, "SCONTO"), 6, 2) + " " +
+                  base::Str(table::fieldNumber(w, "SCONTO1"), 6, 2) + " " +
+                  base::Padr(table::fieldText(w, "ANNOSCO"), 4) + "/" + base::Padr(table::fieldText(w, "NUM_SCO"), 6);
     return e;
 }
 
@@ -156,7 +148,7 @@ DayReport collectDayReport(const base::Date& day) {
     for (w.goTop(); !w.eof(); w.skip(1)) {
         // A till row carries "VE" or "RE" too, but never a barcode.
         if (!isOutletRow(w)) continue;
-        const std::optional<Movement> m = movementOf(text(w, "COD_VEN"));
+        const std::optional<Movement> m = movementOf(table::fieldText(w, "COD_VEN"));
         if (m != Movement::Sale && m != Movement::Return) continue;
         DayReportList& list = *m == Movement::Sale ? r.sales : r.returns;
         DayReportEntry e = entryOf(w);
@@ -195,7 +187,7 @@ bool spaccio_report() {
     if (ui::GSelect("Q_TABE01")) {
         table::WorkArea& c = *table::current();
         c.goTop();
-        company = text(c, "DES_DIT");
+        company = table::fieldText(c, "DES_DIT");
     }
     printReport(collectDayReport(chosen), chosen, company);
     print::Stampa_OFF();

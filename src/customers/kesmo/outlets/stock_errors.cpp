@@ -28,11 +28,6 @@ using base::Value;
 
 constexpr const char* kCrlf = "\r\n";
 
-std::string text(const table::WorkArea& w, const char* field) {
-    const Value v = w.fieldGet(field);
-    return v.isText() ? v.text() : std::string();
-}
-
 // One barcode's rows while the walk is on it.
 struct Group {
     std::string barcode, line;
@@ -65,21 +60,22 @@ std::string stockErrorsText(bool errorsOnly) {
         // barcode, their count (+1 a sale) would stand at the top as a
         // stock error of every outlet with a till.
         if (!isOutletRow(w)) continue;
-        const std::string barcode = base::Padr(text(w, "BARCODE"), 12);
+        const std::string barcode = base::Padr(table::fieldText(w, "BARCODE"), 12);
         if (!g || g->barcode != barcode) {
             if (g) close(*g, errorsOnly, out);
             g.emplace();
             g->barcode = barcode;
-            g->line = barcode + " | " + base::Padr(text(w, "COD_ART"), 20) + " | " + base::Padr(text(w, "DESCRIZ"), 34);
+            g->line = barcode + " | " + base::Padr(table::fieldText(w, "COD_ART"), 20) + " | " +
+                      base::Padr(table::fieldText(w, "DESCRIZ"), 34);
         }
         const Value q = w.fieldGet("QUANTIT");
         g->stock += q.isNumber() ? q.number() : 0;
         const Value d = w.fieldGet("DAT_SCO");
         const base::Date date = d.isDate() ? d.date() : base::Date();
         g->moves.emplace_back(date.dtos(), std::string(39, ' ') + base::Dtoc(date) + " | " +
-                                               base::Padr(text(w, "COD_VEN"), 2) + " | " +
-                                               base::Padr(text(w, "ANNOSCO"), 4) + " - " +
-                                               base::Padr(text(w, "NUM_SCO"), 6));
+                                               base::Padr(table::fieldText(w, "COD_VEN"), 2) + " | " +
+                                               base::Padr(table::fieldText(w, "ANNOSCO"), 4) + " - " +
+                                               base::Padr(table::fieldText(w, "NUM_SCO"), 6));
     }
     if (g) close(*g, errorsOnly, out);
     return out;
