@@ -101,12 +101,7 @@ TEST_F(LabelJobSession, TheJobFromTheMenuThroughItsButtonsAndThePrint) {
     screenshot("e2e_label_job_row.png");
 
     // The groups from their button's key, and back.
-    keys({"alt+g"});
-    ASSERT_TRUE(window("S26 - Scheda Gruppi per Etichette", 40s)) << titles();
-    std::this_thread::sleep_for(2500ms);
-    screenshot("e2e_label_job_groups.png");
-    keys({"Escape"});
-    ASSERT_TRUE(gone("S26 - Scheda Gruppi per Etichette", 40s)) << titles();
+    ASSERT_NO_FATAL_FAILURE(glance("alt+g", "S26 - Scheda Gruppi per Etichette", "e2e_label_job_groups.png", 2500ms));
     ASSERT_TRUE(window("S26 - Stampa Etichette", 40s)) << titles();
 
     // The fur matching list in the print viewer.

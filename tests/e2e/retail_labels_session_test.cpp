@@ -147,24 +147,9 @@ TEST_F(RetailLabelsSession, TheJobFromTheMenuThroughEveryScreenAndThePrint) {
     screenshot("e2e_retail_imported.png");
 
     // The details of the job's first row, the compositions and the linings.
-    keys({"alt+d"});
-    ASSERT_TRUE(window("Dettagli Art.", 40s)) << titles();
-    std::this_thread::sleep_for(1500ms);
-    screenshot("e2e_retail_details.png");
-    keys({"Escape"});
-    ASSERT_TRUE(gone("Dettagli Art.", 40s)) << titles();
-    keys({"alt+c"});
-    ASSERT_TRUE(window("S26 - Scheda Composiz.*", 40s)) << titles();
-    std::this_thread::sleep_for(1500ms);
-    screenshot("e2e_retail_compositions.png");
-    keys({"Escape"});
-    ASSERT_TRUE(gone("S26 - Scheda Composiz.*", 40s)) << titles();
-    keys({"alt+f"});
-    ASSERT_TRUE(window("S26 - Scheda Fodere.*", 40s)) << titles();
-    std::this_thread::sleep_for(1500ms);
-    screenshot("e2e_retail_linings.png");
-    keys({"Escape"});
-    ASSERT_TRUE(gone("S26 - Scheda Fodere.*", 40s)) << titles();
+    ASSERT_NO_FATAL_FAILURE(glance("alt+d", "Dettagli Art.", "e2e_retail_details.png"));
+    ASSERT_NO_FATAL_FAILURE(glance("alt+c", "S26 - Scheda Composiz.*", "e2e_retail_compositions.png"));
+    ASSERT_NO_FATAL_FAILURE(glance("alt+f", "S26 - Scheda Fodere.*", "e2e_retail_linings.png"));
     ASSERT_TRUE(window("S26 - Stampa Etichette NVR", 40s)) << titles();
 
     // PgDn: each row a document on the default printer, here a PDF file.

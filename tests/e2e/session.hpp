@@ -617,6 +617,18 @@ protected:
     void choose(const std::string& letter, const std::vector<std::string>& then) { screen_->choose(letter, then); }
     bool escapeFrom(const std::string& title, int tries = 4) { return screen_->escapeFrom(title, tries); }
     void screenshot(const std::string& name) { screen_->screenshot(name); }
+    // Opens the window `title` with `key`, keeps its picture as `shot` once
+    // it has settled for `settle`, and leaves it with Esc (callers wrap it in
+    // ASSERT_NO_FATAL_FAILURE).
+    void glance(const std::string& key, const std::string& title, const std::string& shot,
+                std::chrono::milliseconds settle = 1500ms) {
+        keys({key});
+        ASSERT_TRUE(window(title, 40s)) << titles();
+        std::this_thread::sleep_for(settle);
+        screenshot(shot);
+        keys({"Escape"});
+        ASSERT_TRUE(gone(title, 40s)) << titles();
+    }
     std::string picture() { return screen_->picture(); }
     bool changedFrom(const std::string& before, std::chrono::seconds limit = 60s) {
         return screen_->changedFrom(before, limit);

@@ -5,14 +5,17 @@
 #include <algorithm>
 #include <array>
 
+#include "customers/kesmo/haberdashery/screen_parts.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/event/queue.hpp"
+#include "platform/macro/functions.hpp"
 #include "platform/macro/variables.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
 #include "platform/window/static_text.hpp"
+#include "print/print_job.hpp"
 #include "ui/gread.hpp"
 #include "ui/msg.hpp"
 #include "ui/table_access.hpp"
@@ -123,6 +126,41 @@ std::vector<std::unique_ptr<event::ScopedBinding>> bindReadEnds(const std::vecto
     std::vector<std::unique_ptr<event::ScopedBinding>> out;
     for (int k : codes) out.push_back(std::make_unique<event::ScopedBinding>(k, ui::endReadAction));
     return out;
+}
+
+void runJobLoop(get::GetList& list, bool edit, const JobLoop& loop) {
+    for (;;) {
+        std::vector<int> codes;
+        for (const JobButton& b : loop.buttons)
+            if (b.allUsers || edit) codes.push_back(event::altLetter(b.letter));
+        if (edit) codes.push_back(event::K_PGUP);
+        int key;
+        {
+            const auto bound = bindReadEnds(codes);
+            ui::GSelect(loop.job);
+            key = ui::GRead(list, edit ? 0 : -1);
+        }
+        event::ClearTypeahead();
+        ui::GSelect(loop.job);
+        if (kesmo::haberdashery::isEsc(key)) break;
+        if (key == event::K_PGUP && edit) {
+            emptyJob(loop.job, loop.recount);
+        } else if (const JobButton* b = jobButtonOf(loop.buttons, key); b && (b->allUsers || edit)) {
+            macro::callFunction(b->program);
+            ui::GSelect(loop.job);
+            loop.recount();
+            refreshJobBrowse();
+            if (loop.redrawGets)
+                for (const get::GetPtr& g : list)
+                    if (g) {
+                        g->updateBuffer();
+                        g->display();
+                    }
+        } else if (key == event::K_PGDN && edit) {
+            print::GStampa(loop.printRoutine, 1, 2, 1, 1, loop.charSize);
+            ui::GSelect(loop.job);
+        }
+    }
 }
 
 } // namespace labels

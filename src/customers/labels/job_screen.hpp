@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/event/key_bindings.hpp"
+#include "platform/get/get.hpp"
 
 namespace table {
 class WorkArea;
@@ -68,6 +69,21 @@ const JobButton* jobButtonOf(const std::vector<JobButton>& buttons, int key);
 
 // Ends the read with the key that was pressed, for the length of one read.
 std::vector<std::unique_ptr<event::ScopedBinding>> bindReadEnds(const std::vector<int>& codes);
+
+// The read of a job screen until Esc: a button's program run and the job
+// recounted (`redrawGets`: the fields shown again, for a screen whose fields
+// show what the buttons change); for a user who may edit the job, PgUp
+// empties it and PgDn prints it through the graphic print `printRoutine` at
+// character size `charSize`.
+struct JobLoop {
+    const std::vector<JobButton>& buttons;
+    const char* job;
+    bool (*recount)();
+    const char* printRoutine;
+    int charSize;
+    bool redrawGets;
+};
+void runJobLoop(get::GetList& list, bool edit, const JobLoop& loop);
 
 // The value of the private or public number `name`, 0 when it is none.
 double jobNumber(const char* name);

@@ -144,32 +144,7 @@ void jobForm(const std::string& stag) {
         ui::PBUTT("canc");
     }
     etich_r_calc();
-    for (;;) {
-        std::vector<int> codes;
-        for (const JobButton& b : kButtons)
-            if (b.allUsers || edit) codes.push_back(event::altLetter(b.letter));
-        if (edit) codes.push_back(event::K_PGUP);
-        int key;
-        {
-            const auto bound = bindReadEnds(codes);
-            ui::GSelect(kJob);
-            key = ui::GRead(list, edit ? 0 : -1);
-        }
-        event::ClearTypeahead();
-        ui::GSelect(kJob);
-        if (kesmo::haberdashery::isEsc(key)) break;
-        if (key == event::K_PGUP && edit) {
-            emptyJob(kJob, etich_r_calc);
-        } else if (const JobButton* b = jobButtonOf(kButtons, key); b && (b->allUsers || edit)) {
-            macro::callFunction(b->program);
-            ui::GSelect(kJob);
-            etich_r_calc();
-            refreshJobBrowse();
-        } else if (key == event::K_PGDN && edit) {
-            print::GStampa("etich_stampa", 1, 2, 1, 1, 4);
-            ui::GSelect(kJob);
-        }
-    }
+    runJobLoop(list, edit, {kButtons, kJob, etich_r_calc, "etich_stampa", 4, false});
     openJob() = {};
     ui::GForm();
 }
