@@ -34,7 +34,7 @@ using bench::figure;
 using bench::msSince;
 
 constexpr int kAccounts = 500;
-constexpr int kEntries = 40000;
+const int kEntries = bench::sized(40000);
 constexpr int kRowsPerEntry = 5;
 
 std::string accountCode(int i) { return base::StrZero(i / 100 + 1, 2) + base::StrZero(i / 10 % 10 + 1, 2) + base::StrZero(i % 10 + 1, 4); }
@@ -99,7 +99,7 @@ void fill() {
     table::closeAll();
 }
 
-constexpr int kInvoices = 20000;
+const int kInvoices = bench::sized(20000);
 constexpr int kVatCodes = 20;
 
 void fillInvoices() {

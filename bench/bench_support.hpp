@@ -2,10 +2,13 @@
 // What the benchmark programs share: the clock of a figure, the figure line
 // ("name: value unit"), the dictionary's tags of a table built in bulk, and
 // the start-up of a benchmark of the program's own routines (Session).
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -26,6 +29,15 @@ namespace bench {
 using Clock = std::chrono::steady_clock;
 inline double msSince(Clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+// A size of a benchmark's data: `n`, or, when QUIVO_BENCH_SMALL is set (CI's
+// run that shows every benchmark ends well), `n` divided by `by` but at least
+// `least`. The figures of a small run are no measure.
+inline int sized(int n, int by = 100, int least = 1) {
+    const char* small = std::getenv("QUIVO_BENCH_SMALL");
+    if (!small || !*small || std::string_view(small) == "0") return n;
+    return std::max(n / by, least);
 }
 
 inline void figure(const char* name, double value, const char* unit) {

@@ -21,7 +21,7 @@ using bench::figure;
 using bench::msSince;
 using bench::tag;
 
-constexpr int kInvoices = 50000;
+const int kInvoices = bench::sized(50000);
 constexpr int kRowsEach = 10;
 constexpr int kYears = 10;
 

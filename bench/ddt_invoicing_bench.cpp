@@ -31,7 +31,7 @@ std::string customer(int i) { return "CLI" + base::StrZero(i, 3); }
 void put(const char* field, const base::Value& v) { table::current()->fieldPut(field, v); }
 
 void fill() {
-    for (const char* t : {"Q_TABE02", "Q_FATACC", "Q_FATBOL", "Q_FATTUR", "Q_RIFATT", "Q_SCARIG"}) {
+    for (const char* t : {"Q_TABE02", "Q_FATACC", "Q_FATBOL", "Q_FATTUR", "Q_RIFATT", "Q_SCARIG", "Q_ARTICO"}) {
         table::use(t, table::OpenMode::Exclusive);
         tag(t);
         table::closeAll();

@@ -37,7 +37,7 @@ using bench::msSince;
 using bench::figure;
 
 constexpr int kArticles = 2000;
-constexpr int kMovements = 100000;
+const int kMovements = bench::sized(100000, 100, kArticles);  // every article has stock
 constexpr int kSaves = 20;
 
 // Invoice 0 has 200 rows, invoices 1 to kSaves 50 each.

@@ -19,7 +19,8 @@ namespace {
 
 using base::Value;
 
-constexpr int kMovements = 500000, kArticles = 3000, kCategories = 40;
+const int kMovements = bench::sized(500000);
+constexpr int kArticles = 3000, kCategories = 40;
 
 std::string z(int n, int width) { return base::StrZero(n, width); }
 

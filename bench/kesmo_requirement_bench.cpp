@@ -19,7 +19,8 @@ namespace {
 using base::Value;
 
 constexpr int kComponents = 20, kColours = 20, kModels = 40, kFabrics = 5;
-constexpr int kMovements = 200000, kSupplierRows = 2000, kOrders = 500, kRowsPerOrder = 10, kGarments = 10000;
+const int kMovements = bench::sized(200000), kGarments = bench::sized(10000);
+constexpr int kSupplierRows = 2000, kOrders = 500, kRowsPerOrder = 10;
 
 std::string comp(int c) { return base::Padr("C" + base::StrZero(c, 3), 10); }
 std::string colour(int k) { return base::Padr("COL" + base::StrZero(k, 2), 6); }

@@ -5,6 +5,7 @@
 // table "stock" is emptied and refilled in one transaction.
 // Figures: kesmo_web_import_100000 and kesmo_web_export_20000 (the rows the
 // import made), and kesmo_web_stock_100000 (both), in ms.
+#include <algorithm>
 #include <cstdio>
 
 #include "bench_support.hpp"
@@ -18,7 +19,8 @@
 
 namespace {
 
-constexpr int kGarments = 100000, kArticles = 20000;
+const int kGarments = bench::sized(100000);
+constexpr int kArticles = 20000;
 
 std::string z(int n, int width) { return base::StrZero(n, width); }
 
@@ -97,7 +99,8 @@ int main() {
         return false;
     });
     table::closeAll();
-    if (!error.empty() || exported != kArticles) {
+    // Every article holds a garment, but on a small run only the first kGarments.
+    if (!error.empty() || exported != std::min(kArticles, kGarments)) {
         std::fprintf(stderr, "kesmo_stock_bench: %ld rows exported: %s\n", exported, error.c_str());
         return 1;
     }

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench_support.hpp"
 #include "dictionary/z_file.hpp"
 #include "dictionary/z_stru.hpp"
 #include "platform/base/picture.hpp"
@@ -65,7 +66,7 @@ int invoiceRowKey() {
         return 1;
     }
     const macro::Expression& key = r.expression();
-    constexpr int kRecords = 2'000'000;
+    const int kRecords = bench::sized(2'000'000);
     std::size_t checksum = 0;
     const double ns = bestNs(kRecords, [&](int i) {
         record.values[2] = base::Value(static_cast<double>(i % 1000));

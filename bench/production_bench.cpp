@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kOrderRows = 100000;  // in each of the two tables
+const int kOrderRows = bench::sized(100000);  // in each of the two tables
 constexpr int kOrderArticles = 5000;
 
 std::string code(const std::string& c) { return base::Padr(c, 20); }

@@ -37,7 +37,7 @@ using bench::msSince;
 using bench::tag;
 
 constexpr int kArticles = 2000;
-constexpr int kMovements = 100000;
+const int kMovements = bench::sized(100000, 100, kArticles);  // every article has stock
 constexpr int kRuns = 20;
 
 std::string articleCode(int i) { return "ART" + base::StrZero(i, 6); }

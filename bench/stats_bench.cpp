@@ -22,7 +22,7 @@ using bench::figure;
 using bench::msSince;
 using bench::tag;
 
-constexpr int kInvoices = 20000;
+const int kInvoices = bench::sized(20000);
 constexpr int kRowsEach = 10;
 constexpr int kArticles = 500;
 constexpr int kCustomers = 200;
@@ -32,6 +32,8 @@ std::string customer(int i) { return "C" + base::StrZero(i, 7); }
 std::string number(int i) { return base::StrZero(i + 1, 6); }
 
 void fill() {
+    // The payment terms the documents' amounts look up (none on file here).
+    build("Q_TABE02", [](table::WorkArea&) {});
     build("Q_TABE03", [](table::WorkArea& w) {
         for (const auto& [code, rate] : {std::pair{"22 ", 22.0}, {"10 ", 10.0}, {"E15", 0.0}}) {
             w.appendBlank();

@@ -40,7 +40,7 @@ void figure(const char* name, double value, const char* unit, const char* format
 }
 
 constexpr int kArticles = 20000;
-constexpr int kMovements = 100000;
+const int kMovements = bench::sized(100000);
 constexpr int kHot = 10000;
 
 std::string articleCode(int i) { return "ART" + base::StrZero(i, 6); }
@@ -150,5 +150,5 @@ int main() {
     stock::report::choosePrinter();
     stock::printLifoValue(f);
     figure("pr58_lifo_100k_movements", msSince(t0), "ms");
-    return report.movements == kMovements ? 0 : 1;
+    return report.movements == static_cast<std::size_t>(kMovements) ? 0 : 1;
 }

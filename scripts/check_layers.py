@@ -20,7 +20,11 @@ import re
 import sys
 
 # Rank of each library: a library may stand on libraries of its own rank or
-# below. The platform's own order is the one its CMake files give.
+# below (those of one rank in no circle). The platform's own order is the one
+# its CMake files give. The application folders stand in DESIGN.md's order:
+# the master tables, then parties and stock, the document engine, accounting,
+# the document kinds, their prints, the statistics, the customer's modules,
+# and admin (configuration, maintenance, table tools) above them all.
 RANKS = {
     "base": 0, "macro": 0, "table": 0, "event": 0, "window": 0, "get": 0, "devices": 0,
     "print_platform": 0, "headless": 0, "qt": 0,
@@ -28,15 +32,29 @@ RANKS = {
     "ui": 2,
     "print": 3,
     "shell": 4,
-    "masters": 5, "parties": 5, "stock": 5, "documents": 5, "sales": 5, "sales_prints": 5, "accounting": 5, "admin": 5, "orders": 5, "orders_prints": 5, "purchases": 5, "production": 5, "stats": 5, "charts": 5, "service": 5, "ledger": 5,
-    "kesmo": 5, "kesmo_base": 5, "kesmo_garments": 5, "kesmo_haberdashery": 5, "kesmo_transfer": 5, "labels": 5,
-    "kesmo_production": 5, "kesmo_packing": 5,
-    "kesmo_readers": 5,
-    "kesmo_outlets": 5,
-    "kesmo_stock": 5,
-    "kesmo_repair": 5,
-    "modules": 6,
-    "quivo": 7, "quivo-install": 7, "draw_pictures": 7,
+    "masters": 10,
+    "parties": 11, "stock": 11, "ledger": 11, "service": 11,
+    "documents": 12,
+    "accounting": 13,
+    "sales": 14, "orders": 14, "purchases": 14, "production": 14,
+    "sales_prints": 15, "orders_prints": 15,
+    "stats": 16,
+    "charts": 17,
+    "kesmo": 18, "kesmo_base": 18, "kesmo_garments": 18, "kesmo_haberdashery": 18, "kesmo_transfer": 18,
+    "labels": 18, "kesmo_production": 18, "kesmo_packing": 18, "kesmo_readers": 18, "kesmo_outlets": 18,
+    "kesmo_stock": 18, "kesmo_repair": 18,
+    "admin": 19,
+    "modules": 20,
+    "quivo": 30, "quivo-install": 30, "draw_pictures": 30,
+}
+
+# Libraries that stand on a higher one today while the code that makes them
+# do so is being moved: told as pending, not failed. An entry the code no
+# longer needs is told too, to be removed.
+PENDING = {
+    ("accounting", "sales"),      # the invoice's journal posting, to accounting
+    ("labels", "admin"),          # the tabbed form, to ui
+    ("kesmo_transfer", "admin"),  # the tabbed form, to ui
 }
 
 LIBRARY = re.compile(r"quivo_library\((\S+)(?:\s+DEPS\s+([^)]*))?\)")
@@ -97,13 +115,20 @@ def main():
     folder_lib, deps, exe_files = read_graph(src)
     faults = []
 
+    notes, pending_seen = [], set()
     for name, ds in sorted(deps.items()):
         if name not in RANKS:
             faults.append(f"library {name} has no layer in scripts/check_layers.py")
             continue
         for d in sorted(ds):
             if RANKS[d] > RANKS[name]:
-                faults.append(f"library {name} stands on {d}, a higher layer")
+                if (name, d) in PENDING:
+                    pending_seen.add((name, d))
+                    notes.append(f"library {name} stands on {d}, a higher layer (pending: being moved)")
+                else:
+                    faults.append(f"library {name} stands on {d}, a higher layer")
+    for name, d in sorted(PENDING - pending_seen):
+        notes.append(f"{name} no longer stands on {d}: remove the entry from PENDING")
         if name in closure(name, deps):
             faults.append(f"library {name} stands on itself through its dependencies")
 
@@ -120,14 +145,24 @@ def main():
                     if QT_HEADER.match(header) and not path.startswith("platform/qt/"):
                         faults.append(f"src/{path}: includes the Qt header <{header}> outside src/platform/qt")
                     continue
-                if not os.path.exists(os.path.join(src, header)):
-                    continue  # a header beside the file, or generated
+                # As the compiler looks: beside the including file first,
+                # then from src/ (the one include folder of the sources).
+                beside = os.path.normpath(os.path.join(os.path.dirname(path), header))
+                if os.path.exists(os.path.join(src, beside)):
+                    header = beside
+                elif not os.path.exists(os.path.join(src, header)):
+                    continue  # generated, or not the project's
+                if header.startswith(".."):
+                    faults.append(f"src/{path}: includes {header}, outside src/")
+                    continue
                 target = owner(header, folder_lib)
                 if target is None or lib is None or target == lib:
                     continue
                 if target not in below.get(lib, set()):
                     faults.append(f"src/{path}: includes {header} of {target}, which {lib} does not stand on")
 
+    for note in notes:
+        print("layers: " + note)
     for fault in faults:
         print("layers: " + fault)
     if faults:

@@ -131,14 +131,24 @@ start)
   trap 'echo "glusterfs_volume: line $LINENO failed: $BASH_COMMAND" >&2; tail -n 15 "$dir"/log/*.log >&2 2>/dev/null; stop_volume "$dir"' ERR
   gluster=(gluster --mode=script --glusterd-sock="$dir/run/glusterd.socket" --log-file="$dir/log/cli.log")
   mkdir -p "$dir/lib" "$dir/run" "$dir/log" "$dir/brick" "$dir/m1" "$dir/m2"
-  if ! ip netns add "$netns" 2>"$dir/log/netns.log"; then
+  # The namespace, whole: made, its loopback up and given the daemon's
+  # address. Any step of it may be refused where the machine gives no
+  # namespaces (a container, a chroot whose / is no mount point); then
+  # what was made goes again, the bind mount that ip keeps its namespaces
+  # on among it, and the volume is skipped.
+  netns_mounted=0
+  awk '$2 == "/run/netns" { found = 1 } END { exit !found }' /proc/self/mounts && netns_mounted=1
+  if ! { ip netns add "$netns" && in_netns ip link set lo up && in_netns ip addr add "$host/32" dev lo; } \
+       2>"$dir/log/netns.log"; then
     trap - ERR
     echo "glusterfs_volume: no network namespace here: $(head -c 300 "$dir/log/netns.log")" >&2
     stop_volume "$dir"
+    if [ "$netns_mounted" = 0 ] && [ -z "$(ls -A /run/netns 2>/dev/null)" ] &&
+       awk '$2 == "/run/netns" { found = 1 } END { exit !found }' /proc/self/mounts; then
+      umount /run/netns 2>/dev/null || umount -l /run/netns 2>/dev/null || true
+    fi
     exit 77
   fi
-  ip -n "$netns" link set lo up
-  ip -n "$netns" addr add "$host/32" dev lo
   cat >"$dir/glusterd.vol" <<EOF
 volume management
     type mgmt/glusterd

@@ -18,7 +18,7 @@ packages=(
   clang-16 libclang-rt-16-dev
   cups cups-client poppler-utils
   zbar-tools
-  xvfb xauth xdotool scrot
+  xvfb xauth xdotool scrot openbox
   glusterfs-server glusterfs-client iproute2
   locales libc-l10n
 )

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <string>
 #include <system_error>
 
 #include "dictionary/z_stru_install.hpp"
@@ -39,6 +40,13 @@ int main(int argc, char** argv) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
         std::cerr << "quivo-install: cartella dati inesistente: " << folder.string() << "\n";
+        return 1;
+    }
+    // A share whose client caches what the server holds would hide these
+    // writes from the other workstations: nothing is written there.
+    if (std::string why = table::guardSharedFolder(folder.string()); !why.empty()) {
+        std::replace(why.begin(), why.end(), ';', '\n');
+        std::cerr << "quivo-install: " << why << "\nNessun archivio creato in " << folder.string() << "\n";
         return 1;
     }
     try {

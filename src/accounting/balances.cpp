@@ -54,26 +54,41 @@ struct Sums {
 // The debit and credit of every party and account over the rows of the year
 // whose entry is dated within the range: one pass over the headers of the
 // year, one over the rows.
+// The stored bytes of field `pos` (from 1) of the current record, "" without
+// the field; valid while the record is current.
+std::string_view rawField(const table::WorkArea& w, int pos) {
+    return pos > 0 ? w.record().raw(pos - 1) : std::string_view();
+}
+
 std::unordered_map<std::string, Sums> accountSums(const BalanceRequest& r) {
     std::unordered_map<std::string, base::Date> dates;
     table::WorkArea& h = *table::area("Q_IVA");
     const int hOrder = h.order();
     h.setOrder(1);
-    for (h.seek(Value(r.year), true); !h.eof() && table::fieldText(h, "ANN_IVA") == r.year; h.skip(1))
-        dates.emplace(table::fieldText(h, "NUM_IVA"), h.fieldGet("DAT_IVA").date());
+    const int hYear = h.fieldPos("ANN_IVA"), hNum = h.fieldPos("NUM_IVA"), hDate = h.fieldPos("DAT_IVA");
+    for (h.seek(Value(r.year), true); !h.eof() && rawField(h, hYear) == r.year; h.skip(1))
+        dates.emplace(rawField(h, hNum), hDate > 0 ? h.fieldGet(hDate).date() : base::Date());
     h.setOrder(hOrder);
 
+    // One pass over the rows in the order they are stored, each field read
+    // where it stands in the record.
     std::unordered_map<std::string, Sums> sums;
     table::WorkArea& rows = *table::area("Q_MOVIVA");
     rows.setOrder(0);
+    const int year = rows.fieldPos("ANN_IVA"), num = rows.fieldPos("NUM_IVA"), segnoAt = rows.fieldPos("SEGNO"),
+              tipo = rows.fieldPos("TIPO"), codice = rows.fieldPos("CODICE"), importo = rows.fieldPos("IMPORTO");
+    std::string key;
     for (rows.goTop(); !rows.eof(); rows.skip(1)) {
-        if (table::fieldText(rows, "ANN_IVA") != r.year) continue;
-        const auto d = dates.find(table::fieldText(rows, "NUM_IVA"));
+        if (rawField(rows, year) != r.year) continue;
+        key.assign(rawField(rows, num));
+        const auto d = dates.find(key);
         if (d == dates.end() || d->second < r.datada || d->second > r.dataal) continue;
-        const std::string segno = table::fieldText(rows, "SEGNO");
-        const Cents amount = cents(rows.fieldGet("IMPORTO").number());
+        const std::string_view segno = rawField(rows, segnoAt);
+        const Cents amount = importo > 0 ? cents(rows.fieldGet(importo).number()) : 0;
         if (segno != "D" && segno != "A" && amount == 0) continue;
-        Sums& s = sums[table::fieldText(rows, "TIPO") + table::fieldText(rows, "CODICE")];
+        key.assign(rawField(rows, tipo));
+        key.append(rawField(rows, codice));
+        Sums& s = sums[key];
         (segno == "D" ? s.dare : segno == "A" ? s.avere : s.unsignedAmount) += amount;
     }
     rows.setOrder(1);

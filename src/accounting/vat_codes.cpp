@@ -8,10 +8,24 @@
 #include "platform/table/workspace.hpp"
 
 namespace accounting {
-namespace {
 
+int settlementSide(const std::string& cau) {
+    if (cau == "01" || cau == "02" || cau == "05" || cau == "06") return 0;
+    if (cau == "03" || cau == "04") return 1;
+    return -1;
+}
 
-} // namespace
+bool protocolled(const table::WorkArea& entry) { return base::Val(table::fieldText(entry, "PROTIVA")) != 0; }
+
+std::string entryKey(const table::WorkArea& entry) {
+    return table::fieldText(entry, "ANN_IVA") + table::fieldText(entry, "NUM_IVA");
+}
+
+bool firstRowOf(table::WorkArea& rows, const std::string& key) { return rows.seek(base::Value(key + "  1"), false); }
+
+bool rowOf(const table::WorkArea& rows, const std::string& key) {
+    return !rows.eof() && table::fieldText(rows, "ANN_IVA") + table::fieldText(rows, "NUM_IVA") == key;
+}
 
 std::vector<VatCodeSums> vatCodeSums() {
     std::vector<VatCodeSums> sums;

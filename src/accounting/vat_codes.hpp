@@ -8,7 +8,37 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/date.hpp"
+
+namespace table {
+class WorkArea;
+}
+
 namespace accounting {
+
+// The one rule by which the VAT books take their journal entries (Q_IVA and
+// Q_MOVIVA open):
+// - an entry belongs to a period by its registration date DAT_IVA, both ends
+//   included, whatever its year; its rows are those of its own year and
+//   number;
+// - the registers take the entries with a protocol (PROTIVA not zero), by
+//   the type of their first row ("C" sales, "F" purchases);
+// - the settlement sums the entries of the sales causals "01", "02", "05" and
+//   "06" and of the purchase causals "03" and "04" (settlementSide), and
+//   lists under its balance every protocolled entry with VAT rows that its
+//   causal keeps out, so that the settlement and the registers reconcile on
+//   paper.
+// -1 none, 0 sales, 1 purchases.
+int settlementSide(const std::string& cod_cau);
+inline bool inPeriod(base::Date d, base::Date from, base::Date to) { return !(d < from) && !(to < d); }
+bool protocolled(const table::WorkArea& entry);
+// The key (ANN_IVA + NUM_IVA) of the entry Q_IVA stands on.
+std::string entryKey(const table::WorkArea& entry);
+// Puts Q_MOVIVA (ordered on its tag 1) on row 1 of entry `key`; false when
+// the entry has no row 1. rowOf tells whether Q_MOVIVA still stands on a row
+// of `key`.
+bool firstRowOf(table::WorkArea& rows, const std::string& key);
+bool rowOf(const table::WorkArea& rows, const std::string& key);
 
 struct VatCodeSums {
     std::string code, des;

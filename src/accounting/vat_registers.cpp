@@ -1,7 +1,10 @@
 #include "accounting/vat_registers.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "accounting/journal_print.hpp"
@@ -81,42 +84,112 @@ std::string registerTitle(const VatRegisterRequest& r, const Layout& l) {
     return std::string();
 }
 
+// The descriptions of VAT codes and the names of parties a register prints,
+// each sought once per run.
+class Names {
+public:
+    const std::string& vat(const std::string& code) {
+        return find(vat_, code, [&] {
+            table::WorkArea* codes = table::area("Q_TABE03");
+            return codes && codes->seekIn(1, Value(code), false) ? table::fieldText(*codes, "DES_IVA") : std::string();
+        });
+    }
+    const std::string& party(const std::string& key) {
+        return find(party_, key, [&] {
+            table::WorkArea* parties = table::area("Q_CLIENT");
+            return parties && parties->seekIn(1, Value(key), false)
+                       ? base::Padr(table::fieldText(*parties, "RAG_SOC"), 37)
+                       : std::string(37, ' ');
+        });
+    }
+
+private:
+    template <class F>
+    static const std::string& find(std::unordered_map<std::string, std::string>& m, const std::string& k, F read) {
+        auto it = m.find(k);
+        if (it == m.end()) it = m.emplace(k, read()).first;
+        return it->second;
+    }
+    std::unordered_map<std::string, std::string> vat_, party_;
+};
+
+// The fields a register reads, found once per run and read where they stand
+// in the record.
+struct Fields {
+    Fields(const table::WorkArea& h, const table::WorkArea& r)
+        : protiva(h.fieldPos("PROTIVA")), data(h.fieldPos("DATA")), causale(h.fieldPos("CAUSALE")),
+          datIva(h.fieldPos("DAT_IVA")), ndocume(h.fieldPos("NDOCUME")), codCau(h.fieldPos("COD_CAU")),
+          hAnn(h.fieldPos("ANN_IVA")), hNum(h.fieldPos("NUM_IVA")), rAnn(r.fieldPos("ANN_IVA")),
+          rNum(r.fieldPos("NUM_IVA")), tipo(r.fieldPos("TIPO")), codice(r.fieldPos("CODICE")),
+          importo(r.fieldPos("IMPORTO")), aliquot(r.fieldPos("ALIQUOT")), imposta(r.fieldPos("IMPOSTA")),
+          segno(r.fieldPos("SEGNO")) {}
+    int protiva, data, causale, datIva, ndocume, codCau, hAnn, hNum;
+    int rAnn, rNum, tipo, codice, importo, aliquot, imposta, segno;
+
+    static std::string_view raw(const table::WorkArea& w, int pos) {
+        return pos > 0 ? w.record().raw(pos - 1) : std::string_view();
+    }
+    static std::string text(const table::WorkArea& w, int pos) { return std::string(raw(w, pos)); }
+    static double number(const table::WorkArea& w, int pos) {
+        if (pos <= 0) return 0;
+        const Value v = w.fieldGet(pos);
+        return v.isNumber() ? v.number() : 0;
+    }
+    static base::Date date(const table::WorkArea& w, int pos) {
+        if (pos <= 0) return {};
+        const Value v = w.fieldGet(pos);
+        return v.isDate() ? v.date() : base::Date();
+    }
+    // Whether the rows stand on a row of entry `key` (ANN_IVA + NUM_IVA).
+    bool onEntry(const table::WorkArea& rows, std::string_view key) const {
+        if (rows.eof()) return false;
+        const std::string_view ann = raw(rows, rAnn), num = raw(rows, rNum);
+        return key.size() == ann.size() + num.size() && key.substr(0, ann.size()) == ann &&
+               key.substr(ann.size()) == num;
+    }
+};
+
 // The block of the entry Q_IVA stands on; its rows are those of its own year.
-void entryBlock(const table::WorkArea& h, const std::string& key, const Layout& l, std::vector<VatCodeSums>& sums) {
+// Each printed line is composed whole, its fields at the columns they take,
+// and written at once.
+void entryBlock(const table::WorkArea& h, const std::string& key, const Layout& l, std::vector<VatCodeSums>& sums,
+                Names& names, const Fields& f) {
     table::WorkArea& rows = *table::area("Q_MOVIVA");
-    table::WorkArea* codes = table::area("Q_TABE03");
-    table::WorkArea* parties = table::area("Q_CLIENT");
-    print::NextLine(1, table::fieldText(h, "PROTIVA"));
-    print::SameLine(1, dateText(h.fieldGet("DATA").date()));
-    print::SameLine(1, base::Padr(table::fieldText(h, "CAUSALE"), 11));
-    rows.seek(Value(key + "  1"), false);
-    const std::string tipo = table::fieldText(rows, "TIPO"), codice = table::fieldText(rows, "CODICE");
-    const double totfat = rows.fieldGet("IMPORTO").number();
-    std::string name(37, ' ');
-    if (parties && parties->seekIn(1, Value(tipo + codice), false))
-        name = base::Padr(table::fieldText(*parties, "RAG_SOC"), 37);
-    print::SameLine(1, name);
+    std::string line = Fields::text(h, f.protiva);
+    const auto after = [&line](int gap, const std::string& text) {
+        line.append(static_cast<std::size_t>(gap), ' ');
+        line += text;
+    };
+    after(1, dateText(Fields::date(h, f.data)));
+    after(1, base::Padr(Fields::text(h, f.causale), 11));
+    firstRowOf(rows, key);
+    const double totfat = Fields::number(rows, f.importo);
+    after(1, names.party(Fields::text(rows, f.tipo) + Fields::text(rows, f.codice)));
     int rrr = 0;
-    for (; !rows.eof() && table::fieldText(rows, "ANN_IVA") + table::fieldText(rows, "NUM_IVA") == key; rows.skip(1)) {
-        const std::string aliquot = table::fieldText(rows, "ALIQUOT");
+    for (; f.onEntry(rows, key); rows.skip(1)) {
+        const std::string aliquot = Fields::text(rows, f.aliquot);
         if (base::Trim(aliquot).empty()) continue;
-        if (++rrr > 1) print::NextLine(1, std::string(l.laterIndent, ' '));
-        const double importo = rows.fieldGet("IMPORTO").number(), imposta = rows.fieldGet("IMPOSTA").number();
-        print::SameLine(l.gap, amount(importo, l.amountPicture));
-        std::string des;
-        if (codes && codes->seekIn(1, Value(aliquot), false)) des = table::fieldText(*codes, "DES_IVA");
-        print::SameLine(1, base::Padr(des, l.desWidth));
-        print::SameLine(l.gap, amount(imposta, l.amountPicture));
-        if (rrr < 2) print::SameLine(l.gap, amount(totfat, l.totalPicture));
+        if (++rrr > 1) {
+            print::NextLine(1, line);
+            line.assign(static_cast<std::size_t>(l.laterIndent), ' ');
+        }
+        const double importo = Fields::number(rows, f.importo), imposta = Fields::number(rows, f.imposta);
+        after(l.gap, amount(importo, l.amountPicture));
+        after(1, base::Padr(names.vat(aliquot), l.desWidth));
+        after(l.gap, amount(imposta, l.amountPicture));
+        if (rrr < 2) after(l.gap, amount(totfat, l.totalPicture));
         if (VatCodeSums* s = sumsOf(sums, aliquot)) {
-            s->taxable[0] += signedCents(table::fieldText(rows, "SEGNO"), importo);
-            s->vat[0] += signedCents(table::fieldText(rows, "SEGNO"), imposta);
+            const std::string segno = Fields::text(rows, f.segno);
+            s->taxable[0] += signedCents(segno, importo);
+            s->vat[0] += signedCents(segno, imposta);
         }
     }
+    print::NextLine(1, line);
     if (l.secondLine) {
-        print::NextLine(1, std::string(6, ' '));
-        print::SameLine(1, dateText(h.fieldGet("DAT_IVA").date()));
-        print::SameLine(1, table::fieldText(h, "NDOCUME"));
+        line.assign(6, ' ');
+        after(1, dateText(Fields::date(h, f.datIva)));
+        after(1, Fields::text(h, f.ndocume));
+        print::NextLine(1, line);
     }
 }
 
@@ -133,20 +206,33 @@ bool printVatRegister(const VatRegisterRequest& request) {
     ReportPrint report(scope, heading, [](int) { return std::string(); });
     if (!report.start()) return false;
     std::vector<VatCodeSums> sums = vatCodeSums();
+    Names names;
     table::area("Q_MOVIVA")->setOrder(1);
     table::WorkArea& h = *table::area("Q_IVA");
+    const Fields f(h, *table::area("Q_MOVIVA"));
+    // The entries the register takes, found in one pass in the order they
+    // are stored, then printed in protocol order (the order of Q_IVA's tag
+    // 2, ANN_IVA + PROTIVA, equal keys by record number).
+    struct Taken {
+        std::string order;
+        std::uint32_t rec;
+    };
+    std::vector<Taken> taken;
+    h.setOrder(0);
+    for (h.goTop(); !h.eof(); h.skip(1))
+        if (inPeriod(Fields::date(h, f.datIva), request.from, request.to) && protocolled(h) &&
+            !skipped(request.kind, Fields::text(h, f.codCau)))
+            taken.push_back({Fields::text(h, f.hAnn) + Fields::text(h, f.protiva), h.recNo()});
+    std::stable_sort(taken.begin(), taken.end(), [](const Taken& a, const Taken& b) { return a.order < b.order; });
     h.setOrder(2);
-    for (h.goTop(); !h.eof(); h.skip(1)) {
+    for (const Taken& t : taken) {
         if (parties::escPressed()) break;
-        const base::Date d = h.fieldGet("DAT_IVA").date();
-        if (d < request.from || d > request.to || base::Val(table::fieldText(h, "PROTIVA")) == 0 ||
-            skipped(request.kind, table::fieldText(h, "COD_CAU")))
-            continue;
+        h.goTo(t.rec);
         report.fit(8);
-        const std::string key = table::fieldText(h, "ANN_IVA") + table::fieldText(h, "NUM_IVA");
+        const std::string key = Fields::text(h, f.hAnn) + Fields::text(h, f.hNum);
         table::WorkArea& rows = *table::area("Q_MOVIVA");
-        if (!rows.seek(Value(key + "  1"), false) || table::fieldText(rows, "TIPO") != request.partyType) continue;
-        entryBlock(h, key, l, sums);
+        if (!firstRowOf(rows, key) || Fields::raw(rows, f.tipo) != request.partyType) continue;
+        entryBlock(h, key, l, sums, names, f);
     }
 
     const std::string rule(l.ruleWidth, '-');

@@ -23,11 +23,39 @@ namespace {
 
 using base::Value;
 
-// The side a causal's entries are summed on: 0 sales, 1 purchases, -1 none.
-int sideOf(const std::string& cau) {
-    if (cau == "01" || cau == "02" || cau == "05" || cau == "06") return 0;
-    if (cau == "03" || cau == "04") return 1;
-    return -1;
+// A protocolled entry with VAT rows whose causal the settlement does not
+// count: what it would add to the registers.
+struct LeftOut {
+    std::string protiva, date, cod_cau, causale, tipo;
+    std::int64_t taxable = 0, vat = 0;
+};
+
+// Under the balance: every entry the settlement left out, with its causal,
+// register ("C" sales, "F" purchases, as its first row), taxable and VAT,
+// then the totals per register; the registers' totals are the settlement's
+// plus these.
+void leftOutSection(const std::vector<LeftOut>& entries) {
+    if (entries.empty()) return;
+    print::NextLine(3, std::string("Registrazioni protocollate non comprese nella liquidazione :"));
+    print::NextLine(2, std::string("  Prot.  Data Reg.  Caus. Descrizione          C/F   Imponibile        Imposta"));
+    print::NextLine(1);
+    std::int64_t taxable[2] = {0, 0}, vat[2] = {0, 0};
+    for (const LeftOut& e : entries) {
+        print::NextLine(1, "  " + base::Padr(e.protiva, 6) + " " + e.date + " " + base::Padr(e.cod_cau, 5) + " " +
+                               base::Padr(e.causale, 20) + " " + base::Padr(e.tipo, 1));
+        print::SameLine(2, plainAmount(e.taxable));
+        print::SameLine(2, plainAmount(e.vat));
+        const int side = e.tipo == "C" ? 0 : e.tipo == "F" ? 1 : -1;
+        if (side < 0) continue;
+        taxable[side] += e.taxable;
+        vat[side] += e.vat;
+    }
+    print::NextLine(2, base::Padr("Totali Vendite :", 48));
+    print::SameLine(2, plainAmount(taxable[0]));
+    print::SameLine(2, plainAmount(vat[0]));
+    print::NextLine(1, base::Padr("Totali Acquisti :", 48));
+    print::SameLine(2, plainAmount(taxable[1]));
+    print::SameLine(2, plainAmount(vat[1]));
 }
 
 void section(const std::vector<VatCodeSums>& sums, int side, const char* title, const char* columns) {
@@ -88,25 +116,37 @@ std::optional<std::int64_t> printVatSettlement(const VatSettlementRequest& reque
     // Every entry registered in the period, whatever its year and however
     // wide the gaps in the numbers; its rows are those of its own year.
     bool broken = false;
+    std::vector<LeftOut> leftOut;
     for (h.goTop(); !h.eof(); h.skip(1)) {
         if (parties::escPressed()) {
             broken = true;
             break;
         }
-        const base::Date d = h.fieldGet("DAT_IVA").date();
-        if (d < request.from || d > request.to) continue;
-        const int side = sideOf(table::fieldText(h, "COD_CAU"));
-        if (side < 0) continue;
-        const std::string key = table::fieldText(h, "ANN_IVA") + table::fieldText(h, "NUM_IVA");
-        if (!rows.seek(Value(key + "  1"), false)) continue;
-        for (; !rows.eof() && table::fieldText(rows, "ANN_IVA") + table::fieldText(rows, "NUM_IVA") == key;
-             rows.skip(1)) {
-            VatCodeSums* s = sumsOf(sums, table::fieldText(rows, "ALIQUOT"));
+        if (!inPeriod(h.fieldGet("DAT_IVA").date(), request.from, request.to)) continue;
+        const int side = settlementSide(table::fieldText(h, "COD_CAU"));
+        if (side < 0 && !protocolled(h)) continue;
+        const std::string key = entryKey(h);
+        if (!firstRowOf(rows, key)) continue;
+        LeftOut out{table::fieldText(h, "PROTIVA"), dateText(h.fieldGet("DAT_IVA").date()), table::fieldText(h, "COD_CAU"),
+                    table::fieldText(h, "CAUSALE"), table::fieldText(rows, "TIPO")};
+        bool vatRows = false;
+        for (; rowOf(rows, key); rows.skip(1)) {
+            const std::string segno = table::fieldText(rows, "SEGNO"), code = table::fieldText(rows, "ALIQUOT");
+            const std::int64_t taxable = signedCents(segno, rows.fieldGet("IMPORTO").number()),
+                               vat = signedCents(segno, rows.fieldGet("IMPOSTA").number());
+            if (side < 0) {
+                if (base::Trim(code).empty()) continue;
+                vatRows = true;
+                out.taxable += taxable;
+                out.vat += vat;
+                continue;
+            }
+            VatCodeSums* s = sumsOf(sums, code);
             if (!s) continue;
-            const std::string segno = table::fieldText(rows, "SEGNO");
-            s->taxable[side] += signedCents(segno, rows.fieldGet("IMPORTO").number());
-            s->vat[side] += signedCents(segno, rows.fieldGet("IMPOSTA").number());
+            s->taxable[side] += taxable;
+            s->vat[side] += vat;
         }
+        if (vatRows) leftOut.push_back(std::move(out));
     }
     section(sums, 0, "Vendite + Corrispettivi  :",
             "  Aliquota  Descrizione                          Imponibile         Imposta");
@@ -121,6 +161,7 @@ std::optional<std::int64_t> printVatSettlement(const VatSettlementRequest& reque
     print::SameLine(3, plainAmount(carried, true, 12));
     print::NextLine(1, std::string(result < 0 ? "Totale Iva a Credito       :" : "Totale Iva da Versare      :"));
     print::SameLine(2, plainAmount(result));
+    leftOutSection(leftOut);
     report.finish(false, false);
     if (broken) return std::nullopt;
     return result;

@@ -7,6 +7,9 @@
 // is paid, not carried, so after a debit the offer is to clear it (0). The
 // codes are those of the VAT table, whatever their names; deleted codes are
 // listed only when rows of the period still carry them (vat_codes.hpp).
+// Under the balance it lists every protocolled entry with VAT rows whose
+// causal it does not count (a firm's own purchase causal, say), with the
+// totals per register, so that it reconciles with the registers.
 #include <cstdint>
 #include <optional>
 

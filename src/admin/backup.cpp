@@ -6,14 +6,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <system_error>
 #include <vector>
 
+#include "admin/restore_journal.hpp"
 #include "dictionary/z_file.hpp"
 #include "dictionary/z_stru_install.hpp"
 #include "platform/base/code_page.hpp"
@@ -24,9 +27,11 @@
 #include "platform/table/dbf_check.hpp"
 #include "platform/table/keep_area.hpp"
 #include "platform/table/file_hold.hpp"
+#include "platform/table/file_system.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/dialogs.hpp"
 #include "shell/arc_reset.hpp"
+#include "shell/password.hpp"
 #include "shell/session_settings.hpp"
 #include "shell/settings_store.hpp"
 #include "shell/startup.hpp"
@@ -90,7 +95,36 @@ bool isTableFile(const fs::directory_entry& e) {
     return name.size() > ext.size() && base::iequals(name.substr(name.size() - ext.size()), ext);
 }
 
-// Every table file of the data folder into `archive`; "" or what failed.
+// A copy of the table file `from` at `to`, read through the table engine's
+// files (on a network share they read what the server holds, never this
+// client's cache) while the table is held as an exclusive open holds it, so
+// that no process changes it half-way. The user table is held already (the
+// backup's own exclusive open). "" or what failed.
+std::string copyTable(const fs::path& from, const fs::path& to, bool held) {
+    std::unique_ptr<table::FileHold> hold;
+    if (!held && !(hold = table::FileHold::take(from.string())))
+        return "Archivio in uso da un altro programma: " + from.filename().string();
+    const std::unique_ptr<table::File> in = table::fileSystem().open(from.string(), false);
+    if (!in) return "File non leggibile: " + from.string();
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out < 0) return "File non creabile: " + to.string();
+    std::vector<char> buf(1u << 20);
+    const std::uint64_t size = in->size();
+    std::string fault;
+    for (std::uint64_t at = 0; fault.empty() && at < size;) {
+        const long n = in->read(at, buf.data(), static_cast<std::size_t>(std::min<std::uint64_t>(buf.size(), size - at)));
+        if (n <= 0) fault = "File non leggibile: " + from.string();
+        else if (::write(out, buf.data(), static_cast<std::size_t>(n)) != n) fault = "Scrittura non riuscita (disco pieno?): " + to.string();
+        else at += static_cast<std::uint64_t>(n);
+    }
+    if (::close(out) != 0 && fault.empty()) fault = "Scrittura non riuscita: " + to.string();
+    std::error_code ec;
+    if (fault.empty()) fs::last_write_time(to, fs::last_write_time(from, ec), ec);
+    return fault;
+}
+
+// Every table file of the data folder into `archive`, each copied first into
+// a scratch folder beside the archive (copyTable); "" or what failed.
 std::string archiveTables(const fs::path& archive) {
     std::vector<devices::ZipSource> files;
     std::error_code ec;
@@ -98,86 +132,43 @@ std::string archiveTables(const fs::path& archive) {
         if (isTableFile(e)) files.push_back({e.path().filename().string(), e.path()});
     if (ec) return "Cartella dati non leggibile: " + dataFolder().string();
     std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
-    return devices::writeZip(archive, files);
+    std::string pattern = (archive.parent_path() / ".copia-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) return "Archivio non creabile: " + archive.string();
+    const fs::path scratch = pattern;
+    const std::string user = base::Upper("USER" + ui::sysExt());
+    std::string fault;
+    for (devices::ZipSource& f : files) {
+        const fs::path copy = scratch / f.name;
+        if (fault.empty()) fault = copyTable(f.file, copy, base::Upper(f.name) == user);
+        f.file = copy;
+    }
+    if (fault.empty()) fault = devices::writeZip(archive, files);
+    fs::remove_all(scratch, ec);
+    return fault;
 }
-
-// A new empty folder in the data folder (the same file system, so that its
-// files take their places by renaming).
-std::optional<fs::path> scratchFolder(const char* prefix) {
-    std::string pattern = (dataFolder() / (std::string(prefix) + "XXXXXX")).string();
-    if (!::mkdtemp(pattern.data())) return std::nullopt;
-    return fs::path(pattern);
-}
-
-constexpr const char* kStagedPrefix = ".ripristino-";
-constexpr const char* kAsidePrefix = ".sostituiti-";
-// In the folder of the replaced files while a swap is under way: the files
-// the restore adds (one relative path a line). While it is there the folder
-// holds the data folder as it was before the restore.
-constexpr const char* kJournal = ".in-corso";
 
 std::function<void(std::size_t)>& stepHook() {
     static std::function<void(std::size_t)> hook;
     return hook;
 }
 
-bool writeSynced(const fs::path& path, const std::string& text) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    return ok;
-}
-
-std::string readText(const fs::path& path) {
-    std::string out;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return out;
-    char buf[4096];
-    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
-    ::close(fd);
-    return out;
-}
-
-void syncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// Puts back what an interrupted or failed swap replaced, from its folder of
-// replaced files: each of them moves back to its place, and the files the
-// restore added go. Without the journal the swap had not begun, or had ended.
-void undoSwap(const fs::path& aside) {
+// Whether `file` lies at the top level of the data folder.
+bool inDataFolder(const fs::path& file) {
     std::error_code ec;
-    const fs::path journal = aside / kJournal;
-    if (!fs::exists(journal, ec)) return;
-    std::vector<fs::path> back;
-    for (auto it = fs::recursive_directory_iterator(aside, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-        if (it->is_regular_file(ec) && it->path() != journal) back.push_back(fs::relative(it->path(), aside, ec));
-    for (const fs::path& rel : back) fs::rename(aside / rel, dataFolder() / rel, ec);
-    const std::string added = readText(journal);
-    std::size_t at = 0;
-    while (at < added.size()) {
-        const std::size_t end = added.find('\n', at);
-        const std::string rel = added.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        at = end == std::string::npos ? added.size() : end + 1;
-        if (!rel.empty()) fs::remove(dataFolder() / rel, ec);
-    }
-    syncFolder(dataFolder());
-    fs::remove(journal, ec);
+    const fs::path folder = fs::weakly_canonical(fs::absolute(file, ec).parent_path(), ec);
+    return !ec && folder == fs::weakly_canonical(dataFolder(), ec) && !ec;
+}
+
+std::string lines(const std::vector<std::string>& texts) {
+    std::string out;
+    for (const std::string& t : texts) out += (out.empty() ? "" : ";") + t;
+    return out;
 }
 
 // One file into its place in one rename: the old one stays reachable under
 // its second name `aside` among the replaced files.
-std::string swapIn(const fs::path& rel, const fs::path& target, const fs::path& staged, const fs::path& aside,
-                   bool replaces) {
+std::string swapIn(const fs::path& target, const fs::path& staged, const fs::path& aside, bool replaces) {
     std::error_code ec;
-    if (rel.has_parent_path()) {
-        fs::create_directories(target.parent_path(), ec);
-        fs::create_directories(aside.parent_path(), ec);
-    }
     if (replaces) {
         fs::create_hard_link(target, aside, ec);
         if (ec) return "File non sostituibile: " + target.string();
@@ -187,19 +178,28 @@ std::string swapIn(const fs::path& rel, const fs::path& target, const fs::path& 
     return {};
 }
 
-// The scratch folders a restore killed half-way left in the data folder: a
-// swap under way is taken back, then they go.
-void clearInterruptedRestores() {
-    std::error_code ec;
-    std::vector<fs::path> left;
-    for (const auto& e : fs::directory_iterator(dataFolder(), ec)) {
-        const std::string name = e.path().filename().string();
-        if (e.is_directory(ec) && (name.rfind(kStagedPrefix, 0) == 0 || name.rfind(kAsidePrefix, 0) == 0))
-            left.push_back(e.path());
+// Why the archive's entries may not be restored, "" when they may: only
+// table files of its top level, with the index and memo files of those
+// tables, and at least one table. Told before anything is written.
+std::string archiveFault(const std::vector<devices::ZipEntry>& entries) {
+    std::set<std::string> tables;
+    for (const devices::ZipEntry& e : entries)
+        if (restore::kindOf(e.name) == restore::FileKind::Table) tables.insert(base::Upper(fs::path(e.name).stem().string()));
+    for (const devices::ZipEntry& e : entries) {
+        if (std::string unsafe = devices::unsafeEntryName(e.name); !unsafe.empty()) return unsafe;
+        if (e.link) return "Collegamento o file speciale nell'archivio: " + e.name;
+        if (e.folder) return "Cartella nell'archivio: " + e.name;
+        if (std::string fault = restore::nameFault(e.name); !fault.empty()) {
+            fault[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(fault[0])));
+            return fault + " nell'archivio: " + e.name;
+        }
+        const restore::FileKind kind = restore::kindOf(e.name);
+        if (kind != restore::FileKind::Table && !tables.count(base::Upper(fs::path(e.name).stem().string())))
+            return std::string(kind == restore::FileKind::Index ? "Indice" : "File memo") +
+                   " senza il suo archivio nell'archivio: " + e.name;
     }
-    for (const fs::path& p : left)
-        if (p.filename().string().rfind(kAsidePrefix, 0) == 0) undoSwap(p);
-    for (const fs::path& p : left) fs::remove_all(p, ec);
+    if (tables.empty()) return "La copia non contiene nessun archivio dei dati (file " + ui::sysExt() + ").";
+    return {};
 }
 
 // The fault of a staged table file, "" when it may take its place: a whole
@@ -213,71 +213,143 @@ std::string stagedTableFault(const fs::path& file) {
     return diff.empty() ? std::string() : "struttura diversa da quella attesa: " + diff;
 }
 
+// Opens the staged table `file` (with its index, when there is one) in an
+// area of its own and runs `look` on it; "" or the fault found.
+template <class Look>
+std::string lookAtStaged(const fs::path& file, Look look) {
+    constexpr const char* kAlias = "QVCOPIA";
+    table::KeepArea keep;
+    table::select(0);
+    std::string fault;
+    try {
+        const table::OpenResult r = table::use(file.string(), table::OpenMode::Exclusive, kAlias);
+        if (r == table::OpenResult::IndexDamaged) fault = "indice danneggiato";
+        else if (r != table::OpenResult::Ok) fault = "non apribile";
+        else fault = look(*table::current());
+    } catch (const std::exception& e) {
+        fault = e.what();
+    }
+    if (table::select(kAlias)) table::closeArea();
+    return fault;
+}
+
+// An index that comes with its table: every tag kept and holding the keys
+// of the table's records.
+std::string stagedIndexFault(const fs::path& table) {
+    return lookAtStaged(table, [](table::WorkArea& w) {
+        return w.indexDamaged() || !w.lostTags().empty() || w.orderCount() == 0 || !w.indexConsistent()
+                   ? std::string("indice danneggiato")
+                   : std::string();
+    });
+}
+
+// Why a staged user table would let no administrator log in, "" when it
+// would: its first record is the administrator "000", not deleted, not
+// disabled, with no password or one in the stored form.
+std::string usersFault(const fs::path& user) {
+    return lookAtStaged(user, [](table::WorkArea& w) {
+        if (w.recCount() == 0) return std::string("non contiene nessun utente");
+        w.setOrder(0);
+        w.goTo(1);
+        if (w.deleted()) return std::string("il primo utente e' cancellato");
+        if (base::Trim(table::fieldText(w, "UTNR")) != "000")
+            return std::string("il primo utente non e' l'amministratore 000");
+        if (w.fieldPos("GRP") <= 0 || table::fieldNumber(w, "GRP") == 0)
+            return std::string("l'amministratore 000 e' disattivato");
+        const std::string pwd = std::string(base::Trim(table::fieldText(w, "PWD")));
+        if (!shell::passwordBlank(pwd) && pwd.rfind("$argon2id$", 0) != 0)
+            return std::string("la password dell'amministratore 000 non e' leggibile");
+        return std::string();
+    });
+}
+
 // The restore of one archive into the data folder, all or nothing: the
-// archive is extracted into a scratch folder and every table in it checked;
-// then each file takes its place in one rename, the file it replaces (found
-// in any letter case) kept as a second name in a folder of replaced files,
-// with copies of the indexes the rebuild rewrites. A failure, the rebuild's
-// included, puts everything back; so does the next restore or start after a
-// restore killed half-way. The new user table is held before it takes its
+// archive's entries are checked, it is extracted into a work folder and
+// every file in it checked; then each file takes its place in one rename,
+// the file it replaces (found in any letter case) kept as a second name in
+// the folder of replaced files, with copies of the indexes the rebuild
+// rewrites. A failure, the rebuild's included, puts everything back; so does
+// the next restore or start after a restore killed half-way
+// (restore_journal.hpp). The new user table is held before it takes its
 // place, so that the folder stays guarded.
 class Restore {
 public:
     ~Restore() {
-        std::error_code ec;
-        if (fresh_) fs::remove_all(*fresh_, ec);
-        if (aside_) {
-            fs::remove(*aside_ / kJournal, ec);  // first: what is left is no longer the folder's past
-            fs::remove_all(*aside_, ec);
-        }
+        userHold_.reset();  // on success the held table is in the data folder by now
+        if (fresh_) restore::removeWorkFolder(*fresh_);
+        if (aside_) restore::keepSwap(*aside_);
     }
 
     // "" when the files are in place; otherwise what failed, the folder as it was.
     std::string run(const fs::path& archive) {
-        clearInterruptedRestores();
-        fresh_ = scratchFolder(kStagedPrefix);
-        aside_ = scratchFolder(kAsidePrefix);
-        if (!fresh_ || !aside_) return "Cartella di lavoro non creabile in " + dataFolder().string();
         std::string error;
+        const auto entries = devices::listZip(archive, &error);
+        if (!entries) return error;
+        if (std::string fault = archiveFault(*entries); !fault.empty())
+            return "La copia non si puo' ripristinare:;" + fault + ";;Nessun archivio e' stato sostituito.";
+        if (const auto left = restore::clearLeftovers(dataFolder()); !left.empty())
+            return "Un ripristino precedente ha lasciato nella cartella dei dati:;" + lines(left) +
+                   ";;Nessun archivio e' stato sostituito.";
+        fresh_ = restore::makeWorkFolder(dataFolder(), restore::kStagedPrefix);
+        aside_ = restore::makeWorkFolder(dataFolder(), restore::kAsidePrefix);
+        if (!fresh_ || !aside_) return "Cartella di lavoro non creabile in " + dataFolder().string();
         const auto files = devices::extractZip(archive, *fresh_, &error);
         if (!files) return error;
-        const std::string ext = base::Upper(ui::sysExt());
-        for (const fs::path& rel : *files) {
-            const std::string name = base::Upper(rel.filename().string());
-            if (name.size() <= ext.size() || name.substr(name.size() - ext.size()) != ext) continue;
-            if (std::string fault = stagedTableFault(*fresh_ / rel); !fault.empty())
-                return "L'archivio " + rel.string() + " della copia non e' leggibile:;" + fault +
-                       ".;;Nessun archivio e' stato sostituito.";
-        }
-        const std::string userFile = "USER" + ext;
-        for (const fs::path& rel : *files)
-            if (!rel.has_parent_path() && base::Upper(rel.string()) == userFile) {
-                userHold_ = table::FileHold::take((*fresh_ / rel).string());
-                if (!userHold_) return "Archivio utenti dell'archivio non utilizzabile: " + rel.string();
-            }
+        if (std::string fault = check(*files); !fault.empty()) return fault;
         if (std::string f = plan(*files); !f.empty()) return f;
         std::size_t n = 0;
         for (Step& s : steps_) {
-            if (std::string f = swapIn(s.rel, s.target, s.staged, s.aside, s.replaces); !f.empty()) {
+            if (std::string f = swapIn(s.target, s.staged, s.aside, s.replaces); !f.empty()) {
                 rollBack();
                 return f;
             }
             if (stepHook()) stepHook()(++n);
         }
-        syncFolder(dataFolder());
+        restore::syncFolder(dataFolder());
         return {};
     }
     bool userReplaced() const { return userHold_ != nullptr; }
     // Puts the folder back as it was before the swap (after a failed rebuild).
     void rollBack() {
-        if (aside_) undoSwap(*aside_);
+        if (aside_) restore::takeBack(dataFolder(), *aside_);
+        aside_.reset();
     }
 
 private:
     struct Step {
-        fs::path rel, target, staged, aside;
+        fs::path target, staged, aside;
         bool replaces = false;
     };
+
+    // Every table, index and memo file of the archive as a restore wants it;
+    // the new user table held. "" or why the restore stops.
+    std::string check(const std::vector<fs::path>& files) {
+        const std::string ext = base::Upper(ui::sysExt());
+        const auto unreadable = [](const fs::path& rel, const std::string& what, const std::string& fault) {
+            return what + rel.string() + " della copia non e' leggibile:;" + fault + ".;;Nessun archivio e' stato sostituito.";
+        };
+        for (const fs::path& rel : files)
+            if (restore::kindOf(rel.string()) == restore::FileKind::Table)
+                if (std::string fault = stagedTableFault(*fresh_ / rel); !fault.empty())
+                    return unreadable(rel, "L'archivio ", fault);
+        for (const fs::path& rel : files) {
+            const restore::FileKind kind = restore::kindOf(rel.string());
+            std::string fault;
+            std::error_code ec;
+            if (kind == restore::FileKind::Memo && fs::file_size(*fresh_ / rel, ec) < 512) fault = "file memo tagliato";
+            if (kind == restore::FileKind::Index) fault = stagedIndexFault(table::resolveFile((*fresh_ / rel.stem()).string(), ext));
+            if (!fault.empty()) return unreadable(rel, kind == restore::FileKind::Index ? "L'indice " : "Il file ", fault);
+        }
+        for (const fs::path& rel : files)
+            if (base::Upper(rel.string()) == "USER" + ext) {
+                if (std::string why = usersFault(*fresh_ / rel); !why.empty())
+                    return "L'archivio " + rel.string() + " della copia non lascerebbe entrare nessun amministratore:;" +
+                           why + ".;;Nessun archivio e' stato sostituito.";
+                userHold_ = table::FileHold::take((*fresh_ / rel).string());
+                if (!userHold_) return "Archivio utenti dell'archivio non utilizzabile: " + rel.string();
+            }
+        return {};
+    }
 
     std::map<std::string, fs::path> topLevelFiles() const {
         std::map<std::string, fs::path> out;
@@ -287,32 +359,36 @@ private:
         return out;
     }
 
-    // Where each file goes, the journal of the files added, and copies of
-    // the indexes of the dictionary's tables (the rebuild rewrites them in
-    // place); "" or what stops the restore before anything changed.
+    // Where each file goes, copies of the indexes of the dictionary's tables
+    // that the archive leaves in place (the rebuild rewrites them), and the
+    // journal of what the swap replaces and adds; "" or what stops the
+    // restore before anything changed.
     std::string plan(const std::vector<fs::path>& files) {
         const std::map<std::string, fs::path> present = topLevelFiles();
-        std::string added;
+        std::vector<std::string> replaced, added;
+        std::set<std::string> targets;
         std::error_code ec;
         for (const fs::path& rel : files) {
-            Step s{rel, dataFolder() / rel, *fresh_ / rel, {}};
-            if (!rel.has_parent_path())
-                if (auto it = present.find(base::Upper(rel.string())); it != present.end()) s.target = it->second;
+            Step s{dataFolder() / rel, *fresh_ / rel, {}};
+            if (auto it = present.find(base::Upper(rel.string())); it != present.end()) s.target = it->second;
             const fs::file_status st = fs::symlink_status(s.target, ec);
-            if (fs::is_directory(st)) return "Un file dell'archivio ha il nome di una cartella: " + rel.string();
+            if (fs::is_directory(st) || fs::is_symlink(st))
+                return "Un file dell'archivio ha il nome di una cartella o di un collegamento: " + rel.string();
             s.replaces = fs::exists(st);
-            s.aside = *aside_ / fs::relative(s.target, dataFolder(), ec);
-            if (!s.replaces) added += fs::relative(s.target, dataFolder(), ec).string() + "\n";
+            const std::string name = s.target.filename().string();
+            s.aside = *aside_ / name;
+            (s.replaces ? replaced : added).push_back(name);
+            targets.insert(base::Upper(name));
             steps_.push_back(std::move(s));
         }
         for (const dict::FileEntry& entry : dict::sys_zFile()) {
             const auto it = present.find(base::Upper(base::Trim(entry.name)) + ".CDX");
-            if (it == present.end()) continue;
+            if (it == present.end() || targets.count(it->first)) continue;
             fs::copy_file(it->second, *aside_ / it->second.filename(), ec);
             if (ec) return "Indice non copiabile: " + it->second.string();
+            replaced.push_back(it->second.filename().string());
         }
-        if (!writeSynced(*aside_ / kJournal, added)) return "Cartella di lavoro non scrivibile: " + aside_->string();
-        syncFolder(*aside_);
+        if (!restore::writeJournal(*aside_, replaced, added)) return "Cartella di lavoro non scrivibile: " + aside_->string();
         return {};
     }
 
@@ -406,36 +482,40 @@ bool FromBackup() {
 void finishInterruptedRestore() {
     std::error_code ec;
     bool any = false;
-    for (const auto& e : fs::directory_iterator(dataFolder(), ec))
-        any = any || (e.is_directory(ec) && e.path().filename().string().rfind(kAsidePrefix, 0) == 0);
+    for (const auto& e : fs::directory_iterator(dataFolder(), ec)) {
+        const std::string name = e.path().filename().string();
+        any = any || name.rfind(restore::kAsidePrefix, 0) == 0 || name.rfind(restore::kStagedPrefix, 0) == 0;
+    }
     if (!any) return;
     const std::string user = table::resolveFile((dataFolder() / "USER").string(), ui::sysExt());
     const std::unique_ptr<table::FileHold> hold = table::FileHold::take(user);
-    if (hold || !fs::exists(user, ec)) clearInterruptedRestores();
+    if (!hold && fs::exists(user, ec)) return;
+    if (const auto refused = restore::clearLeftovers(dataFolder()); !refused.empty())
+        ui::Msg(kRestoreTitle, base::utf8ToCp858("Il ripristino interrotto non e' stato ripreso del tutto:;" + lines(refused)), "K", "X");
 }
 
 std::string swapFilesIn(const std::vector<std::pair<std::filesystem::path, std::filesystem::path>>& files) {
-    const std::optional<fs::path> aside = scratchFolder(kAsidePrefix);
-    if (!aside) return "Cartella di lavoro non creabile in " + dataFolder().string();
-    std::error_code ec;
-    std::string added;
+    std::vector<std::string> replaced, added;
     std::vector<bool> replaces;
+    std::error_code ec;
     for (const auto& [staged, target] : files) {
+        const std::string name = target.filename().string();
+        if (!restore::nameFault(name).empty() || !inDataFolder(target))
+            return "File non sostituibile: " + target.string();
         replaces.push_back(fs::exists(target, ec));
-        if (!replaces.back()) added += fs::relative(target, dataFolder(), ec).string() + "\n";
+        (replaces.back() ? replaced : added).push_back(name);
     }
+    const std::optional<fs::path> aside = restore::makeWorkFolder(dataFolder(), restore::kAsidePrefix);
+    if (!aside) return "Cartella di lavoro non creabile in " + dataFolder().string();
     std::string fault;
-    if (!writeSynced(*aside / kJournal, added)) fault = "Cartella di lavoro non scrivibile: " + aside->string();
-    syncFolder(*aside);
+    if (!restore::writeJournal(*aside, replaced, added)) fault = "Cartella di lavoro non scrivibile: " + aside->string();
     for (std::size_t i = 0; fault.empty() && i < files.size(); ++i) {
-        const fs::path rel = fs::relative(files[i].second, dataFolder(), ec);
-        fault = swapIn(rel, files[i].second, files[i].first, *aside / rel, replaces[i]);
+        fault = swapIn(files[i].second, files[i].first, *aside / files[i].second.filename(), replaces[i]);
         if (fault.empty() && stepHook()) stepHook()(i + 1);
     }
-    if (!fault.empty()) undoSwap(*aside);
-    syncFolder(dataFolder());
-    fs::remove(*aside / kJournal, ec);  // first: what is left is no longer the folder's past
-    fs::remove_all(*aside, ec);
+    restore::syncFolder(dataFolder());
+    if (!fault.empty()) restore::takeBack(dataFolder(), *aside);
+    else restore::keepSwap(*aside);
     return fault;
 }
 

@@ -22,29 +22,42 @@ std::string proposedBackupName();
 // retries), the chosen folder is stored under "SYSTEM"/"backup" when it fits
 // the setting (100 characters), and every table file of the data folder
 // (sys_dbf + "*" + sys_ext, any letter case, no index) goes into the archive,
-// which replaces a file of that name only once complete. False when the
-// dialog is cancelled, USER is busy, or the archive cannot be written (told
-// in an error box titled "Crea Backup"). Every table is closed on return.
+// which replaces a file of that name only once complete. Each table is read
+// through the table engine's files (on a network share: what the server
+// holds, whatever this client cached) while it is held as an exclusive open
+// holds it, so no process changes it half-way. False when the dialog is
+// cancelled, USER is busy, a table is open elsewhere, or the archive cannot
+// be written (told in an error box titled "Crea Backup"). Every table is
+// closed on return.
 bool ToBackup();
 
 // FromBackup(): the warning, the open dialog "Ripristino da BackUp" on the
 // folder of "SYSTEM"/"backuppath" (".\Backup\" when empty) with its retry and
-// confirmation questions; then, with USER held exclusively, the archive is
-// checked (every entry a plain file or folder whose name stays inside the
-// data folder) and extracted beside the data folder; every table file in it
-// must be a whole readable table with the fields the program expects of it
-// (else the restore stops naming it). Its files are then swapped in, each in
-// one rename, the user table held across the swap; every index is then
-// rebuilt (ArcReset) before the hold ends, and a rebuild that fails takes
-// the swap back. A refused or failed restore leaves the folder as it was and
-// says why (error box "Ripristino da BackUp"); a restore killed half-way is
-// taken back by the next one. True when the files were restored.
+// confirmation questions; then, with USER held exclusively, the archive's
+// entries are checked before anything is written: only table files of its
+// top level (sys_ext), with the index (.CDX) and memo (.FPT, .DBT) files of
+// those tables, and at least one table; a folder, a link, a path, a name the
+// program keeps for itself (beginning with "." or "QSAVE_") or any other
+// file refuses the archive, naming the entry. The archive is extracted into
+// a work folder of the data folder; every table in it must be a whole
+// readable table with the fields the program expects of it, every index one
+// the table opens with and whose tags hold its records' keys, and a user
+// table must keep the administrator "000" able to log in (else the restore
+// stops naming the file and why). Its files are then swapped in, each in one
+// rename, the user table held across the swap; every index is then rebuilt
+// (ArcReset) before the hold ends, and a rebuild that fails takes the swap
+// back. A refused or failed restore leaves the folder as it was and says why
+// (error box "Ripristino da BackUp"); a restore killed half-way is taken back
+// by the next one or the next start (restore_journal.hpp). True when the
+// files were restored.
 bool FromBackup();
 
 // Takes back a restore that was killed while it swapped files in (its
 // folder of replaced files left in the data folder): the folder goes back to
-// what it was before that restore. Only while nobody has the user table open;
-// otherwise nothing is done. Called at start-up, and by FromBackup.
+// what it was before that restore. Only work folders this program made, and
+// only the files their journals list, at the data folder's top level; what
+// is refused is told in an error box. Only while nobody has the user table
+// open; otherwise nothing is done. Called at start-up, and by FromBackup.
 void finishInterruptedRestore();
 
 // The staged files (in a scratch folder of the data folder) take the places

@@ -195,8 +195,9 @@ bool DbfEdit_APP(const std::string& cFile) {
     ui::ElincON();
     const table::WorkArea* w = table::area(cFile);
     const int order = w ? w->order() : 0;
+    shell::GaugeGuard gauge;  // opened by the first step shown
     const Rebuild r = appendFrom(cFile, base::resolveOutsidePath(*chosen).string());
-    shell::Gauge2();
+    gauge.close();
     ui::Elincoff();
     if (r == Rebuild::Busy) ui::Msg("Append From..", "File " + cFile + " Occupato");
     else if (r == Rebuild::Source) ui::Msg("Append From..", "File SORGENTE non disponibile");
@@ -212,9 +213,9 @@ bool DbfEdit_ZAP(const std::string& cFile) {
     if (!confirmed("DbfEdit ZAP", "Conferma ZAP archivio " + cFile + "?; la cancellazione e' PERMANENTE!")) return false;
     const table::WorkArea* w = table::area(cFile);
     const int order = w ? w->order() : 0;
-    shell::Gauge2("Ricostruzione indici..");
+    shell::GaugeGuard gauge("Ricostruzione indici..");
     const Rebuild r = zapTable(cFile);
-    shell::Gauge2();
+    gauge.close();
     if (r == Rebuild::Done) ui::Msg("DbfEdit ZAP", kDone, "K", "I");
     else ui::Msg("DbfEdit ZAP", "ZAP Archivio non effettuato");
     reopen(cFile, order, area);

@@ -242,7 +242,7 @@ bool DbfEdit_MOD(const std::string& cFile) {
     }
 
     ui::ElincON();
-    shell::Gauge2("MODIFY STRUCTURE");
+    shell::GaugeGuard gauge("MODIFY STRUCTURE");
     std::vector<TargetField> target;
     if (table::WorkArea* stru = table::area(kStru)) {
         for (stru->goTop(); !stru->eof(); stru->skip(1)) {
@@ -261,7 +261,7 @@ bool DbfEdit_MOD(const std::string& cFile) {
     for (std::size_t i = 0; i < tags.size(); ++i)
         if (base::Trim(tags[i]) == base::Trim(sortIndex.text())) sortOrder = static_cast<int>(i);
     const StructureChange change = changeStructure(cFile, target, sortOrder, !base::Trim(autoPack.text()).empty());
-    shell::Gauge2();
+    gauge.close();
     ui::Elincoff();
     static const char* errors[] = {"Verifica Struttura fallita.", "DBCreate DBU_TEMP fallito.",
                                    "Errori nell'origine dati.", nullptr, "Reindex fallita"};

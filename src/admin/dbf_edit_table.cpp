@@ -2,7 +2,10 @@
 // rename: the table editor's append, zap and structure change.
 #include "admin/dbf_edit_table.hpp"
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "dictionary/z_file.hpp"
@@ -13,6 +16,7 @@
 #include "platform/table/file_system.hpp"
 #include "platform/table/key_expression.hpp"
 #include "platform/table/workspace.hpp"
+#include "ui/msg.hpp"
 #include "ui/table_access.hpp"
 #include "ui/toolkit_settings.hpp"
 
@@ -20,6 +24,8 @@ namespace admin {
 namespace {
 
 namespace fs = std::filesystem;
+
+enum class PairEnd { None, Completed, PutBack, Failed };
 
 constexpr const char* kTemp = "DBU_TEMP";
 
@@ -45,6 +51,100 @@ std::vector<std::pair<std::string, std::string>> tagsFor(const std::string& cFil
         }
     }
     return tags;
+}
+
+// The old pair of a table being replaced, kept under the recovery name
+// ("QRS_" + the table's name) until the new pair is in place.
+std::string keptPath(const std::string& cFile, const std::string& ext) {
+    return (base::dataFolder() / ("QRS_" + base::Upper(cFile) + ext)).string();
+}
+
+bool exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+// Another name for the file at `from` (a second link to it, or where links
+// are not to be had a copy of it).
+bool keepAs(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    fs::create_hard_link(from, to, ec);
+    if (ec) fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    return !ec;
+}
+
+// Whether the two files hold the same bytes.
+bool sameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    if (fs::equivalent(a, b, ec)) return true;
+    if (fs::file_size(a, ec) != fs::file_size(b, ec) || ec) return false;
+    std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+    char bx[65536], by[65536];
+    while (x && y) {
+        x.read(bx, sizeof bx);
+        y.read(by, sizeof by);
+        if (x.gcount() != y.gcount() || std::memcmp(bx, by, static_cast<std::size_t>(x.gcount())) != 0) return false;
+    }
+    return !x && !y;
+}
+
+// The table's files as the kept pair says: the old pair put back when the
+// new data file is not in place, the kept pair dropped when it is. A kept
+// index of no bytes stands for "no index". Every step is a rename or a
+// removal in an order that a cut at any point leaves for the next run to end.
+PairEnd settlePair(const std::string& cFile) {
+    const std::string path = dataTablePath(cFile), index = dataTablePath(cFile, ".CDX");
+    const std::string keptData = keptPath(cFile, ui::sysExt()), keptIndex = keptPath(cFile, ".CDX");
+    table::FileSystem& files = table::fileSystem();
+    if (!exists(keptData)) {
+        // Only the old index was kept: nothing was replaced yet.
+        if (exists(keptIndex)) removeFile(keptIndex);
+        return PairEnd::None;
+    }
+    if (exists(path) && !sameFile(path, keptData)) {
+        // The new pair is whole in place: the old one goes, its index first.
+        removeFile(keptIndex);
+        removeFile(keptData);
+        return PairEnd::Completed;
+    }
+    if (exists(keptIndex)) {
+        std::error_code ec;
+        if (fs::file_size(keptIndex, ec) == 0) {
+            removeFile(index);
+            removeFile(keptIndex);
+        } else if (fs::equivalent(keptIndex, index, ec)) {
+            removeFile(keptIndex);  // the old index is still in place (a rename between links does nothing)
+        } else if (!files.rename(keptIndex, index)) {
+            return PairEnd::Failed;
+        }
+    }
+    if (!exists(path)) return files.rename(keptData, path) ? PairEnd::PutBack : PairEnd::Failed;
+    removeFile(keptData);
+    return PairEnd::PutBack;
+}
+
+// The new pair (`temp`, and `tempIndex` unless empty: the new table has no
+// index) put in the place of table cFile's at `path`: the old pair kept under
+// the recovery name first, then the index and the data file renamed over the
+// old ones, then the kept pair removed. A cut at any point leaves either the
+// old pair or the new one to settlePair. False (the old pair back) when a
+// step could not be done.
+bool replacePair(const std::string& cFile, const std::string& path, const std::string& temp,
+                 const std::string& tempIndex) {
+    const std::string index = dataTablePath(cFile, ".CDX");
+    const std::string keptData = keptPath(cFile, ui::sysExt()), keptIndex = keptPath(cFile, ".CDX");
+    settlePair(cFile);  // a pair left by a change cut short
+    const bool hadIndex = exists(index);
+    if (hadIndex ? !keepAs(index, keptIndex) : !table::fileSystem().open(keptIndex, true)) return false;
+    if (!keepAs(path, keptData)) {
+        removeFile(keptIndex);
+        return false;
+    }
+    table::FileSystem& files = table::fileSystem();
+    bool placed = tempIndex.empty() ? (!hadIndex || files.remove(index)) : files.rename(tempIndex, index);
+    placed = placed && files.rename(temp, path);
+    settlePair(cFile);
+    return placed;
 }
 
 Rebuild rebuild(const TableRebuild& r, const std::string& path) {
@@ -97,15 +197,8 @@ Rebuild rebuild(const TableRebuild& r, const std::string& path) {
 
     // The old table stays held until both files are in place: whoever opens
     // the name meanwhile finds it busy, and then the new table whole.
-    const std::string index = dataTablePath(r.cFile, ".CDX");
-    table::FileSystem& files = table::fileSystem();
-    if (!tags.empty() && !files.rename(tempIndex, index)) return Rebuild::Replace;
-    if (!files.rename(temp, path)) {
-        if (!tags.empty()) removeFile(index);  // the old table builds its index again
-        return Rebuild::Replace;
-    }
-    if (tags.empty()) removeFile(index);
-    return Rebuild::Done;
+    return replacePair(r.cFile, path, temp, tags.empty() ? std::string() : tempIndex) ? Rebuild::Done
+                                                                                      : Rebuild::Replace;
 }
 
 } // namespace
@@ -125,6 +218,39 @@ void eraseWorkFiles() {
 
 AllRecordsVisible::AllRecordsVisible() : hidden_(base::deletedHidden()) { base::setDeletedHidden(false); }
 AllRecordsVisible::~AllRecordsVisible() { base::setDeletedHidden(hidden_); }
+
+int settleReplacedTables() {
+    int done = 0;
+    std::error_code ec;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(base::dataFolder(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (base::Upper(base::Left(name, 4)) != "QRS_" || name.size() < 9) continue;
+        const std::string table = name.substr(4, name.size() - 8);
+        if (std::find(names.begin(), names.end(), table) == names.end()) names.push_back(table);
+    }
+    const int area = table::currentArea();
+    for (const std::string& name : names) {
+        // A change under way at another workstation holds the table: left to it.
+        if (exists(dataTablePath(name))) {
+            table::select(0);
+            const table::OpenResult o = table::use(dataTablePath(name), table::OpenMode::Exclusive, "QRS_CHECK");
+            if (o != table::OpenResult::Ok && o != table::OpenResult::IndexDamaged) continue;
+            table::closeArea();
+        }
+        const PairEnd end = settlePair(name);
+        if (end == PairEnd::PutBack) {
+            ++done;
+            ui::Msg("Modifica Struttura",
+                    "La modifica della struttura di " + name + " era stata interrotta.;;La tabella e' rimasta com'era.",
+                    "K", "!");
+        } else if (end == PairEnd::Completed) {
+            ++done;
+        }
+    }
+    table::select(area);
+    return done;
+}
 
 Rebuild rebuildTable(const TableRebuild& r) {
     const int area = table::currentArea();

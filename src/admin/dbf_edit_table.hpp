@@ -51,8 +51,18 @@ struct TableRebuild {
 // (the dictionary's tags, or for a table the dictionary does not list the old
 // tags whose keys still compile), then the index and the data file renamed
 // over the old ones. Any failure leaves the old table as it was. The table is
-// closed when it returns; the caller's area number is current again.
+// closed when it returns; the caller's area number is current again. The two
+// renames are one step for a crash: the old data file and index are kept
+// under the recovery name ("QRS_" + the table's name) until both new files
+// are in place, and settleReplacedTables puts them back after a cut.
 Rebuild rebuildTable(const TableRebuild& r);
+
+// Run at the start: the pair of every table whose replacement was cut short
+// (a recovery pair left in the data folder) settled: the old data file and
+// index put back when the new data file was not in place yet (the user told),
+// or the kept pair removed when it was. A table held by a change under way
+// at another workstation is left to it. How many were settled.
+int settleReplacedTables();
 
 // Copies every field that `to` has by name from the current record of `from`
 // to the current record of `to` (fields of another type are left empty).

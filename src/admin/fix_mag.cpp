@@ -48,12 +48,12 @@ int repair(table::WorkArea& w, const std::string& annomag, const std::string& nu
     w.seek(Value(annomag), false, true);
     int next = static_cast<int>(base::Val(numMag(w))) + 1;
     int count = 0;
-    shell::Gauge2("Correzione " + annomag + "/" + num_mag);
+    shell::GaugeGuard gauge("Correzione " + annomag + "/" + num_mag);
     // Each renumbered movement leaves the group, so every pass finds the one
     // before it: the last of the group gets the lowest new number.
     while (w.seek(key, false, true) && w.recNo() != kept) {
         if (next > kLastNumber) {
-            shell::Gauge2();
+            gauge.close();
             ui::Msg("Dulp.Mov.Mag",
                     "Numerazione dei movimenti esaurita per l'anno " + annomag + ";(ultimo numero 999999).", "K",
                     "X");
@@ -65,7 +65,7 @@ int repair(table::WorkArea& w, const std::string& annomag, const std::string& nu
         ++count;
     }
     w.commit();
-    shell::Gauge2();
+    gauge.close();
     return count;
 }
 

@@ -162,7 +162,7 @@ bool ticked(const Value& v) { return v.isText() && !base::Trim(v.text()).empty()
 // The confirmed steps, in their order.
 void runSteps(const Screen& s) {
     ui::ElincON();
-    shell::Gauge2("Manutenzione");
+    shell::GaugeGuard gauge("Manutenzione");
     if (s.full && ticked(s.erase))
         outcome(eraseErrorLog() ? "ErrorLog cancellato." : "ErrorLog NON cancellabile.", true, true);
     if (s.full && ticked(s.purge)) {
@@ -185,7 +185,7 @@ void runSteps(const Screen& s) {
         const bool ok = FromBackup();
         outcome(ok ? "Restore Effettuato." : "Restore Abortito.", true, ok);
     }
-    shell::Gauge2();
+    gauge.close();
     ui::Elincoff();
 }
 

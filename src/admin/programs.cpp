@@ -5,6 +5,7 @@
 #include "admin/company_form.hpp"
 #include "admin/config.hpp"
 #include "admin/dbf_edit.hpp"
+#include "admin/dbf_edit_table.hpp"
 #include "admin/fix_mag.hpp"
 #include "admin/maintenance.hpp"
 #include "admin/stru_compare.hpp"
@@ -37,6 +38,8 @@ void registerPrograms() {
              return DbfEdit(!a.empty() && a[0].isText() ? std::optional<std::string>(a[0].text()) : std::nullopt);
          }},
         {"DbfEdit_st", noArgs(DbfEdit_st)},
+        {"DbfEdit_ripristino",
+         [](std::span<const base::Value>) { return base::Value(settleReplacedTables() >= 0); }},
         {"DbfEdit_I_st", noArgs(DbfEdit_I_st)},
         {"StruCompare",
          [](std::span<const base::Value> a) -> base::Value {

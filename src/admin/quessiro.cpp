@@ -135,7 +135,7 @@ bool importPriceList(const PriceList& p) {
                             ".;;Nessun articolo e' stato importato.", "K", "X");
         return false;
     }
-    shell::Gauge2(p.gauge);
+    shell::GaugeGuard gauge(p.gauge);
     Refusals refused;
     int added = 0, changed = 0;
     std::size_t step = 0;
@@ -170,7 +170,7 @@ bool importPriceList(const PriceList& p) {
         tellFailure(fault);
         return false;
     }
-    shell::Gauge2();
+    gauge.close();
     ui::Msg(kTitle,
             "Articoli NEW: " + base::Str(added, 8) + ";Articoli MOD: " + base::Str(changed, 8) + refused.summary(),
             "K", "I");
@@ -396,7 +396,7 @@ bool QUESSIRO_old() {
                 "K", "!");
         return false;
     }
-    shell::Gauge2("Importazione Quessiro");
+    shell::GaugeGuard gauge("Importazione Quessiro");
     StagedTables staged;
     for (const char* t : {"Q_CLIENT", "Q_MOVMAG", "Q_ARTICO"})
         if (!staged.stage(t)) {
@@ -413,7 +413,7 @@ bool QUESSIRO_old() {
         return false;
     }
     ui::Msg(kTitle, "Fatto" + load.refused().summary(), "K", "");
-    shell::Gauge2();
+    gauge.close();
     return true;
 }
 

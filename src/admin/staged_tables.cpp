@@ -23,10 +23,10 @@ constexpr std::string_view kPrefix = ".importazione-";
 // Held (a write lock on the whole file) by the process working in the folder.
 constexpr const char* kMark = ".in-uso";
 
-// A write lock on the mark of `folder`; the descriptor, -1 when another
-// process holds it.
+// A write lock on the mark of `folder` (made when missing, never followed
+// when a link); the descriptor, -1 when another process holds it.
 int lockMark(const fs::path& folder) {
-    const int fd = ::open((folder / kMark).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = ::open((folder / kMark).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) return -1;
     struct flock l {};
     l.l_type = F_WRLCK;
@@ -47,7 +47,7 @@ StagedTables::StagedTables() {
     // What a process stopped before its commit left: copies only, which no
     // process holds any more (another workstation's load under way keeps its own).
     for (const auto& e : fs::directory_iterator(dataFolder(), ec))
-        if (e.is_directory(ec) && e.path().filename().string().rfind(kPrefix, 0) == 0)
+        if (e.is_directory(ec) && !e.is_symlink(ec) && e.path().filename().string().rfind(kPrefix, 0) == 0)
             if (const int fd = lockMark(e.path()); fd >= 0) {
                 fs::remove_all(e.path(), ec);
                 ::close(fd);

@@ -50,10 +50,13 @@ std::string textOf(const char* name) {
     return v && v->isText() ? v->text() : std::string();
 }
 
-// The group as CodCons rebuilds it: "X" after a vowel can only be padding
-// (consonants, X among them, always come first), so it goes.
+// The group as CodCons rebuilds it: every "X" after the last vowel can only
+// be padding (consonants, X among them, always come first), so the run goes:
+// "OXX" of the surname "O" is rebuilt from "O", "XAX" of "AX" from "XA".
 std::string unpadded(std::string group) {
-    while (group.size() > 1 && group.back() == 'X' && isVowel(group[group.size() - 2])) group.pop_back();
+    const std::size_t vowel = group.find_last_of("AEIOU");
+    if (vowel != std::string::npos && group.find_first_not_of('X', vowel + 1) == std::string::npos)
+        group.resize(vowel + 1);
     return group;
 }
 
@@ -122,7 +125,8 @@ std::string cod_fisccreate() {
 
 TaxCodeCheck checkTaxCode(std::string_view value, const BirthPlaceLookup& lookup, Date today) {
     TaxCodeCheck r;
-    const std::string typed = base::Trim(value);
+    // A code is the same in small letters: it is read in capitals.
+    const std::string typed = base::Upper(base::Trim(value));
     auto refuse = [&r](const char* reason) {
         r.reason = reason;
         return r;
@@ -214,7 +218,9 @@ bool c_fisc_valid(bool lSilent) {
         g->display();
         return false;
     }
-    if (r.completed) {
+    // The accepted code stands in the field as the check read it: in
+    // capitals, with its check letter.
+    if (r.completed || r.code != base::Trim(value)) {
         g->varPut(Value(r.code));
         g->updateBuffer();
         g->display();

@@ -63,13 +63,15 @@ struct TaxCodeCheck {
     bool decodedParts = false;  // place and month were read: decoded and place hold them
 };
 
-// Checks `value` (trailing blanks ignored): 15 or 16 characters; the place
+// Checks `value` (trailing blanks ignored, small letters read as capitals):
+// 15 or 16 characters; the place
 // sought through `lookup` (with letters in place of its digits read back);
 // the month letter; the day (41 to 71 a woman's, day minus 40; 40 and 00 are
 // no day); the year's century the latest that does not put the birth after
 // `today`; then the code rebuilt from what was read must give back the same
 // groups and digits, and the check letter must be that of the 15 characters
-// as written. Groups padded with "X" (LIX, OXX) are read back as padded.
+// as written. Groups padded with "X" (LIX, OXX of a one-letter surname, XAX
+// of "AX") are read back as padded.
 TaxCodeCheck checkTaxCode(std::string_view value, const BirthPlaceLookup& lookup, base::Date today);
 
 // c_fisc_valid: the post-validation of a field holding a tax code. Skipped
@@ -78,7 +80,8 @@ TaxCodeCheck checkTaxCode(std::string_view value, const BirthPlaceLookup& lookup
 // when not open): the variables cf_cognome, cf_nome, cf_sesso, cf_nato_il,
 // cf_codcat, CITTA and PR get what it holds, a 15-character code is completed
 // in the field, and, unless lSilent, the screen log gets the decoded lines and
-// a box "Verifica Cod.Fisc." says " VALIDO! " or " CORRETTO! ". A refused code
+// a box "Verifica Cod.Fisc." says " VALIDO! " or " CORRETTO! "; an accepted
+// code typed in small letters is put back in capitals. A refused code
 // is logged (unless lSilent), always told in a box with its reason, and
 // blanked in the field; false. The current work area comes back.
 bool c_fisc_valid(bool lSilent = false);

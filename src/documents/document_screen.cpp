@@ -212,15 +212,22 @@ bool Screen::open() {
     if (lNew_) {
         if (kind_.beforeAppend) kind_.beforeAppend(ctx_);
         const NumberOrigin origin = ctx_.key() == proposed_ ? NumberOrigin::Proposed : NumberOrigin::Typed;
+        // The save's record is written under the numbering lock, before the
+        // header with its key is stored: a kill at any later write leaves the
+        // record, and the next start takes the new document back.
         const NewHeader made = appendHeader(p_, ctx_, origin, [this](table::WorkArea& h) {
+            intent_.begin(kind_, ctx_, SaveStep::New, h.recNo());
+            table::select(h.alias());
             if (kind_.fillNew) kind_.fillNew(ctx_, h);
         });
         if (made == NewHeader::Taken) keepTyped_ = true;
-        if (made != NewHeader::Appended) return false;
+        if (made != NewHeader::Appended) {
+            intent_.end();
+            return false;
+        }
         w = &header();
         headerRec_ = w->recNo();
         lockTaken_ = true;
-        intent_.begin(kind_, ctx_, SaveStep::New);
         shareKey();
         if (ctx_.ord_op != kNoSource && kind_.importInto) kind_.importInto(ctx_);
         w = &header();

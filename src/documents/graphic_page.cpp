@@ -160,6 +160,8 @@ void tablePages(GraphicJob& job, std::size_t entries, int most, int least,
     int pagx = 1;
     bool dis_pag = true;
     double riga = firstRow;
+    // A table without lines still has its page: frame, heading and blocks.
+    if (entries == 0) page(1, pagtot, least);
     for (std::size_t nCount = 1; nCount <= entries; ++nCount) {
         if (dis_pag) {
             dis_pag = false;

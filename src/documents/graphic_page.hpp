@@ -112,7 +112,8 @@ int pageCount(std::size_t entries, int capacity);
 // each page (its number, the page count and its capacity) before its first
 // line; `line` draws line i (from 0) at `riga`, from row 34 of each page;
 // after the last line of a page that is not the last, `continued` draws the
-// continuation mark under it and a new page begins. The page count holds
+// continuation mark under it and a new page begins. A table of no lines has
+// one page, drawn by `page` all the same. The page count holds
 // `morePages` pages that the caller draws after the table's last.
 void tablePages(GraphicJob& job, std::size_t entries, int most, int least,
                 const std::function<void(int pagx, int pagtot, int n)>& page,

@@ -11,6 +11,7 @@
 #include "documents/document_screen.hpp"
 #include "documents/own_locks.hpp"
 #include "documents/profile.hpp"
+#include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/macro/variables.hpp"
@@ -37,6 +38,13 @@ constexpr const char* kTitle = "Salvataggio interrotto";
 std::map<std::string, const ScreenKind*>& kinds() {
     static std::map<std::string, const ScreenKind*> k;
     return k;
+}
+struct BlankSweep {
+    std::string year, number;
+};
+std::map<std::string, BlankSweep>& blankSweeps() {
+    static std::map<std::string, BlankSweep> s;
+    return s;
 }
 std::map<std::string, IntentRecovery>& recoveries() {
     static std::map<std::string, IntentRecovery> r;
@@ -84,6 +92,7 @@ struct Intent {
     SaveStep step = SaveStep::Edit;
     bool returned = false;
     std::vector<std::string> articles;  // of the movements before the save
+    std::uint32_t headerRec = 0;        // a new document's header record (0: not known)
     IntentLines lines;                   // every line, as written (an own record's)
 };
 
@@ -110,6 +119,7 @@ std::optional<Intent> parse(const std::string& content) {
                       : value == "importa"  ? SaveStep::Import
                                             : SaveStep::Edit;
         else if (name == "ordini") in.returned = value == "S";
+        else if (name == "testata") in.headerRec = static_cast<std::uint32_t>(base::Val(value));
         else if (name == "articoli")
             for (std::size_t from = 0; from < value.size();) {
                 std::size_t to = value.find(kArticleSeparator, from);
@@ -198,6 +208,11 @@ void dropBlankRecords(bool crashed) {
             dropBlankRecords(alias.c_str(), year.c_str(), number.c_str(), yearWritten);
     };
     sweep("Q_IVA", "ANN_IVA", "NUM_IVA", false);
+    // A journal row is appended blank and written after: one left with
+    // neither year nor number belongs to no entry.
+    if (swept.insert("Q_MOVIVA").second) dropBlankRecords("Q_MOVIVA", "ANN_IVA", "NUM_IVA", false);
+    for (const auto& [alias, b] : blankSweeps())
+        if (swept.insert(alias).second) dropBlankRecords(alias.c_str(), b.year.c_str(), b.number.c_str(), false);
     for (const auto& [program, kind] : kinds()) {
         const DocumentProfile& p = *kind->profile;
         sweep(p.header, p.yearField, p.numberField, true);
@@ -251,6 +266,16 @@ bool indexesSound(int* rebuilt = nullptr) {
     return true;
 }
 
+// The box that tells the user which save was cut short and what was done.
+void tellRecovered(const ScreenKind& kind, const Intent& in, const std::string& told) {
+    ui::Msg(kTitle,
+            "Il salvataggio del documento " + shownKey(in.key) + " (" + kind.title + ");era stato interrotto" +
+                (in.host.empty() ? std::string() : " sulla postazione " + in.host) + ".;;" + told,
+            "K", "!");
+}
+
+constexpr const char* kNewWithoutRows = "Il documento nuovo, rimasto senza righe, e' stato tolto.";
+
 // Finishes or takes back one save; false when its document is held elsewhere
 // or a posting is given up again (the record stays for a later run). The
 // user is told which document it was when `tell`.
@@ -286,6 +311,21 @@ bool recoverOne(const ScreenKind& kind, const Intent& in, bool tell) {
         h.setOrder(0);
         for (h.goTop(); !h.eof() && !rec; h.skip(1))
             if (!h.deleted() && h.fieldGet(p.yearField).text() + h.fieldGet(p.numberField).text() == in.key) rec = h.recNo();
+    }
+    // A new document's record is written before its header gets the key: a
+    // header of that key on another record is another workstation's, which
+    // numbered it after this one died before its own header was keyed (the
+    // blank record goes with the start's sweep). Nothing of this save was
+    // written, and nothing of that document is touched.
+    if (in.step == SaveStep::New && in.headerRec != 0 && rec != in.headerRec) {
+        h.goTo(in.headerRec);
+        const bool keyed = !h.eof() && !h.deleted() &&
+                           h.fieldGet(p.yearField).text() + h.fieldGet(p.numberField).text() == in.key;
+        if (!keyed) {
+            if (tell) tellRecovered(kind, in, kNewWithoutRows);
+            return true;
+        }
+        rec = in.headerRec;
     }
     const bool present = rec != 0;
     const bool heldBefore = present && holdsLock(h, rec);
@@ -330,7 +370,7 @@ bool recoverOne(const ScreenKind& kind, const Intent& in, bool tell) {
         told = !present || in.step == SaveStep::Delete ? "La cancellazione e' stata completata."
                : in.step == SaveStep::Import ? "L'importazione era incompleta: il documento e' stato tolto;e i documenti "
                                                "importati possono essere ripresi."
-                                             : "Il documento nuovo, rimasto senza righe, e' stato tolto.";
+                                             : kNewWithoutRows;
     } else {
         table::select(p.header);
         h.goTo(rec);
@@ -353,11 +393,7 @@ bool recoverOne(const ScreenKind& kind, const Intent& in, bool tell) {
     // movements' change and their figures' leaves no trace of them otherwise.
     for (const std::string& art : in.articles) posted = stock::Ricagia(art, false) && posted;
     if (!posted) return false;
-    if (!tell) return true;
-    ui::Msg(kTitle,
-            "Il salvataggio del documento " + shownKey(in.key) + " (" + kind.title + ");era stato interrotto" +
-                (in.host.empty() ? std::string() : " sulla postazione " + in.host) + ".;;" + told,
-            "K", "!");
+    if (tell) tellRecovered(kind, in, told);
     return true;
 }
 
@@ -370,9 +406,10 @@ SaveIntent::~SaveIntent() {
     end();
 }
 
-bool SaveIntent::begin(const ScreenKind& kind, const DocumentContext& ctx, SaveStep step) {
+bool SaveIntent::begin(const ScreenKind& kind, const DocumentContext& ctx, SaveStep step, std::uint32_t headerRec) {
     end();
     own_ = false;
+    headerRec_ = headerRec;
     lines_.clear();
     program_ = kind.profile->program;
     key_ = ctx.key();
@@ -444,6 +481,7 @@ void SaveIntent::write() {
                     "\npasso=" + stepName(step_) + "\nordini=" + (returned_ ? "S" : "N") + "\narticoli=";
         for (std::size_t i = 0; i < articles_.size(); ++i) s += (i ? std::string(1, kArticleSeparator) : "") + articles_[i];
         s += "\n";
+        if (headerRec_) s += "testata=" + std::to_string(headerRec_) + "\n";
     }
     // Written over the old text, then cut to length: a crash on the way
     // leaves a readable record (a stale tail is a line of no known name).
@@ -479,6 +517,10 @@ void SaveIntent::finishAfterScreen() {
 
 void registerSaveKind(const ScreenKind& kind) { kinds()[kind.profile->program] = &kind; }
 
+void registerBlankSweep(const std::string& alias, const std::string& yearField, const std::string& numberField) {
+    blankSweeps()[alias] = {yearField, numberField};
+}
+
 void registerIntentRecovery(const std::string& program, IntentRecovery recover) { recoveries()[program] = std::move(recover); }
 
 int recoverInterruptedSaves(const std::string& program, const std::string& key, bool tell) {
@@ -490,10 +532,15 @@ int recoverInterruptedSaves(const std::string& program, const std::string& key, 
     for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path(), ec)) {
         const std::string n = e.path().filename().string();
         if (n.rfind(kPrefix, 0) == 0) names.push_back(n);
-        // A record a crash cut while it was being made: no save began.
+        // A record a crash cut while it was being made: read like the others
+        // (a whole one takes its own name and is dealt with), an unreadable
+        // one goes (no save began: its writes come after the record).
         if (start && n.rfind(kMaking, 0) == 0)
-            if (auto f = table::fileSystem().open(n, false); f && f->lock(0, 1, table::LockKind::Exclusive, false))
-                table::fileSystem().remove(n);
+            if (auto f = table::fileSystem().open(n, false); f && f->lock(0, 1, table::LockKind::Exclusive, false)) {
+                const std::string made = kPrefix + n.substr(std::string(kMaking).size());
+                if (parse(readAll(*f)) && table::fileSystem().rename(n, made)) names.push_back(made);
+                else table::fileSystem().remove(n);
+            }
     }
     int done = 0;
     // At the start (the whole folder): an index a crash left damaged or

@@ -17,6 +17,7 @@
 // At every start the records an append left without its number (documents'
 // headers and rows, journal headers) go too: a kill between the blank record
 // and its key leaves no record of a save behind it.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,8 +52,11 @@ public:
     SaveIntent& operator=(const SaveIntent&) = delete;
 
     // Writes the record of the document of `kind` ctx.key() at `step`. False
-    // (nothing recorded) when the file cannot be written.
-    bool begin(const ScreenKind& kind, const DocumentContext& ctx, SaveStep step);
+    // (nothing recorded) when the file cannot be written. A new document's
+    // record is written before its header gets its key (under the numbering
+    // lock), naming the header's record `headerRec`: a recovery that finds
+    // that key on another record knows the number never reached this one.
+    bool begin(const ScreenKind& kind, const DocumentContext& ctx, SaveStep step, std::uint32_t headerRec = 0);
     // Writes the record of a change of `program` (see registerIntentRecovery)
     // holding `lines`. False as begin above.
     bool begin(const std::string& program, const IntentLines& lines);
@@ -82,6 +86,7 @@ private:
     void write();
     std::unique_ptr<table::File> file_;  // open and locked while the record stands
     std::string path_, program_, key_;
+    std::uint32_t headerRec_ = 0;
     unsigned long written_ = 0;  // the count of finished saves when the record was written
     std::vector<std::string> articles_;  // of the document's movements when the record was written
     SaveStep step_ = SaveStep::Edit;
@@ -101,6 +106,12 @@ void registerSaveKind(const ScreenKind& kind);
 // and by recoverInterruptedSaves(program) before another change of it.
 using IntentRecovery = std::function<bool(const IntentLines& lines, const std::string& host, bool tell)>;
 void registerIntentRecovery(const std::string& program, IntentRecovery recover);
+
+// A table whose appends write a blank record before its key (year and
+// number fields): at every start, a record with neither, which no
+// workstation holds, goes (an append killed before its first field). Each
+// module registers its tables; a table registered twice is swept once.
+void registerBlankSweep(const std::string& alias, const std::string& yearField, const std::string& numberField);
 
 // Finishes or takes back every interrupted save in the data folder (of kinds
 // registered), or, with `key` and `program`, only that document's. The user

@@ -95,7 +95,8 @@ void buildCard(CardState& st, get::GetList& list, bool isNew) {
     ui::GSay(13, 66, Value(std::string("Incidenza asten.obblig.dopo i primi 5 mesi al 100%")));
     ui::GSay(18, 66, Value(std::string("Incidenze (valore dell'istituto/2080x ore)")));
     ui::labelTo(21, 84, "Incid. cassa integraz.");
-    ui::labelTo(25, 84, "Importi dovuti a SALDO", true);
+    // Plain: in bold it runs over the "TOTALI ORE" box before it.
+    ui::labelTo(25, 84, "Importi dovuti a SALDO");
     ui::GSay(27, 67, Value(std::string("Eventi che incidono sulla maturazione degli Istituti Differiti")),
              {.cType = std::string("B")});
     ui::labelTo(28, 53, "Maturate");
@@ -134,6 +135,13 @@ void buildCard(CardState& st, get::GetList& list, bool isNew) {
         const std::string k = kinds[static_cast<std::size_t>(i)].first;
         ui::labelTo(6 + i, 17, kinds[static_cast<std::size_t>(i)].second);
         field(k + "_MAT", "@K 99");
+        list.back()->postBlock = [](get::Get& g) {
+            // Twelfths of a year: no more than twelve.
+            const Value v = g.varGet();
+            if (!v.isNumber() || (v.number() >= 0 && v.number() <= 12)) return true;
+            ui::Msg("Scheda Contabilita' Dipendente", "I mesi maturati vanno da 0 a 12.", "K", "!");
+            return false;
+        };
         ui::labelTo(6 + i, 26, "/12 di :");
         field(k + "_VAL", "@K 999.99");
     }
@@ -163,7 +171,8 @@ void buildCard(CardState& st, get::GetList& list, bool isNew) {
     for (int p = 1; p <= 2; ++p) {
         ui::labelTo(5 + p, 84, p == 1 ? "Rapporto di n." : " e n.");
         field("RAPP" + std::to_string(p) + "_MAT", "@K 99");
-        ui::labelTo(5 + p, 93, "mesi al");
+        // One column on, clear of the two digits of the months before it.
+        ui::labelTo(5 + p, 94, "mesi al");
         field("RAPP" + std::to_string(p) + "_VAL", "@K 999.99");
         window::Form& f = *ui::currentForm();
         ui::GSay(5 + p, f.cursorCol(), Value(std::string("%")));
@@ -205,8 +214,12 @@ void buildCard(CardState& st, get::GetList& list, bool isNew) {
         get::addGetAtCursor(list, get::varOf(st.continuo), "continuo", "!");
         ui::GetSet("check", list);
     }
+    // Every field recomputes the card on leaving, after a check of its own.
     for (const get::GetPtr& g : list)
-        if (g) g->postBlock = [&st](get::Get&) { return cont_dip_calc(st); };
+        if (g)
+            g->postBlock = [&st, own = g->postBlock](get::Get& field) {
+                return (!own || own(field)) && cont_dip_calc(st);
+            };
 }
 
 // The key form of a new card; true when a card was appended and locked.

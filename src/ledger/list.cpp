@@ -122,8 +122,10 @@ bool askAccess() {
     ui::GForm();
     if (key != event::K_PGDN) return false;
     if (!checkPassword(base::Padr(typed.text(), kPasswordWidth))) {
-        // Every wrong entry leaves its line in the activity log.
+        // Every wrong entry leaves its line in the activity log, and the
+        // clerk is told (Esc and "exit" leave silently).
         shell::LogAdd(Value(std::string("Contab. Dipendenti: password errata")), true);
+        ui::Msg("Contab. Dipendenti", "Password errata.", "K", "!");
         return false;
     }
     return !passwordIsShipped() || chooseNewPassword();

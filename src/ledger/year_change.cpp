@@ -143,10 +143,10 @@ bool cont_dip_cambioanno(Session& s) {
         }
         std::string texts[5];
         for (int n = 0; n < 5; ++n) texts[n] = labels[static_cast<std::size_t>(n)].text();
-        shell::Gauge2("Aggiorno anno...");
+        shell::GaugeGuard gauge("Aggiorno anno...");
         std::string problem;
         const YearChange done = changeYear(s, base::StrZero(y, 4), lordizz.number(), texts, &problem);
-        shell::Gauge2();
+        gauge.close();
         if (done == YearChange::Done)
             ui::Msg("Cambio Anno", "Schede Aggiornate all'anno " + s.settings.anno, "K", "I");
         else if (done == YearChange::Pending)

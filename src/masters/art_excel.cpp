@@ -126,7 +126,7 @@ bool art_excel() {
         return true;
     }
 
-    shell::Gauge2("Importazione Articoli");
+    shell::GaugeGuard gauge("Importazione Articoli");
     for (int row = 2;; ++row) {
         // Every row takes what is queued; the first row and every 100th also
         // let the windowing system deliver its input (at most 1/100 s).
@@ -152,7 +152,7 @@ bool art_excel() {
         importRow(a, *sheet, row);
     }
     closeArticles();
-    shell::Gauge2();
+    gauge.close();
     return true;
 }
 

@@ -7,7 +7,8 @@
 namespace masters {
 
 // Ricagia's shape: recomputes article cod_art when tiporeg is "A", warning on
-// negative stock or stock under the minimum with lAlert; true.
+// negative stock or stock under the minimum with lAlert; false when the
+// article's lock (or its table) was given up and nothing was written.
 using StockRecompute = std::function<bool(std::string_view tiporeg, std::string_view cod_art, bool lAlert)>;
 
 // Sets (or with an empty function clears) the recomputation.

@@ -1,17 +1,17 @@
 #include "production/posting.hpp"
 
+#include "production/intent_file.hpp"
+
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
+#include "masters/article.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/table/keep_area.hpp"
 #include "platform/table/numbering_lock.hpp"
 #include "platform/table/workspace.hpp"
-#include "dictionary/z_file.hpp"
-#include "shell/index_rebuild.hpp"
 #include "stock/movement.hpp"
 #include "stock/ricagia.hpp"
 #include "ui/msg.hpp"
@@ -25,19 +25,77 @@ std::string numberAfter(const base::Value& v) {
     return base::StrZero(base::Val(t) + 1, 6);
 }
 
-struct Written {
-    std::uint32_t rec;
-    std::string cod_art;
+// The locks of one posting or deletion, taken before its first write and
+// released with it: the file lock of Q_MOVMAG (no other workstation appends,
+// changes or deletes a movement meanwhile, so nothing of the production can be
+// refused half-way) and the record lock of each article whose figures it
+// changes (so every recomputation is sure to write).
+class PostingLocks {
+public:
+    PostingLocks() = default;
+    PostingLocks(const PostingLocks&) = delete;
+    PostingLocks& operator=(const PostingLocks&) = delete;
+    ~PostingLocks() { release(); }
+
+    // All or none, each with the usual retry box; false (nothing held) when
+    // one was given up.
+    bool take(const std::vector<std::string>& arts) {
+        if (!ui::GSelect("Q_MOVMAG") || !ui::NetFunz("FLOCK")) return false;
+        movements_ = table::current();
+        if (!ui::GSelect("Q_ARTICO")) {
+            release();
+            return false;
+        }
+        articles_ = table::current();
+        articles_->setOrder(masters::kArticleByCode);
+        for (const std::string& a : arts) {
+            // A code not on file has no figures to write.
+            if (!articles_->seek(base::Value(base::Padr(a, masters::kArticleCodeWidth)), false)) continue;
+            const std::uint32_t rec = articles_->recNo();
+            if (std::find(held_.begin(), held_.end(), rec) != held_.end()) continue;
+            if (!ui::NetFunz("RLOCK")) {
+                release();
+                return false;
+            }
+            held_.push_back(rec);
+        }
+        return true;
+    }
+    void release() {
+        if (articles_)
+            for (std::uint32_t r : held_) articles_->unlock(r);
+        held_.clear();
+        if (movements_) movements_->unlock();
+        movements_ = articles_ = nullptr;
+    }
+
+private:
+    table::WorkArea* movements_ = nullptr;
+    table::WorkArea* articles_ = nullptr;
+    std::vector<std::uint32_t> held_;
 };
 
-// One movement appended, numbered and written; its article recomputed.
+void noteArticle(std::vector<std::string>& arts, const std::string& a) {
+    const std::string code = base::Padr(a, masters::kArticleCodeWidth);
+    if (std::find(arts.begin(), arts.end(), code) == arts.end()) arts.push_back(code);
+}
+
+// Every article recomputed (no warnings); false when one was not.
+bool recompute(const std::vector<std::string>& arts) {
+    bool ok = true;
+    for (const std::string& a : arts) ok = stock::Ricagia(a, false) && ok;
+    return ok;
+}
+
+// One movement appended, numbered and written, under the posting's locks.
 bool writeMovement(const ProductionPosting& p, const std::string& art, const char* cod_ven, const char* causale,
-                   double quantit, const std::string& nmag, std::vector<Written>& written) {
+                   double quantit, const std::string& nmag, std::vector<std::uint32_t>& written) {
     if (!ui::GSelect("Q_MOVMAG")) return false;
     table::WorkArea& w = *table::current();
     w.setOrder(stock::kMovByNumber);
     if (!stock::appendNumberedMovement(p.anno)) return false;
     const std::uint32_t rec = w.recNo();
+    written.push_back(rec);
     w.fieldPut("NUM_BOL", p.ordpro);
     w.fieldPut("NUMDOCF", p.numdocf);
     w.fieldPut("ZZ", std::string(1, stock::kKindProduction));
@@ -48,99 +106,145 @@ bool writeMovement(const ProductionPosting& p, const std::string& art, const cha
     w.fieldPut("CAUSALE", causale);
     w.fieldPut("QUANTIT", quantit);
     w.commit();
-    w.unlock(rec);
-    written.push_back({rec, art});
-    stock::Ricagia(art, true);
     return true;
 }
 
-// The movements of a posting cut short go again, so the books hold the
-// production whole or not at all.
-void takeBack(const std::vector<Written>& written) {
-    if (written.empty() || !ui::GSelect("Q_MOVMAG")) return;
+// The movements of a posting cut short go again, under the posting's file
+// lock (so none can be refused), and their articles are summed again.
+bool takeBack(const std::vector<std::uint32_t>& written, const std::vector<std::string>& arts) {
+    if (!ui::GSelect("Q_MOVMAG")) return false;
     table::WorkArea& w = *table::current();
-    std::vector<std::string> arts;
-    for (const Written& m : written) {
-        w.goTo(m.rec);
-        if (!w.rlock()) continue;
-        w.deleteRecord();
-        w.commit();
-        w.unlock(m.rec);
-        if (std::find(arts.begin(), arts.end(), m.cod_art) == arts.end()) arts.push_back(m.cod_art);
+    for (std::uint32_t rec : written) {
+        w.goTo(rec);
+        if (!w.rlock()) return false;
+        if (!w.deleted()) w.deleteRecord();
     }
-    for (const std::string& a : arts) stock::Ricagia(a, false);
+    w.commit();
+    return recompute(arts);
 }
 
-// The record of a posting under way: which production, and how many records
-// Q_MOVMAG held when it began.
+// The record of a posting or deletion under way, written before its first
+// write and removed after its last: which production, how many records
+// Q_MOVMAG held when it began, whether it was a deletion, and the articles
+// whose figures it changes. Whatever it was doing, the next start deletes
+// the production's movements and sums those articles again.
+struct Intent {
+    std::string anno, ordpro;
+    std::uint32_t records = 0;
+    bool deletion = false;
+    std::vector<std::string> articles;
+};
+
 std::filesystem::path markerPath(const std::string& anno, const std::string& ordpro) {
     return base::dataFolder() / ("QPROD_" + base::Padr(anno, 4) + "_" + base::Padr(ordpro, 6) + ".TXT");
 }
 
-void writeMarker(const std::filesystem::path& p, const std::string& anno, const std::string& ordpro,
-                 std::uint32_t records) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << base::Padr(anno, 4) << base::Padr(ordpro, 6) << std::to_string(records) << "\r\n";
-    out.flush();
+bool writeMarker(const Intent& in) {
+    std::vector<std::string> lines{base::Padr(in.anno, 4) + base::Padr(in.ordpro, 6) + std::to_string(in.records) +
+                                   (in.deletion ? " C" : "")};
+    lines.insert(lines.end(), in.articles.begin(), in.articles.end());
+    return writeIntentFile(markerPath(in.anno, in.ordpro), lines);
 }
 
-// The index of a table a killed posting was writing, rebuilt when its open
-// finds it damaged or behind what it can catch up; false when that fails.
-bool soundIndex(const char* name) {
-    if (table::area(name)) return true;
-    const int area = table::currentArea();
-    table::select(0);
-    table::OpenResult r = table::use(name, table::OpenMode::Shared);
-    bool ok = r == table::OpenResult::Ok;
-    if (r == table::OpenResult::IndexDamaged) table::closeArea();
-    if (!ok && (r == table::OpenResult::Ok || r == table::OpenResult::IndexDamaged)) {
-        table::select(0);
-        r = table::use(name, table::OpenMode::Exclusive);
-        if (r == table::OpenResult::Ok || r == table::OpenResult::IndexDamaged) {
-            try {
-                ok = dict::z_file(name) && shell::rebuildTableIndex(*dict::z_file(name), shell::TableReset::None);
-            } catch (const std::exception&) {
-                ok = false;
+std::optional<Intent> readMarker(const std::filesystem::path& p) {
+    const std::vector<std::string> lines = readIntentFile(p);
+    if (lines.empty() || lines[0].size() < 10) return std::nullopt;
+    const std::string& line = lines[0];
+    Intent out;
+    out.anno = line.substr(0, 4);
+    out.ordpro = line.substr(4, 6);
+    out.records = static_cast<std::uint32_t>(base::Val(line.substr(10)));
+    out.deletion = line.size() > 11 && line.substr(line.size() - 2) == " C";
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        if (!base::Trim(lines[i]).empty()) noteArticle(out.articles, lines[i]);
+    return out;
+}
+
+void removeMarker(const Intent& in) { removeIntentFile(markerPath(in.anno, in.ordpro)); }
+
+// The movements of production in.ordpro deleted and in.articles with theirs
+// summed again, under PostingLocks. Without `recovering` the intent is
+// recorded first. -1: a lock was given up (nothing done); -2: done, but an
+// article was not summed again (the intent stays for the next start);
+// otherwise how many movements went.
+int undoProduction(Intent in, bool recovering, std::optional<std::uint32_t> blankAfter) {
+    table::KeepArea keep;
+    if (!ui::GSelect("Q_MOVMAG")) return -1;
+    table::WorkArea& w = *table::current();
+    // The movements are read again under the file lock: first to know which
+    // articles to lock, then (the file lock held) to delete.
+    PostingLocks locks;
+    if (!ui::NetFunz("FLOCK")) return -1;
+    w.setOrder(stock::kMovByDocument);
+    const std::string key = base::Padr(in.anno, 4) + std::string(1, stock::kKindProduction) + base::Padr(in.ordpro, 6);
+    const int fVen = w.fieldPos("COD_VEN"), fArt = w.fieldPos("COD_ART");
+    std::vector<std::uint32_t> recs;
+    if (w.seek(base::Value(key), false))
+        for (; !w.eof() && w.fieldGet("ANNOMAG").text() + w.fieldGet("ZZ").text() + w.fieldGet("NUM_BOL").text() == key;
+             w.skip(1)) {
+            const std::string ven = w.fieldGet(fVen).text();
+            if (ven != "SP" && ven != "CP") continue;
+            recs.push_back(w.recNo());
+            noteArticle(in.articles, w.fieldGet(fArt).text());
+        }
+    if (!locks.take(in.articles)) {
+        w.unlock();
+        return -1;
+    }
+    if (!recovering) {
+        in.records = w.recCount();
+        in.deletion = true;
+        if (!writeMarker(in)) return -1;
+    }
+    ui::GSelect("Q_MOVMAG");
+    int deleted = 0;
+    for (std::uint32_t r : recs) {
+        w.goTo(r);
+        w.deleteRecord();
+        ++deleted;
+    }
+    w.commit();
+    if (blankAfter) {
+        // Rows appended by an interrupted posting before its fields were
+        // written: numbered, without kind, document or article.
+        const std::uint32_t count = w.recCount();
+        for (std::uint32_t r = *blankAfter + 1; r <= count; ++r) {
+            w.goTo(r);
+            if (w.eof() || w.deleted()) continue;
+            if (base::Trim(w.fieldGet("ZZ").text()).empty() && base::Trim(w.fieldGet(fArt).text()).empty() &&
+                base::Trim(w.fieldGet("NUM_BOL").text()).empty()) {
+                w.deleteRecord();
+                ++deleted;
             }
         }
+        w.commit();
     }
-    if (table::area(name)) {
-        table::select(name);
-        table::closeArea();
-    }
-    table::select(area);
-    return ok;
+    if (!recompute(in.articles)) return -2;
+    removeMarker(in);
+    return deleted;
 }
 
 } // namespace
 
 int recoverInterruptedPostings() {
-    std::vector<std::filesystem::path> found;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(base::dataFolder(), ec)) {
-        const std::string name = e.path().filename().string();
-        if (name.rfind("QPROD_", 0) == 0 && name.size() > 4 && name.substr(name.size() - 4) == ".TXT")
-            found.push_back(e.path());
-    }
+    const std::vector<std::filesystem::path> found = intentFiles("QPROD_");
     int done = 0;
     for (const std::filesystem::path& p : found) {
-        std::ifstream in(p, std::ios::binary);
-        std::string line;
-        std::getline(in, line);
-        in.close();
-        if (line.size() < 10) {
-            std::filesystem::remove(p, ec);
+        const std::optional<Intent> in = readMarker(p);
+        if (!in) {
+            removeIntentFile(p);
             continue;
         }
-        const std::string anno = line.substr(0, 4), ordpro = line.substr(4, 6);
-        const auto from = static_cast<std::uint32_t>(base::Val(line.substr(10)));
         if (!soundIndex("Q_MOVMAG") || !soundIndex("Q_ARTICO")) continue;
-        if (deleteProduction(anno, ordpro, from) < 0) continue;  // the movements are busy: a later run
-        std::filesystem::remove(p, ec);
+        // Busy elsewhere: the record stays for a later run.
+        if (undoProduction(*in, true, in->deletion ? std::nullopt : std::optional(in->records)) < 0) continue;
         ++done;
+        const std::string which = in->anno + "/" + in->ordpro;
         ui::Msg("Esplosione di produzione",
-                "Lo scarico della produzione N. " + anno + "/" + ordpro + " era stato interrotto.;;I suoi movimenti "
-                "sono stati annullati.",
+                in->deletion ? "La cancellazione della produzione N. " + which +
+                                   " era stata interrotta.;;E' stata completata."
+                             : "Lo scarico della produzione N. " + which +
+                                   " era stato interrotto.;;I suoi movimenti sono stati annullati.",
                 "K", "!");
     }
     return done;
@@ -175,12 +279,18 @@ std::string drawProductionNumber() {
     return number;
 }
 
-bool postProduction(const ProductionPosting& p, const std::vector<ComprodRow>& rows) {
+PostOutcome postProduction(const ProductionPosting& p, const std::vector<ComprodRow>& rows) {
     table::KeepArea keep;
-    if (!ui::GSelect("Q_MOVMAG")) return false;
-    const std::filesystem::path marker = markerPath(p.anno, p.ordpro);
-    writeMarker(marker, p.anno, p.ordpro, table::current()->recCount());
-    std::vector<Written> written;
+    Intent in{p.anno, p.ordpro, 0, false, {}};
+    for (const ComprodRow& r : rows)
+        if (r.composit != "C") noteArticle(in.articles, r.cod_art);
+    noteArticle(in.articles, p.cod_artx);
+    PostingLocks locks;
+    if (!locks.take(in.articles)) return PostOutcome::Refused;
+    ui::GSelect("Q_MOVMAG");
+    in.records = table::current()->recCount();
+    if (!writeMarker(in)) return PostOutcome::Refused;
+    std::vector<std::uint32_t> written;
     bool ok = true;
     for (const ComprodRow& r : rows) {
         if (r.composit == "C") continue;
@@ -189,58 +299,19 @@ bool postProduction(const ProductionPosting& p, const std::vector<ComprodRow>& r
             break;
         }
     }
-    if (ok) ok = writeMovement(p, p.cod_artx, "CP", "CARICO PRODUZIONE", p.totpro, p.nmag1, written);
-    if (!ok) takeBack(written);
-    std::error_code ec;
-    std::filesystem::remove(marker, ec);
-    return ok;
+    ok = ok && writeMovement(p, p.cod_artx, "CP", "CARICO PRODUZIONE", p.totpro, p.nmag1, written);
+    ok = ok && recompute(in.articles);
+    if (!ok && !takeBack(written, in.articles)) return PostOutcome::Left;  // the record stays for the next start
+    removeMarker(in);
+    locks.release();
+    // The warnings once no other workstation waits on these locks.
+    if (ok)
+        for (const std::string& a : in.articles) stock::tellStockLevel(a);
+    return ok ? PostOutcome::Posted : PostOutcome::TakenBack;
 }
 
-int deleteProduction(const std::string& anno, const std::string& ordpro, std::optional<std::uint32_t> blankAfter) {
-    table::KeepArea keep;
-    if (!ui::GSelect("Q_MOVMAG")) return -1;
-    table::WorkArea& w = *table::current();
-    if (!ui::NetFunz("FLOCK")) return -1;
-    w.setOrder(stock::kMovByDocument);
-    const std::string key = base::Padr(anno, 4) + std::string(1, stock::kKindProduction) + base::Padr(ordpro, 6);
-    const int fVen = w.fieldPos("COD_VEN"), fArt = w.fieldPos("COD_ART");
-    std::vector<std::string> arts;
-    int deleted = 0;
-    if (w.seek(base::Value(key), false)) {
-        std::vector<std::uint32_t> recs;
-        for (; !w.eof() && w.fieldGet("ANNOMAG").text() + w.fieldGet("ZZ").text() + w.fieldGet("NUM_BOL").text() == key;
-             w.skip(1)) {
-            const std::string ven = w.fieldGet(fVen).text();
-            if (ven != "SP" && ven != "CP") continue;
-            recs.push_back(w.recNo());
-            const std::string art = w.fieldGet(fArt).text();
-            if (std::find(arts.begin(), arts.end(), art) == arts.end()) arts.push_back(art);
-        }
-        for (std::uint32_t r : recs) {
-            w.goTo(r);
-            w.deleteRecord();
-            ++deleted;
-        }
-        w.commit();
-    }
-    if (blankAfter) {
-        // Rows appended by an interrupted posting before its fields were
-        // written: numbered, without kind, document or article.
-        const std::uint32_t count = w.recCount();
-        for (std::uint32_t r = *blankAfter + 1; r <= count; ++r) {
-            w.goTo(r);
-            if (w.eof() || w.deleted()) continue;
-            if (base::Trim(w.fieldGet("ZZ").text()).empty() && base::Trim(w.fieldGet(fArt).text()).empty() &&
-                base::Trim(w.fieldGet("NUM_BOL").text()).empty()) {
-                w.deleteRecord();
-                ++deleted;
-            }
-        }
-        w.commit();
-    }
-    w.unlock();
-    for (const std::string& a : arts) stock::Ricagia(a, false);
-    return deleted;
+int deleteProduction(const std::string& anno, const std::string& ordpro) {
+    return undoProduction({anno, ordpro, 0, true, {}}, false, std::nullopt);
 }
 
 } // namespace production

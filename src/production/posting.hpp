@@ -36,30 +36,43 @@ struct ProductionPosting {
     double totpro = 0;     // pieces produced
 };
 
+// How a posting ended.
+enum class PostOutcome {
+    Posted,     // every movement written, every article summed again
+    Refused,    // a lock was given up (the user was told): nothing written
+    TakenBack,  // a write failed: what was written is deleted again
+    Left,       // a write failed and its take-back too: the next start does it
+};
+
 // Posts the production: for each row of `rows` (COMPROD in K1 order) that is
 // not composite, minus its CONSUMO from nmag2; then plus totpro of the
-// finished article into nmag1. Each movement is appended and numbered under
-// the movements' numbering lock and its article recomputed at once, with the
-// stock warnings. A movement that cannot be appended stops the posting: the
-// movements this posting wrote are deleted again and their articles
-// recomputed, and the result is false. True when every movement was written.
-bool postProduction(const ProductionPosting& p, const std::vector<ComprodRow>& rows);
+// finished article into nmag1. All or nothing: the file lock of Q_MOVMAG and
+// the record lock of every article concerned are taken first (each with the
+// retry box; one given up, none is kept and nothing is written), then the
+// posting is recorded in the data folder, the movements are appended and
+// numbered, every article summed again, and the record removed; the locks
+// go, and then the stock warnings show. A posting cut short (a kill) is
+// taken back by the next start from that record.
+PostOutcome postProduction(const ProductionPosting& p, const std::vector<ComprodRow>& rows);
 
 // The movements of production `ordpro` of year `anno` (ZZ "P", COD_VEN "SP"
-// or "CP") deleted under the file lock of Q_MOVMAG, then the stock of each of
-// their articles recomputed (no warnings). With `blankAfter`, also the blank
-// rows past that record (appended, never written; 0: past the start). Returns
-// how many were deleted, or -1 when the file lock was given up (nothing
-// deleted).
-int deleteProduction(const std::string& anno, const std::string& ordpro,
-                     std::optional<std::uint32_t> blankAfter = std::nullopt);
+// or "CP") deleted, then the stock of each of their articles recomputed (no
+// warnings), all or nothing as a posting: the file lock of Q_MOVMAG and the
+// articles' locks first, the deletion recorded before its first write. Returns
+// how many were deleted, -1 when a lock was given up (nothing deleted), -2
+// when deleted but an article was not summed again (the record stays: the
+// next start finishes it).
+int deleteProduction(const std::string& anno, const std::string& ordpro);
 
-// A posting records itself in the data folder ("QPROD_" + year + "_" +
-// number + ".TXT") until its last movement is written or taken back. The
-// production programs run one at a time over the folder (COMPROD is theirs
-// alone), so a record found when one starts is that of a posting cut short
-// (a crash, a kill): its movements are deleted again and the user told.
-// Returns how many were taken back.
+// A posting or deletion records itself in the data folder ("QPROD_" + year +
+// "_" + number + ".TXT": the production, the count of Q_MOVMAG's records when
+// it began, " C" for a deletion, then its articles one a line) until its last
+// write. The production programs run one at a time over the folder (COMPROD
+// is theirs alone), so a record found when one starts is that of one cut
+// short (a crash, a kill): the production's movements are deleted (with the
+// blank rows a posting appended past that count) and the articles summed
+// again, and the user told. A record whose locks are given up stays for a
+// later run. Returns how many were dealt with.
 int recoverInterruptedPostings();
 
 } // namespace production

@@ -1,12 +1,17 @@
 // The duplication of a bill of materials: the copy article's bill replaced by
 // the source article's.
+#include <cctype>
+
+#include "platform/base/data_path.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/macro/variables.hpp"
 #include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "production/form_values.hpp"
+#include "production/intent_file.hpp"
 #include "production/programs.hpp"
+#include "masters/article.hpp"
 #include "masters/bill_of_materials.hpp"
 #include "stock/report.hpp"
 #include "ui/form_stack.hpp"
@@ -38,6 +43,75 @@ std::string cycleThrough(const std::string& source, const std::string& copy) {
 
 } // namespace
 
+namespace {
+
+// The record of a duplication under way ("QDUPL_" + the copy's code): the
+// copy, its PRIMARI before, how many records Q_DIBASE held, and its old rows.
+std::filesystem::path duplicationPath(const std::string& copy) {
+    std::string name = base::Trim(copy);
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return base::dataFolder() / ("QDUPL_" + name + ".TXT");
+}
+
+// A duplication cut short, taken back under the locks a duplication takes:
+// the rows appended for the copy go, its old rows and flag come back. False
+// when a lock was given up (the record stays).
+bool undoDuplication(const std::vector<std::string>& lines) {
+    if (lines.size() < 3) return true;
+    const std::string copy = base::Padr(lines[0], masters::kArticleCodeWidth);
+    const auto records = static_cast<std::uint32_t>(base::Val(lines[2]));
+    if (!ui::GSelect("Q_ARTICO")) return false;
+    table::WorkArea& a = *table::current();
+    a.setOrder(masters::kArticleByCode);
+    const bool found = a.seek(base::Value(copy), false);
+    if (found && !ui::NetFunz("RLOCK")) return false;
+    const std::uint32_t artRec = a.recNo();
+    if (!ui::GSelect("Q_DIBASE") || !ui::NetFunz("FLOCK")) {
+        if (found) a.unlock(artRec);
+        return false;
+    }
+    table::WorkArea& w = *table::current();
+    const int fArt = w.fieldPos("COD_ART");
+    for (std::uint32_t r = records + 1; r <= w.recCount(); ++r) {
+        w.goTo(r);
+        const std::string art = w.fieldGet(fArt).text();
+        if (!w.deleted() && (art == copy || base::Trim(art).empty())) w.deleteRecord();
+    }
+    for (std::size_t i = 3; i < lines.size(); ++i) {
+        w.goTo(static_cast<std::uint32_t>(base::Val(lines[i])));
+        if (!w.eof() && w.deleted()) w.recall();
+    }
+    w.commit();
+    w.unlock();
+    if (found) {
+        a.goTo(artRec);
+        a.fieldPut("PRIMARI", lines[1]);
+        a.commit();
+        a.unlock(artRec);
+    }
+    return true;
+}
+
+} // namespace
+
+int recoverInterruptedDuplications() {
+    table::KeepArea keep;
+    int done = 0;
+    for (const std::filesystem::path& p : intentFiles("QDUPL_")) {
+        const std::vector<std::string> lines = readIntentFile(p);
+        if (!soundIndex("Q_DIBASE") || !soundIndex("Q_ARTICO") || !undoDuplication(lines)) continue;
+        removeIntentFile(p);
+        ++done;
+        if (!lines.empty())
+            ui::Msg(kTitle,
+                    "La duplicazione della distinta base di " + base::Trim(lines[0]) +
+                        " era stata interrotta.;;La distinta e' rimasta com'era.",
+                    "K", "!");
+    }
+    return done;
+}
+
 bool duplicateBill(const std::string& source, const std::string& copy) {
     if (const std::string via = cycleThrough(source, copy); !via.empty()) {
         ui::Msg("Errore", "Duplicazione non eseguita:;la distinta base di " + base::Trim(copy) +
@@ -51,22 +125,29 @@ bool duplicateBill(const std::string& source, const std::string& copy) {
     a.setOrder(1);
     if (!a.seek(base::Value(copy), false) || !ui::NetFunz("RLOCK")) return false;
     const std::uint32_t artRec = a.recNo();
+    const std::string primari = a.fieldGet("PRIMARI").text();
     bool done = false;
     if (ui::GSelect("Q_DIBASE") && ui::NetFunz("FLOCK")) {
         table::WorkArea& w = *table::current();
         ui::ElincON();
         const std::vector<std::uint32_t> old = billRecords(w, copy);
         const std::vector<std::uint32_t> src = billRecords(w, source);
-        for (std::uint32_t r : old) {
-            w.goTo(r);
-            w.deleteRecord();
-        }
+        // Recorded before the first write: a duplication cut short is taken
+        // back whole by the next start of the production programs.
+        std::vector<std::string> intent{copy, primari, std::to_string(w.recCount())};
+        for (std::uint32_t r : old) intent.push_back(std::to_string(r));
+        const std::filesystem::path record = duplicationPath(copy);
+        done = writeIntentFile(record, intent);
+        if (done)
+            for (std::uint32_t r : old) {
+                w.goTo(r);
+                w.deleteRecord();
+            }
         std::vector<std::uint32_t> added;
-        done = true;
-        for (std::uint32_t r : src) {
-            w.goTo(r);
+        for (std::size_t i = 0; done && i < src.size(); ++i) {
+            w.goTo(src[i]);
             std::vector<base::Value> values;
-            for (int i = 1; i <= w.fieldCount(); ++i) values.push_back(w.fieldGet(i));
+            for (int f = 1; f <= w.fieldCount(); ++f) values.push_back(w.fieldGet(f));
             // The snapshot goes only into a record appended for it, never
             // over the source row.
             if (!ui::NetFunz("APPEND")) {
@@ -74,7 +155,7 @@ bool duplicateBill(const std::string& source, const std::string& copy) {
                 break;
             }
             added.push_back(w.recNo());
-            for (int i = 1; i <= w.fieldCount(); ++i) w.fieldPut(i, values[static_cast<std::size_t>(i - 1)]);
+            for (int f = 1; f <= w.fieldCount(); ++f) w.fieldPut(f, values[static_cast<std::size_t>(f - 1)]);
             w.fieldPut("COD_ART", copy);
         }
         if (!done) {
@@ -85,28 +166,31 @@ bool duplicateBill(const std::string& source, const std::string& copy) {
             }
             for (std::uint32_t r : old) {
                 w.goTo(r);
-                w.recall();
+                if (w.deleted()) w.recall();
             }
         }
         w.commit();
-        w.unlock();
-        ui::Elincoff();
         if (done) {
             a.goTo(artRec);
             a.fieldPut("PRIMARI", "S");
             a.commit();
+        }
+        removeIntentFile(record);
+        w.unlock();
+        ui::Elincoff();
+        if (done)
             ui::Msg(kTitle, "Duplicazione eseguita", "K", "I");
-        } else {
+        else
             ui::Msg(kTitle, "Duplicazione non eseguita:;la distinta base di " + base::Trim(copy) +
                                 " e' rimasta com'era.",
                     "K", "X");
-        }
     }
     a.unlock(artRec);
     return done;
 }
 
 bool pr90() {
+    recoverInterruptedDuplications();
     macro::PrivateScope scope;
     scope.declare("cod_art", std::string(20, ' '));
     scope.declare("cod_art1", std::string(20, ' '));

@@ -124,11 +124,27 @@ void explodeAndPrint() {
     if (textOf("lav", 1) == "S") {
         const ProductionPosting p{anno, ordpro, textOf("numdocf", 10), s.data, textOf("nmag1", 2),
                                   textOf("nmag2", 2), cod_artx, totpro};
-        if (!postProduction(p, rows))
-            ui::Msg("Esplosione di produzione",
-                    "La produzione N. " + ordpro + " non e' stata scaricata:;un movimento di magazzino non e' stato "
-                    "registrato.;;I movimenti gia' scritti sono stati annullati.",
+        const std::string head = "La produzione N. " + ordpro + " non e' stata scaricata";
+        switch (postProduction(p, rows)) {
+        case PostOutcome::Posted:
+            break;
+        case PostOutcome::Refused:
+            ui::Msg("Esplosione di produzione", head + ":;gli archivi interessati sono occupati da un'altra postazione.",
                     "K", "X");
+            break;
+        case PostOutcome::TakenBack:
+            ui::Msg("Esplosione di produzione",
+                    head + ":;un movimento di magazzino non e' stato registrato.;;I movimenti gia' scritti sono stati "
+                           "annullati.",
+                    "K", "X");
+            break;
+        case PostOutcome::Left:
+            ui::Msg("Esplosione di produzione",
+                    head + " per intero:;un movimento di magazzino non e' stato registrato.;;I movimenti gia' scritti "
+                           "saranno annullati al prossimo avvio dell'esplosione.",
+                    "K", "X");
+            break;
+        }
     }
 }
 
@@ -136,6 +152,7 @@ void explodeAndPrint() {
 
 bool Pr93() {
     if (!openComprod()) return false;
+    recoverInterruptedDuplications();
     recoverInterruptedPostings();
     macro::PrivateScope scope;
     const base::Date today = stock::sysData();

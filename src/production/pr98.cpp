@@ -40,6 +40,13 @@ bool pr98() {
             ui::Msg("Fatto!", "Cancellazione N. " + which + " effettuata.", "K", "I");
         else if (deleted == 0)
             ui::Msg("Cancellazione", "Nessun movimento della produzione N. " + which + ".", "K", "X");
+        else if (deleted == -1)
+            ui::Msg("Cancellazione", "La produzione N. " + which + " non e' stata cancellata.", "K", "X");
+        else
+            ui::Msg("Cancellazione",
+                    "Cancellazione N. " + which + " non completata:;la giacenza degli articoli sara' ricalcolata al "
+                    "prossimo avvio.",
+                    "K", "X");
     }
     ui::GForm();
     return true;

@@ -47,7 +47,14 @@ bool pr90();
 // lock. False with nothing changed when a lock is given up, or when the copy
 // would contain itself (told); an append refused part-way takes back the
 // rows appended and puts the copy's old rows back.
+// The duplication is recorded in the data folder before its first write and
+// the record removed after its last, so one cut short (a kill) is taken back
+// whole by recoverInterruptedDuplications.
 bool duplicateBill(const std::string& source, const std::string& copy);
+// The duplications cut short taken back (the copy's old rows and flag put
+// back), the user told of each; run when pr90 and the explosion start. A
+// record whose locks are given up waits for a later run. How many were.
+int recoverInterruptedDuplications();
 
 // pr96: the where-used list.
 bool pr96();

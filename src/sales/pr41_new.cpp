@@ -132,7 +132,10 @@ bool post(DocumentContext& ctx, const documents::Leaving& l) {
         done = documents::ordersFollow(documents::fulfilOrders(invoiceProfile(), ctx, true)) && done;
     if (!l.deleted && ctx.company.postsToAccounting() && codVen != "NC") {
         if (ui::GSelect("Q_RIFATT")) table::current()->goTop();
-        done = pr41_pp2(ctx) && done;
+        // An invoice the journal refuses was told to the clerk and stays
+        // without its entry (the check of the books lists it); the save
+        // itself is whole. Only a lock given up leaves it to be finished.
+        done = pr41_pp2(ctx) != Posting::GivenUp && done;
         ui::GSelect("Q_FATTUR");
     }
     if (l.deleted || codVen != "NC") done = pr41_sca(ctx) && done;

@@ -227,20 +227,20 @@ std::string itemKey(int item) { return base::Str(item, 3, 0); }
 
 std::string pr41_c01(const std::string& ann_iva) { return documents::nextJournalNumber(ann_iva); }
 
-bool pr41_pp2(const documents::DocumentContext& ctx, base::Date* datac, const InvoicePosting& how) {
+Posting pr41_pp2(const documents::DocumentContext& ctx, base::Date* datac, const InvoicePosting& how) {
     const std::string key = ctx.key();
-    if (!ui::GSelect("Q_FATTUR")) return true;
+    if (!ui::GSelect("Q_FATTUR")) return Posting::GivenUp;
     table::WorkArea& h = *table::current();
     if (!onInvoice(h, key)) {
         ui::GSelect("Q_RIFATT");
-        return true;
+        return Posting::Done;
     }
     documents::VatRates rates;
     Invoice inv{h.fieldGet("DAT_FAT").date(), text(h, "CODICE"), text(h, "CODICESB"), text(h, "CODICEST"),
                 text(h, "COD_VEN"), documents::readTotalsHeader(h, rates)};
     const base::Date registration = how.registration.value_or(inv.dat_fat);
     if (datac) *datac = registration;
-    if (!ui::GSelect("Q_RIFATT")) return true;
+    if (!ui::GSelect("Q_RIFATT")) return Posting::GivenUp;
     table::WorkArea& rows = *table::current();
 
     // The entry's causal: the current row's, or the invoice's first row's.
@@ -262,7 +262,16 @@ bool pr41_pp2(const documents::DocumentContext& ctx, base::Date* datac, const In
     ui::ElincON();
     const std::vector<AccountRow> invoiceRows = rowsByAccount(rows, key, rates);
     BuiltEntry built;
-    if (!invoiceRows.empty()) built = entryRows(inv, invoiceRows, causal, vatAccount);
+    if (!invoiceRows.empty()) {
+        built = entryRows(inv, invoiceRows, causal, vatAccount);
+    } else if (const documents::DocumentTotals t = documents::documentAmounts(inv.amounts, {});
+               std::llround(t.grandTotal() * 100) != 0) {
+        // Charges alone: an entry is made of the invoice's rows, so there is
+        // none, and the books would miss an amount that is due.
+        built.refusal = "La fattura non ha righe: le sue spese (" +
+                        base::Alltrim(base::Transform(Value(t.grandTotal()), "@E 999,999,999.99")) +
+                        ") vanno registrate a mano in prima nota.";
+    }
     if (!built.refusal.empty()) {
         // Nothing is written: an entry that does not balance never reaches
         // the books, and the user learns which invoice and why.
@@ -271,7 +280,7 @@ bool pr41_pp2(const documents::DocumentContext& ctx, base::Date* datac, const In
                                                  " non contabilizzata.;" + built.refusal,
                 "K", "X");
         ui::GSelect("Q_RIFATT");
-        return true;
+        return Posting::Unposted;
     }
 
     std::optional<documents::JournalEntryKey> entry;
@@ -311,7 +320,7 @@ bool pr41_pp2(const documents::DocumentContext& ctx, base::Date* datac, const In
     }
     ui::Elincoff();
     ui::GSelect("Q_RIFATT");
-    return !givenUp;
+    return givenUp ? Posting::GivenUp : Posting::Done;
 }
 
 bool pr41_scc(const PaymentPosting& p) {

@@ -61,9 +61,13 @@ std::string pr41_c01(const std::string& ann_iva);
 // stops the posting (NetFunz told the user); what was written stays, and the
 // next posting rebuilds the entry. *datac, when given, receives the invoice
 // date (the registration date of the payment entries that may follow).
-// Q_RIFATT is current on return. False when a lock or an append was given up
-// (the entry is not the invoice's image yet); true otherwise, a refused entry
-// included (its message names the fault to mend).
+// Q_RIFATT is current on return. GivenUp when a lock or an append was given
+// up (the entry is not the invoice's image yet: the next posting makes it);
+// Unposted when the entry is refused, or when the invoice has no rows but an
+// amount (its charges), which no entry made of rows can carry: nothing is
+// written and a box "Fattura <year>/<number> non contabilizzata.;<why>" tells
+// the clerk which invoice and what to mend; the check of the books finds such
+// an invoice without its entry. Done otherwise.
 //
 // `how` serves the batch posting: a registration date of its own (DAT_IVA,
 // and the journal year of a first posting) in place of the invoice date, and
@@ -73,7 +77,8 @@ struct InvoicePosting {
     std::optional<base::Date> registration;
     bool creditNote = false;
 };
-bool pr41_pp2(const documents::DocumentContext& ctx, base::Date* datac = nullptr, const InvoicePosting& how = {});
+enum class Posting { Done, Unposted, GivenUp };
+Posting pr41_pp2(const documents::DocumentContext& ctx, base::Date* datac = nullptr, const InvoicePosting& how = {});
 
 // The invoice whose payment entries pr41_scc writes.
 struct PaymentPosting {

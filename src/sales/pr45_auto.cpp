@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "documents/context.hpp"
+#include "documents/header_rules.hpp"
 #include "documents/numbering.hpp"
 #include "documents/totals.hpp"
 #include "platform/base/numbers.hpp"
@@ -136,22 +137,19 @@ public:
     const documents::DocumentContext& ctx() const { return ctx_; }
 
 private:
+    // The customer's block as the invoice form's lookup copies it (charges
+    // and their accounts included), then what this run sets itself.
     void fill(table::WorkArea& h, const table::WorkArea& c) {
         const bool found = !c.eof();
-        auto from = [&](const char* field) { return found ? c.fieldGet(field) : Value(std::string()); };
+        if (found) {
+            h.fieldPut("TIPO", c.fieldGet("TIPO"));
+            h.fieldPut("CODICE", c.fieldGet("CODICE"));
+            documents::copyCustomerBlock(h, text(c, "TIPO") + text(c, "CODICE"));
+        }
         h.fieldPut("DAT_FAT", Value(run_.dat_fat));
-        h.fieldPut("TIPO", from("TIPO"));
-        h.fieldPut("CODICE", from("CODICE"));
-        h.fieldPut("RAG_SOC", from("RAG_SOC"));
-        h.fieldPut("COD_PAG", from("COD_PAG"));
-        h.fieldPut("BANAPPO", from("BANCA"));
         h.fieldPut("COD_VEN", Value(run_.cod_ven));
         h.fieldPut("TRASPOR", Value(causalText_));
-        h.fieldPut("COD_VAL", from("COD_VAL"));
-        h.fieldPut("COD_AGE", from("COD_AGE"));
-        for (const char* f : {"ESE", "ESE1", "ESE2", "ESE3"}) h.fieldPut(f, from(f));
         h.fieldPut("SPESEBA", found ? c.fieldGet("SPESEBA") : Value(0.0));
-        h.fieldPut("CODICEST", from("CODICEST"));
         h.fieldPut("MAGASN", Value(std::string("N")));
     }
     void restore(table::WorkArea& h, const std::vector<Value>& from) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "documents/context.hpp"
+#include "documents/header_rules.hpp"
 #include "documents/document_screen.hpp"
 #include "documents/numbering.hpp"
 #include "documents/own_locks.hpp"
@@ -73,11 +74,14 @@ struct Party {
     }
 };
 
-// The header fields both imports take from the document and its party.
+// The header fields both imports take from the document and its party: the
+// party's block as the invoice form's lookup copies it (charges and their
+// accounts included), then what the document sets.
 void fillCommon(table::WorkArea& h, const table::WorkArea& b, const Party& p, base::Date dat_fat) {
     h.fieldPut("DAT_FAT", Value(dat_fat));
     h.fieldPut("TIPO", b.fieldGet("TIPO"));
     h.fieldPut("CODICE", b.fieldGet("CODICE"));
+    if (p.found) documents::copyCustomerBlock(h, text(b, "TIPO") + text(b, "CODICE"));
     h.fieldPut("RAG_SOC", b.fieldGet("RAG_SOC"));
     h.fieldPut("COD_PAG", p.cod_pag);
     h.fieldPut("BANAPPO", p.banca);
@@ -298,7 +302,7 @@ ImportOutcome importPartyDocuments(const DdtImport& inv, const PartyDocuments& p
                 h.fieldPut("SPESE", Value(std::string(p.spese == "S" || base::Trim(text(*b, "SPESE")) == "S" ? "S" : "N")));
                 h.fieldPut("SPESEBA", p.speseba);
                 h.fieldPut("SPESETR", totspese);
-                h.fieldPut("CODICEST", b->fieldGet("CODICEST"));
+                if (!base::Trim(text(*b, "CODICEST")).empty()) h.fieldPut("CODICEST", b->fieldGet("CODICEST"));
             },
             &created);
         if (!header) return ImportOutcome::Stopped;

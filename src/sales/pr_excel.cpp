@@ -36,13 +36,13 @@ bool pr_excel(std::string_view cXls, const std::vector<std::vector<base::Value>>
         return false;
     }
     const auto out = base::resolveDataPath("FILE" + ui::sysUtnr() + ".xlsx");
-    shell::Gauge2(kTitle);
+    shell::GaugeGuard gauge(kTitle);
     const std::string error = devices::fillTemplate(templ->string(), out ? out->string() : std::string(), aDatiC, 3,
                                                     [](int x) {
                                                         if (x % 10 == 0) shell::Gauge2("RIGA " + base::Str(x, 5));
                                                     });
     if (error.empty()) shell::Gauge2("Salvataggio...");
-    shell::Gauge2();
+    gauge.close();
     if (!error.empty()) {
         ui::Msg(kTitle, base::utf8ToCp858(error), "K", "X");
         return false;

@@ -1,9 +1,12 @@
 #include "service/tovq_cli_imp.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <fstream>
 
 #include "platform/base/data_path.hpp"
+#include "platform/base/intake.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/devices/odbc_session.hpp"
@@ -27,7 +30,111 @@ constexpr const char* kQuery =
 
 const std::string kMask = "[        ] | [   ] | [   ] | [" + std::string(38, ' ') + "] | [ ]";
 
-double number(const devices::OdbcRow& r, const char* name) { return base::Val(base::Alltrim(r.text(name))); }
+// One source row checked field by field before anything is written: texts
+// from the server in the tables' code page, control characters blanked, cut
+// to their fields; numbers read whole, refused when they do not fit.
+struct SourceRow {
+    double id = 0;
+    base::Date data;
+    std::string codice, dalle, alle, descriz, articoli, codAge;
+    double pausa = 0, km = 0, hviaggio = 0, spese = 0;
+};
+
+// The row, or the reason it is refused (the log's line without "ID. n").
+struct Checked {
+    std::optional<SourceRow> row;
+    std::string idText;   // the id as the log names the row
+    std::string refusal;
+};
+
+class RowCheck {
+public:
+    RowCheck(const devices::OdbcRow& r, const table::WorkArea& w) : r_(r), w_(w) {}
+
+    std::string text(const char* column, const char* field) {
+        const int n = w_.fieldPos(field);
+        const std::size_t width = n ? static_cast<std::size_t>(w_.field(n).length) : 0;
+        return base::serverText(r_.text(column), width);
+    }
+    // A NULL is 0, as a blank new field holds.
+    double number(const char* column, const char* field) {
+        const std::string t = r_.text(column);
+        const int n = w_.fieldPos(field);
+        const base::OutsideNumber v =
+            n ? base::outsideNumber(t, w_.field(n).length, w_.field(n).decimals) : base::outsideNumber(t, 20, 10);
+        if (!v && fault_.empty())
+            fault_ = v.misfit ? std::string(field) + " fuori misura (" + base::Alltrim(base::shownText(t)) + ")"
+                              : std::string(field) + " non numerico: '" + base::shownText(t) + "'";
+        return v.value.value_or(0);
+    }
+    void refuse(const std::string& why) {
+        if (fault_.empty()) fault_ = why;
+    }
+    const std::string& fault() const { return fault_; }
+
+private:
+    const devices::OdbcRow& r_;
+    const table::WorkArea& w_;
+    std::string fault_;
+};
+
+Checked checkRow(const devices::OdbcRow& r, const table::WorkArea& w) {
+    Checked out;
+    SourceRow s;
+    RowCheck c(r, w);
+    // The id is the duplicate key: a row without one, or with one the key
+    // cannot hold whole, is never taken for a report imported before.
+    const std::optional<std::string> idText = r.get("ID");
+    out.idText = idText ? base::Alltrim(base::shownText(*idText)) : std::string("NULL");
+    if (!idText || out.idText.empty()) {
+        out.refusal = "senza id: non importata";
+        return out;
+    }
+    s.id = c.number("ID", "ID_MYSQL");
+    if (c.fault().empty() && (s.id <= 0 || s.id != std::floor(s.id)))
+        c.refuse("id non valido: serve un numero intero maggiore di zero");
+    if (!c.fault().empty()) {
+        out.refusal = c.fault();
+        return out;
+    }
+    const std::string dataText = base::Alltrim(base::serverText(r.text("DATA")));
+    s.data = base::Ctod(dataText);
+    if (s.data.empty()) {
+        out.refusal = "data non valida: '" + base::shownText(dataText) + "'";
+        return out;
+    }
+    s.codice = c.text("CODCLIE", "CODICE");
+    s.dalle = c.text("HSTART", "DALLE");
+    s.alle = c.text("HEND", "ALLE");
+    s.descriz = c.text("DESCRIZ", "DESCRIZ");
+    s.articoli = c.text("ARTICOLO", "ARTICOLI");
+    s.codAge = c.text("TECNICO", "COD_AGE");
+    s.pausa = c.number("PAUSA", "PAUSA");
+    s.km = c.number("KM", "KM");
+    s.hviaggio = c.number("HVIAGGIO", "HVIAGGIO");
+    s.spese = c.number("SPESE", "SPESE");
+    if (!c.fault().empty()) out.refusal = c.fault();
+    else out.row = std::move(s);
+    return out;
+}
+
+void fillReport(table::WorkArea& w, const SourceRow& s) {
+    w.fieldPut("TIPO", Value(std::string("C")));
+    w.fieldPut("CODICE", Value(s.codice));
+    w.fieldPut("DATA", Value(s.data));
+    w.fieldPut("DALLE", Value(s.dalle));
+    w.fieldPut("ALLE", Value(s.alle));
+    w.fieldPut("PAUSA", Value(s.pausa));
+    w.fieldPut("DESCRIZ", Value(s.descriz));
+    w.fieldPut("ARTICOLI", Value(s.articoli));
+    w.fieldPut("ORE", Value(oreLavoro(textField(w, "DALLE"), textField(w, "ALLE"), numberField(w, "PAUSA"))));
+    w.fieldPut("KM", Value(s.km));
+    w.fieldPut("HVIAGGIO", Value(s.hviaggio));
+    w.fieldPut("SPESE", Value(s.spese));
+    w.fieldPut("FATTSN", Value(std::string(kDaFatturare)));
+    w.fieldPut("COD_AGE", Value(s.codAge));
+    w.fieldPut("ID_MYSQL", Value(s.id));
+}
 
 std::string logLine(const std::string& a, const std::string& b, const std::string& c, const std::string& d,
                     const std::string& e) {
@@ -42,39 +149,31 @@ ImportResult importReports(devices::OdbcSession& session) {
     w.setOrder(kBySource);
     const bool ran = session.query(kQuery, {}, [&](const devices::OdbcRow& r) {
         ++res.read;
-        const double id = number(r, "ID");
-        if (w.seek(Value(base::Str(id, 11, 0)), false)) return true;
-        const std::string dataText = base::Alltrim(r.text("DATA"));
-        const base::Date data = base::Ctod(dataText);
-        if (data.empty()) {
-            res.refused.push_back("ID. " + base::Alltrim(base::Str(id, 11, 0)) + " data non valida: '" + dataText + "'");
+        Checked c = checkRow(r, w);
+        if (!c.row) {
+            res.refused.push_back("ID. " + c.idText + " " + c.refusal);
             return true;
         }
-        if (!ui::NetFunz("APPEND")) {
+        const SourceRow& s = *c.row;
+        const std::string key = base::Str(s.id, 11, 0);
+        // A look without a lock first; then, under the table's file lock,
+        // the id sought again and the report appended, so that a second
+        // workstation importing at the same time never stores it twice.
+        if (w.seek(Value(key), false)) return true;
+        ui::UniqueRecord record;
+        record.tag = kBySource;
+        record.key = Value(key);
+        record.fill = [&](table::WorkArea& a) { fillReport(a, s); };
+        record.keepLocked = false;
+        const ui::Appended done = ui::appendUnique(record);
+        if (done == ui::Appended::Exists) return true;
+        if (done == ui::Appended::Refused) {
             res.stopped = true;
             return false;
         }
-        if (res.imported.size() % 100 == 0 && shell::gaugeOpen()) shell::Gauge2("ID. " + base::Str(id, 11, 0));
-        w.fieldPut("TIPO", Value(std::string("C")));
-        w.fieldPut("CODICE", Value(r.text("CODCLIE")));
-        w.fieldPut("DATA", Value(data));
-        w.fieldPut("DALLE", Value(r.text("HSTART")));
-        w.fieldPut("ALLE", Value(r.text("HEND")));
-        w.fieldPut("PAUSA", Value(number(r, "PAUSA")));
-        w.fieldPut("DESCRIZ", Value(r.text("DESCRIZ")));
-        w.fieldPut("ARTICOLI", Value(r.text("ARTICOLO")));
-        w.fieldPut("ORE", Value(oreLavoro(textField(w, "DALLE"), textField(w, "ALLE"), numberField(w, "PAUSA"))));
-        w.fieldPut("KM", Value(number(r, "KM")));
-        w.fieldPut("HVIAGGIO", Value(number(r, "HVIAGGIO")));
-        w.fieldPut("SPESE", Value(number(r, "SPESE")));
-        w.fieldPut("FATTSN", Value(std::string(kDaFatturare)));
-        w.fieldPut("COD_AGE", Value(r.text("TECNICO")));
-        w.fieldPut("ID_MYSQL", Value(id));
+        if (res.imported.size() % 100 == 0 && shell::gaugeOpen()) shell::Gauge2("ID. " + key);
         res.imported.push_back({textField(w, "CODICE"), w.fieldGet("DATA").date(), textField(w, "DALLE"),
                                 textField(w, "ALLE"), textField(w, "DESCRIZ"), textField(w, "COD_AGE")});
-        // Each report is written and let go at once: a long import holds no
-        // growing list of locks.
-        w.unlock();
         return true;
     });
     if (!ran) res.error = session.error();
@@ -111,6 +210,7 @@ std::string importLog(const ImportResult& r, base::Date today) {
 bool tovq_cli_imp() {
     if (ui::Msg("Importazione Rapportini", "Procedo?", "SN", "?", 2) != "S") return false;
     ImportResult res;
+    shell::GaugeGuard gauge;  // opened by the first step shown
     if (ui::GSelect(kRappo)) {
         table::current()->setOrder(kBySource);
         table::current()->goTop();
@@ -142,7 +242,7 @@ bool tovq_cli_imp() {
         print::pr73();
     }
     if (res.imported.empty()) ui::Msg("importazione", "Nessun Dato Importato.", "K", "I");
-    if (shell::gaugeOpen()) shell::Gauge2();
+    gauge.close();
     table::closeAll();
     table::select(1);
     return true;

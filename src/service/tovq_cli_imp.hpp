@@ -28,14 +28,21 @@ struct ImportedReport {
 struct ImportResult {
     int read = 0;                          // source rows read
     std::vector<ImportedReport> imported;  // appended, in source order
-    std::vector<std::string> refused;      // rows not taken, one line each (a date that does not read)
-    bool stopped = false;                  // an append failed: the rows after it were not read
+    std::vector<std::string> refused;      // rows not taken, one line each: "ID. " + id + why
+    bool stopped = false;                  // the file lock or an append was given up: the rows after it were not read
     std::string error;                     // the query's failure, empty when it ran
 };
 
 // Reads the source rows through `session` (connected) into RAPPO, which must
-// be selected: a source id already in RAPPO is skipped, a row whose date does
-// not read in the program's format is refused and reported.
+// be selected. Every row is checked whole before anything is written: texts
+// come from the server's UTF-8 into the tables' code page, control
+// characters blanked, cut to their fields; a number is read whole (exponent
+// form too) and must fit its field. A row without an id, with an id of 0 or
+// not whole, a number that does not read or does not fit (named with its
+// field and value, "KM fuori misura (1500)"), or a date that does not read in
+// the program's format is refused and listed. A source id already in RAPPO
+// is skipped: it is sought again under RAPPO's file lock, with the append,
+// so two workstations importing together store each row once.
 ImportResult importReports(devices::OdbcSession& session);
 
 // The log text: the heading with the working date, then per customer (by

@@ -94,7 +94,7 @@ bool ArcReset(std::optional<std::string_view> cMode, const ArcResetOptions& opti
     const dict::FileDictionary& files = dict::sys_zFile();
     const std::string total = std::to_string(files.size());
     Outcome outcome;
-    Gauge2(kTitle, fileLine("N.", " Archivio", "N. Record"));
+    GaugeGuard gauge(kTitle, fileLine("N.", " Archivio", "N. Record"));
     for (std::size_t i = 0; i < files.size(); ++i) {
         const dict::FileEntry& entry = files[i];
         const std::string n = std::to_string(i + 1);
@@ -110,7 +110,7 @@ bool ArcReset(std::optional<std::string_view> cMode, const ArcResetOptions& opti
         if (!rebuildTableIndex(entry, reset)) outcome.failed.push_back(entry.name);
         if (table::WorkArea* wa = table::current(); wa && wa->alias() != "USER") table::closeArea();
     }
-    Gauge2();
+    gauge.close();
     table::closeAll();
     if (outcome.clean()) return true;
     ui::Msg(kTitle, outcome.message(), "K", "!");

@@ -10,6 +10,7 @@
 // the settings are loaded, as the index rebuild at start-up): the title and the
 // log lines are written into the current window's cells. The mode is chosen
 // when the gauge opens and kept until it closes.
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -36,5 +37,33 @@ bool Gauge2(std::string_view cTesto, std::optional<std::string_view> cNote, std:
 
 // Whether a gauge is open.
 bool gaugeOpen();
+
+// Holds the gauge for a scope, the way every long operation opens it: made
+// with a title, it opens the gauge as Gauge2(title[, note[, progress]]) does
+// (or adds the title to the log of a gauge already open, which stays its
+// opener's); made with nothing, it only watches. Gone, it closes as Gauge2()
+// does a gauge opened while it stood (by it, or by the first Gauge2(text) of
+// the steps it covers), on every path. When an exception leaves the scope the
+// gauge closes without its closing lines and pause, so the error reaches the
+// user at once. The log lines between go through Gauge2(text) as before.
+class GaugeGuard {
+public:
+    GaugeGuard();
+    explicit GaugeGuard(std::string_view title, std::optional<std::string_view> note = std::nullopt);
+    GaugeGuard(std::string_view title, std::optional<std::string_view> note, std::string_view progress);
+    ~GaugeGuard();
+    GaugeGuard(const GaugeGuard&) = delete;
+    GaugeGuard& operator=(const GaugeGuard&) = delete;
+
+    // Closes now, as the end of the scope would (the normal end, before what
+    // follows it).
+    void close();
+
+private:
+    bool openedHere() const;
+
+    std::uint64_t before_;  // the last opening when the guard was made
+    int exceptions_;
+};
 
 } // namespace shell

@@ -97,6 +97,7 @@ bool DbfEdit_reindex(std::string_view cFile) {
     } was;
     if (const table::WorkArea* wa = table::area(name)) was = {true, wa == table::current(), wa->order(), wa->recNo()};
     bool result = true;
+    GaugeGuard gauge;  // opened by the first index shown
     if (const dict::FileEntry* entry = dict::z_file(name)) {
         // The index is replaced only once the table is held exclusively, so a
         // table busy elsewhere keeps the index it has (and an open one stays
@@ -110,7 +111,7 @@ bool DbfEdit_reindex(std::string_view cFile) {
             if (result || was.open) ui::GSelect(name);
         }
     }
-    Gauge2();
+    gauge.close();
     if (table::WorkArea* wa = was.open ? table::area(name) : nullptr) {
         wa->setOrder(was.order);
         wa->goTo(was.rec);

@@ -58,6 +58,23 @@ bool appendErrorLog(const std::vector<std::string>& report) {
 }
 
 bool MyError(const std::exception& oBJ) {
+    // An index found damaged is no fault of the program: the table goes on
+    // without it, and the user is told the way out, not that the program
+    // ends.
+    if (auto* r = dynamic_cast<const base::RuntimeError*>(&oBJ); r && r->description() == "Indice danneggiato") {
+        appendErrorLog(errorReport(describeError(oBJ)));
+        macro::clearFailedFrames();
+        closeEveryTable();
+        const std::string file = base::Upper(std::filesystem::path(r->operation()).filename().string());
+        try {
+            ui::Msg("Indice danneggiato",
+                    "L'indice " + file + " e' danneggiato:;l'operazione non e' stata completata.;;"
+                    "Ricostruire gli indici con Servizi, Riorganizzazione;e ripetere l'operazione.",
+                    "K", "X");
+        } catch (const std::exception&) {
+        }
+        return false;
+    }
     // A refused shared open or append is no error here: the table layer
     // returns it to its caller (NetFunz retries it), so nothing that reaches
     // this handler is such a refusal. The network-error status it leaves set

@@ -36,6 +36,12 @@ bool appendErrorLog(const std::vector<std::string>& report);
 // It never returns: a refused open or append is a return value of the table
 // layer, never an error, so every error that reaches it is reported, whatever
 // network-error status an earlier refusal left set.
+// The one error it returns from (false) is "Indice danneggiato" (operation:
+// the index file), raised by the table engine where an index is found
+// damaged or a table whose index was dropped so is sought: it logs the
+// report, closes every table and says "L'indice <FILE> e' danneggiato",
+// naming the menu's rebuild entry (Servizi, Riorganizzazione); the program
+// goes on.
 bool MyError(const std::exception& oBJ);
 
 // Runs a screen's save and returns its result. A write the disk refused for

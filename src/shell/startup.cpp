@@ -279,8 +279,11 @@ bool startUp(const StartOptions& options) {
     CreaMenu(1, 1, bar);
     if (options.readyForLogin) options.readyForLogin();
     if (!isTrue(macro::callFunction("Ingresso"))) return false;
-    // Saves of documents that a workstation left half-way (a crash) are
-    // finished or taken back, the user told, before work starts.
+    // A table whose replacement by the table editor was cut short gets its
+    // files back whole first; then saves of documents that a workstation left
+    // half-way (a crash) are finished or taken back, the user told, before
+    // work starts.
+    if (macro::functionExists("DbfEdit_ripristino")) macro::callFunction("DbfEdit_ripristino");
     if (macro::functionExists("prcomm_ripristino")) macro::callFunction("prcomm_ripristino");
     closeEveryTable();
     macro::callFunction("z_start");

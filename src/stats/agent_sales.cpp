@@ -122,7 +122,7 @@ void printAgentSales(AgentSource which, const AgentFilter& f) {
         documentLine(true);
         // A credit note counts negative, its commission too.
         const bool credit = fieldText(h, "COD_VEN") == "NC";
-        Sums doc;
+        std::vector<documents::TotalsRow> taken;
         double totpro = 0;
         for (const StatRow& row : docRows.of(year, num)) {
             if (byArticle && row.cod_art != cod_artx) continue;
@@ -136,9 +136,8 @@ void printAgentSales(AgentSource which, const AgentFilter& f) {
                 out.same(pic(provvix, "@E 99.99"));
                 out.same("%");
             }
-            const RowFigures fig = rowFigures(row.totals, Prices::NetOfVat, credit);
-            doc.add(fig);
-            const double commission = fig.net * provvix / 100;
+            taken.push_back(row.totals);
+            const double commission = rowFigures(row.totals, Prices::NetOfVat, credit).net * provvix / 100;
             totpro += commission;
             if (f.detail) {
                 out.same(pic(commission, "@E 999,999,999.99"));
@@ -146,6 +145,7 @@ void printAgentSales(AgentSource which, const AgentFilter& f) {
             }
         }
         if (f.detail) documentLine(false);
+        const Sums doc = documentSums({}, taken, credit);
         out.same(pic(doc.taxable(), "@E 9,999,999,999.99"), 0);
         out.same(pic(doc.toti, "@E 999,999,999.99"), 0);
         out.same(pic(doc.total(), "@E 9,999,999,999.99"), 0);

@@ -1,5 +1,7 @@
 #include "stats/document_list.hpp"
 
+#include <vector>
+
 #include "platform/base/strings.hpp"
 #include "platform/base/value.hpp"
 #include "platform/macro/variables.hpp"
@@ -138,17 +140,17 @@ void printDocumentList(const DocumentListProfile& p, const DocumentListFilter& f
             spesetec += fieldNumber(h, "SPESETEC");
             spesedit += fieldNumber(h, "SPESEDIT");
         }
-        Sums doc;
+        std::vector<documents::TotalsRow> taken;
         for (const StatRow& row : docRowsHere) {
             if (!rowCounts(row.cod_art)) continue;
             if (p.detailFlag && f.detail)
                 out.line(std::string(6, ' ') + base::Padr(row.cod_art, 20) + " " + base::Padr(row.descriz, 34) + " " +
                          pic(row.quantit, "@E 999,999.999") + " " + pic(row.prezzo, "@E 9,999,999,999.99"));
-            const RowFigures fig = rowFigures(row.totals, Prices::NetOfVat, credit);
-            doc.add(fig);
+            taken.push_back(row.totals);
             // The labour article "M": its rows' net amounts.
-            if (x && base::Trim(row.cod_art) == "M") manodope += fig.net;
+            if (x && base::Trim(row.cod_art) == "M") manodope += rowFigures(row.totals, Prices::NetOfVat, credit).net;
         }
+        const Sums doc = documentSums({}, taken, credit);
         if (p.detailFlag && f.detail) out.line(std::string(68, ' '));
         out.same(pic(doc.taxable(), "@E 9,999,999,999.99"), 0);
         out.same(pic(doc.toti, "@E 999,999,999.99"), 0);

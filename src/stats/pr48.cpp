@@ -152,24 +152,34 @@ private:
             const std::string cod_ven = fieldText(h, "COD_VEN"), year = fieldText(h, k.year), num = fieldText(h, k.number);
             const std::string label = k.label + cod_ven;
             const bool credit = k.creditNotes && cod_ven == "NC";
-            const double riteperc = k.withholding ? fieldNumber(h, "RITEPERC") : 0;
             const Customer c = customerOf(tipo, codice);
-            Sums doc;
-            double totrite = 0, provtot = 0;
-            int counted = 0;
+            // The document's own amounts over the rows the filters take: the
+            // whole document (charges and contribution too) when they take
+            // every row, else those rows with the withholding alone. The
+            // receipt's prices hold the VAT: its rows are split one by one.
+            std::vector<documents::TotalsRow> taken;
+            Sums included;
+            double provtot = 0;
+            bool every = true;
             for (const StatRow& row : docRows.of(year, num)) {
-                if (!rowPasses(row.cod_art)) continue;
-                if (++counted == 1) out_->line(lineText(label, year, num, d, tipo, codice, c));
+                if (!rowPasses(row.cod_art)) {
+                    every = false;
+                    continue;
+                }
+                if (taken.empty()) out_->line(lineText(label, year, num, d, tipo, codice, c));
+                taken.push_back(row.totals);
+                if (k.prices == Prices::VatIncluded) included.add(rowFigures(row.totals, k.prices, credit));
                 lastRate_ = row.totals.ali_iva;
                 detailLine(row.cod_art, row.descriz, row.quantit, row.prezzo);
-                const double withheld = grossAmount(row.totals) * riteperc / 100;
-                totrite += credit ? -withheld : withheld;
-                const RowFigures fig = rowFigures(row.totals, k.prices, credit);
-                doc.add(fig);
-                if (k.commission) provtot += fig.net * articles_.get(row.cod_art).provvi / 100;
+                if (k.commission)
+                    provtot += rowFigures(row.totals, k.prices, credit).net * articles_.get(row.cod_art).provvi / 100;
             }
-            const double total = doc.total() - totrite;
-            if (counted > 0) {
+            documents::TotalsHeader th;
+            if (every && !taken.empty()) th = documents::readTotalsHeader(h, rates_);
+            th.riteperc = k.withholding ? fieldNumber(h, "RITEPERC") : 0;
+            double total = included.total();
+            const Sums doc = k.prices == Prices::VatIncluded ? included : documentSums(th, taken, credit, &total);
+            if (!taken.empty()) {
                 figures(doc, total, k.commission ? &provtot : nullptr);
                 exportRow(label, year, num, d, tipo, codice, c, doc, total, k.commission ? &provtot : nullptr);
             }

@@ -24,10 +24,16 @@ RowFigures rowFigures(const documents::TotalsRow& row, Prices prices, bool credi
     return f;
 }
 
-double grossAmount(const documents::TotalsRow& row) {
-    documents::TotalsRow plain = row;
-    plain.sconto = plain.sconto1 = plain.sconto2 = 0;
-    return documents::rowAmount(documents::kDocumentAmounts, plain);
+Sums documentSums(const documents::TotalsHeader& header, std::span<const documents::TotalsRow> rows, bool creditNote,
+                  double* due) {
+    const documents::DocumentTotals t = documents::documentAmounts(header, rows);
+    const double sign = creditNote ? -1 : 1;
+    Sums s;
+    s.tot = sign * t.importo();
+    s.toti = sign * t.ivaf;
+    s.tot99 = sign * t.tot99;
+    if (due) *due = sign * t.due();
+    return s;
 }
 
 } // namespace stats

@@ -4,6 +4,7 @@
 // cent, less its discounts), then split into net and VAT as the kind's prices
 // stand, signed for credit notes, with the part on the stamp code "E15" kept
 // apart (it counts in the total, not in the taxable amount).
+#include <span>
 #include <string>
 
 #include "documents/totals.hpp"
@@ -25,10 +26,6 @@ struct RowFigures {
 // code is missing). A credit note counts every figure negative. Pure.
 RowFigures rowFigures(const documents::TotalsRow& row, Prices prices, bool creditNote = false);
 
-// The row's amount before its discounts: quantity (0 as 1) x price (x rate),
-// to the cent; what a withholding is taken on.
-double grossAmount(const documents::TotalsRow& row);
-
 // The figures of one document (or of one print) summed.
 struct Sums {
     double tot = 0, toti = 0, tot99 = 0;
@@ -45,5 +42,14 @@ struct Sums {
     double taxable() const { return tot - tot99; }
     double total() const { return tot + toti; }
 };
+
+// The figures of one document over `rows` (those a statistic takes) by the
+// documents' own amounts (documentAmounts): every row's amount after each of
+// its discounts, the charges and contribution when `header` has them, the VAT
+// of each code to the cent, the stamps apart. *due, when given, receives what
+// the customer pays: the total less the withholding after the discounts. A
+// credit note counts every figure negative. Pure.
+Sums documentSums(const documents::TotalsHeader& header, std::span<const documents::TotalsRow> rows,
+                  bool creditNote = false, double* due = nullptr);
 
 } // namespace stats

@@ -155,14 +155,16 @@ std::vector<std::string> documentArticles(std::string_view annomag, std::string_
     return articles;
 }
 
-void recomputeDeferred(MovementPosting& p, bool alert) {
+bool recomputeDeferred(MovementPosting& p, bool alert) {
     const WarehouseFlags flags = WarehouseFlags::load();
+    bool ok = true;
     for (const std::string& art : p.removedArticles)
         if (std::find(p.movedArticles.begin(), p.movedArticles.end(), art) == p.movedArticles.end())
-            Ricagia(art, flags, false);
-    for (const std::string& art : p.movedArticles) Ricagia(art, flags, alert);
+            ok = Ricagia(art, flags, false) && ok;
+    for (const std::string& art : p.movedArticles) ok = Ricagia(art, flags, alert) && ok;
     p.removedArticles.clear();
     p.movedArticles.clear();
+    return ok;
 }
 
 void endDocumentPosting() {

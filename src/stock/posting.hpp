@@ -83,7 +83,10 @@ void endDocumentPosting();
 // The recomputations a deferring posting left: every article noted once,
 // those only removed first and without warnings, then the moved ones in the
 // order first moved, with warnings when `alert`. The notes are cleared.
-void recomputeDeferred(MovementPosting& p, bool alert = true);
+// False when an article's lock was given up (the others are still summed):
+// its figures no longer follow its movements, which the caller must treat as
+// a failure.
+bool recomputeDeferred(MovementPosting& p, bool alert = true);
 
 // Cremov: writes one movement of article xCodArt with factor nConsumo from p:
 // sets p.cod_art, p.tiporeg "A" and p.consumo; takes the causal text of the kind

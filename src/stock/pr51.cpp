@@ -399,7 +399,13 @@ void afterRead(Entry& e, int key) {
     w.unlock();
     for (const auto& [code, alert] : recompute) {
         macro::assignVariable("cod_art", code);
-        Ricagia("A", code, alert);
+        // The movement stands; the figures of an article held elsewhere wait
+        // for its next recomputation, and the user is told so.
+        if (!Ricagia("A", code, alert))
+            ui::Msg("Movimenti di Magazzino",
+                    "La giacenza dell'articolo " + base::Trim(code) + " non e' stata ricalcolata:;l'articolo e' "
+                    "occupato da un'altra postazione.",
+                    "K", "X");
     }
     table::WorkArea& m = movements();
     m.setOrder(kMovByNumber);

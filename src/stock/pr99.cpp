@@ -103,12 +103,12 @@ bool pr99() {
         articlesLocked = ui::NetFunz("FLOCK");
     }
     if (articlesLocked) {
-        shell::Gauge2("Ricalcolo Giacenza");
+        shell::GaugeGuard gauge("Ricalcolo Giacenza");
         const RecomputeReport report = recomputeAllStock([](const std::string& code) { shell::Gauge2(code); });
         if (report.duplicateNumbers > 0)
             shell::Gauge2("Movimenti con numero duplicato: " + std::to_string(report.duplicateNumbers));
         ui::Msg("Giacenze Magazzino", "Giacenza Magazzino aggiornata", "K", "I");
-        shell::Gauge2();
+        gauge.close();
     }
     if (table::WorkArea* a = table::area("Q_ARTICO")) a->unlock();
     if (table::WorkArea* m = table::area("Q_MOVMAG")) m->unlock();

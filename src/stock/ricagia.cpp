@@ -47,6 +47,17 @@ void writeArticleStock(const masters::StockFigures& f) {
         w.fieldPut(masters::warehouseField(c), masters::units(f.qta[static_cast<std::size_t>(c)]));
 }
 
+namespace {
+
+void warnLevel(const std::string& code, std::int64_t giacenz, double scomin) {
+    if (giacenz < 0)
+        ui::Msg("ATTENZIONE", "Art. " + code + ";Esistenza negativa!", "K", "!");
+    else if (giacenz < masters::thousandths(scomin))
+        ui::Msg("ATTENZIONE", "Art. " + code + ";Sotto scorta minima", "K", "!");
+}
+
+} // namespace
+
 bool Ricagia(std::string_view tiporeg, std::string_view cod_art, bool lAlert) {
     if (tiporeg != "A") return true;
     return Ricagia(cod_art, WarehouseFlags::load(), lAlert);
@@ -54,7 +65,7 @@ bool Ricagia(std::string_view tiporeg, std::string_view cod_art, bool lAlert) {
 
 bool Ricagia(std::string_view cod_art, const WarehouseFlags& flags, bool lAlert) {
     const std::string code = base::Padr(cod_art, masters::kArticleCodeWidth);
-    if (!ui::GSelect("Q_ARTICO")) return true;
+    if (!ui::GSelect("Q_ARTICO")) return false;
     table::WorkArea& w = *table::current();
     w.setOrder(masters::kArticleByCode);
     w.seek(base::Value(code), true);
@@ -65,7 +76,8 @@ bool Ricagia(std::string_view cod_art, const WarehouseFlags& flags, bool lAlert)
     const std::uint32_t rec = w.recNo();
     const auto& held = w.lockList();
     const bool heldBefore = w.fileLocked() || std::find(held.begin(), held.end(), rec) != held.end();
-    if (!ui::NetFunz("RLOCK")) return true;
+    // Given up: the figures stay those of before, and the caller is told so.
+    if (!ui::NetFunz("RLOCK")) return false;
     const masters::StockFigures f = articleStock(code, flags);
     ui::GSelect("Q_ARTICO");
     writeArticleStock(f);
@@ -76,13 +88,17 @@ bool Ricagia(std::string_view cod_art, const WarehouseFlags& flags, bool lAlert)
     else
         w.unlock(rec);
 
-    if (lAlert) {
-        if (f.giacenz < 0)
-            ui::Msg("ATTENZIONE", "Art. " + code + ";Esistenza negativa!", "K", "!");
-        else if (f.giacenz < masters::thousandths(scomin))
-            ui::Msg("ATTENZIONE", "Art. " + code + ";Sotto scorta minima", "K", "!");
-    }
+    if (lAlert) warnLevel(code, f.giacenz, scomin);
     return true;
+}
+
+void tellStockLevel(std::string_view cod_art) {
+    const std::string code = base::Padr(cod_art, masters::kArticleCodeWidth);
+    if (!ui::GSelect("Q_ARTICO")) return;
+    table::WorkArea& w = *table::current();
+    w.setOrder(masters::kArticleByCode);
+    if (!w.seek(base::Value(code), false)) return;
+    warnLevel(code, masters::thousandths(w.fieldGet("GIACENZ").number()), w.fieldGet("SCOMIN").number());
 }
 
 } // namespace stock

@@ -2,7 +2,7 @@
 // The stock recomputation of one article: its stock fields in Q_ARTICO are
 // never added to, they are summed again from all of the article's movements in
 // Q_MOVMAG after every change of movements. A recomputation that cannot write
-// (article missing, lock given up) leaves the old figures to the next one;
+// (lock given up) leaves the old figures and says so to its caller;
 // since every recomputation starts from nothing, no movement is ever counted
 // twice.
 #include <string_view>
@@ -33,8 +33,11 @@ void writeArticleStock(const masters::StockFigures& f);
 // the caller held before, stay). With lAlert, after writing:
 // "Art. <code>;Esistenza negativa!" when the stock is below 0, otherwise
 // "Art. <code>;Sotto scorta minima" when it is below SCOMIN (title
-// "ATTENZIONE", warning icon). An article that is missing, or whose lock is
-// given up, is not written and gives no warning. Returns true in every case.
+// "ATTENZIONE", warning icon). An article that is missing is not written and
+// gives no warning (true: it has no figures to keep). False when Q_ARTICO
+// cannot be opened or the article's lock is given up: nothing is written and
+// the stored figures no longer follow the movements, so the caller must treat
+// it as a failure (keep its intent for the next start, or say so).
 // On return Q_ARTICO is selected in order 1 on the article (on the next code
 // when it is missing) and Q_MOVMAG has no filter and order 3.
 bool Ricagia(std::string_view tiporeg, std::string_view cod_art, bool lAlert = true);
@@ -42,5 +45,9 @@ bool Ricagia(std::string_view tiporeg, std::string_view cod_art, bool lAlert = t
 inline bool Ricagia(std::string_view cod_art, bool lAlert = true) { return Ricagia("A", cod_art, lAlert); }
 // The same with the warehouses' flags already read (many articles in a row).
 bool Ricagia(std::string_view cod_art, const WarehouseFlags& flags, bool lAlert);
+
+// The warnings of Ricagia's lAlert from the article's stored figures, for a
+// caller that recomputed without them while it held locks others wait on.
+void tellStockLevel(std::string_view cod_art);
 
 } // namespace stock

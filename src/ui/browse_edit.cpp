@@ -61,6 +61,8 @@ void readBrowseField(TableBrowse* b, get::Get& g) {
         if (!get::GETPOSTVALIDATE(g)) g.exitState = get::GE_NOEXIT;
     }
     g.killFocus();
+    // The field the read goes to next takes the keys, not the browse.
+    if (window::AppFocus() == b && b->form) window::SetAppFocus(b->form);
 }
 
 }  // namespace

@@ -47,8 +47,13 @@ std::string& runningEntry() {
     return caption;
 }
 
+// A title a clerk would not read as one: none (the window shows the
+// program's file name), a marker ("System", "MSG", "ERROR"), a program's name
+// ("PR72", "spc_inizio": an underscore and no blank, or capitals with a digit
+// or an underscore).
 bool internalName(std::string_view t) {
-    if (t == "System") return true;
+    if (t.empty() || t == "System" || t == "MSG" || t == "ERROR") return true;
+    if (t.find('_') != std::string_view::npos && t.find(' ') == std::string_view::npos) return true;
     bool mark = false;
     for (char c : t) {
         if (c == '_' || (c >= '0' && c <= '9')) mark = true;

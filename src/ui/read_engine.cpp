@@ -128,15 +128,16 @@ void GetEventReader(Get& obj) {
         Get& g;
         ~Unfocus() { if (std::uncaught_exceptions() > 0 && g.hasFocus()) g.killFocus(); }
     } unfocus{obj};
-    // The click that moved the read here enters the field at its start (and
-    // ticks a check field once). Only a click on this field's cells counts:
-    // a click left over from another window or form is not this field's.
+    // The click that moved the read here enters the field as Return does: at
+    // its start, the first key typed there clearing a number or an "@K" field
+    // (setFocus left it so); only later clicks inside it place the cursor. A
+    // check field entered by a click is ticked once. Only a click on this
+    // field's cells counts: a click left over from another window or form is
+    // not this field's.
     const Event& last = LastAppEvent();
-    if (last.code == E_LBCLICK && obj.posInBuffer(cellOf(last.mp1, 0), cellOf(last.mp1, 1)) != 0) {
-        obj.setCursor(1);
-        obj.display();
-        if (get::hasTag(obj, "_check")) PostAppEvent(K_SPACE);
-    }
+    if (last.code == E_LBCLICK && obj.posInBuffer(cellOf(last.mp1, 0), cellOf(last.mp1, 1)) != 0 &&
+        get::hasTag(obj, "_check"))
+        PostAppEvent(K_SPACE);
     setCursorShape(obj, obj.buffer().empty() ? 0 : get::readSetting(get::ReadSet::Insert) ? 3 : 1);
     int previous = -1;  // no event yet
     while (obj.exitState == get::GE_NOEXIT) {

@@ -235,7 +235,18 @@ TEST_F(VatRegistersTest, TheSettlementNetsDeductibleVatWithTheCarriedCreditAndSt
                                   "", totals("87.00", "14.70"),
                                   "", Line().at(0, "I.v.a. (Vendita-Acquisti)  :").at(30, base::Padl("54.90", 13)).s,
                                   Line().at(0, "Credito Precedente         :").at(31, base::Padl("-60.00", 12)).s,
-                                  Line().at(0, "Totale Iva a Credito       :").at(30, base::Padl("5.10", 13)).s};
+                                  Line().at(0, "Totale Iva a Credito       :").at(30, base::Padl("5.10", 13)).s,
+                                  // The margin-scheme sale, protocolled, is the registers' and not the
+                                  // settlement's: listed under it.
+                                  "", "", "Registrazioni protocollate non comprese nella liquidazione :", "",
+                                  "  Prot.  Data Reg.  Caus. Descrizione          C/F   Imponibile        Imposta", "",
+                                  Line().at(0, "  000003 01-06-2026 40    VENDITA DL41         C")
+                                      .at(50, base::Padl("100.00", 13)).at(65, base::Padl("22.00", 13)).s,
+                                  "",
+                                  Line().at(0, "Totali Vendite :").at(50, base::Padl("100.00", 13))
+                                      .at(65, base::Padl("22.00", 13)).s,
+                                  Line().at(0, "Totali Acquisti :").at(50, base::Padl("0.00", 13))
+                                      .at(65, base::Padl("0.00", 13)).s};
     EXPECT_EQ(printFile(), printed(page));  // the second run printed the same page
     const auto c = rowsOf("Q_TABE01", {"IVAPRE"});
     ASSERT_EQ(c.size(), 1u);
@@ -516,7 +527,7 @@ protected:
                 {"CODICEC", account}, {"QUANTIT", q}, {"PREZZO", price}, {"COD_IVA", code}, {"COD_CAU", "01"}};
     }
     void post(const std::string& num) {
-        EXPECT_TRUE(sales::pr41_pp2(invoice("2026", num)));
+        EXPECT_EQ(sales::pr41_pp2(invoice("2026", num)), sales::Posting::Done);
         table::closeAll();
     }
     template <class F>
@@ -590,6 +601,47 @@ TEST_F(VatBooksTest, TheRegisterAndTheSettlementSumEveryPostedAmountUnderTheTabl
     EXPECT_EQ(hl.messageBoxes().back().text,
               "Nessun credito da riportare: azzero\r\ncome Saldo Iva Precedente della prossima liquidazione?");
     EXPECT_EQ(rowsOf("Q_TABE01", {"IVAPRE"}).at(0).at("IVAPRE").number(), 0);
+}
+
+// A purchase under a causal of the firm's own ("11"): the register takes it,
+// the settlement's causals do not; the settlement prints it under its
+// balance with its causal, VAT and total, so that its purchase VAT plus the
+// entries it left out is the register's.
+TEST_F(VatBooksTest, AnEntryOutsideTheSettlementsCausalsIsPrintedUnderItAndTheTwoReconcile) {
+    appendRows("Q_IVA", {header("2026", "000004", "11", "ACQUISTO MERCI", d(2026, 3, 25),
+                                {{"PROTIVA", "000002"}, {"DATA", d(2026, 3, 24)}})});
+    appendRows("Q_MOVIVA", {row("2026", "000004", 1, "F", "FOR00001", "A", 1268.8),
+                            row("2026", "000004", 2, "P", "04010001", "D", 1040, "V22", 228.8),
+                            row("2026", "000004", 3, "P", "03010001", "D", 228.8)});
+    field("F", 1);
+    type("30122025");
+    type("31122026");
+    keys({K_PGDN, K_ESC});
+    run(accounting::pr37);
+    const std::string reg = printFile();
+    EXPECT_NE(reg.find(sum("V22", "IVA 22%", "1090.00", "239.80", "1329.80")), std::string::npos) << reg;
+
+    std::filesystem::remove(dir_ / "FILE007.TXT");
+    field("30122025", 8);
+    field("31122026", 8);
+    keys({K_PGDN});
+    hl.answer(Answer::No);
+    keys({K_ESC});
+    run(accounting::pr38);
+    const std::string page = printFile();
+    const std::string below = page.substr(page.find("Totale Iva da Versare"));
+    for (const std::string& l : {codeLine("V22", "IVA 22%", "50.00", "11.00"), totals("50.00", "11.00")})
+        EXPECT_NE(page.find(l), std::string::npos) << l << "\n" << page;
+    // 11.00 + 228.80 = 239.80, the register's; the sales side adds nothing.
+    for (const std::string& l :
+         {std::string("Registrazioni protocollate non comprese nella liquidazione :"),
+          Line().at(0, "  000002 25-03-2026 11    ACQUISTO MERCI       F").at(50, base::Padl("1040.00", 13))
+              .at(65, base::Padl("228.80", 13)).s,
+          Line().at(0, "Totali Vendite :").at(50, base::Padl("0.00", 13)).at(65, base::Padl("0.00", 13)).s,
+          Line().at(0, "Totali Acquisti :").at(50, base::Padl("1040.00", 13)).at(65, base::Padl("228.80", 13)).s})
+        EXPECT_NE(below.find(l), std::string::npos) << l << "\n" << below;
+    // A sale under causal "01" and the entries without VAT rows are not listed.
+    EXPECT_EQ(below.find("FATTURA VENDITA"), std::string::npos) << below;
 }
 
 // The carried balance is stored under the company record's lock: held at

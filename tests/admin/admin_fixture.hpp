@@ -9,6 +9,7 @@
 #include "modules/modules.hpp"
 #include "platform/base/strings.hpp"
 #include "shell/app_quit.hpp"
+#include "shell/gauge.hpp"
 #include "shell/idle_mark.hpp"
 #include "shell/programs.hpp"
 #include "support/read_settings.hpp"
@@ -27,6 +28,7 @@ protected:
     // loaded setting starts and a pending idle mark stop, so that no timer of
     // one test fires inside another's waits.
     void TearDown() override {
+        if (shell::gaugeOpen()) shell::Gauge2();  // a test's gauge closes with it
         testsupport::defaultReadSettings();
         shell::stopIdleTimer();
         shell::cancelIdleMarkLater();

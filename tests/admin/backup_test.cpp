@@ -2,21 +2,28 @@
 // compared file by file, the names proposed and completed, hostile or broken
 // archives refused with nothing written, both refused while another
 // workstation is logged in, and the folder held until the indexes are rebuilt.
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zip.h>
 
 #include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 #include "admin/backup.hpp"
+#include "platform/table/glusterfs_volume.hpp"
+#include "support/required_tool.hpp"
 #include "settings_fixture.hpp"
 #include "dictionary/z_stru_install.hpp"
 #include "platform/base/code_page.hpp"
 #include "platform/devices/zip_archive.hpp"
+#include "platform/table/file_system.hpp"
 #include "shell/arc_reset.hpp"
 #include "shell/gauge.hpp"
 #include "shell/settings_store.hpp"
@@ -130,6 +137,41 @@ for name in sorted(os.listdir(sys.argv[1])):
         for (const auto& e : fs::directory_iterator(dir_.path()))
             if (e.path().filename().string()[0] == '.') return false;
         return true;
+    }
+
+    // Every file and folder under `root` by relative path: a file's bytes,
+    // a link's target.
+    static std::map<std::string, std::string> snapshot(const fs::path& root) {
+        std::map<std::string, std::string> out;
+        for (const auto& e : fs::recursive_directory_iterator(root)) {
+            const std::string rel = fs::relative(e.path(), root).generic_string();
+            if (e.is_symlink()) out[rel] = "->" + fs::read_symlink(e.path()).string();
+            else out[rel] = e.is_regular_file() ? testsupport::readFile(e.path()) : std::string("<dir>");
+        }
+        return out;
+    }
+    // The data folder moved one level down (dati), the current folder with
+    // it, and a file beside it that no restore is to reach.
+    fs::path moveDataDown() {
+        table::closeAll();
+        const fs::path data = dir_.path() / "dati";
+        fs::create_directory(data);
+        for (const auto& e : fs::directory_iterator(dir_.path()))
+            if (e.path() != data) fs::rename(e.path(), data / e.path().filename());
+        fs::current_path(data);
+        base::setDataFolder(data);
+        fs::create_directories(data / "Backup");  // where the dialogs open
+        testsupport::writeFile(dir_.path() / "FUORI.TXT", "accanto alla cartella dei dati");
+        return data;
+    }
+    // The bytes of a copy of table `file` of the current folder once `edit` changed it.
+    std::string editedCopy(const std::string& file, const std::function<void(table::WorkArea&)>& edit) {
+        testsupport::TempDir scratch;
+        fs::copy_file(file, scratch / file);
+        EXPECT_EQ(table::use((scratch / file).string(), table::OpenMode::Exclusive, "COPIA"), table::OpenResult::Ok);
+        edit(*table::current());
+        table::closeAll();
+        return testsupport::readFile(scratch / file);
     }
 
     std::vector<std::pair<std::string, std::string>> tagsOf(const std::string& name) {
@@ -356,6 +398,149 @@ TEST_F(BackupTest, HostileOrBrokenArchivesAreRefusedWithNothingWritten) {
     EXPECT_TRUE(folderFiles() == before);
 }
 
+// Archives that would plant what a later start obeys, or leave the folder
+// with no table or no administrator: each refused naming why, and nothing
+// of the data folder or of the folder holding it changes, neither by the
+// restore nor by the next start.
+TEST_F(BackupTest, HostileArchivesChangeNothingHereOrBesideNowOrAtTheNextStart) {
+    const auto tables = tableFiles();
+    const std::string user = tables.at("USER.DBF"), client = tables.at("Q_CLIENT.DBF");
+    std::string noUsers = user;
+    const std::size_t header = static_cast<unsigned char>(user[8]) | static_cast<unsigned char>(user[9]) << 8;
+    noUsers.replace(4, 4, 4, '\0');
+    noUsers.resize(header);
+    noUsers += '\x1a';
+    const auto adminEdited = [&](const std::function<void(table::WorkArea&)>& edit) {
+        return editedCopy("USER.DBF", [&](table::WorkArea& w) {
+            w.goTo(1);
+            edit(w);
+        });
+    };
+    const std::string deletedAdmin = adminEdited([](table::WorkArea& w) { w.deleteRecord(); });
+    const std::string disabledAdmin = adminEdited([](table::WorkArea& w) { w.fieldPut("GRP", 0.0); });
+    const std::string notAdmin = adminEdited([](table::WorkArea& w) { w.fieldPut("UTNR", std::string("005")); });
+    const std::string oddPassword = adminEdited([](table::WorkArea& w) { w.fieldPut("PWD", std::string("segreto")); });
+    const fs::path data = moveDataDown();
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> entries;
+        std::string why;
+    };
+    const std::vector<Case> cases{
+        {"sostituiti.zip",
+         {{"Q_CLIENT.DBF", client}, {".sostituiti-abc/.in-corso", "../FUORI.TXT\nQ_CLIENT.DBF\nUSER.DBF\n"},
+          {".sostituiti-abc/Q_ARTICO.DBF", "vuoto"}},
+         "Cartella nell'archivio: .sostituiti-abc/.in-corso"},
+        {"giornale.zip", {{"Q_CLIENT.DBF", client}, {".in-corso", "A ../FUORI.TXT\n"}}, "Nome riservato al programma nell'archivio: .in-corso"},
+        {"salvataggio.zip", {{"Q_CLIENT.DBF", client}, {"QSAVE_PC1_0001.TXT", "DELETE Q_FATTUR 1\n"}},
+         "Registrazione di un'operazione in corso nell'archivio: QSAVE_PC1_0001.TXT"},
+        {"cartella.zip", {{"Q_CLIENT.DBF", client}, {"sub/Q_ARTICO.DBF", tables.at("Q_ARTICO.DBF")}}, "Cartella nell'archivio: sub/Q_ARTICO.DBF"},
+        {"soloindice.zip", {{"Q_ARTICO.DBF", tables.at("Q_ARTICO.DBF")}, {"Q_CLIENT.CDX", "indice"}},
+         "Indice senza il suo archivio nell'archivio: Q_CLIENT.CDX"},
+        {"estraneo.zip", {{"Q_CLIENT.DBF", client}, {"LEGGIMI.TXT", "x"}},
+         "File che non e' un archivio dei dati nell'archivio: LEGGIMI.TXT"},
+        {"nessuno.zip", {}, "La copia non contiene nessun archivio dei dati"},
+        {"indicerotto.zip", {{"Q_CLIENT.DBF", client}, {"Q_CLIENT.CDX", std::string(4096, 'x')}},
+         "L'indice Q_CLIENT.CDX della copia non e' leggibile"},
+        {"senzautenti.zip", {{"USER.DBF", noUsers}}, "non contiene nessun utente"},
+        {"cancellato.zip", {{"USER.DBF", deletedAdmin}}, "il primo utente e' cancellato"},
+        {"disattivato.zip", {{"USER.DBF", disabledAdmin}}, "l'amministratore 000 e' disattivato"},
+        {"nonadmin.zip", {{"USER.DBF", notAdmin}}, "il primo utente non e' l'amministratore 000"},
+        {"password.zip", {{"USER.DBF", oddPassword}}, "la password dell'amministratore 000 non e' leggibile"},
+    };
+    std::vector<std::string> archives;
+    for (const Case& c : cases) archives.push_back(hostile(c.name, c.entries));
+    // The empty archive: its end record alone.
+    testsupport::writeFile(archives[6], std::string("PK\x05\x06", 4) + std::string(18, '\0'));
+    const auto before = snapshot(dir_.path());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_FALSE(restoreFrom(archives[i], true)) << cases[i].name;
+        const std::string text = hl.messageBoxes().back().text;
+        EXPECT_NE(text.find(cases[i].why), std::string::npos) << cases[i].name << ": " << text;
+        EXPECT_NE(text.find("Nessun archivio e' stato sostituito."), std::string::npos) << cases[i].name << ": " << text;
+        EXPECT_TRUE(snapshot(dir_.path()) == before) << cases[i].name;
+        admin::finishInterruptedRestore();  // the next start
+        EXPECT_TRUE(snapshot(dir_.path()) == before) << cases[i].name;
+    }
+    EXPECT_EQ(hl.scripted(), 0u);
+    EXPECT_TRUE(fs::exists(data / "USER.DBF"));
+    fs::current_path(dir_.path());
+    base::setDataFolder(dir_.path());
+}
+
+// Work folders the program did not make, as an earlier version let an
+// archive plant them: a folder of replaced files whose journal leads out of
+// the data folder, one with a forged record, a link to the folder above.
+// The next start and the next restore leave them and everything else as it
+// is, and say so; a journal of the program's own has its bad lines refused
+// and its good ones followed.
+TEST_F(BackupTest, TheRecoveryTrustsOnlyWhatTheRestoreWrote) {
+    const std::string archive = backupTo(archivePath("prima.zip"));
+    const fs::path data = moveDataDown();
+    const fs::path planted = data / ".sostituiti-abc", forged = data / ".sostituiti-0123456789abcdef";
+    fs::create_directory(planted);
+    testsupport::writeFile(planted / ".in-corso", "../FUORI.TXT\nQ_CLIENT.DBF\nUSER.DBF\n");
+    testsupport::writeFile(planted / "Q_ARTICO.DBF", "");
+    fs::create_directory(forged);
+    testsupport::writeFile(forged / ".in-corso", "quivo-cartella-di-lavoro 0123456789abcdef 12345\nA ../FUORI.TXT\nA Q_CLIENT.DBF\n");
+    fs::create_directory_symlink("..", data / ".ripristino-fedcba9876543210");
+    fs::create_directory_symlink("..", data / ".sostituiti-fedcba9876543210");
+    const auto before = snapshot(dir_.path());
+    hl.answer(Answer::Ok);
+    admin::finishInterruptedRestore();
+    ASSERT_FALSE(hl.messageBoxes().empty());
+    std::string text = hl.messageBoxes().back().text;
+    for (const fs::path& p : {planted, forged, data / ".ripristino-fedcba9876543210"})
+        EXPECT_NE(text.find("lasciata com'e': " + p.string()), std::string::npos) << text;
+    EXPECT_TRUE(snapshot(dir_.path()) == before);
+    EXPECT_FALSE(restoreFrom((data / "Backup" / "prima.zip").string(), true));
+    text = hl.messageBoxes().back().text;
+    EXPECT_NE(text.find("Un ripristino precedente ha lasciato"), std::string::npos) << text;
+    EXPECT_TRUE(snapshot(dir_.path()) == before);
+
+    // A journal of the program's own (its record names the folder's token and inode).
+    for (const fs::path& p : {planted, forged, data / ".ripristino-fedcba9876543210", data / ".sostituiti-fedcba9876543210"})
+        fs::remove_all(p);
+    const fs::path own = data / ".sostituiti-00112233445566aa";
+    fs::create_directory(own);
+    struct stat st {};
+    ASSERT_EQ(::lstat(own.c_str(), &st), 0);
+    testsupport::writeFile(data / "NUOVA.DBF", "aggiunta dal ripristino");
+    testsupport::writeFile(own / "Q_ARTICO.DBF", "com'era");
+    testsupport::writeFile(own / ".in-corso", "quivo-cartella-di-lavoro 00112233445566aa " + std::to_string(st.st_ino) +
+                                                  "\nA ../FUORI.TXT\nA /etc/hostname\nS sub/Q_ARTICO.DBF\nA QSAVE_PC1_0001.TXT\n"
+                                                  "A .in-uso\nX Q_CLIENT.DBF\nA NUOVA.DBF\nS Q_ARTICO.DBF\n");
+    testsupport::writeFile(data / "QSAVE_PC1_0001.TXT", "intento");
+    hl.answer(Answer::Ok);
+    admin::finishInterruptedRestore();
+    text = hl.messageBoxes().back().text;
+    for (const char* line : {"(percorso esterno): A ../FUORI.TXT", "(percorso assoluto): A /etc/hostname",
+                             "(cartella): S sub/Q_ARTICO.DBF", "(registrazione di un'operazione in corso): A QSAVE_PC1_0001.TXT",
+                             "(nome riservato al programma): A .in-uso", "(riga sconosciuta): X Q_CLIENT.DBF"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    EXPECT_FALSE(fs::exists(data / "NUOVA.DBF"));
+    EXPECT_EQ(testsupport::readFile(data / "Q_ARTICO.DBF"), "com'era");
+    EXPECT_EQ(testsupport::readFile(data / "QSAVE_PC1_0001.TXT"), "intento");
+    EXPECT_EQ(testsupport::readFile(dir_.path() / "FUORI.TXT"), "accanto alla cartella dei dati");
+    EXPECT_FALSE(fs::exists(own));
+    EXPECT_EQ(hl.scripted(), 0u);
+    fs::current_path(dir_.path());
+    base::setDataFolder(dir_.path());
+}
+
+// An archive another tool made with the tables' indexes: restored, each
+// index checked and then rebuilt with its table.
+TEST_F(BackupTest, AnArchiveWithItsIndexesIsRestored) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const auto& [name, bytes] : folderFiles())
+        if (name.find('/') == std::string::npos && (name.ends_with(".DBF") || name.ends_with(".CDX"))) entries.emplace_back(name, bytes);
+    appendRows("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "C3"}}});
+    EXPECT_TRUE(restoreFrom(hostile("indici.zip", entries)));
+    EXPECT_EQ(rowsOf("Q_CLIENT", {"CODICE"}).size(), 2u);
+    EXPECT_EQ(tagsOf("Q_CLIENT").size(), dict::z_file("Q_CLIENT")->tags.size());
+    EXPECT_TRUE(noScratchFolder());
+}
+
 TEST_F(BackupTest, BothAreRefusedWhileAnotherWorkstationIsLoggedIn) {
     const std::string archive = backupTo(archivePath("prima.zip"));
     appendRows("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "C3"}}});
@@ -433,6 +618,109 @@ TEST_F(BackupTest, RestoreQuestionsAndPr76) {
     EXPECT_TRUE(fs::exists(archivePath("pr76.zip")));
     EXPECT_EQ(hl.messageBoxes()[5].title, "Quivo");  // no internal name
     EXPECT_EQ(hl.messageBoxes()[5].defaultButton, 2);
+}
+
+// The data folder on a GlusterFS volume as CI makes it (its performance
+// translators off), seen through two clients, each with a cache of its own.
+// Needs root (the daemon, the FUSE mounts).
+class BackupOnShare : public BackupTest {
+protected:
+    static void SetUpTestSuite() { volume_ = new GlusterVolume; }
+    static void TearDownTestSuite() {
+        delete volume_;
+        volume_ = nullptr;
+    }
+    void SetUp() override {
+        BackupTest::SetUp();
+        QUIVO_REQUIRE_TOOL(volume_->unavailable().empty(), "no GlusterFS volume on this machine: " << volume_->unavailable());
+        ASSERT_TRUE(volume_->started()) << volume_->error();
+        table::closeAll();
+        const std::string name = dir_.path().filename().string();
+        folder_[0] = volume_->mount(1) / name;
+        folder_[1] = volume_->mount(2) / name;
+        ASSERT_TRUE(fs::create_directory(folder_[0]));
+        for (const auto& e : fs::directory_iterator(dir_.path()))
+            if (e.is_regular_file()) fs::copy_file(e.path(), folder_[0] / e.path().filename());
+        for (int i = 0; i < 100 && !fs::exists(folder_[1] / "USER.DBF"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        fs::current_path(folder_[0]);
+        base::setDataFolder(folder_[0]);
+    }
+    void TearDown() override {
+        table::closeAll();
+        fs::current_path(dir_.path());
+        base::setDataFolder(dir_.path());
+        std::error_code ec;
+        if (!folder_[0].empty()) fs::remove_all(folder_[0], ec);
+        BackupTest::TearDown();
+    }
+    static GlusterVolume* volume_;
+    fs::path folder_[2];
+};
+
+GlusterVolume* BackupOnShare::volume_ = nullptr;
+
+// The other client changes a record in place after this one read the table
+// (its cache holding the old bytes): the backup made here archives the
+// change.
+TEST_F(BackupOnShare, ABackupHoldsWhatAnotherClientWrote) {
+    const std::string old = testsupport::readFile(folder_[0] / "Q_CLIENT.DBF");
+    ASSERT_EQ(table::use((folder_[1] / "Q_CLIENT.DBF").string()), table::OpenResult::Ok);
+    table::WorkArea& w = *table::current();
+    w.goTo(1);
+    ASSERT_TRUE(w.rlock());
+    w.fieldPut("RAG_SOC", std::string("Cambiato altrove"));
+    w.commit();
+    table::closeAll();
+    const std::string changed = testsupport::readFile(folder_[1] / "Q_CLIENT.DBF");
+    ASSERT_NE(changed.find("Cambiato altrove"), std::string::npos);
+    EXPECT_EQ(testsupport::readFile(folder_[0] / "Q_CLIENT.DBF"), old) << "this client saw the change: the test proves nothing";
+    fs::create_directories(dir_.path() / "Backup");
+    const std::string archive = backupTo((dir_.path() / "Backup" / "rete.zip").string());
+    testsupport::TempDir out;
+    ASSERT_TRUE(devices::extractZip(archive, out.path()));
+    EXPECT_TRUE(testsupport::readFile(out / "Q_CLIENT.DBF") == changed);
+}
+
+// A data folder that is a bind mount of a sub-folder of the volume (the
+// client shows its graph only at the volume's root) is checked through the
+// client's own mount of the volume (where the caches of a volume that has
+// them on are seen); where no mount of that client shows it,
+// the folder opens read-only, the message naming the options to check. In
+// a mount namespace of its own, so that nothing of it is seen outside.
+TEST_F(BackupOnShare, ABindMountOfASubFolderIsCheckedThroughItsClientOrOpensReadOnly) {
+    const fs::path view = dir_.path() / "vista";
+    fs::create_directory(view);
+    // The same on a volume whose caches are on.
+    GlusterVolume cached(true);
+    ASSERT_TRUE(cached.started()) << cached.error();
+    ASSERT_TRUE(fs::create_directory(cached.mount(1) / "sub"));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount((cached.mount(1) / "sub").c_str(), view.c_str(), nullptr, MS_BIND, nullptr) != 0)
+            _exit(100);
+        int faults = 0;
+        const std::vector<std::string> on = table::clientCaches(view.string());
+        if (std::find(on.begin(), on.end(), "performance.write-behind") == on.end() || on.back() == "kernel-writeback-cache")
+            faults |= 16;
+        if (::umount2(view.c_str(), 0) != 0 || ::mount(folder_[0].c_str(), view.c_str(), nullptr, MS_BIND, nullptr) != 0)
+            _exit(100);
+        if (!table::clientCaches(view.string()).empty()) faults |= 1;
+        ::umount2(volume_->mount(1).c_str(), MNT_DETACH);
+        const std::vector<std::string> caches = table::clientCaches(view.string());
+        if (std::find(caches.begin(), caches.end(), "performance.write-behind") == caches.end()) faults |= 2;
+        const std::string why = table::guardSharedFolder(view.string());
+        if (why.find("sola lettura") == std::string::npos || why.find("performance.io-cache") == std::string::npos) faults |= 4;
+        if (table::use((view / "Q_ARTICO.DBF").string()) != table::OpenResult::Ok || !table::current()->readOnly()) faults |= 8;
+        _exit(faults);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: caches seen through the client's mount, 2: no option named once none shows"
+                                         " its graph, 4: no read-only message, 8: a table opened writable, 16: the cached volume's caches not seen"
+                                         " through its client's mount, 100: no namespace";
 }
 
 } // namespace

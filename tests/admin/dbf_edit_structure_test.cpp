@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "admin/dbf_edit_table.hpp"
 #include "dbf_edit_fixture.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/get/get.hpp"
@@ -25,6 +26,17 @@ std::vector<TargetField> sameAsProva() {
 // Counts the writes of the files opened through it.
 class CountingFileSystem : public table::FileSystemWrapper {
 public:
+    // Renames and removals count as writes too.
+    bool rename(const std::string& from, const std::string& to) override {
+        names += countNames;
+        return FileSystemWrapper::rename(from, to);
+    }
+    bool remove(const std::string& path) override {
+        names += countNames;
+        return FileSystemWrapper::remove(path);
+    }
+    bool countNames = false;
+    long names = 0;
     std::unique_ptr<table::File> open(const std::string& path, bool create) override {
         auto f = FileSystemWrapper::open(path, create);
         return f ? std::make_unique<Counting>(std::move(f), writes) : nullptr;
@@ -149,6 +161,49 @@ TEST_F(DbfEditStructureTest, AChangeKilledHalfWayLeavesTheOldTableWhole) {
     EXPECT_EQ(table::current()->recCount(), 2997u);
     EXPECT_EQ(table::current()->field(2).type, 'N');
     EXPECT_TRUE(table::current()->indexConsistent());
+}
+
+// Killed at each rename and removal that puts the new files in place, the
+// table (outside the dictionary: its tag lives only in its index) is the old
+// pair or the new pair, never a new index over the old data, once the next
+// start has settled it; no recovery file is left.
+TEST_F(DbfEditStructureTest, AChangeKilledBetweenItsRenamesIsSettledByTheNextStart) {
+    makeBig(300);
+    const std::string before = file("BIG.DBF");
+    auto counting = std::make_shared<CountingFileSystem>();
+    counting->countNames = true;
+    table::setFileSystem(counting);
+    ASSERT_EQ(admin::changeStructure("BIG", bigTarget(), 0, false).failedStep, 0);
+    table::setFileSystem(nullptr);
+    const long all = counting->writes + counting->names;
+    int putBack = 0, kept = 0;
+    // A few either side of the last names, as the two file systems count
+    // the writes alike but for stores through the mapping.
+    for (long at = all - counting->names - 2; at <= all + 2; ++at) {
+        SCOPED_TRACE(std::to_string(at) + " of " + std::to_string(all));
+        makeBig(300);
+        testsupport::runUntilKilled([at](testsupport::KillingFileSystem& fs) {
+            fs.alsoAtNames();
+            fs.countStores(false);
+            fs.arm(at);
+            admin::changeStructure("BIG", bigTarget(), 0, false);
+        });
+        hl.answer(window::Answer::Ok);  // told when the old table is put back (else left unused)
+        admin::settleReplacedTables();
+        const bool old = file("BIG.DBF") == before;
+        putBack += old;
+        kept += !old;
+        for (const char* f : {"QRS_BIG.DBF", "QRS_BIG.CDX"}) EXPECT_FALSE(exists(f)) << f;
+        ASSERT_EQ(table::use("BIG"), table::OpenResult::Ok) << "the table opens with its index";
+        table::WorkArea& w = *table::current();
+        EXPECT_EQ(w.recCount(), 300u);
+        EXPECT_EQ(w.orderName(1), "CODICE");
+        EXPECT_TRUE(w.indexConsistent());
+        EXPECT_EQ(w.field(2).type, old ? 'C' : 'N');
+        table::closeAll();
+    }
+    EXPECT_GE(putBack, 1);
+    EXPECT_GE(kept, 1);
 }
 
 TEST_F(DbfEditStructureTest, AFailedStepLeavesTheTableAsItWas) {

@@ -72,6 +72,11 @@ TEST(TaxCodeAgreement, ComputedCodesReadBackAsThePerson) {
         {{"VERDI", "GIUSEPPE", "M", Date::fromYmd(1913, 10, 10), "B293"}, "VRDGPP13R10B293P", Date::fromYmd(2013, 10, 10)},
         {{"BIANCHI", "ANNA", "F", Date::fromYmd(1990, 3, 5), "H501"}, "BNCNNA90C45H501K", Date::fromYmd(1990, 3, 5)},
         {{"LI", "MARCO", "M", Date::fromYmd(1985, 1, 1), "F205"}, "LIXMRC85A01F205D", Date::fromYmd(1985, 1, 1)},
+        // Surnames and names of fewer than three letters, padded with X.
+        {{"O", "MARCO", "M", Date::fromYmd(1985, 1, 1), "F205"}, "OXXMRC85A01F205Z", Date::fromYmd(1985, 1, 1)},
+        {{"ROSSI", "O", "M", Date::fromYmd(1985, 1, 1), "F205"}, "RSSOXX85A01F205S", Date::fromYmd(1985, 1, 1)},
+        {{"AX", "EA", "F", Date::fromYmd(1990, 3, 5), "H501"}, "XAXEAX90C45H501L", Date::fromYmd(1990, 3, 5)},
+        {{"U", "AX", "F", Date::fromYmd(1990, 3, 5), "H501"}, "UXXXAX90C45H501S", Date::fromYmd(1990, 3, 5)},
         {{"D'AMICO", "GIULIANA", "F", Date::fromYmd(1970, 5, 12), "L219"}, "DMCGLN70E52L219R", Date::fromYmd(1970, 5, 12)},
         {{"SMITH", "JOHN", "M", Date::fromYmd(1980, 2, 15), "Z404"}, "SMTJHN80B15Z404X", Date::fromYmd(1980, 2, 15)},
         {{"ROSSI", "LAURA", "F", Date::fromYmd(2000, 2, 29), "H501"}, "RSSLRA00B69H501B", Date::fromYmd(2000, 2, 29)},
@@ -103,6 +108,11 @@ TEST(TaxCodeCheck, AcceptedAndRefusedCodes) {
         Date birth;
     };
     const Case cases[] = {
+        // Small letters read as capitals, as the form's field takes them.
+        {"rssmra85t10a562s", "", "RSSMRA85T10A562S", Date::fromYmd(1985, 12, 10)},
+        {"oxxmrc85a01f205", "", "OXXMRC85A01F205Z", Date::fromYmd(1985, 1, 1)},
+        // Omocodes of a padded group.
+        {"OXXMRC85A0MF205", "", "OXXMRC85A0MF205R", Date::fromYmd(1985, 1, 1)},
         // 15 characters: completed with the check letter.
         {"BNCNNA90C45H501", "", "BNCNNA90C45H501K", Date::fromYmd(1990, 3, 5)},
         {"RSSMRA85T10A562   ", "", "RSSMRA85T10A562S", Date::fromYmd(1985, 12, 10)},
@@ -213,6 +223,8 @@ TEST_F(TaxCodeFormTest, TheCheckFormCompletesAcceptsAndBlanks) {
 
     const std::size_t seen = hl.messageBoxes().size();
     // A full field is left, and checked, as its last character is typed.
+    type("oxxmrc85a01f205z");  // a one-letter surname, typed small: taken in capitals
+    hl.answer(Answer::Ok);
     type("RSSMRA85T10A562T");  // wrong check letter: refused, the field blanked
     hl.answer(Answer::Ok);
     type("RSSMRA85T10A56NH");  // letters for digits
@@ -221,12 +233,15 @@ TEST_F(TaxCodeFormTest, TheCheckFormCompletesAcceptsAndBlanks) {
     EXPECT_TRUE(run("cod_fisc_ver"));
     const std::vector<std::string> shown = boxes();
     EXPECT_EQ(std::vector<std::string>(shown.begin() + static_cast<long>(seen), shown.end()),
-              (std::vector<std::string>{"Verifica Cod.Fisc.: Codice Fiscale Errato;(CheckSum Errato)",
+              (std::vector<std::string>{"Verifica Cod.Fisc.: Codice Fiscale  VALIDO! ",
+                                        "Verifica Cod.Fisc.: Codice Fiscale Errato;(CheckSum Errato)",
                                         "Verifica Cod.Fisc.: Codice Fiscale  VALIDO! "}));
     const std::vector<std::string> after = logLines();
+    ASSERT_GE(after.size(), 9u);
     EXPECT_EQ(after[0], "Cod. Fisc.: RSSMRA85T10A56NH VALIDO! ");
     EXPECT_EQ(after[6], "Cod. Fisc.: RSSMRA85T10A562T ERRATO");
     EXPECT_EQ(after[7], "  (CheckSum Errato)");
+    EXPECT_EQ(after[8], "Cod. Fisc.: OXXMRC85A01F205Z VALIDO! ");
 }
 
 // The check as the post-validation of another screen's field: silent on

@@ -21,6 +21,23 @@ using kesmo::transfer::quoteColumns;
 
 class AdhocSession : public SessionTest {
 protected:
+    // A box of the form titled `title` carries the form's title: a second
+    // window of that title, given the keyboard (the newest, made last).
+    bool boxOver(const std::string& title) {
+        for (auto end = std::chrono::steady_clock::now() + 40s; std::chrono::steady_clock::now() < end;) {
+            const std::vector<std::string> ids = windows(title);
+            if (ids.size() >= 2 && screen_->focus(ids.back())) return true;
+            std::this_thread::sleep_for(250ms);
+        }
+        return false;
+    }
+    bool boxGone(const std::string& title) {
+        for (auto end = std::chrono::steady_clock::now() + 40s; std::chrono::steady_clock::now() < end;) {
+            if (windows(title).size() <= 1) return true;
+            std::this_thread::sleep_for(250ms);
+        }
+        return false;
+    }
     void seed() {
         ASSERT_NO_FATAL_FAILURE(install());
         inData([] {
@@ -147,9 +164,9 @@ TEST_F(AdhocSession, TheAccountingErpsScreensFromTheirMenu) {
     // The viewer: Yes, the browse, Esc back to the menu (the program goes on).
     entry("g", 6);
     ASSERT_TRUE(window("Visualizza File Vestrel \\.\\. Sigla e Adhoc", 40s)) << titles();
-    ASSERT_TRUE(window("MSG", 40s)) << titles();
+    ASSERT_TRUE(boxOver("Visualizza File Vestrel \\.\\. Sigla e Adhoc")) << titles();
     keys({"Return"});
-    ASSERT_TRUE(gone("MSG", 40s)) << titles();
+    ASSERT_TRUE(boxGone("Visualizza File Vestrel \\.\\. Sigla e Adhoc")) << titles();
     ASSERT_TRUE(settled());
     screenshot("e2e_adhoc_viewer.png");
     keys({"Escape"});
@@ -158,20 +175,20 @@ TEST_F(AdhocSession, TheAccountingErpsScreensFromTheirMenu) {
     // The duplication of SRC onto the new article NEW, then a blank pair.
     entry("g", 7);
     ASSERT_TRUE(window("Duplica dati aggiuntivi Articoli Adhoc", 40s)) << titles();
-    ASSERT_TRUE(window("MSG", 40s)) << titles();
+    ASSERT_TRUE(boxOver("Duplica dati aggiuntivi Articoli Adhoc")) << titles();
     keys({"Return"});   // Yes to "Duplica ?"
-    ASSERT_TRUE(gone("MSG", 40s)) << titles();
+    ASSERT_TRUE(boxGone("Duplica dati aggiuntivi Articoli Adhoc")) << titles();
     ASSERT_TRUE(settled());
     type("SRC");
     keys({"Down"});
     type("NEW");
     screenshot("e2e_adhoc_duplicate_form.png");
     keys({"Next"});
-    ASSERT_TRUE(window("MSG", 40s)) << titles();
+    ASSERT_TRUE(boxOver("Duplica dati aggiuntivi Articoli Adhoc")) << titles();
     ASSERT_TRUE(settled());
     screenshot("e2e_adhoc_duplicate_done.png");
     keys({"Return"});
-    ASSERT_TRUE(gone("MSG", 40s)) << titles();
+    ASSERT_TRUE(boxGone("Duplica dati aggiuntivi Articoli Adhoc")) << titles();
     ASSERT_TRUE(settled());
     keys({"Next"});
     ASSERT_TRUE(gone("Duplica dati aggiuntivi Articoli Adhoc", 40s)) << titles();

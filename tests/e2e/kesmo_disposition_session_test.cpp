@@ -117,7 +117,7 @@ TEST_F(KesmoDispositionSession, TheMarkersAndTheArticleReleasesFromTheirMenu) {
     fs::create_directories(folder);
     const std::string marker =
         "** CAD\r\nbegin_of_marker\r\nmarker_name:1AGIACCA44\r\nwidth_value:1500\r\nmarker_length:4230\r\n"
-        "begin_of_model\r\nmodel_variant:A\r\nmodel_size:44\r\nmodel_quantity:2\r\nend_of_model\r\nend_of_marker";
+        "begin_of_model\r\nmodel_variant:A\r\nmodel_size:44\r\nmodel_quantity:2\r\nend_of_model\r\nend_of_marker\r\n";
     std::ofstream(folder / "giacca.mkx", std::ios::binary) << marker;
     std::ofstream(folder / "rotto.mkx", std::ios::binary) << "** CAD\r\nend_of_marker\r\n";
     start("e2e_kesmo_markers.log", kBareMachine);

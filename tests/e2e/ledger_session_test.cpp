@@ -3,45 +3,10 @@
 // a new card typed and saved, the print dialog, and the way out; the list's
 // sort order and search, each proved by the card they open. The table and
 // the settings are read back afterwards.
-#include "dictionary/z_menu.hpp"
 #include "e2e/session.hpp"
 #include "shell/password.hpp"
 
 using namespace e2e;
-
-namespace {
-
-// The keys from the menu bar to the item `caption`: the top menu's letter,
-// then for each menu below it Down to the item's place and Right or Return.
-std::vector<std::string> menuKeys(const std::string& caption) {
-    const auto& tree = dict::sys_zMenu();
-    std::vector<int> index(8, 0);
-    std::vector<int> path;
-    char top = 0;
-    for (const dict::MenuEntry& e : tree) {
-        if (e.isSeparator()) continue;
-        const int d = e.depth();
-        if (d < 1 || d >= static_cast<int>(index.size())) continue;
-        if (d == 1) {
-            const std::size_t t = e.caption.find('~');
-            top = t == std::string::npos ? 0 : static_cast<char>(std::tolower(e.caption[t + 1]));
-        }
-        path.resize(static_cast<std::size_t>(d));
-        path[static_cast<std::size_t>(d - 1)] = index[static_cast<std::size_t>(d)]++;
-        for (std::size_t k = static_cast<std::size_t>(d) + 1; k < index.size(); ++k) index[k] = 0;
-        if (e.isItem() && e.caption == caption) {
-            std::vector<std::string> keys{std::string("alt+") + top};
-            for (std::size_t level = 1; level < path.size(); ++level) {
-                for (int n = 0; n < path[level]; ++n) keys.push_back("Down");
-                keys.push_back(level + 1 < path.size() ? "Right" : "Return");
-            }
-            return keys;
-        }
-    }
-    return {};
-}
-
-} // namespace
 
 TEST_F(SessionTest, TheLedgerFromItsMenuEntry) {
     ASSERT_NO_FATAL_FAILURE(install());

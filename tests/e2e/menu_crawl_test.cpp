@@ -62,10 +62,13 @@ std::string errorLog(const fs::path& folder) {
 }
 
 // Whether a window title is a program's internal name ("System", "PR72",
-// "CHECKDBF_CREA"): no lower-case letter, no blank, a digit or an
-// underscore; a clerk reads the entry's or the screen's title instead.
+// "CHECKDBF_CREA", "spc_inizio"), a marker ("MSG", "ERROR") or the
+// program's own file name (a box with no title): an underscore and no blank,
+// or no lower-case letter, no blank and a digit or an underscore; a clerk
+// reads the entry's or the screen's title instead.
 bool internalName(const std::string& t) {
-    if (t == "System") return true;
+    if (t == "System" || t == "MSG" || t == "ERROR" || t == fs::path(QUIVO_BIN).filename().string()) return true;
+    if (t.find('_') != std::string::npos && t.find(' ') == std::string::npos) return true;
     bool digitOrUnderscore = false;
     for (char c : t) {
         if ((c >= 'a' && c <= 'z') || c == ' ') return false;

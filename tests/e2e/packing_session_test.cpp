@@ -236,7 +236,7 @@ TEST_F(PackingSession, APackingListFromItsMenuToItsAccountingFile) {
     EXPECT_EQ(fieldOfRecords(data_.path() / "KS_R_EXT.DBF", "COD"), std::vector<std::string>{base::Padr("LIN1-01", 20)});
     EXPECT_EQ(fieldOfRecords(data_.path() / "KS_R_EXT.DBF", "ASPETTO"), std::vector<std::string>{base::Padr("ROTOLO", 15)});
     EXPECT_EQ(testsupport::readFile(data_.path() / "EXT-S2600001.TXT"),
-              "  1|A|LIN1-01             |Lino 50/50                    |   10.00|MT|TESS    |   0.250|    4.50|    6.00\r\n");
+              "  1|A|LIN1-01             |Lino 50|50                    |   10.00|MT|TESS    |   0.250|    4.50|    6.00\r\n");
     EXPECT_FALSE(fs::exists(data_.path() / "ERROR.LOG"));
 }
 

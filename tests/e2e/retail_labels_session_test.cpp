@@ -163,7 +163,11 @@ TEST_F(RetailLabelsSession, TheJobFromTheMenuThroughEveryScreenAndThePrint) {
             if (e.path().extension() == ".pdf") pdf = e.path();
     }
     ASSERT_FALSE(pdf.empty()) << "no PDF: " << titles();
-    std::this_thread::sleep_for(3s);
+    // The clerk is told which file the labels went to.
+    ASSERT_TRUE(window("Stampa Etichette", 40s)) << titles();
+    screenshot("e2e_retail_printed_where.png");
+    keys({"Return"});
+    ASSERT_TRUE(gone("Stampa Etichette", 40s)) << titles();
     ASSERT_TRUE(window("S26 - Stampa Etichette NVR", 40s)) << titles();
     screenshot("e2e_retail_printed.png");
     keys({"Escape"});

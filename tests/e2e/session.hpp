@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "dictionary/z_menu.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/table/workspace.hpp"
@@ -196,8 +197,10 @@ private:
     void startServer(int number) {
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0) return;
+        // -noreset: a server whose last client leaves (the check below) resets,
+        // and refuses a client that connects in that moment.
         pid_ = spawn({"Xvfb", ":" + std::to_string(number), "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                      geometry_, "-nolisten", "tcp"},
+                      geometry_, "-nolisten", "tcp", "-noreset"},
                      {}, {}, "/dev/null", fds[1]);
         close(fds[1]);
         std::string said;
@@ -306,11 +309,29 @@ class Screen {
 public:
     // geometry: the virtual screen's ("1024x768x24" unless told).
     explicit Screen(const std::string& geometry = "1024x768x24") : display_(std::in_place, geometry) {}
-    ~Screen() { stop(); }
+    ~Screen() {
+        stop();
+        if (wm_ > 0) {
+            kill(wm_, SIGTERM);
+            waitpid(wm_, nullptr, 0);
+        }
+    }
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
 
     bool ready() const { return display_ && !display_->name().empty(); }
+    // A window manager on the display (openbox), as a desktop has one: it
+    // frames, maps and focuses the program's windows. False when it does not
+    // come up (or is not installed).
+    bool windowManager() {
+        if (!ready() || !onPath("openbox")) return false;
+        wm_ = spawn({"openbox", "--sm-disable"}, xEnv(), {}, "/dev/null");
+        for (int i = 0; i < 600; ++i) {
+            if (!xdo({"search", "--class", "openbox"}).second.empty()) return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
     const std::string& displayName() const { return display_->name(); }
 
     // Starts the program in `folder` as main starts it, its output into `log`
@@ -388,6 +409,46 @@ public:
         return ids;
     }
     std::string title(const std::string& id) { return strip(xdo({"getwindowname", id}).second); }
+    // A left click in the middle of text cell (row, col) of window `id`, a
+    // form of `rows` x `cols` cells (its size shared out among them).
+    void clickCell(const std::string& id, int rows, int cols, int row, int col) {
+        int width = 0, height = 0;
+        std::istringstream shell(xdo({"getwindowgeometry", "--shell", id}).second);
+        for (std::string line; std::getline(shell, line);) {
+            if (line.rfind("WIDTH=", 0) == 0) width = std::stoi(line.substr(6));
+            if (line.rfind("HEIGHT=", 0) == 0) height = std::stoi(line.substr(7));
+        }
+        const double cw = double(width) / cols, ch = double(height) / rows;
+        xdo({"mousemove", "--window", id, std::to_string(int((col + 0.5) * cw)), std::to_string(int((row + 0.5) * ch)),
+             "click", "1"});
+    }
+    // The titles of the program's windows that carry a title but are not on
+    // the screen (made, never mapped), once none has been for `patience` (a
+    // window just made takes a moment to be mapped).
+    std::vector<std::string> unmapped(std::chrono::seconds patience = std::chrono::seconds(5)) {
+        const auto end = std::chrono::steady_clock::now() + patience;
+        std::vector<std::string> out = unmappedNow();
+        while (!out.empty() && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(250ms);
+            out = unmappedNow();
+        }
+        return out;
+    }
+    std::vector<std::string> unmappedNow() {
+        std::vector<std::string> shown = windows(".*"), out;
+        const std::string ids = xdo({"search", "--name", "."}).second;
+        for (std::size_t b = 0; b < ids.size();) {
+            const std::size_t e = std::min(ids.find('\n', b), ids.size());
+            const std::string id = ids.substr(b, e - b);
+            b = e + 1;
+            if (id.empty() || std::find(shown.begin(), shown.end(), id) != shown.end()) continue;
+            // The window manager's own and the toolkit's helper windows
+            // ("Qt Selection Owner for quivo", the menus' "quivo") are never shown.
+            if (const std::string t = title(id); !t.empty() && t != "Openbox" && t != "quivo" && t.rfind("Qt ", 0) != 0)
+                out.push_back(t);
+        }
+        return out;
+    }
     // The titles of every visible window, for the failure messages.
     std::string titles() {
         std::string all;
@@ -537,6 +598,7 @@ private:
     }
 
     std::optional<VirtualDisplay> display_;
+    pid_t wm_ = -1;
     pid_t program_ = -1;
     std::optional<int> status_;  // the wait status once the program has ended
     std::string log_;            // the program's output
@@ -551,6 +613,37 @@ inline std::string missingXTools() {
         if (!onPath(tool)) return std::string(tool) + " non installato";
     return {};
 }
+
+// The keys from the menu bar to the item `caption`: the top menu's letter,
+// then for each menu below it Down to the item's place and Right or Return.
+inline std::vector<std::string> menuKeys(const std::string& caption) {
+    const auto& tree = dict::sys_zMenu();
+    std::vector<int> index(8, 0);
+    std::vector<int> path;
+    char top = 0;
+    for (const dict::MenuEntry& e : tree) {
+        if (e.isSeparator()) continue;
+        const int d = e.depth();
+        if (d < 1 || d >= static_cast<int>(index.size())) continue;
+        if (d == 1) {
+            const std::size_t t = e.caption.find('~');
+            top = t == std::string::npos ? 0 : static_cast<char>(std::tolower(e.caption[t + 1]));
+        }
+        path.resize(static_cast<std::size_t>(d));
+        path[static_cast<std::size_t>(d - 1)] = index[static_cast<std::size_t>(d)]++;
+        for (std::size_t k = static_cast<std::size_t>(d) + 1; k < index.size(); ++k) index[k] = 0;
+        if (e.isItem() && e.caption == caption) {
+            std::vector<std::string> keys{std::string("alt+") + top};
+            for (std::size_t level = 1; level < path.size(); ++level) {
+                for (int n = 0; n < path[level]; ++n) keys.push_back("Down");
+                keys.push_back(level + 1 < path.size() ? "Right" : "Return");
+            }
+            return keys;
+        }
+    }
+    return {};
+}
+
 
 // A session of the program over a data folder of its own.
 class SessionTest : public ::testing::Test {

@@ -31,12 +31,15 @@ protected:
     }
 };
 
-TEST_F(LedgerScreenTest, AWrongPasswordLeavesSilently) {
+TEST_F(LedgerScreenTest, AWrongPasswordIsToldAndEscLeavesSilently) {
     access("gelsomarti");
+    hl.answer(window::Answer::Ok);
     EXPECT_FALSE(run());
-    EXPECT_TRUE(hl.messageBoxes().empty());
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].text, "Password errata.");
     hl.script(K_ESC);
     EXPECT_FALSE(run());
+    EXPECT_EQ(hl.messageBoxes().size(), 1u);
     EXPECT_EQ(logFileRows(), 1u);   // only the wrong password is logged
 }
 
@@ -66,6 +69,22 @@ TEST_F(LedgerScreenTest, ANewCardIsTypedAndSavedWithItsTotals) {
                            {"CONTRATTO", pad("OPERAIA", 30)}, {"ORE_MAT", 80.0}, {"TOT_ORE", 80.0},
                            {"ACV1_NOT", std::string(15, ' ')}}));
     EXPECT_EQ(logLines().front(), "Ins. scheda_dip C9      ");
+}
+
+TEST_F(LedgerScreenTest, MonthsOfTwelveAboveTwelveAreRefused) {
+    access("segreta");
+    hl.script(K_PGDN);        // the card of A1
+    hl.script(K_ENTER);       // name
+    hl.script(K_ENTER);       // contract
+    hl.type("16");            // sixteen months of twelve
+    hl.answer(Answer::Ok);
+    hl.type("6");
+    hl.script(K_ENTER);
+    hl.script(K_PGDN);
+    hl.script(K_ESC);
+    EXPECT_TRUE(run());
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Scheda Contabilita' Dipendente: I mesi maturati vanno da 0 a 12."});
+    EXPECT_EQ(cards({"FERIE_MAT"})[1], (Row{{"FERIE_MAT", 6.0}}));
 }
 
 TEST_F(LedgerScreenTest, AnOverflowOnTheCardKeepsTheCursorAndZeroesTheField) {

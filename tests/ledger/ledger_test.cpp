@@ -39,8 +39,9 @@ TEST_F(LedgerTest, SettingsDefaultsOnlyWhenTheYearIsMissing) {
 }
 
 TEST_F(LedgerTest, AccessTakesTheShippedPasswordOnceAndThenOnlyTheNewOne) {
-    // A wrong password: refused silently, the try logged.
+    // A wrong password: refused with its message, the try logged.
     access("sbagliata");
+    hl.answer(window::Answer::Ok);
     EXPECT_FALSE(ledger::askAccess());
     EXPECT_EQ(logFileRows(), 1u);
     // The shipped one, then the change it asks for.
@@ -57,6 +58,7 @@ TEST_F(LedgerTest, AccessTakesTheShippedPasswordOnceAndThenOnlyTheNewOne) {
     EXPECT_FALSE(ledger::checkPassword("gelsomarti"));
     EXPECT_TRUE(ledger::checkPassword("nuova7    "));
     access("gelsomarti");
+    hl.answer(window::Answer::Ok);
     EXPECT_FALSE(ledger::askAccess());
     EXPECT_EQ(logFileRows(), 2u);
     access("nuova7");

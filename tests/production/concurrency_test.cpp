@@ -1,5 +1,6 @@
 // The posting with another workstation in the way: one holding the movements'
 // file lock, and one killed half-way; the books checked afterwards.
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/event/codes.hpp"
@@ -27,17 +28,42 @@ protected:
     // The articles with the stock their movements give: none but C's `c`.
     std::vector<Row> articlesAtStock(double c) {
         std::vector<Row> out = articles();
-        for (Row& r : out) r["GIACENZ"] = base::Trim(r.at("COD_ART").text()) == "C" ? c : 0.0;
+        for (Row& r : out) {
+            const std::string a = base::Trim(r.at("COD_ART").text());
+            r["GIACENZ"] = a == "C" ? c : 0.0;
+            if (a == "E") r["GIACENZ"] = c;
+        }
         return out;
     }
+    // Loads of the components, so that no posting warns of a stock below 0.
+    static std::vector<Row> loads() {
+        return {movement("2026", "000001", code("C"), 50), movement("2026", "000002", code("E"), 50)};
+    }
+    ProductionPosting threeOfA() const { return {"2026", "000042", "", workingDate, "01", "01", code("A"), 3}; }
+    static std::vector<ComprodRow> rowsOfA() {
+        openComprod();
+        Explosion e;
+        fillComprod(e, {code("A"), 3, [](base::Date) { return 0; }, false});
+        return comprodRows();
+    }
+    // The tables of a posting of 3 of A on the loads, posted here.
+    void posted() {
+        table::closeAll();
+        makeTable("Q_MOVMAG", loads());
+        makeTable("Q_ARTICO", articlesAtStock(50));
+        ASSERT_EQ(postProduction(threeOfA(), rowsOfA()), PostOutcome::Posted);
+        table::closeAll();
+        ASSERT_EQ(movements().size(), 5u);
+    }
     void expectBooksAgree() {
-        const std::vector<std::string> f = testsupport::booksFindings();
+        std::vector<std::string> f = testsupport::booksFindings();
+        for (std::string& m : testsupport::moduleFindings()) f.push_back(std::move(m));
         EXPECT_TRUE(f.empty()) << testsupport::booksReport(f);
     }
 };
 
 TEST_F(ProductionConcurrencyTest, AMovementRefusedByAnotherWorkstationLeavesNothingPosted) {
-    makeTable("Q_MOVMAG", {movement("2026", "000001", code("C"), 50)});
+    makeTable("Q_MOVMAG", loads());
     makeTable("Q_ARTICO", articlesAtStock(50));
     testsupport::LockHolder other("Q_MOVMAG", 0);
     ASSERT_TRUE(other.locked());
@@ -57,7 +83,8 @@ TEST_F(ProductionConcurrencyTest, AMovementRefusedByAnotherWorkstationLeavesNoth
     other.release();
     ASSERT_EQ(hl.messageBoxes().size(), 2u);
     EXPECT_NE(hl.messageBoxes()[1].text.find("non e' stata scaricata"), std::string::npos);
-    EXPECT_EQ(movements().size(), 1u);  // only the load that was there
+    EXPECT_EQ(movements().size(), 2u);  // only the loads that were there
+    EXPECT_EQ(hl.messageBoxes()[1].text.find("annullati"), std::string::npos);  // nothing was written to undo
     EXPECT_FALSE(markerLeft());
     expectBooksAgree();
 }
@@ -95,4 +122,152 @@ TEST_F(ProductionConcurrencyTest, APostingKilledAtAnyWriteIsTakenBackWhenProduct
         expectBooksAgree();
     }
     EXPECT_GE(killed, 6);
+}
+
+// Another workstation with a component's form open: the posting takes no
+// lock and writes nothing, and says it did not post; so does the deletion,
+// and neither says "Fatto!".
+TEST_F(ProductionConcurrencyTest, AnArticleHeldElsewhereStopsPostingAndDeletionBeforeTheirFirstWrite) {
+    makeTable("Q_MOVMAG", loads());
+    makeTable("Q_ARTICO", articlesAtStock(50));
+    const std::vector<ComprodRow> rows = rowsOfA();
+    table::closeAll();
+    {
+        testsupport::LockHolder form("Q_ARTICO", 3);  // C
+        ASSERT_TRUE(form.locked());
+        hl.script(event::K_ESC);  // the wait for the lock is given up
+        hl.answer(Answer::Ok);
+        EXPECT_EQ(postProduction(threeOfA(), rows), PostOutcome::Refused);
+        table::closeAll();
+    }
+    EXPECT_EQ(movements().size(), 2u);
+    EXPECT_DOUBLE_EQ(articleRow("C").at("GIACENZ").number(), 50);
+    EXPECT_FALSE(markerLeft());
+    expectBooksAgree();
+
+    posted();
+    {
+        testsupport::LockHolder form("Q_ARTICO", 1);  // A, the finished article
+        hl.script(event::K_ESC);
+        hl.answer(Answer::Ok);
+        EXPECT_EQ(deleteProduction("2026", "000042"), -1);
+        table::closeAll();
+    }
+    EXPECT_EQ(movements().size(), 5u);
+    EXPECT_FALSE(markerLeft());
+    expectBooksAgree();
+}
+
+// A posting killed, then its take-back refused (another workstation holds
+// the movements): the record stays, and the next start takes it back.
+TEST_F(ProductionConcurrencyTest, ATakeBackThatCannotLockKeepsItsRecordForTheNextStart) {
+    makeTable("Q_MOVMAG", loads());
+    makeTable("Q_ARTICO", articlesAtStock(50));
+    const std::vector<ComprodRow> rows = rowsOfA();
+    table::closeAll();
+    ASSERT_TRUE(testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+        fs.arm(6);
+        postProduction(threeOfA(), rows);
+    }));
+    ASSERT_TRUE(markerLeft());
+    {
+        testsupport::LockHolder other("Q_MOVMAG", 0);
+        hl.script(event::K_ESC);
+        hl.answer(Answer::Ok);
+        EXPECT_EQ(recoverInterruptedPostings(), 0);
+        table::closeAll();
+    }
+    EXPECT_TRUE(markerLeft());
+    hl.answer(Answer::Ok);
+    EXPECT_EQ(recoverInterruptedPostings(), 1);
+    table::closeAll();
+    EXPECT_FALSE(markerLeft());
+    EXPECT_EQ(movements().size(), 2u);
+    expectBooksAgree();
+}
+
+// A deletion killed at any write is finished by the next start: every
+// movement of the production gone, every article summed again.
+TEST_F(ProductionConcurrencyTest, ADeletionKilledAtAnyWriteIsFinishedWhenProductionStartsAgain) {
+    int killed = 0;
+    for (long n = 1; n <= 12; ++n) {
+        SCOPED_TRACE("killed at write " + std::to_string(n));
+        posted();
+        const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            fs.arm(n);
+            deleteProduction("2026", "000042");
+        });
+        table::closeAll();
+        if (died) {
+            ++killed;
+            if (markerLeft()) {
+                hl.answer(Answer::Ok);
+                EXPECT_EQ(recoverInterruptedPostings(), 1);
+                table::closeAll();
+                EXPECT_EQ(movements().size(), 2u);
+            }
+        } else {
+            EXPECT_EQ(movements().size(), 2u);
+        }
+        EXPECT_FALSE(markerLeft());
+        expectBooksAgree();
+    }
+    EXPECT_GE(killed, 4);
+}
+
+// A bill duplication killed at any write leaves the copy its old bill and
+// flag, or the new ones whole, once the production programs start again.
+TEST_F(ProductionConcurrencyTest, ABillDuplicationKilledAtAnyWriteIsTakenBackWhole) {
+    struct Case {
+        const char* copy;
+        std::vector<std::string> old;  // its components before
+        const char* primari;           // its flag before
+    };
+    const Case cases[] = {{"X", {"Y"}, "S"}, {"Z", {}, "N"}};
+    const std::vector<std::string> fresh{"B", "C", "D"};
+    const auto billOfCopy = [this](const char* copy) {
+        std::vector<std::string> out;
+        for (const Row& r : rowsOf("Q_DIBASE", {"COD_ART", "COD_ART1"}))
+            if (r.at("COD_ART").text() == code(copy)) out.push_back(base::Trim(r.at("COD_ART1").text()));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    for (const Case& c : cases) {
+        int killed = 0, taken = 0;
+        for (long n = 1; n <= 20; ++n) {
+            SCOPED_TRACE(std::string(c.copy) + " killed at write " + std::to_string(n));
+            table::closeAll();
+            makeTable("Q_ARTICO", articles());
+            makeTable("Q_DIBASE", bills());
+            const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+                hl.answer(Answer::Ok);
+                fs.arm(n);
+                duplicateBill(code("A"), code(c.copy));
+            });
+            killed += died;
+            table::closeAll();
+            bool left = false;
+            for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))
+                left = left || e.path().filename().string().rfind("QDUPL_", 0) == 0;
+            if (left) hl.answer(Answer::Ok);
+            taken += recoverInterruptedDuplications();
+            table::closeAll();
+            const std::vector<std::string> bill = billOfCopy(c.copy);
+            std::string flag;
+            for (const Row& r : rowsOf("Q_ARTICO", {"COD_ART", "PRIMARI"}))
+                if (r.at("COD_ART").text() == code(c.copy)) flag = r.at("PRIMARI").text();
+            if (bill == fresh) {
+                EXPECT_EQ(flag, "S");
+            } else {
+                EXPECT_EQ(bill, c.old);
+                EXPECT_EQ(flag, c.primari);
+            }
+            EXPECT_EQ(billOfCopy("A"), fresh);  // the source untouched
+            for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))
+                EXPECT_NE(e.path().filename().string().rfind("QDUPL_", 0), 0u);
+            if (!died) break;
+        }
+        EXPECT_GE(killed, 3);
+        EXPECT_GE(taken, 2);
+    }
 }

@@ -2,9 +2,11 @@
 // goes: new invoices typed, invoices changed and deleted, transport documents
 // invoiced, open items paid; meanwhile another workstation holds records of
 // every table for moments at random, and one workstation is killed (as kill
-// -9 does) at a random write. After each round the next start finishes what
-// the killed one left, and the check of the books passes. Fixed seeds, each
-// printed with its round.
+// -9 does) at a random write. The killed one also runs the other modules'
+// workloads (the production posting). After each round the next start
+// finishes what the killed one left, and the check of the books passes.
+// Rounds from a fixed seed and two from a fresh one, each seed printed with
+// its round.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -22,6 +25,7 @@
 #include "platform/macro/functions.hpp"
 #include "sales/invoice_screen_fixture.hpp"
 #include "documents/stock_poster.hpp"
+#include "production/posting.hpp"
 #include "sales/pr45.hpp"
 #include "sales/profiles.hpp"
 #include "support/workstations.hpp"
@@ -32,16 +36,53 @@ using window::Answer;
 
 namespace {
 
-constexpr int kRounds = 8;
+constexpr int kRounds = 8;       // from the fixed seed (or the one given)
+constexpr int kFreshRounds = 2;  // from a fresh seed, printed, unless one is given
+constexpr int kAllRounds = kRounds + kFreshRounds;
 constexpr int kWorkstations = 3;  // besides the one killed and the one holding locks
 constexpr int kOperations = 4;    // per workstation and round
 constexpr unsigned kFixedSeed = 20261228;
 // QUIVO_BOOKS_SEED=N replays a printed seed's rounds (the seed of round 0).
-unsigned firstSeed() {
+unsigned givenSeed() {
     const char* v = std::getenv("QUIVO_BOOKS_SEED");
     unsigned n = 0;
     if (v && *v) std::from_chars(v, v + std::strlen(v), n);
-    return n ? n : kFixedSeed;
+    return n;
+}
+// The seed of round 0 of the fixed rounds and of the fresh ones.
+unsigned firstSeed(bool fresh) {
+    if (const unsigned n = givenSeed()) return n;
+    return fresh ? std::random_device{}() % 1000000000u + 1 : kFixedSeed;
+}
+
+// The workloads of the other modules the rounds run besides the documents':
+// one operation of each (at the workstation that runs it alone, as the
+// production programs run one at a time over a folder), the prefix of the
+// record it keeps in the folder while under way, and the next start's
+// recovery of one cut short. A module adds its own here.
+struct Workload {
+    const char* name;
+    std::function<void(std::mt19937& rng, int round, int op)> run;
+    const char* record;
+    std::function<int()> recover;
+};
+
+const std::vector<Workload>& workloads() {
+    static const std::vector<Workload> all{
+        {"produzione",
+         [](std::mt19937& rng, int round, int op) {
+             // ART2 made of one ART1 and two ART3 a piece.
+             const double pieces = 1 + static_cast<double>(rng() % 4);
+             const std::vector<production::ComprodRow> rows{{"ART1", "E", "", "PZ", pieces},
+                                                            {"ART3", "E", "", "PZ", 2 * pieces}};
+             production::postProduction({"2026", base::StrZero(1 + round * kOperations + op, 6), "",
+                                         base::Date::fromYmd(2026, 12, 19), "01", "01", "ART2", pieces},
+                                        rows);
+             table::closeAll();
+         },
+         "QPROD_", [] { return production::recoverInterruptedPostings(); }},
+    };
+    return all;
 }
 
 } // namespace
@@ -57,7 +98,7 @@ protected:
                              {"QUANTIT", 1e6}, {"NMAG", "01"}, {"DAT_MAG", base::Date::fromYmd(2026, 1, 2)}});
         makeTable("Q_MOVMAG", loads);
         std::vector<Row> ddts, ddtRows;
-        for (int d = 1; d <= kRounds * kWorkstations * kOperations; ++d) {
+        for (int d = 1; d <= kAllRounds * kWorkstations * kOperations; ++d) {
             const std::string num = base::StrZero(d, 6);
             ddts.push_back({{"ANNOBOL", "2026"}, {"NUM_BOL", num}, {"DAT_BOL", base::Date::fromYmd(2026, 11, 2)},
                             {"TIPO", "C"}, {"CODICE", "CLI1"}, {"RAG_SOC", "Rossi Mario"}, {"COD_VEN", "VE"},
@@ -70,7 +111,7 @@ protected:
         makeTable("Q_BOLLE", ddts);
         makeTable("Q_RIBOLL", ddtRows);
         // Their stock posted, as their screen posts it.
-        for (int d = 1; d <= kRounds * kWorkstations * kOperations; ++d) {
+        for (int d = 1; d <= kAllRounds * kWorkstations * kOperations; ++d) {
             table::closeAll();
             const std::string num = base::StrZero(d, 6);
             holdDocument(sales::transportProfile(), "2026", num);
@@ -121,8 +162,14 @@ protected:
             keys({K_ESC});
             run();
         };
-        const unsigned kind = rng() % 5;
-        switch (forced >= 0 ? static_cast<unsigned>(forced) : kind) {
+        // The workstation killed also runs the other modules' workloads.
+        const unsigned kind = rng() % (w == kWorkstations ? 5 + workloads().size() : 5u);
+        const unsigned chosen = forced >= 0 ? static_cast<unsigned>(forced) : kind;
+        if (chosen >= 5) {
+            workloads()[chosen - 5].run(rng, round, op);
+            return;
+        }
+        switch (chosen) {
         case 0:  // a new invoice
             keys({K_PGDN});
             typeAndSave(1 + static_cast<int>(rng() % 3));
@@ -167,8 +214,13 @@ protected:
 TEST_F(BooksRandomTest, WorkstationsAtOnceWithLocksHeldAndOneKilledLeaveBooksThatAgree) {
     typeInvoice();
     int operations = 0, kills = 0;
-    for (int round = 0; round < kRounds; ++round) {
-        const unsigned seed = firstSeed() + static_cast<unsigned>(round) * 7919u;
+    const unsigned fixedSeed = firstSeed(false), freshSeed = firstSeed(true);
+    const int rounds = givenSeed() ? kRounds : kAllRounds;
+    std::printf("books seeds: fixed %u, fresh %u (QUIVO_BOOKS_SEED=N replays a round-0 seed)\n", fixedSeed,
+                freshSeed);
+    for (int round = 0; round < rounds; ++round) {
+        const unsigned seed = round < kRounds ? fixedSeed + static_cast<unsigned>(round) * 7919u
+                                              : freshSeed + static_cast<unsigned>(round - kRounds) * 7919u;
         std::printf("books round %d seed %u\n", round, seed);
         std::fflush(stdout);
         SCOPED_TRACE("round " + std::to_string(round) + " seed " + std::to_string(seed));
@@ -234,9 +286,11 @@ TEST_F(BooksRandomTest, WorkstationsAtOnceWithLocksHeldAndOneKilledLeaveBooksTha
                 if (std::getenv("QUIVO_BOOKS_WRITES")) fs.countStores(false);
                 fs.arm(1 + static_cast<long>(rng() % (start == 0 ? 25 : 5)));
                 try {
-                    // Its first operation a new invoice: many writes, one of them its last.
+                    // Its first operation a new invoice, or in turn another
+                    // module's workload: many writes, one of them its last.
+                    const int first = round % (1 + static_cast<int>(workloads().size()));
                     for (int op = 0; op < kOperations; ++op)
-                        operate(rng, kWorkstations, round, op, op == 0 ? 0 : -1);
+                        operate(rng, kWorkstations, round, op, op == 0 ? (first == 0 ? 0 : 4 + first) : -1);
                 } catch (const std::exception& e) {
                     ended(e);
                 }
@@ -260,7 +314,16 @@ TEST_F(BooksRandomTest, WorkstationsAtOnceWithLocksHeldAndOneKilledLeaveBooksTha
         const std::size_t seenBoxes = hl.messageBoxes().size();
         documents::recoverInterruptedSaves();
         table::closeAll();
-        const std::vector<std::string> findings = testsupport::booksFindings();
+        for (const Workload& wl : workloads()) {
+            int records = 0;
+            for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))
+                records += e.path().filename().string().rfind(wl.record, 0) == 0;
+            answerOk(records);
+            wl.recover();
+            table::closeAll();
+        }
+        std::vector<std::string> findings = testsupport::booksFindings();
+        for (std::string& m : testsupport::moduleFindings()) findings.push_back(std::move(m));
         EXPECT_EQ(testsupport::booksReport(findings), "");
         if (!findings.empty()) {
             for (std::size_t b = seenBoxes; b < hl.messageBoxes().size(); ++b)
@@ -277,8 +340,59 @@ TEST_F(BooksRandomTest, WorkstationsAtOnceWithLocksHeldAndOneKilledLeaveBooksTha
             table::closeAll();
         }
     }
-    std::printf("books rounds %d, operations %d done besides the killed workstation's, kills %d\n", kRounds,
+    std::printf("books rounds %d, operations %d done besides the killed workstation's, kills %d\n", rounds,
                 operations, kills);
-    EXPECT_EQ(kills, kRounds);
+    EXPECT_EQ(kills, rounds);
 }
 
+
+// A save killed half-way, and at the next start its article held by another
+// workstation (its form open): the recomputation given up is a failure, so
+// the save's record stays, and the start after finishes it.
+TEST_F(BooksRandomTest, ASaveWhoseArticleIsHeldAtTheNextStartKeepsItsRecordUntilItIsSummed) {
+    typeInvoice();
+    const auto recorded = [] {
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))
+            n += e.path().filename().string().rfind("QSAVE_", 0) == 0;
+        return n;
+    };
+    for (long n : {34L, 55L, 89L, 144L}) {
+        table::closeAll();
+        if (testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+                openNumber("1");
+                header("CLI1");
+                row("ART2", "1");
+                probe([&fs, n] { fs.arm(n); });  // the row is in: the save begins
+                keys({K_ESC});
+                hl.answer(Answer::Yes);
+                keys({K_ESC});
+                run();
+            }) && recorded() > 0)
+            break;
+    }
+    table::closeAll();
+    ASSERT_EQ(recorded(), 1);
+    std::uint32_t art2 = 0;
+    ASSERT_EQ(table::use("Q_ARTICO"), table::OpenResult::Ok);
+    for (table::current()->goTop(); !table::current()->eof(); table::current()->skip(1))
+        if (base::Trim(table::current()->fieldGet("COD_ART").text()) == "ART2") art2 = table::current()->recNo();
+    table::closeAll();
+    ASSERT_GT(art2, 0u);
+    {
+        testsupport::LockHolder form("Q_ARTICO", art2);
+        ASSERT_TRUE(form.locked());
+        for (int i = 0; i < 4; ++i) {
+            hl.answer(Answer::Cancel);  // "Ritento?"
+            hl.answer(Answer::Ok);      // the operation was given up
+        }
+        documents::recoverInterruptedSaves();
+        table::closeAll();
+        EXPECT_EQ(recorded(), 1);
+    }
+    answerOk(2);
+    EXPECT_EQ(documents::recoverInterruptedSaves(), 1);
+    table::closeAll();
+    EXPECT_EQ(recorded(), 0);
+    expectBooksAgree();
+}

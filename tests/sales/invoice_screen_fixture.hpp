@@ -98,6 +98,16 @@ protected:
         keys({event::K_ESC});            // the key form: the screen ends
         run();
     }
+    // A new invoice of one row typed and saved, the screen left.
+    void typeNewInvoice(const char* art, const char* quantity) {
+        keys({event::K_PGDN});
+        header("CLI1");
+        row(art, quantity);
+        keys({event::K_ESC});
+        hl.answer(Answer::Yes);  // "Salvo i dati modificati?"
+        keys({event::K_ESC});
+        run();
+    }
     std::size_t count(const char* t) { return rowsOf(t, {}).size(); }
     // Changes record `rec` of `t` as another program would, nothing else.
     void alter(const char* t, std::uint32_t rec, const std::function<void(table::WorkArea&)>& change) {

@@ -406,13 +406,7 @@ TEST_F(InvoiceScreenTest, ANewInvoiceKilledAtAnyStoreLeavesNoHeaderWithoutANumbe
         table::closeAll();
         const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
             fs.arm(n);
-            keys({K_PGDN});
-            header("CLI1");
-            row("ART2", "1");
-            keys({K_ESC});
-            hl.answer(Answer::Yes);  // "Salvo i dati modificati?"
-            keys({K_ESC});
-            run();
+            typeNewInvoice("ART2", "1");
         });
         table::closeAll();
         if (!died) break;

@@ -8,6 +8,7 @@
 #include "platform/event/codes.hpp"
 #include "sales/pr41_pp2.hpp"
 #include "sales/schedule_fixture.hpp"
+#include "support/books_check.hpp"
 
 namespace {
 
@@ -28,7 +29,7 @@ protected:
     // The invoice screen's call: the invoice current, its rows scoped, the
     // first row current; every table closed after. `done`: whether the
     // posting is expected to be carried through (no lock given up).
-    base::Date post(const std::string& number = "000001", bool done = true) {
+    base::Date post(const std::string& number = "000001", sales::Posting done = sales::Posting::Done) {
         openHeld(true, "2024", number);
         base::Date datac;
         EXPECT_EQ(sales::pr41_pp2(invoice("2024", number), &datac), done);
@@ -185,7 +186,7 @@ TEST_F(JournalTest, RowsWithoutAccountTakeTheArticlesOrTheCausalsAndTheEntryBala
     makeTable("Q_FATTUR", {invoiceHeader({{"COD_VEN", "NO"}, {"COD_PAG", "B1"}})});
     rows({sale("", 10, 40, "22 ", {{"COD_ART", "VITE"}}), sale("", 1, 100, "22 ")});
     answerOk();
-    post();
+    post("000001", sales::Posting::Unposted);
     EXPECT_EQ(entry(), e);  // the earlier entry untouched
     ASSERT_EQ(hl.messageBoxes().size(), 1u);
     EXPECT_EQ(hl.messageBoxes()[0].title, "Contabilizzazione Fatture");
@@ -193,6 +194,30 @@ TEST_F(JournalTest, RowsWithoutAccountTakeTheArticlesOrTheCausalsAndTheEntryBala
               "Fattura 2024/000001 non contabilizzata.\r\nLa riga 2 non ha un conto ricavi:\r\n"
               "ne' la riga, ne' l'articolo, ne' la causale di vendita ne indicano uno.");
     EXPECT_EQ(headers().size(), 1u);
+}
+
+// An invoice of charges alone (no rows) has no entry that rows could make:
+// the posting says so, naming the invoice and its amount, writes nothing and
+// fails; the check of the books finds the invoice without its entry. One
+// without rows or charges has nothing to post.
+TEST_F(JournalTest, AnInvoiceOfChargesAloneIsToldAndFoundUnposted) {
+    company({{"CONTAB", "S"}});
+    makeTable("Q_FATTUR", {invoiceHeader({{"SPESEBA", 2}, {"CODICESB", "SPB"}, {"SPESETR", 7}, {"CODICEST", "SPT"},
+                                          {"IMPORTO", 13}, {"IVA", 2.86}}),
+                           header("2024", "000002", {{"DAT_FAT", base::Date::fromYmd(2024, 1, 16)}, {"CODICE", "CLI1"},
+                                                     {"COD_PAG", "B1"}})});
+    makeTable("Q_SCARIG", {{{"ANNOFAT", "2024"}, {"NUM_FAT", "000001"}, {"ITEM", 1}, {"TIPODOC", "FT"},
+                            {"TIPOP", "R"}, {"IMPO", 15.86}}});
+    answerOk();
+    post("000001", sales::Posting::Unposted);
+    post("000002", sales::Posting::Done);
+    EXPECT_TRUE(headers().empty());
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].text,
+              "Fattura 2024/000001 non contabilizzata.\r\nLa fattura non ha righe: le sue spese (15,86) vanno "
+              "registrate a mano in prima nota.");
+    const std::vector<std::string> found = testsupport::unpostedInvoices();
+    EXPECT_EQ(found, (std::vector<std::string>{"fattura 2024/000001 (15.86) senza registrazione in prima nota"}));
 }
 
 TEST_F(JournalTest, RepostingRebuildsInPlaceAndKeepsYearNumberAndProtocol) {
@@ -265,7 +290,7 @@ TEST_F(JournalTest, ALockGivenUpStopsThePostingAndTheNextOneMakesItWhole) {
         ASSERT_TRUE(other.locked());
         hl.script(event::K_ESC);
         answerOk();
-        post("000001", false);
+        post("000001", sales::Posting::GivenUp);
     }
     EXPECT_EQ(entry(), before);  // the rows as they were, none half rewritten
     EXPECT_EQ(hl.messageBoxes().size(), 1u);  // the table service's own message

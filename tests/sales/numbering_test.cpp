@@ -151,7 +151,7 @@ TEST_F(NumberingTest, AReadOnlyUserAndAKeyWithoutValueCreateNothing) {
     answerOk();
     EXPECT_EQ(documents::appendHeader(sales::invoiceProfile(), ctx, NumberOrigin::Typed), NewHeader::Refused);
     ASSERT_EQ(hl.messageBoxes().size(), 1u);
-    EXPECT_EQ(hl.messageBoxes()[0].title, "pr41_new");
+    EXPECT_EQ(hl.messageBoxes()[0].title, "Quivo");  // not the program's name
     EXPECT_EQ(hl.messageBoxes()[0].text, "Inserimento nuova voce::\r\nPrivilegi insufficienti.");
     setPublic("sys_liv", 4);
     answerOk();

@@ -4,6 +4,9 @@
 // charges, causals, the replacement of an invoice with all it carried).
 #include "sales/pr45.hpp"
 
+#include "sales/pr41_pp2.hpp"
+#include "sales/pr45_auto.hpp"
+
 #include "documents/stock_poster.hpp"
 #include "platform/event/codes.hpp"
 #include "schedule_fixture.hpp"
@@ -248,6 +251,58 @@ TEST_F(Pr45ImportTest, AnyRecordOfTheReplacedInvoiceHeldElsewhereStopsTheImportW
         table::closeAll();
         EXPECT_NE(hl.messageBoxes().back().text.find("NON e' stata sostituita"), std::string::npos);
     }
+}
+
+// A customer with collection and transport charges: the invoice made from his
+// transport documents, by the import and by the automatic run, carries the
+// charges' accounts as the invoice form's lookup copies them, and posts an
+// entry that balances with the charges on those accounts.
+TEST_F(Pr45ImportTest, AnInvoiceFromTransportDocumentsOfACustomerWithChargesPostsAndBalances) {
+    makeTable("Q_CAUCON", {{{"COD_CAU", "01"}, {"DES_CAU", "FATTURA VENDITA"}, {"CODICE", "IVAVEN"}}});
+    makeTable("Q_CAUVEN", {{{"COD_VEN", "VE"}, {"DES_VEN", "Vendita"}, {"FATTUR", "S"}, {"CODICE", "RIC00"}}});
+    makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "CLI1"}, {"RAG_SOC", "Rossi Mario"}, {"COD_PAG", "R3"},
+                            {"SPESE", "S"}, {"SPESEBA", 2.0}, {"CODICESB", "SPBANCA"}, {"SPESETR", 4.0},
+                            {"CODICEST", "SPTRASP"}, {"COD_CCP", "BNK01"}, {"COD_IVA", "22 "}, {"COD_IVA1", "22 "}}});
+    makeTable("Q_BOLLE", {ddt("2026", "000001", Date::fromYmd(2026, 12, 5), {{"SPESETR", 5.0}})});
+    makeTable("Q_RIBOLL", {ddtRow("2026", "000001", 1, "A", "X", 3)});
+    const auto postedEntry = [&](const std::string& number) {
+        openHeld(true, "2026", number);
+        EXPECT_EQ(sales::pr41_pp2(invoice("2026", number)), sales::Posting::Done);
+        table::closeAll();
+        std::vector<std::string> out;
+        for (const Row& r : rowsOf("Q_MOVIVA", {"TIPO", "CODICE", "SEGNO", "IMPORTO"}))
+            if (r.at("TIPO").text() == "P" && r.at("SEGNO").text() == "A")
+                out.push_back(base::Trim(r.at("CODICE").text()) + " " +
+                              base::Alltrim(base::Str(r.at("IMPORTO").number(), 12, 2)));
+        table::closeAll();
+        return out;
+    };
+    const std::vector<std::string> credits{"SPBANCA 6.00", "SPTRASP 5.00", "RIC00 30.00", "IVAVEN 9.02"};
+
+    EXPECT_EQ(sales::importPartyDocuments(into("000007", false), {"C", "CLI1", Date::fromYmd(2026, 12, 1),
+                                                                   Date::fromYmd(2026, 12, 31)}),
+              sales::ImportOutcome::Done);
+    EXPECT_EQ(headerOf("000007", {"SPESE", "SPESEBA", "CODICESB", "SPESETR", "CODICEST", "COD_CCP"}),
+              "S|2.00|SPBANCA|5.00|SPTRASP|BNK01");
+    EXPECT_EQ(postedEntry("000007"), credits);
+    EXPECT_TRUE(hl.messageBoxes().empty()) << hl.messageBoxes().back().text;
+
+    // The automatic run over the same document, its invoice and entry anew.
+    for (const char* t : {"Q_FATTUR", "Q_RIFATT", "Q_FATBOL", "Q_IVA", "Q_MOVIVA", "Q_SCARIG"}) makeTable(t);
+    table::closeAll();
+    ASSERT_EQ(sales::runAutoInvoicing({Date::fromYmd(2026, 12, 1), Date::fromYmd(2026, 12, 31),
+                                       Date::fromYmd(2026, 12, 19), "VE"},
+                                      [](const std::string&) {}),
+              sales::AutoOutcome::Done);
+    table::closeAll();
+    const auto made = rowsOf("Q_FATTUR", {"NUM_FAT"});
+    ASSERT_EQ(made.size(), 1u);
+    const std::string number = made[0].at("NUM_FAT").text();
+    table::closeAll();
+    EXPECT_EQ(headerOf(number, {"SPESE", "SPESEBA", "CODICESB", "SPESETR", "CODICEST"}),
+              "S|2.00|SPBANCA|5.00|SPTRASP");
+    EXPECT_EQ(postedEntry(number), credits);
+    EXPECT_TRUE(hl.messageBoxes().empty()) << hl.messageBoxes().back().text;
 }
 
 } // namespace

@@ -10,6 +10,11 @@
 #include <map>
 #include <thread>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/table/numbering_lock.hpp"
+#include "platform/table/workspace.hpp"
 #include "sales/till_receipt_fixture.hpp"
 #include "support/workstations.hpp"
 
@@ -84,6 +89,61 @@ TEST_F(TillReceiptConcurrencyTest, ANumberTakenElsewhereWhileShownOpensTheNextOn
     ring("PANE");
     keys({K_ESC, K_ESC});
     run();
+    std::vector<std::string> rows;
+    for (const Row& r : receiptRows())
+        rows.push_back(r.at("NUM_SCO").text() + " " + std::to_string(static_cast<int>(r.at("ITEM").number())) + " " +
+                       base::Trim(r.at("COD_ART").text()));
+    EXPECT_EQ(rows, (std::vector<std::string>{"000001 1 SCOPA", "000002 1 PANE"}));
+}
+
+// Another till holds the numbering lock while this one appends its first row:
+// this till's blank record is in, it waits for the lock; the other stores the
+// proposed number's row and lets go. Under the lock the number is looked up
+// again, so this till moves on to the next one and the two receipts stay apart.
+TEST_F(TillReceiptConcurrencyTest, ATillWaitingForTheNumberingLockMovesOnPastTheRowStoredUnderIt) {
+    const std::string year = base::StrZero(ui::sysData().year(), 4);
+    pid_t holder = -1;
+    probe([&] {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        holder = fork();
+        if (holder == 0) {
+            close(ready[0]);
+            table::closeAll();
+            bool ok = table::use("SCONTRI", table::OpenMode::Shared) == table::OpenResult::Ok;
+            table::WorkArea& w = *table::current();
+            const std::string path = w.path();
+            {
+                table::NumberingLock lock(path);
+                const auto size = std::filesystem::file_size(path);
+                (void)!write(ready[1], "L", 1);
+                // This till's blank record: it is at the lock now.
+                while (ok && std::filesystem::file_size(path) == size) std::this_thread::yield();
+                ok = ok && lock.held() && w.appendBlank();
+                if (ok) {
+                    w.fieldPut("ANNOSCO", base::Value(year));
+                    w.fieldPut("NUM_SCO", base::Value("000001"));
+                    w.fieldPut("ITEM", base::Value(1));
+                    w.fieldPut("COD_ART", base::Value("SCOPA"));
+                    w.commit();
+                    w.unlock();
+                }
+            }
+            table::closeAll();
+            _exit(ok ? 0 : 1);
+        }
+        close(ready[1]);
+        char c = 0;
+        (void)!read(ready[0], &c, 1);
+        close(ready[0]);
+    });
+    newReceipt();  // offered 000001
+    ring("PANE");
+    keys({K_ESC, K_ESC});
+    run();
+    int status = 0;
+    ASSERT_EQ(waitpid(holder, &status, 0), holder);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     std::vector<std::string> rows;
     for (const Row& r : receiptRows())
         rows.push_back(r.at("NUM_SCO").text() + " " + std::to_string(static_cast<int>(r.at("ITEM").number())) + " " +

@@ -3,13 +3,18 @@
 // conversions, a NULL, an id imported before, a date that does not read, the
 // log by customer, a second run, a server that is down, and an append
 // refused half-way.
+#include <cstdio>
+#include <map>
+
 #include "platform/devices/odbc_session.hpp"
 #include "platform/event/codes.hpp"
 #include "report_server.hpp"
+#include "service/rappo.hpp"
 #include "service/tovq_cli_imp.hpp"
 #include "service_fixture.hpp"
 #include "support/required_tool.hpp"
 #include "support/workstations.hpp"
+#include "ui/table_access.hpp"
 
 using namespace event;
 using window::Answer;
@@ -174,4 +179,86 @@ TEST_F(ReportImportTest, TheSessionBindsParametersAndKeepsNullsApart) {
     EXPECT_EQ(rows, 1);
     EXPECT_FALSE(s.query("SELECT NOPE FROM rappo", {}, [](const devices::OdbcRow&) { return true; }));
     EXPECT_FALSE(s.error().empty());
+}
+
+// What the server sends is checked at the door: a value that does not fit
+// its field, a number that does not read whole, an id that is missing or 0
+// refuse the row, listed with the field and the value; texts come into the
+// tables' code page with their control characters blanked. A refused row
+// leaves RAPPO as it was.
+TEST_F(ReportImportTest, HostileRowsAreRefusedWithTheirFieldOrConverted) {
+    ASSERT_TRUE(ReportServer::instance().sql(
+        "ALTER TABLE tovq.rappo DROP PRIMARY KEY, MODIFY ID VARCHAR(20) NULL, MODIFY KM VARCHAR(20), "
+        "MODIFY SPESE VARCHAR(20), MODIFY DESCRIZ VARCHAR(200);"));
+    const std::string ok = "'10/03/2026', '08:00', '09:00', 0";
+    source("(50, 'ROSSI', " + ok + ", 'Uno', NULL, '1500', 0, '0', '001'),"     // KM N3
+           "(51, 'ROSSI', " + ok + ", 'Due', NULL, '0', 0, '1234.56', '001'),"  // SPESE N6.2
+           "('1e300', 'ROSSI', " + ok + ", 'Tre', NULL, '0', 0, '0', '001'),"   // ID N11
+           "(NULL, 'ROSSI', " + ok + ", 'Quattro', NULL, '0', 0, '0', '001'),"
+           "('0', 'ROSSI', " + ok + ", 'Cinque', NULL, '0', 0, '0', '001'),"
+           "('55x', 'ROSSI', " + ok + ", 'Sei', NULL, '0', 0, '0', '001'),"
+           "(56, 'ROSSI', " + ok + ", 'Sette', NULL, '1e1', 0, '12,5', '001'),"
+           "(57, 'ROSSI', " + ok + ", 'Riga\\r\\nfalsa\\tcon\\Z controlli e perch\xc3\xa9', NULL, '1.5e2', 0, "
+           "'+12.5', '001'),"
+           "(58, 'ROSSI', " + ok + ", '" + std::string(60, 'x') + "\xc3\xa0\xc3\xa8\xc3\xac\xc3\xb2\xc3\xb9"
+           "\xc3\xa9\xc3\xa0\xc3\xa8\xc3\xac\xc3\xb2', NULL, '0', 0, '0', '001')");
+    hl.answer(Answer::Yes);
+    keys({K_ESC});
+    EXPECT_TRUE(macro::callFunction("tovq_cli_imp").logical());
+    table::closeAll();
+    const std::vector<Row> rows = imported();
+    ASSERT_EQ(rows.size(), 2u) << file("FILE007.TXT");
+    EXPECT_EQ(rows[0].at("ID_MYSQL").number(), 57);
+    EXPECT_EQ(rows[0].at("DESCRIZ").text(), base::Padr("Riga  falsa con  controlli e perch\x82", 68));
+    EXPECT_EQ(rows[0].at("KM").number(), 150);
+    EXPECT_EQ(rows[0].at("SPESE").number(), 12.5);
+    // 68 characters of the code page, the last one whole.
+    EXPECT_EQ(rows[1].at("DESCRIZ").text(), std::string(60, 'x') + "\x85\x8a\x8d\x95\x97\x82\x85\x8a");
+    EXPECT_EQ(recordCount("RAPPO"), 9u);
+    const std::string log = file("FILE007.TXT");
+    const std::string refused = log.substr(log.find("RIGHE NON IMPORTATE"));
+    EXPECT_EQ(refused, "RIGHE NON IMPORTATE\r\n"
+                       "ID. 50 KM fuori misura (1500)\r\n"
+                       "ID. 51 SPESE fuori misura (1234.56)\r\n"
+                       "ID. 1e300 ID_MYSQL fuori misura (1e300)\r\n"
+                       "ID. NULL senza id: non importata\r\n"
+                       "ID. 0 id non valido: serve un numero intero maggiore di zero\r\n"
+                       "ID. 55x ID_MYSQL non numerico: '55x'\r\n"
+                       "ID. 56 SPESE non numerico: '12,5'\r\n");
+}
+
+// Two workstations import the same rows at the same time: each row is stored
+// once, whichever imports it.
+TEST_F(ReportImportTest, TwoWorkstationsImportingTogetherStoreEachRowOnce) {
+    std::string values;
+    constexpr int kRows = 400;
+    for (int i = 0; i < kRows; ++i)
+        values += std::string(i ? "," : "") + "(" + std::to_string(100 + i) +
+                  ", 'ROSSI', '10/03/2026', '08:00', '09:00', 0, 'Riga', NULL, 0, 0, 0, '001')";
+    source(values);
+    table::closeAll();
+    const std::vector<bool> ok = testsupport::runWorkstations(2, [&](int) {
+        // Each waits for the other's lock as a clerk would: "Ritento?"
+        // answered yes whenever the retries run out.
+        for (int i = 0; i < 200; ++i) hl.answer(Answer::Retry);
+        try {
+            if (!ui::GSelect(service::kRappo)) return false;
+            devices::OdbcSession session;
+            if (!session.connect(service::kImportSource)) return false;
+            const service::ImportResult r = service::importReports(session);
+            const bool whole = r.error.empty() && !r.stopped && r.refused.empty() && r.read == kRows;
+            if (!whole)
+                std::fprintf(stderr, "import: read %d, imported %zu, refused %zu, stopped %d, error '%s'\n", r.read,
+                             r.imported.size(), r.refused.size(), r.stopped ? 1 : 0, r.error.c_str());
+            return whole;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "import: %s\n", e.what());
+            return false;
+        }
+    });
+    EXPECT_EQ(ok, (std::vector<bool>{true, true}));
+    std::map<double, int> seen;
+    for (const Row& r : imported()) ++seen[r.at("ID_MYSQL").number()];
+    EXPECT_EQ(seen.size(), static_cast<std::size_t>(kRows));
+    for (const auto& [id, n] : seen) EXPECT_EQ(n, 1) << "id " << id;
 }

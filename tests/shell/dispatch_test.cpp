@@ -242,6 +242,27 @@ TEST_F(MyErrorTest, AnErrorWithNoTableSelectedAndASecretInItsTextLeavesNeitherIn
     EXPECT_EQ(log.substr(log.size() - 12), "\r\nArchivio: ");
 }
 
+// An index found damaged ends no program: the report is kept, the tables
+// closed, and the user told the file and the menu entry that rebuilds it;
+// the loop goes on to the next event (here a close and its exit question).
+TEST_F(MyErrorTest, ADamagedIndexIsToldWithTheWayOutAndTheProgramGoesOn) {
+    macro::registerFunction("INNER", [](std::span<const base::Value>) -> base::Value {
+        table::use("Q_ARTICO");
+        throw base::RuntimeError("Indice danneggiato", "/dati/q_movmag.cdx");
+    });
+    hl.answer(Answer::Ok);
+    hl.script(event::E_CLOSE, {}, {}, &mainForm());
+    hl.answer(Answer::Yes);
+    runFailingEntry();
+    ASSERT_GE(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].title, "Indice danneggiato");
+    EXPECT_NE(hl.messageBoxes()[0].text.find("L'indice Q_MOVMAG.CDX e' danneggiato"), std::string::npos);
+    EXPECT_NE(hl.messageBoxes()[0].text.find("Servizi, Riorganizzazione"), std::string::npos);
+    for (const auto& box : hl.messageBoxes()) EXPECT_NE(box.title, "Errore!");
+    EXPECT_NE(errorLog().find("Indice danneggiato /dati/q_movmag.cdx"), std::string::npos);
+    EXPECT_EQ(table::current(), nullptr);
+}
+
 // A refused open earlier in the same program leaves the table layer's
 // network-error status set; a later run-time error is reported all the same.
 TEST_F(MyErrorTest, AnErrorAfterARefusedOpenIsStillReported) {

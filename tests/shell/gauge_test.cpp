@@ -119,3 +119,67 @@ TEST_F(GaugeTest, TextCellsBeforeThePresentationSettings) {
     for (int r = 0; r < main->rows(); ++r) EXPECT_EQ(base::Trim(main->cellRow(r)), "") << r;
     EXPECT_EQ(main->cursorRow(), 0);
 }
+
+TEST_F(GaugeTest, AGuardClosesTheGaugeItOpenedOnEveryPath) {
+    try {
+        shell::GaugeGuard gauge("Errore a meta'");
+        Gauge2("passo");
+        throw std::runtime_error("guasto");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(shell::gaugeOpen());
+    EXPECT_EQ(ui::formStackDepth(), 0u);
+    EXPECT_EQ(clock.now(), 0);  // no closing pause before the error is shown
+
+    { shell::GaugeGuard gauge("Normale"); }
+    EXPECT_FALSE(shell::gaugeOpen());
+    EXPECT_EQ(clock.now(), 1.0);
+
+    // Opened by the first step a watching guard covers.
+    {
+        shell::GaugeGuard watch;
+        EXPECT_FALSE(shell::gaugeOpen());
+        Gauge2("  Indice A");
+        EXPECT_TRUE(shell::gaugeOpen());
+    }
+    EXPECT_FALSE(shell::gaugeOpen());
+
+    // A gauge open before the guard stays its opener's.
+    Gauge2("Esterno");
+    {
+        shell::GaugeGuard inner("Interno");
+        EXPECT_EQ(lineAt(gauge(), 19), centred("Interno"));
+    }
+    EXPECT_TRUE(shell::gaugeOpen());
+    EXPECT_EQ(ui::formStackDepth(), 1u);
+    Gauge2();
+    EXPECT_FALSE(shell::gaugeOpen());
+}
+
+TEST_F(GaugeTest, AGaugeWhoseWindowWentCountsAsClosed) {
+    Gauge2("Finestra");
+    ASSERT_EQ(ui::formStackDepth(), 1u);
+    ui::GForm();  // closed by someone else's form handling
+    EXPECT_FALSE(shell::gaugeOpen());
+
+    // Text cells of a window that goes: a later window is never written as
+    // if it were the gauge's.
+    setPublic("DEF_FONTHEIGHT", {});
+    window::FormSetup setup;
+    setup.rows = 40;
+    setup.cols = 120;
+    window::Form* first = window::CreateForm(setup);
+    window::SetAppWindow(first);
+    Gauge2("Prima");
+    EXPECT_TRUE(shell::gaugeOpen());
+    first->destroy();
+    EXPECT_FALSE(shell::gaugeOpen());
+    window::Form* later = window::CreateForm(setup);
+    window::SetAppWindow(later);
+    Gauge2("Dopo");  // a gauge of its own, opened in the later window
+    EXPECT_EQ(lineAt(*later, 36), centred("Dopo"));
+    EXPECT_EQ(lineAt(*later, 37), std::string(58, '='));
+    Gauge2();
+    window::SetAppWindow(main);
+    later->destroy();
+}

@@ -5,9 +5,15 @@
 #include "masters/masters_fixture.hpp"
 #include "platform/print/text_channel.hpp"
 #include "print/text_print.hpp"
+#include "shell/gauge.hpp"
 
 class ShellTest : public DictionaryTablesTest {
 protected:
+    void TearDown() override {
+        if (shell::gaugeOpen()) shell::Gauge2();  // a test's gauge closes with it
+        DictionaryTablesTest::TearDown();
+    }
+
     // Creates `name` empty with the structure the program gives it (replacing
     // any file and index of that name), with no index, then appends `rows`;
     // closed again.

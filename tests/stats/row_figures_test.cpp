@@ -1,4 +1,6 @@
 // The row arithmetic every statistic shares, one table of cases.
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "stats/row_figures.hpp"
@@ -49,12 +51,24 @@ TEST(RowFigures, OneTableOfCases) {
     }
 }
 
-TEST(RowFigures, TheWithholdingBaseIsTheAmountBeforeTheDiscounts) {
-    documents::TotalsRow r;
-    r.quantit = 0;
-    r.prezzo = 80;
-    r.sconto = 50;
-    EXPECT_DOUBLE_EQ(stats::grossAmount(r), 80);
+// A document's figures are its own amounts: every discount in turn (a first
+// of 0 too), the VAT of each code to the cent, the withholding on the
+// discounted rows; a credit note negative.
+TEST(RowFigures, ADocumentsFiguresAreItsOwnAmounts) {
+    const std::vector<documents::TotalsRow> rows{{1, 1000, 0, 10, 0, 0, "22 ", 22}, {2, 12.5, 0, 0, 10, 0, "10 ", 10},
+                                                 {3, 0.15, 0, 0, 0, 0, "22 ", 22}, {4, 0.15, 0, 0, 0, 0, "10 ", 10}};
+    documents::TotalsHeader h;
+    h.riteperc = 20;
+    for (const bool credit : {false, true}) {
+        double due = 0;
+        const stats::Sums s = stats::documentSums(h, rows, credit, &due);
+        const double sign = credit ? -1 : 1;
+        EXPECT_NEAR(s.taxable(), sign * 923.55, 1e-9);
+        // 22 % of 900.45 (198.099) and 10 % of 23.10, each code to the cent.
+        EXPECT_NEAR(s.toti, sign * (198.10 + 2.31), 1e-9);
+        // The withholding: 20 % of the 923.55 after the discounts.
+        EXPECT_NEAR(due, sign * (923.55 + 200.41 - 184.71), 1e-9);
+    }
 }
 
 } // namespace

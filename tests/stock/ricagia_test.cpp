@@ -103,7 +103,8 @@ TEST_F(RicagiaTest, ACommentRowOrAMissingArticleWritesNothing) {
     EXPECT_TRUE(articleRow("A").at("ULT_MOV").date().empty());
 }
 
-TEST_F(RicagiaTest, AnArticleLockedElsewhereKeepsItsFiguresUntilTheNextRecomputation) {
+// A lock given up is a failure told to the caller: nothing is written.
+TEST_F(RicagiaTest, AnArticleLockedElsewhereFailsAndKeepsItsFiguresUntilTheNextRecomputation) {
     makeTable("Q_ARTICO", {article("A")});
     appendRows("Q_MOVMAG", {movement("2026", "000001", "A", 3)});
     {
@@ -111,13 +112,13 @@ TEST_F(RicagiaTest, AnArticleLockedElsewhereKeepsItsFiguresUntilTheNextRecomputa
         ASSERT_TRUE(other.locked());
         hl.answer(window::Answer::Cancel);  // "Ritento?" at the 90th try
         hl.answer(window::Answer::Ok);      // the operation was given up
-        EXPECT_TRUE(stock::Ricagia(code("A")));
+        EXPECT_FALSE(stock::Ricagia(code("A")));
         EXPECT_EQ(hl.messageBoxes().back().title, "Rete Occupata");
         table::closeAll();
         EXPECT_EQ(n(articleRow("A"), "GIACENZ"), 0);
     }
-    stock::Ricagia(code("A"));
-    stock::Ricagia(code("A"));  // again: the sum is replaced, never added to
+    EXPECT_TRUE(stock::Ricagia(code("A")));
+    EXPECT_TRUE(stock::Ricagia(code("A")));  // again: the sum is replaced, never added to
     table::closeAll();
     EXPECT_EQ(n(articleRow("A"), "GIACENZ"), 3);
 }

@@ -90,7 +90,19 @@ public:
         schedules();
         journal();
         stock();
+        emptyDocuments();
+        outletRows();
         intents();
+        // The modules beyond the sales documents.
+        productions();
+        unreadableNumbers();
+        table::closeAll();
+        return std::move(out_);
+    }
+    std::vector<std::string> runModules() {
+        table::closeAll();
+        movementRows();
+        garments();
         table::closeAll();
         return std::move(out_);
     }
@@ -289,10 +301,140 @@ private:
         }
     }
 
+    // A numbered document with neither customer nor rows: a creation that
+    // stopped between its number and its first field.
+    void emptyDocuments() {
+        for (const Kind& k : kKinds) {
+            table::WorkArea* h = open(k.header);
+            if (!h || h->fieldPos("CODICE") <= 0) continue;
+            std::set<std::string> withRows;
+            if (table::WorkArea* r = open(k.rows))
+                each(*r, [&](table::WorkArea& w) { withRows.insert(text(w, k.year) + text(w, k.number)); });
+            each(*h, [&](table::WorkArea& w) {
+                const std::string key = text(w, k.year) + text(w, k.number);
+                if (!base::Trim(text(w, k.number)).empty() && !withRows.count(key) &&
+                    base::Trim(text(w, "CODICE")).empty())
+                    find(std::string(k.name) + " " + key + ": numerata senza cliente e senza righe");
+            });
+        }
+    }
+
+    // The outlet's rows (SCONTRI): each keyed, each movement's row numbers
+    // once, and each garment at the outlet once at most (loaded and sold or
+    // sent back, never loaded twice).
+    void outletRows() {
+        table::WorkArea* w = open("SCONTRI");
+        if (!w) return;
+        std::set<std::string> items;
+        std::map<std::string, double> pieces;
+        each(*w, [&](table::WorkArea& r) {
+            const std::string key = text(r, "ANNOSCO") + text(r, "NUM_SCO");
+            if (base::Trim(text(r, "ANNOSCO")).empty() || base::Trim(text(r, "NUM_SCO")).empty()) {
+                find("SCONTRI record " + std::to_string(r.recNo()) + ": senza anno o numero");
+                return;
+            }
+            const std::string item = std::to_string(static_cast<int>(number(r, "ITEM")));
+            if (!items.insert(key + "/" + item).second) find("movimento spaccio " + key + ": riga " + item + " ripetuta");
+            const std::string code = text(r, "COD_VEN"), barcode = base::Trim(text(r, "BARCODE"));
+            if (!barcode.empty() && (code == "VE" || code == "RE" || code == "CA" || code == "SA"))
+                pieces[barcode] += number(r, "QUANTIT");
+        });
+        for (const auto& [barcode, n] : pieces)
+            if (n != 0 && n != 1) find("capo " + barcode + " allo spaccio: giacenza " + amount(n));
+    }
+
     void intents() {
         for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path())) {
             const std::string n = e.path().filename().string();
             if (n.rfind("QSAVE_", 0) == 0) find("salvataggio interrotto: " + n);
+            for (const char* other : {"QPROD_", "QDUPL_", "QRS_"})
+                if (n.rfind(other, 0) == 0) find("modifica interrotta: " + n);
+        }
+    }
+
+    // --- the modules beyond the sales documents
+
+    // A movement appended and never written: a number, no article, no kind.
+    void movementRows() {
+        table::WorkArea* m = open("Q_MOVMAG");
+        if (!m) return;
+        each(*m, [&](table::WorkArea& w) {
+            if (base::Trim(text(w, "COD_ART")).empty() && base::Trim(text(w, "ZZ")).empty() &&
+                base::Trim(text(w, "COD_VEN")).empty())
+                find("movimento " + std::to_string(w.recNo()) + " (" + text(w, "ANNOMAG") + text(w, "NUM_MAG") +
+                     "): vuoto");
+        });
+    }
+
+    // Each production posted whole: its load ("CP") of the finished article,
+    // one only, and its unloads ("SP") beside it; no production row of
+    // another causal.
+    void productions() {
+        table::WorkArea* m = open("Q_MOVMAG");
+        if (!m) return;
+        std::map<std::string, std::pair<int, int>> posted;  // year + number -> (loads, unloads)
+        each(*m, [&](table::WorkArea& w) {
+            if (text(w, "ZZ") != "P") return;
+            const std::string key = text(w, "ANNOMAG") + "/" + text(w, "NUM_BOL");
+            const std::string ven = text(w, "COD_VEN");
+            if (ven == "CP") ++posted[key].first;
+            else if (ven == "SP") ++posted[key].second;
+            else find("movimento " + std::to_string(w.recNo()) + " (produzione " + key + "): causale " + ven);
+        });
+        for (const auto& [key, n] : posted)
+            if (n.first != 1)
+                find("produzione " + key + ": " + std::to_string(n.first) + " carichi e " + std::to_string(n.second) +
+                     " scarichi");
+    }
+
+    // A garment's status is the one its last status movement leads to (none:
+    // the garment was never moved, and still has the status of a new one).
+    void garments() {
+        table::WorkArea* g = open("KS_R_BAR");
+        table::WorkArea* m = open("Q_MOVMAG");
+        if (!g || !m || m->fieldPos("BARCODE") <= 0) return;
+        // barcode -> (year and number, COD_VEN) of its last movement by number
+        std::map<std::string, std::pair<std::string, std::string>> last;
+        each(*m, [&](table::WorkArea& w) {
+            const std::string ven = base::Trim(text(w, "COD_VEN"));
+            static const std::set<std::string> moves{"CA", "SA", "VE", "RE", "SR", "CR", "AC"};
+            const std::string barcode = text(w, "BARCODE"), number = text(w, "ANNOMAG") + text(w, "NUM_MAG");
+            if (base::Trim(barcode).empty() || !moves.count(ven)) return;
+            auto& l = last[barcode];
+            if (number >= l.first) l = {number, ven};
+        });
+        each(*g, [&](table::WorkArea& w) {
+            const std::string barcode = text(w, "BARCODE"), status = text(w, "X_STATUS");
+            if (base::Trim(barcode).empty()) return;
+            const auto it = last.find(barcode);
+            if (it == last.end()) return;  // never moved: released, not yet assigned
+            const std::string& v = it->second.second;
+            const bool inStock = status == "ASS" || status == "FAL" || status == "APP";
+            const bool agrees = v == "CA"   ? inStock
+                                : v == "SA" ? status == "   "
+                                : v == "VE" ? status == "SPE"
+                                : v == "RE" ? status != "SPE" && status != "ANN"
+                                : v == "CR" ? status != "ANN"
+                                            : status == "ANN";  // SR, AC
+            if (!agrees)
+                find("capo " + base::Trim(barcode) + ": stato '" + status + "' ma l'ultimo movimento e' " + v);
+        });
+    }
+
+    // A number stored wider than its field reads back as stars, and counts as
+    // 0: the service reports' hours and expenses, and the movements'.
+    void unreadableNumbers() {
+        for (const char* t : {"RAPPO", "Q_MOVMAG"}) {
+            table::WorkArea* w = open(t);
+            if (!w) continue;
+            const auto& fields = w->layout().fields();
+            each(*w, [&](table::WorkArea& r) {
+                const table::RecordView rec = r.record();
+                for (std::size_t i = 0; i < fields.size(); ++i)
+                    if (fields[i].type == 'N' && rec.raw(static_cast<int>(i)).find('*') != std::string_view::npos)
+                        find(std::string(t) + " record " + std::to_string(r.recNo()) + ": " + fields[i].name +
+                             " illeggibile (" + std::string(rec.raw(static_cast<int>(i))) + ")");
+            });
         }
     }
 
@@ -305,14 +447,57 @@ private:
 
 } // namespace
 
-std::vector<std::string> booksFindings() {
+std::vector<std::string> unpostedInvoices() {
+    std::vector<std::string> out;
+    table::closeAll();
+    table::WorkArea* company = open("Q_TABE01");
+    if (company) company->goTop();
+    const bool accounting = company && !company->eof() && text(*company, "CONTAB") == "S";
+    table::WorkArea* h = accounting ? open("Q_FATTUR") : nullptr;
+    table::WorkArea* r = accounting ? open("Q_RIFATT") : nullptr;
+    table::WorkArea* iva = accounting ? open("Q_IVA") : nullptr;
+    if (h) {
+        std::set<std::string> withRows, posted;
+        if (r) each(*r, [&](table::WorkArea& w) { withRows.insert(text(w, "ANNOFAT") + text(w, "NUM_FAT")); });
+        if (iva)
+            each(*iva, [&](table::WorkArea& w) {
+                if (number(w, "ITEMSCAD") == 0 && text(w, "NOTE").rfind("DA FATTURA N. ", 0) == 0)
+                    posted.insert(text(w, "ANNOFAT") + text(w, "NDOCUME"));
+            });
+        each(*h, [&](table::WorkArea& w) {
+            const std::string key = text(w, "ANNOFAT") + text(w, "NUM_FAT");
+            const double due = base::Round(number(w, "IMPORTO") + number(w, "IVA"), 2);
+            if (text(w, "COD_VEN") != "NC" && due != 0 && !withRows.count(key) && !posted.count(key))
+                out.push_back("fattura " + text(w, "ANNOFAT") + "/" + text(w, "NUM_FAT") + " (" + amount(due) +
+                              ") senza registrazione in prima nota");
+        });
+    }
+    table::closeAll();
+    return out;
+}
+
+namespace {
+
+// A check run with an error raised inside it told as its one finding.
+template <class F>
+std::vector<std::string> guarded(F run) {
     try {
-        return Check().run();
+        Check c;
+        return (c.*run)();
     } catch (const std::exception& e) {
         table::closeAll();
         return {std::string("controllo interrotto: ") + e.what()};
     }
 }
+
+} // namespace
+
+std::vector<std::string> booksFindings() {
+    std::vector<std::string> found = guarded(&Check::run);
+    for (std::string& f : unpostedInvoices()) found.push_back(std::move(f));
+    return found;
+}
+std::vector<std::string> moduleFindings() { return guarded(&Check::runModules); }
 
 std::string booksReport(const std::vector<std::string>& findings) {
     std::string s;

@@ -21,7 +21,16 @@
 // - every journal entry has a key and rows, its rows balance (debit "D" less
 //   credit "A" is 0) and every journal row has its entry;
 // - each article's stock figure is the sum of its movements;
-// - no save was left half-way (no workstation's intent file is left over).
+// - no numbered document is left with neither customer nor rows;
+// - the outlet's rows are keyed, a movement's row numbers are each once, and
+//   no garment stands at the outlet more than once;
+// - no save was left half-way (no workstation's intent file is left over,
+//   nor a production posting's, a bill duplication's or a table editor's
+//   recovery pair);
+// - each production has one load of its finished article beside its
+//   unloads, and no production movement of another causal;
+// - no number of a service report or a movement is stored wider than its
+//   field (stars, read back as 0).
 #include <string>
 #include <vector>
 
@@ -30,6 +39,26 @@ namespace testsupport {
 // Every finding, in a fixed order; empty when the books agree. Closes every
 // table of the process before and after (call it with no lock to keep).
 std::vector<std::string> booksFindings();
+
+// With accounting on (Q_TABE01 CONTAB "S"), every sales invoice (causal other
+// than "NC") without rows whose stored amount (IMPORTO + IVA) is not 0, its
+// charges alone, that has no journal entry of its own (Q_IVA by ANNOFAT +
+// NDOCUME, ITEMSCAD 0, noted "DA FATTURA N. "), one finding each:
+// "fattura <year>/<number> (<amount>) senza registrazione in prima nota". An
+// invoice with rows is found by booksFindings, which runs this check too.
+std::vector<std::string> unpostedInvoices();
+
+// The checks the modules' own tests do not all pass yet, apart from
+// booksFindings until they do (empty when they agree; tables closed as
+// there):
+// - no movement was appended and left blank (the haberdashery loads' take-back
+//   leaves one a kill cut after its append);
+// - each garment (KS_R_BAR) has the status its last status movement (by
+//   number) leads to: CA a status in stock (ASS, FAL, APP), SA "   ", VE SPE,
+//   RE out of SPE, CR out of ANN, SR and AC ANN; a garment never moved is not
+//   looked at (the repair tools' fixtures build garments at odds with their
+//   movements on purpose, the states those tools refuse).
+std::vector<std::string> moduleFindings();
 
 // The findings as one text, one a line, for a test's failure message.
 std::string booksReport(const std::vector<std::string>& findings);

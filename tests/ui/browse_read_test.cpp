@@ -70,6 +70,23 @@ protected:
     ui::TableBrowse* b = nullptr;
 };
 
+// Left for the field after it, the browse gives the keyboard back to the
+// form: the keys typed are the field's, the browse stays on its row.
+TEST_F(BrowseReadTest, TheFieldAfterTheBrowseTakesTheKeys) {
+    ASSERT_NE(browse("C"), nullptr);
+    base::Value total(0.0);
+    get::addGet(list, 0, 60, get::varOf(total), "TOTAL", "999");
+    const std::uint32_t rec = rows().recNo();
+    hl.script(event::K_TAB);
+    probe([&] { EXPECT_NE(window::AppFocus(), static_cast<window::Window*>(b)); });
+    hl.type("7");
+    hl.script(event::K_DOWN);
+    hl.script(event::K_PGDN);
+    ui::GRead(list);
+    EXPECT_EQ(total, base::Value(7.0));
+    EXPECT_EQ(rows().recNo(), rec);
+}
+
 TEST_F(BrowseReadTest, TheCellEditorStoresOnEnterUpAndDownAndNotOnEsc) {
     ASSERT_NE(browse("C"), nullptr);
     window::Form* form = ui::topForm();

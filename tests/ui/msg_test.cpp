@@ -63,10 +63,10 @@ TEST_F(ScreenTest, ABoxIsNeverTitledWithAnInternalName) {
     EXPECT_EQ(ui::clerkTitle("PR72"), "Quivo");
     {
         const ui::MenuEntryTitle entry("~Riorganizza archivi");
-        for (const char* internal : {"System", "PR72", "CHECKDBF_CREA", "PR42_IMPORTAZ"})
+        for (const char* internal : {"System", "PR72", "CHECKDBF_CREA", "PR42_IMPORTAZ", "MSG", "ERROR", "spc_inizio", ""})
             EXPECT_EQ(ui::clerkTitle(internal), "Riorganizza archivi") << internal;
         // Titles a clerk reads stand.
-        for (const char* readable : {"Rete Occupata", "ATTENZIONE", "", "Campo Data"})
+        for (const char* readable : {"Rete Occupata", "ATTENZIONE", "Campo Data", "Gestione Clienti TOVQ"})
             EXPECT_EQ(ui::clerkTitle(readable), readable) << readable;
         // A screen in front gives its own title, without the dash of no season.
         ui::GForm(" - Movimenti di magazzino", 10, 40, "C");

@@ -73,6 +73,52 @@ TEST_F(ReadTest, ClickOnAnotherFieldEntersItAtPositionOne) {
     EXPECT_EQ(vars[1], Value("Qyz"));
 }
 
+// A field reached by a click starts as one reached by Return: a number or an
+// "@K" field is cleared by its first key, a date or a plain text is typed over
+// from its start. A second click inside the field places the cursor there.
+TEST_F(ReadTest, AClickIntoAFieldEntersItAsReturnDoes) {
+    struct Case {
+        Value start;
+        const char* picture;
+        const char* keys;
+        Value stored;
+    } const cases[] = {
+        {Value(0.0), "999.99", "4", Value(4.0)},
+        {Value(12.5), "@E 9,999.99", "7", Value(7.0)},
+        {Value("abc"), "@K", "Q", Value("Q  ")},
+        {Value("abc"), "", "Q", Value("Qbc")},
+        {Value(base::Date::fromYmd(2026, 3, 5)), "", "07", Value(base::Date::fromYmd(2026, 3, 7))},
+    };
+    for (const bool byClick : {false, true}) {
+        for (const auto& c : cases) {
+            list.clear();
+            vars.clear();
+            field(Value("x"), 2, 10);
+            field(c.start, 4, 10, c.picture);
+            if (byClick) {
+                ASSERT_TRUE(hl.clickCell(form(), 4, 11));
+            } else {
+                hl.script(K_ENTER);
+            }
+            hl.type(c.keys);
+            hl.script(K_PGDN);
+            ui::READMODAL(list);
+            EXPECT_EQ(vars[1], c.stored) << c.picture << " " << c.keys << (byClick ? " click" : " return");
+        }
+    }
+}
+
+TEST_F(ReadTest, ASecondClickInsideTheFieldPlacesTheCursor) {
+    field(Value("x"), 2, 10);
+    field(Value(0.0), 4, 10, "999.99");
+    hl.clickCell(form(), 4, 12);  // enters the field
+    hl.clickCell(form(), 4, 14);  // the first decimal
+    hl.type("4");
+    hl.script(K_PGDN);
+    ui::READMODAL(list);
+    EXPECT_EQ(vars[1], Value(0.4));
+}
+
 TEST_F(ReadTest, PasswordFieldShowsStars) {
     field(Value("    "), 3, 20);
     ui::GetSet("pwd", list, {}, false);

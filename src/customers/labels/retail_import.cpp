@@ -290,7 +290,7 @@ bool nv_etich_import() {
         std::vector<OrderRow> rows;
         std::vector<SizeQuantities> quantities;
         if (!readOrder(session, serial, rows, quantities)) continue;
-        shell::Gauge2("importazione Righe ordine");
+        shell::GaugeGuard gauge("importazione Righe ordine");  // fillJob closes it
         for (const OrderRow& r : rows) shell::Gauge2("Riga n. " + base::Str(r.row, 8, 0));
         const OrderSummary order = summarizeOrder(rows, quantities, runsOf(macro::variable("aTabTaglie")),
                                                   liningsOf(macro::variable("aTabFod")));

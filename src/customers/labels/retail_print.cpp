@@ -12,6 +12,7 @@
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/macro/call_stack.hpp"
+#include "platform/print/print_service.hpp"
 #include "platform/table/workspace.hpp"
 #include "print/print_job.hpp"
 #include "ui/frames.hpp"
@@ -221,6 +222,7 @@ bool nv_etich_stampa() {
     }
     ui::GSelect(kJob);
     table::WorkArea& job = *table::current();
+    bool printed = false;
     for (job.goTop(); !job.eof(); job.skip(1)) {
         const JobRow r{raw(job, "MOD"), raw(job, "ETINV_C"), raw(job, "ETINV_F"), raw(job, "COD_NUM"),
                        raw(job, "TAG"), static_cast<int>(num(job, "QTA"))};
@@ -229,11 +231,17 @@ bool nv_etich_stampa() {
         const Outcome o = printRow(r);
         ui::GSelect(kJob);
         job.goTo(rec);
+        printed = printed || o == Outcome::Printed;
         if (o == Outcome::Stop) break;
     }
     ui::GSelect(kJob);
     job.goTop();
     refreshJobBrowse();
+    // With no printer the labels went to a file of the data folder: the
+    // clerk is told which.
+    if (printed && prn::printService().defaultPrinter() == prn::kPdfPrinter &&
+        base::Trim(variableText("prn_pdf", 0)).empty())
+        ui::Msg(kTitle, "Etichette salvate nel file;" + print::pdfTargetFile(kTitle), "K", "I");
     return true;
 }
 

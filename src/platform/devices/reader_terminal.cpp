@@ -1,5 +1,7 @@
 #include "platform/devices/reader_terminal.hpp"
 
+#include "platform/base/intake.hpp"
+
 namespace devices {
 namespace {
 
@@ -10,31 +12,46 @@ std::string esc(std::string_view s) { return kEsc + std::string(s); }
 
 std::string first16(std::string_view s) { return std::string(s.substr(0, 16)); }
 
-// A line feed that followed a carriage return belongs to the scan before.
-void dropLeadingFeeds(std::string& s) {
-    std::size_t n = 0;
-    while (n < s.size() && s[n] == '\n') ++n;
-    s.erase(0, n);
-}
-
 } // namespace
 
-void ScanBuffer::feed(std::string_view bytes) { held_.append(bytes); }
+void ScanBuffer::feed(std::string_view bytes) {
+    for (const char c : bytes) {
+        if (kTerminators.find(c) != std::string_view::npos) {
+            if (cutting_) {
+                cutting_ = false;
+                ++cutOff_;
+            } else {
+                ended_.push_back(std::move(open_));
+            }
+            open_.clear();
+            continue;
+        }
+        if (cutting_) continue;
+        // A line feed that followed a carriage return belongs to the scan before.
+        if (c == '\n' && open_.empty()) continue;
+        open_ += c;
+        if (open_.size() > kLongestScan) {
+            open_.clear();
+            cutting_ = true;
+        }
+    }
+}
 
 std::optional<std::string> ScanBuffer::next() {
-    dropLeadingFeeds(held_);
-    const std::size_t stop = held_.find_first_of(kTerminators);
-    if (stop == std::string::npos) return std::nullopt;
-    std::string scan = held_.substr(0, stop);
-    held_.erase(0, stop + 1);
+    if (ended_.empty()) return std::nullopt;
+    std::string scan = std::move(ended_.front());
+    ended_.pop_front();
     return scan;
 }
 
 std::optional<std::string> ScanBuffer::idle() {
-    dropLeadingFeeds(held_);
-    if (held_.empty()) return std::nullopt;
+    if (cutting_) {
+        cutting_ = false;
+        ++cutOff_;
+    }
+    if (open_.empty()) return std::nullopt;
     std::string scan;
-    scan.swap(held_);
+    scan.swap(open_);
     return scan;
 }
 
@@ -102,9 +119,10 @@ std::optional<std::string> ReaderTerminal::poll() {
         // The line has gone quiet: what is held unended is a whole scan of a
         // reader that sends no terminator. Otherwise the rest is on its way.
         if (!scan && std::chrono::duration<double>(now - lastData_).count() >= quiet_) scan = buffer_.idle();
+        noteCutOff();
         if (!scan) return std::nullopt;
-        std::string code = dropAddress(*scan);
-        if (!code.empty()) return code;
+        std::optional<std::string> code = checked(*scan);
+        if (code && !code->empty()) return code;
     }
 }
 
@@ -112,10 +130,23 @@ std::vector<std::string> ReaderTerminal::unread() {
     if (ready_) buffer_.feed(COM_READ(port_));
     std::vector<std::string> out;
     for (std::string& s : buffer_.drain()) {
-        std::string code = dropAddress(s);
-        if (!code.empty()) out.push_back(std::move(code));
+        std::optional<std::string> code = checked(s);
+        if (code && !code->empty()) out.push_back(std::move(*code));
     }
+    noteCutOff();
     return out;
+}
+
+std::optional<std::string> ReaderTerminal::checked(std::string_view scan) {
+    std::string code = dropAddress(scan);
+    if (base::printableAscii(code)) return code;
+    refusals_.push_back("Lettura scartata, caratteri non stampabili: " + base::shownText(code));
+    return std::nullopt;
+}
+
+void ReaderTerminal::noteCutOff() {
+    for (int n = buffer_.takeCutOff(); n > 0; --n)
+        refusals_.push_back("Lettura scartata, piu' lunga di " + std::to_string(kLongestScan) + " caratteri");
 }
 
 void ReaderTerminal::send(const std::string& message) {

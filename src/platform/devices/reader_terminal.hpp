@@ -11,20 +11,33 @@
 //
 // Scans of a terminal with an address start with "NNNN;" and four more
 // characters; those nine are dropped (the fifth character tells).
+//
+// What comes from the line is checked before it is handed on: a line longer
+// than any code (kLongestScan) is cut off at the reader and dropped whole, a
+// scan holding anything but printable characters (a NUL, an escape, a
+// backspace) is dropped; each is told as a refusal for the caller's log.
 #include <chrono>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/devices/serial_port.hpp"
 
 namespace devices {
 
+// The longest line a reader sends: the terminal's address and any code the
+// programs read, with room to spare.
+inline constexpr std::size_t kLongestScan = 48;
+
 // The byte stream of a reader cut into scans.
 class ScanBuffer {
 public:
-    // Adds what one read brought.
+    // Adds what one read brought. A line that grows past kLongestScan is cut
+    // off: nothing of it is held, the bytes up to its terminator are let go,
+    // and cutOff() counts it.
     void feed(std::string_view bytes);
     // The next ended scan, without its terminator (possibly ""); nullopt when
     // no terminator is held.
@@ -35,10 +48,15 @@ public:
     // What is held, ended scans and unended text, cut as next() would; the
     // buffer is empty afterwards.
     std::vector<std::string> drain();
-    bool empty() const { return held_.empty(); }
+    bool empty() const { return ended_.empty() && open_.empty() && !cutting_; }
+    // The lines cut off since the last call.
+    int takeCutOff() { return std::exchange(cutOff_, 0); }
 
 private:
-    std::string held_;
+    std::deque<std::string> ended_;
+    std::string open_;      // the unended text, its leading line feeds dropped
+    bool cutting_ = false;  // inside a line too long: bytes let go up to its end
+    int cutOff_ = 0;
 };
 
 // A scan without the terminal's address: its first nine characters go when
@@ -85,10 +103,16 @@ public:
 
     // One look at the line: the next scan, address dropped; nullopt when no
     // whole scan is there yet (unended text counts as whole once nothing has
-    // come for the quiet time). Empty scans are skipped. Never waits.
+    // come for the quiet time). Empty scans are skipped; a scan with a
+    // character that is not printable, and a line cut off, are dropped and
+    // told by refusals(). Never waits.
     std::optional<std::string> poll();
-    // Scans the reader sent that no poll handed out (the session is ending).
+    // Scans the reader sent that no poll handed out (the session is ending),
+    // checked as poll() checks them.
     std::vector<std::string> unread();
+    // What was dropped since the last call, one Italian line each ("Lettura
+    // scartata: ...").
+    std::vector<std::string> refusals() { return std::exchange(refusals_, {}); }
 
     // Sends one message of the display (ignored when the port is not usable).
     void send(const std::string& message);
@@ -100,7 +124,13 @@ public:
 private:
     int port_;
     ReaderDisplay display_;
+    // The scan with its address dropped, or nullopt (told in refusals_)
+    // when it holds a character that is not printable.
+    std::optional<std::string> checked(std::string_view scan);
+    void noteCutOff();
+
     ScanBuffer buffer_;
+    std::vector<std::string> refusals_;
     double quiet_;
     std::chrono::steady_clock::time_point lastData_{};
     bool ready_ = false;

@@ -453,6 +453,9 @@ public:
 
     void wait(std::optional<double> seconds) override {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
+        // The form that reads is on the screen before it takes keys.
+        if (auto* f = dynamic_cast<Form*>(AppWindow()); f && f->visible())
+            if (auto* fp = dynamic_cast<FormPeer*>(f->peer())) fp->form()->ensureMapped();
         if (event::QueueSize() > 0 || (seconds && *seconds <= 0)) return;
         QTimer wake;
         if (seconds) {

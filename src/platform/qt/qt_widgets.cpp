@@ -5,7 +5,9 @@
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShowEvent>
 #include <QWheelEvent>
+#include <QWindow>
 #include <cmath>
 
 #include "platform/event/codes.hpp"
@@ -42,7 +44,8 @@ bool postKey(const QKeyEvent& e) {
         Form* f = w->kind() == Kind::Form ? static_cast<Form*>(w) : w->form();
         if (f && !f->visible()) return true;
         for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* fw = dynamic_cast<FormWidget*>(top); fw && &fw->form() == f && !fw->isActiveWindow()) {
+            if (auto* fw = dynamic_cast<FormWidget*>(top); fw && &fw->form() == f && !fw->ensureMapped() &&
+                                                           !fw->isActiveWindow()) {
                 fw->raise();
                 fw->activateWindow();
             }
@@ -136,6 +139,23 @@ void FormWidget::place() {
     setFixedSize(w, h + barH);
     double Hd = DesktopSize().h;
     move(static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(Hd - r.y - r.h - barH)));
+}
+
+void FormWidget::showEvent(QShowEvent* e) {
+    shown_.start();
+    QWidget::showEvent(e);
+}
+
+bool FormWidget::ensureMapped() {
+    // A second is far more than a map takes: before it the window may simply
+    // not be on the screen yet.
+    QWindow* w = windowHandle();
+    if (!isVisible() || !w || w->isExposed() || !shown_.isValid() || shown_.elapsed() < 1000) return false;
+    hide();
+    show();
+    raise();
+    activateWindow();
+    return true;
 }
 
 void FormWidget::closeEvent(QCloseEvent* e) {

@@ -1,5 +1,6 @@
 #pragma once
 // The Qt widgets behind the toolkit's windows (internal to the Qt backend).
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -29,15 +30,21 @@ public:
     QWidget* client() { return client_; }
     DrawnMenuBar* menuBar();
     void place();
+    // A form shown a while ago that the screen still does not show (a window
+    // manager that lost its map between a hide and a show) is shown again,
+    // in front; true when it had to be.
+    bool ensureMapped();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     window::Form& form_;
     QWidget* client_;
     DrawnMenuBar* bar_ = nullptr;
+    QElapsedTimer shown_;
 };
 
 // A custom-painted part (labels, boxes, edit surface, tab page, bitmap, browse).

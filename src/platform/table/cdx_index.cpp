@@ -228,9 +228,12 @@ std::uint32_t CdxIndex::counters() const {
 }
 
 bool CdxIndex::unmoved() {
+    // A look the mapping cannot give is a read; one that fails both ways
+    // says "moved", so caches are never trusted on a look not made.
     auto same = [&](const CdxTag& t) {
         unsigned char b[4];
-        return !file_->load(t.headerOffset() + 8, b, 4) || get32(b) == t.counter();
+        if (!file_->load(t.headerOffset() + 8, b, 4) && file_->read(t.headerOffset() + 8, b, 4) != 4) return false;
+        return get32(b) == t.counter();
     };
     if (!same(directory_)) return false;
     for (const auto& t : tags_)

@@ -113,8 +113,9 @@ public:
     std::uint32_t counters() const;
     // Whether the change counters of the directory and of every tag header
     // are still those last read or written here, as the file's mapping shows
-    // them: a look each, with no system call (with no mapping, as on a
-    // network share, true: reading them would cost a call each).
+    // them: a look each, with no system call; where the file gives no
+    // mapping (a network share, a mapping given up) a read each. False when
+    // a header cannot be looked at either way.
     bool unmoved();
     // Whether the file's headers hold other change counters than those last
     // read or written here (reads every header's counter).

@@ -57,11 +57,13 @@ struct Packing {
 // record number beside two counts of the key's length: what other writers use
 // for long keys in small tables too (a 64-byte key of a table of a few hundred
 // records packs in three bytes), so every leaf they write fits again here.
-Packing packing(int keyLen, std::uint32_t maxRec) {
+// least: the fewest bytes (1 for the narrowest field that holds them, as
+// some writers pack small tables).
+Packing packing(int keyLen, std::uint32_t maxRec, int least = 3) {
     Packing p;
     p.dupBits = bitWidth(static_cast<std::uint32_t>(keyLen));
     int rb = std::max(bitWidth(maxRec), 1);
-    p.bytes = std::max(3, (rb + 2 * p.dupBits + 7) / 8);
+    p.bytes = std::max(least, (rb + 2 * p.dupBits + 7) / 8);
     p.recBits = p.bytes * 8 - 2 * p.dupBits;
     if (p.recBits > 32) p.recBits = 32;
     return p;
@@ -132,13 +134,13 @@ void padWords(char* to, const char* pads, int count) {
 // stretch). The fields are gathered whole words at a time in a scratch area
 // (a word may run past a field) and copied in at the end.
 template <class Entry>
-void writeLeaf(char* out, bool root, int n, std::int32_t left, std::int32_t right, int keyLen, std::uint32_t maxRec, Entry entry) {
+void writeLeaf(char* out, bool root, int n, std::int32_t left, std::int32_t right, int keyLen, std::uint32_t maxRec, Entry entry, int least = 3) {
     std::memset(out, 0, kNodeSize);
     put16(out, 2u | (root ? 1u : 0u));
     put16(out + 2, static_cast<unsigned>(n));
     put32(out + 4, static_cast<std::uint32_t>(left));
     put32(out + 8, static_cast<std::uint32_t>(right));
-    Packing pk = packing(keyLen, maxRec);
+    Packing pk = packing(keyLen, maxRec, least);
     std::uint32_t recMask = pk.recBits >= 32 ? 0xFFFFFFFFu : (1u << pk.recBits) - 1;
     unsigned dupMask = (1u << pk.dupBits) - 1;
     put32(out + 14, recMask);
@@ -299,8 +301,37 @@ bool Node::fits() const {
     return kInteriorHeader + size() * (keyLen + 8) <= static_cast<int>(kNodeSize);
 }
 
+namespace {
+
+// The fewest bytes of a packed field a leaf that does not fit as this engine
+// packs needs to fit with its keys taking the pad of the key before: 3, or 1
+// for the narrowest field (as some writers pack small tables); 0 when it
+// does not fit either way.
+int sharingPadWidth(const Node& node) {
+    int sum = 0;
+    for (int i = 0; i < node.size(); ++i) {
+        std::string_view cur = node.key(i);
+        int t = trailing(cur, node.pad);
+        int d = i ? std::min(common(node.key(i - 1), cur), node.keyLen - t) : 0;
+        sum += node.keyLen - d - t;
+    }
+    for (int least : {3, 1})
+        if (kLeafHeader + node.size() * packing(node.keyLen, node.maxRec, least).bytes + sum <= static_cast<int>(kNodeSize)) return least;
+    return 0;
+}
+
+} // namespace
+
+bool Node::fitsSharingPad() const { return fits() || (leaf && sharingPadWidth(*this) > 0); }
+
 bool encodeNode(const Node& node, bool root, char* out) {
-    if (!node.fits()) return false;
+    // A leaf read from another writer's file that does not fit as this
+    // engine packs it (it was not changed, or it would have split) goes back
+    // packed as that writer packs: keys take the pad of the key before too,
+    // in the narrowest field if need be.
+    bool own = node.fits();
+    int least = own ? 3 : node.leaf ? sharingPadWidth(node) : 0;
+    if (least == 0) return false;
     int n = node.size();
     if (!node.leaf) {
         std::memset(out, 0, kNodeSize);
@@ -325,11 +356,11 @@ bool encodeNode(const Node& node, bool root, char* out) {
     writeLeaf(out, root, n, node.left, node.right, node.keyLen, mr, [&](int i, const char*& stretch, std::uint32_t& rec, int& d, int& t) {
         std::string_view cur(keys + static_cast<std::size_t>(i) * keyLen, keyLen);
         t = trailing(cur, node.pad);
-        d = i ? std::min(common(std::string_view(cur.data() - keyLen, keyLen), cur), node.keyLen - std::max(t, before)) : 0;
+        d = i ? std::min(common(std::string_view(cur.data() - keyLen, keyLen), cur), node.keyLen - std::max(t, own ? before : 0)) : 0;
         before = t;
         stretch = cur.data() + d;
         rec = node.recs[static_cast<std::size_t>(i)];
-    });
+    }, least);
     return true;
 }
 
@@ -544,8 +575,8 @@ bool decodeInto(const char* in, std::uint32_t page, int keyLen, char pad, std::u
         while (j > 0 && k[j - 1] == pad) --j;
         int trail = keyLen - j;
         // Counted the way this engine packs (a writer may have shared fewer
-        // bytes than it could): the leading bytes shared with the key before,
-        // short of either key's pad.
+        // bytes than it could, or more, into the pad of the key before): the
+        // leading bytes shared with the key before, short of either key's pad.
         int shared = 0;
         if (i) {
             // The first d bytes are the key before's own.
@@ -557,11 +588,14 @@ bool decodeInto(const char* in, std::uint32_t page, int keyLen, char pad, std::u
         prevTrail = trail;
         stored += keyLen - shared - trail;
     }
+    // Sound as stored: every key decoded, its counts and bytes inside the
+    // key and the page. It may not fit its page as this engine packs it (a
+    // key taking leading bytes that are the trailing pad of the key before,
+    // as other writers pack): storedSum then says so, a change splits it,
+    // and a page written again unchanged is packed as the file had it.
     node.storedSum = stored;
     if (keyBytes) *keyBytes = kNodeSize - static_cast<std::size_t>(end);
-    // The leaf must fit its page as this engine packs it, so that writing it
-    // back after a change can never run past it.
-    return kLeafHeader + n * packing(keyLen, node.maxRec).bytes + stored <= static_cast<int>(kNodeSize);
+    return true;
 }
 
 } // namespace

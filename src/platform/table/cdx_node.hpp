@@ -58,8 +58,14 @@ struct Node {
     void setEntry(int i, std::string_view key, std::uint32_t rec);
     // Moves the entries from position `from` on into the empty node `to`.
     void moveTail(int from, Node& to);
-    // Whether the node, as it stands, fits in kNodeSize bytes when encoded.
+    // Whether the node, as it stands, fits in kNodeSize bytes when encoded
+    // as this engine packs (a key takes no leading bytes from the pad of the
+    // key before).
     bool fits() const;
+    // Whether it fits at least when its keys take those bytes too, in the
+    // narrowest packed field if need be, as other writers pack: how a leaf
+    // read from their files goes back unchanged.
+    bool fitsSharingPad() const;
     // The encoded size of a leaf of the first n entries (for splitting).
     int leafBytesOfFirst(int n) const;
     // Fills an empty node with as many of the first `count` sorted entries as
@@ -190,13 +196,16 @@ private:
 constexpr std::size_t kPackedSlack = 16;
 
 // Writes the node into exactly kNodeSize bytes at out; root sets the root mark.
-// False, writing nothing, when the node does not fit its page.
+// A leaf goes as this engine packs it when it fits so (fits()), otherwise
+// with its keys taking the pad of the key before, in the narrowest field if
+// need be (fitsSharingPad()). False,
+// writing nothing, when the node does not fit its page either way.
 bool encodeNode(const Node& node, bool root, char* out);
 // Reads a node from its kNodeSize bytes; false when the bytes are not a valid
 // node for this key length (a damaged index): a packing its masks and widths
 // do not describe, counts that leave the key or the page, entries out of
-// order, a record number 0 or above recLimit, a link to itself, or a leaf
-// that would not fit its page as this engine writes it.
+// order, a record number 0 or above recLimit, a link to itself. A leaf is
+// judged as stored, not as this engine would pack it.
 bool decodeNode(const char* in, std::uint32_t page, int keyLen, char pad, std::uint32_t recLimit, Node& node);
 // Decodes a leaf kept as its packed form (head: header and packed fields;
 // keysEnd: past its first key's bytes) that decodeNode or checkLeaf accepted

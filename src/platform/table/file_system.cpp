@@ -504,17 +504,26 @@ std::string unescapeMount(const std::string& text) {
     return out;
 }
 
-// The mount point and type of the file system holding path (an existing
-// folder), as this process's mount table has them.
-bool mountOf(const std::filesystem::path& path, std::filesystem::path& mount, std::string& type) {
+// Every mount of this process's mount table: its mount point and type.
+std::vector<std::pair<std::filesystem::path, std::string>> mounts() {
+    std::vector<std::pair<std::filesystem::path, std::string>> out;
     std::FILE* f = std::fopen("/proc/self/mounts", "re");
-    if (!f) return false;
-    std::string best;
+    if (!f) return out;
     char line[4096];
     while (std::fgets(line, sizeof line, f)) {
         char dev[1024], point[2048], fstype[256];
-        if (std::sscanf(line, "%1023s %2047s %255s", dev, point, fstype) != 3) continue;
-        std::string mp = unescapeMount(point);
+        if (std::sscanf(line, "%1023s %2047s %255s", dev, point, fstype) == 3) out.emplace_back(unescapeMount(point), fstype);
+    }
+    std::fclose(f);
+    return out;
+}
+
+// The mount point and type of the file system holding path (an existing
+// folder), as this process's mount table has them.
+bool mountOf(const std::filesystem::path& path, std::filesystem::path& mount, std::string& type) {
+    std::string best;
+    for (const auto& [point, fstype] : mounts()) {
+        std::string mp = point.string();
         std::string p = path.string();
         bool inside = p == mp || mp == "/" || (p.size() > mp.size() && p.compare(0, mp.size(), mp) == 0 && p[mp.size()] == '/');
         // The last of equal mount points is the one in force.
@@ -523,7 +532,6 @@ bool mountOf(const std::filesystem::path& path, std::filesystem::path& mount, st
             type = fstype;
         }
     }
-    std::fclose(f);
     mount = best;
     return !best.empty();
 }
@@ -536,18 +544,17 @@ constexpr std::pair<const char*, const char*> kGlusterCaches[] = {
     {"performance/read-ahead", "performance.read-ahead"},     {"performance/open-behind", "performance.open-behind"},
     {"performance/readdir-ahead", "performance.readdir-ahead"}, {"performance/nl-cache", "performance.nl-cache"},
 };
+constexpr const char* kWritebackOption = "kernel-writeback-cache";
 
-} // namespace
-
-std::vector<std::string> clientCaches(const std::string& folder) {
-    std::vector<std::string> on;
+// The caches of the GlusterFS client whose root is mounted at `root`, read
+// from its ".meta" folder (the client's graph in force, one folder per
+// translator with its type; its command line). False when the graph cannot
+// be read there (a mount of a sub-folder of the volume has no ".meta").
+bool glusterCaches(const std::filesystem::path& root, std::vector<std::string>& ordered) {
     std::error_code ec;
-    std::filesystem::path p = std::filesystem::canonical(folder, ec);
-    std::filesystem::path mount;
-    std::string type;
-    if (ec || !mountOf(p, mount, type) || type != "fuse.glusterfs") return on;
-    // The client's graph in force, one folder per translator with its type.
-    for (const auto& e : std::filesystem::directory_iterator(mount / ".meta" / "graphs" / "active", ec)) {
+    std::vector<std::string> on;
+    int translators = 0;
+    for (const auto& e : std::filesystem::directory_iterator(root / ".meta" / "graphs" / "active", ec)) {
         std::FILE* f = std::fopen((e.path() / "type").c_str(), "re");
         if (!f) continue;
         char text[128] = {};
@@ -555,26 +562,62 @@ std::vector<std::string> clientCaches(const std::string& folder) {
         std::fclose(f);
         std::string t(text, n);
         while (!t.empty() && (t.back() == '\n' || t.back() == ' ')) t.pop_back();
+        if (!t.empty()) ++translators;
         for (const auto& [kind, option] : kGlusterCaches)
             if (t == kind && std::find(on.begin(), on.end(), option) == on.end()) on.emplace_back(option);
     }
+    // Every client runs a graph of several translators: none read is a
+    // graph not seen.
+    std::FILE* f = std::fopen((root / ".meta" / "cmdline").c_str(), "re");
+    if (ec || translators == 0 || !f) {
+        if (f) std::fclose(f);
+        return false;
+    }
     // In the order the options are listed above, whatever the folder's.
-    std::vector<std::string> ordered;
+    ordered.clear();
     for (const auto& [kind, option] : kGlusterCaches)
         if (std::find(on.begin(), on.end(), option) != on.end()) ordered.emplace_back(option);
     // The kernel's write-back cache is a mount option: the client's command
     // line shows it.
-    if (std::FILE* f = std::fopen((mount / ".meta" / "cmdline").c_str(), "re")) {
-        char text[8192] = {};
-        std::string line(text, std::fread(text, 1, sizeof text - 1, f));
-        std::fclose(f);
-        const std::string flag = "--kernel-writeback-cache=";
-        if (std::size_t at = line.find(flag); at != std::string::npos) {
-            std::string value = line.substr(at + flag.size(), line.find_first_of(" \"", at + flag.size()) - at - flag.size());
-            if (value == "yes" || value == "on" || value == "true" || value == "enable" || value == "1") ordered.emplace_back("kernel-writeback-cache");
-        }
+    char text[8192] = {};
+    std::string line(text, std::fread(text, 1, sizeof text - 1, f));
+    std::fclose(f);
+    const std::string flag = "--kernel-writeback-cache=";
+    if (std::size_t at = line.find(flag); at != std::string::npos) {
+        std::string value = line.substr(at + flag.size(), line.find_first_of(" \"", at + flag.size()) - at - flag.size());
+        if (value == "yes" || value == "on" || value == "true" || value == "enable" || value == "1") ordered.emplace_back(kWritebackOption);
     }
-    return ordered;
+    return true;
+}
+
+} // namespace
+
+// A folder whose mount shows no graph (a bind mount of a sub-folder of the
+// volume) is looked at through another mount of the same client; where no
+// mount of it shows one, every option is named: the caches may be on.
+std::vector<std::string> clientCaches(const std::string& folder) {
+    std::vector<std::string> on;
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::canonical(folder, ec);
+    std::filesystem::path mount;
+    std::string type;
+    if (ec || !mountOf(p, mount, type) || type != "fuse.glusterfs") return on;
+    if (glusterCaches(mount, on)) return on;
+    // Where the folder's mount shows no graph (a bind mount of a sub-folder),
+    // another mount of the same client (the same file system device) does.
+    struct stat at {};
+    if (::stat(p.c_str(), &at) == 0)
+        for (const auto& [point, fstype] : mounts()) {
+            struct stat st {};
+            if (fstype == type && point != mount && ::stat(point.c_str(), &st) == 0 && st.st_dev == at.st_dev &&
+                glusterCaches(point, on))
+                return on;
+        }
+    // Caches that cannot be seen may be on: every option is to be checked.
+    on.clear();
+    for (const auto& [kind, option] : kGlusterCaches) on.emplace_back(option);
+    on.emplace_back(kWritebackOption);
+    return on;
 }
 
 } // namespace table

@@ -126,11 +126,11 @@ void NodeCache::keepPacked(std::uint32_t page, const char* encoded, std::size_t 
     if (Node* node = map_.find(page)) node->packedCopy = true;
 }
 
-void NodeCache::keepEncoded(std::uint32_t page, const char* encoded, int keyLen) {
+void NodeCache::keepEncoded(std::uint32_t page, const char* encoded, int keyLen, bool own) {
     std::size_t n = PackedPage::pageEntries(encoded);
     std::size_t free = static_cast<unsigned char>(encoded[12]) | (static_cast<std::size_t>(static_cast<unsigned char>(encoded[13])) << 8);
     bool leaf = (static_cast<unsigned char>(encoded[0]) & 2) != 0;
-    keepPacked(page, encoded, leaf ? kNodeSize - 24 - n * static_cast<unsigned char>(encoded[23]) - free : 0, keyLen, true);
+    keepPacked(page, encoded, leaf ? kNodeSize - 24 - n * static_cast<unsigned char>(encoded[23]) - free : 0, keyLen, own);
 }
 
 void NodeCache::dropPacked(std::uint32_t page) {
@@ -418,7 +418,7 @@ void NodeCache::write(const std::vector<Node*>& todo, bool keep) {
             // Its packed copy, if any, is what it was before the change.
             if (todo[j]->packedCopy) dropPacked(todo[j]->page);
             // A node that leaves memory stays packed, as written.
-            if (keep && cacheBounds().packed) keepEncoded(todo[j]->page, encoded, todo[j]->keyLen);
+            if (keep && cacheBounds().packed) keepEncoded(todo[j]->page, encoded, todo[j]->keyLen, todo[j]->fits());
             ++j;
         } while (j < todo.size() && todo[j]->page == todo[j - 1]->page + kNodeSize && buf.size() < kFlushRun);
         std::uint64_t end = todo[i]->page + buf.size();
@@ -533,7 +533,7 @@ void NodeCache::evict() {
         if (map_.find(n->page) != n) continue;
         if (packing && !n->packedCopy) {
             char encoded[kNodeSize];
-            if (encodeNode(*n, n->root, encoded)) keepEncoded(n->page, encoded, n->keyLen);
+            if (encodeNode(*n, n->root, encoded)) keepEncoded(n->page, encoded, n->keyLen, n->fits());
         }
         n->packedCopy = false;
         map_.erase(n->page);

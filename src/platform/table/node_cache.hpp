@@ -283,8 +283,8 @@ private:
     // bytes.
     void keepPacked(std::uint32_t page, const char* encoded, std::size_t keyBytes, int keyLen, bool own = false);
     // The same for a node this engine encoded (a leaf's free gap says its
-    // keyBytes).
-    void keepEncoded(std::uint32_t page, const char* encoded, int keyLen);
+    // keyBytes); own: packed as this engine packs (Node::fits()).
+    void keepEncoded(std::uint32_t page, const char* encoded, int keyLen, bool own);
     // Reads and decodes a page from the file into node; throws when it is
     // no valid node. With leafKeyBytes, a leaf is only checked (node gets its
     // header's fields, *leafKeyBytes the bytes of its keys); true when it was.

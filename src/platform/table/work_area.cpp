@@ -55,22 +55,28 @@ struct IndexState {
     std::uint32_t from = 0;
 };
 
-IndexState judgeIndex(const CdxIndex& cdx, const DbfHeader& h, DbfFile& dbf) {
+// The area's keysAgree() is asked only about the records a judgement doubts.
+IndexState judgeIndex(CdxIndex& cdx, const DbfHeader& h, DbfFile& dbf, WorkArea& area) {
     if ((h.changeCounter & 1) || h.cut) return {};
     if (!cdx.hasStamp()) return {IndexState::Current};
     const CdxIndex::Stamp& s = cdx.stamp();
     if (CdxIndex::damagedStamp(s)) return {};
     if (!s.state) return {s.counter == h.changeCounter ? IndexState::Current : IndexState::Stale};
     if (cdx.counters() != s.counters) return {IndexState::Current};
-    // The last records as the stamp saw them: another program that changed
-    // them (or packed the table) wrote behind the index.
-    if (h.headerCount < s.records || (s.tail && dbf.tailDigest(s.records) != s.digest)) return {};
-    // Grown: by another program, which keeps this engine's counter bytes or
-    // clears them. Grown with the counter moved on is an index older than
-    // the table's last writes here (an index of before, put back).
-    if (h.headerCount > s.records)
-        return {s.counter == h.changeCounter || h.changeCounter == 0 ? IndexState::Behind : IndexState::Stale, s.records};
-    bool same = s.counter == h.changeCounter && std::memcmp(s.date, h.date, 3) == 0;
+    if (h.headerCount < s.records) return {};
+    // This engine's counter bytes as the stamp left them, or cleared: only
+    // another program wrote since (this engine's writes move them).
+    bool othersOnly = s.counter == h.changeCounter || h.changeCounter == 0;
+    // The last records as the stamp saw them. Changed, another program wrote
+    // behind the index (or packed the table): the index is still the table's
+    // when it wrote them in exclusive mode without moving a key, which the
+    // keys those records have now, looked up in every tag, tell.
+    bool tailMoved = s.tail && dbf.tailDigest(s.records) != s.digest;
+    if (tailMoved && !(othersOnly && s.records > 0 && area.keysAgree(cdx, s.records > 4 ? s.records - 3 : 1, s.records))) return {};
+    // Grown: by another program. Grown with the counter moved on is an index
+    // older than the table's last writes here (an index of before, put back).
+    if (h.headerCount > s.records) return {othersOnly ? IndexState::Behind : IndexState::Stale, s.records};
+    bool same = tailMoved || (s.counter == h.changeCounter && std::memcmp(s.date, h.date, 3) == 0);
     return {same ? IndexState::Current : IndexState::Stale};
 }
 
@@ -167,7 +173,10 @@ std::unique_ptr<WorkArea> WorkArea::open(const std::string& path, const std::str
         // one that is stale (see judgeIndex). One behind its table gets the
         // keys of the new records below, once writers may be held off.
         IndexState state;
-        if (cdx && h.structural) state = judgeIndex(*cdx, h, *wa->dbf_);
+        if (cdx && h.structural) {
+            wa->wire(*cdx);
+            state = judgeIndex(*cdx, h, *wa->dbf_, *wa);
+        }
         wa->keyedTo_ = state.kind == IndexState::Behind ? std::min(state.from, h.recordCount) : h.recordCount;
         // Appends under way when the index was last stamped: those whose
         // workstation has ended get their keys now.
@@ -280,7 +289,7 @@ void WorkArea::invalidate(const DbfHeader& h, bool strict) {
         std::uint32_t now;
         if (dbf_->currentCounter(now) && now == h.changeCounter) {
             const CdxIndex::Stamp& s = cdx_->stamp();
-            suspect = strict ? judgeIndex(*cdx_, h, *dbf_).kind == IndexState::Stale : CdxIndex::damagedStamp(s);
+            suspect = strict ? judgeIndex(*cdx_, h, *dbf_, *this).kind == IndexState::Stale : CdxIndex::damagedStamp(s);
             keyedTo_ = s.state ? std::min(s.records, h.recordCount) : h.recordCount;
             underWay_ = s.underWay;
         }
@@ -554,6 +563,30 @@ bool WorkArea::appendsToKey() const {
     return keyedTo_ < dbf_->recordCount() || std::any_of(underWay_.begin(), underWay_.end(), [this](std::uint32_t r) { return r != unkeyed_; });
 }
 
+bool WorkArea::keysAgree(CdxIndex& cdx, std::uint32_t from, std::uint32_t to) {
+    try {
+        std::string rec;
+        for (std::uint32_t r = from; r <= to && r <= dbf_->recordCount(); ++r) {
+            rec.assign(dbf_->record(r), static_cast<std::size_t>(dbf_->recordLength()));
+            for (int i = 0; i < cdx.tagCount(); ++i) {
+                IndexTag& t = cdx.tag(i);
+                if (!inTag(t, rec)) continue;
+                std::string key = keyOf(t, rec);
+                TagCursor c;
+                if (t.tree->locate(key, r, c) && t.tree->rec(c) == r && t.tree->key(c) == key) continue;
+                if (!t.unique || !t.tree->containsKey(key)) return false;
+            }
+        }
+    } catch (const base::RuntimeError&) {
+        // A record or page that cannot be read, a key that cannot be made:
+        // nothing agrees.
+        return false;
+    } catch (const StaleRead&) {
+        return false;
+    }
+    return true;
+}
+
 bool WorkArea::keyAppends(bool repair) {
     std::string rec;
     // The keys a record's tags lack go in (or, only looking, false).
@@ -745,7 +778,7 @@ void WorkArea::catchUp() {
         DbfHeader h;
         if (!dbf_->readHeader(h, true)) throw base::RuntimeError("Errore di lettura", path());
         cdx_->readStamp();
-        IndexState state = judgeIndex(*cdx_, h, *dbf_);
+        IndexState state = judgeIndex(*cdx_, h, *dbf_, *this);
         if (state.kind == IndexState::Stale) throw base::RuntimeError("Indice danneggiato", indexPath_);
         keyedTo_ = state.kind == IndexState::Behind ? state.from : dbf_->recordCount();
         underWay_ = cdx_->stamp().underWay;
@@ -1412,10 +1445,18 @@ bool WorkArea::seekNow(int n, const base::Value& key, bool soft, bool last) {
     return false;
 }
 
+base::RuntimeError WorkArea::noOrder() const {
+    // The tags of an index found damaged are gone until it is rebuilt: the
+    // error says so (and the handler names the way out), not that the order
+    // was never opened.
+    if (indexDamaged_ && !cdx_) return base::RuntimeError("Indice danneggiato", indexPath_);
+    return base::RuntimeError("Indice non attivo", alias_);
+}
+
 bool WorkArea::seek(const base::Value& key, std::optional<bool> soft, bool last) { return seekIn(order_, key, soft, last); }
 
 bool WorkArea::seekIn(int n, const base::Value& key, std::optional<bool> soft, bool last) {
-    if (!orderTag(n)) throw base::RuntimeError("Indice non attivo", alias_);
+    if (!orderTag(n)) throw noOrder();
     flushRecord();
     bool s = soft.value_or(base::seekMiss() == base::SeekMiss::NextGreater);
     bool result = false;
@@ -1424,7 +1465,7 @@ bool WorkArea::seekIn(int n, const base::Value& key, std::optional<bool> soft, b
     bool controlling = n == order_;
     reading([&] {
         int m = controlling ? order_ : n;
-        if (!orderTag(m)) throw base::RuntimeError("Indice non attivo", alias_);
+        if (!orderTag(m)) throw noOrder();
         result = seekNow(m, key, s, last);
     });
     if (n != order_) cursorVersion_ = ~0ULL;
@@ -1433,7 +1474,7 @@ bool WorkArea::seekIn(int n, const base::Value& key, std::optional<bool> soft, b
 
 void WorkArea::setScope(std::optional<base::Value> top, std::optional<base::Value> bottom) {
     IndexTag* t = orderTag(order_);
-    if (!t) throw base::RuntimeError("Indice non attivo", alias_);
+    if (!t) throw noOrder();
     Scope& s = scopes_[static_cast<std::size_t>(order_)];
     s.top = std::move(top);
     s.bottom = std::move(bottom);

@@ -205,6 +205,10 @@ public:
 
     // Checks of every tag against a sort of the keys of all records (tests).
     bool indexConsistent();
+    // Whether every tag of cdx (this table's index, attached or being
+    // judged at open) holds the keys records from..to have now; false when
+    // a record, a page or a key cannot be had.
+    bool keysAgree(CdxIndex& cdx, std::uint32_t from, std::uint32_t to);
 
 private:
     WorkArea() = default;
@@ -297,6 +301,10 @@ private:
     void markIndexOff();
     // Whether a record has an entry in a tag (its FOR condition).
     bool inTag(const IndexTag& t, const std::string& rec) const;
+    // The error of a seek or scope with no order to take: "Indice
+    // danneggiato" (the index file) when the index was found damaged and
+    // dropped, else "Indice non attivo" (the alias).
+    base::RuntimeError noOrder() const;
     // Puts in the keys of the records appended behind the index at open (see
     // judgeIndex in work_area.cpp): a write of its own, which judges the
     // index again with writers held off. Throws RuntimeError when a key

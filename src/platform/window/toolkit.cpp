@@ -36,6 +36,19 @@ Window& Desktop() {
 
 Size DesktopSize() { return backend().desktopSize(); }
 
+namespace {
+
+Window* findIn(Window& w, std::uint64_t serial) {
+    if (w.serial() == serial) return &w;
+    for (const auto& c : w.children())
+        if (Window* found = findIn(*c, serial)) return found;
+    return nullptr;
+}
+
+} // namespace
+
+Window* FindWindow(std::uint64_t serial) { return serial ? findIn(Desktop(), serial) : nullptr; }
+
 Window* SetAppWindow(Window* w) {
     Window* old = state().current;
     state().current = w;

@@ -10,6 +10,10 @@ namespace window {
 Window& Desktop();
 Size DesktopSize();
 
+// The window numbered `serial` (Window::serial) in the desktop's tree, nullptr
+// when it has been destroyed.
+Window* FindWindow(std::uint64_t serial);
+
 // The current window; returns the one it replaces. nullptr is allowed.
 Window* SetAppWindow(Window* w);
 Window* AppWindow();

@@ -8,6 +8,11 @@
 
 namespace window {
 
+std::uint64_t Window::nextSerial() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
 Window::~Window() {
     // Children go first, while this window is still whole.
     while (!children_.empty()) children_.pop_back();

@@ -5,6 +5,7 @@
 // it. Windows are made with parent->add<T>(...) and go with destroy() or with
 // their parent. The model is the truth; peers only mirror it, so a window works
 // the same with or without a screen.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -41,6 +42,11 @@ public:
     ~Window() override;
 
     virtual Kind kind() const = 0;
+
+    // This window's number, given once in the process and never again: a
+    // holder that keeps it in place of a pointer finds the window with
+    // FindWindow (toolkit.hpp), or learns that it has gone.
+    std::uint64_t serial() const { return serial_; }
 
     Window* parent() const { return parent_; }
     Window* owner() const { return owner_ ? owner_ : parent_; }
@@ -104,6 +110,9 @@ protected:
     void teardown() { destroyChildren(); peer_.reset(); }
 
 private:
+    static std::uint64_t nextSerial();
+
+    std::uint64_t serial_ = nextSerial();
     Window* parent_;
     Window* owner_ = nullptr;
     Rect rect_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 
 #include "platform/base/code_page.hpp"
 #include "platform/base/fixed_record.hpp"
@@ -21,7 +22,23 @@ using base::Trim;
 constexpr const char* kNamespace = "http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2";
 constexpr const char* kSignature = "http://www.w3.org/2000/09/xmldsig#";
 constexpr const char* kInstance = "http://www.w3.org/2001/XMLSchema-instance";
-constexpr const char* kSchemaFile = "Schema_del_file_xml_FatturaPA_versione_1.2.xsd";
+// The version of the layout in force, which the schema a site keeps must bear.
+constexpr const char* kSchemaVersion = "1.2.2";
+
+// Whether `file` is the layout's schema in force: its root element declares
+// the layout's namespace as its target and the version in force.
+bool schemaInForce(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string head(4096, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    const std::size_t root = head.find(":schema");
+    if (root == std::string::npos) return false;
+    const std::size_t close = head.find('>', root);
+    const std::string tag = head.substr(root, close == std::string::npos ? std::string::npos : close - root);
+    return tag.find(std::string("targetNamespace=\"") + kNamespace + "\"") != std::string::npos &&
+           tag.find(std::string("version=\"") + kSchemaVersion + "\"") != std::string::npos;
+}
 
 // A text of the tables cleaned of what an XML document cannot hold: control
 // characters (a line break typed into a name, a table another program wrote)
@@ -80,9 +97,35 @@ void party(devices::XmlWriter& x, const std::string& street, const TownField& to
     x.end();
 }
 
-std::string customerCode(const FieldValues& c) {
-    const std::string vat = Alltrim(c.text("COD_FIS"));
-    return base::Upper(vat.empty() ? Alltrim(c.text("COD_FIX")) : vat);
+// The customer's VAT number (COD_FIS) and fiscal code (COD_FIX), trimmed and
+// in capitals.
+std::string customerVat(const FieldValues& c) { return base::Upper(Alltrim(c.text("COD_FIS"))); }
+std::string customerFiscal(const FieldValues& c) { return base::Upper(Alltrim(c.text("COD_FIX"))); }
+
+// A line's discounts as the amounts per unit that lead from its written unit
+// price to its amount in the books: each discount the books took (their
+// cascade, each to the cent), the last carrying what the rounding of the
+// gross amount left, so that (unit price less the discounts) x quantity is
+// the amount written as PrezzoTotale to well within a cent. Signed as the
+// books' discount, per unit of the quantity written (1 when there is none).
+std::vector<double> discountsPerUnit(const PaLine& l, double unit, double quantity) {
+    documents::TotalsRow r{l.quantit, l.prezzo, 0, 0, 0, l.cambio, l.vat.cod_iva, l.vat.ali_iva};
+    std::vector<double> out;
+    const double rates[3] = {l.sconto, l.sconto1, l.sconto2};
+    double before = documents::rowAmount(documents::kDocumentAmounts, r), written = 0;
+    int last = -1;
+    for (int k = 0; k < 3; ++k)
+        if (rates[k] != 0) last = k;
+    for (int k = 0; k <= last; ++k) {
+        (k == 0 ? r.sconto : k == 1 ? r.sconto1 : r.sconto2) = rates[k];
+        const double after = k == last ? l.amount : documents::rowAmount(documents::kDocumentAmounts, r);
+        double d = base::Round((before - after) / quantity, 8);
+        if (k == last) d = base::Round(unit - l.amount / quantity - written, 8);
+        written += d;
+        before = after;
+        out.push_back(d);
+    }
+    return out;
 }
 
 } // namespace
@@ -107,7 +150,7 @@ std::string paMissingData(const PaInvoice& inv) {
     };
     // A blank office code is a customer that is not a public body.
     need(!paId.empty() && paId.size() != 6, "Cliente: codice ID_PA;");
-    need(customerCode(c).empty(), "Cliente: Cod. Fisc./P.IVA;");
+    need(customerVat(c).empty() && customerFiscal(c).empty(), "Cliente: Cod. Fisc./P.IVA;");
     need(ct.comune.empty(), "Cliente: COMUNE;");
     need(Trim(ct.cap).empty(), "Cliente: CAP (campo 'COMUNE');");
     need(Trim(c.text("INDIRIZ")).empty(), "Cliente: INDIRIZZO;");
@@ -183,9 +226,18 @@ std::string fatturaPA(const PaInvoice& inv, const PaEntry& e) {
     party(x, d.text("VIA"), splitTown(d.text("COMUNE")), d.text("PROV"));
     x.end();
 
+    // The customer's VAT number as its VAT identity and its fiscal code as
+    // such, each where there is one: a sole trader's two differ, and the
+    // exchange system checks each against its own registry.
     x.start("CessionarioCommittente");
     x.start("DatiAnagrafici");
-    x.element("CodiceFiscale", latin(customerCode(c)));
+    if (const std::string vat = customerVat(c); !vat.empty()) {
+        x.start("IdFiscaleIVA");
+        x.element("IdPaese", "IT");
+        x.element("IdCodice", latin(vat));
+        x.end();
+    }
+    if (const std::string fiscal = customerFiscal(c); !fiscal.empty()) x.element("CodiceFiscale", latin(fiscal));
     x.start("Anagrafica");
     x.element("Denominazione", trimmed(c.text("RAG_SOC")));
     x.end();
@@ -240,17 +292,21 @@ std::string fatturaPA(const PaInvoice& inv, const PaEntry& e) {
         std::string text = trimmed(l.descriz);
         x.element("Descrizione", text.empty() ? std::string(".") : text);
         // A return (a negative quantity) is a positive quantity at a negative
-        // price; the price in the home currency, as the amount.
-        const double unit = l.prezzo * (l.cambio == 0 ? 1 : l.cambio) * (l.quantit < 0 ? -1 : 1);
-        if (l.quantit != 0) x.element("Quantita", decimals(l.quantit < 0 ? -l.quantit : l.quantit, 3));
+        // price; the price in the home currency, as the amount. A quantity
+        // of 0 counts as 1, as in the books, and is not written.
+        const double unit = base::Round(l.prezzo * (l.cambio == 0 ? 1 : l.cambio) * (l.quantit < 0 ? -1 : 1), 8);
+        const double quantity = l.quantit < 0 ? -l.quantit : l.quantit;
+        if (l.quantit != 0) x.element("Quantita", decimals(quantity, 3));
         x.element("PrezzoUnitario", decimals(unit, 8));
-        for (double sc : {l.sconto, l.sconto1, l.sconto2})
-            if (sc != 0) {
-                x.start("ScontoMaggiorazione");
-                x.element("Tipo", sc > 0 ? "SC" : "MG");
-                x.element("Percentuale", amount(sc < 0 ? -sc : sc));
-                x.end();
-            }
+        const std::vector<double> off = discountsPerUnit(l, unit, quantity == 0 ? 1 : quantity);
+        for (std::size_t k = 0; k < off.size(); ++k) {
+            const double rate = k == 0 ? l.sconto : k == 1 ? l.sconto1 : l.sconto2;
+            if (rate == 0 && off[k] == 0) continue;
+            x.start("ScontoMaggiorazione");
+            x.element("Tipo", rate >= 0 ? "SC" : "MG");
+            x.element("Importo", decimals(rate >= 0 ? off[k] : -off[k], 8));
+            x.end();
+        }
         x.element("PrezzoTotale", amount(l.amount));
         x.element("AliquotaIVA", amount(l.vat.ali_iva));
         if (l.withheld && t.totrite != 0) x.element("Ritenuta", "SI");
@@ -299,9 +355,16 @@ std::string paDocumentFault(const std::string& xml, const std::string& schemaFil
 }
 
 std::string paSchemaFile(const std::filesystem::path& folder) {
-    const std::filesystem::path file = folder / kSchemaFile;
     std::error_code ec;
-    return std::filesystem::is_regular_file(file, ec) ? file.string() : std::string();
+    std::vector<std::filesystem::path> found;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::filesystem::path& p = it->path();
+        if (base::Lower(p.extension().string()) != ".xsd" || !it->is_regular_file(ec)) continue;
+        if (schemaInForce(p)) found.push_back(p);
+    }
+    if (found.empty()) return {};
+    std::sort(found.begin(), found.end());
+    return found.front().string();
 }
 
 std::optional<PaInvoice> readPaInvoice(const std::string& annofat, const std::string& num_fat) {
@@ -339,16 +402,31 @@ std::optional<PaInvoice> readPaInvoice(const std::string& annofat, const std::st
     }
     if (inv.ritesn == "S") inv.cassa_iva = code(inv.customer.text("COD_IVA")).ali_iva;
 
-    inv.totals = s->totals;
+    // The amounts the invoice stores and posts: every row, a row of
+    // quantity 0 counting as 1 x its price (an order row with nothing
+    // delivered too), under the header's charges and percentages.
+    {
+        documents::VatRates rates;
+        documents::TotalsHeader th;
+        if (ui::GSelect("Q_FATTUR")) {
+            table::WorkArea& w = *table::current();
+            if (w.seekIn(1, base::Value(base::Padr(annofat, 4) + base::Padr(num_fat, 6)), false))
+                th = documents::readTotalsHeader(w, rates);
+        }
+        std::vector<documents::TotalsRow> all;
+        for (const SheetRow& r : s->rows)
+            all.push_back({r.quantit, r.prezzo, r.sconto, r.sconto1, r.sconto2, r.cambio, r.cod_iva, r.ali_iva});
+        inv.totals = documents::documentAmounts(th, all);
+    }
     const documents::DocumentTotals& t = inv.totals;
     int last = 0;
-    for (const SheetRow& r : s->rows) {
+    for (std::size_t i = 0; i < s->rows.size(); ++i) {
+        const SheetRow& r = s->rows[i];
         last = std::max(last, r.item);
-        // Rows without a price (comments among them), and order rows with
-        // nothing delivered, which the invoice does not count, give no line.
-        if (r.prezzo == 0 || !r.counted) continue;
+        // Rows without a price (comments among them) give no line.
+        if (r.prezzo == 0) continue;
         inv.lines.push_back({r.item, r.descriz, r.quantit, r.prezzo, r.sconto, r.sconto1, r.sconto2, r.cambio,
-                             code(r.cod_iva), r.imptot, base::Trim(r.cod_iva) != "E15"});
+                             code(r.cod_iva), t.amounts[i], base::Trim(r.cod_iva) != "E15"});
     }
     // The charges the amounts count, after the rows, at the codes they were
     // counted under.

@@ -1,5 +1,5 @@
 #pragma once
-// The electronic invoice of one saved sales invoice, in the XML layout 1.2 of
+// The electronic invoice of one saved sales invoice, in the XML layout 1.2.2 of
 // the revenue agency: to a public body (format FPA12, the customer's PA_ID
 // of six characters as the recipient's office code) or to any other customer
 // (format FPR12, PA_ID blank, recipient code "0000000": the exchange system
@@ -8,17 +8,22 @@
 // asks for; its texts are cleaned of control characters, converted from the
 // tables' code page to UTF-8 and escaped by the XML writer.
 //
-// Every amount is the document's own (documents::documentAmounts), in the
-// home currency, so the file states what the books hold: every row with a
-// price gives a line, with each of its discounts as an element of its own and
-// its amount as PrezzoTotale (a return, of negative quantity, as a positive
-// quantity at a negative price); the collection and transport charges follow
+// Every amount is the document's own (documents::documentAmounts over every
+// row, as it is stored and posted), in the home currency, so the file states
+// what the books hold: every row with a price gives a line (a quantity of 0
+// counting as 1 and not written), with its amount as PrezzoTotale and each of
+// its discounts as the amount per unit the books took (the last one carrying
+// the rounding), so that the exchange system's line control, unit price less
+// discounts times quantity, finds PrezzoTotale to within a cent (a return, of
+// negative quantity, as a positive quantity at a negative price); the collection and transport charges follow
 // as lines of their own at the codes they were counted under. Each VAT code
 // gives a summary of its lines, the contribution included under its code
 // (written as the fund's block, with or without a withholding); the document
 // total is their sum with the VAT. A zero rate carries its nature: "N1" for
 // the stamp-duty code "E15" (excluded), "N4" for a code marked exempt (ESENTE
-// "S"), "N2.2" (not subject, other cases) for any other.
+// "S"), "N2.2" (not subject, other cases) for any other. The customer is
+// named by its VAT number as IdFiscaleIVA and by its fiscal code as
+// CodiceFiscale, each where the record has one.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -111,10 +116,12 @@ std::string fatturaPA(const PaInvoice& inv, const PaEntry& entry);
 // as well-formed XML and, when `schemaFile` is not "", be valid against it.
 std::string paDocumentFault(const std::string& xml, const std::string& schemaFile);
 
-// The layout's schema where the site keeps it, the file
-// "Schema_del_file_xml_FatturaPA_versione_1.2.xsd" (with the signature's
-// schema it imports) in `folder`, the folder of the files; "" when it is not
-// there, and the documents are then only read back.
+// The layout's schema in force where the site keeps it: the schema file in
+// `folder` (the folder of the files), whatever its name, whose root declares
+// the layout's namespace and the version 1.2.2 (beside it the signature's
+// schema it imports; of several, the first by name); "" when there is none,
+// and the documents are then only read back. A schema of an earlier version
+// is not used: it refuses the natures in force (N2.2 ...).
 std::string paSchemaFile(const std::filesystem::path& folder);
 
 // Reads the invoice annofat + num_fat with its customer, causal, rows, VAT

@@ -17,6 +17,7 @@
 #include "print/print_vars.hpp"
 #include "sales/prints/pr492xe.hpp"
 #include "sales/prints/page_engine.hpp"
+#include "ui/html_list.hpp"
 #include "ui/msg.hpp"
 #include "ui/stinc.hpp"
 
@@ -26,20 +27,7 @@ namespace {
 using base::Trim;
 
 // A text of the tables for the page: UTF-8, the markup characters escaped.
-std::string h(std::string_view s) {
-    std::string out;
-    for (char c : base::cp858ToUtf8(s)) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
+std::string h(std::string_view s) { return ui::htmlEscape(base::cp858ToUtf8(s)); }
 
 enum class Variant { Sales, Withholding, Professional };
 

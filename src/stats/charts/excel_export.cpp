@@ -42,14 +42,14 @@ bool exportSheet(const std::string& templName, const Sheet& sheet) {
         return false;
     }
     const auto out = base::resolveDataPath("FILE" + ui::sysUtnr() + ".xlsx");
-    shell::Gauge2(kTitle);
+    shell::GaugeGuard gauge(kTitle);
     const std::string error =
         devices::fillCells(templ->string(), out ? out->string() : std::string(), sheet.rows, 1, [&sheet](int x) {
             const std::size_t i = static_cast<std::size_t>(x - 1);
             if (i < sheet.notes.size() && !sheet.notes[i].empty()) shell::Gauge2(sheet.notes[i]);
         });
     if (error.empty()) shell::Gauge2("Salvataggio...");
-    shell::Gauge2();
+    gauge.close();
     if (!error.empty()) {
         ui::Msg(kTitle, base::utf8ToCp858(error), "K", "X");
         return false;

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <optional>
 
+#include "documents/totals.hpp"
 #include "platform/base/date.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
@@ -143,20 +144,19 @@ ChartData collectSales(const SalesFilter& f) {
     };
     const int oldest = newest - (f.years - 1);
 
-    // The rows of the years shown, totalled per invoice (ANNOFAT + NUM_FAT)
-    // in one pass in the order they are stored: the sum of the row amounts
-    // and of their VAT, each row as the invoice entry computes it. What an
-    // invoice counts is the same as seeking its rows: the sign of a credit
-    // note applies to the whole invoice.
-    struct Sums {
-        double net = 0, vat = 0;
-    };
-    std::unordered_map<std::string, Sums> byInvoice;
+    // The rows of the years shown, gathered per invoice (ANNOFAT + NUM_FAT)
+    // in one pass in the order they are stored, then valued by the
+    // documents' own amounts: every discount in turn, VAT per code to the
+    // cent, so that a month adds up to the invoices' taxable amounts (and
+    // VAT). Rows of invoices stored in lire are converted at 1936.27 as by a
+    // rate. What an invoice counts is the same as seeking its rows: the sign
+    // of a credit note applies to the whole invoice.
+    std::unordered_map<std::string, std::vector<documents::TotalsRow>> byInvoice;
     ui::GSelect("Q_RIFATT");
     table::WorkArea& rows = *table::current();
     rows.setOrder(0);
     const Fields rf(rows, {"ANNOFAT", "NUM_FAT", "COD_ART", "QUANTIT", "PREZZO", "COD_IVA", "SCONTO", "SCONTO1",
-                           "SCONTO2"});
+                           "SCONTO2", "CAMBIO"});
     byInvoice.reserve(rows.recCount() / 4 + 16);
     std::string key;
     for (rows.goTop(); !rows.eof(); rows.skip(1)) {
@@ -166,20 +166,19 @@ ChartData collectSales(const SalesFilter& f) {
         if (year > newest || year < oldest) continue;
         const std::string_view art = raw(rows, rf.pos[2]);
         if (art < f.cod_art1 || art > f.cod_art2) continue;
-        const double rate = rateOf(raw(rows, rf.pos[5]));
-        double qty = number(rows, rf.pos[3]);
-        if (qty == 0) qty = 1;
-        double imptot = base::Round(qty * number(rows, rf.pos[4]) / (annofat < "2002" ? 1936.27 : 1), 2);
-        if (const double s = number(rows, rf.pos[6]); s != 0) {
-            imptot -= imptot * s / 100;
-            imptot -= imptot * number(rows, rf.pos[7]) / 100;
-            imptot -= imptot * number(rows, rf.pos[8]) / 100;
-        }
+        documents::TotalsRow r;
+        r.cod_iva.assign(raw(rows, rf.pos[5]));
+        r.ali_iva = rateOf(r.cod_iva);
+        r.quantit = number(rows, rf.pos[3]);
+        r.prezzo = number(rows, rf.pos[4]);
+        r.sconto = number(rows, rf.pos[6]);
+        r.sconto1 = number(rows, rf.pos[7]);
+        r.sconto2 = number(rows, rf.pos[8]);
+        r.cambio = number(rows, rf.pos[9]);
+        if (annofat < "2002") r.cambio = (r.cambio == 0 ? 1 : r.cambio) / 1936.27;
         key.assign(annofat);
         key.append(raw(rows, rf.pos[1]));
-        Sums& sum = byInvoice[key];
-        sum.net += imptot;
-        sum.vat += imptot * (rate / 100);
+        byInvoice[key].push_back(std::move(r));
     }
 
     // The invoices in the order they are stored too: the sums do not depend
@@ -202,8 +201,9 @@ ChartData collectSales(const SalesFilter& f) {
         const auto it = byInvoice.find(key);
         if (it == byInvoice.end()) continue;
         const double sign = raw(heads, hf.pos[4]) == "NC" ? -1 : 1;
+        const documents::DocumentTotals t = documents::documentAmounts({}, it->second);
         d.rows[static_cast<std::size_t>(newest - year)].values[static_cast<std::size_t>(date.month() - 1)] +=
-            sign * it->second.net + (f.withVat ? sign * it->second.vat : 0);
+            sign * t.importo() + (f.withVat ? sign * t.ivaf : 0);
     }
     return d;
 }

@@ -77,12 +77,12 @@ TEST_F(DispatcherTest, TheWorkstationKindDecidesWhichModesRun) {
         const char* box;
     };
     const Case cases[] = {
-        {"09", "spc_fine", "SP", 0, "spc_fine: Questa funzione e' consentita SOLO dai terminali di vendita."},
-        {"  ", "spc_fine", "SP", 0, "spc_fine: Questa funzione e' consentita SOLO dai terminali di vendita."},
+        {"09", "spc_fine", "SP", 0, "Quivo: Questa funzione e' consentita SOLO dai terminali di vendita."},
+        {"  ", "spc_fine", "SP", 0, "Quivo: Questa funzione e' consentita SOLO dai terminali di vendita."},
         {"10", "spc_fine", "SP", 1, nullptr},
-        {"10", "drop_taglie", "CN", 0, "drop_taglie: Questa funzione e' consentita SOLO in casa madre."},
-        {"10", "linee_prod", "CS", 0, "linee_prod: Questa funzione e' consentita SOLO in casa madre."},
-        {"12", "drop_taglie", "XX", 0, "drop_taglie: Questa funzione e' consentita SOLO in casa madre."},
+        {"10", "drop_taglie", "CN", 0, "Quivo: Questa funzione e' consentita SOLO in casa madre."},
+        {"10", "linee_prod", "CS", 0, "Quivo: Questa funzione e' consentita SOLO in casa madre."},
+        {"12", "drop_taglie", "XX", 0, "Quivo: Questa funzione e' consentita SOLO in casa madre."},
         {"01", "drop_taglie", "", 1, nullptr},   // no mode: "CN"
         {"01", "drop_taglie", "XX", 0, nullptr},
         {"01", "spc_fine", "CN", 0, nullptr},    // no row of that key under the mode

@@ -209,7 +209,7 @@ TEST_F(ProductionJobTest, ASeasonOrDropsMissingEndTheJob) {
     hl.answer(Answer::Ok);
     EXPECT_FALSE(runJob());
     ASSERT_EQ(hl.messageBoxes().size(), 2u);
-    EXPECT_EQ(hl.messageBoxes()[0].title, "ERROR");
+    EXPECT_EQ(hl.messageBoxes()[0].title, "Quivo");  // not the marker "ERROR"
     EXPECT_EQ(hl.messageBoxes()[0].text, "Codice Stagione S26 INESISTENTE");
     EXPECT_EQ(hl.messageBoxes()[1].text, "Elenco Drop inesistente");
     EXPECT_TRUE(stored().empty());

@@ -55,8 +55,8 @@ TEST_F(RetailDispatcherTest, KeysModesAndSites) {
         {"01", "etich_nv", "CN", {}, nullptr},                     // only "stagione" runs under "CN"
         {"01", "etich_nv", "CS", {"etich_nv()"}, nullptr},         // a season is chosen already
         {"01", "ril_imp", "CS", {}, nullptr},                      // another key: the season view only
-        {"10", "etich_nv", "CS", {}, "etich_nv: Questa funzione e' consentita SOLO in casa madre."},
-        {"09", "etich_nv", "SP", {}, "etich_nv: Questa funzione e' consentita SOLO dai terminali di vendita."},
+        {"10", "etich_nv", "CS", {}, "Quivo: Questa funzione e' consentita SOLO in casa madre."},
+        {"09", "etich_nv", "SP", {}, "Quivo: Questa funzione e' consentita SOLO dai terminali di vendita."},
         {"10", "etich_nv", "SP", {}, nullptr},                     // no retail program runs at a terminal
     };
     for (const Case& c : cases) {

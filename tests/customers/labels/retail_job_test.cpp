@@ -141,7 +141,7 @@ TEST_F(RetailJobTest, AMissingSeasonEndsTheJob) {
     hl.answer(Answer::Ok);
     EXPECT_FALSE(runJob());
     ASSERT_EQ(hl.messageBoxes().size(), 1u);
-    EXPECT_EQ(hl.messageBoxes()[0].title, "ERROR");
+    EXPECT_EQ(hl.messageBoxes()[0].title, "Quivo");  // not the marker "ERROR"
     EXPECT_EQ(hl.messageBoxes()[0].text, "Codice Stagione S26 INESISTENTE");
     EXPECT_TRUE(stored().empty());
 }

@@ -161,23 +161,71 @@ TEST(SerialPort, APortThatCannotBeOpenedSaysWhichDeviceAndWhy) {
     devices::COM_CLOSE(6);
 }
 
+// A scan is printable characters: one with a NUL, an escape or a backspace
+// is dropped, and so is a line longer than any code, cut off at the reader
+// however long it grows; each is told for the log, and what follows is read.
+TEST(ReaderTerminal, HostileScansAreDroppedAndTold) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> pieces;
+        std::vector<std::string> codes;
+        std::vector<std::string> refusals;
+    };
+    const std::string cut = "Lettura scartata, piu' lunga di 48 caratteri";
+    const Case cases[] = {
+        {"NUL bytes", {std::string("26PA0000\0\0\0\0\r", 13) + kCode + "\r"}, {kCode},
+         {"Lettura scartata, caratteri non stampabili: 26PA0000^@^@^@^@"}},
+        {"escape and backspace", {"26PA\x1b" "000000\b1\r" + kCode + "\r"}, {kCode},
+         {"Lettura scartata, caratteri non stampabili: 26PA^[000000^H1"}},
+        {"a byte above 126", {"26PA00000\x82" "01\r"}, {}, {"Lettura scartata, caratteri non stampabili: 26PA00000\x82" "01"}},
+        {"a long line", {std::string(300, '7'), std::string(300, '8') + "\r" + kCode + "\r"}, {kCode}, {cut}},
+        {"a long line left unended", {std::string(100, '7')}, {}, {cut}},
+        {"48 characters still pass", {std::string(48, '7') + "\r"}, {std::string(48, '7')}, {}},
+    };
+    for (const Case& c : cases) {
+        testsupport::ReaderPty pty;
+        QUIVO_REQUIRE_TOOL(pty.ready(), pty.why());
+        ReaderTerminal t(1, "", 0.2);
+        ASSERT_TRUE(t.open(pty.path(), 9600)) << devices::portFailureText(t.failure());
+        EXPECT_EQ(scans(pty, t, c.pieces), c.codes) << c.what;
+        EXPECT_TRUE(t.unread().empty()) << c.what;
+        EXPECT_EQ(t.refusals(), c.refusals) << c.what;
+    }
+    // 2 MB in one line hold no more than the longest scan.
+    devices::ScanBuffer big;
+    for (int i = 0; i < 512; ++i) big.feed(std::string(4096, '7'));
+    big.feed("\r" + kCode + "\r");
+    EXPECT_EQ(big.next(), kCode);
+    EXPECT_EQ(big.takeCutOff(), 1);
+    EXPECT_TRUE(big.empty());
+    // What is left at the end is checked as well.
+    devices::ScanBuffer b;
+    b.feed(std::string(60, 'x') + "\r" + "AB");
+    EXPECT_EQ(b.drain(), std::vector<std::string>{"AB"});
+    EXPECT_EQ(b.takeCutOff(), 1);
+    EXPECT_TRUE(b.empty());
+}
+
 // The buffer against a simple model: whatever the pieces the bytes come in,
 // the scans are the stream cut at every terminator, each without the line
 // feeds it starts with, and the unended tail last.
 TEST(ScanBuffer, AnyChunkingGivesTheScansOfTheWholeStream) {
     const unsigned seed = std::random_device{}();
     std::mt19937 rng(seed);
-    const std::string alphabet = "AB19;*#\r\n";
     for (int round = 0; round < 500; ++round) {
+        // Every other round has few terminators, so that lines past the
+        // longest scan come too.
+        const std::string alphabet = round % 2 ? "AB19;AB19;AB19;AB19;\r\n" : "AB19;*#\r\n";
         std::string stream;
-        const int length = static_cast<int>(rng() % 60);
+        const int length = static_cast<int>(rng() % 160);
         for (int i = 0; i < length; ++i) stream += alphabet[rng() % alphabet.size()];
         std::vector<std::string> model;
         std::string piece;
         const auto close = [&](bool ended) {
             const std::size_t start = piece.find_first_not_of('\n');
             piece = start == std::string::npos ? std::string() : piece.substr(start);
-            if (ended || !piece.empty()) model.push_back(piece);
+            // A line longer than any code is cut off, never handed on.
+            if (piece.size() <= devices::kLongestScan && (ended || !piece.empty())) model.push_back(piece);
             piece.clear();
         };
         for (char ch : stream) {

@@ -358,12 +358,13 @@ void appendBehind(const std::filesystem::path& dbf, const std::string& code, boo
     overwrite(dbf, f);
 }
 
-// Another program changes a record in place behind the index.
-void editBehind(const std::filesystem::path& dbf, std::uint32_t rec, const std::string& code) {
+// Another program changes a record in place behind the index: its CODE, or
+// the field at byte `at` of the record (7: NAME).
+void editBehind(const std::filesystem::path& dbf, std::uint32_t rec, const std::string& code, std::size_t at = 1) {
     std::string f = testsupport::readFile(dbf);
     unsigned headerLen = static_cast<unsigned char>(f[8]) | (static_cast<unsigned char>(f[9]) << 8);
     unsigned recLen = static_cast<unsigned char>(f[10]) | (static_cast<unsigned char>(f[11]) << 8);
-    f.replace(headerLen + (rec - 1) * recLen + 1, code.size(), code);
+    f.replace(headerLen + (rec - 1) * recLen + at, code.size(), code);
     overwrite(dbf, f);
 }
 
@@ -404,6 +405,11 @@ TEST_F(Foreign, ATableChangedBehindItsIndexIsFoundAtOpen) {
              appendBehind(dbf, "C", false, true); }, OpenResult::Ok, "A B C D E "},
         {"an append kept in the index", [&] { appendKeptSilently("C"); }, OpenResult::Ok, "A B C D "},
         {"the last record's key changed", [&] { editBehind(dbf, 3, "Z"); }, OpenResult::IndexDamaged, "A B Z "},
+        // In exclusive mode, the last records changed without moving a key:
+        // the keys they have now are all in the index, which is the table's.
+        {"the last record changed, no key moved", [&] { editBehind(dbf, 3, "ROSSI", 7); }, OpenResult::Ok, "A B D "},
+        {"a record changed on another day, then an append", [&] { editBehind(dbf, 1, "ROSSI", 7);
+             appendBehind(dbf, "C", false, true); }, OpenResult::Ok, "A B C D "},
         {"a key changed, then an append", [&] { editBehind(dbf, 2, "Z");
              appendBehind(dbf, "C", false, false); }, OpenResult::IndexDamaged, "B C D Z "},
         {"the last record taken away", [&] {
@@ -490,6 +496,46 @@ TEST_F(Foreign, TheTablesOfAReadOnlyFolderAreNeverWrittenNotEvenToCatchUp) {
     EXPECT_TRUE(table::current()->readOnly());
     table::closeAll();
     table::setReadOnlyFolder((dir_ / "SUB").string(), "");
+}
+
+// A read-only table whose index is refused (a leaf found damaged as it is
+// read, or an index gone stale behind the table) is reported and read in
+// record order, its index dropped in memory only: shared or exclusive, no
+// byte of either file changes, so the next writable open judges it afresh.
+TEST_F(Foreign, AReadOnlyTableWithARefusedIndexLeavesBothFilesAsTheyWere) {
+    for (bool exclusive : {false, true}) {
+        for (bool stale : {false, true}) {
+            SCOPED_TRACE(std::string(exclusive ? "exclusive" : "shared") + (stale ? ", stale" : ", damaged leaf"));
+            table::closeAll();
+            std::filesystem::remove(dir_ / "SAMPLE.DBF");
+            std::filesystem::remove(dir_ / "SAMPLE.CDX");
+            sample({{"B", ""}, {"A", ""}, {"C", ""}});
+            table::closeAll();
+            if (stale) {
+                editBehind(dir_ / "SAMPLE.DBF", 3, "D");
+            } else {
+                std::string cdx = testsupport::readFile(path());
+                cdx[cdxwrite::get(cdx, cdxcheck::check(path(), 3).tags.at(0).header, 4) + 23] = 0x7F;
+                testsupport::writeFile(path(), cdx);
+            }
+            const std::string dbf = testsupport::readFile(dir_ / "SAMPLE.DBF"), cdx = testsupport::readFile(path());
+            table::setReadOnlyFolder(dir_.path().string(), "Sola lettura;per prova.");
+            OpenResult r = table::use("SAMPLE", exclusive ? OpenMode::Exclusive : OpenMode::Shared);
+            ASSERT_TRUE(r == OpenResult::Ok || r == OpenResult::IndexDamaged);
+            WorkArea& w = *table::current();
+            if (r == OpenResult::Ok) {
+                w.setOrder(1);
+                EXPECT_THROW(w.goTop(), base::RuntimeError);
+            }
+            EXPECT_EQ(w.orderCount(), 0);
+            EXPECT_EQ(walk(w, 0), stale ? "B A D " : "B A C ");
+            EXPECT_THROW(w.appendBlank(), base::RuntimeError);
+            table::closeAll();
+            EXPECT_EQ(testsupport::readFile(dir_ / "SAMPLE.DBF"), dbf);
+            EXPECT_EQ(testsupport::readFile(path()), cdx);
+            table::setReadOnlyFolder(dir_.path().string(), "");
+        }
+    }
 }
 
 TEST_F(Foreign, FilesAreFoundInAnyLetterCaseAndANewIndexFollowsTheTablesSpelling) {

@@ -51,8 +51,16 @@ inline std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
+// A text key as the reader prints it, for the comparison: each run of NUL
+// bytes taken as blanks, and trailing blanks dropped. The reader fills the
+// key before's trailing pad with NULs before it copies a key's leading bytes
+// from it, so where a key takes leading bytes that were the previous key's
+// trailing blanks (which the layout allows, and other programs write), it
+// prints NULs in their place; those leaves are sound, and the same key is
+// meant. Text keys never hold a NUL of their own.
 inline std::string rtrim(std::string s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
+    std::replace(s.begin(), s.end(), '\0', ' ');
+    while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
 }
 
@@ -73,17 +81,23 @@ struct Entry {
 // The entries of one tag as index_dump lists them; false (with why) when it
 // fails.
 inline bool dump(const std::string& cdx, const std::string& tag, char type, std::vector<Entry>& out, std::string& why) {
-    std::string text;
-    int rc = run("index_dump --type=" + std::string(type == 'C' ? "char" : "num") + " '" + cdx + "' " + tag + " 2>&1", text);
+    // Its warnings (the module's own page code warns of a negative repeat
+    // count over some leaves whose keys take the previous key's pad) go to
+    // a file of their own, so they are never read as entries.
+    std::string text, warnings;
+    int rc = run("index_dump --type=" + std::string(type == 'C' ? "char" : "num") + " '" + cdx + "' " + tag + " 2>index_dump.err", text);
+    run("cat index_dump.err; rm -f index_dump.err", warnings);
     if (rc != 0) {
-        why = "index_dump " + tag + ": " + text;
+        why = "index_dump " + tag + ": " + text + warnings;
         return false;
     }
     out.clear();
     for (const std::string& l : lines(text)) {
         std::size_t sp = l.rfind(' ');
         std::uint32_t rec = 0;
-        if (sp == std::string::npos || std::from_chars(l.data() + sp + 1, l.data() + l.size(), rec).ec != std::errc()) {
+        std::from_chars_result got{};
+        if (sp != std::string::npos) got = std::from_chars(l.data() + sp + 1, l.data() + l.size(), rec);
+        if (sp == std::string::npos || got.ec != std::errc() || got.ptr != l.data() + l.size()) {
             why = "index_dump " + tag + ": unreadable line \"" + l + "\"";
             return false;
         }

@@ -1,6 +1,7 @@
 // The electronic invoice: the files of six fixture invoices compared byte for
 // byte with the expected files beside this test and validated against the
-// published 1.2 schema; the checks of the export screen and its session.
+// published schema in force (1.2.2) and the exchange system's arithmetic
+// controls; the checks of the export screen and its session.
 #include <filesystem>
 
 #include "pa_fixture.hpp"
@@ -58,7 +59,7 @@ TEST_F(ElectronicInvoiceTest, FixtureInvoicesGiveTheirFilesValidAgainstTheSchema
     privateSale.IdDocumento = std::string(20, ' ');
     privateSale.CodiceCIG = std::string(15, ' ');
     privateSale.DataDocumento = {};
-    privateSale.totfatt = privateSale.imp_pagam = 345.79;
+    privateSale.totfatt = privateSale.imp_pagam = 357.99;
     const std::vector<Case> cases{
         {"000004", contract("000004"), "plain.xml"},
         // Discounts, several rates, stamp duty, an exempt lump sum, the charges.
@@ -133,6 +134,141 @@ TEST_F(ElectronicInvoiceTest, TownFieldsAndProgressives) {
     for (const char* ok : {"00001", "A7", "Z9Z9Z"}) EXPECT_TRUE(sales::prints::validProgressive(ok)) << ok;
     for (const char* bad : {"", "000001", "0/001", "../x", "00 01"})
         EXPECT_FALSE(sales::prints::validProgressive(bad)) << bad;
+}
+
+// The writer's shapes of line: a zero rate of each nature it writes (N1 the
+// stamp code, N4 a code marked exempt, N2.2 a zero-rate code that is not, and
+// a code the table lacks), a row of three cascaded discounts whose amount the
+// books round at each step, a first discount of 0, a surcharge, a return,
+// and a row of quantity 0 brought from an order, which counts as 1 x its
+// price in the books and in the file.
+class PaShapesTest : public ElectronicInvoiceTest {
+protected:
+    void SetUp() override {
+        ElectronicInvoiceTest::SetUp();
+        appendRows("Q_TABE03", {{{"COD_IVA", "N7"}, {"DES_IVA", "Non soggetto art.7"}, {"ALI_IVA", 0}}});
+        const auto invoice = [](const char* number, Row more = {}) {
+            Row h{{"DAT_FAT", day(7, 4)}, {"CODICE", "ROSSI"}, {"COD_VEN", "VE"}};
+            for (const auto& [k, v] : more) h[k] = v;
+            return header("2026", number, h);
+        };
+        appendRows("Q_FATTUR", {invoice("000010"), invoice("000011"), invoice("000012"), invoice("000013"),
+                                invoice("000014"), invoice("000015")});
+        const auto row = [](const char* number, int item, Row more) {
+            Row r{{"DESCRIZ", "Riga " + std::to_string(item)}, {"QUANTIT", 1}, {"COD_IVA", "22"}};
+            for (const auto& [k, v] : more) r[k] = v;
+            return line("2026", number, item, r);
+        };
+        appendRows("Q_RIFATT",
+                   {row("000010", 1, {{"PREZZO", 10}, {"COD_IVA", "E15"}}),
+                    row("000011", 1, {{"PREZZO", 100}, {"COD_IVA", "N1"}}),
+                    row("000012", 1, {{"PREZZO", 100}, {"COD_IVA", "N7"}}),
+                    row("000013", 1, {{"PREZZO", 100}, {"COD_IVA", "ZZ"}}),
+                    row("000014", 1, {{"PREZZO", 25.45}, {"SCONTO", 10}, {"SCONTO1", 5}, {"SCONTO2", 2}}),
+                    row("000014", 2, {{"QUANTIT", 3}, {"PREZZO", 12.35}, {"SCONTO", 0}, {"SCONTO1", 7.5}}),
+                    row("000014", 3, {{"QUANTIT", 7}, {"PREZZO", 3.333}, {"SCONTO", -5}, {"SCONTO2", 3}}),
+                    row("000014", 4, {{"QUANTIT", -2}, {"PREZZO", 19.99}, {"SCONTO", 15}}),
+                    row("000015", 1, {{"QUANTIT", 2}, {"PREZZO", 100}}),
+                    row("000015", 2, {{"QUANTIT", 0}, {"PREZZO", 12.2}, {"ANNOORD", "2026"}, {"ORDINE", "000003"}})});
+    }
+    // A file on one line: the line ends and the indentation left out.
+    static std::string compact(const std::string& xml) {
+        std::string out;
+        bool lineStart = false;
+        for (char c : xml) {
+            if (c == '\r' || c == '\n') {
+                lineStart = true;
+                continue;
+            }
+            if (lineStart && c == ' ') continue;
+            lineStart = false;
+            out += c;
+        }
+        return out;
+    }
+    // The file of invoice `number`, its payment the invoice's total.
+    std::string file(const std::string& number) {
+        std::optional<sales::prints::PaInvoice> inv = sales::prints::readPaInvoice("2026", number);
+        EXPECT_TRUE(inv) << number;
+        if (!inv) return {};
+        PaEntry e = contract(number);
+        e.totfatt = e.imp_pagam = inv->totals.due();
+        return sales::prints::fatturaPA(*inv, e);
+    }
+};
+
+TEST_F(PaShapesTest, EveryNatureTheWriterProducesIsValidUnderTheSchemaInForce) {
+    const std::string schema = paSchema();
+    for (const auto& [number, nature] : std::vector<std::pair<const char*, const char*>>{
+             {"000010", "N1"}, {"000011", "N4"}, {"000012", "N2.2"}, {"000013", "N2.2"}}) {
+        SCOPED_TRACE(number);
+        const std::string xml = file(number);
+        EXPECT_NE(xml.find(std::string("<Natura>") + nature + "</Natura>"), std::string::npos) << xml;
+        if (!schema.empty()) {
+            EXPECT_EQ(sales::prints::paDocumentFault(xml, schema), "");
+        }
+    }
+}
+
+// Every shape of file the writer makes (the fixture's six and the shapes
+// above) passes the controls the exchange system runs on a file alone,
+// worked apart from the program; the lines keep the books' amounts.
+TEST_F(PaShapesTest, EveryShapeOfFilePassesTheExchangeSystemsArithmeticControls) {
+    const std::filesystem::path out = dir_.path() / "controls";
+    std::filesystem::create_directory(out);
+    const std::string schema = paSchema();
+    for (const char* n : {"000001", "000004", "000005", "000006", "000007", "000008", "000010", "000011", "000012",
+                          "000013", "000014", "000015"}) {
+        const std::string xml = file(n);
+        if (!schema.empty()) {
+            EXPECT_EQ(sales::prints::paDocumentFault(xml, schema), "") << n;
+        }
+        testsupport::writeFile(out / (std::string(n) + ".xml"), xml);
+    }
+    int status = 0;
+    const std::string faults = testsupport::runPython(
+        dir_.path() / "controls.py",
+        testsupport::readFile(testsupport::sourceDir() / "tests/sales/prints/exchange_controls.py"), out.string(),
+        status);
+    EXPECT_EQ(status, 0) << faults;
+    EXPECT_EQ(faults, "");
+
+    // 25.45 less 10 % (2.55), 5 % (1.15) and 2 % (0.44), each to the cent:
+    // 21.31 as the books hold it (the percentages on the unit price would
+    // give 21.3246), the discounts written as the amounts that lead there.
+    const std::string cascade = compact(file("000014"));
+    for (const char* l : {"<PrezzoUnitario>25.45</PrezzoUnitario>", "<Importo>2.55</Importo>",
+                          "<Importo>1.15</Importo>", "<Importo>0.44</Importo>", "<PrezzoTotale>21.31</PrezzoTotale>"})
+        EXPECT_NE(cascade.find(l), std::string::npos) << l << "\n" << cascade;
+    // The order row of quantity 0: one line at its price, no quantity, and the
+    // file's total is the invoice's as stored: 212.20 + 22 %.
+    const std::string order = compact(file("000015"));
+    EXPECT_NE(order.find("<NumeroLinea>2</NumeroLinea><Descrizione>Riga 2</Descrizione><PrezzoUnitario>12.20"
+                         "</PrezzoUnitario><PrezzoTotale>12.20</PrezzoTotale>"),
+              std::string::npos)
+        << order;
+    EXPECT_NE(order.find("<ImportoTotaleDocumento>258.88</ImportoTotaleDocumento>"), std::string::npos) << order;
+    // A customer with a VAT number and a fiscal code of his own (a sole
+    // trader) is named by both.
+    EXPECT_NE(order.find("<CessionarioCommittente><DatiAnagrafici><IdFiscaleIVA><IdPaese>IT</IdPaese><IdCodice>"
+                         "09876543210</IdCodice></IdFiscaleIVA><CodiceFiscale>RSSMRA80A01A794X</CodiceFiscale>"),
+              std::string::npos)
+        << order;
+}
+
+// The schema a site keeps in the folder of the files is found by what it is,
+// whatever its name; one of an earlier version is not used.
+TEST_F(ElectronicInvoiceTest, TheSchemaInForceIsFoundWhateverItsName) {
+    const std::string schema = paSchema();
+    if (schema.empty()) GTEST_SKIP() << "no schema";
+    const std::filesystem::path folder = dir_.path() / "FATT_PA";
+    std::filesystem::create_directory(folder);
+    const std::filesystem::path old =
+        std::filesystem::path(schema).parent_path() / "../fatturapa-1.2/Schema_del_file_xml_FatturaPA_versione_1.2.xsd";
+    if (std::filesystem::exists(old)) std::filesystem::copy_file(old, folder / "Schema_del_file_xml_FatturaPA_versione_1.2.xsd");
+    EXPECT_EQ(sales::prints::paSchemaFile(folder), "");
+    std::filesystem::copy_file(schema, folder / "fatture.xsd");
+    EXPECT_EQ(sales::prints::paSchemaFile(folder), (folder / "fatture.xsd").string());
 }
 
 namespace {

@@ -18,13 +18,13 @@
 
 namespace printtest {
 
-// The schema file of the reference folder beside the checkout (or beside the
+// The schema in force (1.2.2) of the reference folder beside the checkout (or beside the
 // folder of worktrees it is one of). Missing, it fails the test that asks,
 // with a message, unless QUIVO_SKIP_SCHEMA is set (not "0"): then "" and the
 // caller leaves the schema check out, saying so.
 inline std::string paSchema() {
     const std::filesystem::path root = testsupport::sourceDir();
-    const char* file = "shared/reference/fatturapa-1.2/Schema_del_file_xml_FatturaPA_versione_1.2.xsd";
+    const char* file = "shared/reference/fatturapa-1.2.2/Schema_del_file_xml_FatturaPA_v1.2.2.xsd";
     const std::filesystem::path p = root / ".." / file, q = root / "../.." / file;
     for (const std::filesystem::path& f : {p, q})
         if (std::filesystem::exists(f)) return f.string();

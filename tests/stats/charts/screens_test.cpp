@@ -9,6 +9,9 @@
 #include "stats/charts/bank_chart.hpp"
 #include "stats/charts/pie_charts.hpp"
 #include "stats/charts/sales_chart.hpp"
+#include "documents/totals.hpp"
+#include "stats/pr48.hpp"
+#include "stats/report.hpp"
 #include "ui/table_access.hpp"
 
 using namespace event;
@@ -96,17 +99,19 @@ TEST_F(ChartScreensTest, TheMonthlySalesOfThreeYearsFromTheInvoiceRows) {
     EXPECT_EQ(d.heading[1], "GEN");
     // March: 72.90 after the cascade of three discounts, 10 for a quantity
     // of 0, less the credit note's 100. January: the invoice numbered in
-    // 2026 and dated 2027, its second discount not applied.
+    // 2026 and dated 2027, its second discount applied after a first of 0,
+    // as the invoice counts it.
     EXPECT_NEAR(d.rows[0].values[2], 72.9 + 10 - 100, 1e-9);
-    EXPECT_NEAR(d.rows[0].values[0], 40, 1e-9);
+    EXPECT_NEAR(d.rows[0].values[0], 36, 1e-9);
     EXPECT_NEAR(d.rows[1].values[1], 100, 1e-9);
     for (int m : {1, 3, 4, 5, 6, 7, 8, 9, 10, 11}) EXPECT_EQ(d.rows[0].values[static_cast<std::size_t>(m)], 0) << m;
-    // With VAT: 22 % and 10 % of the rows, the credit note's VAT back, a
+    // With VAT: 22 % of the 72.90 (16.04, each code's VAT to the cent, as the
+    // invoice has it) and 10 % of the 10, the credit note's VAT back, a
     // missing VAT code none.
     charts::SalesFilter vat = everything("2026", 3);
     vat.withVat = true;
     d = charts::collectSales(vat);
-    EXPECT_NEAR(d.rows[0].values[2], 72.9 * 1.22 + 11 - 122, 1e-9);
+    EXPECT_NEAR(d.rows[0].values[2], 72.9 + 16.04 + 11 - 122, 1e-9);
     EXPECT_NEAR(d.rows[1].values[1], 100, 1e-9);
     // The articles' range; lire converted; a year that is no number.
     charts::SalesFilter glue = everything("2026", 3);
@@ -124,6 +129,48 @@ TEST_F(ChartScreensTest, TheMonthlySalesOfThreeYearsFromTheInvoiceRows) {
     EXPECT_EQ(d.heading[1], "Gen");
 }
 
+// An invoice with a first discount of 0, a second discount and a
+// withholding: the statistics' line and the chart's month carry the
+// invoice's own amounts, as it stores them: taxable 1000 less 10 % and 25
+// less 10 % (the third discount), 922.50; VAT 198 + 2.25; the withholding 20 %
+// of the discounted 922.50, so the customer pays 938.25.
+TEST_F(ChartScreensTest, TheStatisticsLineAndTheChartPointAreTheInvoicesAmounts) {
+    makeTable("Q_FATTUR", {head("2026", "000009", "CLI1", day(), "VE", "", {{"RITEPERC", 20}})});
+    makeTable("Q_RIFATT", {row("2026", "000009", 1, "VITE", 1, 1000, "22 ", {{"SCONTO", 0}, {"SCONTO1", 10}}),
+                           row("2026", "000009", 2, "COLLA", 2, 12.5, "10 ", {{"SCONTO", 0}, {"SCONTO2", 10}})});
+    for (const char* t : {"Q_FATACC", "Q_RIFFAC", "Q_RICEVU", "Q_RIRICE", "SCONTRI"}) makeTable(t);
+    // What the invoice stores.
+    ASSERT_TRUE(ui::GSelect("Q_RIFATT"));
+    table::current()->setOrder(1);
+    table::current()->setScope(base::Value("2026000009"), base::Value("2026000009"));
+    table::current()->goTop();
+    ASSERT_TRUE(ui::GSelect("Q_FATTUR"));
+    table::current()->goTop();
+    ASSERT_TRUE(table::current()->rlock());
+    const documents::DocumentTotals t = documents::prcomm_totfatt();
+    table::closeAll();
+    const auto stored = rowsOf("Q_FATTUR", {"IMPORTO", "IVA"}).at(0);
+    table::closeAll();
+    EXPECT_NEAR(stored.at("IMPORTO").number(), 922.5, 1e-9);
+    EXPECT_NEAR(stored.at("IVA").number(), 200.25, 1e-9);
+    EXPECT_NEAR(t.due(), 938.25, 1e-9);
+
+    stats::SalesFilter f;
+    f.datada = f.dataal = day();
+    ASSERT_TRUE(stats::choosePrinter());
+    stats::printSales(f);
+    table::closeAll();
+    const std::string out = printFile();
+    const std::string line = stats::pic(922.5, "@E 9,999,999,999.99") + stats::pic(200.25, "@E 999,999,999.99") +
+                             stats::pic(t.due(), "@E 9,999,999,999.99");
+    EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+
+    charts::SalesFilter c = everything("2026", 3);
+    EXPECT_NEAR(charts::collectSales(c).rows[0].values[11], 922.5, 1e-9);
+    c.withVat = true;
+    EXPECT_NEAR(charts::collectSales(c).rows[0].values[11], 922.5 + 200.25, 1e-9);
+}
+
 TEST_F(ChartScreensTest, TheSalesTableLineByLine) {
     salesFixture();
     const std::vector<std::string> t = lines(charts::salesTable(charts::collectSales(everything("2026", 3)), false));
@@ -132,15 +179,15 @@ TEST_F(ChartScreensTest, TheSalesTableLineByLine) {
     EXPECT_EQ(t[1], "");
     EXPECT_EQ(t[2], " Anni  |    2026    |    2025    |    2024    ");
     EXPECT_EQ(t[3], std::string(46, '-'));
-    EXPECT_EQ(t[4], " GEN   |       40.00|        0.00|        0.00");
+    EXPECT_EQ(t[4], " GEN   |       36.00|        0.00|        0.00");
     EXPECT_EQ(t[5], " FEB   |        0.00|      100.00|        0.00");
     EXPECT_EQ(t[6], " MAR   |      -17.10|        0.00|        0.00");
     EXPECT_EQ(t[16], std::string(46, '='));
-    EXPECT_EQ(t[17], " TOTALI|       22.90|      100.00|        0.00");
+    EXPECT_EQ(t[17], " TOTALI|       18.90|      100.00|        0.00");
     EXPECT_EQ(t[19], " Picco massimo mese (FEB 2025):         100.00");
     EXPECT_EQ(t[20], " Picco minimo mese  (MAR 2026):         -17.10");
-    EXPECT_EQ(t[21], " Media Annua:                            40.97");
-    EXPECT_EQ(t[22], " Media Mensile:                           3.41");
+    EXPECT_EQ(t[21], " Media Annua:                            39.63");
+    EXPECT_EQ(t[22], " Media Mensile:                           3.30");
     // No invoice: the maximum names no month, the minimum the last cell.
     makeTable("Q_FATTUR", {});
     const std::vector<std::string> empty = lines(charts::salesTable(charts::collectSales(everything("2026", 3)), true));

@@ -114,7 +114,9 @@ bool finishPosting(const documents::IntentLines& lines, const std::string&, bool
         m.commit();
         m.unlock(r);
     }
-    if (!art.empty()) stock::Ricagia(art, false);
+    // A recomputation refused (the article held elsewhere) keeps the record
+    // for a later run, which finds the movement standing and sums again.
+    if (!art.empty() && !stock::Ricagia(art, false)) return false;
     if (tell)
         ui::Msg("Ripristino", "Movimento del capo " + base::Trim(barcode) + ";completato dopo un'interruzione.", "K",
                 "!");
@@ -124,9 +126,10 @@ bool finishPosting(const documents::IntentLines& lines, const std::string&, bool
 // The articles of a card whose stock was not summed again.
 bool finishRecompute(const documents::IntentLines& lines, const std::string&, bool) {
     table::KeepArea keep;
+    bool summed = true;
     for (const auto& [name, value] : lines)
-        if (name == "ARTICOLO") stock::Ricagia(value, false);
-    return true;
+        if (name == "ARTICOLO") summed = stock::Ricagia(value, false) && summed;
+    return summed;
 }
 
 // Notes the article in the list's record before the posting's own goes.
@@ -237,24 +240,31 @@ bool Bar_movmag(PostingList& aMovMag, std::string_view cCodice, std::string_view
     return true;
 }
 
-bool Bar_ricagia(PostingList& aMovMag) {
+bool Bar_ricagia(PostingList& aMovMag, bool show) {
     table::KeepArea keep;
-    ui::ElincON();
+    if (show) ui::ElincON();
     const stock::WarehouseFlags flags = stock::WarehouseFlags::load();
     const std::size_t total = aMovMag.size();
+    bool summed = true;
     for (std::size_t i = 0; i < total; ++i) {
         const std::string art = base::Left(aMovMag[i].key, 20);
         bool seen = false;
         for (std::size_t k = 0; k < i && !seen; ++k) seen = base::Left(aMovMag[k].key, 20) == art;
         if (seen) continue;
-        ui::GSay(1, 50, Value(base::Str(static_cast<double>(i + 1), 5) + "/" + base::Str(static_cast<double>(total), 5)));
-        stock::Ricagia(art, flags, false);
+        if (show)
+            ui::GSay(1, 50, Value(base::Str(static_cast<double>(i + 1), 5) + "/" + base::Str(static_cast<double>(total), 5)));
+        summed = stock::Ricagia(art, flags, false) && summed;
     }
-    ui::Elincoff();
-    if (aMovMag.pending) static_cast<documents::SaveIntent*>(aMovMag.pending.get())->end();
+    if (show) ui::Elincoff();
+    // An article whose stock could not be summed again keeps the record, for
+    // the next start's recovery.
+    if (aMovMag.pending) {
+        auto* intent = static_cast<documents::SaveIntent*>(aMovMag.pending.get());
+        summed ? intent->end() : intent->keep();
+    }
     aMovMag.pending.reset();
     aMovMag.articles.clear();
-    return true;
+    return summed;
 }
 
 void registerPostingRecovery() {

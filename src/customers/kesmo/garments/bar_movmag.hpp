@@ -75,9 +75,11 @@ bool Bar_movmag(PostingList& aMovMag, std::string_view cCodice, std::string_view
 
 // Bar_ricagia: recomputes the stock of every distinct article of the list,
 // once each at its first occurrence, in list order, showing the position at
-// row 1, column 50 of the current form; returns true. The list's record of
-// articles to sum goes afterwards.
-bool Bar_ricagia(PostingList& aMovMag);
+// row 1, column 50 of the current form. True when each was summed; an
+// article refused (held elsewhere) keeps the list's record of articles to
+// sum for the next start, otherwise that record goes afterwards. Without
+// `show` (a recovery at the start) no position is shown.
+bool Bar_ricagia(PostingList& aMovMag, bool show = true);
 
 // The recovery of a status posting a workstation left half-way, run by the
 // start's recovery of interrupted saves: a movement written whole gets its

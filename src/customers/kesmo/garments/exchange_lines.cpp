@@ -1,6 +1,7 @@
 #include "customers/kesmo/garments/exchange_lines.hpp"
 
 #include "platform/base/fixed_record.hpp"
+#include "platform/base/intake.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 
@@ -16,11 +17,25 @@ class Columns {
 public:
     explicit Columns(std::string_view line) : line_(line) {}
 
-    std::string text(int from, int to) {
-        return std::string(line_.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1)));
+    // The raw bytes of a column (blanks past the end of a short line).
+    std::string raw(int from, int to) {
+        const auto at = static_cast<std::size_t>(from - 1), width = static_cast<std::size_t>(to - from + 1);
+        std::string t = at < line_.size() ? std::string(line_.substr(at, width)) : std::string();
+        t.resize(width, ' ');
+        return t;
     }
 
-    double number(int from, int to, const char* name) {
+    // A text or code column: a control character (a NUL, a line break, an
+    // escape) is no character of the layout, and refused.
+    std::string text(int from, int to, const char* name = "testo") {
+        std::string t = raw(from, to);
+        if (base::hasControls(t)) fail(from, to, name, "\"" + base::shownText(t) + "\" contiene caratteri di controllo");
+        return t;
+    }
+
+    // A number of the layout's `decimals`, as the writer writes it back:
+    // one with more decimals, or too wide for its columns, is refused.
+    double number(int from, int to, const char* name, int decimals) {
         const std::string t = text(from, to);
         std::size_t i = 0;
         while (i < t.size() && t[i] == ' ') ++i;
@@ -33,36 +48,52 @@ public:
             else if (t[k] == '.' && points == 0) ++points;
             else { digits = 0; break; }
         }
-        if (digits == 0) fail(from, to, name, "\"" + t + "\" non e' un numero");
-        return base::Val(t);
+        if (digits == 0) {
+            fail(from, to, name, "\"" + base::shownText(t) + "\" non e' un numero");
+            return 0;
+        }
+        const double n = base::Val(t);
+        if (base::Round(n, decimals) != n || !base::fitsField(n, to - from + 1, decimals))
+            fail(from, to, name, "\"" + t + "\" non sta in " + std::to_string(to - from + 1) + " caratteri con " +
+                                     std::to_string(decimals) + " decimali");
+        return n;
     }
 
-    base::Date date(int from, int to) {
-        const std::string t = text(from, to);
+    // A yyyymmdd date; with `blankEmpty` all blanks are the empty date.
+    base::Date date(int from, int to, bool blankEmpty = false) {
+        const std::string t = raw(from, to);
+        if (blankEmpty && base::Trim(t).empty()) return {};
         bool digits = true;
         for (char c : t) digits = digits && c >= '0' && c <= '9';
         const base::Date d = digits ? base::Date::fromDtos(t) : base::Date();
-        if (d.empty()) fail(from, to, "data", "\"" + t + "\" non e' una data AAAAMMGG");
+        if (d.empty()) fail(from, to, "data", "\"" + base::shownText(t) + "\" non e' una data AAAAMMGG");
         return d;
     }
 
-    void digits(int from, int to, const char* name) {
-        const std::string t = text(from, to);
+    std::string digits(int from, int to, const char* name) {
+        const std::string t = raw(from, to);
         for (char c : t)
-            if (c < '0' || c > '9') { fail(from, to, name, "\"" + t + "\" non e' fatto di cifre"); return; }
+            if (c < '0' || c > '9') {
+                fail(from, to, name, "\"" + base::shownText(t) + "\" non e' fatto di cifre");
+                break;
+            }
+        return t;
     }
 
-    void lettersOrDigits(int from, int to, const char* name) {
-        const std::string t = text(from, to);
+    std::string lettersOrDigits(int from, int to, const char* name) {
+        const std::string t = raw(from, to);
         for (char c : t)
             if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) {
-                fail(from, to, name, "\"" + t + "\" non e' fatto di lettere o cifre");
-                return;
+                fail(from, to, name, "\"" + base::shownText(t) + "\" non e' fatto di lettere o cifre");
+                break;
             }
+        return t;
     }
 
-    void notBlank(int from, int to, const char* name) {
-        if (base::Trim(text(from, to)).empty()) fail(from, to, name, "vuoto");
+    std::string notBlank(int from, int to, const char* name) {
+        std::string t = text(from, to, name);
+        if (base::Trim(t).empty()) fail(from, to, name, "vuoto");
+        return t;
     }
 
     void fail(int from, int to, const char* name, const std::string& why) {
@@ -132,30 +163,24 @@ std::string formatDayLine(const DayLine& l) {
 }
 
 LineRead<ShipmentLine> parseShipmentLine(std::string_view line) {
+    // Positions 1-128 are read; a shorter line reads as blanks where it
+    // ends, what follows position 128 is not read.
     LineRead<ShipmentLine> r;
-    if (line.size() != static_cast<std::size_t>(kShipmentLineWidth)) {
-        r.error = wrongLength(line.size(), kShipmentLineWidth);
-        return r;
-    }
     Columns c(line);
     ShipmentLine l;
-    c.notBlank(1, 2, "codice movimento");
-    l.movementCode = c.text(1, 2);
-    l.date = c.date(3, 10);
-    l.documentNumber = c.text(11, 18);
-    l.season = c.text(19, 21);
-    l.barcode = c.text(22, 33);
-    l.drop = c.text(34, 34);
-    l.size = c.text(35, 36);
-    l.article = c.text(37, 56);
-    l.description = c.text(57, 90);
-    l.unit = c.text(91, 92);
-    l.cost = c.number(93, 104, "costo");
-    l.price = c.number(105, 116, "prezzo");
-    l.takings = c.number(117, 128, "incasso");
-    c.number(129, 134, "zero");
-    c.number(135, 140, "zero");
-    c.number(141, 146, "zero");
+    l.movementCode = c.notBlank(1, 2, "codice movimento");
+    l.date = c.date(3, 10, true);
+    l.documentNumber = base::blankControls(c.raw(11, 18));   // not read
+    l.season = c.text(19, 21, "stagione");
+    l.barcode = c.text(22, 33, "barcode");
+    l.drop = c.text(34, 34, "drop");
+    l.size = c.text(35, 36, "taglia");
+    l.article = c.text(37, 56, "articolo");
+    l.description = c.text(57, 90, "descrizione");
+    l.unit = c.text(91, 92, "unita' di misura");
+    l.cost = c.number(93, 104, "costo", 2);
+    l.price = c.number(105, 116, "prezzo", 2);
+    l.takings = c.number(117, 128, "incasso", 2);
     if (!c.error().empty()) r.error = c.error();
     else r.line = std::move(l);
     return r;
@@ -169,24 +194,21 @@ LineRead<DayLine> parseDayLine(std::string_view line) {
     }
     Columns c(line);
     DayLine l;
-    c.digits(1, 4, "anno");
-    l.year = c.text(1, 4);
-    l.number = c.text(5, 10);
+    l.year = c.digits(1, 4, "anno");
+    l.number = c.text(5, 10, "numero");
     l.date = c.date(11, 18);
-    l.article = c.text(19, 38);
-    l.causal = c.text(39, 58);
-    l.quantity = c.number(59, 60, "quantita'");
-    l.cost = c.number(61, 72, "costo");
-    l.price = c.number(73, 84, "prezzo");
-    l.takings = c.number(85, 96, "incasso");
-    l.discount = c.number(97, 102, "sconto");
-    l.discount2 = c.number(103, 108, "sconto 2");
-    c.lettersOrDigits(109, 110, "magazzino");
-    l.outlet = c.text(109, 110);
-    c.notBlank(111, 112, "codice movimento");
-    l.movementCode = c.text(111, 112);
-    l.barcode = c.text(113, 124);
-    l.season = c.text(125, 127);
+    l.article = c.text(19, 38, "articolo");
+    l.causal = c.text(39, 58, "causale");
+    l.quantity = c.number(59, 60, "quantita'", 0);
+    l.cost = c.number(61, 72, "costo", 2);
+    l.price = c.number(73, 84, "prezzo", 2);
+    l.takings = c.number(85, 96, "incasso", 2);
+    l.discount = c.number(97, 102, "sconto", 2);
+    l.discount2 = c.number(103, 108, "sconto 2", 2);
+    l.outlet = c.lettersOrDigits(109, 110, "magazzino");
+    l.movementCode = c.notBlank(111, 112, "codice movimento");
+    l.barcode = c.text(113, 124, "barcode");
+    l.season = c.text(125, 127, "stagione");
     if (!c.error().empty()) r.error = c.error();
     else r.line = std::move(l);
     return r;

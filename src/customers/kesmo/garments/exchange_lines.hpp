@@ -36,6 +36,7 @@ struct ShipmentLine {
     double price = 0;          // 105-116  2 decimals
     double takings = 0;        // 117-128  "0" when whole (head office writes 0), else 2 decimals
     // 129-134, 135-140, 141-146: three zero fields of 6 ("     0").
+    bool operator==(const ShipmentLine&) const = default;
 };
 
 // One movement of an outlet's day file.
@@ -55,6 +56,7 @@ struct DayLine {
     std::string movementCode;  // 111-112 "VE", "RE", "CA", "SA"
     std::string barcode;       // 113-124
     std::string season;        // 125-127
+    bool operator==(const DayLine&) const = default;
 };
 
 // The line with its CR LF.
@@ -73,11 +75,17 @@ struct LineRead {
     explicit operator bool() const { return line.has_value(); }
 };
 
-// A line is refused when its length is not the layout's, its date is not a
-// real yyyymmdd date, a number column holds anything but blanks, an optional
-// minus sign, digits and one decimal point (all blanks read as 0), its
-// movement code is blank, or (day line) its year is not four digits or its
-// outlet code is not two letters or digits.
+// A line is refused when its date is not a real yyyymmdd date, a number
+// column holds anything but blanks, an optional minus sign, digits and one
+// decimal point (all blanks read as 0), or a number the writer could not
+// write back in its columns with the layout's decimals (" 30100" as a
+// discount of 6 with 2 decimals), a text or code column holds a control
+// character (a NUL, a line break, an escape), or its movement code is blank.
+// Every line accepted is written back by the format above as it was read.
+// A shipment line is read in positions 1-128 whatever its length: a shorter
+// one reads as blanks where it ends (blank date columns the empty date).
+// A day line must be 127 characters, its year four digits and its outlet
+// code two letters or digits.
 LineRead<ShipmentLine> parseShipmentLine(std::string_view line);
 LineRead<DayLine> parseDayLine(std::string_view line);
 

@@ -251,7 +251,7 @@ void moveFile(const fs::path& from, const fs::path& folder, const std::string& n
     if (ec) return;
     if (!fs::remove(from, ec) || ec)
         ui::Msg("spostamento file",
-                "il file " + name + "e'stato copiato" + "nella cartella " + std::string(kReleaseFolder) + currentSeason() +
+                "il file " + name + "e'stato copiato" + "nella cartella " + folder.string() +
                     ",; ma non puo' essere rimosso dalla cartella originale perche' in uso.;;" +
                     "Si prega di rimuoverlo manualmente.",
                 "K", "!");
@@ -286,7 +286,9 @@ Value ril_imp() {
         return Value(false);
     }
     if (files.empty()) {
-        ui::Msg(kTitle, std::string("La cartella ") + kReleaseFolder + ";non contiene rilasci.", "K", "X");
+        // The folder as this machine names it, not as the drive-rooted name.
+        ui::Msg(kTitle, "La cartella " + (folder ? folder->string() : std::string(kReleaseFolder)) + ";non contiene rilasci.",
+                "K", "X");
         return Value(false);
     }
     if (ui::Msg(stag + "- Importazione Rilasci", "Confermi l'importazione dei rilasci?", "KA", "?", 2) != "K")

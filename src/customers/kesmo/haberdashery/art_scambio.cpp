@@ -76,7 +76,7 @@ std::optional<Exchanged> exchange(const std::string& from, const std::string& to
         m.unlock();
         return std::nullopt;
     }
-    stock::Ricagia(from, true);
+    const bool fromSummed = stock::Ricagia(from, true);
     ui::GSelect("Q_MOVMAG");
     m.setOrder(stock::kMovByNumber);
     if (!post(annomag, to, quantity, out.loading, record)) {
@@ -85,14 +85,23 @@ std::optional<Exchanged> exchange(const std::string& from, const std::string& to
         m.deleteRecord();
         m.commit();
         m.unlock();
-        stock::Ricagia(from, false);
-        record.done();
+        // An article not summed again keeps the record: the next start does it.
+        if (stock::Ricagia(from, false))
+            record.done();
+        else
+            record.keep();
         return std::nullopt;
     }
-    stock::Ricagia(to, true);
-    record.done();
+    const bool summed = stock::Ricagia(to, true) && fromSummed;
+    // An article not summed again: the exchange is not done, and the next
+    // start takes it back whole from the record.
+    if (summed)
+        record.done();
+    else
+        record.keep();
     ui::GSelect("Q_MOVMAG");
     m.unlock();
+    if (!summed) return std::nullopt;
     return out;
 }
 

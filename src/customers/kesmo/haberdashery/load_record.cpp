@@ -62,7 +62,9 @@ bool takeBack(const documents::IntentLines& lines, const std::string& host, bool
     rows.unlock();
     headers.unlock();
     moves.unlock();
-    for (const std::string& a : articles) stock::Ricagia(a, false);
+    bool summed = true;
+    for (const std::string& a : articles) summed = stock::Ricagia(a, false) && summed;
+    if (!summed) return false;  // the rows are back; the record stays until the articles are summed
     if (tell)
         ui::Msg(what,
                 std::string(what) + " di " + (articles.empty() ? std::string() : base::Trim(articles.front())) +
@@ -106,6 +108,7 @@ void LoadRecord::movement(std::uint32_t rec) {
 }
 
 void LoadRecord::done() { intent_.end(); }
+void LoadRecord::keep() { intent_.keep(); }
 
 void registerLoadRecoveries() {
     documents::registerIntentRecovery("Ord_f_car", [](const documents::IntentLines& l, const std::string& host,

@@ -30,6 +30,8 @@ public:
     void movement(std::uint32_t rec);
     // The load is whole: the record goes.
     void done();
+    // An article was not summed again: the record stays for the next start.
+    void keep();
 
 private:
     documents::SaveIntent intent_;

@@ -210,8 +210,11 @@ ArrivalOutcome loadArrival(const Arrival& a) {
     rows.commit();
     // The rows stay locked until the stock is summed and the record gone, so
     // a load taken back never meets rows changed after it.
-    stock::Ricagia(art, false);
-    record.done();
+    // An article not summed again keeps the record: the next start takes the load back.
+    if (stock::Ricagia(art, false))
+        record.done();
+    else
+        record.keep();
     rows.unlock();
     return out;
 }

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
 #include "customers/kesmo/garments/exchange_lines.hpp"
 #include "customers/kesmo/outlets/exchange_folder.hpp"
 #include "customers/kesmo/outlets/outlet_rows.hpp"
+#include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/base/whole_file.hpp"
 #include "platform/macro/call_stack.hpp"
@@ -25,7 +27,7 @@ using base::Value;
 
 constexpr const char* kTitle = "Fine Giornata";
 
-bool unsent(const table::WorkArea& w) { return isOutletRow(w) && base::Trim(w.fieldGet("F_EXP").text()).empty(); }
+bool unsent(const table::WorkArea& w) { return isOutletRow(w) && !isSent(w); }
 
 // The unsent outlet rows in tag NUMERO order.
 std::vector<std::uint32_t> unsentRows(table::WorkArea& w) {
@@ -84,12 +86,45 @@ std::string dayFileText(const std::string& outlet) {
 
 namespace {
 
+std::filesystem::path sendingNote(const std::string& nmag) { return exchangePath("\\OLD\\INVIO." + nmag); }
+
+void mark(const std::vector<std::uint32_t>& recs) {
+    table::WorkArea& t = outletRows();
+    for (std::uint32_t r : recs) {
+        t.goTo(r);
+        if (unsent(t)) t.fieldPut("F_EXP", Value(std::string("X")));
+    }
+    t.commit();
+}
+
+} // namespace
+
+void finishSending(const std::string& nmag) {
+    const std::filesystem::path note = sendingNote(nmag);
+    const std::optional<std::string> text = base::readWholeFile(note);
+    if (!text) return;
+    std::vector<std::string> parts;
+    for (std::string_view line : exchangeLines(*text)) parts.emplace_back(line);
+    std::error_code ec;
+    // The file is renamed into place whole: there, it reached head office.
+    if (!parts.empty() && std::filesystem::exists(exchangePath(parts[0]), ec)) {
+        std::vector<std::uint32_t> recs;
+        for (std::size_t i = 1; i < parts.size(); ++i)
+            if (const double r = base::Val(parts[i]); r >= 1) recs.push_back(static_cast<std::uint32_t>(r));
+        mark(recs);
+    }
+    std::filesystem::remove(note, ec);
+}
+
+namespace {
+
 enum class Sent { Done, AlreadyDone, Nothing, WriteFailed, GivenUp };
 
 // Steps from the lock to the marking; the lock goes before anything is told.
 Sent send(const std::string& nmag, const std::string& name, const std::filesystem::path& path) {
     const RowsFileLock lock;
     if (!lock.held()) return Sent::GivenUp;
+    finishSending(nmag);
     std::error_code ec;
     // Another terminal's day end may have written it while this one asked.
     if (std::filesystem::exists(path, ec)) return Sent::AlreadyDone;
@@ -99,16 +134,19 @@ Sent send(const std::string& nmag, const std::string& name, const std::filesyste
     const std::string text = textOf(w, recs, nmag);
     ui::Elincoff();
     if (text.empty()) return Sent::Nothing;
+    std::string note = name + "\n";
+    for (std::uint32_t r : recs) note += std::to_string(r) + "\n";
+    std::filesystem::create_directories(exchangePath("\\OLD\\"), ec);
+    if (!base::writeWholeFile(sendingNote(nmag), note)) return Sent::WriteFailed;
     ui::GForm(exchangeName() + name, 10, 40, "C");
     const bool written = base::writeWholeFile(path, text);
     ui::GForm();
-    if (!written) return Sent::WriteFailed;
-    table::WorkArea& t = outletRows();
-    for (std::uint32_t r : recs) {
-        t.goTo(r);
-        t.fieldPut("F_EXP", Value(std::string("X")));
+    if (!written) {
+        std::filesystem::remove(sendingNote(nmag), ec);
+        return Sent::WriteFailed;
     }
-    t.commit();
+    mark(recs);
+    std::filesystem::remove(sendingNote(nmag), ec);
     return Sent::Done;
 }
 

@@ -9,6 +9,11 @@
 // the rows are marked only after the rename. SCONTRI's file lock, held from
 // the selection of the rows to their marking, is released on every return.
 // Till receipt rows, which share the table, are never selected nor marked.
+// From before the file is written until the rows are marked, a note in the
+// exchange folder's "OLD" names the file and the rows: a day end that
+// stopped in between (killed, the machine down) has its rows marked by the
+// next day end or day start when its file got there, and left unmarked when
+// it did not, so head office has every row once.
 #include <string>
 
 #include "platform/base/date.hpp"
@@ -21,6 +26,10 @@ std::string dayFileName(const base::Date& day, const std::string& outlet);
 // The day file's text of the outlet rows not yet sent, in tag NUMERO order
 // (SCONTRI selected; its order, scope and record come back).
 std::string dayFileText(const std::string& outlet);
+
+// The marking a stopped day end left to do (see above). SCONTRI's file lock
+// must be held by the caller.
+void finishSending(const std::string& outlet);
 
 // spc_fine_giorn: the menu program; true in every case.
 bool spc_fine_giorn();

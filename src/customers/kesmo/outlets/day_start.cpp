@@ -6,6 +6,7 @@
 #include <optional>
 #include <system_error>
 
+#include "customers/kesmo/outlets/day_end.hpp"
 #include "customers/kesmo/outlets/exchange_folder.hpp"
 #include "customers/kesmo/outlets/outlet_rows.hpp"
 #include "platform/base/numbers.hpp"
@@ -136,12 +137,21 @@ std::vector<ShipmentLine> storedOrder(const std::vector<ShipmentLine>& given) {
 
 } // namespace
 
-bool appendShipment(const std::vector<ShipmentLine>& given) {
-    const std::vector<ShipmentLine> lines = storedOrder(given);
-    table::WorkArea& w = outletRows();
-    const std::string vat = shell::sysText("sys_cIva");
+namespace {
+
+// Where the rows of a shipment go on: the movement code, year and number of
+// the last row stored and its row number (item 1000: a new movement first).
+struct Resume {
     std::string code, year, number;
     int item = 1000;
+};
+
+// The rows of `lines` (in stored order) appended after `at`; all or nothing.
+bool appendRows(const std::vector<ShipmentLine>& lines, Resume at) {
+    table::WorkArea& w = outletRows();
+    const std::string vat = shell::sysText("sys_cIva");
+    std::string code = at.code, year = at.year, number = at.number;
+    int item = at.item;
     std::vector<std::uint32_t> appended;
     try {
         for (const ShipmentLine& l : lines) {
@@ -168,6 +178,10 @@ bool appendShipment(const std::vector<ShipmentLine>& given) {
     }
     return true;
 }
+
+} // namespace
+
+bool appendShipment(const std::vector<ShipmentLine>& given) { return appendRows(storedOrder(given), Resume{}); }
 
 namespace {
 
@@ -220,15 +234,20 @@ bool writePendingNote(const std::string& nmag, std::uint32_t first, const std::v
     return base::writeWholeFile(pendingNote(nmag), text);
 }
 
-// The rows a stopped day start stored, from record `first` on: as many as
-// stand there as its lines, in their order. All of them: the files go to OLD
-// as the day start would have moved them. Fewer: those rows are deleted and
-// the files stay for this day start. A file of the note that is neither in
-// the folder nor in OLD leaves the rows as they are.
-void finishPending(const std::string& nmag) {
+// The rows a stopped day start stored, from record `first` on, are found in
+// their order among the rows stored since (a sale rung up after the stop
+// comes after them, or between them and those of an earlier retry). They
+// stay, whether or not a day end has sent them since: head office has them,
+// or will have them, once. Only the lines missing are stored, continuing the
+// movement of the last row found, and the files go to OLD as the day start
+// would have moved them; the note goes when they are all there. A file of the
+// note that is neither in the folder nor in OLD leaves the rows as they are.
+// Failed when the missing rows could not be stored (the note stays).
+enum class Pending { None, Finished, Failed };
+Pending finishPending(const std::string& nmag) {
     const fs::path note = pendingNote(nmag);
     const std::optional<std::string> text = base::readWholeFile(note);
-    if (!text) return;
+    if (!text) return Pending::None;
     std::vector<std::string> parts;
     for (std::string_view line : exchangeLines(*text)) parts.emplace_back(line);
     std::uint32_t first = 0;
@@ -257,21 +276,28 @@ void finishPending(const std::string& nmag) {
         const std::vector<ShipmentLine> order = storedOrder(lines.lines);
         table::WorkArea& t = outletRows();
         const std::uint32_t n = t.recCount();
-        std::vector<std::uint32_t> stored;
-        for (const ShipmentLine& l : order) {
-            const std::uint32_t r = first + static_cast<std::uint32_t>(stored.size());
-            if (r > n) break;
+        std::size_t found = 0;
+        Resume at;
+        for (std::uint32_t r = first; r <= n && found < order.size(); ++r) {
             t.goTo(r);
+            const ShipmentLine& l = order[found];
             if (t.deleted() || base::Trim(t.fieldGet("BARCODE").text()) != base::Trim(l.barcode) ||
                 base::Trim(t.fieldGet("COD_VEN").text()) != base::Trim(l.movementCode))
-                break;
-            stored.push_back(r);
+                continue;
+            ++found;
+            at = {t.fieldGet("COD_VEN").text(), t.fieldGet("ANNOSCO").text(), t.fieldGet("NUM_SCO").text(),
+                  static_cast<int>(t.fieldGet("ITEM").number()) + 1};
         }
-        if (stored.size() == order.size()) moveToOld(inFolder);
-        else if (!stored.empty()) takeBack(stored);
+        if (found < order.size()) {
+            outletRows().setOrder(kTagNumber);
+            if (!appendRows(std::vector<ShipmentLine>(order.begin() + static_cast<long>(found), order.end()), at))
+                return Pending::Failed;
+        }
+        moveToOld(inFolder);
     }
     std::error_code ec;
     fs::remove(note, ec);
+    return Pending::Finished;
 }
 
 } // namespace
@@ -294,9 +320,21 @@ bool spc_inizio_giorn() {
     // A day start that stopped half-way is finished or undone first; the
     // files are listed again under the lock: another terminal's day start
     // may have taken them while this one asked.
-    finishPending(nmag);
+    finishSending(nmag);  // a day end that stopped before its marking
+    const Pending pending = finishPending(nmag);
+    if (pending == Pending::Failed) {
+        lock.reset();
+        ui::Msg(kTitle, "Scrittura dei movimenti non riuscita.;;La sincronizzazione interrotta in precedenza;sara' "
+                        "completata la prossima volta.", "K", "X");
+        return false;
+    }
     const std::vector<fs::path> files = waitingFiles(nmag);
     std::string fault;
+    if (files.empty() && pending == Pending::Finished) {
+        lock.reset();
+        ui::Msg(kTitle, "Sincronizzazione iniziale effettuata.", "K", "I");
+        return true;
+    }
     if (files.empty()) {
         fault = none;
     } else {

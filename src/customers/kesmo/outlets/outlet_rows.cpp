@@ -9,6 +9,7 @@
 #include "platform/macro/variables.hpp"
 #include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
+#include "ui/msg.hpp"
 #include "ui/table_access.hpp"
 
 namespace kesmo::outlets {
@@ -51,6 +52,12 @@ std::optional<Movement> movementOf(const std::string& code) {
 }
 
 std::string movementNumber(long n) { return base::StrZero(static_cast<double>(n), 6); }
+
+bool isSent(const table::WorkArea& w) { return !w.eof() && !base::Trim(w.fieldGet("F_EXP").text()).empty(); }
+
+void tellSent(const std::string& title, const std::string& refused) {
+    ui::Msg(title, "Riga gia' inviata alla casa madre:;" + refused + ".;; Operazione annullata", "K", "!");
+}
 
 bool isOutletRow(const table::WorkArea& w) {
     if (w.eof()) return false;

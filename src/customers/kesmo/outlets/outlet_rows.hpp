@@ -49,6 +49,13 @@ std::string movementNumber(long n);
 // Whether the current row of `w` (SCONTRI) is an outlet row.
 bool isOutletRow(const table::WorkArea& w);
 
+// Whether the current row was sent to head office (F_EXP marked by the day
+// end): a sent row is never changed, renumbered or removed again, as head
+// office would never hear of it.
+bool isSent(const table::WorkArea& w);
+// The box that says a row was sent, under `title`, telling what is refused.
+void tellSent(const std::string& title, const std::string& refused);
+
 // The garment's stock at the outlet: the sum of QUANTIT over its outlet rows.
 // Reads tag BARCODE; the area's order, scope and record come back.
 int garmentStock(table::WorkArea& w, const std::string& barcode);

@@ -58,6 +58,10 @@ bool spc_prezzo(OutletScreen& s, ui::TableBrowse* oBrowse) {
     const int rowpos = oBrowse ? oBrowse->rowPos() : 1;
     const double before = w.fieldGet("INCASSO").number();
     if (!takingsBounds(w)) return false;
+    if (isSent(w)) {
+        tellSent("Spc Prezzo", "l'incasso non si puo' modificare");
+        return false;
+    }
     if (!ui::NetFunz("RLOCK")) return false;
 
     ui::GForm("Edit Prezzo", 10, 50, "C");

@@ -5,15 +5,19 @@
 #include "customers/kesmo/outlets/day_start.hpp"
 #include "customers/kesmo/outlets/inventory_prints.hpp"
 #include "customers/kesmo/outlets/movements.hpp"
+#include "customers/kesmo/outlets/outlet_rows.hpp"
 #include "customers/kesmo/outlets/outlet_stats.hpp"
 #include "customers/kesmo/outlets/receipt.hpp"
 #include "customers/kesmo/outlets/stock_errors.hpp"
 #include "customers/kesmo/outlets/stock_list.hpp"
+#include "documents/save_intent.hpp"
 #include "platform/macro/functions.hpp"
 
 namespace kesmo::outlets {
 
 void registerPrograms() {
+    // A row's append cut short (a garment scanned in) leaves no blank row.
+    documents::registerBlankSweep(kOutletRows, "ANNOSCO", "NUM_SCO");
     using macro::noArgs;
     macro::registerFunctions({
         {"spaccio_movimenti", noArgs(spaccio_movimenti)},

@@ -218,7 +218,13 @@ bool spc_stampa_ven() {
     table::WorkArea& t = outletRows();
     if (exitKey == event::K_PGDN) {
         const double total = v.nTotale.isNumber() ? v.nTotale.number() : f.takings;
-        if (f.takings > 0 && spreadTotal(rows, total)) {
+        bool sent = false;
+        for (std::uint32_t r : recs) {
+            t.goTo(r);
+            sent = sent || isSent(t);
+        }
+        if (sent && total != f.takings) tellSent("SPC_STAMPA_VEN", "gli incassi non si possono modificare");
+        else if (f.takings > 0 && spreadTotal(rows, total)) {
             for (std::size_t i = 0; i < recs.size(); ++i) {
                 t.goTo(recs[i]);
                 t.fieldPut("INCASSO", rows[i].incasso);

@@ -86,6 +86,7 @@ ScanResult checkRemoval(table::WorkArea& w, const MovementKey& key, const std::s
     table::KeepArea keep;
     keep.position(w);
     w.goTo(rec);
+    if (isSent(w)) return {Scan::Sent, stock};
     if (!stockAllowsRemoving(stock, w.fieldGet("QUANTIT").number())) return {Scan::BadStock, stock};
     return {Scan::Removed, stock};
 }
@@ -158,9 +159,17 @@ ScanResult removeGarment(const MovementKey& key, const std::string& barcode) {
         t.goTo(rec);
         const double item = t.fieldGet("ITEM").number();
         t.deleteRecord();
+        // The rows after it move up, unless one of them was sent (its
+        // number stays as head office has it, and the gap with it).
+        bool sentAfter = false;
         for (std::uint32_t r : rows.recs) {
             t.goTo(r);
-            if (r != rec && t.fieldGet("ITEM").number() > item) t.fieldPut("ITEM", t.fieldGet("ITEM").number() - 1);
+            sentAfter = sentAfter || (r != rec && t.fieldGet("ITEM").number() > item && isSent(t));
+        }
+        for (std::uint32_t r : rows.recs) {
+            t.goTo(r);
+            if (!sentAfter && r != rec && t.fieldGet("ITEM").number() > item)
+                t.fieldPut("ITEM", t.fieldGet("ITEM").number() - 1);
         }
         t.commit();
     }
@@ -254,6 +263,7 @@ bool spc_barcode(OutletScreen& s, ui::TableBrowse* oBrowse) {
                 "Il barcode ha una giacenza non valida (" + base::Str(r.stock, 2, 0) + ").;;Operazione annullata.",
                 "K", "!");
         break;
+    case Scan::Sent: tellSent("Attenzione!", "il capo non si puo' togliere dal movimento"); break;
     case Scan::TillNumber:
         ui::Msg("Attenzione!",
                 "Il movimento " + s.key().year + "-" + s.key().number +

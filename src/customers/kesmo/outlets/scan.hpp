@@ -27,6 +27,7 @@ enum class Scan {
     NotListed,   // removing what the movement does not hold
     BadStock,    // the stock is not what the action needs
     TillNumber,  // the movement's number holds a till receipt's rows
+    Sent,        // removing a row head office has had (see isSent)
     GivenUp,     // a lock or the append given up (the user was told)
 };
 struct ScanResult {

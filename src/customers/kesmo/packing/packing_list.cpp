@@ -32,12 +32,10 @@ std::uint32_t lastList(table::WorkArea& headers, const std::string& stag) {
 }
 
 // A text column of the accounting file: control characters blanked, cut or
-// padded to its width, and a "|" (the separator) written as "/".
+// padded to its width. A "|" in the text is written as it is: the columns
+// are of fixed width, so it moves no separator.
 std::string column(const table::WorkArea& w, const char* f, int width) {
-    std::string t = base::fixedText(fieldText(w, f), width);
-    for (char& c : t)
-        if (c == '|') c = '/';
-    return t;
+    return base::fixedText(fieldText(w, f), width);
 }
 
 std::string figure(const table::WorkArea& w, const char* f, int width, int decimals) {

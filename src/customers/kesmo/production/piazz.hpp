@@ -5,6 +5,7 @@
 // A marker file: the first line begins with "**"; then keyword lines
 // (begin_of_marker, end_of_marker, begin_of_model, end_of_model) and key
 // lines ("marker_name:NAME", "width_value:...", ...), lines ended by CR LF.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,9 @@
 #include "platform/base/value.hpp"
 
 namespace kesmo::production {
+
+// The width of KS_PIAZZ->SIZE: the sizes a marker shows.
+inline constexpr std::size_t kMarkerSizeWidth = 30;
 
 // One record of KS_PIAZZ, in the table's field order.
 struct MarkerRow {
@@ -38,8 +42,10 @@ struct MarkerFile {
     int line = 0;
 };
 
-// Reads the text of file `name`. A last line without CR LF is read too; a
-// marker still open at the end of the file is a breach of the structure.
+// (marker_file.cpp, the reading alone.) Reads the text of file `name`: the lines each ended by CR LF (the text
+// after the last one is not read; a file without any reads no line). A marker
+// still open at the end of the file is a breach of the structure. A
+// "model_quantity" repeats its size no more often than SIZE can show.
 MarkerFile readMarkers(std::string_view text, const std::string& name, base::Date today, MarkerRun& run);
 
 // The result line of a file in the import's log (without the line break);

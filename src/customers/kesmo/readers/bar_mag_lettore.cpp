@@ -5,6 +5,7 @@
 #include "customers/kesmo/base/season.hpp"
 #include "customers/kesmo/garments/garment.hpp"
 #include "customers/kesmo/readers/movement_docs.hpp"
+#include "customers/kesmo/readers/reader_intents.hpp"
 #include "customers/kesmo/readers/reader_link.hpp"
 #include "customers/kesmo/readers/reader_screen.hpp"
 #include "platform/base/picture.hpp"
@@ -78,13 +79,22 @@ bool post(const Card& c, table::WorkArea& g, const std::string& owner, const std
 }
 
 // A load accepted by the rules: the row appended and the garment written,
-// its status with its movement. A refusal leaves nothing written.
+// its status with its movement, as one step for the books (RowStep). A
+// refusal leaves nothing written.
 std::optional<Refusal> load(const Card& c, table::WorkArea& g, table::WorkArea& rows, const LoadRule& rule,
                             const std::string& code, PostingList& aMovMag) {
     const std::string oldStatus = raw(g, "X_STATUS"), owner = raw(g, "CODICE");
+    RowStep step;
+    if (c.type != kInventory && !step.begin(true, c.stag, c.num, g.recNo(), code, oldStatus, rule.newStatus, owner,
+                                            rule.garmentCodice, 0, rows.recCount()))
+        return Refusal{"Movimento NON", "registrato"};
     ui::GSelect(kDocRows);
-    if (!ui::NetFunz("APPEND BLANK")) return Refusal{"", ""};
+    if (!ui::NetFunz("APPEND BLANK")) {
+        step.end();
+        return Refusal{"", ""};
+    }
     const std::uint32_t row = rows.recNo();
+    if (c.type != kInventory) step.appended(row);
     rows.fieldPut("STAG", Value(c.stag));
     rows.fieldPut("MOV_NUM", Value(c.num));
     rows.fieldPut("BARCODE", Value(code));
@@ -96,12 +106,15 @@ std::optional<Refusal> load(const Card& c, table::WorkArea& g, table::WorkArea& 
     rows.fieldPut("CODICE", Value(rule.rowCodice));
     rows.fieldPut("SGL_ORD", Value(base::Left(raw(g, "SGL_ORDEXT"), 15)));
     rows.commit();
-    if (c.type == kInventory || post(c, g, owner, rule.garmentCodice, oldStatus, rule.newStatus, aMovMag))
+    if (c.type == kInventory || post(c, g, owner, rule.garmentCodice, oldStatus, rule.newStatus, aMovMag)) {
+        step.end();
         return std::nullopt;
+    }
     // No movement, no load: the row goes too.
     rows.goTo(row);
     rows.deleteRecord();
     rows.commit();
+    step.end();
     return Refusal{"Movimento NON", "registrato"};
 }
 
@@ -111,12 +124,22 @@ std::optional<Refusal> unload(const Card& c, table::WorkArea& g, table::WorkArea
     ui::GSelect(kDocRows);
     const std::uint32_t row = rows.recNo();
     if (!ui::NetFunz("RLOCK")) return Refusal{"", ""};
+    RowStep step;
+    if (rule.posts && !step.begin(false, c.stag, c.num, g.recNo(), raw(g, "BARCODE"), oldStatus, rule.newStatus,
+                                  owner, rule.garmentCodice, row, rows.recCount()))
+        return Refusal{"Movimento NON", "registrato"};
+    ui::GSelect(kDocRows);
+    rows.goTo(row);
     rows.deleteRecord();
     rows.commit();
-    if (!rule.posts || post(c, g, owner, rule.garmentCodice, oldStatus, rule.newStatus, aMovMag)) return std::nullopt;
+    if (!rule.posts || post(c, g, owner, rule.garmentCodice, oldStatus, rule.newStatus, aMovMag)) {
+        step.end();
+        return std::nullopt;
+    }
     rows.goTo(row);
     rows.recall();
     rows.commit();
+    step.end();
     return Refusal{"Movimento NON", "registrato"};
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "customers/kesmo/garments/garment.hpp"
+#include "customers/kesmo/readers/reader_intents.hpp"
 #include "customers/kesmo/readers/reader_link.hpp"
 #include "customers/kesmo/readers/reader_screen.hpp"
 #include "customers/kesmo/readers/screen_fields.hpp"
@@ -55,20 +56,37 @@ table::WorkArea& garments() {
 }
 
 // Writes the accepted pair: the old garment cancelled, the new one
-// assigned, each with its reassignment movement. False when a posting was
-// given up (Bar_movmag has told why); the new garment is not assigned when
-// the old one could not be cancelled.
+// assigned, each with its reassignment movement, as one step for the books
+// (PairStep: a kill between the two has the pair finished by the next
+// start). False when a posting was given up (Bar_movmag has told why): the
+// new garment is not assigned when the old one could not be cancelled, and
+// the old one is given its status back when the new one could not be
+// assigned, so no garment is left on no barcode.
 bool writePair(Session& s) {
     table::WorkArea& g = garments();
+    PairStep step;
+    if (!step.begin(s.old.rec, s.old.barcode, s.old.status, s.old.stag, s.fresh.rec, s.fresh.barcode, s.fresh.stag)) {
+        garments().unlock();
+        s.nQualeGet = 1;
+        return false;
+    }
     g.goTo(s.old.rec);
-    bool done = Bar_movmag(s.aMovMag, raw(g, "CODICE"), "RI- " + s.fresh.stag + "-" + s.fresh.barcode,
+    bool done = Bar_movmag(s.aMovMag, raw(g, "CODICE"), recodeOutCausal(s.fresh.stag, s.fresh.barcode),
                            kStatusAssigned, kStatusCancelled, raw(g, "STAG"), s.old.status);
     if (done) {
         table::WorkArea& n = garments();
         n.goTo(s.fresh.rec);
-        done = Bar_movmag(s.aMovMag, raw(n, "CODICE"), "RI+ " + s.old.stag + "-" + s.old.barcode, kStatusCancelled,
+        done = Bar_movmag(s.aMovMag, raw(n, "CODICE"), recodeInCausal(s.old.stag, s.old.barcode), kStatusCancelled,
                           kStatusAssigned, raw(n, "STAG"), kStatusMissing);
+        if (!done) {
+            table::WorkArea& o = garments();
+            o.goTo(s.old.rec);
+            if (!Bar_movmag(s.aMovMag, raw(o, "CODICE"), recodeInCausal(s.fresh.stag, s.fresh.barcode),
+                            kStatusCancelled, s.old.status, raw(o, "STAG"), kStatusCancelled))
+                step.keep();  // the next start finishes the pair
+        }
     }
+    step.end();
     garments().unlock();
     s.nQualeGet = 1;
     return done;

@@ -6,12 +6,14 @@
 #include "customers/kesmo/readers/bar_mag_scheda.hpp"
 #include "customers/kesmo/readers/bar_ricod.hpp"
 #include "customers/kesmo/readers/outlet_files.hpp"
+#include "customers/kesmo/readers/reader_intents.hpp"
 #include "customers/kesmo/readers/st_bar_mag.hpp"
 #include "platform/macro/functions.hpp"
 
 namespace kesmo::readers {
 
 void registerPrograms() {
+    registerReaderRecovery();  // a document's row or a recoding pair cut short
     using macro::noArgs;
     macro::registerFunctions({
         {"bar_ass", noArgs(bar_ass)},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/intake.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/devices/reader_terminal.hpp"
 #include "platform/event/codes.hpp"
@@ -12,6 +13,7 @@
 #include "platform/window/font.hpp"
 #include "platform/window/form.hpp"
 #include "platform/window/toolkit.hpp"
+#include "shell/log_add.hpp"
 #include "shell/settings_store.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/frames.hpp"
@@ -151,9 +153,17 @@ Cycle ReaderLink::cycle(std::size_t area) {
     // reader is looked at instead.
     if (!portReady()) return c;
     std::optional<std::string> scan = terminal_->poll();
+    logRefusals();
     if (!scan) return c;
     if (actions_ && (*scan == ">" || *scan == "<")) {
         cycleAction(*scan == ">");
+        return c;
+    }
+    // A scan is a whole code: any other length is no code of these sessions.
+    if (scan->size() != kCodeLength) {
+        shell::LogAdd(Value("BarCode: Lettura scartata, lunghezza " + std::to_string(scan->size()) + " invece di " +
+                            std::to_string(kCodeLength) + ": " + base::shownText(*scan)),
+                      true);
         return c;
     }
     c.code = *scan;
@@ -180,6 +190,10 @@ std::string ReaderLink::keyboardCode(std::size_t area, int firstKey, bool& leave
         return {};
     }
     return base::Padr(textOf(code), 12);
+}
+
+void ReaderLink::logRefusals() {
+    for (const std::string& r : terminal_->refusals()) shell::LogAdd(Value("BarCode: " + r), true);
 }
 
 void ReaderLink::cycleAction(bool forward) {
@@ -238,6 +252,7 @@ void ReaderLink::close() {
     std::vector<std::string> left;
     if (terminal_) {
         left = terminal_->unread();
+        logRefusals();
         if (portReady() && row_ == 1) terminal_->send(terminal_->display().end());
     }
     ui::GForm();

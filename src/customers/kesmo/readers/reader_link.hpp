@@ -9,6 +9,7 @@
 // A site maps its port numbers to devices in the settings store: category
 // "SYSTEM", key "com1" ... "com9" (e.g. "/dev/ttyUSB0"); without a row, port
 // N is /dev/ttyS(N-1).
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,12 @@ namespace kesmo::readers {
 
 // The device path of port number `port`, from the settings store.
 std::string portDevice(int port);
+
+// The length of every code the reader sessions read (a garment's barcode).
+// A reader's scan of another length, or holding a character that is not
+// printable, is dropped with a line in the log ("BarCode: Lettura
+// scartata ..."); a line longer than any code is cut off at the reader.
+inline constexpr std::size_t kCodeLength = 12;
 
 // One row of sys_aComPort: name, port number, speed and display prefix.
 struct ReaderDevice {
@@ -126,6 +133,8 @@ public:
 
 private:
     std::string keyboardCode(std::size_t area, int firstKey, bool& leave);
+    // The reader's refusals (a scan not printable, a line cut off) into the log.
+    void logRefusals();
     void cycleAction(bool forward);
 
     LinkShape shape_;

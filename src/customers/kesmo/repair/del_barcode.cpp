@@ -46,7 +46,7 @@ using Found = std::vector<std::pair<const char*, std::uint32_t>>;
 
 // Deletes the rows of `found` that still hold the garment, sets its status
 // and sums its article again: the cancellation proper, also the recovery's.
-void carryOut(table::WorkArea& g, const Found& found, const std::string& barcode, const std::string& art) {
+bool carryOut(table::WorkArea& g, const Found& found, const std::string& barcode, const std::string& art) {
     g.fieldPut("X_STATUS", Value(std::string(kStatusCancelled)));
     g.commit();
     for (const auto& [alias, rec] : found) {
@@ -57,7 +57,7 @@ void carryOut(table::WorkArea& g, const Found& found, const std::string& barcode
         w->deleteRecord();
         w->commit();
     }
-    stock::Ricagia(art, false);
+    return stock::Ricagia(art, false);
 }
 
 documents::IntentLines intentOf(const std::string& stag, const std::string& barcode, const std::string& art,
@@ -87,8 +87,9 @@ bool finishCancel(const documents::IntentLines& lines, const std::string&, bool 
             for (const char* a : {kGarments, "KS_R_MAG", "Q_MOVMAG"}) releaseLocks(a);
             return false;
         }
-    carryOut(*g, found, base::Padr(barcode, 12), base::Padr(art, 20));
+    const bool summed = carryOut(*g, found, base::Padr(barcode, 12), base::Padr(art, 20));
     for (const char* a : {kGarments, "KS_R_MAG", "Q_MOVMAG"}) releaseLocks(a);
+    if (!summed) return false;  // the record stays for a later run
     logChange(kProgram, base::Padr(barcode, 12) + " ripreso");
     if (tell) ui::Msg(kTitle, "Cancellazione del barcode " + base::Trim(barcode) + ";completata dopo un'interruzione.",
                       "K", "!");
@@ -134,8 +135,11 @@ std::string cancelBarcode(const std::string& value) {
             documents::SaveIntent intent;
             intent.begin(kProgram, intentOf(stag, barcode, art, found));
             g->goTo(grec);
-            carryOut(*g, found, barcode, art);
-            intent.end();
+            // An article whose lock is given up is summed by the next start.
+            if (carryOut(*g, found, barcode, art))
+                intent.end();
+            else
+                intent.keep();
             logChange(kProgram, barcode + " " + stag + " ANN, righe canc. " + std::to_string(found.size()));
             line = value + " CANCELLATO" + kCrlf;
         }

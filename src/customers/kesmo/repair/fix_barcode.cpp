@@ -86,7 +86,7 @@ bool finishUnload(const documents::IntentLines& lines, const std::string&, bool 
         m->commit();
         m->unlock(r);
     }
-    stock::Ricagia(art, false);
+    if (!stock::Ricagia(art, false)) return false;  // the record stays for a later run
     if (tell) ui::Msg("Ripristino", "Scarico del capo " + base::Trim(barcode) + ";completato dopo un'interruzione.",
                       "K", "!");
     return true;
@@ -158,8 +158,11 @@ UnloadOutcome unloadToCancelled(const std::string& barcode, const std::string& c
     g->goTo(grec);
     g->fieldPut("X_STATUS", Value(std::string(kStatusCancelled)));
     g->commit();
-    stock::Ricagia(art, false);
-    intent.end();
+    // An article whose lock is given up is summed by the next start.
+    if (stock::Ricagia(art, false))
+        intent.end();
+    else
+        intent.keep();
     logChange(kProgram, code + " " + stag + " AC " + base::Left(today.dtos(), 4) + "/" + number + " ANN");
     return done({" ===>> ANNULLATO OK!! <<===", ""});
 }

@@ -185,7 +185,7 @@ void importWebStock(const std::string& season, const std::array<std::string, 12>
         countSize(s, labels, raw(g, "TAGLIA"));
     };
 
-    shell::Gauge2("Importazione Stock", std::nullopt, "Capi stagione " + season);
+    shell::GaugeGuard gauge("Importazione Stock", std::nullopt, "Capi stagione " + season);
     g.setOrder(kTagCustomer);
     g.goTop();
     ui::GSeek(Value(std::string(kGarmentRow) + kFreeStock), true);
@@ -240,7 +240,7 @@ void importWebStock(const std::string& season, const std::array<std::string, 12>
     }
     s.commit();
     g.setOrder(kTagCustomer);
-    shell::Gauge2();
+    gauge.close();
     s.goTop();
 }
 
@@ -457,7 +457,7 @@ Value Stock_web() {
             lastImp = base::Padr(dateText(), 10);
         } else if (key == kAltE &&
                    ui::Msg("Esportazione", "Vuoi ESPORTARE la tabella sul WEB?", "SN", "?", 2) == "S") {
-            shell::Gauge2("Esportazione WEB");
+            shell::GaugeGuard gauge("Esportazione WEB");
             devices::OdbcSession session;
             std::string outcome;
             bool connected = connectWebStock(session);
@@ -465,7 +465,7 @@ Value Stock_web() {
                 shell::Gauge2("Esportazione WEB", std::nullopt, "Reset tabella");
                 outcome = exportWebStock(session);
             }
-            shell::Gauge2();
+            gauge.close();
             session.disconnect();
             if (!connected) ui::Msg("Esportazione", "Database WEB non connesso!", "K", "X");
             else if (!outcome.empty())

@@ -97,8 +97,9 @@ std::string extract(const std::vector<std::string>& prefixes) {
         table::select(t.name);
         progressLine("Leggo " + t.progress);
         devices::OdbcSession& s = t.source == "CPG" ? common : company;
-        if (!extractTable(s, t, [&](const std::string& code) { return headerTaken(code, prefixes); }))
-            return kExtraction;
+        std::string fault;
+        if (!extractTable(s, t, [&](const std::string& code) { return headerTaken(code, prefixes); }, fault))
+            return fault.empty() ? std::string(kExtraction) : std::string(kExtraction) + ":;" + fault;
         if (t.source == "MOVITAG") progressLine("Chiudo MOVITAG");
     }
     company.disconnect();

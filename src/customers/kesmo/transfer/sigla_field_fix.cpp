@@ -1,7 +1,7 @@
 #include "customers/kesmo/transfer/sigla_field_fix.hpp"
 
+#include "platform/base/intake.hpp"
 #include "platform/base/numbers.hpp"
-#include "platform/base/strings.hpp"
 
 namespace kesmo::transfer {
 
@@ -11,7 +11,9 @@ std::string SiglaFieldFix(const std::optional<std::string>& value, devices::Odbc
     case devices::OdbcKind::Text:
         return *value;
     case devices::OdbcKind::Number:
-        return base::Str(base::Val(base::Alltrim(*value)), 13, 2);
+        // Read whole: "1e3" is 1000, not 1 (extractTable refuses a number
+        // that does not read or fit before it comes here).
+        return base::Str(base::outsideNumber(*value, 13, 2).value.value_or(0), 13, 2);
     default:
         return std::string();
     }

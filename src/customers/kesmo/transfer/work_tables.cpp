@@ -6,6 +6,7 @@
 #include "customers/kesmo/transfer/sigla_field_fix.hpp"
 #include "customers/kesmo/transfer/selection.hpp"
 #include "platform/base/code_page.hpp"
+#include "platform/base/intake.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/devices/odbc_session.hpp"
@@ -90,12 +91,14 @@ bool createWorkTables() {
 }
 
 bool extractTable(devices::OdbcSession& session, const WorkTable& t,
-                  const std::function<bool(const std::string& seasonCode)>& take) {
+                  const std::function<bool(const std::string& seasonCode)>& take, std::string& fault) {
     table::WorkArea& w = *table::current();
     const bool headers = t.name == "TmpTesD";
     const int n = static_cast<int>(t.fields.size());
     std::size_t seasonColumn = t.fields.size();
-    return session.query(sourceQuery(t), [&](const devices::OdbcRow& r) {
+    long rowNo = 0;
+    const bool ran = session.query(sourceQuery(t), [&](const devices::OdbcRow& r) {
+        ++rowNo;
         if (headers) {
             if (seasonColumn == t.fields.size())
                 for (std::size_t i = 0; i < r.size(); ++i)
@@ -105,18 +108,28 @@ bool extractTable(devices::OdbcSession& session, const WorkTable& t,
             const std::string code = headerSeasonCode(text, text ? *r.at(seasonColumn) : std::string());
             if (take && !take(code)) return true;
         }
-        if (!w.appendBlank()) return false;
-        // The ERP's texts come in UTF-8; the tables hold their code page.
+        // Every number of the row is read whole and fits its 13 columns, or
+        // the row (and the transfer) stops before anything of it is stored.
         for (int i = 0; i < n && static_cast<std::size_t>(i) < r.size(); ++i) {
             const std::size_t c = static_cast<std::size_t>(i);
-            std::string v = SiglaFieldFix(r.at(c), r.column(c).kind);
-            if (std::any_of(v.begin(), v.end(), [](char ch) { return static_cast<unsigned char>(ch) >= 0x80; }))
-                v = base::utf8ToCp858(v);
-            if (v.size() > static_cast<std::size_t>(t.fields[c].length)) v.resize(static_cast<std::size_t>(t.fields[c].length));
-            w.fieldPut(i + 1, base::Value(std::move(v)));
+            if (r.column(c).kind != devices::OdbcKind::Number || !r.at(c)) continue;
+            if (const base::OutsideNumber v = base::outsideNumber(*r.at(c), 13, 2); !v) {
+                fault = t.source + ", riga " + std::to_string(rowNo) + ", colonna " + r.column(c).name + ": " + v.error;
+                return false;
+            }
+        }
+        if (!w.appendBlank()) return false;
+        // The ERP's texts come in UTF-8; the tables hold their code page,
+        // with no control characters, cut at a whole character.
+        for (int i = 0; i < n && static_cast<std::size_t>(i) < r.size(); ++i) {
+            const std::size_t c = static_cast<std::size_t>(i);
+            const std::string v = base::serverText(SiglaFieldFix(r.at(c), r.column(c).kind),
+                                                   static_cast<std::size_t>(t.fields[c].length));
+            w.fieldPut(i + 1, base::Value(v));
         }
         return true;
     });
+    return ran && fault.empty();
 }
 
 bool indexWorkTables(const std::function<void(const std::string& name)>& progress) {

@@ -42,12 +42,14 @@ bool createWorkTables();
 // Copies every row of `t`'s source over `session` into the work table, open
 // exclusively in the current area: fields by position, through SiglaFieldFix,
 // from UTF-8 (the text the ERP's drivers deliver) into the tables' code page,
-// cut to their width. For TmpTesD only the headers `take` accepts (given the
-// header's season code as rule 1 makes it) are copied. `progress` is called
-// every so many rows. False, with the session's error, when the statement
-// fails.
+// control characters blanked, cut to their width. For TmpTesD only the
+// headers `take` accepts (given the header's season code as rule 1 makes it)
+// are copied. False, with the session's error, when the statement fails;
+// false with `fault` (source, row and column: "MOVIMAG, riga 3, colonna
+// QTA: 1e20 non sta in 13 caratteri con 2 decimali") at a row with a number
+// that does not read whole or fit 13 columns, nothing of that row stored.
 bool extractTable(devices::OdbcSession& session, const WorkTable& t,
-                  const std::function<bool(const std::string& seasonCode)>& take);
+                  const std::function<bool(const std::string& seasonCode)>& take, std::string& fault);
 
 // Removes the index files of the work tables (and no other file of the data
 // folder), whatever the letter case of their names; a file that cannot be

@@ -3,6 +3,10 @@
 // the column at fault.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "customers/kesmo/garments/exchange_lines.hpp"
 
 namespace {
@@ -130,6 +134,18 @@ TEST(ExchangeLines, MalformedDayLinesAreRefusedWithTheColumnAtFault) {
         {"two points", 72, "     1.2.900", "colonne 73-84 (prezzo): \"     1.2.900\" non e' un numero"},
         {"outlet code with a slash", 108, "/.", "colonne 109-110 (magazzino): \"/.\" non e' fatto di lettere o cifre"},
         {"blank movement code", 110, "  ", "colonne 111-112 (codice movimento): vuoto"},
+        // Numbers the writer could not write back as they were read.
+        {"discount too wide", 96, " 30100", "colonne 97-102 (sconto): \" 30100\" non sta in 6 caratteri con 2 decimali"},
+        {"a third decimal", 60, "      12.505",
+         "colonne 61-72 (costo): \"      12.505\" non sta in 12 caratteri con 2 decimali"},
+        {"a decimal quantity", 58, ".5", "colonne 59-60 (quantita'): \".5\" non sta in 2 caratteri con 0 decimali"},
+        // Control bytes are no characters of a text or code column.
+        {"NUL movement code", 110, std::string(2, '\0'),
+         "colonne 111-112 (codice movimento): \"^@^@\" contiene caratteri di controllo"},
+        {"escape in the barcode", 112, "\x1b", "colonne 113-124 (barcode): \"^[00000123456\" contiene caratteri di controllo"},
+        {"line break in the article", 18, "\r",
+         "colonne 19-38 (articolo): \"^M123456TES1BL       \" contiene caratteri di controllo"},
+        {"NUL in the year", 2, std::string(1, '\0'), "colonne 1-4 (anno): \"20^@7\" non e' fatto di cifre"},
     };
     for (const Case& c : cases) {
         std::string line = good;
@@ -146,6 +162,78 @@ TEST(ExchangeLines, MalformedDayLinesAreRefusedWithTheColumnAtFault) {
     ASSERT_TRUE(r) << r.error;
     EXPECT_DOUBLE_EQ(r.line->takings, 0);
     EXPECT_DOUBLE_EQ(r.line->discount2, 0);
+}
+
+// The outlet reads positions 1-128 of a shipment line, whatever its length;
+// a short line reads as blanks where it ends.
+TEST(ExchangeLines, AShipmentLineIsReadInItsFirst128Positions) {
+    const std::string good = kesmo::formatShipmentLine(shipment()).substr(0, 146);
+    const auto read = [](std::string_view line) { return kesmo::parseShipmentLine(line); };
+    for (std::size_t n : {128u, 140u, 145u, 146u}) {
+        const auto r = read(std::string_view(good).substr(0, n));
+        ASSERT_TRUE(r) << n << ": " << r.error;
+        EXPECT_EQ(*r.line, *read(good).line) << n;
+    }
+    const auto longer = read(good + std::string("\0junk", 5) + std::string(60, 'x'));
+    ASSERT_TRUE(longer) << longer.error;
+    EXPECT_EQ(*longer.line, *read(good).line);
+
+    const auto bare = read("CA");
+    ASSERT_TRUE(bare) << bare.error;
+    EXPECT_EQ(bare.line->movementCode, "CA");
+    EXPECT_TRUE(bare.line->date.empty());
+    EXPECT_EQ(bare.line->article, std::string(20, ' '));
+    EXPECT_EQ(bare.line->cost, 0);
+    const auto cut = read(good.substr(0, 92));   // ends before the cost
+    ASSERT_TRUE(cut) << cut.error;
+    EXPECT_EQ(cut.line->unit, "PZ");
+    EXPECT_EQ(cut.line->cost, 0);
+    EXPECT_EQ(cut.line->price, 0);
+
+    struct Case { std::string line; std::string error; };
+    const std::vector<Case> refused = {
+        {"CA2026", "colonne 3-10 (data): \"2026    \" non e' una data AAAAMMGG"},
+        // A number cut by the end of the line is a damaged line, not a smaller number.
+        {good.substr(0, 100), "colonne 93-104 (costo): \"       4    \" non e' un numero"},
+        {"", "colonne 1-2 (codice movimento): vuoto"},
+        {std::string("\0\0", 2) + good.substr(2), "colonne 1-2 (codice movimento): \"^@^@\" contiene caratteri di controllo"},
+        {good.substr(0, 21) + "\x1b" + good.substr(22), "colonne 22-33 (barcode): \"^[00000123456\" contiene caratteri di controllo"},
+        {good.substr(0, 56) + "GIACCA\r\n" + good.substr(64), "colonne 57-90 (descrizione): \"GIACCA^M^JOPPIOPETTO                \" contiene caratteri di controllo"},
+        {good.substr(0, 116) + "    1234.567", "colonne 117-128 (incasso): \"    1234.567\" non sta in 12 caratteri con 2 decimali"},
+    };
+    for (const Case& c : refused) {
+        const auto r = read(c.line);
+        EXPECT_FALSE(r) << c.line;
+        EXPECT_EQ(r.error, c.error);
+    }
+}
+
+// Every line the readers accept is one the writers write back as it was read:
+// over the fuzzer's corpus of outlet files, parse, format, parse again.
+TEST(ExchangeLines, EveryLineAcceptedIsWrittenBackAsItWasRead) {
+    const std::filesystem::path corpus = std::filesystem::path(QUIVO_SOURCE_ROOT) / "fuzz" / "corpus" / "outlet_lines";
+    int files = 0, accepted = 0;
+    for (const auto& e : std::filesystem::directory_iterator(corpus)) {
+        std::ifstream in(e.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ++files;
+        // One layout's reader and writer over a line.
+        const auto roundTrip = [&](std::string_view line, auto parse, auto format) {
+            const auto first = parse(line);
+            if (!first) return;
+            ++accepted;
+            const std::string again = format(*first.line);
+            const auto back = parse(std::string_view(again).substr(0, again.size() - 2));
+            ASSERT_TRUE(back) << e.path() << ": " << back.error;
+            EXPECT_EQ(*back.line, *first.line) << e.path();
+        };
+        for (std::string_view line : kesmo::exchangeLines(bytes)) {
+            roundTrip(line, kesmo::parseDayLine, kesmo::formatDayLine);
+            roundTrip(line, kesmo::parseShipmentLine, kesmo::formatShipmentLine);
+        }
+    }
+    EXPECT_GE(files, 4);
+    EXPECT_GE(accepted, 4);
 }
 
 TEST(ExchangeLines, FilesSplitIntoLinesWithoutAnEmptyLastOne) {

@@ -221,7 +221,11 @@ TEST_F(ImportTest, AnEmptyReleaseFolderIsToldAfterTheProcessedFolderIsMade) {
     EXPECT_EQ(kesmo::ril_imp(), Value(false));
     EXPECT_TRUE(fs::is_directory(dir_ / "MASTER" / "S26"));
     ASSERT_FALSE(hl.messageBoxes().empty());
-    EXPECT_EQ(hl.messageBoxes().back().text, "La cartella \\MASTER\\\r\nnon contiene rilasci.");
+    // The folder as the machine names it, not the drive-rooted name.
+    const std::string& text = hl.messageBoxes().back().text;
+    EXPECT_EQ(text.rfind("La cartella " + (dir_ / "MASTER").string(), 0), 0u) << text;
+    EXPECT_EQ(text.find("\\MASTER\\"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nnon contiene rilasci."), std::string::npos) << text;
 }
 
 TEST_F(ImportTest, ReleasesHeldByAnotherWorkstationStopTheWholeImport) {

@@ -104,7 +104,7 @@ TEST_F(DayFilesTest, AFileTakenBeforeIsNotReadAgainAndAFaultyLineStopsTheDayStar
     EXPECT_TRUE(inSpc("S2600141.12"));
     EXPECT_TRUE(inSpc("S2600142.12"));
     ASSERT_EQ(boxes().size(), 2u);
-    EXPECT_EQ(boxes()[1].rfind("Sync Inizio Giornata: il file S2600142.12, riga 2: lunghezza 6", 0), 0u)
+    EXPECT_EQ(boxes()[1].rfind("Sync Inizio Giornata: il file S2600142.12, riga 2: colonne 3-10 (data)", 0), 0u)
         << boxes()[1];
 
     std::filesystem::remove(spc() / "S2600142.12");

@@ -223,7 +223,8 @@ TEST_F(RulesTest, WorkstationsClaimingOneDispositionLeaveItInOneList) {
 
 // The accounting file: rows with a delivered quantity, by parcel (rows
 // without one first), ten columns of fixed width; a "|" typed into a text
-// is written "/" and a line break as a blank, so no separator moves.
+// is written unchanged (the columns, not the "|", tell the fields) and a line
+// break as a blank.
 TEST_F(RulesTest, TheAccountingFileIsLaidOutByteForByte) {
     auto r1 = row("S26", "00012", "A", "LIN1-01", 2, 12.5);
     r1["DESCRIZ"] = "Lino 50|50 naturale";
@@ -244,7 +245,7 @@ TEST_F(RulesTest, TheAccountingFileIsLaidOutByteForByte) {
     const std::string expected =
         "  0|C|B10       ABC123 ---|Bottone  osso XXXXXXXXXXXXFINE|   -3.00|N.|        |   0.000|    0.00|    0.00\r\n"
         "  1|V|ABCDEFGHIJKLMNOPQRST|DDDDDDDDDDDDDDDDDDDDDDDDDDDDDD| 1000.00|N.|        |   0.000|    0.00|  -12.50\r\n"
-        "  2|A|LIN1-01             |Lino 50/50 naturale           |   12.50|MT|TESS    |   0.250|    4.50|    6.00\r\n";
+        "  2|A|LIN1-01             |Lino 50|50 naturale           |   12.50|MT|TESS    |   0.250|    4.50|    6.00\r\n";
     EXPECT_EQ(text, expected);
     for (std::size_t at = 0; at < text.size(); at += 107) EXPECT_EQ(text.substr(at + 105, 2), "\r\n") << at;
     EXPECT_EQ(exportName("S16", "00012"), "EXT-S1600012.TXT");

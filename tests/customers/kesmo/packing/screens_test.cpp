@@ -330,7 +330,7 @@ TEST_F(ScreensTest, TheAccountingExportOfAClosedListOnly) {
     EXPECT_EQ(hl.fileDialogs()[0].fileName, "EXT-S2600012.TXT");
     EXPECT_TRUE(hl.fileDialogs()[0].save);
     EXPECT_EQ(testsupport::readFile(file),
-              "  1|A|LIN1-01             |Lino/naturale                 |    2.50|N.|        |   0.000|    0.00|    0.00\r\n");
+              "  1|A|LIN1-01             |Lino|naturale                 |    2.50|N.|        |   0.000|    0.00|    0.00\r\n");
 }
 
 // A row edited at another workstation holds the deletion of its list back:

@@ -164,7 +164,7 @@ TEST_F(DispositionScreenTest, TheOlderFormTellsTheUnknownSizesOnce) {
     EXPECT_EQ(shown, std::vector<std::string>{memo});
     const std::vector<std::string> boxes = boxTexts();
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0], ": OLD");
+    EXPECT_EQ(boxes[0], "Quivo: OLD");
     EXPECT_EQ(boxes[1], "S26 - Disposiz. Accessori: Il barcode 000000000034Contiene la taglia 99 sconosciuta.\r\n"
                         "Verificare e sistemare il problema.");
     ASSERT_EQ(hl.prints().jobs().size(), 1u);

@@ -109,7 +109,12 @@ TEST_F(MarkerTest, TheReaderOverATableOfFiles) {
         {"a long name and many sizes",
          head + "begin_of_marker\r\nmarker_name:" + longName +
              "\r\nmodel_variant:A\r\nmodel_size:44\r\nmodel_quantity:12\r\nend_of_marker\r\n",
-         0, 0, {std::string(18, 'A') + "BC|A|A|DE|" + base::Replicate("44_", 11) + "44|0|0|0|F.mkx|19-12-2026"}},
+         0, 0, {std::string(18, 'A') + "BC|A|A|DE|" + base::Replicate("44_", 10) + "|0|0|0|F.mkx|19-12-2026"}},
+        // A quantity is bounded by what SIZE can show: no 900 MB text.
+        {"a huge quantity", head + "begin_of_marker\r\nmarker_name:Q1\r\nmodel_variant:A\r\nmodel_size:4\r\n"
+                                   "model_quantity:300000000\r\nmodel_size:5\r\nmodel_quantity:1e300\r\n"
+                                   "model_size:6\r\nmodel_quantity:-5\r\nend_of_marker\r\n",
+         0, 0, {"Q1                  |Q|1|Q1|" + base::Replicate("4_", 15) + "|0|0|0|F.mkx|19-12-2026"}},
         {"the dates", head + "begin_of_marker\r\nmarker_name:D1\r\nmarker_last_modification_date: 31122016\r\n"
                              "model_variant:A\r\nmodel_size:40\r\nmodel_quantity:1\r\nend_of_marker\r\n"
                              "begin_of_marker\r\nmarker_name:D2\r\nmarker_last_modification_date:31132016\r\n"
@@ -120,10 +125,13 @@ TEST_F(MarkerTest, TheReaderOverATableOfFiles) {
                                       "model_quantity:1\r\nmodel_variant:B\r\nmodel_size:50\r\nmodel_quantity:3\r\n"
                                       "model_variant:A\r\nmodel_size:42\r\nmodel_quantity:1\r\nend_of_marker\r\n",
          0, 0, {"V1                  |V|1|V1|40_42|0|0|0|F.mkx|19-12-2026"}},
-        {"no final CR LF", head + marker("1AMK1").substr(0, marker("1AMK1").size() - 2), 0, 0,
+        // The text after the last CR LF is not read: here "end_of_marker".
+        {"no final CR LF", head + marker("1AMK1").substr(0, marker("1AMK1").size() - 2), 2, 16, {}},
+        {"a comment after the last CR LF", head + marker("1AMK1") + "begin_of_marker", 0, 0,
          {"1AMK1               |1|A|K1|40_40_42|0.8734|1500|4230.5|F.mkx|19-12-2026"}},
         {"not a marker file", "begin_of_marker\r\n" + marker("X"), 3, 1, {}},
-        {"an empty file", "", 3, 1, {}},
+        {"an empty file", "", 0, 0, {}},
+        {"no line break at all", "** CAD", 0, 0, {}},
         {"begin twice", head + "begin_of_marker\r\n" + marker("1AMK1"), 2, 3, {}},
         {"a model outside a marker", head + "begin_of_model\r\n" + marker("1AMK1"), 2, 2, {}},
         {"left open", head + "begin_of_marker\r\nmarker_name:OPEN\r\n", 2, 3, {}},
@@ -141,8 +149,11 @@ TEST_F(MarkerTest, TheReaderOverATableOfFiles) {
         EXPECT_EQ(got, c.rows) << c.what;
     }
     MarkerFile open = read(head + "begin_of_marker\r\nmarker_name:OPEN\r\n");
-    EXPECT_EQ(markerResult("A.mkx", open, true), "A.mkx con struttura errata. (riga 3)");
-    EXPECT_EQ(markerResult("A.mkx", read(""), true), "A.mkx non compatibile (riga 1)");
+    // The result lines as the log gives them, byte for byte.
+    EXPECT_EQ(markerResult("A.mkx", open, true), "A.mkx con struttura errata.");
+    EXPECT_EQ(markerResult("A.mkx", read("x\r\n"), true), "A.mkx non compatibile");
+    EXPECT_EQ(markerResult("A.mkx", read(head + "begin_of_marker\r\nend_of_marker\r\n"), true), "A.mkx con dati mancanti.");
+    EXPECT_EQ(markerResult("A.mkx", read(""), true), "A.mkx IMPORTATO");
     EXPECT_EQ(markerResult("A.mkx", read(head + marker("M")), true), "A.mkx IMPORTATO");
     EXPECT_EQ(markerResult("A.mkx", read(head + marker("M")), false), "A.mkx non leggibile.");
 }
@@ -161,15 +172,14 @@ TEST_F(MarkerTest, TheImportWritesOnlyWholeFilesAndTellsEachOne) {
     fs::create_symlink(folder() / "gone", folder() / "e.mkx");
     const std::string log = import();
     EXPECT_EQ(log, base::Padc("--- Importazione Piazzamenti ---", 72) + "\r\n" +
-                       "a.mkx IMPORTATO\r\nb.MKX con struttura errata. (riga 19)\r\nc.mkx IMPORTATO\r\n"
+                       "a.mkx IMPORTATO\r\nb.MKX con struttura errata.\r\nc.mkx con struttura errata.\r\n"
                        "e.mkx non leggibile.\r\n");
     const std::map<std::string, std::string> expected{
         {"OLD", "|||99|None|None|None||None"},
         {"1AMK1", "1|A|K1|40_40_42|0.8734|1500|4231|a.mkx|2026-12-19"},
         {"2BMK2", "2|B|K2|40_40_42|0.8734|1500|4231|a.mkx|2026-12-19"},
         {"3C" + std::string(18, 'X'), "3|C|YZ|" + base::Replicate("44_", 10) + "|0.0|0|0|a.mkx|2026-12-19"},
-        {"4DMK4", "4|D|K4|40_40_42|0.8734|1500|4231|c.mkx|2026-12-19"},
-        {"count", "5"}};
+        {"count", "4"}};
     EXPECT_EQ(readBack(), expected);
     // The files stay; a second import gives the same table.
     EXPECT_TRUE(fs::exists(folder() / "a.mkx"));

@@ -21,6 +21,7 @@
 #include "print/heading.hpp"
 #include "print/print_job.hpp"
 #include "readers_fixture.hpp"
+#include "shell/log_add.hpp"
 #include "ui/form_stack.hpp"
 
 using base::Value;
@@ -141,6 +142,29 @@ TEST_F(DocumentSessionTest, AShipmentLoadsAndUnloadsGarmentsByTheirStatusAndCust
                                displayChoice(unload) + displayOk(unload, "26PA00000001", "      OK!"));
     // The stock of what moved is summed when the card closes.
     EXPECT_EQ(rows("Q_ARTICO")[0].at("GIACENZ"), "-2.0000");
+}
+
+// A scan is twelve printable characters: twelve bytes with control bytes in
+// them, a line of 300 and a code of eleven are dropped, each with a line in
+// the log, and the next good scan is read as usual.
+TEST_F(DocumentSessionTest, ScansWithControlBytesOrOfAnotherLengthAreDroppedAndLogged) {
+    makeTable("KS_T_MAG", {header("00000007", "SPEDIZ. ", "APERTO  ")});
+    makeTable("KS_R_BAR", {garment("S26", "26PA00000001", "GIACCA TES1BL", "ASS", "C0001234")});
+    table::closeAll();
+    player.keys({K_PGDN});
+    player.scan(std::string("26PA0000\0\0\x1b" "1\r", 13));
+    player.scan(std::string(300, '2') + "\r");
+    player.scan("26PA0000000\r");
+    player.scan("26PA00000001\r");
+    player.then([&] { EXPECT_EQ(count(), 1); });
+    player.keys({K_ESC, K_ESC});
+    runCard("00000007");
+    EXPECT_EQ(docRows("00000007"), std::vector<std::string>{"26PA00000001 C0001234"});
+    const std::string log = shell::logText();
+    for (const char* line : {"BarCode: Lettura scartata, caratteri non stampabili: 26PA0000^@^@^[1",
+                             "BarCode: Lettura scartata, piu' lunga di 48 caratteri",
+                             "BarCode: Lettura scartata, lunghezza 11 invece di 12: 26PA0000000"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << " in " << log;
 }
 
 TEST_F(DocumentSessionTest, AReturnTakesBackOnlyWhatAClosedShipmentSentToTheSameCustomer) {

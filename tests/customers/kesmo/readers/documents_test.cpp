@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <thread>
 
@@ -16,6 +17,7 @@
 #include "customers/kesmo/readers/movement_docs.hpp"
 #include "customers/kesmo/readers/outlet_files.hpp"
 #include "platform/base/whole_file.hpp"
+#include "platform/table/file_system.hpp"
 #include "readers_fixture.hpp"
 #include "shell/index_rebuild.hpp"
 #include "support/books_check.hpp"
@@ -376,30 +378,72 @@ TEST_F(DocumentsTest, TwoWorkstationsSynchronisingAtOnceLoadEachFileOnce) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("KSM/SPC/OLD"), {}), 6);
 }
 
+namespace {
+
+// A file system on which the first write that would take a file named `name`
+// past `limit` bytes writes a byte to `said` and waits there, never returning.
+class StopPast : public table::FileSystemWrapper {
+public:
+    StopPast(std::string name, std::uint64_t limit, int said) : name_(std::move(name)), limit_(limit), said_(said) {}
+    std::unique_ptr<table::File> open(const std::string& path, bool create) override {
+        auto f = FileSystemWrapper::open(path, create);
+        if (!f || base::Upper(std::filesystem::path(path).filename().string()) != name_) return f;
+        return std::make_unique<Watched>(std::move(f), *this);
+    }
+
+private:
+    struct Watched : table::FileWrapper {
+        Watched(std::unique_ptr<table::File> f, StopPast& fs) : FileWrapper(std::move(f)), fs_(fs) {}
+        bool write(std::uint64_t offset, const void* data, std::size_t n) override {
+            fs_.check(offset + n);
+            return FileWrapper::write(offset, data, n);
+        }
+        bool truncate(std::uint64_t n) override {
+            fs_.check(n);
+            return FileWrapper::truncate(n);
+        }
+        StopPast& fs_;
+    };
+    void check(std::uint64_t end) const {
+        if (end <= limit_) return;
+        const char c = 1;
+        if (::write(said_, &c, 1) == 1)
+            for (;;) pause();
+    }
+    std::string name_;
+    std::uint64_t limit_;
+    int said_;
+};
+
+} // namespace
+
 TEST_F(DocumentsTest, ALoadKilledHalfWayIsFinishedByTheNextWithoutLoadingALineTwice) {
     std::string big;
     for (int l = 0; l < 400; ++l) big += dayLine("2026", base::StrZero(l, 6), "26PA" + base::StrZero(l, 8), -1);
     writeFile("KSM/SPC/20261230.10R", big);
     writeFile("KSM/SPC/20261231.10R", dayLine("2026", "000900", "26PA00000900", 1));
     table::closeAll();
+    // Killed once a part of the first file is in: the child stops at the
+    // write that would take the movements' file past 40 KB, says so, and
+    // waits there for its end.
+    int stopped[2];
+    ASSERT_EQ(pipe(stopped), 0);
     const pid_t pid = fork();
     if (pid == 0) {
+        close(stopped[0]);
+        table::setFileSystem(std::make_shared<StopPast>("Q_MOVMAG.DBF", 40u * 1024u, stopped[1]));
         hl.answer(Answer::Ok);
         hl.answer(Answer::Ok);
         r::bar_mag_da_spc();
         _exit(0);
     }
-    // Killed once a part of the first file is in.
-    for (int i = 0; i < 2000; ++i) {
-        std::uintmax_t size = 0;
-        std::error_code ec;
-        for (const auto& e : std::filesystem::directory_iterator("."))
-            if (base::Upper(e.path().filename().string()) == "Q_MOVMAG.DBF") size = e.file_size(ec);
-        if (size > 40u * 1024u) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    close(stopped[1]);
+    char said = 0;
+    const bool reached = read(stopped[0], &said, 1) == 1;  // end of file: the child ended first
+    close(stopped[0]);
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
+    ASSERT_TRUE(reached) << "the load ended before its file reached 40 KB";
     EXPECT_LT(rows("Q_MOVMAG").size(), 400u);
     ASSERT_EQ(r::dayFiles("KSM/SPC").size(), 2u);
     // Killed in the middle of a store, the index is told damaged and nothing

@@ -87,7 +87,7 @@ TEST_F(CostsTest, ATableHeldElsewhereIsToldBeforeAnyChange) {
         EXPECT_EQ(kesmo::repair::FIXCOSTI(), base::Value(false));
         other.release();
         ASSERT_EQ(hl.messageBoxes().size(), seen + 3);
-        EXPECT_EQ(boxTexts().back(), std::string(": ") + held + " OCCUPATO!");
+        EXPECT_EQ(boxTexts().back(), std::string("Quivo: ") + held + " OCCUPATO!");
         for (const char* t : {"SCONTRI", "Q_MOVMAG", "KS_R_BAR"}) EXPECT_TRUE(freeElsewhere(t)) << t;
         table::closeAll();
         EXPECT_EQ(state(), kBefore);

@@ -75,7 +75,7 @@ TEST_F(SmallRepairsTest, OnlyEmptyDescriptionsAreFilledAndOnlyFromAnArticleOnFil
     hl.answer(Answer::Ok);   // "fatto"
     EXPECT_EQ(kesmo::repair::FIX_DESCRIZ(), base::Value(true));
     EXPECT_TRUE(freeElsewhere("SCONTRI"));
-    EXPECT_EQ(boxTexts().back(), ": fatto");
+    EXPECT_EQ(boxTexts().back(), "Quivo: fatto");
     EXPECT_EQ(descriptions(), (std::vector<std::string>{"Giacca lino", "Altro testo", ""}));
     EXPECT_EQ(logFile().back(), "FIX_DESCRIZ descrizioni SCONTRI: 1");
 
@@ -87,7 +87,7 @@ TEST_F(SmallRepairsTest, OnlyEmptyDescriptionsAreFilledAndOnlyFromAnArticleOnFil
     hl.answer(Answer::Ok);
     EXPECT_EQ(kesmo::repair::FIX_DESCRIZ(), base::Value(false));
     other.release();
-    EXPECT_EQ(boxTexts().back(), ": SCONTRI OCCUPATO!");
+    EXPECT_EQ(boxTexts().back(), "Quivo: SCONTRI OCCUPATO!");
     EXPECT_EQ(descriptions(), (std::vector<std::string>{"", "Altro testo", ""}));
 }
 

@@ -23,6 +23,8 @@ TEST_F(TransferRulesTest, AFieldKeepsTextAsItIsNumbersThirteenWideAndNothingElse
         {"7", OdbcKind::Number, "         7.00"},
         {"1234.5", OdbcKind::Number, "      1234.50"},
         {"-0.125", OdbcKind::Number, "        -0.13"},
+        {"1.5e3", OdbcKind::Number, "      1500.00"},   // read whole, not cut at the "e"
+        {"2E-2", OdbcKind::Number, "         0.02"},
         {" abc ", OdbcKind::Text, " abc "},
         {std::nullopt, OdbcKind::Number, ""},
         {std::nullopt, OdbcKind::Text, ""},

@@ -6,6 +6,8 @@
 // longer has, a second run that replaces rows and keeps what was set here, a
 // lock given up half-way that leaves the order whole, and a data source that
 // is not there.
+#include <algorithm>
+
 #include "customers/kesmo/transfer/work_tables.hpp"
 #include "platform/event/codes.hpp"
 #include "support/workstations.hpp"
@@ -216,6 +218,29 @@ TEST_P(SiglaTransferTest, WhileAnotherTransferHoldsTheWorkTablesTheyAreNotMadeAg
     other.release();
     EXPECT_EQ(boxTexts().back(), "Trasferimento ordini: Problemi con la creazione dei file DBF");
     EXPECT_EQ(recordCount("TmpTesD"), 3u);
+}
+
+// What the ERP's server sends is checked at the door: texts come in the
+// tables' code page with their control characters blanked; a number that
+// does not fit its 13 columns stops the transfer before anything is posted,
+// naming the table, the row and the column.
+TEST_P(SiglaTransferTest, ServerTextsLoseTheirControlsAndANumberTooWideStopsTheTransfer) {
+    source("ANAMAGA", {{{"codice", "MOD0010TES1AA"}, {"descrizion", "Riga\r\nfalsa\tperch\u00e9"}, {"controven", "ABITI"}}});
+    answersOfACompleteRun();
+    ASSERT_TRUE(transfer());
+    const std::vector<std::string> articles = rows("TmpAnaM", 1, {"codice", "descrizion"});
+    EXPECT_NE(std::find(articles.begin(), articles.end(), "MOD0010TES1AA|Riga  falsa perch\x82"), articles.end())
+        << ::testing::PrintToString(articles);
+    const std::vector<std::string> orders = rows("Q_RIORD", 1, {"ORDINE", "ITEM", "COD_ART", "QUANTIT"});
+
+    source("MOVIMAG", {{{"numero", "0000002"}, {"riga", "00001"}, {"articolo", "MOD0002TES2AB"}, {"quantita", "12345678901"}}});
+    hl.answer(Answer::Ok);   // the break-off
+    ASSERT_TRUE(transfer());
+    const std::string box = boxTexts().back();
+    EXPECT_EQ(box.rfind("Trasferimento ordini: Problemi con la creazione dei file DBF:\r\nMOVIMAG, riga ", 0), 0u) << box;
+    EXPECT_NE(box.find(", colonna QUANTITA: "), std::string::npos) << box;
+    EXPECT_NE(box.find(" non sta in 13 caratteri con 2 decimali"), std::string::npos) << box;
+    EXPECT_EQ(rows("Q_RIORD", 1, {"ORDINE", "ITEM", "COD_ART", "QUANTIT"}), orders);
 }
 
 TEST_P(SiglaTransferTest, AMissingDataSourceSaysSoAndPostsNothing) {

@@ -175,6 +175,22 @@ TEST_F(GraphicInvoiceTest, ASummaryPastItsBoxGoesOnASummaryPageCountedInThePages
     EXPECT_FALSE(has(second, "50,00 05-08-2026"));
 }
 
+// An invoice of charges alone: its one page has the heading and the
+// customer's blocks over the empty table, and its totals.
+TEST_F(GraphicInvoiceTest, AnInvoiceWithoutRowsHasItsPageHeading) {
+    QUIVO_REQUIRE_TOOL(havePoppler(), "poppler's tools are not installed");
+    appendRows("Q_FATTUR", {header("2026", "000006", {{"DAT_FAT", day(23, 3)}, {"CODICE", "ROSSI"}, {"COD_PAG", "RIM"},
+                                                      {"SPESETR", 13}})});
+    mailInvoices("6", "6", 1);
+    const fs::path pdf = dir_ / "PDF" / "Fattura_2026_000006.pdf";
+    ASSERT_TRUE(fs::exists(pdf));
+    ASSERT_EQ(pages(pdf), 1);
+    const std::string text = pageText(pdf, 1);
+    for (const char* s : {"SPETT.LE", "Rossi Costruzioni Srl", "Fattura N.", "000006/2026", "23-03-2026", "01/01",
+                          "Partita Iva 09876543210", "Trasporto", "13,00", "Tot.Fattura"})
+        EXPECT_TRUE(has(text, s)) << s << "\n" << text;
+}
+
 TEST_F(GraphicInvoiceTest, EachCustomerIsMailedItsOwnInvoicesOnce) {
     QUIVO_REQUIRE_TOOL(havePoppler(), "poppler's tools are not installed");
     // A stand-in mail client: it writes its arguments, one a line.

@@ -344,17 +344,20 @@ TEST_F(OneAmountTest, EveryPlaceStatesTheSameAmountsToTheCent) {
         for (const Cell& c : cells)
             EXPECT_NEAR(c.value, c.want, 0.005) << c.place;
 
-        // The file adds up: each line from its quantity, price and discounts;
-        // each rate's summary from its lines and the contribution under it;
-        // each summary's VAT from its taxable.
+        // The file adds up: each line from its quantity, price and discounts
+        // (amounts off the unit price, as the exchange system works the line,
+        // to its cent of tolerance); each rate's summary from its lines and the
+        // contribution under it; each summary's VAT from its taxable.
         std::map<std::string, double> lines, summaries;
         const std::vector<std::string> blocks = elements(xml, "DettaglioLinee");
         for (const std::string& b : blocks) {
             const std::vector<std::string> q = elements(b, "Quantita");
-            double a = cents((q.empty() ? 1 : number(q[0], false)) * number(elements(b, "PrezzoUnitario").at(0), false));
-            for (const std::string& d : elements(b, "Percentuale")) a -= cents(a * number(d, false) / 100);
+            double unit = number(elements(b, "PrezzoUnitario").at(0), false);
+            for (const std::string& d : elements(b, "ScontoMaggiorazione"))
+                unit += (elements(d, "Tipo").at(0) == "SC" ? -1 : 1) * number(elements(d, "Importo").at(0), false);
+            const double a = (q.empty() ? 1 : number(q[0], false)) * unit;
             const double line = number(elements(b, "PrezzoTotale").at(0), false);
-            EXPECT_NEAR(a, line, 0.005) << b;
+            EXPECT_NEAR(a, line, 0.01) << b;
             if (!q.empty()) {
                 EXPECT_GT(number(q[0], false), 0) << b;  // a return: a positive quantity
             }

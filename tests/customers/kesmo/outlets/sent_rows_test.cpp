@@ -1,0 +1,211 @@
+// What head office has had stays as it had it. A day start killed at any
+// write of its rows, then a sale and a day end before the day start is run
+// again: the retry keeps every row, sent or not, and stores only the lines
+// missing, so that head office, reading the day files, counts each garment
+// of the shipment once. A row marked sent cannot be taken out of its
+// movement nor have its takings changed. A kill right after a row's blank
+// append leaves no blank row once the next start has run.
+#include <cstdio>
+#include <map>
+
+#include "customers/kesmo/outlets/day_end.hpp"
+#include "customers/kesmo/outlets/day_start.hpp"
+#include "customers/kesmo/outlets/price_edit.hpp"
+#include "customers/kesmo/outlets/scan.hpp"
+#include "documents/save_intent.hpp"
+#include "outlets_fixture.hpp"
+#include "platform/table/workspace.hpp"
+#include "support/workstations.hpp"
+
+using namespace event;
+using window::Answer;
+
+namespace {
+
+const char* kSold = "800000000090";  // in stock at the outlet before the day
+
+} // namespace
+
+class SentRowsTest : public OutletTest {
+protected:
+    // The shipments of the day: three loads and an unload in two files.
+    void shipments() {
+        shipment("S2600180.12", {garment("CA", "800000000031", "GIAA", 100), garment("CA", "800000000032", "GIAB", 100),
+                                 garment("SA", "800000000033", "GIAC", 100)});
+        shipment("S2600181.12", {garment("CA", "800000000034", "GIAD", 100)});
+    }
+    // A fresh day at the outlet: the garments of `stock` loaded, the
+    // exchange folder empty but for its link marker, the working date.
+    void freshDay(const std::vector<std::string>& stock) {
+        table::closeAll();
+        makeTable("SCONTRI");
+        loaded(stock);
+        for (const auto& e : std::filesystem::directory_iterator(spc()))
+            if (e.is_regular_file() && e.path().filename() != "VPN.TXT") std::filesystem::remove(e.path());
+        std::filesystem::remove_all(spc() / "OLD");
+        std::filesystem::create_directories(spc() / "OLD");
+        setPublic("sys_data", base::Value(day));
+        table::closeAll();
+    }
+    // The index a killed write may leave behind, made again as the
+    // program's start does.
+    void mendIndex() {
+        table::closeAll();
+        if (table::use("SCONTRI", table::OpenMode::Exclusive) == table::OpenResult::IndexDamaged) {
+            ASSERT_TRUE(table::current()->reindex());
+        }
+        table::closeAll();
+    }
+    // A sale of kSold in a new movement.
+    void sell() {
+        table::WorkArea& w = kesmo::outlets::outletRows();
+        const std::string number = kesmo::outlets::nextMovementNumber(w, "2026");
+        const kesmo::outlets::ScanResult r = kesmo::outlets::addGarment({{"2026", number}, day, kSold});
+        EXPECT_EQ(r.what, kesmo::outlets::Scan::Added);
+        table::closeAll();
+    }
+    // Every line of the day files, as head office reads them: barcode and
+    // movement code -> how many times.
+    std::map<std::string, int> headOffice() {
+        std::map<std::string, int> seen;
+        for (const auto& e : std::filesystem::directory_iterator(spc())) {
+            const std::string n = e.path().filename().string();
+            if (n.size() < 4 || n.substr(n.size() - 4) != ".12R") continue;
+            const std::string bytes = spcFile(n);
+            for (std::string_view line : kesmo::exchangeLines(bytes)) {
+                const kesmo::LineRead<kesmo::DayLine> l = kesmo::parseDayLine(line);
+                EXPECT_TRUE(l) << l.error;
+                if (l) ++seen[base::Trim(l.line->barcode) + " " + l.line->movementCode];
+            }
+        }
+        return seen;
+    }
+};
+
+TEST_F(SentRowsTest, ADayStartKilledAtAnyWriteThenASaleAndADayEndIsCountedOnceByHeadOffice) {
+    int killed = 0;
+    for (long n = 1;; ++n) {
+        SCOPED_TRACE("killed at write " + std::to_string(n));
+        // A fresh day: the outlet holds kSold, the two shipments wait.
+        freshDay({kSold});
+        shipments();
+        const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            fs.arm(n);
+            hl.answer(Answer::Ok);  // "Confermi la sincronizzazione?"
+            hl.answer(Answer::Ok);
+            macro::callFunction("spc_inizio_giorn");
+        });
+        if (!died) break;
+        ++killed;
+        mendIndex();
+        documents::recoverInterruptedSaves({}, {}, false);
+        table::closeAll();
+        // Before the day start is run again: a sale, and the day end sends
+        // whatever stands (the stopped day start's rows among them).
+        sell();
+        hl.answer(Answer::Yes);  // "Vuoi inviare i dati alla casa madre?"
+        hl.answer(Answer::Ok);
+        runProgram("spc_fine_giorn");
+        // The retry, then the next day's day end.
+        hl.answer(Answer::Ok);
+        hl.answer(Answer::Ok);
+        runProgram("spc_inizio_giorn");
+        EXPECT_EQ(boxes().back(), "Sync Inizio Giornata: Sincronizzazione iniziale effettuata.");
+        EXPECT_FALSE(inSpc("OLD/INCORSO.12"));
+        setPublic("sys_data", base::Value(day + 1));
+        hl.answer(Answer::Yes);
+        hl.answer(Answer::Ok);
+        runProgram("spc_fine_giorn");
+        EXPECT_EQ(headOffice(), (std::map<std::string, int>{{"800000000031 CA", 1},
+                                                           {"800000000032 CA", 1},
+                                                           {"800000000033 SA", 1},
+                                                           {"800000000034 CA", 1},
+                                                           {std::string(kSold) + " CA", 1},
+                                                           {std::string(kSold) + " VE", 1}}));
+    }
+    std::printf("day start killed at %d writes, each followed by a sale, a day end and the retry\n", killed);
+    EXPECT_GE(killed, 4);
+}
+
+TEST_F(SentRowsTest, ASentRowIsNeitherTakenOutOfItsMovementNorGivenOtherTakings) {
+    loaded({kSold, "800000000091"});
+    sell();
+    hl.answer(Answer::Yes);
+    hl.answer(Answer::Ok);
+    runProgram("spc_fine_giorn");
+    const std::vector<std::string> sent = storedRows();
+    ASSERT_EQ(sent.back(), "2026/000002 1 VE -1 100 0 0 800000000090 X");
+    // The scan in "remove" mode refuses it, telling why.
+    const kesmo::outlets::ScanResult r = kesmo::outlets::removeGarment({"2026", "000002"}, kSold);
+    EXPECT_EQ(r.what, kesmo::outlets::Scan::Sent);
+    table::closeAll();
+    // The takings edit of the movement form, on the sent row.
+    const std::size_t seen = boxes().size();
+    table::WorkArea& w = kesmo::outlets::outletRows();
+    w.setOrder(kesmo::outlets::kTagNumber);
+    ASSERT_TRUE(w.seek(base::Value(std::string("2026000002")), true));
+    kesmo::outlets::OutletScreen screenState;
+    hl.answer(Answer::Ok);
+    EXPECT_FALSE(kesmo::outlets::spc_prezzo(screenState, nullptr));
+    table::closeAll();
+    ASSERT_GT(boxes().size(), seen);
+    EXPECT_EQ(boxes()[seen], "Spc Prezzo: Riga gia' inviata alla casa madre:\r\nl'incasso non si puo' modificare.\r\n"
+                             "\r\n Operazione annullata");
+    EXPECT_EQ(storedRows(), sent);
+}
+
+TEST_F(SentRowsTest, AKillRightAfterARowsBlankAppendLeavesNoBlankRow) {
+    loaded({kSold});
+    table::closeAll();
+    int killed = 0;
+    for (long n = 1; n <= 3; ++n) {
+        SCOPED_TRACE("killed at write " + std::to_string(n));
+        table::closeAll();
+        const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            table::WorkArea& w = kesmo::outlets::outletRows();
+            const std::string number = kesmo::outlets::nextMovementNumber(w, "2026");
+            fs.arm(n);
+            kesmo::outlets::addGarment({{"2026", number}, day, kSold});
+        });
+        killed += died;
+        mendIndex();
+        documents::recoverInterruptedSaves({}, {}, false);
+        table::closeAll();
+        for (const Row& r : rowsOf("SCONTRI", {"ANNOSCO", "NUM_SCO", "BARCODE"}))
+            EXPECT_FALSE(base::Trim(r.at("NUM_SCO").text()).empty() && base::Trim(r.at("ANNOSCO").text()).empty());
+        makeTable("SCONTRI");
+        loaded({kSold});
+        table::closeAll();
+    }
+    EXPECT_GE(killed, 1);
+}
+
+// A day end killed at any write of its marking: its day file is there, so the
+// next day's day end marks those rows first and sends only the later ones.
+TEST_F(SentRowsTest, ADayEndKilledWhileMarkingItsRowsSendsNoRowTwice) {
+    int killed = 0;
+    for (long n = 1;; ++n) {
+        SCOPED_TRACE("killed at write " + std::to_string(n));
+        freshDay({kSold, "800000000091", "800000000092"});
+        const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            fs.arm(n);
+            hl.answer(Answer::Yes);
+            hl.answer(Answer::Ok);
+            macro::callFunction("spc_fine_giorn");
+        });
+        if (!died) break;
+        ++killed;
+        mendIndex();
+        sell();
+        setPublic("sys_data", base::Value(day + 1));
+        hl.answer(Answer::Yes);
+        hl.answer(Answer::Ok);
+        runProgram("spc_fine_giorn");
+        EXPECT_EQ(headOffice(), (std::map<std::string, int>{{std::string(kSold) + " CA", 1},
+                                                           {"800000000091 CA", 1},
+                                                           {"800000000092 CA", 1},
+                                                           {std::string(kSold) + " VE", 1}}));
+        EXPECT_FALSE(inSpc("OLD/INVIO.12"));
+    }
+    EXPECT_GE(killed, 2);
+}

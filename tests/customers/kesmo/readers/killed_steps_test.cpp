@@ -1,0 +1,123 @@
+// A reader session killed (as kill -9 does) at each write of one step: a
+// garment loaded into a shipment (its row, its customer, its movement and
+// status), and a recoding pair (two garments, two movements). After the next
+// start the step stands whole or not at all, and the check of the books
+// finds nothing: no row without its garment's movement, no garment on no
+// barcode.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "customers/kesmo/readers/bar_mag_scheda.hpp"
+#include "customers/kesmo/readers/bar_ricod.hpp"
+#include "customers/kesmo/readers/movement_docs.hpp"
+#include "documents/save_intent.hpp"
+#include "platform/event/codes.hpp"
+#include "platform/get/read.hpp"
+#include "readers_fixture.hpp"
+#include "support/books_check.hpp"
+
+using base::Value;
+using namespace event;
+namespace r = kesmo::readers;
+
+class KilledStepsTest : public ReadersTest {
+protected:
+    void SetUp() override {
+        ReadersTest::SetUp();
+        if (IsSkipped()) return;
+        get::setReadSetting(get::ReadSet::Confirm, true);
+    }
+    // The next start after a kill: what was left is finished or taken back.
+    void nextStart() {
+        table::closeAll();
+        documents::recoverInterruptedSaves({}, {}, false);
+        table::closeAll();
+        EXPECT_EQ(testsupport::booksReport(testsupport::booksFindings()), "");
+    }
+    std::string status(const std::string& stag, const std::string& barcode) {
+        const Fields g = garmentRow(stag, barcode);
+        return g.empty() ? "?" : g.at("X_STATUS") + " " + g.at("CODICE");
+    }
+};
+
+TEST_F(KilledStepsTest, AGarmentLoadedIntoAShipmentKilledAtAnyWriteHasItsRowOnlyWithItsMovement) {
+    int killed = 0;
+    for (long n = 1;; ++n) {
+        SCOPED_TRACE("killed at write " + std::to_string(n));
+        makeTable("KS_T_MAG", {{{"STAG", "S26"}, {"MOV_NUM", "00000007"}, {"MOV_TIPO", "SPEDIZ. "},
+                                {"MOV_STATUS", "APERTO  "}, {"CODICE", "C0001234"},
+                                {"DATA", base::Date::fromYmd(2026, 3, 9)}, {"RAG_SOC", "Boutique Rossi"}}});
+        makeTable("KS_R_MAG");
+        makeTable("KS_R_BAR", {garment("S26", "26PA00000001", "GIACCA TES1BL", "ASS", "C0001234")});
+        makeTable("Q_MOVMAG");
+        makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "C0001234"}, {"RAG_SOC", "Boutique Rossi"}}});
+        makeTable("Q_ARTICO", {article("GIACCA TES1BL")});
+        table::closeAll();
+        const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            player.keys({K_PGDN});
+            player.then([&] { fs.arm(n); });
+            player.scan("26PA00000001\r");
+            player.keys({K_ESC, K_ESC});
+            run(
+                [&] {
+                    ui::GSelect(r::kDocHeaders);
+                    table::current()->seekIn(1, Value(std::string("S2600000007")), false);
+                    r::bar_mag_scheda(true);
+                },
+                "S26");
+        });
+        if (!died) break;
+        ++killed;
+        nextStart();
+        const bool inDocument = !rows("KS_R_MAG").empty();
+        const std::size_t moved = movements().size();
+        if (inDocument) {
+            EXPECT_EQ(status("S26", "26PA00000001"), "SPE C0001234");
+            EXPECT_EQ(moved, 1u);
+        } else {
+            EXPECT_EQ(status("S26", "26PA00000001"), "ASS C0001234");
+            EXPECT_EQ(moved, 0u);
+        }
+    }
+    std::printf("shipment load killed at %d writes\n", killed);
+    EXPECT_GE(killed, 5);
+}
+
+TEST_F(KilledStepsTest, ARecodingPairKilledAtAnyWriteLeavesBothGarmentsRecodedOrNeither) {
+    int killed = 0, finished = 0;
+    for (long n = 1;; ++n) {
+        SCOPED_TRACE("killed at write " + std::to_string(n));
+        makeTable("KS_R_BAR", {garment("S26", "26PA00000001", "GIACCA TES1BL", "ASS", "C0001234"),
+                               garment("S26", "26PA00000003", "GIACCA TES1BL", "   ", "C0000000")});
+        makeTable("Q_MOVMAG");
+        makeTable("Q_ARTICO", {article("GIACCA TES1BL")});
+        table::closeAll();
+        const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            player.type("2) RICODIFICA CAPO   ");
+            player.keys({K_PGDN});
+            player.scan("26PA00000001\r");
+            player.then([&] { fs.arm(n); });
+            player.scan("26PA00000003\r");
+            player.keys({K_ESC, K_ESC});
+            run([] { r::bar_ricod(); }, "");
+        });
+        if (!died) break;
+        ++killed;
+        nextStart();
+        const std::string oldOne = status("S26", "26PA00000001"), newOne = status("S26", "26PA00000003");
+        if (oldOne == "ANN C0001234") {
+            ++finished;
+            EXPECT_EQ(newOne, "ASS C0000000");
+            EXPECT_EQ(movements(), (std::vector<std::string>{"SR -1.0000 26PA00000001 RI- S26-26PA00000003",
+                                                             "CR 1.0000 26PA00000003 RI+ S26-26PA00000001"}));
+        } else {
+            EXPECT_EQ(oldOne, "ASS C0001234");
+            EXPECT_EQ(newOne, "    C0000000");
+            EXPECT_TRUE(movements().empty());
+        }
+    }
+    std::printf("recoding pair killed at %d writes, %d of them finished by the next start\n", killed, finished);
+    EXPECT_GE(killed, 5);
+    EXPECT_GE(finished, 2);  // killed after the first posting: finished by the next start
+}

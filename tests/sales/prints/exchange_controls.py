@@ -1,0 +1,134 @@
+# The exchange system's controls of an electronic invoice that the file alone
+# can show (the arithmetic and consistency controls of the 00400 series), run
+# over every .xml file of the folder given: one line per fault, "file: code
+# what", nothing when every file passes. Read with the standard library's
+# parser and worked in decimal arithmetic, apart from the program's code.
+import sys
+import pathlib
+import xml.etree.ElementTree as ET
+from decimal import Decimal
+
+CENT = Decimal("0.01")
+
+
+def local(tag):
+    return tag.rsplit("}", 1)[-1]
+
+
+def child(node, name):
+    if node is None:
+        return None
+    for c in node:
+        if local(c.tag) == name:
+            return c
+    return None
+
+
+def children(node, name):
+    return [c for c in node if local(c.tag) == name] if node is not None else []
+
+
+def text(node, name, default=None):
+    c = child(node, name)
+    return c.text if c is not None and c.text is not None else default
+
+
+def dec(node, name, default=None):
+    t = text(node, name)
+    return Decimal(t) if t is not None else default
+
+
+def check(path):
+    faults = []
+
+    def fault(code, what):
+        faults.append(f"{path.name}: {code} {what}")
+
+    root = ET.parse(path).getroot()
+    header = child(root, "FatturaElettronicaHeader")
+    trasmissione = child(header, "DatiTrasmissione")
+    formato = text(trasmissione, "FormatoTrasmissione")
+    if formato != root.get("versione"):
+        fault("00428", f"FormatoTrasmissione {formato} against versione {root.get('versione')}")
+    destinatario = text(trasmissione, "CodiceDestinatario", "")
+    if (formato == "FPA12") != (len(destinatario) == 6):
+        fault("00427", f"CodiceDestinatario {destinatario!r} of {formato}")
+    cessionario = child(child(header, "CessionarioCommittente"), "DatiAnagrafici")
+    if child(cessionario, "IdFiscaleIVA") is None and child(cessionario, "CodiceFiscale") is None:
+        fault("00417", "neither IdFiscaleIVA nor CodiceFiscale of the customer")
+
+    for body in children(root, "FatturaElettronicaBody"):
+        generali = child(child(body, "DatiGenerali"), "DatiGeneraliDocumento")
+        numero = text(generali, "Numero", "")
+        if not any(ch.isdigit() for ch in numero):
+            fault("00425", f"Numero {numero!r} without digits")
+        ritenuta = child(generali, "DatiRitenuta") is not None
+        for s in children(generali, "ScontoMaggiorazione"):
+            if child(s, "Percentuale") is None and child(s, "Importo") is None:
+                fault("00437", "document discount without percentage or amount")
+        groups = {}  # (rate, nature) -> taxable of lines and fund
+
+        def rate_nature(node, where, zero_code, other_code):
+            rate = dec(node, "AliquotaIVA")
+            nature = text(node, "Natura")
+            if rate is not None and 0 < rate < 1:
+                fault("00424", f"{where} rate {rate} not in percent")
+            if rate == 0 and nature is None:
+                fault(zero_code, f"{where} rate 0 without Natura")
+            if rate != 0 and nature is not None:
+                fault(other_code, f"{where} rate {rate} with Natura {nature}")
+            return (rate, nature if rate == 0 else None)
+
+        for cassa in children(generali, "DatiCassaPrevidenziale"):
+            key = rate_nature(cassa, "fund", "00413", "00414")
+            groups[key] = groups.get(key, Decimal(0)) + dec(cassa, "ImportoContributoCassa", Decimal(0))
+            if text(cassa, "Ritenuta") == "SI" and not ritenuta:
+                fault("00415", "fund with withholding without DatiRitenuta")
+
+        beni = child(body, "DatiBeniServizi")
+        for line in children(beni, "DettaglioLinee"):
+            n = text(line, "NumeroLinea")
+            key = rate_nature(line, f"line {n}", "00400", "00401")
+            unit = dec(line, "PrezzoUnitario")
+            price = unit
+            for s in children(line, "ScontoMaggiorazione"):
+                pct, amount = dec(s, "Percentuale"), dec(s, "Importo")
+                if pct is None and amount is None:
+                    fault("00438", f"line {n} discount without percentage or amount")
+                    continue
+                sign = -1 if text(s, "Tipo") == "SC" else 1
+                price = price + sign * amount if amount is not None else price + sign * price * pct / 100
+            computed = price * dec(line, "Quantita", Decimal(1))
+            total = dec(line, "PrezzoTotale")
+            if abs(computed - total) > CENT:
+                fault("00423", f"line {n} PrezzoTotale {total}, computed {computed}")
+            groups[key] = groups.get(key, Decimal(0)) + total
+            if text(line, "Ritenuta") == "SI" and not ritenuta:
+                fault("00411", f"line {n} with withholding without DatiRitenuta")
+
+        summaries = {}
+        for r in children(beni, "DatiRiepilogo"):
+            key = rate_nature(r, "summary", "00429", "00430")
+            taxable, tax = dec(r, "ImponibileImporto"), dec(r, "Imposta")
+            summaries[key] = summaries.get(key, Decimal(0)) + taxable + dec(r, "Arrotondamento", Decimal(0))
+            if abs(taxable * key[0] / 100 - tax) > CENT:
+                fault("00421", f"summary {key} Imposta {tax}, computed {taxable * key[0] / 100}")
+        for key, taxable in groups.items():
+            if key not in summaries:
+                fault("00419", f"no summary for {key}")
+            elif abs(summaries[key] - taxable) > Decimal(1):
+                fault("00422", f"summary {key} ImponibileImporto {summaries[key]}, lines {taxable}")
+    return faults
+
+
+def main():
+    faults = []
+    files = sorted(pathlib.Path(sys.argv[1]).glob("*.xml"))
+    if not files:
+        faults.append("no file to check")
+    for f in files:
+        faults += check(f)
+    print("\n".join(faults), end="")
+
+
+main()
