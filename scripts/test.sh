@@ -18,8 +18,10 @@ if [ -n "$release" ]; then
         -DQUIVO_WERROR=ON -DQUIVO_BENCH=ON >/dev/null
 else
   build="$root/build/test"
+  # Line tables only (-g1): enough for the sanitizers' stack traces, and the
+  # build is quicker and smaller than one with full debug records.
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUIVO_SANITIZE=ON -DQUIVO_WERROR=ON -DQUIVO_BENCH=OFF \
-        -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" >/dev/null
+        -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" >/dev/null
 fi
 jobs=${QUIVO_JOBS:-$(nproc)}
 cmake --build "$build" -j "$jobs"
