@@ -76,7 +76,7 @@ bool parseHeader(const char* h, HeaderText& out) {
 } // namespace
 
 CdxIndex::CdxIndex(std::string path, std::unique_ptr<File> file, Layout layout)
-    : path_(std::move(path)), file_(std::move(file)), layout_(std::move(layout)), cache_(*file_, path_),
+    : path_(std::move(path)), file_(std::make_unique<JournaledFile>(std::move(file), Journal::Index)), layout_(std::move(layout)), cache_(*file_, path_),
       directory_(cache_, *file_, 0, kNameKey, true) {}
 
 std::unique_ptr<CdxIndex> CdxIndex::create(const std::string& path, bool overwrite) {

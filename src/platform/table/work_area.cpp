@@ -156,6 +156,24 @@ std::unique_ptr<WorkArea> WorkArea::open(const std::string& path, const std::str
         result = OpenResult::BadFile;
         return nullptr;
     }
+    if (!indexPath.empty()) wa->journal_ = std::make_unique<Journal>(Journal::pathFor(indexPath));
+    // A write cut short: put back as it was before the index is judged.
+    if ((h.changeCounter & 1) && wa->journal_ && wa->readOnly_.empty()) {
+        bool again = true;
+        if (wa->shared_) {
+            hold.reset();
+            UpdateLock writers(wa->dbf_->file(), LockKind::Exclusive);
+            again = wa->dbf_->readHeader(h) && (h.changeCounter & 1) && wa->rollBackCutWrite(h.changeCounter);
+        } else {
+            wa->rollBackCutWrite(h.changeCounter);
+        }
+        if (wa->shared_) hold.emplace(wa->dbf_->file(), LockKind::Shared);
+        if (again && !wa->dbf_->readHeader(h)) {
+            result = OpenResult::BadFile;
+            return nullptr;
+        }
+        wa->stale_ = false;
+    }
     wa->dbf_->setRecordCount(h.recordCount);
     wa->dbf_->setChangeCounter(h.changeCounter);
     wa->dbf_->setHeaderCount(h.headerCount);
@@ -345,6 +363,8 @@ void WorkArea::wire(CdxIndex& cdx) {
 
 void WorkArea::indexFailed() noexcept {
     if (!cdx_) return;
+    // The marks below must outlive a kill: no rollback puts the index back.
+    if (journal_) journal_->drop();
     damagedDefs_.clear();
     for (int i = 0; i < cdx_->tagCount(); ++i) damagedDefs_.push_back(cdx_->tag(i).def());
     cdx_->discard();
@@ -400,8 +420,17 @@ void WorkArea::refresh() {
     DbfHeader h;
     if (!dbf_->readHeader(h)) throw base::RuntimeError("Errore di lettura", path());
     if (h.changeCounter & 1) {
-        UpdateLock lock(dbf_->file(), LockKind::Shared);
-        dbf_->readHeader(h);
+        {
+            UpdateLock lock(dbf_->file(), LockKind::Shared);
+            dbf_->readHeader(h);
+        }
+        // Odd with writers held off: its writer is gone. Its write is undone
+        // here (unless this read already holds writers off).
+        if ((h.changeCounter & 1) && !writing_ && journal_ && readOnly_.empty()) {
+            UpdateLock lock(dbf_->file(), LockKind::Exclusive);
+            if (dbf_->readHeader(h) && (h.changeCounter & 1) && rollBackCutWrite(h.changeCounter) && !dbf_->readHeader(h))
+                throw base::RuntimeError("Errore di lettura", path());
+        }
     }
     // Changes are read again, never taken for damage: another program's
     // write half seen here is whole at the next look.
@@ -521,6 +550,14 @@ void WorkArea::beginWrite() {
     if (!dbf_->readHeader(h, dbf_->mayBeCut())) {
         endWrite();
         throw base::RuntimeError("Errore di lettura", path());
+    }
+    // The last writer was stopped half-way: its write is undone first.
+    try {
+        if ((h.changeCounter & 1) && rollBackCutWrite(h.changeCounter) && !dbf_->readHeader(h, true))
+            throw base::RuntimeError("Errore di lettura", path());
+    } catch (...) {
+        endWrite();
+        throw;
     }
     // A file shorter than its header says (another program cut it, or one
     // of its writers stopped half-way) is written no further: a record past
@@ -657,11 +694,27 @@ CdxIndex::Stamp WorkArea::stampAt(std::uint32_t counter) {
     return s;
 }
 
+void WorkArea::beginJournal(std::uint32_t counter) {
+    if (!journal_ || !cdx_) return;
+    dbf_->journal(journal_.get());
+    cdx_->journal(journal_.get());
+    journal_->begin(counter);
+}
+
+bool WorkArea::rollBackCutWrite(std::uint32_t counter) {
+    if (!journal_ || !readOnly_.empty()) return false;
+    if (!Journal::rollBack(journal_->path(), counter, dbf_->file(), cdx_ ? &cdx_->file() : nullptr, indexPath_)) return false;
+    // The caches may hold what the cut write left.
+    stale_ = true;
+    return true;
+}
+
 void WorkArea::markWriting() {
     requireWritable();
     markIndexOff();
     if (!shared_) {
         if (!exclusiveDirty_) {
+            beginJournal(dbf_->changeCounter() | 1);
             dbf_->setChangeCounter(dbf_->changeCounter() | 1);
             dbf_->writeHeader(true);
             exclusiveDirty_ = true;
@@ -670,7 +723,8 @@ void WorkArea::markWriting() {
     }
     if (markedWriting_) return;
     // Odd while writing: a reader that overlaps sees the change, and a crash
-    // here leaves a counter that marks the index as suspect.
+    // here leaves a counter that names the journal of the write.
+    beginJournal(dbf_->changeCounter() + 1);
     dbf_->setChangeCounter(dbf_->changeCounter() + 1);
     dbf_->writeHeader(true);
     markedWriting_ = true;
@@ -686,6 +740,7 @@ void WorkArea::endWrite() {
         int exceptions = std::uncaught_exceptions();
         ~Release() {
             w->writing_ = false;
+            if (w->journal_) w->journal_->end();
             // A record lock given up with this write goes in the same call,
             // once the write is whole.
             if (w->releaseWith_ && std::uncaught_exceptions() == exceptions) {
@@ -740,6 +795,7 @@ void WorkArea::syncPoint() {
     }
     dbf_->setChangeCounter(even);
     dbf_->writeHeader();
+    if (journal_) journal_->end();
     exclusiveDirty_ = false;
 }
 
@@ -1621,6 +1677,9 @@ bool WorkArea::buildTags(TagDefs defs) {
     pending_.clear();
     pendingCount_ = 0;
     dropAhead();
+    // A new index file is no page of the old one: a rebuild cut short is
+    // rebuilt again.
+    if (journal_) journal_->drop();
     // The old index goes first, so its nodes are not held beside the new.
     cdx_.reset();
     lostTags_.clear();

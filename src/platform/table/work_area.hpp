@@ -334,6 +334,16 @@ private:
     // The table's state for the stamp, at a change counter.
     CdxIndex::Stamp stampAt(std::uint32_t counter);
     void validateLoad();
+    // The rollback journal of this table's writes (none without an index
+    // file): a write begins it once the counter is to go odd, and the files'
+    // writes keep their pages in it meanwhile.
+    std::unique_ptr<Journal> journal_;
+    void beginJournal(std::uint32_t counter);
+    // With writers held off and the table's counter odd at `counter` (a
+    // write cut short): puts back what the journal kept of that write, so the
+    // table and its index are as before it; false when no journal is there
+    // for it (the index is then judged as before). Read-only, nothing.
+    bool rollBackCutWrite(std::uint32_t counter);
     class WriteSection;
     void beginWrite();
     void markWriting();
