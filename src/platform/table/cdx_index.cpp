@@ -305,6 +305,14 @@ void CdxIndex::flush() {
     }
 }
 
+void CdxIndex::pagesToWrite(std::vector<std::uint64_t>& out) const {
+    cache_.pagesToWrite(out);
+    out.push_back(0);  // the directory's header, the free list's head
+    if (hasStamp_) out.push_back(kStampOffset);
+    for (const auto& t : tags_)
+        if (t.tree->changed()) out.push_back(t.tree->headerOffset() + 8);
+}
+
 void CdxIndex::readFreeList() {
     unsigned char b[4];
     std::uint32_t first = hasStamp_ ? kFirstFreeStamped : kFirstFree;

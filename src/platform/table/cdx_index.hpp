@@ -142,6 +142,9 @@ public:
     // changed, bumping their change counters and the file's. Throws
     // RuntimeError on a write error or a node that does not fit its page.
     void flush();
+    // The pages flush() and writeStamp() are to write, added to out (some
+    // perhaps left unchanged).
+    void pagesToWrite(std::vector<std::uint64_t>& out) const;
     // Forgets every change not yet written.
     void discard();
     // Forgets cached nodes and reads the directory and every tag header

@@ -57,6 +57,9 @@ public:
     // Every write of the file goes through j while a write of it is under
     // way (nullptr: none).
     void journal(Journal* j) { file_->journal(j); }
+    // Where record recno starts in the file (past the last: where the next
+    // goes).
+    std::uint64_t offsetOf(std::uint32_t recno) const { return recordOffset(recno); }
     const std::string& path() const { return path_; }
     // Records that the file now goes by another name (it was renamed).
     void setPath(std::string path) { path_ = std::move(path); }

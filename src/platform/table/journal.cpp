@@ -4,6 +4,9 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <random>
+
+#include <unistd.h>
 
 #include "platform/base/error.hpp"
 
@@ -11,8 +14,11 @@ namespace table {
 namespace {
 
 constexpr char kMark[8] = {'Q', 'V', 'J', 'R', 'N', 'L', '0', '1'};
-constexpr std::size_t kHeader = 16;  // mark, counter, sum
-constexpr std::size_t kEntry = 24;   // counter, target, length, offset, sum (and pad)
+constexpr std::size_t kHeader = 24;  // mark, counter, the write's own number, sum
+constexpr std::size_t kEntry = 32;   // the write's number, target, length, offset, sum, pad
+// The journal's file is made this long at once, so its pages are stored into
+// through the mapping (a longer write goes on with write()).
+constexpr std::uint64_t kFirstSize = 64 * 1024;
 
 // Numbers are kept low byte first, whatever their width.
 template <class T> void put(char* p, T v) {
@@ -44,7 +50,7 @@ std::uint32_t sum(const char* p, std::size_t n, std::uint64_t seed) {
 }
 
 std::uint32_t entrySum(const char* head, const char* bytes, std::uint32_t n) {
-    return sum(bytes, n, sum(head, 20, 0x51));
+    return sum(bytes, n, sum(head, 24, 0x51));
 }
 
 } // namespace
@@ -62,15 +68,22 @@ bool Journal::openFile() {
     // replaced, since another process may hold it open.
     file_ = fileSystem().open(path_, false);
     if (!file_) file_ = fileSystem().open(path_, true);
-    return file_ != nullptr;
+    if (!file_) return false;
+    size_ = file_->size();
+    if (size_ < kFirstSize && file_->truncate(kFirstSize)) size_ = kFirstSize;
+    return true;
 }
 
 void Journal::begin(std::uint32_t counter) {
     state_ = State::Active;
     counter_ = counter;
+    // A number of this write alone: a write rolled back leaves its entries,
+    // and the next one has the same counter.
+    static std::uint64_t next = (std::uint64_t{std::random_device{}()} << 32) ^ static_cast<std::uint64_t>(::getpid());
+    number_ = ++next * 0x9E3779B97F4A7C15ull;
     started_ = false;
     end_ = kHeader;
-    lengthKnown_[0] = lengthKnown_[1] = false;
+    length_[0] = length_[1] = ~std::uint64_t{0};
     kept_[0].clear();
     kept_[1].clear();
 }
@@ -78,71 +91,71 @@ void Journal::begin(std::uint32_t counter) {
 void Journal::drop() noexcept {
     if (state_ == State::Active && started_ && file_) {
         char zero[kHeader] = {};
-        file_->write(0, zero, sizeof zero);
+        if (!file_->store(0, zero, sizeof zero)) file_->write(0, zero, sizeof zero);
     }
     if (state_ == State::Active) state_ = State::Off;
 }
 
-void Journal::before(Target target, File& file, std::uint64_t offset, std::size_t n) {
-    if (!n) return;
+void Journal::put(std::uint64_t at, const std::string& bytes) {
+    if (!openFile()) writeFailed(path_);
+    if (at + bytes.size() <= size_ && file_->store(at, bytes.data(), bytes.size())) return;
+    if (!file_->write(at, bytes.data(), bytes.size())) writeFailed(path_);
+    size_ = std::max<std::uint64_t>(size_, at + bytes.size());
+}
+
+void Journal::before(Target target, File& file, const std::uint64_t* offsets, std::size_t count, std::size_t n) {
+    if (!n || state_ != State::Active) return;
     int t = static_cast<int>(target);
     out_.clear();
-    auto entryHead = [&](std::uint64_t at, std::uint32_t len) {
-        std::size_t h = out_.size();
-        out_.resize(h + kEntry);
-        char* e = out_.data() + h;
-        put32(e, counter_);
-        put32(e + 4, static_cast<std::uint32_t>(t));
-        put32(e + 8, len);
-        put64(e + 12, at);
-        return h;
-    };
     if (!started_) {
         out_.resize(kHeader);
         std::memcpy(out_.data(), kMark, 8);
         put32(out_.data() + 8, counter_);
-        put32(out_.data() + 12, sum(out_.data(), 12, 0x4A));
+        put64(out_.data() + 12, number_);
+        put32(out_.data() + 20, sum(out_.data(), 20, 0x4A));
     }
-    if (!lengthKnown_[t]) {
-        length_[t] = file.size();
-        lengthKnown_[t] = true;
-        // The index's length goes in as an entry of no bytes.
-        if (target == Index) {
-            std::size_t h = entryHead(length_[t], 0);
-            put32(out_.data() + h + 20, entrySum(out_.data() + h, nullptr, 0));
-        }
-    }
-    std::uint64_t first = offset / kPage, last = (offset + n - 1) / kPage;
-    for (std::uint64_t p = first; p <= last; ++p) {
-        std::uint64_t at = p * kPage;
-        if (at >= length_[t] || !kept_[t].insert(p).second) continue;
-        std::uint32_t len = static_cast<std::uint32_t>(std::min<std::uint64_t>(kPage, length_[t] - at));
-        std::size_t h = entryHead(at, len);
-        out_.resize(h + kEntry + len);
-        char* bytes = out_.data() + h + kEntry;
-        if (!file.load(at, bytes, len)) {
-            long got = file.read(at, bytes, len);
-            if (got < 0) throw base::RuntimeError("Errore di lettura", path_);
-            // Cut by another program meanwhile: what is there is kept.
-            if (static_cast<std::uint32_t>(got) < len) {
+    // A look through the mapping must stay inside the file: a length not
+    // given is asked for once.
+    if (length_[t] == ~std::uint64_t{0}) length_[t] = file.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        for (std::uint64_t p = offsets[i] / kPage, last = (offsets[i] + n - 1) / kPage; p <= last; ++p) {
+            std::uint64_t at = p * kPage;
+            if (at >= length_[t] || !kept_[t].insert(p).second) continue;
+            std::uint32_t len = static_cast<std::uint32_t>(std::min<std::uint64_t>(kPage, length_[t] - at));
+            std::size_t h = out_.size();
+            out_.resize(h + kEntry + len);
+            char* bytes = out_.data() + h + kEntry;
+            // A look through the mapping costs nothing for a page about to
+            // be stored into; with no mapping (or the file cut), a read.
+            if (!file.load(at, bytes, len)) {
+                long got = file.read(at, bytes, len);
+                if (got < 0) throw base::RuntimeError("Errore di lettura", path_);
                 len = static_cast<std::uint32_t>(got);
-                put32(out_.data() + h + 8, len);
                 out_.resize(h + kEntry + len);
+                if (!len) {
+                    out_.resize(h);
+                    continue;
+                }
                 bytes = out_.data() + h + kEntry;
             }
+            char* e = out_.data() + h;
+            put64(e, number_);
+            put32(e + 8, static_cast<std::uint32_t>(t));
+            put32(e + 12, len);
+            put64(e + 16, at);
+            put32(e + 24, entrySum(e, bytes, len));
+            put32(e + 28, 0);
         }
-        put32(out_.data() + h + 20, entrySum(out_.data() + h, bytes, len));
     }
-    if (out_.empty()) return;
+    if (out_.size() <= (started_ ? 0 : kHeader)) return;
     // A write that changes more than this (an exclusive session rewriting
     // much of a large table) goes on without: cut short, its index is rebuilt.
     if (end_ + out_.size() > kMost) {
         drop();
         return;
     }
-    if (!openFile()) writeFailed(path_);
     std::uint64_t at = started_ ? end_ : 0;
-    if (!file_->write(at, out_.data(), out_.size())) writeFailed(path_);
+    put(at, out_);
     end_ = at + out_.size();
     started_ = true;
 }
@@ -153,9 +166,9 @@ bool Journal::rollBack(const std::string& journalPath, std::uint32_t counter, Fi
     if (!file) return false;
     char head[kHeader];
     if (file->read(0, head, kHeader) != static_cast<long>(kHeader) || std::memcmp(head, kMark, 8) != 0 || get32(head + 8) != counter ||
-        get32(head + 12) != sum(head, 12, 0x4A))
+        get32(head + 20) != sum(head, 20, 0x4A))
         return false;
-    // The whole journal is small: read at once.
+    const std::uint64_t number = get64(head + 12);
     std::uint64_t size = file->size();
     std::string all(static_cast<std::size_t>(size), '\0');
     long got = file->read(0, all.data(), all.size());
@@ -172,14 +185,12 @@ bool Journal::rollBack(const std::string& journalPath, std::uint32_t counter, Fi
     // (an earlier, longer one left its entries behind).
     for (std::size_t at = kHeader; at + kEntry <= all.size();) {
         const char* e = all.data() + at;
-        std::uint32_t len = get32(e + 8);
-        int target = static_cast<int>(get32(e + 4));
-        if (get32(e) != counter || target > 1 || len > kPage || at + kEntry + len > all.size() ||
-            get32(e + 20) != entrySum(e, e + kEntry, len))
+        std::uint32_t len = get32(e + 12);
+        int target = static_cast<int>(get32(e + 8));
+        if (get64(e) != number || target > 1 || len == 0 || len > kPage || at + kEntry + len > all.size() ||
+            get32(e + 24) != entrySum(e, e + kEntry, len))
             break;
-        // (An entry of no bytes gives the index's length then: the pages
-        // past it are no part of the index put back, and stay unused.)
-        if (len) pages.push_back({target, get64(e + 12), e + kEntry, len});
+        pages.push_back({target, get64(e + 16), e + kEntry, len});
         at += kEntry + len;
     }
     std::unique_ptr<File> opened;

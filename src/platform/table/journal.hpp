@@ -8,11 +8,12 @@
 // finds the table and its index as they were before the write began.
 //
 // The journal's file: a header (a mark, the table's odd counter of the write
-// it serves, a check sum) and then the entries, each a page of the table or
-// of the index with its place, its length and a check sum. The index's length
-// when the write began is an entry of no bytes. A write that ends moves the
-// counter on, which makes its journal the past; nothing is written to say so.
-// Pages past the end a file had when the write began need no entry.
+// it serves, a number of that write alone, a check sum) and then the
+// entries, each a page of the table or of the index with the write's number,
+// its place, its length and a check sum. A write that ends moves the counter
+// on, which makes its journal the past; nothing is written to say so. Pages
+// past the end a file had when the write began need no entry: what a killed
+// write added there stays, unused.
 //
 // See README.md in this folder for who starts and ends a write.
 #include <cstdint>
@@ -42,13 +43,20 @@ public:
     // a cut drops pages); a journal already written for it is made void, so
     // a kill leaves the odd counter, and the index is rebuilt.
     void drop() noexcept;
+    // A file's length when the write began, where the caller knows it (the
+    // pages past it need no entry); unknown, it is asked of the file.
+    void length(Target target, std::uint64_t n) { length_[static_cast<int>(target)] = n; }
     // The write ended (its counter moved on).
     void end() { state_ = State::Idle; }
     bool active() const { return state_ == State::Active; }
     // Keeps the pages of [offset, offset+n) of `file` (the target's own, not
     // wrapped) before they change. Throws RuntimeError("Errore di scrittura")
     // when the journal cannot be written (then the page is not changed).
-    void before(Target target, File& file, std::uint64_t offset, std::size_t n);
+    void before(Target target, File& file, std::uint64_t offset, std::size_t n) { before(target, file, &offset, 1, n); }
+    // The same for the pages at each of `count` offsets (n bytes from
+    // each), kept in one write of the journal: a write that knows what it
+    // is to change keeps it at once.
+    void before(Target target, File& file, const std::uint64_t* offsets, std::size_t count, std::size_t n);
     // Whether a journal file is there for a write cut short at the table's
     // odd counter, and if so puts its pages back into the table and the index
     // (the table's header last, so a rollback cut short is done again by the
@@ -65,14 +73,17 @@ public:
 private:
     enum class State { Idle, Active, Off };
     bool openFile();
+    // Writes bytes at `at` of the journal's file.
+    void put(std::uint64_t at, const std::string& bytes);
     std::string path_;
     std::unique_ptr<File> file_;
     State state_ = State::Idle;
     std::uint32_t counter_ = 0;
     bool started_ = false;        // the header of this write is written
     std::uint64_t end_ = 0;       // where the next entry goes
-    std::uint64_t length_[2] = {};
-    bool lengthKnown_[2] = {};
+    std::uint64_t number_ = 0;    // this write's own number
+    std::uint64_t size_ = 0;      // of the journal's file
+    std::uint64_t length_[2] = {~std::uint64_t{0}, ~std::uint64_t{0}};
     std::unordered_set<std::uint64_t> kept_[2];
     std::string out_;
 };

@@ -699,6 +699,8 @@ void WorkArea::beginJournal(std::uint32_t counter) {
     dbf_->journal(journal_.get());
     cdx_->journal(journal_.get());
     journal_->begin(counter);
+    // The table ends with its end mark after the last record.
+    journal_->length(Journal::Table, dbf_->offsetOf(dbf_->recordCount() + 1) + 1);
 }
 
 bool WorkArea::rollBackCutWrite(std::uint32_t counter) {
@@ -725,6 +727,12 @@ void WorkArea::markWriting() {
     // Odd while writing: a reader that overlaps sees the change, and a crash
     // here leaves a counter that names the journal of the write.
     beginJournal(dbf_->changeCounter() + 1);
+    if (journal_ && journal_->active()) {
+        // What a write of one record changes in the table, kept at once: the
+        // header, the record, and the end where an append goes.
+        std::uint64_t at[3] = {0, dbf_->offsetOf(eof_ ? 1 : recno_), dbf_->offsetOf(dbf_->recordCount() + 1)};
+        journal_->before(Journal::Table, dbf_->file(), at, 3, static_cast<std::size_t>(dbf_->recordLength()) + 1);
+    }
     dbf_->setChangeCounter(dbf_->changeCounter() + 1);
     dbf_->writeHeader(true);
     markedWriting_ = true;
@@ -760,6 +768,12 @@ void WorkArea::endWrite() {
     }
     if (cdx_) {
         try {
+            if (journal_ && journal_->active()) {
+                std::vector<std::uint64_t>& pages = journalPages_;
+                pages.clear();
+                cdx_->pagesToWrite(pages);
+                journal_->before(Journal::Index, cdx_->file(), pages.data(), pages.size(), 4);
+            }
             cdx_->flush();
             cdx_->writeStamp(stampAt(dbf_->changeCounter() + 1));
         } catch (const base::RuntimeError&) {

@@ -338,6 +338,7 @@ private:
     // file): a write begins it once the counter is to go odd, and the files'
     // writes keep their pages in it meanwhile.
     std::unique_ptr<Journal> journal_;
+    std::vector<std::uint64_t> journalPages_;
     void beginJournal(std::uint32_t counter);
     // With writers held off and the table's counter odd at `counter` (a
     // write cut short): puts back what the journal kept of that write, so the
