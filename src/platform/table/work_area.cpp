@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -416,7 +417,10 @@ void WorkArea::refresh() {
     // at the counters: the table's own, its header's record count (another
     // program that appends moves only that one) and the index's.
     std::uint32_t c, n;
-    if (!stale_ && dbf_->currentState(c, n) && c == dbf_->changeCounter() && n == dbf_->headerCount() && indexUnmoved()) return;
+    if (!stale_ && dbf_->currentState(c, n) && c == dbf_->changeCounter() && n == dbf_->headerCount() && indexUnmoved()) {
+        keyEndedAppends(false);
+        return;
+    }
     DbfHeader h;
     if (!dbf_->readHeader(h)) throw base::RuntimeError("Errore di lettura", path());
     if (h.changeCounter & 1) {
@@ -435,6 +439,7 @@ void WorkArea::refresh() {
     // Changes are read again, never taken for damage: another program's
     // write half seen here is whole at the next look.
     invalidate(h, false);
+    keyEndedAppends(true);
 }
 
 void WorkArea::restore(const Saved& s) {
@@ -855,6 +860,22 @@ void WorkArea::catchUp() {
         keyAppends(true);
     }
     syncPoint();
+}
+
+void WorkArea::keyEndedAppends(bool now) {
+    if (writing_ || !readOnly_.empty() || !defersKeys()) return;
+    std::uint32_t n = dbf_->recordCount();
+    auto elsewhere = [&](std::uint32_t r) { return r != unkeyed_ && r <= n && r && !flocked_ && std::find(locks_.begin(), locks_.end(), r) == locks_.end(); };
+    if (std::none_of(underWay_.begin(), underWay_.end(), elsewhere)) return;
+    // Between two changes, the appends under way are looked at now and then.
+    auto t = std::chrono::steady_clock::now();
+    if (!now && t < nextLook_) return;
+    nextLook_ = t + std::chrono::milliseconds(100);
+    if (std::none_of(underWay_.begin(), underWay_.end(), [&](std::uint32_t r) { return elsewhere(r) && !locks::recordLockedElsewhere(dbf_->file(), r); }))
+        return;
+    // One whose workstation ended: a write puts its keys in (see beginWrite).
+    beginWrite();
+    WriteSection section(*this);
 }
 
 // ---------------------------------------------------------------- records

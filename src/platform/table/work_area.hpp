@@ -8,6 +8,7 @@
 // table, the cached records and index nodes are dropped. Changes to the
 // current record are written when the record pointer moves, on unlock, commit
 // and close; the index is updated in the same step.
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -318,6 +319,12 @@ private:
     // inside a write, or (repair false) only looked at, false when a key is
     // missing. Leaves the appends still under way elsewhere in underWayNow_.
     bool keyAppends(bool repair);
+    // Reading: an append under way elsewhere whose workstation ended (its
+    // record lock gone) gets its keys at once, in a write of this area's, so
+    // the next read finds it in every tag; looked at whenever the caches are
+    // dropped (now) and otherwise at most every 100 ms.
+    void keyEndedAppends(bool now);
+    std::chrono::steady_clock::time_point nextLook_{};
     // Whether keyAppends has anything to look at.
     bool appendsToKey() const;
     // Records 1 .. keyedTo_ were the table's at the last stamp (later ones,

@@ -158,18 +158,32 @@ protected:
         }
         return t;
     }
-    // One round: the writer killed at its write `at` (0: never).
-    void round(std::uint32_t seed, OpenMode mode, long at, bool torn) {
+    // One round: the writer killed at its write `at`. reader: (shared) a
+    // workstation of this process has the table open before the writer
+    // starts, and reads it first after the kill; else the table is first
+    // opened after it.
+    void round(std::uint32_t seed, OpenMode mode, long at, bool torn, bool reader) {
         Table start = makeTable();
-        int pipeEnds[2];
+        int pipeEnds[2], go[2];
         ASSERT_EQ(::pipe(pipeEnds), 0);
+        ASSERT_EQ(::pipe(go), 0);
         pid_t pid = fork();
         if (pid == 0) {
             ::close(pipeEnds[0]);
+            ::close(go[1]);
+            char c;
+            if (::read(go[0], &c, 1) != 1) _exit(7);
             table::setFileSystem(std::make_shared<KillingFileSystem>(at, torn));
             writer(seed, mode, start, pipeEnds[1]);
         }
         ::close(pipeEnds[1]);
+        ::close(go[0]);
+        if (reader) {
+            ASSERT_EQ(table::use("KILLED", OpenMode::Shared), OpenResult::Ok);
+            table::current()->goTop();
+        }
+        ASSERT_EQ(::write(go[1], "g", 1), 1);
+        ::close(go[1]);
         int committed = 0, n = 0;
         while (::read(pipeEnds[0], &n, sizeof n) == sizeof n) committed = n;
         ::close(pipeEnds[0]);
@@ -194,6 +208,16 @@ protected:
             if (i >= committed) may.push_back(model);
         }
         if (committed == kOps) may.push_back(model);
+        if (reader) {
+            // The workstation that was reading finds the write cut short
+            // and undoes it: its index stays.
+            WorkArea& w = *table::current();
+            EXPECT_TRUE(std::find(may.begin(), may.end(), read(w)) != may.end());
+            EXPECT_EQ(w.orderCount(), 3);
+            EXPECT_FALSE(w.indexDamaged());
+            EXPECT_TRUE(w.indexConsistent());
+            table::closeAll();
+        }
         ASSERT_EQ(table::use("KILLED", OpenMode::Shared), OpenResult::Ok);
         WorkArea& w = *table::current();
         ASSERT_EQ(w.orderCount(), 3);
@@ -225,7 +249,7 @@ TEST_F(Kill, AKilledWriterLeavesTheIndexWholeForTheNextProcess) {
                 bool torn = rng() % 3 == 0;
                 SCOPED_TRACE((mode == OpenMode::Shared ? "shared" : "exclusive") + std::string(", round seed ") + std::to_string(roundSeed) +
                              ", killed at write " + std::to_string(at) + (torn ? " (torn)" : ""));
-                round(roundSeed, mode, at, torn);
+                round(roundSeed, mode, at, torn, mode == OpenMode::Shared && r % 2 == 1);
                 if (HasFatalFailure()) return;
             }
         }
