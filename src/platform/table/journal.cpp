@@ -97,7 +97,6 @@ void Journal::drop() noexcept {
 }
 
 void Journal::put(std::uint64_t at, const std::string& bytes) {
-    if (!openFile()) writeFailed(path_);
     if (at + bytes.size() <= size_ && file_->store(at, bytes.data(), bytes.size())) return;
     if (!file_->write(at, bytes.data(), bytes.size())) writeFailed(path_);
     size_ = std::max<std::uint64_t>(size_, at + bytes.size());
@@ -152,6 +151,11 @@ void Journal::before(Target target, File& file, const std::uint64_t* offsets, st
     // much of a large table) goes on without: cut short, its index is rebuilt.
     if (end_ + out_.size() > kMost) {
         drop();
+        return;
+    }
+    // A folder that takes no new file: the writes go on without a journal.
+    if (!openFile()) {
+        state_ = State::Off;
         return;
     }
     std::uint64_t at = started_ ? end_ : 0;

@@ -49,9 +49,10 @@ public:
     // The write ended (its counter moved on).
     void end() { state_ = State::Idle; }
     bool active() const { return state_ == State::Active; }
-    // Keeps the pages of [offset, offset+n) of `file` (the target's own, not
-    // wrapped) before they change. Throws RuntimeError("Errore di scrittura")
-    // when the journal cannot be written (then the page is not changed).
+    // Keeps the pages of [offset, offset+n) of `file` before they change.
+    // Throws RuntimeError("Errore di scrittura") when the journal cannot be
+    // written (then the page is not changed); a journal's file that cannot
+    // be made (a folder that takes no new file) leaves the write without.
     void before(Target target, File& file, std::uint64_t offset, std::size_t n) { before(target, file, &offset, 1, n); }
     // The same for the pages at each of `count` offsets (n bytes from
     // each), kept in one write of the journal: a write that knows what it
