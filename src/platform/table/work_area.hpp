@@ -261,6 +261,10 @@ private:
     void dropAhead();
     bool stepNatural(bool forward);
     bool step(bool forward);
+    // From entry c of tag t (ok: there is one), the first visible record
+    // within the scope, walking forward or back in the order; made current.
+    bool firstVisible(IndexTag& t, TagCursor c, bool ok, bool forward);
+    void endNow(bool top);
     void topNow();
     void bottomNow();
     bool seekNow(int n, const base::Value& key, bool soft, bool last);
