@@ -197,6 +197,19 @@ bool Journal::rollBack(const std::string& journalPath, std::uint32_t counter, Fi
         pages.push_back({target, get64(e + 16), e + kEntry, len});
         at += kEntry + len;
     }
+    // A journal of another table of that name (one put back from a copy since,
+    // whose counter happens to be the same) is no part of this one: the
+    // table's fields, after its header's first 32 bytes, must be those the
+    // journal kept.
+    for (const Page& p : pages) {
+        if (p.target != Table || p.at != 0 || p.len <= 32) continue;
+        // (The header's length, bytes 8 and 9, ends the fields; records
+        // after them in the page may be the write's.)
+        std::uint32_t fields = std::min<std::uint32_t>(p.len, static_cast<unsigned char>(p.bytes[8]) | (static_cast<unsigned char>(p.bytes[9]) << 8));
+        std::string now(fields, '\0');
+        if (fields > 32 && (table.read(0, now.data(), fields) != static_cast<long>(fields) || std::memcmp(now.data() + 32, p.bytes + 32, fields - 32) != 0))
+            return false;
+    }
     std::unique_ptr<File> opened;
     if (!index && std::any_of(pages.begin(), pages.end(), [](const Page& p) { return p.target == Index; })) {
         opened = fileSystem().open(indexPath, false);
