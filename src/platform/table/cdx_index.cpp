@@ -76,7 +76,7 @@ bool parseHeader(const char* h, HeaderText& out) {
 } // namespace
 
 CdxIndex::CdxIndex(std::string path, std::unique_ptr<File> file, Layout layout)
-    : path_(std::move(path)), file_(std::move(file)), layout_(std::move(layout)), cache_(*file_, path_),
+    : path_(std::move(path)), file_(std::make_unique<JournaledFile>(std::move(file), Journal::Index)), layout_(std::move(layout)), cache_(*file_, path_),
       directory_(cache_, *file_, 0, kNameKey, true) {}
 
 std::unique_ptr<CdxIndex> CdxIndex::create(const std::string& path, bool overwrite) {
@@ -303,6 +303,14 @@ void CdxIndex::flush() {
         directory_.markChanged();
         directory_.flushHeader();
     }
+}
+
+void CdxIndex::pagesToWrite(std::vector<std::uint64_t>& out) const {
+    cache_.pagesToWrite(out);
+    out.push_back(0);  // the directory's header, the free list's head
+    if (hasStamp_) out.push_back(kStampOffset);
+    for (const auto& t : tags_)
+        if (t.tree->changed()) out.push_back(t.tree->headerOffset() + 8);
 }
 
 void CdxIndex::readFreeList() {

@@ -14,6 +14,7 @@
 
 #include "platform/table/cdx_tag.hpp"
 #include "platform/table/file_system.hpp"
+#include "platform/table/journal.hpp"
 #include "platform/table/key_expression.hpp"
 #include "platform/table/node_cache.hpp"
 
@@ -75,6 +76,8 @@ public:
 
     const std::string& path() const { return path_; }
     File& file() { return *file_; }
+    // The file's writes go through j while a write is under way (nullptr: none).
+    void journal(Journal* j) { file_->journal(j); }
     NodeCache& cache() { return cache_; }
     int tagCount() const { return static_cast<int>(tags_.size()); }
     IndexTag& tag(int i) { return tags_[static_cast<std::size_t>(i)]; }
@@ -139,6 +142,9 @@ public:
     // changed, bumping their change counters and the file's. Throws
     // RuntimeError on a write error or a node that does not fit its page.
     void flush();
+    // The pages flush() and writeStamp() are to write, added to out (some
+    // perhaps left unchanged).
+    void pagesToWrite(std::vector<std::uint64_t>& out) const;
     // Forgets every change not yet written.
     void discard();
     // Forgets cached nodes and reads the directory and every tag header
@@ -155,7 +161,7 @@ private:
     // when the file is damaged or a tag cannot be kept (refusal says which).
     bool readTags(const std::vector<IndexTag>& before, Refusal* refusal);
     std::string path_;
-    std::unique_ptr<File> file_;
+    std::unique_ptr<JournaledFile> file_;
     Layout layout_;
     NodeCache cache_;
     CdxTag directory_;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/table/file_system.hpp"
+#include "platform/table/journal.hpp"
 #include "platform/table/slab.hpp"
 #include "platform/table/structure.hpp"
 
@@ -53,6 +54,12 @@ public:
 
     const Layout& layout() const { return layout_; }
     File& file() { return *file_; }
+    // Every write of the file goes through j while a write of it is under
+    // way (nullptr: none).
+    void journal(Journal* j) { file_->journal(j); }
+    // Where record recno starts in the file (past the last: where the next
+    // goes).
+    std::uint64_t offsetOf(std::uint32_t recno) const { return recordOffset(recno); }
     const std::string& path() const { return path_; }
     // Records that the file now goes by another name (it was renamed).
     void setPath(std::string path) { path_ = std::move(path); }
@@ -171,7 +178,8 @@ public:
 
 private:
     DbfFile(std::string path, std::unique_ptr<File> file, Layout layout, int headerLength)
-        : path_(std::move(path)), file_(std::move(file)), layout_(std::move(layout)), headerLength_(headerLength) {}
+        : path_(std::move(path)), file_(std::make_unique<JournaledFile>(std::move(file), Journal::Table)), layout_(std::move(layout)),
+          headerLength_(headerLength) {}
     char* block(std::uint32_t index, bool forWrite);
     // Makes room for one more block within the bound: the blocks least
     // recently used go, a changed one written first.
@@ -185,7 +193,7 @@ private:
     [[noreturn]] void ioError(const char* what) const;
 
     std::string path_;
-    std::unique_ptr<File> file_;
+    std::unique_ptr<JournaledFile> file_;
     Layout layout_;
     int headerLength_;
     std::uint32_t count_ = 0;

@@ -8,6 +8,7 @@
 // table, the cached records and index nodes are dropped. Changes to the
 // current record are written when the record pointer moves, on unlock, commit
 // and close; the index is updated in the same step.
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -260,6 +261,10 @@ private:
     void dropAhead();
     bool stepNatural(bool forward);
     bool step(bool forward);
+    // From entry c of tag t (ok: there is one), the first visible record
+    // within the scope, walking forward or back in the order; made current.
+    bool firstVisible(IndexTag& t, TagCursor c, bool ok, bool forward);
+    void endNow(bool top);
     void topNow();
     void bottomNow();
     bool seekNow(int n, const base::Value& key, bool soft, bool last);
@@ -318,6 +323,12 @@ private:
     // inside a write, or (repair false) only looked at, false when a key is
     // missing. Leaves the appends still under way elsewhere in underWayNow_.
     bool keyAppends(bool repair);
+    // Reading: an append under way elsewhere whose workstation ended (its
+    // record lock gone) gets its keys at once, in a write of this area's, so
+    // the next read finds it in every tag; looked at whenever the caches are
+    // dropped (now) and otherwise at most every 100 ms.
+    void keyEndedAppends(bool now);
+    std::chrono::steady_clock::time_point nextLook_{};
     // Whether keyAppends has anything to look at.
     bool appendsToKey() const;
     // Records 1 .. keyedTo_ were the table's at the last stamp (later ones,
@@ -334,6 +345,17 @@ private:
     // The table's state for the stamp, at a change counter.
     CdxIndex::Stamp stampAt(std::uint32_t counter);
     void validateLoad();
+    // The rollback journal of this table's writes (none without an index
+    // file): a write begins it once the counter is to go odd, and the files'
+    // writes keep their pages in it meanwhile.
+    std::unique_ptr<Journal> journal_;
+    std::vector<std::uint64_t> journalPages_;
+    void beginJournal(std::uint32_t counter);
+    // With writers held off and the table's counter odd at `counter` (a
+    // write cut short): puts back what the journal kept of that write, so the
+    // table and its index are as before it; false when no journal is there
+    // for it (the index is then judged as before). Read-only, nothing.
+    bool rollBackCutWrite(std::uint32_t counter);
     class WriteSection;
     void beginWrite();
     void markWriting();

@@ -1,0 +1,306 @@
+#include "platform/table/work_area_internal.hpp"
+
+namespace table {
+
+using namespace inner;
+
+// ---------------------------------------------------------------- tags
+
+bool WorkArea::buildTags(TagDefs defs) {
+    std::uint32_t n = dbf_->recordCount();
+    struct Work {
+        KeyFunction fn;
+        KeyFunction cond; // the FOR condition, if any
+        KeyType type;
+        int textField;    // the key is this text field as stored, or -1
+        KeyAppender text; // text keys: written straight into the keys
+    };
+    std::vector<Work> work;
+    std::string blank = blankRecord(layout());
+    for (const TagDef& d : defs) {
+        KeyFunction fn = compileKey(d.key, layout());
+        KeyType type = keyTypeOf(fn, layout());
+        KeyFunction cond;
+        if (!d.condition.empty()) {
+            cond = compileKey(d.condition, layout());
+            if (!cond(RecordView(layout(), blank)).isLogical()) throw evaluationError(base::RuntimeError("Tipo errato"), "condizione", d.condition);
+        }
+        auto pos = layout().position(d.key);
+        int textField = pos && layout().field(*pos).type == 'C' ? *pos : -1;
+        KeyAppender text = type.type == 'C' && textField < 0 ? compileKeyAppender(d.key, layout()) : KeyAppender();
+        work.push_back({fn, cond, type, textField, std::move(text)});
+    }
+    pending_.clear();
+    pendingCount_ = 0;
+    dropAhead();
+    // A new index file is no page of the old one: a rebuild cut short is
+    // rebuilt again.
+    if (journal_) journal_->drop();
+    // The old index goes first, so its nodes are not held beside the new.
+    cdx_.reset();
+    lostTags_.clear();
+    if (defs.empty()) {
+        // No tags, no index file: it is marked for whoever still has it open.
+        indexOnDisk_ = indexDamaged_ = indexMarked_ = false;
+        damagedDefs_.clear();
+        CdxIndex::markDamaged(indexPath_);
+        dbf_->setStructuralIndex(false);
+        fileSystem().remove(indexPath_);
+        scopes_.assign(1, Scope{});
+        order_ = 0;
+        cursorVersion_ = ~0ULL;
+        return true;
+    }
+    indexDamaged_ = true;
+    damagedDefs_ = defs;
+    // A table open exclusively writes the new index over the old one's file.
+    auto cdx = CdxIndex::create(indexPath_, !shared_);
+    if (!cdx) throw base::RuntimeError("Errore di scrittura", indexPath_);
+    indexOnDisk_ = true;
+    indexMarked_ = false;
+    wire(*cdx);
+    dbf_->setStructuralIndex(true);
+    // The records are read straight from the file in runs, so the scan leaves
+    // the record cache empty rather than full of records nobody asked for.
+    dbf_->flush();
+    dbf_->dropCache();
+    // What the caches held goes back to the system before the sort takes
+    // its room.
+    ::malloc_trim(0);
+    std::size_t recLen = static_cast<std::size_t>(dbf_->recordLength());
+    std::uint32_t perChunk = static_cast<std::uint32_t>(std::max<std::size_t>(1, 65536 / recLen));
+    std::string chunk(static_cast<std::size_t>(perChunk) * recLen, ' ');
+    std::string scratch = std::filesystem::path(indexPath_).replace_extension(".$SR").string();
+    // One tag at a time: its keys, sorted, then its tree.
+    for (std::size_t i = 0; i < work.size(); ++i) {
+        Work& w = work[i];
+        const TagDef& d = defs[i];
+        std::size_t len = static_cast<std::size_t>(w.type.length);
+        KeySorter sorter(len, scratch, cacheBounds().sortBytes, n);
+        std::string& keys = sorter.keys();
+        // Every record's key goes into the sort; those outside the condition
+        // are left out as the sorted entries come back.
+        std::vector<bool> outside(w.cond ? n + 1 : 0);
+        for (std::uint32_t r = 1; r <= n; ++r) {
+            std::uint32_t inChunk = (r - 1) % perChunk;
+            if (inChunk == 0) dbf_->readRecords(r, std::min(perChunk, n - r + 1), chunk.data());
+            RecordView view(layout(), std::string_view(chunk.data() + inChunk * recLen, recLen));
+            if (w.cond) {
+                base::Value v;
+                try {
+                    v = w.cond(view);
+                } catch (const base::RuntimeError& e) {
+                    throw evaluationError(e, "condizione", d.condition);
+                }
+                if (!v.isLogical()) throw evaluationError(base::RuntimeError("Tipo errato"), "condizione", d.condition);
+                outside[r] = !v.logical();
+            }
+            if (w.textField >= 0) {
+                keys += view.raw(w.textField);
+            } else if (w.text) {
+                std::size_t at = keys.size();
+                try {
+                    if (!w.text(view, keys)) throw base::RuntimeError("Tipo errato", "chiave");
+                } catch (const base::RuntimeError& e) {
+                    throw evaluationError(e, "chiave", d.key);
+                }
+                keys.resize(at + len, ' ');
+            } else {
+                try {
+                    encodeKeyInto(w.type, w.fn(view), keys);
+                } catch (const base::RuntimeError& e) {
+                    throw evaluationError(e, "chiave", d.key);
+                }
+            }
+            sorter.added();
+        }
+        sorter.finish();
+        IndexTag& t = cdx->addTag(d, w.fn, w.cond, w.type, false);
+        // A unique tag keeps the first record of each key: equal keys come
+        // back in record order.
+        std::string last;
+        bool any = false;
+        t.tree->build([&](const char*& k, std::uint32_t& r) {
+            while (sorter.next(k, r)) {
+                if (w.cond && outside[r]) continue;
+                if (d.unique) {
+                    if (any && std::memcmp(last.data(), k, len) == 0) continue;
+                    last.assign(k, len);
+                    any = true;
+                }
+                return true;
+            }
+            return false;
+        });
+        t.tree->writeHeader({d.key, d.condition, d.unique, d.descending});
+        cdx->flush();
+    }
+    if (!shared_ && !cdx->finishOverwrite()) throw base::RuntimeError("Errore di scrittura", indexPath_);
+    cdx_ = std::move(cdx);
+    indexDamaged_ = false;
+    damagedDefs_.clear();
+    scopes_.assign(static_cast<std::size_t>(orderCount()) + 1, Scope{});
+    if (order_ > orderCount()) order_ = 0;
+    cursorVersion_ = ~0ULL;
+    return true;
+}
+
+bool WorkArea::reindex() {
+    if (shared_ && !flocked_) return false;
+    requireWritable();
+    flushRecord();
+    TagDefs defs = damagedDefs_;
+    if (cdx_)
+        for (int i = 0; i < cdx_->tagCount(); ++i) defs.push_back(cdx_->tag(i).def());
+    // A tag the file held that cannot be made again is never dropped in
+    // silence, and an index without tags is never written.
+    if (!lostTags_.empty()) {
+        std::string names;
+        for (const auto& n : lostTags_) names += (names.empty() ? "" : ", ") + n;
+        throw base::RuntimeError("Indice danneggiato", indexPath_ + " (" + names + ")");
+    }
+    if (defs.empty()) return false;
+    if (!shared_) dbf_->acceptCut();
+    rewriteTags(std::move(defs));
+    return true;
+}
+
+std::string WorkArea::putTagDef(TagDefs& defs, std::string_view name, std::string_view expression) {
+    compileKey(expression, layout());  // refuse a bad expression before touching the file
+    std::string tag = base::Upper(base::Trim(name)).substr(0, 10);
+    auto same = std::find_if(defs.begin(), defs.end(), [&](const TagDef& d) { return d.name == tag; });
+    TagDef d;
+    d.name = tag;
+    d.key = std::string(expression);
+    if (same != defs.end()) *same = std::move(d);
+    else defs.push_back(std::move(d));
+    return tag;
+}
+
+// Every change of the tag set writes a fresh index file holding exactly `defs`.
+void WorkArea::rewriteTags(TagDefs defs) {
+    beginWrite();
+    WriteSection section(*this);
+    markWriting();
+    dbf_->flush();
+    buildTags(std::move(defs));
+    if (!shared_) exclusiveDirty_ = true;
+    syncPoint();
+}
+
+bool WorkArea::createTag(std::string_view name, std::string_view expression) {
+    if (shared_ && !flocked_) return false;
+    flushRecord();
+    TagDefs defs;
+    if (cdx_)
+        for (int i = 0; i < cdx_->tagCount(); ++i) defs.push_back(cdx_->tag(i).def());
+    const std::string tag = putTagDef(defs, name, expression);
+    if (defs.size() > static_cast<std::size_t>(CdxIndex::kMaxTags)) return false;
+    rewriteTags(std::move(defs));
+    order_ = orderPos(tag);
+    return true;
+}
+
+bool WorkArea::createTags(const std::vector<std::pair<std::string, std::string>>& tags) {
+    if ((shared_ && !flocked_) || tags.empty()) return false;
+    flushRecord();
+    TagDefs defs;
+    std::string last;
+    for (const auto& [name, expression] : tags) last = putTagDef(defs, name, expression);
+    // No more than a file can hold and be read back.
+    if (defs.size() > static_cast<std::size_t>(CdxIndex::kMaxTags)) return false;
+    rewriteTags(std::move(defs));
+    order_ = orderPos(last);
+    return true;
+}
+
+bool WorkArea::deleteTag(std::string_view name) {
+    if (shared_ && !flocked_) return false;
+    if (!cdx_) return false;
+    int i = cdx_->find(name);
+    if (i < 0) return false;
+    flushRecord();
+    TagDefs defs;
+    for (int j = 0; j < cdx_->tagCount(); ++j)
+        if (j != i) defs.push_back(cdx_->tag(j).def());
+    int keep = order_ == i + 1 ? 0 : (order_ > i + 1 ? order_ - 1 : order_);
+    rewriteTags(std::move(defs));
+    order_ = keep;
+    return true;
+}
+
+bool WorkArea::pack() {
+    if (shared_) return false;
+    requireWritable();
+    flushRecord();
+    syncPoint();
+    dbf_->acceptCut();
+    // The packed table is written whole beside the old one and takes its name
+    // in one step, so a crash leaves either table, never a half-moved one. Its
+    // counter is odd: until the index is rebuilt for it, the index is suspect.
+    std::string temp = std::filesystem::path(path()).replace_extension(".$$$").string();
+    std::uint32_t counter = dbf_->changeCounter() | 1;
+    auto packed = dbf_->copyKept(temp, counter, [](const char* rec) { return rec[0] != '*'; });
+    if (!packed) throw base::RuntimeError("Errore di scrittura", temp);
+    // Nobody else knows the new file yet, so its exclusive open lock is free;
+    // taking it before the rename keeps others out from the first moment.
+    if (!locks::lockOpen(packed->file(), true) || !fileSystem().rename(temp, path())) {
+        packed.reset();
+        fileSystem().remove(temp);
+        throw base::RuntimeError("Errore di scrittura", path());
+    }
+    packed->setPath(path());
+    dbf_ = std::move(packed);
+    WorkArea* self = this;
+    dbf_->afterLoad = [self] { self->validateLoad(); };
+    exclusiveDirty_ = true;
+    // The tags are made again for the packed records; an index that cannot
+    // be made again is marked as not the table's.
+    if (cdx_ || (!damagedDefs_.empty() && lostTags_.empty())) reindex();
+    else markIndexOff();
+    syncPoint();
+    goTop();
+    return true;
+}
+
+bool WorkArea::zap() {
+    if (shared_) return false;
+    requireWritable();
+    dirty_ = keysPending_ = false;
+    markWriting();
+    dbf_->truncateRecords(0);
+    if (cdx_ || (!damagedDefs_.empty() && lostTags_.empty())) reindex();
+    syncPoint();
+    goTop();
+    return true;
+}
+
+bool WorkArea::indexConsistent() {
+    flushRecord();
+    bool ok = true;
+    reading([&] {
+        ok = true;
+        if (!cdx_) return;
+        std::uint32_t n = dbf_->recordCount();
+        for (int i = 0; i < cdx_->tagCount(); ++i) {
+            IndexTag& t = cdx_->tag(i);
+            std::vector<std::pair<std::string, std::uint32_t>> want;
+            for (std::uint32_t r = 1; r <= n; ++r) {
+                std::string rec(dbf_->record(r), static_cast<std::size_t>(dbf_->recordLength()));
+                if (inTag(t, rec)) want.emplace_back(keyOf(t, rec), r);
+            }
+            std::sort(want.begin(), want.end());
+            auto have = t.tree->entries();
+            if (!t.unique) {
+                if (have != want) ok = false;
+                continue;
+            }
+            // A unique tag: each key once, each entry a record that has it.
+            for (std::size_t e = 0; e < have.size(); ++e)
+                if ((e && have[e - 1].first == have[e].first) || !std::binary_search(want.begin(), want.end(), have[e])) ok = false;
+        }
+    });
+    return ok;
+}
+
+} // namespace table

@@ -1,0 +1,331 @@
+#include "platform/table/work_area_internal.hpp"
+
+namespace table {
+
+using namespace inner;
+
+// ---------------------------------------------------------------- writes
+
+void WorkArea::requireWritable() const {
+    if (!readOnly_.empty()) throw base::RuntimeError("Errore di scrittura", readOnly_);
+}
+
+void WorkArea::beginWrite() {
+    requireWritable();
+    if (!shared_) {
+        // Another program cut the file: nothing is written into what is left.
+        if (dbf_->cutShort()) throw base::RuntimeError("Errore di scrittura", path());
+        writing_ = true;
+        return;
+    }
+    if (!locks::lockUpdate(dbf_->file(), LockKind::Exclusive)) throw base::RuntimeError("Errore di blocco", path());
+    writing_ = true;
+    markedWriting_ = false;
+    DbfHeader h;
+    // A table that lost records another program cut off is a change like any
+    // other, and is not written into as it was (an index cut short ends as
+    // damage at its first page read).
+    if (!dbf_->readHeader(h, dbf_->mayBeCut())) {
+        endWrite();
+        throw base::RuntimeError("Errore di lettura", path());
+    }
+    // The last writer was stopped half-way: its write is undone first.
+    try {
+        if ((h.changeCounter & 1) && rollBackCutWrite(h.changeCounter) && !dbf_->readHeader(h, true))
+            throw base::RuntimeError("Errore di lettura", path());
+    } catch (...) {
+        endWrite();
+        throw;
+    }
+    // A file shorter than its header says (another program cut it, or one
+    // of its writers stopped half-way) is written no further: a record past
+    // the end would leave zeros in its place, an index change would point
+    // at records that are not there.
+    if (h.cut) {
+        endWrite();
+        throw base::RuntimeError("Errore di scrittura", path());
+    }
+    // Another workstation's write, or another program's (which may move only
+    // the record count or the index, or cut the file): the caches go, and the
+    // index must still be the table's.
+    if (stale_ || h.changeCounter != dbf_->changeCounter() || h.headerCount != dbf_->headerCount() || h.cut || !indexUnmoved()) {
+        try {
+            invalidate(h, true);
+        } catch (...) {
+            endWrite();
+            throw;
+        }
+    } else {
+        dbf_->setRecordCount(h.recordCount);
+    }
+    if (cdx_) cdx_->cache().forgetEnd();
+    // Records appended past the stamp's count: before this write changes
+    // anything, those whose appender is gone get their keys.
+    underWayNow_.clear();
+    if (defersKeys() && appendsToKey()) {
+        try {
+            keyAppends(true);
+        } catch (...) {
+            endWrite();
+            throw;
+        }
+    }
+}
+
+bool WorkArea::defersKeys() const { return shared_ && cdx_ && cdx_->hasStamp(); }
+
+bool WorkArea::appendsToKey() const {
+    return keyedTo_ < dbf_->recordCount() || std::any_of(underWay_.begin(), underWay_.end(), [this](std::uint32_t r) { return r != unkeyed_; });
+}
+
+bool WorkArea::keysAgree(CdxIndex& cdx, std::uint32_t from, std::uint32_t to) {
+    try {
+        std::string rec;
+        for (std::uint32_t r = from; r <= to && r <= dbf_->recordCount(); ++r) {
+            rec.assign(dbf_->record(r), static_cast<std::size_t>(dbf_->recordLength()));
+            for (int i = 0; i < cdx.tagCount(); ++i) {
+                IndexTag& t = cdx.tag(i);
+                if (!inTag(t, rec)) continue;
+                std::string key = keyOf(t, rec);
+                TagCursor c;
+                if (t.tree->locate(key, r, c) && t.tree->rec(c) == r && t.tree->key(c) == key) continue;
+                if (!t.unique || !t.tree->containsKey(key)) return false;
+            }
+        }
+    } catch (const base::RuntimeError&) {
+        // A record or page that cannot be read, a key that cannot be made:
+        // nothing agrees.
+        return false;
+    } catch (const StaleRead&) {
+        return false;
+    }
+    return true;
+}
+
+bool WorkArea::keyAppends(bool repair) {
+    std::string rec;
+    // The keys a record's tags lack go in (or, only looking, false).
+    auto keyRecord = [&](std::uint32_t r) {
+        rec.assign(dbf_->record(r), static_cast<std::size_t>(dbf_->recordLength()));
+        for (int i = 0; i < cdx_->tagCount(); ++i) {
+            IndexTag& t = cdx_->tag(i);
+            if (!inTag(t, rec)) continue;
+            std::string key = keyOf(t, rec);
+            CdxTag& tree = *t.tree;
+            // Another program that kept the index put the entry in: it stays.
+            TagCursor c;
+            if (tree.locate(key, r, c) && tree.rec(c) == r && tree.key(c) == key) continue;
+            if (t.unique && tree.containsKey(key)) continue;
+            if (!repair) return false;
+            markWriting();
+            tree.insert(key, r);
+        }
+        return true;
+    };
+    underWayNow_.clear();
+    std::uint32_t n = dbf_->recordCount();
+    try {
+        for (std::uint32_t r : underWay_) {
+            if (r == unkeyed_ || r > n || r == 0) continue;
+            bool ours = flocked_ || std::find(locks_.begin(), locks_.end(), r) != locks_.end();
+            if (shared_ && !ours && locks::recordLockedElsewhere(dbf_->file(), r)) {
+                underWayNow_.push_back(r);
+                continue;
+            }
+            if (!keyRecord(r)) return false;
+        }
+        for (std::uint32_t r = keyedTo_ + 1; r <= n; ++r)
+            if (r != unkeyed_ && std::find(underWay_.begin(), underWay_.end(), r) == underWay_.end() && !keyRecord(r)) return false;
+    } catch (const base::RuntimeError&) {
+        // Half brought up to date is never stamped as current.
+        if (repair) indexFailed();
+        throw;
+    }
+    if (repair) {
+        keyedTo_ = n;
+        underWay_ = underWayNow_;
+        if (unkeyed_) underWay_.push_back(unkeyed_);
+    }
+    cursorVersion_ = ~0ULL;
+    return true;
+}
+
+void WorkArea::markIndexOff() {
+    if (cdx_ || !indexOnDisk_ || indexMarked_) return;
+    // The other programs open a table's index by the header's mark; this
+    // engine's processes also read the stamp.
+    CdxIndex::markDamaged(indexPath_);
+    dbf_->setStructuralIndex(false);
+    indexMarked_ = true;
+}
+
+CdxIndex::Stamp WorkArea::stampAt(std::uint32_t counter) {
+    CdxIndex::Stamp s;
+    s.counter = counter;
+    s.state = true;
+    std::memcpy(s.date, dbf_->dateToday(), 3);
+    s.records = dbf_->recordCount();
+    if (shared_) s.underWay = underWay_;
+    s.counters = cdx_->counters();
+    s.tail = true;
+    s.digest = dbf_->tailDigest(s.records);
+    return s;
+}
+
+void WorkArea::beginJournal(std::uint32_t counter) {
+    if (!journal_ || !cdx_) return;
+    dbf_->journal(journal_.get());
+    cdx_->journal(journal_.get());
+    journal_->begin(counter);
+    // The table ends with its end mark after the last record.
+    journal_->length(Journal::Table, dbf_->offsetOf(dbf_->recordCount() + 1) + 1);
+}
+
+bool WorkArea::rollBackCutWrite(std::uint32_t counter) {
+    if (!journal_ || !readOnly_.empty()) return false;
+    if (!Journal::rollBack(journal_->path(), counter, dbf_->file(), cdx_ ? &cdx_->file() : nullptr, indexPath_)) return false;
+    // The caches may hold what the cut write left.
+    stale_ = true;
+    return true;
+}
+
+void WorkArea::markWriting() {
+    requireWritable();
+    markIndexOff();
+    if (!shared_) {
+        if (!exclusiveDirty_) {
+            beginJournal(dbf_->changeCounter() | 1);
+            dbf_->setChangeCounter(dbf_->changeCounter() | 1);
+            dbf_->writeHeader(true);
+            exclusiveDirty_ = true;
+        }
+        return;
+    }
+    if (markedWriting_) return;
+    // Odd while writing: a reader that overlaps sees the change, and a crash
+    // here leaves a counter that names the journal of the write.
+    beginJournal(dbf_->changeCounter() + 1);
+    if (journal_ && journal_->active()) {
+        // What a write of one record changes in the table, kept at once: the
+        // header, the record, and the end where an append goes.
+        std::uint64_t at[3] = {0, dbf_->offsetOf(eof_ ? 1 : recno_), dbf_->offsetOf(dbf_->recordCount() + 1)};
+        journal_->before(Journal::Table, dbf_->file(), at, 3, static_cast<std::size_t>(dbf_->recordLength()) + 1);
+    }
+    dbf_->setChangeCounter(dbf_->changeCounter() + 1);
+    dbf_->writeHeader(true);
+    markedWriting_ = true;
+}
+
+void WorkArea::endWrite() {
+    if (!shared_) {
+        writing_ = false;
+        return;
+    }
+    struct Release {
+        WorkArea* w;
+        int exceptions = std::uncaught_exceptions();
+        ~Release() {
+            w->writing_ = false;
+            if (w->journal_) w->journal_->end();
+            // A record lock given up with this write goes in the same call,
+            // once the write is whole.
+            if (w->releaseWith_ && std::uncaught_exceptions() == exceptions) {
+                locks::unlockUpdateAndRecord(w->dbf_->file(), w->releaseWith_);
+                w->releasedWith_ = true;
+            } else {
+                locks::unlockUpdate(w->dbf_->file());
+            }
+        }
+    } release{this};
+    if (!markedWriting_) return;
+    // Every record but the appends under way has its keys now.
+    keyedTo_ = dbf_->recordCount();
+    if (defersKeys()) {
+        underWay_ = underWayNow_;
+        if (unkeyed_) underWay_.push_back(unkeyed_);
+    }
+    if (cdx_) {
+        try {
+            if (journal_ && journal_->active()) {
+                std::vector<std::uint64_t>& pages = journalPages_;
+                pages.clear();
+                cdx_->pagesToWrite(pages);
+                journal_->before(Journal::Index, cdx_->file(), pages.data(), pages.size(), 4);
+            }
+            cdx_->flush();
+            cdx_->writeStamp(stampAt(dbf_->changeCounter() + 1));
+        } catch (const base::RuntimeError&) {
+            // Part of the index may be written: it is rebuilt, never trusted.
+            indexFailed();
+            dbf_->setChangeCounter(dbf_->changeCounter() + 1);
+            markedWriting_ = false;
+            try {
+                dbf_->writeHeader();
+            } catch (const base::RuntimeError&) {
+            }
+            throw;
+        }
+    }
+    dbf_->setChangeCounter(dbf_->changeCounter() + 1);
+    dbf_->writeHeader();
+    markedWriting_ = false;
+}
+
+void WorkArea::syncPoint() {
+    applyPending();
+    if (shared_ || !exclusiveDirty_) return;
+    dbf_->flush();
+    std::uint32_t even = (dbf_->changeCounter() | 1) + 1;
+    if (cdx_) {
+        try {
+            cdx_->flush();
+            cdx_->writeStamp(stampAt(even));
+        } catch (const base::RuntimeError&) {
+            indexFailed();
+            throw;
+        }
+    }
+    dbf_->setChangeCounter(even);
+    dbf_->writeHeader();
+    if (journal_) journal_->end();
+    exclusiveDirty_ = false;
+}
+
+void WorkArea::catchUp() {
+    {
+        beginWrite();
+        WriteSection section(*this);
+        // Shared, the start of the write judged the index again if another
+        // process wrote since the open, and put the keys in.
+        if (!cdx_ || shared_) return;
+        // Judged again with writers held off: another process may have added
+        // the keys meanwhile (then its stamp says so).
+        DbfHeader h;
+        if (!dbf_->readHeader(h, true)) throw base::RuntimeError("Errore di lettura", path());
+        cdx_->readStamp();
+        IndexState state = judgeIndex(*cdx_, h, *dbf_, *this);
+        if (state.kind == IndexState::Stale) throw base::RuntimeError("Indice danneggiato", indexPath_);
+        keyedTo_ = state.kind == IndexState::Behind ? state.from : dbf_->recordCount();
+        underWay_ = cdx_->stamp().underWay;
+        keyAppends(true);
+    }
+    syncPoint();
+}
+
+void WorkArea::keyEndedAppends(bool now) {
+    if (writing_ || !readOnly_.empty() || !defersKeys()) return;
+    std::uint32_t n = dbf_->recordCount();
+    auto elsewhere = [&](std::uint32_t r) { return r != unkeyed_ && r <= n && r && !flocked_ && std::find(locks_.begin(), locks_.end(), r) == locks_.end(); };
+    if (std::none_of(underWay_.begin(), underWay_.end(), elsewhere)) return;
+    // Between two changes, the appends under way are looked at now and then.
+    auto t = std::chrono::steady_clock::now();
+    if (!now && t < nextLook_) return;
+    nextLook_ = t + std::chrono::milliseconds(100);
+    if (std::none_of(underWay_.begin(), underWay_.end(), [&](std::uint32_t r) { return elsewhere(r) && !locks::recordLockedElsewhere(dbf_->file(), r); }))
+        return;
+    // One whose workstation ended: a write puts its keys in (see beginWrite).
+    beginWrite();
+    WriteSection section(*this);
+}
+
+} // namespace table

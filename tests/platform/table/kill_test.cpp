@@ -1,0 +1,259 @@
+// Writers killed with kill -9 at a chosen write of theirs (before it, or
+// after part of it): shared and exclusive appends, key-changing replaces and
+// deletes on a table with three tags. A fresh process then opens the table:
+// it must open with its index, hold every committed record as written, and
+// every tag must hold exactly the keys of the records. A run has a fixed seed
+// and a fresh one (QUIVO_KILL_SEED replays one).
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <random>
+
+#include "table_fixture.hpp"
+
+namespace {
+
+using table::OpenMode;
+using table::OpenResult;
+using table::WorkArea;
+
+// The production files; the process ends with SIGKILL at its n-th write or
+// store (of any file), before it or, torn, after its first half.
+class KillingFileSystem : public table::FileSystemWrapper {
+public:
+    KillingFileSystem(long at, bool torn) : left_(at), torn_(torn) {}
+    std::unique_ptr<table::File> open(const std::string& path, bool create) override {
+        auto f = FileSystemWrapper::open(path, create);
+        return f ? std::make_unique<Killing>(std::move(f), *this) : nullptr;
+    }
+
+private:
+    class Killing : public table::FileWrapper {
+    public:
+        Killing(std::unique_ptr<table::File> f, KillingFileSystem& fs) : FileWrapper(std::move(f)), fs_(fs) {}
+        bool write(std::uint64_t o, const void* d, std::size_t n) override {
+            fs_.count([&](std::size_t part) { FileWrapper::write(o, d, part); }, n);
+            return FileWrapper::write(o, d, n);
+        }
+        bool store(std::uint64_t o, const void* d, std::size_t n) override {
+            fs_.count([&](std::size_t part) { return FileWrapper::store(o, d, part) || FileWrapper::write(o, d, part); }, n);
+            return FileWrapper::store(o, d, n);
+        }
+
+    private:
+        KillingFileSystem& fs_;
+    };
+    template <class Part> void count(Part part, std::size_t n) {
+        if (--left_ != 0) return;
+        if (torn_ && n > 1) part(n / 2);
+        ::raise(SIGKILL);
+    }
+    long left_;
+    bool torn_;
+};
+
+struct Rec {
+    std::string code, name;
+    int qty = 0;
+    bool deleted = false;
+    bool operator==(const Rec& o) const = default;
+};
+using Table = std::vector<Rec>;
+
+struct Op {
+    enum Kind { Append, Replace, Delete } kind;
+    std::uint32_t rec = 0;  // Replace, Delete
+    Rec value;              // Append, Replace
+};
+
+// The next operation on a table of `count` records.
+Op nextOp(std::mt19937& rng, std::size_t count) {
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    auto value = [&] {
+        // Few codes and names, so keys repeat and entries move about.
+        return Rec{base::StrZero(pick(40), 4), std::string(1, static_cast<char>('A' + pick(6))) + "NOME", pick(500), false};
+    };
+    int k = pick(10);
+    if (k < 4 || count == 0) return {Op::Append, 0, value()};
+    std::uint32_t rec = static_cast<std::uint32_t>(pick(static_cast<int>(count))) + 1;
+    if (k < 8) return {Op::Replace, rec, value()};
+    return {Op::Delete, rec, {}};
+}
+
+void applyOp(Table& t, const Op& op) {
+    if (op.kind == Op::Append) t.push_back(op.value);
+    else if (op.kind == Op::Replace) t[op.rec - 1] = {op.value.code, op.value.name, op.value.qty, t[op.rec - 1].deleted};
+    else t[op.rec - 1].deleted = true;
+}
+
+constexpr int kStartRecords = 12, kOps = 24;
+
+class Kill : public TableTest {
+protected:
+    // The table of a round: kStartRecords records and three tags.
+    Table makeTable() {
+        Table t;
+        EXPECT_TRUE(table::create("KILLED", sampleFields()));
+        EXPECT_EQ(table::use("KILLED", OpenMode::Exclusive), OpenResult::Ok);
+        WorkArea& w = *table::current();
+        for (int i = 0; i < kStartRecords; ++i) {
+            t.push_back({base::StrZero(i, 4), "ANOME", i, false});
+            put(w, t.back(), true);
+        }
+        EXPECT_TRUE(w.createTags({{"CODE", "CODE"}, {"NAME", "NAME+CODE"}, {"QTY", "STR(QTY,8,2)"}}));
+        table::closeAll();
+        return t;
+    }
+    static void put(WorkArea& w, const Rec& r, bool append) {
+        if (append) w.appendBlank();
+        w.fieldPut("CODE", r.code);
+        w.fieldPut("NAME", r.name);
+        w.fieldPut("QTY", static_cast<double>(r.qty));
+    }
+    // The writer: the operations of `seed` on the table, each committed one
+    // reported on `report` by its count. Exclusive, a commit follows a group
+    // of one to three operations.
+    [[noreturn]] static void writer(std::uint32_t seed, OpenMode mode, Table model, int report) {
+        std::mt19937 rng(seed), groups(seed + 1);
+        if (table::use("KILLED", mode) != OpenResult::Ok) _exit(3);
+        WorkArea& w = *table::current();
+        int group = 0;
+        for (int i = 0; i < kOps; ++i) {
+            Op op = nextOp(rng, model.size());
+            if (op.kind == Op::Append) {
+                if (!w.appendBlank()) _exit(4);
+                put(w, op.value, false);
+            } else {
+                w.goTo(op.rec);
+                if (!w.rlock()) _exit(5);
+                if (op.kind == Op::Replace) put(w, op.value, false);
+                else w.deleteRecord();
+            }
+            applyOp(model, op);
+            bool committed = true;
+            if (mode == OpenMode::Shared) {
+                w.unlock();
+            } else if (--group <= 0) {
+                w.commit();
+                group = 1 + static_cast<int>(groups() % 3);
+            } else {
+                committed = false;
+            }
+            int done = i + 1;
+            if (committed && ::write(report, &done, sizeof done) != sizeof done) _exit(6);
+        }
+        _exit(0);
+    }
+    // The table as a fresh process reads it.
+    static Table read(WorkArea& w) {
+        Table t;
+        for (std::uint32_t r = 1; r <= w.recCount(); ++r) {
+            w.goTo(r);
+            t.push_back({base::Trim(w.fieldGet("CODE").text()), base::Trim(w.fieldGet("NAME").text()),
+                         static_cast<int>(w.fieldGet("QTY").number()), w.deleted()});
+        }
+        return t;
+    }
+    // One round: the writer killed at its write `at`. reader: (shared) a
+    // workstation of this process has the table open before the writer
+    // starts, and reads it first after the kill; else the table is first
+    // opened after it.
+    void round(std::uint32_t seed, OpenMode mode, long at, bool torn, bool reader) {
+        Table start = makeTable();
+        int pipeEnds[2], go[2];
+        ASSERT_EQ(::pipe(pipeEnds), 0);
+        ASSERT_EQ(::pipe(go), 0);
+        pid_t pid = fork();
+        if (pid == 0) {
+            ::close(pipeEnds[0]);
+            ::close(go[1]);
+            char c;
+            if (::read(go[0], &c, 1) != 1) _exit(7);
+            table::setFileSystem(std::make_shared<KillingFileSystem>(at, torn));
+            writer(seed, mode, start, pipeEnds[1]);
+        }
+        ::close(pipeEnds[1]);
+        ::close(go[0]);
+        if (reader) {
+            ASSERT_EQ(table::use("KILLED", OpenMode::Shared), OpenResult::Ok);
+            table::current()->goTop();
+        }
+        ASSERT_EQ(::write(go[1], "g", 1), 1);
+        ::close(go[1]);
+        int committed = 0, n = 0;
+        while (::read(pipeEnds[0], &n, sizeof n) == sizeof n) committed = n;
+        ::close(pipeEnds[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+        // What the table may hold: every committed operation done, and those
+        // after the last one reported either none or up to the next commit;
+        // an append cut short may stand as its blank record.
+        std::mt19937 rng(seed);
+        Table model = start;
+        std::vector<Table> may;
+        for (int i = 0; i < kOps; ++i) {
+            if (i == committed) may.push_back(model);
+            Op op = nextOp(rng, model.size());
+            if (i >= committed && op.kind == Op::Append) {
+                Table blank = model;
+                blank.push_back({"", "", 0, false});
+                may.push_back(blank);
+            }
+            applyOp(model, op);
+            if (i >= committed) may.push_back(model);
+        }
+        if (committed == kOps) may.push_back(model);
+        if (reader) {
+            // The workstation that was reading finds the write cut short
+            // and undoes it: its index stays.
+            WorkArea& w = *table::current();
+            EXPECT_TRUE(std::find(may.begin(), may.end(), read(w)) != may.end());
+            EXPECT_EQ(w.orderCount(), 3);
+            EXPECT_FALSE(w.indexDamaged());
+            EXPECT_TRUE(w.indexConsistent());
+            table::closeAll();
+        }
+        ASSERT_EQ(table::use("KILLED", OpenMode::Shared), OpenResult::Ok);
+        WorkArea& w = *table::current();
+        ASSERT_EQ(w.orderCount(), 3);
+        Table now = read(w);
+        EXPECT_TRUE(std::find(may.begin(), may.end(), now) != may.end()) << committed << " operations committed, " << now.size() << " records";
+        EXPECT_TRUE(w.indexConsistent());
+        // The table goes on: another write, its keys where they belong.
+        ASSERT_TRUE(w.appendBlank());
+        put(w, {"9999", "ZNOME", 1, false}, false);
+        w.unlock();
+        EXPECT_TRUE(w.indexConsistent());
+        EXPECT_TRUE(w.setOrder("CODE") && w.seek(std::string("9999")));
+        table::closeAll();
+        for (const char* f : {"KILLED.DBF", "KILLED.CDX", "KILLED.JNL"}) std::filesystem::remove(f);
+    }
+};
+
+TEST_F(Kill, AKilledWriterLeavesTheIndexWholeForTheNextProcess) {
+    std::vector<std::uint32_t> seeds{96};
+    if (const char* v = std::getenv("QUIVO_KILL_SEED")) seeds = {static_cast<std::uint32_t>(std::strtoul(v, nullptr, 10))};
+    else seeds.push_back(std::random_device{}());
+    for (std::uint32_t seed : seeds) {
+        std::printf("kill seed %u (replay: QUIVO_KILL_SEED=%u)\n", seed, seed);
+        std::mt19937 rng(seed);
+        for (OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
+            for (int r = 0; r < 30; ++r) {
+                std::uint32_t roundSeed = static_cast<std::uint32_t>(rng());
+                long at = 1 + static_cast<long>(rng() % static_cast<unsigned>(kOps * (mode == OpenMode::Shared ? 12 : 6)));
+                bool torn = rng() % 3 == 0;
+                SCOPED_TRACE((mode == OpenMode::Shared ? "shared" : "exclusive") + std::string(", round seed ") + std::to_string(roundSeed) +
+                             ", killed at write " + std::to_string(at) + (torn ? " (torn)" : ""));
+                round(roundSeed, mode, at, torn, mode == OpenMode::Shared && r % 2 == 1);
+                if (HasFatalFailure()) return;
+            }
+        }
+    }
+}
+
+} // namespace
