@@ -9,6 +9,7 @@
 
 #include "documents/numbering.hpp"
 #include "documents/row_helpers.hpp"
+#include "documents/save_intent.hpp"
 #include "documents/stock_poster.hpp"
 #include "masters/master_table.hpp"
 #include "platform/base/numbers.hpp"
@@ -436,12 +437,52 @@ bool roundReceipt(double t0, double t1) {
     return true;
 }
 
+namespace {
+
+constexpr const char* kPostingProgram = "pr49s_mag";
+
+// A receipt's posting a kill cut short: posted again from its rows.
+bool finishReceiptPosting(const documents::IntentLines& lines, const std::string&, bool) {
+    for (const auto& [name, value] : lines)
+        if (name == "SCONTRINO" && value.size() == 10) return postReceiptStock(value, documents::loadCompanySwitches());
+    return true;
+}
+
+} // namespace
+
+bool postReceiptStock(const std::string& key, const documents::CompanySwitches& company) {
+    table::KeepArea keep;
+    if (!ui::GSelect("SCONTRI")) return false;
+    table::WorkArea& s = *table::current();
+    keep.order(s);
+    s.setOrder(1);
+    s.setScope(Value(key), Value(key));
+    documents::DocumentContext rc;
+    rc.profile = &tillReceiptProfile();
+    rc.company = company;
+    rc.annofat = key.substr(0, 4);
+    rc.num_fat = key.substr(4);
+    return documents::postDocumentStock(tillReceiptProfile(), rc);
+}
+
 bool pr49s_mag(TillReceipt& r) {
     const table::KeepArea keep;
     r.syncKey();
     receipts();
-    documents::postDocumentStock(tillReceiptProfile(), r.ctx);
+    // Recorded while under way: a posting cut short, or given up, is posted
+    // again from the receipt's rows at the next start.
+    documents::SaveIntent intent;
+    const bool recorded = intent.begin(kPostingProgram, {{"SCONTRINO", r.key()}});
+    receipts();
+    const bool posted = documents::postDocumentStock(tillReceiptProfile(), r.ctx);
+    if (posted || !recorded) intent.end();
+    else intent.keep();
     return true;
+}
+
+void registerTillReceiptRecoveries() {
+    documents::registerIntentRecovery(kPostingProgram, finishReceiptPosting);
+    registerConversionRecovery();
 }
 
 } // namespace sales

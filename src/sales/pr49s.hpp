@@ -124,8 +124,14 @@ bool roundReceipt(double t0, double t1);
 // pr49s_mag: rebuilds the receipt's stock movements (kind "5") from its rows:
 // its old movements go, and while it has rows they are posted again at the
 // articles' list prices; in warehouse mode "P" as the engine posts that mode.
-// A posting that cannot be carried through leaves the old movements.
+// A posting that cannot be carried through leaves the old movements. The
+// posting is recorded while under way (an intent file of "pr49s_mag"): the
+// next start posts a receipt again whose posting was cut short or given up.
 bool pr49s_mag(TillReceipt& r);
+// The stock of receipt `key` (year and number) posted from its rows in
+// SCONTRI, whatever scope the caller has there (it comes back); false when
+// the posting was given up (the user was told).
+bool postReceiptStock(const std::string& key, const documents::CompanySwitches& company);
 
 // pr49s_scfisc: writes the fiscal printer's command file of the receipt (the
 // user's text print file in the data folder) and runs the driver program of
@@ -152,6 +158,13 @@ bool pr49s_st();
 // left and the receipt stays as it was. Result: the receipt was converted
 // (true), or not (asked and refused, or failed: false); `failed` tells the
 // second.
+// The conversion is recorded from before the invoice's number to after both
+// stock postings; registerConversionRecovery (at the sales start-up) lets the
+// next start take back or finish one a kill cut short.
 bool convertReceipt(TillReceipt& r, bool* failed = nullptr);
+void registerConversionRecovery();
+// The start's recoveries of the till receipts' postings and conversions
+// (registered by the sales start-up).
+void registerTillReceiptRecoveries();
 
 } // namespace sales

@@ -307,18 +307,12 @@ TEST_F(BooksRandomTest, WorkstationsAtOnceWithLocksHeldAndOneKilledLeaveBooksTha
         table::closeAll();
 
         // The next start: what the killed one left is finished, then the books agree.
-        int left = 0;
-        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))
-            left += e.path().filename().string().rfind("QSAVE_", 0) == 0;
-        answerOk(left);
+        answerOk(testsupport::recordsLeft("QSAVE_"));
         const std::size_t seenBoxes = hl.messageBoxes().size();
         documents::recoverInterruptedSaves();
         table::closeAll();
         for (const Workload& wl : workloads()) {
-            int records = 0;
-            for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))
-                records += e.path().filename().string().rfind(wl.record, 0) == 0;
-            answerOk(records);
+            answerOk(testsupport::recordsLeft(wl.record));
             wl.recover();
             table::closeAll();
         }
@@ -351,12 +345,6 @@ TEST_F(BooksRandomTest, WorkstationsAtOnceWithLocksHeldAndOneKilledLeaveBooksTha
 // the save's record stays, and the start after finishes it.
 TEST_F(BooksRandomTest, ASaveWhoseArticleIsHeldAtTheNextStartKeepsItsRecordUntilItIsSummed) {
     typeInvoice();
-    const auto recorded = [] {
-        int n = 0;
-        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))
-            n += e.path().filename().string().rfind("QSAVE_", 0) == 0;
-        return n;
-    };
     for (long n : {34L, 55L, 89L, 144L}) {
         table::closeAll();
         if (testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
@@ -368,11 +356,11 @@ TEST_F(BooksRandomTest, ASaveWhoseArticleIsHeldAtTheNextStartKeepsItsRecordUntil
                 hl.answer(Answer::Yes);
                 keys({K_ESC});
                 run();
-            }) && recorded() > 0)
+            }) && testsupport::recordsLeft("QSAVE_") > 0)
             break;
     }
     table::closeAll();
-    ASSERT_EQ(recorded(), 1);
+    ASSERT_EQ(testsupport::recordsLeft("QSAVE_"), 1);
     std::uint32_t art2 = 0;
     ASSERT_EQ(table::use("Q_ARTICO"), table::OpenResult::Ok);
     for (table::current()->goTop(); !table::current()->eof(); table::current()->skip(1))
@@ -388,11 +376,11 @@ TEST_F(BooksRandomTest, ASaveWhoseArticleIsHeldAtTheNextStartKeepsItsRecordUntil
         }
         documents::recoverInterruptedSaves();
         table::closeAll();
-        EXPECT_EQ(recorded(), 1);
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 1);
     }
     answerOk(2);
     EXPECT_EQ(documents::recoverInterruptedSaves(), 1);
     table::closeAll();
-    EXPECT_EQ(recorded(), 0);
+    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
     expectBooksAgree();
 }
