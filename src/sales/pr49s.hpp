@@ -119,6 +119,8 @@ double pr49s_calc(const TillReceipt& r);
 // takings fall outside 0 to that amount keeps it), the difference of the sum
 // to T1 put on the last row. All rows are locked first: when one cannot be,
 // or when T0 is 0, nothing changes, the user is told and the result is false.
+// The new figures are recorded before the first row changes (an intent file
+// of "pr49s_arrotonda"): the next start writes a rounding cut short whole.
 bool roundReceipt(double t0, double t1);
 
 // pr49s_mag: rebuilds the receipt's stock movements (kind "5") from its rows:
