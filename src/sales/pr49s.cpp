@@ -396,16 +396,24 @@ bool pr49s_numvalid(TillReceipt& r) {
     return true;
 }
 
-namespace {
+documents::IntentLines takingsRecord(const std::string& key, const std::vector<std::uint32_t>& recs,
+                                     const std::vector<std::pair<double, double>>& figures) {
+    documents::IntentLines lines{{"SCONTRINO", key}};
+    for (std::size_t i = 0; i < recs.size() && i < figures.size(); ++i)
+        lines.emplace_back("RIGA", std::to_string(recs[i]) + " " + base::Alltrim(base::Str(figures[i].first, 20, 6)) +
+                                       " " + base::Alltrim(base::Str(figures[i].second, 20, 6)));
+    return lines;
+}
 
-constexpr const char* kRoundingProgram = "pr49s_arrotonda";
+std::string recordedKey(const documents::IntentLines& lines) {
+    for (const auto& [name, value] : lines)
+        if (name == "SCONTRINO") return value;
+    return {};
+}
 
-// The rows of a rounding's record written ("RIGA": record, INCASSO, SCONTO1),
-// each that is still the receipt's.
-void writeRounding(table::WorkArea& s, const documents::IntentLines& lines) {
-    std::string key;
+void writeTakings(table::WorkArea& s, const documents::IntentLines& lines) {
+    const std::string key = recordedKey(lines);
     for (const auto& [name, value] : lines) {
-        if (name == "SCONTRINO") key = value;
         if (name != "RIGA") continue;
         const std::size_t a = value.find(' '), b = a == std::string::npos ? a : value.find(' ', a + 1);
         if (b == std::string::npos) continue;
@@ -418,6 +426,10 @@ void writeRounding(table::WorkArea& s, const documents::IntentLines& lines) {
     }
     s.commit();
 }
+
+namespace {
+
+constexpr const char* kRoundingProgram = "pr49s_arrotonda";
 
 // A rounding a kill cut short: written whole under the receipt rows' locks
 // (one held elsewhere: the record waits for a later run).
@@ -436,7 +448,7 @@ bool finishRounding(const documents::IntentLines& lines, const std::string&, boo
         }
         taken.push_back(rec);
     }
-    writeRounding(s, lines);
+    writeTakings(s, lines);
     for (std::uint32_t r : taken) s.unlock(r);
     return true;
 }
@@ -480,14 +492,12 @@ bool roundReceipt(double t0, double t1) {
     }
     if (!rows.empty() && sum != base::Round(t1, 2))
         figures.back().first = base::Round(figures.back().first + (t1 - sum), 2);
-    documents::IntentLines lines;
+    std::string key;
     if (!rows.empty()) {
         s.goTo(rows.front());
-        lines.emplace_back("SCONTRINO", s.fieldGet("ANNOSCO").text() + s.fieldGet("NUM_SCO").text());
+        key = s.fieldGet("ANNOSCO").text() + s.fieldGet("NUM_SCO").text();
     }
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        lines.emplace_back("RIGA", std::to_string(rows[i]) + " " + base::Alltrim(base::Str(figures[i].first, 20, 6)) +
-                                       " " + base::Alltrim(base::Str(figures[i].second, 20, 6)));
+    const documents::IntentLines lines = takingsRecord(key, rows, figures);
     documents::SaveIntent intent;
     if (!intent.begin(kRoundingProgram, lines)) {
         s.unlock();
@@ -496,7 +506,7 @@ bool roundReceipt(double t0, double t1) {
                           "non e' stato modificato ne' stampato.", "K", "!");
         return false;
     }
-    writeRounding(s, lines);
+    writeTakings(s, lines);
     intent.end();
     s.goTop();
     s.unlock();

@@ -18,15 +18,21 @@
 // as the next free one, taken by another till before the receipt is opened,
 // gives way to the next free one: only a number typed for a receipt on file
 // opens that receipt.
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "documents/context.hpp"
+#include "documents/save_intent.hpp"
 #include "platform/base/value.hpp"
 
 namespace ui {
 class TableBrowse;
+}
+namespace table {
+class WorkArea;
 }
 
 namespace sales {
@@ -122,6 +128,16 @@ double pr49s_calc(const TillReceipt& r);
 // The new figures are recorded before the first row changes (an intent file
 // of "pr49s_arrotonda"): the next start writes a rounding cut short whole.
 bool roundReceipt(double t0, double t1);
+// New takings of rows of SCONTRI (the rounding here, the outlet's spread of a
+// total) as an intent record holds them: "SCONTRINO" the key (year and
+// number), then a "RIGA" a row, "<record> <INCASSO> <SCONTO1>".
+documents::IntentLines takingsRecord(const std::string& key, const std::vector<std::uint32_t>& recs,
+                                     const std::vector<std::pair<double, double>>& figures);
+// The key of such a record.
+std::string recordedKey(const documents::IntentLines& lines);
+// Writes the record's figures into `s` (SCONTRI, the caller holding the rows'
+// locks), each row that is still the key's; then stores them.
+void writeTakings(table::WorkArea& s, const documents::IntentLines& lines);
 
 // pr49s_mag: rebuilds the receipt's stock movements (kind "5") from its rows:
 // its old movements go, and while it has rows they are posted again at the

@@ -15,6 +15,7 @@
 #include "platform/table/workspace.hpp"
 #include "print/print_job.hpp"
 #include "print/print_vars.hpp"
+#include "sales/pr49s.hpp"
 #include "shell/computer_time.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/frames.hpp"
@@ -139,37 +140,10 @@ void printReceipt(table::WorkArea& w, const std::vector<std::uint32_t>& recs, co
 
 constexpr const char* kSpreadProgram = "spc_stampa_ven";
 
-// The spread's record: the movement, then one line a row with its record
-// number and what it gets ("<record> <INCASSO> <SCONTO1>"). Written before the
-// first row changes, gone after the last: the next start writes every row
-// again from it, so the movement never keeps half a spread.
-documents::IntentLines spreadLines(const std::string& key, const std::vector<std::uint32_t>& recs,
-                                   const std::vector<ReceiptRow>& rows) {
-    documents::IntentLines lines{{"MOVIMENTO", key}};
-    for (std::size_t i = 0; i < recs.size(); ++i)
-        lines.emplace_back("RIGA", std::to_string(recs[i]) + " " + base::Alltrim(base::Str(rows[i].incasso, 20, 6)) +
-                                       " " + base::Alltrim(base::Str(rows[i].sconto1, 20, 6)));
-    return lines;
-}
-
-// The rows of the record written, each that is still the movement's.
-void writeSpread(table::WorkArea& t, const documents::IntentLines& lines) {
-    std::string key;
-    for (const auto& [name, value] : lines) {
-        if (name == "MOVIMENTO") key = value;
-        if (name != "RIGA") continue;
-        const std::size_t a = value.find(' '), b = a == std::string::npos ? a : value.find(' ', a + 1);
-        if (b == std::string::npos) continue;
-        const std::string parts[] = {value.substr(0, a), value.substr(a + 1, b - a - 1), value.substr(b + 1)};
-        const auto rec = static_cast<std::uint32_t>(base::Val(parts[0]));
-        if (rec < 1 || rec > t.recCount()) continue;
-        t.goTo(rec);
-        if (t.deleted() || t.fieldGet("ANNOSCO").text() + t.fieldGet("NUM_SCO").text() != key) continue;
-        t.fieldPut("INCASSO", base::Val(parts[1]));
-        t.fieldPut("SCONTO1", base::Val(parts[2]));
-    }
-    t.commit();
-}
+// The spread's record (sales::takingsRecord: the movement, then each row's
+// record number and what it gets) is written before the first row changes
+// and goes after the last: the next start writes every row again from it, so
+// the movement never keeps half a spread.
 
 // A spread cut short: written whole, under the rows' file lock (held
 // elsewhere: the record waits for a later run).
@@ -179,11 +153,9 @@ bool finishSpread(const documents::IntentLines& lines, const std::string&, bool 
     table::WorkArea& t = *table::current();
     const bool held = t.fileLocked();
     if (!held && !t.flock()) return false;
-    writeSpread(t, lines);
+    sales::writeTakings(t, lines);
     if (!held) t.unlock();
-    std::string key;
-    for (const auto& [name, value] : lines)
-        if (name == "MOVIMENTO") key = value;
+    const std::string key = sales::recordedKey(lines);
     if (tell && key.size() > 4)
         ui::Msg("Ripristino", "Incassi del movimento " + key.substr(0, 4) + "-" + key.substr(4) +
                                   ";completati dopo un'interruzione.", "K", "!");
@@ -282,13 +254,15 @@ bool spc_stampa_ven() {
         if (sent && total != f.takings) tellSent("SPC_STAMPA_VEN", "gli incassi non si possono modificare");
         else if (f.takings > 0 && spreadTotal(rows, total)) {
             // Every row or none: recorded first, the record gone after the last.
-            const documents::IntentLines lines = spreadLines(key, recs, rows);
+            std::vector<std::pair<double, double>> figures;
+            for (const ReceiptRow& r : rows) figures.emplace_back(r.incasso, r.sconto1);
+            const documents::IntentLines lines = sales::takingsRecord(key, recs, figures);
             documents::SaveIntent intent;
             if (!intent.begin(kSpreadProgram, lines))
                 ui::Msg("SPC_STAMPA_VEN", "Gli incassi non sono stati modificati:;impossibile scrivere nella "
                         "cartella dei dati.", "K", "X");
             else {
-                writeSpread(t, lines);
+                sales::writeTakings(t, lines);
                 intent.end();
             }
         }
