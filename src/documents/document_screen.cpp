@@ -72,7 +72,10 @@ private:
     void abandonOpening();
     int editForm();
     void leave(int key);
-    bool deleteDocument();
+    // Deleted, or false when a lock was given up (nothing removed); `summed`
+    // false when the figures of an article of its movements were not summed
+    // again after it.
+    bool deleteDocument(bool& summed);
     void shareKey();
     table::WorkArea& header() {
         ui::GSelect(p_.header);
@@ -324,9 +327,10 @@ void Screen::leave(int key) {
     } else if (key != event::K_PGUP) {
         ui::Msg("System", "Funzione non abilitata.");
     }
+    bool summed = true;
     if (l.deleteRequested) {
         intent_.step(SaveStep::Delete);
-        l.deleted = deleteDocument();
+        l.deleted = deleteDocument(summed);
         if (!l.deleted) intent_.step(SaveStep::Edit);
         if (!l.deleted)
             ui::Msg("Cancellazione",
@@ -335,10 +339,17 @@ void Screen::leave(int key) {
                         " o una sua parte e' in uso presso un'altra postazione.;;Il documento e' rimasto com'era.",
                     "K", "!");
     }
-    bool posted = true;
+    // Deleted, but an article's figures not summed again: the delete's record
+    // stays, and its recovery sums them.
+    bool posted = summed;
+    if (!summed)
+        ui::Msg("Cancellazione",
+                "Il documento " + base::Trim(ctx_.annofat) + "/" + ctx_.num_fat +
+                    " e' stato cancellato,;ma la giacenza degli articoli sara' ricalcolata al prossimo avvio.",
+                "K", "!");
     if (change && kind_.post) {
         if (!l.deleted) header().goTo(headerRec_);
-        posted = kind_.post(ctx_, l);
+        posted = kind_.post(ctx_, l) && posted;
     }
     if (ui::GSelect(p_.rows)) {
         table::WorkArea& r = *table::current();
@@ -357,7 +368,7 @@ void Screen::leave(int key) {
 // A delete is whole or nothing: every record it removes is locked first (the
 // kind's related records, the document's movements and due rows, its rows);
 // one lock given up and nothing is removed.
-bool Screen::deleteDocument() {
+bool Screen::deleteDocument(bool& summed) {
     DeleteLocks locks;
     bool ok = !kind_.lockRelated || kind_.lockRelated(ctx_, locks);
     ok = ok && locks.lockDocument(p_, ctx_, kind_.scheduleTable, kind_.scheduleTipodoc);
@@ -365,7 +376,7 @@ bool Screen::deleteDocument() {
         std::vector<std::string> order{"Q_MOVMAG"};
         if (!kind_.scheduleTable.empty()) order.push_back(kind_.scheduleTable);
         order.insert(order.end(), kind_.deleteOrder.begin(), kind_.deleteOrder.end());
-        locks.deleteAll(order);
+        summed = locks.deleteAll(order);
         table::WorkArea& w = header();
         w.goTo(headerRec_);
         w.deleteRecord();
@@ -473,7 +484,7 @@ std::vector<std::uint32_t> DeleteLocks::records(const std::string& alias) const 
     return {};
 }
 
-void DeleteLocks::deleteAll(const std::vector<std::string>& order) {
+bool DeleteLocks::deleteAll(const std::vector<std::string>& order) {
     std::vector<Table*> sequence;
     for (const std::string& alias : order)
         for (Table& t : tables_)
@@ -497,7 +508,9 @@ void DeleteLocks::deleteAll(const std::vector<std::string>& order) {
             a->goTo(rec);
             articles.push_back(a->fieldGet("COD_ART").text());
         }
-    for (const std::string& art : articles) stock::Ricagia(art, false);
+    bool summed = true;
+    for (const std::string& art : articles) summed = stock::Ricagia(art, false) && summed;
+    return summed;
 }
 
 void DeleteLocks::release() {

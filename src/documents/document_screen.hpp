@@ -48,8 +48,10 @@ public:
                    const std::function<bool(const table::WorkArea&)>& take = {});
     // Marks every locked record deleted, table by table in `order` (tables not
     // named go last, in the order they were locked); the articles held by
-    // lockDocument are recomputed after.
-    void deleteAll(const std::vector<std::string>& order);
+    // lockDocument are recomputed after. False when one of them was not (its
+    // figures no longer follow its movements): the caller keeps its save's
+    // record, whose recovery sums them again.
+    bool deleteAll(const std::vector<std::string>& order);
     // Locks the records a delete of document ctx.key() of kind `p` removes
     // besides its header and the kind's own related records: its movements
     // when the company posts stock (with their articles, held so that their

@@ -8,6 +8,11 @@
 namespace documents {
 
 void registerPrograms() {
+    // The tables of the modules below this one whose appends write a blank
+    // record first: the start after a crash removes one left blank (a
+    // movement's number, a report's customer never written).
+    registerBlankSweep("Q_MOVMAG", "ANNOMAG", "NUM_MAG");
+    registerBlankSweep("RAPPO", "TIPO", "CODICE");
     using macro::noArgs;
     macro::registerFunctions({
         {"prcomm_F4CliArt", noArgs(prcomm_F4CliArt)},

@@ -359,13 +359,16 @@ bool recoverOne(const ScreenKind& kind, const Intent& in, bool tell) {
         std::vector<std::string> order{"Q_MOVMAG"};
         if (!kind.scheduleTable.empty()) order.push_back(kind.scheduleTable);
         order.insert(order.end(), kind.deleteOrder.begin(), kind.deleteOrder.end());
-        locks.deleteAll(order);
+        const bool summed = locks.deleteAll(order);
         if (present) {
             table::select(p.header);
             h.goTo(rec);
             h.deleteRecord();
         }
         locks.release();
+        // An article not summed again: the record stays for a later run,
+        // which finds the document gone and sums the articles it names.
+        if (!summed) return false;
         l.deleteRequested = l.deleted = true;
         told = !present || in.step == SaveStep::Delete ? "La cancellazione e' stata completata."
                : in.step == SaveStep::Import ? "L'importazione era incompleta: il documento e' stato tolto;e i documenti "

@@ -112,8 +112,9 @@ std::vector<std::uint32_t> currentMovements(const std::string& key) {
 // Puts the document's movements back as they were before the posting: what it
 // wrote goes (appended rows deleted, reused slots rewritten from their old
 // values and recalled, with the slots it did not reach), and every article
-// touched is recomputed. False when a lock was given up (nothing changed then).
-bool restore(const OldMovements& old, const std::string& key) {
+// touched is recomputed. False when a lock was given up (nothing changed then);
+// `summed` false when an article's figures were not summed again after it.
+bool restore(const OldMovements& old, const std::string& key, bool& summed) {
     if (!ui::GSelect("Q_MOVMAG")) return false;
     table::WorkArea& w = *table::current();
     const std::vector<std::uint32_t> now = currentMovements(key);
@@ -145,7 +146,7 @@ bool restore(const OldMovements& old, const std::string& key) {
     w.unlock();
     std::sort(articles.begin(), articles.end());
     articles.erase(std::unique(articles.begin(), articles.end()), articles.end());
-    for (const std::string& art : articles) stock::Ricagia(art, false);
+    for (const std::string& art : articles) summed = stock::Ricagia(art, false) && summed;
     return true;
 }
 
@@ -225,22 +226,33 @@ bool postDocumentStock(const DocumentProfile& p, const DocumentContext& ctx) {
         }
     }
     stock::endDocumentPosting();
-    if (!failed) stock::recomputeDeferred(m);
-    if (failed) {
-        const bool back = restore(old, year + p.zz + number);
-        // Put back, every article touched was summed again; otherwise the
-        // movements stand as far as they were written.
-        if (!back) stock::recomputeDeferred(m, false);
+    // The movements are written; an article whose lock was given up keeps
+    // figures that no longer follow them. The posting is a failure then: the
+    // save's record stays, and its recovery posts and sums again.
+    if (!failed) {
+        if (stock::recomputeDeferred(m)) return true;
         ui::Msg(kTitle,
-                "L'aggiornamento dello magazzino NON e' riuscito:;il movimento dell'" + rowText(*failed) +
-                    ";non e' stato registrato (archivio occupato o numerazione esaurita).;;" +
-                    (back ? "I movimenti del documento sono rimasti come prima." :
-                            "I movimenti del documento vanno ripristinati salvandolo di nuovo.") +
-                    ";Si prega di riprovare piu' avanti.",
+                "L'aggiornamento dello magazzino NON e' completo:;i movimenti del documento sono registrati,;ma la "
+                "giacenza di un articolo in uso presso un'altra postazione;non e' stata ricalcolata.;;Sara' "
+                "ricalcolata al prossimo avvio.",
                 "K", "!");
-        stock::endDocumentPosting();
+        return false;
     }
-    return !failed;
+    bool summed = true;
+    const bool back = restore(old, year + p.zz + number, summed);
+    // Put back, every article touched was summed again; otherwise the
+    // movements stand as far as they were written.
+    if (!back) summed = stock::recomputeDeferred(m, false);
+    ui::Msg(kTitle,
+            "L'aggiornamento dello magazzino NON e' riuscito:;il movimento dell'" + rowText(*failed) +
+                ";non e' stato registrato (archivio occupato o numerazione esaurita).;;" +
+                (back ? "I movimenti del documento sono rimasti come prima." :
+                        "I movimenti del documento vanno ripristinati salvandolo di nuovo.") +
+                (summed ? "" : ";La giacenza degli articoli sara' ricalcolata al prossimo avvio.") +
+                ";Si prega di riprovare piu' avanti.",
+            "K", "!");
+    stock::endDocumentPosting();
+    return false;
 }
 
 } // namespace documents

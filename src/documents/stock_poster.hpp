@@ -29,8 +29,11 @@ struct DocumentProfile;
 // the supplier's document number (NUMDOCF) gives it to its movements. Nothing at all is done at a level of 3 or
 // more. The caller's selected work area is current again on return; every
 // lock the posting took on Q_MOVMAG is released. Returns whether the
-// document's movements are its image now (false: they were left as before,
-// after the user was told).
+// document's movements are its image now and every article they touch was
+// summed again. False, after the user was told: the movements were left as
+// before, or an article's lock was given up so that its figures no longer
+// follow them (the caller keeps its save's record: the recovery posts again
+// and sums the articles).
 bool postDocumentStock(const DocumentProfile& profile, const DocumentContext& ctx);
 
 } // namespace documents

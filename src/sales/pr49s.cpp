@@ -9,6 +9,7 @@
 
 #include "documents/numbering.hpp"
 #include "documents/row_helpers.hpp"
+#include "documents/save_intent.hpp"
 #include "documents/stock_poster.hpp"
 #include "masters/master_table.hpp"
 #include "platform/base/numbers.hpp"
@@ -395,6 +396,65 @@ bool pr49s_numvalid(TillReceipt& r) {
     return true;
 }
 
+documents::IntentLines takingsRecord(const std::string& key, const std::vector<std::uint32_t>& recs,
+                                     const std::vector<std::pair<double, double>>& figures) {
+    documents::IntentLines lines{{"SCONTRINO", key}};
+    for (std::size_t i = 0; i < recs.size() && i < figures.size(); ++i)
+        lines.emplace_back("RIGA", std::to_string(recs[i]) + " " + base::Alltrim(base::Str(figures[i].first, 20, 6)) +
+                                       " " + base::Alltrim(base::Str(figures[i].second, 20, 6)));
+    return lines;
+}
+
+std::string recordedKey(const documents::IntentLines& lines) {
+    for (const auto& [name, value] : lines)
+        if (name == "SCONTRINO") return value;
+    return {};
+}
+
+void writeTakings(table::WorkArea& s, const documents::IntentLines& lines) {
+    const std::string key = recordedKey(lines);
+    for (const auto& [name, value] : lines) {
+        if (name != "RIGA") continue;
+        const std::size_t a = value.find(' '), b = a == std::string::npos ? a : value.find(' ', a + 1);
+        if (b == std::string::npos) continue;
+        const auto rec = static_cast<std::uint32_t>(base::Val(value.substr(0, a)));
+        if (rec < 1 || rec > s.recCount()) continue;
+        s.goTo(rec);
+        if (s.deleted() || s.fieldGet("ANNOSCO").text() + s.fieldGet("NUM_SCO").text() != key) continue;
+        s.fieldPut("INCASSO", base::Val(value.substr(a + 1, b - a - 1)));
+        s.fieldPut("SCONTO1", base::Val(value.substr(b + 1)));
+    }
+    s.commit();
+}
+
+namespace {
+
+constexpr const char* kRoundingProgram = "pr49s_arrotonda";
+
+// A rounding a kill cut short: written whole under the receipt rows' locks
+// (one held elsewhere: the record waits for a later run).
+bool finishRounding(const documents::IntentLines& lines, const std::string&, bool) {
+    table::KeepArea keep;
+    if (!ui::GSelect("SCONTRI")) return false;
+    table::WorkArea& s = *table::current();
+    std::vector<std::uint32_t> taken;
+    for (const auto& [name, value] : lines) {
+        if (name != "RIGA") continue;
+        const auto rec = static_cast<std::uint32_t>(base::Val(value.substr(0, value.find(' '))));
+        if (rec < 1 || rec > s.recCount()) continue;
+        if (!s.rlock(rec)) {
+            for (std::uint32_t r : taken) s.unlock(r);
+            return false;
+        }
+        taken.push_back(rec);
+    }
+    writeTakings(s, lines);
+    for (std::uint32_t r : taken) s.unlock(r);
+    return true;
+}
+
+} // namespace
+
 bool roundReceipt(double t0, double t1) {
     if (t0 == 0) {
         ui::Msg("Errore",
@@ -417,31 +477,89 @@ bool roundReceipt(double t0, double t1) {
         }
         rows.push_back(s.recNo());
     }
+    // Every row's new figures first; recorded, then written: a kill half-way
+    // leaves a record the next start writes again whole.
     const double ratio = t1 / t0;
     double sum = 0;
+    std::vector<std::pair<double, double>> figures;  // INCASSO, SCONTO1 of each row
     for (std::uint32_t rec : rows) {
         s.goTo(rec);
         const double incasso = base::Round(s.fieldGet("INCASSO").number() * ratio, 2);
-        s.fieldPut("INCASSO", incasso);
         const double m = fullAmount(s);
-        if (incasso >= 0 && incasso <= m) s.fieldPut("SCONTO1", secondDiscount(m, incasso));
+        figures.emplace_back(incasso, incasso >= 0 && incasso <= m ? secondDiscount(m, incasso)
+                                                                   : s.fieldGet("SCONTO1").number());
         sum = base::Round(sum + incasso, 2);
     }
-    if (!rows.empty() && sum != base::Round(t1, 2)) {
-        s.goBottom();
-        s.fieldPut("INCASSO", base::Round(s.fieldGet("INCASSO").number() + (t1 - sum), 2));
+    if (!rows.empty() && sum != base::Round(t1, 2))
+        figures.back().first = base::Round(figures.back().first + (t1 - sum), 2);
+    std::string key;
+    if (!rows.empty()) {
+        s.goTo(rows.front());
+        key = s.fieldGet("ANNOSCO").text() + s.fieldGet("NUM_SCO").text();
     }
+    const documents::IntentLines lines = takingsRecord(key, rows, figures);
+    documents::SaveIntent intent;
+    if (!intent.begin(kRoundingProgram, lines)) {
+        s.unlock();
+        s.goTop();
+        ui::Msg("Errore", "Arrotondamento non eseguito: impossibile scrivere nella cartella dei dati.;;Lo scontrino "
+                          "non e' stato modificato ne' stampato.", "K", "!");
+        return false;
+    }
+    writeTakings(s, lines);
+    intent.end();
     s.goTop();
     s.unlock();
     return true;
+}
+
+namespace {
+
+constexpr const char* kPostingProgram = "pr49s_mag";
+
+// A receipt's posting a kill cut short: posted again from its rows.
+bool finishReceiptPosting(const documents::IntentLines& lines, const std::string&, bool) {
+    for (const auto& [name, value] : lines)
+        if (name == "SCONTRINO" && value.size() == 10) return postReceiptStock(value, documents::loadCompanySwitches());
+    return true;
+}
+
+} // namespace
+
+bool postReceiptStock(const std::string& key, const documents::CompanySwitches& company) {
+    table::KeepArea keep;
+    if (!ui::GSelect("SCONTRI")) return false;
+    table::WorkArea& s = *table::current();
+    keep.order(s);
+    s.setOrder(1);
+    s.setScope(Value(key), Value(key));
+    documents::DocumentContext rc;
+    rc.profile = &tillReceiptProfile();
+    rc.company = company;
+    rc.annofat = key.substr(0, 4);
+    rc.num_fat = key.substr(4);
+    return documents::postDocumentStock(tillReceiptProfile(), rc);
 }
 
 bool pr49s_mag(TillReceipt& r) {
     const table::KeepArea keep;
     r.syncKey();
     receipts();
-    documents::postDocumentStock(tillReceiptProfile(), r.ctx);
+    // Recorded while under way: a posting cut short, or given up, is posted
+    // again from the receipt's rows at the next start.
+    documents::SaveIntent intent;
+    const bool recorded = intent.begin(kPostingProgram, {{"SCONTRINO", r.key()}});
+    receipts();
+    const bool posted = documents::postDocumentStock(tillReceiptProfile(), r.ctx);
+    if (posted || !recorded) intent.end();
+    else intent.keep();
     return true;
+}
+
+void registerTillReceiptRecoveries() {
+    documents::registerIntentRecovery(kPostingProgram, finishReceiptPosting);
+    documents::registerIntentRecovery(kRoundingProgram, finishRounding);
+    registerConversionRecovery();
 }
 
 } // namespace sales

@@ -18,15 +18,21 @@
 // as the next free one, taken by another till before the receipt is opened,
 // gives way to the next free one: only a number typed for a receipt on file
 // opens that receipt.
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "documents/context.hpp"
+#include "documents/save_intent.hpp"
 #include "platform/base/value.hpp"
 
 namespace ui {
 class TableBrowse;
+}
+namespace table {
+class WorkArea;
 }
 
 namespace sales {
@@ -119,13 +125,31 @@ double pr49s_calc(const TillReceipt& r);
 // takings fall outside 0 to that amount keeps it), the difference of the sum
 // to T1 put on the last row. All rows are locked first: when one cannot be,
 // or when T0 is 0, nothing changes, the user is told and the result is false.
+// The new figures are recorded before the first row changes (an intent file
+// of "pr49s_arrotonda"): the next start writes a rounding cut short whole.
 bool roundReceipt(double t0, double t1);
+// New takings of rows of SCONTRI (the rounding here, the outlet's spread of a
+// total) as an intent record holds them: "SCONTRINO" the key (year and
+// number), then a "RIGA" a row, "<record> <INCASSO> <SCONTO1>".
+documents::IntentLines takingsRecord(const std::string& key, const std::vector<std::uint32_t>& recs,
+                                     const std::vector<std::pair<double, double>>& figures);
+// The key of such a record.
+std::string recordedKey(const documents::IntentLines& lines);
+// Writes the record's figures into `s` (SCONTRI, the caller holding the rows'
+// locks), each row that is still the key's; then stores them.
+void writeTakings(table::WorkArea& s, const documents::IntentLines& lines);
 
 // pr49s_mag: rebuilds the receipt's stock movements (kind "5") from its rows:
 // its old movements go, and while it has rows they are posted again at the
 // articles' list prices; in warehouse mode "P" as the engine posts that mode.
-// A posting that cannot be carried through leaves the old movements.
+// A posting that cannot be carried through leaves the old movements. The
+// posting is recorded while under way (an intent file of "pr49s_mag"): the
+// next start posts a receipt again whose posting was cut short or given up.
 bool pr49s_mag(TillReceipt& r);
+// The stock of receipt `key` (year and number) posted from its rows in
+// SCONTRI, whatever scope the caller has there (it comes back); false when
+// the posting was given up (the user was told).
+bool postReceiptStock(const std::string& key, const documents::CompanySwitches& company);
 
 // pr49s_scfisc: writes the fiscal printer's command file of the receipt (the
 // user's text print file in the data folder) and runs the driver program of
@@ -152,6 +176,13 @@ bool pr49s_st();
 // left and the receipt stays as it was. Result: the receipt was converted
 // (true), or not (asked and refused, or failed: false); `failed` tells the
 // second.
+// The conversion is recorded from before the invoice's number to after both
+// stock postings; registerConversionRecovery (at the sales start-up) lets the
+// next start take back or finish one a kill cut short.
 bool convertReceipt(TillReceipt& r, bool* failed = nullptr);
+void registerConversionRecovery();
+// The start's recoveries of the till receipts' postings and conversions
+// (registered by the sales start-up).
+void registerTillReceiptRecoveries();
 
 } // namespace sales

@@ -5,14 +5,21 @@
 // invoice numbering; then the receipt goes and the invoice entry completes
 // the invoice.
 //
-// All or nothing: the receipt's rows are locked first, the header and rows
-// of the invoice stay locked until all are written, and a step that fails
-// takes back what was written before it.
+// All or nothing: the receipt's rows are locked first, the conversion is
+// recorded (an intent file of program "pr49s_conv") before the invoice is
+// numbered, the header and rows of the invoice stay locked until all are
+// written, and a step that fails takes back what was written before it. The
+// record names the invoice from the moment it is numbered and, once the
+// invoice is whole, says so before the receipt's rows go: the next start
+// takes back an invoice left without all its rows, and finishes a conversion
+// cut after that (the receipt's rows gone, both stocks posted).
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "documents/numbering.hpp"
+#include "documents/save_intent.hpp"
+#include "documents/stock_poster.hpp"
 #include "masters/company.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
@@ -34,6 +41,7 @@ namespace {
 using base::Value;
 
 constexpr const char* kFailTitle = "Conversione in fattura";
+constexpr const char* kConversionProgram = "pr49s_conv";
 
 // One entry of the conversion list.
 struct Entry {
@@ -116,6 +124,97 @@ void dropInvoice(std::uint32_t header, const std::vector<std::uint32_t>& rows) {
     }
 }
 
+// The goods leave the stock once: the receipt's movements go (its rows in
+// SCONTRI are gone) and the invoice's are posted. False when a posting was
+// given up (the user was told).
+bool postConversion(const std::string& receiptKey, const documents::DocumentContext& inv) {
+    table::KeepArea keep;
+    bool ok = postReceiptStock(receiptKey, inv.company);
+    if (ui::GSelect("Q_RIFATT")) {
+        table::WorkArea& rows = *table::current();
+        keep.order(rows);
+        rows.setOrder(1);
+        rows.setScope(Value(inv.key()), Value(inv.key()));
+        ok = documents::postDocumentStock(invoiceProfile(), inv) && ok;
+    }
+    return ok;
+}
+
+// Deletes the records of `alias` whose key on tag 1 is `key` (each locked
+// first; false, with none deleted, when a lock is refused).
+bool deleteKeyed(const char* alias, const std::string& key, const char* year, const char* number) {
+    if (!ui::GSelect(alias)) return false;
+    table::WorkArea& w = *table::current();
+    w.setOrder(1);
+    std::vector<std::uint32_t> recs;
+    for (w.seek(Value(key), true); !w.eof() && w.fieldGet(year).text() + w.fieldGet(number).text() == key; w.skip(1))
+        recs.push_back(w.recNo());
+    for (std::uint32_t rec : recs)
+        if (!w.rlock(rec)) {
+            w.unlock();
+            return false;
+        }
+    for (std::uint32_t rec : recs) {
+        w.goTo(rec);
+        w.deleteRecord();
+    }
+    w.commit();
+    w.unlock();
+    return true;
+}
+
+// A conversion a kill cut short, from its record: an invoice that was never
+// named, or is not on the record named, is not this conversion's; one not
+// yet whole goes (rows and header) and the receipt stays; one whole has its
+// receipt's rows removed and both stocks posted.
+bool finishConversion(const documents::IntentLines& lines, const std::string&, bool tell) {
+    const table::KeepArea keep;
+    std::string receipt, invoice;
+    std::uint32_t header = 0;
+    bool whole = false;
+    for (const auto& [name, value] : lines) {
+        if (name == "SCONTRINO") receipt = value;
+        else if (name == "FATTURA") invoice = value;
+        else if (name == "TESTATA") header = static_cast<std::uint32_t>(base::Val(value));
+        else if (name == "COMPLETA") whole = true;
+    }
+    if (invoice.size() != 10 || receipt.size() != 10 || !ui::GSelect("Q_FATTUR")) return true;
+    table::WorkArea& h = *table::current();
+    if (header < 1 || header > h.recCount()) return true;
+    h.goTo(header);
+    if (h.deleted() || h.fieldGet("ANNOFAT").text() + h.fieldGet("NUM_FAT").text() != invoice) return true;
+    const std::string shown = receipt.substr(0, 4) + "/" + receipt.substr(4), made = invoice.substr(0, 4) + "/" +
+                                                                                      invoice.substr(4);
+    if (!whole) {
+        if (!h.rlock(header)) return false;
+        if (!deleteKeyed("Q_RIFATT", invoice, "ANNOFAT", "NUM_FAT")) {
+            ui::GSelect("Q_FATTUR");
+            h.unlock(header);
+            return false;
+        }
+        ui::GSelect("Q_FATTUR");
+        h.goTo(header);
+        h.deleteRecord();
+        h.commit();
+        h.unlock(header);
+        if (tell)
+            ui::Msg("Ripristino", "La conversione dello scontrino " + shown + " era incompleta:;la fattura " + made +
+                                      " e' stata tolta, lo scontrino e' rimasto com'era.", "K", "!");
+        return true;
+    }
+    if (!deleteKeyed("SCONTRI", receipt, "ANNOSCO", "NUM_SCO")) return false;
+    documents::DocumentContext inv;
+    inv.profile = &invoiceProfile();
+    inv.company = documents::loadCompanySwitches();
+    inv.annofat = invoice.substr(0, 4);
+    inv.num_fat = invoice.substr(4);
+    if (inv.company.postsStock() && !postConversion(receipt, inv)) return false;
+    if (tell)
+        ui::Msg("Ripristino", "Conversione scontrino " + shown + " in fattura " + made +
+                                  ";completata dopo un'interruzione.", "K", "!");
+    return true;
+}
+
 // The invoice entry, to complete the new invoice: without fbflg its key form
 // proposes the year's last invoice.
 void enterInvoice() {
@@ -126,6 +225,8 @@ void enterInvoice() {
 }
 
 } // namespace
+
+void registerConversionRecovery() { documents::registerIntentRecovery(kConversionProgram, finishConversion); }
 
 bool convertReceipt(TillReceipt& r, bool* failed) {
     if (failed) *failed = false;
@@ -166,8 +267,18 @@ bool convertReceipt(TillReceipt& r, bool* failed) {
     double importo = 0;
     for (const Entry& e : entries) importo += e.amount();
     const bool stock = inv.company.postsStock();
+    documents::IntentLines record{{"SCONTRINO", r.key()}};
+    documents::SaveIntent intent;
+    if (!intent.begin(kConversionProgram, record)) {
+        receipts();
+        return fail("Impossibile registrare la conversione nella cartella dei dati.;Lo scontrino e' rimasto com'era.");
+    }
     const documents::NewHeader got =
         documents::appendHeader(invoiceProfile(), inv, documents::NumberOrigin::Proposed, [&](table::WorkArea& h) {
+            // Named before its key is stored, under the numbering lock.
+            record.emplace_back("FATTURA", inv.key());
+            record.emplace_back("TESTATA", std::to_string(h.recNo()));
+            intent.lines(record);
             documents::fillNewHeader(invoiceProfile(), inv, h);
             h.fieldPut("TIPO", Value(std::string("C")));
             h.fieldPut("CODICE", Value(customer));
@@ -179,6 +290,7 @@ bool convertReceipt(TillReceipt& r, bool* failed) {
             h.fieldPut("IMPORTO", base::Round(importo, 2));
         });
     if (got != documents::NewHeader::Appended) {
+        intent.end();
         receipts();
         return fail("Database fatture bloccato.");
     }
@@ -192,6 +304,7 @@ bool convertReceipt(TillReceipt& r, bool* failed) {
     for (const Entry& e : entries) {
         if (!ui::NetFunz("APPEND BLANK")) {
             dropInvoice(header, invoiceRows);
+            intent.end();
             receipts();
             return fail("Database RIGHE fattura bloccato.;la fattura non e' stata creata, lo scontrino e' rimasto "
                         "com'era.");
@@ -199,6 +312,10 @@ bool convertReceipt(TillReceipt& r, bool* failed) {
         invoiceRows.push_back(rows.recNo());
         fillRow(rows, inv, ++item, e);
     }
+    rows.commit();
+    // The invoice is whole: from here on the conversion is finished, never taken back.
+    record.emplace_back("COMPLETA", "S");
+    intent.lines(record);
     rows.goTop();
     rows.unlock();
     ui::GSelect("Q_FATTUR");
@@ -217,14 +334,10 @@ bool convertReceipt(TillReceipt& r, bool* failed) {
     ui::Msg("Conversione", "Conversione scontrino " + receipt + " in fattura " + invoice, "K", "I");
 
     // The goods leave the stock once: the receipt's movements go and the
-    // invoice's are posted now, whether or not the invoice is opened next.
-    if (stock) {
-        pr49s_mag(r);
-        ui::GSelect("Q_RIFATT");
-        rows.setScope(Value(inv.key()), Value(inv.key()));
-        pr41_mag(inv);
-        rows.setScope(std::nullopt, std::nullopt);
-    }
+    // invoice's are posted now, whether or not the invoice is opened next. A
+    // posting given up keeps the record: the next start posts both again.
+    if (!stock || postConversion(r.key(), inv)) intent.end();
+    else intent.keep();
     enterInvoice();
     receipts();
     return true;

@@ -3,7 +3,7 @@
 // invoiced, open items paid; meanwhile another workstation holds records of
 // every table for moments at random, and one workstation is killed (as kill
 // -9 does) at a random write. The killed one also runs the other modules'
-// workloads (the production posting). After each round the next start
+// workloads (the production posting, the outlet's day start and day end). After each round the next start
 // finishes what the killed one left, and the check of the books passes.
 // Rounds from a fixed seed and two from a fresh one, each seed printed with
 // its round.
@@ -17,12 +17,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <thread>
 
+#include "customers/kesmo/garments/exchange_lines.hpp"
+#include "customers/kesmo/outlets/day_end.hpp"
+#include "customers/kesmo/outlets/day_start.hpp"
+#include "customers/kesmo/outlets/outlet_rows.hpp"
+#include "dictionary/z_load.hpp"
 #include "documents/save_intent.hpp"
+#include "platform/base/whole_file.hpp"
 #include "platform/macro/functions.hpp"
+#include "platform/macro/variables.hpp"
 #include "sales/invoice_screen_fixture.hpp"
 #include "documents/stock_poster.hpp"
 #include "production/posting.hpp"
@@ -63,9 +71,29 @@ unsigned firstSeed(bool fresh) {
 struct Workload {
     const char* name;
     std::function<void(std::mt19937& rng, int round, int op)> run;
-    const char* record;
+    const char* record;  // null: the recovery answers its own boxes
     std::function<int()> recover;
 };
+
+// The screen's stand-in of the process, for the workloads that answer boxes.
+headless::Headless* screen = nullptr;
+
+// The outlet's exchange folder and its files (the company's warehouse "01"
+// is the outlet's code).
+std::filesystem::path exchange() { return base::dataFolder() / "SPC"; }
+bool waitingShipment() {
+    std::error_code ec;
+    if (std::filesystem::exists(exchange() / "OLD" / "INCORSO.01", ec)) return true;
+    for (const auto& e : std::filesystem::directory_iterator(exchange(), ec))
+        if (e.path().extension() == ".01") return true;
+    return false;
+}
+// The outlet's day start, its boxes answered.
+void dayStart() {
+    screen->answer(Answer::Ok);  // "Confermi la sincronizzazione?"
+    screen->answer(Answer::Ok);  // what it did
+    kesmo::outlets::spc_inizio_giorn();
+}
 
 const std::vector<Workload>& workloads() {
     static const std::vector<Workload> all{
@@ -81,6 +109,49 @@ const std::vector<Workload>& workloads() {
              table::closeAll();
          },
          "QPROD_", [] { return production::recoverInterruptedPostings(); }},
+        {"giornata del negozio",
+         [](std::mt19937& rng, int round, int op) {
+             // A shipment of new garments taken in by the day start, then
+             // the day end (on a day of its own) sends the outlet's rows.
+             std::string bytes;
+             const int garments = 1 + static_cast<int>(rng() % 3);
+             for (int g = 0; g < garments; ++g) {
+                 kesmo::ShipmentLine l;
+                 l.movementCode = "CA";
+                 l.date = base::Date::fromYmd(2026, 11, 30);
+                 l.documentNumber = base::StrZero(round * kOperations + op, 8);
+                 l.season = "W26";
+                 l.barcode = "8" + base::StrZero((round * kOperations + op) * 10 + g, 11);
+                 l.drop = "6";
+                 l.size = "46";
+                 l.article = "GIA" + std::to_string(g);
+                 l.description = "Giacca";
+                 l.cost = 40;
+                 l.price = 100;
+                 bytes += kesmo::formatShipmentLine(l);
+             }
+             base::writeWholeFile(exchange() / ("S26" + base::StrZero(round * kOperations + op, 5) + ".01"), bytes);
+             dayStart();
+             table::closeAll();
+             macro::setPublic("sys_data", Value(base::Date::fromYmd(2026, 12, 1) + (round * kOperations + op)));
+             screen->answer(Answer::Yes);  // "Vuoi inviare i dati alla casa madre?"
+             screen->answer(Answer::Ok);
+             kesmo::outlets::spc_fine_giorn();
+             table::closeAll();
+         },
+         nullptr, [] {
+             // The next start of the outlet: a day end's marking, then a day
+             // start's rows, finished.
+             {
+                 const kesmo::outlets::RowsFileLock lock;  // as the day start and the day end hold it
+                 if (lock.held()) kesmo::outlets::finishSending("01");
+             }
+             table::closeAll();
+             if (!waitingShipment()) return 0;
+             dayStart();
+             table::closeAll();
+             return 1;
+         }},
     };
     return all;
 }
@@ -121,6 +192,14 @@ protected:
         }
         table::closeAll();
         makeTable("Q_CAUVEN", {{{"COD_VEN", "VE"}, {"DES_VEN", "Vendita"}, {"COD_CAU", "01"}, {"FATTUR", "S"}}});
+        // The outlet of the day's workload: its rows, its exchange folder linked.
+        makeTable("SCONTRI");
+        setPublic("sys_v_spc", Value(std::string("\\SPC\\")));
+        for (const dict::SiteConstant& c : dict::siteConstants(""))
+            if (c.name == "sys_aSpcMov") setPublic(c.name, c.value);  // the outlet's movement types
+        std::filesystem::create_directories(exchange() / "OLD");
+        base::writeWholeFile(exchange() / "VPN.TXT", "");
+        screen = &hl;
     }
 
     // A workstation ended by a run-time error: what it was doing, told.
@@ -307,18 +386,12 @@ TEST_F(BooksRandomTest, WorkstationsAtOnceWithLocksHeldAndOneKilledLeaveBooksTha
         table::closeAll();
 
         // The next start: what the killed one left is finished, then the books agree.
-        int left = 0;
-        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))
-            left += e.path().filename().string().rfind("QSAVE_", 0) == 0;
-        answerOk(left);
+        answerOk(testsupport::recordsLeft("QSAVE_"));
         const std::size_t seenBoxes = hl.messageBoxes().size();
         documents::recoverInterruptedSaves();
         table::closeAll();
         for (const Workload& wl : workloads()) {
-            int records = 0;
-            for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))
-                records += e.path().filename().string().rfind(wl.record, 0) == 0;
-            answerOk(records);
+            if (wl.record) answerOk(testsupport::recordsLeft(wl.record));
             wl.recover();
             table::closeAll();
         }
@@ -340,8 +413,8 @@ TEST_F(BooksRandomTest, WorkstationsAtOnceWithLocksHeldAndOneKilledLeaveBooksTha
             table::closeAll();
         }
     }
-    std::printf("books rounds %d, operations %d done besides the killed workstation's, kills %d\n", rounds,
-                operations, kills);
+    std::printf("books rounds %d, operations %d done besides the killed workstation's, kills %d, outlet rows %zu\n",
+                rounds, operations, kills, rowsOf("SCONTRI", {"BARCODE"}).size());
     EXPECT_EQ(kills, rounds);
 }
 
@@ -351,12 +424,6 @@ TEST_F(BooksRandomTest, WorkstationsAtOnceWithLocksHeldAndOneKilledLeaveBooksTha
 // the save's record stays, and the start after finishes it.
 TEST_F(BooksRandomTest, ASaveWhoseArticleIsHeldAtTheNextStartKeepsItsRecordUntilItIsSummed) {
     typeInvoice();
-    const auto recorded = [] {
-        int n = 0;
-        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))
-            n += e.path().filename().string().rfind("QSAVE_", 0) == 0;
-        return n;
-    };
     for (long n : {34L, 55L, 89L, 144L}) {
         table::closeAll();
         if (testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
@@ -368,11 +435,11 @@ TEST_F(BooksRandomTest, ASaveWhoseArticleIsHeldAtTheNextStartKeepsItsRecordUntil
                 hl.answer(Answer::Yes);
                 keys({K_ESC});
                 run();
-            }) && recorded() > 0)
+            }) && testsupport::recordsLeft("QSAVE_") > 0)
             break;
     }
     table::closeAll();
-    ASSERT_EQ(recorded(), 1);
+    ASSERT_EQ(testsupport::recordsLeft("QSAVE_"), 1);
     std::uint32_t art2 = 0;
     ASSERT_EQ(table::use("Q_ARTICO"), table::OpenResult::Ok);
     for (table::current()->goTop(); !table::current()->eof(); table::current()->skip(1))
@@ -388,11 +455,11 @@ TEST_F(BooksRandomTest, ASaveWhoseArticleIsHeldAtTheNextStartKeepsItsRecordUntil
         }
         documents::recoverInterruptedSaves();
         table::closeAll();
-        EXPECT_EQ(recorded(), 1);
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 1);
     }
     answerOk(2);
     EXPECT_EQ(documents::recoverInterruptedSaves(), 1);
     table::closeAll();
-    EXPECT_EQ(recorded(), 0);
+    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
     expectBooksAgree();
 }

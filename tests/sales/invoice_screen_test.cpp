@@ -129,12 +129,6 @@ TEST_F(InvoiceScreenTest, ALockRefusedDuringADeleteRemovesNothing) {
 // invoice, once the due row is free, finishes it.
 TEST_F(InvoiceScreenTest, APostingGivenUpLeavesTheSaveRecordedAndTheNextOpeningFinishesIt) {
     typeInvoice();
-    const auto recorded = [] {
-        int n = 0;
-        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))
-            n += e.path().filename().string().rfind("QSAVE_", 0) == 0;
-        return n;
-    };
     testsupport::LockHolder other("Q_SCARIG", 1);
     ASSERT_TRUE(other.locked());
     openNumber("1");
@@ -146,7 +140,7 @@ TEST_F(InvoiceScreenTest, APostingGivenUpLeavesTheSaveRecordedAndTheNextOpeningF
     keys({K_ESC});
     run();
     other.release();
-    EXPECT_EQ(recorded(), 1);
+    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 1);
     EXPECT_EQ(schedule(), (std::vector<std::string>{"1|B||20270131|109.80"}));
     EXPECT_NE(testsupport::booksReport(testsupport::booksFindings()), "");
 
@@ -157,7 +151,7 @@ TEST_F(InvoiceScreenTest, APostingGivenUpLeavesTheSaveRecordedAndTheNextOpeningF
     run();
     ASSERT_GT(hl.messageBoxes().size(), seen);
     EXPECT_EQ(hl.messageBoxes()[seen].title, "Salvataggio interrotto");
-    EXPECT_EQ(recorded(), 0);
+    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
     EXPECT_EQ(schedule(), (std::vector<std::string>{"1|B||20270131|134.20"}));
     expectBooksAgree();
 }
@@ -377,10 +371,7 @@ TEST_F(InvoiceScreenTest, ASaveKilledAtAnyWriteIsFinishedAtTheNextStartAndTheBoo
             continue;
         }
         ++killed;
-        bool recorded = false;
-        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))
-            recorded = recorded || e.path().filename().string().rfind("QSAVE_", 0) == 0;
-        EXPECT_TRUE(recorded);
+        EXPECT_GT(testsupport::recordsLeft("QSAVE_"), 0);
         const std::size_t seen = hl.messageBoxes().size();
         answerOk();
         EXPECT_EQ(documents::recoverInterruptedSaves(), 1);

@@ -15,6 +15,7 @@
 #include "sales/pr41.hpp"
 #include "sales/pr42.hpp"
 #include "stock/ricagia.hpp"
+#include "support/workstations.hpp"
 
 class StockPostingTest : public DocumentTest {
 protected:
@@ -227,6 +228,31 @@ TEST_F(StockPostingTest, APostingThatFailsHalfWayPutsTheMovementsBackAsTheyWere)
     EXPECT_EQ(movements(), before);
     EXPECT_EQ(recordCount("Q_MOVMAG"), records + 1);  // the blank that got no number, deleted
     EXPECT_EQ(stocks(), (Stocks{{"KIT", 100}, {"SCREW", 100}, {"BOX", 100}, {"PAD", 101}, {"A1", 95}}));
+}
+
+// An article held by another workstation (its form open) when the posting
+// sums it: the movements stand, but the posting is a failure, told as such,
+// so that the save keeps its record for the recovery.
+TEST_F(StockPostingTest, AnArticleHeldElsewhereWhenSummedFailsThePosting) {
+    setRows({line("2026", "000001", 1, {{"COD_ART", "A1"}, {"QUANTIT", 5}})});
+    {
+        testsupport::LockHolder form("Q_ARTICO", 5);  // A1
+        ASSERT_TRUE(form.locked());
+        hl.answer(window::Answer::Cancel);  // "Ritento?"
+        hl.answer(window::Answer::Ok);      // the operation was given up
+        answerOk();                         // the posting's message
+        EXPECT_FALSE(post());
+        EXPECT_EQ(hl.messageBoxes().back().text,
+                  "L'aggiornamento dello magazzino NON e' completo:\r\ni movimenti del documento sono registrati,"
+                  "\r\nma la giacenza di un articolo in uso presso un'altra postazione\r\nnon e' stata ricalcolata."
+                  "\r\n\r\nSara' ricalcolata al prossimo avvio.");
+    }
+    EXPECT_EQ(rowsOf("Q_ARTICO", {"GIACENZ"})[4].at("GIACENZ").number(), 100);  // the figure of before
+    ASSERT_EQ(image().size(), 1u);
+    EXPECT_EQ(image()[0].substr(0, 6), "A1 -5 ");
+    stock::Ricagia("A1", false);
+    table::closeAll();
+    EXPECT_EQ(stocks()["A1"], 95);
 }
 
 TEST_F(StockPostingTest, TransportDocumentsPostEveryArticleRowOfKindOne) {

@@ -5,7 +5,12 @@
 // leave no invoice and the receipt as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
+#include "documents/save_intent.hpp"
 #include "sales/till_receipt_fixture.hpp"
+#include "support/books_check.hpp"
 #include "support/workstations.hpp"
 
 using namespace event;
@@ -201,4 +206,63 @@ TEST_F(TillReceiptConversionTest, InvoiceRowsThatCannotBeAppendedTakeTheInvoiceB
     EXPECT_EQ(rows[1].at("COD_ART").text(), pad("LATTE", 20));
     EXPECT_TRUE(movementsOf("4").empty());
     EXPECT_EQ(movementsOf("5").size(), 2u);
+}
+
+// A conversion killed at a write along the way: the next start takes back an
+// invoice not yet whole (the receipt and its movements stay as they were) or
+// finishes one that is (the receipt's rows go, the goods posted once, as the
+// invoice's); never both the receipt and the invoice, never half an invoice.
+TEST_F(TillReceiptConversionTest, AConversionKilledAtAWriteIsTakenBackOrFinishedAtTheNextStart) {
+    const std::vector<Row> invoicesBefore = invoices();
+    const std::vector<Row> loads = rowsOf("Q_MOVMAG", {"ANNOMAG", "NUM_MAG", "COD_ART", "QUANTIT", "NMAG"});
+    int kills = 0, undone = 0, finished = 0;
+    bool ended = false;
+    for (long n = 1; n < 400 && !ended; n += 5) {
+        SCOPED_TRACE("killed at write " + std::to_string(n));
+        table::closeAll();
+        stored({{"000001", 1, "PANE", 12.2, 1, 12.2}, {"000001", 2, "LATTE", 2.2, 1, 2.2}});
+        makeTable("Q_FATTUR", invoicesBefore);
+        makeTable("Q_RIFATT");
+        makeTable("Q_MOVMAG", loads);
+        openNumber("1");
+        keys({K_ESC, K_ESC});  // left once: the receipt's movements are there
+        run();
+        ASSERT_EQ(movementsOf("5").size(), 2u);
+        const bool killed = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            openNumber("1");
+            probe([&fs, n] { fs.arm(n); });
+            keys({sales::kConvertEvent});
+            hl.answer(Answer::Yes);
+            hl.answer(Answer::Ok);
+            keys({K_ESC, K_ESC});
+            run();
+        });
+        table::closeAll();
+        documents::recoverInterruptedSaves({}, {}, false);
+        table::closeAll();
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        const bool whole = receiptRows().empty();
+        if (!killed) ended = true;
+        else ++kills;
+        if (whole) {
+            ++finished;
+            EXPECT_EQ(invoices().size(), invoicesBefore.size() + 1);
+            EXPECT_EQ(invoiceRows().size(), 2u);
+            EXPECT_TRUE(movementsOf("5").empty());
+            std::vector<std::string> posted = movementsOf("4");
+            std::sort(posted.begin(), posted.end());
+            EXPECT_EQ(posted, (std::vector<std::string>{"000001 1 PANE -1.000", "000001 2 LATTE -1.000"}));
+        } else {
+            ++undone;
+            EXPECT_EQ(receiptRows().size(), 2u);
+            EXPECT_EQ(invoices().size(), invoicesBefore.size());
+            EXPECT_TRUE(invoiceRows().empty());
+            EXPECT_EQ(movementsOf("5").size(), 2u);
+            EXPECT_TRUE(movementsOf("4").empty());
+        }
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_GT(undone, 2);
+    EXPECT_GT(finished, 2);
+    std::printf("conversion kills %d: %d taken back, %d finished\n", kills, undone, finished - 1);
 }

@@ -4,7 +4,9 @@
 // checked afterwards.
 #include <gtest/gtest.h>
 
+#include "documents/save_intent.hpp"
 #include "sales/till_receipt_fixture.hpp"
+#include "support/books_check.hpp"
 #include "support/workstations.hpp"
 
 using namespace event;
@@ -168,6 +170,35 @@ TEST_F(TillReceiptTest, RoundingSpreadsTheLowerTotalOverTheRowsAsSecondDiscounts
         table::closeAll();
     }
     EXPECT_TRUE(hl.messageBoxes().empty());
+}
+
+// A rounding killed at a write along the way: after the next start every
+// row is rounded or none is.
+TEST_F(TillReceiptTest, ARoundingKilledHalfWayIsWrittenWholeAtTheNextStart) {
+    int kills = 0, rounded = 0;
+    for (long n = 1;; ++n) {
+        SCOPED_TRACE("killed at write " + std::to_string(n));
+        table::closeAll();
+        stored({{"000001", 1, "A", 10, 1, 10}, {"000001", 2, "A", 10, 1, 10}, {"000001", 3, "A", 10, 1, 10},
+                {"000001", 4, "A", 10, 1, 10}});
+        const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            scopeReceipt("2026000001");
+            fs.arm(n);
+            sales::roundReceipt(40, 36);
+        });
+        table::closeAll();
+        documents::recoverInterruptedSaves({}, {}, false);
+        table::closeAll();
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        double sum = 0;
+        for (const Row& r : receiptRows()) sum += r.at("INCASSO").number();
+        EXPECT_TRUE(base::Round(sum, 2) == 40 || base::Round(sum, 2) == 36) << sum;
+        rounded += base::Round(sum, 2) == 36;
+        if (!died) break;
+        ++kills;
+    }
+    EXPECT_GT(kills, 3);
+    EXPECT_GT(rounded, 1);
 }
 
 TEST_F(TillReceiptTest, AReceiptOfTotalZeroOrWithARowInUseElsewhereIsNotRounded) {

@@ -499,6 +499,13 @@ std::vector<std::string> booksFindings() {
 }
 std::vector<std::string> moduleFindings() { return guarded(&Check::runModules); }
 
+int recordsLeft(const std::string& prefix) {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))
+        n += e.path().filename().string().rfind(prefix, 0) == 0;
+    return n;
+}
+
 std::string booksReport(const std::vector<std::string>& findings) {
     std::string s;
     for (const std::string& f : findings) s += f + "\n";

@@ -51,14 +51,19 @@ std::vector<std::string> unpostedInvoices();
 // The checks the modules' own tests do not all pass yet, apart from
 // booksFindings until they do (empty when they agree; tables closed as
 // there):
-// - no movement was appended and left blank (the haberdashery loads' take-back
-//   leaves one a kill cut after its append);
+// - no movement was appended and left blank (with no article, kind or
+//   causal: the haberdashery loads' take-back removes one a kill cut after
+//   its append, and their tests run this check);
 // - each garment (KS_R_BAR) has the status its last status movement (by
 //   number) leads to: CA a status in stock (ASS, FAL, APP), SA "   ", VE SPE,
 //   RE out of SPE, CR out of ANN, SR and AC ANN; a garment never moved is not
 //   looked at (the repair tools' fixtures build garments at odds with their
 //   movements on purpose, the states those tools refuse).
 std::vector<std::string> moduleFindings();
+
+// How many files of the data folder (the current directory) have names
+// beginning with `prefix`: the intent records left ("QSAVE_", "QPROD_" ...).
+int recordsLeft(const std::string& prefix);
 
 // The findings as one text, one a line, for a test's failure message.
 std::string booksReport(const std::vector<std::string>& findings);

@@ -42,6 +42,18 @@ bool takeBack(const documents::IntentLines& lines, const std::string& host, bool
         const std::size_t bar = value.find('|');
         const auto rec = static_cast<std::uint32_t>(base::Val(value.substr(0, bar)));
         if (name == "articolo") articles.push_back(value);
+        if (name == "movimenti") {
+            // A movement appended after the load began and left without its
+            // fields (a kill before the record named it) goes too: under the
+            // file lock no other workstation is half-way through one.
+            for (std::uint32_t r = rec + 1; r <= moves.recCount(); ++r) {
+                moves.goTo(r);
+                if (!moves.deleted() && base::Trim(moves.fieldGet("COD_ART").text()).empty() &&
+                    base::Trim(moves.fieldGet("ZZ").text()).empty() && base::Trim(moves.fieldGet("COD_VEN").text()).empty())
+                    moves.deleteRecord();
+            }
+            continue;
+        }
         if (rec == 0) continue;
         if (name == "riga" && rec <= rows.recCount() && bar != std::string::npos) {
             const std::size_t bar2 = value.find('|', bar + 1);
@@ -78,6 +90,9 @@ bool takeBack(const documents::IntentLines& lines, const std::string& host, bool
 
 LoadRecord::LoadRecord(const std::string& program, const std::vector<std::string>& articles) {
     for (const std::string& a : articles) lines_.emplace_back("articolo", a);
+    // The movements on file before the first append: what a kill leaves
+    // blank past them is the load's.
+    if (table::WorkArea* m = table::area("Q_MOVMAG")) lines_.emplace_back("movimenti", std::to_string(m->recCount()));
     intent_.begin(program, lines_);
 }
 

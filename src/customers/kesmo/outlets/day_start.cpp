@@ -13,6 +13,7 @@
 #include "platform/base/strings.hpp"
 #include "platform/base/whole_file.hpp"
 #include "platform/macro/call_stack.hpp"
+#include "platform/table/numbering_lock.hpp"
 #include "platform/table/workspace.hpp"
 #include "shell/session_settings.hpp"
 #include "ui/msg.hpp"
@@ -147,8 +148,13 @@ struct Resume {
 };
 
 // The rows of `lines` (in stored order) appended after `at`; all or nothing.
+// The movements are numbered under SCONTRI's numbering lock, held until the
+// last row is stored: a till or a terminal numbering meanwhile (under the
+// same lock) never draws a number a movement of the shipment takes.
 bool appendRows(const std::vector<ShipmentLine>& lines, Resume at) {
     table::WorkArea& w = outletRows();
+    const table::NumberingLock numbering(w.path());
+    if (!numbering.held()) return false;
     const std::string vat = shell::sysText("sys_cIva");
     std::string code = at.code, year = at.year, number = at.number;
     int item = at.item;

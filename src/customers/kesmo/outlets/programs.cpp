@@ -18,6 +18,7 @@ namespace kesmo::outlets {
 void registerPrograms() {
     // A row's append cut short (a garment scanned in) leaves no blank row.
     documents::registerBlankSweep(kOutletRows, "ANNOSCO", "NUM_SCO");
+    registerReceiptRecovery();
     using macro::noArgs;
     macro::registerFunctions({
         {"spaccio_movimenti", noArgs(spaccio_movimenti)},

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "customers/kesmo/outlets/outlet_rows.hpp"
+#include "documents/save_intent.hpp"
 #include "platform/base/date.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
@@ -14,6 +15,7 @@
 #include "platform/table/workspace.hpp"
 #include "print/print_job.hpp"
 #include "print/print_vars.hpp"
+#include "sales/pr49s.hpp"
 #include "shell/computer_time.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/frames.hpp"
@@ -136,7 +138,33 @@ void printReceipt(table::WorkArea& w, const std::vector<std::uint32_t>& recs, co
          base::Padl(nmag, 8) + " " + ui::sysUtnr());
 }
 
+constexpr const char* kSpreadProgram = "spc_stampa_ven";
+
+// The spread's record (sales::takingsRecord: the movement, then each row's
+// record number and what it gets) is written before the first row changes
+// and goes after the last: the next start writes every row again from it, so
+// the movement never keeps half a spread.
+
+// A spread cut short: written whole, under the rows' file lock (held
+// elsewhere: the record waits for a later run).
+bool finishSpread(const documents::IntentLines& lines, const std::string&, bool tell) {
+    table::KeepArea keep;
+    if (!ui::GSelect(kOutletRows)) return false;
+    table::WorkArea& t = *table::current();
+    const bool held = t.fileLocked();
+    if (!held && !t.flock()) return false;
+    sales::writeTakings(t, lines);
+    if (!held) t.unlock();
+    const std::string key = sales::recordedKey(lines);
+    if (tell && key.size() > 4)
+        ui::Msg("Ripristino", "Incassi del movimento " + key.substr(0, 4) + "-" + key.substr(4) +
+                                  ";completati dopo un'interruzione.", "K", "!");
+    return true;
+}
+
 } // namespace
+
+void registerReceiptRecovery() { documents::registerIntentRecovery(kSpreadProgram, finishSpread); }
 
 ReceiptFigures receiptFigures(const std::vector<ReceiptRow>& rows) {
     ReceiptFigures f;
@@ -225,12 +253,18 @@ bool spc_stampa_ven() {
         }
         if (sent && total != f.takings) tellSent("SPC_STAMPA_VEN", "gli incassi non si possono modificare");
         else if (f.takings > 0 && spreadTotal(rows, total)) {
-            for (std::size_t i = 0; i < recs.size(); ++i) {
-                t.goTo(recs[i]);
-                t.fieldPut("INCASSO", rows[i].incasso);
-                t.fieldPut("SCONTO1", rows[i].sconto1);
+            // Every row or none: recorded first, the record gone after the last.
+            std::vector<std::pair<double, double>> figures;
+            for (const ReceiptRow& r : rows) figures.emplace_back(r.incasso, r.sconto1);
+            const documents::IntentLines lines = sales::takingsRecord(key, recs, figures);
+            documents::SaveIntent intent;
+            if (!intent.begin(kSpreadProgram, lines))
+                ui::Msg("SPC_STAMPA_VEN", "Gli incassi non sono stati modificati:;impossibile scrivere nella "
+                        "cartella dei dati.", "K", "X");
+            else {
+                sales::writeTakings(t, lines);
+                intent.end();
             }
-            t.commit();
         }
         const Value tipomov = macro::variable("tipomov");
         const std::string title = tipomov.isText() ? tipomov.text() : movementType(Movement::Sale).description;

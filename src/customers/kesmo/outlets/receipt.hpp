@@ -34,8 +34,13 @@ bool spreadTotal(std::vector<ReceiptRow>& rows, double total);
 // spc_stampa_ven: the print routine of the receipt (run by GStampa) over
 // the movement in SCONTRI's scope, the movement type's description in the
 // private variable tipomov. SCONTRI's file lock, taken before the form
-// opens, is released before it returns, whichever way it returns.
+// opens, is released before it returns, whichever way it returns. The
+// spread over the rows is all or nothing: its record (an intent file) is
+// written before the first row changes.
 bool spc_stampa_ven();
+// The start's recovery of a spread a kill cut short (the rows written again
+// from its record); the outlets' start-up registers it.
+void registerReceiptRecovery();
 // spc_stampa_valid: the check of the total field: the "ExtraSconto" field
 // set to nTotale - nOut and redrawn; always true.
 bool spc_stampa_valid(double nTotale, double nOut);

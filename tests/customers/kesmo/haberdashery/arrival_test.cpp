@@ -326,7 +326,8 @@ TEST_F(ArrivalTest, ALoadOrAnExchangeKilledHalfWayIsTakenBackWholeAtTheNextStart
             table::closeAll();
             documents::recoverInterruptedSaves({}, {}, false);
             table::closeAll();
-            const std::vector<std::string> findings = testsupport::booksFindings();
+            std::vector<std::string> findings = testsupport::booksFindings();
+            for (std::string& m : testsupport::moduleFindings()) findings.push_back(std::move(m));
             EXPECT_TRUE(findings.empty()) << testsupport::booksReport(findings);
             const std::vector<std::string> moves = movements();
             if (!killed) {
@@ -335,9 +336,8 @@ TEST_F(ArrivalTest, ALoadOrAnExchangeKilledHalfWayIsTakenBackWholeAtTheNextStart
                 continue;
             }
             ++kills;
-            // Taken back: no movement of an article left (an append cut before
-            // its number leaves a blank row, which moves nothing), the rows as
-            // they were.
+            // Taken back: no movement of an article left, nor a blank one (an
+            // append cut before the record named it), the rows as they were.
             EXPECT_TRUE(std::all_of(moves.begin(), moves.end(), [](const std::string& m) {
                 return m.substr(m.rfind('|') + 1) == "0";
             })) << testing::PrintToString(moves);

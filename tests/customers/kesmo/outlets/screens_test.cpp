@@ -1,10 +1,13 @@
 // The outlet movement screen as a clerk meets it: the key form's number, a
 // load movement and a viewer's level that show the rows only, the receipt
 // form of a movement that takes money back, and the receipt's lock, let go
-// however the form is left.
+// however the form is left; a spread of the total killed half-way.
 #include "customers/kesmo/outlets/receipt.hpp"
+#include "documents/save_intent.hpp"
 #include "outlets_fixture.hpp"
 #include "platform/table/workspace.hpp"
+#include "support/books_check.hpp"
+#include "support/workstations.hpp"
 #include "ui/table_access.hpp"
 
 using namespace event;
@@ -174,4 +177,49 @@ TEST_F(ScreensTest, AReceiptLongerThanAPageGoesOnOnTheNext) {
         }
     EXPECT_EQ(articles, 100);
     EXPECT_EQ(last.substr(0, 10), "29-12-2026");
+}
+
+// The total typed spread over the movement's rows, killed at a write along
+// the way: after the next start every row has its share or none has, so the
+// movement's takings are the total typed or the takings of before.
+TEST_F(ScreensTest, ASpreadKilledHalfWayIsWrittenWholeAtTheNextStart) {
+    std::vector<Row> rows;
+    for (int n = 1; n <= 5; ++n)
+        rows.push_back({{"ANNOSCO", "2026"}, {"NUM_SCO", "000002"}, {"ITEM", n}, {"DAT_SCO", day},
+                        {"COD_ART", "GIA" + std::to_string(n)}, {"COD_VEN", "VE"}, {"QUANTIT", -1}, {"PREZZO", 100},
+                        {"SCONTO", 30}, {"INCASSO", 70}, {"BARCODE", "8" + base::StrZero(n, 11)}});
+    setPublic("tipomov", "VENDITA");
+    const auto takings = [this] {
+        double sum = 0;
+        for (const Row& r : rowsOf("SCONTRI", {"INCASSO"})) sum += r.at("INCASSO").number();
+        return base::Round(sum, 2);
+    };
+    int kills = 0, whole = 0;
+    for (long n = 1;; ++n) {
+        SCOPED_TRACE("killed at write " + std::to_string(n));
+        table::closeAll();
+        makeTable("SCONTRI", rows);
+        const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            scopeMovement("2026000002");
+            type("300");
+            keys({K_ENTER, K_PGDN});
+            fs.arm(n);
+            kesmo::outlets::spc_stampa_ven();
+        });
+        table::closeAll();
+        if (table::use("SCONTRI", table::OpenMode::Exclusive) == table::OpenResult::IndexDamaged) {
+            ASSERT_TRUE(table::current()->reindex());
+        }
+        table::closeAll();
+        documents::recoverInterruptedSaves({}, {}, false);
+        table::closeAll();
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        const double sum = takings();
+        EXPECT_TRUE(sum == 350 || sum == 300) << sum;
+        whole += sum == 300;
+        if (!died) break;
+        ++kills;
+    }
+    EXPECT_GT(kills, 3);
+    EXPECT_GT(whole, 1);
 }
