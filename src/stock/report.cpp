@@ -1,6 +1,7 @@
 #include "stock/report.hpp"
 
 #include <cstdio>
+#include <memory>
 
 #include "platform/base/numbers.hpp"
 #include "platform/base/picture.hpp"
@@ -18,6 +19,8 @@
 #include "ui/cmd_list.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/get_set.hpp"
+#include "ui/lookup.hpp"
+#include "ui/msg.hpp"
 #include "ui/gread.hpp"
 #include "ui/gsay.hpp"
 #include "ui/puli.hpp"
@@ -171,6 +174,8 @@ base::Date dateVar(const char* name) {
 
 } // namespace
 
+void refuseNotPositive() { ui::Msg("Quantita'", "La quantita' deve essere maggiore di zero.", "K", "X"); }
+
 MovementFilter filterFromVariables() {
     MovementFilter f;
     f.annomag1 = textVar("annomag1", 4);
@@ -278,8 +283,15 @@ int readForm(const std::vector<FormField>& fields, const std::vector<std::string
     ui::Puli("DN");
     if (paint) paint();
     get::GetList list;
-    for (const FormField& f : fields) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const FormField& f = fields[i];
         if (f.labelEnd > 0) ui::GSay(f.row, f.labelEnd, base::Value(f.label), {.justy = 1});
+        // The description label is made once the field and its button stand.
+        auto described = std::make_shared<window::StaticText*>(nullptr);
+        const auto key = [typeVar = i > 0 ? fields[i - 1].var : std::string(), kind = f.describe](const base::Value& v) {
+            const std::string code = v.isText() ? v.text() : std::string();
+            return base::Value(kind == FormField::Party ? textVar(typeVar.c_str(), 1) + code : code);
+        };
         get::GetBlock valid;
         if (f.check == FormField::Fill) {
             valid = [](get::Get&) { return ui::riempi(); };
@@ -288,6 +300,17 @@ int readForm(const std::vector<FormField>& fields, const std::vector<std::string
                 const std::string v = base::Padr(g.buffer(), 1);
                 return std::string(" CFP").find(v) != std::string::npos;
             };
+        } else if (f.check == FormField::Positive) {
+            valid = [](get::Get& g) {
+                const base::Value v = g.varGet();
+                if (v.isNumber() && v.number() > 0) return true;
+                refuseNotPositive();
+                return false;
+            };
+        } else if (f.describe == FormField::Article) {
+            valid = [described, key](get::Get& g) { return ui::Descriz_art(key(g.varGet()), *described); };
+        } else if (f.describe == FormField::Party) {
+            valid = [described, key](get::Get& g) { return ui::Descriz_cli(key(g.varGet()), *described); };
         }
         int col;
         if (f.afterPrevious && !list.empty()) {
@@ -297,10 +320,14 @@ int readForm(const std::vector<FormField>& fields, const std::vector<std::string
             col = f.labelEnd + f.gap;
         }
         get::addGet(list, f.row, col, get::varByName(f.var), "m->" + f.var, f.picture, valid);
-        if (f.kind == "list")
-            ui::GetSet(f.kind, list, [](get::Get&) { return ui::CmdList({"S", "N"}); });
-        else if (!f.kind.empty())
+        if (f.kind == "list") {
+            const std::vector<std::string> items = f.items.empty() ? std::vector<std::string>{"S", "N"} : f.items;
+            ui::GetSet(f.kind, list, [items](get::Get&) { return ui::CmdList(items); });
+        } else if (!f.kind.empty()) {
             ui::GetSet(f.kind, list);
+        }
+        if (f.describe == FormField::Article) *described = ui::Descriz_art(key(list.back()->varGet()));
+        if (f.describe == FormField::Party) *described = ui::Descriz_cli(key(list.back()->varGet()));
     }
     for (const std::string& b : buttons) ui::PBUTT(b);
     ui::Getframe(list);

@@ -50,7 +50,16 @@ public:
     explicit FormPeer(Form& f) : QtPeer(f), widget_(new FormWidget(f)) {
         if (auto* ps = dynamic_cast<QtPresSpace*>(&f.ps()))
             ps->onDraw = [c = widget_->client()] { c->update(); };
-        widget_->show();
+        // The window goes on the screen once the program next waits for
+        // events, when the form has its modality: shown at once, a form made
+        // modal right after was unmapped and mapped again before the window
+        // manager had framed it, and now and then it stayed off the screen.
+        QTimer::singleShot(0, widget_, [w = widget_, &f] {
+            if (!f.visible() || w->isVisible()) return;
+            w->show();
+            w->raise();
+            w->activateWindow();
+        });
     }
     ~FormPeer() override { delete widget_; }
     QWidget* widget() override { return widget_; }
@@ -79,7 +88,10 @@ public:
             const bool shown = widget_->isVisible();
             if (shown) widget_->hide();
             widget_->setWindowModality(m);
-            if (shown) widget_->show();
+            if (shown) {
+                widget_->show();
+                widget_->raise();
+            }
             break;
         }
         case Change::Pointer:
