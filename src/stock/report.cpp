@@ -1,5 +1,6 @@
 #include "stock/report.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -12,6 +13,8 @@
 #include "platform/macro/functions.hpp"
 #include "platform/get/get.hpp"
 #include "platform/table/workspace.hpp"
+#include "platform/window/form.hpp"
+#include "platform/window/static_text.hpp"
 #include "print/print_vars.hpp"
 #include "print/text_print.hpp"
 #include "stock/movement.hpp"
@@ -172,6 +175,19 @@ base::Date dateVar(const char* name) {
     return v && v->isDate() ? v->date() : base::Date();
 }
 
+// A description label ends a cell before the next field of its row (the
+// pieces of the requirements form stand right of the article's label).
+void fitBeforeNext(window::StaticText& label, const std::vector<FormField>& fields, std::size_t i) {
+    const window::Form* form = ui::currentForm();
+    if (!form || i + 1 >= fields.size() || fields[i + 1].row != fields[i].row || fields[i + 1].afterPrevious) return;
+    const FormField& next = fields[i + 1];
+    const double cw = form->cellWidth();
+    const double start = (next.labelEnd > 0 ? next.labelEnd - static_cast<int>(next.label.size()) : next.labelEnd + next.gap) * cw;
+    window::Rect r = label.rect();
+    if (r.x + r.w > start - cw) r.w = std::max(cw, start - cw - r.x);
+    label.setRect(r);
+}
+
 } // namespace
 
 void refuseNotPositive() { ui::Msg("Quantita'", "La quantita' deve essere maggiore di zero.", "K", "X"); }
@@ -314,8 +330,12 @@ int readForm(const std::vector<FormField>& fields, const std::vector<std::string
         }
         int col;
         if (f.afterPrevious && !list.empty()) {
+            // Past the previous field and its picker button, when it has one
+            // (the cursor stands after whichever comes last).
             const get::Get& prev = *list.back();
-            col = prev.col() + prev.width() + f.gap;
+            const window::Form* form = ui::currentForm();
+            col = std::max(prev.col() + prev.width(), form && form->cursorRow() == prev.row() ? form->cursorCol() : 0) +
+                  f.gap;
         } else {
             col = f.labelEnd + f.gap;
         }
@@ -328,6 +348,7 @@ int readForm(const std::vector<FormField>& fields, const std::vector<std::string
         }
         if (f.describe == FormField::Article) *described = ui::Descriz_art(key(list.back()->varGet()));
         if (f.describe == FormField::Party) *described = ui::Descriz_cli(key(list.back()->varGet()));
+        if (*described) fitBeforeNext(**described, fields, i);
     }
     for (const std::string& b : buttons) ui::PBUTT(b);
     ui::Getframe(list);
