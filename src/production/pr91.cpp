@@ -75,10 +75,7 @@ void showRequirements(const RequirementWindow& win) {
     get::GetList list;
     requirementsBrowse(list, win);
     ui::PBUTT("exit");
-    // Only Esc, the "exit" button or the close box leave the rows: a key
-    // that ends the read otherwise (the confirm key still on its way) reads
-    // them again.
-    for (int key = 0; key != 27 && key != 1048632;) key = ui::GRead(list);
+    ui::GRead(list);
 }
 
 } // namespace
@@ -93,7 +90,7 @@ bool pr91() {
     ui::GForm("Commessa di Produzione");
     using F = stock::report::FormField;
     const std::vector<F> fields = {
-        {1, 0, "", "cod_artx", "@K!", "...", F::None, 3},
+        {1, 0, "", "cod_artx", "@K!", "...", F::None, 3, false, F::Article},
         {1, 0, "", "totpro", "@K 99,999,999", "spin", F::None, 60},
         {1, 0, "", "da_data", "@K", "date", F::None, 76},
     };

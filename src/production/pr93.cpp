@@ -59,16 +59,16 @@ using F = stock::report::FormField;
 
 std::vector<F> explosionFields() {
     return {
-        {1, 16, "Codice Finito", "cod_artx", "@K!", "..."},
-        {3, 16, "Quantita' Pz", "totpro", "@K 99,999,999", "spin"},
+        {1, 16, "Codice Finito", "cod_artx", "@K!", "...", F::None, 1, false, F::Article},
+        {3, 16, "Quantita' Pz", "totpro", "@K 99,999,999", "spin", F::Positive},
         {3, 50, "Anno", "anno", "@K 9999", ""},
         {3, 70, "Data Elaboraz.", "data", "", "date"},
         {5, 16, "Magazz. Finito", "nmag1", "", "..."},
         {7, 16, "Magazz.Materie", "nmag2", "", "..."},
         {9, 16, "N.Produzione", "ordpro", "", "false"},
         {11, 16, "N.Doc.Fornitore", "numdocf", "", ""},
-        {13, 16, "Cliente/Fornit.", "tipo", "@K!", "", F::PartyType},
-        {13, 0, "", "codice", "", "...", F::None, 1, true},
+        {13, 16, "Cliente/Fornit.", "tipo", "@K!", "list", F::None, 1, false, F::NoDescription, {" ", "C", "F"}},
+        {13, 0, "", "codice", "", "...", F::None, 1, true, F::Party},
         {17, 16, "N.Serie da", "nserie1", "", ""},
         {19, 16, "N.Serie a", "nserie2", "", ""},
         {21, 16, "Data Commessa", "datacom", "", "date"},
@@ -83,7 +83,9 @@ void explodeAndPrint() {
     const std::string cod_artx = textOf("cod_artx", 20);
     const ArticleFields art = articleOf(cod_artx);
     const double totpro = numberOf("totpro");
-    if (!art.found || totpro <= 0) return;
+    if (!art.found) return;
+    // Confirmed from another field: the quantity's refusal still holds.
+    if (totpro <= 0) return stock::report::refuseNotPositive();
     const std::string anno = textOf("anno", 4);
 
     ui::ElincON();

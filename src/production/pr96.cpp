@@ -18,7 +18,7 @@ bool pr96() {
     scope.declare("cod_art", std::string(20, ' '));
     ui::GForm("Lista prodotti finiti per materia prima", 10, 60, "C");
     using F = stock::report::FormField;
-    const std::vector<F> fields = {{3, 0, "", "cod_art", "@!", "...", F::None, 4}};
+    const std::vector<F> fields = {{3, 0, "", "cod_art", "@!", "...", F::None, 4, false, F::Article}};
     const auto label = [] { ui::GSay(2, 4, std::string("Codice Materia Prima")); };
     while (true) {
         const int key = stock::report::readForm(fields, {"ok", "exit"}, true, label);

@@ -1,6 +1,8 @@
 #include "stock/report.hpp"
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "platform/base/numbers.hpp"
 #include "platform/base/picture.hpp"
@@ -11,6 +13,8 @@
 #include "platform/macro/functions.hpp"
 #include "platform/get/get.hpp"
 #include "platform/table/workspace.hpp"
+#include "platform/window/form.hpp"
+#include "platform/window/static_text.hpp"
 #include "print/print_vars.hpp"
 #include "print/text_print.hpp"
 #include "stock/movement.hpp"
@@ -18,6 +22,8 @@
 #include "ui/cmd_list.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/get_set.hpp"
+#include "ui/lookup.hpp"
+#include "ui/msg.hpp"
 #include "ui/gread.hpp"
 #include "ui/gsay.hpp"
 #include "ui/puli.hpp"
@@ -169,7 +175,22 @@ base::Date dateVar(const char* name) {
     return v && v->isDate() ? v->date() : base::Date();
 }
 
+// A description label ends a cell before the next field of its row (the
+// pieces of the requirements form stand right of the article's label).
+void fitBeforeNext(window::StaticText& label, const std::vector<FormField>& fields, std::size_t i) {
+    const window::Form* form = ui::currentForm();
+    if (!form || i + 1 >= fields.size() || fields[i + 1].row != fields[i].row || fields[i + 1].afterPrevious) return;
+    const FormField& next = fields[i + 1];
+    const double cw = form->cellWidth();
+    const double start = (next.labelEnd > 0 ? next.labelEnd - static_cast<int>(next.label.size()) : next.labelEnd + next.gap) * cw;
+    window::Rect r = label.rect();
+    if (r.x + r.w > start - cw) r.w = std::max(cw, start - cw - r.x);
+    label.setRect(r);
+}
+
 } // namespace
+
+void refuseNotPositive() { ui::Msg("Quantita'", "La quantita' deve essere maggiore di zero.", "K", "X"); }
 
 MovementFilter filterFromVariables() {
     MovementFilter f;
@@ -278,8 +299,15 @@ int readForm(const std::vector<FormField>& fields, const std::vector<std::string
     ui::Puli("DN");
     if (paint) paint();
     get::GetList list;
-    for (const FormField& f : fields) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const FormField& f = fields[i];
         if (f.labelEnd > 0) ui::GSay(f.row, f.labelEnd, base::Value(f.label), {.justy = 1});
+        // The description label is made once the field and its button stand.
+        auto described = std::make_shared<window::StaticText*>(nullptr);
+        const auto key = [typeVar = i > 0 ? fields[i - 1].var : std::string(), kind = f.describe](const base::Value& v) {
+            const std::string code = v.isText() ? v.text() : std::string();
+            return base::Value(kind == FormField::Party ? textVar(typeVar.c_str(), 1) + code : code);
+        };
         get::GetBlock valid;
         if (f.check == FormField::Fill) {
             valid = [](get::Get&) { return ui::riempi(); };
@@ -288,19 +316,39 @@ int readForm(const std::vector<FormField>& fields, const std::vector<std::string
                 const std::string v = base::Padr(g.buffer(), 1);
                 return std::string(" CFP").find(v) != std::string::npos;
             };
+        } else if (f.check == FormField::Positive) {
+            valid = [](get::Get& g) {
+                const base::Value v = g.varGet();
+                if (v.isNumber() && v.number() > 0) return true;
+                refuseNotPositive();
+                return false;
+            };
+        } else if (f.describe == FormField::Article) {
+            valid = [described, key](get::Get& g) { return ui::Descriz_art(key(g.varGet()), *described); };
+        } else if (f.describe == FormField::Party) {
+            valid = [described, key](get::Get& g) { return ui::Descriz_cli(key(g.varGet()), *described); };
         }
         int col;
         if (f.afterPrevious && !list.empty()) {
+            // Past the previous field and its picker button, when it has one
+            // (the cursor stands after whichever comes last).
             const get::Get& prev = *list.back();
-            col = prev.col() + prev.width() + f.gap;
+            const window::Form* form = ui::currentForm();
+            col = std::max(prev.col() + prev.width(), form && form->cursorRow() == prev.row() ? form->cursorCol() : 0) +
+                  f.gap;
         } else {
             col = f.labelEnd + f.gap;
         }
         get::addGet(list, f.row, col, get::varByName(f.var), "m->" + f.var, f.picture, valid);
-        if (f.kind == "list")
-            ui::GetSet(f.kind, list, [](get::Get&) { return ui::CmdList({"S", "N"}); });
-        else if (!f.kind.empty())
+        if (f.kind == "list") {
+            const std::vector<std::string> items = f.items.empty() ? std::vector<std::string>{"S", "N"} : f.items;
+            ui::GetSet(f.kind, list, [items](get::Get&) { return ui::CmdList(items); });
+        } else if (!f.kind.empty()) {
             ui::GetSet(f.kind, list);
+        }
+        if (f.describe == FormField::Article) *described = ui::Descriz_art(key(list.back()->varGet()));
+        if (f.describe == FormField::Party) *described = ui::Descriz_cli(key(list.back()->varGet()));
+        if (*described) fitBeforeNext(**described, fields, i);
     }
     for (const std::string& b : buttons) ui::PBUTT(b);
     ui::Getframe(list);

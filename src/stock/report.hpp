@@ -93,9 +93,19 @@ struct FormField {
     std::string var;           // the private variable
     std::string picture;
     std::string kind;          // "...", "date", "list", "check" or ""
-    enum Check { None, Fill, PartyType } check = None;
+    // Fill: the code padded with zeros on leaving; PartyType: " ", "C", "F"
+    // or "P"; Positive: a number above 0, else refused with a message.
+    enum Check { None, Fill, PartyType, Positive } check = None;
     int gap = 1;               // columns between the label (or previous field) and the field
     bool afterPrevious = false;
+    // A label 35 cells wide right of the field (past its picker button)
+    // naming what the code is, "** Inesistente **" when it is on no file,
+    // refreshed whenever the field is left; any value is accepted. Article:
+    // the article's description; Party: the name of the party whose type
+    // letter is the value of the field just before this one.
+    enum Describe { NoDescription, Article, Party } describe = NoDescription;
+    // The items of a "list" field; none: "S", "N".
+    std::vector<std::string> items = {};
 };
 // Paints the form's labels, fields and buttons (buttons: "esci", "ok", "match"
 // keywords in order) and reads it; returns the key that ended the read, the
@@ -103,6 +113,9 @@ struct FormField {
 // finder "FineArt2" (by name) while the form is read.
 int readForm(const std::vector<FormField>& fields, const std::vector<std::string>& buttons, bool bindArticleFinder,
              const std::function<void()>& paint = {});
+
+// The box of a Positive field given 0 or less.
+void refuseNotPositive();
 
 // The fields of the movement range and dates, rows 1, 3 and 5.
 std::vector<FormField> rangeFields();

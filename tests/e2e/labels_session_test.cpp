@@ -2,7 +2,8 @@
 // clerk reaches today: from a model of "~Kesmo S.p.a." > "~Merceria" >
 // "~Modelli", the inserts' lookup opens the compositions (Ins in its list),
 // where a composition is cloned, given its care symbols through the legend,
-// and a new material is made from the lookup of one of its components.
+// a material on no file is refused with its lookup, and a new material is
+// made there and taken by the component.
 #include "e2e/session.hpp"
 
 using namespace e2e;
@@ -94,9 +95,13 @@ TEST_F(LabelsSession, ACompositionAndAMaterialFromTheLookupsOfAModel) {
     ASSERT_TRUE(window("S26 - Scheda Composiz. per Etichette", 40s)) << titles();
     std::this_thread::sleep_for(800ms);
 
-    // The second component's material: its lookup, and there a new material.
-    keys({"Tab", "Tab", "Tab", "Tab", "Tab", "F2"});
+    // The second component's material: one on no file is refused with the
+    // lookup, and there a new material is made and picked.
+    keys({"Tab", "Tab", "Tab", "Tab", "Tab"});
+    type("XYZ");
+    keys({"Tab"});
     ASSERT_TRUE(window("Codici materiali per Etichette", 40s)) << titles();
+    screenshot("e2e_labels_material_refused.png");
     keys({"Insert"});
     ASSERT_TRUE(window("Materiali in lingua per Etichette", 40s)) << titles();
     std::this_thread::sleep_for(800ms);
@@ -110,7 +115,11 @@ TEST_F(LabelsSession, ACompositionAndAMaterialFromTheLookupsOfAModel) {
     std::this_thread::sleep_for(1000ms);
     keys({"Escape"});
     ASSERT_TRUE(gone("Materiali in lingua per Etichette", 40s)) << titles();
-    ASSERT_TRUE(escapeFrom("Codici materiali per Etichette")) << titles();
+    ASSERT_TRUE(window("Codici materiali per Etichette", 40s)) << titles();
+    std::this_thread::sleep_for(800ms);
+    screenshot("e2e_labels_material_list.png");
+    keys({"Return"});  // the new material picked into the field
+    ASSERT_TRUE(gone("Codici materiali per Etichette", 40s)) << titles();
 
     // The composition saved, its screen and the inserts' list left, the model too.
     ASSERT_TRUE(window("S26 - Scheda Composiz. per Etichette", 40s)) << titles();
@@ -127,6 +136,7 @@ TEST_F(LabelsSession, ACompositionAndAMaterialFromTheLookupsOfAModel) {
     EXPECT_EQ(fieldOfRecords(data_.path() / "KS_ETI_C.DBF", "COD"), (std::vector<std::string>{"C1", "N1"}));
     EXPECT_EQ(fieldOfRecords(data_.path() / "KS_ETI_C.DBF", "DESCRIZ")[1], base::Padr("Lino", 20));
     EXPECT_EQ(fieldOfRecords(data_.path() / "KS_ETI_C.DBF", "SIMBOLI")[1], "M0 1X");
+    EXPECT_EQ(fieldOfRecords(data_.path() / "KS_ETI_C.DBF", "ETI_M2")[1], base::Padr("LANA", 20));
     EXPECT_EQ(fieldOfRecords(data_.path() / "KS_ETI_M.DBF", "COD"),
               (std::vector<std::string>{base::Padr("LINO", 20), base::Padr("LANA", 20)}));
     EXPECT_EQ(fieldOfRecords(data_.path() / "KS_ETI_M.DBF", "DESLING1")[1], base::Padr("Wool", 20));

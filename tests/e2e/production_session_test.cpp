@@ -9,6 +9,7 @@ using namespace e2e;
 
 TEST_F(SessionTest, ProductionMenuFromExplosionToSerialNumbers) {
     ASSERT_NO_FATAL_FAILURE(install());
+    ASSERT_TRUE(screen_->windowManager()) << "openbox non avviato";
     using base::Value;
     inData([] {
         appendRow("Q_TABE01", {{"DES_DIT", Value("Officine Bianchi")}, {"NDECIM", Value(2)}}, true);
@@ -96,6 +97,11 @@ TEST_F(SessionTest, ProductionMenuFromExplosionToSerialNumbers) {
     keys({"Next"});
     std::this_thread::sleep_for(2s);
     screenshot("e2e_production_requirements.png");
+    // The rows stay until Esc, which brings back the form: a second Esc leaves it.
+    keys({"Escape"});
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(window("Commessa di Produzione", 10s)) << "the rows ended by themselves: " << titles();
+    screenshot("e2e_production_requirements_form.png");
     ASSERT_TRUE(escapeFrom("Commessa di Produzione")) << titles();
 
     // The bill of QUADRO copied onto QUADRO2.

@@ -90,6 +90,23 @@ TEST_F(PostingTest, ThreePiecesArePrintedPostedAndNumbered) {
     EXPECT_EQ(ordpro(), "000042");  // a deleted number is not offered again
 }
 
+TEST_F(PostingTest, AQuantityOfZeroIsRefusedInItsFieldAndNothingIsPrinted) {
+    hl.type("a");
+    hl.script(event::K_ENTER);
+    hl.type("0");
+    hl.script(event::K_ENTER);  // refused: the box, the field kept
+    hl.script(event::K_PGDN);   // confirmed from the field: refused again
+    hl.script(event::K_ESC);
+    answerOk(2);
+    EXPECT_TRUE(Pr93());
+    EXPECT_EQ(hl.scripted(), 0u);
+    table::closeAll();
+    ASSERT_EQ(hl.messageBoxes().size(), 2u);
+    for (const auto& box : hl.messageBoxes()) EXPECT_EQ(box.text, "La quantita' deve essere maggiore di zero.");
+    EXPECT_TRUE(movements().empty());
+    EXPECT_EQ(printFile(), "");
+}
+
 TEST_F(PostingTest, AnUnpostedPrintUsesItsNumberAndItsDeletionSaysSo) {
     explode("1", "N");
     EXPECT_TRUE(movements().empty());

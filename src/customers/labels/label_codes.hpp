@@ -51,6 +51,13 @@ struct Component {
 // checks that the percentages add up to 100.
 std::vector<Component> components(const table::WorkArea& w);
 
+// The post-validation of a field that holds a code of a label table (a
+// material, a composition, a lining, a group, a fur, a descriptive label):
+// a blank code (or the lining's "---", no lining) is taken; a code on file is
+// taken; any other opens the table's lookup list, and the field is left only
+// with a code picked there, so a code that is on no file is never stored.
+bool labelCodeValid();
+
 // The headings the production print writes over its composition blocks,
 // kept among the materials under these codes.
 inline constexpr const char* kFabricHeading = "Tessuto";

@@ -6,6 +6,7 @@
 #include "customers/kesmo/haberdashery/modelli.hpp"
 #include "customers/kesmo/haberdashery/screen_parts.hpp"
 #include "customers/labels/care_symbols.hpp"
+#include "customers/labels/label_codes.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/event/key_bindings.hpp"
@@ -16,6 +17,7 @@
 #include "shell/log_add.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/get_set.hpp"
+#include "ui/lookup.hpp"
 #include "ui/gread.hpp"
 #include "ui/gsay.hpp"
 #include "ui/push_buttons.hpp"
@@ -159,6 +161,15 @@ get::Get& fieldAt(get::GetList& list, int row, int col, const std::string& alias
     return get::addGet(list, row, col, get::fieldVar(alias, field), field, picture);
 }
 
+bool labelCodeValid() {
+    const get::GetPtr g = get::GETACTIVE();
+    if (!g || g->exitState == get::GE_NOEXIT) return false;
+    const Value v = g->varGet();
+    const std::string code = v.isText() ? base::Trim(v.text()) : std::string();
+    if (code.empty() || code == "---") return true;
+    return ui::PostMatch(nullptr, true, false);
+}
+
 void compositionLines(get::GetList& list, const std::string& alias, int count) {
     ui::GSay(4, 14, Value(std::string("%")));
     ui::GSay(4, 18, Value(std::string("Materiale")));
@@ -167,7 +178,7 @@ void compositionLines(get::GetList& list, const std::string& alias, int count) {
         const std::string n = std::to_string(k);
         fieldAfter(list, row, 12, "Composiz. " + n, alias, "PRC" + n, "@K 999");
         fieldAt(list, row, 18, alias, "ETI_M" + n, "@K!");
-        ui::GetSet("...", list);
+        ui::GetSet("...", list, [](get::Get&) { return labelCodeValid(); });
     }
 }
 

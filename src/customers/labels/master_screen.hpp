@@ -79,7 +79,7 @@ get::Get& fieldAt(get::GetList& list, int row, int col, const std::string& alias
 
 // The composition lines "Composiz. 1" ... of a composition or lining screen:
 // the column headings on row 4, then `count` lines of percentage and material
-// from row 5 every other row.
+// from row 5 every other row; each material must be on file (labelCodeValid).
 void compositionLines(get::GetList& list, const std::string& alias, int count);
 
 } // namespace labels

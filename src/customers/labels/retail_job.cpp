@@ -7,6 +7,7 @@
 #include "customers/kesmo/haberdashery/screen_parts.hpp"
 #include "customers/labels/job_screen.hpp"
 #include "customers/labels/job_settings.hpp"
+#include "customers/labels/label_codes.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/event/queue.hpp"
@@ -149,7 +150,7 @@ bool nv_etich_r_v() {
     const std::string name = g ? base::Lower(base::Trim(g->name())) : std::string();
     bool ok = true;
     if (name == "etinv_c" || name == "etinv_f") {
-        ok = ui::PostMatch();
+        ok = labelCodeValid();
     } else if (name == "qta") {
         const Value v = g->varGet();
         if (!v.isNumber() || v.number() < 1) g->varPut(Value(1.0));

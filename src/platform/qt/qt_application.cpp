@@ -50,7 +50,26 @@ public:
     explicit FormPeer(Form& f) : QtPeer(f), widget_(new FormWidget(f)) {
         if (auto* ps = dynamic_cast<QtPresSpace*>(&f.ps()))
             ps->onDraw = [c = widget_->client()] { c->update(); };
+        // The window goes on the screen once the program next waits for
+        // events, when the form has its modality: shown at once, a form made
+        // modal right after was unmapped and mapped again before the window
+        // manager had framed it, and now and then it stayed off the screen.
+        QTimer::singleShot(0, widget_, [this] { showPending(); });
+    }
+    // Puts the window on the screen now when the form is shown and the
+    // window not yet (a menu that pops up on it at once needs it there).
+    void showPending() {
+        if (!w_.visible() || widget_->isVisible()) return;
+        // A dialog open by then (a message box, whose own wait runs this)
+        // keeps the keyboard: the form, modal too, would lock it out. The
+        // form comes once the dialog has gone, if it is still there.
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && !dynamic_cast<FormWidget*>(modal)) {
+            QTimer::singleShot(50, widget_, [this] { showPending(); });
+            return;
+        }
         widget_->show();
+        widget_->raise();
+        widget_->activateWindow();
     }
     ~FormPeer() override { delete widget_; }
     QWidget* widget() override { return widget_; }
@@ -79,7 +98,10 @@ public:
             const bool shown = widget_->isVisible();
             if (shown) widget_->hide();
             widget_->setWindowModality(m);
-            if (shown) widget_->show();
+            if (shown) {
+                widget_->show();
+                widget_->raise();
+            }
             break;
         }
         case Change::Pointer:
@@ -96,6 +118,14 @@ public:
 private:
     FormWidget* widget_;
 };
+
+// Every form made but not yet on the screen goes there now, before a dialog
+// opens over it: the dialog comes in front of the form it asks about.
+void showPendingForms() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* fw = dynamic_cast<FormWidget*>(top))
+            if (auto* fp = dynamic_cast<FormPeer*>(fw->form().peer())) fp->showPending();
+}
 
 QWidget* parentWidget(Window& w) {
     Window* p = w.parent();
@@ -356,10 +386,13 @@ public:
         QWidget* w = on.kind() == Kind::Form && on.peer() ? static_cast<FormPeer*>(on.peer())->form()->client()
                                                            : widgetOf(on);
         if (!mp || !mp->menu() || !w) return;
+        if (Form* f = on.kind() == Kind::Form ? static_cast<Form*>(&on) : on.form())
+            if (auto* fp = dynamic_cast<FormPeer*>(f->peer())) fp->showPending();
         mp->rebuild();
         mp->menu()->popup(w->mapToGlobal(QPoint(int(at.x), int(on.size().h - at.y))));
     }
     Answer messageBox(const MessageBoxRequest& s) override {
+        showPendingForms();
         QMessageBox box;
         box.setWindowTitle(toQt(s.title));
         box.setText(crlfToQt(s.text));
@@ -388,6 +421,7 @@ public:
         return esc;
     }
     std::optional<std::string> fileDialog(const FileDialogRequest& s) override {
+        showPendingForms();
         QStringList filters;
         for (auto& f : s.filters) {
             QStringList pats;
@@ -401,6 +435,7 @@ public:
         return fromQt(path);
     }
     std::optional<PrinterChoice> printerDialog(const PrinterDialogRequest& s) override {
+        showPendingForms();
         QDialog d;
         d.setWindowTitle("Stampa");
         auto* lay = new QFormLayout(&d);

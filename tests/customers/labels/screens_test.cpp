@@ -217,7 +217,8 @@ TEST_F(ScreensTest, TheLegendHandsItsCodeToTheRecordOnlyOnOk) {
 }
 
 TEST_F(ScreensTest, ACompositionStoresItsComponentsAsTyped) {
-    // Nothing checks that the percentages add up or that the materials exist.
+    // Nothing checks that the percentages add up.
+    makeTable("KS_ETI_M", {{{"COD", "COTONE"}}, {{"COD", "LINO"}}});
     type("N5");
     keys({K_PGDN, K_TAB, K_TAB});
     type("60");
@@ -232,6 +233,46 @@ TEST_F(ScreensTest, ACompositionStoresItsComponentsAsTyped) {
     EXPECT_EQ(records("KS_ETI_C", {"STAG", "COD", "PRC1", "ETI_M1", "PRC2", "ETI_M2", "PRC3"}),
               (std::vector<std::string>{"S26|N5|60|COTONE|60|LINO|0"}));
     EXPECT_EQ(logLines(), (std::vector<std::string>{"NEW  eti_c : N5"}));
+}
+
+TEST_F(ScreensTest, AMaterialOnNoFileIsRefusedAndOnePickedFromTheListIsStored) {
+    makeTable("KS_ETI_M", {{{"COD", "COTONE"}}, {{"COD", "SETA"}}});
+    type("N5");
+    keys({K_PGDN, K_TAB, K_TAB});
+    type("60");
+    keys({K_TAB});
+    type("lana");
+    keys({K_TAB});        // no LANA: the list of the materials, on SETA
+    keys({K_ESC});        // nothing picked: the field is not left
+    keys({K_TAB});        // the list again
+    keys({K_ENTER});      // SETA picked
+    type("40");
+    keys({K_TAB});
+    type("lana");
+    keys({K_PGDN});       // the save takes the refusal as well: the list
+    keys({K_ESC});
+    keys({K_HOME, K_CTRL_Y});  // the material emptied, then the record saved
+    keys({K_PGDN, K_ESC});
+    runScreen("etich_comp");
+    EXPECT_EQ(records("KS_ETI_C", {"COD", "PRC1", "ETI_M1", "PRC2", "ETI_M2"}),
+              (std::vector<std::string>{"N5|60|SETA|40|"}));
+}
+
+TEST_F(ScreensTest, AMaterialMadeFromTheListIsTheOneTheFieldTakes) {
+    makeTable("KS_ETI_M", {{{"COD", "COTONE"}}, {{"COD", "SETA"}}});
+    type("N6");
+    keys({K_PGDN, K_TAB, K_TAB});
+    type("100");
+    type("lana");         // the percentage full: on to the material by itself
+    keys({K_TAB});        // no LANA: the list of the materials
+    keys({K_INS});        // the material screen from the list
+    type("lana");
+    keys({K_PGDN, K_PGDN, K_ESC});
+    keys({K_ENTER});      // back in the list: the new material picked
+    keys({K_PGDN, K_ESC});
+    runScreen("etich_comp");
+    EXPECT_EQ(records("KS_ETI_M", {"COD"}), (std::vector<std::string>{"COTONE", "SETA", "LANA"}));
+    EXPECT_EQ(records("KS_ETI_C", {"COD", "PRC1", "ETI_M1"}), (std::vector<std::string>{"N6|100|LANA"}));
 }
 
 TEST_F(ScreensTest, MaterialsAreMadeSavedAndDeleted) {
