@@ -32,6 +32,7 @@ TEST(Variables, PublicsCompareWithoutLetterCase) {
 
 TEST(Variables, PrivatesHidePublicsForTheExtentOfTheScope) {
     macro::setPublic("fbflg_q", "public");
+    EXPECT_EQ(macro::evaluate("fbflg_q").text(), "public");  // a name seen before is hidden all the same
     {
         macro::PrivateScope outer;
         outer.declare("FBFLG_Q", "outer");
