@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <unordered_map>
 
 #include "accounting/journal_print.hpp"
+#include "accounting/record_fields.hpp"
 #include "masters/form_parts.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
@@ -53,43 +55,55 @@ struct Sums {
 
 // The debit and credit of every party and account over the rows of the year
 // whose entry is dated within the range: one pass over the headers of the
-// year, one over the rows.
-// The stored bytes of field `pos` (from 1) of the current record, "" without
-// the field; valid while the record is current.
-std::string_view rawField(const table::WorkArea& w, int pos) {
-    return pos > 0 ? w.record().raw(pos - 1) : std::string_view();
-}
+// year, one over the rows in the order they are stored, each field read
+// where it stands in the record. An entry's rows mostly follow each other,
+// so the verdict on the last entry and the sums of the last account are
+// kept at hand.
+using AccountSums = std::unordered_map<std::string, Sums, TextKeyHash, std::equal_to<>>;
 
-std::unordered_map<std::string, Sums> accountSums(const BalanceRequest& r) {
-    std::unordered_map<std::string, base::Date> dates;
+AccountSums accountSums(const BalanceRequest& r) {
+    std::unordered_map<std::string, bool, TextKeyHash, std::equal_to<>> inRange;
     table::WorkArea& h = *table::area("Q_IVA");
     const int hOrder = h.order();
     h.setOrder(1);
     const int hYear = h.fieldPos("ANN_IVA"), hNum = h.fieldPos("NUM_IVA"), hDate = h.fieldPos("DAT_IVA");
-    for (h.seek(Value(r.year), true); !h.eof() && rawField(h, hYear) == r.year; h.skip(1))
-        dates.emplace(rawField(h, hNum), hDate > 0 ? h.fieldGet(hDate).date() : base::Date());
+    for (h.seek(Value(r.year), true); !h.eof() && rawField(h, hYear) == r.year; h.skip(1)) {
+        const base::Date d = hDate > 0 ? h.fieldGet(hDate).date() : base::Date();
+        inRange.emplace(rawField(h, hNum), !(d < r.datada || d > r.dataal));
+    }
     h.setOrder(hOrder);
 
-    // One pass over the rows in the order they are stored, each field read
-    // where it stands in the record.
-    std::unordered_map<std::string, Sums> sums;
+    AccountSums sums;
     table::WorkArea& rows = *table::area("Q_MOVIVA");
     rows.setOrder(0);
     const int year = rows.fieldPos("ANN_IVA"), num = rows.fieldPos("NUM_IVA"), segnoAt = rows.fieldPos("SEGNO"),
               tipo = rows.fieldPos("TIPO"), codice = rows.fieldPos("CODICE"), importo = rows.fieldPos("IMPORTO");
-    std::string key;
+    std::string lastEntry, key;
+    bool seen = false, lastTaken = false;
+    Sums* last = nullptr;
     for (rows.goTop(); !rows.eof(); rows.skip(1)) {
         if (rawField(rows, year) != r.year) continue;
-        key.assign(rawField(rows, num));
-        const auto d = dates.find(key);
-        if (d == dates.end() || d->second < r.datada || d->second > r.dataal) continue;
+        const std::string_view entry = rawField(rows, num);
+        if (!seen || entry != lastEntry) {
+            seen = true;
+            lastEntry.assign(entry);
+            const auto d = inRange.find(entry);
+            lastTaken = d != inRange.end() && d->second;
+        }
+        if (!lastTaken) continue;
         const std::string_view segno = rawField(rows, segnoAt);
-        const Cents amount = importo > 0 ? cents(rows.fieldGet(importo).number()) : 0;
+        const Cents amount = cents(rawNumber(rows, importo));
         if (segno != "D" && segno != "A" && amount == 0) continue;
-        key.assign(rawField(rows, tipo));
-        key.append(rawField(rows, codice));
-        Sums& s = sums[key];
-        (segno == "D" ? s.dare : segno == "A" ? s.avere : s.unsignedAmount) += amount;
+        const std::string_view t = rawField(rows, tipo), c = rawField(rows, codice);
+        if (!last || key.size() != t.size() + c.size() || key.compare(0, t.size(), t) != 0 ||
+            key.compare(t.size(), std::string::npos, c) != 0) {
+            key.assign(t);
+            key.append(c);
+            auto it = sums.find(std::string_view(key));
+            if (it == sums.end()) it = sums.emplace(key, Sums{}).first;
+            last = &it->second;
+        }
+        (segno == "D" ? last->dare : segno == "A" ? last->avere : last->unsignedAmount) += amount;
     }
     rows.setOrder(1);
     return sums;
@@ -121,7 +135,7 @@ public:
         : kind_(kind), r_(r), report_(report) {}
 
     void run() {
-        const std::unordered_map<std::string, Sums> sums = accountSums(r_);
+        const AccountSums sums = accountSums(r_);
         table::WorkArea& c = *table::area("Q_CLIENT");
         c.setOrder(kind_ == BalanceKind::Reclassified ? 4 : 1);
         std::vector<Account> accounts;
@@ -212,7 +226,7 @@ private:
     // characters the balances read (ledger 2, group 4, account 8), and rows
     // with an amount and no sign. A memorandum account belongs to its own
     // balance, not here.
-    void unplaced(const std::unordered_map<std::string, Sums>& sums, const std::vector<Account>& accounts) {
+    void unplaced(const AccountSums& sums, const std::vector<Account>& accounts) {
         std::unordered_map<std::string, const Account*> byKey;
         for (const Account& a : accounts) byKey.emplace(a.tipo + a.codice, &a);
         std::vector<std::string> keys;

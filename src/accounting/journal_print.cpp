@@ -20,7 +20,23 @@ namespace accounting {
 
 using base::Value;
 
-std::string amount(double v, const char* picture) { return base::Transform(Value(v), picture); }
+std::string amount(double v, const char* picture) {
+    // The pictures of the reports, "@E " and nines with two decimals, are the
+    // number's STR at their width with a decimal comma: written so, without
+    // reading the picture, for every amount that fits (a longer one shows the
+    // picture's asterisks).
+    const std::string_view p(picture);
+    const std::size_t width = p.size() - 3;
+    if (p.size() > 6 && p.substr(0, 3) == "@E " && p.substr(p.size() - 3) == ".99" &&
+        p.find_first_not_of('9', 3) == p.size() - 3) {
+        std::string out = base::Str(v, static_cast<int>(width), 2);
+        if (out.size() == width && out[0] != '*') {
+            out[width - 3] = ',';
+            return out;
+        }
+    }
+    return base::Transform(Value(v), picture);
+}
 
 std::string dateText(const base::Date& d) { return base::Dtoc(d); }
 
@@ -102,11 +118,13 @@ void ReportPrint::begin() {
     scope_.declare("header_", Value(header));
     ui::StincON();
     if (condensed_) print::Cond_ON();
+    pageLength_ = print::num("prn_plen");
+    bottom_ = print::num("prn_bmar");
     print::PageHead();
 }
 
 void ReportPrint::fit(int lines) {
-    if (print::num("prn_line") + lines + print::num("prn_bmar") > print::num("prn_plen")) newPage();
+    if (print::num("prn_line") + lines + bottom_ > pageLength_) newPage();
 }
 
 void ReportPrint::newPage() {

@@ -64,7 +64,8 @@ public:
     // choose() the printer (false as start()), then begin() the print.
     bool choose();
     void begin();
-    // A new page when `lines` more lines (and the bottom margin) do not fit.
+    // A new page when `lines` more lines (and the bottom margin) do not fit
+    // (the page length and margin as the printer chosen set them at begin()).
     void fit(int lines = 8);
     // A new page now.
     void newPage();
@@ -78,6 +79,7 @@ private:
     std::vector<std::string> heading_;
     std::function<std::string(int)> pageLine_;
     bool condensed_;
+    double pageLength_ = 0, bottom_ = 0;
 };
 
 // "Pag." and the page number in four digits, " Data " and the working date:

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
+#include <functional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "accounting/journal_print.hpp"
+#include "accounting/record_fields.hpp"
 #include "accounting/vat_codes.hpp"
 #include "parties/layout.hpp"
 #include "platform/base/numbers.hpp"
@@ -113,6 +116,32 @@ private:
     std::unordered_map<std::string, std::string> vat_, party_;
 };
 
+// An entry the register takes: its header's fields, read in the pass that
+// chose it.
+struct Entry {
+    std::string order;  // ANN_IVA + PROTIVA: the print order
+    std::string key;    // ANN_IVA + NUM_IVA
+    std::string year, protiva, causale, ndocume;
+    base::Date data, datIva;
+};
+
+// A row of an entry, from row 1 on.
+struct EntryRow {
+    std::string tipo, codice, aliquot, segno;
+    double importo = 0, imposta = 0;
+};
+
+// Where the rows of an entry stand among those read: Q_MOVIVA's tag 1
+// (ANN_IVA + NUM_IVA + STR(ITEM,3,0)) holds them one after the other, from
+// the key of row 1 on; `first` tells that the entry has a row 1 (the one it
+// starts with).
+struct EntryRows {
+    bool first = false, started = false;
+    std::size_t from = 0, to = 0;
+};
+
+using RowsByEntry = std::unordered_map<std::string, EntryRows, TextKeyHash, std::equal_to<>>;
+
 // The fields a register reads, found once per run and read where they stand
 // in the record.
 struct Fields {
@@ -120,76 +149,137 @@ struct Fields {
         : protiva(h.fieldPos("PROTIVA")), data(h.fieldPos("DATA")), causale(h.fieldPos("CAUSALE")),
           datIva(h.fieldPos("DAT_IVA")), ndocume(h.fieldPos("NDOCUME")), codCau(h.fieldPos("COD_CAU")),
           hAnn(h.fieldPos("ANN_IVA")), hNum(h.fieldPos("NUM_IVA")), rAnn(r.fieldPos("ANN_IVA")),
-          rNum(r.fieldPos("NUM_IVA")), tipo(r.fieldPos("TIPO")), codice(r.fieldPos("CODICE")),
-          importo(r.fieldPos("IMPORTO")), aliquot(r.fieldPos("ALIQUOT")), imposta(r.fieldPos("IMPOSTA")),
-          segno(r.fieldPos("SEGNO")) {}
+          rNum(r.fieldPos("NUM_IVA")), item(r.fieldPos("ITEM")), tipo(r.fieldPos("TIPO")),
+          codice(r.fieldPos("CODICE")), importo(r.fieldPos("IMPORTO")), aliquot(r.fieldPos("ALIQUOT")),
+          imposta(r.fieldPos("IMPOSTA")), segno(r.fieldPos("SEGNO")) {}
     int protiva, data, causale, datIva, ndocume, codCau, hAnn, hNum;
-    int rAnn, rNum, tipo, codice, importo, aliquot, imposta, segno;
+    int rAnn, rNum, item, tipo, codice, importo, aliquot, imposta, segno;
 
-    static std::string_view raw(const table::WorkArea& w, int pos) {
-        return pos > 0 ? w.record().raw(pos - 1) : std::string_view();
-    }
-    static std::string text(const table::WorkArea& w, int pos) { return std::string(raw(w, pos)); }
-    static double number(const table::WorkArea& w, int pos) {
-        if (pos <= 0) return 0;
-        const Value v = w.fieldGet(pos);
-        return v.isNumber() ? v.number() : 0;
-    }
+    static std::string text(const table::WorkArea& w, int pos) { return std::string(rawField(w, pos)); }
     static base::Date date(const table::WorkArea& w, int pos) {
         if (pos <= 0) return {};
         const Value v = w.fieldGet(pos);
         return v.isDate() ? v.date() : base::Date();
     }
-    // Whether the rows stand on a row of entry `key` (ANN_IVA + NUM_IVA).
-    bool onEntry(const table::WorkArea& rows, std::string_view key) const {
-        if (rows.eof()) return false;
-        const std::string_view ann = raw(rows, rAnn), num = raw(rows, rNum);
-        return key.size() == ann.size() + num.size() && key.substr(0, ann.size()) == ann &&
-               key.substr(ann.size()) == num;
-    }
 };
 
-// The block of the entry Q_IVA stands on; its rows are those of its own year.
-// Each printed line is composed whole, its fields at the columns they take,
-// and written at once.
-void entryBlock(const table::WorkArea& h, const std::string& key, const Layout& l, std::vector<VatCodeSums>& sums,
-                Names& names, const Fields& f) {
-    table::WorkArea& rows = *table::area("Q_MOVIVA");
-    std::string line = Fields::text(h, f.protiva);
+// The entries of Q_IVA the register takes, in protocol order (the order of
+// Q_IVA's tag 2, ANN_IVA + PROTIVA, equal keys by record number): found in
+// one pass in the order they are stored.
+std::vector<Entry> takenEntries(table::WorkArea& h, const Fields& f, const VatRegisterRequest& request) {
+    std::vector<Entry> taken;
+    h.setOrder(0);
+    for (h.goTop(); !h.eof(); h.skip(1)) {
+        const std::string_view protiva = rawField(h, f.protiva);
+        if (storedNumber(protiva) == 0 || skipped(request.kind, Fields::text(h, f.codCau))) continue;
+        const base::Date datIva = Fields::date(h, f.datIva);
+        if (!inPeriod(datIva, request.from, request.to)) continue;
+        Entry e;
+        const std::string_view ann = rawField(h, f.hAnn);
+        e.year.assign(ann);
+        e.order.assign(ann).append(protiva);
+        e.key.assign(ann).append(rawField(h, f.hNum));
+        e.protiva.assign(protiva);
+        e.causale = Fields::text(h, f.causale);
+        e.ndocume = Fields::text(h, f.ndocume);
+        e.data = Fields::date(h, f.data);
+        e.datIva = datIva;
+        taken.push_back(std::move(e));
+    }
+    std::vector<std::size_t> at(taken.size());
+    for (std::size_t i = 0; i < at.size(); ++i) at[i] = i;
+    std::stable_sort(at.begin(), at.end(), [&](std::size_t a, std::size_t b) { return taken[a].order < taken[b].order; });
+    std::vector<Entry> sorted;
+    sorted.reserve(taken.size());
+    for (std::size_t i : at) sorted.push_back(std::move(taken[i]));
+    return sorted;
+}
+
+// The rows of the taken entries: one walk of Q_MOVIVA's tag 1 over each year
+// the entries are of, in place of a seek per entry.
+RowsByEntry entryRows(table::WorkArea& rows, const Fields& f, const std::vector<Entry>& taken,
+                      std::vector<EntryRow>& read) {
+    RowsByEntry byEntry;
+    byEntry.reserve(taken.size());
+    std::vector<std::string> years;
+    for (const Entry& e : taken) {
+        byEntry.try_emplace(e.key);
+        if (std::find(years.begin(), years.end(), e.year) == years.end()) years.push_back(e.year);
+    }
+    rows.setOrder(1);
+    std::string key;
+    EntryRows* r = nullptr;  // of the entry of the row before, sought again when the entry changes
+    for (const std::string& year : years) {
+        key.clear();
+        for (rows.seek(Value(year), false); !rows.eof() && rawField(rows, f.rAnn) == year; rows.skip(1)) {
+            const std::string_view num = rawField(rows, f.rNum);
+            if (key.empty() || std::string_view(key).substr(year.size()) != num) {
+                key.assign(year).append(num);
+                const auto it = byEntry.find(std::string_view(key));
+                r = it == byEntry.end() ? nullptr : &it->second;
+            }
+            if (!r) continue;
+            if (!r->started) {
+                // The rows before row 1's key are not the register's; the
+                // entry has a row 1 when its key comes first after them.
+                const std::string item = base::Str(rawNumber(rows, f.item), 3, 0);
+                if (item < "  1") continue;
+                r->started = true;
+                r->first = item == "  1";
+                r->from = r->to = read.size();
+            }
+            if (!r->first || r->to != read.size()) continue;
+            EntryRow row;
+            row.tipo = Fields::text(rows, f.tipo);
+            row.codice = Fields::text(rows, f.codice);
+            row.aliquot = Fields::text(rows, f.aliquot);
+            row.segno = Fields::text(rows, f.segno);
+            row.importo = rawNumber(rows, f.importo);
+            row.imposta = rawNumber(rows, f.imposta);
+            read.push_back(std::move(row));
+            r->to = read.size();
+        }
+    }
+    return byEntry;
+}
+
+// The block of an entry; its rows are those of its own year. Each printed
+// line is composed whole, its fields at the columns they take, and written
+// at once.
+void entryBlock(const Entry& e, std::span<const EntryRow> rows, const Layout& l, std::vector<VatCodeSums>& sums,
+                Names& names) {
+    std::string line = e.protiva;
     const auto after = [&line](int gap, const std::string& text) {
         line.append(static_cast<std::size_t>(gap), ' ');
         line += text;
     };
-    after(1, dateText(Fields::date(h, f.data)));
-    after(1, base::Padr(Fields::text(h, f.causale), 11));
-    firstRowOf(rows, key);
-    const double totfat = Fields::number(rows, f.importo);
-    after(1, names.party(Fields::text(rows, f.tipo) + Fields::text(rows, f.codice)));
+    after(1, dateText(e.data));
+    after(1, base::Padr(e.causale, 11));
+    const EntryRow& party = rows.front();
+    const double totfat = party.importo;
+    after(1, names.party(party.tipo + party.codice));
     int rrr = 0;
-    for (; f.onEntry(rows, key); rows.skip(1)) {
-        const std::string aliquot = Fields::text(rows, f.aliquot);
-        if (base::Trim(aliquot).empty()) continue;
+    for (const EntryRow& r : rows) {
+        if (base::Trim(r.aliquot).empty()) continue;
         if (++rrr > 1) {
-            print::NextLine(1, line);
+            print::NextLine(1, Value(std::move(line)));
             line.assign(static_cast<std::size_t>(l.laterIndent), ' ');
         }
-        const double importo = Fields::number(rows, f.importo), imposta = Fields::number(rows, f.imposta);
-        after(l.gap, amount(importo, l.amountPicture));
-        after(1, base::Padr(names.vat(aliquot), l.desWidth));
-        after(l.gap, amount(imposta, l.amountPicture));
+        after(l.gap, amount(r.importo, l.amountPicture));
+        after(1, base::Padr(names.vat(r.aliquot), l.desWidth));
+        after(l.gap, amount(r.imposta, l.amountPicture));
         if (rrr < 2) after(l.gap, amount(totfat, l.totalPicture));
-        if (VatCodeSums* s = sumsOf(sums, aliquot)) {
-            const std::string segno = Fields::text(rows, f.segno);
-            s->taxable[0] += signedCents(segno, importo);
-            s->vat[0] += signedCents(segno, imposta);
+        if (VatCodeSums* s = sumsOf(sums, r.aliquot)) {
+            s->taxable[0] += signedCents(r.segno, r.importo);
+            s->vat[0] += signedCents(r.segno, r.imposta);
         }
     }
-    print::NextLine(1, line);
+    print::NextLine(1, Value(std::move(line)));
     if (l.secondLine) {
         line.assign(6, ' ');
-        after(1, dateText(Fields::date(h, f.datIva)));
-        after(1, Fields::text(h, f.ndocume));
-        print::NextLine(1, line);
+        after(1, dateText(e.datIva));
+        after(1, e.ndocume);
+        print::NextLine(1, Value(std::move(line)));
     }
 }
 
@@ -207,32 +297,19 @@ bool printVatRegister(const VatRegisterRequest& request) {
     if (!report.start()) return false;
     std::vector<VatCodeSums> sums = vatCodeSums();
     Names names;
-    table::area("Q_MOVIVA")->setOrder(1);
     table::WorkArea& h = *table::area("Q_IVA");
-    const Fields f(h, *table::area("Q_MOVIVA"));
-    // The entries the register takes, found in one pass in the order they
-    // are stored, then printed in protocol order (the order of Q_IVA's tag
-    // 2, ANN_IVA + PROTIVA, equal keys by record number).
-    struct Taken {
-        std::string order;
-        std::uint32_t rec;
-    };
-    std::vector<Taken> taken;
-    h.setOrder(0);
-    for (h.goTop(); !h.eof(); h.skip(1))
-        if (inPeriod(Fields::date(h, f.datIva), request.from, request.to) && protocolled(h) &&
-            !skipped(request.kind, Fields::text(h, f.codCau)))
-            taken.push_back({Fields::text(h, f.hAnn) + Fields::text(h, f.protiva), h.recNo()});
-    std::stable_sort(taken.begin(), taken.end(), [](const Taken& a, const Taken& b) { return a.order < b.order; });
+    table::WorkArea& rows = *table::area("Q_MOVIVA");
+    const Fields f(h, rows);
+    const std::vector<Entry> taken = takenEntries(h, f, request);
+    std::vector<EntryRow> read;
+    const RowsByEntry byEntry = entryRows(rows, f, taken, read);
     h.setOrder(2);
-    for (const Taken& t : taken) {
+    for (const Entry& e : taken) {
         if (parties::escPressed()) break;
-        h.goTo(t.rec);
         report.fit(8);
-        const std::string key = Fields::text(h, f.hAnn) + Fields::text(h, f.hNum);
-        table::WorkArea& rows = *table::area("Q_MOVIVA");
-        if (!firstRowOf(rows, key) || Fields::raw(rows, f.tipo) != request.partyType) continue;
-        entryBlock(h, key, l, sums, names, f);
+        const EntryRows& r = byEntry.find(std::string_view(e.key))->second;
+        if (!r.first || read[r.from].tipo != request.partyType) continue;
+        entryBlock(e, std::span<const EntryRow>(read).subspan(r.from, r.to - r.from), l, sums, names);
     }
 
     const std::string rule(l.ruleWidth, '-');

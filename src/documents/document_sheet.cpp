@@ -176,7 +176,7 @@ void SheetReader::readRows(DocumentSheet& s, const std::string& key) {
         r.sconto = numberAt(w, f.sconto);
         r.sconto1 = numberAt(w, f.sconto1);
         r.sconto2 = numberAt(w, f.sconto2);
-        r.counted = !(r.tiporeg == "A" && r.quantit == 0 && base::Val(r.annoord) > 0);
+        r.counted = source_.everyRowCounts || !(r.tiporeg == "A" && r.quantit == 0 && base::Val(r.annoord) > 0);
         r.ali_iva = rate(r.cod_iva);
         s.rows.push_back(std::move(r));
         return true;

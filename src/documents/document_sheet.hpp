@@ -13,9 +13,12 @@
 // as stored, scheduled, posted and exported), or kLireInvoicePrintTotals
 // (amounts stored in lire, printed in euro).
 // A row counts unless it is an article row without quantity that comes from
-// an order (TIPOREG "A", QUANTIT 0, ANNOORD a year above 0): such a row is
-// neither printed nor counted. Every discount of a row counts, each on what
-// the one before it left, as in the stored totals.
+// an order (TIPOREG "A", QUANTIT 0, ANNOORD a year above 0) of a kind whose
+// amounts are not stored (SheetSource::everyRowCounts false): such a row is
+// neither printed nor counted. In an invoice, accompanying invoice or receipt
+// it counts as quantity 1, as in its stored, posted and exported amounts.
+// Every discount of a row counts, each on what the one before it left, as in
+// the stored totals.
 //
 // Reading takes no lock and writes nothing: an invoice changed meanwhile by
 // another workstation is read as it stands.
@@ -64,7 +67,7 @@ struct SheetRow {
     double quantit = 0, misbase = 0, misalte = 0, misqta = 0, prezzo = 0, sconto = 0, sconto1 = 0, sconto2 = 0;
     double cambio = 0;    // the row's currency rate (0: none)
     base::Date sca_ord;   // the row's due date (order rows)
-    bool counted = true;  // false: an order row without quantity, neither printed nor counted
+    bool counted = true;  // false: an order row without quantity of a kind whose amounts are not stored
     double imptot = 0;    // the amount after the discounts (0 when not counted)
     double ali_iva = 0;   // the rate of cod_iva, 0 when Q_TABE03 lacks the code
 };
@@ -126,11 +129,13 @@ struct DocumentSheet {
 // fields (its profile), the kind of its due rows in Q_SCARIG ("FT" the
 // invoice, "FC" the accompanying invoice; a row of no kind counts as the
 // document's; "" reads none), and whether it has transport-document links in
-// Q_FATBOL (invoices only).
+// Q_FATBOL (invoices only), and whether every row counts (the kinds whose
+// amounts are stored: an order row without quantity counts as quantity 1).
 struct SheetSource {
     const documents::DocumentProfile* kind;
     std::string dueKind;
     bool transportLinks;
+    bool everyRowCounts = false;
 };
 
 // The tables a document print reads, opened once per run (shared, through

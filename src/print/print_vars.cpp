@@ -2,6 +2,7 @@
 
 #include "platform/base/strings.hpp"
 #include "platform/macro/variables.hpp"
+#include "platform/macro/variable_in_place.hpp"
 #include "platform/print/outside_devices.hpp"
 #include "ui/toolkit_settings.hpp"
 
@@ -23,7 +24,7 @@ bool logical(std::string_view name, bool fallback) {
 }
 
 void put(std::string_view name, base::Value value) {
-    if (macro::variableExists(name)) macro::assignVariable(name, std::move(value));
+    if (base::Value* v = macro::visibleVariable(name)) *v = std::move(value);
     else macro::setPublic(name, std::move(value));
 }
 

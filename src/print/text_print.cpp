@@ -150,6 +150,14 @@ std::string wrap(std::string_view s, const char* on, const char* off) {
     return codes(on) + std::string(s) + codes(off);
 }
 
+// The printed text of a value: a text as it stands (the empty picture keeps it),
+// any other value through the empty picture into `through`.
+const std::string& shownText(const base::Value& what, std::string& through) {
+    if (what.isText()) return what.text();
+    through = base::Transform(what, "");
+    return through;
+}
+
 } // namespace
 
 std::string portOf(std::string_view target) {
@@ -349,7 +357,8 @@ bool PageHead() {
 
 double NextLine(std::optional<int> how_many, const base::Value& what) {
     const int n = how_many.value_or(1);
-    const std::string s = base::Transform(what, "");
+    std::string through;
+    const std::string& s = shownText(what, through);
     const double line = num("prn_line") + n;
     if (onPage()) {
         drawCell(line, 1, s, "Lucida Console", num("sys_char_alt", 42));
@@ -365,7 +374,8 @@ double NextLine(std::optional<int> how_many, const base::Value& what) {
 
 double SameLine(std::optional<int> cols_over, const base::Value& what, const base::Value&) {
     const int n = cols_over.value_or(1);
-    const std::string s = base::Transform(what, "");
+    std::string through;
+    const std::string& s = shownText(what, through);
     if (onPage()) {
         const double col = num("prn_col") + n;
         drawCell(num("prn_line"), col, s, "Lucida Console", num("sys_char_alt", 42));

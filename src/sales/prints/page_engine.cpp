@@ -4,9 +4,9 @@
 
 namespace sales::prints {
 
-SheetSource invoiceSource() { return {&sales::invoiceProfile(), "FT", true}; }
+SheetSource invoiceSource() { return {&sales::invoiceProfile(), "FT", true, true}; }
 SheetSource transportSource() { return {&sales::transportProfile(), "", false}; }
-SheetSource accompanyingSource() { return {&sales::accompanyingProfile(), "FC", false}; }
-SheetSource receiptSource() { return {&sales::receiptProfile(), "", false}; }
+SheetSource accompanyingSource() { return {&sales::accompanyingProfile(), "FC", false, true}; }
+SheetSource receiptSource() { return {&sales::receiptProfile(), "", false, true}; }
 
 } // namespace sales::prints

@@ -10,7 +10,9 @@ namespace sales::prints {
 
 using namespace documents::page;
 
-// The sales invoice: Q_FATTUR / Q_RIFATT, due rows "FT", links.
+// The sales invoice: Q_FATTUR / Q_RIFATT, due rows "FT", links. The kinds
+// whose amounts are stored (invoice, accompanying invoice, receipt) count
+// every row, an order row without quantity as quantity 1.
 SheetSource invoiceSource();
 // The transport document: Q_BOLLE / Q_RIBOLL, no due rows, no links.
 SheetSource transportSource();

@@ -4,6 +4,7 @@
 #include "platform/base/error.hpp"
 #include "platform/macro/compile.hpp"
 #include "platform/macro/variables.hpp"
+#include "platform/macro/variable_in_place.hpp"
 
 using base::Value;
 using macro::testing::MemoryRecord;
@@ -20,10 +21,18 @@ TEST(Variables, PublicsCompareWithoutLetterCase) {
     EXPECT_FALSE(macro::variableExists("sys_nobody_q"));
     macro::setPublic("SYS_UTNR", "002");
     EXPECT_EQ(macro::findPublic("sys_utnr")->text(), "002");
+    // Letters above 127 pair as base::Upper pairs them (0x85 lower, 0xB7 upper).
+    macro::setPublic("qt\x85_q", 1);
+    ASSERT_NE(macro::findVariable("QT\xB7_Q"), nullptr);
+    EXPECT_EQ(macro::findVariable("qt\xB7_q")->number(), 1);
+    EXPECT_EQ(macro::findVariable("qt\x85_"), nullptr);
+    *macro::visibleVariable("Qt\x85_Q") = 2;  // written in place, no second name
+    EXPECT_EQ(macro::findPublic("QT\xB7_Q")->number(), 2);
 }
 
 TEST(Variables, PrivatesHidePublicsForTheExtentOfTheScope) {
     macro::setPublic("fbflg_q", "public");
+    EXPECT_EQ(macro::evaluate("fbflg_q").text(), "public");  // a name seen before is hidden all the same
     {
         macro::PrivateScope outer;
         outer.declare("FBFLG_Q", "outer");

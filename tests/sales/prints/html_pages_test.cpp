@@ -116,14 +116,15 @@ TEST_F(HtmlPageTest, SalesInvoicesOfARange) {
     EXPECT_EQ(p.notes, std::vector<std::string>{"Segue Pag. 2"});
     EXPECT_EQ(p.count("VITE-M6-INOX-40MM-XL"), 1);
     EXPECT_EQ(p.after("VITE-M6-INOX-40MM-XL"), "Viti inox M6x40");
-    EXPECT_EQ(p.after("Tot. Fattura"), "345,79");
+    EXPECT_EQ(p.after("Tot. Fattura"), "357,99");
     EXPECT_EQ(p.after("Tot. Fattura", 1), "330,00");
     // One line per rate of invoice 1, highest first: taxable, rate, VAT.
-    EXPECT_EQ(p.after("Imposta"), "215,17");
-    EXPECT_EQ(p.after("215,17"), "22");
-    EXPECT_EQ(p.count("47,34"), 1);
-    // Fillers: invoice 1 has 8 item lines, invoice 3 28 and 2.
-    EXPECT_EQ(p.count("."), 20 + 26);
+    EXPECT_EQ(p.after("Imposta"), "225,17");
+    EXPECT_EQ(p.after("225,17"), "22");
+    EXPECT_EQ(p.count("49,54"), 1);
+    // Fillers: invoice 1 has 9 item lines (the order row without quantity
+    // among them), invoice 3 28 and 2.
+    EXPECT_EQ(p.count("."), 19 + 26);
 }
 
 TEST_F(HtmlPageTest, WithholdingInvoiceTaxesTheFullAmounts) {

@@ -33,31 +33,33 @@ Page invoice1() {
     rowC(p[32], "LIBRO01      ", "Manuale tecnico", "PZ", "      1,000", "       15,00", "", "", "        15,00", "04");
     rowC(p[33], sp(13), "Consegna al cantiere", "", "", "", "", "", "", "");
     rowC(p[34], "BOLLO        ", "Imposta di bollo", "", "      1,000", "        2,00", "", "", "         2,00", "E15");
-    // The lump sum without quantity counts its price; the order row without
-    // quantity is neither printed nor counted.
+    // The lump sum without quantity counts its price, and so does the row
+    // brought from an order without quantity (quantity 1, as in the stored
+    // totals).
     rowC(p[35], "SERV01       ", "Servizio esente", "", "", "       50,00", "", "", "        50,00", "N1");
+    rowC(p[36], "ORD-ROW      ", "Riga d'ordine non evasa", "PZ", "", "       10,00", "", "", "        10,00", "22");
     // The second discount counts though the first is 0, as in the stored totals.
-    rowC(p[36], "CAVO3X       ", "Cavo elettrico 3x2.5", "MT", "     12,500", "        1,20", "", "+ 5,00",
+    rowC(p[37], "CAVO3X       ", "Cavo elettrico 3x2.5", "MT", "     12,500", "        1,20", "", "+ 5,00",
          "        14,25", "10");
-    ruledLine(p[37], "SN-0001/0002", kRules);
+    ruledLine(p[38], "SN-0001/0002", kRules);
     // The due dates of the invoice; the accompanying invoice's of the same number are not.
-    p[39].at(0, "Scadenza:").at(10, "        172,89").at(25, "30-04-2026").at(36, "        172,89").at(51, "31-05-2026");
-    p[40].code(c).code(N);
+    p[40].at(0, "Scadenza:").at(10, "        172,89").at(25, "30-04-2026").at(36, "        172,89").at(51, "31-05-2026");
+    p[41].code(c).code(N);
     p[48].code(N);
     p[49].at(0, dashes(79));
     p[50].at(0, " Imponibile Merce      Imposta   C.Iva Descrizione Iva");
     p[51].at(5, "       15,00").at(18, "        0,60").at(35, "04 ").at(39, pad("Iva 4%", 35));
     p[52].at(5, "       14,25").at(18, "        1,43").at(35, "10 ").at(39, pad("Iva 10%", 35));
-    p[53].at(5, "      215,17").at(18, "       47,34").at(35, "22 ").at(39, pad("Iva 22%", 35));
+    p[53].at(5, "      225,17").at(18, "       49,54").at(35, "22 ").at(39, pad("Iva 22%", 35));
     p[54].at(5, "        2,00").at(18, "        0,00").at(35, "E15").at(39, pad("Esente art.15", 35));
     p[55].at(5, "       50,00").at(18, "        0,00").at(35, "N1 ").at(39, pad("Non imponibile art.8", 35));
     p[57].at(1, "Spese bolli :").at(16, "       2,00").at(29, "T.Sconto :").at(41, "        4,38");
     p[57].at(57, "Ritenuta % 0").at(69, "      0,00");
     p[58].at(0, " Spese Banca :").at(16, "       4,00").at(29, "Trasporto:").at(41, "       10,00");
     p[58].at(57, "T.Esente :").at(68, "      50,00");
-    p[60].at(1, "T.Imponibile:").at(15, "      244,42").at(29, "T.Imposta:").at(41, "       49,37");
-    p[60].at(57, "T.Fattura:").at(67, "      345,79");
-    p[61].at(57, "T.Pagare:").at(67, "      345,79").code(N);
+    p[60].at(1, "T.Imponibile:").at(15, "      254,42").at(29, "T.Imposta:").at(41, "       51,57");
+    p[60].at(57, "T.Fattura:").at(67, "      357,99");
+    p[61].at(57, "T.Pagare:").at(67, "      357,99").code(N);
     p[63].at(1, "PAGAMENTO : " + pad("Ri.Ba. 30/60 gg", 35));
     p[64].at(1, "BANCA D'APPOGGIO : Banca Popolare di Bergamo - ").at(50, "ABI: 05034").at(62, "CAB: 01600");
     p[65].code(N);

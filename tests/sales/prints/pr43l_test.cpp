@@ -56,14 +56,16 @@ Page invoice1() {
     rowL(p[31], "BOLLO", "Imposta di bollo", "", "      1,000", "       2,0000", "", "", "       2,00", "E15");
     rowL(p[32], "SERV01", "Servizio esente", "", "", "      50,0000", "", "", "      50,00", "N1");
     // A second discount shows (and counts) though the first is 0.
-    rowL(p[33], "CAVO3X", "Cavo elettrico 3x2.5", "MT", "     12,500", "       1,2000", "", " 5", "      14,25", "10");
-    // Every row is in the taxable of this form (296,42 with the charges 14,00),
+    // The row brought from an order without quantity counts as quantity 1.
+    rowL(p[33], "ORD-ROW", "Riga d'ordine non evasa", "PZ", "", "      10,0000", "", "", "      10,00", "22");
+    rowL(p[34], "CAVO3X", "Cavo elettrico 3x2.5", "MT", "     12,500", "       1,2000", "", " 5", "      14,25", "10");
+    // Every row is in the taxable of this form (306,42 with the charges 14,00),
     // and each code used has its mark, the highest rate first.
-    foot(p, 34, "Contributo ambientale assolto",
-         "    296,42" + sp(12) + "   14,00" + sp(21) + "      296,42  22   10   04   E15  N1       49,37");
+    foot(p, 35, "Contributo ambientale assolto",
+         "    306,42" + sp(12) + "   14,00" + sp(21) + "      306,42  22   10   04   E15  N1       51,57");
     p[62].cr().at(0, "Scad:").at(5, "        172,89").at(20, "30-04-2026").at(30, "        172,89").at(45, "31-05-2026");
     p[63].at(0, sp(5)).code(N);
-    p[64].at(68, "     345,79");
+    p[64].at(68, "     357,99");
     p[65];
     return p;
 }

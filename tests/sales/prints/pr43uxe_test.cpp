@@ -59,19 +59,21 @@ Page invoice1() {
          {"      1,000", "        2,00", "", "", "         2,00", "E15"});
     // The lump sum prints and counts its price.
     rowU(p[30], "006A", "SERV01       ", "Servizio esente", "", {"", "       50,00", "", "", "        50,00", "N1"});
-    rowU(p[31], "007A", "ORD-ROW      ", "Riga d'ordine non evasa", "PZ");
+    // A row brought from an order without quantity counts as quantity 1.
+    rowU(p[31], "007A", "ORD-ROW      ", "Riga d'ordine non evasa", "PZ",
+         {"", "       10,00", "", "", "        10,00", "22"});
     rowU(p[32], "008A", "CAVO3X       ", "Cavo elettrico 3x2.5", "MT",
          {"     12,500", "        1,20", "", " 5,00", "        14,25", "10"});
     // The invoice's due dates on one line; the accompanying invoice's not.
     p[34].at(0, "Scadenza:").at(10, "        172,89").at(25, "30-04-2026").at(36, "        172,89").at(51, "31-05-2026");
     p[34].code(c).code(N);
-    p[43].at(3, "      230,42").at(25, "        4,38").at(39, "       10,00").at(65, "        4,00");
-    p[45].at(3, "      215,17").at(16, "22").at(19, "       47,34");
+    p[43].at(3, "      240,42").at(25, "        4,38").at(39, "       10,00").at(65, "        4,00");
+    p[45].at(3, "      225,17").at(16, "22").at(19, "       49,54");
     p[46].at(3, "       14,25").at(16, "10").at(19, "        1,43");
     p[47].at(3, "       15,00").at(16, "04").at(19, "        0,60");
     notes(p, "Contributo ambientale assolto");
-    p[53].at(3, "      244,42").at(18, "       49,37").at(31, "       50,00").at(59, "   2,00").at(67, "       345,79");
-    p[60].at(66, "       345,79").code(N);
+    p[53].at(3, "      254,42").at(18, "       51,57").at(31, "       50,00").at(59, "   2,00").at(67, "       357,99");
+    p[60].at(66, "       357,99").code(N);
     p[61].at(0, " Rif.Ddt   : ");
     p[62].code(C).at(0, "00101 02-03-26/00102 04-03-26/00103 06-03-26/00104 08-03-26/00105 10-03-26/");
     p[63].code(N);

@@ -68,20 +68,22 @@ Page invoice1() {
     rowV(p[33], "", "Consegna al cantiere", "", "", "", "", "", "", "");
     rowV(p[34], "BOLLO", "Imposta di bollo", "", "      1,000", "         2,000", "", "", "         2,000", "E15");
     rowV(p[35], "SERV01", "Servizio esente", "", "", "        50,000", "", "", "        50,000", "N1");
-    rowV(p[36], "CAVO3X", "Cavo elettrico 3x2.5", "MT", "     12,500", "         1,200", "", "+ 5,00", "        14,250",
+    // A row brought from an order without quantity counts as quantity 1.
+    rowV(p[36], "ORD-ROW", "Riga d'ordine non evasa", "PZ", "", "        10,000", "", "", "        10,000", "22");
+    rowV(p[37], "CAVO3X", "Cavo elettrico 3x2.5", "MT", "     12,500", "         1,200", "", "+ 5,00", "        14,250",
          "10");
-    ruledLine(p[37], "SN-0001/0002", kExtraRules);
-    p[39].at(0, "Scadenza:").at(10, "    172,89").at(21, "30-04-2026").at(32, "    172,89").at(43, "31-05-2026");
-    p[40].code(c).code(N);
+    ruledLine(p[38], "SN-0001/0002", kExtraRules);
+    p[40].at(0, "Scadenza:").at(10, "    172,89").at(21, "30-04-2026").at(32, "    172,89").at(43, "31-05-2026");
+    p[41].code(c).code(N);
     p[48].code(N);
     summary(p, {{"     15,00", "      0,60", "04", "Iva 4%"},
                 {"     14,25", "      1,43", "10", "Iva 10%"},
-                {"    215,17", "     47,34", "22", "Iva 22%"},
+                {"    225,17", "     49,54", "22", "Iva 22%"},
                 {"      2,00", "      0,00", "E15", "Esente art.15"},
                 {"     50,00", "      0,00", "N1", "Non imponibile art.8"}});
     // The taxable and the VAT to the cent, not in whole units.
-    totals(p, 57, {"      2,00", "      4,38", "      4,00", "     10,00", "     50,00", "    244,42", "     49,37",
-                   "    345,79"});
+    totals(p, 57, {"      2,00", "      4,38", "      4,00", "     10,00", "     50,00", "    254,42", "     51,57",
+                   "    357,99"});
     p[62].at(1, "PAGAMENTO : " + pad("Ri.Ba. 30/60 gg", 35));
     p[63].at(1, "BANCA D'APPOGGIO : Banca Popolare di Bergamo - ").at(50, "ABI: 05034").at(62, "CAB: 01600");
     p[64].code(N);

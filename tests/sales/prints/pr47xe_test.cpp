@@ -50,24 +50,25 @@ Page invoiceT() {
          "E15");
     // A lump sum without quantity shows its price and amount.
     rowT(p[30], "006A", "SERV01       ", "Servizio esente", "", "", "       50,00", "", "", "       50,00", "N1");
-    // The order row not delivered: its first five items only.
-    rowT(p[31], "007A", "ORD-ROW      ", "Riga d'ordine non evasa", "PZ");
+    // The order row not delivered counts as quantity 1, as in the stored totals.
+    rowT(p[31], "007A", "ORD-ROW      ", "Riga d'ordine non evasa", "PZ", "", "       10,00", "", "", "       10,00",
+         "22");
     rowT(p[32], "008A", "CAVO3X       ", "Cavo elettrico 3x2.5", "MT", "     12,500", "        1,20", "", "+ 5,00",
          "       14,25", "10");
     // The instalments of the accompanying invoice only, not the invoice's.
     p[34].at(0, "Scadenza:").at(10, "        999,99").at(25, "30-04-2026").code(c).code(N);
     p[43].at(25, "       4,38");
-    p[45].at(3, "      215,17").at(16, "22").at(20, "       47,34");
+    p[45].at(3, "      225,17").at(16, "22").at(20, "       49,54");
     p[46].at(3, "       14,25").at(16, "10").at(20, "        1,43");
     p[47].at(3, "       15,00").at(16, "04").at(20, "        0,60");
     p[49].at(35, pad("Contributo ambientale assolto", 44));
     p[50].at(35, sp(44));
     p[51].at(35, sp(44));
-    p[53].at(2, "      244,42").at(16, "       49,37").at(30, "       50,00").at(59, "  2,00").at(67, "      345,79");
+    p[53].at(2, "      254,42").at(16, "       51,57").at(30, "       50,00").at(59, "  2,00").at(67, "      357,99");
     p[53].code(N);
     p[56].at(18, "X").at(32, pad("Scatole", 15)).at(49, "003").at(55, "   12").code(C);
     p[58].at(0, pad("Corriere Veloce Spa", 44)).at(63, "05-03-2026").at(78, "08/30");
-    p[59].at(0, pad("Via Milano 1", 44)).code(c).at(84, "      345,79");
+    p[59].at(0, pad("Via Milano 1", 44)).code(c).at(84, "      357,99");
     return p;
 }
 

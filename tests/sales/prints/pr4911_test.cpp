@@ -49,19 +49,21 @@ Page invoice1() {
     row(p[30], "004C", "", "Consegna al cantiere", "", "", "", "", "", "", "");
     row(p[31], "005A", "BOLLO", "Imposta di bollo", "", "      1,000", "         2,000", "", "", "         2,000", "E15");
     row(p[32], "006A", "SERV01", "Servizio esente", "", "", "        50,000", "", "", "        50,000", "N1");
-    row(p[33], "008A", "CAVO3X", "Cavo elettrico 3x2.5", "MT", "     12,500", "         1,200", "", "+ 5,00",
+    // The row brought from an order without quantity counts as quantity 1.
+    row(p[33], "007A", "ORD-ROW", "Riga d'ordine non evasa", "PZ", "", "        10,000", "", "", "        12,200", "22");
+    row(p[34], "008A", "CAVO3X", "Cavo elettrico 3x2.5", "MT", "     12,500", "         1,200", "", "+ 5,00",
         "        15,675", "10");
-    p[36].at(0, "Scadenza:").at(10, "     172,89").at(22, "30-04-2026").at(33, "     172,89").at(45, "31-05-2026");
-    p[36].code(c).code(N);
+    p[37].at(0, "Scadenza:").at(10, "     172,89").at(22, "30-04-2026").at(33, "     172,89").at(45, "31-05-2026");
+    p[37].code(c).code(N);
     p[51].at(27, "      4,38");
     // Every rate used has its line, 22% included; the amounts to the cent.
-    p[53].at(5, "     215,17").at(17, "22").at(24, "     47,34");
+    p[53].at(5, "     225,17").at(17, "22").at(24, "     49,54");
     p[54].at(5, "      14,25").at(17, "10").at(24, "      1,43");
     p[55].at(5, "      15,00").at(17, "04").at(24, "      0,60");
     foot(p, "Contributo ambientale assolto");
-    p[61].at(4, "    244,42").at(18, "     49,37").at(32, "     50,00").at(59, " 2,00");
-    p[63].at(68, "     345,79");
-    p[64].at(54, "Totale Euro:").at(66, "       345,79");
+    p[61].at(4, "    254,42").at(18, "     51,57").at(32, "     50,00").at(59, " 2,00");
+    p[63].at(68, "     357,99");
+    p[64].at(54, "Totale Euro:").at(66, "       357,99");
     p[65].at(0, " Rif.Ddt   : ");
     p[66].code(C).at(1, "000101 02-03-2026/ 000102 04-03-2026/ 000103 06-03-2026/ 000104 08-03-2026/ 000105 10-03-2026/");
     p[67].code(N);

@@ -113,12 +113,12 @@ TEST_F(GraphicInvoiceTest, AMailedInvoiceIsAPdfWithItsFrameLogoRowsAndTotals) {
                           "Codice Fiscale RSSMRA80A01A794X", "Viti inox M6x40", "confezione da 100", "10,00+ 5,00",
                           "Riferimento Documento di Trasporto", "000101 02-03-2026 /", "Contributo ambientale assolto",
                           "Iva 22%", "Ri.Ba. 30/60 gg", "IT60X0542811101000000123456", "Scadenza",
-                          "172,89 30-04-2026", "172,89 31-05-2026", "Informativa privacy", "Totale", "Euro"})
+                          "172,89 30-04-2026", "172,89 31-05-2026", "Informativa privacy", "Totale", "Euro",
+                          "Riga d'ordine non evasa"})
         EXPECT_TRUE(has(text, s)) << s << "\n" << text;
-    // The logo takes the heading's place; the order row without quantity and
-    // the accompanying invoice's due date are not printed.
+    // The logo takes the heading's place; the accompanying invoice's due date
+    // is not printed (the order row without quantity is, as quantity 1).
     EXPECT_FALSE(has(text, "Ferramenta Bianchi"));
-    EXPECT_FALSE(has(text, "Riga d'ordine non evasa"));
     EXPECT_FALSE(has(text, "999,99"));
     EXPECT_FALSE(has(text, "segue ->"));
 
@@ -316,11 +316,10 @@ TEST_F(DialogLayoutTest, SequentialInvoiceBreaksAfterRow66AndEndsWithItsTotals) 
     for (const char* s : {"Ferramenta Bianchi", "SPETT.LE", "Rossi Costruzioni Srl", "P.IVA 09876543210",
                           "C.FIS RSSMRA80A01A794X", "Fattura N.000001", "del 15-03-2026", "Pagina : 01",
                           "Rif.Ddt :", "000101 02-03-2026/", "Codice Articolo", "Viti inox M6x40", "21,37",
-                          "Scadenza:", "172,89 30-04-2026", "Imponibile Merce", "Iva 22%", "Tot.Fattura:", "345,79",
+                          "Scadenza:", "172,89 30-04-2026", "Imponibile Merce", "Iva 22%", "Tot.Fattura:", "357,99",
                           "Pagamento : Ri.Ba. 30/60 gg", "ABI:05034", "Contributo ambientale assolto",
-                          "Informativa privacy"})
+                          "Informativa privacy", "Riga d'ordine non evasa"})
         EXPECT_TRUE(has(first, s)) << s << "\n" << first;
-    EXPECT_FALSE(has(first, "Riga d'ordine non evasa"));
     const std::string p4 = pageText(pdf, 4), p7 = pageText(pdf, 7);
     EXPECT_TRUE(has(p4, "Fattura N.000005") && has(p4, "Pagina : 01") && has(p4, "Listello 033")) << p4;
     EXPECT_FALSE(has(p4, "Listello 034"));

@@ -93,13 +93,14 @@ TEST_F(GraphicAccompanyingTest, MailedAsAPdfWithTransportTotalsAndTheVatCodesThe
                           "15-03-2026", "01/02", "Viti inox M6x40", "confezione da 100", "10,00+ 5,00",
                           "Incaricato del trasporto:", "Vettore", "Corriere Veloce Spa", "Scatole", "003",
                           "Data e ora del ritiro", "05-03-2026", "08/30", "Iva 4%", "Iva 22%", "Esente art.15",
-                          "Tot.Imponibile", "244,42", "49,37", "Totale Fattura", "345,79", "Ri.Ba. 30/60 gg",
+                          "Tot.Imponibile", "254,42", "51,57", "Totale Fattura", "357,99", "Ri.Ba. 30/60 gg",
                           "IT60X0542811101000000123456", "Scadenza", "999,99 30-04-2026", "Firma Conducente",
-                          "Firma Destinatario", "Contributo ambientale assolto", "Ferramenta Bianchi"})
+                          "Firma Destinatario", "Contributo ambientale assolto", "Ferramenta Bianchi",
+                          "Riga d'ordine non evasa"})
         EXPECT_TRUE(has(text, s)) << s << "\n" << text;
-    // The order row without quantity, the invoice's own due dates and the
-    // fifth VAT code are not on the first page.
-    for (const char* s : {"Riga d'ordine non evasa", "172,89", "Non imponibile art.8", "segue ->"})
+    // The invoice's own due dates and the fifth VAT code are not on the first
+    // page (the order row without quantity is, as quantity 1).
+    for (const char* s : {"172,89", "Non imponibile art.8", "segue ->"})
         EXPECT_FALSE(has(text, s)) << s;
     const std::string more = pageText(pdf, 2);
     EXPECT_TRUE(has(more, "Riepilogo Iva") && has(more, "Non imponibile art.8") && has(more, "50,00") &&

@@ -2,8 +2,9 @@
 // among each other's) covering a foreign currency, a contribution with and
 // without a withholding, stamps, discounts 0/x/y, exempt and not-subject rows,
 // charges of a customer without VAT codes, a credit note, a return row, an
-// invoice made from transport documents and a rate outside the posting's
-// classes. Each invoice is left as the invoice screen leaves it (journal
+// invoice made from transport documents, a rate outside the posting's
+// classes and a row brought from an order without quantity (quantity 1 in
+// every place). Each invoice is left as the invoice screen leaves it (journal
 // entry, then schedule and stored totals; a credit note through the batch
 // path), then its amounts are read from every place that holds them: the
 // screen's strip, the stored fields, the schedule, the text print, the PDF of
@@ -125,7 +126,7 @@ const std::vector<Invoice> kInvoices{
     {"000005", "a credit note", true},
     {"000006", "a return row"},
     {"000007", "from transport documents: rows without account, charges of a customer without codes"},
-    {"000008", "a rate outside the posting's classes"},
+    {"000008", "a rate outside the posting's classes, an order row without quantity (counted as 1)"},
 };
 
 } // namespace
@@ -198,7 +199,8 @@ protected:
             {"000006", {sale("Lampade", 5, 20, "22"), sale("Lampade rese", -2, 20, "22")}},
             {"000007", {{{"TIPOREG", "C"}, {"DESCRIZ", "DDT N.000004 Del 01-06-2026"}},
                         copied("Cavi", 4, 12.5, "10"), copied("Prese", 2, 30, "22")}},
-            {"000008", {sale("Servizio", 1, 100, "07"), sale("Materiale", 1, 50, "22")}},
+            {"000008", {sale("Servizio", 1, 100, "07"), sale("Materiale", 1, 50, "22"),
+                        sale("Da ordine", 0, 12.5, "22", {{"ANNOORD", "2026"}, {"ORDINE", "000001"}})}},
         };
         // Stored as real use leaves them: the invoices' rows among each other's.
         std::vector<Row> interleaved;

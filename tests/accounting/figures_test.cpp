@@ -1,0 +1,35 @@
+// The figures the books read and write without going through a value or a
+// picture: an amount written at a report's picture is the picture's text, and
+// a stored number read from its bytes is the number the field's value reads.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "accounting/journal_print.hpp"
+#include "accounting/record_fields.hpp"
+#include "platform/base/numbers.hpp"
+#include "platform/base/picture.hpp"
+#include "platform/base/value.hpp"
+
+TEST(ReportFiguresTest, AnAmountIsThePicturesTextWhateverItsSizeSignAndRounding) {
+    const double values[] = {0,       -0.0,      0.004,     -0.004,      0.005,        -0.005,
+                             1.005,   2.675,     -2.675,    183,         -183.5,       0.1 + 0.2,
+                             1234.56, -99999.99, 1e8 - 0.01, 99999999.99, 100000000.0, -99999999.99,
+                             1e11,    -1e10,     99999999999.99, 123456789012.0};
+    for (const char* picture : {"@E 99999999999.99", "@E 99999999.99", "@E 9999999999.99", "@E 999999999.99",
+                                "@E 999,999.99", "@Z 99999.99"})
+        for (double v : values)
+            EXPECT_EQ(accounting::amount(v, picture), base::Transform(base::Value(v), picture))
+                << picture << " " << v;
+}
+
+TEST(ReportFiguresTest, AStoredNumberReadsAsItsValue) {
+    for (const char* bytes : {"", "      ", "  100.00", "   -25.50", "-0.00", "    .5", "12.", "-", "  +3.25",
+                              "\t7.00", "1.234.5", "12ab", "  1e5", "  9007199254740993", "123456789012345.67",
+                              "0000000001.10", "  -0.01"}) {
+        const double want = base::Val(bytes), got = accounting::storedNumber(bytes);
+        EXPECT_EQ(got, want) << "[" << bytes << "]";
+        EXPECT_EQ(std::signbit(got), std::signbit(want)) << "[" << bytes << "]";
+    }
+}
