@@ -18,7 +18,7 @@
 #include "ui/table_access.hpp"
 #include "sales/pr41.hpp"
 #include "sales/pr41_pag.hpp"
-#include "sales/pr41_pp2.hpp"
+#include "accounting/invoice_journal.hpp"
 #include "sales/pr41_sca.hpp"
 #include "sales/profiles.hpp"
 
@@ -109,8 +109,8 @@ void headerFields(DocumentContext& ctx, get::GetList& list) {
 bool lockRelated(DocumentContext& ctx, documents::DeleteLocks& locks) {
     const std::string key = ctx.key();
     const bool sibling = documents::withRecord("Q_FATACC", key, [](table::WorkArea&) {});
-    const bool entries =
-        lockJournalEntries(locks, key, [sibling](const table::WorkArea& e) { return !sibling || postedFromInvoice(e); });
+    const bool entries = accounting::lockJournalEntries(
+        locks, key, [sibling](const table::WorkArea& e) { return !sibling || accounting::postedFromInvoice(e); });
     return entries && locks.lockRange("Q_FATBOL", 1, key, [&](const table::WorkArea& l) {
         return table::fieldText(l, "ANNOFAT") + table::fieldText(l, "NUM_FAT") == key;
     });
@@ -135,7 +135,7 @@ bool post(DocumentContext& ctx, const documents::Leaving& l) {
         // An invoice the journal refuses was told to the clerk and stays
         // without its entry (the check of the books lists it); the save
         // itself is whole. Only a lock given up leaves it to be finished.
-        done = pr41_pp2(ctx) != Posting::GivenUp && done;
+        done = accounting::pr41_pp2(ctx) != accounting::Posting::GivenUp && done;
         ui::GSelect("Q_FATTUR");
     }
     if (l.deleted || codVen != "NC") done = pr41_sca(ctx) && done;

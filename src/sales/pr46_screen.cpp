@@ -10,7 +10,7 @@
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/table/workspace.hpp"
-#include "sales/pr41_pp2.hpp"
+#include "accounting/invoice_journal.hpp"
 #include "sales/pr46.hpp"
 #include "sales/pr46_sca.hpp"
 #include "sales/profiles.hpp"
@@ -103,7 +103,8 @@ void headerFields(DocumentContext& ctx, get::GetList& list) {
 // number that the sales invoice postings did not write (a sales invoice of the
 // same number keeps its own).
 bool lockRelated(DocumentContext& ctx, documents::DeleteLocks& locks) {
-    return lockJournalEntries(locks, ctx.key(), [](const table::WorkArea& e) { return !postedFromInvoice(e); });
+    return accounting::lockJournalEntries(locks, ctx.key(),
+                                          [](const table::WorkArea& e) { return !accounting::postedFromInvoice(e); });
 }
 
 // What follows leaving a document, in order: stock, orders, schedule.

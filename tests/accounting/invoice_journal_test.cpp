@@ -6,7 +6,7 @@
 
 #include "documents/journal.hpp"
 #include "platform/event/codes.hpp"
-#include "sales/pr41_pp2.hpp"
+#include "accounting/invoice_journal.hpp"
 #include "sales/schedule_fixture.hpp"
 #include "support/books_check.hpp"
 
@@ -29,10 +29,10 @@ protected:
     // The invoice screen's call: the invoice current, its rows scoped, the
     // first row current; every table closed after. `done`: whether the
     // posting is expected to be carried through (no lock given up).
-    base::Date post(const std::string& number = "000001", sales::Posting done = sales::Posting::Done) {
+    base::Date post(const std::string& number = "000001", accounting::Posting done = accounting::Posting::Done) {
         openHeld(true, "2024", number);
         base::Date datac;
-        EXPECT_EQ(sales::pr41_pp2(invoice("2024", number), &datac), done);
+        EXPECT_EQ(accounting::pr41_pp2(invoice("2024", number), &datac), done);
         EXPECT_EQ(table::current()->alias(), "Q_RIFATT");
         EXPECT_EQ(table::current()->order(), 1);
         for (const char* t : {"Q_IVA", "Q_MOVIVA"}) {
@@ -186,7 +186,7 @@ TEST_F(JournalTest, RowsWithoutAccountTakeTheArticlesOrTheCausalsAndTheEntryBala
     makeTable("Q_FATTUR", {invoiceHeader({{"COD_VEN", "NO"}, {"COD_PAG", "B1"}})});
     rows({sale("", 10, 40, "22 ", {{"COD_ART", "VITE"}}), sale("", 1, 100, "22 ")});
     answerOk();
-    post("000001", sales::Posting::Unposted);
+    post("000001", accounting::Posting::Unposted);
     EXPECT_EQ(entry(), e);  // the earlier entry untouched
     ASSERT_EQ(hl.messageBoxes().size(), 1u);
     EXPECT_EQ(hl.messageBoxes()[0].title, "Contabilizzazione Fatture");
@@ -209,8 +209,8 @@ TEST_F(JournalTest, AnInvoiceOfChargesAloneIsToldAndFoundUnposted) {
     makeTable("Q_SCARIG", {{{"ANNOFAT", "2024"}, {"NUM_FAT", "000001"}, {"ITEM", 1}, {"TIPODOC", "FT"},
                             {"TIPOP", "R"}, {"IMPO", 15.86}}});
     answerOk();
-    post("000001", sales::Posting::Unposted);
-    post("000002", sales::Posting::Done);
+    post("000001", accounting::Posting::Unposted);
+    post("000002", accounting::Posting::Done);
     EXPECT_TRUE(headers().empty());
     ASSERT_EQ(hl.messageBoxes().size(), 1u);
     EXPECT_EQ(hl.messageBoxes()[0].text,
@@ -248,9 +248,9 @@ TEST_F(JournalTest, RepostingRebuildsInPlaceAndKeepsYearNumberAndProtocol) {
 
     // The entry of 2024 dated 2025 neither restarts 2024's numbers nor
     // counts in 2025's.
-    EXPECT_EQ(sales::pr41_c01("2024"), "000009");
-    EXPECT_EQ(sales::pr41_c01("2025"), "000001");
-    EXPECT_EQ(sales::pr41_c01("2022"), "000001");
+    EXPECT_EQ(accounting::pr41_c01("2024"), "000009");
+    EXPECT_EQ(accounting::pr41_c01("2025"), "000001");
+    EXPECT_EQ(accounting::pr41_c01("2022"), "000001");
 
     // Every row gone: the entry keeps its header and loses its rows.
     makeTable("Q_RIFATT");
@@ -290,7 +290,7 @@ TEST_F(JournalTest, ALockGivenUpStopsThePostingAndTheNextOneMakesItWhole) {
         ASSERT_TRUE(other.locked());
         hl.script(event::K_ESC);
         answerOk();
-        post("000001", sales::Posting::GivenUp);
+        post("000001", accounting::Posting::GivenUp);
     }
     EXPECT_EQ(entry(), before);  // the rows as they were, none half rewritten
     EXPECT_EQ(hl.messageBoxes().size(), 1u);  // the table service's own message
@@ -315,7 +315,7 @@ protected:
                                due(4, "R", 5, 10, {{"TIPODOC", "FC"}})});
     }
     void postPayments(base::Date datac = base::Date::fromYmd(2024, 1, 15)) {
-        EXPECT_TRUE(sales::pr41_scc({"2024", "000001", "CLI1", base::Date::fromYmd(2024, 1, 15), datac}));
+        EXPECT_TRUE(accounting::pr41_scc({"2024", "000001", "CLI1", base::Date::fromYmd(2024, 1, 15), datac}));
         EXPECT_EQ(table::current()->alias(), "Q_SCARIG");
         for (const char* t : {"Q_IVA", "Q_MOVIVA"}) {
             if (const table::WorkArea* w = table::area(t)) {

@@ -1,5 +1,5 @@
-// The tabbed administration forms shared by the configuration and the maintenance.
-#include "admin/tab_form.hpp"
+// The tabbed forms: the configuration, the maintenance, the table editor and the customers' notes screens.
+#include "ui/tab_form.hpp"
 
 #include "platform/event/codes.hpp"
 #include "platform/event/queue.hpp"
@@ -14,7 +14,7 @@
 #include "ui/push_buttons.hpp"
 #include "ui/read_engine.hpp"
 
-namespace admin {
+namespace ui {
 
 TabbedForm::TabbedForm(std::string_view title, int rows, int cols, std::string_view help, std::string_view info) {
     ui::GForm(title, rows, cols, std::string_view("C"));
@@ -73,4 +73,4 @@ int frontPage(const std::vector<window::TabPage*>& pages) {
     return 1;
 }
 
-} // namespace admin
+} // namespace ui

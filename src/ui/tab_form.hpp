@@ -1,7 +1,7 @@
 #pragma once
-// The tabbed administration forms: the form with its tab area, each pass's
-// pages and read, the keys bound to ending the read and the page each key
-// brings to the front.
+// The tabbed forms (configuration, maintenance, the table editor, the
+// customers' note screens): the form with its tab area, each pass's pages and
+// read, the keys bound to ending the read and the page each key brings to the front.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,7 +14,7 @@ namespace window {
 class TabPage;
 }
 
-namespace admin {
+namespace ui {
 
 // A form opened centred, with its help key and status text, over a tab area
 // from row 2, column 2 to three rows above its last row and two columns left
@@ -62,4 +62,4 @@ int readEndKey();
 // The page in front: the one that is not minimised (1 when every page is).
 int frontPage(const std::vector<window::TabPage*>& pages);
 
-} // namespace admin
+} // namespace ui

@@ -19,7 +19,7 @@ namespace documents {
 class DeleteLocks;
 }
 
-namespace sales {
+namespace accounting {
 
 // Whether the journal entry on which `iva` (Q_IVA) stands was written by the
 // sales invoice postings: its note is theirs ("DA FATTURA N. " or
@@ -100,4 +100,4 @@ struct PaymentPosting {
 // return. Always true.
 bool pr41_scc(const PaymentPosting& p);
 
-} // namespace sales
+} // namespace accounting

@@ -1,4 +1,4 @@
-#include "sales/pr41_pp2.hpp"
+#include "accounting/invoice_journal.hpp"
 
 #include <algorithm>
 #include <array>
@@ -20,7 +20,7 @@
 #include "ui/msg.hpp"
 #include "ui/table_access.hpp"
 
-namespace sales {
+namespace accounting {
 namespace {
 
 // The notes of the entries the invoice postings write, before the number.
@@ -416,4 +416,4 @@ bool lockJournalEntries(documents::DeleteLocks& locks, const std::string& key,
     return true;
 }
 
-} // namespace sales
+} // namespace accounting
