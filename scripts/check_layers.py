@@ -33,7 +33,7 @@ RANKS = {
     "print": 3,
     "shell": 4,
     "masters": 10,
-    "parties": 11, "stock": 11, "ledger": 11, "service": 11,
+    "parties": 11, "stock": 11, "hours": 11, "service": 11,
     "documents": 12,
     "accounting": 13,
     "sales": 14, "orders": 14, "purchases": 14, "production": 14,

@@ -1,5 +1,5 @@
 // The ledger's settings and access password in the settings store.
-#include "ledger/settings.hpp"
+#include "hours/settings.hpp"
 
 #include "platform/base/date.hpp"
 #include "platform/base/numbers.hpp"
@@ -7,7 +7,7 @@
 #include "shell/password.hpp"
 #include "shell/settings_store.hpp"
 
-namespace ledger {
+namespace hours {
 
 Settings readSettings() {
     Settings s;
@@ -40,4 +40,4 @@ bool checkPassword(std::string_view typed) {
 
 bool setPassword(std::string_view plain) { return shell::SaveIni(kCategory, "password", shell::passwordDigest(plain)); }
 
-} // namespace ledger
+} // namespace hours

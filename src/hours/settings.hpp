@@ -10,7 +10,7 @@ namespace base {
 class Date;
 }
 
-namespace ledger {
+namespace hours {
 
 inline constexpr std::string_view kCategory = "CONT_DIP";
 // The password a new installation ships with; it must be changed on first use.
@@ -39,4 +39,4 @@ bool checkPassword(std::string_view typed);
 bool passwordIsShipped();
 bool setPassword(std::string_view plain);
 
-} // namespace ledger
+} // namespace hours

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "ledger_fixture.hpp"
+#include "hours_fixture.hpp"
 #include "platform/headless/print_recorder.hpp"
 #include "print/print_job.hpp"
 #include "ui/table_access.hpp"
@@ -13,10 +13,10 @@ using base::Value;
 using namespace event;
 using window::Answer;
 
-class LedgerPrintTest : public LedgerTest {
+class HoursPrintTest : public HoursTest {
 protected:
     void SetUp() override {
-        LedgerTest::SetUp();
+        HoursTest::SetUp();
         for (const char* v : {"sys_XprLMargin", "sys_XprBMargin", "sys_XprIsLogo", "sys_XprIsFlat", "sys_XprIsBW"})
             setPublic(v, 0);
         setPublic("prn_pdf", "");
@@ -53,7 +53,7 @@ protected:
     }
 };
 
-TEST_F(LedgerPrintTest, TheListOfTheWholeRangeInCodeOrder) {
+TEST_F(HoursPrintTest, TheListOfTheWholeRangeInCodeOrder) {
     keys({K_PGDN});
     hl.answerPrinter(window::PrinterChoice{"Ufficio", 1});
     keys({K_ESC});
@@ -74,7 +74,7 @@ TEST_F(LedgerPrintTest, TheListOfTheWholeRangeInCodeOrder) {
 
 // Which employees each print takes for a range: the list compares whole
 // codes, the cards the first characters as many as the to-code has.
-TEST_F(LedgerPrintTest, RangesOfBothPrints) {
+TEST_F(HoursPrintTest, RangesOfBothPrints) {
     struct Case {
         const char* kind;
         const char* from;
@@ -116,7 +116,7 @@ TEST_F(LedgerPrintTest, RangesOfBothPrints) {
     }
 }
 
-TEST_F(LedgerPrintTest, AWrongRangeIsToldAndTheDialogStays) {
+TEST_F(HoursPrintTest, AWrongRangeIsToldAndTheDialogStays) {
     range("LISTA ", "C", "D");      // beyond every code
     hl.answer(Answer::Ok);
     range("LISTA ", "B1", "A1");    // to before from
@@ -129,7 +129,7 @@ TEST_F(LedgerPrintTest, AWrongRangeIsToldAndTheDialogStays) {
     EXPECT_TRUE(hl.prints().jobs().empty());
 }
 
-TEST_F(LedgerPrintTest, TheCardShowsEachLineOfTheCalculation) {
+TEST_F(HoursPrintTest, TheCardShowsEachLineOfTheCalculation) {
     ASSERT_TRUE(ui::GSelect("CONT_DIP"));
     table::WorkArea& w = *table::current();
     w.goTo(2);

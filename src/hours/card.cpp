@@ -4,8 +4,8 @@
 #include <array>
 #include <string>
 
-#include "ledger/calc.hpp"
-#include "ledger/ledger.hpp"
+#include "hours/calc.hpp"
+#include "hours/hours.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/picture.hpp"
 #include "platform/base/strings.hpp"
@@ -27,7 +27,7 @@
 #include "ui/table_access.hpp"
 #include "ui/toolkit_settings.hpp"
 
-namespace ledger {
+namespace hours {
 namespace {
 
 using base::Value;
@@ -326,4 +326,4 @@ bool cont_dip_Scheda(Session& s, bool lNew) {
     return true;
 }
 
-} // namespace ledger
+} // namespace hours

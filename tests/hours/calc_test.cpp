@@ -5,13 +5,13 @@
 #include <map>
 #include <string>
 
-#include "ledger/calc.hpp"
+#include "hours/calc.hpp"
 
 namespace {
 
 using Card = std::map<std::string, double>;
 
-ledger::CardField fieldsOf(const Card& c) {
+hours::CardField fieldsOf(const Card& c) {
     return [&c](std::string_view name) {
         const auto it = c.find(std::string(name));
         return it == c.end() ? 0.0 : it->second;
@@ -24,7 +24,7 @@ struct HoursCase {
     double oreMat, oreFru, totOre;
 };
 
-TEST(LedgerCalc, HoursOfTheCard) {
+TEST(HoursCalc, HoursOfTheCard) {
     const HoursCase cases[] = {
         {"empty card", {}, 0, 0, 0},
         {"worked example", {{"FERIE_MAT", 6}, {"FERIE_VAL", 160}, {"AC01_MAT", 2}, {"AC01_VAL", 8},
@@ -38,14 +38,14 @@ TEST(LedgerCalc, HoursOfTheCard) {
     };
     for (const HoursCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const ledger::CardFigures f = ledger::computeCard(fieldsOf(c.card), 1);
+        const hours::CardFigures f = hours::computeCard(fieldsOf(c.card), 1);
         EXPECT_NEAR(f.oreMat, c.oreMat, 0.005);
         EXPECT_NEAR(f.oreFru, c.oreFru, 0.005);
         EXPECT_NEAR(f.totOre, c.totOre, 0.005);
     }
     // The painted lines of the worked example: rows 6, 14 and 32.
     const Card worked = cases[1].card;
-    const ledger::CardFigures f = ledger::computeCard(fieldsOf(worked), 1);
+    const hours::CardFigures f = hours::computeCard(fieldsOf(worked), 1);
     std::map<int, double> painted(f.accrualLines.begin(), f.accrualLines.end());
     EXPECT_EQ(f.accrualLines.size(), 4u + 12u + 5u + 1u);
     EXPECT_DOUBLE_EQ(painted[6], 80);
@@ -61,7 +61,7 @@ struct BalanceCase {
     double saldo[4];
 };
 
-TEST(LedgerCalc, BalancesOfThePayItems) {
+TEST(HoursCalc, BalancesOfThePayItems) {
     const Card all{{"PR_PROD", 1000}, {"PR_13MENS", 2000}, {"PR_REND", 3000}, {"PR_RISULT", 4000}};
     auto with = [&all](Card more) {
         more.insert(all.begin(), all.end());
@@ -92,22 +92,22 @@ TEST(LedgerCalc, BalancesOfThePayItems) {
     };
     for (const BalanceCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const ledger::CardFigures f = ledger::computeCard(fieldsOf(c.card), c.k);
+        const hours::CardFigures f = hours::computeCard(fieldsOf(c.card), c.k);
         EXPECT_DOUBLE_EQ(f.ratio, c.ratio);
         for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(f.saldi[i], c.saldo[i], 1e-9) << "item " << i;
-        const std::array<double, 8> stored = ledger::storedValues(f);
+        const std::array<double, 8> stored = hours::storedValues(f);
         EXPECT_NEAR(stored[7], c.saldo[0] + c.saldo[1] + c.saldo[2] + c.saldo[3], 1e-9);
     }
     // The scaled item of the worked example.
-    EXPECT_DOUBLE_EQ(ledger::computeCard(fieldsOf(cases[0].card), 1.25).scaled[0], 1040);
+    EXPECT_DOUBLE_EQ(hours::computeCard(fieldsOf(cases[0].card), 1.25).scaled[0], 1040);
 }
 
-TEST(LedgerCalc, FieldFit) {
-    EXPECT_TRUE(ledger::fitsField(9999.99, 7, 2));
-    EXPECT_FALSE(ledger::fitsField(10000, 7, 2));
-    EXPECT_TRUE(ledger::fitsField(-999.99, 7, 2));
-    EXPECT_FALSE(ledger::fitsField(-1000, 7, 2));
-    EXPECT_FALSE(ledger::fitsField(1.0 / 0.0 * 0.0, 7, 2));
+TEST(HoursCalc, FieldFit) {
+    EXPECT_TRUE(hours::fitsField(9999.99, 7, 2));
+    EXPECT_FALSE(hours::fitsField(10000, 7, 2));
+    EXPECT_TRUE(hours::fitsField(-999.99, 7, 2));
+    EXPECT_FALSE(hours::fitsField(-1000, 7, 2));
+    EXPECT_FALSE(hours::fitsField(1.0 / 0.0 * 0.0, 7, 2));
 }
 
 } // namespace

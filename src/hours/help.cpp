@@ -4,14 +4,14 @@
 #include <filesystem>
 #include <string>
 
-#include "ledger/ledger.hpp"
+#include "hours/hours.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "shell/help.hpp"
 #include "ui/memo_rows.hpp"
 
-namespace ledger {
+namespace hours {
 
 const char* const kCardHelpKey = "cont_dip\\scheda";
 
@@ -71,4 +71,4 @@ void ensureCardHelp() {
     if (table::WorkArea* h = table::area(shell::helpTableName())) h->setScope(std::nullopt, std::nullopt);
 }
 
-} // namespace ledger
+} // namespace hours

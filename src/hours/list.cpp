@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ledger/ledger.hpp"
+#include "hours/hours.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/event/key_bindings.hpp"
@@ -28,7 +28,7 @@
 #include "ui/table_browse.hpp"
 #include "ui/toolkit_settings.hpp"
 
-namespace ledger {
+namespace hours {
 
 namespace {
 
@@ -247,4 +247,4 @@ bool cont_dip_lista() {
     return true;
 }
 
-} // namespace ledger
+} // namespace hours

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "admin/admin_fixture.hpp"
-#include "ledger/ledger.hpp"
+#include "hours/hours.hpp"
 #include "platform/macro/functions.hpp"
 
-class LedgerTest : public AdminTest {
+class HoursTest : public AdminTest {
 protected:
     void SetUp() override {
         AdminTest::SetUp();

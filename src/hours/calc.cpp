@@ -1,5 +1,5 @@
 // The employee card's figures and the store of its totals.
-#include "ledger/calc.hpp"
+#include "hours/calc.hpp"
 
 #include <cmath>
 
@@ -7,7 +7,7 @@
 #include "platform/base/strings.hpp"
 #include "platform/table/work_area.hpp"
 
-namespace ledger {
+namespace hours {
 std::string monthNo(int m) { return base::StrZero(m, 2); }
 
 double employmentRatio(const CardField& f) {
@@ -98,4 +98,4 @@ std::string storeCard(table::WorkArea& w, double lordizz, CardFigures* out) {
     return std::string();
 }
 
-} // namespace ledger
+} // namespace hours

@@ -14,7 +14,7 @@ namespace table {
 class WorkArea;
 }
 
-namespace ledger {
+namespace hours {
 
 // 248/2080: the part of an hour of accrual that an hour of absence takes off.
 inline constexpr double kAbsenceShare = 0.11923076923076924;
@@ -79,4 +79,4 @@ std::string storeCard(table::WorkArea& w, double lordizz, CardFigures* out = nul
 // The card's record as a CardField.
 CardField recordFields(const table::WorkArea& w);
 
-} // namespace ledger
+} // namespace hours

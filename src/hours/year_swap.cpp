@@ -1,6 +1,6 @@
 // The year change written beside the table and swapped in, and the
 // opening's look for a change cut short.
-#include "ledger/year_swap.hpp"
+#include "hours/year_swap.hpp"
 
 #include <exception>
 #include <filesystem>
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "dictionary/z_file.hpp"
-#include "ledger/ledger.hpp"
+#include "hours/hours.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/table/file_hold.hpp"
@@ -22,7 +22,7 @@
 #include "platform/table/workspace.hpp"
 #include "shell/gauge.hpp"
 
-namespace ledger {
+namespace hours {
 namespace {
 
 namespace fs = std::filesystem;
@@ -244,4 +244,4 @@ Interrupted finishYearChange(Settings& s) {
     return done;
 }
 
-} // namespace ledger
+} // namespace hours

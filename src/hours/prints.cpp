@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "ledger/calc.hpp"
-#include "ledger/ledger.hpp"
+#include "hours/calc.hpp"
+#include "hours/hours.hpp"
 #include "platform/base/code_page.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/picture.hpp"
@@ -29,7 +29,7 @@
 #include "ui/table_access.hpp"
 #include "ui/toolkit_settings.hpp"
 
-namespace ledger {
+namespace hours {
 namespace {
 
 using base::Value;
@@ -348,4 +348,4 @@ bool cont_dip_st() {
     return true;
 }
 
-} // namespace ledger
+} // namespace hours

@@ -3,7 +3,7 @@
 // what a read-only user may do.
 #include <gtest/gtest.h>
 
-#include "ledger_fixture.hpp"
+#include "hours_fixture.hpp"
 #include "support/value_print.hpp"
 #include "shell/help.hpp"
 #include "shell/settings_store.hpp"
@@ -14,12 +14,12 @@ using base::Value;
 using namespace event;
 using window::Answer;
 
-class LedgerScreenTest : public LedgerTest {
+class HoursScreenTest : public HoursTest {
 protected:
     void SetUp() override {
-        LedgerTest::SetUp();
+        HoursTest::SetUp();
         settings("2026", " 1.0000");
-        ledger::setPassword("segreta");
+        hours::setPassword("segreta");
         table::closeAll();
     }
     bool run() {
@@ -31,7 +31,7 @@ protected:
     }
 };
 
-TEST_F(LedgerScreenTest, AWrongPasswordIsToldAndEscLeavesSilently) {
+TEST_F(HoursScreenTest, AWrongPasswordIsToldAndEscLeavesSilently) {
     access("gelsomarti");
     hl.answer(window::Answer::Ok);
     EXPECT_FALSE(run());
@@ -43,7 +43,7 @@ TEST_F(LedgerScreenTest, AWrongPasswordIsToldAndEscLeavesSilently) {
     EXPECT_EQ(logFileRows(), 1u);   // only the wrong password is logged
 }
 
-TEST_F(LedgerScreenTest, ANewCardIsTypedAndSavedWithItsTotals) {
+TEST_F(HoursScreenTest, ANewCardIsTypedAndSavedWithItsTotals) {
     access("segreta");
     hl.script(K_CTRL_INS);
     hl.type("b1");            // taken already
@@ -71,7 +71,7 @@ TEST_F(LedgerScreenTest, ANewCardIsTypedAndSavedWithItsTotals) {
     EXPECT_EQ(logLines().front(), "Ins. scheda_dip C9      ");
 }
 
-TEST_F(LedgerScreenTest, MonthsOfTwelveAboveTwelveAreRefused) {
+TEST_F(HoursScreenTest, MonthsOfTwelveAboveTwelveAreRefused) {
     access("segreta");
     hl.script(K_PGDN);        // the card of A1
     hl.script(K_ENTER);       // name
@@ -87,7 +87,7 @@ TEST_F(LedgerScreenTest, MonthsOfTwelveAboveTwelveAreRefused) {
     EXPECT_EQ(cards({"FERIE_MAT"})[1], (Row{{"FERIE_MAT", 6.0}}));
 }
 
-TEST_F(LedgerScreenTest, AnOverflowOnTheCardKeepsTheCursorAndZeroesTheField) {
+TEST_F(HoursScreenTest, AnOverflowOnTheCardKeepsTheCursorAndZeroesTheField) {
     ASSERT_TRUE(ui::GSelect("CONT_DIP"));
     table::WorkArea& w = *table::current();
     w.goTo(2);
@@ -115,7 +115,7 @@ TEST_F(LedgerScreenTest, AnOverflowOnTheCardKeepsTheCursorAndZeroesTheField) {
     EXPECT_EQ(all[1], (Row{{"COD_DIP", pad("A1", 8)}, {"FERIE_VAL", 99.0}, {"ORE_MAT", 9106.0}, {"TOT_ORE", 9106.0}}));
 }
 
-TEST_F(LedgerScreenTest, DeletingTheLastCardAsksFirst) {
+TEST_F(HoursScreenTest, DeletingTheLastCardAsksFirst) {
     access("segreta");
     hl.script(K_END);         // to the list's last card
     hl.script(K_CTRL_DEL);
@@ -132,7 +132,7 @@ TEST_F(LedgerScreenTest, DeletingTheLastCardAsksFirst) {
     EXPECT_EQ(all.size(), 2u);
 }
 
-TEST_F(LedgerScreenTest, AReadOnlyUserOpensCardsButChangesNothing) {
+TEST_F(HoursScreenTest, AReadOnlyUserOpensCardsButChangesNothing) {
     setPublic("sys_liv", 3);
     access("segreta");
     hl.script(K_CTRL_INS);
@@ -148,7 +148,7 @@ TEST_F(LedgerScreenTest, AReadOnlyUserOpensCardsButChangesNothing) {
     EXPECT_TRUE(hl.messageBoxes().empty());
 }
 
-TEST_F(LedgerScreenTest, TheYearChangeAsksFirstAndRefusesAYearOutOfRange) {
+TEST_F(HoursScreenTest, TheYearChangeAsksFirstAndRefusesAYearOutOfRange) {
     access("segreta");
     hl.script(altLetter('A'));
     hl.answer(Answer::No);              // the opening question declined
@@ -178,7 +178,7 @@ TEST_F(LedgerScreenTest, TheYearChangeAsksFirstAndRefusesAYearOutOfRange) {
     EXPECT_EQ(shell::ReadIni("CONT_DIP", "lordizz"), " 1.5000");
 }
 
-TEST_F(LedgerScreenTest, ContinuousEditingGoesOnToTheNextEmployeeOnTheSameField) {
+TEST_F(HoursScreenTest, ContinuousEditingGoesOnToTheNextEmployeeOnTheSameField) {
     access("segreta");
     hl.script(K_PGDN);                  // A1
     hl.script(K_CTRL_END);              // to the last field: the check box
@@ -206,14 +206,14 @@ TEST_F(LedgerScreenTest, ContinuousEditingGoesOnToTheNextEmployeeOnTheSameField)
 
 // F1 on the card reads its chapter from the help table: written at the first
 // opening of the list, left alone once the site has rewritten it.
-TEST_F(LedgerScreenTest, TheCardsHelpChapterIsWrittenOnceIntoTheHelpTable) {
+TEST_F(HoursScreenTest, TheCardsHelpChapterIsWrittenOnceIntoTheHelpTable) {
     makeTable("Z_HELP");
     table::closeAll();
     access("segreta");
     hl.script(K_ESC);
     EXPECT_TRUE(run());
     std::string shown;
-    EXPECT_EQ(shell::helpText(ledger::kCardHelpKey, &shown), ledger::cardHelpText());
+    EXPECT_EQ(shell::helpText(hours::kCardHelpKey, &shown), hours::cardHelpText());
     EXPECT_EQ(shown, "CONT_DIP\\S");
     table::closeAll();
     ASSERT_NE(shell::selectHelp(), nullptr);
@@ -223,14 +223,14 @@ TEST_F(LedgerScreenTest, TheCardsHelpChapterIsWrittenOnceIntoTheHelpTable) {
     access("segreta");
     hl.script(K_ESC);
     EXPECT_TRUE(run());
-    EXPECT_EQ(shell::helpText(ledger::kCardHelpKey), "Scheda\r\nLe nostre istruzioni.");
+    EXPECT_EQ(shell::helpText(hours::kCardHelpKey), "Scheda\r\nLe nostre istruzioni.");
 }
 
 // The sort field puts the chosen tag in control and empties the search; the
 // search seeks in the order in control. Each is proved by the card opened
 // after it: by code "B2" is B20's (by name it would stand on BIANCHI); by
 // name "R" is ROSSI's (by code it would end on the last code, B20).
-TEST_F(LedgerScreenTest, TheListSortsByTheChosenTagAndSearchesInIt) {
+TEST_F(HoursScreenTest, TheListSortsByTheChosenTagAndSearchesInIt) {
     access("segreta");
     hl.script(K_ENTER);       // by code, as the list starts
     hl.type("B2");

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "ledger/ledger_fixture.hpp"
+#include "hours/hours_fixture.hpp"
 #include "platform/qt/qt_print.hpp"
 #include "print/print_job.hpp"
 #include "sales/prints/qt/pdf_pages.hpp"
@@ -14,10 +14,10 @@
 namespace fs = std::filesystem;
 using namespace event;
 
-class LedgerPdfTest : public LedgerTest {
+class HoursPdfTest : public HoursTest {
 protected:
     void SetUp() override {
-        LedgerTest::SetUp();
+        HoursTest::SetUp();
         for (const char* v : {"sys_XprLMargin", "sys_XprBMargin", "sys_XprIsLogo", "sys_XprIsFlat", "sys_XprIsBW"})
             setPublic(v, 0);
         settings("2026", " 1.2500");
@@ -25,7 +25,7 @@ protected:
     }
     void TearDown() override {
         prn::setPdfWriterFactory({});
-        LedgerTest::TearDown();
+        HoursTest::TearDown();
     }
     // One print from the dialog into `file` of the data folder.
     fs::path print(const std::string& kind, const std::string& file) {
@@ -42,7 +42,7 @@ protected:
     static bool has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
 };
 
-TEST_F(LedgerPdfTest, OneLandscapeCardPerEmployee) {
+TEST_F(HoursPdfTest, OneLandscapeCardPerEmployee) {
     QUIVO_REQUIRE_TOOL(pdftest::havePoppler(), "poppler's tools are not installed");
     const fs::path pdf = print("SCHEDE", "schede.pdf");
     ASSERT_TRUE(fs::exists(pdf)) << pdf;
@@ -60,7 +60,7 @@ TEST_F(LedgerPdfTest, OneLandscapeCardPerEmployee) {
     EXPECT_TRUE(has(third, "VERDI ANNA") && has(third, "Patrono") && has(third, "-12.50")) << third;
 }
 
-TEST_F(LedgerPdfTest, TheListOnAPortraitPage) {
+TEST_F(HoursPdfTest, TheListOnAPortraitPage) {
     QUIVO_REQUIRE_TOOL(pdftest::havePoppler(), "poppler's tools are not installed");
     const fs::path pdf = print("LISTA ", "lista.pdf");
     ASSERT_TRUE(fs::exists(pdf)) << pdf;

@@ -4,10 +4,10 @@
 // (cont_dip_calc), the deletion of a card and the year change.
 #include <string>
 
-#include "ledger/settings.hpp"
-#include "ledger/year_swap.hpp"
+#include "hours/settings.hpp"
+#include "hours/year_swap.hpp"
 
-namespace ledger {
+namespace hours {
 
 inline constexpr const char* kTable = "CONT_DIP";
 
@@ -68,4 +68,4 @@ void ensureCardHelp();
 // blanks dropped, right-aligned in 15.
 std::string rightLabel(const std::string& label);
 
-} // namespace ledger
+} // namespace hours

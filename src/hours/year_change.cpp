@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "ledger/ledger.hpp"
-#include "ledger/year_swap.hpp"
+#include "hours/hours.hpp"
+#include "hours/year_swap.hpp"
 #include "platform/base/date.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
@@ -24,7 +24,7 @@
 #include "ui/table_access.hpp"
 #include "ui/toolkit_settings.hpp"
 
-namespace ledger {
+namespace hours {
 namespace {
 
 using base::Value;
@@ -163,4 +163,4 @@ bool cont_dip_cambioanno(Session& s) {
     return true;
 }
 
-} // namespace ledger
+} // namespace hours

@@ -1,13 +1,13 @@
-#include "ledger/programs.hpp"
+#include "hours/programs.hpp"
 
-#include "ledger/ledger.hpp"
+#include "hours/hours.hpp"
 #include "platform/macro/functions.hpp"
 
-namespace ledger {
+namespace hours {
 
 void registerPrograms() {
     using macro::noArgs;
     macro::registerFunctions({{"cont_dip_lista", noArgs(cont_dip_lista)}, {"cont_dip_st", noArgs(cont_dip_st)}});
 }
 
-} // namespace ledger
+} // namespace hours

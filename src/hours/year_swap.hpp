@@ -16,13 +16,13 @@
 #include <functional>
 #include <string>
 
-#include "ledger/settings.hpp"
+#include "hours/settings.hpp"
 
 namespace table {
 class WorkArea;
 }
 
-namespace ledger {
+namespace hours {
 
 // The stem of the files beside the table: the new year's table and index,
 // the record of the change (".TXT") and that record while it is made (".TMP").
@@ -59,4 +59,4 @@ bool yearChangeRecorded();
 // must not be open in this process. Cheap when there is nothing to do.
 Interrupted finishYearChange(Settings& s);
 
-} // namespace ledger
+} // namespace hours

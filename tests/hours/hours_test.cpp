@@ -6,8 +6,8 @@
 #include <iostream>
 #include <map>
 
-#include "ledger/calc.hpp"
-#include "ledger_fixture.hpp"
+#include "hours/calc.hpp"
+#include "hours_fixture.hpp"
 #include "shell/settings_store.hpp"
 #include "support/value_print.hpp"
 #include "support/workstations.hpp"
@@ -18,31 +18,31 @@ using base::Value;
 using namespace event;
 using window::Answer;
 
-TEST_F(LedgerTest, SettingsDefaultsOnlyWhenTheYearIsMissing) {
-    ledger::Settings s = ledger::readSettings();
+TEST_F(HoursTest, SettingsDefaultsOnlyWhenTheYearIsMissing) {
+    hours::Settings s = hours::readSettings();
     EXPECT_EQ(s.anno, "    ");
     EXPECT_EQ(s.lordizz, 0);
-    ledger::ensureDefaults(s, base::Date::fromYmd(2026, 12, 19));
+    hours::ensureDefaults(s, base::Date::fromYmd(2026, 12, 19));
     EXPECT_EQ(s.anno, "2026");
     EXPECT_EQ(shell::ReadIni("CONT_DIP", "----------"), "Dati Contabilita' Dipendenti Ostevan");
     EXPECT_EQ(shell::ReadIni("CONT_DIP", "lordizz", 7), " 1.0000");
-    EXPECT_EQ(ledger::readSettings().lordizz, 1);
+    EXPECT_EQ(hours::readSettings().lordizz, 1);
 
     // A year without a coefficient: nothing written, the coefficient 0.
     table::closeAll();
     settings("2025", "");
-    s = ledger::readSettings();
-    ledger::ensureDefaults(s, base::Date::fromYmd(2026, 12, 19));
+    s = hours::readSettings();
+    hours::ensureDefaults(s, base::Date::fromYmd(2026, 12, 19));
     EXPECT_EQ(s.anno, "2025");
     EXPECT_EQ(s.lordizz, 0);
     EXPECT_EQ(shell::ReadIni("CONT_DIP", "lordizz"), "");
 }
 
-TEST_F(LedgerTest, AccessTakesTheShippedPasswordOnceAndThenOnlyTheNewOne) {
+TEST_F(HoursTest, AccessTakesTheShippedPasswordOnceAndThenOnlyTheNewOne) {
     // A wrong password: refused with its message, the try logged.
     access("sbagliata");
     hl.answer(window::Answer::Ok);
-    EXPECT_FALSE(ledger::askAccess());
+    EXPECT_FALSE(hours::askAccess());
     EXPECT_EQ(logFileRows(), 1u);
     // The shipped one, then the change it asks for.
     access("gelsomarti");
@@ -50,23 +50,23 @@ TEST_F(LedgerTest, AccessTakesTheShippedPasswordOnceAndThenOnlyTheNewOne) {
     hl.script(K_ENTER);
     hl.type("nuova7");
     hl.script(K_PGDN);
-    EXPECT_TRUE(ledger::askAccess());
+    EXPECT_TRUE(hours::askAccess());
     EXPECT_EQ(hl.scripted(), 0u);
     const std::string stored = shell::ReadIni("CONT_DIP", "password");
     EXPECT_EQ(stored.rfind("$argon2id$", 0), 0u) << stored;
     EXPECT_EQ(stored.find("nuova7"), std::string::npos);
-    EXPECT_FALSE(ledger::checkPassword("gelsomarti"));
-    EXPECT_TRUE(ledger::checkPassword("nuova7    "));
+    EXPECT_FALSE(hours::checkPassword("gelsomarti"));
+    EXPECT_TRUE(hours::checkPassword("nuova7    "));
     access("gelsomarti");
     hl.answer(window::Answer::Ok);
-    EXPECT_FALSE(ledger::askAccess());
+    EXPECT_FALSE(hours::askAccess());
     EXPECT_EQ(logFileRows(), 2u);
     access("nuova7");
-    EXPECT_TRUE(ledger::askAccess());
+    EXPECT_TRUE(hours::askAccess());
     EXPECT_EQ(ui::formStackDepth(), 0u);
 }
 
-TEST_F(LedgerTest, AnOverflowLeavesTheRecordAsItWasAndNamesTheField) {
+TEST_F(HoursTest, AnOverflowLeavesTheRecordAsItWasAndNamesTheField) {
     ASSERT_TRUE(ui::GSelect("CONT_DIP"));
     table::WorkArea& w = *table::current();
     w.goTo(2);
@@ -74,42 +74,42 @@ TEST_F(LedgerTest, AnOverflowLeavesTheRecordAsItWasAndNamesTheField) {
     w.fieldPut("FERIE_MAT", Value(12.0));
     w.fieldPut("FERIE_VAL", Value(40.0));
     w.fieldPut("OFRU01", Value(1100.0));  // 7 + 40 - 1100: below -999.99
-    EXPECT_EQ(ledger::storeCard(w, 1), "TOT_ORE");
+    EXPECT_EQ(hours::storeCard(w, 1), "TOT_ORE");
     EXPECT_EQ(w.fieldGet("ORE_MAT").number(), 0);
     EXPECT_EQ(w.fieldGet("ORE_FRU").number(), 0);
     EXPECT_DOUBLE_EQ(w.fieldGet("TOT_ORE").number(), 64.81);
     EXPECT_DOUBLE_EQ(w.fieldGet("SALDO_PR").number(), 710);
     w.fieldPut("OFRU01", Value(30.0));
-    EXPECT_EQ(ledger::storeCard(w, 1), "");
+    EXPECT_EQ(hours::storeCard(w, 1), "");
     EXPECT_DOUBLE_EQ(w.fieldGet("ORE_MAT").number(), 47);
     EXPECT_DOUBLE_EQ(w.fieldGet("TOT_ORE").number(), 17);
     EXPECT_DOUBLE_EQ(w.fieldGet("SALDO_PR").number(), 0);   // no employment period
     w.fieldPut("PR_PROD", Value(99999.0));
     w.fieldPut("RAPP1_MAT", Value(12.0));
     w.fieldPut("RAPP1_VAL", Value(200.0));
-    EXPECT_EQ(ledger::storeCard(w, 1), "SALDO_PR");
+    EXPECT_EQ(hours::storeCard(w, 1), "SALDO_PR");
     EXPECT_DOUBLE_EQ(w.fieldGet("TOT_ORE").number(), 17);
     w.unlock();
 }
 
-class LedgerYearTest : public LedgerTest {
+class HoursYearTest : public HoursTest {
 protected:
     void SetUp() override {
-        LedgerTest::SetUp();
+        HoursTest::SetUp();
         settings("2026", " 1.2500");
-        s.settings = ledger::readSettings();
+        s.settings = hours::readSettings();
     }
     bool change(const std::string& year) {
-        const bool ok = ledger::changeYear(s, year, 1.5, kLabels, &problem) == ledger::YearChange::Done;
+        const bool ok = hours::changeYear(s, year, 1.5, kLabels, &problem) == hours::YearChange::Done;
         table::closeAll();
         return ok;
     }
     static inline const std::string kLabels[5] = {"Patrono", "", "Natale", "", "Sant'Ambrogio  "};
-    ledger::Session s;
+    hours::Session s;
     std::string problem;
 };
 
-TEST_F(LedgerYearTest, TheNextYearCarriesTheHoursAvailableAndEmptiesTheRest) {
+TEST_F(HoursYearTest, TheNextYearCarriesTheHoursAvailableAndEmptiesTheRest) {
     ASSERT_TRUE(change("2027"));
     const std::vector<Row> after =
         cards({"COD_DIP", "DIPENDENTE", "CONTRATTO", "RES_PR_ORE", "TOT_ORE", "FERIE_MAT", "OFRU03", "PR_PROD",
@@ -131,7 +131,7 @@ TEST_F(LedgerYearTest, TheNextYearCarriesTheHoursAvailableAndEmptiesTheRest) {
     EXPECT_EQ(s.settings.anno, "2027");
 }
 
-TEST_F(LedgerYearTest, TheSameYearAgainKeepsTheHoursCarriedBefore) {
+TEST_F(HoursYearTest, TheSameYearAgainKeepsTheHoursCarriedBefore) {
     ASSERT_TRUE(change("2026"));
     const std::vector<Row> after = cards({"RES_PR_ORE", "TOT_ORE"});
     ASSERT_EQ(after.size(), 3u);
@@ -140,7 +140,7 @@ TEST_F(LedgerYearTest, TheSameYearAgainKeepsTheHoursCarriedBefore) {
     EXPECT_EQ(after[2], (Row{{"RES_PR_ORE", 0.0}, {"TOT_ORE", 0.0}}));
 }
 
-TEST_F(LedgerYearTest, ACardHeldElsewhereLeavesEverythingAsItWas) {
+TEST_F(HoursYearTest, ACardHeldElsewhereLeavesEverythingAsItWas) {
     const std::vector<std::string> fields{"COD_DIP", "RES_PR_ORE", "TOT_ORE", "FERIE_MAT", "ACV1_NOT"};
     const std::vector<Row> before = cards(fields);
     testsupport::LockHolder other("CONT_DIP", 2);
@@ -180,9 +180,9 @@ std::vector<std::string> rawRecords(const std::filesystem::path& dbf) {
 // whole; the opening then carries the change to its end or takes it back, so
 // cards, settings and index are all the old year's or all the new year's,
 // and nothing is left beside the table.
-TEST_F(LedgerYearTest, AKillAnywhereLeavesTheOldYearOrTheNewOneWhole) {
+TEST_F(HoursYearTest, AKillAnywhereLeavesTheOldYearOrTheNewOneWhole) {
     namespace fs = std::filesystem;
-    ledger::setPassword("libro");
+    hours::setPassword("libro");
     ASSERT_TRUE(ui::GSelect("CONT_DIP"));
     table::current()->goTo(3);
     ASSERT_TRUE(table::current()->rlock());
@@ -199,10 +199,10 @@ TEST_F(LedgerYearTest, AKillAnywhereLeavesTheOldYearOrTheNewOneWhole) {
     auto changeAt = [&](long n) {
         return testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
             fs.alsoAtNames();
-            ledger::Session here;
-            here.settings = ledger::readSettings();
+            hours::Session here;
+            here.settings = hours::readSettings();
             fs.arm(n);
-            ledger::changeYear(here, "2027", 1.5, kLabels);
+            hours::changeYear(here, "2027", 1.5, kLabels);
         });
     };
     auto settingsNow = [] {
@@ -269,8 +269,8 @@ TEST_F(LedgerYearTest, AKillAnywhereLeavesTheOldYearOrTheNewOneWhole) {
                       "Schede Aggiornate all'anno 2027");
             ++finishedByTheList;
         } else {
-            ledger::Settings found;
-            EXPECT_NE(ledger::finishYearChange(found), ledger::Interrupted::Busy);
+            hours::Settings found;
+            EXPECT_NE(hours::finishYearChange(found), hours::Interrupted::Busy);
         }
         EXPECT_EQ(leftBeside(), std::vector<std::string>{});
         const std::vector<std::string> after = rawRecords(dbf);
