@@ -138,7 +138,7 @@ BuiltEntry entryRows(const Invoice& inv, const std::vector<AccountRow>& rows, co
     const auto vatOf = [&](const std::string& code, double amount) {
         for (Left& l : left)
             if (l.code == code) {
-                const double v = std::abs(l.taxable - amount) < 0.005 ? l.vat : base::Round(amount * l.rate / 100, 2);
+                const double v = std::abs(l.taxable - amount) < 0.005 ? l.vat : documents::vatAt(amount, l.rate);
                 l.taxable -= amount;
                 l.vat -= v;
                 return v;
