@@ -33,7 +33,7 @@ RANKS = {
     "print": 3,
     "shell": 4,
     "masters": 10,
-    "parties": 11, "stock": 11, "ledger": 11, "service": 11,
+    "parties": 11, "stock": 11, "hours": 11, "service": 11,
     "documents": 12,
     "accounting": 13,
     "sales": 14, "orders": 14, "purchases": 14, "production": 14,
@@ -51,11 +51,7 @@ RANKS = {
 # Libraries that stand on a higher one today while the code that makes them
 # do so is being moved: told as pending, not failed. An entry the code no
 # longer needs is told too, to be removed.
-PENDING = {
-    ("accounting", "sales"),      # the invoice's journal posting, to accounting
-    ("labels", "admin"),          # the tabbed form, to ui
-    ("kesmo_transfer", "admin"),  # the tabbed form, to ui
-}
+PENDING = set()
 
 LIBRARY = re.compile(r"quivo_library\((\S+)(?:\s+DEPS\s+([^)]*))?\)")
 EXECUTABLE = re.compile(r"add_executable\((\S+)\s+([^)]*)\)")

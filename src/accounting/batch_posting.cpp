@@ -15,7 +15,7 @@
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
 #include "platform/window/toolkit.hpp"
-#include "sales/pr41_pp2.hpp"
+#include "accounting/invoice_journal.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/gsay.hpp"
 #include "ui/msg.hpp"
@@ -154,7 +154,7 @@ std::string postInvoices(const std::string& year, const std::string& from, const
         if (!*stamped) continue;
         const std::uint32_t next = rows.eof() ? 0 : rows.recNo();
         rows.goTo(*stamped);
-        sales::pr41_pp2(ctx, nullptr, {datac, p->creditNote});
+        pr41_pp2(ctx, nullptr, {datac, p->creditNote});
         if (collections && !p->creditNote) {
             std::string codice;
             base::Date dat_fat;
@@ -162,7 +162,7 @@ std::string postInvoices(const std::string& year, const std::string& from, const
                 codice = table::fieldText(*h, "CODICE");
                 dat_fat = h->fieldGet("DAT_FAT").date();
             }
-            sales::pr41_scc({year, ctx.num_fat, codice, dat_fat, datac});
+            pr41_scc({year, ctx.num_fat, codice, dat_fat, datac});
         }
         ui::GSelect("Q_RIFATT");
         rows.setOrder(1);

@@ -4,7 +4,7 @@
 // journal after the fact. Each invoice whose sales causal leads to a sales
 // journal causal gets its priced rows stamped with the posting fields (TIPOC
 // "P", CODICEC the causal's revenue account, GIACON "S", COD_CAU) and is then
-// posted once (sales/pr41_pp2.hpp), dated by the registration date entered;
+// posted once (invoice_journal.hpp), dated by the registration date entered;
 // when the company posts bank-receipt collections (CONTAS "S") the
 // collection entries of its due rows follow, dated the same. A credit note
 // (sales causal "NC", or a causal leading to the journal causal "02") is

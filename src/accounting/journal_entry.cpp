@@ -7,6 +7,7 @@
 #include "accounting/account_card.hpp"
 #include "documents/journal.hpp"
 #include "documents/protfun.hpp"
+#include "documents/totals.hpp"
 #include "masters/form_parts.hpp"
 #include "masters/master_table.hpp"
 #include "platform/base/date.hpp"
@@ -527,7 +528,7 @@ bool pr32_R_valid() {
         table::select(w.alias());
         if (!(cod_cau == "05" && indetra != 0)) {
             if (w.fieldGet("IMPOSTA").number() == 0)
-                w.fieldPut("IMPOSTA", base::Round(w.fieldGet("IMPORTO").number() * rate / 100, 2));
+                w.fieldPut("IMPOSTA", documents::vatAt(w.fieldGet("IMPORTO").number(), rate));
             const std::uint32_t rec = w.recNo();
             double importx = 0, impostx = 0, imponix = 0;
             for (w.goTop(); !w.eof(); w.skip(1)) {

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "admin/config_form.hpp"
-#include "admin/tab_form.hpp"
+#include "ui/tab_form.hpp"
 #include "masters/company.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
@@ -195,15 +195,15 @@ bool runForm(ConfigForm& f) {
     const std::vector<int> direct{event::altLetter('U'), event::altLetter('G'), event::altLetter('P')};
     std::vector<int> keys{event::K_ALT_PGUP, event::K_ALT_PGDN, direct[0]};
     if (f.allPages) keys.insert(keys.end(), {direct[1], direct[2]});
-    ReadEndingKeys pageKeys(keys);
-    TabbedForm form("Configurazione", 30, 112, "config", "Configurazione utente e generale");
+    ui::ReadEndingKeys pageKeys(keys);
+    ui::TabbedForm form("Configurazione", 30, 112, "config", "Configurazione utente e generale");
     f.r1 = form.r1;
     f.c1 = form.c1;
     int page = 1;
     for (;;) {
         get::GetList list;
         const std::vector<window::TabPage*> tabs = form.pages(captions, page, list);
-        std::optional<ReadEndingKeys> fileKey;
+        std::optional<ui::ReadEndingKeys> fileKey;
         if (page == 1) {
             userPage(f, list);
         } else if (page == 2) {
@@ -232,10 +232,10 @@ bool runForm(ConfigForm& f) {
             }
         } else if (key == event::K_ESC) {
             return false;
-        } else if (const int to = pageForKey(key, page, pages, direct)) {
+        } else if (const int to = ui::pageForKey(key, page, pages, direct)) {
             ui::SwitchTab(tabs, to);
         }
-        page = frontPage(tabs);
+        page = ui::frontPage(tabs);
     }
 }
 

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "admin/dbf_edit_table.hpp"
-#include "admin/tab_form.hpp"
+#include "ui/tab_form.hpp"
 #include "platform/base/error.hpp"
 #include "platform/base/settings.hpp"
 #include "platform/base/strings.hpp"
@@ -307,20 +307,20 @@ void pageLoop(DbfEditor& e, const std::vector<std::string>& captions) {
             }
             ui::PBUTT("ESCI");
             ui::PBUTT("STAMPA");
-            ReadEndingKeys keys(ending);
+            ui::ReadEndingKeys keys(ending);
             ui::Getframe(list);
             ui::READMODAL(list);
             list.clear();
         }
-        int key = readEndKey();
+        int key = ui::readEndKey();
         if (key == event::K_PGUP) key = event::K_PGDN;
         if (key == event::K_ESC) break;
         if (key == event::K_F9) {
             print::GStampa("DBFEdit_st", 1, 2, 1, 0, 4);
         } else if (pages > 1) {
-            if (const int to = pageForKey(key, page, pages, direct)) ui::SwitchTab(tabs, to);
+            if (const int to = ui::pageForKey(key, page, pages, direct)) ui::SwitchTab(tabs, to);
         }
-        page = pages > 1 ? frontPage(tabs) : 1;
+        page = pages > 1 ? ui::frontPage(tabs) : 1;
     }
 }
 

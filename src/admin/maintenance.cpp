@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "admin/backup.hpp"
-#include "admin/tab_form.hpp"
+#include "ui/tab_form.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/picture.hpp"
 #include "platform/base/strings.hpp"
@@ -220,8 +220,8 @@ bool Manutenzione() {
     bool changed = false;
     std::string answer = "N";
     {
-        ReadEndingKeys pageKeys({direct[0], direct[1], direct[2], event::K_ALT_PGUP, event::K_ALT_PGDN});
-        TabbedForm form("Manutenzione", 31, 82, "impostaz\\manutenz", "Manutenzione Programma");
+        ui::ReadEndingKeys pageKeys({direct[0], direct[1], direct[2], event::K_ALT_PGUP, event::K_ALT_PGDN});
+        ui::TabbedForm form("Manutenzione", 31, 82, "impostaz\\manutenz", "Manutenzione Programma");
         s.r1 = form.r1;
         s.c1 = form.c1;
         int page = 1;
@@ -240,10 +240,10 @@ bool Manutenzione() {
             } else if (key == event::K_ESC) {
                 answer = "N";
                 break;
-            } else if (const int to = pageForKey(key, page, static_cast<int>(kPages.size()), direct)) {
+            } else if (const int to = ui::pageForKey(key, page, static_cast<int>(kPages.size()), direct)) {
                 ui::SwitchTab(tabs, to);
             }
-            page = frontPage(tabs);
+            page = ui::frontPage(tabs);
         }
     }
     if (changed && answer == "S") runSteps(s);

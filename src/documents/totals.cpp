@@ -64,8 +64,7 @@ void addCharges(const RoundingProfile& p, const TotalsHeader& h, DocumentTotals&
         t.ivaf = base::Round(t.ivaf, 2) + base::Round(t.totspe * h.aliivac / 100 + spesetr * h.aliivat / 100, 2);
     } else if (p.charges == RoundingProfile::Charges::EachApart) {
         t.totf = base::Round(t.totf, 2) + base::Round(t.totspe, 2) + base::Round(spesetr, 2);
-        t.ivaf = base::Round(t.ivaf, 2) + base::Round(t.totspe * h.aliivac / 100, 2) +
-                 base::Round(spesetr * h.aliivat / 100, 2);
+        t.ivaf = base::Round(t.ivaf, 2) + vatAt(t.totspe, h.aliivac) + vatAt(spesetr, h.aliivat);
     } else {
         t.totf += (t.totspe + h.spesetr) * h.cambio;
         t.ivaf += t.totspe * h.aliivac / 100 * h.cambio;
@@ -84,6 +83,8 @@ void say(double row, double col, const std::string& text, int justy) {
 }
 
 } // namespace
+
+double vatAt(double taxable, double rate) { return base::Round(taxable * rate / 100, 2); }
 
 double rowAmount(const RoundingProfile& p, const TotalsRow& r, double* discounts) {
     double amount = (r.quantit == 0 ? 1 : r.quantit) * r.prezzo;
@@ -166,7 +167,7 @@ DocumentTotals documentAmounts(const TotalsHeader& h, std::span<const TotalsRow>
     }
     for (VatGroup& g : t.groups) {
         g.taxable = base::Round(g.taxable, 2);
-        g.vat = base::Round(g.taxable * g.ali_iva / 100, 2);
+        g.vat = vatAt(g.taxable, g.ali_iva);
         t.ivaf += g.vat;
         if (g.ali_iva != 0) t.totf += g.taxable;
         else (g.cod_iva == "E15" ? t.tot99 : t.tot00) += g.taxable;

@@ -95,39 +95,68 @@ struct RoundingProfile {
                                  // lire shown in euro: 1936.27)
 };
 
+// The VAT of `taxable` at `rate` percent, to the cent: the rule of each VAT
+// group of documentAmounts and of each charge of Charges::EachApart. The
+// other places that round a VAT amount take it from here or say why not:
+// - the journal entry of an invoice (accounting/invoice_journal.cpp,
+//   entryRows) splits a group's VAT over the revenue accounts of its rows:
+//   each part by vatAt, the last part of a code what the group's VAT leaves,
+//   so the parts add up to the group;
+// - a row typed in the journal by hand (accounting/journal_entry.cpp) gets
+//   vatAt of its IMPORTO when its IMPOSTA is 0;
+// - the professional's invoice print (sales/prints/pr492xe.cpp) sums vatAt
+//   of the fees of each VAT line;
+// - the VAT books and the settlement (accounting/vat_codes.hpp) round
+//   nothing: they sum, in cents, the VAT the journal rows hold.
+// The prices that include VAT (masters/pr23.cpp, documents/import_wizard.cpp)
+// round the price to its own decimals, not a VAT amount.
+double vatAt(double taxable, double rate);
+
 // A document's own amounts (documentAmounts): the invoices, accompanying
 // invoices and credit notes, on the screen, stored, scheduled, printed,
 // posted and exported alike.
 inline constexpr RoundingProfile kDocumentAmounts{
-    "document", 2, true, 2, false, -1, true, -1, RoundingProfile::Charges::Grouped, true, 2,
-    RoundingProfile::Vat::ByCode, 2, false};
+    .name = "document", .rowDecimals = 2, .rowRate = true, .discountDecimals = 2, .zeroRateApart = false,
+    .vatRunningDecimals = -1, .withholding = true, .withholdingRowDecimals = -1,
+    .charges = RoundingProfile::Charges::Grouped, .contribution = true, .totalDecimals = 2,
+    .vat = RoundingProfile::Vat::ByCode, .vatGroupDecimals = 2, .roundWithholding = false};
 // The transport document's strip: row amounts to 3 decimals, discounts to 2,
 // no rate, withholding, charges or contribution, no final rounding.
 inline constexpr RoundingProfile kTransportScreenTotals{
-    "transport screen", 3, false, 2, false, -1, false, -1, RoundingProfile::Charges::None, false, -1};
+    .name = "transport screen", .rowDecimals = 3, .rowRate = false, .discountDecimals = 2, .zeroRateApart = false,
+    .vatRunningDecimals = -1, .withholding = false, .withholdingRowDecimals = -1,
+    .charges = RoundingProfile::Charges::None, .contribution = false, .totalDecimals = -1};
 // The quote screen's strip: row amounts and discounts to 2 decimals, every
 // row in the taxable total, the VAT summed unrounded (the band rounds what it
 // shows), no rate, withholding, charges or contribution.
 inline constexpr RoundingProfile kQuoteScreenTotals{
-    "quote screen", 2, false, 2, false, -1, false, -1, RoundingProfile::Charges::None, false, -1};
+    .name = "quote screen", .rowDecimals = 2, .rowRate = false, .discountDecimals = 2, .zeroRateApart = false,
+    .vatRunningDecimals = -1, .withholding = false, .withholdingRowDecimals = -1,
+    .charges = RoundingProfile::Charges::None, .contribution = false, .totalDecimals = -1};
 // The receipt's stored total (IMPORTO) and its strip: row amounts and
 // discounts to 2 decimals, every row in the total (the prices include VAT, so
 // the taxable total totf is what the customer pays), no charges; to 2.
 inline constexpr RoundingProfile kReceiptTotals{
-    "receipt", 2, false, 2, false, -1, false, -1, RoundingProfile::Charges::None, false, 2};
+    .name = "receipt", .rowDecimals = 2, .rowRate = false, .discountDecimals = 2, .zeroRateApart = false,
+    .vatRunningDecimals = -1, .withholding = false, .withholdingRowDecimals = -1,
+    .charges = RoundingProfile::Charges::None, .contribution = false, .totalDecimals = 2};
 // The purchase invoice's strip: row amounts times the row's rate to 3
 // decimals, discounts to 2, every row in the taxable total with its VAT
 // unrounded, charges times the document's rate; no withholding or
 // contribution, nothing rounded at the end (the band shows two decimals).
 inline constexpr RoundingProfile kPurchaseScreenTotals{
-    "purchase screen", 3, true, 2, false, -1, false, -1, RoundingProfile::Charges::Converted, false, -1};
+    .name = "purchase screen", .rowDecimals = 3, .rowRate = true, .discountDecimals = 2, .zeroRateApart = false,
+    .vatRunningDecimals = -1, .withholding = false, .withholdingRowDecimals = -1,
+    .charges = RoundingProfile::Charges::Converted, .contribution = false, .totalDecimals = -1};
 // The purchase invoice's schedule (and its stored IMPORTO and IVA): row
 // amounts times the row's rate and discounts to 2, the rows gathered by VAT
 // code (codes of rate 0 in no group), the charges joining the groups of their
 // rates, each group's VAT to 2; taxable and VAT to 2.
 inline constexpr RoundingProfile kPurchaseScheduleTotals{
-    "purchase schedule", 2, true, 2, false, -1, false, -1, RoundingProfile::Charges::Grouped, false, 2,
-    RoundingProfile::Vat::ByGroup, 2, true};
+    .name = "purchase schedule", .rowDecimals = 2, .rowRate = true, .discountDecimals = 2, .zeroRateApart = false,
+    .vatRunningDecimals = -1, .withholding = false, .withholdingRowDecimals = -1,
+    .charges = RoundingProfile::Charges::Grouped, .contribution = false, .totalDecimals = 2,
+    .vat = RoundingProfile::Vat::ByGroup, .vatGroupDecimals = 2, .roundWithholding = true};
 // A VAT group of the profiles with Vat::ByGroup or ByCode: a code, its rate
 // and the taxable amount gathered under it; with ByCode also its VAT (to the
 // cent) and its part of the amounts.
@@ -144,8 +173,10 @@ struct VatGroup {
 // 1936.27 before they are rounded, each charge and its VAT rounded on its own,
 // no withholding.
 inline constexpr RoundingProfile kLireInvoicePrintTotals{
-    "lire invoice print", 2, false, 2, true, -1, false, -1, RoundingProfile::Charges::EachApart, false, 2,
-    RoundingProfile::Vat::Running, -1, true, 1936.27};
+    .name = "lire invoice print", .rowDecimals = 2, .rowRate = false, .discountDecimals = 2, .zeroRateApart = true,
+    .vatRunningDecimals = -1, .withholding = false, .withholdingRowDecimals = -1,
+    .charges = RoundingProfile::Charges::EachApart, .contribution = false, .totalDecimals = 2,
+    .vat = RoundingProfile::Vat::Running, .vatGroupDecimals = -1, .roundWithholding = true, .divisor = 1936.27};
 
 struct DocumentTotals {
     std::vector<std::string> acodiva;  // the VAT codes of the rows, each once, in the order first met

@@ -5,7 +5,7 @@
 #include "customers/kesmo/programs.hpp"
 #include "customers/labels/programs.hpp"
 #include "documents/programs.hpp"
-#include "ledger/programs.hpp"
+#include "hours/programs.hpp"
 #include "masters/programs.hpp"
 #include "masters/stock_recompute.hpp"
 #include "orders/programs.hpp"
@@ -41,7 +41,7 @@ void registerPrograms() {
     charts::registerPrograms();
     admin::registerPrograms();
     service::registerPrograms();
-    ledger::registerPrograms();
+    hours::registerPrograms();
     kesmo::registerPrograms();
     labels::registerPrograms();
     // The hooks of the modules below the ones that serve them.

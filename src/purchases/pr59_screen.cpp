@@ -1,9 +1,8 @@
 #include "purchases/pr59_screen.hpp"
 
-#include "documents/fulfilment.hpp"
-#include "documents/stock_poster.hpp"
 #include "documents/document_screen.hpp"
 #include "documents/save_intent.hpp"
+#include "documents/leave_posting.hpp"
 #include "documents/profile.hpp"
 #include "masters/master_table.hpp"
 #include "platform/base/numbers.hpp"
@@ -92,15 +91,9 @@ void headerFields(DocumentContext& ctx, get::GetList& list) {
 // What follows leaving an invoice, in order: stock, supplier orders, schedule.
 // A deleted invoice always loses its schedule, whatever its causal was.
 bool post(DocumentContext& ctx, const documents::Leaving& l) {
-    std::string codVen;
-    if (!l.deleted)
-        if (table::WorkArea* w = table::area("Q_FTACQ")) codVen = w->fieldGet("COD_VEN").text();
-    bool done = true;
-    if (ctx.company.postsStock()) done = documents::postDocumentStock(purchaseInvoiceProfile(), ctx);
-    if (!l.deleteRequested && ctx.IsOrdine)
-        done = documents::ordersFollow(documents::fulfilOrders(purchaseInvoiceProfile(), ctx, true)) && done;
-    if (l.deleted || codVen != "NC") done = pr59_sca(ctx) && done;
-    return done;
+    static const documents::LeavePostings p{
+        &purchaseInvoiceProfile(), {}, [](DocumentContext& c) { return pr59_sca(c); }, {}};
+    return documents::postOnLeave(p, ctx, l);
 }
 
 const documents::ScreenKind& purchaseScreen() {

@@ -2,11 +2,10 @@
 // invoice's key proposal, header layout, delete set and posting sequence.
 #include "sales/pr41_new.hpp"
 
-#include "documents/fulfilment.hpp"
-#include "documents/stock_poster.hpp"
 #include "documents/document_screen.hpp"
 #include "documents/save_intent.hpp"
 #include "documents/header_rules.hpp"
+#include "documents/leave_posting.hpp"
 #include "documents/numbering.hpp"
 #include "documents/profile.hpp"
 #include "documents/schedule.hpp"
@@ -18,7 +17,7 @@
 #include "ui/table_access.hpp"
 #include "sales/pr41.hpp"
 #include "sales/pr41_pag.hpp"
-#include "sales/pr41_pp2.hpp"
+#include "accounting/invoice_journal.hpp"
 #include "sales/pr41_sca.hpp"
 #include "sales/profiles.hpp"
 
@@ -109,37 +108,47 @@ void headerFields(DocumentContext& ctx, get::GetList& list) {
 bool lockRelated(DocumentContext& ctx, documents::DeleteLocks& locks) {
     const std::string key = ctx.key();
     const bool sibling = documents::withRecord("Q_FATACC", key, [](table::WorkArea&) {});
-    const bool entries =
-        lockJournalEntries(locks, key, [sibling](const table::WorkArea& e) { return !sibling || postedFromInvoice(e); });
+    const bool entries = accounting::lockJournalEntries(
+        locks, key, [sibling](const table::WorkArea& e) { return !sibling || accounting::postedFromInvoice(e); });
     return entries && locks.lockRange("Q_FATBOL", 1, key, [&](const table::WorkArea& l) {
         return table::fieldText(l, "ANNOFAT") + table::fieldText(l, "NUM_FAT") == key;
     });
 }
 
-// What follows leaving an invoice, in order: stock, orders, journal, schedule, payment.
+// The invoice's own postings on leaving: its journal entry, its schedule, or
+// for a credit note its stored amounts.
+const documents::LeavePostings& invoicePostings() {
+    static const documents::LeavePostings p{
+        &invoiceProfile(),
+        [](DocumentContext& ctx) {
+            if (ui::GSelect("Q_RIFATT")) table::current()->goTop();
+            // An invoice the journal refuses was told to the clerk and stays
+            // without its entry (the check of the books lists it); the save
+            // itself is whole. Only a lock given up leaves it to be finished.
+            const bool posted = accounting::pr41_pp2(ctx) != accounting::Posting::GivenUp;
+            ui::GSelect("Q_FATTUR");
+            return posted;
+        },
+        [](DocumentContext& ctx) { return pr41_sca(ctx); },
+        // a credit note: no schedule, its amounts stored
+        [](DocumentContext& ctx) {
+            return documents::storeDocumentAmounts(invoiceProfile(), ctx.annofat, ctx.num_fat);
+        }};
+    return p;
+}
+
+// What follows leaving an invoice, in order: stock, orders, journal,
+// schedule (documents::postOnLeave), then the payment of a kept invoice
+// whose terms are paid at once (TIPOP "D").
 bool post(DocumentContext& ctx, const documents::Leaving& l) {
-    std::string codVen, codPag, codice;
+    std::string codPag, codice;
     if (!l.deleted) {
         if (table::WorkArea* w = table::area("Q_FATTUR")) {
-            codVen = table::fieldText(*w, "COD_VEN");
             codPag = table::fieldText(*w, "COD_PAG");
             codice = table::fieldText(*w, "CODICE");
         }
     }
-    bool done = true;
-    if (ctx.company.postsStock()) done = documents::postDocumentStock(invoiceProfile(), ctx);
-    if (!l.deleted && ctx.IsOrdine)
-        done = documents::ordersFollow(documents::fulfilOrders(invoiceProfile(), ctx, true)) && done;
-    if (!l.deleted && ctx.company.postsToAccounting() && codVen != "NC") {
-        if (ui::GSelect("Q_RIFATT")) table::current()->goTop();
-        // An invoice the journal refuses was told to the clerk and stays
-        // without its entry (the check of the books lists it); the save
-        // itself is whole. Only a lock given up leaves it to be finished.
-        done = pr41_pp2(ctx) != Posting::GivenUp && done;
-        ui::GSelect("Q_FATTUR");
-    }
-    if (l.deleted || codVen != "NC") done = pr41_sca(ctx) && done;
-    else done = documents::storeDocumentAmounts(invoiceProfile(), ctx.annofat, ctx.num_fat) && done;  // a credit note: no schedule
+    const bool done = documents::postOnLeave(invoicePostings(), ctx, l);
     if (l.deleted || l.deleteRequested || l.key != event::K_PGDN) return done;
     std::string tipop;
     if (ui::GSelect("Q_TABE02") && table::current()->seekIn(1, Value(base::Padr(codPag, 3)), false))

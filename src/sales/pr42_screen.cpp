@@ -1,9 +1,8 @@
 // The transport-document screen: the document screen of documents/ with the
 // transport document's key proposal, header layout and postings.
-#include "documents/fulfilment.hpp"
-#include "documents/stock_poster.hpp"
 #include "documents/document_screen.hpp"
 #include "documents/save_intent.hpp"
+#include "documents/leave_posting.hpp"
 #include "documents/profile.hpp"
 #include "masters/master_table.hpp"
 #include "platform/base/numbers.hpp"
@@ -151,11 +150,7 @@ const documents::ScreenKind& transportScreen() {
         k.bindings = {{event::K_F4, "prcomm_F4CliArt"}, {event::K_F6, "prcomm_R_F6"}, {event::K_CTRL_F6, "prcomm_R_CTRLF6"}};
         k.deleteOrder = {"Q_RIBOLL"};
         k.post = [](DocumentContext& ctx, const documents::Leaving& l) {
-            bool done = true;
-            if (ctx.company.postsStock()) done = documents::postDocumentStock(transportProfile(), ctx);
-            if (!l.deleted && ctx.IsOrdine)
-                done = documents::ordersFollow(documents::fulfilOrders(transportProfile(), ctx, true)) && done;
-            return done;
+            return documents::postOnLeave({&transportProfile(), {}, {}, {}}, ctx, l);
         };
         return k;
     }();

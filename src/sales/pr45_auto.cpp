@@ -25,6 +25,7 @@
 #include "sales/pr41.hpp"
 #include "sales/pr41_sca.hpp"
 #include "sales/profiles.hpp"
+#include "ui/form_fields.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/get_set.hpp"
 #include "ui/gread.hpp"
@@ -319,15 +320,7 @@ bool pr45_auto() {
         field(4, 40, "causale", "cod_ven", "@K!", "...");
         // The stop behind the causal: Tab and Shift+Tab pass it in their own
         // direction, any other way of reaching it confirms the form.
-        get::GetPtr stop = get::placeholderGet(0, 0, "cNil");
-        stop->preBlock = [](get::Get&) {
-            const int last = event::LastAppEvent().code;
-            event::PostAppEvent(last == event::K_SH_TAB ? event::K_SH_TAB
-                                : last == event::K_TAB  ? event::K_TAB
-                                                        : event::K_PGDN);
-            return true;
-        };
-        list.push_back(stop);
+        ui::addConfirmingStop(list);
         ui::GSay(6, 2, Value(std::string("Elenco operazioni")));
         window::Mle* log = ui::GetMemo(list, 7, 2, form->MaxRow() - 4, form->MaxCol() - 2, memo, "N");
         ui::PBUTT("ok");

@@ -14,7 +14,7 @@
 #include "platform/table/workspace.hpp"
 #include "sales/ddt_invoicing.hpp"
 #include "sales/pr41_new.hpp"
-#include "sales/pr41_pp2.hpp"
+#include "accounting/invoice_journal.hpp"
 #include "sales/pr45.hpp"
 #include "sales/profiles.hpp"
 #include "ui/msg.hpp"
@@ -185,7 +185,7 @@ bool replaceInvoice(const documents::DocumentContext& ctx) {
     const bool heldBefore = documents::holdsLock(*h, rec);
     documents::DeleteLocks locks;
     bool ok = heldBefore || ui::NetFunz("RLOCK");
-    ok = ok && lockJournalEntries(locks, key, [](const table::WorkArea&) { return true; });
+    ok = ok && accounting::lockJournalEntries(locks, key, [](const table::WorkArea&) { return true; });
     ok = ok && locks.lockRange("Q_FATBOL", 1, key, [&](const table::WorkArea& l) {
              return text(l, "ANNOFAT") + text(l, "NUM_FAT") == key;
          });

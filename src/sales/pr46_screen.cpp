@@ -1,16 +1,15 @@
 // The accompanying-invoice screen: the document screen of documents/ with the
 // accompanying invoice's key proposal, header layout with the transport data,
 // delete set and postings (stock, orders, schedule).
-#include "documents/fulfilment.hpp"
-#include "documents/stock_poster.hpp"
 #include "documents/document_screen.hpp"
 #include "documents/save_intent.hpp"
+#include "documents/leave_posting.hpp"
 #include "documents/numbering.hpp"
 #include "documents/profile.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/table/workspace.hpp"
-#include "sales/pr41_pp2.hpp"
+#include "accounting/invoice_journal.hpp"
 #include "sales/pr46.hpp"
 #include "sales/pr46_sca.hpp"
 #include "sales/profiles.hpp"
@@ -103,21 +102,15 @@ void headerFields(DocumentContext& ctx, get::GetList& list) {
 // number that the sales invoice postings did not write (a sales invoice of the
 // same number keeps its own).
 bool lockRelated(DocumentContext& ctx, documents::DeleteLocks& locks) {
-    return lockJournalEntries(locks, ctx.key(), [](const table::WorkArea& e) { return !postedFromInvoice(e); });
+    return accounting::lockJournalEntries(locks, ctx.key(),
+                                          [](const table::WorkArea& e) { return !accounting::postedFromInvoice(e); });
 }
 
 // What follows leaving a document, in order: stock, orders, schedule.
 bool post(DocumentContext& ctx, const documents::Leaving& l) {
-    std::string codVen;
-    if (!l.deleted)
-        if (table::WorkArea* w = table::area("Q_FATACC")) codVen = table::fieldText(*w, "COD_VEN");
-    bool done = true;
-    if (ctx.company.postsStock()) done = documents::postDocumentStock(accompanyingProfile(), ctx);
-    if (!l.deleted && ctx.IsOrdine)
-        done = documents::ordersFollow(documents::fulfilOrders(accompanyingProfile(), ctx, true)) && done;
-    if (l.deleted || codVen != "NC") done = pr46_sca(ctx) && done;
-    ui::GSelect("Q_FATACC");
-    return done;
+    static const documents::LeavePostings p{
+        &accompanyingProfile(), {}, [](DocumentContext& c) { return pr46_sca(c); }, {}};
+    return documents::postOnLeave(p, ctx, l);
 }
 
 const documents::ScreenKind& accompanyingScreen() {

@@ -1,9 +1,8 @@
 // The receipt screen: the document screen of documents/ with the receipt's
 // key proposal, header layout, stored total and postings (stock, orders).
-#include "documents/fulfilment.hpp"
-#include "documents/stock_poster.hpp"
 #include "documents/document_screen.hpp"
 #include "documents/save_intent.hpp"
+#include "documents/leave_posting.hpp"
 #include "documents/numbering.hpp"
 #include "documents/profile.hpp"
 #include "masters/master_table.hpp"
@@ -80,12 +79,7 @@ bool post(DocumentContext& ctx, const documents::Leaving& l) {
         const double total = PR49_tot_new(ctx, true);
         if (table::WorkArea* w = table::area("Q_RICEVU")) w->fieldPut("IMPORTO", Value(total));
     }
-    bool done = true;
-    if (ctx.company.postsStock()) done = documents::postDocumentStock(receiptProfile(), ctx);
-    if (!l.deleted && ctx.IsOrdine)
-        done = documents::ordersFollow(documents::fulfilOrders(receiptProfile(), ctx, true)) && done;
-    ui::GSelect("Q_RICEVU");
-    return done;
+    return documents::postOnLeave({&receiptProfile(), {}, {}, {}}, ctx, l);
 }
 
 const documents::ScreenKind& receiptScreen() {

@@ -8,7 +8,7 @@
 #include "accounting/takings_register.hpp"
 #include "accounting/vat_registers.hpp"
 #include "accounting/vat_settlement.hpp"
-#include "sales/pr41_pp2.hpp"
+#include "accounting/invoice_journal.hpp"
 #include "support/books_check.hpp"
 #include "support/workstations.hpp"
 
@@ -527,7 +527,7 @@ protected:
                 {"CODICEC", account}, {"QUANTIT", q}, {"PREZZO", price}, {"COD_IVA", code}, {"COD_CAU", "01"}};
     }
     void post(const std::string& num) {
-        EXPECT_EQ(sales::pr41_pp2(invoice("2026", num)), sales::Posting::Done);
+        EXPECT_EQ(accounting::pr41_pp2(invoice("2026", num)), accounting::Posting::Done);
         table::closeAll();
     }
     template <class F>

@@ -294,7 +294,7 @@ TEST_F(PurchaseScreenTest, ASupplierOrderTypedInItsScreenIsLaterReceivedByAPurch
     EXPECT_EQ(schedule(), (std::vector<std::string>{"000001|1|B|20270131|263.52"}));
 }
 
-TEST_F(PurchaseScreenTest, ADeleteRefusedByALockElsewhereKeepsTheInvoiceAndItsOrderWaitsForTheNextLeaving) {
+TEST_F(PurchaseScreenTest, ADeleteRefusedByALockElsewhereKeepsTheInvoiceWithItsOrderReceived) {
     source(2);
     wizard();
     keys({K_PGDN, K_ESC});
@@ -309,13 +309,14 @@ TEST_F(PurchaseScreenTest, ADeleteRefusedByALockElsewhereKeepsTheInvoiceAndItsOr
     run();
     other.release();
     // Nothing deleted; loading and schedule written again; the quantities
-    // given back on opening are taken only when the invoice is next left.
+    // given back on opening are taken again as the invoice that stays is
+    // left, as the sales documents do.
     EXPECT_EQ(count("Q_FTACQ"), 1u);
     EXPECT_EQ(count("Q_RIACQ"), 4u);  // the order's heading, its two rows, the closing row
     EXPECT_EQ(movements().size(), 2u);
     EXPECT_EQ(schedule().size(), 1u);
-    EXPECT_EQ(orders(), "1 10 ,2 4 ,[ ]");
-    EXPECT_EQ(rowsOf("Q_FTACQ", {"ANNOORD"}).at(0).at("ANNOORD").text(), "    ");
+    EXPECT_EQ(orders(), "1 0E,2 0E,[E]");
+    EXPECT_EQ(rowsOf("Q_FTACQ", {"ANNOORD"}).at(0).at("ANNOORD").text(), "2026");
     openNumber("1");
     keys({K_ESC, K_ESC});
     run();

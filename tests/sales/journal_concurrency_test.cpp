@@ -8,7 +8,7 @@
 #include <map>
 #include <set>
 
-#include "sales/pr41_pp2.hpp"
+#include "accounting/invoice_journal.hpp"
 #include "sales/pr41_sca.hpp"
 #include "sales/schedule_fixture.hpp"
 #include "support/workstations.hpp"
@@ -37,8 +37,8 @@ bool postInvoice(int w, int i) {
     ctx.num_fat = num;
     sales::pr41_sca(ctx);
     base::Date datac;
-    sales::pr41_pp2(ctx, &datac);
-    sales::pr41_scc({"2024", num, "CLI1", datac, datac});
+    accounting::pr41_pp2(ctx, &datac);
+    accounting::pr41_scc({"2024", num, "CLI1", datac, datac});
     table::area("Q_FATTUR")->unlock();
     table::area("Q_RIFATT")->setScope(std::nullopt, std::nullopt);
     return true;

@@ -4,7 +4,7 @@
 // charges, causals, the replacement of an invoice with all it carried).
 #include "sales/pr45.hpp"
 
-#include "sales/pr41_pp2.hpp"
+#include "accounting/invoice_journal.hpp"
 #include "sales/pr45_auto.hpp"
 
 #include "documents/stock_poster.hpp"
@@ -267,7 +267,7 @@ TEST_F(Pr45ImportTest, AnInvoiceFromTransportDocumentsOfACustomerWithChargesPost
     makeTable("Q_RIBOLL", {ddtRow("2026", "000001", 1, "A", "X", 3)});
     const auto postedEntry = [&](const std::string& number) {
         openHeld(true, "2026", number);
-        EXPECT_EQ(sales::pr41_pp2(invoice("2026", number)), sales::Posting::Done);
+        EXPECT_EQ(accounting::pr41_pp2(invoice("2026", number)), accounting::Posting::Done);
         table::closeAll();
         std::vector<std::string> out;
         for (const Row& r : rowsOf("Q_MOVIVA", {"TIPO", "CODICE", "SEGNO", "IMPORTO"}))

@@ -2,7 +2,7 @@
 // thirteen in English under a two-character code, on two tab pages.
 #include <optional>
 
-#include "admin/tab_form.hpp"
+#include "ui/tab_form.hpp"
 #include "customers/kesmo/haberdashery/screen_parts.hpp"
 #include "customers/labels/master_screen.hpp"
 #include "customers/labels/screens.hpp"
@@ -114,7 +114,7 @@ void editForm(int& nTab) {
             // 1, where no field may be entered, the texts are shown until Esc.
             if (level1) {
                 changed = ui::READMODAL(list) || changed;
-                key = admin::readEndKey();
+                key = ui::readEndKey();
             } else {
                 key = ui::GRead(list, -1);
             }
@@ -137,11 +137,11 @@ void editForm(int& nTab) {
                 descriptions().deleteRecord();
                 return;
             }
-        } else if (const int page = admin::pageForKey(key, nTab, 2, {kAltI, kAltE}); page > 0) {
+        } else if (const int page = ui::pageForKey(key, nTab, 2, {kAltI, kAltE}); page > 0) {
             nTab = page;
             continue;
         }
-        nTab = admin::frontPage(tabs);
+        nTab = ui::frontPage(tabs);
     }
 }
 

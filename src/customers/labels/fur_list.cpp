@@ -1,13 +1,12 @@
 #include "customers/labels/fur_list.hpp"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 
 #include "customers/kesmo/haberdashery/screen_parts.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/picture.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/base/whole_file.hpp"
 #include "platform/event/queue.hpp"
 #include "platform/macro/call_stack.hpp"
 #include "platform/table/workspace.hpp"
@@ -25,29 +24,6 @@ namespace {
 
 constexpr const char* kTitle = "Abbinamento pelliccia";
 constexpr const char* kCrLf = "\r\n";
-
-// Writes `text` to `path` through a file beside it, so the file shown is
-// either the whole new list or, when the write fails, none of it.
-bool replaceFile(const std::filesystem::path& path, const std::string& text) {
-    std::filesystem::path temp = path;
-    temp += ".new";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) std::filesystem::remove(temp, ec);
-    return !ec;
-}
 
 } // namespace
 
@@ -113,7 +89,7 @@ bool etich_abb_peli() {
     }
     const std::string text =
         furListText(std::move(entries), variableText("cDispo", 0), variableText("cDrp_ext", 0), model);
-    if (!replaceFile(print::userPrintPath(), text)) {
+    if (!base::writeWholeFile(print::userPrintPath(), text)) {
         ui::Msg(kTitle, "Impossibile scrivere il file " + print::userPrintFile() + ".", "K", "X");
         return true;
     }

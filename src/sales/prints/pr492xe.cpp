@@ -3,6 +3,7 @@
 // as an HTML page.
 #include "sales/prints/pr492xe.hpp"
 
+#include "documents/totals.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
@@ -277,7 +278,7 @@ ProfessionalTotals professionalTotals(const DocumentSheet& s, double ritenu, boo
     for (const VatLine& l : s.vat)
         if (l.ali_iva != 0) {
             p.fees += l.goods;
-            feesVat += base::Round(l.goods * l.ali_iva / 100, 2);
+            feesVat += documents::vatAt(l.goods, l.ali_iva);
         }
     p.contribution = s.totals.tot00;
     p.taxable = p.fees + p.contribution;

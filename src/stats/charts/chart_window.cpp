@@ -8,6 +8,7 @@
 #include "platform/window/form.hpp"
 #include "stats/charts/chart_data.hpp"
 #include "ui/cmd_list.hpp"
+#include "ui/form_fields.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/get_set.hpp"
 #include "ui/gread.hpp"
@@ -23,15 +24,7 @@ void addStyleField(get::GetList& list, double row, double labelEnd, base::Value&
     ui::GSay(row, labelEnd, base::Value(std::string("Visualizzazione dati Grafico")), {.justy = 1});
     get::addGetAtCursor(list, get::varOf(cScelta), "cScelta", "@K!");
     ui::GetSet("list", list, [](get::Get&) { return ui::CmdList(styleTexts()); });
-    get::GetPtr stop = get::placeholderGet(0, 0, "cNil");
-    stop->preBlock = [](get::Get&) {
-        const int last = event::LastAppEvent().code;
-        event::PostAppEvent(last == event::K_SH_TAB ? event::K_SH_TAB
-                            : last == event::K_TAB  ? event::K_TAB
-                                                    : event::K_PGDN);
-        return true;
-    };
-    list.push_back(stop);
+    ui::addConfirmingStop(list);
 }
 
 void runChartWindow(const ChartWindow& w) {

@@ -5,6 +5,7 @@
 
 #include "customers/labels/fur_list.hpp"
 #include "production_fixture.hpp"
+#include "support/whole_file_faults.hpp"
 
 using base::Value;
 
@@ -75,11 +76,13 @@ TEST_F(FurListTest, NothingToListWritesNoFile) {
 
 TEST_F(FurListTest, AFailedWriteShowsNoEarlierList) {
     testsupport::writeFile(dir_.path() / "FILE007.TXT", "the list of another job\r\n");
-    // The new list cannot be written beside it.
-    std::filesystem::create_directory(dir_.path() / "FILE007.TXT.new");
     makeTable("KS_ETI_R", {jobRow("GIACCA", "44", "A", "C1", "", "", "VOLPE", "", "", 2, 1)});
     hl.answer(window::Answer::Ok);
-    run(1);
+    {
+        // The new list cannot be written whole.
+        testsupport::WholeFileFault full(testsupport::WholeFileStep::Write);
+        run(1);
+    }
     ASSERT_EQ(hl.messageBoxes().size(), 1u);
     EXPECT_EQ(hl.messageBoxes()[0].text, "Impossibile scrivere il file FILE007.TXT.");
     EXPECT_TRUE(launcher.calls.empty()) << "the earlier list is not shown as this one";

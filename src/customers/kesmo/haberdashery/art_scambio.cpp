@@ -19,6 +19,7 @@
 #include "print/heading.hpp"
 #include "stock/movement.hpp"
 #include "stock/ricagia.hpp"
+#include "ui/form_fields.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/get_set.hpp"
 #include "ui/gread.hpp"
@@ -158,15 +159,7 @@ Value art_scambio() {
         }
         // Past the quantity: Tab and Shift+Tab go on in their direction, any
         // other way onto it confirms.
-        get::GetPtr stop = get::placeholderGet(2, 2, "cNil");
-        stop->preBlock = [](get::Get&) {
-            const int last = event::LastAppEvent().code;
-            event::PostAppEvent(last == event::K_SH_TAB ? event::K_SH_TAB
-                                : last == event::K_TAB  ? event::K_TAB
-                                                        : event::K_PGDN);
-            return true;
-        };
-        list.push_back(stop);
+        ui::addConfirmingStop(list, 2, 2);
         ui::GetMemo(list, 4, 2, f.MaxRow() - 4, f.MaxCol() - 2, memo, "N");
         ui::PBUTT("ok");
         ui::PBUTT("exit");

@@ -13,6 +13,7 @@
 #include "print/heading.hpp"
 #include "print/print_vars.hpp"
 #include "print/text_print.hpp"
+#include "ui/form_fields.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/get_set.hpp"
 #include "ui/gread.hpp"
@@ -128,12 +129,8 @@ Value comp_stampa() {
     ui::GForm(std::string_view("Stampa Componenti - " + stag), 10, 30, std::string_view("C"));
     ui::Puli("DN");
     get::GetList list;
-    ui::labelTo(1, 16, "Dal Componente");
-    get::addGetAtCursor(list, get::varByName("comp_cod_da"), "m->comp_cod_da", "@K!");
-    ui::GetSet("...", list);
-    ui::labelTo(3, 16, "Al Componente");
-    get::addGetAtCursor(list, get::varByName("comp_cod_a"), "m->comp_cod_a", "@K!");
-    ui::GetSet("...", list);
+    ui::rangeFields(list, 1, 16, {"Dal Componente", get::varByName("comp_cod_da"), "m->comp_cod_da"},
+                    {"Al Componente", get::varByName("comp_cod_a"), "m->comp_cod_a"});
     ui::labelTo(5, 25, "Lista modelli per comp");
     get::addGetAtCursor(list, get::varByName("listamod"), "m->listamod", "!");
     ui::GetSet("check", list);

@@ -22,6 +22,7 @@
 #include "print/print_vars.hpp"
 #include "print/text_print.hpp"
 #include "stock/movement.hpp"
+#include "ui/form_fields.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/frames.hpp"
 #include "ui/get_set.hpp"
@@ -239,12 +240,8 @@ Value giac_merc() {
     ui::Puli("DN");
     for (;;) {
         get::GetList list;
-        ui::labelTo(1, 14, "Articolo da");
-        get::addGet(list, 1, 15, get::varByName("cod_art1"), "m->cod_art1", "@K!");
-        ui::GetSet("...", list);
-        ui::labelTo(3, 14, "a");
-        get::addGet(list, 3, 15, get::varByName("cod_art2"), "m->cod_art2", "@K!");
-        ui::GetSet("...", list);
+        ui::rangeFields(list, 1, 14, {"Articolo da", get::varByName("cod_art1"), "m->cod_art1"},
+                        {"a", get::varByName("cod_art2"), "m->cod_art2"});
         ui::PBUTT("esci");
         ui::PBUTT("ok");
         int key;

@@ -15,6 +15,7 @@
 #include "platform/table/workspace.hpp"
 #include "platform/window/pres_space.hpp"
 #include "print/print_job.hpp"
+#include "ui/form_fields.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/frames.hpp"
 #include "ui/get_set.hpp"
@@ -118,12 +119,8 @@ Value mod_stampa_v() {
     ui::GForm(std::string_view(stag + " - Stampa Modelli"), 8, 44, std::string_view("C"));
     ui::Puli("RT");
     get::GetList list;
-    ui::labelTo(2, 16, "Dal modello");
-    get::addGetAtCursor(list, get::varOf(from), "mod_cod[1]", "@K!");
-    ui::GetSet("...", list);
-    ui::labelTo(4, 16, "al modello");
-    get::addGetAtCursor(list, get::varOf(to), "mod_cod[2]", "@K!");
-    ui::GetSet("...", list);
+    ui::rangeFields(list, 2, 16, {"Dal modello", get::varOf(from), "mod_cod[1]"},
+                    {"al modello", get::varOf(to), "mod_cod[2]"});
     ui::PBUTT("OK");
     ui::PBUTT("EXIT");
     const int key = ui::GRead(list, 0);

@@ -12,6 +12,7 @@
 #include "platform/table/workspace.hpp"
 #include "platform/window/pres_space.hpp"
 #include "print/print_job.hpp"
+#include "ui/form_fields.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/frames.hpp"
 #include "ui/get_set.hpp"
@@ -120,12 +121,8 @@ Value tess_stampa() {
     ui::GForm(std::string_view(season() + " - Stampa abbinamenti Articoli"), 8, 44, std::string_view("C"));
     ui::Puli("RT");
     get::GetList list;
-    ui::labelTo(2, 16, "Dall'articolo");
-    get::addGetAtCursor(list, get::varOf(from), "tes_cod[1]", "@K!");
-    ui::GetSet("...", list);
-    ui::labelTo(4, 16, "all'articolo");
-    get::addGetAtCursor(list, get::varOf(to), "tes_cod[2]", "@K!");
-    ui::GetSet("...", list);
+    ui::rangeFields(list, 2, 16, {"Dall'articolo", get::varOf(from), "tes_cod[1]"},
+                    {"all'articolo", get::varOf(to), "tes_cod[2]"});
     ui::PBUTT("OK");
     ui::PBUTT("EXIT");
     const int key = ui::GRead(list, 0);

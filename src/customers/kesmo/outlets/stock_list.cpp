@@ -21,6 +21,7 @@
 #include "print/print_job.hpp"
 #include "print/print_vars.hpp"
 #include "ui/array_browse.hpp"
+#include "ui/form_fields.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/frames.hpp"
 #include "ui/get_set.hpp"
@@ -218,12 +219,8 @@ bool spaccio_giac_st() {
     for (;;) {
         ui::Puli("DN");
         get::GetList list;
-        ui::labelTo(2, 12, "da Articolo");
-        get::addGetAtCursor(list, get::varOf(from), "cod_art_da", "@K!");
-        ui::GetSet("...", list);
-        ui::labelTo(4, 12, " a Articolo");
-        get::addGetAtCursor(list, get::varOf(to), "cod_art_a", "@K!");
-        ui::GetSet("...", list);
+        ui::rangeFields(list, 2, 12, {"da Articolo", get::varOf(from), "cod_art_da"},
+                        {" a Articolo", get::varOf(to), "cod_art_a"});
         ui::PBUTT("exit");
         ui::PBUTT("ok");
         int key = ui::GRead(list, 0);

@@ -7,6 +7,7 @@
 #include "platform/base/fixed_record.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/base/whole_file.hpp"
 #include "platform/table/file_system.hpp"
 #include "platform/table/keep_area.hpp"
 #include "platform/table/no_filter.hpp"
@@ -254,21 +255,6 @@ std::string exportText(const std::string& stag, const std::string& num) {
     return out;
 }
 
-bool writeExport(const std::filesystem::path& path, const std::string& text) {
-    const std::string side = path.string() + ".part";
-    std::error_code ec;
-    bool ok = false;
-    {
-        std::unique_ptr<table::File> f = table::fileSystem().open(side, true);
-        ok = f && f->truncate(0) && (text.empty() || f->write(0, text.data(), text.size())) &&
-             f->size() == text.size() && f->sync();
-    }
-    if (ok) {
-        std::filesystem::rename(side, path, ec);
-        ok = !ec;
-    }
-    if (!ok) std::filesystem::remove(side, ec);
-    return ok;
-}
+bool writeExport(const std::filesystem::path& path, const std::string& text) { return base::writeWholeFile(path, text); }
 
 } // namespace kesmo::packing

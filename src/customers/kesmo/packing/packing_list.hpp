@@ -101,9 +101,8 @@ std::optional<std::string> claimDisposition(const std::string& before);
 std::string exportName(const std::string& stag, const std::string& num);
 std::string exportLine(const table::WorkArea& row);
 std::string exportText(const std::string& stag, const std::string& num);
-// Writes `text` whole at `path`: into a file beside it, every write checked
-// and synced, then renamed over it. False (the old file, when there was one,
-// untouched and no side file left) on any failure.
+// Writes `text` whole at `path` (base::writeWholeFile). False (the old file,
+// when there was one, untouched and no side file left) on any failure.
 bool writeExport(const std::filesystem::path& path, const std::string& text);
 
 } // namespace kesmo::packing

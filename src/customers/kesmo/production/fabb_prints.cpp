@@ -21,6 +21,7 @@
 #include "platform/window/pres_space.hpp"
 #include "print/print_job.hpp"
 #include "ui/cmd_list.hpp"
+#include "ui/form_fields.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/frames.hpp"
 #include "ui/get_set.hpp"
@@ -228,12 +229,8 @@ Value fabb_stampa() {
     }
     macro::PrivateScope scope;
     const bool go = rangeForm(haberdashery::season() + " - Stampa Fabbisogno componenti", 44, [&](get::GetList& list) {
-        ui::labelTo(2, 16, "Dalla categoria");
-        get::addGetAtCursor(list, get::varOf(from), "cat_cod[1]", "@K!");
-        ui::GetSet("...", list);
-        ui::labelTo(4, 16, "alla categoria");
-        get::addGetAtCursor(list, get::varOf(to), "cat_cod[2]", "@K!");
-        ui::GetSet("...", list);
+        ui::rangeFields(list, 2, 16, {"Dalla categoria", get::varOf(from), "cat_cod[1]"},
+                        {"alla categoria", get::varOf(to), "cat_cod[2]"});
     });
     if (!go || !req) return Value(false);
     const std::vector<ReqRow>& rows = req->components.rows();

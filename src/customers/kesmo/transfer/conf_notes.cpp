@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "admin/tab_form.hpp"
+#include "ui/tab_form.hpp"
 #include "customers/kesmo/base/season.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
@@ -199,12 +199,12 @@ Value ord_conf_note() {
         ui::PBUTT("ok");
         int key = 0;
         {
-            admin::ReadEndingKeys keys({direct[0], direct[1], direct[2], direct[3], event::K_ALT_PGUP,
+            ui::ReadEndingKeys keys({direct[0], direct[1], direct[2], direct[3], event::K_ALT_PGUP,
                                         event::K_ALT_PGDN});
             ui::Getframe(list);
             ui::READMODAL(list);
             list.clear();
-            key = admin::readEndKey();
+            key = ui::readEndKey();
         }
         if (key == event::K_PGUP) key = event::K_PGDN;
         if (memo && memo->changedFlag()) {
@@ -235,8 +235,8 @@ Value ord_conf_note() {
             }
             continue;
         }
-        if (const int to = admin::pageForKey(key, page, pages, direct)) ui::SwitchTab(tabs, to);
-        page = admin::frontPage(tabs);
+        if (const int to = ui::pageForKey(key, page, pages, direct)) ui::SwitchTab(tabs, to);
+        page = ui::frontPage(tabs);
     }
     ui::GForm();
     return Value(true);

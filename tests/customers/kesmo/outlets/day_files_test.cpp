@@ -16,6 +16,7 @@
 #include "outlets_fixture.hpp"
 #include "platform/table/file_system.hpp"
 #include "platform/table/workspace.hpp"
+#include "support/whole_file_faults.hpp"
 #include "support/workstations.hpp"
 
 using window::Answer;
@@ -172,11 +173,13 @@ TEST_F(DayFilesTest, TheDayEndSendsOnlyOutletRowsNotSentBeforeAndLetsGoOfTheLock
 
 TEST_F(DayFilesTest, ADayFileThatCannotBeWrittenLeavesNoFileAndEveryRowForTheNextDayEnd) {
     loaded({"800000000011"});
-    // The name beside the day file, through which it is written, taken.
-    std::filesystem::create_directories(spc() / "20261229.12R.part" / "x");
     hl.answer(Answer::Yes);
     hl.answer(Answer::Ok);
-    EXPECT_TRUE(kesmo::outlets::spc_fine_giorn());
+    {
+        // The day file cannot be written whole.
+        testsupport::WholeFileFault full(testsupport::WholeFileStep::Write, "20261229.12R");
+        EXPECT_TRUE(kesmo::outlets::spc_fine_giorn());
+    }
     EXPECT_FALSE(rowsLocked());
     table::closeAll();
     EXPECT_EQ(boxes().back(),
@@ -184,7 +187,6 @@ TEST_F(DayFilesTest, ADayFileThatCannotBeWrittenLeavesNoFileAndEveryRowForTheNex
     EXPECT_FALSE(inSpc("20261229.12R"));
     EXPECT_EQ(storedRows(), std::vector<std::string>{"2026/000001 1 CA 1 0 0 0 800000000011"});
 
-    std::filesystem::remove_all(spc() / "20261229.12R.part");
     hl.answer(Answer::Yes);
     hl.answer(Answer::Ok);
     runProgram("spc_fine_giorn");

@@ -9,8 +9,8 @@
 #include <set>
 
 #include "packing_fixture.hpp"
-#include "support/full_disk.hpp"
 #include "support/temp_dir.hpp"
+#include "support/whole_file_faults.hpp"
 #include "support/workstations.hpp"
 
 using namespace kesmo::packing;
@@ -257,14 +257,13 @@ TEST_F(RulesTest, TheAccountingFileIsLaidOutByteForByte) {
 TEST_F(RulesTest, AnExportThatCannotBeWrittenLeavesTheOldFile) {
     const fs::path target = dir_.path() / "EXT-S2600001.TXT";
     ASSERT_TRUE(writeExport(target, "vecchio\r\n"));
-    auto disk = std::make_shared<testsupport::FullDisk>();
-    table::setFileSystem(disk);
-    disk->fill(".part");
-    EXPECT_FALSE(writeExport(target, std::string(400, 'x')));
-    EXPECT_GT(disk->refused(), 0);
-    table::setFileSystem(nullptr);
+    {
+        testsupport::WholeFileFault full(testsupport::WholeFileStep::Write);
+        EXPECT_FALSE(writeExport(target, std::string(400, 'x')));
+    }
     EXPECT_EQ(testsupport::readFile(target), "vecchio\r\n");
-    EXPECT_FALSE(fs::exists(target.string() + ".part"));
+    for (const auto& e : fs::directory_iterator(dir_.path()))
+        EXPECT_NE(e.path().filename().string().rfind("EXT-S2600001.TXT.", 0), 0u) << "a side file left: " << e.path();
     EXPECT_FALSE(writeExport(dir_.path() / "nessuna" / "EXT.TXT", "x"));
     EXPECT_TRUE(writeExport(target, ""));
     EXPECT_EQ(fs::file_size(target), 0u);

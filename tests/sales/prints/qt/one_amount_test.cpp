@@ -27,7 +27,7 @@
 #include "platform/devices/xml_writer.hpp"
 #include "platform/print/print_service.hpp"
 #include "platform/qt/qt_print.hpp"
-#include "sales/pr41_pp2.hpp"
+#include "accounting/invoice_journal.hpp"
 #include "sales/pr41_sca.hpp"
 #include "sales/prints/fattura_pa.hpp"
 #include "sales/prints/graphic_layouts.hpp"
@@ -235,9 +235,9 @@ protected:
         const documents::DocumentTotals t = documents::screenTotals(sales::invoiceProfile(), ctx, true);
         if (inv.creditNote) {
             documents::storeDocumentAmounts(sales::invoiceProfile(), "2026", inv.number);
-            sales::pr41_pp2(ctx, nullptr, {std::nullopt, true});
+            accounting::pr41_pp2(ctx, nullptr, {std::nullopt, true});
         } else {
-            sales::pr41_pp2(ctx);
+            accounting::pr41_pp2(ctx);
             ui::GSelect("Q_FATTUR");
             sales::pr41_sca(ctx);
         }

@@ -1,0 +1,13 @@
+#include "hours/programs.hpp"
+
+#include "hours/hours.hpp"
+#include "platform/macro/functions.hpp"
+
+namespace hours {
+
+void registerPrograms() {
+    using macro::noArgs;
+    macro::registerFunctions({{"cont_dip_lista", noArgs(cont_dip_lista)}, {"cont_dip_st", noArgs(cont_dip_st)}});
+}
+
+} // namespace hours

@@ -1,0 +1,62 @@
+#pragma once
+// The year change on disk, whole or not at all even when the workstation
+// dies half-way (a kill, a power cut). Under the table's exclusive open:
+//   1. the new year's cards are written whole beside the table, as a table
+//      of their own with its index (CONT_DIP_ANNO.DBF and .CDX);
+//   2. the record of the change (CONT_DIP_ANNO.TXT: the new year and
+//      coefficient) is made under another name and given its own in one
+//      rename: from here on the change is carried to its end;
+//   3. the new data file takes the table's name, then its index the index's,
+//      each in one rename, held against every open meanwhile;
+//   4. the settings are written from the record, and the record goes.
+// A change cut short is found at the next opening of the ledger: with its
+// record there it is carried on from the step it stopped at; without it the
+// files beside the table belong to a change that never began, and go. So
+// the cards and the settings are either the old year's or the new year's.
+#include <functional>
+#include <string>
+
+#include "hours/settings.hpp"
+
+namespace table {
+class WorkArea;
+}
+
+namespace hours {
+
+// The stem of the files beside the table: the new year's table and index,
+// the record of the change (".TXT") and that record while it is made (".TMP").
+inline constexpr const char* kNewYearTable = "CONT_DIP_ANNO";
+
+// What the year change did.
+enum class YearChange {
+    Done,     // the cards and the settings are the new year's
+    Busy,     // the table was not had alone: nothing changed
+    Failed,   // a write failed before the change was recorded: nothing changed
+    Pending,  // recorded, but its end (the files' names, the settings) waits for the next opening
+};
+
+// Steps 1 to 4 on the table open exclusively in area `w` (the current one),
+// each card visible in its order turned into the new year's by `renew` (the
+// other records copied as they are). The area is closed on return, whatever
+// the outcome; `problem` says what went wrong. Raises nothing for a write
+// error of the files beside the table: that is Failed.
+YearChange swapInNewYear(table::WorkArea& w, const Settings& next, const std::function<void(table::WorkArea&)>& renew,
+                         std::string* problem);
+
+// What an opening found of an earlier change.
+enum class Interrupted {
+    None,      // nothing cut short, or only files of a change that never began (removed)
+    Finished,  // a change cut short was carried to its end: `s` holds its settings
+    Pending,   // ... all but its settings, which could not be written (`s` holds them)
+    Busy,      // a change cut short, but the table is open elsewhere: nothing done
+};
+
+// Whether a change is recorded and not yet carried to its end.
+bool yearChangeRecorded();
+
+// Looks for a change cut short and finishes it or takes it back. CONT_DIP
+// must not be open in this process. Cheap when there is nothing to do.
+Interrupted finishYearChange(Settings& s);
+
+} // namespace hours

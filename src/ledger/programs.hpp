@@ -1,8 +1,0 @@
-#pragma once
-// The employees' hours ledger in the program registry.
-namespace ledger {
-
-// Registers the menu program cont_dip_lista.
-void registerPrograms();
-
-} // namespace ledger

@@ -1,0 +1,251 @@
+// The ledger's screens driven by keys: the list behind its password, a new
+// card typed and saved with its totals, an existing card, the deletion, and
+// what a read-only user may do.
+#include <gtest/gtest.h>
+
+#include "hours_fixture.hpp"
+#include "support/value_print.hpp"
+#include "shell/help.hpp"
+#include "shell/settings_store.hpp"
+#include "ui/memo_rows.hpp"
+#include "ui/table_access.hpp"
+
+using base::Value;
+using namespace event;
+using window::Answer;
+
+class HoursScreenTest : public HoursTest {
+protected:
+    void SetUp() override {
+        HoursTest::SetUp();
+        settings("2026", " 1.0000");
+        hours::setPassword("segreta");
+        table::closeAll();
+    }
+    bool run() {
+        const bool ok = macro::callFunction("cont_dip_lista").logical();
+        EXPECT_EQ(hl.scripted(), 0u);
+        EXPECT_EQ(ui::formStackDepth(), 0u);
+        table::closeAll();
+        return ok;
+    }
+};
+
+TEST_F(HoursScreenTest, AWrongPasswordIsToldAndEscLeavesSilently) {
+    access("gelsomarti");
+    hl.answer(window::Answer::Ok);
+    EXPECT_FALSE(run());
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].text, "Password errata.");
+    hl.script(K_ESC);
+    EXPECT_FALSE(run());
+    EXPECT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(logFileRows(), 1u);   // only the wrong password is logged
+}
+
+TEST_F(HoursScreenTest, ANewCardIsTypedAndSavedWithItsTotals) {
+    access("segreta");
+    hl.script(K_CTRL_INS);
+    hl.type("b1");            // taken already
+    hl.script(K_PGDN);
+    hl.answer(Answer::Ok);
+    hl.type("c9");
+    hl.script(K_PGDN);
+    hl.type("neri paola");
+    hl.script(K_ENTER);
+    hl.type("operaia");
+    hl.script(K_ENTER);
+    hl.type("6");
+    hl.script(K_ENTER);
+    hl.type("160");
+    hl.script(K_ENTER);
+    hl.script(K_PGDN);
+    hl.script(K_ESC);
+    EXPECT_TRUE(run());
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Nuova Scheda: Codice gia' esistente."});
+    const std::vector<Row> all = cards({"COD_DIP", "DIPENDENTE", "CONTRATTO", "ORE_MAT", "TOT_ORE", "ACV1_NOT"});
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[3], (Row{{"COD_DIP", pad("C9", 8)}, {"DIPENDENTE", pad("NERI PAOLA", 30)},
+                           {"CONTRATTO", pad("OPERAIA", 30)}, {"ORE_MAT", 80.0}, {"TOT_ORE", 80.0},
+                           {"ACV1_NOT", std::string(15, ' ')}}));
+    EXPECT_EQ(logLines().front(), "Ins. scheda_dip C9      ");
+}
+
+TEST_F(HoursScreenTest, MonthsOfTwelveAboveTwelveAreRefused) {
+    access("segreta");
+    hl.script(K_PGDN);        // the card of A1
+    hl.script(K_ENTER);       // name
+    hl.script(K_ENTER);       // contract
+    hl.type("16");            // sixteen months of twelve
+    hl.answer(Answer::Ok);
+    hl.type("6");
+    hl.script(K_ENTER);
+    hl.script(K_PGDN);
+    hl.script(K_ESC);
+    EXPECT_TRUE(run());
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Scheda Contabilita' Dipendente: I mesi maturati vanno da 0 a 12."});
+    EXPECT_EQ(cards({"FERIE_MAT"})[1], (Row{{"FERIE_MAT", 6.0}}));
+}
+
+TEST_F(HoursScreenTest, AnOverflowOnTheCardKeepsTheCursorAndZeroesTheField) {
+    ASSERT_TRUE(ui::GSelect("CONT_DIP"));
+    table::WorkArea& w = *table::current();
+    w.goTo(2);
+    ASSERT_TRUE(w.rlock());
+    w.fieldPut("FERANZ_ORE", Value(9000.0));
+    w.commit();
+    table::closeAll();
+    access("segreta");
+    hl.script(K_PGDN);        // the card of A1, the first in code order
+    hl.script(K_ENTER);       // name
+    hl.script(K_ENTER);       // contract
+    hl.type("12");            // a full field moves on by itself
+    hl.type("999");           // 7 + 9000 + 999 hours do not fit ORE_MAT
+    hl.script(K_ENTER);
+    hl.answer(Answer::Ok);
+    hl.type("99");            // the cursor is still on the yearly hours
+    hl.script(K_ENTER);
+    hl.script(K_PGDN);
+    hl.script(K_ESC);
+    EXPECT_TRUE(run());
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].title, "OVERFLOW!");
+    EXPECT_NE(hl.messageBoxes()[0].text.find("ORE_MAT"), std::string::npos);
+    const std::vector<Row> all = cards({"COD_DIP", "FERIE_VAL", "ORE_MAT", "TOT_ORE"});
+    EXPECT_EQ(all[1], (Row{{"COD_DIP", pad("A1", 8)}, {"FERIE_VAL", 99.0}, {"ORE_MAT", 9106.0}, {"TOT_ORE", 9106.0}}));
+}
+
+TEST_F(HoursScreenTest, DeletingTheLastCardAsksFirst) {
+    access("segreta");
+    hl.script(K_END);         // to the list's last card
+    hl.script(K_CTRL_DEL);
+    hl.answer(Answer::No);
+    hl.script(K_CTRL_DEL);
+    hl.answer(Answer::Yes);
+    hl.answer(Answer::Ok);
+    hl.script(K_ESC);
+    EXPECT_TRUE(run());
+    const std::vector<std::string> texts = boxTexts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[2], "Cancellazione Scheda: Scheda cancellata");
+    const std::vector<Row> all = cards({"COD_DIP"});
+    EXPECT_EQ(all.size(), 2u);
+}
+
+TEST_F(HoursScreenTest, AReadOnlyUserOpensCardsButChangesNothing) {
+    setPublic("sys_liv", 3);
+    access("segreta");
+    hl.script(K_CTRL_INS);
+    hl.script(K_CTRL_DEL);
+    hl.script(altLetter('A'));
+    hl.script(K_PGDN);
+    hl.type("X");
+    hl.script(K_ESC);
+    hl.script(K_ESC);
+    const std::vector<Row> before = cards({"COD_DIP", "DIPENDENTE"});
+    EXPECT_TRUE(run());
+    EXPECT_EQ(cards({"COD_DIP", "DIPENDENTE"}), before);
+    EXPECT_TRUE(hl.messageBoxes().empty());
+}
+
+TEST_F(HoursScreenTest, TheYearChangeAsksFirstAndRefusesAYearOutOfRange) {
+    access("segreta");
+    hl.script(altLetter('A'));
+    hl.answer(Answer::No);              // the opening question declined
+    hl.script(altLetter('A'));
+    hl.answer(Answer::Yes);
+    hl.type("1999");
+    hl.script(K_PGDN);
+    hl.answer(Answer::Ok);              // "Anno fuori range"
+    hl.type("2027");                    // a full field moves on by itself
+    hl.type("1.5");
+    hl.script(K_ENTER);
+    hl.type("Patrono");
+    hl.script(K_PGDN);
+    hl.script(K_SPACE);                 // the progress window's closing pause
+    hl.answer(Answer::Ok);
+    hl.script(K_ESC);
+    EXPECT_TRUE(run());
+    const std::vector<std::string> texts = boxTexts();
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_NE(texts[0].find("Se l'anno inserito e' il 2027, verranno\r\n riportate le ore residue"), std::string::npos)
+        << texts[0];
+    EXPECT_EQ(texts[2], "Errore: Anno fuori range");
+    EXPECT_EQ(texts[3], "Cambio Anno: Schede Aggiornate all'anno 2027");
+    const std::vector<Row> all = cards({"COD_DIP", "RES_PR_ORE", "ACV1_NOT"});
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0], (Row{{"COD_DIP", pad("B20", 8)}, {"RES_PR_ORE", -12.5}, {"ACV1_NOT", "        Patrono"}}));
+    EXPECT_EQ(shell::ReadIni("CONT_DIP", "lordizz"), " 1.5000");
+}
+
+TEST_F(HoursScreenTest, ContinuousEditingGoesOnToTheNextEmployeeOnTheSameField) {
+    access("segreta");
+    hl.script(K_PGDN);                  // A1
+    hl.script(K_CTRL_END);              // to the last field: the check box
+    hl.script(K_SPACE);
+    hl.script(K_UP);                    // back to the last note, the field before it
+    hl.type("uno");
+    hl.script(K_PGDN);                  // saved: B1 opens on the same field
+    hl.script(K_SPACE);                 // ends the pause between cards
+    hl.type("due");
+    hl.script(K_PGDN);                  // saved: B20
+    hl.script(K_SPACE);
+    hl.type("tre");
+    hl.script(K_PGDN);                  // the last: back to A1, the card closes
+    hl.script(K_ESC);
+    EXPECT_TRUE(run());
+    const std::vector<Row> all = cards({"COD_DIP", "NOTE5"});
+    EXPECT_EQ(all[0], (Row{{"COD_DIP", pad("B20", 8)}, {"NOTE5", pad("tre", 50)}}));
+    EXPECT_EQ(all[1], (Row{{"COD_DIP", pad("A1", 8)}, {"NOTE5", pad("uno", 50)}}));
+    EXPECT_EQ(all[2], (Row{{"COD_DIP", pad("B1", 8)}, {"NOTE5", pad("due", 50)}}));
+    const std::vector<std::string> log = logLines();
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log[0], "Edit scheda_dip B20     ");
+    EXPECT_EQ(log[2], "Edit scheda_dip A1      ");
+}
+
+// F1 on the card reads its chapter from the help table: written at the first
+// opening of the list, left alone once the site has rewritten it.
+TEST_F(HoursScreenTest, TheCardsHelpChapterIsWrittenOnceIntoTheHelpTable) {
+    makeTable("Z_HELP");
+    table::closeAll();
+    access("segreta");
+    hl.script(K_ESC);
+    EXPECT_TRUE(run());
+    std::string shown;
+    EXPECT_EQ(shell::helpText(hours::kCardHelpKey, &shown), hours::cardHelpText());
+    EXPECT_EQ(shown, "CONT_DIP\\S");
+    table::closeAll();
+    ASSERT_NE(shell::selectHelp(), nullptr);
+    shell::scopeHelp(*table::current(), shown);
+    ASSERT_TRUE(ui::Memo2Dbf(shell::helpTableName(), "Scheda\r\nLe nostre istruzioni."));
+    table::closeAll();
+    access("segreta");
+    hl.script(K_ESC);
+    EXPECT_TRUE(run());
+    EXPECT_EQ(shell::helpText(hours::kCardHelpKey), "Scheda\r\nLe nostre istruzioni.");
+}
+
+// The sort field puts the chosen tag in control and empties the search; the
+// search seeks in the order in control. Each is proved by the card opened
+// after it: by code "B2" is B20's (by name it would stand on BIANCHI); by
+// name "R" is ROSSI's (by code it would end on the last code, B20).
+TEST_F(HoursScreenTest, TheListSortsByTheChosenTagAndSearchesInIt) {
+    access("segreta");
+    hl.script(K_ENTER);       // by code, as the list starts
+    hl.type("B2");
+    hl.script(K_ENTER);
+    hl.script(K_ENTER);       // on the list: the card under the cursor, left as it is
+    hl.script(K_ESC);
+    hl.type("DIPENDENTE");    // fills the field: on to the search
+    hl.type("R");
+    hl.script(K_ENTER);
+    hl.script(K_ENTER);
+    hl.script(K_ESC);
+    hl.script(K_ESC);
+    EXPECT_TRUE(run());
+    const std::vector<std::string> log = logLines();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[1], "Edit scheda_dip B20     ");
+    EXPECT_EQ(log[0], "Edit scheda_dip A1      ");
+}

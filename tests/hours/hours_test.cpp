@@ -1,0 +1,300 @@
+// The ledger's record-level behaviour: its settings, the access password,
+// the store of a card's totals and the year change on three employees.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iostream>
+#include <map>
+
+#include "hours/calc.hpp"
+#include "hours_fixture.hpp"
+#include "shell/settings_store.hpp"
+#include "support/value_print.hpp"
+#include "support/workstations.hpp"
+#include "support/temp_dir.hpp"
+#include "ui/table_access.hpp"
+
+using base::Value;
+using namespace event;
+using window::Answer;
+
+TEST_F(HoursTest, SettingsDefaultsOnlyWhenTheYearIsMissing) {
+    hours::Settings s = hours::readSettings();
+    EXPECT_EQ(s.anno, "    ");
+    EXPECT_EQ(s.lordizz, 0);
+    hours::ensureDefaults(s, base::Date::fromYmd(2026, 12, 19));
+    EXPECT_EQ(s.anno, "2026");
+    EXPECT_EQ(shell::ReadIni("CONT_DIP", "----------"), "Dati Contabilita' Dipendenti Ostevan");
+    EXPECT_EQ(shell::ReadIni("CONT_DIP", "lordizz", 7), " 1.0000");
+    EXPECT_EQ(hours::readSettings().lordizz, 1);
+
+    // A year without a coefficient: nothing written, the coefficient 0.
+    table::closeAll();
+    settings("2025", "");
+    s = hours::readSettings();
+    hours::ensureDefaults(s, base::Date::fromYmd(2026, 12, 19));
+    EXPECT_EQ(s.anno, "2025");
+    EXPECT_EQ(s.lordizz, 0);
+    EXPECT_EQ(shell::ReadIni("CONT_DIP", "lordizz"), "");
+}
+
+TEST_F(HoursTest, AccessTakesTheShippedPasswordOnceAndThenOnlyTheNewOne) {
+    // A wrong password: refused with its message, the try logged.
+    access("sbagliata");
+    hl.answer(window::Answer::Ok);
+    EXPECT_FALSE(hours::askAccess());
+    EXPECT_EQ(logFileRows(), 1u);
+    // The shipped one, then the change it asks for.
+    access("gelsomarti");
+    hl.type("nuova7");
+    hl.script(K_ENTER);
+    hl.type("nuova7");
+    hl.script(K_PGDN);
+    EXPECT_TRUE(hours::askAccess());
+    EXPECT_EQ(hl.scripted(), 0u);
+    const std::string stored = shell::ReadIni("CONT_DIP", "password");
+    EXPECT_EQ(stored.rfind("$argon2id$", 0), 0u) << stored;
+    EXPECT_EQ(stored.find("nuova7"), std::string::npos);
+    EXPECT_FALSE(hours::checkPassword("gelsomarti"));
+    EXPECT_TRUE(hours::checkPassword("nuova7    "));
+    access("gelsomarti");
+    hl.answer(window::Answer::Ok);
+    EXPECT_FALSE(hours::askAccess());
+    EXPECT_EQ(logFileRows(), 2u);
+    access("nuova7");
+    EXPECT_TRUE(hours::askAccess());
+    EXPECT_EQ(ui::formStackDepth(), 0u);
+}
+
+TEST_F(HoursTest, AnOverflowLeavesTheRecordAsItWasAndNamesTheField) {
+    ASSERT_TRUE(ui::GSelect("CONT_DIP"));
+    table::WorkArea& w = *table::current();
+    w.goTo(2);
+    ASSERT_TRUE(w.rlock());
+    w.fieldPut("FERIE_MAT", Value(12.0));
+    w.fieldPut("FERIE_VAL", Value(40.0));
+    w.fieldPut("OFRU01", Value(1100.0));  // 7 + 40 - 1100: below -999.99
+    EXPECT_EQ(hours::storeCard(w, 1), "TOT_ORE");
+    EXPECT_EQ(w.fieldGet("ORE_MAT").number(), 0);
+    EXPECT_EQ(w.fieldGet("ORE_FRU").number(), 0);
+    EXPECT_DOUBLE_EQ(w.fieldGet("TOT_ORE").number(), 64.81);
+    EXPECT_DOUBLE_EQ(w.fieldGet("SALDO_PR").number(), 710);
+    w.fieldPut("OFRU01", Value(30.0));
+    EXPECT_EQ(hours::storeCard(w, 1), "");
+    EXPECT_DOUBLE_EQ(w.fieldGet("ORE_MAT").number(), 47);
+    EXPECT_DOUBLE_EQ(w.fieldGet("TOT_ORE").number(), 17);
+    EXPECT_DOUBLE_EQ(w.fieldGet("SALDO_PR").number(), 0);   // no employment period
+    w.fieldPut("PR_PROD", Value(99999.0));
+    w.fieldPut("RAPP1_MAT", Value(12.0));
+    w.fieldPut("RAPP1_VAL", Value(200.0));
+    EXPECT_EQ(hours::storeCard(w, 1), "SALDO_PR");
+    EXPECT_DOUBLE_EQ(w.fieldGet("TOT_ORE").number(), 17);
+    w.unlock();
+}
+
+class HoursYearTest : public HoursTest {
+protected:
+    void SetUp() override {
+        HoursTest::SetUp();
+        settings("2026", " 1.2500");
+        s.settings = hours::readSettings();
+    }
+    bool change(const std::string& year) {
+        const bool ok = hours::changeYear(s, year, 1.5, kLabels, &problem) == hours::YearChange::Done;
+        table::closeAll();
+        return ok;
+    }
+    static inline const std::string kLabels[5] = {"Patrono", "", "Natale", "", "Sant'Ambrogio  "};
+    hours::Session s;
+    std::string problem;
+};
+
+TEST_F(HoursYearTest, TheNextYearCarriesTheHoursAvailableAndEmptiesTheRest) {
+    ASSERT_TRUE(change("2027"));
+    const std::vector<Row> after =
+        cards({"COD_DIP", "DIPENDENTE", "CONTRATTO", "RES_PR_ORE", "TOT_ORE", "FERIE_MAT", "OFRU03", "PR_PROD",
+               "SALDO_PR", "NOTE1", "ACV1_NOT", "ACV2_NOT", "ACV5_NOT"});
+    ASSERT_EQ(after.size(), 3u);
+    const std::string patrono = "        Patrono", blank(15, ' ');
+    auto card = [&](const char* code, const char* name, const char* contract, double hours) {
+        return Row{{"COD_DIP", base::Padr(code, 8)},   {"DIPENDENTE", base::Padr(name, 30)},
+                   {"CONTRATTO", base::Padr(contract, 30)}, {"RES_PR_ORE", hours}, {"TOT_ORE", hours},
+                   {"FERIE_MAT", 0.0}, {"OFRU03", 0.0}, {"PR_PROD", 0.0}, {"SALDO_PR", 0.0},
+                   {"NOTE1", std::string(50, ' ')}, {"ACV1_NOT", patrono}, {"ACV2_NOT", blank},
+                   {"ACV5_NOT", "  Sant'Ambrogio"}};
+    };
+    EXPECT_EQ(after[0], card("B20", "VERDI ANNA", "IMPIEGATA", -12.5));
+    EXPECT_EQ(after[1], card("A1", "ROSSI MARIO", "OPERAIO 3 LIV.", 64.81));
+    EXPECT_EQ(after[2], card("B1", "BIANCHI LUCA", "", 0));
+    EXPECT_EQ(shell::ReadIni("CONT_DIP", "anno"), "2027");
+    EXPECT_EQ(shell::ReadIni("CONT_DIP", "lordizz"), " 1.5000");
+    EXPECT_EQ(s.settings.anno, "2027");
+}
+
+TEST_F(HoursYearTest, TheSameYearAgainKeepsTheHoursCarriedBefore) {
+    ASSERT_TRUE(change("2026"));
+    const std::vector<Row> after = cards({"RES_PR_ORE", "TOT_ORE"});
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[0], (Row{{"RES_PR_ORE", 5.0}, {"TOT_ORE", 5.0}}));
+    EXPECT_EQ(after[1], (Row{{"RES_PR_ORE", 7.0}, {"TOT_ORE", 7.0}}));
+    EXPECT_EQ(after[2], (Row{{"RES_PR_ORE", 0.0}, {"TOT_ORE", 0.0}}));
+}
+
+TEST_F(HoursYearTest, ACardHeldElsewhereLeavesEverythingAsItWas) {
+    const std::vector<std::string> fields{"COD_DIP", "RES_PR_ORE", "TOT_ORE", "FERIE_MAT", "ACV1_NOT"};
+    const std::vector<Row> before = cards(fields);
+    testsupport::LockHolder other("CONT_DIP", 2);
+    ASSERT_TRUE(other.locked());
+    // The user gives up the wait for the table.
+    hl.answer(Answer::Abort);
+    hl.answer(Answer::Ok);
+    EXPECT_FALSE(change("2027"));
+    EXPECT_EQ(cards(fields), before);
+    EXPECT_EQ(shell::ReadIni("CONT_DIP", "anno"), "2026");
+    EXPECT_EQ(s.settings.anno, "2026");
+}
+
+namespace {
+
+// Every record of a data file as its bytes stand, delete mark included, read
+// from the file without opening the table (which could mend what it finds).
+std::vector<std::string> rawRecords(const std::filesystem::path& dbf) {
+    const std::string b = testsupport::readFile(dbf);
+    std::vector<std::string> out;
+    if (b.size() < 32) return out;
+    auto u = [&](std::size_t at, int n) {
+        std::size_t v = 0;
+        for (int i = n - 1; i >= 0; --i) v = v << 8 | std::uint8_t(b[at + static_cast<std::size_t>(i)]);
+        return v;
+    };
+    const std::size_t count = u(4, 4), header = u(8, 2), length = u(10, 2);
+    for (std::size_t r = 0; r < count && header + (r + 1) * length <= b.size(); ++r)
+        out.push_back(b.substr(header + r * length, length));
+    return out;
+}
+
+} // namespace
+
+// A workstation killed at each write, rename and removal of the year change
+// in turn. Before the next opening the table is always one year's cards
+// whole; the opening then carries the change to its end or takes it back, so
+// cards, settings and index are all the old year's or all the new year's,
+// and nothing is left beside the table.
+TEST_F(HoursYearTest, AKillAnywhereLeavesTheOldYearOrTheNewOneWhole) {
+    namespace fs = std::filesystem;
+    hours::setPassword("libro");
+    ASSERT_TRUE(ui::GSelect("CONT_DIP"));
+    table::current()->goTo(3);
+    ASSERT_TRUE(table::current()->rlock());
+    table::current()->deleteRecord();   // a card deleted from the list stays as it was
+    table::closeAll();
+    const std::vector<std::string> files{"CONT_DIP.DBF", "CONT_DIP.CDX", "Z_INI.DBF", "Z_INI.CDX"};
+    std::map<std::string, std::string> pristine;
+    for (const auto& f : files) pristine[f] = testsupport::readFile(dir_.path() / f);
+    auto restore = [&] {
+        for (const auto& e : fs::directory_iterator(dir_.path()))
+            if (e.path().filename().string().rfind("CONT_DIP_ANNO", 0) == 0) fs::remove(e.path());
+        for (const auto& [f, bytes] : pristine) testsupport::writeFile(dir_.path() / f, bytes);
+    };
+    auto changeAt = [&](long n) {
+        return testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            fs.alsoAtNames();
+            hours::Session here;
+            here.settings = hours::readSettings();
+            fs.arm(n);
+            hours::changeYear(here, "2027", 1.5, kLabels);
+        });
+    };
+    auto settingsNow = [] {
+        const std::string y = shell::ReadIni("CONT_DIP", "anno") + "|" + shell::ReadIni("CONT_DIP", "lordizz");
+        table::closeAll();
+        return y;
+    };
+    auto leftBeside = [&] {
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(dir_.path()))
+            if (e.path().filename().string().rfind("CONT_DIP_ANNO", 0) == 0) left.push_back(e.path().filename());
+        return left;
+    };
+    const fs::path dbf = dir_.path() / "CONT_DIP.DBF";
+    const std::vector<std::string> oldCards = rawRecords(dbf);
+    const std::string oldSettings = "2026| 1.2500", newSettings = "2027| 1.5000";
+    ASSERT_EQ(oldCards.size(), 3u);
+    ASSERT_EQ(settingsNow(), oldSettings);
+    ASSERT_FALSE(changeAt(0));
+    const std::vector<std::string> newCards = rawRecords(dbf);
+    ASSERT_EQ(settingsNow(), newSettings);
+    ASSERT_EQ(newCards.size(), 3u);
+    ASSERT_NE(newCards, oldCards);
+    EXPECT_EQ(newCards[2].substr(0, 39), oldCards[2].substr(0, 39));   // still deleted, not renewed
+
+    int olds = 0, news = 0, finishedByTheList = 0;
+    long n = 1;
+    for (; n < 1000; ++n) {
+        restore();
+        const bool killed = changeAt(n);
+        SCOPED_TRACE("killed at step " + std::to_string(n));
+        const std::vector<std::string> cut = rawRecords(dbf);
+        ASSERT_TRUE(cut == oldCards || cut == newCards);
+        const bool recorded = fs::exists(dir_.path() / "CONT_DIP_ANNO.TXT");
+        if (!recorded) {
+            ASSERT_EQ(settingsNow(), cut == oldCards ? oldSettings : newSettings);
+        }
+        if (recorded && finishedByTheList == 0) {
+            // Another workstation has the table open: the list says why it
+            // cannot finish the change and stays shut; nothing moves.
+            {
+                testsupport::LockHolder other("CONT_DIP", 1);
+                ASSERT_TRUE(other.locked());
+                access("libro");
+                hl.answer(Answer::Ok);
+                EXPECT_TRUE(macro::callFunction("cont_dip_lista").logical());
+                table::closeAll();
+                ASSERT_FALSE(hl.messageBoxes().empty());
+                EXPECT_EQ(hl.messageBoxes().back().text,
+                          "Il cambio anno all'anno 2027 era stato interrotto\r\ne non puo' essere completato ora:"
+                          "\r\nl'archivio CONT_DIP e' in uso su un'altra postazione.\r\n\r\nRiprovare piu' tardi.");
+                EXPECT_EQ(rawRecords(dbf), cut);
+                EXPECT_TRUE(fs::exists(dir_.path() / "CONT_DIP_ANNO.TXT"));
+            }
+            // The list finds the change cut short, finishes it and says so.
+            access("libro");
+            hl.answer(Answer::Ok);
+            hl.script(K_ESC);
+            EXPECT_TRUE(macro::callFunction("cont_dip_lista").logical());
+            table::closeAll();
+            ASSERT_FALSE(hl.messageBoxes().empty());
+            EXPECT_EQ(hl.messageBoxes().back().text,
+                      "Il cambio anno era stato interrotto:\r\ne' stato completato ora.\r\n\r\n"
+                      "Schede Aggiornate all'anno 2027");
+            ++finishedByTheList;
+        } else {
+            hours::Settings found;
+            EXPECT_NE(hours::finishYearChange(found), hours::Interrupted::Busy);
+        }
+        EXPECT_EQ(leftBeside(), std::vector<std::string>{});
+        const std::vector<std::string> after = rawRecords(dbf);
+        const std::string stored = settingsNow();
+        if (after == oldCards) {
+            EXPECT_EQ(stored, oldSettings);
+            ++olds;
+        } else {
+            EXPECT_EQ(after, newCards);
+            EXPECT_EQ(stored, newSettings);
+            ++news;
+        }
+        ASSERT_EQ(table::use("CONT_DIP"), table::OpenResult::Ok);
+        table::WorkArea& w = *table::current();
+        EXPECT_TRUE(w.indexConsistent());
+        EXPECT_EQ(w.orderCount(), 2);
+        w.setOrder(1);
+        EXPECT_TRUE(w.seek(Value(std::string("B20"))));
+        table::closeAll();
+        if (!killed) break;
+    }
+    EXPECT_LT(n, 1000);
+    std::cout << "year change killed at " << n - 1 << " points: " << olds << " old, " << news << " new\n";
+    EXPECT_GT(olds, 5);
+    EXPECT_GT(news, 1);
+    EXPECT_EQ(finishedByTheList, 1);
+}
