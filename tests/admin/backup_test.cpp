@@ -54,6 +54,9 @@ protected:
         for (const auto& e : fs::recursive_directory_iterator(dir_.path())) {
             const std::string rel = fs::relative(e.path(), dir_.path()).generic_string();
             if (rel.rfind("Backup", 0) == 0 || rel.rfind("ostile", 0) == 0) continue;
+            // The engine's journal of writes under way beside each index is
+            // its own working file, not the folder's data.
+            if (rel.size() > 4 && rel.substr(rel.size() - 4) == ".JNL") continue;
             out[rel] = e.is_regular_file() ? testsupport::readFile(e.path()) : std::string("<dir>");
         }
         return out;

@@ -272,10 +272,10 @@ TEST_F(DayFilesTest, TheDayStartAfterOneThatStoppedHalfWayStoresEachRowOnce) {
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
     EXPECT_TRUE(inSpc("OLD/INCORSO.12"));
     EXPECT_TRUE(inSpc("S2600170.12"));
-    // The killed append leaves the table's index to be made again, as the
-    // program's index rebuild does.
-    ASSERT_EQ(table::use("SCONTRI", table::OpenMode::Exclusive), table::OpenResult::IndexDamaged);
-    ASSERT_TRUE(table::current()->reindex());
+    // The killed append is taken back by the next opener: the index is whole
+    // with no rebuild.
+    ASSERT_EQ(table::use("SCONTRI", table::OpenMode::Exclusive), table::OpenResult::Ok);
+    ASSERT_TRUE(table::current()->indexConsistent());
     table::closeAll();
     runProgram("spc_inizio_giorn");  // the two answers queued before the fork
     EXPECT_EQ(boxes().back(), "Sync Inizio Giornata: Sincronizzazione iniziale effettuata.") << boxes().back();
