@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <thread>
 
 #include <sys/wait.h>
@@ -102,48 +103,28 @@ TEST_F(TillReceiptConcurrencyTest, ANumberTakenElsewhereWhileShownOpensTheNextOn
 // again, so this till moves on to the next one and the two receipts stay apart.
 TEST_F(TillReceiptConcurrencyTest, ATillWaitingForTheNumberingLockMovesOnPastTheRowStoredUnderIt) {
     const std::string year = base::StrZero(ui::sysData().year(), 4);
-    pid_t holder = -1;
+    std::optional<testsupport::NumberingHolder> holder;
     probe([&] {
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        holder = fork();
-        if (holder == 0) {
-            close(ready[0]);
-            table::closeAll();
-            bool ok = table::use("SCONTRI", table::OpenMode::Shared) == table::OpenResult::Ok;
-            table::WorkArea& w = *table::current();
+        holder.emplace("SCONTRI", [&](table::WorkArea& w) {
             const std::string path = w.path();
-            {
-                table::NumberingLock lock(path);
-                const auto size = std::filesystem::file_size(path);
-                (void)!write(ready[1], "L", 1);
-                // This till's blank record: it is at the lock now.
-                while (ok && std::filesystem::file_size(path) == size) std::this_thread::yield();
-                ok = ok && lock.held() && w.appendBlank();
-                if (ok) {
-                    w.fieldPut("ANNOSCO", base::Value(year));
-                    w.fieldPut("NUM_SCO", base::Value("000001"));
-                    w.fieldPut("ITEM", base::Value(1));
-                    w.fieldPut("COD_ART", base::Value("SCOPA"));
-                    w.commit();
-                    w.unlock();
-                }
-            }
-            table::closeAll();
-            _exit(ok ? 0 : 1);
-        }
-        close(ready[1]);
-        char c = 0;
-        (void)!read(ready[0], &c, 1);
-        close(ready[0]);
+            const auto size = std::filesystem::file_size(path);
+            // This till's blank record: it is at the lock now.
+            while (std::filesystem::file_size(path) == size) std::this_thread::yield();
+            if (!w.appendBlank()) return false;
+            w.fieldPut("ANNOSCO", base::Value(year));
+            w.fieldPut("NUM_SCO", base::Value("000001"));
+            w.fieldPut("ITEM", base::Value(1));
+            w.fieldPut("COD_ART", base::Value("SCOPA"));
+            w.commit();
+            w.unlock();
+            return true;
+        });
     });
     newReceipt();  // offered 000001
     ring("PANE");
     keys({K_ESC, K_ESC});
     run();
-    int status = 0;
-    ASSERT_EQ(waitpid(holder, &status, 0), holder);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(holder->ended());
     std::vector<std::string> rows;
     for (const Row& r : receiptRows())
         rows.push_back(r.at("NUM_SCO").text() + " " + std::to_string(static_cast<int>(r.at("ITEM").number())) + " " +

@@ -209,6 +209,7 @@ public:
         pid_ = fork();
         if (pid_ == 0) {
             close(ready[0]);
+            table::closeAll();  // none of the work areas copied from this process
             bool ok = table::use(table, table::OpenMode::Shared) == table::OpenResult::Ok;
             {
                 table::NumberingLock lock(table::current()->path());
