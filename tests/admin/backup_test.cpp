@@ -690,7 +690,19 @@ TEST_F(BackupOnShare, ABackupHoldsWhatAnotherClientWrote) {
 // them on are seen); where no mount of that client shows it,
 // the folder opens read-only, the message naming the options to check. In
 // a mount namespace of its own, so that nothing of it is seen outside.
+// Whether a child can take a mount namespace of its own whose mounts stay
+// private (not so in a chroot whose root is no mount point).
+bool privateMountsAvailable() {
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0)
+        _exit(::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 ? 0 : 1);
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 TEST_F(BackupOnShare, ABindMountOfASubFolderIsCheckedThroughItsClientOrOpensReadOnly) {
+    QUIVO_REQUIRE_TOOL(privateMountsAvailable(), "no private mount namespace here (the root is no mount point, or no right to make one)");
     const fs::path view = dir_.path() / "vista";
     fs::create_directory(view);
     // The same on a volume whose caches are on.
