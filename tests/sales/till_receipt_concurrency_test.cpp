@@ -105,9 +105,13 @@ TEST_F(TillReceiptConcurrencyTest, ATillWaitingForTheNumberingLockMovesOnPastThe
     const std::string year = base::StrZero(ui::sysData().year(), 4);
     std::optional<testsupport::NumberingHolder> holder;
     probe([&] {
-        holder.emplace("SCONTRI", [&](table::WorkArea& w) {
-            const std::string path = w.path();
-            const auto size = std::filesystem::file_size(path);
+        // The size is taken before the other workstation starts: once it
+        // holds the lock this till may append at once, before the other
+        // process has looked.
+        ASSERT_NE(table::area("SCONTRI"), nullptr);
+        const std::string path = table::area("SCONTRI")->path();
+        const auto size = std::filesystem::file_size(path);
+        holder.emplace("SCONTRI", [&, path, size](table::WorkArea& w) {
             // This till's blank record: it is at the lock now.
             while (std::filesystem::file_size(path) == size) std::this_thread::yield();
             if (!w.appendBlank()) return false;
