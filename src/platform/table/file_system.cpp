@@ -261,7 +261,7 @@ public:
         // does, with the pages around it that the fault mapped too; the end
         // of a table looked at before each write walks along the whole
         // file. Both count under one bound.
-        for (std::uint64_t page = offset / kPage; page <= (offset + n - 1) / kPage; ++page) mapped(page);
+        for (std::uint64_t page = offset / kPage; page <= (offset + n - 1) / kPage; ++page) looked(page);
         return true;
     }
 
@@ -280,7 +280,7 @@ public:
         // go (their bytes stay in the system's file cache, written or to be
         // written like any other). Pages stored into again and again
         // (headers, the end of a growing file) count once.
-        for (std::uint64_t page = offset / kPage; page <= (end - 1) / kPage; ++page) mapped(page);
+        for (std::uint64_t page = offset / kPage; page <= (end - 1) / kPage; ++page) stored(page);
         return true;
     }
 
@@ -318,14 +318,15 @@ private:
         forgetPages();
     }
 
-    // Counts a page looked at or stored into by its block (a fault maps
-    // the block's pages the system's cache holds); past the bound every
-    // mapped page is let go. The header's page (met at every write) and the
-    // block of the last call cost no lookup. A growing file's end moves
-    // on: the block two behind it is let go at once (an append rarely comes
-    // back to it, and a long run of appends would otherwise hold every
-    // block it passed).
-    void mapped(std::uint64_t page) {
+    // Counts a page looked at by its block (a look that faults maps the
+    // pages around it that the system's cache holds, a store only its own)
+    // and a page stored into by itself; past either bound every mapped page
+    // is let go. The header's page (met at every write) and the block or
+    // page of the last call cost no lookup. A growing file's end moves on:
+    // the block two behind it is let go at once (an append rarely comes back
+    // to it, and a long run of appends would otherwise hold every block it
+    // passed).
+    void looked(std::uint64_t page) {
         std::uint64_t block = page / kBlockPages;
         if (page == 0 || block == lastBlock_) return;
         lastBlock_ = block;
@@ -334,13 +335,21 @@ private:
                 ::madvise(static_cast<char*>(map_) + (endBlock_ - 1) * kBlockPages * kPage, kBlockPages * kPage, MADV_DONTNEED);
             endBlock_ = block;
         }
-        if (!blocks_.insert(block).second || blocks_.size() <= kBlocks) return;
+        if (blocks_.insert(block).second && blocks_.size() > kBlocks) letGo();
+    }
+    void stored(std::uint64_t page) {
+        if (page == 0 || page == lastStored_) return;
+        lastStored_ = page;
+        if (stored_.insert(page).second && stored_.size() > kStoredPages) letGo();
+    }
+    void letGo() {
         ::madvise(map_, span_, MADV_DONTNEED);
         forgetPages();
     }
     void forgetPages() {
         blocks_.clear();
-        lastBlock_ = ~std::uint64_t{0};
+        stored_.clear();
+        lastBlock_ = lastStored_ = ~std::uint64_t{0};
     }
 
     // False when the last look or store met a page the file no longer has:
@@ -407,12 +416,12 @@ private:
     int slot_ = -1;
     char* bounce_ = nullptr;
     std::size_t bounceSize_ = 0;
-    // Blocks of pages looked at or stored into since the mapping last let
-    // its pages go; the last one met; the highest one stored into or
-    // looked at (the end of a growing file).
-    std::unordered_set<std::uint64_t> blocks_;
-    std::uint64_t lastBlock_ = ~std::uint64_t{0}, endBlock_ = 0;
-    static constexpr std::size_t kBlockPages = 16, kBlocks = 32;
+    // Blocks of pages looked at, and pages stored into, since the mapping
+    // last let its pages go; the last of each met; the highest block looked
+    // at (the end of a growing file).
+    std::unordered_set<std::uint64_t> blocks_, stored_;
+    std::uint64_t lastBlock_ = ~std::uint64_t{0}, lastStored_ = ~std::uint64_t{0}, endBlock_ = 0;
+    static constexpr std::size_t kBlockPages = 16, kBlocks = 16, kStoredPages = 512;
 };
 
 class PosixFileSystem final : public FileSystem {
