@@ -248,7 +248,7 @@ public:
     bool sync() override { return ::fdatasync(fd_) == 0; }
 
     bool load(std::uint64_t offset, void* buffer, std::size_t n) override {
-        if (!map(offset + n)) return false;
+        if (!map(offset + n) || !mayLook(offset, n)) return false;
         // Read afresh at every call: the compiler keeps no copy of the
         // bytes across the fences.
         std::atomic_signal_fence(std::memory_order_seq_cst);
@@ -328,7 +328,8 @@ private:
     // passed).
     void looked(std::uint64_t page) {
         std::uint64_t block = page / kBlockPages;
-        if (page == 0 || block == lastBlock_) return;
+        // A page stored into is mapped alone, and counted already.
+        if (page == 0 || block == lastBlock_ || page == lastStored_ || stored_.count(page)) return;
         lastBlock_ = block;
         if (block > endBlock_) {
             if (block == endBlock_ + 1 && endBlock_ >= 2 && blocks_.erase(endBlock_ - 1))
@@ -336,6 +337,19 @@ private:
             endBlock_ = block;
         }
         if (blocks_.insert(block).second && blocks_.size() > kBlocks) letGo();
+    }
+    // A look faults in only pages at or past the highest block looked at
+    // (the end of a growing file), in blocks already mapped, or pages
+    // stored into (a look elsewhere would
+    // map the pages around it too, all over the file): else the caller
+    // reads.
+    bool mayLook(std::uint64_t offset, std::size_t n) const {
+        for (std::uint64_t page = offset / kPage; page <= (offset + n - 1) / kPage; ++page) {
+            std::uint64_t block = page / kBlockPages;
+            if (block == 0 || block == lastBlock_ || block >= endBlock_) continue;
+            if (!blocks_.count(block) && !stored_.count(page)) return false;
+        }
+        return true;
     }
     void stored(std::uint64_t page) {
         if (page == 0 || page == lastStored_) return;
@@ -421,7 +435,7 @@ private:
     // at (the end of a growing file).
     std::unordered_set<std::uint64_t> blocks_, stored_;
     std::uint64_t lastBlock_ = ~std::uint64_t{0}, lastStored_ = ~std::uint64_t{0}, endBlock_ = 0;
-    static constexpr std::size_t kBlockPages = 16, kBlocks = 16, kStoredPages = 512;
+    static constexpr std::size_t kBlockPages = 16, kBlocks = 16, kStoredPages = 768;
 };
 
 class PosixFileSystem final : public FileSystem {

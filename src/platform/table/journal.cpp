@@ -124,11 +124,10 @@ void Journal::before(Target target, File& file, const std::uint64_t* offsets, st
             std::size_t h = out_.size();
             out_.resize(h + kEntry + len);
             char* bytes = out_.data() + h + kEntry;
-            // A look through the mapping costs nothing for a page of the
-            // table about to be stored into; with no mapping (or the file
-            // cut), a read. The index's pages are read: a look would map the
-            // pages around each, all over the file.
-            if (t == Index || !file.load(at, bytes, len)) {
+            // A look through the mapping costs nothing for a page about to
+            // be stored into; with no mapping, the file cut or a page the
+            // mapping does not hold, a read.
+            if (!file.load(at, bytes, len)) {
                 long got = file.read(at, bytes, len);
                 if (got < 0) throw base::RuntimeError("Errore di lettura", path_);
                 len = static_cast<std::uint32_t>(got);
