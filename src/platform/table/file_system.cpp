@@ -340,9 +340,8 @@ private:
     }
     // A look faults in only pages at or past the highest block looked at
     // (the end of a growing file), in blocks already mapped, or pages
-    // stored into (a look elsewhere would
-    // map the pages around it too, all over the file): else the caller
-    // reads.
+    // stored into (a look elsewhere would map the pages around it too, all
+    // over the file): else the caller reads.
     bool mayLook(std::uint64_t offset, std::size_t n) const {
         for (std::uint64_t page = offset / kPage; page <= (offset + n - 1) / kPage; ++page) {
             std::uint64_t block = page / kBlockPages;
