@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -32,6 +33,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+// The CPU time of the process so far (every thread's), in seconds.
+double cpuSeconds() {
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 std::string code(std::uint64_t v) {
     static const char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -67,8 +75,10 @@ void walkRebuildAndRemove(const std::string& label, const char* walkFigure, int 
     std::printf("%s_%s_run%d: %.0f records/s\n", label.c_str(), walkFigure, pass, walked / seconds(t0));
     if (!shared) {
         t0 = Clock::now();
+        double cpu0 = cpuSeconds();
         w->reindex();
         std::printf("%s_rebuild_run%d: %.3f s\n", label.c_str(), pass, seconds(t0));
+        std::printf("%s_rebuild_cpu_run%d: %.3f s\n", label.c_str(), pass, cpuSeconds() - cpu0);
     }
     table::closeAll();
     std::filesystem::remove(name + ".DBF");

@@ -248,7 +248,7 @@ public:
     bool sync() override { return ::fdatasync(fd_) == 0; }
 
     bool load(std::uint64_t offset, void* buffer, std::size_t n) override {
-        if (!map(offset + n)) return false;
+        if (!map(offset + n) || !mayLook(offset, n)) return false;
         // Read afresh at every call: the compiler keeps no copy of the
         // bytes across the fences.
         std::atomic_signal_fence(std::memory_order_seq_cst);
@@ -258,18 +258,10 @@ public:
         std::atomic_thread_fence(std::memory_order_acquire);
         if (!intact()) return false;
         // A page looked at stays in this process's memory as a stored one
-        // does, and the end of a table looked at before each write walks
-        // along the whole file: past a small bound the pages only looked at
-        // are let go.
-        for (std::uint64_t page = offset / kPage; page <= (offset + n - 1) / kPage; ++page) {
-            if (page == 0 || page == lastLooked_) continue;
-            lastLooked_ = page;
-            if (touched_.count(page) || !looked_.insert(page).second || looked_.size() <= kLookedPages) continue;
-            for (std::uint64_t p : looked_)
-                if (!touched_.count(p)) ::madvise(static_cast<char*>(map_) + p * kPage, kPage, MADV_DONTNEED);
-            looked_.clear();
-            lastLooked_ = ~std::uint64_t{0};
-        }
+        // does, with the pages around it that the fault mapped too; the end
+        // of a table looked at before each write walks along the whole
+        // file. Both count under one bound.
+        for (std::uint64_t page = offset / kPage; page <= (offset + n - 1) / kPage; ++page) looked(page);
         return true;
     }
 
@@ -284,11 +276,11 @@ public:
         std::memcpy(static_cast<char*>(map_) + offset, data, n);
         if (!intact()) return false;
         // The pages stored into stay in this process's memory until told
-        // otherwise; past a bound of distinct pages they are let go (their
-        // bytes stay in the system's file cache, written or to be written
-        // like any other). Pages stored into again and again (headers, the
-        // end of a growing file) count once.
-        for (std::uint64_t page = offset / kPage; page <= (end - 1) / kPage; ++page) keep(page);
+        // otherwise; past a bound of distinct blocks of pages they are let
+        // go (their bytes stay in the system's file cache, written or to be
+        // written like any other). Pages stored into again and again
+        // (headers, the end of a growing file) count once.
+        for (std::uint64_t page = offset / kPage; page <= (end - 1) / kPage; ++page) stored(page);
         return true;
     }
 
@@ -326,22 +318,51 @@ private:
         forgetPages();
     }
 
-    // Counts a page stored into; past the bound every mapped page is let
-    // go. The header's page (stored into at every write) and the page of
-    // the last call cost no lookup.
-    void keep(std::uint64_t page) {
-        if (page == 0 || page == lastKept_) return;
-        lastKept_ = page;
-        touched_.insert(page);
-        if (touched_.size() > kStoredPages) {
-            ::madvise(map_, span_, MADV_DONTNEED);
-            forgetPages();
+    // Counts a page looked at by its block (a look that faults maps the
+    // pages around it that the system's cache holds, a store only its own)
+    // and a page stored into by itself; past either bound every mapped page
+    // is let go. The header's page (met at every write) and the block or
+    // page of the last call cost no lookup. A growing file's end moves on:
+    // the block two behind it is let go at once (an append rarely comes back
+    // to it, and a long run of appends would otherwise hold every block it
+    // passed).
+    void looked(std::uint64_t page) {
+        std::uint64_t block = page / kBlockPages;
+        // A page stored into is mapped alone, and counted already.
+        if (page == 0 || block == lastBlock_ || page == lastStored_ || stored_.count(page)) return;
+        lastBlock_ = block;
+        if (block > endBlock_) {
+            if (block == endBlock_ + 1 && endBlock_ >= 2 && blocks_.erase(endBlock_ - 1))
+                ::madvise(static_cast<char*>(map_) + (endBlock_ - 1) * kBlockPages * kPage, kBlockPages * kPage, MADV_DONTNEED);
+            endBlock_ = block;
         }
+        if (blocks_.insert(block).second && blocks_.size() > kBlocks) letGo();
+    }
+    // A look faults in only pages at or past the highest block looked at
+    // (the end of a growing file), in blocks already mapped, or pages
+    // stored into (a look elsewhere would map the pages around it too, all
+    // over the file): else the caller reads.
+    bool mayLook(std::uint64_t offset, std::size_t n) const {
+        for (std::uint64_t page = offset / kPage; page <= (offset + n - 1) / kPage; ++page) {
+            std::uint64_t block = page / kBlockPages;
+            if (block == 0 || block == lastBlock_ || block >= endBlock_) continue;
+            if (!blocks_.count(block) && !stored_.count(page)) return false;
+        }
+        return true;
+    }
+    void stored(std::uint64_t page) {
+        if (page == 0 || page == lastStored_) return;
+        lastStored_ = page;
+        if (stored_.insert(page).second && stored_.size() > kStoredPages) letGo();
+    }
+    void letGo() {
+        ::madvise(map_, span_, MADV_DONTNEED);
+        forgetPages();
     }
     void forgetPages() {
-        touched_.clear();
-        looked_.clear();
-        lastKept_ = lastLooked_ = ~std::uint64_t{0};
+        blocks_.clear();
+        stored_.clear();
+        lastBlock_ = lastStored_ = ~std::uint64_t{0};
     }
 
     // False when the last look or store met a page the file no longer has:
@@ -408,11 +429,12 @@ private:
     int slot_ = -1;
     char* bounce_ = nullptr;
     std::size_t bounceSize_ = 0;
-    // Pages stored into since the mapping last let its pages go, and pages
-    // only looked at since those were let go.
-    std::unordered_set<std::uint64_t> touched_, looked_;
-    std::uint64_t lastKept_ = ~std::uint64_t{0}, lastLooked_ = ~std::uint64_t{0};
-    static constexpr std::size_t kStoredPages = 1024, kLookedPages = 64;
+    // Blocks of pages looked at, and pages stored into, since the mapping
+    // last let its pages go; the last of each met; the highest block looked
+    // at (the end of a growing file).
+    std::unordered_set<std::uint64_t> blocks_, stored_;
+    std::uint64_t lastBlock_ = ~std::uint64_t{0}, lastStored_ = ~std::uint64_t{0}, endBlock_ = 0;
+    static constexpr std::size_t kBlockPages = 16, kBlocks = 16, kStoredPages = 768;
 };
 
 class PosixFileSystem final : public FileSystem {

@@ -52,8 +52,10 @@ public:
     // system call: every process sees there what any other wrote, as a read()
     // would. For the few bytes looked at on every step (the change counter):
     // n is small and the range lies inside the file. False when the file
-    // gives no mapping, or the bytes are no longer in the file (another
-    // program cut it); callers then read(). By default false.
+    // gives no mapping, the bytes are no longer in the file (another
+    // program cut it), or the look would bring into this process's memory
+    // pages away from those it holds and from the file's end (which a
+    // read costs less memory for); callers then read(). By default false.
     virtual bool load(std::uint64_t offset, void* buffer, std::size_t n);
     // Stores n bytes at offset through the same mapping, which every process
     // sees as it would a write() and which outlives this process the same

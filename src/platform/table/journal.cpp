@@ -125,7 +125,8 @@ void Journal::before(Target target, File& file, const std::uint64_t* offsets, st
             out_.resize(h + kEntry + len);
             char* bytes = out_.data() + h + kEntry;
             // A look through the mapping costs nothing for a page about to
-            // be stored into; with no mapping (or the file cut), a read.
+            // be stored into; with no mapping, the file cut or a page the
+            // mapping does not hold, a read.
             if (!file.load(at, bytes, len)) {
                 long got = file.read(at, bytes, len);
                 if (got < 0) throw base::RuntimeError("Errore di lettura", path_);

@@ -1,5 +1,7 @@
 #include "platform/table/key_sort.hpp"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -22,6 +24,15 @@ std::uint64_t bigEndian(const unsigned char* k, std::size_t from, std::size_t le
     std::uint64_t h = 0;
     for (std::size_t b = from; b < from + 8; ++b) h = (h << 8) | (b < len ? k[b] : 0);
     return h;
+}
+
+// The cores this process may run on (a process pinned to some cores would
+// only share them out among more threads), at least one.
+unsigned usableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 constexpr std::size_t kShortKey = 12;
@@ -137,7 +148,7 @@ template <class T> void sortItems(T* items, std::size_t n, std::size_t len, cons
         if (m > 1) sortRun(first, first + m);
     };
     constexpr std::size_t kPerThread = 250000;
-    unsigned threads = std::min<unsigned>({4u, std::max(1u, std::thread::hardware_concurrency()), static_cast<unsigned>(std::max<std::size_t>(1, n / kPerThread))});
+    unsigned threads = std::min<unsigned>({4u, usableCores(), static_cast<unsigned>(std::max<std::size_t>(1, n / kPerThread))});
     if (threads <= 1) {
         split(split, items, n, 0);
         return;

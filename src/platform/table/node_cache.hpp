@@ -28,7 +28,7 @@ struct CacheBounds {
     // shared ones: all of a tag of a million short keys as pages, beside
     // what a few changes keep decoded.
     std::size_t nodeBytes = 20u << 20;
-    std::size_t sharedNodeBytes = 6u << 20;
+    std::size_t sharedNodeBytes = 3u << 20;
     // A node a seek or walk reads from the file is kept as its page stands
     // (a leaf without its free gap: about a quarter of the room of a decoded
     // one), searched as it is by later seeks and walks, and decoded, with no
@@ -36,6 +36,10 @@ struct CacheBounds {
     // behind. Off: every node is decoded when read, and every node that
     // leaves memory is read again.
     bool packed = true;
+    // The records an ordered walk of a shared table reads ahead in one
+    // batch: another workstation's write drops them, so a larger batch only
+    // weighs on the memory.
+    std::size_t sharedAheadBytes = 1u << 20;
 };
 void setCacheBounds(const CacheBounds& bounds);
 const CacheBounds& cacheBounds();

@@ -99,7 +99,7 @@ void WorkArea::readAhead(CdxTag& tree, const TagCursor& c, bool up) {
     a.steps = 0;
     std::size_t len = static_cast<std::size_t>(dbf_->recordLength());
     std::size_t perEntry = len + sizeof(TagCursor) + 4;
-    std::size_t most = std::max<std::size_t>(kAheadFirst, cacheBounds().recordBytes / perEntry);
+    std::size_t most = std::max<std::size_t>(kAheadFirst, (shared_ ? cacheBounds().sharedAheadBytes : cacheBounds().recordBytes) / perEntry);
     std::size_t want = std::min(a.size, most);
     // The batch takes the place of the blocks of records in memory (a walk
     // across a table larger than they can hold would only push them out one
