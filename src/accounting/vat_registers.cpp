@@ -196,9 +196,12 @@ std::vector<Entry> takenEntries(table::WorkArea& h, const Fields& f, const VatRe
         e.data = Fields::date(h, f.data);
         e.datIva = datIva;
     }
+    // Protocol numbers are mostly given in the order entries are stored.
+    const auto byOrder = [](const Entry& a, const Entry& b) { return a.order < b.order; };
+    if (std::is_sorted(taken.begin(), taken.end(), byOrder)) return taken;
     std::vector<std::size_t> at(taken.size());
     for (std::size_t i = 0; i < at.size(); ++i) at[i] = i;
-    std::stable_sort(at.begin(), at.end(), [&](std::size_t a, std::size_t b) { return taken[a].order < taken[b].order; });
+    std::stable_sort(at.begin(), at.end(), [&](std::size_t a, std::size_t b) { return byOrder(taken[a], taken[b]); });
     std::vector<Entry> sorted;
     sorted.reserve(taken.size());
     for (std::size_t i : at) sorted.push_back(std::move(taken[i]));
