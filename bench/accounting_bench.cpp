@@ -157,12 +157,33 @@ void fillInvoices() {
     table::closeAll();
 }
 
+// With QUIVO_BENCH_KEEP the journal's tables are kept in <keep>/balance and
+// those with the invoices added in <keep>/register, made by the first run and
+// read again by the later ones; each folder keeps its print file.
+const std::filesystem::path kKeep = "/tmp/quivo_accounting_bench_keep";
+
+// The kept folders, made when a run before has not finished them.
+bool keptFolders() {
+    std::error_code ec;
+    if (std::filesystem::exists(kKeep / "ready", ec)) return true;
+    std::filesystem::remove_all(kKeep, ec);
+    if (!std::filesystem::create_directories(kKeep / "balance", ec) || !bench::useDataFolder(kKeep / "balance")) return false;
+    fill();
+    table::closeAll();
+    std::filesystem::copy(kKeep / "balance", kKeep / "register", std::filesystem::copy_options::recursive, ec);
+    if (ec || !bench::useDataFolder(kKeep / "register")) return false;
+    fillInvoices();
+    table::closeAll();
+    std::FILE* f = std::fopen((kKeep / "ready").c_str(), "w");
+    return f && std::fclose(f) == 0;
+}
+
 } // namespace
 
 int main() {
-    bench::Session session("accounting_bench");
-    if (!session.ok()) return 1;
-    const std::string& dir = session.dir();
+    const bool keep = bench::keepData();
+    bench::Session session(keep ? "" : "accounting_bench");
+    if (!keep && !session.ok()) return 1;
     devices::RecordingLauncher launcher;
     devices::ScopedLauncher launch(launcher);
     setenv("XDG_CURRENT_DESKTOP", "X-Bench", 1);  // a desktop whose opener would show the print file
@@ -170,7 +191,11 @@ int main() {
     macro::setPublic("sys_utnr", "001");
     macro::setPublic("sys_data", base::Date::fromYmd(2026, 12, 31));
     const auto s0 = Clock::now();
-    fill();
+    if (keep) {
+        if (!keptFolders() || !bench::useDataFolder(kKeep / "balance")) return 1;
+    } else {
+        fill();
+    }
     std::fprintf(stderr, "set-up (tables and tags): %.0f ms\n", msSince(s0));
 
     const accounting::BalanceRequest r{"2026", base::Date::fromYmd(2026, 1, 1), base::Date::fromYmd(2026, 12, 31)};
@@ -183,7 +208,11 @@ int main() {
         table::closeAll();
     }
     figure("trial_balance_200000_rows", msSince(t0) / kRuns, "ms");
-    fillInvoices();
+    if (keep) {
+        if (!bench::useDataFolder(kKeep / "register")) return 1;
+    } else {
+        fillInvoices();
+    }
     const accounting::VatRegisterRequest v{accounting::VatRegister::Ordinary, "C", base::Date::fromYmd(2027, 1, 1),
                                            base::Date::fromYmd(2027, 12, 31)};
     ok = accounting::printVatRegister(v) && ok;  // tables open, caches warm
@@ -196,6 +225,6 @@ int main() {
     figure("vat_register_20000_entries", msSince(t1) / kRuns, "ms");
     std::error_code ec;
     std::fprintf(stderr, "print file: %ju bytes\n",
-                 static_cast<std::uintmax_t>(std::filesystem::file_size(std::filesystem::path(dir) / "FILE001.TXT", ec)));
+                 static_cast<std::uintmax_t>(std::filesystem::file_size(std::filesystem::current_path(ec) / "FILE001.TXT", ec)));
     return ok ? 0 : 1;
 }

@@ -78,19 +78,33 @@ void build(const char* table, F&& rows) {
     table::closeAll();
 }
 
-// A new data folder under /tmp named after `name`, made the current and the
-// data folder, with the engine's settings as the program sets them, user
-// level 1, and (with `allTables`) every table of the dictionary created
-// empty. "" when it cannot be made.
-inline std::string freshDataFolder(const std::string& name, bool allTables = true) {
-    std::string pattern = "/tmp/quivo_" + name + "_XXXXXX";
-    if (!mkdtemp(pattern.data()) || chdir(pattern.c_str()) != 0) return {};
-    base::setDataFolder(pattern);
+// Folder `dir` (which exists) made the current and the data folder, with the
+// engine's settings as the program sets them, user level 1, and (with
+// `allTables`) every table of the dictionary it lacks created empty; false
+// when it cannot be entered.
+inline bool useDataFolder(const std::string& dir, bool allTables = true) {
+    if (chdir(dir.c_str()) != 0) return false;
+    base::setDataFolder(dir);
     base::setDeletedHidden(true);
     base::setSeekMiss(base::SeekMiss::EndOfFile);
     macro::setPublic("sys_liv", 1);
-    if (allTables) dict::createMissingTables(pattern);
+    if (allTables) dict::createMissingTables(dir);
+    return true;
+}
+
+// A new data folder under /tmp named after `name`, made as useDataFolder
+// makes it. "" when it cannot be made.
+inline std::string freshDataFolder(const std::string& name, bool allTables = true) {
+    std::string pattern = "/tmp/quivo_" + name + "_XXXXXX";
+    if (!mkdtemp(pattern.data()) || !useDataFolder(pattern, allTables)) return {};
     return pattern;
+}
+
+// Whether QUIVO_BENCH_KEEP is set: a benchmark that can keeps the tables it
+// generated for the next run (measuring again without building them again).
+inline bool keepData() {
+    const char* keep = std::getenv("QUIVO_BENCH_KEEP");
+    return keep && *keep && std::string_view(keep) != "0";
 }
 
 // The start-up of a benchmark as the program's routines expect it: the

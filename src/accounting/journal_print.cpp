@@ -3,6 +3,7 @@
 #include "masters/form_parts.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/picture.hpp"
+#include "platform/base/settings.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/macro/variables.hpp"
 #include "print/print_vars.hpp"
@@ -20,7 +21,7 @@ namespace accounting {
 
 using base::Value;
 
-std::string amount(double v, const char* picture) {
+void appendAmount(std::string& out, double v, const char* picture) {
     // The pictures of the reports, "@E " and nines with two decimals, are the
     // number's STR at their width with a decimal comma: written so, without
     // reading the picture, for every amount that fits (a longer one shows the
@@ -29,16 +30,43 @@ std::string amount(double v, const char* picture) {
     const std::size_t width = p.size() - 3;
     if (p.size() > 6 && p.substr(0, 3) == "@E " && p.substr(p.size() - 3) == ".99" &&
         p.find_first_not_of('9', 3) == p.size() - 3) {
-        std::string out = base::Str(v, static_cast<int>(width), 2);
-        if (out.size() == width && out[0] != '*') {
-            out[width - 3] = ',';
-            return out;
+        const std::size_t at = out.size();
+        base::appendStr(out, v, static_cast<int>(width), 2);
+        if (out.size() - at == width && out[at] != '*') {
+            out[at + width - 3] = ',';
+            return;
         }
+        out.resize(at);
     }
-    return base::Transform(Value(v), picture);
+    out += base::Transform(Value(v), picture);
 }
 
-std::string dateText(const base::Date& d) { return base::Dtoc(d); }
+std::string amount(double v, const char* picture) {
+    std::string out;
+    appendAmount(out, v, picture);
+    return out;
+}
+
+void appendDate(std::string& out, const base::Date& d) {
+    // base::Dtoc's text, written in place.
+    const char sep = base::dateSeparator();
+    if (d.empty()) {
+        out.append("  ").push_back(sep);
+        out.append("  ").push_back(sep);
+        out.append("    ");
+        return;
+    }
+    const std::string s = d.dtos();  // short: no allocation
+    out.append(s, 6, 2).push_back(sep);
+    out.append(s, 4, 2).push_back(sep);
+    out.append(s, 0, 4);
+}
+
+std::string dateText(const base::Date& d) {
+    std::string out;
+    appendDate(out, d);
+    return out;
+}
 
 base::Date workingDate() { return ui::sysData(); }
 
@@ -124,7 +152,8 @@ void ReportPrint::begin() {
 }
 
 void ReportPrint::fit(int lines) {
-    if (print::num("prn_line") + lines + bottom_ > pageLength_) newPage();
+    static const macro::VariableName line("prn_line");
+    if (print::num(line) + lines + bottom_ > pageLength_) newPage();
 }
 
 void ReportPrint::newPage() {

@@ -16,8 +16,12 @@ namespace accounting {
 // An amount as the reports print it: "@E" pictures, a decimal comma, no
 // thousands separator ("@E 99999999999.99" unless told).
 std::string amount(double v, const char* picture = "@E 99999999999.99");
+// amount() written at the end of `out`.
+void appendAmount(std::string& out, double v, const char* picture = "@E 99999999999.99");
 // A date in the program's date format (blanks and separators when empty).
 std::string dateText(const base::Date& d);
+// dateText() written at the end of `out`.
+void appendDate(std::string& out, const base::Date& d);
 // The working date sys_data (today when none is set).
 base::Date workingDate();
 

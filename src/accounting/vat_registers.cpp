@@ -97,6 +97,16 @@ public:
             return codes && codes->seekIn(1, Value(code), false) ? table::fieldText(*codes, "DES_IVA") : std::string();
         });
     }
+    // sumsOf(sums, code), found once per code: the element a code counts in
+    // stays the same for the run (elements are only added at the end).
+    VatCodeSums* sumsFor(std::vector<VatCodeSums>& sums, const std::string& code) {
+        auto it = sumsAt_.find(code);
+        if (it == sumsAt_.end()) {
+            const VatCodeSums* s = sumsOf(sums, code);
+            it = sumsAt_.emplace(code, s ? s - sums.data() : -1).first;
+        }
+        return it->second < 0 ? nullptr : &sums[static_cast<std::size_t>(it->second)];
+    }
     const std::string& party(const std::string& key) {
         return find(party_, key, [&] {
             table::WorkArea* parties = table::area("Q_CLIENT");
@@ -114,6 +124,7 @@ private:
         return it->second;
     }
     std::unordered_map<std::string, std::string> vat_, party_;
+    std::unordered_map<std::string, std::ptrdiff_t> sumsAt_;
 };
 
 // An entry the register takes: its header's fields, read in the pass that
@@ -174,7 +185,7 @@ std::vector<Entry> takenEntries(table::WorkArea& h, const Fields& f, const VatRe
         if (storedNumber(protiva) == 0 || skipped(request.kind, Fields::text(h, f.codCau))) continue;
         const base::Date datIva = Fields::date(h, f.datIva);
         if (!inPeriod(datIva, request.from, request.to)) continue;
-        Entry e;
+        Entry& e = taken.emplace_back();
         const std::string_view ann = rawField(h, f.hAnn);
         e.year.assign(ann);
         e.order.assign(ann).append(protiva);
@@ -184,11 +195,13 @@ std::vector<Entry> takenEntries(table::WorkArea& h, const Fields& f, const VatRe
         e.ndocume = Fields::text(h, f.ndocume);
         e.data = Fields::date(h, f.data);
         e.datIva = datIva;
-        taken.push_back(std::move(e));
     }
+    // Protocol numbers are mostly given in the order entries are stored.
+    const auto byOrder = [](const Entry& a, const Entry& b) { return a.order < b.order; };
+    if (std::is_sorted(taken.begin(), taken.end(), byOrder)) return taken;
     std::vector<std::size_t> at(taken.size());
     for (std::size_t i = 0; i < at.size(); ++i) at[i] = i;
-    std::stable_sort(at.begin(), at.end(), [&](std::size_t a, std::size_t b) { return taken[a].order < taken[b].order; });
+    std::stable_sort(at.begin(), at.end(), [&](std::size_t a, std::size_t b) { return byOrder(taken[a], taken[b]); });
     std::vector<Entry> sorted;
     sorted.reserve(taken.size());
     for (std::size_t i : at) sorted.push_back(std::move(taken[i]));
@@ -229,14 +242,13 @@ RowsByEntry entryRows(table::WorkArea& rows, const Fields& f, const std::vector<
                 r->from = r->to = read.size();
             }
             if (!r->first || r->to != read.size()) continue;
-            EntryRow row;
-            row.tipo = Fields::text(rows, f.tipo);
-            row.codice = Fields::text(rows, f.codice);
-            row.aliquot = Fields::text(rows, f.aliquot);
-            row.segno = Fields::text(rows, f.segno);
+            EntryRow& row = read.emplace_back();
+            row.tipo.assign(rawField(rows, f.tipo));
+            row.codice.assign(rawField(rows, f.codice));
+            row.aliquot.assign(rawField(rows, f.aliquot));
+            row.segno.assign(rawField(rows, f.segno));
             row.importo = rawNumber(rows, f.importo);
             row.imposta = rawNumber(rows, f.imposta);
-            read.push_back(std::move(row));
             r->to = read.size();
         }
     }
@@ -244,42 +256,53 @@ RowsByEntry entryRows(table::WorkArea& rows, const Fields& f, const std::vector<
 }
 
 // The block of an entry; its rows are those of its own year. Each printed
-// line is composed whole, its fields at the columns they take, and written
-// at once.
+// line is composed whole in `line`, its fields at the columns they take, and
+// written at once.
 void entryBlock(const Entry& e, std::span<const EntryRow> rows, const Layout& l, std::vector<VatCodeSums>& sums,
-                Names& names) {
-    std::string line = e.protiva;
-    const auto after = [&line](int gap, const std::string& text) {
-        line.append(static_cast<std::size_t>(gap), ' ');
-        line += text;
+                Names& names, std::string& line) {
+    const auto gap = [&line](int n) { line.append(static_cast<std::size_t>(n), ' '); };
+    const auto padded = [&line](std::string_view text, std::size_t width) {
+        const std::size_t n = std::min(text.size(), width);
+        line.append(text.substr(0, n)).append(width - n, ' ');
     };
-    after(1, dateText(e.data));
-    after(1, base::Padr(e.causale, 11));
+    line.assign(e.protiva);
+    gap(1);
+    appendDate(line, e.data);
+    gap(1);
+    padded(e.causale, 11);
     const EntryRow& party = rows.front();
     const double totfat = party.importo;
-    after(1, names.party(party.tipo + party.codice));
+    gap(1);
+    line += names.party(party.tipo + party.codice);
     int rrr = 0;
     for (const EntryRow& r : rows) {
-        if (base::Trim(r.aliquot).empty()) continue;
+        if (r.aliquot.find_first_not_of(' ') == std::string::npos) continue;
         if (++rrr > 1) {
-            print::NextLine(1, Value(std::move(line)));
+            print::printLine(1, line);
             line.assign(static_cast<std::size_t>(l.laterIndent), ' ');
         }
-        after(l.gap, amount(r.importo, l.amountPicture));
-        after(1, base::Padr(names.vat(r.aliquot), l.desWidth));
-        after(l.gap, amount(r.imposta, l.amountPicture));
-        if (rrr < 2) after(l.gap, amount(totfat, l.totalPicture));
-        if (VatCodeSums* s = sumsOf(sums, r.aliquot)) {
+        gap(l.gap);
+        appendAmount(line, r.importo, l.amountPicture);
+        gap(1);
+        padded(names.vat(r.aliquot), static_cast<std::size_t>(l.desWidth));
+        gap(l.gap);
+        appendAmount(line, r.imposta, l.amountPicture);
+        if (rrr < 2) {
+            gap(l.gap);
+            appendAmount(line, totfat, l.totalPicture);
+        }
+        if (VatCodeSums* s = names.sumsFor(sums, r.aliquot)) {
             s->taxable[0] += signedCents(r.segno, r.importo);
             s->vat[0] += signedCents(r.segno, r.imposta);
         }
     }
-    print::NextLine(1, Value(std::move(line)));
+    print::printLine(1, line);
     if (l.secondLine) {
-        line.assign(6, ' ');
-        after(1, dateText(e.datIva));
-        after(1, e.ndocume);
-        print::NextLine(1, Value(std::move(line)));
+        line.assign(7, ' ');
+        appendDate(line, e.datIva);
+        gap(1);
+        line += e.ndocume;
+        print::printLine(1, line);
     }
 }
 
@@ -304,12 +327,13 @@ bool printVatRegister(const VatRegisterRequest& request) {
     std::vector<EntryRow> read;
     const RowsByEntry byEntry = entryRows(rows, f, taken, read);
     h.setOrder(2);
+    std::string line;
     for (const Entry& e : taken) {
         if (parties::escPressed()) break;
         report.fit(8);
         const EntryRows& r = byEntry.find(std::string_view(e.key))->second;
         if (!r.first || read[r.from].tipo != request.partyType) continue;
-        entryBlock(e, std::span<const EntryRow>(read).subspan(r.from, r.to - r.from), l, sums, names);
+        entryBlock(e, std::span<const EntryRow>(read).subspan(r.from, r.to - r.from), l, sums, names, line);
     }
 
     const std::string rule(l.ruleWidth, '-');

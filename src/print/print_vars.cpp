@@ -8,25 +8,41 @@
 
 namespace print {
 
-double num(std::string_view name, double fallback) {
+namespace {
+
+template <class Name>
+double numberOf(const Name& name, double fallback) {
     const base::Value* v = macro::findVariable(name);
     return v && v->isNumber() ? v->number() : fallback;
 }
+
+template <class Name>
+bool logicalOf(const Name& name, bool fallback) {
+    const base::Value* v = macro::findVariable(name);
+    return v && v->isLogical() ? v->logical() : fallback;
+}
+
+template <class Name>
+void putIn(const Name& name, base::Value value) {
+    if (base::Value* v = macro::visibleVariable(name)) *v = std::move(value);
+    else macro::setPublic(name, std::move(value));
+}
+
+} // namespace
+
+double num(std::string_view name, double fallback) { return numberOf(name, fallback); }
+double num(const macro::VariableName& name, double fallback) { return numberOf(name, fallback); }
 
 std::string text(std::string_view name, std::string_view fallback) {
     const base::Value* v = macro::findVariable(name);
     return v && v->isText() ? v->text() : std::string(fallback);
 }
 
-bool logical(std::string_view name, bool fallback) {
-    const base::Value* v = macro::findVariable(name);
-    return v && v->isLogical() ? v->logical() : fallback;
-}
+bool logical(std::string_view name, bool fallback) { return logicalOf(name, fallback); }
+bool logical(const macro::VariableName& name, bool fallback) { return logicalOf(name, fallback); }
 
-void put(std::string_view name, base::Value value) {
-    if (base::Value* v = macro::visibleVariable(name)) *v = std::move(value);
-    else macro::setPublic(name, std::move(value));
-}
+void put(std::string_view name, base::Value value) { putIn(name, std::move(value)); }
+void put(const macro::VariableName& name, base::Value value) { putIn(name, std::move(value)); }
 
 std::vector<std::string> commandSetting(std::string_view name) {
     const base::Value* v = macro::findVariable(name);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/base/value.hpp"
+#include "platform/macro/variable_name.hpp"
 
 namespace print {
 
@@ -16,6 +17,10 @@ double num(std::string_view name, double fallback = 0);
 std::string text(std::string_view name, std::string_view fallback = {});
 bool logical(std::string_view name, bool fallback = false);
 void put(std::string_view name, base::Value value);
+// The same for a name folded once (the print routines' own state).
+double num(const macro::VariableName& name, double fallback = 0);
+bool logical(const macro::VariableName& name, bool fallback = false);
+void put(const macro::VariableName& name, base::Value value);
 
 // An outside command from a setting: a list of texts (program first) or one
 // program name; the desktop's opener when the setting is missing or empty.

@@ -55,6 +55,9 @@ constexpr const char* kCodeVars[] = {"prn_init",  "prn_exit",  "prn_eject", "prn
 
 bool onPage() { return ui::sysOPS() != nullptr; }
 
+// The page state every line reads and sets, each name folded once.
+const macro::VariableName kLine("prn_line"), kCol("prn_col"), kCharAlt("sys_char_alt");
+
 bool blank(std::string_view code) { return base::Alltrim(code).empty(); }
 
 // The bytes of a code variable; a text that is not a printer code is refused.
@@ -356,19 +359,21 @@ bool PageHead() {
 }
 
 double NextLine(std::optional<int> how_many, const base::Value& what) {
-    const int n = how_many.value_or(1);
     std::string through;
-    const std::string& s = shownText(what, through);
-    const double line = num("prn_line") + n;
+    return printLine(how_many.value_or(1), shownText(what, through));
+}
+
+double printLine(int how_many, std::string_view s) {
+    const double line = num(kLine) + how_many;
     if (onPage()) {
-        drawCell(line, 1, s, "Lucida Console", num("sys_char_alt", 42));
-        put("prn_line", line);
-        put("prn_col", static_cast<double>(s.size()) + 1);
+        drawCell(line, 1, std::string(s), "Lucida Console", num(kCharAlt, 42));
+        put(kLine, line);
+        put(kCol, static_cast<double>(s.size()) + 1);
         return line;
     }
     prn::TextChannel& ch = prn::printer();
-    ch.say(ch.prow() + n, 0, s);
-    put("prn_line", line);
+    ch.say(ch.prow() + how_many, 0, s);
+    put(kLine, line);
     return ch.prow();
 }
 
@@ -377,9 +382,9 @@ double SameLine(std::optional<int> cols_over, const base::Value& what, const bas
     std::string through;
     const std::string& s = shownText(what, through);
     if (onPage()) {
-        const double col = num("prn_col") + n;
-        drawCell(num("prn_line"), col, s, "Lucida Console", num("sys_char_alt", 42));
-        put("prn_col", col + static_cast<double>(s.size()));
+        const double col = num(kCol) + n;
+        drawCell(num(kLine), col, s, "Lucida Console", num(kCharAlt, 42));
+        put(kCol, col + static_cast<double>(s.size()));
         return col + static_cast<double>(s.size());
     }
     prn::TextChannel& ch = prn::printer();

@@ -57,6 +57,9 @@ bool PageHead();
 // Text channel: how_many lines down at column 0, writes what; graphic page:
 // draws what at row prn_line + how_many, column 1. Returns the new line.
 double NextLine(std::optional<int> how_many = {}, const base::Value& what = std::string());
+// NextLine of a text as it stands, for a routine that composes its lines in a
+// buffer of its own.
+double printLine(int how_many, std::string_view what);
 // what, cols_over columns after the current column. The third argument that
 // some layouts pass is accepted and not applied: they format values first.
 double SameLine(std::optional<int> cols_over = {}, const base::Value& what = std::string(),

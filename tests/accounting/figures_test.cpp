@@ -8,6 +8,7 @@
 
 #include "accounting/journal_print.hpp"
 #include "accounting/record_fields.hpp"
+#include "platform/base/date.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/picture.hpp"
 #include "platform/base/value.hpp"
@@ -22,6 +23,22 @@ TEST(ReportFiguresTest, AnAmountIsThePicturesTextWhateverItsSizeSignAndRounding)
         for (double v : values)
             EXPECT_EQ(accounting::amount(v, picture), base::Transform(base::Value(v), picture))
                 << picture << " " << v;
+    // Written after a line's text, the amount leaves that text as it was.
+    std::string line = "abc";
+    accounting::appendAmount(line, 123456789012.0, "@E 99999999.99");
+    accounting::appendAmount(line, -2.675);
+    EXPECT_EQ(line, "abc" + base::Transform(base::Value(123456789012.0), "@E 99999999.99") +
+                        base::Transform(base::Value(-2.675), "@E 99999999999.99"));
+}
+
+TEST(ReportFiguresTest, ADateIsTheDatesText) {
+    for (const base::Date d : {base::Date(), base::Date::fromYmd(2027, 1, 9), base::Date::fromYmd(999, 12, 31),
+                               base::Date::fromYmd(2026, 10, 28)}) {
+        EXPECT_EQ(accounting::dateText(d), base::Dtoc(d)) << base::Dtoc(d);
+        std::string line = "x";
+        accounting::appendDate(line, d);
+        EXPECT_EQ(line, "x" + base::Dtoc(d));
+    }
 }
 
 TEST(ReportFiguresTest, AStoredNumberReadsAsItsValue) {

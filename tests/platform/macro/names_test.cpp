@@ -5,6 +5,7 @@
 #include "platform/macro/compile.hpp"
 #include "platform/macro/variables.hpp"
 #include "platform/macro/variable_in_place.hpp"
+#include "platform/macro/variable_name.hpp"
 
 using base::Value;
 using macro::testing::MemoryRecord;
@@ -50,6 +51,34 @@ TEST(Variables, PrivatesHidePublicsForTheExtentOfTheScope) {
         EXPECT_EQ(macro::evaluate("fbflg_q").text(), "again");
     }
     EXPECT_EQ(macro::evaluate("fbflg_q").text(), "public");
+}
+
+TEST(Variables, AFoldedNameFollowsTheVisibleVariable) {
+    // Made before any variable of the name exists: it finds the ones made later.
+    const macro::VariableName name("Vnflg_\x85_q");
+    EXPECT_EQ(macro::findVariable(name), nullptr);
+    macro::setPublic("VNFLG_\xB7_Q", 1);
+    ASSERT_NE(macro::findVariable(name), nullptr);
+    EXPECT_EQ(macro::findVariable(name)->number(), 1);
+    {
+        macro::PrivateScope scope;
+        scope.declare("vnflg_\x85_q", 2);
+        EXPECT_EQ(macro::findVariable(name)->number(), 2);
+        macro::assignVariable(name, 3);
+        EXPECT_EQ(macro::findVariable("VNFLG_\xB7_Q")->number(), 3);
+    }
+    EXPECT_EQ(macro::findVariable(name)->number(), 1);
+    macro::setPublic(name, 4);
+    EXPECT_EQ(macro::findPublic("vnflg_\x85_q")->number(), 4);
+    // A new name assigned in a call is the call's private.
+    const macro::VariableName fresh("vnnew_q");
+    {
+        macro::PrivateScope scope;
+        macro::assignVariable(fresh, 5);
+        EXPECT_EQ(macro::findVariable("VNNEW_Q")->number(), 5);
+    }
+    EXPECT_EQ(macro::findVariable(fresh), nullptr);
+    EXPECT_FALSE(macro::variableExists("vnnew_q"));
 }
 
 TEST(Variables, AssignmentReachesTheVisibleVariableOrCreatesOne) {
