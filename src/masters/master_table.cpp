@@ -133,6 +133,31 @@ bool appendNewCode(const TableProfile& p, const std::string& code) {
     return shell::savedOnDisk([&] { return ui::appendUnique(r) == ui::Appended::New; });
 }
 
+void runKeyScreens(const KeyScreens& k) {
+    for (;;) {
+        const int key = k.readKey();
+        if (key == event::K_ESC || key == event::E_CLOSE) break;
+        if (key != event::K_PGDN) {
+            if (k.otherKey) k.otherKey(key);
+            continue;
+        }
+        const std::optional<bool> isNew = k.open();
+        if (!isNew) continue;
+        const int end = k.readRecord(*isNew);
+        if (k.leave) k.leave(end, *isNew);
+        if (k.close) k.close();
+    }
+}
+
+bool deletesRecord(int end, bool isNew, bool mayEdit) {
+    const bool esc = end == event::K_ESC || end == event::E_CLOSE;
+    return (end == event::K_PGUP && mayEdit) || (esc && isNew);
+}
+
+bool otherEnd(int end) {
+    return end != event::K_ESC && end != event::E_CLOSE && end != event::K_PGDN && end != event::K_PGUP;
+}
+
 bool runMasterTable(const TableProfile& p) {
     macro::RunningProgram running(p.program);
     macro::PrivateScope scope;
@@ -145,9 +170,11 @@ bool runMasterTable(const TableProfile& p) {
     ui::GForm(p.title, p.rows, p.cols, "L");
     ui::GInfo(p.helpKey, p.info);
 
-    bool lExit = false;
-    while (!lExit) {
-        // Key screen.
+    std::string code;
+    std::uint32_t rec = 0;
+    bool view = false;
+    KeyScreens k;
+    k.readKey = [&] {
         scope.declare(p.keyField, std::string(width, ' '));
         if (p.onKeyScreen) p.onKeyScreen();
         ui::Puli("UP_DN");
@@ -172,35 +199,33 @@ bool runMasterTable(const TableProfile& p) {
         table::select(p.table);
         w = table::current();
         w->setOrder(1);
-        if (tasto == event::K_ESC) {
-            lExit = true;
-            continue;
-        }
-        if (tasto == event::K_F9) {
-            if (p.listPrint) p.listPrint();
-            table::select(p.table);
-            continue;
-        }
-        if (tasto != event::K_PGDN) continue;
+        return tasto;
+    };
+    k.otherKey = [&](int tasto) {
+        if (tasto != event::K_F9) return;
+        if (p.listPrint) p.listPrint();
+        table::select(p.table);
+    };
+    k.open = [&]() -> std::optional<bool> {
         const Value typed = *macro::findVariable(p.keyField);
-        const std::string code = typed.isText() ? typed.text() : std::string();
+        code = typed.isText() ? typed.text() : std::string();
         const bool lNew = !ui::GSeek(Value(p.keyPrefix + code), false, 1);
-
-        // Record preparation.
         if (lNew) {
-            if (!appendNewCode(p, code)) continue;
+            if (!appendNewCode(p, code)) return std::nullopt;
         } else if (!ui::NetFunz("RLOCK")) {
-            continue;
+            return std::nullopt;
         }
         shell::LogAdd(std::string(lNew ? "Nuovo " : "Edit  ") + p.logKey + code);
         if (p.beforeRecord) p.beforeRecord();
         table::select(p.table);
-        const std::uint32_t rec = w->recNo();
-
-        // Record screen.
-        const bool view = ui::sysLiv() >= 3;
+        rec = w->recNo();
+        return lNew;
+    };
+    k.readRecord = [&](bool lNew) {
+        view = ui::sysLiv() >= 3;
         ui::Puli(std::string("UP_DN_") + (lNew ? "NEW" : view ? "VIEW" : "EDIT"));
         labelTo(1, p.keyLabelCol, p.keyLabel, true);
+        get::GetList list;
         get::addGetAtCursor(list, get::fieldVar(p.table, p.keyField), p.keyField);
         pastLast(list);
         ui::GetSet("false", list, {}, false);
@@ -212,6 +237,7 @@ bool runMasterTable(const TableProfile& p) {
             ui::PBUTT("canc");
             if (p.matchButtonOnRecord) ui::PBUTT("match");
         }
+        int tasto = 0;
         {
             std::optional<event::ScopedBinding> f4;
             if (p.bindF4)
@@ -224,16 +250,23 @@ bool runMasterTable(const TableProfile& p) {
         list.clear();
         table::select(p.table);
         w->goTo(rec);
-        if (!view && (tasto == event::K_PGUP || (tasto == event::K_ESC && lNew))) {
+        return tasto;
+    };
+    k.leave = [&](int tasto, bool lNew) {
+        if (view) return;
+        if (deletesRecord(tasto, lNew, true)) {
             if (p.deleteRecord) p.deleteRecord(code, lNew);
             else deleteCurrent(p.deleteLog, code);
-        } else if (!view && p.otherwiseMessage && tasto != event::K_PGDN && tasto != event::K_ESC) {
+        } else if (p.otherwiseMessage && tasto != event::K_PGDN && tasto != event::K_ESC) {
             ui::Msg("", "OTHERWISE");
         }
+    };
+    k.close = [&] {
         if (p.afterRecord) p.afterRecord();
         table::select(p.table);
         w->unlock();
-    }
+    };
+    runKeyScreens(k);
     ui::GForm();
     return true;
 }

@@ -79,6 +79,41 @@ struct RecordInput {
     RecordInput& then(std::function<void(get::GetList&)> f) { placed = std::move(f); return *this; }
 };
 
+// The loop of every master-table screen, the one engine of the key screens:
+// the key screen is read until Esc (or the close box); on PgDn the typed
+// code is opened and its record screen read; the key that ended the record
+// screen decides what happens to the record (kept, deleted, a message), and
+// the record is closed again. What a screen draws, how it opens, deletes
+// and closes a record are its hooks; runMasterTable is the profile-driven
+// screen on top of it.
+struct KeyScreens {
+    // Draws and reads the key screen; the key that ended the read.
+    std::function<int()> readKey;
+    // Any other key that ended the key read (not Esc, not PgDn): F9's list print.
+    std::function<void(int key)> otherKey;
+    // Seeks the typed code and opens its record: found, locked; not found,
+    // created. Whether it is new; none when nothing was opened (the hook has
+    // told the user why and given back what it took).
+    std::function<std::optional<bool>()> open;
+    // Draws and reads the record screen of the opened record; its end key.
+    std::function<int(bool isNew)> readRecord;
+    // What the end key of the record screen does to the record.
+    std::function<void(int end, bool isNew)> leave;
+    // Gives back what open took (locks, the scope of rows), after leave.
+    std::function<void()> close;
+};
+
+// Runs the loop until the key screen ends with Esc.
+void runKeyScreens(const KeyScreens& k);
+
+// Whether the end key of a record screen deletes the record: PgUp, from a
+// user who may edit, or Esc (or the close box) on a record created in this
+// pass.
+bool deletesRecord(int end, bool isNew, bool mayEdit);
+// Whether the end key is none of Esc, PgDn and PgUp: the record screen was
+// left some other way.
+bool otherEnd(int end);
+
 // One table's screen.
 struct TableProfile {
     std::string program;              // the program's name ("pr12")

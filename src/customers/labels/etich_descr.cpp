@@ -6,6 +6,7 @@
 #include "customers/kesmo/haberdashery/screen_parts.hpp"
 #include "customers/labels/master_screen.hpp"
 #include "customers/labels/screens.hpp"
+#include "masters/master_table.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/event/key_bindings.hpp"
@@ -160,20 +161,25 @@ bool etich_descr() {
     ui::GForm(std::string_view("Scheda Etichetta descrittiva"), 24, 65, std::string_view("M"));
     ui::GInfo(std::string_view("etich_descr"), std::string_view("Etichetta descrittiva prevista nel modello"));
     int nTab = 1;
-    for (;;) {
-        Value code;
-        const int key = keyForm(code);
-        if (kesmo::haberdashery::isEsc(key)) break;
-        if (key != event::K_PGDN) continue;
+    Value code;
+    std::uint32_t rec = 0;
+    masters::KeyScreens k;
+    k.readKey = [&] { return keyForm(code); };
+    k.open = [&]() -> std::optional<bool> {
         const std::string typed = base::Padr(code.text(), 2);
         const bool isNew = !ui::GSeek(Value(typed), false);
-        if (!startEdit(typed, isNew)) continue;
-        table::WorkArea& t = descriptions();
-        const std::uint32_t rec = t.recNo();
+        if (!startEdit(typed, isNew)) return std::nullopt;
+        rec = descriptions().recNo();
+        return isNew;
+    };
+    // The edit form asks its own questions on leaving (save, delete).
+    k.readRecord = [&](bool) {
         editForm(nTab);
         descriptions().goTo(rec);
-        descriptions().unlock();
-    }
+        return event::K_ESC;
+    };
+    k.close = [] { descriptions().unlock(); };
+    masters::runKeyScreens(k);
     ui::GForm();
     return true;
 }

@@ -7,6 +7,7 @@
 #include "customers/kesmo/haberdashery/screen_parts.hpp"
 #include "customers/labels/care_symbols.hpp"
 #include "customers/labels/label_codes.hpp"
+#include "masters/master_table.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/event/key_bindings.hpp"
@@ -28,7 +29,6 @@
 namespace labels {
 
 using base::Value;
-using kesmo::haberdashery::isEsc;
 
 namespace {
 
@@ -194,29 +194,40 @@ bool runMasterScreen(const MasterScreen& s) {
     const std::string title = s.seasonBound ? kesmo::currentSeason() + " - " + s.title : s.title;
     ui::GForm(std::string_view(title), s.rows, s.cols, std::string_view("M"));
     ui::GInfo(std::string_view(s.helpKey), std::string_view(s.info));
-    for (;;) {
-        Value code, source;
-        const int key = keyScreen(s, width, code, source);
-        if (isEsc(key)) break;
-        if (key != event::K_PGDN) continue;
-        const std::string typed = base::Padr(code.text(), static_cast<std::size_t>(width));
+    Value code, source;
+    std::string typed;
+    std::uint32_t rec = 0;
+    table::WorkArea* t = nullptr;
+    bool changed = false;
+    masters::KeyScreens k;
+    k.readKey = [&] { return keyScreen(s, width, code, source); };
+    k.open = [&]() -> std::optional<bool> {
+        typed = base::Padr(code.text(), static_cast<std::size_t>(width));
         const bool isNew = !ui::GSeek(Value(typed));
-        if (!openRecord(s, typed, base::Padr(source.text(), static_cast<std::size_t>(width)), isNew)) continue;
-        table::WorkArea& t = select(s.table);
-        const std::uint32_t rec = t.recNo();
-        const auto [end, changed] = editScreen(s, isNew);
+        if (!openRecord(s, typed, base::Padr(source.text(), static_cast<std::size_t>(width)), isNew))
+            return std::nullopt;
+        t = &select(s.table);
+        rec = t->recNo();
+        return isNew;
+    };
+    k.readRecord = [&](bool isNew) {
+        const auto [end, edited] = editScreen(s, isNew);
+        changed = edited;
         select(s.table).goTo(rec);
-        const bool level1 = ui::sysLiv() <= kEditLiv;
+        return end;
+    };
+    k.leave = [&](int end, bool isNew) {
         if (end == event::K_PGDN) {
             if (changed) shell::LogAdd(Value(std::string(isNew ? "NEW " : "EDIT") + " " + s.keyVar + " : " + typed));
-        } else if ((end == event::K_PGUP && level1) || (isEsc(end) && isNew)) {
+        } else if (masters::deletesRecord(end, isNew, ui::sysLiv() <= kEditLiv)) {
             if (!isNew || s.logNewDelete) shell::LogAdd(Value("CANC " + s.keyVar + ": " + typed));
-            t.deleteRecord();
-            t.skip(1);
-            if (t.eof()) t.goBottom();
+            t->deleteRecord();
+            t->skip(1);
+            if (t->eof()) t->goBottom();
         }
-        t.unlock();
-    }
+    };
+    k.close = [&] { t->unlock(); };
+    masters::runKeyScreens(k);
     ui::GForm();
     return true;
 }

@@ -9,7 +9,7 @@
 // above it a new code is refused and a record opens view only. Changes go to
 // the on-screen log: "NEW " or "EDIT", " ", the key variable, " : " and the
 // code on a save with changes; "CANC ", the key variable, ": " and the code
-// on a delete.
+// on a delete. The loop is the masters' key-screen loop (runKeyScreens).
 #include <functional>
 #include <string>
 #include <utility>

@@ -1,8 +1,10 @@
 #include "customers/kesmo/base/drop_taglie.hpp"
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "masters/master_table.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/event/key_bindings.hpp"
@@ -174,12 +176,14 @@ bool Drop_Taglie() {
     ui::GForm(std::string_view("Tabella Drop e Taglie"), 2 * static_cast<int>(all.size()) + 8, 3 * kSizes + 14,
               std::string_view("C"));
     ui::GInfo(std::string_view("gen\\taglie"), std::string_view("Editing delle taglie per drop per nazione"));
-    for (;;) {
+    DropEdit d;
+    masters::KeyScreens k;
+    k.readKey = [&] {
         ui::GSelect(kTable);
         w.setOrder(1);
         w.setScope(reference, reference);
         w.goTop();
-        DropEdit d;
+        d = DropEdit();
         d.drop = Value(std::string(" "));
         ui::Puli("UP_DN");
         get::GetList list;
@@ -191,22 +195,23 @@ bool Drop_Taglie() {
         const int key = ui::GRead(list, 0);
         list.clear();
         ui::GSelect(kTable);
-        if (key == event::K_ESC) break;
-        if (key != event::K_PGDN) continue;
+        return key;
+    };
+    k.open = [&]() -> std::optional<bool> {
         const std::string drop = base::Padr(d.drop.text(), 1);
         d.drop = Value(drop);
         const bool isNew = !ui::GSeek(Value(drop), false, 1);
         w.setScope(std::nullopt, std::nullopt);
-        if (!ui::NetFunz("FLOCK")) continue;
+        if (!ui::NetFunz("FLOCK")) return std::nullopt;
         if (isNew) {
             if (base::Trim(drop).empty()) {
                 w.unlock();
-                continue;
+                return std::nullopt;
             }
             if (ui::sysLiv() > 2) {
                 ui::Msg(kTitle, "Inserimento non abilitato.", "K", "X");
                 w.unlock();
-                continue;
+                return std::nullopt;
             }
             for (const Nation& n : all) {
                 if (!w.appendBlank()) break;
@@ -219,10 +224,16 @@ bool Drop_Taglie() {
         d.descriz = isNew ? Value(std::string(8, ' ')) : w.fieldGet("DESCRIZ");
         d.numerata = isNew ? Value(std::string(3, ' ')) : w.fieldGet("NUMERATA");
         shell::LogAdd(Value(std::string(isNew ? "Nuovo " : "Edit  ") + "Drop : " + drop));
+        return isNew;
+    };
+    // The grid asks its own questions on leaving (delete, save).
+    k.readRecord = [&](bool isNew) {
         editDrop(w, all, d, isNew);
         ui::GSelect(kTable);
-        w.unlock();
-    }
+        return event::K_ESC;
+    };
+    k.close = [&] { w.unlock(); };
+    masters::runKeyScreens(k);
     ui::GForm();
     return true;
 }

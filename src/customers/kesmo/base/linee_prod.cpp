@@ -1,8 +1,10 @@
 #include "customers/kesmo/base/linee_prod.hpp"
 
+#include <optional>
 #include <string>
 
 #include "customers/kesmo/base/season.hpp"
+#include "masters/master_table.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/get/get.hpp"
@@ -101,7 +103,9 @@ bool Linee_prod() {
     ui::GForm(currentSeason() + " - Scheda linea produzione", 17, 55, std::string_view("C"));
     ui::GInfo(std::string_view("gen\\linee"), std::string_view("tabella linee di produzione (marchi)"));
 
-    for (;;) {
+    std::uint32_t rec = 0;
+    masters::KeyScreens k;
+    k.readKey = [&] {
         ui::GSelect(kLines);
         scope.declare("cod_linee", Value(base::Padr(w.eof() ? std::string() : w.fieldGet("COD").text(), 2)));
         ui::Puli("UP_DN");
@@ -114,28 +118,36 @@ bool Linee_prod() {
         list.clear();
         ui::GSelect(kLines);
         w.setOrder(1);
-        if (key == event::K_ESC) break;
-        if (key != event::K_PGDN) continue;
+        return key;
+    };
+    k.open = [&]() -> std::optional<bool> {
         const std::string code = base::Padr(macro::variable("cod_linee").text(), 2);
         const bool isNew = !ui::GSeek(Value(code), false, 1);
-        if (!openLine(code, isNew)) continue;
+        if (!openLine(code, isNew)) return std::nullopt;
         ui::GSelect(kLines);
-        const std::uint32_t rec = w.recNo();
+        rec = w.recNo();
+        return isNew;
+    };
+    k.readRecord = [&](bool isNew) {
         const int exit = editLine(isNew);
         ui::GSelect(kLines);
         w.goTo(rec);
-        if (exit == event::K_PGUP || (exit == event::K_ESC && isNew)) {
+        return exit;
+    };
+    k.leave = [&](int exit, bool isNew) {
+        if (masters::deletesRecord(exit, isNew, true)) {
             shell::LogAdd(Value("Cancellazione scheda " + w.fieldGet("COD").text()));
             w.deleteRecord();
             w.commit();
             w.unlock(rec);
             w.skip(1);
             if (w.eof()) w.goBottom();
-        } else if (exit != event::K_ESC && exit != event::K_PGDN && ui::sysLiv() < 3) {
+        } else if (masters::otherEnd(exit) && ui::sysLiv() < 3) {
             ui::Msg("", "OTHERWISE");
         }
-        w.unlock();
-    }
+    };
+    k.close = [&] { w.unlock(); };
+    masters::runKeyScreens(k);
     ui::GForm();
     return true;
 }

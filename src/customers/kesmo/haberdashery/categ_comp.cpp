@@ -1,8 +1,11 @@
 #include "customers/kesmo/haberdashery/categ_comp.hpp"
 
+#include <optional>
+
 #include "customers/kesmo/haberdashery/rules.hpp"
 #include "customers/kesmo/haberdashery/screen_parts.hpp"
 #include "customers/kesmo/haberdashery/season.hpp"
+#include "masters/master_table.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/get/read.hpp"
@@ -105,7 +108,13 @@ Value Categ_comp() {
     ui::GForm(std::string_view(season() + " - Scheda categorie componenti"), 32, 72, std::string_view("C"));
     ui::GInfo(std::string_view("merc\\cat_comp"), std::string_view("tabella categorie componenti"));
     window::Form& f = *ui::currentForm();
-    for (;;) {
+    bool level1 = false;
+    const auto close = [] {
+        select("KS_TAB_C").unlock();
+        closeWithRows("KS_CAT_C", "KS_COMP", 2);
+    };
+    masters::KeyScreens k;
+    k.readKey = [] {
         table::WorkArea& c = select("KS_CAT_C");
         macro::assignVariable("cat_cod", Value(c.eof() ? std::string(4, ' ') : base::Padr(text(c, "COD"), 4)));
         ui::Puli("UP_DN");
@@ -115,11 +124,11 @@ Value Categ_comp() {
         ui::GetSet("...", keys);
         ui::PBUTT("ok");
         ui::PBUTT("exit");
-        const int key = ui::GRead(keys, 0);
-        if (isEsc(key)) break;
-        if (key != event::K_PGDN) continue;
+        return ui::GRead(keys, 0);
+    };
+    k.open = [&]() -> std::optional<bool> {
         const std::string code = variableText("cat_cod", 4);
-        const bool level1 = ui::sysLiv() == kEditLevel;
+        level1 = ui::sysLiv() == kEditLevel;
         bool isNew = !select("KS_CAT_C").seekIn(1, Value(season() + code), false);
         bool editing = false;
         if (isNew) {
@@ -134,41 +143,44 @@ Value Categ_comp() {
             shell::LogAdd(Value("Edit  scheda: " + code));
             editing = true;
         }
-        if (editing) {
-            table::WorkArea& rows = select("KS_COMP");
-            rows.setOrder(2);
-            narrow(rows, base::Padr(code, 4));
-            rows.goTop();
-            select("KS_CAT_C");
-            ui::Puli(isNew ? "UP_DN_NEW" : "UP_DN_EDIT");
-            get::GetList list;
-            fieldBelow(list, 0, 2, "Codice", "KS_CAT_C", "COD");
-            readOnly(list);
-            fieldBelow(list, 0, 12, "Nome", "KS_CAT_C", "NOME", "@K!").postBlock = [](get::Get&) { return cat_c_s1(); };
-            fieldBelow(list, 0, 22, "Gruppo", "KS_CAT_C", "SUP", "!");
-            pickList(list, siteList("sys_aSupCat"));
-            fieldBelow(list, 4, 2, "Descrizione", "KS_CAT_C", "DESCRIZ", "@K");
-            ui::GSay(7, 2, Value(std::string("Componenti")));
-            ui::TableBrowse* b = ui::GetBrowse(list, 8, 2, f.MaxRow() - 4, f.MaxCol() - 4,
-                                               Value(std::string("cat_c_righe")),
-                                               Value(std::string(level1 ? "C" : "N")));
-            if (b) b->deleteCall = macro::evaluate("{||cat_c_del()}");
-            ui::PBUTT("exit");
-            if (level1) {
-                ui::PBUTT("ok");
-                ui::PBUTT("canc");
-            }
-            const int done = ui::GRead(list, level1 ? 1 : -1);
-            select("KS_CAT_C");
-            if ((done == event::K_PGUP && level1) || (isEsc(done) && isNew)) deleteCategory();
+        if (!editing) {
+            close();
+            return std::nullopt;
         }
-        select("KS_TAB_C").unlock();
         table::WorkArea& rows = select("KS_COMP");
-        rows.unlock();
         rows.setOrder(2);
-        narrow(rows, "");
-        select("KS_CAT_C").unlock();
-    }
+        narrow(rows, base::Padr(code, 4));
+        rows.goTop();
+        select("KS_CAT_C");
+        return isNew;
+    };
+    k.readRecord = [&](bool isNew) {
+        ui::Puli(isNew ? "UP_DN_NEW" : "UP_DN_EDIT");
+        get::GetList list;
+        fieldBelow(list, 0, 2, "Codice", "KS_CAT_C", "COD");
+        readOnly(list);
+        fieldBelow(list, 0, 12, "Nome", "KS_CAT_C", "NOME", "@K!").postBlock = [](get::Get&) { return cat_c_s1(); };
+        fieldBelow(list, 0, 22, "Gruppo", "KS_CAT_C", "SUP", "!");
+        pickList(list, siteList("sys_aSupCat"));
+        fieldBelow(list, 4, 2, "Descrizione", "KS_CAT_C", "DESCRIZ", "@K");
+        ui::GSay(7, 2, Value(std::string("Componenti")));
+        ui::TableBrowse* b = ui::GetBrowse(list, 8, 2, f.MaxRow() - 4, f.MaxCol() - 4,
+                                           Value(std::string("cat_c_righe")), Value(std::string(level1 ? "C" : "N")));
+        if (b) b->deleteCall = macro::evaluate("{||cat_c_del()}");
+        ui::PBUTT("exit");
+        if (level1) {
+            ui::PBUTT("ok");
+            ui::PBUTT("canc");
+        }
+        const int done = ui::GRead(list, level1 ? 1 : -1);
+        select("KS_CAT_C");
+        return done;
+    };
+    k.leave = [&](int done, bool isNew) {
+        if (masters::deletesRecord(done, isNew, level1)) deleteCategory();
+    };
+    k.close = close;
+    masters::runKeyScreens(k);
     ui::GForm();
     return Value(true);
 }

@@ -1,11 +1,15 @@
 #include "customers/kesmo/haberdashery/comp_ins.hpp"
 
+#include <optional>
+#include <vector>
+
 #include "customers/kesmo/haberdashery/comp_dett.hpp"
 #include "customers/kesmo/haberdashery/comp_stampa.hpp"
 #include "customers/kesmo/haberdashery/modelli.hpp"
 #include "customers/kesmo/haberdashery/rules.hpp"
 #include "customers/kesmo/haberdashery/screen_parts.hpp"
 #include "customers/kesmo/haberdashery/season.hpp"
+#include "masters/master_table.hpp"
 #include "dictionary/z_match.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
@@ -163,7 +167,14 @@ Value comp_ins() {
     comps.goTop();
     ui::GForm(std::string_view(season() + " - Scheda Componenti"), 32, 65, std::string_view("C"));
     ui::GInfo(std::string_view("merc\\comp"), std::string_view("Tabella componenti di merceria"));
-    for (;;) {
+    std::string code;
+    bool level1 = false;
+    const auto close = [&] {
+        putBack(select("KS_MOD_R"), before);
+        select("KS_COMP").unlock();
+    };
+    masters::KeyScreens k;
+    k.readKey = [] {
         table::WorkArea& c = select("KS_COMP");
         macro::assignVariable("comp_cod", Value(c.eof() ? std::string(10, ' ') : base::Padr(text(c, "COD"), 10)));
         ui::Puli("UP_DN");
@@ -172,50 +183,41 @@ Value comp_ins() {
         get::addGetAtCursor(keys, get::varByName("comp_cod"), "m->comp_cod", "@K!");
         ui::GetSet("...", keys);
         for (const char* b : {"ok", "exit", "stampa"}) ui::PBUTT(b);
-        int key;
-        {
-            event::ScopedBinding f9(event::K_F9, ui::endReadAction);
-            key = ui::GRead(keys, 0);
-        }
-        if (isEsc(key)) break;
-        if (key == event::K_F9) {
-            comp_stampa();
-            continue;
-        }
-        if (key != event::K_PGDN) continue;
-        const std::string code = variableText("comp_cod", 10);
-        const bool level1 = ui::sysLiv() == 1;
+        event::ScopedBinding f9(event::K_F9, ui::endReadAction);
+        return ui::GRead(keys, 0);
+    };
+    k.otherKey = [](int key) {
+        if (key == event::K_F9) comp_stampa();
+    };
+    k.open = [&]() -> std::optional<bool> {
+        code = variableText("comp_cod", 10);
+        level1 = ui::sysLiv() == 1;
         const bool isNew = !select("KS_COMP").seekIn(1, Value(season() + code), false);
-        bool editing = false;
-        if (isNew) {
-            if (ui::IsEmpty(Value(base::Trim(code)))) {
-            } else if (!level1) refuse(kRoutine, "Inserimento non abilitato.");
-            else if (ui::NetFunz("APPEND BLANK")) {
-                table::WorkArea& n = *table::current();
-                const std::vector<std::string> kinds = siteList("sys_aCmpTipo");
-                n.fieldPut("STAG", Value(season()));
-                n.fieldPut("COD", Value(code));
-                n.fieldPut("CMP_TIPO", Value(kinds.empty() ? std::string("AC") : kinds[0].substr(0, 2)));
-                shell::LogAdd(Value("Nuovo componente : " + code));
-                editing = true;
-            }
-        } else if (ui::NetFunz("RLOCK")) {
-            shell::LogAdd(Value("Edit  componente : " + code));
-            editing = true;
-        }
-        if (editing) {
+        const auto fill = [](table::WorkArea& n) {
+            const std::vector<std::string> kinds = siteList("sys_aCmpTipo");
+            n.fieldPut("CMP_TIPO", Value(kinds.empty() ? std::string("AC") : kinds[0].substr(0, 2)));
+        };
+        if (openSeasonRecord(isNew, code, level1, kRoutine, "componente : ", fill)) {
             table::WorkArea& r = select("KS_MOD_R");
             r.setOrder(2);
             narrow(r, code);
             r.goTop();
-            const int done = editScreen(isNew, level1);
-            select("KS_COMP");
-            if (done == event::K_PGDN && level1) rewriteModelNotes(code);
-            else if ((done == event::K_PGUP && level1) || (isEsc(done) && isNew)) deleteComponent();
+            return isNew;
         }
-        putBack(select("KS_MOD_R"), before);
-        select("KS_COMP").unlock();
-    }
+        close();
+        return std::nullopt;
+    };
+    k.readRecord = [&](bool isNew) {
+        const int done = editScreen(isNew, level1);
+        select("KS_COMP");
+        return done;
+    };
+    k.leave = [&](int done, bool isNew) {
+        if (done == event::K_PGDN && level1) rewriteModelNotes(code);
+        else if (masters::deletesRecord(done, isNew, level1)) deleteComponent();
+    };
+    k.close = close;
+    masters::runKeyScreens(k);
     ui::GForm();
     putBack(select("KS_MOD_R"), before);
     return Value(true);

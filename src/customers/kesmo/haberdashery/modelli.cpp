@@ -1,10 +1,12 @@
 #include "customers/kesmo/haberdashery/modelli.hpp"
 
 #include <filesystem>
+#include <optional>
 
 #include "customers/kesmo/haberdashery/rules.hpp"
 #include "customers/kesmo/haberdashery/screen_parts.hpp"
 #include "customers/kesmo/haberdashery/season.hpp"
+#include "masters/master_table.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
@@ -119,44 +121,43 @@ int editScreen(bool isNew, bool level1) {
     return key;
 }
 
-// One pass of the editing step on the model of code `code`; false when it
-// was refused before the screen showed.
-void editingStep(const std::string& code, const std::string& source, bool isNew) {
-    const bool level1 = ui::sysLiv() == 1;
-    table::WorkArea& m = select("KS_MOD");
-    if (isNew) {
-        if (ui::IsEmpty(Value(base::Trim(code)))) return;
-        if (!level1) return refuse(kRoutine, "Inserimento non abilitato.");
-        if (!ui::NetFunz("APPEND BLANK")) return;
-        m.fieldPut("STAG", Value(season()));
-        m.fieldPut("COD", Value(code));
+// Opens the model of code `code` the key screen sought: appended (cloned
+// from `source` when that is on file) when new, locked when found. False
+// when it was refused.
+bool openModel(const std::string& code, const std::string& source, bool isNew) {
+    select("KS_MOD");
+    return openSeasonRecord(isNew, code, ui::sysLiv() == 1, kRoutine, "Modello : ", [&](table::WorkArea& m) {
         const std::uint32_t rec = m.recNo();
         const bool found = !base::Trim(source).empty() && m.seekIn(1, Value(season() + source), false);
         m.goTo(rec);
         if (found) cloneModel(source, code);
         select("KS_MOD").goTo(rec);
-        shell::LogAdd(Value("Nuovo Modello : " + code));
-    } else {
-        if (!ui::NetFunz("RLOCK")) return;
-        shell::LogAdd(Value("Edit  Modello : " + code));
-    }
+    });
+}
+
+// The editing screen of the open model, its rows in view; the end key.
+int editModel(const std::string& code, bool isNew) {
     table::WorkArea& rows = select("KS_MOD_R");
     rows.setOrder(1);
     narrow(rows, base::Padr(code, 7));
     rows.goTop();
     select("KS_MOD");
-    const int key = editScreen(isNew, level1);
+    const int key = editScreen(isNew, ui::sysLiv() == 1);
     select("KS_MOD");
-    if ((key == event::K_PGUP && level1) || (isEsc(key) && isNew)) deleteModel();
+    return key;
 }
 
-void endStep() {
-    table::WorkArea& rows = select("KS_MOD_R");
-    rows.unlock();
-    rows.setOrder(1);
-    narrow(rows, "");
-    select("KS_MOD").unlock();
+void leaveModel(int key, bool isNew) {
+    if (masters::deletesRecord(key, isNew, ui::sysLiv() == 1)) deleteModel();
 }
+
+// One pass of the editing step on the model of code `code`.
+void editingStep(const std::string& code, const std::string& source, bool isNew) {
+    if (!openModel(code, source, isNew)) return;
+    leaveModel(editModel(code, isNew), isNew);
+}
+
+void endStep() { closeWithRows("KS_MOD", "KS_MOD_R", 1); }
 
 } // namespace
 
@@ -198,7 +199,9 @@ Value Modelli(std::optional<std::string> cModello) {
         endStep();
     } else {
         Value first, second;
-        for (;;) {
+        std::string code;
+        masters::KeyScreens k;
+        k.readKey = [&] {
             table::WorkArea& m = select("KS_MOD");
             first = Value(m.eof() ? std::string(7, ' ') : base::Padr(text(m, "COD"), 7));
             second = Value(std::string(7, ' '));
@@ -224,18 +227,23 @@ Value Modelli(std::optional<std::string> cModello) {
                 event::ScopedBinding f9(event::K_F9, ui::endReadAction);
                 key = ui::GRead(keys, 0);
             }
-            if (isEsc(key)) break;
-            macro::assignVariable("mod_cod", Value(base::Array{first, second}));
-            if (key == event::K_F9) {
-                print::GStampa("mod_stampa_v", 1, 1, 5, 1, 4);
-                continue;
-            }
-            if (key != event::K_PGDN) continue;
-            const std::string code = base::Padr(first.text(), 7);
+            if (!isEsc(key)) macro::assignVariable("mod_cod", Value(base::Array{first, second}));
+            return key;
+        };
+        k.otherKey = [](int key) {
+            if (key == event::K_F9) print::GStampa("mod_stampa_v", 1, 1, 5, 1, 4);
+        };
+        k.open = [&]() -> std::optional<bool> {
+            code = base::Padr(first.text(), 7);
             const bool isNew = !select("KS_MOD").seekIn(1, Value(season() + code), false);
-            editingStep(code, base::Padr(second.text(), 7), isNew);
+            if (openModel(code, base::Padr(second.text(), 7), isNew)) return isNew;
             endStep();
-        }
+            return std::nullopt;
+        };
+        k.readRecord = [&](bool isNew) { return editModel(code, isNew); };
+        k.leave = leaveModel;
+        k.close = endStep;
+        masters::runKeyScreens(k);
     }
     ui::GForm();
     table::WorkArea& back = select("KS_COMP");

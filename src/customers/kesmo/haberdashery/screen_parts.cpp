@@ -1,4 +1,5 @@
 #include "customers/kesmo/haberdashery/screen_parts.hpp"
+#include "customers/kesmo/haberdashery/season.hpp"
 
 #include "platform/base/date.hpp"
 #include "platform/base/numbers.hpp"
@@ -10,10 +11,14 @@
 #include "platform/macro/functions.hpp"
 #include "platform/macro/variables.hpp"
 #include "platform/table/work_area.hpp"
+#include "platform/table/workspace.hpp"
 #include "ui/cmd_list.hpp"
 #include "ui/get_set.hpp"
 #include "ui/gsay.hpp"
 #include "ui/msg.hpp"
+#include "ui/gread.hpp"
+#include "ui/table_access.hpp"
+#include "shell/log_add.hpp"
 
 namespace kesmo::haberdashery {
 
@@ -77,5 +82,36 @@ event::Action runByName(const char* fn) {
 }
 
 bool isEsc(int key) { return key == event::K_ESC || key == event::E_CLOSE; }
+
+void closeWithRows(const char* alias, const char* rowsAlias, int rowsOrder) {
+    ui::GSelect(rowsAlias);
+    table::WorkArea& rows = *table::current();
+    rows.unlock();
+    rows.setOrder(rowsOrder);
+    narrow(rows, "");
+    ui::GSelect(alias);
+    table::current()->unlock();
+}
+
+bool openSeasonRecord(bool isNew, const std::string& code, bool mayCreate, const std::string& routine,
+                      const std::string& what, const std::function<void(table::WorkArea&)>& fill) {
+    if (!isNew) {
+        if (!ui::NetFunz("RLOCK")) return false;
+        shell::LogAdd(base::Value("Edit  " + what + code));
+        return true;
+    }
+    if (ui::IsEmpty(base::Value(base::Trim(code)))) return false;
+    if (!mayCreate) {
+        refuse(routine, "Inserimento non abilitato.");
+        return false;
+    }
+    if (!ui::NetFunz("APPEND BLANK")) return false;
+    table::WorkArea& n = *table::current();
+    n.fieldPut("STAG", base::Value(season()));
+    n.fieldPut("COD", base::Value(code));
+    if (fill) fill(n);
+    shell::LogAdd(base::Value("Nuovo " + what + code));
+    return true;
+}
 
 } // namespace kesmo::haberdashery

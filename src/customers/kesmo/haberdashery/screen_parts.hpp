@@ -2,6 +2,7 @@
 // Pieces every haberdashery screen is built from: a field under its label, a
 // field bound to the current record, the refusal box titled with the running
 // routine, the record-edit pass of a key screen, and the field texts.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,5 +51,19 @@ event::Action runByName(const char* fn);
 
 // Whether the read ended with Esc (or the close box).
 bool isEsc(int key);
+
+// Opens the record of the season a key screen sought for `code` (the table
+// is current on the seek's result). Not found (isNew): nothing for a blank
+// code; refused in a box titled `routine` with "Inserimento non abilitato."
+// unless `mayCreate`; otherwise appended with STAG and COD, then `fill`, and
+// logged "Nuovo " + `what` + the code. Found: locked and logged "Edit  " +
+// `what` + the code. False when nothing was opened.
+// Gives back the record of `alias` a key screen opened and its rows in
+// `rowsAlias`: the rows unlocked, put back in order `rowsOrder` and no
+// longer narrowed, then the record unlocked.
+void closeWithRows(const char* alias, const char* rowsAlias, int rowsOrder);
+
+bool openSeasonRecord(bool isNew, const std::string& code, bool mayCreate, const std::string& routine,
+                      const std::string& what, const std::function<void(table::WorkArea&)>& fill = {});
 
 } // namespace kesmo::haberdashery

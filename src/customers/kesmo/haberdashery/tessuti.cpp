@@ -1,11 +1,13 @@
 #include "customers/kesmo/haberdashery/tessuti.hpp"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "customers/kesmo/haberdashery/comp_dett.hpp"
 #include "customers/kesmo/haberdashery/screen_parts.hpp"
 #include "customers/kesmo/haberdashery/season.hpp"
+#include "masters/master_table.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/event/key_bindings.hpp"
@@ -141,7 +143,9 @@ Value Tessuti() {
     ui::GForm(std::string_view(season() + " - Scheda Articolo"), std::nullopt, std::nullopt, std::string_view("C"));
     ui::GInfo(std::string_view("merc\\tessuti"), std::string_view("Tabella tessuti per la stagione corrente."));
     window::Form& f = *ui::currentForm();
-    for (;;) {
+    std::string code;
+    masters::KeyScreens k;
+    k.readKey = [] {
         table::WorkArea& t = select("KS_TES");
         macro::assignVariable("tes_cod", Value(t.eof() ? std::string(4, ' ') : base::Padr(raw(t, "COD"), 4)));
         ui::Puli("UP_DN");
@@ -150,50 +154,36 @@ Value Tessuti() {
         get::addGet(keys, 1, 2, get::varByName("tes_cod"), "m->tes_cod", "@K!");
         ui::GetSet("...", keys);
         for (const char* b : {"ok", "exit", "stampa"}) ui::PBUTT(b);
-        int key;
-        {
-            event::ScopedBinding f9(event::K_F9, ui::endReadAction);
-            key = ui::GRead(keys, 0);
-        }
-        if (isEsc(key)) break;
-        if (key == event::K_F9) {
-            print::GStampa("tess_stampa", 1, 2, 6, 1, 3);
-            continue;
-        }
-        if (key != event::K_PGDN) continue;
-        const std::string code = variableText("tes_cod", 4);
+        event::ScopedBinding f9(event::K_F9, ui::endReadAction);
+        return ui::GRead(keys, 0);
+    };
+    k.otherKey = [](int key) {
+        if (key == event::K_F9) print::GStampa("tess_stampa", 1, 2, 6, 1, 3);
+    };
+    k.open = [&]() -> std::optional<bool> {
+        code = variableText("tes_cod", 4);
         const bool isNew = !select("KS_TES").seekIn(1, Value(season() + code), true);
-        bool editing = false;
-        if (isNew) {
-            if (ui::IsEmpty(Value(base::Trim(code)))) {
-            } else if (ui::sysLiv() != kEditLevel) refuse(kRoutine, "Inserimento non abilitato.");
-            else if (ui::NetFunz("APPEND BLANK")) {
-                table::WorkArea& n = *table::current();
-                n.fieldPut("STAG", Value(season()));
-                n.fieldPut("COD", Value(code));
-                n.fieldPut("UM", Value(std::string("MT")));
-                shell::LogAdd(Value("Nuovo Tessuto : " + code));
-                editing = true;
-            }
-        } else if (ui::NetFunz("RLOCK")) {
-            shell::LogAdd(Value("Edit  Tessuto : " + code));
-            editing = true;
-        }
-        if (editing) {
+        if (openSeasonRecord(isNew, code, ui::sysLiv() == kEditLevel, kRoutine, "Tessuto : ",
+                             [](table::WorkArea& n) { n.fieldPut("UM", Value(std::string("MT"))); })) {
             table::WorkArea& rows = select("KS_TAB_C");
             rows.setOrder(1);
             narrow(rows, base::Padr(code, 4));
             rows.goTop();
-            const int done = editScreen(f, isNew);
-            select("KS_TES");
-            if ((done == event::K_PGUP && ui::sysLiv() == kEditLevel) || (isEsc(done) && isNew)) deleteFabric();
+            return isNew;
         }
-        table::WorkArea& rows = select("KS_TAB_C");
-        rows.unlock();
-        rows.setOrder(1);
-        narrow(rows, "");
-        select("KS_TES").unlock();
-    }
+        closeWithRows("KS_TES", "KS_TAB_C", 1);
+        return std::nullopt;
+    };
+    k.readRecord = [&f](bool isNew) {
+        const int done = editScreen(f, isNew);
+        select("KS_TES");
+        return done;
+    };
+    k.leave = [](int done, bool isNew) {
+        if (masters::deletesRecord(done, isNew, ui::sysLiv() == kEditLevel)) deleteFabric();
+    };
+    k.close = [] { closeWithRows("KS_TES", "KS_TAB_C", 1); };
+    masters::runKeyScreens(k);
     ui::GForm();
     return Value(true);
 }

@@ -1,8 +1,11 @@
 #include "customers/kesmo/production/cicli_cod.hpp"
 
+#include <optional>
+
 #include "customers/kesmo/haberdashery/screen_parts.hpp"
 #include "customers/kesmo/production/cycles.hpp"
 #include "customers/kesmo/production/prints.hpp"
+#include "masters/master_table.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/event/key_bindings.hpp"
@@ -30,7 +33,6 @@
 namespace kesmo::production {
 
 using base::Value;
-using haberdashery::isEsc;
 
 namespace {
 
@@ -156,8 +158,11 @@ Value cicli_cod() {
     }
     ui::GForm(std::string_view("Tabella Cicli"), 32, 71, std::string_view("M"));
     ui::GInfo(std::string_view("Cicli"), std::string_view("Tabella Cicli di lavorazione"));
-    for (;;) {
-        Value code(std::string(kCode, ' '));
+    Value code;
+    std::string c;
+    masters::KeyScreens k;
+    k.readKey = [&] {
+        code = Value(std::string(kCode, ' '));
         ui::Puli("UP_DN");
         get::GetList keys;
         ui::labelTo(1, 11, "Cod. Ciclo", true);
@@ -166,22 +171,26 @@ Value cicli_cod() {
         ui::PBUTT("ok");
         ui::PBUTT("exit");
         selectArea("Q_CICLI");
-        const int key = ui::GRead(keys, 0);
-        if (isEsc(key)) break;
-        if (key != event::K_PGDN) continue;
-        const std::string c = code8(code.isText() ? code.text() : std::string());
+        return ui::GRead(keys, 0);
+    };
+    k.open = [&]() -> std::optional<bool> {
+        c = code8(code.isText() ? code.text() : std::string());
         const bool isNew = !selectArea("Q_CICLI").seekIn(1, Value(c), false);
-        if (openCycle(c, isNew)) {
-            const int done = editScreen(isNew);
-            selectArea("Q_CICLI");
-            if ((done == event::K_PGUP && ui::sysLiv() < 3) || (isEsc(done) && isNew)) {
-                deleteCycle(c);
-            } else if (!isEsc(done) && done != event::K_PGDN && done != event::K_PGUP) {
-                ui::Msg("", "OTHERWISE??");
-            }
-        }
+        if (openCycle(c, isNew)) return isNew;
         closeCycle();
-    }
+        return std::nullopt;
+    };
+    k.readRecord = [](bool isNew) {
+        const int done = editScreen(isNew);
+        selectArea("Q_CICLI");
+        return done;
+    };
+    k.leave = [&](int done, bool isNew) {
+        if (masters::deletesRecord(done, isNew, ui::sysLiv() < 3)) deleteCycle(c);
+        else if (masters::otherEnd(done)) ui::Msg("", "OTHERWISE??");
+    };
+    k.close = closeCycle;
+    masters::runKeyScreens(k);
     ui::GForm();
     return Value(true);
 }

@@ -1,9 +1,12 @@
 #include "customers/kesmo/production/cicli_mod.hpp"
 
+#include <optional>
+
 #include "customers/kesmo/haberdashery/modelli.hpp"
 #include "customers/kesmo/haberdashery/screen_parts.hpp"
 #include "customers/kesmo/production/cycles.hpp"
 #include "customers/kesmo/production/prints.hpp"
+#include "masters/master_table.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/event/key_bindings.hpp"
@@ -31,7 +34,6 @@
 namespace kesmo::production {
 
 using base::Value;
-using haberdashery::isEsc;
 
 namespace {
 
@@ -194,10 +196,13 @@ Value cicli_mod() {
     }
     ui::GForm(std::string_view("Scheda Cicli Modello"), 32, 75, std::string_view("M"));
     ui::GInfo(std::string_view("index"), std::string_view("Scheda Cicli per Modelli"));
-    for (;;) {
+    Value first, second;
+    std::string code;
+    masters::KeyScreens k;
+    k.readKey = [&] {
         table::WorkArea& m = selectArea("KS_CICMT");
-        Value first(m.eof() ? std::string(kCode, ' ') : code8(fieldText(m, "COD")));
-        Value second(std::string(kCode, ' '));
+        first = Value(m.eof() ? std::string(kCode, ' ') : code8(fieldText(m, "COD")));
+        second = Value(std::string(kCode, ' '));
         ui::Puli("UP_DN");
         get::GetList keys;
         ui::labelTo(1, 15, "Codice", true);
@@ -218,19 +223,27 @@ Value cicli_mod() {
         selectArea("KS_CICMT");
         const int key = ui::GRead(keys, 0);
         macro::assignVariable("cod_mciclo", Value(base::Array{first, second}));
-        if (isEsc(key)) break;
-        if (key != event::K_PGDN) continue;
-        const std::string code = code8(first.isText() ? first.text() : std::string());
+        return key;
+    };
+    k.open = [&]() -> std::optional<bool> {
+        code = code8(first.isText() ? first.text() : std::string());
         const std::string source = code8(second.isText() ? second.text() : std::string());
         const bool isNew = !selectArea("KS_CICMT").seekIn(1, Value(code), false);
-        if (openModel(code, source, isNew)) {
-            const int done = editScreen(isNew);
-            selectArea("KS_CICMT");
-            if ((done == event::K_PGUP && ui::sysLiv() < 3) || (isEsc(done) && isNew)) deleteModel(code);
-            else if (!isEsc(done) && done != event::K_PGDN && done != event::K_PGUP) ui::Msg("", "OTHERWISE");
-        }
+        if (openModel(code, source, isNew)) return isNew;
         closeModel();
-    }
+        return std::nullopt;
+    };
+    k.readRecord = [](bool isNew) {
+        const int done = editScreen(isNew);
+        selectArea("KS_CICMT");
+        return done;
+    };
+    k.leave = [&](int done, bool isNew) {
+        if (masters::deletesRecord(done, isNew, ui::sysLiv() < 3)) deleteModel(code);
+        else if (masters::otherEnd(done)) ui::Msg("", "OTHERWISE");
+    };
+    k.close = closeModel;
+    masters::runKeyScreens(k);
     ui::GForm();
     return Value(true);
 }
