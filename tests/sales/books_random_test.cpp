@@ -80,6 +80,7 @@ struct Workload {
     std::function<void(std::mt19937& rng, int round, int op)> run;
     const char* record;  // null: the recovery answers its own boxes
     std::function<int()> recover;
+    long writes = 25;    // the writes of its operation a kill falls among
 };
 
 // The screen's stand-in of the process, for the workloads that answer boxes.
@@ -225,7 +226,7 @@ const std::vector<Workload>& workloads() {
              table::closeAll();
          },
          // Bar_movmag's and Bar_ricagia's records are the start's to finish.
-         nullptr, [] { return 0; }},
+         nullptr, [] { return 0; }, 150},
         {"importazione rapportini",
          [](std::mt19937& rng, int round, int op) {
              // New rows at the source (the same again for a workstation
@@ -254,7 +255,7 @@ const std::vector<Workload>& workloads() {
              if (reportSource.empty()) return 0;
              importReports();
              return 1;
-         }},
+         }, 80},
     };
     return all;
 }
@@ -477,11 +478,12 @@ TEST_F(BooksRandomTest, WorkstationsAtOnceWithLocksHeldAndOneKilledLeaveBooksTha
                 // Killed at a write or at a store through the mapping
                 // (QUIVO_BOOKS_WRITES=1: at writes only).
                 if (std::getenv("QUIVO_BOOKS_WRITES")) fs.countStores(false);
-                fs.arm(1 + static_cast<long>(rng() % (start == 0 ? 25 : 5)));
+                // Its first operation a new invoice, or in turn another
+                // module's workload: many writes, one of them its last.
+                const int first = round % (1 + static_cast<int>(workloads().size()));
+                const long writes = first == 0 ? 25 : workloads()[static_cast<std::size_t>(first - 1)].writes;
+                fs.arm(1 + static_cast<long>(rng() % static_cast<unsigned long>(start == 0 ? writes : 5)));
                 try {
-                    // Its first operation a new invoice, or in turn another
-                    // module's workload: many writes, one of them its last.
-                    const int first = round % (1 + static_cast<int>(workloads().size()));
                     for (int op = 0; op < kOperations; ++op)
                         operate(rng, kWorkstations, round, op, op == 0 ? (first == 0 ? 0 : 4 + first) : -1);
                 } catch (const std::exception& e) {
