@@ -452,8 +452,7 @@ bool SaveIntent::make() {
     }
     file_ = std::move(f);
     path_ = making;
-    write();
-    if (!table::fileSystem().rename(making, name)) {
+    if (!write() || !table::fileSystem().rename(making, name)) {
         end();
         return false;
     }
@@ -473,7 +472,7 @@ void SaveIntent::fulfilmentReturned() {
     write();
 }
 
-void SaveIntent::write() {
+bool SaveIntent::write() {
     const std::string host = base::Alltrim(shell::computerName());
     std::string s;
     if (own_) {
@@ -488,9 +487,9 @@ void SaveIntent::write() {
     }
     // Written over the old text, then cut to length: a crash on the way
     // leaves a readable record (a stale tail is a line of no known name).
-    file_->write(0, s.data(), s.size());
-    file_->truncate(s.size());
+    const bool whole = file_->write(0, s.data(), s.size()) && file_->truncate(s.size());
     file_->sync();
+    return whole;
 }
 
 void SaveIntent::end() {

@@ -83,7 +83,7 @@ public:
 
 private:
     bool make();
-    void write();
+    bool write();  // false when the file took not all of it
     std::unique_ptr<table::File> file_;  // open and locked while the record stands
     std::string path_, program_, key_;
     std::uint32_t headerRec_ = 0;

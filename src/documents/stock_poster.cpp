@@ -232,9 +232,10 @@ bool postDocumentStock(const DocumentProfile& p, const DocumentContext& ctx) {
     if (!failed) {
         if (stock::recomputeDeferred(m)) return true;
         ui::Msg(kTitle,
-                "L'aggiornamento dello magazzino NON e' completo:;i movimenti del documento sono registrati,;ma la "
-                "giacenza di un articolo in uso presso un'altra postazione;non e' stata ricalcolata.;;Sara' "
-                "ricalcolata al prossimo avvio.",
+                std::string("L'aggiornamento dello magazzino NON e' completo:;i movimenti del documento sono "
+                            "registrati,;ma la giacenza di un articolo in uso presso un'altra postazione;non e' "
+                            "stata ricalcolata.;;") +
+                    stock::kSummedAtNextStart,
                 "K", "!");
         return false;
     }

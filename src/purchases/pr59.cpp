@@ -99,8 +99,7 @@ bool pr59_R_Valid() { return onActive(documents::rowValid); }
 bool pr59_R_del() { return onActive(documents::rowDelete); }
 
 bool pr59_mag(const DocumentContext& ctx) {
-    documents::postDocumentStock(purchaseInvoiceProfile(), ctx);
-    return true;
+    return documents::postDocumentStock(purchaseInvoiceProfile(), ctx);
 }
 
 bool pr59_sca(const DocumentContext& ctx) {

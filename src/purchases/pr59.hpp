@@ -39,7 +39,8 @@ bool pr59_R_Valid();
 bool pr59_R_del();
 
 // pr59_mag: the stock loading of the invoice (kind "9"; rows loaded only when
-// its MAGASN is "S"), whole or nothing (documents::postDocumentStock). True.
+// its MAGASN is "S"), whole or nothing (documents::postDocumentStock): false
+// when it was given up or an article was left unsummed (the user was told).
 bool pr59_mag(const documents::DocumentContext& ctx);
 
 // pr59_sca: rebuilds the supplier schedule of the invoice and writes its

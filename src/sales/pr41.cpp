@@ -29,8 +29,7 @@ bool pr41_R_Valid() { return onActive(invoiceProfile(), documents::rowValid); }
 bool pr41_R_DEL() { return onActive(invoiceProfile(), documents::rowDelete); }
 
 bool pr41_mag(const DocumentContext& ctx) {
-    documents::postDocumentStock(invoiceProfile(), ctx);
-    return true;
+    return documents::postDocumentStock(invoiceProfile(), ctx);
 }
 
 bool pr41_ord(const DocumentContext& ctx, bool lAction) {

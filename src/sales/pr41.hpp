@@ -32,7 +32,8 @@ bool pr41_R_Valid();
 bool pr41_R_DEL();
 
 // pr41_mag: the stock posting of the invoice (kind "4"; rows posted only when
-// its MAGASN is "S").
+// its MAGASN is "S"), whole or nothing (documents::postDocumentStock): false
+// when it was given up or an article was left unsummed (the user was told).
 bool pr41_mag(const documents::DocumentContext& ctx);
 
 // pr41_ord: the order fulfilment of the invoice (documents::fulfilOrders):

@@ -22,8 +22,7 @@ bool pr42_R_valid() { return onActive(transportProfile(), documents::rowValid); 
 bool pr42_R_DEL() { return onActive(transportProfile(), documents::rowDelete); }
 
 bool pr42_mag(const DocumentContext& ctx) {
-    documents::postDocumentStock(transportProfile(), ctx);
-    return true;
+    return documents::postDocumentStock(transportProfile(), ctx);
 }
 
 bool pr42_ord(const DocumentContext& ctx, bool lAction) {

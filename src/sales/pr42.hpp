@@ -58,7 +58,8 @@ bool pr42_R_valid();
 bool pr42_R_DEL();
 
 // pr42_mag: the stock posting of the transport document (kind "1", every
-// article row).
+// article row), whole or nothing (documents::postDocumentStock): false when
+// it was given up or an article was left unsummed (the user was told).
 bool pr42_mag(const documents::DocumentContext& ctx);
 
 // pr42_ord: the order fulfilment of the transport document (every one

@@ -30,8 +30,7 @@ bool pr46_R_Valid() { return onActive(accompanyingProfile(), documents::rowValid
 bool pr46_R_DEL() { return onActive(accompanyingProfile(), documents::rowDelete); }
 
 bool pr46_mag(const DocumentContext& ctx) {
-    documents::postDocumentStock(accompanyingProfile(), ctx);
-    return true;
+    return documents::postDocumentStock(accompanyingProfile(), ctx);
 }
 
 bool pr46_ord(const DocumentContext& ctx, bool lAction) {

@@ -34,7 +34,9 @@ bool pr46_R_Valid();
 bool pr46_R_DEL();
 
 // pr46_mag: the stock posting of the accompanying invoice (kind "2", every
-// article row, in the company's warehouse).
+// article row, in the company's warehouse), whole or nothing
+// (documents::postDocumentStock): false when it was given up or an article
+// was left unsummed (the user was told).
 bool pr46_mag(const documents::DocumentContext& ctx);
 
 // pr46_ord: the order fulfilment of the accompanying invoice (every one

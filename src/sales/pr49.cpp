@@ -27,8 +27,7 @@ bool pr49_R_Valid() { return onActive(receiptProfile(), documents::rowValid); }
 bool pr49_R_DEL() { return onActive(receiptProfile(), documents::rowDelete); }
 
 bool pr49_mag_new(const DocumentContext& ctx) {
-    documents::postDocumentStock(receiptProfile(), ctx);
-    return true;
+    return documents::postDocumentStock(receiptProfile(), ctx);
 }
 
 bool pr49_ord_new(const DocumentContext& ctx, bool lAction) {

@@ -26,7 +26,9 @@ bool pr49_R_Valid();
 bool pr49_R_DEL();
 
 // pr49_mag_new: the stock posting of the receipt (kind "3", every article row,
-// in the company's warehouse).
+// in the company's warehouse), whole or nothing (documents::postDocumentStock):
+// false when it was given up or an article was left unsummed (the user was
+// told).
 bool pr49_mag_new(const documents::DocumentContext& ctx);
 
 // pr49_ord_new: the order fulfilment of the receipt; as pr41_ord.

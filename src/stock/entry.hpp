@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 
+#include "stock/change_record.hpp"
+
 namespace window {
 class Mle;
 class StaticText;
@@ -23,6 +25,13 @@ namespace stock {
 // pr51: the screen; `warehouse` fixes the warehouse of new movements (and
 // makes the warehouse field read-only), else the company's NMAG is used.
 bool pr51(std::optional<std::string> warehouse = {});
+
+// The entry of a movement a workstation left half-way, from its record (see
+// stock::recordChange, program "pr51"): a new movement whose save was not
+// reached goes; the articles it had and has are summed again. False (the
+// record stays for a later run) when the movement or an article is held
+// elsewhere. With `tell` the user is told which movement it was.
+bool finishMovementEntry(const ChangeLines& lines, bool tell);
 
 // Post-block of the party code: the party's name into the label; true.
 bool pr51_cli(window::StaticText* oDescriz);

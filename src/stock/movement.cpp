@@ -84,7 +84,7 @@ NextNumber nextMovementNumber(std::string_view annomag) {
     return next;
 }
 
-bool appendNumberedMovement(std::string_view annomag, std::string* num_mag) {
+bool appendNumberedMovement(std::string_view annomag, std::string* num_mag, const OnMovementNumber& onNumber) {
     if (!ui::NetFunz("APPEND")) return false;
     table::WorkArea& w = *table::current();
     const std::uint32_t rec = w.recNo();
@@ -96,6 +96,7 @@ bool appendNumberedMovement(std::string_view annomag, std::string* num_mag) {
         numbered = lock.held();
         if (numbered) next = nextMovementNumber(year);
         if (!next.num_mag.empty()) {
+            if (onNumber) onNumber(rec, next.num_mag);
             w.fieldPut("ANNOMAG", year);
             w.fieldPut("NUM_MAG", next.num_mag);
             storeNow(w);

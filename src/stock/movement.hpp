@@ -5,6 +5,7 @@
 // kind of the document that wrote it fixes its causal text and, when it is
 // written, the sign.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,6 +72,10 @@ NextNumber nextMovementNumber(std::string_view annomag);
 // on the new row, still locked. A highest number found on two rows is reported
 // in the activity log and passed over. False when the append was given up, or
 // the year has no number left (the user is told; the blank row is removed).
-bool appendNumberedMovement(std::string_view annomag, std::string* num_mag = nullptr);
+// `onNumber`, when given, learns the new row's record number and its number
+// under the numbering lock, before the number is stored.
+using OnMovementNumber = std::function<void(std::uint32_t rec, const std::string& num_mag)>;
+bool appendNumberedMovement(std::string_view annomag, std::string* num_mag = nullptr,
+                            const OnMovementNumber& onNumber = {});
 
 } // namespace stock

@@ -3,6 +3,7 @@
 // delete, stock recomputation, continuous entry).
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "masters/article.hpp"
@@ -24,6 +25,7 @@
 #include "platform/window/static_text.hpp"
 #include "platform/window/toolkit.hpp"
 #include "shell/log_add.hpp"
+#include "stock/change_record.hpp"
 #include "stock/entry.hpp"
 #include "stock/entry_components.hpp"
 #include "stock/movement.hpp"
@@ -50,6 +52,9 @@ namespace {
 using base::Value;
 
 constexpr const char* kTitle = " - Movimenti di magazzino";
+constexpr const char* kBoxTitle = "Movimenti di Magazzino";
+// The program named by the record of a movement's entry.
+constexpr const char* kRecordProgram = "pr51";
 constexpr int kLabelEnd = 23;
 
 // The fields copied into the next movement of a continuous entry.
@@ -126,7 +131,37 @@ struct Entry {
     std::string cLog;
     Value xSilent{std::string(" ")};
     window::Mle* oLog = nullptr;
+    // The record of the open movement's entry: from before its first write
+    // (the append of a new one) until its articles are summed.
+    std::unique_ptr<ChangeRecord> record;
+    ChangeLines lines;
 };
+
+// Writes the record of the movement about to be opened; false (the user was
+// told) when the data folder takes no record.
+bool beginRecord(Entry& e, ChangeLines lines) {
+    e.lines = std::move(lines);
+    e.record = recordChange(kRecordProgram, e.lines);
+    if (e.record) return true;
+    ui::Msg(kBoxTitle,
+            "Movimento non aperto: impossibile scrivere nella cartella dei dati.;Nessun movimento e' stato "
+            "modificato.",
+            "K", "X");
+    return false;
+}
+
+void addLine(Entry& e, std::string name, std::string value) {
+    if (!e.record) return;
+    e.lines.emplace_back(std::move(name), std::move(value));
+    e.record->lines(e.lines);
+}
+
+void endRecord(Entry& e, bool done) {
+    if (!e.record) return;
+    if (done) e.record->end();
+    else e.record->keep();
+    e.record.reset();
+}
 
 bool yearValid(get::Get& g) {
     const Value v = g.varGet();
@@ -187,8 +222,16 @@ bool openMovement(Entry& e) {
             ui::Msg("PR51", "Inserimento nuova voce:;Privilegi insufficienti.", "K", "X");
             return false;
         }
+        if (!beginRecord(e, {{"NUOVO", "S"}})) return false;
         std::string drawn;
-        if (!appendNumberedMovement(year, &drawn)) return false;
+        const bool appended = appendNumberedMovement(year, &drawn, [&e, &year](std::uint32_t rec, const std::string& n) {
+            e.lines.emplace_back("MOVIMENTO", base::Padr(year, 4) + n);
+            addLine(e, "RECORD", std::to_string(rec));
+        });
+        if (!appended) {
+            endRecord(e, true);
+            return false;
+        }
         macro::assignVariable("num_mag", drawn);
         if (e.continued) {
             if (e.aOldCampi.size() > 1) e.aOldCampi[1] = Value(drawn);
@@ -201,10 +244,17 @@ bool openMovement(Entry& e) {
             e.cLog.clear();
         }
     } else if (!ui::NetFunz("RLOCK")) {
-        ui::Msg("Movimenti di Magazzino",
+        ui::Msg(kBoxTitle,
                 "Il movimento " + year + "/" + textVar("num_mag") +
                     " e' in uso presso un'altra postazione.;Riprovare piu' avanti.",
                 "K", "!");
+        return false;
+    } else if (ui::sysLiv() < 3 &&
+               !beginRecord(e, {{"NUOVO", "N"},
+                                {"MOVIMENTO", textField(w, "ANNOMAG") + textField(w, "NUM_MAG")},
+                                {"RECORD", std::to_string(w.recNo())},
+                                {"ARTICOLO", textField(w, "COD_ART")}})) {
+        w.unlock();
         return false;
     }
     shell::LogAdd(std::string(e.lNew ? "Nuovo " : "Edit  ") + "movim. Magazz: " + year + textVar("num_mag"));
@@ -396,17 +446,23 @@ void afterRead(Entry& e, int key) {
     }
     w.setOrder(kMovByNumber);
     w.goTop();
+    // Stored (the move wrote it), still held: from here the next start sums
+    // a new movement's articles instead of taking it back.
+    if (saved) addLine(e, "SALVATO", "S");
     w.unlock();
+    bool summed = true;
     for (const auto& [code, alert] : recompute) {
         macro::assignVariable("cod_art", code);
         // The movement stands; the figures of an article held elsewhere wait
-        // for its next recomputation, and the user is told so.
-        if (!Ricagia("A", code, alert))
-            ui::Msg("Movimenti di Magazzino",
-                    "La giacenza dell'articolo " + base::Trim(code) + " non e' stata ricalcolata:;l'articolo e' "
-                    "occupato da un'altra postazione.",
-                    "K", "X");
+        // for the next start, and the user is told so.
+        if (Ricagia("A", code, alert)) continue;
+        summed = false;
+        ui::Msg(kBoxTitle,
+                "La giacenza dell'articolo " + base::Trim(code) + " non e' stata ricalcolata:;l'articolo e' "
+                "occupato da un'altra postazione.;" + kSummedAtNextStart,
+                "K", "X");
     }
+    endRecord(e, summed);
     table::WorkArea& m = movements();
     m.setOrder(kMovByNumber);
     m.goTop();
@@ -422,6 +478,53 @@ void afterRead(Entry& e, int key) {
 }
 
 } // namespace
+
+bool finishMovementEntry(const ChangeLines& lines, bool tell) {
+    table::KeepArea keep;
+    std::string key;
+    std::vector<std::string> articles;
+    std::uint32_t rec = 0;
+    bool isNew = false, saved = false;
+    for (const auto& [name, value] : lines) {
+        if (name == "MOVIMENTO") key = value;
+        else if (name == "RECORD") rec = static_cast<std::uint32_t>(base::Val(value));
+        else if (name == "NUOVO") isNew = value == "S";
+        else if (name == "SALVATO") saved = value == "S";
+        else if (name == "ARTICOLO" && !base::Trim(value).empty()) articles.push_back(value);
+    }
+    // No record number: the append was cut before its number, and the blank
+    // row it may have left is swept at the start.
+    if (rec == 0) return true;
+    if (!ui::GSelect("Q_MOVMAG")) return false;
+    table::WorkArea& m = *table::current();
+    m.goTo(rec);
+    bool undone = false;
+    // Another key on the record: the number never reached it.
+    if (!m.eof() && textField(m, "ANNOMAG") + textField(m, "NUM_MAG") == key) {
+        const std::string art = textField(m, "COD_ART");
+        if (!base::Trim(art).empty() && std::find(articles.begin(), articles.end(), art) == articles.end())
+            articles.push_back(art);
+        // A new movement whose save was not reached goes.
+        if (isNew && !saved && !m.deleted()) {
+            if (!m.rlock(rec)) return false;
+            m.deleteRecord();
+            m.commit();
+            m.unlock(rec);
+            undone = true;
+        }
+    }
+    for (const std::string& a : articles)
+        if (!Ricagia("A", a, false)) return false;
+    if (tell) {
+        const std::string number = key.substr(0, 4) + "/" + (key.size() > 4 ? key.substr(4) : std::string());
+        ui::Msg("Ripristino",
+                "Movimento di magazzino " + number +
+                    (undone ? ";non salvato: annullato dopo un'interruzione."
+                            : ";giacenza ricalcolata dopo un'interruzione."),
+                "K", "!");
+    }
+    return true;
+}
 
 void redisplayRead() {
     for (const get::GetPtr& g : ui::Getlist()) {

@@ -46,6 +46,10 @@ inline bool Ricagia(std::string_view cod_art, bool lAlert = true) { return Ricag
 // The same with the warehouses' flags already read (many articles in a row).
 bool Ricagia(std::string_view cod_art, const WarehouseFlags& flags, bool lAlert);
 
+// The line that ends the box telling a sum given up: the figures follow at
+// the next start, which finishes the change whose record was kept.
+inline constexpr const char* kSummedAtNextStart = "Sara' ricalcolata al prossimo avvio.";
+
 // The warnings of Ricagia's lAlert from the article's stored figures, for a
 // caller that recomputed without them while it held locks others wait on.
 void tellStockLevel(std::string_view cod_art);

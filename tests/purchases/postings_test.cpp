@@ -35,7 +35,7 @@ protected:
     }
     void setRows(const std::vector<Row>& rows) { makeTable("Q_RIACQ", rows); }
 
-    // Leaving the invoice: pr59_mag, always true.
+    // Leaving the invoice: pr59_mag, false when the loading was given up.
     bool load() {
         scopeRows();
         const bool ok = purchases::pr59_mag(purchase());
@@ -152,7 +152,7 @@ TEST_F(PurchaseStockTest, ALoadingThatFailsPartWayLeavesTheOldMovements) {
              invoiceRow("000001", 3, {{"COD_ART", "A1"}, {"QUANTIT", 1}}),
              invoiceRow("000001", 4, {{"COD_ART", "SCREW"}, {"QUANTIT", 1}})});
     answerOk(2);  // the numbering's message, then the loading's
-    EXPECT_TRUE(load());  // told, not returned
+    EXPECT_FALSE(load());  // told, and a failure
     ASSERT_EQ(hl.messageBoxes().size(), 2u);
     EXPECT_EQ(hl.messageBoxes()[1].title, "Magazzino");
     EXPECT_EQ(movements(), before);

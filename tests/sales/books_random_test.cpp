@@ -3,7 +3,8 @@
 // invoiced, open items paid; meanwhile another workstation holds records of
 // every table for moments at random, and one workstation is killed (as kill
 // -9 does) at a random write. The killed one also runs the other modules'
-// workloads (the production posting, the outlet's day start and day end). After each round the next start
+// workloads (the production posting, the outlet's day start and day end, the
+// garments' postings, the service reports' import from the reports database). After each round the next start
 // finishes what the killed one left, and the check of the books passes.
 // Rounds from a fixed seed and two from a fresh one, each seed printed with
 // its round.
@@ -22,13 +23,16 @@
 #include <random>
 #include <thread>
 
+#include "customers/kesmo/garments/bar_movmag.hpp"
 #include "customers/kesmo/garments/exchange_lines.hpp"
+#include "customers/kesmo/garments/garment.hpp"
 #include "customers/kesmo/outlets/day_end.hpp"
 #include "customers/kesmo/outlets/day_start.hpp"
 #include "customers/kesmo/outlets/outlet_rows.hpp"
 #include "dictionary/z_load.hpp"
 #include "documents/save_intent.hpp"
 #include "platform/base/whole_file.hpp"
+#include "platform/devices/odbc_session.hpp"
 #include "platform/macro/functions.hpp"
 #include "platform/macro/variables.hpp"
 #include "sales/invoice_screen_fixture.hpp"
@@ -36,6 +40,9 @@
 #include "production/posting.hpp"
 #include "sales/pr45.hpp"
 #include "sales/profiles.hpp"
+#include "service/rappo.hpp"
+#include "service/tovq_cli_imp.hpp"
+#include "support/odbc_sources.hpp"
 #include "support/workstations.hpp"
 
 using namespace event;
@@ -73,6 +80,7 @@ struct Workload {
     std::function<void(std::mt19937& rng, int round, int op)> run;
     const char* record;  // null: the recovery answers its own boxes
     std::function<int()> recover;
+    long writes = 25;    // the writes of its operation a kill falls among
 };
 
 // The screen's stand-in of the process, for the workloads that answer boxes.
@@ -93,6 +101,54 @@ void dayStart() {
     screen->answer(Answer::Ok);  // "Confermi la sincronizzazione?"
     screen->answer(Answer::Ok);  // what it did
     kesmo::outlets::spc_inizio_giorn();
+}
+
+// The reports database of the service import: a single-file database of the
+// embedded engine reached through the driver manager as "rappo_tovq"; empty
+// when its driver or its client is missing (the workload then does nothing).
+std::filesystem::path reportSource;
+// Runs `sql` on the reports database through the engine's own client.
+bool sourceSql(const std::string& sql) {
+    const std::filesystem::path f = reportSource.parent_path() / "input.sql";
+    base::writeWholeFile(f, sql);
+    return std::system(("/usr/bin/sqlite3 '" + reportSource.string() + "' < '" + f.string() + "'").c_str()) == 0;
+}
+bool makeReportSource(const std::filesystem::path& dir) {
+    reportSource.clear();
+    if (!testsupport::fileDriverPresent() || !std::filesystem::exists("/usr/bin/sqlite3")) return false;
+    std::filesystem::create_directories(dir);
+    reportSource = dir / "rappo.db";
+    if (!sourceSql("CREATE TABLE rappo (ID INT PRIMARY KEY, CODCLIE VARCHAR(10), DATA VARCHAR(10), HSTART "
+                   "VARCHAR(5), HEND VARCHAR(5), PAUSA INT, DESCRIZ VARCHAR(80), ARTICOLO VARCHAR(80), KM INT, "
+                   "HVIAGGIO DECIMAL(3,1), SPESE DECIMAL(6,2), TECNICO VARCHAR(3));")) {
+        reportSource.clear();
+        return false;
+    }
+    testsupport::OdbcIni ini(dir);
+    ini.add("rappo_tovq", {{"Driver", "FileEngine"}, {"Database", reportSource.string()}});
+    ini.install();
+    return true;
+}
+
+// The garments of the clothing workload: season S26, one article.
+constexpr int kGarmentPool = 12;
+constexpr const char* kGarmentArticle = "CAPO LINO";
+std::string garmentCode(int n) { return "26CA000000" + base::StrZero(n, 2); }
+
+// The import of every row of the reports database not imported yet, as the
+// service module's menu runs it; a row refused or a connection missing told.
+void importReports() {
+    if (ui::GSelect(service::kRappo)) {
+        devices::OdbcSession session;
+        if (!session.connect(service::kImportSource)) {
+            std::printf("import: no connection: %s\n", session.error().c_str());
+        } else {
+            const service::ImportResult r = service::importReports(session);
+            for (const std::string& refused : r.refused) std::printf("import: %s\n", refused.c_str());
+        }
+        std::fflush(stdout);
+    }
+    table::closeAll();
 }
 
 const std::vector<Workload>& workloads() {
@@ -152,6 +208,54 @@ const std::vector<Workload>& workloads() {
              table::closeAll();
              return 1;
          }},
+        {"capi",
+         [](std::mt19937& rng, int, int) {
+             // One to three garments of the pool taken in or out (each its
+             // movement and its status), then their article summed again,
+             // as a garment card does when it is left.
+             kesmo::PostingList list;
+             for (int n = 1 + static_cast<int>(rng() % 3); n > 0; --n) {
+                 if (!ui::GSelect(kesmo::kGarments)) break;
+                 table::WorkArea& g = *table::current();
+                 g.setOrder(kesmo::kTagBarcode);
+                 if (!g.seek(Value("S26" + garmentCode(static_cast<int>(rng() % kGarmentPool))), false)) continue;
+                 const std::string from = g.fieldGet("X_STATUS").text();
+                 kesmo::Bar_movmag(list, "C0001234", "RIL.", from, from == "ASS" ? "   " : "ASS", "S26");
+             }
+             kesmo::Bar_ricagia(list, false);
+             table::closeAll();
+         },
+         // Bar_movmag's and Bar_ricagia's records are the start's to finish.
+         nullptr, [] { return 0; }, 150},
+        {"importazione rapportini",
+         [](std::mt19937& rng, int round, int op) {
+             // New rows at the source (the same again for a workstation
+             // started again), then the import of every row not imported.
+             if (reportSource.empty()) return;
+             const int first = (round * kOperations + op) * 20 + 1;
+             std::string values;
+             for (int i = 0, n = 5 + static_cast<int>(rng() % 10); i < n; ++i) {
+                 const int h = 8 + static_cast<int>(rng() % 8);
+                 values += std::string(i ? "," : "") + "(" + std::to_string(first + i) + ", 'ROSSI', '10/03/2026', '" +
+                           base::StrZero(h, 2) + ":00', '" + base::StrZero(h + 1 + static_cast<int>(rng() % 3), 2) +
+                           ":" + (rng() % 2 ? "30" : "00") + "', " + std::to_string(rng() % 2 * 15) +
+                           ", 'Intervento', NULL, " + std::to_string(rng() % 200) + ", 0.5, " +
+                           std::to_string(rng() % 900) + ".25, '001')";
+             }
+             if (!sourceSql("INSERT OR IGNORE INTO rappo VALUES " + values + ";")) {
+                 std::printf("import: the source took no rows\n");
+                 return;
+             }
+             importReports();
+         },
+         // Each report appended whole under the table's lock: the start's
+         // sweep of blank appends is all a cut import leaves to do. Then the
+         // clerk imports again, and every row is stored once.
+         nullptr, [] {
+             if (reportSource.empty()) return 0;
+             importReports();
+             return 1;
+         }, 80},
     };
     return all;
 }
@@ -200,6 +304,17 @@ protected:
         std::filesystem::create_directories(exchange() / "OLD");
         base::writeWholeFile(exchange() / "VPN.TXT", "");
         screen = &hl;
+        // The garments of the clothing workload, never moved yet.
+        std::vector<Row> garments;
+        for (int n = 0; n < kGarmentPool; ++n)
+            garments.push_back({{"STAG", "S26"}, {"BARCODE", garmentCode(n)}, {"COD_ART", kGarmentArticle},
+                                {"X_STATUS", "   "}, {"CODICE", "C0001234"}, {"PREZZO", 129}, {"COSTO", 40},
+                                {"COD_RIL", "PA00000042"}, {"MOD_ACC", "M"}, {"DROP", "6"}, {"TAGLIA", "46"}});
+        makeTable("KS_R_BAR", garments);
+        appendRows("Q_ARTICO", {{{"COD_ART", kGarmentArticle}, {"DESCRIZ", "Giacca lino"}}});
+        // The service reports of the import's workload.
+        makeTable("RAPPO");
+        makeReportSource(base::dataFolder() / "SRV");
     }
 
     // A workstation ended by a run-time error: what it was doing, told.
@@ -363,11 +478,12 @@ TEST_F(BooksRandomTest, WorkstationsAtOnceWithLocksHeldAndOneKilledLeaveBooksTha
                 // Killed at a write or at a store through the mapping
                 // (QUIVO_BOOKS_WRITES=1: at writes only).
                 if (std::getenv("QUIVO_BOOKS_WRITES")) fs.countStores(false);
-                fs.arm(1 + static_cast<long>(rng() % (start == 0 ? 25 : 5)));
+                // Its first operation a new invoice, or in turn another
+                // module's workload: many writes, one of them its last.
+                const int first = round % (1 + static_cast<int>(workloads().size()));
+                const long writes = first == 0 ? 25 : workloads()[static_cast<std::size_t>(first - 1)].writes;
+                fs.arm(1 + static_cast<long>(rng() % static_cast<unsigned long>(start == 0 ? writes : 5)));
                 try {
-                    // Its first operation a new invoice, or in turn another
-                    // module's workload: many writes, one of them its last.
-                    const int first = round % (1 + static_cast<int>(workloads().size()));
                     for (int op = 0; op < kOperations; ++op)
                         operate(rng, kWorkstations, round, op, op == 0 ? (first == 0 ? 0 : 4 + first) : -1);
                 } catch (const std::exception& e) {
@@ -413,8 +529,12 @@ TEST_F(BooksRandomTest, WorkstationsAtOnceWithLocksHeldAndOneKilledLeaveBooksTha
             table::closeAll();
         }
     }
-    std::printf("books rounds %d, operations %d done besides the killed workstation's, kills %d, outlet rows %zu\n",
-                rounds, operations, kills, rowsOf("SCONTRI", {"BARCODE"}).size());
+    std::size_t garmentMovements = 0;
+    for (const Row& r : rowsOf("Q_MOVMAG", {"BARCODE"})) garmentMovements += !base::Trim(r.at("BARCODE").text()).empty();
+    std::printf("books rounds %d, operations %d done besides the killed workstation's, kills %d, outlet rows %zu, "
+                "garment movements %zu, reports %zu\n",
+                rounds, operations, kills, rowsOf("SCONTRI", {"BARCODE"}).size(), garmentMovements,
+                rowsOf("RAPPO", {"ID_MYSQL"}).size());
     EXPECT_EQ(kills, rounds);
 }
 

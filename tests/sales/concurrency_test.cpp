@@ -57,10 +57,10 @@ bool enterInvoice(int w, int i) {
     }
     rows.setOrder(1);
     rows.setScope(base::Value(ctx.key()), base::Value(ctx.key()));
-    sales::pr41_mag(ctx);
+    const bool posted = sales::pr41_mag(ctx);
     rows.setScope(std::nullopt, std::nullopt);
     table::area("Q_FATTUR")->unlock();
-    return true;
+    return posted;
 }
 
 } // namespace

@@ -241,7 +241,9 @@ TEST_F(StockPostingTest, AnArticleHeldElsewhereWhenSummedFailsThePosting) {
         hl.answer(window::Answer::Cancel);  // "Ritento?"
         hl.answer(window::Answer::Ok);      // the operation was given up
         answerOk();                         // the posting's message
-        EXPECT_FALSE(post());
+        openRows();                         // the invoice's named posting tells the failure
+        EXPECT_FALSE(sales::pr41_mag(invoice()));
+        table::closeAll();
         EXPECT_EQ(hl.messageBoxes().back().text,
                   "L'aggiornamento dello magazzino NON e' completo:\r\ni movimenti del documento sono registrati,"
                   "\r\nma la giacenza di un articolo in uso presso un'altra postazione\r\nnon e' stata ricalcolata."

@@ -1,7 +1,10 @@
 // The movement entry end to end: keys through the event queue into the key
 // form and the movement form, over real tables; the movements, the articles'
 // figures, the screen log and the activity log checked afterwards.
+#include <set>
+
 #include "documents/programs.hpp"
+#include "documents/save_intent.hpp"
 #include "masters/fine_art.hpp"
 #include "masters/master_fixture.hpp"
 #include "modules/modules.hpp"
@@ -13,6 +16,9 @@
 #include "stock/programs.hpp"
 #include "ui/table_access.hpp"
 #include "ui/table_fixture.hpp"
+#include "support/books_check.hpp"
+#include "support/full_disk.hpp"
+#include "support/workstations.hpp"
 
 using namespace event;
 using base::Value;
@@ -416,4 +422,148 @@ TEST_F(MovementEntryTest, AReadOnlyUserChangesNothing) {
     EXPECT_EQ(hl.messageBoxes()[0].title, "Movimenti di magazzino");  // the screen's, not its program's
     EXPECT_EQ(screenLog(), "Edit  movim. Magazz: 2026000123\r\nEdit  movim. Magazz: 2026000123\r\n"
                            "Edit  movim. Magazz: 2026000123\r\n");
+}
+
+// ---------------------------------------------------------------- all or nothing
+
+// A movement's entry against a kill, another workstation holding its article
+// and a data folder that takes no record.
+class MovementRecordTest : public MovementEntryTest {
+protected:
+    void SetUp() override {
+        MovementEntryTest::SetUp();
+        lay();
+    }
+    // The tables as the books have them: A1's figures those of its load.
+    void lay() {
+        makeTable("Q_ARTICO", {{{"COD_ART", "A1"}, {"DESCRIZ", "Vite M6"}, {"COSTO", 12.5}, {"GIACENZ", 10},
+                                {"CARICHI", 10}, {"QTA01", 10}},
+                               {{"COD_ART", "B2"}, {"DESCRIZ", "Dado M6"}, {"PREZZO", 100}}});
+        makeTable("Q_MOVMAG", {{{"ANNOMAG", "2026"}, {"NUM_MAG", "000123"}, {"COD_ART", "A1"}, {"QUANTIT", 10},
+                                {"NMAG", "01"}, {"COD_VEN", "CA"}, {"CAUSALE", "Carico"}}});
+        table::closeAll();
+    }
+    // A new unload of one A1.
+    void typeNewMovement() {
+        openNumber("");
+        keys({K_ENTER, K_ENTER});
+        type("CCLI00001");
+        type("SC");
+        keys({K_ENTER, K_ENTER});
+        type("A1");
+        keys({K_ENTER, K_PGDN});
+    }
+    // Movement 000123 moved from A1 to B2.
+    void typeArticleChange() {
+        setPublic("sys_liv", 1);
+        openNumber("123");
+        for (int i = 0; i < 8; ++i) keys({K_TAB});
+        keys({K_F4, K_DOWN, K_ENTER, K_ENTER, K_PGDN});
+    }
+    void expectBooksAgree() {
+        const std::vector<std::string> found = testsupport::booksFindings();
+        EXPECT_TRUE(found.empty()) << testsupport::booksReport(found);
+        const std::vector<std::string> blank = testsupport::moduleFindings();
+        EXPECT_TRUE(blank.empty()) << testsupport::booksReport(blank);
+    }
+};
+
+// Killed at any write of the entry (the append and its number, the record,
+// the movement, the figures): the next start takes a new movement whose save
+// was not reached back and sums the articles, so the figures follow the
+// movements and no numbered movement is left empty.
+TEST_F(MovementRecordTest, AnEntryKilledAtAnyWriteIsTakenBackOrSummedAtTheNextStart) {
+    struct Case {
+        const char* what;
+        bool isNew;
+        std::size_t movementsIfSaved;
+    } cases[] = {{"new movement", true, 2}, {"article changed", false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lay();
+        int killed = 0;
+        std::set<std::size_t> outcomes;
+        for (long n = 1; n <= 80; ++n) {
+            SCOPED_TRACE("killed at write " + std::to_string(n));
+            const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+                fs.arm(n);
+                if (c.isNew) typeNewMovement();
+                else typeArticleChange();
+                for (int i = 0; i < 3; ++i) hl.answer(Answer::Ok);  // the level warnings
+                keys({K_ESC});
+                stock::pr51();
+            });
+            table::closeAll();
+            if (!died) break;
+            ++killed;
+            documents::recoverInterruptedSaves({}, {}, false);
+            table::closeAll();
+            EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+            expectBooksAgree();
+            const std::size_t left = movements().size();
+            EXPECT_TRUE(left == 1 || left == c.movementsIfSaved) << left;
+            outcomes.insert(left);
+            table::closeAll();
+            lay();
+        }
+        EXPECT_GT(killed, 5);
+        EXPECT_EQ(outcomes.size(), c.movementsIfSaved);  // a new one both taken back and finished
+    }
+}
+
+// The article held by another workstation when the movement is summed: the
+// user is told the figures follow at the next start, the record stays, and
+// the next start sums them.
+TEST_F(MovementRecordTest, AnArticleHeldElsewhereAtTheSumIsSummedAtTheNextStart) {
+    auto other = std::make_unique<testsupport::LockHolder>("Q_ARTICO", 1);
+    ASSERT_TRUE(other->locked());
+    typeNewMovement();
+    keys({K_ESC});                   // Esc in the lock retry gives up
+    hl.answer(Answer::Ok);           // "L'operazione sul file e' stata interrotta."
+    hl.answer(Answer::Ok);
+    keys({K_ESC});
+    run();
+    const auto b = boxes();
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_EQ(b[1], "La giacenza dell'articolo A1 non e' stata ricalcolata:\r\nl'articolo e' occupato da un'altra "
+                    "postazione.\r\nSara' ricalcolata al prossimo avvio.");
+    ASSERT_EQ(movements().size(), 2u);
+    table::closeAll();
+    EXPECT_EQ(stockOf("A1"), 10);    // the figures of before
+    table::closeAll();
+    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 1);
+    // Still held at a start: the record waits for the next.
+    hl.answer(Answer::Cancel);       // "Ritento?"
+    hl.answer(Answer::Ok);           // the operation was given up
+    documents::recoverInterruptedSaves({}, {}, false);
+    table::closeAll();
+    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 1);
+    other.reset();
+    hl.answer(Answer::Ok);
+    EXPECT_EQ(documents::recoverInterruptedSaves(), 1);
+    table::closeAll();
+    EXPECT_EQ(hl.messageBoxes().back().text,
+              "Movimento di magazzino 2026/000124\r\ngiacenza ricalcolata dopo un'interruzione.");
+    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+    expectBooksAgree();
+}
+
+// A data folder that takes no record: no movement is opened, new or stored.
+TEST_F(MovementRecordTest, AFolderThatTakesNoRecordOpensNoMovement) {
+    auto disk = std::make_shared<testsupport::FullDisk>();
+    table::setFileSystem(disk);
+    disk->fill(".TXT");
+    openNumber("");
+    hl.answer(Answer::Ok);
+    openNumber("123");
+    hl.answer(Answer::Ok);
+    keys({K_ESC});
+    run();
+    table::setFileSystem(nullptr);
+    const std::string told = "Movimento non aperto: impossibile scrivere nella cartella dei dati.\r\nNessun "
+                             "movimento e' stato modificato.";
+    EXPECT_EQ(boxes(), (std::vector<std::string>{told, told}));
+    EXPECT_EQ(recordCount("Q_MOVMAG"), 1u);
+    EXPECT_EQ(screenLog(), "");
+    expectBooksAgree();
 }

@@ -11,6 +11,7 @@
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/table/workspace.hpp"
+#include "service/rappo.hpp"
 #include "stock/ricagia.hpp"
 #include "ui/table_access.hpp"
 
@@ -95,6 +96,7 @@ public:
         intents();
         // The modules beyond the sales documents.
         productions();
+        reports();
         unreadableNumbers();
         table::closeAll();
         return std::move(out_);
@@ -418,6 +420,28 @@ private:
                                             : status == "ANN";  // SR, AC
             if (!agrees)
                 find("capo " + base::Trim(barcode) + ": stato '" + status + "' ma l'ultimo movimento e' " + v);
+        });
+    }
+
+    // The service reports: none blank (an append cut before its fields),
+    // each row of the source imported once, and an imported report's hours
+    // those of its times and break.
+    void reports() {
+        table::WorkArea* w = open("RAPPO");
+        if (!w) return;
+        std::map<double, int> ids;
+        each(*w, [&](table::WorkArea& r) {
+            const std::string which = "rapportino " + std::to_string(r.recNo());
+            if (base::Trim(text(r, "TIPO") + text(r, "CODICE")).empty()) {
+                find(which + ": vuoto");
+                return;
+            }
+            const double id = number(r, "ID_MYSQL");
+            if (id <= 0) return;
+            if (++ids[id] == 2) find(which + ": riga " + base::Alltrim(base::Str(id, 11, 0)) + " importata due volte");
+            const double ore = service::oreLavoro(text(r, "DALLE"), text(r, "ALLE"), number(r, "PAUSA"));
+            if (!same(number(r, "ORE"), ore))
+                find(which + ": ore " + amount(number(r, "ORE")) + " ma gli orari danno " + amount(ore));
         });
     }
 

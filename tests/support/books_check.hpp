@@ -29,6 +29,9 @@
 //   recovery pair);
 // - each production has one load of its finished article beside its
 //   unloads, and no production movement of another causal;
+// - no service report is blank, each row of the reports' source is imported
+//   once, and an imported report's hours (ORE) are those of its times and
+//   break;
 // - no number of a service report or a movement is stored wider than its
 //   field (stars, read back as 0).
 #include <string>
