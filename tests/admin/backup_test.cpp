@@ -17,6 +17,9 @@
 #include <thread>
 
 #include "admin/backup.hpp"
+#include "admin/restore_journal.hpp"
+#include "support/temp_dir.hpp"
+#include "support/whole_file_faults.hpp"
 #include "platform/table/glusterfs_volume.hpp"
 #include "support/required_tool.hpp"
 #include "settings_fixture.hpp"
@@ -529,6 +532,31 @@ TEST_F(BackupTest, TheRecoveryTrustsOnlyWhatTheRestoreWrote) {
     EXPECT_EQ(hl.scripted(), 0u);
     fs::current_path(dir_.path());
     base::setDataFolder(dir_.path());
+}
+
+// A work folder's record is the owner's alone; one that cannot be written
+// leaves no folder. A folder whose record was cut while being written (its
+// side file alone) is the program's, and the next start clears it.
+TEST(RestoreWorkFolder, ItsRecordIsWrittenWholeOrTheFolderIsNotMade) {
+    testsupport::TempDir data;
+    const auto made = admin::restore::makeWorkFolder(data.path(), admin::restore::kStagedPrefix);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(fs::status(*made / ".in-corso").permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(admin::restore::removeWorkFolder(*made).empty());
+    for (const auto step : {testsupport::WholeFileStep::Write, testsupport::WholeFileStep::Rename}) {
+        testsupport::WholeFileFault failing(step, ".in-corso");
+        EXPECT_FALSE(admin::restore::makeWorkFolder(data.path(), admin::restore::kAsidePrefix));
+        EXPECT_TRUE(fs::is_empty(data.path()));
+    }
+    const fs::path cut = data / ".ripristino-00112233445566aa";
+    fs::create_directory(cut);
+    testsupport::writeFile(cut / ".in-corso.4242-1.part", "quivo-cartella-di-lavoro 00112233");
+    EXPECT_TRUE(admin::restore::clearLeftovers(data.path()).empty());
+    EXPECT_FALSE(fs::exists(cut));
+    fs::create_directory(cut);
+    testsupport::writeFile(cut / "ALTRO.part", "");
+    EXPECT_EQ(admin::restore::clearLeftovers(data.path()).size(), 1u);
+    EXPECT_TRUE(fs::exists(cut / "ALTRO.part"));
 }
 
 // An archive another tool made with the tables' indexes: restored, each
