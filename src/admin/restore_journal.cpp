@@ -12,6 +12,7 @@
 
 #include "platform/base/strings.hpp"
 #include "platform/base/whole_file.hpp"
+#include "platform/table/file_system.hpp"
 #include "ui/toolkit_settings.hpp"
 
 namespace admin::restore {
@@ -219,7 +220,7 @@ std::vector<std::string> takeBack(const fs::path& data, const fs::path& aside) {
         }
         if (line[0] == 'S') {
             const fs::path back = aside / name;
-            if (isPlainFile(back) && std::rename(back.c_str(), (data / name).c_str()) != 0)
+            if (isPlainFile(back) && !table::fileSystem().rename(back.string(), (data / name).string()))
                 refused.push_back("File non rimesso al suo posto: " + (data / name).string());
         } else if (isPlainFile(data / name)) {
             ::unlink((data / name).c_str());

@@ -1,5 +1,7 @@
 #include "platform/base/whole_file.hpp"
 
+#include "platform/base/side_file.hpp"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -53,11 +55,6 @@ std::shared_ptr<WholeFileSteps> steps() {
 
 constexpr std::string_view kSideTail = ".part";
 
-// A name beside `file` that no other write takes: the process and a counter.
-std::string sideName(const std::filesystem::path& file) {
-    static std::atomic<unsigned> counter{0};
-    return file.string() + "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) + std::string(kSideTail);
-}
 
 std::string_view lastName(std::string_view path) {
     const std::size_t slash = path.find_last_of('/');
@@ -72,6 +69,11 @@ bool allDigits(std::string_view s) {
 }
 
 } // namespace
+
+std::string sideFileName(const std::filesystem::path& file) {
+    static std::atomic<unsigned> counter{0};
+    return file.string() + "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) + std::string(kSideTail);
+}
 
 std::shared_ptr<WholeFileSteps> posixWholeFileSteps() {
     static const std::shared_ptr<WholeFileSteps> posix = std::make_shared<PosixSteps>();
@@ -89,7 +91,7 @@ WholeFileResult writeWholeFile(const std::filesystem::path& file, std::string_vi
     std::string side;
     int fd = -1;
     for (int tries = 0; fd < 0 && tries < 8; ++tries) {
-        side = sideName(file);
+        side = sideFileName(file);
         fd = s->create(side, options.mode);
         if (fd < 0 && errno != EEXIST) break;
     }
