@@ -10,7 +10,9 @@ The check fails when
   stand on each other in a circle;
 - a file includes a header of a folder its library does not stand on, there
   or further down (a header of its own folder is always fine);
-- a file outside src/platform/qt includes a Qt header.
+- a file outside src/platform/qt includes a Qt header;
+- a file outside src/platform includes a header of an outside service's
+  library (archives, XML, databases, cryptography, printing).
 
 Prints each offence and exits 1; prints one line and exits 0 when there are
 none. Usage: scripts/check_layers.py [repository root]
@@ -58,6 +60,7 @@ EXECUTABLE = re.compile(r"add_executable\((\S+)\s+([^)]*)\)")
 LINK = re.compile(r"target_link_libraries\((\S+)\s+(?:PRIVATE|PUBLIC|INTERFACE)\s+([^)]*)\)")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 QT_HEADER = re.compile(r"^(Q[A-Z]\w*|Qt\w*/)")
+SERVICE_HEADER = re.compile(r"^(zip\.h|zipconf\.h|libxml/|sql\.h|sqlext\.h|sqltypes\.h|sodium(\.h|/)|cups/)")
 
 
 def read_graph(src):
@@ -140,6 +143,8 @@ def main():
                 if kind == "<":
                     if QT_HEADER.match(header) and not path.startswith("platform/qt/"):
                         faults.append(f"src/{path}: includes the Qt header <{header}> outside src/platform/qt")
+                    if SERVICE_HEADER.match(header) and not path.startswith("platform/"):
+                        faults.append(f"src/{path}: includes <{header}> of an outside service outside src/platform")
                     continue
                 # As the compiler looks: beside the including file first,
                 # then from src/ (the one include folder of the sources).

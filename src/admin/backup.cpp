@@ -26,6 +26,7 @@
 #include "platform/devices/zip_archive.hpp"
 #include "platform/table/dbf_check.hpp"
 #include "platform/table/keep_area.hpp"
+#include "platform/table/file_copy.hpp"
 #include "platform/table/file_hold.hpp"
 #include "platform/table/file_system.hpp"
 #include "platform/table/workspace.hpp"
@@ -104,23 +105,15 @@ std::string copyTable(const fs::path& from, const fs::path& to, bool held) {
     std::unique_ptr<table::FileHold> hold;
     if (!held && !(hold = table::FileHold::take(from.string())))
         return "Archivio in uso da un altro programma: " + from.filename().string();
-    const std::unique_ptr<table::File> in = table::fileSystem().open(from.string(), false);
-    if (!in) return "File non leggibile: " + from.string();
-    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (out < 0) return "File non creabile: " + to.string();
-    std::vector<char> buf(1u << 20);
-    const std::uint64_t size = in->size();
-    std::string fault;
-    for (std::uint64_t at = 0; fault.empty() && at < size;) {
-        const long n = in->read(at, buf.data(), static_cast<std::size_t>(std::min<std::uint64_t>(buf.size(), size - at)));
-        if (n <= 0) fault = "File non leggibile: " + from.string();
-        else if (::write(out, buf.data(), static_cast<std::size_t>(n)) != n) fault = "Scrittura non riuscita (disco pieno?): " + to.string();
-        else at += static_cast<std::uint64_t>(n);
+    switch (table::copyFile(from.string(), to.string())) {
+    case table::CopyEnd::NotRead: return "File non leggibile: " + from.string();
+    case table::CopyEnd::NotCreated: return "File non creabile: " + to.string();
+    case table::CopyEnd::NotWritten: return "Scrittura non riuscita (disco pieno?): " + to.string();
+    case table::CopyEnd::Copied: break;
     }
-    if (::close(out) != 0 && fault.empty()) fault = "Scrittura non riuscita: " + to.string();
     std::error_code ec;
-    if (fault.empty()) fs::last_write_time(to, fs::last_write_time(from, ec), ec);
-    return fault;
+    fs::last_write_time(to, fs::last_write_time(from, ec), ec);
+    return {};
 }
 
 // Every table file of the data folder into `archive`, each copied first into
@@ -173,8 +166,7 @@ std::string swapIn(const fs::path& target, const fs::path& staged, const fs::pat
         fs::create_hard_link(target, aside, ec);
         if (ec) return "File non sostituibile: " + target.string();
     }
-    fs::rename(staged, target, ec);
-    if (ec) return "File non ripristinabile: " + target.string();
+    if (!table::fileSystem().rename(staged.string(), target.string())) return "File non ripristinabile: " + target.string();
     return {};
 }
 
@@ -384,8 +376,8 @@ private:
         for (const dict::FileEntry& entry : dict::sys_zFile()) {
             const auto it = present.find(base::Upper(base::Trim(entry.name)) + ".CDX");
             if (it == present.end() || targets.count(it->first)) continue;
-            fs::copy_file(it->second, *aside_ / it->second.filename(), ec);
-            if (ec) return "Indice non copiabile: " + it->second.string();
+            if (table::copyFile(it->second.string(), (*aside_ / it->second.filename()).string()) != table::CopyEnd::Copied)
+                return "Indice non copiabile: " + it->second.string();
             replaced.push_back(it->second.filename().string());
         }
         if (!restore::writeJournal(*aside_, replaced, added)) return "Cartella di lavoro non scrivibile: " + aside_->string();

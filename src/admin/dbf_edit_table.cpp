@@ -13,6 +13,7 @@
 #include "platform/base/error.hpp"
 #include "platform/base/settings.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/base/whole_file.hpp"
 #include "platform/table/file_system.hpp"
 #include "platform/table/key_expression.hpp"
 #include "platform/table/workspace.hpp"
@@ -64,13 +65,16 @@ bool exists(const std::string& path) {
     return fs::exists(path, ec);
 }
 
+// `to` replaced whole by a copy of `from`: a copy cut short leaves no half
+// file under `to`.
+bool copyWhole(const std::string& from, const std::string& to) { return static_cast<bool>(base::copyWholeFile(from, to)); }
+
 // Another name for the file at `from` (a second link to it, or where links
 // are not to be had a copy of it).
 bool keepAs(const std::string& from, const std::string& to) {
     std::error_code ec;
     fs::create_hard_link(from, to, ec);
-    if (ec) fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-    return !ec;
+    return !ec || copyWhole(from, to);
 }
 
 // Whether the two files hold the same bytes.
@@ -162,9 +166,7 @@ Rebuild rebuild(const TableRebuild& r, const std::string& path) {
 
     if (!r.backup.empty()) {
         old.commit();
-        std::error_code ec;
-        fs::copy_file(path, r.backup, fs::copy_options::overwrite_existing, ec);
-        if (ec) return Rebuild::Backup;
+        if (!copyWhole(path, r.backup)) return Rebuild::Backup;
     }
 
     const std::string temp = dataTablePath(kTemp, ext), tempIndex = dataTablePath(kTemp, ".CDX");

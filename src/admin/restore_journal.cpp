@@ -11,6 +11,8 @@
 #include <system_error>
 
 #include "platform/base/strings.hpp"
+#include "platform/base/whole_file.hpp"
+#include "platform/table/file_system.hpp"
 #include "ui/toolkit_settings.hpp"
 
 namespace admin::restore {
@@ -20,6 +22,7 @@ namespace fs = std::filesystem;
 
 // In every work folder: its record (for the folder of replaced files, the journal).
 constexpr const char* kRecord = ".in-corso";
+// The side name of a record being written by an earlier version.
 constexpr const char* kRecordNext = ".in-corso.nuovo";
 constexpr std::string_view kIdentity = "quivo-cartella-di-lavoro ";
 constexpr std::string_view kDone = "fatto";
@@ -39,16 +42,17 @@ std::string readSmall(const fs::path& path) {
     return out;
 }
 
-// The record of `folder` replaced whole by `text` (written beside, synced, renamed).
+// The record of `folder` replaced whole by `text`, readable by its owner
+// only. The side file is a new name (a link there is never followed) and the
+// rename replaces a link at the record's name instead of writing through it.
 bool writeRecord(const fs::path& folder, const std::string& text) {
-    const fs::path next = folder / kRecordNext;
-    const int fd = ::open(next.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return false;
-    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && std::rename(next.c_str(), (folder / kRecord).c_str()) == 0;
-    syncFolder(folder);
-    return ok;
+    return base::writeWholeFile(folder / kRecord, text, base::WholeFileOptions{0600, {}}).inPlace();
+}
+
+// A record's file, whole or being written.
+bool isRecordFile(const fs::path& p) {
+    const std::string name = p.filename().string();
+    return name == kRecord || name == kRecordNext || base::isSideFileOf(name, kRecord);
 }
 
 bool isPlainFolder(const fs::path& p, struct stat& st) { return ::lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode); }
@@ -95,7 +99,7 @@ Owner ownerOf(const fs::path& folder, const char* prefix, std::vector<std::strin
     }
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(folder, ec))
-        if (e.path().filename() != kRecordNext && e.path().filename() != kRecord) return Owner::Foreign;
+        if (!isRecordFile(e.path())) return Owner::Foreign;
     return ec ? Owner::Foreign : Owner::Empty;
 }
 
@@ -216,7 +220,7 @@ std::vector<std::string> takeBack(const fs::path& data, const fs::path& aside) {
         }
         if (line[0] == 'S') {
             const fs::path back = aside / name;
-            if (isPlainFile(back) && std::rename(back.c_str(), (data / name).c_str()) != 0)
+            if (isPlainFile(back) && !table::fileSystem().rename(back.string(), (data / name).string()))
                 refused.push_back("File non rimesso al suo posto: " + (data / name).string());
         } else if (isPlainFile(data / name)) {
             ::unlink((data / name).c_str());

@@ -9,6 +9,7 @@
 
 #include "admin/backup.hpp"
 #include "platform/base/data_path.hpp"
+#include "platform/table/file_copy.hpp"
 #include "platform/table/workspace.hpp"
 #include "shell/session_settings.hpp"
 #include "ui/table_access.hpp"
@@ -91,8 +92,7 @@ bool StagedTables::stage(std::string_view name) {
     std::error_code ec;
     if (fs::exists(index, ec)) s.targets.push_back(index);
     for (const fs::path& t : s.targets) {
-        fs::copy_file(t, folder_ / t.filename(), ec);
-        if (ec) {
+        if (table::copyFile(t.string(), (folder_ / t.filename()).string()) != table::CopyEnd::Copied) {
             fault_ = "Archivio non copiabile: " + t.string();
             return false;
         }

@@ -6,6 +6,7 @@
 #include "platform/base/strings.hpp"
 #include "shell/password.hpp"
 #include "shell/settings_store.hpp"
+#include "ui/msg.hpp"
 
 namespace hours {
 
@@ -38,6 +39,11 @@ bool checkPassword(std::string_view typed) {
     return shell::passwordMatches(stored, typed);
 }
 
-bool setPassword(std::string_view plain) { return shell::SaveIni(kCategory, "password", shell::passwordDigest(plain)); }
+bool setPassword(std::string_view plain) {
+    const std::optional<std::string> digest = shell::tryPasswordDigest(plain);
+    if (digest && shell::SaveIni(kCategory, "password", *digest)) return true;
+    ui::Msg("Contab. Dipendenti", digest ? shell::kPasswordNotChanged : shell::kPasswordNotHashed, "K", "X");
+    return false;
+}
 
 } // namespace hours

@@ -17,6 +17,7 @@
 #include "hours/hours.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/base/whole_file.hpp"
 #include "platform/table/file_hold.hpp"
 #include "platform/table/file_system.hpp"
 #include "platform/table/workspace.hpp"
@@ -30,6 +31,7 @@ namespace fs = std::filesystem;
 std::string newDbf() { return std::string(kNewYearTable) + ".DBF"; }
 std::string newCdx() { return std::string(kNewYearTable) + ".CDX"; }
 std::string record() { return std::string(kNewYearTable) + ".TXT"; }
+// The record's side name in earlier versions, swept with the leftovers.
 std::string making() { return std::string(kNewYearTable) + ".TMP"; }
 
 bool exists(const std::string& path) {
@@ -45,24 +47,21 @@ std::string indexOf(const std::string& dbf) {
     return table::resolveFile(p.string(), ".CDX");
 }
 
-// The files of a change that never began (no record): they go.
+// The files of a change that never began (no record): they go, with any
+// record cut while being written.
 void removeLeftovers() {
     for (const std::string& f : {newDbf(), newCdx(), making()})
         if (exists(f)) table::fileSystem().remove(f);
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(fs::current_path(ec), ec))
+        if (base::isSideFileOf(e.path().filename().string(), record())) table::fileSystem().remove(e.path().string());
 }
 
 // The record of the change: the settings it leads to.
 bool writeRecord(const Settings& next) {
     const std::string text = "anno=" + next.anno + "\nlordizz=" + lordizzText(next.lordizz) + "\n";
-    auto f = table::fileSystem().open(making(), true);
-    const bool written = f && f->write(0, text.data(), text.size()) && f->sync();
-    f.reset();
-    // Given its name in one step: found, it is whole.
-    if (!written || !table::fileSystem().rename(making(), record())) {
-        table::fileSystem().remove(making());
-        return false;
-    }
-    return true;
+    // Found, it is whole.
+    return base::writeWholeFile(record(), text, base::WholeFileOptions{}).inPlace();
 }
 
 std::optional<Settings> readRecord() {

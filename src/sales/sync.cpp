@@ -13,6 +13,7 @@
 #include "platform/base/error.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/base/whole_file.hpp"
 #include "platform/event/queue.hpp"
 #include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
@@ -127,11 +128,12 @@ fs::path scratchFor(const fs::path& folder, std::string_view tag, std::string_vi
     return folder / (std::string(kScratch) + std::string(tag) + std::string(name) + ext());
 }
 
+// `to` replaced whole by a copy of `from`: a copy cut short leaves `to` as
+// it was (its side file begins with the scratch name, so it is swept too).
 void copyFile(const fs::path& from, const fs::path& to) {
     std::error_code ec;
     if (!fs::is_regular_file(from, ec)) throw base::RuntimeError("File non trovato", from.string());
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-    if (ec) throw base::RuntimeError("Copia non riuscita", from.string());
+    if (!base::copyWholeFile(from, to)) throw base::RuntimeError("Copia non riuscita", from.string());
 }
 
 void removeFile(const fs::path& p) {

@@ -54,7 +54,12 @@ LoginCheck checkLogin(int mode, std::string_view typedUser, std::string_view typ
 bool storePassword(std::string_view password) {
     table::WorkArea* wa = table::area("USER");
     if (!wa) return false;
-    const std::string digest = passwordDigest(password);
+    const std::optional<std::string> made = tryPasswordDigest(password);
+    if (!made) {
+        ui::Msg("Password", kPasswordNotHashed, "K", "X");
+        return false;
+    }
+    const std::string& digest = *made;
     // A digest cut to the field would match no password ever again: a site's
     // older user table with a narrower PWD keeps the password it has.
     const int pos = wa->fieldPos("PWD");

@@ -1,15 +1,25 @@
 #pragma once
 // Stored passwords of the user table: a salted, deliberately slow one-way
-// digest (argon2id), kept in USER's PWD as its self-describing text form
-// ("$argon2id$v=19$m=...,t=...,p=...$<salt>$<digest>", under 128 characters),
-// which begins with the salt's marker "$". A blank PWD means no password.
+// digest (devices::PasswordHasher), kept in USER's PWD as its self-describing
+// text form, which begins with the salt's marker "$". A blank PWD means no
+// password.
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace shell {
 
+// What the user is told of a password that was not stored: its digest could
+// not be made, or (nothing more known) it could not be written.
+inline constexpr const char* kPasswordNotHashed = "La password non e' stata cambiata:;la sua cifratura non e' riuscita.";
+inline constexpr const char* kPasswordNotChanged = "La password non e' stata cambiata.";
+
 // The stored form of `plain` (its trailing blanks do not count: the password
-// field is read padded). Every call draws a new salt.
+// field is read padded); nullopt when the digest could not be made. Every
+// call draws a new salt.
+std::optional<std::string> tryPasswordDigest(std::string_view plain);
+// The same, raising std::runtime_error when it could not be made (for the
+// set-up of test data).
 std::string passwordDigest(std::string_view plain);
 
 // Whether `typed` is the password `stored` (PWD as read, padded) stands for:

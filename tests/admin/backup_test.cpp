@@ -17,7 +17,11 @@
 #include <thread>
 
 #include "admin/backup.hpp"
+#include "admin/restore_journal.hpp"
+#include "support/temp_dir.hpp"
+#include "support/whole_file_faults.hpp"
 #include "platform/table/glusterfs_volume.hpp"
+#include "support/full_disk.hpp"
 #include "support/required_tool.hpp"
 #include "settings_fixture.hpp"
 #include "dictionary/z_stru_install.hpp"
@@ -529,6 +533,72 @@ TEST_F(BackupTest, TheRecoveryTrustsOnlyWhatTheRestoreWrote) {
     EXPECT_EQ(hl.scripted(), 0u);
     fs::current_path(dir_.path());
     base::setDataFolder(dir_.path());
+}
+
+// A work folder's record is the owner's alone; one that cannot be written
+// leaves no folder. A folder whose record was cut while being written (its
+// side file alone) is the program's, and the next start clears it.
+// The engine's file system with the renames of a restored file onto a name
+// holding `onto` refused (those of the taking back go through).
+struct RefusedRename : table::FileSystemWrapper {
+    explicit RefusedRename(std::string onto) : onto_(std::move(onto)) {}
+    bool rename(const std::string& from, const std::string& to) override {
+        const bool refused = from.find(admin::restore::kStagedPrefix) != std::string::npos && to.find(onto_) != std::string::npos;
+        return !refused && FileSystemWrapper::rename(from, to);
+    }
+    std::string onto_;
+};
+
+// The copies and renames of a backup and a restore go through the engine's
+// file system: a copy the disk refuses and a file that cannot take its place
+// are told, and leave no archive, no half table and no work folder.
+TEST_F(BackupTest, ACopyOrARenameTheFileSystemRefusesIsToldAndChangesNothing) {
+    const std::string archive = backupTo(archivePath("prima.zip"));
+    {
+        auto disk = std::make_shared<testsupport::FullDisk>();
+        disk->fill(".part");
+        table::setFileSystem(disk);
+        hl.answerFile(archivePath("piena.zip"));
+        hl.answer(Answer::Ok);
+        admin::ToBackup();
+        table::setFileSystem(nullptr);
+        EXPECT_GT(disk->refused(), 0);
+    }
+    EXPECT_NE(boxTexts().back().find("Scrittura non riuscita (disco pieno?)"), std::string::npos) << boxTexts().back();
+    EXPECT_FALSE(fs::exists(archivePath("piena.zip")));
+    for (const auto& e : fs::directory_iterator(dir_.path() / "Backup")) EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+
+    appendRows("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "C3"}}});
+    const auto before = folderFiles();
+    table::setFileSystem(std::make_shared<RefusedRename>("Q_CLIENT.DBF"));
+    EXPECT_FALSE(restoreFrom(archive, true));
+    table::setFileSystem(nullptr);
+    EXPECT_NE(boxTexts().back().find("File non ripristinabile: "), std::string::npos) << boxTexts().back();
+    EXPECT_TRUE(folderFiles() == before);
+    EXPECT_TRUE(noScratchFolder());
+    EXPECT_EQ(rowsOf("Q_CLIENT", {"CODICE"}).size(), 3u);
+}
+
+TEST(RestoreWorkFolder, ItsRecordIsWrittenWholeOrTheFolderIsNotMade) {
+    testsupport::TempDir data;
+    const auto made = admin::restore::makeWorkFolder(data.path(), admin::restore::kStagedPrefix);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(fs::status(*made / ".in-corso").permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(admin::restore::removeWorkFolder(*made).empty());
+    for (const auto step : {testsupport::WholeFileStep::Write, testsupport::WholeFileStep::Rename}) {
+        testsupport::WholeFileFault failing(step, ".in-corso");
+        EXPECT_FALSE(admin::restore::makeWorkFolder(data.path(), admin::restore::kAsidePrefix));
+        EXPECT_TRUE(fs::is_empty(data.path()));
+    }
+    const fs::path cut = data / ".ripristino-00112233445566aa";
+    fs::create_directory(cut);
+    testsupport::writeFile(cut / ".in-corso.4242-1.part", "quivo-cartella-di-lavoro 00112233");
+    EXPECT_TRUE(admin::restore::clearLeftovers(data.path()).empty());
+    EXPECT_FALSE(fs::exists(cut));
+    fs::create_directory(cut);
+    testsupport::writeFile(cut / "ALTRO.part", "");
+    EXPECT_EQ(admin::restore::clearLeftovers(data.path()).size(), 1u);
+    EXPECT_TRUE(fs::exists(cut / "ALTRO.part"));
 }
 
 // An archive another tool made with the tables' indexes: restored, each

@@ -7,10 +7,12 @@
 
 #include "admin/dbf_edit_table.hpp"
 #include "dbf_edit_fixture.hpp"
+#include "platform/base/data_path.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/get/get.hpp"
 #include "platform/get/read.hpp"
 #include "platform/macro/functions.hpp"
+#include "support/whole_file_faults.hpp"
 #include "support/workstations.hpp"
 
 namespace {
@@ -244,6 +246,14 @@ TEST_F(DbfEditStructureTest, AFailedStepLeavesTheTableAsItWas) {
         EXPECT_EQ(admin::changeStructure("PROVA", sameAsProva(), 0, false).failedStep, 4);
     }
     EXPECT_EQ(provaBytes(), before);
+    std::filesystem::remove(base::dataFolder() / "PROVA.BAK");
+    {
+        // The copy kept of the table cannot be written: nothing changes and no half copy stays.
+        testsupport::WholeFileFault failing(testsupport::WholeFileStep::Write, "PROVA.BAK");
+        EXPECT_EQ(admin::changeStructure("PROVA", sameAsProva(), 0, false).failedStep, 1);
+    }
+    EXPECT_EQ(provaBytes(), before);
+    EXPECT_FALSE(std::filesystem::exists(base::dataFolder() / "PROVA.BAK"));
 }
 
 TEST_F(DbfEditStructureTest, SortOrderAndAutoPack) {

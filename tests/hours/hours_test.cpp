@@ -6,6 +6,7 @@
 #include <iostream>
 #include <map>
 
+#include "platform/base/whole_file.hpp"
 #include "hours/calc.hpp"
 #include "hours_fixture.hpp"
 #include "shell/settings_store.hpp"
@@ -199,6 +200,7 @@ TEST_F(HoursYearTest, AKillAnywhereLeavesTheOldYearOrTheNewOneWhole) {
     auto changeAt = [&](long n) {
         return testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
             fs.alsoAtNames();
+            base::setWholeFileSteps(fs.wholeFileSteps());
             hours::Session here;
             here.settings = hours::readSettings();
             fs.arm(n);

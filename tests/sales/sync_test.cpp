@@ -11,6 +11,7 @@
 #include "shell/arc_reset.hpp"
 #include "shell/computer_time.hpp"
 #include "support/temp_dir.hpp"
+#include "support/whole_file_faults.hpp"
 
 namespace fs = std::filesystem;
 using window::Answer;
@@ -220,6 +221,14 @@ TEST_F(SyncTest, ThreeSitesExportMergeAndImport) {
     EXPECT_EQ(lastBox(), "Importazione Archivi: Procedura Abortita;Files sorgenti sincronizzati non trovati.");
     EXPECT_TRUE(tableFiles(site("t2")) == before);
     fs::rename(site("server") / "Q_CLIENT.OLD", site("server") / "Q_CLIENT.DBF");
+    // A copy the storage refuses half-way: the same, and no scratch file stays.
+    {
+        testsupport::WholeFileFault failing(testsupport::WholeFileStep::Write, "Q_CLIENT");
+        run("import");
+    }
+    EXPECT_EQ(lastBox().rfind("Importazione Archivi: Procedura Abortita;", 0), 0u) << lastBox();
+    EXPECT_TRUE(tableFiles(site("t2")) == before);
+    for (const std::string& f : files(site("t2"))) EXPECT_NE(f.rfind("TmpSync", 0), 0u) << f;
     run("import");
     EXPECT_EQ(invoices().size(), 5u);
     EXPECT_EQ(lines("Q_CLIENT", {"CODICE"}), std::vector<std::string>{"ROSSI"});

@@ -84,6 +84,13 @@ protected:
         hl.type(password);
         hl.script(event::K_ENTER);
     }
+    // User 1, who has no password, logs in and chooses `chosen` (typed twice);
+    // the box that refuses it is answered OK.
+    void chooseRefusedPassword(const std::string& chosen) {
+        typeLogin("1", "");
+        typeLogin(chosen, chosen);
+        hl.answer(window::Answer::Ok);
+    }
     std::vector<std::string> boxTitles() const {
         std::vector<std::string> t;
         for (const auto& b : hl.messageBoxes()) t.push_back(b.title);

@@ -1,5 +1,6 @@
 #include "dictionary/z_stru_install.hpp"
 #include "login_fixture.hpp"
+#include "platform/devices/password_hash.hpp"
 #include "platform/event/key_bindings.hpp"
 #include "platform/headless/form_view.hpp"
 #include "platform/table/presence.hpp"
@@ -138,18 +139,31 @@ TEST_F(LoginTest, APasswordFieldTooNarrowForTheDigestRefusesTheChange) {
         if (f.name == "PWD") f.length = 20;
     ASSERT_TRUE(table::create("USER", fields));
     appendRows("USER", {user("000", "ADMIN", "", 1), user("001", "USER001", "", 1)});
-    typeLogin("1", "");
-    hl.type("Nuova1");
-    hl.script(event::K_ENTER);
-    hl.type("Nuova1");
-    hl.script(event::K_ENTER);
-    hl.answer(window::Answer::Ok);
+    chooseRefusedPassword("Nuova1");
     EXPECT_FALSE(Ingresso());
     ASSERT_EQ(boxTitles(), std::vector<std::string>{"Password"});
     EXPECT_EQ(hl.messageBoxes()[0].text.rfind("La password non e' stata cambiata:\r\nil campo PWD dell'archivio "
                                               "USER e' di 20 caratteri,",
                                               0),
               0u);
+    EXPECT_TRUE(shell::passwordBlank(userField(2, "PWD")));
+    EXPECT_EQ(macro::findPublic("sys_utnr")->text(), "   ");
+}
+
+// The digest of a new password cannot be made: the change is refused and
+// told, nothing is stored and nobody is logged in with it.
+TEST_F(LoginTest, APasswordWhoseDigestFailsIsNotStored) {
+    struct Failing : devices::PasswordHasher {
+        std::optional<std::string> digest(std::string_view) override { return std::nullopt; }
+        bool verify(std::string_view, std::string_view) override { return false; }
+    };
+    devices::setPasswordHasher(std::make_shared<Failing>());
+    chooseRefusedPassword("Nuova1");
+    const bool in = Ingresso();
+    devices::setPasswordHasher(nullptr);
+    EXPECT_FALSE(in);
+    ASSERT_EQ(boxTitles(), std::vector<std::string>{"Password"});
+    EXPECT_EQ(hl.messageBoxes()[0].text, "La password non e' stata cambiata:\r\nla sua cifratura non e' riuscita.");
     EXPECT_TRUE(shell::passwordBlank(userField(2, "PWD")));
     EXPECT_EQ(macro::findPublic("sys_utnr")->text(), "   ");
 }

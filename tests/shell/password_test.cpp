@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include "platform/devices/password_hash.hpp"
 #include "shell/password.hpp"
 
 using shell::passwordDigest;
@@ -34,4 +37,19 @@ TEST(PasswordTest, BlankTakesOnlyBlankAndOtherFormsTakeNothing) {
         {"$argon2i$v=19$m=4096,t=3,p=1$c2FsdA$aGFzaA", "x", false},
     };
     for (const Case& c : cases) EXPECT_EQ(passwordMatches(c.stored, c.typed), c.ok) << c.stored << "|" << c.typed;
+}
+
+// A hasher that cannot make a digest: the trying form says so, the other raises.
+TEST(PasswordTest, AFailedDigestIsReportedNotThrownByTheTryingForm) {
+    struct Failing : devices::PasswordHasher {
+        std::optional<std::string> digest(std::string_view) override { return std::nullopt; }
+        bool verify(std::string_view, std::string_view) override { return false; }
+    };
+    const std::string made = passwordDigest("Segreto1");
+    devices::setPasswordHasher(std::make_shared<Failing>());
+    EXPECT_EQ(shell::tryPasswordDigest("Segreto1"), std::nullopt);
+    EXPECT_THROW(passwordDigest("Segreto1"), std::runtime_error);
+    EXPECT_FALSE(passwordMatches(made, "Segreto1"));
+    devices::setPasswordHasher(nullptr);
+    EXPECT_TRUE(passwordMatches(made, "Segreto1"));
 }

@@ -20,9 +20,9 @@ class FailingWholeFileSteps : public base::WholeFileStepsWrapper {
 public:
     explicit FailingWholeFileSteps(WholeFileStep failing, std::string only = {})
         : failing_(failing), only_(std::move(only)) {}
-    int create(const std::string& p) override {
+    int create(const std::string& p, unsigned mode) override {
         matching_ = only_.empty() || p.find(only_) != std::string::npos;
-        return is(WholeFileStep::Create) ? -1 : WholeFileStepsWrapper::create(p);
+        return is(WholeFileStep::Create) ? -1 : WholeFileStepsWrapper::create(p, mode);
     }
     bool write(int fd, std::string_view b) override {
         if (!is(WholeFileStep::Write)) return WholeFileStepsWrapper::write(fd, b);

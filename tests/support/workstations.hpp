@@ -19,6 +19,7 @@
 #include <csignal>
 #include <memory>
 
+#include "platform/base/whole_file.hpp"
 #include "platform/event/clock.hpp"
 #include "platform/table/file_system.hpp"
 #include "platform/table/numbering_lock.hpp"
@@ -264,6 +265,27 @@ public:
     bool remove(const std::string& path) override {
         step();
         return FileSystemWrapper::remove(path);
+    }
+    // Whole-file writes counted with the rest, for a test that installs them
+    // (base::setWholeFileSteps): a write is cut at its half, a rename counts
+    // as a name's change.
+    std::shared_ptr<base::WholeFileSteps> wholeFileSteps() {
+        struct Steps : base::WholeFileStepsWrapper {
+            explicit Steps(KillingFileSystem& k) : k_(k) {}
+            bool write(int fd, std::string_view b) override {
+                if (k_.left_ > 0 && --k_.left_ == 0) {
+                    WholeFileStepsWrapper::write(fd, b.substr(0, b.size() / 2));
+                    std::raise(SIGKILL);
+                }
+                return WholeFileStepsWrapper::write(fd, b);
+            }
+            bool rename(const std::string& from, const std::string& to) override {
+                k_.step();
+                return WholeFileStepsWrapper::rename(from, to);
+            }
+            KillingFileSystem& k_;
+        };
+        return std::make_shared<Steps>(*this);
     }
 
 private:

@@ -1,5 +1,7 @@
 #include "platform/base/whole_file.hpp"
 
+#include "platform/base/side_file.hpp"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -15,8 +17,8 @@ namespace {
 
 class PosixSteps : public WholeFileSteps {
 public:
-    int create(const std::string& path) override {
-        return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    int create(const std::string& path, unsigned mode) override {
+        return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, static_cast<mode_t>(mode));
     }
     bool write(int fd, std::string_view bytes) override {
         while (!bytes.empty()) {
@@ -51,13 +53,27 @@ std::shared_ptr<WholeFileSteps> steps() {
     return stepsSlot();
 }
 
-// A name beside `file` that no other write takes: the process and a counter.
-std::string sideName(const std::filesystem::path& file) {
-    static std::atomic<unsigned> counter{0};
-    return file.string() + "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".part";
+constexpr std::string_view kSideTail = ".part";
+
+
+std::string_view lastName(std::string_view path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+bool allDigits(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
 }
 
 } // namespace
+
+std::string sideFileName(const std::filesystem::path& file) {
+    static std::atomic<unsigned> counter{0};
+    return file.string() + "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) + std::string(kSideTail);
+}
 
 std::shared_ptr<WholeFileSteps> posixWholeFileSteps() {
     static const std::shared_ptr<WholeFileSteps> posix = std::make_shared<PosixSteps>();
@@ -69,23 +85,51 @@ void setWholeFileSteps(std::shared_ptr<WholeFileSteps> s) {
     stepsSlot() = s ? std::move(s) : posixWholeFileSteps();
 }
 
-bool writeWholeFile(const std::filesystem::path& file, std::string_view bytes) {
+WholeFileResult writeWholeFile(const std::filesystem::path& file, std::string_view bytes,
+                               const WholeFileOptions& options) {
     const std::shared_ptr<WholeFileSteps> s = steps();
     std::string side;
     int fd = -1;
     for (int tries = 0; fd < 0 && tries < 8; ++tries) {
-        side = sideName(file);
-        fd = s->create(side);
+        side = sideFileName(file);
+        fd = s->create(side, options.mode);
         if (fd < 0 && errno != EEXIST) break;
     }
-    if (fd < 0) return false;
+    WholeFileResult r;
+    if (fd < 0) return r.stop = WholeFileStop::Create, r;
     bool ok = s->write(fd, bytes) && s->sync(fd);
     ok = s->close(fd) && ok;
-    if (!ok || !s->rename(side, file.string())) {
+    if (!ok) r.stop = WholeFileStop::Write;
+    else if (options.beforeRename && !(r.refusal = options.beforeRename(side)).empty()) r.stop = WholeFileStop::Check;
+    else if (!s->rename(side, file.string())) r.stop = WholeFileStop::Rename;
+    if (r.stop != WholeFileStop::None) {
         s->remove(side);
-        return false;
+        return r;
     }
-    return s->syncFolder(file.parent_path().string());
+    if (!s->syncFolder(file.parent_path().string())) r.stop = WholeFileStop::SyncFolder;
+    return r;
+}
+
+bool writeWholeFile(const std::filesystem::path& file, std::string_view bytes) {
+    return static_cast<bool>(writeWholeFile(file, bytes, WholeFileOptions{}));
+}
+
+WholeFileResult copyWholeFile(const std::filesystem::path& from, const std::filesystem::path& to,
+                              const WholeFileOptions& options) {
+    const std::optional<std::string> bytes = readWholeFile(from);
+    if (!bytes) return WholeFileResult{WholeFileStop::Create, {}};
+    return writeWholeFile(to, *bytes, options);
+}
+
+bool isSideFileOf(std::string_view name, std::string_view target) {
+    name = lastName(name);
+    target = lastName(target);
+    if (name.size() <= target.size() + 1 + kSideTail.size() || name.compare(0, target.size(), target) != 0 ||
+        name[target.size()] != '.' || name.substr(name.size() - kSideTail.size()) != kSideTail)
+        return false;
+    const std::string_view middle = name.substr(target.size() + 1, name.size() - target.size() - 1 - kSideTail.size());
+    const std::size_t dash = middle.find('-');
+    return dash != std::string_view::npos && allDigits(middle.substr(0, dash)) && allDigits(middle.substr(dash + 1));
 }
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& file) {

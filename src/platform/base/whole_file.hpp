@@ -9,6 +9,7 @@
 // Each step goes through WholeFileSteps, which tests replace
 // (setWholeFileSteps) to make one step fail.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,9 +22,10 @@ namespace base {
 class WholeFileSteps {
 public:
     virtual ~WholeFileSteps() = default;
-    // Creates `path`, which must not exist, empty (as a new file of the user's
-    // default permissions); -1 when it cannot.
-    virtual int create(const std::string& path) = 0;
+    // Creates `path`, which must not exist, empty, with the permissions `mode`
+    // less the user's mask; -1 when it cannot. A link of that name is never
+    // followed: the name is taken.
+    virtual int create(const std::string& path, unsigned mode) = 0;
     // Writes all of `bytes` to descriptor `fd`; false when not all were written.
     virtual bool write(int fd, std::string_view bytes) = 0;
     // Pushes the file's data to the storage; false on failure.
@@ -46,7 +48,7 @@ class WholeFileStepsWrapper : public WholeFileSteps {
 public:
     explicit WholeFileStepsWrapper(std::shared_ptr<WholeFileSteps> target = posixWholeFileSteps())
         : target_(std::move(target)) {}
-    int create(const std::string& path) override { return target_->create(path); }
+    int create(const std::string& path, unsigned mode) override { return target_->create(path, mode); }
     bool write(int fd, std::string_view bytes) override { return target_->write(fd, bytes); }
     bool sync(int fd) override { return target_->sync(fd); }
     bool close(int fd) override { return target_->close(fd); }
@@ -62,12 +64,47 @@ private:
 // the POSIX ones.
 void setWholeFileSteps(std::shared_ptr<WholeFileSteps> steps);
 
+// How a whole file is written.
+struct WholeFileOptions {
+    // The permissions of the new file, less the user's mask (0666: those of any
+    // file the user makes; 0600 for a file only its owner reads).
+    unsigned mode = 0666;
+    // Run on the side file once it is whole on the storage, before it takes the
+    // target's name: "" lets it go on, any other text refuses the write (the side
+    // file removed, the old file untouched) and is the reason it tells.
+    std::function<std::string(const std::filesystem::path& side)> beforeRename;
+};
+
+// The step a whole-file write stopped at (None: written).
+enum class WholeFileStop { None, Create, Write, Check, Rename, SyncFolder };
+
+struct WholeFileResult {
+    WholeFileStop stop = WholeFileStop::None;
+    std::string refusal;  // beforeRename's reason when stop is Check
+    explicit operator bool() const { return stop == WholeFileStop::None; }
+    // Whether `file` holds the new content (the folder's sync may have failed).
+    bool inPlace() const { return stop == WholeFileStop::None || stop == WholeFileStop::SyncFolder; }
+};
+
 // Writes `bytes` as the whole content of `file`: to a side file of a unique
-// name in its folder, synced, renamed over `file`, the folder synced. False
-// when a step fails: before the rename the old file is untouched and the side
-// file removed; after it (the folder's sync) `file` holds the new content
-// whole but may not yet be on the storage.
+// name in its folder, synced, checked (options.beforeRename), renamed over
+// `file`, the folder synced. A step that fails stops it: before the rename the
+// old file is untouched and the side file removed; after it (the folder's
+// sync) `file` holds the new content whole but may not yet be on the storage.
+WholeFileResult writeWholeFile(const std::filesystem::path& file, std::string_view bytes,
+                               const WholeFileOptions& options);
+// The same with the default options; false when a step failed.
 bool writeWholeFile(const std::filesystem::path& file, std::string_view bytes);
+
+// `to` replaced whole by a copy of `from` (as writeWholeFile); Create when
+// `from` cannot be read.
+WholeFileResult copyWholeFile(const std::filesystem::path& from, const std::filesystem::path& to,
+                              const WholeFileOptions& options = {});
+
+// Whether `name` (a file's name, or a path) is a side file of a whole-file
+// write of `target` (a name in the same folder, or a path): what a write
+// cut short leaves, for the folder comparisons and cleanups to know.
+bool isSideFileOf(std::string_view name, std::string_view target);
 
 // The whole content of `file`; nullopt when it cannot be opened or read.
 std::optional<std::string> readWholeFile(const std::filesystem::path& file);

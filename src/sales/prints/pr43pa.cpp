@@ -3,14 +3,14 @@
 #include "sales/prints/pr43pa.hpp"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <system_error>
 
 #include "platform/base/code_page.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/base/whole_file.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/get/get.hpp"
 #include "platform/macro/call_stack.hpp"
@@ -222,38 +222,24 @@ PaEntry entry() {
     return e;
 }
 
-// Writes `content` as the file `path` whole or not at all: beside it first,
-// then under its name.
-std::string readWhole(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The document written beside its place, read back from the disk and
+// The document written whole beside its place, read back from the disk and
 // checked (well-formed; valid where the schema is at hand), and only then
 // put in place. "" when it is there; else the message that says why not,
 // and any earlier file of that name stays as it was.
 std::string writeChecked(const std::filesystem::path& path, const std::string& content) {
-    const std::filesystem::path part = path.string() + ".part";
-    std::error_code ec;
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        if (!out) return "XML non creato.";
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        if (!out.flush()) {
-            std::filesystem::remove(part, ec);
-            return "XML non creato.";
-        }
-    }
-    const std::string back = readWhole(part);
-    std::string fault = back == content ? paDocumentFault(back, paSchemaFile(path.parent_path()))
-                                        : std::string("il file letto non e' quello scritto");
-    if (fault.empty()) {
-        std::filesystem::rename(part, path, ec);
-        if (!ec) return {};
-        fault = "il file non si sposta al suo posto";
-    }
-    std::filesystem::remove(part, ec);
+    base::WholeFileOptions options;
+    options.beforeRename = [&](const std::filesystem::path& side) {
+        const std::optional<std::string> back = base::readWholeFile(side);
+        return back == content ? paDocumentFault(*back, paSchemaFile(path.parent_path()))
+                               : std::string("il file letto non e' quello scritto");
+    };
+    const base::WholeFileResult written = base::writeWholeFile(path, content, options);
+    // In place whole though perhaps not yet on the storage: it is there.
+    if (written.inPlace()) return {};
+    if (written.stop == base::WholeFileStop::Create || written.stop == base::WholeFileStop::Write)
+        return "XML non creato.";
+    const std::string fault = written.stop == base::WholeFileStop::Check ? written.refusal
+                                                                         : std::string("il file non si sposta al suo posto");
     return "XML non creato: il documento non e' valido.;" + base::utf8ToCp858(base::Left(fault, 200));
 }
 

@@ -58,3 +58,71 @@ TEST(WholeFile, AFailureAtEachStepIsReportedAndLeavesAWholeFile) {
         EXPECT_EQ(filesIn(dir.path()), 1u);
     }
 }
+
+// The check before the rename sees the whole new content under the side
+// name; its refusal stops the write like a failed step, with its reason.
+TEST(WholeFile, TheCheckBeforeTheRenameSeesTheSideFileAndCanRefuseIt) {
+    testsupport::TempDir dir;
+    const fs::path file = dir / "doc.xml";
+    ASSERT_TRUE(writeWholeFile(file, "old"));
+    std::string seen;
+    WholeFileOptions check;
+    check.beforeRename = [&](const fs::path& side) {
+        seen = readWholeFile(side).value_or("?");
+        EXPECT_TRUE(isSideFileOf(side.string(), file.string())) << side;
+        return seen == "bad" ? std::string("not valid") : std::string();
+    };
+    const WholeFileResult refused = writeWholeFile(file, "bad", check);
+    EXPECT_EQ(refused.stop, WholeFileStop::Check);
+    EXPECT_EQ(refused.refusal, "not valid");
+    EXPECT_FALSE(refused.inPlace());
+    EXPECT_EQ(readWholeFile(file), "old");
+    EXPECT_EQ(filesIn(dir.path()), 1u);
+    EXPECT_TRUE(writeWholeFile(file, "good", check));
+    EXPECT_EQ(seen, "good");
+    EXPECT_EQ(readWholeFile(file), "good");
+}
+
+// The mode is that of the new file (less the mask), whatever the old one had;
+// a link in the side file's place is never followed.
+TEST(WholeFile, TheNewFileTakesTheGivenModeAndReplacesALinkAtTheTarget) {
+    testsupport::TempDir dir;
+    const fs::path file = dir / "record", elsewhere = dir / "elsewhere";
+    ASSERT_TRUE(writeWholeFile(elsewhere, "keep"));
+    fs::create_symlink(elsewhere, file);
+    ASSERT_TRUE(writeWholeFile(file, "private", WholeFileOptions{0600, {}}));
+    EXPECT_FALSE(fs::is_symlink(file));
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(readWholeFile(file), "private");
+    EXPECT_EQ(readWholeFile(elsewhere), "keep");
+}
+
+TEST(WholeFile, ACopyIsWrittenWholeOrNotAtAll) {
+    testsupport::TempDir dir;
+    ASSERT_TRUE(writeWholeFile(dir / "a", "table bytes"));
+    ASSERT_TRUE(writeWholeFile(dir / "b", "old"));
+    EXPECT_TRUE(copyWholeFile(dir / "a", dir / "b"));
+    EXPECT_EQ(readWholeFile(dir / "b"), "table bytes");
+    EXPECT_EQ(copyWholeFile(dir / "missing", dir / "b").stop, WholeFileStop::Create);
+    {
+        testsupport::WholeFileFault failing(WholeFileStep::Write);
+        EXPECT_EQ(copyWholeFile(dir / "a", dir / "c").stop, WholeFileStop::Write);
+    }
+    EXPECT_FALSE(fs::exists(dir / "c"));
+    EXPECT_EQ(filesIn(dir.path()), 2u);
+}
+
+TEST(WholeFile, SideFilesAreKnownByTheirTarget) {
+    const struct {
+        const char* name;
+        const char* target;
+        bool side;
+    } cases[] = {
+        {"A.DBF.123-4.part", "A.DBF", true},         {"/d/A.DBF.123-4.part", "/d/A.DBF", true},
+        {"A.DBF.123-4.part", "/x/A.DBF", true},      {"A.DBF", "A.DBF", false},
+        {"AB.DBF.123-4.part", "A.DBF", false},       {"A.DBF.123.part", "A.DBF", false},
+        {"A.DBF.12x-4.part", "A.DBF", false},        {"A.DBF.-4.part", "A.DBF", false},
+        {"A.DBF.123-4.parts", "A.DBF", false},       {"A.DBF.123-.part", "A.DBF", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(isSideFileOf(c.name, c.target), c.side) << c.name << " / " << c.target;
+}

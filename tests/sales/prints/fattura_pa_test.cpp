@@ -9,6 +9,7 @@
 #include "platform/window/form.hpp"
 #include "sales/prints/fattura_pa.hpp"
 #include "sales/prints/pr43pa.hpp"
+#include "support/whole_file_faults.hpp"
 #include "support/workstations.hpp"
 #include "ui/form_stack.hpp"
 
@@ -305,6 +306,13 @@ protected:
             if (r.at("NUM_FAT").text() == number) return r.at("PA_NUM").text();
         return "?";
     }
+    // The files the export folder holds, by name.
+    std::vector<std::string> exported() const {
+        std::vector<std::string> out;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(dir_ / "FATT_PA", ec)) out.push_back(e.path().filename().string());
+        return out;
+    }
     std::vector<std::string> texts() const {
         std::vector<std::string> out;
         // The box shows each ";" of a message as a line break.
@@ -321,7 +329,39 @@ TEST_F(ExportScreenTest, AClerkExportsTheLastInvoiceFromTheMenu) {
     EXPECT_EQ(texts(), std::vector<std::string>{"Info: Fattura P.A. IT01234567890_00001.xml;;salvata correttamente."});
     EXPECT_EQ(file(kFile), expectedFile("public_body.xml"));
     EXPECT_EQ(paNum("000008"), "00001");
-    EXPECT_FALSE(std::filesystem::exists(dir_ / "FATT_PA/IT01234567890_00001.xml.part"));
+    EXPECT_EQ(exported(), std::vector<std::string>{"IT01234567890_00001.xml"});
+}
+
+// A write that stops at any step before the file is in place tells why and
+// stores no progressive; the folder holds nothing of it.
+TEST_F(ExportScreenTest, AFileThatCannotBeWrittenIsToldAndNothingStored) {
+    using testsupport::WholeFileStep;
+    const struct {
+        WholeFileStep step;
+        const char* told;
+    } cases[] = {
+        {WholeFileStep::Create, "Fattura PA: XML non creato."},
+        {WholeFileStep::Write, "Fattura PA: XML non creato."},
+        {WholeFileStep::Sync, "Fattura PA: XML non creato."},
+        {WholeFileStep::Rename, "Fattura PA: XML non creato: il documento non e' valido.;il file non si sposta al suo posto"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        const std::size_t before = texts().size();
+        typeContract();
+        answerOk();
+        keys({event::K_ESC});
+        {
+            testsupport::WholeFileFault failing(c.step, "IT01234567890_");
+            EXPECT_TRUE(macro::callFunction("pr43PA").logical());
+        }
+        const std::vector<std::string> shown = texts();
+        EXPECT_EQ(std::vector<std::string>(shown.begin() + static_cast<std::ptrdiff_t>(before), shown.end()),
+                  std::vector<std::string>{c.told});
+        EXPECT_EQ(exported(), std::vector<std::string>{});
+        table::closeAll();
+        EXPECT_EQ(paNum("000008"), "     ");
+    }
 }
 
 TEST_F(ExportScreenTest, AnotherInvoiceOpenElsewhereDoesNotHoldUpTheExport) {
@@ -376,7 +416,7 @@ TEST_F(ExportScreenTest, ADocumentTheSchemaRefusesIsNotSaved) {
     EXPECT_EQ(shown[0].rfind("Fattura PA: XML non creato: il documento non e' valido.;", 0), 0u) << shown[0];
     EXPECT_NE(shown[0].find("CAP"), std::string::npos) << shown[0];
     EXPECT_FALSE(std::filesystem::exists(dir_ / kFile));
-    EXPECT_FALSE(std::filesystem::exists(dir_ / (std::string(kFile) + ".part")));
+    for (const std::string& name : exported()) EXPECT_EQ(std::filesystem::path(name).extension(), ".xsd") << name;
     EXPECT_EQ(paNum("000008"), "     ");
 }
 

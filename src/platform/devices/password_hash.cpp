@@ -1,0 +1,58 @@
+#include "platform/devices/password_hash.hpp"
+
+#include <sodium.h>
+
+#include <mutex>
+
+namespace devices {
+namespace {
+
+constexpr std::string_view kPrefix = "$argon2id$";
+
+class Argon2 : public PasswordHasher {
+public:
+    std::optional<std::string> digest(std::string_view plain) override {
+        if (!ready()) return std::nullopt;
+        char out[crypto_pwhash_STRBYTES];
+        if (crypto_pwhash_str(out, plain.data(), plain.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                              crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+            return std::nullopt;
+        return std::string(out);
+    }
+    bool verify(std::string_view digest, std::string_view plain) override {
+        if (digest.compare(0, kPrefix.size(), kPrefix) != 0 || !ready()) return false;
+        const std::string d(digest);
+        return crypto_pwhash_str_verify(d.c_str(), plain.data(), plain.size()) == 0;
+    }
+
+private:
+    static bool ready() {
+        static const bool ok = sodium_init() >= 0;
+        return ok;
+    }
+};
+
+std::mutex installed;
+std::shared_ptr<PasswordHasher>& slot() {
+    static std::shared_ptr<PasswordHasher> hasher = argon2PasswordHasher();
+    return hasher;
+}
+
+} // namespace
+
+std::shared_ptr<PasswordHasher> argon2PasswordHasher() {
+    static const std::shared_ptr<PasswordHasher> argon2 = std::make_shared<Argon2>();
+    return argon2;
+}
+
+PasswordHasher& passwordHasher() {
+    std::lock_guard<std::mutex> hold(installed);
+    return *slot();
+}
+
+void setPasswordHasher(std::shared_ptr<PasswordHasher> hasher) {
+    std::lock_guard<std::mutex> hold(installed);
+    slot() = hasher ? std::move(hasher) : argon2PasswordHasher();
+}
+
+} // namespace devices
