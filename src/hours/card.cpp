@@ -1,7 +1,9 @@
 // The employee card: the key form of a new card, the edit screen over the
 // locked record with its live calculation, and the continuous editing from
 // one employee to the next.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "hours/calc.hpp"
@@ -46,6 +48,16 @@ void paintCell(double row, double col, int width, double v, const char* picture)
     ui::GSay(row, col, Value(base::Transform(Value(v), picture)));
 }
 
+// Draws `text` as GSay does, in a smaller size when at its own it would run
+// past `room` cells (this system's fonts are wider than the card's cells):
+// so a heading never runs over the panel beside it or out of the form.
+void sayWithin(double row, double col, const std::string& text, ui::SayStyle style, double room) {
+    const window::Form& f = *ui::currentForm();
+    const double wide = ui::GSayWidth(Value(text), style), avail = room * f.cellWidth();
+    if (wide > avail) style.gr = style.gr.value_or(f.cellHeight() - 2) * avail / wide * 0.95;
+    ui::GSay(row, col, Value(text), style);
+}
+
 // cont_dip_calc: recomputes the card and paints its figures. False after an
 // overflow, which leaves the record as it was and zeroes the field typed.
 bool cont_dip_calc(CardState& st) {
@@ -84,21 +96,21 @@ void buildCard(CardState& st, get::GetList& list, bool isNew) {
              {{3, 0, 5, 121}, {3, 0, 34, 42}, {3, 42, 34, 62}, {24, 42, 26, 62}, {26, 42, 34, 62},
               {3, 62, 34, 121}, {26, 62, 34, 121}}})
         ui::Ubarra(r0, c0, r1, c1);
-    ui::GSay(4, 22, Value(std::string("ORE MATURATE")), title);
-    ui::GSay(4, 53, Value(std::string("ORE FRUITE")), title);
-    ui::GSay(4, 93, Value(std::string("CALCOLO MENSILITA' DIFFERITE")), title);
-    ui::GSay(25, 53, Value(std::string("TOTALI ORE")), title);
-    ui::labelTo(9, 84, "Istituto da erogare");
-    ui::labelTo(10, 84, "per rapporto al 100%:");
-    ui::labelTo(11, 84, "ricalcolato:");
+    // Each heading within its panel, a cell clear of either side.
+    sayWithin(4, 22, "ORE MATURATE", title, 40);
+    sayWithin(4, 53, "ORE FRUITE", title, 16);
+    sayWithin(4, 93, "CALCOLO MENSILITA' DIFFERITE", title, 54);
+    sayWithin(25, 53, "TOTALI ORE", title, 16);
+    const ui::SayStyle right{.justy = 1}, bold{.justy = 1, .cType = std::string("B")};
+    sayWithin(9, 84, "Istituto da erogare", right, 21);
+    sayWithin(10, 84, "per rapporto al 100%:", right, 21);
+    sayWithin(11, 84, "ricalcolato:", right, 21);
     ui::labelTo(13, 17, "Ore accantonate", true);
-    ui::GSay(13, 66, Value(std::string("Incidenza asten.obblig.dopo i primi 5 mesi al 100%")));
-    ui::GSay(18, 66, Value(std::string("Incidenze (valore dell'istituto/2080x ore)")));
-    ui::labelTo(21, 84, "Incid. cassa integraz.");
-    // Plain: in bold it runs over the "TOTALI ORE" box before it.
-    ui::labelTo(25, 84, "Importi dovuti a SALDO");
-    ui::GSay(27, 67, Value(std::string("Eventi che incidono sulla maturazione degli Istituti Differiti")),
-             {.cType = std::string("B")});
+    sayWithin(13, 66, "Incidenza asten.obblig.dopo i primi 5 mesi al 100%", {}, 54);
+    sayWithin(18, 66, "Incidenze (valore dell'istituto/2080x ore)", {}, 54);
+    sayWithin(21, 84, "Incid. cassa integraz.", right, 21);
+    sayWithin(25, 84, "Importi dovuti a SALDO", bold, 21);
+    sayWithin(27, 67, "Eventi che incidono sulla maturazione degli Istituti Differiti", {.cType = std::string("B")}, 53);
     ui::labelTo(28, 53, "Maturate");
     ui::labelTo(30, 53, "Fruite");
     ui::labelTo(32, 53, "Resto", true);
@@ -171,8 +183,11 @@ void buildCard(CardState& st, get::GetList& list, bool isNew) {
     for (int p = 1; p <= 2; ++p) {
         ui::labelTo(5 + p, 84, p == 1 ? "Rapporto di n." : " e n.");
         field("RAPP" + std::to_string(p) + "_MAT", "@K 99");
-        // One column on, clear of the two digits of the months before it.
-        ui::labelTo(5 + p, 94, "mesi al");
+        // Ending at column 93, or further on when it would touch the months
+        // before it: a cell stays blank between them.
+        window::Form& form = *ui::currentForm();
+        const double months = ui::GSayWidth(Value(std::string("mesi al")), {.justy = 1}) / form.cellWidth();
+        ui::labelTo(5 + p, std::max(93.0, std::ceil(ui::endOfLast(list) + 1 + months)), "mesi al");
         field("RAPP" + std::to_string(p) + "_VAL", "@K 999.99");
         window::Form& f = *ui::currentForm();
         ui::GSay(5 + p, f.cursorCol(), Value(std::string("%")));

@@ -33,6 +33,7 @@
 #include "ui/get_set.hpp"
 #include "ui/gread.hpp"
 #include "ui/gsay.hpp"
+#include "ui/label_fit.hpp"
 #include "ui/lookup.hpp"
 #include "ui/puli.hpp"
 #include "ui/push_buttons.hpp"
@@ -208,12 +209,21 @@ Value tovq_cli() {
     ui::GetSet("...", list);
     s.desCli = ui::Descriz_cli(Value(screenText("tipo") + screenText("codice")));
     ui::labelTo(1, 68, "dal");
+    // The customer's name stops short of "dal".
+    if (s.desCli) ui::endLabelBefore(*s.desCli, 68 * f.cellWidth() - ui::GSayWidth(Value(std::string("dal")), {.justy = 1}));
     get::addGetAtCursor(list, get::varByName("datada"), "m->datada", "");
     ui::GetSet("date", list);
     ui::labelTo(1, 84, "al");
     get::addGetAtCursor(list, get::varByName("dataa"), "m->dataa", "");
     ui::GetSet("date", list);
-    ui::labelTo(1, f.MaxCol() - 4, "solo rapportini da fatturare");
+    {
+        // Clear of the date's picker button: smaller when it would run under it.
+        const Value text(std::string("solo rapportini da fatturare"));
+        ui::SayStyle style{.justy = 1};
+        const double wide = ui::GSayWidth(text, style), room = (f.MaxCol() - 4 - f.cursorCol() - 1) * f.cellWidth();
+        if (wide > room && room > 0) style.gr = (f.cellHeight() - 2) * room / wide * 0.95;
+        ui::GSay(1, f.MaxCol() - 4, text, style);
+    }
     get::addGetAtCursor(list, get::varByName("dafatt"), "m->dafatt", "@K!");
     ui::GetSet("check", list);
     for (const get::GetPtr& g : list) g->postBlock = valid;

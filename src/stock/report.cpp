@@ -19,9 +19,11 @@
 #include "print/text_print.hpp"
 #include "stock/movement.hpp"
 #include "stock/stock_settings.hpp"
+#include "stock/warehouses.hpp"
 #include "ui/cmd_list.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/get_set.hpp"
+#include "ui/label_fit.hpp"
 #include "ui/lookup.hpp"
 #include "ui/msg.hpp"
 #include "ui/gread.hpp"
@@ -181,16 +183,19 @@ void fitBeforeNext(window::StaticText& label, const std::vector<FormField>& fiel
     const window::Form* form = ui::currentForm();
     if (!form || i + 1 >= fields.size() || fields[i + 1].row != fields[i].row || fields[i + 1].afterPrevious) return;
     const FormField& next = fields[i + 1];
-    const double cw = form->cellWidth();
-    const double start = (next.labelEnd > 0 ? next.labelEnd - static_cast<int>(next.label.size()) : next.labelEnd + next.gap) * cw;
-    window::Rect r = label.rect();
-    if (r.x + r.w > start - cw) r.w = std::max(cw, start - cw - r.x);
-    label.setRect(r);
+    const double start = next.labelEnd > 0 ? next.labelEnd - static_cast<int>(next.label.size()) : next.labelEnd + next.gap;
+    ui::endLabelBefore(label, start * form->cellWidth());
 }
 
 } // namespace
 
 void refuseNotPositive() { ui::Msg("Quantita'", "La quantita' deve essere maggiore di zero.", "K", "X"); }
+
+bool warehouseValid(get::Get& g) {
+    const base::Value v = g.varGet();
+    if (v.isText() && v.text() == "00" && WarehouseFlags::load().empty()) return true;
+    return ui::PostMatch(nullptr, true, false);
+}
 
 MovementFilter filterFromVariables() {
     MovementFilter f;
@@ -316,6 +321,8 @@ int readForm(const std::vector<FormField>& fields, const std::vector<std::string
                 const std::string v = base::Padr(g.buffer(), 1);
                 return std::string(" CFP").find(v) != std::string::npos;
             };
+        } else if (f.check == FormField::Warehouse) {
+            valid = warehouseValid;
         } else if (f.check == FormField::Positive) {
             valid = [](get::Get& g) {
                 const base::Value v = g.varGet();

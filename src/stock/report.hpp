@@ -13,6 +13,10 @@
 #include "platform/event/key_bindings.hpp"
 #include "platform/macro/variables.hpp"
 
+namespace get {
+class Get;
+}
+
 namespace table {
 class WorkArea;
 }
@@ -94,8 +98,9 @@ struct FormField {
     std::string picture;
     std::string kind;          // "...", "date", "list", "check" or ""
     // Fill: the code padded with zeros on leaving; PartyType: " ", "C", "F"
-    // or "P"; Positive: a number above 0, else refused with a message.
-    enum Check { None, Fill, PartyType, Positive } check = None;
+    // or "P"; Positive: a number above 0, else refused with a message;
+    // Warehouse: a warehouse on file (see warehouseValid).
+    enum Check { None, Fill, PartyType, Positive, Warehouse } check = None;
     int gap = 1;               // columns between the label (or previous field) and the field
     bool afterPrevious = false;
     // A label 35 cells wide right of the field (past its picker button)
@@ -116,6 +121,12 @@ int readForm(const std::vector<FormField>& fields, const std::vector<std::string
 
 // The box of a Positive field given 0 or less.
 void refuseNotPositive();
+
+// The post-validation of a warehouse code that must be on file: a code of
+// MAGAZZ is taken; any other opens the warehouse lookup list and the field is
+// left only with a code picked there. While MAGAZZ holds no warehouse at all
+// (a new folder) the main warehouse "00" is taken as well.
+bool warehouseValid(get::Get& g);
 
 // The fields of the movement range and dates, rows 1, 3 and 5.
 std::vector<FormField> rangeFields();

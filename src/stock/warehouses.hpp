@@ -23,6 +23,8 @@ public:
     // the warehouse itself; when its code is missing, the next code in order;
     // past the last code a blank flag, which counts.
     bool counts(std::string_view nmag) const;
+    // No warehouse on file (a new folder).
+    bool empty() const { return rows_.empty(); }
 
 private:
     WarehouseFlags() = default;

@@ -63,3 +63,53 @@ TEST_F(SessionTest, ANumberReachedByAClickTakesTheDigitsAsOneReachedByReturn) {
     EXPECT_EQ(rows[0], (std::vector<std::string>{"22 ", "4"}));
     EXPECT_EQ(rows[1], (std::vector<std::string>{"10 ", "4"}));
 }
+
+// The hours ledger card of E1: a click from the name on "Ore fruite"
+// Gennaio, 8 typed; Return on to Febbraio, 6 typed. Each month stores its
+// digit alone, neither 80.00 nor 60.00.
+TEST_F(SessionTest, TheLedgerMonthsTakeTheDigitsReachedByAClickAndByReturn) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    inData([] {
+        appendRow("CONT_DIP", {{"COD_DIP", Value("E1")}, {"DIPENDENTE", Value("ROSSI MARIO")}});
+        ledgerSettings("Libro2026");
+    });
+    ASSERT_TRUE(screen_->windowManager()) << "openbox non avviato (scripts/setup.sh lo installa)";
+    start("e2e_click_ledger.log");
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+    ASSERT_NO_FATAL_FAILURE(openEntry(*screen_, "~Contab. Dipendenti"));
+    ASSERT_TRUE(window("Contab. Dipendenti")) << "access form not shown: " << titles();
+    ASSERT_TRUE(settled());
+    type("Libro2026");
+    keys({"F10"});
+    ASSERT_TRUE(window("Contabilita' dipendenti")) << "list not shown: " << titles();
+    ASSERT_TRUE(settled());
+    std::string look = picture();
+    keys({"Return"});  // the sort as it is
+    ASSERT_TRUE(changedFrom(look));
+    look = picture();
+    type("E1");
+    keys({"Return"});
+    ASSERT_TRUE(changedFrom(look));
+    keys({"Return"});
+    constexpr const char* kCard = "Scheda Contabilita' Dipendente";
+    ASSERT_TRUE(window(kCard)) << "card not shown: " << titles();
+    ASSERT_TRUE(settled());
+    // The card is 37 x 122 cells; Gennaio's field stands on row 6 from column 54.
+    screen_->clickCell(windows(kCard).back(), 37, 122, 6, 55);
+    ASSERT_TRUE(settled());
+    type("8");
+    keys({"Return"});
+    ASSERT_TRUE(settled());
+    type("6");
+    ASSERT_TRUE(settled());
+    screenshot("e2e_click_ledger_card.png");
+    keys({"F10"});
+    ASSERT_TRUE(gone(kCard)) << titles();
+    keys({"Escape"});
+    ASSERT_TRUE(gone("Contabilita' dipendenti")) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+    std::vector<std::vector<std::string>> rows;
+    inData([&] { rows = readTable("CONT_DIP", {"OFRU01", "OFRU02"}); });
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"8", "6"}));
+}

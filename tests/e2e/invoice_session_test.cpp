@@ -16,17 +16,7 @@ TEST_F(SessionTest, AnInvoiceOfThreeRowsTypedSavedAndFoundAgain) {
                                {"MAGFAT", Value("S")}, {"NMAG", Value("01")}},
                   true);
         appendRow("MAGAZZ", {{"NMAG", Value("01")}, {"DES_MAG", Value("Sede")}});
-        appendRow("Q_TABE03", {{"COD_IVA", Value("22")}, {"DES_IVA", Value("Iva 22%")}, {"ALI_IVA", Value(22)}});
-        appendRow("Q_TABE02", {{"COD_PAG", Value("B1")}, {"DES_PAG", Value("Bonifico 30 gg")}, {"TIPOP", Value("B")},
-                               {"NRIM", Value(1)}, {"GG1", Value(30)}});
-        appendRow("Q_AGENTE", {{"COD_AGE", Value("A1")}, {"DES_AGE", Value("Agente uno")}});
-        appendRow("Q_CAUVEN", {{"COD_VEN", Value("VE")}, {"DES_VEN", Value("Vendita")}});
-        appendRow("Q_CLIENT", {{"TIPO", Value("C")}, {"CODICE", Value("ROSSI")}, {"RAG_SOC", Value("Rossi Srl")},
-                               {"COD_PAG", Value("B1")}, {"COD_AGE", Value("A1")}});
-        appendRow("Q_ARTICO", {{"COD_ART", Value("VITE")}, {"DESCRIZ", Value("Vite M6")}, {"PREZZO", Value(0.5)},
-                               {"COD_IVA", Value("22")}});
-        appendRow("Q_ARTICO", {{"COD_ART", Value("DADO")}, {"DESCRIZ", Value("Dado M6")}, {"PREZZO", Value(0.2)},
-                               {"COD_IVA", Value("22")}});
+        invoiceMasters();
         appendRow("Q_ARTICO", {{"COD_ART", Value("TRAPANO")}, {"DESCRIZ", Value("Trapano")}, {"PREZZO", Value(89.9)},
                                {"COD_IVA", Value("22")}});
         // A load of each article by hand, so that the invoice takes no stock below zero.

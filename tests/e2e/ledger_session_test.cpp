@@ -4,7 +4,6 @@
 // sort order and search, each proved by the card they open. The table and
 // the settings are read back afterwards.
 #include "e2e/session.hpp"
-#include "shell/password.hpp"
 
 using namespace e2e;
 
@@ -85,10 +84,7 @@ TEST_F(SessionTest, TheLedgerListSortsAndSearches) {
         appendRow("CONT_DIP", {{"COD_DIP", Value("E2")}, {"DIPENDENTE", Value("VERDI ANNA")}});
         appendRow("CONT_DIP", {{"COD_DIP", Value("E3")}, {"DIPENDENTE", Value("BIANCHI LUCA")}});
         appendRow("CONT_DIP", {{"COD_DIP", Value("E1")}, {"DIPENDENTE", Value("ROSSI MARIO")}});
-        appendRow("Z_INI", {{"CATEG", Value("CONT_DIP")}, {"COD", Value("anno")}, {"VALORE", Value("2026")}});
-        appendRow("Z_INI", {{"CATEG", Value("CONT_DIP")}, {"COD", Value("lordizz")}, {"VALORE", Value(" 1.0000")}});
-        appendRow("Z_INI", {{"CATEG", Value("CONT_DIP")}, {"COD", Value("password")},
-                            {"VALORE", Value(shell::passwordDigest("Libro2026"))}});
+        ledgerSettings("Libro2026");
     });
     start("e2e_ledger_sort.log");
     ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,7 @@
 #include "platform/base/data_path.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/table/workspace.hpp"
+#include "shell/password.hpp"
 #include "support/required_tool.hpp"
 #include "support/temp_dir.hpp"
 
@@ -273,6 +275,33 @@ inline void appendRow(const std::string& name, const Fields& fields, bool first 
     for (const auto& [f, v] : fields) w.fieldPut(f, v);
     w.unlock();
     table::closeAll();
+}
+
+// The hours ledger's settings of a folder already in use: year 2026, factor
+// 1, and the access password `password`.
+inline void ledgerSettings(const std::string& password) {
+    using base::Value;
+    appendRow("Z_INI", {{"CATEG", Value("CONT_DIP")}, {"COD", Value("anno")}, {"VALORE", Value("2026")}});
+    appendRow("Z_INI", {{"CATEG", Value("CONT_DIP")}, {"COD", Value("lordizz")}, {"VALORE", Value(" 1.0000")}});
+    appendRow("Z_INI", {{"CATEG", Value("CONT_DIP")}, {"COD", Value("password")},
+                        {"VALORE", Value(shell::passwordDigest(password))}});
+}
+
+// What a sales invoice to customer ROSSI needs on file: VAT 22, payment B1,
+// agent A1, causal VE, the customer, and the articles VITE and DADO.
+inline void invoiceMasters() {
+    using base::Value;
+    appendRow("Q_TABE03", {{"COD_IVA", Value("22")}, {"DES_IVA", Value("Iva 22%")}, {"ALI_IVA", Value(22)}});
+    appendRow("Q_TABE02", {{"COD_PAG", Value("B1")}, {"DES_PAG", Value("Bonifico 30 gg")}, {"TIPOP", Value("B")},
+                           {"NRIM", Value(1)}, {"GG1", Value(30)}});
+    appendRow("Q_AGENTE", {{"COD_AGE", Value("A1")}, {"DES_AGE", Value("Agente uno")}});
+    appendRow("Q_CAUVEN", {{"COD_VEN", Value("VE")}, {"DES_VEN", Value("Vendita")}});
+    appendRow("Q_CLIENT", {{"TIPO", Value("C")}, {"CODICE", Value("ROSSI")}, {"RAG_SOC", Value("Rossi Srl")},
+                           {"COD_PAG", Value("B1")}, {"COD_AGE", Value("A1")}});
+    appendRow("Q_ARTICO", {{"COD_ART", Value("VITE")}, {"DESCRIZ", Value("Vite M6")}, {"PREZZO", Value(0.5)},
+                           {"COD_IVA", Value("22")}});
+    appendRow("Q_ARTICO", {{"COD_ART", Value("DADO")}, {"DESCRIZ", Value("Dado M6")}, {"PREZZO", Value(0.2)},
+                           {"COD_IVA", Value("22")}});
 }
 
 // A field of every record of a data file as the file stands, read with no
@@ -523,26 +552,43 @@ public:
         fs::remove(path);
         return bytes;
     }
+    // Whether the last looks show a screen at rest other than `before`: the
+    // same picture three times in a row, or (a blinking cursor, a file
+    // dialog that keeps refreshing) the last five looks going back and forth
+    // between two pictures, at least once back to one already seen.
+    static bool atRest(const std::deque<std::string>& looks, const std::string& before) {
+        const std::size_t n = looks.size();
+        if (n >= 3 && looks[n - 1] != before && looks[n - 1] == looks[n - 2] && looks[n - 2] == looks[n - 3])
+            return true;
+        if (n < 5) return false;
+        const std::string& a = looks[n - 5];
+        const std::string* b = nullptr;
+        int changes = 0;
+        for (std::size_t i = n - 4; i < n; ++i) {
+            if (looks[i] != a && b && looks[i] != *b) return false;
+            if (looks[i] != a && !b) b = &looks[i];
+            changes += looks[i] != looks[i - 1];
+        }
+        return b && changes >= 2 && a != before && *b != before;
+    }
     // Waits until the screen shows something other than `before` and then
-    // holds still (the same picture on three looks in a row): the program
-    // has taken the keys typed since `before` and drawn what they did.
-    // False (with a screenshot) when it does not within `limit`.
+    // is at rest (above): the program has taken the keys typed since
+    // `before` and drawn what they did. False (with a screenshot) when it
+    // does not within `limit`.
     bool changedFrom(const std::string& before, std::chrono::seconds limit = std::chrono::seconds(60)) {
         const auto end = std::chrono::steady_clock::now() + limit;
-        std::string last = picture();
-        int same = 0;
+        std::deque<std::string> looks{picture()};
         while (std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(150ms);
-            const std::string now = picture();
-            same = now == last && now != before ? same + 1 : 0;
-            if (same == 2) return true;
-            last = now;
+            looks.push_back(picture());
+            if (looks.size() > 5) looks.pop_front();
+            if (atRest(looks, before)) return true;
         }
         screenshot("e2e_unchanged.png");
         return false;
     }
-    // Waits until the screen holds still (the same picture on three looks
-    // in a row); false when it keeps changing for `limit`.
+    // Waits until the screen is at rest (above); false when it keeps
+    // changing for `limit`.
     bool settled(std::chrono::seconds limit = std::chrono::seconds(60)) { return changedFrom({}, limit); }
 
     // The first login of "000" by number ("0" becomes "000"; no password yet,

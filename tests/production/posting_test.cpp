@@ -107,6 +107,56 @@ TEST_F(PostingTest, AQuantityOfZeroIsRefusedInItsFieldAndNothingIsPrinted) {
     EXPECT_EQ(printFile(), "");
 }
 
+// The two warehouses of the form: `finished` and `materials` typed (each
+// fills its field, which is then left by itself), then the rest of the form
+// with "Scarico" "S".
+class WarehouseFieldsTest : public PostingTest {
+protected:
+    void upToTheWarehouses() {
+        hl.type("a");
+        hl.script(event::K_ENTER);
+        hl.type("3");
+        for (int i = 0; i < 3; ++i) hl.script(event::K_ENTER);  // quantity, year, date
+    }
+    void restAndPost() {
+        for (int i = 0; i < 8; ++i) hl.script(event::K_ENTER);
+        hl.type("S");
+        hl.script(event::K_PGDN);
+        hl.script(event::K_ESC);
+        answerOk(2);  // C and E fall below 0
+        EXPECT_TRUE(Pr93());
+        EXPECT_EQ(hl.scripted(), 0u);
+        table::closeAll();
+    }
+    // NMAG of the component unloads and of the finished article's load.
+    std::pair<std::string, std::string> postedWarehouses() {
+        std::string sp, cp;
+        for (const Row& m : movements()) (m.at("COD_VEN").text() == "CP" ? cp : sp) = m.at("NMAG").text();
+        return {cp, sp};
+    }
+};
+
+TEST_F(WarehouseFieldsTest, AWarehouseNotOnFileIsRefusedWithItsListAndOnlyAPickedOneIsPosted) {
+    makeTable("MAGAZZ", {warehouse("00"), warehouse("01"), warehouse("03")});
+    upToTheWarehouses();
+    hl.type("02");               // not on file: the list opens (on "03")
+    hl.script(event::K_ESC);     // nothing picked: refused, the field kept
+    hl.script(event::K_ENTER);   // left again: the list again
+    hl.script(event::K_ENTER);   // "03" picked
+    hl.type("01");               // on file: taken
+    restAndPost();
+    EXPECT_EQ(postedWarehouses(), std::make_pair(std::string("03"), std::string("01")));
+}
+
+TEST_F(WarehouseFieldsTest, ANewFolderWithNoWarehouseTakesTheMainOne) {
+    makeTable("MAGAZZ");
+    upToTheWarehouses();
+    hl.script(event::K_ENTER);   // "00" as it came
+    hl.type("00");               // typed again
+    restAndPost();
+    EXPECT_EQ(postedWarehouses(), std::make_pair(std::string("00"), std::string("00")));
+}
+
 TEST_F(PostingTest, AnUnpostedPrintUsesItsNumberAndItsDeletionSaysSo) {
     explode("1", "N");
     EXPECT_TRUE(movements().empty());

@@ -29,7 +29,7 @@ protected:
         makeTable("Q_ARTICO", articles());
         makeTable("Q_DIBASE", bills());
         makeTable("Q_TABE01", {{{"DES_DIT", "Officine Bianchi"}, {"ORDPRO", "000041"}}});
-        makeTable("MAGAZZ", {warehouse("01"), warehouse("02")});
+        makeTable("MAGAZZ", {warehouse("00"), warehouse("01"), warehouse("02")});
         makeTable("Q_RIORD", customerOrders());
         makeTable("ORDRIG", supplierOrders());
     }
