@@ -1,6 +1,7 @@
 #include "accounting/journal_print.hpp"
 
 #include "masters/form_parts.hpp"
+#include "platform/base/date_text.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/picture.hpp"
 #include "platform/base/settings.hpp"
@@ -47,20 +48,7 @@ std::string amount(double v, const char* picture) {
     return out;
 }
 
-void appendDate(std::string& out, const base::Date& d) {
-    // base::Dtoc's text, written in place.
-    const char sep = base::dateSeparator();
-    if (d.empty()) {
-        out.append("  ").push_back(sep);
-        out.append("  ").push_back(sep);
-        out.append("    ");
-        return;
-    }
-    const std::string s = d.dtos();  // short: no allocation
-    out.append(s, 6, 2).push_back(sep);
-    out.append(s, 4, 2).push_back(sep);
-    out.append(s, 0, 4);
-}
+void appendDate(std::string& out, const base::Date& d) { base::appendDtoc(out, d); }
 
 std::string dateText(const base::Date& d) {
     std::string out;

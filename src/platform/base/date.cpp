@@ -1,4 +1,5 @@
 #include "platform/base/date.hpp"
+#include "platform/base/date_text.hpp"
 
 #include <atomic>
 #include <ctime>
@@ -136,11 +137,24 @@ Date Date::endOfMonth() const {
     return fromYmd(y, m, monthDays(y, m));
 }
 
-std::string Dtoc(Date d) {
+void appendDtoc(std::string& out, Date d) {
     const char sep = dateSeparator();
-    if (d.empty()) return std::string("  ") + sep + "  " + sep + "    ";
-    const std::string s = d.dtos();
-    return s.substr(6, 2) + sep + s.substr(4, 2) + sep + s.substr(0, 4);
+    if (d.empty()) {
+        out.append("  ").push_back(sep);
+        out.append("  ").push_back(sep);
+        out.append("    ");
+        return;
+    }
+    const std::string s = d.dtos();  // short: no allocation
+    out.append(s, 6, 2).push_back(sep);
+    out.append(s, 4, 2).push_back(sep);
+    out.append(s, 0, 4);
+}
+
+std::string Dtoc(Date d) {
+    std::string out;
+    appendDtoc(out, d);
+    return out;
 }
 
 Date Ctod(std::string_view text) {
