@@ -40,4 +40,27 @@ seed=${QUIVO_TEST_SEED:-$(( (RANDOM * 32768 + RANDOM) % 99999 + 1 ))}
 echo "test order shuffled with seed $seed (replay: QUIVO_TEST_SEED=$seed bash scripts/test.sh${release:+ --release})"
 export GTEST_SHUFFLE=1 GTEST_RANDOM_SEED=$seed
 cd "$build"
-ctest --output-on-failure -j "$jobs" "$@"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+set +e
+ctest --output-on-failure -j "$jobs" "$@" 2>&1 | tee "$log"
+rc=${PIPESTATUS[0]}
+set -e
+# The leak checker stops every thread of a program at its exit to scan it; its
+# own tracer dies now and then when a library's thread is ending under it
+# ("LeakSanitizer has encountered a fatal error", no leak reported). When that
+# is the only fault of every failed program, those programs run once more and
+# their second run decides. A test that failed, a leak, any other error of the
+# sanitizers is never run again.
+tracer="LeakSanitizer has encountered a fatal error"
+if [ "$rc" -ne 0 ] && [ -z "$release" ] && [ -f Testing/Temporary/LastTestsFailed.log ]; then
+  failed=$(grep -c . Testing/Temporary/LastTestsFailed.log || true)
+  crashes=$(grep -c "$tracer" "$log" || true)
+  if [ "$crashes" -ge "$failed" ] &&
+     ! grep -qE '\[  FAILED  \]|detected memory leaks|ERROR: AddressSanitizer|runtime error:|Timeout|\*\*\*Failed' "$log"; then
+    echo "the leak checker's tracer crashed at the exit of $failed program(s), no leak reported: they run again once"
+    ctest --rerun-failed --output-on-failure -j "$jobs"
+    rc=$?
+  fi
+fi
+exit "$rc"

@@ -1,15 +1,14 @@
 #pragma once
 // The main of a test program that prints through Qt: a private print service
 // for the whole run, started before Qt's print support first asks for
-// printers, then the Qt application object, then the tests.
+// printers, then the Qt tests' own main (support/qt_test_main.hpp).
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
-#include "platform/qt/qt_application.hpp"
 #include "support/private_cups.hpp"
-#include "support/qt_platform.hpp"
+#include "support/qt_test_main.hpp"
 
 inline PrivateCups*& privateCupsSlot() {
     static PrivateCups* cups = nullptr;
@@ -19,12 +18,9 @@ inline PrivateCups*& privateCupsSlot() {
 inline PrivateCups& privateCups() { return *privateCupsSlot(); }
 
 inline int runWithPrivateCups(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
     PrivateCups scheduler;
     privateCupsSlot() = &scheduler;
-    testsupport::pickQtPlatform();
-    qtui::Application app(argc, argv);
-    return RUN_ALL_TESTS();
+    return runQtTests(argc, argv);
 }
 
 // The output of a command line made of fixed words and file names of the
