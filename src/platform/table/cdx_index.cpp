@@ -229,15 +229,22 @@ std::uint32_t CdxIndex::counters() const {
 
 bool CdxIndex::unmoved() {
     // A look the mapping cannot give is a read; one that fails both ways
-    // says "moved", so caches are never trusted on a look not made.
-    auto same = [&](const CdxTag& t) {
+    // says "moved", so caches are never trusted on a look not made. Each
+    // header's counter is looked at through a view kept from the last call,
+    // taken again when it no longer holds or the header is another one.
+    counterViews_.resize(tags_.size() + 1);
+    auto same = [&](const CdxTag& t, std::pair<std::uint64_t, FileView>& v) {
         unsigned char b[4];
-        if (!file_->load(t.headerOffset() + 8, b, 4) && file_->read(t.headerOffset() + 8, b, 4) != 4) return false;
+        std::uint64_t at = t.headerOffset() + 8;
+        if (v.first != at || !v.second.copy(b, 4)) {
+            v = {at, file_->view(at, 4)};
+            if (!v.second.copy(b, 4) && file_->read(at, b, 4) != 4) return false;
+        }
         return get32(b) == t.counter();
     };
-    if (!same(directory_)) return false;
-    for (const auto& t : tags_)
-        if (!same(*t.tree)) return false;
+    if (!same(directory_, counterViews_[0])) return false;
+    for (std::size_t i = 0; i < tags_.size(); ++i)
+        if (!same(*tags_[i].tree, counterViews_[i + 1])) return false;
     return true;
 }
 

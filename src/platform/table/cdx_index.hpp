@@ -166,6 +166,9 @@ private:
     NodeCache cache_;
     CdxTag directory_;
     std::vector<IndexTag> tags_;
+    // Views of the headers' counters for unmoved(): the directory's first,
+    // then the tags', each with the header it was taken of.
+    std::vector<std::pair<std::uint64_t, FileView>> counterViews_;
     std::vector<std::string> foreign_;
     Stamp stamp_;
     bool hasStamp_ = false;

@@ -611,7 +611,12 @@ std::size_t CdxTag::nextMany(TagCursor& c, std::size_t most, std::vector<TagCurs
     std::size_t got = 0;
     std::string_view k;
     std::uint32_t r = 0;
-    while (got < most && next(c, k, r)) {
+    // A long walk reads the leaves it goes through as it meets them, in runs
+    // of those that follow in the file (see NodeCache::find): it does not
+    // read the tag whole, which would read the leaves on either side of it
+    // too (the pages read up to here, the walk's seek among them, are taken
+    // as seen).
+    for (; got < most && (readsSeen_ = cache_.pagesRead(), next(c, k, r));) {
         at.push_back(c);
         recs.push_back(r);
         ++got;

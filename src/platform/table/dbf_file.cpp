@@ -212,6 +212,15 @@ bool DbfFile::currentState(std::uint32_t& counter, std::uint32_t& count) {
     return true;
 }
 
+bool DbfFile::stateAsKnown() {
+    char b[kCounterOffset + 4];
+    if (!stateView_.copy(b, sizeof b)) {
+        stateView_ = file_->view(0, sizeof b);
+        if (!stateView_.copy(b, sizeof b) && file_->read(0, b, sizeof b) != static_cast<long>(sizeof b)) return false;
+    }
+    return get32(b + 4) == headerCount_ && get32(b + kCounterOffset) == counter_;
+}
+
 const unsigned char* DbfFile::dateToday() {
     stampDate(head_);
     dateFixed_ = true;

@@ -102,6 +102,10 @@ public:
     // The same with the header's record count (another program that appends
     // moves that one only).
     bool currentState(std::uint32_t& counter, std::uint32_t& headerCount);
+    // Whether the file's change counter and header count are still
+    // changeCounter() and headerCount(): the look of currentState(), made
+    // through a view of the header kept between calls.
+    bool stateAsKnown();
     // The header's record count as the caches were filled at (set by the
     // caller that accepts a header read) or as last written here.
     std::uint32_t headerCount() const { return headerCount_; }
@@ -216,6 +220,7 @@ private:
     bool dateFixed_ = false;        // dateToday() fixed the next header's date
     std::uint64_t generation_ = 0;
     std::string head_;              // the first 32 bytes as read or created
+    FileView stateView_;            // the count and the counter, for stateAsKnown()
     // The last tailDigest(): of this many records, at this generation.
     std::uint32_t digest_ = 0, digestCount_ = 0;
     std::uint64_t digestGeneration_ = ~0ULL;

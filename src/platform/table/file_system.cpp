@@ -40,6 +40,10 @@ struct GuardSlot {
     std::atomic<bool> taken{false};
     std::atomic<std::uintptr_t> begin{0}, end{0};
     std::atomic<bool> hit{false};
+    // Moves on at a fault met, when the range is let go, and when its pages
+    // are (views taken of the range no longer hold); never goes back, so a
+    // slot taken again never makes an old view hold.
+    std::atomic<std::uint64_t> epoch{0};
 };
 GuardSlot guardSlots[kGuardSlots];
 struct sigaction previousBusAction;
@@ -53,6 +57,7 @@ void onBusFault(int sig, siginfo_t* info, void* context) {
         long page = static_cast<long>(at & ~static_cast<std::uintptr_t>(kPage - 1));
         if (::syscall(SYS_mmap, page, kPage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == -1) break;
         s.hit.store(true, std::memory_order_release);
+        s.epoch.fetch_add(1, std::memory_order_acq_rel);
         return;
     }
     if (previousBusAction.sa_flags & SA_SIGINFO) {
@@ -94,6 +99,7 @@ int guardRange(void* begin, std::size_t length) {
 
 void unguard(int slot) {
     GuardSlot& s = guardSlots[slot];
+    s.epoch.fetch_add(1, std::memory_order_acq_rel);
     s.begin.store(0, std::memory_order_release);
     s.end.store(0, std::memory_order_release);
     s.hit.store(false);
@@ -101,6 +107,8 @@ void unguard(int slot) {
 }
 
 bool guardHit(int slot) { return guardSlots[slot].hit.load(std::memory_order_acquire); }
+
+std::atomic<std::uint64_t>& guardEpoch(int slot) { return guardSlots[slot].epoch; }
 
 // ---------------------------------------------------------------- where a file lies
 
@@ -265,6 +273,14 @@ public:
         return true;
     }
 
+    FileView view(std::uint64_t offset, std::size_t n) override {
+        // The look that load() makes, pages counted as it counts them.
+        char b[64];
+        if (n > sizeof b || !load(offset, b, n)) return {};
+        std::atomic<std::uint64_t>& epoch = guardEpoch(slot_);
+        return {static_cast<const char*>(map_) + offset, &epoch, epoch.load(std::memory_order_acquire)};
+    }
+
     // The mapping reaches past the end of the file, so a growing file needs
     // a new one only now and then; stores stay inside the file (the caller
     // sees to that), never in the part past its end.
@@ -356,6 +372,8 @@ private:
         if (stored_.insert(page).second && stored_.size() > kStoredPages) letGo();
     }
     void letGo() {
+        // Views are taken again, each through a look that counts its pages.
+        guardEpoch(slot_).fetch_add(1, std::memory_order_acq_rel);
         ::madvise(map_, span_, MADV_DONTNEED);
         forgetPages();
     }
@@ -471,6 +489,8 @@ bool File::lockedElsewhere(std::uint64_t offset, std::uint64_t length) {
     return false;
 }
 bool File::store(std::uint64_t, const void*, std::size_t) { return false; }
+
+FileView File::view(std::uint64_t, std::size_t) { return {}; }
 
 void writeFailed(const std::string& file) {
     if (errno == ENOSPC) throw base::NoSpaceError(file);

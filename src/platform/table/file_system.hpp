@@ -10,8 +10,10 @@
 // each client machine keeps a cache of its own: there the POSIX files read
 // every byte from the server (never from this client's cache), ask the server
 // for the size, and give no mapping. See README.md in this folder.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,29 @@
 namespace table {
 
 enum class LockKind { Shared, Exclusive };
+
+// A few bytes of a file looked at again and again (the change counters read
+// at every step), straight in the file's shared mapping. They are the file's
+// bytes while the mapping's epoch is the one they were taken under: a new
+// mapping, the pages let go and a cut met each move it on.
+struct FileView {
+    const char* at = nullptr;
+    const std::atomic<std::uint64_t>* epoch = nullptr;
+    std::uint64_t taken = 0;
+
+    // Copies the n bytes the view was taken for, read afresh; false when the
+    // view no longer holds (the caller then takes a new one, or reads).
+    bool copy(void* to, std::size_t n) const {
+        if (!at || epoch->load(std::memory_order_acquire) != taken) return false;
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        std::memcpy(to, at, n);
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        // What is read after this was written after these bytes; a cut met
+        // while copying has moved the epoch on.
+        std::atomic_thread_fence(std::memory_order_acquire);
+        return epoch->load(std::memory_order_acquire) == taken;
+    }
+};
 
 // One open file. Every handle has its own lock owner: two handles on the same
 // file, even in one process, contend for locks as two workstations would, and
@@ -63,6 +88,10 @@ public:
     // False when the file gives no mapping or the range is no longer in the
     // file; callers then write(). By default false.
     virtual bool store(std::uint64_t offset, const void* data, std::size_t n);
+    // A view of n bytes at offset, for a look load() would give now: the
+    // bytes as load() reads them, without a call, until the view no longer
+    // holds. An empty view (by default) when load() would not look.
+    virtual FileView view(std::uint64_t offset, std::size_t n);
 };
 
 // A file that passes every call to another; test files derive from it and
@@ -82,6 +111,7 @@ public:
     bool sync() override { return target_->sync(); }
     bool load(std::uint64_t offset, void* buffer, std::size_t n) override { return target_->load(offset, buffer, n); }
     bool store(std::uint64_t offset, const void* data, std::size_t n) override { return target_->store(offset, data, n); }
+    FileView view(std::uint64_t offset, std::size_t n) override { return target_->view(offset, n); }
 
 protected:
     File& target() { return *target_; }

@@ -193,8 +193,7 @@ void WorkArea::refresh() {
     // The usual case, nobody wrote since the caches were filled, costs a look
     // at the counters: the table's own, its header's record count (another
     // program that appends moves only that one) and the index's.
-    std::uint32_t c, n;
-    if (!stale_ && dbf_->currentState(c, n) && c == dbf_->changeCounter() && n == dbf_->headerCount() && indexUnmoved()) {
+    if (!stale_ && dbf_->stateAsKnown() && indexUnmoved()) {
         keyEndedAppends(false);
         return;
     }

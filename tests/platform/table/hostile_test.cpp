@@ -10,6 +10,7 @@
 
 #include "platform/macro/compile.hpp"
 #include "platform/macro/functions.hpp"
+#include "platform/table/file_system.hpp"
 #include "cdx_writer.hpp"
 #include "table_fixture.hpp"
 
@@ -468,6 +469,37 @@ TEST_F(Hostile, AFileCutShortWhileOpenIsDamageNeverACrash) {
 } // namespace
 
 namespace {
+
+// The counters looked at on every step are read through a view of the file's
+// mapping kept between steps: it shows another handle's write at once, and
+// holds no more once the file is cut short under it (the look then reads,
+// and finds the file short), nor once its handle's mapping is given up.
+TEST_F(Hostile, AViewOfAFileShowsOtherWritesAndHoldsNoMoreAfterACut) {
+    const std::string p = (dir_ / "VIEW.BIN").string();
+    auto fs = table::posixFileSystem();
+    auto mine = fs->open(p, true);
+    const std::string bytes(8192, 'x');
+    ASSERT_TRUE(mine->write(0, bytes.data(), bytes.size()));
+    auto other = fs->open(p, false);
+    char got[4];
+    table::FileView v = mine->view(4, 4);
+    ASSERT_TRUE(v.copy(got, 4));
+    EXPECT_EQ(std::string(got, 4), "xxxx");
+    ASSERT_TRUE(other->write(4, "abcd", 4));
+    ASSERT_TRUE(v.copy(got, 4));
+    EXPECT_EQ(std::string(got, 4), "abcd");
+    ASSERT_TRUE(other->truncate(0));
+    EXPECT_FALSE(v.copy(got, 4));
+    EXPECT_FALSE(mine->view(4, 4).copy(got, 4));
+    EXPECT_EQ(mine->read(0, got, 4), 0);
+    // A view of a handle closed since holds no more either.
+    ASSERT_TRUE(other->write(0, bytes.data(), bytes.size()));
+    auto again = fs->open(p, false);
+    table::FileView w = again->view(4, 4);
+    ASSERT_TRUE(w.copy(got, 4));
+    again.reset();
+    EXPECT_FALSE(w.copy(got, 4));
+}
 
 // Another program cuts the data file (here a process of its own, as a backup
 // copied over a table in use would) while a workstation has it open and has
