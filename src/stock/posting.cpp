@@ -1,15 +1,19 @@
 #include "stock/posting.hpp"
 
 #include <algorithm>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "masters/article.hpp"
 #include "masters/bill_of_materials.hpp"
+#include "platform/base/data_path.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/table/keep_area.hpp"
 #include "platform/table/key_walk.hpp"
 #include "platform/table/workspace.hpp"
+#include "stock/change_record.hpp"
 #include "stock/movement.hpp"
 #include "stock/ricagia.hpp"
 #include "stock/warehouses.hpp"
@@ -104,6 +108,49 @@ void noteArticle(std::vector<std::string>& list, std::string_view code) {
     if (std::find(list.begin(), list.end(), article) == list.end()) list.push_back(article);
 }
 
+// The lock of one article's record in Q_ARTICO, taken with the usual retry
+// box; a missing article has nothing to hold. A lock held before stays.
+class ArticleHold {
+public:
+    static ArticleHold take(const std::string& code) {
+        ArticleHold h;
+        if (!ui::GSelect("Q_ARTICO")) return h;
+        table::WorkArea& a = *table::current();
+        if (!a.seekIn(masters::kArticleByCode, base::Value(code), false)) {
+            h.held_ = true;
+            return h;
+        }
+        const std::uint32_t rec = a.recNo();
+        const auto& locks = a.lockList();
+        if (a.fileLocked() || std::find(locks.begin(), locks.end(), rec) != locks.end()) {
+            h.held_ = true;
+            return h;
+        }
+        if (!ui::NetFunz("RLOCK")) return h;
+        h.held_ = true;
+        h.rec_ = rec;
+        return h;
+    }
+    bool held() const { return held_; }
+    void release() {
+        if (rec_ == 0) return;
+        if (table::WorkArea* a = table::area("Q_ARTICO")) a->unlock(rec_);
+        rec_ = 0;
+    }
+
+private:
+    bool held_ = false;
+    std::uint32_t rec_ = 0;
+};
+
+// Whether table `w` is one of the data folder's, which the records of changes
+// cover (a working copy elsewhere is made whole by whoever made it).
+bool inDataFolder(const table::WorkArea& w) {
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::weakly_canonical(base::dataFolder(), ec);
+    return std::filesystem::weakly_canonical(std::filesystem::absolute(w.path(), ec).parent_path(), ec) == folder;
+}
+
 } // namespace
 
 bool removeDocumentMovements(MovementPosting& p, std::string_view annomag, std::string_view zz,
@@ -183,12 +230,44 @@ bool Cremov(MovementPosting& p, std::string_view xCodArt, double nConsumo) {
         ui::Msg("Movimenti di magazzino", "Movimento di magazzino non creato:;; Consultare il programmatore.", "K", "!");
         return false;
     }
+    // On its own (no deferring posting around it) the movement and its
+    // article's figures are one change: the article is held first, the change
+    // is recorded before the movement's first write, and the record goes once
+    // the figures are summed.
+    std::optional<ArticleHold> article;
+    std::unique_ptr<ChangeRecord> record;
+    ChangeLines lines;
+    if (!p.deferRecompute) {
+        article = ArticleHold::take(p.cod_art);
+        if (!article->held()) return false;
+    }
     if (!ui::GSelect("Q_MOVMAG")) return false;
     table::WorkArea& w = *table::current();
+    const bool recorded = !p.deferRecompute && inDataFolder(w);
+    const auto begin = [&](ChangeLines first) {
+        lines = std::move(first);
+        record = recordChange(kMovementRecord, lines);
+        if (record) return true;
+        ui::Msg("Movimenti di magazzino",
+                "Movimento di magazzino non creato:;impossibile scrivere nella cartella dei dati.", "K", "X");
+        return false;
+    };
+    const auto add = [&](std::string name, std::string value) {
+        if (!record) return;
+        lines.emplace_back(std::move(name), std::move(value));
+        record->lines(lines);
+    };
 
     if (p.aRigheMag.empty()) {
-        if (!appendNumberedMovement(p.annomag)) {
+        if (recorded && !begin({{"NUOVO", "S"}})) return false;
+        const bool appended = appendNumberedMovement(p.annomag, nullptr, [&](std::uint32_t rec, const std::string& n) {
+            if (!record) return;
+            lines.emplace_back("MOVIMENTO", base::Padr(p.annomag, 4) + n);
+            add("RECORD", std::to_string(rec));
+        });
+        if (!appended) {
             w.unlock();
+            if (record) record->end();
             return false;
         }
         w.fieldPut("NUM_BOL", p.num_bol);
@@ -196,6 +275,13 @@ bool Cremov(MovementPosting& p, std::string_view xCodArt, double nConsumo) {
     } else {
         w.goTo(p.aRigheMag.front());
         if (!ui::NetFunz("RLOCK")) {
+            w.unlock();
+            return false;
+        }
+        if (recorded && !begin({{"NUOVO", "N"},
+                                {"MOVIMENTO", w.fieldGet("ANNOMAG").text() + w.fieldGet("NUM_MAG").text()},
+                                {"RECORD", std::to_string(w.recNo())},
+                                {"ARTICOLO", w.fieldGet("COD_ART").text()}})) {
             w.unlock();
             return false;
         }
@@ -218,16 +304,30 @@ bool Cremov(MovementPosting& p, std::string_view xCodArt, double nConsumo) {
     w.fieldPut("SCONTO2", p.sconto2);
     if (p.zz == "9") w.fieldPut("NUMDOCF", p.numdocf);
     w.fieldPut("QUANTIT", signedQuantity(p.zz, p.quantit, p.consumo));
+    w.commit();
+    // Stored: from here the next start sums the article instead of taking
+    // the movement back.
+    add("SALVATO", "S");
     // The movement is whole in the table before its article is summed, and no
     // other workstation waits on this table while the warnings show.
     w.unlock();
 
-    if (p.deferRecompute)
+    if (p.deferRecompute) {
         noteArticle(p.movedArticles, p.cod_art);
-    else
-        Ricagia(p.cod_art, true);
+        ui::GSelect("Q_MOVMAG");
+        return true;
+    }
+    // Summed while still held, told once let go; a sum given up keeps the
+    // record, so the next start sums it.
+    const bool summed = Ricagia(p.cod_art, false);
+    article->release();
+    if (record) {
+        if (summed) record->end();
+        else record->keep();
+    }
+    if (summed) tellStockLevel(p.cod_art);
     ui::GSelect("Q_MOVMAG");
-    return true;
+    return summed;
 }
 
 std::optional<BillCycle> findBillCycle(const std::vector<std::string>& articles, std::string_view magazz) {

@@ -53,8 +53,6 @@ using base::Value;
 
 constexpr const char* kTitle = " - Movimenti di magazzino";
 constexpr const char* kBoxTitle = "Movimenti di Magazzino";
-// The program named by the record of a movement's entry.
-constexpr const char* kRecordProgram = "pr51";
 constexpr int kLabelEnd = 23;
 
 // The fields copied into the next movement of a continuous entry.
@@ -141,7 +139,7 @@ struct Entry {
 // told) when the data folder takes no record.
 bool beginRecord(Entry& e, ChangeLines lines) {
     e.lines = std::move(lines);
-    e.record = recordChange(kRecordProgram, e.lines);
+    e.record = recordChange(kMovementRecord, e.lines);
     if (e.record) return true;
     ui::Msg(kBoxTitle,
             "Movimento non aperto: impossibile scrivere nella cartella dei dati.;Nessun movimento e' stato "

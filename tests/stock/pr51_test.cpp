@@ -1,6 +1,7 @@
 // The movement entry end to end: keys through the event queue into the key
 // form and the movement form, over real tables; the movements, the articles'
 // figures, the screen log and the activity log checked afterwards.
+#include <functional>
 #include <set>
 
 #include "documents/programs.hpp"
@@ -13,6 +14,7 @@
 #include "platform/macro/functions.hpp"
 #include "stock/entry.hpp"
 #include "stock/movement.hpp"
+#include "stock/posting.hpp"
 #include "stock/programs.hpp"
 #include "ui/table_access.hpp"
 #include "ui/table_fixture.hpp"
@@ -460,6 +462,39 @@ protected:
         for (int i = 0; i < 8; ++i) keys({K_TAB});
         keys({K_F4, K_DOWN, K_ENTER, K_ENTER, K_PGDN});
     }
+    // Runs `action` at another workstation killed at its n-th write, for n
+    // from 1 until a run ends by itself (at most `most`); after each kill the
+    // next start must leave no record and the books agreeing, then `check`
+    // looks at what it left, and the tables are laid again.
+    struct Kills {
+        int killed = 0;
+        bool ended = false;
+        std::set<std::size_t> left;  // the movement counts after the kills
+    };
+    Kills killAtEachWrite(const std::function<void()>& action, long most,
+                          const std::function<void()>& check = {}) {
+        Kills k;
+        for (long n = 1; n <= most && !k.ended; ++n) {
+            SCOPED_TRACE("killed at write " + std::to_string(n));
+            k.ended = !testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+                fs.arm(n);
+                action();
+            });
+            table::closeAll();
+            if (k.ended) break;
+            ++k.killed;
+            documents::recoverInterruptedSaves({}, {}, false);
+            table::closeAll();
+            EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+            expectBooksAgree();
+            k.left.insert(movements().size());
+            table::closeAll();
+            if (check) check();
+            table::closeAll();
+            lay();
+        }
+        return k;
+    }
     void expectBooksAgree() {
         const std::vector<std::string> found = testsupport::booksFindings();
         EXPECT_TRUE(found.empty()) << testsupport::booksReport(found);
@@ -476,38 +511,22 @@ TEST_F(MovementRecordTest, AnEntryKilledAtAnyWriteIsTakenBackOrSummedAtTheNextSt
     struct Case {
         const char* what;
         bool isNew;
-        std::size_t movementsIfSaved;
-    } cases[] = {{"new movement", true, 2}, {"article changed", false, 1}};
+    } cases[] = {{"new movement", true}, {"article changed", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         lay();
-        int killed = 0;
-        std::set<std::size_t> outcomes;
-        for (long n = 1; n <= 80; ++n) {
-            SCOPED_TRACE("killed at write " + std::to_string(n));
-            const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
-                fs.arm(n);
+        const Kills k = killAtEachWrite(
+            [&] {
                 if (c.isNew) typeNewMovement();
                 else typeArticleChange();
                 for (int i = 0; i < 3; ++i) hl.answer(Answer::Ok);  // the level warnings
                 keys({K_ESC});
                 stock::pr51();
-            });
-            table::closeAll();
-            if (!died) break;
-            ++killed;
-            documents::recoverInterruptedSaves({}, {}, false);
-            table::closeAll();
-            EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
-            expectBooksAgree();
-            const std::size_t left = movements().size();
-            EXPECT_TRUE(left == 1 || left == c.movementsIfSaved) << left;
-            outcomes.insert(left);
-            table::closeAll();
-            lay();
-        }
-        EXPECT_GT(killed, 5);
-        EXPECT_EQ(outcomes.size(), c.movementsIfSaved);  // a new one both taken back and finished
+            },
+            80);
+        EXPECT_GT(k.killed, 5);
+        // A new one both taken back and finished.
+        EXPECT_EQ(k.left, (c.isNew ? std::set<std::size_t>{1, 2} : std::set<std::size_t>{1}));
     }
 }
 
@@ -566,4 +585,44 @@ TEST_F(MovementRecordTest, AFolderThatTakesNoRecordOpensNoMovement) {
     EXPECT_EQ(recordCount("Q_MOVMAG"), 1u);
     EXPECT_EQ(screenLog(), "");
     expectBooksAgree();
+}
+
+// A movement posted on its own, as the initial load posts its opening stock:
+// the article held by another workstation stops it before anything is
+// written, and killed at any write the next start takes the movement back or
+// sums it, so the figures follow the movements.
+TEST_F(MovementRecordTest, AMovementPostedOnItsOwnIsWholeOrNotAtAll) {
+    const auto post = [] {
+        stock::MovementPosting p;
+        p.magazz = "S";
+        p.nmag = "01";
+        p.zz = " ";
+        p.annomag = "2026";
+        p.xcausale = "carico iniziale";
+        p.dat_mag = base::Date::fromYmd(2026, 3, 15);
+        p.quantit = -5;
+        const bool ok = stock::AggMag(p, "A1", 1);
+        table::closeAll();
+        return ok;
+    };
+    {
+        testsupport::LockHolder other("Q_ARTICO", 1);
+        ASSERT_TRUE(other.locked());
+        keys({K_ESC});          // Esc in the lock retry gives up
+        hl.answer(Answer::Ok);  // "L'operazione sul file e' stata interrotta."
+        EXPECT_FALSE(post());
+        EXPECT_EQ(hl.scripted(), 0u);
+        EXPECT_EQ(movements().size(), 1u);
+        EXPECT_EQ(stockOf("A1"), 10);
+        table::closeAll();
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+    }
+    const Kills k = killAtEachWrite(post, 150);
+    ASSERT_TRUE(k.ended);
+    EXPECT_GT(k.killed, 3);
+    EXPECT_EQ(k.left, (std::set<std::size_t>{1, 2}));  // taken back and finished
+    EXPECT_EQ(movements().size(), 2u);  // the run that ended posted it
+    EXPECT_EQ(stockOf("A1"), 15);
+    table::closeAll();
+    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
 }
