@@ -251,7 +251,8 @@ bool openMovement(Entry& e) {
                !beginRecord(e, {{"NUOVO", "N"},
                                 {"MOVIMENTO", textField(w, "ANNOMAG") + textField(w, "NUM_MAG")},
                                 {"RECORD", std::to_string(w.recNo())},
-                                {"ARTICOLO", textField(w, "COD_ART")}})) {
+                                {"ARTICOLO", textField(w, "COD_ART")},
+                                {"PRIMA", std::string(w.record().bytes())}})) {
         w.unlock();
         return false;
     }
@@ -479,7 +480,7 @@ void afterRead(Entry& e, int key) {
 
 bool finishMovementEntry(const ChangeLines& lines, bool tell) {
     table::KeepArea keep;
-    std::string key;
+    std::string key, before;
     std::vector<std::string> articles;
     std::uint32_t rec = 0;
     bool isNew = false, saved = false;
@@ -488,6 +489,7 @@ bool finishMovementEntry(const ChangeLines& lines, bool tell) {
         else if (name == "RECORD") rec = static_cast<std::uint32_t>(base::Val(value));
         else if (name == "NUOVO") isNew = value == "S";
         else if (name == "SALVATO") saved = value == "S";
+        else if (name == "PRIMA") before = value;
         else if (name == "ARTICOLO" && !base::Trim(value).empty()) articles.push_back(value);
     }
     // No record number: the append was cut before its number, and the blank
@@ -496,7 +498,7 @@ bool finishMovementEntry(const ChangeLines& lines, bool tell) {
     if (!ui::GSelect("Q_MOVMAG")) return false;
     table::WorkArea& m = *table::current();
     m.goTo(rec);
-    bool undone = false;
+    enum class Undone { None, Added, Edited } undone = Undone::None;
     // Another key on the record: the number never reached it.
     if (!m.eof() && textField(m, "ANNOMAG") + textField(m, "NUM_MAG") == key) {
         const std::string art = textField(m, "COD_ART");
@@ -508,7 +510,19 @@ bool finishMovementEntry(const ChangeLines& lines, bool tell) {
             m.deleteRecord();
             m.commit();
             m.unlock(rec);
-            undone = true;
+            undone = Undone::Added;
+        }
+        // An edit whose save was not reached: the row as it was opened (its
+        // delete mark, a deletion the user chose, stays as it is).
+        const std::string_view now = m.record().bytes();
+        if (!isNew && !saved && before.size() == now.size() && before.compare(1, std::string::npos, now.substr(1)) != 0) {
+            if (!m.rlock(rec)) return false;
+            const table::RecordView old(m.layout(), before);
+            for (int i = 1; i <= m.fieldCount(); ++i)
+                if (m.field(i).type != 'M') m.fieldPut(i, old.get(i - 1));
+            m.commit();
+            m.unlock(rec);
+            undone = Undone::Edited;
         }
     }
     for (const std::string& a : articles)
@@ -517,8 +531,9 @@ bool finishMovementEntry(const ChangeLines& lines, bool tell) {
         const std::string number = key.substr(0, 4) + "/" + (key.size() > 4 ? key.substr(4) : std::string());
         ui::Msg("Ripristino",
                 "Movimento di magazzino " + number +
-                    (undone ? ";non salvato: annullato dopo un'interruzione."
-                            : ";giacenza ricalcolata dopo un'interruzione."),
+                    (undone == Undone::Added    ? ";non salvato: annullato dopo un'interruzione."
+                     : undone == Undone::Edited ? ";modifica non salvata: annullata dopo un'interruzione."
+                                                : ";giacenza ricalcolata dopo un'interruzione."),
                 "K", "!");
     }
     return true;

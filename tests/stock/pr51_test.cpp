@@ -1,6 +1,7 @@
 // The movement entry end to end: keys through the event queue into the key
 // form and the movement form, over real tables; the movements, the articles'
 // figures, the screen log and the activity log checked afterwards.
+#include <filesystem>
 #include <functional>
 #include <set>
 
@@ -471,8 +472,9 @@ protected:
         bool ended = false;
         std::set<std::size_t> left;  // the movement counts after the kills
     };
-    Kills killAtEachWrite(const std::function<void()>& action, long most,
-                          const std::function<void()>& check = {}) {
+    // `killed`, when set, looks at the folder as the kill left it.
+    Kills killAtEachWrite(const std::function<void()>& action, long most, const std::function<void()>& check = {},
+                          const std::function<void()>& killed = {}) {
         Kills k;
         for (long n = 1; n <= most && !k.ended; ++n) {
             SCOPED_TRACE("killed at write " + std::to_string(n));
@@ -483,6 +485,8 @@ protected:
             table::closeAll();
             if (k.ended) break;
             ++k.killed;
+            if (killed) killed();
+            table::closeAll();
             documents::recoverInterruptedSaves({}, {}, false);
             table::closeAll();
             EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
@@ -528,6 +532,50 @@ TEST_F(MovementRecordTest, AnEntryKilledAtAnyWriteIsTakenBackOrSummedAtTheNextSt
         // A new one both taken back and finished.
         EXPECT_EQ(k.left, (c.isNew ? std::set<std::size_t>{1, 2} : std::set<std::size_t>{1}));
     }
+}
+
+// An edit of movement 000123 killed at any write: a kill before its save was
+// reached gives the row back as it was opened, even once the form had stored
+// it; a kill after gives the edited row whole; the figures follow either.
+TEST_F(MovementRecordTest, AnEditKilledBeforeItsSaveGetsItsRowBack) {
+    const auto edit = [&] {
+        typeArticleChange();
+        for (int i = 0; i < 3; ++i) hl.answer(Answer::Ok);  // the level warnings
+        keys({K_ESC});
+        stock::pr51();
+    };
+    const std::vector<Row> before = movements();
+    table::closeAll();
+    edit();
+    const std::vector<Row> edited = movements();
+    table::closeAll();
+    ASSERT_NE(edited, before);
+    lay();
+    // What the kill left: the stored row, and whether the save was reached.
+    std::vector<Row> stored;
+    bool recorded = false, saved = false;
+    int restored = 0;
+    const Kills k = killAtEachWrite(
+        edit, 80,
+        [&] {
+            const std::vector<Row> now = movements();
+            if (!recorded) EXPECT_EQ(now, stored);
+            else EXPECT_EQ(now, saved ? edited : before);
+            restored += recorded && !saved && stored == edited;
+        },
+        [&] {
+            stored = movements();
+            recorded = saved = false;
+            for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))
+                if (e.path().filename().string().rfind("QSAVE_", 0) == 0) {
+                    recorded = true;
+                    saved = saved || file(e.path().filename().string()).find("SALVATO") != std::string::npos;
+                }
+        });
+    ASSERT_TRUE(k.ended);
+    EXPECT_GT(k.killed, 5);
+    EXPECT_GT(restored, 0);  // stored by the form, its save not reached
+    EXPECT_EQ(movements(), edited);
 }
 
 // The article held by another workstation when the movement is summed: the
