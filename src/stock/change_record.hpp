@@ -33,7 +33,9 @@ using ChangeRecorder = std::function<std::unique_ptr<ChangeRecord>(const std::st
 
 // The program of the record of one movement's change (the movement form's
 // entry, a movement posted on its own): lines NUOVO, MOVIMENTO, RECORD,
-// ARTICOLO and SALVATO, finished at the next start by finishMovementEntry.
+// ARTICOLO and SALVATO, finished at the next start by finishMovementEntry. An
+// article posted on its own with its bill's components has a MOVIMENTO and
+// RECORD pair for each movement.
 inline constexpr const char* kMovementRecord = "pr51";
 
 // Sets (or with an empty function clears) the recorder.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/table/key_walk.hpp"
 #include "platform/table/workspace.hpp"
 #include "stock/change_record.hpp"
+#include "stock/entry.hpp"
 #include "stock/movement.hpp"
 #include "stock/ricagia.hpp"
 #include "stock/warehouses.hpp"
@@ -61,12 +63,15 @@ std::optional<std::string> cycleFrom(const std::string& article, masters::BomPat
     return std::nullopt;
 }
 
-bool explode(MovementPosting& p, const std::string& code, double factor, masters::BomPath& path) {
+// One movement of an explosion: its article and factor.
+using Mover = std::function<bool(const std::string& article, double factor)>;
+
+bool explode(MovementPosting& p, const std::string& code, double factor, masters::BomPath& path, const Mover& move) {
     const std::string article = base::Padr(code, masters::kArticleCodeWidth);
-    if (p.magazz == "P") return Cremov(p, article, factor);
+    if (p.magazz == "P") return move(article, factor);
 
     const bool withBill = marksBill(article);
-    bool result = Cremov(p, article, factor);
+    bool result = move(article, factor);
     if (!withBill) return result;
 
     const std::vector<masters::BomRow> bill = masters::billOf(article);
@@ -94,9 +99,9 @@ bool explode(MovementPosting& p, const std::string& code, double factor, masters
                 p.prezzo = a.fieldGet("PREZZO").number();
         }
         if (row.elementary())
-            result = Cremov(p, row.cod_art1, componentFactor) && result;
+            result = move(row.cod_art1, componentFactor) && result;
         else
-            result = explode(p, row.cod_art1, componentFactor, path) && result;
+            result = explode(p, row.cod_art1, componentFactor, path, move) && result;
     }
     path.pop();
     return result;
@@ -151,6 +156,168 @@ bool inDataFolder(const table::WorkArea& w) {
     return std::filesystem::weakly_canonical(std::filesystem::absolute(w.path(), ec).parent_path(), ec) == folder;
 }
 
+
+// A change of stock on its own (no deferring posting around it): the
+// movements it writes and their articles' figures, whole or not at all.
+// Every article is held first; the record of the change is written before
+// the first write (when the movements are the data folder's: a working copy
+// elsewhere is made whole by whoever made it) and goes once the articles are
+// summed.
+class OwnChange {
+public:
+    OwnChange() = default;
+    OwnChange(const OwnChange&) = delete;
+    OwnChange& operator=(const OwnChange&) = delete;
+    ~OwnChange() { release(); }
+
+    // Holds every one of `articles` (each once), or none.
+    bool hold(const std::vector<std::string>& articles) {
+        for (const std::string& a : articles) {
+            holds_.push_back(ArticleHold::take(a));
+            if (!holds_.back().held()) {
+                release();
+                return false;
+            }
+        }
+        articles_ = articles;
+        return true;
+    }
+    bool begun() const { return begun_; }
+    // Begins the record with `first`; false, after the message, when it
+    // cannot be written (nothing was).
+    bool begin(const table::WorkArea& w, ChangeLines first) {
+        begun_ = true;
+        if (!inDataFolder(w)) return true;
+        record_ = recordChange(kMovementRecord, first);
+        if (record_) {
+            lines_ = std::move(first);
+            return true;
+        }
+        ui::Msg("Movimenti di magazzino",
+                "Movimento di magazzino non creato:;impossibile scrivere nella cartella dei dati.", "K", "X");
+        return false;
+    }
+    // More lines, written over the record at once.
+    void add(const ChangeLines& more) {
+        if (!record_) return;
+        lines_.insert(lines_.end(), more.begin(), more.end());
+        record_->lines(lines_);
+    }
+    // A write given up: what was written is taken back at once, as the next
+    // start would; false.
+    bool giveUp() {
+        if (record_) {
+            if (finishMovementEntry(lines_, false)) record_->end();
+            else record_->keep();
+            record_.reset();
+        }
+        release();
+        return false;
+    }
+    // Every movement stored: from here the next start sums the articles
+    // instead of taking the movements back. They are summed while still
+    // held, told once let go; a sum given up keeps the record, so the next
+    // start sums it, and gives false.
+    bool finish() {
+        add({{"SALVATO", "S"}});
+        std::vector<std::string> summed;
+        for (const std::string& a : articles_)
+            if (Ricagia(a, false)) summed.push_back(a);
+        release();
+        const bool all = summed.size() == articles_.size();
+        if (record_) {
+            if (all) record_->end();
+            else record_->keep();
+        }
+        for (const std::string& a : summed) tellStockLevel(a);
+        return all;
+    }
+
+private:
+    void release() {
+        for (ArticleHold& h : holds_) h.release();
+        holds_.clear();
+    }
+
+    std::vector<ArticleHold> holds_;
+    std::vector<std::string> articles_;
+    std::unique_ptr<ChangeRecord> record_;
+    ChangeLines lines_;
+    bool begun_ = false;
+};
+
+// Cremov's writing: one movement. Within a change on its own, the change is
+// begun here when it was not yet (a new movement, or the slot reused) and
+// each movement's number and record go into its record before the
+// movement's first write; a deferring posting notes the article.
+bool writeMovement(MovementPosting& p, std::string_view xCodArt, double nConsumo, OwnChange* change) {
+    p.cod_art = base::Padr(xCodArt, masters::kArticleCodeWidth);
+    p.tiporeg = "A";
+    p.consumo = nConsumo;
+    const std::optional<std::string> causale = causalOf(p);
+    if (!causale) {
+        ui::Msg("Movimenti di magazzino", "Movimento di magazzino non creato:;; Consultare il programmatore.", "K", "!");
+        return false;
+    }
+    if (!ui::GSelect("Q_MOVMAG")) return false;
+    table::WorkArea& w = *table::current();
+    if (p.aRigheMag.empty()) {
+        if (change && !change->begun() && !change->begin(w, {{"NUOVO", "S"}})) return false;
+        const bool appended = appendNumberedMovement(p.annomag, nullptr, [&](std::uint32_t rec, const std::string& n) {
+            if (change) change->add({{"MOVIMENTO", base::Padr(p.annomag, 4) + n}, {"RECORD", std::to_string(rec)}});
+        });
+        if (!appended) {
+            w.unlock();
+            return false;
+        }
+        w.fieldPut("NUM_BOL", p.num_bol);
+        w.fieldPut("ZZ", p.zz);
+    } else {
+        w.goTo(p.aRigheMag.front());
+        if (!ui::NetFunz("RLOCK")) {
+            w.unlock();
+            return false;
+        }
+        const ChangeLines slot = {{"MOVIMENTO", w.fieldGet("ANNOMAG").text() + w.fieldGet("NUM_MAG").text()},
+                                  {"RECORD", std::to_string(w.recNo())}};
+        if (change && change->begun()) {
+            change->add(slot);
+        } else if (change) {
+            ChangeLines first = {{"NUOVO", "N"}};
+            first.insert(first.end(), slot.begin(), slot.end());
+            first.emplace_back("ARTICOLO", w.fieldGet("COD_ART").text());
+            if (!change->begin(w, std::move(first))) {
+                w.unlock();
+                return false;
+            }
+        }
+        w.recall();
+        p.aRigheMag.pop_front();
+    }
+
+    p.prezzo = net(net(net(p.prezzo, p.sconto), p.sconto1), p.sconto2);
+    w.fieldPut("DAT_MAG", p.dat_mag);
+    w.fieldPut("COD_ART", p.cod_art);
+    w.fieldPut("ITEM", p.item);
+    w.fieldPut("NMAG", p.nmag);
+    w.fieldPut("COD_VEN", p.cod_ven);
+    w.fieldPut("TIPO", p.tipo);
+    w.fieldPut("CODICE", p.codice);
+    w.fieldPut("CAUSALE", *causale);
+    w.fieldPut("PREZZO", p.prezzo);
+    w.fieldPut("SCONTO", p.sconto);
+    w.fieldPut("SCONTO1", p.sconto1);
+    w.fieldPut("SCONTO2", p.sconto2);
+    if (p.zz == "9") w.fieldPut("NUMDOCF", p.numdocf);
+    w.fieldPut("QUANTIT", signedQuantity(p.zz, p.quantit, p.consumo));
+    w.commit();
+    // The movement is whole in the table before its article is summed, and no
+    // other workstation waits on this table while the warnings show.
+    w.unlock();
+    if (p.deferRecompute) noteArticle(p.movedArticles, p.cod_art);
+    ui::GSelect("Q_MOVMAG");
+    return true;
+}
 } // namespace
 
 bool removeDocumentMovements(MovementPosting& p, std::string_view annomag, std::string_view zz,
@@ -222,110 +389,11 @@ void endDocumentPosting() {
 }
 
 bool Cremov(MovementPosting& p, std::string_view xCodArt, double nConsumo) {
-    p.cod_art = base::Padr(xCodArt, masters::kArticleCodeWidth);
-    p.tiporeg = "A";
-    p.consumo = nConsumo;
-    const std::optional<std::string> causale = causalOf(p);
-    if (!causale) {
-        ui::Msg("Movimenti di magazzino", "Movimento di magazzino non creato:;; Consultare il programmatore.", "K", "!");
-        return false;
-    }
-    // On its own (no deferring posting around it) the movement and its
-    // article's figures are one change: the article is held first, the change
-    // is recorded before the movement's first write, and the record goes once
-    // the figures are summed.
-    std::optional<ArticleHold> article;
-    std::unique_ptr<ChangeRecord> record;
-    ChangeLines lines;
-    if (!p.deferRecompute) {
-        article = ArticleHold::take(p.cod_art);
-        if (!article->held()) return false;
-    }
-    if (!ui::GSelect("Q_MOVMAG")) return false;
-    table::WorkArea& w = *table::current();
-    const bool recorded = !p.deferRecompute && inDataFolder(w);
-    const auto begin = [&](ChangeLines first) {
-        lines = std::move(first);
-        record = recordChange(kMovementRecord, lines);
-        if (record) return true;
-        ui::Msg("Movimenti di magazzino",
-                "Movimento di magazzino non creato:;impossibile scrivere nella cartella dei dati.", "K", "X");
-        return false;
-    };
-    const auto add = [&](std::string name, std::string value) {
-        if (!record) return;
-        lines.emplace_back(std::move(name), std::move(value));
-        record->lines(lines);
-    };
-
-    if (p.aRigheMag.empty()) {
-        if (recorded && !begin({{"NUOVO", "S"}})) return false;
-        const bool appended = appendNumberedMovement(p.annomag, nullptr, [&](std::uint32_t rec, const std::string& n) {
-            if (!record) return;
-            lines.emplace_back("MOVIMENTO", base::Padr(p.annomag, 4) + n);
-            add("RECORD", std::to_string(rec));
-        });
-        if (!appended) {
-            w.unlock();
-            if (record) record->end();
-            return false;
-        }
-        w.fieldPut("NUM_BOL", p.num_bol);
-        w.fieldPut("ZZ", p.zz);
-    } else {
-        w.goTo(p.aRigheMag.front());
-        if (!ui::NetFunz("RLOCK")) {
-            w.unlock();
-            return false;
-        }
-        if (recorded && !begin({{"NUOVO", "N"},
-                                {"MOVIMENTO", w.fieldGet("ANNOMAG").text() + w.fieldGet("NUM_MAG").text()},
-                                {"RECORD", std::to_string(w.recNo())},
-                                {"ARTICOLO", w.fieldGet("COD_ART").text()}})) {
-            w.unlock();
-            return false;
-        }
-        w.recall();
-        p.aRigheMag.pop_front();
-    }
-
-    p.prezzo = net(net(net(p.prezzo, p.sconto), p.sconto1), p.sconto2);
-    w.fieldPut("DAT_MAG", p.dat_mag);
-    w.fieldPut("COD_ART", p.cod_art);
-    w.fieldPut("ITEM", p.item);
-    w.fieldPut("NMAG", p.nmag);
-    w.fieldPut("COD_VEN", p.cod_ven);
-    w.fieldPut("TIPO", p.tipo);
-    w.fieldPut("CODICE", p.codice);
-    w.fieldPut("CAUSALE", *causale);
-    w.fieldPut("PREZZO", p.prezzo);
-    w.fieldPut("SCONTO", p.sconto);
-    w.fieldPut("SCONTO1", p.sconto1);
-    w.fieldPut("SCONTO2", p.sconto2);
-    if (p.zz == "9") w.fieldPut("NUMDOCF", p.numdocf);
-    w.fieldPut("QUANTIT", signedQuantity(p.zz, p.quantit, p.consumo));
-    w.commit();
-    // Stored: from here the next start sums the article instead of taking
-    // the movement back.
-    add("SALVATO", "S");
-    // The movement is whole in the table before its article is summed, and no
-    // other workstation waits on this table while the warnings show.
-    w.unlock();
-
-    if (p.deferRecompute) {
-        noteArticle(p.movedArticles, p.cod_art);
-        ui::GSelect("Q_MOVMAG");
-        return true;
-    }
-    // Summed while still held, told once let go; a sum given up keeps the
-    // record, so the next start sums it.
-    const bool summed = Ricagia(p.cod_art, false);
-    article->release();
-    if (record) {
-        if (summed) record->end();
-        else record->keep();
-    }
-    if (summed) tellStockLevel(p.cod_art);
+    if (p.deferRecompute) return writeMovement(p, xCodArt, nConsumo, nullptr);
+    OwnChange change;
+    if (!change.hold({base::Padr(xCodArt, masters::kArticleCodeWidth)})) return false;
+    if (!writeMovement(p, xCodArt, nConsumo, &change)) return change.giveUp();
+    const bool summed = change.finish();
     ui::GSelect("Q_MOVMAG");
     return summed;
 }
@@ -349,7 +417,37 @@ bool AggMag(MovementPosting& p, std::string_view xCodArt, double nConsumo) {
     table::KeepArea keep;
     keep.position();
     masters::BomPath path;
-    return explode(p, std::string(xCodArt), nConsumo, path);
+    const std::string code(xCodArt);
+    if (p.deferRecompute || p.magazz == "P" || !marksBill(base::Padr(code, masters::kArticleCodeWidth)))
+        return explode(p, code, nConsumo, path,
+                       [&](const std::string& article, double factor) { return Cremov(p, article, factor); });
+    // On its own, an article with a bill and its components are one change:
+    // the explosion is followed first (its messages told, a cycle refused
+    // before any write), then every article is held and one record covers
+    // every movement.
+    struct Planned {
+        std::string article;
+        double factor;
+        double prezzo;
+    };
+    std::vector<Planned> plan;
+    const bool whole = explode(p, code, nConsumo, path, [&](const std::string& article, double factor) {
+        plan.push_back({article, factor, p.prezzo});
+        return true;
+    });
+    if (!whole) return false;
+    std::vector<std::string> articles;
+    for (const Planned& m : plan) noteArticle(articles, m.article);
+    OwnChange change;
+    if (!change.hold(articles) || !ui::GSelect("Q_MOVMAG")) return false;
+    ChangeLines first = {{"NUOVO", "S"}};
+    for (const std::string& a : articles) first.emplace_back("ARTICOLO", a);
+    if (!change.begin(*table::current(), std::move(first))) return false;
+    for (const Planned& m : plan) {
+        p.prezzo = m.prezzo;
+        if (!writeMovement(p, m.article, m.factor, &change)) return change.giveUp();
+    }
+    return change.finish();
 }
 
 } // namespace stock

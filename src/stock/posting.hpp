@@ -129,7 +129,14 @@ std::optional<BillCycle> findBillCycle(const std::vector<std::string>& articles,
 // the article's movement stands. A bill that leads back to an article already on
 // its explosion path is told (bomCycleMessage) and the explosion stops there
 // with false, as for a movement refused. Returns true when every movement was
-// written. The caller's selected table, its order and its record come back.
+// written. Without deferRecompute an article with a bill and its components
+// are one change: the explosion is followed first (a cycle is refused before
+// any write), every article it moves is locked (all or none), one record of
+// the change (kMovementRecord) names them before the first write, and each
+// movement's number goes into it as it is drawn; a write given up takes the
+// movements written back at once (finishMovementEntry), the articles are
+// summed once all are stored, and the record goes. The caller's selected
+// table, its order and its record come back.
 bool AggMag(MovementPosting& p, std::string_view xCodArt, double nConsumo);
 
 } // namespace stock

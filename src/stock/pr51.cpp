@@ -480,13 +480,15 @@ void afterRead(Entry& e, int key) {
 
 bool finishMovementEntry(const ChangeLines& lines, bool tell) {
     table::KeepArea keep;
-    std::string key, before;
+    std::string before;
+    // Each movement's key and record number; a change of more than one
+    // movement (an article and its bill's components) names each in turn.
+    std::vector<std::pair<std::string, std::uint32_t>> moved;
     std::vector<std::string> articles;
-    std::uint32_t rec = 0;
     bool isNew = false, saved = false;
     for (const auto& [name, value] : lines) {
-        if (name == "MOVIMENTO") key = value;
-        else if (name == "RECORD") rec = static_cast<std::uint32_t>(base::Val(value));
+        if (name == "MOVIMENTO") moved.emplace_back(value, 0);
+        else if (name == "RECORD" && !moved.empty()) moved.back().second = static_cast<std::uint32_t>(base::Val(value));
         else if (name == "NUOVO") isNew = value == "S";
         else if (name == "SALVATO") saved = value == "S";
         else if (name == "PRIMA") before = value;
@@ -494,13 +496,15 @@ bool finishMovementEntry(const ChangeLines& lines, bool tell) {
     }
     // No record number: the append was cut before its number, and the blank
     // row it may have left is swept at the start.
-    if (rec == 0) return true;
+    std::erase_if(moved, [](const auto& m) { return m.second == 0; });
+    if (moved.empty()) return true;
     if (!ui::GSelect("Q_MOVMAG")) return false;
     table::WorkArea& m = *table::current();
-    m.goTo(rec);
     enum class Undone { None, Added, Edited } undone = Undone::None;
-    // Another key on the record: the number never reached it.
-    if (!m.eof() && textField(m, "ANNOMAG") + textField(m, "NUM_MAG") == key) {
+    for (const auto& [key, rec] : moved) {
+        m.goTo(rec);
+        // Another key on the record: the number never reached it.
+        if (m.eof() || textField(m, "ANNOMAG") + textField(m, "NUM_MAG") != key) continue;
         const std::string art = textField(m, "COD_ART");
         if (!base::Trim(art).empty() && std::find(articles.begin(), articles.end(), art) == articles.end())
             articles.push_back(art);
@@ -528,10 +532,15 @@ bool finishMovementEntry(const ChangeLines& lines, bool tell) {
     for (const std::string& a : articles)
         if (!Ricagia("A", a, false)) return false;
     if (tell) {
-        const std::string number = key.substr(0, 4) + "/" + (key.size() > 4 ? key.substr(4) : std::string());
+        std::string numbers;
+        for (const auto& [key, rec] : moved)
+            numbers += (numbers.empty() ? "" : ", ") + key.substr(0, 4) + "/" +
+                       (key.size() > 4 ? key.substr(4) : std::string());
+        const bool one = moved.size() == 1;
         ui::Msg("Ripristino",
-                "Movimento di magazzino " + number +
-                    (undone == Undone::Added    ? ";non salvato: annullato dopo un'interruzione."
+                (one ? "Movimento di magazzino " : "Movimenti di magazzino ") + numbers +
+                    (undone == Undone::Added    ? (one ? ";non salvato: annullato dopo un'interruzione."
+                                                       : ";non salvati: annullati dopo un'interruzione.")
                      : undone == Undone::Edited ? ";modifica non salvata: annullata dopo un'interruzione."
                                                 : ";giacenza ricalcolata dopo un'interruzione."),
                 "K", "!");

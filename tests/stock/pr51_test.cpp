@@ -439,13 +439,21 @@ protected:
     }
     // The tables as the books have them: A1's figures those of its load.
     void lay() {
-        makeTable("Q_ARTICO", {{{"COD_ART", "A1"}, {"DESCRIZ", "Vite M6"}, {"COSTO", 12.5}, {"GIACENZ", 10},
-                                {"CARICHI", 10}, {"QTA01", 10}},
-                               {{"COD_ART", "B2"}, {"DESCRIZ", "Dado M6"}, {"PREZZO", 100}}});
+        std::vector<Row> items = {{{"COD_ART", "A1"}, {"DESCRIZ", "Vite M6"}, {"COSTO", 12.5}, {"GIACENZ", 10},
+                                   {"CARICHI", 10}, {"QTA01", 10}},
+                                  {{"COD_ART", "B2"}, {"DESCRIZ", "Dado M6"}, {"PREZZO", 100}}};
+        if (withKit) {
+            items.push_back({{"COD_ART", "KIT"}, {"DESCRIZ", "Kit M6"}, {"PRIMARI", "S"}});
+            makeTable("Q_DIBASE", {{{"COD_ART", "KIT"}, {"COD_ART1", "A1"}, {"CONSUM", 2}, {"COMPOSIT", "E"}},
+                                   {{"COD_ART", "KIT"}, {"COD_ART1", "B2"}, {"CONSUM", 1}, {"COMPOSIT", "E"}}});
+        }
+        makeTable("Q_ARTICO", items);
         makeTable("Q_MOVMAG", {{{"ANNOMAG", "2026"}, {"NUM_MAG", "000123"}, {"COD_ART", "A1"}, {"QUANTIT", 10},
                                 {"NMAG", "01"}, {"COD_VEN", "CA"}, {"CAUSALE", "Carico"}}});
         table::closeAll();
     }
+    // Laid with KIT, whose bill holds 2 A1 and 1 B2.
+    bool withKit = false;
     // A new unload of one A1.
     void typeNewMovement() {
         openNumber("");
@@ -498,6 +506,34 @@ protected:
             lay();
         }
         return k;
+    }
+    // A load of `quantity` of article `code` posted on its own, as the
+    // initial load posts it.
+    static bool postOnItsOwn(const char* code, double quantity) {
+        stock::MovementPosting p;
+        p.magazz = "S";
+        p.nmag = "01";
+        p.zz = " ";
+        p.annomag = "2026";
+        p.xcausale = "carico iniziale";
+        p.dat_mag = base::Date::fromYmd(2026, 3, 15);
+        p.quantit = -quantity;
+        const bool ok = stock::AggMag(p, code, 1);
+        table::closeAll();
+        return ok;
+    }
+    // `post` while another workstation holds record `rec` of Q_ARTICO and the
+    // lock retry is given up: false, nothing written, no record left.
+    void expectRefusedWhileHeld(std::uint32_t rec, const std::function<bool()>& post) {
+        testsupport::LockHolder other("Q_ARTICO", rec);
+        ASSERT_TRUE(other.locked());
+        keys({K_ESC});          // Esc in the lock retry gives up
+        hl.answer(Answer::Ok);  // "L'operazione sul file e' stata interrotta."
+        EXPECT_FALSE(post());
+        EXPECT_EQ(hl.scripted(), 0u);
+        EXPECT_EQ(movements().size(), 1u);
+        table::closeAll();
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
     }
     void expectBooksAgree() {
         const std::vector<std::string> found = testsupport::booksFindings();
@@ -640,31 +676,10 @@ TEST_F(MovementRecordTest, AFolderThatTakesNoRecordOpensNoMovement) {
 // written, and killed at any write the next start takes the movement back or
 // sums it, so the figures follow the movements.
 TEST_F(MovementRecordTest, AMovementPostedOnItsOwnIsWholeOrNotAtAll) {
-    const auto post = [] {
-        stock::MovementPosting p;
-        p.magazz = "S";
-        p.nmag = "01";
-        p.zz = " ";
-        p.annomag = "2026";
-        p.xcausale = "carico iniziale";
-        p.dat_mag = base::Date::fromYmd(2026, 3, 15);
-        p.quantit = -5;
-        const bool ok = stock::AggMag(p, "A1", 1);
-        table::closeAll();
-        return ok;
-    };
-    {
-        testsupport::LockHolder other("Q_ARTICO", 1);
-        ASSERT_TRUE(other.locked());
-        keys({K_ESC});          // Esc in the lock retry gives up
-        hl.answer(Answer::Ok);  // "L'operazione sul file e' stata interrotta."
-        EXPECT_FALSE(post());
-        EXPECT_EQ(hl.scripted(), 0u);
-        EXPECT_EQ(movements().size(), 1u);
-        EXPECT_EQ(stockOf("A1"), 10);
-        table::closeAll();
-        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
-    }
+    const auto post = [] { return postOnItsOwn("A1", 5); };
+    expectRefusedWhileHeld(1, post);
+    EXPECT_EQ(stockOf("A1"), 10);
+    table::closeAll();
     const Kills k = killAtEachWrite(post, 150);
     ASSERT_TRUE(k.ended);
     EXPECT_GT(k.killed, 3);
@@ -672,5 +687,34 @@ TEST_F(MovementRecordTest, AMovementPostedOnItsOwnIsWholeOrNotAtAll) {
     EXPECT_EQ(movements().size(), 2u);  // the run that ended posted it
     EXPECT_EQ(stockOf("A1"), 15);
     table::closeAll();
+    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+}
+
+// A kit posted on its own: the kit's movement and its components' are one
+// change. Another workstation holding one component refuses the whole of it;
+// a kill at any write leaves, after the next start, all three movements with
+// their figures or none.
+TEST_F(MovementRecordTest, AKitPostedOnItsOwnIsWholeWithItsComponentsOrNotAtAll) {
+    withKit = true;
+    lay();
+    const auto post = [] { return postOnItsOwn("KIT", 1); };
+    const auto stocks = [&] {
+        std::vector<double> s;
+        for (const char* c : {"KIT", "A1", "B2"}) s.push_back(stockOf(c));
+        table::closeAll();
+        return s;
+    };
+    expectRefusedWhileHeld(2, post);  // B2
+    EXPECT_EQ(stocks(), (std::vector<double>{0, 10, 0}));
+    const Kills k = killAtEachWrite(post, 200, [&] {
+        const std::vector<double> s = stocks();
+        EXPECT_TRUE(s == (std::vector<double>{0, 10, 0}) || s == (std::vector<double>{1, 12, 1}))
+            << s[0] << " " << s[1] << " " << s[2];
+    });
+    ASSERT_TRUE(k.ended);
+    EXPECT_GT(k.killed, 5);
+    EXPECT_EQ(k.left, (std::set<std::size_t>{1, 4}));  // taken back and finished
+    EXPECT_EQ(movements().size(), 4u);                 // the run that ended posted it
+    EXPECT_EQ(stocks(), (std::vector<double>{1, 12, 1}));
     EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
 }
