@@ -68,7 +68,7 @@ void registerPrograms() {
         auto record = std::make_unique<IntentRecord>();
         return record->begin(program, lines) ? std::unique_ptr<stock::ChangeRecord>(std::move(record)) : nullptr;
     });
-    documents::registerIntentRecovery("pr51", [](const documents::IntentLines& lines, const std::string&, bool tell) {
+    documents::registerIntentRecovery(stock::kMovementRecord, [](const documents::IntentLines& lines, const std::string&, bool tell) {
         return stock::finishMovementEntry(lines, tell);
     });
 }

@@ -31,6 +31,13 @@ public:
 // cannot be written (nothing was recorded).
 using ChangeRecorder = std::function<std::unique_ptr<ChangeRecord>(const std::string& program, const ChangeLines& lines)>;
 
+// The program of the record of one movement's change (the movement form's
+// entry, a movement posted on its own): lines NUOVO, MOVIMENTO, RECORD,
+// ARTICOLO and SALVATO, finished at the next start by finishMovementEntry. An
+// article posted on its own with its bill's components has a MOVIMENTO and
+// RECORD pair for each movement.
+inline constexpr const char* kMovementRecord = "pr51";
+
 // Sets (or with an empty function clears) the recorder.
 void setChangeRecorder(ChangeRecorder f);
 // Runs it; with none set, a record that keeps nothing.

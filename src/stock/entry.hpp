@@ -28,9 +28,11 @@ bool pr51(std::optional<std::string> warehouse = {});
 
 // The entry of a movement a workstation left half-way, from its record (see
 // stock::recordChange, program "pr51"): a new movement whose save was not
-// reached goes; the articles it had and has are summed again. False (the
-// record stays for a later run) when the movement or an article is held
-// elsewhere. With `tell` the user is told which movement it was.
+// reached goes (every one, for an article posted with its bill's components);
+// an existing one whose save was not reached gets back the row
+// it had when it was opened (the line PRIMA); the articles it had and has are
+// summed again. False (the record stays for a later run) when the movement or
+// an article is held elsewhere. With `tell` the user is told which movement it was.
 bool finishMovementEntry(const ChangeLines& lines, bool tell);
 
 // Post-block of the party code: the party's name into the label; true.

@@ -1,7 +1,7 @@
 #pragma once
 // Document stock posting: a document's rows become movements of Q_MOVMAG.
 // AggMag takes one article row and explodes the article's bill of materials;
-// Cremov writes one movement and recomputes its article at once. The calling
+// Cremov writes one movement and, on its own, recomputes its article at once. The calling
 // posting keeps the document's and the row's data in one MovementPosting and
 // follows this protocol, so that a document is posted whole or not at all:
 //   0. findBillCycle over the article rows: a bill that leads back to its own
@@ -93,10 +93,15 @@ bool recomputeDeferred(MovementPosting& p, bool alert = true);
 // (kind "6" also sets p.cod_ven "W "); takes the first slot of p.aRigheMag
 // (locked, recalled, keeping its ANNOMAG, NUM_MAG, NUM_BOL and ZZ) or appends a
 // numbered movement; nets p.prezzo of the three discounts in cascade; writes the
-// movement, stores it and releases every lock on Q_MOVMAG; then recomputes the
-// article with warnings (Ricagia). False, with nothing written, when the append
-// or the slot's lock was given up, or for kind "P" (after the message "CREMOV").
-// Leaves Q_MOVMAG selected.
+// movement, stores it and releases every lock on Q_MOVMAG. Without
+// deferRecompute the movement and its article's figures are one change: the
+// article's record is locked first, a record of the change (kMovementRecord)
+// is written before the movement's first write when the movements are the
+// data folder's, the article is summed and its level told (Ricagia's
+// warnings), and the record goes; a sum given up keeps the record for the
+// next start and gives false. False, with nothing written, when the article's
+// lock, the record, the append or the slot's lock was given up, or for kind
+// "P" (after the message "CREMOV"). Leaves Q_MOVMAG selected.
 bool Cremov(MovementPosting& p, std::string_view xCodArt, double nConsumo);
 
 // A bill of materials met again on its own explosion path: the article of the
@@ -124,7 +129,14 @@ std::optional<BillCycle> findBillCycle(const std::vector<std::string>& articles,
 // the article's movement stands. A bill that leads back to an article already on
 // its explosion path is told (bomCycleMessage) and the explosion stops there
 // with false, as for a movement refused. Returns true when every movement was
-// written. The caller's selected table, its order and its record come back.
+// written. Without deferRecompute an article with a bill and its components
+// are one change: the explosion is followed first (a cycle is refused before
+// any write), every article it moves is locked (all or none), one record of
+// the change (kMovementRecord) names them before the first write, and each
+// movement's number goes into it as it is drawn; a write given up takes the
+// movements written back at once (finishMovementEntry), the articles are
+// summed once all are stored, and the record goes. The caller's selected
+// table, its order and its record come back.
 bool AggMag(MovementPosting& p, std::string_view xCodArt, double nConsumo);
 
 } // namespace stock

@@ -53,8 +53,6 @@ using base::Value;
 
 constexpr const char* kTitle = " - Movimenti di magazzino";
 constexpr const char* kBoxTitle = "Movimenti di Magazzino";
-// The program named by the record of a movement's entry.
-constexpr const char* kRecordProgram = "pr51";
 constexpr int kLabelEnd = 23;
 
 // The fields copied into the next movement of a continuous entry.
@@ -141,7 +139,7 @@ struct Entry {
 // told) when the data folder takes no record.
 bool beginRecord(Entry& e, ChangeLines lines) {
     e.lines = std::move(lines);
-    e.record = recordChange(kRecordProgram, e.lines);
+    e.record = recordChange(kMovementRecord, e.lines);
     if (e.record) return true;
     ui::Msg(kBoxTitle,
             "Movimento non aperto: impossibile scrivere nella cartella dei dati.;Nessun movimento e' stato "
@@ -253,7 +251,8 @@ bool openMovement(Entry& e) {
                !beginRecord(e, {{"NUOVO", "N"},
                                 {"MOVIMENTO", textField(w, "ANNOMAG") + textField(w, "NUM_MAG")},
                                 {"RECORD", std::to_string(w.recNo())},
-                                {"ARTICOLO", textField(w, "COD_ART")}})) {
+                                {"ARTICOLO", textField(w, "COD_ART")},
+                                {"PRIMA", std::string(w.record().bytes())}})) {
         w.unlock();
         return false;
     }
@@ -481,26 +480,31 @@ void afterRead(Entry& e, int key) {
 
 bool finishMovementEntry(const ChangeLines& lines, bool tell) {
     table::KeepArea keep;
-    std::string key;
+    std::string before;
+    // Each movement's key and record number; a change of more than one
+    // movement (an article and its bill's components) names each in turn.
+    std::vector<std::pair<std::string, std::uint32_t>> moved;
     std::vector<std::string> articles;
-    std::uint32_t rec = 0;
     bool isNew = false, saved = false;
     for (const auto& [name, value] : lines) {
-        if (name == "MOVIMENTO") key = value;
-        else if (name == "RECORD") rec = static_cast<std::uint32_t>(base::Val(value));
+        if (name == "MOVIMENTO") moved.emplace_back(value, 0);
+        else if (name == "RECORD" && !moved.empty()) moved.back().second = static_cast<std::uint32_t>(base::Val(value));
         else if (name == "NUOVO") isNew = value == "S";
         else if (name == "SALVATO") saved = value == "S";
+        else if (name == "PRIMA") before = value;
         else if (name == "ARTICOLO" && !base::Trim(value).empty()) articles.push_back(value);
     }
     // No record number: the append was cut before its number, and the blank
     // row it may have left is swept at the start.
-    if (rec == 0) return true;
+    std::erase_if(moved, [](const auto& m) { return m.second == 0; });
+    if (moved.empty()) return true;
     if (!ui::GSelect("Q_MOVMAG")) return false;
     table::WorkArea& m = *table::current();
-    m.goTo(rec);
-    bool undone = false;
-    // Another key on the record: the number never reached it.
-    if (!m.eof() && textField(m, "ANNOMAG") + textField(m, "NUM_MAG") == key) {
+    enum class Undone { None, Added, Edited } undone = Undone::None;
+    for (const auto& [key, rec] : moved) {
+        m.goTo(rec);
+        // Another key on the record: the number never reached it.
+        if (m.eof() || textField(m, "ANNOMAG") + textField(m, "NUM_MAG") != key) continue;
         const std::string art = textField(m, "COD_ART");
         if (!base::Trim(art).empty() && std::find(articles.begin(), articles.end(), art) == articles.end())
             articles.push_back(art);
@@ -510,17 +514,35 @@ bool finishMovementEntry(const ChangeLines& lines, bool tell) {
             m.deleteRecord();
             m.commit();
             m.unlock(rec);
-            undone = true;
+            undone = Undone::Added;
+        }
+        // An edit whose save was not reached: the row as it was opened (its
+        // delete mark, a deletion the user chose, stays as it is).
+        const std::string_view now = m.record().bytes();
+        if (!isNew && !saved && before.size() == now.size() && before.compare(1, std::string::npos, now.substr(1)) != 0) {
+            if (!m.rlock(rec)) return false;
+            const table::RecordView old(m.layout(), before);
+            for (int i = 1; i <= m.fieldCount(); ++i)
+                if (m.field(i).type != 'M') m.fieldPut(i, old.get(i - 1));
+            m.commit();
+            m.unlock(rec);
+            undone = Undone::Edited;
         }
     }
     for (const std::string& a : articles)
         if (!Ricagia("A", a, false)) return false;
     if (tell) {
-        const std::string number = key.substr(0, 4) + "/" + (key.size() > 4 ? key.substr(4) : std::string());
+        std::string numbers;
+        for (const auto& [key, rec] : moved)
+            numbers += (numbers.empty() ? "" : ", ") + key.substr(0, 4) + "/" +
+                       (key.size() > 4 ? key.substr(4) : std::string());
+        const bool one = moved.size() == 1;
         ui::Msg("Ripristino",
-                "Movimento di magazzino " + number +
-                    (undone ? ";non salvato: annullato dopo un'interruzione."
-                            : ";giacenza ricalcolata dopo un'interruzione."),
+                (one ? "Movimento di magazzino " : "Movimenti di magazzino ") + numbers +
+                    (undone == Undone::Added    ? (one ? ";non salvato: annullato dopo un'interruzione."
+                                                       : ";non salvati: annullati dopo un'interruzione.")
+                     : undone == Undone::Edited ? ";modifica non salvata: annullata dopo un'interruzione."
+                                                : ";giacenza ricalcolata dopo un'interruzione."),
                 "K", "!");
     }
     return true;

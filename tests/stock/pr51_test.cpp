@@ -1,6 +1,8 @@
 // The movement entry end to end: keys through the event queue into the key
 // form and the movement form, over real tables; the movements, the articles'
 // figures, the screen log and the activity log checked afterwards.
+#include <filesystem>
+#include <functional>
 #include <set>
 
 #include "documents/programs.hpp"
@@ -13,6 +15,7 @@
 #include "platform/macro/functions.hpp"
 #include "stock/entry.hpp"
 #include "stock/movement.hpp"
+#include "stock/posting.hpp"
 #include "stock/programs.hpp"
 #include "ui/table_access.hpp"
 #include "ui/table_fixture.hpp"
@@ -436,13 +439,21 @@ protected:
     }
     // The tables as the books have them: A1's figures those of its load.
     void lay() {
-        makeTable("Q_ARTICO", {{{"COD_ART", "A1"}, {"DESCRIZ", "Vite M6"}, {"COSTO", 12.5}, {"GIACENZ", 10},
-                                {"CARICHI", 10}, {"QTA01", 10}},
-                               {{"COD_ART", "B2"}, {"DESCRIZ", "Dado M6"}, {"PREZZO", 100}}});
+        std::vector<Row> items = {{{"COD_ART", "A1"}, {"DESCRIZ", "Vite M6"}, {"COSTO", 12.5}, {"GIACENZ", 10},
+                                   {"CARICHI", 10}, {"QTA01", 10}},
+                                  {{"COD_ART", "B2"}, {"DESCRIZ", "Dado M6"}, {"PREZZO", 100}}};
+        if (withKit) {
+            items.push_back({{"COD_ART", "KIT"}, {"DESCRIZ", "Kit M6"}, {"PRIMARI", "S"}});
+            makeTable("Q_DIBASE", {{{"COD_ART", "KIT"}, {"COD_ART1", "A1"}, {"CONSUM", 2}, {"COMPOSIT", "E"}},
+                                   {{"COD_ART", "KIT"}, {"COD_ART1", "B2"}, {"CONSUM", 1}, {"COMPOSIT", "E"}}});
+        }
+        makeTable("Q_ARTICO", items);
         makeTable("Q_MOVMAG", {{{"ANNOMAG", "2026"}, {"NUM_MAG", "000123"}, {"COD_ART", "A1"}, {"QUANTIT", 10},
                                 {"NMAG", "01"}, {"COD_VEN", "CA"}, {"CAUSALE", "Carico"}}});
         table::closeAll();
     }
+    // Laid with KIT, whose bill holds 2 A1 and 1 B2.
+    bool withKit = false;
     // A new unload of one A1.
     void typeNewMovement() {
         openNumber("");
@@ -460,6 +471,70 @@ protected:
         for (int i = 0; i < 8; ++i) keys({K_TAB});
         keys({K_F4, K_DOWN, K_ENTER, K_ENTER, K_PGDN});
     }
+    // Runs `action` at another workstation killed at its n-th write, for n
+    // from 1 until a run ends by itself (at most `most`); after each kill the
+    // next start must leave no record and the books agreeing, then `check`
+    // looks at what it left, and the tables are laid again.
+    struct Kills {
+        int killed = 0;
+        bool ended = false;
+        std::set<std::size_t> left;  // the movement counts after the kills
+    };
+    // `killed`, when set, looks at the folder as the kill left it.
+    Kills killAtEachWrite(const std::function<void()>& action, long most, const std::function<void()>& check = {},
+                          const std::function<void()>& killed = {}) {
+        Kills k;
+        for (long n = 1; n <= most && !k.ended; ++n) {
+            SCOPED_TRACE("killed at write " + std::to_string(n));
+            k.ended = !testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+                fs.arm(n);
+                action();
+            });
+            table::closeAll();
+            if (k.ended) break;
+            ++k.killed;
+            if (killed) killed();
+            table::closeAll();
+            documents::recoverInterruptedSaves({}, {}, false);
+            table::closeAll();
+            EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+            expectBooksAgree();
+            k.left.insert(movements().size());
+            table::closeAll();
+            if (check) check();
+            table::closeAll();
+            lay();
+        }
+        return k;
+    }
+    // A load of `quantity` of article `code` posted on its own, as the
+    // initial load posts it.
+    static bool postOnItsOwn(const char* code, double quantity) {
+        stock::MovementPosting p;
+        p.magazz = "S";
+        p.nmag = "01";
+        p.zz = " ";
+        p.annomag = "2026";
+        p.xcausale = "carico iniziale";
+        p.dat_mag = base::Date::fromYmd(2026, 3, 15);
+        p.quantit = -quantity;
+        const bool ok = stock::AggMag(p, code, 1);
+        table::closeAll();
+        return ok;
+    }
+    // `post` while another workstation holds record `rec` of Q_ARTICO and the
+    // lock retry is given up: false, nothing written, no record left.
+    void expectRefusedWhileHeld(std::uint32_t rec, const std::function<bool()>& post) {
+        testsupport::LockHolder other("Q_ARTICO", rec);
+        ASSERT_TRUE(other.locked());
+        keys({K_ESC});          // Esc in the lock retry gives up
+        hl.answer(Answer::Ok);  // "L'operazione sul file e' stata interrotta."
+        EXPECT_FALSE(post());
+        EXPECT_EQ(hl.scripted(), 0u);
+        EXPECT_EQ(movements().size(), 1u);
+        table::closeAll();
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+    }
     void expectBooksAgree() {
         const std::vector<std::string> found = testsupport::booksFindings();
         EXPECT_TRUE(found.empty()) << testsupport::booksReport(found);
@@ -476,39 +551,67 @@ TEST_F(MovementRecordTest, AnEntryKilledAtAnyWriteIsTakenBackOrSummedAtTheNextSt
     struct Case {
         const char* what;
         bool isNew;
-        std::size_t movementsIfSaved;
-    } cases[] = {{"new movement", true, 2}, {"article changed", false, 1}};
+    } cases[] = {{"new movement", true}, {"article changed", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         lay();
-        int killed = 0;
-        std::set<std::size_t> outcomes;
-        for (long n = 1; n <= 80; ++n) {
-            SCOPED_TRACE("killed at write " + std::to_string(n));
-            const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
-                fs.arm(n);
+        const Kills k = killAtEachWrite(
+            [&] {
                 if (c.isNew) typeNewMovement();
                 else typeArticleChange();
                 for (int i = 0; i < 3; ++i) hl.answer(Answer::Ok);  // the level warnings
                 keys({K_ESC});
                 stock::pr51();
-            });
-            table::closeAll();
-            if (!died) break;
-            ++killed;
-            documents::recoverInterruptedSaves({}, {}, false);
-            table::closeAll();
-            EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
-            expectBooksAgree();
-            const std::size_t left = movements().size();
-            EXPECT_TRUE(left == 1 || left == c.movementsIfSaved) << left;
-            outcomes.insert(left);
-            table::closeAll();
-            lay();
-        }
-        EXPECT_GT(killed, 5);
-        EXPECT_EQ(outcomes.size(), c.movementsIfSaved);  // a new one both taken back and finished
+            },
+            80);
+        EXPECT_GT(k.killed, 5);
+        // A new one both taken back and finished.
+        EXPECT_EQ(k.left, (c.isNew ? std::set<std::size_t>{1, 2} : std::set<std::size_t>{1}));
     }
+}
+
+// An edit of movement 000123 killed at any write: a kill before its save was
+// reached gives the row back as it was opened, even once the form had stored
+// it; a kill after gives the edited row whole; the figures follow either.
+TEST_F(MovementRecordTest, AnEditKilledBeforeItsSaveGetsItsRowBack) {
+    const auto edit = [&] {
+        typeArticleChange();
+        for (int i = 0; i < 3; ++i) hl.answer(Answer::Ok);  // the level warnings
+        keys({K_ESC});
+        stock::pr51();
+    };
+    const std::vector<Row> before = movements();
+    table::closeAll();
+    edit();
+    const std::vector<Row> edited = movements();
+    table::closeAll();
+    ASSERT_NE(edited, before);
+    lay();
+    // What the kill left: the stored row, and whether the save was reached.
+    std::vector<Row> stored;
+    bool recorded = false, saved = false;
+    int restored = 0;
+    const Kills k = killAtEachWrite(
+        edit, 80,
+        [&] {
+            const std::vector<Row> now = movements();
+            if (!recorded) EXPECT_EQ(now, stored);
+            else EXPECT_EQ(now, saved ? edited : before);
+            restored += recorded && !saved && stored == edited;
+        },
+        [&] {
+            stored = movements();
+            recorded = saved = false;
+            for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))
+                if (e.path().filename().string().rfind("QSAVE_", 0) == 0) {
+                    recorded = true;
+                    saved = saved || file(e.path().filename().string()).find("SALVATO") != std::string::npos;
+                }
+        });
+    ASSERT_TRUE(k.ended);
+    EXPECT_GT(k.killed, 5);
+    EXPECT_GT(restored, 0);  // stored by the form, its save not reached
+    EXPECT_EQ(movements(), edited);
 }
 
 // The article held by another workstation when the movement is summed: the
@@ -566,4 +669,52 @@ TEST_F(MovementRecordTest, AFolderThatTakesNoRecordOpensNoMovement) {
     EXPECT_EQ(recordCount("Q_MOVMAG"), 1u);
     EXPECT_EQ(screenLog(), "");
     expectBooksAgree();
+}
+
+// A movement posted on its own, as the initial load posts its opening stock:
+// the article held by another workstation stops it before anything is
+// written, and killed at any write the next start takes the movement back or
+// sums it, so the figures follow the movements.
+TEST_F(MovementRecordTest, AMovementPostedOnItsOwnIsWholeOrNotAtAll) {
+    const auto post = [] { return postOnItsOwn("A1", 5); };
+    expectRefusedWhileHeld(1, post);
+    EXPECT_EQ(stockOf("A1"), 10);
+    table::closeAll();
+    const Kills k = killAtEachWrite(post, 150);
+    ASSERT_TRUE(k.ended);
+    EXPECT_GT(k.killed, 3);
+    EXPECT_EQ(k.left, (std::set<std::size_t>{1, 2}));  // taken back and finished
+    EXPECT_EQ(movements().size(), 2u);  // the run that ended posted it
+    EXPECT_EQ(stockOf("A1"), 15);
+    table::closeAll();
+    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+}
+
+// A kit posted on its own: the kit's movement and its components' are one
+// change. Another workstation holding one component refuses the whole of it;
+// a kill at any write leaves, after the next start, all three movements with
+// their figures or none.
+TEST_F(MovementRecordTest, AKitPostedOnItsOwnIsWholeWithItsComponentsOrNotAtAll) {
+    withKit = true;
+    lay();
+    const auto post = [] { return postOnItsOwn("KIT", 1); };
+    const auto stocks = [&] {
+        std::vector<double> s;
+        for (const char* c : {"KIT", "A1", "B2"}) s.push_back(stockOf(c));
+        table::closeAll();
+        return s;
+    };
+    expectRefusedWhileHeld(2, post);  // B2
+    EXPECT_EQ(stocks(), (std::vector<double>{0, 10, 0}));
+    const Kills k = killAtEachWrite(post, 200, [&] {
+        const std::vector<double> s = stocks();
+        EXPECT_TRUE(s == (std::vector<double>{0, 10, 0}) || s == (std::vector<double>{1, 12, 1}))
+            << s[0] << " " << s[1] << " " << s[2];
+    });
+    ASSERT_TRUE(k.ended);
+    EXPECT_GT(k.killed, 5);
+    EXPECT_EQ(k.left, (std::set<std::size_t>{1, 4}));  // taken back and finished
+    EXPECT_EQ(movements().size(), 4u);                 // the run that ended posted it
+    EXPECT_EQ(stocks(), (std::vector<double>{1, 12, 1}));
+    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
 }

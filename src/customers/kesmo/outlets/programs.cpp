@@ -8,6 +8,7 @@
 #include "customers/kesmo/outlets/outlet_rows.hpp"
 #include "customers/kesmo/outlets/outlet_stats.hpp"
 #include "customers/kesmo/outlets/receipt.hpp"
+#include "customers/kesmo/outlets/scan.hpp"
 #include "customers/kesmo/outlets/stock_errors.hpp"
 #include "customers/kesmo/outlets/stock_list.hpp"
 #include "documents/save_intent.hpp"
@@ -19,6 +20,7 @@ void registerPrograms() {
     // A row's append cut short (a garment scanned in) leaves no blank row.
     documents::registerBlankSweep(kOutletRows, "ANNOSCO", "NUM_SCO");
     registerReceiptRecovery();
+    registerScanRecovery();
     using macro::noArgs;
     macro::registerFunctions({
         {"spaccio_movimenti", noArgs(spaccio_movimenti)},

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "documents/save_intent.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
@@ -91,12 +92,73 @@ ScanResult checkRemoval(table::WorkArea& w, const MovementKey& key, const std::s
     return {Scan::Removed, stock};
 }
 
+constexpr const char* kRemovalProgram = "spc_barcode";
+
+// A removal from its record, under the rows' file lock: the row deleted and
+// each later row given its new number. Written again from the start, it also
+// finishes a removal cut half-way. A row sent meanwhile is left as it is (the
+// removed one then stays, with every number). False when the removed row is
+// not the movement's any more.
+bool writeRemoval(table::WorkArea& t, const documents::IntentLines& lines) {
+    std::string key;
+    std::uint32_t removed = 0;
+    std::vector<std::pair<std::uint32_t, double>> items;
+    for (const auto& [name, value] : lines) {
+        if (name == "MOVIMENTO") key = value;
+        else if (name == "TOLTA") removed = static_cast<std::uint32_t>(base::Val(value));
+        else if (name == "RIGA") {
+            const std::size_t blank = value.find(' ');
+            if (blank != std::string::npos)
+                items.emplace_back(static_cast<std::uint32_t>(base::Val(value.substr(0, blank))),
+                                   base::Val(value.substr(blank + 1)));
+        }
+    }
+    const auto ofMovement = [&](std::uint32_t rec) {
+        if (rec == 0 || rec > t.recCount()) return false;
+        t.goTo(rec);
+        return isOutletRow(t) && t.fieldGet("ANNOSCO").text() + t.fieldGet("NUM_SCO").text() == key;
+    };
+    if (!ofMovement(removed)) return false;
+    if (!t.deleted()) {
+        if (isSent(t)) return false;
+        t.deleteRecord();
+    }
+    for (const auto& [rec, item] : items)
+        if (ofMovement(rec) && !t.deleted() && !isSent(t) && t.fieldGet("ITEM").number() != item)
+            t.fieldPut("ITEM", item);
+    t.commit();
+    return true;
+}
+
+// A removal cut short: written whole under the rows' file lock (held
+// elsewhere: the record waits for a later run).
+bool finishRemoval(const documents::IntentLines& lines, const std::string&, bool tell) {
+    table::KeepArea keep;
+    if (!ui::GSelect(kOutletRows)) return false;
+    table::WorkArea& t = *table::current();
+    const bool held = t.fileLocked();
+    if (!held && !t.flock()) return false;
+    const bool removed = writeRemoval(t, lines);
+    if (!held) t.unlock();
+    std::string key, barcode;
+    for (const auto& [name, value] : lines) {
+        if (name == "MOVIMENTO") key = value;
+        else if (name == "BARCODE") barcode = value;
+    }
+    if (tell && removed && key.size() > 4)
+        ui::Msg("Ripristino", "Capo " + base::Trim(barcode) + " tolto dal movimento " + key.substr(0, 4) + "-" +
+                                  key.substr(4) + ";dopo un'interruzione.", "K", "!");
+    return true;
+}
+
 } // namespace
 
 MovementKey OutletScreen::key() const { return {base::Padr(textOf(annosco), 4), base::Padr(textOf(num_sco), 6)}; }
 base::Date OutletScreen::date() const { return dat_sco.isDate() ? dat_sco.date() : base::Date(); }
 bool OutletScreen::adding() const { return textOf(tipoazi) == "AGGIUNGI"; }
 bool OutletScreen::reso() const { return textOf(xReso) == "X"; }
+
+void registerScanRecovery() { documents::registerIntentRecovery(kRemovalProgram, finishRemoval); }
 
 ScanResult addGarment(const Addition& a) {
     table::WorkArea& w = outletRows();
@@ -158,20 +220,32 @@ ScanResult removeGarment(const MovementKey& key, const std::string& barcode) {
         const MovementRows rows = rowsOf(t, key);
         t.goTo(rec);
         const double item = t.fieldGet("ITEM").number();
-        t.deleteRecord();
         // The rows after it move up, unless one of them was sent (its
         // number stays as head office has it, and the gap with it).
         bool sentAfter = false;
+        std::vector<std::uint32_t> later;
         for (std::uint32_t r : rows.recs) {
             t.goTo(r);
-            sentAfter = sentAfter || (r != rec && t.fieldGet("ITEM").number() > item && isSent(t));
+            if (r == rec || t.fieldGet("ITEM").number() <= item) continue;
+            sentAfter = sentAfter || isSent(t);
+            later.push_back(r);
         }
-        for (std::uint32_t r : rows.recs) {
-            t.goTo(r);
-            if (!sentAfter && r != rec && t.fieldGet("ITEM").number() > item)
-                t.fieldPut("ITEM", t.fieldGet("ITEM").number() - 1);
+        documents::IntentLines lines{{"MOVIMENTO", key.key()}, {"BARCODE", barcode}, {"TOLTA", std::to_string(rec)}};
+        if (!sentAfter)
+            for (std::uint32_t r : later) {
+                t.goTo(r);
+                lines.emplace_back("RIGA", std::to_string(r) + " " + base::Str(t.fieldGet("ITEM").number() - 1, 3, 0));
+            }
+        // The removal and the rows' new numbers, all or none: recorded first,
+        // the record gone after the last.
+        documents::SaveIntent intent;
+        if (intent.begin(kRemovalProgram, lines)) {
+            writeRemoval(t, lines);
+        } else {
+            ui::Msg("Spaccio", "Il capo non e' stato tolto dal movimento:;impossibile scrivere nella cartella dei dati.",
+                    "K", "X");
+            result = {Scan::GivenUp, result.stock};
         }
-        t.commit();
     }
     t.unlock();
     return result;

@@ -47,8 +47,16 @@ struct Addition {
 // the new row when one was added.
 ScanResult addGarment(const Addition& a);
 // Deletes the garment's row from the movement and closes the gap in the row
-// numbers. SCONTRI as addGarment leaves it.
+// numbers, all or nothing: the removal and the new numbers are recorded
+// before the first write (a folder that takes no record: "Il capo non e'
+// stato tolto dal movimento:;impossibile scrivere nella cartella dei dati.",
+// GivenUp), and the next start writes a removal cut short whole. SCONTRI as
+// addGarment leaves it.
 ScanResult removeGarment(const MovementKey& key, const std::string& barcode);
+
+// The start's recovery of a removal cut short (registered with the outlets'
+// programs).
+void registerScanRecovery();
 
 // The totals of a movement: pieces (+1 a sale or load row, -1 a return or
 // unload row) and takings.

@@ -4,9 +4,11 @@
 // missing, so that head office, reading the day files, counts each garment
 // of the shipment once. A row marked sent cannot be taken out of its
 // movement nor have its takings changed. A kill right after a row's blank
-// append leaves no blank row once the next start has run.
+// append leaves no blank row once the next start has run, and a removal from
+// a movement killed half-way is written whole by it.
 #include <cstdio>
 #include <map>
+#include <set>
 
 #include "customers/kesmo/outlets/day_end.hpp"
 #include "customers/kesmo/outlets/day_start.hpp"
@@ -15,6 +17,7 @@
 #include "documents/save_intent.hpp"
 #include "outlets_fixture.hpp"
 #include "platform/table/workspace.hpp"
+#include "support/books_check.hpp"
 #include "support/workstations.hpp"
 
 using namespace event;
@@ -208,4 +211,50 @@ TEST_F(SentRowsTest, ADayEndKilledWhileMarkingItsRowsSendsNoRowTwice) {
         EXPECT_FALSE(inSpc("OLD/INVIO.12"));
     }
     EXPECT_GE(killed, 2);
+}
+
+// A garment taken out of a movement of three sales, killed at any write: the
+// next start writes the removal whole, so the movement holds its three rows
+// numbered 1 to 3 or the two others numbered 1 and 2, never a gap.
+TEST_F(SentRowsTest, ARemovalKilledAtAnyWriteIsWrittenWholeAtTheNextStart) {
+    const std::vector<std::string> garments{kSold, "800000000091", "800000000092"};
+    const auto threeSales = [&] {
+        table::closeAll();
+        makeTable("SCONTRI");
+        loaded(garments);
+        table::WorkArea& w = kesmo::outlets::outletRows();
+        const std::string number = kesmo::outlets::nextMovementNumber(w, "2026");
+        ASSERT_EQ(number, "000002");
+        for (const std::string& g : garments)
+            EXPECT_EQ(kesmo::outlets::addGarment({{"2026", number}, day, g}).what, kesmo::outlets::Scan::Added);
+        table::closeAll();
+    };
+    const auto remove = [] { return kesmo::outlets::removeGarment({"2026", "000002"}, kSold).what; };
+    threeSales();
+    const std::vector<std::string> before = storedRows();
+    EXPECT_EQ(remove(), kesmo::outlets::Scan::Removed);
+    table::closeAll();
+    const std::vector<std::string> after = storedRows();
+    ASSERT_EQ(after.size() + 1, before.size());
+    EXPECT_EQ(after.back(), "2026/000002 2 VE -1 100 0 0 800000000092");
+
+    std::set<bool> removed;
+    bool ended = false;
+    for (long n = 1; n <= 40 && !ended; ++n) {
+        SCOPED_TRACE("killed at write " + std::to_string(n));
+        threeSales();
+        ended = !testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            fs.arm(n);
+            remove();
+        });
+        mendIndex();
+        documents::recoverInterruptedSaves({}, {}, false);
+        table::closeAll();
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        const std::vector<std::string> rows = storedRows();
+        EXPECT_TRUE(rows == before || rows == after) << testing::PrintToString(rows);
+        removed.insert(rows == after);
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(removed, (std::set<bool>{false, true}));
 }
