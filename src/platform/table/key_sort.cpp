@@ -194,12 +194,12 @@ template <class T> void sortItems(T* items, std::size_t n, std::size_t len, cons
 
 // Rewrites sorted items, in place, as entries of the key's bytes and the
 // record number (first - 1 added): an entry is never larger than an item.
-template <class T> const char* entriesInPlace(std::vector<T>& items, std::size_t len, std::uint32_t first) {
+template <class T> const char* entriesInPlace(ItemRoom<T>& items, std::size_t len, std::uint32_t first) {
     static_assert(sizeof(ShortSortItem) >= kShortKey + 4 && sizeof(SortItem) >= kWholeKey + 4);
     auto* out = reinterpret_cast<unsigned char*>(items.data());
     const std::size_t entry = len + 4;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        T it = items[i];
+        T it = items.data()[i];
         it.bytes(out + i * entry, len);
         std::uint32_t rec = it.rec + first - 1;
         std::memcpy(out + i * entry + len, &rec, 4);
@@ -321,8 +321,8 @@ void KeySorter::finish() {
     }
     if (inRun_) spill();
     std::string().swap(keys_);
-    std::vector<ShortSortItem>().swap(short_);
-    std::vector<SortItem>().swap(items_);
+    short_.release();
+    items_.release();
     std::string().swap(out_);
     merging_ = true;
     for (std::size_t i = 0; i < runs_.size(); ++i)
