@@ -1,6 +1,7 @@
 #include "platform/table/key_expression.hpp"
 
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -23,15 +24,18 @@ struct Slice {
 
 bool validDtos(std::string_view t) {
     if (t.size() != 8) return false;
-    for (char c : t)
-        if (c < '0' || c > '9') return false;
-    int year = ((t[0] - '0') * 10 + (t[1] - '0')) * 100 + (t[2] - '0') * 10 + (t[3] - '0');
+    // Eight digits, looked at all at once: no byte below '0' nor above '9'.
+    std::uint64_t w;
+    std::memcpy(&w, t.data(), 8);
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    if (((w - 0x3030303030303030ull) | (w + 0x4646464646464646ull)) & kHigh) return false;
     int month = (t[4] - '0') * 10 + (t[5] - '0');
     int day = (t[6] - '0') * 10 + (t[7] - '0');
     static constexpr int kMonthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    if (year == 0 || month < 1 || month > 12 || day < 1 || day > kMonthDays[month - 1]) return false;
-    return !(month == 2 && day == 29 && !leap);
+    if (month < 1 || month > 12 || day < 1 || day > kMonthDays[month - 1]) return false;
+    int year = ((t[0] - '0') * 10 + (t[1] - '0')) * 100 + (t[2] - '0') * 10 + (t[3] - '0');
+    if (year == 0) return false;
+    return !(month == 2 && day == 29) || (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
 // A whole number as STR() writes it at the field's width: blanks, then an
