@@ -245,16 +245,32 @@ KeyAppender compileKeyAppender(std::string_view exprText, const Layout& layout) 
     macro::Expression e = compileMacro(exprText, layout);
     std::vector<Slice> plan = slicePlan(exprText, layout);
     if (plan.empty()) return [e](const RecordView& rec, std::string& out) { return e.appendText(MacroRecord(rec), out); };
-    return [e, plan](const RecordView& rec, std::string& out) {
+    // Where each slice lies in the record, and the key's length, found once.
+    struct Placed {
+        Slice::Kind kind;
+        std::size_t offset, length, width;
+    };
+    std::vector<Placed> placed;
+    std::size_t total = 0;
+    for (const Slice& s : plan) {
+        std::size_t length = static_cast<std::size_t>(layout.field(s.field).length);
+        placed.push_back({s.kind, static_cast<std::size_t>(layout.offset(s.field)), length, s.width});
+        total += s.kind == Slice::Str ? s.width : length;
+    }
+    return [e, placed, total](const RecordView& rec, std::string& out) {
+        std::string_view bytes = rec.bytes();
         std::size_t at = out.size();
-        for (const Slice& s : plan) {
-            std::string_view t = rec.raw(s.field);
-            bool stands = s.kind == Slice::Text || (s.kind == Slice::Dtos ? validDtos(t) : canonicalWhole(t));
+        out.resize(at + total);
+        char* to = out.data() + at;
+        for (const Placed& s : placed) {
+            bool stands = s.offset + s.length <= bytes.size();
+            std::string_view t = stands ? bytes.substr(s.offset, s.length) : std::string_view();
+            if (stands && s.kind != Slice::Text) stands = s.kind == Slice::Dtos ? validDtos(t) : canonicalWhole(t);
             // A narrower STR() drops leading blanks only: a number that
             // does not fit is written otherwise.
             if (stands && s.kind == Slice::Str) {
                 std::size_t cut = t.size() - s.width;
-                stands = t.find_first_not_of(' ') >= cut;
+                for (std::size_t i = 0; i < cut && stands; ++i) stands = t[i] == ' ';
                 t.remove_prefix(cut);
             }
             if (!stands) {
@@ -262,7 +278,8 @@ KeyAppender compileKeyAppender(std::string_view exprText, const Layout& layout) 
                 out.resize(at);
                 return e.appendText(MacroRecord(rec), out);
             }
-            out += t;
+            std::memcpy(to, t.data(), t.size());
+            to += t.size();
         }
         return true;
     };
