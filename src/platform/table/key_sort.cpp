@@ -21,8 +21,10 @@ std::uint64_t bigEndian(const unsigned char* k, std::size_t from, std::size_t le
         if constexpr (std::endian::native == std::endian::little) h = __builtin_bswap64(h);
         return h;
     }
+    // The key's last bytes, zeros after them (the bytes copied lead the word).
     std::uint64_t h = 0;
-    for (std::size_t b = from; b < from + 8; ++b) h = (h << 8) | (b < len ? k[b] : 0);
+    if (from < len) std::memcpy(&h, k + from, len - from);
+    if constexpr (std::endian::native == std::endian::little) h = __builtin_bswap64(h);
     return h;
 }
 
