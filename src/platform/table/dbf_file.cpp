@@ -268,11 +268,13 @@ char* DbfFile::block(std::uint32_t index, bool forWrite) {
         flags_.resize(index + 1, 0);
     }
     char* b = takeBlock();
-    std::memset(b, ' ', len);
     std::uint32_t first = index * perBlock_ + 1;
-    if (first <= diskCount_) {
-        std::uint32_t n = std::min(perBlock_, diskCount_ - first + 1);
-        std::size_t want = static_cast<std::size_t>(n) * static_cast<std::size_t>(recordLength());
+    // Blanks only where the file has no records: those it has are read over.
+    std::size_t want = 0;
+    if (first <= diskCount_)
+        want = static_cast<std::size_t>(std::min(perBlock_, diskCount_ - first + 1)) * static_cast<std::size_t>(recordLength());
+    std::memset(b + want, ' ', len - want);
+    if (want) {
         // Records the file held are missing: it was cut short meanwhile.
         if (file_->read(recordOffset(first), b, want) != static_cast<long>(want)) ioError("Errore di lettura");
         if (!forWrite && afterLoad) afterLoad();

@@ -34,25 +34,58 @@ void put64(char* p, std::uint64_t v) { put(p, v); }
 std::uint32_t get32(const char* p) { return get<std::uint32_t>(p); }
 std::uint64_t get64(const char* p) { return get<std::uint64_t>(p); }
 
-// A check sum of bytes, eight at a time.
-std::uint32_t sum(const char* p, std::size_t n, std::uint64_t seed) {
-    std::uint64_t h = seed ^ 0x9E3779B97F4A7C15ull;
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, p + i, 8);
-        h = (h ^ w) * 0x100000001B3ull;
-        h ^= h >> 29;
-    }
-    for (; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * 0x100000001B3ull;
+// A check sum of bytes, eight at a time: a running value h that takes each
+// word in turn, then the bytes short of a word, then its own high half.
+constexpr std::uint64_t kSumPrime = 0x100000001B3ull;
+std::uint64_t sumStart(std::uint64_t seed) { return seed ^ 0x9E3779B97F4A7C15ull; }
+std::uint64_t sumWord(std::uint64_t h, const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    h = (h ^ w) * kSumPrime;
+    return h ^ (h >> 29);
+}
+// The sum of p[0, n) from h, the running value of its first i bytes.
+std::uint32_t sumEnd(std::uint64_t h, const char* p, std::size_t i, std::size_t n) {
+    for (; i + 8 <= n; i += 8) h = sumWord(h, p + i);
+    for (; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * kSumPrime;
     h ^= h >> 32;
     return static_cast<std::uint32_t>(h);
 }
+std::uint32_t sum(const char* p, std::size_t n, std::uint64_t seed) { return sumEnd(sumStart(seed), p, 0, n); }
 
 std::uint32_t entrySum(const char* head, const char* bytes, std::uint32_t n) {
     return sum(bytes, n, sum(head, 24, 0x51));
 }
 
+// Fills in the sum of each entry (of the whole entries at `at` in out),
+// four at a time: each sum is a chain of multiplications, and four chains
+// side by side keep the processor busy while each waits on its last step.
+void sumEntries(char* out, const std::vector<std::size_t>& at) {
+    for (std::size_t g = 0; g < at.size(); g += 4) {
+        std::size_t k = std::min<std::size_t>(4, at.size() - g);
+        char* e[4];
+        std::uint32_t len[4];
+        std::uint64_t h[4];
+        std::size_t words = ~std::size_t{0};
+        for (std::size_t j = 0; j < k; ++j) {
+            e[j] = out + at[g + j];
+            len[j] = get32(e[j] + 12);
+            h[j] = sumStart(sum(e[j], 24, 0x51));
+            words = std::min<std::size_t>(words, len[j] / 8);
+        }
+        if (k == 4) {
+            for (std::size_t i = 0; i < words * 8; i += 8) {
+                h[0] = sumWord(h[0], e[0] + kEntry + i);
+                h[1] = sumWord(h[1], e[1] + kEntry + i);
+                h[2] = sumWord(h[2], e[2] + kEntry + i);
+                h[3] = sumWord(h[3], e[3] + kEntry + i);
+            }
+        } else {
+            words = 0;
+        }
+        for (std::size_t j = 0; j < k; ++j) put32(e[j] + 24, sumEnd(h[j], e[j] + kEntry, words * 8, len[j]));
+    }
+}
 } // namespace
 
 std::string Journal::pathFor(const std::string& indexPath) {
@@ -106,6 +139,7 @@ void Journal::before(Target target, File& file, const std::uint64_t* offsets, st
     if (!n || state_ != State::Active) return;
     int t = static_cast<int>(target);
     out_.clear();
+    entries_.clear();
     if (!started_) {
         out_.resize(kHeader);
         std::memcpy(out_.data(), kMark, 8);
@@ -143,10 +177,11 @@ void Journal::before(Target target, File& file, const std::uint64_t* offsets, st
             put32(e + 8, static_cast<std::uint32_t>(t));
             put32(e + 12, len);
             put64(e + 16, at);
-            put32(e + 24, entrySum(e, bytes, len));
             put32(e + 28, 0);
+            entries_.push_back(h);
         }
     }
+    sumEntries(out_.data(), entries_);
     if (out_.size() <= (started_ ? 0 : kHeader)) return;
     // A write that changes more than this (an exclusive session rewriting
     // much of a large table) goes on without: cut short, its index is rebuilt.

@@ -87,6 +87,7 @@ private:
     std::uint64_t length_[2] = {~std::uint64_t{0}, ~std::uint64_t{0}};
     std::unordered_set<std::uint64_t> kept_[2];
     std::string out_;
+    std::vector<std::size_t> entries_;  // where out_'s entries begin
 };
 
 // A file whose writes go through a journal while one is given and active:

@@ -1,6 +1,7 @@
 #include "platform/table/key_expression.hpp"
 
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -23,15 +24,18 @@ struct Slice {
 
 bool validDtos(std::string_view t) {
     if (t.size() != 8) return false;
-    for (char c : t)
-        if (c < '0' || c > '9') return false;
-    int year = ((t[0] - '0') * 10 + (t[1] - '0')) * 100 + (t[2] - '0') * 10 + (t[3] - '0');
+    // Eight digits, looked at all at once: no byte below '0' nor above '9'.
+    std::uint64_t w;
+    std::memcpy(&w, t.data(), 8);
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    if (((w - 0x3030303030303030ull) | (w + 0x4646464646464646ull)) & kHigh) return false;
     int month = (t[4] - '0') * 10 + (t[5] - '0');
     int day = (t[6] - '0') * 10 + (t[7] - '0');
     static constexpr int kMonthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    if (year == 0 || month < 1 || month > 12 || day < 1 || day > kMonthDays[month - 1]) return false;
-    return !(month == 2 && day == 29 && !leap);
+    if (month < 1 || month > 12 || day < 1 || day > kMonthDays[month - 1]) return false;
+    int year = ((t[0] - '0') * 10 + (t[1] - '0')) * 100 + (t[2] - '0') * 10 + (t[3] - '0');
+    if (year == 0) return false;
+    return !(month == 2 && day == 29) || (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
 // A whole number as STR() writes it at the field's width: blanks, then an
@@ -241,16 +245,32 @@ KeyAppender compileKeyAppender(std::string_view exprText, const Layout& layout) 
     macro::Expression e = compileMacro(exprText, layout);
     std::vector<Slice> plan = slicePlan(exprText, layout);
     if (plan.empty()) return [e](const RecordView& rec, std::string& out) { return e.appendText(MacroRecord(rec), out); };
-    return [e, plan](const RecordView& rec, std::string& out) {
+    // Where each slice lies in the record, and the key's length, found once.
+    struct Placed {
+        Slice::Kind kind;
+        std::size_t offset, length, width;
+    };
+    std::vector<Placed> placed;
+    std::size_t total = 0;
+    for (const Slice& s : plan) {
+        std::size_t length = static_cast<std::size_t>(layout.field(s.field).length);
+        placed.push_back({s.kind, static_cast<std::size_t>(layout.offset(s.field)), length, s.width});
+        total += s.kind == Slice::Str ? s.width : length;
+    }
+    return [e, placed, total](const RecordView& rec, std::string& out) {
+        std::string_view bytes = rec.bytes();
         std::size_t at = out.size();
-        for (const Slice& s : plan) {
-            std::string_view t = rec.raw(s.field);
-            bool stands = s.kind == Slice::Text || (s.kind == Slice::Dtos ? validDtos(t) : canonicalWhole(t));
+        out.resize(at + total);
+        char* to = out.data() + at;
+        for (const Placed& s : placed) {
+            bool stands = s.offset + s.length <= bytes.size();
+            std::string_view t = stands ? bytes.substr(s.offset, s.length) : std::string_view();
+            if (stands && s.kind != Slice::Text) stands = s.kind == Slice::Dtos ? validDtos(t) : canonicalWhole(t);
             // A narrower STR() drops leading blanks only: a number that
             // does not fit is written otherwise.
             if (stands && s.kind == Slice::Str) {
                 std::size_t cut = t.size() - s.width;
-                stands = t.find_first_not_of(' ') >= cut;
+                for (std::size_t i = 0; i < cut && stands; ++i) stands = t[i] == ' ';
                 t.remove_prefix(cut);
             }
             if (!stands) {
@@ -258,7 +278,8 @@ KeyAppender compileKeyAppender(std::string_view exprText, const Layout& layout) 
                 out.resize(at);
                 return e.appendText(MacroRecord(rec), out);
             }
-            out += t;
+            std::memcpy(to, t.data(), t.size());
+            to += t.size();
         }
         return true;
     };

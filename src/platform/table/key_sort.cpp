@@ -21,8 +21,10 @@ std::uint64_t bigEndian(const unsigned char* k, std::size_t from, std::size_t le
         if constexpr (std::endian::native == std::endian::little) h = __builtin_bswap64(h);
         return h;
     }
+    // The key's last bytes, zeros after them (the bytes copied lead the word).
     std::uint64_t h = 0;
-    for (std::size_t b = from; b < from + 8; ++b) h = (h << 8) | (b < len ? k[b] : 0);
+    if (from < len) std::memcpy(&h, k + from, len - from);
+    if constexpr (std::endian::native == std::endian::little) h = __builtin_bswap64(h);
     return h;
 }
 
@@ -109,21 +111,26 @@ template <class T> void sortItems(T* items, std::size_t n, std::size_t len, cons
     const std::size_t depthLimit = std::min(kWholeKey, len);
     // Splits [first, first + m) in place on the first byte from `depth` on
     // where its keys differ, each item swapped straight into its part, so
-    // the sort takes no room beside the items. Returns the depth split on
-    // and the parts' bounds in sub, or depthLimit when every key is alike
-    // that far.
-    auto partition = [&](T* first, std::size_t m, std::size_t depth, std::uint32_t (&sub)[257]) {
+    // the sort takes no room beside the items. Returns the depth split on,
+    // the lowest and highest byte found there in lo and hi and the parts'
+    // bounds in sub (those of bytes lo to hi only), or depthLimit when every
+    // key is alike that far.
+    auto partition = [&](T* first, std::size_t m, std::size_t depth, std::uint32_t (&sub)[257], unsigned& lo, unsigned& hi) {
         for (; depth < depthLimit; ++depth) {
-            std::fill(sub, sub + 257, 0u);
+            std::memset(sub, 0, sizeof sub);
             for (std::size_t i = 0; i < m; ++i) ++sub[first[i].byteAt(depth) + 1];
+            // Only the bytes the keys hold are gone through: keys of letters
+            // and digits use a few dozen of the 256.
+            for (lo = 0; !sub[lo + 1]; ++lo) {}
+            for (hi = 255; !sub[hi + 1]; --hi) {}
             // One byte for all: the next one decides.
-            if (std::find(sub + 1, sub + 257, static_cast<std::uint32_t>(m)) == sub + 257) break;
+            if (lo != hi) break;
         }
         if (depth == depthLimit) return depth;
-        for (int i = 1; i < 257; ++i) sub[i] += sub[i - 1];
+        for (unsigned i = lo + 1; i <= hi + 1; ++i) sub[i] += sub[i - 1];
         std::uint32_t at[256];
-        std::copy(sub, sub + 256, at);
-        for (unsigned b = 0; b < 256; ++b) {
+        std::copy(sub + lo, sub + hi + 1, at + lo);
+        for (unsigned b = lo; b <= hi; ++b) {
             while (at[b] < sub[b + 1]) {
                 T item = first[at[b]];
                 for (unsigned d = item.byteAt(depth); d != b; d = item.byteAt(depth)) std::swap(item, first[at[d]++]);
@@ -138,9 +145,10 @@ template <class T> void sortItems(T* items, std::size_t n, std::size_t len, cons
     auto split = [&](auto& self, T* first, std::size_t m, std::size_t depth) -> void {
         if (m > 64 && depth < depthLimit) {
             std::uint32_t sub[257];
-            depth = partition(first, m, depth, sub);
+            unsigned lo, hi;
+            depth = partition(first, m, depth, sub, lo, hi);
             if (depth < depthLimit) {
-                for (int i = 0; i < 256; ++i)
+                for (unsigned i = lo; i <= hi; ++i)
                     if (sub[i + 1] - sub[i] > 1) self(self, first + sub[i], sub[i + 1] - sub[i], depth + 1);
                 return;
             }
@@ -166,12 +174,13 @@ template <class T> void sortItems(T* items, std::size_t n, std::size_t len, cons
         Part p = *big;
         parts.erase(big);
         std::uint32_t sub[257];
-        std::size_t depth = partition(p.first, p.m, p.depth, sub);
+        unsigned lo, hi;
+        std::size_t depth = partition(p.first, p.m, p.depth, sub, lo, hi);
         if (depth >= depthLimit) {
             parts.push_back({p.first, p.m, depthLimit});
             break;
         }
-        for (int i = 0; i < 256; ++i)
+        for (unsigned i = lo; i <= hi; ++i)
             if (sub[i + 1] - sub[i] > 1) parts.push_back({p.first + sub[i], sub[i + 1] - sub[i], depth + 1});
     }
     std::sort(parts.begin(), parts.end(), [](const Part& a, const Part& b) { return a.m > b.m; });
@@ -187,12 +196,12 @@ template <class T> void sortItems(T* items, std::size_t n, std::size_t len, cons
 
 // Rewrites sorted items, in place, as entries of the key's bytes and the
 // record number (first - 1 added): an entry is never larger than an item.
-template <class T> const char* entriesInPlace(std::vector<T>& items, std::size_t len, std::uint32_t first) {
+template <class T> const char* entriesInPlace(ItemRoom<T>& items, std::size_t len, std::uint32_t first) {
     static_assert(sizeof(ShortSortItem) >= kShortKey + 4 && sizeof(SortItem) >= kWholeKey + 4);
     auto* out = reinterpret_cast<unsigned char*>(items.data());
     const std::size_t entry = len + 4;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        T it = items[i];
+        T it = items.data()[i];
         it.bytes(out + i * entry, len);
         std::uint32_t rec = it.rec + first - 1;
         std::memcpy(out + i * entry + len, &rec, 4);
@@ -314,8 +323,8 @@ void KeySorter::finish() {
     }
     if (inRun_) spill();
     std::string().swap(keys_);
-    std::vector<ShortSortItem>().swap(short_);
-    std::vector<SortItem>().swap(items_);
+    short_.release();
+    items_.release();
     std::string().swap(out_);
     merging_ = true;
     for (std::size_t i = 0; i < runs_.size(); ++i)

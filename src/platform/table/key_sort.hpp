@@ -1,10 +1,14 @@
 #pragma once
 // Sorting the keys of a whole table for an index build.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/table/slab.hpp"
 
 namespace table {
 
@@ -14,6 +18,39 @@ std::size_t sortBytesPerKey(std::size_t len);
 struct SortItem;
 struct ShortSortItem;
 class File;
+
+// Sort items of plain bytes in one stretch; many of them in large pages where
+// the system has them (a sort reaches all over its items: fewer address
+// translations miss, and the room is taken a few faults at a time), a few
+// from the heap. It grows by copying.
+template <class T> class ItemRoom {
+public:
+    void reserve(std::size_t n) {
+        if (n <= cap_) return;
+        std::size_t bytes = n * sizeof(T);
+        if (bytes >= kLargeFrom) bytes = (bytes + Slab::kLargePage - 1) / Slab::kLargePage * Slab::kLargePage;
+        auto slab = std::make_unique<Slab>(bytes);
+        if (size_) std::memcpy(slab->data(), slab_->data(), size_ * sizeof(T));
+        slab_ = std::move(slab);
+        cap_ = bytes / sizeof(T);
+    }
+    void push_back(const T& item) {
+        if (size_ == cap_) reserve(std::max<std::size_t>(2 * cap_, 1));
+        data()[size_++] = item;
+    }
+    T* data() const { return slab_ ? reinterpret_cast<T*>(slab_->data()) : nullptr; }
+    std::size_t size() const { return size_; }
+    void clear() { size_ = 0; }
+    void release() {
+        slab_.reset();
+        size_ = cap_ = 0;
+    }
+
+private:
+    static constexpr std::size_t kLargeFrom = 4 * Slab::kLargePage;
+    std::unique_ptr<Slab> slab_;
+    std::size_t size_ = 0, cap_ = 0;
+};
 
 // The keys of a whole tag, sorted in bounded memory. The caller appends the
 // key of each record, in record order from record 1, to keys() and calls
@@ -71,8 +108,8 @@ private:
     std::uint32_t inRun_ = 0, runLimit_;
     std::size_t entry_;             // bytes of a sorted entry: key, record number
     std::string keys_;              // long keys of the run; short ones: the last key added
-    std::vector<ShortSortItem> short_;  // keys of up to twelve bytes
-    std::vector<SortItem> items_;       // keys of thirteen to sixteen bytes
+    ItemRoom<ShortSortItem> short_;  // keys of up to twelve bytes
+    ItemRoom<SortItem> items_;       // keys of thirteen to sixteen bytes
     std::string out_;               // long keys: the run's sorted entries
     const char* sorted_ = nullptr;  // the run's sorted entries
     std::vector<Run> runs_;
