@@ -339,6 +339,15 @@ bool removeDocumentMovements(MovementPosting& p, std::string_view annomag, std::
         const std::string art = w.fieldGet("COD_ART").text();
         if (std::find(articles.begin(), articles.end(), art) == articles.end()) articles.push_back(art);
     }
+    // Summed at once, the articles are held before the first delete, so the
+    // figures follow the deletes or nothing is deleted.
+    OwnChange held;
+    if (!p.deferRecompute && !held.hold(articles)) {
+        w.unlock();
+        w.setScope(std::nullopt, std::nullopt);
+        return false;
+    }
+    ui::GSelect("Q_MOVMAG");
     for (std::uint32_t rec : slots) {
         w.goTo(rec);
         w.deleteRecord();
@@ -347,14 +356,15 @@ bool removeDocumentMovements(MovementPosting& p, std::string_view annomag, std::
     w.goTo(w.recNo());  // the last delete mark is stored before the recomputations read
     w.setScope(std::nullopt, std::nullopt);
     p.tiporeg = "A";
+    bool summed = true;
     for (const std::string& art : articles) {
         p.cod_art = art;
         if (p.deferRecompute)
             noteArticle(p.removedArticles, art);
         else
-            Ricagia(art, false);
+            summed = Ricagia(art, false) && summed;
     }
-    return true;
+    return summed;
 }
 
 std::vector<std::string> documentArticles(std::string_view annomag, std::string_view zz, std::string_view num_bol) {

@@ -65,10 +65,13 @@ struct MovementPosting {
 
 // Deletes every movement of the document annomag + zz + num_bol (tag 2 of
 // Q_MOVMAG), keeping their record numbers in p.aRigheMag in tag order, then
-// recomputes each of their articles without warnings. Every movement is locked
-// before any is deleted: when a lock is given up, nothing is deleted, the locks
-// taken are released and the result is false (the caller tells the user its
-// own message). The movements stay locked until Cremov or endDocumentPosting.
+// recomputes each of their articles without warnings. Every movement, and
+// without deferRecompute every one of their articles, is locked before any is
+// deleted: when a lock is given up, nothing is deleted, the locks taken are
+// released and the result is false (the caller tells the user its own
+// message). A sum given up after the deletes also gives false: the article's
+// figures no longer follow its movements. The movements stay locked until
+// Cremov or endDocumentPosting.
 bool removeDocumentMovements(MovementPosting& p, std::string_view annomag, std::string_view zz,
                              std::string_view num_bol);
 

@@ -253,3 +253,20 @@ TEST_F(PostingTest, ALockRefusedWhileRemovingDeletesNothing) {
     EXPECT_EQ(movements().size(), 2u);
     EXPECT_EQ(n(articleRow("A"), "GIACENZ"), -1);
 }
+
+// Removed without deferring, the articles are summed at once: one held
+// elsewhere refuses the removal before anything is deleted.
+TEST_F(PostingTest, AnArticleHeldElsewhereWhileRemovingDeletesNothing) {
+    makeTable("Q_ARTICO", {article("A"), article("B")});
+    answerOk(2);  // the warnings
+    ASSERT_TRUE(postDocument("4", "000300", {{"A", 1}, {"B", 1}}));
+    LockHolder other("Q_ARTICO", 2);
+    ASSERT_TRUE(other.locked());
+    hl.answer(window::Answer::Cancel);  // "Ritento?"
+    hl.answer(window::Answer::Ok);      // the operation was given up
+    EXPECT_FALSE(postDocument("4", "000300", {{"A", 5}}));
+    EXPECT_EQ(hl.scripted(), 0u);
+    EXPECT_EQ(movements().size(), 2u);
+    EXPECT_EQ(n(articleRow("A"), "GIACENZ"), -1);
+    EXPECT_EQ(n(articleRow("B"), "GIACENZ"), -1);
+}
