@@ -138,7 +138,8 @@ struct Entry {
     std::size_t rows = 0;  // its place among the entries' rows (EntryRows)
 };
 
-// A row of an entry, from row 1 on.
+// A row of an entry, from row 1 on. Only an entry's first row keeps its
+// party (TIPO, CODICE): the register reads it there alone.
 struct EntryRow {
     std::string tipo, codice, aliquot, segno;
     double importo = 0, imposta = 0;
@@ -168,10 +169,10 @@ struct Fields {
     int rAnn, rNum, item, tipo, codice, importo, aliquot, imposta, segno;
 
     static std::string text(const table::WorkArea& w, int pos) { return std::string(rawField(w, pos)); }
+    // A date field's stored text read as the date it holds, without making
+    // a value; a field of another type holds none.
     static base::Date date(const table::WorkArea& w, int pos) {
-        if (pos <= 0) return {};
-        const Value v = w.fieldGet(pos);
-        return v.isDate() ? v.date() : base::Date();
+        return pos > 0 && w.field(pos).type == 'D' ? base::Date::fromDtos(rawField(w, pos)) : base::Date();
     }
 };
 
@@ -256,8 +257,10 @@ std::vector<EntryRows> entryRows(table::WorkArea& rows, const Fields& f, std::ve
             }
             if (!r->first || r->to != read.size()) continue;
             EntryRow& row = read.emplace_back();
-            row.tipo.assign(rawField(rows, f.tipo));
-            row.codice.assign(rawField(rows, f.codice));
+            if (r->to == r->from) {
+                row.tipo.assign(rawField(rows, f.tipo));
+                row.codice.assign(rawField(rows, f.codice));
+            }
             row.aliquot.assign(rawField(rows, f.aliquot));
             row.segno.assign(rawField(rows, f.segno));
             row.importo = rawNumber(rows, f.importo);
