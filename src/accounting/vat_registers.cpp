@@ -67,7 +67,7 @@ const Layout& layoutOf(VatRegister k) {
 }
 
 // Whether the register leaves out an entry of causal `cau`.
-bool skipped(VatRegister k, const std::string& cau) {
+bool skipped(VatRegister k, std::string_view cau) {
     const bool margin = cau == "41" || cau == "40";
     switch (k) {
     case VatRegister::Ordinary: return margin || cau == "23" || cau == "25" || cau == "26" || cau == "27";
@@ -91,40 +91,41 @@ std::string registerTitle(const VatRegisterRequest& r, const Layout& l) {
 // each sought once per run.
 class Names {
 public:
-    const std::string& vat(const std::string& code) {
-        return find(vat_, code, [&] {
+    // What a VAT code of a row brings: its description, sought first, and
+    // the element of `sums` it counts in (sumsOf), which stays the same for
+    // the run (elements are only added at the end); -1 for none.
+    struct Code {
+        std::string des;
+        std::ptrdiff_t sumsAt = -1;
+    };
+    const Code& code(const std::string& code, std::vector<VatCodeSums>& sums) {
+        auto it = codes_.find(code);
+        if (it == codes_.end()) {
+            Code c;
             table::WorkArea* codes = table::area("Q_TABE03");
-            return codes && codes->seekIn(1, Value(code), false) ? table::fieldText(*codes, "DES_IVA") : std::string();
-        });
-    }
-    // sumsOf(sums, code), found once per code: the element a code counts in
-    // stays the same for the run (elements are only added at the end).
-    VatCodeSums* sumsFor(std::vector<VatCodeSums>& sums, const std::string& code) {
-        auto it = sumsAt_.find(code);
-        if (it == sumsAt_.end()) {
-            const VatCodeSums* s = sumsOf(sums, code);
-            it = sumsAt_.emplace(code, s ? s - sums.data() : -1).first;
+            if (codes && codes->seekIn(1, Value(code), false)) c.des = table::fieldText(*codes, "DES_IVA");
+            if (const VatCodeSums* s = sumsOf(sums, code)) c.sumsAt = s - sums.data();
+            it = codes_.emplace(code, std::move(c)).first;
         }
-        return it->second < 0 ? nullptr : &sums[static_cast<std::size_t>(it->second)];
+        return it->second;
     }
-    const std::string& party(const std::string& key) {
-        return find(party_, key, [&] {
+    const std::string& party(std::string_view tipo, std::string_view codice) {
+        key_.assign(tipo).append(codice);
+        auto it = party_.find(key_);
+        if (it == party_.end()) {
             table::WorkArea* parties = table::area("Q_CLIENT");
-            return parties && parties->seekIn(1, Value(key), false)
-                       ? base::Padr(table::fieldText(*parties, "RAG_SOC"), 37)
-                       : std::string(37, ' ');
-        });
+            it = party_.emplace(key_, parties && parties->seekIn(1, Value(key_), false)
+                                          ? base::Padr(table::fieldText(*parties, "RAG_SOC"), 37)
+                                          : std::string(37, ' '))
+                     .first;
+        }
+        return it->second;
     }
 
 private:
-    template <class F>
-    static const std::string& find(std::unordered_map<std::string, std::string>& m, const std::string& k, F read) {
-        auto it = m.find(k);
-        if (it == m.end()) it = m.emplace(k, read()).first;
-        return it->second;
-    }
-    std::unordered_map<std::string, std::string> vat_, party_;
-    std::unordered_map<std::string, std::ptrdiff_t> sumsAt_;
+    std::unordered_map<std::string, Code> codes_;
+    std::unordered_map<std::string, std::string> party_;
+    std::string key_;
 };
 
 // An entry the register takes: its header's fields, read in the pass that
@@ -134,9 +135,11 @@ struct Entry {
     std::string key;    // ANN_IVA + NUM_IVA
     std::string year, protiva, causale, ndocume;
     base::Date data, datIva;
+    std::size_t rows = 0;  // its place among the entries' rows (EntryRows)
 };
 
-// A row of an entry, from row 1 on.
+// A row of an entry, from row 1 on. Only an entry's first row keeps its
+// party (TIPO, CODICE): the register reads it there alone.
 struct EntryRow {
     std::string tipo, codice, aliquot, segno;
     double importo = 0, imposta = 0;
@@ -151,7 +154,6 @@ struct EntryRows {
     std::size_t from = 0, to = 0;
 };
 
-using RowsByEntry = std::unordered_map<std::string, EntryRows, TextKeyHash, std::equal_to<>>;
 
 // The fields a register reads, found once per run and read where they stand
 // in the record.
@@ -167,10 +169,10 @@ struct Fields {
     int rAnn, rNum, item, tipo, codice, importo, aliquot, imposta, segno;
 
     static std::string text(const table::WorkArea& w, int pos) { return std::string(rawField(w, pos)); }
+    // A date field's stored text read as the date it holds, without making
+    // a value; a field of another type holds none.
     static base::Date date(const table::WorkArea& w, int pos) {
-        if (pos <= 0) return {};
-        const Value v = w.fieldGet(pos);
-        return v.isDate() ? v.date() : base::Date();
+        return pos > 0 && w.field(pos).type == 'D' ? base::Date::fromDtos(rawField(w, pos)) : base::Date();
     }
 };
 
@@ -182,7 +184,7 @@ std::vector<Entry> takenEntries(table::WorkArea& h, const Fields& f, const VatRe
     h.setOrder(0);
     for (h.goTop(); !h.eof(); h.skip(1)) {
         const std::string_view protiva = rawField(h, f.protiva);
-        if (storedNumber(protiva) == 0 || skipped(request.kind, Fields::text(h, f.codCau))) continue;
+        if (storedNumber(protiva) == 0 || skipped(request.kind, rawField(h, f.codCau))) continue;
         const base::Date datIva = Fields::date(h, f.datIva);
         if (!inPeriod(datIva, request.from, request.to)) continue;
         Entry& e = taken.emplace_back();
@@ -209,27 +211,39 @@ std::vector<Entry> takenEntries(table::WorkArea& h, const Fields& f, const VatRe
 }
 
 // The rows of the taken entries: one walk of Q_MOVIVA's tag 1 over each year
-// the entries are of, in place of a seek per entry.
-RowsByEntry entryRows(table::WorkArea& rows, const Fields& f, const std::vector<Entry>& taken,
-                      std::vector<EntryRow>& read) {
-    RowsByEntry byEntry;
-    byEntry.reserve(taken.size());
+// the entries are of, in place of a seek per entry. Entries of the same key
+// share one EntryRows; each entry is told its place (Entry::rows).
+std::vector<EntryRows> entryRows(table::WorkArea& rows, const Fields& f, std::vector<Entry>& taken,
+                                 std::vector<EntryRow>& read) {
+    std::unordered_map<std::string_view, std::size_t, TextKeyHash> byKey;
+    byKey.reserve(taken.size());
+    std::vector<const std::string*> keys;  // of each place, in the order first met
     std::vector<std::string> years;
-    for (const Entry& e : taken) {
-        byEntry.try_emplace(e.key);
+    for (Entry& e : taken) {
+        const auto [it, added] = byKey.try_emplace(e.key, keys.size());
+        if (added) keys.push_back(&e.key);
+        e.rows = it->second;
         if (std::find(years.begin(), years.end(), e.year) == years.end()) years.push_back(e.year);
     }
+    std::vector<EntryRows> byEntry(keys.size());
+    read.reserve(read.size() + 4 * keys.size());
     rows.setOrder(1);
     std::string key;
     EntryRows* r = nullptr;  // of the entry of the row before, sought again when the entry changes
+    std::size_t next = 0;    // the place tried first for a new entry: the one after the last found
     for (const std::string& year : years) {
         key.clear();
         for (rows.seek(Value(year), false); !rows.eof() && rawField(rows, f.rAnn) == year; rows.skip(1)) {
             const std::string_view num = rawField(rows, f.rNum);
             if (key.empty() || std::string_view(key).substr(year.size()) != num) {
                 key.assign(year).append(num);
-                const auto it = byEntry.find(std::string_view(key));
-                r = it == byEntry.end() ? nullptr : &it->second;
+                std::size_t at = next;
+                if (at >= keys.size() || *keys[at] != key) {
+                    const auto it = byKey.find(std::string_view(key));
+                    at = it == byKey.end() ? keys.size() : it->second;
+                }
+                r = at < keys.size() ? &byEntry[at] : nullptr;
+                if (r) next = at + 1;
             }
             if (!r) continue;
             if (!r->started) {
@@ -243,8 +257,10 @@ RowsByEntry entryRows(table::WorkArea& rows, const Fields& f, const std::vector<
             }
             if (!r->first || r->to != read.size()) continue;
             EntryRow& row = read.emplace_back();
-            row.tipo.assign(rawField(rows, f.tipo));
-            row.codice.assign(rawField(rows, f.codice));
+            if (r->to == r->from) {
+                row.tipo.assign(rawField(rows, f.tipo));
+                row.codice.assign(rawField(rows, f.codice));
+            }
             row.aliquot.assign(rawField(rows, f.aliquot));
             row.segno.assign(rawField(rows, f.segno));
             row.importo = rawNumber(rows, f.importo);
@@ -273,7 +289,7 @@ void entryBlock(const Entry& e, std::span<const EntryRow> rows, const Layout& l,
     const EntryRow& party = rows.front();
     const double totfat = party.importo;
     gap(1);
-    line += names.party(party.tipo + party.codice);
+    line += names.party(party.tipo, party.codice);
     int rrr = 0;
     for (const EntryRow& r : rows) {
         if (r.aliquot.find_first_not_of(' ') == std::string::npos) continue;
@@ -284,14 +300,16 @@ void entryBlock(const Entry& e, std::span<const EntryRow> rows, const Layout& l,
         gap(l.gap);
         appendAmount(line, r.importo, l.amountPicture);
         gap(1);
-        padded(names.vat(r.aliquot), static_cast<std::size_t>(l.desWidth));
+        const Names::Code& code = names.code(r.aliquot, sums);
+        padded(code.des, static_cast<std::size_t>(l.desWidth));
         gap(l.gap);
         appendAmount(line, r.imposta, l.amountPicture);
         if (rrr < 2) {
             gap(l.gap);
             appendAmount(line, totfat, l.totalPicture);
         }
-        if (VatCodeSums* s = names.sumsFor(sums, r.aliquot)) {
+        if (code.sumsAt >= 0) {
+            VatCodeSums* s = &sums[static_cast<std::size_t>(code.sumsAt)];
             s->taxable[0] += signedCents(r.segno, r.importo);
             s->vat[0] += signedCents(r.segno, r.imposta);
         }
@@ -323,15 +341,15 @@ bool printVatRegister(const VatRegisterRequest& request) {
     table::WorkArea& h = *table::area("Q_IVA");
     table::WorkArea& rows = *table::area("Q_MOVIVA");
     const Fields f(h, rows);
-    const std::vector<Entry> taken = takenEntries(h, f, request);
+    std::vector<Entry> taken = takenEntries(h, f, request);
     std::vector<EntryRow> read;
-    const RowsByEntry byEntry = entryRows(rows, f, taken, read);
+    const std::vector<EntryRows> byEntry = entryRows(rows, f, taken, read);
     h.setOrder(2);
     std::string line;
     for (const Entry& e : taken) {
         if (parties::escPressed()) break;
         report.fit(8);
-        const EntryRows& r = byEntry.find(std::string_view(e.key))->second;
+        const EntryRows& r = byEntry[e.rows];
         if (!r.first || read[r.from].tipo != request.partyType) continue;
         entryBlock(e, std::span<const EntryRow>(read).subspan(r.from, r.to - r.from), l, sums, names, line);
     }
