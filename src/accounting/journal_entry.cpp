@@ -353,6 +353,7 @@ int headerForm(bool lNew, bool view) {
     window::Form* f = ui::currentForm();
     active->oCBrowse =
         ui::GetBrowse(list, 13, 2, f ? f->MaxRow() - 6 : 20, {}, std::string("pr32_righe"), std::string(view ? "N" : "I"));
+    const int rowsPos = static_cast<int>(list.size());  // the rows' field, counted from 1
     ui::GSelect("Q_IVA");
     pr32_tot();
     ui::PBUTT("exit");
@@ -364,8 +365,11 @@ int headerForm(bool lNew, bool view) {
         return macro::callFunction("prcomm_F4CliArt");
     });
     const std::uint32_t rec = table::area("Q_IVA")->recNo();
-    for (;;) {
-        const int tasto = ui::GRead(list, view ? -1 : 1);
+    // An entry the user chose not to leave unbalanced is read again from its
+    // rows, where the difference is mended.
+    for (int start = 0;; start = rowsPos) {
+        if (start) list[start - 1]->exitState = get::GE_NOEXIT;
+        const int tasto = ui::GRead(list, view ? -1 : 1, start);
         ui::GSelect("Q_IVA");
         table::current()->goTo(rec);
         if (view) return tasto;

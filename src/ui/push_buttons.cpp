@@ -32,8 +32,10 @@ window::PushButton* PushButton(std::array<double, 2>& aPos, window::Size aSize, 
     auto* b = f->add<window::PushButton>(rect);
     if (const auto* text = std::get_if<std::string>(&caption))
         b->setCaption(*text);
-    else
+    else {
         b->setPicture(std::get<int>(caption));
+        b->setPictureWords(pictureWords(std::get<int>(caption)));
+    }
     b->setPointerFocus(false);
     b->hide();
     b->setAction(std::move(action));

@@ -1,5 +1,7 @@
 #include "ui/standard_buttons.hpp"
 
+#include <utility>
+
 #include "platform/event/codes.hpp"
 
 namespace ui {
@@ -53,6 +55,36 @@ std::vector<ButtonPlacement> standardButtons(std::string_view k, const ButtonCon
         return {{c.cursorRow - 0.5, c.cursorCol, fh, fh / 2, pic(43), {}, E_PICK_SPIN_UP + c.field, true},
                 {c.cursorRow, c.cursorCol, fh, fh / 2, pic(44), {}, E_PICK_SPIN_DOWN + c.field, true}};
     }
+    return {};
+}
+
+std::string pictureWords(int resourceId) {
+    static const std::pair<int, const char*> kWords[] = {
+        {1, "Esci Esc"},
+        {2, "Cerca F2"},
+        {3, "Cancella F3"},
+        {7, "Indietro F7"},
+        {8, "Avanti F8"},
+        {9, "Stampa F9"},
+        {10, "Conferma F10"},
+        {11, "Apri F10"},
+        {12, "Stampa F12"},
+        {21, "Esci Esc"},
+        {29, "Stampa F9"},
+        {30, "Conferma F10"},
+        {31, "Apri F10"},
+        {32, "Stampa F12"},
+        {33, "Nuovo Ctrl+Ins"},
+        {34, "Cancella\nCtrl+Canc"},  // on two lines, or it would be cut
+        {35, "Opzioni Alt+P"},
+        {41, "v"},
+        {42, "..."},
+        {43, "^"},
+        {44, "v"},
+    };
+    if (resourceId < 100) return {};
+    for (const auto& [offset, words] : kWords)
+        if (resourceId % 100 == offset) return words;
     return {};
 }
 

@@ -35,4 +35,9 @@ struct ButtonPlacement {
 // and "time" (upper and lower half), none for a keyword outside the set.
 std::vector<ButtonPlacement> standardButtons(std::string_view keyword, const ButtonContext& c);
 
+// The word and key a standard picture shows (any series: "Conferma F10" for
+// 110, 210, …), or a symbol for the small picker pictures; empty for an id
+// outside the set.
+std::string pictureWords(int resourceId);
+
 } // namespace ui

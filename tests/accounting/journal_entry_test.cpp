@@ -151,6 +151,18 @@ TEST_F(JournalEntryTest, EveryWayOutOfAnUnbalancedEntryAsksWithTheDifference) {
              hl.answer(Answer::Yes);
              keys({K_ESC});
          }, {q20, q20}, balanced},
+        {"No puts the user back on the rows: a row deleted there at once", [&] {
+             open("2");
+             keys({K_PGDN});
+             hl.answer(Answer::No);
+             keys({K_CTRL_DEL});
+             hl.answer(Answer::Ok);
+             keys({K_ESC});          // out of the grid, and of the form
+             hl.answer(Answer::Yes);
+             keys({K_ESC});
+         }, {q20, "Confermi la cancellazione della riga?",
+             "Primanota non quadrata: il totale Dare differisce dal totale Avere.\r\nDifferenza: -80,00"
+             "\r\n\r\nLascio la primanota non quadrata?"}, balanced},
         {"the close box", [&] {
              open("2");
              hl.script(E_CLOSE);

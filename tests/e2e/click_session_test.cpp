@@ -113,3 +113,31 @@ TEST_F(SessionTest, TheLedgerMonthsTakeTheDigitsReachedByAClickAndByReturn) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0], (std::vector<std::string>{"8", "6"}));
 }
+
+// A new article: "S" typed into "Cod.Base (S/N)" before the article is saved
+// opens its bill of materials; the editor's exit leaves the article unsaved.
+TEST_F(SessionTest, TheBaseFlagOfANewArticleOpensItsBillOfMaterials) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    ASSERT_TRUE(screen_->windowManager()) << "openbox non avviato (scripts/setup.sh lo installa)";
+    start("e2e_new_article_bill.log");
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+    ASSERT_NO_FATAL_FAILURE(openEntry(*screen_, "Anagrafica ~Articoli"));
+    ASSERT_TRUE(window("Anagrafica Articoli")) << titles();
+    ASSERT_TRUE(settled());
+    type("NUOVO1");
+    keys({"Return"});
+    ASSERT_TRUE(settled());
+    for (int i = 0; i < 29; ++i) keys({"Return"});
+    ASSERT_TRUE(settled());
+    type("S");
+    ASSERT_TRUE(window("Distinta Base", 30s)) << "the bill editor did not open: " << titles();
+    ASSERT_TRUE(settled());
+    screenshot("e2e_new_article_bill.png");
+    keys({"Escape"});
+    ASSERT_TRUE(gone("Distinta Base")) << titles();
+    ASSERT_TRUE(escapeFrom("Anagrafica Articoli")) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+    std::vector<std::vector<std::string>> articles;
+    inData([&] { articles = readTable("Q_ARTICO", {"COD_ART"}); });
+    EXPECT_TRUE(articles.empty());
+}

@@ -151,3 +151,50 @@ TEST_F(SessionTest, ProductionMenuFromExplosionToSerialNumbers) {
     ASSERT_TRUE(gone("Carico di Produzione")) << titles();
     ASSERT_NO_FATAL_FAILURE(quit());
 }
+
+// The explosion of 3 pieces posted while only 5 of the 7.5 clamps it takes
+// are in stock: the posting done, then the clerk told of the clamps' stock
+// below zero.
+TEST_F(SessionTest, AProductionTakingStockBelowZeroSaysSo) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    ASSERT_TRUE(screen_->windowManager()) << "openbox non avviato";
+    using base::Value;
+    inData([] {
+        appendRow("Q_TABE01", {{"DES_DIT", Value("Officine Bianchi")}, {"NDECIM", Value(2)}}, true);
+        appendRow("MAGAZZ", {{"NMAG", Value("00")}, {"DES_MAG", Value("Sede")}});
+        appendRow("Q_ARTICO", {{"COD_ART", Value("QUADRO")}, {"PRIMARI", Value("S")}});
+        appendRow("Q_ARTICO", {{"COD_ART", Value("MORSETTO")}, {"GIACENZ", Value(5)}});
+        appendRow("Q_DIBASE", {{"COD_ART", Value("QUADRO")}, {"COD_ART1", Value("MORSETTO")},
+                               {"CONSUM", Value(2.5)}, {"COMPOSIT", Value("E")}});
+        appendRow("Q_MOVMAG", {{"ANNOMAG", Value("2026")}, {"NUM_MAG", Value("000001")},
+                               {"COD_ART", Value("MORSETTO")}, {"QUANTIT", Value(5)}, {"NMAG", Value("00")}});
+    });
+    // The sheet goes to a viewer that shows nothing.
+    testsupport::TempDir bin;
+    testsupport::writeFile(bin / "xdg-open", "#!/bin/sh\nexit 0\n");
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    start("e2e_production_negative.log",
+          {"PATH=" + bin.str() + ":" + (path ? path : "/usr/bin:/bin"), "XDG_CURRENT_DESKTOP=GNOME"});
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+    choose("p", {"e"});
+    ASSERT_TRUE(window("Stampa Esplosione di produzione")) << titles();
+    ASSERT_TRUE(settled());
+    type("quadro");
+    keys({"Return"});
+    type("3");
+    for (int i = 0; i < 13; ++i) keys({"Return"});
+    type("S");
+    keys({"Next"});
+    ASSERT_TRUE(window("ATTENZIONE", 60s)) << "no warning: " << titles();
+    ASSERT_TRUE(settled());
+    screenshot("e2e_production_negative.png");
+    keys({"Return"});
+    ASSERT_TRUE(gone("ATTENZIONE")) << titles();
+    ASSERT_TRUE(escapeFrom("Stampa Esplosione di produzione")) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+    std::vector<std::vector<std::string>> articles;
+    inData([&] { articles = readTable("Q_ARTICO", {"COD_ART", "GIACENZ"}); });
+    ASSERT_EQ(articles.size(), 2u);
+    EXPECT_EQ(base::Trim(articles[1][1]), "-2.5");
+}

@@ -97,6 +97,10 @@ TEST_F(ScreenTest, StandardButtonsPostTheirEvents) {
     ASSERT_EQ(b.size(), 1u);
     EXPECT_EQ(b[0]->rect(), (window::Rect{53 * 8, 0.5 * 16, 100, 24}));
     EXPECT_EQ(b[0]->pictureId(), 110);
+    // With no picture file the screen shows what the picture says.
+    EXPECT_FALSE(b[0]->picture());
+    EXPECT_EQ(b[0]->pictureWords(), "Conferma F10");
+    EXPECT_EQ(b[0]->caption(), "");
     EXPECT_FALSE(b[0]->pointerFocus());
     EXPECT_TRUE(b[0]->visible());
     EXPECT_EQ(b[0]->font().family, "Helv");

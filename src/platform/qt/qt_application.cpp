@@ -191,7 +191,8 @@ public:
             q->setIconSize(q->size());
         } else {
             q->setIcon({});
-            q->setText(toQt(b.caption()).replace('~', '&'));
+            q->setText(b.pictureId() && b.caption().empty() ? toQt(b.pictureWords())
+                                                            : toQt(b.caption()).replace('~', '&'));
         }
     }
 };

@@ -20,10 +20,15 @@ public:
 
     const std::string& caption() const { return caption_; }
     void setCaption(std::string c) { caption_ = std::move(c); picture_.reset(); changed(Change::Text); }
-    // A picture caption (a resource id); a missing picture leaves the button blank.
+    // A picture caption (a resource id); a missing picture leaves the button
+    // blank, or shows pictureWords() where they are set.
     void setPicture(int resourceId);
     const std::optional<Bitmap>& picture() const { return picture_; }
     int pictureId() const { return pictureId_; }
+    // What the picture says in words ("Conferma F10"): the screen draws them
+    // in its place while the picture's file is missing. caption() stays empty.
+    const std::string& pictureWords() const { return pictureWords_; }
+    void setPictureWords(std::string w) { pictureWords_ = std::move(w); changed(Change::Text); }
 
     // False (the default): clicking does not take the focus from where it is.
     bool pointerFocus() const { return pointerFocus_; }
@@ -38,6 +43,7 @@ private:
     std::string caption_;
     std::optional<Bitmap> picture_;
     int pictureId_ = 0;
+    std::string pictureWords_;
     bool pointerFocus_ = false;
     std::function<void()> action_;
 };
