@@ -5,14 +5,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
-#include <unistd.h>
 
 #include "accounting/screen_parts.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/base/whole_file.hpp"
 #include "platform/macro/variables.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/dialogs.hpp"
@@ -142,33 +141,15 @@ std::string joined(const std::vector<std::string>& lines) {
     return s;
 }
 
-// Writes `text` whole to `path`: into a file beside it first, read back, then
-// renamed over it, so the name never holds half a file. False (the side file
-// removed) when any step fails.
+// Writes `text` whole to `path` (base::writeWholeFile), read back before it
+// takes the name, so the name never holds half a file nor one the storage
+// gave back changed. False (the side file removed) when any step fails.
 bool writeWhole(const fs::path& path, const std::string& text) {
-    const fs::path side = path.string() + ".part" + std::to_string(::getpid());
-    std::error_code ec;
-    {
-        std::ofstream out(side, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            fs::remove(side, ec);
-            return false;
-        }
-    }
-    std::ifstream in(side, std::ios::binary);
-    const std::string back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (back != text) {
-        fs::remove(side, ec);
-        return false;
-    }
-    fs::rename(side, path, ec);
-    if (ec) {
-        fs::remove(side, ec);
-        return false;
-    }
-    return true;
+    base::WholeFileOptions options;
+    options.beforeRename = [&text](const fs::path& side) {
+        return base::readWholeFile(side) == text ? std::string() : std::string("riletto diverso");
+    };
+    return base::writeWholeFile(path, text, options).inPlace();
 }
 
 // The file step. True only when the file stands whole under the name the

@@ -2,7 +2,6 @@
 #include "admin/backup.hpp"
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -125,9 +124,9 @@ std::string archiveTables(const fs::path& archive) {
         if (isTableFile(e)) files.push_back({e.path().filename().string(), e.path()});
     if (ec) return "Cartella dati non leggibile: " + dataFolder().string();
     std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
-    std::string pattern = (archive.parent_path() / ".copia-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) return "Archivio non creabile: " + archive.string();
-    const fs::path scratch = pattern;
+    const std::string made = table::fileSystem().makeUniqueFolder((archive.parent_path() / ".copia-XXXXXX").string());
+    if (made.empty()) return "Archivio non creabile: " + archive.string();
+    const fs::path scratch = made;
     const std::string user = base::Upper("USER" + ui::sysExt());
     std::string fault;
     for (devices::ZipSource& f : files) {
@@ -161,11 +160,8 @@ std::string lines(const std::vector<std::string>& texts) {
 // One file into its place in one rename: the old one stays reachable under
 // its second name `aside` among the replaced files.
 std::string swapIn(const fs::path& target, const fs::path& staged, const fs::path& aside, bool replaces) {
-    std::error_code ec;
-    if (replaces) {
-        fs::create_hard_link(target, aside, ec);
-        if (ec) return "File non sostituibile: " + target.string();
-    }
+    if (replaces && !table::fileSystem().link(target.string(), aside.string()))
+        return "File non sostituibile: " + target.string();
     if (!table::fileSystem().rename(staged.string(), target.string())) return "File non ripristinabile: " + target.string();
     return {};
 }

@@ -72,9 +72,7 @@ bool copyWhole(const std::string& from, const std::string& to) { return static_c
 // Another name for the file at `from` (a second link to it, or where links
 // are not to be had a copy of it).
 bool keepAs(const std::string& from, const std::string& to) {
-    std::error_code ec;
-    fs::create_hard_link(from, to, ec);
-    return !ec || copyWhole(from, to);
+    return table::fileSystem().link(from, to) || copyWhole(from, to);
 }
 
 // Whether the two files hold the same bytes.

@@ -2,7 +2,6 @@
 #include "admin/staged_tables.hpp"
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <system_error>
@@ -10,6 +9,7 @@
 #include "admin/backup.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/table/file_copy.hpp"
+#include "platform/table/file_system.hpp"
 #include "platform/table/workspace.hpp"
 #include "shell/session_settings.hpp"
 #include "ui/table_access.hpp"
@@ -53,11 +53,11 @@ StagedTables::StagedTables() {
                 fs::remove_all(e.path(), ec);
                 ::close(fd);
             }
-    std::string pattern = (dataFolder() / (std::string(kPrefix) + "XXXXXX")).string();
-    if (!::mkdtemp(pattern.data())) return;
-    mark_ = lockMark(pattern);
-    if (mark_ >= 0) folder_ = pattern;
-    else fs::remove_all(pattern, ec);
+    const std::string made = table::fileSystem().makeUniqueFolder((dataFolder() / (std::string(kPrefix) + "XXXXXX")).string());
+    if (made.empty()) return;
+    mark_ = lockMark(made);
+    if (mark_ >= 0) folder_ = made;
+    else fs::remove_all(made, ec);
 }
 
 StagedTables::~StagedTables() {

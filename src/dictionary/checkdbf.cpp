@@ -1,10 +1,9 @@
 #include "dictionary/checkdbf.hpp"
 
-#include <fstream>
-
 #include "dictionary/z_file.hpp"
 #include "platform/base/error.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/base/whole_file.hpp"
 #include "platform/table/workspace.hpp"
 
 namespace dict {
@@ -49,12 +48,7 @@ bool checkdbf_crea(const CheckdbfNotice& notice) {
         return true;
     });
     table::closeAll();
-    {
-        std::ofstream out("ZZZ.txt", std::ios::binary | std::ios::trunc);
-        out << listing;
-        out.close();
-        if (!out) throw base::RuntimeError("Errore di scrittura", "ZZZ.txt");
-    }
+    if (!base::writeWholeFile("ZZZ.txt", listing)) throw base::RuntimeError("Errore di scrittura", "ZZZ.txt");
     if (notice) notice("CHECKDBF_CREA", "Struttura salvata in ZZZ.TXT!");
     table::closeAll();
     return true;

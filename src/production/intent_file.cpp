@@ -4,24 +4,29 @@
 
 #include "dictionary/z_file.hpp"
 #include "platform/base/data_path.hpp"
+#include "platform/base/whole_file.hpp"
 #include "platform/table/workspace.hpp"
 #include "shell/index_rebuild.hpp"
 
 namespace production {
 
 bool writeIntentFile(const std::filesystem::path& p, const std::vector<std::string>& lines) {
-    std::filesystem::path tmp = p;
-    tmp.replace_extension(".TMP");
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        for (const std::string& l : lines) out << l << "\r\n";
-        out.flush();
-        if (!out) return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, p, ec);
-    return !ec;
+    std::string text;
+    for (const std::string& l : lines) text += l + "\r\n";
+    return base::writeWholeFile(p, text, {}).inPlace();
 }
+
+namespace {
+
+// A record never put in place: the side file of a write cut short, or the
+// ".TMP" of earlier versions.
+bool unfinished(const std::string& name) {
+    if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".TMP") == 0) return true;
+    const std::size_t txt = name.find(".TXT.");
+    return txt != std::string::npos && base::isSideFileOf(name, name.substr(0, txt + 4));
+}
+
+} // namespace
 
 std::vector<std::string> readIntentFile(const std::filesystem::path& p) {
     std::vector<std::string> lines;
@@ -44,9 +49,8 @@ std::vector<std::filesystem::path> intentFiles(const std::string& prefix) {
     for (const auto& e : std::filesystem::directory_iterator(base::dataFolder(), ec)) {
         const std::string name = e.path().filename().string();
         if (name.rfind(prefix, 0) != 0 || name.size() < prefix.size() + 4) continue;
-        const std::string ext = name.substr(name.size() - 4);
-        if (ext == ".TMP") removeIntentFile(e.path());
-        if (ext == ".TXT") found.push_back(e.path());
+        if (unfinished(name)) removeIntentFile(e.path());
+        else if (name.compare(name.size() - 4, 4, ".TXT") == 0) found.push_back(e.path());
     }
     return found;
 }

@@ -9,8 +9,8 @@
 
 namespace production {
 
-// Writes `lines` (CR LF each) whole under another name, then puts the file in
-// place by a rename: a record found is never a cut one. False when it could
+// Writes `lines` (CR LF each) whole (base::writeWholeFile): a record found is
+// never a cut one. False when it could
 // not be written (nothing is in place then).
 bool writeIntentFile(const std::filesystem::path& p, const std::vector<std::string>& lines);
 // The lines of a record (empty when it cannot be read).

@@ -8,13 +8,13 @@
 //   per return row: TXT1,-RESO-  /  (code)  /  RES,description,amount,1,1
 //   CASH,total
 #include <filesystem>
-#include <fstream>
 
 #include "platform/base/code_page.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/fixed_record.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/base/whole_file.hpp"
 #include "platform/devices/process_launcher.hpp"
 #include "platform/table/workspace.hpp"
 #include "print/print_vars.hpp"
@@ -47,14 +47,6 @@ std::string description(const std::string& descriz) {
         else if (c == ']') c = ')';
     }
     return base::Trim(base::oemToAnsi(d));
-}
-
-bool writeFile(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    return static_cast<bool>(out);
 }
 
 } // namespace
@@ -103,7 +95,7 @@ bool pr49s_scfisc() {
         return false;
     }
     const std::optional<std::filesystem::path> path = base::resolveDataPath(print::userPrintFile());
-    if (!path || !writeFile(*path, f.text)) {
+    if (!path || !base::writeWholeFile(*path, f.text)) {
         ui::Msg(kTitle, "File origine non creato.", "K", "X");
         return false;
     }

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <fstream>
 
 #include "platform/base/data_path.hpp"
 #include "platform/base/intake.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/base/whole_file.hpp"
 #include "platform/devices/odbc_session.hpp"
 #include "platform/table/workspace.hpp"
 #include "print/heading.hpp"
@@ -235,11 +235,11 @@ bool tovq_cli_imp() {
     if (!res.imported.empty() || !res.refused.empty()) {
         shell::Gauge2("Preparazione Stampa");
         const std::string memo = importLog(res, ui::sysData());
-        if (std::optional<std::filesystem::path> file = base::resolveDataPath(print::userPrintFile())) {
-            std::ofstream out(*file, std::ios::binary | std::ios::trunc);
-            out.write(memo.data(), static_cast<std::streamsize>(memo.size()));
-        }
-        print::pr73();
+        const std::optional<std::filesystem::path> file = base::resolveDataPath(print::userPrintFile());
+        if (file && base::writeWholeFile(*file, memo))
+            print::pr73();
+        else
+            ui::Msg("Printer", "Impossibile scrivere il file di stampa;" + print::userPrintFile(), "K", "X");
     }
     if (res.imported.empty()) ui::Msg("importazione", "Nessun Dato Importato.", "K", "I");
     gauge.close();

@@ -22,6 +22,7 @@
 #include "support/whole_file_faults.hpp"
 #include "platform/table/glusterfs_volume.hpp"
 #include "support/full_disk.hpp"
+#include "support/refused_names.hpp"
 #include "support/required_tool.hpp"
 #include "settings_fixture.hpp"
 #include "dictionary/z_stru_install.hpp"
@@ -535,9 +536,6 @@ TEST_F(BackupTest, TheRecoveryTrustsOnlyWhatTheRestoreWrote) {
     base::setDataFolder(dir_.path());
 }
 
-// A work folder's record is the owner's alone; one that cannot be written
-// leaves no folder. A folder whose record was cut while being written (its
-// side file alone) is the program's, and the next start clears it.
 // The engine's file system with the renames of a restored file onto a name
 // holding `onto` refused (those of the taking back go through).
 struct RefusedRename : table::FileSystemWrapper {
@@ -549,9 +547,10 @@ struct RefusedRename : table::FileSystemWrapper {
     std::string onto_;
 };
 
-// The copies and renames of a backup and a restore go through the engine's
-// file system: a copy the disk refuses and a file that cannot take its place
-// are told, and leave no archive, no half table and no work folder.
+// The copies, renames, scratch folders and links of a backup and a restore go
+// through the engine's file system: a copy the disk refuses, a scratch folder
+// that cannot be made and a file that cannot take its place or keep its old
+// name are told, and leave no archive, no half table and no work folder.
 TEST_F(BackupTest, ACopyOrARenameTheFileSystemRefusesIsToldAndChangesNothing) {
     const std::string archive = backupTo(archivePath("prima.zip"));
     {
@@ -567,6 +566,17 @@ TEST_F(BackupTest, ACopyOrARenameTheFileSystemRefusesIsToldAndChangesNothing) {
     EXPECT_NE(boxTexts().back().find("Scrittura non riuscita (disco pieno?)"), std::string::npos) << boxTexts().back();
     EXPECT_FALSE(fs::exists(archivePath("piena.zip")));
     for (const auto& e : fs::directory_iterator(dir_.path() / "Backup")) EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+    {
+        auto noFolder = std::make_shared<testsupport::RefusedNames>(testsupport::RefusedNames::Kind::Folder, ".copia-");
+        table::setFileSystem(noFolder);
+        hl.answerFile(archivePath("senza.zip"));
+        hl.answer(Answer::Ok);
+        admin::ToBackup();
+        table::setFileSystem(nullptr);
+        EXPECT_EQ(noFolder->refused(), 1);
+    }
+    EXPECT_NE(boxTexts().back().find("Archivio non creabile: "), std::string::npos) << boxTexts().back();
+    EXPECT_FALSE(fs::exists(archivePath("senza.zip")));
 
     appendRows("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "C3"}}});
     const auto before = folderFiles();
@@ -577,8 +587,21 @@ TEST_F(BackupTest, ACopyOrARenameTheFileSystemRefusesIsToldAndChangesNothing) {
     EXPECT_TRUE(folderFiles() == before);
     EXPECT_TRUE(noScratchFolder());
     EXPECT_EQ(rowsOf("Q_CLIENT", {"CODICE"}).size(), 3u);
+
+    auto noLink = std::make_shared<testsupport::RefusedNames>(testsupport::RefusedNames::Kind::Link, "Q_CLIENT.DBF");
+    table::setFileSystem(noLink);
+    EXPECT_FALSE(restoreFrom(archive, true));
+    table::setFileSystem(nullptr);
+    EXPECT_EQ(noLink->refused(), 1);
+    EXPECT_NE(boxTexts().back().find("File non sostituibile: "), std::string::npos) << boxTexts().back();
+    EXPECT_TRUE(folderFiles() == before);
+    EXPECT_TRUE(noScratchFolder());
+    EXPECT_EQ(rowsOf("Q_CLIENT", {"CODICE"}).size(), 3u);
 }
 
+// A work folder's record is the owner's alone; one that cannot be written
+// leaves no folder. A folder whose record was cut while being written (its
+// side file alone) is the program's, and the next start clears it.
 TEST(RestoreWorkFolder, ItsRecordIsWrittenWholeOrTheFolderIsNotMade) {
     testsupport::TempDir data;
     const auto made = admin::restore::makeWorkFolder(data.path(), admin::restore::kStagedPrefix);

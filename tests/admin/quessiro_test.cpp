@@ -17,6 +17,7 @@
 #include "desk_fixture.hpp"
 #include "platform/macro/functions.hpp"
 #include "support/books_check.hpp"
+#include "support/refused_names.hpp"
 #include "support/workstations.hpp"
 
 using namespace event;
@@ -199,6 +200,36 @@ TEST_F(QuessiroTest, RefusedRunsChangeNothing) {
               "Il listino FN16DBF non ha i campi attesi: PESO.;;Nessun articolo e' stato importato.");
     EXPECT_EQ(folderFiles(), withSource);
     EXPECT_TRUE(noScratchFolder());
+}
+
+// The work folder and the old files' second names go through the engine's
+// file system: one it refuses is told and the tables stay as they were.
+TEST_F(QuessiroTest, AWorkFolderOrALinkTheFileSystemRefusesIsToldAndChangesNothing) {
+    using testsupport::RefusedNames;
+    source("FN16DBF", kPriceList, fennavikRows());
+    const auto before = folderFiles();
+    const struct {
+        RefusedNames::Kind kind;
+        const char* part;
+        bool loaded;  // the load ran (and its progress window paused at its close)
+        std::string told;
+    } cases[] = {
+        {RefusedNames::Kind::Folder, ".importazione-", false, "Cartella di lavoro non creabile in " + dir_.path().string()},
+        {RefusedNames::Kind::Link, "Q_ARTICO.DBF", true, "File non sostituibile: Q_ARTICO.DBF"},
+    };
+    for (const auto& c : cases) {
+        auto refusing = std::make_shared<RefusedNames>(c.kind, c.part);
+        table::setFileSystem(refusing);
+        hl.answer(Answer::Yes);
+        if (c.loaded) keys({K_SPACE});
+        hl.answer(Answer::Ok);
+        EXPECT_FALSE(run("Quessiro_fennavik")) << c.part;
+        table::setFileSystem(nullptr);
+        EXPECT_EQ(refusing->refused(), 1) << c.part;
+        EXPECT_EQ(boxText(hl.messageBoxes().back().text), c.told + ";;Nessun archivio e' stato cambiato.");
+        EXPECT_EQ(folderFiles(), before) << c.part;
+        EXPECT_TRUE(noScratchFolder()) << c.part;
+    }
 }
 
 TEST_F(QuessiroTest, ABusyArticleMasterIsGivenUp) {

@@ -72,12 +72,10 @@ TEST_F(HaberdasherySession, TheHaberdasheryFromItsMenu) {
     // A new category: its code, then its name; saved, and the screen left.
     ASSERT_TRUE(window("S26 - Scheda categorie componenti", 40s)) << titles();
     type("TES");
-    keys({"Next"});
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(press({"Next"})) << titles();
     type("TESS");
     screenshot("e2e_haberdashery_category.png");
-    keys({"Next"});
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(press({"Next"})) << titles();
     keys({"Escape"});
     ASSERT_TRUE(gone("S26 - Scheda categorie componenti", 40s)) << titles();
 
@@ -86,8 +84,7 @@ TEST_F(HaberdasherySession, TheHaberdasheryFromItsMenu) {
     merceria(1);
     ASSERT_TRUE(window("S26 - Scheda Componenti", 40s)) << titles();
     type("B20");
-    keys({"Next"});
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(press({"Next"})) << titles();
     type("BOT");
     keys({"Return"});
     keys({"alt+d"});
@@ -102,15 +99,13 @@ TEST_F(HaberdasherySession, TheHaberdasheryFromItsMenu) {
     screenshot("e2e_haberdashery_details.png");
     keys({"Next"});
     ASSERT_TRUE(gone("Dettagli Contabili Componente", 40s)) << titles();
-    std::this_thread::sleep_for(800ms);
+    EXPECT_TRUE(settled(40s)) << titles();
     screenshot("e2e_haberdashery_component.png");
-    keys({"Next"});
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(press({"Next"})) << titles();
     keys({"F9"});
     ASSERT_TRUE(window("Stampa Componenti - S26", 40s)) << titles();
     screenshot("e2e_haberdashery_component_print.png");
-    keys({"Next"});
-    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(press({"Next"}, 40s)) << titles();
     screenshot("e2e_haberdashery_component_print_after.png");
     ASSERT_TRUE(window(".*Visualizza stampe", 40s)) << titles();
     screenshot("e2e_haberdashery_component_list.png");
@@ -125,32 +120,16 @@ TEST_F(HaberdasherySession, TheHaberdasheryFromItsMenu) {
     merceria(2);
     ASSERT_TRUE(window("S26 - Scheda Modelli", 40s)) << titles();
     type("GIACCA");
-    keys({"Next"});
-    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(press({"Next"}, 40s)) << titles();
     screenshot("e2e_haberdashery_model.png");
-    keys({"Escape"});
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(press({"Escape"})) << titles();
     keys({"F9"});
     ASSERT_TRUE(window("S26 - Stampa Modelli", 40s)) << titles();
     screenshot("e2e_haberdashery_model_print.png");
-    keys({"Next"});
-    std::this_thread::sleep_for(3s);
+    ASSERT_FALSE(opened({"Next"}).empty()) << "no print dialog: " << titles();
     screenshot("e2e_haberdashery_model_dialog.png");
-    std::string dialog;
-    for (const auto& id : windows(".*"))
-        if (const std::string t = screen_->title(id); !t.empty() && t.rfind("Quivo v.", 0) != 0 && t != "quivo" &&
-                                                      t != "S26 - Scheda Modelli")
-            dialog = t;
-    ASSERT_FALSE(dialog.empty()) << "no print dialog: " << titles();
     keys({"Return"});
-    const fs::path folder = data_.path() / "PDF";
-    fs::path pdf;
-    for (int i = 0; i < 120 && pdf.empty(); ++i) {
-        std::this_thread::sleep_for(500ms);
-        std::error_code ec;
-        for (const auto& e : fs::directory_iterator(folder, ec))
-            if (e.path().extension() == ".pdf") pdf = e.path();
-    }
+    const fs::path pdf = pdfIn(data_.path() / "PDF");
     ASSERT_FALSE(pdf.empty()) << "no PDF: " << titles();
     ASSERT_TRUE(window("S26 - Scheda Modelli", 40s)) << titles();
     keys({"Escape"});
@@ -239,31 +218,22 @@ TEST_F(HaberdasheryStockSession, FabricsOrdersArrivalAndExchangeFromTheirMenu) {
     keys({"Return"});
     ASSERT_TRUE(window("S26 - Scheda Articolo", 40s)) << titles();
     screenshot("e2e_haberdashery_fabric_key.png");
-    keys({"Next"});
-    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(press({"Next"}, 40s)) << titles();
     screenshot("e2e_haberdashery_fabric.png");
     keys({"alt+d"});
     ASSERT_TRUE(window("Dettagli Contabili Tessuto", 40s)) << titles();
     screenshot("e2e_haberdashery_fabric_details.png");
     keys({"Escape"});
     ASSERT_TRUE(gone("Dettagli Contabili Tessuto", 40s)) << titles();
-    std::this_thread::sleep_for(800ms);
-    keys({"Escape"});
-    std::this_thread::sleep_for(800ms);
+    EXPECT_TRUE(settled(40s)) << titles();
+    ASSERT_TRUE(press({"Escape"})) << titles();
     keys({"F9"});
     ASSERT_TRUE(window("S26 - Stampa abbinamenti Articoli", 40s)) << titles();
-    keys({"Next"});
-    std::this_thread::sleep_for(3s);
+    ASSERT_FALSE(opened({"Next"}).empty()) << "no print dialog: " << titles();
     screenshot("e2e_haberdashery_fabric_dialog.png");
     keys({"Return"});
     const fs::path folder = data_.path() / "PDF";
-    fs::path pdf;
-    for (int i = 0; i < 120 && pdf.empty(); ++i) {
-        std::this_thread::sleep_for(500ms);
-        std::error_code ec;
-        for (const auto& e : fs::directory_iterator(folder, ec))
-            if (e.path().extension() == ".pdf") pdf = e.path();
-    }
+    const fs::path pdf = pdfIn(folder);
     ASSERT_FALSE(pdf.empty()) << "no PDF: " << titles();
     ASSERT_TRUE(window("S26 - Scheda Articolo", 40s)) << titles();
     keys({"Escape"});
@@ -271,22 +241,20 @@ TEST_F(HaberdasheryStockSession, FabricsOrdersArrivalAndExchangeFromTheirMenu) {
 
     // The supplier order: its row's code cell, F6, the extended code composed
     // with a quantity of 5; saved.
+    const std::string menu = picture();
     merceria(6);
-    std::this_thread::sleep_for(3s);
+    ASSERT_TRUE(changedFrom(menu, 40s)) << titles();
     screenshot("e2e_haberdashery_order_key.png");
     keys({"Return"});
     type("1");
     keys({"Return"});
-    for (int i = 0; i < 13; ++i) keys({"Return"});
-    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(press(std::vector<std::string>(13, "Return"), 40s)) << titles();
     screenshot("e2e_haberdashery_order.png");
-    keys({"Right", "Return"});
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(press({"Right", "Return"})) << titles();
     keys({"F6"});
     ASSERT_TRUE(window("Componente esteso", 40s)) << titles();
     type("BOT01");
-    keys({"Return"});
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(press({"Return"})) << titles();
     type("000456");
     type("2");
     type("46");
@@ -294,16 +262,12 @@ TEST_F(HaberdasheryStockSession, FabricsOrdersArrivalAndExchangeFromTheirMenu) {
     screenshot("e2e_haberdashery_extended_code.png");
     keys({"Return"});
     ASSERT_TRUE(gone("Componente esteso", 40s)) << titles();
-    keys({"Return"});
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(press({"Return"})) << titles();
     screenshot("e2e_haberdashery_order_row.png");
-    keys({"Escape"});
-    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(press({"Escape"}, 40s)) << titles();
     screenshot("e2e_haberdashery_order_save.png");
-    keys({"Return"});
-    std::this_thread::sleep_for(2s);
-    keys({"Escape"});
-    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(press({"Return"}, 40s)) << titles();
+    ASSERT_TRUE(press({"Escape"}, 40s)) << titles();
     screenshot("e2e_haberdashery_order_left.png");
 
     // The goods arrival: no supplier, the delivery note, the loading causal;
@@ -314,15 +278,13 @@ TEST_F(HaberdasheryStockSession, FabricsOrdersArrivalAndExchangeFromTheirMenu) {
     type("DDT1");
     keys({"Return"});
     type("C");
-    keys({"Return"});
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(press({"Return"})) << titles();
     // The article through F6: the form starts from the code composed on the order.
     keys({"F6"});
     ASSERT_TRUE(window("Componente esteso", 40s)) << titles();
     keys({"Next"});
     ASSERT_TRUE(gone("Componente esteso", 40s)) << titles();
-    keys({"Return"});
-    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(press({"Return"})) << titles();
     screenshot("e2e_haberdashery_arrival.png");
     type("6");
     keys({"Next"});
@@ -330,7 +292,7 @@ TEST_F(HaberdasheryStockSession, FabricsOrdersArrivalAndExchangeFromTheirMenu) {
     screenshot("e2e_haberdashery_arrival_question.png");
     keys({"Return"});
     ASSERT_TRUE(gone("Carico", 40s)) << titles();
-    std::this_thread::sleep_for(1500ms);
+    EXPECT_TRUE(settled(40s)) << titles();
     screenshot("e2e_haberdashery_arrival_after.png");
     keys({"Escape"});
     ASSERT_TRUE(gone("S26 - Carico Merce.*", 40s)) << titles();
@@ -345,11 +307,9 @@ TEST_F(HaberdasheryStockSession, FabricsOrdersArrivalAndExchangeFromTheirMenu) {
     type("2");
     keys({"Return"});
     ASSERT_TRUE(window("Scambio Articoli", 40s)) << titles();
-    keys({"Left"});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(press({"Left"})) << titles();
     screenshot("e2e_haberdashery_exchange_question.png");
-    keys({"space"});
-    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(press({"space"}, 40s)) << titles();
     screenshot("e2e_haberdashery_exchange.png");
     keys({"Escape"});
     ASSERT_TRUE(gone("S26 - Scambio Articoli", 40s)) << titles();
@@ -359,7 +319,7 @@ TEST_F(HaberdasheryStockSession, FabricsOrdersArrivalAndExchangeFromTheirMenu) {
     ASSERT_TRUE(window("S26 - Giac. Merceria", 40s)) << titles();
     keys({"Next"});
     ASSERT_TRUE(window(".*Visualizza stampe", 40s)) << titles();
-    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(settled(40s)) << titles();
     screenshot("e2e_haberdashery_season_stock.png");
     keys({"Escape"});
     ASSERT_TRUE(gone(".*Visualizza stampe", 40s)) << titles();
@@ -371,8 +331,7 @@ TEST_F(HaberdasheryStockSession, FabricsOrdersArrivalAndExchangeFromTheirMenu) {
     merceria(4);
     ASSERT_TRUE(window("Stampa Generale Articoli", 40s)) << titles();
     screenshot("e2e_haberdashery_stock_list.png");
-    keys({"Next"});
-    std::this_thread::sleep_for(3s);
+    ASSERT_FALSE(opened({"Next"}).empty()) << "no print dialog: " << titles();
     keys({"Return"});
     fs::path list;
     for (int i = 0; i < 120 && list.empty(); ++i) {

@@ -101,7 +101,7 @@ TEST_F(LabelJobSession, TheJobFromTheMenuThroughItsButtonsAndThePrint) {
     screenshot("e2e_label_job_row.png");
 
     // The groups from their button's key, and back.
-    ASSERT_NO_FATAL_FAILURE(glance("alt+g", "S26 - Scheda Gruppi per Etichette", "e2e_label_job_groups.png", 2500ms));
+    ASSERT_NO_FATAL_FAILURE(glance("alt+g", "S26 - Scheda Gruppi per Etichette", "e2e_label_job_groups.png"));
     ASSERT_TRUE(window("S26 - Stampa Etichette", 40s)) << titles();
 
     // The fur matching list in the print viewer.

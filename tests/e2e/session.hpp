@@ -507,13 +507,13 @@ public:
         return false;
     }
     // Waits until no window titled `title` is shown.
-    bool gone(const std::string& title, std::chrono::seconds limit = std::chrono::seconds(120)) {
+    bool gone(const std::string& title, std::chrono::milliseconds limit = std::chrono::seconds(120)) {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < end) {
             if (windows(title).empty()) return true;
-            std::this_thread::sleep_for(250ms);
+            std::this_thread::sleep_for(100ms);
         }
-        return false;
+        return windows(title).empty();
     }
     void keys(const std::vector<std::string>& k, int delayMs = 100) {
         std::vector<std::string> args{"key", "--delay", std::to_string(delayMs)};
@@ -524,19 +524,51 @@ public:
     // Esc on the window titled `title` until it goes (a screen may need one
     // Esc per step back: a record page, then its key); false when it stays
     // after `tries` of them.
+    // Each Esc is taken before the next: the window goes, or the screen
+    // changes and comes to rest (the step back drawn).
     bool escapeFrom(const std::string& title, int tries = 4) {
         for (int i = 0; i < tries && !windows(title).empty(); ++i) {
-            if (window(title, std::chrono::seconds(10))) keys({"Escape"});
-            std::this_thread::sleep_for(700ms);
+            if (!window(title, std::chrono::seconds(10))) continue;
+            if (!press({"Escape"}, std::chrono::seconds(10), title)) break;
         }
         return gone(title, std::chrono::seconds(10));
     }
-    // Opens the top menu of the main window by its letter and, once it is
-    // open, goes through it with `then` (the keys down to the entry).
+    // Presses `k` and waits until the program has taken them: the window
+    // `leaving` (when given) has gone, or the screen shows something else
+    // and is at rest (changedFrom). False when neither within `limit`.
+    bool press(const std::vector<std::string>& k, std::chrono::seconds limit = std::chrono::seconds(30),
+               const std::string& leaving = {}) {
+        const std::string before = picture();
+        keys(k);
+        if (!leaving.empty() && gone(leaving, 300ms)) return true;
+        return changedFrom(before, limit) || (!leaving.empty() && windows(leaving).empty());
+    }
+    // Presses `k` and waits for a window that was not shown before them and
+    // has a title of its own (a dialog they opened): its title once the
+    // screen is at rest; "" when none comes within `limit`.
+    std::string opened(const std::vector<std::string>& k, std::chrono::seconds limit = std::chrono::seconds(40)) {
+        const std::vector<std::string> before = windows(".*");
+        keys(k);
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            for (const std::string& id : windows(".*")) {
+                if (std::find(before.begin(), before.end(), id) != before.end()) continue;
+                if (const std::string t = title(id); !t.empty() && t != "quivo" && t.rfind("Qt ", 0) != 0) {
+                    settled(limit);
+                    return t;
+                }
+            }
+            std::this_thread::sleep_for(250ms);
+        }
+        return {};
+    }
+    // Opens the top menu of the main window by its letter and, once it
+    // shows, goes through it with `then` (the keys down to the entry).
     void choose(const std::string& letter, const std::vector<std::string>& then) {
         if (!window("Quivo v\\..*", std::chrono::seconds(30))) return;
+        const std::string before = picture();
         keys({"alt+" + letter});
-        std::this_thread::sleep_for(400ms);
+        differsFrom(before, std::chrono::seconds(10));
         keys(then, 50);
     }
     void screenshot(const std::string& name) {
@@ -585,6 +617,16 @@ public:
             if (atRest(looks, before)) return true;
         }
         screenshot("e2e_unchanged.png");
+        return false;
+    }
+    // Waits until the screen shows anything other than `before` (perhaps
+    // still being drawn); false when it does not within `limit`.
+    bool differsFrom(const std::string& before, std::chrono::milliseconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        do {
+            if (picture() != before) return true;
+            std::this_thread::sleep_for(50ms);
+        } while (std::chrono::steady_clock::now() < end);
         return false;
     }
     // Waits until the screen is at rest (above); false when it keeps
@@ -750,20 +792,23 @@ protected:
     std::string titles() { return screen_->titles(); }
     std::vector<std::string> windows(const std::string& title) { return screen_->windows(title); }
     bool window(const std::string& title, std::chrono::seconds limit = 120s) { return screen_->window(title, limit); }
-    bool gone(const std::string& title, std::chrono::seconds limit = 120s) { return screen_->gone(title, limit); }
+    bool gone(const std::string& title, std::chrono::milliseconds limit = 120s) { return screen_->gone(title, limit); }
     void keys(const std::vector<std::string>& k) { screen_->keys(k); }
+    bool press(const std::vector<std::string>& k, std::chrono::seconds limit = 30s, const std::string& leaving = {}) {
+        return screen_->press(k, limit, leaving);
+    }
+    std::string opened(const std::vector<std::string>& k, std::chrono::seconds limit = 40s) { return screen_->opened(k, limit); }
     void type(const std::string& text) { screen_->type(text); }
     void choose(const std::string& letter, const std::vector<std::string>& then) { screen_->choose(letter, then); }
     bool escapeFrom(const std::string& title, int tries = 4) { return screen_->escapeFrom(title, tries); }
     void screenshot(const std::string& name) { screen_->screenshot(name); }
     // Opens the window `title` with `key`, keeps its picture as `shot` once
-    // it has settled for `settle`, and leaves it with Esc (callers wrap it in
+    // the screen is at rest, and leaves it with Esc (callers wrap it in
     // ASSERT_NO_FATAL_FAILURE).
-    void glance(const std::string& key, const std::string& title, const std::string& shot,
-                std::chrono::milliseconds settle = 1500ms) {
+    void glance(const std::string& key, const std::string& title, const std::string& shot) {
         keys({key});
         ASSERT_TRUE(window(title, 40s)) << titles();
-        std::this_thread::sleep_for(settle);
+        EXPECT_TRUE(settled(40s)) << titles();
         screenshot(shot);
         keys({"Escape"});
         ASSERT_TRUE(gone(title, 40s)) << titles();
@@ -781,18 +826,29 @@ protected:
             std::error_code ec;
             for (const auto& e : fs::directory_iterator(folder, ec))
                 if (e.path().extension() == ext) return e.path();
-            std::this_thread::sleep_for(500ms);
+            std::this_thread::sleep_for(200ms);
         }
         return {};
     }
-    // The text of the PDF file `pdf` once the program has written it
+    // Whether the PDF file `pdf` is there whole: its last bytes hold the
+    // end-of-file mark, written once the last page is.
+    static bool wholePdf(const fs::path& pdf) {
+        std::ifstream in(pdf, std::ios::binary | std::ios::ate);
+        if (!in) return false;
+        const std::streamoff size = in.tellg();
+        const std::streamoff tail = std::min<std::streamoff>(size, 64);
+        std::string end(static_cast<std::size_t>(tail), '\0');
+        in.seekg(size - tail);
+        in.read(end.data(), tail);
+        return in && end.find("%%EOF") != std::string::npos;
+    }
+    // The text of the PDF file `pdf` once the program has written it whole
     // (pdftotext -layout), with a copy of it and its first page as a picture
     // kept in the artefacts under `stem`; "no PDF: " and the windows shown
     // when it does not come within a minute.
     std::string pdfText(const fs::path& pdf, const std::string& stem) {
-        for (int i = 0; i < 120 && !fs::exists(pdf); ++i) std::this_thread::sleep_for(500ms);
-        std::this_thread::sleep_for(1s);
-        if (!fs::exists(pdf)) return "no PDF: " + titles();
+        for (int i = 0; i < 600 && !wholePdf(pdf); ++i) std::this_thread::sleep_for(100ms);
+        if (!wholePdf(pdf)) return "no PDF: " + titles();
         const std::string kept = std::string(QUIVO_ARTEFACTS) + "/" + stem;
         fs::copy_file(pdf, kept + ".pdf", fs::copy_options::overwrite_existing);
         run({"pdftoppm", "-png", "-r", "50", "-singlefile", pdf.string(), kept});
@@ -820,15 +876,12 @@ protected:
         keys({"Return"});
         return window(title, 40s);
     }
-    // The first PDF file that shows in `folder` within a minute; empty when none.
+    // The first PDF file that shows in `folder` within a minute, once it is
+    // whole (wholePdf); empty when none.
     fs::path pdfIn(const fs::path& folder) {
-        for (int i = 0; i < 120; ++i) {
-            std::this_thread::sleep_for(500ms);
-            std::error_code ec;
-            for (const auto& e : fs::directory_iterator(folder, ec))
-                if (e.path().extension() == ".pdf") return e.path();
-        }
-        return {};
+        const fs::path pdf = fileAppearing(folder, ".pdf");
+        for (int i = 0; i < 600 && !pdf.empty() && !wholePdf(pdf); ++i) std::this_thread::sleep_for(100ms);
+        return pdf;
     }
 
     testsupport::TempDir data_;

@@ -1,11 +1,16 @@
 // The explosion print and its posting, and the deletion of a posting, run as
 // a user runs them: keys into the form, the print file and the movements
 // checked afterwards.
+#include <filesystem>
+
 #include "platform/event/codes.hpp"
 #include "platform/macro/functions.hpp"
+#include "production/intent_file.hpp"
 #include "production/posting.hpp"
 #include "production/programs.hpp"
 #include "production_fixture.hpp"
+#include "support/temp_dir.hpp"
+#include "support/whole_file_faults.hpp"
 #include "ui/form_stack.hpp"
 
 using namespace production;
@@ -171,4 +176,23 @@ TEST_F(PostingTest, AnUnpostedPrintUsesItsNumberAndItsDeletionSaysSo) {
     EXPECT_TRUE(pr98());
     ASSERT_EQ(hl.messageBoxes().size(), 2u);
     EXPECT_NE(hl.messageBoxes()[1].title, "Fatto!");  // nothing was deleted
+}
+
+// A change's record is written whole or not at all; what a write cut short
+// left (its side file, or the ".TMP" of earlier versions) is swept by the
+// next look, which finds only the records in place.
+TEST_F(PostingTest, AnIntentRecordIsFoundOnlyOnceWrittenWhole) {
+    namespace fs = std::filesystem;
+    const fs::path folder = base::dataFolder();
+    {
+        testsupport::WholeFileFault failing(testsupport::WholeFileStep::Rename);
+        EXPECT_FALSE(writeIntentFile(folder / "QPROD_2026_000001.TXT", {"A", "B"}));
+    }
+    ASSERT_TRUE(writeIntentFile(folder / "QPROD_2026_000002.TXT", {"A", "B"}));
+    EXPECT_EQ(testsupport::readFile(folder / "QPROD_2026_000002.TXT"), "A\r\nB\r\n");
+    for (const char* cut : {"QPROD_2026_000003.TXT.4242-1.part", "QPROD_2026_000004.TMP"})
+        testsupport::writeFile(folder / cut, "A\r\n");
+    EXPECT_EQ(intentFiles("QPROD_"), (std::vector<fs::path>{folder / "QPROD_2026_000002.TXT"}));
+    for (const char* left : {"QPROD_2026_000001.TXT", "QPROD_2026_000003.TXT.4242-1.part", "QPROD_2026_000004.TMP"})
+        EXPECT_FALSE(fs::exists(folder / left)) << left;
 }

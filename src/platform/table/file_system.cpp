@@ -499,6 +499,13 @@ void writeFailed(const std::string& file) {
 
 bool FileSystem::rename(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
 
+bool FileSystem::link(const std::string& from, const std::string& to) { return ::link(from.c_str(), to.c_str()) == 0; }
+
+std::string FileSystem::makeUniqueFolder(const std::string& pattern) {
+    std::string name = pattern;
+    return ::mkdtemp(name.data()) ? name : std::string();
+}
+
 std::shared_ptr<FileSystem> posixFileSystem() {
     static std::shared_ptr<FileSystem> fs = std::make_shared<PosixFileSystem>();
     return fs;

@@ -133,6 +133,13 @@ public:
     // that had it: anyone opening `to` finds either the old file or the new one
     // whole. False when it cannot be done. By default the POSIX rename.
     virtual bool rename(const std::string& from, const std::string& to);
+    // Gives the file at `from` a second name `to` (a hard link; `to` must not
+    // exist). False when it cannot be done. By default the POSIX link.
+    virtual bool link(const std::string& from, const std::string& to);
+    // Makes a new folder, only its owner's, named `pattern` with its last six
+    // characters ("XXXXXX") replaced so that no other file has the name; its
+    // path, or "" when it cannot be made. By default the POSIX mkdtemp.
+    virtual std::string makeUniqueFolder(const std::string& pattern);
 };
 
 // Raises the error of a write to `file` that its File refused: a
@@ -155,6 +162,8 @@ public:
     std::unique_ptr<File> open(const std::string& path, bool create) override { return target_->open(path, create); }
     bool remove(const std::string& path) override { return target_->remove(path); }
     bool rename(const std::string& from, const std::string& to) override { return target_->rename(from, to); }
+    bool link(const std::string& from, const std::string& to) override { return target_->link(from, to); }
+    std::string makeUniqueFolder(const std::string& pattern) override { return target_->makeUniqueFolder(pattern); }
 
 private:
     std::shared_ptr<FileSystem> target_;

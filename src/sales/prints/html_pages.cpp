@@ -5,13 +5,13 @@
 
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 
 #include "platform/base/code_page.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/base/whole_file.hpp"
 #include "platform/macro/variables.hpp"
 #include "print/heading.hpp"
 #include "print/print_vars.hpp"
@@ -308,10 +308,7 @@ void run(const Layout& layout, double ritenu) {
     // The browser opens the page only once it is written whole: a page that
     // could not be written (a full disk, a read-only folder) is told, and
     // whatever an earlier print left under its name is not shown instead.
-    std::ofstream out(path ? *path : std::filesystem::path(name), std::ios::binary | std::ios::trunc);
-    out << page;
-    out.close();
-    if (!out) {
+    if (!base::writeWholeFile(path ? *path : std::filesystem::path(name), page)) {
         ui::Msg({}, "Impossibile scrivere il file di stampa;" + name, "K", "X");
         return;
     }

@@ -15,6 +15,7 @@
 #include "platform/base/date.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/base/whole_file.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/get/get.hpp"
 #include "platform/macro/call_stack.hpp"
@@ -247,8 +248,13 @@ bool write(const Checked& c, const std::string& stag, const std::string& name) {
 
 void moveFile(const fs::path& from, const fs::path& folder, const std::string& name) {
     std::error_code ec;
-    fs::copy_file(from, folder / from.filename(), fs::copy_options::overwrite_existing, ec);
-    if (ec) return;
+    if (!base::copyWholeFile(from, folder / from.filename()).inPlace()) {
+        ui::Msg("spostamento file",
+                "il file " + name + " non si puo' copiare nella cartella " + folder.string() +
+                    ";ed e' rimasto nella cartella originale.;;Si prega di spostarlo manualmente.",
+                "K", "!");
+        return;
+    }
     if (!fs::remove(from, ec) || ec)
         ui::Msg("spostamento file",
                 "il file " + name + "e'stato copiato" + "nella cartella " + folder.string() +

@@ -208,8 +208,7 @@ void moveToOld(const std::vector<fs::path>& files) {
     std::error_code ec;
     fs::create_directories(exchangePath("\\OLD\\"), ec);
     for (const fs::path& f : files) {
-        fs::copy_file(f, oldCopy(f), fs::copy_options::overwrite_existing, ec);
-        if (!ec) {
+        if (base::copyWholeFile(f, oldCopy(f)).inPlace()) {
             removeTaken(f);
             continue;
         }

@@ -184,12 +184,7 @@ bool copyToOld(const std::filesystem::path& file, const std::filesystem::path& f
     std::error_code ec;
     const std::filesystem::path old = folder / "OLD";
     std::filesystem::create_directories(old, ec);
-    const std::filesystem::path target = old / file.filename();
-    std::filesystem::copy_file(file, target, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) return false;
-    const auto a = std::filesystem::file_size(file, ec);
-    if (ec) return false;
-    return std::filesystem::file_size(target, ec) == a && !ec;
+    return base::copyWholeFile(file, old / file.filename()).inPlace();
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/base/data_path.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/base/whole_file.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/get/get.hpp"
 #include "platform/macro/call_stack.hpp"
@@ -80,12 +81,12 @@ void printPlain(const std::vector<std::pair<std::string, std::string>>& orders) 
                 whole.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
             }
     }
-    if (toFile && orders.size() > 1)
-        if (const auto path = base::resolveDataPath(target)) {
-            std::ofstream out(*path, std::ios::binary | std::ios::trunc);
-            out.write(whole.data(), static_cast<std::streamsize>(whole.size()));
-        }
     ui::StincOFF();
+    if (toFile && orders.size() > 1) {
+        const auto path = base::resolveDataPath(target);
+        if (!path || !base::writeWholeFile(*path, whole))
+            ui::Msg("Printer", "Impossibile scrivere il file di stampa;" + target, "K", "X");
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "customers/kesmo/garments/ril_imp.hpp"
 #include "garments_fixture.hpp"
 #include "platform/event/codes.hpp"
+#include "support/whole_file_faults.hpp"
 #include "support/workstations.hpp"
 
 using base::Value;
@@ -118,6 +119,20 @@ TEST_F(ImportTest, AFileOfCustomerAndStockGarmentsGivesTwoReleasesAndIsMoved) {
     const Fields s = garmentRow("S26", "26PA0S444444");
     EXPECT_EQ(s.at("CODICE") + s.at("SGL_ORDEXT") + s.at("COD_RIL"), "C00000002026-MPA-000007-0003PA0S000042");
     EXPECT_EQ(base::Val(s.at("PREZZO")), 0);
+}
+
+// An imported file the processed folder does not take whole is told, and
+// stays where it was with no half copy beside the processed ones.
+TEST_F(ImportTest, AFileThatCannotBeCopiedAsProcessedIsToldAndStays) {
+    put("R1.ri", goodFile());
+    {
+        testsupport::WholeFileFault failing(testsupport::WholeFileStep::Write, "R1.ri");
+        run({Answer::Ok});
+    }
+    EXPECT_TRUE(waiting("R1.ri"));
+    EXPECT_TRUE(fs::is_empty(dir_ / "MASTER" / "S26"));
+    EXPECT_NE(hl.messageBoxes().back().text.find("il file R1.ri non si puo' copiare nella cartella"), std::string::npos)
+        << hl.messageBoxes().back().text;
 }
 
 TEST_F(ImportTest, FilesThatDoNotPassAreLeftWhereTheyAreWithTheirReason) {
