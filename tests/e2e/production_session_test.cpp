@@ -7,13 +7,23 @@
 
 using namespace e2e;
 
+namespace {
+
+// The firm of two decimals and its one warehouse, "00".
+void firmAndWarehouse() {
+    using base::Value;
+    appendRow("Q_TABE01", {{"DES_DIT", Value("Officine Bianchi")}, {"NDECIM", Value(2)}}, true);
+    appendRow("MAGAZZ", {{"NMAG", Value("00")}, {"DES_MAG", Value("Sede")}});
+}
+
+} // namespace
+
 TEST_F(SessionTest, ProductionMenuFromExplosionToSerialNumbers) {
     ASSERT_NO_FATAL_FAILURE(install());
     ASSERT_TRUE(screen_->windowManager()) << "openbox non avviato";
     using base::Value;
     inData([] {
-        appendRow("Q_TABE01", {{"DES_DIT", Value("Officine Bianchi")}, {"NDECIM", Value(2)}}, true);
-        appendRow("MAGAZZ", {{"NMAG", Value("00")}, {"DES_MAG", Value("Sede")}});
+        firmAndWarehouse();
         appendRow("Q_ARTICO", {{"COD_ART", Value("QUADRO")}, {"DESCRIZ", Value("Quadro elettrico")},
                                {"PRIMARI", Value("S")}});
         appendRow("Q_ARTICO", {{"COD_ART", Value("MORSETTO")}, {"DESCRIZ", Value("Morsetto 4mm")},
@@ -160,8 +170,7 @@ TEST_F(SessionTest, AProductionTakingStockBelowZeroSaysSo) {
     ASSERT_TRUE(screen_->windowManager()) << "openbox non avviato";
     using base::Value;
     inData([] {
-        appendRow("Q_TABE01", {{"DES_DIT", Value("Officine Bianchi")}, {"NDECIM", Value(2)}}, true);
-        appendRow("MAGAZZ", {{"NMAG", Value("00")}, {"DES_MAG", Value("Sede")}});
+        firmAndWarehouse();
         appendRow("Q_ARTICO", {{"COD_ART", Value("QUADRO")}, {"PRIMARI", Value("S")}});
         appendRow("Q_ARTICO", {{"COD_ART", Value("MORSETTO")}, {"GIACENZ", Value(5)}});
         appendRow("Q_DIBASE", {{"COD_ART", Value("QUADRO")}, {"COD_ART1", Value("MORSETTO")},

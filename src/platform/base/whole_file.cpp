@@ -3,6 +3,7 @@
 #include "platform/base/side_file.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -88,6 +89,21 @@ void setWholeFileSteps(std::shared_ptr<WholeFileSteps> s) {
 WholeFileResult writeWholeFile(const std::filesystem::path& file, std::string_view bytes,
                                const WholeFileOptions& options) {
     const std::shared_ptr<WholeFileSteps> s = steps();
+    WholeFileResult r;
+    // A device or a pipe at the name is written to as it stands: a rename
+    // would put a plain file in its place. Nothing else but a file (or a link,
+    // which the rename replaces) is written over.
+    struct stat at {};
+    if (::lstat(file.c_str(), &at) == 0 && !S_ISREG(at.st_mode) && !S_ISLNK(at.st_mode)) {
+        if (!S_ISCHR(at.st_mode) && !S_ISBLK(at.st_mode) && !S_ISFIFO(at.st_mode))
+            return r.stop = WholeFileStop::Create, r;
+        const int fd = ::open(file.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) return r.stop = WholeFileStop::Create, r;
+        bool ok = s->write(fd, bytes);
+        ok = s->close(fd) && ok;
+        if (!ok) r.stop = WholeFileStop::Write;
+        return r;
+    }
     std::string side;
     int fd = -1;
     for (int tries = 0; fd < 0 && tries < 8; ++tries) {
@@ -95,7 +111,6 @@ WholeFileResult writeWholeFile(const std::filesystem::path& file, std::string_vi
         fd = s->create(side, options.mode);
         if (fd < 0 && errno != EEXIST) break;
     }
-    WholeFileResult r;
     if (fd < 0) return r.stop = WholeFileStop::Create, r;
     bool ok = s->write(fd, bytes) && s->sync(fd);
     ok = s->close(fd) && ok;

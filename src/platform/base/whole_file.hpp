@@ -91,6 +91,8 @@ struct WholeFileResult {
 // `file`, the folder synced. A step that fails stops it: before the rename the
 // old file is untouched and the side file removed; after it (the folder's
 // sync) `file` holds the new content whole but may not yet be on the storage.
+// A device or a pipe named `file` is written to directly (no side file, no
+// check, no rename); a folder or a socket of that name is refused (Create).
 WholeFileResult writeWholeFile(const std::filesystem::path& file, std::string_view bytes,
                                const WholeFileOptions& options);
 // The same with the default options; false when a step failed.

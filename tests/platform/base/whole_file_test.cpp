@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -95,6 +99,39 @@ TEST(WholeFile, TheNewFileTakesTheGivenModeAndReplacesALinkAtTheTarget) {
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(readWholeFile(file), "private");
     EXPECT_EQ(readWholeFile(elsewhere), "keep");
+}
+
+// A device or a pipe keeps its kind: the bytes go into it, no file takes its
+// name (a print sent to a device, a test writing to the full device); a folder
+// of that name is refused and stays.
+TEST(WholeFile, ADeviceOrAPipeIsWrittenToAndAFolderIsRefused) {
+    EXPECT_TRUE(writeWholeFile("/dev/null", "nothing"));
+    struct stat at {};
+    ASSERT_EQ(::lstat("/dev/null", &at), 0);
+    EXPECT_TRUE(S_ISCHR(at.st_mode));
+    if (::lstat("/dev/full", &at) == 0 && S_ISCHR(at.st_mode)) {
+        EXPECT_EQ(writeWholeFile("/dev/full", "no room", WholeFileOptions{}).stop, WholeFileStop::Write);
+        ASSERT_EQ(::lstat("/dev/full", &at), 0);
+        EXPECT_TRUE(S_ISCHR(at.st_mode));
+    }
+
+    testsupport::TempDir dir;
+    const fs::path pipe = dir / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_TRUE(writeWholeFile(pipe, "through the pipe"));
+    char got[64] = {};
+    EXPECT_EQ(::read(reader, got, sizeof got), 16);
+    EXPECT_EQ(std::string(got), "through the pipe");
+    ::close(reader);
+    EXPECT_TRUE(fs::is_fifo(pipe));
+
+    const fs::path folder = dir / "folder";
+    fs::create_directory(folder);
+    EXPECT_EQ(writeWholeFile(folder, "x", WholeFileOptions{}).stop, WholeFileStop::Create);
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_EQ(filesIn(dir.path()), 2u);
 }
 
 TEST(WholeFile, ACopyIsWrittenWholeOrNotAtAll) {
