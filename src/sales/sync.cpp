@@ -15,6 +15,7 @@
 #include "platform/base/strings.hpp"
 #include "platform/base/whole_file.hpp"
 #include "platform/event/queue.hpp"
+#include "platform/table/file_system.hpp"
 #include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "sales/sync_merge.hpp"
@@ -138,7 +139,7 @@ void copyFile(const fs::path& from, const fs::path& to) {
 
 void removeFile(const fs::path& p) {
     std::error_code ec;
-    fs::remove(p, ec);
+    if (fs::exists(p, ec)) table::fileSystem().remove(p.string());
 }
 
 // The index file beside a data file, in whatever letter case it has.
@@ -183,9 +184,8 @@ public:
     // match (the rebuild that follows makes them again).
     void putInPlace() {
         for (const auto& a : list_) {
-            std::error_code ec;
-            fs::rename(a.scratch, a.target, ec);
-            if (ec) throw base::RuntimeError("File non sostituibile", a.target.string());
+            if (!table::fileSystem().rename(a.scratch.string(), a.target.string()))
+                throw base::RuntimeError("File non sostituibile", a.target.string());
             removeFile(indexOf(a.target));
         }
         list_.clear();

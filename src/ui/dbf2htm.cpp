@@ -1,6 +1,7 @@
 #include "ui/dbf2htm.hpp"
 
-#include <fstream>
+#include <filesystem>
+#include <utility>
 
 #include "platform/base/code_page.hpp"
 #include "platform/base/data_path.hpp"
@@ -8,6 +9,7 @@
 #include "platform/base/error.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/base/whole_file.hpp"
 #include "platform/macro/compile.hpp"
 #include "platform/table/workspace.hpp"
 #include "ui/html_list.hpp"
@@ -64,18 +66,20 @@ std::string cells(const table::WorkArea& wa, const std::vector<Column>& cols) {
     return out;
 }
 
+// The page is composed whole, then written as one file: a cut write leaves
+// the previous page, never half of the new one.
 class PageWriter {
 public:
-    explicit PageWriter(const std::string& path) : f_(path, std::ios::binary | std::ios::trunc) {}
-    bool ok() const { return static_cast<bool>(f_); }
-    void line(std::string_view text) { f_ << kHtmlLineBreak << base::cp858ToUtf8(text); }
-    bool close() {
-        f_.close();
-        return !f_.fail();
+    explicit PageWriter(std::filesystem::path path) : path_(std::move(path)) {}
+    void line(std::string_view text) {
+        text_ += kHtmlLineBreak;
+        text_ += base::cp858ToUtf8(text);
     }
+    bool close() const { return base::writeWholeFile(path_, text_); }
 
 private:
-    std::ofstream f_;
+    std::filesystem::path path_;
+    std::string text_;
 };
 
 } // namespace
@@ -108,9 +112,7 @@ bool dbf2htm(std::optional<std::string_view> out, std::optional<std::string_view
     const std::vector<std::string> heads = aHeads ? *aHeads : fields;
     const std::vector<Column> cols = columns(*wa, fields);
 
-    PageWriter page(base::resolveOutsidePath(out ? *out : "STAMPA.HTM").string());
-    if (!page.ok())
-        return false;
+    PageWriter page(base::resolveOutsidePath(out ? *out : "STAMPA.HTM"));
     wa->goTop();
     std::vector<std::string> aligns;
     for (const auto& c : cols)

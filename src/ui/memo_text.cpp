@@ -1,9 +1,8 @@
 #include "ui/memo_text.hpp"
 
-#include <cstdio>
-
 #include "platform/base/data_path.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/base/whole_file.hpp"
 
 namespace ui {
 
@@ -49,13 +48,7 @@ std::vector<std::string> Memo2array(std::string_view text, int columns) {
 }
 
 bool Memo2File(const std::string& file, std::string_view memo) {
-    const auto path = base::resolveOutsidePath(file);
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    const bool written = std::fwrite(memo.data(), 1, memo.size(), f) == memo.size();
-    const bool closed = std::fclose(f) == 0;
-    return written && closed;
+    return base::writeWholeFile(base::resolveOutsidePath(file), memo);
 }
 
 } // namespace ui

@@ -13,6 +13,7 @@
 #include "platform/base/strings.hpp"
 #include "platform/base/whole_file.hpp"
 #include "platform/macro/call_stack.hpp"
+#include "platform/table/file_system.hpp"
 #include "platform/table/numbering_lock.hpp"
 #include "platform/table/workspace.hpp"
 #include "shell/session_settings.hpp"
@@ -49,8 +50,7 @@ void tellUndeleted(const fs::path& file) {
 
 // Removes a file whose copy is in "OLD"; tells the user when it stays.
 void removeTaken(const fs::path& file) {
-    std::error_code ec;
-    if (!fs::remove(file, ec) || ec) tellUndeleted(file);
+    if (!table::fileSystem().remove(file.string())) tellUndeleted(file);
 }
 
 
@@ -214,11 +214,11 @@ void moveToOld(const std::vector<fs::path>& files) {
         }
         fs::path marked = f;
         marked += ".importato";
-        fs::rename(f, marked, ec);
+        const bool renamed = table::fileSystem().rename(f.string(), marked.string());
         ui::Msg("spostamento file",
                 "il file " + f.filename().string() + " non si puo' copiare nella cartella " + exchangeName() +
                     "\\OLD\\" +
-                    (ec ? ";e non si puo' rinominare: sara' letto di nuovo.;;Si prega di rimuoverlo manualmente."
+                    (!renamed ? ";e non si puo' rinominare: sara' letto di nuovo.;;Si prega di rimuoverlo manualmente."
                         : ";ed e' stato rinominato " + marked.filename().string() +
                               ".;;Si prega di spostarlo manualmente."),
                 "K", "!");
