@@ -262,7 +262,7 @@ char* DbfFile::block(std::uint32_t index, bool forWrite) {
         return blocks_[index];
     }
     std::size_t len = static_cast<std::size_t>(perBlock_) * static_cast<std::size_t>(recordLength());
-    if (cachedBytes_ + len > cacheBounds().recordBytes) evictBlocks(len);
+    if (cachedBytes_ + len > recordBound()) evictBlocks(len);
     if (index >= blocks_.size()) {
         blocks_.resize(index + 1);
         flags_.resize(index + 1, 0);
@@ -286,10 +286,17 @@ char* DbfFile::block(std::uint32_t index, bool forWrite) {
     return blocks_[index];
 }
 
+std::size_t DbfFile::recordBound() const {
+    const CacheBounds& b = cacheBounds();
+    return shared_ ? std::min(b.recordBytes, b.sharedRecordBytes) : b.recordBytes;
+}
+
 char* DbfFile::takeBlock() {
     if (spare_.empty()) {
         std::size_t len = static_cast<std::size_t>(perBlock_) * static_cast<std::size_t>(recordLength());
-        std::size_t bytes = slabs_.size() < kSmallSlabs || len > Slab::kLargePage ? kSlabBytes : Slab::kLargePage;
+        // A shared table's few megabytes of blocks stay in small slabs, which
+        // keep its room close to its bound.
+        std::size_t bytes = shared_ || slabs_.size() < kSmallSlabs || len > Slab::kLargePage ? kSlabBytes : Slab::kLargePage;
         std::size_t count = std::max<std::size_t>(1, bytes / len);
         slabs_.push_back(std::make_unique<Slab>(std::max(bytes, count * len)));
         for (std::size_t k = count; k > 0; --k) spare_.push_back(slabs_.back()->data() + (k - 1) * len);
@@ -318,7 +325,7 @@ void DbfFile::writeBlock(std::uint32_t i) {
 void DbfFile::evictBlocks(std::size_t room) {
     // A clock over the blocks: one used since the hand last passed gets
     // another round; down to seven eighths of the bound, so evictions are rare.
-    std::size_t bound = cacheBounds().recordBytes;
+    std::size_t bound = recordBound();
     std::size_t target = bound - bound / 8;
     target = target > room ? target - room : 0;
     std::size_t len = static_cast<std::size_t>(perBlock_) * static_cast<std::size_t>(recordLength());

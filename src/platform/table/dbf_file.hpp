@@ -167,6 +167,11 @@ public:
     void flush();
     // Bytes of records in memory (for tests).
     std::size_t cachedBytes() const { return cachedBytes_; }
+    // The table is open shared: its blocks in memory stay within the shared
+    // bound (CacheBounds::sharedRecordBytes).
+    void setShared(bool shared) { shared_ = shared; }
+    // The bound of the bytes of records this table keeps in memory.
+    std::size_t recordBound() const;
     // Forgets every cached block (requires no unflushed change).
     void dropCache();
     // Cuts the file after n records (pack and zap); the cache is dropped.
@@ -213,6 +218,7 @@ private:
     std::vector<char> flags_;         // per block: kDirty, kUsed
     std::vector<std::uint32_t> loaded_;  // the blocks in memory, in the clock's order
     std::size_t hand_ = 0;
+    bool shared_ = false;
     std::size_t cachedBytes_ = 0;
     bool anyDirty_ = false;
     std::uint32_t diskCount_ = 0;   // records present in the file itself

@@ -18,7 +18,8 @@ namespace table {
 // of its records. Tests make them small to reach the eviction paths.
 struct CacheBounds {
     std::size_t nodes = 65536;
-    // Records: blocks read and written, or the batch a walk reads ahead.
+    // Records: blocks read and written, or the batch a walk reads ahead (of
+    // a shared table: sharedRecordBytes below).
     std::size_t recordBytes = 28u << 20;
     // An index rebuild sorts the keys of a tag in runs of this many bytes
     // (keys and sort items); a larger tag goes through a scratch file. The
@@ -40,6 +41,10 @@ struct CacheBounds {
     // batch: another workstation's write drops them, so a larger batch only
     // weighs on the memory.
     std::size_t sharedAheadBytes = 1u << 20;
+    // Bytes of records of a shared table: another workstation's write drops
+    // its blocks, and its writes go to the file at once, so keeping many only
+    // weighs on the memory. (The smaller of the two bounds holds.)
+    std::size_t sharedRecordBytes = 4u << 20;
 };
 void setCacheBounds(const CacheBounds& bounds);
 const CacheBounds& cacheBounds();

@@ -21,6 +21,7 @@ std::unique_ptr<WorkArea> WorkArea::open(const std::string& path, const std::str
     auto wa = std::unique_ptr<WorkArea>(new WorkArea());
     wa->dbf_ = std::move(dbf);
     wa->shared_ = mode == OpenMode::Shared;
+    wa->dbf_->setShared(wa->shared_);
     wa->alias_ = std::move(alias);
     wa->number_ = number;
     wa->indexPath_ = indexPath;

@@ -251,6 +251,7 @@ bool WorkArea::pack() {
     }
     packed->setPath(path());
     dbf_ = std::move(packed);
+    dbf_->setShared(shared_);
     WorkArea* self = this;
     dbf_->afterLoad = [self] { self->validateLoad(); };
     exclusiveDirty_ = true;
