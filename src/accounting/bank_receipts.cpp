@@ -3,11 +3,11 @@
 #include "accounting/bank_receipts.hpp"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 
 #include "accounting/screen_parts.hpp"
+#include "platform/base/code_page.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
@@ -171,7 +171,9 @@ bool issueFile(const std::string& modulo, const riba::Creditor& firm, const std:
     req.save = true;
     req.title = "Salva RIBA";
     req.filters = {{"RIBA", {"*.TXT"}}};
-    if (const char* home = std::getenv("HOME")) req.folder = home;
+    // The copy is proposed as "C:\RIBA.TXT": at the top of the drive the
+    // program runs on, which is the data folder.
+    req.folder = base::utf8ToCp858(base::resolveOutsidePath("C:\\").string());
     req.fileName = "RIBA.TXT";
     std::optional<std::string> chosen = window::FileDialog(req);
     if (!chosen || base::Trim(*chosen).empty()) {

@@ -100,6 +100,10 @@ TEST_F(BankReceiptTest, AStandardRunIssuesEveryListedRowOnceTheFileIsCopied) {
     ASSERT_EQ(hl.fileDialogs().size(), 1u);
     EXPECT_EQ(hl.fileDialogs()[0].title, "Salva RIBA");
     EXPECT_EQ(hl.fileDialogs()[0].fileName, "RIBA.TXT");
+    // The copy is proposed in the data folder, whatever the user's home.
+    std::error_code ec;
+    EXPECT_TRUE(std::filesystem::equivalent(hl.fileDialogs()[0].folder, base::dataFolder(), ec))
+        << hl.fileDialogs()[0].folder;
     EXPECT_EQ(issued(), (std::vector<std::string>{"000001", "000002", "000003", "000005", "000006"}));
     EXPECT_TRUE(boxes().empty());
 

@@ -3,13 +3,16 @@
 // under; then the stored totals and the strip over real tables.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
 #include "documents/documents_fixture.hpp"
 #include "documents/totals.hpp"
+#include "platform/base/settings.hpp"
 #include "platform/headless/form_view.hpp"
 #include "ui/form_stack.hpp"
+#include "ui/puli.hpp"
 
 using documents::DocumentTotals;
 using documents::RoundingProfile;
@@ -236,5 +239,39 @@ TEST_F(TotalsTablesTest, TheStripDrawsItsBandConvertsByTheRatesAndLeavesEverythi
         if (l.find("IMPONIBILE") != std::string::npos) band = base::Alltrim(l);
     EXPECT_EQ(band, "IMPONIBILE: 150.70" + std::string(20, ' ') + "IVA: 10.25" + std::string(16, ' ') +
                         "RITENUTE: 6.84" + std::string(12, ' ') + "TOT. FATT.: 154.11");
+    ui::GForm();
+}
+
+// Every document's strip shows its amounts in the one picture
+// "999,999,999.99" with the run-time separators: the sales and the purchase
+// strips alike, a thousand and more grouped as the program's settings say.
+TEST_F(TotalsTablesTest, EveryStripGroupsTheThousandsAlike) {
+    ui::GForm("Inserimento Fatture", 30, 125, "L");
+    window::Form* form = ui::topForm();
+    DocumentTotals t;
+    t.totf = 12345.5;
+    t.ivaf = 2716.01;
+    const auto strip = [&](documents::TotalsBand band) {
+        ui::Puli("DN");
+        documents::drawTotalsBand(form, band, t);
+        const headless::FormView view(*form);
+        for (const std::string& l : view.lines())
+            if (l.find("IVA") != std::string::npos) return base::Alltrim(l);
+        return std::string();
+    };
+    using documents::TotalsBand;
+    for (const auto& [thousands, grouped, vat, total] :
+         std::vector<std::array<std::string, 4>>{{",", "12,345.50", "2,716.01", "15,061.51"},
+                                                 {"'", "12'345.50", "2'716.01", "15'061.51"}}) {
+        base::setNumberSeparators('.', thousands[0]);
+        for (const TotalsBand band : {TotalsBand::Invoice, TotalsBand::Purchase}) {
+            const std::string s = strip(band);
+            EXPECT_NE(s.find("IMPONIBILE: " + grouped), std::string::npos) << s;
+            EXPECT_NE(s.find("IVA: " + vat), std::string::npos) << s;
+            EXPECT_NE(s.find("TOT. FATT.: " + total), std::string::npos) << s;
+        }
+        EXPECT_NE(strip(TotalsBand::Transport).find("IMP:      " + grouped), std::string::npos) << thousands;
+    }
+    base::setNumberSeparators('.', ',');
     ui::GForm();
 }

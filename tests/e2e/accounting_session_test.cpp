@@ -175,3 +175,53 @@ TEST_F(SessionTest, AnEntryUnbalancedInTheGridAsksOnEsc) {
     EXPECT_EQ(fieldOfRecords(data_.path() / "Q_MOVIVA.DBF", "SEGNO"), std::vector<std::string>{"A"});
     EXPECT_EQ(fieldOfRecords(data_.path() / "Q_IVA.DBF", "NUM_IVA"), std::vector<std::string>{"000001"});
 }
+
+// Vendite > Stampa Documenti > Stampa Ricevute Bancarie, a definitive
+// "STANDARD" run: the control list shown and left, then the save dialog
+// "Salva RIBA" taken as it proposes (Return): the copy lands in the data
+// folder as RIBA.TXT, the same as the working file, nothing in the user's
+// home; the due row is marked issued.
+TEST_F(SessionTest, TheBankFileIsProposedInTheDataFolder) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    using base::Value;
+    const base::Date today = base::Date::today();
+    inData([&] {
+        appendRow("Q_TABE01", {{"DES_DIT", Value("Ferramenta Bianchi")}, {"NDECIM", Value(2)},
+                               {"VIA", Value("Via Roma 12")}, {"COMUNE", Value("Bologna")}, {"PROV", Value("BO")},
+                               {"ABI", Value("03069")}, {"CAB", Value("02400")}, {"CODSIA", Value("A1B2C")}},
+                  true);
+        appendRow("Q_CLIENT", {{"TIPO", Value("C")}, {"CODICE", Value("ROSSI")}, {"RAG_SOC", Value("Rossi Srl")},
+                               {"INDIRIZ", Value("Via Verdi 3")}, {"LOCALIT", Value("40100 Bologna")},
+                               {"PROVINC", Value("BO")}, {"BANCA", Value("Banca di Rossi")}, {"ABI", Value("05034")},
+                               {"CAB", Value("11701")}, {"COD_FIS", Value("IT01234567891")}});
+        appendRow("Q_SCARIG", {{"ANNOFAT", Value("2026")}, {"NUM_FAT", Value("000001")}, {"ITEM", Value(1)},
+                               {"DAT_FAT", Value(today)}, {"TIPOP", Value("R")}, {"TIPODOC", Value("FT")},
+                               {"TIPO", Value("C")}, {"CODICE", Value("ROSSI")}, {"RAG_SOC", Value("Rossi Srl")},
+                               {"SCAD", Value(today + 30)}, {"IMPO", Value(1220.5)}});
+    });
+    testsupport::TempDir home;
+    start("e2e_riba.log", {"HOME=" + home.str()});
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+
+    keys({"alt+v", "s", "b"});
+    ASSERT_TRUE(window("Stampa Ricevute Bancarie")) << "bank receipts not shown: " << titles();
+    keys({"Return", "Return", "Return", "Return", "Return", "Return"});  // customers, dates, bank, layout
+    type("STANDARD");
+    keys({"Return"});
+    ASSERT_TRUE(window(".*Visualizza stampe")) << "the control list was not shown: " << titles();
+    keys({"Escape"});
+    ASSERT_TRUE(window("Salva RIBA", 60s)) << "the save dialog did not open: " << titles();
+    settled();
+    screenshot("e2e_riba_save.png");
+    keys({"Return"});  // the name proposed
+    const fs::path copy = data_.path() / "RIBA.TXT";
+    for (int i = 0; i < 120 && !fs::exists(copy); ++i) std::this_thread::sleep_for(250ms);
+    ASSERT_TRUE(fs::exists(copy)) << "no copy in the data folder: " << titles();
+    ASSERT_TRUE(escapeFrom("Stampa Ricevute Bancarie")) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+
+    EXPECT_EQ(testsupport::readFile(copy), testsupport::readFile(data_.path() / "RIBA000.TXT"));
+    EXPECT_NE(testsupport::readFile(copy).find("Ferramenta Bianchi"), std::string::npos);
+    EXPECT_FALSE(fs::exists(home / "RIBA.TXT"));
+    EXPECT_EQ(fieldOfRecords(data_.path() / "Q_SCARIG.DBF", "EMESSO"), std::vector<std::string>{"S"});
+}
