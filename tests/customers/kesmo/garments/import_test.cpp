@@ -384,3 +384,26 @@ TEST_F(CutImportTest, AGarmentThatCannotBeWrittenTakesBackTheFileAndIsTold) {
     run({});
     expectImportedOnce("imported again");
 }
+
+// Killed half-way, then imported again before any start: the import takes
+// the cut one back first, tells it, and the file goes in once.
+TEST_F(CutImportTest, TheNextImportTakesBackOneCutShortFirst) {
+    ASSERT_TRUE(testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+        hl.answer(Answer::Ok);
+        keys({event::K_ESC});
+        kesmo::applySeasonScope("S26");
+        fs.arm(60);
+        kesmo::ril_imp();
+    }));
+    EXPECT_FALSE(rows("KS_R_BAR").empty());  // part of the garments left
+    const std::size_t before = hl.messageBoxes().size();
+    hl.answer(Answer::Ok);                    // the cut import taken back
+    run({});
+    ASSERT_GT(hl.messageBoxes().size(), before);
+    EXPECT_EQ(hl.messageBoxes()[before].text,
+              "L'importazione del rilascio R1.ri\r\nera stata interrotta: i capi scritti sono stati tolti\r\ne il file e' "
+              "rimasto nella cartella dei rilasci.");
+    EXPECT_EQ(log(), (std::vector<std::string>{"   1 R1.ri Importato"}));
+    expectImportedOnce("imported again");
+    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+}
