@@ -167,7 +167,7 @@ void dropBlankRecords(const char* alias, const char* yearField, const char* numb
     table::WorkArea& w = *table::current();
     if (w.fieldPos(yearField) <= 0 || w.fieldPos(numberField) <= 0) return;
     table::KeepArea keep;
-    keep.order(w);
+    keep.position(w);  // a screen's table (a recovery run before a change) stays on its record
     const auto blank = [&](const char* field) { return base::Trim(w.fieldGet(field).text()).empty(); };
     const auto unkeyed = [&] { return !w.deleted() && blank(numberField) && (yearWritten || blank(yearField)); };
     std::vector<std::uint32_t> found;

@@ -6,8 +6,10 @@
 // register, and its accounting file written from the report choice and read
 // back byte for byte; a second list suspended, reopened and deleted. Then a
 // list filled from the dispositions: one refused for its errors with its
-// memo printed, one inserted, and the list's work sheet printed.
+// memo printed, one inserted, and the list's work sheet printed. An
+// insertion cut short on another workstation is taken back at the start.
 #include <algorithm>
+#include <fstream>
 
 #include "e2e/session.hpp"
 
@@ -356,5 +358,33 @@ TEST_F(PackingSession, AListFilledFromItsDispositions) {
     EXPECT_EQ(codes, (std::vector<std::string>{base::Padr("B10       BIA001 ---", 20), base::Padr("ETIC01", 20),
                                                base::Padr("LIN1-01", 20)}));
     EXPECT_TRUE(fieldOfRecords(data_.path() / "KS_R_EXT.DBF", "DISP").empty());
+    EXPECT_FALSE(fs::exists(data_.path() / "ERROR.LOG"));
+}
+
+// A disposition's insertion cut short on another workstation (a kill after
+// two of its rows and a blank one): the next start takes its rows back and
+// says so, and the list holds none of them.
+TEST_F(PackingSession, AnInsertionCutShortIsTakenBackAtTheStart) {
+    ASSERT_NO_FATAL_FAILURE(seedDispositions());
+    inData([] {
+        const auto v = [](auto x) { return Value(x); };
+        appendRow("KS_T_EXT", {{"STAG", v("S26")}, {"MOV_NUM", v("00001")}, {"MOV_STATUS", v("APERTO  ")},
+                               {"COD_STAB", v("01")}});
+        appendRow("KS_R_EXT", {{"STAG", v("S26")}, {"MOV_NUM", v("00001")}, {"DISP", v("  30")}, {"T_COD", v("V")},
+                               {"COD", v("SCATOLA")}});
+        for (const char* cod : {"LIN1-01", "B10       BIA001 ---"})
+            appendRow("KS_R_EXT", {{"STAG", v("S26")}, {"MOV_NUM", v("00001")}, {"DISP", v("  12")}, {"T_COD", v("A")},
+                                   {"COD", v(cod)}});
+        appendRow("KS_R_EXT", {});
+    });
+    std::ofstream(data_.path() / "QSAVE_PC2_0A1B2C3D.TXT", std::ios::binary)
+        << "programma=Pack_ext_dispo\npostazione=PC2\nSTAG=S26\nMOV_NUM=00001\nDISP=  12\nRIGHE=1\nVOCI=3\n";
+    start("e2e_packing_insertion_recovered.log", kBareMachine);
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1", false));
+    ASSERT_NO_FATAL_FAILURE(dismiss("Ripristino", "e2e_packing_insertion_recovered.png"));
+    ASSERT_TRUE(window("Quivo.*", 40s)) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+    EXPECT_EQ(fieldOfRecords(data_.path() / "KS_R_EXT.DBF", "COD"), std::vector<std::string>{base::Padr("SCATOLA", 20)});
+    EXPECT_FALSE(fs::exists(data_.path() / "QSAVE_PC2_0A1B2C3D.TXT"));
     EXPECT_FALSE(fs::exists(data_.path() / "ERROR.LOG"));
 }

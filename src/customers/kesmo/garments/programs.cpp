@@ -28,6 +28,7 @@ void registerGarmentPrograms() {
         {"checkbarcode_st", noArgs(CheckBarCode_st)},
     });
     registerPostingRecovery();
+    registerImportRecovery();
 }
 
 } // namespace kesmo

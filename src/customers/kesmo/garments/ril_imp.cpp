@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <unordered_map>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "customers/kesmo/base/season.hpp"
 #include "customers/kesmo/garments/garment.hpp"
 #include "customers/kesmo/garments/release_file.hpp"
+#include "documents/save_intent.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/date.hpp"
 #include "platform/base/numbers.hpp"
@@ -186,39 +188,162 @@ void unlockBoth() {
     table::area(kReleaseHeaders)->unlock();
 }
 
-// Writes a checked file under both file locks. False when an append failed:
-// what was written before stays, and the file stays in the release folder
-// for an import again (which asks before it writes over).
-bool write(const Checked& c, const std::string& stag, const std::string& name) {
+constexpr const char* kImportProgram = "ril_imp";
+
+std::string lineOf(const documents::IntentLines& lines, const char* name) {
+    for (const auto& [n, v] : lines)
+        if (n == name) return v;
+    return {};
+}
+
+// The garments of each release of `codRils` (the accessories not counted)
+// into its header's NUM.
+void countGarments(const std::string& stag, const std::vector<std::string>& codRils) {
+    table::WorkArea& heads = *table::area(kReleaseHeaders);
+    table::WorkArea& rows = *table::area(kGarments);
+    heads.setOrder(kTagRelease);
+    rows.setOrder(kTagGarmentRelease);
+    for (const std::string& codRil : codRils) {
+        long count = 0;
+        const std::string key = stag + codRil;
+        for (rows.seek(Value(key), true); !rows.eof() && base::Left(raw(rows, "STAG") + raw(rows, "COD_RIL"), 13) == key;
+             rows.skip(1))
+            if (raw(rows, "MOD_ACC") == kGarmentRow) ++count;
+        if (heads.seek(Value(key), false)) heads.fieldPut("NUM", Value(static_cast<double>(count)));
+    }
+    heads.commit();
+}
+
+// Of the records of `t` appended since `before`, those of the import (its
+// season and one of its releases) or left blank by an append cut short go.
+void dropAppended(table::WorkArea& t, std::uint32_t before, const std::string& stag, const std::string& releases) {
+    std::vector<std::uint32_t> ours;
+    for (std::uint32_t rec = before + 1; rec <= t.recCount(); ++rec) {
+        t.goTo(rec);
+        if (t.deleted()) continue;
+        const std::string s = base::Trim(raw(t, "STAG")), ril = base::Trim(raw(t, "COD_RIL"));
+        if (s.empty() || ril.empty() || (s == base::Trim(stag) && releases.find(" " + ril + " ") != std::string::npos))
+            ours.push_back(rec);
+    }
+    for (const std::uint32_t rec : ours) {
+        t.goTo(rec);
+        t.deleteRecord();
+    }
+    t.commit();
+}
+
+// Takes back what an import recorded by `lines` wrote, under both tables'
+// file locks: the headers and garments it appended go, and its releases'
+// counts are taken again. A garment or header that was there before keeps
+// the values the import wrote over it (those of the file, written again by
+// the next import of the file, which stays in the release folder).
+void takeBackRecords(const documents::IntentLines& lines) {
+    const std::string stag = lineOf(lines, "STAG"), releases = " " + lineOf(lines, "RILASCI") + " ";
+    dropAppended(*table::area(kGarments), static_cast<std::uint32_t>(base::Val(lineOf(lines, "CAPI"))), stag, releases);
+    dropAppended(*table::area(kReleaseHeaders), static_cast<std::uint32_t>(base::Val(lineOf(lines, "TESTATE"))), stag,
+                 releases);
+    std::vector<std::string> codRils;
+    for (std::size_t b = 0, e; b < releases.size(); b = e + 1) {
+        e = releases.find(' ', b);
+        if (e == std::string::npos) e = releases.size();
+        if (e > b) codRils.push_back(releases.substr(b, e - b));
+    }
+    countGarments(stag, codRils);
+}
+
+bool moveFile(const fs::path& from, const fs::path& folder, const std::string& name) {
+    std::error_code ec;
+    if (!base::copyWholeFile(from, folder / from.filename()).inPlace()) {
+        ui::Msg("spostamento file",
+                "il file " + name + " non si puo' copiare nella cartella " + folder.string() +
+                    ";ed e' rimasto nella cartella originale.;;Si prega di spostarlo manualmente.",
+                "K", "!");
+        return false;
+    }
+    if (!fs::remove(from, ec) || ec) {
+        ui::Msg("spostamento file",
+                "il file " + name + "e'stato copiato" + "nella cartella " + folder.string() +
+                    ",; ma non puo' essere rimosso dalla cartella originale perche' in uso.;;" +
+                    "Si prega di rimuoverlo manualmente.",
+                "K", "!");
+        return false;
+    }
+    return true;
+}
+
+// The recovery of an import cut short (a kill, a power cut): with every
+// record written (SCRITTO) the file's move into the season's folder is
+// finished; otherwise what it wrote is taken back and the file stays in the
+// release folder, to be imported again. False (the record stays for a later
+// run) while either table's file lock is held elsewhere or the records
+// cannot be written.
+bool settleImport(const documents::IntentLines& lines, const std::string&, bool tell) {
+    const std::string name = lineOf(lines, "FILE");
+    const fs::path from = lineOf(lines, "PERCORSO"), folder = lineOf(lines, "CARTELLA");
+    const bool whole = lineOf(lines, "SCRITTO") == "S";
+    if (whole) {
+        std::error_code ec;
+        if (fs::exists(from, ec)) moveFile(from, folder, name);
+    } else {
+        table::KeepArea keep;
+        if (!ui::GSelect(kReleaseHeaders) || !ui::GSelect(kGarments)) return false;
+        table::WorkArea& heads = *table::area(kReleaseHeaders);
+        table::WorkArea& rows = *table::area(kGarments);
+        keep.position(heads);
+        keep.position(rows);
+        const bool heldHeads = heads.fileLocked(), heldRows = rows.fileLocked();
+        if (!heldHeads && !heads.flock()) return false;
+        if (!heldRows && !rows.flock()) {
+            if (!heldHeads) heads.unlock();
+            return false;
+        }
+        bool ok = true;
+        try {
+            takeBackRecords(lines);
+        } catch (const std::exception&) {
+            ok = false;
+        }
+        if (!heldRows) rows.unlock();
+        if (!heldHeads) heads.unlock();
+        if (!ok) return false;
+    }
+    if (tell)
+        ui::Msg("Ripristino",
+                "L'importazione del rilascio " + name + ";era stata interrotta: " +
+                    (whole ? "i suoi capi erano tutti scritti;e il file e' stato spostato nella cartella " + folder.string() + "."
+                           : std::string("i capi scritti sono stati tolti;e il file e' rimasto nella cartella dei rilasci.")),
+                "K", "!");
+    return true;
+}
+
+// Appends or writes over the headers and garments of a checked file (under
+// both file locks). Throws when an append or a write fails.
+void writeRecords(const Checked& c, const std::string& stag, const std::string& name) {
     table::WorkArea& heads = *table::area(kReleaseHeaders);
     table::WorkArea& rows = *table::area(kGarments);
     heads.setOrder(kTagRelease);
     for (const HeaderEntry& h : c.headers) {
-        if (!heads.seek(Value(stag + h.codRil), false)) {
-            table::select(kReleaseHeaders);
-            if (!ui::NetFunz("APPEND BLANK")) return false;
-        }
+        if (!heads.seek(Value(stag + h.codRil), false) && !heads.appendBlank()) throw std::runtime_error("append");
         heads.fieldPut("STAG", Value(stag));
         heads.fieldPut("COD_RIL", Value(h.codRil));
         heads.fieldPut("SGL_STAG", Value(h.sgl));
         heads.fieldPut("DATA_1", Value(base::Ctod(h.date1)));
         heads.fieldPut("DATA_2", Value(base::Ctod(h.date2)));
         heads.fieldPut("ORA", Value(h.time));
+        heads.commit();
     }
-    heads.commit();
     rows.setOrder(kTagBarcode);
     for (const RowEntry& r : c.rows) {
         const bool found = rows.seek(Value(stag + r.barcode), false);
         if (!found) {
             if (r.action != "N") continue;
-            table::select(kGarments);
-            if (!ui::NetFunz("APPEND BLANK")) return false;
-            rows.fieldPut("X_STATUS", Value(std::string(kStatusMissing)));
+            if (!rows.appendBlank()) throw std::runtime_error("append");
         }
-        // A garment already there keeps its status: only a posted movement
-        // changes it, so status and stock agree.
         rows.fieldPut("STAG", Value(stag));
         rows.fieldPut("COD_RIL", Value(r.codRil));
+        // A garment already there keeps its status: only a posted movement
+        // changes it, so status and stock agree.
+        if (!found) rows.fieldPut("X_STATUS", Value(std::string(kStatusMissing)));
         rows.fieldPut("CODICE", Value(r.action == "A" ? std::string(kFreeStock) : r.customer));
         rows.fieldPut("ETICH", Value(r.label));
         rows.fieldPut("FILE_RIL", Value(base::Left(name, 8)));
@@ -231,36 +356,68 @@ bool write(const Checked& c, const std::string& stag, const std::string& name) {
         rows.fieldPut("PREZZO", Value(r.price));
         rows.fieldPut("COSTO", Value(r.cost));
         rows.fieldPut("COD_ACC", Value(r.acc));
+        rows.commit();
     }
-    rows.commit();
-    rows.setOrder(kTagGarmentRelease);
-    for (const HeaderEntry& h : c.headers) {
-        long count = 0;
-        const std::string key = stag + h.codRil;
-        for (rows.seek(Value(key), true); !rows.eof() && base::Left(raw(rows, "STAG") + raw(rows, "COD_RIL"), 13) == key;
-             rows.skip(1))
-            if (raw(rows, "MOD_ACC") == kGarmentRow) ++count;
-        if (heads.seek(Value(key), false)) heads.fieldPut("NUM", Value(static_cast<double>(count)));
-    }
-    heads.commit();
-    return true;
+    std::vector<std::string> codRils;
+    for (const HeaderEntry& h : c.headers) codRils.push_back(h.codRil);
+    countGarments(stag, codRils);
 }
 
-void moveFile(const fs::path& from, const fs::path& folder, const std::string& name) {
-    std::error_code ec;
-    if (!base::copyWholeFile(from, folder / from.filename()).inPlace()) {
-        ui::Msg("spostamento file",
-                "il file " + name + " non si puo' copiare nella cartella " + folder.string() +
-                    ";ed e' rimasto nella cartella originale.;;Si prega di spostarlo manualmente.",
-                "K", "!");
-        return;
+// A checked file imported whole, under both file locks: recorded before its
+// first write (the tables' sizes, its releases, the file and its folders,
+// how many records it writes), its records written, marked whole, the file
+// moved into the season's folder, the record removed. The clerk's text of a
+// failure, "" when the file was imported: a failed write takes back what was
+// written before it, and the file stays in the release folder.
+std::string importFile(const Checked& c, const std::string& stag, const fs::path& from, const fs::path& folder,
+                       const std::string& name) {
+    table::WorkArea& heads = *table::area(kReleaseHeaders);
+    table::WorkArea& rows = *table::area(kGarments);
+    std::string releases;
+    long appends = 0;
+    heads.setOrder(kTagRelease);
+    for (const HeaderEntry& h : c.headers) {
+        releases += (releases.empty() ? "" : " ") + h.codRil;
+        if (!heads.seek(Value(stag + h.codRil), false)) ++appends;
     }
-    if (!fs::remove(from, ec) || ec)
-        ui::Msg("spostamento file",
-                "il file " + name + "e'stato copiato" + "nella cartella " + folder.string() +
-                    ",; ma non puo' essere rimosso dalla cartella originale perche' in uso.;;" +
-                    "Si prega di rimuoverlo manualmente.",
-                "K", "!");
+    rows.setOrder(kTagBarcode);
+    std::vector<std::string> added;
+    for (const RowEntry& r : c.rows)
+        if (r.action == "N" && std::find(added.begin(), added.end(), r.barcode) == added.end() &&
+            !rows.seek(Value(stag + r.barcode), false))
+            added.push_back(r.barcode);
+    appends += static_cast<long>(added.size());
+    documents::IntentLines lines{{"STAG", stag},
+                                 {"FILE", name},
+                                 {"PERCORSO", from.string()},
+                                 {"CARTELLA", folder.string()},
+                                 {"TESTATE", std::to_string(heads.recCount())},
+                                 {"CAPI", std::to_string(rows.recCount())},
+                                 {"RILASCI", releases},
+                                 {"NUOVI", std::to_string(appends)}};
+    const std::string refused = "Il File " + name + " NON e' stato IMPORTATO:;";
+    const std::string stays = ";Il file e' rimasto nella cartella dei rilasci.";
+    documents::SaveIntent intent;
+    if (!intent.begin(kImportProgram, lines)) return refused + "impossibile scrivere nella cartella dei dati." + stays;
+    try {
+        writeRecords(c, stag, name);
+    } catch (const std::exception&) {
+        try {
+            takeBackRecords(lines);
+        } catch (const std::exception&) {
+            intent.keep();  // taken back by the next start
+            return refused + "scrittura degli archivi non riuscita.;;I capi gia' scritti saranno tolti;al prossimo avvio." +
+                   stays;
+        }
+        intent.end();
+        return refused + "scrittura degli archivi non riuscita.;;Nessun capo e' stato scritto." + stays;
+    }
+    // Whole: a kill from here on leaves the file's move to the next start.
+    lines.emplace_back("SCRITTO", "S");
+    intent.lines(lines);
+    moveFile(from, folder, name);
+    intent.end();
+    return {};
 }
 
 std::string actionText(const ReleaseFile& f) { return f.lastAction == "A" ? "un ANNULLAMENTO" : "una VARIAZIONE;"; }
@@ -269,12 +426,24 @@ std::string actionText(const ReleaseFile& f) { return f.lastAction == "A" ? "un 
 
 const std::string& releaseImportLog() { return logText(); }
 
+void registerImportRecovery() {
+    documents::registerIntentRecovery(kImportProgram, settleImport);
+    // A header or a garment appended by a kill before its key leaves no
+    // blank record.
+    documents::registerBlankSweep(kReleaseHeaders, "STAG", "COD_RIL");
+    documents::registerBlankSweep(kGarments, "STAG", "COD_RIL");
+}
+
 Value ril_imp() {
     macro::RunningProgram program("ril_imp");
     const std::string stag = currentSeason();
     logText() = "\r\n" + base::Padc("--- Operazioni rilascio ---", 72) + "\r\n";
     const std::optional<fs::path> folder = base::resolveDataPath(kReleaseFolder);
     const std::optional<fs::path> done = base::resolveDataPath(std::string(kReleaseFolder) + stag);
+    // An import left half-way goes before the folder is read (its file back in the release
+    // folder, or moved when every record was written): its records would
+    // make the file look imported.
+    documents::recoverInterruptedSaves(kImportProgram);
     std::vector<fs::path> files;
     std::error_code ec;
     if (folder && fs::is_directory(*folder, ec))
@@ -371,15 +540,14 @@ Value ril_imp() {
             log.add("Archivi Occupati;IMPORTAZIONE ABBANDONATA");
             break;
         }
-        const bool whole = write(c, stag, name);
-        if (whole) {
-            moveFile(p, *done, name);
-            log.file(seq, name, " Importato");
-        } else {
-            log.file(seq, name, " con ERRORE DI SCRITTURA: importazione INCOMPLETA, file lasciato nella cartella.");
-        }
+        const std::string failure = importFile(c, stag, p, *done, name);
         unlockBoth();
-        if (!whole) break;
+        if (!failure.empty()) {
+            ui::Msg(kTitle, failure, "K", "X");
+            log.file(seq, name, " con ERRORE DI SCRITTURA: NON IMPORTATO, file lasciato nella cartella.");
+            break;
+        }
+        log.file(seq, name, " Importato");
     }
     ui::PBUTT("exit");
     ui::GRead(list);

@@ -19,6 +19,14 @@ namespace kesmo {
 // user does not confirm; true after the operations form is closed.
 base::Value ril_imp();
 
+// The records of one file are written all or nothing: the import is recorded
+// (documents::SaveIntent) before its first write, a write that fails takes
+// back what was written before it (the clerk is told, and the file stays in
+// the release folder), and the record goes only once the file is moved. An
+// import cut short (a kill) is taken back, or its move finished when every
+// record was written, by the next start or the next import.
+void registerImportRecovery();
+
 // The operations log of the last run, as shown on its form.
 const std::string& releaseImportLog();
 

@@ -1,14 +1,18 @@
 #include "customers/kesmo/packing/pack_ext_dispo.hpp"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "customers/kesmo/haberdashery/season.hpp"
 #include "customers/kesmo/packing/packing_list.hpp"
 #include "customers/kesmo/packing/screen.hpp"
+#include "documents/save_intent.hpp"
+#include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/event/key_bindings.hpp"
 #include "platform/macro/call_stack.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/key_walk.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
@@ -31,6 +35,7 @@ namespace {
 
 constexpr const char* kTitle = "Dispo PackList";
 constexpr const char* kConsole = "Lucida Console";
+constexpr const char* kInsertProgram = "Pack_ext_dispo";
 
 std::string memo_;
 
@@ -146,13 +151,122 @@ bool resultScreen(const std::string& code, const Explosion& e, std::vector<std::
             ui::Msg(kTitle, heldText(*done.holder), "K", "X");
             return false;
         }
+        if (!done.failure.empty()) ui::Msg(kTitle, done.failure, "K", "X");
         if (!done.written) continue;
         panel.push_back(code);
         return true;
     }
 }
 
+std::string lineOf(const documents::IntentLines& lines, const char* name) {
+    for (const auto& [n, v] : lines)
+        if (n == name) return v;
+    return {};
+}
+
+// An insertion's rows after a cut, under the rows' file lock: of the
+// records appended since it began (its intent's RIGHE), the blank one an
+// append cut short left goes, and the rows of its list and disposition go
+// too unless all of them (VOCI) are there. True when they stay (the
+// insertion was whole).
+bool settleRows(table::WorkArea& t, const documents::IntentLines& lines, bool keepWhole) {
+    const std::string stag = lineOf(lines, "STAG"), num = lineOf(lines, "MOV_NUM"), disp = lineOf(lines, "DISP");
+    const auto before = static_cast<std::uint32_t>(base::Val(lineOf(lines, "RIGHE")));
+    const auto is = [&t](const char* f, const std::string& v) { return base::Trim(fieldText(t, f)) == base::Trim(v); };
+    std::vector<std::uint32_t> ours, blanks;
+    for (std::uint32_t rec = before + 1; rec <= t.recCount(); ++rec) {
+        t.goTo(rec);
+        if (t.deleted()) continue;
+        if (is("STAG", stag) && is("MOV_NUM", num) && is("DISP", disp)) ours.push_back(rec);
+        else if (is("STAG", "") && is("MOV_NUM", "")) blanks.push_back(rec);
+    }
+    const bool whole = keepWhole && !ours.empty() && ours.size() == static_cast<std::size_t>(base::Val(lineOf(lines, "VOCI")));
+    if (!whole) blanks.insert(blanks.end(), ours.begin(), ours.end());
+    for (const std::uint32_t rec : blanks) {
+        t.goTo(rec);
+        t.deleteRecord();
+    }
+    t.commit();
+    return whole;
+}
+
+// The recovery of an insertion cut short (a kill, a power cut): its rows are
+// taken back, so the disposition can be inserted again whole, or kept when
+// every one was written. False (the record stays for a later run) while the
+// rows' file lock is held elsewhere or the rows cannot be written.
+bool takeBackInsertion(const documents::IntentLines& lines, const std::string&, bool tell) {
+    table::KeepArea keep;
+    if (!ui::GSelect(kRows)) return false;
+    table::WorkArea& t = *table::current();
+    keep.position(t);
+    const bool held = t.fileLocked();
+    if (!held && !t.flock()) return false;
+    bool ok = true, whole = false;
+    try {
+        whole = settleRows(t, lines, true);
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    if (!held) t.unlock();
+    if (tell && ok)
+        ui::Msg("Ripristino",
+                "L'inserimento della disposizione " + base::Alltrim(lineOf(lines, "DISP")) + " nel packing list " +
+                    lineOf(lines, "STAG") + "-" + lineOf(lines, "MOV_NUM") + ";era stato interrotto: " +
+                    (whole ? "le sue righe erano tutte scritte e restano." : "le sue righe sono state tolte."),
+                "K", "!");
+    return ok;
+}
+
+// The rows of `items` appended to the list, under the rows' file lock and
+// the disposition lock; all or nothing: recorded before the first append,
+// taken back when an append or a write fails. The failure's text, "" when
+// every row was written.
+std::string appendRows(table::WorkArea& rows, const std::string& stag, const std::string& num, const std::string& disp,
+                       const std::vector<ItemEntry>& items) {
+    const documents::IntentLines lines{
+        {"STAG", stag},
+        {"MOV_NUM", num},
+        {"DISP", disp},
+        {"RIGHE", std::to_string(rows.recCount())},
+        {"VOCI", std::to_string(items.size())}};
+    const std::string refused = "La disposizione " + base::Alltrim(disp) + " non e' stata inserita:;";
+    documents::SaveIntent intent;
+    if (!intent.begin(kInsertProgram, lines)) return refused + "impossibile scrivere nella cartella dei dati.";
+    try {
+        for (const ItemEntry& i : items) {
+            if (!rows.appendBlank()) throw std::runtime_error("append");
+            rows.fieldPut("STAG", Value(stag));
+            rows.fieldPut("MOV_NUM", Value(num));
+            rows.fieldPut("DISP", Value(disp));
+            rows.fieldPut("COLLO", Value(0));
+            rows.fieldPut("T_COD", Value(i.kind));
+            rows.fieldPut("COD", Value(i.code));
+            rows.fieldPut("DESCRIZ", Value(base::Left(i.descr, 30)));
+            rows.fieldPut("QTA_CALC", Value(i.qty));
+            rows.fieldPut("UM", Value(i.unit));
+            rows.fieldPut("CONTROVEN", Value(i.category));
+            rows.fieldPut("PESO_UN", Value(i.weight));
+            rows.fieldPut("COSTO_UN", Value(i.cost));
+            rows.fieldPut("PREZZO_UN", Value(i.price));
+            rows.commit();
+        }
+    } catch (const std::exception&) {
+        try {
+            settleRows(rows, lines, false);
+        } catch (const std::exception&) {
+            intent.keep();  // taken back by the next start
+            return refused + "scrittura delle righe non riuscita.;;Le righe gia' scritte saranno tolte;al prossimo avvio.";
+        }
+        intent.end();
+        return refused + "scrittura delle righe non riuscita.;;Nessuna riga e' stata scritta.";
+    }
+    intent.end();
+    return {};
+}
+
 } // namespace
+
+void registerInsertionRecovery() { documents::registerIntentRecovery(kInsertProgram, takeBackInsertion); }
 
 const std::string& shownMemo() { return memo_; }
 
@@ -161,6 +275,9 @@ std::string dispositionCode(const std::string& typed) { return base::Padl(base::
 Insertion insertDisposition(const std::string& disp, const std::vector<ItemEntry>& items) {
     Insertion out;
     const std::string stag = haberdashery::season(), num = listNumber();
+    // One another workstation left half-way since the dialog opened goes
+    // first: its rows would make the disposition look taken.
+    documents::recoverInterruptedSaves(kInsertProgram);
     table::WorkArea& rows = rowTable();
     if (!ui::NetFunz("FLOCK")) return out;
     ui::GForm(std::nullopt, 6, 30, std::string_view("C"));
@@ -173,24 +290,8 @@ Insertion insertDisposition(const std::string& disp, const std::vector<ItemEntry
         const DispositionLock lock(rows);
         out.holder = listHolding(stag, disp, num);
         if (!out.holder) {
-            for (const ItemEntry& i : items) {
-                if (!rows.appendBlank()) break;
-                rows.fieldPut("STAG", Value(stag));
-                rows.fieldPut("MOV_NUM", Value(num));
-                rows.fieldPut("DISP", Value(disp));
-                rows.fieldPut("COLLO", Value(0));
-                rows.fieldPut("T_COD", Value(i.kind));
-                rows.fieldPut("COD", Value(i.code));
-                rows.fieldPut("DESCRIZ", Value(base::Left(i.descr, 30)));
-                rows.fieldPut("QTA_CALC", Value(i.qty));
-                rows.fieldPut("UM", Value(i.unit));
-                rows.fieldPut("CONTROVEN", Value(i.category));
-                rows.fieldPut("PESO_UN", Value(i.weight));
-                rows.fieldPut("COSTO_UN", Value(i.cost));
-                rows.fieldPut("PREZZO_UN", Value(i.price));
-                rows.commit();
-            }
-            out.written = true;
+            out.failure = appendRows(rows, stag, num, disp, items);
+            out.written = out.failure.empty();
         }
     }
     rows.unlock();
@@ -202,6 +303,9 @@ Insertion insertDisposition(const std::string& disp, const std::vector<ItemEntry
 bool Pack_ext_dispo() {
     macro::RunningProgram program("Pack_ext_dispo");
     const int order = table::current() ? table::current()->order() : kTagCode;
+    // An insertion left half-way goes before the list's dispositions are
+    // shown: its rows would make its disposition look inserted.
+    documents::recoverInterruptedSaves(kInsertProgram);
     ui::GForm(std::string_view("Ins. Disposizioni PackList n. " + listNumber()), 36, 68, std::string_view("C"));
     for (const char* alias : {"Q_ARTICO", "KS_COMP", "KS_CAT_C", "KS_MOD", "KS_MOD_R", "KS_TES", "KS_TAB_C"}) {
         if (!ui::GSelect(alias)) continue;

@@ -23,11 +23,20 @@ const std::string& shownMemo();
 // KS_T_EXT, written under the row table's file lock and the disposition
 // lock after a look at the other lists of the season: when one of them took
 // the disposition meanwhile nothing is written and its number comes back.
+// All or nothing: the insertion is recorded (documents::SaveIntent) before
+// its first row, and a row that cannot be written takes back the rows
+// written before it (failure then says so). An insertion left half-way (a
+// kill) is taken back, or kept when every row was written, by the next
+// start, or as the dialog opens or inserts again.
 struct Insertion {
     bool written = false;
     std::optional<std::string> holder;   // the list that holds it already
+    std::string failure;                 // the clerk's text of a failed write
 };
 Insertion insertDisposition(const std::string& disp, const std::vector<ItemEntry>& items);
+
+// The recovery of an insertion cut short, for the start-up.
+void registerInsertionRecovery();
 
 // The code typed at the prompt, right-aligned in 4 characters.
 std::string dispositionCode(const std::string& typed);

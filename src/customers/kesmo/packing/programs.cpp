@@ -8,6 +8,7 @@
 #include "customers/kesmo/packing/pack_ext_wrap_st.hpp"
 #include "customers/kesmo/packing/pack_ued.hpp"
 #include "customers/kesmo/packing/packing_list.hpp"
+#include "documents/save_intent.hpp"
 #include "platform/macro/functions.hpp"
 
 namespace kesmo::packing {
@@ -21,6 +22,11 @@ std::string textArg(std::span<const base::Value> a, std::size_t i) {
 } // namespace
 
 void registerPrograms() {
+    // A disposition's insertion cut short is taken back; a row or a list's
+    // header appended by a kill before its key leaves no blank record.
+    registerInsertionRecovery();
+    documents::registerBlankSweep(kRows, "STAG", "MOV_NUM");
+    documents::registerBlankSweep(kHeaders, "STAG", "MOV_NUM");
     using macro::noArgs;
     macro::registerFunctions({
         {"Pack_ext_lista", noArgs(Pack_ext_lista)},

@@ -1,15 +1,22 @@
 // The release import from the release folder: files of new garments for
 // customers and for stock, the files refused whole (another season, missing
 // lines, orders or garments, shipped garments, a file that cannot be read),
-// a release imported again, and the files moved or left where they were.
+// a release imported again, the files moved or left where they were, and an
+// import killed or stopped by a full disk half-way.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 
 #include "customers/kesmo/garments/ril_imp.hpp"
+#include "documents/save_intent.hpp"
 #include "garments_fixture.hpp"
 #include "platform/event/codes.hpp"
+#include "support/books_check.hpp"
+#include "support/growth_stops.hpp"
 #include "support/whole_file_faults.hpp"
 #include "support/workstations.hpp"
 
@@ -282,4 +289,121 @@ TEST_F(ImportTest, ABarcodeTwiceAFileWithoutBarcodesAndAReleaseInTwoFiles) {
     ASSERT_EQ(heads.size(), 1u);
     EXPECT_EQ(base::Val(heads[0].at("NUM")), 3);
     for (const char* f : {"R1.ri", "R2.ri", "R3.ri"}) EXPECT_TRUE(processed(f)) << f;
+}
+
+// An import all or nothing: killed (as kill -9 does) at each of its writes (a
+// rename or a removal counting, the processed copy cut at its half), then the
+// next start and the import run again; or stopped at an append by a full
+// disk. In the end the file's releases and garments stand once, as an import
+// that was never cut writes them, with no blank record, and the file is in
+// the processed folder, whole, and no longer in the release folder.
+class CutImportTest : public ImportTest {
+protected:
+    void SetUp() override {
+        ImportTest::SetUp();
+        put("R1.ri", goodFile());
+        run({});
+        heads_ = rows("KS_T_BAR");
+        garments_ = rows("KS_R_BAR");
+        ASSERT_EQ(garments_.size(), 4u);
+        fresh();
+    }
+    void fresh() {
+        makeTable("KS_T_BAR");
+        makeTable("KS_R_BAR");
+        table::closeAll();
+        fs::remove_all(dir_ / "MASTER" / "S26");
+        put("R1.ri", goodFile());
+    }
+    // What is stored, against what the whole import stored.
+    void expectImportedOnce(const std::string& at) {
+        EXPECT_EQ(rows("KS_T_BAR"), heads_) << at;
+        EXPECT_EQ(rows("KS_R_BAR"), garments_) << at;
+        EXPECT_FALSE(waiting("R1.ri")) << at;
+        std::ifstream in(dir_ / "MASTER" / "S26" / "R1.ri", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), goodFile()) << at;
+    }
+    std::vector<Fields> heads_, garments_;
+};
+
+TEST_F(CutImportTest, KilledAtAnyWriteAFileIsImportedWholeOrNotAtAllAndOnceInTheEnd) {
+    int killed = 0, whole = 0;
+    for (long n = 1;; ++n) {
+        const std::string at = "killed at write " + std::to_string(n);
+        fresh();
+        const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            fs.alsoAtNames();
+            base::setWholeFileSteps(fs.wholeFileSteps());
+            hl.answer(Answer::Ok);
+            keys({event::K_ESC});
+            kesmo::applySeasonScope("S26");
+            fs.arm(n);
+            kesmo::ril_imp();
+        });
+        if (!died) {
+            expectImportedOnce("past the last write");
+            break;
+        }
+        ++killed;
+        documents::recoverInterruptedSaves({}, {}, false);  // the next start
+        table::closeAll();
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0) << at;
+        const std::vector<Fields> stored = rows("KS_R_BAR");
+        if (stored.empty()) {
+            EXPECT_TRUE(rows("KS_T_BAR").empty()) << at;
+            EXPECT_TRUE(waiting("R1.ri")) << at;
+            EXPECT_FALSE(processed("R1.ri")) << at;
+            run({});  // imported again, whole
+        } else {
+            ++whole;
+        }
+        expectImportedOnce(at);
+    }
+    std::printf("import killed at %d writes, %d of them with every record written\n", killed, whole);
+    EXPECT_GE(killed, 10);  // the record, two headers, four garments, their counts, the move
+    EXPECT_GE(whole, 2);    // killed in the move: the next start finishes it
+}
+
+TEST_F(CutImportTest, AGarmentThatCannotBeWrittenTakesBackTheFileAndIsTold) {
+    table::setFileSystem(std::make_shared<testsupport::GrowthStops>("KS_R_BAR.DBF", 2, false));
+    run({Answer::Ok});  // the failure
+    table::setFileSystem(nullptr);
+    const auto& boxes = hl.messageBoxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text, "Il File R1.ri NON e' stato IMPORTATO:\r\nscrittura degli archivi non riuscita.\r\n\r\n"
+                                 "Nessun capo e' stato scritto.\r\nIl file e' rimasto nella cartella dei rilasci.");
+    EXPECT_EQ(log(), (std::vector<std::string>{
+                         "   1 R1.ri con ERRORE DI SCRITTURA: NON IMPORTATO, file lasciato nella cartella."}));
+    EXPECT_TRUE(rows("KS_R_BAR").empty());
+    EXPECT_TRUE(rows("KS_T_BAR").empty());
+    EXPECT_TRUE(waiting("R1.ri"));
+    EXPECT_FALSE(processed("R1.ri"));
+    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+
+    // The disk has room again: the file goes in whole.
+    run({});
+    expectImportedOnce("imported again");
+}
+
+// Killed half-way, then imported again before any start: the import takes
+// the cut one back first, tells it, and the file goes in once.
+TEST_F(CutImportTest, TheNextImportTakesBackOneCutShortFirst) {
+    ASSERT_TRUE(testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+        hl.answer(Answer::Ok);
+        keys({event::K_ESC});
+        kesmo::applySeasonScope("S26");
+        fs.arm(60);
+        kesmo::ril_imp();
+    }));
+    EXPECT_FALSE(rows("KS_R_BAR").empty());  // part of the garments left
+    const std::size_t before = hl.messageBoxes().size();
+    hl.answer(Answer::Ok);                    // the cut import taken back
+    run({});
+    ASSERT_GT(hl.messageBoxes().size(), before);
+    EXPECT_EQ(hl.messageBoxes()[before].text,
+              "L'importazione del rilascio R1.ri\r\nera stata interrotta: i capi scritti sono stati tolti\r\ne il file e' "
+              "rimasto nella cartella dei rilasci.");
+    EXPECT_EQ(log(), (std::vector<std::string>{"   1 R1.ri Importato"}));
+    expectImportedOnce("imported again");
+    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
 }

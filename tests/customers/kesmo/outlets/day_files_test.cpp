@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <memory>
@@ -16,39 +15,11 @@
 #include "outlets_fixture.hpp"
 #include "platform/table/file_system.hpp"
 #include "platform/table/workspace.hpp"
+#include "support/growth_stops.hpp"
 #include "support/whole_file_faults.hpp"
 #include "support/workstations.hpp"
 
 using window::Answer;
-
-// SCONTRI's data file with room for `room` more writes that lengthen it: the
-// next one fails as on a full disk, or, `down`, the machine goes down there
-// (the process is killed).
-class GrowthStops : public table::FileSystemWrapper {
-public:
-    GrowthStops(int room, bool down) : room_(room), down_(down) {}
-    std::unique_ptr<table::File> open(const std::string& path, bool create) override {
-        auto f = FileSystemWrapper::open(path, create);
-        const bool rows = base::Upper(std::filesystem::path(path).filename().string()) == "SCONTRI.DBF";
-        return f && rows ? std::make_unique<Growing>(std::move(f), *this) : std::move(f);
-    }
-
-private:
-    struct Growing : table::FileWrapper {
-        Growing(std::unique_ptr<table::File> f, GrowthStops& stops) : FileWrapper(std::move(f)), stops_(stops) {}
-        bool write(std::uint64_t offset, const void* data, std::size_t n) override {
-            if (offset + n > target().size() && stops_.room_-- <= 0) {
-                if (stops_.down_) ::kill(::getpid(), SIGKILL);
-                errno = ENOSPC;
-                return false;
-            }
-            return FileWrapper::write(offset, data, n);
-        }
-        GrowthStops& stops_;
-    };
-    int room_;
-    bool down_;
-};
 
 class DayFilesTest : public OutletTest {
 protected:
@@ -231,7 +202,7 @@ TEST_F(DayFilesTest, ADiskThatFillsUpDuringTheDayStartLeavesNoRowAndTheFilesForT
     shipment("S2600150.12", {garment("CA", "800000000011", "GIAA", 100), garment("CA", "800000000012", "GIAB", 100),
                              garment("SA", "800000000013", "GIAC", 100)});
     shipment("S2600151.12", {garment("CA", "800000000014", "GIAD", 100), garment("CA", "800000000015", "GIAE", 100)});
-    table::setFileSystem(std::make_shared<GrowthStops>(2, false));
+    table::setFileSystem(std::make_shared<testsupport::GrowthStops>("SCONTRI.DBF", 2, false));
     hl.answer(Answer::Ok);
     hl.answer(Answer::Ok);
     runProgram("spc_inizio_giorn");
@@ -263,7 +234,7 @@ TEST_F(DayFilesTest, TheDayStartAfterOneThatStoppedHalfWayStoresEachRowOnce) {
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
-        table::setFileSystem(std::make_shared<GrowthStops>(2, true));
+        table::setFileSystem(std::make_shared<testsupport::GrowthStops>("SCONTRI.DBF", 2, true));
         runProgram("spc_inizio_giorn");
         ::_exit(0);  // not reached: killed at its third row
     }

@@ -56,6 +56,10 @@ protected:
                               });
         makeTable("KS_T_EXT", {header("S26", "00001", kesmo::packing::kOpen), header("W25", "00002", kesmo::packing::kOpen),
                                header("S26", "00002", kesmo::packing::kOpen)});
+        listRowsAtStart();
+    }
+    // KS_R_EXT as the fixture stores it.
+    void listRowsAtStart() {
         makeTable("KS_R_EXT", {row("S26", "00002", "A", "LIN1-01", 2, 0, "  40"), row("S26", "00001", "C", "B10", 0, 0, "  30"),
                                row("W25", "00002", "A", "LIN1-01", 0, 0, "  12"), row("S26", "00002", "V", "SCATOLA", 0, 0, "  40"),
                                row("S26", "00002", "C", "B10", 1, 0, "  41"), row("S26", "00002", "C", "Z20", 0, 0, "  40")});

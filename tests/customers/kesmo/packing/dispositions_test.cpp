@@ -3,8 +3,13 @@
 // master; the insertion dialog typed as a clerk does (insertion, removal,
 // the refusals, the memo printed); and a disposition that another
 // workstation puts into its list meanwhile.
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
 #include "customers/kesmo/packing/dispo_explosion.hpp"
 #include "customers/kesmo/packing/pack_ext_dispo.hpp"
+#include "documents/save_intent.hpp"
 #include "dispositions_fixture.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/event/key_bindings.hpp"
@@ -12,6 +17,8 @@
 #include "platform/headless/print_recorder.hpp"
 #include "platform/macro/functions.hpp"
 #include "platform/window/form.hpp"
+#include "support/books_check.hpp"
+#include "support/growth_stops.hpp"
 #include "support/workstations.hpp"
 #include "ui/toolkit_settings.hpp"
 
@@ -380,4 +387,119 @@ TEST_F(DispositionsTest, TwoWorkstationsInsertingOneDispositionLeaveItInOneList)
         rows.unlock();
         table::closeAll();
     }
+}
+
+// An insertion all or nothing: killed (as kill -9 does) at each of its
+// writes, then the next start; or failing at its third row on a full disk.
+// Either the four rows of the disposition stand, or none, and no blank
+// record either; the clerk is told of the failure, and the disposition can
+// be inserted again.
+class InsertionTest : public DispositionsTest {
+protected:
+    // "STAG|MOV_NUM|DISP" of every visible row of KS_R_EXT, sorted.
+    std::vector<std::string> everyRow() {
+        std::vector<std::string> out;
+        for (const Row& r : rowsInFileOrder("KS_R_EXT", {"STAG", "MOV_NUM", "DISP"}))
+            out.push_back(r.at("STAG").text() + "|" + r.at("MOV_NUM").text() + "|" + r.at("DISP").text());
+        std::sort(out.begin(), out.end());
+        table::closeAll();
+        return out;
+    }
+    // "  12" inserted into list 00002 at another workstation killed at its
+    // n-th write (a rename or a removal counting, with `names`); true when
+    // it was killed.
+    static bool insertKilledAt(long n, bool names) {
+        return testsupport::runUntilKilled([n, names](testsupport::KillingFileSystem& fs) {
+            kesmo::applySeasonScope("S26");
+            ui::GSelect(kHeaders);
+            if (!table::current()->seekIn(1, Value(std::string("S2600002")), false)) return;
+            ui::GSelect(kRows);
+            const std::optional<Explosion> e = explode("  12", "01", 61);
+            if (!e || e->items.size() != 4) return;
+            if (names) fs.alsoAtNames();
+            fs.arm(n);
+            insertDisposition("  12", e->items);
+        });
+    }
+    static std::vector<std::string> withInserted(bool inserted) {
+        std::vector<std::string> rows{"S26|00001|  30", "S26|00002|  40", "S26|00002|  40", "S26|00002|  40",
+                                      "S26|00002|  41", "W25|00002|  12"};
+        if (inserted) rows.insert(rows.begin() + 1, 4, "S26|00002|  12");
+        return rows;
+    }
+};
+
+TEST_F(InsertionTest, KilledAtAnyWriteTheDispositionStandsWholeOrNotAtAll) {
+    int killed = 0, whole = 0;
+    for (long n = 1;; ++n) {
+        SCOPED_TRACE("killed at write " + std::to_string(n));
+        listRowsAtStart();
+        table::closeAll();
+        const bool died = insertKilledAt(n, true);
+        if (!died) {
+            // Past its last write: the insertion stands whole.
+            EXPECT_EQ(everyRow(), withInserted(true));
+            break;
+        }
+        ++killed;
+        documents::recoverInterruptedSaves({}, {}, false);  // the next start
+        table::closeAll();
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        const std::vector<std::string> rows = everyRow();
+        if (rows == withInserted(true)) ++whole;
+        else EXPECT_EQ(rows, withInserted(false));
+    }
+    std::printf("insertion killed at %d writes, %d of them with every row written\n", killed, whole);
+    EXPECT_GE(killed, 8);  // the record, four appends and their writes
+    EXPECT_GE(whole, 1);   // killed as its record went: the rows stay
+}
+
+// Killed half-way, then inserted again before any start: the dialog takes
+// the cut one back as it opens, and the rows are there once.
+TEST_F(InsertionTest, TheNextInsertionTakesBackOneCutShortFirst) {
+    table::closeAll();
+    ASSERT_TRUE(insertKilledAt(30, false));
+    EXPECT_NE(everyRow(), withInserted(false));  // part of the rows left
+    type("12");
+    keys({K_PGDN, K_PGDN});
+    hl.answer(Answer::Ok);   // the earlier one taken back, as the dialog opens
+    hl.answer(Answer::Ok);   // "Confermi inserimento Disposizione?"
+    keys({K_ESC});
+    openList("00002");
+    Pack_ext_dispo();
+    table::closeAll();
+    EXPECT_EQ(hl.scripted(), 0u);
+    EXPECT_EQ(boxTexts().front(), "Ripristino: L'inserimento della disposizione 12 nel packing list S26-00002\r\nera stato "
+                                 "interrotto: le sue righe sono state tolte.");
+    EXPECT_EQ(everyRow(), withInserted(true));
+    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+}
+
+TEST_F(InsertionTest, ARowThatCannotBeWrittenTakesBackTheOnesBeforeItAndIsTold) {
+    table::closeAll();
+    table::setFileSystem(std::make_shared<testsupport::GrowthStops>("KS_R_EXT.DBF", 2, false));
+    type("12");
+    keys({K_PGDN, K_PGDN});
+    hl.answer(Answer::Ok);   // "Confermi inserimento Disposizione?"
+    hl.answer(Answer::Ok);   // the failure
+    keys({K_ESC, K_ESC});
+    openList("00002");
+    Pack_ext_dispo();
+    table::closeAll();
+    table::setFileSystem(nullptr);
+    EXPECT_EQ(hl.scripted(), 0u);
+    EXPECT_EQ(boxTexts().back(), "Dispo PackList: La disposizione 12 non e' stata inserita:\r\nscrittura delle righe non "
+                                 "riuscita.\r\n\r\nNessuna riga e' stata scritta.");
+    EXPECT_EQ(everyRow(), withInserted(false));
+    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+
+    // The disk has room again: the disposition goes in whole.
+    type("12");
+    keys({K_PGDN, K_PGDN});
+    hl.answer(Answer::Ok);
+    keys({K_ESC});
+    openList("00002");
+    Pack_ext_dispo();
+    table::closeAll();
+    EXPECT_EQ(everyRow(), withInserted(true));
 }
