@@ -106,11 +106,11 @@ protected:
         return out;
     }
     void setRows(const std::vector<Row>& rows) { makeTable("Q_RIFATT", rows); }
-    // The rows of invoice 2026/000001 scoped, Q_FATTUR current (the header may be gone).
-    void openRows() {
+    // The rows of invoice 2026/number scoped, Q_FATTUR current (the header may be gone).
+    void openRows(const std::string& number = "000001") {
         ASSERT_TRUE(ui::GSelect("Q_RIFATT"));
         table::current()->setOrder(1);
-        table::current()->setScope(base::Value(std::string("2026000001")), base::Value(std::string("2026000001")));
+        table::current()->setScope(base::Value("2026" + number), base::Value("2026" + number));
         ASSERT_TRUE(ui::GSelect("Q_FATTUR"));
     }
 
@@ -159,6 +159,40 @@ TEST_F(StockPostingTest, BillsOfMaterialsExplodeAndReSavesReuseTheSlots) {
     EXPECT_EQ(numbers[4] + numbers[5], "000006000007");
     EXPECT_EQ(recordCount("Q_MOVMAG"), records + 2);
     EXPECT_EQ(stocks(), (Stocks{{"KIT", 99}, {"SCREW", 97}, {"BOX", 99}, {"PAD", 96}, {"A1", 96}}));
+}
+
+// A credit note ("NC") posts like any invoice: the movement is the row's
+// quantity negated, whatever the causal, so the returned article comes back in
+// by a row of negative quantity, and a row typed as a sale unloads again.
+TEST_F(StockPostingTest, ACreditNoteMovesStockByItsRowsSignNotByItsCausal) {
+    setRows({line("2026", "000001", 1, {{"COD_ART", "A1"}, {"QUANTIT", 1}, {"PREZZO", 10}}),
+             line("2026", "000002", 1, {{"COD_ART", "A1"}, {"QUANTIT", -1}, {"PREZZO", 10}})});
+    appendRows("Q_FATTUR", {header("2026", "000002",
+                                   {{"DAT_FAT", base::Date::fromYmd(2026, 2, 12)}, {"CODICE", "CLI1"},
+                                    {"COD_VEN", "NC"}, {"NMAG", "01"}, {"MAGASN", "S"}})});
+    const auto creditNote = [&] {
+        openRows("000002");
+        documents::DocumentContext ctx = invoice("2026", "000002");
+        EXPECT_TRUE(documents::postDocumentStock(*ctx.profile, ctx));
+        table::closeAll();
+        std::vector<std::string> out;
+        for (const Row& r : rowsOf("Q_MOVMAG", {"ZZ", "NUM_BOL", "COD_ART", "QUANTIT", "COD_VEN", "CAUSALE"}))
+            if (r.at("ZZ").text() + r.at("NUM_BOL").text() == "4000002")
+                out.push_back(base::Trim(r.at("COD_ART").text()) + " " +
+                              base::Alltrim(base::Str(r.at("QUANTIT").number(), 10, 0)) + " " +
+                              r.at("COD_VEN").text() + " " + base::Trim(r.at("CAUSALE").text()));
+        return out;
+    };
+    EXPECT_TRUE(post());
+    EXPECT_EQ(image(), (std::vector<std::string>{"A1 -1 1 10.0000"}));
+    EXPECT_EQ(stocks()["A1"], 99);
+    EXPECT_EQ(creditNote(), (std::vector<std::string>{"A1 1 NC FATTURA    N.000002"}));
+    EXPECT_EQ(stocks()["A1"], 100);
+
+    setRows({line("2026", "000001", 1, {{"COD_ART", "A1"}, {"QUANTIT", 1}, {"PREZZO", 10}}),
+             line("2026", "000002", 1, {{"COD_ART", "A1"}, {"QUANTIT", 1}, {"PREZZO", 10}})});
+    EXPECT_EQ(creditNote(), (std::vector<std::string>{"A1 -1 NC FATTURA    N.000002"}));
+    EXPECT_EQ(stocks()["A1"], 98);
 }
 
 TEST_F(StockPostingTest, ADeletedInvoiceOrOneThatDoesNotUnloadEndsWithoutMovements) {
