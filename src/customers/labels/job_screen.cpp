@@ -42,6 +42,11 @@ void refreshJobBrowse() {
     }
 }
 
+void tellPrintedFile(const char* title) {
+    if (const std::string& file = print::printedFile(); !file.empty())
+        ui::Msg(title, "Etichette salvate nel file;" + file, "K", "I");
+}
+
 void emptyJob(const char* job, bool (*recount)()) {
     ui::GSelect(job);
     if (ui::Msg("Etichette", "Confermi cancellazione?", "SN", "!", 2) != "S") return;

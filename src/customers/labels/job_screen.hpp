@@ -35,6 +35,8 @@ JobScreen& openJob();
 ui::TableBrowse* jobBrowse();
 // Redraws the job browse when there is one: stable, all rows, no highlight.
 void refreshJobBrowse();
+// After a print: when it went to a file, tells the clerk which (box `title`).
+void tellPrintedFile(const char* title);
 // Empties the job table `job` once the user confirms "Confermi
 // cancellazione?", counts it again with `recount` and redraws the list.
 void emptyJob(const char* job, bool (*recount)());
