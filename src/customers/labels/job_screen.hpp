@@ -87,6 +87,12 @@ struct JobLoop {
 };
 void runJobLoop(get::GetList& list, bool edit, const JobLoop& loop);
 
+// The check of a code cell of a job's rows (a composition, a lining, a group,
+// a fur, a descriptive label) as labelCodeValid makes it; a code neither on
+// file nor picked from the list is taken out again: the cell shows and holds
+// what it had before the edit, and is not left.
+bool jobCodeCellValid();
+
 // The value of the private or public number `name`, 0 when it is none.
 double jobNumber(const char* name);
 
