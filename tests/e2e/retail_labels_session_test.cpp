@@ -210,7 +210,8 @@ TEST_F(RetailLabelsSession, TheJobFromTheMenuThroughEveryScreenAndThePrint) {
 }
 
 // The total and the list share the keys as the focus shows them: a click on
-// "Totale Etichette" from the list, Shift+Tab back to it, the read begun
+// "Totale Etichette" from the list, an unknown composition typed in the row
+// and its list left with Esc (the row keeps its blank), Shift+Tab back to it, the read begun
 // again after the compositions and after the print each put the digits into
 // the total and none into the list; the print tells the file it wrote, and
 // the labels are there.
@@ -221,6 +222,7 @@ TEST_F(SessionTest, TheLabelTotalTakesTheKeysWhereItsFocusIsShown) {
     inData([] {
         appendRow("KS_STAG", {{"COD", Value("S26")}, {"DESCRIZ", Value("Primavera/Estate")}});
         appendRow("NV_ETI_R", {{"MOD", Value("GIACCA")}, {"TAG", Value("40")}, {"QTA", Value(2)}});
+        appendRow("NV_ETI_C", {{"STAG", Value("S26")}, {"COD", Value("C1")}, {"DESCRIZ", Value("Lana")}});
     });
     start("e2e_retail_focus.log", kBareMachine);
     ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
@@ -246,6 +248,20 @@ TEST_F(SessionTest, TheLabelTotalTakesTheKeysWhereItsFocusIsShown) {
     type("PANTA");  // the model cell of the first row
     keys({"Return"});
     std::this_thread::sleep_for(1500ms);
+    // An unknown composition: its list opens; Esc there keeps the cell, back
+    // to blank, and Esc on the cell leaves the row without it.
+    type("ZZ");
+    keys({"Return"});
+    ASSERT_TRUE(window("Codici Composiz per Etichette NV", 40s)) << titles();
+    EXPECT_TRUE(settled(40s)) << titles();
+    screenshot("e2e_retail_unknown_composition.png");
+    keys({"Escape"});
+    ASSERT_TRUE(gone("Codici Composiz per Etichette NV", 40s)) << titles();
+    EXPECT_TRUE(settled(40s)) << titles();
+    screenshot("e2e_retail_unknown_composition_kept.png");
+    keys({"Escape"});  // the cell left; the job stays
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(window(kJobForm, 40s)) << titles();
     keys({"shift+Tab"});
     std::this_thread::sleep_for(800ms);
     type("9");
@@ -282,6 +298,8 @@ TEST_F(SessionTest, TheLabelTotalTakesTheKeysWhereItsFocusIsShown) {
     const std::vector<std::string> models = fieldOfRecords(data_.path() / "NV_ETI_R.DBF", "MOD");
     ASSERT_EQ(models.size(), 1u);
     EXPECT_EQ(base::Trim(models[0]), "PANTA");
+    EXPECT_EQ(fieldOfRecords(data_.path() / "NV_ETI_R.DBF", "ETINV_C"), (std::vector<std::string>{"    "}))
+        << "the unknown ZZ is not stored";
     std::map<std::string, std::string> stored = storedSettings(data_.path());
     EXPECT_EQ(stored["n.etich"], " 15");
     // The file told: the labels of the row, two pages.
