@@ -57,6 +57,8 @@ constexpr Colours kColours[] = {
 };
 
 std::optional<window::Bitmap> logo;
+// The file the last graphic print opened on a file target wrote ("" on a printer).
+std::string fileWritten;
 // Which text-mode choice a value of the choice field is.
 std::optional<int> choiceOf(const base::Value& v) {
     if (!v.isText()) return std::nullopt;
@@ -116,6 +118,7 @@ std::unique_ptr<prn::PrintDocument> openPrinter(const std::string& title, const 
     if (setup.printer == prn::kPdfPrinter && setup.file.empty()) setup.file = pdfTargetFile(title);
     std::unique_ptr<prn::PrintDocument> doc = service.open(setup);
     if (!doc) ui::Msg("Printer", "Nessuna stampante Grafica configurata", "K", "X");
+    else if (setup.printer == prn::kPdfPrinter && !setup.file.empty()) fileWritten = setup.file;
     return doc;
 }
 
@@ -238,8 +241,11 @@ const std::vector<std::string>& textChoices() {
 
 const std::optional<window::Bitmap>& xprLogo() { return logo; }
 
+const std::string& printedFile() { return fileWritten; }
+
 bool Stampa_ON(std::optional<std::string> cTitolo, std::optional<bool> lStart, std::optional<std::string> cStampante) {
     table::KeepArea keep;
+    fileWritten.clear();
     const CellSize& size = sizeRow(static_cast<int>(num("prn_size", 1)));
     put("sys_larg", size.width);
     put("sys_alt", size.height);

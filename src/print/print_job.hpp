@@ -49,6 +49,11 @@ const std::vector<std::string>& textChoices();
 // folder cannot hold it.
 std::string pdfTargetFile(const std::string& title);
 
+// The file the last graphic print chosen by the dialog or sent to the default
+// printer wrote, when that was the PDF target or a file; "" when it went to a
+// printer (or to prn_pdf's file).
+const std::string& printedFile();
+
 bool Stampa_ON(std::optional<std::string> cTitolo = {}, std::optional<bool> lStart = {},
                std::optional<std::string> cStampante = {});
 bool Stampa_OFF();

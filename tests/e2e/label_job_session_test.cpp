@@ -2,8 +2,9 @@
 // "~Kesmo S.p.a." > "~Produzione KS" > "~Etichette", where the season is
 // asked first, the header typed, a row added to the list, the groups' screen
 // opened from its button and left, the fur matching list shown, and the job
-// printed through the print dialog into a PDF file, read back and rendered;
-// leaving the job keeps its header for the next run.
+// printed through the print dialog into a PDF file, which the clerk is told
+// of, read back and rendered; leaving the job keeps its header for the next
+// run.
 #include "customers/labels/label_pictures.hpp"
 #include "e2e/session.hpp"
 
@@ -129,6 +130,13 @@ TEST_F(LabelJobSession, TheJobFromTheMenuThroughItsButtonsAndThePrint) {
             if (e.path().extension() == ".pdf") pdf = e.path();
     }
     ASSERT_FALSE(pdf.empty()) << "no PDF: " << titles();
+    // The dialog's file, the one the clerk is then told of.
+    EXPECT_EQ(pdf.filename(), "Stampa Etichette.pdf");
+    ASSERT_TRUE(window("Stampa Etichette", 40s)) << titles();
+    EXPECT_TRUE(settled(40s)) << titles();
+    screenshot("e2e_label_job_printed_where.png");
+    keys({"Return"});
+    ASSERT_TRUE(gone("Stampa Etichette", 40s)) << titles();
     ASSERT_TRUE(window("S26 - Stampa Etichette", 40s)) << titles();
     std::this_thread::sleep_for(1000ms);
     screenshot("e2e_label_job_printed.png");

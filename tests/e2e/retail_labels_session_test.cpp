@@ -16,6 +16,16 @@ using base::Value;
 
 namespace {
 
+// The settings rows of the data folder `data`: value by key, trailing blanks
+// cut (a number keeps its leading ones).
+std::map<std::string, std::string> storedSettings(const fs::path& data) {
+    const std::vector<std::string> keysStored = fieldOfRecords(data / "Z_INI.DBF", "COD");
+    const std::vector<std::string> values = fieldOfRecords(data / "Z_INI.DBF", "VALORE");
+    std::map<std::string, std::string> stored;
+    for (std::size_t i = 0; i < keysStored.size(); ++i) stored[base::Trim(keysStored[i])] = base::Trim(values[i]);
+    return stored;
+}
+
 class RetailLabelsSession : public SessionTest {
 protected:
     void seed() {
@@ -190,14 +200,113 @@ TEST_F(RetailLabelsSession, TheJobFromTheMenuThroughEveryScreenAndThePrint) {
     EXPECT_EQ(fieldOfRecords(data_.path() / "NV_ETI_R.DBF", "QTA"), (std::vector<std::string>{"  6", " 12"}));
     EXPECT_EQ(fieldOfRecords(data_.path() / "NV_ETI_R.DBF", "ETINV_F"),
               (std::vector<std::string>{base::Padr("F01", 15), base::Padr("F01", 15)}));
-    const std::vector<std::string> keysStored = fieldOfRecords(data_.path() / "Z_INI.DBF", "COD");
-    const std::vector<std::string> values = fieldOfRecords(data_.path() / "Z_INI.DBF", "VALORE");
-    std::map<std::string, std::string> stored;
-    for (std::size_t i = 0; i < keysStored.size(); ++i) stored[base::Trim(keysStored[i])] = base::Trim(values[i]);
+    std::map<std::string, std::string> stored = storedSettings(data_.path());
     EXPECT_EQ(stored["n.etich"], " 30");
     EXPECT_EQ(stored["naddimp"], " 10");
     EXPECT_EQ(stored["tit_num"], "1");
     EXPECT_EQ(stored["titolo1"].substr(0, 38), base::Padr("NUVELA", 32) + "Made i");
-    for (const std::string& v : values) EXPECT_EQ(v.find("Nvr;pw"), std::string::npos) << "no password stored";
+    for (const auto& [k, v] : stored) EXPECT_EQ(v.find("Nvr;pw"), std::string::npos) << k << ": no password stored";
     EXPECT_FALSE(fs::exists(data_.path() / "ERROR.LOG"));
+}
+
+// The total and the list share the keys as the focus shows them: a click on
+// "Totale Etichette" from the list, an unknown composition typed in the row
+// and its list left with Esc (the row keeps its blank), Shift+Tab back to it, the read begun
+// again after the compositions and after the print each put the digits into
+// the total and none into the list; the print tells the file it wrote, and
+// the labels are there.
+TEST_F(SessionTest, TheLabelTotalTakesTheKeysWhereItsFocusIsShown) {
+    QUIVO_REQUIRE_TOOL(onPath("pdftotext"), "poppler's tools are not installed");
+    constexpr const char* kJobForm = "S26 - Stampa Etichette NVR";
+    ASSERT_NO_FATAL_FAILURE(install());
+    inData([] {
+        appendRow("KS_STAG", {{"COD", Value("S26")}, {"DESCRIZ", Value("Primavera/Estate")}});
+        appendRow("NV_ETI_R", {{"MOD", Value("GIACCA")}, {"TAG", Value("40")}, {"QTA", Value(2)}});
+        appendRow("NV_ETI_C", {{"STAG", Value("S26")}, {"COD", Value("C1")}, {"DESCRIZ", Value("Lana")}});
+    });
+    start("e2e_retail_focus.log", kBareMachine);
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+    choose("r", {"e"});
+    for (const char* w : {"Stagione di Produzione", "Tabella stagioni di produzione", "Stagione di produzione"}) {
+        ASSERT_TRUE(window(w, 40s)) << titles();
+        keys({"Return"});
+    }
+    ASSERT_TRUE(window(kJobForm, 40s)) << titles();
+    EXPECT_TRUE(settled(40s)) << titles();
+    type("30");
+    keys({"Tab"});  // into the list
+    std::this_thread::sleep_for(800ms);
+
+    // The form is 32 x 89 cells; the total stands on row 7 from column 17.
+    screen_->clickCell(windows(kJobForm).back(), 32, 89, 7, 18);
+    std::this_thread::sleep_for(800ms);
+    type("7");
+    std::this_thread::sleep_for(500ms);
+    screenshot("e2e_retail_focus_click.png");
+    keys({"Tab"});
+    std::this_thread::sleep_for(800ms);
+    type("PANTA");  // the model cell of the first row
+    keys({"Return"});
+    std::this_thread::sleep_for(1500ms);
+    // An unknown composition: its list opens; Esc there keeps the cell, back
+    // to blank, and Esc on the cell leaves the row without it.
+    type("ZZ");
+    keys({"Return"});
+    ASSERT_TRUE(window("Codici Composiz per Etichette NV", 40s)) << titles();
+    EXPECT_TRUE(settled(40s)) << titles();
+    screenshot("e2e_retail_unknown_composition.png");
+    keys({"Escape"});
+    ASSERT_TRUE(gone("Codici Composiz per Etichette NV", 40s)) << titles();
+    EXPECT_TRUE(settled(40s)) << titles();
+    screenshot("e2e_retail_unknown_composition_kept.png");
+    keys({"Escape"});  // the cell left; the job stays
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(window(kJobForm, 40s)) << titles();
+    keys({"shift+Tab"});
+    std::this_thread::sleep_for(800ms);
+    type("9");
+    screenshot("e2e_retail_focus_back.png");
+    keys({"Tab"});
+    std::this_thread::sleep_for(800ms);
+
+    // Back from the compositions the read starts again on the total.
+    ASSERT_NO_FATAL_FAILURE(glance("alt+c", "S26 - Scheda Composiz.*", "e2e_retail_focus_comp.png"));
+    ASSERT_TRUE(window(kJobForm, 40s)) << titles();
+    EXPECT_TRUE(settled(40s)) << titles();
+    type("12");
+    keys({"Tab"});
+    std::this_thread::sleep_for(800ms);
+
+    // The print from the list: the clerk is told the file; then the total
+    // again.
+    keys({"F10"});
+    ASSERT_TRUE(window("Stampa Etichette", 60s)) << titles();
+    EXPECT_TRUE(settled(40s)) << titles();
+    screenshot("e2e_retail_focus_printed.png");
+    keys({"Return"});
+    ASSERT_TRUE(gone("Stampa Etichette", 40s)) << titles();
+    ASSERT_TRUE(window(kJobForm, 40s)) << titles();
+    EXPECT_TRUE(settled(40s)) << titles();
+    type("15");
+    screenshot("e2e_retail_focus_after_print.png");
+    keys({"Tab"});
+    std::this_thread::sleep_for(800ms);
+    keys({"Escape"});
+    ASSERT_TRUE(gone(kJobForm, 40s)) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+
+    const std::vector<std::string> models = fieldOfRecords(data_.path() / "NV_ETI_R.DBF", "MOD");
+    ASSERT_EQ(models.size(), 1u);
+    EXPECT_EQ(base::Trim(models[0]), "PANTA");
+    EXPECT_EQ(fieldOfRecords(data_.path() / "NV_ETI_R.DBF", "ETINV_C"), (std::vector<std::string>{"    "}))
+        << "the unknown ZZ is not stored";
+    std::map<std::string, std::string> stored = storedSettings(data_.path());
+    EXPECT_EQ(stored["n.etich"], " 15");
+    // The file told: the labels of the row, two pages.
+    const fs::path pdf = data_.path() / "PDF" / "Stampa Etichette.pdf";
+    ASSERT_TRUE(fs::exists(pdf)) << titles();
+    const auto [rc, text] = capture({"pdftotext", "-layout", pdf.string(), "-"}, {});
+    ASSERT_EQ(rc, 0);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 2) << text;
+    EXPECT_NE(text.find("PANTA"), std::string::npos) << text;
 }

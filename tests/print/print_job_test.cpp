@@ -117,6 +117,22 @@ TEST_F(PrintJobTest, ThePrinterComesFromTheDialogTheDefaultOrItsName) {
     ASSERT_TRUE(Stampa_ON("D", false));
     EXPECT_FALSE(job(2).started);
     Stampa_OFF();
+    EXPECT_EQ(printedFile(), "");
+}
+
+TEST_F(PrintJobTest, APrintOnThePdfTargetKeepsTheFileItWrote) {
+    addPrinter(prn::kPdfPrinter);
+    addPrinter("Ufficio");
+    // The default target: the title's file in the folder "PDF".
+    ASSERT_TRUE(Stampa_ON("Stampa Etichette", true, "default"));
+    Stampa_OFF();
+    EXPECT_EQ(printedFile(), pdfTargetFile("Stampa Etichette"));
+    EXPECT_NE(printedFile().find("PDF"), std::string::npos);
+    // The dialog turned to a printer: no file.
+    hl.answerPrinter(window::PrinterChoice{"Ufficio", 1});
+    ASSERT_TRUE(Stampa_ON("Stampa Etichette"));
+    Stampa_OFF();
+    EXPECT_EQ(printedFile(), "");
 }
 
 TEST_F(PrintJobTest, TextModeIntoTheFileEndsWithAFormFeedInTheViewer) {

@@ -1,6 +1,7 @@
 #include "customers/labels/job_screen.hpp"
 
 #include "customers/labels/job_settings.hpp"
+#include "customers/labels/label_codes.hpp"
 
 #include <algorithm>
 #include <array>
@@ -10,6 +11,7 @@
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/event/queue.hpp"
+#include "platform/get/read.hpp"
 #include "platform/macro/functions.hpp"
 #include "platform/macro/variables.hpp"
 #include "platform/table/workspace.hpp"
@@ -40,6 +42,11 @@ void refreshJobBrowse() {
         b->refreshAll();
         b->setHilite(false);
     }
+}
+
+void tellPrintedFile(const char* title) {
+    if (const std::string& file = print::printedFile(); !file.empty())
+        ui::Msg(title, "Etichette salvate nel file;" + file, "K", "I");
 }
 
 void emptyJob(const char* job, bool (*recount)()) {
@@ -80,6 +87,15 @@ std::string jobStatusCaption(double left, int excessWidth) {
     if (left > 0) return "mancano ancora " + countText(left, 3);
     if (left == 0) return "*** COMPLETO ***";
     return "!!! ERRORE: " + countText(-left, excessWidth) + " IN PIU' !!!";
+}
+
+bool jobCodeCellValid() {
+    if (labelCodeValid()) return true;
+    if (const get::GetPtr g = get::GETACTIVE(); g && g->exitState != get::GE_NOEXIT) {
+        g->varPut(g->original());
+        g->updateBuffer();
+    }
+    return false;
 }
 
 double jobNumber(const char* name) {

@@ -35,6 +35,8 @@ JobScreen& openJob();
 ui::TableBrowse* jobBrowse();
 // Redraws the job browse when there is one: stable, all rows, no highlight.
 void refreshJobBrowse();
+// After a print: when it went to a file, tells the clerk which (box `title`).
+void tellPrintedFile(const char* title);
 // Empties the job table `job` once the user confirms "Confermi
 // cancellazione?", counts it again with `recount` and redraws the list.
 void emptyJob(const char* job, bool (*recount)());
@@ -84,6 +86,12 @@ struct JobLoop {
     bool redrawGets;
 };
 void runJobLoop(get::GetList& list, bool edit, const JobLoop& loop);
+
+// The check of a code cell of a job's rows (a composition, a lining, a group,
+// a fur, a descriptive label) as labelCodeValid makes it; a code neither on
+// file nor picked from the list is taken out again: the cell shows and holds
+// what it had before the edit, and is not left.
+bool jobCodeCellValid();
 
 // The value of the private or public number `name`, 0 when it is none.
 double jobNumber(const char* name);

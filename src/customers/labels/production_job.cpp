@@ -224,7 +224,7 @@ bool etich_r_v() {
     if (name == "tag") {
         ok = ui::CmdList(textList("aTaglie"));
     } else if (name == "eti_g" || name == "eti_c" || name == "eti_d1" || name == "eti_f" || name == "eti_p") {
-        ok = labelCodeValid();
+        ok = jobCodeCellValid();
     } else if (name == "x1") {
         ok = ui::chk();
     } else if (name == "qta") {

@@ -426,6 +426,7 @@ bool etich_stampa() {
     ui::GSelect("KS_ETI_R");
     table::current()->goTop();
     refreshJobBrowse();
+    tellPrintedFile("Stampa Etichette");
     if (!overflows().empty()) {
         std::string text = "Testo che non entra nell'etichetta:";
         const std::size_t shown = std::min<std::size_t>(overflows().size(), 12);

@@ -150,7 +150,7 @@ bool nv_etich_r_v() {
     const std::string name = g ? base::Lower(base::Trim(g->name())) : std::string();
     bool ok = true;
     if (name == "etinv_c" || name == "etinv_f") {
-        ok = labelCodeValid();
+        ok = jobCodeCellValid();
     } else if (name == "qta") {
         const Value v = g->varGet();
         if (!v.isNumber() || v.number() < 1) g->varPut(Value(1.0));

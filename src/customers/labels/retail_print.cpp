@@ -12,7 +12,6 @@
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/macro/call_stack.hpp"
-#include "platform/print/print_service.hpp"
 #include "platform/table/workspace.hpp"
 #include "print/print_job.hpp"
 #include "ui/frames.hpp"
@@ -239,9 +238,7 @@ bool nv_etich_stampa() {
     refreshJobBrowse();
     // With no printer the labels went to a file of the data folder: the
     // clerk is told which.
-    if (printed && prn::printService().defaultPrinter() == prn::kPdfPrinter &&
-        base::Trim(variableText("prn_pdf", 0)).empty())
-        ui::Msg(kTitle, "Etichette salvate nel file;" + print::pdfTargetFile(kTitle), "K", "I");
+    if (printed) tellPrintedFile(kTitle);
     return true;
 }
 

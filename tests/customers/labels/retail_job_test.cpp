@@ -4,7 +4,8 @@
 // a quantity of at least 1, deleted and emptied; level 3 only looking; PgDn
 // printing; the article details opened on the job's row with a new row in
 // the season; and the options: first use, a heading chosen and stored, a
-// cancelled change, the heading names read as a list.
+// cancelled change, the heading names read as a list; a code cell that takes
+// only a code on file or one picked from its list.
 #include "customers/labels/job_screen.hpp"
 #include "customers/labels/job_settings.hpp"
 #include "customers/labels/retail_screens.hpp"
@@ -296,4 +297,33 @@ TEST_F(RetailJobTest, EscOnTheAnimalOriginListKeepsTheCell) {
     EXPECT_TRUE(runJob());
     EXPECT_EQ(records("NV_ETI_D", {"STAG", "COD", "XANIM"}),
               (std::vector<std::string>{"W26|GIACCA|X", "S26|GIACCA|X", "S26|GONNA|"}));
+}
+
+TEST_F(RetailJobTest, ACodeCellTakesACodeOnFileOrOnePickedAndOtherwiseKeepsItsValue) {
+    // The list of S26's compositions opens on C1, the linings' on F01.
+    struct Case {
+        const char* what;
+        int column;                   // past the model: 1 composition, 2 lining
+        const char* typed;
+        std::vector<int> afterEnter;  // on the list and the cell, then the job left
+        const char* row;
+    };
+    const std::vector<Case> cases{
+        {"unknown, list left with Esc", 1, "ZZ", {K_ESC, K_ESC, K_ESC}, "GIACCA|C2||1"},
+        {"unknown, picked", 1, "ZZ", {K_ENTER, K_ESC}, "GIACCA|C1||1"},
+        {"known", 1, "C1", {K_ESC}, "GIACCA|C1||1"},
+        {"unknown lining, list left with Esc", 2, "1", {K_ESC, K_ESC, K_ESC}, "GIACCA|C2||1"},
+        {"unknown lining, picked", 2, "1", {K_ENTER, K_ESC}, "GIACCA|C2|F01|1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeTable("NV_ETI_R", {jobRow("GIACCA", "C2", "", "STP", "38", 1)});
+        keys({K_TAB});
+        for (int k = 0; k < c.column; ++k) keys({K_RIGHT});
+        type(c.typed);
+        keys({K_ENTER});
+        for (int k : c.afterEnter) keys({k});
+        EXPECT_TRUE(runJob());
+        EXPECT_EQ(records("NV_ETI_R", {"MOD", "ETINV_C", "ETINV_F", "QTA"}), (std::vector<std::string>{c.row}));
+    }
 }
