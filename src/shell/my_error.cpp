@@ -61,7 +61,7 @@ bool MyError(const std::exception& oBJ) {
     // An index found damaged is no fault of the program: the table goes on
     // without it, and the user is told the way out, not that the program
     // ends.
-    if (auto* r = dynamic_cast<const base::RuntimeError*>(&oBJ); r && r->description() == "Indice danneggiato") {
+    if (auto* r = dynamic_cast<const base::RuntimeError*>(&oBJ); r && table::indexDamage(oBJ)) {
         appendErrorLog(errorReport(describeError(oBJ)));
         macro::clearFailedFrames();
         closeEveryTable();

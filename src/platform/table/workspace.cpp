@@ -174,6 +174,11 @@ void closeArea() {
     w->close();
 }
 
+bool indexDamage(const std::exception& e) {
+    const auto* r = dynamic_cast<const base::RuntimeError*>(&e);
+    return r && r->description() == "Indice danneggiato";
+}
+
 void closeAll() {
     auto& open = areas().open;
     areas().current = 1;

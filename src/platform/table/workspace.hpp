@@ -2,6 +2,7 @@
 // The process-wide work areas: tables are opened into numbered areas, one of
 // which is current; an area is found by its alias (the file name in upper case
 // unless another is given) or its number.
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,10 @@ void closeAll();
 // case, or the name as given when none does. ext is added when the name has
 // no extension.
 std::string resolveFile(std::string_view name, std::string_view ext);
+
+// True for the error an index found damaged raises (RuntimeError "Indice
+// danneggiato", the index file as operation): no retry mends it, a rebuild does.
+bool indexDamage(const std::exception& e);
 
 namespace detail {
 // Makes area n current without checks; returns the previous one (filters run

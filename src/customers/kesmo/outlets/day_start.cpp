@@ -177,9 +177,11 @@ bool appendRows(const std::vector<ShipmentLine>& lines, Resume at) {
             ++item;
         }
         outletRows().commit();
-    } catch (const std::exception&) {
-        // A disk that filled up, say: all or nothing.
+    } catch (const std::exception& e) {
+        // A disk that filled up, say: all or nothing. A damaged index is
+        // told by the program's handler, with the way out.
         takeBack(appended);
+        if (table::indexDamage(e)) throw;
         return false;
     }
     return true;
@@ -305,6 +307,18 @@ Pending finishPending(const std::string& nmag) {
     return Pending::Finished;
 }
 
+// The lines stored, all or none; the note goes when an error (a damaged
+// index) stops them, as it goes when they fail.
+bool storedWithNote(const std::string& nmag, const std::vector<ShipmentLine>& lines) {
+    try {
+        return appendShipment(lines);
+    } catch (const std::exception&) {
+        std::error_code ec;
+        fs::remove(pendingNote(nmag), ec);
+        throw;
+    }
+}
+
 } // namespace
 
 bool spc_inizio_giorn() {
@@ -346,7 +360,7 @@ bool spc_inizio_giorn() {
         outletRows().setOrder(kTagNumber);
         const Read read = readFiles(files);
         if (!read.fault.empty()) fault = read.fault + ";;Nessun dato e' stato importato.";
-        else if (!writePendingNote(nmag, outletRows().recCount() + 1, files) || !appendShipment(read.lines))
+        else if (!writePendingNote(nmag, outletRows().recCount() + 1, files) || !storedWithNote(nmag, read.lines))
             fault = "Scrittura dei movimenti non riuscita.;;Nessun dato e' stato importato.";
         if (!fault.empty()) {
             std::error_code ec;
