@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -380,7 +379,6 @@ public:
         env.insert(env.end(), extraEnv.begin(), extraEnv.end());
         log_ = path;
         status_.reset();
-        folder_ = folder;
         program_ = spawn({QUIVO_BIN}, env, folder, path);
     }
     pid_t program() const { return program_; }
@@ -649,13 +647,6 @@ public:
         type(password);
         keys({"Return"});
         ASSERT_TRUE(gone("Nuova Password")) << titles();
-        // The folder's first start with no company record says so once.
-        firmNotice_ = companyRecords() == 0 && window("Avvio", 15s);
-        if (firmNotice_) {
-            screenshot("e2e_first_start_firm.png");
-            keys({"Return"});
-            ASSERT_TRUE(gone("Avvio")) << titles();
-        }
         if (mainWindow) {
             ASSERT_TRUE(window("Quivo.*")) << "main window not shown: " << titles();
         }
@@ -684,19 +675,6 @@ public:
         ASSERT_EQ(code, 0);
     }
 
-    // The last first login met the notice of an empty company record.
-    bool firmNotice() const { return firmNotice_; }
-    // The records of the company table of the folder the program runs in.
-    std::uint32_t companyRecords() const {
-        for (const char* name : {"Q_TABE01.DBF", "q_tabe01.dbf"}) {
-            std::ifstream in(fs::path(folder_) / name, std::ios::binary);
-            unsigned char h[8] = {};
-            if (in && in.read(reinterpret_cast<char*>(h), 8))
-                return h[4] | h[5] << 8 | h[6] << 16 | static_cast<std::uint32_t>(h[7]) << 24;
-        }
-        return 0;
-    }
-
 private:
     // Whether the program has ended; its wait status is kept, as the process
     // can be waited for only once.
@@ -712,8 +690,6 @@ private:
     pid_t program_ = -1;
     std::optional<int> status_;  // the wait status once the program has ended
     std::string log_;            // the program's output
-    std::string folder_;         // the data folder it runs in
-    bool firmNotice_ = false;
 };
 
 // Whether the X tools the sessions need are installed (Xvfb may be missing
@@ -804,23 +780,6 @@ protected:
         screen_->login(number, password, mainWindow);
     }
     void quit() { screen_->quit(); }
-    // The hours ledger's list, from its menu entry through its access form
-    // with `password` (the menu, the form and the list each waited for).
-    void openLedgerList(const std::string& password) {
-        const std::vector<std::string> way = menuKeys("~Contab. Dipendenti");
-        ASSERT_FALSE(way.empty());
-        screen_->keys({way[0]});
-        for (std::size_t k = 1; k < way.size(); ++k) {
-            ASSERT_TRUE(settled());
-            screen_->keys({way[k]}, 40);
-        }
-        ASSERT_TRUE(window("Contab. Dipendenti")) << "access form not shown: " << titles();
-        ASSERT_TRUE(settled());
-        type(password);
-        keys({"F10"});
-        ASSERT_TRUE(window("Contabilita' dipendenti")) << "list not shown: " << titles();
-        ASSERT_TRUE(settled());
-    }
     // The LOGFILE lines as "CHI COSA".
     std::vector<std::string> logLines() {
         std::vector<std::string> lines;
