@@ -1,0 +1,73 @@
+#!/usr/bin/env python3
+"""Tries scripts/check_layers.py on small trees, one include at a time.
+
+Each case writes a tree of four libraries (base, accounting, sales, admin,
+ranked as the real ones) plus one file with the include under
+trial, runs the check on it and compares its verdict and the line it prints.
+Tells every case the check judges wrongly and then exits 1.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+
+CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "check_layers.py")
+
+LIBRARIES = {
+    "platform/base": "quivo_library(base)",
+    "accounting": "quivo_library(accounting DEPS base)",
+    "sales": "quivo_library(sales DEPS accounting base)",
+    "admin": "quivo_library(admin DEPS sales accounting base)",
+}
+HEADERS = ["platform/base/strings.hpp", "accounting/vat_codes.hpp", "sales/pr41.hpp", "admin/backup.hpp"]
+
+# (file, include line, fails, words of the line told)
+CASES = [
+    ("sales/pr41.cpp", '#include "accounting/vat_codes.hpp"', False, "every include"),
+    ("sales/pr41.cpp", '#include "pr41.hpp"', False, "every include"),
+    ("admin/backup.cpp", '#include "../sales/pr41.hpp"', False, "every include"),
+    ("accounting/vat_codes.cpp", '#include "sales/pr41.hpp"', True,
+     "includes sales/pr41.hpp of sales, which accounting does not stand on"),
+    ("accounting/vat_codes.cpp", '#include "../sales/pr41.hpp"', True,
+     "includes sales/pr41.hpp of sales, which accounting does not stand on"),
+    ("platform/base/strings.cpp", '#include "../../sales/pr41.hpp"', True,
+     "includes sales/pr41.hpp of sales, which base does not stand on"),
+    ("platform/base/strings.cpp", '#include "../../../outside.hpp"', True, "outside src/"),
+    ("sales/pr41.cpp", "#include <QWidget>", True, "outside src/platform/qt"),
+    ("accounting/vat_codes.cpp", "#include <sql.h>", True, "of an outside service outside src/platform"),
+    ("platform/base/strings.cpp", "#include <sql.h>", False, "every include"),
+]
+
+
+def run_case(file, line):
+    with tempfile.TemporaryDirectory() as root:
+        src = os.path.join(root, "src")
+        for folder, text in LIBRARIES.items():
+            os.makedirs(os.path.join(src, folder), exist_ok=True)
+            with open(os.path.join(src, folder, "CMakeLists.txt"), "w", encoding="utf-8") as f:
+                f.write(text + "\n")
+        for header in HEADERS:
+            open(os.path.join(src, header), "w", encoding="utf-8").close()
+        open(os.path.join(root, "outside.hpp"), "w", encoding="utf-8").close()
+        with open(os.path.join(src, file), "w", encoding="utf-8") as f:
+            f.write(line + "\n")
+        done = subprocess.run([sys.executable, CHECK, root], capture_output=True, text=True)
+        return done.returncode, done.stdout
+
+
+def main():
+    wrong = 0
+    for file, line, fails, told in CASES:
+        rc, out = run_case(file, line)
+        if (rc != 0) != fails or told not in out:
+            wrong += 1
+            print(f"layers test: {file}: {line}: expected {'a fault' if fails else 'no fault'} "
+                  f"telling \"{told}\", got rc {rc}:\n{out}")
+    if wrong:
+        return 1
+    print(f"layers test: {len(CASES)} cases judged as expected")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
