@@ -1,13 +1,12 @@
-// A new invoice saved from the screen, run as the menu runs it, when the
-// index of a table the save writes was damaged while no one had it open: the
-// clerk is told which index and to rebuild it, never of a run-time error; the
-// invoice is not left half saved (after the rebuild the recovery of
-// interrupted saves and the books find nothing amiss) and the next save works.
-//
-// Off for now: the clerk is told as above for each of the three tables, but
-// the error leaves the invoice screen open (its scripted keys unread) and the
-// new invoice's numbered header without customer and rows, which neither the
-// recovery of interrupted saves nor its blank sweep takes back.
+// A new invoice made from the screen, run as the menu runs it, when the index
+// of a table the screen reads and writes was damaged while no one had it
+// open: the screen meets the damage where it first reads that index (the
+// headers' and rows' as it opens, the movements' as the new number is taken)
+// and closes, the clerk told which index and to rebuild it, never of a
+// run-time error. The invoice is not left half saved: its numbered header is
+// taken back, so after the rebuild the recovery of interrupted saves and the
+// books find nothing amiss, and the next invoice takes the number after the
+// last one kept.
 #include <filesystem>
 
 #include "documents/save_intent.hpp"
@@ -18,23 +17,23 @@
 
 using window::Answer;
 
-TEST_F(InvoiceScreenTest, DISABLED_ASaveOverADamagedIndexTellsTheWayOutAndLeavesNothingHalfSaved) {
+TEST_F(InvoiceScreenTest, ASaveOverADamagedIndexTellsTheWayOutAndLeavesNothingHalfSaved) {
     typeInvoice();
+    struct Case {
+        const char* damaged;
+        bool opensTheKeyForm;  // the screen reads the index only once a new number is asked
+    };
+    int last = 1;  // the number of the last invoice kept
     // Each case after the last, over the tables it left sound.
-    for (const char* damaged : {"Q_MOVMAG", "Q_FATTUR", "Q_RIFATT"}) {
-        SCOPED_TRACE(damaged);
+    for (const Case c : {Case{"Q_MOVMAG", true}, Case{"Q_FATTUR", false}, Case{"Q_RIFATT", false}}) {
+        SCOPED_TRACE(c.damaged);
         table::closeAll();
         const std::vector<std::string> rowsBefore = rowsText(), movesBefore = movements();
-        ASSERT_GT(testsupport::damageIndexLeaves(base::dataFolder() / (std::string(damaged) + ".CDX")), 0);
+        ASSERT_GT(testsupport::damageIndexLeaves(base::dataFolder() / (std::string(c.damaged) + ".CDX")), 0);
 
         const std::size_t from = hl.messageBoxes().size();
-        keys({event::K_PGDN});
-        header("CLI1");
-        row("ART3", "7");
-        keys({event::K_ESC});
-        hl.answer(Answer::Yes);  // "Salvo i dati modificati?"
-        hl.answer(Answer::Ok);   // what the clerk is told
-        keys({event::K_ESC});
+        if (c.opensTheKeyForm) keys({event::K_PGDN});  // the proposal: a new invoice
+        hl.answer(Answer::Ok);                         // what the clerk is told
         try {
             macro::callFunction("pr41_menu");
         } catch (const shell::ProgramEnd&) {
@@ -42,28 +41,31 @@ TEST_F(InvoiceScreenTest, DISABLED_ASaveOverADamagedIndexTellsTheWayOutAndLeaves
         } catch (const std::exception& error) {
             shell::MyError(error);
         }
+        EXPECT_EQ(hl.scripted(), 0u);
+        EXPECT_EQ(ui::formStackDepth(), 0u);
         table::closeAll();
         const auto& shown = hl.messageBoxes();
-        ASSERT_GT(shown.size(), from);
-        for (std::size_t i = from; i < shown.size(); ++i) EXPECT_NE(shown[i].title, "Errore!") << shown[i].text;
+        ASSERT_EQ(shown.size(), from + 1);
+        EXPECT_EQ(shown.back().title, "Indice danneggiato");
         const std::string told = shown.back().text;
-        EXPECT_NE(told.find("L'indice " + std::string(damaged) + ".CDX e' danneggiato"), std::string::npos) << told;
+        EXPECT_NE(told.find("L'indice " + std::string(c.damaged) + ".CDX e' danneggiato"), std::string::npos) << told;
         EXPECT_NE(told.find("Servizi, Riorganizzazione"), std::string::npos) << told;
 
-        ASSERT_EQ(table::use(damaged, table::OpenMode::Exclusive), table::OpenResult::IndexDamaged);
+        ASSERT_EQ(table::use(c.damaged, table::OpenMode::Exclusive), table::OpenResult::IndexDamaged);
         ASSERT_TRUE(table::current()->reindex());
         table::closeAll();
-        documents::recoverInterruptedSaves({}, {}, false);
+        EXPECT_EQ(documents::recoverInterruptedSaves({}, {}, false), 0);
         table::closeAll();
         expectBooksAgree();
-        const std::vector<std::string> rowsAfter = rowsText();
-        EXPECT_TRUE(rowsAfter == rowsBefore || rowsAfter.size() == rowsBefore.size() + 1) << rowsAfter.size();
-        EXPECT_TRUE(movements() == movesBefore || rowsAfter.size() == rowsBefore.size() + 1);
+        EXPECT_EQ(rowsText(), rowsBefore);
+        EXPECT_EQ(movements(), movesBefore);
 
         typeNewInvoice("ART3", "7");
         table::closeAll();
         expectBooksAgree();
-        EXPECT_GT(rowsText().size(), rowsAfter.size());
-        EXPECT_GT(movements().size(), movesBefore.size());
+        const std::vector<std::string> rowsAfter = rowsText();
+        ASSERT_EQ(rowsAfter.size(), rowsBefore.size() + 1);
+        EXPECT_EQ(rowsAfter.back().substr(0, 10), "2026" + base::StrZero(++last, 6));
+        EXPECT_EQ(movements().size(), movesBefore.size() + 1);
     }
 }
