@@ -1,12 +1,13 @@
 // A new invoice made from the screen, run as the menu runs it, when the index
 // of a table the screen reads and writes was damaged while no one had it
 // open: the screen meets the damage where it first reads that index (the
-// headers' and rows' as it opens, the movements' as the new number is taken)
-// and closes, the clerk told which index and to rebuild it, never of a
-// run-time error. The invoice is not left half saved: its numbered header is
-// taken back, so after the rebuild the recovery of interrupted saves and the
-// books find nothing amiss, and the next invoice takes the number after the
-// last one kept.
+// headers' and rows' as it opens, the movements' as the new number is taken,
+// the due rows' at the save) and closes, the clerk told which index and to
+// rebuild it, never of a run-time error. The invoice is not left half saved:
+// a numbered header without its save's record is taken back at once, a save
+// recorded is finished by the recovery of interrupted saves after the
+// rebuild; the books find nothing amiss, and the next invoice takes the
+// number after the last one kept.
 #include <filesystem>
 
 #include "documents/save_intent.hpp"
@@ -19,20 +20,29 @@ using window::Answer;
 
 TEST_F(InvoiceScreenTest, ASaveOverADamagedIndexTellsTheWayOutAndLeavesNothingHalfSaved) {
     typeInvoice();
+    // How far the clerk gets before the screen meets the damage.
+    enum class Reached { Opening, NewNumber, Save };
     struct Case {
         const char* damaged;
-        bool opensTheKeyForm;  // the screen reads the index only once a new number is asked
+        Reached reached;
     };
     int last = 1;  // the number of the last invoice kept
     // Each case after the last, over the tables it left sound.
-    for (const Case c : {Case{"Q_MOVMAG", true}, Case{"Q_FATTUR", false}, Case{"Q_RIFATT", false}}) {
+    for (const Case c : {Case{"Q_MOVMAG", Reached::NewNumber}, Case{"Q_FATTUR", Reached::Opening},
+                         Case{"Q_RIFATT", Reached::Opening}, Case{"Q_SCARIG", Reached::Save}}) {
         SCOPED_TRACE(c.damaged);
         table::closeAll();
         const std::vector<std::string> rowsBefore = rowsText(), movesBefore = movements();
         ASSERT_GT(testsupport::damageIndexLeaves(base::dataFolder() / (std::string(c.damaged) + ".CDX")), 0);
 
         const std::size_t from = hl.messageBoxes().size();
-        if (c.opensTheKeyForm) keys({event::K_PGDN});  // the proposal: a new invoice
+        if (c.reached != Reached::Opening) keys({event::K_PGDN});  // the proposal: a new invoice
+        if (c.reached == Reached::Save) {
+            header("CLI1");
+            row("ART3", "7");
+            keys({event::K_ESC});
+            hl.answer(Answer::Yes);  // "Salvo i dati modificati?"
+        }
         hl.answer(Answer::Ok);                         // what the clerk is told
         try {
             macro::callFunction("pr41_menu");
@@ -45,7 +55,7 @@ TEST_F(InvoiceScreenTest, ASaveOverADamagedIndexTellsTheWayOutAndLeavesNothingHa
         EXPECT_EQ(ui::formStackDepth(), 0u);
         table::closeAll();
         const auto& shown = hl.messageBoxes();
-        ASSERT_EQ(shown.size(), from + 1);
+        ASSERT_EQ(shown.size(), from + (c.reached == Reached::Save ? 2 : 1));  // the save's question, what is told
         EXPECT_EQ(shown.back().title, "Indice danneggiato");
         const std::string told = shown.back().text;
         EXPECT_NE(told.find("L'indice " + std::string(c.damaged) + ".CDX e' danneggiato"), std::string::npos) << told;
@@ -54,18 +64,25 @@ TEST_F(InvoiceScreenTest, ASaveOverADamagedIndexTellsTheWayOutAndLeavesNothingHa
         ASSERT_EQ(table::use(c.damaged, table::OpenMode::Exclusive), table::OpenResult::IndexDamaged);
         ASSERT_TRUE(table::current()->reindex());
         table::closeAll();
-        EXPECT_EQ(documents::recoverInterruptedSaves({}, {}, false), 0);
+        // A save that met the damage at its postings stays recorded, and the
+        // recovery finishes it from the rows typed; one met earlier left nothing.
+        const bool finished = c.reached == Reached::Save;
+        EXPECT_EQ(documents::recoverInterruptedSaves({}, {}, false), finished ? 1 : 0);
         table::closeAll();
         expectBooksAgree();
-        EXPECT_EQ(rowsText(), rowsBefore);
-        EXPECT_EQ(movements(), movesBefore);
+        std::vector<std::string> rowsKept = rowsBefore, movesKept = movesBefore;
+        if (finished) {
+            rowsKept.push_back("2026" + base::StrZero(++last, 6) + "|1|ART3|7.000|2.50|22 ");
+            movesKept.push_back("4|" + base::StrZero(last, 6) + "|ART3|-7.000|2.50");
+        }
+        EXPECT_EQ(rowsText(), rowsKept);
+        EXPECT_EQ(movements(), movesKept);
 
         typeNewInvoice("ART3", "7");
         table::closeAll();
         expectBooksAgree();
-        const std::vector<std::string> rowsAfter = rowsText();
-        ASSERT_EQ(rowsAfter.size(), rowsBefore.size() + 1);
-        EXPECT_EQ(rowsAfter.back().substr(0, 10), "2026" + base::StrZero(++last, 6));
-        EXPECT_EQ(movements().size(), movesBefore.size() + 1);
+        rowsKept.push_back("2026" + base::StrZero(++last, 6) + "|1|ART3|7.000|2.50|22 ");
+        EXPECT_EQ(rowsText(), rowsKept);
+        EXPECT_EQ(movements().size(), movesKept.size() + 1);
     }
 }
