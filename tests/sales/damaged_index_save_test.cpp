@@ -22,17 +22,29 @@ TEST_F(InvoiceScreenTest, ASaveOverADamagedIndexTellsTheWayOutAndLeavesNothingHa
     typeInvoice();
     // How far the clerk gets before the screen meets the damage.
     enum class Reached { Opening, NewNumber, Save };
+    // The other document screens share the invoice's opening and save: a
+    // new number of each meets the damaged movements.
     struct Case {
+        const char* program;
+        const char* headers;
         const char* damaged;
         Reached reached;
     };
+    for (const char* t : {"Q_RICEVU", "Q_RIRICE", "Q_FTACQ", "Q_RIACQ", "Q_SCAFOR"}) makeTable(t);
     int last = 1;  // the number of the last invoice kept
     // Each case after the last, over the tables it left sound.
-    for (const Case c : {Case{"Q_MOVMAG", Reached::NewNumber}, Case{"Q_FATTUR", Reached::Opening},
-                         Case{"Q_RIFATT", Reached::Opening}, Case{"Q_SCARIG", Reached::Save}}) {
-        SCOPED_TRACE(c.damaged);
+    for (const Case c : {Case{"pr41_menu", "Q_FATTUR", "Q_MOVMAG", Reached::NewNumber},
+                         Case{"pr41_menu", "Q_FATTUR", "Q_FATTUR", Reached::Opening},
+                         Case{"pr41_menu", "Q_FATTUR", "Q_RIFATT", Reached::Opening},
+                         Case{"pr41_menu", "Q_FATTUR", "Q_SCARIG", Reached::Save},
+                         Case{"pr42", "Q_BOLLE", "Q_MOVMAG", Reached::NewNumber},
+                         Case{"pr46_menu", "Q_FATACC", "Q_MOVMAG", Reached::NewNumber},
+                         Case{"pr49", "Q_RICEVU", "Q_MOVMAG", Reached::NewNumber},
+                         Case{"pr59", "Q_FTACQ", "Q_MOVMAG", Reached::NewNumber}}) {
+        SCOPED_TRACE(std::string(c.program) + " " + c.damaged);
         table::closeAll();
         const std::vector<std::string> rowsBefore = rowsText(), movesBefore = movements();
+        const std::size_t headersBefore = count(c.headers);
         ASSERT_GT(testsupport::damageIndexLeaves(base::dataFolder() / (std::string(c.damaged) + ".CDX")), 0);
 
         const std::size_t from = hl.messageBoxes().size();
@@ -45,7 +57,7 @@ TEST_F(InvoiceScreenTest, ASaveOverADamagedIndexTellsTheWayOutAndLeavesNothingHa
         }
         hl.answer(Answer::Ok);                         // what the clerk is told
         try {
-            macro::callFunction("pr41_menu");
+            macro::callFunction(c.program);
         } catch (const shell::ProgramEnd&) {
             ADD_FAILURE() << "the program ended";
         } catch (const std::exception& error) {
@@ -77,6 +89,7 @@ TEST_F(InvoiceScreenTest, ASaveOverADamagedIndexTellsTheWayOutAndLeavesNothingHa
         }
         EXPECT_EQ(rowsText(), rowsKept);
         EXPECT_EQ(movements(), movesKept);
+        EXPECT_EQ(count(c.headers), headersBefore + finished);
 
         typeNewInvoice("ART3", "7");
         table::closeAll();
