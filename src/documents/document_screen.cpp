@@ -135,8 +135,8 @@ void Screen::run() {
     } catch (const std::exception&) {
         // An error leaving the screen (an index found damaged, which the
         // program's handler tells with the way out) closes its forms as its
-        // own exit does; a new document's record of its save stays for the
-        // recovery, which takes it back.
+        // own exit does; the record of a save under way stays, and the
+        // recovery finishes the document or takes it back.
         while (ui::formStackDepth() >= depth && ui::GForm()) {
         }
         throw;

@@ -69,8 +69,9 @@ enum class NewHeader {
 // the year and number
 // are written, `fill` writes the rest of the new header, and the record is
 // stored before the lock goes. An error `fill` raises takes the record back
-// (deleted, its number free again) and goes on to the caller. Leaves the header table current, on the new
-// record (Appended), or where the seek left it.
+// (deleted, its number free again) and goes on to the caller. Leaves the
+// header table current, on the new record (Appended), or where the seek left
+// it.
 NewHeader appendHeader(const DocumentProfile& profile, DocumentContext& ctx, NumberOrigin origin,
                        const std::function<void(table::WorkArea&)>& fill = {});
 

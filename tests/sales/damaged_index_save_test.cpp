@@ -7,7 +7,8 @@
 // a numbered header without its save's record is taken back at once, a save
 // recorded is finished by the recovery of interrupted saves after the
 // rebuild; the books find nothing amiss, and the next invoice takes the
-// number after the last one kept.
+// number after the last one kept. The other document screens, which open and
+// save as the invoice's does, take back a new number the same way.
 #include <filesystem>
 
 #include "documents/save_intent.hpp"
@@ -22,8 +23,8 @@ TEST_F(InvoiceScreenTest, ASaveOverADamagedIndexTellsTheWayOutAndLeavesNothingHa
     typeInvoice();
     // How far the clerk gets before the screen meets the damage.
     enum class Reached { Opening, NewNumber, Save };
-    // The other document screens share the invoice's opening and save: a
-    // new number of each meets the damaged movements.
+    // A new number of the other document screens meets the damaged movements
+    // as the invoice's does.
     struct Case {
         const char* program;
         const char* headers;
@@ -55,7 +56,7 @@ TEST_F(InvoiceScreenTest, ASaveOverADamagedIndexTellsTheWayOutAndLeavesNothingHa
             keys({event::K_ESC});
             hl.answer(Answer::Yes);  // "Salvo i dati modificati?"
         }
-        hl.answer(Answer::Ok);                         // what the clerk is told
+        hl.answer(Answer::Ok);  // what the clerk is told
         try {
             macro::callFunction(c.program);
         } catch (const shell::ProgramEnd&) {
