@@ -1,6 +1,7 @@
 #include "documents/document_screen.hpp"
 
 #include <algorithm>
+#include <exception>
 #include <optional>
 
 #include "documents/context.hpp"
@@ -67,6 +68,8 @@ public:
     void run();
 
 private:
+    // The key form and the documents opened from it, until the screen is left.
+    void loop();
     int keyForm();
     bool open();
     void abandonOpening();
@@ -126,6 +129,22 @@ void Screen::run() {
     ui::GForm(kind_.title, {}, 125, "L");
     ui::GInfo(kind_.helpKey, kind_.info);
     ctx_.CurWindow = ui::currentForm();
+    const std::size_t depth = ui::formStackDepth();
+    try {
+        loop();
+    } catch (const std::exception&) {
+        // An error leaving the screen (an index found damaged, which the
+        // program's handler tells with the way out) closes its forms as its
+        // own exit does; the record of a save under way stays, and the
+        // recovery finishes the document or takes it back.
+        while (ui::formStackDepth() >= depth && ui::GForm()) {
+        }
+        throw;
+    }
+    ui::GForm();
+}
+
+void Screen::loop() {
     for (;;) {
         if (!lEdit_) {
             const int key = keyForm();
@@ -155,7 +174,6 @@ void Screen::run() {
         }
         leave(editForm());
     }
-    ui::GForm();
 }
 
 int Screen::keyForm() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <optional>
 
 #include "documents/context.hpp"
@@ -145,7 +146,20 @@ NewHeader appendHeader(const DocumentProfile& p, DocumentContext& ctx, NumberOri
     w.goTo(rec);
     w.fieldPut(p.yearField, Value(base::Padr(ctx.annofat, 4)));
     w.fieldPut(p.numberField, Value(base::Padr(ctx.num_fat, 6)));
-    if (fill) fill(w);
+    if (fill) {
+        try {
+            fill(w);
+        } catch (const std::exception&) {
+            // Filling the header failed (an index of another table found
+            // damaged on the way): the record goes with its number, as an
+            // abandoned new document's does, and the error goes on.
+            try {
+                dropBlank(w, rec);
+            } catch (const std::exception&) {
+            }
+            throw;
+        }
+    }
     w.goTo(rec);  // stored before the lock goes, so the next workstation's seek finds it
     return NewHeader::Appended;
 }

@@ -68,8 +68,10 @@ enum class NewHeader {
 // marked a typed number past every key on file becomes the year's next one),
 // the year and number
 // are written, `fill` writes the rest of the new header, and the record is
-// stored before the lock goes. Leaves the header table current, on the new
-// record (Appended), or where the seek left it.
+// stored before the lock goes. An error `fill` raises takes the record back
+// (deleted, its number free again) and goes on to the caller. Leaves the
+// header table current, on the new record (Appended), or where the seek left
+// it.
 NewHeader appendHeader(const DocumentProfile& profile, DocumentContext& ctx, NumberOrigin origin,
                        const std::function<void(table::WorkArea&)>& fill = {});
 

@@ -2,9 +2,12 @@
 // invoice screen: Vendite > Inserimento Documenti > Fatture, a new invoice of
 // three rows typed and saved, then found again by its number; F9 on the key
 // form opens the invoice print. The invoice, its rows and movements read back
-// afterwards.
+// afterwards. A new invoice asked while the index of the movements is
+// damaged: the clerk is told which index and the way out, the screen closes,
+// and no invoice is left on file.
 #include "e2e/session.hpp"
 #include "platform/base/numbers.hpp"
+#include "support/damaged_index.hpp"
 
 using namespace e2e;
 
@@ -76,4 +79,44 @@ TEST_F(SessionTest, AnInvoiceOfThreeRowsTypedSavedAndFoundAgain) {
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(base::Trim(lines[2][1]), "TRAPANO");
     EXPECT_EQ(moves.size(), 3u);
+}
+
+TEST_F(SessionTest, ANewInvoiceOverADamagedIndexOfTheMovementsIsToldAndTheScreenCloses) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    using base::Value;
+    inData([] {
+        appendRow("Q_TABE01", {{"DES_DIT", Value("Ferramenta Bianchi")}, {"NDECIM", Value(2)}, {"MAGAZZ", Value("S")},
+                               {"MAGFAT", Value("S")}, {"NMAG", Value("01")}},
+                  true);
+        appendRow("MAGAZZ", {{"NMAG", Value("01")}, {"DES_MAG", Value("Sede")}});
+        invoiceMasters();
+        appendRow("Q_MOVMAG", {{"ANNOMAG", Value("2026")}, {"NUM_MAG", Value("000001")}, {"COD_ART", Value("VITE")},
+                               {"QUANTIT", Value(1000)}, {"NMAG", Value("01")}});
+    });
+    start("e2e_invoice_damaged_index.log");
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+    // Damaged while the program waits at its menu, the table closed.
+    ASSERT_GT(testsupport::damageIndexLeaves(data_.path() / "Q_MOVMAG.CDX"), 0);
+
+    keys({"alt+v", "i", "f"});
+    ASSERT_TRUE(window("Inserimento Fatture")) << "invoice screen not shown: " << titles();
+    keys({"Next"});  // the proposal: a new invoice
+    ASSERT_TRUE(window("Indice danneggiato")) << "the damaged index not told: " << titles();
+    EXPECT_EQ(windows("Errore.*").size(), 0u) << titles();
+    screenshot("e2e_invoice_damaged_index.png");
+    keys({"Return"});
+    ASSERT_TRUE(gone("Indice danneggiato")) << titles();
+    EXPECT_TRUE(gone("Inserimento Fatture")) << "the invoice screen stayed open: " << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+
+    std::size_t kept = 0;
+    inData([&] {
+        ASSERT_EQ(table::use("Q_FATTUR"), table::OpenResult::Ok);
+        table::WorkArea& w = *table::current();
+        for (std::uint32_t r = 1; r <= w.recCount(); ++r) {
+            w.goTo(r);
+            if (!w.deleted()) ++kept;
+        }
+    });
+    EXPECT_EQ(kept, 0u);
 }
