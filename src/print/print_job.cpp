@@ -77,6 +77,7 @@ void finishHeldPdf() {
     if (runPdf && runPdf->doc) runPdf->doc->end();
     if (runPdf) *runPdf = {};
 }
+
 // Which text-mode choice a value of the choice field is.
 std::optional<int> choiceOf(const base::Value& v) {
     if (!v.isText()) return std::nullopt;
@@ -157,7 +158,6 @@ std::unique_ptr<prn::PrintDocument> openPrinter(const std::string& title, bool s
     std::unique_ptr<prn::PrintDocument> doc =
         setup.file.empty() ? service.open(setup)
                            : openPdfFile(setup.file, start, setup.orientation, [&] { return service.open(setup); });
-    if (!doc) runningPdf.clear();
     if (!doc) ui::Msg("Printer", "Nessuna stampante Grafica configurata", "K", "X");
     else if (setup.printer == prn::kPdfPrinter && !setup.file.empty()) fileWritten = setup.file;
     return doc;
@@ -176,7 +176,10 @@ void fitPage(window::PresSpace& page) {
 
 bool openGraphic(const std::string& title, bool start, const std::string& cStampante) {
     std::unique_ptr<prn::PrintDocument> doc = openPrinter(title, start, cStampante);
-    if (!doc) return false;
+    if (!doc) {
+        runningPdf.clear();
+        return false;
+    }
     window::PresSpace& page = doc->page();
     const ColourRow c = colourRow(static_cast<int>(num("prn_color")));
     page.setColorIndex(16, c.dark);
