@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 #include "platform/base/code_page.hpp"
 #include "platform/base/data_path.hpp"
@@ -59,6 +60,24 @@ constexpr Colours kColours[] = {
 std::optional<window::Bitmap> logo;
 // The file the last graphic print opened on a file target wrote ("" on a printer).
 std::string fileWritten;
+
+// A PDF file's document that a print run by name keeps open past a print's
+// close, so that a further print of the run into the same file goes on with
+// a new page instead of writing the file again over the pages before it.
+struct HeldPdf {
+    std::unique_ptr<prn::PrintDocument> doc;
+    std::string file;
+};
+// Null outside a run by name.
+HeldPdf* runPdf = nullptr;
+// The PDF file of the running graphic print ("" on a printer).
+std::string runningPdf;
+
+void finishHeldPdf() {
+    if (runPdf && runPdf->doc) runPdf->doc->end();
+    if (runPdf) *runPdf = {};
+}
+
 // Which text-mode choice a value of the choice field is.
 std::optional<int> choiceOf(const base::Value& v) {
     if (!v.isText()) return std::nullopt;
@@ -90,13 +109,33 @@ std::string pdfTargetFile(const std::string& title) {
 
 namespace {
 
+// The document a run by name holds open on `file`, when `start` lets it go on
+// with a new page there; else the held one is finished and `open` opens anew.
+template <class Open>
+std::unique_ptr<prn::PrintDocument> openPdfFile(const std::string& file, bool start, prn::Orientation orient,
+                                                Open open) {
+    runningPdf = file;
+    if (runPdf && runPdf->doc && start && runPdf->file == file) {
+        std::unique_ptr<prn::PrintDocument> doc = std::move(runPdf->doc);
+        *runPdf = {};
+        doc->setOrientation(orient);
+        doc->newPage();
+        return doc;
+    }
+    finishHeldPdf();
+    return open();
+}
+
 // The graphic printer of the job, or nullptr when cancelled.
-std::unique_ptr<prn::PrintDocument> openPrinter(const std::string& title, const std::string& cStampante) {
+std::unique_ptr<prn::PrintDocument> openPrinter(const std::string& title, bool start, const std::string& cStampante) {
     prn::PrintService& service = prn::printService();
     const auto orient = num("prn_orient", 1) == 2 ? prn::Orientation::Landscape : prn::Orientation::Portrait;
+    runningPdf.clear();
     if (const std::string pdf = base::Trim(text("prn_pdf")); !pdf.empty()) {
         std::optional<std::filesystem::path> p = base::resolveDataPath(pdf, base::Parent::Allow);
-        std::unique_ptr<prn::PrintDocument> doc = p ? service.openPdf(p->string(), orient) : nullptr;
+        std::unique_ptr<prn::PrintDocument> doc =
+            p ? openPdfFile(p->string(), start, orient, [&] { return service.openPdf(p->string(), orient); })
+              : nullptr;
         if (!doc) ui::Msg("Printer", "Impossibile scrivere il file PDF;" + pdf, "K", "X");
         return doc;
     }
@@ -116,7 +155,9 @@ std::unique_ptr<prn::PrintDocument> openPrinter(const std::string& title, const 
         setup = {cStampante, prn::Orientation::Portrait, copies};
     }
     if (setup.printer == prn::kPdfPrinter && setup.file.empty()) setup.file = pdfTargetFile(title);
-    std::unique_ptr<prn::PrintDocument> doc = service.open(setup);
+    std::unique_ptr<prn::PrintDocument> doc =
+        setup.file.empty() ? service.open(setup)
+                           : openPdfFile(setup.file, start, setup.orientation, [&] { return service.open(setup); });
     if (!doc) ui::Msg("Printer", "Nessuna stampante Grafica configurata", "K", "X");
     else if (setup.printer == prn::kPdfPrinter && !setup.file.empty()) fileWritten = setup.file;
     return doc;
@@ -134,8 +175,11 @@ void fitPage(window::PresSpace& page) {
 }
 
 bool openGraphic(const std::string& title, bool start, const std::string& cStampante) {
-    std::unique_ptr<prn::PrintDocument> doc = openPrinter(title, cStampante);
-    if (!doc) return false;
+    std::unique_ptr<prn::PrintDocument> doc = openPrinter(title, start, cStampante);
+    if (!doc) {
+        runningPdf.clear();
+        return false;
+    }
     window::PresSpace& page = doc->page();
     const ColourRow c = colourRow(static_cast<int>(num("prn_color")));
     page.setColorIndex(16, c.dark);
@@ -213,14 +257,23 @@ void showPrinting() {
     restoreDocument(std::move(doc));
 }
 
-// Puts back what it changed when the run ends, however it ends.
+// Puts back what it changed when the run ends, however it ends: the run's
+// PDF document held open is finished then.
 struct RunGuard {
+    RunGuard(std::unique_ptr<prn::PrintDocument> doc, event::Action bound, event::Action hot)
+        : document(std::move(doc)), f9Bound(std::move(bound)), f9Hot(std::move(hot)) {}
+    RunGuard(const RunGuard&) = delete;
+    RunGuard& operator=(const RunGuard&) = delete;
     std::unique_ptr<prn::PrintDocument> document;
     event::Action f9Bound, f9Hot;
+    HeldPdf held;
+    HeldPdf* outer = std::exchange(runPdf, &held);
     ~RunGuard() {
         event::boundEvents().bind(event::K_F9, f9Bound);
         event::hotKeys().bind(event::K_F9, f9Hot);
         releaseDocument();
+        finishHeldPdf();
+        runPdf = outer;
         restoreDocument(std::move(document));
     }
 };
@@ -241,7 +294,10 @@ const std::vector<std::string>& textChoices() {
 
 const std::optional<window::Bitmap>& xprLogo() { return logo; }
 
-const std::string& printedFile() { return fileWritten; }
+const std::string& printedFile() {
+    finishHeldPdf();
+    return fileWritten;
+}
 
 bool Stampa_ON(std::optional<std::string> cTitolo, std::optional<bool> lStart, std::optional<std::string> cStampante) {
     table::KeepArea keep;
@@ -260,7 +316,9 @@ bool Stampa_ON(std::optional<std::string> cTitolo, std::optional<bool> lStart, s
 
 bool Stampa_OFF() {
     if (text("prn_port") == "GRAF") {
-        releaseDocument();
+        if (runPdf && !runningPdf.empty() && runningDocument()) *runPdf = {takeDocument(), runningPdf};
+        else releaseDocument();
+        runningPdf.clear();
     } else {
         prn::TextChannel& ch = prn::printer();
         ch.write("\f");

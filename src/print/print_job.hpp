@@ -51,7 +51,8 @@ std::string pdfTargetFile(const std::string& title);
 
 // The file the last graphic print chosen by the dialog or sent to the default
 // printer wrote, when that was the PDF target or a file; "" when it went to a
-// printer (or to prn_pdf's file).
+// printer (or to prn_pdf's file). A document that a run by name holds open
+// on the file is finished first, so the file named is whole.
 const std::string& printedFile();
 
 bool Stampa_ON(std::optional<std::string> cTitolo = {}, std::optional<bool> lStart = {},
@@ -75,6 +76,10 @@ void drawTextChoice(int which);
 
 // GStampa(cFunz, xDev, xOri, xClr, xFil, xSiz): runs the routine cFunz with
 // the settings private to the run (F9 unbound meanwhile). Returns true.
+// The graphic prints of one run into one PDF file (the PDF target's or
+// prn_pdf's) make one document: a print that opens the file the previous one
+// wrote goes on there with a new page, and the run's end finishes it.
+// Prints on printers stay one document each.
 bool GStampa(const std::string& cFunz, std::optional<double> xDev = {}, std::optional<double> xOri = {},
              std::optional<double> xClr = {}, std::optional<double> xFil = {}, std::optional<double> xSiz = {});
 

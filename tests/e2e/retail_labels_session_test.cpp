@@ -4,8 +4,9 @@
 // order imported from the outside ERP (a database file of the embedded
 // engine reached through the installation's data source), the article
 // details, the compositions and the linings opened from their buttons and
-// left, and the job printed on the default printer into a PDF file, read
-// back and rendered; leaving the job keeps its settings.
+// left, an imported row's quantity edited in its cell, and the job printed
+// on the default printer into one PDF file of every row, read back and
+// rendered; leaving the job keeps its settings.
 #include "customers/labels/label_pictures.hpp"
 #include "e2e/session.hpp"
 #include "platform/devices/odbc_session.hpp"
@@ -161,9 +162,22 @@ TEST_F(RetailLabelsSession, TheJobFromTheMenuThroughEveryScreenAndThePrint) {
     ASSERT_NO_FATAL_FAILURE(glance("alt+c", "S26 - Scheda Composiz.*", "e2e_retail_compositions.png"));
     ASSERT_NO_FATAL_FAILURE(glance("alt+f", "S26 - Scheda Fodere.*", "e2e_retail_linings.png"));
     ASSERT_TRUE(window("S26 - Stampa Etichette NVR", 40s)) << titles();
+    EXPECT_TRUE(settled(40s)) << titles();
 
-    // PgDn: each row a document on the default printer, here a PDF file.
-    keys({"Next"});
+    // The imported rows take their editor: the first row's quantity (the
+    // sixth column) made 2.
+    keys({"Tab"});
+    std::this_thread::sleep_for(800ms);
+    for (int k = 0; k < 5; ++k) keys({"Right"});
+    keys({"Return"});
+    std::this_thread::sleep_for(800ms);
+    type("2");
+    screenshot("e2e_retail_row_edited.png");
+    keys({"Return"});
+    std::this_thread::sleep_for(1000ms);
+
+    // F10 from the list: the rows on the default printer, here one PDF file.
+    keys({"F10"});
     const fs::path folder = data_.path() / "PDF";
     fs::path pdf;
     for (int i = 0; i < 120 && pdf.empty(); ++i) {
@@ -184,10 +198,19 @@ TEST_F(RetailLabelsSession, TheJobFromTheMenuThroughEveryScreenAndThePrint) {
     ASSERT_TRUE(gone("S26 - Stampa Etichette NVR", 40s)) << titles();
     ASSERT_NO_FATAL_FAILURE(quit());
 
-    // The last row's document: size 40, 12 labels.
+    // Both rows in the file told, in their order: 2 labels of size 38, then
+    // 12 of size 40.
+    EXPECT_EQ(pdf.filename(), "Stampa Etichette.pdf");
     const auto [rc, text] = capture({"pdftotext", "-layout", pdf.string(), "-"}, {});
     ASSERT_EQ(rc, 0);
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 12) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 14) << text;
+    for (const auto& [page, size] :
+         {std::pair{"1", "38"}, std::pair{"2", "38"}, std::pair{"3", "40"}, std::pair{"14", "40"}}) {
+        const auto [prc, one] = capture({"pdftotext", "-layout", "-f", page, "-l", page, pdf.string(), "-"}, {});
+        ASSERT_EQ(prc, 0);
+        EXPECT_NE(one.find(std::string("IT")), std::string::npos) << page << "\n" << one;
+        EXPECT_NE(one.find(size), std::string::npos) << page << ": " << size << "\n" << one;
+    }
     for (const char* s : {"NUVELA", "Made in Italy", "Solo lavaggio a secco", "80%", "100%", "GIACCA C1",
                           "Contiene parti non tessili"})
         EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
@@ -197,7 +220,7 @@ TEST_F(RetailLabelsSession, TheJobFromTheMenuThroughEveryScreenAndThePrint) {
               0);
 
     EXPECT_EQ(fieldOfRecords(data_.path() / "NV_ETI_R.DBF", "TAG"), (std::vector<std::string>{"38  ", "40  "}));
-    EXPECT_EQ(fieldOfRecords(data_.path() / "NV_ETI_R.DBF", "QTA"), (std::vector<std::string>{"  6", " 12"}));
+    EXPECT_EQ(fieldOfRecords(data_.path() / "NV_ETI_R.DBF", "QTA"), (std::vector<std::string>{"  2", " 12"}));
     EXPECT_EQ(fieldOfRecords(data_.path() / "NV_ETI_R.DBF", "ETINV_F"),
               (std::vector<std::string>{base::Padr("F01", 15), base::Padr("F01", 15)}));
     std::map<std::string, std::string> stored = storedSettings(data_.path());

@@ -135,6 +135,53 @@ TEST_F(PrintJobTest, APrintOnThePdfTargetKeepsTheFileItWrote) {
     EXPECT_EQ(printedFile(), "");
 }
 
+// A routine run by name that prints row after row on the PDF target writes
+// one document of every row's pages, in order, finished by the run's end; on
+// a printer, and outside a run, each print stays its own document.
+TEST_F(PrintJobTest, ARunsPrintsIntoOnePdfFileMakeOneDocument) {
+    addPrinter(prn::kPdfPrinter);
+    addPrinter("Ufficio");
+    std::string target = "default";
+    macro::registerFunction("righe_st", [&](std::span<const base::Value>) {
+        for (const char* row : {"uno", "due", "tre"}) {
+            if (!Stampa_ON("Stampa Etichette", true, target)) break;
+            ui::GSay(1, 1, std::string(row));
+            NewPage();
+            ui::GSay(1, 1, std::string(row) + " bis");
+            Stampa_OFF();
+        }
+        return base::Value();
+    });
+    auto texts = [&](std::size_t j) {
+        std::vector<std::string> out;
+        for (const auto& page : job(j).pages)
+            for (const headless::DrawCall& c : page)
+                if (c.op == headless::Op::Text) out.push_back(c.text);
+        return out;
+    };
+
+    GStampa("righe_st");
+    ASSERT_EQ(hl.prints().jobs().size(), 1u);
+    EXPECT_TRUE(job(0).ended) << "finished by the run's end";
+    EXPECT_EQ(job(0).setup.file, pdfTargetFile("Stampa Etichette"));
+    ASSERT_EQ(job(0).pages.size(), 6u);
+    EXPECT_EQ(texts(0), (std::vector<std::string>{"uno", "uno bis", "due", "due bis", "tre", "tre bis"}));
+    EXPECT_EQ(printedFile(), pdfTargetFile("Stampa Etichette"));
+
+    hl.prints().clearJobs();
+    target = "Ufficio";
+    GStampa("righe_st");
+    EXPECT_EQ(hl.prints().jobs().size(), 3u) << "a printer: one document a print";
+
+    hl.prints().clearJobs();
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(Stampa_ON("Stampa Etichette", true, "default"));
+        Stampa_OFF();
+    }
+    ASSERT_EQ(hl.prints().jobs().size(), 2u) << "outside a run each print writes its file";
+    EXPECT_TRUE(job(0).ended);
+}
+
 TEST_F(PrintJobTest, TextModeIntoTheFileEndsWithAFormFeedInTheViewer) {
     macro::setPublic("prn_device", 2);
     // A value that is no choice opens the list on the nearest, which Enter takes.

@@ -97,6 +97,9 @@ bool etich_import() {
         job.commit();
         total += row.qta;
     }
+    // The last row appended stays locked, and the list's keys do nothing on
+    // a table with a lock held: it is let go.
+    job.unlock();
     macro::assignVariable("nEtichMax", Value(total));
     ui::GSelect("KS_ETI_R");
     job.goTop();

@@ -159,6 +159,9 @@ void fillJob(const OrderSummary& order, double percent) {
         job.fieldPut("QTA", Value(qta));
         job.commit();
     }
+    // The last row appended stays locked, and the list's keys do nothing on
+    // a table with a lock held: it is let go.
+    job.unlock();
     shell::Gauge2();
     std::string notes;
     if (!order.unknownRuns.empty()) {

@@ -56,6 +56,8 @@ protected:
         kesmo::applySeasonScope("S26");
         EXPECT_EQ(table::use("KS_ETI_R", table::OpenMode::Exclusive), table::OpenResult::Ok);
         const bool ok = labels::etich_import();
+        // No lock of the import left on the list, whose keys would do nothing.
+        EXPECT_TRUE(table::area("KS_ETI_R")->lockList().empty());
         table::closeAll();
         return ok;
     }

@@ -172,6 +172,37 @@ TEST_F(ProductionJobTest, TheRowsCellsKeepAQuantityOfAtLeastOneAndRenumber) {
               (std::vector<std::string>{"44|1|1", "46|2|2", "48|4|4"}));
 }
 
+// A code cell of the list shares the lookup of the codes: an unknown code
+// opens the codes' list, where Esc keeps the cell's code and Enter takes the
+// one picked. A code that fills its cell ends it at once: the list opens on
+// the last letter.
+TEST_F(ProductionJobTest, AnUnknownCodeInACodeCellOpensItsListAndIsNotStored) {
+    struct Case {
+        const char* what;
+        int column;  // past the model: 3 composition, 6 fur
+        const char* typed;
+        std::vector<int> after;  // on the cell, the list and the cell again, then the job left
+        const char* row;
+    };
+    const std::vector<Case> cases{
+        {"unknown composition, list left with Esc", 3, "Z", {K_ENTER, K_ESC, K_ESC, K_ESC}, "I1|VOLPE"},
+        {"unknown composition, picked", 3, "Z", {K_ENTER, K_ENTER, K_ESC}, "C1|VOLPE"},
+        {"unknown composition filling the cell, list left with Esc", 3, "ZZ", {K_ESC, K_ESC, K_ESC}, "I1|VOLPE"},
+        {"unknown fur, list left with Esc", 6, "LUPO", {K_ENTER, K_ESC, K_ESC, K_ESC}, "I1|VOLPE"},
+        {"known composition", 3, "C1", {K_ESC}, "C1|VOLPE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeTable("KS_ETI_R", {jobRow("GIACCA", "44", "A", "I1", "", "", "VOLPE", "", "", 3, 1)});
+        keys({K_TAB, K_TAB, K_TAB, K_TAB, K_TAB, K_TAB, K_TAB});
+        for (int k = 0; k < c.column; ++k) keys({K_RIGHT});
+        type(c.typed);
+        for (int k : c.after) keys({k});
+        runJob();
+        EXPECT_EQ(records("KS_ETI_R", {"ETI_C", "ETI_P"}), (std::vector<std::string>{c.row}));
+    }
+}
+
 TEST_F(ProductionJobTest, PgDnPrintsTheJobAndLevelThreeOnlyLooks) {
     threeOfEachType();
     keys({K_PGDN});

@@ -188,6 +188,8 @@ protected:
         kesmo::applySeasonScope("S26", kesmo::seasonTables("sys_NVfiles"));
         EXPECT_EQ(table::use("NV_ETI_R", table::OpenMode::Exclusive), table::OpenResult::Ok);
         const bool ok = labels::nv_etich_import();
+        // No lock of the import left on the list, whose keys would do nothing.
+        EXPECT_TRUE(table::area("NV_ETI_R")->lockList().empty());
         EXPECT_EQ(ui::formStackDepth(), 0u);
         table::closeAll();
         return ok;

@@ -1,6 +1,8 @@
 // A retail job row printed to a PDF file by the program's own Qt print
 // path: its cover and two label copies read back by poppler and rendered to
-// pictures (QUIVO_KEEP_LABELS names a folder to keep them in for a look).
+// pictures (QUIVO_KEEP_LABELS names a folder to keep them in for a look);
+// a job of three rows on the PDF target, all in the one file the clerk is
+// told of.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -63,5 +65,31 @@ TEST_F(RetailPdfTest, ACoverAndTwoLabelsReadBackAndRendered) {
         for (const auto& e : fs::directory_iterator(pngs))
             fs::copy_file(e.path(), fs::path(keep) / e.path().filename(), fs::copy_options::overwrite_existing);
         fs::copy_file(pdf, fs::path(keep) / "retail.pdf", fs::copy_options::overwrite_existing);
+    }
+}
+
+TEST_F(RetailPdfTest, EveryRowOfTheJobInTheFileTheClerkIsTold) {
+    QUIVO_REQUIRE_TOOL(pdftest::havePoppler(), "poppler's tools are not installed");
+    ASSERT_EQ(qt_.defaultPrinter(), prn::kPdfPrinter) << "no print queue: the default is the PDF target";
+    writePictures();
+    makeTable("NV_ETI_R", {jobRow("GIACCA", "C1", "F01", "TU", "TU", 2), jobRow("GONNA", "C2", "---", "TU", "TU", 1),
+                           jobRow("PANTA", "C1", "F01", "TU", "TU", 2)});
+    declareJob();
+    hl.answer(window::Answer::Ok);
+    kesmo::applySeasonScope("S26", kesmo::seasonTables("sys_NVfiles"));
+    ui::GSelect("NV_ETI_R");
+    labels::nv_etich_r_calc();
+    print::GStampa("nv_etich_stampa", 1, 2, 1, 1, 5);
+    table::closeAll();
+    const fs::path pdf = print::pdfTargetFile("Stampa Etichette");
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].text, "Etichette salvate nel file\r\n" + pdf.string());
+    ASSERT_TRUE(fs::exists(pdf));
+    ASSERT_EQ(pdftest::pages(pdf), 5);
+    const char* rows[] = {"GIACCA", "GIACCA", "GONNA", "PANTA", "PANTA"};
+    for (int p = 1; p <= 5; ++p) {
+        const std::string text = pdftest::pageText(pdf, p);
+        EXPECT_NE(text.find(rows[p - 1]), std::string::npos) << p << "\n" << text;
+        EXPECT_NE(text.find("KEEP AWAY FROM FIRE"), std::string::npos) << p << "\n" << text;
     }
 }
