@@ -80,6 +80,10 @@ void sumEntries(char* out, const std::vector<std::size_t>& at) {
                 h[2] = sumWord(h[2], e[2] + kEntry + i);
                 h[3] = sumWord(h[3], e[3] + kEntry + i);
             }
+        } else if (k > 1) {
+            // Two or three (the table's pages a write keeps at its start).
+            for (std::size_t i = 0; i < words * 8; i += 8)
+                for (std::size_t j = 0; j < k; ++j) h[j] = sumWord(h[j], e[j] + kEntry + i);
         } else {
             words = 0;
         }
