@@ -163,10 +163,18 @@ void Journal::drop() noexcept {
     if (state_ == State::Active) state_ = State::Off;
 }
 
-void Journal::put(std::uint64_t at, const std::string& bytes) {
-    if (at + bytes.size() <= size_ && file_->store(at, bytes.data(), bytes.size())) return;
-    if (!file_->write(at, bytes.data(), bytes.size())) writeFailed(path_);
-    size_ = std::max<std::uint64_t>(size_, at + bytes.size());
+void Journal::Bytes::grow(std::size_t n) {
+    std::size_t room = std::max(n, 2 * room_);
+    std::unique_ptr<char[]> b(new char[room]);
+    if (size_) std::memcpy(b.get(), bytes_.get(), size_);
+    bytes_ = std::move(b);
+    room_ = room;
+}
+
+void Journal::put(std::uint64_t at, const char* bytes, std::size_t n) {
+    if (at + n <= size_ && file_->store(at, bytes, n)) return;
+    if (!file_->write(at, bytes, n)) writeFailed(path_);
+    size_ = std::max<std::uint64_t>(size_, at + n);
 }
 
 void Journal::before(Target target, File& file, const std::uint64_t* offsets, std::size_t count, std::size_t n, const ReadPages* copies) {
@@ -242,7 +250,7 @@ void Journal::before(Target target, File& file, const std::uint64_t* offsets, st
         return;
     }
     std::uint64_t at = started_ ? end_ : 0;
-    put(at, out_);
+    put(at, out_.data(), out_.size());
     end_ = at + out_.size();
     started_ = true;
 }

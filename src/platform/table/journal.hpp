@@ -102,7 +102,24 @@ private:
     enum class State { Idle, Active, Off };
     bool openFile();
     // Writes bytes at `at` of the journal's file.
-    void put(std::uint64_t at, const std::string& bytes);
+    void put(std::uint64_t at, const char* bytes, std::size_t n);
+    // The bytes of the entries to write: grown with nothing put in the room
+    // (every byte of an entry is written before the entries go out).
+    class Bytes {
+    public:
+        void clear() { size_ = 0; }
+        void resize(std::size_t n) {
+            if (n > room_) grow(n);
+            size_ = n;
+        }
+        char* data() { return bytes_.get(); }
+        std::size_t size() const { return size_; }
+
+    private:
+        void grow(std::size_t n);
+        std::unique_ptr<char[]> bytes_;
+        std::size_t size_ = 0, room_ = 0;
+    };
     std::string path_;
     std::unique_ptr<File> file_;
     State state_ = State::Idle;
@@ -113,7 +130,7 @@ private:
     std::uint64_t size_ = 0;      // of the journal's file
     std::uint64_t length_[2] = {~std::uint64_t{0}, ~std::uint64_t{0}};
     std::unordered_set<std::uint64_t> kept_[2];
-    std::string out_;
+    Bytes out_;
     std::vector<std::size_t> entries_;  // where out_'s entries begin
 };
 
