@@ -314,10 +314,16 @@ void CdxIndex::flush() {
 
 void CdxIndex::pagesToWrite(std::vector<std::uint64_t>& out) const {
     cache_.pagesToWrite(out);
-    out.push_back(0);  // the directory's header, the free list's head
-    if (hasStamp_) out.push_back(kStampOffset);
+    // The directory's header (flush() writes it with any tag's) and the free
+    // list's head.
+    bool any = directory_.changed() || cache_.headChanged();
     for (const auto& t : tags_)
-        if (t.tree->changed()) out.push_back(t.tree->headerOffset() + 8);
+        if (t.tree->changed()) {
+            out.push_back(t.tree->headerOffset() + 8);
+            any = true;
+        }
+    if (any) out.push_back(0);
+    if (hasStamp_) out.push_back(kStampOffset);
 }
 
 void CdxIndex::readFreeList() {
@@ -335,6 +341,8 @@ void CdxIndex::readFreeList() {
 
 void CdxIndex::discard() {
     cache_.drop();
+    // Another process may have grown the file.
+    file_->forgetSize();
     readFreeList();
     for (auto& t : tags_) t.tree->discardHeader();
     directory_.discardHeader();

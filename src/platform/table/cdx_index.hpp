@@ -75,7 +75,7 @@ public:
     static std::unique_ptr<CdxIndex> open(const std::string& path, const Layout& layout, OpenStatus& status, Refusal* refusal = nullptr);
 
     const std::string& path() const { return path_; }
-    File& file() { return *file_; }
+    JournaledFile& file() { return *file_; }
     // The file's writes go through j while a write is under way (nullptr: none).
     void journal(Journal* j) { file_->journal(j); }
     NodeCache& cache() { return cache_; }

@@ -80,6 +80,10 @@ void sumEntries(char* out, const std::vector<std::size_t>& at) {
                 h[2] = sumWord(h[2], e[2] + kEntry + i);
                 h[3] = sumWord(h[3], e[3] + kEntry + i);
             }
+        } else if (k > 1) {
+            // Two or three (the table's pages a write keeps at its start).
+            for (std::size_t i = 0; i < words * 8; i += 8)
+                for (std::size_t j = 0; j < k; ++j) h[j] = sumWord(h[j], e[j] + kEntry + i);
         } else {
             words = 0;
         }
@@ -87,6 +91,36 @@ void sumEntries(char* out, const std::vector<std::size_t>& at) {
     }
 }
 } // namespace
+
+void ReadPages::hold(bool on) {
+    on_ = on;
+    next_ = used_ = 0;
+    if (on && !bytes_) bytes_ = std::make_unique<char[]>(kSlots * Journal::kPage);
+}
+
+void ReadPages::keep(std::uint64_t offset, const char* bytes, std::size_t n) {
+    for (std::uint64_t at = (offset + Journal::kPage - 1) / Journal::kPage * Journal::kPage; at + Journal::kPage <= offset + n; at += Journal::kPage) {
+        std::size_t slot = kSlots;
+        for (std::size_t i = 0; i < used_; ++i)
+            if (at_[i] == at) slot = i;
+        if (slot == kSlots) {
+            slot = next_;
+            next_ = (next_ + 1) % kSlots;
+            used_ = std::max(used_, slot + 1);
+        }
+        at_[slot] = at;
+        std::memcpy(bytes_.get() + slot * Journal::kPage, bytes + (at - offset), Journal::kPage);
+    }
+}
+
+bool ReadPages::copy(std::uint64_t at, char* out) const {
+    for (std::size_t i = 0; i < used_; ++i)
+        if (at_[i] == at) {
+            std::memcpy(out, bytes_.get() + i * Journal::kPage, Journal::kPage);
+            return true;
+        }
+    return false;
+}
 
 std::string Journal::pathFor(const std::string& indexPath) {
     std::filesystem::path p(indexPath);
@@ -129,13 +163,21 @@ void Journal::drop() noexcept {
     if (state_ == State::Active) state_ = State::Off;
 }
 
-void Journal::put(std::uint64_t at, const std::string& bytes) {
-    if (at + bytes.size() <= size_ && file_->store(at, bytes.data(), bytes.size())) return;
-    if (!file_->write(at, bytes.data(), bytes.size())) writeFailed(path_);
-    size_ = std::max<std::uint64_t>(size_, at + bytes.size());
+void Journal::Bytes::grow(std::size_t n) {
+    std::size_t room = std::max(n, 2 * room_);
+    std::unique_ptr<char[]> b(new char[room]);
+    if (size_) std::memcpy(b.get(), bytes_.get(), size_);
+    bytes_ = std::move(b);
+    room_ = room;
 }
 
-void Journal::before(Target target, File& file, const std::uint64_t* offsets, std::size_t count, std::size_t n) {
+void Journal::put(std::uint64_t at, const char* bytes, std::size_t n) {
+    if (at + n <= size_ && file_->store(at, bytes, n)) return;
+    if (!file_->write(at, bytes, n)) writeFailed(path_);
+    size_ = std::max<std::uint64_t>(size_, at + n);
+}
+
+void Journal::before(Target target, File& file, const std::uint64_t* offsets, std::size_t count, std::size_t n, const ReadPages* copies) {
     if (!n || state_ != State::Active) return;
     int t = static_cast<int>(target);
     out_.clear();
@@ -147,21 +189,34 @@ void Journal::before(Target target, File& file, const std::uint64_t* offsets, st
         put64(out_.data() + 12, number_);
         put32(out_.data() + 20, sum(out_.data(), 20, 0x4A));
     }
-    // A look through the mapping must stay inside the file: a length not
-    // given is asked for once.
-    if (length_[t] == ~std::uint64_t{0}) length_[t] = file.size();
     for (std::size_t i = 0; i < count; ++i) {
         for (std::uint64_t p = offsets[i] / kPage, last = (offsets[i] + n - 1) / kPage; p <= last; ++p) {
             std::uint64_t at = p * kPage;
-            if (at >= length_[t] || !kept_[t].insert(p).second) continue;
-            std::uint32_t len = static_cast<std::uint32_t>(std::min<std::uint64_t>(kPage, length_[t] - at));
+            if (kept_[t].count(p)) continue;
             std::size_t h = out_.size();
-            out_.resize(h + kEntry + len);
+            // A page read whole since every other writer was held off, and
+            // not written since, is in the file as read: no read again.
+            out_.resize(h + kEntry + kPage);
+            std::uint32_t len = kPage;
             char* bytes = out_.data() + h + kEntry;
+            bool copied = copies && copies->copy(at, bytes);
+            if (!copied) {
+                // A look through the mapping must stay inside the file: a
+                // length not given is asked for once.
+                if (length_[t] == ~std::uint64_t{0}) length_[t] = file.size();
+                if (at >= length_[t]) {
+                    out_.resize(h);
+                    continue;
+                }
+                len = static_cast<std::uint32_t>(std::min<std::uint64_t>(kPage, length_[t] - at));
+                out_.resize(h + kEntry + len);
+                bytes = out_.data() + h + kEntry;
+            }
+            kept_[t].insert(p);
             // A look through the mapping costs nothing for a page about to
             // be stored into; with no mapping, the file cut or a page the
             // mapping does not hold, a read.
-            if (!file.load(at, bytes, len)) {
+            if (!copied && !file.load(at, bytes, len)) {
                 long got = file.read(at, bytes, len);
                 if (got < 0) throw base::RuntimeError("Errore di lettura", path_);
                 len = static_cast<std::uint32_t>(got);
@@ -195,7 +250,7 @@ void Journal::before(Target target, File& file, const std::uint64_t* offsets, st
         return;
     }
     std::uint64_t at = started_ ? end_ : 0;
-    put(at, out_);
+    put(at, out_.data(), out_.size());
     end_ = at + out_.size();
     started_ = true;
 }

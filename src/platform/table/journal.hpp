@@ -16,6 +16,7 @@
 // write added there stays, unused.
 //
 // See README.md in this folder for who starts and ends a write.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,6 +26,31 @@
 #include "platform/table/file_system.hpp"
 
 namespace table {
+
+// Pages of a file as read while every other writer was held off, none
+// changed since: what the journal is to keep of them, with no read of its
+// own. Kept only while told to, and given up at the first write.
+class ReadPages {
+public:
+    // From now on (on) reads are kept, till the next write; off forgets them.
+    void hold(bool on);
+    bool holding() const { return on_; }
+    // Keeps the whole journal pages of [offset, offset+n) read into bytes.
+    void keep(std::uint64_t offset, const char* bytes, std::size_t n);
+    // A write: nothing read before it is kept, nor anything after it.
+    void changed() {
+        if (on_) hold(false);
+    }
+    // Copies the page at `at` (a journal page's offset) when it is kept.
+    bool copy(std::uint64_t at, char* out) const;
+
+private:
+    static constexpr std::size_t kSlots = 32;
+    bool on_ = false;
+    std::size_t next_ = 0, used_ = 0;
+    std::uint64_t at_[kSlots] = {};
+    std::unique_ptr<char[]> bytes_;
+};
 
 class Journal {
 public:
@@ -57,7 +83,8 @@ public:
     // The same for the pages at each of `count` offsets (n bytes from
     // each), kept in one write of the journal: a write that knows what it
     // is to change keeps it at once.
-    void before(Target target, File& file, const std::uint64_t* offsets, std::size_t count, std::size_t n);
+    // copies: pages known as the file has them (no read needed for those).
+    void before(Target target, File& file, const std::uint64_t* offsets, std::size_t count, std::size_t n, const ReadPages* copies = nullptr);
     // Whether a journal file is there for a write cut short at the table's
     // odd counter, and if so puts its pages back into the table and the index
     // (the table's header last, so a rollback cut short is done again by the
@@ -75,7 +102,24 @@ private:
     enum class State { Idle, Active, Off };
     bool openFile();
     // Writes bytes at `at` of the journal's file.
-    void put(std::uint64_t at, const std::string& bytes);
+    void put(std::uint64_t at, const char* bytes, std::size_t n);
+    // The bytes of the entries to write: grown with nothing put in the room
+    // (every byte of an entry is written before the entries go out).
+    class Bytes {
+    public:
+        void clear() { size_ = 0; }
+        void resize(std::size_t n) {
+            if (n > room_) grow(n);
+            size_ = n;
+        }
+        char* data() { return bytes_.get(); }
+        std::size_t size() const { return size_; }
+
+    private:
+        void grow(std::size_t n);
+        std::unique_ptr<char[]> bytes_;
+        std::size_t size_ = 0, room_ = 0;
+    };
     std::string path_;
     std::unique_ptr<File> file_;
     State state_ = State::Idle;
@@ -86,7 +130,7 @@ private:
     std::uint64_t size_ = 0;      // of the journal's file
     std::uint64_t length_[2] = {~std::uint64_t{0}, ~std::uint64_t{0}};
     std::unordered_set<std::uint64_t> kept_[2];
-    std::string out_;
+    Bytes out_;
     std::vector<std::size_t> entries_;  // where out_'s entries begin
 };
 
@@ -96,28 +140,67 @@ class JournaledFile final : public FileWrapper {
 public:
     JournaledFile(std::unique_ptr<File> f, Journal::Target target) : FileWrapper(std::move(f)), target_(target) {}
     void journal(Journal* j) { journal_ = j; }
+    // While the caller holds every other writer off (on), the pages read
+    // are kept for the journal until this file is first written, and the
+    // size asked for is known, with what the writes add, past the hold.
+    void holdReads(bool on) {
+        reads_.hold(on);
+        held_ = on;
+    }
+    // The file's size as last asked with writers held off and grown since
+    // by this handle's writes alone, else kUnknown. The caller forgets it
+    // when another process may have written (forgetSize()).
+    static constexpr std::uint64_t kUnknown = ~std::uint64_t{0};
+    std::uint64_t knownSize() const { return known_; }
+    void forgetSize() { known_ = kUnknown; }
+    std::uint64_t size() override {
+        std::uint64_t n = FileWrapper::size();
+        known_ = held_ ? n : kUnknown;
+        return n;
+    }
+    long read(std::uint64_t offset, void* buffer, std::size_t n) override {
+        long got = FileWrapper::read(offset, buffer, n);
+        if (got > 0 && reads_.holding()) reads_.keep(offset, static_cast<const char*>(buffer), static_cast<std::size_t>(got));
+        return got;
+    }
     bool write(std::uint64_t offset, const void* data, std::size_t n) override {
         keep(offset, n);
-        return FileWrapper::write(offset, data, n);
+        reads_.changed();
+        return wrote(offset + n, FileWrapper::write(offset, data, n));
     }
     bool store(std::uint64_t offset, const void* data, std::size_t n) override {
         keep(offset, n);
-        return FileWrapper::store(offset, data, n);
+        reads_.changed();
+        return wrote(offset + n, FileWrapper::store(offset, data, n));
     }
     bool truncate(std::uint64_t n) override {
         // A cut drops pages a journal would have to keep whole.
         if (journal_) journal_->drop();
+        reads_.changed();
+        known_ = kUnknown;
         return FileWrapper::truncate(n);
+    }
+    // Keeps in j, before they change, the pages at each of `count` offsets
+    // (n bytes from each).
+    void keepBefore(Journal& j, const std::uint64_t* offsets, std::size_t count, std::size_t n) {
+        j.before(target_, *this, offsets, count, n, &reads_);
     }
     // The file beneath, unjournaled.
     File& raw() { return target(); }
 
 private:
     void keep(std::uint64_t offset, std::size_t n) {
-        if (journal_ && journal_->active()) journal_->before(target_, target(), offset, n);
+        if (journal_ && journal_->active()) keepBefore(*journal_, &offset, 1, n);
+    }
+    bool wrote(std::uint64_t end, bool ok) {
+        known_ = ok && held_ && known_ != kUnknown ? std::max(known_, end) : kUnknown;
+        return ok;
     }
     Journal::Target target_;
     Journal* journal_ = nullptr;
+    ReadPages reads_;
+    bool held_ = false;
+    std::uint64_t known_ = kUnknown;
 };
 
 } // namespace table

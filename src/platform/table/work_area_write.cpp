@@ -58,7 +58,12 @@ void WorkArea::beginWrite() {
     } else {
         dbf_->setRecordCount(h.recordCount);
     }
-    if (cdx_) cdx_->cache().forgetEnd();
+    if (cdx_) {
+        cdx_->cache().forgetEnd();
+        // Every other writer is held off from here to the end of the write:
+        // an index page read now is as the journal is to keep it.
+        cdx_->file().holdReads(true);
+    }
     // Records appended past the stamp's count: before this write changes
     // anything, those whose appender is gone get their keys.
     underWayNow_.clear();
@@ -177,8 +182,10 @@ void WorkArea::beginJournal(std::uint32_t counter) {
     dbf_->journal(journal_.get());
     cdx_->journal(journal_.get());
     journal_->begin(counter);
-    // The table ends with its end mark after the last record.
+    // The table ends with its end mark after the last record; the index
+    // where this process's last write left it, unless another wrote since.
     journal_->length(Journal::Table, dbf_->offsetOf(dbf_->recordCount() + 1) + 1);
+    if (std::uint64_t n = cdx_->file().knownSize(); n != JournaledFile::kUnknown) journal_->length(Journal::Index, n);
 }
 
 bool WorkArea::rollBackCutWrite(std::uint32_t counter) {
@@ -227,6 +234,7 @@ void WorkArea::endWrite() {
         ~Release() {
             w->writing_ = false;
             if (w->journal_) w->journal_->end();
+            if (w->cdx_) w->cdx_->file().holdReads(false);
             // A record lock given up with this write goes in the same call,
             // once the write is whole.
             if (w->releaseWith_ && std::uncaught_exceptions() == exceptions) {
@@ -250,7 +258,7 @@ void WorkArea::endWrite() {
                 std::vector<std::uint64_t>& pages = journalPages_;
                 pages.clear();
                 cdx_->pagesToWrite(pages);
-                journal_->before(Journal::Index, cdx_->file(), pages.data(), pages.size(), 4);
+                cdx_->file().keepBefore(*journal_, pages.data(), pages.size(), 4);
             }
             cdx_->flush();
             cdx_->writeStamp(stampAt(dbf_->changeCounter() + 1));

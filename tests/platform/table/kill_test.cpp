@@ -116,8 +116,11 @@ protected:
     }
     // The writer: the operations of `seed` on the table, each committed one
     // reported on `report` by its count. Exclusive, a commit follows a group
-    // of one to three operations.
-    [[noreturn]] static void writer(std::uint32_t seed, OpenMode mode, Table model, int report) {
+    // of one to three operations. small: a node cache of a few nodes, so
+    // that a write reads its pages again from the file (what the journal
+    // then keeps of them) and writes some out before it ends.
+    [[noreturn]] static void writer(std::uint32_t seed, OpenMode mode, Table model, int report, bool small) {
+        if (small) table::setCacheBounds({6, 4096});
         std::mt19937 rng(seed), groups(seed + 1);
         if (table::use("KILLED", mode) != OpenResult::Ok) _exit(3);
         WorkArea& w = *table::current();
@@ -161,8 +164,8 @@ protected:
     // One round: the writer killed at its write `at`. reader: (shared) a
     // workstation of this process has the table open before the writer
     // starts, and reads it first after the kill; else the table is first
-    // opened after it.
-    void round(std::uint32_t seed, OpenMode mode, long at, bool torn, bool reader) {
+    // opened after it. small: see writer().
+    void round(std::uint32_t seed, OpenMode mode, long at, bool torn, bool reader, bool small) {
         Table start = makeTable();
         int pipeEnds[2], go[2];
         ASSERT_EQ(::pipe(pipeEnds), 0);
@@ -174,7 +177,7 @@ protected:
             char c;
             if (::read(go[0], &c, 1) != 1) _exit(7);
             table::setFileSystem(std::make_shared<KillingFileSystem>(at, torn));
-            writer(seed, mode, start, pipeEnds[1]);
+            writer(seed, mode, start, pipeEnds[1], small);
         }
         ::close(pipeEnds[1]);
         ::close(go[0]);
@@ -246,10 +249,10 @@ TEST_F(Kill, AKilledWriterLeavesTheIndexWholeForTheNextProcess) {
             for (int r = 0; r < 30; ++r) {
                 std::uint32_t roundSeed = static_cast<std::uint32_t>(rng());
                 long at = 1 + static_cast<long>(rng() % static_cast<unsigned>(kOps * (mode == OpenMode::Shared ? 12 : 6)));
-                bool torn = rng() % 3 == 0;
+                bool torn = rng() % 3 == 0, small = r % 3 == 2;
                 SCOPED_TRACE((mode == OpenMode::Shared ? "shared" : "exclusive") + std::string(", round seed ") + std::to_string(roundSeed) +
-                             ", killed at write " + std::to_string(at) + (torn ? " (torn)" : ""));
-                round(roundSeed, mode, at, torn, mode == OpenMode::Shared && r % 2 == 1);
+                             ", killed at write " + std::to_string(at) + (torn ? " (torn)" : "") + (small ? ", small cache" : ""));
+                round(roundSeed, mode, at, torn, mode == OpenMode::Shared && r % 2 == 1, small);
                 if (HasFatalFailure()) return;
             }
         }
