@@ -911,9 +911,4 @@ template <class Condition> bool cameTrue(Condition holds, std::chrono::seconds l
     return true;
 }
 
-// Waits until the file `file` is there; false when it does not come within `limit`.
-inline bool fileWritten(const fs::path& file, std::chrono::seconds limit = 60s) {
-    return cameTrue([&] { return fs::exists(file); }, limit);
-}
-
 } // namespace e2e
