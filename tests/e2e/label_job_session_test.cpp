@@ -85,7 +85,7 @@ TEST_F(LabelJobSession, TheJobFromTheMenuThroughItsButtonsAndThePrint) {
     ASSERT_TRUE(window("Stagione di produzione", 40s)) << titles();
     keys({"Return"});
     ASSERT_TRUE(window("S26 - Stampa Etichette", 40s)) << titles();
-    std::this_thread::sleep_for(1500ms);
+    EXPECT_TRUE(settled(40s)) << titles();
     screenshot("e2e_label_job.png");
 
     // The header: year and disposition fill their fields, the drop is kept,
@@ -94,41 +94,32 @@ TEST_F(LabelJobSession, TheJobFromTheMenuThroughItsButtonsAndThePrint) {
     type("D123");
     keys({"Tab"});
     type("3");
-    keys({"Tab", "Tab", "Tab", "ctrl+Insert"});
-    std::this_thread::sleep_for(800ms);
+    keys({"Tab", "Tab", "Tab"});
+    ASSERT_TRUE(press({"ctrl+Insert"})) << "no new row: " << titles();
     type("GONNA");
-    keys({"Return"});
-    std::this_thread::sleep_for(1000ms);
+    ASSERT_TRUE(press({"Return"})) << "the model not taken: " << titles();
     screenshot("e2e_label_job_row.png");
 
     // The groups from their button's key, and back.
     ASSERT_NO_FATAL_FAILURE(glance("alt+g", "S26 - Scheda Gruppi per Etichette", "e2e_label_job_groups.png"));
     ASSERT_TRUE(window("S26 - Stampa Etichette", 40s)) << titles();
 
-    // The fur matching list in the print viewer.
+    // The fur matching list in the print viewer: the sheet of the row's fur.
     keys({"alt+a"});
-    std::this_thread::sleep_for(3s);
-    screenshot("e2e_label_job_furs.png");
     const fs::path furs = data_.path() / "FILE000.TXT";
-    for (int i = 0; i < 40 && !fs::exists(furs); ++i) std::this_thread::sleep_for(250ms);
-    EXPECT_TRUE(fs::exists(furs)) << titles();
-    keys({"Escape"});
-    std::this_thread::sleep_for(1000ms);
+    EXPECT_TRUE(cameTrue([&] { return fs::exists(furs) && testsupport::readFile(furs).find("VOLPE") != std::string::npos; }))
+        << titles();
+    EXPECT_NE(testsupport::readFile(furs).find("ABBINAMENTO PELLICCIA"), std::string::npos) << testsupport::readFile(furs);
+    EXPECT_TRUE(settled(40s)) << titles();
+    screenshot("e2e_label_job_furs.png");
+    ASSERT_TRUE(press({"Escape"})) << "the viewer not left: " << titles();
     ASSERT_TRUE(window("S26 - Stampa Etichette", 40s)) << titles();
 
     // PgDn: the print dialog, confirmed into a PDF file.
-    keys({"Next"});
-    std::this_thread::sleep_for(3s);
+    ASSERT_NE(opened({"Next"}, 60s), "") << "no print dialog: " << titles();
     screenshot("e2e_label_job_dialog.png");
     keys({"Return"});
-    const fs::path folder = data_.path() / "PDF";
-    fs::path pdf;
-    for (int i = 0; i < 120 && pdf.empty(); ++i) {
-        std::this_thread::sleep_for(500ms);
-        std::error_code ec;
-        for (const auto& e : fs::directory_iterator(folder, ec))
-            if (e.path().extension() == ".pdf") pdf = e.path();
-    }
+    const fs::path pdf = pdfIn(data_.path() / "PDF");
     ASSERT_FALSE(pdf.empty()) << "no PDF: " << titles();
     // The dialog's file, the one the clerk is then told of.
     EXPECT_EQ(pdf.filename(), "Stampa Etichette.pdf");
@@ -138,7 +129,7 @@ TEST_F(LabelJobSession, TheJobFromTheMenuThroughItsButtonsAndThePrint) {
     keys({"Return"});
     ASSERT_TRUE(gone("Stampa Etichette", 40s)) << titles();
     ASSERT_TRUE(window("S26 - Stampa Etichette", 40s)) << titles();
-    std::this_thread::sleep_for(1000ms);
+    EXPECT_TRUE(settled(40s)) << titles();
     screenshot("e2e_label_job_printed.png");
     keys({"Escape"});
     ASSERT_TRUE(gone("S26 - Stampa Etichette", 40s)) << titles();

@@ -66,8 +66,7 @@ TEST_F(LabelsSession, ACompositionAndAMaterialFromTheLookupsOfAModel) {
     keys({"Return"});
     ASSERT_TRUE(window("S26 - Scheda Modelli", 40s)) << titles();
     type("GIACCA");
-    keys({"Next"});
-    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(press({"Next"})) << "the model not shown: " << titles();
     // Description, check, descriptive label, then the inserts: its list.
     keys({"Tab", "Tab", "Tab", "F2"});
     ASSERT_TRUE(window("Codici Composiz per Etichette", 40s)) << titles();
@@ -77,12 +76,11 @@ TEST_F(LabelsSession, ACompositionAndAMaterialFromTheLookupsOfAModel) {
     // A new composition cloned from C1: the code fills its field, so the
     // cursor goes on to "Clona da:" by itself.
     ASSERT_TRUE(window("S26 - Scheda Composiz. per Etichette", 40s)) << titles();
-    std::this_thread::sleep_for(800ms);
+    EXPECT_TRUE(settled(40s)) << titles();
     screenshot("e2e_labels_composition_key.png");
     type("N1");
     type("C1");
-    keys({"Next"});
-    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(press({"Next"})) << "the clone not shown: " << titles();
     screenshot("e2e_labels_composition.png");
 
     // The legend: a code typed in small letters, taken with ok.
@@ -93,7 +91,7 @@ TEST_F(LabelsSession, ACompositionAndAMaterialFromTheLookupsOfAModel) {
     keys({"Next"});
     ASSERT_TRUE(gone("Legenda simboli di lavaggio", 40s)) << titles();
     ASSERT_TRUE(window("S26 - Scheda Composiz. per Etichette", 40s)) << titles();
-    std::this_thread::sleep_for(800ms);
+    EXPECT_TRUE(settled(40s)) << titles();
 
     // The second component's material: one on no file is refused with the
     // lookup, and there a new material is made and picked.
@@ -104,19 +102,24 @@ TEST_F(LabelsSession, ACompositionAndAMaterialFromTheLookupsOfAModel) {
     screenshot("e2e_labels_material_refused.png");
     keys({"Insert"});
     ASSERT_TRUE(window("Materiali in lingua per Etichette", 40s)) << titles();
-    std::this_thread::sleep_for(800ms);
+    EXPECT_TRUE(settled(40s)) << titles();
     type("LANA");
-    keys({"Next"});
-    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(press({"Next"})) << "the new material's page not shown: " << titles();
     type("LA");               // the picture code fills its field: on to English
     type("Wool");
     screenshot("e2e_labels_material.png");
+    // Saved: the new material is on file while its screen still shows.
     keys({"Next"});
-    std::this_thread::sleep_for(1000ms);
+    const fs::path materials = data_.path() / "KS_ETI_M.DBF";
+    EXPECT_TRUE(cameTrue([&] {
+        const std::vector<std::string> english = fieldOfRecords(materials, "DESLING1");
+        return english.size() == 2 && english[1] == base::Padr("Wool", 20);
+    })) << "the material not stored: " << titles();
+    EXPECT_TRUE(settled(40s)) << titles();
     keys({"Escape"});
     ASSERT_TRUE(gone("Materiali in lingua per Etichette", 40s)) << titles();
     ASSERT_TRUE(window("Codici materiali per Etichette", 40s)) << titles();
-    std::this_thread::sleep_for(800ms);
+    EXPECT_TRUE(settled(40s)) << titles();
     screenshot("e2e_labels_material_list.png");
     keys({"Return"});  // the new material picked into the field
     ASSERT_TRUE(gone("Codici materiali per Etichette", 40s)) << titles();
@@ -125,7 +128,11 @@ TEST_F(LabelsSession, ACompositionAndAMaterialFromTheLookupsOfAModel) {
     ASSERT_TRUE(window("S26 - Scheda Composiz. per Etichette", 40s)) << titles();
     screenshot("e2e_labels_composition_saved.png");
     keys({"Next"});
-    std::this_thread::sleep_for(1000ms);
+    EXPECT_TRUE(cameTrue([&] {
+        const std::vector<std::string> second = fieldOfRecords(data_.path() / "KS_ETI_C.DBF", "ETI_M2");
+        return second.size() == 2 && second[1] == base::Padr("LANA", 20);
+    })) << "the composition not stored: " << titles();
+    EXPECT_TRUE(settled(40s)) << titles();
     keys({"Escape"});
     ASSERT_TRUE(gone("S26 - Scheda Composiz. per Etichette", 40s)) << titles();
     ASSERT_TRUE(escapeFrom("Codici Composiz per Etichette")) << titles();

@@ -50,10 +50,7 @@ TEST_F(SessionTest, ProductionMenuFromExplosionToSerialNumbers) {
         const std::string s = testsupport::readFile(opened);
         return static_cast<long>(std::count(s.begin(), s.end(), '\n'));
     };
-    const auto waitPrinted = [&](long n) {
-        for (int i = 0; i < 240 && printedTimes() < n; ++i) std::this_thread::sleep_for(250ms);
-        return printedTimes() >= n;
-    };
+    const auto waitPrinted = [&](long n) { return cameTrue([&] { return printedTimes() >= n; }); };
 
     // The explosion of 3 pieces, posted ("Scarico" S).
     choose("p", {"e"});
@@ -95,8 +92,7 @@ TEST_F(SessionTest, ProductionMenuFromExplosionToSerialNumbers) {
     choose("p", {"p"});
     ASSERT_TRUE(window("Esploso pezzi finito")) << titles();
     type("quadro");
-    keys({"Return"});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(press({"Return"}, 60s)) << "the tree not drawn: " << titles();
     screenshot("e2e_production_tree.png");
     ASSERT_TRUE(escapeFrom("Esploso pezzi finito")) << titles();
     choose("p", {"c"});
@@ -104,13 +100,12 @@ TEST_F(SessionTest, ProductionMenuFromExplosionToSerialNumbers) {
     type("quadro");
     keys({"Return"});
     type("2");
-    keys({"Next"});
-    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(press({"Next"}, 60s)) << "the rows not drawn: " << titles();
     screenshot("e2e_production_requirements.png");
     // The rows stay until Esc, which brings back the form: a second Esc leaves it.
-    keys({"Escape"});
-    std::this_thread::sleep_for(1500ms);
     ASSERT_TRUE(window("Commessa di Produzione", 10s)) << "the rows ended by themselves: " << titles();
+    ASSERT_TRUE(press({"Escape"})) << "the form not drawn again: " << titles();
+    ASSERT_TRUE(window("Commessa di Produzione", 10s)) << titles();
     screenshot("e2e_production_requirements_form.png");
     ASSERT_TRUE(escapeFrom("Commessa di Produzione")) << titles();
 
@@ -120,10 +115,12 @@ TEST_F(SessionTest, ProductionMenuFromExplosionToSerialNumbers) {
     type("quadro");
     keys({"Return"});
     type("quadro2");
+    // "Duplicazione eseguita", a message under the form's own title.
     keys({"Next"});
-    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(cameTrue([&] { return windows("Duplica Schede Tecniche").size() == 2; })) << "no message: " << titles();
+    EXPECT_TRUE(settled(40s)) << titles();
     screenshot("e2e_production_duplicated.png");
-    keys({"Return"});  // "Duplicazione eseguita"
+    keys({"Return"});
     ASSERT_TRUE(escapeFrom("Duplica Schede Tecniche")) << titles();
     std::vector<std::vector<std::string>> bills;
     inData([&] { bills = readTable("Q_DIBASE", {"COD_ART", "COD_ART1"}); });

@@ -114,47 +114,47 @@ TEST_F(RetailLabelsSession, TheJobFromTheMenuThroughEveryScreenAndThePrint) {
     ASSERT_TRUE(window("Stagione di produzione", 40s)) << titles();
     keys({"Return"});
     ASSERT_TRUE(window("S26 - Stampa Etichette NVR", 40s)) << titles();
-    std::this_thread::sleep_for(1500ms);
+    EXPECT_TRUE(settled(40s)) << titles();
     screenshot("e2e_retail_job.png");
 
     // The total: 30 labels.
     type("30");
-    keys({"Tab"});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(press({"Tab"})) << titles();
 
     // The options: the first heading's lines typed, 10 % more on import.
     keys({"alt+o"});
     ASSERT_TRUE(window("Config. Etichette", 40s)) << titles();
-    std::this_thread::sleep_for(1500ms);
+    EXPECT_TRUE(settled(40s)) << titles();
     type("1");
-    keys({"Tab"}); // the heading's pick list, on the first heading
-    std::this_thread::sleep_for(800ms);
-    keys({"Return"});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(press({"Tab"})) << "no pick list: " << titles(); // the heading's pick list, on the first heading
+    ASSERT_TRUE(press({"Return"})) << titles();
     type("NUVELA");
     keys({"Tab"});
     type("Made in Italy");
     keys({"Tab", "Tab", "Tab", "Tab"});
-    type("10");
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(typedOn(*screen_, "10")) << titles();
     screenshot("e2e_retail_options.png");
-    keys({"Next"});
-    std::this_thread::sleep_for(1500ms);
+    ASSERT_NE(opened({"Next"}), "") << "no question: " << titles();
     keys({"Return"}); // "Confermi i valori inseriti?": Yes
     ASSERT_TRUE(gone("Config. Etichette", 40s)) << titles();
+    // The options stored as they are confirmed.
+    EXPECT_TRUE(cameTrue([&] { return storedSettings(data_.path())["naddimp"] == " 10"; })) << titles();
     ASSERT_TRUE(window("S26 - Stampa Etichette NVR", 40s)) << titles();
 
     // The import of order 15: 5 and 10 labels become 6 and 12.
     keys({"alt+i"});
     ASSERT_TRUE(window("S26 - Importazione Etichette", 40s)) << titles();
-    std::this_thread::sleep_for(1500ms);
+    EXPECT_TRUE(settled(40s)) << titles();
     type("15");
     screenshot("e2e_retail_import.png");
-    keys({"Next"});
-    std::this_thread::sleep_for(1500ms);
+    ASSERT_NE(opened({"Next"}), "") << "no question: " << titles();
     keys({"Tab", "space"}); // OK, past the preselected Cancel
     ASSERT_TRUE(gone("S26 - Importazione Etichette", 40s)) << titles();
-    std::this_thread::sleep_for(3s);
+    // The order's two sizes appended to the job, 10 % more each.
+    const fs::path rows = data_.path() / "NV_ETI_R.DBF";
+    EXPECT_TRUE(cameTrue([&] { return fieldOfRecords(rows, "QTA") == std::vector<std::string>{"  6", " 12"}; }))
+        << titles();
+    EXPECT_TRUE(settled(40s)) << titles();
     screenshot("e2e_retail_imported.png");
 
     // The details of the job's first row, the compositions and the linings.
@@ -166,26 +166,19 @@ TEST_F(RetailLabelsSession, TheJobFromTheMenuThroughEveryScreenAndThePrint) {
 
     // The imported rows take their editor: the first row's quantity (the
     // sixth column) made 2.
-    keys({"Tab"});
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(press({"Tab"})) << titles();
     for (int k = 0; k < 5; ++k) keys({"Right"});
-    keys({"Return"});
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(press({"Return"})) << "no cell editor: " << titles();
     type("2");
     screenshot("e2e_retail_row_edited.png");
     keys({"Return"});
-    std::this_thread::sleep_for(1000ms);
+    EXPECT_TRUE(cameTrue([&] { return fieldOfRecords(rows, "QTA") == std::vector<std::string>{"  2", " 12"}; }))
+        << titles();
+    EXPECT_TRUE(settled(40s)) << titles();
 
     // F10 from the list: the rows on the default printer, here one PDF file.
     keys({"F10"});
-    const fs::path folder = data_.path() / "PDF";
-    fs::path pdf;
-    for (int i = 0; i < 120 && pdf.empty(); ++i) {
-        std::this_thread::sleep_for(500ms);
-        std::error_code ec;
-        for (const auto& e : fs::directory_iterator(folder, ec))
-            if (e.path().extension() == ".pdf") pdf = e.path();
-    }
+    const fs::path pdf = pdfIn(data_.path() / "PDF");
     ASSERT_FALSE(pdf.empty()) << "no PDF: " << titles();
     // The clerk is told which file the labels went to.
     ASSERT_TRUE(window("Stampa Etichette", 40s)) << titles();
@@ -257,20 +250,17 @@ TEST_F(SessionTest, TheLabelTotalTakesTheKeysWhereItsFocusIsShown) {
     ASSERT_TRUE(window(kJobForm, 40s)) << titles();
     EXPECT_TRUE(settled(40s)) << titles();
     type("30");
-    keys({"Tab"});  // into the list
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(press({"Tab"})) << titles();  // into the list
 
     // The form is 32 x 89 cells; the total stands on row 7 from column 17.
+    const std::string inList = picture();
     screen_->clickCell(windows(kJobForm).back(), 32, 89, 7, 18);
-    std::this_thread::sleep_for(800ms);
-    type("7");
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(changedFrom(inList)) << "the click not taken: " << titles();
+    ASSERT_TRUE(typedOn(*screen_, "7")) << titles();
     screenshot("e2e_retail_focus_click.png");
-    keys({"Tab"});
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(press({"Tab"})) << titles();
     type("PANTA");  // the model cell of the first row
-    keys({"Return"});
-    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(press({"Return"})) << titles();
     // An unknown composition: its list opens; Esc there keeps the cell, back
     // to blank, and Esc on the cell leaves the row without it.
     type("ZZ");
@@ -282,23 +272,19 @@ TEST_F(SessionTest, TheLabelTotalTakesTheKeysWhereItsFocusIsShown) {
     ASSERT_TRUE(gone("Codici Composiz per Etichette NV", 40s)) << titles();
     EXPECT_TRUE(settled(40s)) << titles();
     screenshot("e2e_retail_unknown_composition_kept.png");
-    keys({"Escape"});  // the cell left; the job stays
-    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(press({"Escape"})) << titles();  // the cell left; the job stays
     ASSERT_TRUE(window(kJobForm, 40s)) << titles();
-    keys({"shift+Tab"});
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(press({"shift+Tab"})) << titles();
     type("9");
     screenshot("e2e_retail_focus_back.png");
-    keys({"Tab"});
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(press({"Tab"})) << titles();
 
     // Back from the compositions the read starts again on the total.
     ASSERT_NO_FATAL_FAILURE(glance("alt+c", "S26 - Scheda Composiz.*", "e2e_retail_focus_comp.png"));
     ASSERT_TRUE(window(kJobForm, 40s)) << titles();
     EXPECT_TRUE(settled(40s)) << titles();
     type("12");
-    keys({"Tab"});
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(press({"Tab"})) << titles();
 
     // The print from the list: the clerk is told the file; then the total
     // again.
@@ -312,8 +298,7 @@ TEST_F(SessionTest, TheLabelTotalTakesTheKeysWhereItsFocusIsShown) {
     EXPECT_TRUE(settled(40s)) << titles();
     type("15");
     screenshot("e2e_retail_focus_after_print.png");
-    keys({"Tab"});
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(press({"Tab"})) << titles();
     keys({"Escape"});
     ASSERT_TRUE(gone(kJobForm, 40s)) << titles();
     ASSERT_NO_FATAL_FAILURE(quit());
