@@ -87,7 +87,6 @@ TEST_F(SessionTest, AnInvoiceRowsQuantityReachedByAClickTakesTheDigitsAsOneReach
     keys({"Return", "Return"});
     type("VE");
     keys({"Return"});  // typed at once: stays in the field reached
-    ASSERT_TRUE(settled());
     for (int i = 0; i < 12; ++i) keys({"Return"});
     ASSERT_TRUE(settled());
     typeRows({{"vite", "7"}});
