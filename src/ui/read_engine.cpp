@@ -1,7 +1,9 @@
 #include "ui/read_engine.hpp"
 
+#include <cstdint>
 #include <exception>
 #include <memory>
+#include <utility>
 
 #include "platform/base/date.hpp"
 #include "platform/base/strings.hpp"
@@ -96,6 +98,41 @@ int cellOf(const Value& mp1, int i) {
 
 void toggleCheck(Get& g) { g.overstrike(g.buffer() == " " ? 'X' : ' '); }
 
+// Auto-skip: a field that a typed character filled (or a check field that a
+// letter set) moves on by itself. typedOut() is raised by the event that did
+// it; skippedFrom() is the field it left, once its validation accepted it,
+// with the count of events taken then, until the next field starts or the
+// read ends.
+bool& typedOut() {
+    static bool t = false;
+    return t;
+}
+struct Skip {
+    std::weak_ptr<Get> from;
+    std::uint64_t taken = 0;
+};
+Skip& skippedFrom() {
+    static Skip s;
+    return s;
+}
+
+// A key or a click of the clerk's (not a window's own event).
+bool isClerksKey(int code) {
+    return (code > 0 && code < E_FIRST) || code == E_KEYBOARD || code == E_LBCLICK || code == E_RBCLICK;
+}
+
+// The field obj was reached by auto-skip: the read's last field left (fields
+// passed over by their entry condition do not count) is the one the skip
+// left, and no event was taken since (a pick list opened by its check took
+// the clerk's next key). Clears the mark.
+bool reachedBySkip(const Get& obj) {
+    const Skip skip = std::exchange(skippedFrom(), {});
+    const GetPtr from = skip.from.lock();
+    const get::ReadStatus& s = get::readStatus();
+    return from && from.get() != &obj && skip.taken == AppEventsTaken() && s.lastPos >= 1 &&
+           s.lastPos <= static_cast<int>(s.getList.size()) && s.getList[static_cast<std::size_t>(s.lastPos - 1)] == from;
+}
+
 } // namespace
 
 KeyRecorder& keyRecorder() {
@@ -114,6 +151,11 @@ get::ReadStatus& ReadStatus() {
 
 bool READMODAL(const GetList& list, int nPos) {
     ReadStatus();
+    // A skip made before this read, or in it, is no field's of another read.
+    struct ForgetSkip {
+        ForgetSkip() { skippedFrom() = {}; }
+        ~ForgetSkip() { skippedFrom() = {}; }
+    } forget;
     const auto running = macro::runningPrograms();
     return get::READMODAL(list, nPos, running.empty() ? std::string() : running.front());
 }
@@ -139,15 +181,29 @@ void GetEventReader(Get& obj) {
         get::hasTag(obj, "_check"))
         PostAppEvent(K_SPACE);
     setCursorShape(obj, obj.buffer().empty() ? 0 : get::readSetting(get::ReadSet::Insert) ? 3 : 1);
+    // Reached by auto-skip, the field takes a Return typed as the very next
+    // key as the clerk's own "go on" from the field before, which the skip
+    // has already done: the cursor stays here.
+    bool skipReturn = reachedBySkip(obj);
+    bool skipped = false;  // this field was left by auto-skip
+    std::uint64_t taken = 0;  // events taken before the last one was handled
     int previous = -1;  // no event yet
     while (obj.exitState == get::GE_NOEXIT) {
         if (obj.typeOut()) obj.exitState = get::GE_ENTER;
+        skipped = false;
         while (obj.exitState == get::GE_NOEXIT) {
             if (lpwd && previous != 0 && previous != E_MOTION)
                 drawMask(obj, obj.buffer(), 1, obj.col() + obj.pos() - 1);
             const Event e = AppEvent();
             previous = e.code;
+            if (skipReturn && isClerksKey(e.code)) {
+                skipReturn = false;
+                if (e.code == K_ENTER) continue;
+            }
+            typedOut() = false;
+            taken = AppEventsTaken();
             GetHandleEvent(obj, e.code, e.mp1, e.mp2, e.target);
+            skipped = typedOut() && obj.exitState == get::GE_ENTER && taken == AppEventsTaken();
         }
         // Day and month typed, year blank: this year.
         const std::string& b = obj.buffer();
@@ -156,6 +212,9 @@ void GetEventReader(Get& obj) {
             obj.setBuffer(b.substr(0, 6) + std::to_string(base::Date::today().year()));
         if (!get::GETPOSTVALIDATE(obj)) obj.exitState = get::GE_NOEXIT;
     }
+    if (skipped && obj.exitState == get::GE_ENTER && taken == AppEventsTaken())
+        for (const GetPtr& g : get::readStatus().getList)
+            if (g.get() == &obj) skippedFrom() = Skip{g, taken};
     setCursorShape(obj, 0);
     obj.killFocus();
     if (lpwd) {
@@ -318,11 +377,15 @@ void GetHandleEvent(Get& oGet, int nEvent, const Value& mp1, const Value& mp2, E
         else if (c == 'N' || c == 'F') oGet.overstrike(' ');
         else return;
         get::ringBell();
-        if (!get::readSetting(get::ReadSet::Confirm)) oGet.exitState = get::GE_ENTER;
+        if (!get::readSetting(get::ReadSet::Confirm)) {
+            oGet.exitState = get::GE_ENTER;
+            typedOut() = true;
+        }
         return;
     }
-    // 16. a typed character
-    get::typeChar(oGet, nEvent);
+    // 16. a typed character (auto-skip: a full field ends with Return's state)
+    const int before = oGet.exitState;
+    if (get::typeChar(oGet, nEvent) && before == get::GE_NOEXIT && oGet.exitState == get::GE_ENTER) typedOut() = true;
 }
 
 Value GetDoSetEvent(const Action& bEventBlock, const Value& mp1, const Value& mp2, EventTarget* obj, Get& oGet) {

@@ -78,6 +78,7 @@ TEST_F(JournalEntryTest, ANewEntryTakesTheProposedNumberItsProtocolAndItsRowsWit
     look(header);            // the key form: 2026 has no entry yet
     keys({K_PGDN});          // the proposal confirmed: a new entry
     type("01");              // the causal (a full field moves on)
+    keys({K_ENTER});         // typed at once: stays in the description
     for (int i = 0; i < 7; ++i) keys({K_ENTER});  // description to notes, as they are
     gridRow("C", "CLI00001", "122");
     gridRow("P", "02010001", "100", "22");

@@ -131,6 +131,7 @@ TEST_F(ScheduleMaintenanceTest, LevelThreeOnlyLooksAndAnEmptyFilterSaysSo) {
     // A filter that lets nothing through: selecting tells it.
     setPublic("sys_liv", 1);
     type("C");                // cash on delivery: no such row
+    keys({K_ENTER});          // typed at once: stays in the field reached
     keys({K_ENTER, K_ENTER, K_ENTER, K_ENTER, K_ESC});
     run();
     EXPECT_EQ(boxes(), std::vector<std::string>{"Non ci sono voci per i filtri selezionati."});

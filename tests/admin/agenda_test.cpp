@@ -40,6 +40,7 @@ TEST_F(AgendaTest, ANewEntryWithItsNoteIsNumberedListedAndDeletedWithItsLines) {
     during([&] { formTitle = top().title(); });
     keys({K_ENTER});              // the state as proposed
     type("002");                  // for Mario: the full field moves on
+    keys({K_ENTER});              // typed at once: stays in the field reached
     keys({K_ENTER, K_ENTER});
     type("Riunione");
     keys({K_ENTER});              // into the note

@@ -57,8 +57,10 @@ TEST_F(SessionTest, AnAccompanyingInvoiceAndAReceiptOpenedFromTheMenuTypedAndSav
     type("rossi");
     keys({"Return", "Return"});
     type("VE");
+    keys({"Return"});  // typed at once: stays in the field reached
     for (int i = 0; i < 8; ++i) keys({"Return"});
     type("V");
+    keys({"Return"});  // typed at once: stays in the field reached
     for (int i = 0; i < 10; ++i) keys({"Return"});
     rowAndSave("e2e_accompanying_rows.png");
     // F9 on the key form: the accompanying invoices' print, Esc back.
@@ -75,6 +77,7 @@ TEST_F(SessionTest, AnAccompanyingInvoiceAndAReceiptOpenedFromTheMenuTypedAndSav
     type("rossi");
     for (int i = 0; i < 5; ++i) keys({"Return"});
     type("VE");
+    keys({"Return"});  // typed at once: stays in the field reached
     keys({"Return", "Return"});
     rowAndSave("e2e_receipt_rows.png");
     keys({"F9"});

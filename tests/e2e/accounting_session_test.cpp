@@ -72,6 +72,7 @@ TEST_F(SessionTest, BatchPostingJournalBookAndTakingsRegisterFromTheMenu) {
     entry(15);
     ASSERT_TRUE(window("Contabilizzazione Fatture")) << "batch posting not shown: " << titles();
     type("2026");
+    keys({"Return"});  // typed at once: stays in the field reached
     keys({"Return", "Return"});
     type("31032026");
     screenshot("e2e_batch_posting.png");

@@ -72,6 +72,7 @@ TEST_F(AgendaSession, TheAgendaOfTwoUsersAndTheNoticeAtLogin) {
     ASSERT_TRUE(window("Scheda Evento")) << "entry form not shown: " << titles();
     keys({"Return"});
     type("001");
+    keys({"Return"});  // typed at once: stays in the field reached
     keys({"Return", "Return"});
     type("Consegna campioni");
     keys({"Return"});

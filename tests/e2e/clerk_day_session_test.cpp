@@ -80,7 +80,8 @@ TEST_F(SessionTest, AnInvoiceHeaderEndsInTheRowsAndARowCellKeepsItsFirstKey) {
     keys({"Return", "Return"});
     type("rossi");
     keys({"Return", "Return"});
-    type("VE");
+    type("VE");            // full: on to the next field
+    keys({"Return"});      // typed at once: stays there
     for (int i = 0; i < 9; ++i) keys({"Return"});
     // Charges: their form, typed through to its last field.
     type("S");

@@ -64,37 +64,51 @@ TEST_F(SessionTest, ANumberReachedByAClickTakesTheDigitsAsOneReachedByReturn) {
     EXPECT_EQ(rows[1], (std::vector<std::string>{"10 ", "4"}));
 }
 
-// The hours ledger card of E1: a click from the name on "Ore fruite"
-// Gennaio, 8 typed; Return on to Febbraio, 6 typed. Each month stores its
-// digit alone, neither 80.00 nor 60.00.
-TEST_F(SessionTest, TheLedgerMonthsTakeTheDigitsReachedByAClickAndByReturn) {
-    ASSERT_NO_FATAL_FAILURE(install());
-    inData([] {
-        appendRow("CONT_DIP", {{"COD_DIP", Value("E1")}, {"DIPENDENTE", Value("ROSSI MARIO")}});
-        ledgerSettings("Libro2026");
-    });
-    ASSERT_TRUE(screen_->windowManager()) << "openbox non avviato (scripts/setup.sh lo installa)";
-    start("e2e_click_ledger.log");
-    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
-    ASSERT_NO_FATAL_FAILURE(openEntry(*screen_, "~Contab. Dipendenti"));
-    ASSERT_TRUE(window("Contab. Dipendenti")) << "access form not shown: " << titles();
-    ASSERT_TRUE(settled());
-    type("Libro2026");
-    keys({"F10"});
-    ASSERT_TRUE(window("Contabilita' dipendenti")) << "list not shown: " << titles();
-    ASSERT_TRUE(settled());
-    std::string look = picture();
-    keys({"Return"});  // the sort as it is
-    ASSERT_TRUE(changedFrom(look));
-    look = picture();
-    type("E1");
-    keys({"Return"});
-    ASSERT_TRUE(changedFrom(look));
-    keys({"Return"});
-    constexpr const char* kCard = "Scheda Contabilita' Dipendente";
-    ASSERT_TRUE(window(kCard)) << "card not shown: " << titles();
-    ASSERT_TRUE(settled());
-    // The card is 37 x 122 cells; Gennaio's field stands on row 6 from column 54.
+// The hours ledger card of employee E1, opened from the menu through the
+// access code, the sort and the list; the card is 37 x 122 cells.
+class LedgerCard : public SessionTest {
+protected:
+    static constexpr const char* kCard = "Scheda Contabilita' Dipendente";
+
+    void openCardOfE1(const std::string& log) {
+        ASSERT_NO_FATAL_FAILURE(install());
+        inData([] {
+            appendRow("CONT_DIP", {{"COD_DIP", Value("E1")}, {"DIPENDENTE", Value("ROSSI MARIO")}});
+            ledgerSettings("Libro2026");
+        });
+        ASSERT_TRUE(screen_->windowManager()) << "openbox non avviato (scripts/setup.sh lo installa)";
+        start(log);
+        ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+        ASSERT_NO_FATAL_FAILURE(openLedgerList("Libro2026"));
+        std::string look = picture();
+        keys({"Return"});  // the sort as it is
+        ASSERT_TRUE(changedFrom(look));
+        look = picture();
+        type("E1");
+        keys({"Return"});
+        ASSERT_TRUE(changedFrom(look));
+        keys({"Return"});
+        ASSERT_TRUE(window(kCard)) << "card not shown: " << titles();
+        ASSERT_TRUE(settled());
+    }
+    // Saves the card, leaves the list and the program; the months' hours used.
+    std::vector<std::string> saveAndReadMonths(const std::vector<std::string>& fields) {
+        keys({"F10"});
+        EXPECT_TRUE(gone(kCard)) << titles();
+        keys({"Escape"});
+        EXPECT_TRUE(gone("Contabilita' dipendenti")) << titles();
+        quit();
+        std::vector<std::vector<std::string>> rows;
+        inData([&] { rows = readTable("CONT_DIP", fields); });
+        return rows.size() == 1 ? rows[0] : std::vector<std::string>{};
+    }
+};
+
+// A click from the name on "Ore fruite" Gennaio, 8 typed; Return on to
+// Febbraio, 6 typed. Each month stores its digit alone, neither 80.00 nor 60.00.
+TEST_F(LedgerCard, TheMonthsTakeTheDigitsReachedByAClickAndByReturn) {
+    ASSERT_NO_FATAL_FAILURE(openCardOfE1("e2e_click_ledger.log"));
+    // Gennaio's field stands on row 6 from column 54.
     screen_->clickCell(windows(kCard).back(), 37, 122, 6, 55);
     ASSERT_TRUE(settled());
     type("8");
@@ -103,15 +117,24 @@ TEST_F(SessionTest, TheLedgerMonthsTakeTheDigitsReachedByAClickAndByReturn) {
     type("6");
     ASSERT_TRUE(settled());
     screenshot("e2e_click_ledger_card.png");
-    keys({"F10"});
-    ASSERT_TRUE(gone(kCard)) << titles();
-    keys({"Escape"});
-    ASSERT_TRUE(gone("Contabilita' dipendenti")) << titles();
-    ASSERT_NO_FATAL_FAILURE(quit());
-    std::vector<std::vector<std::string>> rows;
-    inData([&] { rows = readTable("CONT_DIP", {"OFRU01", "OFRU02"}); });
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0], (std::vector<std::string>{"8", "6"}));
+    EXPECT_EQ(saveAndReadMonths({"OFRU01", "OFRU02"}), (std::vector<std::string>{"8", "6"}));
+}
+
+// Gennaio typed full ("8.50" fills its decimals and moves on by itself), then
+// Return as after every month: the Return stays in Febbraio, so 6 is
+// Febbraio's and Marzo stays empty.
+TEST_F(LedgerCard, AReturnAfterAFullMonthStaysInTheNextMonth) {
+    ASSERT_NO_FATAL_FAILURE(openCardOfE1("e2e_skip_ledger.log"));
+    screen_->clickCell(windows(kCard).back(), 37, 122, 6, 55);
+    ASSERT_TRUE(settled());
+    type("8.50");
+    keys({"Return"});
+    ASSERT_TRUE(settled());
+    type("6");
+    keys({"Return"});
+    ASSERT_TRUE(settled());
+    screenshot("e2e_skip_ledger_card.png");
+    EXPECT_EQ(saveAndReadMonths({"OFRU01", "OFRU02", "OFRU03"}), (std::vector<std::string>{"8.5", "6", "0"}));
 }
 
 // A new article: "S" typed into "Cod.Base (S/N)" before the article is saved

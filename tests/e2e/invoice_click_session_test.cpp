@@ -86,6 +86,7 @@ TEST_F(SessionTest, AnInvoiceRowsQuantityReachedByAClickTakesTheDigitsAsOneReach
     type("rossi");
     keys({"Return", "Return"});
     type("VE");
+    keys({"Return"});  // typed at once: stays in the field reached
     for (int i = 0; i < 12; ++i) keys({"Return"});
     ASSERT_TRUE(settled());
     typeRows({{"vite", "7"}});

@@ -40,6 +40,7 @@ TEST_F(SessionTest, AnInvoiceOfThreeRowsTypedSavedAndFoundAgain) {
     type("rossi");
     keys({"Return", "Return"});
     type("VE");
+    keys({"Return"});  // typed at once: stays in the field reached
     for (int i = 0; i < 12; ++i) keys({"Return"});
     typeRows({{"vite", "100"}, {"dado", "100"}, {"trapano", "1"}});
     screenshot("e2e_invoice_rows.png");

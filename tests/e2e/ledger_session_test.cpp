@@ -88,19 +88,7 @@ TEST_F(SessionTest, TheLedgerListSortsAndSearches) {
     });
     start("e2e_ledger_sort.log");
     ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
-    const std::vector<std::string> way = menuKeys("~Contab. Dipendenti");
-    ASSERT_FALSE(way.empty());
-    screen_->keys({way[0]});
-    for (std::size_t k = 1; k < way.size(); ++k) {
-        ASSERT_TRUE(settled());
-        screen_->keys({way[k]}, 40);
-    }
-    ASSERT_TRUE(window("Contab. Dipendenti")) << "access form not shown: " << titles();
-    ASSERT_TRUE(settled());
-    type("Libro2026");
-    keys({"F10"});
-    ASSERT_TRUE(window("Contabilita' dipendenti")) << "list not shown: " << titles();
-    ASSERT_TRUE(settled());
+    ASSERT_NO_FATAL_FAILURE(openLedgerList("Libro2026"));
     // The sort field has the focus whenever the list is read again: Return
     // leaves the order as it is, a tag's whole name fills the field.
     const std::vector<std::pair<std::string, std::string>> rounds{{"", "E3"}, {"DIPENDENTE", "V"}};

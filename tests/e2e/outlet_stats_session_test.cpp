@@ -83,10 +83,11 @@ TEST_F(OutletStatsSession, TheOutletStatisticFromItsMenuEntryToThePrint) {
     screenshot("e2e_outlet_stats_shops.png");
     keys({"Down", "Down", "Return"});
     ASSERT_TRUE(settled());
-    // A full date field hands on to the next by itself.
+    // A full date field hands on to the next by itself; the Return typed at
+    // once stays in the field reached.
     keys({"Return"});
     type(typed(base::Date::fromYmd(today.year(), today.month(), 1)));
-    keys({"Return", "Return", "ctrl+Down", "Return", "space"});
+    keys({"Return", "Return", "Return", "ctrl+Down", "Return", "space"});
     ASSERT_TRUE(settled());
     screenshot("e2e_outlet_stats_chosen.png");
     keys({"Next"});

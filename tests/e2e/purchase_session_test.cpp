@@ -42,6 +42,7 @@ TEST_F(SessionTest, APurchaseInvoiceTypedAndSaved) {
     keys({"Return"});            // the supplier's document number
     keys({"Return", "Return", "Return", "Return"});  // payment, bank account, bank text, agent
     type("AC");                  // causal: fills the field, moves on
+    keys({"Return"});            // typed at once: stays in the field reached
     keys({"Return", "Return", "Return"});  // its text, warehouse mark, currency
     type("S");                   // paid: fills the field, into the row browse
     typeRows({{"vite", "100"}, {"dado", "50"}});

@@ -63,8 +63,8 @@ TEST_F(ServiceSession, TheReminderAtLoginAndTheServiceReportScreens) {
     screenshot("e2e_service_reports.png");
     keys({"ctrl+Insert"});
     ASSERT_TRUE(window("Inserimento nuova Scheda")) << "report form not shown: " << titles();
-    type("0042");
-    keys({"Return"});
+    type("0042");  // full: on to the date
+    keys({"Return", "Return"});  // the first, typed at once, stays on the date; the second keeps it
     type("0900");
     type("1130");
     type("0");

@@ -780,6 +780,23 @@ protected:
         screen_->login(number, password, mainWindow);
     }
     void quit() { screen_->quit(); }
+    // The hours ledger's list, from its menu entry through its access form
+    // with `password` (the menu, the form and the list each waited for).
+    void openLedgerList(const std::string& password) {
+        const std::vector<std::string> way = menuKeys("~Contab. Dipendenti");
+        ASSERT_FALSE(way.empty());
+        screen_->keys({way[0]});
+        for (std::size_t k = 1; k < way.size(); ++k) {
+            ASSERT_TRUE(settled());
+            screen_->keys({way[k]}, 40);
+        }
+        ASSERT_TRUE(window("Contab. Dipendenti")) << "access form not shown: " << titles();
+        ASSERT_TRUE(settled());
+        type(password);
+        keys({"F10"});
+        ASSERT_TRUE(window("Contabilita' dipendenti")) << "list not shown: " << titles();
+        ASSERT_TRUE(settled());
+    }
     // The LOGFILE lines as "CHI COSA".
     std::vector<std::string> logLines() {
         std::vector<std::string> lines;

@@ -54,8 +54,10 @@ TEST_F(SessionTest, ATransportDocumentWithAnAlternativeDestinationSavedAndReopen
     // the causal, the goods' look and weights, the charges.
     for (int i = 0; i < 6; ++i) keys({"Return"});
     type("v");  // fills the field: on to the carrier's code
+    keys({"Return"});  // typed at once: stays in the field reached
     keys({"Return", "Return"});
     type("VE");  // fills the field: on to the causal's text
+    keys({"Return"});  // typed at once: stays in the field reached
     for (int i = 0; i < 6; ++i) keys({"Return"});
     typeRows({{"vite", "10"}});
     screenshot("e2e_transport_rows.png");

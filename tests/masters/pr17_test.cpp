@@ -279,6 +279,7 @@ protected:
 TEST_F(PriceChangeTest, ArticlesOfACategoryInTheRangeThenPriceListRowsOfEveryCustomer) {
     keys({K_ENTER});                // "A"
     type("fer");                    // full: on to the range
+    keys({K_ENTER});                // typed at once: stays there
     keys({K_ENTER, K_ENTER});
     type("10");
     keys({K_PGDN});                 // +10% on A1 and A2 (the range covers every article)

@@ -146,6 +146,7 @@ TEST_F(Stampa23Test, TheHtmlTargetWritesThePageOfTheCategoryWithTheStockAndOpens
     macro::setPublic("sys_browser", base::Array{std::string("firefox")});
     ASSERT_TRUE(ui::GSelect("Q_ARTICO"));
     hl.type("FER");                 // the category field is full: on to the range
+    hl.script(event::K_ENTER);      // typed at once: stays there
     for (int i = 0; i < 6; ++i) hl.script(event::K_ENTER);
     hl.type("S");                   // the stock column; the form again
     hl.script(event::K_PGDN);

@@ -50,8 +50,10 @@ TEST_F(OrderEntryTest, ANewOrderIsTypedWithItsPartyDataAndRowsForEitherKind) {
         keys({K_ENTER});  // the party's data come
         keys({K_ENTER, K_ENTER, K_ENTER});  // name, agent, payment
         type("01");       // the causal fills the transport text
+        keys({K_ENTER});  // typed at once: stays in the field reached
         keys({K_ENTER});
         type("BPM01");    // the bank account's description over the party's bank
+        keys({K_ENTER});  // typed at once: stays in the field reached
         keys({K_ENTER, K_ENTER, K_ENTER});
         type("URGENTE");
         keys({K_ENTER});

@@ -71,6 +71,7 @@ TEST_F(QuoteEntryTest, ANewQuoteIsTypedWithItsAdditionalDataAndRowsAndUnloadsWhe
     type("120");
     keys({K_ENTER, K_ENTER});  // km, closing date
     type("02");                // the van as warehouse, filled: on to the agent
+    keys({K_ENTER});           // typed at once: stays in the agent
     keys({K_ENTER});
     type("f");                 // "F", no list
     keys({K_PGDN});

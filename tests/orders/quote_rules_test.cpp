@@ -121,6 +121,7 @@ TEST_F(QuoteRulesTest, TheHeaderRulesDateCustomerAndAdditionalData) {
     keys({K_UP, K_ENTER});    // "Validita' Offerta" once more
     keys({K_ENTER, K_ENTER});
     type("01");               // the warehouse, filled: on to the agent
+    keys({K_ENTER});          // typed at once: stays in the agent
     keys({K_ENTER});
     type("x");
     keys({K_DOWN, K_DOWN, K_DOWN, K_DOWN, K_ENTER, K_SPACE, K_PGDN});

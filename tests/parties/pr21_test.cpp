@@ -239,6 +239,7 @@ TEST_F(Pr21Test, RatesFlagsAndChargesOfTheNotes) {
     type("S");
     for (int i = 0; i < 14; ++i) keys({K_ENTER});   // the 14 note lines
     type("12.50");                   // Euro/Ora (a full input moves on), stored without decimals
+    keys({K_ENTER});                 // typed at once: stays in Euro/Km
     keys({K_ENTER});
     type("X");                       // Attivo refuses X ...
     keys({K_BS, K_SPACE});           // ... and takes blank

@@ -165,6 +165,7 @@ TEST_F(Stampa21Test, FromTheCustomerFormF9ProposesTheWholeFileAndTheKeySeekWorks
     makePrinters({"HTML"});
     keys({K_F9});
     type("C");
+    keys({K_ENTER});                 // typed at once: stays in the first code
     keys({K_ENTER});                 // from A1, the lowest code in type and code order ...
     keys({K_CTRL_Y});                // ... to 01, the last account: reversed, so the end is typed
     type("ZZ");

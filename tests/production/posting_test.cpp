@@ -123,7 +123,10 @@ protected:
         hl.type("3");
         for (int i = 0; i < 3; ++i) hl.script(event::K_ENTER);  // quantity, year, date
     }
+    // After a warehouse typed full (auto-skip): the Return typed at once stays
+    // in the field reached, then the rest of the form.
     void restAndPost() {
+        hl.script(event::K_ENTER);
         for (int i = 0; i < 8; ++i) hl.script(event::K_ENTER);
         hl.type("S");
         hl.script(event::K_PGDN);

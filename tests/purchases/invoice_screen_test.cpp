@@ -75,6 +75,7 @@ protected:
         keys({K_ENTER, K_ENTER});  // bank account, bank text
         keys({K_ENTER});           // agent, as the supplier's
         type("AC");                // causal: fills the field, moves on
+        keys({K_ENTER});           // typed at once: stays in the field reached
         keys({K_ENTER, K_ENTER});  // its description, the warehouse mark "S"
         keys({K_ENTER});           // currency
         type("S");                 // paid: fills the field, into the row browse
@@ -274,6 +275,7 @@ TEST_F(PurchaseScreenTest, ASupplierOrderTypedInItsScreenIsLaterReceivedByAPurch
     type("FOR1");
     keys({K_ENTER, K_ENTER, K_ENTER, K_ENTER});  // the supplier's data come; name, agent, payment
     type("AC");
+    keys({K_ENTER});  // typed at once: stays in the field reached
     for (int i = 0; i < 6; ++i) keys({K_ENTER});  // on to the rows
     row("ART1", "10");
     row("ART2", "4");

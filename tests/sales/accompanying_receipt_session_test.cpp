@@ -60,8 +60,10 @@ protected:
         type("CLI1");
         keys({K_ENTER, K_ENTER});  // code, name
         type("VE");                // causal: fills the field, moves on
+        keys({K_ENTER});           // typed at once: stays in the field reached
         for (int i = 0; i < 8; ++i) keys({K_ENTER});  // causal text, agent, destination .. terms
         type("V");                 // "Vettore: tipo"
+        keys({K_ENTER});           // typed at once: stays in the field reached
         for (int i = 0; i < 10; ++i) keys({K_ENTER});  // carrier .. exemption
     }
     // The receipt's header: the customer typed, the causal.
@@ -70,7 +72,7 @@ protected:
         type("CLI1");
         keys({K_ENTER, K_ENTER, K_ENTER, K_ENTER, K_ENTER});  // code, name, terms, bank, its text
         type("VE");
-        keys({K_ENTER, K_ENTER});  // causal text, exemption
+        keys({K_ENTER, K_ENTER, K_ENTER});  // (typed at once: stays) causal text, exemption
     }
     // Opens number `num` of the proposed year.
     void openNumber(const std::string& num) {

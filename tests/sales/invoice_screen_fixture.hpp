@@ -47,6 +47,7 @@ protected:
         type(customer);
         keys({event::K_ENTER, event::K_ENTER});  // code (the customer's block copied), name
         type("VE");                // causal: fills the field, moves on
+        keys({event::K_ENTER});    // typed at once: stays in the field reached
         for (int i = 0; i < 12; ++i) keys({event::K_ENTER});
     }
     // A new article row with its quantity.

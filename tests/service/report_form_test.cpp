@@ -28,6 +28,7 @@ TEST_F(ReportFormTest, ANewReportTakesTheFilterCustomerAndItsHoursFromTheTimes) 
     filterRossi();
     keys({K_CTRL_INS});
     type("0123");           // fills the number: on to the date
+    keys({K_ENTER});        // typed at once: stays on the date
     keys({K_ENTER});        // the working date stays
     type("0830");
     type("1245");

@@ -360,6 +360,7 @@ TEST_F(ComponentFieldsTest, TheComponentFieldsComposeTheArticleWhichIsCreatedWhe
     toComponent();
     type("ABCDEFGHIJ");              // a component with sizes: drop Q and size RS proposed
     type("KLMNOP");
+    keys({K_ENTER});                 // typed at once: stays in the drop
     keys({K_ENTER, K_ENTER});
     keys({K_ENTER, K_ENTER});        // the article (any code), the quantity
     type("3.5");

@@ -345,4 +345,69 @@ TEST_F(ReadTest, GetKillActiveAndEnableEvents) {
     EXPECT_FALSE(ui::GetEnableEvents(Value(true)));
 }
 
+// Auto-skip: a full field moves on by itself. A Return typed as the very next
+// key in the field reached takes it as the clerk's "go on" already done: the
+// cursor stays there, and the values go into the fields they were typed for.
+// Fields "    ", "    ", "    " and a three-digit number; "\r" is Return, ">"
+// the right arrow; PgDn ends the read.
+TEST_F(ReadTest, AReturnTypedAtOnceAfterAutoSkipStaysInTheFieldReached) {
+    struct Case {
+        const char* keys;
+        bool confirm;      // the confirm mode: no auto-skip
+        bool secondWhen;   // the second field's entry condition refuses it
+        const char* a;
+        const char* b;
+        const char* c;
+        double n;
+        bool firstTakesKey = false;  // the first field's check takes a key, as a pick list does
+    } const cases[] = {
+        {"abcd\refgh", false, false, "abcd", "efgh", "    ", 0},
+        {"abcd\r\refgh", false, false, "abcd", "    ", "efgh", 0},  // the second Return goes on
+        {"abcd>\refgh", false, false, "abcd", "    ", "efgh", 0},   // another key first: Return goes on
+        {"ab\refgh", false, false, "ab  ", "efgh", "    ", 0},      // not full: a plain Return
+        {"abcdefgh\rijkl", false, false, "abcd", "efgh", "ijkl", 0},
+        {"abcdefghijkl\r12", false, false, "abcd", "efgh", "ijkl", 12},
+        {"abcd\refgh", false, true, "abcd", "    ", "efgh", 0},   // over a field skipped by its condition
+        {"abcd\refgh", true, false, "abcd", "efgh", "    ", 0},   // confirm mode: Return leaves the full field
+        {"abcd\r\refgh", true, false, "abcd", "    ", "efgh", 0},
+        {"abcd\r\refgh", false, false, "abcd", "    ", "efgh", 0, true},  // the first Return was the check's
+    };
+    for (const auto& c : cases) {
+        list.clear();
+        vars.clear();
+        get::setReadSetting(get::ReadSet::Confirm, c.confirm);
+        field(Value("    "), 2, 10).postBlock = [&c](get::Get&) {
+            if (c.firstTakesKey) AppEvent();
+            return true;
+        };
+        field(Value("    "), 3, 10).preBlock = [&c](get::Get&) { return !c.secondWhen; };
+        field(Value("    "), 4, 10);
+        field(Value(0.0), 5, 10, "999");
+        for (const char* k = c.keys; *k; ++k) hl.script(*k == '>' ? K_RIGHT : static_cast<unsigned char>(*k));
+        hl.script(K_PGDN);
+        ui::READMODAL(list);
+        const std::string what = std::string(c.keys) + (c.confirm ? " confirm" : "") + (c.secondWhen ? " when" : "") +
+                                 (c.firstTakesKey ? " check" : "");
+        EXPECT_EQ(vars[0], Value(c.a)) << what;
+        EXPECT_EQ(vars[1], Value(c.b)) << what;
+        EXPECT_EQ(vars[2], Value(c.c)) << what;
+        EXPECT_EQ(vars[3], Value(c.n)) << what;
+        EXPECT_EQ(hl.scripted(), 0u) << what;
+    }
+}
+
+// A check field set by a letter moves on as a full field does.
+TEST_F(ReadTest, AReturnTypedAtOnceAfterACheckLetterStaysInTheNextField) {
+    field(Value(" "), 2, 10);
+    ui::GetSet("check", list, {}, false);
+    field(Value("  "), 3, 10);
+    field(Value("  "), 4, 10);
+    for (int k : {int{'s'}, K_ENTER, int{'a'}, int{'b'}}) hl.script(k);
+    hl.script(K_PGDN);
+    ui::READMODAL(list);
+    EXPECT_EQ(vars[0], Value("X"));
+    EXPECT_EQ(vars[1], Value("ab"));
+    EXPECT_EQ(vars[2], Value("  "));
+}
+
 } // namespace

@@ -297,6 +297,7 @@ protected:
         type("I");
         keys({event::K_ENTER, event::K_ENTER, event::K_ENTER});
         type("30042026");
+        keys({event::K_ENTER});  // typed at once: stays in the field reached
         if (!pa_num.empty()) type(pa_num);
         // Enter past the last field confirms, as PgDn does.
         keys({event::K_ENTER});

@@ -124,12 +124,14 @@ TEST_F(FabricsTest, ChangingAPartKeepsOnlyWhatTheNewOneAllows) {
     // Drop 3 has no size 46: its first size comes in.
     keys({K_F6, K_ENTER, K_ENTER});
     type("3");
+    keys({K_ENTER});  // typed at once: stays in the field reached
     keys({K_ENTER, K_ENTER, K_ESC});
     EXPECT_EQ(onOrderRow("QUANTIT").at("COD_ART").text(), "BOT01     000456 350");
     // Drop 2 has size 46 ...
     lastExtendedCode() = "BOT01     000456 246";
     keys({K_F6, K_ENTER, K_ENTER});
     type("2");
+    keys({K_ENTER});  // typed at once: stays in the field reached
     keys({K_ENTER, K_ENTER, K_ESC});
     EXPECT_EQ(onOrderRow("QUANTIT").at("COD_ART").text(), "BOT01     000456 246");
     // ... and a component of another category clears a colour that category lacks.

@@ -125,6 +125,7 @@ TEST_F(StockPrintsTest, TheArticleStockListWithItsOpenOrders) {
                           {"QUANTIT", 10}, {"QTAORD", 4}, {"STAG", "S26"}}});
     graphicPrinter();
     type("MRC");               // full: on to the codes
+    keys({K_ENTER});           // typed at once: stays in the first code
     keys({K_ENTER, K_ENTER});
     type("X");
     keys({K_PGDN, K_ESC});

@@ -98,6 +98,7 @@ protected:
         type(number);
         keys({event::K_ENTER});
         type("G");
+        keys({event::K_ENTER});  // typed at once: stays in the field reached
         keys({event::K_ENTER});  // "PREVENTIVO"
         if (text.empty()) {
             keys({event::K_ENTER});
