@@ -24,19 +24,13 @@ protected:
     // A box of the form titled `title` carries the form's title: a second
     // window of that title, given the keyboard (the newest, made last).
     bool boxOver(const std::string& title) {
-        for (auto end = std::chrono::steady_clock::now() + 40s; std::chrono::steady_clock::now() < end;) {
+        return eventually([&] {
             const std::vector<std::string> ids = windows(title);
-            if (ids.size() >= 2 && screen_->focus(ids.back())) return true;
-            std::this_thread::sleep_for(250ms);
-        }
-        return false;
+            return ids.size() >= 2 && screen_->focus(ids.back());
+        }, 40s);
     }
     bool boxGone(const std::string& title) {
-        for (auto end = std::chrono::steady_clock::now() + 40s; std::chrono::steady_clock::now() < end;) {
-            if (windows(title).size() <= 1) return true;
-            std::this_thread::sleep_for(250ms);
-        }
-        return false;
+        return eventually([&] { return windows(title).size() <= 1; }, 40s);
     }
     void seed() {
         ASSERT_NO_FATAL_FAILURE(install());

@@ -45,12 +45,11 @@ protected:
         });
     }
     void open(int index) {
-        std::this_thread::sleep_for(1s);
         ASSERT_TRUE(window("Quivo v\\..*", 30s)) << titles();
-        keys({"alt+v", "t"});
-        std::vector<std::string> k(static_cast<std::size_t>(index), "Down");
+        std::vector<std::string> k{"t"};
+        k.insert(k.end(), static_cast<std::size_t>(index), "Down");
         k.push_back("Return");
-        keys(k);
+        choose("v", k);
     }
 };
 
@@ -66,13 +65,11 @@ TEST_F(ChartsSession, TheSalesTurnoverAndBankCharts) {
     open(3);
     ASSERT_TRUE(window(sales)) << titles();
     screenshot("e2e_charts_pr497_form.png");
-    keys({"Next"});
-    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(press({"Next"}, 60s)) << "no chart drawn: " << titles();
     ASSERT_TRUE(window(sales)) << titles();
     screenshot("e2e_charts_pr497_bars.png");
     // Side by side: the next style, Enter draws it.
-    keys({"ctrl+Down", "Return"});
-    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(press({"ctrl+Down", "Return"}, 60s)) << "the style not drawn: " << titles();
     screenshot("e2e_charts_pr497_side.png");
     EXPECT_TRUE(escapeFrom(sales)) << titles();
 
@@ -81,18 +78,16 @@ TEST_F(ChartsSession, TheSalesTurnoverAndBankCharts) {
     keys({"Next"});
     const std::string pie = "Grafico Fatturato per Cliente anno " + base::Str(base::Date::today().year(), 4, 0);
     ASSERT_TRUE(window(pie)) << titles();
-    std::this_thread::sleep_for(2s);
+    EXPECT_TRUE(settled(60s)) << titles();
     screenshot("e2e_charts_pr497_c.png");
     EXPECT_TRUE(escapeFrom(pie)) << titles();
     EXPECT_TRUE(escapeFrom("Stat. Fatturato per Cliente")) << titles();
 
     open(4);
     ASSERT_TRUE(window(sales)) << titles();
-    keys({"Next"});
-    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(press({"Next"}, 60s)) << "no chart drawn: " << titles();
     screenshot("e2e_charts_pr497_10.png");
-    keys({"alt+Next"});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(press({"alt+Next"})) << "the data page not shown: " << titles();
     screenshot("e2e_charts_pr497_10_data.png");
     EXPECT_TRUE(escapeFrom(sales, 6)) << titles();
 
@@ -102,8 +97,7 @@ TEST_F(ChartsSession, TheSalesTurnoverAndBankCharts) {
     type("00001");
     keys({"Next"});
     ASSERT_TRUE(window("Dati e Grafici")) << titles();
-    keys({"ctrl+Down", "ctrl+Down", "Return"});
-    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(press({"ctrl+Down", "ctrl+Down", "Return"}, 60s)) << "the ribbons not drawn: " << titles();
     screenshot("e2e_charts_pr497_b_lines.png");
     EXPECT_TRUE(escapeFrom("Dati e Grafici")) << titles();
     EXPECT_TRUE(escapeFrom("Grafico 3D Statistica Banca")) << titles();

@@ -100,17 +100,6 @@ protected:
         k.push_back("Return");
         choose("k", k);
     }
-    // The PDF file the print dialog's file target wrote into the data folder.
-    fs::path printedPdf() {
-        const fs::path folder = data_.path() / "PDF";
-        for (int i = 0; i < 120; ++i) {
-            std::this_thread::sleep_for(500ms);
-            std::error_code ec;
-            for (const auto& e : fs::directory_iterator(folder, ec))
-                if (e.path().extension() == ".pdf") return e.path();
-        }
-        return {};
-    }
 };
 
 } // namespace
@@ -132,42 +121,40 @@ TEST_F(ConfirmationSession, NotesAndConfirmationsFromTheirMenu) {
     ASSERT_TRUE(window("Stagione di produzione", 40s)) << titles();
     keys({"Return"});
     ASSERT_TRUE(window("S26 - Avvertenze Conferme d'ordine", 40s)) << titles();
-    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(settled(40s)) << titles();
     type("Merce franco fabbrica.");
-    keys({"alt+d"});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(press({"alt+d"})) << "the German page not shown: " << titles();
     type("Lieferung ab Werk.");
-    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(settled(40s)) << titles();
     screenshot("e2e_confirmation_notes.png");
-    keys({"Escape"});  // "Salvo le modifiche effettuate?": Si', left of the preselected Cancel
-    std::this_thread::sleep_for(2s);
+    // "Salvo le modifiche effettuate?": Si', left of the preselected Cancel.
+    ASSERT_TRUE(press({"Escape"})) << "the save question not shown: " << titles();
     screenshot("e2e_confirmation_notes_save.png");
     keys({"Left", "Left", "space"});
     ASSERT_TRUE(gone("S26 - Avvertenze Conferme d'ordine", 40s)) << titles();
-    std::this_thread::sleep_for(1s);
     std::vector<std::string> filters;
-    inData([&] { filters = fieldOfRecords(data_.path() / "KS_NOTE.DBF", "FILTRO"); });
-    std::sort(filters.begin(), filters.end());
-    EXPECT_EQ(filters, (std::vector<std::string>{"S26CONF_DE", "S26CONF_IT"}));
+    EXPECT_TRUE(eventually([&] {
+        filters = fieldOfRecords(data_.path() / "KS_NOTE.DBF", "FILTRO");
+        std::sort(filters.begin(), filters.end());
+        return filters == std::vector<std::string>{"S26CONF_DE", "S26CONF_IT"};
+    })) << "notes stored: " << testing::PrintToString(filters);
 
     // The confirmations: the range the form offers, "Tutto (Conf.+Ref.)",
     // confirmed, through the print dialog into a PDF file.
     ordini(2);
     ASSERT_TRUE(window("S26 - Stampa Conferma Ordini", 40s)) << titles();
-    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(settled(40s)) << titles();
     screenshot("e2e_confirmation_form.png");
     keys({"Return", "Return", "Return", "Return"});
     type("Tutto (Conf.+Ref.)");
-    keys({"Next"});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(press({"Next"})) << titles();
     screenshot("e2e_confirmation_job.png");
     if (!window("Stampa Conferme Ordini", 3s)) keys({"Return"});   // the choice list, kept
     ASSERT_TRUE(window("Stampa Conferme Ordini", 40s)) << titles();
-    keys({"Return"});
-    std::this_thread::sleep_for(3s);
+    ASSERT_FALSE(opened({"Return"}).empty()) << "no print dialog: " << titles();
     screenshot("e2e_confirmation_dialog.png");
     keys({"Return"});
-    const fs::path pdf = printedPdf();
+    const fs::path pdf = pdfIn(data_.path() / "PDF");
     ASSERT_FALSE(pdf.empty()) << "no PDF: " << titles();
     ASSERT_TRUE(window("S26 - Stampa Conferma Ordini", 40s)) << titles();
     keys({"Escape"});

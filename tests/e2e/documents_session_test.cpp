@@ -61,15 +61,6 @@ protected:
         k.push_back("Return");
         choose("k", k);
     }
-    // OK in a box whose default button is Cancel.
-    void confirmOverCancel() {
-        std::this_thread::sleep_for(800ms);
-        keys({"shift+Tab", "space"});
-    }
-    void scan(testsupport::ReaderPty& pty, const std::string& bytes) {
-        pty.scan(bytes);
-        std::this_thread::sleep_for(1500ms);
-    }
 };
 
 } // namespace
@@ -101,7 +92,7 @@ TEST_F(DocumentsSession, AShipmentForAnOutletReadClosedAndItsDayFileLoaded) {
     keys({"F10"});
     ASSERT_TRUE(window("BarCode", 40s)) << titles();
     scan(pty, "26PA00000001\r");
-    EXPECT_NE(pty.shown().find("      OK!"), std::string::npos);
+    expectShown(pty, "      OK!");
     screenshot("e2e_documents_session.png");
     keys({"Escape"});
     ASSERT_TRUE(gone("BarCode", 40s)) << titles();
@@ -130,12 +121,11 @@ TEST_F(DocumentsSession, AShipmentForAnOutletReadClosedAndItsDayFileLoaded) {
     // Its print, into a PDF file, read back.
     keys({"F9"});
     ASSERT_TRUE(window("Stampa", 40s)) << titles();   // the print dialog, on its PDF file
-    std::this_thread::sleep_for(800ms);
-    keys({"Return"});
+    ASSERT_TRUE(press({"Return"}, 40s, "Stampa")) << titles();
     const fs::path pdf = pdfIn(data_.path() / "PDF");
     ASSERT_FALSE(pdf.empty()) << "no PDF: " << titles();
     ASSERT_TRUE(window(kReadOnlyCard, 40s)) << titles();
-    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(settled(40s)) << titles();
     std::error_code copied;
     fs::copy_file(pdf, fs::path(QUIVO_ARTEFACTS) / "e2e_documents_print.pdf", fs::copy_options::overwrite_existing,
                   copied);

@@ -68,7 +68,7 @@ TEST_F(GarmentsSession, TheReleasesFromTheirMenu) {
     screenshot("e2e_garments_import_ask.png");
     keys({"Left", "Return"});
     ASSERT_TRUE(window("S26 - Importazione rilasci", 40s)) << titles();
-    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(settled(40s)) << titles();
     screenshot("e2e_garments_import_log.png");
     keys({"Escape"});
     ASSERT_TRUE(gone("S26 - Importazione rilasci", 40s)) << titles();
@@ -88,20 +88,13 @@ TEST_F(GarmentsSession, TheReleasesFromTheirMenu) {
     screenshot("e2e_garments_release_data.png");
     keys({"Next"});
     ASSERT_TRUE(window("S26 - Rilascio n. PA00000042", 40s)) << titles();
-    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(settled(40s)) << titles();
     screenshot("e2e_garments_card.png");
     keys({"F9"});
     ASSERT_TRUE(window("Opzioni Stampa", 40s)) << titles();
     screenshot("e2e_garments_label_options.png");
     keys({"Next"});
-    const fs::path folder = data_.path() / "PDF";
-    fs::path pdf;
-    for (int i = 0; i < 120 && pdf.empty(); ++i) {
-        std::this_thread::sleep_for(500ms);
-        std::error_code ec;
-        for (const auto& e : fs::directory_iterator(folder, ec))
-            if (e.path().extension() == ".pdf") pdf = e.path();
-    }
+    const fs::path pdf = pdfIn(data_.path() / "PDF");
     ASSERT_FALSE(pdf.empty()) << "no PDF: " << titles();
     ASSERT_TRUE(window("S26 - Rilascio n. PA00000042", 40s)) << titles();
     keys({"Escape"});
@@ -113,12 +106,11 @@ TEST_F(GarmentsSession, TheReleasesFromTheirMenu) {
     warehouse(11);
     ASSERT_TRUE(window("Scheda Barcode", 40s)) << titles();
     type("26PA00111111");
-    std::this_thread::sleep_for(2s);
+    EXPECT_TRUE(settled(40s)) << titles();
     screenshot("e2e_garments_history.png");
     // Tab leaves the barcode without a new search; the panel's OK (its place
     // on the centred card) then opens the price and cost of the garment found.
-    keys({"Tab"});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(press({"Tab"})) << titles();
     screen_->xdo({"mousemove", "806", "173", "click", "1"});
     ASSERT_TRUE(window("Edit Barcode", 40s)) << titles();
     type("150");
@@ -127,6 +119,11 @@ TEST_F(GarmentsSession, TheReleasesFromTheirMenu) {
     screenshot("e2e_garments_price.png");
     keys({"Next"});
     ASSERT_TRUE(gone("Edit Barcode", 40s)) << titles();
+    EXPECT_TRUE(eventually([&] {
+        const auto prices = fieldOfRecords(data_.path() / "KS_R_BAR.DBF", "PREZZO");
+        return std::any_of(prices.begin(), prices.end(), [](const std::string& p) { return base::Val(p) == 150; });
+    })) << "the price not stored: " << titles();
+    EXPECT_TRUE(settled(40s)) << titles();
     keys({"Escape"});
     ASSERT_TRUE(gone("Scheda Barcode", 40s)) << titles();
     ASSERT_NO_FATAL_FAILURE(quit());

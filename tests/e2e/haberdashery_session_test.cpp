@@ -334,12 +334,12 @@ TEST_F(HaberdasheryStockSession, FabricsOrdersArrivalAndExchangeFromTheirMenu) {
     ASSERT_FALSE(opened({"Next"}).empty()) << "no print dialog: " << titles();
     keys({"Return"});
     fs::path list;
-    for (int i = 0; i < 120 && list.empty(); ++i) {
-        std::this_thread::sleep_for(500ms);
+    eventually([&] {
         std::error_code ec;
         for (const auto& e : fs::directory_iterator(folder, ec))
-            if (e.path().extension() == ".pdf" && e.path() != pdf) list = e.path();
-    }
+            if (e.path().extension() == ".pdf" && e.path() != pdf && wholePdf(e.path())) list = e.path();
+        return !list.empty();
+    });
     ASSERT_FALSE(list.empty()) << "no PDF: " << titles();
     ASSERT_TRUE(window("Stampa Generale Articoli", 40s)) << titles();
     keys({"Escape"});

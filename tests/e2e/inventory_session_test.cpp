@@ -59,15 +59,13 @@ protected:
     void run(const std::string& form, const std::string& shot, bool tick) {
         ASSERT_TRUE(window(form, 40s)) << titles();
         ASSERT_TRUE(settled());
-        keys({"alt+Down"});
-        std::this_thread::sleep_for(800ms);
-        keys({"Down", "Down"});
+        ASSERT_TRUE(press({"alt+Down"})) << "the season list not shown: " << titles();
+        ASSERT_TRUE(press({"Down", "Down"})) << titles();
         screenshot("e2e_" + shot + "_seasons.png");
-        keys({"Return"});
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(press({"Return"})) << "no season taken: " << titles();
         keys({"Return"});
         if (tick) keys({"space"});
-        std::this_thread::sleep_for(500ms);
+        EXPECT_TRUE(settled(40s)) << titles();
         screenshot("e2e_" + shot + "_form.png");
         keys({"Next"});
         ASSERT_TRUE(window("Scelta stampante", 40s)) << titles();

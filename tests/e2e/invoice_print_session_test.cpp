@@ -80,8 +80,7 @@ protected:
     }
     // Waits for `file` to be there.
     static bool arrives(const std::string& file) {
-        for (int i = 0; i < 240 && !fs::exists(file); ++i) std::this_thread::sleep_for(250ms);
-        return fs::exists(file);
+        return eventually([&] { return fs::exists(file); });
     }
 
     testsupport::TempDir bin_;

@@ -61,7 +61,8 @@ protected:
     // F9, the print dialog's PDF target taken: the text of PDF file `name`.
     std::string printToPdf(const std::string& name) {
         keys({"F9"});
-        std::this_thread::sleep_for(3s);
+        if (!window("Stampa", 40s)) return "no print dialog: " + titles();
+        settled(40s);
         keys({"Return"});
         const fs::path pdf = data_.path() / "PDF" / name;
         const std::string text = pdfText(pdf, "e2e_kesmo_disposition_" + name.substr(0, name.size() - 4));
@@ -128,8 +129,7 @@ TEST_F(KesmoDispositionSession, TheMarkersAndTheArticleReleasesFromTheirMenu) {
     choose("k", entry("o", 6));
     ASSERT_TRUE(window("Importazione Piazzamenti", 40s)) << titles();
     screenshot("e2e_kesmo_markers_ask.png");
-    keys({"Left", "Return"});
-    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(press({"Left", "Return"}, 60s)) << titles();
     ASSERT_TRUE(settled());
     screenshot("e2e_kesmo_markers_log.png");
     keys({"Escape"});

@@ -71,8 +71,7 @@ TEST_F(KesmoProductionSession, TheProductionCyclesFromTheirMenu) {
     type("GIACCA");
     keys({"Return"});
     type("D77");
-    keys({"Return", "ctrl+Insert"});
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(press({"Return", "ctrl+Insert"})) << "no new row: " << titles();
     type("2");
     keys({"Return"});
     type("10");
@@ -89,8 +88,7 @@ TEST_F(KesmoProductionSession, TheProductionCyclesFromTheirMenu) {
     keys({"F9"});
     ASSERT_NO_FATAL_FAILURE(view("e2e_kesmo_production_cycle_card.png"));
     ASSERT_TRUE(window("Tabella Cicli", 40s)) << titles();
-    keys({"Escape"});
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(press({"Escape"})) << titles();
     keys({"Escape"});
     ASSERT_TRUE(gone("Tabella Cicli", 40s)) << titles();
     EXPECT_NE(printFile().find("Scheda Ciclo: K"), std::string::npos);
@@ -104,8 +102,8 @@ TEST_F(KesmoProductionSession, TheProductionCyclesFromTheirMenu) {
     screenshot("e2e_kesmo_production_model.png");
     keys({"F9"});
     ASSERT_NO_FATAL_FAILURE(view("e2e_kesmo_production_model_cycle.png"));
-    keys({"Escape"});
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(window("Scheda Cicli Modello", 40s)) << titles();
+    ASSERT_TRUE(press({"Escape"})) << titles();
     keys({"Escape"});
     ASSERT_TRUE(gone("Scheda Cicli Modello", 40s)) << titles();
     EXPECT_NE(printFile().find(base::Padr("> C", 10) + " - " + base::Padr("Cucire collo", 50)), std::string::npos);

@@ -54,7 +54,8 @@ protected:
         if (!window(form, 40s)) return "no form: " + titles();
         screenshot(shot);
         keys({"Next"});
-        std::this_thread::sleep_for(3s);
+        if (!window("Stampa", 40s)) return "no print dialog: " + titles();
+        settled(40s);
         keys({"Return"});
         return pdfText(data_.path() / "PDF" / name, "e2e_kesmo_requirement_" + name.substr(0, name.size() - 4));
     }
@@ -87,8 +88,7 @@ TEST_F(KesmoRequirementSession, TheSeasonRequirementFromItsMenu) {
     // Totals and partials, then the calculation and its closing message.
     keys({"Return"});
     type("TOTALI E PARZIALI");
-    keys({"Return"});
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(press({"Return"})) << titles();
     keys({"alt+c"});
     ASSERT_TRUE(window("Calcolo Fabbisogno", 40s)) << titles();
     screenshot("e2e_kesmo_requirement_done.png");

@@ -33,15 +33,19 @@ TEST_F(SessionTest, TheClothingMakersBaseDataFromItsMenu) {
     // The line of that season, on drop 6 (not made yet: the drop stays as typed).
     ASSERT_TRUE(window(season + " - Scheda linea produzione")) << titles();
     type("AB");
-    keys({"F10"});
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(press({"F10"})) << "the line's page not shown: " << titles();
     type("Linea uomo");
     keys({"Return"});
     type("Marina");
     keys({"Return", "Return"});
     screenshot("e2e_kesmo_line.png");
     keys({"F10"});
-    std::this_thread::sleep_for(800ms);
+    const fs::path lines = data_.path() / "KS_LINEE.DBF";
+    const std::vector<std::string> note{base::Padr("Marina", 30)};
+    EXPECT_TRUE(eventually([&] { return fieldOfRecords(lines, "NOTE") == note; }))
+        << "the line not stored: " << titles();
+    ASSERT_TRUE(window(season + " - Scheda linea produzione")) << titles();
+    EXPECT_TRUE(settled(40s)) << titles();
     keys({"Escape"});
     ASSERT_TRUE(gone(season + " - Scheda linea produzione")) << titles();
 
@@ -49,18 +53,20 @@ TEST_F(SessionTest, TheClothingMakersBaseDataFromItsMenu) {
     choose("k", {"g", "Down", "Return"});
     ASSERT_TRUE(window("Tabella Drop e Taglie")) << titles();
     type("6");
-    keys({"F10"});
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(press({"F10"})) << "the drop's page not shown: " << titles();
     type("Uomo");
     keys({"Return"});
     type("46");
     keys({"Return"});
     type("4648");
     screenshot("e2e_kesmo_drop.png");
-    keys({"F10"});
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(press({"F10"})) << "the question not shown: " << titles();
     keys({"Return"});             // "Confermi la modifica dei valori?"
-    std::this_thread::sleep_for(800ms);
+    EXPECT_TRUE(eventually([&] {
+        const auto sizes = fieldOfRecords(data_.path() / "KS_TAG.DBF", "T02");
+        return !sizes.empty() && sizes[0] == "48";
+    })) << "the drop's sizes not stored: " << titles();
+    EXPECT_TRUE(settled(40s)) << titles();
     keys({"Escape"});
     ASSERT_TRUE(gone("Tabella Drop e Taglie")) << titles();
 
@@ -77,6 +83,6 @@ TEST_F(SessionTest, TheClothingMakersBaseDataFromItsMenu) {
               (std::vector<std::string>{"IT", "DE", "FR", "GB", "US"}));
     EXPECT_EQ(fieldOfRecords(data_.path() / "KS_TAG.DBF", "T02")[0], "48");
     EXPECT_EQ(fieldOfRecords(data_.path() / "KS_LINEE.DBF", "STAG"), std::vector<std::string>{season});
-    EXPECT_EQ(fieldOfRecords(data_.path() / "KS_LINEE.DBF", "NOTE"), std::vector<std::string>{base::Padr("Marina", 30)});
+    EXPECT_EQ(fieldOfRecords(lines, "NOTE"), note);
     EXPECT_TRUE(fs::is_directory(data_.path() / "Q_DOC" / season / "LINEE"));
 }

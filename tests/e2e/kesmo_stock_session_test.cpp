@@ -80,10 +80,9 @@ TEST_F(KesmoStockSession, TheStockScreensFromTheirMenus) {
     ASSERT_TRUE(window("Stagione di produzione", 40s)) << titles();
     keys({"Return"});
     ASSERT_TRUE(window("S26 - Elenco Stock", 40s)) << titles();
-    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(settled(40s)) << titles();
     screenshot("e2e_kesmo_stock_list.png");
-    keys({"alt+Next"});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(press({"alt+Next"})) << "the second drop not shown: " << titles();
     screenshot("e2e_kesmo_stock_list_drop6.png");
     keys({"alt+f"});
     ASSERT_TRUE(window("Filtro Stock", 40s)) << titles();
@@ -99,6 +98,12 @@ TEST_F(KesmoStockSession, TheStockScreensFromTheirMenus) {
     screenshot("e2e_kesmo_stock_movements.png");
     keys({"Next"});
     ASSERT_TRUE(window(".*Visualizza stampe", 40s)) << titles();
+    {
+        const std::string shown = testsupport::readFile(data_.path() / "FILE000.TXT");
+        for (const char* t : {"S26 - Movimenti Stock dal", "Tot. Mov. Stagione"})
+            EXPECT_NE(shown.find(t), std::string::npos) << t << " not in:\n" << shown;
+    }
+    EXPECT_TRUE(settled(40s)) << titles();
     screenshot("e2e_kesmo_stock_movements_print.png");
     keys({"Escape"});
     ASSERT_TRUE(gone(".*Visualizza stampe", 40s)) << titles();
@@ -108,8 +113,7 @@ TEST_F(KesmoStockSession, TheStockScreensFromTheirMenus) {
     // The set-aside garments of every customer.
     entry(false, 4);
     ASSERT_TRUE(window("S26 - Lista Appartati", 40s)) << titles();
-    keys({"alt+c"});
-    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(press({"alt+c"}, 40s)) << "the set-aside garments not listed: " << titles();
     screenshot("e2e_kesmo_stock_set_aside.png");
     keys({"Escape"});
     ASSERT_TRUE(gone("S26 - Lista Appartati", 40s)) << titles();
@@ -120,10 +124,9 @@ TEST_F(KesmoStockSession, TheStockScreensFromTheirMenus) {
     screenshot("e2e_kesmo_stock_orders.png");
     keys({"Next"});
     ASSERT_TRUE(window("S26 - Scheda Barcode Ordine", 40s)) << titles();
-    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(settled(40s)) << titles();
     screenshot("e2e_kesmo_stock_order_general.png");
-    keys({"alt+r"});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(press({"alt+r"})) << "the releases page not shown: " << titles();
     screenshot("e2e_kesmo_stock_order_releases.png");
     keys({"Escape"});
     ASSERT_TRUE(gone("S26 - Scheda Barcode Ordine", 40s)) << titles();
@@ -133,11 +136,11 @@ TEST_F(KesmoStockSession, TheStockScreensFromTheirMenus) {
     // The web stock and its conversion table.
     entry(true, 2);
     ASSERT_TRUE(window("S26 - Stock WEB", 40s)) << titles();
-    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(settled(40s)) << titles();
     screenshot("e2e_kesmo_stock_web.png");
     keys({"alt+t"});
     ASSERT_TRUE(window("S26 - WEB Conversione", 40s)) << titles();
-    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(settled(40s)) << titles();
     screenshot("e2e_kesmo_stock_conversion.png");
     keys({"Escape"});
     ASSERT_TRUE(gone("S26 - WEB Conversione", 40s)) << titles();
@@ -178,12 +181,18 @@ TEST_F(KesmoStockSession, TheWebStockImportedAndPublished) {
     ASSERT_TRUE(window("Importazione", 40s)) << titles();
     keys({"Tab", "space"});
     ASSERT_TRUE(gone("Importazione", 40s)) << titles();
-    std::this_thread::sleep_for(3s);
+    ASSERT_TRUE(gone("Importazione Stock", 60s)) << titles();
+    EXPECT_TRUE(settled(60s)) << titles();
     screenshot("e2e_kesmo_stock_web_imported.png");
     keys({"alt+e"});
     ASSERT_TRUE(window("Esportazione", 40s)) << titles();
     keys({"Tab", "space"});
-    std::this_thread::sleep_for(3s);
+    // The web table holds the season's stock, and the export is told.
+    const std::string published = "MOD0001TES101       |MOD0|Giacca |0|1|1|Blu notte           \n";
+    const std::string query = "SELECT COD_ART, COD_MOD, DESCRIZ, T01, T02, TOTCAPI, COLORE FROM stock;";
+    EXPECT_TRUE(eventually([&] { return capture({"sqlite3", db.string(), query}, {}).second == published; }))
+        << "the web table not written: " << titles();
+    ASSERT_TRUE(gone("Esportazione WEB", 60s)) << titles();
     ASSERT_TRUE(window("Esportazione", 40s)) << titles();
     screenshot("e2e_kesmo_stock_web_exported.png");
     keys({"Return"});
@@ -191,8 +200,8 @@ TEST_F(KesmoStockSession, TheWebStockImportedAndPublished) {
     keys({"Escape"});
     ASSERT_TRUE(gone("S26 - Stock WEB", 40s)) << titles();
     ASSERT_NO_FATAL_FAILURE(quit());
-    const auto [rc, rows] = capture({"sqlite3", db.string(), "SELECT COD_ART, COD_MOD, DESCRIZ, T01, T02, TOTCAPI, COLORE FROM stock;"}, {});
+    const auto [rc, rows] = capture({"sqlite3", db.string(), query}, {});
     ASSERT_EQ(rc, 0);
-    EXPECT_EQ(rows, "MOD0001TES101       |MOD0|Giacca |0|1|1|Blu notte           \n");
+    EXPECT_EQ(rows, published);
     EXPECT_FALSE(fs::exists(data_.path() / "ERROR.LOG"));
 }

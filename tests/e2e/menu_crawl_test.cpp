@@ -108,11 +108,13 @@ private:
         const std::string before = adminMark(folder_), errors = errorLog(folder_);
         ASSERT_TRUE(screen_.window(kMain, std::chrono::seconds(30))) << "not at the menu: " << screen_.titles();
         // The top menu by its letter ("?" by its key name), then down to the
-        // item, menu by menu, each given the moment it needs to open first.
+        // item, menu by menu, each once the keys before it have drawn it.
         const char top = topLetters[static_cast<std::size_t>(e.path[0])];
+        std::string look = screen_.picture();
         screen_.keys({top == '?' ? std::string("alt+question") : std::string("alt+") + top});
         for (std::size_t level = 1; level < e.path.size(); ++level) {
-            std::this_thread::sleep_for(300ms);
+            screen_.differsFrom(look, std::chrono::seconds(10));
+            look = screen_.picture();
             std::vector<std::string> k(static_cast<std::size_t>(e.path[level]), "Down");
             k.push_back(level + 1 < e.path.size() ? "Right" : "Return");
             screen_.keys(k, 40);

@@ -49,37 +49,36 @@ TEST_F(OutletStockSession, TheStockListPrintedForARangeOfArticles) {
 
     spaccio("g");
     ASSERT_TRUE(window("Giacenza Spaccio", 40s)) << titles();
-    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(settled(40s)) << titles();
     screenshot("e2e_outlet_stock_list.png");
     keys({"F9"});
     ASSERT_TRUE(window("Stampa Giacenza Spaccio", 40s)) << titles();
-    std::this_thread::sleep_for(800ms);
+    EXPECT_TRUE(settled(40s)) << titles();
     screenshot("e2e_outlet_stock_range.png");
     // From GIAB to GIAE.
     type("GIAB");
-    keys({"Return"});
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(press({"Return"})) << titles();
     type("GIAE");
     screenshot("e2e_outlet_stock_range_typed.png");
     keys({"Next"});
     ASSERT_TRUE(window("Stampa", 40s)) << "print dialog not shown: " << titles();
-    std::this_thread::sleep_for(1s);
-    keys({"Return"});
-    const fs::path pdf = fileAppearing(data_.path() / "PDF", ".pdf");
+    ASSERT_TRUE(press({"Return"}, 40s, "Stampa")) << titles();
+    const fs::path pdf = pdfIn(data_.path() / "PDF");
     ASSERT_FALSE(pdf.empty()) << "no PDF: " << titles();
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(window("Stampa Giacenza Spaccio", 40s)) << titles();
+    EXPECT_TRUE(settled(40s)) << titles();
     // A from-code past every article: told, and the form stays.
     keys({"Up"});
     type("ZZZ");
-    keys({"Next"});
-    std::this_thread::sleep_for(1s);
+    // The message box bears the form's title.
+    ASSERT_EQ(opened({"Next"}), "Stampa Giacenza Spaccio") << "nothing told of the empty range: " << titles();
     screenshot("e2e_outlet_stock_nothing.png");
-    keys({"Return"});
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(press({"Return"})) << titles();
+    EXPECT_EQ(windows("Stampa Giacenza Spaccio").size(), 1u) << titles();
     ASSERT_TRUE(window("Stampa Giacenza Spaccio", 40s)) << titles();
     keys({"Escape"});
     ASSERT_TRUE(gone("Stampa Giacenza Spaccio", 40s)) << titles();
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(window("Giacenza Spaccio", 40s)) << titles();
     keys({"Escape"});
     ASSERT_TRUE(gone("Giacenza Spaccio", 40s)) << titles();
     ASSERT_NO_FATAL_FAILURE(quit());

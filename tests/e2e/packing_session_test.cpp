@@ -59,25 +59,16 @@ protected:
                                        {"COD_ART", v("GIACCA LIN101")}, {"COD_ACC", v("ETIC01")}, {"X_STATUS", v(state)}});
         });
     }
-    // The PDF file the print titled `title` writes, once it is there.
+    // The PDF file the print titled `title` writes, once it is there whole.
     fs::path pdfOf(const std::string& title) {
         const fs::path pdf = data_.path() / "PDF" / (title + ".pdf");
-        for (int i = 0; i < 120 && !fs::exists(pdf); ++i) std::this_thread::sleep_for(500ms);
+        eventually([&] { return wholePdf(pdf); });
         return pdf;
     }
-    // Return on the print dialog that the window titled `over` leaves in
-    // front, once it shows.
-    void printDialog(const std::string& over) {
-        std::this_thread::sleep_for(3s);
-        bool shown = false;
-        for (int i = 0; i < 40 && !shown; ++i) {
-            for (const auto& id : windows(".*"))
-                if (const std::string t = screen_->title(id); !t.empty() && t.rfind("Quivo v.", 0) != 0 && t != "quivo" &&
-                                                     t.find(over) == std::string::npos && t.find("S26 - ") != 0)
-                    shown = true;
-            if (!shown) std::this_thread::sleep_for(500ms);
-        }
-        ASSERT_TRUE(shown) << "no print dialog: " << titles();
+    // Return on the print dialog ("Stampa"), once it shows at rest.
+    void printDialog() {
+        ASSERT_TRUE(window("Stampa", 40s)) << "no print dialog: " << titles();
+        EXPECT_TRUE(settled(40s)) << titles();
         keys({"Return"});
     }
     // Return on the box titled `title` (shot first when named), which then goes.
@@ -100,11 +91,6 @@ protected:
         type("7) EXPORT CONTABILE");
         screenshot(shot);
         keys({"Next"});
-    }
-    // Confirms a question whose preselected button is Cancel.
-    void confirmOverCancel() {
-        std::this_thread::sleep_for(800ms);
-        keys({"shift+Tab", "space"});
     }
 };
 
@@ -280,7 +266,7 @@ TEST_F(PackingSession, AListFilledFromItsDispositions) {
     ASSERT_TRUE(settled());
     screenshot("e2e_packing_dispo_memo_errors.png");
     keys({"F9"});
-    ASSERT_NO_FATAL_FAILURE(printDialog(dialog));
+    ASSERT_NO_FATAL_FAILURE(printDialog());
     const fs::path memo = pdfOf("Stampa Dispo");
     ASSERT_TRUE(fs::exists(memo)) << titles();
     ASSERT_TRUE(window(dialog, 40s)) << titles();
@@ -311,7 +297,7 @@ TEST_F(PackingSession, AListFilledFromItsDispositions) {
     ASSERT_TRUE(window("Stampa packList", 40s)) << titles();
     type("4) F0GLIO DI LAVORO");
     keys({"Next"});
-    ASSERT_NO_FATAL_FAILURE(printDialog("Stampa packList"));
+    ASSERT_NO_FATAL_FAILURE(printDialog());
     const fs::path sheet = pdfOf("SP_EXT F0GLIO DI LAVORO");
     ASSERT_TRUE(fs::exists(sheet)) << titles();
     ASSERT_TRUE(window("S26 - Scheda PackList Ext", 40s)) << titles();

@@ -39,8 +39,7 @@ TEST_F(SessionTest, QuotePrintFromTheMenuIntoTheUsersFile) {
     type("PROFORMA");
     screenshot("e2e_quote_print.png");
     keys({"Next"});
-    for (int i = 0; i < 240 && !fs::exists(opened); ++i) std::this_thread::sleep_for(250ms);
-    ASSERT_TRUE(fs::exists(opened)) << "the print file was not opened: " << titles();
+    ASSERT_TRUE(eventually([&] { return fs::exists(opened); })) << "the print file was not opened: " << titles();
     ASSERT_TRUE(window("Stampa Preventivi/Proforma")) << titles();
     keys({"Escape"});
     ASSERT_TRUE(gone("Stampa Preventivi/Proforma")) << titles();

@@ -47,11 +47,6 @@ protected:
         k.push_back("Return");
         choose("k", k);
     }
-    // The reader sends a scan; the session polls twice a second.
-    void scan(testsupport::ReaderPty& pty, const std::string& bytes) {
-        pty.scan(bytes);
-        std::this_thread::sleep_for(1500ms);
-    }
 };
 
 } // namespace
@@ -75,17 +70,15 @@ TEST_F(ReadersSession, TheAssignmentAndRecodingScreensWithAReader) {
     screenshot("e2e_readers_assignment.png");
     keys({"F10"});
     ASSERT_TRUE(window("BarCode", 40s)) << titles();
-    std::this_thread::sleep_for(1s);
-    EXPECT_NE(pty.shown().find("R E A D Y !"), std::string::npos);
+    expectShown(pty, "R E A D Y !");
     screenshot("e2e_readers_session.png");
 
     // Action 1 from the reader: the relations card of the garment.
     scan(pty, "26PA00000002\r");
     ASSERT_TRUE(window("S26 - Scheda Relazioni Barcode", 40s)) << titles();
-    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(settled(40s)) << titles();
     screenshot("e2e_readers_card_release.png");
-    keys({"alt+o"});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(press({"alt+o"})) << "the order page not shown: " << titles();
     screenshot("e2e_readers_card_order.png");
     keys({"Escape"});
     ASSERT_TRUE(gone("S26 - Scheda Relazioni Barcode", 40s)) << titles();
@@ -94,17 +87,16 @@ TEST_F(ReadersSession, TheAssignmentAndRecodingScreensWithAReader) {
     // already assigned is refused from the keyboard.
     ASSERT_TRUE(window("BarCode", 40s)) << titles();
     scan(pty, ">\r");
-    EXPECT_NE(pty.shown().find("2) CARICA  DISPO"), std::string::npos);
+    expectShown(pty, "2) CARICA  DISPO");
     scan(pty, "26PA00000001\r");
-    EXPECT_NE(pty.shown().find("      OK!"), std::string::npos);
+    expectShown(pty, "      OK!");
     screenshot("e2e_readers_loaded.png");
     type("26PA00000002");
-    keys({"Return"});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(press({"Return"})) << "the assigned garment not refused: " << titles();
     screenshot("e2e_readers_refused.png");
     keys({"Escape"});
     ASSERT_TRUE(gone("BarCode", 40s)) << titles();
-    EXPECT_NE(pty.shown().find("FINE LETTURA"), std::string::npos);
+    expectShown(pty, "FINE LETTURA");
     ASSERT_TRUE(window("S26 - Assegnazione Barcode", 40s)) << titles();
     screenshot("e2e_readers_memo.png");
     keys({"Escape"});
@@ -118,6 +110,12 @@ TEST_F(ReadersSession, TheAssignmentAndRecodingScreensWithAReader) {
     ASSERT_TRUE(window("BarCode", 40s)) << titles();
     scan(pty, "26PA00000001\r");
     scan(pty, "26PA00000003\r");
+    // The pair recoded: the old garment cancelled on file.
+    EXPECT_TRUE(eventually([&] {
+        const auto s = fieldOfRecords(data_.path() / "KS_R_BAR.DBF", "X_STATUS");
+        return !s.empty() && s[0] == "ANN";
+    })) << "the pair not recoded: " << titles();
+    EXPECT_TRUE(settled(40s)) << titles();
     screenshot("e2e_readers_recoded.png");
     keys({"Escape"});
     ASSERT_TRUE(gone("BarCode", 40s)) << titles();

@@ -64,7 +64,13 @@ TEST_F(RepairSession, TheToolsFromTheTestMenu) {
     type("CAPO DIFETTOSO");
     keys({"Return"});
     type("26PA00000001");
-    std::this_thread::sleep_for(2s);
+    // The scan unloads the garment: its status is cancelled on file.
+    const fs::path garments = data_.path() / "KS_R_BAR.DBF";
+    EXPECT_TRUE(eventually([&] {
+        const auto s = fieldOfRecords(garments, "X_STATUS");
+        return s.size() == 2 && s[0] == "ANN";
+    })) << "garment not unloaded: " << titles();
+    EXPECT_TRUE(settled(40s)) << titles();
     screenshot("e2e_repair_unload.png");
     keys({"Escape"});
     ASSERT_TRUE(gone("barcode da scaricare", 40s)) << titles();
@@ -77,10 +83,14 @@ TEST_F(RepairSession, TheToolsFromTheTestMenu) {
     keys({"Next"});
     ASSERT_TRUE(window("Cancellazione Barcode", 40s)) << titles();
     type("26PA00000002");
-    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(settled(40s)) << titles();
     screenshot("e2e_repair_cancel_ask.png");
     keys({"Left", "Return"});
-    std::this_thread::sleep_for(2s);
+    EXPECT_TRUE(eventually([&] {
+        const auto s = fieldOfRecords(garments, "X_STATUS");
+        return s.size() == 2 && s[1] == "ANN";
+    })) << "barcode not cancelled: " << titles();
+    EXPECT_TRUE(settled(40s)) << titles();
     screenshot("e2e_repair_cancel_done.png");
     keys({"Escape"});
     ASSERT_TRUE(gone("Cancellazione Barcode", 40s)) << titles();
@@ -93,11 +103,10 @@ TEST_F(RepairSession, TheToolsFromTheTestMenu) {
     keys({"Next"});
     ASSERT_TRUE(window("BAR_GIAC_ERR", 40s)) << titles();
     type("W24");
-    keys({"Next"});
-    std::this_thread::sleep_for(1s);
+    ASSERT_EQ(opened({"Next"}), "BAR_GIAC_ERR") << "the empty season not told: " << titles();
     screenshot("e2e_repair_stock_empty.png");
-    keys({"Return"});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(press({"Return"})) << titles();
+    EXPECT_EQ(windows("BAR_GIAC_ERR").size(), 1u) << titles();
     keys({"Escape"});
     ASSERT_TRUE(gone("BAR_GIAC_ERR", 40s)) << titles();
 
@@ -106,11 +115,13 @@ TEST_F(RepairSession, TheToolsFromTheTestMenu) {
     type("k");
     keys({"Return"});
     type("3) FIX DESCR SCONTRI");
-    keys({"Next"});
-    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(press({"Next"}, 40s)) << titles();
+    EXPECT_TRUE(eventually([&] {
+        const auto d = fieldOfRecords(data_.path() / "SCONTRI.DBF", "DESCRIZ");
+        return d.size() == 1 && base::Trim(d[0]) == "Giacca lino";
+    })) << "description not filled: " << titles();
     screenshot("e2e_repair_descriptions.png");
-    keys({"Return"});   // "fatto"
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(press({"Return"})) << titles();   // "fatto"
 
     // The check-box browse with no work table of the user: told, nothing more.
     ASSERT_NO_FATAL_FAILURE(testMenu());

@@ -835,6 +835,37 @@ protected:
         return screen_->changedFrom(before, limit);
     }
     bool settled(std::chrono::seconds limit = 60s) { return screen_->settled(limit); }
+    // Waits until `holds()` is true (a record stored, a file written), asked
+    // every 200 ms; false when it is not within `limit`.
+    template <class F> static bool eventually(F holds, std::chrono::milliseconds limit = 60s) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!holds()) {
+            if (std::chrono::steady_clock::now() >= end) return false;
+            std::this_thread::sleep_for(200ms);
+        }
+        return true;
+    }
+    // OK in the box shown whose preselected button is Cancel, once it is
+    // drawn at rest.
+    void confirmOverCancel() {
+        EXPECT_TRUE(settled(40s)) << titles();
+        keys({"shift+Tab", "space"});
+    }
+    // A barcode reader's scan (on a testsupport::ReaderPty), waited for until
+    // the program, which polls its line, has read it.
+    template <class Reader> static void scan(Reader& pty, const std::string& bytes) {
+        pty.scan(bytes);
+        EXPECT_TRUE(eventually([&] { return pty.waiting() == 0; }, 20s)) << "scan not read: " << bytes;
+    }
+    // Expects the program to send `what` to the reader's display within 20
+    // seconds.
+    template <class Reader> static void expectShown(Reader& pty, const std::string& what) {
+        std::string all;
+        EXPECT_TRUE(eventually([&] {
+            all += pty.shown();
+            return all.find(what) != std::string::npos;
+        }, 20s)) << what << " not in: " << all;
+    }
     // The first file of `folder` whose extension is `ext` (".pdf"), waited
     // for up to `limit`; empty when none came.
     static fs::path fileAppearing(const fs::path& folder, const std::string& ext, std::chrono::seconds limit = 60s) {

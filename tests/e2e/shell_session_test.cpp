@@ -27,12 +27,14 @@ TEST_F(SessionTest, AMenuChoiceWhileTheCustomerFormIsOpenChangesNothing) {
     // first title and on the first entry, then its letter and Enter.
     const std::vector<std::string> main = screen_->windows("Quivo v\\..*");
     ASSERT_EQ(main.size(), 1u);
+    const std::string form = picture();
     screen_->xdo({"mousemove", "--window", main[0], "40", "8", "click", "1"});
-    std::this_thread::sleep_for(500ms);
+    screen_->differsFrom(form, 1s);   // the menu, if it opens behind the form
     screen_->xdo({"mousemove", "--window", main[0], "60", "30", "click", "1"});
     screen_->focus(main[0]);
     keys({"alt+a", "Return"});
-    std::this_thread::sleep_for(2s);
+    // A program the menu ran would show within the screen's coming to rest.
+    EXPECT_TRUE(settled(40s)) << titles();
     screenshot("e2e_modal.png");
     EXPECT_TRUE(screen_->windows("Tabella Ditta").empty()) << "another menu program ran: " << titles();
 
@@ -81,30 +83,20 @@ TEST_F(SessionTest, PrintsShowWithoutADesktopOpenerAndGoToPdfWithoutAPrintQueue)
     ASSERT_TRUE(window("- Scheda Tecnica Articolo")) << "technical sheet not shown: " << titles();
     keys({"F9"});
     ASSERT_TRUE(window("Stampa Scheda tecnica")) << "print form not shown: " << titles();
-    keys({"Next"});
-    std::this_thread::sleep_for(3s);
-    screenshot("e2e_print_dialog.png");
-    const std::vector<std::string> dialogs = screen_->windows(".*");
-    std::string dialog;
-    for (const auto& id : dialogs)
-        if (const std::string t = screen_->title(id); !t.empty() && t.rfind("Quivo v.", 0) != 0 &&
-                                                      t != "Stampa Scheda tecnica" && t != "- Scheda Tecnica Articolo")
-            dialog = t;
+    const std::string dialog = opened({"Next"});
     ASSERT_FALSE(dialog.empty()) << "no print dialog: " << titles();
+    screenshot("e2e_print_dialog.png");
     ASSERT_TRUE(window(dialog)) << titles();
     keys({"Return"});
     const fs::path pdf = data_ / "PDF" / "stampa LISTA.pdf";
-    for (int i = 0; i < 120 && !fs::exists(pdf); ++i) std::this_thread::sleep_for(500ms);
-    ASSERT_TRUE(fs::exists(pdf)) << "no PDF: " << titles();
+    const std::string text = pdfText(pdf, "e2e_print_technical_sheet");
+    EXPECT_NE(text.find("Vite M6"), std::string::npos) << text;
     for (const char* t : {"Stampa Scheda tecnica", "- Scheda Tecnica Articolo"}) {
         ASSERT_TRUE(window(t)) << titles();
         keys({"Escape"});
         ASSERT_TRUE(gone(t)) << titles();
     }
     ASSERT_NO_FATAL_FAILURE(quit());
-    const auto [code, text] = capture({"pdftotext", pdf.string(), "-"}, {});
-    EXPECT_EQ(code, 0);
-    EXPECT_NE(text.find("Vite M6"), std::string::npos) << text;
     EXPECT_FALSE(fs::exists(data_ / "ERROR.LOG"));
 }
 
@@ -119,9 +111,12 @@ TEST_F(SessionTest, TwoWorkstationsOnANewFolderBothReachTheMenu) {
     second.start(data_.str(), "e2e_second_workstation.log");
     ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
     ASSERT_NO_FATAL_FAILURE(second.login("0", "Segreto1"));
-    // A live session of the same user is no anomaly.
-    std::this_thread::sleep_for(3s);
-    for (Screen* s : {&*screen_, &second}) EXPECT_TRUE(s->windows("INGRESSO").empty()) << s->titles();
+    // A live session of the same user is no anomaly: no box has come once
+    // both screens are at rest.
+    for (Screen* s : {&*screen_, &second}) {
+        EXPECT_TRUE(s->settled(std::chrono::seconds(40))) << s->titles();
+        EXPECT_TRUE(s->windows("INGRESSO").empty()) << s->titles();
+    }
     screen_->screenshot("e2e_first_workstation.png");
     second.screenshot("e2e_second_workstation.png");
     ASSERT_NO_FATAL_FAILURE(second.quit());
@@ -141,13 +136,11 @@ TEST_F(SessionTest, TheCompanyCustomerAndArticleFormsAsTheyShow) {
     // Archivi/Tabelle > Tabella Ditta, each of its three tabs.
     choose("a", {"Return"});
     ASSERT_TRUE(window("Tabella Ditta")) << "company form not shown: " << titles();
-    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(settled(40s)) << titles();
     screenshot("e2e_company_general.png");
-    keys({"alt+p"});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(press({"alt+p"})) << "the parameters tab not shown: " << titles();
     screenshot("e2e_company_parameters.png");
-    keys({"alt+s"});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(press({"alt+s"})) << "the print tab not shown: " << titles();
     screenshot("e2e_company_print.png");
     keys({"Escape"});
     ASSERT_TRUE(gone("Tabella Ditta")) << titles();
@@ -157,8 +150,7 @@ TEST_F(SessionTest, TheCompanyCustomerAndArticleFormsAsTheyShow) {
     ASSERT_TRUE(window("Anagrafica Clienti/Fornitori")) << titles();
     type("C");
     type("ros01");
-    keys({"Return"});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(press({"Return"})) << titles();
     screenshot("e2e_customer_form.png");
     ASSERT_TRUE(escapeFrom("Anagrafica Clienti/Fornitori")) << titles();
 
@@ -166,8 +158,7 @@ TEST_F(SessionTest, TheCompanyCustomerAndArticleFormsAsTheyShow) {
     choose("a", {"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Return"});
     ASSERT_TRUE(window(".*Articol.*")) << "article form not shown: " << titles();
     type("vite06");
-    keys({"Return"});
-    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(press({"Return"}, 40s)) << titles();
     screenshot("e2e_article_form.png");
     ASSERT_TRUE(escapeFrom(".*Articol.*")) << titles();
     ASSERT_NO_FATAL_FAILURE(quit());

@@ -19,11 +19,10 @@ TEST_F(SessionTest, AWeeklyPlanTypedAndExplodedIntoTheOrdersOfTheDay) {
     start("e2e_standing.log");
     ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
 
-    keys({"alt+v", "c", "p"});
+    choose("v", {"c", "p"});
     ASSERT_TRUE(window("Pianificazione Ordini Clienti")) << "plan screen not shown: " << titles();
     type("rossi");
-    keys({"Return"});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(press({"Return"})) << "the customer's plan not shown: " << titles();
     screenshot("e2e_standing_plan.png");
     // The suspension dates left empty, a note; then the quick insert of PANE
     // from Monday to Sunday, 3 a day (a full field moves on).
@@ -37,20 +36,22 @@ TEST_F(SessionTest, AWeeklyPlanTypedAndExplodedIntoTheOrdersOfTheDay) {
     screenshot("e2e_standing_quick.png");
     keys({"Return"});
     ASSERT_TRUE(gone("Ins. Rapido")) << titles();
-    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(settled(40s)) << titles();
     screenshot("e2e_standing_rows.png");
-    keys({"Escape"});  // the plan saved, back on the code
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(press({"Escape"})) << titles();  // the plan saved, back on the code
+    EXPECT_TRUE(eventually([&] { return fieldOfRecords(data_.path() / "RIPIAORD.DBF", "COD_ART").size() == 7; }, 20s))
+        << "the week's rows not stored";
     keys({"Escape"});
     ASSERT_TRUE(gone("Pianificazione Ordini Clienti")) << titles();
 
     // Vendite > Ordini Clienti > Esplosione: the working date, confirmed.
-    ASSERT_TRUE(window("Quivo.*")) << titles();
-    std::this_thread::sleep_for(1s);
-    keys({"alt+v", "c", "e"});
+    choose("v", {"c", "e"});
     ASSERT_TRUE(window("Esplosione Ordini")) << "explosion form not shown: " << titles();
     keys({"Next"});
-    std::this_thread::sleep_for(2s);
+    // The day's order written, and "Elaborazione Eseguita" told.
+    EXPECT_TRUE(eventually([&] { return fieldOfRecords(data_.path() / "ESPRIORD.DBF", "COD_ART").size() == 1; }))
+        << "no order exploded: " << titles();
+    EXPECT_TRUE(settled(40s)) << titles();
     screenshot("e2e_standing_exploded.png");
     keys({"Return"});  // "Elaborazione Eseguita"
     ASSERT_TRUE(gone("Esplosione Ordini")) << titles();

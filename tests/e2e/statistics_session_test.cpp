@@ -67,8 +67,7 @@ protected:
         EXPECT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
         open(index, title, shot);
         keys({"Next"});
-        for (int i = 0; i < 240 && !fs::exists(opened); ++i) std::this_thread::sleep_for(250ms);
-        EXPECT_TRUE(fs::exists(opened)) << "the print file was not opened: " << titles();
+        EXPECT_TRUE(eventually([&] { return fs::exists(opened); })) << "the print file was not opened: " << titles();
         EXPECT_TRUE(window(title)) << titles();
         keys({"Escape"});
         EXPECT_TRUE(gone(title)) << titles();

@@ -74,14 +74,14 @@ TEST_F(TransferSession, TheOrderTransferFromItsMenu) {
 
     choose("k", {"o", "Return"});
     ASSERT_TRUE(window("Trasferimento Ordini Sigla\\+\\+ -> Quivo", 40s)) << titles();
-    std::this_thread::sleep_for(800ms);
+    EXPECT_TRUE(settled(40s)) << titles();
     screenshot("e2e_transfer_form.png");
     keys({"Next"});
     ASSERT_TRUE(window("Trasferimento ordini", 40s)) << titles();
     screenshot("e2e_transfer_confirm.png");
     keys({"Tab", "space"});   // OK, past the preselected Cancel
     ASSERT_TRUE(window("Trasferimento Ordini", 60s)) << titles();
-    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(settled(40s)) << titles();
     screenshot("e2e_transfer_done.png");
     keys({"Return"});
     ASSERT_TRUE(gone("Trasferimento Ordini Sigla\\+\\+ -> Quivo", 40s)) << titles();

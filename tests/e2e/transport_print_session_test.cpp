@@ -36,8 +36,7 @@ TEST_F(SessionTest, TransportDocumentPrintFromTheMenu) {
     ASSERT_TRUE(window("Stampa documento di trasporto")) << "transport print not shown: " << titles();
     screenshot("e2e_transport_print.png");
     keys({"Next"});
-    for (int i = 0; i < 240 && !fs::exists(opened); ++i) std::this_thread::sleep_for(250ms);
-    ASSERT_TRUE(fs::exists(opened)) << "the print file was not opened: " << titles();
+    ASSERT_TRUE(eventually([&] { return fs::exists(opened); })) << "the print file was not opened: " << titles();
     ASSERT_TRUE(window("Stampa documento di trasporto")) << titles();
     keys({"Escape"});
     ASSERT_TRUE(gone("Stampa documento di trasporto")) << titles();

@@ -29,8 +29,9 @@ TEST_F(SessionTest, EveryFormOpenedAgainAndAgainIsOnTheScreen) {
             const std::vector<std::string> path = menuKeys(e.caption);
             ASSERT_FALSE(path.empty()) << e.caption;
             ASSERT_TRUE(window("Quivo v\\..*", 30s)) << "the menu is not back: " << titles();
+            const std::string menu = picture();
             keys({path.front()});
-            std::this_thread::sleep_for(400ms);
+            screen_->differsFrom(menu, 10s);   // the top menu drawn
             keys(std::vector<std::string>(path.begin() + 1, path.end()));
             ASSERT_TRUE(window(e.title, 60s)) << titles();
             EXPECT_EQ(screen_->unmapped(), std::vector<std::string>{}) << titles();
