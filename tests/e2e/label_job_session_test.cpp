@@ -107,7 +107,7 @@ TEST_F(LabelJobSession, TheJobFromTheMenuThroughItsButtonsAndThePrint) {
     // The fur matching list in the print viewer: the sheet of the row's fur.
     keys({"alt+a"});
     const fs::path furs = data_.path() / "FILE000.TXT";
-    EXPECT_TRUE(cameTrue([&] { return fs::exists(furs) && testsupport::readFile(furs).find("VOLPE") != std::string::npos; }))
+    EXPECT_TRUE(eventually([&] { return fs::exists(furs) && testsupport::readFile(furs).find("VOLPE") != std::string::npos; }))
         << titles();
     EXPECT_NE(testsupport::readFile(furs).find("ABBINAMENTO PELLICCIA"), std::string::npos) << testsupport::readFile(furs);
     EXPECT_TRUE(settled(40s)) << titles();

@@ -111,7 +111,7 @@ TEST_F(LabelsSession, ACompositionAndAMaterialFromTheLookupsOfAModel) {
     // Saved: the new material is on file while its screen still shows.
     keys({"Next"});
     const fs::path materials = data_.path() / "KS_ETI_M.DBF";
-    EXPECT_TRUE(cameTrue([&] {
+    EXPECT_TRUE(eventually([&] {
         const std::vector<std::string> english = fieldOfRecords(materials, "DESLING1");
         return english.size() == 2 && english[1] == base::Padr("Wool", 20);
     })) << "the material not stored: " << titles();
@@ -128,7 +128,7 @@ TEST_F(LabelsSession, ACompositionAndAMaterialFromTheLookupsOfAModel) {
     ASSERT_TRUE(window("S26 - Scheda Composiz. per Etichette", 40s)) << titles();
     screenshot("e2e_labels_composition_saved.png");
     keys({"Next"});
-    EXPECT_TRUE(cameTrue([&] {
+    EXPECT_TRUE(eventually([&] {
         const std::vector<std::string> second = fieldOfRecords(data_.path() / "KS_ETI_C.DBF", "ETI_M2");
         return second.size() == 2 && second[1] == base::Padr("LANA", 20);
     })) << "the composition not stored: " << titles();

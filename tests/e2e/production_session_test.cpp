@@ -50,7 +50,7 @@ TEST_F(SessionTest, ProductionMenuFromExplosionToSerialNumbers) {
         const std::string s = testsupport::readFile(opened);
         return static_cast<long>(std::count(s.begin(), s.end(), '\n'));
     };
-    const auto waitPrinted = [&](long n) { return cameTrue([&] { return printedTimes() >= n; }); };
+    const auto waitPrinted = [&](long n) { return eventually([&] { return printedTimes() >= n; }); };
 
     // The explosion of 3 pieces, posted ("Scarico" S).
     choose("p", {"e"});
@@ -117,7 +117,7 @@ TEST_F(SessionTest, ProductionMenuFromExplosionToSerialNumbers) {
     type("quadro2");
     // "Duplicazione eseguita", a message under the form's own title.
     keys({"Next"});
-    ASSERT_TRUE(cameTrue([&] { return windows("Duplica Schede Tecniche").size() == 2; })) << "no message: " << titles();
+    ASSERT_TRUE(eventually([&] { return windows("Duplica Schede Tecniche").size() == 2; })) << "no message: " << titles();
     EXPECT_TRUE(settled(40s)) << titles();
     screenshot("e2e_production_duplicated.png");
     keys({"Return"});

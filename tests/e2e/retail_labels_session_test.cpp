@@ -138,7 +138,7 @@ TEST_F(RetailLabelsSession, TheJobFromTheMenuThroughEveryScreenAndThePrint) {
     keys({"Return"}); // "Confermi i valori inseriti?": Yes
     ASSERT_TRUE(gone("Config. Etichette", 40s)) << titles();
     // The options stored as they are confirmed.
-    EXPECT_TRUE(cameTrue([&] { return storedSettings(data_.path())["naddimp"] == " 10"; })) << titles();
+    EXPECT_TRUE(eventually([&] { return storedSettings(data_.path())["naddimp"] == " 10"; })) << titles();
     ASSERT_TRUE(window("S26 - Stampa Etichette NVR", 40s)) << titles();
 
     // The import of order 15: 5 and 10 labels become 6 and 12.
@@ -152,7 +152,7 @@ TEST_F(RetailLabelsSession, TheJobFromTheMenuThroughEveryScreenAndThePrint) {
     ASSERT_TRUE(gone("S26 - Importazione Etichette", 40s)) << titles();
     // The order's two sizes appended to the job, 10 % more each.
     const fs::path rows = data_.path() / "NV_ETI_R.DBF";
-    EXPECT_TRUE(cameTrue([&] { return fieldOfRecords(rows, "QTA") == std::vector<std::string>{"  6", " 12"}; }))
+    EXPECT_TRUE(eventually([&] { return fieldOfRecords(rows, "QTA") == std::vector<std::string>{"  6", " 12"}; }))
         << titles();
     EXPECT_TRUE(settled(40s)) << titles();
     screenshot("e2e_retail_imported.png");
@@ -172,7 +172,7 @@ TEST_F(RetailLabelsSession, TheJobFromTheMenuThroughEveryScreenAndThePrint) {
     type("2");
     screenshot("e2e_retail_row_edited.png");
     keys({"Return"});
-    EXPECT_TRUE(cameTrue([&] { return fieldOfRecords(rows, "QTA") == std::vector<std::string>{"  2", " 12"}; }))
+    EXPECT_TRUE(eventually([&] { return fieldOfRecords(rows, "QTA") == std::vector<std::string>{"  2", " 12"}; }))
         << titles();
     EXPECT_TRUE(settled(40s)) << titles();
 

@@ -948,15 +948,4 @@ inline bool typedOn(Screen& screen, const std::string& text, std::chrono::second
     return screen.changedFrom(before, limit);
 }
 
-// Waits until `holds()` is true, asking every tenth of a second; false when
-// it is not within `limit`.
-template <class Condition> bool cameTrue(Condition holds, std::chrono::seconds limit = 60s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!holds()) {
-        if (std::chrono::steady_clock::now() >= end) return false;
-        std::this_thread::sleep_for(100ms);
-    }
-    return true;
-}
-
 } // namespace e2e
