@@ -21,7 +21,16 @@ std::uint64_t bigEndian(const unsigned char* k, std::size_t from, std::size_t le
         if constexpr (std::endian::native == std::endian::little) h = __builtin_bswap64(h);
         return h;
     }
-    // The key's last bytes, zeros after them (the bytes copied lead the word).
+    if (from >= len) return 0;
+    // The key's last bytes, zeros after them: the word that ends with the
+    // key, moved up (no bytes gathered one by one, nor read past the key).
+    if (len >= 8) {
+        std::uint64_t h;
+        std::memcpy(&h, k + len - 8, 8);
+        if constexpr (std::endian::native == std::endian::little) h = __builtin_bswap64(h);
+        return h << (8 * (from + 8 - len));
+    }
+    // A key shorter than a word: its bytes lead it.
     std::uint64_t h = 0;
     if (from < len) std::memcpy(&h, k + from, len - from);
     if constexpr (std::endian::native == std::endian::little) h = __builtin_bswap64(h);
