@@ -251,17 +251,15 @@ KeyAppender compileKeyAppender(std::string_view exprText, const Layout& layout) 
         std::size_t offset, length, width;
     };
     std::vector<Placed> placed;
-    std::size_t total = 0;
     for (const Slice& s : plan) {
         std::size_t length = static_cast<std::size_t>(layout.field(s.field).length);
         placed.push_back({s.kind, static_cast<std::size_t>(layout.offset(s.field)), length, s.width});
-        total += s.kind == Slice::Str ? s.width : length;
     }
-    return [e, placed, total](const RecordView& rec, std::string& out) {
+    // Each slice is appended as it stands: the key's room is never filled
+    // with zeros first.
+    return [e, placed](const RecordView& rec, std::string& out) {
         std::string_view bytes = rec.bytes();
         std::size_t at = out.size();
-        out.resize(at + total);
-        char* to = out.data() + at;
         for (const Placed& s : placed) {
             bool stands = s.offset + s.length <= bytes.size();
             std::string_view t = stands ? bytes.substr(s.offset, s.length) : std::string_view();
@@ -278,8 +276,7 @@ KeyAppender compileKeyAppender(std::string_view exprText, const Layout& layout) 
                 out.resize(at);
                 return e.appendText(MacroRecord(rec), out);
             }
-            std::memcpy(to, t.data(), t.size());
-            to += t.size();
+            out.append(t.data(), t.size());
         }
         return true;
     };

@@ -21,7 +21,16 @@ std::uint64_t bigEndian(const unsigned char* k, std::size_t from, std::size_t le
         if constexpr (std::endian::native == std::endian::little) h = __builtin_bswap64(h);
         return h;
     }
-    // The key's last bytes, zeros after them (the bytes copied lead the word).
+    if (from >= len) return 0;
+    // The key's last bytes, zeros after them: the word that ends with the
+    // key, moved up (no bytes gathered one by one, nor read past the key).
+    if (len >= 8) {
+        std::uint64_t h;
+        std::memcpy(&h, k + len - 8, 8);
+        if constexpr (std::endian::native == std::endian::little) h = __builtin_bswap64(h);
+        return h << (8 * (from + 8 - len));
+    }
+    // A key shorter than a word: its bytes lead it.
     std::uint64_t h = 0;
     if (from < len) std::memcpy(&h, k + from, len - from);
     if constexpr (std::endian::native == std::endian::little) h = __builtin_bswap64(h);
@@ -262,16 +271,16 @@ void KeySorter::grow() {
     keys_.reserve(std::min(keys_.capacity() * 2, static_cast<std::size_t>(runLimit_) * len_ + kSlack));
 }
 
-void KeySorter::sortRun() {
+void KeySorter::sortRun(bool asEntries) {
     // Items of short keys carry their record numbers already.
     if (len_ <= kShortKey) {
         sortItems(short_.data(), short_.size(), len_, nullptr);
-        sorted_ = entriesInPlace(short_, len_, 1);
+        if (asEntries) sorted_ = entriesInPlace(short_, len_, 1);
         return;
     }
     if (len_ <= kWholeKey) {
         sortItems(items_.data(), items_.size(), len_, nullptr);
-        sorted_ = entriesInPlace(items_, len_, 1);
+        if (asEntries) sorted_ = entriesInPlace(items_, len_, 1);
         return;
     }
     const auto* base = reinterpret_cast<const unsigned char*>(keys_.data());
@@ -317,8 +326,9 @@ void KeySorter::spill() {
 
 void KeySorter::finish() {
     if (runs_.empty()) {
-        // All in one run, in memory.
-        sortRun();
+        // All in one run, in memory: short keys are given straight from
+        // their sorted items.
+        sortRun(false);
         return;
     }
     if (inRun_) spill();
@@ -362,6 +372,16 @@ bool KeySorter::advance(std::size_t i) {
 bool KeySorter::next(const char*& key, std::uint32_t& rec) {
     if (!merging_) {
         if (memoryAt_ == inRun_) return false;
+        if (len_ <= kWholeKey) {
+            auto give = [&](const auto& item, std::size_t width) {
+                item.bytes(one_, width);
+                rec = item.rec;
+                key = reinterpret_cast<const char*>(one_);
+                return true;
+            };
+            std::uint32_t i = memoryAt_++;
+            return len_ <= kShortKey ? give(short_.data()[i], kShortKey) : give(items_.data()[i], kWholeKey);
+        }
         key = sorted_ + static_cast<std::size_t>(memoryAt_++) * entry_;
         std::memcpy(&rec, key + len_, 4);
         return true;

@@ -92,9 +92,9 @@ private:
     // string would grow on its own.
     static constexpr std::size_t kSlack = 1024;
     void grow();
-    // Sorts the run being added into entries (key bytes, record number)
-    // at sorted_.
-    void sortRun();
+    // Sorts the run being added; into entries (key bytes, record number)
+    // at sorted_ when asEntries or its keys are long.
+    void sortRun(bool asEntries = true);
     void spill();
     bool advance(std::size_t run);
     const char* head(std::size_t run) const;
@@ -118,6 +118,7 @@ private:
     std::size_t last_ = kNone;       // the run whose head next() gave last
     bool merging_ = false;
     std::uint32_t memoryAt_ = 0;    // in-memory only: next entry
+    unsigned char one_[16];         // in-memory short keys: the key next() gave
 };
 
 } // namespace table
