@@ -10,6 +10,7 @@
 #include "platform/base/data_path.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
+#include "platform/event/idle.hpp"
 #include "platform/event/key_bindings.hpp"
 #include "platform/event/queue.hpp"
 #include "platform/macro/functions.hpp"
@@ -63,7 +64,8 @@ std::string fileWritten;
 
 // A PDF file's document that a print run by name keeps open past a print's
 // close, so that a further print of the run into the same file goes on with
-// a new page instead of writing the file again over the pages before it.
+// a new page instead of writing the file again over the pages before it. It
+// is finished when the run ends or the program next waits for the clerk.
 struct HeldPdf {
     std::unique_ptr<prn::PrintDocument> doc;
     std::string file;
@@ -316,8 +318,14 @@ bool Stampa_ON(std::optional<std::string> cTitolo, std::optional<bool> lStart, s
 
 bool Stampa_OFF() {
     if (text("prn_port") == "GRAF") {
-        if (runPdf && !runningPdf.empty() && runningDocument()) *runPdf = {takeDocument(), runningPdf};
-        else releaseDocument();
+        if (runPdf && !runningPdf.empty() && runningDocument()) {
+            *runPdf = {takeDocument(), runningPdf};
+            // Held for the run's next print only while the run goes on by
+            // itself: once the program waits for the clerk, the file is whole.
+            event::WhenIdle(finishHeldPdf);
+        } else {
+            releaseDocument();
+        }
         runningPdf.clear();
     } else {
         prn::TextChannel& ch = prn::printer();

@@ -5,6 +5,7 @@
 
 #include "platform/event/codes.hpp"
 #include "platform/event/key_bindings.hpp"
+#include "platform/event/queue.hpp"
 #include "platform/get/get.hpp"
 #include "platform/get/read.hpp"
 #include "platform/macro/functions.hpp"
@@ -167,6 +168,27 @@ TEST_F(PrintJobTest, ARunsPrintsIntoOnePdfFileMakeOneDocument) {
     ASSERT_EQ(job(0).pages.size(), 6u);
     EXPECT_EQ(texts(0), (std::vector<std::string>{"uno", "uno bis", "due", "due bis", "tre", "tre bis"}));
     EXPECT_EQ(printedFile(), pdfTargetFile("Stampa Etichette"));
+
+    // Once the run waits for the clerk, the file is whole: a print after the
+    // wait writes it anew.
+    hl.prints().clearJobs();
+    bool wholeAtTheWait = false;
+    macro::registerFunction("righe_attesa", [&](std::span<const base::Value>) {
+        for (const char* row : {"uno", "due"}) {
+            if (!Stampa_ON("Stampa Etichette", true, "default")) break;
+            ui::GSay(1, 1, std::string(row));
+            Stampa_OFF();
+            if (hl.prints().jobs().size() == 1) {
+                event::Inkey(0);
+                wholeAtTheWait = job(0).ended;
+            }
+        }
+        return base::Value();
+    });
+    hl.script(event::K_ENTER);
+    GStampa("righe_attesa");
+    EXPECT_TRUE(wholeAtTheWait) << "the file stayed open while the clerk was asked";
+    EXPECT_EQ(hl.prints().jobs().size(), 2u);
 
     hl.prints().clearJobs();
     target = "Ufficio";

@@ -1,12 +1,15 @@
 #include "platform/event/queue.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <map>
+#include <vector>
 
 #include "platform/base/error.hpp"
 #include "platform/event/clock.hpp"
 #include "platform/event/codes.hpp"
+#include "platform/event/idle.hpp"
 #include "platform/event/key_bindings.hpp"
 
 namespace event {
@@ -28,6 +31,7 @@ struct State {
     Pump* pump = nullptr;
     std::map<int, Timer> timers;
     int nextTimerId = 1;
+    std::vector<std::function<void()>> whenIdle;  // run before the next wait
 };
 
 // Never destroyed: targets that outlive main() still unregister safely.
@@ -98,6 +102,10 @@ Event AppEvent(std::optional<double> timeoutSeconds) {
         std::optional<double> wait;
         if (timeoutSeconds) wait = deadline - now;
         if (auto t = NextTimerIn()) wait = wait ? std::min(*wait, *t) : *t;
+        if (!s.whenIdle.empty() && (!wait || *wait > 0)) {
+            RunWhenIdle();
+            continue;  // what they posted comes first
+        }
         if (s.pump) {
             s.pump->wait(wait);
         } else if (wait) {
@@ -106,6 +114,15 @@ Event AppEvent(std::optional<double> timeoutSeconds) {
             throw base::RuntimeError("Coda eventi vuota", "AppEvent");
         }
     }
+}
+
+void WhenIdle(std::function<void()> action) { state().whenIdle.push_back(std::move(action)); }
+
+void RunWhenIdle() {
+    State& s = state();
+    std::vector<std::function<void()>> due = std::move(s.whenIdle);
+    s.whenIdle.clear();
+    for (auto& action : due) action();
 }
 
 std::optional<Event> NextAppEvent() {

@@ -1,5 +1,7 @@
 #include "platform/window/backend.hpp"
 
+#include "platform/event/idle.hpp"
+
 namespace window {
 
 namespace {
@@ -68,9 +70,20 @@ Answer escapeAnswer(Buttons b) {
     return set.size() == 1 ? set.front() : set.back();
 }
 
-Answer MessageBox(const MessageBoxRequest& req) { return backend().messageBox(req); }
-std::optional<std::string> FileDialog(const FileDialogRequest& req) { return backend().fileDialog(req); }
-std::optional<PrinterChoice> PrinterDialog(const PrinterDialogRequest& req) { return backend().printerDialog(req); }
+// The system's own dialogs wait for the user outside the event queue: what
+// is left for that moment is done before they show.
+Answer MessageBox(const MessageBoxRequest& req) {
+    event::RunWhenIdle();
+    return backend().messageBox(req);
+}
+std::optional<std::string> FileDialog(const FileDialogRequest& req) {
+    event::RunWhenIdle();
+    return backend().fileDialog(req);
+}
+std::optional<PrinterChoice> PrinterDialog(const PrinterDialogRequest& req) {
+    event::RunWhenIdle();
+    return backend().printerDialog(req);
+}
 std::string ClipboardText() { return backend().clipboardText(); }
 void SetClipboardText(const std::string& text) { backend().setClipboardText(text); }
 void Tone(double hz, double ticks) { backend().tone(hz, ticks); }
