@@ -1,7 +1,5 @@
 #include "orders/programs.hpp"
 
-#include "documents/save_intent.hpp"
-
 #include "orders/order_entry.hpp"
 #include "orders/pr61.hpp"
 #include "orders/standing_orders.hpp"
@@ -41,9 +39,6 @@ void registerPrograms() {
         {"puli68", noArgs(puli68)},
         {"pr69", noArgs(pr69)},
     });
-    // Their interrupted saves finished at the start.
-    for (const OrderKind* k : {&customerOrders(), &supplierOrders()}) documents::registerSaveKind(orderSaveKind(*k));
-    documents::registerSaveKind(quoteSaveKind());
 }
 
 } // namespace orders
