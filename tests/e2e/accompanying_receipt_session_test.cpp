@@ -44,10 +44,10 @@ TEST_F(SessionTest, AnAccompanyingInvoiceAndAReceiptOpenedFromTheMenuTypedAndSav
         type("100");
         keys({"Return", "Left", "Left", "Left"});
         screenshot(shot);
-        keys({"Escape"});
-        std::this_thread::sleep_for(2s);
-        keys({"Left", "Left", "space"});
-        std::this_thread::sleep_for(5s);
+        const std::string box = opened({"Escape"});  // "Salvo i dati modificati?": Si'
+        ASSERT_FALSE(box.empty()) << "no question on Esc: " << titles();
+        ASSERT_TRUE(press({"Left", "Left", "space"}, 30s, box)) << titles();
+        ASSERT_TRUE(settled());  // the document stored, its screen drawn again
     };
 
     choose("v", {"i", "a"});
@@ -62,7 +62,7 @@ TEST_F(SessionTest, AnAccompanyingInvoiceAndAReceiptOpenedFromTheMenuTypedAndSav
     type("V");
     keys({"Return"});  // typed at once: stays in the field reached
     for (int i = 0; i < 10; ++i) keys({"Return"});
-    rowAndSave("e2e_accompanying_rows.png");
+    ASSERT_NO_FATAL_FAILURE(rowAndSave("e2e_accompanying_rows.png"));
     // F9 on the key form: the accompanying invoices' print, Esc back.
     keys({"F9"});
     ASSERT_TRUE(window("Stampa fatture Acc.")) << "F9 did not open the print: " << titles();
@@ -79,7 +79,7 @@ TEST_F(SessionTest, AnAccompanyingInvoiceAndAReceiptOpenedFromTheMenuTypedAndSav
     type("VE");
     keys({"Return"});  // typed at once: stays in the field reached
     keys({"Return", "Return"});
-    rowAndSave("e2e_receipt_rows.png");
+    ASSERT_NO_FATAL_FAILURE(rowAndSave("e2e_receipt_rows.png"));
     keys({"F9"});
     ASSERT_TRUE(window("Stampa Ricevute fiscali")) << "F9 did not open the print: " << titles();
     keys({"Escape"});

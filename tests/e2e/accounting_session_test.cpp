@@ -63,8 +63,7 @@ TEST_F(SessionTest, BatchPostingJournalBookAndTakingsRegisterFromTheMenu) {
             const std::string o = testsupport::readFile(opened);
             return static_cast<std::size_t>(std::count(o.begin(), o.end(), '\n'));
         };
-        for (int i = 0; i < 240 && count() < n; ++i) std::this_thread::sleep_for(250ms);
-        return count() >= n;
+        return eventually([&] { return count() >= n; });
     };
 
     // Contabilizzazione Fatture: the year, the range as proposed, the
@@ -168,7 +167,7 @@ TEST_F(SessionTest, AnEntryUnbalancedInTheGridAsksOnEsc) {
     ASSERT_TRUE(window("Primanota")) << "no question on the second Esc: " << titles();
     keys({"Tab", "space"});  // "Si'": left as it stands
     ASSERT_TRUE(gone("Primanota")) << titles();
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(settled());  // back on the entry's key
     screenshot("e2e_journal_key_again.png");
     ASSERT_TRUE(escapeFrom("Inserimento Primanota")) << titles();
     ASSERT_NO_FATAL_FAILURE(quit());
@@ -216,8 +215,7 @@ TEST_F(SessionTest, TheBankFileIsProposedInTheDataFolder) {
     screenshot("e2e_riba_save.png");
     keys({"Return"});  // the name proposed
     const fs::path copy = data_.path() / "RIBA.TXT";
-    for (int i = 0; i < 120 && !fs::exists(copy); ++i) std::this_thread::sleep_for(250ms);
-    ASSERT_TRUE(fs::exists(copy)) << "no copy in the data folder: " << titles();
+    ASSERT_TRUE(eventually([&] { return fs::exists(copy); }, 30s)) << "no copy in the data folder: " << titles();
     ASSERT_TRUE(escapeFrom("Stampa Ricevute Bancarie")) << titles();
     ASSERT_NO_FATAL_FAILURE(quit());
 

@@ -94,20 +94,18 @@ TEST_F(SessionTest, AnInvoiceHeaderEndsInTheRowsAndARowCellKeepsItsFirstKey) {
     ASSERT_TRUE(window("Inserimento Fatture")) << titles();
     keys({"Return"});   // paid
     screenshot("e2e_clerk_invoice_header_end.png");
-    keys({"Return"});   // the last header field: into the rows
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(press({"Return"})) << titles();  // the last header field: into the rows
     screenshot("e2e_clerk_invoice_after_return.png");
     keys({"ctrl+Insert", "Return"});
     type("VITE06");
     keys({"Return", "Right", "Right", "Return"});
     type("3");
-    keys({"Return"});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(press({"Return"})) << titles();
     screenshot("e2e_clerk_invoice_rows.png");
     keys({"Escape"});  // out of the rows: "Salvo i dati modificati?", Si'
-    ASSERT_TRUE(window("Uscita Editing")) << titles();
-    keys({"Left", "Left", "space"});
-    std::this_thread::sleep_for(5s);
+    ASSERT_TRUE(settled()) << titles();
+    ASSERT_TRUE(press({"Left", "Left", "space"}, 30s, "Uscita Editing")) << titles();
+    ASSERT_TRUE(settled());  // the invoice stored, its key form drawn again
     screenshot("e2e_clerk_invoice_saved.png");
     ASSERT_TRUE(escapeFrom("Inserimento Fatture")) << titles();
     ASSERT_NO_FATAL_FAILURE(quit());
@@ -207,22 +205,21 @@ TEST_F(SessionTest, AClickOnATabOfTheConfigurationShowsItsPage) {
     // Servizi > Admin > Impostazione.
     keys({"alt+s", "Down", "Down", "Down", "Down", "Down", "Down", "Right", "i", "Return"});
     ASSERT_TRUE(window("Configurazione")) << titles();
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(settled());
     screenshot("e2e_clerk_config_first.png");
     const std::vector<std::string> ids = windows("Configurazione");
     ASSERT_FALSE(ids.empty());
     // "Generale", the middle one of the three tabs over the pages.
+    const std::string before = picture();
     screen_->xdo({"mousemove", "--window", ids.back(), "340", "23", "click", "1"});
-    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(changedFrom(before)) << "the tab not shown: " << titles();
     screenshot("e2e_clerk_config_clicked.png");
     ASSERT_TRUE(window("Configurazione")) << titles();
     // Its first field is the company's name.
     type("Ditta del clic");
     keys({"Return"});
-    keys({"Next"});                 // "Confermi le Operazioni?": Si'
-    std::this_thread::sleep_for(2s);
-    keys({"Return"});
-    std::this_thread::sleep_for(2s);
+    ASSERT_FALSE(opened({"Next"}).empty()) << "question not shown: " << titles();  // "Confermi le Operazioni?": Si'
+    ASSERT_FALSE(opened({"Return"}).empty()) << "no word of the update: " << titles();
     keys({"Return"});               // "Configurazione aggiornata."
     ASSERT_TRUE(gone("Configurazione")) << titles();
     ASSERT_NO_FATAL_FAILURE(quit());
@@ -247,7 +244,7 @@ TEST_F(SessionTest, TheBoxesAndFormsAClerkReadsAsTheyShow) {
     type("0");
     keys({"Return", "Return"});
     ASSERT_TRUE(window("Nuova Password")) << titles();
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(settled());
     screenshot("e2e_clerk_first_password.png");
     type("Segreto1");
     keys({"Return"});
@@ -262,21 +259,21 @@ TEST_F(SessionTest, TheBoxesAndFormsAClerkReadsAsTheyShow) {
     path.insert(path.end(), {"Down", "Down", "Down", "Return"});
     choose("s", path);
     ASSERT_TRUE(window("Gestione Gruppi")) << titles();
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(settled());
     screenshot("e2e_clerk_groups.png");
     ASSERT_TRUE(escapeFrom("Gestione Gruppi")) << titles();
     path = admin;
     path.push_back("u");
     choose("s", path);
     ASSERT_TRUE(window("Lista Utenti")) << titles();
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(settled());
     screenshot("e2e_clerk_users.png");
     ASSERT_TRUE(escapeFrom("Lista Utenti")) << titles();
 
     // Vendite > Stampa Documenti > Stampa Fatture PA (XML), with no invoice.
     choose("v", {"s", "p", "Return"});  // two entries share the P
     ASSERT_TRUE(window("Fattura Elettronica")) << titles();
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(settled());
     screenshot("e2e_clerk_einvoice_none.png");
     keys({"Return"});
     ASSERT_TRUE(gone("Fattura Elettronica")) << titles();
@@ -284,14 +281,14 @@ TEST_F(SessionTest, TheBoxesAndFormsAClerkReadsAsTheyShow) {
     // The invoices' window, above the status bar.
     choose("v", {"i", "f"});
     ASSERT_TRUE(window("Inserimento Fatture")) << titles();
-    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(settled());
     screenshot("e2e_clerk_invoice_1280.png");
     ASSERT_TRUE(escapeFrom("Inserimento Fatture")) << titles();
 
     // Archivi/Tabelle > Tabella Ditta.
     choose("a", {"Return"});
     ASSERT_TRUE(window("Tabella Ditta")) << titles();
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(settled());
     screenshot("e2e_clerk_company_1280.png");
     keys({"Escape"});
     ASSERT_TRUE(gone("Tabella Ditta")) << titles();

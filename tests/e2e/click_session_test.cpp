@@ -17,7 +17,7 @@ void openEntry(Screen& s, const std::string& caption) {
     ASSERT_TRUE(s.window("Quivo v\\..*", 30s)) << s.titles();
     s.keys({way[0]});
     for (std::size_t k = 1; k < way.size(); ++k) {
-        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(s.settled());  // the menu opened by the key before
         s.keys({way[k]}, 40);
     }
 }
@@ -37,24 +37,21 @@ TEST_F(SessionTest, ANumberReachedByAClickTakesTheDigitsAsOneReachedByReturn) {
     ASSERT_NO_FATAL_FAILURE(openEntry(*screen_, "Tabella Iva"));
     ASSERT_TRUE(window(kVatForm)) << titles();
     type("22");
-    keys({"Return"});
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(press({"Return"})) << "the record's page not shown: " << titles();
     keys({"Return", "Return"});  // description, rate
     type("4");
     screenshot("e2e_click_vat_return.png");
-    keys({"Next"});  // kept from the field itself
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(press({"Next"})) << titles();  // kept from the field itself
     ASSERT_TRUE(window(kVatForm)) << titles();
     type("10");
-    keys({"Return"});
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(press({"Return"})) << "the record's page not shown: " << titles();
     // The form is 15 x 56 cells; the field stands on row 8 from column 18.
+    const std::string before = picture();
     screen_->clickCell(windows(kVatForm).back(), 15, 56, 8, 19);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(changedFrom(before)) << "the click did not move the cursor: " << titles();
     type("4");
     screenshot("e2e_click_vat_click.png");
-    keys({"Next"});
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(press({"Next"})) << titles();
     ASSERT_TRUE(escapeFrom(kVatForm)) << titles();
     ASSERT_NO_FATAL_FAILURE(quit());
     std::vector<std::vector<std::string>> rows;

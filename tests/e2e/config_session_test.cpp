@@ -31,11 +31,7 @@ protected:
     // Waits until `n` windows are titled `title` (the form and a message box
     // over it share their title).
     bool count(const std::string& title, std::size_t n, std::chrono::seconds limit = 120s) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            if (windows(title).size() == n) return window(title);
-            std::this_thread::sleep_for(250ms);
-        }
+        if (eventually([&] { return windows(title).size() == n; }, limit)) return window(title);
         screenshot("e2e_config_count.png");
         return false;
     }

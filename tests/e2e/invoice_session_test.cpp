@@ -44,20 +44,18 @@ TEST_F(SessionTest, AnInvoiceOfThreeRowsTypedSavedAndFoundAgain) {
     for (int i = 0; i < 12; ++i) keys({"Return"});
     typeRows({{"vite", "100"}, {"dado", "100"}, {"trapano", "1"}});
     screenshot("e2e_invoice_rows.png");
-    keys({"Escape"});  // "Salvo i dati modificati?": Si'
-    std::this_thread::sleep_for(2s);
+    const std::string box = opened({"Escape"});  // "Salvo i dati modificati?": Si'
+    ASSERT_FALSE(box.empty()) << "no question on Esc: " << titles();
     screenshot("e2e_invoice_save.png");
-    keys({"Left", "Left", "space"});
-    std::this_thread::sleep_for(5s);
+    ASSERT_TRUE(press({"Left", "Left", "space"}, 30s, box)) << titles();
+    ASSERT_TRUE(settled());  // the invoice stored, its key form drawn again
     screenshot("e2e_invoice_saved.png");
     // Found again by its number.
     keys({"Return"});
     type("1");
-    keys({"Next"});
-    std::this_thread::sleep_for(5s);
+    ASSERT_TRUE(press({"Next"})) << "the invoice not found again: " << titles();
     screenshot("e2e_invoice_found.png");
-    keys({"Escape"});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(press({"Escape"})) << titles();  // back to the key form
     // F9 on the key form: the invoice print, and Esc back to the key form.
     keys({"F9"});
     ASSERT_TRUE(window("Stampa fatture")) << "F9 did not open the invoice print: " << titles();
@@ -96,10 +94,26 @@ TEST_F(SessionTest, ANewInvoiceOverADamagedIndexOfTheMovementsIsToldAndTheScreen
     });
     start("e2e_invoice_damaged_index.log");
     ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
-    // Damaged while the program waits at its menu, the table closed.
+    // Damaged while the program waits at its menu, the table closed. The
+    // main window shows before the start has ended: after the login it still
+    // opens every table to check its indexes (a damage met there is told, or
+    // mended, before any screen opens). A menu drawn is the start's end: only
+    // the program's event loop opens it.
+    const std::string before = picture();
+    keys({"alt+v"});
+    ASSERT_TRUE(changedFrom(before)) << "the menu did not open: " << titles();
+    const auto movementsOpen = [pid = screen_->program()] {
+        std::error_code ec;
+        for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+            const std::string target = fs::read_symlink(fd.path(), ec).filename().string();
+            if (target.rfind("Q_MOVMAG.", 0) == 0) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(eventually([&] { return !movementsOpen(); })) << "the movements kept open at the menu";
     ASSERT_GT(testsupport::damageIndexLeaves(data_.path() / "Q_MOVMAG.CDX"), 0);
 
-    keys({"alt+v", "i", "f"});
+    keys({"i", "f"});  // on from the menu open
     ASSERT_TRUE(window("Inserimento Fatture")) << "invoice screen not shown: " << titles();
     keys({"Next"});  // the proposal: a new invoice
     ASSERT_TRUE(window("Indice danneggiato")) << "the damaged index not told: " << titles();

@@ -15,16 +15,16 @@ TEST_F(SessionTest, TheLedgerFromItsMenuEntry) {
     ASSERT_FALSE(way.empty());
     screen_->keys({way[0]});
     for (std::size_t k = 1; k < way.size(); ++k) {
-        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(settled());  // the menu opened by the key before
         screen_->keys({way[k]}, 40);
     }
     // The shipped password, then a new one chosen twice.
     ASSERT_TRUE(window("Contab. Dipendenti")) << "access form not shown: " << titles();
     screenshot("e2e_ledger_access.png");
     type("gelsomarti");
-    keys({"F10"});
+    // The same window asks for the new password: its form drawn at rest.
+    ASSERT_TRUE(press({"F10"})) << titles();
     ASSERT_TRUE(window("Contab. Dipendenti")) << titles();
-    std::this_thread::sleep_for(500ms);
     type("Libro2026");
     keys({"Return"});
     type("Libro2026");
@@ -36,8 +36,7 @@ TEST_F(SessionTest, TheLedgerFromItsMenuEntry) {
     keys({"ctrl+Insert"});
     ASSERT_TRUE(window("Scheda Contabilita' Dipendente")) << "card not shown: " << titles();
     type("e1");
-    keys({"F10"});
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(press({"F10"})) << "the card's page not shown: " << titles();
     type("neri paola");
     keys({"Return"});
     type("operaia");

@@ -92,11 +92,11 @@ TEST_F(OutletStatsSession, TheOutletStatisticFromItsMenuEntryToThePrint) {
     screenshot("e2e_outlet_stats_chosen.png");
     keys({"Next"});
     ASSERT_TRUE(window("Stampa", 40s)) << "print dialog not shown: " << titles();
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(settled());
     keys({"Return"});
     // "Stampa Completata!" before the print is closed: its box beside the
     // print's own window, both of them titled as the print's.
-    for (int i = 0; i < 240 && windows("System").size() < 2; ++i) std::this_thread::sleep_for(250ms);
+    eventually([&] { return windows("System").size() >= 2; });
     ASSERT_EQ(windows("System").size(), 2u) << titles();
     ASSERT_TRUE(window("System", 10s)) << titles();
     ASSERT_TRUE(settled());

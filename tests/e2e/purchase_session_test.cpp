@@ -47,10 +47,10 @@ TEST_F(SessionTest, APurchaseInvoiceTypedAndSaved) {
     type("S");                   // paid: fills the field, into the row browse
     typeRows({{"vite", "100"}, {"dado", "50"}});
     screenshot("e2e_purchase_rows.png");
-    keys({"Escape"});  // "Salvo i dati modificati?": Si'
-    std::this_thread::sleep_for(2s);
-    keys({"Left", "Left", "space"});
-    std::this_thread::sleep_for(5s);
+    const std::string box = opened({"Escape"});  // "Salvo i dati modificati?": Si'
+    ASSERT_FALSE(box.empty()) << "no question on Esc: " << titles();
+    ASSERT_TRUE(press({"Left", "Left", "space"}, 30s, box)) << titles();
+    ASSERT_TRUE(settled());  // the invoice stored, its screen drawn again
     screenshot("e2e_purchase_saved.png");
     ASSERT_TRUE(escapeFrom(".*Fatture Acquisto")) << titles();
     ASSERT_NO_FATAL_FAILURE(quit());

@@ -38,8 +38,7 @@ TEST_F(SessionTest, ATransportDocumentWithAnAlternativeDestinationSavedAndReopen
 
     keys({"alt+v", "i", "d"});
     ASSERT_TRUE(window("Documento di Trasporto")) << "transport screen not shown: " << titles();
-    keys({"Next"});  // the proposal 2026/000001
-    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(press({"Next"})) << titles();  // the proposal 2026/000001
     keys({"Return", "Return", "Return"});  // date, warehouse, type
     type("rossi");
     keys({"Return", "Return", "Return", "Return"});  // the customer's block; name, currency, agent
@@ -61,17 +60,16 @@ TEST_F(SessionTest, ATransportDocumentWithAnAlternativeDestinationSavedAndReopen
     for (int i = 0; i < 6; ++i) keys({"Return"});
     typeRows({{"vite", "10"}});
     screenshot("e2e_transport_rows.png");
-    keys({"Escape"});  // "Salvo i dati modificati?": Si'
-    std::this_thread::sleep_for(2s);
-    keys({"Left", "Left", "space"});
-    std::this_thread::sleep_for(4s);
+    const std::string box = opened({"Escape"});  // "Salvo i dati modificati?": Si'
+    ASSERT_FALSE(box.empty()) << "no question on Esc: " << titles();
+    ASSERT_TRUE(press({"Left", "Left", "space"}, 30s, box)) << titles();
+    ASSERT_TRUE(settled());  // the document stored, its key form drawn again
 
     // Opened again: the destination and its "S" shown; another customer's
     // code refused.
     keys({"Return"});
     type("1");
-    keys({"Next"});
-    std::this_thread::sleep_for(4s);
+    ASSERT_TRUE(press({"Next"})) << "the document not opened again: " << titles();
     screenshot("e2e_transport_reopened.png");
     keys({"Return", "Return", "Return"});
     type("verdi");
@@ -81,8 +79,7 @@ TEST_F(SessionTest, ATransportDocumentWithAnAlternativeDestinationSavedAndReopen
     keys({"Right", "space"});  // No
     ASSERT_TRUE(gone("Codice Cliente")) << titles();
     ASSERT_TRUE(window("Documento di Trasporto")) << titles();
-    keys({"Next"});
-    std::this_thread::sleep_for(3s);
+    ASSERT_TRUE(press({"Next"})) << titles();
     ASSERT_TRUE(escapeFrom("Documento di Trasporto")) << titles();
     ASSERT_NO_FATAL_FAILURE(quit());
 
