@@ -11,15 +11,26 @@
 
 using namespace e2e;
 
+namespace {
+
+// The firm with stock kept in warehouse 01, which invoices move, and the
+// invoices' masters.
+void firmWithStock() {
+    using base::Value;
+    appendRow("Q_TABE01", {{"DES_DIT", Value("Ferramenta Bianchi")}, {"NDECIM", Value(2)}, {"MAGAZZ", Value("S")},
+                           {"MAGFAT", Value("S")}, {"NMAG", Value("01")}},
+              true);
+    appendRow("MAGAZZ", {{"NMAG", Value("01")}, {"DES_MAG", Value("Sede")}});
+    invoiceMasters();
+}
+
+} // namespace
+
 TEST_F(SessionTest, AnInvoiceOfThreeRowsTypedSavedAndFoundAgain) {
     ASSERT_NO_FATAL_FAILURE(install());
     using base::Value;
     inData([] {
-        appendRow("Q_TABE01", {{"DES_DIT", Value("Ferramenta Bianchi")}, {"NDECIM", Value(2)}, {"MAGAZZ", Value("S")},
-                               {"MAGFAT", Value("S")}, {"NMAG", Value("01")}},
-                  true);
-        appendRow("MAGAZZ", {{"NMAG", Value("01")}, {"DES_MAG", Value("Sede")}});
-        invoiceMasters();
+        firmWithStock();
         appendRow("Q_ARTICO", {{"COD_ART", Value("TRAPANO")}, {"DESCRIZ", Value("Trapano")}, {"PREZZO", Value(89.9)},
                                {"COD_IVA", Value("22")}});
         // A load of each article by hand, so that the invoice takes no stock below zero.
@@ -84,11 +95,7 @@ TEST_F(SessionTest, ANewInvoiceOverADamagedIndexOfTheMovementsIsToldAndTheScreen
     ASSERT_NO_FATAL_FAILURE(install());
     using base::Value;
     inData([] {
-        appendRow("Q_TABE01", {{"DES_DIT", Value("Ferramenta Bianchi")}, {"NDECIM", Value(2)}, {"MAGAZZ", Value("S")},
-                               {"MAGFAT", Value("S")}, {"NMAG", Value("01")}},
-                  true);
-        appendRow("MAGAZZ", {{"NMAG", Value("01")}, {"DES_MAG", Value("Sede")}});
-        invoiceMasters();
+        firmWithStock();
         appendRow("Q_MOVMAG", {{"ANNOMAG", Value("2026")}, {"NUM_MAG", Value("000001")}, {"COD_ART", Value("VITE")},
                                {"QUANTIT", Value(1000)}, {"NMAG", Value("01")}});
     });
