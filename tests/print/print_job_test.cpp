@@ -150,6 +150,7 @@ TEST_F(PrintJobTest, ARunsPrintsIntoOnePdfFileMakeOneDocument) {
             NewPage();
             ui::GSay(1, 1, std::string(row) + " bis");
             Stampa_OFF();
+            event::Inkey(0.01);  // a timed pause (a lock's retry) keeps the file open
         }
         return base::Value();
     });

@@ -102,7 +102,7 @@ Event AppEvent(std::optional<double> timeoutSeconds) {
         std::optional<double> wait;
         if (timeoutSeconds) wait = deadline - now;
         if (auto t = NextTimerIn()) wait = wait ? std::min(*wait, *t) : *t;
-        if (!s.whenIdle.empty() && (!wait || *wait > 0)) {
+        if (!s.whenIdle.empty() && !timeoutSeconds) {  // a wait for the user, not a timed pause
             RunWhenIdle();
             continue;  // what they posted comes first
         }
