@@ -129,19 +129,7 @@ void Screen::run() {
     ui::GForm(kind_.title, {}, 125, "L");
     ui::GInfo(kind_.helpKey, kind_.info);
     ctx_.CurWindow = ui::currentForm();
-    const std::size_t depth = ui::formStackDepth();
-    try {
-        loop();
-    } catch (const std::exception&) {
-        // An error leaving the screen (an index found damaged, which the
-        // program's handler tells with the way out) closes its forms as its
-        // own exit does; the record of a save under way stays, and the
-        // recovery finishes the document or takes it back.
-        while (ui::formStackDepth() >= depth && ui::GForm()) {
-        }
-        throw;
-    }
-    ui::GForm();
+    runInScreenWindow([this] { loop(); });
 }
 
 void Screen::loop() {
@@ -539,6 +527,22 @@ void DeleteLocks::release() {
             if (!t.heldBefore[i]) w->unlock(t.records[i]);
     }
     tables_.clear();
+}
+
+void runInScreenWindow(const std::function<void()>& loop) {
+    const std::size_t depth = ui::formStackDepth();
+    try {
+        loop();
+    } catch (const std::exception&) {
+        // An error leaving the screen (an index found damaged, which the
+        // program's handler tells with the way out) closes its forms as its
+        // own exit does; the record of a save under way stays, and the
+        // recovery finishes the document or takes it back.
+        while (ui::formStackDepth() >= depth && ui::GForm()) {
+        }
+        throw;
+    }
+    ui::GForm();
 }
 
 bool runDocumentScreen(const ScreenKind& kind, DocumentContext& ctx) {

@@ -136,6 +136,12 @@ struct ScreenKind {
     std::function<bool(DocumentContext&, const Leaving&)> post;
 };
 
+// Runs `loop`, the key form's loop of a screen whose window is the top form,
+// and closes that window after it. An error leaving the loop (an index found
+// damaged) closes the window and every form opened over it, as the screen's
+// own exit does, and goes on to the program's handler.
+void runInScreenWindow(const std::function<void()>& loop);
+
 // Runs the screen of `kind` until Esc on its key form. ctx comes from the
 // caller (flags, profile); the company switches are loaded here. True.
 bool runDocumentScreen(const ScreenKind& kind, DocumentContext& ctx);
