@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "documents/context.hpp"
+#include "documents/document_screen.hpp"
 #include "documents/numbering.hpp"
 #include "documents/record_form.hpp"
+#include "documents/save_intent.hpp"
 #include "orders/frame.hpp"
 #include "orders/pr61.hpp"
 #include "orders/profiles.hpp"
@@ -62,6 +64,7 @@ struct Screen {
     QuoteContext ctx;
     std::string proposal;  // the number the key form proposed
     bool lNew = false;
+    documents::SaveIntent intent;  // the open quote's save, recorded until its unloading is done
 };
 
 // The key form; the key that ended its read.
@@ -113,9 +116,18 @@ bool openQuote(Screen& s) {
     if (s.lNew) {
         const documents::NumberOrigin origin =
             ctx.num_fat == s.proposal ? documents::NumberOrigin::Proposed : documents::NumberOrigin::Typed;
-        const documents::NewHeader made = documents::appendHeader(
-            quoteProfile(), ctx, origin, [&ctx](table::WorkArea& h) { fillNew(ctx, h); });
-        if (made != documents::NewHeader::Appended) return false;
+        // The save's record is written under the numbering lock, before the
+        // header with its key is stored, as a document's is.
+        const documents::NewHeader made =
+            documents::appendHeader(quoteProfile(), ctx, origin, [&s](table::WorkArea& h) {
+                s.intent.begin(quoteSaveKind(), s.ctx, documents::SaveStep::New, h.recNo());
+                table::select(h.alias());
+                fillNew(s.ctx, h);
+            });
+        if (made != documents::NewHeader::Appended) {
+            s.intent.end();
+            return false;
+        }
         macro::assignVariable("num_pre", ctx.num_fat);
         macro::assignVariable("tipo", std::string("C"));
         ctx.IsOrdine = false;
@@ -129,8 +141,17 @@ bool openQuote(Screen& s) {
         }
         table::select(quoteProfile().header);
     } else {
-        if (documents::mayChange() && !ui::NetFunz("RLOCK")) return false;
-        macro::assignVariable("tipo", w.fieldGet("TIPO").text());
+        if (documents::mayChange()) {
+            if (!ui::NetFunz("RLOCK")) return false;
+            // A save of this quote another workstation left half-way is
+            // finished (or taken back) before it is changed again.
+            const std::uint32_t rec = w.recNo();
+            documents::recoverInterruptedSaves(quoteProfile().program, ctx.key());
+            quotes().goTo(rec);
+            s.intent.begin(quoteSaveKind(), ctx, documents::SaveStep::Edit);
+        }
+        table::WorkArea& h = quotes();
+        macro::assignVariable("tipo", h.fieldGet("TIPO").text());
     }
     shell::LogAdd(std::string(s.lNew ? "Nuovo " : "Edit  ") + "Prev./Prof : " + ctx.annofat + "/" + ctx.num_fat);
     scopeRows(quoteProfile(), ctx.key());
@@ -223,16 +244,40 @@ int headerForm(Screen& s) {
 // released and the rows' scope cleared.
 void afterHeader(Screen& s, int key) {
     const bool view = !documents::mayChange();
+    bool posted = true;
     if (!view) {
-        if (key == event::K_PGUP || (key == event::K_ESC && s.lNew)) deleteWithRows(quoteProfile(), "Cancellazione pr61. " + s.ctx.annofat + s.ctx.num_fat);
-        else if (key != event::K_ESC && key != event::K_PGDN) ui::Msg("System", "Funzione non abilitata.");
-        if (s.ctx.company.postsStock()) pr61_mag(s.ctx);
+        if (key == event::K_PGUP || (key == event::K_ESC && s.lNew)) {
+            s.intent.step(documents::SaveStep::Delete);
+            if (!deleteWithRows(quoteProfile(), "Cancellazione pr61. " + s.ctx.annofat + s.ctx.num_fat))
+                s.intent.step(documents::SaveStep::Edit);
+        } else if (key != event::K_ESC && key != event::K_PGDN) {
+            ui::Msg("System", "Funzione non abilitata.");
+        }
+        posted = pr61_mag(s.ctx);
     }
     closeDocument(quoteProfile());
+    // An unloading given up leaves the save recorded: the next opening of
+    // the quote, or the next start, finishes it.
+    if (posted) s.intent.done();
+    else s.intent.keep();
     s.lNew = false;
 }
 
 } // namespace
+
+const documents::ScreenKind& quoteSaveKind() {
+    static const documents::ScreenKind kind = [] {
+        documents::ScreenKind k;
+        k.profile = &quoteProfile();
+        k.title = "Inserimento Preventivi/Proforma";
+        k.yearName = "annopre";
+        k.numberName = "num_pre";
+        k.deleteOrder = {quoteProfile().rows};
+        k.post = [](documents::DocumentContext& ctx, const documents::Leaving&) { return pr61_mag(ctx); };
+        return k;
+    }();
+    return kind;
+}
 
 bool pr61() {
     macro::RunningProgram running("pr61");
@@ -248,33 +293,34 @@ bool pr61() {
         table::current()->goTop();
     }
     ui::GForm(ui::seasonTitle(" - Inserimento Preventivi/Proforma"), {}, 125, "L");
-    ui::GInfo("PR61", "Inserimento Preventivi/Proforma");
+    ui::GInfo("PR61", quoteSaveKind().title);
     ctx.CurWindow = ui::currentForm();
-    for (;;) {
-        const int key = keyForm(s);
-        table::select(quoteProfile().header);
-        if (key == event::K_ESC) break;
-        if (key == event::K_F9) {
-            callByName("pr62");
-            continue;
+    documents::runInScreenWindow([&] {
+        for (;;) {
+            const int key = keyForm(s);
+            table::select(quoteProfile().header);
+            if (key == event::K_ESC) break;
+            if (key == event::K_F9) {
+                callByName("pr62");
+                continue;
+            }
+            if (key != event::K_PGDN) continue;
+            ctx.annofat = textVar("annopre");
+            ctx.num_fat = textVar("num_pre");
+            ctx.ord_op = base::Padr(textVar("ord_op"), 10);
+            s.lNew = !quotes().seekIn(1, Value(ctx.key()), false);
+            if (!openQuote(s)) {
+                s.lNew = false;
+                continue;
+            }
+            int exitKey;
+            {
+                documents::ActiveDocument active(ctx);
+                exitKey = headerForm(s);
+            }
+            afterHeader(s, exitKey);
         }
-        if (key != event::K_PGDN) continue;
-        ctx.annofat = textVar("annopre");
-        ctx.num_fat = textVar("num_pre");
-        ctx.ord_op = base::Padr(textVar("ord_op"), 10);
-        s.lNew = !quotes().seekIn(1, Value(ctx.key()), false);
-        if (!openQuote(s)) {
-            s.lNew = false;
-            continue;
-        }
-        int exitKey;
-        {
-            documents::ActiveDocument active(ctx);
-            exitKey = headerForm(s);
-        }
-        afterHeader(s, exitKey);
-    }
-    ui::GForm();
+    });
     return true;
 }
 

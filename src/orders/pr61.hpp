@@ -15,6 +15,10 @@
 #include "documents/context.hpp"
 #include "platform/get/get.hpp"
 
+namespace documents {
+struct ScreenKind;
+}
+
 namespace window {
 class StaticText;
 }
@@ -26,6 +30,11 @@ namespace orders {
 struct QuoteContext : documents::DocumentContext {
     window::StaticText* oFDesPag = nullptr;
 };
+
+// The quote's saves as the recovery of interrupted saves knows them (its
+// program, tables and texts, the stock unloading done again); registered at
+// the start.
+const documents::ScreenKind& quoteSaveKind();
 
 // The menu program "Gestione ~Preventivi/Proforma". Returns true.
 bool pr61();

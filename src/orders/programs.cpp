@@ -1,5 +1,7 @@
 #include "orders/programs.hpp"
 
+#include "documents/save_intent.hpp"
+
 #include "orders/order_entry.hpp"
 #include "orders/pr61.hpp"
 #include "orders/standing_orders.hpp"
@@ -39,6 +41,8 @@ void registerPrograms() {
         {"puli68", noArgs(puli68)},
         {"pr69", noArgs(pr69)},
     });
+    // The quote's interrupted saves finished at the start.
+    documents::registerSaveKind(quoteSaveKind());
 }
 
 } // namespace orders

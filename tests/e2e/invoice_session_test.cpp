@@ -7,7 +7,6 @@
 // and no invoice is left on file.
 #include "e2e/session.hpp"
 #include "platform/base/numbers.hpp"
-#include "support/damaged_index.hpp"
 
 using namespace e2e;
 
@@ -101,25 +100,8 @@ TEST_F(SessionTest, ANewInvoiceOverADamagedIndexOfTheMovementsIsToldAndTheScreen
     });
     start("e2e_invoice_damaged_index.log");
     ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
-    // Damaged while the program waits at its menu, the table closed. The
-    // main window shows before the start has ended: after the login it still
-    // opens every table to check its indexes (a damage met there is told, or
-    // mended, before any screen opens). A menu drawn is the start's end: only
-    // the program's event loop opens it.
-    const std::string before = picture();
-    keys({"alt+v"});
-    ASSERT_TRUE(changedFrom(before)) << "the menu did not open: " << titles();
-    const auto movementsOpen = [pid = screen_->program()] {
-        std::error_code ec;
-        for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
-            const std::string target = fs::read_symlink(fd.path(), ec).filename().string();
-            if (target.rfind("Q_MOVMAG.", 0) == 0) return true;
-        }
-        return false;
-    };
-    ASSERT_TRUE(eventually([&] { return !movementsOpen(); })) << "the movements kept open at the menu";
-    ASSERT_GT(testsupport::damageIndexLeaves(data_.path() / "Q_MOVMAG.CDX"), 0);
-
+    // Damaged while the program waits at its menu, the table closed.
+    ASSERT_NO_FATAL_FAILURE(damageAtTheMenu("alt+v", "Q_MOVMAG"));
     keys({"i", "f"});  // on from the menu open
     ASSERT_TRUE(window("Inserimento Fatture")) << "invoice screen not shown: " << titles();
     keys({"Next"});  // the proposal: a new invoice

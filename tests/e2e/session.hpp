@@ -33,6 +33,7 @@
 #include "platform/base/strings.hpp"
 #include "platform/table/workspace.hpp"
 #include "shell/password.hpp"
+#include "support/damaged_index.hpp"
 #include "support/required_tool.hpp"
 #include "support/temp_dir.hpp"
 
@@ -844,6 +845,28 @@ protected:
             std::this_thread::sleep_for(200ms);
         }
         return true;
+    }
+    // Damages the index of `table` while the program waits at its menu,
+    // opened with `menuKey`, once the start has ended. The main window shows
+    // before it has: after the login the start still opens every table to
+    // check its indexes (a damage met there is told, or mended, before any
+    // screen opens). A menu drawn is the start's end, as only the program's
+    // event loop opens it; and the table is damaged once the program holds
+    // none of its files open.
+    void damageAtTheMenu(const std::string& menuKey, const std::string& table) {
+        const std::string before = picture();
+        keys({menuKey});
+        ASSERT_TRUE(changedFrom(before)) << "the menu did not open: " << titles();
+        const auto tableOpen = [pid = screen_->program(), prefix = table + "."] {
+            std::error_code ec;
+            for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+                const std::string target = fs::read_symlink(fd.path(), ec).filename().string();
+                if (target.rfind(prefix, 0) == 0) return true;
+            }
+            return false;
+        };
+        ASSERT_TRUE(eventually([&] { return !tableOpen(); })) << table << " kept open at the menu";
+        ASSERT_GT(testsupport::damageIndexLeaves(data_.path() / (table + ".CDX")), 0);
     }
     // OK in the box shown whose preselected button is Cancel, once it is
     // drawn at rest.
