@@ -3,14 +3,19 @@
 // quote's date), rebuilt in the same slots on every save; an unmarked or
 // deleted quote ends without movements; a company without stock keeping, or a
 // user who only views, changes nothing; a run that cannot be carried through
-// leaves the movements as they were. After each step every article's figures
-// are those of a recomputation from its movements.
+// leaves the movements as they were; one killed half-way is unloaded whole at
+// the next start. After each step every article's figures are those of a
+// recomputation from its movements.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <map>
 
+#include "documents/save_intent.hpp"
 #include "orders/quote_fixture.hpp"
 #include "stock/ricagia.hpp"
+#include "support/workstations.hpp"
 
 using base::Value;
 
@@ -149,4 +154,62 @@ TEST_F(QuoteStockTest, AnUnloadingThatCannotBeCarriedThroughLeavesTheMovementsAs
     EXPECT_NE(hl.messageBoxes()[1].text.find("I movimenti del documento sono rimasti come prima."), std::string::npos);
     EXPECT_EQ(quoteMovements(), before);
     EXPECT_EQ(stocks(), (std::map<std::string, double>{{"ART1", 98}, {"KIT", 99}, {"SCREW", 97}}));
+}
+
+// The quote opened, kept with PgDn and the screen left, killed (as kill -9
+// does) at each write of its unloading: the save's record, written when the
+// quote was opened, makes the next start unload it again, so the movements
+// end as a whole unloading leaves them and every figure agrees with them.
+TEST_F(QuoteStockTest, AQuoteKilledAtAnyWriteOfItsUnloadingIsUnloadedWholeAtTheNextStart) {
+    const std::string tail = " 02 W  " + base::Padr("PREVENTIVO N.000001", 20) + " CCLI1    ";
+    const std::vector<std::string> whole{"000002 000001 02-03-2026 ART1   -2    9.00" + tail,
+                                         "000003 000001 02-03-2026 KIT   -1   50.00" + tail,
+                                         "000004 000001 02-03-2026 SCREW   -4    1.00" + tail};
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::current_path(), kept = folder.string() + ".before";
+    fs::create_directories(kept);
+    for (const auto& e : fs::directory_iterator(folder)) fs::copy_file(e.path(), kept / e.path().filename());
+    int killed = 0, unloaded = 0;
+    for (long n = 1; n <= 80; ++n) {
+        SCOPED_TRACE("killed at write " + std::to_string(n));
+        table::closeAll();
+        const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& files) {
+            files.countStores(false);
+            files.arm(n);
+            openQuote("000001");
+            keys({event::K_PGDN, event::K_ESC});
+            run();
+        });
+        table::closeAll();
+        if (!died) break;
+        ++killed;
+        // An index the kill left behind its table is made again, as any
+        // workstation opening the table is told to.
+        for (const auto& e : fs::directory_iterator(folder)) {
+            if (e.path().extension() != ".DBF") continue;
+            table::closeAll();
+            if (table::use(e.path().stem().string(), table::OpenMode::Exclusive) == table::OpenResult::IndexDamaged) {
+                ASSERT_TRUE(table::current()->reindex());
+            }
+        }
+        table::closeAll();
+        documents::recoverInterruptedSaves({}, {}, false);
+        table::closeAll();
+        // Killed before the save was recorded, nothing of it was written.
+        const std::vector<std::string> moved = quoteMovements();
+        if (moved.empty()) {
+            EXPECT_EQ(stocks(), (std::map<std::string, double>{{"ART1", 100}, {"KIT", 100}, {"SCREW", 101}}));
+        } else {
+            ++unloaded;
+            EXPECT_EQ(moved, whole);
+            EXPECT_EQ(stocks(), (std::map<std::string, double>{{"ART1", 98}, {"KIT", 99}, {"SCREW", 97}}));
+        }
+        // The next one starts from the quote not yet unloaded.
+        table::closeAll();
+        for (const auto& e : fs::directory_iterator(folder)) fs::remove_all(e.path());
+        fs::copy(kept, folder);
+    }
+    fs::remove_all(kept);
+    std::printf("quote unloading killed at %d writes, %d of them unloaded at the next start\n", killed, unloaded);
+    EXPECT_GT(unloaded, 5);
 }
