@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -321,8 +322,15 @@ inline bool runUntilKilled(const std::function<void(KillingFileSystem&)>& part) 
         table::setFileSystem(fs);
         ShortWaitClock clock;
         event::setClock(&clock);
-        part(*fs);
-        table::closeAll();
+        // An error must not leave this copy of the process to run the rest
+        // of the test beside its parent.
+        try {
+            part(*fs);
+            table::closeAll();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "the workstation ended on an error: %s\n", e.what());
+            _exit(2);
+        }
         _exit(0);
     }
     int status = 0;
