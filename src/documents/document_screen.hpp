@@ -91,6 +91,12 @@ struct ScreenKind {
     std::string rowsBrowse;   // the row browse's lookup entry ("pr41_righe")
     int browseTop = 13;       // first row of the row browse
     std::string printProgram; // the print dialog run by F9 on the key form, by name (none: F9 prints nothing)
+    // Every record of its header and rows tables carries the key, so one an
+    // append left without its number belongs to no document, and the start's
+    // sweep takes it away. False where other records of those tables have no
+    // year and number of their own (the clothing maker's orders, keyed by
+    // season and code, share the orders' tables).
+    bool keyedRecords = true;
     // The private names under which the key is shared with what is called by
     // name (besides "annofat" and "num_fat"): "annofac", "num_fac".
     std::string yearName = "annofat";

@@ -214,6 +214,7 @@ void dropBlankRecords(bool crashed) {
     for (const auto& [alias, b] : blankSweeps())
         if (swept.insert(alias).second) dropBlankRecords(alias.c_str(), b.year.c_str(), b.number.c_str(), false);
     for (const auto& [program, kind] : kinds()) {
+        if (!kind->keyedRecords) continue;
         const DocumentProfile& p = *kind->profile;
         sweep(p.header, p.yearField, p.numberField, true);
         sweep(p.rows, p.yearField, p.numberField, true);

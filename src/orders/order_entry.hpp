@@ -15,6 +15,10 @@
 #include "documents/context.hpp"
 #include "platform/get/get.hpp"
 
+namespace documents {
+struct ScreenKind;
+}
+
 namespace window {
 class StaticText;
 }
@@ -47,6 +51,10 @@ struct OrderContext : documents::DocumentContext {
     window::StaticText* oFDesAge = nullptr;
     window::StaticText* oFDesPag = nullptr;
 };
+
+// The kind's saves as the recovery of interrupted saves knows them (its
+// program, tables and texts); registered at the start.
+const documents::ScreenKind& orderSaveKind(const OrderKind& kind);
 
 // The menu program of the kind: the key form, the order form, the order's
 // state written on leaving it. Returns true.

@@ -2,13 +2,16 @@
 // form (year, number, the print dialog), the order form over the header with
 // its row browse and totals, and what follows it (the order's state from its
 // rows, the deletion, the locks released).
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "documents/context.hpp"
+#include "documents/document_screen.hpp"
 #include "documents/fulfilment.hpp"
 #include "documents/numbering.hpp"
 #include "documents/profile.hpp"
+#include "documents/save_intent.hpp"
 #include "orders/frame.hpp"
 #include "orders/order_entry.hpp"
 #include "orders/profiles.hpp"
@@ -44,6 +47,7 @@ struct Screen {
     OrderContext ctx;
     std::string proposal;  // the number the key form proposed
     bool lNew = false;
+    documents::SaveIntent intent;  // the open order's save, recorded until it is left
 };
 
 const documents::DocumentProfile& profileOf(const Screen& s) { return s.ctx.kind->profile(); }
@@ -87,15 +91,29 @@ bool openOrder(Screen& s) {
         const documents::NumberOrigin origin = k.supplier                ? documents::NumberOrigin::Next
                                                : ctx.num_fat == s.proposal ? documents::NumberOrigin::Proposed
                                                                            : documents::NumberOrigin::Typed;
-        const documents::NewHeader made = documents::appendHeader(p, ctx, origin, [&k](table::WorkArea& w) {
+        // The save's record is written under the numbering lock, before the
+        // header with its key is stored, as a document's is.
+        const documents::NewHeader made = documents::appendHeader(p, ctx, origin, [&s, &k](table::WorkArea& w) {
+            s.intent.begin(orderSaveKind(k), s.ctx, documents::SaveStep::New, w.recNo());
+            table::select(w.alias());
             w.fieldPut("DAT_ORD", Value(ui::sysData()));
             w.fieldPut("TIPO", Value(std::string(k.partyType)));
             w.fieldPut("STAG", Value(shell::sysText("sys_stag")));
         });
-        if (made != documents::NewHeader::Appended) return false;
+        if (made != documents::NewHeader::Appended) {
+            s.intent.end();
+            return false;
+        }
         macro::assignVariable(k.numberVar, ctx.num_fat);
-    } else if (documents::mayChange() && !ui::NetFunz("RLOCK")) {
-        return false;
+    } else if (documents::mayChange()) {
+        if (!ui::NetFunz("RLOCK")) return false;
+        // A save of this order another workstation left half-way is finished
+        // (or taken back) before it is changed again.
+        const std::uint32_t rec = h.recNo();
+        documents::recoverInterruptedSaves(p.program, ctx.key());
+        headers(s).goTo(rec);
+        s.intent.begin(orderSaveKind(k), ctx, documents::SaveStep::Edit);
+        headers(s).goTo(rec);
     }
     macro::assignVariable("tipo", h.fieldGet("TIPO").text());
     shell::LogAdd(std::string(s.lNew ? "Nuovo " : "Edit  ") + k.logName + h.fieldGet(p.yearField).text() + "/" +
@@ -223,12 +241,16 @@ void afterOrder(Screen& s, int key) {
     const OrderKind& k = *s.ctx.kind;
     writeState(s);
     if (documents::mayChange()) {
-        if (key == event::K_PGUP || (key == event::K_ESC && s.lNew))
-            deleteWithRows(profileOf(s), k.deleteLog + s.ctx.annofat + s.ctx.num_fat);
-        else if (key != event::K_ESC && key != event::K_PGDN)
+        if (key == event::K_PGUP || (key == event::K_ESC && s.lNew)) {
+            s.intent.step(documents::SaveStep::Delete);
+            if (!deleteWithRows(profileOf(s), k.deleteLog + s.ctx.annofat + s.ctx.num_fat))
+                s.intent.step(documents::SaveStep::Edit);
+        } else if (key != event::K_ESC && key != event::K_PGDN) {
             ui::Msg("System", "Funzione non abilitata.");
+        }
     }
     closeDocument(profileOf(s));
+    s.intent.done();
     s.lNew = false;
 }
 
@@ -246,6 +268,23 @@ const OrderKind& supplierOrders() {
                              "annofor", "ordfor", "F", "Codice Fornitore", "ord.for: ", "Canc. Ord_for: ",
                              "Ordine Fornitore", "pr95", true};
     return k;
+}
+
+const documents::ScreenKind& orderSaveKind(const OrderKind& k) {
+    // A kind's save as the recovery of interrupted saves finishes it: the
+    // order and its rows are kept, or taken back together.
+    const auto make = [](const OrderKind& o) {
+        documents::ScreenKind s;
+        s.profile = &o.profile();
+        s.title = o.info;
+        s.yearName = o.yearVar;
+        s.numberName = o.numberVar;
+        s.deleteOrder = {o.profile().rows};
+        s.keyedRecords = false;
+        return s;
+    };
+    static const documents::ScreenKind customer = make(customerOrders()), supplier = make(supplierOrders());
+    return k.supplier ? supplier : customer;
 }
 
 bool orderEntry(const OrderKind& k) {
@@ -270,30 +309,31 @@ bool orderEntry(const OrderKind& k) {
     ui::GForm(ui::seasonTitle(k.title), {}, 113, "L");
     ui::GInfo(k.program, k.info);
     ctx.CurWindow = ui::currentForm();
-    for (;;) {
-        const int key = keyForm(s);
-        table::select(p.header);
-        if (key == event::K_ESC) break;
-        if (key == event::K_F9) {
-            callByName(k.printProgram);
-            continue;
+    documents::runInScreenWindow([&] {
+        for (;;) {
+            const int key = keyForm(s);
+            table::select(p.header);
+            if (key == event::K_ESC) break;
+            if (key == event::K_F9) {
+                callByName(k.printProgram);
+                continue;
+            }
+            if (key != event::K_PGDN) continue;
+            ctx.annofat = textVar(k.yearVar);
+            ctx.num_fat = textVar(k.numberVar);
+            s.lNew = !headers(s).seekIn(1, Value(ctx.key()), false);
+            if (!openOrder(s)) {
+                s.lNew = false;
+                continue;
+            }
+            int exitKey;
+            {
+                documents::ActiveDocument active(ctx);
+                exitKey = orderForm(s);
+            }
+            afterOrder(s, exitKey);
         }
-        if (key != event::K_PGDN) continue;
-        ctx.annofat = textVar(k.yearVar);
-        ctx.num_fat = textVar(k.numberVar);
-        s.lNew = !headers(s).seekIn(1, Value(ctx.key()), false);
-        if (!openOrder(s)) {
-            s.lNew = false;
-            continue;
-        }
-        int exitKey;
-        {
-            documents::ActiveDocument active(ctx);
-            exitKey = orderForm(s);
-        }
-        afterOrder(s, exitKey);
-    }
-    ui::GForm();
+    });
     return true;
 }
 

@@ -41,7 +41,8 @@ void registerPrograms() {
         {"puli68", noArgs(puli68)},
         {"pr69", noArgs(pr69)},
     });
-    // The quote's interrupted saves finished at the start.
+    // Their interrupted saves finished at the start.
+    for (const OrderKind* k : {&customerOrders(), &supplierOrders()}) documents::registerSaveKind(orderSaveKind(*k));
     documents::registerSaveKind(quoteSaveKind());
 }
 

@@ -1,0 +1,84 @@
+// The orders' saves as one unit for the recovery of interrupted saves: an
+// order deleted from its screen and killed (as kill -9 does) at any write of
+// the delete is, after the next start, either whole or gone with every row;
+// and the start leaves the clothing maker's orders, which share the orders'
+// tables without a year and number of their own, as they are.
+#include <cstdio>
+#include <filesystem>
+
+#include "documents/save_intent.hpp"
+#include "order_fixture.hpp"
+#include "support/workstations.hpp"
+
+using namespace event;
+
+class OrderRecoveryTest : public OrderTest {
+protected:
+    void storedOrder(const orders::OrderKind& k) {
+        makeTable(k.profile().header, {head(k, "000001", {{"CODICE", k.supplier ? "FOR1" : "CLI1"}, {"STATUS", " "}})});
+        makeTable(k.profile().rows,
+                  {row(k, "000001", 1, {{"COD_ART", "ART1"}, {"QUANTIT", 10}, {"QTAORD", 10}, {"STATUS", " "}}),
+                   row(k, "000001", 2, {{"COD_ART", "ART2"}, {"QUANTIT", 5}, {"QTAORD", 5}, {"STATUS", " "}})});
+        table::closeAll();
+    }
+};
+
+TEST_F(OrderRecoveryTest, AnOrderDeleteKilledAtAnyWriteLeavesTheOrderWholeOrGoneWithItsRows) {
+    namespace fs = std::filesystem;
+    for (const orders::OrderKind* k : {&orders::customerOrders(), &orders::supplierOrders()}) {
+        SCOPED_TRACE(k->program);
+        storedOrder(*k);
+        const fs::path folder = fs::current_path(), kept = folder.string() + ".before";
+        fs::remove_all(kept);
+        fs::create_directories(kept);
+        for (const auto& e : fs::directory_iterator(folder)) fs::copy_file(e.path(), kept / e.path().filename());
+        int killed = 0, gone = 0;
+        for (long n = 1; n <= 60; ++n) {
+            SCOPED_TRACE("killed at write " + std::to_string(n));
+            table::closeAll();
+            const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& files) {
+                files.alsoAtNames();
+                files.arm(n);
+                keys({K_ENTER});
+                type("1");
+                keys({K_ENTER, K_F3});
+                answerOk();  // "Confermi cancellazione Record?"
+                keys({K_ESC});
+                run(*k);
+            });
+            table::closeAll();
+            if (!died) break;
+            ++killed;
+            // An index the kill left behind its table is made again, as any
+            // workstation opening the table is told to.
+            for (const auto& e : fs::directory_iterator(folder)) {
+                if (e.path().extension() != ".DBF") continue;
+                table::closeAll();
+                if (table::use(e.path().stem().string(), table::OpenMode::Exclusive) == table::OpenResult::IndexDamaged) {
+                    ASSERT_TRUE(table::current()->reindex());
+                }
+            }
+            table::closeAll();
+            documents::recoverInterruptedSaves({}, {}, false);
+            table::closeAll();
+            const std::size_t heads = headers(*k).size(), lines = rows(*k).size();
+            if (heads == 0) ++gone;
+            EXPECT_TRUE((heads == 1 && lines == 2) || (heads == 0 && lines == 0)) << heads << " headers, " << lines << " rows";
+            for (const auto& e : fs::directory_iterator(folder)) fs::remove_all(e.path());
+            fs::copy(kept, folder);
+        }
+        fs::remove_all(kept);
+        std::printf("%s: the delete killed at %d writes, the order gone after %d\n", k->program, killed, gone);
+        EXPECT_GT(gone, 0);
+    }
+}
+
+TEST_F(OrderRecoveryTest, TheStartKeepsTheClothingMakersOrdersWithoutYearAndNumber) {
+    makeTable("Q_ORDINI", {{{"TIPO", "C"}, {"CODICE", "C0000100"}, {"STAG", "S26"}, {"SGL_ORD", "ORD26AL10000001"}}});
+    makeTable("Q_RIORD", {{{"STAG", "S26"}, {"SGL_ORDEXT", "ORD26AL10000001 0001"}, {"COD_ART", "ART1"}, {"QTAT01", 2}}});
+    table::closeAll();
+    documents::recoverInterruptedSaves({}, {}, false);
+    table::closeAll();
+    EXPECT_EQ(rowsOf("Q_ORDINI", {"SGL_ORD"}).size(), 1u);
+    EXPECT_EQ(rowsOf("Q_RIORD", {"SGL_ORDEXT"}).size(), 1u);
+}
