@@ -24,14 +24,10 @@ protected:
 };
 
 TEST_F(OrderRecoveryTest, AnOrderDeleteKilledAtAnyWriteLeavesTheOrderWholeOrGoneWithItsRows) {
-    namespace fs = std::filesystem;
     for (const orders::OrderKind* k : {&orders::customerOrders(), &orders::supplierOrders()}) {
         SCOPED_TRACE(k->program);
         storedOrder(*k);
-        const fs::path folder = fs::current_path(), kept = folder.string() + ".before";
-        fs::remove_all(kept);
-        fs::create_directories(kept);
-        for (const auto& e : fs::directory_iterator(folder)) fs::copy_file(e.path(), kept / e.path().filename());
+        const testsupport::FolderSnapshot stored(std::filesystem::current_path());
         int killed = 0, gone = 0;
         for (long n = 1; n <= 60; ++n) {
             SCOPED_TRACE("killed at write " + std::to_string(n));
@@ -51,23 +47,14 @@ TEST_F(OrderRecoveryTest, AnOrderDeleteKilledAtAnyWriteLeavesTheOrderWholeOrGone
             ++killed;
             // An index the kill left behind its table is made again, as any
             // workstation opening the table is told to.
-            for (const auto& e : fs::directory_iterator(folder)) {
-                if (e.path().extension() != ".DBF") continue;
-                table::closeAll();
-                if (table::use(e.path().stem().string(), table::OpenMode::Exclusive) == table::OpenResult::IndexDamaged) {
-                    ASSERT_TRUE(table::current()->reindex());
-                }
-            }
-            table::closeAll();
+            ASSERT_TRUE(testsupport::rebuildDamagedIndexes(std::filesystem::current_path()));
             documents::recoverInterruptedSaves({}, {}, false);
             table::closeAll();
             const std::size_t heads = headers(*k).size(), lines = rows(*k).size();
             if (heads == 0) ++gone;
             EXPECT_TRUE((heads == 1 && lines == 2) || (heads == 0 && lines == 0)) << heads << " headers, " << lines << " rows";
-            for (const auto& e : fs::directory_iterator(folder)) fs::remove_all(e.path());
-            fs::copy(kept, folder);
+            stored.restore();
         }
-        fs::remove_all(kept);
         std::printf("%s: the delete killed at %d writes, the order gone after %d\n", k->program, killed, gone);
         EXPECT_GT(gone, 0);
     }

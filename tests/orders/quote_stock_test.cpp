@@ -165,10 +165,7 @@ TEST_F(QuoteStockTest, AQuoteKilledAtAnyWriteOfItsUnloadingIsUnloadedWholeAtTheN
     const std::vector<std::string> whole{"000002 000001 02-03-2026 ART1   -2    9.00" + tail,
                                          "000003 000001 02-03-2026 KIT   -1   50.00" + tail,
                                          "000004 000001 02-03-2026 SCREW   -4    1.00" + tail};
-    namespace fs = std::filesystem;
-    const fs::path folder = fs::current_path(), kept = folder.string() + ".before";
-    fs::create_directories(kept);
-    for (const auto& e : fs::directory_iterator(folder)) fs::copy_file(e.path(), kept / e.path().filename());
+    const testsupport::FolderSnapshot notUnloaded(std::filesystem::current_path());
     int killed = 0, unloaded = 0;
     for (long n = 1; n <= 80; ++n) {
         SCOPED_TRACE("killed at write " + std::to_string(n));
@@ -185,14 +182,7 @@ TEST_F(QuoteStockTest, AQuoteKilledAtAnyWriteOfItsUnloadingIsUnloadedWholeAtTheN
         ++killed;
         // An index the kill left behind its table is made again, as any
         // workstation opening the table is told to.
-        for (const auto& e : fs::directory_iterator(folder)) {
-            if (e.path().extension() != ".DBF") continue;
-            table::closeAll();
-            if (table::use(e.path().stem().string(), table::OpenMode::Exclusive) == table::OpenResult::IndexDamaged) {
-                ASSERT_TRUE(table::current()->reindex());
-            }
-        }
-        table::closeAll();
+        ASSERT_TRUE(testsupport::rebuildDamagedIndexes(std::filesystem::current_path()));
         documents::recoverInterruptedSaves({}, {}, false);
         table::closeAll();
         // Killed before the save was recorded, nothing of it was written.
@@ -204,12 +194,8 @@ TEST_F(QuoteStockTest, AQuoteKilledAtAnyWriteOfItsUnloadingIsUnloadedWholeAtTheN
             EXPECT_EQ(moved, whole);
             EXPECT_EQ(stocks(), (std::map<std::string, double>{{"ART1", 98}, {"KIT", 99}, {"SCREW", 97}}));
         }
-        // The next one starts from the quote not yet unloaded.
-        table::closeAll();
-        for (const auto& e : fs::directory_iterator(folder)) fs::remove_all(e.path());
-        fs::copy(kept, folder);
+        notUnloaded.restore();  // the next round starts from the quote not yet unloaded
     }
-    fs::remove_all(kept);
     std::printf("quote unloading killed at %d writes, %d of them unloaded at the next start\n", killed, unloaded);
     EXPECT_GT(unloaded, 5);
 }

@@ -39,14 +39,7 @@ TEST_F(InvoiceScreenTest, ANewInvoiceKilledAtAnyWriteLeavesNoEmptyNumberedInvoic
         ++killed;
         // An index the kill left behind its table is made again, as any
         // workstation opening the table is told to.
-        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path())) {
-            if (e.path().extension() != ".DBF") continue;
-            table::closeAll();
-            if (table::use(e.path().stem().string(), table::OpenMode::Exclusive) == table::OpenResult::IndexDamaged) {
-                ASSERT_TRUE(table::current()->reindex());
-            }
-        }
-        table::closeAll();
+        ASSERT_TRUE(testsupport::rebuildDamagedIndexes(std::filesystem::current_path()));
         // Another workstation, before any start: a new invoice of one row.
         typeNewInvoice("ART3", "7");
         table::closeAll();

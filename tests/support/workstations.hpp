@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -337,5 +338,48 @@ inline bool runUntilKilled(const std::function<void(KillingFileSystem&)>& part) 
     waitpid(pid, &status, 0);
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
+
+// Builds again every index of the tables of `folder` that a kill left
+// damaged or behind its table, as any workstation opening the table is told
+// to. False when one could not be built.
+inline bool rebuildDamagedIndexes(const std::filesystem::path& folder) {
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        if (e.path().extension() != ".DBF") continue;
+        table::closeAll();
+        if (table::use(e.path().stem().string(), table::OpenMode::Exclusive) == table::OpenResult::IndexDamaged &&
+            !table::current()->reindex())
+            return false;
+    }
+    table::closeAll();
+    return true;
+}
+
+// The files of a data folder as they stand, put back by restore() (for a
+// test that starts every round of kills from the same tables).
+class FolderSnapshot {
+public:
+    explicit FolderSnapshot(std::filesystem::path folder) : folder_(std::move(folder)), kept_(folder_.string() + ".kept") {
+        std::filesystem::remove_all(kept_);
+        std::filesystem::create_directories(kept_);
+        for (const auto& e : std::filesystem::directory_iterator(folder_))
+            if (e.is_regular_file()) std::filesystem::copy_file(e.path(), kept_ / e.path().filename());
+    }
+    ~FolderSnapshot() {
+        std::error_code ec;
+        std::filesystem::remove_all(kept_, ec);
+    }
+    FolderSnapshot(const FolderSnapshot&) = delete;
+    FolderSnapshot& operator=(const FolderSnapshot&) = delete;
+    // The folder itself stays (it may be the current one): its files go and
+    // the kept ones come back.
+    void restore() const {
+        table::closeAll();
+        for (const auto& e : std::filesystem::directory_iterator(folder_)) std::filesystem::remove_all(e.path());
+        for (const auto& e : std::filesystem::directory_iterator(kept_)) std::filesystem::copy_file(e.path(), folder_ / e.path().filename());
+    }
+
+private:
+    std::filesystem::path folder_, kept_;
+};
 
 } // namespace testsupport
