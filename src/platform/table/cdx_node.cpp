@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstring>
 
 namespace table {
@@ -39,14 +40,6 @@ int common(std::string_view a, std::string_view b) {
 int dupCount(std::string_view prev, std::string_view cur, int t, char pad) {
     int len = static_cast<int>(cur.size());
     return std::min(common(prev, cur), len - std::max(t, trailing(prev, pad)));
-}
-
-// Bytes key `cur` takes in a leaf after `prev` (prev empty for the first key).
-int storedLen(std::string_view prev, std::string_view cur, char pad) {
-    int len = static_cast<int>(cur.size());
-    int t = trailing(cur, pad);
-    int d = prev.empty() ? 0 : dupCount(prev, cur, t, pad);
-    return len - d - t;
 }
 
 struct Packing {
@@ -135,7 +128,6 @@ void padWords(char* to, const char* pads, int count) {
 // (a word may run past a field) and copied in at the end.
 template <class Entry>
 void writeLeaf(char* out, bool root, int n, std::int32_t left, std::int32_t right, int keyLen, std::uint32_t maxRec, Entry entry, int least = 3) {
-    std::memset(out, 0, kNodeSize);
     put16(out, 2u | (root ? 1u : 0u));
     put16(out + 2, static_cast<unsigned>(n));
     put32(out + 4, static_cast<std::uint32_t>(left));
@@ -169,7 +161,11 @@ void writeLeaf(char* out, bool root, int n, std::int32_t left, std::int32_t righ
         }
         info += pk.bytes;
     }
-    std::memcpy(out + kLeafHeader, fields, static_cast<std::size_t>(info - fields));
+    std::size_t fieldBytes = static_cast<std::size_t>(info - fields);
+    std::memcpy(out + kLeafHeader, fields, fieldBytes);
+    // Every byte but the free room between the fields and the keys is
+    // written above.
+    std::memset(out + kLeafHeader + fieldBytes, 0, static_cast<std::size_t>(end) - kLeafHeader - fieldBytes);
     put16(out + 12, static_cast<unsigned>(end - (kLeafHeader + (info - fields))));
 }
 
@@ -179,27 +175,54 @@ void Node::clear() {
     std::string k = std::move(keys);
     std::vector<std::uint32_t> r = std::move(recs), c = std::move(kids);
     std::vector<std::uintptr_t> h = std::move(hints);
+    std::vector<KeyCounts> n = std::move(counts);
     k.clear();
     r.clear();
     c.clear();
     h.clear();
+    n.clear();
     *this = Node();
     keys = std::move(k);
     recs = std::move(r);
     kids = std::move(c);
     hints = std::move(h);
+    counts = std::move(n);
+}
+
+void Node::recount(int i) {
+    KeyCounts& c = counts[static_cast<std::size_t>(i)];
+    storedSum += c.shared;
+    c.shared = static_cast<std::uint8_t>(i ? std::min(common(key(i - 1), key(i)), keyLen - std::max<int>(c.pad, counts[static_cast<std::size_t>(i - 1)].pad)) : 0);
+    storedSum -= c.shared;
+}
+
+bool Node::countsHold() const {
+    if (!leaf) return counts.empty();
+    if (counts.size() != recs.size()) return false;
+    int sum = 0;
+    for (int i = 0; i < size(); ++i) {
+        const KeyCounts& c = counts[static_cast<std::size_t>(i)];
+        int t = trailing(key(i), pad);
+        int d = i ? dupCount(key(i - 1), key(i), t, pad) : 0;
+        if (c.pad != t || c.shared != d) return false;
+        sum += keyLen - d - t;
+    }
+    return sum == storedSum;
 }
 
 void Node::insertAt(int i, std::string_view key, std::uint32_t rec, std::uint32_t kid) {
-    if (leaf) {
-        std::string_view prev = i > 0 ? this->key(i - 1) : std::string_view();
-        if (i < size()) storedSum -= storedLen(prev, this->key(i), pad);
-        storedSum += storedLen(prev, key, pad);
-        if (i < size()) storedSum += storedLen(key, this->key(i), pad);
-        maxRec = std::max(maxRec, rec);
-    }
+    KeyCounts c;
+    if (leaf) c.pad = static_cast<std::uint8_t>(trailing(key, pad));
     keys.insert(static_cast<std::size_t>(i) * static_cast<std::size_t>(keyLen), key.data(), static_cast<std::size_t>(keyLen));
     recs.insert(recs.begin() + i, rec);
+    if (leaf) {
+        // The new key's counts, and its next key's shared bytes again.
+        counts.insert(counts.begin() + i, c);
+        storedSum += keyLen - c.pad;
+        recount(i);
+        if (i + 1 < size()) recount(i + 1);
+        maxRec = std::max(maxRec, rec);
+    }
     if (!leaf) kids.insert(kids.begin() + i, kid);
     hintEpoch = 0;
     dirty = true;
@@ -213,16 +236,14 @@ void Node::eraseAt(int i) {
             for (int j = 0; j < size(); ++j)
                 if (j != i) maxRec = std::max(maxRec, recs[static_cast<std::size_t>(j)]);
         }
-        std::string_view prev = i > 0 ? key(i - 1) : std::string_view();
-        storedSum -= storedLen(prev, key(i), pad);
-        if (i + 1 < size()) {
-            storedSum -= storedLen(key(i), key(i + 1), pad);
-            storedSum += storedLen(prev, key(i + 1), pad);
-        }
+        const KeyCounts& c = counts[static_cast<std::size_t>(i)];
+        storedSum -= keyLen - c.shared - c.pad;
+        counts.erase(counts.begin() + i);
     }
     keys.erase(static_cast<std::size_t>(i) * static_cast<std::size_t>(keyLen), static_cast<std::size_t>(keyLen));
     recs.erase(recs.begin() + i);
     if (!leaf) kids.erase(kids.begin() + i);
+    if (leaf && i < size()) recount(i);
     hintEpoch = 0;
     dirty = true;
 }
@@ -230,6 +251,15 @@ void Node::eraseAt(int i) {
 void Node::setEntry(int i, std::string_view key, std::uint32_t rec) {
     std::memcpy(keys.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(keyLen), key.data(), static_cast<std::size_t>(keyLen));
     recs[static_cast<std::size_t>(i)] = rec;
+    if (leaf) {
+        KeyCounts& c = counts[static_cast<std::size_t>(i)];
+        storedSum += c.pad;
+        c.pad = static_cast<std::uint8_t>(trailing(key, pad));
+        storedSum -= c.pad;
+        recount(i);
+        if (i + 1 < size()) recount(i + 1);
+        maxRec = std::max(maxRec, rec);
+    }
     dirty = true;
 }
 
@@ -242,10 +272,13 @@ void Node::moveTail(int from, Node& to) {
     recs.resize(static_cast<std::size_t>(from));
     if (!leaf) kids.resize(static_cast<std::size_t>(from));
     if (leaf) {
+        to.counts.assign(counts.begin() + from, counts.end());
+        counts.resize(static_cast<std::size_t>(from));
+        if (!to.counts.empty()) to.counts.front().shared = 0;
         storedSum = 0;
         to.storedSum = 0;
-        for (int i = 0; i < size(); ++i) storedSum += storedLen(i ? key(i - 1) : std::string_view(), key(i), pad);
-        for (int i = 0; i < to.size(); ++i) to.storedSum += storedLen(i ? to.key(i - 1) : std::string_view(), to.key(i), pad);
+        for (const KeyCounts& c : counts) storedSum += keyLen - c.shared - c.pad;
+        for (const KeyCounts& c : to.counts) to.storedSum += keyLen - c.shared - c.pad;
         maxRec = recs.empty() ? 0 : *std::max_element(recs.begin(), recs.end());
         to.maxRec = to.recs.empty() ? 0 : *std::max_element(to.recs.begin(), to.recs.end());
     }
@@ -256,7 +289,8 @@ int Node::leafBytesOfFirst(int n) const {
     int sum = 0;
     std::uint32_t mr = 0;
     for (int i = 0; i < n; ++i) {
-        sum += storedLen(i ? key(i - 1) : std::string_view(), key(i), pad);
+        const KeyCounts& c = counts[static_cast<std::size_t>(i)];
+        sum += keyLen - c.shared - c.pad;
         mr = std::max(mr, recs[static_cast<std::size_t>(i)]);
     }
     return kLeafHeader + n * packing(keyLen, mr).bytes + sum;
@@ -270,11 +304,16 @@ int Node::fillFrom(const std::pair<std::string_view, std::uint32_t>* entries, in
         int sum = 0;
         std::uint32_t mr = 0;
         std::string_view prev;
+        counts.clear();
         for (; taken < count; ++taken) {
             std::string_view k = entries[taken].first;
-            int len = storedLen(prev, k, pad);
+            KeyCounts c;
+            c.pad = static_cast<std::uint8_t>(trailing(k, pad));
+            c.shared = static_cast<std::uint8_t>(taken ? dupCount(prev, k, c.pad, pad) : 0);
+            int len = keyLen - c.shared - c.pad;
             std::uint32_t m = std::max(mr, entries[taken].second);
             if (taken > 0 && kLeafHeader + (taken + 1) * packing(keyLen, m).bytes + sum + len > static_cast<int>(kNodeSize)) break;
+            counts.push_back(c);
             sum += len;
             mr = m;
             prev = k;
@@ -311,7 +350,7 @@ int sharingPadWidth(const Node& node) {
     int sum = 0;
     for (int i = 0; i < node.size(); ++i) {
         std::string_view cur = node.key(i);
-        int t = trailing(cur, node.pad);
+        int t = node.counts[static_cast<std::size_t>(i)].pad;
         int d = i ? std::min(common(node.key(i - 1), cur), node.keyLen - t) : 0;
         sum += node.keyLen - d - t;
     }
@@ -330,11 +369,16 @@ bool encodeNode(const Node& node, bool root, char* out) {
     // packed as that writer packs: keys take the pad of the key before too,
     // in the narrowest field if need be.
     bool own = node.fits();
+    // (Checked builds make sure the counts kept with each change are what
+    // the keys give.)
+    assert(node.countsHold());
     int least = own ? 3 : node.leaf ? sharingPadWidth(node) : 0;
     if (least == 0) return false;
     int n = node.size();
     if (!node.leaf) {
-        std::memset(out, 0, kNodeSize);
+        // The header and the entries are written whole; the room after them is zeros.
+        std::size_t entries = static_cast<std::size_t>(n) * static_cast<std::size_t>(node.keyLen + 8);
+        std::memset(out + kInteriorHeader + entries, 0, kNodeSize - kInteriorHeader - entries);
         put16(out, root ? 1u : 0u);
         put16(out + 2, static_cast<unsigned>(n));
         put32(out + 4, static_cast<std::uint32_t>(node.left));
@@ -352,12 +396,22 @@ bool encodeNode(const Node& node, bool root, char* out) {
     for (auto r : node.recs) mr = std::max(mr, r);
     const char* keys = node.keys.data();
     std::size_t keyLen = static_cast<std::size_t>(node.keyLen);
-    int before = 0;  // the previous key's trailing pad
+    const Node::KeyCounts* counts = node.counts.data();
+    if (own) {
+        // Packed as counted with each change.
+        writeLeaf(out, root, n, node.left, node.right, node.keyLen, mr, [&](int i, const char*& stretch, std::uint32_t& rec, int& d, int& t) {
+            std::size_t at = static_cast<std::size_t>(i);
+            d = counts[at].shared;
+            t = counts[at].pad;
+            stretch = keys + at * keyLen + static_cast<std::size_t>(d);
+            rec = node.recs[at];
+        });
+        return true;
+    }
     writeLeaf(out, root, n, node.left, node.right, node.keyLen, mr, [&](int i, const char*& stretch, std::uint32_t& rec, int& d, int& t) {
         std::string_view cur(keys + static_cast<std::size_t>(i) * keyLen, keyLen);
-        t = trailing(cur, node.pad);
-        d = i ? std::min(common(std::string_view(cur.data() - keyLen, keyLen), cur), node.keyLen - std::max(t, own ? before : 0)) : 0;
-        before = t;
+        t = counts[static_cast<std::size_t>(i)].pad;
+        d = i ? std::min(common(std::string_view(cur.data() - keyLen, keyLen), cur), node.keyLen - t) : 0;
         stretch = cur.data() + d;
         rec = node.recs[static_cast<std::size_t>(i)];
     }, least);
@@ -517,6 +571,7 @@ bool decodeInto(const char* in, std::uint32_t page, int keyLen, char pad, std::u
     if constexpr (Store) {
         node.keys.resize(static_cast<std::size_t>(n) * len);
         node.recs.resize(static_cast<std::size_t>(n));
+        node.counts.resize(static_cast<std::size_t>(n));
     }
     // Room past each key for the copies in whole words.
     char turns[2][kMaxKeyLen + kWord];
@@ -587,6 +642,7 @@ bool decodeInto(const char* in, std::uint32_t page, int keyLen, char pad, std::u
         prevRec = rec;
         prevTrail = trail;
         stored += keyLen - shared - trail;
+        if constexpr (Store) node.counts[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(shared), static_cast<std::uint8_t>(trail)};
     }
     // Sound as stored: every key decoded, its counts and bytes inside the
     // key and the page. It may not fit its page as this engine packs it (a
@@ -622,11 +678,19 @@ void decodeKeptLeaf(const char* head, const char* keysEnd, std::uint32_t page, i
     int bytes = static_cast<unsigned char>(head[23]);
     std::size_t len = static_cast<std::size_t>(keyLen);
     // The keys are put together in whole words, with room past the last
-    // one that goes at the end; the packed page has room past its keys.
+    // one that goes at the end (the packed page has room past its keys),
+    // and the lists have room for the entry a change mostly adds.
+    node.keys.reserve(static_cast<std::size_t>(n + 1) * len + kWord);
     node.keys.resize(static_cast<std::size_t>(n) * len + kWord);
+    node.recs.reserve(static_cast<std::size_t>(n) + 1);
+    node.counts.reserve(static_cast<std::size_t>(n) + 1);
     node.recs.resize(static_cast<std::size_t>(n));
+    node.counts.resize(static_cast<std::size_t>(n));
     char pads[kWord];
     std::memset(pads, pad, kWord);
+    // The page's lines are asked for at once: a page kept packed has mostly
+    // left the processor's caches, and its keys are read from the end.
+    for (const char* line = head; line < keysEnd; line += 64) __builtin_prefetch(line);
     const char* info = head + kLeafHeader;
     std::uint64_t fieldMask = bytes == 8 ? ~0ull : (1ull << (8 * bytes)) - 1;
     const char* from = keysEnd;
@@ -651,7 +715,15 @@ void decodeKeptLeaf(const char* head, const char* keysEnd, std::uint32_t page, i
         copyWords(k, k - len, d);
         copyWords(k + d, from, stretch);
         padWords(k + keyLen - t, pads, t);
-        stored += ownPacking ? stretch : storedLen(i ? std::string_view(k - len, len) : std::string_view(), std::string_view(k, len), pad);
+        Node::KeyCounts& c = node.counts[static_cast<std::size_t>(i)];
+        if (ownPacking) {
+            c = {static_cast<std::uint8_t>(d), static_cast<std::uint8_t>(t)};
+        } else {
+            std::string_view cur(k, len);
+            c.pad = static_cast<std::uint8_t>(trailing(cur, pad));
+            c.shared = static_cast<std::uint8_t>(i ? dupCount(std::string_view(k - len, len), cur, c.pad, pad) : 0);
+        }
+        stored += keyLen - c.shared - c.pad;
     }
     node.keys.resize(static_cast<std::size_t>(n) * len);
     node.maxRec = maxRec;

@@ -28,6 +28,13 @@ struct Node {
     std::string keys;              // n keys of keyLen bytes each
     std::vector<std::uint32_t> recs;
     std::vector<std::uint32_t> kids;  // interior nodes only
+    // Leaf: each key's counts as this engine packs it, kept with every
+    // change of the entries: the leading bytes it takes from the key before
+    // (none for the first) and its trailing pad.
+    struct KeyCounts {
+        std::uint8_t shared = 0, pad = 0;
+    };
+    std::vector<KeyCounts> counts;
     int storedSum = 0;             // leaf: key bytes stored after compression
     std::uint32_t maxRec = 0;      // leaf: upper bound of its record numbers
     bool dirty = false;
@@ -58,6 +65,9 @@ struct Node {
     void setEntry(int i, std::string_view key, std::uint32_t rec);
     // Moves the entries from position `from` on into the empty node `to`.
     void moveTail(int from, Node& to);
+    // Leaf: counts key i's shared bytes again from the key before it (its
+    // pad count and the one before already right), storedSum with it.
+    void recount(int i);
     // Whether the node, as it stands, fits in kNodeSize bytes when encoded
     // as this engine packs (a key takes no leading bytes from the pad of the
     // key before).
@@ -68,6 +78,8 @@ struct Node {
     bool fitsSharingPad() const;
     // The encoded size of a leaf of the first n entries (for splitting).
     int leafBytesOfFirst(int n) const;
+    // Whether counts holds, for each key, what its bytes give (for checks).
+    bool countsHold() const;
     // Fills an empty node with as many of the first `count` sorted entries as
     // fit (at least one when count > 0) and returns how many it took. Interior
     // nodes take their child pages from kidPages, one per entry.

@@ -391,6 +391,7 @@ void CdxTag::mergeRight(Node& leaf, std::size_t level) {
     // No tree refers to the right page any more.
     r.keys.clear();
     r.recs.clear();
+    r.counts.clear();
     cache_.release(r);
 }
 

@@ -15,8 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <mutex>
-#include <unordered_set>
 
 #include "platform/base/error.hpp"
 
@@ -164,6 +164,58 @@ long readAll(int fd, std::uint64_t offset, void* buffer, std::size_t n) {
     }
     return static_cast<long>(done);
 }
+
+// A set of page or block numbers of a bounded count, open addressed in a
+// table of `Slots` (a power of two, well above the count it holds): what
+// each look and store of a mapping asks, with no allocation.
+template <std::size_t Slots> class NumberSet {
+public:
+    NumberSet() { clear(); }
+    std::size_t size() const { return size_; }
+    bool count(std::uint64_t v) const {
+        for (std::size_t i = home(v);; i = (i + 1) & (Slots - 1)) {
+            if (slots_[i] == v) return true;
+            if (slots_[i] == kEmpty) return false;
+        }
+    }
+    // False when v was there already.
+    bool insert(std::uint64_t v) {
+        std::size_t i = home(v);
+        for (; slots_[i] != kEmpty; i = (i + 1) & (Slots - 1))
+            if (slots_[i] == v) return false;
+        slots_[i] = v;
+        ++size_;
+        return true;
+    }
+    bool erase(std::uint64_t v) {
+        std::size_t i = home(v);
+        for (; slots_[i] != v; i = (i + 1) & (Slots - 1))
+            if (slots_[i] == kEmpty) return false;
+        // The numbers after it in its run move back into the gap where
+        // their own place allows, so every search still finds them.
+        for (std::size_t j = (i + 1) & (Slots - 1); slots_[j] != kEmpty; j = (j + 1) & (Slots - 1)) {
+            std::size_t h = home(slots_[j]);
+            if (((j - h) & (Slots - 1)) >= ((j - i) & (Slots - 1))) {
+                slots_[i] = slots_[j];
+                i = j;
+            }
+        }
+        slots_[i] = kEmpty;
+        --size_;
+        return true;
+    }
+    void clear() {
+        std::fill(std::begin(slots_), std::end(slots_), kEmpty);
+        size_ = 0;
+    }
+
+private:
+    static_assert((Slots & (Slots - 1)) == 0);
+    static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
+    static std::size_t home(std::uint64_t v) { return static_cast<std::size_t>((v * 0x9E3779B97F4A7C15ull) >> 40) & (Slots - 1); }
+    std::uint64_t slots_[Slots];
+    std::size_t size_ = 0;
+};
 
 class PosixFile final : public File {
 public:
@@ -352,7 +404,7 @@ private:
                 ::madvise(static_cast<char*>(map_) + (endBlock_ - 1) * kBlockPages * kPage, kBlockPages * kPage, MADV_DONTNEED);
             endBlock_ = block;
         }
-        if (blocks_.insert(block).second && blocks_.size() > kBlocks) letGo();
+        if (blocks_.insert(block) && blocks_.size() > kBlocks) letGo();
     }
     // A look faults in only pages at or past the highest block looked at
     // (the end of a growing file), in blocks already mapped, or pages
@@ -369,7 +421,7 @@ private:
     void stored(std::uint64_t page) {
         if (page == 0 || page == lastStored_) return;
         lastStored_ = page;
-        if (stored_.insert(page).second && stored_.size() > kStoredPages) letGo();
+        if (stored_.insert(page) && stored_.size() > kStoredPages) letGo();
     }
     void letGo() {
         // Views are taken again, each through a look that counts its pages.
@@ -450,9 +502,11 @@ private:
     // Blocks of pages looked at, and pages stored into, since the mapping
     // last let its pages go; the last of each met; the highest block looked
     // at (the end of a growing file).
-    std::unordered_set<std::uint64_t> blocks_, stored_;
+    NumberSet<64> blocks_;
+    NumberSet<2048> stored_;
     std::uint64_t lastBlock_ = ~std::uint64_t{0}, lastStored_ = ~std::uint64_t{0}, endBlock_ = 0;
     static constexpr std::size_t kBlockPages = 16, kBlocks = 16, kStoredPages = 768;
+    static_assert(kBlocks < 64 / 2 && kStoredPages < 2048 / 2);
 };
 
 class PosixFileSystem final : public FileSystem {

@@ -192,7 +192,7 @@ void Journal::before(Target target, File& file, const std::uint64_t* offsets, st
     for (std::size_t i = 0; i < count; ++i) {
         for (std::uint64_t p = offsets[i] / kPage, last = (offsets[i] + n - 1) / kPage; p <= last; ++p) {
             std::uint64_t at = p * kPage;
-            if (kept_[t].count(p)) continue;
+            if (kept_[t].has(p)) continue;
             std::size_t h = out_.size();
             // A page read whole since every other writer was held off, and
             // not written since, is in the file as read: no read again.
@@ -212,7 +212,7 @@ void Journal::before(Target target, File& file, const std::uint64_t* offsets, st
                 out_.resize(h + kEntry + len);
                 bytes = out_.data() + h + kEntry;
             }
-            kept_[t].insert(p);
+            kept_[t].add(p);
             // A look through the mapping costs nothing for a page about to
             // be stored into; with no mapping, the file cut or a page the
             // mapping does not hold, a read.

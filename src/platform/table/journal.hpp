@@ -52,6 +52,34 @@ private:
     std::unique_ptr<char[]> bytes_;
 };
 
+// The pages a write has kept, by number: a short list looked through while
+// the write keeps a few (a write of one record), a hash set past that.
+class KeptPages {
+public:
+    void clear() {
+        few_.clear();
+        if (!many_.empty()) many_.clear();
+    }
+    bool has(std::uint64_t page) const {
+        if (few_.size() < kFew) return std::find(few_.begin(), few_.end(), page) != few_.end();
+        return many_.count(page) != 0;
+    }
+    // Adds a page not there yet.
+    void add(std::uint64_t page) {
+        if (few_.size() < kFew) {
+            few_.push_back(page);
+            if (few_.size() == kFew) many_.insert(few_.begin(), few_.end());
+        } else {
+            many_.insert(page);
+        }
+    }
+
+private:
+    static constexpr std::size_t kFew = 32;
+    std::vector<std::uint64_t> few_;
+    std::unordered_set<std::uint64_t> many_;
+};
+
 class Journal {
 public:
     // The files a write changes.
@@ -129,7 +157,7 @@ private:
     std::uint64_t number_ = 0;    // this write's own number
     std::uint64_t size_ = 0;      // of the journal's file
     std::uint64_t length_[2] = {~std::uint64_t{0}, ~std::uint64_t{0}};
-    std::unordered_set<std::uint64_t> kept_[2];
+    KeptPages kept_[2];
     Bytes out_;
     std::vector<std::size_t> entries_;  // where out_'s entries begin
 };

@@ -393,6 +393,7 @@ void NodeCache::release(Node& n) {
     headChanged_ = true;
     n.keys.clear();
     n.recs.clear();
+    n.counts.clear();
     n.kids.clear();
     n.dirty = false;
     if (n.queued) {
@@ -457,6 +458,11 @@ void NodeCache::flush() {
         put32(b, head_);
         put(kFreeHead, b, 4);
         headChanged_ = false;
+    }
+    // The list keeps its room for the next write's nodes.
+    if (dirty_.empty()) {
+        todo.clear();
+        dirty_.swap(todo);
     }
 }
 

@@ -271,11 +271,11 @@ private:
     std::size_t decodedBound() const { return cacheBounds().packed ? byteBound() / kDecodedShare : byteBound(); }
     static constexpr std::size_t kDecodedShare = 4;
     bool over() const { return nodes_.size() > cacheBounds().nodes || held() > byteBound() || bytes_ > decodedBound(); }
-    // The bytes a node takes: the node and its lists as allocated (three
-    // blocks, each with its allocator's header and rounding, and the room
-    // freed blocks of other sizes leave).
+    // The bytes a node takes: the node and its lists as allocated (each
+    // block with its allocator's header and rounding, and the room freed
+    // blocks of other sizes leave).
     static std::size_t footprint(const Node& n) {
-        return sizeof(Node) + 64 + n.keys.capacity() + 4 * (n.recs.capacity() + n.kids.capacity()) + 8 * n.hints.capacity();
+        return sizeof(Node) + 64 + n.keys.capacity() + 4 * (n.recs.capacity() + n.kids.capacity()) + 8 * n.hints.capacity() + 2 * n.counts.capacity();
     }
     // The bytes a packed page asks for, and takes as allocated.
     static std::size_t packedBytes(std::size_t head, std::size_t tail, bool leaf, std::size_t entries) {
