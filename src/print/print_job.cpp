@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <set>
+#include <string>
 #include <utility>
 
 #include "platform/base/code_page.hpp"
@@ -69,6 +71,10 @@ std::string fileWritten;
 struct HeldPdf {
     std::unique_ptr<prn::PrintDocument> doc;
     std::string file;
+    // The files of the run finished while it waited for the clerk: its next
+    // print into one of them goes into a file beside it, so that the pages
+    // printed before the wait (a lock's question between two labels) stay.
+    std::set<std::string> finishedAtWait;
 };
 // Null outside a run by name.
 HeldPdf* runPdf = nullptr;
@@ -76,8 +82,27 @@ HeldPdf* runPdf = nullptr;
 std::string runningPdf;
 
 void finishHeldPdf() {
-    if (runPdf && runPdf->doc) runPdf->doc->end();
-    if (runPdf) *runPdf = {};
+    if (!runPdf) return;
+    if (runPdf->doc) runPdf->doc->end();
+    runPdf->doc.reset();
+    runPdf->file.clear();
+}
+
+void finishHeldPdfAtWait() {
+    if (runPdf && runPdf->doc) runPdf->finishedAtWait.insert(runPdf->file);
+    finishHeldPdf();
+}
+
+// `file`, or when the run finished it at a wait, the first free name beside
+// it: "Etichette (2).pdf", "Etichette (3).pdf"...
+std::string unfinishedPdfFile(const std::string& file) {
+    if (!runPdf || !runPdf->finishedAtWait.count(file)) return file;
+    const std::filesystem::path p(file);
+    for (int n = 2;; ++n) {
+        std::filesystem::path next = p.parent_path() / (p.stem().string() + " (" + std::to_string(n) + ")" + p.extension().string());
+        std::error_code ec;
+        if (!std::filesystem::exists(next, ec) && !runPdf->finishedAtWait.count(next.string())) return next.string();
+    }
 }
 
 // Which text-mode choice a value of the choice field is.
@@ -112,20 +137,24 @@ std::string pdfTargetFile(const std::string& title) {
 namespace {
 
 // The document a run by name holds open on `file`, when `start` lets it go on
-// with a new page there; else the held one is finished and `open` opens anew.
+// with a new page there; else the held one is finished and `open` opens anew
+// on the file it is given (`file`, or the one beside it when the run finished
+// `file` at a wait), which `file` then names.
 template <class Open>
-std::unique_ptr<prn::PrintDocument> openPdfFile(const std::string& file, bool start, prn::Orientation orient,
+std::unique_ptr<prn::PrintDocument> openPdfFile(std::string& file, bool start, prn::Orientation orient,
                                                 Open open) {
-    runningPdf = file;
     if (runPdf && runPdf->doc && start && runPdf->file == file) {
+        runningPdf = file;
         std::unique_ptr<prn::PrintDocument> doc = std::move(runPdf->doc);
-        *runPdf = {};
+        runPdf->file.clear();
         doc->setOrientation(orient);
         doc->newPage();
         return doc;
     }
     finishHeldPdf();
-    return open();
+    file = unfinishedPdfFile(file);
+    runningPdf = file;
+    return open(file);
 }
 
 // The graphic printer of the job, or nullptr when cancelled.
@@ -135,8 +164,9 @@ std::unique_ptr<prn::PrintDocument> openPrinter(const std::string& title, bool s
     runningPdf.clear();
     if (const std::string pdf = base::Trim(text("prn_pdf")); !pdf.empty()) {
         std::optional<std::filesystem::path> p = base::resolveDataPath(pdf, base::Parent::Allow);
+        std::string file = p ? p->string() : std::string();
         std::unique_ptr<prn::PrintDocument> doc =
-            p ? openPdfFile(p->string(), start, orient, [&] { return service.openPdf(p->string(), orient); })
+            p ? openPdfFile(file, start, orient, [&](const std::string& f) { return service.openPdf(f, orient); })
               : nullptr;
         if (!doc) ui::Msg("Printer", "Impossibile scrivere il file PDF;" + pdf, "K", "X");
         return doc;
@@ -159,7 +189,7 @@ std::unique_ptr<prn::PrintDocument> openPrinter(const std::string& title, bool s
     if (setup.printer == prn::kPdfPrinter && setup.file.empty()) setup.file = pdfTargetFile(title);
     std::unique_ptr<prn::PrintDocument> doc =
         setup.file.empty() ? service.open(setup)
-                           : openPdfFile(setup.file, start, setup.orientation, [&] { return service.open(setup); });
+                           : openPdfFile(setup.file, start, setup.orientation, [&](const std::string&) { return service.open(setup); });
     if (!doc) ui::Msg("Printer", "Nessuna stampante Grafica configurata", "K", "X");
     else if (setup.printer == prn::kPdfPrinter && !setup.file.empty()) fileWritten = setup.file;
     return doc;
@@ -319,10 +349,11 @@ bool Stampa_ON(std::optional<std::string> cTitolo, std::optional<bool> lStart, s
 bool Stampa_OFF() {
     if (text("prn_port") == "GRAF") {
         if (runPdf && !runningPdf.empty() && runningDocument()) {
-            *runPdf = {takeDocument(), runningPdf};
+            runPdf->doc = takeDocument();
+            runPdf->file = runningPdf;
             // Held for the run's next print only while the run goes on by
             // itself: once the program waits for the clerk, the file is whole.
-            event::WhenIdle(finishHeldPdf);
+            event::WhenIdle(finishHeldPdfAtWait);
         } else {
             releaseDocument();
         }

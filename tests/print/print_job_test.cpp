@@ -3,6 +3,8 @@
 // menu of a screen.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/event/codes.hpp"
 #include "platform/event/key_bindings.hpp"
 #include "platform/event/queue.hpp"
@@ -170,8 +172,10 @@ TEST_F(PrintJobTest, ARunsPrintsIntoOnePdfFileMakeOneDocument) {
     EXPECT_EQ(texts(0), (std::vector<std::string>{"uno", "uno bis", "due", "due bis", "tre", "tre bis"}));
     EXPECT_EQ(printedFile(), pdfTargetFile("Stampa Etichette"));
 
-    // Once the run waits for the clerk, the file is whole: a print after the
-    // wait writes it anew.
+    // Once the run waits for the clerk (a lock's question between two rows),
+    // the file is whole: the run's print after the wait goes into a file
+    // beside it, and the pages before the wait stay. A new run writes the
+    // file anew.
     hl.prints().clearJobs();
     bool wholeAtTheWait = false;
     macro::registerFunction("righe_attesa", [&](std::span<const base::Value>) {
@@ -189,7 +193,18 @@ TEST_F(PrintJobTest, ARunsPrintsIntoOnePdfFileMakeOneDocument) {
     hl.script(event::K_ENTER);
     GStampa("righe_attesa");
     EXPECT_TRUE(wholeAtTheWait) << "the file stayed open while the clerk was asked";
-    EXPECT_EQ(hl.prints().jobs().size(), 2u);
+    ASSERT_EQ(hl.prints().jobs().size(), 2u);
+    const std::filesystem::path file = pdfTargetFile("Stampa Etichette");
+    EXPECT_EQ(job(0).setup.file, file.string());
+    EXPECT_EQ(job(1).setup.file, (file.parent_path() / "Stampa Etichette (2).pdf").string());
+    EXPECT_EQ(texts(0), std::vector<std::string>{"uno"});
+    EXPECT_EQ(texts(1), std::vector<std::string>{"due"});
+    EXPECT_EQ(printedFile(), job(1).setup.file);
+    hl.prints().clearJobs();
+    hl.script(event::K_ENTER);
+    GStampa("righe_attesa");
+    ASSERT_EQ(hl.prints().jobs().size(), 2u);
+    EXPECT_EQ(job(0).setup.file, file.string());
 
     hl.prints().clearJobs();
     target = "Ufficio";
