@@ -113,7 +113,6 @@ bool openOrder(Screen& s) {
         documents::recoverInterruptedSaves(p.program, ctx.key());
         headers(s).goTo(rec);
         s.intent.begin(orderSaveKind(k), ctx, documents::SaveStep::Edit);
-        headers(s).goTo(rec);
     }
     macro::assignVariable("tipo", h.fieldGet("TIPO").text());
     shell::LogAdd(std::string(s.lNew ? "Nuovo " : "Edit  ") + k.logName + h.fieldGet(p.yearField).text() + "/" +

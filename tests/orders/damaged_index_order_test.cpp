@@ -86,10 +86,7 @@ TEST_F(DamagedIndexOrderTest, ANewDocumentOverADamagedIndexTellsTheWayOutAndLeav
         table::closeAll();
         const auto& shown = hl.messageBoxes();
         ASSERT_EQ(shown.size(), from + 1);
-        EXPECT_EQ(shown.back().title, "Indice danneggiato");
-        const std::string told = shown.back().text;
-        EXPECT_NE(told.find("L'indice " + std::string(c.damaged) + ".CDX e' danneggiato"), std::string::npos) << told;
-        EXPECT_NE(told.find("Servizi, Riorganizzazione"), std::string::npos) << told;
+        EXPECT_TRUE(testsupport::toldDamagedIndex(shown.back().title, shown.back().text, c.damaged));
 
         ASSERT_EQ(table::use(c.damaged, table::OpenMode::Exclusive), table::OpenResult::IndexDamaged);
         ASSERT_TRUE(table::current()->reindex());

@@ -4,11 +4,9 @@
 // and the start leaves the clothing maker's orders, which share the orders'
 // tables without a year and number of their own, as they are.
 #include <cstdio>
-#include <filesystem>
 
 #include "documents/save_intent.hpp"
 #include "order_fixture.hpp"
-#include "support/workstations.hpp"
 
 using namespace event;
 
@@ -27,34 +25,22 @@ TEST_F(OrderRecoveryTest, AnOrderDeleteKilledAtAnyWriteLeavesTheOrderWholeOrGone
     for (const orders::OrderKind* k : {&orders::customerOrders(), &orders::supplierOrders()}) {
         SCOPED_TRACE(k->program);
         storedOrder(*k);
-        const testsupport::FolderSnapshot stored(std::filesystem::current_path());
-        int killed = 0, gone = 0;
-        for (long n = 1; n <= 60; ++n) {
-            SCOPED_TRACE("killed at write " + std::to_string(n));
-            table::closeAll();
-            const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& files) {
+        int gone = 0;
+        const int killed = killedAtEachWrite(
+            [&](testsupport::KillingFileSystem& files) {
                 files.alsoAtNames();
-                files.arm(n);
                 keys({K_ENTER});
                 type("1");
                 keys({K_ENTER, K_F3});
                 answerOk();  // "Confermi cancellazione Record?"
                 keys({K_ESC});
                 run(*k);
+            },
+            [&] {
+                const std::size_t heads = headers(*k).size(), lines = rows(*k).size();
+                if (heads == 0) ++gone;
+                EXPECT_TRUE((heads == 1 && lines == 2) || (heads == 0 && lines == 0)) << heads << " headers, " << lines << " rows";
             });
-            table::closeAll();
-            if (!died) break;
-            ++killed;
-            // An index the kill left behind its table is made again, as any
-            // workstation opening the table is told to.
-            ASSERT_TRUE(testsupport::rebuildDamagedIndexes(std::filesystem::current_path()));
-            documents::recoverInterruptedSaves({}, {}, false);
-            table::closeAll();
-            const std::size_t heads = headers(*k).size(), lines = rows(*k).size();
-            if (heads == 0) ++gone;
-            EXPECT_TRUE((heads == 1 && lines == 2) || (heads == 0 && lines == 0)) << heads << " headers, " << lines << " rows";
-            stored.restore();
-        }
         std::printf("%s: the delete killed at %d writes, the order gone after %d\n", k->program, killed, gone);
         EXPECT_GT(gone, 0);
     }

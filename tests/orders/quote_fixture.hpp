@@ -2,14 +2,18 @@
 // The quote screen's world: the document tables of documents_fixture.hpp and
 // the quote, order and agent tables, a customer with its payment terms, two
 // articles, VAT codes; the season blank, as a new settings store has it.
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "documents/documents_fixture.hpp"
+#include "documents/save_intent.hpp"
 #include "orders/pr61.hpp"
 #include "orders/profiles.hpp"
 #include "platform/headless/form_view.hpp"
 #include "stock/ricagia.hpp"
+#include "support/workstations.hpp"
 #include "ui/form_stack.hpp"
 
 class QuoteTest : public DocumentTest {
@@ -32,6 +36,36 @@ protected:
                                {{"ANNOMAG", "2025"}, {"NUM_MAG", "000002"}, {"COD_ART", "ART2"}, {"QUANTIT", 100}}});
         for (const char* a : {"ART1", "ART2"}) stock::Ricagia(a, false);
         table::closeAll();
+    }
+
+    // Runs `part` at another workstation killed at its n-th write, n = 1, 2...
+    // until it ends by itself (`part` sets what counts as a write). After each
+    // kill the indexes it left behind are built again, the next start's
+    // recovery runs, `check` looks at the tables, and they go back to how they
+    // stood before the first round. Returns the rounds killed.
+    int killedAtEachWrite(const std::function<void(testsupport::KillingFileSystem&)>& part,
+                          const std::function<void()>& check) {
+        const testsupport::FolderSnapshot before(std::filesystem::current_path());
+        int killed = 0;
+        for (long n = 1; n <= 200; ++n) {
+            SCOPED_TRACE("killed at write " + std::to_string(n));
+            table::closeAll();
+            const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& files) {
+                files.arm(n);
+                part(files);
+            });
+            table::closeAll();
+            if (!died) break;
+            ++killed;
+            // As any workstation opening a table whose index a kill left
+            // behind is told to.
+            EXPECT_TRUE(testsupport::rebuildDamagedIndexes(std::filesystem::current_path()));
+            documents::recoverInterruptedSaves({}, {}, false);
+            table::closeAll();
+            check();
+            before.restore();
+        }
+        return killed;
     }
 
     // Runs the screen over the keys scripted; the screen closed, every key read.

@@ -9,13 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <map>
 
-#include "documents/save_intent.hpp"
 #include "orders/quote_fixture.hpp"
 #include "stock/ricagia.hpp"
-#include "support/workstations.hpp"
 
 using base::Value;
 
@@ -165,37 +162,25 @@ TEST_F(QuoteStockTest, AQuoteKilledAtAnyWriteOfItsUnloadingIsUnloadedWholeAtTheN
     const std::vector<std::string> whole{"000002 000001 02-03-2026 ART1   -2    9.00" + tail,
                                          "000003 000001 02-03-2026 KIT   -1   50.00" + tail,
                                          "000004 000001 02-03-2026 SCREW   -4    1.00" + tail};
-    const testsupport::FolderSnapshot notUnloaded(std::filesystem::current_path());
-    int killed = 0, unloaded = 0;
-    for (long n = 1; n <= 80; ++n) {
-        SCOPED_TRACE("killed at write " + std::to_string(n));
-        table::closeAll();
-        const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& files) {
+    int unloaded = 0;
+    const int killed = killedAtEachWrite(
+        [&](testsupport::KillingFileSystem& files) {
             files.countStores(false);
-            files.arm(n);
             openQuote("000001");
             keys({event::K_PGDN, event::K_ESC});
             run();
+        },
+        [&] {
+            // Killed before the save was recorded, nothing of it was written.
+            const std::vector<std::string> moved = quoteMovements();
+            if (moved.empty()) {
+                EXPECT_EQ(stocks(), (std::map<std::string, double>{{"ART1", 100}, {"KIT", 100}, {"SCREW", 101}}));
+            } else {
+                ++unloaded;
+                EXPECT_EQ(moved, whole);
+                EXPECT_EQ(stocks(), (std::map<std::string, double>{{"ART1", 98}, {"KIT", 99}, {"SCREW", 97}}));
+            }
         });
-        table::closeAll();
-        if (!died) break;
-        ++killed;
-        // An index the kill left behind its table is made again, as any
-        // workstation opening the table is told to.
-        ASSERT_TRUE(testsupport::rebuildDamagedIndexes(std::filesystem::current_path()));
-        documents::recoverInterruptedSaves({}, {}, false);
-        table::closeAll();
-        // Killed before the save was recorded, nothing of it was written.
-        const std::vector<std::string> moved = quoteMovements();
-        if (moved.empty()) {
-            EXPECT_EQ(stocks(), (std::map<std::string, double>{{"ART1", 100}, {"KIT", 100}, {"SCREW", 101}}));
-        } else {
-            ++unloaded;
-            EXPECT_EQ(moved, whole);
-            EXPECT_EQ(stocks(), (std::map<std::string, double>{{"ART1", 98}, {"KIT", 99}, {"SCREW", 97}}));
-        }
-        notUnloaded.restore();  // the next round starts from the quote not yet unloaded
-    }
     std::printf("quote unloading killed at %d writes, %d of them unloaded at the next start\n", killed, unloaded);
     EXPECT_GT(unloaded, 5);
 }

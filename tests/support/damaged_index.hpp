@@ -3,6 +3,8 @@
 // page of the tags (the tag directory's root, named by the file's first four
 // bytes, aside) claims more keys than a page can hold, so the engine refuses the leaf when it reads it. The
 // table is closed meanwhile.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -31,6 +33,17 @@ inline int damageIndexLeaves(const std::filesystem::path& cdx) {
     }
     writeFile(cdx, file);
     return damaged;
+}
+
+// Whether a box (its title and text) tells the clerk that the index of
+// `table` is damaged and names the way out, the rebuild of the indexes.
+inline ::testing::AssertionResult toldDamagedIndex(const std::string& title, const std::string& text,
+                                                   const std::string& table) {
+    if (title != "Indice danneggiato") return ::testing::AssertionFailure() << "box \"" << title << "\": " << text;
+    if (text.find("L'indice " + table + ".CDX e' danneggiato") == std::string::npos ||
+        text.find("Servizi, Riorganizzazione") == std::string::npos)
+        return ::testing::AssertionFailure() << "not told of " << table << " and the way out: " << text;
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace testsupport

@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <iterator>
+#include <memory>
 #include <mutex>
 
 #include "platform/base/error.hpp"
@@ -167,12 +167,13 @@ long readAll(int fd, std::uint64_t offset, void* buffer, std::size_t n) {
 
 // A set of page or block numbers of a bounded count, open addressed in a
 // table of `Slots` (a power of two, well above the count it holds): what
-// each look and store of a mapping asks, with no allocation.
+// each look and store of a mapping asks, with no allocation past the first
+// number (a file never written keeps no table for its stores).
 template <std::size_t Slots> class NumberSet {
 public:
-    NumberSet() { clear(); }
     std::size_t size() const { return size_; }
     bool count(std::uint64_t v) const {
+        if (!slots_) return false;
         for (std::size_t i = home(v);; i = (i + 1) & (Slots - 1)) {
             if (slots_[i] == v) return true;
             if (slots_[i] == kEmpty) return false;
@@ -180,6 +181,10 @@ public:
     }
     // False when v was there already.
     bool insert(std::uint64_t v) {
+        if (!slots_) {
+            slots_ = std::make_unique<std::uint64_t[]>(Slots);
+            std::fill(slots_.get(), slots_.get() + Slots, kEmpty);
+        }
         std::size_t i = home(v);
         for (; slots_[i] != kEmpty; i = (i + 1) & (Slots - 1))
             if (slots_[i] == v) return false;
@@ -188,6 +193,7 @@ public:
         return true;
     }
     bool erase(std::uint64_t v) {
+        if (!slots_) return false;
         std::size_t i = home(v);
         for (; slots_[i] != v; i = (i + 1) & (Slots - 1))
             if (slots_[i] == kEmpty) return false;
@@ -205,7 +211,7 @@ public:
         return true;
     }
     void clear() {
-        std::fill(std::begin(slots_), std::end(slots_), kEmpty);
+        if (slots_ && size_) std::fill(slots_.get(), slots_.get() + Slots, kEmpty);
         size_ = 0;
     }
 
@@ -213,7 +219,7 @@ private:
     static_assert((Slots & (Slots - 1)) == 0);
     static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
     static std::size_t home(std::uint64_t v) { return static_cast<std::size_t>((v * 0x9E3779B97F4A7C15ull) >> 40) & (Slots - 1); }
-    std::uint64_t slots_[Slots];
+    std::unique_ptr<std::uint64_t[]> slots_;
     std::size_t size_ = 0;
 };
 
