@@ -1,6 +1,7 @@
 #include "platform/table/journal.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cstring>
 #include <filesystem>
@@ -13,20 +14,32 @@
 namespace table {
 namespace {
 
-constexpr char kMark[8] = {'Q', 'V', 'J', 'R', 'N', 'L', '0', '1'};
+// The mark of a journal this engine writes; the earlier release's (its
+// entries summed in one chain) is still put back after an upgrade.
+constexpr char kMark[8] = {'Q', 'V', 'J', 'R', 'N', 'L', '0', '2'};
+constexpr char kChainMark[8] = {'Q', 'V', 'J', 'R', 'N', 'L', '0', '1'};
 constexpr std::size_t kHeader = 24;  // mark, counter, the write's own number, sum
 constexpr std::size_t kEntry = 32;   // the write's number, target, length, offset, sum, pad
 // The journal's file is made this long at once, so its pages are stored into
 // through the mapping (a longer write goes on with write()).
 constexpr std::uint64_t kFirstSize = 64 * 1024;
 
-// Numbers are kept low byte first, whatever their width.
+// Numbers are kept low byte first, whatever their width (on a processor
+// that keeps them so, a copy).
 template <class T> void put(char* p, T v) {
-    for (std::size_t i = 0; i < sizeof(T); ++i, v >>= 8) p[i] = static_cast<char>(v & 0xFF);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(p, &v, sizeof v);
+    } else {
+        for (std::size_t i = 0; i < sizeof(T); ++i, v >>= 8) p[i] = static_cast<char>(v & 0xFF);
+    }
 }
 template <class T> T get(const char* p) {
     T v = 0;
-    for (std::size_t i = sizeof(T); i-- > 0;) v = static_cast<T>((v << 8) | static_cast<unsigned char>(p[i]));
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&v, p, sizeof v);
+    } else {
+        for (std::size_t i = sizeof(T); i-- > 0;) v = static_cast<T>((v << 8) | static_cast<unsigned char>(p[i]));
+    }
     return v;
 }
 void put32(char* p, std::uint32_t v) { put(p, v); }
@@ -53,41 +66,40 @@ std::uint32_t sumEnd(std::uint64_t h, const char* p, std::size_t i, std::size_t 
 }
 std::uint32_t sum(const char* p, std::size_t n, std::uint64_t seed) { return sumEnd(sumStart(seed), p, 0, n); }
 
-std::uint32_t entrySum(const char* head, const char* bytes, std::uint32_t n) {
+// An entry's sum in the earlier release's journal: its head, then its bytes,
+// in one chain.
+std::uint32_t chainEntrySum(const char* head, const char* bytes, std::uint32_t n) {
     return sum(bytes, n, sum(head, 24, 0x51));
 }
 
-// Fills in the sum of each entry (of the whole entries at `at` in out),
-// four at a time: each sum is a chain of multiplications, and four chains
-// side by side keep the processor busy while each waits on its last step.
+// An entry's sum: its head in one chain, then its bytes in four chains side
+// by side (word i goes to chain i mod 4, the bytes short of four words to the
+// first), folded into one. Four chains keep the processor busy while each
+// waits on its last multiplication: a page sums in a quarter of the time.
+std::uint32_t entrySum(const char* head, const char* bytes, std::uint32_t n) {
+    std::uint64_t seed = sum(head, 24, 0x51);
+    std::uint64_t h[4] = {sumStart(seed), sumStart(seed + 1), sumStart(seed + 2), sumStart(seed + 3)};
+    std::size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        h[0] = sumWord(h[0], bytes + i);
+        h[1] = sumWord(h[1], bytes + i + 8);
+        h[2] = sumWord(h[2], bytes + i + 16);
+        h[3] = sumWord(h[3], bytes + i + 24);
+    }
+    std::uint64_t f = h[0];
+    for (int j = 1; j < 4; ++j) {
+        char w[8];
+        std::memcpy(w, &h[j], 8);
+        f = sumWord(f, w);
+    }
+    return sumEnd(f, bytes, i, n);
+}
+
+// Fills in the sum of each entry (of the whole entries at `at` in out).
 void sumEntries(char* out, const std::vector<std::size_t>& at) {
-    for (std::size_t g = 0; g < at.size(); g += 4) {
-        std::size_t k = std::min<std::size_t>(4, at.size() - g);
-        char* e[4];
-        std::uint32_t len[4];
-        std::uint64_t h[4];
-        std::size_t words = ~std::size_t{0};
-        for (std::size_t j = 0; j < k; ++j) {
-            e[j] = out + at[g + j];
-            len[j] = get32(e[j] + 12);
-            h[j] = sumStart(sum(e[j], 24, 0x51));
-            words = std::min<std::size_t>(words, len[j] / 8);
-        }
-        if (k == 4) {
-            for (std::size_t i = 0; i < words * 8; i += 8) {
-                h[0] = sumWord(h[0], e[0] + kEntry + i);
-                h[1] = sumWord(h[1], e[1] + kEntry + i);
-                h[2] = sumWord(h[2], e[2] + kEntry + i);
-                h[3] = sumWord(h[3], e[3] + kEntry + i);
-            }
-        } else if (k > 1) {
-            // Two or three (the table's pages a write keeps at its start).
-            for (std::size_t i = 0; i < words * 8; i += 8)
-                for (std::size_t j = 0; j < k; ++j) h[j] = sumWord(h[j], e[j] + kEntry + i);
-        } else {
-            words = 0;
-        }
-        for (std::size_t j = 0; j < k; ++j) put32(e[j] + 24, sumEnd(h[j], e[j] + kEntry, words * 8, len[j]));
+    for (std::size_t a : at) {
+        char* e = out + a;
+        put32(e + 24, entrySum(e, e + kEntry, get32(e + 12)));
     }
 }
 } // namespace
@@ -260,9 +272,10 @@ bool Journal::rollBack(const std::string& journalPath, std::uint32_t counter, Fi
     auto file = fileSystem().open(journalPath, false);
     if (!file) return false;
     char head[kHeader];
-    if (file->read(0, head, kHeader) != static_cast<long>(kHeader) || std::memcmp(head, kMark, 8) != 0 || get32(head + 8) != counter ||
-        get32(head + 20) != sum(head, 20, 0x4A))
+    if (file->read(0, head, kHeader) != static_cast<long>(kHeader) || (std::memcmp(head, kMark, 8) != 0 && std::memcmp(head, kChainMark, 8) != 0) ||
+        get32(head + 8) != counter || get32(head + 20) != sum(head, 20, 0x4A))
         return false;
+    auto entryOk = std::memcmp(head, kMark, 8) == 0 ? entrySum : chainEntrySum;
     const std::uint64_t number = get64(head + 12);
     std::uint64_t size = file->size();
     std::string all(static_cast<std::size_t>(size), '\0');
@@ -283,7 +296,7 @@ bool Journal::rollBack(const std::string& journalPath, std::uint32_t counter, Fi
         std::uint32_t len = get32(e + 12);
         int target = static_cast<int>(get32(e + 8));
         if (get64(e) != number || target > 1 || len == 0 || len > kPage || at + kEntry + len > all.size() ||
-            get32(e + 24) != entrySum(e, e + kEntry, len))
+            get32(e + 24) != entryOk(e, e + kEntry, len))
             break;
         pages.push_back({target, get64(e + 16), e + kEntry, len});
         at += kEntry + len;

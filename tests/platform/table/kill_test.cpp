@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <random>
 
@@ -165,7 +166,9 @@ protected:
     // workstation of this process has the table open before the writer
     // starts, and reads it first after the kill; else the table is first
     // opened after it. small: see writer().
-    void round(std::uint32_t seed, OpenMode mode, long at, bool torn, bool reader, bool small) {
+    // afterKill: run once the writer is gone, before any process opens the
+    // table again; true when the write it cut short is then to be put back.
+    void round(std::uint32_t seed, OpenMode mode, long at, bool torn, bool reader, bool small, const std::function<bool()>& afterKill = {}) {
         Table start = makeTable();
         int pipeEnds[2], go[2];
         ASSERT_EQ(::pipe(pipeEnds), 0);
@@ -211,6 +214,7 @@ protected:
             if (i >= committed) may.push_back(model);
         }
         if (committed == kOps) may.push_back(model);
+        bool putBack = afterKill && afterKill();
         if (reader) {
             // The workstation that was reading finds the write cut short
             // and undoes it: its index stays.
@@ -227,6 +231,9 @@ protected:
         Table now = read(w);
         EXPECT_TRUE(std::find(may.begin(), may.end(), now) != may.end()) << committed << " operations committed, " << now.size() << " records";
         EXPECT_TRUE(w.indexConsistent());
+        if (putBack) {
+            EXPECT_FALSE(w.indexDamaged());
+        }
         // The table goes on: another write, its keys where they belong.
         ASSERT_TRUE(w.appendBlank());
         put(w, {"9999", "ZNOME", 1, false}, false);
@@ -257,6 +264,70 @@ TEST_F(Kill, AKilledWriterLeavesTheIndexWholeForTheNextProcess) {
             }
         }
     }
+}
+
+// The journal of the release before: the same layout under the mark
+// "QVJRNL01", each entry's bytes summed in one chain. The sums, from the
+// layout: a running value that takes each 8-byte word (low byte first) as
+// h = (h ^ w) * 0x100000001B3, h ^= h >> 29, then each byte short of a word
+// as h = (h ^ b) * 0x100000001B3, then h ^= h >> 32, its low 32 bits.
+std::uint32_t chainSum(const char* p, std::size_t n, std::uint64_t seed) {
+    constexpr std::uint64_t kPrime = 0x100000001B3ull;
+    std::uint64_t h = seed ^ 0x9E3779B97F4A7C15ull;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w = 0;
+        for (int b = 7; b >= 0; --b) w = (w << 8) | static_cast<unsigned char>(p[i + static_cast<std::size_t>(b)]);
+        h = (h ^ w) * kPrime;
+        h ^= h >> 29;
+    }
+    for (; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * kPrime;
+    h ^= h >> 32;
+    return static_cast<std::uint32_t>(h);
+}
+std::uint32_t get32(const std::string& b, std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) | static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 | static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
+}
+void put32(std::string& b, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i, v >>= 8) b[at + static_cast<std::size_t>(i)] = static_cast<char>(v & 0xFF);
+}
+
+// Rewrites the journal of a write cut short on KILLED as the release before
+// wrote it (header: mark, counter, the write's number, sum; entries: the
+// write's number, target, length, offset, sum, pad, then the bytes); true
+// when it names the table's odd counter (the write is to be put back).
+bool toEarlierJournal() {
+    std::string j = testsupport::readFile("KILLED.JNL"), dbf = testsupport::readFile("KILLED.DBF");
+    if (j.size() < 24 || dbf.size() < 20 || j.compare(0, 8, "QVJRNL02") != 0) return false;
+    std::uint32_t counter = get32(dbf, 16);
+    if (!(counter & 1) || get32(j, 8) != counter) return false;
+    j.replace(0, 8, "QVJRNL01");
+    put32(j, 20, chainSum(j.data(), 20, 0x4A));
+    for (std::size_t at = 24; at + 32 <= j.size();) {
+        std::uint32_t len = get32(j, at + 12);
+        if (j.compare(at, 8, j, 12, 8) != 0 || len == 0 || len > 512 || at + 32 + len > j.size()) break;
+        put32(j, at + 24, chainSum(j.data() + at + 32, len, chainSum(j.data() + at, 24, 0x51)));
+        at += 32 + len;
+    }
+    testsupport::writeFile("KILLED.JNL", j);
+    return true;
+}
+
+// A workstation of the release before killed half-way, the program then
+// upgraded: the next open puts its journal back as it would have.
+TEST_F(Kill, AJournalTheReleaseBeforeLeftIsPutBackAfterTheUpgrade) {
+    std::mt19937 rng(1960);
+    int putBack = 0;
+    for (int r = 0; r < 12; ++r) {
+        long at = 1 + static_cast<long>(rng() % static_cast<unsigned>(kOps * 12));
+        SCOPED_TRACE("killed at write " + std::to_string(at));
+        bool due = false;
+        round(static_cast<std::uint32_t>(rng()), OpenMode::Shared, at, false, false, false, [&] { return due = toEarlierJournal(); });
+        if (HasFatalFailure()) return;
+        putBack += due;
+    }
+    EXPECT_GT(putBack, 0);
 }
 
 } // namespace
