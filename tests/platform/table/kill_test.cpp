@@ -14,6 +14,7 @@
 #include <optional>
 #include <random>
 
+#include "cdx_writer.hpp"
 #include "table_fixture.hpp"
 
 namespace {
@@ -285,14 +286,6 @@ std::uint32_t chainSum(const char* p, std::size_t n, std::uint64_t seed) {
     h ^= h >> 32;
     return static_cast<std::uint32_t>(h);
 }
-std::uint32_t get32(const std::string& b, std::size_t at) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) | static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 | static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
-}
-void put32(std::string& b, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i, v >>= 8) b[at + static_cast<std::size_t>(i)] = static_cast<char>(v & 0xFF);
-}
-
 // Rewrites the journal of a write cut short on KILLED as the release before
 // wrote it (header: mark, counter, the write's number, sum; entries: the
 // write's number, target, length, offset, sum, pad, then the bytes); true
@@ -300,14 +293,14 @@ void put32(std::string& b, std::size_t at, std::uint32_t v) {
 bool toEarlierJournal() {
     std::string j = testsupport::readFile("KILLED.JNL"), dbf = testsupport::readFile("KILLED.DBF");
     if (j.size() < 24 || dbf.size() < 20 || j.compare(0, 8, "QVJRNL02") != 0) return false;
-    std::uint32_t counter = get32(dbf, 16);
-    if (!(counter & 1) || get32(j, 8) != counter) return false;
+    std::uint32_t counter = cdxwrite::get(dbf, 16, 4);
+    if (!(counter & 1) || cdxwrite::get(j, 8, 4) != counter) return false;
     j.replace(0, 8, "QVJRNL01");
-    put32(j, 20, chainSum(j.data(), 20, 0x4A));
+    cdxwrite::put(j, 20, chainSum(j.data(), 20, 0x4A), 4);
     for (std::size_t at = 24; at + 32 <= j.size();) {
-        std::uint32_t len = get32(j, at + 12);
+        std::uint32_t len = cdxwrite::get(j, at + 12, 4);
         if (j.compare(at, 8, j, 12, 8) != 0 || len == 0 || len > 512 || at + 32 + len > j.size()) break;
-        put32(j, at + 24, chainSum(j.data() + at + 32, len, chainSum(j.data() + at, 24, 0x51)));
+        cdxwrite::put(j, at + 24, chainSum(j.data() + at + 32, len, chainSum(j.data() + at, 24, 0x51)), 4);
         at += 32 + len;
     }
     testsupport::writeFile("KILLED.JNL", j);
