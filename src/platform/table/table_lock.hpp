@@ -32,13 +32,24 @@ inline void unlockRecord(File& f, std::uint32_t rec) { f.unlock(kRecordBase + re
 inline bool recordLockedElsewhere(File& f, std::uint32_t rec) { return f.lockedElsewhere(kRecordBase + rec, 1); }
 inline bool lockFile(File& f) { return f.lock(kRecordBase, kRecordSpan, LockKind::Exclusive, false); }
 inline void unlockFile(File& f) { f.unlock(kRecordBase, kRecordSpan); }
-// Waits for the update lock; writers hold it only for the length of one write.
-inline bool lockUpdate(File& f, LockKind kind) { return f.lock(kUpdateByte, 1, kind, true); }
-inline void unlockUpdate(File& f) { f.unlock(kUpdateByte, 1); }
-// Releases the update byte and record rec's lock in one call. Requires that
-// the handle holds no lock of a lower record nor the file lock (the range
-// between the two is released too).
-inline void unlockUpdateAndRecord(File& f, std::uint32_t rec) { f.unlock(kUpdateByte, kRecordBase + rec + 1 - kUpdateByte); }
+// The update byte: a writer waits for it, and holds it for the length of one
+// write. Once the write is whole the byte is kept a moment for this
+// process's next write of the table (an append's record follows at once, a
+// document's rows one another), then given back: by the next write once
+// kKeepFor has passed since the byte was taken, by the process's keeper
+// thread when no write comes. A wait for an update byte first gives back
+// every byte the process keeps, so no process waits while keeping one (nor
+// on its own).
+bool lockUpdate(File& f, LockKind kind);
+// Gives the byte back at once (a write that failed, a look under the lock).
+void unlockUpdate(File& f);
+// The end of a whole write: the byte is kept, or given back once kept long
+// enough.
+void keepUpdate(File& f);
+// Every byte the process keeps, given back now.
+void giveBackKept();
+// f's byte given back if kept (before f closes).
+void forgetKept(File& f);
 
 inline bool markPresence(File& f, std::uint32_t rec) { return f.lock(kPresenceBase + rec, 1, LockKind::Shared, false); }
 // True when no other handle marks record rec (the probe takes and gives back

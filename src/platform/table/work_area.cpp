@@ -375,6 +375,7 @@ void WorkArea::close() {
         WorkArea* w;
         ~Release() {
             if (w->shared_) {
+                locks::forgetKept(w->dbf_->file());
                 for (auto r : w->locks_) locks::unlockRecord(w->dbf_->file(), r);
                 if (w->flocked_) locks::unlockFile(w->dbf_->file());
             }

@@ -404,8 +404,6 @@ private:
     bool flocked_ = false;
     bool netErr_ = false;
     bool writing_ = false;        // inside a write: loads need no check
-    std::uint32_t releaseWith_ = 0;  // a record lock the end of the write releases with the update lock
-    bool releasedWith_ = false;      // ... and it did
     bool markedWriting_ = false;  // the counter on disk is odd for this write
     bool exclusiveDirty_ = false; // exclusive: the counter on disk is odd
     bool indexDamaged_ = false;

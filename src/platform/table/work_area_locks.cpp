@@ -33,19 +33,10 @@ void WorkArea::unlock() {
 }
 
 void WorkArea::unlock(std::uint32_t rec) {
-    if (rec == recno_) {
-        // The usual end of a change, the area's one record lock given up
-        // after its write: the write's end releases both locks at once.
-        if (shared_ && !flocked_ && dirty_ && locks_.size() == 1 && locks_[0] == rec) releaseWith_ = rec;
-        struct Clear {
-            WorkArea* w;
-            ~Clear() { w->releaseWith_ = 0; }
-        } clear{this};
-        flushRecord();
-    }
+    if (rec == recno_) flushRecord();
     auto it = std::find(locks_.begin(), locks_.end(), rec);
     if (it == locks_.end()) return;
-    if (shared_ && !std::exchange(releasedWith_, false)) locks::unlockRecord(dbf_->file(), rec);
+    if (shared_) locks::unlockRecord(dbf_->file(), rec);
     locks_.erase(it);
 }
 

@@ -235,11 +235,10 @@ void WorkArea::endWrite() {
             w->writing_ = false;
             if (w->journal_) w->journal_->end();
             if (w->cdx_) w->cdx_->file().holdReads(false);
-            // A record lock given up with this write goes in the same call,
-            // once the write is whole.
-            if (w->releaseWith_ && std::uncaught_exceptions() == exceptions) {
-                locks::unlockUpdateAndRecord(w->dbf_->file(), w->releaseWith_);
-                w->releasedWith_ = true;
+            // Once the write is whole, the update byte waits a moment for
+            // this process's next write (an append's record follows at once).
+            if (std::uncaught_exceptions() == exceptions) {
+                locks::keepUpdate(w->dbf_->file());
             } else {
                 locks::unlockUpdate(w->dbf_->file());
             }

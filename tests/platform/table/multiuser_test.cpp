@@ -363,6 +363,37 @@ TEST_F(MultiUser, TwoAreasOfOneProcessAreTwoWorkstations) {
     EXPECT_EQ(waitFor(other), 0);  // closing everything released every lock
 }
 
+// A writer keeps the update byte a moment after each write, for its next
+// one; a workstation that then does nothing more (a clerk at the form of
+// the record just appended) holds no other writer off for longer.
+TEST_F(MultiUser, AWriterThatStopsAfterItsAppendHoldsNoOtherOff) {
+    makeTable(1);
+    ASSERT_EQ(table::use("SHARED"), OpenResult::Ok);
+    WorkArea& w = *table::current();
+    ASSERT_TRUE(w.appendBlank());
+    // While this process waits for the other, it calls nothing of the engine.
+    pid_t other = spawn([] {
+        alarm(20);  // held off for good: the child ends, the test fails
+        if (table::use("SHARED", OpenMode::Shared, "OTHER") != OpenResult::Ok) return false;
+        WorkArea& o = *table::current();
+        auto t0 = std::chrono::steady_clock::now();
+        if (!o.appendBlank()) return false;
+        o.fieldPut("CODE", std::string("ALTRO"));
+        o.unlock();
+        return std::chrono::steady_clock::now() - t0 < std::chrono::seconds(2);
+    });
+    EXPECT_EQ(waitFor(other), 0);
+    w.fieldPut("CODE", std::string("PRIMO"));
+    w.unlock();
+    EXPECT_EQ(w.recCount(), 3u);
+    w.setOrder("CODE");
+    EXPECT_TRUE(w.seek(std::string("ALTRO")));
+    EXPECT_EQ(w.recNo(), 3u);
+    EXPECT_TRUE(w.seek(std::string("PRIMO")));
+    EXPECT_EQ(w.recNo(), 2u);
+    EXPECT_TRUE(w.indexConsistent());
+}
+
 // A workstation that rebuilds or changes the tags under the file lock writes
 // a new index file, its tag headers elsewhere: the others read its directory
 // again and follow their order by name, finding nothing damaged.
