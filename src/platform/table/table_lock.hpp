@@ -3,8 +3,9 @@
 // uses the same byte offsets, far beyond any data, so locks never stop reads:
 //  - the open byte: read-locked by every shared open, write-locked by an
 //    exclusive one, so an exclusive open fails while anyone has the table;
-//  - the update byte: write-locked for the moment a writer changes the header,
-//    records or index, so writers follow one another;
+//  - the update byte: write-locked while a writer changes the header, records
+//    or index (and kept a moment after, see lockUpdate), so writers follow one
+//    another;
 //  - one byte per record from the record base; the file lock covers them all;
 //  - one byte per record from the presence base, beyond the file lock's span:
 //    held shared by every process that marks the record as in use
@@ -48,7 +49,7 @@ void unlockUpdate(File& f);
 void keepUpdate(File& f);
 // Every byte the process keeps, given back now.
 void giveBackKept();
-// f's byte given back if kept (before f closes).
+// f's byte given back, kept or taken (before f closes).
 void forgetKept(File& f);
 
 inline bool markPresence(File& f, std::uint32_t rec) { return f.lock(kPresenceBase + rec, 1, LockKind::Shared, false); }
