@@ -12,10 +12,15 @@
 #include "admin/quessiro.hpp"
 #include "admin/tax_code.hpp"
 #include "platform/macro/functions.hpp"
+#include "shell/intent_record.hpp"
 
 namespace admin {
 
 void registerPrograms() {
+    // At the start, before any table is opened: a table whose replacement
+    // was cut short gets its files back whole.
+    shell::registerRecoveryStep(shell::RecoveryStage::BeforeRecords, "admin.replaced",
+                                [](bool) { return settleReplacedTables() >= 0; });
     using macro::noArgs;
     macro::registerFunctions({
         {"Agenda",

@@ -224,11 +224,12 @@ bool Screen::open() {
         // The save's record is written under the numbering lock, before the
         // header with its key is stored: a kill at any later write leaves the
         // record, and the next start takes the new document back.
-        const NewHeader made = appendHeader(p_, ctx_, origin, [this](table::WorkArea& h) {
-            intent_.begin(kind_, ctx_, SaveStep::New, h.recNo());
-            table::select(h.alias());
-            if (kind_.fillNew) kind_.fillNew(ctx_, h);
-        });
+        const NewHeader made = appendHeader(
+            p_, ctx_, origin,
+            [this](table::WorkArea& h) {
+                if (kind_.fillNew) kind_.fillNew(ctx_, h);
+            },
+            [this](table::WorkArea& h) { return intent_.begin(kind_, ctx_, SaveStep::New, h.recNo()); });
         if (made == NewHeader::Taken) keepTyped_ = true;
         if (made != NewHeader::Appended) {
             intent_.end();
@@ -252,7 +253,10 @@ bool Screen::open() {
             recoverInterruptedSaves(p_.program, ctx_.key());
             w = &header();
             w->goTo(headerRec_);
-            intent_.begin(kind_, ctx_, SaveStep::Edit);
+            if (!intent_.begin(kind_, ctx_, SaveStep::Edit)) {
+                tellNoRecord(p_.program);
+                return false;
+            }
         }
         ctx_.old_dat_fat = w->fieldGet(p_.dateField).date();
     }

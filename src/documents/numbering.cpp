@@ -79,7 +79,8 @@ NumberProposal proposeNumber(const DocumentProfile& p, DocumentContext& ctx) {
 }
 
 NewHeader appendHeader(const DocumentProfile& p, DocumentContext& ctx, NumberOrigin origin,
-                       const std::function<void(table::WorkArea&)>& fill) {
+                       const std::function<void(table::WorkArea&)>& fill,
+                       const std::function<bool(table::WorkArea&)>& record) {
     if (!mayChange()) {
         ui::Msg(p.program, "Inserimento nuova voce::;Privilegi insufficienti.", "K", "X");
         return NewHeader::Refused;
@@ -143,6 +144,15 @@ NewHeader appendHeader(const DocumentProfile& p, DocumentContext& ctx, NumberOri
             return NewHeader::Refused;
         }
     }
+    w.goTo(rec);
+    if (record && !record(w)) {
+        lock.reset();
+        table::select(p.header);
+        dropBlank(w, rec);
+        ui::Msg(p.program, "Il documento non e' stato creato:;impossibile scrivere nella cartella dei dati.", "K", "X");
+        return NewHeader::Refused;
+    }
+    table::select(p.header);
     w.goTo(rec);
     w.fieldPut(p.yearField, Value(base::Padr(ctx.annofat, 4)));
     w.fieldPut(p.numberField, Value(base::Padr(ctx.num_fat, 6)));

@@ -66,14 +66,18 @@ enum class NewHeader {
 // blank record is appended first (NetFunz "APPEND BLANK", with its retries),
 // then, under the numbering lock, the key is sought again (on profiles so
 // marked a typed number past every key on file becomes the year's next one),
+// `record` (when given) writes the save's record of the header's record,
 // the year and number
 // are written, `fill` writes the rest of the new header, and the record is
-// stored before the lock goes. An error `fill` raises takes the record back
+// stored before the lock goes: a numbered header is never without its save's
+// record. A record that cannot be written takes the blank record back (Refused,
+// the user told). An error `fill` raises takes the record back
 // (deleted, its number free again) and goes on to the caller. Leaves the
 // header table current, on the new record (Appended), or where the seek left
 // it.
 NewHeader appendHeader(const DocumentProfile& profile, DocumentContext& ctx, NumberOrigin origin,
-                       const std::function<void(table::WorkArea&)>& fill = {});
+                       const std::function<void(table::WorkArea&)>& fill = {},
+                       const std::function<bool(table::WorkArea&)>& record = {});
 
 // The fields of a new sales header as the invoice screen writes them: the date
 // (the working date when the year is the working date's, else 31 December of

@@ -4,7 +4,6 @@
 #include <map>
 #include <optional>
 #include <exception>
-#include <random>
 #include <set>
 
 #include "documents/context.hpp"
@@ -15,12 +14,9 @@
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/macro/variables.hpp"
-#include "platform/table/file_system.hpp"
 #include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
-#include "dictionary/z_file.hpp"
-#include "shell/index_rebuild.hpp"
-#include "shell/session_settings.hpp"
+#include "shell/intent_record.hpp"
 #include "stock/posting.hpp"
 #include "stock/ricagia.hpp"
 #include "ui/msg.hpp"
@@ -31,8 +27,6 @@ namespace {
 
 using base::Value;
 
-constexpr const char* kPrefix = "QSAVE_";
-constexpr const char* kMaking = "QSAVW_";  // a record being made
 constexpr const char* kTitle = "Salvataggio interrotto";
 
 std::map<std::string, const ScreenKind*>& kinds() {
@@ -46,42 +40,6 @@ std::map<std::string, BlankSweep>& blankSweeps() {
     static std::map<std::string, BlankSweep> s;
     return s;
 }
-std::map<std::string, IntentRecovery>& recoveries() {
-    static std::map<std::string, IntentRecovery> r;
-    return r;
-}
-
-// A text of an own record's line: its line breaks and backslashes escaped.
-std::string escaped(const std::string& v) {
-    std::string out;
-    for (char c : v) out += c == '\\' ? "\\\\" : c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string(1, c);
-    return out;
-}
-std::string unescaped(const std::string& v) {
-    std::string out;
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        if (v[i] != '\\' || i + 1 == v.size()) {
-            out += v[i];
-            continue;
-        }
-        const char c = v[++i];
-        out += c == 'n' ? '\n' : c == 'r' ? '\r' : c;
-    }
-    return out;
-}
-
-// A record's file name: the computer and a token drawn for this save.
-std::string newName() {
-    return [] {
-        std::random_device rd;
-        std::string token;
-        for (int i = 0; i < 8; ++i) token += "0123456789ABCDEF"[rd() % 16];
-        std::string host = base::Alltrim(shell::computerName());
-        for (char& c : host)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '-';
-        return std::string(kPrefix) + (host.empty() ? "PC" : host) + "_" + token + ".TXT";
-    }();
-}
 
 const char* stepName(SaveStep s) {
     return s == SaveStep::New ? "nuovo" : s == SaveStep::Delete ? "cancella" : s == SaveStep::Import ? "importa" : "modifica";
@@ -93,26 +51,18 @@ struct Intent {
     bool returned = false;
     std::vector<std::string> articles;  // of the movements before the save
     std::uint32_t headerRec = 0;        // a new document's header record (0: not known)
-    IntentLines lines;                   // every line, as written (an own record's)
 };
 
 constexpr char kArticleSeparator = '\t';
 
-std::optional<Intent> parse(const std::string& content) {
+// A document's save from its record's lines (the record of the release
+// before wrote the same lines in another order).
+Intent intentOf(const IntentLines& lines, const std::string& host) {
     Intent in;
-    std::size_t at = 0;
-    while (at < content.size()) {
-        std::size_t end = content.find('\n', at);
-        if (end == std::string::npos) end = content.size();
-        const std::string line = content.substr(at, end - at);
-        at = end + 1;
-        const std::size_t eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        const std::string name = line.substr(0, eq), value = line.substr(eq + 1);
-        in.lines.emplace_back(name, unescaped(value));
+    in.host = host;
+    for (const auto& [name, value] : lines) {
         if (name == "programma") in.program = value;
         else if (name == "documento") in.key = value;
-        else if (name == "postazione") in.host = value;
         else if (name == "passo")
             in.step = value == "nuovo"      ? SaveStep::New
                       : value == "cancella" ? SaveStep::Delete
@@ -128,19 +78,9 @@ std::optional<Intent> parse(const std::string& content) {
                 from = to + 1;
             }
     }
-    if (in.program.empty() || (in.key.size() != 10 && !recoveries().count(in.program))) return std::nullopt;
     return in;
 }
 
-std::string readAll(table::File& f) {
-    std::string s(static_cast<std::size_t>(f.size()), '\0');
-    const long n = f.read(0, s.data(), s.size());
-    s.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-    return s;
-}
-
-// The saves finished in this process, by program and document key: the
-// count of finished saves when each one's postings were last done.
 unsigned long& finishedSaves() {
     static unsigned long n = 0;
     return n;
@@ -161,15 +101,22 @@ std::string shownKey(const std::string& key) { return base::Trim(key.substr(0, 4
 // built again). The table's first order leads with year and number, and a blank
 // number sorts first within its year, so the records are sought a year at a
 // time (a few seeks, cheap at every start); a table ordered otherwise is read
-// whole.
-void dropBlankRecords(const char* alias, const char* yearField, const char* numberField, bool yearWritten) {
+// whole. With `empty` only a record blank in every field goes (the tables
+// that keep records of their own without year and number).
+void dropBlankRecords(const char* alias, const char* yearField, const char* numberField, bool yearWritten,
+                      bool empty = false) {
     if (!std::filesystem::exists(table::resolveFile(alias, ".DBF")) || !ui::GSelect(alias)) return;
     table::WorkArea& w = *table::current();
     if (w.fieldPos(yearField) <= 0 || w.fieldPos(numberField) <= 0) return;
     table::KeepArea keep;
     keep.position(w);  // a screen's table (a recovery run before a change) stays on its record
     const auto blank = [&](const char* field) { return base::Trim(w.fieldGet(field).text()).empty(); };
-    const auto unkeyed = [&] { return !w.deleted() && blank(numberField) && (yearWritten || blank(yearField)); };
+    const auto unkeyed = [&] {
+        if (w.deleted() || !blank(numberField) || !(yearWritten || blank(yearField))) return false;
+        if (!empty) return true;
+        const std::string_view bytes = w.record().bytes();
+        return bytes.find_first_not_of(' ', 1) == std::string_view::npos;
+    };
     std::vector<std::uint32_t> found;
     std::string lead;
     for (char c : w.orderKey(1))
@@ -214,57 +161,28 @@ void dropBlankRecords(bool crashed) {
     for (const auto& [alias, b] : blankSweeps())
         if (swept.insert(alias).second) dropBlankRecords(alias.c_str(), b.year.c_str(), b.number.c_str(), false);
     for (const auto& [program, kind] : kinds()) {
-        if (!kind->keyedRecords) continue;
         const DocumentProfile& p = *kind->profile;
+        if (!kind->keyedRecords) {
+            // A new header appended, its save's record not yet whole, and
+            // the workstation gone: blank in every field.
+            for (const std::string& t : {p.header, p.rows})
+                if (swept.insert(t).second) dropBlankRecords(t.c_str(), p.yearField.c_str(), p.numberField.c_str(), false, true);
+            continue;
+        }
         sweep(p.header, p.yearField, p.numberField, true);
         sweep(p.rows, p.yearField, p.numberField, true);
         sweep(kind->scheduleTable, "ANNOFAT", "NUM_FAT", false);  // the remainder row of a payment cut short
     }
 }
 
-// The indexes of the folder's tables usable again after a crash: one the
-// crash left older than its table (or damaged) is built again from the
-// dictionary, the table opened exclusively for that. Tables open in this
-// process are taken as they are. False when an index needs building and
-// another workstation has its table open (the recovery waits). *rebuilt
-// counts the indexes built.
-bool indexesSound(int* rebuilt = nullptr) {
-    table::KeepArea keep;
-    std::vector<std::string> tables;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path(), ec)) {
-        std::string ext = e.path().extension().string();
-        for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (ext != ".DBF") continue;
-        std::string name = e.path().stem().string();
-        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (dict::z_file(name) && !table::area(name)) tables.push_back(name);
-    }
-    for (const std::string& t : tables) {
-        table::select(0);
-        table::OpenResult r = table::use(t, table::OpenMode::Shared);
-        if (r == table::OpenResult::Ok) {
-            table::closeArea();
-            continue;
-        }
-        if (r == table::OpenResult::IndexDamaged) table::closeArea();
-        table::select(0);
-        r = table::use(t, table::OpenMode::Exclusive);
-        if (r != table::OpenResult::Ok && r != table::OpenResult::IndexDamaged) return false;
-        bool built = false;
-        try {
-            built = shell::rebuildTableIndex(*dict::z_file(t), shell::TableReset::None);
-        } catch (const std::exception&) {
-            built = false;
-        }
-        if (table::area(t)) {
-            table::select(t);
-            table::closeArea();
-        }
-        if (!built) return false;
-        if (rebuilt) ++*rebuilt;
-    }
-    return true;
+// The start's sweep, after the records, registered once.
+void registerDocumentSteps() {
+    static const bool once = [] {
+        shell::registerRecoveryStep(shell::RecoveryStage::AfterRecords, "documents.blank",
+                                    [](bool crashed) { return dropBlankRecords(crashed), true; });
+        return true;
+    }();
+    (void)once;
 }
 
 // The box that tells the user which save was cut short and what was done.
@@ -313,12 +231,13 @@ bool recoverOne(const ScreenKind& kind, const Intent& in, bool tell) {
         for (h.goTop(); !h.eof() && !rec; h.skip(1))
             if (!h.deleted() && h.fieldGet(p.yearField).text() + h.fieldGet(p.numberField).text() == in.key) rec = h.recNo();
     }
-    // A new document's record is written before its header gets the key: a
-    // header of that key on another record is another workstation's, which
-    // numbered it after this one died before its own header was keyed (the
-    // blank record goes with the start's sweep). Nothing of this save was
-    // written, and nothing of that document is touched.
-    if (in.step == SaveStep::New && in.headerRec != 0 && rec != in.headerRec) {
+    // A new document's record (and an import's into an invoice it creates)
+    // is written before its header gets the key: a header of that key on
+    // another record is another workstation's, which numbered it after this
+    // one died before its own header was keyed (the blank record goes with
+    // the start's sweep). Nothing of this save was written, and nothing of
+    // that document is touched.
+    if ((in.step == SaveStep::New || in.step == SaveStep::Import) && in.headerRec != 0 && rec != in.headerRec) {
         h.goTo(in.headerRec);
         const bool keyed = !h.eof() && !h.deleted() &&
                            h.fieldGet(p.yearField).text() + h.fieldGet(p.numberField).text() == in.key;
@@ -405,9 +324,8 @@ bool recoverOne(const ScreenKind& kind, const Intent& in, bool tell) {
 
 SaveIntent::~SaveIntent() {
     // Left by a run-time error: the save did not finish, and its record
-    // stays for the recovery (the lock goes with the file).
-    if (std::uncaught_exceptions() > 0) file_.reset();
-    end();
+    // stays for the recovery (the record's own lets go of its lock).
+    if (std::uncaught_exceptions() > 0) record_.keep();
 }
 
 bool SaveIntent::begin(const ScreenKind& kind, const DocumentContext& ctx, SaveStep step, std::uint32_t headerRec) {
@@ -422,7 +340,7 @@ bool SaveIntent::begin(const ScreenKind& kind, const DocumentContext& ctx, SaveS
     written_ = finishedSaves();
     articles_.clear();
     if (!kind.profile->zz.empty()) articles_ = stock::documentArticles(ctx.annofat, kind.profile->zz, ctx.num_fat);
-    return make();
+    return record_.begin(program_, documentLines());
 }
 
 bool SaveIntent::begin(const std::string& program, const IntentLines& lines) {
@@ -433,81 +351,46 @@ bool SaveIntent::begin(const std::string& program, const IntentLines& lines) {
     key_.clear();
     written_ = finishedSaves();
     articles_.clear();
-    return make();
+    return record_.begin(program_, lines_);
 }
 
 void SaveIntent::lines(const IntentLines& lines) {
-    if (!file_ || !own_) return;
+    if (!record_.active() || !own_) return;
     lines_ = lines;
-    write();
+    record_.lines(lines_);
 }
 
-bool SaveIntent::make() {
-    // Made under a name the recovery does not read, locked and written, then
-    // given its own: another workstation never finds it empty or unheld.
-    const std::string name = newName(), making = kMaking + name.substr(std::string(kPrefix).size());
-    auto f = table::fileSystem().open(making, true);
-    if (!f || !f->lock(0, 1, table::LockKind::Exclusive, false)) {
-        table::fileSystem().remove(making);
-        return false;
-    }
-    file_ = std::move(f);
-    path_ = making;
-    if (!write() || !table::fileSystem().rename(making, name)) {
-        end();
-        return false;
-    }
-    path_ = name;
-    return true;
+IntentLines SaveIntent::documentLines() const {
+    std::string articles;
+    for (std::size_t i = 0; i < articles_.size(); ++i) articles += (i ? std::string(1, kArticleSeparator) : "") + articles_[i];
+    IntentLines l{{"documento", key_}, {"passo", stepName(step_)}, {"ordini", returned_ ? "S" : "N"}, {"articoli", articles}};
+    if (headerRec_) l.emplace_back("testata", std::to_string(headerRec_));
+    return l;
 }
 
 void SaveIntent::step(SaveStep step) {
-    if (!file_) return;
+    if (!record_.active()) return;
     step_ = step;
-    write();
+    record_.lines(documentLines());
 }
 
 void SaveIntent::fulfilmentReturned() {
-    if (!file_) return;
+    if (!record_.active()) return;
     returned_ = true;
-    write();
+    record_.lines(documentLines());
 }
 
-bool SaveIntent::write() {
-    const std::string host = base::Alltrim(shell::computerName());
-    std::string s;
-    if (own_) {
-        s = "programma=" + program_ + "\npostazione=" + host + "\n";
-        for (const auto& [name, value] : lines_) s += name + "=" + escaped(value) + "\n";
-    } else {
-        s = "programma=" + program_ + "\ndocumento=" + key_ + "\npostazione=" + host +
-                    "\npasso=" + stepName(step_) + "\nordini=" + (returned_ ? "S" : "N") + "\narticoli=";
-        for (std::size_t i = 0; i < articles_.size(); ++i) s += (i ? std::string(1, kArticleSeparator) : "") + articles_[i];
-        s += "\n";
-        if (headerRec_) s += "testata=" + std::to_string(headerRec_) + "\n";
-    }
-    // Written over the old text, then cut to length: a crash on the way
-    // leaves a readable record (a stale tail is a line of no known name).
-    const bool whole = file_->write(0, s.data(), s.size()) && file_->truncate(s.size());
-    file_->sync();
-    return whole;
-}
-
-void SaveIntent::end() {
-    if (!file_) return;
-    table::fileSystem().remove(path_);
-    file_.reset();
-}
+void SaveIntent::end() { record_.end(); }
 
 void SaveIntent::done() {
-    if (file_) savedAt()[program_ + key_] = ++finishedSaves();
+    if (record_.active()) savedAt()[program_ + key_] = ++finishedSaves();
     end();
 }
 
-void SaveIntent::keep() { file_.reset(); }
+void SaveIntent::keep() { record_.keep(); }
 
 void SaveIntent::finishAfterScreen() {
-    if (!file_) return;
+    if (!record_.active()) return;
     const auto saved = savedAt().find(program_ + key_);
     if (saved != savedAt().end() && saved->second > written_) {
         end();
@@ -518,66 +401,33 @@ void SaveIntent::finishAfterScreen() {
     recoverInterruptedSaves(program, key, false);
 }
 
-void registerSaveKind(const ScreenKind& kind) { kinds()[kind.profile->program] = &kind; }
+void tellNoRecord(const std::string& title) {
+    ui::Msg(title, "Il documento non e' stato aperto:;impossibile scrivere nella cartella dei dati.", "K", "X");
+}
+
+void registerSaveKind(const ScreenKind& kind) {
+    kinds()[kind.profile->program] = &kind;
+    registerDocumentSteps();
+    shell::registerIntentRecovery(kind.profile->program, [&kind](const IntentLines& lines, const std::string& host, bool tell) {
+        const Intent in = intentOf(lines, host);
+        // A record of no document (cut, or not this program's) goes.
+        return in.key.size() != 10 || recoverOne(kind, in, tell);
+    });
+}
 
 void registerBlankSweep(const std::string& alias, const std::string& yearField, const std::string& numberField) {
     blankSweeps()[alias] = {yearField, numberField};
+    registerDocumentSteps();
 }
 
-void registerIntentRecovery(const std::string& program, IntentRecovery recover) { recoveries()[program] = std::move(recover); }
+void registerIntentRecovery(const std::string& program, IntentRecovery recover) {
+    shell::registerIntentRecovery(program, std::move(recover));
+}
 
 int recoverInterruptedSaves(const std::string& program, const std::string& key, bool tell) {
-    if (!mayChange()) return 0;
-    table::KeepArea keep;
-    std::vector<std::string> names;
-    std::error_code ec;
-    const bool start = program.empty() && key.empty();
-    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path(), ec)) {
-        const std::string n = e.path().filename().string();
-        if (n.rfind(kPrefix, 0) == 0) names.push_back(n);
-        // A record a crash cut while it was being made: read like the others
-        // (a whole one takes its own name and is dealt with), an unreadable
-        // one goes (no save began: its writes come after the record).
-        if (start && n.rfind(kMaking, 0) == 0)
-            if (auto f = table::fileSystem().open(n, false); f && f->lock(0, 1, table::LockKind::Exclusive, false)) {
-                const std::string made = kPrefix + n.substr(std::string(kMaking).size());
-                if (parse(readAll(*f)) && table::fileSystem().rename(n, made)) names.push_back(made);
-                else table::fileSystem().remove(n);
-            }
-    }
-    int done = 0;
-    // At the start (the whole folder): an index a crash left damaged or
-    // behind is built again even when no save was cut short, as the kill may
-    // have come on any write; the blank records of a cut append go then too.
-    int rebuilt = 0;
-    if (start && !indexesSound(&rebuilt)) return done;
-    bool any = start, crashed = rebuilt > 0;
-    for (const std::string& n : names) {
-        auto f = table::fileSystem().open(n, false);
-        // Held: that workstation (or this one) is still at it.
-        if (!f || !f->lock(0, 1, table::LockKind::Exclusive, false)) continue;
-        const std::optional<Intent> in = parse(readAll(*f));
-        if (!in) {
-            table::fileSystem().remove(n);
-            continue;
-        }
-        if ((!program.empty() && in->program != program) || (!key.empty() && in->key != key)) continue;
-        // A change of a program of its own (no document key) is dealt with
-        // at the start, or when its program asks.
-        const auto own = recoveries().find(in->program);
-        const auto k = kinds().find(in->program);
-        if (own == recoveries().end() && k == kinds().end()) continue;
-        if (!any && !indexesSound()) return done;
-        any = crashed = true;
-        if (own != recoveries().end() ? !own->second(in->lines, in->host, tell) : !recoverOne(*k->second, *in, tell))
-            continue;
-        table::fileSystem().remove(n);
-        ++done;
-    }
-    // At the start always (documents' headers and rows): an append killed
-    // before its key leaves no record of a save behind it.
-    if (crashed || start) dropBlankRecords(crashed);
-    return done;
+    if (program.empty() && key.empty()) return shell::recoverIntents({}, {}, tell);
+    if (key.empty()) return shell::recoverIntents(program, {}, tell);
+    return shell::recoverIntents(program, [key](const IntentLines& l) { return shell::lineOf(l, "documento") == key; }, tell);
 }
 
 } // namespace documents

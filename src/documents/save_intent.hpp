@@ -1,14 +1,13 @@
 #pragma once
 // A save recorded as one unit for the books. While a workstation has a
 // document open for changing, and until its postings (stock, orders,
-// schedule, journal) are done, a small file of its own in the data folder
-// ("QSAVE_" + computer + "_" + a token drawn for the save + ".TXT") says which
-// document it is (the screen's program and the key) and what is under way:
-// an edit, a new document, a delete; and whether the orders' fulfilment was
-// given back. The workstation holds the file's lock while it lives, and
-// removes the file when the postings are done.
+// schedule, journal) are done, the record of an action (shell/intent_record.hpp)
+// says which document it is (the screen's program and the key) and what is
+// under way: an edit, a new document, a delete; and whether the orders'
+// fulfilment was given back. The workstation holds the record while it
+// lives, and removes it when the postings are done.
 //
-// A file whose lock can be had belongs to a workstation that ended half-way
+// A record whose lock can be had belongs to a workstation that ended half-way
 // (a crash, a kill, a power cut). At the next start, or when another
 // workstation opens that document, the save is finished or taken back, and
 // the user is told which document it was: an edit or a new document with rows
@@ -23,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/table/file_system.hpp"
+#include "shell/intent_record.hpp"
 
 namespace documents {
 
@@ -34,7 +33,7 @@ struct ScreenKind;
 // items) is recorded the same way: its record names its program and holds
 // lines of its own (a name and a text each, in order), and the recovery
 // registered for that program finishes it or takes it back at the next start.
-using IntentLines = std::vector<std::pair<std::string, std::string>>;
+using IntentLines = shell::IntentLines;
 
 // Edit: an existing document changed; New: created in this save; Delete: a
 // delete under way; Import: rows brought in from other documents, not all yet
@@ -52,10 +51,12 @@ public:
     SaveIntent& operator=(const SaveIntent&) = delete;
 
     // Writes the record of the document of `kind` ctx.key() at `step`. False
-    // (nothing recorded) when the file cannot be written. A new document's
-    // record is written before its header gets its key (under the numbering
-    // lock), naming the header's record `headerRec`: a recovery that finds
-    // that key on another record knows the number never reached this one.
+    // (nothing recorded) when the file cannot be written: then the save must
+    // write nothing. A new document's record, and an import's into an invoice
+    // it creates, is written before its header gets its key (under the
+    // numbering lock), naming the header's record `headerRec`: a recovery
+    // that finds that key on another record, or none on that one, knows the
+    // number never reached it.
     bool begin(const ScreenKind& kind, const DocumentContext& ctx, SaveStep step, std::uint32_t headerRec = 0);
     // Writes the record of a change of `program` (see registerIntentRecovery)
     // holding `lines`. False as begin above.
@@ -79,13 +80,12 @@ public:
     // postings since; otherwise the postings are done now, as the recovery
     // does them, or, with the document held elsewhere, left to a later run.
     void finishAfterScreen();
-    bool active() const { return file_ != nullptr; }
+    bool active() const { return record_.active(); }
 
 private:
-    bool make();
-    bool write();  // false when the file took not all of it
-    std::unique_ptr<table::File> file_;  // open and locked while the record stands
-    std::string path_, program_, key_;
+    IntentLines documentLines() const;
+    shell::IntentRecord record_;
+    std::string program_, key_;
     std::uint32_t headerRec_ = 0;
     unsigned long written_ = 0;  // the count of finished saves when the record was written
     std::vector<std::string> articles_;  // of the document's movements when the record was written
@@ -94,6 +94,10 @@ private:
     bool own_ = false;  // a change of a program of its own: lines_ are its record
     IntentLines lines_;
 };
+
+// The box that tells a document was not opened for changing because the
+// data folder takes no record of its save (titled `title`).
+void tellNoRecord(const std::string& title);
 
 // The kinds whose saves can be finished here: every document screen's kind,
 // known by its profile's program. The start-up of each module registers them.
@@ -104,7 +108,7 @@ void registerSaveKind(const ScreenKind& kind);
 // told, it finishes or takes back the change. False leaves the record for a
 // later run (what it changes is held elsewhere). Run by the start's recovery,
 // and by recoverInterruptedSaves(program) before another change of it.
-using IntentRecovery = std::function<bool(const IntentLines& lines, const std::string& host, bool tell)>;
+using IntentRecovery = shell::IntentRecovery;
 void registerIntentRecovery(const std::string& program, IntentRecovery recover);
 
 // A table whose appends write a blank record before its key (year and

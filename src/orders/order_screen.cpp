@@ -93,13 +93,16 @@ bool openOrder(Screen& s) {
                                                                            : documents::NumberOrigin::Typed;
         // The save's record is written under the numbering lock, before the
         // header with its key is stored, as a document's is.
-        const documents::NewHeader made = documents::appendHeader(p, ctx, origin, [&s, &k](table::WorkArea& w) {
-            s.intent.begin(orderSaveKind(k), s.ctx, documents::SaveStep::New, w.recNo());
-            table::select(w.alias());
-            w.fieldPut("DAT_ORD", Value(ui::sysData()));
-            w.fieldPut("TIPO", Value(std::string(k.partyType)));
-            w.fieldPut("STAG", Value(shell::sysText("sys_stag")));
-        });
+        const documents::NewHeader made = documents::appendHeader(
+            p, ctx, origin,
+            [&k](table::WorkArea& w) {
+                w.fieldPut("DAT_ORD", Value(ui::sysData()));
+                w.fieldPut("TIPO", Value(std::string(k.partyType)));
+                w.fieldPut("STAG", Value(shell::sysText("sys_stag")));
+            },
+            [&s, &k](table::WorkArea& w) {
+                return s.intent.begin(orderSaveKind(k), s.ctx, documents::SaveStep::New, w.recNo());
+            });
         if (made != documents::NewHeader::Appended) {
             s.intent.end();
             return false;
@@ -112,7 +115,12 @@ bool openOrder(Screen& s) {
         const std::uint32_t rec = h.recNo();
         documents::recoverInterruptedSaves(p.program, ctx.key());
         headers(s).goTo(rec);
-        s.intent.begin(orderSaveKind(k), ctx, documents::SaveStep::Edit);
+        if (!s.intent.begin(orderSaveKind(k), ctx, documents::SaveStep::Edit)) {
+            headers(s).unlock(rec);
+            documents::tellNoRecord(p.program);
+            return false;
+        }
+        headers(s).goTo(rec);
     }
     macro::assignVariable("tipo", h.fieldGet("TIPO").text());
     shell::LogAdd(std::string(s.lNew ? "Nuovo " : "Edit  ") + k.logName + h.fieldGet(p.yearField).text() + "/" +

@@ -118,12 +118,9 @@ bool openQuote(Screen& s) {
             ctx.num_fat == s.proposal ? documents::NumberOrigin::Proposed : documents::NumberOrigin::Typed;
         // The save's record is written under the numbering lock, before the
         // header with its key is stored, as a document's is.
-        const documents::NewHeader made =
-            documents::appendHeader(quoteProfile(), ctx, origin, [&s](table::WorkArea& h) {
-                s.intent.begin(quoteSaveKind(), s.ctx, documents::SaveStep::New, h.recNo());
-                table::select(h.alias());
-                fillNew(s.ctx, h);
-            });
+        const documents::NewHeader made = documents::appendHeader(
+            quoteProfile(), ctx, origin, [&s](table::WorkArea& h) { fillNew(s.ctx, h); },
+            [&s](table::WorkArea& h) { return s.intent.begin(quoteSaveKind(), s.ctx, documents::SaveStep::New, h.recNo()); });
         if (made != documents::NewHeader::Appended) {
             s.intent.end();
             return false;
@@ -148,7 +145,12 @@ bool openQuote(Screen& s) {
             const std::uint32_t rec = w.recNo();
             documents::recoverInterruptedSaves(quoteProfile().program, ctx.key());
             quotes().goTo(rec);
-            s.intent.begin(quoteSaveKind(), ctx, documents::SaveStep::Edit);
+            if (!s.intent.begin(quoteSaveKind(), ctx, documents::SaveStep::Edit)) {
+                quotes().unlock(rec);
+                documents::tellNoRecord(quoteProfile().program);
+                return false;
+            }
+            quotes().goTo(rec);
         }
         table::WorkArea& h = quotes();
         macro::assignVariable("tipo", h.fieldGet("TIPO").text());

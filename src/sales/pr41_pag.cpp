@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 
 #include "documents/context.hpp"
 #include "documents/own_locks.hpp"
 #include "documents/save_intent.hpp"
 #include "documents/schedule.hpp"
+#include "shell/intent_record.hpp"
 #include "masters/master_table.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/picture.hpp"
@@ -150,53 +152,61 @@ int nextItem(table::WorkArea& s, const std::string& key) {
     return last + 1;
 }
 
-// Marks a paid row and records what is to be done on its invoice.
-void markPaid(table::WorkArea& s, const OpenItem& i, const std::string& what, const PaymentForm& f) {
-    s.goTo(i.rec);
-    s.fieldPut("PAGATO", Value(std::string("S")));
-    s.fieldPut("SCAD", Value(masters::workingDate()));
-    s.fieldPut("DESCRIZ", Value(what + f.num_fat + "/" + f.annofat));
-}
+// The fields a payment writes on one record: what each held before and what
+// the payment writes there.
+struct Change {
+    const char* table;
+    std::uint32_t rec;
+    std::vector<std::pair<const char*, Value>> fields;  // field, value written
+};
 
-// The invoice's paid state from its schedule: "S" when no instalment of its
-// kind is open any more, else "P".
-std::string paidState(table::WorkArea& s, const OpenItem& i) {
+// The invoice's paid state once the payment is written: "S" when no
+// instalment of its kind is open any more, else "P". Read before the writes,
+// under the schedule's lock: every row the payment changes is paid, and a
+// split leaves its remainder open.
+std::string stateAfter(table::WorkArea& s, const OpenItem& i, const std::vector<std::uint32_t>& changed,
+                       const std::optional<OpenItem>& split) {
     const std::string key = i.annofat + i.num_fat;
+    if (split && split->annofat + split->num_fat == key && split->tipodoc == i.tipodoc) return "P";
     const int order = s.order();
     s.setOrder(1);
     bool open = false;
     for (s.seek(Value(key), true); !s.eof() && table::fieldText(s, "ANNOFAT") + table::fieldText(s, "NUM_FAT") == key;
          s.skip(1))
-        if (table::fieldText(s, "TIPODOC") == i.tipodoc && table::fieldText(s, "PAGATO") != "S") open = true;
+        if (table::fieldText(s, "TIPODOC") == i.tipodoc && table::fieldText(s, "PAGATO") != "S" &&
+            std::find(changed.begin(), changed.end(), s.recNo()) == changed.end())
+            open = true;
     s.setOrder(order);
     return open ? "P" : "S";
 }
 
-// The record of a payment under way: the customer, then, for every record it
-// changes, the record's number, the field and what it held before, then the
-// remainder's record once appended. A payment cut short is taken back from it.
-std::string fieldBefore(const table::WorkArea& w, std::uint32_t rec, const char* field) {
-    const Value v = w.fieldGet(field);
-    const std::string held = v.isDate()     ? "D" + v.date().dtos()
-                             : v.isNumber() ? "N" + base::NumberText(v.number())
-                                            : "C" + (v.isText() ? v.text() : std::string());
-    return std::to_string(rec) + "|" + field + "|" + held;
+void write(table::WorkArea& w, const Change& c) {
+    w.goTo(c.rec);
+    for (const auto& [field, v] : c.fields) w.fieldPut(field, v);
 }
 
-// The rows the plan changes and the invoices it marks, as they are now.
-documents::IntentLines paymentRecord(const std::string& codice, const std::vector<OpenItem>& rows,
-                                     const std::vector<std::uint32_t>& invoiceRecs) {
+// The record of a payment under way: the customer, then, for every field of
+// every record it changes, the record's number, the field and what it held
+// before ("Q_SCARIG", "Q_FATTUR") and what the payment writes there (the same
+// names with ":dopo"), and what the remainder of a split row will hold
+// ("Q_SCARIG:resto"); then the remainder's record once appended. A payment
+// cut short is taken back from it.
+std::string fieldLine(std::uint32_t rec, const char* field, const Value& v) {
+    return std::to_string(rec) + "|" + field + "|" + shell::heldText(v);
+}
+
+documents::IntentLines paymentRecord(const std::string& codice, const std::vector<Change>& changes,
+                                     const std::vector<std::pair<const char*, Value>>& remainder) {
     documents::IntentLines lines{{"cliente", codice}};
-    table::WorkArea& s = *table::area("Q_SCARIG");
-    for (const OpenItem& i : rows) {
-        s.goTo(i.rec);
-        for (const char* field : {"PAGATO", "SCAD", "IMPO", "DESCRIZ"}) lines.emplace_back("Q_SCARIG", fieldBefore(s, i.rec, field));
-    }
-    if (table::WorkArea* h = table::area("Q_FATTUR"))
-        for (std::uint32_t rec : invoiceRecs) {
-            h->goTo(rec);
-            lines.emplace_back("Q_FATTUR", fieldBefore(*h, rec, "PAGATO"));
+    for (const Change& c : changes) {
+        table::WorkArea& w = *table::area(c.table);
+        w.goTo(c.rec);
+        for (const auto& [field, v] : c.fields) {
+            lines.emplace_back(c.table, fieldLine(c.rec, field, w.fieldGet(field)));
+            lines.emplace_back(std::string(c.table) + ":dopo", fieldLine(c.rec, field, v));
         }
+    }
+    for (const auto& [field, v] : remainder) lines.emplace_back("Q_SCARIG:resto", std::string(field) + "|" + shell::heldText(v));
     return lines;
 }
 
@@ -276,21 +286,66 @@ Outcome pay(PaymentForm& f) {
 
     table::WorkArea& s = *table::area("Q_SCARIG");
     table::select("Q_SCARIG");
+    // Every field the payment writes, known before its first write.
+    const base::Date today = masters::workingDate();
+    std::vector<Change> changes;
+    std::vector<std::uint32_t> changed;
+    std::map<std::string, const OpenItem*> touched;
+    for (const auto& [i, what] : paid) {
+        changes.push_back({"Q_SCARIG", i.rec,
+                           {{"PAGATO", Value(std::string("S"))},
+                            {"SCAD", Value(today)},
+                            {"DESCRIZ", Value(what + f.num_fat + "/" + f.annofat)}}});
+        changed.push_back(i.rec);
+        touched[i.annofat + i.num_fat] = &i;
+    }
+    std::vector<std::pair<const char*, Value>> remainderFields;
+    if (split) {
+        changes.push_back({"Q_SCARIG", split->rec,
+                           {{"PAGATO", Value(std::string("S"))},
+                            {"SCAD", Value(today)},
+                            {"IMPO", Value(splitPaid)},
+                            {"DESCRIZ", Value("Acconto in FT/" + f.num_fat + "/" + f.annofat)}}});
+        changed.push_back(split->rec);
+        const std::string key = split->annofat + split->num_fat;
+        double total = 0;
+        if (table::WorkArea* h = table::area("Q_FATTUR"); h && invoices.count(key) && invoices[key]) {
+            h->goTo(invoices[key]);
+            total = table::fieldNumber(*h, "IMPORTO") + table::fieldNumber(*h, "IVA");
+        }
+        remainderFields = {{"ANNOFAT", Value(split->annofat)},
+                {"NUM_FAT", Value(split->num_fat)},
+                {"SCAD", Value(today)},
+                {"ITEM", Value(static_cast<double>(nextItem(s, key)))},
+                {"IMPO", Value(base::Round(split->impo - splitPaid, 2))},
+                {"DESCRIZ", Value(base::Left(std::string(documents::kOpenRemainderText) +
+                                                 base::Alltrim(base::Transform(Value(total), "999999999999999.99")),
+                                             34))}};
+        touched[key] = &*split;
+    }
+    const std::string stamp = documents::timeStamp();
+    for (const auto& [key, item] : touched) {
+        if (!ofInvoice(*item) || !invoices.count(key) || !invoices[key]) continue;
+        changes.push_back({"Q_FATTUR", invoices[key],
+                           {{"TIMESTAMP", Value(stamp)}, {"PAGATO", Value(stateAfter(s, *item, changed, split))}}});
+    }
     // Recorded as under way before its first write: a workstation that stops
     // half-way leaves the record, and the next start takes the payment back.
-    std::vector<OpenItem> changed;
-    std::vector<std::uint32_t> marked;
-    for (const auto& [i, what] : paid) changed.push_back(i);
-    if (split) changed.push_back(*split);
-    for (const OpenItem& i : changed)
-        if (ofInvoice(i) && invoices.count(i.annofat + i.num_fat) && invoices[i.annofat + i.num_fat] &&
-            std::find(marked.begin(), marked.end(), invoices[i.annofat + i.num_fat]) == marked.end())
-            marked.push_back(invoices[i.annofat + i.num_fat]);
-    documents::IntentLines record = paymentRecord(codice, changed, marked);
+    documents::IntentLines record = paymentRecord(codice, changes, remainderFields);
+    if (split) record.emplace_back("righe", std::to_string(s.recCount()));  // before the remainder's append
     documents::SaveIntent intent;
-    intent.begin(kPaymentProgram, record);
+    if (!intent.begin(kPaymentProgram, record)) {
+        locks.release();
+        ui::Msg("Pagamento", "Il pagamento NON e' stato registrato:;impossibile scrivere nella cartella dei dati.", "K",
+                "X");
+        return Outcome::Back;
+    }
+    table::select("Q_SCARIG");
     std::uint32_t remainder = 0;
+    std::vector<Value> copy;
     if (split) {
+        s.goTo(split->rec);
+        for (int n = 1; n <= s.fieldCount(); ++n) copy.push_back(s.fieldGet(s.field(n).name));
         // The remainder's record first: a refused append changes nothing.
         if (!ui::NetFunz("APPEND BLANK")) {
             intent.end();
@@ -301,45 +356,16 @@ Outcome pay(PaymentForm& f) {
         record.emplace_back("resto", std::to_string(remainder));
         intent.lines(record);
     }
-    std::map<std::string, const OpenItem*> touched;
-    for (const auto& [i, what] : paid) {
-        markPaid(s, i, what, f);
-        touched[i.annofat + i.num_fat] = &i;
-    }
+    for (const Change& c : changes)
+        if (std::string(c.table) == "Q_SCARIG") write(s, c);
     if (split) {
-        s.goTo(split->rec);
-        std::vector<Value> copy;
-        for (int n = 1; n <= s.fieldCount(); ++n) copy.push_back(s.fieldGet(s.field(n).name));
-        s.fieldPut("PAGATO", Value(std::string("S")));
-        s.fieldPut("SCAD", Value(masters::workingDate()));
-        s.fieldPut("IMPO", Value(splitPaid));
-        s.fieldPut("DESCRIZ", Value("Acconto in FT/" + f.num_fat + "/" + f.annofat));
-        const std::string key = split->annofat + split->num_fat;
-        const int item = nextItem(s, key);
-        double total = 0;
-        if (table::WorkArea* h = table::area("Q_FATTUR"); h && invoices.count(key) && invoices[key]) {
-            h->goTo(invoices[key]);
-            total = table::fieldNumber(*h, "IMPORTO") + table::fieldNumber(*h, "IVA");
-        }
         s.goTo(remainder);
         for (int n = 1; n <= s.fieldCount(); ++n) s.fieldPut(s.field(n).name, copy[static_cast<std::size_t>(n - 1)]);
-        s.fieldPut("SCAD", Value(masters::workingDate()));
-        s.fieldPut("ITEM", Value(static_cast<double>(item)));
-        s.fieldPut("IMPO", Value(base::Round(split->impo - splitPaid, 2)));
-        s.fieldPut("DESCRIZ",
-                   Value(base::Left(std::string(documents::kOpenRemainderText) + base::Alltrim(base::Transform(Value(total), "999999999999999.99")),
-                                    34)));
-        touched[key] = &*split;
+        for (const auto& [field, v] : remainderFields) s.fieldPut(field, v);
     }
-    const std::string stamp = documents::timeStamp();
-    for (const auto& [key, item] : touched) {
-        if (!ofInvoice(*item) || !invoices.count(key) || !invoices[key]) continue;
-        const std::string state = paidState(s, *item);
-        table::WorkArea& h = *table::area("Q_FATTUR");
-        h.goTo(invoices[key]);
-        h.fieldPut("TIMESTAMP", Value(stamp));
-        h.fieldPut("PAGATO", Value(state));
-    }
+    if (table::WorkArea* h = table::area("Q_FATTUR"))
+        for (const Change& c : changes)
+            if (std::string(c.table) == "Q_FATTUR") write(*h, c);
     if (table::WorkArea* h = table::area("Q_FATTUR")) h->commit();
     s.commit();
     intent.end();
@@ -357,56 +383,110 @@ bool takeBackPayment(const documents::IntentLines& lines, const std::string& hos
     table::WorkArea& h = *table::area("Q_FATTUR");
     const bool scheduleHeld = s.fileLocked();
     if (!scheduleHeld && !s.flock()) return false;
-    std::vector<std::uint32_t> marked, taken;  // the invoices; those locked here
+    std::vector<std::uint32_t> taken;  // the invoices locked here
     const auto release = [&] {
         for (std::uint32_t rec : taken) h.unlock(rec);
         if (!scheduleHeld) s.unlock();
     };
-    std::string codice;
-    struct Before {
-        table::WorkArea* w;
-        std::uint32_t rec;
-        std::string field;
-        Value v;
+    // Each record's fields: what they held before and (in records of this
+    // release) what the payment wrote there.
+    struct Field {
+        std::string name;
+        Value before, after;
+        bool written = false;  // `after` known
     };
-    std::vector<Before> before;
-    std::uint32_t remainder = 0;
+    std::map<std::pair<table::WorkArea*, std::uint32_t>, std::vector<Field>> records;
+    std::vector<std::pair<table::WorkArea*, std::uint32_t>> order;
+    std::vector<std::pair<std::string, Value>> rest;
+    std::string codice;
+    std::uint32_t remainder = 0, rowsBefore = 0;
     for (const auto& [name, value] : lines) {
         if (name == "cliente") codice = value;
         if (name == "resto") remainder = static_cast<std::uint32_t>(base::Val(value));
-        if (name != "Q_SCARIG" && name != "Q_FATTUR") continue;
+        if (name == "righe") rowsBefore = static_cast<std::uint32_t>(base::Val(value));
+        if (name == "Q_SCARIG:resto") {
+            const std::size_t bar = value.find('|');
+            if (bar != std::string::npos) rest.emplace_back(value.substr(0, bar), shell::heldValue(value.substr(bar + 1)));
+            continue;
+        }
+        const bool after = name == "Q_SCARIG:dopo" || name == "Q_FATTUR:dopo";
+        if (name != "Q_SCARIG" && name != "Q_FATTUR" && !after) continue;
         const std::size_t bar = value.find('|'), bar2 = bar == std::string::npos ? bar : value.find('|', bar + 1);
         if (bar2 == std::string::npos || bar2 + 1 >= value.size()) continue;
-        Before b{name == "Q_SCARIG" ? &s : &h, static_cast<std::uint32_t>(base::Val(value.substr(0, bar))),
-                 value.substr(bar + 1, bar2 - bar - 1), Value()};
-        const std::string held = value.substr(bar2 + 2);
-        const char type = value[bar2 + 1];
-        b.v = type == 'D' ? Value(base::Date::fromDtos(held)) : type == 'N' ? Value(base::Val(held)) : Value(held);
-        if (b.rec == 0 || b.rec > b.w->recCount()) continue;
-        if (b.w == &h && std::find(marked.begin(), marked.end(), b.rec) == marked.end()) {
-            marked.push_back(b.rec);
-            if (!documents::holdsLock(h, b.rec)) {
-                if (!h.rlock(b.rec)) {
-                    release();
-                    return false;
-                }
-                taken.push_back(b.rec);
-            }
+        table::WorkArea* w = name.rfind("Q_SCARIG", 0) == 0 ? &s : &h;
+        const auto rec = static_cast<std::uint32_t>(base::Val(value.substr(0, bar)));
+        if (rec == 0 || rec > w->recCount()) continue;
+        const std::string field = value.substr(bar + 1, bar2 - bar - 1);
+        const Value v = shell::heldValue(value.substr(bar2 + 1));
+        std::vector<Field>& fields = records[{w, rec}];
+        if (fields.empty()) order.emplace_back(w, rec);
+        auto it = std::find_if(fields.begin(), fields.end(), [&](const Field& x) { return x.name == field; });
+        if (it == fields.end()) it = fields.insert(fields.end(), Field{field, Value(), Value(), false});
+        if (after) {
+            it->after = v;
+            it->written = true;
+        } else {
+            it->before = v;
         }
-        before.push_back(std::move(b));
     }
-    for (const Before& b : before) {
-        b.w->goTo(b.rec);
-        b.w->fieldPut(b.field, b.v);
-    }
+    for (const auto& [w, rec] : order)
+        if (w == &h && !documents::holdsLock(h, rec)) {
+            if (!h.rlock(rec)) {
+                release();
+                return false;
+            }
+            taken.push_back(rec);
+        }
+    // A record goes back only while it holds, field by field, what it held
+    // before or what the payment wrote: one changed since (paid or changed
+    // at another workstation after the cut) stays as it is, and is named.
+    // An invoice whose schedule keeps such a row takes the paid state its
+    // schedule now gives.
+    shell::LaterChanges later;
+    std::set<std::string> keptKeys;  // the invoices of schedule rows left
     const std::string stamp = documents::timeStamp();
-    for (std::uint32_t rec : marked) {
-        h.goTo(rec);
-        h.fieldPut("TIMESTAMP", Value(stamp));
-    }
+    for (table::WorkArea* pass : {&s, &h})
+        for (const auto& [w, rec] : order) {
+            if (w != pass) continue;
+            const std::vector<Field>& fields = records[{w, rec}];
+            w->goTo(rec);
+            const bool ours = std::all_of(fields.begin(), fields.end(), [&](const Field& f) {
+                return !f.written || shell::stores(*w, f.name, f.before) || shell::stores(*w, f.name, f.after);
+            });
+            const std::string key = table::fieldText(*w, "ANNOFAT") + table::fieldText(*w, "NUM_FAT");
+            if (!ours) {
+                later.add(w->alias(), rec);
+                if (w == &s) keptKeys.insert(key);
+                continue;
+            }
+            for (const Field& f : fields) w->fieldPut(f.name, f.before);
+            if (w != &h) continue;
+            if (keptKeys.count(key)) {
+                OpenItem i;
+                i.annofat = table::fieldText(h, "ANNOFAT");
+                i.num_fat = table::fieldText(h, "NUM_FAT");
+                i.tipodoc = "FT";
+                h.fieldPut("PAGATO", Value(stateAfter(s, i, {}, std::nullopt)));
+            }
+            h.fieldPut("TIMESTAMP", Value(stamp));
+        }
+    // A remainder appended and cut before the record named it: blank, past
+    // the rows there were (under the schedule's lock nobody else appends).
+    const auto blank = [&] { return s.record().bytes().find_first_not_of(' ', 1) == std::string_view::npos; };
+    if (remainder == 0 && rowsBefore > 0)
+        for (std::uint32_t r = rowsBefore + 1; r <= s.recCount(); ++r) {
+            s.goTo(r);
+            if (!s.deleted() && blank()) s.deleteRecord();
+        }
     if (remainder > 0 && remainder <= s.recCount()) {
+        // The remainder goes while it is as the payment made it: blank (the
+        // append cut short) or holding the split row's rest.
         s.goTo(remainder);
-        if (!s.deleted()) s.deleteRecord();
+        const bool ours = blank() || (!rest.empty() && std::all_of(rest.begin(), rest.end(), [&](const auto& f) {
+                                        return shell::stores(s, f.first, f.second);
+                                    }) && table::fieldText(s, "PAGATO") != "S");
+        if (!s.deleted() && (ours || rest.empty())) s.deleteRecord();
+        else if (!s.deleted()) later.add(s.alias(), remainder);
     }
     h.commit();
     s.commit();
@@ -415,7 +495,7 @@ bool takeBackPayment(const documents::IntentLines& lines, const std::string& hos
         ui::Msg("Pagamento interrotto",
                 "Il pagamento del cliente " + base::Trim(codice) + ";era stato interrotto" +
                     (host.empty() ? std::string() : " sulla postazione " + host) +
-                    ".;;Scadenze e fatture sono tornate come prima:;il pagamento va registrato di nuovo.",
+                    ".;;Scadenze e fatture sono tornate come prima:;il pagamento va registrato di nuovo." + later.told(),
                 "K", "!");
     return true;
 }

@@ -97,18 +97,26 @@ void fillCommon(table::WorkArea& h, const table::WorkArea& b, const Party& p, ba
     h.fieldPut("ESE3", p.ese3);
 }
 
-// The invoice's header: appended with `fill` when it is missing. False when
-// it could not be appended.
+// The invoice's header: appended with `fill` when it is missing. The import
+// is recorded as a save of the invoice before its first write (see pr45.hpp):
+// a header it creates gets its number only after that record, which names
+// the header's record. False when it could not be appended or recorded.
 bool ensureHeader(documents::DocumentContext& ctx, const std::function<void(table::WorkArea&)>& fill,
-                  bool* created = nullptr) {
+                  documents::SaveIntent* intent, bool* created = nullptr) {
     table::WorkArea* h = area("Q_FATTUR");
     if (!h) return false;
     if (h->seek(Value(ctx.key()), false)) {
         if (created) *created = false;
-        return true;
+        if (!intent || intent->active() || intent->begin(invoiceScreenKind(), ctx, documents::SaveStep::Edit)) return true;
+        documents::tellNoRecord(std::string(kTitle));
+        return false;
     }
     if (created) *created = true;
-    return documents::appendHeader(invoiceProfile(), ctx, documents::NumberOrigin::Typed, fill) ==
+    const auto record = [&](table::WorkArea& w) {
+        return intent->begin(invoiceScreenKind(), ctx, documents::SaveStep::Import, w.recNo());
+    };
+    return documents::appendHeader(invoiceProfile(), ctx, documents::NumberOrigin::Typed, fill,
+                                   intent ? std::function<bool(table::WorkArea&)>(record) : nullptr) ==
            documents::NewHeader::Appended;
 }
 
@@ -207,12 +215,6 @@ bool replaceInvoice(const documents::DocumentContext& ctx) {
     return ok;
 }
 
-// The import recorded as a save of the invoice ctx.key() (see pr45.hpp).
-void record(documents::SaveIntent* intent, const documents::DocumentContext& ctx, bool created) {
-    if (intent && !intent->active())
-        intent->begin(invoiceScreenKind(), ctx, created ? documents::SaveStep::Import : documents::SaveStep::Edit);
-}
-
 // The imports write invoices: not at a read-only level (told).
 bool readOnly() {
     if (documents::mayChange()) return false;
@@ -246,9 +248,8 @@ ImportOutcome importDocument(const DdtImport& inv, const std::string& annobol, c
             h.fieldPut("ORDINE", b->fieldGet("ORDINE"));
             h.fieldPut("DATAOR", b->fieldGet("DATAOR"));
         },
-        &created);
+        intent, &created);
     if (!header) return ImportOutcome::Stopped;
-    record(intent, ctx, created);
     linkDocument(ctx, ref);
     const bool all = importRows(ctx, ref, inv, {true, false});
     if (intent) intent->step(documents::SaveStep::Edit);
@@ -289,7 +290,20 @@ ImportOutcome importPartyDocuments(const DdtImport& inv, const PartyDocuments& p
         if (!b || !b->seek(Value(key), false)) continue;
         const DdtRef ref = refOf(*b);
         totspese += b->fieldGet("SPESETR").number();
-        if (first && !replaceInvoice(ctx)) return ImportOutcome::Stopped;
+        if (first) {
+            // The invoice of the key goes first, and a new one is built: an
+            // import cut short on the way takes back what is left of both.
+            table::WorkArea* h = area("Q_FATTUR");
+            if (intent && h && h->seek(Value(ctx.key()), false) &&
+                !intent->begin(invoiceScreenKind(), ctx, documents::SaveStep::Import)) {
+                documents::tellNoRecord(std::string(kTitle));
+                return ImportOutcome::Stopped;
+            }
+            if (!replaceInvoice(ctx)) {
+                if (intent) intent->end();
+                return ImportOutcome::Stopped;
+            }
+        }
         b = area("Q_BOLLE");
         b->seek(Value(key), false);
         bool created = false;
@@ -304,9 +318,8 @@ ImportOutcome importPartyDocuments(const DdtImport& inv, const PartyDocuments& p
                 h.fieldPut("SPESETR", totspese);
                 if (!base::Trim(text(*b, "CODICEST")).empty()) h.fieldPut("CODICEST", b->fieldGet("CODICEST"));
             },
-            &created);
+            intent, &created);
         if (!header) return ImportOutcome::Stopped;
-        if (first) record(intent, ctx, true);  // built anew
         if (!created && ui::NetFunz("RLOCK")) table::current()->fieldPut("SPESETR", totspese);
         first = false;
         linkDocument(ctx, ref);

@@ -26,6 +26,7 @@
 #include "platform/table/workspace.hpp"
 #include "platform/window/font.hpp"
 #include "platform/window/form.hpp"
+#include "shell/intent_record.hpp"
 #include "shell/arc_reset.hpp"
 #include "shell/computer_time.hpp"
 #include "shell/desktop.hpp"
@@ -279,12 +280,10 @@ bool startUp(const StartOptions& options) {
     CreaMenu(1, 1, bar);
     if (options.readyForLogin) options.readyForLogin();
     if (!isTrue(macro::callFunction("Ingresso"))) return false;
-    // A table whose replacement by the table editor was cut short gets its
-    // files back whole first; then saves of documents that a workstation left
-    // half-way (a crash) are finished or taken back, the user told, before
-    // work starts.
-    if (macro::functionExists("DbfEdit_ripristino")) macro::callFunction("DbfEdit_ripristino");
-    if (macro::functionExists("prcomm_ripristino")) macro::callFunction("prcomm_ripristino");
+    // What a workstation left half-way (a crash, a kill) is finished or taken
+    // back, the user told, before work starts: every module's actions through
+    // their records, a table replacement's files first.
+    recoverIntents();
     closeEveryTable();
     macro::callFunction("z_start");
     closeEveryTable();

@@ -64,8 +64,8 @@ void registerEveryProgram(const StartOptions& options);
 // The start-up sequence up to the event loop: settings, dictionaries, every
 // module's programs, main window and status bar, site constants, run-time
 // settings, keys, Carica, Def_load, the log window, the menu bar, Ingresso,
-// the table editor's replacements cut short settled (DbfEdit_ripristino),
-// the recovery of interrupted document saves (prcomm_ripristino), z_start. False when the data folder cannot be written (said in the box
+// the recovery of every action a workstation left half-way (recoverIntents),
+// z_start. False when the data folder cannot be written (said in the box
 // "Avvio"), or Carica or the login failed (the program then ends).
 bool startUp(const StartOptions& options = {});
 

@@ -3,11 +3,15 @@
 // runs out split, the invoices marked; the schedule and the headers checked.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+
 #include "platform/base/numbers.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/macro/functions.hpp"
 #include "sales/pr41_pag.hpp"
 #include "sales/schedule_fixture.hpp"
+#include "support/books_check.hpp"
 #include "support/workstations.hpp"
 #include "ui/form_stack.hpp"
 
@@ -169,4 +173,112 @@ TEST_F(PaymentTest, TheListShowsEachOpenRowWithItsRunningSubtotal) {
                   "2026 000001   2 " + base::Dtoc(Date::fromYmd(2026, 3, 31)) + " " + std::string(34, ' ') + "         100.00         200.00\r\n" +
                   "2026 000002   1 " + base::Dtoc(Date::fromYmd(2026, 5, 1)) + " " + std::string(34, ' ') + "          50.00         250.00\r\n" + rule +
                   "\r\n" + base::Padr("TOTALE DA PAGARE", 77) + "        250.00");
+}
+
+// A payment killed half-way, and another workstation at work on the same open
+// item before the next start: whatever the second one stored stands, and the
+// books agree after the start.
+class PaymentRecoveryTest : public PaymentTest {
+protected:
+    void SetUp() override {
+        PaymentTest::SetUp();
+        // One invoice of 90.00 + 22 % (109.80), one instalment.
+        makeTable("Q_FATTUR", {header("2026", "000001", {{"CODICE", "CLI1"}, {"COD_PAG", "B1"}, {"IMPORTO", 90}, {"IVA", 19.80}})});
+        makeTable("Q_RIFATT", {line("2026", "000001", 1, {{"COD_ART", "ART9"}, {"QUANTIT", 1}, {"PREZZO", 90}, {"COD_IVA", "22 "}})});
+        makeTable("Q_SCARIG", {due("000001", 1, Date::fromYmd(2026, 3, 1), 109.80)});
+        table::closeAll();
+    }
+    // The payment of `amount` at another workstation whose working date is
+    // `day` (its paid rows carry it): whether it was told it stored.
+    bool payElsewhere(const std::string& amount, Date day) {
+        return testsupport::runWorkstations(1, [&](int) {
+            macro::setPublic("sys_data", Value(day));
+            type("CLI1");
+            keys({K_TAB});
+            type(amount);
+            keys({K_PGDN});
+            for (Answer a : {Answer::Yes, Answer::Ok, Answer::Ok, Answer::Ok}) hl.answer(a);
+            try {
+                macro::callFunction("pr41_pag_menu");
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "the second workstation ended on an error: %s\n", e.what());
+                return false;
+            }
+            for (const auto& box : hl.messageBoxes())
+                if (box.text == "Scadenziario aggiornato con successo.") return true;
+            return false;
+        })[0];
+    }
+};
+
+TEST_F(PaymentRecoveryTest, APaymentCutAnywhereAndTheSameItemPaidElsewhereLeaveTheSecondPaymentStanding) {
+    const testsupport::FolderSnapshot fresh(std::filesystem::current_path());
+    const Date second = Date::fromYmd(2026, 12, 23);
+    int kills = 0;
+    for (long n = 1; n < 40; ++n) {
+        SCOPED_TRACE("killed at write " + std::to_string(n));
+        fresh.restore();
+        const bool killed = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            fs.alsoAtNames();
+            fs.arm(n);
+            pay("60");  // split: 60.00 paid, 49.80 left open
+        });
+        if (!killed) break;
+        ++kills;
+        const bool stored = payElsewhere("109.80", second);
+        // The next start.
+        answerOk(testsupport::recordsLeft("QSAVE_"));
+        documents::recoverInterruptedSaves();
+        table::closeAll();
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_") + testsupport::recordsLeft("QSAVW_"), 0);
+        EXPECT_EQ(testsupport::booksReport(testsupport::booksFindings()), "");
+        if (stored)
+            EXPECT_EQ(rows(), std::vector<std::string>{"000001/1|S|Saldo   in FT/cash/|" + second.dtos() + "|109.80"});
+        else
+            EXPECT_EQ(rows(), std::vector<std::string>{"000001/1| ||20260331|109.80"});
+        EXPECT_EQ(paidStates().substr(0, 1), stored ? "S" : " ");
+    }
+    EXPECT_GT(kills, 5);
+}
+
+// A payment killed once its rows were written, then one of them changed by
+// another program before the next start: the start takes the rest back,
+// leaves that row as the other program left it, and says so.
+TEST_F(PaymentRecoveryTest, ATakeBackLeavesARowChangedSinceAndNamesIt) {
+    makeTable("Q_SCARIG", {due("000001", 1, Date::fromYmd(2026, 3, 1), 60), due("000001", 2, Date::fromYmd(2026, 3, 1), 49.80)});
+    table::closeAll();
+    const std::uint32_t second = testsupport::recordOfKey("Q_SCARIG", 1, "2026000001  2");
+    const testsupport::FolderSnapshot fresh(std::filesystem::current_path());
+    // Killed at the last step the record is still there for: every row paid.
+    bool rowsWritten = false;
+    for (long n = 60; n > 0 && !rowsWritten; --n) {
+        SCOPED_TRACE("killed at step " + std::to_string(n));
+        fresh.restore();
+        const bool killed = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            fs.alsoAtNames();
+            fs.arm(n);
+            pay("109.80");
+        });
+        rowsWritten = killed && testsupport::recordsLeft("QSAVE_") == 1;
+        for (const Row& r : rowsOf("Q_SCARIG", {"PAGATO"})) rowsWritten = rowsWritten && r.at("PAGATO").text() == "S";
+        table::closeAll();
+    }
+    ASSERT_TRUE(rowsWritten);
+    ASSERT_EQ(testsupport::recordsLeft("QSAVE_"), 1);
+    ASSERT_TRUE(testsupport::changeElsewhere("Q_SCARIG", second, [](table::WorkArea& w) {
+        w.fieldPut("DESCRIZ", Value(std::string("Bonifico del 22/12")));
+    }));
+    answerOk();
+    EXPECT_EQ(documents::recoverInterruptedSaves(), 1);
+    table::closeAll();
+    const std::string told = hl.messageBoxes().back().text;
+    EXPECT_NE(told.find("Scadenze e fatture sono tornate come prima"), std::string::npos) << told;
+    EXPECT_NE(told.find("Cambiati dopo l'interruzione, e lasciati come sono:\r\nQ_SCARIG record " + std::to_string(second)),
+              std::string::npos)
+        << testing::PrintToString(told);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"000001/1| ||20260331|60.00",
+                                                "000001/2|S|Bonifico del 22/12|20261219|49.80"}));
+    // The invoice follows its schedule: an instalment is still open.
+    EXPECT_EQ(paidStates(), "P+");
+    EXPECT_EQ(testsupport::booksReport(testsupport::booksFindings()), "");
 }

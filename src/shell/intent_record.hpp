@@ -1,0 +1,147 @@
+#pragma once
+// One action's record in the data folder: the protocol every module follows
+// for a user action that writes more than one record (a document's save, a
+// payment, a posting, a production, the hours' year change, a structure
+// change). Locks first; then the record, naming the action's program with
+// lines of its own (a name and a text each, in order); then the writes; then
+// the record goes. The next start, or the program's own look before another
+// action of it, hands a record left behind to the recovery its module
+// registered, which finishes the action or takes it back.
+//
+// The record is a small text file ("QSAVE_" + computer + "_" + a token + ".TXT",
+// one "name=text" line each, line breaks and backslashes escaped), made
+// under another name ("QSAVW_" ...), held by its workstation's lock while it
+// lives and given its own name in one rename once whole. So a record found
+// under its own name and unheld belongs to a workstation that ended half-way;
+// one found under the name it is made under never got its own, and since
+// every action writes only after that, its action never began: it is
+// dropped, never promoted.
+//
+// Undoing is writing too: a take-back puts a stored "before" value back only
+// over the value its own action wrote (a record changed since belongs to
+// someone else's later work: another workstation, another DBF program), and
+// names what it left in the box that tells what was taken back
+// (LaterChanges).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/base/value.hpp"
+#include "platform/table/file_system.hpp"
+
+namespace table {
+class WorkArea;
+}
+
+namespace shell {
+
+using IntentLines = std::vector<std::pair<std::string, std::string>>;
+
+// The record of one action of this workstation: written by begin, gone by end
+// (or with the object, unless a run-time error is leaving it: the record then
+// stays for the recovery).
+class IntentRecord {
+public:
+    IntentRecord() = default;
+    ~IntentRecord();
+    IntentRecord(const IntentRecord&) = delete;
+    IntentRecord& operator=(const IntentRecord&) = delete;
+
+    // Writes the record of `program` holding `lines`, whole, under its own
+    // name. False when the data folder takes no record: then nothing is left
+    // and the action must not write.
+    bool begin(const std::string& program, const IntentLines& lines);
+    // The record's lines written over it: the lines begun with and more (a
+    // line is never taken away, so a cut write leaves no stale tail). False
+    // when the folder took not all of it.
+    bool lines(const IntentLines& lines);
+    // The record goes: the action is done, or nothing was written.
+    void end();
+    // The action is left for the recovery: the record stays, unheld.
+    void keep();
+    bool active() const { return file_ != nullptr; }
+    const std::string& program() const { return program_; }
+    const IntentLines& current() const { return lines_; }
+
+private:
+    bool write();
+    std::unique_ptr<table::File> file_;  // open and locked while the record stands
+    std::string path_, program_;
+    IntentLines lines_;
+};
+
+// The recovery of the actions of `program` a workstation left half-way:
+// given the record's lines (every line as written, "programma" and
+// "postazione" among them), the workstation that wrote it and whether the
+// user is told, it finishes or takes back the action. False leaves the
+// record for a later run (what it changes is held elsewhere). The last
+// registration of a program stands.
+using IntentRecovery = std::function<bool(const IntentLines& lines, const std::string& host, bool tell)>;
+void registerIntentRecovery(const std::string& program, IntentRecovery recover);
+
+// The value of the line `name` (the last of that name: a later line wins),
+// empty when there is none.
+std::string lineOf(const IntentLines& lines, const std::string& name);
+
+// What the start's recovery does around the records, registered by the
+// modules, each stage's steps in the order registered: `BeforeRecords` before
+// any table is opened (the files of a table replacement put in order), then
+// the indexes a kill left damaged are built again; after the records,
+// `OlderRecords` (the records earlier versions kept in formats of their own,
+// true when one was found) and `AfterRecords` (blank records an append left),
+// which also runs after a program's own run that dealt with a record. A step
+// hears whether a crash was seen (a record left, an index built again). A
+// BeforeRecords step that returns false stops the run (the records wait).
+enum class RecoveryStage { BeforeRecords, OlderRecords, AfterRecords };
+using RecoveryStep = std::function<bool(bool crashed)>;
+void registerRecoveryStep(RecoveryStage stage, const std::string& name, RecoveryStep step);
+
+// Finishes or takes back the records of the data folder: at the start
+// (program empty) every one, with every step; otherwise only `program`'s,
+// and of those the ones `which` accepts. A record held (its workstation is
+// at it) is left; one of no program registered is left; a record being made
+// and unheld is dropped. Not at a read-only user's level. Returns how many
+// were dealt with. The caller's work area is current again on return.
+int recoverIntents(const std::string& program = {}, const std::function<bool(const IntentLines&)>& which = {},
+                   bool tell = true);
+
+// Whether a record of `program` (any, with `which`: one it accepts) is left
+// in the data folder, held or not.
+bool intentLeft(const std::string& program, const std::function<bool(const IntentLines&)>& which = {});
+
+// The index of every dictionary table of the data folder not open in this
+// process that a kill left damaged or behind, built again (the table opened
+// exclusively for that). False when one needs building and another
+// workstation has its table open, or the build failed. *rebuilt counts the
+// indexes built.
+bool indexesSound(int* rebuilt = nullptr);
+
+// A field's value as a record's line holds it: its type, then its text ("C"
+// the text, "N" the number, "D" the date as YYYYMMDD, "L" T or F), and back.
+std::string heldText(const base::Value& v);
+base::Value heldValue(const std::string& text);
+
+// Whether field `field` of the current record of `w` stores `v` (texts
+// compared without their trailing blanks, numbers to the field's decimals).
+bool stores(const table::WorkArea& w, const std::string& field, const base::Value& v);
+
+// The records a take-back left as they stand because they changed after the
+// action: named, one each, in what the user is told.
+class LaterChanges {
+public:
+    // Record `rec` of `table` (or a name of the caller's own) left as it is.
+    void add(const std::string& table, std::uint32_t rec);
+    void add(const std::string& name);
+    bool empty() const { return names_.empty(); }
+    const std::vector<std::string>& names() const { return names_; }
+    // The lines for the box that tells what was taken back (";;" first),
+    // empty when nothing was left.
+    std::string told() const;
+
+private:
+    std::vector<std::string> names_;
+};
+
+} // namespace shell
