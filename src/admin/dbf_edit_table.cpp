@@ -14,9 +14,11 @@
 #include "platform/base/settings.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/base/whole_file.hpp"
+#include "platform/table/file_hold.hpp"
 #include "platform/table/file_system.hpp"
 #include "platform/table/key_expression.hpp"
 #include "platform/table/workspace.hpp"
+#include "shell/intent_record.hpp"
 #include "ui/msg.hpp"
 #include "ui/table_access.hpp"
 #include "ui/toolkit_settings.hpp"
@@ -149,7 +151,7 @@ bool replacePair(const std::string& cFile, const std::string& path, const std::s
     return placed;
 }
 
-Rebuild rebuild(const TableRebuild& r, const std::string& path) {
+Rebuild rebuild(const TableRebuild& r, const std::string& path, shell::IntentRecord& record) {
     const std::string ext = ui::sysExt();
     if (r.retry) {
         if (!ui::NetFunz("XUSE " + r.cFile)) return Rebuild::Busy;
@@ -196,7 +198,9 @@ Rebuild rebuild(const TableRebuild& r, const std::string& path) {
     table::closeArea();
 
     // The old table stays held until both files are in place: whoever opens
-    // the name meanwhile finds it busy, and then the new table whole.
+    // the name meanwhile finds it busy, and then the new table whole. From
+    // here a change cut short is settled by the pair it keeps.
+    record.lines({{"tabella", base::Upper(r.cFile)}, {"copia", r.backup}, {"passo", "sostituzione"}});
     return replacePair(r.cFile, path, temp, tags.empty() ? std::string() : tempIndex) ? Rebuild::Done
                                                                                       : Rebuild::Replace;
 }
@@ -218,6 +222,84 @@ void eraseWorkFiles() {
 
 AllRecordsVisible::AllRecordsVisible() : hidden_(base::deletedHidden()) { base::setDeletedHidden(false); }
 AllRecordsVisible::~AllRecordsVisible() { base::setDeletedHidden(hidden_); }
+
+namespace {
+
+// The program whose action's record a whole table's change writes: the
+// table, and the backup copy it writes first (empty: none).
+constexpr const char* kChangeProgram = "DbfEdit";
+
+// The work table a change writes beside the old one, removed unless another
+// workstation's change has it open now.
+void removeWorkTable() {
+    const std::string temp = dataTablePath(kTemp), tempIndex = dataTablePath(kTemp, ".CDX");
+    if (!exists(temp)) {
+        removeFile(tempIndex);
+        return;
+    }
+    // Held as an open table holds it (a work table cut short need not be
+    // one that opens): nobody has it meanwhile.
+    const std::unique_ptr<table::FileHold> hold = table::FileHold::take(temp);
+    if (!hold) return;
+    removeFile(tempIndex);
+    removeFile(temp);
+}
+
+// The side files a cut copy to `path` left.
+void removeSideFiles(const std::string& path) {
+    if (path.empty()) return;
+    const std::string name = fs::path(path).filename().string();
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(base::dataFolder(), ec))
+        if (base::isSideFileOf(e.path().filename().string(), name)) removeFile(e.path().string());
+}
+
+// Whether table cFile can be had alone now (no change under way elsewhere).
+bool alone(const std::string& cFile) {
+    if (!exists(dataTablePath(cFile))) return true;
+    const int area = table::currentArea();
+    table::select(0);
+    const table::OpenResult o = table::use(dataTablePath(cFile), table::OpenMode::Exclusive, "QRS_CHECK");
+    const bool ok = o == table::OpenResult::Ok || o == table::OpenResult::IndexDamaged;
+    if (ok) table::closeArea();
+    table::select(area);
+    return ok;
+}
+
+void tellSettled(const std::string& cFile, PairEnd end) {
+    ui::Msg("Modifica Struttura",
+            "La modifica della struttura di " + cFile + " era stata interrotta.;;" +
+                (end == PairEnd::Completed ? "La tabella e' stata completata con la nuova struttura."
+                                           : "La tabella e' rimasta com'era."),
+            "K", "!");
+}
+
+// A change cut short (its record left): the table's files settled (the old
+// pair back, or the new one kept), and what it left beside them removed.
+bool recoverChange(const shell::IntentLines& lines, const std::string&, bool tell) {
+    const std::string cFile = shell::lineOf(lines, "tabella");
+    if (cFile.empty()) return true;
+    if (!alone(cFile)) return false;
+    PairEnd end = settlePair(cFile);
+    if (end == PairEnd::Failed) return false;
+    // No pair kept: the change had not begun to put its files in place, or
+    // had put them all (its work table is then gone).
+    if (end == PairEnd::None && shell::lineOf(lines, "passo") == "sostituzione" && !exists(dataTablePath(kTemp)))
+        end = PairEnd::Completed;
+    removeSideFiles(shell::lineOf(lines, "copia"));
+    removeWorkTable();
+    if (tell) tellSettled(cFile, end);
+    return true;
+}
+
+} // namespace
+
+void registerTableChangeRecovery() {
+    // Before any table is opened at the start: its files whole first.
+    shell::registerIntentRecovery(kChangeProgram, recoverChange, true);
+    shell::registerRecoveryStep(shell::RecoveryStage::BeforeRecords, "admin.replaced",
+                                [](bool) { return settleReplacedTables() >= 0; });
+}
 
 int settleReplacedTables() {
     int done = 0;
@@ -260,8 +342,12 @@ Rebuild rebuildTable(const TableRebuild& r) {
     }
     const std::string path = dataTablePath(r.cFile);
     Rebuild result = Rebuild::Fill;
+    // Recorded before the first write, gone after the last: a change cut
+    // short anywhere is settled by the next start (see recoverChange).
+    shell::IntentRecord record;
+    if (!record.begin(kChangeProgram, {{"tabella", base::Upper(r.cFile)}, {"copia", r.backup}})) return Rebuild::Backup;
     try {
-        result = rebuild(r, path);
+        result = rebuild(r, path, record);
     } catch (const base::RuntimeError&) {
         result = Rebuild::Fill;
     }
@@ -270,6 +356,13 @@ Rebuild rebuildTable(const TableRebuild& r) {
             table::select(alias);
             table::closeArea();
         }
+    // What a failed step left beside the table goes with it.
+    if (result != Rebuild::Done) {
+        removeSideFiles(r.backup);
+        removeFile(dataTablePath(kTemp, ".CDX"));
+        removeFile(dataTablePath(kTemp));
+    }
+    record.end();
     table::select(area);
     return result;
 }

@@ -50,12 +50,22 @@ struct TableRebuild {
 // from start to end, the backup, "DBU_TEMP" made and filled, its index built
 // (the dictionary's tags, or for a table the dictionary does not list the old
 // tags whose keys still compile), then the index and the data file renamed
-// over the old ones. Any failure leaves the old table as it was. The table is
-// closed when it returns; the caller's area number is current again. The two
+// over the old ones. Any failure leaves the old table as it was, and nothing
+// beside it. The table is closed when it returns; the caller's area number
+// is current again. The change is an action of its own (its record,
+// shell/intent_record.hpp, names the table and the backup copy): a kill at
+// any step is settled by the next start, before any table is opened. The two
 // renames are one step for a crash: the old data file and index are kept
 // under the recovery name ("QRS_" + the table's name) until both new files
-// are in place, and settleReplacedTables puts them back after a cut.
+// are in place; the start puts them back when the new data file was not in
+// place yet, or removes them when it was, and removes the work table and a
+// backup copy cut short. (Record written when the data folder takes none:
+// Backup.)
 Rebuild rebuildTable(const TableRebuild& r);
+
+// Registers the start's recovery of a change cut short (its record), and of
+// the pairs the release before left without one.
+void registerTableChangeRecovery();
 
 // Run at the start: the pair of every table whose replacement was cut short
 // (a recovery pair left in the data folder) settled: the old data file and

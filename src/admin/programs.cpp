@@ -12,15 +12,11 @@
 #include "admin/quessiro.hpp"
 #include "admin/tax_code.hpp"
 #include "platform/macro/functions.hpp"
-#include "shell/intent_record.hpp"
 
 namespace admin {
 
 void registerPrograms() {
-    // At the start, before any table is opened: a table whose replacement
-    // was cut short gets its files back whole.
-    shell::registerRecoveryStep(shell::RecoveryStage::BeforeRecords, "admin.replaced",
-                                [](bool) { return settleReplacedTables() >= 0; });
+    registerTableChangeRecovery();
     using macro::noArgs;
     macro::registerFunctions({
         {"Agenda",

@@ -96,6 +96,7 @@ bool finishedBefore(Session& s) {
                 ";le impostazioni non possono essere scritte.;;Sara' completato alla prossima apertura.",
                 "K", "!");
         return true;
+    case Interrupted::Changed: tellChanged(); return true;
     case Interrupted::Busy: break;
     }
     ui::Msg("Cambio Anno",

@@ -22,6 +22,8 @@
 #include "platform/table/file_system.hpp"
 #include "platform/table/workspace.hpp"
 #include "shell/gauge.hpp"
+#include "shell/intent_record.hpp"
+#include "ui/msg.hpp"
 
 namespace hours {
 namespace {
@@ -57,13 +59,39 @@ void removeLeftovers() {
         if (base::isSideFileOf(e.path().filename().string(), record())) table::fileSystem().remove(e.path().string());
 }
 
-// The record of the change: the settings it leads to.
-bool writeRecord(const Settings& next) {
-    const std::string text = "anno=" + next.anno + "\nlordizz=" + lordizzText(next.lordizz) + "\n";
-    // Found, it is whole.
-    return base::writeWholeFile(record(), text, base::WholeFileOptions{}).inPlace();
+// The program whose action's record a year change writes (step 2).
+constexpr const char* kYearProgram = "cont_dip_cambioanno";
+
+// The digest of the table's data file as the change found it (its size and a
+// sum of its bytes): the change is carried on only over that file, not over
+// one another program wrote after the cut.
+std::string digestOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    std::uint64_t h = 14695981039346656037ull, n = 0;
+    char buf[65536];
+    while (in) {
+        in.read(buf, sizeof buf);
+        for (std::streamsize i = 0; i < in.gcount(); ++i) h = (h ^ static_cast<unsigned char>(buf[i])) * 1099511628211ull;
+        n += static_cast<std::uint64_t>(in.gcount());
+    }
+    return std::to_string(n) + ":" + std::to_string(h);
 }
 
+shell::IntentLines recordLines(const Settings& next, const std::string& digest) {
+    return {{"anno", next.anno}, {"lordizz", lordizzText(next.lordizz)}, {"archivio", digest}};
+}
+
+std::optional<Settings> settingsOf(const shell::IntentLines& lines) {
+    Settings s;
+    s.anno = shell::lineOf(lines, "anno");
+    s.lordizz = base::Val(shell::lineOf(lines, "lordizz"));
+    if (s.anno.size() != 4) return std::nullopt;
+    return s;
+}
+
+// The record of the release before (CONT_DIP_ANNO.TXT): the settings the
+// change leads to.
 std::optional<Settings> readRecord() {
     std::ifstream in(record(), std::ios::binary);
     if (!in) return std::nullopt;
@@ -132,11 +160,20 @@ void writeNewYear(table::WorkArea& w, const std::set<std::uint32_t>& renewed,
 // Steps 3 and 4, the record being there: the area of the old table `w` is
 // closed; the new files (those still beside it) take the table's names,
 // held so that nobody opens the new table before the settings are its.
-Interrupted carryThrough(table::WorkArea& w, const Settings& next, std::string* problem) {
+// With `digest` (a change found cut short) the new data file takes the
+// table's name only while the table's file is the one the change read: one
+// written since (another program after the cut) stays, and the change's
+// files go (Changed). The record of the release before goes at the end.
+Interrupted carryThrough(table::WorkArea& w, const Settings& next, std::string* problem,
+                         const std::string& digest = {}) {
     const std::string dbf = w.path(), cdx = indexOf(dbf);
     table::select(w.number());
     table::closeArea();
     std::unique_ptr<table::FileHold> hold;
+    if (exists(newDbf()) && !digest.empty() && digestOf(dbf) != digest) {
+        removeLeftovers();
+        return Interrupted::Changed;
+    }
     if (exists(newDbf())) {
         hold = table::FileHold::take(newDbf());
         if (!hold || !table::fileSystem().rename(newDbf(), dbf)) {
@@ -158,7 +195,7 @@ Interrupted carryThrough(table::WorkArea& w, const Settings& next, std::string* 
         if (problem) *problem = "impostazioni non scritte";
         return Interrupted::Pending;
     }
-    table::fileSystem().remove(record());
+    if (exists(record())) table::fileSystem().remove(record());
     return Interrupted::Finished;
 }
 
@@ -201,21 +238,89 @@ YearChange swapInNewYear(table::WorkArea& w, const Settings& next, const std::fu
         return YearChange::Failed;
     }
     shell::Gauge2("reg. Cambio Anno");
-    if (!writeRecord(next)) {
+    shell::IntentRecord rec;
+    if (!rec.begin(kYearProgram, recordLines(next, digestOf(w.path())))) {
         removeLeftovers();
         closeOld();
         if (problem) *problem = "registrazione del cambio anno non scritta";
         return YearChange::Failed;
     }
     switch (carryThrough(w, next, problem)) {
-    case Interrupted::Finished: checkIndex(); return YearChange::Done;
-    default: return YearChange::Pending;
+    case Interrupted::Finished: rec.end(); checkIndex(); return YearChange::Done;
+    default: rec.keep(); return YearChange::Pending;
     }
 }
 
-bool yearChangeRecorded() { return exists(record()); }
+namespace {
+
+// What the recovery of a recorded change found, for the ledger's opening
+// (none: no record could be had).
+std::optional<Interrupted> lastFound;
+Settings lastSettings;
+
+// A recorded change cut short, carried on (see carryThrough); false leaves
+// the record for a later run. At the start the user is told.
+bool recoverYearChange(const shell::IntentLines& lines, const std::string&, bool tell) {
+    lastFound = Interrupted::Busy;
+    const std::optional<Settings> next = settingsOf(lines);
+    if (!next) {
+        lastFound = Interrupted::None;
+        return true;
+    }
+    lastSettings = *next;
+    const int from = table::currentArea();
+    table::select(0);
+    const table::OpenResult r = table::use(kTable, table::OpenMode::Exclusive);
+    if (r != table::OpenResult::Ok && r != table::OpenResult::IndexDamaged) {
+        table::select(from);
+        return false;
+    }
+    lastFound = carryThrough(*table::current(), *next, nullptr, shell::lineOf(lines, "archivio"));
+    if (lastFound == Interrupted::Finished) checkIndex();
+    table::select(from);
+    if (tell && lastFound == Interrupted::Finished)
+        ui::Msg("Cambio Anno",
+                "Il cambio anno era stato interrotto:;e' stato completato ora.;;Schede Aggiornate all'anno " + next->anno,
+                "K", "I");
+    if (tell && lastFound == Interrupted::Changed) tellChanged();
+    return lastFound == Interrupted::Finished || lastFound == Interrupted::Changed;
+}
+
+} // namespace
+
+void tellChanged() {
+    ui::Msg("Cambio Anno",
+            "Il cambio anno era stato interrotto, e l'archivio " + std::string(kTable) +
+                ";e' stato modificato da altri dopo l'interruzione:;le schede sono rimaste come sono.;;Il cambio anno "
+                "va ripetuto.",
+            "K", "!");
+}
+
+void registerYearChangeRecovery() {
+    shell::registerIntentRecovery(kYearProgram, recoverYearChange);
+    // A change the release before recorded in its own file.
+    shell::registerRecoveryStep(shell::RecoveryStage::OlderRecords, "hours.year", [](bool) {
+        if (!exists(record())) return false;
+        Settings s = readSettings();
+        return finishYearChange(s) == Interrupted::Finished;
+    });
+}
+
+bool yearChangeRecorded() { return exists(record()) || shell::intentLeft(kYearProgram); }
 
 Interrupted finishYearChange(Settings& s) {
+    if (!exists(record())) {
+        // Carried on through its record, as the start does (a record cut
+        // while being made goes on the way).
+        lastFound.reset();
+        const bool recorded = shell::intentLeft(kYearProgram);
+        shell::recoverIntents(kYearProgram, {}, false);
+        if (recorded && !lastFound) return Interrupted::Busy;  // its workstation is at it
+        if (lastFound) {
+            if (*lastFound != Interrupted::None && *lastFound != Interrupted::Changed) s = lastSettings;
+            return *lastFound;
+        }
+    }
     if (!exists(record()) && !exists(newDbf()) && !exists(newCdx()) && !exists(making())) return Interrupted::None;
     const bool recorded = exists(record());
     const std::optional<Settings> next = readRecord();

@@ -3,16 +3,20 @@
 // dies half-way (a kill, a power cut). Under the table's exclusive open:
 //   1. the new year's cards are written whole beside the table, as a table
 //      of their own with its index (CONT_DIP_ANNO.DBF and .CDX);
-//   2. the record of the change (CONT_DIP_ANNO.TXT: the new year and
-//      coefficient) is made under another name and given its own in one
-//      rename: from here on the change is carried to its end;
+//   2. the record of the change (an action's record, shell/intent_record.hpp:
+//      the new year and coefficient, and a digest of the table's data file)
+//      is made: from here on the change is carried to its end;
 //   3. the new data file takes the table's name, then its index the index's,
 //      each in one rename, held against every open meanwhile;
 //   4. the settings are written from the record, and the record goes.
-// A change cut short is found at the next opening of the ledger: with its
-// record there it is carried on from the step it stopped at; without it the
-// files beside the table belong to a change that never began, and go. So
-// the cards and the settings are either the old year's or the new year's.
+// A change cut short is found at the next start, or at the next opening of
+// the ledger: with its record there it is carried on from the step it
+// stopped at, unless the table's data file was written after the cut
+// (another program): then the change's files go and the cards stay as they
+// are; without a record the files beside the table belong to a change that
+// never began, and go. So the cards and the settings are either the old
+// year's or the new year's. The record of the release before
+// (CONT_DIP_ANNO.TXT) is carried on too.
 #include <functional>
 #include <string>
 
@@ -50,7 +54,16 @@ enum class Interrupted {
     Finished,  // a change cut short was carried to its end: `s` holds its settings
     Pending,   // ... all but its settings, which could not be written (`s` holds them)
     Busy,      // a change cut short, but the table is open elsewhere: nothing done
+    Changed,   // a change cut short, and the table written since: its files gone, the cards as they are
 };
+
+// The box that tells a change cut short was not carried on, the table having
+// been written since.
+void tellChanged();
+
+// Registers the recovery of a year change's record (run at the start), and
+// the start's look for the record of the release before.
+void registerYearChangeRecovery();
 
 // Whether a change is recorded and not yet carried to its end.
 bool yearChangeRecorded();

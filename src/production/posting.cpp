@@ -1,9 +1,11 @@
 #include "production/posting.hpp"
 
-#include "production/intent_file.hpp"
-
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+
+#include "production/intent_file.hpp"
+#include "shell/intent_record.hpp"
 
 #include "masters/article.hpp"
 #include "platform/base/data_path.hpp"
@@ -124,28 +126,65 @@ bool takeBack(const std::vector<std::uint32_t>& written, const std::vector<std::
 }
 
 // The record of a posting or deletion under way, written before its first
-// write and removed after its last: which production, how many records
-// Q_MOVMAG held when it began, whether it was a deletion, and the articles
-// whose figures it changes. Whatever it was doing, the next start deletes
-// the production's movements and sums those articles again.
+// write and removed after its last (an action's record of kPostingProgram):
+// which production, how many records Q_MOVMAG held when it began, whether it
+// was a deletion, the articles whose figures it changes, and each movement
+// it writes (a posting: article, causal and quantity) or deletes (a
+// deletion: the record as well). Whatever it was doing, the next start
+// deletes the production's movements that are still as it wrote or found
+// them and sums those articles again; a movement changed since stays.
+constexpr const char* kPostingProgram = "Pr93";
+
+struct Movement {
+    std::uint32_t rec = 0;  // a deletion's (0: a posting's, not yet written)
+    std::string art, ven;
+    double quantit = 0;
+};
+
 struct Intent {
     std::string anno, ordpro;
     std::uint32_t records = 0;
     bool deletion = false;
     std::vector<std::string> articles;
+    std::vector<Movement> movements;
+    bool listed = false;  // the movements are named (not in a record of the release before)
 };
 
-std::filesystem::path markerPath(const std::string& anno, const std::string& ordpro) {
-    return base::dataFolder() / ("QPROD_" + base::Padr(anno, 4) + "_" + base::Padr(ordpro, 6) + ".TXT");
+std::string movementLine(const Movement& m) {
+    return (m.rec ? std::to_string(m.rec) : std::string()) + "|" + m.art + "|" + m.ven + "|" + base::NumberText(m.quantit);
 }
 
-bool writeMarker(const Intent& in) {
-    std::vector<std::string> lines{base::Padr(in.anno, 4) + base::Padr(in.ordpro, 6) + std::to_string(in.records) +
-                                   (in.deletion ? " C" : "")};
-    lines.insert(lines.end(), in.articles.begin(), in.articles.end());
-    return writeIntentFile(markerPath(in.anno, in.ordpro), lines);
+shell::IntentLines linesOf(const Intent& in) {
+    shell::IntentLines l{{"produzione", base::Padr(in.anno, 4) + base::Padr(in.ordpro, 6)},
+                         {"movimenti", std::to_string(in.records)},
+                         {"cancella", in.deletion ? "S" : "N"}};
+    for (const std::string& a : in.articles) l.emplace_back("articolo", a);
+    for (const Movement& m : in.movements) l.emplace_back("movimento", movementLine(m));
+    return l;
 }
 
+std::optional<Intent> intentOf(const shell::IntentLines& lines) {
+    Intent out;
+    const std::string key = shell::lineOf(lines, "produzione");
+    if (key.size() < 10) return std::nullopt;
+    out.anno = key.substr(0, 4);
+    out.ordpro = key.substr(4, 6);
+    out.records = static_cast<std::uint32_t>(base::Val(shell::lineOf(lines, "movimenti")));
+    out.deletion = shell::lineOf(lines, "cancella") == "S";
+    out.listed = true;
+    for (const auto& [name, value] : lines) {
+        if (name == "articolo") noteArticle(out.articles, value);
+        if (name != "movimento") continue;
+        const std::vector<std::string> part = shell::partsOf(value, '|');
+        if (part.size() == 4)
+            out.movements.push_back({static_cast<std::uint32_t>(base::Val(part[0])), part[1], part[2], base::Val(part[3])});
+    }
+    return out;
+}
+
+// The record of the release before: "QPROD_" + year + "_" + number + ".TXT",
+// the production, the count and " C" for a deletion on its first line, then
+// its articles one a line. Still taken back at the start.
 std::optional<Intent> readMarker(const std::filesystem::path& p) {
     const std::vector<std::string> lines = readIntentFile(p);
     if (lines.empty() || lines[0].size() < 10) return std::nullopt;
@@ -160,14 +199,24 @@ std::optional<Intent> readMarker(const std::filesystem::path& p) {
     return out;
 }
 
-void removeMarker(const Intent& in) { removeIntentFile(markerPath(in.anno, in.ordpro)); }
+// Whether movement `w` is one `in` wrote (or, a deletion, found): by its
+// article, causal and quantity (and record).
+bool written(const Intent& in, table::WorkArea& w) {
+    if (!in.listed) return true;
+    return std::any_of(in.movements.begin(), in.movements.end(), [&](const Movement& m) {
+        return (m.rec == 0 || m.rec == w.recNo()) && shell::stores(w, "COD_ART", base::Value(m.art)) &&
+               shell::stores(w, "COD_VEN", base::Value(m.ven)) && shell::stores(w, "QUANTIT", base::Value(m.quantit));
+    });
+}
 
 // The movements of production in.ordpro deleted and in.articles with theirs
-// summed again, under PostingLocks. Without `recovering` the intent is
-// recorded first. -1: a lock was given up (nothing done); -2: done, but an
-// article was not summed again (the intent stays for the next start);
-// otherwise how many movements went.
-int undoProduction(Intent in, bool recovering, std::optional<std::uint32_t> blankAfter) {
+// summed again, under PostingLocks. Without `recovering` the deletion is
+// recorded first (in `record`). Recovering, a movement of the production
+// that is not one the record names stays, told in `later`. -1: a lock was
+// given up (nothing done); -2: done, but an article was not summed again (the
+// record stays for the next start); otherwise how many movements went.
+int undoProduction(Intent in, bool recovering, std::optional<std::uint32_t> blankAfter, shell::IntentRecord* record,
+                   shell::LaterChanges* later = nullptr) {
     table::KeepArea keep;
     if (!ui::GSelect("Q_MOVMAG")) return -1;
     table::WorkArea& w = *table::current();
@@ -179,12 +228,18 @@ int undoProduction(Intent in, bool recovering, std::optional<std::uint32_t> blan
     const std::string key = base::Padr(in.anno, 4) + std::string(1, stock::kKindProduction) + base::Padr(in.ordpro, 6);
     const int fVen = w.fieldPos("COD_VEN"), fArt = w.fieldPos("COD_ART");
     std::vector<std::uint32_t> recs;
+    std::vector<Movement> found;
     if (w.seek(base::Value(key), false))
         for (; !w.eof() && w.fieldGet("ANNOMAG").text() + w.fieldGet("ZZ").text() + w.fieldGet("NUM_BOL").text() == key;
              w.skip(1)) {
             const std::string ven = w.fieldGet(fVen).text();
             if (ven != "SP" && ven != "CP") continue;
+            if (recovering && !written(in, w)) {
+                if (later) later->add(w.alias(), w.recNo());
+                continue;
+            }
             recs.push_back(w.recNo());
+            found.push_back({w.recNo(), w.fieldGet(fArt).text(), ven, w.fieldGet("QUANTIT").number()});
             noteArticle(in.articles, w.fieldGet(fArt).text());
         }
     if (!locks.take(in.articles)) {
@@ -194,7 +249,8 @@ int undoProduction(Intent in, bool recovering, std::optional<std::uint32_t> blan
     if (!recovering) {
         in.records = w.recCount();
         in.deletion = true;
-        if (!writeMarker(in)) return -1;
+        in.movements = found;
+        if (!record->begin(kPostingProgram, linesOf(in))) return -1;
     }
     ui::GSelect("Q_MOVMAG");
     int deleted = 0;
@@ -220,35 +276,55 @@ int undoProduction(Intent in, bool recovering, std::optional<std::uint32_t> blan
         w.commit();
     }
     if (!recompute(in.articles)) return -2;
-    removeMarker(in);
+    if (record) record->end();
     return deleted;
 }
 
-} // namespace
+// One posting or deletion cut short, taken back (the user told); false when
+// a lock was given up or an article not summed (a later run).
+bool takeBackProduction(const Intent& in) {
+    if (!soundIndex("Q_MOVMAG") || !soundIndex("Q_ARTICO")) return false;
+    shell::LaterChanges later;
+    if (undoProduction(in, true, in.deletion ? std::nullopt : std::optional(in.records), nullptr, &later) < 0)
+        return false;
+    const std::string which = in.anno + "/" + in.ordpro;
+    ui::Msg("Esplosione di produzione",
+            (in.deletion ? "La cancellazione della produzione N. " + which + " era stata interrotta.;;E' stata completata."
+                         : "Lo scarico della produzione N. " + which +
+                               " era stato interrotto.;;I suoi movimenti sono stati annullati.") +
+                later.told(),
+            "K", "!");
+    return true;
+}
 
-int recoverInterruptedPostings() {
-    const std::vector<std::filesystem::path> found = intentFiles("QPROD_");
+// The records of the release before, taken back.
+int olderPostings() {
     int done = 0;
-    for (const std::filesystem::path& p : found) {
+    for (const std::filesystem::path& p : intentFiles("QPROD_")) {
         const std::optional<Intent> in = readMarker(p);
         if (!in) {
             removeIntentFile(p);
             continue;
         }
-        if (!soundIndex("Q_MOVMAG") || !soundIndex("Q_ARTICO")) continue;
-        // Busy elsewhere: the record stays for a later run.
-        if (undoProduction(*in, true, in->deletion ? std::nullopt : std::optional(in->records)) < 0) continue;
+        if (!takeBackProduction(*in)) continue;
+        removeIntentFile(p);
         ++done;
-        const std::string which = in->anno + "/" + in->ordpro;
-        ui::Msg("Esplosione di produzione",
-                in->deletion ? "La cancellazione della produzione N. " + which +
-                                   " era stata interrotta.;;E' stata completata."
-                             : "Lo scarico della produzione N. " + which +
-                                   " era stato interrotto.;;I suoi movimenti sono stati annullati.",
-                "K", "!");
     }
     return done;
 }
+
+} // namespace
+
+void registerPostingRecovery() {
+    shell::registerIntentRecovery(kPostingProgram, [](const shell::IntentLines& lines, const std::string&, bool) {
+        const std::optional<Intent> in = intentOf(lines);
+        return !in || takeBackProduction(*in);
+    });
+    shell::registerRecoveryStep(shell::RecoveryStage::OlderRecords, "production.postings",
+                                [](bool) { return olderPostings() > 0; });
+}
+
+int recoverInterruptedPostings() { return shell::recoverIntents(kPostingProgram) + olderPostings(); }
 
 std::string nextProductionNumber() {
     table::KeepArea keep;
@@ -281,15 +357,20 @@ std::string drawProductionNumber() {
 
 PostOutcome postProduction(const ProductionPosting& p, const std::vector<ComprodRow>& rows) {
     table::KeepArea keep;
-    Intent in{p.anno, p.ordpro, 0, false, {}};
+    Intent in{p.anno, p.ordpro, 0, false, {}, {}, true};
     for (const ComprodRow& r : rows)
-        if (r.composit != "C") noteArticle(in.articles, r.cod_art);
+        if (r.composit != "C") {
+            noteArticle(in.articles, r.cod_art);
+            in.movements.push_back({0, base::Padr(r.cod_art, masters::kArticleCodeWidth), "SP", -r.consumo});
+        }
     noteArticle(in.articles, p.cod_artx);
+    in.movements.push_back({0, base::Padr(p.cod_artx, masters::kArticleCodeWidth), "CP", p.totpro});
     PostingLocks locks;
     if (!locks.take(in.articles)) return PostOutcome::Refused;
     ui::GSelect("Q_MOVMAG");
     in.records = table::current()->recCount();
-    if (!writeMarker(in)) return PostOutcome::Refused;
+    shell::IntentRecord record;
+    if (!record.begin(kPostingProgram, linesOf(in))) return PostOutcome::Refused;
     std::vector<std::uint32_t> written;
     bool ok = true;
     for (const ComprodRow& r : rows) {
@@ -301,8 +382,11 @@ PostOutcome postProduction(const ProductionPosting& p, const std::vector<Comprod
     }
     ok = ok && writeMovement(p, p.cod_artx, "CP", "CARICO PRODUZIONE", p.totpro, p.nmag1, written);
     ok = ok && recompute(in.articles);
-    if (!ok && !takeBack(written, in.articles)) return PostOutcome::Left;  // the record stays for the next start
-    removeMarker(in);
+    if (!ok && !takeBack(written, in.articles)) {
+        record.keep();  // the record stays for the next start
+        return PostOutcome::Left;
+    }
+    record.end();
     locks.release();
     // The warnings once no other workstation waits on these locks.
     if (ok)
@@ -311,7 +395,10 @@ PostOutcome postProduction(const ProductionPosting& p, const std::vector<Comprod
 }
 
 int deleteProduction(const std::string& anno, const std::string& ordpro) {
-    return undoProduction({anno, ordpro, 0, true, {}}, false, std::nullopt);
+    shell::IntentRecord record;
+    const int n = undoProduction({anno, ordpro, 0, true, {}, {}, true}, false, std::nullopt, &record);
+    if (n == -2) record.keep();  // an article not summed: the next start sums it
+    return n;
 }
 
 } // namespace production

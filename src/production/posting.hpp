@@ -64,15 +64,22 @@ PostOutcome postProduction(const ProductionPosting& p, const std::vector<Comprod
 // next start finishes it).
 int deleteProduction(const std::string& anno, const std::string& ordpro);
 
-// A posting or deletion records itself in the data folder ("QPROD_" + year +
-// "_" + number + ".TXT": the production, the count of Q_MOVMAG's records when
-// it began, " C" for a deletion, then its articles one a line) until its last
-// write. The production programs run one at a time over the folder (COMPROD
-// is theirs alone), so a record found when one starts is that of one cut
-// short (a crash, a kill): the production's movements are deleted (with the
-// blank rows a posting appended past that count) and the articles summed
-// again, and the user told. A record whose locks are given up stays for a
-// later run. Returns how many were dealt with.
+// A posting or deletion records itself in the data folder (an action's
+// record, shell/intent_record.hpp: the production, the count of Q_MOVMAG's
+// records when it began, whether it is a deletion, its articles and each
+// movement it writes or deletes) until its last write. The start, and a
+// production program as it opens, finds one cut short (a crash, a kill): the
+// production's movements are deleted (with the blank rows a posting appended
+// past that count) while each is still as the posting wrote it or the
+// deletion found it (one changed since stays, and is named), the articles
+// summed again, and the user told. The record of the release before
+// ("QPROD_" + year + "_" + number + ".TXT") is still taken back. A record
+// whose locks are given up stays for a later run. Returns how many were
+// dealt with.
 int recoverInterruptedPostings();
+
+// Registers the recovery of the postings' records, and the start's look for
+// those of the release before.
+void registerPostingRecovery();
 
 } // namespace production

@@ -11,6 +11,7 @@
 #include "production/form_values.hpp"
 #include "production/intent_file.hpp"
 #include "production/programs.hpp"
+#include "shell/intent_record.hpp"
 #include "masters/article.hpp"
 #include "masters/bill_of_materials.hpp"
 #include "stock/report.hpp"
@@ -45,13 +46,17 @@ std::string cycleThrough(const std::string& source, const std::string& copy) {
 
 namespace {
 
-// The record of a duplication under way ("QDUPL_" + the copy's code): the
-// copy, its PRIMARI before, how many records Q_DIBASE held, and its old rows.
-std::filesystem::path duplicationPath(const std::string& copy) {
-    std::string name = base::Trim(copy);
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return base::dataFolder() / ("QDUPL_" + name + ".TXT");
+constexpr const char* kDuplicationProgram = "pr90";
+
+// The record of a duplication under way (an action's record of pr90): the
+// copy, its PRIMARI before, how many records Q_DIBASE held, and its old
+// rows; in the release before the lines of "QDUPL_" + the copy's code.
+std::vector<std::string> duplicationLines(const shell::IntentLines& lines) {
+    std::vector<std::string> out{shell::lineOf(lines, "copia"), shell::lineOf(lines, "primari"),
+                                 shell::lineOf(lines, "righe")};
+    for (const auto& [name, value] : lines)
+        if (name == "vecchia") out.push_back(value);
+    return out;
 }
 
 // A duplication cut short, taken back under the locks a duplication takes:
@@ -93,23 +98,40 @@ bool undoDuplication(const std::vector<std::string>& lines) {
     return true;
 }
 
+bool takeBackDuplication(const std::vector<std::string>& lines) {
+    if (!soundIndex("Q_DIBASE") || !soundIndex("Q_ARTICO") || !undoDuplication(lines)) return false;
+    if (!lines.empty())
+        ui::Msg(kTitle,
+                "La duplicazione della distinta base di " + base::Trim(lines[0]) +
+                    " era stata interrotta.;;La distinta e' rimasta com'era.",
+                "K", "!");
+    return true;
+}
+
+// The records of the release before ("QDUPL_"), taken back.
+int olderDuplications() {
+    int done = 0;
+    for (const std::filesystem::path& p : intentFiles("QDUPL_")) {
+        if (!takeBackDuplication(readIntentFile(p))) continue;
+        removeIntentFile(p);
+        ++done;
+    }
+    return done;
+}
+
 } // namespace
+
+void registerDuplicationRecovery() {
+    shell::registerIntentRecovery(kDuplicationProgram, [](const shell::IntentLines& lines, const std::string&, bool) {
+        return takeBackDuplication(duplicationLines(lines));
+    });
+    shell::registerRecoveryStep(shell::RecoveryStage::OlderRecords, "production.duplications",
+                                [](bool) { return olderDuplications() > 0; });
+}
 
 int recoverInterruptedDuplications() {
     table::KeepArea keep;
-    int done = 0;
-    for (const std::filesystem::path& p : intentFiles("QDUPL_")) {
-        const std::vector<std::string> lines = readIntentFile(p);
-        if (!soundIndex("Q_DIBASE") || !soundIndex("Q_ARTICO") || !undoDuplication(lines)) continue;
-        removeIntentFile(p);
-        ++done;
-        if (!lines.empty())
-            ui::Msg(kTitle,
-                    "La duplicazione della distinta base di " + base::Trim(lines[0]) +
-                        " era stata interrotta.;;La distinta e' rimasta com'era.",
-                    "K", "!");
-    }
-    return done;
+    return shell::recoverIntents(kDuplicationProgram) + olderDuplications();
 }
 
 bool duplicateBill(const std::string& source, const std::string& copy) {
@@ -133,11 +155,11 @@ bool duplicateBill(const std::string& source, const std::string& copy) {
         const std::vector<std::uint32_t> old = billRecords(w, copy);
         const std::vector<std::uint32_t> src = billRecords(w, source);
         // Recorded before the first write: a duplication cut short is taken
-        // back whole by the next start of the production programs.
-        std::vector<std::string> intent{copy, primari, std::to_string(w.recCount())};
-        for (std::uint32_t r : old) intent.push_back(std::to_string(r));
-        const std::filesystem::path record = duplicationPath(copy);
-        done = writeIntentFile(record, intent);
+        // back whole by the next start.
+        shell::IntentLines intent{{"copia", copy}, {"primari", primari}, {"righe", std::to_string(w.recCount())}};
+        for (std::uint32_t r : old) intent.emplace_back("vecchia", std::to_string(r));
+        shell::IntentRecord record;
+        done = record.begin(kDuplicationProgram, intent);
         if (done)
             for (std::uint32_t r : old) {
                 w.goTo(r);
@@ -175,7 +197,7 @@ bool duplicateBill(const std::string& source, const std::string& copy) {
             a.fieldPut("PRIMARI", "S");
             a.commit();
         }
-        removeIntentFile(record);
+        record.end();
         w.unlock();
         ui::Elincoff();
         if (done)

@@ -1,10 +1,13 @@
 #include "production/programs.hpp"
 
 #include "platform/macro/functions.hpp"
+#include "production/posting.hpp"
 
 namespace production {
 
 void registerPrograms() {
+    registerPostingRecovery();
+    registerDuplicationRecovery();
     using macro::noArgs;
     macro::registerFunctions({
         {"pr90", noArgs(pr90)},

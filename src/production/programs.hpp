@@ -48,13 +48,18 @@ bool pr90();
 // would contain itself (told); an append refused part-way takes back the
 // rows appended and puts the copy's old rows back.
 // The duplication is recorded in the data folder before its first write and
-// the record removed after its last, so one cut short (a kill) is taken back
-// whole by recoverInterruptedDuplications.
+// the record removed after its last (an action's record,
+// shell/intent_record.hpp), so one cut short (a kill) is taken back whole by
+// the next start, or by recoverInterruptedDuplications.
 bool duplicateBill(const std::string& source, const std::string& copy);
 // The duplications cut short taken back (the copy's old rows and flag put
-// back), the user told of each; run when pr90 and the explosion start. A
-// record whose locks are given up waits for a later run. How many were.
+// back), the user told of each, the records of the release before ("QDUPL_")
+// too; run when pr90 and the explosion start. A record whose locks are given
+// up waits for a later run. How many were.
 int recoverInterruptedDuplications();
+// Registers the recovery of the duplications' records, and the start's look
+// for those of the release before.
+void registerDuplicationRecovery();
 
 // pr96: the where-used list.
 bool pr96();

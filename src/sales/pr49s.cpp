@@ -396,12 +396,19 @@ bool pr49s_numvalid(TillReceipt& r) {
     return true;
 }
 
-documents::IntentLines takingsRecord(const std::string& key, const std::vector<std::uint32_t>& recs,
+std::string figureText(double v) { return base::Alltrim(base::Str(v, 20, 6)); }
+
+documents::IntentLines takingsRecord(table::WorkArea& rows, const std::string& key,
+                                     const std::vector<std::uint32_t>& recs,
                                      const std::vector<std::pair<double, double>>& figures) {
     documents::IntentLines lines{{"SCONTRINO", key}};
-    for (std::size_t i = 0; i < recs.size() && i < figures.size(); ++i)
-        lines.emplace_back("RIGA", std::to_string(recs[i]) + " " + base::Alltrim(base::Str(figures[i].first, 20, 6)) +
-                                       " " + base::Alltrim(base::Str(figures[i].second, 20, 6)));
+    for (std::size_t i = 0; i < recs.size() && i < figures.size(); ++i) {
+        rows.goTo(recs[i]);
+        lines.emplace_back("RIGA", std::to_string(recs[i]) + " " + figureText(figures[i].first) + " " +
+                                       figureText(figures[i].second) + " " +
+                                       figureText(rows.fieldGet("INCASSO").number()) + " " +
+                                       figureText(rows.fieldGet("SCONTO1").number()));
+    }
     return lines;
 }
 
@@ -411,18 +418,28 @@ std::string recordedKey(const documents::IntentLines& lines) {
     return {};
 }
 
-void writeTakings(table::WorkArea& s, const documents::IntentLines& lines) {
+void writeTakings(table::WorkArea& s, const documents::IntentLines& lines, shell::LaterChanges* later) {
     const std::string key = recordedKey(lines);
     for (const auto& [name, value] : lines) {
         if (name != "RIGA") continue;
-        const std::size_t a = value.find(' '), b = a == std::string::npos ? a : value.find(' ', a + 1);
-        if (b == std::string::npos) continue;
-        const auto rec = static_cast<std::uint32_t>(base::Val(value.substr(0, a)));
+        const std::vector<std::string> parts = shell::partsOf(value, ' ');
+        if (parts.size() < 3) continue;
+        const auto rec = static_cast<std::uint32_t>(base::Val(parts[0]));
         if (rec < 1 || rec > s.recCount()) continue;
         s.goTo(rec);
         if (s.deleted() || s.fieldGet("ANNOSCO").text() + s.fieldGet("NUM_SCO").text() != key) continue;
-        s.fieldPut("INCASSO", base::Val(value.substr(a + 1, b - a - 1)));
-        s.fieldPut("SCONTO1", base::Val(value.substr(b + 1)));
+        const Value incasso(base::Val(parts[1])), sconto1(base::Val(parts[2]));
+        if (parts.size() >= 5) {
+            const Value was(base::Val(parts[3])), wasSconto1(base::Val(parts[4]));
+            const bool before = shell::stores(s, "INCASSO", was) && shell::stores(s, "SCONTO1", wasSconto1);
+            const bool after = shell::stores(s, "INCASSO", incasso) && shell::stores(s, "SCONTO1", sconto1);
+            if (!before && !after) {
+                if (later) later->add(s.alias(), rec);
+                continue;
+            }
+        }
+        s.fieldPut("INCASSO", incasso);
+        s.fieldPut("SCONTO1", sconto1);
     }
     s.commit();
 }
@@ -432,8 +449,9 @@ namespace {
 constexpr const char* kRoundingProgram = "pr49s_arrotonda";
 
 // A rounding a kill cut short: written whole under the receipt rows' locks
-// (one held elsewhere: the record waits for a later run).
-bool finishRounding(const documents::IntentLines& lines, const std::string&, bool) {
+// (one held elsewhere: the record waits for a later run); a row changed
+// since stays as it is, and the user is told which.
+bool finishRounding(const documents::IntentLines& lines, const std::string&, bool tell) {
     table::KeepArea keep;
     if (!ui::GSelect("SCONTRI")) return false;
     table::WorkArea& s = *table::current();
@@ -448,8 +466,13 @@ bool finishRounding(const documents::IntentLines& lines, const std::string&, boo
         }
         taken.push_back(rec);
     }
-    writeTakings(s, lines);
+    shell::LaterChanges later;
+    writeTakings(s, lines, &later);
     for (std::uint32_t r : taken) s.unlock(r);
+    const std::string key = recordedKey(lines);
+    if (tell && !later.empty() && key.size() > 4)
+        ui::Msg("Ripristino", "L'arrotondamento dello scontrino " + base::Trim(key.substr(0, 4)) + "/" + key.substr(4) +
+                                  ";e' stato completato dopo un'interruzione." + later.told(), "K", "!");
     return true;
 }
 
@@ -497,7 +520,7 @@ bool roundReceipt(double t0, double t1) {
         s.goTo(rows.front());
         key = s.fieldGet("ANNOSCO").text() + s.fieldGet("NUM_SCO").text();
     }
-    const documents::IntentLines lines = takingsRecord(key, rows, figures);
+    const documents::IntentLines lines = takingsRecord(s, key, rows, figures);
     documents::SaveIntent intent;
     if (!intent.begin(kRoundingProgram, lines)) {
         s.unlock();

@@ -26,6 +26,7 @@
 
 #include "documents/context.hpp"
 #include "documents/save_intent.hpp"
+#include "shell/intent_record.hpp"
 #include "platform/base/value.hpp"
 
 namespace ui {
@@ -130,14 +131,20 @@ double pr49s_calc(const TillReceipt& r);
 bool roundReceipt(double t0, double t1);
 // New takings of rows of SCONTRI (the rounding here, the outlet's spread of a
 // total) as an intent record holds them: "SCONTRINO" the key (year and
-// number), then a "RIGA" a row, "<record> <INCASSO> <SCONTO1>".
-documents::IntentLines takingsRecord(const std::string& key, const std::vector<std::uint32_t>& recs,
+// number), then a "RIGA" a row, "<record> <INCASSO> <SCONTO1> <INCASSO
+// before> <SCONTO1 before>" (the row's figures as `rows` holds them now).
+documents::IntentLines takingsRecord(table::WorkArea& rows, const std::string& key,
+                                     const std::vector<std::uint32_t>& recs,
                                      const std::vector<std::pair<double, double>>& figures);
 // The key of such a record.
 std::string recordedKey(const documents::IntentLines& lines);
 // Writes the record's figures into `s` (SCONTRI, the caller holding the rows'
-// locks), each row that is still the key's; then stores them.
-void writeTakings(table::WorkArea& s, const documents::IntentLines& lines);
+// locks), each row that is still the key's and holds its figures of before
+// or the new ones (a record of the release before, without its figures of
+// before, writes every row of the key); then stores them. A row that holds
+// other figures was changed after the record was written: it stays as it
+// is, named in `later` when given.
+void writeTakings(table::WorkArea& s, const documents::IntentLines& lines, shell::LaterChanges* later = nullptr);
 
 // pr49s_mag: rebuilds the receipt's stock movements (kind "5") from its rows:
 // its old movements go, and while it has rows they are posted again at the

@@ -25,6 +25,7 @@ void registerPrograms() {
         documents::registerSaveKind(*k);
     documents::registerIntentRecovery(kPaymentProgram, takeBackPayment);  // a payment of open items cut short
     documents::registerBlankSweep("SCONTRI", "ANNOSCO", "NUM_SCO");    // a till row's append cut short
+    documents::registerBlankSweep("Q_FATBOL", "ANNOFAT", "NUM_FAT");   // an import's link appended and cut short
     registerTillReceiptRecoveries();  // a receipt's posting or conversion into an invoice cut short
     using macro::noArgs;
     macro::registerFunctions({

@@ -25,8 +25,12 @@ namespace {
 constexpr const char* kPrefix = "QSAVE_";
 constexpr const char* kMaking = "QSAVW_";  // a record being made
 
-std::map<std::string, IntentRecovery>& recoveries() {
-    static std::map<std::string, IntentRecovery> r;
+struct Recovery {
+    IntentRecovery run;
+    bool early = false;
+};
+std::map<std::string, Recovery>& recoveries() {
+    static std::map<std::string, Recovery> r;
     return r;
 }
 
@@ -176,7 +180,8 @@ bool IntentRecord::write() {
     // readable record (a stale tail is a line of no known name). On the
     // storage before the action's next write.
     const bool whole = file_->write(0, s.data(), s.size()) && file_->truncate(s.size());
-    return file_->sync() && whole;
+    file_->sync();
+    return whole;
 }
 
 void IntentRecord::end() {
@@ -187,8 +192,8 @@ void IntentRecord::end() {
 
 void IntentRecord::keep() { file_.reset(); }
 
-void registerIntentRecovery(const std::string& program, IntentRecovery recover) {
-    recoveries()[program] = std::move(recover);
+void registerIntentRecovery(const std::string& program, IntentRecovery recover, bool early) {
+    recoveries()[program] = {std::move(recover), early};
 }
 
 void registerRecoveryStep(RecoveryStage stage, const std::string& name, RecoveryStep step) {
@@ -206,33 +211,53 @@ std::string lineOf(const IntentLines& lines, const std::string& name) {
     return {};
 }
 
+std::vector<std::string> partsOf(const std::string& value, char separator) {
+    std::vector<std::string> parts;
+    for (std::size_t from = 0; from <= value.size();) {
+        std::size_t to = value.find(separator, from);
+        if (to == std::string::npos) to = value.size();
+        parts.push_back(value.substr(from, to - from));
+        from = to + 1;
+    }
+    return parts;
+}
+
 int recoverIntents(const std::string& program, const std::function<bool(const IntentLines&)>& which, bool tell) {
     if (!mayChange()) return 0;
     table::KeepArea keep;
     const bool start = program.empty();
     int done = 0, rebuilt = 0;
-    // At the start: what must stand before any table is opened, and the
-    // indexes a kill left damaged or behind, built again even when no action
-    // was cut short (the kill may have come on any write).
-    if (start && (!runSteps(RecoveryStage::BeforeRecords, false) || !indexesSound(&rebuilt))) return done;
-    bool checked = start, crashed = rebuilt > 0;
-    for (const std::string& n : recordNames()) {
-        auto f = table::fileSystem().open(n, false);
-        // Held: that workstation (or this one) is still at it.
-        if (!f || !f->lock(0, 1, table::LockKind::Exclusive, false)) continue;
-        const std::optional<Parsed> in = parse(readAll(*f));
-        if (!in) {
-            table::fileSystem().remove(n);
-            continue;
+    // At the start: what must stand before any table is opened (the early
+    // recoveries among them), then the indexes a kill left damaged or behind,
+    // built again even when no action was cut short (the kill may have come
+    // on any write), then every other record.
+    if (start && !runSteps(RecoveryStage::BeforeRecords, false)) return done;
+    bool checked = false, crashed = false;
+    for (const bool early : {true, false}) {
+        if (start && !early) {
+            if (!indexesSound(&rebuilt)) return done;
+            checked = true;
+            crashed = crashed || rebuilt > 0;
         }
-        if (!start && in->program != program) continue;
-        const auto r = recoveries().find(in->program);
-        if (r == recoveries().end() || (which && !which(in->lines))) continue;
-        if (!checked && !indexesSound()) return done;
-        checked = crashed = true;
-        if (!r->second(in->lines, in->host, tell)) continue;
-        table::fileSystem().remove(n);
-        ++done;
+        for (const std::string& n : recordNames()) {
+            auto f = table::fileSystem().open(n, false);
+            // Held: that workstation (or this one) is still at it.
+            if (!f || !f->lock(0, 1, table::LockKind::Exclusive, false)) continue;
+            const std::optional<Parsed> in = parse(readAll(*f));
+            if (!in) {
+                table::fileSystem().remove(n);
+                continue;
+            }
+            if (!start && in->program != program) continue;
+            const auto r = recoveries().find(in->program);
+            if (r == recoveries().end() || r->second.early != early || (which && !which(in->lines))) continue;
+            if (!early && !checked && !indexesSound()) return done;
+            checked = !early || checked;
+            crashed = true;
+            if (!r->second.run(in->lines, in->host, tell)) continue;
+            table::fileSystem().remove(n);
+            ++done;
+        }
     }
     if (start) crashed = runSteps(RecoveryStage::OlderRecords, crashed) || crashed;
     if (crashed || start) runSteps(RecoveryStage::AfterRecords, crashed);

@@ -77,13 +77,17 @@ private:
 // "postazione" among them), the workstation that wrote it and whether the
 // user is told, it finishes or takes back the action. False leaves the
 // record for a later run (what it changes is held elsewhere). The last
-// registration of a program stands.
+// registration of a program stands. An `early` recovery (a table's files
+// put in place) runs before the indexes of the folder are looked at.
 using IntentRecovery = std::function<bool(const IntentLines& lines, const std::string& host, bool tell)>;
-void registerIntentRecovery(const std::string& program, IntentRecovery recover);
+void registerIntentRecovery(const std::string& program, IntentRecovery recover, bool early = false);
 
 // The value of the line `name` (the last of that name: a later line wins),
 // empty when there is none.
 std::string lineOf(const IntentLines& lines, const std::string& name);
+// The parts of a line's value between `separator`s (one part when there is
+// none; empty parts kept).
+std::vector<std::string> partsOf(const std::string& value, char separator);
 
 // What the start's recovery does around the records, registered by the
 // modules, each stage's steps in the order registered: `BeforeRecords` before

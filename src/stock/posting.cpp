@@ -148,6 +148,12 @@ private:
     std::uint32_t rec_ = 0;
 };
 
+// The movements written so far on the storage: once a change, before its
+// articles are summed and its record goes.
+void storeMovements() {
+    if (table::WorkArea* w = table::area("Q_MOVMAG")) w->commit();
+}
+
 // Whether table `w` is one of the data folder's, which the records of changes
 // cover (a working copy elsewhere is made whole by whoever made it).
 bool inDataFolder(const table::WorkArea& w) {
@@ -219,6 +225,7 @@ public:
     // held, told once let go; a sum given up keeps the record, so the next
     // start sums it, and gives false.
     bool finish() {
+        storeMovements();
         add({{"SALVATO", "S"}});
         std::vector<std::string> summed;
         for (const std::string& a : articles_)
@@ -310,9 +317,10 @@ bool writeMovement(MovementPosting& p, std::string_view xCodArt, double nConsumo
     w.fieldPut("SCONTO2", p.sconto2);
     if (p.zz == "9") w.fieldPut("NUMDOCF", p.numdocf);
     w.fieldPut("QUANTIT", signedQuantity(p.zz, p.quantit, p.consumo));
-    w.commit();
-    // The movement is whole in the table before its article is summed, and no
-    // other workstation waits on this table while the warnings show.
+    // The movement is whole in the table (the unlock stores it) before its
+    // article is summed, and no other workstation waits on this table while
+    // the warnings show. On the storage once for the whole change, before its
+    // articles are summed (storeMovements), not once a movement.
     w.unlock();
     if (p.deferRecompute) noteArticle(p.movedArticles, p.cod_art);
     ui::GSelect("Q_MOVMAG");
@@ -380,6 +388,7 @@ std::vector<std::string> documentArticles(std::string_view annomag, std::string_
 }
 
 bool recomputeDeferred(MovementPosting& p, bool alert) {
+    if (!p.movedArticles.empty() || !p.removedArticles.empty()) storeMovements();
     const WarehouseFlags flags = WarehouseFlags::load();
     bool ok = true;
     for (const std::string& art : p.removedArticles)

@@ -25,6 +25,7 @@
 #include "platform/window/static_text.hpp"
 #include "platform/window/toolkit.hpp"
 #include "shell/log_add.hpp"
+#include "shell/intent_record.hpp"
 #include "stock/change_record.hpp"
 #include "stock/entry.hpp"
 #include "stock/entry_components.hpp"
@@ -443,6 +444,9 @@ void afterRead(Entry& e, int key) {
     } else if (key != event::K_ESC) {
         ui::Msg("", "OTHERWISE");
     }
+    // What the save stores over the row as it was opened: a take-back puts
+    // the old row back only over this one (or the old one itself).
+    if (saved && !e.lNew) addLine(e, "DOPO", std::string(w.record().bytes()));
     w.setOrder(kMovByNumber);
     w.goTop();
     // Stored (the move wrote it), still held: from here the next start sums
@@ -480,7 +484,7 @@ void afterRead(Entry& e, int key) {
 
 bool finishMovementEntry(const ChangeLines& lines, bool tell) {
     table::KeepArea keep;
-    std::string before;
+    std::string before, after;
     // Each movement's key and record number; a change of more than one
     // movement (an article and its bill's components) names each in turn.
     std::vector<std::pair<std::string, std::uint32_t>> moved;
@@ -492,6 +496,7 @@ bool finishMovementEntry(const ChangeLines& lines, bool tell) {
         else if (name == "NUOVO") isNew = value == "S";
         else if (name == "SALVATO") saved = value == "S";
         else if (name == "PRIMA") before = value;
+        else if (name == "DOPO") after = value;
         else if (name == "ARTICOLO" && !base::Trim(value).empty()) articles.push_back(value);
     }
     // No record number: the append was cut before its number, and the blank
@@ -501,6 +506,7 @@ bool finishMovementEntry(const ChangeLines& lines, bool tell) {
     if (!ui::GSelect("Q_MOVMAG")) return false;
     table::WorkArea& m = *table::current();
     enum class Undone { None, Added, Edited } undone = Undone::None;
+    shell::LaterChanges later;
     for (const auto& [key, rec] : moved) {
         m.goTo(rec);
         // Another key on the record: the number never reached it.
@@ -517,9 +523,18 @@ bool finishMovementEntry(const ChangeLines& lines, bool tell) {
             undone = Undone::Added;
         }
         // An edit whose save was not reached: the row as it was opened (its
-        // delete mark, a deletion the user chose, stays as it is).
+        // delete mark, a deletion the user chose, stays as it is). Once the
+        // save had stored its row, only over that row: one changed after it
+        // (another workstation, another program) stays as it is.
         const std::string_view now = m.record().bytes();
-        if (!isNew && !saved && before.size() == now.size() && before.compare(1, std::string::npos, now.substr(1)) != 0) {
+        const auto same = [&](const std::string& a) {
+            return a.size() == now.size() && a.compare(1, std::string::npos, now.substr(1)) == 0;
+        };
+        if (!isNew && !saved && before.size() == now.size() && !same(before) && !after.empty() && !same(after)) {
+            later.add(m.alias(), rec);
+            continue;
+        }
+        if (!isNew && !saved && before.size() == now.size() && !same(before)) {
             if (!m.rlock(rec)) return false;
             const table::RecordView old(m.layout(), before);
             for (int i = 1; i <= m.fieldCount(); ++i)
@@ -542,7 +557,8 @@ bool finishMovementEntry(const ChangeLines& lines, bool tell) {
                     (undone == Undone::Added    ? (one ? ";non salvato: annullato dopo un'interruzione."
                                                        : ";non salvati: annullati dopo un'interruzione.")
                      : undone == Undone::Edited ? ";modifica non salvata: annullata dopo un'interruzione."
-                                                : ";giacenza ricalcolata dopo un'interruzione."),
+                                                : ";giacenza ricalcolata dopo un'interruzione.") +
+                    later.told(),
                 "K", "!");
     }
     return true;

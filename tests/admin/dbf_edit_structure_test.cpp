@@ -2,6 +2,7 @@
 // read back by an independent reader, a change killed half-way, the failures
 // of each step (the table byte for byte as it was), order and packing; and
 // the cell check of the structure rows.
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 
@@ -12,6 +13,7 @@
 #include "platform/get/get.hpp"
 #include "platform/get/read.hpp"
 #include "platform/macro/functions.hpp"
+#include "shell/intent_record.hpp"
 #include "support/whole_file_faults.hpp"
 #include "support/workstations.hpp"
 
@@ -206,6 +208,51 @@ TEST_F(DbfEditStructureTest, AChangeKilledBetweenItsRenamesIsSettledByTheNextSta
     }
     EXPECT_GE(putBack, 1);
     EXPECT_GE(kept, 1);
+}
+
+// Killed at every write, rename and removal of the change in turn, the next
+// start leaves the table whole with its tag (outside the dictionary, its tag
+// lives only in its index), old or new, and nothing the change wrote beside
+// it: no kept pair, no work table, no half copy, no record.
+TEST_F(DbfEditStructureTest, AChangeKilledAtAnyStepOpensWithItsTagAfterTheNextStart) {
+    makeBig(200);
+    const std::string before = file("BIG.DBF");
+    int olds = 0, news = 0;
+    bool killed = true;
+    long at = 1;
+    for (; killed && at < 5000; ++at) {
+        SCOPED_TRACE("killed at step " + std::to_string(at));
+        makeBig(200);
+        std::filesystem::remove(base::dataFolder() / "BIG.BAK");
+        killed = testsupport::runUntilKilled([at](testsupport::KillingFileSystem& fs) {
+            fs.alsoAtNames();
+            fs.countStores(false);
+            base::setWholeFileSteps(fs.wholeFileSteps());
+            fs.arm(at);
+            admin::changeStructure("BIG", bigTarget(), 0, false);
+        });
+        hl.answer(window::Answer::Ok);  // told what the change left (else left unused)
+        shell::recoverIntents();
+        table::closeAll();
+        const bool old = file("BIG.DBF") == before;
+        olds += old;
+        news += !old;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(base::dataFolder(), ec)) {
+            const std::string n = e.path().filename().string();
+            for (const char* left : {"QRS_", "DBU_TEMP", "QSAVE_", "QSAVW_", "BIG.BAK."}) EXPECT_NE(n.rfind(left, 0), 0u) << n << " at " << at;
+        }
+        ASSERT_EQ(table::use("BIG"), table::OpenResult::Ok) << "the table opens with its index";
+        table::WorkArea& w = *table::current();
+        EXPECT_EQ(w.recCount(), 200u);
+        EXPECT_EQ(w.orderName(1), "CODICE");
+        EXPECT_TRUE(w.indexConsistent());
+        EXPECT_EQ(w.field(2).type, old ? 'C' : 'N');
+        table::closeAll();
+    }
+    std::printf("structure change killed at %ld steps: %d old, %d new\n", at - 2, olds, news);
+    EXPECT_GE(olds, 1);
+    EXPECT_GE(news, 1);
 }
 
 TEST_F(DbfEditStructureTest, AFailedStepLeavesTheTableAsItWas) {

@@ -9,7 +9,9 @@
 #include "platform/base/whole_file.hpp"
 #include "hours/calc.hpp"
 #include "hours_fixture.hpp"
+#include "shell/intent_record.hpp"
 #include "shell/settings_store.hpp"
+#include "hours/year_swap.hpp"
 #include "support/value_print.hpp"
 #include "support/workstations.hpp"
 #include "support/temp_dir.hpp"
@@ -105,6 +107,18 @@ protected:
         table::closeAll();
         return ok;
     }
+    // The change to 2027 at another workstation killed at its n-th write,
+    // rename or removal (0: never); whether it was killed.
+    static bool changeKilledAt(long n) {
+        return testsupport::runUntilKilled([n](testsupport::KillingFileSystem& fs) {
+            fs.alsoAtNames();
+            base::setWholeFileSteps(fs.wholeFileSteps());
+            hours::Session here;
+            here.settings = hours::readSettings();
+            fs.arm(n);
+            hours::changeYear(here, "2027", 1.5, kLabels);
+        });
+    }
     static inline const std::string kLabels[5] = {"Patrono", "", "Natale", "", "Sant'Ambrogio  "};
     hours::Session s;
     std::string problem;
@@ -192,21 +206,16 @@ TEST_F(HoursYearTest, AKillAnywhereLeavesTheOldYearOrTheNewOneWhole) {
     const std::vector<std::string> files{"CONT_DIP.DBF", "CONT_DIP.CDX", "Z_INI.DBF", "Z_INI.CDX"};
     std::map<std::string, std::string> pristine;
     for (const auto& f : files) pristine[f] = testsupport::readFile(dir_.path() / f);
+    // The files of a change beside the table, and an action's record.
+    auto beside = [](const std::string& n) {
+        return n.rfind("CONT_DIP_ANNO", 0) == 0 || n.rfind("QSAVE_", 0) == 0 || n.rfind("QSAVW_", 0) == 0;
+    };
     auto restore = [&] {
         for (const auto& e : fs::directory_iterator(dir_.path()))
-            if (e.path().filename().string().rfind("CONT_DIP_ANNO", 0) == 0) fs::remove(e.path());
+            if (beside(e.path().filename().string())) fs::remove(e.path());
         for (const auto& [f, bytes] : pristine) testsupport::writeFile(dir_.path() / f, bytes);
     };
-    auto changeAt = [&](long n) {
-        return testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
-            fs.alsoAtNames();
-            base::setWholeFileSteps(fs.wholeFileSteps());
-            hours::Session here;
-            here.settings = hours::readSettings();
-            fs.arm(n);
-            hours::changeYear(here, "2027", 1.5, kLabels);
-        });
-    };
+    auto changeAt = [&](long n) { return changeKilledAt(n); };
     auto settingsNow = [] {
         const std::string y = shell::ReadIni("CONT_DIP", "anno") + "|" + shell::ReadIni("CONT_DIP", "lordizz");
         table::closeAll();
@@ -215,7 +224,7 @@ TEST_F(HoursYearTest, AKillAnywhereLeavesTheOldYearOrTheNewOneWhole) {
     auto leftBeside = [&] {
         std::vector<std::string> left;
         for (const auto& e : fs::directory_iterator(dir_.path()))
-            if (e.path().filename().string().rfind("CONT_DIP_ANNO", 0) == 0) left.push_back(e.path().filename());
+            if (beside(e.path().filename().string())) left.push_back(e.path().filename());
         return left;
     };
     const fs::path dbf = dir_.path() / "CONT_DIP.DBF";
@@ -238,7 +247,7 @@ TEST_F(HoursYearTest, AKillAnywhereLeavesTheOldYearOrTheNewOneWhole) {
         SCOPED_TRACE("killed at step " + std::to_string(n));
         const std::vector<std::string> cut = rawRecords(dbf);
         ASSERT_TRUE(cut == oldCards || cut == newCards);
-        const bool recorded = fs::exists(dir_.path() / "CONT_DIP_ANNO.TXT");
+        const bool recorded = hours::yearChangeRecorded();
         if (!recorded) {
             ASSERT_EQ(settingsNow(), cut == oldCards ? oldSettings : newSettings);
         }
@@ -257,7 +266,7 @@ TEST_F(HoursYearTest, AKillAnywhereLeavesTheOldYearOrTheNewOneWhole) {
                           "Il cambio anno all'anno 2027 era stato interrotto\r\ne non puo' essere completato ora:"
                           "\r\nl'archivio CONT_DIP e' in uso su un'altra postazione.\r\n\r\nRiprovare piu' tardi.");
                 EXPECT_EQ(rawRecords(dbf), cut);
-                EXPECT_TRUE(fs::exists(dir_.path() / "CONT_DIP_ANNO.TXT"));
+                EXPECT_TRUE(hours::yearChangeRecorded());
             }
             // The list finds the change cut short, finishes it and says so.
             access("libro");
@@ -299,4 +308,42 @@ TEST_F(HoursYearTest, AKillAnywhereLeavesTheOldYearOrTheNewOneWhole) {
     EXPECT_GT(olds, 5);
     EXPECT_GT(news, 1);
     EXPECT_EQ(finishedByTheList, 1);
+}
+
+// A year change killed once recorded, then a card written by another program
+// before the next start: the start does not carry the change over it. The
+// cards stay as the other program left them, the settings the old year's,
+// nothing of the change is left, and the clerk is told to change the year
+// again.
+TEST_F(HoursYearTest, AChangeCutShortIsNotCarriedOverCardsWrittenSince) {
+    namespace fs = std::filesystem;
+    const std::string before = testsupport::readFile(dir_.path() / "CONT_DIP.DBF");
+    bool recorded = false;
+    for (long n = 1; n < 400 && !recorded; ++n) {
+        ASSERT_TRUE(changeKilledAt(n));
+        table::closeAll();
+        // Recorded, the old cards still in place.
+        recorded = hours::yearChangeRecorded() && testsupport::readFile(dir_.path() / "CONT_DIP.DBF") == before;
+    }
+    ASSERT_TRUE(recorded);
+    ASSERT_TRUE(testsupport::changeElsewhere("CONT_DIP", 1, [](table::WorkArea& w) {
+        w.fieldPut("TOT_ORE", Value(99.0));
+    }));
+    const std::string written = testsupport::readFile(dir_.path() / "CONT_DIP.DBF");
+    hl.answer(Answer::Ok);
+    shell::recoverIntents();
+    table::closeAll();
+    ASSERT_FALSE(hl.messageBoxes().empty());
+    EXPECT_NE(hl.messageBoxes().back().text.find("e' stato modificato da altri dopo l'interruzione"), std::string::npos)
+        << hl.messageBoxes().back().text;
+    EXPECT_EQ(testsupport::readFile(dir_.path() / "CONT_DIP.DBF"), written);
+    EXPECT_EQ(shell::ReadIni("CONT_DIP", "anno"), "2026");
+    EXPECT_FALSE(hours::yearChangeRecorded());
+    for (const auto& e : fs::directory_iterator(dir_.path())) {
+        const std::string name = e.path().filename().string();
+        EXPECT_NE(name.rfind("CONT_DIP_ANNO", 0), 0u) << name;
+    }
+    // And the change made again goes through.
+    ASSERT_TRUE(change("2027"));
+    EXPECT_EQ(shell::ReadIni("CONT_DIP", "anno"), "2027");
 }

@@ -7,6 +7,7 @@
 
 #include "documents/save_intent.hpp"
 #include "order_fixture.hpp"
+#include "support/books_check.hpp"
 
 using namespace event;
 
@@ -54,4 +55,37 @@ TEST_F(OrderRecoveryTest, TheStartKeepsTheClothingMakersOrdersWithoutYearAndNumb
     table::closeAll();
     EXPECT_EQ(rowsOf("Q_ORDINI", {"SGL_ORD"}).size(), 1u);
     EXPECT_EQ(rowsOf("Q_RIORD", {"SGL_ORDEXT"}).size(), 1u);
+}
+
+// A new order killed at any write of its opening and save (its blank header,
+// its save's record, its number, its row, its save): the next start leaves
+// no header that no document owns, blank or numbered without rows; the
+// order is whole or gone.
+TEST_F(OrderRecoveryTest, ANewOrderKilledAtAnyWriteLeavesNoBlankOrEmptyHeader) {
+    for (const orders::OrderKind* k : {&orders::customerOrders(), &orders::supplierOrders()}) {
+        SCOPED_TRACE(k->program);
+        makeTable(k->profile().header);
+        makeTable(k->profile().rows);
+        table::closeAll();
+        int whole = 0;
+        const int killed = killedAtEachWrite(
+            [&](testsupport::KillingFileSystem& files) {
+                files.alsoAtNames();
+                keys({K_PGDN});
+                for (int i = 0; i < 13; ++i) keys({K_ENTER});
+                newRow("ART1");
+                keys({K_PGDN, K_ESC});
+                run(*k);
+            },
+            [&] {
+                const std::vector<Row> heads = headers(*k);
+                const std::size_t lines = rows(*k).size();
+                whole += heads.size() == 1;
+                EXPECT_TRUE((heads.size() == 1 && lines == 1) || (heads.empty() && lines == 0))
+                    << heads.size() << " headers, " << lines << " rows";
+                EXPECT_EQ(testsupport::recordsLeft("QSAVE_") + testsupport::recordsLeft("QSAVW_"), 0);
+            });
+        std::printf("%s: a new order killed at %d writes, whole after %d\n", k->program, killed, whole);
+        EXPECT_GT(killed, 5);
+    }
 }

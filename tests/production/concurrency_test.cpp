@@ -5,9 +5,12 @@
 
 #include "platform/event/codes.hpp"
 #include "production/posting.hpp"
+#include "production/intent_file.hpp"
 #include "production/programs.hpp"
+#include "platform/base/data_path.hpp"
 #include "production_fixture.hpp"
 #include "support/books_check.hpp"
+#include "shell/intent_record.hpp"
 #include "support/workstations.hpp"
 
 using namespace production;
@@ -15,11 +18,9 @@ using window::Answer;
 
 namespace {
 
-bool markerLeft() {
-    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))
-        if (e.path().filename().string().rfind("QPROD_", 0) == 0) return true;
-    return false;
-}
+// Whether a posting's or deletion's record is left (one cut while being
+// made never began, and is not one).
+bool markerLeft() { return shell::intentLeft("Pr93"); }
 
 } // namespace
 
@@ -109,10 +110,10 @@ TEST_F(ProductionConcurrencyTest, APostingKilledAtAnyWriteIsTakenBackWhenProduct
         table::closeAll();
         if (died) {
             ++killed;
-            EXPECT_TRUE(markerLeft());
+            const bool recorded = markerLeft();
             for (int i = 0; i < 2; ++i) hl.answer(Answer::Ok);
             ASSERT_TRUE(openComprod());
-            EXPECT_EQ(recoverInterruptedPostings(), 1);
+            EXPECT_EQ(recoverInterruptedPostings(), recorded ? 1 : 0);
             EXPECT_TRUE(movements().empty());
         } else {
             EXPECT_EQ(movements().size(), 3u);
@@ -200,10 +201,13 @@ TEST_F(ProductionConcurrencyTest, ADeletionKilledAtAnyWriteIsFinishedWhenProduct
         table::closeAll();
         if (died) {
             ++killed;
-            if (markerLeft()) {
-                hl.answer(Answer::Ok);
-                EXPECT_EQ(recoverInterruptedPostings(), 1);
-                table::closeAll();
+            // As the next start or production program does (a record cut
+            // while being made goes, the deletion never began).
+            const bool recorded = markerLeft();
+            if (recorded) hl.answer(Answer::Ok);
+            EXPECT_EQ(recoverInterruptedPostings(), recorded ? 1 : 0);
+            table::closeAll();
+            if (recorded) {
                 EXPECT_EQ(movements().size(), 2u);
             }
         } else {
@@ -248,7 +252,7 @@ TEST_F(ProductionConcurrencyTest, ABillDuplicationKilledAtAnyWriteIsTakenBackWho
             table::closeAll();
             bool left = false;
             for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))
-                left = left || e.path().filename().string().rfind("QDUPL_", 0) == 0;
+                left = left || e.path().filename().string().rfind("QSAVE_", 0) == 0;
             if (left) hl.answer(Answer::Ok);
             taken += recoverInterruptedDuplications();
             table::closeAll();
@@ -264,10 +268,88 @@ TEST_F(ProductionConcurrencyTest, ABillDuplicationKilledAtAnyWriteIsTakenBackWho
             }
             EXPECT_EQ(billOfCopy("A"), fresh);  // the source untouched
             for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))
-                EXPECT_NE(e.path().filename().string().rfind("QDUPL_", 0), 0u);
+                for (const char* record : {"QSAVE_", "QSAVW_", "QDUPL_"})
+                    EXPECT_NE(e.path().filename().string().rfind(record, 0), 0u);
             if (!died) break;
         }
         EXPECT_GE(killed, 3);
         EXPECT_GE(taken, 2);
     }
+}
+
+// A posting killed once its movements were written, then one of them changed
+// by another program before the next start: the start deletes the others,
+// leaves that one as the other program left it and names it, and the books
+// agree (the articles summed on what is left).
+TEST_F(ProductionConcurrencyTest, ATakeBackLeavesAMovementChangedSinceAndNamesIt) {
+    makeTable("Q_MOVMAG", loads());
+    makeTable("Q_ARTICO", articlesAtStock(50));
+    const std::vector<ComprodRow> rows = rowsOfA();
+    table::closeAll();
+    const testsupport::FolderSnapshot fresh(std::filesystem::current_path());
+    // Killed at the last step its record is still there for: every movement written.
+    const auto killAt = [&](long n) {
+        fresh.restore();
+        const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            for (int i = 0; i < 10; ++i) hl.answer(Answer::Ok);
+            fs.alsoAtNames();
+            fs.arm(n);
+            postProduction(threeOfA(), rows);
+        });
+        const bool whole = died && markerLeft() && movements().size() == 5u;
+        table::closeAll();
+        return std::pair{died, whole};
+    };
+    long last = 0;
+    for (long n = 1; n < 3000; n += 10) {
+        const auto [died, whole] = killAt(n);
+        if (whole) last = n;
+        if (!died) break;
+    }
+    for (long n = last + 9; n > last; --n)
+        if (killAt(n).second) {
+            last = n;
+            break;
+        }
+    ASSERT_TRUE(last > 0 && killAt(last).second);
+    std::uint32_t load = 0;
+    // The load's record, as the movements stand in record order.
+    {
+        ASSERT_EQ(table::use("Q_MOVMAG"), table::OpenResult::Ok);
+        table::WorkArea& w = *table::current();
+        for (w.goTop(); !w.eof(); w.skip(1))
+            if (w.fieldGet("COD_VEN").text() == "CP") load = w.recNo();
+        table::closeAll();
+    }
+    ASSERT_TRUE(testsupport::changeElsewhere("Q_MOVMAG", load, [](table::WorkArea& w) { w.fieldPut("QUANTIT", 2.0); }));
+    hl.answer(Answer::Ok);
+    ASSERT_TRUE(openComprod());
+    EXPECT_EQ(recoverInterruptedPostings(), 1);
+    table::closeAll();
+    const std::string told = hl.messageBoxes().back().text;
+    EXPECT_NE(told.find("I suoi movimenti sono stati annullati"), std::string::npos) << told;
+    EXPECT_NE(told.find("Q_MOVMAG record " + std::to_string(load)), std::string::npos) << told;
+    // The loads there were, and the changed load of A.
+    const std::vector<Row> left = movements();
+    ASSERT_EQ(left.size(), 3u);
+    EXPECT_EQ(left[2].at("COD_VEN").text(), "CP");
+    EXPECT_DOUBLE_EQ(left[2].at("QUANTIT").number(), 2);
+    EXPECT_DOUBLE_EQ(articleRow("A").at("GIACENZ").number(), 2);
+    EXPECT_FALSE(markerLeft());
+    expectBooksAgree();
+}
+
+// The record the release before kept of a posting ("QPROD_" + year + "_" +
+// number) is still taken back, at the start.
+TEST_F(ProductionConcurrencyTest, APostingRecordOfTheReleaseBeforeIsTakenBackAtTheStart) {
+    posted();
+    ASSERT_TRUE(writeIntentFile(base::dataFolder() / "QPROD_2026_000042.TXT",
+                                {"2026000042" + std::to_string(2), code("A"), code("C"), code("E")}));
+    hl.answer(Answer::Ok);
+    shell::recoverIntents();
+    table::closeAll();
+    EXPECT_EQ(movements().size(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(base::dataFolder() / "QPROD_2026_000042.TXT"));
+    EXPECT_NE(hl.messageBoxes().back().text.find("Lo scarico della produzione N. 2026/000042"), std::string::npos);
+    expectBooksAgree();
 }

@@ -189,10 +189,16 @@ const std::vector<Workload>& workloads() {
              base::writeWholeFile(exchange() / ("S26" + base::StrZero(round * kOperations + op, 5) + ".01"), bytes);
              dayStart();
              table::closeAll();
+             // The day end on a day of its own, and the working date back
+             // after it: the garments' movements later in the round are
+             // numbered in the year they were before, so the last one posted
+             // is the last by number.
+             const Value workingDate = macro::variable("sys_data");
              macro::setPublic("sys_data", Value(base::Date::fromYmd(2026, 12, 1) + (round * kOperations + op)));
              screen->answer(Answer::Yes);  // "Vuoi inviare i dati alla casa madre?"
              screen->answer(Answer::Ok);
              kesmo::outlets::spc_fine_giorn();
+             macro::setPublic("sys_data", workingDate);
              table::closeAll();
          },
          nullptr, [] {

@@ -7,10 +7,14 @@
 #include "accounting/invoice_journal.hpp"
 #include "sales/pr45_auto.hpp"
 
+#include "documents/save_intent.hpp"
 #include "documents/stock_poster.hpp"
 #include "platform/event/codes.hpp"
 #include "schedule_fixture.hpp"
+#include "support/books_check.hpp"
 #include "support/workstations.hpp"
+
+#include <filesystem>
 
 using base::Date;
 using base::Value;
@@ -306,3 +310,42 @@ TEST_F(Pr45ImportTest, AnInvoiceFromTransportDocumentsOfACustomerWithChargesPost
 }
 
 } // namespace
+
+// An import into a new invoice killed at any write, from the invoice's
+// header to its last row: the save's record comes before the header's number,
+// so the next start never keeps a numbered invoice without rows: one cut
+// before its last row is taken away with what it had (the transport document
+// can be invoiced again), one with every row is finished.
+TEST_F(Pr45ImportTest, AnImportKilledAtAnyWriteLeavesNoNumberedInvoiceWithoutRows) {
+    const Date d = Date::fromYmd(2026, 12, 5);
+    makeTable("Q_BOLLE", {ddt("2026", "000001", d)});
+    makeTable("Q_RIBOLL", {ddtRow("2026", "000001", 1, "A", "X", 2), ddtRow("2026", "000001", 2, "A", "Y", 3)});
+    table::closeAll();
+    const testsupport::FolderSnapshot fresh(std::filesystem::current_path());
+    int killed = 0;
+    for (long n = 1; n < 200; ++n) {
+        SCOPED_TRACE("killed at step " + std::to_string(n));
+        fresh.restore();
+        const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+            fs.alsoAtNames();
+            fs.arm(n);
+            documents::SaveIntent intent;
+            sales::importDocument(into("000007", true), "2026", "000001", &intent);
+            intent.keep();  // the invoice's screen would follow: killed before it
+        });
+        if (!died) break;
+        ++killed;
+        ASSERT_TRUE(testsupport::rebuildDamagedIndexes(std::filesystem::current_path()));
+        for (int i = 0; i < 3; ++i) hl.answer(Answer::Ok);
+        documents::recoverInterruptedSaves();
+        table::closeAll();
+        const std::size_t headers = rowsOf("Q_FATTUR", {"NUM_FAT"}).size(), lines = rows().size();
+        // Gone with its link, or (every row in: the import done) whole.
+        EXPECT_TRUE((headers == 0 && lines == 0) || (headers == 1 && lines == 2)) << headers << " headers, " << lines << " rows";
+        EXPECT_EQ(rowsOf("Q_FATBOL", {"NUM_BOL"}).size(), headers);
+        for (const std::string& f : testsupport::booksFindings())
+            EXPECT_EQ(f.find("senza righe"), std::string::npos) << f;
+        table::closeAll();
+    }
+    EXPECT_GT(killed, 5);
+}

@@ -303,20 +303,21 @@ private:
         }
     }
 
-    // A numbered document with neither customer nor rows: a creation that
-    // stopped between its number and its first field.
+    // A numbered document without rows, whatever its header holds: a
+    // creation or an import that stopped between its number and its rows
+    // (a document left without rows on its screen is taken away).
     void emptyDocuments() {
         for (const Kind& k : kKinds) {
             table::WorkArea* h = open(k.header);
-            if (!h || h->fieldPos("CODICE") <= 0) continue;
+            if (!h) continue;
             std::set<std::string> withRows;
             if (table::WorkArea* r = open(k.rows))
                 each(*r, [&](table::WorkArea& w) { withRows.insert(text(w, k.year) + text(w, k.number)); });
             each(*h, [&](table::WorkArea& w) {
                 const std::string key = text(w, k.year) + text(w, k.number);
-                if (!base::Trim(text(w, k.number)).empty() && !withRows.count(key) &&
-                    base::Trim(text(w, "CODICE")).empty())
-                    find(std::string(k.name) + " " + key + ": numerata senza cliente e senza righe");
+                if (base::Trim(text(w, k.number)).empty() || withRows.count(key)) return;
+                const bool party = w.fieldPos("CODICE") > 0 && !base::Trim(text(w, "CODICE")).empty();
+                find(std::string(k.name) + " " + key + (party ? ": numerata senza righe" : ": numerata senza cliente e senza righe"));
             });
         }
     }
@@ -348,8 +349,8 @@ private:
     void intents() {
         for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path())) {
             const std::string n = e.path().filename().string();
-            if (n.rfind("QSAVE_", 0) == 0) find("salvataggio interrotto: " + n);
-            for (const char* other : {"QPROD_", "QDUPL_", "QRS_"})
+            if (n.rfind("QSAVE_", 0) == 0 || n.rfind("QSAVW_", 0) == 0) find("salvataggio interrotto: " + n);
+            for (const char* other : {"QPROD_", "QDUPL_", "QRS_", "CONT_DIP_ANNO", "DBU_TEMP"})
                 if (n.rfind(other, 0) == 0) find("modifica interrotta: " + n);
         }
     }

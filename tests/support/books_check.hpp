@@ -21,12 +21,13 @@
 // - every journal entry has a key and rows, its rows balance (debit "D" less
 //   credit "A" is 0) and every journal row has its entry;
 // - each article's stock figure is the sum of its movements;
-// - no numbered document is left with neither customer nor rows;
+// - no numbered document is left without rows, whatever its header holds;
 // - the outlet's rows are keyed, a movement's row numbers are each once, and
 //   no garment stands at the outlet more than once;
-// - no save was left half-way (no workstation's intent file is left over,
-//   nor a production posting's, a bill duplication's or a table editor's
-//   recovery pair);
+// - no action was left half-way (no workstation's record of an action is
+//   left over, whole or being made, nor a record of the release before of a
+//   production posting or a bill duplication, nor what a table editor's
+//   change or a year change writes beside its table);
 // - each production has one load of its finished article beside its
 //   unloads, and no production movement of another causal;
 // - no service report is blank, each row of the reports' source is imported

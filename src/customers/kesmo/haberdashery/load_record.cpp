@@ -7,6 +7,7 @@
 #include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "stock/ricagia.hpp"
+#include "shell/intent_record.hpp"
 #include "ui/msg.hpp"
 #include "ui/table_access.hpp"
 
@@ -38,10 +39,15 @@ bool takeBack(const documents::IntentLines& lines, const std::string& host, bool
         return false;
     }
     std::vector<std::string> articles;
-    for (const auto& [name, value] : lines) {
-        const std::size_t bar = value.find('|');
-        const auto rec = static_cast<std::uint32_t>(base::Val(value.substr(0, bar)));
+    for (const auto& [name, value] : lines)
         if (name == "articolo") articles.push_back(value);
+    // What the load wrote goes back while it holds what the load left there
+    // (or still what it held before): one changed since at another
+    // workstation stays as it is, and is named.
+    shell::LaterChanges later;
+    for (const auto& [name, value] : lines) {
+        const std::vector<std::string> part = shell::partsOf(value, '|');
+        const auto rec = static_cast<std::uint32_t>(base::Val(part[0]));
         if (name == "movimenti") {
             // A movement appended after the load began and left without its
             // fields (a kill before the record named it) goes too: under the
@@ -55,17 +61,45 @@ bool takeBack(const documents::IntentLines& lines, const std::string& host, bool
             continue;
         }
         if (rec == 0) continue;
-        if (name == "riga" && rec <= rows.recCount() && bar != std::string::npos) {
-            const std::size_t bar2 = value.find('|', bar + 1);
+        if (name == "riga" && rec <= rows.recCount() && part.size() >= 2) {
             rows.goTo(rec);
-            rows.fieldPut("QTAORD", Value(base::Val(value.substr(bar + 1, bar2 - bar - 1))));
-            rows.fieldPut("STATUS", Value(bar2 == std::string::npos ? std::string(" ") : value.substr(bar2 + 1)));
-        } else if (name == "ordine" && rec <= headers.recCount() && bar != std::string::npos) {
+            const Value qta(base::Val(part[1]));
+            const Value status(part.size() > 2 ? part[2] : std::string(" "));
+            if (part.size() > 3) {
+                // The load's own: a quantity it left (one a time it served
+                // the row), and the state that follows from it.
+                const double quantit = rows.fieldGet("QUANTIT").number();
+                const bool before = shell::stores(rows, "QTAORD", qta) && shell::stores(rows, "STATUS", status);
+                const bool after = std::any_of(part.begin() + 3, part.end(), [&](const std::string& t) {
+                    const double left = base::Val(t);
+                    const Value state(std::string(left == quantit ? " " : left > 0 ? "I" : "E"));
+                    return shell::stores(rows, "QTAORD", Value(left)) &&
+                           (shell::stores(rows, "STATUS", state) || shell::stores(rows, "STATUS", status));
+                });
+                if (!before && !after) {
+                    later.add(rows.alias(), rec);
+                    continue;
+                }
+            }
+            rows.fieldPut("QTAORD", qta);
+            rows.fieldPut("STATUS", status);
+        } else if (name == "ordine" && rec <= headers.recCount() && part.size() >= 2) {
             headers.goTo(rec);
-            headers.fieldPut("STATUS", Value(value.substr(bar + 1)));
+            const Value status(part[1]);
+            if (!shell::stores(headers, "STATUS", status) && !shell::stores(headers, "STATUS", Value(std::string("E")))) {
+                later.add(headers.alias(), rec);
+                continue;
+            }
+            headers.fieldPut("STATUS", status);
         } else if (name == "movimento" && rec <= moves.recCount()) {
             moves.goTo(rec);
-            if (!moves.deleted()) moves.deleteRecord();
+            if (moves.deleted()) continue;
+            const std::string art = moves.fieldGet("COD_ART").text();
+            const bool ours = base::Trim(art).empty() ||
+                              std::any_of(articles.begin(), articles.end(),
+                                          [&](const std::string& a) { return base::Trim(a) == base::Trim(art); });
+            if (ours) moves.deleteRecord();
+            else later.add(moves.alias(), rec);
         }
     }
     rows.commit();
@@ -81,7 +115,7 @@ bool takeBack(const documents::IntentLines& lines, const std::string& host, bool
         ui::Msg(what,
                 std::string(what) + " di " + (articles.empty() ? std::string() : base::Trim(articles.front())) +
                     ";era stato interrotto" + (host.empty() ? std::string() : " sulla postazione " + host) +
-                    ".;;Righe d'ordine e movimenti sono tornati come prima:;va registrato di nuovo.",
+                    ".;;Righe d'ordine e movimenti sono tornati come prima:;va registrato di nuovo." + later.told(),
                 "K", "!");
     return true;
 }
@@ -96,14 +130,23 @@ LoadRecord::LoadRecord(const std::string& program, const std::vector<std::string
     intent_.begin(program, lines_);
 }
 
-void LoadRecord::beforeRow(table::WorkArea& rows, table::WorkArea* header) {
+void LoadRecord::beforeRow(table::WorkArea& rows, table::WorkArea* header, double served) {
     const std::string row = std::to_string(rows.recNo());
     bool added = false;
-    if (std::none_of(lines_.begin(), lines_.end(),
-                     [&](const auto& l) { return l.first == "riga" && l.second.rfind(row + "|", 0) == 0; })) {
-        lines_.emplace_back("riga", row + "|" + number(rows.fieldGet("QTAORD").number()) + "|" +
-                                        base::Padr(rows.fieldGet("STATUS").text(), 1));
+    const auto line = std::find_if(lines_.begin(), lines_.end(),
+                                   [&](const auto& l) { return l.first == "riga" && l.second.rfind(row + "|", 0) == 0; });
+    if (line == lines_.end()) {
+        const double qta = rows.fieldGet("QTAORD").number();
+        lines_.emplace_back("riga", row + "|" + number(qta) + "|" + base::Padr(rows.fieldGet("STATUS").text(), 1) +
+                                        "|" + number(qta - served));
         added = true;
+    } else {
+        // Served again: less left after it, each quantity it goes through noted.
+        const std::size_t last = line->second.rfind('|');
+        if (std::count(line->second.begin(), line->second.end(), '|') >= 3) {
+            line->second += "|" + number(base::Val(line->second.substr(last + 1)) - served);
+            added = true;
+        }
     }
     if (header && !header->eof()) {
         const std::string rec = std::to_string(header->recNo());

@@ -24,8 +24,9 @@ public:
     // are summed again when the load is taken back.
     LoadRecord(const std::string& program, const std::vector<std::string>& articles);
     // The current row's QTAORD and STATUS, and the current header's STATUS
-    // (none when `header` is null), before the first change of them.
-    void beforeRow(table::WorkArea& rows, table::WorkArea* header);
+    // (none when `header` is null), before the first change of them, and
+    // what the row's QTAORD will be once `served` is taken off it.
+    void beforeRow(table::WorkArea& rows, table::WorkArea* header, double served);
     // A movement appended (its record).
     void movement(std::uint32_t rec);
     // The load is whole: the record goes.

@@ -128,7 +128,7 @@ void setStates(table::WorkArea& rows) {
 // without one.
 void serve(const Arrival& a, table::WorkArea& rows, double qty, ArrivalOutcome& out, LoadRecord& record) {
     const bool header = supplierOf(raw(rows, "ANNOFOR") + raw(rows, "ORDFOR")).has_value();
-    record.beforeRow(rows, header ? table::area("ORDFOR") : nullptr);
+    record.beforeRow(rows, header ? table::area("ORDFOR") : nullptr, qty);
     if (!writeMovement(a, rows, qty, record)) {
         ui::GSelect("ORDRIG");
         return;

@@ -153,12 +153,13 @@ bool finishSpread(const documents::IntentLines& lines, const std::string&, bool 
     table::WorkArea& t = *table::current();
     const bool held = t.fileLocked();
     if (!held && !t.flock()) return false;
-    sales::writeTakings(t, lines);
+    shell::LaterChanges later;
+    sales::writeTakings(t, lines, &later);
     if (!held) t.unlock();
     const std::string key = sales::recordedKey(lines);
     if (tell && key.size() > 4)
         ui::Msg("Ripristino", "Incassi del movimento " + key.substr(0, 4) + "-" + key.substr(4) +
-                                  ";completati dopo un'interruzione.", "K", "!");
+                                  ";completati dopo un'interruzione." + later.told(), "K", "!");
     return true;
 }
 
@@ -256,7 +257,7 @@ bool spc_stampa_ven() {
             // Every row or none: recorded first, the record gone after the last.
             std::vector<std::pair<double, double>> figures;
             for (const ReceiptRow& r : rows) figures.emplace_back(r.incasso, r.sconto1);
-            const documents::IntentLines lines = sales::takingsRecord(key, recs, figures);
+            const documents::IntentLines lines = sales::takingsRecord(t, key, recs, figures);
             documents::SaveIntent intent;
             if (!intent.begin(kSpreadProgram, lines))
                 ui::Msg("SPC_STAMPA_VEN", "Gli incassi non sono stati modificati:;impossibile scrivere nella "

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "documents/save_intent.hpp"
+#include "shell/intent_record.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
@@ -99,12 +100,13 @@ constexpr const char* kRemovalProgram = "spc_barcode";
 // finishes a removal cut half-way. A row sent meanwhile is left as it is (the
 // removed one then stays, with every number). False when the removed row is
 // not the movement's any more.
-bool writeRemoval(table::WorkArea& t, const documents::IntentLines& lines) {
-    std::string key;
+bool writeRemoval(table::WorkArea& t, const documents::IntentLines& lines, shell::LaterChanges* later = nullptr) {
+    std::string key, barcode;
     std::uint32_t removed = 0;
     std::vector<std::pair<std::uint32_t, double>> items;
     for (const auto& [name, value] : lines) {
         if (name == "MOVIMENTO") key = value;
+        else if (name == "BARCODE") barcode = value;
         else if (name == "TOLTA") removed = static_cast<std::uint32_t>(base::Val(value));
         else if (name == "RIGA") {
             const std::size_t blank = value.find(' ');
@@ -121,11 +123,21 @@ bool writeRemoval(table::WorkArea& t, const documents::IntentLines& lines) {
     if (!ofMovement(removed)) return false;
     if (!t.deleted()) {
         if (isSent(t)) return false;
+        // Another garment on the row: it was changed after the record.
+        if (!barcode.empty() && !shell::stores(t, "BARCODE", Value(barcode))) {
+            if (later) later->add(t.alias(), removed);
+            return false;
+        }
         t.deleteRecord();
     }
-    for (const auto& [rec, item] : items)
-        if (ofMovement(rec) && !t.deleted() && !isSent(t) && t.fieldGet("ITEM").number() != item)
-            t.fieldPut("ITEM", item);
+    // Each later row one number down: from the number it had (one more) to
+    // the new one; a row numbered otherwise since stays as it is.
+    for (const auto& [rec, item] : items) {
+        if (!ofMovement(rec) || t.deleted() || isSent(t)) continue;
+        const double now = t.fieldGet("ITEM").number();
+        if (now == item + 1) t.fieldPut("ITEM", item);
+        else if (now != item && later) later->add(t.alias(), rec);
+    }
     t.commit();
     return true;
 }
@@ -138,16 +150,18 @@ bool finishRemoval(const documents::IntentLines& lines, const std::string&, bool
     table::WorkArea& t = *table::current();
     const bool held = t.fileLocked();
     if (!held && !t.flock()) return false;
-    const bool removed = writeRemoval(t, lines);
+    shell::LaterChanges later;
+    const bool removed = writeRemoval(t, lines, &later);
     if (!held) t.unlock();
     std::string key, barcode;
     for (const auto& [name, value] : lines) {
         if (name == "MOVIMENTO") key = value;
         else if (name == "BARCODE") barcode = value;
     }
-    if (tell && removed && key.size() > 4)
-        ui::Msg("Ripristino", "Capo " + base::Trim(barcode) + " tolto dal movimento " + key.substr(0, 4) + "-" +
-                                  key.substr(4) + ";dopo un'interruzione.", "K", "!");
+    if (tell && (removed || !later.empty()) && key.size() > 4)
+        ui::Msg("Ripristino", "Capo " + base::Trim(barcode) + (removed ? " tolto dal movimento " : " del movimento ") +
+                                  key.substr(0, 4) + "-" + key.substr(4) + ";dopo un'interruzione." + later.told(),
+                "K", "!");
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/base/strings.hpp"
 #include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
+#include "shell/intent_record.hpp"
 #include "ui/msg.hpp"
 #include "ui/table_access.hpp"
 
@@ -57,6 +58,19 @@ bool finishRow(const documents::IntentLines& lines, const std::string&, bool tel
     g.goTo(grec);
     const bool load = v["AZIONE"] == "C";
     const bool done = raw(g, "X_STATUS") == v["A"];
+    if (!done && raw(g, "X_STATUS") != v["DA"]) {
+        // Moved since at another workstation: the garment and its rows are
+        // that workstation's now, and stay as they are.
+        g.unlock(grec);
+        shell::LaterChanges later;
+        later.add(std::string(kGarments), grec);
+        if (tell)
+            ui::Msg("Ripristino",
+                    "Il capo " + base::Trim(v["BARCODE"]) + " del documento " + v["STAG"] + "-" + v["MOV_NUM"] +
+                        ";era stato interrotto." + later.told(),
+                    "K", "!");
+        return true;
+    }
     // The row: by its record, or (a load cut before it was noted) among the
     // rows appended since the step began, with the blank one an append cut
     // short left.
@@ -86,14 +100,22 @@ bool finishRow(const documents::IntentLines& lines, const std::string&, bool tel
     r.commit();
     r.unlock();
     g.goTo(grec);
+    // The customer follows the status, while it is one the step knew (before
+    // or after it): one given since at another workstation stays.
     const std::string owner = done ? v["NUOVO"] : v["CLIENTE"];
-    if (raw(g, "CODICE") != owner) g.fieldPut("CODICE", Value(owner));
+    shell::LaterChanges later;
+    if (raw(g, "CODICE") == v["CLIENTE"] || raw(g, "CODICE") == v["NUOVO"]) {
+        if (raw(g, "CODICE") != owner) g.fieldPut("CODICE", Value(owner));
+    } else {
+        later.add(std::string(kGarments), grec);
+    }
     g.commit();
     g.unlock(grec);
     if (tell)
         ui::Msg("Ripristino",
                 "Il capo " + base::Trim(v["BARCODE"]) + " del documento " + v["STAG"] + "-" + v["MOV_NUM"] + ";" +
-                    (done ? "e' stato completato" : "e' stato riportato com'era") + " dopo un'interruzione.",
+                    (done ? "e' stato completato" : "e' stato riportato com'era") + " dopo un'interruzione." +
+                    later.told(),
                 "K", "!");
     return true;
 }
