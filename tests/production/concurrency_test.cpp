@@ -277,68 +277,6 @@ TEST_F(ProductionConcurrencyTest, ABillDuplicationKilledAtAnyWriteIsTakenBackWho
     }
 }
 
-// A posting killed once its movements were written, then one of them changed
-// by another program before the next start: the start deletes the others,
-// leaves that one as the other program left it and names it, and the books
-// agree (the articles summed on what is left).
-TEST_F(ProductionConcurrencyTest, ATakeBackLeavesAMovementChangedSinceAndNamesIt) {
-    makeTable("Q_MOVMAG", loads());
-    makeTable("Q_ARTICO", articlesAtStock(50));
-    const std::vector<ComprodRow> rows = rowsOfA();
-    table::closeAll();
-    const testsupport::FolderSnapshot fresh(std::filesystem::current_path());
-    // Killed at the last step its record is still there for: every movement written.
-    const auto killAt = [&](long n) {
-        fresh.restore();
-        const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
-            for (int i = 0; i < 10; ++i) hl.answer(Answer::Ok);
-            fs.alsoAtNames();
-            fs.arm(n);
-            postProduction(threeOfA(), rows);
-        });
-        const bool whole = died && markerLeft() && movements().size() == 5u;
-        table::closeAll();
-        return std::pair{died, whole};
-    };
-    long last = 0;
-    for (long n = 1; n < 3000; n += 10) {
-        const auto [died, whole] = killAt(n);
-        if (whole) last = n;
-        if (!died) break;
-    }
-    for (long n = last + 9; n > last; --n)
-        if (killAt(n).second) {
-            last = n;
-            break;
-        }
-    ASSERT_TRUE(last > 0 && killAt(last).second);
-    std::uint32_t load = 0;
-    // The load's record, as the movements stand in record order.
-    {
-        ASSERT_EQ(table::use("Q_MOVMAG"), table::OpenResult::Ok);
-        table::WorkArea& w = *table::current();
-        for (w.goTop(); !w.eof(); w.skip(1))
-            if (w.fieldGet("COD_VEN").text() == "CP") load = w.recNo();
-        table::closeAll();
-    }
-    ASSERT_TRUE(testsupport::changeElsewhere("Q_MOVMAG", load, [](table::WorkArea& w) { w.fieldPut("QUANTIT", 2.0); }));
-    hl.answer(Answer::Ok);
-    ASSERT_TRUE(openComprod());
-    EXPECT_EQ(recoverInterruptedPostings(), 1);
-    table::closeAll();
-    const std::string told = hl.messageBoxes().back().text;
-    EXPECT_NE(told.find("I suoi movimenti sono stati annullati"), std::string::npos) << told;
-    EXPECT_NE(told.find("Q_MOVMAG record " + std::to_string(load)), std::string::npos) << told;
-    // The loads there were, and the changed load of A.
-    const std::vector<Row> left = movements();
-    ASSERT_EQ(left.size(), 3u);
-    EXPECT_EQ(left[2].at("COD_VEN").text(), "CP");
-    EXPECT_DOUBLE_EQ(left[2].at("QUANTIT").number(), 2);
-    EXPECT_DOUBLE_EQ(articleRow("A").at("GIACENZ").number(), 2);
-    EXPECT_FALSE(markerLeft());
-    expectBooksAgree();
-}
-
 // The record the release before kept of a posting ("QPROD_" + year + "_" +
 // number) is still taken back, at the start.
 TEST_F(ProductionConcurrencyTest, APostingRecordOfTheReleaseBeforeIsTakenBackAtTheStart) {

@@ -250,19 +250,14 @@ TEST_F(PaymentRecoveryTest, ATakeBackLeavesARowChangedSinceAndNamesIt) {
     const std::uint32_t second = testsupport::recordOfKey("Q_SCARIG", 1, "2026000001  2");
     const testsupport::FolderSnapshot fresh(std::filesystem::current_path());
     // Killed at the last step the record is still there for: every row paid.
-    bool rowsWritten = false;
-    for (long n = 60; n > 0 && !rowsWritten; --n) {
-        SCOPED_TRACE("killed at step " + std::to_string(n));
-        fresh.restore();
-        const bool killed = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
-            fs.alsoAtNames();
-            fs.arm(n);
-            pay("109.80");
-        });
-        rowsWritten = killed && testsupport::recordsLeft("QSAVE_") == 1;
-        for (const Row& r : rowsOf("Q_SCARIG", {"PAGATO"})) rowsWritten = rowsWritten && r.at("PAGATO").text() == "S";
-        table::closeAll();
-    }
+    const bool rowsWritten = testsupport::killAtLastRecordedStep(
+                                 fresh, [&] { pay("109.80"); },
+                                 [&] {
+                                     bool paid = testsupport::recordsLeft("QSAVE_") == 1;
+                                     for (const Row& r : rowsOf("Q_SCARIG", {"PAGATO"})) paid = paid && r.at("PAGATO").text() == "S";
+                                     table::closeAll();
+                                     return paid;
+                                 }) > 0;
     ASSERT_TRUE(rowsWritten);
     ASSERT_EQ(testsupport::recordsLeft("QSAVE_"), 1);
     ASSERT_TRUE(testsupport::changeElsewhere("Q_SCARIG", second, [](table::WorkArea& w) {

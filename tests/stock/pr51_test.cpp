@@ -615,6 +615,41 @@ TEST_F(MovementRecordTest, AnEditKilledBeforeItsSaveGetsItsRowBack) {
     EXPECT_EQ(movements(), edited);
 }
 
+// An edit stored by its save and killed before the save was noted, then the
+// movement changed by another program before the next start: the start does
+// not give the row back over that change, names the movement, and sums the
+// articles on what is left.
+TEST_F(MovementRecordTest, AnEditStoredAndChangedElsewhereAfterTheKillIsNotGivenBack) {
+    const testsupport::FolderSnapshot fresh(std::filesystem::current_path());
+    const long step = testsupport::killAtLastRecordedStep(
+        fresh,
+        [&] {
+            typeArticleChange();
+            for (int i = 0; i < 3; ++i) hl.answer(Answer::Ok);  // the level warnings
+            keys({K_ESC});
+            stock::pr51();
+        },
+        [&] {
+            for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))
+                if (e.path().filename().string().rfind("QSAVE_", 0) == 0) {
+                    const std::string r = file(e.path().filename().string());
+                    return r.find("DOPO") != std::string::npos && r.find("SALVATO") == std::string::npos;
+                }
+            return false;
+        });
+    ASSERT_GT(step, 0);
+    ASSERT_TRUE(testsupport::changeElsewhere("Q_MOVMAG", 1, [](table::WorkArea& w) { w.fieldPut("QUANTIT", 4.0); }));
+    const std::vector<Row> changed = movements();
+    table::closeAll();
+    hl.answer(Answer::Ok);
+    EXPECT_EQ(documents::recoverInterruptedSaves(), 1);
+    table::closeAll();
+    EXPECT_EQ(movements(), changed);
+    EXPECT_NE(hl.messageBoxes().back().text.find("Q_MOVMAG record 1"), std::string::npos) << hl.messageBoxes().back().text;
+    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+    expectBooksAgree();
+}
+
 // The article held by another workstation when the movement is summed: the
 // user is told the figures follow at the next start, the record stays, and
 // the next start sums them.

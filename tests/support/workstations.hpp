@@ -358,7 +358,10 @@ inline bool rebuildDamagedIndexes(const std::filesystem::path& folder) {
 // test that starts every round of kills from the same tables).
 class FolderSnapshot {
 public:
-    explicit FolderSnapshot(std::filesystem::path folder) : folder_(std::move(folder)), kept_(folder_.string() + ".kept") {
+    // Kept beside the folder under `name` (two snapshots of one folder at
+    // once take two names).
+    explicit FolderSnapshot(std::filesystem::path folder, const std::string& name = "kept")
+        : folder_(std::move(folder)), kept_(folder_.string() + "." + name) {
         std::filesystem::remove_all(kept_);
         std::filesystem::create_directories(kept_);
         for (const auto& e : std::filesystem::directory_iterator(folder_))
@@ -381,5 +384,32 @@ public:
 private:
     std::filesystem::path folder_, kept_;
 };
+
+// The last step of `action` (counting writes, renames and removals) at which
+// a kill leaves `recorded()` true (say: its record left, its writes done):
+// the step where the action ends by itself is found a step in `stride` at a
+// time, then the steps before it are tried one by one from the last; the
+// folder put back from `fresh` before each try, and left as the kill at the
+// step returned left it. 0 when no kill did.
+inline long killAtLastRecordedStep(const FolderSnapshot& fresh, const std::function<void()>& action,
+                                   const std::function<bool()>& recorded, long stride = 8) {
+    const auto killAt = [&](long n) {
+        fresh.restore();
+        const bool died = runUntilKilled([&](KillingFileSystem& fs) {
+            fs.alsoAtNames();
+            base::setWholeFileSteps(fs.wholeFileSteps());
+            fs.arm(n);
+            action();
+        });
+        const bool found = died && recorded();
+        table::closeAll();
+        return std::pair{died, found};
+    };
+    long end = 1;
+    while (end < 20000 && killAt(end).first) end += stride;
+    for (long n = end - 1; n > 0; --n)
+        if (killAt(n).second) return n;
+    return 0;
+}
 
 } // namespace testsupport

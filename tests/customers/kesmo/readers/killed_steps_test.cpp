@@ -15,7 +15,11 @@
 #include "platform/event/codes.hpp"
 #include "platform/get/read.hpp"
 #include "readers_fixture.hpp"
+#include "shell/intent_record.hpp"
 #include "support/books_check.hpp"
+#include "support/workstations.hpp"
+
+#include <filesystem>
 
 using base::Value;
 using namespace event;
@@ -35,6 +39,31 @@ protected:
         table::closeAll();
         EXPECT_EQ(testsupport::booksReport(testsupport::booksFindings()), "");
     }
+    // An open shipment of customer C0001234, and a garment in stock of it.
+    void shipment() {
+        makeTable("KS_T_MAG", {{{"STAG", "S26"}, {"MOV_NUM", "00000007"}, {"MOV_TIPO", "SPEDIZ. "},
+                                {"MOV_STATUS", "APERTO  "}, {"CODICE", "C0001234"},
+                                {"DATA", base::Date::fromYmd(2026, 3, 9)}, {"RAG_SOC", "Boutique Rossi"}}});
+        makeTable("KS_R_MAG");
+        makeTable("KS_R_BAR", {garment("S26", "26PA00000001", "GIACCA TES1BL", "ASS", "C0001234")});
+        makeTable("Q_MOVMAG");
+        makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "C0001234"}, {"RAG_SOC", "Boutique Rossi"}}});
+        makeTable("Q_ARTICO", {article("GIACCA TES1BL")});
+        table::closeAll();
+    }
+    // The garment scanned into the shipment's card (after the keys that open
+    // its rows), the card left.
+    void loadGarment() {
+        player.scan("26PA00000001\r");
+        player.keys({K_ESC, K_ESC});
+        run(
+            [&] {
+                ui::GSelect(r::kDocHeaders);
+                table::current()->seekIn(1, Value(std::string("S2600000007")), false);
+                r::bar_mag_scheda(true);
+            },
+            "S26");
+    }
     std::string status(const std::string& stag, const std::string& barcode) {
         const Fields g = garmentRow(stag, barcode);
         return g.empty() ? "?" : g.at("X_STATUS") + " " + g.at("CODICE");
@@ -45,27 +74,11 @@ TEST_F(KilledStepsTest, AGarmentLoadedIntoAShipmentKilledAtAnyWriteHasItsRowOnly
     int killed = 0;
     for (long n = 1;; ++n) {
         SCOPED_TRACE("killed at write " + std::to_string(n));
-        makeTable("KS_T_MAG", {{{"STAG", "S26"}, {"MOV_NUM", "00000007"}, {"MOV_TIPO", "SPEDIZ. "},
-                                {"MOV_STATUS", "APERTO  "}, {"CODICE", "C0001234"},
-                                {"DATA", base::Date::fromYmd(2026, 3, 9)}, {"RAG_SOC", "Boutique Rossi"}}});
-        makeTable("KS_R_MAG");
-        makeTable("KS_R_BAR", {garment("S26", "26PA00000001", "GIACCA TES1BL", "ASS", "C0001234")});
-        makeTable("Q_MOVMAG");
-        makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "C0001234"}, {"RAG_SOC", "Boutique Rossi"}}});
-        makeTable("Q_ARTICO", {article("GIACCA TES1BL")});
-        table::closeAll();
+        shipment();
         const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
             player.keys({K_PGDN});
             player.then([&] { fs.arm(n); });
-            player.scan("26PA00000001\r");
-            player.keys({K_ESC, K_ESC});
-            run(
-                [&] {
-                    ui::GSelect(r::kDocHeaders);
-                    table::current()->seekIn(1, Value(std::string("S2600000007")), false);
-                    r::bar_mag_scheda(true);
-                },
-                "S26");
+            loadGarment();
         });
         if (!died) break;
         ++killed;
@@ -120,4 +133,40 @@ TEST_F(KilledStepsTest, ARecodingPairKilledAtAnyWriteLeavesBothGarmentsRecodedOr
     std::printf("recoding pair killed at %d writes, %d of them finished by the next start\n", killed, finished);
     EXPECT_GE(killed, 5);
     EXPECT_GE(finished, 2);  // killed after the first posting: finished by the next start
+}
+
+// A garment's load killed with its step's record left, then the garment
+// given to another customer at another workstation before the next start:
+// the start leaves that customer as it is, names the garment, and the books
+// agree.
+TEST_F(KilledStepsTest, AStepCutShortLeavesAGarmentChangedSinceAsItIsAndNamesIt) {
+    shipment();
+    const testsupport::FolderSnapshot fresh(std::filesystem::current_path());
+    // Killed while the step's record stands, its row written, the garment's status not yet.
+    const long step = testsupport::killAtLastRecordedStep(
+        fresh,
+        [&] {
+            player.keys({K_PGDN});
+            loadGarment();
+        },
+        [&] {
+            return shell::intentLeft("Bar_mag_riga") && !rows("KS_R_MAG").empty() &&
+                   status("S26", "26PA00000001") == "ASS C0001234";
+        },
+        1);
+    ASSERT_GT(step, 0);
+    ASSERT_TRUE(testsupport::changeElsewhere("KS_R_BAR", 1, [](table::WorkArea& w) {
+        w.fieldPut("CODICE", Value(std::string("C0009999")));
+    }));
+    table::closeAll();
+    for (int i = 0; i < 4; ++i) hl.answer(window::Answer::Ok);  // each recovery's box
+    documents::recoverInterruptedSaves();
+    table::closeAll();
+    // The step finished or taken back as its garment's movement says; the
+    // customer given since stands.
+    EXPECT_EQ(status("S26", "26PA00000001").substr(4), "C0009999");
+    bool named = false;
+    for (const auto& b : hl.messageBoxes()) named = named || b.text.find("KS_R_BAR record 1") != std::string::npos;
+    EXPECT_TRUE(named);
+    EXPECT_EQ(testsupport::booksReport(testsupport::booksFindings()), "");
 }
