@@ -43,6 +43,23 @@ struct Sums {
     double total() const { return tot + toti; }
 };
 
+// The grand totals of a print: the sums of the figures its lines print, each
+// to the cent as its line shows it, so that a footer is the sum of the lines
+// above it whatever the figures' further decimals (a receipt's VAT split row
+// by row, an order's rows).
+struct LineTotals {
+    double taxable = 0, vat = 0, total = 0;
+    // One line's taxable (tot - tot99), VAT and total.
+    void add(const Sums& line, double lineTotal) {
+        taxable += cents(line.taxable());
+        vat += cents(line.toti);
+        total += cents(lineTotal);
+    }
+    void add(const Sums& line) { add(line, line.total()); }
+    // A figure as a line prints it.
+    static double cents(double v);
+};
+
 // The figures of one document over `rows` (those a statistic takes) by the
 // documents' own amounts (documentAmounts): every row's amount after each of
 // its discounts, the charges and contribution when `header` has them, the VAT
