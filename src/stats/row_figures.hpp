@@ -34,11 +34,6 @@ struct Sums {
         toti += f.vat;
         tot99 += f.exempt;
     }
-    void add(const Sums& s) {
-        tot += s.tot;
-        toti += s.toti;
-        tot99 += s.tot99;
-    }
     double taxable() const { return tot - tot99; }
     double total() const { return tot + toti; }
 };
