@@ -87,7 +87,9 @@ void say(double row, double col, const std::string& text, int justy) {
 
 double vatAt(double taxable, double rate) { return base::Round(taxable * rate / 100, 2); }
 
-bool withholdsContribution() { return base::Upper(base::Alltrim(masters::company().pa_cassa)) == "TC22"; }
+bool withholdsContribution() {
+    return base::Upper(base::Alltrim(masters::company().pa_cassa)) == "TC22";
+}
 
 double rowAmount(const RoundingProfile& p, const TotalsRow& r, double* discounts) {
     double amount = (r.quantit == 0 ? 1 : r.quantit) * r.prezzo;

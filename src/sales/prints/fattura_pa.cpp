@@ -436,7 +436,8 @@ base::Date dateAt(std::string_view s, std::size_t at, std::size_t& end) {
     int year = std::stoi(std::string(s.substr(y0, yy)));
     if (yy == 2) year += 2000;
     end = i;
-    return base::Date::fromYmd(year, std::stoi(std::string(s.substr(m0, mm))), std::stoi(std::string(s.substr(at, dd))));
+    const int month = std::stoi(std::string(s.substr(m0, mm))), day = std::stoi(std::string(s.substr(at, dd)));
+    return base::Date::fromYmd(year, month, day);
 }
 
 } // namespace
@@ -790,7 +791,8 @@ std::optional<PaInvoice> readPaInvoice(const std::string& annofat, const std::st
         w.setOrder(1);
         for (w.goTop(); !w.eof(); w.skip(1)) {
             const FieldValues f(w);
-            codes.push_back({f.text("COD_IVA"), f.number("ALI_IVA"), Trim(f.text("DES_IVA")), f.text("ESENTE") == "S", {}});
+            codes.push_back(
+                {f.text("COD_IVA"), f.number("ALI_IVA"), Trim(f.text("DES_IVA")), f.text("ESENTE") == "S", {}});
         }
     }
     codes.push_back({std::string(3, ' '), 0, {}, false, {}});  // what a code the table lacks reads
@@ -872,7 +874,8 @@ std::optional<PaInvoice> readPaInvoice(const std::string& annofat, const std::st
     if (t.totspe != 0)
         inv.lines.push_back({++last, "Spese incasso", {}, 0, t.totspe, 0, 0, 0, 0, code(t.codivac), t.totspe, false});
     if (t.spesetr != 0)
-        inv.lines.push_back({++last, "Spese trasporto", {}, 0, t.spesetr, 0, 0, 0, 0, code(t.codivat), t.spesetr, false});
+        inv.lines.push_back(
+            {++last, "Spese trasporto", {}, 0, t.spesetr, 0, 0, 0, 0, code(t.codivat), t.spesetr, false});
     inv.contributionVat = code(t.codcontr);
     for (const documents::VatGroup& g : t.groups) {
         const PaVatCode v = code(g.cod_iva);

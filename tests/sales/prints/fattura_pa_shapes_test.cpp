@@ -276,10 +276,13 @@ protected:
             rows.push_back(row("000027", item, {{"PREZZO", 10 * item}, {"COD_IVA", code}}));
         }
         appendRows("Q_RIFATT", rows);
-        appendRows("Q_FATBOL", {{{"ANNOFAT", "2026"}, {"NUM_FAT", "000029"}, {"NUM_BOL", "000201"}, {"DAT_BOL", day(2, 3)}},
-                                {{"ANNOFAT", "2026"}, {"NUM_FAT", "000029"}, {"NUM_BOL", "000202"}, {"DAT_BOL", day(5, 3)}},
-                                {{"ANNOFAT", "2026"}, {"NUM_FAT", "000030"}, {"NUM_BOL", "000203"}, {"DAT_BOL", day(31, 3)}}});
-        appendRows("Q_SCARIG", {due("000026", 1, "FT", day(30, 4), 754.88), due("000026", 2, "FT", day(31, 5), 754.87)});
+        const auto link = [](const char* number, const char* ddt, base::Date date) {
+            return Row{{"ANNOFAT", "2026"}, {"NUM_FAT", number}, {"NUM_BOL", ddt}, {"DAT_BOL", date}};
+        };
+        appendRows("Q_FATBOL", {link("000029", "000201", day(2, 3)), link("000029", "000202", day(5, 3)),
+                                link("000030", "000203", day(31, 3))});
+        appendRows("Q_SCARIG",
+                   {due("000026", 1, "FT", day(30, 4), 754.88), due("000026", 2, "FT", day(31, 5), 754.87)});
     }
 
     // The invoice `number` as read, with nothing missing.
@@ -341,7 +344,8 @@ TEST_F(PaShapeTableTest, EveryShapeIsValidPassesTheControlsAndStatesWhatItMust) 
           "<Provincia>MI</Provincia><Nazione>IT</Nazione>"},
          {"IT03456789012"}},
         {"split payment", "000025", "SCISS.PAG", "TP02", {},
-         {"<FormatoTrasmissione>FPA12</FormatoTrasmissione>", "<ImportoTotaleDocumento>1509.75</ImportoTotaleDocumento>",
+         {"<FormatoTrasmissione>FPA12</FormatoTrasmissione>",
+          "<ImportoTotaleDocumento>1509.75</ImportoTotaleDocumento>",
           "<EsigibilitaIVA>S</EsigibilitaIVA>", "<ImportoPagamento>1237.50</ImportoPagamento>"},
          {}},
         {"split payment in instalments", "000026", "SCISS.PAG", "TP01", {},
@@ -413,7 +417,8 @@ TEST_F(PaShapeTableTest, EveryShapeIsValidPassesTheControlsAndStatesWhatItMust) 
     for (const auto& s : shapes) {
         SCOPED_TRACE(s.name);
         company(withPa(s.firm));
-        const std::string cond = std::string(s.cond) == "TP01" ? "TP01 - PAGAMENTO A RATE" : "TP02 - PAGAMENTO COMPLETO";
+        const std::string cond =
+            std::string(s.cond) == "TP01" ? "TP01 - PAGAMENTO A RATE" : "TP02 - PAGAMENTO COMPLETO";
         const std::string xml = file(s.number, s.esig, cond);
         const std::string one = compact(xml);
         for (const char* p : s.present) EXPECT_NE(one.find(p), std::string::npos) << p << "\n" << one;

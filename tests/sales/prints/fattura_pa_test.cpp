@@ -464,7 +464,8 @@ TEST_F(ExportScreenTest, TheTotalsShownFollowTheInvoiceTyped) {
     EXPECT_TRUE(sales::prints::pr43PA());
     ASSERT_GT(probe.lines.size(), 19u);
     EXPECT_NE(probe.lines[1].find("1268.80"), std::string::npos) << probe.lines[1];  // 2026/000007, not 000008's 1525.00
-    EXPECT_NE(probe.lines[19].find("1060.80"), std::string::npos) << probe.lines[19];  // less the withholding, the fund TC22 in its base
+    // Less the withholding, whose base takes the fund TC22's contribution.
+    EXPECT_NE(probe.lines[19].find("1060.80"), std::string::npos) << probe.lines[19];
 }
 
 TEST_F(ExportScreenTest, EmptyFieldsAndAnEmptyTable) {
