@@ -239,11 +239,14 @@ ImportOutcome importDocument(const DdtImport& inv, const std::string& annobol, c
     b = area("Q_BOLLE");
     b->seek(Value(ref.annobol + ref.num_bol), false);
     const Party party = Party::of(text(*b, "TIPO") + text(*b, "CODICE"));
+    TransportAccount account;
+    account.take(*b);
     bool created = false;
     const bool header = ensureHeader(
         ctx,
         [&](table::WorkArea& h) {
             fillCommon(h, *b, party, inv.dat_fat);
+            if (!account.code().empty()) h.fieldPut("CODICEST", Value(account.code()));
             h.fieldPut("ANNOORD", b->fieldGet("ANNOORD"));
             h.fieldPut("ORDINE", b->fieldGet("ORDINE"));
             h.fieldPut("DATAOR", b->fieldGet("DATAOR"));
@@ -284,6 +287,7 @@ ImportOutcome importPartyDocuments(const DdtImport& inv, const PartyDocuments& p
     if (keys.empty()) return ImportOutcome::NoneInvoiceable;
     const Party p = Party::of(tipo + codice);
     double totspese = 0;
+    TransportAccount account;
     bool first = true;
     for (const std::string& key : keys) {
         table::WorkArea* b = area("Q_BOLLE");
@@ -306,6 +310,7 @@ ImportOutcome importPartyDocuments(const DdtImport& inv, const PartyDocuments& p
         }
         b = area("Q_BOLLE");
         b->seek(Value(key), false);
+        const bool ownAccount = account.take(*b);
         bool created = false;
         const bool header = ensureHeader(
             ctx,
@@ -316,11 +321,14 @@ ImportOutcome importPartyDocuments(const DdtImport& inv, const PartyDocuments& p
                 h.fieldPut("SPESE", Value(std::string(p.spese == "S" || base::Trim(text(*b, "SPESE")) == "S" ? "S" : "N")));
                 h.fieldPut("SPESEBA", p.speseba);
                 h.fieldPut("SPESETR", totspese);
-                if (!base::Trim(text(*b, "CODICEST")).empty()) h.fieldPut("CODICEST", b->fieldGet("CODICEST"));
+                if (!account.code().empty()) h.fieldPut("CODICEST", Value(account.code()));
             },
             intent, &created);
         if (!header) return ImportOutcome::Stopped;
-        if (!created && ui::NetFunz("RLOCK")) table::current()->fieldPut("SPESETR", totspese);
+        if (!created && ui::NetFunz("RLOCK")) {
+            table::current()->fieldPut("SPESETR", totspese);
+            if (ownAccount) table::current()->fieldPut("CODICEST", Value(account.code()));
+        }
         first = false;
         linkDocument(ctx, ref);
         if (!importRows(ctx, ref, inv, {false, true})) {
