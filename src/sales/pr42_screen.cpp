@@ -131,6 +131,8 @@ const documents::ScreenKind& transportScreen() {
         k.browseTop = 14;
         k.printProgram = "pr44xe";
         k.sources = {"          ", "ORDINE    ", "PREV./PROF"};
+        k.yearName = "annobol";
+        k.numberName = "num_bol";
         k.propose = propose;
         k.yearValid = [](DocumentContext& ctx) { return base::Val(ctx.annofat) >= 1992; };
         k.importWhen = pr42_imp_when;
