@@ -13,6 +13,7 @@
 #include "sales/profiles.hpp"
 #include "ui/cmd_list.hpp"
 #include "ui/lookup.hpp"
+#include "ui/msg.hpp"
 #include "ui/table_access.hpp"
 
 namespace sales {
@@ -77,7 +78,15 @@ void headerFields(DocumentContext& ctx, get::GetList& list) {
         h.at(1, 96, "Magazzino", "NMAG", "@K!");
         h.kind("...");
     }
-    h.at(4, c, "Codice Cliente", "TIPO", "@K!");
+    // The party is a customer or a supplier; any other kind names nobody.
+    h.at(4, c, "Codice Cliente", "TIPO", "@K!").postBlock = [](get::Get& g) {
+        const Value v = g.varGet();
+        const std::string tipo = v.isText() ? v.text() : std::string();
+        if (tipo == "C" || tipo == "F") return true;
+        ui::Msg("Codice Cliente", "Tipo \"" + base::Trim(tipo) + "\" non ammesso:;indicare C (cliente) o F (fornitore).",
+                "K", "!");
+        return false;
+    };
     h.next(2, "CODICE", "@K!");
     h.kind("...", rule("cli"));
     h.next(4, "RAG_SOC", "@K");

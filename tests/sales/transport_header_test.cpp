@@ -112,3 +112,24 @@ TEST_F(TransportHeaderTest, AnotherCustomersCodeOnANamedHeaderAsksBeforeItsBlock
     EXPECT_EQ(header({"CODICE", "RAG_SOC", "DESTINA", "DESPRES", "DESLOCA", "DESPROV", "COD_FIS", "VETTORE"}),
               "CLI2|Verdi Spa|Verdi sede||Torino|||Corriere Due");
 }
+
+// The party of a transport document is a customer or a supplier: any other
+// kind is refused with a word, and the focus stays on it.
+TEST_F(TransportHeaderTest, ThePartyKindIsACustomerOrASupplier) {
+    makeTable("Q_CLIENT", {{{"TIPO", "F"}, {"CODICE", "FOR1"}, {"RAG_SOC", "Verdi Spa"}}});
+    keys({K_ENTER, K_ENTER, K_PGDN});
+    enterTo("TIPO", 2);                // past the date and the warehouse
+    type("M");
+    hl.answer(Answer::Ok);
+    probe([] { EXPECT_EQ(get::GETACTIVE()->name(), "TIPO"); });
+    keys({K_HOME});
+    type("F");
+    probe([] { EXPECT_EQ(get::GETACTIVE()->name(), "CODICE"); });
+    type("FOR1");
+    keys({K_ENTER, K_PGDN, K_ESC});
+    runProgram("pr42");
+    EXPECT_EQ(header({"TIPO", "CODICE", "RAG_SOC"}), "F|FOR1|Verdi Spa");
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].title, "Codice Cliente");
+    EXPECT_EQ(hl.messageBoxes()[0].text, "Tipo \"M\" non ammesso:\r\nindicare C (cliente) o F (fornitore).");
+}
