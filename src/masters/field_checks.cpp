@@ -29,7 +29,7 @@ get::GetBlock percentCheck(get::GetBlock then) {
     return [then = std::move(then)](get::Get& g) { return percentAccepted(g.varGet()) && (!then || then(g)); };
 }
 
-std::string menuPathOf(std::string_view program) {
+std::string menuPathOf(std::string_view program, std::string_view key) {
     const auto plain = [](const std::string& caption) { return base::Alltrim(base::Strtran(caption, "~", "")); };
     std::vector<std::string> popups;
     for (const dict::MenuEntry& m : dict::sys_zMenu()) {
@@ -41,6 +41,10 @@ std::string menuPathOf(std::string_view program) {
             continue;
         }
         if (!m.isItem() || !base::iequals(m.action->program, program)) continue;
+        if (!key.empty()) {
+            const std::vector<Value>& args = m.action->args;
+            if (args.empty() || !args[0].isText() || !base::iequals(args[0].text(), key)) continue;
+        }
         std::string path;
         for (const std::string& p : popups) path += p + " > ";
         return path + plain(m.caption);
@@ -54,7 +58,10 @@ std::string keeperPath(std::string_view alias) {
 }
 
 void tellNotOnFile(std::string_view title, std::string_view code, std::string_view alias) {
-    const std::string where = keeperPath(alias);
+    tellCodeMissing(title, code, keeperPath(alias));
+}
+
+void tellCodeMissing(std::string_view title, std::string_view code, const std::string& where) {
     ui::Msg(title,
             "Codice " + base::Alltrim(code) + " non presente in archivio." +
                 (where.empty() ? std::string() : ";Si crea in " + where + ",") +

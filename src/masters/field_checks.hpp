@@ -19,14 +19,19 @@ bool percentAccepted(const base::Value& v);
 get::GetBlock percentCheck(get::GetBlock then = {});
 
 // The menu path of the entry that runs `program` ("Archivi/Tabelle > Tabella
-// Iva", hot-key marks dropped), the first entry that does; empty when none.
-std::string menuPathOf(std::string_view program);
+// Iva", hot-key marks dropped), the first entry that does; with `key`, of the
+// entry that calls it with that first argument (a dispatcher's key). Empty
+// when none.
+std::string menuPathOf(std::string_view program, std::string_view key = {});
 // Where the codes of table `alias` are made: the menu path of the program the
 // data-file dictionary names as its keeper; empty when it names none or no
 // menu entry runs it.
 std::string keeperPath(std::string_view alias);
-// The box titled `title` saying that code `code` is not in table `alias` and
-// where its codes are made (or that one can be picked from the list).
+// The box titled `title` saying that code `code` is not on file and where
+// such codes are made (`where`, left out when empty), or that one can be
+// picked from the list.
+void tellCodeMissing(std::string_view title, std::string_view code, const std::string& where);
+// The same for a code of table `alias`, made where keeperPath says.
 void tellNotOnFile(std::string_view title, std::string_view code, std::string_view alias);
 // Whether table `alias` holds a record of `key` on tag `tag` (exact seek). The
 // caller's work area and the table's position are kept.
