@@ -28,8 +28,8 @@ std::string menuPathOf(std::string_view program, std::string_view key = {});
 // menu entry runs it.
 std::string keeperPath(std::string_view alias);
 // The box titled `title` saying that code `code` is not on file and where
-// such codes are made (`where`, left out when empty), or that one can be
-// picked from the list.
+// such codes are made (`where`, left out when empty; ";" breaks its line),
+// or that one can be picked from the list.
 void tellCodeMissing(std::string_view title, std::string_view code, const std::string& where);
 // The same for a code of table `alias`, made where keeperPath says.
 void tellNotOnFile(std::string_view title, std::string_view code, std::string_view alias);

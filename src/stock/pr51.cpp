@@ -602,9 +602,14 @@ bool pr51_cli(window::StaticText* oDescriz) {
         oDescriz->show();
     }
     // Any code of a customer or supplier stands; without the kind a code that
-    // names no party would be stored as nobody's.
+    // names no party would be stored as nobody's. Going back to the kind is
+    // let through: the code is checked again on the way forward.
     const get::GetPtr g = get::GETACTIVE();
     if (found || !g || g->exitState == get::GE_NOEXIT || !base::Trim(tipo).empty() || base::Trim(code).empty())
+        return true;
+    const get::ReadStatus& rs = get::readStatus();
+    if (g->exitState == get::GE_UP || g->exitState == get::GE_TOP ||
+        (g->exitState == get::GE_JUMP && rs.nextPos < rs.thisPos))
         return true;
     ui::Msg("Cliente / Fornitore",
             "Codice " + base::Trim(code) + " senza tipo:;indicare prima C (cliente) o F (fornitore).", "K", "!");

@@ -268,6 +268,7 @@ TEST_F(MovementEntryTest, FieldsRefuseWhatCannotBeStoredAndSayWhy) {
         {"a party code with no kind, on Return and again on PgDn",
          {K_ENTER, K_ENTER, K_ENTER, 'Z', 'Z', 'Z', K_ENTER, K_PGDN},
          {2, {"Cliente / Fornitore", "Codice ZZZ senza tipo:;indicare prima C (cliente) o F (fornitore)."}}},
+        {"a party code with no kind, then back to the kind", {K_ENTER, K_ENTER, K_ENTER, 'Z', 'Z', 'Z', K_UP}, {}},
         {"a customer's code not on file stands", {K_ENTER, K_ENTER, 'C', 'Z', 'Z', 'Z', K_ENTER}, {}},
         {"a causal not on file, its list left with Esc", {K_ENTER, K_ENTER, K_ENTER, K_ENTER, 'Z', 'Z', K_ESC},
          {{"Causale Magazzino",

@@ -177,7 +177,7 @@ namespace {
 // label job.
 std::string materialsKeeper() {
     const std::string path = masters::menuPathOf("fpr_Kesmo", "prod_etich");
-    return (path.empty() ? std::string("Etichette") : path) + " (pulsante Materiali)";
+    return (path.empty() ? std::string("Etichette") : path) + ";(pulsante Materiali)";
 }
 
 bool materialOnFile(const std::string& code) {

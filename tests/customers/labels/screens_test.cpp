@@ -264,7 +264,7 @@ TEST_F(ScreensTest, AMaterialOnNoFileIsRefusedAndOnePickedFromTheListIsStored) {
 // elsewhere cannot be saved until mended.
 TEST_F(ScreensTest, AnUnknownMaterialIsNeverStoredByAnyWayOut) {
     const std::string told = "Codice LANA non presente in archivio.\r\nSi crea in Kesmo S.p.a. > Produzione KS > "
-                             "Etichette (pulsante Materiali),\r\noppure si sceglie dall'elenco (F2).";
+                             "Etichette\r\n(pulsante Materiali),\r\noppure si sceglie dall'elenco (F2).";
     struct Case {
         const char* what;
         const char* stored;          // ETI_M1 of C1 on file before
