@@ -4,6 +4,7 @@
 #include "documents/save_intent.hpp"
 #include "documents/leave_posting.hpp"
 #include "documents/profile.hpp"
+#include "masters/field_checks.hpp"
 #include "masters/master_table.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
@@ -115,6 +116,7 @@ void headerFields(DocumentContext& ctx, get::GetList& list) {
     h.next(3, "VETTORE", h.filled("VETTORE", 'X'));
     h.at(10, c + 73, "Causale", "COD_VEN", "@K!");
     h.kind("...", rule("cau"));
+    masters::tellWhenNotOnFile(*list.back(), "Causale", "Q_CAUVEN");
     h.next(3, "CAUSALE", h.filled("CAUSALE", 'X'));
     h.at(12, c, "Aspetto esteriore", "ASPETTO", h.filled("ASPETTO", '!'));
     h.at(12, h.end() + 8, "N.Colli", "NCOLLI", "@K 999");

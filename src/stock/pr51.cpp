@@ -325,7 +325,16 @@ int movementForm(Entry& e) {
     label(11, kLabelEnd, "Causale Magazzino");
     recordField(list, 11, kLabelEnd + 1, "COD_VEN", "@K!");
     ui::cursorPastLast(list);
-    ui::GetSet("...", list, [](get::Get&) { return pr51_valcau(); });
+    ui::GetSet("...", list, [](get::Get& g) {
+        // Checked while another field has the focus (every field at a save):
+        // the causal on file, the quantity's sign left alone.
+        if (get::GETACTIVE().get() != &g) {
+            const Value v = g.varGet();
+            const std::string code = textOf(&v);
+            return base::Trim(code).empty() || masters::onFile("Q_CAUVEN", code);
+        }
+        return pr51_valcau();
+    });
     masters::tellWhenNotOnFile(*list.back(), "Causale Magazzino", "Q_CAUVEN");
     recordField(list, 11, f.cursorCol() + 2, "CAUSALE", "@K!");
 
