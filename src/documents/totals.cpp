@@ -6,6 +6,7 @@
 
 #include "documents/context.hpp"
 #include "documents/profile.hpp"
+#include "masters/company.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/picture.hpp"
 #include "platform/base/strings.hpp"
@@ -85,6 +86,10 @@ void say(double row, double col, const std::string& text, int justy) {
 } // namespace
 
 double vatAt(double taxable, double rate) { return base::Round(taxable * rate / 100, 2); }
+
+bool withholdsContribution() {
+    return base::Upper(base::Alltrim(masters::company().pa_cassa)) == "TC22";
+}
 
 double rowAmount(const RoundingProfile& p, const TotalsRow& r, double* discounts) {
     double amount = (r.quantit == 0 ? 1 : r.quantit) * r.prezzo;
@@ -176,7 +181,8 @@ DocumentTotals documentAmounts(const TotalsHeader& h, std::span<const TotalsRow>
     t.ivaf = base::Round(t.ivaf, 2);
     t.tot00 = base::Round(t.tot00, 2);
     t.tot99 = base::Round(t.tot99, 2);
-    t.totrite = h.riteperc > 0 ? base::Round(t.withheldBase * h.riteperc / 100, 2) : 0;
+    const double withheld = t.withheldBase + (h.contributionWithheld ? t.contr : 0);
+    t.totrite = h.riteperc > 0 ? base::Round(withheld * h.riteperc / 100, 2) : 0;
     return t;
 }
 
@@ -279,6 +285,7 @@ TotalsHeader readTotalsHeader(table::WorkArea& w, VatRates& rates) {
     withRecord("Q_TABE02", base::Padr(cod_pag, 3),
                [&](table::WorkArea& t) { h.nrim = static_cast<int>(t.fieldGet("NRIM").number()); });
     h.cambio = currencyRate(textOf(w, w.fieldPos("COD_VAL")));
+    if (h.riteperc > 0 && h.contrperc > 0) h.contributionWithheld = withholdsContribution();
     std::string codivac, codivat;
     bool customer = false;
     withRecord("Q_CLIENT", base::Padr(party, 9), [&](table::WorkArea& t) {
