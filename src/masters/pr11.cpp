@@ -7,10 +7,9 @@
 #include <vector>
 
 #include "masters/company.hpp"
-#include "masters/tables.hpp"
-
 #include "masters/field_checks.hpp"
 #include "masters/form_parts.hpp"
+#include "masters/tables.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/event/queue.hpp"
 #include "platform/get/read.hpp"
