@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <optional>
 
 #include "documents/context.hpp"
@@ -60,6 +61,21 @@ void refresh(const get::GetList& list) {
 
 int mapClose(int key) { return key == event::E_CLOSE ? event::K_ESC : key; }
 
+// A kind's steps bound to their keys on `ctx` for the life of the result.
+std::vector<std::unique_ptr<event::ScopedBinding>> bind(const std::vector<ScreenKind::Action>& actions,
+                                                        DocumentContext& ctx) {
+    std::vector<std::unique_ptr<event::ScopedBinding>> bound;
+    for (const auto& [code, action] : actions) {
+        const std::function<void(DocumentContext&)> step = action;
+        bound.push_back(std::make_unique<event::ScopedBinding>(
+            code, [&ctx, step](const Value&, const Value&, event::EventTarget*) {
+                step(ctx);
+                return Value(true);
+            }));
+    }
+    return bound;
+}
+
 // One run of the screen: the state the Part keeps in locals.
 class Screen {
 public:
@@ -71,10 +87,15 @@ private:
     // The key form and the documents opened from it, until the screen is left.
     void loop();
     int keyForm();
+    // The year, the number and the import source of the key form.
+    void keyFields(get::GetList& list);
     bool open();
     void abandonOpening();
+    // The edit form of the open document, read until the document is left.
+    void edit();
     int editForm();
-    void leave(int key);
+    // `remove`: a kind's own edit form asked for the delete.
+    void leave(int key, bool remove = false);
     // Deleted, or false when a lock was given up (nothing removed); `summed`
     // false when the figures of an article of its movements were not summed
     // again after it.
@@ -111,6 +132,7 @@ void Screen::run() {
     for (const char* name : {"annofat", "num_fat", "ord_op", "codice", "tipop"}) scope_.declare(name, std::string());
     for (const std::string& name : {kind_.yearName, kind_.numberName})
         if (name != "annofat" && name != "num_fat") scope_.declare(name, std::string());
+    for (const std::string& name : kind_.privates) scope_.declare(name, std::string());
     scope_.declare("fbflg", ctx_.fbflg);
     scope_.declare("sfflg", ctx_.sfflg);
     ctx_.company = loadCompanySwitches();
@@ -118,6 +140,11 @@ void Screen::run() {
     ctx_.cod_cau = "  ";
     ctx_.ord_op = kNoSource;
     ctx_.old_dat_fat = base::Date();
+    for (const std::string& t : kind_.tables) {
+        if (!ui::GSelect(t)) return;
+        table::current()->setOrder(1);
+        table::current()->goTop();
+    }
     if (ui::GSelect(p_.rows)) {
         table::current()->setOrder(1);
         table::current()->goTop();
@@ -126,7 +153,8 @@ void Screen::run() {
         table::current()->setOrder(1);
         table::current()->goTop();
     }
-    ui::GForm(kind_.title, {}, 125, "L");
+    ui::GForm(kind_.seasonTitle.empty() ? kind_.title : ui::seasonTitle(kind_.seasonTitle), {}, kind_.width,
+              kind_.placement);
     ui::GInfo(kind_.helpKey, kind_.info);
     ctx_.CurWindow = ui::currentForm();
     runInScreenWindow([this] { loop(); });
@@ -138,8 +166,6 @@ void Screen::loop() {
             const int key = keyForm();
             if (key == event::K_ESC) break;
             if (key == event::K_F9) {
-                // A kind without a print dialog prints nothing: the key form again.
-                if (kind_.printProgram.empty()) continue;
                 shareKey();
                 if (macro::functionExists(kind_.printProgram)) macro::callFunction(kind_.printProgram);
                 else ui::Msg(p_.program, "La stampa non e' disponibile.", "K", "!");
@@ -160,7 +186,23 @@ void Screen::loop() {
             abandonOpening();
             continue;
         }
-        leave(editForm());
+        edit();
+    }
+}
+
+void Screen::edit() {
+    for (;;) {
+        const int key = editForm();
+        if (!kind_.own.afterEdit) {
+            leave(key);
+            return;
+        }
+        bool remove = false;
+        const Pass pass = kind_.own.afterEdit(ctx_, key, remove);
+        if (pass == Pass::Again) continue;
+        leave(key, remove);
+        // A delete, done or refused, goes back to the key form as every kind's does.
+        if (pass == Pass::Leave || remove) return;
     }
 }
 
@@ -178,8 +220,28 @@ int Screen::keyForm() {
 
     ui::Puli("UP_DN");
     get::GetList list;
+    if (kind_.own.keyFields) kind_.own.keyFields(ctx_, list);
+    else keyFields(list);
+    for (const std::string& b : kind_.keyButtons) ui::PBUTT(b);
+    // A kind's own key fields are drawn as its form has them, without frames.
+    if (!kind_.own.keyFields) ui::Getframe(list);
+    int key;
+    {
+        std::optional<event::ScopedBinding> f9;
+        if (!kind_.printProgram.empty()) f9.emplace(event::K_F9, ui::endReadAction);
+        const auto bound = bind(kind_.own.keyActions, ctx_);
+        key = mapClose(ui::GRead(list, 0));
+    }
+    if (kind_.own.keyRead) kind_.own.keyRead(ctx_);
+    ctx_.annofat = base::Padr(ctx_.annofat, 4);
+    ctx_.num_fat = base::Padr(ctx_.num_fat, 6);
+    ctx_.ord_op = base::Padr(ctx_.ord_op, 10);
+    return key;
+}
+
+void Screen::keyFields(get::GetList& list) {
     ui::GSay(1, kind_.keyLabelEnd, Value(std::string("Anno,Numero")), {.justy = 1, .cType = "B"});
-    get::GetList* listPtr = &list;
+    const get::GetList* listPtr = &list;
     // The key fields are named after the kind's own key: the year's lookup,
     // found by the field's name, lists this kind's documents.
     get::addGetAtCursor(list, textOf(ctx_.annofat), "m->" + kind_.yearName, "@K 9999");
@@ -196,7 +258,7 @@ int Screen::keyForm() {
                     const Value v = g.varGet();
                     return base::Val(v.isText() ? v.text() : std::string()) > 0;
                 });
-    if (mayChange()) {
+    if (mayChange() && !kind_.sources.empty()) {
         ui::GSay(1, kind_.importColumn, Value(std::string("Importa da")), {.justy = 1});
         get::Get& g = get::addGetAtCursor(list, textOf(ctx_.ord_op), "m->ord_op", "@K!");
         if (kind_.importWhen) g.preBlock = [this](get::Get& self) { return kind_.importWhen(ctx_, self); };
@@ -204,25 +266,22 @@ int Screen::keyForm() {
         const std::vector<std::string> sources = kind_.sources;
         ui::GetSet("list", list, [sources](get::Get&) { return ui::CmdList(sources); });
     }
-    for (const char* b : {"ok", "exit", "stampa"}) ui::PBUTT(b);
-    ui::Getframe(list);
-    int key;
-    {
-        event::ScopedBinding f9(event::K_F9, ui::endReadAction);
-        key = mapClose(ui::GRead(list, 0));
-    }
-    ctx_.annofat = base::Padr(ctx_.annofat, 4);
-    ctx_.num_fat = base::Padr(ctx_.num_fat, 6);
-    ctx_.ord_op = base::Padr(ctx_.ord_op, 10);
-    return key;
 }
 
 bool Screen::open() {
     lockTaken_ = false;
+    if (p_.headerless) {
+        // Its rows carry the document: nothing is written or locked as it
+        // opens (the first row typed takes the number).
+        if (kind_.opened) kind_.opened(ctx_, lNew_);
+        return true;
+    }
     table::WorkArea* w = nullptr;
     if (lNew_) {
         if (kind_.beforeAppend) kind_.beforeAppend(ctx_);
-        const NumberOrigin origin = ctx_.key() == proposed_ ? NumberOrigin::Proposed : NumberOrigin::Typed;
+        const NumberOrigin origin = kind_.nextNumberOnly      ? NumberOrigin::Next
+                                    : ctx_.key() == proposed_ ? NumberOrigin::Proposed
+                                                              : NumberOrigin::Typed;
         // The save's record is written under the numbering lock, before the
         // header with its key is stored: a kill at any later write leaves the
         // record, and the next start takes the new document back.
@@ -246,9 +305,11 @@ bool Screen::open() {
         w->goTo(headerRec_);
     } else {
         w = &header();
-        if (!ui::NetFunz("RLOCK")) return false;
         headerRec_ = w->recNo();
-        lockTaken_ = true;
+        if (mayChange() || kind_.viewerLocks) {
+            if (!ui::NetFunz("RLOCK")) return false;
+            lockTaken_ = true;
+        }
         if (mayChange()) {
             // A save of this document that another workstation left half-way
             // is finished (or taken back) before it is edited again.
@@ -262,8 +323,14 @@ bool Screen::open() {
         }
         ctx_.old_dat_fat = w->fieldGet(p_.dateField).date();
     }
-    shell::LogAdd(Value(std::string(lNew_ ? "Nuovo " : "Edit  ") + kind_.logName + w->fieldGet(p_.yearField).text() +
-                        "/" + w->fieldGet(p_.numberField).text()));
+    if (kind_.opened) {
+        kind_.opened(ctx_, lNew_);
+        w = &header();
+        w->goTo(headerRec_);
+    }
+    if (!kind_.logName.empty())
+        shell::LogAdd(Value(std::string(lNew_ ? "Nuovo " : "Edit  ") + kind_.logName +
+                            w->fieldGet(p_.yearField).text() + "/" + w->fieldGet(p_.numberField).text()));
     if (ui::GSelect(p_.rows)) {
         table::WorkArea& r = *table::current();
         r.setOrder(1);
@@ -272,7 +339,8 @@ bool Screen::open() {
     }
     w = &header();
     w->goTo(headerRec_);
-    ctx_.IsOrdine = w->fieldGet("ORD_OP").text() == "ORDINE    ";
+    // A kind whose headers do not record their source keeps what its import said.
+    if (w->fieldPos("ORD_OP") > 0) ctx_.IsOrdine = w->fieldGet("ORD_OP").text() == "ORDINE    ";
     if (!lNew_ && mayChange() && ctx_.IsOrdine && kind_.fulfil) {
         if (!kind_.fulfil(ctx_, false)) return false;
         intent_.fulfilmentReturned();
@@ -292,8 +360,9 @@ void Screen::abandonOpening() {
 }
 
 int Screen::editForm() {
+    if (kind_.own.editForm) return kind_.own.editForm(ctx_);
     const bool change = mayChange();
-    ui::Puli(lNew_ ? "UP_DN_NEW" : "UP_DN_EDIT");
+    ui::Puli(lNew_ ? "UP_DN_NEW" : !change && kind_.viewWatermark ? "UP_DN_VIEW" : "UP_DN_EDIT");
     header().goTo(headerRec_);
     get::GetList list;
     ActiveDocument active(ctx_);
@@ -309,7 +378,7 @@ int Screen::editForm() {
         ui::PBUTT("ok");
         ui::PBUTT("canc");
     }
-    std::vector<std::unique_ptr<event::ScopedBinding>> bound;
+    std::vector<std::unique_ptr<event::ScopedBinding>> bound = bind(kind_.actions, ctx_);
     for (const auto& [code, program] : kind_.bindings) {
         const std::string name = program;
         bound.push_back(std::make_unique<event::ScopedBinding>(
@@ -324,15 +393,21 @@ int Screen::editForm() {
     return key;
 }
 
-void Screen::leave(int key) {
+void Screen::leave(int key, bool remove) {
     const bool change = mayChange();
-    table::WorkArea& w = header();
-    w.goTo(headerRec_);
+    if (!p_.headerless) header().goTo(headerRec_);
+    if (kind_.leaving) kind_.leaving(ctx_, key);
     Leaving l;
     l.key = key;
     l.wasNew = lNew_;
-    if (change) putIfPresent(w, "TIMESTAMP", Value(timeStamp()));
-    if (key == event::K_PGDN || (key == event::K_ESC && !lNew_)) {
+    if (!p_.headerless) {
+        table::WorkArea& w = header();
+        w.goTo(headerRec_);
+        if (change) putIfPresent(w, "TIMESTAMP", Value(timeStamp()));
+    }
+    if (kind_.own.afterEdit) {
+        l.deleteRequested = remove;
+    } else if (key == event::K_PGDN || (key == event::K_ESC && !lNew_)) {
         // kept as edited
     } else if ((key == event::K_PGUP && (lNew_ || change)) || (key == event::K_ESC && lNew_)) {
         l.deleteRequested = true;
@@ -360,7 +435,7 @@ void Screen::leave(int key) {
                     " e' stato cancellato,;ma la giacenza degli articoli sara' ricalcolata al prossimo avvio.",
                 "K", "!");
     if (change && kind_.post) {
-        if (!l.deleted) header().goTo(headerRec_);
+        if (!l.deleted && !p_.headerless) header().goTo(headerRec_);
         posted = kind_.post(ctx_, l) && posted;
     }
     if (ui::GSelect(p_.rows)) {
@@ -389,13 +464,15 @@ bool Screen::deleteDocument(bool& summed) {
         if (!kind_.scheduleTable.empty()) order.push_back(kind_.scheduleTable);
         order.insert(order.end(), kind_.deleteOrder.begin(), kind_.deleteOrder.end());
         summed = locks.deleteAll(order);
-        table::WorkArea& w = header();
-        w.goTo(headerRec_);
-        w.deleteRecord();
-        w.skip(1);
-        if (w.eof()) {
-            w.goTop();
-            w.goBottom();
+        if (!p_.headerless) {
+            table::WorkArea& w = header();
+            w.goTo(headerRec_);
+            w.deleteRecord();
+            w.skip(1);
+            if (w.eof()) {
+                w.goTop();
+                w.goBottom();
+            }
         }
         shell::LogAdd(Value(kind_.deleteLog + ctx_.annofat + ctx_.num_fat));
     }
@@ -553,7 +630,9 @@ void runInScreenWindow(const std::function<void()>& loop) {
 
 bool runDocumentScreen(const ScreenKind& kind, DocumentContext& ctx) {
     ctx.profile = kind.profile;
-    registerSaveKind(kind);
+    // A kind without a header records no saves of its own (its rows are
+    // stored as they are typed).
+    if (!kind.profile->headerless) registerSaveKind(kind);
     macro::RunningProgram running(kind.profile->program);
     Screen(kind, ctx).run();
     return true;

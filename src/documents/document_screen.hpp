@@ -9,7 +9,11 @@
 // key form leaves the screen.
 //
 // A kind gives its profile, texts and layout and the few steps only it has
-// (ScreenKind); the flow, the locks and the delete sequence are shared.
+// (ScreenKind); the flow, the locks, the delete sequence and the closing of
+// the screen on an error are shared by every kind: the sales and purchase
+// documents, the quotes, the customer and supplier orders, and the till
+// receipt, whose rows carry the document (no header record: nothing is
+// appended or locked as it opens) and whose key and edit forms are its own.
 #include <functional>
 #include <string>
 #include <vector>
@@ -77,15 +81,35 @@ private:
     std::vector<Table> tables_;
 };
 
+// What a key that ended a kind's own edit form comes to (ScreenKind::Own).
+enum class Pass {
+    Again,     // the edit form is read again at once
+    Continue,  // the pass ends as a document left does (postings, locks released), then the edit form again
+    Leave,     // the pass ends, then the key form
+};
+
 // A document kind's screen.
 struct ScreenKind {
+    // A key code bound to one of the kind's steps while a form reads.
+    using Action = std::pair<int, std::function<void(DocumentContext&)>>;
+
     const DocumentProfile* profile = nullptr;
-    std::string title;        // the window's title ("Inserimento Fatture")
+    std::string title;        // the window's title ("Inserimento Fatture"), and the kind's name in the recovery's messages
+    // A window title of its own after the season (sys_stag, else the
+    // company's name: " - Ordini Clienti"); empty: `title`.
+    std::string seasonTitle;
+    int width = 125;          // the window's width in cells
+    std::string placement = "L";  // where the window stands (GForm's "L" left, "C" centred)
+    // Tables opened on their tag 1 before the window: one that cannot be
+    // opened ends the screen before it is shown.
+    std::vector<std::string> tables;
+    // Private names the kind's own routines share besides the key ("tipo").
+    std::vector<std::string> privates;
     std::string helpKey;      // GInfo's help key ("pr41")
     std::string info;         // GInfo's status text
     int keyLabelEnd = 22;     // column where the key form's label "Anno,Numero" ends
     int importColumn = 66;    // column of the "Importa da" label
-    std::string logName;      // "FATT. : " — after "Nuovo " / "Edit  " in the on-screen log
+    std::string logName;      // "FATT. : " — after "Nuovo " / "Edit  " in the on-screen log (empty: no line)
     std::string deleteLog;    // "Cancellazione FATTURA n. " — followed by year and number
     std::string noun;         // "la fattura" — in the message of a delete that did not happen
     std::string rowsBrowse;   // the row browse's lookup entry ("pr41_righe")
@@ -102,8 +126,18 @@ struct ScreenKind {
     std::string yearName = "annofat";
     std::string numberName = "num_fat";
     // The import sources of the "Importa da" list, ten characters each, the
-    // blank one (no import) first.
+    // blank one (no import) first; none: the key form has no import field.
     std::vector<std::string> sources;
+    // The key form's push buttons.
+    std::vector<std::string> keyButtons{"ok", "exit", "stampa"};
+    // A new document always takes the year's next number, whatever was
+    // proposed or typed.
+    bool nextNumberOnly = false;
+    // A user who may not change documents still locks the one shown (false:
+    // only reads it).
+    bool viewerLocks = true;
+    // The edit form of such a user reads "VIEW" (else "EDIT").
+    bool viewWatermark = false;
 
     // The key form's proposal for ctx (year and number); the date the new
     // document's date is checked against goes into ctx.old_dat_fat.
@@ -118,6 +152,8 @@ struct ScreenKind {
     std::function<void(DocumentContext&, table::WorkArea&)> fillNew;
     // After the append, for a chosen import source: import or copy.
     std::function<void(DocumentContext&)> importInto;
+    // The document opened (`isNew`: appended in this cycle), before it is logged.
+    std::function<void(DocumentContext&, bool isNew)> opened;
     // The order fulfilment: false gives it back before editing (false: the
     // document is not opened), true applies it after leaving.
     std::function<bool(DocumentContext&, bool)> fulfil;
@@ -127,6 +163,11 @@ struct ScreenKind {
     std::function<void(DocumentContext&, get::GetList&)> beforeRead;
     // Key codes bound to programs by name while the edit form reads.
     std::vector<std::pair<int, std::string>> bindings;
+    // Key codes bound to the kind's own steps while the edit form reads.
+    std::vector<Action> actions;
+    // The edit read ended with `key`, before the document is kept or
+    // deleted, whoever the user (the order's state from its rows).
+    std::function<void(DocumentContext&, int key)> leaving;
     // Locks what besides the rows a delete removes (the invoice's journal
     // entries and transport links). False when a lock was given up.
     std::function<bool(DocumentContext&, DeleteLocks&)> lockRelated;
@@ -140,6 +181,24 @@ struct ScreenKind {
     // when one of them was given up (a lock refused: the user was told): the
     // save stays recorded, and the recovery finishes it later.
     std::function<bool(DocumentContext&, const Leaving&)> post;
+
+    // The forms of a kind that has its own (the till receipt: its key form
+    // holds the date and the customer, its edit form rings rows up one at a
+    // time and asks the total before the receipt is kept). The loop, the
+    // delete, the postings and the release of the locks stay the screen's.
+    struct Own {
+        // In place of the key form's year, number and import source.
+        std::function<void(DocumentContext&, get::GetList&)> keyFields;
+        // The key form's read ended: the kind's key into ctx (annofat, num_fat).
+        std::function<void(DocumentContext&)> keyRead;
+        // Key codes bound while the key form reads.
+        std::vector<Action> keyActions;
+        // In place of the edit form: drawn and read, the key that ended it.
+        std::function<int(DocumentContext&)> editForm;
+        // What that key comes to; `remove` set: the document is deleted (the
+        // user asked and confirmed), then the key form again.
+        std::function<Pass(DocumentContext&, int key, bool& remove)> afterEdit;
+    } own;
 };
 
 // Runs `loop`, the key form's loop of a screen whose window is the top form,

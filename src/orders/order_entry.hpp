@@ -52,12 +52,13 @@ struct OrderContext : documents::DocumentContext {
     window::StaticText* oFDesPag = nullptr;
 };
 
-// The kind's saves as the recovery of interrupted saves knows them (its
-// program, tables and texts); registered at the start.
-const documents::ScreenKind& orderSaveKind(const OrderKind& kind);
+// The kind's document screen (documents/document_screen.hpp): its texts,
+// layout and steps, and its saves as the recovery of interrupted saves knows
+// them; registered at the start.
+const documents::ScreenKind& orderScreenKind(const OrderKind& kind);
 
-// The menu program of the kind: the key form, the order form, the order's
-// state written on leaving it. Returns true.
+// The menu program of the kind: the document screen with the order form and
+// the order's state written on leaving it. Returns true.
 bool orderEntry(const OrderKind& kind);
 bool pr63();
 bool pr94();

@@ -2,8 +2,9 @@
 // Quotes and proformas: the entry screen pr61 and the routines it calls. A
 // quote is the document kind quoteProfile() of the document engine; these are
 // its entry points, each a line or two over the engine where the engine has
-// the mechanism, and the screen code only a quote has (the key form, the
-// header form with its additional-data form, the deletion).
+// the mechanism, and the screen code only a quote has (the key proposal and
+// import sources, the header form with its additional-data form, the stock
+// unloading); the screen itself is the document screen.
 //
 // The screen keeps the quote's year and number in the context (annofat and
 // num_fat hold annopre and num_pre). While the header form is read the quote
@@ -31,10 +32,10 @@ struct QuoteContext : documents::DocumentContext {
     window::StaticText* oFDesPag = nullptr;
 };
 
-// The quote's saves as the recovery of interrupted saves knows them (its
-// program, tables and texts, the stock unloading done again); registered at
-// the start.
-const documents::ScreenKind& quoteSaveKind();
+// The quote's document screen (documents/document_screen.hpp): its texts,
+// layout and steps, and its saves as the recovery of interrupted saves knows
+// them (the stock unloading done again); registered at the start.
+const documents::ScreenKind& quoteScreenKind();
 
 // The menu program "Gestione ~Preventivi/Proforma". Returns true.
 bool pr61();

@@ -42,8 +42,8 @@ void registerPrograms() {
         {"pr69", noArgs(pr69)},
     });
     // Their interrupted saves finished at the start.
-    for (const OrderKind* k : {&customerOrders(), &supplierOrders()}) documents::registerSaveKind(orderSaveKind(*k));
-    documents::registerSaveKind(quoteSaveKind());
+    for (const OrderKind* k : {&customerOrders(), &supplierOrders()}) documents::registerSaveKind(orderScreenKind(*k));
+    documents::registerSaveKind(quoteScreenKind());
 }
 
 } // namespace orders

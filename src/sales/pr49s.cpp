@@ -1,12 +1,14 @@
-// The till receipt screen: the key form (year, number, date, customer), the
-// receipt form over the receipt's rows with the row fields, the row browse
-// and the totals, the total form of the confirmation, the deletion, and the
-// end of every pass through the receipt form (stock posting, locks and
-// restriction released).
+// The till receipt screen, the document screen with forms of its own: the key
+// form (year, number, date, customer), the receipt form over the receipt's
+// rows with the row fields, the row browse and the totals, the total form of
+// the confirmation, what each key of the receipt form comes to, and the end
+// of every pass through it (the deleted receipt told, stock posted). The
+// loop, the delete and the release of locks and restriction are the screen's.
 #include "sales/pr49s.hpp"
 
 #include <array>
 
+#include "documents/document_screen.hpp"
 #include "documents/numbering.hpp"
 #include "documents/row_helpers.hpp"
 #include "documents/save_intent.hpp"
@@ -18,7 +20,6 @@
 #include "platform/event/key_bindings.hpp"
 #include "platform/event/queue.hpp"
 #include "platform/get/read.hpp"
-#include "platform/macro/call_stack.hpp"
 #include "platform/macro/variables.hpp"
 #include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
@@ -26,7 +27,6 @@
 #include "print/print_job.hpp"
 #include "sales/pr49s_rows.hpp"
 #include "sales/profiles.hpp"
-#include "shell/log_add.hpp"
 #include "shell/settings_store.hpp"
 #include "ui/browse_read.hpp"
 #include "ui/form_stack.hpp"
@@ -46,13 +46,10 @@ namespace {
 
 using base::Value;
 using namespace event;
+using documents::DocumentContext;
+using documents::Pass;
 
-// What a pass through the receipt form comes to.
-enum class Pass {
-    Again,       // the receipt form again at once, no end of pass
-    Continue,    // end of the pass, then the receipt form again
-    Leave,       // end of the pass, then the key form
-};
+TillReceipt& tillOf(DocumentContext& ctx) { return static_cast<TillReceipt&>(ctx); }
 
 void label(double row, double endCol, const std::string& text) { ui::GSay(row, endCol, Value(text), {.justy = 1}); }
 
@@ -90,7 +87,7 @@ void keyDefaults(TillReceipt& r) {
     const base::Date today = ui::sysData();
     r.annosco = Value(base::StrZero(today.year(), 4));
     r.num_sco = Value(proposedNumber(r.year()));
-    r.proposal = r.key();
+    r.proposal = r.typedKey();
     r.dat_sco = Value(today);
     r.cod_art = Value(std::string(20, ' '));
     r.sconto = Value(0.0);
@@ -98,8 +95,9 @@ void keyDefaults(TillReceipt& r) {
     r.quantit = Value(1.0);
     r.xReso = Value(std::string(" "));
     r.codice = Value(std::string(8, ' '));
-    r.ctx.company = documents::loadCompanySwitches();
+    r.company = documents::loadCompanySwitches();
     macro::assignVariable("tipo", std::string("C"));
+    r.syncKey();
 }
 
 Value f4(const Value&, const Value&, EventTarget*) {
@@ -107,10 +105,8 @@ Value f4(const Value&, const Value&, EventTarget*) {
     return Value(true);
 }
 
-int keyForm(TillReceipt& r) {
-    keyDefaults(r);
-    ui::Puli("UP_DN");
-    get::GetList list;
+// The key form's fields: year and number, date, customer.
+void keyFields(TillReceipt& r, get::GetList& list) {
     auto valid = [&r](get::Get&) { return pr49s_numvalid(r); };
     label(1, 14, "Anno/Numero");
     get::addGet(list, 1, 15, get::varOf(r.annosco), "m->annosco", "@K 9999", valid);
@@ -124,23 +120,16 @@ int keyForm(TillReceipt& r) {
     label(1, 60, "Cliente");
     get::addGet(list, 1, 61, get::varOf(r.codice), "m->codice", "@K!");
     ui::GetSet("...", list);
-    ui::PBUTT("ok");
-    ui::PBUTT("exit");
-    int key;
-    {
-        ScopedBinding f4Binding(K_F4, f4);
-        key = ui::GRead(list, 0);
-    }
-    return key == E_CLOSE ? K_ESC : key;
 }
 
 // A key shown as the next free one that another till took since gives way
 // to the next free one again, so that the receipt opens new, never as the
 // other till's. True when it did.
 bool takenSinceShown(TillReceipt& r) {
-    if (r.proposal.empty() || r.key() != r.proposal || !receipts().seekIn(1, Value(r.key()), false)) return false;
+    if (r.proposal.empty() || r.typedKey() != r.proposal || !receipts().seekIn(1, Value(r.typedKey()), false))
+        return false;
     r.num_sco = Value(proposedNumber(r.year()));
-    r.proposal = r.key();
+    r.proposal = r.typedKey();
     receipts();
     return true;
 }
@@ -151,7 +140,7 @@ void openReceipt(TillReceipt& r) {
     takenSinceShown(r);
     r.syncKey();
     table::WorkArea& s = receipts();
-    r.isNew = !s.seekIn(1, Value(r.key()), false);
+    r.isNew = !s.seekIn(1, Value(r.typedKey()), false);
     r.owned = !r.isNew;
     r.sconto = Value(0.0);
     r.cl_cod_iva.clear();
@@ -169,11 +158,13 @@ void openReceipt(TillReceipt& r) {
     receipts();
 }
 
-// The receipt form; what the read ended with.
-int receiptForm(TillReceipt& r, ui::TableBrowse*& browse) {
+// The receipt form; what the read ended with. Its row browse goes into
+// r.oFBrowse.
+int receiptForm(TillReceipt& r) {
+    ui::TableBrowse*& browse = r.oFBrowse;
     table::WorkArea& s = receipts();
     s.setOrder(1);
-    s.setScope(Value(r.key()), Value(r.key()));
+    s.setScope(Value(r.typedKey()), Value(r.typedKey()));
     s.goTop();
     const int level = ui::sysLiv();
     const bool edit = level < 3;
@@ -200,8 +191,8 @@ int receiptForm(TillReceipt& r, ui::TableBrowse*& browse) {
         ui::GetSet("spin", list);
         ui::GSay(4, endOf(q) + 4, Value(std::string("Articolo")));
         get::Get& art = get::addGetAtCursor(list, get::varOf(r.cod_art), "m->cod_art", "@K!",
-                                            [&r, &browse](get::Get&) { return Pr49S_art(r, browse); });
-        ui::GetSet("...", list, [&r, &browse](get::Get&) { return Pr49S_art(r, browse); });
+                                            [&r](get::Get&) { return Pr49S_art(r, r.oFBrowse); });
+        ui::GetSet("...", list, [&r](get::Get&) { return Pr49S_art(r, r.oFBrowse); });
         ui::GSay(4, endOf(art) + 4, Value(std::string("Sconto")));
         get::Get& disc = get::addGetAtCursor(list, get::varOf(r.sconto), "m->sconto", "@S 999.99");
         ui::GSay(4, endOf(disc) + 4, Value(std::string("Reso")));
@@ -255,7 +246,7 @@ std::optional<double> totalForm(double t0) {
     return t1.isNumber() ? t1.number() : t0;
 }
 
-Pass confirm(TillReceipt& r, ui::TableBrowse* browse) {
+Pass confirm(TillReceipt& r) {
     const double t0 = pr49s_calc(r);
     const std::optional<double> t1 = totalForm(t0);
     if (!t1) return Pass::Again;
@@ -267,7 +258,7 @@ Pass confirm(TillReceipt& r, ui::TableBrowse* browse) {
     if (amount != base::Round(t0, 2)) {
         if (!roundReceipt(t0, amount)) return Pass::Again;
         pr49s_calc(r);
-        if (browse) {
+        if (ui::TableBrowse* browse = r.oFBrowse) {
             browse->goTop();
             browse->refreshAll();
             browse->setHilite(false);
@@ -280,30 +271,17 @@ Pass confirm(TillReceipt& r, ui::TableBrowse* browse) {
     return Pass::Leave;
 }
 
-Pass deleteReceipt(TillReceipt& r) {
-    if (ui::Msg("scontrino", "Confermi cancellazione Scontrino?", "SN", "!", 2) != "S") return Pass::Again;
-    table::WorkArea& s = receipts();
-    std::vector<std::uint32_t> locked;
-    for (s.goTop(); !s.eof(); s.skip(1)) {
-        if (!ui::NetFunz("RLOCK")) return Pass::Continue;
-        locked.push_back(s.recNo());
-    }
-    for (std::uint32_t rec : locked) {
-        s.goTo(rec);
-        s.deleteRecord();
-    }
-    s.goTop();
-    shell::LogAdd(Value("Cancellazione SCONRINO n. " + r.year() + r.number()));
-    ui::Msg("cancellazione Scontrino", "Scontrino " + r.year() + "/" + r.number() + " cancellato.", "K", "I");
-    return Pass::Leave;
-}
-
-Pass afterRead(TillReceipt& r, int key, ui::TableBrowse* browse) {
+// What the key that ended the receipt form comes to; a delete is asked here
+// (No the default) and carried out by the document screen.
+Pass afterRead(TillReceipt& r, int key, bool& remove) {
     const bool edit = ui::sysLiv() < 3;
     switch (key) {
     case K_ESC: return Pass::Leave;
-    case K_PGDN: return edit ? confirm(r, browse) : Pass::Leave;
-    case K_PGUP: return edit ? deleteReceipt(r) : Pass::Again;
+    case K_PGDN: return edit ? confirm(r) : Pass::Leave;
+    case K_PGUP:
+        if (!edit || ui::Msg("scontrino", "Confermi cancellazione Scontrino?", "SN", "!", 2) != "S") return Pass::Again;
+        remove = true;
+        return Pass::Leave;
     case kConvertEvent:
         if (edit) {
             bool failed = false;
@@ -315,12 +293,43 @@ Pass afterRead(TillReceipt& r, int key, ui::TableBrowse* browse) {
     }
 }
 
-void endOfPass(TillReceipt& r) {
-    if (ui::sysLiv() < 3 && r.ctx.company.postsStock()) pr49s_mag(r);
-    table::WorkArea& s = receipts();
-    s.setScope(std::nullopt, std::nullopt);
-    s.goTop();
-    s.unlock();
+// The end of every pass through the receipt form, after a delete too: the
+// deleted receipt told, the stock posted from the rows left.
+bool endOfPass(TillReceipt& r, const documents::Leaving& l) {
+    if (l.deleted) {
+        ui::Msg("cancellazione Scontrino", "Scontrino " + r.year() + "/" + r.number() + " cancellato.", "K", "I");
+        receipts();
+    }
+    if (r.company.postsStock()) pr49s_mag(r);
+    return true;
+}
+
+const documents::ScreenKind& tillScreen() {
+    static const documents::ScreenKind kind = [] {
+        documents::ScreenKind k;
+        k.profile = &tillReceiptProfile();
+        k.title = "Scontrini di vendita";
+        k.width = 154;
+        k.placement = "C";
+        k.helpKey = "scontrini";
+        k.info = k.title;
+        k.tables = {"Q_TABE01", "Q_CLIENT", "Q_ARTICO", "Q_TABE03"};
+        k.privates = {"tipo"};
+        k.deleteLog = "Cancellazione SCONRINO n. ";
+        k.noun = "lo scontrino";
+        k.keyButtons = {"ok", "exit"};
+        k.deleteOrder = {"SCONTRI"};
+        k.propose = [](DocumentContext& ctx) { keyDefaults(tillOf(ctx)); };
+        k.opened = [](DocumentContext& ctx, bool) { openReceipt(tillOf(ctx)); };
+        k.post = [](DocumentContext& ctx, const documents::Leaving& l) { return endOfPass(tillOf(ctx), l); };
+        k.own.keyFields = [](DocumentContext& ctx, get::GetList& list) { keyFields(tillOf(ctx), list); };
+        k.own.keyRead = [](DocumentContext& ctx) { tillOf(ctx).syncKey(); };
+        k.own.keyActions = {{K_F4, [](DocumentContext&) { documents::prcomm_F4CliArt(); }}};
+        k.own.editForm = [](DocumentContext& ctx) { return receiptForm(tillOf(ctx)); };
+        k.own.afterEdit = [](DocumentContext& ctx, int key, bool& remove) { return afterRead(tillOf(ctx), key, remove); };
+        return k;
+    }();
+    return kind;
 }
 
 } // namespace
@@ -328,46 +337,14 @@ void endOfPass(TillReceipt& r) {
 std::string TillReceipt::year() const { return base::Padr(annosco.isText() ? annosco.text() : "", 4); }
 std::string TillReceipt::number() const { return base::Padr(num_sco.isText() ? num_sco.text() : "", 6); }
 void TillReceipt::syncKey() {
-    ctx.annofat = year();
-    ctx.num_fat = number();
+    annofat = year();
+    num_fat = number();
 }
 
 bool pr49s() {
-    macro::RunningProgram running("pr49s");
-    macro::PrivateScope scope;
-    scope.declare("tipo", std::string("C"));
-
     TillReceipt r;
-    r.ctx.profile = &tillReceiptProfile();
-    r.ctx.company = documents::loadCompanySwitches();
     r.fiscal = shell::ReadIni("SYSTEM", "scfisc", 1) == "X";
-
-    for (const char* t : {"Q_TABE01", "Q_CLIENT", "Q_ARTICO", "Q_TABE03", "SCONTRI"}) {
-        if (!ui::GSelect(t)) continue;
-        table::current()->setOrder(1);
-        table::current()->goTop();
-    }
-
-    ui::GForm("Scontrini di vendita", {}, 154, "C");
-    ui::GInfo("scontrini", "Scontrini di vendita");
-    bool open = false;
-    for (;;) {
-        if (!open) {
-            const int key = keyForm(r);
-            if (key == K_ESC) break;
-            if (key != K_PGDN) continue;
-            openReceipt(r);
-            open = true;
-        }
-        ui::TableBrowse* browse = nullptr;
-        const int key = receiptForm(r, browse);
-        const Pass pass = afterRead(r, key, browse);
-        if (pass == Pass::Again) continue;
-        endOfPass(r);
-        if (pass == Pass::Leave) open = false;
-    }
-    ui::GForm();
-    return true;
+    return documents::runDocumentScreen(tillScreen(), r);
 }
 
 bool pr49s_numvalid(TillReceipt& r) {
@@ -379,14 +356,14 @@ bool pr49s_numvalid(TillReceipt& r) {
     table::WorkArea& s = receipts();
     if (takenSinceShown(r)) {
         // The date and the customer stay as they are, open.
-    } else if (s.seekIn(1, Value(r.key()), false, true)) {
+    } else if (s.seekIn(1, Value(r.typedKey()), false, true)) {
         r.dat_sco = s.fieldGet("DAT_SCO");
         r.codice = s.fieldGet("CODICE");
         r.proposal.clear();
         keyFieldsOpen(false);
     } else {
         r.num_sco = Value(proposedNumber(r.year()));
-        r.proposal = r.key();
+        r.proposal = r.typedKey();
         r.dat_sco = Value(ui::sysData());
         r.codice = Value(std::string(8, ' '));
         keyFieldsOpen(true);
@@ -571,9 +548,9 @@ bool pr49s_mag(TillReceipt& r) {
     // Recorded while under way: a posting cut short, or given up, is posted
     // again from the receipt's rows at the next start.
     documents::SaveIntent intent;
-    const bool recorded = intent.begin(kPostingProgram, {{"SCONTRINO", r.key()}});
+    const bool recorded = intent.begin(kPostingProgram, {{"SCONTRINO", r.typedKey()}});
     receipts();
-    const bool posted = documents::postDocumentStock(tillReceiptProfile(), r.ctx);
+    const bool posted = documents::postDocumentStock(tillReceiptProfile(), r);
     if (posted || !recorded) intent.end();
     else intent.keep();
     return true;

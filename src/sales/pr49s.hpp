@@ -5,10 +5,11 @@
 // rounded down on request, printed or sent to the fiscal printer's driver,
 // posted to stock and, on request, turned into a sales invoice.
 //
-// The screen (pr49s) keeps the receipt in hand in one TillReceipt and hands it
-// to its companions. While the receipt form runs, SCONTRI is the selected
-// table, on order 1, restricted to the receipt's rows; every companion leaves
-// it so.
+// The screen (pr49s) is the document screen (documents/document_screen.hpp)
+// with forms of its own; it keeps the receipt in hand in one TillReceipt, its
+// document context, and hands it to its companions. While the receipt form
+// runs, SCONTRI is the selected table, on order 1, restricted to the
+// receipt's rows; every companion leaves it so.
 //
 // Numbering: a receipt number is taken by the receipt's first row. That row is
 // appended under SCONTRI's numbering lock (documents/numbering.hpp), where the
@@ -42,12 +43,10 @@ namespace sales {
 // receipt form ends with it.
 inline constexpr int kConvertEvent = 327750;
 
-// The receipt in hand.
-struct TillReceipt {
-    // The till-receipt kind, the company switches (warehouse and its mode) and
-    // the key (annofat / num_fat = annosco / num_sco) for the document engine.
-    documents::DocumentContext ctx;
-
+// The receipt in hand: for the document engine, the till-receipt kind, the
+// company switches (warehouse and its mode) and the key (annofat / num_fat =
+// annosco / num_sco); the screen's own fields besides.
+struct TillReceipt : documents::DocumentContext {
     // The key form's fields.
     base::Value annosco{std::string(4, ' ')};
     base::Value num_sco{std::string(6, ' ')};
@@ -72,8 +71,8 @@ struct TillReceipt {
 
     std::string year() const;    // annosco, 4 characters
     std::string number() const;  // num_sco, 6 characters
-    std::string key() const { return year() + number(); }
-    // Copies annosco and num_sco into ctx.
+    std::string typedKey() const { return year() + number(); }
+    // Copies annosco and num_sco into annofat and num_fat.
     void syncKey();
 };
 

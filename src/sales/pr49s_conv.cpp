@@ -267,7 +267,7 @@ bool convertReceipt(TillReceipt& r, bool* failed) {
     double importo = 0;
     for (const Entry& e : entries) importo += e.amount();
     const bool stock = inv.company.postsStock();
-    documents::IntentLines record{{"SCONTRINO", r.key()}};
+    documents::IntentLines record{{"SCONTRINO", r.typedKey()}};
     documents::SaveIntent intent;
     if (!intent.begin(kConversionProgram, record)) {
         receipts();
@@ -336,7 +336,7 @@ bool convertReceipt(TillReceipt& r, bool* failed) {
     // The goods leave the stock once: the receipt's movements go and the
     // invoice's are posted now, whether or not the invoice is opened next. A
     // posting given up keeps the record: the next start posts both again.
-    if (!stock || postConversion(r.key(), inv)) intent.end();
+    if (!stock || postConversion(r.typedKey(), inv)) intent.end();
     else intent.keep();
     enterInvoice();
     receipts();

@@ -82,12 +82,12 @@ bool appendRow(TillReceipt& r, NewRow n) {
     s.setScope(std::nullopt, std::nullopt);
     n.item = 1;
     const documents::NewHeader got = documents::appendHeader(
-        tillReceiptProfile(), r.ctx, documents::NumberOrigin::Proposed, [&](table::WorkArea& w) {
-            r.num_sco = Value(base::Padr(r.ctx.num_fat, 6));
+        tillReceiptProfile(), r, documents::NumberOrigin::Proposed, [&](table::WorkArea& w) {
+            r.num_sco = Value(base::Padr(r.num_fat, 6));
             fillRow(r, n, w);
         });
     receipts();
-    s.setScope(Value(r.key()), Value(r.key()));
+    s.setScope(Value(r.typedKey()), Value(r.typedKey()));
     if (got != documents::NewHeader::Appended) {
         s.goTop();
         return false;

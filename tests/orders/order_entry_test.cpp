@@ -194,8 +194,7 @@ TEST_F(OrderStateTest, DeletingAnOrderRemovesItsRowsUnlessARowIsHeldElsewhere) {
             type("1");
             keys({K_ENTER, K_F3});
             answerOk();     // "Confermi cancellazione Record?"
-            keys({K_ESC});  // the lock's retries given up
-            answerOk();     // "L'operazione sul file e' stata interrotta."
+            giveUpLockedDelete();  // told so, and told the delete was not done
             keys({K_ESC});
             run(*k);
         }

@@ -56,13 +56,13 @@ TEST_F(QuoteRulesTest, ATypedNumberPastTheLastFollowsItAndOneInAGapOrBelowALater
 
 TEST_F(QuoteRulesTest, TheKeyFieldsHoldTheYearFrom1992AndAPositiveNumber) {
     type("1991");             // refused: the cursor stays in the year
-    probe([] { EXPECT_EQ(get::GETACTIVE()->name(), "annopre"); });
+    probe([] { EXPECT_EQ(get::GETACTIVE()->name(), "m->annopre"); });
     keys({K_ESC});
     run();
     keys({K_ENTER});
     type("0");
     keys({K_ENTER});          // refused: the cursor stays in the number
-    probe([] { EXPECT_EQ(get::GETACTIVE()->name(), "num_pre"); });
+    probe([] { EXPECT_EQ(get::GETACTIVE()->name(), "m->num_pre"); });
     keys({K_ESC});
     run();
     EXPECT_TRUE(quotes().empty());
