@@ -1,0 +1,192 @@
+// Every document kind on the one document screen, run as the menu runs it:
+// the sales invoice, the transport document, the accompanying invoice, the
+// receipt, the purchase invoice, the quote, the customer and supplier orders
+// and the till receipt. A stored document opened and left is kept whole and
+// leaves no record of its save; a delete that meets one of its rows held at
+// another workstation removes nothing, says so, and once the row is free takes
+// the document whole; an error while the document is edited closes every
+// form of the screen and leaves the document as it was. The books agree after
+// each step.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "documents/save_intent.hpp"
+#include "orders/profiles.hpp"
+#include "purchases/profiles.hpp"
+#include "sales/invoice_screen_fixture.hpp"
+#include "sales/profiles.hpp"
+#include "stock/ricagia.hpp"
+#include "support/workstations.hpp"
+
+using namespace event;
+using window::Answer;
+
+namespace {
+
+struct Kind {
+    const char* program;
+    const documents::DocumentProfile& (*profile)();
+    const char* party;     // the header's TIPO, the party CLI1 or FOR1 of that kind
+    Answer confirmDelete;  // the answer that confirms the delete's question
+};
+
+const Kind kKinds[] = {
+    {"pr41_menu", sales::invoiceProfile, "C", Answer::Ok},
+    {"pr42", sales::transportProfile, "C", Answer::Ok},
+    {"pr46_menu", sales::accompanyingProfile, "C", Answer::Ok},
+    {"pr49", sales::receiptProfile, "C", Answer::Ok},
+    {"pr59", purchases::purchaseInvoiceProfile, "F", Answer::Ok},
+    {"pr61", orders::quoteProfile, "C", Answer::Ok},
+    {"pr63", orders::customerOrderProfile, "C", Answer::Ok},
+    {"pr94", orders::supplierOrderProfile, "F", Answer::Ok},
+    // "Confermi cancellazione Scontrino?", No the default.
+    {"pr49s", sales::tillReceiptProfile, "C", Answer::Yes},
+};
+
+} // namespace
+
+class DocumentKindsTest : public InvoiceScreenTest {
+protected:
+    void SetUp() override {
+        InvoiceScreenTest::SetUp();
+        setPublic("sys_stag", "");
+        for (const char* t : {"Q_RICEVU", "Q_RIRICE", "Q_FTACQ", "Q_RIACQ", "Q_SCAFOR", "Q_PREV", "Q_RIPRE", "ORDFOR",
+                              "ORDRIG", "SCONTRI", "CATSTAT", "VETTORI"})
+            makeTable(t);
+        appendRows("Q_CLIENT", {{{"TIPO", "F"}, {"CODICE", "FOR1"}, {"RAG_SOC", "Viterie Verdi"}, {"COD_PAG", "B1 "}}});
+        makeTable("Z_INI", {{{"CATEG", "SYSTEM"}, {"COD", "scfisc"}, {"VALORE", " "}}});
+        table::closeAll();
+        for (const char* a : {"ART1", "ART2", "ART3"}) stock::Ricagia(a, false);
+        table::closeAll();
+    }
+
+    // Document 2026/000001 of kind k with two article rows, as its screen
+    // stores it (the till receipt's date and customer on its rows).
+    void store(const Kind& k) {
+        const documents::DocumentProfile& p = k.profile();
+        const base::Date date = base::Date::fromYmd(2026, 3, 2);
+        std::vector<Row> rows;
+        for (int i = 1; i <= 2; ++i) {
+            Row r{{p.yearField, "2026"}, {p.numberField, "000001"}, {"ITEM", i}, {"TIPOREG", "A"},
+                  {"COD_ART", i == 1 ? "ART1" : "ART2"}, {"DESCRIZ", i == 1 ? "Vite" : "Dado"}, {"QUANTIT", i * 2},
+                  {"PREZZO", 10}, {"COD_IVA", "22 "}};
+            if (p.headerless) {
+                r[p.dateField] = date;
+                r["INCASSO"] = i * 20;
+                r["COD_VEN"] = "VE";
+                r["CODICE"] = "";
+            }
+            rows.push_back(fitted(p.rows, r));
+        }
+        if (!p.headerless) {
+            Row h{{p.yearField, "2026"}, {p.numberField, "000001"}, {p.dateField, date}, {"TIPO", k.party},
+                  {"CODICE", std::string(k.party) == "C" ? "CLI1" : "FOR1"}, {"RAG_SOC", "Rossi Mario"},
+                  {"COD_PAG", "B1 "}, {"COD_VEN", "VE"}};
+            if (p.postsOnlyWithMagasn) h["MAGASN"] = "S";
+            if (p.header == "Q_FATTUR" || p.header == "Q_BOLLE") h["NMAG"] = "01";
+            makeTable(p.header, {fitted(p.header, h)});
+        }
+        makeTable(p.rows, rows);
+        table::closeAll();
+    }
+    // `r` without the fields table `t` has not (the kinds' tables differ).
+    Row fitted(const std::string& t, Row r) {
+        makeTable(t);
+        EXPECT_TRUE(ui::GSelect(t));
+        for (auto it = r.begin(); it != r.end();)
+            it = table::current()->fieldPos(it->first) > 0 ? std::next(it) : r.erase(it);
+        table::closeAll();
+        return r;
+    }
+    std::size_t headersOf(const Kind& k) { return k.profile().headerless ? 0 : count(k.profile().header.c_str()); }
+    std::size_t rowsOfKind(const Kind& k) { return count(k.profile().rows.c_str()); }
+    // The stored document opened from the key form.
+    void openStored() {
+        keys({K_ENTER});
+        type("1");
+        keys({K_PGDN});
+    }
+    // The document opened, its delete asked and confirmed.
+    void deleteStored(const Kind& k) {
+        openStored();
+        keys({K_PGUP});
+        hl.answer(k.confirmDelete);
+    }
+    bool told(const std::string& words) {
+        for (const auto& b : hl.messageBoxes())
+            if (b.text.find(words) != std::string::npos) return true;
+        return false;
+    }
+};
+
+TEST_F(DocumentKindsTest, AStoredDocumentOpenedAndLeftIsKeptWholeAndLeavesNoRecord) {
+    for (const Kind& k : kKinds) {
+        SCOPED_TRACE(k.program);
+        store(k);
+        openStored();
+        keys({K_ESC, K_ESC});
+        runProgram(k.program);
+        EXPECT_EQ(headersOf(k), k.profile().headerless ? 0u : 1u);
+        EXPECT_EQ(rowsOfKind(k), 2u);
+        EXPECT_EQ(documents::recoverInterruptedSaves({}, {}, false), 0);
+        table::closeAll();
+        expectBooksAgree();
+    }
+}
+
+TEST_F(DocumentKindsTest, ADeleteMeetingARowHeldElsewhereRemovesNothingAndSaysSoThenTakesTheDocumentWhole) {
+    for (const Kind& k : kKinds) {
+        SCOPED_TRACE(k.program);
+        store(k);
+        const std::size_t headers = headersOf(k);
+        {
+            testsupport::LockHolder other(k.profile().rows, 2);
+            ASSERT_TRUE(other.locked());
+            const std::size_t from = hl.messageBoxes().size();
+            deleteStored(k);
+            giveUpLockedDelete();  // told so, and told the delete was not done
+            keys({K_ESC});
+            runProgram(k.program);
+            ASSERT_GE(hl.messageBoxes().size(), from + 2);
+            EXPECT_NE(hl.messageBoxes().back().text.find("NON e' stata eseguita"), std::string::npos);
+        }
+        EXPECT_EQ(headersOf(k), headers);
+        EXPECT_EQ(rowsOfKind(k), 2u);
+        expectBooksAgree();
+
+        deleteStored(k);
+        if (k.profile().headerless) hl.answer(Answer::Ok);  // "Scontrino 2026/000001 cancellato."
+        keys({K_ESC});
+        runProgram(k.program);
+        EXPECT_EQ(headersOf(k), 0u);
+        EXPECT_EQ(rowsOfKind(k), 0u);
+        expectBooksAgree();
+    }
+}
+
+TEST_F(DocumentKindsTest, AnErrorWhileADocumentIsEditedClosesEveryFormAndLeavesTheDocumentAsItWas) {
+    for (const Kind& k : kKinds) {
+        SCOPED_TRACE(k.program);
+        store(k);
+        openStored();
+        probe([] { throw std::runtime_error("errore durante la modifica"); });
+        bool reached = false;
+        try {
+            macro::callFunction(k.program);
+        } catch (const std::runtime_error& error) {
+            reached = std::string(error.what()) == "errore durante la modifica";
+        }
+        EXPECT_TRUE(reached);
+        EXPECT_EQ(hl.scripted(), 0u);
+        EXPECT_EQ(ui::formStackDepth(), 0u);
+        table::closeAll();
+        // The edit's record stays for a kind that records its saves, and the
+        // recovery finishes it; the document is as it was.
+        EXPECT_EQ(documents::recoverInterruptedSaves({}, {}, false), k.profile().headerless ? 0 : 1);
+        table::closeAll();
+        EXPECT_EQ(headersOf(k), k.profile().headerless ? 0u : 1u);
+        EXPECT_EQ(rowsOfKind(k), 2u);
+        expectBooksAgree();
+    }
+}
