@@ -571,12 +571,17 @@ bool pr49s_mag(TillReceipt& r) {
     // Recorded while under way: a posting cut short, or given up, is posted
     // again from the receipt's rows at the next start.
     documents::SaveIntent intent;
-    const bool recorded = intent.begin(kPostingProgram, {{"SCONTRINO", r.key()}});
+    if (!intent.begin(kPostingProgram, {{"SCONTRINO", r.key()}})) {
+        receipts();
+        ui::Msg("Scontrino", "Il magazzino dello scontrino non e' stato aggiornato:;impossibile scrivere nella "
+                "cartella dei dati.", "K", "X");
+        return false;
+    }
     receipts();
     const bool posted = documents::postDocumentStock(tillReceiptProfile(), r.ctx);
-    if (posted || !recorded) intent.end();
+    if (posted) intent.end();
     else intent.keep();
-    return true;
+    return posted;
 }
 
 void registerTillReceiptRecoveries() {
