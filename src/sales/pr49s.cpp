@@ -294,14 +294,14 @@ Pass afterRead(TillReceipt& r, int key, bool& remove) {
 }
 
 // The end of every pass through the receipt form, after a delete too: the
-// deleted receipt told, the stock posted from the rows left.
+// deleted receipt told, the stock posted from the rows left; false when the
+// posting was given up or not started (the user was told).
 bool endOfPass(TillReceipt& r, const documents::Leaving& l) {
     if (l.deleted) {
         ui::Msg("cancellazione Scontrino", "Scontrino " + r.year() + "/" + r.number() + " cancellato.", "K", "I");
         receipts();
     }
-    if (r.company.postsStock()) pr49s_mag(r);
-    return true;
+    return !r.company.postsStock() || pr49s_mag(r);
 }
 
 const documents::ScreenKind& tillScreen() {
@@ -548,12 +548,17 @@ bool pr49s_mag(TillReceipt& r) {
     // Recorded while under way: a posting cut short, or given up, is posted
     // again from the receipt's rows at the next start.
     documents::SaveIntent intent;
-    const bool recorded = intent.begin(kPostingProgram, {{"SCONTRINO", r.typedKey()}});
+    if (!intent.begin(kPostingProgram, {{"SCONTRINO", r.typedKey()}})) {
+        receipts();
+        ui::Msg("Scontrino", "Il magazzino dello scontrino non e' stato aggiornato:;impossibile scrivere nella "
+                "cartella dei dati.", "K", "X");
+        return false;
+    }
     receipts();
     const bool posted = documents::postDocumentStock(tillReceiptProfile(), r);
-    if (posted || !recorded) intent.end();
+    if (posted) intent.end();
     else intent.keep();
-    return true;
+    return posted;
 }
 
 void registerTillReceiptRecoveries() {

@@ -151,6 +151,8 @@ void writeTakings(table::WorkArea& s, const documents::IntentLines& lines, shell
 // A posting that cannot be carried through leaves the old movements. The
 // posting is recorded while under way (an intent file of "pr49s_mag"): the
 // next start posts a receipt again whose posting was cut short or given up.
+// False when the posting was given up, or nothing was posted because the
+// data folder takes no record (the user is told).
 bool pr49s_mag(TillReceipt& r);
 // The stock of receipt `key` (year and number) posted from its rows in
 // SCONTRI, whatever scope the caller has there (it comes back); false when

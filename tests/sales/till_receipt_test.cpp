@@ -7,6 +7,7 @@
 #include "documents/save_intent.hpp"
 #include "sales/till_receipt_fixture.hpp"
 #include "support/books_check.hpp"
+#include "support/full_disk.hpp"
 #include "support/workstations.hpp"
 
 using namespace event;
@@ -390,6 +391,28 @@ TEST_F(TillReceiptTest, EveryLeaveRebuildsTheMovementsInTheOldSlots) {
     // Two slots were written, one is taken again, the other stays deleted.
     EXPECT_EQ(recordCount("Q_MOVMAG"), 4u + 2u);
     EXPECT_EQ(rowsOf("Q_ARTICO", {"COD_ART", "GIACENZ"})[0].at("GIACENZ").number(), 998);
+}
+
+// A data folder that takes no record: the leave posts nothing, says so, and
+// the receipt's stock is posted at the next leave that can record it.
+TEST_F(TillReceiptTest, AFolderThatTakesNoRecordPostsNothingAndSaysSo) {
+    stored({{"000001", 1, "PANE", 12.2, 2, 24.4}});
+    auto disk = std::make_shared<testsupport::FullDisk>();
+    table::setFileSystem(disk);
+    disk->fill(".TXT");
+    openNumber("1");
+    hl.answer(Answer::Ok);
+    keys({K_ESC, K_ESC});
+    run();
+    table::setFileSystem(nullptr);
+    EXPECT_EQ(tillMovements(), std::vector<std::string>{});
+    EXPECT_EQ(boxes(), std::vector<std::string>{"Scontrino: Il magazzino dello scontrino non e' stato aggiornato:\r\n"
+                                                "impossibile scrivere nella cartella dei dati."});
+    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+    openNumber("1");
+    keys({K_ESC, K_ESC});
+    run();
+    EXPECT_EQ(tillMovements(), std::vector<std::string>{"000001 1 PANE -2.000 10.0000 SCONTRINO  N.000001"});
 }
 
 TEST_F(TillReceiptTest, InProductionModeTheArticlesArePostedWithoutTheirBills) {
