@@ -145,7 +145,24 @@ NewHeader appendHeader(const DocumentProfile& p, DocumentContext& ctx, NumberOri
         }
     }
     w.goTo(rec);
-    if (record && !record(w)) {
+    bool recorded = true;
+    if (record) {
+        try {
+            recorded = record(w);
+        } catch (const std::exception&) {
+            // Recording the save failed (an index it reads found damaged):
+            // the blank record goes, as a refused record's does, and the
+            // error goes on.
+            lock.reset();
+            try {
+                table::select(p.header);
+                dropBlank(w, rec);
+            } catch (const std::exception&) {
+            }
+            throw;
+        }
+    }
+    if (!recorded) {
         lock.reset();
         table::select(p.header);
         dropBlank(w, rec);
