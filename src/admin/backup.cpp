@@ -158,10 +158,10 @@ std::string archiveTables(const fs::path& archive) {
     if (ec) return "Cartella dati non leggibile: " + dataFolder().string();
     std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     clearBackupLeftovers(archive.parent_path(), true);
-    const std::optional<fs::path> work = table::makeWorkFolder(archive.parent_path(), dict::kBackupWork);
+    std::unique_ptr<table::File> hold;
+    const std::optional<fs::path> work = table::makeWorkFolder(archive.parent_path(), dict::kBackupWork, {}, &hold);
     if (!work) return "Archivio non creabile: " + archive.string();
-    const std::unique_ptr<table::File> hold = table::holdWorkFolder(*work);
-    std::string fault = hold ? std::string() : "Archivio non creabile: " + archive.string();
+    std::string fault;
     const std::string user = base::Upper("USER" + ui::sysExt());
     for (devices::ZipSource& f : files) {
         const fs::path copy = *work / f.name;

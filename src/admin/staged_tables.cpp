@@ -36,11 +36,7 @@ StagedTables::StagedTables() {
             left.push_back(p);
     }
     for (const fs::path& p : left) table::removeWorkFiles(p);
-    const std::optional<fs::path> made = table::makeWorkFolder(dataFolder(), dict::kLoadWork);
-    if (!made) return;
-    mark_ = table::holdWorkFolder(*made);
-    if (mark_) folder_ = *made;
-    else table::removeWorkFiles(*made);
+    if (const std::optional<fs::path> made = table::makeWorkFolder(dataFolder(), dict::kLoadWork, {}, &mark_)) folder_ = *made;
 }
 
 StagedTables::~StagedTables() {

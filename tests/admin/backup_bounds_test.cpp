@@ -23,6 +23,7 @@
 #include "platform/base/code_page.hpp"
 #include "platform/devices/zip_archive.hpp"
 #include "platform/table/file_system.hpp"
+#include "platform/table/work_folder.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
@@ -326,6 +327,55 @@ TEST_F(BackupBounds, AnArchiveFarLargerThanTheFolderIsAskedAboutAndRebuiltInBoun
     EXPECT_EQ(readByDbfread().at("Q_CLIENT.DBF"), std::to_string(kRecords));
     EXPECT_TRUE(noScratchFolder());
     fs::remove(archive);
+}
+
+// What backups into a folder left there: the next backup removes a work
+// folder of this version held by no process and one of an earlier version
+// (copies of tables only), and leaves a folder another process holds, one
+// of a name not quite the program's and one holding a folder.
+TEST_F(BackupBounds, TheNextBackupRemovesOnlyTheWorkFoldersBackupsLeft) {
+    const fs::path folder = dir_.path() / "Backup";
+    fs::create_directories(folder);
+    const auto ours = table::makeWorkFolder(folder, dict::kBackupWork);
+    const auto busy = table::makeWorkFolder(folder, dict::kBackupWork);
+    ASSERT_TRUE(ours && busy);
+    testsupport::writeFile(*ours / "USER.DBF", "copia");
+    testsupport::writeFile(*busy / "USER.DBF", "copia in corso");
+    const std::map<std::string, bool> planted{
+        {".copia-Ab12Cd", true},    // an earlier version's
+        {".copia-mia", false},      // not its name
+        {".copia-Zz99Yy", false},   // a folder inside
+    };
+    for (const auto& [name, gone] : planted) {
+        fs::create_directory(folder / name);
+        testsupport::writeFile(folder / name / "Q_CLIENT.DBF", "copia");
+    }
+    fs::create_directory(folder / ".copia-Zz99Yy" / "dentro");
+    // Another process holds the folder it works in.
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t other = fork();
+    if (other == 0) {
+        close(report[0]);
+        auto mark = table::holdWorkFolder(*busy);
+        (void)!write(report[1], mark ? "L" : "E", 1);
+        pause();
+        _exit(0);
+    }
+    close(report[1]);
+    char c = 0;
+    const bool told = read(report[0], &c, 1) == 1;
+    close(report[0]);
+    if (told && c == 'L') backupTo((folder / "dopo.zip").string());
+    kill(other, SIGKILL);
+    waitpid(other, nullptr, 0);
+    ASSERT_EQ(c, 'L');
+    EXPECT_FALSE(fs::exists(*ours));
+    EXPECT_TRUE(fs::exists(*busy / "USER.DBF"));
+    for (const auto& [name, gone] : planted) EXPECT_EQ(fs::exists(folder / name), !gone) << name;
+    // Once its process is gone, the next start removes it too.
+    admin::finishInterruptedRestore();
+    EXPECT_FALSE(fs::exists(*busy));
 }
 
 // A backup killed (kill -9) at random moments, many times: the archive under

@@ -68,7 +68,8 @@ bool writeWorkRecord(const fs::path& folder, std::string_view prefix, const std:
     return base::writeWholeFile(folder / kWorkRecord, text, base::WholeFileOptions{0600, {}}).inPlace();
 }
 
-std::optional<fs::path> makeWorkFolder(const fs::path& parent, std::string_view prefix, const std::vector<std::string>& lines) {
+std::optional<fs::path> makeWorkFolder(const fs::path& parent, std::string_view prefix, const std::vector<std::string>& lines,
+                                       std::unique_ptr<File>* hold) {
     // Ten random digits of our own, the last six the file system's unique ones.
     static constexpr char kHex[] = "0123456789abcdef";
     std::random_device random;
@@ -77,8 +78,9 @@ std::optional<fs::path> makeWorkFolder(const fs::path& parent, std::string_view 
     pattern += "XXXXXX";
     const std::string made = fileSystem().makeUniqueFolder(pattern);
     if (made.empty()) return std::nullopt;
-    if (writeWorkRecord(made, prefix, lines)) return fs::path(made);
+    if ((!hold || (*hold = holdWorkFolder(made))) && writeWorkRecord(made, prefix, lines)) return fs::path(made);
     removeWorkFiles(made);
+    if (hold) hold->reset();
     return std::nullopt;
 }
 

@@ -29,9 +29,12 @@ inline constexpr const char* kWorkRecord = ".in-corso";
 inline constexpr const char* kWorkMark = ".in-uso";
 
 // A new work folder of `parent` (prefix and a token), its record written
-// with `lines` after the identity; nullopt when it cannot be made.
+// with `lines` after the identity; nullopt when it cannot be made. With
+// `hold`, the folder is held (holdWorkFolder) before its record is written,
+// so that no other process's clean-up takes it meanwhile.
 std::optional<std::filesystem::path> makeWorkFolder(const std::filesystem::path& parent, std::string_view prefix,
-                                                    const std::vector<std::string>& lines = {});
+                                                    const std::vector<std::string>& lines = {},
+                                                    std::unique_ptr<File>* hold = nullptr);
 
 // The record of `folder` replaced whole: the identity, then `lines`.
 // Readable by its owner only. False when it cannot be written.
