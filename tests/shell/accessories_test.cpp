@@ -143,14 +143,21 @@ TEST_F(AccessoriesTest, ARowOfTheSharedStoreNeverChoosesWhatRuns) {
     const std::vector<std::string> defaults = runAll();
     EXPECT_EQ(defaults, (V{"gnome-calculator", "aplay", "xdg-open", "xdg-open", "xdg-email"}));
 
-    testsupport::StationIni station;
-    station.set("programmi", "calc", "galculator")
-        .set("programmi", "player", "paplay")
-        .set("programmi", "notepad", "mousepad")
-        .set("programmi", "browser", "firefox --new-window")
-        .set("programmi", "excel", "localc")
-        .set("programmi", "mail", "thunderbird-email");
-    EXPECT_EQ(runAll(), (V{"galculator", "paplay", "mousepad", "firefox", "localc", "thunderbird-email"}));
-    EXPECT_EQ(launcher.calls[3].argv, (V{"firefox", "--new-window", (dir_ / "FILE001.HTM").string()}));
+    {
+        testsupport::StationIni station;
+        station.set("programmi", "calc", "galculator")
+            .set("programmi", "player", "paplay")
+            .set("programmi", "notepad", "mousepad")
+            .set("programmi", "browser", "firefox --new-window")
+            .set("programmi", "excel", "localc")
+            .set("programmi", "mail", "thunderbird-email");
+        EXPECT_EQ(runAll(), (V{"galculator", "paplay", "mousepad", "firefox", "localc", "thunderbird-email"}));
+        EXPECT_EQ(launcher.calls[3].argv, (V{"firefox", "--new-window", (dir_ / "FILE001.HTM").string()}));
+    }
     EXPECT_FALSE(std::filesystem::exists("/tmp/quivo-sbagliato"));
+    // What the runs leave for the tests after: the workstation's viewer and
+    // browser gone again, and no sound playing.
+    shell::Def_load();
+    launcher.result = devices::LaunchResult{false, 0};
+    shell::PlaySnd("fine");
 }

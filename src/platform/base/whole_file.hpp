@@ -124,7 +124,8 @@ int openPlainFile(const std::filesystem::path& file, PlainWrite how, bool readTo
 // opens it; false when it was refused or not all was written.
 bool appendToFile(const std::filesystem::path& file, std::string_view bytes);
 
-// The whole content of `file`; nullopt when it cannot be opened or read.
+// The whole content of `file`; nullopt when it cannot be opened or read, or
+// is a pipe or a socket (whose reading could wait for ever).
 std::optional<std::string> readWholeFile(const std::filesystem::path& file);
 
 } // namespace base

@@ -217,4 +217,5 @@ TEST(WholeFile, AFileWrittenInPlaceIsNeverReachedThroughALink) {
     const fs::path pipe = dir / "export.txt";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     EXPECT_EQ(writeWholeFile(pipe, "rows", WholeFileOptions{}).stop, WholeFileStop::Create);
+    EXPECT_EQ(readWholeFile(pipe), std::nullopt);
 }
