@@ -9,11 +9,11 @@ RowFigures rowFigures(const documents::TotalsRow& row, Prices prices, bool credi
     const double amount = documents::rowAmount(documents::kDocumentAmounts, row);
     RowFigures f;
     if (prices == Prices::VatIncluded) {
-        f.net = amount * 100 / (100 + row.ali_iva);
+        f.net = documents::taxableIn(amount, row.ali_iva);
         f.vat = amount - f.net;
     } else {
         f.net = amount;
-        f.vat = amount * row.ali_iva / 100;
+        f.vat = documents::vatUnrounded(amount, row.ali_iva);
     }
     if (row.cod_iva == "E15") f.exempt = f.net;
     if (creditNote) {
