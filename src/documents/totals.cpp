@@ -260,22 +260,27 @@ double currencyRate(const std::string& cod_val) {
     return rate == 0 ? 1 : rate;
 }
 
+TotalsRowFields::TotalsRowFields(const table::WorkArea& w)
+    : quantit_(w.fieldPos("QUANTIT")), prezzo_(w.fieldPos("PREZZO")), sconto_(w.fieldPos("SCONTO")),
+      sconto1_(w.fieldPos("SCONTO1")), sconto2_(w.fieldPos("SCONTO2")), cambio_(w.fieldPos("CAMBIO")),
+      cod_iva_(w.fieldPos("COD_IVA")) {}
+
+TotalsRow TotalsRowFields::read(const table::WorkArea& w) const {
+    TotalsRow r;
+    r.quantit = numberOf(w, quantit_);
+    r.prezzo = numberOf(w, prezzo_);
+    r.sconto = numberOf(w, sconto_);
+    r.sconto1 = numberOf(w, sconto1_);
+    r.sconto2 = numberOf(w, sconto2_);
+    r.cambio = numberOf(w, cambio_);
+    r.cod_iva = textOf(w, cod_iva_);
+    return r;
+}
+
 std::vector<TotalsRow> readTotalsRows(table::WorkArea& w, VatRates& rates) {
-    const int fQ = w.fieldPos("QUANTIT"), fP = w.fieldPos("PREZZO"), fS = w.fieldPos("SCONTO"),
-              fS1 = w.fieldPos("SCONTO1"), fS2 = w.fieldPos("SCONTO2"), fC = w.fieldPos("CAMBIO"),
-              fI = w.fieldPos("COD_IVA");
+    const TotalsRowFields fields(w);
     std::vector<TotalsRow> out;
-    for (w.goTop(); !w.eof(); w.skip(1)) {
-        TotalsRow r;
-        r.quantit = numberOf(w, fQ);
-        r.prezzo = numberOf(w, fP);
-        r.sconto = numberOf(w, fS);
-        r.sconto1 = numberOf(w, fS1);
-        r.sconto2 = numberOf(w, fS2);
-        r.cambio = numberOf(w, fC);
-        r.cod_iva = textOf(w, fI);
-        out.push_back(std::move(r));
-    }
+    for (w.goTop(); !w.eof(); w.skip(1)) out.push_back(fields.read(w));
     // The rates are sought once the walk is over, so it is not interrupted.
     for (TotalsRow& r : out) r.ali_iva = rates.rate(r.cod_iva);
     return out;

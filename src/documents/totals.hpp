@@ -297,6 +297,22 @@ private:
 // work area is current again on return.
 double currencyRate(const std::string& cod_val);
 
+// Where a table of document rows keeps what the totals read of a row, looked
+// up once (a field the table lacks reads as 0 or blank). Every reader of
+// stored rows for their amounts (readTotalsRows, the statistics, the charts)
+// takes a row through it, so each reads the quantity, the price, the three
+// discounts, the row's exchange rate and the VAT code alike.
+class TotalsRowFields {
+public:
+    explicit TotalsRowFields(const table::WorkArea& rows);
+    // The row of the current record of `rows` (the table it was made for),
+    // its ali_iva 0: the caller gives it the rate of its code.
+    TotalsRow read(const table::WorkArea& rows) const;
+
+private:
+    int quantit_, prezzo_, sconto_, sconto1_, sconto2_, cambio_, cod_iva_;
+};
+
 // Every row of `rows` from the top of its scope to its end, in its order
 // (article and comment rows alike). Leaves it at the end of the scope.
 std::vector<TotalsRow> readTotalsRows(table::WorkArea& rows, VatRates& rates);
