@@ -88,6 +88,8 @@ void say(double row, double col, const std::string& text, int justy) {
 
 std::int64_t cents(double amount) { return std::llround(base::Round(amount, 2) * 100); }
 
+double toCent(double amount) { return static_cast<double>(cents(amount)) / 100; }
+
 double vatAt(double taxable, double rate) { return base::Round(vatUnrounded(taxable, rate), 2); }
 
 double vatUnrounded(double taxable, double rate) { return taxable * rate / 100; }

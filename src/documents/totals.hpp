@@ -112,6 +112,9 @@ struct RoundingProfile {
 // documents store and print, and that other programs read back from the
 // tables. Two amounts are equal to the cent when their cents are.
 std::int64_t cents(double amount);
+// The same amount to the cent, as a figure: cents(amount) / 100, for a sum
+// of figures each taken as its line prints it.
+double toCent(double amount);
 
 // The VAT of `taxable` at `rate` percent, to the cent: the rule of each VAT
 // group of documentAmounts and of each charge of Charges::EachApart. The

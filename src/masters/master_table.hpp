@@ -156,8 +156,7 @@ std::optional<bool> openRecord(const OpenRecord& r);
 // (Refused) for a blank code and when mayCreate refuses; otherwise appended
 // through ui::appendUnique, which seeks the key again under the table's file
 // lock: found there (another workstation has just stored it), nothing is
-// appended and the user is told (Exists; with record.exists set to "" the
-// caller tells). New leaves the record filled, current, locked and logged. A
+// appended and the user is told record.exists (Exists). New leaves the record filled, current, locked and logged. A
 // write the disk refuses for lack of space is told as shell::savedOnDisk
 // tells it (Refused).
 ui::Appended createRecord(const OpenRecord& r);

@@ -34,7 +34,7 @@ class NewCodeTest : public LabelsTest {
 protected:
     void SetUp() override {
         LabelsTest::SetUp();
-        for (const char* t : {"Q_TABE03", "Q_TABE02", "Q_AGENTE", "Q_CAUCON", "Q_CAUVEN", "CCPCO", "MAGAZZ",
+        for (const char* t : {"Q_TABE01", "Q_TABE03", "Q_TABE02", "Q_AGENTE", "Q_CAUCON", "Q_CAUVEN", "CCPCO", "MAGAZZ",
                               "VETTORI", "VALUTE", "CATSTAT", "Q_CLIENT", "Q_MOVMAG", "Q_CICLI", "Q_DCICLI",
                               "KS_CICMT", "KS_CICMR", "KS_ETI_G", "KS_ETI_P", "KS_ETI_F", "PROVVI"})
             makeTable(t);
@@ -57,7 +57,7 @@ protected:
 
     // One workstation: the code typed and opened; then, when it was told
     // that the code is there already, the key screen is left; otherwise the
-    // new record is kept first. It tells on `waitingFd` when it first waits
+    // new record is kept first (PgDn). It tells on `waitingFd` when it first waits
     // for a lock. Whether it was told.
     bool workstation(const KeyScreen& s, int waitingFd) {
         testsupport::TellingWaitClock clock(waitingFd);
@@ -93,6 +93,10 @@ protected:
             std::fprintf(stderr, "%s ended on an error: %s\n", s.program, e.what());
             return false;
         }
+        // A screen that keeps a new code only when its page is saved tells
+        // there.
+        for (const auto& b : hl.messageBoxes())
+            told = told || b.text.find("creato da un'altra postazione") != std::string::npos;
         table::closeAll();
         return told;
     }
@@ -100,6 +104,7 @@ protected:
 
 TEST_F(NewCodeTest, TwoWorkstationsTypingOneNewCodeStoreItOnceAndTheSecondIsTold) {
     const KeyScreen screens[] = {
+        {"pr11_old", "", "Q_TABE01", "COD_DIT", "N1", "Ditta"},
         {"pr12", "", "Q_TABE03", "COD_IVA", "N1"},
         {"pr13", "", "Q_TABE02", "COD_PAG", "N1", "Ricevuta"},
         {"pr14", "", "Q_AGENTE", "COD_AGE", "N1", "Agente"},
