@@ -6,6 +6,7 @@
 #include "masters/company.hpp"
 #include "masters/field_checks.hpp"
 #include "masters/form_parts.hpp"
+#include "masters/master_table.hpp"
 #include "platform/base/picture.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
@@ -300,14 +301,17 @@ private:
             // Stored whole under the file lock, unless another workstation
             // has stored the row meanwhile: then the form stays, now on the
             // existing row, and a second save writes into it.
-            ui::UniqueRecord row = newRow(v_);
-            row.fill = [&](table::WorkArea& a) { write(a, r); };
-            const ui::Appended done = ui::appendUnique(row);
+            OpenRecord row;
+            row.code = rowKey(v_);
+            row.record = newRow(v_);
+            row.record.fill = [&](table::WorkArea& a) { write(a, r); };
+            const ui::Appended done = createRecord(row);
             if (done == ui::Appended::Exists) {
                 found_ = true;
                 ui::tipo(1);
             }
             if (done != ui::Appended::New) return false;
+            w.unlock();
         } else if (!w.seek(Value(rowKey(v_)), false) || !ui::NetFunz("RLOCK")) {
             return false;
         } else {

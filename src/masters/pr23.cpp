@@ -10,6 +10,7 @@
 #include "masters/field_checks.hpp"
 #include "masters/fine_art.hpp"
 #include "masters/form_parts.hpp"
+#include "masters/master_table.hpp"
 #include "masters/order_commitments.hpp"
 #include "masters/stampa23.hpp"
 #include "platform/base/date.hpp"
@@ -236,20 +237,21 @@ private:
     bool save() {
         table::WorkArea& w = articles();
         if (!trovato_) {
-            switch (appendArticle(cod_art_.text())) {
-            case NewArticle::Appended:
+            // The key screens' open step, creating half: the code sought again
+            // under the table's file lock.
+            const std::string code = base::Padr(cod_art_.text(), kArticleCodeWidth);
+            OpenRecord r = openCode(code, "COD_ART");
+            r.record.tag = kArticleByCode;
+            r.record.exists = "L'articolo " + base::Trim(code) +
+                              " e' stato creato nel frattempo da un altro utente.;I dati non sono stati salvati.";
+            switch (createRecord(r)) {
+            case ui::Appended::New:
                 // Stored from here on: a save that the disk stops below is
                 // taken up again on this record.
                 trovato_ = true;
                 break;
-            case NewArticle::Exists:
-                ui::Msg("Anagrafica Articoli",
-                        "L'articolo " + base::Trim(cod_art_.text()) +
-                            " e' stato creato nel frattempo da un altro utente.;I dati non sono stati salvati.",
-                        "K", "!");
-                articles().unlock();
-                return false;
-            case NewArticle::Refused: return false;
+            case ui::Appended::Exists: articles().unlock(); return false;
+            case ui::Appended::Refused: return false;
             }
         } else if (!w.seek(cod_art_, false) || !ui::NetFunz("RLOCK")) {
             return false;

@@ -43,20 +43,6 @@ int codeWidth(const table::WorkArea& w) {
     return n > 0 ? w.field(n).length : 0;
 }
 
-// Appends the new code under the table's file lock, looking for it once more
-// there: another workstation may have stored it since the key screen looked.
-bool appendCode(const std::string& season, const std::string& code) {
-    ui::UniqueRecord r;
-    r.tag = 1;
-    r.key = Value(season + code);
-    r.exists = "Codice " + base::Trim(code) + " gia' esistente;(creato da un'altra postazione).";
-    r.fill = [&](table::WorkArea& w) {
-        if (!season.empty()) w.fieldPut("STAG", Value(season));
-        w.fieldPut("COD", Value(code));
-    };
-    return ui::appendUnique(r) == ui::Appended::New;
-}
-
 // The new record takes every field of the clone source of the season (the
 // same season), then its own code again; a blank or missing source copies
 // nothing. The new record and the controlling order stay as they were.
@@ -109,19 +95,24 @@ int keyScreen(const MasterScreen& s, int width, Value& code, Value& source) {
     return ui::GRead(keys, 0);
 }
 
-// Opens the record of `code` (appending it when new); false when refused.
-bool openRecord(const MasterScreen& s, const std::string& code, const std::string& source, bool isNew) {
+// Opens the record of `code` (appended, and cloned from `source`, when new);
+// whether it is new, none when refused.
+std::optional<bool> openRecord(const MasterScreen& s, const std::string& code, const std::string& source) {
     table::WorkArea& w = select(s.table);
-    if (!isNew) return ui::NetFunz("RLOCK");
-    if (ui::sysLiv() > kEditLiv) {
-        kesmo::haberdashery::refuse(base::Upper(s.routine), "Inserimento nuova voce:;Privilegi insufficienti.");
-        return false;
-    }
-    if (ui::IsEmpty(Value(base::Trim(code)))) return false;
     const std::string season = s.seasonBound ? kesmo::currentSeason() : std::string();
-    if (!appendCode(season, code)) return false;
-    if (s.seasonBound) cloneInto(w, code, source);
-    return true;
+    masters::OpenRecord r;
+    r.code = code;
+    r.tellsBlank = true;
+    r.record.key = Value(season + code);
+    r.record.fill = [season, code](table::WorkArea& n) {
+        if (!season.empty()) n.fieldPut("STAG", Value(season));
+        n.fieldPut("COD", Value(code));
+    };
+    r.mayCreate =
+        masters::createUpTo(kEditLiv, base::Upper(s.routine), "Inserimento nuova voce:;Privilegi insufficienti.");
+    const std::optional<bool> isNew = masters::openRecord(r);
+    if (isNew && *isNew && s.seasonBound) cloneInto(w, code, source);
+    return isNew;
 }
 
 // The edit screen of the open record; the key that ended its read and
@@ -252,9 +243,9 @@ bool runMasterScreen(const MasterScreen& s) {
     k.readKey = [&] { return keyScreen(s, width, code, source); };
     k.open = [&]() -> std::optional<bool> {
         typed = base::Padr(code.text(), static_cast<std::size_t>(width));
-        const bool isNew = !ui::GSeek(Value(typed));
-        if (!openRecord(s, typed, base::Padr(source.text(), static_cast<std::size_t>(width)), isNew))
-            return std::nullopt;
+        const std::optional<bool> isNew =
+            openRecord(s, typed, base::Padr(source.text(), static_cast<std::size_t>(width)));
+        if (!isNew) return std::nullopt;
         t = &select(s.table);
         rec = t->recNo();
         return isNew;
