@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "masters/field_checks.hpp"
 #include "masters/form_parts.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/numbers.hpp"
@@ -54,12 +55,13 @@ get::GetBlock checkOf(const RecordInput& in) {
         auto items = in.items;
         return [items](get::Get&) { return ui::CmdList(items); };
     }
-    if (!in.notEmpty && !in.below && !in.nonNegative && !in.accepts) return {};
+    if (!in.notEmpty && !in.below && !in.nonNegative && !in.percent && !in.accepts) return {};
     return [in](get::Get& g) {
         const Value v = g.varGet();
         if (in.notEmpty && emptyValue(v)) return false;
         if (in.below && v.isNumber() && !(v.number() < *in.below)) return false;
         if (in.nonNegative && v.isNumber() && v.number() < 0) return false;
+        if (in.percent && !percentAccepted(v)) return false;
         if (in.accepts && !in.accepts(v)) return false;
         return true;
     };

@@ -46,6 +46,7 @@ struct RecordInput {
     bool notEmpty = false;            // refused while empty
     std::optional<double> below;      // numbers: accepted only below this value
     bool nonNegative = false;         // numbers: accepted when 0 or more
+    bool percent = false;             // numbers: a percentage of something, refused over 100 (told)
     std::function<bool(const base::Value&)> accepts;   // a check of its own
     std::string textAfter;            // drawn `textGap` columns after the input
     int textGap = 1;
@@ -73,6 +74,7 @@ struct RecordInput {
     RecordInput& list(std::vector<std::string> v) { kind = Kind::List; items = std::move(v); return *this; }
     RecordInput& required() { notEmpty = true; return *this; }
     RecordInput& positive() { nonNegative = true; return *this; }
+    RecordInput& percentage() { percent = true; return *this; }
     RecordInput& under(double limit) { below = limit; return *this; }
     RecordInput& check(std::function<bool(const base::Value&)> f) { accepts = std::move(f); return *this; }
     RecordInput& text(std::string t, int gap = 1) { textAfter = std::move(t); textGap = gap; return *this; }

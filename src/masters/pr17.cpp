@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "masters/company.hpp"
+#include "masters/field_checks.hpp"
 #include "masters/form_parts.hpp"
 #include "platform/base/picture.hpp"
 #include "platform/base/strings.hpp"
@@ -82,10 +83,11 @@ ui::UniqueRecord newRow(const PriceListVars& v) {
 // A discount field and the two further ones after "+" signs, on `row`.
 void discounts(get::GetList& list, int row, RowValues& r) {
     labelTo(row, 18, "Sconto");
-    get::addGetAtCursor(list, get::varOf(r.sconto), "sconto", "@K 999.99");
+    get::addGetAtCursor(list, get::varOf(r.sconto), "sconto", "@K 999.99", percentCheck());
     for (Value* d : {&r.sconto1, &r.sconto2}) {
         labelTo(row, pastLast(list) + 2, "+");
-        get::addGetAtCursor(list, get::varOf(*d), d == &r.sconto1 ? "sconto1" : "sconto2", "@K 999.99");
+        get::addGetAtCursor(list, get::varOf(*d), d == &r.sconto1 ? "sconto1" : "sconto2", "@K 999.99",
+                            percentCheck());
     }
 }
 

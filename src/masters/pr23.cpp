@@ -7,6 +7,7 @@
 #include "masters/article_picture.hpp"
 #include "masters/bill_of_materials.hpp"
 #include "masters/company.hpp"
+#include "masters/field_checks.hpp"
 #include "masters/fine_art.hpp"
 #include "masters/form_parts.hpp"
 #include "masters/order_commitments.hpp"
@@ -100,11 +101,17 @@ private:
         return {num("prezzo"), num("prezzoi"), num("costo"), num("ricarico"),
                 num("sconto3"), num("sconto4"), num("sconto5")};
     }
+    // The prices worked out from the one just typed, drawn again at once: a
+    // field without the focus shows its value anew, the one being left keeps
+    // what the read draws.
     void setPrices(const ArticlePrices& p, get::GetList& list) {
         v_["prezzo"] = p.prezzo;
         v_["prezzoi"] = p.prezzoi;
         v_["costo"] = p.costo;
-        for (const auto& g : list) g->display();
+        for (const auto& g : list) {
+            if (g->hasFocus()) g->display();
+            else g->updateBuffer();
+        }
     }
 
     // One showing of the key form; false when the program ends.
@@ -414,19 +421,19 @@ private:
         party(list, 13, "Fornitore (F)", "codice", "F");
         party(list, 14, "Conto Contabile", "codicep", "P");
         labelTo(16, 18, "Sconti Vendita");
-        field(list, "sconto", "@K 999.99");
+        field(list, "sconto", "@K 999.99", percentCheck());
         labelTo(16, cursorCol() + 3, "+");
-        field(list, "sconto1", "@K 999.99");
+        field(list, "sconto1", "@K 999.99", percentCheck());
         labelTo(16, cursorCol() + 3, "+");
-        field(list, "sconto2", "@K 999.99");
+        field(list, "sconto2", "@K 999.99", percentCheck());
         labelTo(16, cursorCol() + 15, "Provvigione");
         field(list, "provvi", "@K 99.99");
         labelTo(17, 18, "Sconti Acquisto");
-        field(list, "sconto3", "@K 999.99");
+        field(list, "sconto3", "@K 999.99", percentCheck());
         labelTo(17, cursorCol() + 3, "+");
-        field(list, "sconto4", "@K 999.99");
+        field(list, "sconto4", "@K 999.99", percentCheck());
         labelTo(17, cursorCol() + 3, "+");
-        field(list, "sconto5", "@K 999.99", derive(pr23_cst, list));
+        field(list, "sconto5", "@K 999.99", percentCheck(derive(pr23_cst, list)));
         labelTo(17, 60, "Cat.Statistica");
         at(list, 17, 62, "categor", "@!");
         ui::GetSet("...", list);

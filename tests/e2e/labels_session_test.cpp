@@ -29,6 +29,28 @@ protected:
         ASSERT_EQ(run({"python3", "-c", kLegendWriter, (data_.path() / "KSM" / "SYMBOL" / "AAA-LEGENDA.PNG").string()}),
                   0);
     }
+    // Kesmo S.p.a. > Merceria > Modelli, the season asked first; the model
+    // GIACCA, and from its inserts' lookup (Ins in the list) the key screen
+    // of the compositions.
+    void toCompositionOfTheModel() {
+        choose("k", {"m", "Down", "Down", "Return"});
+        ASSERT_TRUE(window("Stagione di Produzione")) << titles();
+        keys({"Return"});
+        ASSERT_TRUE(window("Tabella stagioni di produzione")) << titles();
+        keys({"Return"});
+        ASSERT_TRUE(window("Stagione di produzione", 40s)) << titles();
+        keys({"Return"});
+        ASSERT_TRUE(window("S26 - Scheda Modelli", 40s)) << titles();
+        type("GIACCA");
+        ASSERT_TRUE(press({"Next"})) << "the model not shown: " << titles();
+        // Description, check, descriptive label, then the inserts: its list.
+        keys({"Tab", "Tab", "Tab", "F2"});
+        ASSERT_TRUE(window("Codici Composiz per Etichette", 40s)) << titles();
+        screenshot("e2e_labels_lookup.png");
+        keys({"Insert"});
+        ASSERT_TRUE(window("S26 - Scheda Composiz. per Etichette", 40s)) << titles();
+        EXPECT_TRUE(settled(40s)) << titles();
+    }
     static constexpr const char* kLegendWriter = R"~(
 import struct, sys, zlib
 w, h = 600, 200
@@ -56,27 +78,10 @@ TEST_F(LabelsSession, ACompositionAndAMaterialFromTheLookupsOfAModel) {
     start("e2e_labels.log", kBareMachine);
     ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
 
-    // Kesmo S.p.a. > Merceria > Modelli; the season asked first.
-    choose("k", {"m", "Down", "Down", "Return"});
-    ASSERT_TRUE(window("Stagione di Produzione")) << titles();
-    keys({"Return"});
-    ASSERT_TRUE(window("Tabella stagioni di produzione")) << titles();
-    keys({"Return"});
-    ASSERT_TRUE(window("Stagione di produzione", 40s)) << titles();
-    keys({"Return"});
-    ASSERT_TRUE(window("S26 - Scheda Modelli", 40s)) << titles();
-    type("GIACCA");
-    ASSERT_TRUE(press({"Next"})) << "the model not shown: " << titles();
-    // Description, check, descriptive label, then the inserts: its list.
-    keys({"Tab", "Tab", "Tab", "F2"});
-    ASSERT_TRUE(window("Codici Composiz per Etichette", 40s)) << titles();
-    screenshot("e2e_labels_lookup.png");
-    keys({"Insert"});
+    ASSERT_NO_FATAL_FAILURE(toCompositionOfTheModel());
 
     // A new composition cloned from C1: the code fills its field, so the
     // cursor goes on to "Clona da:" by itself.
-    ASSERT_TRUE(window("S26 - Scheda Composiz. per Etichette", 40s)) << titles();
-    EXPECT_TRUE(settled(40s)) << titles();
     screenshot("e2e_labels_composition_key.png");
     type("N1");
     type("C1");
@@ -147,5 +152,46 @@ TEST_F(LabelsSession, ACompositionAndAMaterialFromTheLookupsOfAModel) {
     EXPECT_EQ(fieldOfRecords(data_.path() / "KS_ETI_M.DBF", "COD"),
               (std::vector<std::string>{base::Padr("LINO", 20), base::Padr("LANA", 20)}));
     EXPECT_EQ(fieldOfRecords(data_.path() / "KS_ETI_M.DBF", "DESLING1")[1], base::Padr("Wool", 20));
+    EXPECT_FALSE(fs::exists(data_.path() / "ERROR.LOG"));
+}
+
+// The composition C1 opened from the same lookup: a material on no file is
+// refused by its lookup, and Esc answered "Si'" to "Salvo i dati
+// modificati?" does not store it either: a box says why and where materials
+// are made, and the composition keeps its linen.
+TEST_F(LabelsSession, AMaterialOnNoFileIsNotStoredByEscAnsweredYes) {
+    ASSERT_NO_FATAL_FAILURE(seed());
+    ASSERT_TRUE(screen_->windowManager()) << "openbox non avviato (scripts/setup.sh lo installa)";
+    start("e2e_labels_esc_yes.log", kBareMachine);
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+    ASSERT_NO_FATAL_FAILURE(toCompositionOfTheModel());
+    type("C1");                        // the code fills its field: past "Clona da:"
+    ASSERT_TRUE(press({"Next"})) << "C1 not shown: " << titles();
+
+    // The first component's material: LANX is on no file.
+    keys({"Tab", "Tab", "Tab"});
+    type("LANX");
+    keys({"Tab"});
+    ASSERT_TRUE(window("Codici materiali per Etichette", 40s)) << titles();
+    ASSERT_TRUE(press({"Escape"}, 30s, "Codici materiali per Etichette")) << titles();
+    EXPECT_TRUE(settled(40s)) << titles();
+    screenshot("e2e_labels_unknown_material.png");
+    const std::string box = opened({"Escape"});   // "Salvo i dati modificati?": Si'
+    ASSERT_EQ(box, "Uscita Editing") << titles();
+    ASSERT_TRUE(press({"Left", "Left", "space"}, 30s, box)) << titles();
+    ASSERT_TRUE(window("Composiz. 1", 40s)) << "the save not refused: " << titles();
+    screenshot("e2e_labels_unknown_material_refused.png");
+    ASSERT_TRUE(press({"Return"}, 30s, "Composiz. 1")) << titles();
+    // The screen read again; left, the record as it was opened.
+    ASSERT_TRUE(window("S26 - Scheda Composiz. per Etichette", 40s)) << titles();
+    EXPECT_TRUE(settled(40s)) << titles();
+    screenshot("e2e_labels_unknown_material_again.png");
+    ASSERT_TRUE(escapeFrom("S26 - Scheda Composiz. per Etichette")) << titles();
+    ASSERT_TRUE(escapeFrom("Codici Composiz per Etichette")) << titles();
+    ASSERT_TRUE(escapeFrom("S26 - Scheda Modelli")) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+
+    EXPECT_EQ(fieldOfRecords(data_.path() / "KS_ETI_C.DBF", "ETI_M1"),
+              (std::vector<std::string>{base::Padr("LINO", 20)}));
     EXPECT_FALSE(fs::exists(data_.path() / "ERROR.LOG"));
 }

@@ -179,6 +179,42 @@ TEST_F(Pr23Test, ANewArticleDerivesItsPricesAndIsAppendedOnlyWhenSaved) {
     EXPECT_EQ(logFileRows(), 0u);
 }
 
+// The net price worked out from a price with VAT is drawn at once, not only
+// stored; a discount over 100 is refused with a word.
+TEST_F(Pr23Test, TheNetPriceIsDrawnAgainAtOnceAndADiscountOver100IsRefused) {
+    std::vector<std::string> shown;
+    event::hotKeys().bind(K_F12, [&shown](const Value&, const Value&, event::EventTarget*) {
+        for (const auto& g : ui::Getlist())
+            if (g->name() == "prezzo" || g->name() == "prezzoi") shown.push_back(base::Alltrim(g->buffer()));
+        return Value();
+    });
+    type("P");
+    keys({K_ENTER});
+    enters(9);              // to the VAT code
+    type("22");
+    keys({K_ENTER, K_ENTER});  // the net price 5 kept: with VAT 6.10
+    keys({K_F12});
+    type("12.21");
+    keys({K_ENTER});        // with VAT 12.21: net 10.01
+    keys({K_F12});
+    enters(2);              // supplier, account
+    type("123");
+    keys({K_ENTER});        // refused: the first sales discount keeps the focus
+    hl.answer(Answer::Ok);
+    type("100");
+    keys({K_ENTER, K_PGDN, K_ESC});
+    run();
+    event::hotKeys().unbind(K_F12);
+    EXPECT_EQ(shown, (std::vector<std::string>{"5.00", "6.10", "10.01", "12.21"}));
+    const Row r = article("P");
+    EXPECT_DOUBLE_EQ(r.at("PREZZO").number(), 10.01);
+    EXPECT_DOUBLE_EQ(r.at("PREZZOI").number(), 12.21);
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].title, "Percentuale");
+    EXPECT_EQ(hl.messageBoxes()[0].text, "Valore 123.00 non ammesso:\r\nuna percentuale non puo' superare 100.");
+    EXPECT_EQ(rowsOf("Q_ARTICO", {"SCONTO"})[0].at("SCONTO").number(), 100);
+}
+
 TEST_F(Pr23Test, EscWritesNothingPgDnSavesTheCommittedFigureIsNeverSaved) {
     type("P");
     keys({K_ENTER, K_ENTER});

@@ -24,6 +24,8 @@ protected:
     };
     void SetUp() override {
         StartupTest::SetUp();
+        // A folder with its company record: the boxes counted are the entries'.
+        appendRows("Q_TABE01", {{{"COD_DIT", "001"}}});
         ASSERT_TRUE(start());
         seen_ = {};
         macro::registerFunction("pr41_menu", [this](std::span<const base::Value>) -> base::Value {
