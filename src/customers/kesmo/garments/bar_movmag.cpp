@@ -214,7 +214,10 @@ bool Bar_movmag(PostingList& aMovMag, std::string_view cCodice, std::string_view
                                   {"COD_VEN", std::string(kGarmentMovements[static_cast<std::size_t>(n - 1)].code)},
                                   {"MOVIMENTI", std::to_string(m.recCount())}};
     documents::SaveIntent intent;
-    intent.begin(kProgram, record);
+    if (!intent.begin(kProgram, record)) {
+        release();
+        return appendGivenUp(barcode, cCausale);
+    }
     const std::string year = base::Left(masters::workingDate().dtos(), 4);
     if (!stock::appendNumberedMovement(year)) {
         intent.end();

@@ -71,6 +71,11 @@ std::optional<Exchanged> exchange(const std::string& from, const std::string& to
     // Recorded before its first write: an exchange cut short is taken back
     // whole at the next start.
     LoadRecord record("art_scambio", {base::Padr(from, 20), base::Padr(to, 20)});
+    if (!record.begun()) {
+        m.unlock();
+        ui::Msg(kTitle, "Scambio non registrato:;impossibile scrivere nella cartella dei dati.", "K", "X");
+        return std::nullopt;
+    }
     const std::optional<std::uint32_t> unloading = post(annomag, from, -quantity, out.unloading, record);
     if (!unloading) {
         record.done();

@@ -23,6 +23,8 @@ public:
     // `program` names the recovery ("Ord_f_car", "art_scambio"); `articles`
     // are summed again when the load is taken back.
     LoadRecord(const std::string& program, const std::vector<std::string>& articles);
+    // Whether the record was written (else the load must write nothing).
+    bool begun() const { return intent_.active(); }
     // The current row's QTAORD and STATUS, and the current header's STATUS
     // (none when `header` is null), before the first change of them, and
     // what the row's QTAORD will be once `served` is taken off it.

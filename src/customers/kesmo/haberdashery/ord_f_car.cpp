@@ -183,6 +183,13 @@ ArrivalOutcome loadArrival(const Arrival& a) {
     // Recorded before its first write: a load cut short is taken back whole
     // at the next start.
     LoadRecord record("Ord_f_car", {art});
+    if (!record.begun()) {
+        // The data folder takes no record: nothing is loaded.
+        rows.unlock();
+        out.locked = false;
+        ui::Msg("Carico", "Articolo non caricato:;impossibile scrivere nella cartella dei dati.", "K", "X");
+        return out;
+    }
     double left = a.quantity;
     std::optional<std::uint32_t> last;
     for (; !rows.eof() && raw(rows, "COD_ART") == art && left > 0; rows.skip(1)) {

@@ -29,7 +29,7 @@ struct Arrival {
 };
 // What the allocation did.
 struct ArrivalOutcome {
-    bool locked = false;             // the order rows' file lock was had
+    bool locked = false;             // the order rows' file lock was had and the load recorded
     int movements = 0;               // loading movements written
     double unloaded = 0;             // quantity that no row of the arrival could take
     std::vector<std::string> noMovement;  // rows lowered without a movement: "ANNO/ORDINE riga N"

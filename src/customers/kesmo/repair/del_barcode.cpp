@@ -131,9 +131,12 @@ std::string cancelBarcode(const std::string& value) {
             table::current()->goTo(found[i].second);
             held = ui::NetFunz("RLOCK");
         }
+        documents::SaveIntent intent;
+        if (held && !intent.begin(kProgram, intentOf(stag, barcode, art, found))) {
+            held = false;
+            line = value + " NON CANCELLATO: CARTELLA DEI DATI NON SCRIVIBILE" + kCrlf;
+        }
         if (held) {
-            documents::SaveIntent intent;
-            intent.begin(kProgram, intentOf(stag, barcode, art, found));
             g->goTo(grec);
             // An article whose lock is given up is summed by the next start.
             if (carryOut(*g, found, barcode, art))

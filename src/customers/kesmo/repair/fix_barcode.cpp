@@ -135,7 +135,7 @@ UnloadOutcome unloadToCancelled(const std::string& barcode, const std::string& c
                                   {"CAPO", std::to_string(grec)},
                                   {"MOVIMENTI", std::to_string(m->recCount())}};
     documents::SaveIntent intent;
-    intent.begin(kProgram, record);
+    if (!intent.begin(kProgram, record)) return done({" ABORTITO", "CARTELLA DEI DATI NON SCRIVIBILE"});
     const base::Date today = masters::workingDate();
     std::string number;
     if (!stock::appendNumberedMovement(base::Left(today.dtos(), 4), &number)) {

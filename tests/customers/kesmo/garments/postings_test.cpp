@@ -16,6 +16,7 @@
 #include "platform/headless/recording_pres_space.hpp"
 #include "ui/form_stack.hpp"
 #include "support/books_check.hpp"
+#include "support/full_disk.hpp"
 #include "support/workstations.hpp"
 
 using base::Value;
@@ -199,6 +200,29 @@ TEST_F(PostingsTest, AGarmentOrTheMovementsHeldElsewhereLeaveStatusAndStockAsThe
         EXPECT_EQ(garmentRow("S26", "26AB00000001").at("X_STATUS"), "   ") << held;
         EXPECT_NE(screenLog().find("ERR Bar_movmag 26AB00000001 RIL. S26-X"), std::string::npos) << held;
     }
+}
+
+// A data folder that takes no record: the posting writes nothing and is
+// told as one given up.
+TEST_F(PostingsTest, AFolderThatTakesNoRecordPostsNothing) {
+    makeTable("KS_R_BAR", {garment("S26", "26AB00000001", kArt, "   ")});
+    earlierMovements();
+    hl.answer(Answer::Ok);  // "ERRORE BAR_MOVMAG"
+    standOn("S26", "26AB00000001");
+    auto disk = std::make_shared<testsupport::FullDisk>();
+    table::setFileSystem(disk);
+    disk->fill(".TXT");
+    kesmo::PostingList list;
+    EXPECT_FALSE(kesmo::Bar_movmag(list, "C0001234", "RIL. S26-X", "   ", "ASS", "S26"));
+    table::setFileSystem(nullptr);
+    EXPECT_TRUE(list.empty());
+    ASSERT_FALSE(hl.messageBoxes().empty());
+    EXPECT_EQ(hl.messageBoxes().back().text, "Comunicare al programmatore:\r\n26AB00000001 RIL. S26-X");
+    // The garment's lock let go: another workstation takes it.
+    EXPECT_TRUE(testsupport::changeElsewhere("KS_R_BAR", 1, [](table::WorkArea&) {}));
+    table::closeAll();
+    EXPECT_TRUE(garmentMovements().empty());
+    EXPECT_EQ(garmentRow("S26", "26AB00000001").at("X_STATUS"), "   ");
 }
 
 TEST_F(PostingsTest, AWorkstationKilledAtAnyWriteLeavesTheStatusWithItsMovementOrWithout) {

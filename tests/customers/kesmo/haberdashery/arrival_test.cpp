@@ -12,6 +12,7 @@
 #include "haberdashery_fixture.hpp"
 #include "platform/event/codes.hpp"
 #include "support/books_check.hpp"
+#include "support/full_disk.hpp"
 #include "support/workstations.hpp"
 
 using namespace event;
@@ -298,6 +299,40 @@ TEST_F(ArrivalTest, ALockHeldAtAnotherWorkstationGivenUpWritesNothing) {
         other.release();
         EXPECT_EQ(movements(), std::vector<std::string>{});
         EXPECT_EQ(rowStates(), (std::vector<std::string>{"4| ", "5| ", "10| "}));
+    }
+}
+
+// A data folder that takes no record: neither a load nor an exchange writes
+// anything, and the clerk is told why.
+TEST_F(ArrivalTest, AFolderThatTakesNoRecordLoadsAndExchangesNothing) {
+    const struct {
+        const char* table;
+        const char* told;
+        std::function<bool()> load;
+    } cases[] = {{"ORDRIG", "Carico: Articolo non caricato:\r\nimpossibile scrivere nella cartella dei dati.",
+                  [] { return loadArrival({"", "DDT7", "C", kArt, 6}).locked; }},
+                 {"Q_MOVMAG", "Scambio Articoli: Scambio non registrato:\r\nimpossibile scrivere nella cartella dei dati.",
+                  [] { return exchange("BOT01", "ZIP20", 2).has_value(); }}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        table::closeAll();
+        const std::size_t seen = boxTexts().size();
+        hl.answer(Answer::Ok);
+        openOrders();
+        auto disk = std::make_shared<testsupport::FullDisk>();
+        table::setFileSystem(disk);
+        disk->fill(".TXT");
+        EXPECT_FALSE(c.load());
+        table::setFileSystem(nullptr);
+        table::closeAll();
+        ASSERT_EQ(boxTexts().size(), seen + 1);
+        EXPECT_EQ(boxTexts()[seen], c.told);
+        EXPECT_EQ(movements(), std::vector<std::string>{});
+        EXPECT_EQ(rowStates(), (std::vector<std::string>{"4| ", "5| ", "10| "}));
+        EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+        // Nothing is held: another workstation locks what the load locked.
+        testsupport::LockHolder other(c.table, 0);
+        EXPECT_TRUE(other.locked());
     }
 }
 

@@ -5,7 +5,8 @@
 // of the shipment once. A row marked sent cannot be taken out of its
 // movement nor have its takings changed. A kill right after a row's blank
 // append leaves no blank row once the next start has run, and a removal from
-// a movement killed half-way is written whole by it.
+// a movement killed half-way is written whole by it, but never over another
+// garment put on its row since.
 #include <cstdio>
 #include <map>
 #include <set>
@@ -17,6 +18,7 @@
 #include "documents/save_intent.hpp"
 #include "outlets_fixture.hpp"
 #include "platform/table/workspace.hpp"
+#include "shell/intent_record.hpp"
 #include "support/books_check.hpp"
 #include "support/workstations.hpp"
 
@@ -59,6 +61,19 @@ protected:
         }
         table::closeAll();
     }
+    // Movement 000002 of three sales (kSold and two others), alone in SCONTRI.
+    void threeSales() {
+        table::closeAll();
+        makeTable("SCONTRI");
+        loaded(kThree);
+        table::WorkArea& w = kesmo::outlets::outletRows();
+        const std::string number = kesmo::outlets::nextMovementNumber(w, "2026");
+        ASSERT_EQ(number, "000002");
+        for (const std::string& g : kThree)
+            EXPECT_EQ(kesmo::outlets::addGarment({{"2026", number}, day, g}).what, kesmo::outlets::Scan::Added);
+        table::closeAll();
+    }
+    const std::vector<std::string> kThree{kSold, "800000000091", "800000000092"};
     // A sale of kSold in a new movement.
     void sell() {
         table::WorkArea& w = kesmo::outlets::outletRows();
@@ -217,18 +232,6 @@ TEST_F(SentRowsTest, ADayEndKilledWhileMarkingItsRowsSendsNoRowTwice) {
 // next start writes the removal whole, so the movement holds its three rows
 // numbered 1 to 3 or the two others numbered 1 and 2, never a gap.
 TEST_F(SentRowsTest, ARemovalKilledAtAnyWriteIsWrittenWholeAtTheNextStart) {
-    const std::vector<std::string> garments{kSold, "800000000091", "800000000092"};
-    const auto threeSales = [&] {
-        table::closeAll();
-        makeTable("SCONTRI");
-        loaded(garments);
-        table::WorkArea& w = kesmo::outlets::outletRows();
-        const std::string number = kesmo::outlets::nextMovementNumber(w, "2026");
-        ASSERT_EQ(number, "000002");
-        for (const std::string& g : garments)
-            EXPECT_EQ(kesmo::outlets::addGarment({{"2026", number}, day, g}).what, kesmo::outlets::Scan::Added);
-        table::closeAll();
-    };
     const auto remove = [] { return kesmo::outlets::removeGarment({"2026", "000002"}, kSold).what; };
     threeSales();
     const std::vector<std::string> before = storedRows();
@@ -257,4 +260,43 @@ TEST_F(SentRowsTest, ARemovalKilledAtAnyWriteIsWrittenWholeAtTheNextStart) {
     }
     EXPECT_TRUE(ended);
     EXPECT_EQ(removed, (std::set<bool>{false, true}));
+}
+
+// A removal killed once recorded, before its first write; then another
+// program puts another garment on the row it was to take out. The next start
+// leaves the row and the others' numbers as they are, and names the row.
+TEST_F(SentRowsTest, ARemovalTakenBackOverAnotherGarmentOnItsRowLeavesItAndNamesIt) {
+    threeSales();
+    const std::vector<std::string> before = storedRows();
+    const testsupport::FolderSnapshot fresh(base::dataFolder());
+    const auto soldRow = [] {
+        std::uint32_t rec = 0;
+        table::closeAll();
+        if (table::use("SCONTRI") == table::OpenResult::Ok)
+            for (table::WorkArea& w = *table::current(); !w.eof() && !rec; w.skip(1))
+                if (!w.deleted() && w.fieldGet("NUM_SCO").text() == "000002" &&
+                    base::Trim(w.fieldGet("BARCODE").text()) == kSold)
+                    rec = w.recNo();
+        table::closeAll();
+        return rec;
+    };
+    const long step = testsupport::killAtLastRecordedStep(
+        fresh, [] { kesmo::outlets::removeGarment({"2026", "000002"}, kSold); },
+        [&] { return shell::intentLeft("spc_barcode") && soldRow() != 0; });
+    ASSERT_GT(step, 0);
+    EXPECT_EQ(storedRows(), before);
+    const std::uint32_t rec = soldRow();
+    ASSERT_TRUE(testsupport::changeElsewhere("SCONTRI", rec, [](table::WorkArea& w) {
+        w.fieldPut("BARCODE", base::Value(std::string("800000000099")));
+    }));
+    const std::size_t seen = boxes().size();
+    hl.answer(Answer::Ok);
+    shell::recoverIntents();
+    table::closeAll();
+    EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+    std::vector<std::string> expected = before;
+    expected[3].replace(expected[3].size() - 12, 12, "800000000099");
+    EXPECT_EQ(storedRows(), expected);
+    ASSERT_GT(boxes().size(), seen);
+    EXPECT_NE(boxes()[seen].find("SCONTRI record " + std::to_string(rec)), std::string::npos) << boxes()[seen];
 }

@@ -7,6 +7,7 @@
 #include "customers/kesmo/repair/fix_barcode.hpp"
 #include "customers/kesmo/repair/programs.hpp"
 #include "repair_fixture.hpp"
+#include "support/full_disk.hpp"
 #include "platform/event/key_bindings.hpp"
 #include "platform/window/form.hpp"
 #include "platform/window/mle.hpp"
@@ -125,6 +126,23 @@ TEST_F(BarcodeToolsTest, ARowHeldElsewhereStopsTheCancellationBeforeAnyChange) {
     EXPECT_TRUE(freeElsewhere("KS_R_BAR"));
     EXPECT_TRUE(freeElsewhere("KS_R_MAG"));
     other.release();
+    table::closeAll();
+    EXPECT_EQ(garmentRow("S26", "26PA00000001").at("X_STATUS"), "ASS");
+    EXPECT_EQ(docRows().size(), 4u);
+    EXPECT_EQ(movements().size(), 5u);
+}
+
+// A data folder that takes no record: nothing is cancelled, the line says
+// why, and every lock taken is let go.
+TEST_F(BarcodeToolsTest, AFolderThatTakesNoRecordCancelsNothing) {
+    auto disk = std::make_shared<testsupport::FullDisk>();
+    table::setFileSystem(disk);
+    disk->fill(".TXT");
+    hl.answer(Answer::Yes);
+    EXPECT_EQ(kesmo::repair::cancelBarcode("26PA00000001"),
+              "26PA00000001 NON CANCELLATO: CARTELLA DEI DATI NON SCRIVIBILE\r\n");
+    table::setFileSystem(nullptr);
+    for (const char* t : {"KS_R_BAR", "KS_R_MAG", "Q_MOVMAG"}) EXPECT_TRUE(freeElsewhere(t)) << t;
     table::closeAll();
     EXPECT_EQ(garmentRow("S26", "26PA00000001").at("X_STATUS"), "ASS");
     EXPECT_EQ(docRows().size(), 4u);
@@ -275,6 +293,20 @@ TEST_F(UnloadTest, AGarmentHeldElsewhereIsAbortedAndLeftAsItWas) {
     EXPECT_EQ(o.error, "FILE OCCUPATO");
     EXPECT_TRUE(freeElsewhere("Q_MOVMAG"));
     other.release();
+    table::closeAll();
+    EXPECT_EQ(garmentRow("S26", "26PA00000001").at("X_STATUS"), "ASS");
+    EXPECT_TRUE(unloads().empty());
+}
+
+TEST_F(UnloadTest, AFolderThatTakesNoRecordAbortsTheUnload) {
+    auto disk = std::make_shared<testsupport::FullDisk>();
+    table::setFileSystem(disk);
+    disk->fill(".TXT");
+    const kesmo::repair::UnloadOutcome o = kesmo::repair::unloadToCancelled("26PA00000001", "RESO");
+    table::setFileSystem(nullptr);
+    EXPECT_EQ(o.log, " ABORTITO");
+    EXPECT_EQ(o.error, "CARTELLA DEI DATI NON SCRIVIBILE");
+    EXPECT_TRUE(freeElsewhere("KS_R_BAR"));
     table::closeAll();
     EXPECT_EQ(garmentRow("S26", "26PA00000001").at("X_STATUS"), "ASS");
     EXPECT_TRUE(unloads().empty());
