@@ -64,16 +64,11 @@ constexpr const char* kYearProgram = "cont_dip_cambioanno";
 // sum of its bytes): the change is carried on only over that file, not over
 // one another program wrote after the cut.
 std::string digestOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::uint64_t h = 14695981039346656037ull, n = 0;
-    char buf[65536];
-    while (in) {
-        in.read(buf, sizeof buf);
-        for (std::streamsize i = 0; i < in.gcount(); ++i) h = (h ^ static_cast<unsigned char>(buf[i])) * 1099511628211ull;
-        n += static_cast<std::uint64_t>(in.gcount());
-    }
-    return std::to_string(n) + ":" + std::to_string(h);
+    const std::optional<std::string> read = base::readWholeFile(path);
+    if (!read) return {};
+    std::uint64_t h = 14695981039346656037ull;
+    for (const char c : *read) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return std::to_string(read->size()) + ":" + std::to_string(h);
 }
 
 shell::IntentLines recordLines(const Settings& next, const std::string& digest) {
