@@ -53,6 +53,7 @@ void readBrowseField(TableBrowse* b, get::Get& g) {
                     event::hotKeys().bound(k))
                     GetHandleEvent(g, k, {}, {}, nullptr);
             } else if (e.target == b) {
+                if (e.code == event::E_LBCLICK) b->wholeNumberSkipped = b->refusingDecimals = false;
                 b->handleEvent(e);  // clicks and selections on the rows
             } else {
                 GetHandleEvent(g, e.code, e.mp1, e.mp2, e.target);
@@ -87,6 +88,17 @@ bool EditCellBrowse(TableBrowse& b, int firstKey) {
     const bool updated = rs.updated;
     window::Window* before = window::AppWindow();
     b.setHilite(false);
+    // A field of the form that keeps the focus while the cell is edited (the
+    // editor was opened by a button or the menu) is drawn without it: the
+    // highlight is where the keys go.
+    const get::GetPtr outer = get::GETACTIVE();
+    const bool dimOuter = outer && outer->hasFocus() && b.isActiveField && !b.isActiveField();
+    struct Undim {
+        const get::GetPtr& g;
+        bool on;
+        ~Undim() { if (on && g->hasFocus()) g->display(); }
+    } undim{outer, dimOuter};
+    if (dimOuter) outer->displayIdle();
     const int col = b.colPos();
     // The number column of numbered rows is not edited: the cursor goes past it.
     if (b.frozenLeft() > 0 && col <= b.frozenLeft() && b.editType == 'I') {
@@ -115,7 +127,9 @@ bool EditCellBrowse(TableBrowse& b, int firstKey) {
     s.owner = form;
     window::Form* ed = window::CreateForm(s);
     ed->setCargo(base::Array{windowKey(1), windowKey(2), std::string("n/d")});
-    ed->setColorSet("B/W*, B/W*, B/W*, B/W*, B/W*");
+    // The cell drawn fully selected while the first key replaces it, then
+    // with its caret.
+    ed->setColorSet("B/W*, W+/B, B/W*, B/W*, B/W*");
     window::SetAppWindow(ed);
     ed->setModal(window::ModalState::ApplicationModal);
     window::SetAppFocus(ed);
@@ -140,6 +154,7 @@ bool EditCellBrowse(TableBrowse& b, int firstKey) {
     ui::READMODAL(list);
     // How the cell was left, whatever the checks run on leaving it read.
     const int exit = g.exitState;
+    const bool wholeSkipped = exit == get::GE_ENTER && g.type() == 'N' && g.leftFull() && g.decimals() == 0;
     list.clear();
     w->goTo(w->recNo());  // the record is written at once
     get::READEXIT(exitBefore);
@@ -155,6 +170,8 @@ bool EditCellBrowse(TableBrowse& b, int firstKey) {
     if (exit == get::GE_UP) b.navigate(window::NAV_PREV_ROW);
     else if (exit == get::GE_DOWN) b.navigate(window::NAV_NEXT_ROW);
     else if (exit != get::GE_ESCAPE) b.navigate(window::NAV_NEXT_COL);
+    b.wholeNumberSkipped = wholeSkipped;
+    b.refusingDecimals = false;
     // The current cell is drawn again while the browse keeps the keyboard.
     b.setHilite(!b.isActiveField || b.isActiveField());
     b.refreshAll();

@@ -1,5 +1,6 @@
 #include "ui/read_engine.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -14,9 +15,12 @@
 #include "platform/window/form.hpp"
 #include "platform/window/menu.hpp"
 #include "platform/window/mle.hpp"
+#include "platform/window/static_text.hpp"
 #include "platform/window/toolkit.hpp"
 #include "ui/cmd_date.hpp"
+#include "ui/form_stack.hpp"
 #include "ui/get_set.hpp"
+#include "ui/toolkit_settings.hpp"
 
 namespace ui {
 
@@ -115,6 +119,11 @@ Skip& skippedFrom() {
     static Skip s;
     return s;
 }
+// The skip that ended the last read, for a read that continues it.
+Skip& skipEndingLastRead() {
+    static Skip s;
+    return s;
+}
 
 // A key or a click of the clerk's (not a window's own event).
 bool isClerksKey(int code) {
@@ -124,13 +133,42 @@ bool isClerksKey(int code) {
 // The field obj was reached by auto-skip: the read's last field left (fields
 // passed over by their entry condition do not count) is the one the skip
 // left, and no event was taken since (a pick list opened by its check took
-// the clerk's next key). Clears the mark.
-bool reachedBySkip(const Get& obj) {
+// the clerk's next key). Returns the field left (nullptr when none) and
+// clears the mark.
+GetPtr reachedBySkip(const Get& obj) {
     const Skip skip = std::exchange(skippedFrom(), {});
-    const GetPtr from = skip.from.lock();
+    GetPtr from = skip.from.lock();
     const get::ReadStatus& s = get::readStatus();
-    return from && from.get() != &obj && skip.taken == AppEventsTaken() && s.lastPos >= 1 &&
-           s.lastPos <= static_cast<int>(s.getList.size()) && s.getList[static_cast<std::size_t>(s.lastPos - 1)] == from;
+    if (!from || from.get() == &obj || skip.taken != AppEventsTaken()) return nullptr;
+    // The first field of a read that continues one: the field left may be
+    // any of the list (the last one, which ended the read before).
+    if (s.lastPos == 0)
+        return std::find(s.getList.begin(), s.getList.end(), from) != s.getList.end() ? from : nullptr;
+    const bool left = s.lastPos <= static_cast<int>(s.getList.size()) &&
+                      s.getList[static_cast<std::size_t>(s.lastPos - 1)] == from;
+    return left ? from : nullptr;
+}
+
+// The key typed at the form (0 for a click, or a key typed into a part).
+int keyOf(const Event& e) { return e.code > 0 && e.code < E_FIRST ? e.code : 0; }
+
+// A field's word to the clerk stands in the status bar's middle panel until
+// the clerk's next key, when the window's own text comes back.
+bool& noticeShown() {
+    static bool shown = false;
+    return shown;
+}
+
+void showNotice(const std::string& text) {
+    if (window::StaticText* info = sysWindow().info) {
+        info->setCaption(" " + text);
+        noticeShown() = true;
+    }
+}
+
+void clearNotice() {
+    if (!std::exchange(noticeShown(), false)) return;
+    if (window::StaticText* info = sysWindow().info) info->setCaption(" " + windowKey(2));
 }
 
 } // namespace
@@ -144,18 +182,23 @@ get::ReadStatus& ReadStatus() {
     static bool installed = false;
     if (!installed) {
         get::setEventReader([](Get& g) { GetEventReader(g); });
+        get::setNoticeHandler(showNotice);
         installed = true;
     }
     return get::readStatus();
 }
 
-bool READMODAL(const GetList& list, int nPos) {
+bool READMODAL(const GetList& list, int nPos, bool continuing) {
     ReadStatus();
-    // A skip made before this read, or in it, is no field's of another read.
+    // A skip made before this read, or in it, is no field's of another read,
+    // but for a read that continues this one.
     struct ForgetSkip {
-        ForgetSkip() { skippedFrom() = {}; }
-        ~ForgetSkip() { skippedFrom() = {}; }
-    } forget;
+        explicit ForgetSkip(bool continuing) {
+            skippedFrom() = continuing ? std::exchange(skipEndingLastRead(), {}) : Skip{};
+            skipEndingLastRead() = {};
+        }
+        ~ForgetSkip() { skipEndingLastRead() = std::exchange(skippedFrom(), {}); }
+    } forget{continuing};
     const auto running = macro::runningPrograms();
     return get::READMODAL(list, nPos, running.empty() ? std::string() : running.front());
 }
@@ -180,11 +223,16 @@ void GetEventReader(Get& obj) {
     if (last.code == E_LBCLICK && obj.posInBuffer(cellOf(last.mp1, 0), cellOf(last.mp1, 1)) != 0 &&
         get::hasTag(obj, "_check"))
         PostAppEvent(K_SPACE);
-    setCursorShape(obj, obj.buffer().empty() ? 0 : get::readSetting(get::ReadSet::Insert) ? 3 : 1);
+    setCursorShape(obj, get::caretShape(obj));
     // Reached by auto-skip, the field takes a Return typed as the very next
     // key as the clerk's own "go on" from the field before, which the skip
-    // has already done: the cursor stays here.
-    bool skipReturn = reachedBySkip(obj);
+    // has already done: the cursor stays here. A number filled to its last
+    // digit by the skip has no decimals: a point typed next, and the digits
+    // after it, are the number's refused decimals, not this field's.
+    const GetPtr skippedNumber = reachedBySkip(obj);
+    bool skipReturn = skippedNumber != nullptr;
+    const bool fromNumber = skippedNumber && skippedNumber->type() == 'N';
+    bool refusingDecimals = false;
     bool skipped = false;  // this field was left by auto-skip
     std::uint64_t taken = 0;  // events taken before the last one was handled
     int previous = -1;  // no event yet
@@ -196,9 +244,20 @@ void GetEventReader(Get& obj) {
                 drawMask(obj, obj.buffer(), 1, obj.col() + obj.pos() - 1);
             const Event e = AppEvent();
             previous = e.code;
+            if (isClerksKey(e.code)) clearNotice();
             if (skipReturn && isClerksKey(e.code)) {
-                skipReturn = false;
-                if (e.code == K_ENTER) continue;
+                const int k = keyOf(e);
+                if (fromNumber && !refusingDecimals && (k == '.' || k == ',')) {
+                    refusingDecimals = true;
+                    get::notice(get::kNoDecimals);
+                    continue;
+                }
+                if (refusingDecimals && k >= '0' && k <= '9') {
+                    get::notice(get::kNoDecimals);
+                    continue;
+                }
+                skipReturn = refusingDecimals = false;
+                if (k == K_ENTER) continue;
             }
             typedOut() = false;
             taken = AppEventsTaken();
@@ -324,7 +383,7 @@ void GetHandleEvent(Get& oGet, int nEvent, const Value& mp1, const Value& mp2, E
     }
     // 10. close request
     if (nEvent == E_CLOSE) {
-        oGet.undo();
+        oGet.drop();
         oGet.exitState = get::GE_ESCAPE;
         return;
     }
@@ -395,6 +454,7 @@ Value GetDoSetEvent(const Action& bEventBlock, const Value& mp1, const Value& mp
     const Value xRet = bEventBlock(mp1, mp2, obj);
     get::DISPSCOREBOARD();
     oGet.updateBuffer();
+    get::redrawChanged();
     s.updated = lUpdated;
     if (s.killRead) oGet.exitState = get::GE_ESCAPE;
     return xRet;

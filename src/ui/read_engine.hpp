@@ -22,7 +22,10 @@ using get::GetPtr;
 // modal read uses (idempotent; GRead and READMODAL below call it).
 get::ReadStatus& ReadStatus();
 // The modal read with this reader (tabbed screens run it themselves).
-bool READMODAL(const GetList& list, int nPos = 0);
+// `continuing`: the read goes on with the same list after the one before
+// ended (GRead's loop), so a field left by auto-skip at the end of that read
+// is the one this read's first field was reached from.
+bool READMODAL(const GetList& list, int nPos = 0, bool continuing = false);
 
 // GetEventReader(obj): reads the field until it has an exit state that its
 // post-validation accepts.

@@ -12,6 +12,7 @@
 #include "platform/event/codes.hpp"
 #include "platform/event/key_bindings.hpp"
 #include "platform/event/queue.hpp"
+#include "platform/get/read.hpp"
 #include "platform/macro/compile.hpp"
 #include "platform/macro/functions.hpp"
 #include "platform/macro/variables.hpp"
@@ -428,6 +429,21 @@ void browseDelete(TableBrowse& b) {
     }
 }
 
+// A point typed right after a whole number filled its cell and moved on, and
+// the digits after it: refused with a word (the number has no decimals), not
+// typed into the next cell. Any other key ends it.
+bool refusedDecimal(TableBrowse& b, int nKey) {
+    if (!b.wholeNumberSkipped) return false;
+    if ((nKey == '.' || nKey == ',') && !b.refusingDecimals) {
+        b.refusingDecimals = true;
+    } else if (!(b.refusingDecimals && nKey >= '0' && nKey <= '9')) {
+        b.wholeNumberSkipped = b.refusingDecimals = false;
+        return false;
+    }
+    get::notice(get::kNoDecimals);
+    return true;
+}
+
 bool isMarkKey(int k) {
     if (k == event::K_CTRL_INS || k == event::K_CTRL_DEL || k == event::K_CTRL_ENTER || k == event::K_ENTER)
         return true;
@@ -462,6 +478,7 @@ bool UserBrowse(int nKey, TableBrowse& b, const base::Value& aMpos) {
         }
     }
     if (b.editType == 'N' || b.editType == 'M') return true;
+    if (b.editType != 'X' && refusedDecimal(b, nKey)) return true;
     table::WorkArea* w = b.area();
     // One of this browse's editors holds a row: it is not entered again.
     if (!w->lockList().empty()) return false;

@@ -57,6 +57,12 @@ public:
     // browse's own (context menus open only then). Unset: always.
     std::function<bool()> isActiveField;
 
+    // The last cell edited was a whole number that its digits filled and left
+    // by themselves: a decimal point typed next on the browse, and the digits
+    // after it, are that number's refused decimals, not the next cell's.
+    bool wholeNumberSkipped = false;
+    bool refusingDecimals = false;
+
     // The browse's table, nullptr when it is not open.
     table::WorkArea* area() const;
     // The context menu, made on first use.

@@ -29,6 +29,20 @@ protected:
         ASSERT_EQ(run({"python3", "-c", kLegendWriter, (data_.path() / "KSM" / "SYMBOL" / "AAA-LEGENDA.PNG").string()}),
                   0);
     }
+    // The program started on the seeded folder, from "~Kesmo S.p.a." >
+    // "~Merceria" > "~Modelli" (the season asked first) to model GIACCA and
+    // its inserts' lookup list of compositions.
+    void insertsOfTheModel(const std::string& log) {
+        start(log, kBareMachine);
+        ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+        choose("k", {"m", "Down", "Down", "Return"});
+        ASSERT_TRUE(seasonThen("S26 - Scheda Modelli")) << titles();
+        type("GIACCA");
+        ASSERT_TRUE(press({"Next"})) << "the model not shown: " << titles();
+        // Description, check, descriptive label, then the inserts: its list.
+        keys({"Tab", "Tab", "Tab", "F2"});
+        ASSERT_TRUE(window("Codici Composiz per Etichette", 40s)) << titles();
+    }
     static constexpr const char* kLegendWriter = R"~(
 import struct, sys, zlib
 w, h = 600, 200
@@ -53,23 +67,7 @@ open(sys.argv[1], "wb").write(png)
 
 TEST_F(LabelsSession, ACompositionAndAMaterialFromTheLookupsOfAModel) {
     ASSERT_NO_FATAL_FAILURE(seed());
-    start("e2e_labels.log", kBareMachine);
-    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
-
-    // Kesmo S.p.a. > Merceria > Modelli; the season asked first.
-    choose("k", {"m", "Down", "Down", "Return"});
-    ASSERT_TRUE(window("Stagione di Produzione")) << titles();
-    keys({"Return"});
-    ASSERT_TRUE(window("Tabella stagioni di produzione")) << titles();
-    keys({"Return"});
-    ASSERT_TRUE(window("Stagione di produzione", 40s)) << titles();
-    keys({"Return"});
-    ASSERT_TRUE(window("S26 - Scheda Modelli", 40s)) << titles();
-    type("GIACCA");
-    ASSERT_TRUE(press({"Next"})) << "the model not shown: " << titles();
-    // Description, check, descriptive label, then the inserts: its list.
-    keys({"Tab", "Tab", "Tab", "F2"});
-    ASSERT_TRUE(window("Codici Composiz per Etichette", 40s)) << titles();
+    ASSERT_NO_FATAL_FAILURE(insertsOfTheModel("e2e_labels.log"));
     screenshot("e2e_labels_lookup.png");
     keys({"Insert"});
 
@@ -147,5 +145,45 @@ TEST_F(LabelsSession, ACompositionAndAMaterialFromTheLookupsOfAModel) {
     EXPECT_EQ(fieldOfRecords(data_.path() / "KS_ETI_M.DBF", "COD"),
               (std::vector<std::string>{base::Padr("LINO", 20), base::Padr("LANA", 20)}));
     EXPECT_EQ(fieldOfRecords(data_.path() / "KS_ETI_M.DBF", "DESLING1")[1], base::Padr("Wool", 20));
+    EXPECT_FALSE(fs::exists(data_.path() / "ERROR.LOG"));
+}
+
+// A material on no file typed into a composition, refused by its lookup (left
+// with Esc); then Esc on the form and "Si'" to "Salvo i dati modificati?":
+// the composition is saved as the checks left it, without the refused code.
+TEST_F(LabelsSession, EscAndSiDoNotStoreAMaterialTheCheckRefused) {
+    ASSERT_NO_FATAL_FAILURE(seed());
+    ASSERT_NO_FATAL_FAILURE(insertsOfTheModel("e2e_labels_esc_si.log"));
+    keys({"Insert"});
+    ASSERT_TRUE(window("S26 - Scheda Composiz. per Etichette", 40s)) << titles();
+    EXPECT_TRUE(settled(40s)) << titles();
+    type("N1");
+    type("C1");
+    ASSERT_TRUE(press({"Next"})) << "the clone not shown: " << titles();
+    keys({"Tab", "Tab", "Tab", "Tab", "Tab"});
+    type("XYZ");
+    keys({"Tab"});
+    ASSERT_TRUE(window("Codici materiali per Etichette", 40s)) << titles();
+    keys({"Escape"});
+    ASSERT_TRUE(gone("Codici materiali per Etichette", 40s)) << titles();
+    ASSERT_TRUE(window("S26 - Scheda Composiz. per Etichette", 40s)) << titles();
+    EXPECT_TRUE(settled(40s)) << titles();
+    screenshot("e2e_labels_esc_si_refused.png");
+    keys({"Escape"});
+    ASSERT_TRUE(window("Uscita Editing", 40s)) << titles();
+    EXPECT_TRUE(settled(40s)) << titles();
+    keys({"Left", "Left", "space"});  // Si'
+    ASSERT_TRUE(gone("Uscita Editing", 40s)) << titles();
+    EXPECT_TRUE(eventually([&] {
+        return fieldOfRecords(data_.path() / "KS_ETI_C.DBF", "COD") == std::vector<std::string>{"C1", "N1"};
+    })) << titles();
+    EXPECT_TRUE(settled(40s)) << titles();
+    screenshot("e2e_labels_esc_si_saved.png");
+    ASSERT_TRUE(escapeFrom("S26 - Scheda Composiz. per Etichette")) << titles();
+    ASSERT_TRUE(escapeFrom("Codici Composiz per Etichette")) << titles();
+    ASSERT_TRUE(escapeFrom("S26 - Scheda Modelli")) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+    EXPECT_EQ(fieldOfRecords(data_.path() / "KS_ETI_C.DBF", "ETI_M1")[1], base::Padr("LINO", 20));
+    EXPECT_EQ(fieldOfRecords(data_.path() / "KS_ETI_C.DBF", "ETI_M2")[1], std::string(20, ' '));
     EXPECT_FALSE(fs::exists(data_.path() / "ERROR.LOG"));
 }

@@ -8,6 +8,8 @@
 #include "platform/event/codes.hpp"
 #include "platform/event/key_bindings.hpp"
 #include "platform/macro/functions.hpp"
+#include "platform/window/color.hpp"
+#include "platform/window/push_button.hpp"
 #include "platform/window/toolkit.hpp"
 #include "platform/get/read.hpp"
 #include "ui/gread.hpp"
@@ -85,6 +87,35 @@ TEST_F(BrowseReadTest, TheFieldAfterTheBrowseTakesTheKeys) {
     ui::GRead(list);
     EXPECT_EQ(total, base::Value(7.0));
     EXPECT_EQ(rows().recNo(), rec);
+}
+
+// "Ins." pressed while another field of the form has the focus: the new
+// row's cell takes the keys and only it is drawn selected; the field is drawn
+// without the focus until the cell is left, then selected again.
+TEST_F(BrowseReadTest, TheCellThatTakesTheKeysIsTheOnlyOneDrawnSelected) {
+    ASSERT_NE(browse("C"), nullptr);
+    base::Value total(0.0);
+    get::addGet(list, 0, 60, get::varOf(total), "TOTAL", "@K 999");
+    window::Form* form = ui::topForm();
+    const auto slots = window::parseColorSet(form->colorSet());
+    ASSERT_FALSE(b->buttons.empty());
+    probe([&] { EXPECT_EQ(form->cellColors(0, 60), slots[1]) << "the total, selected, has the keys"; });
+    ASSERT_TRUE(hl.click(*b->buttons.front()));  // Ins.
+    probe([&] {
+        EXPECT_NE(window::AppWindow(), form) << "the new row's cell editor is open";
+        EXPECT_EQ(form->cellColors(0, 60), slots[4]) << "the total is drawn without the focus";
+        EXPECT_FALSE(b->hilite());
+    });
+    hl.type("9");
+    hl.script(event::K_ENTER);
+    probe([&] {
+        EXPECT_EQ(window::AppWindow(), form);
+        EXPECT_EQ(form->cellColors(0, 60), slots[1]) << "the total has the keys again";
+        EXPECT_EQ(cell(3, "ITEM"), "9");
+    });
+    hl.script(event::K_ESC);
+    ui::GRead(list, 0, 2);
+    EXPECT_TRUE(rows().lockList().empty());
 }
 
 TEST_F(BrowseReadTest, TheCellEditorStoresOnEnterUpAndDownAndNotOnEsc) {

@@ -4,6 +4,7 @@
 #include "platform/headless/form_view.hpp"
 #include "platform/window/menu.hpp"
 #include "ui/get_set.hpp"
+#include "platform/base/numbers.hpp"
 
 namespace {
 
@@ -108,15 +109,71 @@ TEST_F(ReadTest, AClickIntoAFieldEntersItAsReturnDoes) {
     }
 }
 
-TEST_F(ReadTest, ASecondClickInsideTheFieldPlacesTheCursor) {
+// A field drawn fully selected is replaced by the first key however it was
+// reached and however often it is clicked before: "30" typed into 60 is 30,
+// never 300 or 3060. Once typed in, a click places the caret: "12", a click on
+// the first cell, then "4" is 42.
+TEST_F(ReadTest, ASelectedFieldIsReplacedByTheFirstKeyHoweverItWasReached) {
+    enum Way { Return, Tab, Skip, Click, TwoClicks, ClickAfterSkip };
+    for (const Way way : {Return, Tab, Skip, Click, TwoClicks, ClickAfterSkip}) {
+        list.clear();
+        vars.clear();
+        field(Value(0.0), 2, 10, "9");  // filled by one digit: moves on by itself
+        field(Value(60.0), 4, 10, "999");
+        switch (way) {
+        case Return: hl.script(K_ENTER); break;
+        case Tab: hl.script(K_TAB); break;
+        case Skip:
+        case ClickAfterSkip: hl.type("5"); break;
+        case Click: hl.clickCell(form(), 4, 12); break;
+        case TwoClicks: hl.clickCell(form(), 4, 11); hl.clickCell(form(), 4, 12); break;
+        }
+        if (way == ClickAfterSkip) hl.clickCell(form(), 4, 12);
+        hl.type("30");
+        hl.script(K_PGDN);
+        ui::READMODAL(list);
+        EXPECT_EQ(vars[1], Value(30.0)) << way;
+    }
+    list.clear();
+    vars.clear();
     field(Value("x"), 2, 10);
-    field(Value(0.0), 4, 10, "999.99");
-    hl.clickCell(form(), 4, 12);  // enters the field
-    hl.clickCell(form(), 4, 14);  // the first decimal
+    field(Value(0.0), 4, 10, "999");
+    hl.clickCell(form(), 4, 12);
+    hl.type("12");
+    hl.clickCell(form(), 4, 10);
     hl.type("4");
     hl.script(K_PGDN);
     ui::READMODAL(list);
-    EXPECT_EQ(vars[1], Value(0.4));
+    EXPECT_EQ(vars[1], Value(42.0));
+}
+
+// A field computed from another is drawn again as soon as the check (or a
+// bound key's action) sets its variable: the net price under the gross one.
+TEST_F(ReadTest, AFieldWhoseVariableACheckChangedIsDrawnAgainAtOnce) {
+    get::Get& gross = field(Value(0.0), 2, 10, "999.99");
+    field(Value("x"), 6, 10);
+    field(Value(100.0), 4, 10, "999.99");  // the net price, not the next field
+    gross.postBlock = [this](get::Get& g) {
+        vars[2] = Value(base::Round(g.varGet().number() / 1.22, 2));
+        return true;
+    };
+    event::boundEvents().bind(K_F5, [this](const Value&, const Value&, event::EventTarget*) {
+        vars[2] = Value(1.0);
+        return Value();
+    });
+    hl.type("12.21");
+    hl.script(K_ENTER);
+    probeCells = [this] { shown.push_back(cells(4, 10, 6)); };
+    hl.script(kProbeKey);
+    hl.script(K_F5);
+    hl.script(kProbeKey);
+    hl.script(K_PGDN);
+    event::boundEvents().bind(kProbeKey, [this](const Value&, const Value&, event::EventTarget*) {
+        probeCells();
+        return Value();
+    });
+    ui::READMODAL(list);
+    EXPECT_EQ(shown, (std::vector<std::string>{" 10.01", "  1.00"}));
 }
 
 TEST_F(ReadTest, PasswordFieldShowsStars) {
