@@ -2,6 +2,7 @@
 // current row.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/base/settings.hpp"
 #include "platform/base/strings.hpp"
@@ -53,7 +54,7 @@ void readBrowseField(TableBrowse* b, get::Get& g) {
                     event::hotKeys().bound(k))
                     GetHandleEvent(g, k, {}, {}, nullptr);
             } else if (e.target == b) {
-                if (e.code == event::E_LBCLICK) b->wholeNumberSkipped = b->refusingDecimals = false;
+                if (e.code == event::E_LBCLICK) b->numberSkipped = b->refusingDecimals = false;
                 b->handleEvent(e);  // clicks and selections on the rows
             } else {
                 GetHandleEvent(g, e.code, e.mp1, e.mp2, e.target);
@@ -125,6 +126,7 @@ bool EditCellBrowse(TableBrowse& b, int firstKey) {
     s.border = window::Border::Thin;
     s.font = form->font();
     s.owner = form;
+    s.insideOwner = true;
     window::Form* ed = window::CreateForm(s);
     ed->setCargo(base::Array{windowKey(1), windowKey(2), std::string("n/d")});
     // The cell drawn fully selected while the first key replaces it, then
@@ -140,6 +142,8 @@ bool EditCellBrowse(TableBrowse& b, int firstKey) {
     get::GetList list;
     get::Get& g = get::addGet(list, 0, 0, get::fieldVar(b.cDBF, f.name), base::Upper(f.name), f.picture,
                               validBlock(b));
+    g.cargo = base::Value(std::string("_cell"));
+    ui::cellClick() = {};
     const int pos = w->fieldPos(f.name);
     if (pos && w->field(pos).type == 'N' && g.width() < s.cols) {
         ed->clearCells();
@@ -154,7 +158,8 @@ bool EditCellBrowse(TableBrowse& b, int firstKey) {
     ui::READMODAL(list);
     // How the cell was left, whatever the checks run on leaving it read.
     const int exit = g.exitState;
-    const bool wholeSkipped = exit == get::GE_ENTER && g.type() == 'N' && g.leftFull() && g.decimals() == 0;
+    const bool numberSkipped = exit == get::GE_ENTER && g.type() == 'N' && g.leftFull();
+    const int decimals = g.decimals();
     list.clear();
     w->goTo(w->recNo());  // the record is written at once
     get::READEXIT(exitBefore);
@@ -162,15 +167,19 @@ bool EditCellBrowse(TableBrowse& b, int firstKey) {
 
     ed->setModal(window::ModalState::Modeless);
     // What was typed past the end of the cell (a slow check on leaving it)
-    // is the browse's again, not lost with the editor.
+    // is the browse's again, not lost with the editor; and so is the click on
+    // another cell that ended it, which moves the browse there.
     event::ReturnKeys(ed, &b);
+    if (const event::Event click = std::exchange(ui::cellClick(), {}); click.code != 0 && exit != get::GE_ESCAPE)
+        event::PostAppEventFirst(click.code, click.mp1, click.mp2, &b);
     ed->destroy();
     window::SetAppWindow(before ? before : form);
     window::SetAppFocus(&b);
     if (exit == get::GE_UP) b.navigate(window::NAV_PREV_ROW);
     else if (exit == get::GE_DOWN) b.navigate(window::NAV_NEXT_ROW);
     else if (exit != get::GE_ESCAPE) b.navigate(window::NAV_NEXT_COL);
-    b.wholeNumberSkipped = wholeSkipped;
+    b.numberSkipped = numberSkipped;
+    b.skippedDecimals = decimals;
     b.refusingDecimals = false;
     // The current cell is drawn again while the browse keeps the keyboard.
     b.setHilite(!b.isActiveField || b.isActiveField());

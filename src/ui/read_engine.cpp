@@ -149,6 +149,15 @@ GetPtr reachedBySkip(const Get& obj) {
     return left ? from : nullptr;
 }
 
+} // namespace
+
+bool continuesNumber(int key, int decimals, bool refusing) {
+    const bool point = key == '.' || key == ',', digit = key >= '0' && key <= '9';
+    return decimals > 0 ? point || digit : (point && !refusing) || (digit && refusing);
+}
+
+namespace {
+
 // The key typed at the form (0 for a click, or a key typed into a part).
 int keyOf(const Event& e) { return e.code > 0 && e.code < E_FIRST ? e.code : 0; }
 
@@ -176,6 +185,11 @@ void clearNotice() {
 KeyRecorder& keyRecorder() {
     static KeyRecorder r;
     return r;
+}
+
+event::Event& cellClick() {
+    static event::Event e;
+    return e;
 }
 
 get::ReadStatus& ReadStatus() {
@@ -226,12 +240,14 @@ void GetEventReader(Get& obj) {
     setCursorShape(obj, get::caretShape(obj));
     // Reached by auto-skip, the field takes a Return typed as the very next
     // key as the clerk's own "go on" from the field before, which the skip
-    // has already done: the cursor stays here. A number filled to its last
-    // digit by the skip has no decimals: a point typed next, and the digits
-    // after it, are the number's refused decimals, not this field's.
-    const GetPtr skippedNumber = reachedBySkip(obj);
-    bool skipReturn = skippedNumber != nullptr;
-    const bool fromNumber = skippedNumber && skippedNumber->type() == 'N';
+    // has already done: the cursor stays here. A number that moved on filled
+    // to its last digit takes no more: the digits (and points) typed next are
+    // its refused decimals, or with no decimals a point and the digits after
+    // it are; none of them is this field's.
+    const GetPtr left = reachedBySkip(obj);
+    bool skipReturn = left != nullptr;
+    const bool fromNumber = left && left->type() == 'N' && left->leftFull();
+    const int decimals = fromNumber ? left->decimals() : 0;
     bool refusingDecimals = false;
     bool skipped = false;  // this field was left by auto-skip
     std::uint64_t taken = 0;  // events taken before the last one was handled
@@ -247,13 +263,9 @@ void GetEventReader(Get& obj) {
             if (isClerksKey(e.code)) clearNotice();
             if (skipReturn && isClerksKey(e.code)) {
                 const int k = keyOf(e);
-                if (fromNumber && !refusingDecimals && (k == '.' || k == ',')) {
+                if (fromNumber && continuesNumber(k, decimals, refusingDecimals)) {
                     refusingDecimals = true;
-                    get::notice(get::kNoDecimals);
-                    continue;
-                }
-                if (refusingDecimals && k >= '0' && k <= '9') {
-                    get::notice(get::kNoDecimals);
+                    get::notice(get::decimalsText(decimals));
                     continue;
                 }
                 skipReturn = refusingDecimals = false;
@@ -285,6 +297,21 @@ void GetEventReader(Get& obj) {
 
 void GetHandleEvent(Get& oGet, int nEvent, const Value& mp1, const Value& mp2, EventTarget* obj) {
     get::ReadStatus& status = get::readStatus();
+    // A browse cell's editor lies inside its form, which stays on the screen
+    // to the mouse: a click on another cell of the browse ends the cell as
+    // Return does and goes on to the browse; whatever else the form's parts
+    // are sent meanwhile is not for them while the cell is edited.
+    if (get::hasTag(oGet, "_cell") && nEvent > E_FIRST && nEvent != E_KEYBOARD && obj &&
+        obj != static_cast<EventTarget*>(formOf(oGet))) {
+        auto* w = dynamic_cast<window::Window*>(obj);
+        if (w && !w->acceptsInput()) {
+            if (nEvent == E_LBCLICK && w->kind() == window::Kind::Browse) {
+                cellClick() = Event{nEvent, mp1, mp2, obj};
+                oGet.exitState = get::GE_ENTER;
+            }
+            return;
+        }
+    }
     // A function or Alt key typed into a memo counts as itself when the read
     // binds it (the keys that move between tab pages, a print key): a memo
     // has no use for them.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/base/value.hpp"
+#include "platform/event/event.hpp"
 #include "platform/event/key_bindings.hpp"
 #include "platform/get/read.hpp"
 
@@ -47,6 +48,17 @@ int GetListPos();
 bool GetEnableEvents(const base::Value& lOnOff = {});
 // Puts the cursor of the focused field under screen column nMouseCol.
 void GetToMousePos(Get& oGet, int nMouseCol);
+
+// A browse cell's field (cargo "_cell", read in its editor over the cell):
+// the click on another cell of its browse that ended it, which the browse
+// takes once the editor has gone. Code 0 when none.
+event::Event& cellClick();
+
+// Whether `key`, typed right after a number with `decimals` decimals moved on
+// by itself filled to its last digit, still belongs to that number (and is
+// refused): any digit or point after its decimals; with none, a point, and
+// the digits after it once `refusing`.
+bool continuesNumber(int key, int decimals, bool refusing);
 
 // The keystroke recorder (module-wide: recording flag and recorded keys).
 struct KeyRecorder {

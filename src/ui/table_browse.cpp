@@ -28,6 +28,7 @@
 #include "ui/frames.hpp"
 #include "ui/msg.hpp"
 #include "ui/push_buttons.hpp"
+#include "ui/read_engine.hpp"
 #include "ui/table_access.hpp"
 #include "ui/toolkit_settings.hpp"
 
@@ -429,18 +430,17 @@ void browseDelete(TableBrowse& b) {
     }
 }
 
-// A point typed right after a whole number filled its cell and moved on, and
-// the digits after it: refused with a word (the number has no decimals), not
-// typed into the next cell. Any other key ends it.
+// What is typed right after a number filled its cell and moved on, and still
+// belongs to that number (continuesNumber): refused with a word, not typed
+// into the next cell. Any other key ends it.
 bool refusedDecimal(TableBrowse& b, int nKey) {
-    if (!b.wholeNumberSkipped) return false;
-    if ((nKey == '.' || nKey == ',') && !b.refusingDecimals) {
-        b.refusingDecimals = true;
-    } else if (!(b.refusingDecimals && nKey >= '0' && nKey <= '9')) {
-        b.wholeNumberSkipped = b.refusingDecimals = false;
+    if (!b.numberSkipped) return false;
+    if (!continuesNumber(nKey, b.skippedDecimals, b.refusingDecimals)) {
+        b.numberSkipped = b.refusingDecimals = false;
         return false;
     }
-    get::notice(get::kNoDecimals);
+    b.refusingDecimals = true;
+    get::notice(get::decimalsText(b.skippedDecimals));
     return true;
 }
 

@@ -57,10 +57,11 @@ public:
     // browse's own (context menus open only then). Unset: always.
     std::function<bool()> isActiveField;
 
-    // The last cell edited was a whole number that its digits filled and left
-    // by themselves: a decimal point typed next on the browse, and the digits
-    // after it, are that number's refused decimals, not the next cell's.
-    bool wholeNumberSkipped = false;
+    // The last cell edited was a number that the digits typed filled and left
+    // by themselves, with these decimals: the digits and points typed next on
+    // the browse are that number's refused decimals, not the next cell's.
+    bool numberSkipped = false;
+    int skippedDecimals = 0;
     bool refusingDecimals = false;
 
     // The browse's table, nullptr when it is not open.

@@ -117,10 +117,10 @@ TEST_F(LedgerCard, TheMonthsTakeTheDigitsReachedByAClickAndByReturn) {
     EXPECT_EQ(saveAndReadMonths({"OFRU01", "OFRU02"}), (std::vector<std::string>{"8", "6"}));
 }
 
-// Gennaio typed full ("8.50" fills its decimals; the field keeps the cursor,
-// so that a decimal too many is refused rather than typed into Febbraio),
-// then Return as after every month: 6 is Febbraio's and Marzo stays empty.
-TEST_F(LedgerCard, AMonthTypedToItsLastDecimalWaitsForReturn) {
+// Gennaio typed full ("8.50" fills its decimals and moves on to Febbraio by
+// itself), then Return as after every month: the Return is the go-on the
+// skip already did, so 6 is Febbraio's and Marzo stays empty.
+TEST_F(LedgerCard, AMonthTypedToItsLastDecimalMovesOnAndTheReturnAfterIsTaken) {
     ASSERT_NO_FATAL_FAILURE(openCardOfE1("e2e_skip_ledger.log"));
     screen_->clickCell(windows(kCard).back(), 37, 122, 6, 55);
     ASSERT_TRUE(settled());

@@ -118,6 +118,28 @@ TEST_F(BrowseReadTest, TheCellThatTakesTheKeysIsTheOnlyOneDrawnSelected) {
     EXPECT_TRUE(rows().lockList().empty());
 }
 
+// A click on another cell while a cell is being typed into ends it as
+// Return does (what was typed is stored) and moves the browse there at once;
+// a click on a button of the form meanwhile does nothing.
+TEST_F(BrowseReadTest, AClickOnAnotherCellEndsTheCellTypedAndMovesThere) {
+    ASSERT_NE(browse("C"), nullptr);
+    hl.script(event::K_RIGHT);  // to DESCRIZ
+    hl.type("Vite");
+    probe([&] { ASSERT_FALSE(hl.click(*b->buttons.front())) << "the form takes no click while a cell is edited"; });
+    hl.script(event::E_ACTIVATE, {}, {}, b->buttons.front());  // Ins. all the same: nothing
+    hl.script(event::E_LBCLICK, base::Value(base::Array{base::Value(2), base::Value(3)}), {}, b);
+    probe([&] {
+        EXPECT_EQ(cell(1, "DESCRIZ"), "Vite");
+        EXPECT_EQ(b->rowPos(), 2);
+        EXPECT_EQ(b->colPos(), 3);
+        EXPECT_EQ(window::AppWindow(), ui::topForm());
+        EXPECT_EQ(rows().recCount(), 2u) << "no row appended";
+    });
+    hl.script(event::K_ESC);
+    ui::GRead(list);
+    EXPECT_TRUE(rows().lockList().empty());
+}
+
 TEST_F(BrowseReadTest, TheCellEditorStoresOnEnterUpAndDownAndNotOnEsc) {
     ASSERT_NE(browse("C"), nullptr);
     window::Form* form = ui::topForm();

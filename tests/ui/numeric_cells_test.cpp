@@ -61,11 +61,12 @@ std::optional<double> expected(const Column& c, const std::string& keys) {
     return base::Round(base::Val(typed), c.stored);
 }
 
-// A whole number filled by the keys' whole part leaves its cell by itself.
+// A number filled by the keys leaves its cell by itself: a whole number by
+// its whole part, a number with decimals by its last decimal.
 bool leavesByItself(const Column& c, const std::string& keys) {
-    return c.decimals == 0 && static_cast<int>(keys.find_first_of(".,") == std::string::npos
-                                                   ? keys.size()
-                                                   : keys.find_first_of(".,")) == c.integers;
+    const std::size_t point = keys.find_first_of(".,");
+    if (c.decimals == 0) return static_cast<int>(point == std::string::npos ? keys.size() : point) == c.integers;
+    return point != std::string::npos && static_cast<int>(keys.size() - point - 1) >= c.decimals;
 }
 
 class NumericCellsTest : public BrowseScreenTest {
@@ -164,7 +165,7 @@ protected:
                         b.refreshAll();
                         // Moved by the test, not by a key: what the last
                         // case's keys left pending goes as a move would end it.
-                        b.wholeNumberSkipped = b.refusingDecimals = false;
+                        b.numberSkipped = b.refusingDecimals = false;
                         b.setColPos(way == AfterAClick ? (c.column == 1 ? 2 : 1) : c.column);
                         words.clear();
                     });

@@ -147,6 +147,43 @@ TEST_F(ReadTest, ASelectedFieldIsReplacedByTheFirstKeyHoweverItWasReached) {
     EXPECT_EQ(vars[1], Value(42.0));
 }
 
+// A number typed to its last digit moves on by itself; what is typed on of
+// that number (a decimal too many, or a point and decimals after a whole
+// number) is refused with a word in the field reached, never typed into it;
+// a Return right after is the go-on the skip already did.
+TEST_F(ReadTest, WhatATypedFullNumberHasNoRoomForIsNotTypedIntoTheNextField) {
+    struct Case {
+        const char* picture;
+        const char* keys;
+        Value first;
+        std::string word;
+    } const cases[] = {
+        {"99.99", "2.555", Value(2.55), "Il campo accetta al massimo 2 decimali"},
+        {"99.9", "10.50", Value(10.5), "Il campo accetta al massimo 1 decimale"},
+        {"9", "6.5", Value(6.0), "Il campo non accetta decimali"},
+        {"99", "12,75", Value(12.0), "Il campo non accetta decimali"},
+    };
+    for (const auto& c : cases) {
+        list.clear();
+        vars.clear();
+        std::vector<std::string> words;
+        const get::NoticeHandler screen = get::setNoticeHandler([&words](const std::string& w) { words.push_back(w); });
+        field(Value(0.0), 2, 10, c.picture);
+        field(Value(7.0), 4, 10, "999");
+        field(Value("x"), 6, 10);
+        hl.type(c.keys);
+        hl.script(K_ENTER);  // the go-on: stays in the second field
+        hl.type("4");
+        hl.script(K_PGDN);
+        ui::READMODAL(list);
+        get::setNoticeHandler(screen);
+        EXPECT_EQ(vars[0], c.first) << c.picture << " " << c.keys;
+        EXPECT_EQ(vars[1], Value(4.0)) << c.picture << " " << c.keys;
+        EXPECT_EQ(vars[2], Value("x")) << c.picture << " " << c.keys;
+        EXPECT_EQ(words.empty() ? std::string() : words.back(), c.word) << c.picture << " " << c.keys;
+    }
+}
+
 // A field computed from another is drawn again as soon as the check (or a
 // bound key's action) sets its variable: the net price under the gross one.
 TEST_F(ReadTest, AFieldWhoseVariableACheckChangedIsDrawnAgainAtOnce) {

@@ -488,14 +488,13 @@ bool Get::typePosition(char& c) {
 }
 
 // After a typed character: the next editable position, or typeOut. A number
-// stops instead (full) where going on would put a digit where the clerk did not
-// ask for it: past the last decimal typed after the point, or over the point
-// into the decimals when no point was typed.
+// whose digits before the point are all typed, and no point yet, stops there
+// (full): going on would put the next digit into the decimals the clerk did
+// not ask for.
 void Get::typed() {
     changed_ = true;
     const int next = nextEditable(pos_ + 1);
-    if (type_ == 'N' && decPos_ > 0 &&
-        ((pointTyped_ && pos_ > decPos_ && next == 0) || (!pointTyped_ && pos_ < decPos_ && (next == 0 || next > decPos_)))) {
+    if (type_ == 'N' && decPos_ > 0 && !pointTyped_ && pos_ < decPos_ && (next == 0 || next > decPos_)) {
         clear_ = false;
         full_ = true;
         display();

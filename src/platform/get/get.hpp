@@ -116,10 +116,11 @@ public:
     bool clearPending() const { return clear_; }
     // Numbers: the clerk typed the decimal point (or comma) in this edit.
     bool pointTyped() const { return pointTyped_; }
-    // Numbers: the edit has no room for another typed character: every
-    // decimal after the point is typed, or the point was typed where no
-    // decimal follows, or every digit before the point is typed and no point
-    // yet. Typing then is refused; a move, Backspace or the point frees it.
+    // Numbers: the edit has no room for another typed character: the point
+    // was typed where no decimal follows, or every digit before the point is
+    // typed and no point yet. Typing then is refused; a move, Backspace or
+    // the point frees it. (Typed to its last decimal, a number moves on by
+    // itself: the field reached refuses a further digit.)
     bool numberFull() const { return full_; }
     // Numbers: the digit positions after the decimal point, and before it.
     int decimals() const;

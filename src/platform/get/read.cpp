@@ -78,9 +78,12 @@ std::string numberFullText(const Get& g) {
         return "Il campo accetta al massimo " + std::to_string(n) + (n == 1 ? " cifra" : " cifre") +
                " prima della virgola";
     }
-    const int d = g.decimals();
-    if (d == 0) return kNoDecimals;
-    return "Il campo accetta al massimo " + std::to_string(d) + (d == 1 ? " decimale" : " decimali");
+    return decimalsText(g.decimals());
+}
+
+std::string decimalsText(int decimals) {
+    if (decimals <= 0) return kNoDecimals;
+    return "Il campo accetta al massimo " + std::to_string(decimals) + (decimals == 1 ? " decimale" : " decimali");
 }
 
 int caretShape(const Get& g) {
@@ -315,10 +318,15 @@ bool GETPOSTVALIDATE(Get& g) {
     }
     g.reset();
     bool valid = true;
+    bool refused = false;
     if (g.postBlock) {
         const bool upd = s.updated;
         if (window::Form* f = g.form()) f->setCursor(g.row(), g.col() + static_cast<int>(g.buffer().size()));
+        const base::Value checked = g.varGet();
         valid = g.postBlock(g);
+        // Refused as it stands: a value the check put in itself (a blank for
+        // a wrong code) is the check's, and stays.
+        refused = !valid && g.varGet() == checked;
         g.display();
         DISPSCOREBOARD();
         g.updateBuffer();
@@ -330,7 +338,7 @@ bool GETPOSTVALIDATE(Get& g) {
         // What the check computed into other fields shows at once.
         redrawChanged();
     }
-    g.setRefused(!valid);
+    g.setRefused(refused && !valid);
     return valid;
 }
 

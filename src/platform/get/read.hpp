@@ -53,6 +53,9 @@ NoticeHandler setNoticeHandler(NoticeHandler h);
 void notice(const std::string& text);
 // Why a full number refuses another character (numberFull()).
 std::string numberFullText(const Get& g);
+// What a digit (or point) typed right after a number moved on by itself,
+// filled by typing, is told: its decimals, or its lack of them.
+std::string decimalsText(int decimals);
 // What a decimal point typed into a number with no decimals is told.
 extern const char* const kNoDecimals;
 

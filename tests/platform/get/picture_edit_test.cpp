@@ -101,19 +101,18 @@ TEST_F(GetTest, NumbersTakeThePointAndTheCommaAndRefuseWhatHasNoRoom) {
         int exit = get::GE_NOEXIT;
     };
     const macro::FieldShape discount{'N', 5, 2}, item{'N', 4, 0};
-    const std::string two = "Il campo accetta al massimo 2 decimali", none = "Il campo non accetta decimali";
+    const std::string none = "Il campo non accetta decimali";
     const Case cases[] = {
         {"", discount, Value(0.0), "2.5", Value(2.5), ""},
         {"", discount, Value(0.0), "2,5", Value(2.5), ""},
         {"", discount, Value(7.0), "12", Value(12.0), ""},
-        {"", discount, Value(0.0), "0.35", Value(0.35), ""},
-        {"", discount, Value(0.0), "2.555", Value(2.55), two},
+        {"", discount, Value(0.0), "0.35", Value(0.35), "", get::GE_ENTER},  // its last decimal: on by itself
         {"", discount, Value(0.0), "123", Value(12.0), "Il campo accetta al massimo 2 cifre prima della virgola"},
-        {"@K", discount, Value(0.0), ",35", Value(0.35), ""},
+        {"@K", discount, Value(0.0), ",35", Value(0.35), "", get::GE_ENTER},
         {"", item, Value(3.0), "2.5", Value(2.0), none},
         {"", item, Value(3.0), "12", Value(12.0), ""},
         {"@K 999999999.", std::nullopt, Value(0.0), "10.50", Value(10.0), none},
-        {"@K 999.9", std::nullopt, Value(0.0), "10.50", Value(10.5), "Il campo accetta al massimo 1 decimale"},
+        {"@K 999.9", std::nullopt, Value(0.0), "10.5", Value(10.5), "", get::GE_ENTER},
         {"@E 9,999.99", std::nullopt, Value(0.0), "2,5", Value(2.5), ""},
         {"@E 9,999.99", std::nullopt, Value(0.0), "2.5", Value(2.5), ""},
         {"", std::nullopt, Value(30.0), "4.5", Value(4.0), none},
