@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <utility>
 
 #include "dictionary/z_match.hpp"
 #include "platform/base/date.hpp"
@@ -295,12 +296,18 @@ TableBrowse* makeTableBrowse(const base::Value& r0v, const base::Value& c0v, con
     default: {
         // Enter reaches the key handler itself; a marking browse takes only a
         // double click as the row selection, so Enter leaves a mark alone.
+        // A Return typed right after a number filled its cell and moved on is
+        // the clerk's "go on" that the move already did: the cursor stays on
+        // the cell reached, which does not open.
         auto enterKey = std::make_shared<bool>(false);
-        b->onKey([b, enterKey](int k) {
+        auto goneOn = std::make_shared<bool>(false);
+        b->onKey([b, enterKey, goneOn](int k) {
             *enterKey = k == event::K_ENTER;
+            *goneOn = *enterKey && b->numberSkipped;
             UserBrowse(k, *b);
         });
-        b->onItemSelected([b, enterKey] {
+        b->onItemSelected([b, enterKey, goneOn] {
+            if (std::exchange(*goneOn, false)) return;
             if (b->editType == 'X' && *enterKey) {
                 *enterKey = false;
                 return;

@@ -61,14 +61,6 @@ std::optional<double> expected(const Column& c, const std::string& keys) {
     return base::Round(base::Val(typed), c.stored);
 }
 
-// A number filled by the keys leaves its cell by itself: a whole number by
-// its whole part, a number with decimals by its last decimal.
-bool leavesByItself(const Column& c, const std::string& keys) {
-    const std::size_t point = keys.find_first_of(".,");
-    if (c.decimals == 0) return static_cast<int>(point == std::string::npos ? keys.size() : point) == c.integers;
-    return point != std::string::npos && static_cast<int>(keys.size() - point - 1) >= c.decimals;
-}
-
 class NumericCellsTest : public BrowseScreenTest {
 protected:
     void SetUp() override {
@@ -172,7 +164,9 @@ protected:
                     if (way == AfterAClick) hl.script(E_LBCLICK, Value(base::Array{Value(1), Value(c.column)}), {}, &b);
                     if (way == ByReturn) hl.script(K_ENTER);
                     hl.type(keys);
-                    if (!leavesByItself(c, keys)) hl.script(K_ENTER);
+                    // Return as after every cell: one the keys filled has
+                    // moved on by itself, and takes it as that go-on.
+                    hl.script(K_ENTER);
                     probe([&, c, keys, way, want, before] {
                         const std::string what = (c.entry.empty() ? c.table : c.entry) + " " + c.field + " \"" + keys +
                                                  "\" way " + std::to_string(static_cast<int>(way));
