@@ -133,20 +133,27 @@ bool isClerksKey(int code) {
 // The field obj was reached by auto-skip: the read's last field left (fields
 // passed over by their entry condition do not count) is the one the skip
 // left, and no event was taken since (a pick list opened by its check took
-// the clerk's next key). Returns the field left (nullptr when none) and
-// clears the mark.
-GetPtr reachedBySkip(const Get& obj) {
+// the clerk's next key). Gives the field left (none when not reached so), and
+// whether that was the end of the read before, which this one continues.
+// Clears the mark.
+struct Reached {
+    GetPtr from;
+    bool lastRead = false;
+};
+Reached reachedBySkip(const Get& obj) {
     const Skip skip = std::exchange(skippedFrom(), {});
     GetPtr from = skip.from.lock();
     const get::ReadStatus& s = get::readStatus();
-    if (!from || from.get() == &obj || skip.taken != AppEventsTaken()) return nullptr;
+    if (!from || from.get() == &obj || skip.taken != AppEventsTaken()) return {};
     // The first field of a read that continues one: the field left may be
     // any of the list (the last one, which ended the read before).
-    if (s.lastPos == 0)
-        return std::find(s.getList.begin(), s.getList.end(), from) != s.getList.end() ? from : nullptr;
+    if (s.lastPos == 0) {
+        if (std::find(s.getList.begin(), s.getList.end(), from) == s.getList.end()) return {};
+        return {std::move(from), true};
+    }
     const bool left = s.lastPos <= static_cast<int>(s.getList.size()) &&
                       s.getList[static_cast<std::size_t>(s.lastPos - 1)] == from;
-    return left ? from : nullptr;
+    return left ? Reached{std::move(from), false} : Reached{};
 }
 
 } // namespace
@@ -240,12 +247,16 @@ void GetEventReader(Get& obj) {
     setCursorShape(obj, get::caretShape(obj));
     // Reached by auto-skip, the field takes a Return typed as the very next
     // key as the clerk's own "go on" from the field before, which the skip
-    // has already done: the cursor stays here. A number that moved on filled
-    // to its last digit takes no more: the digits (and points) typed next are
-    // its refused decimals, or with no decimals a point and the digits after
-    // it are; none of them is this field's.
-    const GetPtr left = reachedBySkip(obj);
-    bool skipReturn = left != nullptr;
+    // has already done: the cursor stays here. Not so when the skip ended the
+    // read before (the form's last field) and this read starts again at the
+    // top: the form's Return there goes on as ever. A number that moved on
+    // filled to its last digit takes no more, in either case: the digits (and
+    // points) typed next are its refused decimals, or with no decimals a point
+    // and the digits after it are; none of them is this field's.
+    const Reached reached = reachedBySkip(obj);
+    const GetPtr& left = reached.from;
+    bool skipPending = left != nullptr;
+    const bool returnGoneOn = skipPending && !reached.lastRead;
     const bool fromNumber = left && left->type() == 'N' && left->leftFull();
     const int decimals = fromNumber ? left->decimals() : 0;
     bool refusingDecimals = false;
@@ -261,15 +272,15 @@ void GetEventReader(Get& obj) {
             const Event e = AppEvent();
             previous = e.code;
             if (isClerksKey(e.code)) clearNotice();
-            if (skipReturn && isClerksKey(e.code)) {
+            if (skipPending && isClerksKey(e.code)) {
                 const int k = keyOf(e);
                 if (fromNumber && continuesNumber(k, decimals, refusingDecimals)) {
                     refusingDecimals = true;
                     get::notice(get::decimalsText(decimals));
                     continue;
                 }
-                skipReturn = refusingDecimals = false;
-                if (k == K_ENTER) continue;
+                skipPending = refusingDecimals = false;
+                if (k == K_ENTER && returnGoneOn) continue;
             }
             typedOut() = false;
             taken = AppEventsTaken();

@@ -454,6 +454,7 @@ TEST_F(ReadTest, AReturnTypedAtOnceAfterAutoSkipStaysInTheFieldReached) {
         const char* c;
         double n;
         bool firstTakesKey = false;  // the first field's check takes a key, as a pick list does
+        bool readAgain = false;      // the read ends on the last field; one that continues it follows
     } const cases[] = {
         {"abcd\refgh", false, false, "abcd", "efgh", "    ", 0},
         {"abcd\r\refgh", false, false, "abcd", "    ", "efgh", 0},  // the second Return goes on
@@ -465,6 +466,11 @@ TEST_F(ReadTest, AReturnTypedAtOnceAfterAutoSkipStaysInTheFieldReached) {
         {"abcd\refgh", true, false, "abcd", "efgh", "    ", 0},   // confirm mode: Return leaves the full field
         {"abcd\r\refgh", true, false, "abcd", "    ", "efgh", 0},
         {"abcd\r\refgh", false, false, "abcd", "    ", "efgh", 0, true},  // the first Return was the check's
+        // The skip off the last field ended the read: the form's Return in
+        // the first field of the read that continues it goes on; a point and
+        // digits typed after the full number are still its refused decimals.
+        {"abcdefghijkl123\rwxyz", false, false, "abcd", "wxyz", "ijkl", 123, false, true},
+        {"abcdefghijkl123.5\rwxyz", false, false, "abcd", "wxyz", "ijkl", 123, false, true},
     };
     for (const auto& c : cases) {
         list.clear();
@@ -480,8 +486,9 @@ TEST_F(ReadTest, AReturnTypedAtOnceAfterAutoSkipStaysInTheFieldReached) {
         for (const char* k = c.keys; *k; ++k) hl.script(*k == '>' ? K_RIGHT : static_cast<unsigned char>(*k));
         hl.script(K_PGDN);
         ui::READMODAL(list);
+        if (c.readAgain) ui::READMODAL(list, 0, true);
         const std::string what = std::string(c.keys) + (c.confirm ? " confirm" : "") + (c.secondWhen ? " when" : "") +
-                                 (c.firstTakesKey ? " check" : "");
+                                 (c.firstTakesKey ? " check" : "") + (c.readAgain ? " again" : "");
         EXPECT_EQ(vars[0], Value(c.a)) << what;
         EXPECT_EQ(vars[1], Value(c.b)) << what;
         EXPECT_EQ(vars[2], Value(c.c)) << what;
