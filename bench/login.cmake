@@ -1,1 +1,1 @@
-quivo_bench(login_bench login_bench.cpp DEPS shell)
+quivo_bench(login_bench login_bench.cpp DEPS shell headless)

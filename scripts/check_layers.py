@@ -12,7 +12,11 @@ The check fails when
   or further down (a header of its own folder is always fine);
 - a file outside src/platform/qt includes a Qt header;
 - a file outside src/platform includes a header of an outside service's
-  library (archives, XML, databases, cryptography, printing).
+  library (archives, XML, databases, cryptography, printing);
+- a file outside src/platform includes a POSIX header of files, folders or
+  descriptors, or calls one of their functions by its global name
+  (::open, ::unlink, ...): files are reached through the platform (the
+  whole-file writer, the table engine's file system, its work folders).
 
 Prints each offence and exits 1; prints one line and exits 0 when there are
 none. Usage: scripts/check_layers.py [repository root]
@@ -61,6 +65,15 @@ LINK = re.compile(r"target_link_libraries\((\S+)\s+(?:PRIVATE|PUBLIC|INTERFACE)\
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 QT_HEADER = re.compile(r"^(Q[A-Z]\w*|Qt\w*/)")
 SERVICE_HEADER = re.compile(r"^(zip\.h|zipconf\.h|libxml/|sql\.h|sqlext\.h|sqltypes\.h|sodium(\.h|/)|cups/)")
+POSIX_FILE_HEADER = re.compile(
+    r"^(fcntl\.h|unistd\.h|dirent\.h|ftw\.h|fts\.h|glob\.h|sys/(stat|statfs|statvfs|vfs|file|mman|uio|sendfile"
+    r"|xattr|inotify|random)\.h)$")
+POSIX_FILE_CALL = re.compile(
+    r"(?<![\w.>:])::(open|openat|creat|close|read|write|pread|pwrite|lseek|fsync|fdatasync|ftruncate|truncate"
+    r"|unlink|unlinkat|rmdir|mkdir|mkdirat|rename|renameat|link|linkat|symlink|readlink|stat|lstat|fstat|fstatat"
+    r"|access|chmod|fchmod|chown|fchown|utimensat|futimens|mkdtemp|mkstemp|fcntl|flock|opendir|readdir|closedir"
+    r"|mmap|munmap|getrandom|dup|dup2)\s*\(")
+COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
 
 
 def read_graph(src):
@@ -139,8 +152,13 @@ def main():
             path = os.path.relpath(os.path.join(dirpath, f), src)
             lib = exe_files.get(path) or owner(path, folder_lib)
             text = open(os.path.join(src, path), encoding="utf-8", errors="replace").read()
+            if not path.startswith("platform/"):
+                for call in sorted(set(POSIX_FILE_CALL.findall(COMMENT.sub("", text)))):
+                    faults.append(f"src/{path}: calls the POSIX file function ::{call} outside src/platform")
             for kind, header in INCLUDE.findall(text):
                 if kind == "<":
+                    if POSIX_FILE_HEADER.match(header) and not path.startswith("platform/"):
+                        faults.append(f"src/{path}: includes the POSIX file header <{header}> outside src/platform")
                     if QT_HEADER.match(header) and not path.startswith("platform/qt/"):
                         faults.append(f"src/{path}: includes the Qt header <{header}> outside src/platform/qt")
                     if SERVICE_HEADER.match(header) and not path.startswith("platform/"):
@@ -167,7 +185,7 @@ def main():
     for fault in faults:
         print("layers: " + fault)
     if faults:
-        print(f"layers: {len(faults)} include(s) against the layers (see DESIGN.md, Dependencies point downwards only)")
+        print(f"layers: {len(faults)} include(s) or call(s) against the layers (see DESIGN.md, Dependencies point downwards only)")
         return 1
     print(f"layers: every include of src/ runs down the layers ({len(below)} libraries)")
     return 0

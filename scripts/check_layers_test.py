@@ -2,7 +2,7 @@
 """Tries scripts/check_layers.py on small trees, one include at a time.
 
 Each case writes a tree of four libraries (base, accounting, sales, admin,
-ranked as the real ones) plus one file with the include under
+ranked as the real ones) plus one file with the include (or the call) under
 trial, runs the check on it and compares its verdict and the line it prints.
 Tells every case the check judges wrongly and then exits 1.
 """
@@ -36,6 +36,14 @@ CASES = [
     ("sales/pr41.cpp", "#include <QWidget>", True, "outside src/platform/qt"),
     ("accounting/vat_codes.cpp", "#include <sql.h>", True, "of an outside service outside src/platform"),
     ("platform/base/strings.cpp", "#include <sql.h>", False, "every include"),
+    ("admin/backup.cpp", "#include <fcntl.h>", True, "includes the POSIX file header <fcntl.h> outside src/platform"),
+    ("admin/backup.cpp", "#include <sys/stat.h>", True, "includes the POSIX file header <sys/stat.h> outside src/platform"),
+    ("admin/backup.cpp", "void f(const char* p) { ::unlink(p); }", True,
+     "calls the POSIX file function ::unlink outside src/platform"),
+    ("admin/backup.cpp", "// ::unlink(p) is the platform's business", False, "every include"),
+    ("admin/backup.cpp", "void f(table::FileSystem& fs) { fs.remove(\"x\"); std::filesystem::remove(\"y\"); }", False,
+     "every include"),
+    ("platform/base/strings.cpp", "#include <fcntl.h>\nint f() { return ::open(\"x\", O_RDONLY); }", False, "every include"),
 ]
 
 

@@ -1,7 +1,5 @@
 // Quivo: starts in the current folder, which is the data folder (the run
 // command changes into it first). Arguments are Qt's own; none is the program's.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>

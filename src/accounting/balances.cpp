@@ -1,7 +1,6 @@
 #include "accounting/balances.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -9,6 +8,7 @@
 
 #include "accounting/journal_print.hpp"
 #include "accounting/record_fields.hpp"
+#include "documents/totals.hpp"
 #include "masters/form_parts.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
@@ -39,9 +39,9 @@ std::string reclassifiedColumns() {
     return s;
 }
 
-// Sums are kept in cents: the amounts have two decimals, so the sums are
-// exact whatever the order of the rows, and "balance 0" means exactly 0.
-Cents cents(double v) { return static_cast<Cents>(std::llround(v * 100)); }
+// Sums are kept in cents (documents::cents), so the sums are exact whatever
+// the order of the rows, and "balance 0" means exactly 0.
+using documents::cents;
 
 struct Sums {
     Cents dare = 0, avere = 0;

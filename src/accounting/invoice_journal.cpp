@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -110,7 +109,7 @@ struct BuiltEntry {
     std::string refusal;  // the message when the invoice cannot be posted
 };
 
-std::int64_t cents(double v) { return std::llround(base::Round(v, 2) * 100); }
+using documents::cents;
 
 // The rows of the invoice's entry from its rows and charges.
 BuiltEntry entryRows(const Invoice& inv, const std::vector<AccountRow>& rows, const std::string& causal,
@@ -133,7 +132,7 @@ BuiltEntry entryRows(const Invoice& inv, const std::vector<AccountRow>& rows, co
     const auto vatOf = [&](const std::string& code, double amount) {
         for (Left& l : left)
             if (l.code == code) {
-                const double v = std::abs(l.taxable - amount) < 0.005 ? l.vat : documents::vatAt(amount, l.rate);
+                const double v = cents(l.taxable) == cents(amount) ? l.vat : documents::vatAt(amount, l.rate);
                 l.taxable -= amount;
                 l.vat -= v;
                 return v;
@@ -260,7 +259,7 @@ Posting pr41_pp2(const documents::DocumentContext& ctx, base::Date* datac, const
     if (!invoiceRows.empty()) {
         built = entryRows(inv, invoiceRows, causal, vatAccount);
     } else if (const documents::DocumentTotals t = documents::documentAmounts(inv.amounts, {});
-               std::llround(t.grandTotal() * 100) != 0) {
+               cents(t.grandTotal()) != 0) {
         // Charges alone: an entry is made of the invoice's rows, so there is
         // none, and the books would miss an amount that is due.
         built.refusal = "La fattura non ha righe: le sue spese (" +

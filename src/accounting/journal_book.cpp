@@ -1,7 +1,6 @@
 #include "accounting/journal_book.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -9,6 +8,7 @@
 
 #include "accounting/journal_print.hpp"
 #include "accounting/work_table.hpp"
+#include "documents/totals.hpp"
 #include "parties/layout.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
@@ -31,7 +31,7 @@ const std::string kColumns =
     "Prog. Data Reg.  Causale                Conto    Descrizione                        Segno     Importo"
     "     N.Docum/Data   Prot.iva";
 
-std::int64_t cents(double v) { return std::llround(v * 100); }
+using documents::cents;
 std::string money(std::int64_t c) { return amount(static_cast<double>(c) / 100); }
 
 struct Totals {

@@ -545,7 +545,7 @@ bool pr32_R_valid() {
             }
             w.goTo(rec);
             if (w.fieldGet("ITEM").number() > 2 && blank(table::fieldText(w, "CODICE")) &&
-                base::Round(importx, 2) == base::Round(impostx + imponix, 2)) {
+                documents::cents(importx) == documents::cents(impostx + imponix)) {
                 w.fieldPut("TIPO", Value(base::Padr(vatTipo, 1)));
                 w.fieldPut("CODICE", Value(base::Padr(vatCodice, 8)));
                 w.fieldPut("RAG_SOC", Value(partyName(vatTipo, vatCodice)));

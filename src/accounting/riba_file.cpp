@@ -1,7 +1,6 @@
 #include "accounting/riba_file.hpp"
 
-#include <cmath>
-
+#include "documents/totals.hpp"
 #include "platform/base/fixed_record.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
@@ -19,7 +18,7 @@ constexpr int kRecordLength = 120;
 constexpr long long kMaxDisposalCents = 10'000'000'000LL * 100;
 constexpr long long kMaxTotalCents = 1'000'000'000'000LL * 100;
 
-long long cents(double amount) { return std::llround(base::Round(amount, 2) * 100); }
+using documents::cents;
 
 std::string digits(long long n, int width) { return base::fixedNumber(n, width); }
 

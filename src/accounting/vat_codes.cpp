@@ -1,7 +1,6 @@
 #include "accounting/vat_codes.hpp"
 
-#include <cmath>
-
+#include "documents/totals.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/base/value.hpp"
@@ -75,7 +74,7 @@ VatCodeSums* sumsOf(std::vector<VatCodeSums>& sums, const std::string& code) {
 }
 
 std::int64_t signedCents(const std::string& segno, double v) {
-    const std::int64_t c = std::llround(v * 100);
+    const std::int64_t c = documents::cents(v);
     return segno == "A" ? c : -c;
 }
 

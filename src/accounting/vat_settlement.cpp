@@ -1,11 +1,11 @@
 #include "accounting/vat_settlement.hpp"
 
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "accounting/journal_print.hpp"
 #include "accounting/vat_codes.hpp"
+#include "documents/totals.hpp"
 #include "parties/layout.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
@@ -154,7 +154,7 @@ std::optional<std::int64_t> printVatSettlement(const VatSettlementRequest& reque
     std::int64_t tot = 0;
     for (const VatCodeSums& s : sums)
         if (s.deductible) tot += s.vat[0] + s.vat[1];
-    const std::int64_t carried = std::llround(request.carried * 100), result = tot + carried;
+    const std::int64_t carried = documents::cents(request.carried), result = tot + carried;
     print::NextLine(2, std::string("I.v.a. (Vendita-Acquisti)  :"));
     print::SameLine(2, plainAmount(tot, true));
     print::NextLine(1, std::string("Credito Precedente         :"));

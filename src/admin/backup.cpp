@@ -1,9 +1,6 @@
 // Backup and restore of the data folder (ToBackup, FromBackup, Pr76).
 #include "admin/backup.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -16,6 +13,7 @@
 #include <vector>
 
 #include "admin/restore_journal.hpp"
+#include "dictionary/own_names.hpp"
 #include "dictionary/z_file.hpp"
 #include "dictionary/z_stru_install.hpp"
 #include "platform/base/code_page.hpp"
@@ -28,6 +26,7 @@
 #include "platform/table/file_copy.hpp"
 #include "platform/table/file_hold.hpp"
 #include "platform/table/file_system.hpp"
+#include "platform/table/work_folder.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/dialogs.hpp"
 #include "shell/arc_reset.hpp"
@@ -87,10 +86,14 @@ void closeTable(std::string_view alias) {
     if (table::select(alias)) table::closeArea();
 }
 
+// A table file of the data folder: one the program keeps for itself (the
+// table editor's work tables and a structure change's old pair) is not the
+// firm's data, and no restore would take it back.
 bool isTableFile(const fs::directory_entry& e) {
     std::error_code ec;
     if (!e.is_regular_file(ec) || e.is_symlink(ec)) return false;
     const std::string name = e.path().filename().string();
+    if (dict::ownNameOf(name)) return false;
     const std::string ext = ui::sysExt();
     return name.size() > ext.size() && base::iequals(name.substr(name.size() - ext.size()), ext);
 }
@@ -115,8 +118,38 @@ std::string copyTable(const fs::path& from, const fs::path& to, bool held) {
     return {};
 }
 
-// Every table file of the data folder into `archive`, each copied first into
-// a scratch folder beside the archive (copyTable); "" or what failed.
+// Removes what backups into `folder` stopped half-way left there: their work
+// folders (held by no process any more), and with `earlierToo` those of an
+// earlier version, which held none (then only while this process holds the
+// user table: no backup of this folder is under way).
+void clearBackupLeftovers(const fs::path& folder, bool earlierToo) {
+    std::vector<fs::path> left;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) {
+        const fs::path p = e.path();
+        if (p.filename().string().rfind(dict::kBackupWork, 0) != 0) continue;
+        const bool ours = table::workFolderOwner(p, dict::kBackupWork) != table::WorkFolderOwner::Foreign;
+        if ((ours && !table::workFolderHeld(p)) || (earlierToo && table::earlierWorkFolder(p, dict::kBackupWork)))
+            left.push_back(p);
+    }
+    for (const fs::path& p : left) table::removeWorkFiles(p);
+}
+
+// The archive written whole at `whole` takes the name `archive`: pushed to
+// the storage first, then renamed in one step. "" or what failed.
+std::string putInPlace(const fs::path& whole, const fs::path& archive) {
+    const std::unique_ptr<table::File> file = table::fileSystem().open(whole.string(), false);
+    if (!file || !file->sync()) return "Scrittura non riuscita: " + archive.string();
+    if (!table::fileSystem().rename(whole.string(), archive.string())) return "Archivio non creabile: " + archive.string();
+    table::syncFolder(archive.parent_path());
+    return {};
+}
+
+// Every table file of the data folder into `archive`. The copies of the
+// tables and the archive being written lie in a work folder beside the
+// archive, held while the backup runs, so that the next backup or start
+// removes what a backup stopped half-way leaves; the archive takes its name
+// once whole. "" or what failed.
 std::string archiveTables(const fs::path& archive) {
     std::vector<devices::ZipSource> files;
     std::error_code ec;
@@ -124,18 +157,21 @@ std::string archiveTables(const fs::path& archive) {
         if (isTableFile(e)) files.push_back({e.path().filename().string(), e.path()});
     if (ec) return "Cartella dati non leggibile: " + dataFolder().string();
     std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
-    const std::string made = table::fileSystem().makeUniqueFolder((archive.parent_path() / ".copia-XXXXXX").string());
-    if (made.empty()) return "Archivio non creabile: " + archive.string();
-    const fs::path scratch = made;
-    const std::string user = base::Upper("USER" + ui::sysExt());
+    clearBackupLeftovers(archive.parent_path(), true);
+    std::unique_ptr<table::File> hold;
+    const std::optional<fs::path> work = table::makeWorkFolder(archive.parent_path(), dict::kBackupWork, {}, &hold);
+    if (!work) return "Archivio non creabile: " + archive.string();
     std::string fault;
+    const std::string user = base::Upper("USER" + ui::sysExt());
     for (devices::ZipSource& f : files) {
-        const fs::path copy = scratch / f.name;
+        const fs::path copy = *work / f.name;
         if (fault.empty()) fault = copyTable(f.file, copy, base::Upper(f.name) == user);
         f.file = copy;
     }
-    if (fault.empty()) fault = devices::writeZip(archive, files);
-    fs::remove_all(scratch, ec);
+    const fs::path whole = *work / "copia.zip";
+    if (fault.empty()) fault = devices::writeZip(whole, files);
+    if (fault.empty()) fault = putInPlace(whole, archive);
+    table::removeWorkFiles(*work);
     return fault;
 }
 
@@ -167,15 +203,18 @@ std::string swapIn(const fs::path& target, const fs::path& staged, const fs::pat
 }
 
 // Why the archive's entries may not be restored, "" when they may: only
-// table files of its top level, with the index and memo files of those
-// tables, and at least one table. Told before anything is written.
+// table files of its top level, each once (in any letter case), with the
+// index and memo files of those tables, and at least one table. Told before
+// anything is read of them.
 std::string archiveFault(const std::vector<devices::ZipEntry>& entries) {
     std::set<std::string> tables;
     for (const devices::ZipEntry& e : entries)
         if (restore::kindOf(e.name) == restore::FileKind::Table) tables.insert(base::Upper(fs::path(e.name).stem().string()));
+    std::set<std::string> seen;
     for (const devices::ZipEntry& e : entries) {
         if (std::string unsafe = devices::unsafeEntryName(e.name); !unsafe.empty()) return unsafe;
         if (e.link) return "Collegamento o file speciale nell'archivio: " + e.name;
+        if (!seen.insert(base::Upper(e.name)).second) return "Nome doppio nell'archivio: " + e.name;
         if (e.folder) return "Cartella nell'archivio: " + e.name;
         if (std::string fault = restore::nameFault(e.name); !fault.empty()) {
             fault[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(fault[0])));
@@ -189,6 +228,69 @@ std::string archiveFault(const std::vector<devices::ZipEntry>& entries) {
     if (tables.empty()) return "La copia non contiene nessun archivio dei dati (file " + ui::sysExt() + ").";
     return {};
 }
+
+// What the archive's file `name` is not, as the restore tells it.
+std::string unreadable(const std::string& name, restore::FileKind kind, const std::string& fault) {
+    const char* what = kind == restore::FileKind::Table ? "L'archivio " : kind == restore::FileKind::Index ? "L'indice " : "Il file ";
+    return what + name + " della copia non e' leggibile:;" + fault + ".;;Nessun archivio e' stato sostituito.";
+}
+
+// The first bytes of each entry read before any is extracted: a table's
+// whole header (its length is a 16-bit field).
+constexpr std::size_t kHeadBytes = 65536;
+// The room an index or memo file may take beside its table: this much, and
+// this much more for each of the table's records.
+constexpr std::uint64_t kCompanionBase = 1u << 20;
+constexpr std::uint64_t kCompanionPerRecord = 16u << 10;
+
+// Why the entries, by their first bytes (`heads`, in archive order), may
+// not be extracted: each table's header read, its fields the ones the
+// program expects of it and its size the one its records make; each index
+// and memo file within the room its table's records can need. "" when they
+// may. Nothing has been written yet.
+std::string headFault(const std::vector<devices::ZipEntry>& entries, const std::vector<std::string>& heads) {
+    std::map<std::string, std::uint32_t> records;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const devices::ZipEntry& e = entries[i];
+        if (restore::kindOf(e.name) != restore::FileKind::Table) continue;
+        const table::DataHeadCheck check = table::checkDataHead(heads[i], e.size);
+        std::string fault = check.fault;
+        const std::vector<table::FieldDef> want = dict::engineFields(base::Upper(fs::path(e.name).stem().string()));
+        if (fault.empty() && !want.empty())
+            if (const std::string diff = table::structureDifference(check.fields, want); !diff.empty())
+                fault = "struttura diversa da quella attesa: " + diff;
+        if (!fault.empty()) return unreadable(e.name, restore::FileKind::Table, fault);
+        records[base::Upper(fs::path(e.name).stem().string())] = check.records;
+    }
+    for (const devices::ZipEntry& e : entries) {
+        const restore::FileKind kind = restore::kindOf(e.name);
+        if (kind == restore::FileKind::Table) continue;
+        const std::uint32_t n = records[base::Upper(fs::path(e.name).stem().string())];
+        if (e.size > kCompanionBase + n * kCompanionPerRecord)
+            return unreadable(e.name, kind,
+                              "occupa " + std::to_string(e.size) + " byte, piu' di quanti ne servano ai " + std::to_string(n) +
+                                  " record del suo archivio");
+    }
+    return {};
+}
+
+// The bytes the table, index and memo files of the data folder take now.
+std::uint64_t tablesInUse() {
+    std::uint64_t bytes = 0;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dataFolder(), ec))
+        if (e.is_regular_file(ec) && !e.is_symlink(ec) && restore::kindOf(e.path().filename().string()) != restore::FileKind::Other)
+            bytes += e.file_size(ec);
+    return bytes;
+}
+
+// An archive that takes more than this many times the tables in use once
+// extracted (and more than kLargeFloor: a new folder's tables are small) is
+// restored only when the user confirms it.
+constexpr std::uint64_t kLargeTimes = 4;
+constexpr std::uint64_t kLargeFloor = std::uint64_t{256} << 20;
+
+std::string megabytes(std::uint64_t bytes) { return std::to_string((bytes + (1u << 20) - 1) >> 20); }
 
 // The fault of a staged table file, "" when it may take its place: a whole
 // readable table whose fields are the ones the program expects of it.
@@ -275,6 +377,21 @@ public:
         if (!entries) return error;
         if (std::string fault = archiveFault(*entries); !fault.empty())
             return "La copia non si puo' ripristinare:;" + fault + ";;Nessun archivio e' stato sostituito.";
+        const auto heads = devices::readZipHeads(archive, kHeadBytes, &error);
+        if (!heads) return error;
+        if (std::string fault = headFault(*entries, *heads); !fault.empty()) return fault;
+        std::uint64_t total = 0;
+        for (const devices::ZipEntry& e : *entries) total += e.size;
+        if (const std::uint64_t now = tablesInUse(); total > kLargeFloor && total > kLargeTimes * now &&
+                                                     ui::Msg(kRestoreTitle,
+                                                             "La copia occupa " + megabytes(total) +
+                                                                 " MB una volta estratta:;piu' di " + std::to_string(kLargeTimes) +
+                                                                 " volte gli archivi in uso (" + megabytes(now) +
+                                                                 " MB).;;Procedere con il ripristino?",
+                                                             "SN", "!", 2) != "S") {
+            declined_ = true;
+            return {};
+        }
         if (const auto left = restore::clearLeftovers(dataFolder()); !left.empty())
             return "Un ripristino precedente ha lasciato nella cartella dei dati:;" + lines(left) +
                    ";;Nessun archivio e' stato sostituito.";
@@ -282,7 +399,7 @@ public:
         aside_ = restore::makeWorkFolder(dataFolder(), restore::kAsidePrefix);
         if (!fresh_ || !aside_) return "Cartella di lavoro non creabile in " + dataFolder().string();
         const auto files = devices::extractZip(archive, *fresh_, &error);
-        if (!files) return error;
+        if (!files) return error + ";;Nessun archivio e' stato sostituito.";
         if (std::string fault = check(*files); !fault.empty()) return fault;
         if (std::string f = plan(*files); !f.empty()) return f;
         std::size_t n = 0;
@@ -293,10 +410,12 @@ public:
             }
             if (stepHook()) stepHook()(++n);
         }
-        restore::syncFolder(dataFolder());
+        table::syncFolder(dataFolder());
         return {};
     }
     bool userReplaced() const { return userHold_ != nullptr; }
+    // The user chose not to restore an archive this large.
+    bool declined() const { return declined_; }
     // Puts the folder back as it was before the swap (after a failed rebuild).
     void rollBack() {
         if (aside_) restore::takeBack(dataFolder(), *aside_);
@@ -313,20 +432,17 @@ private:
     // the new user table held. "" or why the restore stops.
     std::string check(const std::vector<fs::path>& files) {
         const std::string ext = base::Upper(ui::sysExt());
-        const auto unreadable = [](const fs::path& rel, const std::string& what, const std::string& fault) {
-            return what + rel.string() + " della copia non e' leggibile:;" + fault + ".;;Nessun archivio e' stato sostituito.";
-        };
         for (const fs::path& rel : files)
             if (restore::kindOf(rel.string()) == restore::FileKind::Table)
                 if (std::string fault = stagedTableFault(*fresh_ / rel); !fault.empty())
-                    return unreadable(rel, "L'archivio ", fault);
+                    return unreadable(rel.string(), restore::FileKind::Table, fault);
         for (const fs::path& rel : files) {
             const restore::FileKind kind = restore::kindOf(rel.string());
             std::string fault;
             std::error_code ec;
             if (kind == restore::FileKind::Memo && fs::file_size(*fresh_ / rel, ec) < 512) fault = "file memo tagliato";
             if (kind == restore::FileKind::Index) fault = stagedIndexFault(table::resolveFile((*fresh_ / rel.stem()).string(), ext));
-            if (!fault.empty()) return unreadable(rel, kind == restore::FileKind::Index ? "L'indice " : "Il file ", fault);
+            if (!fault.empty()) return unreadable(rel.string(), kind, fault);
         }
         for (const fs::path& rel : files)
             if (base::Upper(rel.string()) == "USER" + ext) {
@@ -382,6 +498,7 @@ private:
 
     std::optional<fs::path> fresh_, aside_;
     std::unique_ptr<table::FileHold> userHold_;
+    bool declined_ = false;
     std::vector<Step> steps_;
 };
 
@@ -436,6 +553,14 @@ bool ToBackup() {
 }
 
 bool FromBackup() {
+    // A folder whose tables are only read is never restored into: told
+    // before anything is asked or touched.
+    if (const std::string why = table::folderReadOnly(dataFolder().string()); !why.empty()) {
+        ui::Msg(kRestoreTitle,
+                "Il ripristino non si puo' fare nella cartella dei dati;" + base::utf8ToCp858(dataFolder().string()) + ":;" + why,
+                "K", "X");
+        return false;
+    }
     if (ui::Msg(kRestoreTitle,
                 "ATTENZIONE:;La procedura di RESTORE degli archivi e' un'operazione;di cancellazione IRREVERSIBILE "
                 "degli archivi in uso,;sostituiti da una copia di backup creata precedentemente.;Si consiglia di "
@@ -449,6 +574,10 @@ bool FromBackup() {
     {
         Restore restore;
         error = restore.run(base::resolveOutsidePath(*archive));
+        if (restore.declined()) {
+            shell::closeEveryTable();
+            return false;
+        }
         if (error.empty()) {
             // The old user table has been replaced; the new one is held instead.
             if (restore.userReplaced()) closeTable("USER");
@@ -469,17 +598,23 @@ bool FromBackup() {
 
 void finishInterruptedRestore() {
     std::error_code ec;
+    const std::string user = table::resolveFile((dataFolder() / "USER").string(), ui::sysExt());
+    const std::unique_ptr<table::FileHold> hold = table::FileHold::take(user);
+    if (!hold && fs::exists(user, ec)) return;
     bool any = false;
     for (const auto& e : fs::directory_iterator(dataFolder(), ec)) {
         const std::string name = e.path().filename().string();
         any = any || name.rfind(restore::kAsidePrefix, 0) == 0 || name.rfind(restore::kStagedPrefix, 0) == 0;
     }
-    if (!any) return;
-    const std::string user = table::resolveFile((dataFolder() / "USER").string(), ui::sysExt());
-    const std::unique_ptr<table::FileHold> hold = table::FileHold::take(user);
-    if (!hold && fs::exists(user, ec)) return;
-    if (const auto refused = restore::clearLeftovers(dataFolder()); !refused.empty())
-        ui::Msg(kRestoreTitle, base::utf8ToCp858("Il ripristino interrotto non e' stato ripreso del tutto:;" + lines(refused)), "K", "X");
+    if (any)
+        if (const auto refused = restore::clearLeftovers(dataFolder()); !refused.empty())
+            ui::Msg(kRestoreTitle, base::utf8ToCp858("Il ripristino interrotto non e' stato ripreso del tutto:;" + lines(refused)), "K", "X");
+    // What a backup stopped half-way left beside its archive, in the folder
+    // of the last backup (once the settings store is there).
+    if (!fs::is_regular_file(table::resolveFile((dataFolder() / "Z_INI").string(), ui::sysExt()), ec)) return;
+    const std::string folder = folderOf(settingOr("backup", kDefaultFolder));
+    closeTable("Z_INI");
+    clearBackupLeftovers(base::resolveOutsidePath(folder), true);
 }
 
 std::string swapFilesIn(const std::vector<std::pair<std::filesystem::path, std::filesystem::path>>& files) {
@@ -501,7 +636,7 @@ std::string swapFilesIn(const std::vector<std::pair<std::filesystem::path, std::
         fault = swapIn(files[i].second, files[i].first, *aside / files[i].second.filename(), replaces[i]);
         if (fault.empty() && stepHook()) stepHook()(i + 1);
     }
-    restore::syncFolder(dataFolder());
+    table::syncFolder(dataFolder());
     if (!fault.empty()) restore::takeBack(dataFolder(), *aside);
     else restore::keepSwap(*aside);
     return fault;

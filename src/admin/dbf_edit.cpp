@@ -113,9 +113,13 @@ std::string orderStatus(const table::WorkArea& w) { return "Ord.= " + w.orderKey
 bool buildStructureTable(const DbfEditor& e) {
     const std::string path = dataTablePath(kStru);
     try {
+        // A name that holds no plain file of its own (a link planted there)
+        // is refused by the engine: nothing is written through it.
         if (!table::create(path, {{"ITEM", 'N', 3, 0}, {"CAMPO", 'C', 10, 0}, {"TIPO", 'C', 1, 0},
-                                  {"LUNG", 'N', 4, 0}, {"DEC", 'N', 4, 0}, {"ORIG", 'C', 30, 0}}))
+                                  {"LUNG", 'N', 4, 0}, {"DEC", 'N', 4, 0}, {"ORIG", 'C', 30, 0}})) {
+            ui::Msg("DBFEDIT", "Impossibile creare l'archivio di lavoro " + std::string(kStru) + ".", "K", "X");
             return false;
+        }
     } catch (const base::RuntimeError&) {
         return false;
     }

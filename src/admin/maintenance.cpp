@@ -2,8 +2,6 @@
 #include "admin/maintenance.hpp"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -12,6 +10,7 @@
 #include "platform/base/data_path.hpp"
 #include "platform/base/picture.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/base/whole_file.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/event/queue.hpp"
 #include "platform/get/read.hpp"
@@ -54,10 +53,7 @@ const std::vector<std::string> kPages{"~Archivi", "~LogFile", "~Errori"};
 std::string errorLogText() {
     const auto path = base::resolveDataPath(kErrorLog);
     if (!path) return {};
-    std::ifstream in(*path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return base::readWholeFile(*path).value_or(std::string());
 }
 
 bool eraseErrorLog() {

@@ -1,12 +1,8 @@
 #pragma once
 // The work folders a restore (and every change that swaps table files in)
 // keeps in the data folder, and the taking back of a swap stopped half-way.
-//
-// Each work folder is named by its prefix and a random token, and keeps a
-// record file whose first line repeats that token and the folder's inode
-// number. A folder whose record does not is not one this program made (an
-// archive or another program left it there): nothing is done with it or its
-// files but telling of it.
+// They are work folders of the table engine's kind (table/work_folder.hpp):
+// one a record names as this program's, or nothing is done with it.
 //
 // The folder of replaced files keeps a second name for every file of the
 // data folder the swap replaces, and its record (the journal) lists, once
@@ -19,12 +15,15 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "dictionary/own_names.hpp"
 
 namespace admin::restore {
 
-inline constexpr const char* kStagedPrefix = ".ripristino-";
-inline constexpr const char* kAsidePrefix = ".sostituiti-";
+inline constexpr std::string_view kStagedPrefix = dict::kRestoreStaged;
+inline constexpr std::string_view kAsidePrefix = dict::kRestoreAside;
 
 enum class FileKind { Other, Table, Index, Memo };
 // What a file of the data folder is by its extension (any letter case):
@@ -32,14 +31,15 @@ enum class FileKind { Other, Table, Index, Memo };
 FileKind kindOf(const std::string& name);
 
 // Why `name` may not be a file a restore writes ("" when it may), in the
-// user's words: a path (absolute, leading out, into a folder), a name the
-// program keeps for itself (beginning with "." or the save records'
-// "QSAVE_"), or not a table, index or memo file.
+// user's words: a path (absolute, leading out, into a folder), a control
+// byte, a letter outside ASCII or one a file name may not hold, a name the
+// program keeps for itself (dict::ownNames), or not a table, index or memo
+// file.
 std::string nameFault(const std::string& name);
 
 // A new work folder of `data` (prefix and a random token), its record
 // written; nullopt when it cannot be made.
-std::optional<std::filesystem::path> makeWorkFolder(const std::filesystem::path& data, const char* prefix);
+std::optional<std::filesystem::path> makeWorkFolder(const std::filesystem::path& data, std::string_view prefix);
 
 // Writes the journal of the folder of replaced files `aside`: the names the
 // swap replaces and adds. False when it cannot be written.
@@ -53,9 +53,6 @@ std::vector<std::string> keepSwap(const std::filesystem::path& aside);
 // Puts the data folder back as it was before the swap of `aside` (nothing
 // when it is over), then removes the folder. What was refused.
 std::vector<std::string> takeBack(const std::filesystem::path& data, const std::filesystem::path& aside);
-
-// Pushes the entries of `folder` (its renames and removals) to the storage.
-void syncFolder(const std::filesystem::path& folder);
 
 // Removes a work folder of this program with its files. What was refused.
 std::vector<std::string> removeWorkFolder(const std::filesystem::path& folder);

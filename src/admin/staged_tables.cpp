@@ -1,15 +1,13 @@
 // Tables changed in copies that take their places at the end.
 #include "admin/staged_tables.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <system_error>
 
 #include "admin/backup.hpp"
+#include "dictionary/own_names.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/table/file_copy.hpp"
-#include "platform/table/file_system.hpp"
+#include "platform/table/work_folder.hpp"
 #include "platform/table/workspace.hpp"
 #include "shell/session_settings.hpp"
 #include "ui/table_access.hpp"
@@ -19,23 +17,6 @@ namespace admin {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::string_view kPrefix = ".importazione-";
-// Held (a write lock on the whole file) by the process working in the folder.
-constexpr const char* kMark = ".in-uso";
-
-// A write lock on the mark of `folder` (made when missing, never followed
-// when a link); the descriptor, -1 when another process holds it.
-int lockMark(const fs::path& folder) {
-    const int fd = ::open((folder / kMark).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) return -1;
-    struct flock l {};
-    l.l_type = F_WRLCK;
-    l.l_whence = SEEK_SET;
-    if (::fcntl(fd, F_SETLK, &l) == 0) return fd;
-    ::close(fd);
-    return -1;
-}
 
 fs::path dataFolder() {
     return base::resolveDataPath(shell::sysText("sys_dbf")).value_or(base::dataFolder());
@@ -47,24 +28,20 @@ StagedTables::StagedTables() {
     std::error_code ec;
     // What a process stopped before its commit left: copies only, which no
     // process holds any more (another workstation's load under way keeps its own).
-    for (const auto& e : fs::directory_iterator(dataFolder(), ec))
-        if (e.is_directory(ec) && !e.is_symlink(ec) && e.path().filename().string().rfind(kPrefix, 0) == 0)
-            if (const int fd = lockMark(e.path()); fd >= 0) {
-                fs::remove_all(e.path(), ec);
-                ::close(fd);
-            }
-    const std::string made = table::fileSystem().makeUniqueFolder((dataFolder() / (std::string(kPrefix) + "XXXXXX")).string());
-    if (made.empty()) return;
-    mark_ = lockMark(made);
-    if (mark_ >= 0) folder_ = made;
-    else fs::remove_all(made, ec);
+    std::vector<fs::path> left;
+    for (const auto& e : fs::directory_iterator(dataFolder(), ec)) {
+        const fs::path p = e.path();
+        const table::WorkFolderOwner owner = table::workFolderOwner(p, dict::kLoadWork);
+        if ((owner != table::WorkFolderOwner::Foreign && !table::workFolderHeld(p)) || table::earlierWorkFolder(p, dict::kLoadWork))
+            left.push_back(p);
+    }
+    for (const fs::path& p : left) table::removeWorkFiles(p);
+    if (const std::optional<fs::path> made = table::makeWorkFolder(dataFolder(), dict::kLoadWork, {}, &mark_)) folder_ = *made;
 }
 
 StagedTables::~StagedTables() {
     closeCopies();
-    std::error_code ec;
-    if (!folder_.empty()) fs::remove_all(folder_, ec);
-    if (mark_ >= 0) ::close(mark_);
+    if (!folder_.empty()) table::removeWorkFiles(folder_);
 }
 
 void StagedTables::closeCopies() {

@@ -1,7 +1,9 @@
 #pragma once
 // Tables of the data folder changed all or nothing. Each table is opened
 // exclusively (with NetFunz's retries), then held as such an open holds it
-// and copied, data and index, into a scratch folder of the data folder; the
+// and copied, data and index, into a work folder of the data folder
+// (table/work_folder.hpp, held while the object lives, so that another
+// workstation's load clears it only once this process is gone); the
 // copy is opened exclusively under the table's own alias, so the work that
 // follows changes the copies only. commit() puts the copies in the tables'
 // places (swapFilesIn): a process stopped before it leaves the tables as they
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "platform/table/file_hold.hpp"
+#include "platform/table/file_system.hpp"
 
 namespace admin {
 
@@ -41,7 +44,7 @@ private:
     void closeCopies();
 
     std::filesystem::path folder_;
-    int mark_ = -1;  // the lock that tells other processes the folder is in use
+    std::unique_ptr<table::File> mark_;  // the hold that tells other processes the folder is in use
     std::vector<Staged> staged_;
     std::string fault_;
 };

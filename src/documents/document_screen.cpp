@@ -180,7 +180,9 @@ int Screen::keyForm() {
     get::GetList list;
     ui::GSay(1, kind_.keyLabelEnd, Value(std::string("Anno,Numero")), {.justy = 1, .cType = "B"});
     get::GetList* listPtr = &list;
-    get::addGetAtCursor(list, textOf(ctx_.annofat), "m->annofat", "@K 9999");
+    // The key fields are named after the kind's own key: the year's lookup,
+    // found by the field's name, lists this kind's documents.
+    get::addGetAtCursor(list, textOf(ctx_.annofat), "m->" + kind_.yearName, "@K 9999");
     pastLast(list);
     ui::GetSet("...", list, [this, listPtr](get::Get&) {
         const bool ok = !kind_.yearValid || kind_.yearValid(ctx_);
@@ -188,7 +190,7 @@ int Screen::keyForm() {
         return ok;
     });
     window::Form* f = ui::currentForm();
-    get::addGet(list, f->cursorRow(), f->cursorCol() + 2, textOf(ctx_.num_fat), "m->num_fat", "@K 999999",
+    get::addGet(list, f->cursorRow(), f->cursorCol() + 2, textOf(ctx_.num_fat), "m->" + kind_.numberName, "@K 999999",
                 [](get::Get& g) {
                     ui::riempi();
                     const Value v = g.varGet();

@@ -281,7 +281,7 @@ std::optional<DocumentSheet> SheetReader::read(const std::string& year, const st
         for (std::size_t k = 0; k < s.totals.acodiva.size(); ++k) {
             VatLine l = line(s.totals.acodiva[k]);
             l.base = l.goods = s.totals.aimpiva[k];
-            l.tax = l.base * l.ali_iva / 100;
+            l.tax = documents::vatUnrounded(l.base, l.ali_iva);
             if (l.known || l.base != 0) s.vat.push_back(std::move(l));
         }
     }

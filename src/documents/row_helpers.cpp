@@ -84,7 +84,7 @@ int f6Dialog(const std::string& column, const std::string& alias) {
                                         RecordInput::at(3, "Note", 16, "DES_AGG", "@!")};
         if (full) {
             inputs.push_back(RecordInput::at(5, "Numeri Serie", 16, "N_SERIE", "@!"));
-            inputs.push_back(RecordInput::at(7, "Provvigioni", 16, "PROVVIG", "@K 999.99"));
+            inputs.push_back(RecordInput::at(7, "Provvigioni", 16, "PROVVIG", "@K 999.99").percentage());
             inputs.push_back(RecordInput::at(9, "Cambio Valuta", 16, "CAMBIO", "@K 999999.9999"));
         }
         return rowForm("Note su righe", full ? 14 : 10, 60, inputs);

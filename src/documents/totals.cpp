@@ -1,6 +1,7 @@
 #include "documents/totals.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 #include <utility>
 
@@ -62,14 +63,14 @@ void addCharges(const RoundingProfile& p, const TotalsHeader& h, DocumentTotals&
         joinGroupOfRate(t.groups, h.codivat, h.aliivat, spesetr);
     } else if (p.charges == RoundingProfile::Charges::Apart) {
         t.totf = base::Round(t.totf, 2) + base::Round(t.totspe + spesetr, 2);
-        t.ivaf = base::Round(t.ivaf, 2) + base::Round(t.totspe * h.aliivac / 100 + spesetr * h.aliivat / 100, 2);
+        t.ivaf = base::Round(t.ivaf, 2) + base::Round(vatUnrounded(t.totspe, h.aliivac) + vatUnrounded(spesetr, h.aliivat), 2);
     } else if (p.charges == RoundingProfile::Charges::EachApart) {
         t.totf = base::Round(t.totf, 2) + base::Round(t.totspe, 2) + base::Round(spesetr, 2);
         t.ivaf = base::Round(t.ivaf, 2) + vatAt(t.totspe, h.aliivac) + vatAt(spesetr, h.aliivat);
     } else {
         t.totf += (t.totspe + h.spesetr) * h.cambio;
-        t.ivaf += t.totspe * h.aliivac / 100 * h.cambio;
-        t.ivaf += h.spesetr * h.aliivat / 100 * h.cambio;
+        t.ivaf += vatUnrounded(t.totspe, h.aliivac) * h.cambio;
+        t.ivaf += vatUnrounded(h.spesetr, h.aliivat) * h.cambio;
     }
 }
 
@@ -85,7 +86,15 @@ void say(double row, double col, const std::string& text, int justy) {
 
 } // namespace
 
-double vatAt(double taxable, double rate) { return base::Round(taxable * rate / 100, 2); }
+std::int64_t cents(double amount) { return std::llround(base::Round(amount, 2) * 100); }
+
+double toCent(double amount) { return static_cast<double>(cents(amount)) / 100; }
+
+double vatAt(double taxable, double rate) { return base::Round(vatUnrounded(taxable, rate), 2); }
+
+double vatUnrounded(double taxable, double rate) { return taxable * rate / 100; }
+
+double taxableIn(double total, double rate) { return total * 100 / (100 + rate); }
 
 bool withholdsContribution() {
     return base::Upper(base::Alltrim(masters::company().pa_cassa)) == "TC22";
@@ -219,13 +228,13 @@ DocumentTotals computeTotals(const RoundingProfile& p, const TotalsHeader& h, st
             (r.cod_iva == "E15" ? t.tot99 : t.tot00) += amount;
         } else {
             t.totf += amount;
-            t.ivaf += amount * r.ali_iva / 100;
+            t.ivaf += vatUnrounded(amount, r.ali_iva);
         }
         t.ivaf = roundTo(t.ivaf, p.vatRunningDecimals);
     }
     addCharges(p, h, t);
     if (byGroup)
-        for (const VatGroup& g : t.groups) t.ivaf += roundTo(g.taxable * g.ali_iva / 100, p.vatGroupDecimals);
+        for (const VatGroup& g : t.groups) t.ivaf += roundTo(vatUnrounded(g.taxable, g.ali_iva), p.vatGroupDecimals);
     if (p.contribution && h.contrperc > 0) {
         t.totf += t.totf * h.contrperc / 100;
         t.ivaf += t.ivaf * h.contrperc / 100;

@@ -21,6 +21,7 @@
 // Every discount of a row counts, each on the amount the one before it left,
 // also when an earlier one is 0, so a document's totals and the prices of its
 // stock movements (which net all three) agree.
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -103,6 +104,18 @@ struct RoundingProfile {
                                  // lire shown in euro: 1936.27)
 };
 
+// An amount in whole cents: the one rule for money to the cent, for every
+// figure that is summed, compared or written in cents (the journal's and the
+// VAT books' sums, the bank files). The amount is rounded to 2 decimals as
+// base::Round rounds (half away from zero on the decimal value, so 0.285 is
+// 0.29 however the double falls short of it), then counted: the figure the
+// documents store and print, and that other programs read back from the
+// tables. Two amounts are equal to the cent when their cents are.
+std::int64_t cents(double amount);
+// The same amount to the cent, as a figure: cents(amount) / 100, for a sum
+// of figures each taken as its line prints it.
+double toCent(double amount);
+
 // The VAT of `taxable` at `rate` percent, to the cent: the rule of each VAT
 // group of documentAmounts and of each charge of Charges::EachApart. The
 // other places that round a VAT amount take it from here or say why not:
@@ -119,6 +132,30 @@ struct RoundingProfile {
 // The prices that include VAT (masters/pr23.cpp, documents/import_wizard.cpp)
 // round the price to its own decimals, not a VAT amount.
 double vatAt(double taxable, double rate);
+
+// The VAT of `taxable` at `rate` percent, not rounded: taxable x rate / 100.
+// Where VAT is kept unrounded, each place rounds (if at all) only where it
+// shows the figure; every one of them takes it from here:
+// - the running VAT of the profiles with Vat::Running and the VAT of the
+//   groups and charges of the profiles that do not round them (computeTotals);
+// - the VAT lines of the document sheet under a profile other than
+//   kDocumentAmounts (documents/document_sheet.cpp), which the layouts print
+//   to 2 decimals;
+// - the customer and supplier orders' totals band (orders/order_rules.cpp,
+//   pr61_tot and pr62_tot), summed row by row, shown to 2 decimals;
+// - the VAT lines of the order and quote prints (orders/prints/layouts.hpp,
+//   CodeTotal::vat);
+// - the VAT of the collection and transport charges on the professional's
+//   invoice print (sales/prints/pr492xe.cpp, professionalTotals);
+// - the amount with its VAT of each row of invoice layout 11
+//   (sales/prints/pr4911.cpp), printed to 3 decimals;
+// - a row's VAT in the statistics (stats/row_figures.cpp), summed unrounded.
+double vatUnrounded(double taxable, double rate);
+// The taxable part of `total`, whose prices hold VAT at `rate` percent, not
+// rounded: total x 100 / (100 + rate); its VAT is what is left. The
+// statistics over prices that include VAT (stats/row_figures.cpp) and the
+// till receipt's invoice print (sales/prints/pr491w.cpp) split a total so.
+double taxableIn(double total, double rate);
 
 // A document's own amounts (documentAmounts): the invoices, accompanying
 // invoices and credit notes, on the screen, stored, scheduled, printed,

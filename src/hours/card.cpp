@@ -8,6 +8,7 @@
 
 #include "hours/calc.hpp"
 #include "hours/hours.hpp"
+#include "masters/master_table.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/picture.hpp"
 #include "platform/base/strings.hpp"
@@ -272,14 +273,23 @@ bool newCard(std::uint32_t& start, bool& exit, const Session& s) {
             labels[static_cast<std::size_t>(n)] =
                 w.eof() ? std::string() : w.fieldGet("ACV" + std::to_string(n + 1) + "_NOT").text();
         if (start) w.goTo(start);
-        if (!ui::NetFunz("APPEND")) {
+        // Sought again under the file lock: another workstation may have
+        // stored the code since the look above (the user is told).
+        masters::OpenRecord card = masters::openCode(code, "COD_DIP");
+        card.record.fill = [&](table::WorkArea& n) {
+            n.fieldPut("COD_DIP", Value(code));
+            for (int k = 0; k < 5; ++k)
+                n.fieldPut("ACV" + std::to_string(k + 1) + "_NOT", Value(labels[static_cast<std::size_t>(k)]));
+        };
+        const ui::Appended done = masters::createRecord(card);
+        if (done == ui::Appended::Exists) {
+            if (start) w.goTo(start);
+            continue;
+        }
+        if (done == ui::Appended::Refused) {
             exit = true;
             return false;
         }
-        w.fieldPut("COD_DIP", Value(code));
-        for (int n = 0; n < 5; ++n)
-            w.fieldPut("ACV" + std::to_string(n + 1) + "_NOT", Value(labels[static_cast<std::size_t>(n)]));
-        w.commit();
         start = w.recNo();
         return true;
     }

@@ -37,7 +37,10 @@ bool cont_dip_st();
 bool cont_dip_lista();
 
 // The access form; true when the password was given (and, on first use,
-// changed from the shipped one).
+// changed from the shipped one). A password chosen once whose row is blank or
+// gone since (passwordLost) is refused before the form, with the message to
+// ask the administrator and a line in the activity log; the administrator
+// (user "000") is asked for a new one instead, typed twice.
 bool askAccess();
 
 // The card: lNew opens the key form of a new card. False when an existing

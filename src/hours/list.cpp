@@ -36,38 +36,16 @@ using base::Value;
 constexpr int kAltA = event::altLetter('A');
 constexpr int kTitleWidth = 40;
 
-// A new password typed twice; false when left with Esc.
-bool chooseNewPassword() {
-    ui::GForm(std::string_view("Contab. Dipendenti"), 9, 48, std::string_view("C"));
-    bool chosen = false;
-    for (;;) {
-        ui::Puli("DN");
-        Value first(base::Space(kPasswordWidth)), second(base::Space(kPasswordWidth));
-        get::GetList list;
-        ui::GSay(1, 2, std::string("Password di fabbrica: sceglierne una nuova."));
-        ui::labelTo(3, 20, "Nuova Password");
-        get::addGetAtCursor(list, get::varOf(first), "cPwd1", "@K");
-        ui::GetSet("pwd", list, {}, false);
-        ui::labelTo(5, 20, "Conferma Password");
-        get::addGetAtCursor(list, get::varOf(second), "cPwd2", "@K");
-        ui::GetSet("pwd", list, {}, false);
-        ui::PBUTT("ok");
-        ui::PBUTT("exit");
-        if (ui::GRead(list) == event::K_ESC) break;
-        const std::string a = base::Trim(first.text()), b = base::Trim(second.text());
+// A new password typed twice, under `heading`, neither empty nor the shipped
+// one; false when left with Esc.
+bool chooseNewPassword(const char* heading) {
+    return shell::chooseScreenPassword("Contab. Dipendenti", heading, kPasswordWidth, [](const std::string& a) {
         if (a.empty() || a == kShippedPassword) {
             ui::Msg("Contab. Dipendenti", "Scegliere una password diversa da quella di fabbrica.", "K", "!");
-            continue;
+            return false;
         }
-        if (a != b) {
-            ui::Msg("Contab. Dipendenti", "Le due password non coincidono.", "K", "!");
-            continue;
-        }
-        chosen = setPassword(a);
-        if (chosen) break;
-    }
-    ui::GForm();
-    return chosen;
+        return setPassword(a);
+    });
 }
 
 void refresh(ui::TableBrowse* b) {
@@ -109,6 +87,17 @@ bool finishedBefore(Session& s) {
 } // namespace
 
 bool askAccess() {
+    // A password chosen once and blanked since (a DBF tool, an older archive
+    // restored) opens nothing: only the administrator chooses another.
+    if (passwordLost()) {
+        shell::LogAdd(Value(std::string("Contab. Dipendenti: password cancellata")), true);
+        if (!shell::administratorLoggedIn()) {
+            ui::Msg("Contab. Dipendenti", shell::lostPasswordText("La password di accesso e' stata cancellata"), "K",
+                    "X");
+            return false;
+        }
+        return chooseNewPassword("Password cancellata: sceglierne una nuova.");
+    }
     ui::GForm(std::string_view("Contab. Dipendenti"), 8, kTitleWidth, std::string_view("C"));
     ui::Puli("DN");
     Value typed(base::Space(kPasswordWidth));
@@ -128,7 +117,7 @@ bool askAccess() {
         ui::Msg("Contab. Dipendenti", "Password errata.", "K", "!");
         return false;
     }
-    return !passwordIsShipped() || chooseNewPassword();
+    return !passwordIsShipped() || chooseNewPassword("Password di fabbrica: sceglierne una nuova.");
 }
 
 bool cont_dip_del() {

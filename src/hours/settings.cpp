@@ -4,7 +4,6 @@
 #include "platform/base/date.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
-#include "shell/password.hpp"
 #include "shell/settings_store.hpp"
 #include "ui/msg.hpp"
 
@@ -31,18 +30,23 @@ void ensureDefaults(Settings& s, const base::Date& working) {
     writeSettings(s);
 }
 
-bool passwordIsShipped() { return base::Trim(shell::ReadIni(kCategory, "password")).empty(); }
+bool passwordIsShipped() { return shell::passwordState(kPassword) == shell::PasswordState::Unset; }
+
+bool passwordLost() { return shell::passwordState(kPassword) == shell::PasswordState::Lost; }
 
 bool checkPassword(std::string_view typed) {
-    const std::string stored = shell::ReadIni(kCategory, "password");
-    if (base::Trim(stored).empty()) return base::Trim(typed) == kShippedPassword;
-    return shell::passwordMatches(stored, typed);
+    switch (shell::passwordState(kPassword)) {
+    case shell::PasswordState::Unset: return base::Trim(typed) == kShippedPassword;
+    case shell::PasswordState::Stored: return shell::screenPasswordMatches(kPassword, typed);
+    case shell::PasswordState::Lost: break;
+    }
+    return false;
 }
 
 bool setPassword(std::string_view plain) {
-    const std::optional<std::string> digest = shell::tryPasswordDigest(plain);
-    if (digest && shell::SaveIni(kCategory, "password", *digest)) return true;
-    ui::Msg("Contab. Dipendenti", digest ? shell::kPasswordNotChanged : shell::kPasswordNotHashed, "K", "X");
+    const std::string fault = shell::storeScreenPassword(kPassword, plain);
+    if (fault.empty()) return true;
+    ui::Msg("Contab. Dipendenti", fault, "K", "X");
     return false;
 }
 

@@ -2,9 +2,11 @@
 // The ledger's settings in the settings store, category "CONT_DIP": the
 // ledger year ("anno", ThisAnno) and the gross-up coefficient ("lordizz",
 // nLordizz), and the ledger's access password ("password"), kept as a salted
-// one-way digest.
+// one-way digest that a blanked row does not undo.
 #include <string>
 #include <string_view>
+
+#include "shell/screen_password.hpp"
 
 namespace base {
 class Date;
@@ -32,11 +34,17 @@ void ensureDefaults(Settings& s, const base::Date& working);
 // "lordizz" as stored: 1 gives " 1.0000".
 std::string lordizzText(double k);
 
-// The access password. checkPassword compares the typed text (blank-padded)
-// with the stored digest, or with the shipped password while none is stored;
-// passwordIsShipped says whether that is still the case.
+// The access password, a screen password of the settings store
+// (shell/screen_password.hpp): once chosen, a blank or missing row does not
+// bring the shipped password back. checkPassword compares the typed text
+// (blank-padded) with the stored digest, or with the shipped password while
+// none was ever chosen; passwordIsShipped says whether that is still the
+// case, passwordLost whether one was chosen and its row is gone.
+inline constexpr shell::ScreenPassword kPassword{kCategory, "password"};
 bool checkPassword(std::string_view typed);
 bool passwordIsShipped();
+bool passwordLost();
+// Stores the digest of `plain`; a failure is told ("Contab. Dipendenti").
 bool setPassword(std::string_view plain);
 
 } // namespace hours

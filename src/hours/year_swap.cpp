@@ -4,8 +4,6 @@
 
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <algorithm>
@@ -65,9 +63,9 @@ bool writeRecord(const Settings& next) {
 }
 
 std::optional<Settings> readRecord() {
-    std::ifstream in(record(), std::ios::binary);
-    if (!in) return std::nullopt;
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::optional<std::string> read = base::readWholeFile(record());
+    if (!read) return std::nullopt;
+    const std::string& text = *read;
     Settings s;
     bool anno = false, lordizz = false;
     for (std::size_t b = 0; b < text.size();) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "masters/field_checks.hpp"
 #include "masters/form_parts.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/numbers.hpp"
@@ -54,12 +55,13 @@ get::GetBlock checkOf(const RecordInput& in) {
         auto items = in.items;
         return [items](get::Get&) { return ui::CmdList(items); };
     }
-    if (!in.notEmpty && !in.below && !in.nonNegative && !in.accepts) return {};
+    if (!in.notEmpty && !in.below && !in.nonNegative && !in.percent && !in.accepts) return {};
     return [in](get::Get& g) {
         const Value v = g.varGet();
         if (in.notEmpty && emptyValue(v)) return false;
         if (in.below && v.isNumber() && !(v.number() < *in.below)) return false;
         if (in.nonNegative && v.isNumber() && v.number() < 0) return false;
+        if (in.percent && !percentAccepted(v)) return false;
         if (in.accepts && !in.accepts(v)) return false;
         return true;
     };
@@ -118,19 +120,75 @@ void deleteCurrent(const std::string& deleteLog, const std::string& code) {
     if (w->eof()) w->goBottom();
 }
 
-bool appendNewCode(const TableProfile& p, const std::string& code) {
-    if (base::Trim(code).empty()) return false;
-    if (p.mayCreate && !p.mayCreate(code)) return false;
-    if (ui::sysLiv() >= 3) return false;
-    ui::UniqueRecord r;
-    r.tag = 1;
-    r.key = Value(p.keyPrefix + code);
-    r.exists = "Codice " + base::Trim(code) + " gia' esistente;(creato da un'altra postazione).";
-    r.fill = [&](table::WorkArea& w) {
+ui::Appended createRecord(const OpenRecord& r) {
+    if (base::Trim(r.code).empty()) {
+        if (r.tellsBlank) ui::IsEmpty(Value(std::string()));
+        return ui::Appended::Refused;
+    }
+    if (r.mayCreate && !r.mayCreate()) return ui::Appended::Refused;
+    ui::UniqueRecord unique = r.record;
+    if (unique.exists.empty())
+        unique.exists = "Codice " + base::Trim(r.code) + " gia' esistente;(creato da un'altra postazione).";
+    unique.keepLocked = true;
+    unique.keepFileLocked = r.wholeTable;
+    ui::Appended result = ui::Appended::Refused;
+    shell::savedOnDisk([&] { return (result = ui::appendUnique(unique)) == ui::Appended::New; });
+    if (result == ui::Appended::New && !r.logNew.empty()) shell::LogAdd(r.logNew + r.code);
+    return result;
+}
+
+std::optional<bool> openRecord(const OpenRecord& r) {
+    table::WorkArea* w = table::current();
+    if (!w) return std::nullopt;
+    if (!w->seekIn(r.record.tag, r.record.key, false)) {
+        if (createRecord(r) != ui::Appended::New) return std::nullopt;
+        return true;
+    }
+    if (r.beforeLock) {
+        const int area = table::currentArea();
+        const std::uint32_t rec = w->recNo();
+        r.beforeLock();
+        table::select(area);
+        w->goTo(rec);
+    }
+    if (!ui::NetFunz(r.wholeTable ? "FLOCK" : "RLOCK")) return std::nullopt;
+    if (!r.logEdit.empty()) shell::LogAdd(r.logEdit + r.code);
+    return false;
+}
+
+OpenRecord openCode(const std::string& code, const std::string& field) {
+    OpenRecord r;
+    r.code = code;
+    r.record.key = Value(code);
+    r.record.fill = [code, field](table::WorkArea& w) { w.fieldPut(field, Value(code)); };
+    return r;
+}
+
+std::function<bool()> createUpTo(int maxLevel, std::string title, std::string text) {
+    return [maxLevel, title = std::move(title), text = std::move(text)] {
+        if (ui::sysLiv() <= maxLevel) return true;
+        ui::Msg(title, text, "K", "X");
+        return false;
+    };
+}
+
+OpenRecord openOf(const TableProfile& p, const std::string& code) {
+    OpenRecord r;
+    r.code = code;
+    r.record.tag = 1;
+    r.record.key = Value(p.keyPrefix + code);
+    r.record.fill = [&p, code](table::WorkArea& w) {
         w.fieldPut(p.keyField, Value(code));
         for (const auto& [field, value] : p.defaults) w.fieldPut(field, value);
     };
-    return shell::savedOnDisk([&] { return ui::appendUnique(r) == ui::Appended::New; });
+    r.mayCreate = [&p, code] { return (!p.mayCreate || p.mayCreate(code)) && ui::sysLiv() < 3; };
+    r.logNew = "Nuovo " + p.logKey;
+    r.logEdit = "Edit  " + p.logKey;
+    return r;
+}
+
+bool appendNewCode(const TableProfile& p, const std::string& code) {
+    return createRecord(openOf(p, code)) == ui::Appended::New;
 }
 
 void runKeyScreens(const KeyScreens& k) {
@@ -209,13 +267,8 @@ bool runMasterTable(const TableProfile& p) {
     k.open = [&]() -> std::optional<bool> {
         const Value typed = *macro::findVariable(p.keyField);
         code = typed.isText() ? typed.text() : std::string();
-        const bool lNew = !ui::GSeek(Value(p.keyPrefix + code), false, 1);
-        if (lNew) {
-            if (!appendNewCode(p, code)) return std::nullopt;
-        } else if (!ui::NetFunz("RLOCK")) {
-            return std::nullopt;
-        }
-        shell::LogAdd(std::string(lNew ? "Nuovo " : "Edit  ") + p.logKey + code);
+        const std::optional<bool> lNew = openRecord(openOf(p, code));
+        if (!lNew) return std::nullopt;
         if (p.beforeRecord) p.beforeRecord();
         table::select(p.table);
         rec = w->recNo();

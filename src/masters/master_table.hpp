@@ -23,6 +23,7 @@
 #include "platform/event/key_bindings.hpp"
 #include "platform/get/get.hpp"
 #include "ui/gread.hpp"
+#include "ui/table_access.hpp"
 
 namespace masters {
 
@@ -46,6 +47,7 @@ struct RecordInput {
     bool notEmpty = false;            // refused while empty
     std::optional<double> below;      // numbers: accepted only below this value
     bool nonNegative = false;         // numbers: accepted when 0 or more
+    bool percent = false;             // numbers: a percentage of something, refused over 100 (told)
     std::function<bool(const base::Value&)> accepts;   // a check of its own
     std::string textAfter;            // drawn `textGap` columns after the input
     int textGap = 1;
@@ -73,6 +75,7 @@ struct RecordInput {
     RecordInput& list(std::vector<std::string> v) { kind = Kind::List; items = std::move(v); return *this; }
     RecordInput& required() { notEmpty = true; return *this; }
     RecordInput& positive() { nonNegative = true; return *this; }
+    RecordInput& percentage() { percent = true; return *this; }
     RecordInput& under(double limit) { below = limit; return *this; }
     RecordInput& check(std::function<bool(const base::Value&)> f) { accepts = std::move(f); return *this; }
     RecordInput& text(std::string t, int gap = 1) { textAfter = std::move(t); textGap = gap; return *this; }
@@ -105,6 +108,60 @@ struct KeyScreens {
 
 // Runs the loop until the key screen ends with Esc.
 void runKeyScreens(const KeyScreens& k);
+
+// The one open step of every key screen: what it needs to open, or create,
+// the record of the code the user typed.
+struct OpenRecord {
+    // The code as typed: a blank one is never created.
+    std::string code;
+    // The record's whole key (record.tag, record.key: a season or a type
+    // before the code), what a new record is filled with (record.fill) and
+    // anything else looked at under the file lock (record.check). What the
+    // user is told when another workstation has stored the key since the
+    // seek (record.exists): by default "Codice <code> gia' esistente;(creato
+    // da un'altra postazione).".
+    ui::UniqueRecord record;
+    // A code that is not on file, not blank: whether it may be created (the
+    // user's level, a table's limit). It tells the user why when it refuses.
+    // Empty: it may.
+    std::function<bool()> mayCreate;
+    // A blank code is refused with "Campo VUOTO non Consentito." (title
+    // "Cod.", as ui::IsEmpty tells it); false: without a word.
+    bool tellsBlank = false;
+    // A record found, before it is locked (the table current on it): what a
+    // screen brings up to date first. The record is current again after it.
+    std::function<void()> beforeLock;
+    // The whole table is locked instead of the record, for a code that stands
+    // for several records: found, through NetFunz "FLOCK"; new, the file lock
+    // of the append kept.
+    bool wholeTable = false;
+    // The log line of a new and of a found record: the text before the code;
+    // empty: none is written.
+    std::string logNew, logEdit;
+};
+
+// The open step of a code that is the whole key of tag 1, a new record
+// getting it in `field`.
+OpenRecord openCode(const std::string& code, const std::string& field);
+// A mayCreate that lets users up to level `maxLevel` (sys_liv) create, and
+// refuses the others in a box titled `title` with `text` and the icon "X".
+std::function<bool()> createUpTo(int maxLevel, std::string title, std::string text);
+
+// Opens the record of r.code on the current work area. The key is sought
+// exactly on order record.tag: a record found is locked (NetFunz "RLOCK");
+// none found, the code is created (createRecord). Whether it was created;
+// none when nothing was opened (the user has been told why, and no lock the
+// step took is left). The record opened is current and locked, and logged.
+std::optional<bool> openRecord(const OpenRecord& r);
+
+// The creating half of openRecord, for a key form that only creates: refused
+// (Refused) for a blank code and when mayCreate refuses; otherwise appended
+// through ui::appendUnique, which seeks the key again under the table's file
+// lock: found there (another workstation has just stored it), nothing is
+// appended and the user is told record.exists (Exists). New leaves the record filled, current, locked and logged. A
+// write the disk refuses for lack of space is told as shell::savedOnDisk
+// tells it (Refused).
+ui::Appended createRecord(const OpenRecord& r);
 
 // Whether the end key of a record screen deletes the record: PgUp, from a
 // user who may edit, or Esc (or the close box) on a record created in this
@@ -180,12 +237,15 @@ struct TableProfile {
 // Runs the screen until Esc on the key screen; true.
 bool runMasterTable(const TableProfile& p);
 
-// Creates a code the key screen did not find: refused (false) when blank, when
-// the profile's mayCreate refuses, at level 3 or more, when the file or append
-// lock is given up, or when the code is found after all under the file lock
-// (another workstation has just created it; the user is told). Otherwise the
-// record is appended (ui::appendUnique), given its code and the profile's
-// defaults, and left current holding only its record lock.
+// The open step of the table's key screen for `code` (openRecord): its key
+// is keyPrefix and the code on tag 1; a new record gets the code and the
+// profile's defaults; it is created unless the profile's mayCreate refuses or
+// the level is 3 or more; logged "Nuovo "/"Edit  " with logKey and the code.
+// The step refers to `p`, which outlives it.
+OpenRecord openOf(const TableProfile& p, const std::string& code);
+
+// Creates a code the key screen did not find (createRecord of openOf): true
+// when the record is appended, current and holding only its record lock.
 bool appendNewCode(const TableProfile& p, const std::string& code);
 
 // The delete of the pattern on the current record of the current table: the

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "masters/company.hpp"
+#include "masters/field_checks.hpp"
+#include "masters/form_parts.hpp"
 #include "masters/tables.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/event/queue.hpp"
@@ -214,6 +216,9 @@ bool pr11() {
         ui::GSay(1, 25, std::string("Ragione Sociale"), right);
         get::addGetAtCursor(list, get::fieldVar("Q_TABE01", "DES_DIT"), "DES_DIT");
         ui::GetSet("false", list, {}, false);
+        // The name is the settings' own, shown here only: the clerk is told
+        // where it is set.
+        ui::GSay(1, pastLast(list) + 2, "(si imposta in " + menuPathOf("Config") + ")");
         placeInputs("Q_TABE01", nTab == 1 ? generalInputs() : nTab == 2 ? parameterInputs() : printInputs(), list);
         decorate(nTab, maxRow, maxCol);
         ui::PBUTT("exit");

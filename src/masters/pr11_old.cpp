@@ -177,18 +177,22 @@ int readPage(bool found, bool view) {
     return tasto == event::E_CLOSE ? event::K_ESC : tasto;
 }
 
-// Saves the working copy: a new record appended, an existing one locked again
-// (the workstation holds its lock already). False when refused.
-bool save(table::WorkArea& w, bool found) {
+// Saves the working copy: a new record created by the key screens' open
+// step (its code sought again under the table's file lock), an existing one
+// locked again (the workstation holds its lock already). Exists when another
+// workstation has stored the new code since it was typed: the user has been
+// told and nothing is written; Refused when the write was refused.
+ui::Appended save(table::WorkArea& w, bool found) {
+    const Value code = macro::variable("cod_dit");
     if (found) {
-        const Value code = macro::variable("cod_dit");
-        if (!ui::GSeek(code, false, 1) || !ui::NetFunz("RLOCK")) return false;
-    } else if (!ui::NetFunz("APPEND")) {
-        return false;
+        if (!ui::GSeek(code, false, 1) || !ui::NetFunz("RLOCK")) return ui::Appended::Refused;
+    } else if (const ui::Appended made = createRecord(openCode(code.text(), "COD_DIT"));
+               made != ui::Appended::New) {
+        return made;
     }
     writeCopy(w);
     w.unlock();
-    return true;
+    return ui::Appended::New;
 }
 
 } // namespace
@@ -253,7 +257,8 @@ bool pr11_old() {
             }
             if (tasto == event::K_PGDN) {
                 const Value name = macro::variable("des_dit");
-                if (name.isText() && !base::Trim(name.text()).empty() && save(w, found)) break;
+                if (name.isText() && !base::Trim(name.text()).empty() && save(w, found) != ui::Appended::Refused)
+                    break;
                 continue;
             }
             if (found && tasto == event::K_PGUP &&

@@ -29,7 +29,7 @@ TableProfile vatProfile() {
     p.inputs = {
         RecordInput::at(4, "Descrizione", 16, "DES_IVA"),
         RecordInput::at(6, "Aliquota", 16, "ALI_IVA", "@K 99.99", K::Number).positive(),
-        RecordInput::at(8, "Indetraibilita' %", 16, "INDETRA", "@K 999.99", K::Number).positive(),
+        RecordInput::at(8, "Indetraibilita' %", 16, "INDETRA", "@K 999.99", K::Number).positive().percentage(),
         RecordInput::at(10, "Esente", 16, "ESENTE", "@!").list({"S", "N"}),
     };
     return p;

@@ -4,7 +4,9 @@
 #include <optional>
 
 #include "masters/company.hpp"
+#include "masters/field_checks.hpp"
 #include "masters/form_parts.hpp"
+#include "masters/master_table.hpp"
 #include "platform/base/picture.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
@@ -82,10 +84,11 @@ ui::UniqueRecord newRow(const PriceListVars& v) {
 // A discount field and the two further ones after "+" signs, on `row`.
 void discounts(get::GetList& list, int row, RowValues& r) {
     labelTo(row, 18, "Sconto");
-    get::addGetAtCursor(list, get::varOf(r.sconto), "sconto", "@K 999.99");
+    get::addGetAtCursor(list, get::varOf(r.sconto), "sconto", "@K 999.99", percentCheck());
     for (Value* d : {&r.sconto1, &r.sconto2}) {
         labelTo(row, pastLast(list) + 2, "+");
-        get::addGetAtCursor(list, get::varOf(*d), d == &r.sconto1 ? "sconto1" : "sconto2", "@K 999.99");
+        get::addGetAtCursor(list, get::varOf(*d), d == &r.sconto1 ? "sconto1" : "sconto2", "@K 999.99",
+                            percentCheck());
     }
 }
 
@@ -298,14 +301,17 @@ private:
             // Stored whole under the file lock, unless another workstation
             // has stored the row meanwhile: then the form stays, now on the
             // existing row, and a second save writes into it.
-            ui::UniqueRecord row = newRow(v_);
-            row.fill = [&](table::WorkArea& a) { write(a, r); };
-            const ui::Appended done = ui::appendUnique(row);
+            OpenRecord row;
+            row.code = rowKey(v_);
+            row.record = newRow(v_);
+            row.record.fill = [&](table::WorkArea& a) { write(a, r); };
+            const ui::Appended done = createRecord(row);
             if (done == ui::Appended::Exists) {
                 found_ = true;
                 ui::tipo(1);
             }
             if (done != ui::Appended::New) return false;
+            w.unlock();
         } else if (!w.seek(Value(rowKey(v_)), false) || !ui::NetFunz("RLOCK")) {
             return false;
         } else {

@@ -7,8 +7,10 @@
 #include "masters/article_picture.hpp"
 #include "masters/bill_of_materials.hpp"
 #include "masters/company.hpp"
+#include "masters/field_checks.hpp"
 #include "masters/fine_art.hpp"
 #include "masters/form_parts.hpp"
+#include "masters/master_table.hpp"
 #include "masters/order_commitments.hpp"
 #include "masters/stampa23.hpp"
 #include "platform/base/date.hpp"
@@ -100,11 +102,17 @@ private:
         return {num("prezzo"), num("prezzoi"), num("costo"), num("ricarico"),
                 num("sconto3"), num("sconto4"), num("sconto5")};
     }
+    // The prices worked out from the one just typed, drawn again at once: a
+    // field without the focus shows its value anew, the one being left keeps
+    // what the read draws.
     void setPrices(const ArticlePrices& p, get::GetList& list) {
         v_["prezzo"] = p.prezzo;
         v_["prezzoi"] = p.prezzoi;
         v_["costo"] = p.costo;
-        for (const auto& g : list) g->display();
+        for (const auto& g : list) {
+            if (g->hasFocus()) g->display();
+            else g->updateBuffer();
+        }
     }
 
     // One showing of the key form; false when the program ends.
@@ -229,20 +237,21 @@ private:
     bool save() {
         table::WorkArea& w = articles();
         if (!trovato_) {
-            switch (appendArticle(cod_art_.text())) {
-            case NewArticle::Appended:
+            // The key screens' open step, creating half: the code sought again
+            // under the table's file lock.
+            const std::string code = base::Padr(cod_art_.text(), kArticleCodeWidth);
+            OpenRecord r = openCode(code, "COD_ART");
+            r.record.tag = kArticleByCode;
+            r.record.exists = "L'articolo " + base::Trim(code) +
+                              " e' stato creato nel frattempo da un altro utente.;I dati non sono stati salvati.";
+            switch (createRecord(r)) {
+            case ui::Appended::New:
                 // Stored from here on: a save that the disk stops below is
                 // taken up again on this record.
                 trovato_ = true;
                 break;
-            case NewArticle::Exists:
-                ui::Msg("Anagrafica Articoli",
-                        "L'articolo " + base::Trim(cod_art_.text()) +
-                            " e' stato creato nel frattempo da un altro utente.;I dati non sono stati salvati.",
-                        "K", "!");
-                articles().unlock();
-                return false;
-            case NewArticle::Refused: return false;
+            case ui::Appended::Exists: articles().unlock(); return false;
+            case ui::Appended::Refused: return false;
             }
         } else if (!w.seek(cod_art_, false) || !ui::NetFunz("RLOCK")) {
             return false;
@@ -414,19 +423,19 @@ private:
         party(list, 13, "Fornitore (F)", "codice", "F");
         party(list, 14, "Conto Contabile", "codicep", "P");
         labelTo(16, 18, "Sconti Vendita");
-        field(list, "sconto", "@K 999.99");
+        field(list, "sconto", "@K 999.99", percentCheck());
         labelTo(16, cursorCol() + 3, "+");
-        field(list, "sconto1", "@K 999.99");
+        field(list, "sconto1", "@K 999.99", percentCheck());
         labelTo(16, cursorCol() + 3, "+");
-        field(list, "sconto2", "@K 999.99");
+        field(list, "sconto2", "@K 999.99", percentCheck());
         labelTo(16, cursorCol() + 15, "Provvigione");
         field(list, "provvi", "@K 99.99");
         labelTo(17, 18, "Sconti Acquisto");
-        field(list, "sconto3", "@K 999.99");
+        field(list, "sconto3", "@K 999.99", percentCheck());
         labelTo(17, cursorCol() + 3, "+");
-        field(list, "sconto4", "@K 999.99");
+        field(list, "sconto4", "@K 999.99", percentCheck());
         labelTo(17, cursorCol() + 3, "+");
-        field(list, "sconto5", "@K 999.99", derive(pr23_cst, list));
+        field(list, "sconto5", "@K 999.99", percentCheck(derive(pr23_cst, list)));
         labelTo(17, 60, "Cat.Statistica");
         at(list, 17, 62, "categor", "@!");
         ui::GetSet("...", list);

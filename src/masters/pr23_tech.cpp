@@ -6,6 +6,7 @@
 #include "masters/article_picture.hpp"
 #include "masters/company.hpp"
 #include "masters/form_parts.hpp"
+#include "masters/master_table.hpp"
 #include "masters/stock_recompute.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
@@ -86,29 +87,18 @@ private:
         }
         if (key != event::K_PGDN) return true;
         cod_art_ = base::Padr(code.text(), kArticleCodeWidth);
-        table::WorkArea& w = articles();
-        const bool isNew = !ui::GSeek(Value(cod_art_), false, 1);
+        articles();
         const bool viewOnly = ui::sysLiv() >= 3;
-        if (isNew) {
-            if (base::Trim(cod_art_).empty()) return true;
-            if (viewOnly) {
-                ui::Msg("PR23_TECH", "Inserimento nuova voce:;Privilegi insufficienti.", "K", "X");
-                return true;
-            }
-            // Under the file lock the code is sought again: another
-            // workstation may have stored it since the seek above.
-            ui::UniqueRecord article;
-            article.key = Value(cod_art_);
-            article.exists = "Codice " + base::Trim(cod_art_) + " gia' esistente;(creato da un'altra postazione).";
-            article.fill = [this](table::WorkArea& a) { a.fieldPut("COD_ART", cod_art_); };
-            if (ui::appendUnique(article) != ui::Appended::New) return true;
-        } else {
-            const std::uint32_t rec = w.recNo();
-            recomputeStock("A", cod_art_, true);
-            articles().goTo(rec);
-            if (!ui::NetFunz("RLOCK")) return true;
-        }
-        shell::LogAdd(Value((isNew ? "Nuovo " : "Edit  ") + std::string("COD_ART: ") + cod_art_));
+        OpenRecord r = openCode(cod_art_, "COD_ART");
+        r.record.tag = kArticleByCode;
+        r.mayCreate = createUpTo(2, "PR23_TECH", "Inserimento nuova voce:;Privilegi insufficienti.");
+        // A found article's stock is brought up to date before it is shown.
+        r.beforeLock = [this] { recomputeStock("A", cod_art_, true); };
+        r.logNew = "Nuovo COD_ART: ";
+        r.logEdit = "Edit  COD_ART: ";
+        const std::optional<bool> opened = openRecord(r);
+        if (!opened) return true;
+        const bool isNew = *opened;
         table::WorkArea* moves = table::area("Q_MOVMAG");
         if (moves) {
             moves->setOrder(kMovementsByArticle);

@@ -10,6 +10,7 @@
 #include "documents/header_rules.hpp"
 #include "documents/profile.hpp"
 #include "documents/record_form.hpp"
+#include "documents/totals.hpp"
 #include "orders/order_entry.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/picture.hpp"
@@ -367,7 +368,7 @@ OrderTotals orderTotals(const OrderContext& ctx, bool silent) {
         if (row.sconto[0] != 0)
             for (double d : row.sconto) amount -= base::Round(amount * d / 100, 2);
         t.total += amount;
-        t.vat += amount * rate / 100;
+        t.vat += documents::vatUnrounded(amount, rate);
     }
     auto* f = dynamic_cast<window::Form*>(ctx.CurWindow);
     if (silent || !f) return t;

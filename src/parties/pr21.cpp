@@ -146,13 +146,14 @@ EditEnd save(table::WorkArea& w, bool trovato, std::uint32_t rec) {
     const std::string tipo = var("tipo"), codice = var("codice");
     table::select(kTable);
     if (!trovato) {
-        ui::UniqueRecord r;
-        r.tag = kByTypeCode;
-        r.key = Value(tipo + codice);
-        r.exists = "Codice " + base::Trim(codice) + " gia' esistente;(creato da un'altra postazione).";
-        r.fill = [&](table::WorkArea&) { writeParty(tipo, codice); };
-        r.keepLocked = false;
-        return ui::appendUnique(r) == ui::Appended::New ? EditEnd::Done : EditEnd::Again;
+        masters::OpenRecord r;
+        r.code = codice;
+        r.record.tag = kByTypeCode;
+        r.record.key = Value(tipo + codice);
+        r.record.fill = [&](table::WorkArea&) { writeParty(tipo, codice); };
+        if (masters::createRecord(r) != ui::Appended::New) return EditEnd::Again;
+        w.unlock();
+        return EditEnd::Done;
     }
     w.goTo(rec);
     if (!ui::NetFunz("RLOCK")) return EditEnd::Again;

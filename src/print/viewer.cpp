@@ -1,9 +1,9 @@
 #include "print/viewer.hpp"
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
+#include "platform/base/whole_file.hpp"
 #include "platform/macro/variables.hpp"
 #include "platform/print/outside_devices.hpp"
 #include "platform/window/font.hpp"
@@ -39,10 +39,7 @@ bool run(const std::vector<std::string>& command, const std::string& path, bool 
 }
 
 std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return base::readWholeFile(path).value_or(std::string());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "production/intent_file.hpp"
 
-#include <fstream>
+#include <algorithm>
+#include <string>
 
 #include "dictionary/z_file.hpp"
 #include "platform/base/data_path.hpp"
@@ -30,10 +31,13 @@ bool unfinished(const std::string& name) {
 
 std::vector<std::string> readIntentFile(const std::filesystem::path& p) {
     std::vector<std::string> lines;
-    std::ifstream in(p, std::ios::binary);
-    for (std::string line; std::getline(in, line);) {
+    const std::string text = base::readWholeFile(p).value_or(std::string());
+    for (std::size_t b = 0; b < text.size();) {
+        const std::size_t e = std::min(text.find('\n', b), text.size());
+        std::string line = text.substr(b, e - b);
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
+        lines.push_back(std::move(line));
+        b = e + 1;
     }
     return lines;
 }

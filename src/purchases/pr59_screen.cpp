@@ -111,6 +111,8 @@ const documents::ScreenKind& purchaseScreen() {
         k.rowsBrowse = "pr59_righe";
         k.browseTop = 13;
         k.sources = {"          ", "FATTURA   ", "ORDINE    "};
+        k.yearName = "annoacq";
+        k.numberName = "num_acq";
         k.propose = propose;
         k.yearValid = [](DocumentContext& ctx) { return base::Val(ctx.annofat) >= 1992; };
         k.importWhen = pr59_imp_when;

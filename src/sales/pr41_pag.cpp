@@ -11,6 +11,7 @@
 #include "documents/own_locks.hpp"
 #include "documents/save_intent.hpp"
 #include "documents/schedule.hpp"
+#include "documents/totals.hpp"
 #include "masters/master_table.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/picture.hpp"
@@ -248,7 +249,7 @@ Outcome pay(PaymentForm& f) {
                 (first == rest.end() || it->item < first->item))
                 first = it;
         if (first != rest.end()) {
-            if (base::Round(nSaldo, 2) < base::Round(first->impo, 2)) {
+            if (documents::cents(nSaldo) < documents::cents(first->impo)) {
                 locks.release();
                 ui::Msg("Importo errato",
                         "Per poter chiudere la fattura corrente occorre inserire un importo;maggiore o uguale a "
@@ -264,7 +265,7 @@ Outcome pay(PaymentForm& f) {
     for (const OpenItem& i : rest) {
         nSaldo = base::Round(nSaldo, 2);
         if (nSaldo == 0) break;
-        if (nSaldo >= base::Round(i.impo, 2)) {
+        if (documents::cents(nSaldo) >= documents::cents(i.impo)) {
             nSaldo -= i.impo;
             paid.emplace_back(i, "Saldo   in FT/");
             continue;
@@ -565,7 +566,7 @@ bool pr41_pagam(const PaymentRequest& request) {
         }
         const double amount = f.nSaldo.isNumber() ? f.nSaldo.number() : 0;
         if (key == event::K_ESC || key == event::E_CLOSE || amount <= 0) break;
-        if (base::Round(amount, 2) > base::Round(f.nTotale, 2)) {
+        if (documents::cents(amount) > documents::cents(f.nTotale)) {
             ui::Msg("Saldo", "L'importo del saldo deve essere UGUALE o INFERIORE al totale.", "K", "!");
             continue;
         }

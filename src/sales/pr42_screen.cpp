@@ -4,6 +4,7 @@
 #include "documents/save_intent.hpp"
 #include "documents/leave_posting.hpp"
 #include "documents/profile.hpp"
+#include "masters/field_checks.hpp"
 #include "masters/master_table.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
@@ -13,6 +14,7 @@
 #include "sales/profiles.hpp"
 #include "ui/cmd_list.hpp"
 #include "ui/lookup.hpp"
+#include "ui/msg.hpp"
 #include "ui/table_access.hpp"
 
 namespace sales {
@@ -77,7 +79,15 @@ void headerFields(DocumentContext& ctx, get::GetList& list) {
         h.at(1, 96, "Magazzino", "NMAG", "@K!");
         h.kind("...");
     }
-    h.at(4, c, "Codice Cliente", "TIPO", "@K!");
+    // The party is a customer or a supplier; any other kind names nobody.
+    h.at(4, c, "Codice Cliente", "TIPO", "@K!").postBlock = [](get::Get& g) {
+        const Value v = g.varGet();
+        const std::string tipo = v.isText() ? v.text() : std::string();
+        if (tipo == "C" || tipo == "F") return true;
+        ui::Msg("Codice Cliente", "Tipo \"" + base::Trim(tipo) + "\" non ammesso:;indicare C (cliente) o F (fornitore).",
+                "K", "!");
+        return false;
+    };
     h.next(2, "CODICE", "@K!");
     h.kind("...", rule("cli"));
     h.next(4, "RAG_SOC", "@K");
@@ -106,6 +116,7 @@ void headerFields(DocumentContext& ctx, get::GetList& list) {
     h.next(3, "VETTORE", h.filled("VETTORE", 'X'));
     h.at(10, c + 73, "Causale", "COD_VEN", "@K!");
     h.kind("...", rule("cau"));
+    masters::tellWhenNotOnFile(*list.back(), "Causale", "Q_CAUVEN");
     h.next(3, "CAUSALE", h.filled("CAUSALE", 'X'));
     h.at(12, c, "Aspetto esteriore", "ASPETTO", h.filled("ASPETTO", '!'));
     h.at(12, h.end() + 8, "N.Colli", "NCOLLI", "@K 999");
@@ -131,6 +142,8 @@ const documents::ScreenKind& transportScreen() {
         k.browseTop = 14;
         k.printProgram = "pr44xe";
         k.sources = {"          ", "ORDINE    ", "PREV./PROF"};
+        k.yearName = "annobol";
+        k.numberName = "num_bol";
         k.propose = propose;
         k.yearValid = [](DocumentContext& ctx) { return base::Val(ctx.annofat) >= 1992; };
         k.importWhen = pr42_imp_when;

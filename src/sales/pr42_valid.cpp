@@ -135,7 +135,9 @@ bool pr42_T_valid(documents::DocumentContext& ctx, std::string_view cCosa, const
     } else if (key == "vet") {
         return documents::headerValid(p, ctx, key, OldGetList);
     } else if (key == "cau") {
-        ui::PostMatch(nullptr, true, true);
+        // A causal the postings read back must be on file: the lookup's
+        // refusal stands.
+        result = ui::PostMatch(nullptr, true, true);
         table::select(p.header);
         if (active && ui::fieldChanged(*active)) {
             const Value code = active->varGet();

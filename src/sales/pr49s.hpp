@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -152,9 +153,15 @@ bool pr49s_mag(TillReceipt& r);
 bool postReceiptStock(const std::string& key, const documents::CompanySwitches& company);
 
 // pr49s_scfisc: writes the fiscal printer's command file of the receipt (the
-// user's text print file in the data folder) and runs the driver program of
-// setting "scexe" with the file's path, waiting for it. True when the driver
+// user's text print file in the data folder) and runs the driver program that
+// setting "scexe" chooses with the file's path, waiting for it. The setting is
+// a choice, never a command: the name of a driver of the workstation's own
+// section [scontrini] (devices/registry.hpp: name = command), or the program
+// of one of them as the configuration form's file choice stores it; that
+// entry's command runs, with the file's path as its last argument. A setting
+// that names no listed driver is told and nothing runs. True when the driver
 // ended with exit code 0; false after any failure, once it has been shown.
+inline constexpr std::string_view kDriversSection = "scontrini";
 bool pr49s_scfisc();
 // The command file's text of the receipt rows in SCONTRI's scope (in code page
 // 858; descriptions still to be converted); nullopt with the amount that does

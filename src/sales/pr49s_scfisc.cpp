@@ -1,6 +1,7 @@
 // The fiscal printer's command file of a till receipt and the run of its
-// driver program. The system never talks to the printer: the driver named by
-// the setting "scexe" reads the file and reports by its exit code.
+// driver program. The system never talks to the printer: the driver chosen by
+// the setting "scexe" among the workstation's own (devices/registry.hpp)
+// reads the file and reports by its exit code.
 //
 // The file, lines ended by CR LF except the last:
 //   OPENSF
@@ -12,10 +13,12 @@
 #include "platform/base/code_page.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/fixed_record.hpp"
+#include "platform/base/intake.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/base/whole_file.hpp"
 #include "platform/devices/process_launcher.hpp"
+#include "platform/devices/registry.hpp"
 #include "platform/table/workspace.hpp"
 #include "print/print_vars.hpp"
 #include "sales/pr49s.hpp"
@@ -94,12 +97,25 @@ bool pr49s_scfisc() {
                 "K", "X");
         return false;
     }
+    // The setting only chooses among the drivers this workstation lists: a
+    // command written into the shared store never runs.
+    const std::vector<std::string> command = devices::listedProgram(kDriversSection, driver);
+    if (command.empty()) {
+        ui::Msg(kTitle,
+                "Il programma della stampante fiscale \"" + base::shownText(driver) +
+                    "\";non e' tra quelli di questa postazione (" + std::string(kDriversSection) +
+                    ").;;Lo scontrino non e' stato inviato alla stampante fiscale.",
+                "K", "X");
+        return false;
+    }
     const std::optional<std::filesystem::path> path = base::resolveDataPath(print::userPrintFile());
     if (!path || !base::writeWholeFile(*path, f.text)) {
         ui::Msg(kTitle, "File origine non creato.", "K", "X");
         return false;
     }
-    const devices::LaunchResult run = devices::runProgram({driver, path->string()}, devices::Wait::Yes);
+    std::vector<std::string> argv = command;
+    argv.push_back(path->string());
+    const devices::LaunchResult run = devices::runProgram(argv, devices::Wait::Yes);
     const int code = run.started ? run.exitCode : run.error;
     if (!run.started || code != 0) {
         ui::Msg(kTitle, devices::systemMessage(code), "K", "X");

@@ -86,6 +86,12 @@ Checked checkRow(const devices::OdbcRow& r, const table::WorkArea& w) {
     // cannot hold whole, is never taken for a report imported before.
     const std::optional<std::string> idText = r.get("ID");
     out.idText = idText ? base::Alltrim(base::shownText(*idText)) : std::string("NULL");
+    // A text past what the reader takes of one value was never read whole.
+    if (!r.overlong.empty()) {
+        out.refusal = r.overlong + " troppo lungo: oltre " + std::to_string(devices::OdbcSession::kTextBound) +
+                      " caratteri";
+        return out;
+    }
     if (!idText || out.idText.empty()) {
         out.refusal = "senza id: non importata";
         return out;

@@ -1,26 +1,17 @@
 // The desk accessories: calculator, text viewer and sounds.
 #include "shell/accessories.hpp"
 
-#include <sstream>
-
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/devices/process_launcher.hpp"
+#include "platform/devices/registry.hpp"
 #include "platform/macro/variables.hpp"
 #include "print/heading.hpp"
-#include "shell/settings_store.hpp"
 #include "shell/shell_settings.hpp"
 #include "ui/msg.hpp"
 
 namespace shell {
 namespace {
-
-std::vector<std::string> words(std::string_view text) {
-    std::vector<std::string> out;
-    std::istringstream in{std::string(text)};
-    for (std::string w; in >> w;) out.push_back(w);
-    return out;
-}
 
 int sysSound() {
     const base::Value* v = macro::findVariable("sys_sound");
@@ -33,8 +24,8 @@ int sysSound() {
 
 std::vector<std::string> accessoryCommand(std::string_view key, std::string_view fallback,
                                           const std::vector<std::string>& args) {
-    std::vector<std::string> argv = words(ReadIni("SYSTEM", key));
-    if (argv.empty()) argv = words(fallback);
+    std::vector<std::string> argv = devices::stationProgram(key);
+    if (argv.empty()) argv = devices::commandWords(fallback);
     argv.insert(argv.end(), args.begin(), args.end());
     return argv;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The desk accessories: the calculator, the viewer of the user's text print
-// file and the player of short sounds. The calculator and the player are
-// settings of the settings store ("SYSTEM" keys "calc" and "player"), with a
+// file and the player of short sounds. The calculator and the player are the
+// workstation's own settings ("calc" and "player" of [programmi],
+// devices/registry.hpp; never a row of the shared settings store), with a
 // Linux default, and start as an argument vector without waiting; the viewer
 // is the print engine's (print/viewer.hpp), whose program is the key
 // "notepad" (loaded into sys_viewer by Def_load).
@@ -23,8 +24,9 @@ bool Notepad();
 // another). Returns true.
 bool PlaySnd(std::string_view cFile);
 
-// The argument vector of an accessory: the setting's words (split at blanks),
-// else the default's, followed by `args`.
+// The argument vector of an outside program of the workstation: the words of
+// its key in [programmi] (split at blanks), else the default's, followed by
+// `args`.
 std::vector<std::string> accessoryCommand(std::string_view key, std::string_view fallback,
                                           const std::vector<std::string>& args);
 

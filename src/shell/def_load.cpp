@@ -4,6 +4,7 @@
 
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/devices/registry.hpp"
 #include "platform/macro/functions.hpp"
 #include "platform/macro/variables.hpp"
 #include "platform/window/bitmap.hpp"
@@ -39,6 +40,13 @@ constexpr int kThemeCount = sizeof kThemes / sizeof kThemes[0];
 std::optional<window::Bitmap> background;
 
 void set(std::string_view name, base::Value v) { macro::setPublic(name, std::move(v)); }
+
+// A command as the print settings hold it: its words, an empty list for none.
+base::Value commandValue(const std::vector<std::string>& words) {
+    base::Array out;
+    for (const std::string& w : words) out.emplace_back(w);
+    return base::Value(std::move(out));
+}
 
 std::string text(std::string_view name) {
     const base::Value* v = macro::findVariable(name);
@@ -125,8 +133,10 @@ void Def_load() {
     set("sys_confirm", systemNumber("confirm", 1));
     set("sys_sound", systemNumber("sound", 1));
     set("sys_skipF2", systemNumber("skipf2", 1));
-    // The print viewer's program (print/viewer.hpp), words of a command.
-    set("sys_viewer", base::Alltrim(ReadIni("SYSTEM", "notepad")));
+    // The print viewer's program and the browser (print/viewer.hpp,
+    // print/print_vars.hpp): this workstation's own, never the shared store's.
+    set("sys_viewer", commandValue(devices::stationProgram("notepad")));
+    set("sys_browser", commandValue(devices::stationProgram("browser")));
 
     // 3. fonts, 4. presentation lists
     const std::string head = "10.Helv";

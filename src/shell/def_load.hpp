@@ -28,8 +28,10 @@ const Theme* themeTable(int* count);
 double systemNumber(const std::string& key, int width);
 
 // Def_load(): every value again from the store, in this order: the settings
-// "ditta" ... "skipf2" and the print viewer's program "notepad" (into
-// sys_viewer); the fonts; the two presentation lists; the theme's
+// "ditta" ... "skipf2"; the print viewer's and the browser's commands from the
+// workstation's own settings ("notepad" and "browser" of [programmi],
+// devices/registry.hpp) into sys_viewer and sys_browser (lists of words, empty
+// for none: never a command of the shared store); the fonts; the two presentation lists; the theme's
 // colours, menu colour, bitmaps, frame and button styles; "xprinter" (five
 // numbers, kept as they were when it is blank); "Admin" enabled only for user
 // "000", "cambio utente" and "utenti" only with a login mode other than 0;

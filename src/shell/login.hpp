@@ -34,6 +34,8 @@ struct LoginCheck {
 // taken without releasing other locks ("Utente gia' attivo." when another
 // workstation holds it); group 0 ("Utente DISATTIVATO..."); "000" only on the
 // first record. USER is selected (opened when needed) and stays current.
+// A try whose user is not found, or has no digest, checks a stand-in digest
+// all the same (passwordCheckStandIn): every try costs one check.
 LoginCheck checkLogin(int mode, std::string_view typedUser, std::string_view typedPassword);
 
 // The choice of a password for the account whose record is current and

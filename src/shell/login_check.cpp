@@ -29,9 +29,16 @@ LoginCheck checkLogin(int mode, std::string_view typedUser, std::string_view typ
     for (wa->goTop(); !wa->eof(); wa->skip()) {
         if (mode == 1 ? field(*wa, "USERID") == name : field(*wa, "UTNR") == number) break;
     }
-    if (wa->eof()) return r;
+    // Every try checks one digest, whoever it names: a user that does not
+    // exist (or has no digest) costs the time of a wrong password, so the
+    // form tells no one which users there are.
+    if (wa->eof()) {
+        passwordCheckStandIn(typedPassword);
+        return r;
+    }
     r.record = wa->recNo();
     const std::string pwd = field(*wa, "PWD");
+    if (!passwordIsDigest(pwd)) passwordCheckStandIn(typedPassword);
     if (!passwordMatches(pwd, typedPassword)) return r;
     if (!wa->rlock()) {
         r.error = kLoginActive;

@@ -3,6 +3,8 @@
 
 #include "shell/idle_mark.hpp"
 
+#include <optional>
+
 #include "dictionary/z_menu.hpp"
 #include "platform/base/date.hpp"
 #include "platform/base/strings.hpp"
@@ -62,7 +64,10 @@ int CreaMenu(int nItem0, int nDepth0, window::Menu& oMenu0) {
         if (e.isSeparator()) {
             oMenu0.addSeparator();
         } else if (e.isItem()) {
-            oMenu0.addItem(e.caption);
+            // The item runs its own entry: the menu rights and the action of
+            // the item chosen, not of the first one of its caption.
+            const std::size_t index = static_cast<std::size_t>(n - 1);
+            oMenu0.addItem(e.caption, [index] { FprEntry(index); });
         } else {
             auto* sub = oMenu0.add<window::Menu>();
             sub->setTitle(e.title());
@@ -82,7 +87,11 @@ void menuSelected(int pos, window::Menu& menu) {
 
 bool menuProgramRunning() { return running; }
 
-bool Fpr(std::string_view cProg) {
+namespace {
+
+// Fpr's steps for the entry `index` of the tree, or for the caption alone
+// when the tree has no entry of it.
+bool run(std::string_view cProg, std::optional<std::size_t> index) {
     if (running) return false;
     const RunningMark mark;
     macro::RunningProgram program("Fpr");
@@ -92,7 +101,8 @@ bool Fpr(std::string_view cProg) {
         closeEveryTable();
         return false;
     }
-    MenuLiv(cProg);
+    if (index) MenuLivEntry(*index);
+    else MenuLiv(cProg);
     if (ui::sysLiv() == 0) {
         closeEveryTable();
         return false;
@@ -101,7 +111,7 @@ bool Fpr(std::string_view cProg) {
     if (table::WorkArea* user = table::area("USER")) user->goTo(user->recNo());
     const bool maker = ui::makerBrand();
     if (!maker) event::boundEvents().bind(kF1, help);
-    if (const dict::MenuEntry* e = dict::findMenuEntry(dict::sys_zMenu(), cProg); e && e->action) {
+    if (const dict::MenuEntry* e = index ? &dict::sys_zMenu()[*index] : nullptr; e && e->action) {
         const ui::MenuEntryTitle entry(e->caption);
         macro::noteLine();
         macro::callFunction(e->action->program, e->action->args);
@@ -113,6 +123,20 @@ bool Fpr(std::string_view cProg) {
     closeEveryTable();
     if (!maker) event::boundEvents().unbind(kF1);
     return true;
+}
+
+} // namespace
+
+bool Fpr(std::string_view cProg) {
+    const auto& tree = dict::sys_zMenu();
+    const dict::MenuEntry* e = dict::findMenuEntry(tree, cProg);
+    return run(cProg, e ? std::optional<std::size_t>(static_cast<std::size_t>(e - tree.data())) : std::nullopt);
+}
+
+bool FprEntry(std::size_t index) {
+    const auto& tree = dict::sys_zMenu();
+    if (index >= tree.size() || !tree[index].isItem()) return false;
+    return run(tree[index].caption, index);
 }
 
 } // namespace shell

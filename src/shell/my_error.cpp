@@ -1,13 +1,13 @@
 #include "shell/my_error.hpp"
 
 #include <filesystem>
-#include <fstream>
 #include <source_location>
 
 #include "platform/base/date.hpp"
 #include "platform/base/error.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/base/whole_file.hpp"
 #include "platform/devices/registry.hpp"
 #include "platform/macro/call_stack.hpp"
 #include "platform/table/workspace.hpp"
@@ -23,6 +23,18 @@ constexpr std::string_view kQuestion =
     " il fornitore del programma.;;Desideri vedere i dettagli dell'errore?";
 
 std::string routineLine(std::string_view name, int line) { return std::string(name) + " (" + std::to_string(line) + ")"; }
+
+// Appends the report, telling the user when ERROR.LOG would not take it (a
+// link planted under its name): the report is then lost, and nothing else
+// written.
+void keepReport(const std::vector<std::string>& report) {
+    if (appendErrorLog(report)) return;
+    try {
+        ui::Msg("Errore!", "Il rapporto dell'errore non e' stato scritto:;ERROR.LOG non e' un file scrivibile.", "K",
+                "X");
+    } catch (const std::exception&) {
+    }
+}
 
 } // namespace
 
@@ -51,10 +63,11 @@ std::vector<std::string> errorReport(const ErrorInfo& error) {
 }
 
 bool appendErrorLog(const std::vector<std::string>& report) {
-    std::ofstream out(base::resolveDataPath("ERROR.LOG").value_or("ERROR.LOG"), std::ios::binary | std::ios::app);
-    for (const auto& l : report) out << "\r\n" << l;
-    out.flush();
-    return static_cast<bool>(out);
+    std::string text;
+    for (const auto& l : report) text += "\r\n" + l;
+    // Never through a link planted under the log's name: the report would
+    // land in a file of whoever planted it, or of this workstation's user.
+    return base::appendToFile(base::resolveDataPath("ERROR.LOG").value_or("ERROR.LOG"), text);
 }
 
 bool MyError(const std::exception& oBJ) {
@@ -62,7 +75,7 @@ bool MyError(const std::exception& oBJ) {
     // without it, and the user is told the way out, not that the program
     // ends.
     if (auto* r = dynamic_cast<const base::RuntimeError*>(&oBJ); r && table::indexDamage(oBJ)) {
-        appendErrorLog(errorReport(describeError(oBJ)));
+        keepReport(errorReport(describeError(oBJ)));
         macro::clearFailedFrames();
         closeEveryTable();
         const std::string file = base::Upper(std::filesystem::path(r->operation()).filename().string());
@@ -91,7 +104,7 @@ bool MyError(const std::exception& oBJ) {
     } catch (const std::exception&) {
         // The question itself failed: the report is still worth keeping.
     }
-    appendErrorLog(report);
+    keepReport(report);
     // The way out closes every table, so no lock outlives the program.
     closeEveryTable();
     endProgram(1);

@@ -27,7 +27,9 @@ ErrorInfo describeError(const std::exception& e);
 std::vector<std::string> errorReport(const ErrorInfo& error);
 
 // Appends the report to ERROR.LOG: each line as CR LF + text, so the file ends
-// without a line break. False when the file cannot be written.
+// without a line break. False when the file cannot be written, or when the
+// name is not a plain file of its own (a link planted there is left alone,
+// and so is the file it points to).
 bool appendErrorLog(const std::vector<std::string>& report);
 
 // MyError(oBJ): asks "Errore!" (Yes/No, error icon) whether to show the details, shows them on

@@ -24,7 +24,17 @@ std::string passwordDigest(std::string_view plain) {
     return std::move(*digest);
 }
 
+void passwordCheckStandIn(std::string_view typed) {
+    devices::PasswordHasher& hasher = devices::passwordHasher();
+    (void)hasher.verify(hasher.standIn(), trimmed(typed));
+}
+
 bool passwordBlank(std::string_view stored) { return trimmed(stored).empty(); }
+
+bool passwordIsDigest(std::string_view stored) {
+    const std::string s = trimmed(stored);
+    return !s.empty() && s.front() == '$';
+}
 
 bool passwordMatches(std::string_view stored, std::string_view typed) {
     const std::string s = trimmed(stored);

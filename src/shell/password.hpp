@@ -28,7 +28,16 @@ std::string passwordDigest(std::string_view plain);
 // never compared with the typed text as it stands.
 bool passwordMatches(std::string_view stored, std::string_view typed);
 
+// A check of `typed` that costs what a check against a digest costs and
+// matches nothing: the login runs it when no digest is there to check (no
+// such user, an account without one), so that a wrong try takes the same
+// time whether the user exists or not.
+void passwordCheckStandIn(std::string_view typed);
+
 // Whether PWD holds no password.
 bool passwordBlank(std::string_view stored);
+// Whether `stored` (trailing blanks aside) has the form of a digest: it
+// begins with the salt's marker "$".
+bool passwordIsDigest(std::string_view stored);
 
 } // namespace shell

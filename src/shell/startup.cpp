@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "dictionary/z_file.hpp"
 #include "dictionary/z_load.hpp"
@@ -195,6 +196,33 @@ void closeEveryTable() {
     table::select(1);
 }
 
+namespace {
+
+// Raised by the Carica that gave a new folder its users: this run is the
+// folder's first start.
+bool& folderFirstStart() {
+    static bool first = false;
+    return first;
+}
+
+} // namespace
+
+bool tellFirmMissing() {
+    bool empty = false;
+    if (table::use("Q_TABE01", table::OpenMode::Shared) == table::OpenResult::Ok) {
+        table::current()->goTop();
+        empty = table::current()->eof();
+    }
+    closeEveryTable();
+    if (empty)
+        ui::Msg("Avvio",
+                "I dati della ditta non sono ancora inseriti:;compilarli in Archivi/Tabelle > Tabella Ditta;"
+                "(la Ragione Sociale si imposta in Servizi > Admin > Impostazione).;"
+                "Fino ad allora i prezzi non hanno decimali (Decimali Euro 0).",
+                "K", "I");
+    return empty;
+}
+
 bool Carica() {
     closeEveryTable();
     if (!fileExists("Z_INI.CDX", ".CDX")) {
@@ -221,6 +249,7 @@ bool Carica() {
             writeUser(wa, "000", "ADMIN   ", noPassword, "mio Padrone");
             if (!ui::NetFunz("APPEND BLANK")) return false;
             writeUser(wa, "001", "USER001 ", noPassword, "Utente n. 1");
+            folderFirstStart() = true;
         }
         table::closeArea();
         return true;
@@ -288,6 +317,9 @@ bool startUp(const StartOptions& options) {
     closeEveryTable();
     macro::callFunction("z_start");
     closeEveryTable();
+    // Last of the start's boxes: the login's, a recovery's and the agenda's
+    // notices come first, and this one stands in front of none of them.
+    if (std::exchange(folderFirstStart(), false)) tellFirmMissing();
     return true;
 }
 

@@ -48,6 +48,12 @@ void bindHotKeys();
 // open was given up, the user's record is missing or its lock was refused.
 bool Carica();
 
+// On a folder's first start, when the company table holds no record yet, the
+// box "Avvio" tells the clerk to fill in "Tabella Ditta" (and where the firm's
+// name is set), and that prices have no decimals until then. True when it was
+// shown. The start-up shows it after every other box of the start.
+bool tellFirmMissing();
+
 // Conferma(): the confirm key: PgDn (65570) when an input field is active, else
 // the edit key of row browses (10), posted to the queue. Returns true.
 bool Conferma();
@@ -65,7 +71,8 @@ void registerEveryProgram(const StartOptions& options);
 // module's programs, main window and status bar, site constants, run-time
 // settings, keys, Carica, Def_load, the log window, the menu bar, Ingresso,
 // the table editor's replacements cut short settled (DbfEdit_ripristino),
-// the recovery of interrupted document saves (prcomm_ripristino), z_start. False when the data folder cannot be written (said in the box
+// the recovery of interrupted document saves (prcomm_ripristino), z_start, on
+// a folder's first start the notice of an empty company record. False when the data folder cannot be written (said in the box
 // "Avvio"), or Carica or the login failed (the program then ends).
 bool startUp(const StartOptions& options = {});
 

@@ -239,7 +239,7 @@ bool printCustomerOrders(const OrderFilter& f) {
         say(40, pic(pz, "@E 9,999,999,999.99"));
         ++riga;
         say(1, std::string(150, '-'));
-        tot1 += LineTotals::cents(doc.taxable());
+        tot1 += documents::toCent(doc.taxable());
         provtot += provvig;
         pztot += pz;
         if (riga > 60) newPage();

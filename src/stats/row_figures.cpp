@@ -1,7 +1,5 @@
 #include "stats/row_figures.hpp"
 
-#include "platform/base/numbers.hpp"
-
 namespace stats {
 
 RowFigures rowFigures(const documents::TotalsRow& row, Prices prices, bool creditNote) {
@@ -10,11 +8,11 @@ RowFigures rowFigures(const documents::TotalsRow& row, Prices prices, bool credi
     const double amount = documents::rowAmount(documents::kDocumentAmounts, row);
     RowFigures f;
     if (prices == Prices::VatIncluded) {
-        f.net = amount * 100 / (100 + row.ali_iva);
+        f.net = documents::taxableIn(amount, row.ali_iva);
         f.vat = amount - f.net;
     } else {
         f.net = amount;
-        f.vat = amount * row.ali_iva / 100;
+        f.vat = documents::vatUnrounded(amount, row.ali_iva);
     }
     if (row.cod_iva == "E15") f.exempt = f.net;
     if (creditNote) {
@@ -24,8 +22,6 @@ RowFigures rowFigures(const documents::TotalsRow& row, Prices prices, bool credi
     }
     return f;
 }
-
-double LineTotals::cents(double v) { return base::Round(v, 2); }
 
 Sums documentSums(const documents::TotalsHeader& header, std::span<const documents::TotalsRow> rows, bool creditNote,
                   double* due) {

@@ -46,13 +46,11 @@ struct LineTotals {
     double taxable = 0, vat = 0, total = 0;
     // One line's taxable (tot - tot99), VAT and total.
     void add(const Sums& line, double lineTotal) {
-        taxable += cents(line.taxable());
-        vat += cents(line.toti);
-        total += cents(lineTotal);
+        taxable += documents::toCent(line.taxable());
+        vat += documents::toCent(line.toti);
+        total += documents::toCent(lineTotal);
     }
     void add(const Sums& line) { add(line, line.total()); }
-    // A figure as a line prints it.
-    static double cents(double v);
 };
 
 // The figures of one document over `rows` (those a statistic takes) by the

@@ -43,8 +43,9 @@ double signedQuantity(std::string_view zz, double quantit, double consumo);
 // or any other value loads).
 inline bool causalUnloads(std::string_view mov_neg) { return mov_neg == "S" || mov_neg == "X"; }
 // The quantity of a manual movement when its causal is chosen or changed: its
-// size, negated when the causal unloads (a quantity typed afterwards on an
-// unloading causal is stored negated too). Never -0.
+// size, negated when the causal unloads. Only the choice or change of the
+// causal gives the sign: a quantity typed afterwards, and a movement opened
+// and saved again, keep theirs. Never -0.
 double quantityForCausal(double quantit, std::string_view mov_neg);
 
 // Whether a stored quantity loads stock.

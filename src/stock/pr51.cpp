@@ -8,6 +8,7 @@
 
 #include "masters/article.hpp"
 #include "masters/company.hpp"
+#include "masters/field_checks.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/picture.hpp"
 #include "platform/base/strings.hpp"
@@ -91,22 +92,6 @@ get::GetPtr fieldNamed(const std::string& name) {
     for (const get::GetPtr& g : ui::Getlist())
         if (g && get::GetVarName(*g) == name) return g;
     return nullptr;
-}
-
-// Whether the movement's causal unloads, read from Q_CAUVEN by its code (a
-// code not on file loads).
-bool causalOfMovementUnloads(const table::WorkArea& m) {
-    const std::string code = textField(m, "COD_VEN");
-    table::KeepArea keep;
-    if (base::Trim(code).empty() || !ui::GSelect("Q_CAUVEN")) return false;
-    return ui::GSeek(Value(code), false, 1) && causalUnloads(textField(*table::current(), "MOV_NEG"));
-}
-
-// An unloading causal stores its quantity as an unload whatever the sign
-// typed: a clerk types the 10 pieces sold, never "-10".
-void signByCausal(table::WorkArea& m) {
-    const double q = numberField(m, "QUANTIT");
-    if (q > 0 && causalOfMovementUnloads(m)) m.fieldPut("QUANTIT", -q);
 }
 
 // The company's price decimals in the price picture of the form.
@@ -320,6 +305,7 @@ int movementForm(Entry& e) {
     } else {
         ui::GetSet("...", list);
         ui::Descriz(list, "DES_MAG", 30, false, true);
+        masters::tellWhenNotOnFile(*list.back(), "Numero Magazzino", "MAGAZZ");
     }
 
     label(7, kLabelEnd, "Data Movimento");
@@ -339,7 +325,17 @@ int movementForm(Entry& e) {
     label(11, kLabelEnd, "Causale Magazzino");
     recordField(list, 11, kLabelEnd + 1, "COD_VEN", "@K!");
     ui::cursorPastLast(list);
-    ui::GetSet("...", list, [](get::Get&) { return pr51_valcau(); });
+    ui::GetSet("...", list, [](get::Get& g) {
+        // Checked while another field has the focus (every field at a save):
+        // the causal on file, the quantity's sign left alone.
+        if (get::GETACTIVE().get() != &g) {
+            const Value v = g.varGet();
+            const std::string code = textOf(&v);
+            return base::Trim(code).empty() || masters::onFile("Q_CAUVEN", code);
+        }
+        return pr51_valcau();
+    });
+    masters::tellWhenNotOnFile(*list.back(), "Causale Magazzino", "Q_CAUVEN");
     recordField(list, 11, f.cursorCol() + 2, "CAUSALE", "@K!");
 
     label(13, kLabelEnd, "Numero Documento");
@@ -361,20 +357,17 @@ int movementForm(Entry& e) {
 
     label(20, kLabelEnd, "Quantita'");
     recordField(list, 20, kLabelEnd + 1, "QUANTIT", "@K 99999999.999");
-    list.back()->postBlock = [](get::Get& g) {
-        signByCausal(movements());
-        g.updateBuffer();
-        g.display();
-        return true;
-    };
     label(22, kLabelEnd, "Prezzo/Costo");
     recordField(list, 22, kLabelEnd + 1, "PREZZO", pricePicture(e.ndecim));
     label(24, kLabelEnd, "Sconti");
     recordField(list, 24, kLabelEnd + 1, "SCONTO", "@K 999.99");
+    list.back()->postBlock = masters::percentCheck();
     label(24, ui::endOfLast(list) + 3, "+");
     recordField(list, 24, ui::endOfLast(list) + 4, "SCONTO1", "@K 999.99");
+    list.back()->postBlock = masters::percentCheck();
     label(24, ui::endOfLast(list) + 3, "+");
     recordField(list, 24, ui::endOfLast(list) + 4, "SCONTO2", "@K 999.99");
+    list.back()->postBlock = masters::percentCheck();
 
     if (e.lNew) newMovementPanel(e, list, f);
 
@@ -414,7 +407,6 @@ void afterRead(Entry& e, int key) {
         return;
     }
     if (e.components) e.components->ensureArticle();
-    if (key == event::K_PGDN) signByCausal(w);
     const std::string art = textField(w, "COD_ART");
     macro::assignVariable("tiporeg", std::string("A"));
     macro::assignVariable("cod_art", art);
@@ -608,15 +600,29 @@ bool pr51_cli(window::StaticText* oDescriz) {
     table::KeepArea keep;
     table::WorkArea* m = table::area("Q_MOVMAG");
     std::string name;
+    bool found = false;
+    const std::string tipo = m ? textField(*m, "TIPO") : std::string(), code = m ? textField(*m, "CODICE") : std::string();
     if (m && ui::GSelect("Q_CLIENT")) {
-        const std::string key = textField(*m, "TIPO") + textField(*m, "CODICE");
-        if (ui::GSeek(Value(key), false, 1)) name = textField(*table::current(), "RAG_SOC");
+        found = ui::GSeek(Value(tipo + code), false, 1);
+        if (found) name = textField(*table::current(), "RAG_SOC");
     }
     if (oDescriz) {
         oDescriz->setCaption(name);
         oDescriz->show();
     }
-    return true;
+    // Any code of a customer or supplier stands; without the kind a code that
+    // names no party would be stored as nobody's. Going back to the kind is
+    // let through: the code is checked again on the way forward.
+    const get::GetPtr g = get::GETACTIVE();
+    if (found || !g || g->exitState == get::GE_NOEXIT || !base::Trim(tipo).empty() || base::Trim(code).empty())
+        return true;
+    const get::ReadStatus& rs = get::readStatus();
+    if (g->exitState == get::GE_UP || g->exitState == get::GE_TOP ||
+        (g->exitState == get::GE_JUMP && rs.nextPos < rs.thisPos))
+        return true;
+    ui::Msg("Cliente / Fornitore",
+            "Codice " + base::Trim(code) + " senza tipo:;indicare prima C (cliente) o F (fornitore).", "K", "!");
+    return false;
 }
 
 bool pr51_valcau() {
@@ -678,8 +684,16 @@ bool pr51_Art(window::StaticText* oDescriz, bool defaults) {
             m.fieldPut("PREZZO", v);
         }
     }
-    if (get::GETACTIVE()) redisplayRead();
-    return a.has_value() || logicalVar("isMercKesmo");
+    const get::GetPtr g = get::GETACTIVE();
+    if (g) redisplayRead();
+    if (a || logicalVar("isMercKesmo")) return true;
+    if (g && g->exitState != get::GE_NOEXIT) {
+        if (base::Trim(code).empty())
+            ui::Msg("Articolo", "Indicare il codice dell'articolo;(F4 o il pulsante accanto per cercarlo).", "K", "!");
+        else
+            masters::tellNotOnFile("Articolo", code, "Q_ARTICO");
+    }
+    return false;
 }
 
 bool Pr51_log(window::Mle* oLog, bool lSkip) {

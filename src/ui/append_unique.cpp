@@ -56,6 +56,8 @@ Appended appendUnique(const UniqueRecord& r) {
             r.fill(*w);
         rec = w->recNo();
         w->commit();
+        if (r.keepFileLocked)
+            return Appended::New;
         w->unlock();
     } catch (...) {
         giveUp(*w, recordsBefore);

@@ -1,11 +1,11 @@
 #include "ui/array_browse.hpp"
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <numeric>
 #include <system_error>
-
-#include <sys/stat.h>
 
 #include "platform/base/date.hpp"
 #include "platform/base/picture.hpp"
@@ -181,9 +181,8 @@ Value listing() {
         const double size = dir ? 0 : static_cast<double>(fs::file_size(p, e));
         base::Date date;
         std::string time = "00:00:00";
-        struct stat st {};
-        if (::stat(p.c_str(), &st) == 0) {
-            const std::time_t t = st.st_mtime;
+        if (const fs::file_time_type when = fs::last_write_time(p, e); !e) {
+            const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(when));
             std::tm tm{};
             localtime_r(&t, &tm);
             date = base::Date::fromYmd(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);

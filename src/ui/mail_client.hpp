@@ -8,11 +8,21 @@
 
 namespace ui {
 
-// The mail client command, program first (default {"xdg-email"}); a client named
-// in the settings must take xdg-email's options.
-const std::vector<std::string>& mailClient();
-// Requires a non-empty command; an empty one gives the default back.
+// The mail client command, program first: the one put in force by
+// setMailClient, else the key "mail" of the workstation's own [programmi]
+// (devices/registry.hpp), else {"xdg-email"}; a client named there must take
+// xdg-email's options.
+std::vector<std::string> mailClient();
+// Puts `command` in force; an empty one gives the workstation's back.
 void setMailClient(std::vector<std::string> command);
+
+// Why `address` (a party's e-mail field, trailing blanks aside) is not one
+// e-mail address the client may be handed, "" when it is: a local part and a
+// domain of letters, digits and ". _ - + '" joined by one "@", the domain with
+// a dot, no dot at either end of a part nor two in a row, no leading "-", at
+// most 254 characters. So no second address (",", ";", a blank), no mail
+// link or its parameters ("mailto:", "?", "&"), no option of the client.
+std::string mailAddressFault(std::string_view address);
 
 // The argument vector that opens a new message: the client command, "--utf8",
 // "--subject" S, "--body" B, "--attach" A (left out when A is empty) and the
@@ -26,9 +36,12 @@ std::vector<std::string> mailClientArgv(const std::vector<std::string>& client, 
 // UMail: opens a new message in the desktop mail client to cAddress with the
 // subject, body and attached file (a path as the program writes it), all handed
 // over as arguments (texts converted from the table code page to UTF-8); the
-// user reviews and sends it there. Does not wait for the client. When the client
-// cannot be started, says "Errore accesso file BAT" (title "UMAIL", stop icon)
-// and returns false; otherwise true.
+// user reviews and sends it there. Does not wait for the client. An address
+// that is not one address (mailAddressFault) is refused before any client
+// starts: "Indirizzo e-mail non valido: " + the address + ";" + the fault +
+// ";;Il messaggio non e' stato preparato." (title "Posta elettronica", stop
+// icon), false. When the client cannot be started, says "Errore accesso file
+// BAT" (the same title and icon) and returns false; otherwise true.
 bool UMail(std::string_view cAddress, std::string_view cSubject, std::string_view cBody, std::string_view cAttach);
 
 } // namespace ui

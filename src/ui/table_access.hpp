@@ -84,6 +84,10 @@ struct UniqueRecord {
     // taken again through NetFunz "RLOCK"). False: every lock of the area goes,
     // for a record written whole by `fill`.
     bool keepLocked = true;
+    // True: the file lock stays as well, the new record current, for a key
+    // that stands for several records the caller appends next under the same
+    // lock (keepLocked is not looked at).
+    bool keepFileLocked = false;
 };
 
 // appendUnique: appends a record to the table of the current work area so that
@@ -98,7 +102,8 @@ struct UniqueRecord {
 // when the key is found (the record found is current, not locked) or the check
 // says so. Whatever the result, the area holds no lock afterwards (record
 // locks held before went into the file lock and go with it, as after NetFunz
-// "FLOCK" and an unlock) but the new record's with keepLocked. With
+// "FLOCK" and an unlock) but the new record's with keepLocked, and the file
+// lock on New with keepFileLocked. With
 // keepLocked, a record lock that cannot be taken again after the file lock
 // went (another workstation took it in that moment and the user gave up the
 // retries) returns Refused with the new record stored, filled and unlocked.

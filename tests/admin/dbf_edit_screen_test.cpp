@@ -164,4 +164,20 @@ TEST_F(DbfEditScreenTest, StructurePageChangesTheTable) {
     EXPECT_FALSE(exists("DBU_TEMP.DBF"));
 }
 
+// A link planted under the work table's name (another user's file behind it)
+// is never written through: the structure page says it cannot make its table
+// and the editor closes, the linked file as it was.
+TEST_F(DbfEditScreenTest, ALinkPlantedForTheWorkTableIsRefused) {
+    const std::filesystem::path victim = dir_.path() / "altrui.txt";
+    testsupport::writeFile(victim, "dati di un altro");
+    std::filesystem::create_symlink(victim, dir_.path() / "DBU_STRU.DBF");
+    hl.answerFile((dir_.path() / "PROVA.DBF").string());
+    keys({event::altLetter('S')});
+    hl.answer(window::Answer::Ok);
+    hl.answerFile(std::nullopt);
+    admin::DbfEdit();
+    EXPECT_EQ(testsupport::readFile(victim), "dati di un altro");
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"DBFEDIT: Impossibile creare l'archivio di lavoro DBU_STRU."});
+}
+
 } // namespace

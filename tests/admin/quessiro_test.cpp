@@ -288,7 +288,7 @@ TEST_F(QuessiroTest, AKilledLoadLeavesTheTablesAsTheyWere) {
 // work folder of a load under way at another workstation.
 TEST_F(QuessiroTest, LeftOverWorkFoldersAndOneInUse) {
     source("FN16DBF", kPriceList, fennavikRows());
-    const fs::path stale = dir_.path() / ".importazione-vecchia", busy = dir_.path() / ".importazione-altrui";
+    const fs::path stale = dir_.path() / ".importazione-vecchi", busy = dir_.path() / ".importazione-altrui";
     fs::create_directory(stale);
     testsupport::writeFile(stale / "Q_ARTICO.DBF", "mezza copia");
     int toChild[2], toParent[2];

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "documents/documents_fixture.hpp"
@@ -172,6 +173,27 @@ TEST(TotalsTest, TheBreakdownKeepsEveryCodeOnceInTheOrderMet) {
     EXPECT_DOUBLE_EQ(t.aimpiva[3], 50);
     EXPECT_DOUBLE_EQ(t.imptot, 50);
     EXPECT_NEAR(t.grandTotal(), 20 + 4.4 + 100 + 50, 1e-9);
+}
+
+// An amount in cents is the amount to 2 decimals as Round gives it: the
+// first values are stored in binary a hair below their half cent, where
+// llround(v * 100) counts one cent less (0.285 gives 28); the others agree
+// with it.
+TEST(TotalsTest, AnAmountInCentsIsItsRoundingToTwoDecimals) {
+    const struct {
+        double amount;
+        std::int64_t cents;
+        bool naiveDiffers;
+    } cases[] = {
+        {0.285, 29, true},  {-0.285, -29, true},          {1.005, 101, true},       {10.075, 1008, true},
+        {0.145, 15, true},  {2.675, 268, false},          {0.29, 29, false},        {0.125, 13, false},
+        {-2.5, -250, false}, {0.1 + 0.2, 30, false},      {99999999.99, 9999999999, false},
+        {0, 0, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(documents::cents(c.amount), c.cents) << c.amount;
+        EXPECT_EQ(std::llround(c.amount * 100) != c.cents, c.naiveDiffers) << c.amount;
+    }
 }
 
 class TotalsTablesTest : public DocumentTest {

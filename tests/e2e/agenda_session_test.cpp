@@ -30,6 +30,7 @@ protected:
         screenshot(shot);
         keys({"Return"});
         ASSERT_TRUE(gone("--== MESSAGGIO ==--")) << titles();
+        ASSERT_NO_FATAL_FAILURE(dismissFirmNotice());   // a new folder's, after the agenda's
         ASSERT_TRUE(window("Quivo.*")) << titles();
         keys({"alt+s", "a"});
         ASSERT_TRUE(window("Agenda")) << "agenda not shown: " << titles();

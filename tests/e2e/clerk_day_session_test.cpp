@@ -1,7 +1,7 @@
 // Sessions of the real program under a virtual X display over the traps a
-// clerk met on a first working day: a sale typed as a load, the first key of
-// a row cell, codes that are not on file, Return at the end of an invoice's
-// header, and the texts of the boxes a clerk reads.
+// clerk met on a first working day: a quantity typed after its causal, the
+// first key of a row cell, codes that are not on file, Return at the end of
+// an invoice's header, and the texts of the boxes a clerk reads.
 #include "e2e/session.hpp"
 #include "platform/base/numbers.hpp"
 
@@ -31,9 +31,10 @@ void smallFirm() {
 
 } // namespace
 
-// Magazzino > Movimenti with the sales causal VE (an unload): the 10 typed
-// leave as an unload.
-TEST_F(SessionTest, ASaleTypedInTheMovementEntryUnloads) {
+// Magazzino > Movimenti with the sales causal VE (an unload): choosing it
+// turns the proposed quantity into -1 (shown), and the quantity typed
+// afterwards stands as typed: what the clerk types is what is stored.
+TEST_F(SessionTest, AQuantityTypedAfterAnUnloadingCausalStandsAsTyped) {
     ASSERT_NO_FATAL_FAILURE(install());
     inData(smallFirm);
     start("e2e_clerk_unload.log");
@@ -49,9 +50,11 @@ TEST_F(SessionTest, ASaleTypedInTheMovementEntryUnloads) {
     keys({"Return", "Return"});   // no document numbers
     type("vite06");
     keys({"Return"});
+    ASSERT_TRUE(settled());
+    screenshot("e2e_clerk_unload.png");    // the proposed -1 of the unload
     type("10");
     keys({"Return"});
-    screenshot("e2e_clerk_unload.png");
+    screenshot("e2e_clerk_unload_typed.png");
     keys({"Next"});
     keys({"Escape"});
     ASSERT_TRUE(gone(".*Movimenti di magazzino")) << titles();
@@ -62,9 +65,9 @@ TEST_F(SessionTest, ASaleTypedInTheMovementEntryUnloads) {
         articles = readTable("Q_ARTICO", {"GIACENZ"});
     });
     ASSERT_EQ(moves.size(), 2u);
-    EXPECT_EQ(moves[1], (std::vector<std::string>{"000002", "VE", "-10"}));
+    EXPECT_EQ(moves[1], (std::vector<std::string>{"000002", "VE", "10"}));
     ASSERT_EQ(articles.size(), 1u);
-    EXPECT_EQ(articles[0][0], "990");
+    EXPECT_EQ(articles[0][0], "1010");
 }
 
 // An invoice: Return on the last header field moves into the rows, and the

@@ -29,19 +29,27 @@ protected:
         ASSERT_EQ(run({"python3", "-c", kLegendWriter, (data_.path() / "KSM" / "SYMBOL" / "AAA-LEGENDA.PNG").string()}),
                   0);
     }
-    // The program started on the seeded folder, from "~Kesmo S.p.a." >
-    // "~Merceria" > "~Modelli" (the season asked first) to model GIACCA and
-    // its inserts' lookup list of compositions.
-    void insertsOfTheModel(const std::string& log) {
-        start(log, kBareMachine);
-        ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+    // Kesmo S.p.a. > Merceria > Modelli, the season asked first; the model
+    // GIACCA, and from its inserts' lookup (Ins in the list) the key screen
+    // of the compositions.
+    void toCompositionOfTheModel() {
         choose("k", {"m", "Down", "Down", "Return"});
-        ASSERT_TRUE(seasonThen("S26 - Scheda Modelli")) << titles();
+        ASSERT_TRUE(window("Stagione di Produzione")) << titles();
+        keys({"Return"});
+        ASSERT_TRUE(window("Tabella stagioni di produzione")) << titles();
+        keys({"Return"});
+        ASSERT_TRUE(window("Stagione di produzione", 40s)) << titles();
+        keys({"Return"});
+        ASSERT_TRUE(window("S26 - Scheda Modelli", 40s)) << titles();
         type("GIACCA");
         ASSERT_TRUE(press({"Next"})) << "the model not shown: " << titles();
         // Description, check, descriptive label, then the inserts: its list.
         keys({"Tab", "Tab", "Tab", "F2"});
         ASSERT_TRUE(window("Codici Composiz per Etichette", 40s)) << titles();
+        screenshot("e2e_labels_lookup.png");
+        keys({"Insert"});
+        ASSERT_TRUE(window("S26 - Scheda Composiz. per Etichette", 40s)) << titles();
+        EXPECT_TRUE(settled(40s)) << titles();
     }
     static constexpr const char* kLegendWriter = R"~(
 import struct, sys, zlib
@@ -67,14 +75,13 @@ open(sys.argv[1], "wb").write(png)
 
 TEST_F(LabelsSession, ACompositionAndAMaterialFromTheLookupsOfAModel) {
     ASSERT_NO_FATAL_FAILURE(seed());
-    ASSERT_NO_FATAL_FAILURE(insertsOfTheModel("e2e_labels.log"));
-    screenshot("e2e_labels_lookup.png");
-    keys({"Insert"});
+    start("e2e_labels.log", kBareMachine);
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+
+    ASSERT_NO_FATAL_FAILURE(toCompositionOfTheModel());
 
     // A new composition cloned from C1: the code fills its field, so the
     // cursor goes on to "Clona da:" by itself.
-    ASSERT_TRUE(window("S26 - Scheda Composiz. per Etichette", 40s)) << titles();
-    EXPECT_TRUE(settled(40s)) << titles();
     screenshot("e2e_labels_composition_key.png");
     type("N1");
     type("C1");
@@ -148,42 +155,39 @@ TEST_F(LabelsSession, ACompositionAndAMaterialFromTheLookupsOfAModel) {
     EXPECT_FALSE(fs::exists(data_.path() / "ERROR.LOG"));
 }
 
-// A material on no file typed into a composition, refused by its lookup (left
-// with Esc); then Esc on the form and "Si'" to "Salvo i dati modificati?":
-// the composition is saved as the checks left it, without the refused code.
-TEST_F(LabelsSession, EscAndSiDoNotStoreAMaterialTheCheckRefused) {
+// The composition C1 opened from the same lookup: a material on no file is
+// refused by its lookup, and Esc there puts the field back as it was (LINO);
+// Esc on the form answered "Si'" to "Salvo i dati modificati?" then saves
+// the composition as it stands: the refused material is never stored.
+TEST_F(LabelsSession, AMaterialOnNoFileIsNotStoredByEscAnsweredYes) {
     ASSERT_NO_FATAL_FAILURE(seed());
-    ASSERT_NO_FATAL_FAILURE(insertsOfTheModel("e2e_labels_esc_si.log"));
-    keys({"Insert"});
-    ASSERT_TRUE(window("S26 - Scheda Composiz. per Etichette", 40s)) << titles();
-    EXPECT_TRUE(settled(40s)) << titles();
-    type("N1");
-    type("C1");
-    ASSERT_TRUE(press({"Next"})) << "the clone not shown: " << titles();
-    keys({"Tab", "Tab", "Tab", "Tab", "Tab"});
-    type("XYZ");
+    ASSERT_TRUE(screen_->windowManager()) << "openbox non avviato (scripts/setup.sh lo installa)";
+    start("e2e_labels_esc_yes.log", kBareMachine);
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+    ASSERT_NO_FATAL_FAILURE(toCompositionOfTheModel());
+    type("C1");                        // the code fills its field: past "Clona da:"
+    ASSERT_TRUE(press({"Next"})) << "C1 not shown: " << titles();
+
+    // The first component's material: LANX is on no file.
+    keys({"Tab", "Tab", "Tab"});
+    type("LANX");
     keys({"Tab"});
     ASSERT_TRUE(window("Codici materiali per Etichette", 40s)) << titles();
-    keys({"Escape"});
-    ASSERT_TRUE(gone("Codici materiali per Etichette", 40s)) << titles();
-    ASSERT_TRUE(window("S26 - Scheda Composiz. per Etichette", 40s)) << titles();
+    ASSERT_TRUE(press({"Escape"}, 30s, "Codici materiali per Etichette")) << titles();
     EXPECT_TRUE(settled(40s)) << titles();
-    screenshot("e2e_labels_esc_si_refused.png");
-    keys({"Escape"});
-    ASSERT_TRUE(window("Uscita Editing", 40s)) << titles();
+    screenshot("e2e_labels_unknown_material.png");
+    const std::string box = opened({"Escape"});   // "Salvo i dati modificati?": Si'
+    ASSERT_EQ(box, "Uscita Editing") << titles();
+    ASSERT_TRUE(press({"Left", "Left", "space"}, 30s, box)) << titles();
     EXPECT_TRUE(settled(40s)) << titles();
-    keys({"Left", "Left", "space"});  // Si'
-    ASSERT_TRUE(gone("Uscita Editing", 40s)) << titles();
-    EXPECT_TRUE(eventually([&] {
-        return fieldOfRecords(data_.path() / "KS_ETI_C.DBF", "COD") == std::vector<std::string>{"C1", "N1"};
-    })) << titles();
-    EXPECT_TRUE(settled(40s)) << titles();
-    screenshot("e2e_labels_esc_si_saved.png");
+    EXPECT_TRUE(windows("Composiz. 1").empty()) << "nothing refused is left to save: " << titles();
+    screenshot("e2e_labels_unknown_material_saved.png");
     ASSERT_TRUE(escapeFrom("S26 - Scheda Composiz. per Etichette")) << titles();
     ASSERT_TRUE(escapeFrom("Codici Composiz per Etichette")) << titles();
     ASSERT_TRUE(escapeFrom("S26 - Scheda Modelli")) << titles();
     ASSERT_NO_FATAL_FAILURE(quit());
-    EXPECT_EQ(fieldOfRecords(data_.path() / "KS_ETI_C.DBF", "ETI_M1")[1], base::Padr("LINO", 20));
-    EXPECT_EQ(fieldOfRecords(data_.path() / "KS_ETI_C.DBF", "ETI_M2")[1], std::string(20, ' '));
+
+    EXPECT_EQ(fieldOfRecords(data_.path() / "KS_ETI_C.DBF", "ETI_M1"),
+              (std::vector<std::string>{base::Padr("LINO", 20)}));
     EXPECT_FALSE(fs::exists(data_.path() / "ERROR.LOG"));
 }

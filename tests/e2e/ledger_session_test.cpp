@@ -71,6 +71,73 @@ TEST_F(SessionTest, TheLedgerFromItsMenuEntry) {
     EXPECT_EQ(stored.rfind("$argon2id$", 0), 0u) << stored;
 }
 
+// The password chosen, then its row blanked with another DBF program while
+// the program is closed: the next access does not take the shipped password
+// again; the administrator is asked for a new one at once, under the
+// heading that says why, and that one opens the list.
+TEST_F(SessionTest, TheLedgerWhosePasswordRowWasBlanked) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    start("e2e_ledger_blanked.log");
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+    const std::vector<std::string> way = menuKeys("~Contab. Dipendenti");
+    ASSERT_FALSE(way.empty());
+    const auto open = [&] {
+        screen_->keys({way[0]});
+        for (std::size_t k = 1; k < way.size(); ++k) {
+            ASSERT_TRUE(settled());
+            screen_->keys({way[k]}, 40);
+        }
+        ASSERT_TRUE(window("Contab. Dipendenti")) << titles();
+    };
+    ASSERT_NO_FATAL_FAILURE(open());
+    type("gelsomarti");
+    ASSERT_TRUE(press({"F10"})) << titles();
+    type("Libro2026");
+    keys({"Return"});
+    type("Libro2026");
+    keys({"F10"});
+    ASSERT_TRUE(window("Contabilita' dipendenti")) << titles();
+    keys({"Escape"});
+    ASSERT_TRUE(gone("Contabilita' dipendenti")) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+
+    const auto password = [&] {
+        std::string stored;
+        inData([&] {
+            for (const auto& r : readTable("Z_INI", {"CATEG", "COD", "VALORE"}))
+                if (base::Trim(r[0]) == "CONT_DIP" && base::Trim(r[1]) == "password") stored = base::Trim(r[2]);
+        });
+        return stored;
+    };
+    const std::string first = password();
+    inData([] {
+        ASSERT_EQ(table::use("Z_INI"), table::OpenResult::Ok);
+        for (table::WorkArea& w = *table::current(); !w.eof(); w.skip())
+            if (base::Trim(w.fieldGet("CATEG").text()) == "CONT_DIP" && base::Trim(w.fieldGet("COD").text()) == "password") {
+                ASSERT_TRUE(w.rlock());
+                w.fieldPut("VALORE", std::string());
+            }
+    });
+    ASSERT_EQ(password(), "");
+
+    start("e2e_ledger_blanked2.log");
+    ASSERT_NO_FATAL_FAILURE(login("0", "Segreto1"));
+    ASSERT_NO_FATAL_FAILURE(open());
+    screenshot("e2e_ledger_blanked.png");
+    type("Nuovo2027");
+    keys({"Return"});
+    type("Nuovo2027");
+    keys({"F10"});
+    ASSERT_TRUE(window("Contabilita' dipendenti")) << "list not shown: " << titles();
+    keys({"Escape"});
+    ASSERT_TRUE(gone("Contabilita' dipendenti")) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+    const std::string second = password();
+    EXPECT_EQ(second.rfind("$argon2id$", 0), 0u) << second;
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(fs::exists(data_.path() / "PASSWORD.LST"));
+}
+
 // Three employees stored out of code and name order. The list by code,
 // searched for "E3", stands on BIANCHI (by name it would stand on ROSSI);
 // sorted by name and searched for "V" it stands on VERDI (by code it would

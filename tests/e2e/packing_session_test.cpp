@@ -368,6 +368,7 @@ TEST_F(PackingSession, AnInsertionCutShortIsTakenBackAtTheStart) {
     start("e2e_packing_insertion_recovered.log", kBareMachine);
     ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1", false));
     ASSERT_NO_FATAL_FAILURE(dismiss("Ripristino", "e2e_packing_insertion_recovered.png"));
+    ASSERT_NO_FATAL_FAILURE(dismissFirmNotice());
     ASSERT_TRUE(window("Quivo.*", 40s)) << titles();
     ASSERT_NO_FATAL_FAILURE(quit());
     EXPECT_EQ(fieldOfRecords(data_.path() / "KS_R_EXT.DBF", "COD"), std::vector<std::string>{base::Padr("SCATOLA", 20)});

@@ -37,6 +37,7 @@ TEST_F(ServiceSession, TheReminderAtLoginAndTheServiceReportScreens) {
     screenshot("e2e_service_reminder.png");
     keys({"Escape"});
     ASSERT_TRUE(gone("Scadenze Servizi")) << titles();
+    ASSERT_NO_FATAL_FAILURE(dismissFirmNotice());
     ASSERT_TRUE(window("Quivo.*")) << titles();
 
     // Stampa rapportini per Agente: the defaults, the result, back.

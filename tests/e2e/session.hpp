@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -381,6 +382,7 @@ public:
         env.insert(env.end(), extraEnv.begin(), extraEnv.end());
         log_ = path;
         status_.reset();
+        folder_ = folder;
         program_ = spawn({QUIVO_BIN}, env, folder, path);
     }
     pid_t program() const { return program_; }
@@ -649,9 +651,37 @@ public:
         type(password);
         keys({"Return"});
         ASSERT_TRUE(gone("Nuova Password")) << titles();
+        // The folder's first start with no company record says so once, after
+        // the start's other boxes: a login that stops before the main window
+        // leaves it to dismissFirmNotice, once the caller has met those.
+        firmNoticePending_ = companyRecords() == 0;
+        firmNotice_ = false;
         if (mainWindow) {
+            ASSERT_NO_FATAL_FAILURE(dismissFirmNotice());
             ASSERT_TRUE(window("Quivo.*")) << "main window not shown: " << titles();
         }
+    }
+    // The notice of an empty company record that the last first login has to
+    // show, answered (nothing when it has none to show, or it was answered).
+    void dismissFirmNotice() {
+        if (!std::exchange(firmNoticePending_, false)) return;
+        firmNotice_ = window("Avvio", std::chrono::seconds(60));
+        if (!firmNotice_) return;
+        screenshot("e2e_first_start_firm.png");
+        keys({"Return"});
+        ASSERT_TRUE(gone("Avvio")) << titles();
+    }
+    // The last first login met the notice of an empty company record.
+    bool firmNotice() const { return firmNotice_; }
+    // The records of the company table of the folder the program runs in.
+    std::uint32_t companyRecords() const {
+        for (const char* name : {"Q_TABE01.DBF", "q_tabe01.dbf"}) {
+            std::ifstream in(fs::path(folder_) / name, std::ios::binary);
+            unsigned char h[8] = {};
+            if (in && in.read(reinterpret_cast<char*>(h), 8))
+                return h[4] | h[5] << 8 | h[6] << 16 | static_cast<std::uint32_t>(h[7]) << 24;
+        }
+        return 0;
     }
     // A login of an existing user by number with a password, up to the main
     // window (or, with `mainWindow` false, up to what the login shows next).
@@ -692,6 +722,8 @@ private:
     pid_t program_ = -1;
     std::optional<int> status_;  // the wait status once the program has ended
     std::string log_;            // the program's output
+    std::string folder_;         // the data folder it runs in
+    bool firmNoticePending_ = false, firmNotice_ = false;
 };
 
 // Whether the X tools the sessions need are installed (Xvfb may be missing
@@ -782,6 +814,7 @@ protected:
         screen_->login(number, password, mainWindow);
     }
     void quit() { screen_->quit(); }
+    void dismissFirmNotice() { ASSERT_NO_FATAL_FAILURE(screen_->dismissFirmNotice()); }
     // The hours ledger's list, from its menu entry through its access form
     // with `password` (the menu, the form and the list each waited for).
     void openLedgerList(const std::string& password) {

@@ -1,7 +1,8 @@
 // A first session on a new data folder with the real program under a virtual
-// X display: the administrator logs in, chooses a password, opens the user
-// list from the menu bar, adds a user and leaves with the exit question. The
-// tables are read back with the table engine afterwards.
+// X display: the administrator logs in, chooses a password, is told that the
+// company record is still empty, opens the user list from the menu bar, adds
+// a user and leaves with the exit question. The tables are read back with the
+// table engine afterwards.
 #include "e2e/session.hpp"
 #include "shell/password.hpp"
 
@@ -11,6 +12,8 @@ TEST_F(SessionTest, AdministratorsFirstSession) {
     ASSERT_NO_FATAL_FAILURE(install());
     start("e2e_session.log");
     ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+    // The new folder has no company record yet: the box said so, once.
+    EXPECT_TRUE(screen_->firmNotice());
 
     // Servizi > Admin > Utenti from the menu bar of the main window.
     screenshot("e2e_desktop.png");

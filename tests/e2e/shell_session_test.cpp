@@ -112,11 +112,18 @@ TEST_F(SessionTest, TwoWorkstationsOnANewFolderBothReachTheMenu) {
     ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
     ASSERT_NO_FATAL_FAILURE(second.login("0", "Segreto1"));
     // A live session of the same user is no anomaly: no box has come once
-    // both screens are at rest.
+    // both screens are at rest, but the new folder's notice of its empty
+    // firm record, once, at the workstation whose start gave it its users.
+    int notices = screen_->firmNotice() ? 1 : 0;
     for (Screen* s : {&*screen_, &second}) {
         EXPECT_TRUE(s->settled(std::chrono::seconds(40))) << s->titles();
         EXPECT_TRUE(s->windows("INGRESSO").empty()) << s->titles();
+        if (s->windows("Avvio").empty()) continue;
+        ++notices;
+        s->keys({"Return"});
+        EXPECT_TRUE(s->gone("Avvio", std::chrono::seconds(30))) << s->titles();
     }
+    EXPECT_EQ(notices, 1);
     screen_->screenshot("e2e_first_workstation.png");
     second.screenshot("e2e_second_workstation.png");
     ASSERT_NO_FATAL_FAILURE(second.quit());

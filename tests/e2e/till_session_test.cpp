@@ -10,6 +10,7 @@
 
 #include "e2e/session.hpp"
 #include "support/private_cups.hpp"
+#include "support/station_ini.hpp"
 
 using namespace e2e;
 
@@ -64,7 +65,10 @@ TEST_F(TillSession, ATillReceiptRungUpRoundedAndSentToTheFiscalPrinter) {
     const fs::path driver = data_.path() / "driver.sh";
     std::ofstream(driver) << "#!/bin/sh\ncp \"$1\" \"$0.file\"\nexit 0\n";
     chmod(driver.c_str(), 0755);
-    inData([&] { shop("X", driver.string()); });
+    // The workstation lists the driver; the settings store names it.
+    testsupport::StationIni station;
+    station.set("scontrini", "cassa", driver.string());
+    inData([&] { shop("X", "cassa"); });
     start("e2e_till.log");
     ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
 

@@ -38,4 +38,11 @@ protected:
         hl.type(pwd);
         hl.script(event::K_PGDN);
     }
+    // The form of a new password filled with `pwd` twice and confirmed.
+    void chooseNew(const std::string& pwd) {
+        hl.type(pwd);
+        hl.script(event::K_ENTER);
+        hl.type(pwd);
+        hl.script(event::K_PGDN);
+    }
 };

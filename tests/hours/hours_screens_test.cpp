@@ -5,6 +5,7 @@
 
 #include "hours_fixture.hpp"
 #include "support/value_print.hpp"
+#include "support/workstations.hpp"
 #include "shell/help.hpp"
 #include "shell/settings_store.hpp"
 #include "ui/memo_rows.hpp"
@@ -69,6 +70,50 @@ TEST_F(HoursScreenTest, ANewCardIsTypedAndSavedWithItsTotals) {
                            {"CONTRATTO", pad("OPERAIA", 30)}, {"ORE_MAT", 80.0}, {"TOT_ORE", 80.0},
                            {"ACV1_NOT", std::string(15, ' ')}}));
     EXPECT_EQ(logLines().front(), "Ins. scheda_dip C9      ");
+}
+
+// Two workstations typing one new code at once, each having looked for it
+// before either can store it (a third holds the table until both wait for
+// its lock): it is stored once, and the second is told and types again.
+TEST_F(HoursScreenTest, TwoWorkstationsTypingOneNewCardStoreItOnceAndTheSecondIsTold) {
+    hl.setTimedWaitsScripted(false);
+    testsupport::LockHeldUntilWaited holder("CONT_DIP", 2);
+    ASSERT_TRUE(holder.locked());
+    const std::vector<bool> told = testsupport::runWorkstations(2, [&](int) {
+        testsupport::TellingWaitClock clock(holder.toldFd());
+        event::setClock(&clock);
+        bool wasTold = false;
+        for (int i = 0; i < 4; ++i) hl.answer(Answer::Ok);
+        access("segreta");
+        hl.script(K_CTRL_INS);
+        hl.type("d4");
+        hl.script(K_PGDN);
+        // Told: the new card's code is asked again, Esc leaves it; otherwise
+        // the card is kept.
+        const int next = E_FIRST + 0x7300;
+        event::boundEvents().bind(next, [&](const Value&, const Value&, EventTarget*) {
+            for (const auto& b : hl.messageBoxes())
+                wasTold = wasTold || b.text.find("creato da un'altra postazione") != std::string::npos;
+            hl.script(wasTold ? K_ESC : K_PGDN);
+            hl.script(K_ESC);
+            return Value();
+        });
+        hl.script(next);
+        bool ended = true;
+        try {
+            macro::callFunction("cont_dip_lista");
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "the workstation ended on an error: %s\n", e.what());
+            ended = false;
+        }
+        table::closeAll();
+        event::setClock(nullptr);
+        return ended && wasTold;
+    });
+    EXPECT_EQ(told[0] + told[1], 1);
+    int d4 = 0;
+    for (const Row& r : cards({"COD_DIP"})) d4 += r.at("COD_DIP").text() == pad("D4", 8);
+    EXPECT_EQ(d4, 1);
 }
 
 TEST_F(HoursScreenTest, MonthsOfTwelveAboveTwelveAreRefused) {

@@ -4,13 +4,16 @@
 
 #include <filesystem>
 #include <iostream>
+#include <functional>
 #include <map>
+#include <optional>
 
 #include "platform/base/whole_file.hpp"
 #include "hours/calc.hpp"
 #include "hours_fixture.hpp"
 #include "shell/settings_store.hpp"
 #include "support/value_print.hpp"
+#include "support/station_ini.hpp"
 #include "support/workstations.hpp"
 #include "support/temp_dir.hpp"
 #include "ui/table_access.hpp"
@@ -47,10 +50,7 @@ TEST_F(HoursTest, AccessTakesTheShippedPasswordOnceAndThenOnlyTheNewOne) {
     EXPECT_EQ(logFileRows(), 1u);
     // The shipped one, then the change it asks for.
     access("gelsomarti");
-    hl.type("nuova7");
-    hl.script(K_ENTER);
-    hl.type("nuova7");
-    hl.script(K_PGDN);
+    chooseNew("nuova7");
     EXPECT_TRUE(hours::askAccess());
     EXPECT_EQ(hl.scripted(), 0u);
     const std::string stored = shell::ReadIni("CONT_DIP", "password");
@@ -65,6 +65,54 @@ TEST_F(HoursTest, AccessTakesTheShippedPasswordOnceAndThenOnlyTheNewOne) {
     access("nuova7");
     EXPECT_TRUE(hours::askAccess());
     EXPECT_EQ(ui::formStackDepth(), 0u);
+}
+
+// Once a password is chosen, a row blanked with a DBF tool, or gone with an
+// older settings table restored, does not bring the shipped one back: entry
+// is refused before the form, logged and sent to the administrator, at this
+// workstation (its own mark) as at one that never saw the password (the data
+// folder's mark). The administrator alone is asked for a new one.
+TEST_F(HoursTest, AChosenPasswordBlankedSinceRefusesEntryUntilTheAdministratorChoosesAnother) {
+    ASSERT_TRUE(hours::setPassword("nuova7"));
+    const std::string lost = "Contab. Dipendenti: La password di accesso e' stata cancellata\r\ndall'archivio delle "
+                             "impostazioni.\r\n\r\nChiedere all'amministratore del programma.";
+    struct Case {
+        const char* what;
+        std::function<void()> undo;
+        bool freshWorkstation;
+    };
+    const Case cases[] = {
+        {"row blanked", [] { ASSERT_TRUE(shell::SaveIni("CONT_DIP", "password", "")); }, false},
+        {"older settings table", [this] { makeTable("Z_INI"); }, false},
+        {"older table, at another workstation", [this] { makeTable("Z_INI"); }, true},
+        {"row blanked, the folder's mark gone too", [this] {
+             ASSERT_TRUE(shell::SaveIni("CONT_DIP", "password", ""));
+             std::filesystem::remove(dir_ / "PASSWORD.LST");
+         }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        table::closeAll();
+        c.undo();
+        table::closeAll();
+        std::optional<testsupport::StationIni> other;
+        if (c.freshWorkstation) other.emplace();
+        const std::size_t logged = logFileRows();
+        hl.answer(Answer::Ok);
+        EXPECT_FALSE(hours::askAccess());
+        EXPECT_EQ(hl.messageBoxes().back().title + ": " + hl.messageBoxes().back().text, lost);
+        EXPECT_EQ(logFileRows(), logged + 1);
+        EXPECT_FALSE(hours::checkPassword("gelsomarti"));
+        EXPECT_TRUE(hours::passwordLost());
+        EXPECT_EQ(ui::formStackDepth(), 0u);
+    }
+    // The administrator chooses a new one, typed twice; then only it opens.
+    setPublic("sys_utnr", "000");
+    chooseNew("altra9");
+    EXPECT_TRUE(hours::askAccess());
+    EXPECT_EQ(hl.scripted(), 0u);
+    EXPECT_TRUE(hours::checkPassword("altra9"));
+    EXPECT_FALSE(hours::checkPassword("gelsomarti"));
 }
 
 TEST_F(HoursTest, AnOverflowLeavesTheRecordAsItWasAndNamesTheField) {

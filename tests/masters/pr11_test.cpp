@@ -7,6 +7,8 @@
 #include "masters/master_fixture.hpp"
 #include "masters/company.hpp"
 #include "masters/tables.hpp"
+#include "platform/headless/form_view.hpp"
+#include "ui/form_stack.hpp"
 #include "ui/lookup.hpp"
 #include "ui/table_fixture.hpp"
 
@@ -40,8 +42,17 @@ protected:
 
 TEST_F(CompanyFormTest, AnEmptyFileGetsTheCompanyRecordAndEscWithoutChangesAsksNothing) {
     makeTable("Q_TABE01");
-    keys({K_ESC});
+    // The firm's name is shown with where it is set.
+    std::string header;
+    hotKeys().bind(K_F11, [&header](const Value&, const Value&, EventTarget*) {
+        header = headless::FormView(*ui::currentForm()).line(1);
+        return Value();
+    });
+    keys({K_F11, K_ESC});
     EXPECT_TRUE(run());
+    hotKeys().unbind(K_F11);
+    EXPECT_NE(header.find("Ragione Sociale Rossi Forniture srl"), std::string::npos) << header;
+    EXPECT_TRUE(header.ends_with("(si imposta in Servizi > Admin > Impostazione)")) << header;
     const Row r = record();
     EXPECT_EQ(r.at("COD_DIT").text(), "001");
     EXPECT_EQ(base::Trim(r.at("DES_DIT").text()), "Rossi Forniture srl");

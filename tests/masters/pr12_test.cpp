@@ -127,7 +127,10 @@ TEST_F(VatTest, ChecksKeepTheCursorInTheInput) {
         // Refused: PgDn cannot leave it; Esc and No put the record back.
         {"a negative rate", 1, "-1", {K_ENTER, K_PGDN, K_ESC}, {Answer::No}, "ALI_IVA", 20, nullptr},
         {"a rate of 0", 1, "0", {K_ENTER, K_PGDN}, {}, "ALI_IVA", 0, nullptr},
-        {"a share above 100", 2, "150", {K_ENTER, K_PGDN}, {}, "INDETRA", 150, nullptr},
+        // A share of what cannot be deducted is at most 100, told in a box.
+        {"a share above 100", 2, "374", {K_ENTER, K_PGDN, K_ESC}, {Answer::Ok, Answer::Ok, Answer::No}, "INDETRA", 0,
+         nullptr},
+        {"a share of 100", 2, "100", {K_ENTER, K_PGDN}, {}, "INDETRA", 100, nullptr},
         // Not S or N: the list opens, Esc there restores; "s" is taken as "S".
         {"an exemption outside the list", 3, "X", {K_ESC}, {}, "ESENTE", 0, nullptr},
     };
@@ -153,6 +156,10 @@ TEST_F(VatTest, ChecksKeepTheCursorInTheInput) {
             EXPECT_EQ(v.text(), "S");
         }
     }
+    std::vector<std::string> percent;
+    for (const auto& b : hl.messageBoxes())
+        if (b.title == "Percentuale") percent.push_back(b.text);
+    EXPECT_EQ(percent, std::vector<std::string>(2, "Valore 374.00 non ammesso:\r\nuna percentuale non puo' superare 100."));
 }
 
 TEST_F(VatTest, ViewOnlyLevelShowsAndCreatesNothing) {

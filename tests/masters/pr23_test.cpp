@@ -17,6 +17,7 @@
 #include "platform/table/workspace.hpp"
 #include "support/full_disk.hpp"
 #include "support/temp_dir.hpp"
+#include "support/workstations.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/read_engine.hpp"
 #include "ui/table_fixture.hpp"
@@ -179,6 +180,42 @@ TEST_F(Pr23Test, ANewArticleDerivesItsPricesAndIsAppendedOnlyWhenSaved) {
     EXPECT_EQ(logFileRows(), 0u);
 }
 
+// The net price worked out from a price with VAT is drawn at once, not only
+// stored; a discount over 100 is refused with a word.
+TEST_F(Pr23Test, TheNetPriceIsDrawnAgainAtOnceAndADiscountOver100IsRefused) {
+    std::vector<std::string> shown;
+    event::hotKeys().bind(K_F12, [&shown](const Value&, const Value&, event::EventTarget*) {
+        for (const auto& g : ui::Getlist())
+            if (g->name() == "prezzo" || g->name() == "prezzoi") shown.push_back(base::Alltrim(g->buffer()));
+        return Value();
+    });
+    type("P");
+    keys({K_ENTER});
+    enters(9);              // to the VAT code
+    type("22");
+    keys({K_ENTER, K_ENTER});  // the net price 5 kept: with VAT 6.10
+    keys({K_F12});
+    type("12.21");
+    keys({K_ENTER});        // with VAT 12.21: net 10.01
+    keys({K_F12});
+    enters(2);              // supplier, account
+    type("123");
+    keys({K_ENTER});        // refused: the first sales discount keeps the focus
+    hl.answer(Answer::Ok);
+    type("100");
+    keys({K_ENTER, K_PGDN, K_ESC});
+    run();
+    event::hotKeys().unbind(K_F12);
+    EXPECT_EQ(shown, (std::vector<std::string>{"5.00", "6.10", "10.01", "12.21"}));
+    const Row r = article("P");
+    EXPECT_DOUBLE_EQ(r.at("PREZZO").number(), 10.01);
+    EXPECT_DOUBLE_EQ(r.at("PREZZOI").number(), 12.21);
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].title, "Percentuale");
+    EXPECT_EQ(hl.messageBoxes()[0].text, "Valore 123.00 non ammesso:\r\nuna percentuale non puo' superare 100.");
+    EXPECT_EQ(rowsOf("Q_ARTICO", {"SCONTO"})[0].at("SCONTO").number(), 100);
+}
+
 TEST_F(Pr23Test, EscWritesNothingPgDnSavesTheCommittedFigureIsNeverSaved) {
     type("P");
     keys({K_ENTER, K_ENTER});
@@ -232,6 +269,40 @@ TEST_F(Pr23Test, AFullDiskKeepsTheNewArticleOnItsFormUntilItCanBeSaved) {
     EXPECT_NE(testsupport::readFile(dir_.path() / "ERROR.LOG").find("Spazio su disco esaurito"), std::string::npos);
     EXPECT_EQ(base::Trim(article("N1").at("DESCRIZ").text()), "VITE");
     EXPECT_EQ(rowsInFileOrder("Q_ARTICO", {"COD_ART"}).size(), 4u);
+}
+
+// The code is sought again under the table's file lock when the new article
+// is saved: stored meanwhile at another workstation, it is not stored twice,
+// the clerk is told and the other workstation's record is left as it is.
+TEST_F(Pr23Test, ANewArticleStoredMeanwhileAtAnotherWorkstationIsToldNotStoredTwice) {
+    table::closeAll();
+    bool stored = false;
+    event::hotKeys().bind(K_F12, [&](const Value&, const Value&, event::EventTarget*) {
+        stored = testsupport::appendElsewhere("Q_ARTICO", [](table::WorkArea& w) {
+            w.fieldPut("COD_ART", Value(code("N1")));
+            w.fieldPut("DESCRIZ", Value("ALTRA"));
+        });
+        return Value();
+    });
+    type("n1");
+    keys({K_ENTER, K_ENTER});
+    type("vite");
+    keys({K_F12, K_PGDN});
+    hl.answer(Answer::Ok);
+    keys({K_ESC, K_ESC});
+    run();
+    event::hotKeys().unbind(K_F12);
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].text,
+              "L'articolo N1 e' stato creato nel frattempo da un altro utente.\r\nI dati non sono stati salvati.");
+    int n1 = 0;
+    for (const Row& r : rowsInFileOrder("Q_ARTICO", {"COD_ART", "DESCRIZ"}))
+        if (r.at("COD_ART").text() == code("N1")) {
+            ++n1;
+            EXPECT_EQ(base::Trim(r.at("DESCRIZ").text()), "ALTRA");
+        }
+    EXPECT_EQ(n1, 1);
 }
 
 TEST_F(Pr23Test, PicturesFromTheCodesFileOrItsFolderAndTheTextWhenMissing) {

@@ -88,6 +88,27 @@ TEST_F(TextPrintTest, TerminalWithoutRowPrintsSixtyThreeLinesAPageIntoItsFile) {
     EXPECT_EQ(file("FILE007.TXT"), CRLF + head(1) + CRLF + "sola");
 }
 
+// The print file lies in the shared folder: a link planted under its name,
+// to another user's file, is refused with the print's message and the file
+// behind it left as it was; the spool file of a printer likewise.
+TEST_F(TextPrintTest, ALinkPlantedAsThePrintFileIsNeverWrittenThrough) {
+    const std::filesystem::path victim = dir_ / "altrui.txt";
+    testsupport::writeFile(victim, "di un altro");
+    macro::setPublic("sys_lpt1", "/dev/null");
+    for (const char* name : {"FILE007.TXT", "SPOOL007.PRN"}) {
+        SCOPED_TRACE(name);
+        std::filesystem::create_symlink(victim, dir_ / name);
+        table::closeAll();
+        if (std::string_view(name) == "FILE007.TXT") makePrinters({printerRow("Altro", "lpt1", {}, {}, 0, 3)});
+        else makePrinters({printerRow("Aghi", "lpt1", {}, {{"PINIT", "'I'"}})});
+        hl.answer(window::Answer::Ok);
+        EXPECT_FALSE(list(1, [](int) { NextLine(1, "riga"); }));
+        EXPECT_EQ(hl.messageBoxes().back().text, "Impossibile scrivere il file di stampa\r\n" + target);
+        EXPECT_EQ(testsupport::readFile(victim), "di un altro");
+        std::filesystem::remove(dir_ / name);
+    }
+}
+
 TEST_F(TextPrintTest, OneRowLoadsItsCodesAndPageLengthAndTheAttributesReachThePrinter) {
     makePrinters({printerRow("Aghi", "FILE_A.TXT", "epson",
                              {{"PINIT", "CHR(27)+'@'"},

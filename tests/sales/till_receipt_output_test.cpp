@@ -14,6 +14,7 @@
 #include "platform/devices/process_launcher.hpp"
 #include "print/print_job.hpp"
 #include "sales/till_receipt_fixture.hpp"
+#include "support/station_ini.hpp"
 #include "support/temp_dir.hpp"
 
 using namespace event;
@@ -39,10 +40,12 @@ private:
 
 class TillReceiptOutputTest : public TillReceiptTest {
 protected:
-    // The driver: run n keeps its file as driver.file<n> and its argument as
-    // driver.arg<n>, and ends with line n of driver.codes.
+    // The driver, which the workstation lists as "cassa": run n keeps its file
+    // as driver.file<n> and its argument as driver.arg<n>, and ends with line
+    // n of driver.codes.
     std::filesystem::path driver(const std::vector<int>& codes) {
         const std::filesystem::path d = dir_ / "driver";
+        station.set("scontrini", "cassa", d.string());
         std::ofstream(d) << "#!/bin/sh\n"
                             "n=$(cat \"$0.count\" 2>/dev/null || echo 0); n=$((n+1)); echo $n > \"$0.count\"\n"
                             "cp \"$1\" \"$0.file$n\"; printf '%s' \"$*\" > \"$0.arg$n\"\n"
@@ -52,6 +55,7 @@ protected:
         for (int code : codes) c << code << "\n";
         return d;
     }
+    testsupport::StationIni station;
     std::string driven(const std::string& what) {
         const std::filesystem::path p = dir_ / ("driver." + what);
         return std::filesystem::exists(p) ? testsupport::readFile(p) : std::string("(none)");
@@ -100,7 +104,8 @@ TEST_F(TillReceiptOutputTest, TheCommandFileGoesToTheDriverAndEachExitCodeIsJudg
 
 TEST_F(TillReceiptOutputTest, ADriverThatCannotStartIsToldWithTheSystemsText) {
     RealPrograms real;
-    settings("X", (dir_ / "nessun_driver").string());
+    station.set("scontrini", "assente", (dir_ / "nessun_driver").string());
+    settings("X", "assente");
     exampleReceipt();
     confirmReceipt();
     hl.answer(Answer::Ok);
@@ -108,6 +113,41 @@ TEST_F(TillReceiptOutputTest, ADriverThatCannotStartIsToldWithTheSystemsText) {
     run();
     EXPECT_EQ(boxes(), std::vector<std::string>{"Scontrino Fiscale: File o directory non esistente"});
     EXPECT_EQ(testsupport::readFile(dir_ / "FILE007.TXT"), expected("fiscal_command.txt"));
+}
+
+// The settings store only chooses among the drivers the workstation lists,
+// by name or by program: a row naming anything else, a command of a shell
+// say, starts nothing and is told; the receipt stays posted.
+TEST_F(TillReceiptOutputTest, TheDriverIsOneTheWorkstationListsNeverACommandOfTheSettings) {
+    driver({0});
+    station.set("scontrini", "epson", "/opt/epson/fiscale --porta /dev/ttyS0");
+    exampleReceipt();
+    for (const std::string row : {"sh -c touch\\ /tmp/quivo-sbagliato", "/bin/sh", "cassa2", "epson --altro", ""}) {
+        SCOPED_TRACE(row);
+        table::closeAll();
+        settings("X", row);
+        launcher.calls.clear();
+        confirmReceipt();
+        hl.answer(Answer::Ok);
+        keys({K_ESC});
+        run();
+        EXPECT_TRUE(launcher.calls.empty());
+        EXPECT_EQ(boxes().back(), "Scontrino Fiscale: Il programma della stampante fiscale \"" + row +
+                                      "\"\r\nnon e' tra quelli di questa postazione (scontrini).\r\n\r\nLo "
+                                      "scontrino non e' stato inviato alla stampante fiscale.");
+    }
+    // A listed one runs by its name or its program, with its own arguments.
+    for (const std::string row : {"EPSON", "/opt/epson/fiscale"}) {
+        table::closeAll();
+        settings("X", row);
+        launcher.calls.clear();
+        confirmReceipt();
+        keys({K_ESC});
+        run();
+        ASSERT_EQ(launcher.calls.size(), 1u) << row;
+        EXPECT_EQ(launcher.calls[0].argv,
+                  (std::vector<std::string>{"/opt/epson/fiscale", "--porta", "/dev/ttyS0", (dir_ / "FILE007.TXT").string()}));
+    }
 }
 
 TEST_F(TillReceiptOutputTest, AnEmptyReceiptOrOneOfOnlyReturnsKeepsTheFormat) {

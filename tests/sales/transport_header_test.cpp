@@ -112,3 +112,39 @@ TEST_F(TransportHeaderTest, AnotherCustomersCodeOnANamedHeaderAsksBeforeItsBlock
     EXPECT_EQ(header({"CODICE", "RAG_SOC", "DESTINA", "DESPRES", "DESLOCA", "DESPROV", "COD_FIS", "VETTORE"}),
               "CLI2|Verdi Spa|Verdi sede||Torino|||Corriere Due");
 }
+
+// The party of a transport document is a customer or a supplier: any other
+// kind is refused with a word, and the focus stays on it. A causal on no
+// file is refused with a word too, once its list is left.
+TEST_F(TransportHeaderTest, ThePartyKindIsACustomerOrASupplierAndTheCausalIsOnFile) {
+    makeTable("Q_CLIENT", {{{"TIPO", "F"}, {"CODICE", "FOR1"}, {"RAG_SOC", "Verdi Spa"}}});
+    makeTable("Q_CAUVEN", {{{"COD_VEN", "VE"}, {"DES_VEN", "Vendita"}}});
+    keys({K_ENTER, K_ENTER, K_PGDN});
+    enterTo("TIPO", 2);                // past the date and the warehouse
+    type("M");
+    hl.answer(Answer::Ok);
+    probe([] { EXPECT_EQ(get::GETACTIVE()->name(), "TIPO"); });
+    keys({K_HOME});
+    type("F");
+    probe([] { EXPECT_EQ(get::GETACTIVE()->name(), "CODICE"); });
+    type("FOR1");
+    enterTo("TRASPOR", 12);            // from the code down to the carrier's kind (the blank
+                                       // alternative destination takes one Enter in its list)
+    type("V");
+    probe([] { EXPECT_EQ(get::GETACTIVE()->name(), "COD_VET"); });
+    enterTo("COD_VEN", 3);             // the first Return stays in the field reached by itself
+    type("ZZ");                        // full: its list, left without a pick
+    keys({K_ESC});
+    hl.answer(Answer::Ok);
+    probe([] { EXPECT_EQ(get::GETACTIVE()->name(), "COD_VEN"); });
+    type("VE");
+    keys({K_PGDN, K_ESC});
+    runProgram("pr42");
+    EXPECT_EQ(header({"TIPO", "CODICE", "RAG_SOC", "COD_VEN", "CAUSALE"}), "F|FOR1|Verdi Spa|VE|Vendita");
+    ASSERT_EQ(hl.messageBoxes().size(), 2u);
+    EXPECT_EQ(hl.messageBoxes()[0].title, "Codice Cliente");
+    EXPECT_EQ(hl.messageBoxes()[0].text, "Tipo \"M\" non ammesso:\r\nindicare C (cliente) o F (fornitore).");
+    EXPECT_EQ(hl.messageBoxes()[1].title, "Causale");
+    EXPECT_EQ(hl.messageBoxes()[1].text, "Codice ZZ non presente in archivio.\r\nSi crea in Archivi/Tabelle > "
+                                         "Causali Vendite/Magazzino,\r\noppure si sceglie dall'elenco (F2).");
+}

@@ -227,6 +227,26 @@ TEST_F(ReportImportTest, HostileRowsAreRefusedWithTheirFieldOrConverted) {
                        "ID. 56 SPESE non numerico: '12,5'\r\n");
 }
 
+// A text past what the reader takes of one value is never read whole: its
+// row is refused by its id, the rows around it imported.
+TEST_F(ReportImportTest, ATextPastTheReadersBoundRefusesItsRow) {
+    ASSERT_TRUE(ReportServer::instance().sql("ALTER TABLE tovq.rappo MODIFY DESCRIZ MEDIUMTEXT;"));
+    const std::string ok = "'ROSSI', '10/03/2026', '08:00', '09:00', 0";
+    source("(60, " + ok + ", 'Prima', NULL, 0, 0, 0, '001'), (61, " + ok + ", REPEAT('x', " +
+           std::to_string(devices::OdbcSession::kTextBound + 1) + "), NULL, 0, 0, 0, '001'), (62, " + ok +
+           ", 'Dopo', NULL, 0, 0, 0, '001')");
+    hl.answer(Answer::Yes);
+    keys({K_ESC});
+    EXPECT_TRUE(macro::callFunction("tovq_cli_imp").logical());
+    table::closeAll();
+    std::vector<double> ids;
+    for (const Row& r : imported()) ids.push_back(r.at("ID_MYSQL").number());
+    EXPECT_EQ(ids, (std::vector<double>{60, 62}));
+    const std::string log = file("FILE007.TXT");
+    EXPECT_EQ(log.substr(log.find("RIGHE NON IMPORTATE")),
+              "RIGHE NON IMPORTATE\r\nID. 61 DESCRIZ troppo lungo: oltre 65536 caratteri\r\n");
+}
+
 // Two workstations import the same rows at the same time: each row is stored
 // once, whichever imports it.
 TEST_F(ReportImportTest, TwoWorkstationsImportingTogetherStoreEachRowOnce) {

@@ -1,3 +1,6 @@
+#include <filesystem>
+#include <fstream>
+
 #include "platform/devices/process_launcher.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/event/key_bindings.hpp"
@@ -6,7 +9,10 @@
 #include "shell/def_load.hpp"
 #include "shell/info_prog.hpp"
 #include "shell/settings_store.hpp"
+#include "print/heading.hpp"
 #include "shell_fixture.hpp"
+#include "support/station_ini.hpp"
+#include "ui/mail_client.hpp"
 
 class AccessoriesTest : public ShellTest {
 protected:
@@ -36,8 +42,9 @@ TEST_F(AccessoriesTest, TheViewerShowsTheFileTheTextPrintWrote) {
     textPrint("una stampa\r\n");
     ASSERT_EQ(filesNamed("FILE001.TXT").size(), 1u);
     shell::Notepad();
-    // The program of the setting "notepad", loaded with the other settings.
-    ASSERT_TRUE(shell::SaveIni("SYSTEM", "notepad", "mousepad --disable-server"));
+    // The workstation's viewer, loaded with the other settings.
+    testsupport::StationIni station;
+    station.set("programmi", "notepad", "mousepad --disable-server");
     shell::Def_load();
     shell::Notepad();
     const auto a = argvs();
@@ -107,4 +114,50 @@ TEST_F(AccessoriesTest, ACalculatorThatIsNotInstalledIsTold) {
     EXPECT_EQ(hl.messageBoxes()[0].title, "Calcolatrice");
     EXPECT_EQ(hl.messageBoxes()[0].text,
               "La calcolatrice configurata (\"gnome-calculator\")\r\nnon e' installata su questa postazione.");
+}
+
+// Whoever writes the shared folder writes Z_INI: a row naming a command for
+// each outside program starts nothing. What runs is the workstation's own
+// program, else the default.
+TEST_F(AccessoriesTest, ARowOfTheSharedStoreNeverChoosesWhatRuns) {
+    for (const char* key : {"calc", "player", "notepad", "browser", "excel", "mail"})
+        ASSERT_TRUE(shell::SaveIni("SYSTEM", key, "sh -c touch\\ /tmp/quivo-sbagliato"));
+    ASSERT_TRUE(shell::SaveIni("SYSTEM", "sound", "1"));
+    textPrint("una stampa\r\n");
+    ASSERT_TRUE(std::filesystem::exists(dir_ / "FILE001.TXT"));
+    std::ofstream(dir_ / "FILE001.HTM") << "<html></html>";
+    const auto runAll = [&] {
+        launcher.calls.clear();
+        shell::Def_load();
+        shell::calcolatrice();
+        shell::PlaySnd("si");
+        shell::Notepad();
+        print::openHtml("FILE001.HTM");
+        if (const auto excel = shell::accessoryCommand("excel", "", {}); !excel.empty())
+            devices::runProgram(excel, devices::Wait::No);
+        ui::UMail("rossi@example.com", "Invio", "", "");
+        std::vector<std::string> programs;
+        for (const auto& c : launcher.calls) programs.push_back(c.argv.empty() ? "" : c.argv.front());
+        return programs;
+    };
+    const std::vector<std::string> defaults = runAll();
+    EXPECT_EQ(defaults, (V{"gnome-calculator", "aplay", "xdg-open", "xdg-open", "xdg-email"}));
+
+    {
+        testsupport::StationIni station;
+        station.set("programmi", "calc", "galculator")
+            .set("programmi", "player", "paplay")
+            .set("programmi", "notepad", "mousepad")
+            .set("programmi", "browser", "firefox --new-window")
+            .set("programmi", "excel", "localc")
+            .set("programmi", "mail", "thunderbird-email");
+        EXPECT_EQ(runAll(), (V{"galculator", "paplay", "mousepad", "firefox", "localc", "thunderbird-email"}));
+        EXPECT_EQ(launcher.calls[3].argv, (V{"firefox", "--new-window", (dir_ / "FILE001.HTM").string()}));
+    }
+    EXPECT_FALSE(std::filesystem::exists("/tmp/quivo-sbagliato"));
+    // What the runs leave for the tests after: the workstation's viewer and
+    // browser gone again, and no sound playing.
+    shell::Def_load();
+    launcher.result = devices::LaunchResult{false, 0};
+    shell::PlaySnd("fine");
 }

@@ -1,3 +1,6 @@
+#include <functional>
+#include <map>
+
 #include "dictionary/z_menu.hpp"
 #include "platform/base/error.hpp"
 #include "platform/devices/registry.hpp"
@@ -24,6 +27,8 @@ protected:
     };
     void SetUp() override {
         StartupTest::SetUp();
+        // A folder with its company record: the boxes counted are the entries'.
+        appendRows("Q_TABE01", {{{"COD_DIT", "001"}}});
         ASSERT_TRUE(start());
         seen_ = {};
         macro::registerFunction("pr41_menu", [this](std::span<const base::Value>) -> base::Value {
@@ -281,4 +286,92 @@ TEST_F(MyErrorTest, AnErrorAfterARefusedOpenIsStillReported) {
     EXPECT_EQ(hl.messageBoxes().at(0).title, "Errore!");
     EXPECT_NE(errorLog().find("Tipo errato SUBSTR"), std::string::npos);
     EXPECT_EQ(table::current(), nullptr);
+}
+
+// "Scheda ~Articolo." of the haberdashery and "scheda ~Articolo." of the
+// clothing warehouse run different programs, and so do the two entries
+// "~Stagione di produzione" (the retail line's, the manufacturer's). The row
+// the release before stored for such a caption is split into one row per
+// program, each with its levels; from then on each entry chosen runs its own
+// program at its own level.
+TEST_F(FprTest, EntriesOfOneCaptionRunTheirOwnProgramsAtTheirOwnLevels) {
+    setGroup(2);
+    appendRows("Z_GRUPPI", {{{"VALORE", "SCHEDA ARTICOLO."}, {"G1", 1.0}, {"G2", 3.0}}});
+    EXPECT_EQ(shell::splitSharedRights(), 2);
+    EXPECT_EQ(shell::splitSharedRights(), 0);
+    table::closeAll();
+    std::map<std::string, double> g2;
+    for (const Row& r : rowsInFileOrder("Z_GRUPPI", {"VALORE", "G2"})) g2[base::Trim(r.at("VALORE").text())] = r.at("G2").number();
+    EXPECT_EQ(g2, (std::map<std::string, double>{
+                      {"SCHEDA ARTICOLO.", 3}, {"PR54()", 3}, {"FPR_KESMO(SCHEDA_ART,CS)", 3}}));
+    // The warehouse's entry is then given its own level.
+    const auto setPr54 = [](double level) {
+        ASSERT_EQ(table::use("Z_GRUPPI"), table::OpenResult::Ok);
+        for (table::WorkArea& w = *table::current(); !w.eof(); w.skip())
+            if (base::Trim(w.fieldGet("VALORE").text()) == "PR54()") {
+                ASSERT_TRUE(w.rlock());
+                w.fieldPut("G2", level);
+            }
+        table::closeAll();
+    };
+    setPr54(2);
+
+    std::vector<std::string> ran;
+    const auto note = [&](const char* name) {
+        macro::registerFunction(name, [&ran, name](std::span<const base::Value> a) -> base::Value {
+            std::string call = std::string(name) + (a.empty() ? "" : " " + a[0].text()) + " " +
+                               std::to_string(static_cast<int>(macro::variable("sys_liv").number()));
+            ran.push_back(call);
+            return {};
+        });
+    };
+    for (const char* name : {"pr54", "fpr_Kesmo", "fpr_NVR"}) note(name);
+    const auto choose = [&](const std::string& caption, int nth) {
+        window::Menu* menu = nullptr;
+        int pos = 0;
+        std::function<void(window::Menu&)> walk = [&](window::Menu& m) {
+            for (int i = 1; i <= m.itemCount() && !menu; ++i) {
+                const window::MenuItem& it = m.item(i);
+                if (it.kind == window::ItemKind::Action && it.caption == caption && nth-- == 0) menu = &m, pos = i;
+                else if (it.submenu) walk(*it.submenu);
+            }
+        };
+        walk(bar());
+        ASSERT_NE(menu, nullptr) << caption;
+        menu->item(pos).action();
+    };
+    choose("scheda ~Articolo.", 0);
+    choose("Scheda ~Articolo.", 0);
+    choose("~Stagione di produzione", 0);
+    choose("~Stagione di produzione", 1);
+    EXPECT_EQ(ran, (std::vector<std::string>{"pr54 2", "fpr_Kesmo scheda_art 3", "fpr_NVR stagione 1",
+                                             "fpr_Kesmo stagione 1"}));
+    // The login pass reads the same rows: level 0 greys out the one entry.
+    setPr54(0);
+    shell::menuRightsPass(2);
+    table::closeAll();
+    const auto enabled = [&](std::string_view caption) {
+        auto [menu, pos] = findItem(bar(), caption);
+        return menu && menu->item(pos).enabled;
+    };
+    EXPECT_FALSE(enabled("scheda ~Articolo."));
+    EXPECT_TRUE(enabled("Scheda ~Articolo."));
+    for (const char* name : {"pr54", "fpr_Kesmo", "fpr_NVR"}) macro::registerFunction(name, dict::notAvailableProgram(name));
+}
+
+// A link planted under the error log's name (to a file of another user, or
+// of this workstation's) takes no report: the file behind it stays as it was
+// and the user is told the report was not kept.
+TEST_F(MyErrorTest, ALinkPlantedAsTheErrorLogIsNeverWrittenThrough) {
+    const std::filesystem::path victim = dir_ / "profilo";
+    testsupport::writeFile(victim, "di un altro");
+    std::filesystem::create_symlink(victim, dir_ / "ERROR.LOG");
+    hl.answer(Answer::No);
+    hl.answer(Answer::Ok);
+    EXPECT_EQ(runFailingEntry(), 1);
+    EXPECT_EQ(testsupport::readFile(victim), "di un altro");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "ERROR.LOG"));
+    ASSERT_EQ(hl.messageBoxes().size(), 2u);
+    EXPECT_EQ(hl.messageBoxes()[1].text,
+              "Il rapporto dell'errore non e' stato scritto:\r\nERROR.LOG non e' un file scrivibile.");
 }

@@ -1,3 +1,9 @@
+#include <memory>
+#include <optional>
+#include <tuple>
+#include <vector>
+
+#include "platform/devices/password_hash.hpp"
 #include "shell/login.hpp"
 #include "shell/password.hpp"
 #include "shell_fixture.hpp"
@@ -64,4 +70,37 @@ TEST_F(LoginCheckTest, ChecksInTheirOrder) {
             EXPECT_EQ(wa->lockList(), std::vector<std::uint32_t>{c.record});
         }
     }
+}
+
+// Every try costs one full digest check, whoever it names: a user that does
+// not exist, or one with no digest, is checked against the hasher's stand-in,
+// so that the time of a wrong try tells nobody which users exist (the times
+// themselves: bench/login_bench).
+TEST_F(LoginCheckTest, EveryTryChecksOneDigestWhetherTheUserExistsOrNot) {
+    struct Counting : devices::PasswordHasher {
+        std::shared_ptr<devices::PasswordHasher> real = devices::argon2PasswordHasher();
+        std::vector<std::string> checked;
+        std::optional<std::string> digest(std::string_view plain) override { return real->digest(plain); }
+        bool verify(std::string_view digest, std::string_view plain) override {
+            checked.emplace_back(digest);
+            return real->verify(digest, plain);
+        }
+        std::string standIn() override { return real->standIn(); }
+    };
+    auto counting = std::make_shared<Counting>();
+    devices::setPasswordHasher(counting);
+    const std::string standIn = devices::argon2PasswordHasher()->standIn();
+    for (const auto& [mode, user, password] : std::vector<std::tuple<int, const char*, const char*>>{
+             {2, "2", "Bruno"}, {2, "9", "Bruno"}, {1, "NESSUNO", "Bruno"}, {2, "1", "x"}, {2, "4", "Rosa"}}) {
+        table::closeAll();
+        counting->checked.clear();
+        EXPECT_FALSE(checkLogin(mode, user, password).ok) << user;
+        ASSERT_EQ(counting->checked.size(), 1u + (std::string_view(user) == "4")) << user;
+        EXPECT_EQ(counting->checked.front().rfind("$argon2id$v=19$m=", 0), 0u) << user;
+        EXPECT_EQ(counting->checked.front() == standIn, std::string_view(user) != "2") << user;
+    }
+    devices::setPasswordHasher(nullptr);
+    // The stand-in has the layout of a real digest and matches no password.
+    EXPECT_FALSE(devices::passwordHasher().verify(standIn, ""));
+    EXPECT_EQ(standIn.size(), shell::passwordDigest("Rosa").size());
 }

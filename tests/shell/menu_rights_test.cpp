@@ -1,3 +1,7 @@
+#include <map>
+#include <set>
+
+#include "dictionary/z_menu.hpp"
 #include "platform/window/form.hpp"
 #include "shell/menu_rights.hpp"
 #include "shell_fixture.hpp"
@@ -89,4 +93,22 @@ TEST_F(MenuRightsTest, TheLoginPassAndMenuLivAgreeOnEveryRow) {
     shell::MenuActivate("fATTURE", true, *bar);
     EXPECT_TRUE(vendite->item(1).enabled);
     EXPECT_FALSE(shell::MenuActivate("nessuna voce", false, *bar));
+}
+
+// Every program of the menu tree has a row key of its own, which no caption
+// or title of the tree takes: a program row never meets another entry.
+TEST(MenuRightsKeys, EachProgramOfTheTreeHasAKeyNoOtherEntryShares) {
+    std::map<std::string, std::string> byKey;  // key -> the call it stands for
+    std::set<std::string> captions;
+    for (const dict::MenuEntry& e : dict::sys_zMenu()) {
+        if (e.isSeparator()) continue;
+        captions.insert(shell::rightsKey(e.caption));
+        if (!e.isItem()) continue;
+        const std::string key = shell::programRightsKey(*e.action);
+        const auto [it, added] = byKey.emplace(key, base::Upper(e.action->text));
+        EXPECT_TRUE(added || it->second == base::Upper(e.action->text)) << key << ": " << e.action->text;
+    }
+    for (const auto& [key, call] : byKey) EXPECT_EQ(captions.count(key), 0u) << key;
+    EXPECT_EQ(byKey.count("PR54()"), 1u);
+    EXPECT_EQ(byKey.count("FPR_KESMO(SCHEDA_ART,CS)"), 1u);
 }

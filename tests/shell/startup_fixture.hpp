@@ -1,7 +1,11 @@
 #pragma once
 // The program started headless on a data folder of every table, empty, with no
 // index file: the start-up makes its own main window, so the fixture's goes.
+#include <cstdint>
+#include <fstream>
+
 #include "dictionary/z_stru_install.hpp"
+#include "platform/base/strings.hpp"
 #include "platform/event/key_bindings.hpp"
 #include "platform/window/menu.hpp"
 #include "shell/desktop.hpp"
@@ -21,8 +25,23 @@ protected:
         macro::setPublic("sys_utnr", std::string("   "));
         ShellTest::TearDown();
     }
-    // Runs the start-up; true when it reached the event loop's door.
-    bool start() { return shell::startUp(); }
+    // Runs the start-up; true when it reached the event loop's door. On the
+    // folder's first start with no company record the notice of it is
+    // answered.
+    bool start() {
+        if (rows("USER") == 0 && rows("Q_TABE01") == 0) hl.answer(window::Answer::Ok);
+        return shell::startUp();
+    }
+    // The records of a table of the folder, from its file's header (0 with no file).
+    std::uint32_t rows(const std::string& table) const {
+        for (const std::string& name : {table + ".DBF", base::Lower(table) + ".dbf"}) {
+            std::ifstream in(dir_ / name, std::ios::binary);
+            unsigned char h[8] = {};
+            if (in && in.read(reinterpret_cast<char*>(h), 8))
+                return h[4] | h[5] << 8 | h[6] << 16 | static_cast<std::uint32_t>(h[7]) << 24;
+        }
+        return 0;
+    }
     // A start after one that did not end with the exit: the login reports the
     // unfinished session of user "001" once (its box answered here).
     bool restart() {

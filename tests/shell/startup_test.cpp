@@ -22,7 +22,13 @@ TEST_F(StartupTest, FirstStartRebuildsEveryIndexCreatesTheDefaultUsersAndBuildsT
         if (!f.tags.empty()) {
             EXPECT_TRUE(exists(f.name + ".CDX") || exists(base::Lower(f.name) + ".cdx")) << f.name;
         }
-    EXPECT_TRUE(hl.messageBoxes().empty());
+    // The one box: the company record is still to be filled in.
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].title, "Avvio");
+    EXPECT_EQ(hl.messageBoxes()[0].text,
+              "I dati della ditta non sono ancora inseriti:\r\ncompilarli in Archivi/Tabelle > Tabella Ditta\r\n"
+              "(la Ragione Sociale si imposta in Servizi > Admin > Impostazione).\r\n"
+              "Fino ad allora i prezzi non hanno decimali (Decimali Euro 0).");
 
     const auto u = users();
     ASSERT_EQ(u.size(), 2u);
@@ -81,9 +87,19 @@ TEST_F(StartupTest, AFilledFolderIsNeitherRebuiltNorGivenUsers) {
     testsupport::writeFile(dir_ / "TmpLista.DBF", "x");  // a rebuild would sweep it
     ASSERT_TRUE(restart());
     EXPECT_TRUE(exists("TmpLista.DBF"));
+    // The company record is still empty: told at the first start only.
+    ASSERT_EQ(hl.messageBoxes().size(), 2u);
+    EXPECT_NE(hl.messageBoxes()[1].title, "Avvio");
     const auto u = users();
     ASSERT_EQ(u.size(), 3u);
     EXPECT_EQ(u[2].userid, "ROSSI     ");
+}
+
+TEST_F(StartupTest, AFirstStartWithTheCompanyRecordFilledSaysNothingOfIt) {
+    appendRows("Q_TABE01", {{{"COD_DIT", "001"}, {"NDECIM", 2.0}}});
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(hl.messageBoxes().empty());
+    EXPECT_EQ(users().size(), 2u);
 }
 
 TEST_F(StartupTest, AUserTableWithRowsIsLeftAsItIs) {

@@ -175,17 +175,20 @@ TEST_F(MovementEntryTest, TheCausalGivesItsSignWhenChosenOrChanged) {
         const char* text;
     } cases[] = {
         {"new, unloading causal", false, {K_ENTER, K_ENTER, K_ENTER, K_ENTER}, "RX", {}, -1, "Reso"},
-        {"new, quantity typed after an unloading causal", false, {K_ENTER, K_ENTER, K_ENTER, K_ENTER}, "RX",
-         {K_ENTER, K_ENTER, 'A', '1', K_ENTER, '5', K_ENTER}, -5, "Reso"},
+        {"new, quantity typed after an unloading causal stands as typed", false, {K_ENTER, K_ENTER, K_ENTER, K_ENTER},
+         "RX", {K_ENTER, K_ENTER, 'A', '1', K_ENTER, '5', K_ENTER}, 5, "Reso"},
         {"new, quantity typed and saved at once", false, {K_ENTER, K_ENTER, K_ENTER, K_ENTER}, "SC",
-         {K_ENTER, K_ENTER, 'A', '1', K_ENTER, '1', '0'}, -10, "Scarico"},
+         {K_ENTER, K_ENTER, 'A', '1', K_ENTER, '1', '0'}, 10, "Scarico"},
+        {"new, quantity typed before the causal is changed to an unload", false, {K_ENTER, K_ENTER, K_ENTER, K_ENTER},
+         "CA", {K_ENTER, K_ENTER, 'A', '1', K_ENTER, '5', K_ENTER, K_UP, K_UP, K_UP, K_UP, K_UP, K_UP, 'S', 'C'}, -5,
+         "Carico"},
         {"new, negative quantity on a loading causal stays", false, {K_ENTER, K_ENTER, K_ENTER, K_ENTER}, "CA",
          {K_ENTER, K_ENTER, 'A', '1', K_ENTER, '-', '2', K_ENTER}, -2, "Carico"},
         {"edit, unload turned into a load, text kept", true, {K_TAB, K_TAB, K_TAB, K_TAB}, "CA", {}, 3, "Vecchio"},
         {"edit, causal passed over", true, {K_TAB, K_TAB, K_TAB, K_TAB, K_TAB}, "", {}, -3, "Vecchio"},
     };
     // "Esistenza negativa!" of A1 after each unload that names it.
-    for (int i = 0; i < 4; ++i) hl.answer(Answer::Ok);
+    for (int i = 0; i < 3; ++i) hl.answer(Answer::Ok);
     makeTable("Q_ARTICO", {{{"COD_ART", "A1"}}});   // no minimum: no warnings
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -202,7 +205,106 @@ TEST_F(MovementEntryTest, TheCausalGivesItsSignWhenChosenOrChanged) {
         EXPECT_EQ(m.back().at("QUANTIT").number(), c.quantity);
         EXPECT_EQ(base::Trim(m.back().at("CAUSALE").text()), c.text);
     }
-    EXPECT_EQ(boxes(), std::vector<std::string>(4, "Art. " + pad("A1", 20) + "\r\nEsistenza negativa!"));
+    EXPECT_EQ(boxes(), std::vector<std::string>(3, "Art. " + pad("A1", 20) + "\r\nEsistenza negativa!"));
+}
+
+TEST_F(MovementEntryTest, AStoredMovementOpenedAndSavedUnchangedKeepsItsQuantityAndTheStock) {
+    struct Case {
+        const char* what;
+        const char* causal;
+        const char* zz;
+        double quantity;
+    } cases[] = {
+        {"a load", "CA", " ", 2},
+        {"an unload", "SC", " ", -2},
+        {"a load stored under an unloading causal", "SC", " ", 2},
+        {"an invoice's returned goods", "SC", "4", 2},
+        {"an invoice's sale", "RX", "4", -2},
+    };
+    for (const Case& c : cases) {
+        for (const bool walked : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (walked ? ", Return through the fields" : ", PgDn at once"));
+            makeTable("Q_ARTICO", {{{"COD_ART", "A1"}, {"DESCRIZ", "Vite M6"}, {"GIACENZ", 10 + c.quantity}},
+                                   {{"COD_ART", "B2"}, {"GIACENZ", 1}}});
+            // The movement among others of its article and of another.
+            makeTable("Q_MOVMAG", {{{"ANNOMAG", "2026"}, {"NUM_MAG", "000120"}, {"COD_ART", "A1"}, {"QUANTIT", 10},
+                                    {"NMAG", "01"}, {"COD_VEN", "CA"}},
+                                   {{"ANNOMAG", "2026"}, {"NUM_MAG", "000121"}, {"COD_ART", "B2"}, {"QUANTIT", 1},
+                                    {"NMAG", "01"}, {"COD_VEN", "CA"}},
+                                   {{"ANNOMAG", "2026"}, {"NUM_MAG", "000122"}, {"COD_ART", "A1"},
+                                    {"QUANTIT", c.quantity}, {"NMAG", "01"}, {"COD_VEN", c.causal}, {"ZZ", c.zz},
+                                    {"TIPO", "C"}, {"CODICE", "CLI00001"}, {"NUM_BOL", "000077"}, {"ITEM", 2},
+                                    {"PREZZO", 4}, {"CAUSALE", "Vecchio"}}});
+            const auto before = movements();
+            const std::size_t told = hl.messageBoxes().size();
+            openNumber("122");
+            if (walked)
+                for (int i = 0; i < 10; ++i) keys({K_ENTER});   // from the warehouse to the price
+            keys({K_PGDN, K_ESC});
+            run();
+            EXPECT_EQ(movements(), before);
+            EXPECT_EQ(stockOf("A1"), 10 + c.quantity);
+            EXPECT_EQ(stockOf("B2"), 1);
+            EXPECT_EQ(hl.messageBoxes().size(), told);
+        }
+    }
+}
+
+// A code that must be on file, a party code without its kind and a
+// percentage over 100 are refused where they are typed, each with a word;
+// the movement is then left unsaved.
+TEST_F(MovementEntryTest, FieldsRefuseWhatCannotBeStoredAndSayWhy) {
+    const std::vector<int> toArticle = {K_ENTER, K_ENTER, K_ENTER, K_ENTER, 'C', 'A', K_ENTER, K_ENTER};
+    auto then = [](std::vector<int> a, std::vector<int> b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const std::string where = ";oppure si sceglie dall'elenco (F2).";
+    struct Case {
+        const char* what;
+        std::vector<int> typed;
+        std::vector<std::pair<std::string, std::string>> told;   // title, text
+    } cases[] = {
+        {"a party code with no kind, on Return and again on PgDn",
+         {K_ENTER, K_ENTER, K_ENTER, 'Z', 'Z', 'Z', K_ENTER, K_PGDN},
+         {2, {"Cliente / Fornitore", "Codice ZZZ senza tipo:;indicare prima C (cliente) o F (fornitore)."}}},
+        {"a party code with no kind, then back to the kind", {K_ENTER, K_ENTER, K_ENTER, 'Z', 'Z', 'Z', K_UP}, {}},
+        {"a customer's code not on file stands", {K_ENTER, K_ENTER, 'C', 'Z', 'Z', 'Z', K_ENTER}, {}},
+        {"a causal not on file, its list left with Esc", {K_ENTER, K_ENTER, K_ENTER, K_ENTER, 'Z', 'Z', K_ESC},
+         {{"Causale Magazzino",
+           "Codice ZZ non presente in archivio.;Si crea in Archivi/Tabelle > Causali Vendite/Magazzino," + where}}},
+        {"a warehouse not on file, its list left with Esc", {'0', '9', K_ESC},
+         {{"Numero Magazzino", "Codice 09 non presente in archivio.;Si crea in Archivi/Tabelle > Tabella Magazzini," +
+                                   where}}},
+        {"an article not on file", then(toArticle, {'X', 'X', K_ENTER}),
+         {{"Articolo", "Codice XX non presente in archivio.;Si crea in Archivi/Tabelle > Anagrafica Articoli," +
+                           where}}},
+        {"no article", then(toArticle, {K_ENTER}),
+         {{"Articolo", "Indicare il codice dell'articolo;(F4 o il pulsante accanto per cercarlo)."}}},
+        {"a discount over 100", then(toArticle, {'A', '1', K_ENTER, K_ENTER, K_ENTER, '1', '2', '3', K_ENTER}),
+         {{"Percentuale", "Valore 123.00 non ammesso:;una percentuale non puo' superare 100."}}},
+        {"a discount of 100 stands", then(toArticle, {'A', '1', K_ENTER, K_ENTER, K_ENTER, '1', '0', '0', K_ENTER}),
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t from = hl.messageBoxes().size();
+        openNumber("");
+        for (int k : c.typed) hl.script(k);
+        for (std::size_t i = 0; i < c.told.size(); ++i) hl.answer(Answer::Ok);
+        hl.answer(Answer::No);       // "Salvo i dati modificati?"
+        keys({K_ESC, K_ESC});
+        run();
+        std::vector<std::string> expected;
+        for (const auto& [title, text] : c.told) expected.push_back(base::Strtran(text, ";", "\r\n"));
+        expected.push_back("Salvo i dati modificati?");
+        const std::vector<std::string> all = boxes();
+        EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())), all.end()),
+                  expected);
+        for (std::size_t i = 0; i < c.told.size() && from + i < all.size(); ++i)
+            EXPECT_EQ(hl.messageBoxes()[from + i].title, c.told[i].first);
+        EXPECT_EQ(movements().size(), 1u);   // the new movement went with Esc
+    }
 }
 
 TEST_F(MovementEntryTest, ContinuousEntryCarriesTheHeaderIntoTheNextMovement) {

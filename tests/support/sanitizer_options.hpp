@@ -6,6 +6,9 @@
 
 // (The sessions give the real program they start the same, tests/e2e/session.hpp.)
 
+// A test program also keeps to a workstation of its own.
+#include "support/station_default.hpp"
+
 extern "C" const char* __lsan_default_options() {
     return "suppressions=" QUIVO_SOURCE_ROOT "/scripts/lsan.supp:print_suppressions=0";
 }

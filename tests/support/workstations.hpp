@@ -3,8 +3,10 @@
 // on its data folder (tables must be closed in the test process first, as on
 // other machines). Several started together, each running its own part and
 // ending with whether that part succeeded; one that appends a record and
-// ends; one that holds a lock until told to let go. Header-only: the test
+// ends; one that holds a lock until told to let go, or until the others wait
+// for it. Header-only: the test
 // executable links the table engine.
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,6 +44,69 @@ public:
 
 private:
     double now_ = 0;
+};
+
+// The clock of a workstation that tells, once, when it first pauses a second
+// or more (the pause between two tries of a lock) by writing a byte to `fd`.
+class TellingWaitClock : public ShortWaitClock {
+public:
+    explicit TellingWaitClock(int fd) : fd_(fd) {}
+    void sleep(double seconds) override {
+        if (seconds >= 1 && fd_ >= 0) {
+            (void)!write(fd_, "w", 1);
+            fd_ = -1;
+        }
+        ShortWaitClock::sleep(seconds);
+    }
+
+private:
+    int fd_;
+};
+
+// Another workstation holding the file lock of `table` from construction
+// until `n` workstations have told (through a TellingWaitClock on toldFd())
+// that they wait for a lock, or 30 seconds have passed: each of them has
+// then looked for what it would append before any can append it. Tables
+// must be closed in this process first.
+class LockHeldUntilWaited {
+public:
+    LockHeldUntilWaited(const std::string& table, int n) {
+        int ready[2];
+        if (pipe(told_) != 0 || pipe(ready) != 0) throw std::runtime_error("pipe");
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(told_[1]);
+            close(ready[0]);
+            const bool ok = table::use(table, table::OpenMode::Shared) == table::OpenResult::Ok && table::current()->flock();
+            (void)!write(ready[1], ok ? "L" : "E", 1);
+            pollfd p{told_[0], POLLIN, 0};
+            char c;
+            for (int k = 0; k < n && poll(&p, 1, 30000) > 0 && read(told_[0], &c, 1) == 1;) ++k;
+            table::closeAll();
+            _exit(0);
+        }
+        close(told_[0]);
+        close(ready[1]);
+        char c = 0;
+        (void)!read(ready[0], &c, 1);
+        close(ready[0]);
+        locked_ = c == 'L';
+    }
+    ~LockHeldUntilWaited() {
+        close(told_[1]);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+    }
+    LockHeldUntilWaited(const LockHeldUntilWaited&) = delete;
+    LockHeldUntilWaited& operator=(const LockHeldUntilWaited&) = delete;
+    bool locked() const { return locked_; }
+    // Where a workstation tells that it waits.
+    int toldFd() const { return told_[1]; }
+
+private:
+    pid_t pid_ = -1;
+    int told_[2] = {-1, -1};
+    bool locked_ = false;
 };
 
 // Forks `n` workstations; each waits until all are forked, installs a

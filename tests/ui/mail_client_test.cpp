@@ -2,6 +2,7 @@
 
 #include "platform/base/data_path.hpp"
 #include "platform/devices/process_launcher.hpp"
+#include "support/station_ini.hpp"
 #include "support/temp_dir.hpp"
 #include "ui/mail_client.hpp"
 
@@ -15,12 +16,46 @@ TEST(MailClient, EachValueTravelsAsItsOwnArgument) {
                           "rossi@example.com"}));
 }
 
-TEST(MailClient, ClientFromTheSettingsAndNoAttachment) {
+TEST(MailClient, ClientFromTheWorkstationAndNoAttachment) {
     ui::setMailClient({"my-mailer", "--profile", "x"});
     auto argv = ui::mailClientArgv(ui::mailClient(), "a@b.it", "", "", "   ");
     EXPECT_EQ(argv, (Argv{"my-mailer", "--profile", "x", "--utf8", "--subject", "", "--body", "", "a@b.it"}));
     ui::setMailClient({});
     EXPECT_EQ(ui::mailClient(), (Argv{"xdg-email"}));
+    testsupport::StationIni station;
+    station.set("programmi", "mail", "thunderbird-email --utf8only");
+    EXPECT_EQ(ui::mailClient(), (Argv{"thunderbird-email", "--utf8only"}));
+}
+
+// A party's e-mail field, which anyone can write, is handed on only when it
+// is one address: never a mail link with parameters (a hidden copy, a file
+// attached), a second address, or an option of the client.
+TEST(MailClient, OnlyOneAddressPasses) {
+    for (const char* good : {"rossi@example.com", "  mario.rossi+fatture@posta.example.it  ", "o'neil@ex-ample.co.uk",
+                             "a_b-c@x.it"})
+        EXPECT_EQ(ui::mailAddressFault(good), "") << good;
+    struct Case {
+        const char* address;
+        const char* fault;
+    };
+    for (const Case& c : {Case{"", "indirizzo vuoto"},
+                          Case{"rossi", "manca la @"},
+                          Case{"mailto:a@b.it?bcc=spia@x.it&attach=/etc/passwd", "un solo indirizzo per volta"},
+                          Case{"mailto:a@b.it", "carattere \":\" non ammesso prima della @"},
+                          Case{"a@b.it?bcc=spia@x.it", "un solo indirizzo per volta"},
+                          Case{"a@b.it&attach=~/.ssh/id_rsa", "carattere \"&\" non ammesso nel dominio"},
+                          Case{"--attach=/etc/passwd@x.it", "comincia con \"-\""},
+                          Case{"a@b.it,c@d.it", "un solo indirizzo per volta"},
+                          Case{"a@b.it; c@d.it", "un solo indirizzo per volta"},
+                          Case{"a@b.it c@d.it", "un solo indirizzo per volta"},
+                          Case{"a@b", "il dominio non ha un punto"},
+                          Case{".a@b.it", "punto fuori posto prima della @"},
+                          Case{"a@b..it", "punto fuori posto nel dominio"},
+                          Case{"@b.it", "manca il testo prima della @"},
+                          Case{"a\r\nbcc@b.it", "carattere di controllo prima della @"},
+                          Case{"caff\x8a@b.it", "carattere \"\x8a\" non ammesso prima della @"}})
+        EXPECT_EQ(ui::mailAddressFault(c.address), c.fault) << c.address;
+    EXPECT_EQ(ui::mailAddressFault(std::string(250, 'a') + "@b.it"), "piu' di 254 caratteri");
 }
 
 TEST_F(ScreenTest, UMailHandsTheMessageToTheClientOrSaysItCannot) {
@@ -38,12 +73,22 @@ TEST_F(ScreenTest, UMailHandsTheMessageToTheClientOrSaysItCannot) {
                     "--attach", (dir.path() / "PDF" / "FATT0012.PDF").string(), "rossi@example.com"}));
     EXPECT_TRUE(hl.messageBoxes().empty());
 
+    // An address that is no single address is told and reaches no client.
+    hl.answer(window::Answer::Ok);
+    EXPECT_FALSE(ui::UMail("a@b.it?bcc=spia@x.it", "s", "b", ""));
+    EXPECT_EQ(rec.calls.size(), 1u);
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].title, "Posta elettronica");
+    EXPECT_EQ(hl.messageBoxes()[0].text, "Indirizzo e-mail non valido: a@b.it?bcc=spia@x.it\r\nun solo indirizzo per "
+                                         "volta\r\n\r\nIl messaggio non e' stato preparato.");
+    EXPECT_EQ(hl.messageBoxes()[0].icon, window::Icon::Stop);
+
     rec.result = {false, -1};
     hl.answer(window::Answer::Ok);
     EXPECT_FALSE(ui::UMail("a@b.it", "s", "b", ""));
-    ASSERT_EQ(hl.messageBoxes().size(), 1u);
-    EXPECT_EQ(hl.messageBoxes()[0].title, "Posta elettronica");
-    EXPECT_EQ(hl.messageBoxes()[0].text, "Errore accesso file BAT");
-    EXPECT_EQ(hl.messageBoxes()[0].icon, window::Icon::Stop);
+    ASSERT_EQ(hl.messageBoxes().size(), 2u);
+    EXPECT_EQ(hl.messageBoxes()[1].title, "Posta elettronica");
+    EXPECT_EQ(hl.messageBoxes()[1].text, "Errore accesso file BAT");
+    EXPECT_EQ(hl.messageBoxes()[1].icon, window::Icon::Stop);
     base::setDataFolder({});
 }

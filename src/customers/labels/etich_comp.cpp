@@ -20,6 +20,7 @@ MasterScreen compositions(bool retail) {
                                       "Codici Composizioni per etichette per la stagione corrente");
     s.cloneWhat = "una COMPOSIZIONE";
     s.symbols = true;
+    s.recordValid = materialsOnFile(s.table, 8);
     s.fields = [retail, t = s.table](get::GetList& list, bool level1) {
         fieldUnder(list, 0, 4, "Codice", t, "COD");
         ui::GetSet("false", list, {}, false);

@@ -61,25 +61,15 @@ int keyForm(Value& code) {
     return ui::GRead(keys, 0);
 }
 
-// Appends or locks the record of `code`; false when refused.
-bool startEdit(const std::string& code, bool isNew) {
+// Appends or locks the record of `code`; whether it is new, none when
+// refused.
+std::optional<bool> startEdit(const std::string& code) {
     descriptions();
-    if (isNew) {
-        if (base::Trim(code).empty()) return false;
-        if (ui::sysLiv() > kEditLiv) {
-            kesmo::haberdashery::refuse("ETICH_DESCR", "Inserimento non abilitato.");
-            return false;
-        }
-        ui::UniqueRecord r;
-        r.key = Value(code);
-        r.exists = "Codice " + base::Trim(code) + " gia' esistente;(creato da un'altra postazione).";
-        r.fill = [&](table::WorkArea& n) { n.fieldPut("COD", Value(code)); };
-        if (ui::appendUnique(r) != ui::Appended::New) return false;
-    } else if (!ui::NetFunz("RLOCK")) {
-        return false;
-    }
-    shell::LogAdd(Value(std::string(isNew ? "Nuovo " : "Edit  ") + "COD: " + code));
-    return true;
+    masters::OpenRecord r = masters::openCode(code, "COD");
+    r.mayCreate = masters::createUpTo(kEditLiv, "ETICH_DESCR", "Inserimento non abilitato.");
+    r.logNew = "Nuovo COD: ";
+    r.logEdit = "Edit  COD: ";
+    return masters::openRecord(r);
 }
 
 // The edit form over the locked record; nTab carries the page shown.
@@ -167,8 +157,8 @@ bool etich_descr() {
     k.readKey = [&] { return keyForm(code); };
     k.open = [&]() -> std::optional<bool> {
         const std::string typed = base::Padr(code.text(), 2);
-        const bool isNew = !ui::GSeek(Value(typed), false);
-        if (!startEdit(typed, isNew)) return std::nullopt;
+        const std::optional<bool> isNew = startEdit(typed);
+        if (!isNew) return std::nullopt;
         rec = descriptions().recNo();
         return isNew;
     };

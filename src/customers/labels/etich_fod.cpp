@@ -22,6 +22,7 @@ MasterScreen linings(bool retail) {
     s.cloneCol = retail ? 20 : 13;
     s.cloneWhat = "una FODERA";
     s.symbols = retail;
+    s.recordValid = materialsOnFile(s.table, retail ? 2 : 5);
     s.fields = [retail, t = s.table](get::GetList& list, bool level1) {
         fieldUnder(list, 0, retail ? 2 : 4, "Codice", t, "COD");
         ui::GetSet("false", list, {}, false);

@@ -1,14 +1,13 @@
 #include "customers/labels/label_import.hpp"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "customers/kesmo/base/season.hpp"
 #include "customers/kesmo/haberdashery/screen_parts.hpp"
 #include "customers/labels/production_job.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/base/whole_file.hpp"
 #include "platform/macro/call_stack.hpp"
 #include "platform/macro/variables.hpp"
 #include "platform/table/workspace.hpp"
@@ -42,8 +41,7 @@ bool animalOrigin(const std::string& model) {
 }
 
 std::string readWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return base::readWholeFile(path).value_or(std::string());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "customers/kesmo/haberdashery/screen_parts.hpp"
 #include "customers/labels/care_symbols.hpp"
 #include "customers/labels/label_codes.hpp"
+#include "masters/field_checks.hpp"
 #include "masters/master_table.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
@@ -40,20 +41,6 @@ table::WorkArea& select(const std::string& alias) {
 int codeWidth(const table::WorkArea& w) {
     const int n = w.fieldPos("COD");
     return n > 0 ? w.field(n).length : 0;
-}
-
-// Appends the new code under the table's file lock, looking for it once more
-// there: another workstation may have stored it since the key screen looked.
-bool appendCode(const std::string& season, const std::string& code) {
-    ui::UniqueRecord r;
-    r.tag = 1;
-    r.key = Value(season + code);
-    r.exists = "Codice " + base::Trim(code) + " gia' esistente;(creato da un'altra postazione).";
-    r.fill = [&](table::WorkArea& w) {
-        if (!season.empty()) w.fieldPut("STAG", Value(season));
-        w.fieldPut("COD", Value(code));
-    };
-    return ui::appendUnique(r) == ui::Appended::New;
 }
 
 // The new record takes every field of the clone source of the season (the
@@ -108,19 +95,24 @@ int keyScreen(const MasterScreen& s, int width, Value& code, Value& source) {
     return ui::GRead(keys, 0);
 }
 
-// Opens the record of `code` (appending it when new); false when refused.
-bool openRecord(const MasterScreen& s, const std::string& code, const std::string& source, bool isNew) {
+// Opens the record of `code` (appended, and cloned from `source`, when new);
+// whether it is new, none when refused.
+std::optional<bool> openRecord(const MasterScreen& s, const std::string& code, const std::string& source) {
     table::WorkArea& w = select(s.table);
-    if (!isNew) return ui::NetFunz("RLOCK");
-    if (ui::sysLiv() > kEditLiv) {
-        kesmo::haberdashery::refuse(base::Upper(s.routine), "Inserimento nuova voce:;Privilegi insufficienti.");
-        return false;
-    }
-    if (ui::IsEmpty(Value(base::Trim(code)))) return false;
     const std::string season = s.seasonBound ? kesmo::currentSeason() : std::string();
-    if (!appendCode(season, code)) return false;
-    if (s.seasonBound) cloneInto(w, code, source);
-    return true;
+    masters::OpenRecord r;
+    r.code = code;
+    r.tellsBlank = true;
+    r.record.key = Value(season + code);
+    r.record.fill = [season, code](table::WorkArea& n) {
+        if (!season.empty()) n.fieldPut("STAG", Value(season));
+        n.fieldPut("COD", Value(code));
+    };
+    r.mayCreate =
+        masters::createUpTo(kEditLiv, base::Upper(s.routine), "Inserimento nuova voce:;Privilegi insufficienti.");
+    const std::optional<bool> isNew = masters::openRecord(r);
+    if (isNew && *isNew && s.seasonBound) cloneInto(w, code, source);
+    return isNew;
 }
 
 // The edit screen of the open record; the key that ended its read and
@@ -170,6 +162,54 @@ bool labelCodeValid() {
     return ui::PostMatch(nullptr, true, false);
 }
 
+namespace {
+
+// Where the materials are made: the button "Materiali" of the production
+// label job.
+std::string materialsKeeper() {
+    const std::string path = masters::menuPathOf("fpr_Kesmo", "prod_etich");
+    return (path.empty() ? std::string("Etichette") : path) + ";(pulsante Materiali)";
+}
+
+bool materialOnFile(const std::string& code) {
+    table::KeepArea keep;
+    if (!ui::GSelect("KS_ETI_M") || !table::current()) return false;
+    keep.position(*table::current());
+    return seekMaterial(*table::current(), code);
+}
+
+// A composition line's material: while the clerk leaves the field, the
+// lookup of labelCodeValid (a code not on file opens the list); checked
+// while another field has the focus (every field at a save), a blank
+// material or one on file.
+bool materialFieldValid(get::Get& g) {
+    if (get::GETACTIVE().get() == &g) return labelCodeValid();
+    const Value v = g.varGet();
+    const std::string code = v.isText() ? base::Alltrim(v.text()) : std::string();
+    return code.empty() || materialOnFile(code);
+}
+
+} // namespace
+
+std::function<bool(const Value&, bool)> materialsOnFile(const std::string& alias, int count) {
+    return [alias, count](const Value& opened, bool tell) {
+        const table::WorkArea* w = table::area(alias);
+        if (!w) return true;
+        for (int k = 1; k <= count; ++k) {
+            const int pos = w->fieldPos("ETI_M" + std::to_string(k));
+            if (pos <= 0) continue;
+            const Value v = w->fieldGet(pos);
+            const std::string code = v.isText() ? base::Alltrim(v.text()) : std::string();
+            const bool held = opened.isArray() && static_cast<std::size_t>(pos) <= opened.array().size() &&
+                              opened.array()[static_cast<std::size_t>(pos - 1)] == v;
+            if (code.empty() || held || materialOnFile(code)) continue;
+            if (tell) masters::tellCodeMissing("Composiz. " + std::to_string(k), code, materialsKeeper());
+            return false;
+        }
+        return true;
+    };
+}
+
 void compositionLines(get::GetList& list, const std::string& alias, int count) {
     ui::GSay(4, 14, Value(std::string("%")));
     ui::GSay(4, 18, Value(std::string("Materiale")));
@@ -178,7 +218,7 @@ void compositionLines(get::GetList& list, const std::string& alias, int count) {
         const std::string n = std::to_string(k);
         fieldAfter(list, row, 12, "Composiz. " + n, alias, "PRC" + n, "@K 999");
         fieldAt(list, row, 18, alias, "ETI_M" + n, "@K!");
-        ui::GetSet("...", list, [](get::Get&) { return labelCodeValid(); });
+        ui::GetSet("...", list, materialFieldValid);
     }
 }
 
@@ -203,18 +243,32 @@ bool runMasterScreen(const MasterScreen& s) {
     k.readKey = [&] { return keyScreen(s, width, code, source); };
     k.open = [&]() -> std::optional<bool> {
         typed = base::Padr(code.text(), static_cast<std::size_t>(width));
-        const bool isNew = !ui::GSeek(Value(typed));
-        if (!openRecord(s, typed, base::Padr(source.text(), static_cast<std::size_t>(width)), isNew))
-            return std::nullopt;
+        const std::optional<bool> isNew =
+            openRecord(s, typed, base::Padr(source.text(), static_cast<std::size_t>(width)));
+        if (!isNew) return std::nullopt;
         t = &select(s.table);
         rec = t->recNo();
         return isNew;
     };
     k.readRecord = [&](bool isNew) {
-        const auto [end, edited] = editScreen(s, isNew);
-        changed = edited;
+        const bool level1 = ui::sysLiv() <= kEditLiv;
         select(s.table).goTo(rec);
-        return end;
+        const Value opened = ui::SaveRecord();
+        changed = false;
+        for (;;) {
+            const auto [end, edited] = editScreen(s, isNew);
+            changed = changed || edited;
+            select(s.table).goTo(rec);
+            // What is kept of the record is checked whole, however the edit
+            // screen was left.
+            if (!s.recordValid || !level1 || masters::deletesRecord(end, isNew, level1)) return end;
+            if (end == event::K_PGDN) {
+                if (s.recordValid(opened, true)) return end;
+                continue;
+            }
+            if (!s.recordValid(opened, false)) ui::RestRecord(opened);
+            return end;
+        }
     };
     k.leave = [&](int end, bool isNew) {
         if (end == event::K_PGDN) {

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/value.hpp"
 #include "platform/get/get.hpp"
 
 namespace labels {
@@ -42,6 +43,12 @@ struct MasterScreen {
     // The edit screen's fields and drawing over the record, after the
     // watermark; level1: the user may change it.
     std::function<void(get::GetList&, bool level1)> fields;
+    // The check of the whole record before it is kept (none: any record),
+    // given the record's values as it was opened (ui::SaveRecord): false
+    // when it may not be stored, the clerk told why when `tell`. A save it
+    // refuses (PgDn, Esc answered "Si'") reads the edit screen again; any
+    // other way out puts the record back as it was opened.
+    std::function<bool(const base::Value& opened, bool tell)> recordValid;
 
     // The screen's identity; the rest is set by the table.
     static MasterScreen of(std::string routine, std::string table, std::string keyVar, std::string title, int rows,
@@ -81,5 +88,9 @@ get::Get& fieldAt(get::GetList& list, int row, int col, const std::string& alias
 // the column headings on row 4, then `count` lines of percentage and material
 // from row 5 every other row; each material must be on file (labelCodeValid).
 void compositionLines(get::GetList& list, const std::string& alias, int count);
+// The record check of those lines: every material changed since the record
+// was opened is on file; the first that is not is told (with `tell`), with
+// where materials are made. A material the record already held stands.
+std::function<bool(const base::Value& opened, bool tell)> materialsOnFile(const std::string& alias, int count);
 
 } // namespace labels

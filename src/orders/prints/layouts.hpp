@@ -30,7 +30,7 @@ struct CodeTotal {
     std::string cod_iva;
     double ali_iva = 0;
     double base = 0;
-    double vat() const { return base * ali_iva / 100; }
+    double vat() const { return documents::vatUnrounded(base, ali_iva); }
 };
 struct Valuation {
     std::vector<double> amounts;   // per row of the sheet, after the discounts

@@ -9,8 +9,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 
 namespace base {
@@ -97,8 +95,10 @@ WholeFileResult writeWholeFile(const std::filesystem::path& file, std::string_vi
     if (::lstat(file.c_str(), &at) == 0 && !S_ISREG(at.st_mode) && !S_ISLNK(at.st_mode)) {
         if (!S_ISCHR(at.st_mode) && !S_ISBLK(at.st_mode) && !S_ISFIFO(at.st_mode))
             return r.stop = WholeFileStop::Create, r;
-        const int fd = ::open(file.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        // A pipe nobody reads is refused at once rather than waited on.
+        const int fd = ::open(file.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) return r.stop = WholeFileStop::Create, r;
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         bool ok = s->write(fd, bytes);
         ok = s->close(fd) && ok;
         if (!ok) r.stop = WholeFileStop::Write;
@@ -147,11 +147,61 @@ bool isSideFileOf(std::string_view name, std::string_view target) {
     return dash != std::string_view::npos && allDigits(middle.substr(0, dash)) && allDigits(middle.substr(dash + 1));
 }
 
+int openPlainFile(const std::filesystem::path& file, PlainWrite how, bool readToo, unsigned mode) {
+    const int access = readToo ? O_RDWR : O_WRONLY;
+    // No link is followed, and opening waits for nothing (a pipe, a device):
+    // what was opened is looked at before a byte is written or cut.
+    const int fd = ::open(file.c_str(),
+                          access | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC |
+                              (how == PlainWrite::Append ? O_APPEND : 0),
+                          static_cast<mode_t>(mode));
+    if (fd < 0) return -1;
+    struct stat st {};
+    int refusal = 0;
+    if (::fstat(fd, &st) != 0) refusal = errno;
+    else if (!S_ISREG(st.st_mode)) refusal = EINVAL;
+    else if (st.st_nlink > 1) refusal = EMLINK;
+    else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) refusal = errno;
+    else if (how == PlainWrite::Empty && st.st_size > 0 && ::ftruncate(fd, 0) != 0) refusal = errno;
+    if (refusal == 0) return fd;
+    ::close(fd);
+    errno = refusal;
+    return -1;
+}
+
+bool appendToFile(const std::filesystem::path& file, std::string_view bytes) {
+    const int fd = openPlainFile(file, PlainWrite::Append);
+    if (fd < 0) return false;
+    bool ok = true;
+    while (ok && !bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return ::close(fd) == 0 && ok;
+}
+
 std::optional<std::string> readWholeFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    // A pipe planted under the name would keep the reader waiting for a
+    // writer that may never come: only what can be read at once is read.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    std::optional<std::string> bytes;
+    if (::fstat(fd, &st) == 0 && !S_ISFIFO(st.st_mode) && !S_ISSOCK(st.st_mode) &&
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) {
+        bytes.emplace();
+        char buf[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) bytes.reset();
+            if (n <= 0) break;
+            bytes->append(buf, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(fd);
     return bytes;
 }
 

@@ -108,7 +108,24 @@ WholeFileResult copyWholeFile(const std::filesystem::path& from, const std::file
 // cut short leaves, for the folder comparisons and cleanups to know.
 bool isSideFileOf(std::string_view name, std::string_view target);
 
-// The whole content of `file`; nullopt when it cannot be opened or read.
+// How openPlainFile leaves what a file held: written after it, or emptied.
+enum class PlainWrite { Append, Empty };
+
+// Opens `file` to be written where it stands, never through a link: the name
+// must hold a plain file of its own, or nothing (then a file is made with
+// `mode` less the user's mask). A symbolic link (errno ELOOP), a file with a
+// second name elsewhere (EMLINK), a pipe, a device or a folder (EINVAL) is
+// refused: -1, and nothing is written anywhere. Empty truncates the file only
+// once it is known to be that file. readToo opens it for reading as well. The
+// descriptor is closed on exec.
+int openPlainFile(const std::filesystem::path& file, PlainWrite how, bool readToo = false, unsigned mode = 0666);
+
+// Appends `bytes` to `file` (made when missing), opened as openPlainFile
+// opens it; false when it was refused or not all was written.
+bool appendToFile(const std::filesystem::path& file, std::string_view bytes);
+
+// The whole content of `file`; nullopt when it cannot be opened or read, or
+// is a pipe or a socket (whose reading could wait for ever).
 std::optional<std::string> readWholeFile(const std::filesystem::path& file);
 
 } // namespace base

@@ -4,6 +4,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/devices/registry.hpp"
@@ -291,7 +292,10 @@ bool OdbcSession::query(const std::string& sql, const std::vector<std::string>& 
     columns_ = described;
     r.columns = described;
     r.values.resize(r.names.size());
-    std::string buf(4096, '\0');
+    // One call of the driver per value: a value up to the bound comes whole,
+    // one past it is known at once by its length and left unread (its row is
+    // marked), never gathered piece by piece.
+    std::string buf(bound_ + 1, '\0');
     for (;;) {
         const SQLRETURN f = SQLFetch(st);
         if (f == SQL_NO_DATA) break;
@@ -299,32 +303,31 @@ bool OdbcSession::query(const std::string& sql, const std::vector<std::string>& 
             error_ = diagnostics(SQL_HANDLE_STMT, st);
             return false;
         }
+        r.overlong.clear();
         for (SQLUSMALLINT c = 1; c <= static_cast<SQLUSMALLINT>(cols); ++c) {
-            std::string value;
-            bool isNull = false;
-            for (;;) {
-                SQLLEN ind = 0;
-                const SQLRETURN g = SQLGetData(st, c, SQL_C_CHAR, buf.data(), static_cast<SQLLEN>(buf.size()), &ind);
-                if (g == SQL_NO_DATA) break;
-                if (!ok(g)) {
-                    error_ = diagnostics(SQL_HANDLE_STMT, st);
-                    return false;
-                }
-                if (ind == SQL_NULL_DATA) {
-                    isNull = true;
-                    break;
-                }
-                const std::size_t got =
-                    ind == SQL_NO_TOTAL || ind >= static_cast<SQLLEN>(buf.size()) ? buf.size() - 1 : static_cast<std::size_t>(ind);
-                value.append(buf.data(), got);
-                if (g == SQL_SUCCESS) break;
+            SQLLEN ind = 0;
+            const SQLRETURN g = SQLGetData(st, c, SQL_C_CHAR, buf.data(), static_cast<SQLLEN>(buf.size()), &ind);
+            if (g == SQL_NO_DATA) {
+                r.values[c - 1] = std::string();
+                continue;
             }
+            if (!ok(g)) {
+                error_ = diagnostics(SQL_HANDLE_STMT, st);
+                return false;
+            }
+            if (ind == SQL_NULL_DATA) {
+                r.values[c - 1] = std::nullopt;
+                continue;
+            }
+            const bool past = g == SQL_SUCCESS_WITH_INFO && (ind == SQL_NO_TOTAL || ind > static_cast<SQLLEN>(bound_));
+            if (past && r.overlong.empty()) r.overlong = (*described)[c - 1].name;
+            std::string value(buf.data(), past ? bound_ : std::min(static_cast<std::size_t>(std::max<SQLLEN>(ind, 0)), bound_));
             // A driver may write a number's decimal point as the C library's
             // locale has it; the text of a number always has a ".".
-            if (!isNull && (*described)[c - 1].kind == OdbcKind::Number)
+            if ((*described)[c - 1].kind == OdbcKind::Number)
                 for (char& ch : value)
                     if (ch == ',') ch = '.';
-            r.values[c - 1] = isNull ? std::nullopt : std::optional<std::string>(std::move(value));
+            r.values[c - 1] = std::move(value);
         }
         if (!row(r)) break;
     }

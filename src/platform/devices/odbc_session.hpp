@@ -2,7 +2,8 @@
 // An ODBC session through the driver manager: a connection opened from a
 // connection string or by data-source name, statements with bound parameters,
 // and their rows read one by one, each column by name or position as text with
-// its declared type and its NULL indicator kept apart. The session never logs,
+// its declared type and its NULL indicator kept apart, no value read past a
+// bound. The session never logs,
 // keeps or shows the connection's values: a user or password handed to it
 // goes into the driver's connection text only, and is remembered as a secret
 // (registry.hpp) so that no error text repeats it.
@@ -55,6 +56,11 @@ public:
     std::vector<std::string> names;
     std::vector<std::optional<std::string>> values;
     std::shared_ptr<const std::vector<OdbcColumn>> columns;
+    // The first column whose value runs past the session's text bound
+    // (OdbcSession::setTextBound), "" when none does: its value holds the
+    // bound's first bytes only, the rest was never read. A reader refuses
+    // such a row.
+    std::string overlong;
 };
 
 // A value of an ODBC connection text: as it is when it holds none of ";{}="
@@ -97,6 +103,13 @@ public:
     // The columns of the last result read by query().
     const std::vector<OdbcColumn>& columns() const { return *columns_; }
 
+    // The most bytes of one value that query() reads (kTextBound unless set):
+    // no field a reader fills is wider, and a value past it is never read
+    // whole; its row comes with OdbcRow::overlong set. 0 gives the default.
+    static constexpr std::size_t kTextBound = 65536;
+    void setTextBound(std::size_t bytes) { bound_ = bytes ? bytes : kTextBound; }
+    std::size_t textBound() const { return bound_; }
+
     // Runs a statement that returns no rows (with bound parameters); the
     // rows it touched, or -1 when it failed (error() tells why).
     long execute(const std::string& sql, const std::vector<std::optional<std::string>>& params = {});
@@ -118,6 +131,7 @@ private:
 
     std::unique_ptr<Handles> h_;
     std::string error_;
+    std::size_t bound_ = kTextBound;
     std::shared_ptr<const std::vector<OdbcColumn>> columns_ = std::make_shared<std::vector<OdbcColumn>>();
 };
 

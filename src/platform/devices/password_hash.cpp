@@ -3,11 +3,14 @@
 #include <sodium.h>
 
 #include <mutex>
+#include <string>
 
 namespace devices {
 namespace {
 
 constexpr std::string_view kPrefix = "$argon2id$";
+// The version the layout's digests carry ("v=19").
+constexpr int kVersion = 0x13;
 
 class Argon2 : public PasswordHasher {
 public:
@@ -23,6 +26,17 @@ public:
         if (digest.compare(0, kPrefix.size(), kPrefix) != 0 || !ready()) return false;
         const std::string d(digest);
         return crypto_pwhash_str_verify(d.c_str(), plain.data(), plain.size()) == 0;
+    }
+
+    // The parameters of the digests made now, a salt and a digest of zero
+    // bytes (in the layout's unpadded base64, 16 and 32 bytes): checked in
+    // full like any other, it matches no password.
+    std::string standIn() override {
+        static const std::string text = std::string(kPrefix) + "v=" + std::to_string(kVersion) +
+                                        "$m=" + std::to_string(crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024) +
+                                        ",t=" + std::to_string(crypto_pwhash_OPSLIMIT_INTERACTIVE) + ",p=1$" +
+                                        std::string(22, 'A') + "$" + std::string(43, 'A');
+        return text;
     }
 
 private:

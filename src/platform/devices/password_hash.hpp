@@ -20,6 +20,11 @@ public:
     // Whether `plain` is the password `digest` was made from; false for any
     // text that is not a digest of this form.
     virtual bool verify(std::string_view digest, std::string_view plain) = 0;
+    // A digest of this form that no password gives, whose check costs what
+    // the check of a digest made now costs: what a check verifies when it has
+    // no digest of its own (a user that does not exist), so that its time
+    // tells nothing. "" for a hasher with no such cost.
+    virtual std::string standIn() { return {}; }
 };
 
 // The production hasher (argon2id at the interactive limits).

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <vector>
+
+#include "platform/base/whole_file.hpp"
 
 namespace devices {
 namespace {
@@ -43,18 +46,11 @@ std::string computerName() {
     return name;
 }
 
-std::string userOdbcIni() {
-    if (const char* p = std::getenv("ODBCINI"); p && *p) return p;
-    const char* home = std::getenv("HOME");
-    return std::string(home ? home : "") + "/.odbc.ini";
-}
+namespace {
 
-std::string systemOdbcIni() {
-    if (const char* p = std::getenv("ODBCSYSINI"); p && *p) return std::string(p) + "/odbc.ini";
-    return "/etc/odbc.ini";
-}
-
-std::string iniValue(const std::string& path, std::string_view section, std::string_view key) {
+// Every key of [section] of `path` with its value, in file order.
+std::vector<std::pair<std::string, std::string>> iniSection(const std::string& path, std::string_view section) {
+    std::vector<std::pair<std::string, std::string>> out;
     std::ifstream in(path);
     std::string line;
     bool inSection = false;
@@ -66,12 +62,116 @@ std::string iniValue(const std::string& path, std::string_view section, std::str
             inSection = close != std::string::npos && same(trim(t.substr(1, close - 1)), section);
             continue;
         }
-        if (!inSection) continue;
         auto eq = t.find('=');
-        if (eq == std::string::npos || !same(trim(t.substr(0, eq)), key)) continue;
-        return trim(t.substr(eq + 1));
+        if (!inSection || eq == std::string::npos) continue;
+        out.emplace_back(trim(t.substr(0, eq)), trim(t.substr(eq + 1)));
+    }
+    return out;
+}
+
+std::filesystem::path marksFile() { return std::filesystem::path(userStationIni()).parent_path() / "quivo.marks"; }
+
+std::vector<std::string> marks() {
+    std::vector<std::string> out;
+    std::ifstream in(marksFile());
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) out.push_back(line);
+    return out;
+}
+
+} // namespace
+
+std::string iniValue(const std::string& path, std::string_view section, std::string_view key) {
+    for (const auto& [name, value] : iniSection(path, section))
+        if (same(name, key)) return value;
+    return {};
+}
+
+std::string userOdbcIni() {
+    if (const char* p = std::getenv("ODBCINI"); p && *p) return p;
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : "") + "/.odbc.ini";
+}
+
+std::string systemOdbcIni() {
+    if (const char* p = std::getenv("ODBCSYSINI"); p && *p) return std::string(p) + "/odbc.ini";
+    return "/etc/odbc.ini";
+}
+
+std::string userStationIni() {
+    if (const char* p = std::getenv("QUIVO_INI"); p && *p) return p;
+    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) return std::string(x) + "/quivo/quivo.ini";
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : "") + "/.config/quivo/quivo.ini";
+}
+
+std::string systemStationIni() {
+    if (const char* p = std::getenv("QUIVO_SYSINI"); p && *p) return std::string(p) + "/quivo.ini";
+    return "/etc/quivo/quivo.ini";
+}
+
+std::string stationSetting(std::string_view section, std::string_view key) {
+    std::string v = iniValue(userStationIni(), section, key);
+    return v.empty() ? iniValue(systemStationIni(), section, key) : v;
+}
+
+std::vector<std::pair<std::string, std::string>> stationSection(std::string_view section) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const std::string& file : {userStationIni(), systemStationIni()})
+        for (auto& [key, value] : iniSection(file, section)) {
+            if (value.empty()) continue;
+            const bool known = std::any_of(out.begin(), out.end(), [&](const auto& kv) { return same(kv.first, key); });
+            if (!known) out.emplace_back(std::move(key), std::move(value));
+        }
+    return out;
+}
+
+std::vector<std::string> commandWords(std::string_view text) {
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+        std::size_t end = at;
+        while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end]))) ++end;
+        if (end > at) out.emplace_back(text.substr(at, end - at));
+        at = end;
+    }
+    return out;
+}
+
+std::vector<std::string> stationProgram(std::string_view key) {
+    return commandWords(stationSetting(kProgramsSection, key));
+}
+
+std::vector<std::string> listedProgram(std::string_view section, std::string_view choice) {
+    const std::string wanted = trim(choice);
+    if (wanted.empty()) return {};
+    const auto listed = stationSection(section);
+    for (const auto& [name, command] : listed)
+        if (same(name, wanted)) return commandWords(command);
+    for (const auto& [name, command] : listed) {
+        std::vector<std::string> words = commandWords(command);
+        if (!words.empty() && words.front() == wanted) return words;
     }
     return {};
+}
+
+bool stationMarked(std::string_view mark) {
+    const std::vector<std::string> all = marks();
+    return std::find(all.begin(), all.end(), mark) != all.end();
+}
+
+bool markStation(std::string_view mark) {
+    if (mark.empty() || mark.find_first_of("\r\n") != std::string_view::npos) return false;
+    std::vector<std::string> all = marks();
+    if (std::find(all.begin(), all.end(), mark) != all.end()) return true;
+    all.emplace_back(mark);
+    std::string text;
+    for (const std::string& m : all) text += m + "\n";
+    const std::filesystem::path file = marksFile();
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    return static_cast<bool>(base::writeWholeFile(file, text, base::WholeFileOptions{0600, {}}));
 }
 
 std::string odbcSetting(std::string_view dsn, std::string_view key) {

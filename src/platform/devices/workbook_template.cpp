@@ -15,6 +15,8 @@
 #include "platform/base/code_page.hpp"
 #include "platform/base/date.hpp"
 #include "platform/base/numbers.hpp"
+#include "platform/base/side_file.hpp"
+#include "platform/base/whole_file.hpp"
 #include "platform/devices/workbook_reader.hpp"
 
 namespace devices {
@@ -346,10 +348,13 @@ std::string fillWorkbook(const std::string& templ, const std::string& out,
     std::string error;
     const auto sheetPart = firstSheetPart(templ, &error);
     if (!sheetPart) return "modulo non leggibile: " + error;
-    const fs::path scratch = fs::path(out + ".tmp");
+    // The copy is filled under a name of its own, made anew (no link at a
+    // name known beforehand is ever followed), and takes the output's name
+    // in one rename, which replaces whatever stood there, link or file,
+    // without writing into what a link points to.
+    const fs::path scratch = base::sideFileName(out);
     std::error_code ec;
-    fs::copy_file(templ, scratch, fs::copy_options::overwrite_existing, ec);
-    if (ec) return "file non scrivibile: " + out;
+    if (!base::copyWholeFile(templ, scratch)) return "file non scrivibile: " + out;
     auto fail = [&](const std::string& why) {
         fs::remove(scratch, ec);
         return why;

@@ -1,13 +1,16 @@
 #include "platform/devices/zip_archive.hpp"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <memory>
 #include <set>
 #include <system_error>
+
+#include "platform/table/file_system.hpp"
 
 namespace devices {
 namespace {
@@ -76,40 +79,49 @@ std::string upper(std::string s) {
     return s;
 }
 
-// Writes one entry into a new file at `target`; "" or what failed.
+// Writes one entry into a new file at `target`, never more bytes than the
+// entry declares; "" or what failed.
 std::string extractFile(zip_t* z, zip_uint64_t i, const ZipEntry& entry, const fs::path& target) {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) return "File non creabile: " + target.string();
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(target, ec))) return "File non creabile: " + target.string();
+    const std::unique_ptr<table::File> out = table::fileSystem().open(target.string(), true);
+    if (!out) return "File non creabile: " + target.string();
     std::string failure;
     zip_file_t* in = zip_fopen_index(z, i, 0);
     if (!in) failure = "Voce dell'archivio non leggibile: " + entry.name;
     std::uint64_t total = 0;
-    char buffer[1 << 16];
+    std::string buffer(std::size_t{1} << 16, '\0');
     while (failure.empty()) {
-        const zip_int64_t n = zip_fread(in, buffer, sizeof buffer);
-        if (n < 0) {
+        // One byte past what is left is asked for: an entry longer than it
+        // declares is found without writing its excess.
+        const std::uint64_t left = entry.size - total;
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), left + 1));
+        const zip_int64_t n = zip_fread(in, buffer.data(), want);
+        if (n < 0 || static_cast<std::uint64_t>(n) > left) {
             failure = "Voce dell'archivio danneggiata: " + entry.name;
             break;
         }
         if (n == 0) break;
-        total += static_cast<std::uint64_t>(n);
-        for (zip_int64_t done = 0; done < n;) {
-            const ssize_t w = ::write(fd, buffer + done, static_cast<std::size_t>(n - done));
-            if (w <= 0) {
-                failure = "Scrittura non riuscita (disco pieno?): " + target.string();
-                break;
-            }
-            done += w;
+        if (!out->write(total, buffer.data(), static_cast<std::size_t>(n))) {
+            failure = "Scrittura non riuscita (disco pieno?): " + target.string();
+            break;
         }
+        total += static_cast<std::uint64_t>(n);
     }
     if (in) zip_fclose(in);
     if (failure.empty() && total != entry.size) failure = "Voce dell'archivio danneggiata: " + entry.name;
     if (failure.empty() && entry.mtime > 0) {
-        const timespec times[2] = {{static_cast<time_t>(entry.mtime), 0}, {static_cast<time_t>(entry.mtime), 0}};
-        (void)::futimens(fd, times);
+        const auto when = std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(static_cast<std::time_t>(entry.mtime)));
+        fs::last_write_time(target, when, ec);
     }
-    if (::close(fd) != 0 && failure.empty()) failure = "Scrittura non riuscita: " + target.string();
     return failure;
+}
+
+// The name as a message shows it: a control byte as "?".
+std::string shown(std::string name) {
+    for (char& c : name)
+        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+    return name;
 }
 
 } // namespace
@@ -155,9 +167,9 @@ std::optional<std::vector<ZipEntry>> listZip(const fs::path& archive, std::strin
 
 std::string unsafeEntryName(const std::string& name) {
     if (name.empty()) return "Voce senza nome nell'archivio.";
-    if (name[0] == '/' || name[0] == '\\') return "Percorso assoluto nell'archivio: " + name;
+    if (name[0] == '/' || name[0] == '\\') return "Percorso assoluto nell'archivio: " + shown(name);
     for (unsigned char c : name)
-        if (c < 32 || c == 127) return "Nome non valido nell'archivio: " + name;
+        if (c < 32 || c == 127) return "Nome non valido nell'archivio: " + shown(name);
     if (name.find(':') != std::string::npos) return "Unita' o nome non valido nell'archivio: " + name;
     std::size_t b = 0;
     while (b <= name.size()) {
@@ -168,6 +180,38 @@ std::string unsafeEntryName(const std::string& name) {
     }
     if (relativePath(name).empty()) return "Nome non valido nell'archivio: " + name;
     return {};
+}
+
+std::optional<std::vector<std::string>> readZipHeads(const fs::path& archive, std::size_t bytes, std::string* error) {
+    Zip z = openForReading(archive, error);
+    if (!z) return std::nullopt;
+    const zip_int64_t n = zip_get_num_entries(z.get(), 0);
+    std::vector<std::string> out;
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const std::optional<ZipEntry> e = entryAt(z.get(), static_cast<zip_uint64_t>(i));
+        if (!e) {
+            if (error) *error = "Il file non e' un archivio zip leggibile: " + archive.string();
+            return std::nullopt;
+        }
+        std::string head;
+        if (!e->folder && !e->link) {
+            head.resize(static_cast<std::size_t>(std::min<std::uint64_t>(bytes, e->size)));
+            zip_file_t* in = zip_fopen_index(z.get(), static_cast<zip_uint64_t>(i), 0);
+            std::size_t got = 0;
+            while (in && got < head.size()) {
+                const zip_int64_t r = zip_fread(in, head.data() + got, head.size() - got);
+                if (r <= 0) break;
+                got += static_cast<std::size_t>(r);
+            }
+            if (in) zip_fclose(in);
+            if (!in || got < head.size()) {
+                if (error) *error = "Voce dell'archivio danneggiata: " + shown(e->name);
+                return std::nullopt;
+            }
+        }
+        out.push_back(std::move(head));
+    }
+    return out;
 }
 
 std::optional<std::vector<fs::path>> extractZip(const fs::path& archive, const fs::path& folder,

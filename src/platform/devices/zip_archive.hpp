@@ -2,10 +2,14 @@
 // Zip archives of files, written and read in-process with libzip: the backup
 // of a data folder and its restore. Reading is for archives from anywhere, so
 // every entry is checked before anything is written: only plain files and
-// folders whose names stay inside the destination are extracted.
+// folders whose names stay inside the destination are extracted, none beyond
+// the size it declares. The caller can look at the first bytes of every
+// entry (readZipHeads) before it extracts any. The files extracted are
+// written through the table engine's file system (table::fileSystem()).
 //
 // Error texts are Italian, for the user; file names in them are UTF-8 as the
 // file system gives them (callers convert for the screen).
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -23,10 +27,14 @@ struct ZipSource {
 
 // Writes an archive at `archive` holding `files`, compressed, each with its
 // file's modification time. The archive appears whole or not at all: it is
-// written beside its final name and takes that name only once complete,
-// replacing a file that had it. A file is read when the archive is finished,
-// so the files must not change until the call returns. "" on success, else
-// what failed ("Archivio non creabile: ...", "File non leggibile: ...").
+// written to a file of a unique name beside `archive` (its name followed by
+// "." and six letters or digits) and takes the archive's name only once
+// complete, replacing a file that had it; a process stopped before leaves
+// that file, so callers that must leave nothing write into a work folder of
+// their own and move the archive out. A file is read when the archive is
+// finished, so the files must not change until the call returns. "" on
+// success, else what failed ("Archivio non creabile: ...", "File non
+// leggibile: ...").
 std::string writeZip(const std::filesystem::path& archive, const std::vector<ZipSource>& files);
 
 struct ZipEntry {
@@ -41,6 +49,13 @@ struct ZipEntry {
 // cannot be read as a zip archive (`error` then says why).
 std::optional<std::vector<ZipEntry>> listZip(const std::filesystem::path& archive, std::string* error = nullptr);
 
+// The first bytes of every entry of the archive at `archive`, in archive
+// order: up to `bytes` of each (fewer when the entry is shorter; none of a
+// folder). Only those bytes are inflated. nullopt when the archive cannot be
+// read (`error` then says why).
+std::optional<std::vector<std::string>> readZipHeads(const std::filesystem::path& archive, std::size_t bytes,
+                                                     std::string* error = nullptr);
+
 // Why `name` may not be extracted: "" when it may. Refused are empty names,
 // names beginning with "/" or "\", names holding a drive letter or any ":",
 // a component "..", and control characters. Both "/" and "\" count as
@@ -50,8 +65,10 @@ std::string unsafeEntryName(const std::string& name);
 // Extracts the whole archive into `folder`, which must exist and should be
 // empty (a file already there is never overwritten or followed: its entry
 // fails). Every entry is checked first (unsafeEntryName, links, two entries
-// of one name): when any is refused, nothing is written. The files get their
-// stored modification times. Returns the files written, relative to `folder`
+// of one name, the room they declare against the disk's): when any is
+// refused, nothing is written. An entry that gives more bytes than it
+// declares, or fewer, stops the extraction there, having written no more
+// than it declared. The files get their stored modification times. Returns the files written, relative to `folder`
 // in archive order, or nullopt with `error` set; after a failure during the
 // extraction the files written so far are left for the caller to remove
 // with the folder.

@@ -1,13 +1,24 @@
 #include "platform/print/text_channel.hpp"
 
+#include <unistd.h>
+
+#include "platform/base/whole_file.hpp"
+
 namespace prn {
 
 TextChannel::~TextChannel() { close(); }
 
 bool TextChannel::open(const std::string& path) {
     close();
-    file_ = std::fopen(path.c_str(), "wb");
-    if (!file_) return false;
+    // The print file lies in the shared folder: a link planted under its
+    // name is never followed into someone's file.
+    const int fd = base::openPlainFile(path, base::PlainWrite::Empty);
+    if (fd < 0) return false;
+    file_ = ::fdopen(fd, "wb");
+    if (!file_) {
+        ::close(fd);
+        return false;
+    }
     path_ = path;
     row_ = col_ = head_ = 0;
     written_ = 0;

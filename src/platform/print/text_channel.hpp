@@ -25,9 +25,10 @@ public:
     TextChannel(const TextChannel&) = delete;
     TextChannel& operator=(const TextChannel&) = delete;
 
-    // Opens `path` for writing, replacing a file (a device path is opened as
-    // it is); closes the previous one first. False, with no channel open, when
-    // it cannot be opened. Counters start at 0.
+    // Opens `path` for writing, emptying the file that has the name (made
+    // when missing); closes the previous one first. False, with no channel
+    // open, when it cannot be opened or the name is not a plain file of its
+    // own (a link, a device: base::openPlainFile). Counters start at 0.
     bool open(const std::string& path);
     // Writes what is pending and closes; nothing when no channel is open.
     void close();

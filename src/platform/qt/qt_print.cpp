@@ -1,11 +1,18 @@
 #include "platform/qt/qt_print.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include <QFile>
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "platform/base/side_file.hpp"
 #include "platform/qt/qt_pres_space.hpp"
 #include "platform/qt/text_codec.hpp"
 
@@ -42,13 +49,49 @@ public:
     void attach(QPainter* p, double deviceHeight, double scale) { paintOn(p, deviceHeight, scale); }
 };
 
+// The file a PDF is written into: a side file of the target's, made anew
+// (never a link planted at a name known beforehand), that takes the target's
+// name once the document is whole. A link planted under the target's name is
+// replaced by the PDF; the file it points to is never written.
+struct PdfSideFile {
+    PdfSideFile(std::string target, std::string side, int fd) : target(std::move(target)), side(std::move(side)) {
+        file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
+    }
+    // Gives the side file the target's name when `whole`, else removes it.
+    bool finish(bool whole) {
+        if (done) return true;
+        done = true;
+        file.close();
+        if (whole && ::rename(side.c_str(), target.c_str()) == 0) return true;
+        ::unlink(side.c_str());
+        return false;
+    }
+    std::string target, side;
+    QFile file;
+    bool done = false;
+};
+
+// Qt's PDF writer on such a file (the file made before the writer, gone after it).
+class PdfFileWriter : private PdfSideFile, public QPdfWriter {
+public:
+    PdfFileWriter(std::string target, std::string side, int fd)
+        : PdfSideFile(std::move(target), std::move(side), fd), QPdfWriter(&file) {}
+    using PdfSideFile::finish;
+};
+
+bool finishDevice(QPrinter&, bool whole) { return whole; }
+bool finishDevice(PdfFileWriter& w, bool whole) { return w.finish(whole); }
+
 // One document on a paint device (a printer or the PDF writer).
 template <class Device> class Document : public prn::PrintDocument {
 public:
     Document(std::unique_ptr<Device> device, prn::PrinterSetup setup)
         : device_(std::move(device)), setup_(std::move(setup)), paper_(paperOf(device_->pageLayout())),
           page_(Size{paper_.printableWidth(), paper_.printableHeight()}) {}
-    ~Document() override { end(); }
+    ~Document() override {
+        if (!painter_.isActive()) finishDevice(*device_, false);
+        end();
+    }
 
     const prn::PrinterSetup& setup() const override { return setup_; }
     prn::PaperInfo paper() const override { return paper_; }
@@ -77,7 +120,7 @@ public:
     bool end() override {
         if (!painter_.isActive()) return true;
         page_.attach(nullptr, 0, 1);
-        return painter_.end();
+        return finishDevice(*device_, painter_.end());
     }
 
 private:
@@ -149,10 +192,18 @@ std::unique_ptr<prn::PrintDocument> QtPrintService::openPdf(const std::string& p
 }
 
 std::unique_ptr<prn::PrintDocument> openPdfDocument(const std::string& path, prn::Orientation o) {
-    auto writer = std::make_unique<QPdfWriter>(QString::fromStdString(path));
+    std::string side;
+    int fd = -1;
+    for (int tries = 0; fd < 0 && tries < 8; ++tries) {
+        side = base::sideFileName(path);
+        fd = ::open(side.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) return nullptr;
+    auto writer = std::make_unique<PdfFileWriter>(path, side, fd);
     writer->setResolution(254);
     writer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), qtOrientation(o), QMarginsF(0, 0, 0, 0)));
-    return std::make_unique<Document<QPdfWriter>>(std::move(writer), prn::PrinterSetup{"PDF", o, 1});
+    return std::make_unique<Document<PdfFileWriter>>(std::move(writer), prn::PrinterSetup{"PDF", o, 1});
 }
 
 void installPdfWriter() { prn::setPdfWriterFactory(&openPdfDocument); }

@@ -5,13 +5,52 @@
 
 namespace table {
 
+namespace {
+
+constexpr const char* kNotATable = "non e' un archivio DBF (intestazione o campi non validi)";
+
+std::string cutShort(std::uint64_t whole, std::uint32_t declared) {
+    return "tagliato: " + std::to_string(whole) + " record interi su " + std::to_string(declared) + " dichiarati";
+}
+
+std::uint32_t get32(std::string_view b, std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
+    return v;
+}
+
+} // namespace
+
+DataHeadCheck checkDataHead(std::string_view head, std::uint64_t size) {
+    DataHeadCheck out;
+    Layout layout;
+    int headerLength = 0;
+    if (!DbfFile::readLayout(head, layout, headerLength)) {
+        out.fault = kNotATable;
+        return out;
+    }
+    out.fields = layout.fields();
+    out.records = get32(head, 4);
+    const std::uint64_t recordLength = static_cast<std::uint64_t>(layout.recordLength());
+    const std::uint64_t records = static_cast<std::uint64_t>(headerLength) + out.records * recordLength;
+    out.bytes = records + 1;
+    if (records > kLargestDataFile)
+        out.fault = "dichiara " + std::to_string(out.records) + " record: piu' di quanti un archivio DBF ne possa tenere (4 GB)";
+    else if (size < records)
+        out.fault = cutShort(size < static_cast<std::uint64_t>(headerLength) ? 0 : (size - static_cast<std::uint64_t>(headerLength)) / recordLength,
+                             out.records);
+    else if (size > records + 1 + recordLength)
+        out.fault = "piu' lungo dei suoi " + std::to_string(out.records) + " record dichiarati: " +
+                    std::to_string(size - records - 1) + " byte in piu'";
+    return out;
+}
+
 DataFileCheck checkDataFile(const std::string& path) {
     DataFileCheck out;
     DbfFile::OpenStatus status = DbfFile::OpenStatus::NotFound;
     const std::unique_ptr<DbfFile> dbf = DbfFile::open(path, status);
     if (!dbf) {
-        out.fault = status == DbfFile::OpenStatus::BadFile ? "non e' un archivio DBF (intestazione o campi non validi)"
-                                                           : "il file non si apre";
+        out.fault = status == DbfFile::OpenStatus::BadFile ? kNotATable : "il file non si apre";
         return out;
     }
     out.fields = dbf->layout().fields();
@@ -19,8 +58,7 @@ DataFileCheck checkDataFile(const std::string& path) {
     if (!dbf->readHeader(h, true))
         out.fault = "il file non si legge";
     else if (h.cut)
-        out.fault = "tagliato: " + std::to_string(h.recordCount) + " record interi su " + std::to_string(h.headerCount) +
-                    " dichiarati";
+        out.fault = cutShort(h.recordCount, h.headerCount);
     return out;
 }
 

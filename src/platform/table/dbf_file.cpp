@@ -78,6 +78,30 @@ std::unique_ptr<DbfFile> DbfFile::create(const std::string& path, const Layout& 
     return dbf;
 }
 
+bool DbfFile::readLayout(std::string_view head, Layout& layout, int& headerLength) {
+    if (head.size() < 32) return false;
+    headerLength = static_cast<int>(get16(head.data() + 8));
+    const int recordLength = static_cast<int>(get16(head.data() + 10));
+    if (headerLength < 33 || recordLength < 1 || head.size() < static_cast<std::size_t>(headerLength)) return false;
+    const std::string_view desc = head.substr(32, static_cast<std::size_t>(headerLength) - 32);
+    std::vector<FieldDef> fields;
+    for (std::size_t at = 0; at + 32 <= desc.size() && desc[at] != 0x0D; at += 32) {
+        const char* d = desc.data() + at;
+        FieldDef f;
+        f.name.assign(d, strnlen(d, 11));
+        f.type = d[11] == 'F' ? 'N' : d[11];
+        f.length = static_cast<unsigned char>(d[16]);
+        f.decimals = static_cast<unsigned char>(d[17]);
+        fields.push_back(std::move(f));
+    }
+    try {
+        layout = Layout(std::move(fields));
+    } catch (const base::RuntimeError&) {
+        return false;
+    }
+    return layout.recordLength() == recordLength;
+}
+
 std::unique_ptr<DbfFile> DbfFile::open(const std::string& path, OpenStatus& status) {
     status = OpenStatus::NotFound;
     auto file = fileSystem().open(path, false);
@@ -89,31 +113,17 @@ std::unique_ptr<DbfFile> DbfFile::open(const std::string& path, OpenStatus& stat
     status = OpenStatus::BadFile;
     char h[32];
     if (file->read(0, h, 32) != 32) return nullptr;
-    int headerLength = static_cast<int>(get16(h + 8));
-    int recordLength = static_cast<int>(get16(h + 10));
-    if (headerLength < 33 || recordLength < 1) return nullptr;
-    std::string desc(static_cast<std::size_t>(headerLength - 32), '\0');
-    if (file->read(32, desc.data(), desc.size()) != static_cast<long>(desc.size())) return nullptr;
-    std::vector<FieldDef> fields;
-    for (std::size_t at = 0; at + 32 <= desc.size() && desc[at] != 0x0D; at += 32) {
-        const char* d = desc.data() + at;
-        FieldDef f;
-        f.name.assign(d, strnlen(d, 11));
-        f.type = d[11] == 'F' ? 'N' : d[11];
-        f.length = static_cast<unsigned char>(d[16]);
-        f.decimals = static_cast<unsigned char>(d[17]);
-        fields.push_back(std::move(f));
-    }
+    const int declared = static_cast<int>(get16(h + 8));
+    if (declared < 33) return nullptr;
+    std::string head(h, 32);
+    head.resize(static_cast<std::size_t>(declared));
+    if (file->read(32, head.data() + 32, head.size() - 32) != static_cast<long>(head.size() - 32)) return nullptr;
     Layout layout;
-    try {
-        layout = Layout(std::move(fields));
-    } catch (const base::RuntimeError&) {
-        return nullptr;
-    }
-    if (layout.recordLength() != recordLength) return nullptr;
+    int headerLength = 0;
+    if (!readLayout(head, layout, headerLength)) return nullptr;
     auto dbf = std::unique_ptr<DbfFile>(new DbfFile(path, std::move(file), std::move(layout), headerLength));
     dbf->head_.assign(h, 32);
-    dbf->perBlock_ = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(kBlockBytes / static_cast<std::size_t>(recordLength)));
+    dbf->perBlock_ = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(kBlockBytes / static_cast<std::size_t>(dbf->recordLength())));
     DbfHeader hd;
     if (!dbf->readHeader(hd)) return nullptr;
     dbf->count_ = hd.recordCount;

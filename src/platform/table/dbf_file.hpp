@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/table/file_system.hpp"
@@ -51,6 +52,11 @@ public:
     // record count runs past the end of the file (a writer killed mid-append)
     // is read as the records that are really there.
     static std::unique_ptr<DbfFile> open(const std::string& path, OpenStatus& status);
+    // The layout and header length a data file's first bytes give (`head`:
+    // at least its header, the 32 bytes and the field descriptors): false
+    // when they are no header open() reads (BadFile) or `head` ends before
+    // the header does.
+    static bool readLayout(std::string_view head, Layout& layout, int& headerLength);
 
     const Layout& layout() const { return layout_; }
     File& file() { return *file_; }

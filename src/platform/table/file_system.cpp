@@ -19,6 +19,7 @@
 #include <mutex>
 
 #include "platform/base/error.hpp"
+#include "platform/base/whole_file.hpp"
 
 namespace table {
 namespace {
@@ -518,8 +519,10 @@ private:
 class PosixFileSystem final : public FileSystem {
 public:
     std::unique_ptr<File> open(const std::string& path, bool create) override {
-        int flags = O_RDWR | O_CLOEXEC | (create ? O_CREAT | O_TRUNC : 0);
-        int fd = ::open(path.c_str(), flags, 0666);
+        // A file made anew is made under its own name, never through a link
+        // planted there (base::openPlainFile): the linked file stays as it is.
+        int fd = create ? base::openPlainFile(path, base::PlainWrite::Empty, true)
+                        : ::open(path.c_str(), O_RDWR | O_CLOEXEC);
         if (fd < 0) return nullptr;
         Sharing s = sharingSetting().load();
         bool network = s == Sharing::Network || (s == Sharing::Automatic && networkByType(fd));

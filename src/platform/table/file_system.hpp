@@ -124,8 +124,9 @@ class FileSystem {
 public:
     virtual ~FileSystem() = default;
     // Opens an existing file for reading and writing (create=false) or creates
-    // it empty, replacing any file of that name (create=true). nullptr when it
-    // cannot be opened.
+    // it empty, emptying the plain file of that name (create=true; a link, a
+    // second name of another file or anything but a plain file at the name is
+    // refused, base::openPlainFile). nullptr when it cannot be opened.
     virtual std::unique_ptr<File> open(const std::string& path, bool create) = 0;
     // Removes a file; false when it could not be removed.
     virtual bool remove(const std::string& path) = 0;

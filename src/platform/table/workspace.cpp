@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/code_page.hpp"
 #include "platform/base/error.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/table/area_fields.hpp"
@@ -55,16 +56,20 @@ fs::path normalFolder(const fs::path& p) {
 
 // Why the table at path is to be read only, empty when it may be written.
 std::string readOnlyReason(const std::string& path) {
+    return folderReadOnly(fs::path(path).has_parent_path() ? fs::path(path).parent_path().string() : std::string("."));
+}
+
+} // namespace
+
+std::string folderReadOnly(const std::string& folder) {
     if (areas().readOnly.empty()) return {};
-    fs::path folder = normalFolder(fs::path(path).has_parent_path() ? fs::path(path).parent_path() : fs::path("."));
+    const fs::path f = normalFolder(folder);
     for (const auto& [ro, why] : areas().readOnly) {
-        auto rel = folder.lexically_relative(ro);
+        auto rel = f.lexically_relative(ro);
         if (!rel.empty() && *rel.begin() != "..") return why;
     }
     return {};
 }
-
-} // namespace
 
 void setReadOnlyFolder(const std::string& folder, std::string reason) {
     auto& list = areas().readOnly;
@@ -78,9 +83,9 @@ std::string guardSharedFolder(const std::string& folder) {
     if (caches.empty()) return {};
     std::string names;
     for (const auto& c : caches) names += (names.empty() ? "" : ", ") + c;
-    std::string why = "La cartella dei dati e' su una condivisione di rete con la cache del client attiva:;"
-                      "gli archivi sono aperti in sola lettura.;Disattivare le opzioni " +
-                      names + ";e riavviare il programma.";
+    std::string why = "La cartella dei dati e' su una condivisione di rete con la cache del client attiva:;" +
+                      base::utf8ToCp858(normalFolder(folder).string()) +
+                      ";gli archivi sono aperti in sola lettura.;Disattivare le opzioni " + names + ";e riavviare il programma.";
     setReadOnlyFolder(folder, why);
     return why;
 }
@@ -133,6 +138,8 @@ bool create(std::string_view name, const std::vector<FieldDef>& fields) {
     if (layout.recordLength() > 0xFFFF || 32 + 32 * static_cast<long>(layout.fieldCount()) + 1 > 0xFFFF)
         throw base::RuntimeError("Struttura non valida", std::string(name));
     std::string path = resolveFile(name, ".DBF");
+    // A folder whose tables are only read gets no new one either.
+    if (std::string why = readOnlyReason(path); !why.empty()) throw base::RuntimeError("Errore di scrittura", why);
     auto dbf = DbfFile::create(path, layout);
     if (!dbf) return false;
     std::string cdx = resolveFile(fs::path(path).replace_extension(indexExtension(path)).string(), ".CDX");

@@ -24,12 +24,16 @@ OpenResult use(std::string_view name, OpenMode mode = OpenMode::Shared, std::str
 // only (WorkArea::readOnly): every write throws RuntimeError("Errore di
 // scrittura", reason). An empty reason makes the folder writable again.
 void setReadOnlyFolder(const std::string& folder, std::string reason);
+// Why the tables of `folder` (or of a folder inside it) open read-only; ""
+// when they are written.
+std::string folderReadOnly(const std::string& folder);
 
 // Looks at the caches the client of the share holding folder keeps
 // (clientCaches): with any of them on, writes through this client may be
 // seen late by the others, or not at all, so every table of folder opens
-// read-only from now on. Returns the message that says so and names the
-// options to switch off; empty when none is on (the folder stays as it was).
+// read-only from now on, and none is created there. Returns the message
+// that says so, naming the folder and the options to switch off; empty when
+// none is on (the folder stays as it was).
 std::string guardSharedFolder(const std::string& folder);
 
 // The network-error status of the last open or append: true when it failed
@@ -38,7 +42,9 @@ bool netErr();
 
 // Creates a data file from a structure (replacing any file of that name, and
 // removing its old index file). False when it cannot be written; RuntimeError
-// for an invalid structure.
+// for an invalid structure, and RuntimeError("Errore di scrittura", reason)
+// in a folder whose tables open read-only (setReadOnlyFolder), as a write
+// there raises.
 bool create(std::string_view name, const std::vector<FieldDef>& fields);
 
 // The current area's table, nullptr when the current area is free.

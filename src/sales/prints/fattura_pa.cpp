@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 
 #include "platform/base/code_page.hpp"
 #include "platform/base/fixed_record.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/base/whole_file.hpp"
 #include "platform/devices/xml_writer.hpp"
 #include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
@@ -29,10 +29,8 @@ constexpr const char* kSchemaVersion = "1.2.2";
 // Whether `file` is the layout's schema in force: its root element declares
 // the layout's namespace as its target and the version in force.
 bool schemaInForce(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::string head(4096, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(in.gcount()));
+    std::string head = base::readWholeFile(file).value_or(std::string());
+    head.resize(std::min<std::size_t>(head.size(), 4096));
     const std::size_t root = head.find(":schema");
     if (root == std::string::npos) return false;
     const std::size_t close = head.find('>', root);

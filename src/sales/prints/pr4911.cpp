@@ -2,6 +2,7 @@
 // its own that asks for the year and the range of numbers.
 #include "sales/prints/pr4911.hpp"
 
+#include "documents/totals.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
@@ -50,7 +51,7 @@ void rowLine(const SheetRow& r) {
     if (r.sconto1 != 0) l.at(115, "+" + pic(r.sconto1, "@E 99.99"));
     if (r.sconto2 != 0) l.at(121, "+" + pic(r.sconto2, "@E 99"));
     // The amount with its VAT.
-    l.at(125, nz(r.imptot + r.imptot * r.ali_iva / 100, "@E 9999999999.999")).at(140, r.cod_iva);
+    l.at(125, nz(r.imptot + documents::vatUnrounded(r.imptot, r.ali_iva), "@E 9999999999.999")).at(140, r.cod_iva);
     for (const std::string* t : {&r.descri2, &r.des_agg})
         if (!base::Trim(*t).empty()) Line::down().at(31, *t);
 }

@@ -1,6 +1,7 @@
 // "G" of the receipts: each receipt on an A4 sheet that carries the receipt
 // form twice side by side, every text drawn in both copies; text only, the
 // form has the lines.
+#include "documents/totals.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/macro/variables.hpp"
@@ -70,7 +71,7 @@ void rowLine(const SheetRow& r, double riga, int ndecim) {
 void totals(double total, bool invoice, bool paid, double rate) {
     const char* p = "@E 999999999.99";
     if (invoice) {
-        const double taxable = total / ((100 + rate) / 100);
+        const double taxable = documents::taxableIn(total, rate);
         both(63, 22, 87, pic(taxable, p), "Verdana", 30, 1);
         both(63, 29, 94, pic(rate, "@E 999"), "Verdana", 30, 1);
         both(63, 42, 107, pic(total - taxable, p), "Verdana", 30, 1);

@@ -287,7 +287,7 @@ ProfessionalTotals professionalTotals(const DocumentSheet& s, double ritenu, boo
     if (charges) {
         const double transport = s.totals.spesetr;
         p.taxable += s.totals.totspe + transport;
-        p.vat += s.totals.totspe * s.aliivac / 100 + transport * s.aliivat / 100;
+        p.vat += documents::vatUnrounded(s.totals.totspe, s.aliivac) + documents::vatUnrounded(transport, s.aliivat);
     }
     p.toPay = p.taxable + p.vat - p.withholding + s.totals.tot99;
     return p;

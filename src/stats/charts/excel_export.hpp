@@ -4,9 +4,10 @@
 // FILE<sys_utnr>.xlsx of the data folder, the figures written into the
 // cells of its first sheet where the template expects them (no row
 // inserted or moved, so its formulas and charts see them), and the workbook
-// handed to the spreadsheet program: the words of the setting "excel" of
-// the SYSTEM section when it names one, else the desktop's opener, started
-// as an argument vector with the workbook as its last argument.
+// handed to the spreadsheet program: the words of the key "excel" of the
+// workstation's own [programmi] (devices/registry.hpp) when it names one,
+// else the desktop's opener, started as an argument vector with the workbook
+// as its last argument.
 //
 // Failures are boxes titled "Esportazione Excel" and false, the chart screen
 // going on: "Manca il modulo " + the template's name when it is missing

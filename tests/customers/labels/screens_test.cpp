@@ -258,6 +258,54 @@ TEST_F(ScreensTest, AMaterialOnNoFileIsRefusedAndOnePickedFromTheListIsStored) {
               (std::vector<std::string>{"N5|60|SETA|40|"}));
 }
 
+// A material on no file, typed and refused, is never stored whatever way
+// the clerk leaves: a save asked by Esc is refused with a word and the
+// screen read again, then left as the record was opened; a record stored so
+// elsewhere cannot be saved until mended.
+TEST_F(ScreensTest, AnUnknownMaterialIsNeverStoredByAnyWayOut) {
+    const std::string told = "Codice LANA non presente in archivio.\r\nSi crea in Kesmo S.p.a. > Produzione KS > "
+                             "Etichette\r\n(pulsante Materiali),\r\noppure si sceglie dall'elenco (F2).";
+    struct Case {
+        const char* what;
+        const char* stored;          // ETI_M1 of C1 on file before
+        bool typed;                  // "lana" typed and refused first
+        std::vector<int> out;
+        std::vector<Answer> answers;
+        std::vector<std::string> boxes;
+        const char* after;           // ETI_M1 of C1 afterwards
+    } cases[] = {
+        {"Esc answered yes, then Esc", "COTONE", true, {K_ESC, K_ESC}, {Answer::Yes, Answer::Ok},
+         {"Salvo i dati modificati?", told}, "COTONE"},
+        {"Esc answered yes, then the material mended", "COTONE", true,
+         {K_ESC, K_TAB, K_TAB, K_TAB, 's', 'e', 't', 'a', K_PGDN}, {Answer::Yes, Answer::Ok},
+         {"Salvo i dati modificati?", told}, "SETA"},
+        {"Esc answered no", "COTONE", true, {K_ESC}, {Answer::No}, {"Salvo i dati modificati?"}, "COTONE"},
+        // What the record held when opened is not the clerk's typing: it stands.
+        {"PgDn on a record stored so elsewhere", "LANA", false, {K_PGDN}, {}, {}, "LANA"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeTable("KS_ETI_M", {{{"COD", "COTONE"}}, {{"COD", "SETA"}}});
+        makeTable("KS_ETI_C", {{{"STAG", "S26"}, {"COD", "C1"}, {"PRC1", 100}, {"ETI_M1", c.stored}}});
+        const std::size_t from = hl.messageBoxes().size();
+        type("C1");
+        keys({K_PGDN});
+        if (c.typed) {
+            keys({K_TAB, K_TAB, K_TAB});   // to the first material
+            type("lana");
+            keys({K_TAB, K_ESC});          // not on file: the list, left without a pick
+        }
+        for (int k : c.out) hl.script(k);
+        for (Answer a : c.answers) hl.answer(a);
+        keys({K_ESC});
+        runScreen("etich_comp");
+        EXPECT_EQ(records("KS_ETI_C", {"COD", "PRC1", "ETI_M1"}), std::vector<std::string>{"C1|100|" + std::string(c.after)});
+        std::vector<std::string> boxes;
+        for (std::size_t i = from; i < hl.messageBoxes().size(); ++i) boxes.push_back(hl.messageBoxes()[i].text);
+        EXPECT_EQ(boxes, c.boxes);
+    }
+}
+
 TEST_F(ScreensTest, AMaterialMadeFromTheListIsTheOneTheFieldTakes) {
     makeTable("KS_ETI_M", {{{"COD", "COTONE"}}, {{"COD", "SETA"}}});
     type("N6");

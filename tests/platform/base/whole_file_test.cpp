@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/base/whole_file.hpp"
 #include "support/temp_dir.hpp"
@@ -162,4 +165,57 @@ TEST(WholeFile, SideFilesAreKnownByTheirTarget) {
         {"A.DBF.123-4.parts", "A.DBF", false},       {"A.DBF.123-.part", "A.DBF", false},
     };
     for (const auto& c : cases) EXPECT_EQ(isSideFileOf(c.name, c.target), c.side) << c.name << " / " << c.target;
+}
+
+// A file written where it stands (a log appended to, a print file, a table
+// made anew) is written only when its name holds a plain file of its own, or
+// nothing: a link planted under the name, a second name of another file, a
+// pipe nobody reads or a folder is refused at once, and what they lead to is
+// left as it was.
+TEST(WholeFile, AFileWrittenInPlaceIsNeverReachedThroughALink) {
+    testsupport::TempDir dir;
+    const fs::path victim = dir / "victim";
+    ASSERT_TRUE(writeWholeFile(victim, "private"));
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> plant;
+        int error;
+    };
+    const std::vector<Case> cases = {
+        {"symbolic link", [&](const fs::path& p) { fs::create_symlink(victim, p); }, ELOOP},
+        {"link to nowhere", [&](const fs::path& p) { fs::create_symlink(dir / "nowhere", p); }, ELOOP},
+        {"second name", [&](const fs::path& p) { fs::create_hard_link(victim, p); }, EMLINK},
+        {"pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, ENXIO},
+        {"folder", [](const fs::path& p) { fs::create_directory(p); }, EISDIR},
+    };
+    for (const Case& c : cases)
+        for (const PlainWrite how : {PlainWrite::Append, PlainWrite::Empty}) {
+            SCOPED_TRACE(c.what);
+            const fs::path name = dir / "ERROR.LOG";
+            c.plant(name);
+            errno = 0;
+            EXPECT_EQ(openPlainFile(name, how), -1);
+            EXPECT_EQ(errno, c.error);
+            EXPECT_FALSE(appendToFile(name, "report"));
+            EXPECT_EQ(readWholeFile(victim), "private");
+            EXPECT_FALSE(fs::exists(dir / "nowhere"));
+            fs::remove(name);
+        }
+
+    // A plain file is appended to or emptied; a missing one is made.
+    const fs::path log = dir / "ERROR.LOG";
+    EXPECT_TRUE(appendToFile(log, "uno"));
+    EXPECT_TRUE(appendToFile(log, "due"));
+    EXPECT_EQ(readWholeFile(log), "unodue");
+    const int fd = openPlainFile(log, PlainWrite::Empty);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::write(fd, "tre", 3), 3);
+    ::close(fd);
+    EXPECT_EQ(readWholeFile(log), "tre");
+
+    // Nor does a whole-file write wait on a pipe planted with nobody reading.
+    const fs::path pipe = dir / "export.txt";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(writeWholeFile(pipe, "rows", WholeFileOptions{}).stop, WholeFileStop::Create);
+    EXPECT_EQ(readWholeFile(pipe), std::nullopt);
 }

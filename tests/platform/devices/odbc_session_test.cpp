@@ -5,6 +5,10 @@
 // transaction taken back, and a data source that is not there.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <tuple>
+
 #include "platform/base/numbers.hpp"
 #include "platform/devices/odbc_session.hpp"
 #include "support/odbc_sources.hpp"
@@ -126,6 +130,43 @@ TEST_P(OdbcSessionTest, AMissingDataSourceIsNotConnectedAndItsErrorNamesNoPasswo
     EXPECT_FALSE(s.error().empty());
     EXPECT_EQ(s.error().find("Segreto-99"), std::string::npos);
     EXPECT_FALSE(s.query("SELECT 1", [](const OdbcRow&) { return true; }));
+}
+
+// A text past the session's bound is never read whole: its row comes marked
+// with the column, holding the bound's first bytes; the rows around it come
+// whole. On the file engine, a value of 300 MB is refused at once (one call of
+// the driver, not 300 MB gathered in pieces).
+TEST_P(OdbcSessionTest, ATextPastTheBoundMarksItsRowAtOnce) {
+    s_.execute("DROP TABLE IF EXISTS note");
+    ASSERT_EQ(s_.execute("CREATE TABLE note (id INTEGER, testo TEXT)"), 0) << s_.error();
+    ASSERT_EQ(s_.execute("INSERT INTO note VALUES (1, 'breve'), (2, ?), (3, 'ancora breve')", {std::string(40, 'x')}), 3)
+        << s_.error();
+    const auto read = [&] {
+        std::vector<std::tuple<std::string, std::size_t, std::string>> rows;
+        EXPECT_TRUE(s_.query("SELECT id, testo FROM note ORDER BY id", [&](const OdbcRow& r) {
+            rows.emplace_back(r.text("ID"), r.text("TESTO").size(), r.overlong);
+            return true;
+        })) << s_.error();
+        return rows;
+    };
+    using Rows = std::vector<std::tuple<std::string, std::size_t, std::string>>;
+    EXPECT_EQ(read(), (Rows{{"1", 5, ""}, {"2", 40, ""}, {"3", 12, ""}}));
+    s_.setTextBound(16);
+    EXPECT_EQ(read(), (Rows{{"1", 5, ""}, {"2", 16, "TESTO"}, {"3", 12, ""}}));
+    s_.setTextBound(0);
+    EXPECT_EQ(s_.textBound(), OdbcSession::kTextBound);
+    if (GetParam() != Engine::File) return;
+
+    const std::size_t huge = 300u << 20;
+    ASSERT_EQ(s_.execute("UPDATE note SET testo = replace(hex(zeroblob(" + std::to_string(huge / 2) + ")), '0', 'x') "
+                         "WHERE id = 2"),
+              1)
+        << s_.error();
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(read(), (Rows{{"1", 5, ""}, {"2", OdbcSession::kTextBound, "TESTO"}, {"3", 12, ""}}));
+    std::printf("a row of %zu MB refused in %.0f ms\n", huge >> 20,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    s_.execute("DROP TABLE note");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OdbcSessionTest, ::testing::Values(Engine::File, Engine::Server),

@@ -194,6 +194,17 @@ TEST_F(NetworkShare, AFolderOnAShareWhoseClientCachesAreOnIsReadOnly) {
         EXPECT_EQ(e.description(), "Errore di scrittura");
         EXPECT_EQ(e.operation(), why);
     }
+    // Nor is a table created there, nor one replaced.
+    for (const char* name : {"NUOVA", "SAMPLE"}) {
+        try {
+            table::create(name, {{"CODE", 'C', 4, 0}});
+            ADD_FAILURE() << name << " created through the client's caches";
+        } catch (const base::RuntimeError& e) {
+            EXPECT_EQ(e.description(), "Errore di scrittura");
+            EXPECT_EQ(e.operation(), why);
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "NUOVA.DBF"));
     table::closeAll();
     table::setReadOnlyFolder(folder.string(), "");
     std::filesystem::current_path(dir_.path());

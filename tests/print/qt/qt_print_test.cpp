@@ -95,6 +95,28 @@ TEST_F(QtPrintTest, AListingWrittenAsPdfShowsItsPagesTextsAndColours) {
     EXPECT_EQ(at(30, 75), (window::Rgb{255, 255, 255}));     // right of the grid
 }
 
+// A link planted under the name of a PDF the program will write (another
+// user's file behind it) is replaced by the PDF: the file it points to is
+// never written, and nothing of the write is left beside it.
+TEST_F(QtPrintTest, APdfReplacesALinkPlantedUnderItsNameAndNeverWritesThroughIt) {
+    QUIVO_REQUIRE_TOOL(havePoppler(), "poppler's tools are not installed");
+    const std::filesystem::path folder = dir_ / "PDF", victim = dir_ / "documento_altrui.odt";
+    std::filesystem::create_directories(folder);
+    testsupport::writeFile(victim, "il documento di un altro");
+    const std::filesystem::path pdf = folder / "Fattura 2026-000012.pdf";
+    std::filesystem::create_symlink(victim, pdf);
+    macro::setPublic("prn_pdf", "PDF\\Fattura 2026-000012.pdf");
+    ASSERT_TRUE(Stampa_ON("Fattura"));
+    ui::GSay(3, 4, std::string("Fattura 2026-000012"));
+    ASSERT_TRUE(Stampa_OFF());
+    EXPECT_EQ(testsupport::readFile(victim), "il documento di un altro");
+    EXPECT_FALSE(std::filesystem::is_symlink(pdf));
+    EXPECT_NE(commandOutput("pdftotext '" + pdf.string() + "' -").find("Fattura 2026-000012"), std::string::npos);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"Fattura 2026-000012.pdf"});
+}
+
 TEST_F(QtPrintTest, JobsReachThePrivatePrintService) {
     QUIVO_REQUIRE_TOOL(privateCups().ok(), "no private print service: " << privateCups().why());
     qtui::QtPrintService cups;

@@ -39,6 +39,11 @@ TEST(DesktopPng, MainWindowWithItsMenuBarOpenOnTheFirstMenu) {
     base::setDataFolder(dir.path());
     ASSERT_TRUE(dict::createMissingTables(dir.path()).failed.empty());
     ASSERT_TRUE(shell::ArcReset({}, {0}));  // the indexes made beforehand: no rebuild at the start
+    // A company record: the first start's notice of an empty one stays away.
+    ASSERT_EQ(table::use("Q_TABE01", table::OpenMode::Exclusive), table::OpenResult::Ok);
+    ASSERT_TRUE(table::current()->appendBlank());
+    table::current()->fieldPut("COD_DIT", base::Value(std::string("001")));
+    table::closeAll();
     shell::StartOptions quick;
     quick.splashSeconds = 0;
     ASSERT_TRUE(shell::startUp(quick));

@@ -10,6 +10,7 @@
 #include "shell/settings_store.hpp"
 #include "stats/charts/excel_export.hpp"
 #include "support/required_tool.hpp"
+#include "support/station_ini.hpp"
 
 namespace fs = std::filesystem;
 
@@ -138,11 +139,32 @@ TEST_F(ChartExportTest, AWorkbookThatCannotBeWrittenIsToldAndNoProgramStarts) {
     EXPECT_TRUE(fs::is_directory(workbook()));
 }
 
-TEST_F(ChartExportTest, TheProgramOfTheSettings) {
-    ASSERT_TRUE(shell::SaveIni("SYSTEM", "excel", "localc --norestore"));
+// The workstation's own program; a row of the shared settings store names none.
+TEST_F(ChartExportTest, TheProgramOfTheWorkstation) {
+    ASSERT_TRUE(shell::SaveIni("SYSTEM", "excel", "sh -c touch\\ /tmp/quivo-sbagliato"));
     EXPECT_TRUE(charts::pr497_excel(bank()));
     ASSERT_FALSE(launcher.calls.empty());
+    EXPECT_EQ(launcher.calls.back().argv, (std::vector<std::string>{"xdg-open", workbook().string()}));
+    testsupport::StationIni station;
+    station.set("programmi", "excel", "localc --norestore");
+    EXPECT_TRUE(charts::pr497_excel(bank()));
     EXPECT_EQ(launcher.calls.back().argv, (std::vector<std::string>{"localc", "--norestore", workbook().string()}));
+}
+
+// Links planted under the workbook's name, and under the name its copy of
+// the template once took, are never written through: the workbook replaces
+// the first, and the files they point to stay as they were.
+TEST_F(ChartExportTest, LinksPlantedForTheWorkbookAreNeverWrittenThrough) {
+    const fs::path victim = dir_.path() / "altrui.ods", other = dir_.path() / "altrui2.ods";
+    testsupport::writeFile(victim, "di un altro");
+    testsupport::writeFile(other, "di un altro ancora");
+    fs::create_symlink(victim, workbook());
+    fs::create_symlink(other, workbook().string() + ".tmp");
+    EXPECT_TRUE(charts::pr497_b_excel(bank()));
+    EXPECT_EQ(testsupport::readFile(victim), "di un altro");
+    EXPECT_EQ(testsupport::readFile(other), "di un altro ancora");
+    EXPECT_FALSE(fs::is_symlink(workbook()));
+    EXPECT_NE(readBack().find("A3='GEN'\n"), std::string::npos);
 }
 
 } // namespace

@@ -200,22 +200,27 @@ bool Drop_Taglie() {
     k.open = [&]() -> std::optional<bool> {
         const std::string drop = base::Padr(d.drop.text(), 1);
         d.drop = Value(drop);
-        const bool isNew = !ui::GSeek(Value(drop), false, 1);
         w.setScope(std::nullopt, std::nullopt);
-        if (!ui::NetFunz("FLOCK")) return std::nullopt;
+        // The drop is one record per nation: its key is the first nation's,
+        // and the whole table stays locked while its grid is open.
+        masters::OpenRecord r;
+        r.code = drop;
+        r.record.key = Value(all.front().code + drop);
+        r.record.fill = [&all, drop](table::WorkArea& n) {
+            n.fieldPut("NAZ", Value(all.front().code));
+            n.fieldPut("DROP", Value(drop));
+        };
+        r.wholeTable = true;
+        r.mayCreate = masters::createUpTo(2, kTitle, "Inserimento non abilitato.");
+        r.logNew = "Nuovo Drop : ";
+        r.logEdit = "Edit  Drop : ";
+        const std::optional<bool> opened = masters::openRecord(r);
+        if (!opened) return std::nullopt;
+        const bool isNew = *opened;
         if (isNew) {
-            if (base::Trim(drop).empty()) {
-                w.unlock();
-                return std::nullopt;
-            }
-            if (ui::sysLiv() > 2) {
-                ui::Msg(kTitle, "Inserimento non abilitato.", "K", "X");
-                w.unlock();
-                return std::nullopt;
-            }
-            for (const Nation& n : all) {
+            for (std::size_t n = 1; n < all.size(); ++n) {
                 if (!w.appendBlank()) break;
-                w.fieldPut("NAZ", Value(n.code));
+                w.fieldPut("NAZ", Value(all[n].code));
                 w.fieldPut("DROP", Value(drop));
             }
             w.commit();
@@ -223,7 +228,6 @@ bool Drop_Taglie() {
         }
         d.descriz = isNew ? Value(std::string(8, ' ')) : w.fieldGet("DESCRIZ");
         d.numerata = isNew ? Value(std::string(3, ' ')) : w.fieldGet("NUMERATA");
-        shell::LogAdd(Value(std::string(isNew ? "Nuovo " : "Edit  ") + "Drop : " + drop));
         return isNew;
     };
     // The grid asks its own questions on leaving (delete, save).

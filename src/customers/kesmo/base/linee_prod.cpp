@@ -37,28 +37,20 @@ get::Get& labelled(get::GetList& list, int row, int col, const char* label, get:
 }
 
 // Opens the line `code` of the season: appended (and locked) when new,
-// locked when found. False when nothing may be opened.
-bool openLine(const std::string& code, bool isNew) {
-    if (!isNew) {
-        if (!ui::NetFunz("RLOCK")) return false;
-        shell::LogAdd(Value("Edit  linea: " + code));
-        return true;
-    }
-    if (base::Trim(code).empty()) {
-        ui::Msg("Cod.", "Campo VUOTO non Consentito.", "K", "X");
-        return false;
-    }
+// locked when found. Whether it is new; none when nothing may be opened.
+std::optional<bool> openLine(const std::string& code) {
     const std::string season = currentSeason();
-    ui::UniqueRecord line;
-    line.key = Value(base::Padr(season, 3) + code);
-    line.exists = "Codice " + base::Trim(code) + " gia' esistente;(creato da un'altra postazione).";
-    line.fill = [&](table::WorkArea& a) {
+    masters::OpenRecord line;
+    line.code = code;
+    line.record.key = Value(base::Padr(season, 3) + code);
+    line.record.fill = [season, code](table::WorkArea& a) {
         a.fieldPut("STAG", Value(season));
         a.fieldPut("COD", Value(code));
     };
-    if (ui::appendUnique(line) != ui::Appended::New) return false;
-    shell::LogAdd(Value("Nuova linea: " + code));
-    return true;
+    line.tellsBlank = true;
+    line.logNew = "Nuova linea: ";
+    line.logEdit = "Edit  linea: ";
+    return masters::openRecord(line);
 }
 
 // The record screen of the locked line; the exit key.
@@ -122,8 +114,8 @@ bool Linee_prod() {
     };
     k.open = [&]() -> std::optional<bool> {
         const std::string code = base::Padr(macro::variable("cod_linee").text(), 2);
-        const bool isNew = !ui::GSeek(Value(code), false, 1);
-        if (!openLine(code, isNew)) return std::nullopt;
+        const std::optional<bool> isNew = openLine(code);
+        if (!isNew) return std::nullopt;
         ui::GSelect(kLines);
         rec = w.recNo();
         return isNew;

@@ -5,7 +5,7 @@
 namespace kesmo {
 
 // Linee_prod: the screen; true. A new code is appended under the table's
-// file lock after a second look (ui::appendUnique), so two workstations
+// file lock after a second look (masters::openRecord), so two workstations
 // creating one code at the same moment never both store it.
 bool Linee_prod();
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <unordered_map>
 #include <vector>
@@ -90,8 +88,7 @@ private:
 };
 
 std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return base::readWholeFile(p).value_or(std::string());
 }
 
 void raise(double& level, double to) { level = std::max(level, to); }

@@ -129,21 +129,21 @@ Value Categ_comp() {
     k.open = [&]() -> std::optional<bool> {
         const std::string code = variableText("cat_cod", 4);
         level1 = ui::sysLiv() == kEditLevel;
-        bool isNew = !select("KS_CAT_C").seekIn(1, Value(season() + code), false);
-        bool editing = false;
-        if (isNew) {
+        select("KS_CAT_C");
+        masters::OpenRecord r;
+        r.code = code;
+        r.tellsBlank = true;
+        r.record = categoryRecord(code, kRoutine);
+        r.mayCreate = [&] {
             if (seasonCategories() >= kMaxCategories) refuse(kRoutine, "N. massimo di categorie raggiunto.");
-            else if (ui::IsEmpty(Value(base::Trim(code)))) {
-            } else if (!level1) refuse(kRoutine, "Inserimento non abilitato.");
-            else if (newCategory(code, kRoutine) == NewCategory::Created) {
-                shell::LogAdd(Value("Nuova categoria componente: " + code));
-                editing = true;
-            }
-        } else if (ui::NetFunz("RLOCK")) {
-            shell::LogAdd(Value("Edit  scheda: " + code));
-            editing = true;
-        }
-        if (!editing) {
+            else if (!level1) refuse(kRoutine, "Inserimento non abilitato.");
+            else return true;
+            return false;
+        };
+        r.logNew = "Nuova categoria componente: ";
+        r.logEdit = "Edit  scheda: ";
+        const std::optional<bool> isNew = masters::openRecord(r);
+        if (!isNew) {
             close();
             return std::nullopt;
         }

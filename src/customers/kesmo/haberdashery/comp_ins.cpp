@@ -192,12 +192,12 @@ Value comp_ins() {
     k.open = [&]() -> std::optional<bool> {
         code = variableText("comp_cod", 10);
         level1 = ui::sysLiv() == 1;
-        const bool isNew = !select("KS_COMP").seekIn(1, Value(season() + code), false);
+        select("KS_COMP");
         const auto fill = [](table::WorkArea& n) {
             const std::vector<std::string> kinds = siteList("sys_aCmpTipo");
             n.fieldPut("CMP_TIPO", Value(kinds.empty() ? std::string("AC") : kinds[0].substr(0, 2)));
         };
-        if (openSeasonRecord(isNew, code, level1, kRoutine, "componente : ", fill)) {
+        if (const std::optional<bool> isNew = openSeasonRecord(code, level1, kRoutine, "componente : ", fill)) {
             table::WorkArea& r = select("KS_MOD_R");
             r.setOrder(2);
             narrow(r, code);

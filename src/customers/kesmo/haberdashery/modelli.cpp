@@ -121,18 +121,19 @@ int editScreen(bool isNew, bool level1) {
     return key;
 }
 
-// Opens the model of code `code` the key screen sought: appended (cloned
-// from `source` when that is on file) when new, locked when found. False
-// when it was refused.
-bool openModel(const std::string& code, const std::string& source, bool isNew) {
-    select("KS_MOD");
-    return openSeasonRecord(isNew, code, ui::sysLiv() == 1, kRoutine, "Modello : ", [&](table::WorkArea& m) {
-        const std::uint32_t rec = m.recNo();
-        const bool found = !base::Trim(source).empty() && m.seekIn(1, Value(season() + source), false);
-        m.goTo(rec);
-        if (found) cloneModel(source, code);
-        select("KS_MOD").goTo(rec);
-    });
+// Opens the model of code `code`: appended (cloned from `source` when that
+// is on file) when new, locked when found. Whether it is new; none when it
+// was refused.
+std::optional<bool> openModel(const std::string& code, const std::string& source) {
+    table::WorkArea& m = select("KS_MOD");
+    const std::optional<bool> isNew = openSeasonRecord(code, ui::sysLiv() == 1, kRoutine, "Modello : ");
+    if (!isNew || !*isNew) return isNew;
+    const std::uint32_t rec = m.recNo();
+    const bool found = !base::Trim(source).empty() && m.seekIn(1, Value(season() + source), false);
+    m.goTo(rec);
+    if (found) cloneModel(source, code);
+    select("KS_MOD").goTo(rec);
+    return isNew;
 }
 
 // The editing screen of the open model, its rows in view; the end key.
@@ -152,9 +153,9 @@ void leaveModel(int key, bool isNew) {
 }
 
 // One pass of the editing step on the model of code `code`.
-void editingStep(const std::string& code, const std::string& source, bool isNew) {
-    if (!openModel(code, source, isNew)) return;
-    leaveModel(editModel(code, isNew), isNew);
+void editingStep(const std::string& code) {
+    const std::optional<bool> isNew = openModel(code, {});
+    if (isNew) leaveModel(editModel(code, *isNew), *isNew);
 }
 
 void endStep() { closeWithRows("KS_MOD", "KS_MOD_R", 1); }
@@ -195,7 +196,7 @@ Value Modelli(std::optional<std::string> cModello) {
     if (cModello) {
         const std::string code = base::Padr(*cModello, 7);
         macro::assignVariable("mod_cod", Value(base::Array{Value(code)}));
-        if (select("KS_MOD").seekIn(1, Value(season() + code), false)) editingStep(code, {}, false);
+        if (select("KS_MOD").seekIn(1, Value(season() + code), false)) editingStep(code);
         endStep();
     } else {
         Value first, second;
@@ -235,8 +236,7 @@ Value Modelli(std::optional<std::string> cModello) {
         };
         k.open = [&]() -> std::optional<bool> {
             code = base::Padr(first.text(), 7);
-            const bool isNew = !select("KS_MOD").seekIn(1, Value(season() + code), false);
-            if (openModel(code, base::Padr(second.text(), 7), isNew)) return isNew;
+            if (const std::optional<bool> isNew = openModel(code, base::Padr(second.text(), 7))) return isNew;
             endStep();
             return std::nullopt;
         };

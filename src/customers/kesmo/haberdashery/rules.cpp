@@ -68,23 +68,20 @@ std::string freeColourColumn() {
     return {};
 }
 
-NewCategory newCategory(const std::string& code, const std::string& caller) {
-    if (!open("KS_CAT_C")) return NewCategory::Refused;
+ui::UniqueRecord categoryRecord(const std::string& code, const std::string& caller, bool* full) {
     const std::string key = base::Padr(code, 4);
-    NewCategory outcome = NewCategory::Created;
     ui::UniqueRecord r;
     r.tag = 1;
     r.key = Value(season() + key);
-    r.exists = "Il codice " + base::Trim(code) + " e' gia' stato assegnato.";
-    r.check = [&outcome, &caller](table::WorkArea&) {
+    r.check = [caller, full](table::WorkArea&) {
         // Counted again under the lock: another workstation may have added
         // categories since the screen counted them.
         if (seasonCategories() < kMaxCategories) return ui::Appended::New;
         ui::Msg(caller, "N. massimo di categorie raggiunto.", "K", "X");
-        outcome = NewCategory::Full;
+        if (full) *full = true;
         return ui::Appended::Refused;
     };
-    r.fill = [&key](table::WorkArea& w) {
+    r.fill = [key](table::WorkArea& w) {
         const std::string column = freeColourColumn();
         const std::vector<std::string> groups = siteList("sys_aSupCat");
         w.fieldPut("STAG", Value(season()));
@@ -92,12 +89,20 @@ NewCategory newCategory(const std::string& code, const std::string& caller) {
         w.fieldPut("SUP", Value(groups.empty() ? std::string("A") : groups[0].substr(0, 1)));
         w.fieldPut("TAB_COL_C", Value(column));
     };
+    return r;
+}
+
+NewCategory newCategory(const std::string& code, const std::string& caller) {
+    if (!open("KS_CAT_C")) return NewCategory::Refused;
+    bool full = false;
+    ui::UniqueRecord r = categoryRecord(code, caller, &full);
+    r.exists = "Il codice " + base::Trim(code) + " e' gia' stato assegnato.";
     switch (ui::appendUnique(r)) {
     case ui::Appended::New: return NewCategory::Created;
     case ui::Appended::Exists: return NewCategory::Exists;
     case ui::Appended::Refused: break;
     }
-    return outcome == NewCategory::Full ? NewCategory::Full : NewCategory::Refused;
+    return full ? NewCategory::Full : NewCategory::Refused;
 }
 
 std::optional<std::string> modelUsing(const std::string& comp) {

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "ui/table_access.hpp"
+
 namespace kesmo::haberdashery {
 
 // The most categories a season holds: one for each colour column C01..C60.
@@ -29,6 +31,12 @@ enum class NewCategory { Created, Full, Exists, Refused };
 // di categorie raggiunto." (title `caller`); Exists has told that the code is
 // there already; Refused is a lock given up.
 NewCategory newCategory(const std::string& code, const std::string& caller);
+// The record newCategory appends, for the category key screen's open step
+// too: the key STAG + COD, the count of the season's categories looked at
+// again under the file lock (refused when full, told in a box titled
+// `caller`, *full set), the group and the free colour column. No text for a
+// code found under the lock.
+ui::UniqueRecord categoryRecord(const std::string& code, const std::string& caller, bool* full = nullptr);
 
 // The first model of the season (in component then model order) whose rows
 // name component `comp`; nullopt when none does.

@@ -1,5 +1,6 @@
 #include "customers/kesmo/haberdashery/screen_parts.hpp"
 #include "customers/kesmo/haberdashery/season.hpp"
+#include "masters/master_table.hpp"
 
 #include "platform/base/date.hpp"
 #include "platform/base/numbers.hpp"
@@ -93,25 +94,25 @@ void closeWithRows(const char* alias, const char* rowsAlias, int rowsOrder) {
     table::current()->unlock();
 }
 
-bool openSeasonRecord(bool isNew, const std::string& code, bool mayCreate, const std::string& routine,
-                      const std::string& what, const std::function<void(table::WorkArea&)>& fill) {
-    if (!isNew) {
-        if (!ui::NetFunz("RLOCK")) return false;
-        shell::LogAdd(base::Value("Edit  " + what + code));
-        return true;
-    }
-    if (ui::IsEmpty(base::Value(base::Trim(code)))) return false;
-    if (!mayCreate) {
-        refuse(routine, "Inserimento non abilitato.");
-        return false;
-    }
-    if (!ui::NetFunz("APPEND BLANK")) return false;
-    table::WorkArea& n = *table::current();
-    n.fieldPut("STAG", base::Value(season()));
-    n.fieldPut("COD", base::Value(code));
-    if (fill) fill(n);
-    shell::LogAdd(base::Value("Nuovo " + what + code));
-    return true;
+std::optional<bool> openSeasonRecord(const std::string& code, bool mayCreate, const std::string& routine,
+                                     const std::string& what, const std::function<void(table::WorkArea&)>& fill) {
+    const std::string stag = season();
+    masters::OpenRecord r;
+    r.code = code;
+    r.tellsBlank = true;
+    r.record.key = base::Value(stag + code);
+    r.record.fill = [stag, code, &fill](table::WorkArea& n) {
+        n.fieldPut("STAG", base::Value(stag));
+        n.fieldPut("COD", base::Value(code));
+        if (fill) fill(n);
+    };
+    r.mayCreate = [mayCreate, &routine] {
+        if (!mayCreate) refuse(routine, "Inserimento non abilitato.");
+        return mayCreate;
+    };
+    r.logNew = "Nuovo " + what;
+    r.logEdit = "Edit  " + what;
+    return masters::openRecord(r);
 }
 
 } // namespace kesmo::haberdashery

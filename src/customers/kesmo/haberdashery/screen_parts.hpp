@@ -3,6 +3,7 @@
 // field bound to the current record, the refusal box titled with the running
 // routine, the record-edit pass of a key screen, and the field texts.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,18 +53,19 @@ event::Action runByName(const char* fn);
 // Whether the read ended with Esc (or the close box).
 bool isEsc(int key);
 
-// Opens the record of the season a key screen sought for `code` (the table
-// is current on the seek's result). Not found (isNew): nothing for a blank
-// code; refused in a box titled `routine` with "Inserimento non abilitato."
-// unless `mayCreate`; otherwise appended with STAG and COD, then `fill`, and
-// logged "Nuovo " + `what` + the code. Found: locked and logged "Edit  " +
-// `what` + the code. False when nothing was opened.
 // Gives back the record of `alias` a key screen opened and its rows in
 // `rowsAlias`: the rows unlocked, put back in order `rowsOrder` and no
 // longer narrowed, then the record unlocked.
 void closeWithRows(const char* alias, const char* rowsAlias, int rowsOrder);
 
-bool openSeasonRecord(bool isNew, const std::string& code, bool mayCreate, const std::string& routine,
-                      const std::string& what, const std::function<void(table::WorkArea&)>& fill = {});
+// Opens the record of the season for `code` on the current table (the key
+// screens' open step, masters::openRecord, on STAG + COD): found, locked and
+// logged "Edit  " + `what` + the code; not found, a blank code is refused
+// with "Campo VUOTO non Consentito.", any other in a box titled `routine`
+// with "Inserimento non abilitato." unless `mayCreate`; otherwise appended
+// with STAG and COD, then `fill` (under the file lock), and logged "Nuovo "
+// + `what` + the code. Whether it is new; none when nothing was opened.
+std::optional<bool> openSeasonRecord(const std::string& code, bool mayCreate, const std::string& routine,
+                                     const std::string& what, const std::function<void(table::WorkArea&)>& fill = {});
 
 } // namespace kesmo::haberdashery

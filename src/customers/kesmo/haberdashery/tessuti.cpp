@@ -162,9 +162,10 @@ Value Tessuti() {
     };
     k.open = [&]() -> std::optional<bool> {
         code = variableText("tes_cod", 4);
-        const bool isNew = !select("KS_TES").seekIn(1, Value(season() + code), true);
-        if (openSeasonRecord(isNew, code, ui::sysLiv() == kEditLevel, kRoutine, "Tessuto : ",
-                             [](table::WorkArea& n) { n.fieldPut("UM", Value(std::string("MT"))); })) {
+        select("KS_TES");
+        if (const std::optional<bool> isNew =
+                openSeasonRecord(code, ui::sysLiv() == kEditLevel, kRoutine, "Tessuto : ",
+                                 [](table::WorkArea& n) { n.fieldPut("UM", Value(std::string("MT"))); })) {
             table::WorkArea& rows = select("KS_TAB_C");
             rows.setOrder(1);
             narrow(rows, base::Padr(code, 4));

@@ -5,6 +5,7 @@
 
 #include "customers/kesmo/outlets/outlet_rows.hpp"
 #include "documents/save_intent.hpp"
+#include "documents/totals.hpp"
 #include "platform/base/date.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
@@ -182,7 +183,7 @@ ReceiptFigures receiptFigures(const std::vector<ReceiptRow>& rows) {
 
 bool spreadTotal(std::vector<ReceiptRow>& rows, double total) {
     const double takings = receiptFigures(rows).takings;
-    if (base::Round(total, 2) == takings || takings <= 0 || rows.empty()) return false;
+    if (documents::cents(total) == documents::cents(takings) || takings <= 0 || rows.empty()) return false;
     const std::string sale = movementType(Movement::Sale).code;
     double difference = takings - total, remaining = takings;
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -190,7 +191,7 @@ bool spreadTotal(std::vector<ReceiptRow>& rows, double total) {
         const bool last = i + 1 == rows.size();
         double share = 0;
         if (last) share = wholeUnits(difference);
-        else if (base::Round(remaining, 2) != 0) share = wholeUnits(r.incasso * difference / remaining);
+        else if (documents::cents(remaining) != 0) share = wholeUnits(r.incasso * difference / remaining);
         remaining -= r.incasso;
         difference -= share;
         r.incasso = base::Round(r.incasso - share, 2);

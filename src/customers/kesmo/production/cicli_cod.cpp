@@ -62,23 +62,17 @@ void setTimeField(bool composite) {
 }
 
 // Opens cycle `code`: appends it when new, locks it otherwise, and scopes the
-// sub-cycle rows to it. False when it was refused or given up.
-bool openCycle(const std::string& code, bool isNew) {
-    table::WorkArea& c = selectArea("Q_CICLI");
-    if (isNew) {
-        if (base::Trim(code).empty()) return false;
-        // Who may only look creates nothing by opening an unknown code.
-        if (ui::sysLiv() > 2) {
-            haberdashery::refuse("CICLI_COD", "Inserimento nuova voce:;Privilegi insufficienti.");
-            return false;
-        }
-        if (!ui::NetFunz("APPEND BLANK")) return false;
-        c.fieldPut("COD_CICLO", Value(code));
-        c.commit();
-    } else if (!ui::NetFunz("RLOCK")) {
-        return false;
-    }
-    shell::LogAdd(Value(std::string(isNew ? "Nuovo " : "Edit  ") + "COD_CICLO : " + code));
+// sub-cycle rows to it. Whether it is new; none when it was refused or given
+// up.
+std::optional<bool> openCycle(const std::string& code) {
+    selectArea("Q_CICLI");
+    masters::OpenRecord r = masters::openCode(code, "COD_CICLO");
+    // Who may only look creates nothing by opening an unknown code.
+    r.mayCreate = masters::createUpTo(2, "CICLI_COD", "Inserimento nuova voce:;Privilegi insufficienti.");
+    r.logNew = "Nuovo COD_CICLO : ";
+    r.logEdit = "Edit  COD_CICLO : ";
+    const std::optional<bool> isNew = masters::openRecord(r);
+    if (!isNew) return std::nullopt;
     table::WorkArea& d = selectArea("Q_DCICLI");
     for (int tag : {2, 1}) {
         d.setOrder(tag);
@@ -86,7 +80,7 @@ bool openCycle(const std::string& code, bool isNew) {
     }
     d.goTop();
     open() = {code, selectArea("Q_CICLI").recNo(), nullptr, nullptr};
-    return true;
+    return isNew;
 }
 
 int editScreen(bool isNew) {
@@ -175,8 +169,7 @@ Value cicli_cod() {
     };
     k.open = [&]() -> std::optional<bool> {
         c = code8(code.isText() ? code.text() : std::string());
-        const bool isNew = !selectArea("Q_CICLI").seekIn(1, Value(c), false);
-        if (openCycle(c, isNew)) return isNew;
+        if (const std::optional<bool> isNew = openCycle(c)) return isNew;
         closeCycle();
         return std::nullopt;
     };

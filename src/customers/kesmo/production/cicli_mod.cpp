@@ -49,31 +49,29 @@ OpenModel& open() {
     return m;
 }
 
-bool openModel(const std::string& code, const std::string& source, bool isNew) {
+// Opens model cycle `code`: appended (and cloned from `source`) when new,
+// locked when found, its rows in view. Whether it is new; none when it was
+// refused or given up.
+std::optional<bool> openModel(const std::string& code, const std::string& source) {
     table::WorkArea& m = selectArea("KS_CICMT");
-    if (isNew) {
-        if (ui::sysLiv() > 2) {
-            haberdashery::refuse("CICLI_MOD", "Inserimento nuova voce:;Privilegi insufficienti.");
-            return false;
-        }
-        if (ui::IsEmpty(Value(base::Trim(code)))) return false;
-        if (!ui::NetFunz("APPEND BLANK")) return false;
-        m.fieldPut("COD", Value(code));
-        m.commit();
+    masters::OpenRecord r = masters::openCode(code, "COD");
+    r.tellsBlank = true;
+    r.mayCreate = masters::createUpTo(2, "CICLI_MOD", "Inserimento nuova voce:;Privilegi insufficienti.");
+    r.logNew = "Nuova ciclo Mod.: ";
+    r.logEdit = "Edit  ciclo Mod.: ";
+    const std::optional<bool> isNew = masters::openRecord(r);
+    if (!isNew) return std::nullopt;
+    if (*isNew && !base::Trim(source).empty()) {
         const std::uint32_t rec = m.recNo();
-        if (!base::Trim(source).empty()) cloneModelCycle(source, code);
+        cloneModelCycle(source, code);
         selectArea("KS_CICMT").goTo(rec);
-        shell::LogAdd(Value("Nuova ciclo Mod.: " + code));
-    } else {
-        if (!ui::NetFunz("RLOCK")) return false;
-        shell::LogAdd(Value("Edit  ciclo Mod.: " + code));
     }
     table::WorkArea& rows = selectArea("KS_CICMR");
     rows.setOrder(1);
     rows.setScope(Value(code), Value(code));
     rows.goTop();
     open() = {code, selectArea("KS_CICMT").recNo(), nullptr, nullptr, nullptr};
-    return true;
+    return isNew;
 }
 
 int editScreen(bool isNew) {
@@ -228,8 +226,7 @@ Value cicli_mod() {
     k.open = [&]() -> std::optional<bool> {
         code = code8(first.isText() ? first.text() : std::string());
         const std::string source = code8(second.isText() ? second.text() : std::string());
-        const bool isNew = !selectArea("KS_CICMT").seekIn(1, Value(code), false);
-        if (openModel(code, source, isNew)) return isNew;
+        if (const std::optional<bool> isNew = openModel(code, source)) return isNew;
         closeModel();
         return std::nullopt;
     };

@@ -1,5 +1,7 @@
 #include "customers/kesmo/repair/ks_test.hpp"
 
+#include <optional>
+
 #include "customers/kesmo/repair/bar_giac_err.hpp"
 #include "customers/kesmo/repair/del_barcode.hpp"
 #include "customers/kesmo/repair/fix_barcode.hpp"
@@ -11,6 +13,7 @@
 #include "platform/macro/call_stack.hpp"
 #include "platform/macro/functions.hpp"
 #include "shell/session_settings.hpp"
+#include "shell/screen_password.hpp"
 #include "shell/settings_store.hpp"
 #include "ui/cmd_list.hpp"
 #include "ui/form_stack.hpp"
@@ -55,6 +58,30 @@ const std::vector<Tool>& tools() {
     return t;
 }
 
+// A code to choose before the form: the administrator's when none was ever
+// set or the one chosen was blanked since; anyone else is told to ask for it
+// when it was blanked. nullopt when the form is to be shown.
+std::optional<bool> chooseCodeFirst() {
+    const shell::PasswordState state = shell::passwordState(kTestCode);
+    const bool unset = state == shell::PasswordState::Unset &&
+                       base::Trim(shell::ReadIni(kTestCode.category, kTestCode.key)).empty();
+    if (state != shell::PasswordState::Lost && !unset) return std::nullopt;
+    if (!shell::administratorLoggedIn()) {
+        if (unset) return std::nullopt;  // no code: the form refuses every entry
+        ui::Msg(kTitle, shell::lostPasswordText("Il codice di accesso e' stato cancellato"), "K", "X");
+        return false;
+    }
+    return shell::chooseScreenPassword(
+        kTitle, unset ? "Nessun codice di accesso: sceglierne uno." : "Codice cancellato: sceglierne uno nuovo.", 8,
+        [](const std::string& code) {
+            if (code.empty()) {
+                ui::Msg(kTitle, "Il codice non puo' essere vuoto.", "K", "!");
+                return false;
+            }
+            return setTestCode(code);
+        });
+}
+
 } // namespace
 
 const std::vector<std::string>& testChoices() {
@@ -66,11 +93,25 @@ const std::vector<std::string>& testChoices() {
     return c;
 }
 
-std::string testAccessCode() { return base::Upper(base::Trim(shell::ReadIni("SYSTEM", "ks_test"))); }
-
 bool testCodeAccepted(std::string_view entry) {
-    const std::string code = testAccessCode();
-    return !code.empty() && base::Upper(base::Trim(std::string(entry))) == code;
+    const std::string typed = base::Upper(base::Trim(std::string(entry)));
+    switch (shell::passwordState(kTestCode)) {
+    case shell::PasswordState::Stored: return shell::screenPasswordMatches(kTestCode, typed);
+    case shell::PasswordState::Lost: return false;
+    case shell::PasswordState::Unset: break;
+    }
+    // A code an older release kept in clear, taken once and stored as its digest.
+    const std::string clear = base::Upper(base::Trim(shell::ReadIni(kTestCode.category, kTestCode.key)));
+    if (clear.empty() || typed != clear) return false;
+    shell::storeScreenPassword(kTestCode, clear);
+    return true;
+}
+
+bool setTestCode(std::string_view code) {
+    const std::string fault = shell::storeScreenPassword(kTestCode, base::Upper(base::Trim(std::string(code))));
+    if (fault.empty()) return true;
+    ui::Msg(kTitle, fault, "K", "X");
+    return false;
 }
 
 Value ks_test() {
@@ -81,6 +122,7 @@ Value ks_test() {
         ui::Msg(kTitle, "Utente Non Abilitato.", "K", "X");
         return Value(true);
     }
+    if (chooseCodeFirst()) return Value(true);
     Value pwd(std::string(8, ' '));
     Value choice(testChoices().front());
     ui::GForm(std::string_view("Prove Oxa"), 10, 45, std::string_view("C"));

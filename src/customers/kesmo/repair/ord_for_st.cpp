@@ -1,8 +1,6 @@
 #include "customers/kesmo/repair/ord_for_st.hpp"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "customers/kesmo/repair/tool_support.hpp"
 #include "orders/prints/graphic.hpp"
@@ -76,10 +74,7 @@ void printPlain(const std::vector<std::pair<std::string, std::string>>& orders) 
         print::PrintOff();
         print::closePrintOutput();
         if (toFile)
-            if (const auto path = base::resolveDataPath(target)) {
-                std::ifstream in(*path, std::ios::binary);
-                whole.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            }
+            if (const auto path = base::resolveDataPath(target)) whole += base::readWholeFile(*path).value_or(std::string());
     }
     ui::StincOFF();
     if (toFile && orders.size() > 1) {

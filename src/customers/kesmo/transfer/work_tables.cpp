@@ -108,6 +108,13 @@ bool extractTable(devices::OdbcSession& session, const WorkTable& t,
             const std::string code = headerSeasonCode(text, text ? *r.at(seasonColumn) : std::string());
             if (take && !take(code)) return true;
         }
+        // A text the reader did not take whole stops the transfer as a
+        // number that does not fit does.
+        if (!r.overlong.empty()) {
+            fault = t.source + ", riga " + std::to_string(rowNo) + ", colonna " + r.overlong + ": testo oltre " +
+                    std::to_string(session.textBound()) + " caratteri";
+            return false;
+        }
         // Every number of the row is read whole and fits its 13 columns, or
         // the row (and the transfer) stops before anything of it is stored.
         for (int i = 0; i < n && static_cast<std::size_t>(i) < r.size(); ++i) {

@@ -3,6 +3,8 @@
 // program's code and never from a text the dictionary compiles.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "customers/kesmo/base/fpr_kesmo.hpp"
 #include "customers/kesmo/repair/ks_test.hpp"
 #include "customers/kesmo/repair/programs.hpp"
@@ -11,6 +13,8 @@
 #include "platform/macro/functions.hpp"
 #include "repair_fixture.hpp"
 #include "shell/settings_store.hpp"
+#include "support/station_ini.hpp"
+#include "ui/form_stack.hpp"
 
 namespace {
 
@@ -19,6 +23,13 @@ protected:
     void SetUp() override {
         RepairTest::SetUp();
         ASSERT_TRUE(shell::SaveIni("SYSTEM", "ks_test", "K"));
+    }
+    // The form of a new code filled with `code` twice and confirmed.
+    void chooseCode(const std::string& code) {
+        type(code);
+        keys({K_ENTER});
+        type(code);
+        keys({K_PGDN});
     }
     // The form filled: the code, then the choice typed over the first caption.
     void fill(const std::string& code, const std::string& choice = {}) {
@@ -83,6 +94,48 @@ TEST_F(TestMenuTest, AChosenToolRunsOnceAndAWrongCodeRunsNone) {
     kesmo::repair::ks_test();
     EXPECT_EQ(hl.scripted(), 0u);
     EXPECT_EQ(hl.messageBoxes().size(), seen);
+}
+
+// The code is kept as a digest: the clear row an older release left opens
+// once and becomes one. Once chosen, a row blanked since (a DBF tool, an
+// older settings table) opens nothing and is refused before the form; the
+// administrator is asked for a new code, as for the first one where none was
+// ever set.
+TEST_F(TestMenuTest, TheCodeIsADigestThatABlankedRowDoesNotUndo) {
+    EXPECT_TRUE(kesmo::repair::testCodeAccepted("k"));
+    const std::string stored = shell::ReadIni("SYSTEM", "ks_test");
+    EXPECT_EQ(stored.rfind("$argon2id$", 0), 0u) << stored;
+    EXPECT_TRUE(kesmo::repair::testCodeAccepted("K"));
+    EXPECT_FALSE(kesmo::repair::testCodeAccepted("X"));
+
+    ASSERT_TRUE(shell::SaveIni("SYSTEM", "ks_test", ""));
+    EXPECT_FALSE(kesmo::repair::testCodeAccepted(""));
+    ASSERT_TRUE(shell::SaveIni("SYSTEM", "ks_test", "K"));  // in clear again: no longer taken
+    EXPECT_FALSE(kesmo::repair::testCodeAccepted("K"));
+    setPublic("sys_utnr", "001");
+    hl.answer(Answer::Ok);
+    EXPECT_EQ(kesmo::repair::ks_test(), base::Value(true));
+    EXPECT_EQ(boxTexts().back(), "Test Oxa: Il codice di accesso e' stato cancellato\r\ndall'archivio delle "
+                                 "impostazioni.\r\n\r\nChiedere all'amministratore del programma.");
+    EXPECT_EQ(ui::formStackDepth(), 0u);
+
+    // The administrator chooses another, which then opens the tools.
+    setPublic("sys_utnr", "000");
+    chooseCode("Z");
+    EXPECT_EQ(kesmo::repair::ks_test(), base::Value(true));
+    EXPECT_EQ(hl.scripted(), 0u);
+    EXPECT_TRUE(kesmo::repair::testCodeAccepted("z"));
+    EXPECT_FALSE(kesmo::repair::testCodeAccepted("K"));
+
+    // Where no code was ever set, the administrator is asked for the first.
+    table::closeAll();
+    makeTable("Z_INI");
+    std::filesystem::remove(dir_ / "PASSWORD.LST");
+    testsupport::StationIni fresh;
+    chooseCode("Q");
+    EXPECT_EQ(kesmo::repair::ks_test(), base::Value(true));
+    EXPECT_EQ(hl.scripted(), 0u);
+    EXPECT_TRUE(kesmo::repair::testCodeAccepted("q"));
 }
 
 TEST_F(TestMenuTest, BelowFullRightsTheFormDoesNotOpen) {

@@ -1,0 +1,166 @@
+#include "platform/table/work_folder.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <random>
+#include <system_error>
+
+#include "platform/base/whole_file.hpp"
+
+namespace table {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The side name of a record being written by an earlier version.
+constexpr const char* kRecordNext = ".in-corso.nuovo";
+constexpr std::string_view kIdentity = "quivo-cartella-di-lavoro ";
+constexpr std::size_t kTokenLength = 16;
+// A record is a few lines; a longer one is not ours.
+constexpr std::uintmax_t kRecordBound = 1u << 20;
+
+bool isPlainFolder(const fs::path& p, struct stat& st) { return ::lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode); }
+
+std::string identityOf(const fs::path& folder, const std::string& token) {
+    struct stat st {};
+    if (token.empty() || !isPlainFolder(folder, st)) return {};
+    return std::string(kIdentity) + token + " " + std::to_string(st.st_ino);
+}
+
+// A record's file, whole or being written, or the mark.
+bool isOwnFile(const fs::path& p) {
+    const std::string name = p.filename().string();
+    return name == kWorkRecord || name == kRecordNext || name == kWorkMark || base::isSideFileOf(name, kWorkRecord);
+}
+
+// The record's text: "" when there is none, nullopt when what is there is no
+// record of this program (a link, a folder, too long, unreadable).
+std::optional<std::string> recordText(const fs::path& folder) {
+    const fs::path record = folder / kWorkRecord;
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(record, ec);
+    if (!fs::exists(st)) return std::string();
+    if (!fs::is_regular_file(st) || fs::file_size(record, ec) > kRecordBound || ec) return std::nullopt;
+    return base::readWholeFile(record);
+}
+
+} // namespace
+
+std::string workFolderToken(const fs::path& folder, std::string_view prefix) {
+    const std::string name = folder.filename().string();
+    if (name.size() != prefix.size() + kTokenLength || name.compare(0, prefix.size(), prefix) != 0) return {};
+    const std::string token = name.substr(prefix.size());
+    for (char c : token)
+        if (!std::isalnum(static_cast<unsigned char>(c))) return {};
+    return token;
+}
+
+bool writeWorkRecord(const fs::path& folder, std::string_view prefix, const std::vector<std::string>& lines) {
+    const std::string identity = identityOf(folder, workFolderToken(folder, prefix));
+    if (identity.empty()) return false;
+    std::string text = identity + "\n";
+    for (const std::string& line : lines) text += line + "\n";
+    // The side file is a new name (a link there is never followed) and the
+    // rename replaces a link at the record's name instead of writing through it.
+    return base::writeWholeFile(folder / kWorkRecord, text, base::WholeFileOptions{0600, {}}).inPlace();
+}
+
+std::optional<fs::path> makeWorkFolder(const fs::path& parent, std::string_view prefix, const std::vector<std::string>& lines,
+                                       std::unique_ptr<File>* hold) {
+    // Ten random digits of our own, the last six the file system's unique ones.
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::random_device random;
+    std::string pattern = (parent / std::string(prefix)).string();
+    for (std::size_t i = 0; i < kTokenLength - 6; ++i) pattern += kHex[random() % 16];
+    pattern += "XXXXXX";
+    const std::string made = fileSystem().makeUniqueFolder(pattern);
+    if (made.empty()) return std::nullopt;
+    if ((!hold || (*hold = holdWorkFolder(made))) && writeWorkRecord(made, prefix, lines)) return fs::path(made);
+    removeWorkFiles(made);
+    if (hold) hold->reset();
+    return std::nullopt;
+}
+
+WorkFolderOwner workFolderOwner(const fs::path& folder, std::string_view prefix, std::vector<std::string>* lines) {
+    const std::string token = workFolderToken(folder, prefix);
+    struct stat st {};
+    if (token.empty() || !isPlainFolder(folder, st)) return WorkFolderOwner::Foreign;
+    const std::optional<std::string> text = recordText(folder);
+    if (!text) return WorkFolderOwner::Foreign;
+    const std::string identity = identityOf(folder, token);
+    if (!text->empty()) {
+        if (text->compare(0, identity.size() + 1, identity + "\n") != 0) return WorkFolderOwner::Foreign;
+        if (lines) {
+            std::size_t at = identity.size() + 1;
+            while (at < text->size()) {
+                const std::size_t end = text->find('\n', at);
+                lines->push_back(text->substr(at, end == std::string::npos ? std::string::npos : end - at));
+                at = end == std::string::npos ? text->size() : end + 1;
+            }
+        }
+        return WorkFolderOwner::Ours;
+    }
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        if (!isOwnFile(e.path())) return WorkFolderOwner::Foreign;
+    return ec ? WorkFolderOwner::Foreign : WorkFolderOwner::Empty;
+}
+
+std::vector<std::string> removeWorkFiles(const fs::path& folder) {
+    std::vector<std::string> refused;
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(folder, ec)) {
+        const fs::path p = e.path();
+        if (p.filename() == kWorkRecord) continue;
+        const fs::file_status st = fs::symlink_status(p, ec);
+        if (fs::is_directory(st)) refused.push_back("Cartella sconosciuta in una cartella di lavoro, lasciata com'e': " + p.string());
+        else files.push_back(p);
+    }
+    if (!refused.empty()) return refused;
+    for (const fs::path& p : files) fileSystem().remove(p.string());
+    fileSystem().remove((folder / kWorkRecord).string());
+    if (::rmdir(folder.c_str()) != 0) refused.push_back("Cartella di lavoro non eliminabile: " + folder.string());
+    return refused;
+}
+
+std::unique_ptr<File> holdWorkFolder(const fs::path& folder) {
+    std::unique_ptr<File> mark = fileSystem().open((folder / kWorkMark).string(), true);
+    if (!mark || !mark->lock(0, 1, LockKind::Exclusive, false)) return nullptr;
+    return mark;
+}
+
+bool workFolderHeld(const fs::path& folder) {
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(folder / kWorkMark, ec))) return false;
+    const std::unique_ptr<File> mark = fileSystem().open((folder / kWorkMark).string(), false);
+    if (!mark) return false;
+    if (!mark->lock(0, 1, LockKind::Exclusive, false)) return true;
+    mark->unlock(0, 1);
+    return false;
+}
+
+bool earlierWorkFolder(const fs::path& folder, std::string_view prefix) {
+    const std::string name = folder.filename().string();
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) return false;
+    for (std::size_t i = prefix.size(); i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    struct stat st {};
+    if (!isPlainFolder(folder, st)) return false;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        if (!fs::is_regular_file(fs::symlink_status(e.path(), ec))) return false;
+    return !ec && !workFolderHeld(folder);
+}
+
+void syncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace table

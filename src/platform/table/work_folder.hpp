@@ -1,0 +1,74 @@
+#pragma once
+// Folders of work files that a program makes beside the files it works on
+// (a restore's, a backup's, a load's), which a later run recognises when the
+// process that made one was stopped half-way.
+//
+// Each is named by its prefix and a token of sixteen letters and digits, is
+// its owner's only, and keeps a record file whose first line repeats that
+// token and the folder's inode number. A folder whose record does not is not
+// one this program made (an archive or another program left it there):
+// nothing is done with it or its files but telling of it. A process working
+// in a folder can hold it (a lock on a mark of its own), so that another
+// process's clean-up leaves it alone; a lock dies with its process.
+//
+// Every change goes through the engine's file system (fileSystem()), the
+// record through the whole-file writer.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/table/file_system.hpp"
+
+namespace table {
+
+// The record's name in every work folder, and the mark a process holds.
+inline constexpr const char* kWorkRecord = ".in-corso";
+inline constexpr const char* kWorkMark = ".in-uso";
+
+// A new work folder of `parent` (prefix and a token), its record written
+// with `lines` after the identity; nullopt when it cannot be made. With
+// `hold`, the folder is held (holdWorkFolder) before its record is written,
+// so that no other process's clean-up takes it meanwhile.
+std::optional<std::filesystem::path> makeWorkFolder(const std::filesystem::path& parent, std::string_view prefix,
+                                                    const std::vector<std::string>& lines = {},
+                                                    std::unique_ptr<File>* hold = nullptr);
+
+// The record of `folder` replaced whole: the identity, then `lines`.
+// Readable by its owner only. False when it cannot be written.
+bool writeWorkRecord(const std::filesystem::path& folder, std::string_view prefix, const std::vector<std::string>& lines);
+
+// The token of a work folder's name, "" when the name is not one of `prefix`.
+std::string workFolderToken(const std::filesystem::path& folder, std::string_view prefix);
+
+// Ours: a real folder of that prefix whose record begins with its identity
+// (its other lines into `lines`). Empty: a folder of such a name holding
+// nothing but its mark and a record being written (a process stopped while
+// it made it). Foreign: anything else.
+enum class WorkFolderOwner { Ours, Empty, Foreign };
+WorkFolderOwner workFolderOwner(const std::filesystem::path& folder, std::string_view prefix,
+                                std::vector<std::string>* lines = nullptr);
+
+// Removes a folder already known as ours or empty: its files (a link is
+// removed, never followed), its record last, then the folder. A folder
+// inside is not ours: it is left, and so is the folder. What was refused,
+// one line each.
+std::vector<std::string> removeWorkFiles(const std::filesystem::path& folder);
+
+// Holds `folder` for this process: nullptr when another process holds it
+// (or the mark cannot be made). The folder is held until the handle goes.
+std::unique_ptr<File> holdWorkFolder(const std::filesystem::path& folder);
+// Whether another process holds `folder` now.
+bool workFolderHeld(const std::filesystem::path& folder);
+
+// Whether `folder` is a work folder an earlier version made and left: named
+// by `prefix` and six letters or digits, a real folder holding plain files
+// only, held by no process. removeWorkFiles removes it.
+bool earlierWorkFolder(const std::filesystem::path& folder, std::string_view prefix);
+
+// Pushes the entries of `folder` (its renames and removals) to the storage.
+void syncFolder(const std::filesystem::path& folder);
+
+} // namespace table
