@@ -2,6 +2,7 @@
 // current row.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/base/settings.hpp"
 #include "platform/base/strings.hpp"
@@ -53,6 +54,7 @@ void readBrowseField(TableBrowse* b, get::Get& g) {
                     event::hotKeys().bound(k))
                     GetHandleEvent(g, k, {}, {}, nullptr);
             } else if (e.target == b) {
+                if (e.code == event::E_LBCLICK) b->numberSkipped = b->refusingDecimals = false;
                 b->handleEvent(e);  // clicks and selections on the rows
             } else {
                 GetHandleEvent(g, e.code, e.mp1, e.mp2, e.target);
@@ -87,6 +89,17 @@ bool EditCellBrowse(TableBrowse& b, int firstKey) {
     const bool updated = rs.updated;
     window::Window* before = window::AppWindow();
     b.setHilite(false);
+    // A field of the form that keeps the focus while the cell is edited (the
+    // editor was opened by a button or the menu) is drawn without it: the
+    // highlight is where the keys go.
+    const get::GetPtr outer = get::GETACTIVE();
+    const bool dimOuter = outer && outer->hasFocus() && b.isActiveField && !b.isActiveField();
+    struct Undim {
+        const get::GetPtr& g;
+        bool on;
+        ~Undim() { if (on && g->hasFocus()) g->display(); }
+    } undim{outer, dimOuter};
+    if (dimOuter) outer->displayIdle();
     const int col = b.colPos();
     // The number column of numbered rows is not edited: the cursor goes past it.
     if (b.frozenLeft() > 0 && col <= b.frozenLeft() && b.editType == 'I') {
@@ -113,9 +126,12 @@ bool EditCellBrowse(TableBrowse& b, int firstKey) {
     s.border = window::Border::Thin;
     s.font = form->font();
     s.owner = form;
+    s.insideOwner = true;
     window::Form* ed = window::CreateForm(s);
     ed->setCargo(base::Array{windowKey(1), windowKey(2), std::string("n/d")});
-    ed->setColorSet("B/W*, B/W*, B/W*, B/W*, B/W*");
+    // The cell drawn fully selected while the first key replaces it, then
+    // with its caret.
+    ed->setColorSet("B/W*, W+/B, B/W*, B/W*, B/W*");
     window::SetAppWindow(ed);
     ed->setModal(window::ModalState::ApplicationModal);
     window::SetAppFocus(ed);
@@ -126,6 +142,8 @@ bool EditCellBrowse(TableBrowse& b, int firstKey) {
     get::GetList list;
     get::Get& g = get::addGet(list, 0, 0, get::fieldVar(b.cDBF, f.name), base::Upper(f.name), f.picture,
                               validBlock(b));
+    g.cargo = base::Value(std::string("_cell"));
+    ui::cellClick() = {};
     const int pos = w->fieldPos(f.name);
     if (pos && w->field(pos).type == 'N' && g.width() < s.cols) {
         ed->clearCells();
@@ -140,6 +158,8 @@ bool EditCellBrowse(TableBrowse& b, int firstKey) {
     ui::READMODAL(list);
     // How the cell was left, whatever the checks run on leaving it read.
     const int exit = g.exitState;
+    const bool numberSkipped = exit == get::GE_ENTER && g.type() == 'N' && g.leftFull();
+    const int decimals = g.decimals();
     list.clear();
     w->goTo(w->recNo());  // the record is written at once
     get::READEXIT(exitBefore);
@@ -147,14 +167,20 @@ bool EditCellBrowse(TableBrowse& b, int firstKey) {
 
     ed->setModal(window::ModalState::Modeless);
     // What was typed past the end of the cell (a slow check on leaving it)
-    // is the browse's again, not lost with the editor.
+    // is the browse's again, not lost with the editor; and so is the click on
+    // another cell that ended it, which moves the browse there.
     event::ReturnKeys(ed, &b);
+    if (const event::Event click = std::exchange(ui::cellClick(), {}); click.code != 0 && exit != get::GE_ESCAPE)
+        event::PostAppEventFirst(click.code, click.mp1, click.mp2, &b);
     ed->destroy();
     window::SetAppWindow(before ? before : form);
     window::SetAppFocus(&b);
     if (exit == get::GE_UP) b.navigate(window::NAV_PREV_ROW);
     else if (exit == get::GE_DOWN) b.navigate(window::NAV_NEXT_ROW);
     else if (exit != get::GE_ESCAPE) b.navigate(window::NAV_NEXT_COL);
+    b.numberSkipped = numberSkipped;
+    b.skippedDecimals = decimals;
+    b.refusingDecimals = false;
     // The current cell is drawn again while the browse keeps the keyboard.
     b.setHilite(!b.isActiveField || b.isActiveField());
     b.refreshAll();

@@ -60,7 +60,11 @@ bool CmdList(const std::vector<std::string>& aItem, std::string cSkip) {
             putChosen(*g, aItem[k - 1]);
             result = true;
         } else {
+            // Esc: the field as it was before it was typed in, drawn and held
+            // (the check has already put the typed text into the variable).
             g->undo();
+            g->varPut(g->original());
+            g->setRefused(false);
             result = false;
         }
         closePopup(list, owner);

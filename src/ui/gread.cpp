@@ -91,9 +91,9 @@ int GRead(const get::GetList& list, int nCtrl, int nStartpos) {
         ~KillBack() { if (active) get::READKILL(value); }
     } killBack{nCtrl == -1, killBefore};
 
-    for (;;) {
+    for (bool again = false;; again = true) {
         const std::uint64_t taken = AppEventsTaken();
-        ui::READMODAL(read, nStartpos);
+        ui::READMODAL(read, nStartpos, again);
         releaseBrowses();
         lUpd = lUpd || get::UPDATED();
         // A read that took no event (no field may be entered) ends as Esc:

@@ -1,5 +1,6 @@
 #include "ui/read_engine.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -14,9 +15,12 @@
 #include "platform/window/form.hpp"
 #include "platform/window/menu.hpp"
 #include "platform/window/mle.hpp"
+#include "platform/window/static_text.hpp"
 #include "platform/window/toolkit.hpp"
 #include "ui/cmd_date.hpp"
+#include "ui/form_stack.hpp"
 #include "ui/get_set.hpp"
+#include "ui/toolkit_settings.hpp"
 
 namespace ui {
 
@@ -115,6 +119,11 @@ Skip& skippedFrom() {
     static Skip s;
     return s;
 }
+// The skip that ended the last read, for a read that continues it.
+Skip& skipEndingLastRead() {
+    static Skip s;
+    return s;
+}
 
 // A key or a click of the clerk's (not a window's own event).
 bool isClerksKey(int code) {
@@ -124,13 +133,58 @@ bool isClerksKey(int code) {
 // The field obj was reached by auto-skip: the read's last field left (fields
 // passed over by their entry condition do not count) is the one the skip
 // left, and no event was taken since (a pick list opened by its check took
-// the clerk's next key). Clears the mark.
-bool reachedBySkip(const Get& obj) {
+// the clerk's next key). Gives the field left (none when not reached so), and
+// whether that was the end of the read before, which this one continues.
+// Clears the mark.
+struct Reached {
+    GetPtr from;
+    bool lastRead = false;
+};
+Reached reachedBySkip(const Get& obj) {
     const Skip skip = std::exchange(skippedFrom(), {});
-    const GetPtr from = skip.from.lock();
+    GetPtr from = skip.from.lock();
     const get::ReadStatus& s = get::readStatus();
-    return from && from.get() != &obj && skip.taken == AppEventsTaken() && s.lastPos >= 1 &&
-           s.lastPos <= static_cast<int>(s.getList.size()) && s.getList[static_cast<std::size_t>(s.lastPos - 1)] == from;
+    if (!from || from.get() == &obj || skip.taken != AppEventsTaken()) return {};
+    // The first field of a read that continues one: the field left may be
+    // any of the list (the last one, which ended the read before).
+    if (s.lastPos == 0) {
+        if (std::find(s.getList.begin(), s.getList.end(), from) == s.getList.end()) return {};
+        return {std::move(from), true};
+    }
+    const bool left = s.lastPos <= static_cast<int>(s.getList.size()) &&
+                      s.getList[static_cast<std::size_t>(s.lastPos - 1)] == from;
+    return left ? Reached{std::move(from), false} : Reached{};
+}
+
+} // namespace
+
+bool continuesNumber(int key, int decimals, bool refusing) {
+    const bool point = key == '.' || key == ',', digit = key >= '0' && key <= '9';
+    return decimals > 0 ? point || digit : (point && !refusing) || (digit && refusing);
+}
+
+namespace {
+
+// The key typed at the form (0 for a click, or a key typed into a part).
+int keyOf(const Event& e) { return e.code > 0 && e.code < E_FIRST ? e.code : 0; }
+
+// A field's word to the clerk stands in the status bar's middle panel until
+// the clerk's next key, when the window's own text comes back.
+bool& noticeShown() {
+    static bool shown = false;
+    return shown;
+}
+
+void showNotice(const std::string& text) {
+    if (window::StaticText* info = sysWindow().info) {
+        info->setCaption(" " + text);
+        noticeShown() = true;
+    }
+}
+
+void clearNotice() {
+    if (!std::exchange(noticeShown(), false)) return;
+    if (window::StaticText* info = sysWindow().info) info->setCaption(" " + windowKey(2));
 }
 
 } // namespace
@@ -140,22 +194,32 @@ KeyRecorder& keyRecorder() {
     return r;
 }
 
+event::Event& cellClick() {
+    static event::Event e;
+    return e;
+}
+
 get::ReadStatus& ReadStatus() {
     static bool installed = false;
     if (!installed) {
         get::setEventReader([](Get& g) { GetEventReader(g); });
+        get::setNoticeHandler(showNotice);
         installed = true;
     }
     return get::readStatus();
 }
 
-bool READMODAL(const GetList& list, int nPos) {
+bool READMODAL(const GetList& list, int nPos, bool continuing) {
     ReadStatus();
-    // A skip made before this read, or in it, is no field's of another read.
+    // A skip made before this read, or in it, is no field's of another read,
+    // but for a read that continues this one.
     struct ForgetSkip {
-        ForgetSkip() { skippedFrom() = {}; }
-        ~ForgetSkip() { skippedFrom() = {}; }
-    } forget;
+        explicit ForgetSkip(bool continuing) {
+            skippedFrom() = continuing ? std::exchange(skipEndingLastRead(), {}) : Skip{};
+            skipEndingLastRead() = {};
+        }
+        ~ForgetSkip() { skipEndingLastRead() = std::exchange(skippedFrom(), {}); }
+    } forget{continuing};
     const auto running = macro::runningPrograms();
     return get::READMODAL(list, nPos, running.empty() ? std::string() : running.front());
 }
@@ -180,11 +244,22 @@ void GetEventReader(Get& obj) {
     if (last.code == E_LBCLICK && obj.posInBuffer(cellOf(last.mp1, 0), cellOf(last.mp1, 1)) != 0 &&
         get::hasTag(obj, "_check"))
         PostAppEvent(K_SPACE);
-    setCursorShape(obj, obj.buffer().empty() ? 0 : get::readSetting(get::ReadSet::Insert) ? 3 : 1);
+    setCursorShape(obj, get::caretShape(obj));
     // Reached by auto-skip, the field takes a Return typed as the very next
     // key as the clerk's own "go on" from the field before, which the skip
-    // has already done: the cursor stays here.
-    bool skipReturn = reachedBySkip(obj);
+    // has already done: the cursor stays here. Not so when the skip ended the
+    // read before (the form's last field) and this read starts again at the
+    // top: the form's Return there goes on as ever. A number that moved on
+    // filled to its last digit takes no more, in either case: the digits (and
+    // points) typed next are its refused decimals, or with no decimals a point
+    // and the digits after it are; none of them is this field's.
+    const Reached reached = reachedBySkip(obj);
+    const GetPtr& left = reached.from;
+    bool skipPending = left != nullptr;
+    const bool returnGoneOn = skipPending && !reached.lastRead;
+    const bool fromNumber = left && left->type() == 'N' && left->leftFull();
+    const int decimals = fromNumber ? left->decimals() : 0;
+    bool refusingDecimals = false;
     bool skipped = false;  // this field was left by auto-skip
     std::uint64_t taken = 0;  // events taken before the last one was handled
     int previous = -1;  // no event yet
@@ -196,9 +271,16 @@ void GetEventReader(Get& obj) {
                 drawMask(obj, obj.buffer(), 1, obj.col() + obj.pos() - 1);
             const Event e = AppEvent();
             previous = e.code;
-            if (skipReturn && isClerksKey(e.code)) {
-                skipReturn = false;
-                if (e.code == K_ENTER) continue;
+            if (isClerksKey(e.code)) clearNotice();
+            if (skipPending && isClerksKey(e.code)) {
+                const int k = keyOf(e);
+                if (fromNumber && continuesNumber(k, decimals, refusingDecimals)) {
+                    refusingDecimals = true;
+                    get::notice(get::decimalsText(decimals));
+                    continue;
+                }
+                skipPending = refusingDecimals = false;
+                if (k == K_ENTER && returnGoneOn) continue;
             }
             typedOut() = false;
             taken = AppEventsTaken();
@@ -226,6 +308,21 @@ void GetEventReader(Get& obj) {
 
 void GetHandleEvent(Get& oGet, int nEvent, const Value& mp1, const Value& mp2, EventTarget* obj) {
     get::ReadStatus& status = get::readStatus();
+    // A browse cell's editor lies inside its form, which stays on the screen
+    // to the mouse: a click on another cell of the browse ends the cell as
+    // Return does and goes on to the browse; whatever else the form's parts
+    // are sent meanwhile is not for them while the cell is edited.
+    if (get::hasTag(oGet, "_cell") && nEvent > E_FIRST && nEvent != E_KEYBOARD && obj &&
+        obj != static_cast<EventTarget*>(formOf(oGet))) {
+        auto* w = dynamic_cast<window::Window*>(obj);
+        if (w && !w->acceptsInput()) {
+            if (nEvent == E_LBCLICK && w->kind() == window::Kind::Browse) {
+                cellClick() = Event{nEvent, mp1, mp2, obj};
+                oGet.exitState = get::GE_ENTER;
+            }
+            return;
+        }
+    }
     // A function or Alt key typed into a memo counts as itself when the read
     // binds it (the keys that move between tab pages, a print key): a memo
     // has no use for them.
@@ -324,7 +421,7 @@ void GetHandleEvent(Get& oGet, int nEvent, const Value& mp1, const Value& mp2, E
     }
     // 10. close request
     if (nEvent == E_CLOSE) {
-        oGet.undo();
+        oGet.drop();
         oGet.exitState = get::GE_ESCAPE;
         return;
     }
@@ -395,6 +492,7 @@ Value GetDoSetEvent(const Action& bEventBlock, const Value& mp1, const Value& mp
     const Value xRet = bEventBlock(mp1, mp2, obj);
     get::DISPSCOREBOARD();
     oGet.updateBuffer();
+    get::redrawChanged();
     s.updated = lUpdated;
     if (s.killRead) oGet.exitState = get::GE_ESCAPE;
     return xRet;

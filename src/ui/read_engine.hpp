@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/base/value.hpp"
+#include "platform/event/event.hpp"
 #include "platform/event/key_bindings.hpp"
 #include "platform/get/read.hpp"
 
@@ -22,7 +23,10 @@ using get::GetPtr;
 // modal read uses (idempotent; GRead and READMODAL below call it).
 get::ReadStatus& ReadStatus();
 // The modal read with this reader (tabbed screens run it themselves).
-bool READMODAL(const GetList& list, int nPos = 0);
+// `continuing`: the read goes on with the same list after the one before
+// ended (GRead's loop), so a field left by auto-skip at the end of that read
+// is the one this read's first field was reached from.
+bool READMODAL(const GetList& list, int nPos = 0, bool continuing = false);
 
 // GetEventReader(obj): reads the field until it has an exit state that its
 // post-validation accepts.
@@ -44,6 +48,17 @@ int GetListPos();
 bool GetEnableEvents(const base::Value& lOnOff = {});
 // Puts the cursor of the focused field under screen column nMouseCol.
 void GetToMousePos(Get& oGet, int nMouseCol);
+
+// A browse cell's field (cargo "_cell", read in its editor over the cell):
+// the click on another cell of its browse that ended it, which the browse
+// takes once the editor has gone. Code 0 when none.
+event::Event& cellClick();
+
+// Whether `key`, typed right after a number with `decimals` decimals moved on
+// by itself filled to its last digit, still belongs to that number (and is
+// refused): any digit or point after its decimals; with none, a point, and
+// the digits after it once `refusing`.
+bool continuesNumber(int key, int decimals, bool refusing);
 
 // The keystroke recorder (module-wide: recording flag and recorded keys).
 struct KeyRecorder {

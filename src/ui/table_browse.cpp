@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <utility>
 
 #include "dictionary/z_match.hpp"
 #include "platform/base/date.hpp"
@@ -12,6 +13,7 @@
 #include "platform/event/codes.hpp"
 #include "platform/event/key_bindings.hpp"
 #include "platform/event/queue.hpp"
+#include "platform/get/read.hpp"
 #include "platform/macro/compile.hpp"
 #include "platform/macro/functions.hpp"
 #include "platform/macro/variables.hpp"
@@ -27,6 +29,7 @@
 #include "ui/frames.hpp"
 #include "ui/msg.hpp"
 #include "ui/push_buttons.hpp"
+#include "ui/read_engine.hpp"
 #include "ui/table_access.hpp"
 #include "ui/toolkit_settings.hpp"
 
@@ -293,12 +296,18 @@ TableBrowse* makeTableBrowse(const base::Value& r0v, const base::Value& c0v, con
     default: {
         // Enter reaches the key handler itself; a marking browse takes only a
         // double click as the row selection, so Enter leaves a mark alone.
+        // A Return typed right after a number filled its cell and moved on is
+        // the clerk's "go on" that the move already did: the cursor stays on
+        // the cell reached, which does not open.
         auto enterKey = std::make_shared<bool>(false);
-        b->onKey([b, enterKey](int k) {
+        auto goneOn = std::make_shared<bool>(false);
+        b->onKey([b, enterKey, goneOn](int k) {
             *enterKey = k == event::K_ENTER;
+            *goneOn = *enterKey && b->numberSkipped;
             UserBrowse(k, *b);
         });
-        b->onItemSelected([b, enterKey] {
+        b->onItemSelected([b, enterKey, goneOn] {
+            if (std::exchange(*goneOn, false)) return;
             if (b->editType == 'X' && *enterKey) {
                 *enterKey = false;
                 return;
@@ -428,6 +437,20 @@ void browseDelete(TableBrowse& b) {
     }
 }
 
+// What is typed right after a number filled its cell and moved on, and still
+// belongs to that number (continuesNumber): refused with a word, not typed
+// into the next cell. Any other key ends it.
+bool refusedDecimal(TableBrowse& b, int nKey) {
+    if (!b.numberSkipped) return false;
+    if (!continuesNumber(nKey, b.skippedDecimals, b.refusingDecimals)) {
+        b.numberSkipped = b.refusingDecimals = false;
+        return false;
+    }
+    b.refusingDecimals = true;
+    get::notice(get::decimalsText(b.skippedDecimals));
+    return true;
+}
+
 bool isMarkKey(int k) {
     if (k == event::K_CTRL_INS || k == event::K_CTRL_DEL || k == event::K_CTRL_ENTER || k == event::K_ENTER)
         return true;
@@ -462,6 +485,7 @@ bool UserBrowse(int nKey, TableBrowse& b, const base::Value& aMpos) {
         }
     }
     if (b.editType == 'N' || b.editType == 'M') return true;
+    if (b.editType != 'X' && refusedDecimal(b, nKey)) return true;
     table::WorkArea* w = b.area();
     // One of this browse's editors holds a row: it is not entered again.
     if (!w->lockList().empty()) return false;

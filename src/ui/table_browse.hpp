@@ -57,6 +57,14 @@ public:
     // browse's own (context menus open only then). Unset: always.
     std::function<bool()> isActiveField;
 
+    // The last cell edited was a number that the digits typed filled and left
+    // by themselves, with these decimals: the digits and points typed next on
+    // the browse are that number's refused decimals, not the next cell's; a
+    // Return typed next is the go-on the move already did.
+    bool numberSkipped = false;
+    int skippedDecimals = 0;
+    bool refusingDecimals = false;
+
     // The browse's table, nullptr when it is not open.
     table::WorkArea* area() const;
     // The context menu, made on first use.

@@ -117,10 +117,10 @@ TEST_F(LedgerCard, TheMonthsTakeTheDigitsReachedByAClickAndByReturn) {
     EXPECT_EQ(saveAndReadMonths({"OFRU01", "OFRU02"}), (std::vector<std::string>{"8", "6"}));
 }
 
-// Gennaio typed full ("8.50" fills its decimals and moves on by itself), then
-// Return as after every month: the Return stays in Febbraio, so 6 is
-// Febbraio's and Marzo stays empty.
-TEST_F(LedgerCard, AReturnAfterAFullMonthStaysInTheNextMonth) {
+// Gennaio typed full ("8.50" fills its decimals and moves on to Febbraio by
+// itself), then Return as after every month: the Return is the go-on the
+// skip already did, so 6 is Febbraio's and Marzo stays empty.
+TEST_F(LedgerCard, AMonthTypedToItsLastDecimalMovesOnAndTheReturnAfterIsTaken) {
     ASSERT_NO_FATAL_FAILURE(openCardOfE1("e2e_skip_ledger.log"));
     screen_->clickCell(windows(kCard).back(), 37, 122, 6, 55);
     ASSERT_TRUE(settled());
@@ -132,6 +132,26 @@ TEST_F(LedgerCard, AReturnAfterAFullMonthStaysInTheNextMonth) {
     ASSERT_TRUE(settled());
     screenshot("e2e_skip_ledger_card.png");
     EXPECT_EQ(saveAndReadMonths({"OFRU01", "OFRU02", "OFRU03"}), (std::vector<std::string>{"8.5", "6", "0"}));
+}
+
+// "Ferie Maturate": 12 months typed fill their field, which moves on by
+// itself to the hours, drawn selected; a click into the hours and 160 typed
+// replace them: 160, not 1.60.
+TEST_F(LedgerCard, TheHoursClickedAfterTheMonthsMovedOnTakeTheDigitsTyped) {
+    ASSERT_NO_FATAL_FAILURE(openCardOfE1("e2e_click_ledger_hours.log"));
+    // The months stand on row 6 from column 18, the hours from column 27.
+    screen_->clickCell(windows(kCard).back(), 37, 122, 6, 19);
+    ASSERT_TRUE(settled());
+    type("12");
+    ASSERT_TRUE(settled());
+    screenshot("e2e_click_ledger_hours_skipped.png");
+    screen_->clickCell(windows(kCard).back(), 37, 122, 6, 29);  // on the hours' units
+    ASSERT_TRUE(settled());
+    type("160");
+    keys({"Return"});
+    ASSERT_TRUE(settled());
+    screenshot("e2e_click_ledger_hours.png");
+    EXPECT_EQ(saveAndReadMonths({"FERIE_MAT", "FERIE_VAL"}), (std::vector<std::string>{"12", "160"}));
 }
 
 // A new article: "S" typed into "Cod.Base (S/N)" before the article is saved

@@ -156,9 +156,9 @@ TEST_F(LabelsSession, ACompositionAndAMaterialFromTheLookupsOfAModel) {
 }
 
 // The composition C1 opened from the same lookup: a material on no file is
-// refused by its lookup, and Esc answered "Si'" to "Salvo i dati
-// modificati?" does not store it either: a box says why and where materials
-// are made, and the composition keeps its linen.
+// refused by its lookup, and Esc there puts the field back as it was (LINO);
+// Esc on the form answered "Si'" to "Salvo i dati modificati?" then saves
+// the composition as it stands: the refused material is never stored.
 TEST_F(LabelsSession, AMaterialOnNoFileIsNotStoredByEscAnsweredYes) {
     ASSERT_NO_FATAL_FAILURE(seed());
     ASSERT_TRUE(screen_->windowManager()) << "openbox non avviato (scripts/setup.sh lo installa)";
@@ -179,13 +179,9 @@ TEST_F(LabelsSession, AMaterialOnNoFileIsNotStoredByEscAnsweredYes) {
     const std::string box = opened({"Escape"});   // "Salvo i dati modificati?": Si'
     ASSERT_EQ(box, "Uscita Editing") << titles();
     ASSERT_TRUE(press({"Left", "Left", "space"}, 30s, box)) << titles();
-    ASSERT_TRUE(window("Composiz. 1", 40s)) << "the save not refused: " << titles();
-    screenshot("e2e_labels_unknown_material_refused.png");
-    ASSERT_TRUE(press({"Return"}, 30s, "Composiz. 1")) << titles();
-    // The screen read again; left, the record as it was opened.
-    ASSERT_TRUE(window("S26 - Scheda Composiz. per Etichette", 40s)) << titles();
     EXPECT_TRUE(settled(40s)) << titles();
-    screenshot("e2e_labels_unknown_material_again.png");
+    EXPECT_TRUE(windows("Composiz. 1").empty()) << "nothing refused is left to save: " << titles();
+    screenshot("e2e_labels_unknown_material_saved.png");
     ASSERT_TRUE(escapeFrom("S26 - Scheda Composiz. per Etichette")) << titles();
     ASSERT_TRUE(escapeFrom("Codici Composiz per Etichette")) << titles();
     ASSERT_TRUE(escapeFrom("S26 - Scheda Modelli")) << titles();

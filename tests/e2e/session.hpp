@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -958,6 +959,32 @@ protected:
         run({"pdftoppm", "-png", "-r", "50", "-singlefile", pdf.string(), kept});
         return capture({"pdftotext", "-layout", pdf.string(), "-"}, {}).second;
     }
+    // A new folder with the invoice's masters (invoiceMasters) and two price
+    // decimals, the program under a window manager, and a new sales invoice to
+    // ROSSI with causal VE: its header typed, the cursor down to its rows.
+    void newInvoiceToRossi(const std::string& log) {
+        using base::Value;
+        ASSERT_NO_FATAL_FAILURE(install());
+        inData([] {
+            appendRow("Q_TABE01", {{"DES_DIT", Value("Ferramenta Bianchi")}, {"NDECIM", Value(2)}}, true);
+            invoiceMasters();
+        });
+        ASSERT_TRUE(screen_->windowManager()) << "openbox non avviato (scripts/setup.sh lo installa)";
+        start(log);
+        ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+        keys({"alt+v", "i", "f"});
+        ASSERT_TRUE(window("Inserimento Fatture")) << "invoice screen not shown: " << titles();
+        ASSERT_TRUE(settled());
+        keys({"Next"});  // the proposed number
+        ASSERT_TRUE(settled());
+        keys({"Return", "Return"});
+        type("rossi");
+        keys({"Return", "Return"});
+        type("VE");
+        keys({"Return"});  // typed at once: stays in the field reached
+        for (int i = 0; i < 12; ++i) keys({"Return"});
+        ASSERT_TRUE(settled());
+    }
     // Article rows typed into a document's row browse, each a new row: its
     // code and its quantity.
     void typeRows(const std::vector<std::pair<std::string, std::string>>& rows) {
@@ -995,6 +1022,58 @@ protected:
 } // namespace e2e
 
 namespace e2e {
+
+// A screenshot as written in the binary portable-pixmap layout ("P6", the
+// size, the largest sample, then three bytes a pixel, top row first).
+struct Shot {
+    int width = 0, height = 0;
+    std::string rgb;
+    bool navy(int x, int y) const {
+        const std::size_t at = (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3;
+        return rgb[at] == 0 && rgb[at + 1] == 0 && std::uint8_t(rgb[at + 2]) == 128;
+    }
+};
+
+inline Shot readShot(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    Shot s;
+    std::string magic;
+    in >> magic;
+    auto number = [&in] {
+        in >> std::ws;
+        while (in.peek() == '#') {
+            std::string comment;
+            std::getline(in, comment);
+            in >> std::ws;
+        }
+        int n = 0;
+        in >> n;
+        return n;
+    };
+    s.width = number();
+    s.height = number();
+    const int most = number();
+    in.get();
+    if (magic != "P6" || most != 255 || s.width <= 0 || s.height <= 0) return {};
+    s.rgb.resize(std::size_t(s.width) * std::size_t(s.height) * 3);
+    in.read(s.rgb.data(), std::streamsize(s.rgb.size()));
+    return in ? s : Shot{};
+}
+
+// The box of the pixels navy in `after` and not in `before` (x, y, w, h on
+// the screen); w 0 when there are none.
+inline std::array<int, 4> newlyNavy(const Shot& before, const Shot& after) {
+    int x0 = after.width, y0 = after.height, x1 = -1, y1 = -1;
+    if (before.width != after.width || before.height != after.height) return {0, 0, 0, 0};
+    for (int y = 0; y < after.height; ++y)
+        for (int x = 0; x < after.width; ++x)
+            if (after.navy(x, y) && !before.navy(x, y)) {
+                x0 = std::min(x0, x), y0 = std::min(y0, y);
+                x1 = std::max(x1, x), y1 = std::max(y1, y);
+            }
+    return x1 < 0 ? std::array<int, 4>{0, 0, 0, 0} : std::array<int, 4>{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
 
 // Types `text` on `screen` and waits until the program has drawn it and the
 // screen is at rest; false when nothing changes within `limit`.

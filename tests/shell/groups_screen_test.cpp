@@ -32,12 +32,12 @@ protected:
     void toTheBrowse(int from = 2) {
         for (int k = from; k <= 9; ++k) hl.script(event::K_ENTER);
     }
-    // Types `digit` into the cell under the browse's cursor; the cursor goes
-    // on to the next column.
+    // Types `digit` into the cell under the browse's cursor: the level is one
+    // digit wide, so the digit fills it and the cursor goes on to the next
+    // column by itself.
     void editCell(const char* digit) {
         hl.script(event::K_ENTER);
         hl.type(digit);
-        hl.script(event::K_ENTER);
     }
     std::vector<std::string> storedNames() {
         std::vector<std::string> out;

@@ -8,6 +8,8 @@
 #include "platform/event/codes.hpp"
 #include "platform/event/key_bindings.hpp"
 #include "platform/macro/functions.hpp"
+#include "platform/window/color.hpp"
+#include "platform/window/push_button.hpp"
 #include "platform/window/toolkit.hpp"
 #include "platform/get/read.hpp"
 #include "ui/gread.hpp"
@@ -85,6 +87,57 @@ TEST_F(BrowseReadTest, TheFieldAfterTheBrowseTakesTheKeys) {
     ui::GRead(list);
     EXPECT_EQ(total, base::Value(7.0));
     EXPECT_EQ(rows().recNo(), rec);
+}
+
+// "Ins." pressed while another field of the form has the focus: the new
+// row's cell takes the keys and only it is drawn selected; the field is drawn
+// without the focus until the cell is left, then selected again.
+TEST_F(BrowseReadTest, TheCellThatTakesTheKeysIsTheOnlyOneDrawnSelected) {
+    ASSERT_NE(browse("C"), nullptr);
+    base::Value total(0.0);
+    get::addGet(list, 0, 60, get::varOf(total), "TOTAL", "@K 999");
+    window::Form* form = ui::topForm();
+    const auto slots = window::parseColorSet(form->colorSet());
+    ASSERT_FALSE(b->buttons.empty());
+    probe([&] { EXPECT_EQ(form->cellColors(0, 60), slots[1]) << "the total, selected, has the keys"; });
+    ASSERT_TRUE(hl.click(*b->buttons.front()));  // Ins.
+    probe([&] {
+        EXPECT_NE(window::AppWindow(), form) << "the new row's cell editor is open";
+        EXPECT_EQ(form->cellColors(0, 60), slots[4]) << "the total is drawn without the focus";
+        EXPECT_FALSE(b->hilite());
+    });
+    hl.type("9");
+    hl.script(event::K_ENTER);
+    probe([&] {
+        EXPECT_EQ(window::AppWindow(), form);
+        EXPECT_EQ(form->cellColors(0, 60), slots[1]) << "the total has the keys again";
+        EXPECT_EQ(cell(3, "ITEM"), "9");
+    });
+    hl.script(event::K_ESC);
+    ui::GRead(list, 0, 2);
+    EXPECT_TRUE(rows().lockList().empty());
+}
+
+// A click on another cell while a cell is being typed into ends it as
+// Return does (what was typed is stored) and moves the browse there at once;
+// a click on a button of the form meanwhile does nothing.
+TEST_F(BrowseReadTest, AClickOnAnotherCellEndsTheCellTypedAndMovesThere) {
+    ASSERT_NE(browse("C"), nullptr);
+    hl.script(event::K_RIGHT);  // to DESCRIZ
+    hl.type("Vite");
+    probe([&] { ASSERT_FALSE(hl.click(*b->buttons.front())) << "the form takes no click while a cell is edited"; });
+    hl.script(event::E_ACTIVATE, {}, {}, b->buttons.front());  // Ins. all the same: nothing
+    hl.script(event::E_LBCLICK, base::Value(base::Array{base::Value(2), base::Value(3)}), {}, b);
+    probe([&] {
+        EXPECT_EQ(cell(1, "DESCRIZ"), "Vite");
+        EXPECT_EQ(b->rowPos(), 2);
+        EXPECT_EQ(b->colPos(), 3);
+        EXPECT_EQ(window::AppWindow(), ui::topForm());
+        EXPECT_EQ(rows().recCount(), 2u) << "no row appended";
+    });
+    hl.script(event::K_ESC);
+    ui::GRead(list);
+    EXPECT_TRUE(rows().lockList().empty());
 }
 
 TEST_F(BrowseReadTest, TheCellEditorStoresOnEnterUpAndDownAndNotOnEsc) {

@@ -1,6 +1,7 @@
 // GRead in its three modes over a real table: results, the scripted answers
 // to its questions, the record put back by RestRecord; nested reads; and the
 // small functions around it.
+#include "platform/base/strings.hpp"
 #include "platform/table/workspace.hpp"
 #include "read_fixture.hpp"
 #include "table_fixture.hpp"
@@ -132,6 +133,49 @@ TEST_F(GReadTest, BoundPrintKeyEndsTheRead) {
     hl.script(K_F9);
     EXPECT_EQ(ui::GRead(list, 0), K_F9);
     EXPECT_FALSE(get::READKILL());
+}
+
+// A code its check refused ("ZZ", the field keeps the cursor) is stored by no
+// way out: PgDn runs the check again and stays; Esc answered Si, the close box
+// answered Si and a key whose action ends the read all leave the record's code
+// as it was, and RAG_SOC typed before is saved with it.
+TEST_F(GReadTest, EveryWayOutThatSavesLeavesNoCodeItsCheckRefused) {
+    list.front()->postBlock = [](get::Get& g) { return base::Trim(g.varGet().text()) != "ZZ"; };
+    boundEvents().bind(K_F9, [](const Value&, const Value&, EventTarget*) {
+        get::READKILL(true);
+        return Value();
+    });
+    struct Case {
+        const char* what;
+        std::vector<int> out;  // after "ZZ" Return, refused
+        std::vector<Answer> answers;
+        int result;
+    } const cases[] = {
+        {"pgdn stays, then esc si", {K_PGDN, K_ESC}, {Answer::Yes}, K_PGDN},
+        {"esc si", {K_ESC}, {Answer::Yes}, K_PGDN},
+        {"close box si", {E_CLOSE}, {Answer::Yes}, K_PGDN},
+        {"a bound key ending the read", {K_F9}, {}, K_F9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        area->fieldPut("CODICE", Value("B2"));
+        area->fieldPut("RAG_SOC", Value("Rossi"));
+        hl.script(K_DOWN);
+        hl.type("Bianchi");
+        hl.script(K_UP);
+        hl.type("ZZ");
+        hl.script(K_ENTER);
+        for (int k : c.out) {
+            if (k == E_CLOSE) hl.script(k, {}, {}, ui::topForm());
+            else hl.script(k);
+        }
+        for (Answer a : c.answers) hl.answer(a);
+        EXPECT_EQ(ui::GRead(list, 1), c.result);
+        EXPECT_EQ(code(), "B2      ");
+        EXPECT_EQ(base::Trim(area->fieldGet("RAG_SOC").text()), "Bianchi");
+        EXPECT_EQ(hl.scripted(), 0u);
+        event::ClearQueue();
+    }
 }
 
 TEST_F(GReadTest, NestedPickListInAValidationLeavesTheOuterRead) {

@@ -8,6 +8,8 @@
 #include "ui/get_set.hpp"
 #include "platform/macro/variables.hpp"
 
+#include <functional>
+
 namespace {
 
 using base::Date;
@@ -105,6 +107,51 @@ TEST_F(PickerTest, CmdListAcceptsStepsOpensAndCancels) {
         EXPECT_EQ(!p.seen.empty() && p.seen[0].cols != 80, c.opened);
         EXPECT_EQ(hl.scripted(), 0u);
         EXPECT_EQ(window::AppWindow(), ui::topForm());
+    }
+}
+
+// Esc in a pick list puts the field back as it was before it was typed in:
+// its variable (which the check had already set to the text typed) and what it
+// shows, whatever kind of list the field opens, and a check that reads the
+// variable after the list sees the value from before.
+TEST_F(PickerTest, EscInAPickListPutsTheFieldBackAsItWasBefore) {
+    struct Case {
+        const char* what;
+        const char* start;
+        std::vector<int> keys;  // typed into the field, up to the list opening
+        std::function<bool()> list;
+    };
+    const std::vector<std::string> kinds{"ARTICOLO  ", "COLORE    ", "MODELLO   "};
+    const Case cases[] = {
+        {"a text typed over an item", "COLORE    ", {'Q', K_ENTER}, [kinds] { return ui::CmdList(kinds); }},
+        {"a text typed over a blank", "          ", {'9', K_ENTER}, [kinds] { return ui::CmdList(kinds); }},
+        {"a check list, filled by its one character", "X", {'9'}, [] { return ui::chk(); }},
+        {"opened by Alt+Down after typing", "COLORE    ", {'M', K_ALT_DOWN}, [kinds] { return ui::CmdList(kinds); }},
+        {"a list whose blank skips", "COLORE    ", {'Z', K_ENTER}, [kinds] { return ui::CmdList(kinds, " "); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        list.clear();
+        vars.clear();
+        p.seen.clear();
+        get::Get& g = field(Value(c.start), 3, 10, "@K!");
+        Value seenAfter;
+        ui::GetSet("list", list, [&c, &seenAfter](get::Get& f) {
+            const bool ok = c.list();
+            seenAfter = f.varGet();
+            return ok;
+        }, false);
+        for (int k : c.keys) hl.script(k);
+        probe();           // the list is open
+        hl.script(K_ESC);  // the list left: the field keeps the cursor
+        hl.script(K_ESC);  // the read left
+        ui::READMODAL(list);
+        ASSERT_FALSE(p.seen.empty());
+        EXPECT_NE(p.seen[0].cols, 80) << "no list opened";
+        EXPECT_EQ(vars.back(), Value(c.start));
+        EXPECT_EQ(seenAfter, Value(c.start));
+        EXPECT_EQ(cells(3, 10, static_cast<int>(std::string(c.start).size())), c.start);
+        EXPECT_FALSE(g.hasFocus());
     }
 }
 

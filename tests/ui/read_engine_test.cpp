@@ -4,6 +4,7 @@
 #include "platform/headless/form_view.hpp"
 #include "platform/window/menu.hpp"
 #include "ui/get_set.hpp"
+#include "platform/base/numbers.hpp"
 
 namespace {
 
@@ -108,15 +109,108 @@ TEST_F(ReadTest, AClickIntoAFieldEntersItAsReturnDoes) {
     }
 }
 
-TEST_F(ReadTest, ASecondClickInsideTheFieldPlacesTheCursor) {
+// A field drawn fully selected is replaced by the first key however it was
+// reached and however often it is clicked before: "30" typed into 60 is 30,
+// never 300 or 3060. Once typed in, a click places the caret: "12", a click on
+// the first cell, then "4" is 42.
+TEST_F(ReadTest, ASelectedFieldIsReplacedByTheFirstKeyHoweverItWasReached) {
+    enum Way { Return, Tab, Skip, Click, TwoClicks, ClickAfterSkip };
+    for (const Way way : {Return, Tab, Skip, Click, TwoClicks, ClickAfterSkip}) {
+        list.clear();
+        vars.clear();
+        field(Value(0.0), 2, 10, "9");  // filled by one digit: moves on by itself
+        field(Value(60.0), 4, 10, "999");
+        switch (way) {
+        case Return: hl.script(K_ENTER); break;
+        case Tab: hl.script(K_TAB); break;
+        case Skip:
+        case ClickAfterSkip: hl.type("5"); break;
+        case Click: hl.clickCell(form(), 4, 12); break;
+        case TwoClicks: hl.clickCell(form(), 4, 11); hl.clickCell(form(), 4, 12); break;
+        }
+        if (way == ClickAfterSkip) hl.clickCell(form(), 4, 12);
+        hl.type("30");
+        hl.script(K_PGDN);
+        ui::READMODAL(list);
+        EXPECT_EQ(vars[1], Value(30.0)) << way;
+    }
+    list.clear();
+    vars.clear();
     field(Value("x"), 2, 10);
-    field(Value(0.0), 4, 10, "999.99");
-    hl.clickCell(form(), 4, 12);  // enters the field
-    hl.clickCell(form(), 4, 14);  // the first decimal
+    field(Value(0.0), 4, 10, "999");
+    hl.clickCell(form(), 4, 12);
+    hl.type("12");
+    hl.clickCell(form(), 4, 10);
     hl.type("4");
     hl.script(K_PGDN);
     ui::READMODAL(list);
-    EXPECT_EQ(vars[1], Value(0.4));
+    EXPECT_EQ(vars[1], Value(42.0));
+}
+
+// A number typed to its last digit moves on by itself; what is typed on of
+// that number (a decimal too many, or a point and decimals after a whole
+// number) is refused with a word in the field reached, never typed into it;
+// a Return right after is the go-on the skip already did.
+TEST_F(ReadTest, WhatATypedFullNumberHasNoRoomForIsNotTypedIntoTheNextField) {
+    struct Case {
+        const char* picture;
+        const char* keys;
+        Value first;
+        std::string word;
+    } const cases[] = {
+        {"99.99", "2.555", Value(2.55), "Il campo accetta al massimo 2 decimali"},
+        {"99.9", "10.50", Value(10.5), "Il campo accetta al massimo 1 decimale"},
+        {"9", "6.5", Value(6.0), "Il campo non accetta decimali"},
+        {"99", "12,75", Value(12.0), "Il campo non accetta decimali"},
+    };
+    for (const auto& c : cases) {
+        list.clear();
+        vars.clear();
+        std::vector<std::string> words;
+        const get::NoticeHandler screen = get::setNoticeHandler([&words](const std::string& w) { words.push_back(w); });
+        field(Value(0.0), 2, 10, c.picture);
+        field(Value(7.0), 4, 10, "999");
+        field(Value("x"), 6, 10);
+        hl.type(c.keys);
+        hl.script(K_ENTER);  // the go-on: stays in the second field
+        hl.type("4");
+        hl.script(K_PGDN);
+        ui::READMODAL(list);
+        get::setNoticeHandler(screen);
+        EXPECT_EQ(vars[0], c.first) << c.picture << " " << c.keys;
+        EXPECT_EQ(vars[1], Value(4.0)) << c.picture << " " << c.keys;
+        EXPECT_EQ(vars[2], Value("x")) << c.picture << " " << c.keys;
+        EXPECT_EQ(words.empty() ? std::string() : words.back(), c.word) << c.picture << " " << c.keys;
+    }
+}
+
+// A field computed from another is drawn again as soon as the check (or a
+// bound key's action) sets its variable: the net price under the gross one.
+TEST_F(ReadTest, AFieldWhoseVariableACheckChangedIsDrawnAgainAtOnce) {
+    get::Get& gross = field(Value(0.0), 2, 10, "999.99");
+    field(Value("x"), 6, 10);
+    field(Value(100.0), 4, 10, "999.99");  // the net price, not the next field
+    gross.postBlock = [this](get::Get& g) {
+        vars[2] = Value(base::Round(g.varGet().number() / 1.22, 2));
+        return true;
+    };
+    event::boundEvents().bind(K_F5, [this](const Value&, const Value&, event::EventTarget*) {
+        vars[2] = Value(1.0);
+        return Value();
+    });
+    hl.type("12.21");
+    hl.script(K_ENTER);
+    probeCells = [this] { shown.push_back(cells(4, 10, 6)); };
+    hl.script(kProbeKey);
+    hl.script(K_F5);
+    hl.script(kProbeKey);
+    hl.script(K_PGDN);
+    event::boundEvents().bind(kProbeKey, [this](const Value&, const Value&, event::EventTarget*) {
+        probeCells();
+        return Value();
+    });
+    ui::READMODAL(list);
+    EXPECT_EQ(shown, (std::vector<std::string>{" 10.01", "  1.00"}));
 }
 
 TEST_F(ReadTest, PasswordFieldShowsStars) {
@@ -360,6 +454,7 @@ TEST_F(ReadTest, AReturnTypedAtOnceAfterAutoSkipStaysInTheFieldReached) {
         const char* c;
         double n;
         bool firstTakesKey = false;  // the first field's check takes a key, as a pick list does
+        bool readAgain = false;      // the read ends on the last field; one that continues it follows
     } const cases[] = {
         {"abcd\refgh", false, false, "abcd", "efgh", "    ", 0},
         {"abcd\r\refgh", false, false, "abcd", "    ", "efgh", 0},  // the second Return goes on
@@ -371,6 +466,11 @@ TEST_F(ReadTest, AReturnTypedAtOnceAfterAutoSkipStaysInTheFieldReached) {
         {"abcd\refgh", true, false, "abcd", "efgh", "    ", 0},   // confirm mode: Return leaves the full field
         {"abcd\r\refgh", true, false, "abcd", "    ", "efgh", 0},
         {"abcd\r\refgh", false, false, "abcd", "    ", "efgh", 0, true},  // the first Return was the check's
+        // The skip off the last field ended the read: the form's Return in
+        // the first field of the read that continues it goes on; a point and
+        // digits typed after the full number are still its refused decimals.
+        {"abcdefghijkl123\rwxyz", false, false, "abcd", "wxyz", "ijkl", 123, false, true},
+        {"abcdefghijkl123.5\rwxyz", false, false, "abcd", "wxyz", "ijkl", 123, false, true},
     };
     for (const auto& c : cases) {
         list.clear();
@@ -386,8 +486,9 @@ TEST_F(ReadTest, AReturnTypedAtOnceAfterAutoSkipStaysInTheFieldReached) {
         for (const char* k = c.keys; *k; ++k) hl.script(*k == '>' ? K_RIGHT : static_cast<unsigned char>(*k));
         hl.script(K_PGDN);
         ui::READMODAL(list);
+        if (c.readAgain) ui::READMODAL(list, 0, true);
         const std::string what = std::string(c.keys) + (c.confirm ? " confirm" : "") + (c.secondWhen ? " when" : "") +
-                                 (c.firstTakesKey ? " check" : "");
+                                 (c.firstTakesKey ? " check" : "") + (c.readAgain ? " again" : "");
         EXPECT_EQ(vars[0], Value(c.a)) << what;
         EXPECT_EQ(vars[1], Value(c.b)) << what;
         EXPECT_EQ(vars[2], Value(c.c)) << what;

@@ -4,6 +4,8 @@
 // test keeps.
 #include "support/read_settings.hpp"
 #include <deque>
+#include <functional>
+#include <vector>
 #include <string>
 
 #include "platform/base/date.hpp"
@@ -45,4 +47,8 @@ protected:
 
     std::deque<base::Value> vars;  // stable addresses
     get::GetList list;
+    // A key bound by a test to look at the screen in the middle of a read.
+    static constexpr int kProbeKey = event::E_FIRST + 903;
+    std::function<void()> probeCells;
+    std::vector<std::string> shown;
 };

@@ -1,7 +1,9 @@
 #include "platform/get/get.hpp"
+#include "platform/get/read.hpp"
 
 #include <algorithm>
 #include <cctype>
+#include <exception>
 
 #include "platform/base/date.hpp"
 #include "platform/base/error.hpp"
@@ -37,7 +39,8 @@ VarBlock fieldVar(std::string alias, std::string name) {
         return std::make_pair(fa, *h);
     };
     return {[handle] { auto [fa, h] = handle(); return fa->read(h); },
-            [handle](const Value& v) { auto [fa, h] = handle(); fa->write(h, v); }};
+            [handle](const Value& v) { auto [fa, h] = handle(); fa->write(h, v); },
+            [handle] { auto [fa, h] = handle(); return fa->shape(h); }};
 }
 
 namespace {
@@ -66,14 +69,32 @@ Get::Get(int row, int col, VarBlock var, std::string name, std::string picture, 
     parsePicture();
     const Value v = varGet();
     type_ = typeLetter(v.type());
+    applyShape();
     buffer_ = showText(v);
 }
 
 void Get::setPicture(std::string p) {
     picture_ = std::move(p);
     parsePicture();
+    applyShape();
     updateBuffer();
 }
+
+// A number with no template over a table's numeric field: the field's width
+// and decimals are its template, as the table shows it.
+void Get::applyShape() {
+    if (type_ != 'N' || !template_.empty() || !var_.shape) return;
+    const std::optional<macro::FieldShape> shape = var_.shape();
+    if (!shape || shape->type != 'N' || shape->length <= 0) return;
+    template_.assign(static_cast<std::size_t>(shape->length), '9');
+    if (shape->decimals > 0 && shape->decimals < shape->length)
+        template_[static_cast<std::size_t>(shape->length - shape->decimals - 1)] = '.';
+}
+
+// The template a number is edited with: its own, else (a variable with no
+// template) the shape its value showed when the field got the focus, so that
+// the buffer keeps one width and one decimal point while it is typed.
+const std::string& Get::numberTemplate() const { return template_.empty() ? focusTemplate_ : template_; }
 
 void Get::parsePicture() {
     func_.clear();
@@ -103,7 +124,8 @@ std::string Get::editText(const Value& v) const {
     for (char c : func_)
         if (c == 'E' || c == 'R' || c == '!') f += c;
     if (v.isLogical() && template_.empty()) return v.logical() ? "T" : "F";
-    return base::Transform(v, f.empty() ? template_ : "@" + f + " " + template_);
+    const std::string& t = v.isNumber() && type_ == 'N' ? numberTemplate() : template_;
+    return base::Transform(v, f.empty() ? t : "@" + f + " " + t);
 }
 
 // The text shown while the field has no focus: the whole picture, less "@S".
@@ -127,8 +149,8 @@ void Get::buildMask() {
     case 'L': mask_ = template_.empty() ? "L" : template_; break;
     case 'N':
     case 'D':
-        if (type_ == 'N' && !template_.empty()) {
-            mask_ = template_;
+        if (type_ == 'N' && !numberTemplate().empty()) {
+            mask_ = numberTemplate();
         } else {
             mask_.clear();
             // A minus sign is a digit position of a number; in a date it is
@@ -209,13 +231,14 @@ int Get::width() const { return scroll_ > 0 ? scroll_ : static_cast<int>(buffer_
 
 void Get::setBuffer(std::string b) {
     buffer_ = std::move(b);
+    full_ = false;
     if (pos_ > static_cast<int>(buffer_.size())) pos_ = std::max(1, static_cast<int>(buffer_.size()));
     if (hasFocus_) display();
 }
 
 void Get::setCursor(int p) {
     pos_ = std::clamp(p, 1, std::max(1, static_cast<int>(buffer_.size())));
-    clear_ = false;
+    clear_ = full_ = false;
     scrollToCursor();
 }
 
@@ -229,8 +252,12 @@ void Get::scrollToCursor() {
 // The edit buffer of value v, cursor home, unchanged, in the cleared state of
 // "@K" and numbers.
 void Get::startEdit(const Value& v) {
+    focusTemplate_.clear();
     buffer_ = editText(v);
+    if (type_ == 'N' && template_.empty())
+        for (char c : buffer_) focusTemplate_ += isDigit(c) || c == ' ' || c == '-' ? '9' : c;
     buildMask();
+    pointTyped_ = full_ = false;
     pos_ = std::max(1, firstEditable());
     offset_ = 0;
     changed_ = typeOut_ = false;
@@ -243,12 +270,25 @@ void Get::setFocus() {
     hasFocus_ = true;
     original_ = varGet();
     type_ = typeLetter(original_.type());
+    applyShape();
+    refused_ = leftFull_ = false;
     startEdit(original_);
 }
 
 void Get::killFocus() {
+    // A field never leaves behind a value its check refused (a read killed
+    // by an action, an error): the variable gets its focus value back.
+    if (hasFocus_ && refused_) {
+        try {
+            varPut(original_);
+        } catch (const std::exception&) {
+            // The variable is gone with its table: nothing is left to undo.
+        }
+    }
+    refused_ = false;
     hasFocus_ = false;
-    clear_ = typeOut_ = false;
+    clear_ = typeOut_ = pointTyped_ = full_ = false;
+    focusTemplate_.clear();
     offset_ = 0;
     buffer_ = showText(varGet());
     display();
@@ -260,8 +300,30 @@ void Get::undo() {
     buildMask();
     pos_ = std::max(1, firstEditable());
     offset_ = 0;
-    changed_ = false;
+    changed_ = pointTyped_ = full_ = false;
     display();
+}
+
+void Get::drop() {
+    if (!hasFocus_) return;
+    undo();
+    if (refused_) varPut(original_);
+    refused_ = false;
+}
+
+int Get::decimals() const {
+    if (type_ != 'N' || decPos_ == 0) return 0;
+    int n = 0;
+    for (int p = decPos_ + 1; p <= static_cast<int>(buffer_.size()); ++p) n += isEditable(p) ? 1 : 0;
+    return n;
+}
+
+int Get::integerDigits() const {
+    if (type_ != 'N') return 0;
+    const int end = decPos_ > 0 ? decPos_ - 1 : static_cast<int>(buffer_.size());
+    int n = 0;
+    for (int p = 1; p <= end; ++p) n += isEditable(p) ? 1 : 0;
+    return n;
 }
 
 void Get::assign() {
@@ -279,6 +341,12 @@ void Get::updateBuffer() {
         buffer_ = showText(v);
     }
     display();
+}
+
+bool Get::stale() const {
+    if (hasFocus_) return false;
+    const Value v = varGet();
+    return typeLetter(v.type()) != type_ || showText(v) != buffer_;
 }
 
 void Get::reset() {
@@ -363,17 +431,27 @@ void Get::display() {
     if (hasFocus_) {
         scrollToCursor();
         std::string vis = base::Padr(base::Substr(buffer_, offset_ + 1, w), w);
-        writeCells(vis, true);
-        form_->setCursor(row_, col_ + pos_ - 1 - offset_);
+        // Fully selected while the first key replaces it; else the caret
+        // shows where the next key goes (past the last digit of a full number).
+        writeCells(vis, clear_);
+        const int at = col_ + pos_ - 1 - offset_ + (full_ ? 1 : 0);
+        form_->setCursor(row_, std::clamp(at, 0, std::max(0, form_->cols() - 1)));
+        form_->setCursorShape(caretShape(*this));
     } else {
         writeCells(base::Padr(buffer_, w), false);
     }
 }
 
+void Get::displayIdle() {
+    if (!form_) return;
+    const int w = width();
+    writeCells(base::Padr(hasFocus_ ? base::Substr(buffer_, offset_ + 1, w) : buffer_, w), false);
+}
+
 // Every edit and move works only with the focus and starts with typeOut off.
 #define GET_EDIT_GUARD                                                                                                \
     if (!hasFocus_) return;                                                                                           \
-    typeOut_ = false
+    typeOut_ = leftFull_ = false
 
 void Get::blankAll() {
     for (int i = 1; i <= static_cast<int>(buffer_.size()); ++i)
@@ -388,13 +466,14 @@ void Get::condClear() {
         blankAll();
         changed_ = true;
     }
-    clear_ = false;
+    clear_ = full_ = false;
     display();
 }
 
 // Where a typed character goes: the cursor's position, or the next editable
 // one; false (typeOut when no position is left) when it cannot go anywhere.
 bool Get::typePosition(char& c) {
+    if (full_) return false;
     if (clear_ && pos_ == firstEditable()) blankAll();
     clear_ = false;
     if (!isEditable(pos_)) {
@@ -408,10 +487,21 @@ bool Get::typePosition(char& c) {
     return accept(c, pos_);
 }
 
-// After a typed character: the next editable position, or typeOut.
+// After a typed character: the next editable position, or typeOut. A number
+// whose digits before the point are all typed, and no point yet, stops there
+// (full): going on would put the next digit into the decimals the clerk did
+// not ask for.
 void Get::typed() {
     changed_ = true;
-    moveTo(nextEditable(pos_ + 1));
+    const int next = nextEditable(pos_ + 1);
+    if (type_ == 'N' && decPos_ > 0 && !pointTyped_ && pos_ < decPos_ && (next == 0 || next > decPos_)) {
+        clear_ = false;
+        full_ = true;
+        display();
+        return;
+    }
+    moveTo(next);
+    leftFull_ = typeOut_;
 }
 
 void Get::overstrike(char c) {
@@ -432,7 +522,7 @@ void Get::insert(char c) {
 
 // A cursor move to position n; 0 (no such position) reports typeOut.
 void Get::moveTo(int n) {
-    clear_ = false;
+    clear_ = full_ = false;
     if (n == 0) typeOut_ = true;
     else pos_ = n;
     display();
@@ -450,14 +540,14 @@ void Get::left() {
 
 void Get::home() {
     GET_EDIT_GUARD;
-    clear_ = false;
+    clear_ = full_ = false;
     pos_ = std::max(1, firstEditable());
     display();
 }
 
 void Get::end() {
     GET_EDIT_GUARD;
-    clear_ = false;
+    clear_ = full_ = false;
     int last = 0;
     for (int i = static_cast<int>(buffer_.size()); i >= 1; --i)
         if (isEditable(i) && buffer_[i - 1] != ' ') { last = i; break; }
@@ -490,7 +580,9 @@ void Get::wordLeft() {
 void Get::backSpace() {
     GET_EDIT_GUARD;
     clear_ = false;
-    const int p = prevEditable(pos_ - 1);
+    // A full number's caret stands past its last digit: that one goes.
+    const int p = full_ ? pos_ : prevEditable(pos_ - 1);
+    full_ = false;
     if (p == 0) return;
     pos_ = p;
     del();
@@ -498,7 +590,7 @@ void Get::backSpace() {
 
 void Get::del() {
     GET_EDIT_GUARD;
-    clear_ = false;
+    clear_ = full_ = false;
     if (!isEditable(pos_)) return;
     const int e = runEnd(pos_);
     for (int i = pos_; i < e; ++i) buffer_[i - 1] = buffer_[i];
@@ -527,7 +619,7 @@ void Get::delWordLeft() {
 
 void Get::delEnd() {
     GET_EDIT_GUARD;
-    clear_ = false;
+    clear_ = full_ = false;
     for (int i = pos_; i <= static_cast<int>(buffer_.size()); ++i)
         if (isEditable(i)) buffer_[i - 1] = ' ';
     changed_ = true;
@@ -541,7 +633,12 @@ void Get::toDecPos() {
     clear_ = false;
     buffer_ = editText(unTransform());
     buildMask();
-    if (decPos_ > 0) pos_ = std::min(decPos_ + 1, std::max(1, static_cast<int>(buffer_.size())));
+    pointTyped_ = true;
+    // The first decimal; with none (no point, or a point the template ends
+    // with) the number is full: a digit typed now is refused, not cut off.
+    const int first = decPos_ > 0 ? nextEditable(decPos_ + 1) : 0;
+    full_ = first == 0;
+    pos_ = first != 0 ? first : std::max(1, lastEditable());
     changed_ = true;
     display();
 }

@@ -6,6 +6,9 @@
 // caret), so it behaves the same with or without a screen.
 //
 // Picture: "@" and function letters up to the first blank, then a template.
+// A number with no template over a table's field is edited in the field's
+// width and decimals; over another variable, in the shape its value shows at
+// the focus.
 // Functions: K (the first key typed at the first position clears the field),
 // ! (upper case), S<n> (n cells wide, the buffer scrolls under them), E (decimal
 // comma, point thousands; dates DD/MM/YYYY), Z (zero shows blank), R (template
@@ -20,6 +23,7 @@
 #include <vector>
 
 #include "platform/base/value.hpp"
+#include "platform/macro/field_access.hpp"
 
 namespace window {
 class Form;
@@ -33,10 +37,16 @@ using GetPtr = std::shared_ptr<Get>;
 // shared), so a screen may replace its list while a read of it runs.
 using GetList = std::vector<GetPtr>;
 
-// The variable a field edits.
+// The variable a field edits, and how it is stored when it is a table's
+// field (a number without a template is edited in its width and decimals).
 struct VarBlock {
+    VarBlock() = default;
+    VarBlock(std::function<base::Value()> g, std::function<void(const base::Value&)> s,
+             std::function<std::optional<macro::FieldShape>()> sh = {})
+        : get(std::move(g)), set(std::move(s)), shape(std::move(sh)) {}
     std::function<base::Value()> get;
     std::function<void(const base::Value&)> set;
+    std::function<std::optional<macro::FieldShape>()> shape;
 };
 // A memory variable by name (public or private, through platform/macro).
 VarBlock varByName(std::string name);
@@ -93,11 +103,33 @@ public:
     void setChanged(bool c) { changed_ = c; }
     // The cursor ran past the last (or before the first) editable position.
     bool typeOut() const { return typeOut_; }
+    // The last character typed filled the field, running the cursor past its
+    // last position (so it moved on by itself); kept, through the checks and
+    // the loss of the focus, until the next edit.
+    bool leftFull() const { return leftFull_; }
     // The value the field had when it got the focus.
     const base::Value& original() const { return original_; }
     // True when the buffer's first editable position is still in its cleared
     // state ("@K", numbers): the next key typed there blanks the field first.
+    // The field is then drawn fully selected; once typed in or moved in, it is
+    // drawn with its caret.
     bool clearPending() const { return clear_; }
+    // Numbers: the clerk typed the decimal point (or comma) in this edit.
+    bool pointTyped() const { return pointTyped_; }
+    // Numbers: the edit has no room for another typed character: the point
+    // was typed where no decimal follows, or every digit before the point is
+    // typed and no point yet. Typing then is refused; a move, Backspace or
+    // the point frees it. (Typed to its last decimal, a number moves on by
+    // itself: the field reached refuses a further digit.)
+    bool numberFull() const { return full_; }
+    // Numbers: the digit positions after the decimal point, and before it.
+    int decimals() const;
+    int integerDigits() const;
+    // The variable holds a value its post-validation refused (set and cleared
+    // by the read). Esc (drop) and the loss of the focus give the variable its
+    // focus value back.
+    bool refused() const { return refused_; }
+    void setRefused(bool r) { refused_ = r; }
 
     base::Value varGet() const;
     void varPut(const base::Value& v);
@@ -105,11 +137,19 @@ public:
     void setFocus();
     void killFocus();
     void display();
+    // Draws the field as one without the focus, keeping its edit (another
+    // part of the form has the keys for a moment: a browse's cell editor).
+    void displayIdle();
     // Buffer back to the focus value.
     void undo();
+    // Esc: the buffer back to the focus value, and the variable too when it
+    // holds a value the post-validation refused.
+    void drop();
     // `_assign`: the buffer's value into the variable (only with the focus).
     void assign();
     void updateBuffer();
+    // Without the focus: the variable no longer holds what the field shows.
+    bool stale() const;
     // Buffer from the variable, cursor home, not changed.
     void reset();
     // The buffer read back in the field's type.
@@ -152,6 +192,8 @@ private:
     void parsePicture();
     std::string showText(const base::Value& v) const;
     void buildMask();
+    void applyShape();
+    const std::string& numberTemplate() const;
     bool accept(char& c, int p) const;
     int nextEditable(int p) const;
     int prevEditable(int p) const;
@@ -178,7 +220,9 @@ private:
     int pos_ = 1;
     int offset_ = 0;        // buffer positions scrolled out to the left
     int decPos_ = 0;        // position of the decimal point, 0 none
+    std::string focusTemplate_;  // a number without template: its shape at the focus
     bool hasFocus_ = false, changed_ = false, typeOut_ = false, clear_ = false;
+    bool pointTyped_ = false, full_ = false, refused_ = false, leftFull_ = false;
     base::Value original_;
 };
 
@@ -196,5 +240,9 @@ GetPtr placeholderGet(int row, int col, std::string name);
 
 // The kind tags of a field's cargo: true when cargo is a text holding `tag`.
 bool hasTag(const Get& g, std::string_view tag);
+
+// The caret of a focused field: none (0) while it is drawn fully selected or
+// has no cells, else the insert (3) or overstrike (1) caret.
+int caretShape(const Get& g);
 
 } // namespace get

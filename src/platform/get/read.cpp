@@ -1,6 +1,8 @@
 #include "platform/get/read.hpp"
 
+#include <exception>
 #include <map>
+#include <utility>
 
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
@@ -52,6 +54,53 @@ bool setReadSetting(ReadSet s, bool on) {
 
 void ringBell() {
     if (readSetting(ReadSet::Bell)) window::Bell();
+}
+
+namespace {
+NoticeHandler& noticeHandler() {
+    static NoticeHandler h;
+    return h;
+}
+} // namespace
+
+NoticeHandler setNoticeHandler(NoticeHandler h) { return std::exchange(noticeHandler(), std::move(h)); }
+
+void notice(const std::string& text) {
+    window::Bell();
+    if (noticeHandler()) noticeHandler()(text);
+}
+
+const char* const kNoDecimals = "Il campo non accetta decimali";
+
+std::string numberFullText(const Get& g) {
+    if (!g.pointTyped()) {
+        const int n = g.integerDigits();
+        return "Il campo accetta al massimo " + std::to_string(n) + (n == 1 ? " cifra" : " cifre") +
+               " prima della virgola";
+    }
+    return decimalsText(g.decimals());
+}
+
+std::string decimalsText(int decimals) {
+    if (decimals <= 0) return kNoDecimals;
+    return "Il campo accetta al massimo " + std::to_string(decimals) + (decimals == 1 ? " decimale" : " decimali");
+}
+
+int caretShape(const Get& g) {
+    if (g.buffer().empty() || g.clearPending()) return 0;
+    return readSetting(ReadSet::Insert) ? 3 : 1;
+}
+
+void redrawChanged() {
+    const GetList list = readStatus().getList;
+    for (const GetPtr& f : list) {
+        if (!f || f->hasFocus() || hasTag(*f, "_pwd")) continue;
+        try {
+            if (f->stale()) f->updateBuffer();
+        } catch (const std::exception&) {
+            // A field whose table has gone keeps what it shows.
+        }
+    }
 }
 
 ReadStatus& readStatus() {
@@ -170,7 +219,10 @@ void ReadStatus::LbClick(int nMouseRow, int nMouseCol, event::EventTarget* obj) 
     if (activeGet) {
         const int p = activeGet->posInBuffer(nMouseRow, nMouseCol);
         if (p != 0) {
-            activeGet->setCursor(p);
+            // A field drawn fully selected stays so, however often it is
+            // clicked: the first key still replaces it. Once typed in, a click
+            // puts the caret where it falls.
+            if (!activeGet->clearPending()) activeGet->setCursor(p);
             activeGet->display();
             return;
         }
@@ -266,10 +318,15 @@ bool GETPOSTVALIDATE(Get& g) {
     }
     g.reset();
     bool valid = true;
+    bool refused = false;
     if (g.postBlock) {
         const bool upd = s.updated;
         if (window::Form* f = g.form()) f->setCursor(g.row(), g.col() + static_cast<int>(g.buffer().size()));
+        const base::Value checked = g.varGet();
         valid = g.postBlock(g);
+        // Refused as it stands: a value the check put in itself (a blank for
+        // a wrong code) is the check's, and stays.
+        refused = !valid && g.varGet() == checked;
         g.display();
         DISPSCOREBOARD();
         g.updateBuffer();
@@ -278,7 +335,10 @@ bool GETPOSTVALIDATE(Get& g) {
             g.exitState = GE_ESCAPE;
             valid = true;
         }
+        // What the check computed into other fields shows at once.
+        redrawChanged();
     }
+    g.setRefused(refused && !valid);
     return valid;
 }
 
@@ -291,6 +351,7 @@ void validatePendingEdit(Get& g) {
     if (!GETPOSTVALIDATE(g)) {
         g.undo();
         g.assign();
+        g.setRefused(false);
         ringBell();
     } else {
         upd = true;
@@ -307,6 +368,7 @@ void GETDOSETKEY(const std::function<void()>& action, Get& g) {
     if (action) action();
     DISPSCOREBOARD();
     g.updateBuffer();
+    redrawChanged();
     s.updated = upd;
     if (s.killRead) g.exitState = GE_ESCAPE;
 }
@@ -362,7 +424,7 @@ std::string READVAR(std::optional<std::string> cNew) {
 
 void DISPSCOREBOARD() {
     const GetPtr& g = readStatus().activeGet;
-    if (g && g->hasFocus() && g->form()) g->form()->setCursorShape(readSetting(ReadSet::Insert) ? 3 : 1);
+    if (g && g->hasFocus() && g->form()) g->form()->setCursorShape(caretShape(*g));
 }
 
 bool applyEditKey(Get& g, int key) { return applyMoveKey(g, key) || typeChar(g, key); }
@@ -372,7 +434,7 @@ bool applyMoveKey(Get& g, int key) {
     switch (key) {
     case K_ESC:
         if (readSetting(ReadSet::Escape)) {
-            g.undo();
+            g.drop();
             g.exitState = GE_ESCAPE;
         }
         return true;
@@ -395,7 +457,7 @@ bool applyMoveKey(Get& g, int key) {
     case K_INS: {
         const bool on = !readSetting(ReadSet::Insert);
         setReadSetting(ReadSet::Insert, on);
-        if (g.form()) g.form()->setCursorShape(on ? 3 : 1);
+        if (g.form()) g.form()->setCursorShape(caretShape(g));
         DISPSCOREBOARD();
         return true;
     }
@@ -415,6 +477,13 @@ bool typeChar(Get& g, int key) {
     if (g.type() == 'N' && (c == '.' || c == ',')) {
         g.condClear();
         g.toDecPos();
+        if (g.numberFull()) notice(kNoDecimals);
+        return true;
+    }
+    // A number with no room left refuses the character with a word: it is
+    // never typed over the last digit nor carried into the next field.
+    if (g.type() == 'N' && g.numberFull()) {
+        notice(numberFullText(g));
         return true;
     }
     // A field tagged "_full" keeps the focus once full: a character it has no

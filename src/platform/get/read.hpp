@@ -44,6 +44,25 @@ bool setReadSetting(ReadSet s, bool on);
 // The bell, when the bell setting is on.
 void ringBell();
 
+// A word to the clerk about what a field refused (a digit with no room left in
+// a number): the bell, and the text where the program shows such words (the
+// status bar; with no handler installed, nowhere).
+using NoticeHandler = std::function<void(const std::string&)>;
+// Installs `h` and returns the handler it replaces.
+NoticeHandler setNoticeHandler(NoticeHandler h);
+void notice(const std::string& text);
+// Why a full number refuses another character (numberFull()).
+std::string numberFullText(const Get& g);
+// What a digit (or point) typed right after a number moved on by itself,
+// filled by typing, is told: its decimals, or its lack of them.
+std::string decimalsText(int decimals);
+// What a decimal point typed into a number with no decimals is told.
+extern const char* const kNoDecimals;
+
+// Draws again every field of the running read without the focus whose
+// variable no longer holds what it shows (a valid block or an action set it).
+void redrawChanged();
+
 class ReadStatus {
 public:
     // Class variables (their meaning and values as the read keeps them).

@@ -16,6 +16,13 @@ struct FieldHandle {
     int field = 0;
 };
 
+// How a field is stored: its type letter (C N D L), width and decimals.
+struct FieldShape {
+    char type = 'C';
+    int length = 0;
+    int decimals = 0;
+};
+
 class FieldAccess {
 public:
     virtual ~FieldAccess() = default;
@@ -28,6 +35,8 @@ public:
     // Replaces the field's value in the current record (FIELD->X := v). Raises
     // base::RuntimeError when the value cannot be stored (wrong type, no lock ...).
     virtual void write(FieldHandle field, const base::Value& value) = 0;
+    // The field's stored shape; nullopt when the implementation keeps none.
+    virtual std::optional<FieldShape> shape(FieldHandle) const { return std::nullopt; }
 };
 
 // Installs the field access used by every expression from now on; nullptr removes

@@ -9,6 +9,7 @@
 #include <QFormLayout>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
@@ -47,7 +48,7 @@ protected:
 
 class FormPeer : public QtPeer {
 public:
-    explicit FormPeer(Form& f) : QtPeer(f), widget_(new FormWidget(f)) {
+    explicit FormPeer(Form& f) : QtPeer(f), widget_(new FormWidget(f, insideWidget(f))) {
         if (auto* ps = dynamic_cast<QtPresSpace*>(&f.ps()))
             ps->onDraw = [c = widget_->client()] { c->update(); };
         // The window goes on the screen once the program next waits for
@@ -71,11 +72,14 @@ public:
         widget_->raise();
         widget_->activateWindow();
     }
-    ~FormPeer() override { delete widget_; }
+    // A form drawn inside its owner's window goes with that window when the
+    // owner goes first (an error closing the forms): nothing is left to delete.
+    ~FormPeer() override { delete widget_.data(); }
     QWidget* widget() override { return widget_; }
     FormWidget* form() { return widget_; }
     void update(Change c) override {
         Form& f = static_cast<Form&>(w_);
+        if (!widget_) return;
         switch (c) {
         case Change::Geometry:
             if (auto* ps = dynamic_cast<QtPresSpace*>(&f.ps());
@@ -89,6 +93,8 @@ public:
             break;
         case Change::Text: widget_->setWindowTitle(toQt(f.title())); break;
         case Change::Modal: {
+            // A form inside its owner's window is modal to the program only.
+            if (f.insideOwner()) break;
             // Qt takes a window's modality only when it is shown: a form shown
             // already is shown again, or the windows below it (the main window
             // with its menu bar) would still take clicks and keys.
@@ -116,7 +122,14 @@ public:
     }
 
 private:
-    FormWidget* widget_;
+    // The client of the owner's window a form drawn inside it lies in.
+    static QWidget* insideWidget(Form& f) {
+        if (!f.insideOwner() || !f.owner()) return nullptr;
+        auto* owner = dynamic_cast<FormPeer*>(f.owner()->peer());
+        return owner && owner->form() ? owner->form()->client() : nullptr;
+    }
+
+    QPointer<FormWidget> widget_;
 };
 
 // Every form made but not yet on the screen goes there now, before a dialog

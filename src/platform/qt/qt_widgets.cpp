@@ -110,7 +110,13 @@ void drawCellText(QPainter& p, const QRectF& box, const QString& text) {
 
 // ---- forms
 
-FormWidget::FormWidget(Form& f) : QWidget(nullptr, Qt::Window), form_(f) {
+FormWidget::FormWidget(Form& f, QWidget* inside)
+    : QWidget(inside, inside ? Qt::Widget : Qt::Window), form_(f) {
+    // A window of its own without a title bar over another form (a pick list
+    // under its field) gets no frame or title bar from the window manager
+    // over the cells around it.
+    if (!inside && !f.titleBar() && f.owner() && f.owner()->kind() == Kind::Form)
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_DeleteOnClose, false);
     client_ = new QWidget(this);
     client_->setFocusPolicy(Qt::StrongFocus);
@@ -137,6 +143,13 @@ void FormWidget::place() {
     if (bar_) bar_->setGeometry(0, 0, w, barH);
     client_->setGeometry(0, barH, w, h);
     setFixedSize(w, h + barH);
+    if (form_.insideOwner() && form_.owner()) {
+        // Placed in the owner's cells: from its top-left corner, downwards.
+        const Point at = form_.desktopPos(), o = form_.owner()->desktopPos();
+        const double top = o.y + form_.owner()->size().h;
+        move(static_cast<int>(std::lround(at.x - o.x)), static_cast<int>(std::lround(top - at.y - r.h)));
+        return;
+    }
     double Hd = DesktopSize().h;
     move(static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(Hd - r.y - r.h - barH)));
 }

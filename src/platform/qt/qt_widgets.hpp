@@ -25,7 +25,8 @@ bool postKey(const QKeyEvent& e);
 // A form: the cell area (and the menu bar above it for a main window).
 class FormWidget : public QWidget {
 public:
-    FormWidget(window::Form& f);
+    // `inside`: the client of the owner's window, for a form drawn inside it.
+    FormWidget(window::Form& f, QWidget* inside = nullptr);
     window::Form& form() { return form_; }
     QWidget* client() { return client_; }
     DrawnMenuBar* menuBar();

@@ -19,6 +19,10 @@ public:
     }
     base::Value read(macro::FieldHandle f) const override { return of(f).fieldGet(f.field); }
     void write(macro::FieldHandle f, const base::Value& v) override { of(f).fieldPut(f.field, v); }
+    std::optional<macro::FieldShape> shape(macro::FieldHandle f) const override {
+        const auto& d = of(f).field(f.field);
+        return macro::FieldShape{d.type, d.length, d.decimals};
+    }
 
 private:
     // A handle lives for one evaluation, but the expression may close areas.

@@ -22,7 +22,8 @@ const std::vector<Form*>& modalForms() { return modalList(); }
 Form::Form(Window* parent, const FormSetup& s)
     : Window(parent, {s.pos.x, s.pos.y, s.cols * s.cellWidth, s.rows * s.cellHeight}),
       title_(s.title), titleBar_(s.titleBar), minMax_(s.minMaxButtons), sysMenu_(s.sysMenu),
-      closeable_(s.closeable), border_(s.border), rows_(s.rows), cols_(s.cols), cw_(s.cellWidth),
+      closeable_(s.closeable), insideOwner_(s.insideOwner && s.owner && s.owner->kind() == Kind::Form),
+      border_(s.border), rows_(s.rows), cols_(s.cols), cw_(s.cellWidth),
       ch_(s.cellHeight) {
     setOwner(s.owner);
     Font f = s.font;

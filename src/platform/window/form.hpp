@@ -35,6 +35,11 @@ struct FormSetup {
     bool closeable = true;
     Font font;                    // text-cell font; "" = the console font
     Window* owner = nullptr;
+    // Drawn inside its owner form's window, as a part of it (a browse's cell
+    // editor): the screen gives it no window of its own, and its modality is
+    // the program's alone, so a click on the owner's other parts reaches the
+    // program, which decides what it means.
+    bool insideOwner = false;
 };
 
 class Form : public Window {
@@ -46,6 +51,7 @@ public:
     const std::string& title() const { return title_; }
     void setTitle(std::string t);
     bool titleBar() const { return titleBar_; }
+    bool insideOwner() const { return insideOwner_; }
     void setTitleBar(bool on);
     Border border() const { return border_; }
     void setBorder(Border b);
@@ -115,7 +121,7 @@ protected:
 
 private:
     std::string title_;
-    bool titleBar_, minMax_, sysMenu_, closeable_;
+    bool titleBar_, minMax_, sysMenu_, closeable_, insideOwner_;
     Border border_;
     int rows_, cols_;
     double cw_, ch_;

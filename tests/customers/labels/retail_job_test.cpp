@@ -232,6 +232,24 @@ TEST_F(RetailJobTest, TheOptionsFirstUseAHeadingChosenAndACancel) {
     EXPECT_EQ(seen[1].find("RIGA UNO"), std::string::npos) << seen[1];
 }
 
+// A heading typed that is none of the list's, left with Esc in the list:
+// the heading shown before stays in the field, never the text typed.
+TEST_F(RetailJobTest, EscInTheHeadingsListKeepsTheHeadingShownBefore) {
+    declareJob();
+    macro::assignVariable("nTitolo", Value(0.0));
+    std::vector<std::string> seen;
+    event::hotKeys().bind(K_F11, [&seen](const Value&, const Value&, event::EventTarget*) {
+        seen.push_back(headless::FormView(*ui::topForm()).dump());
+        return Value();
+    });
+    type("9");
+    keys({K_ENTER, K_ESC, K_F11, K_ESC});
+    EXPECT_TRUE(labels::nv_etich_opt());
+    EXPECT_EQ(hl.scripted(), 0u);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].find("1) TITOLO N.1"), std::string::npos) << seen[0];
+}
+
 TEST_F(RetailJobTest, TheHeadingNamesAreAList) {
     struct Case {
         const char* text;

@@ -1,5 +1,6 @@
 // Keys applied to a focused field: buffer, cursor and the value read back, for
 // each picture family.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/get/get.hpp"
+#include "platform/get/read.hpp"
 
 namespace {
 
@@ -83,6 +85,70 @@ INSTANTIATE_TEST_SUITE_P(Families, PictureEdit, ::testing::ValuesIn(kCases),
                              for (const char* p = info.param.what; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              return n;
                          });
+
+// Numbers typed as a clerk types them, by the picture or, with none, by the
+// table field's width and decimals (or the value's shape for a variable): the
+// point and the comma step into the decimals; a character with no room left is
+// refused with a word and never ends the field, so it cannot land in the next.
+TEST_F(GetTest, NumbersTakeThePointAndTheCommaAndRefuseWhatHasNoRoom) {
+    struct Case {
+        const char* picture;
+        std::optional<macro::FieldShape> shape;  // a table's field; none: a variable
+        Value start;
+        const char* keys;
+        Value stored;
+        std::string word;  // the word the clerk is told, "" none
+        int exit = get::GE_NOEXIT;
+    };
+    const macro::FieldShape discount{'N', 5, 2}, item{'N', 4, 0};
+    const std::string none = "Il campo non accetta decimali";
+    const Case cases[] = {
+        {"", discount, Value(0.0), "2.5", Value(2.5), ""},
+        {"", discount, Value(0.0), "2,5", Value(2.5), ""},
+        {"", discount, Value(7.0), "12", Value(12.0), ""},
+        {"", discount, Value(0.0), "0.35", Value(0.35), "", get::GE_ENTER},  // its last decimal: on by itself
+        {"", discount, Value(0.0), "123", Value(12.0), "Il campo accetta al massimo 2 cifre prima della virgola"},
+        {"@K", discount, Value(0.0), ",35", Value(0.35), "", get::GE_ENTER},
+        {"", item, Value(3.0), "2.5", Value(2.0), none},
+        {"", item, Value(3.0), "12", Value(12.0), ""},
+        {"@K 999999999.", std::nullopt, Value(0.0), "10.50", Value(10.0), none},
+        {"@K 999.9", std::nullopt, Value(0.0), "10.5", Value(10.5), "", get::GE_ENTER},
+        {"@E 9,999.99", std::nullopt, Value(0.0), "2,5", Value(2.5), ""},
+        {"@E 9,999.99", std::nullopt, Value(0.0), "2.5", Value(2.5), ""},
+        {"", std::nullopt, Value(30.0), "4.5", Value(4.0), none},
+        {"", std::nullopt, Value(2.5), "3.25", Value(3.25), ""},
+        // a whole number filled to its last digit moves on by itself
+        {"99", std::nullopt, Value(0.0), "12", Value(12.0), "", get::GE_ENTER},
+    };
+    std::vector<std::string> words;
+    const get::NoticeHandler before = get::setNoticeHandler([&words](const std::string& w) { words.push_back(w); });
+    for (const auto& c : cases) {
+        words.clear();
+        Value var = c.start;
+        get::VarBlock block = get::varOf(var);
+        if (c.shape) block.shape = [shape = *c.shape] { return std::optional<macro::FieldShape>(shape); };
+        get::Get g(1, 1, block, "n", c.picture);
+        g.setFocus();
+        for (const char* k = c.keys; *k; ++k) get::applyEditKey(g, static_cast<unsigned char>(*k));
+        const std::string what = std::string(c.picture) + " " + c.keys + " from " + c.start.debugString();
+        EXPECT_EQ(g.unTransform(), c.stored) << what << ": " << g.buffer();
+        EXPECT_EQ(words.empty() ? std::string() : words.back(), c.word) << what;
+        EXPECT_EQ(g.exitState, c.exit) << what;
+    }
+    get::setNoticeHandler(before);
+}
+
+// A number with no template over a table's field shows in its width and
+// decimals, as the table browse shows it.
+TEST_F(GetTest, ANumberWithoutTemplateShowsItsFieldsWidthAndDecimals) {
+    Value var(2.5);
+    get::VarBlock block = get::varOf(var);
+    block.shape = [] { return std::optional<macro::FieldShape>(macro::FieldShape{'N', 5, 2}); };
+    get::Get g(1, 1, block, "sconto", "@K");
+    EXPECT_EQ(g.buffer(), " 2.50");
+    g.setFocus();
+    EXPECT_EQ(g.buffer(), " 2.50");
+}
 
 TEST_F(GetTest, DatesAreTypedPastTheSeparatorsOfEitherFormat) {
     for (auto format : {base::DateFormat::DayMonthYearDash, base::DateFormat::DayMonthYearSlash}) {
@@ -163,15 +229,36 @@ TEST_F(GetTest, BadDates) {
     }
 }
 
-TEST_F(GetTest, FieldColoursFollowFocusAndOwnColours) {
+// A focused field is drawn fully selected (the enhanced slot, no caret) while
+// its first key would replace it, and with its caret (the field's own slot)
+// once it is typed in or moved in, or when typing edits it in place.
+TEST_F(GetTest, FieldColoursSayWhetherTheFirstKeyReplacesTheField) {
+    const auto slots = window::parseColorSet(form->colorSet());
+    struct Case {
+        Value start;
+        const char* picture;
+        bool selected;  // with the focus, before any key
+    } const cases[] = {
+        {Value("ab"), "", false},
+        {Value("ab"), "@K", true},
+        {Value(4.0), "999.99", true},
+        {Value(base::Date::fromYmd(2026, 3, 5)), "", false},
+    };
+    for (const auto& c : cases) {
+        Value var = c.start;
+        get::Get g(4, 2, get::varOf(var), "x", c.picture);
+        g.display();
+        EXPECT_EQ(form->cellColors(4, 2), slots[4]) << c.picture;
+        g.setFocus();
+        EXPECT_EQ(form->cellColors(4, 2), slots[c.selected ? 1 : 4]) << c.picture;
+        EXPECT_EQ(form->cursorShape(), c.selected ? 0 : 1) << c.picture;
+        get::applyEditKey(g, event::K_RIGHT);
+        EXPECT_EQ(form->cellColors(4, 2), slots[4]) << c.picture;
+        EXPECT_EQ(form->cursorShape(), 1) << c.picture;
+        g.killFocus();
+    }
     Value var("ab");
     get::Get g(4, 2, get::varOf(var));
-    g.display();
-    const auto slots = window::parseColorSet(form->colorSet());
-    EXPECT_EQ(form->cellColors(4, 2), slots[4]);
-    g.setFocus();
-    EXPECT_EQ(form->cellColors(4, 2), slots[1]);
-    g.killFocus();
     g.colorSet = "B/W*";
     g.display();
     EXPECT_EQ(form->cellColors(4, 2), window::parseColorSet("B/W*")[0]);

@@ -27,6 +27,15 @@ int lightPixels(const PngPixels& img, int row, int col, int cw, int ch) {
     return n;
 }
 
+// Pixels of a cell darker than grey, above its last three rows (the caret's).
+int darkPixels(const PngPixels& img, int row, int col, int cw, int ch) {
+    int n = 0;
+    for (int x = col * cw; x < (col + 1) * cw; ++x)
+        for (int y = row * ch; y < (row + 1) * ch - 3; ++y)
+            if (img.at(x, y) < 100) ++n;
+    return n;
+}
+
 } // namespace
 
 TEST(FormRead, TypedBufferAndCaretShowInThePng) {
@@ -53,10 +62,12 @@ TEST(FormRead, TypedBufferAndCaretShowInThePng) {
     const PngPixels img = readPng(path);
     const int cw = static_cast<int>(f.cellWidth()), ch = static_cast<int>(f.cellHeight());
     ASSERT_EQ(img.width, 40 * cw);
-    // the typed letters stand in light text on the field's enhanced colour
-    EXPECT_GT(lightPixels(img, 3, 10, cw, ch), 3);
-    EXPECT_GT(lightPixels(img, 3, 11, cw, ch), 3);
-    EXPECT_EQ(lightPixels(img, 3, 12, cw, ch), 0);
+    // typed in, the field is no longer drawn selected: the letters stand in
+    // dark text on the field's own light colour, the cell after them is empty
+    EXPECT_GT(darkPixels(img, 3, 10, cw, ch), 3);
+    EXPECT_GT(darkPixels(img, 3, 11, cw, ch), 3);
+    EXPECT_EQ(darkPixels(img, 3, 12, cw, ch), 0);
+    EXPECT_GT(lightPixels(img, 3, 12, cw, ch), 3 * cw);
     // the caret: the overstrike cursor at the bottom of the cell after them
     EXPECT_EQ(img.at(12 * cw + cw / 2, 4 * ch - 1), 0);
     EXPECT_NE(img.at(13 * cw + cw / 2, 4 * ch - 1), 0);

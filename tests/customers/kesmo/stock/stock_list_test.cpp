@@ -131,6 +131,21 @@ TEST_F(StockListTest, TheScreenFollowsTheTabTheStatusAndPrintsTheListInFront) {
         EXPECT_TRUE(has(p[0], label)) << label;
 }
 
+// The filter's list left with Esc after a stranger typed: the list keeps
+// the status chosen before (AL TAGLIO), as its print shows.
+TEST_F(StockListTest, EscInTheFiltersListKeepsTheStatusChosenBefore) {
+    graphicPrinter(1);
+    keys({event::altLetter('F')});
+    type("AL TAGLIO");
+    keys({K_ENTER, K_ESC, event::altLetter('F')});
+    type("ZZ");
+    keys({K_ENTER, K_ESC, K_ESC, K_F9, K_ESC});
+    EXPECT_EQ(run("stock_lista"), base::Value(true));
+    const auto p = pages();
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_TRUE(has(p[0], "Capi Stock Drop 1 AL TAGLIO  "));
+}
+
 TEST_F(StockListTest, WithoutSizeTablesTheListDoesNotOpen) {
     makeTable("KS_TAG", {sizes("FR", "1", {"T1"})});
     hl.answer(window::Answer::Ok);

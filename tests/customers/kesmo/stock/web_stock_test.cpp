@@ -184,6 +184,22 @@ TEST_F(WebStockTest, TheConversionTableStoresOldCodesUpperCaseAndColoursAsTyped)
                                               "S26|ARTICOLO|TESY01|TESX01"}));
 }
 
+// A row kind typed that is none of the list's, left with Esc in the list:
+// the row keeps the kind it had.
+TEST_F(WebStockTest, EscInTheRowKindsListKeepsTheKindTheRowHad) {
+    makeTable("KS_STO_C", {conv("S26", "COLORE    ", "TES101", "x")});
+    keys({K_ENTER});
+    type("Q");
+    keys({K_ENTER, K_ESC, K_ESC, K_ESC});
+    openSeason();
+    EXPECT_EQ(macro::callFunction("stock_conv"), base::Value(true));
+    EXPECT_EQ(hl.scripted(), 0u);
+    table::closeAll();
+    const auto rows = rowsInFileOrder("KS_STO_C", {"COSA"});
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(base::Trim(rows[0].at("COSA").text()), "COLORE");
+}
+
 TEST_F(WebStockTest, AnotherWorkstationKeepingTheWebStockKeepsTheScreenShut) {
     table::closeAll();
     testsupport::LockHolder other("KS_STOCK", 1);

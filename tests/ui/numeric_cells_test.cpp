@@ -1,0 +1,298 @@
+// Every numeric column of every row browse of the dictionary, and every shape
+// of numeric field of the tables' structures, typed as a clerk types into a
+// cell ("2.5", "2,5", "12", "0.35"; by Return, typed on the cell, after a
+// click) and into the row form made from the same entry, read back from the
+// table. The point and the comma step into the decimals with or without a
+// picture; a digit the column has no room for is refused, never stored in
+// another cell.
+#include <map>
+#include <memory>
+#include <set>
+
+#include "browse_fixture.hpp"
+
+#include "dictionary/z_match.hpp"
+#include "platform/base/numbers.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/event/codes.hpp"
+#include "platform/event/key_bindings.hpp"
+#include "platform/get/read.hpp"
+#include "platform/macro/functions.hpp"
+#include "platform/window/toolkit.hpp"
+#include "ui/browse_read.hpp"
+#include "ui/gread.hpp"
+#include "ui/read_engine.hpp"
+#include "ui/table_access.hpp"
+#include "ui/table_browse.hpp"
+
+namespace {
+
+using base::Value;
+using namespace event;
+
+// One numeric column: where it is and what it takes.
+struct Column {
+    std::string entry;   // the dictionary key; "" a browse of every field
+    std::string table;
+    std::string field;
+    int column = 0;      // 1-based in the browse
+    int integers = 0;    // digit positions before the point, as typed
+    int decimals = 0;    // after it
+    int stored = 0;      // the field's own decimals
+};
+
+// Digit positions before and after the point of an edit template.
+std::pair<int, int> digitsOf(std::string_view tmpl) {
+    const std::size_t point = tmpl.find('.');
+    auto count = [](std::string_view t) {
+        return static_cast<int>(std::count_if(t.begin(), t.end(), [](char c) { return c == '9' || c == '#'; }));
+    };
+    return {count(tmpl.substr(0, point)), point == std::string_view::npos ? 0 : count(tmpl.substr(point + 1))};
+}
+
+// What a column stores for `keys`, or nullopt when their whole part does not
+// fit it.
+std::optional<double> expected(const Column& c, const std::string& keys) {
+    const std::size_t point = keys.find_first_of(".,");
+    const std::string whole = keys.substr(0, point);
+    if (static_cast<int>(whole.size()) > c.integers) return std::nullopt;
+    std::string typed = whole;
+    if (point != std::string::npos) typed += "." + keys.substr(point + 1, static_cast<std::size_t>(c.decimals));
+    return base::Round(base::Val(typed), c.stored);
+}
+
+class NumericCellsTest : public BrowseScreenTest {
+protected:
+    void SetUp() override {
+        BrowseScreenTest::SetUp();
+        macro::setPublic("sys_liv", 0);
+        macro::setPublic("oTB", Value());
+        // The entries' row calls accept every cell: the cells alone are tried.
+        for (const dict::MatchEntry& e : dict::sys_zMatch())
+            for (const std::string* call : {&e.validCall, &e.insertCall, &e.deleteCall})
+                if (const std::size_t open = call->find('('); open != std::string::npos)
+                    macro::registerFunction(base::Trim(call->substr(0, open)),
+                                            [](std::span<const Value>) -> Value { return Value(true); });
+        makeTable("Q_TABE01", [](table::WorkArea& w) { row(w, {{"NDECIM", 2}}); });
+        made.insert("Q_TABE01");
+        ASSERT_TRUE(ui::GSelect("Q_TABE01"));
+        ui::ReadStatus();
+        screenNotice = get::setNoticeHandler([this](const std::string& w) { words.push_back(w); });
+    }
+    void TearDown() override {
+        get::setNoticeHandler(screenNotice);
+        event::boundEvents().unbind(kProbe);
+        BrowseScreenTest::TearDown();
+    }
+    void probe(std::function<void()> f) {
+        probes.push_back(std::move(f));
+        event::boundEvents().bind(kProbe, [this](const Value&, const Value&, event::EventTarget*) {
+            auto f = std::move(probes.front());
+            probes.erase(probes.begin());
+            f();
+            return Value();
+        });
+        hl.script(kProbe);
+    }
+    // Table `name` made once, with one blank row; the company record stays
+    // open for the pictures that read its decimals.
+    void ensureTable(const std::string& name) {
+        if (made.insert(name).second) makeTable(name, [](table::WorkArea& w) { ASSERT_TRUE(w.appendBlank()); });
+        ASSERT_TRUE(ui::GSelect("Q_TABE01"));
+    }
+    void putZero(const std::string& table, const std::string& field) {
+        table::WorkArea* w = table::area(table);
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->rlock());
+        w->fieldPut(field, Value(0.0));
+        w->unlock();
+    }
+    double valueOf(const std::string& table, const std::string& field) {
+        table::WorkArea* w = table::area(table);
+        return w ? w->fieldGet(field).number() : -1;
+    }
+    // The numeric columns of browse `b`.
+    static std::vector<Column> numericColumns(const ui::TableBrowse& b, const std::string& entry) {
+        std::vector<Column> out;
+        table::WorkArea* w = b.area();
+        for (std::size_t i = 0; i < b.fields.size(); ++i) {
+            const int pos = w ? w->fieldPos(b.fields[i].name) : 0;
+            if (!pos || w->field(pos).type != 'N') continue;
+            const auto& d = w->field(pos);
+            std::string tmpl = b.fields[i].picture;
+            if (!tmpl.empty() && tmpl[0] == '@') {
+                const std::size_t blank = tmpl.find(' ');
+                tmpl = blank == std::string::npos ? std::string() : tmpl.substr(blank + 1);
+            }
+            auto [ints, decs] = tmpl.empty() ? std::pair<int, int>{d.length - (d.decimals ? d.decimals + 1 : 0), d.decimals}
+                                             : digitsOf(tmpl);
+            ints = std::min(ints, d.length - (d.decimals ? d.decimals + 1 : 0));
+            out.push_back({entry, b.cDBF, d.name, static_cast<int>(i) + 1, ints, decs, d.decimals});
+        }
+        return out;
+    }
+
+    // The record's values as text, every field but `except`.
+    static std::vector<std::string> rest(const std::string& table, const std::string& except) {
+        std::vector<std::string> out;
+        table::WorkArea* w = table::area(table);
+        for (int i = 1; w && i <= w->fieldCount(); ++i)
+            if (!base::iequals(w->field(i).name, except)) out.push_back(w->fieldGet(i).debugString());
+        return out;
+    }
+
+    // Every way a clerk types into one cell, each case from 0 and read back;
+    // the rest of the row stays as it was.
+    void typeIntoCells(ui::TableBrowse& b, const std::vector<Column>& columns) {
+        enum Way { ByReturn, OnTheCell, AfterAClick };
+        for (const Column& c : columns) {
+            for (const std::string keys : {"2.5", "2,5", "12", "0.35"}) {
+                const std::optional<double> want = expected(c, keys);
+                if (!want) continue;
+                for (const Way way : {ByReturn, OnTheCell, AfterAClick}) {
+                    auto before = std::make_shared<std::vector<std::string>>();
+                    probe([&, c, way, before] {
+                        putZero(c.table, c.field);
+                        *before = rest(c.table, c.field);
+                        b.refreshAll();
+                        // Moved by the test, not by a key: what the last
+                        // case's keys left pending goes as a move would end it.
+                        b.numberSkipped = b.refusingDecimals = false;
+                        b.setColPos(way == AfterAClick ? (c.column == 1 ? 2 : 1) : c.column);
+                        words.clear();
+                    });
+                    if (way == AfterAClick) hl.script(E_LBCLICK, Value(base::Array{Value(1), Value(c.column)}), {}, &b);
+                    if (way == ByReturn) hl.script(K_ENTER);
+                    hl.type(keys);
+                    // Return as after every cell: one the keys filled has
+                    // moved on by itself, and takes it as that go-on.
+                    hl.script(K_ENTER);
+                    probe([&, c, keys, way, want, before] {
+                        const std::string what = (c.entry.empty() ? c.table : c.entry) + " " + c.field + " \"" + keys +
+                                                 "\" way " + std::to_string(static_cast<int>(way));
+                        EXPECT_EQ(valueOf(c.table, c.field), *want) << what;
+                        EXPECT_EQ(rest(c.table, c.field), *before) << what;
+                        if (*want != base::Round(base::Val(base::Strtran(keys, ",", ".")), c.stored)) {
+                            EXPECT_FALSE(words.empty()) << what << ": no word for what was refused";
+                        }
+                        ++tried;
+                    });
+                }
+            }
+        }
+    }
+
+    // The same into the row form the browse makes from its entry, each
+    // field reached by Return from the first or by a click.
+    void typeIntoRowForm(ui::TableBrowse& b, const std::vector<Column>& columns) {
+        for (const Column& c : columns) {
+            for (const std::string keys : {"2.5", "2,5", "12", "0.35"}) {
+                const std::optional<double> want = expected(c, keys);
+                if (!want) continue;
+                for (const bool byClick : {false, true}) {
+                    auto before = std::make_shared<std::vector<std::string>>();
+                    probe([&, c, before] {
+                        putZero(c.table, c.field);
+                        *before = rest(c.table, c.field);
+                        b.refreshAll();
+                        words.clear();
+                    });
+                    hl.script(K_ENTER);  // the row form
+                    if (byClick) {
+                        probe([c] {
+                            const get::GetPtr g = get::readStatus().getList.at(static_cast<std::size_t>(c.column - 1));
+                            PostAppEvent(E_LBCLICK, Value(base::Array{Value(g->row()), Value(g->col())}), {},
+                                         ui::topForm());
+                        });
+                    } else {
+                        for (int k = 1; k < c.column; ++k) hl.script(K_ENTER);
+                    }
+                    hl.type(keys);
+                    hl.script(K_PGDN);
+                    probe([&, c, keys, byClick, want, before] {
+                        const std::string what = c.entry + " form " + c.field + " \"" + keys + "\"" +
+                                                 (byClick ? " click" : " return");
+                        EXPECT_EQ(ui::formStackDepth(), 1u) << what;
+                        EXPECT_EQ(valueOf(c.table, c.field), *want) << what;
+                        EXPECT_EQ(rest(c.table, c.field), *before) << what;
+                        if (*want != base::Round(base::Val(base::Strtran(keys, ",", ".")), c.stored)) {
+                            EXPECT_FALSE(words.empty()) << what << ": no word for what was refused";
+                        }
+                        ++tried;
+                    });
+                }
+            }
+        }
+    }
+
+    // Every entry of the dictionary whose table has a structure, in a browse
+    // editing cells or, with `rowForm`, rows in the form made from the entry;
+    // its numeric columns typed into.
+    void overEveryEntry(bool rowForm) {
+        for (const dict::MatchEntry& e : dict::sys_zMatch()) {
+            if (!dict::z_stru(e.table)) continue;
+            ensureTable(e.table);
+            openForm();
+            get::GetList list;
+            ui::TableBrowse* b =
+                ui::GetBrowse(list, {}, {}, {}, {}, Value(e.key), Value(std::string(rowForm ? "R" : "C")));
+            ASSERT_NE(b, nullptr) << e.key;
+            const std::vector<Column> columns = numericColumns(*b, e.key);
+            if (!columns.empty()) {
+                if (rowForm) typeIntoRowForm(*b, columns);
+                else typeIntoCells(*b, columns);
+                hl.script(K_ESC);
+                ui::GRead(list);
+                ASSERT_EQ(hl.scripted(), 0u) << e.key;
+            }
+            ui::GForm();
+        }
+    }
+
+    static constexpr int kProbe = event::E_FIRST + 902;
+    std::vector<std::function<void()>> probes;
+    std::set<std::string> made;
+    std::vector<std::string> words;
+    get::NoticeHandler screenNotice;
+    int tried = 0;
+};
+
+TEST_F(NumericCellsTest, EveryNumericColumnOfEveryRowBrowseStoresWhatIsTyped) {
+    overEveryEntry(false);
+    EXPECT_GT(tried, 500);
+}
+
+TEST_F(NumericCellsTest, EveryNumericFieldOfEveryRowFormStoresWhatIsTyped) {
+    overEveryEntry(true);
+    EXPECT_GT(tried, 200);
+}
+
+// The browse of every field (the table editor's): no pictures, so each
+// number is typed in its field's width and decimals. One field of each shape
+// the structures hold.
+TEST_F(NumericCellsTest, EveryShapeOfNumericFieldStoresWhatIsTypedWithoutAPicture) {
+    std::map<std::pair<int, int>, std::pair<std::string, std::string>> shapes;
+    for (const dict::StruEntry& s : dict::sys_zStru())
+        for (const table::FieldDef& f : dict::engineFields(s))
+            if (f.type == 'N') shapes.emplace(std::pair{f.length, f.decimals}, std::pair{s.file, f.name});
+    ASSERT_GT(shapes.size(), 5u);
+    for (const auto& [shape, where] : shapes) {
+        ensureTable(where.first);
+        ASSERT_TRUE(ui::GSelect(where.first));
+        openForm();
+        get::GetList list;
+        ui::TableBrowse* b = ui::GetBrowse(list, {}, {}, {}, {}, Value(), Value(std::string("C")));
+        ASSERT_NE(b, nullptr) << where.first;
+        std::vector<Column> columns;
+        for (const Column& c : numericColumns(*b, ""))
+            if (c.field == where.second) columns.push_back(c);
+        ASSERT_EQ(columns.size(), 1u) << where.first << " " << where.second;
+        typeIntoCells(*b, columns);
+        hl.script(K_ESC);
+        ui::GRead(list);
+        ASSERT_EQ(hl.scripted(), 0u) << where.first;
+        ui::GForm();
+    }
+}
+
+} // namespace
