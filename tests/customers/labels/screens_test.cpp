@@ -263,8 +263,6 @@ TEST_F(ScreensTest, AMaterialOnNoFileIsRefusedAndOnePickedFromTheListIsStored) {
 // screen read again, then left as the record was opened; a record stored so
 // elsewhere cannot be saved until mended.
 TEST_F(ScreensTest, AnUnknownMaterialIsNeverStoredByAnyWayOut) {
-    const std::string told = "Codice LANA non presente in archivio.\r\nSi crea in Kesmo S.p.a. > Produzione KS > "
-                             "Etichette\r\n(pulsante Materiali),\r\noppure si sceglie dall'elenco (F2).";
     struct Case {
         const char* what;
         const char* stored;          // ETI_M1 of C1 on file before
@@ -274,11 +272,9 @@ TEST_F(ScreensTest, AnUnknownMaterialIsNeverStoredByAnyWayOut) {
         std::vector<std::string> boxes;
         const char* after;           // ETI_M1 of C1 afterwards
     } cases[] = {
-        {"Esc answered yes, then Esc", "COTONE", true, {K_ESC, K_ESC}, {Answer::Yes, Answer::Ok},
-         {"Salvo i dati modificati?", told}, "COTONE"},
-        {"Esc answered yes, then the material mended", "COTONE", true,
-         {K_ESC, K_TAB, K_TAB, K_TAB, 's', 'e', 't', 'a', K_PGDN}, {Answer::Yes, Answer::Ok},
-         {"Salvo i dati modificati?", told}, "SETA"},
+        // Esc in the list put the earlier material back: saving stores that one.
+        {"Esc answered yes", "COTONE", true, {K_ESC}, {Answer::Yes}, {"Salvo i dati modificati?"}, "COTONE"},
+        {"the material typed again and PgDn", "COTONE", true, {'s', 'e', 't', 'a', K_PGDN}, {}, {}, "SETA"},
         {"Esc answered no", "COTONE", true, {K_ESC}, {Answer::No}, {"Salvo i dati modificati?"}, "COTONE"},
         // What the record held when opened is not the clerk's typing: it stands.
         {"PgDn on a record stored so elsewhere", "LANA", false, {K_PGDN}, {}, {}, "LANA"},
