@@ -8,7 +8,7 @@
 // lives, and removes it when the postings are done.
 //
 // A record whose lock can be had belongs to a workstation that ended half-way
-// (a crash, a kill, a power cut). At the next start, or when another
+// (a crash, a kill). At the next start, or when another
 // workstation opens that document, the save is finished or taken back, and
 // the user is told which document it was: an edit or a new document with rows
 // is posted again from its rows (every posting rebuilds its image of the

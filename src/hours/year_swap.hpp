@@ -1,6 +1,6 @@
 #pragma once
 // The year change on disk, whole or not at all even when the workstation
-// dies half-way (a kill, a power cut). Under the table's exclusive open:
+// dies half-way (a kill, a crash of the program). Under the table's exclusive open:
 //   1. the new year's cards are written whole beside the table, as a table
 //      of their own with its index (CONT_DIP_ANNO.DBF and .CDX);
 //   2. the record of the change (an action's record, shell/intent_record.hpp:

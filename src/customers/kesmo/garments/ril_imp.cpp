@@ -268,7 +268,7 @@ bool moveFile(const fs::path& from, const fs::path& folder, const std::string& n
     return true;
 }
 
-// The recovery of an import cut short (a kill, a power cut): with every
+// The recovery of an import cut short (a kill, a crash of the program): with every
 // record written (SCRITTO) the file's move into the season's folder is
 // finished; otherwise what it wrote is taken back and the file stays in the
 // release folder, to be imported again. False (the record stays for a later

@@ -190,7 +190,7 @@ bool settleRows(table::WorkArea& t, const documents::IntentLines& lines, bool ke
     return whole;
 }
 
-// The recovery of an insertion cut short (a kill, a power cut): its rows are
+// The recovery of an insertion cut short (a kill, a crash of the program): its rows are
 // taken back, so the disposition can be inserted again whole, or kept when
 // every one was written. False (the record stays for a later run) while the
 // rows' file lock is held elsewhere or the rows cannot be written.
