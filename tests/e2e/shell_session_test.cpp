@@ -120,8 +120,13 @@ TEST_F(SessionTest, TwoWorkstationsOnANewFolderBothReachTheMenu) {
         EXPECT_TRUE(s->windows("INGRESSO").empty()) << s->titles();
         if (s->windows("Avvio").empty()) continue;
         ++notices;
-        s->keys({"Return"});
-        EXPECT_TRUE(s->gone("Avvio", std::chrono::seconds(30))) << s->titles();
+        // A Return that reaches the screen before the box takes the keys is
+        // typed again, never more than three times.
+        for (int i = 0; i < 3 && !s->windows("Avvio").empty(); ++i) {
+            s->keys({"Return"});
+            s->gone("Avvio", std::chrono::seconds(15));
+        }
+        EXPECT_TRUE(s->windows("Avvio").empty()) << s->titles();
     }
     EXPECT_EQ(notices, 1);
     screen_->screenshot("e2e_first_workstation.png");
