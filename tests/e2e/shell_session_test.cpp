@@ -120,10 +120,11 @@ TEST_F(SessionTest, TwoWorkstationsOnANewFolderBothReachTheMenu) {
         EXPECT_TRUE(s->windows("INGRESSO").empty()) << s->titles();
         if (s->windows("Avvio").empty()) continue;
         ++notices;
-        // A Return that reaches the screen before the box takes the keys is
-        // typed again, never more than three times.
+        // The box is given the keyboard first (the login left it with the
+        // main window); a Return that reaches the screen before the box
+        // takes the keys is typed again, never more than three times.
         for (int i = 0; i < 3 && !s->windows("Avvio").empty(); ++i) {
-            s->keys({"Return"});
+            if (s->window("Avvio", std::chrono::seconds(10))) s->keys({"Return"});
             s->gone("Avvio", std::chrono::seconds(15));
         }
         EXPECT_TRUE(s->windows("Avvio").empty()) << s->titles();
