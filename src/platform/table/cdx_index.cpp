@@ -312,20 +312,6 @@ void CdxIndex::flush() {
     }
 }
 
-void CdxIndex::pagesToWrite(std::vector<std::uint64_t>& out) const {
-    cache_.pagesToWrite(out);
-    // The directory's header (flush() writes it with any tag's) and the free
-    // list's head.
-    bool any = directory_.changed() || cache_.headChanged();
-    for (const auto& t : tags_)
-        if (t.tree->changed()) {
-            out.push_back(t.tree->headerOffset() + 8);
-            any = true;
-        }
-    if (any) out.push_back(0);
-    if (hasStamp_) out.push_back(kStampOffset);
-}
-
 void CdxIndex::readFreeList() {
     unsigned char b[4];
     std::uint32_t first = hasStamp_ ? kFirstFreeStamped : kFirstFree;
@@ -348,9 +334,10 @@ void CdxIndex::discard() {
     directory_.discardHeader();
 }
 
-void CdxIndex::writeStamp(const Stamp& s) {
-    if (!hasStamp_) return;
-    unsigned char b[kStampBytes] = {};
+namespace {
+// A stamp's bytes as the file keeps them after its mark; returns how many.
+std::size_t stampBytes(const CdxIndex::Stamp& s, unsigned char (&b)[kStampBytes]) {
+    std::memset(b, 0, sizeof b);
     put32(b, s.counter);
     if (s.state) {
         b[4] = s.tail ? 2 : 1;
@@ -359,12 +346,32 @@ void CdxIndex::writeStamp(const Stamp& s) {
         put32(b + 12, s.counters);
         if (s.tail) put32(b + 16, s.digest);
     }
-    std::size_t n = std::min(s.underWay.size(), kUnderWay);
+    std::size_t n = std::min(s.underWay.size(), CdxIndex::kUnderWay);
     b[20] = static_cast<unsigned char>(n & 0xFF);
     b[21] = static_cast<unsigned char>(n >> 8);
     for (std::size_t i = 0; i < n; ++i) put32(b + 22 + 4 * i, s.underWay[i]);
+    return 22 + 4 * n;
+}
+} // namespace
+
+void CdxIndex::found(Journal& j) const {
+    auto counter = [&](const CdxTag& t) {
+        unsigned char b[4];
+        put32(b, t.counter());
+        j.found(Journal::Index, t.headerOffset() + 8, b, sizeof b);
+    };
+    counter(directory_);
+    for (const auto& t : tags_) counter(*t.tree);
+    if (!hasStamp_) return;
+    unsigned char b[kStampBytes];
+    j.found(Journal::Index, kStampOffset, b, stampBytes(stamp_, b));
+}
+
+void CdxIndex::writeStamp(const Stamp& s) {
+    if (!hasStamp_) return;
+    unsigned char b[kStampBytes];
     // The stamp page is always there, so it can be stored into.
-    std::size_t len = 22 + 4 * n;
+    std::size_t len = stampBytes(s, b);
     if (!file_->store(kStampOffset, b, len) && !file_->write(kStampOffset, b, len)) throw base::RuntimeError("Errore di scrittura", path_);
     stamp_ = s;
 }

@@ -123,6 +123,10 @@ public:
     // Whether the file's headers hold other change counters than those last
     // read or written here (reads every header's counter).
     bool countersMoved();
+    // Tells the journal of a write that begins what the index holds that
+    // the write may leave as it is: the change counters of the directory
+    // and of every tag, and the stamp, as last read or written here.
+    void found(Journal& j) const;
     // Files with the stamp page keep a free list (see NodeCache): reads its
     // head from the file header. A head that is no page of the file leaves
     // the list unused (as the file has it).
@@ -142,9 +146,6 @@ public:
     // changed, bumping their change counters and the file's. Throws
     // RuntimeError on a write error or a node that does not fit its page.
     void flush();
-    // The pages flush() and writeStamp() are to write, added to out (some
-    // perhaps left unchanged).
-    void pagesToWrite(std::vector<std::uint64_t>& out) const;
     // Forgets every change not yet written.
     void discard();
     // Forgets cached nodes and reads the directory and every tag header

@@ -40,18 +40,22 @@ std::unique_ptr<WorkArea> WorkArea::open(const std::string& path, const std::str
         return nullptr;
     }
     if (!indexPath.empty()) wa->journal_ = std::make_unique<Journal>(Journal::pathFor(indexPath));
-    // A write cut short: put back as it was before the index is judged.
-    if ((h.changeCounter & 1) && wa->journal_ && wa->readOnly_.empty()) {
+    // A write cut short: put back as it was (or settled) before the index
+    // is judged. A counter of 0 (cleared by another program) is looked at
+    // as one this process knew otherwise.
+    if (((h.changeCounter & 1) || h.changeCounter == 0) && wa->journal_ && wa->readOnly_.empty()) {
         bool again = true;
         if (wa->shared_) {
             hold.reset();
             UpdateLock writers(wa->dbf_->file(), LockKind::Exclusive);
-            again = wa->dbf_->readHeader(h) && (h.changeCounter & 1) && wa->rollBackCutWrite(h.changeCounter);
+            again = wa->dbf_->readHeader(h) && wa->cutWriteSettled(h, ~0u);
         } else {
-            wa->rollBackCutWrite(h.changeCounter);
+            again = wa->cutWriteSettled(h, ~0u);
         }
         if (wa->shared_) hold.emplace(wa->dbf_->file(), LockKind::Shared);
-        if (again && !wa->dbf_->readHeader(h)) {
+        // (Its length looked at again: the recovery may have cut what the
+        // write appended.)
+        if (again && !wa->dbf_->readHeader(h, true)) {
             result = OpenResult::BadFile;
             return nullptr;
         }

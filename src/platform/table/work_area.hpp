@@ -349,13 +349,17 @@ private:
     // file): a write begins it once the counter is to go odd, and the files'
     // writes keep their pages in it meanwhile.
     std::unique_ptr<Journal> journal_;
-    std::vector<std::uint64_t> journalPages_;
     void beginJournal(std::uint32_t counter);
-    // With writers held off and the table's counter odd at `counter` (a
-    // write cut short): puts back what the journal kept of that write, so the
-    // table and its index are as before it; false when no journal is there
-    // for it (the index is then judged as before). Read-only, nothing.
-    bool rollBackCutWrite(std::uint32_t counter);
+    // With writers held off and the header h read: a write cut short (the
+    // counter odd, or cleared by another program while a journal names an
+    // odd one, where this process knew the counter as `known`, not 0) is put
+    // back when the files still hold what it left, so the table and its
+    // index are as before it with every other program's change in place; or,
+    // when another program wrote over it, left as the files stand, the index
+    // marked as no longer the table's (for every process and program) and
+    // the counter moved on. False when no journal is there for it (the index
+    // is then judged as before). Read-only, nothing.
+    bool cutWriteSettled(const DbfHeader& h, std::uint32_t known);
     class WriteSection;
     void beginWrite();
     void markWriting();
