@@ -79,9 +79,8 @@ CdxIndex::CdxIndex(std::string path, std::unique_ptr<File> file, Layout layout)
     : path_(std::move(path)), file_(std::make_unique<JournaledFile>(std::move(file), Journal::Index)), layout_(std::move(layout)), cache_(*file_, path_),
       directory_(cache_, *file_, 0, kNameKey, true) {}
 
-std::unique_ptr<CdxIndex> CdxIndex::create(const std::string& path, bool overwrite) {
-    std::unique_ptr<File> file = overwrite ? fileSystem().open(path, false) : nullptr;
-    if (!file) file = fileSystem().open(path, true);
+std::unique_ptr<CdxIndex> CdxIndex::create(const std::string& path, const std::string& at) {
+    std::unique_ptr<File> file = fileSystem().open(at.empty() ? path : at, true);
     if (!file) return nullptr;
     auto idx = std::unique_ptr<CdxIndex>(new CdxIndex(path, std::move(file), Layout()));
     idx->cache_.startAtZero();
@@ -97,9 +96,12 @@ std::unique_ptr<CdxIndex> CdxIndex::create(const std::string& path, bool overwri
     return idx;
 }
 
-bool CdxIndex::finishOverwrite() {
-    flush();
-    return file_->size() <= cache_.end() || file_->truncate(cache_.end());
+bool CdxIndex::touch(const std::string& path) {
+    auto file = fileSystem().open(path, false);
+    unsigned char b[4];
+    if (!file || file->read(8, b, 4) != 4) return false;
+    put32(b, get32(b) + 1);
+    return file->write(8, b, 4);
 }
 
 std::unique_ptr<CdxIndex> CdxIndex::open(const std::string& path, const Layout& layout, OpenStatus& status, Refusal* refusal) {

@@ -57,14 +57,13 @@ public:
     static constexpr int kMaxTags = 256;
 
     // Creates an empty compound file (replacing one of that name); nullptr when
-    // it cannot be written. overwrite: the file of that name is written over
-    // from its start rather than emptied first (emptying a large file whose
-    // pages the system is still writing out waits for them), and cut to its
-    // new end by finishOverwrite() once the index is whole.
-    static std::unique_ptr<CdxIndex> create(const std::string& path, bool overwrite = false);
-    // Cuts an overwritten file where its pages end; false when the file
-    // cannot be cut.
-    bool finishOverwrite();
+    // it cannot be written. at: where the file is made, when not at `path`
+    // (the index made whole under another name, to take its own after).
+    static std::unique_ptr<CdxIndex> create(const std::string& path, const std::string& at = {});
+    // Moves on the change counter of the directory of the index file at
+    // path (a change every program and process sees); false when the file
+    // cannot be read or written.
+    static bool touch(const std::string& path);
     // Opens a compound file and compiles its tags' expressions (key and FOR)
     // against the layout. Damaged when the directory or a tag header cannot be
     // read, or the root of a tag is no node; refusal then tells what could be

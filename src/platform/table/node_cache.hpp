@@ -230,9 +230,8 @@ public:
     // Re-reads where the file ends before the next page is handed out (another
     // process may have grown it).
     void forgetEnd() { endKnown_ = false; }
-    // Hands out pages from the start of the file, whatever it holds past
-    // them (an index made again over the old one's file), and where the
-    // pages handed out end.
+    // Hands out pages from the start of the file (a new one) with no look
+    // at its length, and where the pages handed out end.
     void startAtZero() {
         end_ = 0;
         endKnown_ = true;

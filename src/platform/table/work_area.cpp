@@ -18,6 +18,17 @@ std::unique_ptr<WorkArea> WorkArea::open(const std::string& path, const std::str
         result = OpenResult::Locked;
         return nullptr;
     }
+    // Open alone, the table has no rebuild or pack under way elsewhere: what
+    // one cut short left beside it (a new index or table half made, a sort's
+    // scratch file) goes.
+    if (mode == OpenMode::Exclusive && readOnly.empty()) {
+        std::vector<std::string> left{std::filesystem::path(path).replace_extension(".$$$").string()};
+        if (!indexPath.empty())
+            for (const char* ext : {".$CX", ".$SR"}) left.push_back(std::filesystem::path(indexPath).replace_extension(ext).string());
+        std::error_code ec;
+        for (const std::string& f : left)
+            if (std::filesystem::exists(f, ec)) fileSystem().remove(f);
+    }
     auto wa = std::unique_ptr<WorkArea>(new WorkArea());
     wa->dbf_ = std::move(dbf);
     wa->shared_ = mode == OpenMode::Shared;

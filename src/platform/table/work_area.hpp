@@ -342,8 +342,14 @@ private:
     std::uint32_t unkeyed_ = 0;
     // Whether appends here defer their keys (shared, with a stamp page).
     bool defersKeys() const;
-    // The table's state for the stamp, at a change counter.
-    CdxIndex::Stamp stampAt(std::uint32_t counter);
+    // The table's state for the stamp of cdx, at a change counter; its
+    // header's update date `date`, or today's (which the next header written
+    // then stores).
+    CdxIndex::Stamp stampAt(CdxIndex& cdx, std::uint32_t counter, const unsigned char* date = nullptr);
+    // A new index made whole at `temp` takes the index's name (over the old
+    // one, in one step where the folder can; else its bytes go over the old
+    // file's); cdx is then the index at its own name.
+    void placeIndex(std::unique_ptr<CdxIndex>& cdx, const std::string& temp);
     void validateLoad();
     // The rollback journal of this table's writes (none without an index
     // file): a write begins it once the counter is to go odd, and the files'

@@ -61,7 +61,17 @@ void WorkArea::invalidate(const DbfHeader& h, bool strict) {
     for (int i = 0; i < cdx_->tagCount(); ++i) names.push_back(cdx_->tag(i).name);
     bool moved = false;
     try {
-        moved = cdx_->reload();
+        if (cdx_->file().namedBy(indexPath_)) {
+            moved = cdx_->reload();
+        } else {
+            // Another process rebuilt the index: the new file took its name.
+            CdxIndex::OpenStatus st;
+            auto fresh = CdxIndex::open(indexPath_, layout(), st);
+            if (!fresh) throw base::RuntimeError("Indice danneggiato", indexPath_);
+            wire(*fresh);
+            cdx_ = std::move(fresh);
+            moved = true;
+        }
     } catch (const base::RuntimeError& e) {
         if (e.description() == "Indice danneggiato") indexFailed();
         throw;

@@ -163,14 +163,14 @@ void WorkArea::markIndexOff() {
     indexMarked_ = true;
 }
 
-CdxIndex::Stamp WorkArea::stampAt(std::uint32_t counter) {
+CdxIndex::Stamp WorkArea::stampAt(CdxIndex& cdx, std::uint32_t counter, const unsigned char* date) {
     CdxIndex::Stamp s;
     s.counter = counter;
     s.state = true;
-    std::memcpy(s.date, dbf_->dateToday(), 3);
+    std::memcpy(s.date, date ? date : dbf_->dateToday(), 3);
     s.records = dbf_->recordCount();
     if (shared_) s.underWay = underWay_;
-    s.counters = cdx_->counters();
+    s.counters = cdx.counters();
     s.tail = true;
     s.digest = dbf_->tailDigest(s.records);
     return s;
@@ -191,8 +191,11 @@ void WorkArea::beginJournal(std::uint32_t counter) {
 bool WorkArea::cutWriteSettled(const DbfHeader& h, std::uint32_t known) {
     if (!journal_ || !readOnly_.empty()) return false;
     Journal::Outcome outcome = Journal::Outcome::None;
+    // The journal is of the index that has the name: the one open here, or
+    // (rebuilt elsewhere since) the new one, opened by name.
+    File* index = cdx_ && cdx_->file().namedBy(indexPath_) ? &cdx_->file() : nullptr;
     if (h.changeCounter & 1) {
-        outcome = Journal::recover(journal_->path(), h.changeCounter, dbf_->file(), cdx_ ? &cdx_->file() : nullptr, indexPath_);
+        outcome = Journal::recover(journal_->path(), h.changeCounter, dbf_->file(), index, indexPath_);
     } else if (h.changeCounter == 0 && known != 0) {
         // Another program cleared the counter (as some do at every write): a
         // journal still there is of a write cut short, whose odd counter went
@@ -200,7 +203,7 @@ bool WorkArea::cutWriteSettled(const DbfHeader& h, std::uint32_t known) {
         // before it was made void: the journal says so).
         std::uint32_t named = Journal::pending(journal_->path());
         if (!named) return false;
-        outcome = Journal::recover(journal_->path(), named, dbf_->file(), cdx_ ? &cdx_->file() : nullptr, indexPath_, true);
+        outcome = Journal::recover(journal_->path(), named, dbf_->file(), index, indexPath_, true);
     }
     if (outcome == Journal::Outcome::None) return false;
     // The caches may hold what the cut write left.
@@ -210,7 +213,7 @@ bool WorkArea::cutWriteSettled(const DbfHeader& h, std::uint32_t known) {
         // it was put back: the table stays as that program left it, and the
         // index, which may hold part of the write, is no longer the table's
         // for any process or program. The counter moves on to rest.
-        if (cdx_) cdx_->markDamaged();
+        if (index) cdx_->markDamaged();
         else CdxIndex::markDamaged(indexPath_);
         dbf_->setStructuralIndex(false);
         indexMarked_ = true;
@@ -274,7 +277,7 @@ void WorkArea::endWrite() {
     if (cdx_) {
         try {
             cdx_->flush();
-            cdx_->writeStamp(stampAt(dbf_->changeCounter() + 1));
+            cdx_->writeStamp(stampAt(*cdx_, dbf_->changeCounter() + 1));
         } catch (const base::RuntimeError&) {
             // Part of the index may be written: it is rebuilt, never trusted.
             indexFailed();
@@ -300,7 +303,7 @@ void WorkArea::syncPoint() {
     if (cdx_) {
         try {
             cdx_->flush();
-            cdx_->writeStamp(stampAt(even));
+            cdx_->writeStamp(stampAt(*cdx_, even));
         } catch (const base::RuntimeError&) {
             indexFailed();
             throw;

@@ -350,6 +350,66 @@ TEST_F(Kill, AKilledWriterLeavesTheIndexWholeForTheNextProcess) {
     }
 }
 
+// A rebuild of the index killed at each of its writes in turn (and, every
+// other time, after half of that write), shared beside a workstation that
+// keeps the table open, and exclusive, until one ends: the table opens with
+// its three tags over every record, the index sound for another program's
+// reader at every point, and the workstation that kept the table open reads
+// and writes the index that has the name (a fresh process finds its write).
+TEST_F(Kill, ARebuildKilledAtAnyWriteLeavesTheTableWithItsTags) {
+    for (OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
+        long at = 1;
+        for (bool finished = false; !finished; ++at) {
+            SCOPED_TRACE((mode == OpenMode::Shared ? "shared" : "exclusive") + std::string(", killed at write ") + std::to_string(at));
+            Table start = makeTable();
+            if (mode == OpenMode::Shared) {
+                ASSERT_EQ(table::use("KILLED", OpenMode::Shared), OpenResult::Ok);
+                table::current()->goTop();
+            }
+            pid_t pid = fork();
+            if (pid == 0) {
+                table::setFileSystem(std::make_shared<KillingFileSystem>(at, at % 2 == 0));
+                // (The parent's area stays as it is: its locks are the parent's.)
+                table::select(0);
+                if (table::use("KILLED", mode, "REBUILD") != OpenResult::Ok) _exit(3);
+                if (mode == OpenMode::Shared && !table::current()->flock()) _exit(4);
+                if (!table::current()->reindex()) _exit(5);
+                table::current()->unlock();
+                _exit(0);
+            }
+            int status = 0;
+            waitpid(pid, &status, 0);
+            ASSERT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+            finished = WIFEXITED(status);
+            cdxcheck::Report r = cdxcheck::check("KILLED.CDX", kStartRecords);
+            EXPECT_TRUE(r.ok()) << r.text();
+            if (mode == OpenMode::Shared) {
+                WorkArea& w = *table::current();
+                EXPECT_EQ(read(w), start);
+                EXPECT_EQ(w.orderCount(), 3);
+                EXPECT_TRUE(w.indexConsistent());
+                ASSERT_TRUE(w.appendBlank());
+                put(w, {"9999", "ZNOME", 1, false}, false);
+                w.unlock();
+                start.push_back({"9999", "ZNOME", 1, false});
+                table::closeAll();
+            }
+            ASSERT_EQ(table::use("KILLED", OpenMode::Shared), OpenResult::Ok);
+            WorkArea& w = *table::current();
+            EXPECT_EQ(read(w), start);
+            ASSERT_EQ(w.orderCount(), 3);
+            EXPECT_FALSE(w.indexDamaged());
+            EXPECT_TRUE(w.indexConsistent());
+            EXPECT_TRUE(w.setOrder("CODE") && w.seek(std::string("0011")));
+            table::closeAll();
+            if (HasFailure()) return;
+            for (const char* f : {"KILLED.DBF", "KILLED.CDX", "KILLED.JNL"}) std::filesystem::remove(f);
+        }
+        // The rebuild took that many writes, each of them a place to die.
+        EXPECT_GT(at, 8);
+    }
+}
+
 // Another DBF program at work between the kill and the next open, on the
 // files' bytes as it finds them: it takes the header's record count (not the
 // file's length) and writes whole records, and the header with the change
