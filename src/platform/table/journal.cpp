@@ -25,10 +25,11 @@ constexpr std::size_t kHeader = 24;  // mark, counter, the write's own number, s
 // written (an entry of that kind).
 constexpr std::size_t kEntry = 32;
 // What an entry keeps (the kind's second byte; its first is the file): the
-// bytes of the file as they were, or as the write puts them, or the sum of
-// bytes the write puts past the file's end when it began, or bytes it found
-// that it does not change (they must stay so).
-enum Kind { kBefore = 0, kAfter = 1, kAppended = 2, kFound = 3 };
+// bytes of the file as they were, or as the write puts them, or both (as
+// they were, then as the write puts them), or the sum of bytes the write
+// puts past the file's end when it began, or bytes it found that it does
+// not change, which must stay so (each as its place, length and bytes).
+enum Kind { kBefore = 0, kAfter = 1, kAppended = 2, kFound = 3, kChanged = 4 };
 // The journal's file is made this long at once, so its pages are stored into
 // through the mapping (a longer write goes on with write()).
 constexpr std::uint64_t kFirstSize = 64 * 1024;
@@ -105,13 +106,77 @@ std::uint32_t chainsSum(std::uint64_t seed, const char* bytes, std::size_t n) {
     }
     return sumEnd(f, bytes, i, n);
 }
-// An entry's sum: its head in one chain, then its bytes in four.
-std::uint32_t entrySum(const char* head, const char* bytes, std::uint32_t n) { return chainsSum(sum(head, 24, 0x51), bytes, n); }
+// An entry's sum in the release before: its head in one chain, then its
+// bytes in four.
+std::uint32_t pageEntrySum(const char* head, const char* bytes, std::uint32_t n) { return chainsSum(sum(head, 24, 0x51), bytes, n); }
+
+// CRC-32C (the Castagnoli polynomial, reflected, 0x82F63B78) of bytes from
+// a running value: by the processor's own instruction where it has one, else
+// eight bytes at a time from tables; the same value either way, so a journal
+// is read back by any workstation.
+struct CrcTables {
+    std::uint32_t t[8][256];
+    constexpr CrcTables() : t{} {
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = c & 1 ? (c >> 1) ^ 0x82F63B78u : c >> 1;
+            t[0][i] = c;
+        }
+        for (std::uint32_t i = 0; i < 256; ++i)
+            for (int j = 1; j < 8; ++j) t[j][i] = (t[j - 1][i] >> 8) ^ t[0][t[j - 1][i] & 0xFF];
+    }
+};
+constexpr CrcTables kCrc;
+std::uint32_t crcByTables(std::uint32_t crc, const char* p, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w = get<std::uint64_t>(p + i) ^ crc;
+        crc = kCrc.t[7][w & 0xFF] ^ kCrc.t[6][(w >> 8) & 0xFF] ^ kCrc.t[5][(w >> 16) & 0xFF] ^ kCrc.t[4][(w >> 24) & 0xFF] ^
+              kCrc.t[3][(w >> 32) & 0xFF] ^ kCrc.t[2][(w >> 40) & 0xFF] ^ kCrc.t[1][(w >> 48) & 0xFF] ^ kCrc.t[0][w >> 56];
+    }
+    for (; i < n; ++i) crc = (crc >> 8) ^ kCrc.t[0][(crc ^ static_cast<unsigned char>(p[i])) & 0xFF];
+    return crc;
+}
+#if defined(__x86_64__)
+__attribute__((target("sse4.2"))) std::uint32_t crcByInstruction(std::uint32_t crc, const char* p, std::size_t n) {
+    std::uint64_t c = crc;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        c = __builtin_ia32_crc32di(c, w);
+    }
+    crc = static_cast<std::uint32_t>(c);
+    for (; i < n; ++i) crc = __builtin_ia32_crc32qi(crc, static_cast<unsigned char>(p[i]));
+    return crc;
+}
+bool crcInstruction() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("sse4.2") != 0;
+    }();
+    return has;
+}
+#endif
+std::uint32_t crc(std::uint32_t seed, const char* p, std::size_t n) {
+    std::uint32_t c = ~seed;
+#if defined(__x86_64__)
+    if (crcInstruction()) return ~crcByInstruction(c, p, n);
+#endif
+    return ~crcByTables(c, p, n);
+}
+// An entry's sum: its head, then its bytes.
+std::uint32_t entrySum(const char* head, const char* bytes, std::uint32_t n) { return crc(crc(0x51, head, 24), bytes, n); }
+// A header's sum: its first 20 bytes.
+std::uint32_t headerSum(const char* head) { return crc(0x4A, head, 20); }
 
 // The bytes an entry holds after its head.
-std::uint32_t bodyOf(std::uint32_t kindField, std::uint32_t len) { return (kindField >> 8 & 0xFF) == kAppended ? 4 : len; }
+std::uint32_t bodyOf(std::uint32_t kindField, std::uint32_t len) {
+    int kind = static_cast<int>(kindField >> 8 & 0xFF);
+    return kind == kAppended ? 4 : kind == kChanged ? 2 * len : len;
+}
 // The sum of bytes a write puts past a file's end.
-std::uint32_t appendedSum(const char* bytes, std::size_t n) { return chainsSum(0x57, bytes, n); }
+std::uint32_t appendedSum(const char* bytes, std::size_t n) { return crc(0x57, bytes, n); }
 
 // Fills in the sum of each entry (of the whole entries at `at` in out).
 void sumEntries(char* out, const std::vector<std::size_t>& at) {
@@ -244,15 +309,12 @@ void Journal::put(std::uint64_t at, const char* bytes, std::size_t n) {
 void Journal::found(Target target, std::uint64_t offset, const void* bytes, std::size_t n) {
     if (state_ != State::Active || started_ || !n) return;
     std::size_t h = found_.size();
-    found_.resize(h + kEntry + n);
-    char* e = found_.data() + h;
-    put64(e, number_);
-    put32(e + 8, static_cast<std::uint32_t>(static_cast<int>(target) | kFound << 8));
-    put32(e + 12, static_cast<std::uint32_t>(n));
-    put64(e + 16, offset);
-    put32(e + 28, 0);
-    std::memcpy(e + kEntry, bytes, n);
-    put32(e + 24, entrySum(e, e + kEntry, static_cast<std::uint32_t>(n)));
+    found_.resize(h + 13 + n);
+    char* r = found_.data() + h;
+    r[0] = static_cast<char>(target);
+    put64(r + 1, offset);
+    put32(r + 9, static_cast<std::uint32_t>(n));
+    std::memcpy(r + 13, bytes, n);
 }
 
 char* Journal::entry(int kind, std::uint64_t at, std::uint32_t len, std::uint32_t body) {
@@ -279,10 +341,11 @@ void Journal::wrote(Target target, File& file, std::uint64_t offset, const void*
         std::memcpy(out_.data(), kMark, 8);
         put32(out_.data() + 8, counter_);
         put64(out_.data() + 12, number_);
-        put32(out_.data() + 20, sum(out_.data(), 20, 0x4A));
-        // (Their sums are made already.)
-        out_.resize(kHeader + found_.size());
-        std::memcpy(out_.data() + kHeader, found_.data(), found_.size());
+        put32(out_.data() + 20, headerSum(out_.data()));
+        if (!found_.empty()) {
+            const std::uint32_t len = static_cast<std::uint32_t>(found_.size());
+            std::memcpy(entry(kFound << 8, 0, len, len), found_.data(), len);
+        }
     }
     const std::uint64_t end = offset + n;
     // A look through the mapping must stay inside the file: a length not
@@ -293,26 +356,37 @@ void Journal::wrote(Target target, File& file, std::uint64_t offset, const void*
     // last two bytes).
     const int change = static_cast<int>(++changes_ & 0xFFFF) << 16;
     // The bytes as they were when the write began, each once.
-    kept_[t].add(offset, within, [&](std::uint64_t a, std::uint64_t b) {
-        const std::uint32_t len = static_cast<std::uint32_t>(b - a);
-        char* body = entry(change | t | kBefore << 8, a, len, len);
+    parts_.clear();
+    kept_[t].add(offset, within, [&](std::uint64_t a, std::uint64_t b) { parts_.emplace_back(a, b); });
+    // The bytes there now into `body`; false (and the entry cut to what was
+    // read) when the file no longer has them all (another program cut it:
+    // nothing is to be put back over them).
+    auto bytesNow = [&](std::uint64_t a, std::uint32_t len, char* body) {
         // A page read since every other writer was held off, and not
         // written since, is in the file as read; a look through the mapping
         // costs nothing for bytes about to be stored into; else a read.
-        if ((copies && copies->copy(a, len, body)) || file.load(a, body, len)) return;
+        if ((copies && copies->copy(a, len, body)) || file.load(a, body, len)) return true;
         long got = file.read(a, body, len);
         if (got < 0) throw base::RuntimeError("Errore di lettura", path_);
-        // Bytes the file no longer has (another program cut it) have nothing
-        // to be put back over.
-        if (static_cast<std::uint32_t>(got) < len) {
-            put32(out_.data() + entries_.back() + 12, static_cast<std::uint32_t>(got));
-            out_.resize(entries_.back() + kEntry + static_cast<std::size_t>(got));
+        if (static_cast<std::uint32_t>(got) == len) return true;
+        put32(out_.data() + entries_.back() + 8, static_cast<std::uint32_t>(change | t | kBefore << 8));
+        put32(out_.data() + entries_.back() + 12, static_cast<std::uint32_t>(got));
+        out_.resize(entries_.back() + kEntry + static_cast<std::size_t>(got));
+        return false;
+    };
+    const std::uint32_t inPlace = static_cast<std::uint32_t>(within - offset);
+    if (parts_.size() == 1 && parts_[0].first == offset && parts_[0].second == within) {
+        // The usual change: bytes none kept yet, before and after in one entry.
+        char* body = entry(change | t | kChanged << 8, offset, inPlace, 2 * inPlace);
+        if (bytesNow(offset, inPlace, body)) std::memcpy(body + inPlace, data, inPlace);
+        else std::memcpy(entry(change | t | kAfter << 8, offset, inPlace, inPlace), data, inPlace);
+    } else {
+        for (auto [a, b] : parts_) {
+            const std::uint32_t len = static_cast<std::uint32_t>(b - a);
+            bytesNow(a, len, entry(change | t | kBefore << 8, a, len, len));
         }
-    });
-    // What the write puts there, and where it grows the file.
-    if (within > offset) {
-        std::uint32_t len = static_cast<std::uint32_t>(within - offset);
-        std::memcpy(entry(change | t | kAfter << 8, offset, len, len), data, len);
+        // What the write puts there.
+        if (inPlace) std::memcpy(entry(change | t | kAfter << 8, offset, inPlace, inPlace), data, inPlace);
     }
     if (end > within) {
         std::size_t len = static_cast<std::size_t>(end - within);
@@ -340,7 +414,7 @@ std::uint32_t Journal::pending(const std::string& journalPath) {
     auto file = fileSystem().open(journalPath, false);
     char head[kHeader];
     if (!file || file->read(0, head, kHeader) != static_cast<long>(kHeader) || std::memcmp(head, kMark, 8) != 0 ||
-        get32(head + 20) != sum(head, 20, 0x4A))
+        get32(head + 20) != headerSum(head))
         return 0;
     std::uint32_t counter = get32(head + 8);
     return counter & 1 ? counter : 0;
@@ -573,11 +647,11 @@ Journal::Outcome Journal::recover(const std::string& journalPath, std::uint32_t 
     auto file = fileSystem().open(journalPath, false);
     if (!file) return Outcome::None;
     char head[kHeader];
-    if (file->read(0, head, kHeader) != static_cast<long>(kHeader) || get32(head + 8) != counter || get32(head + 20) != sum(head, 20, 0x4A))
-        return Outcome::None;
+    if (file->read(0, head, kHeader) != static_cast<long>(kHeader) || get32(head + 8) != counter) return Outcome::None;
     const bool ours = std::memcmp(head, kMark, 8) == 0, pages = std::memcmp(head, kPageMark, 8) == 0;
     if (!ours && (counterCleared || (!pages && std::memcmp(head, kChainMark, 8) != 0))) return Outcome::None;
-    auto entryOk = ours || pages ? entrySum : chainEntrySum;
+    if (get32(head + 20) != (ours ? headerSum(head) : sum(head, 20, 0x4A))) return Outcome::None;
+    auto entryOk = ours ? entrySum : pages ? pageEntrySum : chainEntrySum;
     const std::uint64_t number = get64(head + 12);
     std::string all = bytesOf(*file, 0, static_cast<std::size_t>(file->size()), journalPath);
     std::vector<Change> before, after;
@@ -588,12 +662,25 @@ Journal::Outcome Journal::recover(const std::string& journalPath, std::uint32_t 
         std::uint32_t kindField = get32(e + 8), len = get32(e + 12);
         int target = static_cast<int>(kindField & 0xFF), kind = ours ? static_cast<int>(kindField >> 8 & 0xFF) : kBefore;
         std::uint32_t body = ours ? bodyOf(kindField, len) : len;
-        if (get64(e) != number || target > 1 || kind > kFound || (!ours && kindField > 1) || len == 0 || (!ours && len > kPage) ||
+        if (get64(e) != number || target > 1 || kind > kChanged || (!ours && kindField > 1) || len == 0 || (!ours && len > kPage) ||
             at + kEntry + body > all.size() || get32(e + 24) != entryOk(e, e + kEntry, body))
             break;
         Change c{target, kind, static_cast<int>(kindField >> 16), get64(e + 16), len, e + kEntry};
-        // Bytes found are as if the write had put them there first.
-        (kind == kBefore ? before : after).push_back(c);
+        if (kind == kFound) {
+            // Bytes found are as if the write had put them there first.
+            for (std::size_t r = 0; r + 13 <= len;) {
+                const char* f = e + kEntry + r;
+                std::uint32_t n = get32(f + 9);
+                if (static_cast<unsigned char>(f[0]) > 1 || r + 13 + n > len) break;
+                after.push_back({static_cast<unsigned char>(f[0]), kFound, 0, get64(f + 1), n, f + 13});
+                r += 13 + n;
+            }
+        } else if (kind == kChanged) {
+            before.push_back({target, kBefore, c.change, c.at, len, e + kEntry});
+            after.push_back({target, kAfter, c.change, c.at, len, e + kEntry + len});
+        } else {
+            (kind == kBefore ? before : after).push_back(c);
+        }
         at += kEntry + body;
     }
     std::unique_ptr<File> opened;

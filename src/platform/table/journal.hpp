@@ -182,7 +182,8 @@ private:
     std::uint64_t size_ = 0;      // of the journal's file
     std::uint64_t length_[2] = {~std::uint64_t{0}, ~std::uint64_t{0}};
     Ranges kept_[2];              // the bytes whose earlier state is kept
-    std::string found_;           // entries of found(), for the first change
+    std::string found_;           // what found() kept, for the first change
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> parts_;  // of a change, not kept yet
     std::uint32_t changes_ = 0;   // the files' changes kept in this write
     Bytes out_;
     std::vector<std::size_t> entries_;  // where out_'s entries begin
@@ -218,19 +219,23 @@ public:
         return got;
     }
     bool write(std::uint64_t offset, const void* data, std::size_t n) override {
-        keep(offset, data, n);
+        // (A store this handle could not make comes back as a write, kept.)
+        if (offset != unstored_.first || n != unstored_.second) keep(offset, data, n);
+        unstored_ = {~std::uint64_t{0}, 0};
         reads_.changed();
         return wrote(offset + n, FileWrapper::write(offset, data, n));
     }
     bool store(std::uint64_t offset, const void* data, std::size_t n) override {
         keep(offset, data, n);
         reads_.changed();
-        return wrote(offset + n, FileWrapper::store(offset, data, n));
+        bool ok = FileWrapper::store(offset, data, n);
+        unstored_ = ok ? std::pair<std::uint64_t, std::size_t>{~std::uint64_t{0}, 0} : std::pair<std::uint64_t, std::size_t>{offset, n};
+        return wrote(offset + n, ok);
     }
     bool truncate(std::uint64_t n) override {
         // A cut drops bytes a journal would have to keep.
         if (journal_) journal_->drop();
-        reads_.changed();
+        reads_.hold(false);
         known_ = kUnknown;
         return FileWrapper::truncate(n);
     }
@@ -248,6 +253,7 @@ private:
     Journal::Target target_;
     Journal* journal_ = nullptr;
     ReadPages reads_;
+    std::pair<std::uint64_t, std::size_t> unstored_{~std::uint64_t{0}, 0};
     bool held_ = false;
     std::uint64_t known_ = kUnknown;
 };

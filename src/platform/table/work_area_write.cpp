@@ -189,14 +189,14 @@ void WorkArea::beginJournal(std::uint32_t counter) {
 }
 
 bool WorkArea::cutWriteSettled(const DbfHeader& h, std::uint32_t known) {
-    if (!journal_ || !readOnly_.empty()) return false;
+    if (!journal_ || !readOnly_.empty() || (!(h.changeCounter & 1) && (h.changeCounter != 0 || known == 0))) return false;
     Journal::Outcome outcome = Journal::Outcome::None;
     // The journal is of the index that has the name: the one open here, or
     // (rebuilt elsewhere since) the new one, opened by name.
     File* index = cdx_ && cdx_->file().namedBy(indexPath_) ? &cdx_->file() : nullptr;
     if (h.changeCounter & 1) {
         outcome = Journal::recover(journal_->path(), h.changeCounter, dbf_->file(), index, indexPath_);
-    } else if (h.changeCounter == 0 && known != 0) {
+    } else {
         // Another program cleared the counter (as some do at every write): a
         // journal still there is of a write cut short, whose odd counter went
         // with what else that program wrote (or of one that ended just

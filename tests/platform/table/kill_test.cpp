@@ -621,18 +621,19 @@ bool toEarlierJournal(bool chains) {
     std::uint32_t counter = cdxwrite::get(was[0], 16, 4);
     if (!(counter & 1) || cdxwrite::get(j, 8, 4) != counter) return false;
     // This release's entries: head of 32 bytes (number; kind: the file, then
-    // 0 bytes before, 1 bytes after, 2 bytes appended, 3 bytes found, then
-    // two bytes of the change's number; length, offset, sum, pad), then the
-    // bytes (for bytes appended, their sum).
+    // 0 bytes before, 1 bytes after, 2 bytes appended, 3 bytes found, 4
+    // bytes before and after, then two bytes of the change's number; length,
+    // offset, sum, pad), then the bytes (for bytes appended, their sum; for
+    // bytes before and after, both, one after the other).
     std::set<std::pair<int, std::uint64_t>> pages{{0, 0}};
     for (std::size_t at = 24; at + 32 <= j.size();) {
         std::uint32_t kind = cdxwrite::get(j, at + 8, 4), len = cdxwrite::get(j, at + 12, 4), off = cdxwrite::get(j, at + 16, 4);
         int target = static_cast<int>(kind & 0xFF);
-        std::size_t body = (kind >> 8 & 0xFF) == 2 ? 4 : len;
+        std::uint32_t what = kind >> 8 & 0xFF;
+        std::size_t body = what == 2 ? 4 : what == 4 ? 2 * len : len;
         if (j.compare(at, 8, j, 12, 8) != 0 || target > 1 || at + 32 + body > j.size()) break;
-        if ((kind >> 8 & 0xFF) == 0) {
-            was[target].replace(off, len, j, at + 32, len);
-        } else if ((kind >> 8 & 0xFF) == 1) {
+        if (what == 0 || what == 4) was[target].replace(off, len, j, at + 32, len);
+        if (what == 1 || what == 4) {
             for (std::uint64_t p = off / 512; p * 512 < std::min<std::uint64_t>(off + len, was[target].size()); ++p) pages.insert({target, p});
         }
         at += 32 + body;
