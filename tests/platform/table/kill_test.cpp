@@ -22,6 +22,7 @@
 #include "cdx_checker.hpp"
 #include "platform/base/date.hpp"
 #include "cdx_writer.hpp"
+#include "index_dump_reader.hpp"
 #include "table_fixture.hpp"
 
 namespace {
@@ -142,11 +143,12 @@ protected:
         w.fieldPut("QTY", static_cast<double>(r.qty));
     }
     // The writer: the operations of `seed` on the table, each committed one
-    // reported on `report` by its count. Exclusive, a commit follows a group
-    // of one to three operations. small: a node cache of a few nodes, so
+    // reported on `report` by its count. Exclusive (and shared when
+    // `commits`), a commit follows a group of one to three operations, and
+    // only those count as committed. small: a node cache of a few nodes, so
     // that a write reads its pages again from the file (what the journal
     // then keeps of them) and writes some out before it ends.
-    [[noreturn]] static void writer(std::uint32_t seed, OpenMode mode, Table model, int report, bool small) {
+    [[noreturn]] static void writer(std::uint32_t seed, OpenMode mode, Table model, int report, bool small, bool commits = false) {
         if (small) table::setCacheBounds({6, 4096});
         std::mt19937 rng(seed), groups(seed + 1);
         if (table::use("KILLED", mode) != OpenResult::Ok) _exit(3);
@@ -165,8 +167,8 @@ protected:
             }
             applyOp(model, op);
             bool committed = true;
-            if (mode == OpenMode::Shared) {
-                w.unlock();
+            if (mode == OpenMode::Shared) w.unlock();
+            if (mode == OpenMode::Shared && !commits) {
             } else if (--group <= 0) {
                 w.commit();
                 group = 1 + static_cast<int>(groups() % 3);
@@ -200,12 +202,33 @@ protected:
         bool whole = true;
         bool markCleared = false;
         std::string story;  // what was done after the kill, for a failure
+        // The files as the open left them read by independent readers too
+        // (python3-dbfread, Perl's XBase index reader).
+        bool readers = false;
     };
     // How the next open found the index, counted over rounds.
     struct Found {
         int whole = 0, rebuilt = 0;
     };
     Found found_;
+    // python3-dbfread reads the table's records as `t`: those not deleted,
+    // then those deleted, each in record order.
+    void readIndependently(const Table& t) {
+        std::string want;
+        for (bool deleted : {false, true})
+            for (const Rec& r : t)
+                if (r.deleted == deleted) want += (deleted ? "D " : "R ") + r.code + "|" + r.name + "|" + std::to_string(r.qty) + "\n";
+        int status = 0;
+        std::string got = testsupport::runPython(dir_ / "read.py",
+                                                 "import sys, dbfread\n"
+                                                 "t = dbfread.DBF(sys.argv[1], load=True, ignore_missing_memofile=True)\n"
+                                                 "for kind, rs in (('R', t.records), ('D', t.deleted)):\n"
+                                                 "    for r in rs:\n"
+                                                 "        print(kind, r['CODE'] + '|' + r['NAME'] + '|' + str(int(r['QTY'] or 0)))\n",
+                                                 (dir_ / "KILLED.DBF").string(), status);
+        EXPECT_EQ(status, 0) << got;
+        EXPECT_EQ(got, want);
+    }
     // One round: the writer killed at its write `at`. reader: (shared) a
     // workstation of this process has the table open before the writer
     // starts, and reads it first after the kill; else the table is first
@@ -313,6 +336,13 @@ protected:
         }
         ASSERT_EQ(w->orderCount(), 3);
         EXPECT_TRUE(w->indexConsistent());
+        if (judge.readers) {
+            table::closeAll();
+            readIndependently(now);
+            indexdump::expectSameOrder("KILLED");
+            ASSERT_EQ(table::use("KILLED", OpenMode::Shared), OpenResult::Ok);
+            w = table::current();
+        }
         // The table goes on: another write, its keys where they belong.
         ASSERT_TRUE(w->appendBlank());
         put(*w, {"9999", "ZNOME", 1, false}, false);
@@ -348,6 +378,106 @@ TEST_F(Kill, AKilledWriterLeavesTheIndexWholeForTheNextProcess) {
             }
         }
     }
+}
+
+// The files as a power cut leaves them when the system had written none of
+// a process's writes since the file's last sync: each file's bytes are kept
+// beside it (PATH.synced) when the test begins and at every sync, and put
+// back in its place once the process is gone; a file never synced goes.
+class PowerCutFileSystem : public table::FileSystemWrapper {
+public:
+    explicit PowerCutFileSystem(std::shared_ptr<table::FileSystem> target) : FileSystemWrapper(std::move(target)) {}
+    std::unique_ptr<table::File> open(const std::string& path, bool create) override {
+        auto f = FileSystemWrapper::open(path, create);
+        return f ? std::make_unique<Synced>(std::move(f), path) : nullptr;
+    }
+    // Before the process starts: the files as they are count as synced.
+    static void begin(const std::vector<std::string>& files) {
+        for (const std::string& f : files) {
+            std::filesystem::remove(f + ".synced");
+            if (std::filesystem::exists(f)) std::filesystem::copy_file(f, f + ".synced");
+        }
+    }
+    // The power is back: every file as it was at its last sync.
+    static void cut(const std::vector<std::string>& files) {
+        for (const std::string& f : files) {
+            std::filesystem::remove(f);
+            if (std::filesystem::exists(f + ".synced")) std::filesystem::rename(f + ".synced", f);
+        }
+    }
+
+private:
+    class Synced : public table::FileWrapper {
+    public:
+        Synced(std::unique_ptr<table::File> f, std::string path) : FileWrapper(std::move(f)), path_(std::move(path)) {}
+        bool sync() override {
+            if (!FileWrapper::sync()) return false;
+            std::filesystem::copy_file(path_, path_ + ".synced", std::filesystem::copy_options::overwrite_existing);
+            return true;
+        }
+
+    private:
+        std::string path_;
+    };
+};
+
+// A power cut at a chosen write of a writer, shared and exclusive, that
+// commits after groups of operations, as drawn above (every write since the
+// last sync lost, the journal, never synced, with them): the table opens as
+// its last commit left it, its index whole or found damaged and rebuilt,
+// and no journal puts anything back over it.
+TEST_F(Kill, APowerCutLeavesTheTableAsItsLastCommitLeftIt) {
+    const std::vector<std::string> files{"KILLED.DBF", "KILLED.CDX", "KILLED.JNL"};
+    int rounds = 0, rebuilt = 0;
+    for (std::uint32_t seed : killSeeds()) {
+        std::printf("power cut seed %u (replay: QUIVO_KILL_SEED=%u)\n", seed, seed);
+        std::mt19937 rng(seed + 2);
+        for (OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
+            for (int r = 0; r < 12; ++r) {
+                std::uint32_t roundSeed = static_cast<std::uint32_t>(rng());
+                long at = 1 + static_cast<long>(rng() % static_cast<unsigned>(kOps * 12));
+                SCOPED_TRACE((mode == OpenMode::Shared ? "shared" : "exclusive") + std::string(", round seed ") + std::to_string(roundSeed) +
+                             ", power cut at write " + std::to_string(at));
+                Table start = makeTable();
+                PowerCutFileSystem::begin(files);
+                int pipeEnds[2];
+                ASSERT_EQ(::pipe(pipeEnds), 0);
+                pid_t pid = fork();
+                if (pid == 0) {
+                    ::close(pipeEnds[0]);
+                    table::setFileSystem(std::make_shared<PowerCutFileSystem>(std::make_shared<KillingFileSystem>(at, false)));
+                    writer(roundSeed, mode, start, pipeEnds[1], false, true);
+                }
+                ::close(pipeEnds[1]);
+                int committed = 0, n = 0;
+                while (::read(pipeEnds[0], &n, sizeof n) == sizeof n) committed = n;
+                ::close(pipeEnds[0]);
+                int status = 0;
+                waitpid(pid, &status, 0);
+                PowerCutFileSystem::cut(files);
+                // The table as the last commit left it.
+                std::mt19937 ops(roundSeed);
+                Table model = start;
+                for (int i = 0; i < committed; ++i) applyOp(model, nextOp(ops, model.size()));
+                OpenResult opened = table::use("KILLED", OpenMode::Shared);
+                ASSERT_TRUE(opened == OpenResult::Ok || opened == OpenResult::IndexDamaged);
+                EXPECT_EQ(read(*table::current()), model) << committed << " operations committed";
+                ++rounds;
+                if (opened == OpenResult::IndexDamaged) {
+                    ++rebuilt;
+                    table::closeAll();
+                    ASSERT_EQ(table::use("KILLED", OpenMode::Exclusive), OpenResult::IndexDamaged);
+                    ASSERT_TRUE(table::current()->reindex());
+                }
+                EXPECT_EQ(table::current()->orderCount(), 3);
+                EXPECT_TRUE(table::current()->indexConsistent());
+                table::closeAll();
+                if (HasFailure()) return;
+                for (const std::string& f : files) std::filesystem::remove(f);
+            }
+        }
+    }
+    std::printf("%d power cuts: the index found damaged and rebuilt %d times\n", rounds, rebuilt);
 }
 
 // A rebuild of the index killed at each of its writes in turn (and, every
@@ -555,6 +685,7 @@ TEST_F(Kill, AnotherProgramsWorkBetweenAKillAndTheNextOpenIsNeverUndone) {
                     j.whole = false;
                     j.markCleared = other.clearedMark();
                     j.story = "the other program:" + other.what();
+                    j.readers = r % 6 == 0;
                 });
                 if (HasFatalFailure()) return;
                 ++rounds;
