@@ -314,8 +314,10 @@ public:
     bool sync() override { return ::fdatasync(fd_) == 0; }
 
     bool namedBy(const std::string& path) override {
+        // A handle the file system no longer answers for (a file another
+        // client of a share replaced) names nothing.
         struct stat mine {}, named {};
-        if (::fstat(fd_, &mine) != 0) return true;
+        if (::fstat(fd_, &mine) != 0) return false;
         return ::stat(path.c_str(), &named) == 0 && mine.st_dev == named.st_dev && mine.st_ino == named.st_ino;
     }
 
