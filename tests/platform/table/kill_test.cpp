@@ -229,6 +229,28 @@ protected:
         EXPECT_EQ(status, 0) << got;
         EXPECT_EQ(got, want);
     }
+    // After the table's open as `opened`: an index found damaged tells the
+    // clerk at its first seek, and the clerk rebuilds it (every tag comes
+    // back); the table is left open shared. Counted in found_.
+    void rebuildIfDamaged(OpenResult opened) {
+        if (opened != OpenResult::IndexDamaged) {
+            ++found_.whole;
+            return;
+        }
+        try {
+            table::current()->seek(std::string("0000"));
+            ADD_FAILURE() << "a seek over a damaged index";
+        } catch (const base::RuntimeError& e) {
+            EXPECT_TRUE(table::indexDamage(e));
+            EXPECT_NE(e.operation().find("KILLED.CDX"), std::string::npos) << e.operation();
+        }
+        table::closeAll();
+        ASSERT_EQ(table::use("KILLED", OpenMode::Exclusive), OpenResult::IndexDamaged);
+        ASSERT_TRUE(table::current()->reindex());
+        table::closeAll();
+        ASSERT_EQ(table::use("KILLED", OpenMode::Shared), OpenResult::Ok);
+        ++found_.rebuilt;
+    }
     // One round: the writer killed at its write `at`. reader: (shared) a
     // workstation of this process has the table open before the writer
     // starts, and reads it first after the kill; else the table is first
@@ -314,26 +336,9 @@ protected:
                                                                                  for (const Table& t : may) a += show(t);
                                                                                  return a;
                                                                              }();
-        if (opened == OpenResult::IndexDamaged) {
-            // The clerk is told at the first seek, and rebuilds the index:
-            // every tag comes back.
-            try {
-                w->seek(std::string("0000"));
-                ADD_FAILURE() << "a seek over a damaged index";
-            } catch (const base::RuntimeError& e) {
-                EXPECT_TRUE(table::indexDamage(e));
-                EXPECT_NE(e.operation().find("KILLED.CDX"), std::string::npos) << e.operation();
-            }
-            table::closeAll();
-            ASSERT_EQ(table::use("KILLED", OpenMode::Exclusive), OpenResult::IndexDamaged);
-            ASSERT_TRUE(table::current()->reindex());
-            table::closeAll();
-            ASSERT_EQ(table::use("KILLED", OpenMode::Shared), OpenResult::Ok);
-            w = table::current();
-            ++found_.rebuilt;
-        } else {
-            ++found_.whole;
-        }
+        rebuildIfDamaged(opened);
+        if (HasFatalFailure()) return;
+        w = table::current();
         ASSERT_EQ(w->orderCount(), 3);
         EXPECT_TRUE(w->indexConsistent());
         if (judge.readers) {
@@ -377,166 +382,6 @@ TEST_F(Kill, AKilledWriterLeavesTheIndexWholeForTheNextProcess) {
                 if (HasFatalFailure()) return;
             }
         }
-    }
-}
-
-// The files as a power cut leaves them when the system had written none of
-// a process's writes since the file's last sync: each file's bytes are kept
-// beside it (PATH.synced) when the test begins and at every sync, and put
-// back in its place once the process is gone; a file never synced goes.
-class PowerCutFileSystem : public table::FileSystemWrapper {
-public:
-    explicit PowerCutFileSystem(std::shared_ptr<table::FileSystem> target) : FileSystemWrapper(std::move(target)) {}
-    std::unique_ptr<table::File> open(const std::string& path, bool create) override {
-        auto f = FileSystemWrapper::open(path, create);
-        return f ? std::make_unique<Synced>(std::move(f), path) : nullptr;
-    }
-    // Before the process starts: the files as they are count as synced.
-    static void begin(const std::vector<std::string>& files) {
-        for (const std::string& f : files) {
-            std::filesystem::remove(f + ".synced");
-            if (std::filesystem::exists(f)) std::filesystem::copy_file(f, f + ".synced");
-        }
-    }
-    // The power is back: every file as it was at its last sync.
-    static void cut(const std::vector<std::string>& files) {
-        for (const std::string& f : files) {
-            std::filesystem::remove(f);
-            if (std::filesystem::exists(f + ".synced")) std::filesystem::rename(f + ".synced", f);
-        }
-    }
-
-private:
-    class Synced : public table::FileWrapper {
-    public:
-        Synced(std::unique_ptr<table::File> f, std::string path) : FileWrapper(std::move(f)), path_(std::move(path)) {}
-        bool sync() override {
-            if (!FileWrapper::sync()) return false;
-            std::filesystem::copy_file(path_, path_ + ".synced", std::filesystem::copy_options::overwrite_existing);
-            return true;
-        }
-
-    private:
-        std::string path_;
-    };
-};
-
-// A power cut at a chosen write of a writer, shared and exclusive, that
-// commits after groups of operations, as drawn above (every write since the
-// last sync lost, the journal, never synced, with them): the table opens as
-// its last commit left it, its index whole or found damaged and rebuilt,
-// and no journal puts anything back over it.
-TEST_F(Kill, APowerCutLeavesTheTableAsItsLastCommitLeftIt) {
-    const std::vector<std::string> files{"KILLED.DBF", "KILLED.CDX", "KILLED.JNL"};
-    int rounds = 0, rebuilt = 0;
-    for (std::uint32_t seed : killSeeds()) {
-        std::printf("power cut seed %u (replay: QUIVO_KILL_SEED=%u)\n", seed, seed);
-        std::mt19937 rng(seed + 2);
-        for (OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
-            for (int r = 0; r < 12; ++r) {
-                std::uint32_t roundSeed = static_cast<std::uint32_t>(rng());
-                long at = 1 + static_cast<long>(rng() % static_cast<unsigned>(kOps * 12));
-                SCOPED_TRACE((mode == OpenMode::Shared ? "shared" : "exclusive") + std::string(", round seed ") + std::to_string(roundSeed) +
-                             ", power cut at write " + std::to_string(at));
-                Table start = makeTable();
-                PowerCutFileSystem::begin(files);
-                int pipeEnds[2];
-                ASSERT_EQ(::pipe(pipeEnds), 0);
-                pid_t pid = fork();
-                if (pid == 0) {
-                    ::close(pipeEnds[0]);
-                    table::setFileSystem(std::make_shared<PowerCutFileSystem>(std::make_shared<KillingFileSystem>(at, false)));
-                    writer(roundSeed, mode, start, pipeEnds[1], false, true);
-                }
-                ::close(pipeEnds[1]);
-                int committed = 0, n = 0;
-                while (::read(pipeEnds[0], &n, sizeof n) == sizeof n) committed = n;
-                ::close(pipeEnds[0]);
-                int status = 0;
-                waitpid(pid, &status, 0);
-                PowerCutFileSystem::cut(files);
-                // The table as the last commit left it.
-                std::mt19937 ops(roundSeed);
-                Table model = start;
-                for (int i = 0; i < committed; ++i) applyOp(model, nextOp(ops, model.size()));
-                OpenResult opened = table::use("KILLED", OpenMode::Shared);
-                ASSERT_TRUE(opened == OpenResult::Ok || opened == OpenResult::IndexDamaged);
-                EXPECT_EQ(read(*table::current()), model) << committed << " operations committed";
-                ++rounds;
-                if (opened == OpenResult::IndexDamaged) {
-                    ++rebuilt;
-                    table::closeAll();
-                    ASSERT_EQ(table::use("KILLED", OpenMode::Exclusive), OpenResult::IndexDamaged);
-                    ASSERT_TRUE(table::current()->reindex());
-                }
-                EXPECT_EQ(table::current()->orderCount(), 3);
-                EXPECT_TRUE(table::current()->indexConsistent());
-                table::closeAll();
-                if (HasFailure()) return;
-                for (const std::string& f : files) std::filesystem::remove(f);
-            }
-        }
-    }
-    std::printf("%d power cuts: the index found damaged and rebuilt %d times\n", rounds, rebuilt);
-}
-
-// A rebuild of the index killed at each of its writes in turn (and, every
-// other time, after half of that write), shared beside a workstation that
-// keeps the table open, and exclusive, until one ends: the table opens with
-// its three tags over every record, the index sound for another program's
-// reader at every point, and the workstation that kept the table open reads
-// and writes the index that has the name (a fresh process finds its write).
-TEST_F(Kill, ARebuildKilledAtAnyWriteLeavesTheTableWithItsTags) {
-    for (OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
-        long at = 1;
-        for (bool finished = false; !finished; ++at) {
-            SCOPED_TRACE((mode == OpenMode::Shared ? "shared" : "exclusive") + std::string(", killed at write ") + std::to_string(at));
-            Table start = makeTable();
-            if (mode == OpenMode::Shared) {
-                ASSERT_EQ(table::use("KILLED", OpenMode::Shared), OpenResult::Ok);
-                table::current()->goTop();
-            }
-            pid_t pid = fork();
-            if (pid == 0) {
-                table::setFileSystem(std::make_shared<KillingFileSystem>(at, at % 2 == 0));
-                // (The parent's area stays as it is: its locks are the parent's.)
-                table::select(0);
-                if (table::use("KILLED", mode, "REBUILD") != OpenResult::Ok) _exit(3);
-                if (mode == OpenMode::Shared && !table::current()->flock()) _exit(4);
-                if (!table::current()->reindex()) _exit(5);
-                table::current()->unlock();
-                _exit(0);
-            }
-            int status = 0;
-            waitpid(pid, &status, 0);
-            ASSERT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
-            finished = WIFEXITED(status);
-            cdxcheck::Report r = cdxcheck::check("KILLED.CDX", kStartRecords);
-            EXPECT_TRUE(r.ok()) << r.text();
-            if (mode == OpenMode::Shared) {
-                WorkArea& w = *table::current();
-                EXPECT_EQ(read(w), start);
-                EXPECT_EQ(w.orderCount(), 3);
-                EXPECT_TRUE(w.indexConsistent());
-                ASSERT_TRUE(w.appendBlank());
-                put(w, {"9999", "ZNOME", 1, false}, false);
-                w.unlock();
-                start.push_back({"9999", "ZNOME", 1, false});
-                table::closeAll();
-            }
-            ASSERT_EQ(table::use("KILLED", OpenMode::Shared), OpenResult::Ok);
-            WorkArea& w = *table::current();
-            EXPECT_EQ(read(w), start);
-            ASSERT_EQ(w.orderCount(), 3);
-            EXPECT_FALSE(w.indexDamaged());
-            EXPECT_TRUE(w.indexConsistent());
-            EXPECT_TRUE(w.setOrder("CODE") && w.seek(std::string("0011")));
-            table::closeAll();
-            if (HasFailure()) return;
-            for (const char* f : {"KILLED.DBF", "KILLED.CDX", "KILLED.JNL"}) std::filesystem::remove(f);
-        }
-        // The rebuild took that many writes, each of them a place to die.
-        EXPECT_GT(at, 8);
     }
 }
 
@@ -665,6 +510,208 @@ private:
     bool pack_ = false, clearMark_ = false, halfIndex_ = false;
     std::string what_;
 };
+
+// The files as a power cut leaves them when the system had written none of
+// a process's writes since the file's last sync: each file's bytes are kept
+// beside it (PATH.synced) when the test begins and at every sync, and put
+// back in its place once the process is gone; a file never synced goes.
+class PowerCutFileSystem : public table::FileSystemWrapper {
+public:
+    explicit PowerCutFileSystem(std::shared_ptr<table::FileSystem> target) : FileSystemWrapper(std::move(target)) {}
+    std::unique_ptr<table::File> open(const std::string& path, bool create) override {
+        auto f = FileSystemWrapper::open(path, create);
+        return f ? std::make_unique<Synced>(std::move(f), path) : nullptr;
+    }
+    // Before the process starts: the files as they are count as synced.
+    static void begin(const std::vector<std::string>& files) {
+        for (const std::string& f : files) {
+            std::filesystem::remove(f + ".synced");
+            if (std::filesystem::exists(f)) std::filesystem::copy_file(f, f + ".synced");
+        }
+    }
+    // The power is back: every file as it was at its last sync.
+    static void cut(const std::vector<std::string>& files) {
+        for (const std::string& f : files) {
+            std::filesystem::remove(f);
+            if (std::filesystem::exists(f + ".synced")) std::filesystem::rename(f + ".synced", f);
+        }
+    }
+
+private:
+    class Synced : public table::FileWrapper {
+    public:
+        Synced(std::unique_ptr<table::File> f, std::string path) : FileWrapper(std::move(f)), path_(std::move(path)) {}
+        bool sync() override {
+            if (!FileWrapper::sync()) return false;
+            std::filesystem::copy_file(path_, path_ + ".synced", std::filesystem::copy_options::overwrite_existing);
+            return true;
+        }
+
+    private:
+        std::string path_;
+    };
+};
+
+// A power cut at a chosen write of a writer, shared and exclusive, that
+// commits after groups of operations, as drawn above (every write since the
+// last sync lost, the journal, never synced, with them): the table opens as
+// its last commit left it, its index whole or found damaged and rebuilt,
+// and no journal puts anything back over it; nor over another program's
+// work on the files (every other round) between the cut and the next open.
+TEST_F(Kill, APowerCutLeavesTheTableAsItsLastCommitLeftIt) {
+    const std::vector<std::string> files{"KILLED.DBF", "KILLED.CDX", "KILLED.JNL"};
+    int rounds = 0;
+    for (std::uint32_t seed : killSeeds()) {
+        std::printf("power cut seed %u (replay: QUIVO_KILL_SEED=%u)\n", seed, seed);
+        std::mt19937 rng(seed + 2);
+        for (OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
+            for (int r = 0; r < 12; ++r) {
+                std::uint32_t roundSeed = static_cast<std::uint32_t>(rng());
+                long at = 1 + static_cast<long>(rng() % static_cast<unsigned>(kOps * 12));
+                OtherProgram other(static_cast<std::uint32_t>(rng()));
+                SCOPED_TRACE((mode == OpenMode::Shared ? "shared" : "exclusive") + std::string(", round seed ") + std::to_string(roundSeed) +
+                             ", power cut at write " + std::to_string(at));
+                Table start = makeTable();
+                PowerCutFileSystem::begin(files);
+                int pipeEnds[2];
+                ASSERT_EQ(::pipe(pipeEnds), 0);
+                pid_t pid = fork();
+                if (pid == 0) {
+                    ::close(pipeEnds[0]);
+                    table::setFileSystem(std::make_shared<PowerCutFileSystem>(std::make_shared<KillingFileSystem>(at, false)));
+                    writer(roundSeed, mode, start, pipeEnds[1], false, true);
+                }
+                ::close(pipeEnds[1]);
+                int committed = 0, n = 0;
+                while (::read(pipeEnds[0], &n, sizeof n) == sizeof n) committed = n;
+                ::close(pipeEnds[0]);
+                int status = 0;
+                waitpid(pid, &status, 0);
+                PowerCutFileSystem::cut(files);
+                // The table as the last commit left it, and (every other
+                // round) another program's work over it before the next open.
+                std::mt19937 ops(roundSeed);
+                Table model = start;
+                for (int i = 0; i < committed; ++i) applyOp(model, nextOp(ops, model.size()));
+                std::vector<Table> may{model};
+                if (r % 2 == 1) {
+                    other.work();
+                    may = other.over(may);
+                }
+                SCOPED_TRACE("the other program:" + other.what());
+                OpenResult opened = table::use("KILLED", OpenMode::Shared);
+                ASSERT_TRUE(opened == OpenResult::Ok || opened == OpenResult::IndexDamaged);
+                if (other.clearedMark()) {
+                    EXPECT_EQ(opened, OpenResult::IndexDamaged);
+                }
+                Table now = read(*table::current());
+                EXPECT_TRUE(std::find(may.begin(), may.end(), now) != may.end()) << committed << " operations committed" << show(now);
+                ++rounds;
+                rebuildIfDamaged(opened);
+                if (HasFatalFailure()) return;
+                EXPECT_EQ(table::current()->orderCount(), 3);
+                EXPECT_TRUE(table::current()->indexConsistent());
+                table::closeAll();
+                if (r % 4 == 1) {
+                    readIndependently(now);
+                    indexdump::expectSameOrder("KILLED");
+                }
+                if (HasFailure()) return;
+                for (const std::string& f : files) std::filesystem::remove(f);
+            }
+        }
+    }
+    std::printf("%d power cuts: the index found damaged and rebuilt %d times\n", rounds, found_.rebuilt);
+}
+
+// A rebuild of the index killed at each of its writes in turn (and, every
+// other time, after half of that write), shared beside a workstation that
+// keeps the table open, and exclusive, until one ends: the table opens with
+// its three tags over every record, the index sound for another program's
+// reader at every point, and the workstation that kept the table open reads
+// and writes the index that has the name (a fresh process finds its write).
+// Exclusive, another program works on the files after some of the kills:
+// its work stands, and the index is found whole or damaged and rebuilt.
+TEST_F(Kill, ARebuildKilledAtAnyWriteLeavesTheTableWithItsTags) {
+    std::uint32_t otherSeed = killSeeds().back();
+    std::printf("other program seed %u (replay: QUIVO_KILL_SEED=%u)\n", otherSeed, otherSeed);
+    for (OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
+        long at = 1;
+        for (bool finished = false; !finished; ++at) {
+            SCOPED_TRACE((mode == OpenMode::Shared ? "shared" : "exclusive") + std::string(", killed at write ") + std::to_string(at));
+            Table start = makeTable();
+            if (mode == OpenMode::Shared) {
+                ASSERT_EQ(table::use("KILLED", OpenMode::Shared), OpenResult::Ok);
+                table::current()->goTop();
+            }
+            pid_t pid = fork();
+            if (pid == 0) {
+                table::setFileSystem(std::make_shared<KillingFileSystem>(at, at % 2 == 0));
+                // (The parent's area stays as it is: its locks are the parent's.)
+                table::select(0);
+                if (table::use("KILLED", mode, "REBUILD") != OpenResult::Ok) _exit(3);
+                if (mode == OpenMode::Shared && !table::current()->flock()) _exit(4);
+                if (!table::current()->reindex()) _exit(5);
+                table::current()->unlock();
+                _exit(0);
+            }
+            int status = 0;
+            waitpid(pid, &status, 0);
+            ASSERT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+            finished = WIFEXITED(status);
+            cdxcheck::Report r = cdxcheck::check("KILLED.CDX", kStartRecords);
+            EXPECT_TRUE(r.ok()) << r.text();
+            // Exclusive, every third round another program works on the
+            // files before the next open.
+            OtherProgram other(otherSeed + static_cast<std::uint32_t>(at));
+            std::vector<Table> may{start};
+            if (mode == OpenMode::Exclusive && at % 3 == 0) {
+                other.work();
+                may = other.over(may);
+            }
+            SCOPED_TRACE("the other program:" + other.what());
+            if (mode == OpenMode::Shared) {
+                WorkArea& w = *table::current();
+                EXPECT_EQ(read(w), start);
+                EXPECT_EQ(w.orderCount(), 3);
+                EXPECT_TRUE(w.indexConsistent());
+                ASSERT_TRUE(w.appendBlank());
+                put(w, {"9999", "ZNOME", 1, false}, false);
+                w.unlock();
+                start.push_back({"9999", "ZNOME", 1, false});
+                may = {start};
+                table::closeAll();
+            }
+            OpenResult opened = table::use("KILLED", OpenMode::Shared);
+            ASSERT_TRUE(opened == OpenResult::Ok || (!other.what().empty() && opened == OpenResult::IndexDamaged)) << static_cast<int>(opened);
+            if (other.clearedMark()) {
+                EXPECT_EQ(opened, OpenResult::IndexDamaged);
+            }
+            Table now = read(*table::current());
+            EXPECT_TRUE(std::find(may.begin(), may.end(), now) != may.end()) << show(now);
+            rebuildIfDamaged(opened);
+            if (HasFatalFailure()) return;
+            WorkArea& w = *table::current();
+            ASSERT_EQ(w.orderCount(), 3);
+            EXPECT_FALSE(w.indexDamaged());
+            EXPECT_TRUE(w.indexConsistent());
+            EXPECT_TRUE(w.setOrder("CODE") && (now.empty() || w.seek(now.front().code)));
+            table::closeAll();
+            if (at % 4 == 0) {
+                readIndependently(now);
+                indexdump::expectSameOrder("KILLED");
+            }
+            // An exclusive open sweeps the new index the kill left half made.
+            ASSERT_EQ(table::use("KILLED", OpenMode::Exclusive), OpenResult::Ok);
+            EXPECT_FALSE(std::filesystem::exists("KILLED.$CX"));
+            table::closeAll();
+            if (HasFailure()) return;
+            for (const char* f : {"KILLED.DBF", "KILLED.CDX", "KILLED.JNL"}) std::filesystem::remove(f);
+        }
+        // The rebuild took that many writes, each of them a place to die.
+        EXPECT_GT(at, 8);
+    }
+}
 
 TEST_F(Kill, AnotherProgramsWorkBetweenAKillAndTheNextOpenIsNeverUndone) {
     int rounds = 0, halfIndex = 0;
