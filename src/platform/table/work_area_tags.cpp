@@ -1,7 +1,5 @@
 #include "platform/table/work_area_internal.hpp"
 
-#include <thread>
-
 namespace table {
 
 using namespace inner;
@@ -203,11 +201,10 @@ void WorkArea::placeIndex(std::unique_ptr<CdxIndex>& cdx, const std::string& tem
     // at its next look at the index's counters (see invalidate).
     if (shared_) CdxIndex::touch(indexPath_);
     if (fileSystem().exchange(temp, indexPath_)) {
-        // The old index, under the other name now, goes; its pages are let
-        // go on another thread (a large file's take a while).
-        std::shared_ptr<File> old = fileSystem().open(temp, false);
+        // The old index, under the other name now, goes (here: a thread of
+        // its own would leave a process that forks meanwhile with its
+        // allocator's locks held).
         fileSystem().remove(temp);
-        if (old) std::thread([old]() mutable { old.reset(); }).detach();
         return;
     }
     if (fileSystem().rename(temp, indexPath_)) return;

@@ -209,6 +209,7 @@ protected:
     // How the next open found the index, counted over rounds.
     struct Found {
         int whole = 0, rebuilt = 0;
+        int lost = 0;  // rounds that lost committed work, ours or another's
     };
     Found found_;
     // python3-dbfread reads the table's records as `t`: those not deleted,
@@ -330,7 +331,9 @@ protected:
         EXPECT_EQ(dbf.size(), kHeaderLength + cdxwrite::get(dbf, 4, 4) * kRecordLength + 1);
         WorkArea* w = table::current();
         Table now = read(*w);
-        EXPECT_TRUE(std::find(may.begin(), may.end(), now) != may.end()) << committed << " operations committed, " << now.size() << " records"
+        bool kept = std::find(may.begin(), may.end(), now) != may.end();
+        found_.lost += !kept;
+        EXPECT_TRUE(kept) << committed << " operations committed, " << now.size() << " records"
                                                                           << show(now) << "\nmay:" << [&] {
                                                                                  std::string a;
                                                                                  for (const Table& t : may) a += show(t);
@@ -393,10 +396,12 @@ TEST_F(Kill, AKilledWriterLeavesTheIndexWholeForTheNextProcess) {
 // anywhere (its marks DAY and FLAG, the delete mark, and the keys of the
 // last records), appends, the header's mark that the table has its index
 // cleared, a pack, or an index of its own written over the table as it
-// leaves it, from the published layout.
+// leaves it, from the published layout. A probe does the same few things
+// every time: it appends one record, changes the marks of three records (no
+// key), and clears the header's mark, the change counter kept as read.
 class OtherProgram {
 public:
-    explicit OtherProgram(std::uint32_t seed) : rng_(seed) {}
+    explicit OtherProgram(std::uint32_t seed, bool probe = false) : rng_(seed), probe_(probe) {}
     void work() {
         std::string f = testsupport::readFile("KILLED.DBF");
         saw_ = cdxwrite::get(f, 4, 4);
@@ -408,7 +413,7 @@ public:
             int m = marks++;
             return "2031" + base::StrZero(1 + m / 28 % 12, 2) + base::StrZero(1 + m % 28, 2);
         };
-        for (int i = 0, changes = pick(4); i < changes && saw_ > 0; ++i) {
+        for (int i = 0, changes = probe_ ? 3 : pick(4); i < changes && saw_ > 0; ++i) {
             std::uint32_t w = static_cast<std::uint32_t>(pick(3)), r;
             if (w == 0) r = 1 + static_cast<std::uint32_t>(pick(static_cast<int>(std::min<std::uint32_t>(saw_, 9))));
             else if (w == 1) r = saw_ - static_cast<std::uint32_t>(pick(static_cast<int>(std::min<std::uint32_t>(saw_, 4))));
@@ -417,15 +422,15 @@ public:
             std::string rec = f.substr(at, kRecordLength);
             rec.replace(25, 8, day());
             rec[33] = 'T';
-            if (pick(3) == 0) rec[0] = '*';
+            if (!probe_ && pick(3) == 0) rec[0] = '*';
             // A key moved behind the index is seen in the last records only.
-            if (r + 4 > saw_ && pick(2) == 0) rec.replace(1, 6, base::Padr("Y" + base::StrZero(i, 3), 6));
+            if (!probe_ && r + 4 > saw_ && pick(2) == 0) rec.replace(1, 6, base::Padr("Y" + base::StrZero(i, 3), 6));
             f.replace(at, kRecordLength, rec);
             rewrote_.emplace_back(r, rec);
             what_ += " change " + std::to_string(r);
         }
         std::uint32_t count = saw_;
-        for (int i = 0, appends = pick(4); i < appends; ++i) {
+        for (int i = 0, appends = probe_ ? 1 : pick(4); i < appends; ++i) {
             std::string rec = " " + base::Padr("X" + base::StrZero(i, 3), 6) + base::Padr("ALTRO", 10) + base::Str(pick(900), 8, 2) + day() + "T";
             f.resize(kHeaderLength + count * kRecordLength);
             f += rec + '\x1A';
@@ -433,7 +438,7 @@ public:
             appended_.push_back(rec);
             what_ += " append";
         }
-        if (pick(5) == 0) {
+        if (!probe_ && pick(5) == 0) {
             std::string kept = f.substr(0, kHeaderLength);
             std::uint32_t left = 0;
             for (std::uint32_t r = 0; r < count; ++r) {
@@ -450,11 +455,11 @@ public:
         f[1] = static_cast<char>(today.year() - 1900);
         f[2] = static_cast<char>(today.month());
         f[3] = static_cast<char>(today.day());
-        if (pick(4) == 0) {
+        if (!probe_ && pick(4) == 0) {
             cdxwrite::put(f, 16, 0, 4);
             what_ += " counter cleared";
         }
-        if (pick(4) == 0) {
+        if (probe_ || pick(4) == 0) {
             f[28] = static_cast<char>(f[28] & ~1);
             clearMark_ = true;
             what_ += " mark cleared";
@@ -503,6 +508,7 @@ public:
 private:
     int pick(int n) { return static_cast<int>(rng_() % static_cast<unsigned>(n)); }
     std::mt19937 rng_;
+    bool probe_;
     std::uint32_t saw_ = 0;
     Table found_;
     std::vector<std::pair<std::uint32_t, std::string>> rewrote_;
@@ -605,7 +611,9 @@ TEST_F(Kill, APowerCutLeavesTheTableAsItsLastCommitLeftIt) {
                     EXPECT_EQ(opened, OpenResult::IndexDamaged);
                 }
                 Table now = read(*table::current());
-                EXPECT_TRUE(std::find(may.begin(), may.end(), now) != may.end()) << committed << " operations committed" << show(now);
+                bool kept = std::find(may.begin(), may.end(), now) != may.end();
+                found_.lost += !kept;
+                EXPECT_TRUE(kept) << committed << " operations committed" << show(now);
                 ++rounds;
                 rebuildIfDamaged(opened);
                 if (HasFatalFailure()) return;
@@ -621,7 +629,7 @@ TEST_F(Kill, APowerCutLeavesTheTableAsItsLastCommitLeftIt) {
             }
         }
     }
-    std::printf("%d power cuts: the index found damaged and rebuilt %d times\n", rounds, found_.rebuilt);
+    std::printf("%d power cuts, %d of them losing work: the index found damaged and rebuilt %d times\n", rounds, found_.lost, found_.rebuilt);
 }
 
 // A rebuild of the index killed at each of its writes in turn (and, every
@@ -713,8 +721,9 @@ TEST_F(Kill, ARebuildKilledAtAnyWriteLeavesTheTableWithItsTags) {
     }
 }
 
+// Every third round the other program is the probe (see OtherProgram).
 TEST_F(Kill, AnotherProgramsWorkBetweenAKillAndTheNextOpenIsNeverUndone) {
-    int rounds = 0, halfIndex = 0;
+    int rounds = 0, halfIndex = 0, probes = 0, probesLost = 0;
     for (std::uint32_t seed : killSeeds()) {
         std::printf("kill seed %u (replay: QUIVO_KILL_SEED=%u)\n", seed, seed);
         std::mt19937 rng(seed + 1);
@@ -723,9 +732,11 @@ TEST_F(Kill, AnotherProgramsWorkBetweenAKillAndTheNextOpenIsNeverUndone) {
                 std::uint32_t roundSeed = static_cast<std::uint32_t>(rng());
                 long at = 1 + static_cast<long>(rng() % static_cast<unsigned>(kOps * (mode == OpenMode::Shared ? 12 : 6)));
                 bool torn = rng() % 3 == 0, small = r % 3 == 2;
-                OtherProgram other(static_cast<std::uint32_t>(rng()));
+                bool probe = r % 3 == 1;
+                OtherProgram other(static_cast<std::uint32_t>(rng()), probe);
                 SCOPED_TRACE((mode == OpenMode::Shared ? "shared" : "exclusive") + std::string(", round seed ") + std::to_string(roundSeed) +
                              ", killed at write " + std::to_string(at) + (torn ? " (torn)" : "") + (small ? ", small cache" : ""));
+                int lost = found_.lost;
                 round(roundSeed, mode, at, torn, false, small, [&](Judge& j) {
                     other.work();
                     j.may = other.over(j.may);
@@ -737,12 +748,14 @@ TEST_F(Kill, AnotherProgramsWorkBetweenAKillAndTheNextOpenIsNeverUndone) {
                 if (HasFatalFailure()) return;
                 ++rounds;
                 halfIndex += other.metHalfIndex();
+                probes += probe;
+                probesLost += probe && found_.lost > lost;
             }
         }
     }
-    std::printf("%d rounds: the index found whole %d times, rebuilt %d times; the other program met the killed writer's index half written "
-                "%d times\n",
-                rounds, found_.whole, found_.rebuilt, halfIndex);
+    std::printf("%d rounds, %d of them losing work (%d probes, %d losing work): the index found whole %d times, rebuilt %d times; the other "
+                "program met the killed writer's index half written %d times\n",
+                rounds, found_.lost, probes, probesLost, found_.whole, found_.rebuilt, halfIndex);
     EXPECT_GT(found_.whole, 0);
     EXPECT_GT(found_.rebuilt, 0);
 }
