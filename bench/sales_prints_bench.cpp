@@ -170,10 +170,10 @@ std::uintmax_t measure(const char* name, int runs, std::uintmax_t (*f)()) {
 std::size_t electronicInvoice() {
     sales::prints::PaInvoice inv;
     const sales::prints::PaVatCode codes[] = {
-        {"22 ", 22, "Iva 22%", false}, {"10 ", 10, "Iva 10%", false}, {"04 ", 4, "Iva 4%", false},
-        {"N1 ", 0, "Esente art.10", true}};
+        {"22 ", 22, "Iva 22%", false, {}}, {"10 ", 10, "Iva 10%", false, {}}, {"04 ", 4, "Iva 4%", false, {}},
+        {"N1 ", 0, "Esente art.10", true, "N4"}};
     for (int i = 1; i <= 200; ++i)
-        inv.lines.push_back({i, "Articolo di prova & accessori n. " + std::to_string(i), 1.0 + i % 7, 12.5 + i,
+        inv.lines.push_back({i, "Articolo di prova & accessori n. " + std::to_string(i), {}, 1.0 + i % 7, 12.5 + i,
                              i % 3 == 0 ? 10.0 : 0.0, i % 3 == 0 ? 5.0 : 0.0, 0, 1, codes[i % 4]});
     sales::prints::PaEntry e;
     e.annofat = "2026";

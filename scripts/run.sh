@@ -14,7 +14,10 @@ if [ -x "$build/src/quivo-install" ]; then
 fi
 cd "$data"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-  echo "run: no screen (DISPLAY is not set): Quivo runs on a virtual one (Xvfb)" >&2
-  exec xvfb-run -a "$build/src/quivo"
+  # The virtual screen's number is told, so that a viewer can be put on it
+  # (the README's "A machine without a screen").
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash -c \
+    'echo "run: no screen (DISPLAY is not set): Quivo runs on the virtual screen $DISPLAY (Xvfb); to see it and type into it: x11vnc -display $DISPLAY -localhost, then a VNC viewer on this machine'"'"'s port 5900" >&2; exec "$0"' \
+    "$build/src/quivo"
 fi
 exec "$build/src/quivo"

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "Quivo: nessuno schermo disponibile (DISPLAY non impostato).\n"
                      "Per avviarlo senza schermo: QT_QPA_PLATFORM=offscreen bash scripts/run.sh\n"
-                     "oppure in uno schermo virtuale: xvfb-run -a bash scripts/run.sh\n");
+                     "oppure con lo schermo virtuale che il comando apre da solo: bash scripts/run.sh\n");
         return 2;
     }
     findPictures();

@@ -77,17 +77,12 @@ std::vector<AccountRow> rowsByAccount(table::WorkArea& rows, const std::string& 
     table::KeepArea keep;
     keep.position(rows);
     std::vector<AccountRow> out;
+    const documents::TotalsRowFields amounts(rows);
     rows.setOrder(kByAccount);
     rows.seek(Value(key), true);
     for (; !rows.eof() && text(rows, "ANNOFAT") + text(rows, "NUM_FAT") == key; rows.skip(1)) {
         AccountRow r;
-        r.row.quantit = number(rows, "QUANTIT");
-        r.row.prezzo = number(rows, "PREZZO");
-        r.row.sconto = number(rows, "SCONTO");
-        r.row.sconto1 = number(rows, "SCONTO1");
-        r.row.sconto2 = number(rows, "SCONTO2");
-        r.row.cambio = number(rows, "CAMBIO");
-        r.row.cod_iva = text(rows, "COD_IVA");
+        r.row = amounts.read(rows);
         r.codicec = text(rows, "CODICEC");
         r.cod_art = text(rows, "COD_ART");
         r.item = static_cast<int>(number(rows, "ITEM"));

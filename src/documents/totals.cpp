@@ -6,6 +6,7 @@
 
 #include "documents/context.hpp"
 #include "documents/profile.hpp"
+#include "masters/company.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/picture.hpp"
 #include "platform/base/strings.hpp"
@@ -85,6 +86,10 @@ void say(double row, double col, const std::string& text, int justy) {
 } // namespace
 
 double vatAt(double taxable, double rate) { return base::Round(taxable * rate / 100, 2); }
+
+bool withholdsContribution() {
+    return base::Upper(base::Alltrim(masters::company().pa_cassa)) == "TC22";
+}
 
 double rowAmount(const RoundingProfile& p, const TotalsRow& r, double* discounts) {
     double amount = (r.quantit == 0 ? 1 : r.quantit) * r.prezzo;
@@ -176,7 +181,8 @@ DocumentTotals documentAmounts(const TotalsHeader& h, std::span<const TotalsRow>
     t.ivaf = base::Round(t.ivaf, 2);
     t.tot00 = base::Round(t.tot00, 2);
     t.tot99 = base::Round(t.tot99, 2);
-    t.totrite = h.riteperc > 0 ? base::Round(t.withheldBase * h.riteperc / 100, 2) : 0;
+    const double withheld = t.withheldBase + (h.contributionWithheld ? t.contr : 0);
+    t.totrite = h.riteperc > 0 ? base::Round(withheld * h.riteperc / 100, 2) : 0;
     return t;
 }
 
@@ -247,22 +253,27 @@ double currencyRate(const std::string& cod_val) {
     return rate == 0 ? 1 : rate;
 }
 
+TotalsRowFields::TotalsRowFields(const table::WorkArea& w)
+    : quantit_(w.fieldPos("QUANTIT")), prezzo_(w.fieldPos("PREZZO")), sconto_(w.fieldPos("SCONTO")),
+      sconto1_(w.fieldPos("SCONTO1")), sconto2_(w.fieldPos("SCONTO2")), cambio_(w.fieldPos("CAMBIO")),
+      cod_iva_(w.fieldPos("COD_IVA")) {}
+
+TotalsRow TotalsRowFields::read(const table::WorkArea& w) const {
+    TotalsRow r;
+    r.quantit = numberOf(w, quantit_);
+    r.prezzo = numberOf(w, prezzo_);
+    r.sconto = numberOf(w, sconto_);
+    r.sconto1 = numberOf(w, sconto1_);
+    r.sconto2 = numberOf(w, sconto2_);
+    r.cambio = numberOf(w, cambio_);
+    r.cod_iva = textOf(w, cod_iva_);
+    return r;
+}
+
 std::vector<TotalsRow> readTotalsRows(table::WorkArea& w, VatRates& rates) {
-    const int fQ = w.fieldPos("QUANTIT"), fP = w.fieldPos("PREZZO"), fS = w.fieldPos("SCONTO"),
-              fS1 = w.fieldPos("SCONTO1"), fS2 = w.fieldPos("SCONTO2"), fC = w.fieldPos("CAMBIO"),
-              fI = w.fieldPos("COD_IVA");
+    const TotalsRowFields fields(w);
     std::vector<TotalsRow> out;
-    for (w.goTop(); !w.eof(); w.skip(1)) {
-        TotalsRow r;
-        r.quantit = numberOf(w, fQ);
-        r.prezzo = numberOf(w, fP);
-        r.sconto = numberOf(w, fS);
-        r.sconto1 = numberOf(w, fS1);
-        r.sconto2 = numberOf(w, fS2);
-        r.cambio = numberOf(w, fC);
-        r.cod_iva = textOf(w, fI);
-        out.push_back(std::move(r));
-    }
+    for (w.goTop(); !w.eof(); w.skip(1)) out.push_back(fields.read(w));
     // The rates are sought once the walk is over, so it is not interrupted.
     for (TotalsRow& r : out) r.ali_iva = rates.rate(r.cod_iva);
     return out;
@@ -279,6 +290,7 @@ TotalsHeader readTotalsHeader(table::WorkArea& w, VatRates& rates) {
     withRecord("Q_TABE02", base::Padr(cod_pag, 3),
                [&](table::WorkArea& t) { h.nrim = static_cast<int>(t.fieldGet("NRIM").number()); });
     h.cambio = currencyRate(textOf(w, w.fieldPos("COD_VAL")));
+    if (h.riteperc > 0 && h.contrperc > 0) h.contributionWithheld = withholdsContribution();
     std::string codivac, codivat;
     bool customer = false;
     withRecord("Q_CLIENT", base::Padr(party, 9), [&](table::WorkArea& t) {

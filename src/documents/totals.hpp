@@ -61,7 +61,15 @@ struct TotalsHeader {
     std::string codivat;
     double cambio = 1;     // the document's exchange rate (the charges): the rate of COD_VAL in
                            // VALUTE, 1 when that is 0 or missing
+    bool contributionWithheld = false;  // the contribution is in the withholding's base
+                                        // (withholdsContribution)
 };
+
+// Whether the contribution of a document with withholding is withheld with the
+// fees: the firm's fund (the company's PA_CASSA) is "TC22", the 4 % surcharge
+// of the separate pension scheme, which is the professional's income; the
+// contributions of the professional funds (every other code) are not.
+bool withholdsContribution();
 
 // Where and how a computation rounds. Decimals of -1: not rounded there.
 struct RoundingProfile {
@@ -205,8 +213,10 @@ struct DocumentTotals {
 
     // The document total: taxable + VAT + the zero-rate amounts kept apart.
     double grandTotal() const { return totf + ivaf + tot00 + tot99; }
-    // What the customer pays: the total less the withholding.
-    double due() const { return grandTotal() - totrite; }
+    // What the customer pays: the total less the withholding; under split
+    // payment (the public body pays the invoice's VAT to the State itself)
+    // less the VAT too.
+    double due(bool splitPayment = false) const { return grandTotal() - totrite - (splitPayment ? ivaf : 0); }
     // The stored IMPORTO: every row, the charges and the contribution.
     double importo() const { return totf + tot00 + tot99; }
 };
@@ -222,8 +232,8 @@ struct DocumentTotals {
 // - the contribution: CONTRPERC % of the taxable at a rate (rows and charges),
 //   to the cent, in the group of the main supply;
 // - each group's VAT: its taxable x rate / 100, to the cent;
-// - the withholding: RITEPERC % of every row but the stamps (code "E15"), to
-//   the cent;
+// - the withholding: RITEPERC % of every row but the stamps (code "E15"), and
+//   of the contribution when header.contributionWithheld, to the cent;
 // - totf the groups at a rate, tot00 the other zero-rate groups, tot99 "E15".
 // Pure: reads no table.
 DocumentTotals documentAmounts(const TotalsHeader& header, std::span<const TotalsRow> rows);
@@ -253,13 +263,30 @@ private:
 // work area is current again on return.
 double currencyRate(const std::string& cod_val);
 
+// Where a table of document rows keeps what the totals read of a row, looked
+// up once (a field the table lacks reads as 0 or blank). Every reader of
+// stored rows for their amounts (readTotalsRows, the statistics, the charts)
+// takes a row through it, so each reads the quantity, the price, the three
+// discounts, the row's exchange rate and the VAT code alike.
+class TotalsRowFields {
+public:
+    explicit TotalsRowFields(const table::WorkArea& rows);
+    // The row of the current record of `rows` (the table it was made for),
+    // its ali_iva 0: the caller gives it the rate of its code.
+    TotalsRow read(const table::WorkArea& rows) const;
+
+private:
+    int quantit_, prezzo_, sconto_, sconto1_, sconto2_, cambio_, cod_iva_;
+};
+
 // Every row of `rows` from the top of its scope to its end, in its order
 // (article and comment rows alike). Leaves it at the end of the scope.
 std::vector<TotalsRow> readTotalsRows(table::WorkArea& rows, VatRates& rates);
 // The header's percentages and charges from the current record of `header`
 // (fields it does not have read as 0), the instalments of its COD_PAG in
 // Q_TABE02 and the charges' rates from its customer (TIPO + CODICE in
-// Q_CLIENT): COD_IVA1 for the collection charges, COD_IVA for the transport.
+// Q_CLIENT): COD_IVA1 for the collection charges, COD_IVA for the transport;
+// with a withholding and a contribution, withholdsContribution().
 // A customer that is missing gives both charges a blank code of rate 0 (the
 // main supply's, for documentAmounts). The document's rate is the CAMBIO of
 // its COD_VAL in VALUTE (1 when 0 or missing). The caller's work area is

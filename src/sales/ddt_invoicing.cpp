@@ -58,6 +58,14 @@ InvoicedDocuments::InvoicedDocuments() {
     w.setOrder(order);
 }
 
+bool TransportAccount::take(const table::WorkArea& ddt) {
+    if (!code_.empty() || ddt.fieldPos("CODICEST") <= 0) return false;
+    const std::string account = ddt.fieldGet("CODICEST").text();
+    if (base::Trim(account).empty()) return false;
+    code_ = account;
+    return true;
+}
+
 bool InvoicedDocuments::holds(const std::string& num_bol, base::Date dat_bol) const {
     return links_.count(linkKey(num_bol, dat_bol)) > 0;
 }

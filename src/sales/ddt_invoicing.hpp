@@ -1,7 +1,8 @@
 #pragma once
 // What the three ways of invoicing transport documents share: the rows they
 // copy, the comment rows, the links of Q_FATBOL from an invoice to the
-// documents on it, and which documents an invoice holds already.
+// documents on it, which documents an invoice holds already, and the account
+// its transport charges are posted to.
 #include <set>
 #include <string>
 #include <vector>
@@ -53,6 +54,23 @@ private:
 bool appendCommentRow(const documents::DocumentContext& ctx, double item, const std::string& cod_art,
                       const std::string& descriz);
 bool appendCopiedRow(const documents::DocumentContext& ctx, double item, const DdtRow& row);
+
+// The account of an invoice's transport charges (CODICEST): the customer's,
+// copied with his block, until a document of the invoice has one of its own;
+// the first document that has one gives it, whatever the customer's. The
+// charges of every document are summed on the invoice, so the one account
+// must hold them all: a later document's account does not replace it.
+class TransportAccount {
+public:
+    // Takes `ddt`'s CODICEST (the current record of Q_BOLLE) when no
+    // document gave one yet; true when it was taken now.
+    bool take(const table::WorkArea& ddt);
+    // The account a document gave, empty while none did.
+    const std::string& code() const { return code_; }
+
+private:
+    std::string code_;
+};
 
 enum class LinkOutcome { Added, Present, GivenUp };
 

@@ -94,6 +94,7 @@ public:
         rows.setScope(Value(ctx_.key()), Value(ctx_.key()));
         totSpese_ = 0;
         spese_ = base::Trim(text(client, "SPESE")) == "S" ? "S" : "N";
+        account_ = {};
     }
 
     // Closes the invoice: totals, charges, stamp and (not for a credit
@@ -105,6 +106,7 @@ public:
         h.goTo(header_);
         h.fieldPut("SPESE", Value(spese_));
         h.fieldPut("SPESETR", totSpese_);
+        if (!account_.code().empty()) h.fieldPut("CODICEST", Value(account_.code()));
         h.fieldPut("TIMESTAMP", Value(documents::timeStamp()));
         documents::prcomm_totfatt();
         h.goTo(header_);
@@ -130,9 +132,12 @@ public:
         return rows.eof() ? 0 : rows.fieldGet("ITEM").number();
     }
 
+    // The document's transport charges, its charges switch and its
+    // transport account, as the import of a customer's documents takes them.
     void charges(const table::WorkArea& ddt) {
         totSpese_ += ddt.fieldGet("SPESETR").number();
         if (base::Trim(text(ddt, "SPESE")) == "S") spese_ = "S";
+        account_.take(ddt);
     }
 
     const documents::DocumentContext& ctx() const { return ctx_; }
@@ -169,6 +174,7 @@ private:
     std::uint32_t header_ = 0;
     double totSpese_ = 0;
     std::string spese_ = "N";
+    TransportAccount account_;
 };
 
 // Whether causal `code` lets its documents be invoiced (FATTUR "S").

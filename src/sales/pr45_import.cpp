@@ -237,11 +237,14 @@ ImportOutcome importDocument(const DdtImport& inv, const std::string& annobol, c
     b = area("Q_BOLLE");
     b->seek(Value(ref.annobol + ref.num_bol), false);
     const Party party = Party::of(text(*b, "TIPO") + text(*b, "CODICE"));
+    TransportAccount account;
+    account.take(*b);
     bool created = false;
     const bool header = ensureHeader(
         ctx,
         [&](table::WorkArea& h) {
             fillCommon(h, *b, party, inv.dat_fat);
+            if (!account.code().empty()) h.fieldPut("CODICEST", Value(account.code()));
             h.fieldPut("ANNOORD", b->fieldGet("ANNOORD"));
             h.fieldPut("ORDINE", b->fieldGet("ORDINE"));
             h.fieldPut("DATAOR", b->fieldGet("DATAOR"));
@@ -283,6 +286,7 @@ ImportOutcome importPartyDocuments(const DdtImport& inv, const PartyDocuments& p
     if (keys.empty()) return ImportOutcome::NoneInvoiceable;
     const Party p = Party::of(tipo + codice);
     double totspese = 0;
+    TransportAccount account;
     bool first = true;
     for (const std::string& key : keys) {
         table::WorkArea* b = area("Q_BOLLE");
@@ -292,6 +296,7 @@ ImportOutcome importPartyDocuments(const DdtImport& inv, const PartyDocuments& p
         if (first && !replaceInvoice(ctx)) return ImportOutcome::Stopped;
         b = area("Q_BOLLE");
         b->seek(Value(key), false);
+        const bool ownAccount = account.take(*b);
         bool created = false;
         const bool header = ensureHeader(
             ctx,
@@ -302,12 +307,15 @@ ImportOutcome importPartyDocuments(const DdtImport& inv, const PartyDocuments& p
                 h.fieldPut("SPESE", Value(std::string(p.spese == "S" || base::Trim(text(*b, "SPESE")) == "S" ? "S" : "N")));
                 h.fieldPut("SPESEBA", p.speseba);
                 h.fieldPut("SPESETR", totspese);
-                if (!base::Trim(text(*b, "CODICEST")).empty()) h.fieldPut("CODICEST", b->fieldGet("CODICEST"));
+                if (!account.code().empty()) h.fieldPut("CODICEST", Value(account.code()));
             },
             &created);
         if (!header) return ImportOutcome::Stopped;
         if (first) record(intent, ctx, true);  // built anew
-        if (!created && ui::NetFunz("RLOCK")) table::current()->fieldPut("SPESETR", totspese);
+        if (!created && ui::NetFunz("RLOCK")) {
+            table::current()->fieldPut("SPESETR", totspese);
+            if (ownAccount) table::current()->fieldPut("CODICEST", Value(account.code()));
+        }
         first = false;
         linkDocument(ctx, ref);
         if (!importRows(ctx, ref, inv, {false, true})) {

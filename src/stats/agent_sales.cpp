@@ -97,7 +97,7 @@ void printAgentSales(AgentSource which, const AgentFilter& f) {
                         "Qta. Imponibile     Imposta         Totale",
                     std::string(135, '-')},
                    true, 2);
-    Sums grand;
+    LineTotals grand;
     double tot4 = 0;
     for (h.goTop(); !h.eof(); h.skip(1)) {
         const std::string tipo = fieldText(h, "TIPO"), codice = fieldText(h, "CODICE");
@@ -160,9 +160,9 @@ void printAgentSales(AgentSource which, const AgentFilter& f) {
     out.line(std::string(120, '='));
     if (which == AgentSource::CustomerOrders) print::Cond_ON();
     out.line("Totali :");
-    out.line("Imponibile :" + pic(grand.taxable(), "@E 99,999,999,999.99"));
-    out.same("Iva :" + pic(grand.toti, "@E 9,999,999,999.99"), 4);
-    out.same("Fatturato :" + pic(grand.total(), "@E 99,999,999,999.99"), 4);
+    out.line("Imponibile :" + pic(grand.taxable, "@E 99,999,999,999.99"));
+    out.same("Iva :" + pic(grand.vat, "@E 9,999,999,999.99"), 4);
+    out.same("Fatturato :" + pic(grand.total, "@E 99,999,999,999.99"), 4);
     out.line("Provvigione:" + pic(tot4, "@E 99,999,999,999.99"));
     out.finish();
 }

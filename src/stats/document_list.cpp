@@ -88,7 +88,7 @@ void printDocumentList(const DocumentListProfile& p, const DocumentListFilter& f
     DocumentRows docRows(rows, p.yearField, p.numberField);
 
     StatReport out(header);
-    Sums grand;
+    LineTotals grand;
     const std::string cod_art = base::Padr(f.cod_art, 20), categor = base::Padr(f.categor, 3);
     const auto rowCounts = [&](const std::string& art) {
         if (byArticle && art != cod_art) return false;
@@ -162,9 +162,9 @@ void printDocumentList(const DocumentListProfile& p, const DocumentListFilter& f
         const char* money = "@E 99,999,999,999.99";
         out.line(print::Norm(std::string(120, '=')));
         out.line("Totali>");
-        out.line("Imponibile:" + pic(grand.taxable(), money));
-        out.same("       Iva:" + pic(grand.toti, money), 3);
-        out.same(" Fatturato:" + pic(grand.total(), money), 3);
+        out.line("Imponibile:" + pic(grand.taxable, money));
+        out.same("       Iva:" + pic(grand.vat, money), 3);
+        out.same(" Fatturato:" + pic(grand.total, money), 3);
         out.same("KM" + pic(km, "@E 999,999"), 3);
         out.line("Manodopera:" + pic(manodope, money));
         out.same("   Sp.Tec.:" + pic(spesetec, money), 3);
@@ -174,9 +174,9 @@ void printDocumentList(const DocumentListProfile& p, const DocumentListFilter& f
     }
     out.line(std::string(120, '='));
     out.line("Totali :");
-    out.line("Imponibile :" + pic(grand.taxable(), p.totalPicture));
-    out.same("Iva :" + pic(grand.toti, p.vatTotalPicture), 4);
-    out.same(std::string(p.turnoverLabel) + pic(grand.total(), p.totalPicture), 4);
+    out.line("Imponibile :" + pic(grand.taxable, p.totalPicture));
+    out.same("Iva :" + pic(grand.vat, p.vatTotalPicture), 4);
+    out.same(std::string(p.turnoverLabel) + pic(grand.total, p.totalPicture), 4);
     out.finish();
 }
 

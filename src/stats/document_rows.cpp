@@ -23,10 +23,8 @@ double numberAt(const table::WorkArea& w, int p) {
 
 DocumentRows::DocumentRows(table::WorkArea& w, const char* year, const char* number)
     : w_(w), year_(w.fieldPos(year)), number_(w.fieldPos(number)), art_(w.fieldPos("COD_ART")),
-      des_(w.fieldPos("DESCRIZ")), qty_(w.fieldPos("QUANTIT")), price_(w.fieldPos("PREZZO")),
-      sc_(w.fieldPos("SCONTO")), sc1_(w.fieldPos("SCONTO1")), sc2_(w.fieldPos("SCONTO2")),
-      iva_(w.fieldPos("COD_IVA")), status_(w.fieldPos("STATUS")), qtaord_(w.fieldPos("QTAORD")),
-      sca_(w.fieldPos("SCA_ORD")) {}
+      des_(w.fieldPos("DESCRIZ")), status_(w.fieldPos("STATUS")), qtaord_(w.fieldPos("QTAORD")),
+      sca_(w.fieldPos("SCA_ORD")), amounts_(w) {}
 
 std::string DocumentRows::keyHere() const { return textAt(w_, year_) + textAt(w_, number_); }
 
@@ -34,23 +32,17 @@ StatRow DocumentRows::read() {
     StatRow r;
     r.cod_art = textAt(w_, art_);
     r.descriz = textAt(w_, des_);
-    r.cod_iva = textAt(w_, iva_);
-    r.quantit = numberAt(w_, qty_);
-    r.prezzo = numberAt(w_, price_);
     r.status = textAt(w_, status_);
     r.qtaord = numberAt(w_, qtaord_);
     if (sca_ != 0) {
         const base::Value v = w_.fieldGet(sca_);
         if (v.isDate()) r.sca_ord = v.date();
     }
-    documents::TotalsRow& t = r.totals;
-    t.quantit = r.quantit;
-    t.prezzo = r.prezzo;
-    t.sconto = numberAt(w_, sc_);
-    t.sconto1 = numberAt(w_, sc1_);
-    t.sconto2 = numberAt(w_, sc2_);
-    t.cod_iva = r.cod_iva;
-    t.ali_iva = rates_.rate(r.cod_iva);
+    r.totals = amounts_.read(w_);
+    r.cod_iva = r.totals.cod_iva;
+    r.quantit = r.totals.quantit;
+    r.prezzo = r.totals.prezzo;
+    r.totals.ali_iva = rates_.rate(r.cod_iva);
     return r;
 }
 

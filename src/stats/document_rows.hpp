@@ -24,7 +24,8 @@ struct StatRow {
     std::string status;              // orders: " " open, "I" partly delivered, "E" delivered
     double qtaord = 0;               // orders: the quantity still to deliver
     base::Date sca_ord;              // orders: the row's due date
-    documents::TotalsRow totals;     // for the arithmetic (its rate from Q_TABE03)
+    documents::TotalsRow totals;     // for the arithmetic, read as the documents read a row (its
+                                     // exchange rate too), its VAT rate from Q_TABE03
 };
 
 class DocumentRows {
@@ -41,7 +42,8 @@ private:
     StatRow read();
 
     table::WorkArea& w_;
-    int year_, number_, art_, des_, qty_, price_, sc_, sc1_, sc2_, iva_, status_, qtaord_, sca_;
+    int year_, number_, art_, des_, status_, qtaord_, sca_;
+    documents::TotalsRowFields amounts_;
     documents::VatRates rates_;
     std::string last_;
     bool started_ = false;

@@ -126,7 +126,7 @@ void printSupplierOrders(const OrderFilter& f) {
     }
     header.push_back(std::string(135, '-'));
     StatReport out(header);
-    Sums grand;
+    LineTotals grand;
     OrderScan scan(t, f);
     scan.run([&](table::WorkArea& h, const std::vector<CountedRow>& rows) {
         print::Cond_ON();
@@ -164,9 +164,9 @@ void printSupplierOrders(const OrderFilter& f) {
     });
     out.line(std::string(120, '='));
     out.line("Totali :");
-    out.line("Imponibile :" + pic(grand.taxable(), "@E 99,999,999,999.99"));
-    out.same("Iva :" + pic(grand.toti, "@E 9,999,999,999.99"), 4);
-    out.same("Fatturato :" + pic(grand.total(), "@E 99,999,999,999.99"), 4);
+    out.line("Imponibile :" + pic(grand.taxable, "@E 99,999,999,999.99"));
+    out.same("Iva :" + pic(grand.vat, "@E 9,999,999,999.99"), 4);
+    out.same("Fatturato :" + pic(grand.total, "@E 99,999,999,999.99"), 4);
     out.finish();
 }
 
@@ -239,7 +239,7 @@ bool printCustomerOrders(const OrderFilter& f) {
         say(40, pic(pz, "@E 9,999,999,999.99"));
         ++riga;
         say(1, std::string(150, '-'));
-        tot1 += doc.taxable();
+        tot1 += LineTotals::cents(doc.taxable());
         provtot += provvig;
         pztot += pz;
         if (riga > 60) newPage();

@@ -86,9 +86,9 @@ public:
             if (f_.till) scanTill();
             out.line(print::Norm(std::string(130, '=')));
             out.line("Totali :");
-            out.line("Imponibile :" + pic(grand_.taxable(), "@E 999,999,999.99"));
-            out.same("Iva :" + pic(grand_.toti, "@E 999,999,999.99"), 4);
-            out.same("Fatturato :" + pic(turnover_, "@E 999,999,999.99"), 4);
+            out.line("Imponibile :" + pic(grand_.taxable, "@E 999,999,999.99"));
+            out.same("Iva :" + pic(grand_.vat, "@E 999,999,999.99"), 4);
+            out.same("Fatturato :" + pic(grand_.total, "@E 999,999,999.99"), 4);
             out.finish();
             out_ = nullptr;
         }
@@ -154,18 +154,16 @@ private:
             const bool credit = k.creditNotes && cod_ven == "NC";
             const Customer c = customerOf(tipo, codice);
             // The document's own amounts over the rows the filters take: the
-            // whole document (charges and contribution too) when they take
-            // every row, else those rows with the withholding alone. The
-            // receipt's prices hold the VAT: its rows are split one by one.
+            // whole document (charges and contribution too) with no article
+            // or category filter, under one the rows it takes with the
+            // withholding alone, whatever the kind. Each row at its own
+            // exchange rate, as the documents read it. The receipt's prices
+            // hold the VAT: its rows are split one by one.
             std::vector<documents::TotalsRow> taken;
             Sums included;
             double provtot = 0;
-            bool every = true;
             for (const StatRow& row : docRows.of(year, num)) {
-                if (!rowPasses(row.cod_art)) {
-                    every = false;
-                    continue;
-                }
+                if (!rowPasses(row.cod_art)) continue;
                 if (taken.empty()) out_->line(lineText(label, year, num, d, tipo, codice, c));
                 taken.push_back(row.totals);
                 if (k.prices == Prices::VatIncluded) included.add(rowFigures(row.totals, k.prices, credit));
@@ -175,7 +173,7 @@ private:
                     provtot += rowFigures(row.totals, k.prices, credit).net * articles_.get(row.cod_art).provvi / 100;
             }
             documents::TotalsHeader th;
-            if (every && !taken.empty()) th = documents::readTotalsHeader(h, rates_);
+            if (!byArticle_ && !byCategory_ && !taken.empty()) th = documents::readTotalsHeader(h, rates_);
             th.riteperc = k.withholding ? fieldNumber(h, "RITEPERC") : 0;
             double total = included.total();
             const Sums doc = k.prices == Prices::VatIncluded ? included : documentSums(th, taken, credit, &total);
@@ -183,8 +181,7 @@ private:
                 figures(doc, total, k.commission ? &provtot : nullptr);
                 exportRow(label, year, num, d, tipo, codice, c, doc, total, k.commission ? &provtot : nullptr);
             }
-            grand_.add(doc);
-            turnover_ += total;
+            grand_.add(doc, total);
             if (&k == &kAccompanying && f_.output == SalesFilter::Output::Detail) out_->line(std::string(68, ' '));
             out_->pageCheck(8);
         }
@@ -205,7 +202,6 @@ private:
             figures(doc, doc.total(), nullptr);
             exportRow("SC VE", year, num, d, "C", codice, c, doc, doc.total(), nullptr);
             grand_.add(doc);
-            turnover_ += doc.total();
             counted = 0;
             out_->pageCheck(8);
         };
@@ -244,8 +240,7 @@ private:
     StatReport* out_ = nullptr;
     Articles articles_;
     documents::VatRates rates_;
-    Sums grand_;
-    double turnover_ = 0;
+    LineTotals grand_;  // the sums of the printed lines
     double lastRate_ = 0;
     std::vector<std::vector<Value>> export_;
 };

@@ -1,5 +1,6 @@
 #include "stats/row_figures.hpp"
 
+#include "platform/base/numbers.hpp"
 
 namespace stats {
 
@@ -23,6 +24,8 @@ RowFigures rowFigures(const documents::TotalsRow& row, Prices prices, bool credi
     }
     return f;
 }
+
+double LineTotals::cents(double v) { return base::Round(v, 2); }
 
 Sums documentSums(const documents::TotalsHeader& header, std::span<const documents::TotalsRow> rows, bool creditNote,
                   double* due) {

@@ -34,13 +34,25 @@ struct Sums {
         toti += f.vat;
         tot99 += f.exempt;
     }
-    void add(const Sums& s) {
-        tot += s.tot;
-        toti += s.toti;
-        tot99 += s.tot99;
-    }
     double taxable() const { return tot - tot99; }
     double total() const { return tot + toti; }
+};
+
+// The grand totals of a print: the sums of the figures its lines print, each
+// to the cent as its line shows it, so that a footer is the sum of the lines
+// above it whatever the figures' further decimals (a receipt's VAT split row
+// by row, an order's rows).
+struct LineTotals {
+    double taxable = 0, vat = 0, total = 0;
+    // One line's taxable (tot - tot99), VAT and total.
+    void add(const Sums& line, double lineTotal) {
+        taxable += cents(line.taxable());
+        vat += cents(line.toti);
+        total += cents(lineTotal);
+    }
+    void add(const Sums& line) { add(line, line.total()); }
+    // A figure as a line prints it.
+    static double cents(double v);
 };
 
 // The figures of one document over `rows` (those a statistic takes) by the

@@ -20,6 +20,9 @@ char encodeDigit(char set, int digit) {
     }
 }
 
+// The text of a refused code.
+const std::string kRefused(13, 'a');
+
 } // namespace
 
 int ean13CheckDigit(std::string_view digits12) {
@@ -31,10 +34,10 @@ int ean13CheckDigit(std::string_view digits12) {
 
 Ean13Text ean13Encode(std::string_view code) {
     if (code.size() != 12)
-        return {{}, "Errore lunghezza Codice."};
+        return {kRefused, "Errore lunghezza Codice."};
     for (char c : code)
         if (c < '0' || c > '9')
-            return {{}, "Caratteri non consentiti."};
+            return {kRefused, "Caratteri non consentiti."};
 
     std::string digits(code);
     digits += static_cast<char>('0' + ean13CheckDigit(code));

@@ -6,7 +6,7 @@
 namespace ui {
 
 struct Ean13Text {
-    std::string text;    // 15 characters, or empty when the code was rejected
+    std::string text;    // 15 characters, or 13 letters "a" when the code was rejected
     std::string error;   // empty, "Errore lunghezza Codice." or "Caratteri non consentiti."
 };
 
@@ -15,13 +15,13 @@ struct Ean13Text {
 // "A"-"J" / "K"-"T" for the left half by the first digit's parity pattern,
 // "a"-"j" for the right half), with "*" after the 7th character and "+" at the
 // end. A code of another length, or with a character other than a digit, gives
-// an empty text and the error. The empty text draws nothing: a rejected code must
-// not come out of the label printer as a barcode that scans.
+// thirteen letters "a" and the error: bars of the right half with no guards,
+// which no reader takes for a code.
 Ean13Text ean13Encode(std::string_view code);
 
 // Ean13: the barcode text of ean13Encode; a rejected code is told to the user
 // ("Codice: " + code + ":" and the error on the next line, title "Ean13", stop
-// icon) and gives the empty text.
+// icon) and gives its thirteen "a".
 std::string Ean13(std::string_view cCode);
 
 // The standard modulo-10 check digit of 12 data digits (requires 12 digits).

@@ -102,7 +102,7 @@ TEST_F(TillSession, ATillReceiptRungUpRoundedAndSentToTheFiscalPrinter) {
 
 TEST_F(TillSession, ATillReceiptPrintedOnTheTillsPrinter) {
     PrivateCups cups;  // its address is handed on to the program through the environment
-    if (!cups.ok()) GTEST_SKIP() << "no private print service: " << cups.why();
+    QUIVO_REQUIRE_TOOL(cups.ok(), "no private print service: " << cups.why());
     testsupport::TempDir spool;
     const fs::path job = spool / "cassa.job";
     ASSERT_TRUE(cups.addQueue("Cassa", job.string(), true));

@@ -254,20 +254,28 @@ TEST_F(Pr45ImportTest, AnyRecordOfTheReplacedInvoiceHeldElsewhereStopsTheImportW
 }
 
 // A customer with collection and transport charges: the invoice made from his
-// transport documents, by the import and by the automatic run, carries the
-// charges' accounts as the invoice form's lookup copies them, and posts an
-// entry that balances with the charges on those accounts.
-TEST_F(Pr45ImportTest, AnInvoiceFromTransportDocumentsOfACustomerWithChargesPostsAndBalances) {
-    makeTable("Q_CAUCON", {{{"COD_CAU", "01"}, {"DES_CAU", "FATTURA VENDITA"}, {"CODICE", "IVAVEN"}}});
-    makeTable("Q_CAUVEN", {{{"COD_VEN", "VE"}, {"DES_VEN", "Vendita"}, {"FATTUR", "S"}, {"CODICE", "RIC00"}}});
-    makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "CLI1"}, {"RAG_SOC", "Rossi Mario"}, {"COD_PAG", "R3"},
-                            {"SPESE", "S"}, {"SPESEBA", 2.0}, {"CODICESB", "SPBANCA"}, {"SPESETR", 4.0},
-                            {"CODICEST", "SPTRASP"}, {"COD_CCP", "BNK01"}, {"COD_IVA", "22 "}, {"COD_IVA1", "22 "}}});
-    makeTable("Q_BOLLE", {ddt("2026", "000001", Date::fromYmd(2026, 12, 5), {{"SPESETR", 5.0}})});
-    makeTable("Q_RIBOLL", {ddtRow("2026", "000001", 1, "A", "X", 3)});
+// transport documents, by each of the three ways (one document, the
+// customer's documents, the automatic run), carries the charges' accounts
+// as the invoice form's lookup copies them, a transport account typed on a
+// document before the customer's, and posts an entry that balances with the
+// charges on those accounts. With no transport account anywhere the posting
+// is refused, says why, and writes nothing.
+TEST_F(Pr45ImportTest, AnInvoiceFromTransportDocumentsPostsItsChargesOnTheAccountOfTheDocumentOrOfTheCustomer) {
+    enum class Way { OneDocument, Customer, Automatic };
+    struct Case {
+        const char* customerAccount;  // the customer's CODICEST
+        const char* ddtAccount;       // each document's CODICEST
+        const char* account;          // the invoice's, blank when it cannot post
+    };
+    const Case cases[] = {
+        {"SPTRASP", "", "SPTRASP"},
+        {"", "SPDDT", "SPDDT"},
+        {"SPTRASP", "SPDDT", "SPDDT"},
+        {"", "", ""},
+    };
     const auto postedEntry = [&](const std::string& number) {
         openHeld(true, "2026", number);
-        EXPECT_EQ(accounting::pr41_pp2(invoice("2026", number)), accounting::Posting::Done);
+        const accounting::Posting posted = accounting::pr41_pp2(invoice("2026", number));
         table::closeAll();
         std::vector<std::string> out;
         for (const Row& r : rowsOf("Q_MOVIVA", {"TIPO", "CODICE", "SEGNO", "IMPORTO"}))
@@ -275,34 +283,80 @@ TEST_F(Pr45ImportTest, AnInvoiceFromTransportDocumentsOfACustomerWithChargesPost
                 out.push_back(base::Trim(r.at("CODICE").text()) + " " +
                               base::Alltrim(base::Str(r.at("IMPORTO").number(), 12, 2)));
         table::closeAll();
-        return out;
+        return std::make_pair(posted, out);
     };
-    const std::vector<std::string> credits{"SPBANCA 6.00", "SPTRASP 5.00", "RIC00 30.00", "IVAVEN 9.02"};
-
-    EXPECT_EQ(sales::importPartyDocuments(into("000007", false), {"C", "CLI1", Date::fromYmd(2026, 12, 1),
-                                                                   Date::fromYmd(2026, 12, 31)}),
-              sales::ImportOutcome::Done);
-    EXPECT_EQ(headerOf("000007", {"SPESE", "SPESEBA", "CODICESB", "SPESETR", "CODICEST", "COD_CCP"}),
-              "S|2.00|SPBANCA|5.00|SPTRASP|BNK01");
-    EXPECT_EQ(postedEntry("000007"), credits);
-    EXPECT_TRUE(hl.messageBoxes().empty()) << hl.messageBoxes().back().text;
-
-    // The automatic run over the same document, its invoice and entry anew.
-    for (const char* t : {"Q_FATTUR", "Q_RIFATT", "Q_FATBOL", "Q_IVA", "Q_MOVIVA", "Q_SCARIG"}) makeTable(t);
-    table::closeAll();
-    ASSERT_EQ(sales::runAutoInvoicing({Date::fromYmd(2026, 12, 1), Date::fromYmd(2026, 12, 31),
-                                       Date::fromYmd(2026, 12, 19), "VE"},
-                                      [](const std::string&) {}),
-              sales::AutoOutcome::Done);
-    table::closeAll();
-    const auto made = rowsOf("Q_FATTUR", {"NUM_FAT"});
-    ASSERT_EQ(made.size(), 1u);
-    const std::string number = made[0].at("NUM_FAT").text();
-    table::closeAll();
-    EXPECT_EQ(headerOf(number, {"SPESE", "SPESEBA", "CODICESB", "SPESETR", "CODICEST"}),
-              "S|2.00|SPBANCA|5.00|SPTRASP");
-    EXPECT_EQ(postedEntry(number), credits);
-    EXPECT_TRUE(hl.messageBoxes().empty()) << hl.messageBoxes().back().text;
+    for (const Case& c : cases)
+        for (const Way way : {Way::OneDocument, Way::Customer, Way::Automatic}) {
+            const std::string label = std::string("customer '") + c.customerAccount + "' document '" + c.ddtAccount +
+                                      "' way " + std::to_string(static_cast<int>(way));
+            SCOPED_TRACE(label);
+            const std::size_t told = hl.messageBoxes().size();
+            makeTable("Q_CAUCON", {{{"COD_CAU", "01"}, {"DES_CAU", "FATTURA VENDITA"}, {"CODICE", "IVAVEN"}}});
+            makeTable("Q_CAUVEN", {{{"COD_VEN", "VE"}, {"DES_VEN", "Vendita"}, {"FATTUR", "S"}, {"CODICE", "RIC00"}}});
+            makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "CLI1"}, {"RAG_SOC", "Rossi Mario"}, {"COD_PAG", "R3"},
+                                    {"SPESE", "S"}, {"SPESEBA", 2.0}, {"CODICESB", "SPBANCA"}, {"SPESETR", 4.0},
+                                    {"CODICEST", c.customerAccount}, {"COD_CCP", "BNK01"}, {"COD_IVA", "22 "},
+                                    {"COD_IVA1", "22 "}}});
+            // Two documents: their transport charges are summed on the
+            // invoice of the customer's documents and of the automatic run.
+            makeTable("Q_BOLLE", {ddt("2026", "000001", Date::fromYmd(2026, 12, 5),
+                                      {{"SPESETR", 5.0}, {"CODICEST", c.ddtAccount}}),
+                                  ddt("2026", "000002", Date::fromYmd(2026, 12, 6),
+                                      {{"SPESETR", 1.5}, {"CODICEST", c.ddtAccount}})});
+            makeTable("Q_RIBOLL", {ddtRow("2026", "000001", 1, "A", "X", 3), ddtRow("2026", "000002", 1, "A", "Y", 1)});
+            for (const char* t : {"Q_FATTUR", "Q_RIFATT", "Q_FATBOL", "Q_IVA", "Q_MOVIVA", "Q_SCARIG"}) makeTable(t);
+            table::closeAll();
+            std::string number = "000007";
+            double transport = 6.5, goods = 40;
+            switch (way) {
+            case Way::OneDocument:
+                // One document into a new invoice: the customer's charges.
+                ASSERT_EQ(sales::importDocument(into("000007", false), "2026", "000001"), sales::ImportOutcome::Done);
+                transport = 4;
+                goods = 30;
+                break;
+            case Way::Customer:
+                ASSERT_EQ(sales::importPartyDocuments(into("000007", false), {"C", "CLI1", Date::fromYmd(2026, 12, 1),
+                                                                               Date::fromYmd(2026, 12, 31)}),
+                          sales::ImportOutcome::Done);
+                break;
+            case Way::Automatic: {
+                ASSERT_EQ(sales::runAutoInvoicing({Date::fromYmd(2026, 12, 1), Date::fromYmd(2026, 12, 31),
+                                                   Date::fromYmd(2026, 12, 19), "VE"},
+                                                  [](const std::string&) {}),
+                          sales::AutoOutcome::Done);
+                table::closeAll();
+                const auto made = rowsOf("Q_FATTUR", {"NUM_FAT"});
+                ASSERT_EQ(made.size(), 1u);
+                number = made[0].at("NUM_FAT").text();
+                table::closeAll();
+                break;
+            }
+            }
+            table::closeAll();
+            EXPECT_EQ(headerOf(number, {"SPESE", "SPESEBA", "CODICESB", "SPESETR", "CODICEST"}),
+                      std::string("S|2.00|SPBANCA|") + base::Alltrim(base::Str(transport, 12, 2)) + "|" + c.account);
+            EXPECT_EQ(hl.messageBoxes().size(), told);
+            if (!*c.account) answerOk();
+            const auto [posted, credits] = postedEntry(number);
+            if (*c.account) {
+                // Three instalments of 2.00, the transport, the goods, and
+                // 22 % of all three.
+                const double vat = base::Round((6 + transport + goods) * 0.22, 2);
+                EXPECT_EQ(posted, accounting::Posting::Done);
+                EXPECT_EQ(credits, (std::vector<std::string>{
+                                       "SPBANCA 6.00", std::string(c.account) + " " + base::Alltrim(base::Str(transport, 12, 2)),
+                                       "RIC00 " + base::Alltrim(base::Str(goods, 12, 2)),
+                                       "IVAVEN " + base::Alltrim(base::Str(vat, 12, 2))}));
+                EXPECT_EQ(hl.messageBoxes().size(), told);
+            } else {
+                EXPECT_EQ(posted, accounting::Posting::Unposted);
+                EXPECT_TRUE(credits.empty());
+                ASSERT_EQ(hl.messageBoxes().size(), told + 1);
+                EXPECT_EQ(hl.messageBoxes().back().text,
+                          "Fattura 2026/" + number + " non contabilizzata.\r\nLe spese di trasporto non hanno un conto.");
+            }
+        }
 }
 
 } // namespace

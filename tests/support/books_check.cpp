@@ -252,6 +252,11 @@ private:
         std::map<std::string, double> balance;
         std::map<std::string, std::uint32_t> entries;
         std::set<std::string> invoicesPosted;
+        const std::set<std::string> invoiceCausals = salesCausals();
+        // An entry keyed by hand names no document of ours: a document number
+        // it carries is the other party's (a purchase's is the supplier's
+        // invoice; a day's takings, a collection keyed by hand), and it is
+        // looked up nowhere.
         each(*e, [&](table::WorkArea& w) {
             const std::string key = text(w, "ANN_IVA") + text(w, "NUM_IVA");
             if (base::Trim(text(w, "ANN_IVA")).empty() || base::Trim(text(w, "NUM_IVA")).empty()) {
@@ -261,10 +266,18 @@ private:
             if (entries.count(key)) find("registrazione " + key + ": numero ripetuto");
             entries[key] = w.recNo();
             const std::string doc = text(w, "ANNOFAT") + text(w, "NDOCUME");
-            if (base::Trim(doc).empty()) return;
+            if (base::Trim(text(w, "NDOCUME")).empty()) return;
+            // An entry of a sales document: its causal is one the postings
+            // of invoices write (the invoice's own, "08" for the payment of
+            // one of its due rows), and it names the invoice's year.
+            const std::string causal = text(w, "COD_CAU");
+            const bool payment = causal == "08" && number(w, "ITEMSCAD") > 0;
+            const bool sales = (payment || (invoiceCausals.count(causal) && number(w, "ITEMSCAD") == 0)) &&
+                               !base::Trim(text(w, "ANNOFAT")).empty();
+            if (!sales) return;
             if (!docs_["4"].count(doc) && !docs_["2"].count(doc))
                 find("registrazione " + key + ": documento " + doc + " inesistente");
-            if (number(w, "ITEMSCAD") == 0) invoicesPosted.insert(doc);
+            if (!payment) invoicesPosted.insert(doc);
         });
         std::set<std::string> withRows;
         if (r)
@@ -286,6 +299,19 @@ private:
         for (const auto& [key, d] : docs_["4"])
             if (d.codVen != "NC" && !(d.articleItems.empty() && d.otherItems.empty()) && !invoicesPosted.count(key))
                 find("fattura " + key + ": senza registrazione");
+    }
+
+    // The journal causals the postings of sales invoices write: each
+    // invoice row's (Q_RIFATT COD_CAU, taken from its sales causal), "01"
+    // where a row has none, and the sales causals' own.
+    std::set<std::string> salesCausals() {
+        std::set<std::string> out{"01"};
+        for (const char* t : {"Q_RIFATT", "Q_CAUVEN"})
+            if (table::WorkArea* w = open(t); w && w->fieldPos("COD_CAU") > 0)
+                each(*w, [&](table::WorkArea& r) {
+                    if (!base::Trim(text(r, "COD_CAU")).empty()) out.insert(text(r, "COD_CAU"));
+                });
+        return out;
     }
 
     void stock() {

@@ -15,7 +15,10 @@
 //   row whose article is on file, and no movement for a row that is not an
 //   article row;
 // - every movement of a document kind, every due row and every journal entry
-//   that names a document belongs to one that exists;
+//   of a sales document belongs to one that exists (an entry is a sales
+//   document's by its causal: one the invoices' posting writes, or "08" of a
+//   due row's payment, with the invoice's year; an entry keyed by hand, a
+//   purchase's included, carries the other party's number);
 // - with accounting on, every invoice with rows (causal other than "NC") has
 //   its journal entry;
 // - every journal entry has a key and rows, its rows balance (debit "D" less

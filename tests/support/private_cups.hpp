@@ -3,7 +3,8 @@
 // configuration folder and port, started and stopped by the test run. Its
 // queues write every job into a file (a small backend of its own), so a test
 // can read back exactly what the queue received. The scheduler is found in
-// /usr/sbin; where it is missing the tests that need it are skipped.
+// /usr/sbin; where it is missing or does not start, the tests that need it
+// are skipped, and fail in CI (support/required_tool.hpp).
 #include <string>
 
 class PrivateCups {

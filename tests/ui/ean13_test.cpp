@@ -19,7 +19,7 @@ TEST(Ean13, EncodesCheckDigitAndParitySets) {
     }
 }
 
-TEST(Ean13, RejectsBadCodesWithTheirMessageAndNoBarcode) {
+TEST(Ean13, RejectsBadCodesWithTheirMessageAndThirteenLettersA) {
     struct Case { const char* code; const char* error; };
     const Case cases[] = {
         {"0000000000000", "Errore lunghezza Codice."},   // already carries a check digit
@@ -32,7 +32,7 @@ TEST(Ean13, RejectsBadCodesWithTheirMessageAndNoBarcode) {
     for (const auto& c : cases) {
         auto r = ui::ean13Encode(c.code);
         EXPECT_EQ(r.error, c.error) << c.code;
-        EXPECT_EQ(r.text, "") << c.code;
+        EXPECT_EQ(r.text, "aaaaaaaaaaaaa") << c.code;
     }
 }
 
@@ -40,7 +40,7 @@ TEST_F(ScreenTest, Ean13TellsTheUserAboutARejectedCode) {
     EXPECT_EQ(ui::Ean13("000000000000"), "0AAAAAA*aaaaaa+");
     EXPECT_TRUE(hl.messageBoxes().empty());
     hl.answer(window::Answer::Ok);
-    EXPECT_EQ(ui::Ean13("12345"), "");
+    EXPECT_EQ(ui::Ean13("12345"), "aaaaaaaaaaaaa");
     ASSERT_EQ(hl.messageBoxes().size(), 1u);
     EXPECT_EQ(hl.messageBoxes()[0].title, "Ean13");
     EXPECT_EQ(hl.messageBoxes()[0].text, "Codice: 12345:\r\nErrore lunghezza Codice.");

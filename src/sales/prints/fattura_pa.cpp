@@ -1,7 +1,7 @@
 #include "sales/prints/fattura_pa.hpp"
 
 #include <algorithm>
-#include <cctype>
+#include <array>
 #include <fstream>
 
 #include "platform/base/code_page.hpp"
@@ -11,6 +11,7 @@
 #include "platform/devices/xml_writer.hpp"
 #include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
+#include "shell/settings_store.hpp"
 #include "ui/table_access.hpp"
 
 namespace sales::prints {
@@ -79,28 +80,231 @@ std::string dateText(base::Date d) {
 }
 std::string upperCode(std::string_view s) { return base::Upper(Alltrim(s)); }
 
-// The nature of a zero rate, as the exchange system takes it today: the
-// stamp-duty code "E15" excluded (N1), a code marked exempt (N4), any other
-// not subject to VAT for other reasons (N2.2).
-std::string nature(const PaVatCode& v) {
-    if (base::Trim(v.cod_iva) == "E15") return "N1";
-    return v.esente ? "N4" : "N2.2";
+bool letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool digit(char c) { return c >= '0' && c <= '9'; }
+bool allOf(std::string_view s, bool (*is)(char)) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [&](char c) { return is(c); });
+}
+bool alnum(char c) { return letter(c) || digit(c); }
+
+// What a citation or the words of a reference give when they name a nature
+// only in part (art. 8 without its letter) or several natures.
+constexpr const char* kAmbiguous = "?";
+
+// The words of a text in lower case: runs of letters and runs of digits,
+// everything else parting them ("art.7-ter" gives "art", "7", "ter").
+std::vector<std::string> words(std::string_view text) {
+    std::vector<std::string> out;
+    std::string cur;
+    int kind = 0;
+    for (char c : text) {
+        const int k = digit(c) ? 2 : letter(c) ? 1 : 0;
+        if (k != kind && !cur.empty()) out.push_back(std::move(cur)), cur.clear();
+        kind = k;
+        if (k) cur += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    if (!cur.empty()) out.push_back(std::move(cur));
+    return out;
 }
 
-void party(devices::XmlWriter& x, const std::string& street, const TownField& town, const std::string& prov) {
+bool isSuffix(std::string_view w) {
+    for (const char* s : {"bis", "ter", "quater", "quinquies", "sexies", "septies", "octies"})
+        if (w == s) return true;
+    return false;
+}
+
+// One article cited: its number, its suffix ("ter" of 7-ter) and the words
+// after it up to the next article.
+struct Citation {
+    int article = 0;
+    std::string suffix;
+    std::vector<std::string> after;
+
+    // The comma cited after the article ("c.6", "co. 6", "comma 6"), 0 when none.
+    int comma() const {
+        for (std::size_t k = 0; k + 1 < after.size(); ++k)
+            if ((after[k] == "c" || after[k] == "co" || after[k] == "comma") && allOf(after[k + 1], digit) &&
+                after[k + 1].size() <= 2)
+                return std::stoi(after[k + 1]);
+        return 0;
+    }
+    // The letter cited ("lett. c", "lettera a-bis" gives "abis"), "" when none.
+    std::string lett() const {
+        for (std::size_t k = 0; k + 1 < after.size(); ++k) {
+            if (after[k] != "lett" && after[k] != "lettera") continue;
+            const std::string& w = after[k + 1];
+            if (w.size() == 1) return k + 2 < after.size() && isSuffix(after[k + 2]) ? w + after[k + 2] : w;
+            if (w.size() > 1 && isSuffix(std::string_view(w).substr(1))) return w;  // "bbis"
+            return {};
+        }
+        return {};
+    }
+    bool says(std::string_view w) const { return std::find(after.begin(), after.end(), w) != after.end(); }
+};
+
+std::vector<Citation> citations(const std::vector<std::string>& w) {
+    std::vector<Citation> out;
+    const auto isArticle = [&](std::size_t i) {
+        return (w[i] == "art" || w[i] == "artt" || w[i] == "articolo" || w[i] == "articoli") && i + 1 < w.size() &&
+               allOf(w[i + 1], digit) && w[i + 1].size() <= 3;
+    };
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        if (!isArticle(i)) continue;
+        Citation c;
+        c.article = std::stoi(w[i + 1]);
+        std::size_t j = i + 2;
+        if (j < w.size() && isSuffix(w[j])) c.suffix = w[j++];
+        for (; j < w.size() && !isArticle(j) && c.after.size() < 12; ++j) c.after.push_back(w[j]);
+        out.push_back(std::move(c));
+        i = j - 1;
+    }
+    return out;
+}
+
+// The nature one citation fixes (of DPR 633/72, and DL 331/93 for art. 41 and
+// DL 41/95 for art. 36): a nature, kAmbiguous, or "" when it says nothing of one.
+std::string natureOfCitation(const Citation& c) {
+    const int n = c.article;
+    const std::string& s = c.suffix;
+    if (n >= 2 && n <= 5 && s.empty()) return "N2.2";
+    if (n == 7) return s == "octies" ? "N7" : "N2.1";
+    if (n == 8 && s == "bis") return "N3.4";
+    if (n == 8 && s.empty()) {
+        const std::string l = c.lett();
+        if (l == "a" || l == "b" || l == "bbis") return "N3.1";
+        if (l == "c" || c.says("intento")) return "N3.5";
+        return kAmbiguous;
+    }
+    if (s.empty()) {
+        switch (n) {
+        case 9: return "N3.4";
+        case 10: return "N4";
+        case 15: return "N1";
+        case 41: return "N3.2";
+        case 71: return "N3.3";
+        case 72: return "N3.6";
+        default: break;
+        }
+    }
+    if (n == 17 && s.empty()) {
+        if (c.comma() == 5) return "N6.2";
+        if (c.comma() != 6) return kAmbiguous;
+        const std::string l = c.lett();
+        if (l == "a") return "N6.3";
+        if (l == "abis") return "N6.4";
+        if (l == "ater") return "N6.7";
+        if (l == "b") return "N6.5";
+        if (l == "c") return "N6.6";
+        if (l == "dbis" || l == "dter" || l == "dquater") return "N6.8";
+        return kAmbiguous;
+    }
+    if (n == 74) {
+        if (s == "ter") return "N5";
+        if (s == "sexies") return "N7";
+        if (s.empty()) return c.comma() == 7 || c.comma() == 8 || c.says("rottami") ? "N6.1" : kAmbiguous;
+    }
+    if (n == 36 && s.empty() && c.says("41") && c.says("95")) return "N5";
+    return {};
+}
+
+// The nature the words of a reference without an article name: a letter of
+// intent, the margin scheme, the flat-rate scheme; kAmbiguous for a reverse
+// charge or a non-taxable supply whose case it does not say.
+std::string natureOfWords(const std::vector<std::string>& w) {
+    const auto has = [&](std::string_view a) { return std::find(w.begin(), w.end(), a) != w.end(); };
+    const auto pair = [&](std::string_view a, std::initializer_list<std::string_view> b) {
+        for (std::size_t i = 0; i + 1 < w.size(); ++i)
+            if (w[i] == a && std::find(b.begin(), b.end(), w[i + 1]) != b.end()) return true;
+        return false;
+    };
+    if (has("intento") || pair("esportatore", {"abituale"}) || pair("esportatori", {"abituali"})) return "N3.5";
+    if (has("margine")) return "N5";
+    if (has("forfettario") || has("forfettari") || has("forfetario") || pair("190", {"2014", "14"})) return "N2.2";
+    if (pair("reverse", {"charge"}) || pair("inversione", {"contabile"})) return kAmbiguous;
+    if (pair("non", {"imp", "imponibile", "imponibili"})) return kAmbiguous;
+    if (has("esente") || has("esenti") || has("esenzione")) return "N4";
+    return {};
+}
+
+// A VAT code's nature in the file ("" is refused before the file is made).
+const std::string& nature(const PaVatCode& v) { return v.natura; }
+
+// A reference for the summary of a zero rate whose code has no description.
+std::string defaultReference(std::string_view nature) {
+    static const std::array<std::pair<const char*, const char*>, 10> texts{{
+        {"N1", "Escluso art. 15 DPR 633/72"},
+        {"N2.1", "Non soggetto artt. da 7 a 7-septies DPR 633/72"},
+        {"N2.2", "Non soggetto"},
+        {"N3.1", "Non imponibile art. 8 DPR 633/72"},
+        {"N3.2", "Non imponibile art. 41 DL 331/93"},
+        {"N3.3", "Non imponibile art. 71 DPR 633/72"},
+        {"N3.5", "Non imponibile art. 8 c.1 lett. c DPR 633/72"},
+        {"N4", "Esente art. 10 DPR 633/72"},
+        {"N5", "Regime del margine"},
+        {"N7", "IVA assolta in altro stato UE"},
+    }};
+    for (const auto& [n, t] : texts)
+        if (nature == n) return t;
+    if (nature.substr(0, 2) == "N6") return "Inversione contabile art. 17 DPR 633/72";
+    return base::Left(nature, 2) == "N3" ? "Non imponibile" : "Operazione senza IVA";
+}
+
+// The postcode and town of a customer abroad: the first five characters when
+// they are digits, else "00000" and the whole field as the town.
+TownField foreignTown(const std::string& field) {
+    const std::string first = base::Left(field, 5);
+    if (first.size() == 5 && allOf(first, digit)) return {first, Alltrim(base::Substr(field, 6))};
+    return {"00000", Alltrim(field)};
+}
+
+// An Italian fiscal code: 16 letters and digits, letters where a person's
+// code has them (the digits may be letters, as the agency gives them when two
+// codes would be the same).
+bool fiscalCodeShape(std::string_view s) {
+    if (s.size() != 16 || !allOf(s, alnum)) return false;
+    for (std::size_t i : {0, 1, 2, 3, 4, 5, 8, 11, 15})
+        if (!letter(s[i])) return false;
+    return true;
+}
+
+// A party's seat; an Italian one with its province, when it has one.
+void party(devices::XmlWriter& x, const std::string& street, const TownField& town, const std::string& prov,
+           const std::string& country) {
     x.start("Sede");
     x.element("Indirizzo", trimmed(street));
     x.element("CAP", town.cap);
     x.element("Comune", latin(town.comune));
-    if (!upperCode(prov).empty()) x.element("Provincia", upperCode(prov));
-    x.element("Nazione", "IT");
+    if (country == "IT" && !upperCode(prov).empty()) x.element("Provincia", upperCode(prov));
+    x.element("Nazione", country);
     x.end();
 }
 
-// The customer's VAT number (COD_FIS) and fiscal code (COD_FIX), trimmed and
-// in capitals.
-std::string customerVat(const FieldValues& c) { return base::Upper(Alltrim(c.text("COD_FIS"))); }
-std::string customerFiscal(const FieldValues& c) { return base::Upper(Alltrim(c.text("COD_FIX"))); }
+// The customer's fiscal code: COD_FIX, or a COD_FIS of a fiscal code's shape
+// when COD_FIX is blank; trimmed and in capitals.
+std::string customerFiscal(const FieldValues& c) {
+    const std::string fix = base::Upper(Alltrim(c.text("COD_FIX")));
+    const std::string fis = base::Upper(Alltrim(c.text("COD_FIS")));
+    return fix.empty() && fiscalCodeShape(fis) ? fis : fix;
+}
+
+// The firm's VAT number as the file and its name write it.
+VatIdentity firmIdentity(const FieldValues& company) { return vatIdentity(company.text("PIVA"), "IT"); }
+
+// The zero-rate codes of the file: every line's, every summary's and the
+// contribution's.
+template <class F>
+void eachZeroRate(const PaInvoice& inv, F&& f) {
+    for (const PaLine& l : inv.lines)
+        if (l.vat.ali_iva == 0) f(l.vat);
+    for (const PaSummary& s : inv.summaries)
+        if (s.vat.ali_iva == 0) f(s.vat);
+    if (inv.totals.contr != 0 && inv.contributionVat.ali_iva == 0) f(inv.contributionVat);
+}
+bool underIntent(const PaInvoice& inv) {
+    bool any = false;
+    eachZeroRate(inv, [&](const PaVatCode& v) { any = any || v.natura == "N3.5"; });
+    return any;
+}
 
 // A line's discounts as the amounts per unit that lead from its written unit
 // price to its amount in the books: each discount the books took (their
@@ -136,6 +340,136 @@ TownField splitTown(const std::string& field) {
     return {std::string(5, ' '), Trim(field)};
 }
 
+VatIdentity vatIdentity(std::string_view typed, std::string_view nation) {
+    std::string s;
+    for (char c : base::Upper(Alltrim(typed)))
+        if (c != ' ' && c != '.' && c != '-') s += c;
+    VatIdentity v;
+    if (s.size() > 3 && s.compare(0, 3, "CHE") == 0 && digit(s[3])) {
+        v.country = "CH";
+        v.code = s.substr(3);
+        for (const char* tail : {"MWST", "TVA", "IVA"}) {
+            const std::string t = tail;
+            if (v.code.size() > t.size() && v.code.compare(v.code.size() - t.size(), t.size(), t) == 0) {
+                v.code.resize(v.code.size() - t.size());
+                break;
+            }
+        }
+    } else if (s.size() >= 2 && letter(s[0]) && letter(s[1])) {
+        v.country = s.substr(0, 2) == "EL" ? "GR" : s.substr(0, 2);
+        v.code = s.substr(2);
+    } else {
+        const std::string n = base::Upper(Alltrim(nation));
+        v.country = n.size() == 2 && allOf(n, letter) ? n : "IT";
+        v.code = s;
+    }
+    return v;
+}
+
+bool validVatIdentity(const VatIdentity& v) {
+    if (v.country.size() != 2 || !allOf(v.country, letter)) return false;
+    if (v.country == "IT") return v.code.size() == 11 && allOf(v.code, digit);
+    return v.code.size() <= 28 && allOf(v.code, alnum);
+}
+
+VatIdentity customerIdentity(const FieldValues& c) {
+    const std::string vat = base::Upper(Alltrim(c.text("COD_FIS")));
+    const std::string nation = c.text("NAZIONE");
+    if (vat.empty() || fiscalCodeShape(vat)) return vatIdentity("", nation);
+    return vatIdentity(vat, nation);
+}
+
+bool foreignCustomer(const PaInvoice& inv) { return customerIdentity(inv.customer).country != "IT"; }
+
+NatureReading natureOfReference(std::string_view reference) {
+    const std::vector<std::string> w = words(reference);
+    std::string found;
+    bool some = false;
+    for (const Citation& c : citations(w)) {
+        const std::string n = natureOfCitation(c);
+        if (n.empty()) continue;
+        if (n == kAmbiguous || (some && n != found)) return {{}, true};
+        found = n;
+        some = true;
+    }
+    if (!some) found = natureOfWords(w);
+    if (found == kAmbiguous) return {{}, true};
+    return {found, false};
+}
+
+bool natureInForce(std::string_view code) {
+    static const std::array<const char*, 21> natures{"N1",   "N2.1", "N2.2", "N3.1", "N3.2", "N3.3", "N3.4",
+                                                     "N3.5", "N3.6", "N4",   "N5",   "N6.1", "N6.2", "N6.3",
+                                                     "N6.4", "N6.5", "N6.6", "N6.7", "N6.8", "N6.9", "N7"};
+    return std::find(natures.begin(), natures.end(), code) != natures.end();
+}
+
+std::string zeroRateNature(const PaVatCode& v, std::string_view stated) {
+    if (Trim(v.cod_iva) == "E15") return "N1";
+    const NatureReading r = natureOfReference(v.des_iva);
+    if (!r.nature.empty()) return r.nature;
+    const std::string firm = base::Upper(Alltrim(stated));
+    if (!firm.empty()) return natureInForce(firm) ? firm : std::string();
+    if (r.ambiguous) return {};
+    return v.esente ? "N4" : "N2.2";
+}
+
+namespace {
+
+// A date at `at` of `s`: day, month and year parted by one of "/-." (the
+// same twice), not run on from other digits; the empty date when none.
+base::Date dateAt(std::string_view s, std::size_t at, std::size_t& end) {
+    const auto number = [&](std::size_t& i, std::size_t most) {
+        const std::size_t from = i;
+        while (i < s.size() && digit(s[i]) && i - from < most) ++i;
+        return i - from;
+    };
+    if (at > 0 && digit(s[at - 1])) return {};
+    std::size_t i = at;
+    const std::size_t dd = number(i, 2);
+    if (dd == 0 || i >= s.size() || (s[i] != '/' && s[i] != '-' && s[i] != '.')) return {};
+    const char sep = s[i++];
+    const std::size_t m0 = i, mm = number(i, 2);
+    if (mm == 0 || i >= s.size() || s[i] != sep) return {};
+    const std::size_t y0 = ++i, yy = number(i, 4);
+    if ((yy != 4 && yy != 2) || (i < s.size() && digit(s[i]))) return {};
+    int year = std::stoi(std::string(s.substr(y0, yy)));
+    if (yy == 2) year += 2000;
+    end = i;
+    const int month = std::stoi(std::string(s.substr(m0, mm))), day = std::stoi(std::string(s.substr(at, dd)));
+    return base::Date::fromYmd(year, month, day);
+}
+
+} // namespace
+
+std::optional<IntentLetter> intentLetter(std::string_view s) {
+    // The protocol: 17 digits, "-" or "/" (blanks around it), 6 digits.
+    for (std::size_t at = 0; at < s.size(); ++at) {
+        if (!digit(s[at]) || (at > 0 && digit(s[at - 1]))) continue;
+        std::size_t i = at;
+        while (i < s.size() && digit(s[i])) ++i;
+        if (i - at != 17) continue;
+        std::size_t j = i;
+        while (j < s.size() && s[j] == ' ') ++j;
+        if (j >= s.size() || (s[j] != '-' && s[j] != '/')) continue;
+        const char sep = s[j++];
+        while (j < s.size() && s[j] == ' ') ++j;
+        const std::size_t k0 = j;
+        while (j < s.size() && digit(s[j])) ++j;
+        if (j - k0 != 6) continue;
+        IntentLetter l;
+        l.protocol = std::string(s.substr(at, 17)) + sep + std::string(s.substr(k0, 6));
+        std::size_t end = 0;
+        for (std::size_t d = j; d < s.size() && l.date.empty(); ++d) l.date = dateAt(s, d, end);
+        if (l.date.empty())
+            for (std::size_t d = 0; d < at; ++d)
+                if (const base::Date before = dateAt(s, d, end); !before.empty() && end <= at) l.date = before;
+        if (l.date.empty()) return std::nullopt;
+        return l;
+    }
+    return std::nullopt;
+}
+
 bool toPublicBody(const PaInvoice& inv) { return Trim(inv.customer.text("PA_ID")).size() == 6; }
 
 std::string paMissingData(const PaInvoice& inv) {
@@ -144,15 +478,19 @@ std::string paMissingData(const PaInvoice& inv) {
     const TownField ct = splitTown(c.text("LOCALIT")), dt = splitTown(d.text("COMUNE"));
     const bool withholding = inv.ritesn == "S";
     const std::string paId = Trim(c.text("PA_ID"));
+    const VatIdentity id = customerIdentity(c);
+    const bool abroad = id.country != "IT";
     std::string out;
-    const auto need = [&](bool missing, const char* text) {
+    const auto need = [&](bool missing, const std::string& text) {
         if (missing) out += text;
     };
     // A blank office code is a customer that is not a public body.
     need(!paId.empty() && paId.size() != 6, "Cliente: codice ID_PA;");
-    need(customerVat(c).empty() && customerFiscal(c).empty(), "Cliente: Cod. Fisc./P.IVA;");
+    // A customer abroad is named by its VAT number alone.
+    need(id.code.empty() && (abroad || customerFiscal(c).empty()), "Cliente: Cod. Fisc./P.IVA;");
+    need(!id.code.empty() && !validVatIdentity(id), "Cliente: P.IVA non valida;");
     need(ct.comune.empty(), "Cliente: COMUNE;");
-    need(Trim(ct.cap).empty(), "Cliente: CAP (campo 'COMUNE');");
+    need(!abroad && Trim(ct.cap).empty(), "Cliente: CAP (campo 'COMUNE');");
     need(Trim(c.text("INDIRIZ")).empty(), "Cliente: INDIRIZZO;");
     need(withholding && inv.cassa_iva == 0, "Cliente: COD_IVA;");
     need(Trim(dt.cap).empty(), "Ditta: CAP (campo 'COMUNE');");
@@ -163,17 +501,28 @@ std::string paMissingData(const PaInvoice& inv) {
     need(Trim(d.text("PA_CAUP")).empty(), "Ditta: Causale Pagam.;");
     need((withholding || inv.header.number("CONTRPERC") > 0) && Trim(d.text("PA_CASSA")).empty(),
          "Ditta: Cod. Cassa Integr.;");
+    // A zero rate whose nature its reference leaves open and the firm does not state.
+    std::vector<std::string> untold;
+    eachZeroRate(inv, [&](const PaVatCode& v) {
+        const std::string code = Alltrim(v.cod_iva);
+        if (v.natura.empty() && std::find(untold.begin(), untold.end(), code) == untold.end()) untold.push_back(code);
+    });
+    for (const std::string& code : untold)
+        need(true, "Cod. Iva " + code + ": Natura (Z_INI " + kNatureCategory + ");");
+    need(underIntent(inv) && !inv.intent, "Fattura: protocollo e data dich. d'intento (Esenzione);");
     return out;
 }
 
 std::string paFileName(const PaInvoice& inv, const std::string& pa_num) {
-    return "IT" + Alltrim(inv.company.text("PIVA")) + "_" + pa_num + ".xml";
+    const VatIdentity firm = firmIdentity(inv.company);
+    if (!validVatIdentity(firm) || !validProgressive(pa_num)) return {};
+    return firm.country + firm.code + "_" + pa_num + ".xml";
 }
 
 bool validProgressive(const std::string& pa_num) {
     if (pa_num.empty() || pa_num.size() > 5) return false;
     for (char c : pa_num)
-        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+        if (!alnum(c)) return false;
     return true;
 }
 
@@ -184,10 +533,13 @@ std::string fatturaPA(const PaInvoice& inv, const PaEntry& e) {
     const bool publicBody = toPublicBody(inv);
     const char* format = publicBody ? "FPA12" : "FPR12";
     const std::string sefisi = d.text("SEFISI");
-    const std::string cf = Alltrim(d.text("PIVA"));
+    const VatIdentity firm = firmIdentity(d);
+    const VatIdentity buyer = customerIdentity(c);
+    const bool abroad = buyer.country != "IT";
     const std::string fiscal = Alltrim(d.text("COD_FIX"));
     const std::string key = e.annofat + e.num_fat;
     const documents::DocumentTotals& t = inv.totals;
+    const bool split = base::Left(e.esig_iva, 1) == "S";
 
     devices::XmlWriter x;
     x.start("p:FatturaElettronica");
@@ -200,18 +552,18 @@ std::string fatturaPA(const PaInvoice& inv, const PaEntry& e) {
     x.start("DatiTrasmissione");
     x.start("IdTrasmittente");
     x.element("IdPaese", "IT");
-    x.element("IdCodice", base::Upper(fiscal.empty() ? cf : fiscal));
+    x.element("IdCodice", latin(base::Upper(fiscal.empty() ? firm.code : fiscal)));
     x.end();
     x.element("ProgressivoInvio", latin(key));
     x.element("FormatoTrasmissione", format);
-    x.element("CodiceDestinatario", publicBody ? upperCode(c.text("PA_ID")) : std::string("0000000"));
+    x.element("CodiceDestinatario", publicBody ? upperCode(c.text("PA_ID")) : abroad ? "XXXXXXX" : "0000000");
     x.end();
 
     x.start("CedentePrestatore");
     x.start("DatiAnagrafici");
     x.start("IdFiscaleIVA");
-    x.element("IdPaese", "IT");
-    x.element("IdCodice", latin(cf));
+    x.element("IdPaese", firm.country);
+    x.element("IdCodice", latin(firm.code));
     x.end();
     x.start("Anagrafica");
     if (sefisi == "S") {
@@ -223,37 +575,46 @@ std::string fatturaPA(const PaInvoice& inv, const PaEntry& e) {
     x.end();
     x.element("RegimeFiscale", upperCode(d.text("PA_REGF")));
     x.end();
-    party(x, d.text("VIA"), splitTown(d.text("COMUNE")), d.text("PROV"));
+    party(x, d.text("VIA"), splitTown(d.text("COMUNE")), d.text("PROV"), "IT");
     x.end();
 
-    // The customer's VAT number as its VAT identity and its fiscal code as
-    // such, each where there is one: a sole trader's two differ, and the
-    // exchange system checks each against its own registry.
+    // The customer's VAT number as its VAT identity, in its country, and its
+    // fiscal code as such, each where there is one: a sole trader's two
+    // differ, and the exchange system checks each against its own registry.
+    // A customer abroad has no Italian fiscal code.
     x.start("CessionarioCommittente");
     x.start("DatiAnagrafici");
-    if (const std::string vat = customerVat(c); !vat.empty()) {
+    if (!buyer.code.empty()) {
         x.start("IdFiscaleIVA");
-        x.element("IdPaese", "IT");
-        x.element("IdCodice", latin(vat));
+        x.element("IdPaese", buyer.country);
+        x.element("IdCodice", latin(buyer.code));
         x.end();
     }
-    if (const std::string fiscal = customerFiscal(c); !fiscal.empty()) x.element("CodiceFiscale", latin(fiscal));
+    if (const std::string fiscal = customerFiscal(c); !fiscal.empty() && !abroad)
+        x.element("CodiceFiscale", latin(fiscal));
     x.start("Anagrafica");
     x.element("Denominazione", trimmed(c.text("RAG_SOC")));
     x.end();
     x.end();
-    party(x, c.text("INDIRIZ"), splitTown(c.text("LOCALIT")), c.text("PROVINC"));
+    party(x, c.text("INDIRIZ"), abroad ? foreignTown(c.text("LOCALIT")) : splitTown(c.text("LOCALIT")),
+          c.text("PROVINC"), buyer.country);
     x.end();
     x.end();
 
     x.start("FatturaElettronicaBody");
     x.start("DatiGenerali");
     x.start("DatiGeneraliDocumento");
-    x.element("TipoDocumento", h.text("COD_VEN") == "NC" ? "TD04" : "TD01");
+    // An invoice of goods delivered under transport documents dated before it
+    // is a deferred invoice.
+    const base::Date dated = h.date("DAT_FAT");
+    const bool deferred = std::any_of(inv.transport.begin(), inv.transport.end(), [&](const PaTransport& b) {
+        return !b.dat_bol.empty() && b.dat_bol < dated;
+    });
+    x.element("TipoDocumento", h.text("COD_VEN") == "NC" ? "TD04" : deferred ? "TD24" : "TD01");
     // Every amount of the file is the document's own, in the home currency
     // as the books hold it (rows at their rates, charges at the document's).
     x.element("Divisa", "EUR");
-    x.element("Data", dateText(h.date("DAT_FAT")));
+    x.element("Data", dateText(dated));
     x.element("Numero", latin(key));
     if (t.totrite != 0) {
         x.start("DatiRitenuta");
@@ -263,6 +624,13 @@ std::string fatturaPA(const PaInvoice& inv, const PaEntry& e) {
         x.element("CausalePagamento", upperCode(d.text("PA_CAUP")));
         x.end();
     }
+    // The stamp duty the invoice charges, paid by the firm in the virtual way.
+    if (t.tot99 > 0) {
+        x.start("DatiBollo");
+        x.element("BolloVirtuale", "SI");
+        x.element("ImportoBollo", amount(t.tot99));
+        x.end();
+    }
     if (t.contr != 0) {
         const PaVatCode& v = inv.contributionVat;
         x.start("DatiCassaPrevidenziale");
@@ -270,6 +638,7 @@ std::string fatturaPA(const PaInvoice& inv, const PaEntry& e) {
         x.element("AlCassa", amount(t.contrperc));
         x.element("ImportoContributoCassa", amount(t.contr));
         x.element("AliquotaIVA", amount(v.ali_iva));
+        if (t.totrite != 0 && upperCode(d.text("PA_CASSA")) == "TC22") x.element("Ritenuta", "SI");
         if (v.ali_iva == 0) x.element("Natura", nature(v));
         x.end();
     }
@@ -281,6 +650,15 @@ std::string fatturaPA(const PaInvoice& inv, const PaEntry& e) {
         if (!e.DataDocumento.empty()) x.element("Data", dateText(e.DataDocumento));
         if (!Trim(e.CodiceCUP).empty()) x.element("CodiceCUP", trimmed(e.CodiceCUP));
         if (!Trim(e.CodiceCIG).empty()) x.element("CodiceCIG", trimmed(e.CodiceCIG));
+        x.end();
+    }
+    // The transport documents, each with its lines when there are several.
+    for (const PaTransport& b : inv.transport) {
+        x.start("DatiDDT");
+        x.element("NumeroDDT", trimmed(b.num_bol));
+        x.element("DataDDT", dateText(b.dat_bol));
+        if (inv.transport.size() > 1)
+            for (int n : b.lines) x.element("RiferimentoNumeroLinea", std::to_string(n));
         x.end();
     }
     x.end();
@@ -298,19 +676,33 @@ std::string fatturaPA(const PaInvoice& inv, const PaEntry& e) {
         const double quantity = l.quantit < 0 ? -l.quantit : l.quantit;
         if (l.quantit != 0) x.element("Quantita", decimals(quantity, 3));
         x.element("PrezzoUnitario", decimals(unit, 8));
-        const std::vector<double> off = discountsPerUnit(l, unit, quantity == 0 ? 1 : quantity);
-        for (std::size_t k = 0; k < off.size(); ++k) {
-            const double rate = k == 0 ? l.sconto : k == 1 ? l.sconto1 : l.sconto2;
-            if (rate == 0 && off[k] == 0) continue;
+        // Each discount as the amount it takes off the price written, in the
+        // direction its type says: a discount of a negative price raises it,
+        // so it is written as a markup (and a markup of one as a discount).
+        for (const double off : discountsPerUnit(l, unit, quantity == 0 ? 1 : quantity)) {
+            if (off == 0) continue;
             x.start("ScontoMaggiorazione");
-            x.element("Tipo", rate >= 0 ? "SC" : "MG");
-            x.element("Importo", decimals(rate >= 0 ? off[k] : -off[k], 8));
+            x.element("Tipo", off > 0 ? "SC" : "MG");
+            x.element("Importo", decimals(off > 0 ? off : -off, 8));
             x.end();
         }
         x.element("PrezzoTotale", amount(l.amount));
         x.element("AliquotaIVA", amount(l.vat.ali_iva));
         if (l.withheld && t.totrite != 0) x.element("Ritenuta", "SI");
         if (l.vat.ali_iva == 0) x.element("Natura", nature(l.vat));
+        if (!l.n_serie.empty()) {
+            x.start("AltriDatiGestionali");
+            x.element("TipoDato", "MATRICOLA");
+            x.element("RiferimentoTesto", latin(l.n_serie));
+            x.end();
+        }
+        if (l.vat.ali_iva == 0 && l.vat.natura == "N3.5" && inv.intent) {
+            x.start("AltriDatiGestionali");
+            x.element("TipoDato", "INTENTO");
+            x.element("RiferimentoTesto", inv.intent->protocol);
+            x.element("RiferimentoData", dateText(inv.intent->date));
+            x.end();
+        }
         x.end();
     }
     // One summary per VAT code of the amounts: its lines, with the
@@ -323,7 +715,9 @@ std::string fatturaPA(const PaInvoice& inv, const PaEntry& e) {
         x.element("ImponibileImporto", amount(s.taxable));
         x.element("Imposta", amount(s.tax));
         if (s.vat.ali_iva != 0) x.element("EsigibilitaIVA", std::string(1, esig));
-        if (s.vat.ali_iva == 0 && !s.vat.des_iva.empty()) x.element("RiferimentoNormativo", latin(s.vat.des_iva));
+        if (s.vat.ali_iva == 0)
+            x.element("RiferimentoNormativo",
+                      latin(base::Left(s.vat.des_iva.empty() ? defaultReference(s.vat.natura) : s.vat.des_iva, 100)));
         x.end();
     }
     x.end();
@@ -339,9 +733,20 @@ std::string fatturaPA(const PaInvoice& inv, const PaEntry& e) {
         if (!e.iban.empty()) x.element("IBAN", base::Strtran(Alltrim(e.iban), " "));
         x.end();
     };
-    // Payment by instalments: one detail per due date of the invoice.
+    // Payment by instalments: one detail per due date of the invoice; under
+    // split payment each less its part of the VAT, the last what is left.
     if (condition == "TP01" && !inv.dues.empty()) {
-        for (const DueRow& r : inv.dues) detail(r.scad, r.impo);
+        double scheduled = 0, written = 0;
+        for (const DueRow& r : inv.dues) scheduled += r.impo;
+        const double payable = base::Round(t.due(true), 2);
+        for (std::size_t i = 0; i < inv.dues.size(); ++i) {
+            const DueRow& r = inv.dues[i];
+            double a = r.impo;
+            if (split && scheduled != 0)
+                a = i + 1 == inv.dues.size() ? payable - written : base::Round(r.impo * payable / scheduled, 2);
+            written += a;
+            detail(r.scad, a);
+        }
     } else {
         detail(e.scad_pagam, e.imp_pagam);
     }
@@ -386,14 +791,23 @@ std::optional<PaInvoice> readPaInvoice(const std::string& annofat, const std::st
         w.setOrder(1);
         for (w.goTop(); !w.eof(); w.skip(1)) {
             const FieldValues f(w);
-            codes.push_back({f.text("COD_IVA"), f.number("ALI_IVA"), Trim(f.text("DES_IVA")), f.text("ESENTE") == "S"});
+            codes.push_back(
+                {f.text("COD_IVA"), f.number("ALI_IVA"), Trim(f.text("DES_IVA")), f.text("ESENTE") == "S", {}});
         }
+    }
+    codes.push_back({std::string(3, ' '), 0, {}, false, {}});  // what a code the table lacks reads
+    // The nature of each zero rate: its reference's, else the firm's row.
+    for (PaVatCode& v : codes) {
+        if (v.ali_iva != 0) continue;
+        const bool told = Trim(v.cod_iva) == "E15" || !natureOfReference(v.des_iva).nature.empty();
+        const std::string key = Trim(v.cod_iva);
+        v.natura = zeroRateNature(v, told || key.empty() ? std::string() : shell::ReadIni(kNatureCategory, key));
     }
     const auto code = [&](const std::string& cod_iva) {
         const std::string k = base::Padr(cod_iva, 3);
         for (const PaVatCode& v : codes)
             if (v.cod_iva == k) return v;
-        return PaVatCode{std::string(3, ' '), 0, {}, false};
+        return codes.back();
     };
     if (ui::GSelect("Q_CAUVEN")) {
         table::WorkArea& w = *table::current();
@@ -419,21 +833,49 @@ std::optional<PaInvoice> readPaInvoice(const std::string& annofat, const std::st
         inv.totals = documents::documentAmounts(th, all);
     }
     const documents::DocumentTotals& t = inv.totals;
+    for (const TransportLink& b : s->transport) inv.transport.push_back({b.num_bol, b.dat_bol, {}});
+    // The transport document whose comment row heads the rows that follow it
+    // ("DDT N." + number or "D.D.T. " + year + "/" + number, as the invoicing
+    // of transport documents writes it).
+    const auto heading = [&](const SheetRow& r) -> PaTransport* {
+        const std::string text = Alltrim(r.descriz);
+        for (PaTransport& b : inv.transport) {
+            const std::string n = Alltrim(b.num_bol);
+            if (text.rfind("DDT N." + n + " ", 0) == 0) return &b;
+            if (text.rfind("D.D.T. ", 0) == 0 && text.find("/" + n + " ") != std::string::npos) return &b;
+        }
+        return nullptr;
+    };
+    PaTransport* under = nullptr;
     int last = 0;
     for (std::size_t i = 0; i < s->rows.size(); ++i) {
         const SheetRow& r = s->rows[i];
         last = std::max(last, r.item);
-        // Rows without a price (comments among them) give no line.
-        if (r.prezzo == 0) continue;
-        inv.lines.push_back({r.item, r.descriz, r.quantit, r.prezzo, r.sconto, r.sconto1, r.sconto2, r.cambio,
-                             code(r.cod_iva), t.amounts[i], base::Trim(r.cod_iva) != "E15"});
+        if (r.tiporeg == "C") {
+            if (PaTransport* b = heading(r)) under = b;
+            continue;
+        }
+        // Rows without a price give no line, but for goods given free (a
+        // quantity at price 0).
+        if (r.prezzo == 0 && r.quantit == 0) continue;
+        std::string text = Trim(r.descriz);
+        std::vector<std::string> further{r.descri2};
+        further.insert(further.end(), r.notes.begin(), r.notes.end());
+        further.push_back(r.des_agg);
+        for (const std::string& f : further)
+            if (!Alltrim(f).empty()) text += (text.empty() ? "" : " ") + Alltrim(f);
+        inv.lines.push_back({r.item, text, Alltrim(r.n_serie), r.quantit, r.prezzo, r.sconto, r.sconto1, r.sconto2,
+                             r.cambio, code(r.cod_iva), t.amounts[i], base::Trim(r.cod_iva) != "E15"});
+        if (under) under->lines.push_back(r.item);
     }
+    inv.intent = intentLetter(inv.header.text("ESE1") + " " + inv.header.text("ESE2") + " " + inv.header.text("ESE3"));
     // The charges the amounts count, after the rows, at the codes they were
     // counted under.
     if (t.totspe != 0)
-        inv.lines.push_back({++last, "Spese incasso", 0, t.totspe, 0, 0, 0, 0, code(t.codivac), t.totspe, false});
+        inv.lines.push_back({++last, "Spese incasso", {}, 0, t.totspe, 0, 0, 0, 0, code(t.codivac), t.totspe, false});
     if (t.spesetr != 0)
-        inv.lines.push_back({++last, "Spese trasporto", 0, t.spesetr, 0, 0, 0, 0, code(t.codivat), t.spesetr, false});
+        inv.lines.push_back(
+            {++last, "Spese trasporto", {}, 0, t.spesetr, 0, 0, 0, 0, code(t.codivat), t.spesetr, false});
     inv.contributionVat = code(t.codcontr);
     for (const documents::VatGroup& g : t.groups) {
         const PaVatCode v = code(g.cod_iva);

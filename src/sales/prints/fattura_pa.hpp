@@ -3,30 +3,51 @@
 // the revenue agency: to a public body (format FPA12, the customer's PA_ID
 // of six characters as the recipient's office code) or to any other customer
 // (format FPR12, PA_ID blank, recipient code "0000000": the exchange system
-// delivers to the customer's own registered address). The document is built
-// from a PaInvoice, read from the tables, and the PaEntry the export screen
-// asks for; its texts are cleaned of control characters, converted from the
-// tables' code page to UTF-8 and escaped by the XML writer.
+// delivers to the customer's own registered address; "XXXXXXX" for a customer
+// abroad). The document is built from a PaInvoice, read from the tables, and
+// the PaEntry the export screen asks for; its texts are cleaned of control
+// characters, converted from the tables' code page to UTF-8 and escaped by
+// the XML writer.
 //
 // Every amount is the document's own (documents::documentAmounts over every
 // row, as it is stored and posted), in the home currency, so the file states
 // what the books hold: every row with a price gives a line (a quantity of 0
-// counting as 1 and not written), with its amount as PrezzoTotale and each of
-// its discounts as the amount per unit the books took (the last one carrying
-// the rounding), so that the exchange system's line control, unit price less
-// discounts times quantity, finds PrezzoTotale to within a cent (a return, of
-// negative quantity, as a positive quantity at a negative price); the collection and transport charges follow
-// as lines of their own at the codes they were counted under. Each VAT code
-// gives a summary of its lines, the contribution included under its code
-// (written as the fund's block, with or without a withholding); the document
-// total is their sum with the VAT. A zero rate carries its nature: "N1" for
-// the stamp-duty code "E15" (excluded), "N4" for a code marked exempt (ESENTE
-// "S"), "N2.2" (not subject, other cases) for any other. The customer is
-// named by its VAT number as IdFiscaleIVA and by its fiscal code as
-// CodiceFiscale, each where the record has one.
+// counting as 1 and not written), and so does every article row given free
+// (a quantity at price 0), with its amount as PrezzoTotale and each of its
+// discounts as the amount per unit the books took (the last one carrying the
+// rounding), so that the exchange system's line control, unit price less
+// discounts times quantity, finds PrezzoTotale to within a cent. A return
+// (of negative quantity) is a positive quantity at a negative price; each
+// discount or markup is written as its amount, never negative, with the type
+// that gives its direction on the price written (a discount of a return
+// raises the negative price: a markup). The row's further texts follow its
+// description; its serial numbers are a management datum "MATRICOLA". The
+// collection and transport charges follow as lines of their own at the codes
+// they were counted under. Each VAT code gives a summary of its lines, the
+// contribution included under its code (written as the fund's block, with or
+// without a withholding; the separate pension scheme's "TC22" withheld with
+// the fees); the document total is their sum with the VAT. The stamp duty an
+// invoice charges (its rows of code "E15") is declared as such. An invoice
+// made from transport documents names them, each with its lines where there
+// are several, and is a deferred invoice (TD24) when one was dated before it.
+//
+// A zero rate carries its nature (zeroRateNature): what the code's reference
+// (its description) states, where it names one nature; otherwise what the
+// firm states for the code in the settings store (category NATURAIVA, the
+// code as key, the nature as value: README.md). A code whose reference names
+// no nature is exempt (N4) when marked so (ESENTE "S"), else not subject for
+// other reasons (N2.2). A supply under a letter of intent (N3.5) names the
+// letter's protocol and date, read from the invoice's exemption lines.
+//
+// The customer is named by its VAT number as IdFiscaleIVA, in the country of
+// its prefix (an Italian one without it), and by its fiscal code as
+// CodiceFiscale, each where the record has one (a customer abroad by its VAT
+// number alone, with the postcode "00000" unless its own has five digits and
+// no province).
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/date.hpp"
@@ -56,16 +77,33 @@ struct PaVatCode {
     double ali_iva = 0;
     std::string des_iva;  // trimmed
     bool esente = false;
+    std::string natura;   // a zero rate's nature (zeroRateNature); "" when it cannot be told
 };
 
-// One line of the file: a row with a price, or a charge.
+// One line of the file: a row with a price or given free, or a charge.
 struct PaLine {
     int number = 0;
-    std::string descriz;  // as stored
+    std::string descriz;  // the description and the row's further texts, trimmed and joined by blanks
+    std::string n_serie;  // the row's serial numbers, trimmed
     double quantit = 0, prezzo = 0, sconto = 0, sconto1 = 0, sconto2 = 0, cambio = 0;
     PaVatCode vat;
     double amount = 0;      // the amount the document's amounts gave it (PrezzoTotale)
     bool withheld = false;  // in the withholding's base
+};
+
+// A transport document the invoice was made from (Q_FATBOL), with the lines
+// of its rows (those after its comment row "DDT N." or "D.D.T. "), in order.
+struct PaTransport {
+    std::string num_bol;
+    base::Date dat_bol;
+    std::vector<int> lines;
+};
+
+// A letter of intent: the protocol of its receipt (17 digits, "-" or "/",
+// 6 digits) and the receipt's date.
+struct IntentLetter {
+    std::string protocol;
+    base::Date date;
 };
 
 // One summary of the file: a VAT code of the document's amounts.
@@ -86,7 +124,63 @@ struct PaInvoice {
     documents::DocumentTotals totals;  // the document's amounts (documents::documentAmounts)
     std::vector<PaSummary> summaries;  // one per code of the amounts with a line or an amount
     PaVatCode contributionVat;         // the code the contribution is counted under
+    std::vector<PaTransport> transport;  // the transport documents invoiced, in key order
+    std::optional<IntentLetter> intent;  // the letter of intent of the exemption lines, if any
 };
+
+// A VAT number as the file writes it: its country and its code, with
+// blanks, dots and dashes left out.
+struct VatIdentity {
+    std::string country, code;
+};
+// The country of a VAT number from its prefix: two letters (the ISO code;
+// Greece's "EL" written "GR"), or "CHE" for Switzerland, whose trailing
+// "MWST", "TVA" or "IVA" is left out; without a prefix the country is
+// `nation` (the customer's NAZIONE where the table has one), IT when blank.
+VatIdentity vatIdentity(std::string_view typed, std::string_view nation = {});
+// Whether the identity can stand in the file and in a file name: an Italian
+// code of 11 digits, a foreign one of letters and digits (28 at most).
+bool validVatIdentity(const VatIdentity& v);
+// The customer's identity: its VAT number (COD_FIS) in the country of its
+// prefix; a customer without one is in the country of its NAZIONE, if any.
+// A COD_FIS of the shape of an Italian fiscal code is no VAT number.
+VatIdentity customerIdentity(const FieldValues& customer);
+// True for a customer whose identity is of a country other than Italy.
+bool foreignCustomer(const PaInvoice& inv);
+
+// What the reference of a VAT code (its description) says of its nature: the
+// nature of every article it cites, of the layout's list in force (art. 15
+// N1; art. 7 to 7-septies N2.1, 7-octies N7; art. 8 c.1 lett. a and b N3.1,
+// lett. c N3.5; art. 8-bis and 9 N3.4; art. 41 N3.2; art. 71 N3.3; art. 72
+// N3.6; art. 10 N4; art. 74-ter N5; art. 17 c.5 N6.2, c.6 lett. a N6.3,
+// a-bis N6.4, a-ter N6.7, b N6.5, c N6.6, d-bis to d-quater N6.8; art. 74
+// c.7 and 8 N6.1), or without one the words it uses (a letter of intent,
+// the margin scheme, the flat-rate scheme). `ambiguous` when it names several
+// natures or one that needs more than it says (art. 8 without its letter, a
+// reverse charge without its case, "non imponibile" alone).
+struct NatureReading {
+    std::string nature;  // "" when it names none or is ambiguous
+    bool ambiguous = false;
+};
+NatureReading natureOfReference(std::string_view reference);
+// Whether `code` is a nature the exchange system takes today (not the bare
+// N2, N3 and N6 of before 2021).
+bool natureInForce(std::string_view code);
+// The nature of a zero-rate code: N1 for the stamp code "E15"; what its
+// reference states; else what the firm states (`stated`, its settings row),
+// refused ("") when it is no nature in force; else, for a reference that names
+// no nature, N4 for a code marked exempt and N2.2 for any other; "" when the
+// reference is ambiguous and the firm states nothing.
+std::string zeroRateNature(const PaVatCode& v, std::string_view stated);
+// The settings store's category of the natures the firm states, one row a
+// VAT code (the code as key, trailing blanks left out).
+inline constexpr const char* kNatureCategory = "NATURAIVA";
+
+// The letter of intent named in the invoice's exemption lines (ESE1 to ESE3
+// joined): its protocol, and the first date after it (else the last before
+// it), day, month and year parted by "/", "-" or ".", the year of four digits
+// or two; nullopt without both.
+std::optional<IntentLetter> intentLetter(std::string_view notes);
 
 // Where the postcode and town of a town field stand: the postcode in its
 // first five characters when they begin with a number other than 0, the town
@@ -100,16 +194,24 @@ TownField splitTown(const std::string& field);
 bool toPublicBody(const PaInvoice& inv);
 
 // The missing data of the invoice, each text followed by ";" (the lines of
-// the message "DATI MANCANTI:;;"); "" when nothing is missing.
+// the message "DATI MANCANTI:;;"); "" when nothing is missing. Beside the
+// fields left blank: an Italian customer's VAT number that is not one, a zero
+// rate whose nature cannot be told, a letter of intent without its protocol
+// and date.
 std::string paMissingData(const PaInvoice& inv);
 
-// The file name: "IT" + the firm's VAT number + "_" + pa_num + ".xml".
+// The file name: the country and code of the firm's VAT number ("IT" +
+// 11 digits, the prefix "IT" not doubled) + "_" + pa_num + ".xml"; "" when
+// the VAT number or the progressive is not valid, so that nothing typed in a
+// table can name a file elsewhere.
 std::string paFileName(const PaInvoice& inv, const std::string& pa_num);
 
 // A progressive the file name can carry: one to five letters and digits.
 bool validProgressive(const std::string& pa_num);
 
-// The document (UTF-8, lines ending in CR LF but the last).
+// The document (UTF-8, lines ending in CR LF but the last). Under split
+// payment (esig_iva "S") the instalments of TP01 are the due rows less their
+// part of the VAT, which the public body pays to the State.
 std::string fatturaPA(const PaInvoice& inv, const PaEntry& entry);
 
 // What is wrong with a written document, "" when nothing: it must read back
@@ -125,9 +227,10 @@ std::string paDocumentFault(const std::string& xml, const std::string& schemaFil
 std::string paSchemaFile(const std::filesystem::path& folder);
 
 // Reads the invoice annofat + num_fat with its customer, causal, rows, VAT
-// codes, payment term and due rows from the tables (opened through GSelect);
-// nullopt when a table is missing or the invoice is not there. The rows of
-// the invoice come from its first whatever its number.
+// codes (their natures stated in the settings store), payment term, due rows
+// and transport documents from the tables (opened through GSelect); nullopt
+// when a table is missing or the invoice is not there. The rows of the
+// invoice come from its first whatever its number.
 std::optional<PaInvoice> readPaInvoice(const std::string& annofat, const std::string& num_fat);
 
 } // namespace sales::prints

@@ -6,6 +6,8 @@
 #include <optional>
 #include <system_error>
 
+#include "documents/context.hpp"
+#include "documents/totals.hpp"
 #include "platform/base/code_page.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/numbers.hpp"
@@ -19,7 +21,6 @@
 #include "platform/table/numbering_lock.hpp"
 #include "platform/table/workspace.hpp"
 #include "print/print_vars.hpp"
-#include "sales/pr41.hpp"
 #include "sales/prints/fattura_pa.hpp"
 #include "sales/profiles.hpp"
 #include "ui/cmd_list.hpp"
@@ -83,7 +84,8 @@ table::WorkArea& invoices() {
     return *table::current();
 }
 
-// The invoice's total and its total to pay, or 0 and 0 when it is not there.
+// The invoice's total and its total to pay (under split payment less the
+// VAT the public body pays to the State), or 0 and 0 when it is not there.
 void recompute() {
     table::KeepArea keep;
     table::WorkArea& h = invoices();
@@ -105,7 +107,8 @@ void recompute() {
             ctx.profile = &sales::invoiceProfile();
             ctx.cambio = documents::currencyRate(f.text("COD_VAL"));
             table::select(h.number());
-            due = sales::pr41_tot(ctx, true);
+            const bool split = base::Left(text("esig_iva"), 1) == "S";
+            due = base::Round(documents::screenTotals(sales::invoiceProfile(), ctx, true).due(split), 2);
         }
     }
     put("totfatt", total);
@@ -158,6 +161,8 @@ bool pr43pa_v(get::Get& g) {
         ui::CmdList(modPagam());
     } else if (name == "m->esig_iva") {
         ui::CmdList(esigIva());
+        // The amount to pay as the mode chosen has it.
+        showTotals();
     }
     return true;
 }
@@ -270,6 +275,7 @@ bool store(const PaInvoice& inv, const PaEntry& e, const std::filesystem::path& 
     table::WorkArea& h = invoices();
     const std::uint32_t record = h.recNo();
     fileName = paFileName(inv, e.pa_num);
+    if (fileName.empty()) return refuse("Procedura annullata."), false;
     const std::filesystem::path path = folder / fileName;
     std::error_code ec;
     if (std::filesystem::exists(path, ec) &&
@@ -335,6 +341,10 @@ bool attempt() {
     const std::string pa_num = text("pa_num");
     if (!validProgressive(pa_num))
         return refuse("Numero Fatt. XML non valido:;solo lettere e cifre, da 1 a 5."), false;
+    // The firm's VAT number makes the file's name: nothing but its digits
+    // (letters and digits for a foreign one) may go there.
+    if (paFileName(*inv, pa_num).empty())
+        return refuse("Partita IVA della Ditta non valida:;11 cifre (lettere e cifre se estera)."), false;
     const std::filesystem::path folder = base::dataFolder() / "FATT_PA";
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec) && !std::filesystem::create_directory(folder, ec))

@@ -155,8 +155,8 @@ ChartData collectSales(const SalesFilter& f) {
     ui::GSelect("Q_RIFATT");
     table::WorkArea& rows = *table::current();
     rows.setOrder(0);
-    const Fields rf(rows, {"ANNOFAT", "NUM_FAT", "COD_ART", "QUANTIT", "PREZZO", "COD_IVA", "SCONTO", "SCONTO1",
-                           "SCONTO2", "CAMBIO"});
+    const Fields rf(rows, {"ANNOFAT", "NUM_FAT", "COD_ART"});
+    const documents::TotalsRowFields amounts(rows);
     byInvoice.reserve(rows.recCount() / 4 + 16);
     std::string key;
     for (rows.goTop(); !rows.eof(); rows.skip(1)) {
@@ -166,15 +166,8 @@ ChartData collectSales(const SalesFilter& f) {
         if (year > newest || year < oldest) continue;
         const std::string_view art = raw(rows, rf.pos[2]);
         if (art < f.cod_art1 || art > f.cod_art2) continue;
-        documents::TotalsRow r;
-        r.cod_iva.assign(raw(rows, rf.pos[5]));
+        documents::TotalsRow r = amounts.read(rows);
         r.ali_iva = rateOf(r.cod_iva);
-        r.quantit = number(rows, rf.pos[3]);
-        r.prezzo = number(rows, rf.pos[4]);
-        r.sconto = number(rows, rf.pos[6]);
-        r.sconto1 = number(rows, rf.pos[7]);
-        r.sconto2 = number(rows, rf.pos[8]);
-        r.cambio = number(rows, rf.pos[9]);
         if (annofat < "2002") r.cambio = (r.cambio == 0 ? 1 : r.cambio) / 1936.27;
         key.assign(annofat);
         key.append(raw(rows, rf.pos[1]));

@@ -23,9 +23,10 @@ struct SalesFilter {
 // twelve monthly amounts, heading "Anni" (three years) or "Mesi" (ten) and
 // the months. An invoice counts in the year it is numbered in (ANNOFAT) and
 // the month of its date; one without a date counts nowhere. Rows: quantity
-// 0 counts as 1, amounts of invoices numbered before 2002 are lire (divided
-// by 1936.27), the three discounts cascade only when the first is not 0,
-// credit notes ("NC") subtract.
+// 0 counts as 1, each row at its own exchange rate, amounts of invoices
+// numbered before 2002 are lire (divided by 1936.27), the three discounts
+// each in turn, credit notes ("NC") subtract: the rows' part of the
+// documents' own amounts (no charges, no contribution; the stamps counted).
 ChartData collectSales(const SalesFilter& f);
 
 // The table text of the block (lines ended by CR LF): the title, the years,

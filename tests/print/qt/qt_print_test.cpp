@@ -96,7 +96,7 @@ TEST_F(QtPrintTest, AListingWrittenAsPdfShowsItsPagesTextsAndColours) {
 }
 
 TEST_F(QtPrintTest, JobsReachThePrivatePrintService) {
-    if (!privateCups().ok()) GTEST_SKIP() << "no private print service: " << privateCups().why();
+    QUIVO_REQUIRE_TOOL(privateCups().ok(), "no private print service: " << privateCups().why());
     qtui::QtPrintService cups;
     prn::PrintService* recorder = prn::setPrintService(&cups);
     devices::ProcessLauncher* recording = devices::setProcessLauncher(nullptr);  // the real programs

@@ -2,6 +2,7 @@
 // byte with the expected files beside this test and validated against the
 // published schema in force (1.2.2) and the exchange system's arithmetic
 // controls; the checks of the export screen and its session.
+#include <algorithm>
 #include <filesystem>
 
 #include "pa_fixture.hpp"
@@ -32,20 +33,6 @@ void expectDocument(const std::string& xml, const std::string& name) {
     const std::string schema = paSchema();
     if (schema.empty()) return;
     EXPECT_EQ(devices::validateXml(xml, schema), "") << name;
-}
-
-// Changes field `name` of every record of `table` whose `keyField` is `key`.
-void setField(const std::string& table, const std::string& keyField, const std::string& key, const std::string& name,
-              const std::string& value) {
-    ASSERT_EQ(table::use(table), table::OpenResult::Ok);
-    table::WorkArea& w = *table::current();
-    for (w.goTop(); !w.eof(); w.skip(1)) {
-        if (base::Trim(w.fieldGet(keyField).text()) != key) continue;
-        ASSERT_TRUE(w.rlock());
-        w.fieldPut(name, base::Value(value));
-        w.commit();
-    }
-    table::closeAll();
 }
 
 } // namespace
@@ -137,9 +124,9 @@ TEST_F(ElectronicInvoiceTest, TownFieldsAndProgressives) {
         EXPECT_FALSE(sales::prints::validProgressive(bad)) << bad;
 }
 
-// The writer's shapes of line: a zero rate of each nature it writes (N1 the
-// stamp code, N4 a code marked exempt, N2.2 a zero-rate code that is not, and
-// a code the table lacks), a row of three cascaded discounts whose amount the
+// The writer's shapes of line: a zero rate of natures from the code alone (N1
+// the stamp code, N4 a code marked exempt, N2.1 a code whose reference is
+// art. 7, N2.2 a code the table lacks), a row of three cascaded discounts whose amount the
 // books round at each step, a first discount of 0, a surcharge, a return,
 // and a row of quantity 0 brought from an order, which counts as 1 x its
 // price in the books and in the file.
@@ -172,21 +159,6 @@ protected:
                     row("000015", 1, {{"QUANTIT", 2}, {"PREZZO", 100}}),
                     row("000015", 2, {{"QUANTIT", 0}, {"PREZZO", 12.2}, {"ANNOORD", "2026"}, {"ORDINE", "000003"}})});
     }
-    // A file on one line: the line ends and the indentation left out.
-    static std::string compact(const std::string& xml) {
-        std::string out;
-        bool lineStart = false;
-        for (char c : xml) {
-            if (c == '\r' || c == '\n') {
-                lineStart = true;
-                continue;
-            }
-            if (lineStart && c == ' ') continue;
-            lineStart = false;
-            out += c;
-        }
-        return out;
-    }
     // The file of invoice `number`, its payment the invoice's total.
     std::string file(const std::string& number) {
         std::optional<sales::prints::PaInvoice> inv = sales::prints::readPaInvoice("2026", number);
@@ -201,7 +173,7 @@ protected:
 TEST_F(PaShapesTest, EveryNatureTheWriterProducesIsValidUnderTheSchemaInForce) {
     const std::string schema = paSchema();
     for (const auto& [number, nature] : std::vector<std::pair<const char*, const char*>>{
-             {"000010", "N1"}, {"000011", "N4"}, {"000012", "N2.2"}, {"000013", "N2.2"}}) {
+             {"000010", "N1"}, {"000011", "N4"}, {"000012", "N2.1"}, {"000013", "N2.2"}}) {
         SCOPED_TRACE(number);
         const std::string xml = file(number);
         EXPECT_NE(xml.find(std::string("<Natura>") + nature + "</Natura>"), std::string::npos) << xml;
@@ -227,10 +199,7 @@ TEST_F(PaShapesTest, EveryShapeOfFilePassesTheExchangeSystemsArithmeticControls)
         testsupport::writeFile(out / (std::string(n) + ".xml"), xml);
     }
     int status = 0;
-    const std::string faults = testsupport::runPython(
-        dir_.path() / "controls.py",
-        testsupport::readFile(testsupport::sourceDir() / "tests/sales/prints/exchange_controls.py"), out.string(),
-        status);
+    const std::string faults = exchangeFaults(out, status);
     EXPECT_EQ(status, 0) << faults;
     EXPECT_EQ(faults, "");
 
@@ -282,7 +251,7 @@ protected:
     // proposed year and number kept, the contract typed, the lists opened by
     // a start of their entries and chosen, the amount kept, the due date
     // typed, the progressive `pa_num` typed (or kept).
-    void typeContract(const std::string& pa_num = "") {
+    void typeContract(const std::string& pa_num = "", const std::string& esig = "I") {
         keys({event::K_ENTER, event::K_ENTER});
         type("CONV-2026/17");
         keys({event::K_ENTER});
@@ -294,7 +263,7 @@ protected:
         keys({event::K_ENTER, event::K_ENTER});
         type("MP05");
         keys({event::K_ENTER, event::K_ENTER});
-        type("I");
+        type(esig);
         keys({event::K_ENTER, event::K_ENTER, event::K_ENTER});
         type("30042026");
         keys({event::K_ENTER});  // typed at once: stays in the field reached
@@ -331,6 +300,60 @@ TEST_F(ExportScreenTest, AClerkExportsTheLastInvoiceFromTheMenu) {
     EXPECT_EQ(file(kFile), expectedFile("public_body.xml"));
     EXPECT_EQ(paNum("000008"), "00001");
     EXPECT_EQ(exported(), std::vector<std::string>{"IT01234567890_00001.xml"});
+}
+
+// Split payment chosen for the public body's invoice (1250.00 + 22 %): the
+// screen proposes what the body pays the firm, the total less the VAT it pays
+// to the State, and the file asks for that.
+TEST_F(ExportScreenTest, UnderSplitPaymentTheScreenProposesTheTotalLessTheVat) {
+    typeContract("", "S");
+    answerOk();
+    EXPECT_TRUE(macro::callFunction("pr43PA").logical());
+    EXPECT_EQ(texts(), std::vector<std::string>{"Info: Fattura P.A. IT01234567890_00001.xml;;salvata correttamente."});
+    const std::string xml = file(kFile);
+    EXPECT_NE(xml.find("<EsigibilitaIVA>S</EsigibilitaIVA>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<ImportoPagamento>1250.00</ImportoPagamento>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<ImportoTotaleDocumento>1525.00</ImportoTotaleDocumento>"), std::string::npos) << xml;
+}
+
+// The firm's VAT number makes the file's name: one that is not a VAT number
+// (a path among them) is refused and told, and nothing is written, in the
+// folder of the files or beside it.
+TEST_F(ExportScreenTest, AHostileVatNumberOfTheFirmNamesNoFile) {
+    // The data folder's files, and those of the folder around it a name of
+    // the file could reach ("_00001" or a part of a number typed).
+    const auto names = [&] {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir_.path()))
+            out.push_back(e.path().lexically_relative(dir_.path()).string());
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(dir_.path().parent_path(), ec)) {
+            const std::string n = e.path().filename().string();
+            if (n.find("_00001") != std::string::npos || n.find("evil") != std::string::npos || n == "x")
+                out.push_back("../" + n);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    for (const char* vat : {"../../evil", "0123/4567890", "01234567890/", "../x/1234567", "0123456789"}) {
+        SCOPED_TRACE(vat);
+        company(withPa({{"PIVA", vat}}));
+        table::closeAll();
+        const std::vector<std::string> before = names();
+        const std::size_t told = texts().size();
+        typeContract();
+        answerOk();
+        keys({event::K_ESC});
+        EXPECT_TRUE(macro::callFunction("pr43PA").logical());
+        const std::vector<std::string> shown = texts();
+        EXPECT_EQ(std::vector<std::string>(shown.begin() + static_cast<std::ptrdiff_t>(told), shown.end()),
+                  std::vector<std::string>{
+                      "Fattura PA: Partita IVA della Ditta non valida:;11 cifre (lettere e cifre se estera)."});
+        table::closeAll();
+        EXPECT_EQ(names(), before);
+        table::closeAll();
+        EXPECT_EQ(paNum("000008"), "     ");
+    }
 }
 
 // A write that stops at any step before the file is in place tells why and
@@ -441,7 +464,8 @@ TEST_F(ExportScreenTest, TheTotalsShownFollowTheInvoiceTyped) {
     EXPECT_TRUE(sales::prints::pr43PA());
     ASSERT_GT(probe.lines.size(), 19u);
     EXPECT_NE(probe.lines[1].find("1268.80"), std::string::npos) << probe.lines[1];  // 2026/000007, not 000008's 1525.00
-    EXPECT_NE(probe.lines[19].find("1068.80"), std::string::npos) << probe.lines[19];  // less the withholding
+    // Less the withholding, whose base takes the fund TC22's contribution.
+    EXPECT_NE(probe.lines[19].find("1060.80"), std::string::npos) << probe.lines[19];
 }
 
 TEST_F(ExportScreenTest, EmptyFieldsAndAnEmptyTable) {

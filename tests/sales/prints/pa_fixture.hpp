@@ -38,12 +38,54 @@ inline std::string paSchema() {
     return {};
 }
 
+// A file on one line: the line ends and the indentation left out.
+inline std::string compact(const std::string& xml) {
+    std::string out;
+    bool lineStart = false;
+    for (char c : xml) {
+        if (c == '\r' || c == '\n') {
+            lineStart = true;
+            continue;
+        }
+        if (lineStart && c == ' ') continue;
+        lineStart = false;
+        out += c;
+    }
+    return out;
+}
+
+// The exchange system's controls (exchange_controls.py, worked apart from
+// the program) over every .xml file of `folder`: "" when every file passes,
+// else one fault a line; the script's exit status goes to `status`.
+inline std::string exchangeFaults(const std::filesystem::path& folder, int& status) {
+    return testsupport::runPython(
+        folder.parent_path() / "controls.py",
+        testsupport::readFile(testsupport::sourceDir() / "tests/sales/prints/exchange_controls.py"), folder.string(),
+        status);
+}
+
+// Changes field `name` of every record of `table` whose `keyField` is `key`.
+inline void setField(const std::string& table, const std::string& keyField, const std::string& key,
+                     const std::string& name, const std::string& value) {
+    table::closeAll();
+    ASSERT_EQ(table::use(table), table::OpenResult::Ok);
+    table::WorkArea& w = *table::current();
+    for (w.goTop(); !w.eof(); w.skip(1)) {
+        if (base::Trim(w.fieldGet(keyField).text()) != key) continue;
+        ASSERT_TRUE(w.rlock());
+        w.fieldPut(name, base::Value(value));
+        w.commit();
+    }
+    table::closeAll();
+}
+
 } // namespace printtest
 
 class ElectronicInvoiceTest : public InvoicePrintTest {
 protected:
     void SetUp() override {
         InvoicePrintTest::SetUp();
+        makeTable("Z_INI");
         company(withPa());
         makeTable("Q_CAUVEN", {{{"COD_VEN", "VE"}, {"DES_VEN", "Vendita"}, {"RITESN", "N"}},
                                {{"COD_VEN", "NC"}, {"DES_VEN", "Nota di credito"}, {"RITESN", "N"}},
@@ -88,7 +130,7 @@ protected:
                          {{"DESCRIZ", "Manutenzione <strade> & piazze"}, {"QUANTIT", 10}, {"PREZZO", 125.125},
                           {"COD_IVA", "22"}, {"SCONTO", 0.1}}),
                     line("2026", "000008", 2, {{"TIPOREG", "C"}, {"DESCRIZ", "Lavori di aprile"}})});
-        appendRows("Q_SCARIG", {due("000007", 1, "FT", day(31, 5), 500), due("000007", 2, "FT", day(30, 6), 568.8)});
+        appendRows("Q_SCARIG", {due("000007", 1, "FT", day(31, 5), 500), due("000007", 2, "FT", day(30, 6), 560.8)});
     }
 
     // The firm with what the electronic invoice needs, with `over` on top.

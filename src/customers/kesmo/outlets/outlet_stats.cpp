@@ -58,10 +58,10 @@ bool isOutletCategory(const std::string& catst1) {
     return false;
 }
 
-// Two digits, 10 and above: the warehouse of an outlet.
-bool outletWarehouse(std::string_view nmag) {
-    return nmag.size() == 2 && std::isdigit(static_cast<unsigned char>(nmag[0])) &&
-           std::isdigit(static_cast<unsigned char>(nmag[1])) && nmag >= "10";
+// Two digits from 10 to 19: the warehouses "- TUTTI I NEGOZI   -" takes. A
+// shop of a higher code is listed and chosen alone, not counted among them.
+bool allShopsWarehouse(std::string_view nmag) {
+    return nmag.size() == 2 && nmag[0] == '1' && std::isdigit(static_cast<unsigned char>(nmag[1]));
 }
 
 const std::string& varie() {
@@ -270,7 +270,7 @@ StatTable gatherStats(const StatSelection& s) {
     keep.order(m);
     m.setOrder(kTagWarehouse);
     const bool all = s.allShops();
-    if (all) m.setScope(Value(std::string("10")), Value(std::string("99")));
+    if (all) m.setScope(Value(std::string("10")), Value(std::string("19")));
     else m.setScope(Value(s.warehouse()), Value(s.warehouse()));
 
     const OutletCodes codes = outletCodes();
@@ -279,7 +279,7 @@ StatTable gatherStats(const StatSelection& s) {
     const std::string choice = base::Padr(s.brandType, 5);
     const std::string blanks(kCategoryWidth, ' ');
     for (m.goTop(); !m.eof(); m.skip(1)) {
-        if (all && !outletWarehouse(textOf(m, "NMAG"))) continue;
+        if (all && !allShopsWarehouse(textOf(m, "NMAG"))) continue;
         const StatMovement mv = statMovement(m);
         if (mv.dat_mag < s.from || mv.dat_mag > s.to) continue;
         if (!anySeason && textOf(m, "STAG") != season) continue;

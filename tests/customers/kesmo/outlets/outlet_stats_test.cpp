@@ -1,7 +1,7 @@
 // The outlet statistic of head office over the outlet movements of
 // Q_MOVMAG: the brand/type labels, the posting of each movement code, the
 // derived figures of a row worked out by hand, the gathering by shop,
-// season and period (every outlet from warehouse 10 up), and the landscape
+// season and period (all shops: the warehouses 10 to 19), and the landscape
 // print read back from the recorded pages: texts with their places, the
 // bands, frames and rules, the pages as they fill and the grand total alone;
 // the dialog as the menu entry opens it; the statistic of the two outlets'
@@ -219,17 +219,14 @@ TEST_F(OutletStatsTest, TheRowsByBrandWithArticlesAreSortedUnderTheirGroupsAndAd
     const StatTable t = gather(selection(allShopsEntry(), kByBrand, true));
     const std::string proto = kPrototype;
     EXPECT_EQ(rowTexts(t), (std::vector<std::string>{
-                               // Movements 1-15: 21 is an outlet as much as 12; 05, 00 and
-                               // the days outside the period are not counted.
-                               "|20261208|5 220 550|5 158 400 290",
-                               key("KIDS", "") + "|20261202|1 20 50|1 20 50 35",
-                               key("KIDS", "Maglie") + "|20261202|1 20 50|1 20 50 35",
-                               key("KIDS", "Maglie", "NKMAG01") + "|20261202|1 20 50|1 20 50 35",
-                               // 8, 9, 11 loaded and 12 unloaded; 10, 13, 15 sold.
-                               key("NUVELA", "") + "|20261208|2 120 300|3 98 250 190",
+                               // Movements 1-5 and 9-15 of outlet 12: 21 is listed but not one
+                               // of all shops (10 to 19); 05, 00 and the days outside the
+                               // period are not counted.
+                               "|20261208|3 140 350|4 138 350 255",
+                               // 9, 11 loaded and 12 unloaded; 10, 13, 15 sold.
+                               key("NUVELA", "") + "|20261208|1 60 150|3 98 250 190",
                                // GIA and GI2 share the description, so the row.
-                               key("NUVELA", "Giacche") + "|20261204|2 120 300|1 60 150 120",
-                               key("NUVELA", "Giacche", proto) + "|20261204|1 60 150|0 0 0 0",
+                               key("NUVELA", "Giacche") + "|20261204|1 60 150|1 60 150 120",
                                key("NUVELA", "Giacche", "NUGIA02") + "|20261204|1 60 150|1 60 150 120",
                                // Not in Q_ARTICO, category missing, no article at all.
                                key("NUVELA", "Varie") + "|20261208|0 0 0|2 38 100 70",
@@ -248,16 +245,13 @@ TEST_F(OutletStatsTest, TheRowsByBrandWithArticlesAreSortedUnderTheirGroupsAndAd
 TEST_F(OutletStatsTest, ByTypeWithoutArticlesTheRowsAreTypesAndCategoriesOnly) {
     const StatTable t = gather(selection(allShopsEntry(), kByType, false));
     EXPECT_EQ(rowTexts(t), (std::vector<std::string>{
-                               "|20261208|5 220 550|5 158 400 290",
+                               "|20261208|3 140 350|4 138 350 255",
                                key("NV. ACCESS.", "") + "||0 0 0|0 0 0 0",
                                key("NV. ACCESS.", "Accessori") + "||0 0 0|0 0 0 0",
-                               key("PROTOTIPO", "") + "|20261204|1 60 150|0 0 0 0",
-                               key("PROTOTIPO", "Giacche") + "|20261204|1 60 150|0 0 0 0",
-                               // 1-7 and 9-13, 15.
-                               key("REGOLARE", "") + "|20261208|4 160 400|5 158 400 290",
+                               // 1-5, 9-13 and 15 (the prototype is outlet 21's).
+                               key("REGOLARE", "") + "|20261208|3 140 350|4 138 350 255",
                                key("REGOLARE", "Giacche") + "|20261204|1 60 150|1 60 150 120",
                                key("REGOLARE", "Gonne") + "|20261203|2 80 200|1 40 100 65",
-                               key("REGOLARE", "Maglie") + "|20261202|1 20 50|1 20 50 35",
                                key("REGOLARE", "Varie") + "|20261208|0 0 0|2 38 100 70",
                            }));
 }
@@ -269,22 +263,26 @@ TEST_F(OutletStatsTest, TheShopSeasonAndPeriodChooseTheMovements) {
         StatSelection s;
         const char* total;
     } cases[] = {
-        {"every outlet", selection(allShopsEntry(), kNoGrouping, false), "|20261208|5 220 550|5 158 400 290"},
-        // 6, 7, 8: an outlet of code 21 alone, and within every outlet above.
+        // All shops are the warehouses 10 to 19: outlet 12's movements.
+        {"every outlet", selection(allShopsEntry(), kNoGrouping, false), "|20261208|3 140 350|4 138 350 255"},
+        // 6, 7, 8: an outlet of code 21, chosen alone; not within all shops.
         {"shop 21", selection(shop21, kNoGrouping, false), "|20261204|2 80 200|1 20 50 35"},
         {"typed 21", selection("21", kNoGrouping, false), "|20261204|2 80 200|1 20 50 35"},
         {"season W26", selection(allShopsEntry(), kNoGrouping, false, dec(1), dec(29), "W26 - Autunno"),
-         "|20261208|4 160 400|5 158 400 290"},
+         "|20261208|3 140 350|4 138 350 255"},
         {"typed season", selection(allShopsEntry(), kNoGrouping, false, dec(1), dec(29), "S26"),
-         "|20261204|1 60 150|0 0 0 0"},
+         "||0 0 0|0 0 0 0"},
+        {"shop 21 in S26", selection("21", kNoGrouping, false, dec(1), dec(29), "S26"), "|20261204|1 60 150|0 0 0 0"},
         {"shop 12 in S26", selection("12", kNoGrouping, false, dec(1), dec(29), "S26"), "||0 0 0|0 0 0 0"},
-        // One day, both ends included: 7 alone (16 and 17 are no outlet's).
-        {"10 December", selection(allShopsEntry(), kNoGrouping, false, dec(10), dec(10)), "||0 0 0|1 20 50 35"},
+        // One day, both ends included: 7 alone, outlet 21's (16 and 17 are
+        // no outlet's).
+        {"10 December", selection(allShopsEntry(), kNoGrouping, false, dec(10), dec(10)), "||0 0 0|0 0 0 0"},
+        {"21 on 10 December", selection("21", kNoGrouping, false, dec(10), dec(10)), "||0 0 0|1 20 50 35"},
         {"no from date", selection(allShopsEntry(), kNoGrouping, false, Date(), dec(29)),
-         "|20261208|6 260 650|5 158 400 290"},
+         "|20261208|4 180 450|4 138 350 255"},
         {"no dates", selection(allShopsEntry(), kNoGrouping, false, Date(), Date()), "||0 0 0|0 0 0 0"},
         {"to the 30th", selection(allShopsEntry(), kNoGrouping, false, dec(1), dec(30)),
-         "|20261208|5 220 550|6 198 500 350"},
+         "|20261208|3 140 350|5 178 450 315"},
     };
     for (const auto& c : cases) {
         const StatTable t = gather(c.s);
@@ -352,7 +350,8 @@ TEST_F(OutletStatsTest, RandomMovementsAndChoicesGiveTheRowsOfAPlainModel) {
             }
         };
         for (const Move& m : moves) {
-            const bool outlet = m.nmag[0] >= '1' && m.nmag[0] <= '9' && m.nmag[1] >= '0' && m.nmag[1] <= '9';
+            // All shops: the warehouses 10 to 19, not 21 nor 47.
+            const bool outlet = m.nmag[0] == '1' && m.nmag[1] >= '0' && m.nmag[1] <= '9';
             if (shop == allShopsEntry() ? !outlet : m.nmag != shop) continue;
             if (m.day < from || m.day > to) continue;
             if (season != allSeasonsEntry() && m.stag != season) continue;
@@ -619,12 +618,12 @@ TEST_F(OutletStatsPrintTest, TheDialogRefusesCrossedDatesGoesBackWhenNoPrinterIs
         if (l.rfind("box ", 0) == 0 && l.find(" 1 ") != std::string::npos && l.find(" 188") != std::string::npos)
             rowBoxes.push_back(l);
     }
+    // All shops leave outlet 21 out, and with it the only Maglie.
     EXPECT_EQ(categories, (std::vector<std::string>{"T 10.8 13 C Verdana|Accessori|", "T 11.8 13 C Verdana|Giacche|",
-                                                    "T 12.8 13 C Verdana|Gonne|", "T 13.8 13 C Verdana|Maglie|",
-                                                    "T 14.8 13 C Verdana|Varie|"}));
+                                                    "T 12.8 13 C Verdana|Gonne|", "T 13.8 13 C Verdana|Varie|"}));
     EXPECT_EQ(rowBoxes, std::vector<std::string>{});
     const std::vector<std::string> p0 = page(0);
-    EXPECT_NE(std::find(p0.begin(), p0.end(), "T 14.8 25.5 L Lucida Console|  -  -    |"), p0.end());
+    EXPECT_NE(std::find(p0.begin(), p0.end(), "T 13.8 25.5 L Lucida Console|  -  -    |"), p0.end());
 }
 
 TEST_F(OutletStatsPrintTest, TheSeasonProposedIsTheFirstThatBeginsWithTheCurrentOneElseEverySeason) {
@@ -728,21 +727,11 @@ TEST_F(TwoOutletsTest, TheOutletStatisticByBrandWithArticlesOfBothOutletsAndOfEa
         key("VIMO", "Pantaloni", A2) + "|20261228|1 30 80|1 30 80 50"};
     EXPECT_EQ(gather("12   - " + base::Padr("Kesmo Outlet Riva", 37)), riva);
     EXPECT_EQ(gather("21   - " + base::Padr("Kesmo Outlet Lago", 37)), lago);
-    // Both: the rows of each added up; A4 loaded once (126) of the two loads.
-    const std::vector<std::string> both = gather(allShopsEntry());
-    EXPECT_EQ(both, (std::vector<std::string>{
-                        "|20261229|8 233 590|6 200 510 342",  // 5+3; 123+110; 310+280 | 4+2; 130+70; 330+180; 222+120
-                        riva[1], riva[2], riva[3], riva[4], riva[5], riva[6],
-                        key("NV. ACCESS.", "") + "|20261229|1 8 20|0 0 0 0",
-                        key("NV. ACCESS.", "Accessori") + "|20261229|1 8 20|0 0 0 0",
-                        key("NV. ACCESS.", "Accessori", A4) + "|20261229|1 8 20|0 0 0 0",
-                        key("SORBEL", "") + "|20261228|2 80 200|2 80 200 140",
-                        key("SORBEL", "Giacche") + "|20261228|2 80 200|2 80 200 140",
-                        key("SORBEL", "Giacche", A1) + "|20261228|2 80 200|2 80 200 140",
-                        key("VIMO", "") + "|20261228|2 60 160|2 60 160 100",
-                        key("VIMO", "Pantaloni") + "|20261228|2 60 160|2 60 160 100",
-                        key("VIMO", "Pantaloni", A2) + "|20261228|2 60 160|2 60 160 100"}));
-    // The grand total's figures as printed: (510 - 342) / 510 = 32.94%;
+    // All shops are the warehouses 10 to 19: outlet 21 is listed and chosen
+    // alone, but all shops are outlet 12's rows only.
+    EXPECT_EQ(gather(allShopsEntry()), riva);
+    // The two outlets' rows added up, as a grand total's figures are printed:
+    // (510 - 342) / 510 = 32.94%;
     // 200 / 233 = 85.84%; 342 / 1.21 - 200 = 82.64; stock 2, 33, 80; 2 / 8
     // = 25%; 33 / 233 = 14.16%.
     StatRow total;

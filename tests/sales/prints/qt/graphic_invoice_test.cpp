@@ -237,7 +237,7 @@ TEST_F(GraphicInvoiceTest, EachCustomerIsMailedItsOwnInvoicesOnce) {
 }
 
 TEST_F(GraphicInvoiceTest, APrintOnAQueueOfThePrintServiceArrivesAsAJob) {
-    if (!privateCups().ok()) GTEST_SKIP() << "no private print service: " << privateCups().why();
+    QUIVO_REQUIRE_TOOL(privateCups().ok(), "no private print service: " << privateCups().why());
     QUIVO_REQUIRE_TOOL(havePoppler(), "poppler's tools are not installed");
     qtui::QtPrintService cups;
     prn::PrintService* recorder = prn::setPrintService(&cups);
