@@ -190,10 +190,12 @@ bool settleRows(table::WorkArea& t, const documents::IntentLines& lines, bool ke
     return whole;
 }
 
-// The recovery of an insertion cut short (a kill, a power cut): its rows are
+// The recovery of an insertion cut short by a killed process: its rows are
 // taken back, so the disposition can be inserted again whole, or kept when
-// every one was written. False (the record stays for a later run) while the
-// rows' file lock is held elsewhere or the rows cannot be written.
+// every one was written. A power cut can leave what the README's "What a
+// kill or a power cut can leave" says. False (the record stays for a later
+// run) while the rows' file lock is held elsewhere or the rows cannot be
+// written.
 bool takeBackInsertion(const documents::IntentLines& lines, const std::string&, bool tell) {
     table::KeepArea keep;
     if (!ui::GSelect(kRows)) return false;
