@@ -4,6 +4,13 @@ namespace table {
 
 using namespace inner;
 
+std::vector<std::string> WorkArea::scratchFiles(const std::string& path, const std::string& indexPath) {
+    std::vector<std::string> files{std::filesystem::path(path).replace_extension(".$$$").string()};
+    if (!indexPath.empty())
+        for (const char* ext : {".$CX", ".$SR"}) files.push_back(std::filesystem::path(indexPath).replace_extension(ext).string());
+    return files;
+}
+
 std::unique_ptr<WorkArea> WorkArea::open(const std::string& path, const std::string& indexPath, OpenMode mode,
                                          std::string alias, int number, OpenResult& result, std::string readOnly) {
     DbfFile::OpenStatus st;
@@ -18,16 +25,19 @@ std::unique_ptr<WorkArea> WorkArea::open(const std::string& path, const std::str
         result = OpenResult::Locked;
         return nullptr;
     }
-    // Open alone, the table has no rebuild or pack under way elsewhere: what
-    // one cut short left beside it (a new index or table half made, a sort's
-    // scratch file) goes.
-    if (mode == OpenMode::Exclusive && readOnly.empty()) {
-        std::vector<std::string> left{std::filesystem::path(path).replace_extension(".$$$").string()};
-        if (!indexPath.empty())
-            for (const char* ext : {".$CX", ".$SR"}) left.push_back(std::filesystem::path(indexPath).replace_extension(ext).string());
+    // What a rebuild or pack cut short left beside the table goes. Open
+    // alone, the table has neither under way elsewhere. Shared, a rebuild is
+    // made only under the file lock (and a pack only alone): whoever takes
+    // that lock, on no wait, knows none is under way on any workstation, and
+    // none starts while it holds it.
+    if (readOnly.empty()) {
+        std::vector<std::string> left = scratchFiles(path, indexPath);
         std::error_code ec;
-        for (const std::string& f : left)
-            if (std::filesystem::exists(f, ec)) fileSystem().remove(f);
+        std::erase_if(left, [&](const std::string& f) { return !std::filesystem::exists(f, ec); });
+        const bool held = !left.empty() && mode == OpenMode::Shared && locks::lockFile(dbf->file());
+        if (held || mode == OpenMode::Exclusive)
+            for (const std::string& f : left) fileSystem().remove(f);
+        if (held) locks::unlockFile(dbf->file());
     }
     auto wa = std::unique_ptr<WorkArea>(new WorkArea());
     wa->dbf_ = std::move(dbf);

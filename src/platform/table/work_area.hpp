@@ -40,6 +40,10 @@ public:
     // writes safely); empty for a table that may be.
     static std::unique_ptr<WorkArea> open(const std::string& path, const std::string& indexPath, OpenMode mode,
                                           std::string alias, int number, OpenResult& result, std::string readOnly = {});
+    // What a pack or an index rebuild cut short leaves beside the table at
+    // path (its index at indexPath, or none): the new table, the new index,
+    // the sort's scratch file. Whoever knows neither runs removes them.
+    static std::vector<std::string> scratchFiles(const std::string& path, const std::string& indexPath);
     ~WorkArea();
     WorkArea(const WorkArea&) = delete;
     WorkArea& operator=(const WorkArea&) = delete;
