@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <filesystem>
 #include <sstream>
 #include <thread>
@@ -29,6 +30,7 @@
 #include "platform/base/code_page.hpp"
 #include "platform/devices/zip_archive.hpp"
 #include "platform/table/file_system.hpp"
+#include "platform/table/work_area.hpp"
 #include "shell/arc_reset.hpp"
 #include "shell/gauge.hpp"
 #include "shell/settings_store.hpp"
@@ -37,6 +39,28 @@ namespace fs = std::filesystem;
 using window::Answer;
 
 namespace {
+
+// The files a rebuild of one table's index writes (the new index and its
+// sort's scratch, as the engine names them), every write to them refused.
+class RebuildWritesFail : public table::FileSystemWrapper {
+public:
+    RebuildWritesFail(const std::string& dbf, const std::string& cdx) {
+        for (const std::string& f : table::WorkArea::scratchFiles(dbf, cdx)) names_.insert(f);
+    }
+    std::unique_ptr<table::File> open(const std::string& path, bool create) override {
+        auto f = FileSystemWrapper::open(path, create);
+        if (!f || !names_.count(fs::path(path).filename().string())) return f;
+        struct Refusing : table::FileWrapper {
+            using FileWrapper::FileWrapper;
+            bool write(std::uint64_t, const void*, std::size_t) override { return false; }
+            bool store(std::uint64_t, const void*, std::size_t) override { return false; }
+        };
+        return std::make_unique<Refusing>(std::move(f));
+    }
+
+private:
+    std::set<std::string> names_;
+};
 
 class BackupTest : public SettingsTest {
 protected:
@@ -281,16 +305,17 @@ TEST_F(BackupTest, DamagedTablesInTheArchiveStopTheRestoreNamingThem) {
 TEST_F(BackupTest, AFailedIndexRebuildTakesTheSwapBack) {
     const std::string archive = backupTo(archivePath("prima.zip"));
     appendRows("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "C3"}}});
-    // Where the rebuild would write the articles' index, a folder.
-    fs::remove(dir_.path() / "Q_ARTICO.CDX");
-    fs::create_directory(dir_.path() / "Q_ARTICO.CDX");
     const auto before = folderFiles();
+    // Every write of the articles' index rebuild refused, under whatever name
+    // the engine builds the new index.
+    table::setFileSystem(std::make_shared<RebuildWritesFail>("Q_ARTICO.DBF", "Q_ARTICO.CDX"));
     hl.answer(Answer::Yes);
     hl.answerFile(archive);
     hl.answer(Answer::Yes);
     hl.answer(Answer::Ok);  // the rebuild's report
     hl.answer(Answer::Ok);  // the restore's
     EXPECT_FALSE(admin::FromBackup());
+    table::setFileSystem(nullptr);
     const std::vector<std::string> boxes = boxTexts();
     ASSERT_GE(boxes.size(), 2u);
     EXPECT_NE(boxes[boxes.size() - 2].find("Indici NON ricostruiti"), std::string::npos) << boxes[boxes.size() - 2];

@@ -68,6 +68,15 @@ bool WorkArea::buildTags(TagDefs defs) {
     // a kill on the way leaves the old index or the new one, never part of
     // either, and no other program meets one half made.
     const std::string temp = std::filesystem::path(indexPath_).replace_extension(".$CX").string();
+    // A rebuild that fails takes its new index, half made, with it.
+    struct Unplaced {
+        const std::string& path;
+        bool placed = false;
+        ~Unplaced() {
+            std::error_code ec;
+            if (!placed && std::filesystem::exists(path, ec)) fileSystem().remove(path);
+        }
+    } made{temp};
     auto cdx = CdxIndex::create(indexPath_, temp);
     if (!cdx) throw base::RuntimeError("Errore di scrittura", temp);
     wire(*cdx);
@@ -152,6 +161,7 @@ bool WorkArea::buildTags(TagDefs defs) {
     keyedTo_ = n;
     cdx->writeStamp(stampAt(*cdx, dbf_->changeCounter(), header.date));
     placeIndex(cdx, temp);
+    made.placed = true;
     indexOnDisk_ = true;
     indexMarked_ = false;
     dbf_->setStructuralIndex(true);
