@@ -478,6 +478,10 @@ public:
     // and puts its bytes back as they were before it.
     bool lastIsRecords() const;
     void putBackLast();
+    // Finishes, as the last change meant them, the records the kill split
+    // (some bytes as written, the rest as before, none anyone else's): the
+    // rest of the change stands as the kill left it.
+    void finishSplitRecords();
 
 private:
     // The byte at x of file t as it was before entry k: what the last
@@ -624,6 +628,32 @@ void WriteCutShort::putBackLast() {
     }
 }
 
+void WriteCutShort::finishSplitRecords() {
+    std::string h = bytesOf(file(Journal::Table), 0, 12, paths_[Journal::Table]);
+    if (h.size() != 12) return;
+    const std::uint64_t first = get16(h.data() + 8), length = get16(h.data() + 10);
+    if (first < 33 || length < 1) return;
+    for (std::size_t k = last_; k < after_.size(); ++k) {
+        const Change& c = after_[k];
+        if (c.kind != kAfter || c.target != Journal::Table || c.end() <= first) continue;
+        std::uint64_t from = std::max(c.at, first);
+        std::string now = bytesOf(file(c.target), from, static_cast<std::size_t>(c.end() - from), paths_[c.target]);
+        if (now.size() != c.end() - from) continue;
+        for (std::uint64_t r = first + (from - first) / length * length; r < c.end(); r += length) {
+            const std::uint64_t a = std::max(r, from), b = std::min(r + length, c.end());
+            bool written = false, before = false, foreign = false;
+            for (std::uint64_t x = a; x < b; ++x) {
+                char n = now[x - from], was = byteBefore(k, c.target, x), put = c.bytes[x - c.at];
+                if (n == put && n != was) written = true;
+                else if (n == was && n != put) before = true;
+                else if (n != put) foreign = true;
+            }
+            if (written && before && !foreign && !file(c.target).write(a, c.bytes + (a - c.at), static_cast<std::size_t>(b - a)))
+                writeFailed(paths_[c.target]);
+        }
+    }
+}
+
 // Cuts records a write left past the table's record count (an append cut
 // short) when every byte there is one such a write wrote (`ours`, or any
 // past the count when unknown), and ends the table with its end mark.
@@ -730,8 +760,12 @@ Journal::Outcome Journal::recover(const std::string& journalPath, std::uint32_t 
     if (last == WriteCutShort::Last::Changed || !cut.othersStand()) {
         // Another program wrote over the write's bytes: nothing is put back,
         // but a record the kill left half written that nobody wrote over
-        // since, which no program is to read as a record.
+        // since, which no program is to read as a record: the last change
+        // put back whole where nobody wrote over any of it, else each record
+        // it split finished as written (another program may have read its
+        // first bytes, its key, as they stand).
         if (last == WriteCutShort::Last::Torn && cut.lastIsRecords()) cut.putBackLast();
+        else if (cut.lastIsRecords()) cut.finishSplitRecords();
         cutAppended(table, &ourBytes, journalPath);
         return settled(Outcome::Moved);
     }

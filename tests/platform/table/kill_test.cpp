@@ -760,6 +760,23 @@ TEST_F(Kill, AnotherProgramsWorkBetweenAKillAndTheNextOpenIsNeverUndone) {
     EXPECT_GT(found_.rebuilt, 0);
 }
 
+// An exclusive commit writes its records at once; the kill stops that write
+// in the middle of a record, and another program then marks a record the
+// write spans (a byte it kept but did not change), appends, and clears the
+// counter. Nothing is put back, and the record the kill split is finished
+// as written: no record holds half of one value and half of another.
+TEST_F(Kill, ARecordTheKillSplitIsFinishedWhenAnotherProgramWroteOverTheWrite) {
+    OtherProgram other(1544271523);
+    round(4130012893u, OpenMode::Exclusive, 75, true, false, false, [&](Judge& j) {
+        other.work();
+        j.may = other.over(j.may);
+        j.whole = false;
+        j.markCleared = other.clearedMark();
+        j.story = "the other program:" + other.what();
+        j.readers = true;
+    });
+}
+
 // The journal of the release before: the same header under the mark
 // "QVJRNL02" (or "QVJRNL01"), then entries of whole 512-byte pages as they
 // stood when the write began (the write's number, target, length, offset,
