@@ -520,10 +520,30 @@ char WriteCutShort::byteBefore(std::size_t k, int t, std::uint64_t x) const {
 
 WriteCutShort::Last WriteCutShort::last() {
     Last found = Last::Whole;
+    // Records the table's count takes in now that the write had not counted
+    // (its count as it last wrote it, else as it found it): another
+    // program's, appended where this write was to append.
+    std::uint64_t countedNow = 0, countedByUs = 0;
+    if (files_[Journal::Table]) {
+        std::string h = bytesOf(*files_[Journal::Table], 0, 12, paths_[Journal::Table]);
+        char ours[4];
+        for (int i = 0; i < 4; ++i) ours[i] = byteBefore(after_.size(), Journal::Table, 4 + static_cast<std::uint64_t>(i));
+        if (h.size() == 12) {
+            countedNow = get16(h.data() + 8) + std::uint64_t{get32(h.data() + 4)} * get16(h.data() + 10);
+            countedByUs = get16(h.data() + 8) + std::uint64_t{get32(ours)} * get16(h.data() + 10);
+        }
+    }
     for (std::size_t k = last_; k < after_.size(); ++k) {
         const Change& c = after_[k];
-        // Bytes appended at the very end: no record yet, whatever they hold.
-        if (c.kind == kAppended) continue;
+        if (c.kind == kAppended) {
+            // Bytes appended at the very end: no record yet, whatever they
+            // hold, unless another program counted records there: then
+            // they are all this write's, or none of the change is.
+            if (c.target != Journal::Table || c.at >= countedNow || c.at < countedByUs || !files_[c.target]) continue;
+            std::string now = bytesOf(file(c.target), c.at, c.len, paths_[c.target]);
+            if (now.size() != c.len || appendedSum(now.data(), now.size()) != get32(c.bytes)) return Last::Changed;
+            continue;
+        }
         if (!files_[c.target]) return Last::Changed;
         std::string now = bytesOf(file(c.target), c.at, c.len, paths_[c.target]);
         if (now.size() != c.len) return Last::Changed;

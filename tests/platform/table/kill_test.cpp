@@ -777,6 +777,22 @@ TEST_F(Kill, ARecordTheKillSplitIsFinishedWhenAnotherProgramWroteOverTheWrite) {
     });
 }
 
+// A shared append killed before its record reached the file; another
+// program then appends its own records there (the first byte of the first
+// one what the append would have written) and counts them. Nothing is put
+// back over them: an independent reader finds every one.
+TEST_F(Kill, RecordsAnotherProgramAppendedWhereAKilledAppendWasToGoStand) {
+    OtherProgram other(2541307765);
+    round(1838838742u, OpenMode::Shared, 247, false, false, false, [&](Judge& j) {
+        other.work();
+        j.may = other.over(j.may);
+        j.whole = false;
+        j.markCleared = other.clearedMark();
+        j.story = "the other program:" + other.what();
+        j.readers = true;
+    });
+}
+
 // The journal of the release before: the same header under the mark
 // "QVJRNL02" (or "QVJRNL01"), then entries of whole 512-byte pages as they
 // stood when the write began (the write's number, target, length, offset,
