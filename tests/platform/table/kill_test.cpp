@@ -760,37 +760,44 @@ TEST_F(Kill, AnotherProgramsWorkBetweenAKillAndTheNextOpenIsNeverUndone) {
     EXPECT_GT(found_.rebuilt, 0);
 }
 
-// An exclusive commit writes its records at once; the kill stops that write
-// in the middle of a record, and another program then marks a record the
-// write spans (a byte it kept but did not change), appends, and clears the
-// counter. Nothing is put back, and the record the kill split is finished
-// as written: no record holds half of one value and half of another.
-TEST_F(Kill, ARecordTheKillSplitIsFinishedWhenAnotherProgramWroteOverTheWrite) {
-    OtherProgram other(1544271523);
-    round(4130012893u, OpenMode::Exclusive, 75, true, false, false, [&](Judge& j) {
-        other.work();
-        j.may = other.over(j.may);
-        j.whole = false;
-        j.markCleared = other.clearedMark();
-        j.story = "the other program:" + other.what();
-        j.readers = true;
-    });
-}
-
-// A shared append killed before its record reached the file; another
-// program then appends its own records there (the first byte of the first
-// one what the append would have written) and counts them. Nothing is put
-// back over them: an independent reader finds every one.
-TEST_F(Kill, RecordsAnotherProgramAppendedWhereAKilledAppendWasToGoStand) {
-    OtherProgram other(2541307765);
-    round(1838838742u, OpenMode::Shared, 247, false, false, false, [&](Judge& j) {
-        other.work();
-        j.may = other.over(j.may);
-        j.whole = false;
-        j.markCleared = other.clearedMark();
-        j.story = "the other program:" + other.what();
-        j.readers = true;
-    });
+// Rounds of the test above that once lost work, replayed: the writer's
+// round, where the kill came, and the other program's seed.
+TEST_F(Kill, RoundsThatOnceLostWorkKeepEveryProgramsWork) {
+    struct Case {
+        const char* what;
+        std::uint32_t round, other;
+        OpenMode mode;
+        long at;
+        bool torn;
+    };
+    const Case cases[] = {
+        // An exclusive commit writes its records at once; the kill stops
+        // that write in the middle of a record, and another program marks a
+        // record the write spans (a byte it kept but did not change),
+        // appends and clears the counter. Nothing is put back, and the
+        // record the kill split is finished as written.
+        {"a record split by the kill", 4130012893u, 1544271523u, OpenMode::Exclusive, 75, true},
+        // A shared append killed before its record reached the file;
+        // another program appends its own there (the first byte of the
+        // first one what the append would have written) and counts them:
+        // nothing is put back over them, and an independent reader finds
+        // every one.
+        {"records appended where a killed append was to go", 1838838742u, 2541307765u, OpenMode::Shared, 247, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OtherProgram other(c.other);
+        round(c.round, c.mode, c.at, c.torn, false, false, [&](Judge& j) {
+            other.work();
+            j.may = other.over(j.may);
+            j.whole = false;
+            j.markCleared = other.clearedMark();
+            j.story = "the other program:" + other.what();
+            j.readers = true;
+        });
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_EQ(found_.lost, 0);
 }
 
 // The journal of the release before: the same header under the mark
