@@ -47,10 +47,18 @@ std::string indexOf(const std::string& dbf) {
     return table::resolveFile(p.string(), ".CDX");
 }
 
+// The new table's files and what its making left beside it (an index
+// rebuild cut short).
+std::vector<std::string> newFiles() {
+    std::vector<std::string> files = table::WorkArea::scratchFiles(newDbf(), newCdx());
+    files.insert(files.begin(), {newDbf(), newCdx(), making()});
+    return files;
+}
+
 // The files of a change that never began (no record): they go, with any
 // record cut while being written.
 void removeLeftovers() {
-    for (const std::string& f : {newDbf(), newCdx(), making()})
+    for (const std::string& f : newFiles())
         if (exists(f)) table::fileSystem().remove(f);
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(fs::current_path(ec), ec))
@@ -314,7 +322,8 @@ Interrupted finishYearChange(Settings& s) {
             return *lastFound;
         }
     }
-    if (!exists(record()) && !exists(newDbf()) && !exists(newCdx()) && !exists(making())) return Interrupted::None;
+    const std::vector<std::string> files = newFiles();
+    if (!exists(record()) && std::none_of(files.begin(), files.end(), exists)) return Interrupted::None;
     const bool recorded = exists(record());
     const std::optional<Settings> next = readRecord();
     const int from = table::currentArea();

@@ -666,7 +666,7 @@ TEST_F(MovementRecordTest, AnEntryKilledAtAnyWriteIsTakenBackOrSummedAtTheNextSt
                 keys({K_ESC});
                 stock::pr51();
             },
-            80);
+            160);
         EXPECT_GT(k.killed, 5);
         // A new one both taken back and finished.
         EXPECT_EQ(k.left, (c.isNew ? std::set<std::size_t>{1, 2} : std::set<std::size_t>{1}));
@@ -844,7 +844,7 @@ TEST_F(MovementRecordTest, AKitPostedOnItsOwnIsWholeWithItsComponentsOrNotAtAll)
     };
     expectRefusedWhileHeld(2, post);  // B2
     EXPECT_EQ(stocks(), (std::vector<double>{0, 10, 0}));
-    const Kills k = killAtEachWrite(post, 200, [&] {
+    const Kills k = killAtEachWrite(post, 400, [&] {
         const std::vector<double> s = stocks();
         EXPECT_TRUE(s == (std::vector<double>{0, 10, 0}) || s == (std::vector<double>{1, 12, 1}))
             << s[0] << " " << s[1] << " " << s[2];

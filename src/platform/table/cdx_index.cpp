@@ -79,9 +79,8 @@ CdxIndex::CdxIndex(std::string path, std::unique_ptr<File> file, Layout layout)
     : path_(std::move(path)), file_(std::make_unique<JournaledFile>(std::move(file), Journal::Index)), layout_(std::move(layout)), cache_(*file_, path_),
       directory_(cache_, *file_, 0, kNameKey, true) {}
 
-std::unique_ptr<CdxIndex> CdxIndex::create(const std::string& path, bool overwrite) {
-    std::unique_ptr<File> file = overwrite ? fileSystem().open(path, false) : nullptr;
-    if (!file) file = fileSystem().open(path, true);
+std::unique_ptr<CdxIndex> CdxIndex::create(const std::string& path, const std::string& at) {
+    std::unique_ptr<File> file = fileSystem().open(at.empty() ? path : at, true);
     if (!file) return nullptr;
     auto idx = std::unique_ptr<CdxIndex>(new CdxIndex(path, std::move(file), Layout()));
     idx->cache_.startAtZero();
@@ -97,9 +96,12 @@ std::unique_ptr<CdxIndex> CdxIndex::create(const std::string& path, bool overwri
     return idx;
 }
 
-bool CdxIndex::finishOverwrite() {
-    flush();
-    return file_->size() <= cache_.end() || file_->truncate(cache_.end());
+bool CdxIndex::touch(const std::string& path) {
+    auto file = fileSystem().open(path, false);
+    unsigned char b[4];
+    if (!file || file->read(8, b, 4) != 4) return false;
+    put32(b, get32(b) + 1);
+    return file->write(8, b, 4);
 }
 
 std::unique_ptr<CdxIndex> CdxIndex::open(const std::string& path, const Layout& layout, OpenStatus& status, Refusal* refusal) {
@@ -312,20 +314,6 @@ void CdxIndex::flush() {
     }
 }
 
-void CdxIndex::pagesToWrite(std::vector<std::uint64_t>& out) const {
-    cache_.pagesToWrite(out);
-    // The directory's header (flush() writes it with any tag's) and the free
-    // list's head.
-    bool any = directory_.changed() || cache_.headChanged();
-    for (const auto& t : tags_)
-        if (t.tree->changed()) {
-            out.push_back(t.tree->headerOffset() + 8);
-            any = true;
-        }
-    if (any) out.push_back(0);
-    if (hasStamp_) out.push_back(kStampOffset);
-}
-
 void CdxIndex::readFreeList() {
     unsigned char b[4];
     std::uint32_t first = hasStamp_ ? kFirstFreeStamped : kFirstFree;
@@ -348,9 +336,10 @@ void CdxIndex::discard() {
     directory_.discardHeader();
 }
 
-void CdxIndex::writeStamp(const Stamp& s) {
-    if (!hasStamp_) return;
-    unsigned char b[kStampBytes] = {};
+namespace {
+// A stamp's bytes as the file keeps them after its mark; returns how many.
+std::size_t stampBytes(const CdxIndex::Stamp& s, unsigned char (&b)[kStampBytes]) {
+    std::memset(b, 0, sizeof b);
     put32(b, s.counter);
     if (s.state) {
         b[4] = s.tail ? 2 : 1;
@@ -359,12 +348,32 @@ void CdxIndex::writeStamp(const Stamp& s) {
         put32(b + 12, s.counters);
         if (s.tail) put32(b + 16, s.digest);
     }
-    std::size_t n = std::min(s.underWay.size(), kUnderWay);
+    std::size_t n = std::min(s.underWay.size(), CdxIndex::kUnderWay);
     b[20] = static_cast<unsigned char>(n & 0xFF);
     b[21] = static_cast<unsigned char>(n >> 8);
     for (std::size_t i = 0; i < n; ++i) put32(b + 22 + 4 * i, s.underWay[i]);
+    return 22 + 4 * n;
+}
+} // namespace
+
+void CdxIndex::found(Journal& j) const {
+    auto counter = [&](const CdxTag& t) {
+        unsigned char b[4];
+        put32(b, t.counter());
+        j.found(Journal::Index, t.headerOffset() + 8, b, sizeof b);
+    };
+    counter(directory_);
+    for (const auto& t : tags_) counter(*t.tree);
+    if (!hasStamp_) return;
+    unsigned char b[kStampBytes];
+    j.found(Journal::Index, kStampOffset, b, stampBytes(stamp_, b));
+}
+
+void CdxIndex::writeStamp(const Stamp& s) {
+    if (!hasStamp_) return;
+    unsigned char b[kStampBytes];
     // The stamp page is always there, so it can be stored into.
-    std::size_t len = 22 + 4 * n;
+    std::size_t len = stampBytes(s, b);
     if (!file_->store(kStampOffset, b, len) && !file_->write(kStampOffset, b, len)) throw base::RuntimeError("Errore di scrittura", path_);
     stamp_ = s;
 }

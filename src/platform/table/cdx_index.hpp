@@ -57,14 +57,13 @@ public:
     static constexpr int kMaxTags = 256;
 
     // Creates an empty compound file (replacing one of that name); nullptr when
-    // it cannot be written. overwrite: the file of that name is written over
-    // from its start rather than emptied first (emptying a large file whose
-    // pages the system is still writing out waits for them), and cut to its
-    // new end by finishOverwrite() once the index is whole.
-    static std::unique_ptr<CdxIndex> create(const std::string& path, bool overwrite = false);
-    // Cuts an overwritten file where its pages end; false when the file
-    // cannot be cut.
-    bool finishOverwrite();
+    // it cannot be written. at: where the file is made, when not at `path`
+    // (the index made whole under another name, to take its own after).
+    static std::unique_ptr<CdxIndex> create(const std::string& path, const std::string& at = {});
+    // Moves on the change counter of the directory of the index file at
+    // path (a change every program and process sees); false when the file
+    // cannot be read or written.
+    static bool touch(const std::string& path);
     // Opens a compound file and compiles its tags' expressions (key and FOR)
     // against the layout. Damaged when the directory or a tag header cannot be
     // read, or the root of a tag is no node; refusal then tells what could be
@@ -123,6 +122,10 @@ public:
     // Whether the file's headers hold other change counters than those last
     // read or written here (reads every header's counter).
     bool countersMoved();
+    // Tells the journal of a write that begins what the index holds that
+    // the write may leave as it is: the change counters of the directory
+    // and of every tag, and the stamp, as last read or written here.
+    void found(Journal& j) const;
     // Files with the stamp page keep a free list (see NodeCache): reads its
     // head from the file header. A head that is no page of the file leaves
     // the list unused (as the file has it).
@@ -142,9 +145,6 @@ public:
     // changed, bumping their change counters and the file's. Throws
     // RuntimeError on a write error or a node that does not fit its page.
     void flush();
-    // The pages flush() and writeStamp() are to write, added to out (some
-    // perhaps left unchanged).
-    void pagesToWrite(std::vector<std::uint64_t>& out) const;
     // Forgets every change not yet written.
     void discard();
     // Forgets cached nodes and reads the directory and every tag header

@@ -314,6 +314,14 @@ public:
 
     bool sync() override { return ::fdatasync(fd_) == 0; }
 
+    bool namedBy(const std::string& path) override {
+        // A handle the file system no longer answers for (a file another
+        // client of a share replaced) names nothing.
+        struct stat mine {}, named {};
+        if (::fstat(fd_, &mine) != 0) return false;
+        return ::stat(path.c_str(), &named) == 0 && mine.st_dev == named.st_dev && mine.st_ino == named.st_ino;
+    }
+
     bool load(std::uint64_t offset, void* buffer, std::size_t n) override {
         if (!map(offset + n) || !mayLook(offset, n)) return false;
         // Read afresh at every call: the compiler keeps no copy of the
@@ -555,12 +563,18 @@ bool File::store(std::uint64_t, const void*, std::size_t) { return false; }
 
 FileView File::view(std::uint64_t, std::size_t) { return {}; }
 
+bool File::namedBy(const std::string&) { return true; }
+
 void writeFailed(const std::string& file) {
     if (errno == ENOSPC) throw base::NoSpaceError(file);
     throw base::RuntimeError("Errore di scrittura", file);
 }
 
 bool FileSystem::rename(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
+
+bool FileSystem::exchange(const std::string& a, const std::string& b) {
+    return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
+}
 
 bool FileSystem::link(const std::string& from, const std::string& to) { return ::link(from.c_str(), to.c_str()) == 0; }
 

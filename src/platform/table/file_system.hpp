@@ -92,6 +92,9 @@ public:
     // bytes as load() reads them, without a call, until the view no longer
     // holds. An empty view (by default) when load() would not look.
     virtual FileView view(std::uint64_t offset, std::size_t n);
+    // Whether `path` still names this file, not another one put in its
+    // place since it was opened (a rename over it). By default true.
+    virtual bool namedBy(const std::string& path);
 };
 
 // A file that passes every call to another; test files derive from it and
@@ -112,6 +115,7 @@ public:
     bool load(std::uint64_t offset, void* buffer, std::size_t n) override { return target_->load(offset, buffer, n); }
     bool store(std::uint64_t offset, const void* data, std::size_t n) override { return target_->store(offset, data, n); }
     FileView view(std::uint64_t offset, std::size_t n) override { return target_->view(offset, n); }
+    bool namedBy(const std::string& path) override { return target_->namedBy(path); }
 
 protected:
     File& target() { return *target_; }
@@ -134,6 +138,11 @@ public:
     // that had it: anyone opening `to` finds either the old file or the new one
     // whole. False when it cannot be done. By default the POSIX rename.
     virtual bool rename(const std::string& from, const std::string& to);
+    // Swaps the names of the files at a and b in one step: anyone opening
+    // either finds one file or the other whole. False where the file system
+    // cannot (a network share, a file missing): the caller then renames. By
+    // default the Linux renameat2 with RENAME_EXCHANGE.
+    virtual bool exchange(const std::string& a, const std::string& b);
     // Gives the file at `from` a second name `to` (a hard link; `to` must not
     // exist). False when it cannot be done. By default the POSIX link.
     virtual bool link(const std::string& from, const std::string& to);
@@ -163,6 +172,7 @@ public:
     std::unique_ptr<File> open(const std::string& path, bool create) override { return target_->open(path, create); }
     bool remove(const std::string& path) override { return target_->remove(path); }
     bool rename(const std::string& from, const std::string& to) override { return target_->rename(from, to); }
+    bool exchange(const std::string& a, const std::string& b) override { return target_->exchange(a, b); }
     bool link(const std::string& from, const std::string& to) override { return target_->link(from, to); }
     std::string makeUniqueFolder(const std::string& pattern) override { return target_->makeUniqueFolder(pattern); }
 

@@ -14,15 +14,27 @@
 namespace table {
 namespace {
 
-// The mark of a journal this engine writes; the earlier release's (its
-// entries summed in one chain) is still put back after an upgrade.
-constexpr char kMark[8] = {'Q', 'V', 'J', 'R', 'N', 'L', '0', '2'};
+// The mark of a journal this engine writes: each entry the bytes before a
+// change or after it. The release before wrote whole pages before the
+// change alone, summed in four chains (02) or, earlier, in one (01).
+constexpr char kMark[8] = {'Q', 'V', 'J', 'R', 'N', 'L', '0', '3'};
+constexpr char kPageMark[8] = {'Q', 'V', 'J', 'R', 'N', 'L', '0', '2'};
 constexpr char kChainMark[8] = {'Q', 'V', 'J', 'R', 'N', 'L', '0', '1'};
 constexpr std::size_t kHeader = 24;  // mark, counter, the write's own number, sum
-constexpr std::size_t kEntry = 32;   // the write's number, target, length, offset, sum, pad
+// The write's number, kind, length, offset, sum, and the sum of the bytes
+// written (an entry of that kind).
+constexpr std::size_t kEntry = 32;
+// What an entry keeps (the kind's second byte; its first is the file): the
+// bytes of the file as they were, or as the write puts them, or both (as
+// they were, then as the write puts them), or the sum of bytes the write
+// puts past the file's end when it began, or bytes it found that it does
+// not change, which must stay so (each as its place, length and bytes).
+enum Kind { kBefore = 0, kAfter = 1, kAppended = 2, kFound = 3, kChanged = 4 };
 // The journal's file is made this long at once, so its pages are stored into
 // through the mapping (a longer write goes on with write()).
 constexpr std::uint64_t kFirstSize = 64 * 1024;
+constexpr std::uint64_t kUnknownLength = ~std::uint64_t{0};
+constexpr std::uint64_t kPage = ReadPages::kPage;
 
 // Numbers are kept low byte first, whatever their width (on a processor
 // that keeps them so, a copy).
@@ -46,6 +58,7 @@ void put32(char* p, std::uint32_t v) { put(p, v); }
 void put64(char* p, std::uint64_t v) { put(p, v); }
 std::uint32_t get32(const char* p) { return get<std::uint32_t>(p); }
 std::uint64_t get64(const char* p) { return get<std::uint64_t>(p); }
+unsigned get16(const char* p) { return static_cast<unsigned char>(p[0]) | (static_cast<unsigned char>(p[1]) << 8); }
 
 // A check sum of bytes, eight at a time: a running value h that takes each
 // word in turn, then the bytes short of a word, then its own high half.
@@ -66,18 +79,17 @@ std::uint32_t sumEnd(std::uint64_t h, const char* p, std::size_t i, std::size_t 
 }
 std::uint32_t sum(const char* p, std::size_t n, std::uint64_t seed) { return sumEnd(sumStart(seed), p, 0, n); }
 
-// An entry's sum in the earlier release's journal: its head, then its bytes,
-// in one chain.
+// An entry's sum in the earliest journal: its head, then its bytes, in one
+// chain.
 std::uint32_t chainEntrySum(const char* head, const char* bytes, std::uint32_t n) {
     return sum(bytes, n, sum(head, 24, 0x51));
 }
 
-// An entry's sum: its head in one chain, then its bytes in four chains side
-// by side (word i goes to chain i mod 4, the bytes short of four words to the
-// first), folded into one. Four chains keep the processor busy while each
-// waits on its last multiplication: a page sums in a quarter of the time.
-std::uint32_t entrySum(const char* head, const char* bytes, std::uint32_t n) {
-    std::uint64_t seed = sum(head, 24, 0x51);
+// The sum of bytes from a seed in four chains side by side (word i goes to
+// chain i mod 4, the bytes short of four words to the first), folded into
+// one. Four chains keep the processor busy while each waits on its last
+// multiplication: a page sums in a quarter of the time.
+std::uint32_t chainsSum(std::uint64_t seed, const char* bytes, std::size_t n) {
     std::uint64_t h[4] = {sumStart(seed), sumStart(seed + 1), sumStart(seed + 2), sumStart(seed + 3)};
     std::size_t i = 0;
     for (; i + 32 <= n; i += 32) {
@@ -94,24 +106,109 @@ std::uint32_t entrySum(const char* head, const char* bytes, std::uint32_t n) {
     }
     return sumEnd(f, bytes, i, n);
 }
+// An entry's sum in the release before: its head in one chain, then its
+// bytes in four.
+std::uint32_t pageEntrySum(const char* head, const char* bytes, std::uint32_t n) { return chainsSum(sum(head, 24, 0x51), bytes, n); }
+
+// CRC-32C (the Castagnoli polynomial, reflected, 0x82F63B78) of bytes from
+// a running value: by the processor's own instruction where it has one, else
+// eight bytes at a time from tables; the same value either way, so a journal
+// is read back by any workstation.
+struct CrcTables {
+    std::uint32_t t[8][256];
+    constexpr CrcTables() : t{} {
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = c & 1 ? (c >> 1) ^ 0x82F63B78u : c >> 1;
+            t[0][i] = c;
+        }
+        for (std::uint32_t i = 0; i < 256; ++i)
+            for (int j = 1; j < 8; ++j) t[j][i] = (t[j - 1][i] >> 8) ^ t[0][t[j - 1][i] & 0xFF];
+    }
+};
+constexpr CrcTables kCrc;
+std::uint32_t crcByTables(std::uint32_t crc, const char* p, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w = get<std::uint64_t>(p + i) ^ crc;
+        crc = kCrc.t[7][w & 0xFF] ^ kCrc.t[6][(w >> 8) & 0xFF] ^ kCrc.t[5][(w >> 16) & 0xFF] ^ kCrc.t[4][(w >> 24) & 0xFF] ^
+              kCrc.t[3][(w >> 32) & 0xFF] ^ kCrc.t[2][(w >> 40) & 0xFF] ^ kCrc.t[1][(w >> 48) & 0xFF] ^ kCrc.t[0][w >> 56];
+    }
+    for (; i < n; ++i) crc = (crc >> 8) ^ kCrc.t[0][(crc ^ static_cast<unsigned char>(p[i])) & 0xFF];
+    return crc;
+}
+#if defined(__x86_64__)
+__attribute__((target("sse4.2"))) std::uint32_t crcByInstruction(std::uint32_t crc, const char* p, std::size_t n) {
+    std::uint64_t c = crc;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        c = __builtin_ia32_crc32di(c, w);
+    }
+    crc = static_cast<std::uint32_t>(c);
+    for (; i < n; ++i) crc = __builtin_ia32_crc32qi(crc, static_cast<unsigned char>(p[i]));
+    return crc;
+}
+bool crcInstruction() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("sse4.2") != 0;
+    }();
+    return has;
+}
+#endif
+std::uint32_t crc(std::uint32_t seed, const char* p, std::size_t n) {
+    std::uint32_t c = ~seed;
+#if defined(__x86_64__)
+    if (crcInstruction()) return ~crcByInstruction(c, p, n);
+#endif
+    return ~crcByTables(c, p, n);
+}
+// An entry's sum: its head, then its bytes.
+std::uint32_t entrySum(const char* head, const char* bytes, std::uint32_t n) { return crc(crc(0x51, head, 24), bytes, n); }
+// A header's sum: its first 20 bytes.
+std::uint32_t headerSum(const char* head) { return crc(0x4A, head, 20); }
+
+// The bytes an entry holds after its head.
+std::uint32_t bodyOf(std::uint32_t kindField, std::uint32_t len) {
+    int kind = static_cast<int>(kindField >> 8 & 0xFF);
+    return kind == kAppended ? 4 : kind == kChanged ? 2 * len : len;
+}
+// The sum of bytes a write puts past a file's end.
+std::uint32_t appendedSum(const char* bytes, std::size_t n) { return crc(0x57, bytes, n); }
 
 // Fills in the sum of each entry (of the whole entries at `at` in out).
 void sumEntries(char* out, const std::vector<std::size_t>& at) {
     for (std::size_t a : at) {
         char* e = out + a;
-        put32(e + 24, entrySum(e, e + kEntry, get32(e + 12)));
+        put32(e + 24, entrySum(e, e + kEntry, bodyOf(get32(e + 8), get32(e + 12))));
     }
 }
+
+// Calls f(a, b) for each part of [begin, end) that `r` holds.
+template <class F> void overlaps(const Ranges& r, std::uint64_t begin, std::uint64_t end, F f) {
+    const auto& v = r.ranges();
+    auto it = std::lower_bound(v.begin(), v.end(), begin, [](const auto& x, std::uint64_t b) { return x.second <= b; });
+    for (; it != v.end() && it->first < end; ++it) f(std::max(begin, it->first), std::min(end, it->second));
+}
+
 } // namespace
+
+bool Ranges::holds(std::uint64_t begin, std::uint64_t end) const {
+    if (begin >= end) return true;
+    auto it = std::lower_bound(r_.begin(), r_.end(), begin, [](const auto& x, std::uint64_t b) { return x.second <= b; });
+    return it != r_.end() && it->first <= begin && it->second >= end;
+}
 
 void ReadPages::hold(bool on) {
     on_ = on;
     next_ = used_ = 0;
-    if (on && !bytes_) bytes_ = std::make_unique<char[]>(kSlots * Journal::kPage);
+    if (on && !bytes_) bytes_ = std::make_unique<char[]>(kSlots * kPage);
 }
 
 void ReadPages::keep(std::uint64_t offset, const char* bytes, std::size_t n) {
-    for (std::uint64_t at = (offset + Journal::kPage - 1) / Journal::kPage * Journal::kPage; at + Journal::kPage <= offset + n; at += Journal::kPage) {
+    for (std::uint64_t at = (offset + kPage - 1) / kPage * kPage; at + kPage <= offset + n; at += kPage) {
         std::size_t slot = kSlots;
         for (std::size_t i = 0; i < used_; ++i)
             if (at_[i] == at) slot = i;
@@ -121,17 +218,25 @@ void ReadPages::keep(std::uint64_t offset, const char* bytes, std::size_t n) {
             used_ = std::max(used_, slot + 1);
         }
         at_[slot] = at;
-        std::memcpy(bytes_.get() + slot * Journal::kPage, bytes + (at - offset), Journal::kPage);
+        std::memcpy(bytes_.get() + slot * kPage, bytes + (at - offset), kPage);
     }
 }
 
-bool ReadPages::copy(std::uint64_t at, char* out) const {
+const char* ReadPages::page(std::uint64_t at) const {
     for (std::size_t i = 0; i < used_; ++i)
-        if (at_[i] == at) {
-            std::memcpy(out, bytes_.get() + i * Journal::kPage, Journal::kPage);
-            return true;
-        }
-    return false;
+        if (at_[i] == at) return bytes_.get() + i * kPage;
+    return nullptr;
+}
+
+bool ReadPages::copy(std::uint64_t offset, std::size_t n, char* out) const {
+    if (!on_ || !used_) return false;
+    for (std::uint64_t at = offset / kPage * kPage; at < offset + n; at += kPage) {
+        const char* p = page(at);
+        if (!p) return false;
+        std::uint64_t from = std::max(at, offset), to = std::min(at + kPage, offset + n);
+        std::memcpy(out + (from - offset), p + (from - at), static_cast<std::size_t>(to - from));
+    }
+    return true;
 }
 
 std::string Journal::pathFor(const std::string& indexPath) {
@@ -162,7 +267,9 @@ void Journal::begin(std::uint32_t counter) {
     number_ = ++next * 0x9E3779B97F4A7C15ull;
     started_ = false;
     end_ = kHeader;
-    length_[0] = length_[1] = ~std::uint64_t{0};
+    found_.clear();
+    changes_ = 0;
+    length_[0] = length_[1] = kUnknownLength;
     kept_[0].clear();
     kept_[1].clear();
 }
@@ -173,6 +280,16 @@ void Journal::drop() noexcept {
         if (!file_->store(0, zero, sizeof zero)) file_->write(0, zero, sizeof zero);
     }
     if (state_ == State::Active) state_ = State::Off;
+}
+
+void Journal::end() noexcept {
+    // No later process is to take the journal of a write that ended for
+    // one cut short (another program may clear the counter that names it).
+    if (state_ == State::Active && started_ && file_) {
+        char zero[8] = {};
+        if (!file_->store(0, zero, sizeof zero)) file_->write(0, zero, sizeof zero);
+    }
+    state_ = State::Idle;
 }
 
 void Journal::Bytes::grow(std::size_t n) {
@@ -189,9 +306,34 @@ void Journal::put(std::uint64_t at, const char* bytes, std::size_t n) {
     size_ = std::max<std::uint64_t>(size_, at + n);
 }
 
-void Journal::before(Target target, File& file, const std::uint64_t* offsets, std::size_t count, std::size_t n, const ReadPages* copies) {
+void Journal::found(Target target, std::uint64_t offset, const void* bytes, std::size_t n) {
+    if (state_ != State::Active || started_ || !n) return;
+    std::size_t h = found_.size();
+    found_.resize(h + 13 + n);
+    char* r = found_.data() + h;
+    r[0] = static_cast<char>(target);
+    put64(r + 1, offset);
+    put32(r + 9, static_cast<std::uint32_t>(n));
+    std::memcpy(r + 13, bytes, n);
+}
+
+char* Journal::entry(int kind, std::uint64_t at, std::uint32_t len, std::uint32_t body) {
+    std::size_t h = out_.size();
+    out_.resize(h + kEntry + body);
+    char* e = out_.data() + h;
+    put64(e, number_);
+    put32(e + 8, static_cast<std::uint32_t>(kind));
+    put32(e + 12, len);
+    put64(e + 16, at);
+    put32(e + 24, 0);
+    put32(e + 28, 0);
+    entries_.push_back(h);
+    return e + kEntry;
+}
+
+void Journal::wrote(Target target, File& file, std::uint64_t offset, const void* data, std::size_t n, const ReadPages* copies) {
     if (!n || state_ != State::Active) return;
-    int t = static_cast<int>(target);
+    const int t = static_cast<int>(target);
     out_.clear();
     entries_.clear();
     if (!started_) {
@@ -199,57 +341,58 @@ void Journal::before(Target target, File& file, const std::uint64_t* offsets, st
         std::memcpy(out_.data(), kMark, 8);
         put32(out_.data() + 8, counter_);
         put64(out_.data() + 12, number_);
-        put32(out_.data() + 20, sum(out_.data(), 20, 0x4A));
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        for (std::uint64_t p = offsets[i] / kPage, last = (offsets[i] + n - 1) / kPage; p <= last; ++p) {
-            std::uint64_t at = p * kPage;
-            if (kept_[t].has(p)) continue;
-            std::size_t h = out_.size();
-            // A page read whole since every other writer was held off, and
-            // not written since, is in the file as read: no read again.
-            out_.resize(h + kEntry + kPage);
-            std::uint32_t len = kPage;
-            char* bytes = out_.data() + h + kEntry;
-            bool copied = copies && copies->copy(at, bytes);
-            if (!copied) {
-                // A look through the mapping must stay inside the file: a
-                // length not given is asked for once.
-                if (length_[t] == ~std::uint64_t{0}) length_[t] = file.size();
-                if (at >= length_[t]) {
-                    out_.resize(h);
-                    continue;
-                }
-                len = static_cast<std::uint32_t>(std::min<std::uint64_t>(kPage, length_[t] - at));
-                out_.resize(h + kEntry + len);
-                bytes = out_.data() + h + kEntry;
-            }
-            kept_[t].add(p);
-            // A look through the mapping costs nothing for a page about to
-            // be stored into; with no mapping, the file cut or a page the
-            // mapping does not hold, a read.
-            if (!copied && !file.load(at, bytes, len)) {
-                long got = file.read(at, bytes, len);
-                if (got < 0) throw base::RuntimeError("Errore di lettura", path_);
-                len = static_cast<std::uint32_t>(got);
-                out_.resize(h + kEntry + len);
-                if (!len) {
-                    out_.resize(h);
-                    continue;
-                }
-                bytes = out_.data() + h + kEntry;
-            }
-            char* e = out_.data() + h;
-            put64(e, number_);
-            put32(e + 8, static_cast<std::uint32_t>(t));
-            put32(e + 12, len);
-            put64(e + 16, at);
-            put32(e + 28, 0);
-            entries_.push_back(h);
+        put32(out_.data() + 20, headerSum(out_.data()));
+        if (!found_.empty()) {
+            const std::uint32_t len = static_cast<std::uint32_t>(found_.size());
+            std::memcpy(entry(kFound << 8, 0, len, len), found_.data(), len);
         }
     }
+    const std::uint64_t end = offset + n;
+    // A look through the mapping must stay inside the file: a length not
+    // given is asked for once.
+    if (length_[t] == kUnknownLength) length_[t] = file.size();
+    const std::uint64_t within = std::min(end, std::max(offset, length_[t]));
+    // Every entry of one change of the file carries its number (the kind's
+    // last two bytes).
+    const int change = static_cast<int>(++changes_ & 0xFFFF) << 16;
+    // The bytes as they were when the write began, each once.
+    parts_.clear();
+    kept_[t].add(offset, within, [&](std::uint64_t a, std::uint64_t b) { parts_.emplace_back(a, b); });
+    // The bytes there now into `body`; false (and the entry cut to what was
+    // read) when the file no longer has them all (another program cut it:
+    // nothing is to be put back over them).
+    auto bytesNow = [&](std::uint64_t a, std::uint32_t len, char* body) {
+        // A page read since every other writer was held off, and not
+        // written since, is in the file as read; a look through the mapping
+        // costs nothing for bytes about to be stored into; else a read.
+        if ((copies && copies->copy(a, len, body)) || file.load(a, body, len)) return true;
+        long got = file.read(a, body, len);
+        if (got < 0) throw base::RuntimeError("Errore di lettura", path_);
+        if (static_cast<std::uint32_t>(got) == len) return true;
+        put32(out_.data() + entries_.back() + 8, static_cast<std::uint32_t>(change | t | kBefore << 8));
+        put32(out_.data() + entries_.back() + 12, static_cast<std::uint32_t>(got));
+        out_.resize(entries_.back() + kEntry + static_cast<std::size_t>(got));
+        return false;
+    };
+    const std::uint32_t inPlace = static_cast<std::uint32_t>(within - offset);
+    if (parts_.size() == 1 && parts_[0].first == offset && parts_[0].second == within) {
+        // The usual change: bytes none kept yet, before and after in one entry.
+        char* body = entry(change | t | kChanged << 8, offset, inPlace, 2 * inPlace);
+        if (bytesNow(offset, inPlace, body)) std::memcpy(body + inPlace, data, inPlace);
+        else std::memcpy(entry(change | t | kAfter << 8, offset, inPlace, inPlace), data, inPlace);
+    } else {
+        for (auto [a, b] : parts_) {
+            const std::uint32_t len = static_cast<std::uint32_t>(b - a);
+            bytesNow(a, len, entry(change | t | kBefore << 8, a, len, len));
+        }
+        // What the write puts there.
+        if (inPlace) std::memcpy(entry(change | t | kAfter << 8, offset, inPlace, inPlace), data, inPlace);
+    }
+    if (end > within) {
+        std::size_t len = static_cast<std::size_t>(end - within);
+        put32(entry(change | t | kAppended << 8, within, static_cast<std::uint32_t>(len), 4), appendedSum(static_cast<const char*>(data) + (within - offset), len));
+    }
     sumEntries(out_.data(), entries_);
-    if (out_.size() <= (started_ ? 0 : kHeader)) return;
     // A write that changes more than this (an exclusive session rewriting
     // much of a large table) goes on without: cut short, its index is rebuilt.
     if (end_ + out_.size() > kMost) {
@@ -267,70 +410,388 @@ void Journal::before(Target target, File& file, const std::uint64_t* offsets, st
     started_ = true;
 }
 
-bool Journal::rollBack(const std::string& journalPath, std::uint32_t counter, File& table, File* index, const std::string& indexPath) {
-    if (!(counter & 1)) return false;
+std::uint32_t Journal::pending(const std::string& journalPath) {
     auto file = fileSystem().open(journalPath, false);
-    if (!file) return false;
     char head[kHeader];
-    if (file->read(0, head, kHeader) != static_cast<long>(kHeader) || (std::memcmp(head, kMark, 8) != 0 && std::memcmp(head, kChainMark, 8) != 0) ||
-        get32(head + 8) != counter || get32(head + 20) != sum(head, 20, 0x4A))
-        return false;
-    auto entryOk = std::memcmp(head, kMark, 8) == 0 ? entrySum : chainEntrySum;
-    const std::uint64_t number = get64(head + 12);
-    std::uint64_t size = file->size();
-    std::string all(static_cast<std::size_t>(size), '\0');
-    long got = file->read(0, all.data(), all.size());
-    if (got < 0) throw base::RuntimeError("Errore di lettura", journalPath);
-    all.resize(static_cast<std::size_t>(got));
-    struct Page {
-        int target;
-        std::uint64_t at;
-        const char* bytes;
-        std::uint32_t len;
+    if (!file || file->read(0, head, kHeader) != static_cast<long>(kHeader) || std::memcmp(head, kMark, 8) != 0 ||
+        get32(head + 20) != headerSum(head))
+        return 0;
+    std::uint32_t counter = get32(head + 8);
+    return counter & 1 ? counter : 0;
+}
+
+void Journal::clear(const std::string& journalPath) {
+    auto file = fileSystem().open(journalPath, false);
+    char zero[kHeader] = {};
+    if (file && !file->write(0, zero, sizeof zero)) writeFailed(journalPath);
+}
+
+namespace {
+
+// One entry of a journal, as read back.
+struct Change {
+    int target;
+    int kind;
+    int change;  // the number of the file's change it belongs to (0: bytes found)
+    std::uint64_t at;
+    std::uint32_t len;
+    const char* bytes;  // before, after or found, as the kind says (appended: their sum)
+    std::uint64_t end() const { return at + len; }
+};
+
+// The bytes [at, at+len) of a file; fewer where it ends sooner.
+std::string bytesOf(File& f, std::uint64_t at, std::size_t len, const std::string& path) {
+    std::string s(len, '\0');
+    long got = f.read(at, s.data(), len);
+    if (got < 0) throw base::RuntimeError("Errore di lettura", path);
+    s.resize(static_cast<std::size_t>(got));
+    return s;
+}
+
+// A journal of this release read back, against the files as they are.
+class WriteCutShort {
+public:
+    // spare: bytes another program may have changed that are no part of the
+    // judgement (the table's counter, which it cleared), nor put back.
+    WriteCutShort(std::vector<Change> before, std::vector<Change> after, File* files[2], const std::string (&paths)[2], const Ranges& spare)
+        : before_(std::move(before)), after_(std::move(after)), files_{files[0], files[1]}, paths_(paths), spare_(spare) {
+        std::sort(before_.begin(), before_.end(), [](const Change& a, const Change& b) { return a.target != b.target ? a.target < b.target : a.at < b.at; });
+        last_ = after_.size();
+        while (last_ > 0 && !after_.empty() && after_[last_ - 1].change == after_.back().change) --last_;
+    }
+    // How the last change of a file stands (the one a kill may have cut):
+    // as written, cut part way (each byte as written or as before it), or
+    // changed since.
+    enum class Last { Whole, Torn, Changed };
+    Last last();
+    // Whether every earlier change holds what it wrote (where no later one
+    // wrote over it; bytes appended only where the table's record count
+    // takes them in now).
+    bool othersStand();
+    // Whether the last change is the table's header with its counter even,
+    // the end of a write: the write was whole.
+    bool ended() const;
+    // Puts back the bytes the changes wrote as they were before the write:
+    // the index's first, the table's header last.
+    void putBack();
+    // Whether the last change is of records of the table (not its header),
+    // and puts its bytes back as they were before it.
+    bool lastIsRecords() const;
+    void putBackLast();
+    // Finishes, as the last change meant them, the records the kill split
+    // (some bytes as written, the rest as before, none anyone else's): the
+    // rest of the change stands as the kill left it.
+    void finishSplitRecords();
+
+private:
+    // The byte at x of file t as it was before entry k: what the last
+    // change before it wrote there, else what the file held when the write
+    // began.
+    char byteBefore(std::size_t k, int t, std::uint64_t x) const;
+    const Change* beforeAt(int t, std::uint64_t x) const;
+    bool spared(int t, std::uint64_t x) const { return t == Journal::Table && spare_.holds(x, x + 1); }
+    File& file(int t) {
+        if (!files_[t]) throw base::RuntimeError("Errore di lettura", paths_[t]);
+        return *files_[t];
+    }
+    std::vector<Change> before_, after_;
+    std::size_t last_ = 0;  // where the entries of the last change begin
+    File* files_[2];
+    const std::string (&paths_)[2];
+    const Ranges& spare_;
+};
+
+const Change* WriteCutShort::beforeAt(int t, std::uint64_t x) const {
+    auto it = std::upper_bound(before_.begin(), before_.end(), std::make_pair(t, x),
+                               [](const std::pair<int, std::uint64_t>& v, const Change& c) { return v.first != c.target ? v.first < c.target : v.second < c.at; });
+    if (it == before_.begin()) return nullptr;
+    --it;
+    return it->target == t && x < it->end() ? &*it : nullptr;
+}
+
+char WriteCutShort::byteBefore(std::size_t k, int t, std::uint64_t x) const {
+    for (std::size_t j = k; j-- > 0;) {
+        const Change& p = after_[j];
+        if (p.kind != kAppended && p.target == t && x >= p.at && x < p.end()) return p.bytes[x - p.at];
+    }
+    const Change* b = beforeAt(t, x);
+    return b ? b->bytes[x - b->at] : '\0';
+}
+
+WriteCutShort::Last WriteCutShort::last() {
+    Last found = Last::Whole;
+    // Records the table's count takes in now that the write had not counted
+    // (its count as it last wrote it, else as it found it): another
+    // program's, appended where this write was to append.
+    std::uint64_t countedNow = 0, countedByUs = 0;
+    if (files_[Journal::Table]) {
+        std::string h = bytesOf(*files_[Journal::Table], 0, 12, paths_[Journal::Table]);
+        char ours[4];
+        for (int i = 0; i < 4; ++i) ours[i] = byteBefore(after_.size(), Journal::Table, 4 + static_cast<std::uint64_t>(i));
+        if (h.size() == 12) {
+            countedNow = get16(h.data() + 8) + std::uint64_t{get32(h.data() + 4)} * get16(h.data() + 10);
+            countedByUs = get16(h.data() + 8) + std::uint64_t{get32(ours)} * get16(h.data() + 10);
+        }
+    }
+    for (std::size_t k = last_; k < after_.size(); ++k) {
+        const Change& c = after_[k];
+        if (c.kind == kAppended) {
+            // Bytes appended at the very end: no record yet, whatever they
+            // hold, unless another program counted records there: then
+            // they are all this write's, or none of the change is.
+            if (c.target != Journal::Table || c.at >= countedNow || c.at < countedByUs || !files_[c.target]) continue;
+            std::string now = bytesOf(file(c.target), c.at, c.len, paths_[c.target]);
+            if (now.size() != c.len || appendedSum(now.data(), now.size()) != get32(c.bytes)) return Last::Changed;
+            continue;
+        }
+        if (!files_[c.target]) return Last::Changed;
+        std::string now = bytesOf(file(c.target), c.at, c.len, paths_[c.target]);
+        if (now.size() != c.len) return Last::Changed;
+        for (std::uint64_t x = c.at; x < c.end(); ++x) {
+            char n = now[x - c.at];
+            if (n == c.bytes[x - c.at] || spared(c.target, x)) continue;
+            // The kill may have stopped the write before this byte.
+            if (n != byteBefore(k, c.target, x)) return Last::Changed;
+            found = Last::Torn;
+        }
+    }
+    return found;
+}
+
+bool WriteCutShort::othersStand() {
+    // Where the table's records end now.
+    std::uint64_t recordsEnd = 0;
+    if (files_[Journal::Table]) {
+        std::string h = bytesOf(*files_[Journal::Table], 0, 12, paths_[Journal::Table]);
+        if (h.size() == 12) recordsEnd = get16(h.data() + 8) + std::uint64_t{get32(h.data() + 4)} * get16(h.data() + 10);
+    }
+    Ranges later[2];
+    for (std::size_t k = last_; k < after_.size(); ++k) later[after_[k].target].add(after_[k].at, after_[k].end(), [](std::uint64_t, std::uint64_t) {});
+    for (std::size_t k = last_; k-- > 0;) {
+        const Change& c = after_[k];
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> parts;
+        later[c.target].add(c.at, c.end(), [&](std::uint64_t a, std::uint64_t b) { parts.emplace_back(a, b); });
+        if (!files_[c.target]) return false;
+        if (c.kind == kAppended) {
+            // Records appended that the count takes in are the table's: the
+            // write's own, unless another program wrote its own there. Those
+            // past the count are nobody's.
+            if (c.target != Journal::Table || c.at >= recordsEnd) continue;
+            if (parts.size() != 1 || parts[0].first != c.at || parts[0].second != c.end()) continue;
+            std::string now = bytesOf(file(c.target), c.at, c.len, paths_[c.target]);
+            if (now.size() != c.len || appendedSum(now.data(), now.size()) != get32(c.bytes)) return false;
+            continue;
+        }
+        for (auto [a, b] : parts) {
+            std::string now = bytesOf(file(c.target), a, static_cast<std::size_t>(b - a), paths_[c.target]);
+            if (now.size() != b - a) return false;
+            for (std::uint64_t x = a; x < b; ++x)
+                if (now[x - a] != c.bytes[x - c.at] && !spared(c.target, x)) return false;
+        }
+    }
+    return true;
+}
+
+bool WriteCutShort::ended() const {
+    for (std::size_t k = last_; k < after_.size(); ++k) {
+        const Change& c = after_[k];
+        if (c.kind == kAfter && c.target == Journal::Table && c.at == 0 && c.len >= 20 && !(get32(c.bytes + 16) & 1)) return true;
+    }
+    return false;
+}
+
+void WriteCutShort::putBack() {
+    Ranges written[2];
+    for (const Change& a : after_)
+        if (a.kind == kAfter) written[a.target].add(a.at, a.end(), [](std::uint64_t, std::uint64_t) {});
+    // The earliest state of each byte is the one entry that kept it.
+    auto restore = [&](int t, bool headerNow) {
+        for (const Change& b : before_) {
+            if (b.target != t) continue;
+            overlaps(written[t], b.at, b.end(), [&](std::uint64_t p, std::uint64_t q) {
+                for (std::uint64_t x = p; x < q;) {
+                    // Runs of bytes to put back, the spared ones left out.
+                    while (x < q && spared(t, x)) ++x;
+                    std::uint64_t y = x;
+                    while (y < q && !spared(t, y)) ++y;
+                    if (y > x && (t == Journal::Index || (x < 32) == headerNow) &&
+                        !file(t).write(x, b.bytes + (x - b.at), static_cast<std::size_t>(y - x)))
+                        writeFailed(paths_[t]);
+                    x = y;
+                }
+            });
+        }
     };
-    std::vector<Page> pages;
+    restore(Journal::Index, false);
+    restore(Journal::Table, false);
+    restore(Journal::Table, true);
+}
+
+bool WriteCutShort::lastIsRecords() const {
+    bool any = false;
+    for (std::size_t k = last_; k < after_.size(); ++k) {
+        const Change& c = after_[k];
+        if (c.kind != kAfter) continue;
+        if (c.target != Journal::Table || c.at < 32) return false;
+        any = true;
+    }
+    return any;
+}
+
+void WriteCutShort::putBackLast() {
+    for (std::size_t k = last_; k < after_.size(); ++k) {
+        const Change& c = after_[k];
+        if (c.kind != kAfter) continue;
+        std::string was(c.len, '\0');
+        for (std::uint64_t x = c.at; x < c.end(); ++x) was[x - c.at] = byteBefore(k, c.target, x);
+        if (!file(c.target).write(c.at, was.data(), was.size())) writeFailed(paths_[c.target]);
+    }
+}
+
+void WriteCutShort::finishSplitRecords() {
+    std::string h = bytesOf(file(Journal::Table), 0, 12, paths_[Journal::Table]);
+    if (h.size() != 12) return;
+    const std::uint64_t first = get16(h.data() + 8), length = get16(h.data() + 10);
+    if (first < 33 || length < 1) return;
+    for (std::size_t k = last_; k < after_.size(); ++k) {
+        const Change& c = after_[k];
+        if (c.kind != kAfter || c.target != Journal::Table || c.end() <= first) continue;
+        std::uint64_t from = std::max(c.at, first);
+        std::string now = bytesOf(file(c.target), from, static_cast<std::size_t>(c.end() - from), paths_[c.target]);
+        if (now.size() != c.end() - from) continue;
+        for (std::uint64_t r = first + (from - first) / length * length; r < c.end(); r += length) {
+            const std::uint64_t a = std::max(r, from), b = std::min(r + length, c.end());
+            bool written = false, before = false, foreign = false;
+            for (std::uint64_t x = a; x < b; ++x) {
+                char n = now[x - from], was = byteBefore(k, c.target, x), put = c.bytes[x - c.at];
+                if (n == put && n != was) written = true;
+                else if (n == was && n != put) before = true;
+                else if (n != put) foreign = true;
+            }
+            if (written && before && !foreign && !file(c.target).write(a, c.bytes + (a - c.at), static_cast<std::size_t>(b - a)))
+                writeFailed(paths_[c.target]);
+        }
+    }
+}
+
+// Cuts records a write left past the table's record count (an append cut
+// short) when every byte there is one such a write wrote (`ours`, or any
+// past the count when unknown), and ends the table with its end mark.
+void cutAppended(File& table, const Ranges* ours, const std::string& path) {
+    char h[32];
+    if (table.read(0, h, sizeof h) != static_cast<long>(sizeof h)) return;
+    std::uint64_t count = get32(h + 4), headerLength = get16(h + 8), recordLength = get16(h + 10);
+    if (headerLength < 33 || recordLength < 1) return;
+    std::uint64_t endMark = headerLength + count * recordLength;
+    std::uint64_t size = table.size();
+    if (size <= endMark + 1 || (ours && !ours->holds(endMark + 1, size))) return;
+    const char mark = 0x1A;
+    if (!table.truncate(endMark + 1) || !table.write(endMark, &mark, 1)) writeFailed(path);
+}
+
+} // namespace
+
+Journal::Outcome Journal::recover(const std::string& journalPath, std::uint32_t counter, File& table, File* index, const std::string& indexPath,
+                                  bool counterCleared) {
+    if (!(counter & 1)) return Outcome::None;
+    auto file = fileSystem().open(journalPath, false);
+    if (!file) return Outcome::None;
+    char head[kHeader];
+    if (file->read(0, head, kHeader) != static_cast<long>(kHeader) || get32(head + 8) != counter) return Outcome::None;
+    const bool ours = std::memcmp(head, kMark, 8) == 0, pages = std::memcmp(head, kPageMark, 8) == 0;
+    if (!ours && (counterCleared || (!pages && std::memcmp(head, kChainMark, 8) != 0))) return Outcome::None;
+    if (get32(head + 20) != (ours ? headerSum(head) : sum(head, 20, 0x4A))) return Outcome::None;
+    auto entryOk = ours ? entrySum : pages ? pageEntrySum : chainEntrySum;
+    const std::uint64_t number = get64(head + 12);
+    std::string all = bytesOf(*file, 0, static_cast<std::size_t>(file->size()), journalPath);
+    std::vector<Change> before, after;
     // Entries stop at the first that is not whole or belongs to another write
     // (an earlier, longer one left its entries behind).
     for (std::size_t at = kHeader; at + kEntry <= all.size();) {
         const char* e = all.data() + at;
-        std::uint32_t len = get32(e + 12);
-        int target = static_cast<int>(get32(e + 8));
-        if (get64(e) != number || target > 1 || len == 0 || len > kPage || at + kEntry + len > all.size() ||
-            get32(e + 24) != entryOk(e, e + kEntry, len))
+        std::uint32_t kindField = get32(e + 8), len = get32(e + 12);
+        int target = static_cast<int>(kindField & 0xFF), kind = ours ? static_cast<int>(kindField >> 8 & 0xFF) : kBefore;
+        std::uint32_t body = ours ? bodyOf(kindField, len) : len;
+        if (get64(e) != number || target > 1 || kind > kChanged || (!ours && kindField > 1) || len == 0 || (!ours && len > kPage) ||
+            at + kEntry + body > all.size() || get32(e + 24) != entryOk(e, e + kEntry, body))
             break;
-        pages.push_back({target, get64(e + 16), e + kEntry, len});
-        at += kEntry + len;
-    }
-    // A journal of another table of that name (one put back from a copy since,
-    // whose counter happens to be the same) is no part of this one: the
-    // table's fields, after its header's first 32 bytes, must be those the
-    // journal kept.
-    for (const Page& p : pages) {
-        if (p.target != Table || p.at != 0 || p.len <= 32) continue;
-        // (The header's length, bytes 8 and 9, ends the fields; records
-        // after them in the page may be the write's.)
-        std::uint32_t fields = std::min<std::uint32_t>(p.len, static_cast<unsigned char>(p.bytes[8]) | (static_cast<unsigned char>(p.bytes[9]) << 8));
-        std::string now(fields, '\0');
-        if (fields > 32 && (table.read(0, now.data(), fields) != static_cast<long>(fields) || std::memcmp(now.data() + 32, p.bytes + 32, fields - 32) != 0))
-            return false;
+        Change c{target, kind, static_cast<int>(kindField >> 16), get64(e + 16), len, e + kEntry};
+        if (kind == kFound) {
+            // Bytes found are as if the write had put them there first.
+            for (std::size_t r = 0; r + 13 <= len;) {
+                const char* f = e + kEntry + r;
+                std::uint32_t n = get32(f + 9);
+                if (static_cast<unsigned char>(f[0]) > 1 || r + 13 + n > len) break;
+                after.push_back({static_cast<unsigned char>(f[0]), kFound, 0, get64(f + 1), n, f + 13});
+                r += 13 + n;
+            }
+        } else if (kind == kChanged) {
+            before.push_back({target, kBefore, c.change, c.at, len, e + kEntry});
+            after.push_back({target, kAfter, c.change, c.at, len, e + kEntry + len});
+        } else {
+            (kind == kBefore ? before : after).push_back(c);
+        }
+        at += kEntry + body;
     }
     std::unique_ptr<File> opened;
-    if (!index && std::any_of(pages.begin(), pages.end(), [](const Page& p) { return p.target == Index; })) {
+    auto indexed = [](const std::vector<Change>& v) { return std::any_of(v.begin(), v.end(), [](const Change& c) { return c.target == Index; }); };
+    if (!index && (indexed(before) || indexed(after))) {
         opened = fileSystem().open(indexPath, false);
         index = opened.get();
-        if (!index) throw base::RuntimeError("Errore di scrittura", indexPath);
     }
-    // The index first, then the table, its header (page 0) last of all: until
-    // that page is back the counter still names this journal.
-    std::stable_sort(pages.begin(), pages.end(), [](const Page& a, const Page& b) {
-        auto rank = [](const Page& p) { return p.target == Index ? 0 : p.at == 0 ? 2 : 1; };
-        return rank(a) < rank(b);
-    });
-    for (const Page& p : pages) {
-        File& f = p.target == Index ? *index : table;
-        if (!f.write(p.at, p.bytes, p.len)) writeFailed(p.target == Index ? indexPath : journalPath);
+    File* files[2] = {&table, index};
+    const std::string paths[2] = {journalPath, indexPath};
+    auto settled = [&](Outcome o) {
+        char zero[kHeader] = {};
+        if (!file->write(0, zero, sizeof zero)) writeFailed(journalPath);
+        return o;
+    };
+    if (!ours) {
+        // The release before kept whole pages as they were, nothing of what
+        // its write put there: put back only when every page is as it kept
+        // it (the table's counter aside), so the write had changed nothing.
+        for (const Change& p : before) {
+            std::string now = files[p.target] ? bytesOf(*files[p.target], p.at, p.len, paths[p.target]) : std::string();
+            if (now.size() == p.len && p.target == Table && p.at == 0 && p.len >= 20) {
+                char odd[4];
+                put32(odd, counter);
+                if (std::memcmp(now.data() + 16, odd, 4) == 0) now.replace(16, 4, p.bytes + 16, 4);
+            }
+            if (now.size() != p.len || std::memcmp(now.data(), p.bytes, p.len) != 0) {
+                cutAppended(table, nullptr, journalPath);
+                return settled(Outcome::Moved);
+            }
+        }
+        auto header = std::find_if(before.begin(), before.end(), [](const Change& c) { return c.target == Table && c.at == 0 && c.len >= 20; });
+        if (header != before.end() && !table.write(16, header->bytes + 16, 4)) writeFailed(journalPath);
+        cutAppended(table, nullptr, journalPath);
+        return settled(header != before.end() ? Outcome::PutBack : Outcome::Moved);
     }
-    return true;
+    // The bytes the write put in the table, in place or past its end.
+    Ranges ourBytes, spare;
+    for (const Change& c : after)
+        if (c.target == Table && c.kind != kFound) ourBytes.add(c.at, c.end(), [](std::uint64_t, std::uint64_t) {});
+    if (counterCleared) spare.add(16, 20, [](std::uint64_t, std::uint64_t) {});
+    WriteCutShort cut(std::move(before), std::move(after), files, paths, spare);
+    WriteCutShort::Last last = cut.last();
+    // A write that ended just before its journal was made void, its counter
+    // cleared since by another program: nothing to put back.
+    if (cut.ended() && last == WriteCutShort::Last::Whole) return settled(Outcome::None);
+    if (last == WriteCutShort::Last::Changed || !cut.othersStand()) {
+        // Another program wrote over the write's bytes: nothing is put back,
+        // but a record the kill left half written that nobody wrote over
+        // since, which no program is to read as a record: the last change
+        // put back whole where nobody wrote over any of it, else each record
+        // it split finished as written (another program may have read its
+        // first bytes, its key, as they stand).
+        if (last == WriteCutShort::Last::Torn && cut.lastIsRecords()) cut.putBackLast();
+        else if (cut.lastIsRecords()) cut.finishSplitRecords();
+        cutAppended(table, &ourBytes, journalPath);
+        return settled(Outcome::Moved);
+    }
+    cut.putBack();
+    cutAppended(table, &ourBytes, journalPath);
+    return settled(Outcome::PutBack);
 }
 
 } // namespace table

@@ -1,26 +1,31 @@
 #pragma once
-// The rollback journal of one table's write: before a byte of the table or
-// of its index changes, the page that holds it goes, as it stood when the
-// write began, into a small file beside the index. A write cut short (kill
-// -9, a crash between two of its writes) leaves the table's change counter
-// odd and the journal naming that counter: the next process that writes,
-// opens or reads the table puts the pages back, with writers held off, and
-// finds the table and its index as they were before the write began.
+// The rollback journal of one table's write: before bytes of the table or of
+// its index change, the journal, a small file beside the index, takes the
+// bytes there now (once per write, those the file had when the write began)
+// and what the write puts in their place (past the file's end then, only
+// where). A write cut short
+// (kill -9, a crash between two of its writes) leaves the table's change
+// counter odd and the journal naming that counter. The next process that
+// writes, opens or reads the table compares the files with what the write
+// could have left there: when every byte it wrote holds what it wrote (the
+// last one perhaps half of it), it puts back the bytes it changed, and only
+// those, so another program's changes elsewhere stand; when another program
+// wrote over any of them since, it puts nothing back (the caller then
+// judges the index against the table as it now is).
 //
 // The journal's file: a header (a mark, the table's odd counter of the write
 // it serves, a number of that write alone, a check sum) and then the
-// entries, each a page of the table or of the index with the write's number,
-// its place, its length and a check sum. A write that ends moves the counter
-// on, which makes its journal the past; nothing is written to say so. Pages
-// past the end a file had when the write began need no entry: what a killed
-// write added there stays, unused.
+// entries, each with the write's number, its file, its place and length, a
+// check sum, and its bytes: the bytes before, or after (none for bytes past
+// the file's end). Entries are written before the bytes they speak of change, so
+// a kill leaves every change but the last one whole. A write that ends
+// makes its journal void (its mark cleared).
 //
 // See README.md in this folder for who starts and ends a write.
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/table/file_system.hpp"
@@ -32,6 +37,8 @@ namespace table {
 // own. Kept only while told to, and given up at the first write.
 class ReadPages {
 public:
+    // The pages a read is kept by.
+    static constexpr std::uint64_t kPage = 512;
     // From now on (on) reads are kept, till the next write; off forgets them.
     void hold(bool on);
     bool holding() const { return on_; }
@@ -41,10 +48,11 @@ public:
     void changed() {
         if (on_) hold(false);
     }
-    // Copies the page at `at` (a journal page's offset) when it is kept.
-    bool copy(std::uint64_t at, char* out) const;
+    // Copies [offset, offset+n) when the pages kept hold all of it.
+    bool copy(std::uint64_t offset, std::size_t n, char* out) const;
 
 private:
+    const char* page(std::uint64_t at) const;
     static constexpr std::size_t kSlots = 32;
     bool on_ = false;
     std::size_t next_ = 0, used_ = 0;
@@ -52,32 +60,20 @@ private:
     std::unique_ptr<char[]> bytes_;
 };
 
-// The pages a write has kept, by number: a short list looked through while
-// the write keeps a few (a write of one record), a hash set past that.
-class KeptPages {
+// Ranges [begin, end) of a file, disjoint and in order.
+class Ranges {
 public:
-    void clear() {
-        few_.clear();
-        if (!many_.empty()) many_.clear();
-    }
-    bool has(std::uint64_t page) const {
-        if (few_.size() < kFew) return std::find(few_.begin(), few_.end(), page) != few_.end();
-        return many_.count(page) != 0;
-    }
-    // Adds a page not there yet.
-    void add(std::uint64_t page) {
-        if (few_.size() < kFew) {
-            few_.push_back(page);
-            if (few_.size() == kFew) many_.insert(few_.begin(), few_.end());
-        } else {
-            many_.insert(page);
-        }
-    }
+    void clear() { r_.clear(); }
+    bool empty() const { return r_.empty(); }
+    // Calls f(a, b) for each part of [begin, end) the set lacks (in order),
+    // then adds [begin, end).
+    template <class F> void add(std::uint64_t begin, std::uint64_t end, F f);
+    // Whether the set holds every byte of [begin, end).
+    bool holds(std::uint64_t begin, std::uint64_t end) const;
+    const std::vector<std::pair<std::uint64_t, std::uint64_t>>& ranges() const { return r_; }
 
 private:
-    static constexpr std::size_t kFew = 32;
-    std::vector<std::uint64_t> few_;
-    std::unordered_set<std::uint64_t> many_;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> r_;
 };
 
 class Journal {
@@ -91,38 +87,63 @@ public:
     static std::string pathFor(const std::string& indexPath);
 
     // A write begins, the table's counter odd at `counter` while it lasts.
-    // Nothing is written before the first page it keeps.
+    // Nothing is written before the first change it keeps.
     void begin(std::uint32_t counter);
     // The write goes on without the journal (a rebuild writes a new index,
     // a cut drops pages); a journal already written for it is made void, so
     // a kill leaves the odd counter, and the index is rebuilt.
     void drop() noexcept;
     // A file's length when the write began, where the caller knows it (the
-    // pages past it need no entry); unknown, it is asked of the file.
+    // bytes past it have nothing to put back); unknown, it is asked of the
+    // file.
     void length(Target target, std::uint64_t n) { length_[static_cast<int>(target)] = n; }
-    // The write ended (its counter moved on).
-    void end() { state_ = State::Idle; }
+    // The write ended whole (its counter moved on): the journal is made void.
+    void end() noexcept;
+    // Bytes of a file the write found there as it began (the index's change
+    // counters, its stamp): at a recovery they must still be what the write
+    // left, or it is another program's index now. Kept with the write's first
+    // change.
+    void found(Target target, std::uint64_t offset, const void* bytes, std::size_t n);
     bool active() const { return state_ == State::Active; }
-    // Keeps the pages of [offset, offset+n) of `file` before they change.
-    // Throws RuntimeError("Errore di scrittura") when the journal cannot be
-    // written (then the page is not changed); a journal's file that cannot
-    // be made (a folder that takes no new file) leaves the write without.
-    void before(Target target, File& file, std::uint64_t offset, std::size_t n) { before(target, file, &offset, 1, n); }
-    // The same for the pages at each of `count` offsets (n bytes from
-    // each), kept in one write of the journal: a write that knows what it
-    // is to change keeps it at once.
-    // copies: pages known as the file has them (no read needed for those).
-    void before(Target target, File& file, const std::uint64_t* offsets, std::size_t count, std::size_t n, const ReadPages* copies = nullptr);
-    // Whether a journal file is there for a write cut short at the table's
-    // odd counter, and if so puts its pages back into the table and the index
-    // (the table's header last, so a rollback cut short is done again by the
-    // next one). The caller holds
-    // writers off. index: nullptr when no index is open (then it is opened
-    // by name for the rollback). Throws RuntimeError on a write error.
-    static bool rollBack(const std::string& journalPath, std::uint32_t counter, File& table, File* index, const std::string& indexPath);
+    // The n bytes at `offset` of `file` are about to become `data`: keeps
+    // the bytes there now (those not kept yet in this write, inside the
+    // file's length when it began) and what the write puts there, in one
+    // write of the journal. copies: pages known as the file has them (no
+    // read needed for those). Throws RuntimeError("Errore di scrittura")
+    // when the journal cannot be written (then the file is not changed); a
+    // journal's file that cannot be made (a folder that takes no new file)
+    // leaves the write without.
+    void wrote(Target target, File& file, std::uint64_t offset, const void* data, std::size_t n, const ReadPages* copies = nullptr);
 
-    // Size of one page kept.
-    static constexpr std::uint32_t kPage = 512;
+    // What recover() found.
+    enum class Outcome {
+        None,     // no journal of a write cut short at that counter
+        PutBack,  // the write's bytes were put back as they were before it
+        Moved,    // another program wrote over bytes of the write: nothing put back
+    };
+    // With writers held off and the table's counter odd at `counter` (a
+    // write cut short): compares the files with what the journal's write
+    // could have left, and puts back what it changed when nothing else did
+    // (the index's bytes first, the table's header last, so a rollback cut
+    // short is done again by the next one). Either way, records the write
+    // left past the table's record count are cut off, and the journal is
+    // made void. A journal of the release before (whole pages before the
+    // write, nothing of what it wrote) is put back only when the files hold
+    // every page as it kept it (the counter aside): the write had changed
+    // nothing yet. index: nullptr when no index is open (then it is opened
+    // by name). Throws RuntimeError on a read or write error.
+    // counterCleared: the table's counter is 0, cleared by another program
+    // since, and `counter` the journal's own (pending()): the counter's bytes
+    // are then left as they are.
+    static Outcome recover(const std::string& journalPath, std::uint32_t counter, File& table, File* index, const std::string& indexPath,
+                           bool counterCleared = false);
+    // The odd counter of the write a journal of this release is there for
+    // (its mark not cleared), else 0: for a table whose counter another
+    // program cleared.
+    static std::uint32_t pending(const std::string& journalPath);
+    // Makes a journal's file void.
+    static void clear(const std::string& journalPath);
+
     // The most bytes a journal holds.
     static constexpr std::uint64_t kMost = 64ull << 20;
 
@@ -148,6 +169,9 @@ private:
         std::unique_ptr<char[]> bytes_;
         std::size_t size_ = 0, room_ = 0;
     };
+    // Adds an entry's head (and room for `body` bytes) to out_; returns its
+    // body.
+    char* entry(int kind, std::uint64_t at, std::uint32_t len, std::uint32_t body);
     std::string path_;
     std::unique_ptr<File> file_;
     State state_ = State::Idle;
@@ -157,7 +181,10 @@ private:
     std::uint64_t number_ = 0;    // this write's own number
     std::uint64_t size_ = 0;      // of the journal's file
     std::uint64_t length_[2] = {~std::uint64_t{0}, ~std::uint64_t{0}};
-    KeptPages kept_[2];
+    Ranges kept_[2];              // the bytes whose earlier state is kept
+    std::string found_;           // what found() kept, for the first change
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> parts_;  // of a change, not kept yet
+    std::uint32_t changes_ = 0;   // the files' changes kept in this write
     Bytes out_;
     std::vector<std::size_t> entries_;  // where out_'s entries begin
 };
@@ -192,33 +219,32 @@ public:
         return got;
     }
     bool write(std::uint64_t offset, const void* data, std::size_t n) override {
-        keep(offset, n);
+        // (A store this handle could not make comes back as a write, kept.)
+        if (offset != unstored_.first || n != unstored_.second) keep(offset, data, n);
+        unstored_ = {~std::uint64_t{0}, 0};
         reads_.changed();
         return wrote(offset + n, FileWrapper::write(offset, data, n));
     }
     bool store(std::uint64_t offset, const void* data, std::size_t n) override {
-        keep(offset, n);
+        keep(offset, data, n);
         reads_.changed();
-        return wrote(offset + n, FileWrapper::store(offset, data, n));
+        bool ok = FileWrapper::store(offset, data, n);
+        unstored_ = ok ? std::pair<std::uint64_t, std::size_t>{~std::uint64_t{0}, 0} : std::pair<std::uint64_t, std::size_t>{offset, n};
+        return wrote(offset + n, ok);
     }
     bool truncate(std::uint64_t n) override {
-        // A cut drops pages a journal would have to keep whole.
+        // A cut drops bytes a journal would have to keep.
         if (journal_) journal_->drop();
-        reads_.changed();
+        reads_.hold(false);
         known_ = kUnknown;
         return FileWrapper::truncate(n);
-    }
-    // Keeps in j, before they change, the pages at each of `count` offsets
-    // (n bytes from each).
-    void keepBefore(Journal& j, const std::uint64_t* offsets, std::size_t count, std::size_t n) {
-        j.before(target_, *this, offsets, count, n, &reads_);
     }
     // The file beneath, unjournaled.
     File& raw() { return target(); }
 
 private:
-    void keep(std::uint64_t offset, std::size_t n) {
-        if (journal_ && journal_->active()) keepBefore(*journal_, &offset, 1, n);
+    void keep(std::uint64_t offset, const void* data, std::size_t n) {
+        if (journal_ && journal_->active()) journal_->wrote(target_, *this, offset, data, n, &reads_);
     }
     bool wrote(std::uint64_t end, bool ok) {
         known_ = ok && held_ && known_ != kUnknown ? std::max(known_, end) : kUnknown;
@@ -227,8 +253,42 @@ private:
     Journal::Target target_;
     Journal* journal_ = nullptr;
     ReadPages reads_;
+    std::pair<std::uint64_t, std::size_t> unstored_{~std::uint64_t{0}, 0};
     bool held_ = false;
     std::uint64_t known_ = kUnknown;
 };
+
+template <class F> void Ranges::add(std::uint64_t begin, std::uint64_t end, F f) {
+    if (begin >= end) return;
+    // The first range that ends at or past begin (it may touch or hold it).
+    auto it = r_.begin();
+    if (!r_.empty() && r_.back().second < begin) {
+        it = r_.end();
+    } else {
+        std::size_t lo = 0, hi = r_.size();
+        while (lo < hi) {
+            std::size_t mid = (lo + hi) / 2;
+            if (r_[mid].second < begin) lo = mid + 1;
+            else hi = mid;
+        }
+        it = r_.begin() + static_cast<std::ptrdiff_t>(lo);
+    }
+    std::uint64_t at = begin, from = begin, to = end;
+    auto first = it;
+    for (; it != r_.end() && it->first <= end; ++it) {
+        if (it->first > at) f(at, it->first);
+        at = std::max(at, it->second);
+        from = std::min(from, it->first);
+        to = std::max(to, it->second);
+    }
+    if (at < end) f(at, end);
+    // The ranges met (touching or overlapping) become one.
+    if (first == it) {
+        r_.insert(first, {from, to});
+    } else {
+        *first = {from, to};
+        r_.erase(first + 1, it);
+    }
+}
 
 } // namespace table

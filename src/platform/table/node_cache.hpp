@@ -171,14 +171,6 @@ public:
     }
     // No free list (its head is no page of the file): pages no tree refers
     // to stay unreferenced, the head as it is.
-    // The pages flush() is to write (changed nodes, pages put on the free
-    // list), added to out.
-    // Whether flush() is to write the free list's head.
-    bool headChanged() const { return headChanged_; }
-    void pagesToWrite(std::vector<std::uint64_t>& out) const {
-        for (const Node* n : dirty_) out.push_back(n->page);
-        for (auto [page, next] : released_) out.push_back(page);
-    }
     void noFreeList() {
         freeList_ = false;
         headChanged_ = false;
@@ -238,9 +230,8 @@ public:
     // Re-reads where the file ends before the next page is handed out (another
     // process may have grown it).
     void forgetEnd() { endKnown_ = false; }
-    // Hands out pages from the start of the file, whatever it holds past
-    // them (an index made again over the old one's file), and where the
-    // pages handed out end.
+    // Hands out pages from the start of the file (a new one) with no look
+    // at its length, and where the pages handed out end.
     void startAtZero() {
         end_ = 0;
         endKnown_ = true;

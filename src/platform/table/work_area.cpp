@@ -4,6 +4,13 @@ namespace table {
 
 using namespace inner;
 
+std::vector<std::string> WorkArea::scratchFiles(const std::string& path, const std::string& indexPath) {
+    std::vector<std::string> files{std::filesystem::path(path).replace_extension(".$$$").string()};
+    if (!indexPath.empty())
+        for (const char* ext : {".$CX", ".$SR"}) files.push_back(std::filesystem::path(indexPath).replace_extension(ext).string());
+    return files;
+}
+
 std::unique_ptr<WorkArea> WorkArea::open(const std::string& path, const std::string& indexPath, OpenMode mode,
                                          std::string alias, int number, OpenResult& result, std::string readOnly) {
     DbfFile::OpenStatus st;
@@ -17,6 +24,20 @@ std::unique_ptr<WorkArea> WorkArea::open(const std::string& path, const std::str
     if (!locks::lockOpen(dbf->file(), mode == OpenMode::Exclusive)) {
         result = OpenResult::Locked;
         return nullptr;
+    }
+    // What a rebuild or pack cut short left beside the table goes. Open
+    // alone, the table has neither under way elsewhere. Shared, a rebuild is
+    // made only under the file lock (and a pack only alone): whoever takes
+    // that lock, on no wait, knows none is under way on any workstation, and
+    // none starts while it holds it.
+    if (readOnly.empty()) {
+        std::vector<std::string> left = scratchFiles(path, indexPath);
+        std::error_code ec;
+        std::erase_if(left, [&](const std::string& f) { return !std::filesystem::exists(f, ec); });
+        const bool held = !left.empty() && mode == OpenMode::Shared && locks::lockFile(dbf->file());
+        if (held || mode == OpenMode::Exclusive)
+            for (const std::string& f : left) fileSystem().remove(f);
+        if (held) locks::unlockFile(dbf->file());
     }
     auto wa = std::unique_ptr<WorkArea>(new WorkArea());
     wa->dbf_ = std::move(dbf);
@@ -40,18 +61,22 @@ std::unique_ptr<WorkArea> WorkArea::open(const std::string& path, const std::str
         return nullptr;
     }
     if (!indexPath.empty()) wa->journal_ = std::make_unique<Journal>(Journal::pathFor(indexPath));
-    // A write cut short: put back as it was before the index is judged.
-    if ((h.changeCounter & 1) && wa->journal_ && wa->readOnly_.empty()) {
+    // A write cut short: put back as it was (or settled) before the index
+    // is judged. A counter of 0 (cleared by another program) is looked at
+    // as one this process knew otherwise.
+    if (((h.changeCounter & 1) || h.changeCounter == 0) && wa->journal_ && wa->readOnly_.empty()) {
         bool again = true;
         if (wa->shared_) {
             hold.reset();
             UpdateLock writers(wa->dbf_->file(), LockKind::Exclusive);
-            again = wa->dbf_->readHeader(h) && (h.changeCounter & 1) && wa->rollBackCutWrite(h.changeCounter);
+            again = wa->dbf_->readHeader(h) && wa->cutWriteSettled(h, ~0u);
         } else {
-            wa->rollBackCutWrite(h.changeCounter);
+            again = wa->cutWriteSettled(h, ~0u);
         }
         if (wa->shared_) hold.emplace(wa->dbf_->file(), LockKind::Shared);
-        if (again && !wa->dbf_->readHeader(h)) {
+        // (Its length looked at again: the recovery may have cut what the
+        // write appended.)
+        if (again && !wa->dbf_->readHeader(h, true)) {
             result = OpenResult::BadFile;
             return nullptr;
         }

@@ -40,6 +40,10 @@ public:
     // writes safely); empty for a table that may be.
     static std::unique_ptr<WorkArea> open(const std::string& path, const std::string& indexPath, OpenMode mode,
                                           std::string alias, int number, OpenResult& result, std::string readOnly = {});
+    // What a pack or an index rebuild cut short leaves beside the table at
+    // path (its index at indexPath, or none): the new table, the new index,
+    // the sort's scratch file. Whoever knows neither runs removes them.
+    static std::vector<std::string> scratchFiles(const std::string& path, const std::string& indexPath);
     ~WorkArea();
     WorkArea(const WorkArea&) = delete;
     WorkArea& operator=(const WorkArea&) = delete;
@@ -342,20 +346,30 @@ private:
     std::uint32_t unkeyed_ = 0;
     // Whether appends here defer their keys (shared, with a stamp page).
     bool defersKeys() const;
-    // The table's state for the stamp, at a change counter.
-    CdxIndex::Stamp stampAt(std::uint32_t counter);
+    // The table's state for the stamp of cdx, at a change counter; its
+    // header's update date `date`, or today's (which the next header written
+    // then stores).
+    CdxIndex::Stamp stampAt(CdxIndex& cdx, std::uint32_t counter, const unsigned char* date = nullptr);
+    // A new index made whole at `temp` takes the index's name (over the old
+    // one, in one step where the folder can; else its bytes go over the old
+    // file's); cdx is then the index at its own name.
+    void placeIndex(std::unique_ptr<CdxIndex>& cdx, const std::string& temp);
     void validateLoad();
     // The rollback journal of this table's writes (none without an index
     // file): a write begins it once the counter is to go odd, and the files'
     // writes keep their pages in it meanwhile.
     std::unique_ptr<Journal> journal_;
-    std::vector<std::uint64_t> journalPages_;
     void beginJournal(std::uint32_t counter);
-    // With writers held off and the table's counter odd at `counter` (a
-    // write cut short): puts back what the journal kept of that write, so the
-    // table and its index are as before it; false when no journal is there
-    // for it (the index is then judged as before). Read-only, nothing.
-    bool rollBackCutWrite(std::uint32_t counter);
+    // With writers held off and the header h read: a write cut short (the
+    // counter odd, or cleared by another program while a journal names an
+    // odd one, where this process knew the counter as `known`, not 0) is put
+    // back when the files still hold what it left, so the table and its
+    // index are as before it with every other program's change in place; or,
+    // when another program wrote over it, left as the files stand, the index
+    // marked as no longer the table's (for every process and program) and
+    // the counter moved on. False when no journal is there for it (the index
+    // is then judged as before). Read-only, nothing.
+    bool cutWriteSettled(const DbfHeader& h, std::uint32_t known);
     class WriteSection;
     void beginWrite();
     void markWriting();

@@ -61,7 +61,17 @@ void WorkArea::invalidate(const DbfHeader& h, bool strict) {
     for (int i = 0; i < cdx_->tagCount(); ++i) names.push_back(cdx_->tag(i).name);
     bool moved = false;
     try {
-        moved = cdx_->reload();
+        if (cdx_->file().namedBy(indexPath_)) {
+            moved = cdx_->reload();
+        } else {
+            // Another process rebuilt the index: the new file took its name.
+            CdxIndex::OpenStatus st;
+            auto fresh = CdxIndex::open(indexPath_, layout(), st);
+            if (!fresh) throw base::RuntimeError("Indice danneggiato", indexPath_);
+            wire(*fresh);
+            cdx_ = std::move(fresh);
+            moved = true;
+        }
     } catch (const base::RuntimeError& e) {
         if (e.description() == "Indice danneggiato") indexFailed();
         throw;
@@ -199,17 +209,17 @@ void WorkArea::refresh() {
     }
     DbfHeader h;
     if (!dbf_->readHeader(h)) throw base::RuntimeError("Errore di lettura", path());
-    if (h.changeCounter & 1) {
+    const std::uint32_t known = dbf_->changeCounter();
+    if ((h.changeCounter & 1) || (h.changeCounter == 0 && known != 0)) {
         {
             UpdateLock lock(dbf_->file(), LockKind::Shared);
             dbf_->readHeader(h);
         }
         // Odd with writers held off: its writer is gone. Its write is undone
         // here (unless this read already holds writers off).
-        if ((h.changeCounter & 1) && !writing_ && journal_ && readOnly_.empty()) {
+        if (((h.changeCounter & 1) || h.changeCounter == 0) && !writing_ && journal_ && readOnly_.empty()) {
             UpdateLock lock(dbf_->file(), LockKind::Exclusive);
-            if (dbf_->readHeader(h) && (h.changeCounter & 1) && rollBackCutWrite(h.changeCounter) && !dbf_->readHeader(h))
-                throw base::RuntimeError("Errore di lettura", path());
+            if (dbf_->readHeader(h) && cutWriteSettled(h, known) && !dbf_->readHeader(h, true)) throw base::RuntimeError("Errore di lettura", path());
         }
     }
     // Changes are read again, never taken for damage: another program's

@@ -33,9 +33,6 @@ bool WorkArea::buildTags(TagDefs defs) {
     pending_.clear();
     pendingCount_ = 0;
     dropAhead();
-    // A new index file is no page of the old one: a rebuild cut short is
-    // rebuilt again.
-    if (journal_) journal_->drop();
     // The old index goes first, so its nodes are not held beside the new.
     cdx_.reset();
     lostTags_.clear();
@@ -53,13 +50,36 @@ bool WorkArea::buildTags(TagDefs defs) {
     }
     indexDamaged_ = true;
     damagedDefs_ = defs;
-    // A table open exclusively writes the new index over the old one's file.
-    auto cdx = CdxIndex::create(indexPath_, !shared_);
-    if (!cdx) throw base::RuntimeError("Errore di scrittura", indexPath_);
-    indexOnDisk_ = true;
-    indexMarked_ = false;
+    // The old index's journal is of no use over the new one: an exclusive
+    // session's changes are made whole here, the header with them (and the
+    // counter at rest after a write cut short with no journal), so that the
+    // new index is stamped with the table as it stands on the disk.
+    if (journal_) journal_->drop();
+    dbf_->flush();
+    if (!shared_ || (dbf_->changeCounter() & 1)) {
+        dbf_->setChangeCounter((dbf_->changeCounter() + 1) & ~1u);
+        dbf_->writeHeader(shared_);
+        exclusiveDirty_ = false;
+    }
+    DbfHeader header;
+    if (!dbf_->readHeader(header, true)) throw base::RuntimeError("Errore di lettura", path());
+    // The new index is made whole under another name beside the old one,
+    // which stays as it is meanwhile, and then takes its name in one step:
+    // a kill on the way leaves the old index or the new one, never part of
+    // either, and no other program meets one half made.
+    const std::string temp = std::filesystem::path(indexPath_).replace_extension(".$CX").string();
+    // A rebuild that fails takes its new index, half made, with it.
+    struct Unplaced {
+        const std::string& path;
+        bool placed = false;
+        ~Unplaced() {
+            std::error_code ec;
+            if (!placed && std::filesystem::exists(path, ec)) fileSystem().remove(path);
+        }
+    } made{temp};
+    auto cdx = CdxIndex::create(indexPath_, temp);
+    if (!cdx) throw base::RuntimeError("Errore di scrittura", temp);
     wire(*cdx);
-    dbf_->setStructuralIndex(true);
     // The records are read straight from the file in runs, so the scan leaves
     // the record cache empty rather than full of records nobody asked for.
     dbf_->flush();
@@ -135,7 +155,16 @@ bool WorkArea::buildTags(TagDefs defs) {
         t.tree->writeHeader({d.key, d.condition, d.unique, d.descending});
         cdx->flush();
     }
-    if (!shared_ && !cdx->finishOverwrite()) throw base::RuntimeError("Errore di scrittura", indexPath_);
+    // Stamped with the table as it stands: whoever finds it in its place
+    // finds the table's index.
+    underWay_.clear();
+    keyedTo_ = n;
+    cdx->writeStamp(stampAt(*cdx, dbf_->changeCounter(), header.date));
+    placeIndex(cdx, temp);
+    made.placed = true;
+    indexOnDisk_ = true;
+    indexMarked_ = false;
+    dbf_->setStructuralIndex(true);
     cdx_ = std::move(cdx);
     indexDamaged_ = false;
     damagedDefs_.clear();
@@ -177,15 +206,47 @@ std::string WorkArea::putTagDef(TagDefs& defs, std::string_view name, std::strin
     return tag;
 }
 
+void WorkArea::placeIndex(std::unique_ptr<CdxIndex>& cdx, const std::string& temp) {
+    // Shared, every other process that has the old index open moves off it
+    // at its next look at the index's counters (see invalidate).
+    if (shared_) CdxIndex::touch(indexPath_);
+    if (fileSystem().exchange(temp, indexPath_)) {
+        // The old index, under the other name now, goes (here: a thread of
+        // its own would leave a process that forks meanwhile with its
+        // allocator's locks held).
+        fileSystem().remove(temp);
+        return;
+    }
+    if (fileSystem().rename(temp, indexPath_)) return;
+    // A share that puts no file in the place of one another program holds
+    // open: the new index's bytes go over the old one's.
+    cdx.reset();
+    {
+        auto from = fileSystem().open(temp, false), to = fileSystem().open(indexPath_, false);
+        if (!to) to = fileSystem().open(indexPath_, true);
+        if (!from || !to) throw base::RuntimeError("Errore di scrittura", indexPath_);
+        std::string chunk(1u << 20, '\0');
+        std::uint64_t at = 0;
+        for (long got; (got = from->read(at, chunk.data(), chunk.size())) > 0; at += static_cast<std::uint64_t>(got))
+            if (!to->write(at, chunk.data(), static_cast<std::size_t>(got))) writeFailed(indexPath_);
+        if (!to->truncate(at)) writeFailed(indexPath_);
+    }
+    fileSystem().remove(temp);
+    CdxIndex::OpenStatus st;
+    cdx = CdxIndex::open(indexPath_, layout(), st);
+    if (!cdx) throw base::RuntimeError("Errore di scrittura", indexPath_);
+    wire(*cdx);
+}
+
 // Every change of the tag set writes a fresh index file holding exactly `defs`.
 void WorkArea::rewriteTags(TagDefs defs) {
     beginWrite();
     WriteSection section(*this);
-    markWriting();
-    dbf_->flush();
+    applyPending();
     buildTags(std::move(defs));
-    if (!shared_) exclusiveDirty_ = true;
-    syncPoint();
+    // Shared, the counter moves on, so that every other process finds the
+    // new index (stamped again with it).
+    if (shared_) markWriting();
 }
 
 bool WorkArea::createTag(std::string_view name, std::string_view expression) {

@@ -31,8 +31,7 @@ void WorkArea::beginWrite() {
     }
     // The last writer was stopped half-way: its write is undone first.
     try {
-        if ((h.changeCounter & 1) && rollBackCutWrite(h.changeCounter) && !dbf_->readHeader(h, true))
-            throw base::RuntimeError("Errore di lettura", path());
+        if (cutWriteSettled(h, dbf_->changeCounter()) && !dbf_->readHeader(h, true)) throw base::RuntimeError("Errore di lettura", path());
     } catch (...) {
         endWrite();
         throw;
@@ -164,14 +163,14 @@ void WorkArea::markIndexOff() {
     indexMarked_ = true;
 }
 
-CdxIndex::Stamp WorkArea::stampAt(std::uint32_t counter) {
+CdxIndex::Stamp WorkArea::stampAt(CdxIndex& cdx, std::uint32_t counter, const unsigned char* date) {
     CdxIndex::Stamp s;
     s.counter = counter;
     s.state = true;
-    std::memcpy(s.date, dbf_->dateToday(), 3);
+    std::memcpy(s.date, date ? date : dbf_->dateToday(), 3);
     s.records = dbf_->recordCount();
     if (shared_) s.underWay = underWay_;
-    s.counters = cdx_->counters();
+    s.counters = cdx.counters();
     s.tail = true;
     s.digest = dbf_->tailDigest(s.records);
     return s;
@@ -182,17 +181,47 @@ void WorkArea::beginJournal(std::uint32_t counter) {
     dbf_->journal(journal_.get());
     cdx_->journal(journal_.get());
     journal_->begin(counter);
+    cdx_->found(*journal_);
     // The table ends with its end mark after the last record; the index
     // where this process's last write left it, unless another wrote since.
     journal_->length(Journal::Table, dbf_->offsetOf(dbf_->recordCount() + 1) + 1);
     if (std::uint64_t n = cdx_->file().knownSize(); n != JournaledFile::kUnknown) journal_->length(Journal::Index, n);
 }
 
-bool WorkArea::rollBackCutWrite(std::uint32_t counter) {
-    if (!journal_ || !readOnly_.empty()) return false;
-    if (!Journal::rollBack(journal_->path(), counter, dbf_->file(), cdx_ ? &cdx_->file() : nullptr, indexPath_)) return false;
+bool WorkArea::cutWriteSettled(const DbfHeader& h, std::uint32_t known) {
+    if (!journal_ || !readOnly_.empty() || (!(h.changeCounter & 1) && (h.changeCounter != 0 || known == 0))) return false;
+    Journal::Outcome outcome = Journal::Outcome::None;
+    // The journal is of the index that has the name: the one open here, or
+    // (rebuilt elsewhere since) the new one, opened by name.
+    File* index = cdx_ && cdx_->file().namedBy(indexPath_) ? &cdx_->file() : nullptr;
+    if (h.changeCounter & 1) {
+        outcome = Journal::recover(journal_->path(), h.changeCounter, dbf_->file(), index, indexPath_);
+    } else {
+        // Another program cleared the counter (as some do at every write): a
+        // journal still there is of a write cut short, whose odd counter went
+        // with what else that program wrote (or of one that ended just
+        // before it was made void: the journal says so).
+        std::uint32_t named = Journal::pending(journal_->path());
+        if (!named) return false;
+        outcome = Journal::recover(journal_->path(), named, dbf_->file(), index, indexPath_, true);
+    }
+    if (outcome == Journal::Outcome::None) return false;
     // The caches may hold what the cut write left.
     stale_ = true;
+    if (outcome == Journal::Outcome::Moved) {
+        // Another program wrote over what the cut write left, so nothing of
+        // it was put back: the table stays as that program left it, and the
+        // index, which may hold part of the write, is no longer the table's
+        // for any process or program. The counter moves on to rest.
+        if (index) cdx_->markDamaged();
+        else CdxIndex::markDamaged(indexPath_);
+        dbf_->setStructuralIndex(false);
+        indexMarked_ = true;
+        if (h.changeCounter & 1) {
+            dbf_->setChangeCounter(h.changeCounter + 1);
+            dbf_->writeHeader(true);
+        }
+    }
     return true;
 }
 
@@ -212,12 +241,6 @@ void WorkArea::markWriting() {
     // Odd while writing: a reader that overlaps sees the change, and a crash
     // here leaves a counter that names the journal of the write.
     beginJournal(dbf_->changeCounter() + 1);
-    if (journal_ && journal_->active()) {
-        // What a write of one record changes in the table, kept at once: the
-        // header, the record, and the end where an append goes.
-        std::uint64_t at[3] = {0, dbf_->offsetOf(eof_ ? 1 : recno_), dbf_->offsetOf(dbf_->recordCount() + 1)};
-        journal_->before(Journal::Table, dbf_->file(), at, 3, static_cast<std::size_t>(dbf_->recordLength()) + 1);
-    }
     dbf_->setChangeCounter(dbf_->changeCounter() + 1);
     dbf_->writeHeader(true);
     markedWriting_ = true;
@@ -253,14 +276,8 @@ void WorkArea::endWrite() {
     }
     if (cdx_) {
         try {
-            if (journal_ && journal_->active()) {
-                std::vector<std::uint64_t>& pages = journalPages_;
-                pages.clear();
-                cdx_->pagesToWrite(pages);
-                cdx_->file().keepBefore(*journal_, pages.data(), pages.size(), 4);
-            }
             cdx_->flush();
-            cdx_->writeStamp(stampAt(dbf_->changeCounter() + 1));
+            cdx_->writeStamp(stampAt(*cdx_, dbf_->changeCounter() + 1));
         } catch (const base::RuntimeError&) {
             // Part of the index may be written: it is rebuilt, never trusted.
             indexFailed();
@@ -286,7 +303,7 @@ void WorkArea::syncPoint() {
     if (cdx_) {
         try {
             cdx_->flush();
-            cdx_->writeStamp(stampAt(even));
+            cdx_->writeStamp(stampAt(*cdx_, even));
         } catch (const base::RuntimeError&) {
             indexFailed();
             throw;

@@ -2,19 +2,27 @@
 // after part of it): shared and exclusive appends, key-changing replaces and
 // deletes on a table with three tags. A fresh process then opens the table:
 // it must open with its index, hold every committed record as written, and
-// every tag must hold exactly the keys of the records. A run has a fixed seed
-// and a fresh one (QUIVO_KILL_SEED replays one).
+// every tag must hold exactly the keys of the records. Between the kill and
+// that open, another DBF program may work on the files as it finds them
+// (appends, changes in place, its marks, a pack, an index of its own): none
+// of its work is lost, and the index agrees with the table or is found
+// damaged, the clerk told, and rebuilt. A run has a fixed seed and a fresh
+// one (QUIVO_KILL_SEED replays one).
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
-#include <optional>
 #include <random>
+#include <set>
 
+#include "cdx_checker.hpp"
+#include "platform/base/date.hpp"
 #include "cdx_writer.hpp"
+#include "index_dump_reader.hpp"
 #include "table_fixture.hpp"
 
 namespace {
@@ -62,9 +70,27 @@ struct Rec {
     std::string code, name;
     int qty = 0;
     bool deleted = false;
+    // DAY and FLAG as stored: blank from the writer, another program's marks.
+    std::string day = std::string(8, ' ');
+    char flag = ' ';
     bool operator==(const Rec& o) const = default;
 };
 using Table = std::vector<Rec>;
+
+std::string show(const Table& t) {
+    std::string s = "\n";
+    for (const Rec& r : t) s += "[" + r.code + "|" + r.name + "|" + std::to_string(r.qty) + (r.deleted ? "*" : "") + "|" + r.day + r.flag + "] ";
+    return s;
+}
+
+// The table's layout (sampleFields): the header, then records of the delete
+// mark, CODE C6, NAME C10, QTY N8.2, DAY D8, FLAG L1.
+constexpr std::size_t kHeaderLength = 32 + 5 * 32 + 1, kRecordLength = 34;
+
+Rec parse(const std::string& r) {
+    return {base::Trim(r.substr(1, 6)), base::Trim(r.substr(7, 10)), static_cast<int>(std::strtol(r.substr(17, 8).c_str(), nullptr, 10)),
+            r[0] == '*', r.substr(25, 8), r[33]};
+}
 
 struct Op {
     enum Kind { Append, Replace, Delete } kind;
@@ -117,11 +143,12 @@ protected:
         w.fieldPut("QTY", static_cast<double>(r.qty));
     }
     // The writer: the operations of `seed` on the table, each committed one
-    // reported on `report` by its count. Exclusive, a commit follows a group
-    // of one to three operations. small: a node cache of a few nodes, so
+    // reported on `report` by its count. Exclusive (and shared when
+    // `commits`), a commit follows a group of one to three operations, and
+    // only those count as committed. small: a node cache of a few nodes, so
     // that a write reads its pages again from the file (what the journal
     // then keeps of them) and writes some out before it ends.
-    [[noreturn]] static void writer(std::uint32_t seed, OpenMode mode, Table model, int report, bool small) {
+    [[noreturn]] static void writer(std::uint32_t seed, OpenMode mode, Table model, int report, bool small, bool commits = false) {
         if (small) table::setCacheBounds({6, 4096});
         std::mt19937 rng(seed), groups(seed + 1);
         if (table::use("KILLED", mode) != OpenResult::Ok) _exit(3);
@@ -140,8 +167,8 @@ protected:
             }
             applyOp(model, op);
             bool committed = true;
-            if (mode == OpenMode::Shared) {
-                w.unlock();
+            if (mode == OpenMode::Shared) w.unlock();
+            if (mode == OpenMode::Shared && !commits) {
             } else if (--group <= 0) {
                 w.commit();
                 group = 1 + static_cast<int>(groups() % 3);
@@ -159,17 +186,79 @@ protected:
         for (std::uint32_t r = 1; r <= w.recCount(); ++r) {
             w.goTo(r);
             t.push_back({base::Trim(w.fieldGet("CODE").text()), base::Trim(w.fieldGet("NAME").text()),
-                         static_cast<int>(w.fieldGet("QTY").number()), w.deleted()});
+                         static_cast<int>(w.fieldGet("QTY").number()), w.deleted(), std::string(w.record().raw(3)), w.record().raw(4)[0]});
         }
         return t;
+    }
+    // What the next open may find of a round, and how it is to judge the
+    // index: `may`, the tables the writer may have left (each committed
+    // operation done, those after it in part), as the work after the kill
+    // changed them; `whole`, the index must be found whole (nobody but the
+    // killed writer wrote), else it may be found damaged, the clerk told,
+    // and rebuilt; `markCleared`, another program cleared the header's mark
+    // that the table has its index, which must stay cleared.
+    struct Judge {
+        std::vector<Table> may;
+        bool whole = true;
+        bool markCleared = false;
+        std::string story;  // what was done after the kill, for a failure
+        // The files as the open left them read by independent readers too
+        // (python3-dbfread, Perl's XBase index reader).
+        bool readers = false;
+    };
+    // How the next open found the index, counted over rounds.
+    struct Found {
+        int whole = 0, rebuilt = 0;
+        int lost = 0;  // rounds that lost committed work, ours or another's
+    };
+    Found found_;
+    // python3-dbfread reads the table's records as `t`: those not deleted,
+    // then those deleted, each in record order.
+    void readIndependently(const Table& t) {
+        std::string want;
+        for (bool deleted : {false, true})
+            for (const Rec& r : t)
+                if (r.deleted == deleted) want += (deleted ? "D " : "R ") + r.code + "|" + r.name + "|" + std::to_string(r.qty) + "\n";
+        int status = 0;
+        std::string got = testsupport::runPython(dir_ / "read.py",
+                                                 "import sys, dbfread\n"
+                                                 "t = dbfread.DBF(sys.argv[1], load=True, ignore_missing_memofile=True)\n"
+                                                 "for kind, rs in (('R', t.records), ('D', t.deleted)):\n"
+                                                 "    for r in rs:\n"
+                                                 "        print(kind, r['CODE'] + '|' + r['NAME'] + '|' + str(int(r['QTY'] or 0)))\n",
+                                                 (dir_ / "KILLED.DBF").string(), status);
+        EXPECT_EQ(status, 0) << got;
+        EXPECT_EQ(got, want);
+    }
+    // After the table's open as `opened`: an index found damaged tells the
+    // clerk at its first seek, and the clerk rebuilds it (every tag comes
+    // back); the table is left open shared. Counted in found_.
+    void rebuildIfDamaged(OpenResult opened) {
+        if (opened != OpenResult::IndexDamaged) {
+            ++found_.whole;
+            return;
+        }
+        try {
+            table::current()->seek(std::string("0000"));
+            ADD_FAILURE() << "a seek over a damaged index";
+        } catch (const base::RuntimeError& e) {
+            EXPECT_TRUE(table::indexDamage(e));
+            EXPECT_NE(e.operation().find("KILLED.CDX"), std::string::npos) << e.operation();
+        }
+        table::closeAll();
+        ASSERT_EQ(table::use("KILLED", OpenMode::Exclusive), OpenResult::IndexDamaged);
+        ASSERT_TRUE(table::current()->reindex());
+        table::closeAll();
+        ASSERT_EQ(table::use("KILLED", OpenMode::Shared), OpenResult::Ok);
+        ++found_.rebuilt;
     }
     // One round: the writer killed at its write `at`. reader: (shared) a
     // workstation of this process has the table open before the writer
     // starts, and reads it first after the kill; else the table is first
     // opened after it. small: see writer().
     // afterKill: run once the writer is gone, before any process opens the
-    // table again; true when the write it cut short is then to be put back.
-    void round(std::uint32_t seed, OpenMode mode, long at, bool torn, bool reader, bool small, const std::function<bool()>& afterKill = {}) {
+    // table again (another program's work, a journal of the release before).
+    void round(std::uint32_t seed, OpenMode mode, long at, bool torn, bool reader, bool small, const std::function<void(Judge&)>& afterKill = {}) {
         Table start = makeTable();
         int pipeEnds[2], go[2];
         ASSERT_EQ(::pipe(pipeEnds), 0);
@@ -202,7 +291,8 @@ protected:
         // an append cut short may stand as its blank record.
         std::mt19937 rng(seed);
         Table model = start;
-        std::vector<Table> may;
+        Judge judge;
+        std::vector<Table>& may = judge.may;
         for (int i = 0; i < kOps; ++i) {
             if (i == committed) may.push_back(model);
             Op op = nextOp(rng, model.size());
@@ -215,7 +305,9 @@ protected:
             if (i >= committed) may.push_back(model);
         }
         if (committed == kOps) may.push_back(model);
-        bool putBack = afterKill && afterKill();
+        if (afterKill) afterKill(judge);
+        if (HasFatalFailure()) return;
+        SCOPED_TRACE(judge.story);
         if (reader) {
             // The workstation that was reading finds the write cut short
             // and undoes it: its index stays.
@@ -226,31 +318,60 @@ protected:
             EXPECT_TRUE(w.indexConsistent());
             table::closeAll();
         }
-        ASSERT_EQ(table::use("KILLED", OpenMode::Shared), OpenResult::Ok);
-        WorkArea& w = *table::current();
-        ASSERT_EQ(w.orderCount(), 3);
-        Table now = read(w);
-        EXPECT_TRUE(std::find(may.begin(), may.end(), now) != may.end()) << committed << " operations committed, " << now.size() << " records";
-        EXPECT_TRUE(w.indexConsistent());
-        if (putBack) {
-            EXPECT_FALSE(w.indexDamaged());
+        OpenResult opened = table::use("KILLED", OpenMode::Shared);
+        ASSERT_TRUE(opened == OpenResult::Ok || (!judge.whole && opened == OpenResult::IndexDamaged)) << static_cast<int>(opened);
+        // The mark another program cleared stays so (until a rebuild).
+        std::string dbf = testsupport::readFile("KILLED.DBF");
+        if (judge.markCleared) {
+            EXPECT_EQ(dbf[28] & 1, 0);
+            EXPECT_EQ(opened, OpenResult::IndexDamaged);
+        }
+        // Nothing past the record count: a program that counts the records
+        // by the file's length finds the same ones.
+        EXPECT_EQ(dbf.size(), kHeaderLength + cdxwrite::get(dbf, 4, 4) * kRecordLength + 1);
+        WorkArea* w = table::current();
+        Table now = read(*w);
+        bool kept = std::find(may.begin(), may.end(), now) != may.end();
+        found_.lost += !kept;
+        EXPECT_TRUE(kept) << committed << " operations committed, " << now.size() << " records"
+                                                                          << show(now) << "\nmay:" << [&] {
+                                                                                 std::string a;
+                                                                                 for (const Table& t : may) a += show(t);
+                                                                                 return a;
+                                                                             }();
+        rebuildIfDamaged(opened);
+        if (HasFatalFailure()) return;
+        w = table::current();
+        ASSERT_EQ(w->orderCount(), 3);
+        EXPECT_TRUE(w->indexConsistent());
+        if (judge.readers) {
+            table::closeAll();
+            readIndependently(now);
+            indexdump::expectSameOrder("KILLED");
+            ASSERT_EQ(table::use("KILLED", OpenMode::Shared), OpenResult::Ok);
+            w = table::current();
         }
         // The table goes on: another write, its keys where they belong.
-        ASSERT_TRUE(w.appendBlank());
-        put(w, {"9999", "ZNOME", 1, false}, false);
-        w.unlock();
-        EXPECT_TRUE(w.indexConsistent());
-        EXPECT_TRUE(w.setOrder("CODE") && w.seek(std::string("9999")));
+        ASSERT_TRUE(w->appendBlank());
+        put(*w, {"9999", "ZNOME", 1, false}, false);
+        w->unlock();
+        EXPECT_TRUE(w->indexConsistent());
+        EXPECT_TRUE(w->setOrder("CODE") && w->seek(std::string("9999")));
         table::closeAll();
         for (const char* f : {"KILLED.DBF", "KILLED.CDX", "KILLED.JNL"}) std::filesystem::remove(f);
     }
 };
 
-TEST_F(Kill, AKilledWriterLeavesTheIndexWholeForTheNextProcess) {
+// The seeds of a run: a fixed one and a fresh one, or the one to replay.
+std::vector<std::uint32_t> killSeeds() {
     std::vector<std::uint32_t> seeds{96};
     if (const char* v = std::getenv("QUIVO_KILL_SEED")) seeds = {static_cast<std::uint32_t>(std::strtoul(v, nullptr, 10))};
     else seeds.push_back(std::random_device{}());
-    for (std::uint32_t seed : seeds) {
+    return seeds;
+}
+
+TEST_F(Kill, AKilledWriterLeavesTheIndexWholeForTheNextProcess) {
+    for (std::uint32_t seed : killSeeds()) {
         std::printf("kill seed %u (replay: QUIVO_KILL_SEED=%u)\n", seed, seed);
         std::mt19937 rng(seed);
         for (OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
@@ -267,60 +388,523 @@ TEST_F(Kill, AKilledWriterLeavesTheIndexWholeForTheNextProcess) {
     }
 }
 
-// The journal of the release before: the same layout under the mark
-// "QVJRNL01", each entry's bytes summed in one chain. The sums, from the
-// layout: a running value that takes each 8-byte word (low byte first) as
-// h = (h ^ w) * 0x100000001B3, h ^= h >> 29, then each byte short of a word
-// as h = (h ^ b) * 0x100000001B3, then h ^= h >> 32, its low 32 bits.
-std::uint32_t chainSum(const char* p, std::size_t n, std::uint64_t seed) {
-    constexpr std::uint64_t kPrime = 0x100000001B3ull;
-    std::uint64_t h = seed ^ 0x9E3779B97F4A7C15ull;
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t w = 0;
-        for (int b = 7; b >= 0; --b) w = (w << 8) | static_cast<unsigned char>(p[i + static_cast<std::size_t>(b)]);
-        h = (h ^ w) * kPrime;
-        h ^= h >> 29;
+// Another DBF program at work between the kill and the next open, on the
+// files' bytes as it finds them: it takes the header's record count (not the
+// file's length) and writes whole records, and the header with the change
+// counter's bytes as it read them (or cleared). What it does comes from its
+// seed: changes in place of records in the header's page, at the end and
+// anywhere (its marks DAY and FLAG, the delete mark, and the keys of the
+// last records), appends, the header's mark that the table has its index
+// cleared, a pack, or an index of its own written over the table as it
+// leaves it, from the published layout. A probe does the same few things
+// every time: it appends one record, changes the marks of three records (no
+// key), and clears the header's mark, the change counter kept as read.
+class OtherProgram {
+public:
+    explicit OtherProgram(std::uint32_t seed, bool probe = false) : rng_(seed), probe_(probe) {}
+    void work() {
+        std::string f = testsupport::readFile("KILLED.DBF");
+        saw_ = cdxwrite::get(f, 4, 4);
+        for (std::uint32_t r = 0; r < saw_; ++r) found_.push_back(parse(f.substr(kHeaderLength + r * kRecordLength, kRecordLength)));
+        // What an independent reader finds of the index first.
+        halfIndex_ = !cdxcheck::check("KILLED.CDX", static_cast<long>(saw_)).ok();
+        int marks = 0;
+        auto day = [&] {
+            int m = marks++;
+            return "2031" + base::StrZero(1 + m / 28 % 12, 2) + base::StrZero(1 + m % 28, 2);
+        };
+        for (int i = 0, changes = probe_ ? 3 : pick(4); i < changes && saw_ > 0; ++i) {
+            std::uint32_t w = static_cast<std::uint32_t>(pick(3)), r;
+            if (w == 0) r = 1 + static_cast<std::uint32_t>(pick(static_cast<int>(std::min<std::uint32_t>(saw_, 9))));
+            else if (w == 1) r = saw_ - static_cast<std::uint32_t>(pick(static_cast<int>(std::min<std::uint32_t>(saw_, 4))));
+            else r = 1 + static_cast<std::uint32_t>(pick(static_cast<int>(saw_)));
+            std::size_t at = kHeaderLength + (r - 1) * kRecordLength;
+            std::string rec = f.substr(at, kRecordLength);
+            rec.replace(25, 8, day());
+            rec[33] = 'T';
+            if (!probe_ && pick(3) == 0) rec[0] = '*';
+            // A key moved behind the index is seen in the last records only.
+            if (!probe_ && r + 4 > saw_ && pick(2) == 0) rec.replace(1, 6, base::Padr("Y" + base::StrZero(i, 3), 6));
+            f.replace(at, kRecordLength, rec);
+            rewrote_.emplace_back(r, rec);
+            what_ += " change " + std::to_string(r);
+        }
+        std::uint32_t count = saw_;
+        for (int i = 0, appends = probe_ ? 1 : pick(4); i < appends; ++i) {
+            std::string rec = " " + base::Padr("X" + base::StrZero(i, 3), 6) + base::Padr("ALTRO", 10) + base::Str(pick(900), 8, 2) + day() + "T";
+            f.resize(kHeaderLength + count * kRecordLength);
+            f += rec + '\x1A';
+            ++count;
+            appended_.push_back(rec);
+            what_ += " append";
+        }
+        if (!probe_ && pick(5) == 0) {
+            std::string kept = f.substr(0, kHeaderLength);
+            std::uint32_t left = 0;
+            for (std::uint32_t r = 0; r < count; ++r) {
+                std::string rec = f.substr(kHeaderLength + r * kRecordLength, kRecordLength);
+                if (rec[0] != '*') kept += rec, ++left;
+            }
+            f = kept + '\x1A';
+            count = left;
+            pack_ = true;
+            what_ += " pack";
+        }
+        cdxwrite::put(f, 4, count, 4);
+        base::Date today = base::Date::today();
+        f[1] = static_cast<char>(today.year() - 1900);
+        f[2] = static_cast<char>(today.month());
+        f[3] = static_cast<char>(today.day());
+        if (!probe_ && pick(4) == 0) {
+            cdxwrite::put(f, 16, 0, 4);
+            what_ += " counter cleared";
+        }
+        if (probe_ || pick(4) == 0) {
+            f[28] = static_cast<char>(f[28] & ~1);
+            clearMark_ = true;
+            what_ += " mark cleared";
+        }
+        if (pack_) {
+            testsupport::writeFile("KILLED.DBF", f);
+        } else {
+            std::fstream out("KILLED.DBF", std::ios::in | std::ios::out | std::ios::binary);
+            out.write(f.data(), static_cast<std::streamsize>(f.size()));
+        }
+        if (!clearMark_ && pick(4) == 0) {
+            // It keeps the index its own way: written anew from the records.
+            std::vector<cdxwrite::Tag> tags{{"CODE", "CODE", "", false, false, 6, ' ', {}},
+                                            {"NAME", "NAME+CODE", "", false, false, 16, ' ', {}},
+                                            {"QTY", "STR(QTY,8,2)", "", false, false, 8, ' ', {}}};
+            for (std::uint32_t r = 0; r < count; ++r) {
+                std::string rec = f.substr(kHeaderLength + r * kRecordLength, kRecordLength);
+                tags[0].entries.push_back({rec.substr(1, 6), r + 1});
+                tags[1].entries.push_back({rec.substr(7, 10) + rec.substr(1, 6), r + 1});
+                tags[2].entries.push_back({base::Str(parse(rec).qty, 8, 2), r + 1});
+            }
+            cdxwrite::save("KILLED.CDX", cdxwrite::write(tags));
+            what_ += " index";
+        }
     }
-    for (; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * kPrime;
+    // The tables its work leaves over those the writer may have left. A
+    // pack takes the records as it found them, a record the kill left half
+    // written among them.
+    std::vector<Table> over(std::vector<Table> may) const {
+        if (pack_) may.push_back(found_);
+        std::vector<Table> out;
+        for (const Table& t : may) {
+            if (t.size() < saw_) continue;
+            Table r(t.begin(), t.begin() + saw_);
+            for (const auto& [rec, bytes] : rewrote_) r[rec - 1] = parse(bytes);
+            for (const std::string& bytes : appended_) r.push_back(parse(bytes));
+            if (pack_) std::erase_if(r, [](const Rec& x) { return x.deleted; });
+            out.push_back(std::move(r));
+        }
+        return out;
+    }
+    bool clearedMark() const { return clearMark_; }
+    bool metHalfIndex() const { return halfIndex_; }
+    const std::string& what() const { return what_; }
+
+private:
+    int pick(int n) { return static_cast<int>(rng_() % static_cast<unsigned>(n)); }
+    std::mt19937 rng_;
+    bool probe_;
+    std::uint32_t saw_ = 0;
+    Table found_;
+    std::vector<std::pair<std::uint32_t, std::string>> rewrote_;
+    std::vector<std::string> appended_;
+    bool pack_ = false, clearMark_ = false, halfIndex_ = false;
+    std::string what_;
+};
+
+// The files as a power cut leaves them when the system had written none of
+// a process's writes since the file's last sync: each file's bytes are kept
+// beside it (PATH.synced) when the test begins and at every sync, and put
+// back in its place once the process is gone; a file never synced goes.
+class PowerCutFileSystem : public table::FileSystemWrapper {
+public:
+    explicit PowerCutFileSystem(std::shared_ptr<table::FileSystem> target) : FileSystemWrapper(std::move(target)) {}
+    std::unique_ptr<table::File> open(const std::string& path, bool create) override {
+        auto f = FileSystemWrapper::open(path, create);
+        return f ? std::make_unique<Synced>(std::move(f), path) : nullptr;
+    }
+    // Before the process starts: the files as they are count as synced.
+    static void begin(const std::vector<std::string>& files) {
+        for (const std::string& f : files) {
+            std::filesystem::remove(f + ".synced");
+            if (std::filesystem::exists(f)) std::filesystem::copy_file(f, f + ".synced");
+        }
+    }
+    // The power is back: every file as it was at its last sync.
+    static void cut(const std::vector<std::string>& files) {
+        for (const std::string& f : files) {
+            std::filesystem::remove(f);
+            if (std::filesystem::exists(f + ".synced")) std::filesystem::rename(f + ".synced", f);
+        }
+    }
+
+private:
+    class Synced : public table::FileWrapper {
+    public:
+        Synced(std::unique_ptr<table::File> f, std::string path) : FileWrapper(std::move(f)), path_(std::move(path)) {}
+        bool sync() override {
+            if (!FileWrapper::sync()) return false;
+            std::filesystem::copy_file(path_, path_ + ".synced", std::filesystem::copy_options::overwrite_existing);
+            return true;
+        }
+
+    private:
+        std::string path_;
+    };
+};
+
+// A power cut at a chosen write of a writer, shared and exclusive, that
+// commits after groups of operations, as drawn above (every write since the
+// last sync lost, the journal, never synced, with them): the table opens as
+// its last commit left it, its index whole or found damaged and rebuilt,
+// and no journal puts anything back over it; nor over another program's
+// work on the files (every other round) between the cut and the next open.
+TEST_F(Kill, APowerCutLeavesTheTableAsItsLastCommitLeftIt) {
+    const std::vector<std::string> files{"KILLED.DBF", "KILLED.CDX", "KILLED.JNL"};
+    int rounds = 0;
+    for (std::uint32_t seed : killSeeds()) {
+        std::printf("power cut seed %u (replay: QUIVO_KILL_SEED=%u)\n", seed, seed);
+        std::mt19937 rng(seed + 2);
+        for (OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
+            for (int r = 0; r < 12; ++r) {
+                std::uint32_t roundSeed = static_cast<std::uint32_t>(rng());
+                long at = 1 + static_cast<long>(rng() % static_cast<unsigned>(kOps * 12));
+                OtherProgram other(static_cast<std::uint32_t>(rng()));
+                SCOPED_TRACE((mode == OpenMode::Shared ? "shared" : "exclusive") + std::string(", round seed ") + std::to_string(roundSeed) +
+                             ", power cut at write " + std::to_string(at));
+                Table start = makeTable();
+                PowerCutFileSystem::begin(files);
+                int pipeEnds[2];
+                ASSERT_EQ(::pipe(pipeEnds), 0);
+                pid_t pid = fork();
+                if (pid == 0) {
+                    ::close(pipeEnds[0]);
+                    table::setFileSystem(std::make_shared<PowerCutFileSystem>(std::make_shared<KillingFileSystem>(at, false)));
+                    writer(roundSeed, mode, start, pipeEnds[1], false, true);
+                }
+                ::close(pipeEnds[1]);
+                int committed = 0, n = 0;
+                while (::read(pipeEnds[0], &n, sizeof n) == sizeof n) committed = n;
+                ::close(pipeEnds[0]);
+                int status = 0;
+                waitpid(pid, &status, 0);
+                PowerCutFileSystem::cut(files);
+                // The table as the last commit left it, and (every other
+                // round) another program's work over it before the next open.
+                std::mt19937 ops(roundSeed);
+                Table model = start;
+                for (int i = 0; i < committed; ++i) applyOp(model, nextOp(ops, model.size()));
+                std::vector<Table> may{model};
+                if (r % 2 == 1) {
+                    other.work();
+                    may = other.over(may);
+                }
+                SCOPED_TRACE("the other program:" + other.what());
+                OpenResult opened = table::use("KILLED", OpenMode::Shared);
+                ASSERT_TRUE(opened == OpenResult::Ok || opened == OpenResult::IndexDamaged);
+                if (other.clearedMark()) {
+                    EXPECT_EQ(opened, OpenResult::IndexDamaged);
+                }
+                Table now = read(*table::current());
+                bool kept = std::find(may.begin(), may.end(), now) != may.end();
+                found_.lost += !kept;
+                EXPECT_TRUE(kept) << committed << " operations committed" << show(now);
+                ++rounds;
+                rebuildIfDamaged(opened);
+                if (HasFatalFailure()) return;
+                EXPECT_EQ(table::current()->orderCount(), 3);
+                EXPECT_TRUE(table::current()->indexConsistent());
+                table::closeAll();
+                if (r % 4 == 1) {
+                    readIndependently(now);
+                    indexdump::expectSameOrder("KILLED");
+                }
+                if (HasFailure()) return;
+                for (const std::string& f : files) std::filesystem::remove(f);
+            }
+        }
+    }
+    std::printf("%d power cuts, %d of them losing work: the index found damaged and rebuilt %d times\n", rounds, found_.lost, found_.rebuilt);
+}
+
+// A rebuild of the index killed at each of its writes in turn (and, every
+// other time, after half of that write), shared beside a workstation that
+// keeps the table open, and exclusive, until one ends: the table opens with
+// its three tags over every record, the index sound for another program's
+// reader at every point, and the workstation that kept the table open reads
+// and writes the index that has the name (a fresh process finds its write).
+// Exclusive, another program works on the files after some of the kills:
+// its work stands, and the index is found whole or damaged and rebuilt.
+TEST_F(Kill, ARebuildKilledAtAnyWriteLeavesTheTableWithItsTags) {
+    std::uint32_t otherSeed = killSeeds().back();
+    std::printf("other program seed %u (replay: QUIVO_KILL_SEED=%u)\n", otherSeed, otherSeed);
+    for (OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
+        long at = 1;
+        for (bool finished = false; !finished; ++at) {
+            SCOPED_TRACE((mode == OpenMode::Shared ? "shared" : "exclusive") + std::string(", killed at write ") + std::to_string(at));
+            Table start = makeTable();
+            if (mode == OpenMode::Shared) {
+                ASSERT_EQ(table::use("KILLED", OpenMode::Shared), OpenResult::Ok);
+                table::current()->goTop();
+            }
+            pid_t pid = fork();
+            if (pid == 0) {
+                table::setFileSystem(std::make_shared<KillingFileSystem>(at, at % 2 == 0));
+                // (The parent's area stays as it is: its locks are the parent's.)
+                table::select(0);
+                if (table::use("KILLED", mode, "REBUILD") != OpenResult::Ok) _exit(3);
+                if (mode == OpenMode::Shared && !table::current()->flock()) _exit(4);
+                if (!table::current()->reindex()) _exit(5);
+                table::current()->unlock();
+                _exit(0);
+            }
+            int status = 0;
+            waitpid(pid, &status, 0);
+            ASSERT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+            finished = WIFEXITED(status);
+            cdxcheck::Report r = cdxcheck::check("KILLED.CDX", kStartRecords);
+            EXPECT_TRUE(r.ok()) << r.text();
+            // Exclusive, every third round another program works on the
+            // files before the next open.
+            OtherProgram other(otherSeed + static_cast<std::uint32_t>(at));
+            std::vector<Table> may{start};
+            if (mode == OpenMode::Exclusive && at % 3 == 0) {
+                other.work();
+                may = other.over(may);
+            }
+            SCOPED_TRACE("the other program:" + other.what());
+            if (mode == OpenMode::Shared) {
+                WorkArea& w = *table::current();
+                EXPECT_EQ(read(w), start);
+                EXPECT_EQ(w.orderCount(), 3);
+                EXPECT_TRUE(w.indexConsistent());
+                ASSERT_TRUE(w.appendBlank());
+                put(w, {"9999", "ZNOME", 1, false}, false);
+                w.unlock();
+                start.push_back({"9999", "ZNOME", 1, false});
+                may = {start};
+                table::closeAll();
+            }
+            OpenResult opened = table::use("KILLED", OpenMode::Shared);
+            ASSERT_TRUE(opened == OpenResult::Ok || (!other.what().empty() && opened == OpenResult::IndexDamaged)) << static_cast<int>(opened);
+            if (other.clearedMark()) {
+                EXPECT_EQ(opened, OpenResult::IndexDamaged);
+            }
+            Table now = read(*table::current());
+            EXPECT_TRUE(std::find(may.begin(), may.end(), now) != may.end()) << show(now);
+            rebuildIfDamaged(opened);
+            if (HasFatalFailure()) return;
+            WorkArea& w = *table::current();
+            ASSERT_EQ(w.orderCount(), 3);
+            EXPECT_FALSE(w.indexDamaged());
+            EXPECT_TRUE(w.indexConsistent());
+            EXPECT_TRUE(w.setOrder("CODE") && (now.empty() || w.seek(now.front().code)));
+            table::closeAll();
+            if (at % 4 == 0) {
+                readIndependently(now);
+                indexdump::expectSameOrder("KILLED");
+            }
+            // An exclusive open sweeps the new index the kill left half made.
+            ASSERT_EQ(table::use("KILLED", OpenMode::Exclusive), OpenResult::Ok);
+            EXPECT_FALSE(std::filesystem::exists("KILLED.$CX"));
+            table::closeAll();
+            if (HasFailure()) return;
+            for (const char* f : {"KILLED.DBF", "KILLED.CDX", "KILLED.JNL"}) std::filesystem::remove(f);
+        }
+        // The rebuild took that many writes, each of them a place to die.
+        EXPECT_GT(at, 8);
+    }
+}
+
+// Every third round the other program is the probe (see OtherProgram).
+TEST_F(Kill, AnotherProgramsWorkBetweenAKillAndTheNextOpenIsNeverUndone) {
+    int rounds = 0, halfIndex = 0, probes = 0, probesLost = 0;
+    for (std::uint32_t seed : killSeeds()) {
+        std::printf("kill seed %u (replay: QUIVO_KILL_SEED=%u)\n", seed, seed);
+        std::mt19937 rng(seed + 1);
+        for (OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
+            for (int r = 0; r < 30; ++r) {
+                std::uint32_t roundSeed = static_cast<std::uint32_t>(rng());
+                long at = 1 + static_cast<long>(rng() % static_cast<unsigned>(kOps * (mode == OpenMode::Shared ? 12 : 6)));
+                bool torn = rng() % 3 == 0, small = r % 3 == 2;
+                bool probe = r % 3 == 1;
+                OtherProgram other(static_cast<std::uint32_t>(rng()), probe);
+                SCOPED_TRACE((mode == OpenMode::Shared ? "shared" : "exclusive") + std::string(", round seed ") + std::to_string(roundSeed) +
+                             ", killed at write " + std::to_string(at) + (torn ? " (torn)" : "") + (small ? ", small cache" : ""));
+                int lost = found_.lost;
+                round(roundSeed, mode, at, torn, false, small, [&](Judge& j) {
+                    other.work();
+                    j.may = other.over(j.may);
+                    j.whole = false;
+                    j.markCleared = other.clearedMark();
+                    j.story = "the other program:" + other.what();
+                    j.readers = r % 6 == 0;
+                });
+                if (HasFatalFailure()) return;
+                ++rounds;
+                halfIndex += other.metHalfIndex();
+                probes += probe;
+                probesLost += probe && found_.lost > lost;
+            }
+        }
+    }
+    std::printf("%d rounds, %d of them losing work (%d probes, %d losing work): the index found whole %d times, rebuilt %d times; the other "
+                "program met the killed writer's index half written %d times\n",
+                rounds, found_.lost, probes, probesLost, found_.whole, found_.rebuilt, halfIndex);
+    EXPECT_GT(found_.whole, 0);
+    EXPECT_GT(found_.rebuilt, 0);
+}
+
+// Rounds of the test above that once lost work, replayed: the writer's
+// round, where the kill came, and the other program's seed.
+TEST_F(Kill, RoundsThatOnceLostWorkKeepEveryProgramsWork) {
+    struct Case {
+        const char* what;
+        std::uint32_t round, other;
+        OpenMode mode;
+        long at;
+        bool torn;
+    };
+    const Case cases[] = {
+        // An exclusive commit writes its records at once; the kill stops
+        // that write in the middle of a record, and another program marks a
+        // record the write spans (a byte it kept but did not change),
+        // appends and clears the counter. Nothing is put back, and the
+        // record the kill split is finished as written.
+        {"a record split by the kill", 4130012893u, 1544271523u, OpenMode::Exclusive, 75, true},
+        // A shared append killed before its record reached the file;
+        // another program appends its own there (the first byte of the
+        // first one what the append would have written) and counts them:
+        // nothing is put back over them, and an independent reader finds
+        // every one.
+        {"records appended where a killed append was to go", 1838838742u, 2541307765u, OpenMode::Shared, 247, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OtherProgram other(c.other);
+        round(c.round, c.mode, c.at, c.torn, false, false, [&](Judge& j) {
+            other.work();
+            j.may = other.over(j.may);
+            j.whole = false;
+            j.markCleared = other.clearedMark();
+            j.story = "the other program:" + other.what();
+            j.readers = true;
+        });
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_EQ(found_.lost, 0);
+}
+
+// The journal of the release before: the same header under the mark
+// "QVJRNL02" (or "QVJRNL01"), then entries of whole 512-byte pages as they
+// stood when the write began (the write's number, target, length, offset,
+// sum, pad, then the bytes), nothing of what the write put there. Sums, from
+// the layout: a running value h from seed ^ 0x9E3779B97F4A7C15 that takes
+// each 8-byte word (low byte first) as h = (h ^ w) * 0x100000001B3, h ^= h
+// >> 29, then each byte short of a word as h = (h ^ b) * 0x100000001B3, then
+// h ^= h >> 32, its low 32 bits. The header's over its first 20 bytes from
+// seed 0x4A; an entry's over its head's first 24 bytes from seed 0x51 and
+// then its bytes from that sum: in one chain ("01"), or ("02") in four, word
+// i of them in chain i mod 4 (chain j from the head's sum plus j) while four
+// words are left, the three chains' values then taken by the first as
+// words, and it the rest.
+std::uint64_t word(std::uint64_t h, const char* p) {
+    std::uint64_t w = 0;
+    for (int b = 7; b >= 0; --b) w = (w << 8) | static_cast<unsigned char>(p[b]);
+    h = (h ^ w) * 0x100000001B3ull;
+    return h ^ (h >> 29);
+}
+std::uint32_t sumFrom(std::uint64_t h, const char* p, std::size_t i, std::size_t n) {
+    for (; i + 8 <= n; i += 8) h = word(h, p + i);
+    for (; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * 0x100000001B3ull;
     h ^= h >> 32;
     return static_cast<std::uint32_t>(h);
 }
-// Rewrites the journal of a write cut short on KILLED as the release before
-// wrote it (header: mark, counter, the write's number, sum; entries: the
-// write's number, target, length, offset, sum, pad, then the bytes); true
-// when it names the table's odd counter (the write is to be put back).
-bool toEarlierJournal() {
-    std::string j = testsupport::readFile("KILLED.JNL"), dbf = testsupport::readFile("KILLED.DBF");
-    if (j.size() < 24 || dbf.size() < 20 || j.compare(0, 8, "QVJRNL02") != 0) return false;
-    std::uint32_t counter = cdxwrite::get(dbf, 16, 4);
-    if (!(counter & 1) || cdxwrite::get(j, 8, 4) != counter) return false;
-    j.replace(0, 8, "QVJRNL01");
-    cdxwrite::put(j, 20, chainSum(j.data(), 20, 0x4A), 4);
-    for (std::size_t at = 24; at + 32 <= j.size();) {
-        std::uint32_t len = cdxwrite::get(j, at + 12, 4);
-        if (j.compare(at, 8, j, 12, 8) != 0 || len == 0 || len > 512 || at + 32 + len > j.size()) break;
-        cdxwrite::put(j, at + 24, chainSum(j.data() + at + 32, len, chainSum(j.data() + at, 24, 0x51)), 4);
-        at += 32 + len;
+std::uint64_t start(std::uint64_t seed) { return seed ^ 0x9E3779B97F4A7C15ull; }
+std::uint32_t chainSum(const char* p, std::size_t n, std::uint64_t seed) { return sumFrom(start(seed), p, 0, n); }
+std::uint32_t chainsSum(const char* p, std::size_t n, std::uint64_t seed) {
+    std::uint64_t h[4] = {start(seed), start(seed + 1), start(seed + 2), start(seed + 3)};
+    std::size_t i = 0;
+    for (; i + 32 <= n; i += 32)
+        for (int j = 0; j < 4; ++j) h[j] = word(h[j], p + i + 8 * static_cast<std::size_t>(j));
+    std::uint64_t f = h[0];
+    for (int j = 1; j < 4; ++j) {
+        char w[8];
+        for (int b = 0; b < 8; ++b) w[b] = static_cast<char>((h[j] >> (8 * b)) & 0xFF);
+        f = word(f, w);
     }
-    testsupport::writeFile("KILLED.JNL", j);
+    return sumFrom(f, p, i, n);
+}
+
+// Rewrites the journal of a write cut short on KILLED as the release before
+// wrote it: the pages the write changed in place, and the table's header
+// page, as they were (the bytes this release's journal kept, over the files
+// as they are). True when it names the table's odd counter.
+bool toEarlierJournal(bool chains) {
+    std::string j = testsupport::readFile("KILLED.JNL");
+    std::string was[2] = {testsupport::readFile("KILLED.DBF"), testsupport::readFile("KILLED.CDX")};
+    if (j.size() < 24 || was[0].size() < 32 || j.compare(0, 8, "QVJRNL03") != 0) return false;
+    std::uint32_t counter = cdxwrite::get(was[0], 16, 4);
+    if (!(counter & 1) || cdxwrite::get(j, 8, 4) != counter) return false;
+    // This release's entries: head of 32 bytes (number; kind: the file, then
+    // 0 bytes before, 1 bytes after, 2 bytes appended, 3 bytes found, 4
+    // bytes before and after, then two bytes of the change's number; length,
+    // offset, sum, pad), then the bytes (for bytes appended, their sum; for
+    // bytes before and after, both, one after the other).
+    std::set<std::pair<int, std::uint64_t>> pages{{0, 0}};
+    for (std::size_t at = 24; at + 32 <= j.size();) {
+        std::uint32_t kind = cdxwrite::get(j, at + 8, 4), len = cdxwrite::get(j, at + 12, 4), off = cdxwrite::get(j, at + 16, 4);
+        int target = static_cast<int>(kind & 0xFF);
+        std::uint32_t what = kind >> 8 & 0xFF;
+        std::size_t body = what == 2 ? 4 : what == 4 ? 2 * len : len;
+        if (j.compare(at, 8, j, 12, 8) != 0 || target > 1 || at + 32 + body > j.size()) break;
+        if (what == 0 || what == 4) was[target].replace(off, len, j, at + 32, len);
+        if (what == 1 || what == 4) {
+            for (std::uint64_t p = off / 512; p * 512 < std::min<std::uint64_t>(off + len, was[target].size()); ++p) pages.insert({target, p});
+        }
+        at += 32 + body;
+    }
+    std::string old = j.substr(0, 24);
+    old.replace(0, 8, chains ? "QVJRNL02" : "QVJRNL01");
+    cdxwrite::put(old, 20, chainSum(old.data(), 20, 0x4A), 4);
+    for (auto [target, p] : pages) {
+        std::string page = was[target].substr(p * 512, 512);
+        std::string e = j.substr(12, 8) + std::string(24, '\0');
+        cdxwrite::put(e, 8, static_cast<std::uint32_t>(target), 4);
+        cdxwrite::put(e, 12, static_cast<std::uint32_t>(page.size()), 4);
+        cdxwrite::put(e, 16, static_cast<std::uint32_t>(p * 512), 4);
+        std::uint32_t head = chainSum(e.data(), 24, 0x51);
+        cdxwrite::put(e, 24, chains ? chainsSum(page.data(), page.size(), head) : chainSum(page.data(), page.size(), head), 4);
+        old += e + page;
+    }
+    testsupport::writeFile("KILLED.JNL", old);
     return true;
 }
 
 // A workstation of the release before killed half-way, the program then
-// upgraded: the next open puts its journal back as it would have.
-TEST_F(Kill, AJournalTheReleaseBeforeLeftIsPutBackAfterTheUpgrade) {
+// upgraded: the next open puts its journal back when the files show that
+// the write had changed nothing yet, and otherwise judges the index against
+// the table as it stands (rebuilt, the clerk told).
+TEST_F(Kill, AJournalTheReleaseBeforeLeftIsPutBackOnlyOverWhatItKept) {
     std::mt19937 rng(1960);
-    int putBack = 0;
-    for (int r = 0; r < 12; ++r) {
+    int due = 0;
+    for (int r = 0; r < 16; ++r) {
         long at = 1 + static_cast<long>(rng() % static_cast<unsigned>(kOps * 12));
         SCOPED_TRACE("killed at write " + std::to_string(at));
-        bool due = false;
-        round(static_cast<std::uint32_t>(rng()), OpenMode::Shared, at, false, false, false, [&] { return due = toEarlierJournal(); });
+        round(static_cast<std::uint32_t>(rng()), OpenMode::Shared, at, false, false, false, [&](Judge& j) {
+            due += toEarlierJournal(r % 2 == 0);
+            j.whole = false;
+        });
         if (HasFatalFailure()) return;
-        putBack += due;
     }
-    EXPECT_GT(putBack, 0);
+    EXPECT_GT(due, 0);
+    EXPECT_GT(found_.whole, 0);
+    EXPECT_GT(found_.rebuilt, 0);
 }
 
 } // namespace

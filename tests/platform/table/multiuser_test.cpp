@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -431,6 +432,34 @@ TEST_F(MultiUser, TagsRebuiltElsewhereAreReadAgainByName) {
     EXPECT_EQ(a.orderCount(), b.orderCount());
     table::closeAll();
     EXPECT_EQ(table::use("SHARED"), OpenResult::Ok);
+}
+
+// What a rebuild or pack killed half-way left beside the table goes at the
+// next shared open, unless a workstation holds the file lock: a rebuild may
+// be under way there.
+TEST_F(MultiUser, ASharedOpenSweepsWhatARebuildLeftOnlyWhenNoneCanBeUnderWay) {
+    makeTable(3);
+    table::closeAll();
+    const std::vector<std::string> left = WorkArea::scratchFiles("SHARED.DBF", "SHARED.CDX");
+    auto leave = [&] {
+        for (const std::string& f : left) std::ofstream(f) << "mezzo";
+    };
+    auto there = [&] {
+        int n = 0;
+        for (const std::string& f : left) n += std::filesystem::exists(f);
+        return n;
+    };
+    leave();
+    ASSERT_EQ(table::use("SHARED", OpenMode::Shared, "A"), OpenResult::Ok);
+    EXPECT_EQ(there(), 0);
+    ASSERT_TRUE(table::current()->flock());
+    leave();
+    ASSERT_EQ(table::use("SHARED", OpenMode::Shared, "B"), OpenResult::Ok);
+    EXPECT_EQ(there(), 3);
+    EXPECT_TRUE(table::current()->indexConsistent());
+    table::closeAll();
+    ASSERT_EQ(table::use("SHARED", OpenMode::Shared), OpenResult::Ok);
+    EXPECT_EQ(there(), 0);
 }
 
 // Giving up a changed record's lock writes the change and frees that record

@@ -192,8 +192,10 @@ bool settleRows(table::WorkArea& t, const documents::IntentLines& lines, bool ke
 
 // The recovery of an insertion cut short (a kill, a crash of the program): its rows are
 // taken back, so the disposition can be inserted again whole, or kept when
-// every one was written. False (the record stays for a later run) while the
-// rows' file lock is held elsewhere or the rows cannot be written.
+// every one was written. A power cut can leave what the README's "What a
+// kill or a power cut can leave" says. False (the record stays for a later
+// run) while the rows' file lock is held elsewhere or the rows cannot be
+// written.
 bool takeBackInsertion(const documents::IntentLines& lines, const std::string&, bool tell) {
     table::KeepArea keep;
     if (!ui::GSelect(kRows)) return false;

@@ -392,7 +392,10 @@ TEST_F(CutImportTest, TheNextImportTakesBackOneCutShortFirst) {
         hl.answer(Answer::Ok);
         keys({event::K_ESC});
         kesmo::applySeasonScope("S26");
-        fs.arm(60);
+        // Killed after the second garment: a table's write journals what it
+        // puts in place, so the first garment is written at about the 66th
+        // write and the second at the 110th.
+        fs.arm(120);
         kesmo::ril_imp();
     }));
     EXPECT_FALSE(rows("KS_R_BAR").empty());  // part of the garments left

@@ -349,7 +349,9 @@ TEST_F(ArrivalTest, ALoadOrAnExchangeKilledHalfWayIsTakenBackWholeAtTheNextStart
     for (const auto& c : cases) {
         int kills = 0;
         bool ended = false;
-        for (long n = 1; n < 200 && !ended; ++n) {
+        // A table's write journals what it puts in place: a load takes
+        // between 300 and 400 writes, an exchange between 200 and 250.
+        for (long n = 1; n < 600 && !ended; ++n) {
             SCOPED_TRACE(std::string(c.what) + " killed at write " + std::to_string(n));
             freshOrders();
             const bool killed = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
