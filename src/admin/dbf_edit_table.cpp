@@ -17,6 +17,7 @@
 #include "platform/table/file_hold.hpp"
 #include "platform/table/file_system.hpp"
 #include "platform/table/key_expression.hpp"
+#include "platform/table/work_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "shell/intent_record.hpp"
 #include "ui/msg.hpp"
@@ -229,20 +230,23 @@ namespace {
 // table, and the backup copy it writes first (empty: none).
 constexpr const char* kChangeProgram = "DbfEdit";
 
+// The work table's index, what a build of it cut short left beside them
+// (the engine's scratch files), and then the work table itself.
+void removeWorkFiles() {
+    const std::string temp = dataTablePath(kTemp), tempIndex = dataTablePath(kTemp, ".CDX");
+    removeFile(tempIndex);
+    for (const std::string& f : table::WorkArea::scratchFiles(temp, tempIndex)) removeFile(f);
+    removeFile(temp);
+}
+
 // The work table a change writes beside the old one, removed unless another
 // workstation's change has it open now.
 void removeWorkTable() {
-    const std::string temp = dataTablePath(kTemp), tempIndex = dataTablePath(kTemp, ".CDX");
-    if (!exists(temp)) {
-        removeFile(tempIndex);
-        return;
-    }
     // Held as an open table holds it (a work table cut short need not be
     // one that opens): nobody has it meanwhile.
-    const std::unique_ptr<table::FileHold> hold = table::FileHold::take(temp);
-    if (!hold) return;
-    removeFile(tempIndex);
-    removeFile(temp);
+    std::unique_ptr<table::FileHold> hold;
+    if (const std::string temp = dataTablePath(kTemp); exists(temp) && !(hold = table::FileHold::take(temp))) return;
+    removeWorkFiles();
 }
 
 // The side files a cut copy to `path` left.
@@ -359,8 +363,7 @@ Rebuild rebuildTable(const TableRebuild& r) {
     // What a failed step left beside the table goes with it.
     if (result != Rebuild::Done) {
         removeSideFiles(r.backup);
-        removeFile(dataTablePath(kTemp, ".CDX"));
-        removeFile(dataTablePath(kTemp));
+        removeWorkFiles();
     }
     record.end();
     table::select(area);

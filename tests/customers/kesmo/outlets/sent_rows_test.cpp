@@ -243,7 +243,7 @@ TEST_F(SentRowsTest, ARemovalKilledAtAnyWriteIsWrittenWholeAtTheNextStart) {
 
     std::set<bool> removed;
     bool ended = false;
-    for (long n = 1; n <= 40 && !ended; ++n) {
+    for (long n = 1; n <= 120 && !ended; ++n) {
         SCOPED_TRACE("killed at write " + std::to_string(n));
         threeSales();
         ended = !testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {

@@ -52,7 +52,8 @@ protected:
     int killedAtEachWrite(const std::function<void()>& part, const std::function<void()>& check,
                           const std::function<void()>& reset) {
         int killed = 0;
-        for (long n = 1; n <= 60; ++n) {
+        bool ended = false;
+        for (long n = 1; n <= 200 && !ended; ++n) {
             SCOPED_TRACE("killed at write " + std::to_string(n));
             table::closeAll();
             const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
@@ -60,13 +61,14 @@ protected:
                 part();
             });
             table::closeAll();
-            if (!died) break;
+            if ((ended = !died)) break;
             ++killed;
             documents::recoverInterruptedSaves({}, {}, false);
             table::closeAll();
             check();
             reset();
         }
+        EXPECT_TRUE(ended) << "still killed after " << killed << " writes";
         return killed;
     }
     // No lock is left on `name` while its tables stay open here: another
