@@ -74,9 +74,11 @@ std::unique_ptr<WorkArea> WorkArea::open(const std::string& path, const std::str
             again = wa->cutWriteSettled(h, ~0u);
         }
         if (wa->shared_) hold.emplace(wa->dbf_->file(), LockKind::Shared);
-        // (Its length looked at again: the recovery may have cut what the
-        // write appended.)
-        if (again && !wa->dbf_->readHeader(h, true)) {
+        // Read again under the hold the index is judged under: shared, other
+        // writers came in between the two locks (a new table's counter of 0
+        // leads every opener here). Its length looked at again after a
+        // recovery, which may have cut what the write appended.
+        if ((again || wa->shared_) && !wa->dbf_->readHeader(h, again)) {
             result = OpenResult::BadFile;
             return nullptr;
         }

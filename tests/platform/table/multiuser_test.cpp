@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "cdx_checker.hpp"
+#include "platform/table/table_lock.hpp"
 #include "support/workstations.hpp"
 #include "table_fixture.hpp"
 
@@ -398,6 +399,78 @@ TEST_F(MultiUser, AWriterThatStopsAfterItsAppendHoldsNoOtherOff) {
 // A workstation that rebuilds or changes the tags under the file lock writes
 // a new index file, its tag headers elsewhere: the others read its directory
 // again and follow their order by name, finding nothing damaged.
+// A new table (its change counter 0) opened while another workstation
+// appends each time the opener lets writers in, between its looks at the
+// header: the index is judged against the header as it stands under the
+// same hold, so it is never taken for damaged.
+TEST_F(MultiUser, ANewTableOpenedWhileAnotherAppendsIsNotFoundDamaged) {
+    makeTable(0);
+    // The other workstation, told through a pipe: two appends for each byte
+    // read, a byte back once they are written.
+    int ask[2], done[2];
+    ASSERT_EQ(pipe(ask), 0);
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t other = spawn([&] {
+        close(ask[1]);
+        close(done[0]);
+        if (table::use("SHARED", OpenMode::Shared) != OpenResult::Ok) return false;
+        WorkArea& o = *table::current();
+        int n = 0;
+        for (char c; read(ask[0], &c, 1) == 1; n += 2) {
+            for (int i = n; i < n + 2; ++i) {
+                o.appendBlank();
+                o.fieldPut("CODE", base::StrZero(i + 1, 6));
+                o.unlock(o.recNo());
+            }
+            if (write(done[1], "k", 1) != 1) return false;
+        }
+        return true;
+    });
+    close(ask[0]);
+    close(done[1]);
+    class AppendsOnUnlock : public table::FileSystemWrapper {
+    public:
+        AppendsOnUnlock(int ask, int done) : ask_(ask), done_(done) {}
+        int appends = 0;
+        std::unique_ptr<table::File> open(const std::string& path, bool create) override {
+            auto f = FileSystemWrapper::open(path, create);
+            if (!f || path.find("SHARED.DBF") == std::string::npos) return f;
+            return std::make_unique<Watched>(std::move(f), *this);
+        }
+
+    private:
+        struct Watched : table::FileWrapper {
+            Watched(std::unique_ptr<table::File> f, AppendsOnUnlock& fs) : FileWrapper(std::move(f)), fs_(fs) {}
+            void unlock(std::uint64_t offset, std::uint64_t length) override {
+                FileWrapper::unlock(offset, length);
+                if (offset == table::locks::kUpdateByte && fs_.appends < 4) fs_.appendElsewhere();
+            }
+            AppendsOnUnlock& fs_;
+        };
+        void appendElsewhere() {
+            char c = 'a';
+            if (write(ask_, &c, 1) == 1 && read(done_, &c, 1) == 1) appends += 2;
+        }
+        int ask_, done_;
+    };
+    auto fs = std::make_shared<AppendsOnUnlock>(ask[1], done[0]);
+    table::setFileSystem(fs);
+    const OpenResult opened = table::use("SHARED", OpenMode::Shared);
+    table::setFileSystem(nullptr);
+    close(ask[1]);
+    close(done[0]);
+    EXPECT_EQ(waitFor(other), 0);
+    EXPECT_EQ(fs->appends, 4);
+    ASSERT_EQ(opened, OpenResult::Ok);
+    WorkArea& w = *table::current();
+    EXPECT_FALSE(w.indexDamaged());
+    EXPECT_EQ(w.recCount(), 4u);
+    ASSERT_TRUE(w.setOrder("CODE"));
+    EXPECT_TRUE(w.seek(std::string("000004")));
+    EXPECT_EQ(w.recNo(), 4u);
+    EXPECT_TRUE(w.indexConsistent());
+}
+
 TEST_F(MultiUser, TagsRebuiltElsewhereAreReadAgainByName) {
     makeTable(30);
     ASSERT_EQ(table::use("SHARED", OpenMode::Shared, "A"), OpenResult::Ok);
