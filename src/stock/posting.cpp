@@ -10,6 +10,7 @@
 #include "masters/article.hpp"
 #include "masters/bill_of_materials.hpp"
 #include "platform/base/data_path.hpp"
+#include "platform/base/error.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/table/keep_area.hpp"
 #include "platform/table/key_walk.hpp"
@@ -390,11 +391,26 @@ std::vector<std::string> documentArticles(std::string_view annomag, std::string_
 bool recomputeDeferred(MovementPosting& p, bool alert) {
     if (!p.movedArticles.empty() || !p.removedArticles.empty()) storeMovements();
     const WarehouseFlags flags = WarehouseFlags::load();
+    // The movements of every article to sum are read at once, in a few long
+    // reads (each article's lie all over the table); each sum still reads
+    // them afresh when another workstation wrote meanwhile.
+    if (table::WorkArea* movements = table::area("Q_MOVMAG"); movements && (!p.movedArticles.empty() || !p.removedArticles.empty())) {
+        std::vector<base::Value> keys;
+        for (const auto* list : {&p.removedArticles, &p.movedArticles})
+            for (const std::string& art : *list) keys.emplace_back(base::Padr(art, masters::kArticleCodeWidth));
+        // Only a head start: a read that fails here fails again in the sums,
+        // which say so.
+        try {
+            movements->keepRecordsOfKeys(kMovByArticle, keys);
+        } catch (const base::RuntimeError&) {
+        }
+    }
     bool ok = true;
     for (const std::string& art : p.removedArticles)
         if (std::find(p.movedArticles.begin(), p.movedArticles.end(), art) == p.movedArticles.end())
             ok = Ricagia(art, flags, false) && ok;
     for (const std::string& art : p.movedArticles) ok = Ricagia(art, flags, alert) && ok;
+    if (table::WorkArea* movements = table::area("Q_MOVMAG")) movements->forgetKeptRecords();
     p.removedArticles.clear();
     p.movedArticles.clear();
     return ok;

@@ -358,6 +358,62 @@ void DbfFile::evictBlocks(std::size_t room) {
 
 void DbfFile::gather(const std::uint32_t* recs, std::size_t n, char* out) {
     if (n == 0) return;
+    if (kept_.recs.empty()) return gatherNow(recs, n, out);
+    // The records keep() read are copied from there; the others read.
+    const std::size_t len = static_cast<std::size_t>(recordLength());
+    std::vector<std::uint32_t> rest, at;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (const char* k = keptRecord(recs[i])) {
+            std::memcpy(out + i * len, k, len);
+        } else {
+            rest.push_back(recs[i]);
+            at.push_back(static_cast<std::uint32_t>(i));
+        }
+    }
+    if (rest.empty()) return;
+    if (rest.size() == n) return gatherNow(recs, n, out);
+    std::unique_ptr<char[]> read(new char[rest.size() * len]);
+    gatherNow(rest.data(), rest.size(), read.get());
+    for (std::size_t j = 0; j < rest.size(); ++j) std::memcpy(out + at[j] * len, read.get() + j * len, len);
+}
+
+void DbfFile::keep(std::vector<std::uint32_t> recs) {
+    forgetKept();
+    std::sort(recs.begin(), recs.end());
+    recs.erase(std::unique(recs.begin(), recs.end()), recs.end());
+    const std::size_t len = static_cast<std::size_t>(recordLength());
+    const std::size_t most = recordBound() / len;
+    if (recs.size() > most) recs.resize(most);
+    if (recs.empty()) return;
+    // The kept records take the place of the blocks in memory, as a walk's
+    // batch does: the two stay within the bound.
+    if (cachedBytes_ + recs.size() * len > recordBound()) {
+        flush();
+        dropCache();
+    }
+    std::unique_ptr<char[]> bytes(new char[recs.size() * len]);
+    gatherNow(recs.data(), recs.size(), bytes.get());
+    kept_.recs = std::move(recs);
+    kept_.bytes = std::move(bytes);
+    kept_.generation = generation_;
+}
+
+void DbfFile::forgetKept() {
+    std::vector<std::uint32_t>().swap(kept_.recs);
+    kept_.bytes.reset();
+}
+
+const char* DbfFile::keptRecord(std::uint32_t recno) {
+    if (kept_.generation != generation_) {
+        forgetKept();
+        return nullptr;
+    }
+    const auto it = std::lower_bound(kept_.recs.begin(), kept_.recs.end(), recno);
+    if (it == kept_.recs.end() || *it != recno) return nullptr;
+    return kept_.bytes.get() + static_cast<std::size_t>(it - kept_.recs.begin()) * static_cast<std::size_t>(recordLength());
+}
+
+void DbfFile::gatherNow(const std::uint32_t* recs, std::size_t n, char* out) {
     std::size_t len = static_cast<std::size_t>(recordLength());
     // The records by block, the blocks in file order (a counting sort).
     std::uint32_t lowest = ~0u, highest = 0;
@@ -502,6 +558,7 @@ void DbfFile::readRecords(std::uint32_t first, std::uint32_t count, char* out) {
 
 void DbfFile::dropCache() {
     ++generation_;
+    forgetKept();
     blocks_.clear();
     slabs_.clear();
     spare_.clear();

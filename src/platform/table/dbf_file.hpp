@@ -132,6 +132,8 @@ public:
     // valid until the next call on this object. Throws RuntimeError on a read
     // error. afterLoad runs after every block read from the file.
     const char* record(std::uint32_t recno) {
+        if (!kept_.recs.empty())
+            if (const char* k = keptRecord(recno)) return k;
         std::uint32_t i = (recno - 1) / perBlock_;
         const char* b;
         if (i < blocks_.size() && blocks_[i]) {
@@ -166,6 +168,17 @@ public:
     // together in one read each. The cache is left as it is. Throws
     // RuntimeError on a read error; afterLoad runs after each read.
     void gather(const std::uint32_t* recs, std::size_t n, char* out);
+    // Reads records recs[0..n) (each <= recordCount(), in any order) as
+    // gather() does, in the file's order, and keeps them for the reads that
+    // follow (a walk of many keys whose records lie all over the file, read
+    // in a few long reads rather than one by one): every read of one of
+    // them copies it from there until the records this object serves next
+    // change (generation()). Within the bound of records, with the blocks in
+    // memory: past it, the first ones of recs only. Throws RuntimeError on a
+    // read error.
+    void keep(std::vector<std::uint32_t> recs);
+    // Lets the records keep() read go.
+    void forgetKept();
     // Counts every change of the records this object serves (writes, a
     // dropped cache, a cut): copies taken before are stale after.
     std::uint64_t generation() const { return generation_; }
@@ -231,6 +244,15 @@ private:
     std::uint32_t headerCount_ = 0; // the header's count as last read or written
     bool dateFixed_ = false;        // dateToday() fixed the next header's date
     std::uint64_t generation_ = 0;
+    // What keep() read: the records in order, their bytes in that order, and
+    // the generation they stand for.
+    struct Kept {
+        std::vector<std::uint32_t> recs;
+        std::unique_ptr<char[]> bytes;
+        std::uint64_t generation = 0;
+    } kept_;
+    const char* keptRecord(std::uint32_t recno);
+    void gatherNow(const std::uint32_t* recs, std::size_t n, char* out);
     std::string head_;              // the first 32 bytes as read or created
     FileView stateView_;            // the count and the counter, for stateAsKnown()
     // The last tailDigest(): of this many records, at this generation.

@@ -106,6 +106,15 @@ public:
     bool seek(const base::Value& key, std::optional<bool> soft = std::nullopt, bool last = false);
     // The same on order n, leaving the controlling order as it is.
     bool seekIn(int n, const base::Value& key, std::optional<bool> soft = std::nullopt, bool last = false);
+    // Reads at once the records of every key of `keys` on order n (a key
+    // matches as a seek's does), in the file's order, and keeps them for the
+    // walks that follow (DbfFile::keep): a round of walks over many keys
+    // whose records lie all over the table reads it in a few long reads.
+    // What another process writes meanwhile drops them, as it drops the
+    // blocks in memory. Nothing without order n.
+    void keepRecordsOfKeys(int n, const std::vector<base::Value>& keys);
+    // Lets them go.
+    void forgetKeptRecords();
     bool found() const { return found_; }
 
     // Scope of the controlling order: navigation and seeks see only keys

@@ -422,6 +422,28 @@ bool WorkArea::seekNow(int n, const base::Value& key, bool soft, bool last) {
     return false;
 }
 
+void WorkArea::keepRecordsOfKeys(int n, const std::vector<base::Value>& keys) {
+    if (!orderTag(n)) return;
+    flushRecord();
+    reading([&] {
+        IndexTag* t = orderTag(n);
+        if (!t) return;
+        CdxTag& tree = *t->tree;
+        std::vector<std::uint32_t> recs;
+        for (const base::Value& key : keys) {
+            const std::string want = seekBytes(tree.keyType(), key);
+            OrderWalk walk(tree, t->descending);
+            TagCursor c;
+            for (bool ok = walk.atOrAfter(want, c); ok && startsWith(tree.key(c), want); ok = walk.next(c)) recs.push_back(tree.rec(c));
+        }
+        dbf_->keep(std::move(recs));
+    });
+}
+
+void WorkArea::forgetKeptRecords() {
+    if (dbf_) dbf_->forgetKept();
+}
+
 base::RuntimeError WorkArea::noOrder() const {
     // The tags of an index found damaged are gone until it is rebuilt: the
     // error says so (and the handler names the way out), not that the order

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "cdx_checker.hpp"
+#include "platform/table/key_walk.hpp"
 #include "platform/table/table_lock.hpp"
 #include "support/workstations.hpp"
 #include "table_fixture.hpp"
@@ -469,6 +470,81 @@ TEST_F(MultiUser, ANewTableOpenedWhileAnotherAppendsIsNotFoundDamaged) {
     EXPECT_TRUE(w.seek(std::string("000004")));
     EXPECT_EQ(w.recNo(), 4u);
     EXPECT_TRUE(w.indexConsistent());
+}
+
+// The records kept for a round of walks over many keys read as the table
+// has them: after another workstation's change, after this one's own, and
+// within a bound that keeps only some of them.
+TEST_F(MultiUser, RecordsKeptForWalksOfManyKeysReadAsTheTableHasThem) {
+    // 600 records of 12 names, each name's records far apart.
+    ASSERT_TRUE(table::create("SHARED", sampleFields()));
+    ASSERT_EQ(table::use("SHARED", OpenMode::Exclusive), OpenResult::Ok);
+    WorkArea& x = *table::current();
+    x.createTag("NAME", "NAME");
+    for (int i = 0; i < 600; ++i) {
+        x.appendBlank();
+        x.fieldPut("CODE", base::StrZero(i + 1, 6));
+        x.fieldPut("NAME", "N" + base::StrZero(i % 12, 2));
+        x.fieldPut("QTY", double(i));
+    }
+    table::closeAll();
+    auto sums = [](WorkArea& w, const std::vector<std::string>& names) {
+        std::vector<double> out;
+        for (const std::string& n : names) {
+            double sum = 0;
+            table::eachOfKey(w, 1, base::Value(n), [&](WorkArea& a) {
+                sum += a.fieldGet("QTY").number();
+                return true;
+            });
+            out.push_back(sum);
+        }
+        return out;
+    };
+    const std::vector<std::string> names = {"N01", "N05", "N07", "N11"};
+    for (const bool small : {false, true}) {
+        SCOPED_TRACE(small ? "a bound that keeps only some" : "every record kept");
+        if (small) table::setCacheBounds({65536, 5000, 32u << 20, 20u << 20, 3u << 20, true, 1u << 20, 5000});
+        ASSERT_EQ(table::use("SHARED", OpenMode::Shared), OpenResult::Ok);
+        WorkArea& w = *table::current();
+        const std::vector<double> plain = sums(w, names);
+        w.keepRecordsOfKeys(1, {base::Value(std::string("N01")), base::Value(std::string("N05")), base::Value(std::string("N07")), base::Value(std::string("N11"))});
+        EXPECT_EQ(sums(w, names), plain);
+        // Another workstation adds 1000 to a record of N05 (record 18).
+        w.keepRecordsOfKeys(1, {base::Value(std::string("N05")), base::Value(std::string("N07"))});
+        ASSERT_EQ(waitFor(spawn([] {
+                      table::select(0);
+                      if (table::use("SHARED", OpenMode::Shared, "OTHER") != OpenResult::Ok) return false;
+                      WorkArea& o = *table::current();
+                      o.goTo(18);
+                      if (!o.rlock()) return false;
+                      o.fieldPut("QTY", o.fieldGet("QTY").number() + 1000);
+                      o.unlock(18);
+                      return true;
+                  })),
+                  0);
+        std::vector<double> now = plain;
+        now[1] += 1000;
+        EXPECT_EQ(sums(w, names), now);
+        // This workstation adds 1000 to a record of N07 (record 20).
+        w.keepRecordsOfKeys(1, {base::Value(std::string("N05")), base::Value(std::string("N07"))});
+        w.goTo(20);
+        ASSERT_TRUE(w.rlock());
+        w.fieldPut("QTY", w.fieldGet("QTY").number() + 1000);
+        w.unlock(20);
+        now[2] += 1000;
+        EXPECT_EQ(sums(w, names), now);
+        w.forgetKeptRecords();
+        EXPECT_EQ(sums(w, names), now);
+        table::closeAll();
+        table::setCacheBounds({});
+        // Put back for the next round.
+        ASSERT_EQ(table::use("SHARED", OpenMode::Exclusive), OpenResult::Ok);
+        for (std::uint32_t r : {18u, 20u}) {
+            table::current()->goTo(r);
+            table::current()->fieldPut("QTY", double(r - 1));
+        }
+        table::closeAll();
+    }
 }
 
 TEST_F(MultiUser, TagsRebuiltElsewhereAreReadAgainByName) {
