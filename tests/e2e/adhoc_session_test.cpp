@@ -117,13 +117,7 @@ TEST_F(AdhocSession, TheAccountingErpsScreensFromTheirMenu) {
     // Articles -> AdHoc: the season first, then the form, the confirmation
     // (Cancel preselected), the result browsed, the closing message.
     entry("g", 5);
-    ASSERT_TRUE(window("Stagione di Produzione")) << titles();
-    keys({"Return"});
-    ASSERT_TRUE(window("Tabella stagioni di produzione")) << titles();
-    keys({"Return"});
-    ASSERT_TRUE(window("Stagione di produzione", 40s)) << titles();
-    keys({"Return"});
-    ASSERT_TRUE(window("S26 - Straf\\. Articoli QUIVO -> AdHoc", 40s)) << titles();
+    ASSERT_TRUE(seasonThen("S26 - Straf\\. Articoli QUIVO -> AdHoc")) << titles();
     ASSERT_TRUE(settled());
     screenshot("e2e_adhoc_articles_form.png");
     std::string before = picture();

@@ -114,13 +114,7 @@ TEST_F(ConfirmationSession, NotesAndConfirmationsFromTheirMenu) {
     // The notes: no season chosen yet, S26 is picked; Italian typed, Alt+D to
     // the German page, typed; Esc and Yes save.
     ordini(1);
-    ASSERT_TRUE(window("Stagione di Produzione")) << titles();
-    keys({"Return"});
-    ASSERT_TRUE(window("Tabella stagioni di produzione")) << titles();
-    keys({"Return"});
-    ASSERT_TRUE(window("Stagione di produzione", 40s)) << titles();
-    keys({"Return"});
-    ASSERT_TRUE(window("S26 - Avvertenze Conferme d'ordine", 40s)) << titles();
+    ASSERT_TRUE(seasonThen("S26 - Avvertenze Conferme d'ordine")) << titles();
     EXPECT_TRUE(settled(40s)) << titles();
     type("Merce franco fabbrica.");
     ASSERT_TRUE(press({"alt+d"})) << "the German page not shown: " << titles();

@@ -58,13 +58,7 @@ TEST_F(GarmentsSession, TheReleasesFromTheirMenu) {
     // The import: no season chosen yet, S26 picked from the table; the start
     // confirmed (Cancel is the box's default button).
     warehouse(0);
-    ASSERT_TRUE(window("Stagione di Produzione")) << titles();
-    keys({"Return"});
-    ASSERT_TRUE(window("Tabella stagioni di produzione")) << titles();
-    keys({"Return"});
-    ASSERT_TRUE(window("Stagione di produzione", 40s)) << titles();
-    keys({"Return"});
-    ASSERT_TRUE(window("S26- Importazione Rilasci", 40s)) << titles();
+    ASSERT_TRUE(seasonThen("S26- Importazione Rilasci")) << titles();
     screenshot("e2e_garments_import_ask.png");
     keys({"Left", "Return"});
     ASSERT_TRUE(window("S26 - Importazione rilasci", 40s)) << titles();

@@ -210,13 +210,7 @@ TEST_F(HaberdasheryStockSession, FabricsOrdersArrivalAndExchangeFromTheirMenu) {
     // colour rows under the category column, left; its colour table (F9)
     // into a PDF file.
     merceria(3);
-    ASSERT_TRUE(window("Stagione di Produzione")) << titles();
-    keys({"Return"});
-    ASSERT_TRUE(window("Tabella stagioni di produzione")) << titles();
-    keys({"Return"});
-    ASSERT_TRUE(window("Stagione di produzione", 40s)) << titles();
-    keys({"Return"});
-    ASSERT_TRUE(window("S26 - Scheda Articolo", 40s)) << titles();
+    ASSERT_TRUE(seasonThen("S26 - Scheda Articolo")) << titles();
     screenshot("e2e_haberdashery_fabric_key.png");
     ASSERT_TRUE(press({"Next"}, 40s)) << titles();
     screenshot("e2e_haberdashery_fabric.png");

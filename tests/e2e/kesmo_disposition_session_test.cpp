@@ -50,14 +50,6 @@ protected:
         path.push_back("Return");
         return path;
     }
-    void season() {
-        ASSERT_TRUE(window("Stagione di Produzione")) << titles();
-        keys({"Return"});
-        ASSERT_TRUE(window("Tabella stagioni di produzione")) << titles();
-        keys({"Return"});
-        ASSERT_TRUE(window("Stagione di produzione", 40s)) << titles();
-        keys({"Return"});
-    }
     // F9, the print dialog's PDF target taken: the text of PDF file `name`.
     std::string printToPdf(const std::string& name) {
         keys({"F9"});
@@ -81,7 +73,7 @@ TEST_F(KesmoDispositionSession, TheDispositionRequirementFromItsMenu) {
 
     // Merceria's thirteenth entry, season S26.
     choose("k", entry("m", 12));
-    ASSERT_NO_FATAL_FAILURE(season());
+    ASSERT_TRUE(season()) << titles();
     const std::string form = "S26 - Disposiz. Accessori";
     ASSERT_TRUE(window(form, 40s)) << titles();
     ASSERT_TRUE(settled());

@@ -74,12 +74,7 @@ TEST_F(KesmoRequirementSession, TheSeasonRequirementFromItsMenu) {
     path.insert(path.end(), 13, "Down");
     path.push_back("Return");
     choose("k", path);
-    ASSERT_TRUE(window("Stagione di Produzione")) << titles();
-    keys({"Return"});
-    ASSERT_TRUE(window("Tabella stagioni di produzione")) << titles();
-    keys({"Return"});
-    ASSERT_TRUE(window("Stagione di produzione", 40s)) << titles();
-    keys({"Return"});
+    ASSERT_TRUE(season()) << titles();
 
     const std::string form = "S26 - Calcolo fabbisogno componenti NEW";
     ASSERT_TRUE(window(form, 40s)) << titles();

@@ -73,13 +73,7 @@ TEST_F(KesmoStockSession, TheStockScreensFromTheirMenus) {
 
     // The free stock list, after the season: the second drop, the filter.
     entry(true, 0);
-    ASSERT_TRUE(window("Stagione di Produzione")) << titles();
-    keys({"Return"});
-    ASSERT_TRUE(window("Tabella stagioni di produzione")) << titles();
-    keys({"Return"});
-    ASSERT_TRUE(window("Stagione di produzione", 40s)) << titles();
-    keys({"Return"});
-    ASSERT_TRUE(window("S26 - Elenco Stock", 40s)) << titles();
+    ASSERT_TRUE(seasonThen("S26 - Elenco Stock")) << titles();
     EXPECT_TRUE(settled(40s)) << titles();
     screenshot("e2e_kesmo_stock_list.png");
     ASSERT_TRUE(press({"alt+Next"})) << "the second drop not shown: " << titles();
@@ -169,13 +163,7 @@ TEST_F(KesmoStockSession, TheWebStockImportedAndPublished) {
                                       "ODBCSYSINI=" + data_.path().string()});
     ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
     entry(true, 2);
-    ASSERT_TRUE(window("Stagione di Produzione")) << titles();
-    keys({"Return"});
-    ASSERT_TRUE(window("Tabella stagioni di produzione")) << titles();
-    keys({"Return"});
-    ASSERT_TRUE(window("Stagione di produzione", 40s)) << titles();
-    keys({"Return"});
-    ASSERT_TRUE(window("S26 - Stock WEB", 40s)) << titles();
+    ASSERT_TRUE(seasonThen("S26 - Stock WEB")) << titles();
     // The import, "Si'" of its question (No stands first).
     keys({"alt+i"});
     ASSERT_TRUE(window("Importazione", 40s)) << titles();

@@ -78,13 +78,7 @@ TEST_F(LabelJobSession, TheJobFromTheMenuThroughItsButtonsAndThePrint) {
     ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
 
     choose("k", {"p", "e"});
-    ASSERT_TRUE(window("Stagione di Produzione")) << titles();
-    keys({"Return"});
-    ASSERT_TRUE(window("Tabella stagioni di produzione")) << titles();
-    keys({"Return"});
-    ASSERT_TRUE(window("Stagione di produzione", 40s)) << titles();
-    keys({"Return"});
-    ASSERT_TRUE(window("S26 - Stampa Etichette", 40s)) << titles();
+    ASSERT_TRUE(seasonThen("S26 - Stampa Etichette")) << titles();
     EXPECT_TRUE(settled(40s)) << titles();
     screenshot("e2e_label_job.png");
 

@@ -34,13 +34,7 @@ protected:
     // of the compositions.
     void toCompositionOfTheModel() {
         choose("k", {"m", "Down", "Down", "Return"});
-        ASSERT_TRUE(window("Stagione di Produzione")) << titles();
-        keys({"Return"});
-        ASSERT_TRUE(window("Tabella stagioni di produzione")) << titles();
-        keys({"Return"});
-        ASSERT_TRUE(window("Stagione di produzione", 40s)) << titles();
-        keys({"Return"});
-        ASSERT_TRUE(window("S26 - Scheda Modelli", 40s)) << titles();
+        ASSERT_TRUE(seasonThen("S26 - Scheda Modelli")) << titles();
         type("GIACCA");
         ASSERT_TRUE(press({"Next"})) << "the model not shown: " << titles();
         // Description, check, descriptive label, then the inserts: its list.

@@ -103,13 +103,7 @@ TEST_F(PackingSession, APackingListFromItsMenuToItsAccountingFile) {
 
     // The register: no season yet, S26 picked from the table.
     choose("k", {"o", "p"});
-    ASSERT_TRUE(window("Stagione di Produzione")) << titles();
-    keys({"Return"});
-    ASSERT_TRUE(window("Tabella stagioni di produzione")) << titles();
-    keys({"Return"});
-    ASSERT_TRUE(window("Stagione di produzione", 40s)) << titles();
-    keys({"Return"});
-    ASSERT_TRUE(window("S26 - Packing List centri esterni", 40s)) << titles();
+    ASSERT_TRUE(seasonThen("S26 - Packing List centri esterni")) << titles();
     screenshot("e2e_packing_register_empty.png");
 
     // A new list: plant and planned shipment as proposed.
@@ -234,13 +228,7 @@ TEST_F(PackingSession, AListFilledFromItsDispositions) {
     start("e2e_packing_dispositions.log", kBareMachine);
     ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
     choose("k", {"o", "p"});
-    ASSERT_TRUE(window("Stagione di Produzione")) << titles();
-    keys({"Return"});
-    ASSERT_TRUE(window("Tabella stagioni di produzione")) << titles();
-    keys({"Return"});
-    ASSERT_TRUE(window("Stagione di produzione", 40s)) << titles();
-    keys({"Return"});
-    ASSERT_TRUE(window("S26 - Packing List centri esterni", 40s)) << titles();
+    ASSERT_TRUE(seasonThen("S26 - Packing List centri esterni")) << titles();
 
     // A new list for plant 01, then its dispositions (Alt+D).
     keys({"ctrl+Insert"});

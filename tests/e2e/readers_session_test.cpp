@@ -60,13 +60,7 @@ TEST_F(ReadersSession, TheAssignmentAndRecodingScreensWithAReader) {
 
     // The assignment screen, after the season.
     warehouse(2);
-    ASSERT_TRUE(window("Stagione di Produzione")) << titles();
-    keys({"Return"});
-    ASSERT_TRUE(window("Tabella stagioni di produzione")) << titles();
-    keys({"Return"});
-    ASSERT_TRUE(window("Stagione di produzione", 40s)) << titles();
-    keys({"Return"});
-    ASSERT_TRUE(window("S26 - Assegnazione Barcode", 40s)) << titles();
+    ASSERT_TRUE(seasonThen("S26 - Assegnazione Barcode")) << titles();
     screenshot("e2e_readers_assignment.png");
     keys({"F10"});
     ASSERT_TRUE(window("BarCode", 40s)) << titles();

@@ -997,16 +997,19 @@ protected:
         }
     }
     // The season step a clothing maker's program of mode "CS" asks first: the
-    // question, the season table, the season chosen; true once `title` shows.
-    bool seasonThen(const std::string& title) {
+    // question, the season table, the season chosen; false at the step that
+    // does not show.
+    bool season() {
         if (!window("Stagione di Produzione")) return false;
         keys({"Return"});
         if (!window("Tabella stagioni di produzione")) return false;
         keys({"Return"});
         if (!window("Stagione di produzione", 40s)) return false;
         keys({"Return"});
-        return window(title, 40s);
+        return true;
     }
+    // The same, true once `title` shows.
+    bool seasonThen(const std::string& title) { return season() && window(title, 40s); }
     // The first PDF file that shows in `folder` within a minute, once it is
     // whole (wholePdf); empty when none.
     fs::path pdfIn(const fs::path& folder) {
