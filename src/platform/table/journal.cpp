@@ -458,38 +458,76 @@ public:
         std::sort(before_.begin(), before_.end(), [](const Change& a, const Change& b) { return a.target != b.target ? a.target < b.target : a.at < b.at; });
         last_ = after_.size();
         while (last_ > 0 && !after_.empty() && after_[last_ - 1].change == after_.back().change) --last_;
+        findTheirs();
+        judge();
     }
     // How the last change of a file stands (the one a kill may have cut):
     // as written, cut part way (each byte as written or as before it), or
     // changed since.
     enum class Last { Whole, Torn, Changed };
-    Last last();
+    Last last() const { return last_state_; }
     // Whether every earlier change holds what it wrote (where no later one
     // wrote over it; bytes appended only where the table's record count
     // takes them in now).
-    bool othersStand();
+    bool othersStand() const { return !movedEarlier_; }
     // Whether the last change is the table's header with its counter even,
     // the end of a write: the write was whole.
     bool ended() const;
+    // Whether last() found a byte the last change changed as it wrote it.
+    bool lastBegun() const { return lastBegun_; }
     // Puts back the bytes the changes wrote as they were before the write:
-    // the index's first, the table's header last.
-    void putBack();
-    // Whether the last change is of records of the table (not its header),
-    // and puts its bytes back as they were before it.
+    // the index's first (index), the table's header last.
+    void putBack(bool index = true);
+    // Whether what another program changed of the write is records alone
+    // that the write spanned but did not change, all of them within the
+    // count the header goes back to; and then puts back every record the
+    // write changed, and its header, leaving those records as that program
+    // left them and the index (no longer the table's) as it is.
+    bool movedAround();
+    void putBackAroundMoved();
+    // Whether the last change is of records of the table (not its header).
     bool lastIsRecords() const;
-    void putBackLast();
+    // Writes the last change's bytes as they were before it (before), or as
+    // it meant them, where none is spared.
+    void rewriteLast(bool before);
     // Finishes, as the last change meant them, the records the kill split
     // (some bytes as written, the rest as before, none anyone else's): the
     // rest of the change stands as the kill left it.
     void finishSplitRecords();
+    // Whether another program counted records where the write was to append.
+    bool othersCounted() const { return !theirs_.empty(); }
 
 private:
     // The byte at x of file t as it was before entry k: what the last
     // change before it wrote there, else what the file held when the write
     // began.
     char byteBefore(std::size_t k, int t, std::uint64_t x) const;
+    // The bytes entry k changes, as they were before it (byteBefore() of
+    // each, at once).
+    std::string prior(std::size_t k) const;
     const Change* beforeAt(int t, std::uint64_t x) const;
-    bool spared(int t, std::uint64_t x) const { return t == Journal::Table && spare_.holds(x, x + 1); }
+    // The records the table's count takes in now that the write had not
+    // counted (its count as it last wrote it, else as it found it): another
+    // program's, appended where this write was to append (or this write's,
+    // which it counted as its own). The write's bytes there, never a record
+    // of its own, are no part of the judgement, nor put back.
+    void findTheirs();
+    // Compares the files with what each change left (last(), othersStand(),
+    // moved_).
+    void judge();
+    bool spared(int t, std::uint64_t x) const {
+        return t == Journal::Table && (spare_.holds(x, x + 1) || theirs_.holds(x, x + 1) || kept_.holds(x, x + 1));
+    }
+    // Calls f(x, y) for each run [x, y) of [a, b) with no byte spared.
+    template <class F> void unspared(int t, std::uint64_t a, std::uint64_t b, F f) const {
+        for (std::uint64_t x = a; x < b;) {
+            while (x < b && spared(t, x)) ++x;
+            std::uint64_t y = x;
+            while (y < b && !spared(t, y)) ++y;
+            if (y > x) f(x, y);
+            x = y;
+        }
+    }
     File& file(int t) {
         if (!files_[t]) throw base::RuntimeError("Errore di lettura", paths_[t]);
         return *files_[t];
@@ -499,7 +537,50 @@ private:
     File* files_[2];
     const std::string (&paths_)[2];
     const Ranges& spare_;
+    Ranges theirs_;
+    Ranges kept_;      // records left as another program left them
+    Ranges moved_[2];  // bytes of the write another program changed since
+    Ranges changedBefore_, changedLast_;  // bytes of the table the write changed: before its last change, in it
+    Ranges reached_;   // of the table, from the first to the last byte the last change wrote
+    std::uint64_t first_ = 0, recordLength_ = 0;  // the table's header length, record length
+    std::uint64_t recordsNow_ = 0;  // where the records the count takes in now end
+    Last last_state_ = Last::Whole;
+    bool lastBegun_ = false, movedEarlier_ = false;
 };
+
+void WriteCutShort::findTheirs() {
+    if (!files_[Journal::Table]) return;
+    std::string h = bytesOf(*files_[Journal::Table], 0, 12, paths_[Journal::Table]);
+    if (h.size() != 12) return;
+    const std::uint64_t first = get16(h.data() + 8), length = get16(h.data() + 10);
+    recordsNow_ = first + std::uint64_t{get32(h.data() + 4)} * length;
+    if (first < 33 || length < 1) return;
+    first_ = first;
+    recordLength_ = length;
+    // Where the records the write counted end: by the count it kept or
+    // wrote, else (it did not touch the count) where it began to append:
+    // its first bytes past the table's length, or a record's first byte
+    // over the end mark the table had.
+    std::uint64_t ours = ~std::uint64_t{0};
+    bool counted = beforeAt(Journal::Table, 4) && beforeAt(Journal::Table, 7);
+    for (const Change& c : after_) counted = counted || (c.kind == kAfter && c.target == Journal::Table && c.at <= 4 && c.end() >= 8);
+    if (counted) {
+        char n[4];
+        for (int i = 0; i < 4; ++i) n[i] = byteBefore(after_.size(), Journal::Table, 4 + static_cast<std::uint64_t>(i));
+        ours = first + std::uint64_t{get32(n)} * length;
+    } else {
+        for (const Change& c : after_) {
+            if (c.target != Journal::Table || c.end() <= first) continue;
+            if (c.kind == kAppended) ours = std::min(ours, first + (c.at - first) / length * length);
+            if (c.kind != kAfter) continue;
+            for (std::uint64_t r = first + (std::max(c.at, first) - first + length - 1) / length * length; r < c.end() && r < ours; r += length) {
+                const Change* b = beforeAt(Journal::Table, r);
+                if (b && b->bytes[r - b->at] == 0x1A && c.bytes[r - c.at] != 0x1A) ours = r;
+            }
+        }
+    }
+    if (ours < recordsNow_) theirs_.add(ours, recordsNow_, [](std::uint64_t, std::uint64_t) {});
+}
 
 const Change* WriteCutShort::beforeAt(int t, std::uint64_t x) const {
     auto it = std::upper_bound(before_.begin(), before_.end(), std::make_pair(t, x),
@@ -518,78 +599,179 @@ char WriteCutShort::byteBefore(std::size_t k, int t, std::uint64_t x) const {
     return b ? b->bytes[x - b->at] : '\0';
 }
 
-WriteCutShort::Last WriteCutShort::last() {
-    Last found = Last::Whole;
-    // Records the table's count takes in now that the write had not counted
-    // (its count as it last wrote it, else as it found it): another
-    // program's, appended where this write was to append.
-    std::uint64_t countedNow = 0, countedByUs = 0;
-    if (files_[Journal::Table]) {
-        std::string h = bytesOf(*files_[Journal::Table], 0, 12, paths_[Journal::Table]);
-        char ours[4];
-        for (int i = 0; i < 4; ++i) ours[i] = byteBefore(after_.size(), Journal::Table, 4 + static_cast<std::uint64_t>(i));
-        if (h.size() == 12) {
-            countedNow = get16(h.data() + 8) + std::uint64_t{get32(h.data() + 4)} * get16(h.data() + 10);
-            countedByUs = get16(h.data() + 8) + std::uint64_t{get32(ours)} * get16(h.data() + 10);
-        }
-    }
-    for (std::size_t k = last_; k < after_.size(); ++k) {
-        const Change& c = after_[k];
-        if (c.kind == kAppended) {
-            // Bytes appended at the very end: no record yet, whatever they
-            // hold, unless another program counted records there: then
-            // they are all this write's, or none of the change is.
-            if (c.target != Journal::Table || c.at >= countedNow || c.at < countedByUs || !files_[c.target]) continue;
-            std::string now = bytesOf(file(c.target), c.at, c.len, paths_[c.target]);
-            if (now.size() != c.len || appendedSum(now.data(), now.size()) != get32(c.bytes)) return Last::Changed;
-            continue;
-        }
-        if (!files_[c.target]) return Last::Changed;
-        std::string now = bytesOf(file(c.target), c.at, c.len, paths_[c.target]);
-        if (now.size() != c.len) return Last::Changed;
-        for (std::uint64_t x = c.at; x < c.end(); ++x) {
-            char n = now[x - c.at];
-            if (n == c.bytes[x - c.at] || spared(c.target, x)) continue;
-            // The kill may have stopped the write before this byte.
-            if (n != byteBefore(k, c.target, x)) return Last::Changed;
-            found = Last::Torn;
-        }
-    }
-    return found;
+std::string WriteCutShort::prior(std::size_t k) const {
+    const Change& c = after_[k];
+    std::string s(c.len, '\0');
+    auto copy = [&](const Change& p) {
+        if (p.target != c.target || p.at >= c.end() || p.end() <= c.at) return;
+        const std::uint64_t a = std::max(p.at, c.at), b = std::min(p.end(), c.end());
+        std::memcpy(s.data() + (a - c.at), p.bytes + (a - p.at), static_cast<std::size_t>(b - a));
+    };
+    for (const Change& b : before_) copy(b);
+    for (std::size_t j = 0; j < k; ++j)
+        if (after_[j].kind != kAppended) copy(after_[j]);
+    return s;
 }
 
-bool WriteCutShort::othersStand() {
-    // Where the table's records end now.
-    std::uint64_t recordsEnd = 0;
-    if (files_[Journal::Table]) {
-        std::string h = bytesOf(*files_[Journal::Table], 0, 12, paths_[Journal::Table]);
-        if (h.size() == 12) recordsEnd = get16(h.data() + 8) + std::uint64_t{get32(h.data() + 4)} * get16(h.data() + 10);
-    }
+void WriteCutShort::judge() {
+    auto none = [](std::uint64_t, std::uint64_t) {};
+    bool torn = false, lastChanged = false;
+    // Bytes of the write another program changed since, of its last change
+    // or of an earlier one.
+    auto moved = [&](bool isLast, int t, std::uint64_t a, std::uint64_t b) {
+        if (a >= b) return;
+        moved_[t].add(a, b, none);
+        (isLast ? lastChanged : movedEarlier_) = true;
+    };
+    // Each byte is judged by the last change that wrote it: walked from the
+    // last change back, an earlier one only where no later one wrote over it.
     Ranges later[2];
-    for (std::size_t k = last_; k < after_.size(); ++k) later[after_[k].target].add(after_[k].at, after_[k].end(), [](std::uint64_t, std::uint64_t) {});
-    for (std::size_t k = last_; k-- > 0;) {
+    for (std::size_t k = after_.size(); k-- > 0;) {
         const Change& c = after_[k];
+        const bool isLast = k >= last_;
+        Ranges& changed = isLast ? changedLast_ : changedBefore_;
+        if (c.target == Journal::Table && c.kind == kAppended) changed.add(c.at, c.end(), none);
+        if (c.target == Journal::Table && c.kind == kAfter) {
+            for (std::uint64_t x = c.at; x < c.end();) {
+                auto differs = [&](std::uint64_t y) {
+                    const Change* b = beforeAt(Journal::Table, y);
+                    return !b || b->bytes[y - b->at] != c.bytes[y - c.at];
+                };
+                std::uint64_t y = x;
+                while (y < c.end() && differs(y)) ++y;
+                changed.add(x, y, none);
+                while (y < c.end() && !differs(y)) ++y;
+                x = y;
+            }
+        }
         std::vector<std::pair<std::uint64_t, std::uint64_t>> parts;
         later[c.target].add(c.at, c.end(), [&](std::uint64_t a, std::uint64_t b) { parts.emplace_back(a, b); });
-        if (!files_[c.target]) return false;
         if (c.kind == kAppended) {
-            // Records appended that the count takes in are the table's: the
-            // write's own, unless another program wrote its own there. Those
-            // past the count are nobody's.
-            if (c.target != Journal::Table || c.at >= recordsEnd) continue;
+            // Bytes the last change appended at the very end: no record yet,
+            // whatever they hold. Records appended earlier that the count
+            // takes in are the table's: the write's own, unless another
+            // program wrote its own there (or counted its own where the
+            // write was to append: theirs_). Those past the count are
+            // nobody's.
+            if (isLast || c.target != Journal::Table || c.at >= recordsNow_ || theirs_.holds(c.at, c.at + 1)) continue;
             if (parts.size() != 1 || parts[0].first != c.at || parts[0].second != c.end()) continue;
-            std::string now = bytesOf(file(c.target), c.at, c.len, paths_[c.target]);
-            if (now.size() != c.len || appendedSum(now.data(), now.size()) != get32(c.bytes)) return false;
+            std::string now = files_[c.target] ? bytesOf(file(c.target), c.at, c.len, paths_[c.target]) : std::string();
+            if (now.size() != c.len || appendedSum(now.data(), now.size()) != get32(c.bytes)) moved(false, c.target, c.at, c.end());
             continue;
         }
+        // Of the last change: where its bytes as written are (the kill
+        // stops a write with what it wrote on one side of what it did not),
+        // and how often that turns, over the records no other program
+        // changed (and the rest of the change as one).
+        std::uint64_t firstWritten = ~std::uint64_t{0}, lastWritten = 0;
+        int turns = 0, side = 0;
+        auto unitEnd = [&](std::uint64_t x, std::uint64_t end) {
+            if (c.target != Journal::Table || !recordLength_) return end;
+            if (x < first_) return std::min(end, first_);
+            return std::min(end, first_ + ((x - first_) / recordLength_ + 1) * recordLength_);
+        };
+        // Each byte: 0 as written and as before, 1 as written, 2 as before
+        // (the kill stopped the last change before it), 3 neither.
+        std::vector<int> states;
+        const std::string was = isLast ? prior(k) : std::string();
         for (auto [a, b] : parts) {
-            std::string now = bytesOf(file(c.target), a, static_cast<std::size_t>(b - a), paths_[c.target]);
-            if (now.size() != b - a) return false;
-            for (std::uint64_t x = a; x < b; ++x)
-                if (now[x - a] != c.bytes[x - c.at] && !spared(c.target, x)) return false;
+            std::string now = files_[c.target] ? bytesOf(file(c.target), a, static_cast<std::size_t>(b - a), paths_[c.target]) : std::string();
+            const std::uint64_t end = a + now.size();
+            moved(isLast, c.target, end, b);
+            for (std::uint64_t u = a; u < end;) {
+                const std::uint64_t v = unitEnd(u, end);
+                states.assign(static_cast<std::size_t>(v - u), 0);
+                bool foreign = false;
+                for (std::uint64_t x = u; x < v; ++x) {
+                    if (spared(c.target, x)) continue;
+                    char n = now[x - a];
+                    int& state = states[x - u];
+                    if (n == c.bytes[x - c.at]) state = isLast && n != was[x - c.at] ? 1 : 0;
+                    else if (isLast && n == was[x - c.at]) state = 2;
+                    else state = 3, foreign = true;
+                }
+                for (std::uint64_t x = u; x < v;) {
+                    std::uint64_t y = x;
+                    while (y < v && states[y - u] == 3) ++y;
+                    moved(isLast, c.target, x, y);
+                    if (y == v) break;
+                    int state = states[y - u];
+                    if (!foreign && state == 1) {
+                        firstWritten = std::min(firstWritten, y);
+                        lastWritten = y;
+                    }
+                    if (!foreign && state) {
+                        if (side && state != side) ++turns;
+                        side = state;
+                    }
+                    x = y + 1;
+                }
+                u = v;
+            }
+        }
+        if (!isLast) continue;
+        if (turns > 1) {
+            // Bytes as written and as before in turn: another program's.
+            moved(true, c.target, c.at, c.end());
+            if (c.target == Journal::Table) reached_.add(c.at, c.end(), none);
+        } else {
+            lastBegun_ = lastBegun_ || firstWritten <= lastWritten;
+            torn = torn || turns == 1 || (side == 2 && firstWritten > lastWritten);
+            if (c.target == Journal::Table && firstWritten <= lastWritten) reached_.add(firstWritten, lastWritten + 1, none);
         }
     }
+    last_state_ = lastChanged ? Last::Changed : torn ? Last::Torn : Last::Whole;
+}
+
+bool WriteCutShort::movedAround() {
+    if (moved_[Journal::Table].empty()) return true;
+    if (!first_ || moved_[Journal::Table].ranges().front().first < first_) return false;
+    for (auto [a, b] : moved_[Journal::Table].ranges()) {
+        for (std::uint64_t from = first_ + (a - first_) / recordLength_ * recordLength_; from < b; from += recordLength_) {
+            const std::uint64_t to = from + recordLength_;
+            // Records the write changed: another program's change there is on
+            // the write's own values (those the last change was to change but
+            // the kill did not reach are as another program found them).
+            bool before = false, last = false, reached = false;
+            overlaps(changedBefore_, from, to, [&](std::uint64_t, std::uint64_t) { before = true; });
+            overlaps(changedLast_, from, to, [&](std::uint64_t, std::uint64_t) { last = true; });
+            overlaps(reached_, from, to, [&](std::uint64_t, std::uint64_t) { reached = true; });
+            if (before || (last && reached)) return false;
+            // A record that holds a later record of the write, as it was or
+            // as the write put it: a pack moved the records up, and none is
+            // where the write left it.
+            std::string now = bytesOf(file(Journal::Table), from, static_cast<std::size_t>(recordLength_), paths_[Journal::Table]);
+            if (now.size() != recordLength_) continue;
+            for (const Change& c : after_) {
+                if (c.target != Journal::Table || c.kind != kAfter || c.at > from || c.end() < to) continue;
+                for (std::uint64_t r = to; r + recordLength_ <= c.end(); r += recordLength_) {
+                    bool was = true;
+                    for (std::uint64_t x = r; x < r + recordLength_ && was; ++x) {
+                        const Change* w = beforeAt(Journal::Table, x);
+                        was = w && w->bytes[x - w->at] == now[x - r];
+                    }
+                    if (was || std::memcmp(c.bytes + (r - c.at), now.data(), now.size()) == 0) return false;
+                }
+            }
+        }
+    }
+    // The count the header goes back to must take in every record another
+    // program changed.
+    if (const Change* b = beforeAt(Journal::Table, 4); b && beforeAt(Journal::Table, 7)) {
+        char n[4];
+        for (int i = 0; i < 4; ++i) n[i] = b->bytes[4 + i - b->at];
+        if (moved_[Journal::Table].ranges().back().second > first_ + std::uint64_t{get32(n)} * recordLength_) return false;
+    }
     return true;
+}
+
+void WriteCutShort::putBackAroundMoved() {
+    for (auto [a, b] : moved_[Journal::Table].ranges()) {
+        std::uint64_t from = first_ + (a - first_) / recordLength_ * recordLength_;
+        std::uint64_t to = first_ + (b - first_ + recordLength_ - 1) / recordLength_ * recordLength_;
+        kept_.add(from, to, [](std::uint64_t, std::uint64_t) {});
+    }
+    putBack(false);
 }
 
 bool WriteCutShort::ended() const {
@@ -600,7 +782,7 @@ bool WriteCutShort::ended() const {
     return false;
 }
 
-void WriteCutShort::putBack() {
+void WriteCutShort::putBack(bool index) {
     Ranges written[2];
     for (const Change& a : after_)
         if (a.kind == kAfter) written[a.target].add(a.at, a.end(), [](std::uint64_t, std::uint64_t) {});
@@ -609,20 +791,14 @@ void WriteCutShort::putBack() {
         for (const Change& b : before_) {
             if (b.target != t) continue;
             overlaps(written[t], b.at, b.end(), [&](std::uint64_t p, std::uint64_t q) {
-                for (std::uint64_t x = p; x < q;) {
-                    // Runs of bytes to put back, the spared ones left out.
-                    while (x < q && spared(t, x)) ++x;
-                    std::uint64_t y = x;
-                    while (y < q && !spared(t, y)) ++y;
-                    if (y > x && (t == Journal::Index || (x < 32) == headerNow) &&
-                        !file(t).write(x, b.bytes + (x - b.at), static_cast<std::size_t>(y - x)))
+                unspared(t, p, q, [&](std::uint64_t x, std::uint64_t y) {
+                    if ((t == Journal::Index || (x < 32) == headerNow) && !file(t).write(x, b.bytes + (x - b.at), static_cast<std::size_t>(y - x)))
                         writeFailed(paths_[t]);
-                    x = y;
-                }
+                });
             });
         }
     };
-    restore(Journal::Index, false);
+    if (index) restore(Journal::Index, false);
     restore(Journal::Table, false);
     restore(Journal::Table, true);
 }
@@ -638,13 +814,14 @@ bool WriteCutShort::lastIsRecords() const {
     return any;
 }
 
-void WriteCutShort::putBackLast() {
+void WriteCutShort::rewriteLast(bool before) {
     for (std::size_t k = last_; k < after_.size(); ++k) {
         const Change& c = after_[k];
         if (c.kind != kAfter) continue;
-        std::string was(c.len, '\0');
-        for (std::uint64_t x = c.at; x < c.end(); ++x) was[x - c.at] = byteBefore(k, c.target, x);
-        if (!file(c.target).write(c.at, was.data(), was.size())) writeFailed(paths_[c.target]);
+        const std::string bytes = before ? prior(k) : std::string(c.bytes, c.len);
+        unspared(c.target, c.at, c.end(), [&](std::uint64_t x, std::uint64_t y) {
+            if (!file(c.target).write(x, bytes.data() + (x - c.at), static_cast<std::size_t>(y - x))) writeFailed(paths_[c.target]);
+        });
     }
 }
 
@@ -659,15 +836,26 @@ void WriteCutShort::finishSplitRecords() {
         std::uint64_t from = std::max(c.at, first);
         std::string now = bytesOf(file(c.target), from, static_cast<std::size_t>(c.end() - from), paths_[c.target]);
         if (now.size() != c.end() - from) continue;
+        const std::string prior = this->prior(k);
         for (std::uint64_t r = first + (from - first) / length * length; r < c.end(); r += length) {
             const std::uint64_t a = std::max(r, from), b = std::min(r + length, c.end());
+            if (theirs_.holds(a, a + 1)) continue;
+            // (The kill leaves what it wrote of a record on one side of what
+            // it did not: bytes of both in turn are another program's.)
             bool written = false, before = false, foreign = false;
+            int turns = 0, last = 0;
             for (std::uint64_t x = a; x < b; ++x) {
-                char n = now[x - from], was = byteBefore(k, c.target, x), put = c.bytes[x - c.at];
-                if (n == put && n != was) written = true;
-                else if (n == was && n != put) before = true;
-                else if (n != put) foreign = true;
+                char n = now[x - from], was = prior[x - c.at], put = c.bytes[x - c.at];
+                int state = n == put && n != was ? 1 : n == was && n != put ? 2 : n != put ? 3 : 0;
+                written = written || state == 1;
+                before = before || state == 2;
+                foreign = foreign || state == 3;
+                if (state) {
+                    if (last && state != last) ++turns;
+                    last = state;
+                }
             }
+            foreign = foreign || turns > 1;
             if (written && before && !foreign && !file(c.target).write(a, c.bytes + (a - c.at), static_cast<std::size_t>(b - a)))
                 writeFailed(paths_[c.target]);
         }
@@ -774,24 +962,44 @@ Journal::Outcome Journal::recover(const std::string& journalPath, std::uint32_t 
     if (counterCleared) spare.add(16, 20, [](std::uint64_t, std::uint64_t) {});
     WriteCutShort cut(std::move(before), std::move(after), files, paths, spare);
     WriteCutShort::Last last = cut.last();
+    const bool moved = last == WriteCutShort::Last::Changed || !cut.othersStand();
     // A write that ended just before its journal was made void, its counter
     // cleared since by another program: nothing to put back.
     if (cut.ended() && last == WriteCutShort::Last::Whole) return settled(Outcome::None);
-    if (last == WriteCutShort::Last::Changed || !cut.othersStand()) {
-        // Another program wrote over the write's bytes: nothing is put back,
+    if (cut.ended() && cut.lastBegun() && last != WriteCutShort::Last::Changed) {
+        // Every change of the write is in place but its last, the header
+        // that ends it, cut part way: the write is finished as it meant
+        // (another program may have read the count it gives, and worked on
+        // its records since).
+        cut.rewriteLast(false);
+        cutAppended(table, &ourBytes, journalPath);
+        return settled(moved || cut.othersCounted() ? Outcome::Moved : Outcome::Finished);
+    }
+    if (moved && cut.movedAround()) {
+        // Another program changed records the write wrote as they were, or
+        // the index: they stand as it left them, and the rest goes back.
+        cut.putBackAroundMoved();
+        cutAppended(table, &ourBytes, journalPath);
+        return settled(Outcome::Moved);
+    }
+    if (moved) {
+        // Another program wrote over the write's own bytes (its header, or
+        // records it changed): nothing is put back,
         // but a record the kill left half written that nobody wrote over
         // since, which no program is to read as a record: the last change
         // put back whole where nobody wrote over any of it, else each record
         // it split finished as written (another program may have read its
         // first bytes, its key, as they stand).
-        if (last == WriteCutShort::Last::Torn && cut.lastIsRecords()) cut.putBackLast();
+        if (last == WriteCutShort::Last::Torn && cut.lastIsRecords()) cut.rewriteLast(true);
         else if (cut.lastIsRecords()) cut.finishSplitRecords();
         cutAppended(table, &ourBytes, journalPath);
         return settled(Outcome::Moved);
     }
     cut.putBack();
     cutAppended(table, &ourBytes, journalPath);
-    return settled(Outcome::PutBack);
+    // Records another program appended and counted since are none of the
+    // index's.
+    return settled(cut.othersCounted() ? Outcome::Moved : Outcome::PutBack);
 }
 
 } // namespace table

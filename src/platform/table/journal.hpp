@@ -9,9 +9,11 @@
 // writes, opens or reads the table compares the files with what the write
 // could have left there: when every byte it wrote holds what it wrote (the
 // last one perhaps half of it), it puts back the bytes it changed, and only
-// those, so another program's changes elsewhere stand; when another program
-// wrote over any of them since, it puts nothing back (the caller then
-// judges the index against the table as it now is).
+// those, so another program's changes elsewhere stand (or finishes the
+// header that ends the write, when the kill stopped in it); when another
+// program changed records the write only spanned, those stand and the rest
+// goes back; when it wrote over the write's own bytes since, it puts nothing
+// back (the caller then judges the index against the table as it now is).
 //
 // The journal's file: a header (a mark, the table's odd counter of the write
 // it serves, a number of that write alone, a check sum) and then the
@@ -119,13 +121,19 @@ public:
     enum class Outcome {
         None,     // no journal of a write cut short at that counter
         PutBack,  // the write's bytes were put back as they were before it
-        Moved,    // another program wrote over bytes of the write: nothing put back
+        Finished, // the write, cut short in the header that ends it, was finished
+        Moved,    // another program wrote over bytes of the write (nothing put back), or
+                  // counted records it appended where the write was to append (the
+                  // rest put back): the index is not the table's
     };
     // With writers held off and the table's counter odd at `counter` (a
     // write cut short): compares the files with what the journal's write
     // could have left, and puts back what it changed when nothing else did
     // (the index's bytes first, the table's header last, so a rollback cut
-    // short is done again by the next one). Either way, records the write
+    // short is done again by the next one), or, cut short in the header
+    // that ends it, finishes that header; records another program
+    // appended and counted where the write was to append are that
+    // program's, and stand. Either way, records the write
     // left past the table's record count are cut off, and the journal is
     // made void. A journal of the release before (whole pages before the
     // write, nothing of what it wrote) is put back only when the files hold

@@ -209,9 +209,9 @@ bool WorkArea::cutWriteSettled(const DbfHeader& h, std::uint32_t known) {
     // The caches may hold what the cut write left.
     stale_ = true;
     if (outcome == Journal::Outcome::Moved) {
-        // Another program wrote over what the cut write left, so nothing of
-        // it was put back: the table stays as that program left it, and the
-        // index, which may hold part of the write, is no longer the table's
+        // Another program worked on what the cut write left, and its work
+        // stands beside what of the write stayed: the index, which may hold
+        // part of the write and none of that work, is no longer the table's
         // for any process or program. The counter moves on to rest.
         if (index) cdx_->markDamaged();
         else CdxIndex::markDamaged(indexPath_);

@@ -769,13 +769,15 @@ TEST_F(Kill, RoundsThatOnceLostWorkKeepEveryProgramsWork) {
         OpenMode mode;
         long at;
         bool torn;
+        bool probe = false;  // the other program is the probe
     };
     const Case cases[] = {
         // An exclusive commit writes its records at once; the kill stops
         // that write in the middle of a record, and another program marks a
         // record the write spans (a byte it kept but did not change),
-        // appends and clears the counter. Nothing is put back, and the
-        // record the kill split is finished as written.
+        // appends and clears the counter. That record and the appended ones
+        // stand, and the rest of the write goes back, the record the kill
+        // split with it.
         {"a record split by the kill", 4130012893u, 1544271523u, OpenMode::Exclusive, 75, true},
         // A shared append killed before its record reached the file;
         // another program appends its own there (the first byte of the
@@ -783,10 +785,42 @@ TEST_F(Kill, RoundsThatOnceLostWorkKeepEveryProgramsWork) {
         // nothing is put back over them, and an independent reader finds
         // every one.
         {"records appended where a killed append was to go", 1838838742u, 2541307765u, OpenMode::Shared, 247, false},
+        // An exclusive commit writes every record from the first it changed
+        // to one it appends in one write; the kill stops it half-way, before
+        // the count took the new record in, and another program appends
+        // three records there and counts them: the write's changes in place
+        // are put back, that program's records stand, and the index (which
+        // never saw them) is found damaged and rebuilt.
+        {"an exclusive commit cut short where another program then appended", 601062997u, 977106763u, OpenMode::Exclusive, 115, true},
+        // A shared append killed with its record's first byte over the end
+        // mark, the rest not written; another program appends its own
+        // there: its first byte is not put back as the end mark.
+        {"an end mark a killed append wrote over, where another program then appended", 2146529840u, 3218332351u, OpenMode::Shared, 58, true},
+        // A write killed inside the header that ends it, the count already
+        // there; another program reads that count and writes the header
+        // back: the write is finished, not undone under the records that
+        // program counted.
+        {"the header that ends a write cut short, read by another program", 1043396102u, 2697613854u, OpenMode::Shared, 182, true},
+        // An exclusive commit's one write over many records, killed
+        // half-way; another program changes records it wrote as they were,
+        // or had not reached: those stand, and the rest goes back.
+        {"records another program changed among those a cut commit spans", 1842089407u, 1911121711u, OpenMode::Exclusive, 129, true},
+        {"a record a cut commit had not reached, changed by another program", 1923155136u, 4109821441u, OpenMode::Exclusive, 90, true, true},
+        // ... and one whose bytes, here and there, happen to be what the
+        // write was to put there or what was there: they tell nothing of
+        // where the kill stopped, and the record it split goes back.
+        {"a changed record past the cut with bytes like the write's", 1196302415u, 728349089u, OpenMode::Exclusive, 54, true},
+        // Another program packs the table after a write cut short: a record
+        // moved up that holds, byte by byte, what the write left or had
+        // there before is not taken for its own torn record, nor is a
+        // record it moved for one another program changed: nothing of the
+        // write is put back.
+        {"a pack that moved a record byte for byte like a torn one", 996195440u, 3835418715u, OpenMode::Shared, 169, true},
+        {"a pack that moved the records a cut commit spans", 3757337453u, 536869358u, OpenMode::Exclusive, 104, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        OtherProgram other(c.other);
+        OtherProgram other(c.other, c.probe);
         round(c.round, c.mode, c.at, c.torn, false, false, [&](Judge& j) {
             other.work();
             j.may = other.over(j.may);
