@@ -512,6 +512,9 @@ private:
     // which it counted as its own). The write's bytes there, never a record
     // of its own, are no part of the judgement, nor put back.
     void findTheirs();
+    // Where the record that holds byte x of the table begins (x past the
+    // header; first_ known).
+    std::uint64_t recordStart(std::uint64_t x) const { return first_ + (x - first_) / recordLength_ * recordLength_; }
     // Compares the files with what each change left (last(), othersStand(),
     // moved_).
     void judge();
@@ -668,7 +671,7 @@ void WriteCutShort::judge() {
         auto unitEnd = [&](std::uint64_t x, std::uint64_t end) {
             if (c.target != Journal::Table || !recordLength_) return end;
             if (x < first_) return std::min(end, first_);
-            return std::min(end, first_ + ((x - first_) / recordLength_ + 1) * recordLength_);
+            return std::min(end, recordStart(x) + recordLength_);
         };
         // Each byte: 0 as written and as before, 1 as written, 2 as before
         // (the kill stopped the last change before it), 3 neither.
@@ -727,7 +730,7 @@ bool WriteCutShort::movedAround() {
     if (moved_[Journal::Table].empty()) return true;
     if (!first_ || moved_[Journal::Table].ranges().front().first < first_) return false;
     for (auto [a, b] : moved_[Journal::Table].ranges()) {
-        for (std::uint64_t from = first_ + (a - first_) / recordLength_ * recordLength_; from < b; from += recordLength_) {
+        for (std::uint64_t from = recordStart(a); from < b; from += recordLength_) {
             const std::uint64_t to = from + recordLength_;
             // Records the write changed: another program's change there is on
             // the write's own values (those the last change was to change but
@@ -766,11 +769,7 @@ bool WriteCutShort::movedAround() {
 }
 
 void WriteCutShort::putBackAroundMoved() {
-    for (auto [a, b] : moved_[Journal::Table].ranges()) {
-        std::uint64_t from = first_ + (a - first_) / recordLength_ * recordLength_;
-        std::uint64_t to = first_ + (b - first_ + recordLength_ - 1) / recordLength_ * recordLength_;
-        kept_.add(from, to, [](std::uint64_t, std::uint64_t) {});
-    }
+    for (auto [a, b] : moved_[Journal::Table].ranges()) kept_.add(recordStart(a), recordStart(b - 1) + recordLength_, [](std::uint64_t, std::uint64_t) {});
     putBack(false);
 }
 
@@ -826,10 +825,8 @@ void WriteCutShort::rewriteLast(bool before) {
 }
 
 void WriteCutShort::finishSplitRecords() {
-    std::string h = bytesOf(file(Journal::Table), 0, 12, paths_[Journal::Table]);
-    if (h.size() != 12) return;
-    const std::uint64_t first = get16(h.data() + 8), length = get16(h.data() + 10);
-    if (first < 33 || length < 1) return;
+    if (!first_) return;
+    const std::uint64_t first = first_, length = recordLength_;
     for (std::size_t k = last_; k < after_.size(); ++k) {
         const Change& c = after_[k];
         if (c.kind != kAfter || c.target != Journal::Table || c.end() <= first) continue;
@@ -837,7 +834,7 @@ void WriteCutShort::finishSplitRecords() {
         std::string now = bytesOf(file(c.target), from, static_cast<std::size_t>(c.end() - from), paths_[c.target]);
         if (now.size() != c.end() - from) continue;
         const std::string prior = this->prior(k);
-        for (std::uint64_t r = first + (from - first) / length * length; r < c.end(); r += length) {
+        for (std::uint64_t r = recordStart(from); r < c.end(); r += length) {
             const std::uint64_t a = std::max(r, from), b = std::min(r + length, c.end());
             if (theirs_.holds(a, a + 1)) continue;
             // (The kill leaves what it wrote of a record on one side of what
