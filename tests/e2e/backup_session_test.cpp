@@ -50,9 +50,20 @@ protected:
         });
         return came && settled() ? id : std::string();
     }
-    // Yes in the box shown whose preselected button is No.
-    void yesOverNo() {
+    // Gives the keyboard to the window `id` (a box or dialog just shown,
+    // which may not have it yet: the window it replaced had it); false, with
+    // a screenshot, when it does not take it.
+    bool keyboardTo(const std::string& id) {
+        if (eventually([&] { return screen_->focus(id); }, 20s)) return true;
+        screenshot("e2e_backup_unfocused.png");
+        return false;
+    }
+    // Yes in the box titled `title`, whose preselected button is No.
+    void yesOverNo(const std::string& title) {
         EXPECT_TRUE(settled(40s)) << titles();
+        const std::vector<std::string> ids = windows(title);
+        ASSERT_EQ(ids.size(), 1u) << titles();
+        ASSERT_TRUE(keyboardTo(ids.front())) << titles();
         keys({"shift+Tab", "space"});
     }
     // Manutenzione, RESTORE ARCHIVI, PgDn and Yes; Yes to the warning; the
@@ -66,17 +77,23 @@ protected:
         screenshot("e2e_backup_maintenance.png");
         keys({"Next"});
         ASSERT_TRUE(count("Manutenzione.*", 2)) << "confirmation not shown: " << titles();
+        ASSERT_TRUE(keyboardTo(windows("Manutenzione.*").back())) << titles();
         keys({"Return"});
         ASSERT_TRUE(count("Ripristino da BackUp", 1)) << "warning not shown: " << titles();
         const std::string warning = windows("Ripristino da BackUp").front();
         screenshot("e2e_backup_restore_warning.png");
-        yesOverNo();
+        ASSERT_NO_FATAL_FAILURE(yesOverNo("Ripristino da BackUp"));
         const std::string dialog = next("Ripristino da BackUp", warning);
         ASSERT_FALSE(dialog.empty()) << "dialog not shown: " << titles();
+        ASSERT_TRUE(keyboardTo(dialog)) << titles();
         type(name);
+        ASSERT_TRUE(settled());
         screenshot("e2e_backup_restore_dialog.png");
         keys({"Return"});
-        ASSERT_FALSE(next("Ripristino da BackUp", dialog).empty()) << "confirmation not shown: " << titles();
+        const std::string confirmation = next("Ripristino da BackUp", dialog);
+        ASSERT_FALSE(confirmation.empty()) << "confirmation not shown: " << titles();
+        ASSERT_TRUE(keyboardTo(confirmation)) << titles();
+        screenshot("e2e_backup_restore_confirmation.png");
         // "Confermi l'operazione?": Yes, No, Cancel, Cancel preselected.
         keys({"shift+Tab", "shift+Tab", "space"});
     }
@@ -91,7 +108,7 @@ TEST_F(BackupSession, ABackupAndARestoreFromTheServiceMenu) {
     ASSERT_NO_FATAL_FAILURE(menu("Copie di riserva"));
     ASSERT_TRUE(count("Copie di riserva", 1)) << "question not shown: " << titles();
     screenshot("e2e_backup_question.png");
-    yesOverNo();
+    ASSERT_NO_FATAL_FAILURE(yesOverNo("Copie di riserva"));
     ASSERT_TRUE(window("Crea Backup")) << "save dialog not shown: " << titles();
     ASSERT_TRUE(settled());
     screenshot("e2e_backup_dialog.png");
@@ -130,6 +147,7 @@ TEST_F(BackupSession, ABackupAndARestoreFromTheServiceMenu) {
     ASSERT_NO_FATAL_FAILURE(restore("ostile.zip"));
     ASSERT_TRUE(count("Ripristino da BackUp", 1)) << "refusal not shown: " << titles();
     screenshot("e2e_backup_refused.png");
+    ASSERT_TRUE(keyboardTo(windows("Ripristino da BackUp").front())) << titles();
     keys({"Return"});
     ASSERT_TRUE(gone("Ripristino da BackUp")) << titles();
     ASSERT_TRUE(settled());
@@ -144,7 +162,10 @@ TEST_F(BackupSession, ABackupAndARestoreFromTheServiceMenu) {
         return std::find_if(log.begin(), log.end(), [](const std::string& l) { return l.find("Restore Effettuato.") != std::string::npos; }) !=
                log.end();
     };
-    ASSERT_TRUE(eventually(restored, 300s)) << testing::PrintToString(logLines());
+    if (!eventually(restored, 300s)) {
+        screenshot("e2e_backup_not_restored.png");
+        FAIL() << testing::PrintToString(logLines()) << " " << titles();
+    }
     ASSERT_TRUE(settled());
     screenshot("e2e_backup_restored.png");
     ASSERT_TRUE(backAtMenu()) << titles();
