@@ -131,7 +131,7 @@ TEST_F(SessionTest, BatchPostingJournalBookAndTakingsRegisterFromTheMenu) {
 TEST_F(SessionTest, AnEntryUnbalancedInTheGridAsksOnEsc) {
     ASSERT_NO_FATAL_FAILURE(install());
     using base::Value;
-    const std::string year = base::StrZero(base::Date::today().year(), 4);
+    const std::string year = thisYear();
     inData([&] {
         appendRow("Q_TABE01", {{"DES_DIT", Value("Ferramenta Bianchi")}, {"NDECIM", Value(2)}}, true);
         appendRow("Q_CLIENT", {{"TIPO", Value("C")}, {"CODICE", Value("ROSSI")}, {"RAG_SOC", Value("Rossi Srl")}});

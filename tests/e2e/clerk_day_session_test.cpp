@@ -25,7 +25,8 @@ void smallFirm() {
                            {"COD_PAG", Value("B1")}});
     appendRow("Q_ARTICO", {{"COD_ART", Value("VITE06")}, {"DESCRIZ", Value("Vite M6")}, {"PREZZO", Value(0.5)},
                            {"COD_IVA", Value("22")}});
-    appendRow("Q_MOVMAG", {{"ANNOMAG", Value("2026")}, {"NUM_MAG", Value("000001")}, {"COD_ART", Value("VITE06")},
+    // A load of this year: a new movement takes the next number of the year it is made in.
+    appendRow("Q_MOVMAG", {{"ANNOMAG", Value(thisYear())}, {"NUM_MAG", Value("000001")}, {"COD_ART", Value("VITE06")},
                            {"QUANTIT", Value(1000)}, {"NMAG", Value("01")}});
 }
 

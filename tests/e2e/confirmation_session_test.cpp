@@ -62,15 +62,17 @@ protected:
             appendRow("Q_CLIENT", {{"TIPO", Value("C")}, {"CODICE", Value("0000022")},
                                    {"RAG_SOC", Value("Mode Berger")}, {"INDIRIZ", Value("Hauptstrasse 5")},
                                    {"LOCALIT", Value("80331 M\x81nchen")}});
-            const char* orders[][5] = {{"000001", "2026-MPA-000101", "0000011", "Rossi Moda", "000"},
-                                       {"000002", "2026-MPA-000102", "0000022", "Mode Berger", "003"},
-                                       {"000003", "2026-MPA-000103", "0000033", "Smith Ltd", "044"}};
+            // Orders of this year: the form proposes the year of today.
+            const int year = base::Date::today().year();
+            const char* orders[][5] = {{"000001", "-MPA-000101", "0000011", "Rossi Moda", "000"},
+                                       {"000002", "-MPA-000102", "0000022", "Mode Berger", "003"},
+                                       {"000003", "-MPA-000103", "0000033", "Smith Ltd", "044"}};
             for (const auto& o : orders)
-                appendRow("Q_ORDINI", {{"ANNOORD", Value("2026")}, {"ORDINE", Value(o[0])}, {"SGL_ORD", Value(o[1])},
-                                       {"STAG", Value("S26")}, {"CODICE", Value(o[2])}, {"RAG_SOC", Value(o[3])},
-                                       {"KS_COD_NAZ", Value(o[4])}, {"COD_VAL", Value("EUR")},
-                                       {"DAT_ORD", Value(base::Date::fromYmd(2026, 3, 5))},
-                                       {"KS_DAT_CON", Value(base::Date::fromYmd(2026, 3, 27))}});
+                appendRow("Q_ORDINI", {{"ANNOORD", Value(thisYear())}, {"ORDINE", Value(o[0])},
+                                       {"SGL_ORD", Value(thisYear() + o[1])}, {"STAG", Value("S26")},
+                                       {"CODICE", Value(o[2])}, {"RAG_SOC", Value(o[3])}, {"KS_COD_NAZ", Value(o[4])},
+                                       {"COD_VAL", Value("EUR")}, {"DAT_ORD", Value(base::Date::fromYmd(year, 3, 5))},
+                                       {"KS_DAT_CON", Value(base::Date::fromYmd(year, 3, 27))}});
             const struct {
                 const char* order;
                 int item;
@@ -80,7 +82,7 @@ protected:
                         {"000001", 2, "MOD0001TES102", 1, 1, 120.5}, {"000003", 1, "MOD0001TES104", 0, 6, 130},
                         {"000001", 3, "MOD0002TES201", 0, 2, 99}};
             for (const auto& r : rows)
-                appendRow("Q_RIORD", {{"ANNOORD", Value("2026")}, {"ORDINE", Value(r.order)}, {"ITEM", Value(r.item)},
+                appendRow("Q_RIORD", {{"ANNOORD", Value(thisYear())}, {"ORDINE", Value(r.order)}, {"ITEM", Value(r.item)},
                                       {"TIPOREG", Value("A")}, {"COD_ART", Value(r.article)},
                                       {"DESCRIZ", Value("Giacca " + std::string(r.article).substr(0, 7))},
                                       {"QTAT01", Value(r.q1)}, {"QTAT02", Value(r.q2)}, {"QUANTIT", Value(r.q1 + r.q2)},
@@ -180,14 +182,16 @@ TEST_F(ConfirmationSession, NotesAndConfirmationsFromTheirMenu) {
         EXPECT_EQ(r, 0);
         pages.push_back(text);
     }
-    const auto has = [](const std::string& text, const char* what) { return text.find(what) != std::string::npos; };
-    for (const char* t : {"Conferma d'ordine", "Rossi Moda", "Via Roma 1", "27-03-2026", "Merce franco fabbrica.",
-                          "MOD0001 TES1 01", "120.50", "Timbro e"})
+    const auto has = [](const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; };
+    using Texts = std::vector<std::string>;
+    for (const std::string& t : Texts{"Conferma d'ordine", "Rossi Moda", "Via Roma 1", "27-03-" + thisYear(),
+                                      "Merce franco fabbrica.", "MOD0001 TES1 01", "120.50", "Timbro e"})
         EXPECT_TRUE(has(pages[0], t)) << t << "\n" << pages[0];
     for (const char* t : {"Referenze", "righe: 1-2", "01", "02"}) EXPECT_TRUE(has(pages[1], t)) << t << "\n" << pages[1];
-    for (const char* t : {"Auftragsbestätigung", "Mode Berger", "80331 München", "27.03.2026", "Lieferung ab Werk."})
+    for (const std::string& t :
+         Texts{"Auftragsbestätigung", "Mode Berger", "80331 München", "27.03." + thisYear(), "Lieferung ab Werk."})
         EXPECT_TRUE(has(pages[3], t)) << t << "\n" << pages[3];
-    for (const char* t : {"Order con", "Smith Ltd", "cliente non trovato", "27/03/2026"})
+    for (const std::string& t : Texts{"Order con", "Smith Ltd", "cliente non trovato", "27/03/" + thisYear()})
         EXPECT_TRUE(has(pages[5], t)) << t << "\n" << pages[5];
     fs::copy_file(pdf, std::string(QUIVO_ARTEFACTS) + "/e2e_confirmations.pdf", fs::copy_options::overwrite_existing);
     EXPECT_EQ(run({"pdftoppm", "-png", "-r", "50", pdf.string(), std::string(QUIVO_ARTEFACTS) + "/e2e_confirmations"}),

@@ -12,7 +12,7 @@ TEST_F(SessionTest, TheClothingMakersBaseDataFromItsMenu) {
     ASSERT_NO_FATAL_FAILURE(install());
     start("e2e_kesmo.log");
     ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
-    const std::string season = "W" + base::Right(base::StrZero(base::Date::today().year(), 4), 2);
+    const std::string season = "W" + base::Right(thisYear(), 2);
 
     // A line first: no season is chosen yet, so the table of seasons comes
     // up, empty, and a new season is added and becomes the current one.

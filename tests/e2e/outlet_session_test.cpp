@@ -16,7 +16,7 @@ namespace {
 kesmo::ShipmentLine garment(const std::string& barcode, const std::string& art, double price) {
     kesmo::ShipmentLine l;
     l.movementCode = "CA";
-    l.date = base::Date::fromYmd(2026, 12, 28);
+    l.date = base::Date::today();  // the shipment of the day
     l.documentNumber = "00000123";
     l.season = "W26";
     l.barcode = barcode;
@@ -58,7 +58,7 @@ TEST_F(OutletSession, AnOutletDayThroughItsScreens) {
     ASSERT_NO_FATAL_FAILURE(seed());
     start("e2e_outlet.log", kBareMachine);
     ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
-    const std::string year = base::StrZero(base::Date::today().year(), 4);
+    const std::string year = thisYear();
 
     // The day start: asked (Cancel proposed), confirmed, told.
     spaccio("i");

@@ -34,7 +34,7 @@ TEST_F(SessionTest, APurchaseInvoiceTypedAndSaved) {
     keys({"alt+m", "i"});
     ASSERT_TRUE(window(".*Fatture Acquisto")) << "purchase-invoice screen not shown: " << titles();
     screenshot("e2e_purchase_key.png");
-    keys({"Next"});              // the proposal 2026/000001
+    keys({"Next"});              // the proposal: this year's 000001
     keys({"Return", "Return"});  // date, party kind "F"
     type("verdi");
     keys({"Return", "Return"});  // code (the supplier's block), name
@@ -66,7 +66,7 @@ TEST_F(SessionTest, APurchaseInvoiceTypedAndSaved) {
         due = readTable("Q_SCAFOR", {"TIPODOC", "NUM_FAT", "IMPO"});
     });
     ASSERT_EQ(headers.size(), 1u);
-    const std::vector<std::string> want{"2026", "000001", "VERDI", "Verdi Spa", "F-77", "Acquisto merci", "S", "30",
+    const std::vector<std::string> want{thisYear(), "000001", "VERDI", "Verdi Spa", "F-77", "Acquisto merci", "S", "30",
                                         "6.6"};
     for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(base::Trim(headers[0][i]), want[i]) << i;
     ASSERT_EQ(lines.size(), 2u);

@@ -32,6 +32,8 @@
 
 #include "dictionary/z_menu.hpp"
 #include "platform/base/data_path.hpp"
+#include "platform/base/date.hpp"
+#include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/table/workspace.hpp"
 #include "shell/password.hpp"
@@ -58,6 +60,10 @@ inline std::vector<std::string> environment(const std::vector<std::string>& extr
     env.insert(env.end(), extra.begin(), extra.end());
     return env;
 }
+
+// The year of today's date, four digits: what the program proposes for a new
+// document, and the year of a fixture's records that a session numbers after.
+inline std::string thisYear() { return base::StrZero(base::Date::today().year(), 4); }
 
 // The extra environment of a machine with no desktop and no print scheduler:
 // prints show in the program's viewer, graphic ones go to a PDF file.
@@ -549,7 +555,8 @@ public:
     }
     // Presses `k` and waits for a window that was not shown before them and
     // has a title of its own (a dialog they opened): its title once the
-    // screen is at rest; "" when none comes within `limit`.
+    // screen is at rest and the window has the keyboard (the window it came
+    // over may still hold it); "" when none comes within `limit`.
     std::string opened(const std::vector<std::string>& k, std::chrono::seconds limit = std::chrono::seconds(40)) {
         const std::vector<std::string> before = windows(".*");
         keys(k);
@@ -559,6 +566,7 @@ public:
                 if (std::find(before.begin(), before.end(), id) != before.end()) continue;
                 if (const std::string t = title(id); !t.empty() && t != "quivo" && t.rfind("Qt ", 0) != 0) {
                     settled(limit);
+                    focus(id);
                     return t;
                 }
             }

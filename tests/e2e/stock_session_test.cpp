@@ -70,7 +70,7 @@ TEST_F(SessionTest, LoadOfAnArticleThroughTheMovementEntry) {
 TEST_F(SessionTest, AMovementOpenedAndSavedKeepsItsSignAndCodesNotOnFileAreToldOf) {
     ASSERT_NO_FATAL_FAILURE(install());
     using base::Value;
-    const std::string year = base::StrZero(base::Date::today().year(), 4);
+    const std::string year = thisYear();
     inData([&year] {
         appendRow("Q_TABE01", {{"NMAG", Value("01")}, {"NDECIM", Value(2)}}, true);
         appendRow("MAGAZZ", {{"NMAG", Value("01")}, {"DES_MAG", Value("Sede")}});
