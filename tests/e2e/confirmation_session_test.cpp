@@ -63,7 +63,6 @@ protected:
                                    {"RAG_SOC", Value("Mode Berger")}, {"INDIRIZ", Value("Hauptstrasse 5")},
                                    {"LOCALIT", Value("80331 M\x81nchen")}});
             // Orders of this year: the form proposes the year of today.
-            const int year = base::Date::today().year();
             const char* orders[][5] = {{"000001", "-MPA-000101", "0000011", "Rossi Moda", "000"},
                                        {"000002", "-MPA-000102", "0000022", "Mode Berger", "003"},
                                        {"000003", "-MPA-000103", "0000033", "Smith Ltd", "044"}};
@@ -71,8 +70,8 @@ protected:
                 appendRow("Q_ORDINI", {{"ANNOORD", Value(thisYear())}, {"ORDINE", Value(o[0])},
                                        {"SGL_ORD", Value(thisYear() + o[1])}, {"STAG", Value("S26")},
                                        {"CODICE", Value(o[2])}, {"RAG_SOC", Value(o[3])}, {"KS_COD_NAZ", Value(o[4])},
-                                       {"COD_VAL", Value("EUR")}, {"DAT_ORD", Value(base::Date::fromYmd(year, 3, 5))},
-                                       {"KS_DAT_CON", Value(base::Date::fromYmd(year, 3, 27))}});
+                                       {"COD_VAL", Value("EUR")}, {"DAT_ORD", Value(dayOfThisYear(3, 5))},
+                                       {"KS_DAT_CON", Value(dayOfThisYear(3, 27))}});
             const struct {
                 const char* order;
                 int item;
@@ -82,8 +81,8 @@ protected:
                         {"000001", 2, "MOD0001TES102", 1, 1, 120.5}, {"000003", 1, "MOD0001TES104", 0, 6, 130},
                         {"000001", 3, "MOD0002TES201", 0, 2, 99}};
             for (const auto& r : rows)
-                appendRow("Q_RIORD", {{"ANNOORD", Value(thisYear())}, {"ORDINE", Value(r.order)}, {"ITEM", Value(r.item)},
-                                      {"TIPOREG", Value("A")}, {"COD_ART", Value(r.article)},
+                appendRow("Q_RIORD", {{"ANNOORD", Value(thisYear())}, {"ORDINE", Value(r.order)},
+                                      {"ITEM", Value(r.item)}, {"TIPOREG", Value("A")}, {"COD_ART", Value(r.article)},
                                       {"DESCRIZ", Value("Giacca " + std::string(r.article).substr(0, 7))},
                                       {"QTAT01", Value(r.q1)}, {"QTAT02", Value(r.q2)}, {"QUANTIT", Value(r.q1 + r.q2)},
                                       {"PREZZO", Value(r.price)}});
@@ -182,7 +181,9 @@ TEST_F(ConfirmationSession, NotesAndConfirmationsFromTheirMenu) {
         EXPECT_EQ(r, 0);
         pages.push_back(text);
     }
-    const auto has = [](const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; };
+    const auto has = [](const std::string& text, const std::string& what) {
+        return text.find(what) != std::string::npos;
+    };
     using Texts = std::vector<std::string>;
     for (const std::string& t : Texts{"Conferma d'ordine", "Rossi Moda", "Via Roma 1", "27-03-" + thisYear(),
                                       "Merce franco fabbrica.", "MOD0001 TES1 01", "120.50", "Timbro e"})

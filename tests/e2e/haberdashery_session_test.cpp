@@ -167,8 +167,9 @@ class HaberdasheryStockSession : public HaberdasherySession {
 protected:
     // Season S26 with a sized component BOT01 of category BOT (column C01),
     // fabric LIN1 with two colour rows, drop 2 of 44/46/48, supplier FOR1's
-    // order 000001 of this year (the form proposes it) and of the season waiting for 4 of BOT01 in 000456/2/46,
-    // the loading causal "C" and the article ZIP20 to exchange into.
+    // order 000001 of this year (the form proposes the year) and of the season
+    // waiting for 4 of BOT01 in 000456/2/46, the loading causal "C" and the
+    // article ZIP20 to exchange into.
     void seedStock() {
         ASSERT_NO_FATAL_FAILURE(install());
         inData([] {
@@ -190,7 +191,7 @@ protected:
             appendRow("Q_ARTICO", {{"COD_ART", Value("ZIP20")}, {"DESCRIZ", Value("Zip 20 cm")}});
             appendRow("ORDFOR", {{"ANNOFOR", Value(thisYear())}, {"ORDFOR", Value("000001")}, {"TIPO", Value("F")},
                                  {"CODICE", Value("FOR1")}, {"STAG", Value("S26")},
-                                 {"DAT_ORD", Value(base::Date::fromYmd(base::Date::today().year(), 1, 1))}});
+                                 {"DAT_ORD", Value(dayOfThisYear(1, 1))}});
             appendRow("ORDRIG", {{"ANNOFOR", Value(thisYear())}, {"ORDFOR", Value("000001")}, {"ITEM", Value(1)},
                                  {"TIPOREG", Value("A")}, {"COD_ART", Value(kComponent)}, {"QUANTIT", Value(4)},
                                  {"QTAORD", Value(4)}, {"STATUS", Value(" ")}, {"STAG", Value("S26")}});

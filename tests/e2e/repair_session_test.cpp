@@ -23,10 +23,11 @@ protected:
             for (const char* b : {"26PA00000001", "26PA00000002"}) {
                 appendRow("KS_R_BAR", {{"STAG", Value("S26")}, {"BARCODE", Value(b)}, {"COD_ART", Value("GIACCA TES1BL")},
                                        {"X_STATUS", Value("ASS")}, {"MOD_ACC", Value("M")}, {"COSTO", Value(40)}});
-                appendRow("Q_MOVMAG", {{"ANNOMAG", Value(thisYear())}, {"NUM_MAG", Value(b[11] == '1' ? "000001" : "000002")},
+                appendRow("Q_MOVMAG", {{"ANNOMAG", Value(thisYear())},
+                                       {"NUM_MAG", Value(b[11] == '1' ? "000001" : "000002")},
                                        {"NMAG", Value("00")}, {"STAG", Value("S26")}, {"COD_ART", Value("GIACCA TES1BL")},
                                        {"BARCODE", Value(b)}, {"QUANTIT", Value(1)}, {"COD_VEN", Value("CA")},
-                                       {"DAT_MAG", Value(base::Date::fromYmd(base::Date::today().year(), 1, 1))}});
+                                       {"DAT_MAG", Value(dayOfThisYear(1, 1))}});
             }
         });
     }
@@ -157,6 +158,7 @@ TEST_F(RepairSession, TheToolsFromTheTestMenu) {
         std::vector<std::string> log;
         for (const auto& r : readTable("LOGFILE", {"COSA"})) log.push_back(base::Trim(r[0]));
         EXPECT_NE(std::find(log.begin(), log.end(), "DelBarCode 26PA00000002 S26 ANN, righe canc. 1"), log.end());
-        EXPECT_NE(std::find(log.begin(), log.end(), "fix_barcode 26PA00000001 S26 AC " + thisYear() + "/000003 ANN"), log.end());
+        const std::string fixed = "fix_barcode 26PA00000001 S26 AC " + thisYear() + "/000003 ANN";
+        EXPECT_NE(std::find(log.begin(), log.end(), fixed), log.end());
     });
 }

@@ -64,6 +64,10 @@ inline std::vector<std::string> environment(const std::vector<std::string>& extr
 // The year of today's date, four digits: what the program proposes for a new
 // document, and the year of a fixture's records that a session numbers after.
 inline std::string thisYear() { return base::StrZero(base::Date::today().year(), 4); }
+// A day of this year, for a fixture's dates.
+inline base::Date dayOfThisYear(int month, int day) {
+    return base::Date::fromYmd(base::Date::today().year(), month, day);
+}
 
 // The extra environment of a machine with no desktop and no print scheduler:
 // prints show in the program's viewer, graphic ones go to a PDF file.
