@@ -856,7 +856,13 @@ protected:
     std::string titles() { return screen_->titles(); }
     std::vector<std::string> windows(const std::string& title) { return screen_->windows(title); }
     bool window(const std::string& title, std::chrono::seconds limit = 120s) { return screen_->window(title, limit); }
-    bool gone(const std::string& title, std::chrono::milliseconds limit = 120s) { return screen_->gone(title, limit); }
+    // Waits until no window titled `title` is shown; false (with a
+    // screenshot of what stayed) when one still is after `limit`.
+    bool gone(const std::string& title, std::chrono::milliseconds limit = 120s) {
+        if (screen_->gone(title, limit)) return true;
+        screenshot("e2e_still_shown_" + base::Strtran(title, " ", "_") + ".png");
+        return false;
+    }
     void keys(const std::vector<std::string>& k) { screen_->keys(k); }
     bool press(const std::vector<std::string>& k, std::chrono::seconds limit = 30s, const std::string& leaving = {}) {
         return screen_->press(k, limit, leaving);

@@ -39,9 +39,9 @@ TEST_F(SessionTest, LoadOfAnArticleThroughTheMovementEntry) {
     type("40");
     keys({"Return"});
     screenshot("e2e_movement.png");
-    keys({"Next"});
-    keys({"Escape"});
-    ASSERT_TRUE(gone(".*Movimenti di magazzino")) << titles();
+    // Saved: the key form drawn again (each key taken before the next).
+    ASSERT_TRUE(press({"Next"})) << titles();
+    ASSERT_TRUE(escapeFrom(".*Movimenti di magazzino")) << titles();
     ASSERT_NO_FATAL_FAILURE(quit());
 
     std::vector<std::vector<std::string>> moves, articles;
