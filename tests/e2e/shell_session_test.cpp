@@ -40,9 +40,8 @@ TEST_F(SessionTest, AMenuChoiceWhileTheCustomerFormIsOpenChangesNothing) {
 
     // The form is still in charge: PgDn stores the customer.
     ASSERT_TRUE(window("Anagrafica Clienti/Fornitori")) << titles();
-    keys({"Next"});
-    keys({"Escape"});
-    ASSERT_TRUE(gone("Anagrafica Clienti/Fornitori")) << titles();
+    ASSERT_TRUE(press({"Next"})) << titles();
+    ASSERT_TRUE(escapeFrom("Anagrafica Clienti/Fornitori")) << titles();
     ASSERT_NO_FATAL_FAILURE(quit());
 
     std::vector<std::vector<std::string>> parties;

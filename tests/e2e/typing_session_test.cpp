@@ -155,9 +155,9 @@ protected:
     }
     // The movement saved, the entry and the program left; its fields read back.
     std::vector<std::string> saved(const std::vector<std::string>& fields) {
-        keys({"Next"});
-        keys({"Escape"});
-        EXPECT_TRUE(gone(kForm)) << titles();
+        // Saved: the key form drawn again (each key taken before the next).
+        EXPECT_TRUE(press({"Next"})) << titles();
+        EXPECT_TRUE(escapeFrom(kForm)) << titles();
         quit();
         std::vector<std::vector<std::string>> moves;
         inData([&] { moves = readTable("Q_MOVMAG", fields); });
