@@ -16,7 +16,7 @@ using base::Value;
 const char* const kCopied[] = {"TIPOREG", "COD_ART", "DESCRIZ", "NOTE01",  "NOTE02",  "NOTE03",  "NOTE04",
                                "NOTE05",  "NOTE06",  "NOTE07",  "NOTE08",  "DESCRI2", "DES_AGG", "N_SERIE",
                                "UNIMIS",  "QUANTIT", "MISBASE", "MISALTE", "MISQTA",  "PREZZO",  "COD_IVA",
-                               "SCONTO",  "SCONTO1", "SCONTO2", "PROVVIG"};
+                               "SCONTO",  "SCONTO1", "SCONTO2", "PROVVIG", "CAMBIO"};
 
 std::string linkKey(const std::string& num_bol, base::Date d) { return base::Padr(num_bol, 6) + d.dtos(); }
 
@@ -44,6 +44,8 @@ DdtRow DdtRow::read(const table::WorkArea& rows) {
     r.tiporeg = rows.fieldGet("TIPOREG").text();
     r.cod_art = rows.fieldGet("COD_ART").text();
     r.quantit = rows.fieldGet("QUANTIT").number();
+    const double rate = rows.fieldPos("CAMBIO") > 0 ? rows.fieldGet("CAMBIO").number() : 0;
+    r.cambio = rate == 0 ? 1 : rate;
     return r;
 }
 
@@ -99,6 +101,20 @@ bool appendCopiedRow(const documents::DocumentContext& ctx, double item, const D
     }
     release();
     return true;
+}
+
+std::string documentCurrency(const table::WorkArea& header) {
+    if (header.fieldPos("COD_VAL") <= 0) return {};
+    const std::string c = base::Upper(base::Alltrim(header.fieldGet("COD_VAL").text()));
+    return c == "EUR" ? std::string() : c;
+}
+
+std::string currencyName(const std::string& currency) { return currency.empty() ? "EUR" : currency; }
+
+std::string currencyRefusal(const DdtRef& ddt, const std::string& ddtCurrency, const std::string& invoiceCurrency) {
+    return "Bolla N." + base::Alltrim(ddt.num_bol) + " Del " + base::Dtoc(ddt.dat_bol) + " in " +
+           currencyName(ddtCurrency) + ":;la fattura e' in " + currencyName(invoiceCurrency) +
+           ".;La bolla non e' stata fatturata.";
 }
 
 LinkOutcome linkDocument(const documents::DocumentContext& ctx, const DdtRef& ddt) {

@@ -25,11 +25,14 @@ struct DdtRef {
     base::Date dat_bol;
 };
 
-// The fields of a transport-document row that go onto an invoice row.
+// The fields of a transport-document row that go onto an invoice row, its
+// exchange rate among them: a row's price is in its document's currency at
+// the row's rate, and the invoice, in the same currency, counts it so.
 struct DdtRow {
     std::vector<std::pair<std::string, base::Value>> fields;  // by name, in the order copied
     std::string tiporeg, cod_art;
     double quantit = 0;
+    double cambio = 1;  // the row's rate, 0 taken as 1
 
     // The current record of Q_RIBOLL.
     static DdtRow read(const table::WorkArea& rows);
@@ -71,6 +74,15 @@ public:
 private:
     std::string code_;
 };
+
+// The currency of a document's header (COD_VAL trimmed, in capitals), the
+// home currency (blank or "EUR") as "".
+std::string documentCurrency(const table::WorkArea& header);
+// The currency as a clerk reads it: the home currency as "EUR".
+std::string currencyName(const std::string& currency);
+// What a document in `ddtCurrency` put on an invoice in `invoiceCurrency` is
+// told: it is left out, not mixed.
+std::string currencyRefusal(const DdtRef& ddt, const std::string& ddtCurrency, const std::string& invoiceCurrency);
 
 enum class LinkOutcome { Added, Present, GivenUp };
 

@@ -29,15 +29,18 @@ enum class ImportOutcome {
     Invoiced,         // the document is on an invoice already: nothing written (the user was told)
     RowLimit,         // the rows passed 997: the import stopped there, what was written stays (the user was told)
     Stopped,          // the header could not be written: nothing more was (the user was told)
+    Currency,         // the document is in another currency than the invoice: nothing written (the user was told)
 };
 
 // xpr45b's import of document annobol + num_bol into the invoice: a missing
 // invoice is created from the document and its party; an existing one keeps
 // its header and gets the rows after its own. Each document row, in row
 // order: with raggr, merged into the invoice's first article row of the same
-// code (its quantity added), else, before the first row, the comment row "DDT
-// N.<number> Del <date>"; copied unless merged or a comment row without
-// fattc. The invoice's row numbers go on from its last. The link is written.
+// code and rate (its quantity added), else, before the first row, the comment
+// row "DDT N.<number> Del <date>"; copied, with its exchange rate, unless
+// merged or a comment row without fattc. The invoice's row numbers go on from
+// its last. The link is written. A document in another currency than the
+// invoice on file is refused (Currency), the user told.
 //
 // With `intent`, the import is recorded in it as a save of the invoice (an
 // import into an invoice it creates: taken back when interrupted; into one on
@@ -58,7 +61,9 @@ struct PartyDocuments {
 // ("FT"), its links, its journal entries and its stock movements. The header
 // from the first document and the party, with the documents' transport
 // charges summed; article rows of quantity 0 are left out; a merged row
-// takes no row number. NotFound (no document of the party in the period)
+// takes no row number. The invoice is in the first document's currency: the
+// documents in another are left out, the user told which. NotFound (no
+// document of the party in the period)
 // tells the user nothing: the caller does.
 ImportOutcome importPartyDocuments(const DdtImport& inv, const PartyDocuments& party,
                                    documents::SaveIntent* intent = nullptr);

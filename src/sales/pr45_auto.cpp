@@ -232,8 +232,25 @@ void invoiceCustomer(const Customer& cust, AutoInvoice& inv,
     c.seek(Value(cust.party), false);
     log("Cliente: " + cust.party.substr(0, 1) + " " + cust.party.substr(1) + " " +
         (c.eof() ? std::string(37, ' ') : text(c, "RAG_SOC")) + kCrlf);
-    inv.open(c, nullptr);
+    // The invoice is in the customer's currency: a document in another is
+    // left out, not mixed in.
+    const std::string currency = c.eof() ? std::string() : documentCurrency(c);
+    std::vector<std::string> documents;
     for (const std::string& key : cust.documents) {
+        table::WorkArea& b = area("Q_BOLLE");
+        if (!b.seek(Value(key), false)) continue;
+        if (const std::string own = documentCurrency(b); own != currency) {
+            log("Bolla: " + key + " non fatturata: in " + currencyName(own) + ", il cliente in " +
+                currencyName(currency) + kCrlf);
+            continue;
+        }
+        documents.push_back(key);
+    }
+    if (documents.empty()) return;
+    table::WorkArea& client = area("Q_CLIENT");
+    client.seek(Value(cust.party), false);
+    inv.open(client, nullptr);
+    for (const std::string& key : documents) {
         table::WorkArea& b = area("Q_BOLLE");
         if (!b.seek(Value(key), false)) continue;
         table::WorkArea& r = area("Q_RIBOLL");

@@ -120,6 +120,12 @@ bool ensureHeader(documents::DocumentContext& ctx, const std::function<void(tabl
            documents::NewHeader::Appended;
 }
 
+// A row's exchange rate, 0 taken as 1.
+double rowRate(const table::WorkArea& w) {
+    const double rate = w.fieldPos("CAMBIO") > 0 ? w.fieldGet("CAMBIO").number() : 0;
+    return rate == 0 ? 1 : rate;
+}
+
 struct RowRules {
     bool raiseOnMerge;      // a merged row takes a row number all the same
     bool skipZeroArticles;  // an article row of quantity 0 is not copied
@@ -144,7 +150,8 @@ bool importRows(const documents::DocumentContext& ctx, const DdtRef& ref, const 
         std::optional<std::uint32_t> target;
         for (f->goTop(); !f->eof(); f->skip(1)) {
             item = f->fieldGet("ITEM").number();
-            if (opt.raggr && !target && text(*f, "COD_ART") == row.cod_art && text(*f, "TIPOREG") == "A")
+            if (opt.raggr && !target && text(*f, "COD_ART") == row.cod_art && text(*f, "TIPOREG") == "A" &&
+                rowRate(*f) == row.cambio)
                 target = f->recNo();
         }
         bool merged = false;
@@ -236,6 +243,17 @@ ImportOutcome importDocument(const DdtImport& inv, const std::string& annobol, c
         ui::Msg(kTitle, "Bolla gia' fatturata.", "K", "!");
         return ImportOutcome::Invoiced;
     }
+    // An invoice there already keeps its currency: a document in another
+    // is refused, not mixed in.
+    b = area("Q_BOLLE");
+    b->seek(Value(ref.annobol + ref.num_bol), false);
+    const std::string currency = documentCurrency(*b);
+    if (table::WorkArea* h = area("Q_FATTUR"); h && h->seek(Value(ctx.key()), false)) {
+        if (const std::string theirs = documentCurrency(*h); theirs != currency) {
+            ui::Msg(kTitle, currencyRefusal(ref, currency, theirs), "K", "!");
+            return ImportOutcome::Currency;
+        }
+    }
     b = area("Q_BOLLE");
     b->seek(Value(ref.annobol + ref.num_bol), false);
     const Party party = Party::of(text(*b, "TIPO") + text(*b, "CODICE"));
@@ -285,6 +303,25 @@ ImportOutcome importPartyDocuments(const DdtImport& inv, const PartyDocuments& p
     }
     if (!any) return ImportOutcome::NotFound;
     if (keys.empty()) return ImportOutcome::NoneInvoiceable;
+    // The invoice is in the first document's currency: a document in another
+    // is left out, not mixed in, and the clerk is told which.
+    {
+        std::string currency, refused;
+        std::vector<std::string> kept;
+        for (const std::string& key : keys) {
+            table::WorkArea* b = area("Q_BOLLE");
+            if (!b || !b->seek(Value(key), false)) continue;
+            const std::string own = documentCurrency(*b);
+            if (kept.empty()) currency = own;
+            if (own == currency) {
+                kept.push_back(key);
+                continue;
+            }
+            refused += (refused.empty() ? "" : ";") + currencyRefusal(refOf(*b), own, currency);
+        }
+        if (!refused.empty()) ui::Msg(kTitle, refused, "K", "!");
+        keys = kept;
+    }
     const Party p = Party::of(tipo + codice);
     double totspese = 0;
     TransportAccount account;

@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <string>
 
+#include "accounting/batch_posting.hpp"
 #include "documents/documents_fixture.hpp"
 #include "platform/base/strings.hpp"
+#include "sales/pr45_auto.hpp"
 
 class AccountingTest : public DocumentTest {
 protected:
@@ -138,6 +140,34 @@ protected:
         return out;
     }
     std::string printFile() { return file("FILE007.TXT"); }
+
+    // Fatture Automatiche da Bolle as a clerk runs it: the month proposed,
+    // the causal typed, confirmed.
+    void autoInvoicing() {
+        keys({event::K_ENTER, event::K_ENTER, event::K_ENTER});
+        type("VE");
+        keys({event::K_ENTER});
+        hl.answer(window::Answer::Yes);
+        answerOk();  // "Creazione Fatture completata."
+        keys({event::K_ESC});
+        EXPECT_TRUE(sales::pr45_auto());
+        EXPECT_EQ(hl.scripted(), 0u);
+        table::closeAll();
+    }
+
+    // Contabilizzazione Fatture over the year's invoices, registered on 30
+    // November 2026.
+    void batchPosting() {
+        field("2026", 4);
+        field("000001", 6);
+        field("999999", 6);
+        field("30112026", 8);
+        keys({event::K_PGDN});
+        EXPECT_TRUE(accounting::pr394());
+        EXPECT_EQ(hl.scripted(), 0u);
+        EXPECT_EQ(ui::formStackDepth(), 0u);
+        table::closeAll();
+    }
 
     // A dialog field: cleared, typed, and left unless typed full.
     void field(const std::string& value, int width) {

@@ -266,33 +266,6 @@ protected:
         table::closeAll();
     }
 
-    // Fatture Automatiche da Bolle as a clerk runs it: the month proposed,
-    // the causal typed, confirmed.
-    void autoInvoicing() {
-        keys({K_ENTER, K_ENTER, K_ENTER});
-        type("VE");
-        keys({K_ENTER});
-        hl.answer(Answer::Yes);
-        answerOk();  // "Creazione Fatture completata."
-        keys({K_ESC});
-        EXPECT_TRUE(sales::pr45_auto());
-        EXPECT_EQ(hl.scripted(), 0u);
-        table::closeAll();
-    }
-
-    // Contabilizzazione Fatture over the year's invoices, registered on the
-    // last day of the month.
-    void batchPosting() {
-        field("2026", 4);
-        field("000001", 6);
-        field("999999", 6);
-        field("30112026", 8);
-        keys({K_PGDN});
-        EXPECT_TRUE(accounting::pr394());
-        EXPECT_EQ(hl.scripted(), 0u);
-        EXPECT_EQ(ui::formStackDepth(), 0u);
-        table::closeAll();
-    }
 
     // The entries keyed by hand.
     static std::vector<JournalRow> keyedRows() {

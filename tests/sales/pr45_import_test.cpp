@@ -82,11 +82,13 @@ protected:
     // Transport documents of CLI1 in March 2017 and the invoice 2026/000007 as
     // it stands: rows, due rows of its own and of an accompanying invoice of
     // the same key, a link, a stock movement, a journal entry.
-    void replacedInvoiceWorld() {
+    // The first document in `firstCurrency`, the others in euro.
+    void replacedInvoiceWorld(const char* firstCurrency = "EUR") {
         makeTable("Q_BOLLE",
                   {ddt("2017", "000005", Date::fromYmd(2017, 3, 10), {{"SPESETR", 5.5}, {"SPESE", "S"}}),
                    ddt("2016", "000090", Date::fromYmd(2016, 12, 28),
-                       {{"SPESETR", 10.0}, {"CODICEST", "TRASP"}, {"COD_VAL", "USD"}, {"CAUSALE", "Conto visione"}}),
+                       {{"SPESETR", 10.0}, {"CODICEST", "TRASP"}, {"COD_VAL", firstCurrency},
+                        {"CAUSALE", "Conto visione"}}),
                    ddt("2017", "000006", Date::fromYmd(2017, 3, 31), {{"COD_VEN", "NF"}}),       // not invoiceable
                    ddt("2017", "000007", Date::fromYmd(2017, 3, 31), {{"COD_VEN", "ZZ"}}),       // unknown causal: taken
                    ddt("2017", "000008", Date::fromYmd(2017, 4, 1)),                               // after the period
@@ -175,7 +177,7 @@ TEST_F(Pr45ImportTest, APartysDocumentsReplaceTheInvoiceOfTheKey) {
                                                 "7 A X Riga 1 1"}));
     EXPECT_EQ(headerOf("000007", {"DAT_FAT", "CODICE", "ANNOORD", "COD_VAL", "TRASPOR", "COD_AGE", "MAGASN", "SPESE",
                                   "SPESEBA", "SPESETR", "CODICEST", "NMAG"}),
-              "20261219|CLI1||USD|Conto visione|AG1|N|N|2.00|15.50|TRASP|");
+              "20261219|CLI1||EUR|Conto visione|AG1|N|N|2.00|15.50|TRASP|");
     // By their key: the transport document numbers.
     EXPECT_EQ(links(), (std::vector<std::string>{"000007 000005 20170310", "000007 000007 20170331",
                                                  "000007 000090 20161228"}));
@@ -194,6 +196,21 @@ TEST_F(Pr45ImportTest, APartysDocumentsReplaceTheInvoiceOfTheKey) {
     // the one of a causal that may not be invoiced is left.
     EXPECT_EQ(sales::importPartyDocuments(into("000009", true), party), sales::ImportOutcome::NoneInvoiceable);
     EXPECT_EQ(headerOf("000009", {"CODICE"}), "");
+}
+
+// The invoice is in its first document's currency: the party's documents in
+// another are left out, not mixed in at the wrong rate, and the clerk is told
+// which; their charges are not summed and they stay to be invoiced.
+TEST_F(Pr45ImportTest, APartysDocumentsInAnotherCurrencyThanTheFirstAreLeftOutAndTold) {
+    replacedInvoiceWorld("USD");
+    answerOk();
+    EXPECT_EQ(sales::importPartyDocuments(into("000007", false), party), sales::ImportOutcome::Done);
+    EXPECT_EQ(base::Strtran(hl.messageBoxes().back().text, "\r\n", ";"),
+              "Bolla N.000005 Del 10-03-2017 in EUR:;la fattura e' in USD.;La bolla non e' stata fatturata.;"
+              "Bolla N.000007 Del 31-03-2017 in EUR:;la fattura e' in USD.;La bolla non e' stata fatturata.");
+    EXPECT_EQ(rows(), (std::vector<std::string>{"1 C ------------- DDT N.000090 Del 28-12-2016 0", "2 A Y Riga 1 1"}));
+    EXPECT_EQ(headerOf("000007", {"COD_VAL", "SPESETR"}), "USD|10.00");
+    EXPECT_EQ(links(), std::vector<std::string>{"000007 000090 20161228"});
 }
 
 // A read-only user adds nothing to an invoice, by one document or a party's.

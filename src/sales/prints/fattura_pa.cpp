@@ -205,22 +205,50 @@ std::string natureOfCitation(const Citation& c) {
     return {};
 }
 
-// The nature the words of a reference without an article name: a letter of
-// intent, the margin scheme, the flat-rate scheme; kAmbiguous for a reverse
-// charge or a non-taxable supply whose case it does not say.
+// The nature the words of a reference without an article name: the kind of
+// supply (an export, an intra-EU supply, a supply to San Marino or the
+// Vatican, the goods or services of each reverse charge), a letter of
+// intent, the margin scheme, the flat-rate scheme, an exclusion; of several
+// kinds named, kAmbiguous. Without a kind: kAmbiguous for a reverse charge,
+// a non-taxable supply or one not subject whose case it does not say, N4 for
+// an exemption.
 std::string natureOfWords(const std::vector<std::string>& w) {
     const auto has = [&](std::string_view a) { return std::find(w.begin(), w.end(), a) != w.end(); };
+    const auto stem = [&](std::string_view a) {
+        return std::any_of(w.begin(), w.end(), [&](const std::string& x) { return x.rfind(a, 0) == 0; });
+    };
     const auto pair = [&](std::string_view a, std::initializer_list<std::string_view> b) {
         for (std::size_t i = 0; i + 1 < w.size(); ++i)
             if (w[i] == a && std::find(b.begin(), b.end(), w[i + 1]) != b.end()) return true;
         return false;
     };
-    if (has("intento") || pair("esportatore", {"abituale"}) || pair("esportatori", {"abituali"})) return "N3.5";
-    if (has("margine")) return "N5";
-    if (has("forfettario") || has("forfettari") || has("forfetario") || pair("190", {"2014", "14"})) return "N2.2";
+    std::vector<std::string> kinds;
+    const auto kind = [&](bool said, const char* nature) {
+        if (said && std::find(kinds.begin(), kinds.end(), nature) == kinds.end()) kinds.push_back(nature);
+    };
+    const bool intent = has("intento") || pair("esportatore", {"abituale"}) || pair("esportatori", {"abituali"});
+    kind(intent, "N3.5");
+    kind(!intent && (stem("esportaz") || stem("export")), "N3.1");
+    kind(stem("intracomunit") || pair("intra", {"ue", "cee", "comunitaria", "comunitarie"}), "N3.2");
+    kind(pair("san", {"marino"}) || has("vaticano"), "N3.3");
+    kind(has("margine"), "N5");
+    kind(has("forfettario") || has("forfettari") || has("forfetario") || pair("190", {"2014", "14"}), "N2.2");
+    kind(stem("rottam") || stem("cascam"), "N6.1");
+    kind(has("oro") || has("argento"), "N6.2");
+    kind(stem("subappalt"), "N6.3");
+    kind(stem("fabbricat"), "N6.4");
+    kind(stem("cellular"), "N6.5");
+    kind(stem("microprocessor") || has("tablet") || has("console"), "N6.6");
+    kind(has("pulizia") || has("pulizie") || has("demolizione") || has("demolizioni"), "N6.7");
+    kind(stem("energetic") || has("energia") || has("gas"), "N6.8");
+    kind(has("escluso") || has("esclusa") || has("esclusi") || has("escluse"), "N1");
+    if (kinds.size() > 1) return kAmbiguous;
+    if (kinds.size() == 1) return kinds.front();
     if (pair("reverse", {"charge"}) || pair("inversione", {"contabile"})) return kAmbiguous;
     if (pair("non", {"imp", "imponibile", "imponibili"})) return kAmbiguous;
     if (has("esente") || has("esenti") || has("esenzione")) return "N4";
+    // Not subject: for its place (N2.1) or for other reasons (N2.2).
+    if (pair("non", {"soggetto", "soggetta", "soggetti", "soggette", "sogg"})) return kAmbiguous;
     return {};
 }
 
@@ -409,7 +437,7 @@ std::string zeroRateNature(const PaVatCode& v, std::string_view stated) {
     const std::string firm = base::Upper(Alltrim(stated));
     if (!firm.empty()) return natureInForce(firm) ? firm : std::string();
     if (r.ambiguous) return {};
-    return v.esente ? "N4" : "N2.2";
+    return v.esente ? "N4" : std::string();
 }
 
 namespace {
@@ -468,6 +496,8 @@ std::optional<IntentLetter> intentLetter(std::string_view s) {
     return std::nullopt;
 }
 
+bool splitPaymentAllowed(const PaInvoice& inv) { return inv.totals.totrite == 0; }
+
 bool toPublicBody(const PaInvoice& inv) { return Trim(inv.customer.text("PA_ID")).size() == 6; }
 
 std::string paMissingData(const PaInvoice& inv) {
@@ -505,8 +535,17 @@ std::string paMissingData(const PaInvoice& inv) {
         const std::string code = Alltrim(v.cod_iva);
         if (v.natura.empty() && std::find(untold.begin(), untold.end(), code) == untold.end()) untold.push_back(code);
     });
+    // A code the VAT table lacks cannot be told at all.
+    std::vector<std::string> unknown;
+    eachZeroRate(inv, [&](const PaVatCode& v) {
+        const std::string code = Alltrim(v.cod_iva);
+        if (!v.known && std::find(unknown.begin(), unknown.end(), code) == unknown.end()) unknown.push_back(code);
+    });
+    for (const std::string& code : unknown)
+        need(true, code.empty() ? std::string("Riga senza Cod. Iva;") : "Cod. Iva " + code + ": non in tabella;");
     for (const std::string& code : untold)
-        need(true, "Cod. Iva " + code + ": Natura (Z_INI " + kNatureCategory + ");");
+        if (std::find(unknown.begin(), unknown.end(), code) == unknown.end())
+            need(true, "Cod. Iva " + code + ": Natura (Z_INI " + kNatureCategory + ");");
     need(underIntent(inv) && !inv.intent, "Fattura: protocollo e data dich. d'intento (Esenzione);");
     return out;
 }
@@ -537,7 +576,7 @@ std::string fatturaPA(const PaInvoice& inv, const PaEntry& e) {
     const std::string fiscal = Alltrim(d.text("COD_FIX"));
     const std::string key = e.annofat + e.num_fat;
     const documents::DocumentTotals& t = inv.totals;
-    const bool split = base::Left(e.esig_iva, 1) == "S";
+    const bool split = base::Left(e.esig_iva, 1) == "S" && splitPaymentAllowed(inv);
 
     devices::XmlWriter x;
     x.start("p:FatturaElettronica");
@@ -705,7 +744,7 @@ std::string fatturaPA(const PaInvoice& inv, const PaEntry& e) {
     }
     // One summary per VAT code of the amounts: its lines, with the
     // contribution counted under it, and its VAT to the cent.
-    const char esig = base::Left(e.esig_iva, 1).empty() ? 'I' : e.esig_iva[0];
+    const char esig = split ? 'S' : base::Left(e.esig_iva, 1).empty() || e.esig_iva[0] == 'S' ? 'I' : e.esig_iva[0];
     for (const PaSummary& s : inv.summaries) {
         x.start("DatiRiepilogo");
         x.element("AliquotaIVA", amount(s.vat.ali_iva));
@@ -793,7 +832,7 @@ std::optional<PaInvoice> readPaInvoice(const std::string& annofat, const std::st
                 {f.text("COD_IVA"), f.number("ALI_IVA"), Trim(f.text("DES_IVA")), f.text("ESENTE") == "S", {}});
         }
     }
-    codes.push_back({std::string(3, ' '), 0, {}, false, {}});  // what a code the table lacks reads
+
     // The nature of each zero rate: its reference's, else the firm's row.
     for (PaVatCode& v : codes) {
         if (v.ali_iva != 0) continue;
@@ -805,7 +844,8 @@ std::optional<PaInvoice> readPaInvoice(const std::string& annofat, const std::st
         const std::string k = base::Padr(cod_iva, 3);
         for (const PaVatCode& v : codes)
             if (v.cod_iva == k) return v;
-        return codes.back();
+        // A code the table lacks: no rate, no nature, listed as missing.
+        return PaVatCode{k, 0, {}, false, {}, false};
     };
     if (ui::GSelect("Q_CAUVEN")) {
         table::WorkArea& w = *table::current();

@@ -35,9 +35,10 @@
 // (its description) states, where it names one nature; otherwise what the
 // firm states for the code in the settings store (category NATURAIVA, the
 // code as key, the nature as value: README.md). A code whose reference names
-// no nature is exempt (N4) when marked so (ESENTE "S"), else not subject for
-// other reasons (N2.2). A supply under a letter of intent (N3.5) names the
-// letter's protocol and date, read from the invoice's exemption lines.
+// no nature is exempt (N4) when marked so (ESENTE "S"); any other, and a code
+// the VAT table lacks, is missing data: the file is not made until the firm
+// states it. A supply under a letter of intent (N3.5) names the letter's
+// protocol and date, read from the invoice's exemption lines.
 //
 // The customer is named by its VAT number as IdFiscaleIVA, in the country of
 // its prefix (an Italian one without it), and by its fiscal code as
@@ -78,6 +79,7 @@ struct PaVatCode {
     std::string des_iva;  // trimmed
     bool esente = false;
     std::string natura;   // a zero rate's nature (zeroRateNature); "" when it cannot be told
+    bool known = true;    // false for a code the table lacks (no rate, no nature: missing data)
 };
 
 // One line of the file: a row with a price or given free, or a charge.
@@ -154,10 +156,15 @@ bool foreignCustomer(const PaInvoice& inv);
 // lett. c N3.5; art. 8-bis and 9 N3.4; art. 41 N3.2; art. 71 N3.3; art. 72
 // N3.6; art. 10 N4; art. 74-ter N5; art. 17 c.5 N6.2, c.6 lett. a N6.3,
 // a-bis N6.4, a-ter N6.7, b N6.5, c N6.6, d-bis to d-quater N6.8; art. 74
-// c.7 and 8 N6.1), or without one the words it uses (a letter of intent,
-// the margin scheme, the flat-rate scheme). `ambiguous` when it names several
-// natures or one that needs more than it says (art. 8 without its letter, a
-// reverse charge without its case, "non imponibile" alone).
+// c.7 and 8 N6.1), or without one the words it uses: the kind of supply
+// (an export N3.1, an intra-EU supply N3.2, San Marino or the Vatican N3.3,
+// scrap N6.1, gold and silver N6.2, subcontracted building work N6.3,
+// buildings N6.4, mobile phones N6.5, microprocessors N6.6, cleaning and
+// demolition N6.7, energy N6.8), a letter of intent N3.5, the margin scheme
+// N5, the flat-rate scheme N2.2, an exclusion N1, an exemption N4.
+// `ambiguous` when it names several natures or one that needs more than it
+// says (art. 8 without its letter, a reverse charge without its case, "non
+// imponibile" or "non soggetto" alone).
 struct NatureReading {
     std::string nature;  // "" when it names none or is ambiguous
     bool ambiguous = false;
@@ -169,7 +176,7 @@ bool natureInForce(std::string_view code);
 // The nature of a zero-rate code: N1 for the stamp code "E15"; what its
 // reference states; else what the firm states (`stated`, its settings row),
 // refused ("") when it is no nature in force; else, for a reference that names
-// no nature, N4 for a code marked exempt and N2.2 for any other; "" when the
+// no nature, N4 for a code marked exempt; "" for any other, and when the
 // reference is ambiguous and the firm states nothing.
 std::string zeroRateNature(const PaVatCode& v, std::string_view stated);
 // The settings store's category of the natures the firm states, one row a
@@ -189,6 +196,12 @@ struct TownField {
     std::string cap, comune;
 };
 TownField splitTown(const std::string& field);
+
+// Whether the invoice may be under split payment: not when it carries a
+// withholding, since fees subject to one are left out of split payment (the
+// public body pays the VAT to the professional: art. 17-ter c. 1-sexies DPR
+// 633/72, from 14 July 2018).
+bool splitPaymentAllowed(const PaInvoice& inv);
 
 // True for a public body: the customer's PA_ID, trimmed, has six characters.
 bool toPublicBody(const PaInvoice& inv);
@@ -211,7 +224,9 @@ bool validProgressive(const std::string& pa_num);
 
 // The document (UTF-8, lines ending in CR LF but the last). Under split
 // payment (esig_iva "S") the instalments of TP01 are the due rows less their
-// part of the VAT, which the public body pays to the State.
+// part of the VAT, which the public body pays to the State; an invoice with a
+// withholding is never under split payment (splitPaymentAllowed): its VAT is
+// written as due at once.
 std::string fatturaPA(const PaInvoice& inv, const PaEntry& entry);
 
 // What is wrong with a written document, "" when nothing: it must read back

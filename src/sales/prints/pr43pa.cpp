@@ -84,14 +84,22 @@ table::WorkArea& invoices() {
     return *table::current();
 }
 
+// Split payment is not for an invoice with a withholding: the public body
+// pays the VAT to the professional (art. 17-ter c. 1-sexies DPR 633/72).
+constexpr const char* kNoSplit =
+    "Scissione dei pagamenti non ammessa:;la fattura ha una ritenuta d'acconto,;l'ente paga l'IVA al "
+    "professionista;(art. 17-ter c. 1-sexies DPR 633/72).";
+
 // The invoice's total and its total to pay (under split payment less the
-// VAT the public body pays to the State), or 0 and 0 when it is not there.
-void recompute() {
+// VAT the public body pays to the State), or 0 and 0 when it is not there;
+// true when the invoice carries a withholding.
+bool recompute() {
     table::KeepArea keep;
     table::WorkArea& h = invoices();
     h.setOrder(1);
     h.seekIn(1, Value(base::Padr(text("annofat"), 4) + base::Padr(text("num_fat"), 6)), false);
     double total = 0, due = 0;
+    bool withheld = false;
     if (h.found()) {
         const FieldValues f(h);
         // The stored taxable and VAT hold the charges and the contribution.
@@ -107,12 +115,15 @@ void recompute() {
             ctx.profile = &sales::invoiceProfile();
             ctx.cambio = documents::currencyRate(f.text("COD_VAL"));
             table::select(h.number());
-            const bool split = base::Left(text("esig_iva"), 1) == "S";
-            due = base::Round(documents::screenTotals(sales::invoiceProfile(), ctx, true).due(split), 2);
+            const documents::DocumentTotals t = documents::screenTotals(sales::invoiceProfile(), ctx, true);
+            withheld = t.totrite != 0;
+            const bool split = base::Left(text("esig_iva"), 1) == "S" && !withheld;
+            due = base::Round(t.due(split), 2);
         }
     }
     put("totfatt", total);
     put("imp_pagam", due);
+    return withheld;
 }
 
 // The next progressive: the highest of digits alone that an invoice carries, plus 1.
@@ -134,9 +145,19 @@ std::string nextProgressive() {
     return next;
 }
 
-// The totals of the invoice typed, worked out again and shown in their fields.
+// The totals of the invoice typed, worked out again and shown in their
+// fields; split payment chosen on an invoice with a withholding is refused
+// and the VAT becomes due at once.
 void showTotals() {
-    recompute();
+    if (recompute() && base::Left(text("esig_iva"), 1) == "S") {
+        ui::Msg("Fattura PA", kNoSplit, "K", "!");
+        put("esig_iva", esigIva().front());
+        for (const get::GetPtr& g : ui::Getlist())
+            if (g && g->name() == "m->esig_iva") {
+                g->updateBuffer();
+                g->display();
+            }
+    }
     for (const get::GetPtr& g : ui::Getlist())
         if (g && !g->hasFocus() && (g->name() == "m->totfatt" || g->name() == "m->imp_pagam")) {
             g->updateBuffer();
@@ -338,6 +359,7 @@ bool attempt() {
         return refuse("Compilare tutti i campi"), false;
     if (const std::string missing = paMissingData(*inv); !missing.empty())
         return refuse("DATI MANCANTI:;;" + missing), false;
+    if (base::Left(text("esig_iva"), 1) == "S" && !splitPaymentAllowed(*inv)) return refuse(kNoSplit), false;
     const std::string pa_num = text("pa_num");
     if (!validProgressive(pa_num))
         return refuse("Numero Fatt. XML non valido:;solo lettere e cifre, da 1 a 5."), false;

@@ -1,7 +1,8 @@
 # The exchange system's controls of an electronic invoice that the file alone
 # can show (the arithmetic and consistency controls of the 00400 series, the
 # identities of the 00300 series as far as their form goes, the natures in
-# force since 2021, the letter of intent), and the payment against what the
+# force since 2021, the letter of intent, split payment only without a
+# withholding), and the payment against what the
 # customer owes, run over every .xml file of the folder given: one line per
 # fault, "file: code what", nothing when every file passes. Read with the
 # standard library's parser and worked in decimal arithmetic, apart from the
@@ -165,6 +166,10 @@ def check(path):
                 fault("reference", f"summary {key} without RiferimentoNormativo")
             if text(r, "EsigibilitaIVA") == "S":
                 split_vat += tax
+                # Fees subject to a withholding are out of split payment
+                # (art. 17-ter c. 1-sexies DPR 633/72, from 14 July 2018).
+                if ritenuta:
+                    fault("split", f"summary {key} under split payment with a withholding")
 
         # What the customer pays: the total less the withholding, and under
         # split payment less the VAT the public body pays to the State.

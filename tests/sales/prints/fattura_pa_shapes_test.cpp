@@ -85,10 +85,29 @@ TEST(NatureOfReference, EachReferenceGivesItsNatureAndAnOpenOneNone) {
         {"Non imponibile", "", true},
         {"Editoria art. 74 c.1", "", true},
         {"Non imp. art. 8 lett. a e art. 41", "", true},
+        // The words a firm types for the kind of supply.
+        {"ESPORTAZIONE", "N3.1", false},
+        {"Non imponibile esportazioni", "N3.1", false},
+        {"CESSIONE INTRACOMUNITARIA", "N3.2", false},
+        {"Cessioni intra UE", "N3.2", false},
+        {"CESSIONI A SAN MARINO", "N3.3", false},
+        {"Vendite Citta' del Vaticano", "N3.3", false},
+        {"ROTTAMI FERROSI", "N6.1", false},
+        {"Reverse charge oro industriale", "N6.2", false},
+        {"Inversione contabile subappalto edile", "N6.3", false},
+        {"Rev. charge cessione fabbricati", "N6.4", false},
+        {"Telefoni cellulari reverse charge", "N6.5", false},
+        {"Reverse charge microprocessori", "N6.6", false},
+        {"Servizi di pulizia inversione contabile", "N6.7", false},
+        {"Inversione contabile settore energetico", "N6.8", false},
+        {"Escluso dalla base imponibile", "N1", false},
+        {"NON SOGGETTO", "", true},  // N2.1 or N2.2
+        {"Esportazione o cessione intracomunitaria", "", true},
         // What names no nature.
         {"", "", false},
         {"Iva 0%", "", false},
         {"Split payment art.17-ter", "", false},
+        {"Fuori campo IVA", "", false},
     };
     for (const auto& c : cases) {
         const sales::prints::NatureReading r = sales::prints::natureOfReference(c.reference);
@@ -112,10 +131,22 @@ TEST(NatureOfReference, TheFirmStatesWhatTheReferenceLeavesOpen) {
         {code("RCX", "Inversione contabile art.17"), "n6.9", "N6.9"},
         {code("RCX", "Inversione contabile art.17"), "", ""},     // refused until stated
         {code("RCX", "Inversione contabile art.17"), "N6", ""},   // no nature in force
-        {code("NS", "Non soggetto"), "", "N2.2"},
+        {code("NS", "Non soggetto"), "", ""},
         {code("NS", "Non soggetto"), "N2.1", "N2.1"},
         {code("NI", "", true), "", "N4"},
-        {code("ZZ", "", false), "", "N2.2"},
+        // A code whose words name nothing and that is not marked exempt is
+        // not taken as "not subject": the firm must state it.
+        {code("ZZ", "", false), "", ""},
+        {code("ZZ", "", false), "N3.1", "N3.1"},
+        {code("ZZ", "Iva 0%", false), "", ""},
+        {code("ZZ", "Iva 0%", true), "", "N4"},
+        // The words name it, marked exempt or not.
+        {code("ESP", "ESPORTAZIONE"), "", "N3.1"},
+        {code("ESP", "ESPORTAZIONE", true), "", "N3.1"},
+        {code("CEE", "CESSIONE INTRACOMUNITARIA"), "", "N3.2"},
+        {code("RSM", "CESSIONI A SAN MARINO"), "", "N3.3"},
+        {code("ROT", "ROTTAMI FERROSI"), "", "N6.1"},
+        {code("ROT", "ROTTAMI FERROSI"), "N6.9", "N6.1"},  // the words hold
     };
     for (const auto& c : cases)
         EXPECT_EQ(sales::prints::zeroRateNature(c.v, c.stated), c.nature) << c.v.cod_iva << " " << c.v.des_iva;
@@ -224,7 +255,8 @@ protected:
                              {"ESE2", "del 12/01/2026"}}),
                     invoice("000029", "ROSSI"), invoice("000030", "ROSSI"),
                     invoice("000031", "VERDI", {{"COD_VEN", "RA"}, {"RITEPERC", 20.0}, {"CONTRPERC", 4.0}}),
-                    invoice("000032", "ROSSI"), invoice("000033", "ROSSI")});
+                    invoice("000032", "ROSSI"), invoice("000033", "ROSSI"),
+                    invoice("000034", "ENTE", {{"COD_VEN", "RA"}, {"RITEPERC", 20.0}})});
         const auto row = [](const char* number, int item, Row more) {
             Row r{{"DESCRIZ", "Riga " + std::to_string(item)}, {"QUANTIT", 1}, {"COD_IVA", "22"}};
             for (const auto& [k, v] : more) r[k] = v;
@@ -242,6 +274,8 @@ protected:
             row("000022", 1, {{"QUANTIT", 4}, {"PREZZO", 250}, {"COD_IVA", "8A"}}),
             row("000023", 1, {{"PREZZO", 900}, {"COD_IVA", "71T"}}),
             row("000024", 1, {{"QUANTIT", 2}, {"PREZZO", 50}}),
+            // A professional's fees of 1000 + 22 % to a public body, withheld 20 %.
+            row("000034", 1, {{"PREZZO", 1000}}),
             // Split payment: 1237.50 + 22 % to a public body.
             row("000025", 1, {{"QUANTIT", 10}, {"PREZZO", 123.75}}),
             row("000026", 1, {{"QUANTIT", 10}, {"PREZZO", 123.75}}),
@@ -301,7 +335,7 @@ protected:
         PaEntry e = contract(number, cond);
         e.esig_iva = esig;
         e.totfatt = inv.totals.grandTotal();
-        e.imp_pagam = base::Round(inv.totals.due(esig[0] == 'S'), 2);
+        e.imp_pagam = base::Round(inv.totals.due(esig[0] == 'S' && sales::prints::splitPaymentAllowed(inv)), 2);
         return sales::prints::fatturaPA(inv, e);
     }
 };
@@ -352,6 +386,12 @@ TEST_F(PaShapeTableTest, EveryShapeIsValidPassesTheControlsAndStatesWhatItMust) 
          {"<DataScadenzaPagamento>2026-04-30</DataScadenzaPagamento><ImportoPagamento>618.75</ImportoPagamento>",
           "<DataScadenzaPagamento>2026-05-31</DataScadenzaPagamento><ImportoPagamento>618.75</ImportoPagamento>"},
          {"754.8"}},
+        // Fees subject to a withholding are out of split payment: the VAT
+        // is due at once and the body pays 1220.00 less the 200.00 withheld.
+        {"split payment refused under a withholding", "000034", "SCISS.PAG", "TP02", {},
+         {"<EsigibilitaIVA>I</EsigibilitaIVA>", "<ImportoRitenuta>200.00</ImportoRitenuta>",
+          "<ImportoTotaleDocumento>1220.00</ImportoTotaleDocumento>", "<ImportoPagamento>1020.00</ImportoPagamento>"},
+         {"<EsigibilitaIVA>S"}},
         {"each nature", "000027", "IMMEDIATA", "TP02", {},
          {"<ImponibileImporto>10.00</ImponibileImporto><Imposta>0.00</Imposta>", "<Natura>N1</Natura>",
           "<Natura>N2.1</Natura><ImponibileImporto>20.00", "<Natura>N2.2</Natura><ImponibileImporto>30.00",
@@ -472,6 +512,11 @@ TEST_F(PaShapeTableTest, TheControlsRefuseTheFaultsOfOld) {
                                 "<ImportoPagamento>1509.75"))
                   .find("payment payments 1509.75, owed 1237.50"),
               std::string::npos);
+    // Split payment written on fees under a withholding.
+    const std::string withheld = replaced(replaced(file("000034", "SCISS.PAG"), "<EsigibilitaIVA>I",
+                                                   "<EsigibilitaIVA>S"),
+                                          "<ImportoPagamento>1020.00", "<ImportoPagamento>800.00");
+    EXPECT_NE(faultsOf(withheld).find("split summary"), std::string::npos) << faultsOf(withheld);
     EXPECT_NE(faultsOf(replaced(file("000024"), "<IdCodice>03456789012", "<IdCodice>IT03456789012")).find("00305"),
               std::string::npos);
     EXPECT_NE(faultsOf(replaced(file("000021"), "XXXXXXX", "0000000")).find("recipient"), std::string::npos);
@@ -516,4 +561,37 @@ TEST_F(PaShapeTableTest, WhatCannotBeToldIsListedAsMissing) {
     EXPECT_NE(compact(file("000040")).find("<Natura>N3.1</Natura>"), std::string::npos);
     setField("Q_CLIENT", "CODICE", "NERI", "COD_FIS", "0345678901");
     EXPECT_EQ(missing("000024"), "Cliente: P.IVA non valida;");
+}
+
+// A zero rate whose words name no nature and that is not marked exempt, and a
+// code the VAT table lacks, stop the file until the firm says; the codes whose
+// words name one give it.
+TEST_F(PaShapeTableTest, ACodeWithoutWordsOrNotInTheTableIsMissingData) {
+    appendRows("Q_TABE03", {{{"COD_IVA", "Z0"}, {"DES_IVA", ""}, {"ALI_IVA", 0}, {"ESENTE", "N"}},
+                            {{"COD_IVA", "EXP"}, {"DES_IVA", "ESPORTAZIONE"}, {"ALI_IVA", 0}, {"ESENTE", "N"}},
+                            {{"COD_IVA", "ROT"}, {"DES_IVA", "ROTTAMI FERROSI"}, {"ALI_IVA", 0}, {"ESENTE", "N"}}});
+    const auto invoiceAt = [this](const char* number, std::vector<const char*> codes) {
+        appendRows("Q_FATTUR",
+                   {header("2026", number, {{"DAT_FAT", day(31, 3)}, {"CODICE", "ROSSI"}, {"COD_VEN", "VE"}})});
+        std::vector<Row> rows;
+        int item = 0;
+        for (const char* c : codes)
+            rows.push_back(line("2026", number, ++item, {{"DESCRIZ", "Merce"}, {"PREZZO", 10}, {"COD_IVA", c}}));
+        appendRows("Q_RIFATT", rows);
+    };
+    invoiceAt("000050", {"Z0", "XY"});
+    invoiceAt("000051", {"EXP", "ROT"});
+    const auto missing = [](const std::string& number) {
+        std::optional<sales::prints::PaInvoice> inv = sales::prints::readPaInvoice("2026", number);
+        EXPECT_TRUE(inv);
+        return inv ? sales::prints::paMissingData(*inv) : std::string();
+    };
+    EXPECT_EQ(missing("000050"), "Cod. Iva XY: non in tabella;Cod. Iva Z0: Natura (Z_INI NATURAIVA);");
+    EXPECT_EQ(missing("000051"), "");
+    const std::string one = compact(file("000051"));
+    EXPECT_NE(one.find("<Natura>N3.1</Natura><ImponibileImporto>10.00"), std::string::npos) << one;
+    EXPECT_NE(one.find("<Natura>N6.1</Natura><ImponibileImporto>10.00"), std::string::npos) << one;
+    // Stated by the firm, the code without words gives the file.
+    appendRows("Z_INI", {{{"CATEG", "NATURAIVA"}, {"COD", "Z0"}, {"VALORE", "N2.1"}}});
+    EXPECT_EQ(missing("000050"), "Cod. Iva XY: non in tabella;");
 }

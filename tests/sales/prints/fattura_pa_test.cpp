@@ -134,7 +134,8 @@ class PaShapesTest : public ElectronicInvoiceTest {
 protected:
     void SetUp() override {
         ElectronicInvoiceTest::SetUp();
-        appendRows("Q_TABE03", {{{"COD_IVA", "N7"}, {"DES_IVA", "Non soggetto art.7"}, {"ALI_IVA", 0}}});
+        appendRows("Q_TABE03", {{{"COD_IVA", "N7"}, {"DES_IVA", "Non soggetto art.7"}, {"ALI_IVA", 0}},
+                                {{"COD_IVA", "ZZ"}, {"DES_IVA", "Regime forfettario"}, {"ALI_IVA", 0}}});
         const auto invoice = [](const char* number, Row more = {}) {
             Row h{{"DAT_FAT", day(7, 4)}, {"CODICE", "ROSSI"}, {"COD_VEN", "VE"}};
             for (const auto& [k, v] : more) h[k] = v;
@@ -314,6 +315,34 @@ TEST_F(ExportScreenTest, UnderSplitPaymentTheScreenProposesTheTotalLessTheVat) {
     EXPECT_NE(xml.find("<EsigibilitaIVA>S</EsigibilitaIVA>"), std::string::npos) << xml;
     EXPECT_NE(xml.find("<ImportoPagamento>1250.00</ImportoPagamento>"), std::string::npos) << xml;
     EXPECT_NE(xml.find("<ImportoTotaleDocumento>1525.00</ImportoTotaleDocumento>"), std::string::npos) << xml;
+}
+
+// Split payment chosen for the public body's invoice when it is a
+// professional's fees withheld 20 %: refused with the reason, the VAT due at
+// once, and the body asked for the total less the withholding (1525.00 less
+// 250.00).
+TEST_F(ExportScreenTest, SplitPaymentIsRefusedOnFeesUnderAWithholding) {
+    table::closeAll();
+    ASSERT_EQ(table::use("Q_FATTUR"), table::OpenResult::Ok);
+    for (table::WorkArea& w = *table::current(); !w.eof(); w.skip(1)) {
+        if (w.fieldGet("NUM_FAT").text() != "000008") continue;
+        ASSERT_TRUE(w.rlock());
+        w.fieldPut("COD_VEN", base::Value(std::string("RA")));
+        w.fieldPut("RITEPERC", 20.0);
+        w.commit();
+    }
+    table::closeAll();
+    typeContract("", "S");
+    answerOk(2);
+    EXPECT_TRUE(macro::callFunction("pr43PA").logical());
+    EXPECT_EQ(texts(), (std::vector<std::string>{
+                           "Fattura PA: Scissione dei pagamenti non ammessa:;la fattura ha una ritenuta d'acconto,;"
+                           "l'ente paga l'IVA al professionista;(art. 17-ter c. 1-sexies DPR 633/72).",
+                           "Info: Fattura P.A. IT01234567890_00001.xml;;salvata correttamente."}));
+    const std::string xml = file(kFile);
+    EXPECT_NE(xml.find("<EsigibilitaIVA>I</EsigibilitaIVA>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<ImportoRitenuta>250.00</ImportoRitenuta>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<ImportoPagamento>1275.00</ImportoPagamento>"), std::string::npos) << xml;
 }
 
 // The firm's VAT number makes the file's name: one that is not a VAT number
