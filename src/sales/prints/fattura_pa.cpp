@@ -498,6 +498,54 @@ std::optional<IntentLetter> intentLetter(std::string_view s) {
 
 bool splitPaymentAllowed(const PaInvoice& inv) { return inv.totals.totrite == 0; }
 
+std::optional<CorrectedInvoice> correctedInvoice(std::string_view text) {
+    const std::string low = base::Lower(text);
+    for (std::size_t at = 0; at < low.size(); ++at) {
+        if (at > 0 && letter(low[at - 1])) continue;
+        std::size_t i = at;
+        if (low.compare(at, 4, "fatt") == 0) {
+            i = at + 4;
+            while (i < low.size() && letter(low[i])) ++i;
+        } else if (low.compare(at, 2, "ft") == 0 && (at + 2 >= low.size() || !letter(low[at + 2]))) {
+            i = at + 2;
+        } else {
+            continue;
+        }
+        // "n.", "nr.", "num." and blanks before the number.
+        while (i < low.size() && !digit(low[i])) {
+            if (letter(low[i])) {
+                std::size_t j = i;
+                while (j < low.size() && letter(low[j])) ++j;
+                const std::string w = low.substr(i, j - i);
+                if (w != "n" && w != "nr" && w != "num" && w != "numero" && w != "no") break;
+                i = j;
+            } else if (low[i] == '.' || low[i] == ' ' || low[i] == ':' || low[i] == '\'') {
+                ++i;
+            } else {
+                break;
+            }
+        }
+        if (i >= low.size() || !digit(low[i])) continue;
+        std::size_t j = i;
+        while (j < text.size() && (alnum(text[j]) || text[j] == '/') && j - i < 20) ++j;
+        // A date run on is no number: "fattura del 10/03/2026".
+        std::size_t end = 0;
+        if (!dateAt(text, i, end).empty()) continue;
+        CorrectedInvoice c{std::string(text.substr(i, j - i)), {}};
+        for (std::size_t d = j; d < text.size() && c.date.empty(); ++d) c.date = dateAt(text, d, end);
+        return c;
+    }
+    return std::nullopt;
+}
+
+double unchargedStampBase(const PaInvoice& inv) {
+    if (inv.totals.tot99 != 0) return 0;
+    double base = 0;
+    for (const PaSummary& s : inv.summaries)
+        if (s.vat.ali_iva == 0 && (s.vat.natura == "N4" || s.vat.natura == "N3.5")) base += s.taxable;
+    return base > kStampThreshold ? base : 0;
+}
+
 bool toPublicBody(const PaInvoice& inv) { return Trim(inv.customer.text("PA_ID")).size() == 6; }
 
 std::string paMissingData(const PaInvoice& inv) {
@@ -514,8 +562,9 @@ std::string paMissingData(const PaInvoice& inv) {
     };
     // A blank office code is a customer that is not a public body.
     need(!paId.empty() && paId.size() != 6, "Cliente: codice ID_PA;");
-    // A customer abroad is named by its VAT number alone.
-    need(id.code.empty() && (abroad || customerFiscal(c).empty()), "Cliente: Cod. Fisc./P.IVA;");
+    // A customer abroad is named by its VAT number alone, or without one (a
+    // private person) by its country.
+    need(id.code.empty() && !abroad && customerFiscal(c).empty(), "Cliente: Cod. Fisc./P.IVA;");
     need(!id.code.empty() && !validVatIdentity(id), "Cliente: P.IVA non valida;");
     need(ct.comune.empty(), "Cliente: COMUNE;");
     need(!abroad && Trim(ct.cap).empty(), "Cliente: CAP (campo 'COMUNE');");
@@ -571,8 +620,9 @@ std::string fatturaPA(const PaInvoice& inv, const PaEntry& e) {
     const char* format = publicBody ? "FPA12" : "FPR12";
     const std::string sefisi = d.text("SEFISI");
     const VatIdentity firm = firmIdentity(d);
-    const VatIdentity buyer = customerIdentity(c);
+    VatIdentity buyer = customerIdentity(c);
     const bool abroad = buyer.country != "IT";
+    if (abroad && buyer.code.empty()) buyer.code = kForeignWithoutVat;
     const std::string fiscal = Alltrim(d.text("COD_FIX"));
     const std::string key = e.annofat + e.num_fat;
     const documents::DocumentTotals& t = inv.totals;
@@ -687,6 +737,12 @@ std::string fatturaPA(const PaInvoice& inv, const PaEntry& e) {
         if (!e.DataDocumento.empty()) x.element("Data", dateText(e.DataDocumento));
         if (!Trim(e.CodiceCUP).empty()) x.element("CodiceCUP", trimmed(e.CodiceCUP));
         if (!Trim(e.CodiceCIG).empty()) x.element("CodiceCIG", trimmed(e.CodiceCIG));
+        x.end();
+    }
+    if (inv.corrected && h.text("COD_VEN") == "NC") {
+        x.start("DatiFattureCollegate");
+        x.element("IdDocumento", latin(inv.corrected->number));
+        if (!inv.corrected->date.empty()) x.element("Data", dateText(inv.corrected->date));
         x.end();
     }
     // The transport documents, each with its lines when there are several.
@@ -907,6 +963,9 @@ std::optional<PaInvoice> readPaInvoice(const std::string& annofat, const std::st
         if (under) under->lines.push_back(r.item);
     }
     inv.intent = intentLetter(inv.header.text("ESE1") + " " + inv.header.text("ESE2") + " " + inv.header.text("ESE3"));
+    if (inv.header.text("COD_VEN") == "NC")
+        for (const SheetRow& r : s->rows)
+            if (!inv.corrected) inv.corrected = correctedInvoice(Alltrim(r.descriz) + " " + Alltrim(r.descri2));
     // The charges the amounts count, after the rows, at the codes they were
     // counted under.
     if (t.totspe != 0)

@@ -44,7 +44,9 @@
 // its prefix (an Italian one without it), and by its fiscal code as
 // CodiceFiscale, each where the record has one (a customer abroad by its VAT
 // number alone, with the postcode "00000" unless its own has five digits and
-// no province).
+// no province; one without a VAT number, a private person, by its country, its
+// prefix typed alone or its NAZIONE, and the code kForeignWithoutVat). A credit
+// note whose rows name the invoice it corrects names it (DatiFattureCollegate).
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -114,6 +116,12 @@ struct PaSummary {
     double taxable = 0, tax = 0;
 };
 
+// The invoice a credit note corrects, as its rows name it.
+struct CorrectedInvoice {
+    std::string number;  // as written ("000012", "2026/12")
+    base::Date date;     // empty when the rows give none
+};
+
 // Everything the file is written from.
 struct PaInvoice {
     FieldValues company;   // Q_TABE01
@@ -128,7 +136,23 @@ struct PaInvoice {
     PaVatCode contributionVat;         // the code the contribution is counted under
     std::vector<PaTransport> transport;  // the transport documents invoiced, in key order
     std::optional<IntentLetter> intent;  // the letter of intent of the exemption lines, if any
+    std::optional<CorrectedInvoice> corrected;  // a credit note's invoice, as its rows name it
 };
+
+// The invoice a text names ("Storno fattura n. 000012 del 10/03/2026", "Rif.
+// ft. 2026/12"): the number after "fatt..." or "ft", letters, digits and "/"
+// (20 at most), and the first date after it; nullopt without a number.
+std::optional<CorrectedInvoice> correctedInvoice(std::string_view text);
+
+// The stamp duty an invoice owes and does not charge: the amount of its
+// exempt (N4) and letter-of-intent (N3.5) supplies when it passes 77.47 and
+// no row of the stamp code "E15" is on the invoice; 0 otherwise.
+double unchargedStampBase(const PaInvoice& inv);
+inline constexpr double kStampThreshold = 77.47;
+
+// The VAT identity a customer abroad without a VAT number is written with:
+// its country and this code, which the exchange system does not check.
+inline constexpr const char* kForeignWithoutVat = "99999999999";
 
 // A VAT number as the file writes it: its country and its code, with
 // blanks, dots and dashes left out.

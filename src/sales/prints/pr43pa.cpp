@@ -360,6 +360,17 @@ bool attempt() {
     if (const std::string missing = paMissingData(*inv); !missing.empty())
         return refuse("DATI MANCANTI:;;" + missing), false;
     if (base::Left(text("esig_iva"), 1) == "S" && !splitPaymentAllowed(*inv)) return refuse(kNoSplit), false;
+    // Stamp duty owed and not charged: the clerk says whether the file goes
+    // without it.
+    if (const double untaxed = unchargedStampBase(*inv); untaxed > 0) {
+        const std::string shown = base::Strtran(base::Alltrim(base::Str(untaxed, 16, 2)), ".", ",");
+        if (ui::Msg("Fattura PA",
+                    "Operazioni esenti o con dichiarazione d'intento per " + shown +
+                        ";oltre 77,47 e nessuna riga di bollo (codice E15):;l'imposta di bollo non sara' "
+                        "dichiarata.;;Esportare comunque?",
+                    "SN", "?", 2) != "S")
+            return false;
+    }
     const std::string pa_num = text("pa_num");
     if (!validProgressive(pa_num))
         return refuse("Numero Fatt. XML non valido:;solo lettere e cifre, da 1 a 5."), false;

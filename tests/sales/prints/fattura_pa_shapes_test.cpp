@@ -225,7 +225,10 @@ protected:
                      {"LOCALIT", "SW1A 1AA London"}, {"COD_FIS", "GB 123 4567 89"}, {"COD_IVA", "71T"}},
                     {{"TIPO", "C"}, {"CODICE", "NERI"}, {"RAG_SOC", "Neri Srl"}, {"INDIRIZ", "Via Manzoni 2"},
                      {"LOCALIT", "20121 Milano"}, {"PROVINC", "MI"}, {"COD_FIS", "it03456789012"},
-                     {"COD_IVA", "22"}}});
+                     {"COD_IVA", "22"}},
+                    // A private customer abroad: his country's prefix alone.
+                    {{"TIPO", "C"}, {"CODICE", "DUPONT"}, {"RAG_SOC", "Dupont Jean"}, {"INDIRIZ", "1 rue de Rivoli"},
+                     {"LOCALIT", "75001 Paris"}, {"COD_FIS", "FR"}, {"COD_IVA", "22"}}});
         const auto zero = [](const char* code, const std::string& des, const char* esente = "N") {
             return Row{{"COD_IVA", code}, {"DES_IVA", des}, {"ALI_IVA", 0}, {"ESENTE", esente}};
         };
@@ -256,7 +259,8 @@ protected:
                     invoice("000029", "ROSSI"), invoice("000030", "ROSSI"),
                     invoice("000031", "VERDI", {{"COD_VEN", "RA"}, {"RITEPERC", 20.0}, {"CONTRPERC", 4.0}}),
                     invoice("000032", "ROSSI"), invoice("000033", "ROSSI"),
-                    invoice("000034", "ENTE", {{"COD_VEN", "RA"}, {"RITEPERC", 20.0}})});
+                    invoice("000034", "ENTE", {{"COD_VEN", "RA"}, {"RITEPERC", 20.0}}),
+                    invoice("000035", "DUPONT"), invoice("000036", "ROSSI", {{"COD_VEN", "NC"}})});
         const auto row = [](const char* number, int item, Row more) {
             Row r{{"DESCRIZ", "Riga " + std::to_string(item)}, {"QUANTIT", 1}, {"COD_IVA", "22"}};
             for (const auto& [k, v] : more) r[k] = v;
@@ -276,6 +280,10 @@ protected:
             row("000024", 1, {{"QUANTIT", 2}, {"PREZZO", 50}}),
             // A professional's fees of 1000 + 22 % to a public body, withheld 20 %.
             row("000034", 1, {{"PREZZO", 1000}}),
+            row("000035", 1, {{"QUANTIT", 2}, {"PREZZO", 35}}),
+            // A credit note whose comment row names the invoice it corrects.
+            row("000036", 1, {{"TIPOREG", "C"}, {"DESCRIZ", "Storno ft. 000005 del 03/04/2026"}}),
+            row("000036", 2, {{"PREZZO", 40}}),
             // Split payment: 1237.50 + 22 % to a public body.
             row("000025", 1, {{"QUANTIT", 10}, {"PREZZO", 123.75}}),
             row("000026", 1, {{"QUANTIT", 10}, {"PREZZO", 123.75}}),
@@ -392,6 +400,17 @@ TEST_F(PaShapeTableTest, EveryShapeIsValidPassesTheControlsAndStatesWhatItMust) 
          {"<EsigibilitaIVA>I</EsigibilitaIVA>", "<ImportoRitenuta>200.00</ImportoRitenuta>",
           "<ImportoTotaleDocumento>1220.00</ImportoTotaleDocumento>", "<ImportoPagamento>1020.00</ImportoPagamento>"},
          {"<EsigibilitaIVA>S"}},
+        {"private customer abroad", "000035", "IMMEDIATA", "TP02", {},
+         {"<CessionarioCommittente><DatiAnagrafici><IdFiscaleIVA><IdPaese>FR</IdPaese><IdCodice>99999999999"
+          "</IdCodice></IdFiscaleIVA><Anagrafica>",
+          "<CodiceDestinatario>XXXXXXX</CodiceDestinatario>", "<CAP>75001</CAP><Comune>Paris</Comune><Nazione>FR</Nazione>"},
+         {"<CodiceFiscale>"}},
+        {"credit note naming its invoice", "000036", "IMMEDIATA", "TP02", {},
+         {"<TipoDocumento>TD04</TipoDocumento>",
+          "</DatiGeneraliDocumento><DatiContratto>",
+          "</DatiContratto><DatiFattureCollegate><IdDocumento>000005</IdDocumento><Data>2026-04-03</Data>"
+          "</DatiFattureCollegate></DatiGenerali>"},
+         {}},
         {"each nature", "000027", "IMMEDIATA", "TP02", {},
          {"<ImponibileImporto>10.00</ImponibileImporto><Imposta>0.00</Imposta>", "<Natura>N1</Natura>",
           "<Natura>N2.1</Natura><ImponibileImporto>20.00", "<Natura>N2.2</Natura><ImponibileImporto>30.00",
@@ -482,6 +501,30 @@ TEST_F(PaShapeTableTest, EveryShapeIsValidPassesTheControlsAndStatesWhatItMust) 
     EXPECT_EQ(valid, n) << said;
 }
 
+// The invoice a credit note's rows name: its number after "fattura" or "ft",
+// and the date after it.
+TEST(CorrectedInvoice, TheNumberAndDateAfterTheWordForInvoice) {
+    const struct {
+        const char* text;
+        const char* number;  // "" none
+        base::Date date;
+    } cases[] = {
+        {"Storno fattura n. 000012 del 10/03/2026", "000012", base::Date::fromYmd(2026, 3, 10)},
+        {"Rif. Ft. 2026/12 del 10-03-26", "2026/12", base::Date::fromYmd(2026, 3, 10)},
+        {"A storno della Fatt.nr.45", "45", {}},
+        {"Reso su FATTURA NUMERO A17 del 1.2.2026", "", {}},  // the number begins with a letter
+        {"Reso merce fattura del 10/03/2026", "", {}},           // a date, no number
+        {"Reso merce difettosa", "", {}},
+    };
+    for (const auto& c : cases) {
+        const std::optional<sales::prints::CorrectedInvoice> got = sales::prints::correctedInvoice(c.text);
+        ASSERT_EQ(got.has_value(), *c.number != 0) << c.text;
+        if (!got) continue;
+        EXPECT_EQ(got->number, c.number) << c.text;
+        EXPECT_EQ(got->date, c.date) << c.text;
+    }
+}
+
 // The controls catch what they are there for: a discount written as a
 // negative amount, a line whose total its discounts do not give, a payment
 // of the whole total under split payment, an Italian VAT number with its
@@ -536,6 +579,20 @@ TEST_F(PaShapeTableTest, ThePrintsWithholdAsTheFileDoes) {
         EXPECT_DOUBLE_EQ(invoiceOf("000031").totals.totrite, withheld) << fund;
         table::closeAll();
     }
+}
+
+// Stamp duty is owed on exempt and letter-of-intent supplies over 77.47: an
+// invoice that charges none is caught before the file is made.
+TEST_F(PaShapeTableTest, AnExemptInvoiceOverTheThresholdWithoutAStampRowIsCaught) {
+    appendRows("Q_FATTUR",
+               {header("2026", "000045", {{"DAT_FAT", day(31, 3)}, {"CODICE", "ROSSI"}, {"COD_VEN", "VE"}})});
+    appendRows("Q_RIFATT", {line("2026", "000045", 1, {{"DESCRIZ", "Corso"}, {"PREZZO", 77.47}, {"COD_IVA", "N1"}})});
+    const auto base = [&](const std::string& number) { return sales::prints::unchargedStampBase(invoiceOf(number)); };
+    EXPECT_DOUBLE_EQ(base("000028"), 400);  // a letter of intent, no stamp row
+    EXPECT_DOUBLE_EQ(base("000005"), 0);    // exempt with its stamp row
+    EXPECT_DOUBLE_EQ(base("000027"), 0);    // every nature, the stamp row among them
+    EXPECT_DOUBLE_EQ(base("000045"), 0);    // exempt, at the threshold
+    EXPECT_DOUBLE_EQ(base("000021"), 0);    // an intra-EU supply owes none
 }
 
 // What cannot be told refuses the file: a code whose reference leaves its

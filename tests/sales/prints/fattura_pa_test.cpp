@@ -345,6 +345,36 @@ TEST_F(ExportScreenTest, SplitPaymentIsRefusedOnFeesUnderAWithholding) {
     EXPECT_NE(xml.find("<ImportoPagamento>1275.00</ImportoPagamento>"), std::string::npos) << xml;
 }
 
+// The public body's invoice made exempt (1250.00 at N1, no stamp row): the
+// clerk is asked before the file goes without its stamp duty; "No" writes
+// nothing, "Yes" writes it.
+TEST_F(ExportScreenTest, AnExemptInvoiceWithoutItsStampIsAskedAbout) {
+    table::closeAll();
+    ASSERT_EQ(table::use("Q_RIFATT"), table::OpenResult::Ok);
+    for (table::WorkArea& w = *table::current(); !w.eof(); w.skip(1))
+        if (w.fieldGet("NUM_FAT").text() == "000008" && w.fieldGet("TIPOREG").text() == "A") {
+            ASSERT_TRUE(w.rlock());
+            w.fieldPut("COD_IVA", base::Value(std::string("N1 ")));
+            w.commit();
+        }
+    table::closeAll();
+    const std::string asked = "Fattura PA: Operazioni esenti o con dichiarazione d'intento per 1250,00;oltre 77,47 e "
+                              "nessuna riga di bollo (codice E15):;l'imposta di bollo non sara' dichiarata.;;"
+                              "Esportare comunque?";
+    typeContract();
+    hl.answer(window::Answer::No);
+    keys({event::K_ESC});
+    EXPECT_TRUE(macro::callFunction("pr43PA").logical());
+    EXPECT_EQ(texts(), std::vector<std::string>{asked});
+    EXPECT_EQ(exported(), std::vector<std::string>{});
+    typeContract();
+    hl.answer(window::Answer::Yes);
+    answerOk();
+    EXPECT_TRUE(macro::callFunction("pr43PA").logical());
+    EXPECT_EQ(texts().back(), "Info: Fattura P.A. IT01234567890_00001.xml;;salvata correttamente.");
+    EXPECT_EQ(exported(), std::vector<std::string>{"IT01234567890_00001.xml"});
+}
+
 // The firm's VAT number makes the file's name: one that is not a VAT number
 // (a path among them) is refused and told, and nothing is written, in the
 // folder of the files or beside it.
