@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "platform/base/code_page.hpp"
 #include "platform/base/fixed_record.hpp"
@@ -498,6 +499,10 @@ std::optional<IntentLetter> intentLetter(std::string_view s) {
 
 bool splitPaymentAllowed(const PaInvoice& inv) { return inv.totals.totrite == 0; }
 
+double amountToPay(const PaInvoice& inv, bool splitPayment) {
+    return base::Round(inv.totals.due(splitPayment && splitPaymentAllowed(inv)) - inv.advance, 2);
+}
+
 std::optional<CorrectedInvoice> correctedInvoice(std::string_view text) {
     const std::string low = base::Lower(text);
     for (std::size_t at = 0; at < low.size(); ++at) {
@@ -815,9 +820,7 @@ std::string fatturaPA(const PaInvoice& inv, const PaEntry& e) {
     }
     x.end();
 
-    x.start("DatiPagamento");
     const std::string condition = base::Left(e.cond_pagam, 4);
-    x.element("CondizioniPagamento", condition);
     const auto detail = [&](base::Date due, double amountDue) {
         x.start("DettaglioPagamento");
         x.element("ModalitaPagamento", base::Left(e.mod_pagam, 4));
@@ -826,17 +829,32 @@ std::string fatturaPA(const PaInvoice& inv, const PaEntry& e) {
         if (!e.iban.empty()) x.element("IBAN", base::Strtran(Alltrim(e.iban), " "));
         x.end();
     };
-    // Payment by instalments: one detail per due date of the invoice; under
-    // split payment each less its part of the VAT, the last what is left.
-    if (condition == "TP01" && !inv.dues.empty()) {
+    // The advance paid, as what it is, before what is left to pay.
+    const bool advance = inv.advance != 0 && condition != "TP03";
+    if (advance) {
+        x.start("DatiPagamento");
+        x.element("CondizioniPagamento", "TP03");
+        detail(inv.advanceDate.empty() ? dated : inv.advanceDate, inv.advance);
+        x.end();
+    }
+    x.start("DatiPagamento");
+    x.element("CondizioniPagamento", condition);
+    // Payment by instalments: one detail per due date of the invoice (the
+    // advance apart); under split payment each less its part of the VAT, the
+    // last what is left.
+    std::vector<DueRow> instalments;
+    for (const DueRow& r : inv.dues)
+        if (!advance || r.tipop != "A") instalments.push_back(r);
+    if (condition == "TP01" && !instalments.empty()) {
         double scheduled = 0, written = 0;
-        for (const DueRow& r : inv.dues) scheduled += r.impo;
-        const double payable = base::Round(t.due(true), 2);
-        for (std::size_t i = 0; i < inv.dues.size(); ++i) {
-            const DueRow& r = inv.dues[i];
+        for (const DueRow& r : instalments) scheduled += r.impo;
+        const double payable = advance ? amountToPay(inv, split) : base::Round(t.due(true), 2);
+        const bool scaled = split || (advance && std::abs(scheduled - payable) >= 0.005);
+        for (std::size_t i = 0; i < instalments.size(); ++i) {
+            const DueRow& r = instalments[i];
             double a = r.impo;
-            if (split && scheduled != 0)
-                a = i + 1 == inv.dues.size() ? payable - written : base::Round(r.impo * payable / scheduled, 2);
+            if (scaled && scheduled != 0)
+                a = i + 1 == instalments.size() ? payable - written : base::Round(r.impo * payable / scheduled, 2);
             written += a;
             detail(r.scad, a);
         }
@@ -876,6 +894,11 @@ std::optional<PaInvoice> readPaInvoice(const std::string& annofat, const std::st
     inv.customer = s->customer;
     inv.header = s->header;
     inv.dues = s->dues;
+    for (const DueRow& r : inv.dues)
+        if (r.tipop == "A") {
+            inv.advance += r.impo;
+            if (inv.advanceDate.empty()) inv.advanceDate = r.scad;
+        }
 
     std::vector<PaVatCode> codes;
     if (ui::GSelect("Q_TABE03")) {

@@ -137,7 +137,14 @@ struct PaInvoice {
     std::vector<PaTransport> transport;  // the transport documents invoiced, in key order
     std::optional<IntentLetter> intent;  // the letter of intent of the exemption lines, if any
     std::optional<CorrectedInvoice> corrected;  // a credit note's invoice, as its rows name it
+    double advance = 0;    // the advance paid on the invoice's date (its due rows of TIPOP "A")
+    base::Date advanceDate;
 };
+
+// What the customer is still to pay on the file: the total less the
+// withholding, under split payment (where it is allowed) less the VAT, and
+// less the advance paid.
+double amountToPay(const PaInvoice& inv, bool splitPayment);
 
 // The invoice a text names ("Storno fattura n. 000012 del 10/03/2026", "Rif.
 // ft. 2026/12"): the number after "fatt..." or "ft", letters, digits and "/"
@@ -246,7 +253,9 @@ std::string paFileName(const PaInvoice& inv, const std::string& pa_num);
 // A progressive the file name can carry: one to five letters and digits.
 bool validProgressive(const std::string& pa_num);
 
-// The document (UTF-8, lines ending in CR LF but the last). Under split
+// The document (UTF-8, lines ending in CR LF but the last). An advance paid
+// is a payment of its own (TP03, at its date) before the instalments, which
+// are the due rows without it and sum to what is left. Under split
 // payment (esig_iva "S") the instalments of TP01 are the due rows less their
 // part of the VAT, which the public body pays to the State; an invoice with a
 // withholding is never under split payment (splitPaymentAllowed): its VAT is

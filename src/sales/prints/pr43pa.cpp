@@ -90,9 +90,10 @@ constexpr const char* kNoSplit =
     "Scissione dei pagamenti non ammessa:;la fattura ha una ritenuta d'acconto,;l'ente paga l'IVA al "
     "professionista;(art. 17-ter c. 1-sexies DPR 633/72).";
 
-// The invoice's total and its total to pay (under split payment less the
-// VAT the public body pays to the State), or 0 and 0 when it is not there;
-// true when the invoice carries a withholding.
+// The invoice's total and what is left to pay on the file (amountToPay:
+// less the withholding, the advance paid, and under split payment the VAT
+// the public body pays to the State), or 0 and 0 when it is not there; true
+// when the invoice carries a withholding.
 bool recompute() {
     table::KeepArea keep;
     table::WorkArea& h = invoices();
@@ -104,21 +105,9 @@ bool recompute() {
         const FieldValues f(h);
         // The stored taxable and VAT hold the charges and the contribution.
         total = f.number("IMPORTO") + f.number("IVA");
-        if (ui::GSelect("Q_RIFATT")) {
-            table::WorkArea& r = *table::current();
-            keep.order(r);
-            r.setOrder(1);
-            const Value key(f.text("ANNOFAT") + f.text("NUM_FAT"));
-            r.setScope(key, key);
-            r.goTop();
-            documents::DocumentContext ctx;
-            ctx.profile = &sales::invoiceProfile();
-            ctx.cambio = documents::currencyRate(f.text("COD_VAL"));
-            table::select(h.number());
-            const documents::DocumentTotals t = documents::screenTotals(sales::invoiceProfile(), ctx, true);
-            withheld = t.totrite != 0;
-            const bool split = base::Left(text("esig_iva"), 1) == "S" && !withheld;
-            due = base::Round(t.due(split), 2);
+        if (const std::optional<PaInvoice> inv = readPaInvoice(f.text("ANNOFAT"), f.text("NUM_FAT"))) {
+            withheld = !splitPaymentAllowed(*inv);
+            due = amountToPay(*inv, base::Left(text("esig_iva"), 1) == "S");
         }
     }
     put("totfatt", total);

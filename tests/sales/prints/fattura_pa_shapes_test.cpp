@@ -260,7 +260,8 @@ protected:
                     invoice("000031", "VERDI", {{"COD_VEN", "RA"}, {"RITEPERC", 20.0}, {"CONTRPERC", 4.0}}),
                     invoice("000032", "ROSSI"), invoice("000033", "ROSSI"),
                     invoice("000034", "ENTE", {{"COD_VEN", "RA"}, {"RITEPERC", 20.0}}),
-                    invoice("000035", "DUPONT"), invoice("000036", "ROSSI", {{"COD_VEN", "NC"}})});
+                    invoice("000035", "DUPONT"), invoice("000036", "ROSSI", {{"COD_VEN", "NC"}}),
+                    invoice("000037", "ROSSI", {{"ANTICIPO", 100.0}})});
         const auto row = [](const char* number, int item, Row more) {
             Row r{{"DESCRIZ", "Riga " + std::to_string(item)}, {"QUANTIT", 1}, {"COD_IVA", "22"}};
             for (const auto& [k, v] : more) r[k] = v;
@@ -281,6 +282,8 @@ protected:
             // A professional's fees of 1000 + 22 % to a public body, withheld 20 %.
             row("000034", 1, {{"PREZZO", 1000}}),
             row("000035", 1, {{"QUANTIT", 2}, {"PREZZO", 35}}),
+            // 500 + 22 % with an advance of 100 paid on the invoice's day.
+            row("000037", 1, {{"PREZZO", 500}}),
             // A credit note whose comment row names the invoice it corrects.
             row("000036", 1, {{"TIPOREG", "C"}, {"DESCRIZ", "Storno ft. 000005 del 03/04/2026"}}),
             row("000036", 2, {{"PREZZO", 40}}),
@@ -323,8 +326,11 @@ protected:
         };
         appendRows("Q_FATBOL", {link("000029", "000201", day(2, 3)), link("000029", "000202", day(5, 3)),
                                 link("000030", "000203", day(31, 3))});
+        Row advance = due("000037", 1, "FT", day(31, 3), 100);
+        advance["TIPOP"] = "A";
         appendRows("Q_SCARIG",
-                   {due("000026", 1, "FT", day(30, 4), 754.88), due("000026", 2, "FT", day(31, 5), 754.87)});
+                   {due("000026", 1, "FT", day(30, 4), 754.88), due("000026", 2, "FT", day(31, 5), 754.87), advance,
+                    due("000037", 2, "FT", day(30, 4), 255), due("000037", 3, "FT", day(31, 5), 255)});
     }
 
     // The invoice `number` as read, with nothing missing.
@@ -343,7 +349,7 @@ protected:
         PaEntry e = contract(number, cond);
         e.esig_iva = esig;
         e.totfatt = inv.totals.grandTotal();
-        e.imp_pagam = base::Round(inv.totals.due(esig[0] == 'S' && sales::prints::splitPaymentAllowed(inv)), 2);
+        e.imp_pagam = sales::prints::amountToPay(inv, esig[0] == 'S');
         return sales::prints::fatturaPA(inv, e);
     }
 };
@@ -410,6 +416,21 @@ TEST_F(PaShapeTableTest, EveryShapeIsValidPassesTheControlsAndStatesWhatItMust) 
           "</DatiGeneraliDocumento><DatiContratto>",
           "</DatiContratto><DatiFattureCollegate><IdDocumento>000005</IdDocumento><Data>2026-04-03</Data>"
           "</DatiFattureCollegate></DatiGenerali>"},
+         {}},
+        // The advance as what it is, paid on the invoice's day; the
+        // instalments and the payment in full what is left: 610.00 - 100.00.
+        {"advance paid, instalments", "000037", "IMMEDIATA", "TP01", {},
+         {"<DatiPagamento><CondizioniPagamento>TP03</CondizioniPagamento><DettaglioPagamento><ModalitaPagamento>MP12"
+          "</ModalitaPagamento><DataScadenzaPagamento>2026-03-31</DataScadenzaPagamento><ImportoPagamento>100.00"
+          "</ImportoPagamento></DettaglioPagamento></DatiPagamento><DatiPagamento><CondizioniPagamento>TP01"
+          "</CondizioniPagamento>",
+          "<DataScadenzaPagamento>2026-04-30</DataScadenzaPagamento><ImportoPagamento>255.00</ImportoPagamento>",
+          "<DataScadenzaPagamento>2026-05-31</DataScadenzaPagamento><ImportoPagamento>255.00</ImportoPagamento>"},
+         {}},
+        {"advance paid, payment in full", "000037", "IMMEDIATA", "TP02", {},
+         {"<CondizioniPagamento>TP03</CondizioniPagamento>",
+          "<CondizioniPagamento>TP02</CondizioniPagamento><DettaglioPagamento><ModalitaPagamento>MP12"
+          "</ModalitaPagamento><DataScadenzaPagamento>2026-04-30</DataScadenzaPagamento><ImportoPagamento>510.00"},
          {}},
         {"each nature", "000027", "IMMEDIATA", "TP02", {},
          {"<ImponibileImporto>10.00</ImponibileImporto><Imposta>0.00</Imposta>", "<Natura>N1</Natura>",
