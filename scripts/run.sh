@@ -14,10 +14,13 @@ if [ -x "$build/src/quivo-install" ]; then
 fi
 cd "$data"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-  # The virtual screen's number is told, so that a viewer can be put on it
-  # (the README's "A machine without a screen").
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash -c \
-    'echo "run: no screen (DISPLAY is not set): Quivo runs on the virtual screen $DISPLAY (Xvfb); to see it and type into it: x11vnc -display $DISPLAY -localhost, then a VNC viewer on this machine'"'"'s port 5900" >&2; exec "$0"' \
-    "$build/src/quivo"
+  # The virtual screen's number and the file of its key (without the key no
+  # viewer is let on it) are told, with the line that puts a viewer on it:
+  # the README's "A machine without a screen".
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    echo "run: no screen (DISPLAY is not set): Quivo runs on the virtual screen $DISPLAY (Xvfb), its key in $XAUTHORITY" >&2
+    echo "run: to see it and type into it, on this machine: x11vnc -display $DISPLAY -auth $XAUTHORITY -localhost -forever" >&2
+    echo "run: then a VNC viewer on port 5900 of this machine (through an SSH tunnel); Ctrl-C here ends Quivo as Servizi > Esci does" >&2
+    exec "$0"' "$build/src/quivo"
 fi
 exec "$build/src/quivo"
