@@ -9,16 +9,16 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsodium-dev unixodbc-dev libzip-dev libxml2-dev
   mariadb-server odbc-mariadb unixodbc
-  libsqliteodbc
+  libsqliteodbc sqlite3
   postgresql
   odbc-postgresql
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation
   python3 python3-dbfread python3-openpyxl
   libdbd-xbase-perl
   clang-16 libclang-rt-16-dev
-  cups cups-client poppler-utils
+  cups cups-client poppler-utils libxml2-utils
   zbar-tools
-  xvfb xauth xdotool scrot openbox
+  xvfb xauth xdotool scrot openbox x11vnc
   glusterfs-server glusterfs-client iproute2
   locales libc-l10n
 )

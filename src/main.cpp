@@ -9,6 +9,7 @@
 #include "modules/modules.hpp"
 #include "platform/qt/qt_application.hpp"
 #include "platform/window/bitmap.hpp"
+#include "shell/app_quit.hpp"
 #include "shell/startup.hpp"
 
 namespace {
@@ -57,5 +58,8 @@ int main(int argc, char** argv) {
         // table is opened.
         admin::finishInterruptedRestore();
     };
+    // Ctrl-C in the terminal that started it, or SIGTERM, ends the program
+    // as its exit does (the next login finds no anomaly).
+    shell::watchStopSignals();
     return shell::Main(options);
 }

@@ -1,12 +1,16 @@
-// The exit of the program (AppQuit) and the idle kick-out (UserAlive).
+// The exit of the program (AppQuit), the same on a stop signal, and the idle
+// kick-out (UserAlive).
 #include "shell/app_quit.hpp"
 
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <optional>
 
 #include "platform/base/data_path.hpp"
 #include "platform/base/date.hpp"
+#include "platform/base/strings.hpp"
+#include "platform/event/idle.hpp"
 #include "platform/event/queue.hpp"
 #include "platform/macro/functions.hpp"
 #include "platform/table/workspace.hpp"
@@ -30,17 +34,66 @@ constexpr double kDay = 86400;
 
 std::string computerName() { return RegSeek("COMPUTERNAME"); }
 
-void AppQuit() {
-    if (!Carica()) return;
-    if (ui::Msg("Uscita", "Confermi l'uscita dal programma?", "SN", "?") != "S") return;
-    if (table::WorkArea* user = table::area("USER")) {
+namespace {
+
+// How often the timer looks whether a stop signal came.
+constexpr double kSignalLook = 0.25;
+
+volatile std::sig_atomic_t stopSignalled = 0;
+int signalTimer = 0;
+
+void noteStopSignal(int) {
+    stopSignalled = 1;
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+}
+
+void stopSignalTimer() {
+    if (signalTimer) event::KillTimer(signalTimer);
+    signalTimer = 0;
+}
+
+// The exit once decided, on the user's record Carica locked (`locked`): the
+// running-entry mark cleared, the logout logged, the program ended.
+[[noreturn]] void leave(bool locked) {
+    if (table::WorkArea* user = locked ? table::area("USER") : nullptr) {
         user->fieldPut("LAST_POSIZ", std::string());
         user->commit();
     }
     LogAdd("logOUT da " + computerName(), true);
     stopIdleTimer();
+    stopSignalTimer();
     closeEveryTable();
     endProgram(0);
+}
+
+void quitOnSignal() {
+    if (base::Trim(sysUtnrOrBlank()).empty()) {
+        stopSignalTimer();
+        closeEveryTable();
+        endProgram(0);
+    }
+    leave(Carica());
+}
+
+} // namespace
+
+void AppQuit() {
+    if (!Carica()) return;
+    if (ui::Msg("Uscita", "Confermi l'uscita dal programma?", "SN", "?") != "S") return;
+    leave(true);
+}
+
+void watchStopSignals() {
+    stopSignalled = 0;
+    stopSignalTimer();
+    signalTimer = event::SetTimer(kSignalLook, [] {
+        if (!stopSignalled) return;
+        stopSignalTimer();
+        event::WhenIdle(quitOnSignal);
+    });
+    std::signal(SIGINT, noteStopSignal);
+    std::signal(SIGTERM, noteStopSignal);
 }
 
 double idleSeconds(double now, double then) {

@@ -1,7 +1,8 @@
 #pragma once
-// The two ways a run ends in order: the exit (AppQuit), which clears the
-// user's running-entry mark, and the idle kick-out (UserAlive), run by the
-// idle timer between two events of the queue (never from another thread).
+// The ways a run ends in order: the exit (AppQuit), which clears the user's
+// running-entry mark, the same end asked by a stop signal, and the idle
+// kick-out (UserAlive), run by the idle timer between two events of the queue
+// (never from another thread).
 #include <string>
 #include <vector>
 
@@ -12,6 +13,18 @@ namespace shell {
 // LAST_POSIZ, logs "logOUT da " + computer name, stops the idle timer and ends
 // the program. Returns only when the user says No or the lock failed.
 void AppQuit();
+
+// The end a stop signal asks for: SIGINT (Ctrl-C in the terminal that
+// started the program) or SIGTERM. watchStopSignals() installs their handler,
+// which only notes the signal, and a timer that looks for the note four times
+// a second; the next wait for the user then (event/idle.hpp: never a timed
+// pause inside work) ends the program as the exit does, without its
+// question: the running-entry mark cleared (Carica; when the user's record
+// cannot be locked the mark stays), "logOUT da " + computer name logged,
+// the idle timer stopped, every table closed, code 0. Before the login it
+// only closes every table and ends. A second signal ends the program at
+// once, as it would without the handler.
+void watchStopSignals();
 
 // UserAlive(timer, maxIdle): true for user "000" and while the idle time (now
 // − timer, seconds since midnight, across midnight) is at most maxIdle hours.

@@ -1,7 +1,7 @@
 // Sessions of the real program around its shell: a menu choice while a form
-// is open, prints on a machine with no desktop opener and no print queue,
-// two workstations starting on one new folder, and pictures of the master
-// forms as a user sees them.
+// is open, Ctrl-C with a form open, prints on a machine with no desktop
+// opener and no print queue, two workstations starting on one new folder,
+// and pictures of the master forms as a user sees them.
 #include "e2e/session.hpp"
 
 using namespace e2e;
@@ -49,6 +49,32 @@ TEST_F(SessionTest, AMenuChoiceWhileTheCustomerFormIsOpenChangesNothing) {
     ASSERT_EQ(parties.size(), 1u);
     EXPECT_EQ(base::Trim(parties[0][1]), "BIA01");
     EXPECT_EQ(base::Trim(parties[0][2]), "BIANCHI LEGNAMI");
+    EXPECT_FALSE(fs::exists(data_ / "ERROR.LOG"));
+}
+
+// Ctrl-C in the terminal of the run command (SIGINT), with a form open: the
+// program ends as Servizi > Esci ends it, and the next login finds no anomaly.
+TEST_F(SessionTest, CtrlCEndsTheProgramAsTheExitDoes) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    start("e2e_ctrl_c.log");
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+    choose("a", {"Down", "Down", "Down", "Down", "Down", "Return"});
+    ASSERT_TRUE(window("Anagrafica Clienti/Fornitori")) << "customer form not shown: " << titles();
+    ASSERT_TRUE(settled()) << titles();
+    ASSERT_EQ(kill(screen_->program(), SIGINT), 0);
+    const int code = screen_->ended(std::chrono::seconds(60));
+    ASSERT_NE(code, -1) << "the program did not end: " << titles();
+    ASSERT_EQ(code, 0) << screen_->howItEnded();
+
+    start("e2e_ctrl_c_again.log");
+    ASSERT_NO_FATAL_FAILURE(login("0", "Segreto1"));
+    EXPECT_TRUE(settled(40s)) << titles();
+    screenshot("e2e_ctrl_c_again.png");
+    EXPECT_TRUE(screen_->windows("INGRESSO").empty()) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+    const std::vector<std::string> lines = logLines();
+    for (const std::string& line : lines) EXPECT_EQ(line.find("RECOV."), std::string::npos) << line;
+    EXPECT_EQ(lines.size(), 4u);  // two logins and two logouts
     EXPECT_FALSE(fs::exists(data_ / "ERROR.LOG"));
 }
 

@@ -1,3 +1,5 @@
+#include <csignal>
+
 #include "login_fixture.hpp"
 #include "platform/devices/process_launcher.hpp"
 #include "shell/app_quit.hpp"
@@ -57,6 +59,39 @@ TEST_F(AppQuitTest, ExitAskedLockedAndLogged) {
     EXPECT_NO_THROW(shell::AppQuit());
     EXPECT_NE(hl.messageBoxes().back().title, "Uscita");
     EXPECT_EQ(logLines().size(), 1u);
+}
+
+// Ctrl-C or SIGTERM: nothing inside a timed pause; at the next wait for the
+// user the exit's steps without its question, and a second signal is left to
+// end the process at once. Before the login there is no mark and no logout.
+TEST_F(AppQuitTest, AStopSignalEndsAtTheNextWaitForTheUserAsTheExitDoes) {
+    for (const int sig : {SIGINT, SIGTERM}) {
+        for (const char* who : {"002", "   "}) {
+            SCOPED_TRACE(std::string(who) + " signal " + std::to_string(sig));
+            setPublic("sys_utnr", std::string(who));
+            setUserField(3, "LAST_POSIZ", std::string("19-12-2026 09:00:00 - Menu"));
+            const std::size_t logged = logLines().size();
+            shell::watchStopSignals();
+            ASSERT_EQ(std::raise(sig), 0);
+            EXPECT_EQ(event::AppEvent(2).code, 0);  // a timed pause: work goes on
+            EXPECT_EQ(base::Trim(userField(3, "LAST_POSIZ")), "19-12-2026 09:00:00 - Menu");
+            EXPECT_THROW(event::AppEvent(), shell::ProgramEnd);
+            EXPECT_TRUE(hl.messageBoxes().empty());  // no question
+            EXPECT_EQ(table::area("USER"), nullptr);
+            EXPECT_EQ(std::signal(sig, SIG_DFL), SIG_DFL);
+            const std::vector<std::string> lines = logLines();
+            if (std::string(who) == "002") {
+                EXPECT_EQ(base::Trim(userField(3, "LAST_POSIZ")), "");
+                ASSERT_EQ(lines.size(), logged + 1);
+                EXPECT_EQ(lines.back().rfind("002 logOUT da ", 0), 0u);
+            } else {
+                EXPECT_EQ(lines.size(), logged);
+            }
+            // Nothing is left to end a later wait.
+            EXPECT_EQ(event::AppEvent(2).code, 0);
+            EXPECT_FALSE(event::NextTimerIn());
+        }
+    }
 }
 
 TEST_F(AppQuitTest, KickOutOnTheFakeClock) {
