@@ -208,6 +208,11 @@ bool WorkArea::cutWriteSettled(const DbfHeader& h, std::uint32_t known) {
     if (outcome == Journal::Outcome::None) return false;
     // The caches may hold what the cut write left.
     stale_ = true;
+    // Put back or finished, the index must still hold every record's keys
+    // before any process takes it for the table's: another program may have
+    // written records since and stopped before their keys (on the index the
+    // kill left half written, say), which no look at the stamp sees.
+    if (outcome != Journal::Outcome::Moved && !tagsAgreeWithRecords()) outcome = Journal::Outcome::Moved;
     if (outcome == Journal::Outcome::Moved) {
         // Another program worked on what the cut write left, and its work
         // stands beside what of the write stayed: the index, which may hold
