@@ -793,7 +793,10 @@ void WriteCutShort::findChangedByOthers() {
         const std::uint64_t from = recordStart(x);
         if (from + recordLength_ > size || othersChanged_.holds(from, from + recordLength_)) return;
         std::string head = bytesOf(table, from, 1, paths_[Journal::Table]);
-        if (head.size() == 1 && head[0] != 0x1A) othersChanged_.add(from, from + recordLength_, [](std::uint64_t, std::uint64_t) {});
+        if (head.size() != 1 || head[0] == 0x1A) return;
+        // It stands as that program left it: nothing is put back over it.
+        othersChanged_.add(from, from + recordLength_, [](std::uint64_t, std::uint64_t) {});
+        kept_.add(from, from + recordLength_, [](std::uint64_t, std::uint64_t) {});
     };
     Ranges later;
     for (std::size_t k = after_.size(); k-- > 0;) {
