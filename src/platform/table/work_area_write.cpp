@@ -215,9 +215,10 @@ bool WorkArea::cutWriteSettled(const DbfHeader& h, std::uint32_t known) {
     if (outcome != Journal::Outcome::Moved && !tagsAgreeWithRecords()) outcome = Journal::Outcome::Moved;
     if (outcome == Journal::Outcome::Moved) {
         // Another program worked on what the cut write left, and its work
-        // stands beside what of the write stayed: the index, which may hold
-        // part of the write and none of that work, is no longer the table's
-        // for any process or program. The counter moves on to rest.
+        // stands beside what of the write stayed (or the index lacks keys
+        // its records have): the index, which may hold part of the write
+        // and none of that work, is no longer the table's for any process
+        // or program. The counter moves on to rest.
         if (index) cdx_->markDamaged();
         else CdxIndex::markDamaged(indexPath_);
         dbf_->setStructuralIndex(false);

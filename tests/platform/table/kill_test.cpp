@@ -406,8 +406,31 @@ public:
         std::string f = testsupport::readFile("KILLED.DBF");
         saw_ = cdxwrite::get(f, 4, 4);
         for (std::uint32_t r = 0; r < saw_; ++r) found_.push_back(parse(f.substr(kHeaderLength + r * kRecordLength, kRecordLength)));
-        // What an independent reader finds of the index first.
-        halfIndex_ = !cdxcheck::check("KILLED.CDX", static_cast<long>(saw_)).ok();
+        // What an independent reader finds of the index first, when the kill
+        // left a journal (a write cut short): unsound, and with pages or
+        // headers a reader cannot get through (where a program that seeks
+        // or puts its keys in stops with an error of its own), as opposed to
+        // keys missing or twice, which a seek misses in silence. Where
+        // QUIVO_KILL_STATS is set, Perl's XBase index reader lists each tag
+        // too (slow: a process a tag).
+        std::string j = testsupport::readFile("KILLED.JNL");
+        journal_ = j.size() >= 12 && j.compare(0, 8, "QVJRNL03") == 0 && (cdxwrite::get(f, 16, 4) & 1);
+        cdxcheck::Report report = cdxcheck::check("KILLED.CDX", static_cast<long>(saw_));
+        halfIndex_ = !report.ok();
+        // A program that counts the records by the file's length expects
+        // them all in each tag.
+        const long bySize = static_cast<long>((f.size() - kHeaderLength) / kRecordLength);
+        halfBySize_ = halfIndex_ || (bySize != static_cast<long>(saw_) && !cdxcheck::check("KILLED.CDX", bySize).ok());
+        for (const std::string& p : report.problems)
+            unreadable_ = unreadable_ || (p.find("holds a record twice") == std::string::npos && p.find("does not hold every record") == std::string::npos &&
+                                          p.find("holds key") == std::string::npos);
+        if (journal_ && std::getenv("QUIVO_KILL_STATS") && indexdump::available()) {
+            for (const char* tag : {"CODE", "NAME", "QTY"}) {
+                std::vector<indexdump::Entry> listed;
+                std::string why;
+                readerStopped_ = readerStopped_ || !indexdump::dump("KILLED.CDX", tag, 'C', listed, why);
+            }
+        }
         int marks = 0;
         auto day = [&] {
             int m = marks++;
@@ -503,6 +526,10 @@ public:
     }
     bool clearedMark() const { return clearMark_; }
     bool metHalfIndex() const { return halfIndex_; }
+    bool metJournal() const { return journal_; }
+    bool metHalfIndexBySize() const { return halfBySize_; }
+    bool metUnreadable() const { return unreadable_; }
+    bool readerStopped() const { return readerStopped_; }
     const std::string& what() const { return what_; }
 
 private:
@@ -513,7 +540,7 @@ private:
     Table found_;
     std::vector<std::pair<std::uint32_t, std::string>> rewrote_;
     std::vector<std::string> appended_;
-    bool pack_ = false, clearMark_ = false, halfIndex_ = false;
+    bool pack_ = false, clearMark_ = false, halfIndex_ = false, halfBySize_ = false, journal_ = false, unreadable_ = false, readerStopped_ = false;
     std::string what_;
 };
 
@@ -723,7 +750,7 @@ TEST_F(Kill, ARebuildKilledAtAnyWriteLeavesTheTableWithItsTags) {
 
 // Every third round the other program is the probe (see OtherProgram).
 TEST_F(Kill, AnotherProgramsWorkBetweenAKillAndTheNextOpenIsNeverUndone) {
-    int rounds = 0, halfIndex = 0, probes = 0, probesLost = 0;
+    int rounds = 0, halfIndex = 0, probes = 0, probesLost = 0, journals = 0, halfJournaled = 0, halfBySize = 0, unreadable = 0, stopped = 0;
     for (std::uint32_t seed : killSeeds()) {
         std::printf("kill seed %u (replay: QUIVO_KILL_SEED=%u)\n", seed, seed);
         std::mt19937 rng(seed + 1);
@@ -748,6 +775,11 @@ TEST_F(Kill, AnotherProgramsWorkBetweenAKillAndTheNextOpenIsNeverUndone) {
                 if (HasFatalFailure()) return;
                 ++rounds;
                 halfIndex += other.metHalfIndex();
+                journals += other.metJournal();
+                halfJournaled += other.metJournal() && other.metHalfIndex();
+                halfBySize += other.metJournal() && other.metHalfIndexBySize();
+                unreadable += other.metJournal() && other.metUnreadable();
+                stopped += other.readerStopped();
                 probes += probe;
                 probesLost += probe && found_.lost > lost;
             }
@@ -756,6 +788,12 @@ TEST_F(Kill, AnotherProgramsWorkBetweenAKillAndTheNextOpenIsNeverUndone) {
     std::printf("%d rounds, %d of them losing work (%d probes, %d losing work): the index found whole %d times, rebuilt %d times; the other "
                 "program met the killed writer's index half written %d times\n",
                 rounds, found_.lost, probes, probesLost, found_.whole, found_.rebuilt, halfIndex);
+    auto share = [&](int n) { return 100.0 * n / std::max(journals, 1); };
+    std::printf("%d rounds left a journal: the checker found the index unsound in %d of them (%.0f %%; %d, %.0f %%, for a program that "
+                "counts records by the file's length), with pages or headers no reader gets through in %d (%.0f %%)",
+                journals, halfJournaled, share(halfJournaled), halfBySize, share(halfBySize), unreadable, share(unreadable));
+    if (std::getenv("QUIVO_KILL_STATS")) std::printf("; Perl's XBase index reader stopped with an error in %d (%.0f %%)", stopped, share(stopped));
+    std::printf("\n");
     EXPECT_GT(found_.whole, 0);
     EXPECT_GT(found_.rebuilt, 0);
 }
