@@ -6,15 +6,20 @@
 // another DBF engine measures itself: 7 fields, tags on a random 10-character
 // code, group + date and document + item, 200,000 seeks of random codes of
 // which nine in ten miss, an ordered walk of the group + date tag, and a
-// rebuild (exclusive 1,000,000 and 2,000,000 records, shared 100,000). Each
-// workload runs in a process of its own, which prints its peak resident
-// memory.
+// rebuild (exclusive 1,000,000 and 2,000,000 records, shared 100,000); and
+// the next shared open after a workstation was killed in the middle of a
+// write (1,000,000 records, the three tags above): the write put back and
+// every tag checked against the records, beside an open with no write cut
+// short. Each workload runs in a process of its own, which prints its peak
+// resident memory.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <cstdio>
 #include <filesystem>
@@ -243,6 +248,58 @@ void comparison(const std::string& label, const std::string& dir, table::OpenMod
     walkRebuildAndRemove(label, "walk", pass, w, shared, name);
 }
 
+// The next shared open of a table of `records` records with three tags
+// after a workstation that had it open alone was killed after it changed a
+// key of one record (its journal begun, no commit yet), beside the same open
+// with no write cut short.
+void openAfterKill(const std::string& dir, std::uint32_t records, int pass) {
+    std::string name = dir + "/KILLED";
+    table::create(name, {{"CODE", 'C', 10, 0}, {"GRP", 'C', 8, 0}, {"DAY", 'D', 8, 0}, {"ART", 'C', 6, 0}, {"NUM", 'N', 6, 0}});
+    table::use(name, table::OpenMode::Exclusive);
+    table::WorkArea* w = table::current();
+    base::Date day0 = base::Date::fromYmd(2020, 1, 1);
+    for (std::uint32_t i = 0; i < records; ++i) {
+        std::string c = code((i + 1) * 0x9E3779B97F4A7C15ull);
+        w->appendBlank();
+        w->fieldPut(1, c);
+        w->fieldPut(2, c.substr(2, 8));
+        w->fieldPut(3, day0 + static_cast<long>(i % 2000));
+        w->fieldPut(4, c.substr(4, 6));
+        w->fieldPut(5, static_cast<double>(i % 1000));
+    }
+    w->createTags({{"CODE", "CODE"}, {"GRPDAY", "GRP+DTOS(DAY)"}, {"ARTNUM", "ART+STR(NUM,3,0)"}});
+    table::closeAll();
+    auto t0 = Clock::now();
+    table::use(name, table::OpenMode::Shared);
+    const double plain = seconds(t0);
+    table::closeAll();
+    std::fflush(stdout);
+    pid_t pid = fork();
+    if (pid == 0) {
+        // Open alone, the first change begins the journal (and makes the
+        // counter odd) up to the commit, which never comes.
+        if (table::use(name, table::OpenMode::Exclusive) != table::OpenResult::Ok) _exit(3);
+        w = table::current();
+        w->goTo(records / 2);
+        w->fieldPut(1, std::string("KILLED"));
+        w->goTo(1);
+        ::raise(SIGKILL);
+        _exit(4);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFSIGNALED(status)) std::printf("open_after_kill_note_run%d: the writer was not killed (%d) status\n", pass, status);
+    t0 = Clock::now();
+    table::OpenResult opened = table::use(name, table::OpenMode::Shared);
+    const double afterKill = seconds(t0);
+    if (opened != table::OpenResult::Ok) std::printf("open_after_kill_note_run%d: the index not taken (%d) result\n", pass, static_cast<int>(opened));
+    std::printf("open_run%d: %.3f s\n", pass, plain);
+    std::printf("open_after_kill_run%d: %.3f s\n", pass, afterKill);
+    std::printf("index_check_after_kill_run%d: %.3f s\n", pass, afterKill - plain);
+    table::closeAll();
+    for (const char* ext : {".DBF", ".CDX", ".JNL"}) std::filesystem::remove(name + ext);
+}
+
 // Runs a workload in a child process and prints the child's peak resident
 // memory under its label.
 template <class F> void measured(const std::string& label, int pass, F work) {
@@ -266,7 +323,7 @@ int main(int argc, char** argv) {
     // Optional sizes for profiling: table_bench [exclusive records] [shared
     // records] [passes] [large exclusive records] [movement records]
     // [comparison exclusive records] [comparison shared records] [comparison
-    // large records]
+    // large records] [records of the open after a kill]
     std::uint32_t exclusiveRecords = argc > 1 ? static_cast<std::uint32_t>(std::stoul(argv[1])) : 1000000;
     std::uint32_t sharedRecords = argc > 2 ? static_cast<std::uint32_t>(std::stoul(argv[2])) : 100000;
     int passes = argc > 3 ? std::stoi(argv[3]) : 2;
@@ -279,6 +336,10 @@ int main(int argc, char** argv) {
     std::uint32_t comparisonRecords = argc > 6 ? static_cast<std::uint32_t>(std::stoul(argv[6])) : 1000000;
     std::uint32_t comparisonShared = argc > 7 ? static_cast<std::uint32_t>(std::stoul(argv[7])) : 100000;
     std::uint32_t comparisonLarge = argc > 8 ? static_cast<std::uint32_t>(std::stoul(argv[8])) : 2 * comparisonRecords;
+    // The open after a kill: 1,000,000 records (10,000 on a small run).
+    const char* small = std::getenv("QUIVO_BENCH_SMALL");
+    const bool smallRun = small && *small && std::string(small) != "0";
+    std::uint32_t killRecords = argc > 9 ? static_cast<std::uint32_t>(std::stoul(argv[9])) : smallRun ? 10000 : 1000000;
     for (int pass = 1; pass <= passes; ++pass) {
         if (comparisonRecords)
             measured("comparison_exclusive", pass, [&] { comparison("comparison_exclusive", dir, table::OpenMode::Exclusive, comparisonRecords, pass); });
@@ -288,6 +349,7 @@ int main(int argc, char** argv) {
             measured("exclusive", pass, [&] { run("exclusive", dir, table::OpenMode::Exclusive, exclusiveRecords, pass); });
         if (sharedRecords) measured("shared", pass, [&] { run("shared", dir, table::OpenMode::Shared, sharedRecords, pass); });
         if (movementRecords) measured("movements", pass, [&] { movements(dir, movementRecords, pass); });
+        if (killRecords) measured("open_after_kill", pass, [&] { openAfterKill(dir, killRecords, pass); });
     }
     // The growth of memory with the table: twice the records, once.
     if (largeRecords) measured("exclusive_large", 1, [&] { run("exclusive_large", dir, table::OpenMode::Exclusive, largeRecords, 1); });

@@ -460,6 +460,7 @@ public:
         while (last_ > 0 && !after_.empty() && after_[last_ - 1].change == after_.back().change) --last_;
         findTheirs();
         judge();
+        findChangedByOthers();
     }
     // How the last change of a file stands (the one a kill may have cut):
     // as written, cut part way (each byte as written or as before it), or
@@ -496,6 +497,16 @@ public:
     void finishSplitRecords();
     // Whether another program counted records where the write was to append.
     bool othersCounted() const { return !theirs_.empty(); }
+    // Whether another program wrote the index since (bytes of it the write
+    // wrote or found, such as its change counters): that program's index
+    // then holds the table as the kill left it.
+    bool indexMoved() const { return !moved_[Journal::Index].empty(); }
+    // Records the write left past the table's record count as it now
+    // stands, which another program changed since (one that counts records
+    // by the file's length shows them, and took one for a record of the
+    // table): the count takes them in (and the records before them), so
+    // they stand. True when it did.
+    bool countChangedPastCount();
 
 private:
     // The byte at x of file t as it was before entry k: what the last
@@ -518,6 +529,8 @@ private:
     // Compares the files with what each change left (last(), othersStand(),
     // moved_).
     void judge();
+    // Fills othersChanged_, before anything is put back.
+    void findChangedByOthers();
     bool spared(int t, std::uint64_t x) const {
         return t == Journal::Table && (spare_.holds(x, x + 1) || theirs_.holds(x, x + 1) || kept_.holds(x, x + 1));
     }
@@ -545,6 +558,7 @@ private:
     Ranges moved_[2];  // bytes of the write another program changed since
     Ranges changedBefore_, changedLast_;  // bytes of the table the write changed: before its last change, in it
     Ranges reached_;   // of the table, from the first to the last byte the last change wrote
+    Ranges othersChanged_;  // whole records of the table with bytes of the write another program changed
     std::uint64_t first_ = 0, recordLength_ = 0;  // the table's header length, record length
     std::uint64_t recordsNow_ = 0;  // where the records the count takes in now end
     Last last_state_ = Last::Whole;
@@ -768,6 +782,65 @@ bool WriteCutShort::movedAround() {
     return true;
 }
 
+void WriteCutShort::findChangedByOthers() {
+    if (!first_ || !files_[Journal::Table]) return;
+    File& table = file(Journal::Table);
+    const std::uint64_t size = table.size();
+    // Whole records with bytes neither as the write left them nor (its last
+    // change, which the kill may have stopped) as before it; not one that
+    // begins with the end mark (another program ended the table there).
+    auto changed = [&](std::uint64_t x) {
+        const std::uint64_t from = recordStart(x);
+        if (from + recordLength_ > size || othersChanged_.holds(from, from + recordLength_)) return;
+        std::string head = bytesOf(table, from, 1, paths_[Journal::Table]);
+        if (head.size() != 1 || head[0] == 0x1A) return;
+        // It stands as that program left it: nothing is put back over it.
+        othersChanged_.add(from, from + recordLength_, [](std::uint64_t, std::uint64_t) {});
+        kept_.add(from, from + recordLength_, [](std::uint64_t, std::uint64_t) {});
+    };
+    Ranges later;
+    for (std::size_t k = after_.size(); k-- > 0;) {
+        const Change& c = after_[k];
+        if (c.target != Journal::Table || (c.kind != kAfter && c.kind != kAppended)) continue;
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> parts;
+        later.add(c.at, c.end(), [&](std::uint64_t a, std::uint64_t b) { parts.emplace_back(a, b); });
+        if (c.end() <= first_) continue;
+        if (c.kind == kAppended) {
+            // Only their sum is kept: judged whole, where no later change
+            // wrote over them and the file holds them all.
+            if (parts.size() != 1 || parts[0].first != c.at || parts[0].second != c.end()) continue;
+            std::string now = bytesOf(table, c.at, c.len, paths_[Journal::Table]);
+            if (now.size() != c.len || appendedSum(now.data(), now.size()) == get32(c.bytes)) continue;
+            for (std::uint64_t x = std::max(c.at, first_); x < c.end(); x = recordStart(x) + recordLength_) changed(x);
+            continue;
+        }
+        const std::string was = k >= last_ ? prior(k) : std::string();
+        for (auto [a, b] : parts) {
+            a = std::max(a, first_);
+            if (a >= b) continue;
+            std::string now = bytesOf(table, a, static_cast<std::size_t>(b - a), paths_[Journal::Table]);
+            for (std::uint64_t x = a; x < a + now.size(); ++x) {
+                const char n = now[x - a];
+                if (n != c.bytes[x - c.at] && (was.empty() || n != was[x - c.at])) changed(x);
+            }
+        }
+    }
+}
+
+bool WriteCutShort::countChangedPastCount() {
+    if (othersChanged_.empty()) return false;
+    File& table = file(Journal::Table);
+    std::string h = bytesOf(table, 0, 8, paths_[Journal::Table]);
+    if (h.size() != 8) return false;
+    const std::uint64_t countEnd = first_ + std::uint64_t{get32(h.data() + 4)} * recordLength_;
+    const std::uint64_t changedTo = othersChanged_.ranges().back().second;
+    if (changedTo <= countEnd) return false;
+    char n[4];
+    put32(n, static_cast<std::uint32_t>((changedTo - first_) / recordLength_));
+    if (!table.write(4, n, 4)) writeFailed(paths_[Journal::Table]);
+    return true;
+}
+
 void WriteCutShort::putBackAroundMoved() {
     for (auto [a, b] : moved_[Journal::Table].ranges()) kept_.add(recordStart(a), recordStart(b - 1) + recordLength_, [](std::uint64_t, std::uint64_t) {});
     putBack(false);
@@ -969,13 +1042,15 @@ Journal::Outcome Journal::recover(const std::string& journalPath, std::uint32_t 
         // (another program may have read the count it gives, and worked on
         // its records since).
         cut.rewriteLast(false);
+        const bool counted = cut.countChangedPastCount();
         cutAppended(table, &ourBytes, journalPath);
-        return settled(moved || cut.othersCounted() ? Outcome::Moved : Outcome::Finished);
+        return settled(moved || counted || cut.othersCounted() ? Outcome::Moved : Outcome::Finished);
     }
-    if (moved && cut.movedAround()) {
-        // Another program changed records the write wrote as they were, or
-        // the index: they stand as it left them, and the rest goes back.
+    if (moved && !cut.indexMoved() && cut.movedAround()) {
+        // Another program changed records the write wrote as they were:
+        // they stand as it left them, and the rest goes back.
         cut.putBackAroundMoved();
+        cut.countChangedPastCount();
         cutAppended(table, &ourBytes, journalPath);
         return settled(Outcome::Moved);
     }
@@ -986,17 +1061,22 @@ Journal::Outcome Journal::recover(const std::string& journalPath, std::uint32_t 
         // since, which no program is to read as a record: the last change
         // put back whole where nobody wrote over any of it, else each record
         // it split finished as written (another program may have read its
-        // first bytes, its key, as they stand).
-        if (last == WriteCutShort::Last::Torn && cut.lastIsRecords()) cut.rewriteLast(true);
+        // first bytes, its key, as they stand). Another program that wrote
+        // the index since (its own upkeep, its rebuild) read the records as
+        // the kill left them: they stay so, a record split finished, so its
+        // index and the table agree.
+        if (last == WriteCutShort::Last::Torn && cut.lastIsRecords() && !cut.indexMoved()) cut.rewriteLast(true);
         else if (cut.lastIsRecords()) cut.finishSplitRecords();
+        cut.countChangedPastCount();
         cutAppended(table, &ourBytes, journalPath);
         return settled(Outcome::Moved);
     }
     cut.putBack();
+    const bool counted = cut.countChangedPastCount();
     cutAppended(table, &ourBytes, journalPath);
-    // Records another program appended and counted since are none of the
-    // index's.
-    return settled(cut.othersCounted() ? Outcome::Moved : Outcome::PutBack);
+    // Records another program appended and counted since, or changed past
+    // the count, are none of the index's.
+    return settled(counted || cut.othersCounted() ? Outcome::Moved : Outcome::PutBack);
 }
 
 } // namespace table

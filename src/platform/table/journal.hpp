@@ -12,8 +12,11 @@
 // those, so another program's changes elsewhere stand (or finishes the
 // header that ends the write, when the kill stopped in it); when another
 // program changed records the write only spanned, those stand and the rest
-// goes back; when it wrote over the write's own bytes since, it puts nothing
-// back (the caller then judges the index against the table as it now is).
+// goes back; when it wrote over the write's own bytes since, or wrote the
+// index (which it made from the records as the kill left them), it puts
+// nothing back (the caller then judges the index against the table as it
+// now is). A record past the count that another program changed stands,
+// counted.
 //
 // The journal's file: a header (a mark, the table's odd counter of the write
 // it serves, a number of that write alone, a check sum) and then the
@@ -122,9 +125,10 @@ public:
         None,     // no journal of a write cut short at that counter
         PutBack,  // the write's bytes were put back as they were before it
         Finished, // the write, cut short in the header that ends it, was finished
-        Moved,    // another program wrote over bytes of the write (nothing put back), or
-                  // counted records it appended where the write was to append (the
-                  // rest put back): the index is not the table's
+        Moved,    // another program wrote over bytes of the write or the index (nothing
+                  // put back), or counted records it appended where the write was to
+                  // append, or changed one the write left past the count (the rest put
+                  // back): the index is not the table's
     };
     // With writers held off and the table's counter odd at `counter` (a
     // write cut short): compares the files with what the journal's write
@@ -133,9 +137,11 @@ public:
     // short is done again by the next one), or, cut short in the header
     // that ends it, finishes that header; records another program
     // appended and counted where the write was to append are that
-    // program's, and stand. Either way, records the write
-    // left past the table's record count are cut off, and the journal is
-    // made void. A journal of the release before (whole pages before the
+    // program's, and stand; when another program wrote the index, the
+    // table's records stay as the kill left them. Either way, records the
+    // write left past the table's record count are cut off (but those
+    // another program changed since, which stand, counted: Moved), and the
+    // journal is made void. A journal of the release before (whole pages before the
     // write, nothing of what it wrote) is put back only when the files hold
     // every page as it kept it (the counter aside): the write had changed
     // nothing yet. index: nullptr when no index is open (then it is opened

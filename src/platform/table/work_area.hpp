@@ -24,6 +24,8 @@
 
 namespace table {
 
+class KeySorter;
+
 enum class OpenMode { Shared, Exclusive };
 
 // The result of opening a table. IndexDamaged: the table is open, but its
@@ -377,8 +379,36 @@ private:
     // when another program wrote over it, left as the files stand, the index
     // marked as no longer the table's (for every process and program) and
     // the counter moved on. False when no journal is there for it (the index
-    // is then judged as before). Read-only, nothing.
+    // is then judged as before). Read-only, nothing. A write put back or
+    // finished is followed by tagsAgreeWithRecords(): an index that does not
+    // hold its records' keys is marked the same way.
     bool cutWriteSettled(const DbfHeader& h, std::uint32_t known);
+    // Whether every tag of the index file (opened afresh: the caches may hold
+    // what a write cut short left) holds exactly the keys of the table's
+    // records as the file has them (its header read again), read in runs and sorted as a
+    // rebuild sorts them: no entry of a record that does not have its key,
+    // none twice, none missing but those of the appends under way that the
+    // stamp lists and of records past the stamp's count (another program
+    // appended them; the open puts their keys in). True for an index already
+    // marked damaged, or that cannot be opened (the open finds it so).
+    bool tagsAgreeWithRecords();
+    // What makes a tag's keys: its expression and FOR condition compiled,
+    // the key's kind, and the shortcuts of a text key.
+    struct TagKeys {
+        KeyFunction fn;
+        KeyFunction cond;  // the FOR condition, if any
+        KeyType type;
+        int textField = -1;  // the key is this text field as stored, or -1
+        KeyAppender text;    // text keys: written straight into the keys
+    };
+    // Compiles a tag's key; throws for an expression or condition that
+    // cannot make one.
+    TagKeys tagKeys(const TagDef& d) const;
+    // The keys of records 1..n as the file holds them (read in runs through
+    // `chunk`) into `sorter`, sorted; outside[r] is set for a record its FOR
+    // condition leaves out. Throws RuntimeError for a key or condition that
+    // fails (naming it).
+    void sortKeys(TagKeys& w, const TagDef& d, std::uint32_t n, KeySorter& sorter, std::vector<bool>& outside, std::string& chunk);
     class WriteSection;
     void beginWrite();
     void markWriting();

@@ -6,30 +6,72 @@ using namespace inner;
 
 // ---------------------------------------------------------------- tags
 
+WorkArea::TagKeys WorkArea::tagKeys(const TagDef& d) const {
+    TagKeys w;
+    w.fn = compileKey(d.key, layout());
+    w.type = keyTypeOf(w.fn, layout());
+    if (!d.condition.empty()) {
+        w.cond = compileKey(d.condition, layout());
+        if (!w.cond(RecordView(layout(), blankRecord(layout()))).isLogical())
+            throw evaluationError(base::RuntimeError("Tipo errato"), "condizione", d.condition);
+    }
+    auto pos = layout().position(d.key);
+    w.textField = pos && layout().field(*pos).type == 'C' ? *pos : -1;
+    if (w.type.type == 'C' && w.textField < 0) w.text = compileKeyAppender(d.key, layout());
+    return w;
+}
+
+void WorkArea::sortKeys(TagKeys& w, const TagDef& d, std::uint32_t n, KeySorter& sorter, std::vector<bool>& outside, std::string& chunk) {
+    const std::size_t recLen = static_cast<std::size_t>(dbf_->recordLength());
+    const std::size_t len = static_cast<std::size_t>(w.type.length);
+    const std::uint32_t perChunk = static_cast<std::uint32_t>(chunk.size() / recLen);
+    std::string& keys = sorter.keys();
+    // Every record's key goes into the sort; those outside the condition
+    // are left out as the sorted entries come back.
+    outside.assign(w.cond ? n + 1 : 0, false);
+    for (std::uint32_t r = 1; r <= n; ++r) {
+        std::uint32_t inChunk = (r - 1) % perChunk;
+        if (inChunk == 0) dbf_->readRecords(r, std::min(perChunk, n - r + 1), chunk.data());
+        RecordView view(layout(), std::string_view(chunk.data() + inChunk * recLen, recLen));
+        if (w.cond) {
+            base::Value v;
+            try {
+                v = w.cond(view);
+            } catch (const base::RuntimeError& e) {
+                throw evaluationError(e, "condizione", d.condition);
+            }
+            if (!v.isLogical()) throw evaluationError(base::RuntimeError("Tipo errato"), "condizione", d.condition);
+            outside[r] = !v.logical();
+        }
+        if (w.textField >= 0) {
+            keys += view.raw(w.textField);
+        } else if (w.text) {
+            std::size_t at = keys.size();
+            try {
+                if (!w.text(view, keys)) throw base::RuntimeError("Tipo errato", "chiave");
+            } catch (const base::RuntimeError& e) {
+                throw evaluationError(e, "chiave", d.key);
+            }
+            keys.resize(at + len, ' ');
+        } else {
+            try {
+                encodeKeyInto(w.type, w.fn(view), keys);
+            } catch (const base::RuntimeError& e) {
+                throw evaluationError(e, "chiave", d.key);
+            }
+        }
+        sorter.added();
+    }
+    sorter.finish();
+}
+
+// The records are read straight from the file in runs of this many bytes.
+constexpr std::size_t kKeyChunk = 65536;
+
 bool WorkArea::buildTags(TagDefs defs) {
     std::uint32_t n = dbf_->recordCount();
-    struct Work {
-        KeyFunction fn;
-        KeyFunction cond; // the FOR condition, if any
-        KeyType type;
-        int textField;    // the key is this text field as stored, or -1
-        KeyAppender text; // text keys: written straight into the keys
-    };
-    std::vector<Work> work;
-    std::string blank = blankRecord(layout());
-    for (const TagDef& d : defs) {
-        KeyFunction fn = compileKey(d.key, layout());
-        KeyType type = keyTypeOf(fn, layout());
-        KeyFunction cond;
-        if (!d.condition.empty()) {
-            cond = compileKey(d.condition, layout());
-            if (!cond(RecordView(layout(), blank)).isLogical()) throw evaluationError(base::RuntimeError("Tipo errato"), "condizione", d.condition);
-        }
-        auto pos = layout().position(d.key);
-        int textField = pos && layout().field(*pos).type == 'C' ? *pos : -1;
-        KeyAppender text = type.type == 'C' && textField < 0 ? compileKeyAppender(d.key, layout()) : KeyAppender();
-        work.push_back({fn, cond, type, textField, std::move(text)});
-    }
+    std::vector<TagKeys> work;
+    for (const TagDef& d : defs) work.push_back(tagKeys(d));
     pending_.clear();
     pendingCount_ = 0;
     dropAhead();
@@ -88,53 +130,16 @@ bool WorkArea::buildTags(TagDefs defs) {
     // its room.
     ::malloc_trim(0);
     std::size_t recLen = static_cast<std::size_t>(dbf_->recordLength());
-    std::uint32_t perChunk = static_cast<std::uint32_t>(std::max<std::size_t>(1, 65536 / recLen));
-    std::string chunk(static_cast<std::size_t>(perChunk) * recLen, ' ');
+    std::string chunk(std::max<std::size_t>(1, kKeyChunk / recLen) * recLen, ' ');
     std::string scratch = std::filesystem::path(indexPath_).replace_extension(".$SR").string();
+    std::vector<bool> outside;
     // One tag at a time: its keys, sorted, then its tree.
     for (std::size_t i = 0; i < work.size(); ++i) {
-        Work& w = work[i];
+        TagKeys& w = work[i];
         const TagDef& d = defs[i];
         std::size_t len = static_cast<std::size_t>(w.type.length);
         KeySorter sorter(len, scratch, cacheBounds().sortBytes, n);
-        std::string& keys = sorter.keys();
-        // Every record's key goes into the sort; those outside the condition
-        // are left out as the sorted entries come back.
-        std::vector<bool> outside(w.cond ? n + 1 : 0);
-        for (std::uint32_t r = 1; r <= n; ++r) {
-            std::uint32_t inChunk = (r - 1) % perChunk;
-            if (inChunk == 0) dbf_->readRecords(r, std::min(perChunk, n - r + 1), chunk.data());
-            RecordView view(layout(), std::string_view(chunk.data() + inChunk * recLen, recLen));
-            if (w.cond) {
-                base::Value v;
-                try {
-                    v = w.cond(view);
-                } catch (const base::RuntimeError& e) {
-                    throw evaluationError(e, "condizione", d.condition);
-                }
-                if (!v.isLogical()) throw evaluationError(base::RuntimeError("Tipo errato"), "condizione", d.condition);
-                outside[r] = !v.logical();
-            }
-            if (w.textField >= 0) {
-                keys += view.raw(w.textField);
-            } else if (w.text) {
-                std::size_t at = keys.size();
-                try {
-                    if (!w.text(view, keys)) throw base::RuntimeError("Tipo errato", "chiave");
-                } catch (const base::RuntimeError& e) {
-                    throw evaluationError(e, "chiave", d.key);
-                }
-                keys.resize(at + len, ' ');
-            } else {
-                try {
-                    encodeKeyInto(w.type, w.fn(view), keys);
-                } catch (const base::RuntimeError& e) {
-                    throw evaluationError(e, "chiave", d.key);
-                }
-            }
-            sorter.added();
-        }
-        sorter.finish();
+        sortKeys(w, d, n, sorter, outside, chunk);
         IndexTag& t = cdx->addTag(d, w.fn, w.cond, w.type, false);
         // A unique tag keeps the first record of each key: equal keys come
         // back in record order.
@@ -363,6 +368,100 @@ bool WorkArea::indexConsistent() {
         }
     });
     return ok;
+}
+
+bool WorkArea::tagsAgreeWithRecords() {
+    DbfHeader h;
+    if (!dbf_->readHeader(h, true)) throw base::RuntimeError("Errore di lettura", path());
+    CdxIndex::OpenStatus st;
+    auto cdx = CdxIndex::open(indexPath_, layout(), st);
+    // One the open refuses, or that no process or program is to take for
+    // the table's (the header's mark cleared, the stamp damaged), is found
+    // damaged by the open itself.
+    if (!cdx || !h.structural || (cdx->hasStamp() && CdxIndex::damagedStamp(cdx->stamp()))) return true;
+    const std::uint32_t count = h.recordCount;
+    // Records whose keys may be missing: the appends under way the stamp
+    // lists, and those appended past its count while nobody kept the index.
+    std::vector<std::uint32_t> underWay;
+    std::uint32_t keyedTo = count;
+    if (cdx->hasStamp() && cdx->stamp().state) {
+        underWay = cdx->stamp().underWay;
+        std::sort(underWay.begin(), underWay.end());
+        if (cdx->counters() == cdx->stamp().counters) keyedTo = std::min(count, cdx->stamp().records);
+    }
+    auto mayLack = [&](std::uint32_t r) { return r > keyedTo || std::binary_search(underWay.begin(), underWay.end(), r); };
+    const std::size_t recLen = static_cast<std::size_t>(dbf_->recordLength());
+    std::string chunk(std::max<std::size_t>(1, kKeyChunk / recLen) * recLen, ' ');
+    const std::string scratch = std::filesystem::path(indexPath_).replace_extension(".$SR").string();
+    std::vector<bool> outside;
+    try {
+        for (int i = 0; i < cdx->tagCount(); ++i) {
+            IndexTag& t = cdx->tag(i);
+            const TagDef d = t.def();
+            TagKeys w = tagKeys(d);
+            CdxTag& tree = *t.tree;
+            const std::size_t len = static_cast<std::size_t>(w.type.length);
+            if (tree.keyType().length != w.type.length) return false;
+            KeySorter sorter(len, scratch, cacheBounds().sortBytes, count);
+            sortKeys(w, d, count, sorter, outside, chunk);
+            // The records' entries in order, beside the tag's.
+            const char* k = nullptr;
+            std::uint32_t r = 0;
+            auto nextRecord = [&] {
+                while (sorter.next(k, r))
+                    if (!w.cond || !outside[r]) return true;
+                return false;
+            };
+            TagCursor c;
+            std::string_view ek;
+            std::uint32_t er = 0;
+            bool entry = tree.first(c);
+            if (entry) ek = tree.key(c), er = tree.rec(c);
+            // (An entry whose key is not the tag's length is damage.)
+            auto step = [&] {
+                entry = tree.next(c, ek, er);
+                if (entry && ek.size() != len) throw base::RuntimeError("Indice danneggiato", indexPath_);
+            };
+            if (entry && ek.size() != len) return false;
+            bool record = nextRecord();
+            if (!d.unique) {
+                while (record || entry) {
+                    int cmp = !record ? 1 : !entry ? -1 : std::memcmp(k, ek.data(), len);
+                    if (cmp == 0) cmp = r < er ? -1 : r > er ? 1 : 0;
+                    if (cmp > 0 || (cmp < 0 && !mayLack(r))) return false;
+                    if (cmp == 0) step();
+                    record = nextRecord();
+                }
+                continue;
+            }
+            // A unique tag: each key once, its entry one of the records that
+            // have it.
+            std::string key;
+            while (record) {
+                key.assign(k, len);
+                if (entry && std::memcmp(ek.data(), key.data(), len) < 0) return false;
+                const bool here = entry && std::memcmp(ek.data(), key.data(), len) == 0;
+                bool needed = false, held = false;
+                for (; record && std::memcmp(k, key.data(), len) == 0; record = nextRecord()) {
+                    needed = needed || !mayLack(r);
+                    held = held || (here && er == r);
+                }
+                if (here) {
+                    if (!held) return false;
+                    step();
+                    if (entry && std::memcmp(ek.data(), key.data(), len) == 0) return false;
+                } else if (needed) {
+                    return false;
+                }
+            }
+            if (entry) return false;
+        }
+    } catch (const base::RuntimeError&) {
+        // A page that cannot be read, a key that cannot be made: nothing
+        // says the index is the table's.
+        return false;
+    }
+    return true;
 }
 
 } // namespace table

@@ -208,11 +208,17 @@ bool WorkArea::cutWriteSettled(const DbfHeader& h, std::uint32_t known) {
     if (outcome == Journal::Outcome::None) return false;
     // The caches may hold what the cut write left.
     stale_ = true;
+    // Put back or finished, the index must still hold every record's keys
+    // before any process takes it for the table's: another program may have
+    // written records since and stopped before their keys (on the index the
+    // kill left half written, say), which no look at the stamp sees.
+    if (outcome != Journal::Outcome::Moved && !tagsAgreeWithRecords()) outcome = Journal::Outcome::Moved;
     if (outcome == Journal::Outcome::Moved) {
         // Another program worked on what the cut write left, and its work
-        // stands beside what of the write stayed: the index, which may hold
-        // part of the write and none of that work, is no longer the table's
-        // for any process or program. The counter moves on to rest.
+        // stands beside what of the write stayed (or the index lacks keys
+        // its records have): the index, which may hold part of the write
+        // and none of that work, is no longer the table's for any process
+        // or program. The counter moves on to rest.
         if (index) cdx_->markDamaged();
         else CdxIndex::markDamaged(indexPath_);
         dbf_->setStructuralIndex(false);

@@ -406,8 +406,31 @@ public:
         std::string f = testsupport::readFile("KILLED.DBF");
         saw_ = cdxwrite::get(f, 4, 4);
         for (std::uint32_t r = 0; r < saw_; ++r) found_.push_back(parse(f.substr(kHeaderLength + r * kRecordLength, kRecordLength)));
-        // What an independent reader finds of the index first.
-        halfIndex_ = !cdxcheck::check("KILLED.CDX", static_cast<long>(saw_)).ok();
+        // What an independent reader finds of the index first, when the kill
+        // left a journal (a write cut short): unsound, and with pages or
+        // headers a reader cannot get through (where a program that seeks
+        // or puts its keys in stops with an error of its own), as opposed to
+        // keys missing or twice, which a seek misses in silence. Where
+        // QUIVO_KILL_STATS is set, Perl's XBase index reader lists each tag
+        // too (slow: a process a tag).
+        std::string j = testsupport::readFile("KILLED.JNL");
+        journal_ = j.size() >= 12 && j.compare(0, 8, "QVJRNL03") == 0 && (cdxwrite::get(f, 16, 4) & 1);
+        cdxcheck::Report report = cdxcheck::check("KILLED.CDX", static_cast<long>(saw_));
+        halfIndex_ = !report.ok();
+        // A program that counts the records by the file's length expects
+        // them all in each tag.
+        const long bySize = static_cast<long>((f.size() - kHeaderLength) / kRecordLength);
+        halfBySize_ = halfIndex_ || (bySize != static_cast<long>(saw_) && !cdxcheck::check("KILLED.CDX", bySize).ok());
+        for (const std::string& p : report.problems)
+            unreadable_ = unreadable_ || (p.find("holds a record twice") == std::string::npos && p.find("does not hold every record") == std::string::npos &&
+                                          p.find("holds key") == std::string::npos);
+        if (journal_ && std::getenv("QUIVO_KILL_STATS") && indexdump::available()) {
+            for (const char* tag : {"CODE", "NAME", "QTY"}) {
+                std::vector<indexdump::Entry> listed;
+                std::string why;
+                readerStopped_ = readerStopped_ || !indexdump::dump("KILLED.CDX", tag, 'C', listed, why);
+            }
+        }
         int marks = 0;
         auto day = [&] {
             int m = marks++;
@@ -503,6 +526,10 @@ public:
     }
     bool clearedMark() const { return clearMark_; }
     bool metHalfIndex() const { return halfIndex_; }
+    bool metJournal() const { return journal_; }
+    bool metHalfIndexBySize() const { return halfBySize_; }
+    bool metUnreadable() const { return unreadable_; }
+    bool readerStopped() const { return readerStopped_; }
     const std::string& what() const { return what_; }
 
 private:
@@ -513,7 +540,7 @@ private:
     Table found_;
     std::vector<std::pair<std::uint32_t, std::string>> rewrote_;
     std::vector<std::string> appended_;
-    bool pack_ = false, clearMark_ = false, halfIndex_ = false;
+    bool pack_ = false, clearMark_ = false, halfIndex_ = false, halfBySize_ = false, journal_ = false, unreadable_ = false, readerStopped_ = false;
     std::string what_;
 };
 
@@ -723,7 +750,7 @@ TEST_F(Kill, ARebuildKilledAtAnyWriteLeavesTheTableWithItsTags) {
 
 // Every third round the other program is the probe (see OtherProgram).
 TEST_F(Kill, AnotherProgramsWorkBetweenAKillAndTheNextOpenIsNeverUndone) {
-    int rounds = 0, halfIndex = 0, probes = 0, probesLost = 0;
+    int rounds = 0, halfIndex = 0, probes = 0, probesLost = 0, journals = 0, halfJournaled = 0, halfBySize = 0, unreadable = 0, stopped = 0;
     for (std::uint32_t seed : killSeeds()) {
         std::printf("kill seed %u (replay: QUIVO_KILL_SEED=%u)\n", seed, seed);
         std::mt19937 rng(seed + 1);
@@ -748,6 +775,11 @@ TEST_F(Kill, AnotherProgramsWorkBetweenAKillAndTheNextOpenIsNeverUndone) {
                 if (HasFatalFailure()) return;
                 ++rounds;
                 halfIndex += other.metHalfIndex();
+                journals += other.metJournal();
+                halfJournaled += other.metJournal() && other.metHalfIndex();
+                halfBySize += other.metJournal() && other.metHalfIndexBySize();
+                unreadable += other.metJournal() && other.metUnreadable();
+                stopped += other.readerStopped();
                 probes += probe;
                 probesLost += probe && found_.lost > lost;
             }
@@ -756,6 +788,12 @@ TEST_F(Kill, AnotherProgramsWorkBetweenAKillAndTheNextOpenIsNeverUndone) {
     std::printf("%d rounds, %d of them losing work (%d probes, %d losing work): the index found whole %d times, rebuilt %d times; the other "
                 "program met the killed writer's index half written %d times\n",
                 rounds, found_.lost, probes, probesLost, found_.whole, found_.rebuilt, halfIndex);
+    auto share = [&](int n) { return 100.0 * n / std::max(journals, 1); };
+    std::printf("%d rounds left a journal: the checker found the index unsound in %d of them (%.0f %%; %d, %.0f %%, for a program that "
+                "counts records by the file's length), with pages or headers no reader gets through in %d (%.0f %%)",
+                journals, halfJournaled, share(halfJournaled), halfBySize, share(halfBySize), unreadable, share(unreadable));
+    if (std::getenv("QUIVO_KILL_STATS")) std::printf("; Perl's XBase index reader stopped with an error in %d (%.0f %%)", stopped, share(stopped));
+    std::printf("\n");
     EXPECT_GT(found_.whole, 0);
     EXPECT_GT(found_.rebuilt, 0);
 }
@@ -832,6 +870,165 @@ TEST_F(Kill, RoundsThatOnceLostWorkKeepEveryProgramsWork) {
         if (HasFatalFailure()) return;
     }
     EXPECT_EQ(found_.lost, 0);
+}
+
+// The index as programs other than this engine read it (the independent
+// checker, and Perl's XBase index reader where it is installed), against
+// the table's records as the file holds them (its header's count): each of
+// the three tags holds exactly every record's key. Empty when it agrees,
+// else what differs.
+std::string indexAgainstRecords() {
+    std::string f = testsupport::readFile("KILLED.DBF");
+    const std::uint32_t n = cdxwrite::get(f, 4, 4);
+    const char* names[3] = {"CODE", "NAME", "QTY"};
+    std::vector<std::pair<std::string, std::uint32_t>> want[3];
+    for (std::uint32_t r = 1; r <= n; ++r) {
+        std::string rec = f.substr(kHeaderLength + (r - 1) * kRecordLength, kRecordLength);
+        want[0].emplace_back(rec.substr(1, 6), r);
+        want[1].emplace_back(rec.substr(7, 10) + rec.substr(1, 6), r);
+        want[2].emplace_back(base::Str(parse(rec).qty, 8, 2), r);
+    }
+    cdxcheck::Report report = cdxcheck::check("KILLED.CDX", static_cast<long>(n));
+    if (!report.ok()) return "checker: " + report.text();
+    std::string why;
+    for (int t = 0; t < 3; ++t) {
+        std::sort(want[t].begin(), want[t].end());
+        auto tag = std::find_if(report.tags.begin(), report.tags.end(), [&](const cdxcheck::Tag& x) { return x.name == names[t]; });
+        if (tag == report.tags.end()) return std::string("checker: no tag ") + names[t];
+        std::vector<std::pair<std::string, std::uint32_t>> have;
+        for (const cdxcheck::Entry& e : tag->entries) have.emplace_back(e.key, e.rec);
+        if (have != want[t]) why += std::string(" checker: tag ") + names[t] + " is not its records' keys;";
+        if (!indexdump::available()) continue;
+        std::vector<indexdump::Entry> dumped;
+        std::string fail;
+        if (!indexdump::dump("KILLED.CDX", names[t], 'C', dumped, fail)) {
+            why += " " + fail + ";";
+            continue;
+        }
+        bool same = dumped.size() == want[t].size();
+        for (std::size_t i = 0; same && i < dumped.size(); ++i)
+            same = indexdump::rtrim(dumped[i].key) == indexdump::rtrim(want[t][i].first) && dumped[i].rec == want[t][i].second;
+        if (!same) why += std::string(" index_dump: tag ") + names[t] + " is not its records' keys;";
+    }
+    return why;
+}
+
+// Another DBF program at work between a kill of a workstation's one write
+// and the next open, on the index the kill left half written, in three ways
+// that once left a stale index accepted: (a) counting a shared table's
+// records by the file's length, it shows the record a killed append left
+// past the count as a blank new record, and the clerk fills it in (its
+// bytes alone are written); (b) it changes a record's key and stops with an
+// error of its own on the index, before its index change (its header not
+// written either); (c) it rebuilds the index its own way from the records
+// as the kill left them. The writer is killed at each of its writes in
+// turn, until one ends. After the next open no stale key is accepted: an
+// index the open takes for the table's is, for the independent readers,
+// every record's keys; the other program's work stands (in (c) the table
+// stays as its index says); an index found damaged tells the clerk and is
+// rebuilt, and the readers then find every key.
+TEST_F(Kill, AnotherProgramOnTheIndexAKillLeftHalfWrittenLeavesNoStaleKeyAccepted) {
+    enum Case { FilledPastCount, StoppedBeforeItsKeys, RebuiltItsWay };
+    for (Case kase : {FilledPastCount, StoppedBeforeItsKeys, RebuiltItsWay}) {
+        int met = 0;
+        for (long at = 1;; ++at) {
+            SCOPED_TRACE(std::string(kase == FilledPastCount ? "(a) a record past the count filled in" : kase == StoppedBeforeItsKeys ? "(b) stopped before its keys" : "(c) its own index") +
+                         ", killed at write " + std::to_string(at));
+            makeTable();
+            pid_t pid = fork();
+            if (pid == 0) {
+                table::setFileSystem(std::make_shared<KillingFileSystem>(at, false));
+                if (table::use("KILLED", OpenMode::Shared) != OpenResult::Ok) _exit(3);
+                WorkArea& w = *table::current();
+                if (kase == FilledPastCount) {
+                    if (!w.appendBlank()) _exit(4);
+                    put(w, {"0088", "BNOME", 88, false}, false);
+                } else {
+                    // A key of record 2 changes (the first four records lie
+                    // outside what the stamp's digest takes in).
+                    w.goTo(2);
+                    if (!w.rlock()) _exit(5);
+                    put(w, {"0077", "CNOME", 77, false}, false);
+                }
+                w.unlock();
+                table::closeAll();
+                _exit(0);
+            }
+            int status = 0;
+            waitpid(pid, &status, 0);
+            if (WIFEXITED(status)) {
+                ASSERT_EQ(WEXITSTATUS(status), 0);
+                break;
+            }
+            std::string f = testsupport::readFile("KILLED.DBF"), j = testsupport::readFile("KILLED.JNL");
+            const std::uint32_t count = cdxwrite::get(f, 4, 4);
+            const bool journal = j.size() >= 12 && j.compare(0, 8, "QVJRNL03") == 0 && (cdxwrite::get(f, 16, 4) & 1);
+            // The other program's work, and the records it is to find after.
+            std::vector<std::pair<std::uint32_t, std::string>> theirs;
+            Table found;
+            for (std::uint32_t r = 0; r < count; ++r) found.push_back(parse(f.substr(kHeaderLength + r * kRecordLength, kRecordLength)));
+            const std::uint32_t bySize = static_cast<std::uint32_t>((f.size() - kHeaderLength) / kRecordLength);
+            if (kase == FilledPastCount && journal && bySize > count) {
+                std::string rec = " " + base::Padr("Z001", 6) + base::Padr("ALTRO", 10) + base::Str(5, 8, 2) + "20310101T";
+                theirs.emplace_back(bySize, rec);
+            } else if (kase == StoppedBeforeItsKeys && journal) {
+                std::string rec = f.substr(kHeaderLength + 2 * kRecordLength, kRecordLength);
+                rec.replace(1, 6, base::Padr("Y999", 6));
+                theirs.emplace_back(3, rec);
+            } else if (kase == RebuiltItsWay && journal) {
+                std::vector<cdxwrite::Tag> tags{{"CODE", "CODE", "", false, false, 6, ' ', {}},
+                                                {"NAME", "NAME+CODE", "", false, false, 16, ' ', {}},
+                                                {"QTY", "STR(QTY,8,2)", "", false, false, 8, ' ', {}}};
+                for (std::uint32_t r = 0; r < count; ++r) {
+                    std::string rec = f.substr(kHeaderLength + r * kRecordLength, kRecordLength);
+                    tags[0].entries.push_back({rec.substr(1, 6), r + 1});
+                    tags[1].entries.push_back({rec.substr(7, 10) + rec.substr(1, 6), r + 1});
+                    tags[2].entries.push_back({base::Str(parse(rec).qty, 8, 2), r + 1});
+                }
+                cdxwrite::save("KILLED.CDX", cdxwrite::write(tags));
+            } else {
+                for (const char* name : {"KILLED.DBF", "KILLED.CDX", "KILLED.JNL"}) std::filesystem::remove(name);
+                continue;
+            }
+            ++met;
+            if (!theirs.empty()) {
+                std::fstream out("KILLED.DBF", std::ios::in | std::ios::out | std::ios::binary);
+                for (const auto& [r, bytes] : theirs) {
+                    out.seekp(static_cast<std::streamoff>(kHeaderLength + (r - 1) * kRecordLength));
+                    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+                }
+            }
+            OpenResult opened = table::use("KILLED", OpenMode::Shared);
+            ASSERT_TRUE(opened == OpenResult::Ok || opened == OpenResult::IndexDamaged) << static_cast<int>(opened);
+            Table now = read(*table::current());
+            for (const auto& [r, bytes] : theirs) {
+                ASSERT_GE(now.size(), r);
+                EXPECT_EQ(now[r - 1], parse(bytes)) << "record " << r << show(now);
+            }
+            if (kase == RebuiltItsWay) {
+                EXPECT_TRUE(now == found) << show(now) << "as the other program found it:" << show(found);
+            }
+            table::closeAll();
+            // No stale key accepted; and the index another program rebuilt
+            // stays true to the table for it.
+            if (opened == OpenResult::Ok || kase == RebuiltItsWay) {
+                EXPECT_EQ(indexAgainstRecords(), "") << show(now);
+            }
+            ASSERT_EQ(table::use("KILLED", OpenMode::Shared), opened);
+            rebuildIfDamaged(opened);
+
+            if (HasFatalFailure()) return;
+            EXPECT_TRUE(table::current()->indexConsistent());
+            table::closeAll();
+            if (at % 3 == 0) {
+                EXPECT_EQ(indexAgainstRecords(), "");
+                readIndependently(now);
+            }
+            if (HasFailure()) return;
+            for (const char* name : {"KILLED.DBF", "KILLED.CDX", "KILLED.JNL"}) std::filesystem::remove(name);
+        }
+        EXPECT_GT(met, 0) << "no kill left what the case needs";
+    }
 }
 
 // The journal of the release before: the same header under the mark
