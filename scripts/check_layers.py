@@ -100,6 +100,12 @@ PLATFORM_FILE_CALLS = {
     "platform/devices/process_launcher.cpp",
     "platform/print/outside_devices.cpp",
 }
+# The POSIX calls that take a path: inside src/platform only the one open
+# makes them (the others, on descriptors, are any file's business).
+POSIX_PATH_CALL = re.compile(
+    r"(?<![\w.>:])::(open|openat|openat2|creat|truncate|unlink|unlinkat|rmdir|mkdir|mkdirat|rename|renameat|renameat2"
+    r"|link|linkat|symlink|symlinkat|readlink|readlinkat|stat|lstat|fstatat|statx|access|faccessat|chmod|fchmodat"
+    r"|chown|fchownat|lchown|utimensat|utimes|mkdtemp|mkstemp|mkfifo|mknod|opendir|chdir|statfs|statvfs)\s*\(")
 COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
 
 
@@ -188,7 +194,7 @@ def main():
                 for m in sorted(set(m.group(0) for m in STD_FILE_CALL.finditer(code))):
                     faults.append(f"src/{path}: makes the file call {m.strip()} {where} (base/folder_open.hpp)")
                 if path.startswith("platform/"):
-                    for call in sorted(set(POSIX_FILE_CALL.findall(code))):
+                    for call in sorted(set(POSIX_PATH_CALL.findall(code))):
                         faults.append(f"src/{path}: calls the POSIX file function ::{call} outside the one open")
             for kind, header in INCLUDE.findall(text):
                 if kind == "<":

@@ -1,7 +1,5 @@
 #include "platform/base/data_path.hpp"
 
-#include <unistd.h>
-
 #include <mutex>
 #include <string>
 #include <vector>
@@ -90,8 +88,6 @@ fs::path dataFolder() {
 std::optional<fs::path> resolveDataPath(std::string_view name, Parent parent) {
     return resolveFrom(dataFolder(), name, parent);
 }
-
-bool folderWritable(const fs::path& folder) { return ::access(folder.c_str(), W_OK | X_OK) == 0; }
 
 fs::path resolveOutsidePath(std::string_view name) {
     const bool fromRoot = !name.empty() && name[0] == '/';

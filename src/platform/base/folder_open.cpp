@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -110,7 +111,7 @@ int openBeneath(int dirfd, const std::string& rel, int flags, unsigned mode) {
     if (!noOpenat2.load(std::memory_order_relaxed)) {
         open_how how{};
         how.flags = static_cast<std::uint64_t>(flags);
-        how.mode = (flags & (O_CREAT | O_TMPFILE)) ? mode : 0;
+        how.mode = ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) ? mode : 0;
         how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
         for (;;) {
             const long fd = ::syscall(SYS_openat2, dirfd, rel.c_str(), &how, sizeof how);
@@ -264,6 +265,7 @@ FileInfo fileInfo(const fs::path& path) {
     info.kind = kindOf(st.st_mode);
     info.size = static_cast<std::uint64_t>(st.st_size);
     info.links = st.st_nlink;
+    info.inode = st.st_ino;
     info.modified = fileTime(st.st_mtim);
     return info;
 }
@@ -388,6 +390,24 @@ bool syncFolder(const fs::path& folder) {
     if (fd < 0) return false;
     const bool ok = ::fsync(fd) == 0;
     return ::close(fd) == 0 && ok;
+}
+
+std::optional<std::uint64_t> freeSpace(const fs::path& folder) {
+    const int fd = openFile(folder, O_PATH | O_DIRECTORY);
+    if (fd < 0) return std::nullopt;
+    struct statvfs st {};
+    const bool ok = ::fstatvfs(fd, &st) == 0;
+    ::close(fd);
+    if (!ok) return std::nullopt;
+    return static_cast<std::uint64_t>(st.f_bavail) * st.f_frsize;
+}
+
+bool folderWritable(const fs::path& folder) {
+    const int fd = openFile(folder, O_PATH | O_DIRECTORY);
+    if (fd < 0) return false;
+    const bool ok = ::faccessat(fd, ".", W_OK | X_OK, AT_EACCESS) == 0;
+    ::close(fd);
+    return ok;
 }
 
 std::optional<std::string> readFile(const fs::path& path, std::size_t bound) {

@@ -46,6 +46,7 @@ struct FileInfo {
     FileKind kind = FileKind::Missing;
     std::uint64_t size = 0;
     std::uint64_t links = 0;
+    std::uint64_t inode = 0;
     std::filesystem::file_time_type modified{};
     bool exists() const { return kind != FileKind::Missing && kind != FileKind::Unreadable; }
     bool regular() const { return kind == FileKind::Regular; }
@@ -93,6 +94,12 @@ std::string makeUniqueFolder(const std::string& pattern);
 bool setFileTime(const std::filesystem::path& path, std::filesystem::file_time_type when);
 // Pushes the names of a folder to the storage.
 bool syncFolder(const std::filesystem::path& folder);
+// The bytes this process may still write on the storage holding `folder`;
+// nullopt when it cannot be told.
+std::optional<std::uint64_t> freeSpace(const std::filesystem::path& folder);
+// Whether this process may create and change files in `folder` (its
+// permissions and its file system's: a folder on a read-only mount is not).
+bool folderWritable(const std::filesystem::path& folder);
 
 // The whole content of a plain file, read within `bound` bytes: nullopt when
 // it cannot be opened, is not a plain file (a pipe, a device, a link in the
