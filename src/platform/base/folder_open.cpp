@@ -162,6 +162,7 @@ int checked(int fd, int flags) {
 struct NameAt {
     std::shared_ptr<Fd> folder;
     std::string name;
+    bool beneath = false;
     int fd() const { return folder ? folder->fd : AT_FDCWD; }
 };
 
@@ -170,6 +171,7 @@ std::optional<NameAt> parentOf(const fs::path& path) {
     if (!p) return std::nullopt;
     const fs::path rel(p->rel);
     NameAt out;
+    out.beneath = p->beneath;
     out.name = rel.filename().string();
     if (out.name.empty() || out.name == "." || out.name == "..") return errno = EINVAL, std::nullopt;
     const fs::path up = rel.parent_path();
@@ -259,8 +261,9 @@ FileInfo fileInfo(const fs::path& path) {
         }
         return info;
     }
-    if (::fstatat(at->fd(), at->name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno != ENOENT && errno != ENOTDIR) info.kind = FileKind::Unreadable;
+    // Outside the folder a link is looked through, as it is opened.
+    if (::fstatat(at->fd(), at->name.c_str(), &st, at->beneath ? AT_SYMLINK_NOFOLLOW : 0) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR && errno != ELOOP) info.kind = FileKind::Unreadable;
         return info;
     }
     info.kind = kindOf(st.st_mode);
@@ -277,6 +280,8 @@ bool fileExists(const fs::path& path) { return fileInfo(path).exists(); }
 
 std::vector<FolderEntry> listFolder(const fs::path& folder) {
     std::vector<FolderEntry> out;
+    // Outside the folder a link among the names is looked through.
+    const int follow = inDataFolder(folder) ? AT_SYMLINK_NOFOLLOW : 0;
     const int fd = openFolder(folder);
     if (fd < 0) return out;
     DIR* d = ::fdopendir(fd);
@@ -293,8 +298,10 @@ std::vector<FolderEntry> listFolder(const fs::path& folder) {
         struct stat st {};
         if (e->d_type != DT_UNKNOWN && e->d_type != DT_LNK)
             entry.kind = e->d_type == DT_REG ? FileKind::Regular : e->d_type == DT_DIR ? FileKind::Folder : FileKind::Other;
-        else if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+        else if (::fstatat(::dirfd(d), e->d_name, &st, follow) == 0)
             entry.kind = kindOf(st.st_mode);
+        else
+            entry.kind = FileKind::Link;  // a link to nothing
         out.push_back(std::move(entry));
     }
     ::closedir(d);

@@ -40,7 +40,8 @@ int openFile(const std::filesystem::path& path, int flags, unsigned mode = 0666)
 // Opens a folder to be read or synced (O_RDONLY | O_DIRECTORY).
 int openFolder(const std::filesystem::path& path);
 
-// What stands at a name, its last name never followed.
+// What stands at a name, its last name never followed in the data folder
+// (outside it, a link is looked through, as openFile reads through it).
 enum class FileKind { Missing, Regular, Folder, Link, Other, Unreadable };
 struct FileInfo {
     FileKind kind = FileKind::Missing;
