@@ -16,7 +16,15 @@ The check fails when
 - a file outside src/platform includes a POSIX header of files, folders or
   descriptors, or calls one of their functions by its global name
   (::open, ::unlink, ...): files are reached through the platform (the
-  whole-file writer, the table engine's file system, its work folders).
+  whole-file writer, the table engine's file system, its work folders);
+- a file outside src/platform makes a file call of the standard library
+  (std::filesystem's exists, remove, rename, directory_iterator, ...;
+  fstream; fopen): every file of the data folder is opened through the one
+  open beneath the folder (src/platform/base/folder_open.hpp), which
+  follows no link and takes only plain files;
+- a file of src/platform other than those that make the one open (and the
+  few that open devices and the system's own files) calls a POSIX file
+  function or one of those of the standard library.
 
 Prints each offence and exits 1; prints one line and exits 0 when there are
 none. Usage: scripts/check_layers.py [repository root]
@@ -73,6 +81,31 @@ POSIX_FILE_CALL = re.compile(
     r"|unlink|unlinkat|rmdir|mkdir|mkdirat|rename|renameat|link|linkat|symlink|readlink|stat|lstat|fstat|fstatat"
     r"|access|chmod|fchmod|chown|fchown|utimensat|futimens|mkdtemp|mkstemp|fcntl|flock|opendir|readdir|closedir"
     r"|mmap|munmap|getrandom|dup|dup2)\s*\(")
+STD_FILE_CALL = re.compile(
+    r"(?<![\w.>])(?:std::filesystem|fs)::(exists|remove|remove_all|rename|copy|copy_file|copy_symlink"
+    r"|create_directory|create_directories|create_symlink|create_directory_symlink|create_hard_link|file_size"
+    r"|hard_link_count|last_write_time|is_regular_file|is_directory|is_symlink|is_fifo|is_empty|is_other"
+    r"|symlink_status|status|resize_file|permissions|equivalent|canonical|weakly_canonical|read_symlink|space"
+    r"|directory_iterator|recursive_directory_iterator|temp_directory_path)\b"
+    r"|\bstd::(?:i|o)?fstream\b|(?<![\w.>:])(?:std::)?f(?:re)?open\s*\(")
+# The files of src/platform that make the one open, or open what is no file
+# of the data folder: a serial port, the system's mount table, a printer's
+# port, the process's own start.
+PLATFORM_FILE_CALLS = {
+    "platform/base/folder_open.cpp",
+    "platform/base/whole_file.cpp",
+    "platform/table/file_system.cpp",
+    "platform/devices/serial_port.cpp",
+    "platform/devices/reader_terminal.cpp",
+    "platform/devices/process_launcher.cpp",
+    "platform/print/outside_devices.cpp",
+}
+# The POSIX calls that take a path: inside src/platform only the one open
+# makes them (the others, on descriptors, are any file's business).
+POSIX_PATH_CALL = re.compile(
+    r"(?<![\w.>:])::(open|openat|openat2|creat|truncate|unlink|unlinkat|rmdir|mkdir|mkdirat|rename|renameat|renameat2"
+    r"|link|linkat|symlink|symlinkat|readlink|readlinkat|stat|lstat|fstatat|statx|access|faccessat|chmod|fchmodat"
+    r"|chown|fchownat|lchown|utimensat|utimes|mkdtemp|mkstemp|mkfifo|mknod|opendir|chdir|statfs|statvfs)\s*\(")
 COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
 
 
@@ -152,9 +185,17 @@ def main():
             path = os.path.relpath(os.path.join(dirpath, f), src)
             lib = exe_files.get(path) or owner(path, folder_lib)
             text = open(os.path.join(src, path), encoding="utf-8", errors="replace").read()
+            code = COMMENT.sub("", text)
             if not path.startswith("platform/"):
-                for call in sorted(set(POSIX_FILE_CALL.findall(COMMENT.sub("", text)))):
+                for call in sorted(set(POSIX_FILE_CALL.findall(code))):
                     faults.append(f"src/{path}: calls the POSIX file function ::{call} outside src/platform")
+            if path not in PLATFORM_FILE_CALLS:
+                where = "outside src/platform" if not path.startswith("platform/") else "outside the one open"
+                for m in sorted(set(m.group(0) for m in STD_FILE_CALL.finditer(code))):
+                    faults.append(f"src/{path}: makes the file call {m.strip()} {where} (base/folder_open.hpp)")
+                if path.startswith("platform/"):
+                    for call in sorted(set(POSIX_PATH_CALL.findall(code))):
+                        faults.append(f"src/{path}: calls the POSIX file function ::{call} outside the one open")
             for kind, header in INCLUDE.findall(text):
                 if kind == "<":
                     if POSIX_FILE_HEADER.match(header) and not path.startswith("platform/"):

@@ -8,6 +8,7 @@
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/event/queue.hpp"
+#include "platform/table/dbf_file.hpp"
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
 #include "platform/window/toolkit.hpp"
@@ -33,6 +34,8 @@ enum class Attempt { Done, Refused, Failed, Declined };
 void tellOpenFailure(table::OpenResult r, const std::string& file) {
     if (r == table::OpenResult::NotFound)
         Msg("Apertura archivio", "L'archivio " + file + " non esiste.", "K", "X");
+    else if (r == table::OpenResult::Denied && !table::openRefusal().empty())
+        Msg("Apertura archivio", "L'archivio " + file + " non viene aperto:;" + table::openRefusal() + ".", "K", "X");
     else if (r == table::OpenResult::Denied)
         Msg("Apertura archivio",
             "L'archivio " + file + " non puo' essere scritto:;la cartella dei dati o l'archivio sono in sola lettura.",

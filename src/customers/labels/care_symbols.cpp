@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/base/folder_open.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/queue.hpp"
@@ -54,7 +55,7 @@ namespace {
 std::optional<window::Bitmap> dataPicture(const std::string& name) {
     const auto path = base::resolveDataPath(name);
     std::error_code ec;
-    if (!path || !std::filesystem::is_regular_file(*path, ec)) return std::nullopt;
+    if (!path || !base::isPlainFile(*path)) return std::nullopt;
     return window::Bitmap::load(path->string());
 }
 

@@ -5,6 +5,7 @@
 #include "customers/kesmo/base/season.hpp"
 #include "customers/kesmo/haberdashery/screen_parts.hpp"
 #include "customers/labels/production_job.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/base/whole_file.hpp"
@@ -54,7 +55,7 @@ bool etich_import() {
     const Value* folder = macro::findVariable("sys_etichPath");
     if (folder && folder->isText()) {
         std::error_code ec;
-        if (std::filesystem::is_directory(base::Trim(folder->text()), ec)) req.folder = base::Trim(folder->text());
+        if (base::isFolder(base::Trim(folder->text()))) req.folder = base::Trim(folder->text());
     }
     const std::optional<std::string> chosen = window::FileDialog(req);
     if (!chosen) return false;

@@ -8,6 +8,7 @@
 #include "customers/labels/care_symbols.hpp"
 #include "customers/labels/label_codes.hpp"
 #include "customers/labels/production_job.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/code_page.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/numbers.hpp"
@@ -339,7 +340,7 @@ std::string textileRegistration() { return shell::ReadIni("KS_ETICH", "reg.tess"
 std::optional<window::Bitmap> loadDataPicture(const std::string& name) {
     const auto path = base::resolveDataPath(name);
     std::error_code ec;
-    if (!path || !std::filesystem::is_regular_file(*path, ec)) return std::nullopt;
+    if (!path || !base::isPlainFile(*path)) return std::nullopt;
     return window::Bitmap::load(path->string());
 }
 

@@ -1,12 +1,11 @@
 #include "platform/base/data_path.hpp"
 
-#include <unistd.h>
-
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/base/code_page.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/strings.hpp"
 
 namespace fs = std::filesystem;
@@ -36,13 +35,10 @@ std::vector<std::string_view> components(std::string_view name) {
 // the exact spelling first, else the first match in name order. Empty when none
 // (or when the folder cannot be read).
 std::string findEntry(const fs::path& dir, std::string_view wanted, const std::string& wantedUtf8) {
-    std::error_code ec;
-    if (fs::symlink_status(dir / wantedUtf8, ec).type() != fs::file_type::not_found && !ec) return wantedUtf8;
+    if (fileExists(dir / wantedUtf8)) return wantedUtf8;
     std::string best;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string entry = it->path().filename().string();
-        if (iequals(utf8ToCp858(entry), wanted) && (best.empty() || entry < best)) best = std::move(entry);
-    }
+    for (FolderEntry& e : listFolder(dir))
+        if (iequals(utf8ToCp858(e.name), wanted) && (best.empty() || e.name < best)) best = std::move(e.name);
     return best;
 }
 
@@ -55,8 +51,7 @@ std::optional<fs::path> resolveFrom(fs::path current, std::string_view name, Par
             if (depth == 0 && parent == Parent::Refuse) return std::nullopt;
             if (depth > 0) --depth;
             current = current.parent_path();
-            std::error_code ec;
-            existing = fs::is_directory(current, ec);
+            existing = isFolder(current);
             continue;
         }
         const std::string utf8 = cp858ToUtf8(part);
@@ -75,8 +70,11 @@ std::optional<fs::path> resolveFrom(fs::path current, std::string_view name, Par
 } // namespace
 
 void setDataFolder(const fs::path& folder) {
-    std::lock_guard lock(folderMutex);
-    folderSet = folder.empty() ? fs::path() : fs::absolute(folder);
+    {
+        std::lock_guard lock(folderMutex);
+        folderSet = folder.empty() ? fs::path() : fs::absolute(folder);
+    }
+    forgetFolderHandle();
 }
 
 fs::path dataFolder() {
@@ -90,8 +88,6 @@ fs::path dataFolder() {
 std::optional<fs::path> resolveDataPath(std::string_view name, Parent parent) {
     return resolveFrom(dataFolder(), name, parent);
 }
-
-bool folderWritable(const fs::path& folder) { return ::access(folder.c_str(), W_OK | X_OK) == 0; }
 
 fs::path resolveOutsidePath(std::string_view name) {
     const bool fromRoot = !name.empty() && name[0] == '/';

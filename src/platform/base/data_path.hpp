@@ -9,6 +9,8 @@
 // not exist on, the name keeps the spelling given (so a new file is created as
 // written). The result is an absolute path in UTF-8.
 #include <filesystem>
+
+#include "platform/base/folder_open.hpp"
 #include <optional>
 #include <string_view>
 
@@ -26,10 +28,6 @@ enum class Parent { Refuse, Allow };
 // folder through ".." gives nullopt unless `parent` is Allow. The empty name
 // gives the data folder itself.
 std::optional<std::filesystem::path> resolveDataPath(std::string_view name, Parent parent = Parent::Refuse);
-
-// Whether this process may create and change files in `folder` (its
-// permissions and its file system's: a folder on a read-only mount is not).
-bool folderWritable(const std::filesystem::path& folder);
 
 // A path the program opens on purpose wherever it lies, such as an export file
 // the user chose: a name beginning with "/" is taken from the root of this

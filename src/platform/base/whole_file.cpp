@@ -1,5 +1,6 @@
 #include "platform/base/whole_file.hpp"
 
+#include "platform/base/folder_open.hpp"
 #include "platform/base/side_file.hpp"
 
 #include <fcntl.h>
@@ -17,7 +18,7 @@ namespace {
 class PosixSteps : public WholeFileSteps {
 public:
     int create(const std::string& path, unsigned mode) override {
-        return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, static_cast<mode_t>(mode));
+        return openFile(path, O_WRONLY | O_CREAT | O_EXCL, mode);
     }
     bool write(int fd, std::string_view bytes) override {
         while (!bytes.empty()) {
@@ -30,16 +31,9 @@ public:
     }
     bool sync(int fd) override { return ::fsync(fd) == 0; }
     bool close(int fd) override { return ::close(fd) == 0; }
-    bool rename(const std::string& from, const std::string& to) override {
-        return std::rename(from.c_str(), to.c_str()) == 0;
-    }
-    bool syncFolder(const std::string& folder) override {
-        const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) return false;
-        const bool ok = ::fsync(fd) == 0;
-        return ::close(fd) == 0 && ok;
-    }
-    void remove(const std::string& path) override { ::unlink(path.c_str()); }
+    bool rename(const std::string& from, const std::string& to) override { return renameFile(from, to); }
+    bool syncFolder(const std::string& folder) override { return base::syncFolder(folder); }
+    void remove(const std::string& path) override { removeFile(path); }
 };
 
 std::mutex installed;
@@ -88,16 +82,28 @@ WholeFileResult writeWholeFile(const std::filesystem::path& file, std::string_vi
                                const WholeFileOptions& options) {
     const std::shared_ptr<WholeFileSteps> s = steps();
     WholeFileResult r;
-    // A device or a pipe at the name is written to as it stands: a rename
-    // would put a plain file in its place. Nothing else but a file (or a link,
-    // which the rename replaces) is written over.
-    struct stat at {};
-    if (::lstat(file.c_str(), &at) == 0 && !S_ISREG(at.st_mode) && !S_ISLNK(at.st_mode)) {
-        if (!S_ISCHR(at.st_mode) && !S_ISBLK(at.st_mode) && !S_ISFIFO(at.st_mode))
-            return r.stop = WholeFileStop::Create, r;
-        // A pipe nobody reads is refused at once rather than waited on.
-        const int fd = ::open(file.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    // Outside the data folder, a device or a pipe at the name (a printer's
+    // port) is written to as it stands: a rename would put a plain file in
+    // its place. In the data folder nothing but a plain file is written: a
+    // pipe or a device planted there is refused. Nothing else but a file (or
+    // a link, which the rename replaces) is written over.
+    const FileKind at = fileInfo(file).kind;
+    if (at == FileKind::Folder || (at == FileKind::Other && inDataFolder(file))) {
+        errno = EINVAL;
+        return r.stop = WholeFileStop::Create, r;
+    }
+    if (at == FileKind::Other) {
+        // Opened as what was looked at: a link swapped in meanwhile is not
+        // followed, and a pipe nobody reads is refused at once rather than
+        // waited on.
+        const int fd = ::open(file.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
         if (fd < 0) return r.stop = WholeFileStop::Create, r;
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !(S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) || S_ISFIFO(st.st_mode))) {
+            ::close(fd);
+            errno = EINVAL;
+            return r.stop = WholeFileStop::Create, r;
+        }
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         bool ok = s->write(fd, bytes);
         ok = s->close(fd) && ok;
@@ -148,25 +154,10 @@ bool isSideFileOf(std::string_view name, std::string_view target) {
 }
 
 int openPlainFile(const std::filesystem::path& file, PlainWrite how, bool readToo, unsigned mode) {
-    const int access = readToo ? O_RDWR : O_WRONLY;
     // No link is followed, and opening waits for nothing (a pipe, a device):
     // what was opened is looked at before a byte is written or cut.
-    const int fd = ::open(file.c_str(),
-                          access | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC |
-                              (how == PlainWrite::Append ? O_APPEND : 0),
-                          static_cast<mode_t>(mode));
-    if (fd < 0) return -1;
-    struct stat st {};
-    int refusal = 0;
-    if (::fstat(fd, &st) != 0) refusal = errno;
-    else if (!S_ISREG(st.st_mode)) refusal = EINVAL;
-    else if (st.st_nlink > 1) refusal = EMLINK;
-    else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) refusal = errno;
-    else if (how == PlainWrite::Empty && st.st_size > 0 && ::ftruncate(fd, 0) != 0) refusal = errno;
-    if (refusal == 0) return fd;
-    ::close(fd);
-    errno = refusal;
-    return -1;
+    return openFile(file,
+                    (readToo ? O_RDWR : O_WRONLY) | O_CREAT | (how == PlainWrite::Append ? O_APPEND : O_TRUNC), mode);
 }
 
 bool appendToFile(const std::filesystem::path& file, std::string_view bytes) {
@@ -182,27 +173,8 @@ bool appendToFile(const std::filesystem::path& file, std::string_view bytes) {
     return ::close(fd) == 0 && ok;
 }
 
-std::optional<std::string> readWholeFile(const std::filesystem::path& file) {
-    // A pipe planted under the name would keep the reader waiting for a
-    // writer that may never come: only what can be read at once is read.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat st {};
-    std::optional<std::string> bytes;
-    if (::fstat(fd, &st) == 0 && !S_ISFIFO(st.st_mode) && !S_ISSOCK(st.st_mode) &&
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) {
-        bytes.emplace();
-        char buf[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) bytes.reset();
-            if (n <= 0) break;
-            bytes->append(buf, static_cast<std::size_t>(n));
-        }
-    }
-    ::close(fd);
-    return bytes;
+std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::size_t bound) {
+    return readFile(file, bound);
 }
 
 } // namespace base

@@ -124,8 +124,10 @@ int openPlainFile(const std::filesystem::path& file, PlainWrite how, bool readTo
 // opens it; false when it was refused or not all was written.
 bool appendToFile(const std::filesystem::path& file, std::string_view bytes);
 
-// The whole content of `file`; nullopt when it cannot be opened or read, or
-// is a pipe or a socket (whose reading could wait for ever).
-std::optional<std::string> readWholeFile(const std::filesystem::path& file);
+// The whole content of `file`, opened as every file of the data folder is
+// (folder_open.hpp); nullopt when it cannot be opened or read, is not a plain
+// file (a pipe, a device: whose reading could wait or go on for ever), or
+// holds more than `bound` bytes (the most its kind of file can hold).
+std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::size_t bound = std::size_t{256} << 20);
 
 } // namespace base

@@ -6,10 +6,11 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <mutex>
 #include <vector>
 
+#include "platform/base/folder_open.hpp"
 #include "platform/base/whole_file.hpp"
 
 namespace devices {
@@ -48,10 +49,13 @@ std::string computerName() {
 
 namespace {
 
+// The most a settings file of the workstation may hold.
+constexpr std::size_t kSettingsBound = std::size_t{1} << 20;
+
 // Every key of [section] of `path` with its value, in file order.
 std::vector<std::pair<std::string, std::string>> iniSection(const std::string& path, std::string_view section) {
     std::vector<std::pair<std::string, std::string>> out;
-    std::ifstream in(path);
+    std::istringstream in(base::readWholeFile(path, kSettingsBound).value_or(std::string()));
     std::string line;
     bool inSection = false;
     while (std::getline(in, line)) {
@@ -73,7 +77,7 @@ std::filesystem::path marksFile() { return std::filesystem::path(userStationIni(
 
 std::vector<std::string> marks() {
     std::vector<std::string> out;
-    std::ifstream in(marksFile());
+    std::istringstream in(base::readWholeFile(marksFile(), kSettingsBound).value_or(std::string()));
     for (std::string line; std::getline(in, line);)
         if (!line.empty()) out.push_back(line);
     return out;
@@ -169,8 +173,7 @@ bool markStation(std::string_view mark) {
     std::string text;
     for (const std::string& m : all) text += m + "\n";
     const std::filesystem::path file = marksFile();
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
+    base::makeFolders(file.parent_path());
     return static_cast<bool>(base::writeWholeFile(file, text, base::WholeFileOptions{0600, {}}));
 }
 

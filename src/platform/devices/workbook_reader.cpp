@@ -3,13 +3,18 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlreader.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <zip.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <memory>
 
+#include "platform/base/folder_open.hpp"
 #include "platform/base/numbers.hpp"
 
 namespace devices {
@@ -424,7 +429,12 @@ namespace {
 // The package at `path` opened for reading; nullptr with `error` set.
 Zip openPackage(const std::string& path, std::string* error) {
     int code = 0;
-    Zip z(zip_open(path.c_str(), ZIP_RDONLY, &code));
+    // Opened as every file of the data folder is (a plain file, no link in
+    // the folder followed); the package owns the descriptor once open.
+    const int fd = base::openFile(path, O_RDONLY);
+    if (fd < 0) code = errno == ENOENT ? ZIP_ER_NOENT : ZIP_ER_OPEN;
+    Zip z(fd >= 0 ? zip_fdopen(fd, 0, &code) : nullptr);
+    if (!z && fd >= 0) ::close(fd);
     if (!z && error)
         *error = code == ZIP_ER_NOENT ? "file non trovato"
                  : code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS ? "il file non e' una cartella di lavoro"

@@ -15,7 +15,6 @@
 #include "platform/base/code_page.hpp"
 #include "platform/base/date.hpp"
 #include "platform/base/numbers.hpp"
-#include "platform/base/side_file.hpp"
 #include "platform/base/whole_file.hpp"
 #include "platform/devices/workbook_reader.hpp"
 
@@ -342,6 +341,9 @@ private:
 
 namespace {
 
+// The most a workbook template may hold.
+constexpr std::size_t kWorkbookBound = std::size_t{64} << 20;
+
 std::string fillWorkbook(const std::string& templ, const std::string& out,
                          const std::vector<std::vector<base::Value>>& rows, int first,
                          const std::function<void(int)>& perRow, bool insertRows) {
@@ -352,15 +354,23 @@ std::string fillWorkbook(const std::string& templ, const std::string& out,
     // name known beforehand is ever followed), and takes the output's name
     // in one rename, which replaces whatever stood there, link or file,
     // without writing into what a link points to.
-    const fs::path scratch = base::sideFileName(out);
-    std::error_code ec;
-    if (!base::copyWholeFile(templ, scratch)) return "file non scrivibile: " + out;
-    auto fail = [&](const std::string& why) {
-        fs::remove(scratch, ec);
-        return why;
-    };
-    int code = 0;
-    Zip z(zip_open(scratch.c_str(), 0, &code));
+    // The copy is edited in memory and written whole (base::writeWholeFile).
+    const std::optional<std::string> templBytes = base::readWholeFile(templ, kWorkbookBound);
+    if (!templBytes) return "modulo non leggibile: " + templ;
+    zip_error_t zerr;
+    zip_error_init(&zerr);
+    zip_source_t* held = zip_source_buffer_create(templBytes->data(), templBytes->size(), 0, &zerr);
+    zip_error_fini(&zerr);
+    if (!held) return "modulo non leggibile: " + templ;
+    zip_source_keep(held);
+    struct Freed {
+        zip_source_t* s;
+        ~Freed() { zip_source_free(s); }
+    } freed{held};
+    auto fail = [&](const std::string& why) { return why; };
+    zip_error_init(&zerr);
+    Zip z(zip_open_from_source(held, 0, &zerr));
+    zip_error_fini(&zerr);
     if (!z) return fail("modulo non leggibile: " + templ);
     const auto bytes = readPart(z.get(), *sheetPart);
     Doc sheet = bytes ? parse(*bytes, *sheetPart) : nullptr;
@@ -397,8 +407,12 @@ std::string fillWorkbook(const std::string& templ, const std::string& out,
         return fail("file non scrivibile: " + out);
     if (zip_close(z.get()) != 0) return fail("file non scrivibile: " + out);
     (void)z.release();
-    fs::rename(scratch, out, ec);
-    if (ec) return fail("file non scrivibile: " + out);
+    std::string made;
+    if (zip_source_open(held) != 0) return fail("file non scrivibile: " + out);
+    char buffer[65536];
+    for (zip_int64_t n; (n = zip_source_read(held, buffer, sizeof buffer)) > 0;) made.append(buffer, static_cast<std::size_t>(n));
+    zip_source_close(held);
+    if (!base::writeWholeFile(out, made)) return fail("file non scrivibile: " + out);
     return {};
 }
 

@@ -1,7 +1,12 @@
 #include "platform/devices/zip_archive.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
+
+#include <cerrno>
+#include <cstdio>
 
 #include <algorithm>
 #include <chrono>
@@ -10,6 +15,7 @@
 #include <set>
 #include <system_error>
 
+#include "platform/base/folder_open.hpp"
 #include "platform/table/file_system.hpp"
 
 namespace devices {
@@ -22,23 +28,88 @@ struct Discard {
 };
 using Zip = std::unique_ptr<zip_t, Discard>;
 
-std::string zipError(int code) {
-    zip_error_t e;
-    zip_error_init_with_code(&e, code);
-    std::string text = zip_error_strerror(&e);
-    zip_error_fini(&e);
-    return text;
-}
 
 Zip openForReading(const fs::path& archive, std::string* error) {
     int code = 0;
-    zip_t* z = zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    // Opened as every file of the data folder is: a plain file only, no link
+    // in the folder followed; the archive then owns the descriptor.
+    const int fd = base::openFile(archive, O_RDONLY);
+    zip_t* z = fd >= 0 ? zip_fdopen(fd, ZIP_CHECKCONS, &code) : nullptr;
+    if (!z && fd >= 0) ::close(fd);
     if (!z && error) {
-        std::error_code ec;
-        *error = fs::exists(archive, ec) ? "Il file non e' un archivio zip leggibile: " + archive.string()
-                                         : "Archivio inesistente: " + archive.string();
+        const base::FileInfo at = base::fileInfo(archive);
+        *error = !at.exists()     ? "Archivio inesistente: " + archive.string()
+                 : !at.regular()  ? "Archivio non aperto (" + base::refusalText(at.kind == base::FileKind::Link ? ELOOP : EINVAL) +
+                                       "): " + archive.string()
+                                  : "Il file non e' un archivio zip leggibile: " + archive.string();
     }
     return Zip(z);
+}
+
+// An archive written into a descriptor of ours (opened through the one
+// open), in place of libzip's own file beside the archive's name.
+struct FdTarget {
+    int fd = -1;
+    std::uint64_t at = 0, end = 0;
+    zip_error_t error{};
+};
+
+zip_int64_t fdTarget(void* state, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+    FdTarget& t = *static_cast<FdTarget*>(state);
+    auto failed = [&](int code) -> zip_int64_t {
+        zip_error_set(&t.error, code, errno);
+        return -1;
+    };
+    switch (cmd) {
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
+                                              ZIP_SOURCE_BEGIN_WRITE, ZIP_SOURCE_COMMIT_WRITE, ZIP_SOURCE_ROLLBACK_WRITE,
+                                              ZIP_SOURCE_WRITE, ZIP_SOURCE_SEEK_WRITE, ZIP_SOURCE_TELL_WRITE,
+                                              ZIP_SOURCE_REMOVE, -1);
+    case ZIP_SOURCE_OPEN:
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_FREE: return 0;
+    case ZIP_SOURCE_READ: return 0;  // a new archive: nothing to read
+    case ZIP_SOURCE_STAT: {
+        auto* st = static_cast<zip_stat_t*>(data);
+        zip_stat_init(st);
+        st->size = 0;
+        st->valid = ZIP_STAT_SIZE;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR: return zip_error_to_data(&t.error, data, len);
+    case ZIP_SOURCE_SEEK:
+    case ZIP_SOURCE_TELL: return 0;
+    case ZIP_SOURCE_BEGIN_WRITE:
+        t.at = t.end = 0;
+        return ::ftruncate(t.fd, 0) == 0 ? 0 : failed(ZIP_ER_WRITE);
+    case ZIP_SOURCE_WRITE: {
+        const char* p = static_cast<const char*>(data);
+        zip_uint64_t left = len;
+        while (left > 0) {
+            const ssize_t n = ::pwrite(t.fd, p, left, static_cast<off_t>(t.at));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return failed(ZIP_ER_WRITE);
+            p += n;
+            left -= static_cast<zip_uint64_t>(n);
+            t.at += static_cast<std::uint64_t>(n);
+        }
+        t.end = std::max(t.end, t.at);
+        return static_cast<zip_int64_t>(len);
+    }
+    case ZIP_SOURCE_SEEK_WRITE: {
+        const zip_int64_t to = zip_source_seek_compute_offset(t.at, t.end, data, len, &t.error);
+        if (to < 0) return -1;
+        t.at = static_cast<std::uint64_t>(to);
+        return 0;
+    }
+    case ZIP_SOURCE_TELL_WRITE: return static_cast<zip_int64_t>(t.at);
+    case ZIP_SOURCE_COMMIT_WRITE: return ::ftruncate(t.fd, static_cast<off_t>(t.end)) == 0 && ::fsync(t.fd) == 0 ? 0 : failed(ZIP_ER_WRITE);
+    case ZIP_SOURCE_ROLLBACK_WRITE:
+    case ZIP_SOURCE_REMOVE: return ::ftruncate(t.fd, 0) == 0 ? 0 : failed(ZIP_ER_WRITE);
+    default: zip_error_set(&t.error, ZIP_ER_OPNOTSUPP, 0); return -1;
+    }
 }
 
 std::optional<ZipEntry> entryAt(zip_t* z, zip_uint64_t i) {
@@ -82,8 +153,7 @@ std::string upper(std::string s) {
 // Writes one entry into a new file at `target`, never more bytes than the
 // entry declares; "" or what failed.
 std::string extractFile(zip_t* z, zip_uint64_t i, const ZipEntry& entry, const fs::path& target) {
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(target, ec))) return "File non creabile: " + target.string();
+    if (base::fileExists(target)) return "File non creabile: " + target.string();
     const std::unique_ptr<table::File> out = table::fileSystem().open(target.string(), true);
     if (!out) return "File non creabile: " + target.string();
     std::string failure;
@@ -112,7 +182,7 @@ std::string extractFile(zip_t* z, zip_uint64_t i, const ZipEntry& entry, const f
     if (failure.empty() && total != entry.size) failure = "Voce dell'archivio danneggiata: " + entry.name;
     if (failure.empty() && entry.mtime > 0) {
         const auto when = std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(static_cast<std::time_t>(entry.mtime)));
-        fs::last_write_time(target, when, ec);
+        base::setFileTime(target, when);
     }
     return failure;
 }
@@ -127,20 +197,49 @@ std::string shown(std::string name) {
 } // namespace
 
 std::string writeZip(const fs::path& archive, const std::vector<ZipSource>& files) {
-    int code = 0;
-    Zip z(zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code));
-    if (!z) return "Archivio non creabile: " + archive.string() + " (" + zipError(code) + ")";
+    FdTarget target;
+    target.fd = base::openFile(archive, O_RDWR | O_CREAT | O_TRUNC);
+    if (target.fd < 0) return "Archivio non creabile: " + archive.string() + " (" + base::refusalText(errno) + ")";
+    struct Closed {
+        FdTarget& t;
+        ~Closed() {
+            ::close(t.fd);
+            zip_error_fini(&t.error);
+        }
+    } closed{target};
+    zip_error_init(&target.error);
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* into = zip_source_function_create(&fdTarget, &target, &error);
+    zip_t* made = into ? zip_open_from_source(into, ZIP_TRUNCATE, &error) : nullptr;
+    if (!made) {
+        const std::string why = zip_error_strerror(&error);
+        if (into) zip_source_free(into);
+        zip_error_fini(&error);
+        return "Archivio non creabile: " + archive.string() + " (" + why + ")";
+    }
+    zip_error_fini(&error);
+    Zip z(made);
     for (const ZipSource& f : files) {
-        std::error_code ec;
-        if (!fs::is_regular_file(f.file, ec)) return "File non leggibile: " + f.file.string();
-        zip_source_t* src = zip_source_file(z.get(), f.file.c_str(), 0, -1);
-        if (!src) return "File non leggibile: " + f.file.string();
+        // Each file read through a descriptor of the one open; the archive
+        // owns it from here.
+        const int fd = base::openFile(f.file, O_RDONLY);
+        std::FILE* in = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
+        if (!in) {
+            if (fd >= 0) ::close(fd);
+            return "File non leggibile: " + f.file.string();
+        }
+        zip_source_t* src = zip_source_filep(z.get(), in, 0, -1);
+        if (!src) {
+            std::fclose(in);
+            return "File non leggibile: " + f.file.string();
+        }
         if (zip_file_add(z.get(), f.name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
             zip_source_free(src);
             return "Archivio non creabile: " + archive.string() + " (" + zip_strerror(z.get()) + ")";
         }
     }
-    // libzip writes the whole archive beside its name and renames it at the end.
+    // The archive is written into the descriptor at the close, and synced.
     if (zip_close(z.get()) != 0) {
         const std::string why = zip_strerror(z.get());
         return "Archivio non creabile: " + archive.string() + " (" + why + ")";
@@ -237,9 +336,8 @@ std::optional<std::vector<fs::path>> extractZip(const fs::path& archive, const f
         bytes += e->size;
         entries.push_back(std::move(*e));
     }
-    std::error_code ec;
-    const fs::space_info space = fs::space(folder, ec);
-    if (!ec && bytes > space.available) return fail("Spazio su disco insufficiente per l'archivio.");
+    const std::optional<std::uint64_t> space = base::freeSpace(folder);
+    if (space && bytes > *space) return fail("Spazio su disco insufficiente per l'archivio.");
 
     std::vector<fs::path> written;
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -247,14 +345,11 @@ std::optional<std::vector<fs::path>> extractZip(const fs::path& archive, const f
         const fs::path rel = relativePath(e.name);
         const fs::path target = folder / rel;
         if (e.folder) {
-            fs::create_directories(target, ec);
-            if (ec || fs::is_symlink(target, ec)) return fail("Cartella non creabile: " + target.string());
+            if (!base::makeFolders(target)) return fail("Cartella non creabile: " + target.string());
             continue;
         }
-        if (rel.has_parent_path()) {
-            fs::create_directories(target.parent_path(), ec);
-            if (ec) return fail("Cartella non creabile: " + target.parent_path().string());
-        }
+        if (rel.has_parent_path() && !base::makeFolders(target.parent_path()))
+            return fail("Cartella non creabile: " + target.parent_path().string());
         if (std::string f = extractFile(z.get(), static_cast<zip_uint64_t>(i), e, target); !f.empty()) return fail(f);
         written.push_back(rel);
     }

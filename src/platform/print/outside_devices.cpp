@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string_view>
 
+#include "platform/base/whole_file.hpp"
 #include "platform/devices/process_launcher.hpp"
 #include "platform/print/print_service.hpp"
 
@@ -45,12 +47,13 @@ bool portReady(const std::string& port) {
 }
 
 bool copyToPort(const std::string& file, const std::string& port) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
+    // The spool file is read as every file of the data folder is.
+    const std::optional<std::string> bytes = base::readWholeFile(file);
+    if (!bytes) return false;
     if (isDevicePath(port)) {
         std::ofstream out(port, std::ios::binary | std::ios::app);
         if (!out) return false;
-        out << in.rdbuf();
+        out << *bytes;
         return static_cast<bool>(out.flush());
     }
     if (!isQueueName(port)) return false;

@@ -200,7 +200,8 @@ public:
         q->setFont(toQFont(b.font()));
         if (b.picture()) {
             q->setText({});
-            q->setIcon(QIcon(QString::fromStdString(b.picture()->path())));
+            q->setIcon(QIcon(QPixmap::fromImage(QImage::fromData(reinterpret_cast<const uchar*>(b.picture()->bytes().data()),
+                                                                   static_cast<int>(b.picture()->bytes().size())))));
             q->setIconSize(q->size());
         } else {
             q->setIcon({});

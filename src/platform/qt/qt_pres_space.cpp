@@ -196,7 +196,7 @@ Size QtPresSpace::textExtent(std::string_view s) const {
 }
 
 void QtPresSpace::bitmap(const Bitmap& bm, Rect target, BitmapFit fit) {
-    QImage img(QString::fromStdString(bm.path()));
+    const QImage img = QImage::fromData(reinterpret_cast<const uchar*>(bm.bytes().data()), static_cast<int>(bm.bytes().size()));
     if (img.isNull()) return;
     Rect r = target;
     if (fit == BitmapFit::Natural) {

@@ -1,7 +1,6 @@
 #include "platform/qt/qt_print.hpp"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 
@@ -12,6 +11,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "platform/base/folder_open.hpp"
 #include "platform/base/side_file.hpp"
 #include "platform/qt/qt_pres_space.hpp"
 #include "platform/qt/text_codec.hpp"
@@ -62,8 +62,8 @@ struct PdfSideFile {
         if (done) return true;
         done = true;
         file.close();
-        if (whole && ::rename(side.c_str(), target.c_str()) == 0) return true;
-        ::unlink(side.c_str());
+        if (whole && base::renameFile(side, target)) return true;
+        base::removeFile(side);
         return false;
     }
     std::string target, side;
@@ -196,7 +196,7 @@ std::unique_ptr<prn::PrintDocument> openPdfDocument(const std::string& path, prn
     int fd = -1;
     for (int tries = 0; fd < 0 && tries < 8; ++tries) {
         side = base::sideFileName(path);
-        fd = ::open(side.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        fd = base::openFile(side, O_WRONLY | O_CREAT | O_EXCL);
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) return nullptr;

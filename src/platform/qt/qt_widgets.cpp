@@ -297,7 +297,9 @@ void PaintedPart::paintEvent(QPaintEvent*) {
     }
     case Kind::BitmapPart: {
         auto& b = static_cast<BitmapPart&>(w_);
-        if (b.bitmap()) p.drawImage(all, QImage(QString::fromStdString(b.bitmap()->path())));
+        if (b.bitmap())
+            p.drawImage(all, QImage::fromData(reinterpret_cast<const uchar*>(b.bitmap()->bytes().data()),
+                                              static_cast<int>(b.bitmap()->bytes().size())));
         break;
     }
     case Kind::Browse: {

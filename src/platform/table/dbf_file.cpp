@@ -1,5 +1,7 @@
 #include "platform/table/dbf_file.hpp"
 
+#include "platform/base/folder_open.hpp"
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -102,12 +104,22 @@ bool DbfFile::readLayout(std::string_view head, Layout& layout, int& headerLengt
     return layout.recordLength() == recordLength;
 }
 
+namespace {
+thread_local std::string lastRefusal;
+}
+
+std::string openRefusal() { return lastRefusal; }
+void noteOpenRefusal(std::string why) { lastRefusal = std::move(why); }
+
 std::unique_ptr<DbfFile> DbfFile::open(const std::string& path, OpenStatus& status) {
     status = OpenStatus::NotFound;
     auto file = fileSystem().open(path, false);
     if (!file) {
-        std::error_code ec;
-        if (std::filesystem::exists(path, ec)) status = OpenStatus::Denied;
+        // Something is at the name that is not opened: a read-only file, or
+        // what no file of the folder may be (a link, a pipe, a second name).
+        const int why = errno;
+        if (base::fileExists(path)) status = OpenStatus::Denied;
+        noteOpenRefusal(why == ELOOP || why == EINVAL || why == EMLINK || why == EXDEV ? base::refusalText(why) : std::string());
         return nullptr;
     }
     status = OpenStatus::BadFile;

@@ -37,6 +37,12 @@ struct DbfHeader {
     bool structural = false;
 };
 
+// Why the last open of a table by this thread was refused although
+// something is at its name, in the clerk's words: a link, a pipe or a second
+// name planted there ("" when the open failed for another reason).
+std::string openRefusal();
+void noteOpenRefusal(std::string why);
+
 class DbfFile {
 public:
     // Denied: the file is there but cannot be opened for writing (a read-only

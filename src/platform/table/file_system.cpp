@@ -19,6 +19,7 @@
 #include <mutex>
 
 #include "platform/base/error.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/whole_file.hpp"
 
 namespace table {
@@ -529,21 +530,22 @@ public:
     std::unique_ptr<File> open(const std::string& path, bool create) override {
         // A file made anew is made under its own name, never through a link
         // planted there (base::openPlainFile): the linked file stays as it is.
-        int fd = create ? base::openPlainFile(path, base::PlainWrite::Empty, true)
-                        : ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        // An existing one is opened as every file of the data folder is
+        // (base::openFile): no link followed, a plain file of one name only.
+        int fd = create ? base::openPlainFile(path, base::PlainWrite::Empty, true) : base::openFile(path, O_RDWR);
         if (fd < 0) return nullptr;
         Sharing s = sharingSetting().load();
         bool network = s == Sharing::Network || (s == Sharing::Automatic && networkByType(fd));
         int direct = -1;
         if (network) {
-            direct = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECT);
+            direct = base::openFile(path, O_RDONLY | O_DIRECT);
             // Without direct reads the cached pages are dropped before each
             // read; reading ahead would only fill them again.
             if (direct < 0) ::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
         }
         return std::make_unique<PosixFile>(fd, network, direct);
     }
-    bool remove(const std::string& path) override { return ::unlink(path.c_str()) == 0; }
+    bool remove(const std::string& path) override { return base::removeFile(path); }
 };
 
 std::shared_ptr<FileSystem>& installed() {
@@ -570,18 +572,13 @@ void writeFailed(const std::string& file) {
     throw base::RuntimeError("Errore di scrittura", file);
 }
 
-bool FileSystem::rename(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
+bool FileSystem::rename(const std::string& from, const std::string& to) { return base::renameFile(from, to); }
 
-bool FileSystem::exchange(const std::string& a, const std::string& b) {
-    return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
-}
+bool FileSystem::exchange(const std::string& a, const std::string& b) { return base::exchangeFiles(a, b); }
 
-bool FileSystem::link(const std::string& from, const std::string& to) { return ::link(from.c_str(), to.c_str()) == 0; }
+bool FileSystem::link(const std::string& from, const std::string& to) { return base::linkFile(from, to); }
 
-std::string FileSystem::makeUniqueFolder(const std::string& pattern) {
-    std::string name = pattern;
-    return ::mkdtemp(name.data()) ? name : std::string();
-}
+std::string FileSystem::makeUniqueFolder(const std::string& pattern) { return base::makeUniqueFolder(pattern); }
 
 std::shared_ptr<FileSystem> posixFileSystem() {
     static std::shared_ptr<FileSystem> fs = std::make_shared<PosixFileSystem>();

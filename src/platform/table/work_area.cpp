@@ -1,5 +1,7 @@
 #include "platform/table/work_area_internal.hpp"
 
+#include "platform/base/folder_open.hpp"
+
 namespace table {
 
 using namespace inner;
@@ -32,8 +34,7 @@ std::unique_ptr<WorkArea> WorkArea::open(const std::string& path, const std::str
     // none starts while it holds it.
     if (readOnly.empty()) {
         std::vector<std::string> left = scratchFiles(path, indexPath);
-        std::error_code ec;
-        std::erase_if(left, [&](const std::string& f) { return !std::filesystem::exists(f, ec); });
+        std::erase_if(left, [&](const std::string& f) { return !base::fileExists(f); });
         const bool held = !left.empty() && mode == OpenMode::Shared && locks::lockFile(dbf->file());
         if (held || mode == OpenMode::Exclusive)
             for (const std::string& f : left) fileSystem().remove(f);

@@ -1,5 +1,7 @@
 #include "platform/table/work_area_internal.hpp"
 
+#include "platform/base/folder_open.hpp"
+
 namespace table {
 
 using namespace inner;
@@ -115,8 +117,7 @@ bool WorkArea::buildTags(TagDefs defs) {
         const std::string& path;
         bool placed = false;
         ~Unplaced() {
-            std::error_code ec;
-            if (!placed && std::filesystem::exists(path, ec)) fileSystem().remove(path);
+            if (!placed && base::fileExists(path)) fileSystem().remove(path);
         }
     } made{temp};
     auto cdx = CdxIndex::create(indexPath_, temp);

@@ -1,13 +1,10 @@
 #include "platform/table/work_folder.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <random>
 #include <system_error>
 
+#include "platform/base/folder_open.hpp"
 #include "platform/base/whole_file.hpp"
 
 namespace table {
@@ -22,12 +19,10 @@ constexpr std::size_t kTokenLength = 16;
 // A record is a few lines; a longer one is not ours.
 constexpr std::uintmax_t kRecordBound = 1u << 20;
 
-bool isPlainFolder(const fs::path& p, struct stat& st) { return ::lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode); }
-
 std::string identityOf(const fs::path& folder, const std::string& token) {
-    struct stat st {};
-    if (token.empty() || !isPlainFolder(folder, st)) return {};
-    return std::string(kIdentity) + token + " " + std::to_string(st.st_ino);
+    const base::FileInfo st = base::fileInfo(folder);
+    if (token.empty() || !st.folder()) return {};
+    return std::string(kIdentity) + token + " " + std::to_string(st.inode);
 }
 
 // A record's file, whole or being written, or the mark.
@@ -40,11 +35,10 @@ bool isOwnFile(const fs::path& p) {
 // record of this program (a link, a folder, too long, unreadable).
 std::optional<std::string> recordText(const fs::path& folder) {
     const fs::path record = folder / kWorkRecord;
-    std::error_code ec;
-    const fs::file_status st = fs::symlink_status(record, ec);
-    if (!fs::exists(st)) return std::string();
-    if (!fs::is_regular_file(st) || fs::file_size(record, ec) > kRecordBound || ec) return std::nullopt;
-    return base::readWholeFile(record);
+    const base::FileInfo st = base::fileInfo(record);
+    if (st.kind == base::FileKind::Missing) return std::string();
+    if (!st.regular()) return std::nullopt;
+    return base::readWholeFile(record, kRecordBound);
 }
 
 } // namespace
@@ -86,8 +80,7 @@ std::optional<fs::path> makeWorkFolder(const fs::path& parent, std::string_view 
 
 WorkFolderOwner workFolderOwner(const fs::path& folder, std::string_view prefix, std::vector<std::string>* lines) {
     const std::string token = workFolderToken(folder, prefix);
-    struct stat st {};
-    if (token.empty() || !isPlainFolder(folder, st)) return WorkFolderOwner::Foreign;
+    if (token.empty() || !base::isFolder(folder)) return WorkFolderOwner::Foreign;
     const std::optional<std::string> text = recordText(folder);
     if (!text) return WorkFolderOwner::Foreign;
     const std::string identity = identityOf(folder, token);
@@ -103,27 +96,24 @@ WorkFolderOwner workFolderOwner(const fs::path& folder, std::string_view prefix,
         }
         return WorkFolderOwner::Ours;
     }
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(folder, ec))
-        if (!isOwnFile(e.path())) return WorkFolderOwner::Foreign;
-    return ec ? WorkFolderOwner::Foreign : WorkFolderOwner::Empty;
+    for (const base::FolderEntry& e : base::listFolder(folder))
+        if (!isOwnFile(e.path)) return WorkFolderOwner::Foreign;
+    return WorkFolderOwner::Empty;
 }
 
 std::vector<std::string> removeWorkFiles(const fs::path& folder) {
     std::vector<std::string> refused;
-    std::error_code ec;
     std::vector<fs::path> files;
-    for (const auto& e : fs::directory_iterator(folder, ec)) {
-        const fs::path p = e.path();
-        if (p.filename() == kWorkRecord) continue;
-        const fs::file_status st = fs::symlink_status(p, ec);
-        if (fs::is_directory(st)) refused.push_back("Cartella sconosciuta in una cartella di lavoro, lasciata com'e': " + p.string());
-        else files.push_back(p);
+    for (const base::FolderEntry& e : base::listFolder(folder)) {
+        if (e.name == kWorkRecord) continue;
+        if (e.kind == base::FileKind::Folder)
+            refused.push_back("Cartella sconosciuta in una cartella di lavoro, lasciata com'e': " + e.path.string());
+        else files.push_back(e.path);
     }
     if (!refused.empty()) return refused;
     for (const fs::path& p : files) fileSystem().remove(p.string());
     fileSystem().remove((folder / kWorkRecord).string());
-    if (::rmdir(folder.c_str()) != 0) refused.push_back("Cartella di lavoro non eliminabile: " + folder.string());
+    if (!base::removeFolder(folder)) refused.push_back("Cartella di lavoro non eliminabile: " + folder.string());
     return refused;
 }
 
@@ -134,8 +124,7 @@ std::unique_ptr<File> holdWorkFolder(const fs::path& folder) {
 }
 
 bool workFolderHeld(const fs::path& folder) {
-    std::error_code ec;
-    if (!fs::is_regular_file(fs::symlink_status(folder / kWorkMark, ec))) return false;
+    if (!base::isPlainFile(folder / kWorkMark)) return false;
     const std::unique_ptr<File> mark = fileSystem().open((folder / kWorkMark).string(), false);
     if (!mark) return false;
     if (!mark->lock(0, 1, LockKind::Exclusive, false)) return true;
@@ -148,19 +137,12 @@ bool earlierWorkFolder(const fs::path& folder, std::string_view prefix) {
     if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) return false;
     for (std::size_t i = prefix.size(); i < name.size(); ++i)
         if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
-    struct stat st {};
-    if (!isPlainFolder(folder, st)) return false;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(folder, ec))
-        if (!fs::is_regular_file(fs::symlink_status(e.path(), ec))) return false;
-    return !ec && !workFolderHeld(folder);
+    if (!base::isFolder(folder)) return false;
+    for (const base::FolderEntry& e : base::listFolder(folder))
+        if (e.kind != base::FileKind::Regular) return false;
+    return !workFolderHeld(folder);
 }
 
-void syncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
+void syncFolder(const fs::path& folder) { base::syncFolder(folder); }
 
 } // namespace table

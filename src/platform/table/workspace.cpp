@@ -1,5 +1,7 @@
 #include "platform/table/workspace.hpp"
 
+#include "platform/base/folder_open.hpp"
+
 #include <algorithm>
 #include <exception>
 #include <filesystem>
@@ -47,10 +49,11 @@ std::string indexExtension(const std::string& table) {
     return lower ? ".cdx" : ".CDX";
 }
 
-// The absolute, normal form of a path, for comparing folders.
+// The absolute, normal form of a path, for comparing folders: by its names
+// alone, no link of the folder read.
 fs::path normalFolder(const fs::path& p) {
     std::error_code ec;
-    fs::path abs = fs::weakly_canonical(fs::absolute(p, ec), ec);
+    fs::path abs = fs::absolute(p, ec);
     return (ec ? p : abs).lexically_normal();
 }
 
@@ -93,12 +96,11 @@ std::string guardSharedFolder(const std::string& folder) {
 std::string resolveFile(std::string_view name, std::string_view ext) {
     fs::path p{std::string(base::Trim(name))};
     if (!p.has_extension()) p += std::string(ext);
-    std::error_code ec;
-    if (fs::exists(p, ec)) return p.string();
+    if (base::fileExists(p)) return p.string();
     fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
     std::string want = p.filename().string();
-    for (const auto& e : fs::directory_iterator(dir, ec))
-        if (base::iequals(e.path().filename().string(), want)) return (p.has_parent_path() ? dir / e.path().filename() : e.path().filename()).string();
+    for (const base::FolderEntry& e : base::listFolder(dir))
+        if (base::iequals(e.name, want)) return (p.has_parent_path() ? dir / e.name : fs::path(e.name)).string();
     return p.string();
 }
 
@@ -113,8 +115,7 @@ OpenResult use(std::string_view name, OpenMode mode, std::string_view alias) {
     // the case of the table's extension.
     fs::path cdx = fs::path(path).replace_extension(indexExtension(path));
     std::string cdxPath = resolveFile(cdx.string(), ".CDX");
-    std::error_code ec;
-    if (!fs::exists(cdxPath, ec)) cdxPath.clear();
+    if (!base::fileExists(cdxPath)) cdxPath.clear();
     int n = lowestFree();
     OpenResult r;
     auto wa = WorkArea::open(path, cdxPath.empty() ? cdx.string() : cdxPath, mode, als, n, r, readOnlyReason(path));
@@ -143,8 +144,7 @@ bool create(std::string_view name, const std::vector<FieldDef>& fields) {
     auto dbf = DbfFile::create(path, layout);
     if (!dbf) return false;
     std::string cdx = resolveFile(fs::path(path).replace_extension(indexExtension(path)).string(), ".CDX");
-    std::error_code ec;
-    if (fs::exists(cdx, ec)) fileSystem().remove(cdx);
+    if (base::fileExists(cdx)) fileSystem().remove(cdx);
     return true;
 }
 

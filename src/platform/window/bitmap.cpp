@@ -1,9 +1,9 @@
 #include "platform/window/bitmap.hpp"
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <vector>
+
+#include "platform/base/folder_open.hpp"
 
 namespace window {
 
@@ -22,10 +22,8 @@ uint32_t le(const unsigned char* p, int n) {
     return v;
 }
 
-std::optional<Size> headerSize(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), {});
+std::optional<Size> headerSize(const std::string& bytes) {
+    const std::vector<unsigned char> b(bytes.begin(), bytes.end());
     if (b.size() >= 26 && b[0] == 'B' && b[1] == 'M') {
         // A negative height stands for rows stored top-down; the most negative
         // one has no positive counterpart and is no picture.
@@ -51,10 +49,13 @@ std::optional<Size> headerSize(const std::string& path) {
 } // namespace
 
 std::optional<Bitmap> Bitmap::load(const std::string& path) {
-    auto size = headerSize(path);
+    std::optional<std::string> bytes = base::readFile(path, kPictureBound);
+    if (!bytes) return std::nullopt;
+    auto size = headerSize(*bytes);
     if (!size) return std::nullopt;
     Bitmap bm;
     bm.path_ = path;
+    bm.bytes_ = std::make_shared<const std::string>(std::move(*bytes));
     bm.size_ = *size;
     return bm;
 }
@@ -62,7 +63,7 @@ std::optional<Bitmap> Bitmap::load(const std::string& path) {
 std::optional<Bitmap> Bitmap::resource(int id) {
     for (const char* ext : {".bmp", ".png", ".jpg"}) {
         std::string p = folder + "/" + std::to_string(id) + ext;
-        if (std::filesystem::exists(p))
+        if (base::fileExists(p))
             if (auto bm = load(p)) {
                 bm->resourceId_ = id;
                 return bm;

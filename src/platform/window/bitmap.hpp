@@ -1,6 +1,10 @@
 #pragma once
 // A picture from a file (BMP, JPEG, PNG) or from the program's picture
-// resources. Only the header is read here; backends decode the pixels.
+// resources. The file is read once, within a bound, as every file of the
+// data folder is (never a pipe or a device, never through a link in the
+// folder); its size is read from its header here and backends decode the
+// pixels from the bytes kept.
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -18,14 +22,20 @@ public:
     static std::optional<Bitmap> resource(int id);
 
     const std::string& path() const { return path_; }
+    // The file's bytes, as read when the picture was loaded.
+    const std::string& bytes() const { return *bytes_; }
     int resourceId() const { return resourceId_; }  // 0 when loaded from a file
     Size size() const { return size_; }
 
 private:
     std::string path_;
+    std::shared_ptr<const std::string> bytes_ = std::make_shared<const std::string>();
     int resourceId_ = 0;
     Size size_;
 };
+
+// The most a picture file may hold.
+inline constexpr std::size_t kPictureBound = std::size_t{64} << 20;
 
 // The folder of picture resources (start-up sets it; default "resources/bitmaps"
 // under the folder the program runs in).

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "customers/kesmo/base/season.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/date.hpp"
 #include "platform/base/numbers.hpp"
@@ -70,7 +71,7 @@ void makeSeasonFolders(const std::string& code) {
         const auto path = base::resolveDataPath(name);
         if (!path) continue;
         std::error_code ec;
-        std::filesystem::create_directories(*path, ec);
+        base::makeFolders(*path);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "customers/kesmo/garments/garment.hpp"
 #include "customers/kesmo/garments/release_file.hpp"
 #include "documents/save_intent.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/date.hpp"
 #include "platform/base/numbers.hpp"
@@ -257,7 +258,7 @@ bool moveFile(const fs::path& from, const fs::path& folder, const std::string& n
                 "K", "!");
         return false;
     }
-    if (!fs::remove(from, ec) || ec) {
+    if (!base::removeFile(from)) {
         ui::Msg("spostamento file",
                 "il file " + name + "e'stato copiato" + "nella cartella " + folder.string() +
                     ",; ma non puo' essere rimosso dalla cartella originale perche' in uso.;;" +
@@ -280,7 +281,7 @@ bool settleImport(const documents::IntentLines& lines, const std::string&, bool 
     const bool whole = lineOf(lines, "SCRITTO") == "S";
     if (whole) {
         std::error_code ec;
-        if (fs::exists(from, ec)) moveFile(from, folder, name);
+        if (base::fileExists(from)) moveFile(from, folder, name);
     } else {
         table::KeepArea keep;
         if (!ui::GSelect(kReleaseHeaders) || !ui::GSelect(kGarments)) return false;
@@ -442,15 +443,14 @@ Value ril_imp() {
     // make the file look imported.
     documents::recoverInterruptedSaves(kImportProgram);
     std::vector<fs::path> files;
-    std::error_code ec;
-    if (folder && fs::is_directory(*folder, ec))
-        for (const auto& e : fs::directory_iterator(*folder, ec)) {
-            const std::string n = e.path().filename().string();
-            if (e.is_regular_file(ec) && n.size() > 3 && base::Lower(n.substr(n.size() - 3)) == ".ri")
-                files.push_back(e.path());
+    if (folder && base::isFolder(*folder))
+        for (const base::FolderEntry& e : base::listFolder(*folder)) {
+            const std::string& n = e.name;
+            if (e.kind == base::FileKind::Regular && n.size() > 3 && base::Lower(n.substr(n.size() - 3)) == ".ri")
+                files.push_back(e.path);
         }
     std::sort(files.begin(), files.end());
-    if (!done || !(fs::create_directories(*done, ec), fs::is_directory(*done, ec))) {
+    if (!done || !(base::makeFolders(*done), base::isFolder(*done))) {
         ui::Msg(stag + " Importazione Rilasci",
                 "Non e' possibile creare la cartella ;che conterra' i rilasci lavorati.;Contattare l'amministratore "
                 "del sistema.",

@@ -7,6 +7,7 @@
 #include "customers/kesmo/haberdashery/screen_parts.hpp"
 #include "customers/kesmo/haberdashery/season.hpp"
 #include "masters/master_table.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
@@ -168,7 +169,7 @@ std::optional<window::Bitmap> modelPicture(const std::string& code) {
     const std::string name = variableText("sys_q_doc", 0) + base::Trim(season()) + "\\MODELLI\\" + c + ".BMP";
     const auto path = base::resolveDataPath(name);
     std::error_code ec;
-    if (!path || !std::filesystem::is_regular_file(*path, ec)) return std::nullopt;
+    if (!path || !base::isPlainFile(*path)) return std::nullopt;
     std::optional<window::Bitmap> bmp = window::Bitmap::load(path->string());
     if (!bmp || bmp->size().w <= 0 || bmp->size().h <= 0) return std::nullopt;
     return bmp;

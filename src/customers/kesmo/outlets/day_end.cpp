@@ -9,6 +9,7 @@
 #include "customers/kesmo/garments/exchange_lines.hpp"
 #include "customers/kesmo/outlets/exchange_folder.hpp"
 #include "customers/kesmo/outlets/outlet_rows.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/base/whole_file.hpp"
@@ -105,15 +106,16 @@ void finishSending(const std::string& nmag) {
     if (!text) return;
     std::vector<std::string> parts;
     for (std::string_view line : exchangeLines(*text)) parts.emplace_back(line);
-    std::error_code ec;
     // The file is renamed into place whole: there, it reached head office.
-    if (!parts.empty() && std::filesystem::exists(exchangePath(parts[0]), ec)) {
+    // The note names it by its plain name; one naming anything else is no
+    // note of ours, and marks nothing.
+    if (!parts.empty() && base::plainName(parts[0]) && base::fileExists(exchangePath(parts[0]))) {
         std::vector<std::uint32_t> recs;
         for (std::size_t i = 1; i < parts.size(); ++i)
             if (const double r = base::Val(parts[i]); r >= 1) recs.push_back(static_cast<std::uint32_t>(r));
         mark(recs);
     }
-    std::filesystem::remove(note, ec);
+    base::removeFile(note);
 }
 
 namespace {
@@ -127,7 +129,7 @@ Sent send(const std::string& nmag, const std::string& name, const std::filesyste
     finishSending(nmag);
     std::error_code ec;
     // Another terminal's day end may have written it while this one asked.
-    if (std::filesystem::exists(path, ec)) return Sent::AlreadyDone;
+    if (base::fileExists(path)) return Sent::AlreadyDone;
     table::WorkArea& w = outletRows();
     ui::ElincON();
     const std::vector<std::uint32_t> recs = unsentRows(w);
@@ -136,17 +138,17 @@ Sent send(const std::string& nmag, const std::string& name, const std::filesyste
     if (text.empty()) return Sent::Nothing;
     std::string note = name + "\n";
     for (std::uint32_t r : recs) note += std::to_string(r) + "\n";
-    std::filesystem::create_directories(exchangePath("\\OLD\\"), ec);
+    base::makeFolders(exchangePath("\\OLD\\"));
     if (!base::writeWholeFile(sendingNote(nmag), note)) return Sent::WriteFailed;
     ui::GForm(exchangeName() + name, 10, 40, "C");
     const bool written = base::writeWholeFile(path, text);
     ui::GForm();
     if (!written) {
-        std::filesystem::remove(sendingNote(nmag), ec);
+        base::removeFile(sendingNote(nmag));
         return Sent::WriteFailed;
     }
     mark(recs);
-    std::filesystem::remove(sendingNote(nmag), ec);
+    base::removeFile(sendingNote(nmag));
     return Sent::Done;
 }
 
@@ -162,7 +164,7 @@ bool spc_fine_giorn() {
         ui::Msg(kTitle, "Collegamento con la casa madre non riuscito.", "K", "X");
         return true;
     }
-    if (std::filesystem::exists(path, ec)) {
+    if (base::fileExists(path)) {
         ui::Msg(kTitle, "'Fine Giornata' gia' effettuato.", "K", "X");
         return true;
     }

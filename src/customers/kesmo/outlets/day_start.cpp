@@ -9,6 +9,8 @@
 #include "customers/kesmo/outlets/day_end.hpp"
 #include "customers/kesmo/outlets/exchange_folder.hpp"
 #include "customers/kesmo/outlets/outlet_rows.hpp"
+#include "platform/base/code_page.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/base/whole_file.hpp"
@@ -34,7 +36,7 @@ fs::path oldCopy(const fs::path& file) { return exchangePath("\\OLD\\" + file.fi
 bool takenBefore(const fs::path& file) {
     std::error_code ec;
     const fs::path copy = oldCopy(file);
-    if (!fs::is_regular_file(copy, ec) || fs::file_size(copy, ec) != fs::file_size(file, ec) || ec) return false;
+    if (!base::isPlainFile(copy) || base::fileInfo(copy).size != base::fileInfo(file).size) return false;
     const std::optional<std::string> here = base::readWholeFile(file), there = base::readWholeFile(copy);
     return here && there && *here == *there;
 }
@@ -208,7 +210,7 @@ std::vector<fs::path> waitingFiles(const std::string& nmag) {
 // renamed out of the outlet's pattern, so it is not taken again.
 void moveToOld(const std::vector<fs::path>& files) {
     std::error_code ec;
-    fs::create_directories(exchangePath("\\OLD\\"), ec);
+    base::makeFolders(exchangePath("\\OLD\\"));
     for (const fs::path& f : files) {
         if (base::copyWholeFile(f, oldCopy(f)).inPlace()) {
             removeTaken(f);
@@ -235,7 +237,7 @@ fs::path pendingNote(const std::string& nmag) { return exchangePath("\\OLD\\INCO
 
 bool writePendingNote(const std::string& nmag, std::uint32_t first, const std::vector<fs::path>& files) {
     std::error_code ec;
-    fs::create_directories(exchangePath("\\OLD\\"), ec);
+    base::makeFolders(exchangePath("\\OLD\\"));
     std::string text = std::to_string(first) + "\n";
     for (const fs::path& f : files) text += f.filename().string() + "\n";
     return base::writeWholeFile(pendingNote(nmag), text);
@@ -267,12 +269,21 @@ Pending finishPending(const std::string& nmag) {
     bool whole = first > 0;
     for (std::size_t i = 1; whole && i < parts.size(); ++i) {
         if (parts[i].empty()) continue;
+        // The note names files of the exchange folder by their plain names:
+        // one naming anything else is no note of ours and is not obeyed.
+        if (!base::plainName(parts[i])) {
+            ui::Msg(kTitle,
+                    "Nota di ripresa " + base::utf8ToCp858(note.filename().string()) +
+                        " ignorata:;nomina un file fuori dalla cartella di scambio (" + parts[i] + ").",
+                    "K", "!");
+            whole = false;
+            break;
+        }
         const fs::path here = exchangePath("\\" + parts[i]), copy = exchangePath("\\OLD\\" + parts[i]);
-        std::error_code ec;
-        if (fs::is_regular_file(here, ec)) {
+        if (base::isPlainFile(here)) {
             inFolder.push_back(here);
             read.push_back(here);
-        } else if (fs::is_regular_file(copy, ec)) {
+        } else if (base::isPlainFile(copy)) {
             read.push_back(copy);
         } else {
             whole = false;
@@ -303,7 +314,7 @@ Pending finishPending(const std::string& nmag) {
         moveToOld(inFolder);
     }
     std::error_code ec;
-    fs::remove(note, ec);
+    base::removeFile(note);
     return Pending::Finished;
 }
 
@@ -314,7 +325,7 @@ bool storedWithNote(const std::string& nmag, const std::vector<ShipmentLine>& li
         return appendShipment(lines);
     } catch (const std::exception&) {
         std::error_code ec;
-        fs::remove(pendingNote(nmag), ec);
+        base::removeFile(pendingNote(nmag));
         throw;
     }
 }
@@ -364,7 +375,7 @@ bool spc_inizio_giorn() {
             fault = "Scrittura dei movimenti non riuscita.;;Nessun dato e' stato importato.";
         if (!fault.empty()) {
             std::error_code ec;
-            fs::remove(pendingNote(nmag), ec);
+            base::removeFile(pendingNote(nmag));
         }
     }
     if (!fault.empty()) {
@@ -374,7 +385,7 @@ bool spc_inizio_giorn() {
     }
     moveToOld(files);
     std::error_code ec;
-    fs::remove(pendingNote(nmag), ec);
+    base::removeFile(pendingNote(nmag));
     ui::Msg(kTitle, "Sincronizzazione iniziale effettuata.", "K", "I");
     return true;
 }

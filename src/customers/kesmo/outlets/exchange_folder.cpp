@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/base/folder_open.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/table/workspace.hpp"
@@ -22,7 +23,7 @@ fs::path exchangePath(const std::string& name) {
 bool linkUp() {
     std::error_code ec;
     const fs::path p = exchangePath("\\VPN.TXT");
-    return !p.empty() && fs::is_regular_file(p, ec);
+    return !p.empty() && base::isPlainFile(p);
 }
 
 std::string outletCode() {
@@ -34,13 +35,11 @@ std::string outletCode() {
 
 std::vector<fs::path> filesWithExtension(const std::string& extension) {
     std::vector<fs::path> out;
-    std::error_code ec;
-    const fs::path folder = exchangePath("");
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
-        const std::string ext = it->path().extension().string();
+    for (const base::FolderEntry& e : base::listFolder(exchangePath(""))) {
+        if (e.kind != base::FileKind::Regular) continue;
+        const std::string ext = e.path.extension().string();
         if (ext.size() == extension.size() + 1 && base::Upper(ext.substr(1)) == base::Upper(extension))
-            out.push_back(it->path());
+            out.push_back(e.path);
     }
     std::sort(out.begin(), out.end());
     return out;

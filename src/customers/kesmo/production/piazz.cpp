@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "customers/kesmo/haberdashery/screen_parts.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
@@ -40,12 +41,11 @@ constexpr const char* kTitle = "Importazione Piazzamenti";
 
 // The marker files of `folder`, by name; nullopt when the folder is missing.
 std::optional<std::vector<std::string>> markerFiles(const std::filesystem::path& folder) {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) return std::nullopt;
+    if (!base::isFolder(folder)) return std::nullopt;
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
-        const std::string n = e.path().filename().string();
-        if (n.size() > 4 && base::iequals(n.substr(n.size() - 4), ".mkx") && !e.is_directory(ec)) names.push_back(n);
+    for (const base::FolderEntry& e : base::listFolder(folder)) {
+        const std::string& n = e.name;
+        if (n.size() > 4 && base::iequals(n.substr(n.size() - 4), ".mkx") && e.kind != base::FileKind::Folder) names.push_back(n);
     }
     std::sort(names.begin(), names.end());
     return names;

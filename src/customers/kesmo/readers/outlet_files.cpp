@@ -10,6 +10,7 @@
 #include "customers/kesmo/garments/garment.hpp"
 #include "customers/kesmo/readers/movement_docs.hpp"
 #include "customers/kesmo/readers/reader_screen.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/code_page.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/numbers.hpp"
@@ -183,7 +184,7 @@ void dropLeftovers(table::WorkArea& w) {
 bool copyToOld(const std::filesystem::path& file, const std::filesystem::path& folder) {
     std::error_code ec;
     const std::filesystem::path old = folder / "OLD";
-    std::filesystem::create_directories(old, ec);
+    base::makeFolders(old);
     return base::copyWholeFile(file, old / file.filename()).inPlace();
 }
 
@@ -258,7 +259,7 @@ bool bar_mag_a_spc() {
     const std::string text = shipmentText(stag, num, raw(*h, "MOV_TIPO"), d.isDate() ? d.date() : base::Date());
     ui::GForm(std::string_view(publicText("sys_l_spc") + name), 10, 40, std::string_view("C"));
     std::error_code ec;
-    const bool written = folder && std::filesystem::is_directory(*folder, ec) && base::writeWholeFile(*folder / name, text);
+    const bool written = folder && base::isFolder(*folder) && base::writeWholeFile(*folder / name, text);
     ui::GForm();
     if (!written) {
         ui::Msg(title,
@@ -272,14 +273,13 @@ bool bar_mag_a_spc() {
 
 std::vector<std::filesystem::path> dayFiles(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> out;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
-        const std::string name = it->path().filename().string();
+    for (const base::FolderEntry& e : base::listFolder(folder)) {
+        if (e.kind != base::FileKind::Regular) continue;
+        const std::string& name = e.name;
         const std::size_t dot = name.rfind('.');
         if (dot == std::string::npos || dot == 0 || name.size() - dot != 4) continue;
         const char r = name[dot + 3];
-        if (alnum(name[dot + 1]) && alnum(name[dot + 2]) && (r == 'R' || r == 'r')) out.push_back(it->path());
+        if (alnum(name[dot + 1]) && alnum(name[dot + 2]) && (r == 'R' || r == 'r')) out.push_back(e.path);
     }
     std::sort(out.begin(), out.end());
     return out;
@@ -357,8 +357,7 @@ bool bar_mag_da_spc() {
             w.commit();
             if (!stopped.empty()) break;
             std::error_code ec;
-            std::filesystem::remove(f.path, ec);
-            if (ec || std::filesystem::exists(f.path, ec))
+            if (!base::removeFile(f.path) || base::fileExists(f.path))
                 ui::Msg(kSyncTitle,
                         "il file di sincronizzazione " + shown(f.path.filename()) + ";non puo' essere rimosso da " +
                             shown(*folder) + " perche' in uso.;;Si prega di rimuoverlo manualmente.",

@@ -7,6 +7,7 @@
 #include "customers/kesmo/stock/order_page.hpp"
 #include "customers/kesmo/stock/stock_parts.hpp"
 #include "parties/finecli.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/picture.hpp"
@@ -101,7 +102,7 @@ bool openOrderPdf(const std::string& stag, const std::string& sglOrd) {
     std::optional<std::filesystem::path> path;
     if (!name.empty()) path = base::resolveDataPath(name, base::Parent::Allow);
     std::error_code ec;
-    if (!path || !std::filesystem::is_regular_file(*path, ec)) {
+    if (!path || !base::isPlainFile(*path)) {
         ui::Msg("PDF Reader", "File " + sglOrd + "0001.pdf non trovato.", "K", "X");
         return false;
     }

@@ -8,6 +8,7 @@
 #include "customers/kesmo/base/season.hpp"
 #include "customers/kesmo/garments/garment.hpp"
 #include "customers/kesmo/stock/stock_parts.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/picture.hpp"
 #include "platform/base/strings.hpp"
@@ -95,7 +96,7 @@ bool createWorkTable() {
         table::closeArea();
     }
     std::error_code ec;
-    std::filesystem::remove(table::resolveFile(name, ".cdx"), ec);
+    base::removeFile(table::resolveFile(name, ".cdx"));
     std::vector<table::FieldDef> fields = {{"X", 'C', 1, 0}, {"DROP", 'C', 1, 0}, {"MODELLO", 'C', 7, 0}};
     for (const char* c : kStockColumns) fields.push_back({c, 'N', 5, 0});
     if (!table::create(name, fields)) return false;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/base/folder_open.hpp"
 #include "platform/base/code_page.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/fixed_record.hpp"
@@ -263,8 +264,7 @@ MagResult magTransfer(base::Date from, base::Date to, const std::filesystem::pat
     progress(base::Padr("Aggiornamento flag Q_MOVMAG", 40));
     if (flagMovements(mov, recnos)) return MagResult::Done;
     std::error_code ec;
-    std::filesystem::remove(file, ec);
-    return ec && std::filesystem::exists(file) ? MagResult::InUse : MagResult::Abandoned;
+    return !base::removeFile(file) && base::fileExists(file) ? MagResult::InUse : MagResult::Abandoned;
 }
 
 bool Mag2AdHoc() {

@@ -10,6 +10,7 @@
 #include "customers/kesmo/transfer/localize.hpp"
 #include "customers/kesmo/transfer/page_layouts.hpp"
 #include "customers/kesmo/transfer/selection.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
@@ -69,7 +70,7 @@ std::optional<window::Bitmap> docPicture(const std::string& stag, const std::str
     const std::string folder = doc && doc->isText() ? doc->text() : std::string();
     const auto path = base::resolveDataPath(folder + base::Trim(stag) + "\\LINEE\\" + name);
     std::error_code ec;
-    if (!path || !std::filesystem::is_regular_file(*path, ec)) return std::nullopt;
+    if (!path || !base::isPlainFile(*path)) return std::nullopt;
     std::optional<window::Bitmap> bmp = window::Bitmap::load(path->string());
     if (!bmp || bmp->size().w <= 0 || bmp->size().h <= 0) return std::nullopt;
     return bmp;
@@ -80,7 +81,7 @@ bool pictureExists(const std::string& stag, const std::string& model) {
     const std::string folder = doc && doc->isText() ? doc->text() : std::string();
     const auto path = base::resolveDataPath(folder + base::Trim(stag) + "\\MODELLI\\" + base::Trim(model) + ".BMP");
     std::error_code ec;
-    return path && std::filesystem::is_regular_file(*path, ec);
+    return path && base::isPlainFile(*path);
 }
 
 // Walks the season's orders of the range in tag-3 order; `each` gets

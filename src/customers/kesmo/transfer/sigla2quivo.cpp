@@ -7,6 +7,7 @@
 #include "customers/kesmo/transfer/selection.hpp"
 #include "customers/kesmo/transfer/sigla_posting.hpp"
 #include "customers/kesmo/transfer/work_tables.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/devices/odbc_session.hpp"
 #include "platform/event/codes.hpp"
@@ -69,7 +70,7 @@ std::string variableText(const char* name) {
     return v && v->isText() ? v->text() : std::string();
 }
 
-bool workTablesPresent() { return std::filesystem::exists(table::resolveFile("TmpTesD", ".DBF")); }
+bool workTablesPresent() { return base::fileExists(table::resolveFile("TmpTesD", ".DBF")); }
 
 // The extraction over the two connections into the work tables, created and
 // held exclusively here. The text that breaks the transfer off, "" when done.

@@ -5,6 +5,7 @@
 
 #include "customers/kesmo/transfer/sigla_field_fix.hpp"
 #include "customers/kesmo/transfer/selection.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/code_page.hpp"
 #include "platform/base/intake.hpp"
 #include "platform/base/numbers.hpp"
@@ -144,12 +145,9 @@ bool indexWorkTables(const std::function<void(const std::string& name)>& progres
     namespace fs = std::filesystem;
     std::vector<std::string> own;
     for (const WorkTable& t : workTables()) own.push_back(upper(t.name) + ".CDX");
-    std::error_code ec;
-    for (const fs::directory_entry& e : fs::directory_iterator(".", ec)) {
-        const std::string name = upper(e.path().filename().string());
-        if (std::find(own.begin(), own.end(), name) == own.end()) continue;
-        std::error_code gone;
-        fs::remove(e.path(), gone);
+    for (const base::FolderEntry& e : base::listFolder(".")) {
+        if (std::find(own.begin(), own.end(), upper(e.name)) == own.end()) continue;
+        base::removeFile(e.name);
     }
     for (const char* name : {"TmpTesD", "TmpMovM", "TmpMovT", "TmpAnaM", "TmpCliF", "TmpAgen", "TmpDesL", "TmpPaga"}) {
         if (progress) progress(name);

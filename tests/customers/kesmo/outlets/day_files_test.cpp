@@ -302,3 +302,31 @@ TEST_F(DayFilesTest, TwoDayStartsAtOnceTakeAShipmentOnce) {
     EXPECT_EQ(boxes().back(), "Sync Inizio Giornata: Non si sono dati provenienti dalla casa madre.");
     EXPECT_EQ(storedRows(), std::vector<std::string>{"    /       0 CA 1 0 0 0 800000000011"});
 }
+
+// A day start's note planted by a colleague, naming a file outside the
+// exchange folder: the file is neither read nor moved, and the box says the
+// note was not obeyed.
+TEST_F(DayFilesTest, ANoteNamingAFileOutsideTheExchangeFolderIsNotObeyed) {
+    testsupport::TempDir outside;
+    shipment("S2600190.12", {garment("CA", "800000000031", "GIAA", 100)});
+    const std::filesystem::path victim = outside / "S2600190.12";
+    std::filesystem::copy_file(spc() / "S2600190.12", victim);
+    std::filesystem::remove(spc() / "S2600190.12");
+    const std::string before = testsupport::readFile(victim);
+    for (const std::string& named : {victim.string(), "..\\..\\" + victim.filename().string(), std::string("OLD\\S2600190.12"),
+                                     std::string("C:S2600190.12")}) {
+        SCOPED_TRACE(named);
+        put("OLD/INCORSO.12", std::to_string(recordCount("SCONTRI") + 1) + "\n" + named + "\n");
+        shipment("S2600191.12", {garment("CA", "800000000032", "GIAA", 100)});  // the day start's own work
+        hl.answer(Answer::Ok);
+        hl.answer(Answer::Ok);
+        hl.answer(Answer::Ok);
+        runProgram("spc_inizio_giorn");
+        bool told = false;
+        for (const std::string& b : boxes()) told = told || b.find("ignorata") != std::string::npos;
+        EXPECT_TRUE(told);
+        EXPECT_EQ(testsupport::readFile(victim), before);
+        EXPECT_FALSE(inSpc("OLD/S2600190.12"));
+        std::filesystem::remove(spc() / "OLD/S2600191.12");
+    }
+}

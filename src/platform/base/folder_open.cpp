@@ -1,0 +1,483 @@
+#include "platform/base/folder_open.hpp"
+
+#include "platform/base/data_path.hpp"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <random>
+
+namespace fs = std::filesystem;
+
+namespace base {
+namespace {
+
+// A descriptor closed when the last holder lets it go.
+struct Fd {
+    int fd = -1;
+    explicit Fd(int f) : fd(f) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// The data folder's handle, opened again only when the data folder's path
+// changes (or the folder it held was removed).
+struct FolderHandle {
+    std::mutex mutex;
+    std::string path;
+    std::shared_ptr<Fd> fd;
+};
+FolderHandle& handleSlot() {
+    static FolderHandle h;
+    return h;
+}
+
+std::shared_ptr<Fd> folderHandle(const fs::path& folder) {
+    FolderHandle& h = handleSlot();
+    std::lock_guard lock(h.mutex);
+    if (h.fd && h.path == folder.native()) {
+        struct stat st {};
+        if (::fstat(h.fd->fd, &st) == 0 && st.st_nlink > 0) return h.fd;
+    }
+    // The folder's own path is opened as given: it may be a link or a mount.
+    const int fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    h.path = folder.native();
+    h.fd = std::make_shared<Fd>(fd);
+    return h.fd;
+}
+
+// Where a path is opened from: the data folder's handle and the path beneath
+// it, or (outside the folder) the current folder and the path as given.
+struct Place {
+    std::shared_ptr<Fd> base;  // null: AT_FDCWD
+    std::string rel;           // beneath base; "." for the folder itself
+    bool beneath = false;
+    int dirfd() const { return base ? base->fd : AT_FDCWD; }
+};
+
+std::optional<Place> place(const fs::path& path) {
+    std::error_code ec;
+    const fs::path folder = dataFolder().lexically_normal();
+    const fs::path whole = (path.is_absolute() ? path : fs::current_path(ec) / path).lexically_normal();
+    Place p;
+    auto f = folder.begin(), w = whole.begin();
+    for (; f != folder.end() && !f->empty(); ++f, ++w)
+        if (w == whole.end() || *f != *w) break;
+    const bool under = f == folder.end() || f->empty();
+    if (!under) {
+        p.rel = path.native();
+        return p;
+    }
+    fs::path rel;
+    for (; w != whole.end(); ++w)
+        if (!w->empty()) rel /= *w;
+    p.beneath = true;
+    p.rel = rel.empty() ? std::string(".") : rel.native();
+    p.base = folderHandle(folder);
+    if (!p.base) return std::nullopt;
+    return p;
+}
+
+std::vector<std::string> split(const std::string& rel) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= rel.size(); ++i)
+        if (i == rel.size() || rel[i] == '/') {
+            if (i > start) parts.push_back(rel.substr(start, i - start));
+            start = i + 1;
+        }
+    return parts;
+}
+
+std::atomic<bool> noOpenat2{false};
+
+// openat beneath `dirfd`, following no link and never climbing out: the
+// kernel's resolution where it has it, else one name at a time.
+int openBeneath(int dirfd, const std::string& rel, int flags, unsigned mode) {
+    if (!noOpenat2.load(std::memory_order_relaxed)) {
+        open_how how{};
+        how.flags = static_cast<std::uint64_t>(flags);
+        how.mode = ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) ? mode : 0;
+        how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+        for (;;) {
+            const long fd = ::syscall(SYS_openat2, dirfd, rel.c_str(), &how, sizeof how);
+            if (fd >= 0) return static_cast<int>(fd);
+            if (errno == EINTR || errno == EAGAIN) continue;
+            if (errno != ENOSYS) return -1;
+            noOpenat2.store(true, std::memory_order_relaxed);
+            break;
+        }
+    }
+    const std::vector<std::string> parts = split(rel);
+    if (parts.empty()) return ::openat(dirfd, ".", flags, mode);
+    std::shared_ptr<Fd> at;
+    int cur = dirfd;
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+        if (parts[i] == "..") return errno = EXDEV, -1;
+        if (parts[i] == ".") continue;
+        const int next = ::openat(cur, parts[i].c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0) return -1;
+        at = std::make_shared<Fd>(next);
+        cur = next;
+    }
+    if (parts.back() == "..") return errno = EXDEV, -1;
+    return ::openat(cur, parts.back().c_str(), flags | O_NOFOLLOW, mode);
+}
+
+bool writes(int flags) { return (flags & O_ACCMODE) != O_RDONLY; }
+
+// Looks at what was opened: the kind meant, no second name when written;
+// then lets the descriptor block and cuts it when asked.
+int checked(int fd, int flags) {
+    if (fd < 0) return -1;
+    struct stat st {};
+    int refusal = 0;
+    if (::fstat(fd, &st) != 0) refusal = errno;
+    else if ((flags & O_DIRECTORY) ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode)) refusal = EINVAL;
+    else if (writes(flags) && st.st_nlink > 1) refusal = EMLINK;
+    else if (!(flags & O_PATH) && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) refusal = errno;
+    else if ((flags & O_TRUNC) && st.st_size > 0 && ::ftruncate(fd, 0) != 0) refusal = errno;
+    if (refusal == 0) return fd;
+    ::close(fd);
+    errno = refusal;
+    return -1;
+}
+
+// The folder holding a path's last name, opened as the path's place says,
+// and that name.
+struct NameAt {
+    std::shared_ptr<Fd> folder;
+    std::string name;
+    bool beneath = false;
+    int fd() const { return folder ? folder->fd : AT_FDCWD; }
+};
+
+std::optional<NameAt> parentOf(const fs::path& path) {
+    const std::optional<Place> p = place(path);
+    if (!p) return std::nullopt;
+    const fs::path rel(p->rel);
+    NameAt out;
+    out.beneath = p->beneath;
+    out.name = rel.filename().string();
+    if (out.name.empty() || out.name == "." || out.name == "..") return errno = EINVAL, std::nullopt;
+    const fs::path up = rel.parent_path();
+    if (p->beneath) {
+        const int fd = up.empty() ? ::fcntl(p->dirfd(), F_DUPFD_CLOEXEC, 0)
+                                  : openBeneath(p->dirfd(), up.string(), O_PATH | O_DIRECTORY | O_CLOEXEC, 0);
+        if (fd < 0) return std::nullopt;
+        out.folder = std::make_shared<Fd>(fd);
+    } else if (!up.empty()) {
+        const int fd = ::open(up.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return std::nullopt;
+        out.folder = std::make_shared<Fd>(fd);
+    }
+    return out;
+}
+
+FileKind kindOf(mode_t m) {
+    if (S_ISREG(m)) return FileKind::Regular;
+    if (S_ISDIR(m)) return FileKind::Folder;
+    if (S_ISLNK(m)) return FileKind::Link;
+    return FileKind::Other;
+}
+
+fs::file_time_type fileTime(const struct timespec& t) {
+    using namespace std::chrono;
+    const auto since = seconds(t.tv_sec) + nanoseconds(t.tv_nsec);
+    return fs::file_time_type::clock::from_sys(sys_time<nanoseconds>(duration_cast<nanoseconds>(since)));
+}
+
+bool removeTreeAt(int dirfd, const std::string& name) {
+    const int fd = ::openat(dirfd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return ::unlinkat(dirfd, name.c_str(), 0) == 0 || errno == ENOENT;
+    DIR* d = ::fdopendir(fd);
+    if (!d) {
+        ::close(fd);
+        return false;
+    }
+    bool ok = true;
+    std::vector<std::string> names;
+    while (dirent* e = ::readdir(d)) {
+        const std::string n = e->d_name;
+        if (n != "." && n != "..") names.push_back(n);
+    }
+    for (const std::string& n : names) ok = removeTreeAt(::dirfd(d), n) && ok;
+    ::closedir(d);
+    return ::unlinkat(dirfd, name.c_str(), AT_REMOVEDIR) == 0 && ok;
+}
+
+} // namespace
+
+void forgetFolderHandle() {
+    FolderHandle& h = handleSlot();
+    std::lock_guard lock(h.mutex);
+    h.fd.reset();
+    h.path.clear();
+}
+
+bool inDataFolder(const fs::path& path) {
+    const std::optional<Place> p = place(path);
+    return !p || p->beneath;
+}
+
+int openFile(const fs::path& path, int flags, unsigned mode) {
+    const std::optional<Place> p = place(path);
+    if (!p) return -1;
+    // A path handle takes no other flag.
+    const int how = (flags & ~O_TRUNC) | O_CLOEXEC | ((flags & O_PATH) ? 0 : O_NOCTTY | O_NONBLOCK);
+    if (p->beneath) return checked(openBeneath(p->dirfd(), p->rel, how, mode), flags);
+    // Outside the folder: a link is followed only to be read.
+    return checked(::open(p->rel.c_str(), writes(flags) || (flags & O_CREAT) ? how | O_NOFOLLOW : how, mode), flags);
+}
+
+int openFolder(const fs::path& path) { return openFile(path, O_RDONLY | O_DIRECTORY); }
+
+FileInfo fileInfo(const fs::path& path) {
+    FileInfo info;
+    const std::optional<NameAt> at = parentOf(path);
+    struct stat st {};
+    if (!at) {
+        // The folder itself, or a folder on the way that is missing or refused.
+        if (errno == EINVAL) {
+            const int fd = openFile(path, O_PATH | O_DIRECTORY);
+            if (fd >= 0 && ::fstat(fd, &st) == 0) info.kind = FileKind::Folder;
+            if (fd >= 0) ::close(fd);
+        } else if (errno != ENOENT && errno != ENOTDIR) {
+            info.kind = FileKind::Unreadable;
+        }
+        return info;
+    }
+    // Outside the folder a link is looked through, as it is opened.
+    if (::fstatat(at->fd(), at->name.c_str(), &st, at->beneath ? AT_SYMLINK_NOFOLLOW : 0) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR && errno != ELOOP) info.kind = FileKind::Unreadable;
+        return info;
+    }
+    info.kind = kindOf(st.st_mode);
+    info.size = static_cast<std::uint64_t>(st.st_size);
+    info.links = st.st_nlink;
+    info.inode = st.st_ino;
+    info.modified = fileTime(st.st_mtim);
+    return info;
+}
+
+bool isPlainFile(const fs::path& path) { return fileInfo(path).regular(); }
+bool isFolder(const fs::path& path) { return fileInfo(path).folder(); }
+bool fileExists(const fs::path& path) { return fileInfo(path).exists(); }
+
+std::vector<FolderEntry> listFolder(const fs::path& folder) {
+    std::vector<FolderEntry> out;
+    // Outside the folder a link among the names is looked through.
+    const int follow = inDataFolder(folder) ? AT_SYMLINK_NOFOLLOW : 0;
+    const int fd = openFolder(folder);
+    if (fd < 0) return out;
+    DIR* d = ::fdopendir(fd);
+    if (!d) {
+        ::close(fd);
+        return out;
+    }
+    while (dirent* e = ::readdir(d)) {
+        const std::string n = e->d_name;
+        if (n == "." || n == "..") continue;
+        FolderEntry entry;
+        entry.name = n;
+        entry.path = folder / n;
+        struct stat st {};
+        if (e->d_type != DT_UNKNOWN && e->d_type != DT_LNK)
+            entry.kind = e->d_type == DT_REG ? FileKind::Regular : e->d_type == DT_DIR ? FileKind::Folder : FileKind::Other;
+        else if (::fstatat(::dirfd(d), e->d_name, &st, follow) == 0)
+            entry.kind = kindOf(st.st_mode);
+        else
+            entry.kind = FileKind::Link;  // a link to nothing
+        out.push_back(std::move(entry));
+    }
+    ::closedir(d);
+    return out;
+}
+
+bool removeFile(const fs::path& path) {
+    const std::optional<NameAt> at = parentOf(path);
+    return at && ::unlinkat(at->fd(), at->name.c_str(), 0) == 0;
+}
+
+bool removeFolder(const fs::path& path) {
+    const std::optional<NameAt> at = parentOf(path);
+    return at && ::unlinkat(at->fd(), at->name.c_str(), AT_REMOVEDIR) == 0;
+}
+
+bool removeTree(const fs::path& path) {
+    const std::optional<NameAt> at = parentOf(path);
+    return at && removeTreeAt(at->fd(), at->name);
+}
+
+bool renameFile(const fs::path& from, const fs::path& to) {
+    const std::optional<NameAt> a = parentOf(from);
+    const std::optional<NameAt> b = a ? parentOf(to) : std::nullopt;
+    return b && ::renameat(a->fd(), a->name.c_str(), b->fd(), b->name.c_str()) == 0;
+}
+
+bool exchangeFiles(const fs::path& x, const fs::path& y) {
+    const std::optional<NameAt> a = parentOf(x);
+    const std::optional<NameAt> b = a ? parentOf(y) : std::nullopt;
+    return b && ::renameat2(a->fd(), a->name.c_str(), b->fd(), b->name.c_str(), RENAME_EXCHANGE) == 0;
+}
+
+bool linkFile(const fs::path& from, const fs::path& to) {
+    const std::optional<NameAt> a = parentOf(from);
+    const std::optional<NameAt> b = a ? parentOf(to) : std::nullopt;
+    return b && ::linkat(a->fd(), a->name.c_str(), b->fd(), b->name.c_str(), 0) == 0;
+}
+
+bool makeFolder(const fs::path& path, unsigned mode) {
+    const std::optional<NameAt> at = parentOf(path);
+    if (!at) return false;
+    if (::mkdirat(at->fd(), at->name.c_str(), static_cast<mode_t>(mode)) == 0) return true;
+    if (errno != EEXIST) return false;
+    struct stat st {};
+    if (::fstatat(at->fd(), at->name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)) return true;
+    errno = S_ISLNK(st.st_mode) ? ELOOP : EEXIST;
+    return false;
+}
+
+bool makeFolders(const fs::path& path, unsigned mode) {
+    const fs::path normal = path.lexically_normal();
+    if (normal.empty() || isFolder(normal)) return isFolder(normal) || normal.empty();
+    const fs::path up = normal.has_filename() ? normal.parent_path() : normal.parent_path().parent_path();
+    if (!up.empty() && up != normal && !isFolder(up) && !makeFolders(up, mode)) return false;
+    return makeFolder(normal, mode);
+}
+
+std::string makeUniqueFolder(const std::string& pattern) {
+    if (pattern.size() < 6 || pattern.compare(pattern.size() - 6, 6, "XXXXXX") != 0) return errno = EINVAL, std::string();
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device seed;
+    std::mt19937_64 gen((static_cast<std::uint64_t>(seed()) << 32) ^ seed() ^ static_cast<std::uint64_t>(::getpid()));
+    for (int tries = 0; tries < 100; ++tries) {
+        std::string name = pattern;
+        for (std::size_t i = name.size() - 6; i < name.size(); ++i) name[i] = letters[gen() % (sizeof letters - 1)];
+        const std::optional<NameAt> at = parentOf(name);
+        if (!at) return std::string();
+        if (::mkdirat(at->fd(), at->name.c_str(), 0700) == 0) return name;
+        if (errno != EEXIST) return std::string();
+    }
+    return std::string();
+}
+
+bool setFileTime(const fs::path& path, fs::file_time_type when) {
+    // A plain file of one name only: the time of a file elsewhere that has
+    // a second name here is never changed.
+    const int fd = openFile(path, O_RDONLY);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_nlink > 1) {
+        ::close(fd);
+        errno = EMLINK;
+        return false;
+    }
+    using namespace std::chrono;
+    const auto ns = duration_cast<nanoseconds>(fs::file_time_type::clock::to_sys(when).time_since_epoch()).count();
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = static_cast<time_t>(ns / 1000000000);
+    times[1].tv_nsec = static_cast<long>(ns % 1000000000);
+    if (times[1].tv_nsec < 0) {
+        times[1].tv_nsec += 1000000000;
+        --times[1].tv_sec;
+    }
+    const bool ok = ::futimens(fd, times) == 0;
+    ::close(fd);
+    return ok;
+}
+
+bool syncFolder(const fs::path& folder) {
+    const int fd = openFolder(folder.empty() ? fs::path(".") : folder);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+std::optional<std::uint64_t> freeSpace(const fs::path& folder) {
+    const int fd = openFile(folder, O_PATH | O_DIRECTORY);
+    if (fd < 0) return std::nullopt;
+    struct statvfs st {};
+    const bool ok = ::fstatvfs(fd, &st) == 0;
+    ::close(fd);
+    if (!ok) return std::nullopt;
+    return static_cast<std::uint64_t>(st.f_bavail) * st.f_frsize;
+}
+
+bool folderWritable(const fs::path& folder) {
+    const int fd = openFile(folder, O_PATH | O_DIRECTORY);
+    if (fd < 0) return false;
+    const bool ok = ::faccessat(fd, ".", W_OK | X_OK, AT_EACCESS) == 0;
+    ::close(fd);
+    return ok;
+}
+
+std::optional<std::string> readFile(const fs::path& path, std::size_t bound) {
+    const int fd = openFile(path, O_RDONLY);
+    if (fd < 0) return std::nullopt;
+    std::optional<std::string> bytes;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) <= bound) {
+        bytes.emplace();
+        bytes->reserve(static_cast<std::size_t>(st.st_size));
+        char buf[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) bytes.reset();
+            if (n <= 0) break;
+            if (bytes->size() + static_cast<std::size_t>(n) > bound) {
+                bytes.reset();
+                errno = EFBIG;
+                break;
+            }
+            bytes->append(buf, static_cast<std::size_t>(n));
+        }
+    } else {
+        errno = EFBIG;
+    }
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return bytes;
+}
+
+bool plainName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7f || c == '/' || c == '\\' || c == ':') return false;
+    return true;
+}
+
+std::string refusalText(int error) {
+    switch (error) {
+    case ELOOP: return "il nome e' un collegamento (link): il programma non lo segue";
+    case EXDEV: return "il nome porta fuori dalla cartella dei dati";
+    case EINVAL: return "non e' un file ordinario (una pipe, un dispositivo o una cartella)";
+    case EMLINK: return "il file ha un secondo nome (hard link): il programma non lo scrive";
+    case EFBIG: return "il file e' piu' grande di quanto possa contenere";
+    case ENOENT: return "il file non esiste";
+    case EACCES:
+    case EPERM: return "accesso negato";
+    case ENOSPC: return "disco pieno";
+    default: return "errore " + std::to_string(error);
+    }
+}
+
+} // namespace base

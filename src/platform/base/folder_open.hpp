@@ -1,0 +1,123 @@
+#pragma once
+// The one way to reach a file of the data folder. Every user of the program
+// can write every file of the shared folder, so nothing beneath it is trusted:
+// a name there is opened relative to a handle of the folder itself, no link
+// on the way is followed (neither the last name nor a folder between), and
+// what was opened is looked at before a byte is read or written: a plain file
+// where a file is meant (never a pipe, a device or a socket), a folder where a
+// folder is meant, and a file with a second name elsewhere is never written.
+// The folder's own path, as the user or the installation names it, may itself
+// be a link or a mount: it is opened as given.
+//
+// A path lies in the data folder when it is relative (the data folder is the
+// process's current folder) or, made absolute, begins with the data folder's
+// path. Any other path (an export file the user chose, a printer's device) is
+// opened as given, its last name never followed when written and never read
+// unless it holds a plain file.
+//
+// Every call returns as the POSIX one would, errno telling why it refused:
+// ELOOP a link on the way, EXDEV a name that climbs out of the folder,
+// EINVAL not a plain file (or not a folder), EMLINK a second name, when the
+// file is to be written. refusalText() says it in words for the clerk.
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace base {
+
+// Whether `path` lies in the data folder (see above).
+bool inDataFolder(const std::filesystem::path& path);
+
+// Opens a file with the POSIX open's flags (O_RDONLY, O_WRONLY, O_RDWR,
+// O_CREAT, O_EXCL, O_TRUNC, O_APPEND; O_DIRECTORY for a folder) and `mode`
+// for a new file. The descriptor is closed on exec and blocks as usual once
+// open; O_TRUNC cuts only a file known to be the one meant. -1 on refusal.
+int openFile(const std::filesystem::path& path, int flags, unsigned mode = 0666);
+// Opens a folder to be read or synced (O_RDONLY | O_DIRECTORY).
+int openFolder(const std::filesystem::path& path);
+
+// What stands at a name, its last name never followed in the data folder
+// (outside it, a link is looked through, as openFile reads through it).
+enum class FileKind { Missing, Regular, Folder, Link, Other, Unreadable };
+struct FileInfo {
+    FileKind kind = FileKind::Missing;
+    std::uint64_t size = 0;
+    std::uint64_t links = 0;
+    std::uint64_t inode = 0;
+    std::filesystem::file_time_type modified{};
+    bool exists() const { return kind != FileKind::Missing && kind != FileKind::Unreadable; }
+    bool regular() const { return kind == FileKind::Regular; }
+    bool folder() const { return kind == FileKind::Folder; }
+};
+FileInfo fileInfo(const std::filesystem::path& path);
+// Shorthands: a plain file (not a link to one), a folder (not a link to one),
+// anything at all (a link too).
+bool isPlainFile(const std::filesystem::path& path);
+bool isFolder(const std::filesystem::path& path);
+bool fileExists(const std::filesystem::path& path);
+
+// The names in a folder (not "." nor ".."), each with what it is (its last
+// name not followed), in no particular order; empty when it cannot be read.
+struct FolderEntry {
+    std::string name;
+    FileKind kind = FileKind::Other;
+    std::filesystem::path path;  // the folder's path joined with the name
+};
+std::vector<FolderEntry> listFolder(const std::filesystem::path& folder);
+
+// Removes a file (a link itself, never what it names); false when it could
+// not be removed. removeFolder removes an empty folder.
+bool removeFile(const std::filesystem::path& path);
+bool removeFolder(const std::filesystem::path& path);
+// Removes a folder and everything in it, following no link (a link inside is
+// removed as a name); false when something stayed.
+bool removeTree(const std::filesystem::path& path);
+// Gives `from` the name `to` in one step, replacing what had it.
+bool renameFile(const std::filesystem::path& from, const std::filesystem::path& to);
+// Swaps the names of a and b in one step; false where the file system cannot.
+bool exchangeFiles(const std::filesystem::path& a, const std::filesystem::path& b);
+// Gives the file at `from` (not followed) a second name `to`.
+bool linkFile(const std::filesystem::path& from, const std::filesystem::path& to);
+// Makes one folder (its parent must exist): true when it is there after,
+// made now or already a folder (not a link to one).
+bool makeFolder(const std::filesystem::path& path, unsigned mode = 0777);
+// Makes a folder and the folders above it that are missing.
+bool makeFolders(const std::filesystem::path& path, unsigned mode = 0777);
+// Makes a new folder, only its owner's, named `pattern` with its last six
+// characters ("XXXXXX") replaced so that no other file has the name; its
+// path, or "" when it cannot be made.
+std::string makeUniqueFolder(const std::string& pattern);
+// Sets the time a file was last changed.
+bool setFileTime(const std::filesystem::path& path, std::filesystem::file_time_type when);
+// Pushes the names of a folder to the storage.
+bool syncFolder(const std::filesystem::path& folder);
+// The bytes this process may still write on the storage holding `folder`;
+// nullopt when it cannot be told.
+std::optional<std::uint64_t> freeSpace(const std::filesystem::path& folder);
+// Whether this process may create and change files in `folder` (its
+// permissions and its file system's: a folder on a read-only mount is not).
+bool folderWritable(const std::filesystem::path& folder);
+
+// The whole content of a plain file, read within `bound` bytes: nullopt when
+// it cannot be opened, is not a plain file (a pipe, a device, a link in the
+// folder) or holds more than the bound. Nothing is waited on.
+inline constexpr std::size_t kWholeFileBound = std::size_t{256} << 20;
+std::optional<std::string> readFile(const std::filesystem::path& path, std::size_t bound = kWholeFileBound);
+
+// Whether `name` is one plain file name: not empty, no folder separator
+// ("/" or "\"), no drive letter, not "." or "..", no control byte. A name
+// read from a file of the folder is checked with it before it is used.
+bool plainName(std::string_view name);
+
+// The clerk's words for a refusal of the calls above (errno).
+std::string refusalText(int error);
+
+// The data folder's handle was opened again (tests: a folder made anew at
+// the same path). Called by setDataFolder.
+void forgetFolderHandle();
+
+} // namespace base
