@@ -95,15 +95,27 @@ bool finishRow(const documents::IntentLines& lines, const std::string&, bool tel
     }
     const bool done = marked ? own != 0 : raw(g, "X_STATUS") == v["A"];
     if (after || raw(g, "X_STATUS") != (done ? v["A"] : v["DA"])) {
-        // Moved since at another workstation: the garment and its rows are
-        // that workstation's now, and stay as they are.
-        g.unlock(grec);
+        // Moved since at another workstation: the garment is that
+        // workstation's now, and stays as it is. A load's own row, never
+        // posted, goes; an unload's row, which that workstation found gone,
+        // stays gone.
         shell::LaterChanges later;
         later.add(std::string(kGarments), grec);
         if (after) later.add("Q_MOVMAG", after);
         if (const std::uint32_t rec = recOf(v["RIGA"]);
-            !done && rec && rowOf(r, rec, v["STAG"], v["MOV_NUM"], v["BARCODE"]) && r.deleted() != load)
+            marked && !done && rec && rowOf(r, rec, v["STAG"], v["MOV_NUM"], v["BARCODE"]) && !r.deleted() && load) {
+            if (!r.rlock(rec)) {
+                g.unlock(grec);
+                return false;
+            }
+            r.goTo(rec);
+            r.deleteRecord();
+            r.commit();
+            r.unlock(rec);
+        } else if (!done && rec && rowOf(r, rec, v["STAG"], v["MOV_NUM"], v["BARCODE"]) && r.deleted() != load) {
             later.add(std::string(kDocRows), rec);
+        }
+        g.unlock(grec);
         if (tell)
             ui::Msg("Ripristino",
                     "Il capo " + base::Trim(v["BARCODE"]) + " del documento " + v["STAG"] + "-" + v["MOV_NUM"] +
