@@ -1,6 +1,7 @@
 #include "stock/movement.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <vector>
 
