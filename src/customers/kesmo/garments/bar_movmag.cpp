@@ -265,7 +265,7 @@ bool Bar_movmag(PostingList& aMovMag, std::string_view cCodice, std::string_view
 
 std::uint32_t garmentMovementAfter(table::WorkArea& m, std::string_view barcode, std::uint32_t after) {
     const std::string code = base::Trim(std::string(barcode));
-    for (std::uint32_t r = after + 1; r <= m.recCount(); ++r) {
+    for (std::uint32_t r = after + 1; !code.empty() && r <= m.recCount(); ++r) {
         m.goTo(r);
         if (!m.eof() && !m.deleted() && base::Trim(raw(m, "BARCODE")) == code) return r;
     }

@@ -54,12 +54,11 @@ std::uint32_t movementsNow() {
 // record `after` of code `code` and causal `causal`, 0 when it has none.
 std::uint32_t ownMovement(table::WorkArea& m, std::uint32_t after, const std::string& barcode,
                           const std::string& code, const std::string& causal) {
-    for (std::uint32_t rec = after;; ++rec) {
-        rec = garmentMovementAfter(m, barcode, rec);
-        if (rec == 0) return 0;
+    for (std::uint32_t rec = garmentMovementAfter(m, barcode, after); rec; rec = garmentMovementAfter(m, barcode, rec)) {
         m.goTo(rec);
         if (raw(m, "COD_VEN") == code && base::Trim(raw(m, "CAUSALE")) == base::Trim(causal)) return rec;
     }
+    return 0;
 }
 
 // The movement code a posting from `from` to `to` writes.
