@@ -79,4 +79,13 @@ using OnMovementNumber = std::function<void(std::uint32_t rec, const std::string
 bool appendNumberedMovement(std::string_view annomag, std::string* num_mag = nullptr,
                             const OnMovementNumber& onNumber = {});
 
+// The movements a kill left with their year and number and nothing else (an
+// append killed between its number and its fields, a start's posting of a
+// save among them) that no workstation holds, deleted; how many. Nothing
+// refers to such a row: the action that drew it posts again into rows of its
+// own. Run by the start after the records of the actions are dealt with.
+int dropNumberedBlankMovements();
+// Registers that sweep with the start's recovery.
+void registerMovementSweep();
+
 } // namespace stock

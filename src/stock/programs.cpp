@@ -2,6 +2,7 @@
 
 #include "platform/macro/functions.hpp"
 #include "stock/entry.hpp"
+#include "stock/movement.hpp"
 #include "stock/pr99.hpp"
 #include "stock/prints.hpp"
 
@@ -24,6 +25,7 @@ void registerPrograms() {
         {"pr58", noArgs(pr58)},
         {"pr99", noArgs(pr99)},
     });
+    registerMovementSweep();
 }
 
 } // namespace stock

@@ -10,6 +10,7 @@
 #include "platform/base/strings.hpp"
 #include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
+#include "shell/intent_record.hpp"
 #include "shell/log_add.hpp"
 #include "stock/movement.hpp"
 #include "stock/ricagia.hpp"
@@ -77,27 +78,40 @@ bool finishPosting(const documents::IntentLines& lines, const std::string&, bool
     table::WorkArea& g = *table::area(kGarments);
     table::WorkArea& m = *table::area("Q_MOVMAG");
     const std::string barcode = base::Padr(v["BARCODE"], 12), code = v["COD_VEN"];
+    // The season the movement was written with (a record of an earlier
+    // version names only the garment's).
+    const std::string mstag = base::Padr(v.count("STAGMOV") ? v["STAGMOV"] : v["STAG"], 3);
     const auto written = [&](std::uint32_t rec) {
         m.goTo(rec);
         return !m.eof() && !m.deleted() && raw(m, "BARCODE") == barcode && raw(m, "COD_VEN") == code &&
-               raw(m, "STAG") == base::Padr(v["STAG"], 3);
+               raw(m, "STAG") == mstag;
     };
-    // The movement is found by its record when the posting got to note it,
-    // otherwise among the records appended since it began.
+    // The movement is known by the record the posting noted before its first
+    // field: without it the movement was never written (a movement of the
+    // garment among those appended since is another workstation's).
     const std::uint32_t before = static_cast<std::uint32_t>(base::Val(v["MOVIMENTI"]));
-    std::uint32_t mov = static_cast<std::uint32_t>(base::Val(v["MOV"]));
-    if (mov == 0)
-        for (std::uint32_t r = before + 1; r <= m.recCount(); ++r)
-            if (written(r)) mov = r;
-    std::string art;
+    const std::uint32_t mov = static_cast<std::uint32_t>(base::Val(v["MOV"]));
+    std::string art, number;
+    shell::LaterChanges later;
     if (mov && written(mov)) {
         art = raw(m, "COD_ART");
+        number = base::Trim(raw(m, "ANNOMAG")) + "/" + raw(m, "NUM_MAG");
         g.setOrder(kTagBarcode);
         g.setScope(std::nullopt, std::nullopt);
         if (g.seek(Value(base::Padr(v["STAG"], 3) + barcode), false)) {
             const std::uint32_t grec = g.recNo();
             if (!g.rlock(grec)) return false;
-            if (raw(g, "X_STATUS") == base::Padr(v["DA"], 3)) g.fieldPut("X_STATUS", Value(base::Padr(v["A"], 3)));
+            // The status only over the one the posting found, and only while
+            // no movement of the garment came after its own: a status brought
+            // back by a later posting is that posting's.
+            g.goTo(grec);
+            const std::uint32_t after = garmentMovementAfter(m, barcode, mov);
+            if (after == 0 && raw(g, "X_STATUS") == base::Padr(v["DA"], 3))
+                g.fieldPut("X_STATUS", Value(base::Padr(v["A"], 3)));
+            else if (raw(g, "X_STATUS") != base::Padr(v["A"], 3) || after) {
+                later.add(kGarments, grec);
+                if (after) later.add("Q_MOVMAG", after);
+            }
             g.commit();
             g.unlock(grec);
         }
@@ -117,9 +131,14 @@ bool finishPosting(const documents::IntentLines& lines, const std::string&, bool
     // A recomputation refused (the article held elsewhere) keeps the record
     // for a later run, which finds the movement standing and sums again.
     if (!art.empty() && !stock::Ricagia(art, false)) return false;
-    if (tell)
+    if (tell && later.empty())
         ui::Msg("Ripristino", "Movimento del capo " + base::Trim(barcode) + ";completato dopo un'interruzione.", "K",
                 "!");
+    else if (tell)
+        ui::Msg("Ripristino",
+                "Il movimento " + number + " del capo " + base::Trim(barcode) +
+                    ";era stato interrotto: lo stato del capo resta com'e'." + later.told(),
+                "K", "!");
     return true;
 }
 
@@ -212,7 +231,8 @@ bool Bar_movmag(PostingList& aMovMag, std::string_view cCodice, std::string_view
                                   {"DA", std::string(heldStatus)},
                                   {"A", std::string(newStatus)},
                                   {"COD_VEN", std::string(kGarmentMovements[static_cast<std::size_t>(n - 1)].code)},
-                                  {"MOVIMENTI", std::to_string(m.recCount())}};
+                                  {"MOVIMENTI", std::to_string(m.recCount())},
+                                  {"STAGMOV", std::string(this_stag)}};
     documents::SaveIntent intent;
     if (!intent.begin(kProgram, record)) {
         release();
@@ -241,6 +261,15 @@ bool Bar_movmag(PostingList& aMovMag, std::string_view cCodice, std::string_view
                            std::string(kGarmentMovements[static_cast<std::size_t>(n - 1)].code),
                        mrec});
     return true;
+}
+
+std::uint32_t garmentMovementAfter(table::WorkArea& m, std::string_view barcode, std::uint32_t after) {
+    const std::string code = base::Trim(std::string(barcode));
+    for (std::uint32_t r = after + 1; !code.empty() && r <= m.recCount(); ++r) {
+        m.goTo(r);
+        if (!m.eof() && !m.deleted() && base::Trim(raw(m, "BARCODE")) == code) return r;
+    }
+    return 0;
 }
 
 bool Bar_ricagia(PostingList& aMovMag, bool show) {

@@ -13,6 +13,10 @@
 #include <string_view>
 #include <vector>
 
+namespace table {
+class WorkArea;
+}
+
 namespace kesmo {
 
 // The garment movement codes (COD_VEN) in their order, numbered 1 to 6, with
@@ -83,8 +87,15 @@ bool Bar_ricagia(PostingList& aMovMag, bool show = true);
 
 // The recovery of a status posting a workstation left half-way, run by the
 // start's recovery of interrupted saves: a movement written whole gets its
-// status; a movement appended but not written goes. Registered by the
-// garment programs.
+// status, unless the garment has a movement after it (moved since at another
+// workstation: its status stays, and the box names it); a movement appended
+// but not written goes. Registered by the garment programs.
 void registerPostingRecovery();
+
+// The first movement of the garment `barcode` standing in Q_MOVMAG (the work
+// area `m`) at a record after `after`, 0 when there is none: the garment was
+// moved after that record was appended, and a take-back of a step before it
+// leaves the garment as that later movement left it. `m`'s record moves.
+std::uint32_t garmentMovementAfter(table::WorkArea& m, std::string_view barcode, std::uint32_t after);
 
 } // namespace kesmo

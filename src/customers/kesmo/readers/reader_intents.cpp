@@ -43,27 +43,78 @@ bool rowOf(table::WorkArea& r, std::uint32_t rec, const std::string& stag, const
            base::Trim(raw(r, "BARCODE")) == base::Trim(barcode);
 }
 
-// The recovery of a row step (see RowStep). The garment's status says
-// whether its posting happened; the row and the garment's customer follow.
+// The movements of the data folder when a step began: what comes after is
+// the step's own, or later than it.
+std::uint32_t movementsNow() {
+    table::KeepArea keep;
+    return ui::GSelect("Q_MOVMAG") ? table::current()->recCount() : 0;
+}
+
+// The step's own mark: the first movement of the garment `barcode` after
+// record `after` of code `code` and causal `causal`, 0 when it has none.
+std::uint32_t ownMovement(table::WorkArea& m, std::uint32_t after, const std::string& barcode,
+                          const std::string& code, const std::string& causal) {
+    for (std::uint32_t rec = garmentMovementAfter(m, barcode, after); rec; rec = garmentMovementAfter(m, barcode, rec)) {
+        m.goTo(rec);
+        if (raw(m, "COD_VEN") == code && base::Trim(raw(m, "CAUSALE")) == base::Trim(causal)) return rec;
+    }
+    return 0;
+}
+
+// The movement code a posting from `from` to `to` writes.
+std::string codeOf(std::string_view from, std::string_view to) {
+    const int n = garmentMovement(from, to);
+    return n > 0 ? std::string(kGarmentMovements[static_cast<std::size_t>(n - 1)].code) : std::string();
+}
+
+// The recovery of a row step (see RowStep). The step's garment movement
+// says whether its posting happened (a record of an earlier version: the
+// garment's status); the row and the garment's customer follow, unless the
+// garment moved since at another workstation.
 bool finishRow(const documents::IntentLines& lines, const std::string&, bool tell) {
     documents::recoverInterruptedSaves("Bar_movmag", {}, false);
     std::map<std::string, std::string> v = valuesOf(lines);
     table::KeepArea keep;
-    if (!ui::GSelect(kGarments) || !ui::GSelect(kDocRows)) return false;
+    if (!ui::GSelect(kGarments) || !ui::GSelect(kDocRows) || !ui::GSelect("Q_MOVMAG")) return false;
     table::WorkArea& g = *table::area(kGarments);
     table::WorkArea& r = *table::area(kDocRows);
+    table::WorkArea& m = *table::area("Q_MOVMAG");
     const std::uint32_t grec = recOf(v["CAPO"]);
     if (!onGarment(g, grec, v["BARCODE"])) return true;
     if (!g.rlock(grec)) return false;
     g.goTo(grec);
     const bool load = v["AZIONE"] == "C";
-    const bool done = raw(g, "X_STATUS") == v["A"];
-    if (!done && raw(g, "X_STATUS") != v["DA"]) {
-        // Moved since at another workstation: the garment and its rows are
-        // that workstation's now, and stay as they are.
-        g.unlock(grec);
+    // A step that posts no movement (its status stays) has only its status.
+    const std::string code = codeOf(v["DA"], v["A"]);
+    const bool marked = v.count("MOVIMENTI") > 0 && !code.empty();
+    std::uint32_t own = 0, after = 0;
+    if (marked) {
+        own = ownMovement(m, recOf(v["MOVIMENTI"]), v["BARCODE"], code, "MOV. " + v["STAG"] + "-" + v["MOV_NUM"]);
+        after = garmentMovementAfter(m, v["BARCODE"], own ? own : recOf(v["MOVIMENTI"]));
+    }
+    const bool done = marked ? own != 0 : raw(g, "X_STATUS") == v["A"];
+    if (after || raw(g, "X_STATUS") != (done ? v["A"] : v["DA"])) {
+        // Moved since at another workstation: the garment is that
+        // workstation's now, and stays as it is. A load's own row, never
+        // posted, goes; an unload's row, which that workstation found gone,
+        // stays gone.
         shell::LaterChanges later;
         later.add(std::string(kGarments), grec);
+        if (after) later.add("Q_MOVMAG", after);
+        if (const std::uint32_t rec = recOf(v["RIGA"]);
+            marked && !done && rec && rowOf(r, rec, v["STAG"], v["MOV_NUM"], v["BARCODE"]) && !r.deleted() && load) {
+            if (!r.rlock(rec)) {
+                g.unlock(grec);
+                return false;
+            }
+            r.goTo(rec);
+            r.deleteRecord();
+            r.commit();
+            r.unlock(rec);
+        } else if (!done && rec && rowOf(r, rec, v["STAG"], v["MOV_NUM"], v["BARCODE"]) && r.deleted() != load) {
+            later.add(std::string(kDocRows), rec);
+        }
+        g.unlock(grec);
         if (tell)
             ui::Msg("Ripristino",
                     "Il capo " + base::Trim(v["BARCODE"]) + " del documento " + v["STAG"] + "-" + v["MOV_NUM"] +
@@ -120,17 +171,47 @@ bool finishRow(const documents::IntentLines& lines, const std::string&, bool tel
     return true;
 }
 
-// The recovery of a recoding pair: the old garment cancelled and the new one
-// still missing is finished (the new one assigned with its movement).
+// The recovery of a recoding pair: the old garment cancelled by the pair's
+// own movement and the new one still missing is finished (the new one
+// assigned with its movement), unless either garment moved since at another
+// workstation (a record of an earlier version: their statuses alone say).
 bool finishPair(const documents::IntentLines& lines, const std::string&, bool tell) {
     documents::recoverInterruptedSaves("Bar_movmag", {}, false);
     std::map<std::string, std::string> v = valuesOf(lines);
     table::KeepArea keep;
-    if (!ui::GSelect(kGarments)) return false;
+    if (!ui::GSelect(kGarments) || !ui::GSelect("Q_MOVMAG")) return false;
+    table::WorkArea& m = *table::current();
+    ui::GSelect(kGarments);
     table::WorkArea& g = *table::current();
     const std::uint32_t oldRec = recOf(v["VECCHIO"]), newRec = recOf(v["NUOVO"]);
     if (!onGarment(g, oldRec, v["VBARCODE"]) || raw(g, "X_STATUS") != kStatusCancelled) return true;
     if (!onGarment(g, newRec, v["NBARCODE"]) || raw(g, "X_STATUS") != kStatusMissing) return true;
+    if (const std::string code = codeOf(v["VSTATO"], kStatusCancelled); v.count("MOVIMENTI") && !code.empty()) {
+        const std::uint32_t began = recOf(v["MOVIMENTI"]);
+        const std::uint32_t own =
+            ownMovement(m, began, v["VBARCODE"], code, recodeOutCausal(v["NSTAG"], v["NBARCODE"]));
+        // Not cancelled by the pair, or either garment moved after it: the
+        // garments stay as they are.
+        if (own == 0) return true;
+        shell::LaterChanges later;
+        if (const std::uint32_t after = garmentMovementAfter(m, v["VBARCODE"], own)) {
+            later.add(std::string(kGarments), oldRec);
+            later.add("Q_MOVMAG", after);
+        }
+        if (const std::uint32_t after = garmentMovementAfter(m, v["NBARCODE"], began)) {
+            later.add(std::string(kGarments), newRec);
+            later.add("Q_MOVMAG", after);
+        }
+        if (!later.empty()) {
+            if (tell)
+                ui::Msg("Ripristino",
+                        "La ricodifica " + base::Trim(v["VBARCODE"]) + " -> " + base::Trim(v["NBARCODE"]) +
+                            ";era stata interrotta." + later.told(),
+                        "K", "!");
+            return true;
+        }
+    }
+    ui::GSelect(kGarments);
     if (!g.rlock(newRec)) return false;
     g.goTo(newRec);
     PostingList list;
@@ -162,7 +243,8 @@ bool RowStep::begin(bool load, const std::string& stag, const std::string& num, 
               {"CLIENTE", owner},
               {"NUOVO", keeps},
               {"RIGHE", std::to_string(rowsBefore)},
-              {"RIGA", std::to_string(row)}};
+              {"RIGA", std::to_string(row)},
+              {"MOVIMENTI", std::to_string(movementsNow())}};
     return intent_.begin(kRowProgram, lines_);
 }
 
@@ -180,7 +262,8 @@ bool PairStep::begin(std::uint32_t oldRec, const std::string& oldBarcode, const 
                                         {"VSTAG", oldStag},
                                         {"NUOVO", std::to_string(newRec)},
                                         {"NBARCODE", newBarcode},
-                                        {"NSTAG", newStag}});
+                                        {"NSTAG", newStag},
+                                        {"MOVIMENTI", std::to_string(movementsNow())}});
 }
 
 std::string recodeOutCausal(const std::string& newStag, const std::string& newBarcode) {

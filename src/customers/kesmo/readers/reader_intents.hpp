@@ -6,8 +6,11 @@
 // movement), and a recoding pair (the old garment cancelled, the new one
 // assigned, each with its movement). A workstation that dies half-way has
 // its step finished or taken back by the next start: the garment postings
-// it left are finished first (Bar_movmag's own record), then the garment's
-// status says whether the step happened, and the rest follows it.
+// it left are finished first (Bar_movmag's own record), then the step's own
+// garment movement (one of the garment after the movements counted when the
+// step began, of its code and causal) says whether the step happened, and
+// the rest follows it; a garment moved after that (a later movement of it)
+// stays as the later step left it, named in the box.
 #include <cstdint>
 #include <string>
 

@@ -1,5 +1,6 @@
 #include "customers/kesmo/repair/del_barcode.hpp"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
 #include "platform/window/mle.hpp"
+#include "shell/intent_record.hpp"
 #include "stock/movement.hpp"
 #include "stock/ricagia.hpp"
 #include "ui/form_stack.hpp"
@@ -67,6 +69,22 @@ documents::IntentLines intentOf(const std::string& stag, const std::string& barc
     return lines;
 }
 
+// The first movement of the garment standing on its article that is not
+// among those `found`, 0 when there is none.
+std::uint32_t laterMovement(const Found& found, const std::string& barcode, const std::string& art) {
+    table::WorkArea* m = table::area("Q_MOVMAG");
+    std::uint32_t later = 0;
+    m->setScope(Value(art), Value(art));
+    for (m->goTop(); !m->eof() && later == 0; m->skip(1))
+        if (!m->deleted() && raw(*m, "BARCODE") == barcode &&
+            std::none_of(found.begin(), found.end(), [&](const auto& f) {
+                return std::string_view(f.first) == "Q_MOVMAG" && f.second == m->recNo();
+            }))
+            later = m->recNo();
+    m->setScope(std::nullopt, std::nullopt);
+    return later;
+}
+
 bool finishCancel(const documents::IntentLines& lines, const std::string&, bool tell) {
     table::KeepArea keep;
     std::string stag, barcode, art;
@@ -81,7 +99,22 @@ bool finishCancel(const documents::IntentLines& lines, const std::string&, bool 
     table::WorkArea* g = openOn(kGarments, kTagBarcode);
     if (!g || !openOn("KS_R_MAG", kDocRowsByBarcode) || !openOn("Q_MOVMAG", stock::kMovByArticle)) return false;
     if (!g->seek(Value(base::Padr(stag, 3) + base::Padr(barcode, 12)), false)) return true;
-    if (!g->rlock(g->recNo())) return false;
+    const std::uint32_t grec = g->recNo();
+    if (!g->rlock(grec)) return false;
+    // A movement of the garment that the cancellation did not find was
+    // posted after it, at another workstation: the garment, and what the
+    // cancellation had not yet deleted, stay as they are.
+    if (const std::uint32_t after = laterMovement(found, base::Padr(barcode, 12), base::Padr(art, 20))) {
+        releaseLocks(kGarments);
+        shell::LaterChanges later;
+        later.add(kGarments, grec);
+        later.add("Q_MOVMAG", after);
+        if (tell)
+            ui::Msg(kTitle, "La cancellazione del barcode " + base::Trim(barcode) + ";era stata interrotta." +
+                                later.told(),
+                    "K", "!");
+        return true;
+    }
     for (const auto& [alias, rec] : found)
         if (!table::area(alias)->rlock(rec)) {
             for (const char* a : {kGarments, "KS_R_MAG", "Q_MOVMAG"}) releaseLocks(a);

@@ -1,5 +1,6 @@
 #include "customers/kesmo/repair/fix_barcode.hpp"
 
+#include "customers/kesmo/garments/bar_movmag.hpp"
 #include "customers/kesmo/garments/garment.hpp"
 #include "customers/kesmo/repair/tool_support.hpp"
 #include "documents/save_intent.hpp"
@@ -15,6 +16,7 @@
 #include "platform/table/workspace.hpp"
 #include "platform/window/form.hpp"
 #include "platform/window/mle.hpp"
+#include "shell/intent_record.hpp"
 #include "stock/movement.hpp"
 #include "stock/ricagia.hpp"
 #include "ui/form_stack.hpp"
@@ -62,18 +64,26 @@ bool finishUnload(const documents::IntentLines& lines, const std::string&, bool 
     table::WorkArea* g = openOn(kGarments, kTagBarcodeAll);
     table::WorkArea* m = openOn("Q_MOVMAG", stock::kMovByNumber);
     if (!g || !m) return false;
-    if (mov == 0)
-        for (std::uint32_t r = before + 1; r <= m->recCount(); ++r) {
-            m->goTo(r);
-            if (unloadWritten(*m, barcode)) mov = r;
-        }
+    // The movement is known by the record noted before its first field:
+    // without it the unload was never written (an unload of the garment
+    // among the rows appended since is another workstation's).
     if (mov) m->goTo(mov);
+    shell::LaterChanges later;
+    std::string number;
     if (mov && unloadWritten(*m, barcode)) {
+        number = base::Trim(raw(*m, "ANNOMAG")) + "/" + raw(*m, "NUM_MAG");
         g->goTo(grec);
         if (!g->rlock(grec)) return false;
-        if (raw(*g, "BARCODE") == barcode) {
+        g->goTo(grec);
+        // Cancelled only from the status the unload found, and while no
+        // movement of the garment came after its own.
+        const std::uint32_t after = garmentMovementAfter(*m, barcode, mov);
+        if (raw(*g, "BARCODE") == barcode && after == 0 && raw(*g, "X_STATUS") == kStatusAssigned) {
             g->fieldPut("X_STATUS", Value(std::string(kStatusCancelled)));
             g->commit();
+        } else if (raw(*g, "BARCODE") == barcode && (after || raw(*g, "X_STATUS") != kStatusCancelled)) {
+            later.add(kGarments, grec);
+            if (after) later.add("Q_MOVMAG", after);
         }
         g->unlock(grec);
     }
@@ -87,8 +97,14 @@ bool finishUnload(const documents::IntentLines& lines, const std::string&, bool 
         m->unlock(r);
     }
     if (!stock::Ricagia(art, false)) return false;  // the record stays for a later run
-    if (tell) ui::Msg("Ripristino", "Scarico del capo " + base::Trim(barcode) + ";completato dopo un'interruzione.",
-                      "K", "!");
+    if (tell && later.empty())
+        ui::Msg("Ripristino", "Scarico del capo " + base::Trim(barcode) + ";completato dopo un'interruzione.", "K",
+                "!");
+    else if (tell)
+        ui::Msg("Ripristino",
+                "Lo scarico " + number + " del capo " + base::Trim(barcode) +
+                    ";era stato interrotto: lo stato del capo resta com'e'." + later.told(),
+                "K", "!");
     return true;
 }
 

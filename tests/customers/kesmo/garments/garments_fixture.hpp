@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "customers/kesmo/garments/bar_movmag.hpp"
 #include "customers/kesmo/garments/garment.hpp"
 #include "customers/kesmo/kesmo_fixture.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/table/workspace.hpp"
+#include "support/workstations.hpp"
 #include "ui/table_access.hpp"
 
 class GarmentsTest : public KesmoTest {
@@ -69,5 +71,20 @@ protected:
         table::WorkArea& w = *table::current();
         w.setOrder(kesmo::kTagBarcode);
         ASSERT_TRUE(w.seek(base::Value(stag + barcode), false)) << barcode;
+    }
+    // The garment `barcode` of season `stag` posted from `from` to `to` at
+    // another workstation, with its stock summed: true when it stood.
+    bool postElsewhere(const std::string& stag, const std::string& barcode, const std::string& from,
+                       const std::string& to) {
+        table::closeAll();
+        return testsupport::runWorkstations(1, [&](int) {
+            table::closeAll();
+            kesmo::PostingList list;
+            standOn(stag, barcode);
+            const bool posted = kesmo::Bar_movmag(list, "C0005555", "ALTRA", from, to, stag);
+            kesmo::Bar_ricagia(list);
+            table::closeAll();
+            return posted;
+        })[0];
     }
 };

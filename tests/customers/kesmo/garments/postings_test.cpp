@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <set>
 #include <thread>
 
 #include "customers/kesmo/garments/bar_movmag.hpp"
 #include "documents/save_intent.hpp"
+#include "shell/intent_record.hpp"
 #include "garments_fixture.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/headless/headless.hpp"
@@ -261,6 +263,53 @@ TEST_F(PostingsTest, AWorkstationKilledAtAnyWriteLeavesTheStatusWithItsMovementO
         EXPECT_TRUE(found.empty()) << at << "\n" << testsupport::booksReport(found);
     }
     EXPECT_GE(killed, 4);
+}
+
+// A posting killed while its record stands (its movement written, its
+// status written or not yet), then the garment moved at another workstation
+// (back to the status the dead posting found, or on from it): the next start
+// leaves the status the later posting wrote, names the garment and that
+// posting's movement, and the books agree.
+TEST_F(PostingsTest, APostingCutShortLeavesAGarmentMovedSinceAsTheLaterPostingLeftIt) {
+    struct Case {
+        const char* killedAt;      // the garment's status when the posting died
+        const char* from, * to;    // the other workstation's posting
+    };
+    for (const Case& c : {Case{"   ", "   ", "ASS"}, Case{"ASS", "ASS", "SPE"}}) {
+        SCOPED_TRACE(std::string("killed at '") + c.killedAt + "', then '" + c.from + "' -> '" + c.to + "'");
+        makeTable("KS_R_BAR", {garment("S26", "26AB00000001", kArt, "ASS")});
+        earlierMovements();
+        articles();
+        table::closeAll();
+        const testsupport::FolderSnapshot fresh(std::filesystem::current_path());
+        const long step = testsupport::killAtLastRecordedStep(
+            fresh,
+            [&] {
+                kesmo::PostingList list;
+                standOn("S26", "26AB00000001");
+                kesmo::Bar_movmag(list, "C0001234", "RIL.", "ASS", "   ", "S26");
+                kesmo::Bar_ricagia(list);
+            },
+            [&] {
+                return shell::intentLeft("Bar_movmag") && garmentMovements().size() == 1 &&
+                       garmentRow("S26", "26AB00000001").at("X_STATUS") == c.killedAt;
+            },
+            1);
+        ASSERT_GT(step, 0);
+        ASSERT_TRUE(postElsewhere("S26", "26AB00000001", c.from, c.to));
+        const std::size_t later = rows("Q_MOVMAG").size();
+        hl.answer(Answer::Ok);
+        documents::recoverInterruptedSaves();
+        table::closeAll();
+        EXPECT_EQ(garmentRow("S26", "26AB00000001").at("X_STATUS"), c.to);
+        ASSERT_FALSE(hl.messageBoxes().empty());
+        const std::string told = hl.messageBoxes().back().text;
+        EXPECT_NE(told.find("KS_R_BAR record 1"), std::string::npos) << told;
+        EXPECT_NE(told.find("Q_MOVMAG record " + std::to_string(later)), std::string::npos) << told;
+        EXPECT_FALSE(shell::intentLeft("Bar_movmag"));
+        const std::vector<std::string> found = testsupport::booksFindings();
+        EXPECT_TRUE(found.empty()) << testsupport::booksReport(found);
+    }
 }
 
 TEST_F(PostingsTest, APostingWaitsForTheWorkstationThatHoldsTheNumberingAndTakesTheNextNumber) {

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "customers/kesmo/garments/bar_movmag.hpp"
 #include "customers/kesmo/readers/bar_mag_scheda.hpp"
 #include "customers/kesmo/readers/bar_ricod.hpp"
 #include "customers/kesmo/readers/movement_docs.hpp"
@@ -63,6 +64,18 @@ protected:
                 r::bar_mag_scheda(true);
             },
             "S26");
+    }
+    // The garment's load into the shipment killed at the last write at which
+    // `recorded` holds, the folder left as that kill left it; 0 when none.
+    long killedLoad(const std::function<bool()>& recorded) {
+        const testsupport::FolderSnapshot fresh(std::filesystem::current_path());
+        return testsupport::killAtLastRecordedStep(
+            fresh,
+            [&] {
+                player.keys({K_PGDN});
+                loadGarment();
+            },
+            recorded, 1);
     }
     std::string status(const std::string& stag, const std::string& barcode) {
         const Fields g = garmentRow(stag, barcode);
@@ -141,19 +154,11 @@ TEST_F(KilledStepsTest, ARecodingPairKilledAtAnyWriteLeavesBothGarmentsRecodedOr
 // agree.
 TEST_F(KilledStepsTest, AStepCutShortLeavesAGarmentChangedSinceAsItIsAndNamesIt) {
     shipment();
-    const testsupport::FolderSnapshot fresh(std::filesystem::current_path());
     // Killed while the step's record stands, its row written, the garment's status not yet.
-    const long step = testsupport::killAtLastRecordedStep(
-        fresh,
-        [&] {
-            player.keys({K_PGDN});
-            loadGarment();
-        },
-        [&] {
-            return shell::intentLeft("Bar_mag_riga") && !rows("KS_R_MAG").empty() &&
-                   status("S26", "26PA00000001") == "ASS C0001234";
-        },
-        1);
+    const long step = killedLoad([&] {
+        return shell::intentLeft("Bar_mag_riga") && !rows("KS_R_MAG").empty() &&
+               status("S26", "26PA00000001") == "ASS C0001234";
+    });
     ASSERT_GT(step, 0);
     ASSERT_TRUE(testsupport::changeElsewhere("KS_R_BAR", 1, [](table::WorkArea& w) {
         w.fieldPut("CODICE", Value(std::string("C0009999")));
@@ -169,4 +174,42 @@ TEST_F(KilledStepsTest, AStepCutShortLeavesAGarmentChangedSinceAsItIsAndNamesIt)
     for (const auto& b : hl.messageBoxes()) named = named || b.text.find("KS_R_BAR record 1") != std::string::npos;
     EXPECT_TRUE(named);
     EXPECT_EQ(testsupport::booksReport(testsupport::booksFindings()), "");
+}
+
+// A garment's load killed while its step's record stands (the step done
+// whole, or its row written and its movement not), then the garment posted
+// at another workstation (back to the status the step found, or on from
+// it): the next start leaves the status that posting wrote, names the
+// garment and that posting's movement, keeps the row only with the step's
+// movement, and the books agree.
+TEST_F(KilledStepsTest, AStepCutShortLeavesAGarmentMovedSinceAsTheLaterPostingLeftIt) {
+    struct Case {
+        const char* killedAt;   // status and customer when the step died
+        std::size_t moved;      // the step's movements then
+        const char* from, * to; // the other workstation's posting
+    };
+    for (const Case& c : {Case{"SPE C0001234", 1, "SPE", "ASS"}, Case{"ASS C0001234", 0, "ASS", "   "}}) {
+        SCOPED_TRACE(std::string("killed at ") + c.killedAt + ", then '" + c.from + "' -> '" + c.to + "'");
+        shipment();
+        const long step = killedLoad([&] {
+            return shell::intentLeft("Bar_mag_riga") && !shell::intentLeft("Bar_movmag") && !rows("KS_R_MAG").empty() &&
+                   status("S26", "26PA00000001") == c.killedAt && movements().size() == c.moved;
+        });
+        ASSERT_GT(step, 0);
+        ASSERT_TRUE(postElsewhere("S26", "26PA00000001", c.from, c.to));
+        const std::string later = "Q_MOVMAG record " + std::to_string(rowsInFileOrder("Q_MOVMAG", {"COD_VEN"}).size());
+        table::closeAll();
+        const std::size_t before = hl.messageBoxes().size();
+        for (int i = 0; i < 4; ++i) hl.answer(window::Answer::Ok);  // each recovery's box
+        documents::recoverInterruptedSaves();
+        table::closeAll();
+        EXPECT_EQ(status("S26", "26PA00000001"), std::string(c.to) + " C0001234");
+        EXPECT_EQ(rows("KS_R_MAG").size(), c.moved);
+        std::string told;
+        for (std::size_t i = before; i < hl.messageBoxes().size(); ++i) told += hl.messageBoxes()[i].text + "\n";
+        EXPECT_NE(told.find("KS_R_BAR record 1"), std::string::npos) << told;
+        EXPECT_NE(told.find(later), std::string::npos) << told;
+        EXPECT_FALSE(shell::intentLeft("Bar_mag_riga"));
+        EXPECT_EQ(testsupport::booksReport(testsupport::booksFindings()), "");
+    }
 }

@@ -170,6 +170,23 @@ TEST_F(BarcodeToolsTest, ACancellationKilledAtAnyWriteIsCarriedThroughAtTheNextS
     EXPECT_GT(killed - carried, 0);
 }
 
+// A cancellation killed with its status written and its record left, then
+// the garment taken in again at another workstation: the next start leaves
+// the garment as that posting left it and names it.
+TEST_F(BarcodeToolsTest, ACancellationCutShortLeavesAGarmentMovedSinceAsItIsAndNamesIt) {
+    const std::string told = cutThenMovedElsewhere(
+        "DelBarCode",
+        [this] {
+            hl.answer(Answer::Yes);
+            kesmo::repair::cancelBarcode("26PA00000001");
+        },
+        "26PA00000001", "ANN", "ANN", "ASS");
+    EXPECT_EQ(garmentRow("S26", "26PA00000001").at("X_STATUS"), "ASS");
+    EXPECT_NE(told.find("KS_R_BAR record 1"), std::string::npos) << told;
+    EXPECT_NE(told.find("Q_MOVMAG record 6"), std::string::npos) << told;
+    EXPECT_EQ(booksFindings(), std::vector<std::string>{});
+}
+
 // ---- the unload to cancelled ------------------------------------------------
 
 class UnloadTest : public RepairTest {
@@ -325,6 +342,30 @@ TEST_F(UnloadTest, AnUnloadKilledAtAnyWriteLeavesStatusAndStockAgreeing) {
                                          [this] { tables(); });
     EXPECT_GT(carried, 0);
     EXPECT_GT(killed - carried, 0);
+}
+
+// An unload killed with its movement written and its record left (its
+// status written or not yet), then the garment posted at another workstation
+// (back to assigned, or on from it): the next start leaves the status that
+// posting wrote and names the garment and that posting's movement.
+TEST_F(UnloadTest, AnUnloadCutShortLeavesAGarmentMovedSinceAsItIsAndNamesIt) {
+    struct Case {
+        const char* killedAt;
+        const char* from, * to;
+    };
+    for (const Case& c : {Case{"ANN", "ANN", "ASS"}, Case{"ASS", "ASS", "SPE"}}) {
+        SCOPED_TRACE(std::string("killed at ") + c.killedAt + ", then " + c.from + " -> " + c.to);
+        tables();
+        const std::string told = cutThenMovedElsewhere(
+            "fix_barcode",
+            [] { kesmo::repair::unloadToCancelled("26PA00000001", "RESO"); }, "26PA00000001", c.killedAt, c.from,
+            c.to);
+        EXPECT_EQ(unloads().size(), 1u);
+        EXPECT_EQ(garmentRow("S26", "26PA00000001").at("X_STATUS"), c.to);
+        EXPECT_NE(told.find("KS_R_BAR record 1"), std::string::npos) << told;
+        EXPECT_NE(told.find("Q_MOVMAG record 11"), std::string::npos) << told;
+        EXPECT_EQ(booksFindings(), std::vector<std::string>{});
+    }
 }
 
 } // namespace

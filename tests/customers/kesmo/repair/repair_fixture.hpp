@@ -2,14 +2,17 @@
 // The repair tools over a fresh data folder: the garment tables, the
 // movement documents, the till rows, the placements and the supplier orders,
 // empty; builders of movements and readers of what the tools left.
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "customers/kesmo/garments/bar_movmag.hpp"
 #include "customers/kesmo/garments/garments_fixture.hpp"
 #include "documents/save_intent.hpp"
 #include "platform/base/date.hpp"
 #include "platform/event/codes.hpp"
+#include "shell/intent_record.hpp"
 #include "support/books_check.hpp"
 #include "support/workstations.hpp"
 
@@ -70,6 +73,26 @@ protected:
         }
         EXPECT_TRUE(ended) << "still killed after " << killed << " writes";
         return killed;
+    }
+    // `part` killed at its last write with the record of `program` left and
+    // garment S26 `barcode` at status `killedAt`; then that garment posted
+    // from `from` to `to` at another workstation, and the next start run,
+    // its box answered. The text of the start's last box, empty for none.
+    std::string cutThenMovedElsewhere(const char* program, const std::function<void()>& part, const char* barcode,
+                                      const std::string& killedAt, const char* from, const char* to) {
+        table::closeAll();
+        const testsupport::FolderSnapshot fresh(std::filesystem::current_path());
+        const long step = testsupport::killAtLastRecordedStep(
+            fresh, part,
+            [&] { return shell::intentLeft(program) && garmentRow("S26", barcode).at("X_STATUS") == killedAt; }, 1);
+        EXPECT_GT(step, 0);
+        EXPECT_TRUE(postElsewhere("S26", barcode, from, to));
+        const std::size_t before = hl.messageBoxes().size();
+        hl.answer(Answer::Ok);
+        documents::recoverInterruptedSaves();
+        table::closeAll();
+        EXPECT_FALSE(shell::intentLeft(program));
+        return hl.messageBoxes().size() > before ? hl.messageBoxes().back().text : std::string();
     }
     // No lock is left on `name` while its tables stay open here: another
     // workstation takes its file lock.
