@@ -159,7 +159,9 @@ bool rowInsert(const DocumentProfile& p, const DocumentContext& ctx) {
 bool rowValid(const DocumentProfile& p, const DocumentContext& ctx) {
     table::WorkArea* w = table::current();
     const get::GetPtr g = get::GETACTIVE();
-    if (!w || !g || !mayChange()) return true;
+    if (!w || !g) return true;
+    if (!rowDiscountAccepted()) return false;
+    if (!mayChange()) return true;
     const std::string column = base::Lower(g->name());
     bool totals = true, browse = false;
     const bool article = w->fieldGet("TIPOREG").text() == "A";

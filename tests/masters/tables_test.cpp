@@ -147,10 +147,14 @@ TEST_F(TablesTest, ViewOnlyBankShowsTheBalanceAndChangesNothing) {
     type("B1");
     keys({K_ENTER});
     type("Z");
-    keys({K_PGUP, K_ESC});
+    keys({K_PGUP});
+    hl.answer(Answer::Ok);          // "Scheda non cancellata"
+    keys({K_ESC});
     runScreen(masters::pr18);
     const auto r = rowsOf("CCPCO", {"DES_CCP", "IBAN"});
     ASSERT_EQ(r.size(), 1u);
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].title, "Consultazione");
     EXPECT_EQ(base::Trim(r[0].at("DES_CCP").text()), "Banca");
     EXPECT_EQ(base::Trim(r[0].at("IBAN").text()), "it60x");   // stored as typed, lower case kept
 }
