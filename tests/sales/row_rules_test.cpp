@@ -290,7 +290,7 @@ TEST_F(RowRulesTest, ADiscountOutsideZeroToAHundredIsRefusedWithAWordAndEscGives
 // discount cell over 100 or below 0 through its valid call, whatever the
 // document; the supplier order alone takes a negative first discount (a
 // surcharge). A grid with discount cells missing from the table fails.
-TEST_F(RowRulesTest, EveryRowGridsDiscountCellsAreChecked) {
+TEST_F(RowRulesTest, EveryRowGridsDiscountAndRowTypeCellsFollowTheirRules) {
     struct Grid {
         const char* key;
         const documents::DocumentProfile& profile;
@@ -321,7 +321,9 @@ TEST_F(RowRulesTest, EveryRowGridsDiscountCellsAreChecked) {
         ctx.profile = &grid.profile;
         ctx.kind = grid.order;
         documents::ActiveDocument active(ctx);
+        makeTable(grid.profile.header, {{}});
         makeTable(e->table, {{}});
+        ASSERT_TRUE(ui::GSelect(grid.profile.header));  // the document on the screen
         const std::string call = e->validCall.substr(0, e->validCall.find('('));
         for (const char* field : {"SCONTO", "SCONTO1", "SCONTO2"}) {
             if (e->columns.find('"' + std::string(field) + '"') == std::string::npos) continue;
@@ -346,6 +348,28 @@ TEST_F(RowRulesTest, EveryRowGridsDiscountCellsAreChecked) {
                     EXPECT_EQ(hl.messageBoxes().back().title, "Percentuale");
                 }
             }
+        }
+        // The row type left through its pick list with Esc: refused where the
+        // list's result is the cell's (the quote, the supplier order).
+        if (e->columns.find("\"TIPOREG\"") != std::string::npos) {
+            SCOPED_TRACE(std::string(grid.key) + " TIPOREG");
+            ASSERT_TRUE(ui::GSelect(e->table));
+            table::current()->goTop();
+            ASSERT_TRUE(ui::NetFunz("RLOCK"));
+            table::current()->fieldPut("TIPOREG", Value(std::string("X")));
+            ui::GForm("Righe", 20, 80, "C");
+            get::GetList list;
+            get::addGet(list, 2, 2, get::fieldVar(e->table, "TIPOREG"), "TIPOREG", "!");
+            list.back()->setFocus();  // as the cell's editor holds it
+            get::readStatus().activeGet = list.back();
+            keys({K_ESC});
+            const Value r = macro::callFunction(call);
+            get::readStatus().activeGet = nullptr;
+            list.back()->killFocus();
+            ui::GForm();
+            const bool refused = std::string(grid.key) == "pr61_righe" || std::string(grid.key) == "pr94_righe";
+            EXPECT_EQ(!r.isLogical() || r.logical(), !refused);
+            EXPECT_EQ(hl.scripted(), 0u);
         }
         table::closeAll();
     }
