@@ -79,6 +79,7 @@ struct DocumentProfile {
     bool rowAccounting = false;         // the per-row accounting form when the company posts to accounting
     bool completeArticleAfterF2 = true; // leaving the article cell after the lookup key still completes the row
     bool commentRowVat = false;         // a changed price of a comment row sets or clears its VAT code
+    bool rowTypeRefusedOnEsc = false;   // the row-type cell is refused when its pick list is left with Esc
     RowPricing pricing = RowPricing::Sales;
     std::string rowPartyType;           // the party type whose prices the rows take (empty: the header's TIPO)
     bool rowUnitKept = false;           // a row's own unit stays; the article's goes only into a blank one

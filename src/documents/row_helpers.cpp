@@ -7,6 +7,7 @@
 
 #include "documents/context.hpp"
 #include "documents/record_form.hpp"
+#include "masters/field_checks.hpp"
 #include "masters/master_table.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
@@ -120,6 +121,14 @@ int ctrlF6Dialog(const std::string& column, const std::string&) {
 }
 
 } // namespace
+
+bool rowDiscountAccepted(bool markup) {
+    const get::GetPtr g = get::GETACTIVE();
+    if (!g) return true;
+    const std::string column = base::Lower(g->name());
+    if (column != "sconto" && column != "sconto1" && column != "sconto2") return true;
+    return masters::percentAccepted(g->varGet(), markup && column == "sconto");
+}
 
 bool prcomm_minfatt() {
     table::WorkArea* w = table::current();

@@ -13,6 +13,13 @@ namespace documents {
 // return. Always true: a warning, never a refusal.
 bool prcomm_minfatt();
 
+// The discount cells of a row grid (the active field SCONTO, SCONTO1 or
+// SCONTO2): whether the value typed is a percentage from 0 to 100, told in the
+// box "Percentuale" when not. `markup`: the first discount may be negative, a
+// surcharge. Any other field passes. The valid call of every row grid runs it
+// first and refuses the cell with it.
+bool rowDiscountAccepted(bool markup = false);
+
 // prcomm_F4CliArt: the F4 handler of document and list forms: the article
 // finder (FineArt2) when the active field's variable name contains "COD_ART",
 // the party finder (finecli, party kind from the private variable tipo) when

@@ -159,12 +159,14 @@ bool rowInsert(const DocumentProfile& p, const DocumentContext& ctx) {
 bool rowValid(const DocumentProfile& p, const DocumentContext& ctx) {
     table::WorkArea* w = table::current();
     const get::GetPtr g = get::GETACTIVE();
-    if (!w || !g || !mayChange()) return true;
+    if (!w || !g) return true;
+    if (!rowDiscountAccepted()) return false;
+    if (!mayChange()) return true;
     const std::string column = base::Lower(g->name());
-    bool totals = true, browse = false;
+    bool totals = true, browse = false, result = true;
     const bool article = w->fieldGet("TIPOREG").text() == "A";
     if (column == "tiporeg") {
-        ui::CmdList({"Articolo", "Commento"});
+        result = ui::CmdList({"Articolo", "Commento"}) || !p.rowTypeRefusedOnEsc;
         table::select(w->alias());
         if (w->fieldGet("TIPOREG").text() != "A") putIfPresent(*w, "PROVVIG", Value(0.0));
     } else if (column == "cod_art") {
@@ -198,7 +200,7 @@ bool rowValid(const DocumentProfile& p, const DocumentContext& ctx) {
     table::select(w->alias());
     if (totals) screenTotals(p, ctx, false);
     if (browse && ctx.oFBrowse) ctx.oFBrowse->refreshAll();
-    return true;
+    return result;
 }
 
 bool rowDelete(const DocumentProfile& p, const DocumentContext& ctx) {

@@ -38,7 +38,9 @@ bool rowInsert(const DocumentProfile& profile, const DocumentContext& ctx);
 // on profiles so marked, the VAT code of a comment row whose price changed:
 // the customer's for a price, blank for none); "sconto" at 0 or below clears
 // all three discounts. Every column but the description and the unit redraws
-// the totals. True.
+// the totals. True, but false for a discount cell out of range
+// (rowDiscountAccepted) and, on profiles so marked, for the row type whose
+// pick list was left with Esc.
 bool rowValid(const DocumentProfile& profile, const DocumentContext& ctx);
 
 // Delete call: the totals redrawn without the deleted row; the row table is

@@ -16,17 +16,21 @@ namespace masters {
 
 using base::Value;
 
-bool percentAccepted(const Value& v) {
-    if (!v.isNumber() || v.number() <= 100) return true;
+bool percentAccepted(const Value& v, bool markup) {
+    if (!v.isNumber()) return true;
+    const double n = v.number();
+    const char* why = n > 100 ? "superare 100." : n < 0 && !markup ? "essere negativa." : nullptr;
+    if (!why) return true;
     ui::Msg("Percentuale",
-            "Valore " + base::Alltrim(base::Str(v.number(), 12, 2)) + " non ammesso:;una percentuale non puo' "
-            "superare 100.",
-            "K", "!");
+            "Valore " + base::Alltrim(base::Str(n, 12, 2)) + " non ammesso:;una percentuale non puo' " + why, "K",
+            "!");
     return false;
 }
 
-get::GetBlock percentCheck(get::GetBlock then) {
-    return [then = std::move(then)](get::Get& g) { return percentAccepted(g.varGet()) && (!then || then(g)); };
+get::GetBlock percentCheck(get::GetBlock then, bool markup) {
+    return [then = std::move(then), markup](get::Get& g) {
+        return percentAccepted(g.varGet(), markup) && (!then || then(g));
+    };
 }
 
 std::string menuPathOf(std::string_view program, std::string_view key) {

@@ -11,12 +11,13 @@
 namespace masters {
 
 // Whether v, a percentage of something (a discount, a commission, a share of
-// VAT that cannot be deducted), is at most 100; when not, the box
-// "Percentuale" says so. Any value that is not a number passes.
-bool percentAccepted(const base::Value& v);
+// VAT that cannot be deducted), lies between 0 and 100; with `markup` a
+// negative one (a surcharge) passes too. When not, the box "Percentuale"
+// says why. Any value that is not a number passes.
+bool percentAccepted(const base::Value& v, bool markup = false);
 // The post-validation of a percentage field: percentAccepted on the field's
 // value, then `then` (when given) on the field.
-get::GetBlock percentCheck(get::GetBlock then = {});
+get::GetBlock percentCheck(get::GetBlock then = {}, bool markup = false);
 
 // The menu path of the entry that runs `program` ("Archivi/Tabelle > Tabella
 // Iva", hot-key marks dropped), the first entry that does; with `key`, of the

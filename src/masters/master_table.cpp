@@ -126,6 +126,10 @@ ui::Appended createRecord(const OpenRecord& r) {
         return ui::Appended::Refused;
     }
     if (r.mayCreate && !r.mayCreate()) return ui::Appended::Refused;
+    if (viewOnly()) {
+        tellViewOnly("Codice " + base::Trim(r.code) + " non creato");
+        return ui::Appended::Refused;
+    }
     ui::UniqueRecord unique = r.record;
     if (unique.exists.empty())
         unique.exists = "Codice " + base::Trim(r.code) + " gia' esistente;(creato da un'altra postazione).";
@@ -181,7 +185,7 @@ OpenRecord openOf(const TableProfile& p, const std::string& code) {
         w.fieldPut(p.keyField, Value(code));
         for (const auto& [field, value] : p.defaults) w.fieldPut(field, value);
     };
-    r.mayCreate = [&p, code] { return (!p.mayCreate || p.mayCreate(code)) && ui::sysLiv() < 3; };
+    if (p.mayCreate) r.mayCreate = [&p, code] { return p.mayCreate(code); };
     r.logNew = "Nuovo " + p.logKey;
     r.logEdit = "Edit  " + p.logKey;
     return r;
@@ -201,15 +205,25 @@ void runKeyScreens(const KeyScreens& k) {
         }
         const std::optional<bool> isNew = k.open();
         if (!isNew) continue;
-        const int end = k.readRecord(*isNew);
+        int end = k.readRecord(*isNew);
+        if (viewOnly() && (end == event::K_PGDN || end == event::K_PGUP)) {
+            tellViewOnly(end == event::K_PGUP ? "Scheda non cancellata" : "Scheda non salvata");
+            end = event::K_ESC;
+        }
         if (k.leave) k.leave(end, *isNew);
         if (k.close) k.close();
     }
 }
 
+bool viewOnly() { return ui::sysLiv() >= 3; }
+
+void tellViewOnly(const std::string& what) {
+    ui::Msg("Consultazione", what + ":;l'utente ha solo diritti di consultazione.", "K", "!");
+}
+
 bool deletesRecord(int end, bool isNew, bool mayEdit) {
     const bool esc = end == event::K_ESC || end == event::E_CLOSE;
-    return (end == event::K_PGUP && mayEdit) || (esc && isNew);
+    return (end == event::K_PGUP && mayEdit && !viewOnly()) || (esc && isNew);
 }
 
 bool otherEnd(int end) {

@@ -106,8 +106,17 @@ struct KeyScreens {
     std::function<void()> close;
 };
 
-// Runs the loop until the key screen ends with Esc.
+// Runs the loop until the key screen ends with Esc. A view-only user's end
+// key that would save or delete (PgDn, PgUp) is told (tellViewOnly) and
+// reaches leave as Esc: the record keeps what it held.
 void runKeyScreens(const KeyScreens& k);
+
+// Whether the user of the running menu entry only looks (sys_liv 3 or more):
+// every key screen shows records and stores, creates and deletes none.
+bool viewOnly();
+// The box that tells a view-only user that `what` ("Scheda non salvata") was
+// not done: "<what>:;l'utente ha solo diritti di consultazione.".
+void tellViewOnly(const std::string& what);
 
 // The one open step of every key screen: what it needs to open, or create,
 // the record of the code the user typed.
@@ -155,7 +164,8 @@ std::function<bool()> createUpTo(int maxLevel, std::string title, std::string te
 std::optional<bool> openRecord(const OpenRecord& r);
 
 // The creating half of openRecord, for a key form that only creates: refused
-// (Refused) for a blank code and when mayCreate refuses; otherwise appended
+// (Refused) for a blank code, when mayCreate refuses and for a view-only user
+// (told "Codice <code> non creato"); otherwise appended
 // through ui::appendUnique, which seeks the key again under the table's file
 // lock: found there (another workstation has just stored it), nothing is
 // appended and the user is told record.exists (Exists). New leaves the record filled, current, locked and logged. A
@@ -164,8 +174,8 @@ std::optional<bool> openRecord(const OpenRecord& r);
 ui::Appended createRecord(const OpenRecord& r);
 
 // Whether the end key of a record screen deletes the record: PgUp, from a
-// user who may edit, or Esc (or the close box) on a record created in this
-// pass.
+// user who may edit and does not only look (viewOnly), or Esc (or the close
+// box) on a record created in this pass.
 bool deletesRecord(int end, bool isNew, bool mayEdit);
 // Whether the end key is none of Esc, PgDn and PgUp: the record screen was
 // left some other way.

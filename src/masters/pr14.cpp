@@ -1,6 +1,7 @@
 // The agents table Q_AGENTE with its commission rows PROVVI (pr14) and its list.
 #include <vector>
 
+#include "masters/field_checks.hpp"
 #include "masters/tables.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/get/read.hpp"
@@ -54,7 +55,8 @@ std::string agentCode() { return table::area("Q_AGENTE")->fieldGet("COD_AGE").te
 
 bool pr14_R_valid() {
     const get::GetPtr g = get::GETACTIVE();
-    return !g || !blank(g->varGet());
+    if (!g || blank(g->varGet())) return !g;
+    return !base::iequals(g->name(), "PROVVIX") || percentAccepted(g->varGet());
 }
 
 bool pr14_R_ins() {

@@ -15,6 +15,7 @@
 #include "platform/get/read.hpp"
 #include "platform/macro/call_stack.hpp"
 #include "platform/macro/variables.hpp"
+#include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "print/heading.hpp"
 #include "print/print_vars.hpp"
@@ -75,9 +76,13 @@ public:
             if (o_.giac0 == "S" && giacenz == 0) continue;
             articleLine(a, giacenz);
             if (o_.lav == "S") {
-                const std::uint32_t rec = a.recNo();
-                bill(a, code, 2);
-                a.goTo(rec);
+                // Reading a component seeks the articles by code: the walk
+                // goes on from this article in the list's order.
+                {
+                    table::KeepArea keep;
+                    keep.position(a);
+                    bill(a, code, 2);
+                }
                 newPage();
             }
             pageCheck();

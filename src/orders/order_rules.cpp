@@ -10,7 +10,9 @@
 #include "documents/header_rules.hpp"
 #include "documents/profile.hpp"
 #include "documents/record_form.hpp"
+#include "documents/row_helpers.hpp"
 #include "documents/totals.hpp"
+#include "masters/field_checks.hpp"
 #include "orders/order_entry.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/picture.hpp"
@@ -202,7 +204,10 @@ bool statusCell(table::WorkArea& r) {
 bool rowValid(OrderContext& ctx) {
     table::WorkArea* r = table::current();
     const get::GetPtr g = get::GETACTIVE();
-    if (!r || !g || !header(ctx)) return true;
+    if (!r || !g) return true;
+    // The supplier order's first discount may be negative: a surcharge.
+    if (!documents::rowDiscountAccepted(ctx.kind->supplier)) return false;
+    if (!header(ctx)) return true;
     const bool supplier = ctx.kind->supplier;
     const std::string column = base::Lower(g->name());
     bool result = true, refresh = false;
@@ -234,8 +239,8 @@ bool rowValid(OrderContext& ctx) {
         ctx.oFBrowse->refreshAll();
     }
     table::select(r->alias());
-    // The customer order never refuses a cell; the supplier order keeps a
-    // pick list left with Esc open.
+    // The customer order refuses no cell but a discount out of range; the
+    // supplier order keeps a pick list left with Esc open too.
     return supplier ? result : true;
 }
 
@@ -256,8 +261,9 @@ int rowForm(const std::string& title, int rows, int cols, const std::function<vo
     return key;
 }
 
-void input(get::GetList& list, const std::string& alias, int row, int col, const char* field, const char* picture) {
-    get::addGet(list, row, col, get::fieldVar(alias, field), field, picture);
+void input(get::GetList& list, const std::string& alias, int row, int col, const char* field, const char* picture,
+           get::GetBlock valid = {}) {
+    get::addGet(list, row, col, get::fieldVar(alias, field), field, picture, std::move(valid));
 }
 
 bool rowF6(const OrderContext& ctx, const char* name) {
@@ -289,7 +295,7 @@ bool rowF6(const OrderContext& ctx, const char* name) {
                           const auto commission = [&](int row, const char* label, const char* field,
                                                       const char* after) {
                               ui::labelTo(row, 12, label);
-                              input(list, alias, row, 13, field, "@K 999.99");
+                              input(list, alias, row, 13, field, "@K 999.99", masters::percentCheck());
                               ui::GSay(row, ui::endOfLast(list) + 1, Value(std::string(after)));
                           };
                           if (article) commission(7, "da Articoli", "PROVVI1", "% (Dirette)");
@@ -302,7 +308,8 @@ bool rowF6(const OrderContext& ctx, const char* name) {
             int row = 1;
             for (const auto& [label, field] : fields) {
                 ui::labelTo(row, 16, label);
-                input(list, alias, row, 17, field, "@K 999.99");
+                const bool markup = supplier && row == 1;
+                input(list, alias, row, 17, field, "@K 999.99", masters::percentCheck({}, markup));
                 row += 2;
             }
         });

@@ -22,6 +22,7 @@ const documents::DocumentProfile& quoteProfile() {
         d.rowPartyType = "C";
         d.rowUnitKept = true;
         d.minimumCheck = false;
+        d.rowTypeRefusedOnEsc = true;
         d.postsOnlyWithMagasn = true;
         d.wizard.other = documents::DocumentProfile::Wizard::Other::Invoices;
         d.wizard.sourceComments = false;

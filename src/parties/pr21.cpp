@@ -1,6 +1,7 @@
 // The customer and supplier form.
 #include <string>
 
+#include "masters/field_checks.hpp"
 #include "masters/master_table.hpp"
 #include "parties/finecli.hpp"
 #include "parties/layout.hpp"
@@ -92,9 +93,9 @@ void buildEditPage(get::GetList& list, bool view) {
     p.label(12, 18, "Interlocutore").field("interlo", "@!");
     p.label(14, 18, "Partita IVA").field("cod_fis", "@!").postBlock = [](get::Get&) { return CodFisc2(); };
     p.labelAfter(14, 14, "Codice Fiscale").field("cod_fix", "@!").postBlock = [](get::Get&) { return CodFisc2(); };
-    p.label(16, 18, "Sconti").field("sconto", "@K 999.99");
-    p.labelAfter(16, 3, "+").field("sconto1", "@K 999.99");
-    p.labelAfter(16, 3, "+").field("sconto2", "@K 999.99");
+    p.label(16, 18, "Sconti").field("sconto", "@K 999.99").postBlock = masters::percentCheck();
+    p.labelAfter(16, 3, "+").field("sconto1", "@K 999.99").postBlock = masters::percentCheck();
+    p.labelAfter(16, 3, "+").field("sconto2", "@K 999.99").postBlock = masters::percentCheck();
     const struct { int row; const char* label; const char* var; const char* descr; } described[] = {
         {18, "Codice Iva", "cod_iva", "DES_IVA"},
         {19, "Codice Pagamento", "cod_pag", "DES_PAG"},

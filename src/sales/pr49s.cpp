@@ -13,6 +13,7 @@
 #include "documents/row_helpers.hpp"
 #include "documents/save_intent.hpp"
 #include "documents/stock_poster.hpp"
+#include "masters/field_checks.hpp"
 #include "masters/master_table.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
@@ -194,7 +195,8 @@ int receiptForm(TillReceipt& r) {
                                             [&r](get::Get&) { return Pr49S_art(r, r.oFBrowse); });
         ui::GetSet("...", list, [&r](get::Get&) { return Pr49S_art(r, r.oFBrowse); });
         ui::GSay(4, endOf(art) + 4, Value(std::string("Sconto")));
-        get::Get& disc = get::addGetAtCursor(list, get::varOf(r.sconto), "m->sconto", "@S 999.99");
+        get::Get& disc = get::addGetAtCursor(list, get::varOf(r.sconto), "m->sconto", "@S 999.99",
+                                             masters::percentCheck());
         ui::GSay(4, endOf(disc) + 4, Value(std::string("Reso")));
         get::addGetAtCursor(list, get::varOf(r.xReso), "m->xReso", "!");
         ui::GetSet("check", list);

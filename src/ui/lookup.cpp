@@ -118,16 +118,27 @@ bool noRecords(table::WorkArea& w) {
 
 // The menu entry that keeps `table`, as the clerk reads it ("Tabella Causali
 // Contabili"), or the lookup's own title when the menu has none.
+const dict::MenuEntry* keeperEntry(const dict::MatchEntry& e) {
+    const dict::FileEntry* f = dict::z_file(e.table);
+    if (!f || base::Alltrim(f->program).empty()) return nullptr;
+    for (const auto& m : dict::sys_zMenu())
+        if (m.isItem() && base::iequals(m.action->program, base::Alltrim(f->program))) return &m;
+    return nullptr;
+}
 std::string keeperOf(const dict::MatchEntry& e) {
-    if (const dict::FileEntry* f = dict::z_file(e.table); f && !base::Alltrim(f->program).empty())
-        for (const auto& m : dict::sys_zMenu())
-            if (m.isItem() && base::iequals(m.action->program, base::Alltrim(f->program)))
-                return base::Alltrim(base::Strtran(m.caption, "~", ""));
-    return base::Alltrim(e.title);
+    const dict::MenuEntry* m = keeperEntry(e);
+    return m ? base::Alltrim(base::Strtran(m->caption, "~", "")) : base::Alltrim(e.title);
 }
 
-// An empty lookup: the clerk is told what to create first instead of an empty list.
+// An empty lookup: the clerk is told what to create first instead of an empty
+// list. The key of a document (a year and its number, which no master table
+// keeps) has no document yet: the document's own screen makes them.
 void tellEmpty(const dict::MatchEntry& e) {
+    if (!e.secondReturnField.empty() && !keeperEntry(e)) {
+        Msg(base::Alltrim(e.title), "Non vi sono ancora documenti in archivio.;(il campo puo' restare vuoto).", "K",
+            "I");
+        return;
+    }
     Msg(base::Alltrim(e.title),
         "Non vi sono ancora codici in archivio.;Crearli prima da \"" + keeperOf(e) + "\";(il campo puo' restare vuoto).",
         "K", "I");

@@ -296,7 +296,10 @@ bool AvanzTab(TableBrowse* oldBrowse) {
     PBUTT("exit");
     Getframe(list);
     ui::READMODAL(list);
-    const int last = event::LastAppEvent().code;
+    // A key typed in the browse comes as a keyboard event of the browse: Esc
+    // there is Esc as much as in the fields.
+    const event::Event& e = event::LastAppEvent();
+    const int last = e.code == event::E_KEYBOARD && e.mp1.isNumber() ? static_cast<int>(e.mp1.number()) : e.code;
     if (table::WorkArea* a = table::area(alias)) a->setFilter(nullptr);
     GForm();
     table::select(alias);

@@ -167,19 +167,27 @@ TEST_F(VatTest, ViewOnlyLevelShowsAndCreatesNothing) {
     type("20");
     keys({K_ENTER});
     type("X");
-    keys({K_PGUP});                  // no delete in view mode
+    keys({K_PGUP});                  // no delete in view mode: told
+    hl.answer(Answer::Ok);
     type("20");
-    keys({K_ENTER, K_F3});
+    keys({K_ENTER, K_F3});           // the delete key: told alike
+    hl.answer(Answer::Ok);
     type("20");
     keys({K_ENTER, K_ESC});
     type("Z9");
-    keys({K_ENTER});                 // not in the table: nothing is created
+    keys({K_ENTER});                 // not in the table: nothing is created, told
+    hl.answer(Answer::Ok);
     keys({K_ESC});
     run();
     const auto r = rows();
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(base::Trim(r[0].at("DES_IVA").text()), "Iva ordinaria");
-    EXPECT_TRUE(hl.messageBoxes().empty());
+    std::vector<std::string> told;
+    for (const auto& b : hl.messageBoxes()) told.push_back(b.title + ": " + b.text);
+    const std::string why = ":\r\nl'utente ha solo diritti di consultazione.";
+    EXPECT_EQ(told, (std::vector<std::string>{"Consultazione: Scheda non cancellata" + why,
+                                              "Consultazione: Scheda non cancellata" + why,
+                                              "Consultazione: Codice Z9 non creato" + why}));
     EXPECT_EQ(screenLog(), "Edit  COD_IVA: 20 \r\nEdit  COD_IVA: 20 \r\nEdit  COD_IVA: 20 \r\n");
 }
 

@@ -141,6 +141,26 @@ TEST_F(Stampa23Test, BillOfMaterialsOverOneCodeAndFilters) {
     EXPECT_EQ(table::current()->order(), order);
 }
 
+// By description, with the bills: reading a component seeks the articles by
+// code, and the walk still goes on in description order, each article once
+// (C3 without components, B2 with one, A1 with two levels).
+TEST_F(Stampa23Test, ByDescriptionTheBillsKeepTheListsOrderAndItsTotals) {
+    masters::Stampa23Options o = masters::stampa23Defaults();
+    o.lav = "S";
+    o.ordx = "2";
+    macro::setPublic("sys_prn", "FILE007.TXT");
+    masters::stampa23Text(o);
+    const std::string out = file("FILE007.TXT");
+    std::vector<std::string> listed;  // the article and component lines, by their first word
+    for (std::size_t at = 0; (at = out.find(CRLF, at)) != std::string::npos;) {
+        at += CRLF.size();
+        const std::string word = out.substr(at, out.find(' ', at) - at);
+        if (word.size() >= 2 && (word[0] != ' ' && word[0] != '-' && word[0] != '=')) listed.push_back(word);
+    }
+    EXPECT_EQ(listed, (std::vector<std::string>{"C3", "B2", ".2...C3", "A1", ".2...B2", "..3..C3", ".2...ZZ"}));
+    EXPECT_NE(out.find(closing("      8,000", "       14,000")), std::string::npos) << out;
+}
+
 TEST_F(Stampa23Test, TheHtmlTargetWritesThePageOfTheCategoryWithTheStockAndOpensIt) {
     makePrinters({printerRow("Pagina", "HTML")});
     macro::setPublic("sys_browser", base::Array{std::string("firefox")});

@@ -61,8 +61,9 @@ protected:
     }
 };
 
-TEST_F(TablesTest, EachScreenCreatesEditsAndDeletesItsRecords) {
-    const ScreenCase cases[] = {
+// The screens of the pattern, each with a code as typed and as stored.
+static std::vector<ScreenCase> screenCases() {
+    return {
         {"payment terms", masters::pr13, "Q_TABE02", "COD_PAG", "r30", "R30", "Ricevuta",
          {{"PART", "D"}, {"DATA_FB", "D"}, {"POSTSN", "N"}, {"TIPOP", " "}, {"NRIM", 0}}, "COD_PAG : ",
          "Cancellazione scheda "},
@@ -81,7 +82,10 @@ TEST_F(TablesTest, EachScreenCreatesEditsAndDeletesItsRecords) {
         {"categories", masters::pr194, "CATSTAT", "CATEGOR", "a1", "A1 ", "", {{"DESCRIZ", std::string(20, ' ')}},
          "CATEGOR : ", "Cancellazione scheda "},
     };
-    for (const ScreenCase& c : cases) {
+}
+
+TEST_F(TablesTest, EachScreenCreatesEditsAndDeletesItsRecords) {
+    for (const ScreenCase& c : screenCases()) {
         SCOPED_TRACE(c.what);
         macro::setPublic("cNpad", std::string());
         type(c.typed);
@@ -108,6 +112,42 @@ TEST_F(TablesTest, EachScreenCreatesEditsAndDeletesItsRecords) {
         const std::string code = c.stored;
         EXPECT_EQ(screenLog(), c.deleteLog + code + CRLF + "Edit  " + c.logKey + code + CRLF + "Edit  " + c.logKey +
                                    code + CRLF + "Nuovo " + c.logKey + code + CRLF);
+        EXPECT_EQ(logFileRows(), 0u);
+    }
+}
+
+// A user who only looks changes no record of any screen: every key that
+// would save or delete (PgDn, PgUp, the delete button's F3) is told and
+// stores nothing, and a code not on file is not created, told too.
+TEST_F(TablesTest, AViewOnlyUserChangesNothingOnAnyScreen) {
+    setPublic("sys_liv", 3);
+    const std::string why = ":\r\nl'utente ha solo diritti di consultazione.";
+    for (const ScreenCase& c : screenCases()) {
+        SCOPED_TRACE(c.what);
+        makeTable(c.table, {{{c.key, Value(std::string(c.stored))}}});
+        const std::size_t before = hl.messageBoxes().size();
+        for (const int key : {K_PGDN, K_PGUP, K_F3}) {
+            type(c.typed);
+            keys({K_ENTER});
+            type("X");
+            keys({key});
+            hl.answer(Answer::Ok);
+        }
+        type("Z9");
+        keys({K_ENTER});
+        hl.answer(Answer::Ok);
+        keys({K_ESC});
+        runScreen(c.screen);
+        const auto rows = rowsOf(c.table, {c.key});
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].at(c.key).text(), c.stored);
+        std::vector<std::string> told;
+        for (std::size_t i = before; i < hl.messageBoxes().size(); ++i)
+            told.push_back(hl.messageBoxes()[i].title + ": " + hl.messageBoxes()[i].text);
+        EXPECT_EQ(told, (std::vector<std::string>{"Consultazione: Scheda non salvata" + why,
+                                                  "Consultazione: Scheda non cancellata" + why,
+                                                  "Consultazione: Scheda non cancellata" + why,
+                                                  "Consultazione: Codice Z9 non creato" + why}));
         EXPECT_EQ(logFileRows(), 0u);
     }
 }
@@ -147,10 +187,14 @@ TEST_F(TablesTest, ViewOnlyBankShowsTheBalanceAndChangesNothing) {
     type("B1");
     keys({K_ENTER});
     type("Z");
-    keys({K_PGUP, K_ESC});
+    keys({K_PGUP});
+    hl.answer(Answer::Ok);          // "Scheda non cancellata"
+    keys({K_ESC});
     runScreen(masters::pr18);
     const auto r = rowsOf("CCPCO", {"DES_CCP", "IBAN"});
     ASSERT_EQ(r.size(), 1u);
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].title, "Consultazione");
     EXPECT_EQ(base::Trim(r[0].at("DES_CCP").text()), "Banca");
     EXPECT_EQ(base::Trim(r[0].at("IBAN").text()), "it60x");   // stored as typed, lower case kept
 }

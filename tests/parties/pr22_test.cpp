@@ -103,14 +103,16 @@ TEST_F(Pr22Test, ViewOnlyLevelOpensForViewingAndCreatesNothing) {
     appendRows("Q_CLIENT", {party("P", "01", "ATTIVITA'")});
     open("01");
     type("X");
-    keys({K_PGDN});                  // nothing is kept
+    keys({K_PGDN});                  // nothing is kept: told
+    hl.answer(Answer::Ok);
     open("02");
     hl.answer(Answer::Ok);
     keys({K_ESC});
     run();
-    ASSERT_EQ(hl.messageBoxes().size(), 1u);
-    EXPECT_EQ(hl.messageBoxes()[0].title, "Anagrafica Piano dei Conti");  // the screen's
-    EXPECT_EQ(hl.messageBoxes()[0].text, "Inserimento nuova voce:\r\nPrivilegi insufficienti.");
+    ASSERT_EQ(hl.messageBoxes().size(), 2u);
+    EXPECT_EQ(hl.messageBoxes()[0].text, "Scheda non salvata:\r\nl'utente ha solo diritti di consultazione.");
+    EXPECT_EQ(hl.messageBoxes()[1].title, "Anagrafica Piano dei Conti");  // the screen's
+    EXPECT_EQ(hl.messageBoxes()[1].text, "Inserimento nuova voce:\r\nPrivilegi insufficienti.");
     const auto r = accounts();
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(text(r[0], "RAG_SOC"), "ATTIVITA'");

@@ -6,9 +6,15 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 
 #include "documents/documents_fixture.hpp"
+#include "dictionary/z_match.hpp"
 #include "documents/profile.hpp"
+#include "orders/order_entry.hpp"
+#include "orders/profiles.hpp"
+#include "platform/get/read.hpp"
+#include "purchases/profiles.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/event/key_bindings.hpp"
 #include "platform/headless/form_view.hpp"
@@ -248,4 +254,123 @@ TEST_F(RowRulesTest, TransportRowsAreCompletedAlikeAndHaveNoAccountingForm) {
     EXPECT_EQ(r[0].at("COD_ART").text(), pad("ART1", 20));
     EXPECT_DOUBLE_EQ(r[0].at("PREZZO").number(), 20);
     EXPECT_NE(band.find("IMP:"), std::string::npos) << band;
+}
+
+// The invoice: Sc.2 typed 150 is refused with a word and Esc gives
+// the cell back; a negative first discount is refused too.
+TEST_F(RowRulesTest, ADiscountOutsideZeroToAHundredIsRefusedWithAWordAndEscGivesTheCellBack) {
+    customer(0, 0, "22 ");
+    newRow("ART1");  // the article's discounts 2 and 1
+    for (int i = 0; i < 6; ++i) keys({K_RIGHT});
+    keys({K_ENTER});
+    type("150");
+    keys({K_ENTER});
+    answerOk();      // refused: the cell stays open
+    keys({K_ESC, K_LEFT, K_ENTER});
+    type("-5");
+    keys({K_ENTER});
+    answerOk();
+    keys({K_ESC});
+    rows();
+    const auto r = stored();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].at("SCONTO").number(), 2);
+    EXPECT_EQ(r[0].at("SCONTO1").number(), 1);
+    std::vector<std::string> told;
+    for (const auto& b : hl.messageBoxes())
+        if (b.title == "Percentuale") {
+            told.push_back(b.text);
+        }
+    EXPECT_EQ(told, (std::vector<std::string>{
+                        "Valore 150.00 non ammesso:\r\nuna percentuale non puo' superare 100.",
+                        "Valore -5.00 non ammesso:\r\nuna percentuale non puo' essere negativa."}));
+}
+
+// Every row grid of the dictionary whose rows carry discounts refuses a
+// discount cell over 100 or below 0 through its valid call, whatever the
+// document; the supplier order alone takes a negative first discount (a
+// surcharge). A grid with discount cells missing from the table fails.
+TEST_F(RowRulesTest, EveryRowGridsDiscountAndRowTypeCellsFollowTheirRules) {
+    struct Grid {
+        const char* key;
+        const documents::DocumentProfile& profile;
+        const orders::OrderKind* order;
+    };
+    const Grid grids[] = {
+        {"pr41_righe", sales::invoiceProfile(), nullptr},
+        {"pr42_righe", sales::transportProfile(), nullptr},
+        {"pr46_righe", sales::accompanyingProfile(), nullptr},
+        {"pr49_righe", sales::receiptProfile(), nullptr},
+        {"pr59_righe", purchases::purchaseInvoiceProfile(), nullptr},
+        {"pr61_righe", orders::quoteProfile(), nullptr},
+        {"pr63_righe", orders::customerOrders().profile(), &orders::customerOrders()},
+        {"pr94_righe", orders::supplierOrders().profile(), &orders::supplierOrders()},
+    };
+    std::set<std::string> listed;
+    for (const Grid& grid : grids) listed.insert(grid.key);
+    for (const dict::MatchEntry& e : dict::sys_zMatch()) {
+        if (!e.validCall.empty() && e.columns.find("\"SCONTO\"") != std::string::npos) {
+            EXPECT_EQ(listed.count(e.key), 1u) << e.key << " has discount cells the table leaves out";
+        }
+    }
+
+    for (const Grid& grid : grids) {
+        const dict::MatchEntry* e = dict::z_match(grid.key);
+        ASSERT_NE(e, nullptr) << grid.key;
+        orders::OrderContext ctx;
+        ctx.profile = &grid.profile;
+        ctx.kind = grid.order;
+        documents::ActiveDocument active(ctx);
+        makeTable(grid.profile.header, {{}});
+        makeTable(e->table, {{}});
+        ASSERT_TRUE(ui::GSelect(grid.profile.header));  // the document on the screen
+        const std::string call = e->validCall.substr(0, e->validCall.find('('));
+        for (const char* field : {"SCONTO", "SCONTO1", "SCONTO2"}) {
+            if (e->columns.find('"' + std::string(field) + '"') == std::string::npos) continue;
+            for (const double typed : {150.0, -5.0, 100.0, 0.0}) {
+                SCOPED_TRACE(std::string(grid.key) + " " + field + " " + std::to_string(typed));
+                ASSERT_TRUE(ui::GSelect(e->table));
+                table::current()->goTop();
+                ASSERT_TRUE(ui::NetFunz("RLOCK"));  // as the browse holds the row
+                table::current()->fieldPut(field, typed);
+                get::GetList list;
+                get::addGet(list, 0, 0, get::fieldVar(e->table, field), field, "@K 999.99");
+                get::readStatus().activeGet = list.back();
+                const std::size_t boxes = hl.messageBoxes().size();
+                const bool markup = grid.order == &orders::supplierOrders() && std::string(field) == "SCONTO";
+                const bool accepted = typed >= 0 ? typed <= 100 : markup;
+                if (!accepted) hl.answer(Answer::Ok);
+                const Value r = macro::callFunction(call);
+                get::readStatus().activeGet = nullptr;
+                EXPECT_EQ(!r.isLogical() || r.logical(), accepted);
+                EXPECT_EQ(hl.messageBoxes().size(), boxes + (accepted ? 0 : 1));
+                if (!accepted) {
+                    EXPECT_EQ(hl.messageBoxes().back().title, "Percentuale");
+                }
+            }
+        }
+        // The row type left through its pick list with Esc: refused where the
+        // list's result is the cell's (the quote, the supplier order).
+        if (e->columns.find("\"TIPOREG\"") != std::string::npos) {
+            SCOPED_TRACE(std::string(grid.key) + " TIPOREG");
+            ASSERT_TRUE(ui::GSelect(e->table));
+            table::current()->goTop();
+            ASSERT_TRUE(ui::NetFunz("RLOCK"));
+            table::current()->fieldPut("TIPOREG", Value(std::string("X")));
+            ui::GForm("Righe", 20, 80, "C");
+            get::GetList list;
+            get::addGet(list, 2, 2, get::fieldVar(e->table, "TIPOREG"), "TIPOREG", "!");
+            list.back()->setFocus();  // as the cell's editor holds it
+            get::readStatus().activeGet = list.back();
+            keys({K_ESC});
+            const Value r = macro::callFunction(call);
+            get::readStatus().activeGet = nullptr;
+            list.back()->killFocus();
+            ui::GForm();
+            const bool refused = std::string(grid.key) == "pr61_righe" || std::string(grid.key) == "pr94_righe";
+            EXPECT_EQ(!r.isLogical() || r.logical(), !refused);
+            EXPECT_EQ(hl.scripted(), 0u);
+        }
+        table::closeAll();
+    }
 }

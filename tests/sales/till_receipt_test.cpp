@@ -361,7 +361,10 @@ TEST_F(TillReceiptTest, TheRowEditorChangesTheDescriptionAndDeletesARowRenumberi
 
 TEST_F(TillReceiptTest, AReadOnlyUserOnlyLooksAtTheReceipt) {
     setPublic("sys_liv", 3);
-    stored({{"000001", 1, "PANE", 12.2, 1, 12.2}});
+    // The receipt's rows of two categories, another receipt of the day and
+    // one of another day.
+    stored({{"000001", 1, "PANE", 12.2, 1, 12.2}, {"000002", 1, "SCOPA", 5, 1, 5}, {"000001", 2, "SCOPA", 6.1, 1, 6.1},
+            {"000003", 1, "PANE", 7, 1, 7, 0, 0, "20261218"}, {"000001", 3, "LATTE", 2.2, 1, 2.2}});
     std::string shown;
     openNumber("1");
     probe([&] { shown = screen(); });
@@ -371,10 +374,19 @@ TEST_F(TillReceiptTest, AReadOnlyUserOnlyLooksAtTheReceipt) {
     run();
     EXPECT_EQ(shown.find("Sconto"), std::string::npos);
     EXPECT_EQ(shown.find("Converti Scontrino"), std::string::npos);
-    EXPECT_NE(shown.find("TOTALE SCONTRINO  :          12.20"), std::string::npos);
+    EXPECT_NE(shown.find("TOTALE SCONTRINO  :          20.50"), std::string::npos) << shown;
+    // The box of the categories, in the order they are met, and the day's
+    // takings of every receipt of the date.
+    EXPECT_NE(shown.find("Totali per categoria statistica"), std::string::npos) << shown;
+    const std::size_t ali = shown.find("ALI|Alimentari          |         14.40");
+    const std::size_t cas = shown.find("CAS|Casa                |          6.10");
+    EXPECT_NE(ali, std::string::npos) << shown;
+    EXPECT_NE(cas, std::string::npos) << shown;
+    EXPECT_LT(ali, cas);
+    EXPECT_NE(shown.find("Totale Giornaliero:          25.50"), std::string::npos) << shown;
     EXPECT_TRUE(hl.messageBoxes().empty());
     EXPECT_TRUE(tillMovements().empty());
-    EXPECT_EQ(receiptRows().size(), 1u);
+    EXPECT_EQ(receiptRows().size(), 5u);   // nothing deleted
 }
 
 TEST_F(TillReceiptTest, EveryLeaveRebuildsTheMovementsInTheOldSlots) {

@@ -148,3 +148,33 @@ TEST_F(TransportHeaderTest, ThePartyKindIsACustomerOrASupplierAndTheCausalIsOnFi
     EXPECT_EQ(hl.messageBoxes()[1].text, "Codice ZZ non presente in archivio.\r\nSi crea in Archivi/Tabelle > "
                                          "Causali Vendite/Magazzino,\r\noppure si sceglie dall'elenco (F2).");
 }
+
+// With no causal on file a typed one cannot be on file: refused with a word
+// that says where causals are made, and the focus stays on it.
+TEST_F(TransportHeaderTest, ACausalTypedWhileNoneIsOnFileIsRefusedWithAWord) {
+    makeTable("Q_CLIENT", {{{"TIPO", "C"}, {"CODICE", "CLI1"}, {"RAG_SOC", "Rossi Srl"}}});
+    keys({K_ENTER, K_ENTER, K_PGDN});
+    enterTo("CODICE", 3);
+    type("CLI1");
+    enterTo("TRASPOR", 12);
+    type("V");
+    probe([] { EXPECT_EQ(get::GETACTIVE()->name(), "COD_VET"); });
+    enterTo("COD_VEN", 3);
+    type("ZZ");                        // full: refused
+    hl.answer(Answer::Ok);
+    keys({K_ENTER});                   // and again
+    hl.answer(Answer::Ok);
+    std::size_t told = 0;
+    probe([&] {
+        EXPECT_EQ(get::GETACTIVE()->name(), "COD_VEN");
+        told = hl.messageBoxes().size();
+    });
+    keys({K_ESC});
+    hl.answer(Answer::No);
+    keys({K_ESC});
+    runProgram("pr42");
+    EXPECT_EQ(told, 2u);
+    for (std::size_t i = 0; i < std::min<std::size_t>(told, hl.messageBoxes().size()); ++i)
+        EXPECT_NE(hl.messageBoxes()[i].text.find("Causali Vendite/Magazzino"), std::string::npos)
+            << hl.messageBoxes()[i].text;
+}

@@ -238,6 +238,48 @@ TEST_F(LookupTest, AdvancedSearchMatchesTheWordAsPlainText) {
     }
 }
 
+// Esc in the advanced search, from either field or from its list once a
+// filter is set, chooses nothing: the lookup list is back on the record it
+// showed, and its own Esc leaves the field as it was.
+TEST_F(LookupTest, EscInTheAdvancedSearchGoesBackToTheLookupList) {
+    makeTable("Q_AGENTE", [](table::WorkArea& w) {
+        row(w, {{"COD_AGE", "001"}, {"DES_AGE", "Rossi"}});
+        row(w, {{"COD_AGE", "002"}, {"DES_AGE", "Verdi"}});
+    });
+    struct Case {
+        const char* from;
+        std::vector<std::string> typed;  // each followed by Enter
+    } cases[] = {{"the field name", {}}, {"the word", {"DES_AGE"}}, {"the filtered list", {"DES_AGE", "VERDI"}}};
+    for (const auto& c : cases) {
+        list.clear();
+        base::Value code(std::string("999"));
+        field("COD_AGE", code, [](get::Get&) { return ui::PostMatch(); });
+        hl.script(event::K_ENTER);   // 999 is missing: the list, on its first row
+        hl.script(event::K_CTRL_A);
+        for (const std::string& t : c.typed) {
+            hl.type(t);
+            hl.script(event::K_ENTER);
+        }
+        hl.script(event::K_ESC);
+        std::string title;
+        std::size_t depth = 0;
+        std::string at;
+        probe([&] {
+            title = ui::topForm()->title();
+            depth = ui::formStackDepth();
+            at = table::area("Q_AGENTE")->fieldGet("COD_AGE").text();
+        });
+        hl.script(event::K_ESC);     // the lookup list's own Esc: 999 is refused
+        hl.script(event::K_ESC);     // and the form is left
+        read();
+        EXPECT_NE(title, "Ricerca Avanzata database Q_AGENTE") << c.from;
+        EXPECT_EQ(depth, 2u) << c.from;
+        EXPECT_EQ(at, "001") << c.from;
+        EXPECT_EQ(code.text(), "999") << c.from;
+        EXPECT_EQ(table::area("Q_AGENTE")->filter(), nullptr) << c.from;
+    }
+}
+
 TEST_F(LookupTest, CityFillsProvincePostcodeAndCadastralCode) {
     macro::setPublic("PR", std::string("XX"));
     macro::setPublic("CAP", std::string("99999"));
@@ -442,6 +484,20 @@ TEST_F(LookupTest, AnEmptyLookupSaysWhatToCreateFirstAndLetsABlankFieldBeLeft) {
     read();
     EXPECT_EQ(hl.messageBoxes().size(), 2u);
     EXPECT_EQ(hl.scripted(), 0u);
+    // F2 on a document's year with no document yet: no master table makes
+    // them, so none is named.
+    makeTable("Q_BOLLE", [](table::WorkArea&) {});
+    base::Value year(std::string("2026"));
+    list.clear();
+    get::addGet(list, 2, 10, get::varOf(year), "ANNOBOL", "");
+    bindF2();
+    hl.script(event::K_F2);
+    hl.answer(window::Answer::Ok);
+    hl.script(event::K_ESC);
+    read();
+    ASSERT_EQ(hl.messageBoxes().size(), 3u);
+    EXPECT_EQ(hl.messageBoxes()[2].title, "Ricerca Bolle");
+    EXPECT_EQ(hl.messageBoxes()[2].text, "Non vi sono ancora documenti in archivio.\r\n(il campo puo' restare vuoto).");
 }
 
 TEST_F(LookupTest, AnAccountNotOnFileOpensThePartyListAndIsRefusedUnlessOneIsPicked) {

@@ -60,6 +60,15 @@ std::vector<Component> components(const table::WorkArea& w) {
     return out;
 }
 
+bool shareWithoutMaterial(const table::WorkArea& w) {
+    for (int k = 1;; ++k) {
+        const int prc = w.fieldPos("PRC" + std::to_string(k)), mat = w.fieldPos("ETI_M" + std::to_string(k));
+        if (prc <= 0 || mat <= 0) return false;
+        const base::Value m = w.fieldGet(mat), p = w.fieldGet(prc);
+        if ((!m.isText() || base::Trim(m.text()).empty()) && p.isNumber() && p.number() != 0) return true;
+    }
+}
+
 std::string materialKey(const std::string& code) { return base::Padr(base::Upper(base::Alltrim(code)), 20); }
 
 bool seekMaterial(table::WorkArea& materials, const std::string& code) {

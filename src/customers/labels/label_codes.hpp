@@ -50,6 +50,9 @@ struct Component {
 // is there when its material is not blank, whatever its percentage; nothing
 // checks that the percentages add up to 100.
 std::vector<Component> components(const table::WorkArea& w);
+// Whether a line of the record holds a share (PRC<n>) without its material
+// (ETI_M<n> blank): components leaves such a line out.
+bool shareWithoutMaterial(const table::WorkArea& w);
 
 // The post-validation of a field that holds a code of a label table (a
 // material, a composition, a lining, a group, a fur, a descriptive label):

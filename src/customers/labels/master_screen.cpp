@@ -9,6 +9,7 @@
 #include "customers/labels/label_codes.hpp"
 #include "masters/field_checks.hpp"
 #include "masters/master_table.hpp"
+#include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/event/key_bindings.hpp"
@@ -20,6 +21,7 @@
 #include "ui/form_stack.hpp"
 #include "ui/get_set.hpp"
 #include "ui/lookup.hpp"
+#include "ui/msg.hpp"
 #include "ui/gread.hpp"
 #include "ui/gsay.hpp"
 #include "ui/push_buttons.hpp"
@@ -202,7 +204,19 @@ std::function<bool(const Value&, bool)> materialsOnFile(const std::string& alias
             const std::string code = v.isText() ? base::Alltrim(v.text()) : std::string();
             const bool held = opened.isArray() && static_cast<std::size_t>(pos) <= opened.array().size() &&
                               opened.array()[static_cast<std::size_t>(pos - 1)] == v;
-            if (code.empty() || held || materialOnFile(code)) continue;
+            if (code.empty()) {
+                // A share kept without its material prints as no line: the
+                // clerk saving it is told so.
+                const int prc = w->fieldPos("PRC" + std::to_string(k));
+                const Value share = prc > 0 ? w->fieldGet(prc) : Value();
+                if (tell && share.isNumber() && share.number() != 0)
+                    ui::Msg("Composiz. " + std::to_string(k),
+                            "Percentuale " + base::Alltrim(base::Str(share.number(), 3, 0)) +
+                                " senza materiale:;la riga non comparira' in etichetta.",
+                            "K", "!");
+                continue;
+            }
+            if (held || materialOnFile(code)) continue;
             if (tell) masters::tellCodeMissing("Composiz. " + std::to_string(k), code, materialsKeeper());
             return false;
         }
@@ -216,7 +230,7 @@ void compositionLines(get::GetList& list, const std::string& alias, int count) {
     for (int k = 1; k <= count; ++k) {
         const int row = 5 + 2 * (k - 1);
         const std::string n = std::to_string(k);
-        fieldAfter(list, row, 12, "Composiz. " + n, alias, "PRC" + n, "@K 999");
+        fieldAfter(list, row, 12, "Composiz. " + n, alias, "PRC" + n, "@K 999").postBlock = masters::percentCheck();
         fieldAt(list, row, 18, alias, "ETI_M" + n, "@K!");
         ui::GetSet("...", list, materialFieldValid);
     }

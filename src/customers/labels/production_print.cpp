@@ -162,16 +162,22 @@ void mainPage(const Row& row, const std::vector<NationSizes>& grid, int type, in
     separator(0, 15, 30.8);
 
     PrintCursor at{1, 32};
-    compositionBlock(at, kFabricHeading, fabric, type);
+    // A share stored without its material has no line to print: told.
+    const auto block = [&](table::WorkArea& w, const char* heading, const std::vector<Component>& parts) {
+        if (shareWithoutMaterial(w))
+            overflow(n, "composizione " + base::Trim(raw(w, "COD")) + " con percentuale senza materiale");
+        compositionBlock(at, heading, parts, type);
+    };
+    block(c, kFabricHeading, fabric);
     if (!base::Trim(row.inserts).empty()) {
         table::WorkArea& ins = seekCode("KS_ETI_C", row.inserts);
         at = {at.row + 1, 32};
-        compositionBlock(at, kInsertsHeading, components(ins), type);
+        block(ins, kInsertsHeading, components(ins));
     }
     if (hasLining(row.lining)) {
         table::WorkArea& f = seekCode("KS_ETI_F", row.lining);
         at = {at.row + 1, 32};
-        compositionBlock(at, kLiningHeading, components(f), type);
+        block(f, kLiningHeading, components(f));
     }
     const std::vector<std::string> bottom =
         bottomLines(variableText("cNote1", 0), variableText("cNote2", 0), !base::Trim(row.x1).empty());

@@ -181,3 +181,28 @@ TEST_F(BaseScreensTest, ADropIsDeletedInEveryNationAndAReaderOnlyLooks) {
     EXPECT_EQ(boxTexts().back(), "Tabella Drop e Taglie: Inserimento non abilitato.");
     EXPECT_EQ(recordCount("KS_TAG"), 5u);
 }
+
+// A user who only looks changes no line: the line opened shows, and every key
+// that would save or delete it (PgDn, PgUp, the delete button's F3) is told
+// and stores nothing; a code not on file is not created, with a word.
+TEST_F(BaseScreensTest, AViewOnlyUserChangesNoLine) {
+    setPublic("sys_liv", 3);
+    const std::vector<Row> before = lines();
+    for (const int key : {K_PGUP, K_PGDN, K_F3}) {
+        hl.type("BB");
+        hl.script(screen::kOk);
+        hl.script(key);
+        hl.answer(Answer::Ok);   // the end key is told
+    }
+    hl.type("ZZ");
+    hl.script(screen::kOk);
+    hl.answer(Answer::Ok);
+    hl.script(K_ESC);
+    run("linee_prod", "CS");
+    EXPECT_EQ(lines(), before);
+    const std::string why = ":\r\nl'utente ha solo diritti di consultazione.";
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Consultazione: Scheda non cancellata" + why,
+                                                    "Consultazione: Scheda non salvata" + why,
+                                                    "Consultazione: Scheda non cancellata" + why,
+                                                    "Consultazione: Codice ZZ non creato" + why}));
+}

@@ -254,6 +254,21 @@ TEST_F(ProductionPrintTest, ALabelWhoseTextDoesNotFitIsReported) {
               "Nr. 1: la composizione supera il fondo dell'etichetta");
 }
 
+// A composition stored with a share whose material was taken away prints
+// the lines it has, and the print says which composition lacks one.
+TEST_F(ProductionPrintTest, AShareWithoutItsMaterialIsToldByThePrint) {
+    makeTable("KS_ETI_C", {composition("C1", "", "     ", {{60, "POLIAMMIDE"}, {40, ""}})});
+    makeTable("KS_ETI_R", {jobRow("GIACCA", "44", "A", "C1", "", "", "", "", "X", 1, 1)});
+    declareJob("Lotto 7");
+    hl.answer(window::Answer::Ok);
+    printJob();
+    ASSERT_EQ(hl.messageBoxes().size(), 1u);
+    EXPECT_EQ(hl.messageBoxes()[0].title, "Stampa Etichette");
+    EXPECT_NE(hl.messageBoxes()[0].text.find("Nr. 1: composizione C1 con percentuale senza materiale"),
+              std::string::npos)
+        << hl.messageBoxes()[0].text;
+}
+
 TEST_F(ProductionPrintTest, AJobWithNothingToPrintAsksForNoPrinter) {
     makeTable("KS_ETI_R", {jobRow("GIACCA", "44", "A", "C1", "", "", "", "", "", 0, 1)});
     declareJob();

@@ -252,10 +252,16 @@ TEST_F(ScreensTest, AMaterialOnNoFileIsRefusedAndOnePickedFromTheListIsStored) {
     keys({K_PGDN});       // the save takes the refusal as well: the list
     keys({K_ESC});
     keys({K_HOME, K_CTRL_Y});  // the material emptied, then the record saved
-    keys({K_PGDN, K_ESC});
+    keys({K_PGDN});
+    hl.answer(Answer::Ok);     // its share without a material is told
+    keys({K_ESC});
     runScreen("etich_comp");
     EXPECT_EQ(records("KS_ETI_C", {"COD", "PRC1", "ETI_M1", "PRC2", "ETI_M2"}),
               (std::vector<std::string>{"N5|60|SETA|40|"}));
+    ASSERT_FALSE(hl.messageBoxes().empty());
+    EXPECT_EQ(hl.messageBoxes().back().title, "Composiz. 2");
+    EXPECT_EQ(hl.messageBoxes().back().text,
+              "Percentuale 40 senza materiale:\r\nla riga non comparira' in etichetta.");
 }
 
 // A material on no file, typed and refused, is never stored whatever way

@@ -2,10 +2,13 @@
 // figures collected, the tables as they are shown and printed, the window
 // driven by keys (style, print, export, Esc), the print page recorded.
 #include <algorithm>
+#include <functional>
 
 #include "charts_fixture.hpp"
 #include "platform/headless/print_recorder.hpp"
 #include "platform/macro/functions.hpp"
+#include "platform/window/mle.hpp"
+#include "platform/window/tab_page.hpp"
 #include "stats/charts/bank_chart.hpp"
 #include "stats/charts/pie_charts.hpp"
 #include "stats/charts/sales_chart.hpp"
@@ -228,14 +231,38 @@ TEST_F(ChartScreensTest, TheMonthlySalesScreenRedrawsPrintsAndTellsAMissingTempl
 
 TEST_F(ChartScreensTest, TheTenYearScreenSwitchesPagesAndOnlyTellsThePrint) {
     salesFixture();
+    // The page shown (the tab not minimized) and whether the table of figures
+    // is on the form, at each point of the script.
+    std::vector<std::string> shown;
+    const auto look = [&] {
+        probe([&] {
+            std::string page;
+            bool table = false;
+            const std::function<void(const window::Window&)> walk = [&](const window::Window& w) {
+                if (const auto* t = dynamic_cast<const window::TabPage*>(&w); t && !t->minimized())
+                    page += t->caption();
+                if (const auto* m = dynamic_cast<const window::Mle*>(&w))
+                    table = table || m->text().find("TOTALI") != std::string::npos;
+                for (const auto& c : w.children()) walk(*c);
+            };
+            walk(*ui::topForm());
+            shown.push_back(page + (table ? " with the table" : ""));
+        });
+    };
     keys({K_PGDN});
+    look();
     keys({K_ALT_PGDN});   // to "Dati"
+    look();
     button(K_F9);         // only the notice
     hl.answer(window::Answer::Ok);
+    look();
     button(K_ALT_PGUP);   // back to "Grafico"
+    look();
     button(E_CLOSE);      // the close box is Esc
     keys({K_ESC});
     EXPECT_TRUE(macro::callFunction("pr497_10").logical());
+    EXPECT_EQ(shown, (std::vector<std::string>{"~Grafico", "~Dati with the table", "~Dati with the table",
+                                               "~Grafico"}));
     EXPECT_EQ(hl.scripted(), 0u);
     EXPECT_EQ(ui::formStackDepth(), 0u);
     ASSERT_EQ(hl.messageBoxes().size(), 1u);

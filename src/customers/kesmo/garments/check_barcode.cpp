@@ -158,13 +158,13 @@ std::string barcodeHistory(const std::string& value) {
         for (r->seek(Value(value), false); !r->eof() && raw(*r, "BARCODE") == value; r->skip(1)) {
             any = true;
             std::string head, who;
+            // Sought softly: a document past the end of its table leaves the
+            // header on the blank record, and the line keeps its texts.
             if (table::WorkArea* d = open("KS_T_MAG", 1)) {
                 d->seek(Value(raw(*r, "STAG") + raw(*r, "MOV_NUM")), true);
-                if (!d->eof()) {
-                    head = " del " + raw(*d, "DATA") + " - Tipo: " + raw(*d, "MOV_TIPO") + " " + "Status : " +
-                           raw(*d, "MOV_STATUS");
-                    who = raw(*d, "CODICE") + " - " + raw(*d, "RAG_SOC");
-                }
+                head = " del " + raw(*d, "DATA") + " - Tipo: " + raw(*d, "MOV_TIPO") + " " + "Status : " +
+                       raw(*d, "MOV_STATUS");
+                who = raw(*d, "CODICE") + " - " + raw(*d, "RAG_SOC");
             }
             line(raw(*r, "STAG") + "-" + raw(*r, "MOV_NUM") + head);
             line("          Cliente: " + who);

@@ -89,6 +89,21 @@ TEST_F(HistoryTest, WhatIsMissingIsToldInItsLine) {
     EXPECT_EQ(odd.substr(odd.size() - 23), "== MAGAZZINO QUIVO ==\r\n");
 }
 
+// A document row whose header lies past the end of the headers' table: the
+// soft seek leaves the blank record, and the line keeps its texts.
+TEST_F(HistoryTest, APackingRowPastTheLastDocumentKeepsItsTexts) {
+    makeTable("KS_R_MAG", {{{"STAG", "S26"}, {"MOV_NUM", "000099"}, {"BARCODE", "26PA00000001"}}});
+    const std::string t = kesmo::barcodeHistory("26PA00000001");
+    table::closeAll();
+    const std::size_t at = t.find("== PACKING LIST ==\r\nS26-000099   del ");
+    ASSERT_NE(at, std::string::npos) << t;
+    const std::string row = t.substr(at + 20, t.find("== MAGAZZINO", at) - at - 20);
+    EXPECT_NE(row.find(" - Tipo: "), std::string::npos) << row;
+    EXPECT_NE(row.find(" Status : "), std::string::npos) << row;
+    EXPECT_NE(row.find("\r\n          Cliente: "), std::string::npos) << row;
+    EXPECT_NE(row.find(" - "), std::string::npos) << row;
+}
+
 TEST_F(HistoryTest, PriceAndCostAreEditedByTheUsersOfThePriceRight) {
     for (const char* utnr : {"007", "018"}) {
         setPublic("sys_utnr", utnr);

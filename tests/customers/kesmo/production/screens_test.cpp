@@ -160,14 +160,18 @@ TEST_F(ScreensTest, AViewerOfTheCycleTableCreatesChangesAndDeletesNothing) {
         type("K");
         keys({K_PGDN});
         type("xyz");
-        keys({K_CTRL_DEL, K_F3});   // ends the view like Esc
+        keys({K_CTRL_DEL, K_F3});   // the delete key ends the view, told
+        hl.answer(Answer::Ok);
         keys({K_ESC});
         runProgram("cicli_cod");
-        EXPECT_EQ(boxTexts().back(), "Tabella Cicli: Inserimento nuova voce:\r\nPrivilegi insufficienti.");
+        const std::vector<std::string> told = boxTexts();
+        ASSERT_GE(told.size(), 2u);
+        EXPECT_EQ(told[told.size() - 2], "Tabella Cicli: Inserimento nuova voce:\r\nPrivilegi insufficienti.");
+        EXPECT_EQ(told.back(), "Consultazione: Scheda non cancellata:\r\nl'utente ha solo diritti di consultazione.");
         EXPECT_EQ(cycles(), before);
         EXPECT_EQ(subRows().size(), 4u);
     }
-    EXPECT_EQ(boxTexts().size(), 2u);
+    EXPECT_EQ(boxTexts().size(), 4u);
 }
 
 TEST_F(ScreensTest, TheCycleTableIsNotEnteredTwice) {
@@ -318,14 +322,19 @@ TEST_F(ScreensTest, AViewerOfTheModelCyclesCreatesNothing) {
         type("GIACCA");
         keys({K_PGDN});
         type("abc");
-        keys({K_F3, K_ESC});
+        keys({K_F3});                // the delete key ends the view, told
+        hl.answer(Answer::Ok);
+        keys({K_ESC});
         runProgram("cicli_mod");
-        EXPECT_EQ(boxTexts().back(), "Scheda Cicli Modello: Inserimento nuova voce:\r\nPrivilegi insufficienti.");
+        const std::vector<std::string> told = boxTexts();
+        ASSERT_GE(told.size(), 2u);
+        EXPECT_EQ(told[told.size() - 2], "Scheda Cicli Modello: Inserimento nuova voce:\r\nPrivilegi insufficienti.");
+        EXPECT_EQ(told.back(), "Consultazione: Scheda non cancellata:\r\nl'utente ha solo diritti di consultazione.");
         EXPECT_EQ(rows("KS_CICMT", {"COD", "DESCRIZ"}),
                   (std::vector<std::string>{"GIACCA|Giacca lino", "ABITO|Abito estivo"}));
         EXPECT_EQ(rows("KS_CICMR", {"COD"}).size(), 5u);
     }
-    EXPECT_EQ(boxTexts().size(), 2u);
+    EXPECT_EQ(boxTexts().size(), 4u);
 }
 
 TEST_F(ScreensTest, TheCartsListWithItsTotalEmptiedOnlyWhenConfirmed) {
