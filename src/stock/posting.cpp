@@ -11,6 +11,7 @@
 #include "masters/bill_of_materials.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/error.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/table/keep_area.hpp"
 #include "platform/table/key_walk.hpp"
@@ -157,11 +158,7 @@ void storeMovements() {
 
 // Whether table `w` is one of the data folder's, which the records of changes
 // cover (a working copy elsewhere is made whole by whoever made it).
-bool inDataFolder(const table::WorkArea& w) {
-    std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::weakly_canonical(base::dataFolder(), ec);
-    return std::filesystem::weakly_canonical(std::filesystem::absolute(w.path(), ec).parent_path(), ec) == folder;
-}
+bool inDataFolder(const table::WorkArea& w) { return base::inDataFolder(w.path()); }
 
 
 // A change of stock on its own (no deferring posting around it): the
