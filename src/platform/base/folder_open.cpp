@@ -235,7 +235,8 @@ bool inDataFolder(const fs::path& path) {
 int openFile(const fs::path& path, int flags, unsigned mode) {
     const std::optional<Place> p = place(path);
     if (!p) return -1;
-    const int how = (flags & ~O_TRUNC) | O_CLOEXEC | O_NOCTTY | ((flags & O_PATH) ? 0 : O_NONBLOCK);
+    // A path handle takes no other flag.
+    const int how = (flags & ~O_TRUNC) | O_CLOEXEC | ((flags & O_PATH) ? 0 : O_NOCTTY | O_NONBLOCK);
     if (p->beneath) return checked(openBeneath(p->dirfd(), p->rel, how, mode), flags);
     // Outside the folder: a link is followed only to be read.
     return checked(::open(p->rel.c_str(), writes(flags) || (flags & O_CREAT) ? how | O_NOFOLLOW : how, mode), flags);
@@ -369,8 +370,16 @@ std::string makeUniqueFolder(const std::string& pattern) {
 }
 
 bool setFileTime(const fs::path& path, fs::file_time_type when) {
-    const std::optional<NameAt> at = parentOf(path);
-    if (!at) return false;
+    // A plain file of one name only: the time of a file elsewhere that has
+    // a second name here is never changed.
+    const int fd = openFile(path, O_RDONLY);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_nlink > 1) {
+        ::close(fd);
+        errno = EMLINK;
+        return false;
+    }
     using namespace std::chrono;
     const auto ns = duration_cast<nanoseconds>(fs::file_time_type::clock::to_sys(when).time_since_epoch()).count();
     struct timespec times[2];
@@ -382,7 +391,9 @@ bool setFileTime(const fs::path& path, fs::file_time_type when) {
         times[1].tv_nsec += 1000000000;
         --times[1].tv_sec;
     }
-    return ::utimensat(at->fd(), at->name.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
+    const bool ok = ::futimens(fd, times) == 0;
+    ::close(fd);
+    return ok;
 }
 
 bool syncFolder(const fs::path& folder) {
