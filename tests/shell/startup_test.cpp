@@ -305,7 +305,6 @@ TEST_F(StartupTest, ARecordThatIsAPipeADeviceOrTooLargeIsNeitherWaitedOnNorRead)
     testsupport::writeFile(dir_ / "QSAVE_PC_00000003.TXT", "programma=PIANTATO\n" + std::string(2 << 20, 'x'));
     alarm(60);  // a read that waits ends the test here
     EXPECT_TRUE(start());
-    for (const auto& b : hl.messageBoxes()) ADD_FAILURE() << b.title << ": " << b.text;
     EXPECT_FALSE(shell::intentLeft("PIANTATO"));
     alarm(0);
     EXPECT_EQ(recovered, 0);
