@@ -35,6 +35,7 @@
 #include "shell/session_settings.hpp"
 #include "shell/settings_store.hpp"
 #include "shell/startup.hpp"
+#include "ui/data_folder.hpp"
 #include "ui/msg.hpp"
 #include "ui/table_access.hpp"
 #include "ui/toolkit_settings.hpp"
@@ -178,14 +179,7 @@ std::function<void(std::size_t)>& stepHook() {
 }
 
 // Whether `file` lies at the top level of the data folder.
-bool inDataFolder(const fs::path& file) {
-    const auto normal = [](const fs::path& p) {
-        std::error_code ec;
-        const fs::path n = fs::absolute(p, ec).lexically_normal();
-        return n.has_filename() ? n : n.parent_path();
-    };
-    return base::inDataFolder(file) && normal(file).parent_path() == normal(dataFolder());
-}
+bool inDataFolder(const fs::path& file) { return ui::atTopOf(file, dataFolder()); }
 
 std::string lines(const std::vector<std::string>& texts) {
     std::string out;

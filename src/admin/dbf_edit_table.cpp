@@ -67,11 +67,9 @@ bool exists(const std::string& path) { return base::fileExists(path); }
 // file under `to`.
 bool copyWhole(const std::string& from, const std::string& to) { return static_cast<bool>(base::copyWholeFile(from, to)); }
 
-// Another name for the file at `from` (a second link to it, or where links
-// are not to be had a copy of it).
-bool keepAs(const std::string& from, const std::string& to) {
-    return table::fileSystem().link(from, to) || copyWhole(from, to);
-}
+// A copy of the file at `from` kept under `to`: never a second name of it,
+// which would leave the table one that no workstation may write.
+bool keepAs(const std::string& from, const std::string& to) { return copyWhole(from, to); }
 
 // Whether `a` and `b` name one file (two links to it).
 bool oneFile(const std::string& a, const std::string& b) {
@@ -254,6 +252,11 @@ void removeSideFiles(const std::string& path) {
         if (base::isSideFileOf(e.name, name)) removeFile(e.path.string());
 }
 
+// The side files a copy of the old pair cut short left.
+void removeKeptSideFiles(const std::string& cFile) {
+    for (const char* ext : {".CDX", ""}) removeSideFiles(keptPath(cFile, *ext ? ext : ui::sysExt()));
+}
+
 // Whether table cFile can be had alone now (no change under way elsewhere).
 bool alone(const std::string& cFile) {
     if (!exists(dataTablePath(cFile))) return true;
@@ -290,6 +293,7 @@ bool recoverChange(const shell::IntentLines& lines, const std::string&, bool tel
     if (end == PairEnd::None && shell::lineOf(lines, "passo") == "sostituzione" && !exists(dataTablePath(kTemp)))
         end = PairEnd::Completed;
     removeSideFiles(shell::lineOf(lines, "copia"));
+    removeKeptSideFiles(cFile);
     removeWorkTable();
     if (tell) tellSettled(cFile, end);
     return true;
@@ -362,6 +366,7 @@ Rebuild rebuildTable(const TableRebuild& r) {
     // What a failed step left beside the table goes with it.
     if (result != Rebuild::Done) {
         removeSideFiles(r.backup);
+        removeKeptSideFiles(r.cFile);
         removeWorkFiles();
     }
     record.end();

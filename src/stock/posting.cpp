@@ -11,7 +11,6 @@
 #include "masters/bill_of_materials.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/error.hpp"
-#include "platform/base/folder_open.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/table/keep_area.hpp"
 #include "platform/table/key_walk.hpp"
@@ -21,6 +20,7 @@
 #include "stock/movement.hpp"
 #include "stock/ricagia.hpp"
 #include "stock/warehouses.hpp"
+#include "ui/data_folder.hpp"
 #include "ui/msg.hpp"
 #include "ui/table_access.hpp"
 
@@ -158,7 +158,7 @@ void storeMovements() {
 
 // Whether table `w` is one of the data folder's, which the records of changes
 // cover (a working copy elsewhere is made whole by whoever made it).
-bool inDataFolder(const table::WorkArea& w) { return base::inDataFolder(w.path()); }
+bool inDataFolder(const table::WorkArea& w) { return ui::atTopOf(w.path(), base::dataFolder()); }
 
 
 // A change of stock on its own (no deferring posting around it): the
