@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "dictionary/z_stru_install.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/table/workspace.hpp"
 
 namespace {
@@ -37,8 +38,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path folder = argv[1];
-    std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) {
+    if (!base::isFolder(folder)) {
         std::cerr << "quivo-install: cartella dati inesistente: " << folder.string() << "\n";
         return 1;
     }

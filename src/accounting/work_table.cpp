@@ -6,6 +6,7 @@
 
 #include "dictionary/z_file.hpp"
 #include "dictionary/z_stru_install.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
 #include "ui/msg.hpp"
@@ -35,9 +36,8 @@ WorkTable::~WorkTable() {
 
 bool WorkTable::make() {
     table::KeepArea keep;
-    std::error_code ec;
     table::select(0);
-    if (std::filesystem::exists(table::resolveFile(name_, ".DBF"), ec)) {
+    if (base::fileExists(table::resolveFile(name_, ".DBF"))) {
         const table::OpenResult r = table::use(name_, table::OpenMode::Exclusive);
         if (r == table::OpenResult::Ok) table::closeArea();
         if (r == table::OpenResult::Locked) return refused();

@@ -19,6 +19,7 @@
 #include "platform/base/code_page.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/date.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/devices/zip_archive.hpp"
 #include "platform/table/dbf_check.hpp"
@@ -34,6 +35,7 @@
 #include "shell/session_settings.hpp"
 #include "shell/settings_store.hpp"
 #include "shell/startup.hpp"
+#include "ui/data_folder.hpp"
 #include "ui/msg.hpp"
 #include "ui/table_access.hpp"
 #include "ui/toolkit_settings.hpp"
@@ -63,8 +65,7 @@ fs::path dataFolder() {
 // when it is missing so that the dialog can open there.
 std::string dialogFolder(std::string_view folder) {
     const fs::path real = base::resolveOutsidePath(folder);
-    std::error_code ec;
-    fs::create_directories(real, ec);
+    base::makeFolders(real);
     return base::utf8ToCp858(real.string());
 }
 
@@ -89,10 +90,9 @@ void closeTable(std::string_view alias) {
 // A table file of the data folder: one the program keeps for itself (the
 // table editor's work tables and a structure change's old pair) is not the
 // firm's data, and no restore would take it back.
-bool isTableFile(const fs::directory_entry& e) {
-    std::error_code ec;
-    if (!e.is_regular_file(ec) || e.is_symlink(ec)) return false;
-    const std::string name = e.path().filename().string();
+bool isTableFile(const base::FolderEntry& e) {
+    if (e.kind != base::FileKind::Regular) return false;
+    const std::string& name = e.name;
     if (dict::ownNameOf(name)) return false;
     const std::string ext = ui::sysExt();
     return name.size() > ext.size() && base::iequals(name.substr(name.size() - ext.size()), ext);
@@ -113,8 +113,7 @@ std::string copyTable(const fs::path& from, const fs::path& to, bool held) {
     case table::CopyEnd::NotWritten: return "Scrittura non riuscita (disco pieno?): " + to.string();
     case table::CopyEnd::Copied: break;
     }
-    std::error_code ec;
-    fs::last_write_time(to, fs::last_write_time(from, ec), ec);
+    if (const base::FileInfo was = base::fileInfo(from); was.exists()) base::setFileTime(to, was.modified);
     return {};
 }
 
@@ -124,10 +123,9 @@ std::string copyTable(const fs::path& from, const fs::path& to, bool held) {
 // user table: no backup of this folder is under way).
 void clearBackupLeftovers(const fs::path& folder, bool earlierToo) {
     std::vector<fs::path> left;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(folder, ec)) {
-        const fs::path p = e.path();
-        if (p.filename().string().rfind(dict::kBackupWork, 0) != 0) continue;
+    for (const base::FolderEntry& e : base::listFolder(folder)) {
+        const fs::path& p = e.path;
+        if (e.name.rfind(dict::kBackupWork, 0) != 0) continue;
         const bool ours = table::workFolderOwner(p, dict::kBackupWork) != table::WorkFolderOwner::Foreign;
         if ((ours && !table::workFolderHeld(p)) || (earlierToo && table::earlierWorkFolder(p, dict::kBackupWork)))
             left.push_back(p);
@@ -152,10 +150,10 @@ std::string putInPlace(const fs::path& whole, const fs::path& archive) {
 // once whole. "" or what failed.
 std::string archiveTables(const fs::path& archive) {
     std::vector<devices::ZipSource> files;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(dataFolder(), ec))
-        if (isTableFile(e)) files.push_back({e.path().filename().string(), e.path()});
-    if (ec) return "Cartella dati non leggibile: " + dataFolder().string();
+    for (const base::FolderEntry& e : base::listFolder(dataFolder()))
+        if (isTableFile(e)) files.push_back({e.name, e.path});
+    // The folder holds the user table at least (held now): none read, none there.
+    if (files.empty()) return "Cartella dati non leggibile: " + dataFolder().string();
     std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     clearBackupLeftovers(archive.parent_path(), true);
     std::unique_ptr<table::File> hold;
@@ -181,11 +179,7 @@ std::function<void(std::size_t)>& stepHook() {
 }
 
 // Whether `file` lies at the top level of the data folder.
-bool inDataFolder(const fs::path& file) {
-    std::error_code ec;
-    const fs::path folder = fs::weakly_canonical(fs::absolute(file, ec).parent_path(), ec);
-    return !ec && folder == fs::weakly_canonical(dataFolder(), ec) && !ec;
-}
+bool inDataFolder(const fs::path& file) { return ui::atTopOf(file, dataFolder()); }
 
 std::string lines(const std::vector<std::string>& texts) {
     std::string out;
@@ -277,10 +271,9 @@ std::string headFault(const std::vector<devices::ZipEntry>& entries, const std::
 // The bytes the table, index and memo files of the data folder take now.
 std::uint64_t tablesInUse() {
     std::uint64_t bytes = 0;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(dataFolder(), ec))
-        if (e.is_regular_file(ec) && !e.is_symlink(ec) && restore::kindOf(e.path().filename().string()) != restore::FileKind::Other)
-            bytes += e.file_size(ec);
+    for (const base::FolderEntry& e : base::listFolder(dataFolder()))
+        if (e.kind == base::FileKind::Regular && restore::kindOf(e.name) != restore::FileKind::Other)
+            bytes += base::fileInfo(e.path).size;
     return bytes;
 }
 
@@ -439,8 +432,7 @@ private:
         for (const fs::path& rel : files) {
             const restore::FileKind kind = restore::kindOf(rel.string());
             std::string fault;
-            std::error_code ec;
-            if (kind == restore::FileKind::Memo && fs::file_size(*fresh_ / rel, ec) < 512) fault = "file memo tagliato";
+            if (kind == restore::FileKind::Memo && base::fileInfo(*fresh_ / rel).size < 512) fault = "file memo tagliato";
             if (kind == restore::FileKind::Index) fault = stagedIndexFault(table::resolveFile((*fresh_ / rel.stem()).string(), ext));
             if (!fault.empty()) return unreadable(rel.string(), kind, fault);
         }
@@ -457,9 +449,8 @@ private:
 
     std::map<std::string, fs::path> topLevelFiles() const {
         std::map<std::string, fs::path> out;
-        std::error_code ec;
-        for (const auto& e : fs::directory_iterator(dataFolder(), ec))
-            if (!e.is_directory(ec)) out.emplace(base::Upper(e.path().filename().string()), e.path());
+        for (const base::FolderEntry& e : base::listFolder(dataFolder()))
+            if (e.kind != base::FileKind::Folder) out.emplace(base::Upper(e.name), e.path);
         return out;
     }
 
@@ -471,14 +462,13 @@ private:
         const std::map<std::string, fs::path> present = topLevelFiles();
         std::vector<std::string> replaced, added;
         std::set<std::string> targets;
-        std::error_code ec;
         for (const fs::path& rel : files) {
             Step s{dataFolder() / rel, *fresh_ / rel, {}};
             if (auto it = present.find(base::Upper(rel.string())); it != present.end()) s.target = it->second;
-            const fs::file_status st = fs::symlink_status(s.target, ec);
-            if (fs::is_directory(st) || fs::is_symlink(st))
+            const base::FileInfo st = base::fileInfo(s.target);
+            if (st.kind == base::FileKind::Folder || st.kind == base::FileKind::Link)
                 return "Un file dell'archivio ha il nome di una cartella o di un collegamento: " + rel.string();
-            s.replaces = fs::exists(st);
+            s.replaces = st.exists();
             const std::string name = s.target.filename().string();
             s.aside = *aside_ / name;
             (s.replaces ? replaced : added).push_back(name);
@@ -511,10 +501,9 @@ std::optional<std::string> chooseArchive() {
     for (;;) {
         const std::optional<std::string> chosen = window::FileDialog(req);
         std::string answer;
-        std::error_code ec;
         if (!chosen)
             answer = "A";
-        else if (!fs::is_regular_file(base::resolveOutsidePath(*chosen), ec))
+        else if (!base::isPlainFile(base::resolveOutsidePath(*chosen)))
             answer = ui::Msg(kRestoreTitle, "Il file scelto non esiste.", "RA", "!");
         else
             answer = ui::Msg(kRestoreTitle, "Confermi l'operazione?", "SNA", "!", 3);
@@ -597,13 +586,12 @@ bool FromBackup() {
 }
 
 void finishInterruptedRestore() {
-    std::error_code ec;
     const std::string user = table::resolveFile((dataFolder() / "USER").string(), ui::sysExt());
     const std::unique_ptr<table::FileHold> hold = table::FileHold::take(user);
-    if (!hold && fs::exists(user, ec)) return;
+    if (!hold && base::fileExists(user)) return;
     bool any = false;
-    for (const auto& e : fs::directory_iterator(dataFolder(), ec)) {
-        const std::string name = e.path().filename().string();
+    for (const base::FolderEntry& e : base::listFolder(dataFolder())) {
+        const std::string& name = e.name;
         any = any || name.rfind(restore::kAsidePrefix, 0) == 0 || name.rfind(restore::kStagedPrefix, 0) == 0;
     }
     if (any)
@@ -611,7 +599,7 @@ void finishInterruptedRestore() {
             ui::Msg(kRestoreTitle, base::utf8ToCp858("Il ripristino interrotto non e' stato ripreso del tutto:;" + lines(refused)), "K", "X");
     // What a backup stopped half-way left beside its archive, in the folder
     // of the last backup (once the settings store is there).
-    if (!fs::is_regular_file(table::resolveFile((dataFolder() / "Z_INI").string(), ui::sysExt()), ec)) return;
+    if (!base::isPlainFile(table::resolveFile((dataFolder() / "Z_INI").string(), ui::sysExt()))) return;
     const std::string folder = folderOf(settingOr("backup", kDefaultFolder));
     closeTable("Z_INI");
     clearBackupLeftovers(base::resolveOutsidePath(folder), true);
@@ -620,12 +608,11 @@ void finishInterruptedRestore() {
 std::string swapFilesIn(const std::vector<std::pair<std::filesystem::path, std::filesystem::path>>& files) {
     std::vector<std::string> replaced, added;
     std::vector<bool> replaces;
-    std::error_code ec;
     for (const auto& [staged, target] : files) {
         const std::string name = target.filename().string();
         if (!restore::nameFault(name).empty() || !inDataFolder(target))
             return "File non sostituibile: " + target.string();
-        replaces.push_back(fs::exists(target, ec));
+        replaces.push_back(base::fileExists(target));
         (replaces.back() ? replaced : added).push_back(name);
     }
     const std::optional<fs::path> aside = restore::makeWorkFolder(dataFolder(), restore::kAsidePrefix);

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "admin/dbf_edit_table.hpp"
+#include "platform/base/folder_open.hpp"
 #include "ui/tab_form.hpp"
 #include "platform/base/error.hpp"
 #include "platform/base/settings.hpp"
@@ -401,8 +402,7 @@ bool DbfEdit(std::optional<std::string> cFile) {
             const std::optional<std::string> chosen = window::FileDialog(req);
             if (!chosen) break;
             e.cFile = tableNameOf(*chosen);
-            std::error_code ec;
-            if (e.cFile.empty() || !fs::is_regular_file(dataTablePath(e.cFile), ec)) {
+            if (e.cFile.empty() || !base::isPlainFile(dataTablePath(e.cFile))) {
                 ui::Msg("DbfEdit", "File inesistente", "K", "X");
                 continue;
             }

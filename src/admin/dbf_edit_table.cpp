@@ -5,12 +5,11 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <system_error>
 
 #include "dictionary/z_file.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/error.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/settings.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/base/whole_file.hpp"
@@ -34,8 +33,7 @@ enum class PairEnd { None, Completed, PutBack, Failed };
 constexpr const char* kTemp = "DBU_TEMP";
 
 void removeFile(const std::string& path) {
-    std::error_code ec;
-    if (fs::exists(path, ec)) table::fileSystem().remove(path);
+    if (base::fileExists(path)) table::fileSystem().remove(path);
 }
 
 // The tags the new table gets: the dictionary's, or the old index's whose
@@ -63,34 +61,35 @@ std::string keptPath(const std::string& cFile, const std::string& ext) {
     return (base::dataFolder() / ("QRS_" + base::Upper(cFile) + ext)).string();
 }
 
-bool exists(const std::string& path) {
-    std::error_code ec;
-    return fs::exists(path, ec);
-}
+bool exists(const std::string& path) { return base::fileExists(path); }
 
 // `to` replaced whole by a copy of `from`: a copy cut short leaves no half
 // file under `to`.
 bool copyWhole(const std::string& from, const std::string& to) { return static_cast<bool>(base::copyWholeFile(from, to)); }
 
-// Another name for the file at `from` (a second link to it, or where links
-// are not to be had a copy of it).
-bool keepAs(const std::string& from, const std::string& to) {
-    return table::fileSystem().link(from, to) || copyWhole(from, to);
+// A copy of the file at `from` kept under `to`: never a second name of it,
+// which would leave the table one that no workstation may write.
+bool keepAs(const std::string& from, const std::string& to) { return copyWhole(from, to); }
+
+// Whether `a` and `b` name one file (two links to it).
+bool oneFile(const std::string& a, const std::string& b) {
+    const std::unique_ptr<table::File> f = table::fileSystem().open(a, false);
+    return f && base::fileExists(b) && f->namedBy(b);
 }
 
 // Whether the two files hold the same bytes.
 bool sameFile(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    if (fs::equivalent(a, b, ec)) return true;
-    if (fs::file_size(a, ec) != fs::file_size(b, ec) || ec) return false;
-    std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
-    char bx[65536], by[65536];
-    while (x && y) {
-        x.read(bx, sizeof bx);
-        y.read(by, sizeof by);
-        if (x.gcount() != y.gcount() || std::memcmp(bx, by, static_cast<std::size_t>(x.gcount())) != 0) return false;
+    if (oneFile(a, b)) return true;
+    table::FileSystem& files = table::fileSystem();
+    const std::unique_ptr<table::File> x = files.open(a, false), y = files.open(b, false);
+    if (!x || !y || x->size() != y->size()) return false;
+    std::vector<char> bx(65536), by(65536);
+    for (std::uint64_t at = 0, size = x->size(); at < size;) {
+        const long n = x->read(at, bx.data(), bx.size()), m = y->read(at, by.data(), by.size());
+        if (n <= 0 || n != m || std::memcmp(bx.data(), by.data(), static_cast<std::size_t>(n)) != 0) return false;
+        at += static_cast<std::uint64_t>(n);
     }
-    return !x && !y;
+    return true;
 }
 
 // The table's files as the kept pair says: the old pair put back when the
@@ -113,11 +112,10 @@ PairEnd settlePair(const std::string& cFile) {
         return PairEnd::Completed;
     }
     if (exists(keptIndex)) {
-        std::error_code ec;
-        if (fs::file_size(keptIndex, ec) == 0) {
+        if (const base::FileInfo kept = base::fileInfo(keptIndex); kept.exists() && kept.size == 0) {
             removeFile(index);
             removeFile(keptIndex);
-        } else if (fs::equivalent(keptIndex, index, ec)) {
+        } else if (oneFile(keptIndex, index)) {
             removeFile(keptIndex);  // the old index is still in place (a rename between links does nothing)
         } else if (!files.rename(keptIndex, index)) {
             return PairEnd::Failed;
@@ -214,11 +212,8 @@ std::string dataTablePath(const std::string& name, const std::string& ext) {
 }
 
 void eraseWorkFiles() {
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(base::dataFolder(), ec)) {
-        const std::string name = entry.path().filename().string();
-        if (base::Upper(base::Left(name, 4)) == "DBU_") table::fileSystem().remove(entry.path().string());
-    }
+    for (const base::FolderEntry& entry : base::listFolder(base::dataFolder()))
+        if (base::Upper(base::Left(entry.name, 4)) == "DBU_") table::fileSystem().remove(entry.path.string());
 }
 
 AllRecordsVisible::AllRecordsVisible() : hidden_(base::deletedHidden()) { base::setDeletedHidden(false); }
@@ -253,9 +248,13 @@ void removeWorkTable() {
 void removeSideFiles(const std::string& path) {
     if (path.empty()) return;
     const std::string name = fs::path(path).filename().string();
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(base::dataFolder(), ec))
-        if (base::isSideFileOf(e.path().filename().string(), name)) removeFile(e.path().string());
+    for (const base::FolderEntry& e : base::listFolder(base::dataFolder()))
+        if (base::isSideFileOf(e.name, name)) removeFile(e.path.string());
+}
+
+// The side files a copy of the old pair cut short left.
+void removeKeptSideFiles(const std::string& cFile) {
+    for (const char* ext : {".CDX", ""}) removeSideFiles(keptPath(cFile, *ext ? ext : ui::sysExt()));
 }
 
 // Whether table cFile can be had alone now (no change under way elsewhere).
@@ -283,6 +282,9 @@ void tellSettled(const std::string& cFile, PairEnd end) {
 bool recoverChange(const shell::IntentLines& lines, const std::string&, bool tell) {
     const std::string cFile = shell::lineOf(lines, "tabella");
     if (cFile.empty()) return true;
+    // A table of the data folder is one plain name: a record naming any
+    // other file is not obeyed.
+    if (!base::plainName(cFile)) return shell::setAside("Modifica Struttura", cFile, tell);
     if (!alone(cFile)) return false;
     PairEnd end = settlePair(cFile);
     if (end == PairEnd::Failed) return false;
@@ -291,6 +293,7 @@ bool recoverChange(const shell::IntentLines& lines, const std::string&, bool tel
     if (end == PairEnd::None && shell::lineOf(lines, "passo") == "sostituzione" && !exists(dataTablePath(kTemp)))
         end = PairEnd::Completed;
     removeSideFiles(shell::lineOf(lines, "copia"));
+    removeKeptSideFiles(cFile);
     removeWorkTable();
     if (tell) tellSettled(cFile, end);
     return true;
@@ -307,12 +310,12 @@ void registerTableChangeRecovery() {
 
 int settleReplacedTables() {
     int done = 0;
-    std::error_code ec;
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(base::dataFolder(), ec)) {
-        const std::string name = entry.path().filename().string();
+    for (const base::FolderEntry& entry : base::listFolder(base::dataFolder())) {
+        const std::string& name = entry.name;
         if (base::Upper(base::Left(name, 4)) != "QRS_" || name.size() < 9) continue;
         const std::string table = name.substr(4, name.size() - 8);
+        if (!base::plainName(table)) continue;
         if (std::find(names.begin(), names.end(), table) == names.end()) names.push_back(table);
     }
     const int area = table::currentArea();
@@ -363,6 +366,7 @@ Rebuild rebuildTable(const TableRebuild& r) {
     // What a failed step left beside the table goes with it.
     if (result != Rebuild::Done) {
         removeSideFiles(r.backup);
+        removeKeptSideFiles(r.cFile);
         removeWorkFiles();
     }
     record.end();

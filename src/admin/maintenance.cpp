@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "admin/backup.hpp"
+#include "platform/base/folder_open.hpp"
 #include "ui/tab_form.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/picture.hpp"
@@ -53,13 +54,13 @@ const std::vector<std::string> kPages{"~Archivi", "~LogFile", "~Errori"};
 std::string errorLogText() {
     const auto path = base::resolveDataPath(kErrorLog);
     if (!path) return {};
-    return base::readWholeFile(*path).value_or(std::string());
+    // Shown in a box: a log grown past what one holds is not read whole.
+    return base::readWholeFile(*path, 16 << 20).value_or(std::string());
 }
 
 bool eraseErrorLog() {
     const auto path = base::resolveDataPath(kErrorLog);
-    std::error_code ec;
-    return path && fs::remove(*path, ec);
+    return path && base::removeFile(*path);
 }
 
 // One outcome: on the progress window when asked, then through the log.

@@ -8,6 +8,7 @@
 
 #include "admin/staged_tables.hpp"
 #include "dictionary/z_file.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/macro/call_stack.hpp"
@@ -65,7 +66,7 @@ private:
 // A source table of the data folder, opened exclusively and at its top.
 // False when it is missing (`fault` says so) or its open was given up.
 bool openSource(const std::string& name, std::string& fault) {
-    if (!fs::exists(table::resolveFile(name, ui::sysExt()))) {
+    if (!base::fileExists(table::resolveFile(name, ui::sysExt()))) {
         fault = "Archivio " + name + " non trovato nella cartella dei dati.";
         return false;
     }
@@ -196,7 +197,7 @@ std::string titleOf(const std::string& name) {
 // when none does.
 std::string documentsPresent() {
     for (const char* name : kDocumentTables) {
-        if (!fs::exists(table::resolveFile(name, ui::sysExt()))) continue;
+        if (!base::fileExists(table::resolveFile(name, ui::sysExt()))) continue;
         const table::OpenResult open = table::use(name, table::OpenMode::Shared, std::string("CHK_") + name);
         if (open != table::OpenResult::Ok && open != table::OpenResult::IndexDamaged)
             return titleOf(name) + " (archivio non accessibile)";

@@ -3,6 +3,7 @@
 
 #include <system_error>
 
+#include "platform/base/folder_open.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/table/file_system.hpp"
 #include "platform/table/work_folder.hpp"
@@ -21,11 +22,6 @@ bool endsWith(const std::string& upper, std::string_view tail) {
 
 std::string foreignFolder(const fs::path& folder) {
     return "Cartella non creata dal programma, lasciata com'e': " + folder.string();
-}
-
-bool isPlainFile(const fs::path& p) {
-    std::error_code ec;
-    return fs::is_regular_file(fs::symlink_status(p, ec));
 }
 
 // The letters a file of the data folder may not have in its name: those a
@@ -94,9 +90,9 @@ std::vector<std::string> takeBack(const fs::path& data, const fs::path& aside) {
         }
         if (line[0] == 'S') {
             const fs::path back = aside / name;
-            if (isPlainFile(back) && !table::fileSystem().rename(back.string(), (data / name).string()))
+            if (base::isPlainFile(back) && !table::fileSystem().rename(back.string(), (data / name).string()))
                 refused.push_back("File non rimesso al suo posto: " + (data / name).string());
-        } else if (isPlainFile(data / name)) {
+        } else if (base::isPlainFile(data / name)) {
             table::fileSystem().remove((data / name).string());
         }
     }
@@ -113,11 +109,9 @@ std::vector<std::string> removeWorkFolder(const fs::path& folder) {
 
 std::vector<std::string> clearLeftovers(const fs::path& data) {
     std::vector<fs::path> aside, staged;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(data, ec)) {
-        const std::string name = e.path().filename().string();
-        if (name.rfind(kAsidePrefix, 0) == 0) aside.push_back(e.path());
-        else if (name.rfind(kStagedPrefix, 0) == 0) staged.push_back(e.path());
+    for (const base::FolderEntry& e : base::listFolder(data)) {
+        if (e.name.rfind(kAsidePrefix, 0) == 0) aside.push_back(e.path);
+        else if (e.name.rfind(kStagedPrefix, 0) == 0) staged.push_back(e.path);
     }
     std::vector<std::string> refused;
     for (const fs::path& p : aside)

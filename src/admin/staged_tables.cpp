@@ -6,6 +6,7 @@
 #include "admin/backup.hpp"
 #include "dictionary/own_names.hpp"
 #include "platform/base/data_path.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/table/file_copy.hpp"
 #include "platform/table/work_folder.hpp"
 #include "platform/table/workspace.hpp"
@@ -25,12 +26,11 @@ fs::path dataFolder() {
 } // namespace
 
 StagedTables::StagedTables() {
-    std::error_code ec;
     // What a process stopped before its commit left: copies only, which no
     // process holds any more (another workstation's load under way keeps its own).
     std::vector<fs::path> left;
-    for (const auto& e : fs::directory_iterator(dataFolder(), ec)) {
-        const fs::path p = e.path();
+    for (const base::FolderEntry& e : base::listFolder(dataFolder())) {
+        const fs::path& p = e.path;
         const table::WorkFolderOwner owner = table::workFolderOwner(p, dict::kLoadWork);
         if ((owner != table::WorkFolderOwner::Foreign && !table::workFolderHeld(p)) || table::earlierWorkFolder(p, dict::kLoadWork))
             left.push_back(p);
@@ -66,8 +66,7 @@ bool StagedTables::stage(std::string_view name) {
     }
     s.targets.push_back(data);
     const fs::path index = table::resolveFile((data.parent_path() / data.stem()).string(), ".CDX");
-    std::error_code ec;
-    if (fs::exists(index, ec)) s.targets.push_back(index);
+    if (base::fileExists(index)) s.targets.push_back(index);
     for (const fs::path& t : s.targets) {
         if (table::copyFile(t.string(), (folder_ / t.filename()).string()) != table::CopyEnd::Copied) {
             fault_ = "Archivio non copiabile: " + t.string();

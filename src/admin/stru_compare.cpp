@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "admin/dbf_edit_table.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/macro/call_stack.hpp"
@@ -60,9 +61,8 @@ std::string struCompareReport(const dict::FileDictionary& files, const std::vect
     for (std::size_t n = 0; n < files.size() && n < structures.size(); ++n) {
         const std::string name = base::Padr(files[n].name, 8);
         const std::string path = dataTablePath(files[n].name);
-        std::error_code ec;
         table::select(0);
-        const bool exists = std::filesystem::is_regular_file(path, ec);
+        const bool exists = base::isPlainFile(path);
         const table::OpenResult r =
             exists ? table::use(path, table::OpenMode::Shared, "DBU_VERIFY") : table::OpenResult::NotFound;
         table::WorkArea* w = r == table::OpenResult::Ok || r == table::OpenResult::IndexDamaged ? table::current() : nullptr;

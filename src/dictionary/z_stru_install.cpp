@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "dictionary/z_stru.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/table/workspace.hpp"
 
 namespace dict {
@@ -25,8 +26,7 @@ InstallReport createMissingTables(const std::filesystem::path& folder) {
     InstallReport report;
     auto install = [&](const StruEntry& e) {
         const std::string base = (folder / e.file).string();
-        std::error_code ec;
-        if (std::filesystem::exists(table::resolveFile(base, ".DBF"), ec)) {
+        if (base::fileExists(table::resolveFile(base, ".DBF"))) {
             ++report.kept;
             return;
         }

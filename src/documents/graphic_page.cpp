@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/base/data_path.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/window/pres_space.hpp"
 #include "print/print_job.hpp"
@@ -91,8 +92,7 @@ void say(double r, double c, const std::string& text, const char* font, double h
 std::optional<Logo> loadLogo() {
     for (const auto& [name, wide] : {std::pair{"logo.jpg", false}, std::pair{"logow.jpg", true}}) {
         std::optional<std::filesystem::path> p = base::resolveDataPath(name);
-        std::error_code ec;
-        if (!p || !std::filesystem::exists(*p, ec)) continue;
+        if (!p || !base::fileExists(*p)) continue;
         if (std::optional<window::Bitmap> bm = window::Bitmap::load(p->string())) return Logo{*bm, wide};
         return std::nullopt;
     }

@@ -11,6 +11,7 @@
 #include "documents/record_form.hpp"
 #include "documents/totals.hpp"
 #include "parties/finecli.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
@@ -87,9 +88,8 @@ public:
     // the same user runs the wizard (the user has been told).
     bool make(const std::vector<table::FieldDef>& fields) {
         close();
-        std::error_code ec;
         const std::string path = table::resolveFile(name_, ".DBF");
-        if (std::filesystem::exists(path, ec)) {
+        if (base::fileExists(path)) {
             table::OpenResult r;
             {
                 table::KeepArea keep;
@@ -122,9 +122,8 @@ private:
     void drop() {
         close();
         if (busy_) return;
-        std::error_code ec;
         const std::string path = table::resolveFile(name_, ".DBF");
-        if (std::filesystem::exists(path, ec)) table::fileSystem().remove(path);
+        if (base::fileExists(path)) table::fileSystem().remove(path);
     }
 
     std::string name_;

@@ -10,6 +10,7 @@
 #include "documents/document_screen.hpp"
 #include "documents/own_locks.hpp"
 #include "documents/profile.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
@@ -105,7 +106,7 @@ std::string shownKey(const std::string& key) { return base::Trim(key.substr(0, 4
 // that keep records of their own without year and number).
 void dropBlankRecords(const char* alias, const char* yearField, const char* numberField, bool yearWritten,
                       bool empty = false) {
-    if (!std::filesystem::exists(table::resolveFile(alias, ".DBF")) || !ui::GSelect(alias)) return;
+    if (!base::fileExists(table::resolveFile(alias, ".DBF")) || !ui::GSelect(alias)) return;
     table::WorkArea& w = *table::current();
     if (w.fieldPos(yearField) <= 0 || w.fieldPos(numberField) <= 0) return;
     table::KeepArea keep;

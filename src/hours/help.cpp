@@ -5,6 +5,7 @@
 #include <string>
 
 #include "hours/hours.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
@@ -60,8 +61,7 @@ std::string cardHelpText() {
 
 void ensureCardHelp() {
     // A folder without its help table goes without the chapter, unasked.
-    std::error_code ec;
-    if (!std::filesystem::exists(table::resolveFile(shell::helpTableName(), ".DBF"), ec)) return;
+    if (!base::fileExists(table::resolveFile(shell::helpTableName(), ".DBF"))) return;
     table::KeepArea keep;
     table::WorkArea* help = shell::selectHelp();
     if (!help) return;

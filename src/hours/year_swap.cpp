@@ -13,6 +13,7 @@
 
 #include "dictionary/z_file.hpp"
 #include "hours/hours.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/base/whole_file.hpp"
@@ -34,10 +35,7 @@ std::string record() { return std::string(kNewYearTable) + ".TXT"; }
 // The record's side name in earlier versions, swept with the leftovers.
 std::string making() { return std::string(kNewYearTable) + ".TMP"; }
 
-bool exists(const std::string& path) {
-    std::error_code ec;
-    return fs::exists(path, ec);
-}
+bool exists(const std::string& path) { return base::fileExists(path); }
 
 // The index file of the data file at `dbf`, as the table engine finds it
 // (in any letter case; a new one in the case of the table's extension).
@@ -61,8 +59,8 @@ void removeLeftovers() {
     for (const std::string& f : newFiles())
         if (exists(f)) table::fileSystem().remove(f);
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(fs::current_path(ec), ec))
-        if (base::isSideFileOf(e.path().filename().string(), record())) table::fileSystem().remove(e.path().string());
+    for (const base::FolderEntry& e : base::listFolder(fs::current_path(ec)))
+        if (base::isSideFileOf(e.name, record())) table::fileSystem().remove(e.path.string());
 }
 
 // The program whose action's record a year change writes (step 2).
@@ -94,7 +92,8 @@ std::optional<Settings> settingsOf(const shell::IntentLines& lines) {
 // The record of the release before (CONT_DIP_ANNO.TXT): the settings the
 // change leads to.
 std::optional<Settings> readRecord() {
-    const std::optional<std::string> read = base::readWholeFile(record());
+    // Two short lines: whatever holds more is no record of this program.
+    const std::optional<std::string> read = base::readWholeFile(record(), 64 << 10);
     if (!read) return std::nullopt;
     const std::string& text = *read;
     Settings s;

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/base/data_path.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/macro/variables.hpp"
 #include "platform/window/form.hpp"
@@ -20,7 +21,7 @@ std::string documentsFolder() {
 
 std::optional<window::Bitmap> loadFrom(const std::string& name) {
     const auto path = base::resolveDataPath(name);
-    if (!path || !std::filesystem::is_regular_file(*path)) return std::nullopt;
+    if (!path || !base::isPlainFile(*path)) return std::nullopt;
     return window::Bitmap::load(path->string());
 }
 
@@ -32,7 +33,7 @@ std::optional<window::Bitmap> GLoadArt(const std::string& cName, const std::stri
     if (code.empty()) return std::nullopt;
     const std::string base = documentsFolder() + "articoli\\" + code;
     const auto folder = base::resolveDataPath(base);
-    if (folder && std::filesystem::is_directory(*folder))
+    if (folder && base::isFolder(*folder))
         return loadFrom(base + "\\" + cSerial + (cNum.empty() ? std::string("001") : cNum) + ".jpg");
     if (!cNum.empty() || !cSerial.empty()) return std::nullopt;
     return loadFrom(base + ".jpg");

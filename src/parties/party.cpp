@@ -5,6 +5,7 @@
 
 #include "dictionary/z_stru.hpp"
 #include "platform/base/data_path.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
@@ -95,8 +96,7 @@ public:
             return;
         }
         const auto path = base::resolveDataPath(name + ".DBF");
-        std::error_code ec;
-        if (!path || !std::filesystem::exists(*path, ec)) return;
+        if (!path || !base::fileExists(*path)) return;
         table::select(0);
         if (table::use(name, table::OpenMode::Shared) != table::OpenResult::Ok) {
             table::select(keep_.area());

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/base/data_path.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/picture.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/macro/variables.hpp"
@@ -87,7 +88,7 @@ std::string userPrintPath() {
 
 void pr73() {
     const std::string path = userPrintPath();
-    if (!std::filesystem::exists(path)) {
+    if (!base::fileExists(path)) {
         ui::Msg({}, "Non ci sono stampe");
         return;
     }

@@ -10,6 +10,7 @@
 
 #include "platform/base/code_page.hpp"
 #include "platform/base/data_path.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
 #include "platform/event/idle.hpp"
@@ -100,8 +101,7 @@ std::string unfinishedPdfFile(const std::string& file) {
     const std::filesystem::path p(file);
     for (int n = 2;; ++n) {
         std::filesystem::path next = p.parent_path() / (p.stem().string() + " (" + std::to_string(n) + ")" + p.extension().string());
-        std::error_code ec;
-        if (!std::filesystem::exists(next, ec) && !runPdf->finishedAtWait.count(next.string())) return next.string();
+        if (!base::fileExists(next) && !runPdf->finishedAtWait.count(next.string())) return next.string();
     }
 }
 
@@ -129,8 +129,7 @@ std::string pdfTargetFile(const std::string& title) {
     if (name.empty()) name = "Stampa";
     std::optional<std::filesystem::path> folder = base::resolveDataPath("PDF");
     if (!folder) return {};
-    std::error_code ec;
-    std::filesystem::create_directories(*folder, ec);
+    base::makeFolders(*folder);
     return (*folder / base::cp858ToUtf8(name + ".pdf")).string();
 }
 

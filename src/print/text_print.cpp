@@ -6,6 +6,7 @@
 
 #include "platform/base/data_path.hpp"
 #include "platform/base/error.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/picture.hpp"
 #include "platform/base/strings.hpp"
@@ -272,7 +273,7 @@ bool closePrintOutput() {
     if (!spoolPort.empty()) {
         const std::string port = spoolPort;
         spoolPort.clear();
-        if (prn::copyToPort(spoolFile, port)) std::filesystem::remove(spoolFile);
+        if (prn::copyToPort(spoolFile, port)) base::removeFile(spoolFile);
         else ui::Msg("Printer", "Stampante spenta o guasta", "K", "!");
     }
     return true;

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "dictionary/z_stru_install.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/table/keep_area.hpp"
 #include "platform/table/workspace.hpp"
@@ -62,8 +63,7 @@ std::string fieldText(table::WorkArea& w, const char* name) {
 
 bool openComprod() {
     const std::string file = table::resolveFile("COMPROD", ".DBF");
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
+    if (!base::fileExists(file)) {
         // A folder prepared before the table was known: it is made here.
         if (!table::create("COMPROD", dict::engineFields("COMPROD"))) return ui::NetFunz("XUSE COMPROD");
         const int area = table::currentArea();

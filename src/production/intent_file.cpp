@@ -5,6 +5,7 @@
 
 #include "dictionary/z_file.hpp"
 #include "platform/base/data_path.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/whole_file.hpp"
 #include "platform/table/workspace.hpp"
 #include "shell/index_rebuild.hpp"
@@ -31,7 +32,9 @@ bool unfinished(const std::string& name) {
 
 std::vector<std::string> readIntentFile(const std::filesystem::path& p) {
     std::vector<std::string> lines;
-    const std::string text = base::readWholeFile(p).value_or(std::string());
+    // A record's lines: codes, numbers and a row each; whatever holds more
+    // is read as no lines.
+    const std::string text = base::readWholeFile(p, 1 << 20).value_or(std::string());
     for (std::size_t b = 0; b < text.size();) {
         const std::size_t e = std::min(text.find('\n', b), text.size());
         std::string line = text.substr(b, e - b);
@@ -42,19 +45,15 @@ std::vector<std::string> readIntentFile(const std::filesystem::path& p) {
     return lines;
 }
 
-void removeIntentFile(const std::filesystem::path& p) {
-    std::error_code ec;
-    std::filesystem::remove(p, ec);
-}
+void removeIntentFile(const std::filesystem::path& p) { base::removeFile(p); }
 
 std::vector<std::filesystem::path> intentFiles(const std::string& prefix) {
     std::vector<std::filesystem::path> found;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(base::dataFolder(), ec)) {
-        const std::string name = e.path().filename().string();
+    for (const base::FolderEntry& e : base::listFolder(base::dataFolder())) {
+        const std::string& name = e.name;
         if (name.rfind(prefix, 0) != 0 || name.size() < prefix.size() + 4) continue;
-        if (unfinished(name)) removeIntentFile(e.path());
-        else if (name.compare(name.size() - 4, 4, ".TXT") == 0) found.push_back(e.path());
+        if (unfinished(name)) removeIntentFile(e.path);
+        else if (name.compare(name.size() - 4, 4, ".TXT") == 0) found.push_back(e.path);
     }
     return found;
 }

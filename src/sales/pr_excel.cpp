@@ -7,6 +7,7 @@
 
 #include "platform/base/code_page.hpp"
 #include "platform/base/data_path.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/devices/workbook_template.hpp"
@@ -25,8 +26,7 @@ constexpr std::string_view kTitle = "Esportazione Excel";
 bool pr_excel(std::string_view cXls, const std::vector<std::vector<base::Value>>& aDatiC) {
     const std::string name = std::string(cXls) + ".xlsx";
     const auto templ = base::resolveDataPath("XLS\\" + name);
-    std::error_code ec;
-    if (!templ || !std::filesystem::is_regular_file(*templ, ec)) {
+    if (!templ || !base::isPlainFile(*templ)) {
         ui::Msg(kTitle, "Manca il modulo " + name, "K", "X");
         return false;
     }

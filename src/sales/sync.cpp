@@ -11,6 +11,7 @@
 #include "documents/context.hpp"
 #include "platform/base/data_path.hpp"
 #include "platform/base/error.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/base/whole_file.hpp"
@@ -90,8 +91,7 @@ fs::path fileIn(const fs::path& folder, std::string_view name) {
 }
 
 std::optional<fs::path> folderOf(const fs::path& p) {
-    std::error_code ec;
-    if (fs::is_directory(p, ec)) return p;
+    if (base::isFolder(p)) return p;
     return std::nullopt;
 }
 
@@ -106,9 +106,8 @@ std::optional<fs::path> serverFolder() {
 std::optional<fs::path> exchangeFolder() {
     const auto server = serverFolder();
     if (!server) return std::nullopt;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(*server, ec))
-        if (base::iequals(e.path().filename().string(), "Temp") && e.is_directory(ec)) return e.path();
+    for (const base::FolderEntry& e : base::listFolder(*server))
+        if (base::iequals(e.name, "Temp") && e.kind == base::FileKind::Folder) return e.path;
     return std::nullopt;
 }
 
@@ -132,14 +131,12 @@ fs::path scratchFor(const fs::path& folder, std::string_view tag, std::string_vi
 // `to` replaced whole by a copy of `from`: a copy cut short leaves `to` as
 // it was (its side file begins with the scratch name, so it is swept too).
 void copyFile(const fs::path& from, const fs::path& to) {
-    std::error_code ec;
-    if (!fs::is_regular_file(from, ec)) throw base::RuntimeError("File non trovato", from.string());
+    if (!base::isPlainFile(from)) throw base::RuntimeError("File non trovato", from.string());
     if (!base::copyWholeFile(from, to)) throw base::RuntimeError("Copia non riuscita", from.string());
 }
 
 void removeFile(const fs::path& p) {
-    std::error_code ec;
-    if (fs::exists(p, ec)) table::fileSystem().remove(p.string());
+    if (base::fileExists(p)) table::fileSystem().remove(p.string());
 }
 
 // The index file beside a data file, in whatever letter case it has.
@@ -402,11 +399,10 @@ bool sync_create() {
 
             progress.stage("Elenco terminali");
             std::vector<int> series{0};
-            std::error_code ec;
             for (int d = 1; d <= 9; ++d) {
-                if (!fs::is_regular_file(upload(d, 0), ec)) continue;
+                if (!base::isPlainFile(upload(d, 0))) continue;
                 reason = "Upload terminale " + std::to_string(d) + " incompleto.";
-                if (!fs::is_regular_file(upload(d, 1), ec) || !fs::is_regular_file(upload(d, 2), ec)) throw Abort{};
+                if (!base::isPlainFile(upload(d, 1)) || !base::isPlainFile(upload(d, 2))) throw Abort{};
                 series.push_back(d);
             }
             if (series.size() < 2) throw Abort{"Nessun archivio esportato per la sincronizzazione."};

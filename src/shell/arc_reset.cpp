@@ -7,6 +7,7 @@
 
 #include "dictionary/z_file.hpp"
 #include "platform/base/data_path.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/queue.hpp"
@@ -35,17 +36,15 @@ std::string fileLine(std::string_view number, std::string_view title, std::strin
 // Removes the scratch files (work tables of the import wizards, the order
 // transfer and the stock lists, with their indexes): names beginning "Tmp".
 void removeScratchFiles(const fs::path& folder) {
-    std::error_code ec;
     std::vector<std::string> doomed;
-    for (const auto& e : fs::directory_iterator(folder, ec))
-        if (e.is_regular_file(ec) && base::Upper(base::Left(e.path().filename().string(), 3)) == "TMP")
-            doomed.push_back(e.path().string());
+    for (const base::FolderEntry& e : base::listFolder(folder))
+        if (e.kind == base::FileKind::Regular && base::Upper(base::Left(e.name, 3)) == "TMP")
+            doomed.push_back(e.path.string());
     for (const std::string& p : doomed) table::fileSystem().remove(p);  // one that stays is left silently
 }
 
 bool tableExists(const std::string& name) {
-    std::error_code ec;
-    return fs::is_regular_file(table::resolveFile(name + ui::sysExt(), ".DBF"), ec);
+    return base::isPlainFile(table::resolveFile(name + ui::sysExt(), ".DBF"));
 }
 
 // A table file that no open can read (not a table, cut short): told apart

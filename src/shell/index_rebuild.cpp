@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/base/error.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/table/file_system.hpp"
 #include "platform/table/workspace.hpp"
@@ -33,9 +34,8 @@ bool holdsEntryTags(table::WorkArea& wa, const dict::FileEntry& entry) {
 void removeIndexFiles(const fs::path& table) {
     const fs::path folder = table.has_parent_path() ? table.parent_path() : fs::path(".");
     const std::string want = table.stem().string() + ".CDX";
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(folder, ec))
-        if (base::iequals(e.path().filename().string(), want)) table::fileSystem().remove(e.path().string());
+    for (const base::FolderEntry& e : base::listFolder(folder))
+        if (base::iequals(e.name, want)) table::fileSystem().remove(e.path.string());
 }
 
 void resetRecords(table::WorkArea& wa, TableReset reset) {

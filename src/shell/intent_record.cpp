@@ -10,6 +10,7 @@
 
 #include "dictionary/z_file.hpp"
 #include "platform/base/date.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/table/file_system.hpp"
@@ -17,6 +18,7 @@
 #include "platform/table/workspace.hpp"
 #include "shell/index_rebuild.hpp"
 #include "shell/session_settings.hpp"
+#include "ui/msg.hpp"
 #include "ui/toolkit_settings.hpp"
 
 namespace shell {
@@ -98,7 +100,12 @@ std::optional<Parsed> parse(const std::string& content) {
     return in;
 }
 
-std::string readAll(table::File& f) {
+// The most a record holds: its lines are names, keys and a few values.
+constexpr std::uint64_t kRecordBound = std::uint64_t{1} << 20;
+
+// The record's text; nullopt when it holds more than a record can.
+std::optional<std::string> readAll(table::File& f) {
+    if (f.size() > kRecordBound) return std::nullopt;
     std::string s(static_cast<std::size_t>(f.size()), '\0');
     const long n = f.read(0, s.data(), s.size());
     s.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
@@ -109,9 +116,8 @@ std::string readAll(table::File& f) {
 // whose workstation is gone is dropped on the way (its action never began).
 std::vector<std::string> recordNames() {
     std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path(), ec)) {
-        const std::string n = e.path().filename().string();
+    for (const base::FolderEntry& e : base::listFolder(std::filesystem::current_path())) {
+        const std::string& n = e.name;
         if (n.rfind(kPrefix, 0) == 0) names.push_back(n);
         else if (n.rfind(kMaking, 0) == 0)
             if (auto f = table::fileSystem().open(n, false); f && f->lock(0, 1, table::LockKind::Exclusive, false))
@@ -135,6 +141,12 @@ bool runSteps(RecoveryStage stage, bool crashed) {
 }
 
 bool mayChange() { return ui::sysLiv() < 3; }
+
+// The name of the record whose recovery runs now.
+std::string& recovering() {
+    static std::string name;
+    return name;
+}
 
 } // namespace
 
@@ -205,6 +217,17 @@ void registerRecoveryStep(RecoveryStage stage, const std::string& name, Recovery
     steps().push_back({stage, name, std::move(step)});
 }
 
+const std::string& recordInRecovery() { return recovering(); }
+
+bool setAside(const std::string& title, const std::string& name, bool tell) {
+    if (tell)
+        ui::Msg(title,
+                "L'azione registrata in " + recordInRecovery() + " nomina " + name +
+                    ",;che non e' un file della cartella dei dati:;non e' stata eseguita, e il file e' rimasto dov'era.",
+                "K", "!");
+    return false;
+}
+
 std::string lineOf(const IntentLines& lines, const std::string& name) {
     for (auto it = lines.rbegin(); it != lines.rend(); ++it)
         if (it->first == name) return it->second;
@@ -243,7 +266,9 @@ int recoverIntents(const std::string& program, const std::function<bool(const In
             auto f = table::fileSystem().open(n, false);
             // Held: that workstation (or this one) is still at it.
             if (!f || !f->lock(0, 1, table::LockKind::Exclusive, false)) continue;
-            const std::optional<Parsed> in = parse(readAll(*f));
+            const std::optional<std::string> text = readAll(*f);
+            if (!text) continue;  // no record of this program: left as it is
+            const std::optional<Parsed> in = parse(*text);
             if (!in) {
                 table::fileSystem().remove(n);
                 continue;
@@ -254,7 +279,10 @@ int recoverIntents(const std::string& program, const std::function<bool(const In
             if (!early && !checked && !indexesSound()) return done;
             checked = !early || checked;
             crashed = true;
-            if (!r->second.run(in->lines, in->host, tell)) continue;
+            recovering() = n;
+            const bool ran = r->second.run(in->lines, in->host, tell);
+            recovering().clear();
+            if (!ran) continue;
             table::fileSystem().remove(n);
             ++done;
         }
@@ -265,13 +293,13 @@ int recoverIntents(const std::string& program, const std::function<bool(const In
 }
 
 bool intentLeft(const std::string& program, const std::function<bool(const IntentLines&)>& which) {
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path(), ec)) {
-        const std::string n = e.path().filename().string();
+    for (const base::FolderEntry& e : base::listFolder(std::filesystem::current_path())) {
+        const std::string& n = e.name;
         if (n.rfind(kPrefix, 0) != 0) continue;
         auto f = table::fileSystem().open(n, false);
-        if (!f) continue;
-        const std::optional<Parsed> in = parse(readAll(*f));
+        const std::optional<std::string> text = f ? readAll(*f) : std::nullopt;
+        if (!text) continue;
+        const std::optional<Parsed> in = parse(*text);
         if (in && in->program == program && (!which || which(in->lines))) return true;
     }
     return false;
@@ -280,12 +308,11 @@ bool intentLeft(const std::string& program, const std::function<bool(const Inten
 bool indexesSound(int* rebuilt) {
     table::KeepArea keep;
     std::vector<std::string> tables;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path(), ec)) {
-        std::string ext = e.path().extension().string();
+    for (const base::FolderEntry& e : base::listFolder(std::filesystem::current_path())) {
+        std::string ext = e.path.extension().string();
         for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         if (ext != ".DBF") continue;
-        std::string name = e.path().stem().string();
+        std::string name = e.path.stem().string();
         for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         if (dict::z_file(name) && !table::area(name)) tables.push_back(name);
     }

@@ -82,6 +82,14 @@ private:
 using IntentRecovery = std::function<bool(const IntentLines& lines, const std::string& host, bool tell)>;
 void registerIntentRecovery(const std::string& program, IntentRecovery recover, bool early = false);
 
+// The file name of the record whose recovery is running (empty outside one).
+const std::string& recordInRecovery();
+// A record naming `name` where one plain file name of the data folder belongs
+// (a separator, a drive, "..", a control byte): set aside, left where it is
+// and not obeyed, the user told under `title` (when `tell`) which record and
+// why. False, for the recovery to return: the record stays.
+bool setAside(const std::string& title, const std::string& name, bool tell);
+
 // The value of the line `name` (the last of that name: a later line wins),
 // empty when there is none.
 std::string lineOf(const IntentLines& lines, const std::string& name);

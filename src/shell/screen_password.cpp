@@ -26,14 +26,15 @@ namespace shell {
 namespace {
 
 constexpr const char* kFolderMarks = "PASSWORD.LST";
+// The most the marks file holds: a line for each form's password.
+constexpr std::size_t kMarksBound = 64 << 10;
 
 std::string name(const ScreenPassword& p) { return std::string(p.category) + "/" + std::string(p.key); }
 
 // The mark of this workstation: the data folder as it reaches it, and the row.
 std::string stationMark(const ScreenPassword& p) {
     std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::weakly_canonical(base::dataFolder(), ec);
-    return (ec ? base::dataFolder() : folder).string() + " " + name(p);
+    return std::filesystem::absolute(base::dataFolder(), ec).lexically_normal().string() + " " + name(p);
 }
 
 std::optional<std::filesystem::path> folderMarksFile() { return base::resolveDataPath(kFolderMarks); }
@@ -41,7 +42,7 @@ std::optional<std::filesystem::path> folderMarksFile() { return base::resolveDat
 std::vector<std::string> folderMarks() {
     std::vector<std::string> out;
     const std::optional<std::filesystem::path> file = folderMarksFile();
-    const std::optional<std::string> text = file ? base::readWholeFile(*file) : std::nullopt;
+    const std::optional<std::string> text = file ? base::readWholeFile(*file, kMarksBound) : std::nullopt;
     if (!text) return out;
     std::size_t at = 0;
     while (at < text->size()) {

@@ -15,6 +15,7 @@
 #include "platform/base/data_path.hpp"
 #include "platform/base/date.hpp"
 #include "platform/base/error.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/settings.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
@@ -84,8 +85,7 @@ event::Action callByName(std::string name) {
 }
 
 bool fileExists(std::string_view name, std::string_view ext) {
-    std::error_code ec;
-    return fs::is_regular_file(table::resolveFile(name, ext), ec);
+    return base::isPlainFile(table::resolveFile(name, ext));
 }
 
 // After a rebuild that did not end cleanly the start-up goes on as long as the
@@ -143,8 +143,7 @@ void declarePublicSettings() {
     set("sys_larg", {});
     set("sys_window", {});
     const char* windir = std::getenv("WINDIR");
-    std::error_code ec;
-    const bool productFont = windir && fs::exists(fs::path(windir) / "FONTS" / "QUIVO.TTF", ec);
+    const bool productFont = windir && base::fileExists(fs::path(windir) / "FONTS" / "QUIVO.TTF");
     set("sys_font", std::string(productFont ? "Quivo" : window::kConsoleFont));
     for (const char* n : {"sys_utenti", "sys_logfile"}) set(n, 0.0);
     set("sys_logdays", 15.0);

@@ -20,6 +20,7 @@
 #include "stock/movement.hpp"
 #include "stock/ricagia.hpp"
 #include "stock/warehouses.hpp"
+#include "ui/data_folder.hpp"
 #include "ui/msg.hpp"
 #include "ui/table_access.hpp"
 
@@ -157,11 +158,7 @@ void storeMovements() {
 
 // Whether table `w` is one of the data folder's, which the records of changes
 // cover (a working copy elsewhere is made whole by whoever made it).
-bool inDataFolder(const table::WorkArea& w) {
-    std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::weakly_canonical(base::dataFolder(), ec);
-    return std::filesystem::weakly_canonical(std::filesystem::absolute(w.path(), ec).parent_path(), ec) == folder;
-}
+bool inDataFolder(const table::WorkArea& w) { return ui::atTopOf(w.path(), base::dataFolder()); }
 
 
 // A change of stock on its own (no deferring posting around it): the

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/base/date.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/picture.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/get/read.hpp"
@@ -176,12 +177,12 @@ Value listing() {
     std::error_code ec;
     const fs::path here = fs::current_path(ec);
     auto entry = [](const std::string& name, const fs::path& p) {
-        std::error_code e;
-        const bool dir = fs::is_directory(p, e);
-        const double size = dir ? 0 : static_cast<double>(fs::file_size(p, e));
+        const base::FileInfo info = base::fileInfo(p);
+        const bool dir = info.folder();
+        const double size = dir ? 0 : static_cast<double>(info.size);
         base::Date date;
         std::string time = "00:00:00";
-        if (const fs::file_time_type when = fs::last_write_time(p, e); !e) {
+        if (const fs::file_time_type when = info.modified; info.exists()) {
             const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(when));
             std::tm tm{};
             localtime_r(&t, &tm);
@@ -196,7 +197,7 @@ Value listing() {
         entries.push_back(entry(".", here));
         entries.push_back(entry("..", here.parent_path()));
     }
-    for (const auto& e : fs::directory_iterator(here, ec)) entries.push_back(entry(e.path().filename().string(), e.path()));
+    for (const base::FolderEntry& e : base::listFolder(here)) entries.push_back(entry(e.name, e.path));
     return Value(std::move(entries));
 }
 

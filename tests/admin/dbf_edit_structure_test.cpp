@@ -14,6 +14,7 @@
 #include "platform/get/read.hpp"
 #include "platform/macro/functions.hpp"
 #include "shell/intent_record.hpp"
+#include "support/temp_dir.hpp"
 #include "support/whole_file_faults.hpp"
 #include "support/workstations.hpp"
 
@@ -374,6 +375,48 @@ TEST_F(DbfEditStructureTest, StructureCellsAreNormalised) {
     EXPECT_EQ(s.fieldGet("TIPO").text(), "C");
     EXPECT_EQ(s.fieldGet("LUNG").number(), 10);
     EXPECT_EQ(boxTexts(), std::vector<std::string>{"Errore: Nome Campo gia' esistente."});
+}
+
+// A change's record whose table is not one name of the data folder (a path,
+// a climb, a folder, a drive, a control byte) is left where it is and told,
+// and nothing outside the folder changes: not even with the kept pair such a
+// record would move planted where it would find it.
+TEST_F(DbfEditStructureTest, ARecordNamingATableOutsideTheFolderIsSetAside) {
+    namespace fs = std::filesystem;
+    const testsupport::TempDir outside;
+    const fs::path victim = outside.path() / "VICTIM";
+    testsupport::writeFile(outside.path() / "VICTIM.CDX", "victim");
+    fs::create_directory_symlink(outside.path(), dir_.path() / "SUB");
+    const std::string sibling = "../" + outside.path().filename().string() + "/VICTIM";
+    int n = 0;
+    for (const std::string& name : {victim.string(), sibling, std::string("SUB/VICTIM"), std::string("SUB\\VICTIM"),
+                                    std::string("C:VICTIM"), std::string("VIC\x01TIM")}) {
+        SCOPED_TRACE(name);
+        // The kept pair where the recovery of such a record would look for it.
+        const fs::path kept = dir_.path() / ("QRS_" + base::Upper(name));
+        std::error_code ec;
+        fs::create_directories(kept.parent_path(), ec);
+        testsupport::writeFile(kept.string() + ".DBF", "kept data");
+        testsupport::writeFile(kept.string() + ".CDX", "kept index");
+        const std::string record = "QSAVE_PC_0000000" + std::to_string(++n) + ".TXT";
+        std::string line;  // as a record keeps it, its backslashes escaped
+        for (char c : name) line += c == '\\' ? std::string("\\\\") : std::string(1, c);
+        testsupport::writeFile(dir_.path() / record, "programma=DbfEdit\npostazione=PC\ntabella=" + line +
+                                                         "\ncopia=\npasso=sostituzione\n");
+        const std::size_t before = hl.messageBoxes().size();
+        hl.answer(window::Answer::Ok);
+        EXPECT_EQ(shell::recoverIntents(), 0);
+        EXPECT_EQ(testsupport::readFile(outside.path() / "VICTIM.CDX"), "victim");
+        EXPECT_FALSE(fs::exists(outside.path() / "VICTIM.DBF"));
+        EXPECT_TRUE(fs::exists(dir_.path() / record)) << "the record stays where it is";
+        const std::vector<std::string> told = boxTexts();
+        ASSERT_EQ(told.size(), before + 1);
+        EXPECT_NE(told.back().find(record), std::string::npos) << told.back();
+        EXPECT_NE(told.back().find(name), std::string::npos) << told.back();
+        fs::remove(dir_.path() / record);
+        fs::remove(kept.string() + ".DBF", ec);
+        fs::remove(kept.string() + ".CDX", ec);
+    }
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 #include <map>
 #include <optional>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/base/whole_file.hpp"
 #include "hours/calc.hpp"
 #include "hours_fixture.hpp"
@@ -394,4 +397,32 @@ TEST_F(HoursYearTest, AChangeCutShortIsNotCarriedOverCardsWrittenSince) {
     // And the change made again goes through.
     ASSERT_TRUE(change("2027"));
     EXPECT_EQ(shell::ReadIni("CONT_DIP", "anno"), "2027");
+}
+
+// A pipe, or a link to an endless device, planted under the names the start
+// and the ledger's entry read (the year change's record of the release
+// before, the folder's password marks): neither is waited on nor read, and
+// the year and the password stand as they were.
+TEST_F(HoursYearTest, APipeOrADevicePlantedUnderARecordsNameIsNotRead) {
+    namespace fs = std::filesystem;
+    ASSERT_TRUE(hours::setPassword("nuova7"));
+    table::closeAll();
+    for (const bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe ? "pipe" : "link to /dev/zero");
+        for (const char* name : {"CONT_DIP_ANNO.TXT", "PASSWORD.LST"}) {
+            const fs::path p = dir_ / name;
+            fs::remove(p);
+            if (pipe) ASSERT_EQ(mkfifo(p.c_str(), 0600), 0);
+            else fs::create_symlink("/dev/zero", p);
+        }
+        alarm(60);  // a read that waits ends the test here
+        shell::recoverIntents();
+        table::closeAll();
+        access("nuova7");
+        EXPECT_TRUE(hours::askAccess());
+        alarm(0);
+        EXPECT_EQ(shell::ReadIni("CONT_DIP", "anno"), "2026");
+        EXPECT_TRUE(hours::checkPassword("nuova7"));
+        table::closeAll();
+    }
 }

@@ -1,5 +1,8 @@
 // The posting with another workstation in the way: one holding the movements'
 // file lock, and one killed half-way; the books checked afterwards.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -289,5 +292,21 @@ TEST_F(ProductionConcurrencyTest, APostingRecordOfTheReleaseBeforeIsTakenBackAtT
     EXPECT_EQ(movements().size(), 2u);
     EXPECT_FALSE(std::filesystem::exists(base::dataFolder() / "QPROD_2026_000042.TXT"));
     EXPECT_NE(hl.messageBoxes().back().text.find("Lo scarico della produzione N. 2026/000042"), std::string::npos);
+    expectBooksAgree();
+}
+
+// Records of the release before planted as a pipe and as a link to an endless
+// device: the start waits on neither and reads neither, and takes nothing back.
+TEST_F(ProductionConcurrencyTest, ARecordOfTheReleaseBeforeThatIsAPipeOrADeviceIsNotRead) {
+    posted();
+    const std::size_t before = movements().size();
+    table::closeAll();
+    std::filesystem::create_symlink("/dev/zero", base::dataFolder() / "QPROD_2026_000042.TXT");
+    ASSERT_EQ(mkfifo((base::dataFolder() / "QDUPL_00000A.TXT").c_str(), 0600), 0);
+    alarm(60);  // a read that waits ends the test here
+    shell::recoverIntents();
+    alarm(0);
+    table::closeAll();
+    EXPECT_EQ(movements().size(), before);
     expectBooksAgree();
 }

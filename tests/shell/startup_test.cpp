@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include "platform/event/codes.hpp"
 #include "platform/window/bitmap.hpp"
 #include "platform/window/static_text.hpp"
+#include "shell/intent_record.hpp"
 #include "startup_fixture.hpp"
 #include "ui/table_access.hpp"
 
@@ -286,4 +288,25 @@ TEST_F(StartupTest, TheSplashShowsPictureOneForQuivoAndAnEmptyFrameWhenThePictur
     window::setResourceFolder(oldFolder);
     EXPECT_EQ(shell::splashPicture("Quivo Lite"), 2);
     EXPECT_EQ(shell::splashPicture("Altro"), 1);
+}
+
+// Records of actions planted as a link to an endless device, as a pipe, and
+// one larger than any record: the start neither waits on them nor reads them
+// whole, and leaves them for the workstation that knows them.
+TEST_F(StartupTest, ARecordThatIsAPipeADeviceOrTooLargeIsNeitherWaitedOnNorRead) {
+    namespace fs = std::filesystem;
+    int recovered = 0;
+    shell::registerIntentRecovery("PIANTATO", [&recovered](const shell::IntentLines&, const std::string&, bool) {
+        ++recovered;
+        return true;
+    });
+    fs::create_symlink("/dev/zero", dir_ / "QSAVE_PC_00000001.TXT");
+    ASSERT_EQ(mkfifo((dir_ / "QSAVE_PC_00000002.TXT").c_str(), 0600), 0);
+    testsupport::writeFile(dir_ / "QSAVE_PC_00000003.TXT", "programma=PIANTATO\n" + std::string(2 << 20, 'x'));
+    alarm(60);  // a read that waits ends the test here
+    EXPECT_TRUE(start());
+    EXPECT_FALSE(shell::intentLeft("PIANTATO"));
+    alarm(0);
+    EXPECT_EQ(recovered, 0);
+    EXPECT_TRUE(fs::exists(dir_ / "QSAVE_PC_00000003.TXT"));
 }

@@ -5,6 +5,7 @@
 #include "orders/prints/graphic_blocks.hpp"
 #include "orders/prints/layouts.hpp"
 #include "orders/profiles.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/table/workspace.hpp"
 #include "print/print_vars.hpp"
@@ -154,7 +155,7 @@ void orderGraphic(const OrderKind& o) {
     const bool logoAsked = print::text("stlogo") == "S";
     std::optional<documents::page::Logo> logo;
     // The customer order draws only logo.jpg; the supplier order takes the wide one when it is missing.
-    if (logoAsked && (o.supplier || std::filesystem::exists("logo.jpg"))) logo = documents::page::loadLogo();
+    if (logoAsked && (o.supplier || base::fileExists("logo.jpg"))) logo = documents::page::loadLogo();
     const bool blank = base::Trim(print::text("stampsn")) == "N" || (o.supplier ? logoAsked : logo.has_value());
     const std::vector<std::string> heading =
         blank ? std::vector<std::string>(10) : documents::page::graphicHeading(company, "Cod. Fisc. ", 10);

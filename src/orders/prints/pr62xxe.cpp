@@ -6,6 +6,7 @@
 #include "orders/prints/graphic_blocks.hpp"
 #include "orders/prints/layouts.hpp"
 #include "orders/profiles.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/table/workspace.hpp"
 #include "print/print_vars.hpp"
@@ -186,7 +187,7 @@ bool pr62xxe(std::optional<std::string> printer) {
     job.reset();
     if (email) {
         // Mailed only when the PDF was written.
-        if (pdf.empty() || !std::filesystem::exists(pdf)) {
+        if (pdf.empty() || !base::fileExists(pdf)) {
             ui::Msg("Documento PDF", "Il documento PDF non e' stato scritto:;" + pdf + ";non e' stato inviato.", "K", "!");
         } else {
             documents::page::mailPdf(base::Trim(s->customer.text("HTTP")), setup.title,

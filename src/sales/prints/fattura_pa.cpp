@@ -6,6 +6,7 @@
 
 #include "platform/base/code_page.hpp"
 #include "platform/base/fixed_record.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/base/whole_file.hpp"
@@ -30,7 +31,8 @@ constexpr const char* kSchemaVersion = "1.2.2";
 // Whether `file` is the layout's schema in force: its root element declares
 // the layout's namespace as its target and the version in force.
 bool schemaInForce(const std::filesystem::path& file) {
-    std::string head = base::readWholeFile(file).value_or(std::string());
+    // A schema of the layout is a few hundred kilobytes at most.
+    std::string head = base::readWholeFile(file, 4 << 20).value_or(std::string());
     head.resize(std::min<std::size_t>(head.size(), 4096));
     const std::size_t root = head.find(":schema");
     if (root == std::string::npos) return false;
@@ -871,11 +873,10 @@ std::string paDocumentFault(const std::string& xml, const std::string& schemaFil
 }
 
 std::string paSchemaFile(const std::filesystem::path& folder) {
-    std::error_code ec;
     std::vector<std::filesystem::path> found;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::filesystem::path& p = it->path();
-        if (base::Lower(p.extension().string()) != ".xsd" || !it->is_regular_file(ec)) continue;
+    for (const base::FolderEntry& e : base::listFolder(folder)) {
+        const std::filesystem::path& p = e.path;
+        if (base::Lower(p.extension().string()) != ".xsd" || e.kind != base::FileKind::Regular) continue;
         if (schemaInForce(p)) found.push_back(p);
     }
     if (found.empty()) return {};

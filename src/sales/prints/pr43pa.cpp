@@ -2,6 +2,7 @@
 // contract and payment data the invoice does not hold, into FATT_PA.
 #include "sales/prints/pr43pa.hpp"
 
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -10,6 +11,7 @@
 #include "documents/totals.hpp"
 #include "platform/base/code_page.hpp"
 #include "platform/base/data_path.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/base/whole_file.hpp"
@@ -251,8 +253,11 @@ std::string writeChecked(const std::filesystem::path& path, const std::string& c
     const base::WholeFileResult written = base::writeWholeFile(path, content, options);
     // In place whole though perhaps not yet on the storage: it is there.
     if (written.inPlace()) return {};
-    if (written.stop == base::WholeFileStop::Create || written.stop == base::WholeFileStop::Write)
-        return "XML non creato.";
+    if (written.stop == base::WholeFileStop::Create || written.stop == base::WholeFileStop::Write) {
+        const int why = errno;
+        const std::string name = base::utf8ToCp858(path.filename().string());
+        return "XML non creato: " + name + (written.stop == base::WholeFileStop::Create ? ";" + base::refusalText(why) : ".");
+    }
     const std::string fault = written.stop == base::WholeFileStop::Check ? written.refusal
                                                                          : std::string("il file non si sposta al suo posto");
     return "XML non creato: il documento non e' valido.;" + base::utf8ToCp858(base::Left(fault, 200));
@@ -287,8 +292,7 @@ bool store(const PaInvoice& inv, const PaEntry& e, const std::filesystem::path& 
     fileName = paFileName(inv, e.pa_num);
     if (fileName.empty()) return refuse("Procedura annullata."), false;
     const std::filesystem::path path = folder / fileName;
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec) &&
+    if (base::fileExists(path) &&
         ui::Msg("Fattura PA", "Il file " + fileName + ";esiste gia'. Sostituirlo?", "SN", "?", 2) != "S")
         return false;
     const table::NumberingLock lock(h.path(), kProgressiveCounter);
@@ -368,9 +372,7 @@ bool attempt() {
     if (paFileName(*inv, pa_num).empty())
         return refuse("Partita IVA della Ditta non valida:;11 cifre (lettere e cifre se estera)."), false;
     const std::filesystem::path folder = base::dataFolder() / "FATT_PA";
-    std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec) && !std::filesystem::create_directory(folder, ec))
-        return refuse("Cartella XML non creata."), false;
+    if (!base::makeFolder(folder)) return refuse("Cartella XML FATT_PA non creata:;" + base::refusalText(errno)), false;
     std::string fileName;
     if (!store(*inv, entry(), folder, fileName)) return false;
     ui::Msg("Info", "Fattura P.A. " + fileName + ";;salvata correttamente.", "K", "I");

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/base/data_path.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/numbers.hpp"
 #include "platform/base/strings.hpp"
 #include "sales/prints/graphic_layouts.hpp"
@@ -21,8 +22,7 @@ void say38(double r, double c, const std::string& t, int justy = -1) { say(r, c,
 
 bool logoFileExists() {
     std::optional<std::filesystem::path> p = base::resolveDataPath("logo.jpg");
-    std::error_code ec;
-    return p && std::filesystem::exists(*p, ec);
+    return p && base::fileExists(*p);
 }
 
 // ---- "W" ----

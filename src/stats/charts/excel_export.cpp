@@ -5,6 +5,7 @@
 
 #include "platform/base/code_page.hpp"
 #include "platform/base/data_path.hpp"
+#include "platform/base/folder_open.hpp"
 #include "platform/base/value.hpp"
 #include "platform/devices/workbook_template.hpp"
 #include "platform/print/outside_devices.hpp"
@@ -30,8 +31,7 @@ struct Sheet {
 
 bool exportSheet(const std::string& templName, const Sheet& sheet) {
     const auto templ = base::resolveDataPath("XLS\\" + templName);
-    std::error_code ec;
-    if (!templ || !std::filesystem::is_regular_file(*templ, ec)) {
+    if (!templ || !base::isPlainFile(*templ)) {
         ui::Msg(kTitle, "Manca il modulo " + templName, "K", "X");
         return false;
     }
