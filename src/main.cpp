@@ -28,25 +28,9 @@ bool screenAvailable() {
     return !env("DISPLAY").empty() || !env("WAYLAND_DISPLAY").empty();
 }
 
-// The program as it was started: the path it was given, or the first folder
-// of PATH that holds it.
-std::filesystem::path startedAs(const char* argv0) {
-    const std::string name = argv0 ? argv0 : "";
-    std::error_code ec;
-    if (name.find('/') != std::string::npos) return std::filesystem::absolute(name, ec);
-    const char* path = std::getenv("PATH");
-    for (std::string rest = path ? path : ""; !name.empty() && !rest.empty();) {
-        const std::size_t colon = rest.find(':');
-        const std::filesystem::path candidate = std::filesystem::path(rest.substr(0, colon)) / name;
-        if (base::fileExists(candidate)) return std::filesystem::absolute(candidate, ec);
-        rest = colon == std::string::npos ? std::string() : rest.substr(colon + 1);
-    }
-    return {};
-}
-
 // The program's pictures lie beside it, in resources/bitmaps.
-void findPictures(const char* argv0) {
-    const std::filesystem::path exe = startedAs(argv0);
+void findPictures() {
+    const std::filesystem::path exe = base::programFile();
     if (exe.empty()) return;
     std::filesystem::path folder = exe.parent_path() / "resources" / "bitmaps";
     if (base::isFolder(folder)) window::setResourceFolder(folder.string());
@@ -62,7 +46,7 @@ int main(int argc, char** argv) {
                      "oppure con lo schermo virtuale che il comando apre da solo: bash scripts/run.sh\n");
         return 2;
     }
-    findPictures(argc > 0 ? argv[0] : nullptr);
+    findPictures();
     qtui::Application app(argc, argv);
     shell::DbeSys();
     shell::Appsys();

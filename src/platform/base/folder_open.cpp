@@ -458,6 +458,12 @@ std::optional<std::string> readFile(const fs::path& path, std::size_t bound) {
     return bytes;
 }
 
+fs::path programFile() {
+    char buf[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    return n > 0 ? fs::path(std::string(buf, static_cast<std::size_t>(n))) : fs::path();
+}
+
 bool plainName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
     for (unsigned char c : name)

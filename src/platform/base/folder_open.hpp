@@ -113,6 +113,10 @@ std::optional<std::string> readFile(const std::filesystem::path& path, std::size
 // read from a file of the folder is checked with it before it is used.
 bool plainName(std::string_view name);
 
+// The file of the running program, as the system knows it (the link a
+// program was started through resolved); empty when it cannot be told.
+std::filesystem::path programFile();
+
 // The clerk's words for a refusal of the calls above (errno).
 std::string refusalText(int error);
 
