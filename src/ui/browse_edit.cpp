@@ -44,6 +44,13 @@ void readBrowseField(TableBrowse* b, get::Get& g) {
     if (!get::GETPREVALIDATE(g)) return;
     g.setFocus();
     window::SetAppFocus(b);
+    // The click on the rows that moved the read here goes where it was aimed,
+    // when it is the last event taken (a check that asked something on the
+    // way has had other events since).
+    if (const event::Event click = std::exchange(b->enteringClick, {}); click.code != 0) {
+        const event::Event& last = event::LastAppEvent();
+        if (last.code == click.code && last.target == click.target && last.mp1 == click.mp1) b->handleEvent(click);
+    }
     while (g.exitState == get::GE_NOEXIT) {
         while (g.exitState == get::GE_NOEXIT) {
             const event::Event e = event::AppEvent();
@@ -80,6 +87,17 @@ TableBrowse* GetBrowse(get::GetList& list, const base::Value& r0, const base::Va
     g.reader = [b](get::Get& field) { readBrowseField(b, field); };
     get::Get* self = &g;
     b->isActiveField = [self] { return get::GETACTIVE().get() == self; };
+    b->takeRead = [self] {
+        get::ReadStatus& s = get::readStatus();
+        if (!s.activeGet || s.activeGet.get() == self) return false;
+        for (std::size_t i = 0; i < s.getList.size(); ++i)
+            if (s.getList[i].get() == self) {
+                s.nextPos = static_cast<int>(i) + 1;
+                s.activeGet->exitState = get::GE_JUMP;
+                return true;
+            }
+        return false;
+    };
     g.display();
     return b;
 }

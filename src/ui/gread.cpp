@@ -106,7 +106,7 @@ int GRead(const get::GetList& list, int nCtrl, int nStartpos) {
         case K_PGDN: return K_PGDN;
         case K_ESC: {
             if (nCtrl != 1 || !lUpd) return K_ESC;
-            const std::string a = Msg("Uscita Editing", "Salvo i dati modificati?", "SNA", "!", 3);
+            const std::string a = askSaveChanges();
             if (a == "S") return K_PGDN;
             if (a == "N") {
                 RestRecord(oldVal);
@@ -127,6 +127,8 @@ int GRead(const get::GetList& list, int nCtrl, int nStartpos) {
         }
     }
 }
+
+std::string askSaveChanges() { return Msg("Uscita Editing", "Salvo i dati modificati?", "SNA", "!", 3); }
 
 Value endReadAction(const Value&, const Value&, EventTarget*) {
     get::READKILL(true);

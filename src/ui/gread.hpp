@@ -2,6 +2,7 @@
 // GRead: the read nearly every form runs, in plain (0), record-edit (1) or
 // view-only (-1) mode; and the small functions screens use around it.
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/base/value.hpp"
@@ -17,6 +18,10 @@ namespace ui {
 // which first restores the record), or any code with a bound action.
 // Takes no lock and moves no record.
 int GRead(const get::GetList& list, int nCtrl = 0, int nStartpos = 0);
+
+// The question of a form left by Esc with its data changed, "Salvo i dati
+// modificati?": "S" save, "N" leave without, "A" (or the box closed) stay.
+std::string askSaveChanges();
 
 // A bound action that ends the running read: GRead then gives back the key.
 base::Value endReadAction(const base::Value&, const base::Value&, event::EventTarget*);

@@ -20,6 +20,7 @@
 #include "ui/cmd_date.hpp"
 #include "ui/form_stack.hpp"
 #include "ui/get_set.hpp"
+#include "ui/table_browse.hpp"
 #include "ui/toolkit_settings.hpp"
 
 namespace ui {
@@ -292,7 +293,13 @@ void GetEventReader(Get& obj) {
         if (obj.type() == 'D' && !obj.badDate() && b.size() >= 10 && b.substr(0, 2) != "  " &&
             b.substr(b.size() - 4) == "    ")
             obj.setBuffer(b.substr(0, 6) + std::to_string(base::Date::today().year()));
-        if (!get::GETPOSTVALIDATE(obj)) obj.exitState = get::GE_NOEXIT;
+        if (!get::GETPOSTVALIDATE(obj)) {
+            // A move refused by the field's check leaves it the keys, also
+            // when a part of the form (a browse) took them on the way.
+            if (obj.exitState == get::GE_JUMP)
+                if (window::Form* f = formOf(obj)) window::SetAppFocus(f);
+            obj.exitState = get::GE_NOEXIT;
+        }
     }
     if (skipped && obj.exitState == get::GE_ENTER && taken == AppEventsTaken())
         for (const GetPtr& g : get::readStatus().getList)
@@ -429,6 +436,12 @@ void GetHandleEvent(Get& oGet, int nEvent, const Value& mp1, const Value& mp2, E
     if (nEvent == 0 || nEvent == E_MOTION) return;
     // 12. left click
     if (nEvent == E_LBCLICK) {
+        // A click on the rows of a browse of the read (its cells, not the
+        // form's) moves the read to the browse's field, which takes the click.
+        if (auto* b = dynamic_cast<TableBrowse*>(obj); b && b->takeRead) {
+            if (b->takeRead()) b->enteringClick = Event{nEvent, mp1, mp2, obj};
+            return;
+        }
         const int r = cellOf(mp1, 0), c = cellOf(mp1, 1);
         status.LbClick(r, c, obj);
         if (get::hasTag(oGet, "_check") && r == oGet.row() && c == oGet.col()) toggleCheck(oGet);

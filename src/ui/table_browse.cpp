@@ -518,7 +518,13 @@ bool UserBrowse(int nKey, TableBrowse& b, const base::Value& aMpos) {
             unlockTable(b);
         }
     }
-    if (b.area()) window::SetAppFocus(&b);
+    if (b.area()) {
+        // The browse has the keys: the read goes to its field, so that the
+        // field it took them from is no longer drawn as having them, the
+        // current cell is, and a click on the rows is the browse's.
+        window::SetAppFocus(&b);
+        if (b.takeRead) b.takeRead();
+    }
     return result;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/base/value.hpp"
+#include "platform/event/event.hpp"
 #include "platform/window/browse_surface.hpp"
 
 namespace table {
@@ -56,6 +57,14 @@ public:
     // Set when the browse joins a read: whether the read's active field is the
     // browse's own (context menus open only then). Unset: always.
     std::function<bool()> isActiveField;
+    // Set when the browse joins a read: moves the read to the browse's own
+    // field when another is active (the browse took the keys from it: an
+    // action of its buttons, a click on its rows). False when the browse's
+    // field is active already or not in the running read.
+    std::function<bool()> takeRead;
+    // The click on the rows that moved the read to the browse's field, which
+    // the field takes as its first event once entered (code 0: none).
+    event::Event enteringClick;
 
     // The last cell edited was a number that the digits typed filled and left
     // by themselves, with these decimals: the digits and points typed next on

@@ -125,8 +125,7 @@ TEST_F(LabelJobSession, TheJobFromTheMenuThroughItsButtonsAndThePrint) {
     ASSERT_TRUE(window("S26 - Stampa Etichette", 40s)) << titles();
     EXPECT_TRUE(settled(40s)) << titles();
     screenshot("e2e_label_job_printed.png");
-    keys({"Escape"});
-    ASSERT_TRUE(gone("S26 - Stampa Etichette", 40s)) << titles();
+    ASSERT_NO_FATAL_FAILURE(leaveSaving("S26 - Stampa Etichette"));  // the header typed
     ASSERT_NO_FATAL_FAILURE(quit());
 
     // Labels 1 and 2 of GIACCA (main, fur and Asian pages) and label 3 of

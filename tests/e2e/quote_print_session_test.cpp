@@ -21,13 +21,9 @@ TEST_F(SessionTest, QuotePrintFromTheMenuIntoTheUsersFile) {
                               {"DESCRIZ", Value("Trapano a percussione")}, {"UNIMIS", Value("PZ")},
                               {"QUANTIT", Value(2)}, {"PREZZO", Value(89.9)}, {"COD_IVA", Value("22")}});
     });
-    testsupport::TempDir bin;
-    const std::string opened = (bin / "opened.txt").string();
-    testsupport::writeFile(bin / "xdg-open", "#!/bin/sh\necho \"$@\" >> '" + opened + "'\n");
-    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
-    const char* path = std::getenv("PATH");
-    start("e2e_quote_print.log",
-          {"PATH=" + bin.str() + ":" + (path ? path : "/usr/bin:/bin"), "XDG_CURRENT_DESKTOP=GNOME"});
+    const NotingOpener opener;
+    const std::string& opened = opener.opened();
+    start("e2e_quote_print.log", opener.env());
     ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
 
     keys({"alt+v", "p", "s"});

@@ -27,6 +27,15 @@ std::map<std::string, std::string> storedSettings(const fs::path& data) {
     return stored;
 }
 
+// Nuvela Retail > Etichette Retail, the season asked first taken as proposed.
+void toRetailJob(Screen& s) {
+    s.choose("r", {"e"});
+    for (const char* w : {"Stagione di Produzione", "Tabella stagioni di produzione", "Stagione di produzione"}) {
+        ASSERT_TRUE(s.window(w, 40s)) << s.titles();
+        s.keys({"Return"});
+    }
+}
+
 class RetailLabelsSession : public SessionTest {
 protected:
     void seed() {
@@ -181,8 +190,7 @@ TEST_F(RetailLabelsSession, TheJobFromTheMenuThroughEveryScreenAndThePrint) {
     ASSERT_TRUE(gone("Stampa Etichette", 40s)) << titles();
     ASSERT_TRUE(window("S26 - Stampa Etichette NVR", 40s)) << titles();
     screenshot("e2e_retail_printed.png");
-    keys({"Escape"});
-    ASSERT_TRUE(gone("S26 - Stampa Etichette NVR", 40s)) << titles();
+    ASSERT_NO_FATAL_FAILURE(leaveSaving("S26 - Stampa Etichette NVR"));  // the total typed
     ASSERT_NO_FATAL_FAILURE(quit());
 
     // Both rows in the file told, in their order: 2 labels of size 38, then
@@ -236,11 +244,7 @@ TEST_F(SessionTest, TheLabelTotalTakesTheKeysWhereItsFocusIsShown) {
     });
     start("e2e_retail_focus.log", kBareMachine);
     ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
-    choose("r", {"e"});
-    for (const char* w : {"Stagione di Produzione", "Tabella stagioni di produzione", "Stagione di produzione"}) {
-        ASSERT_TRUE(window(w, 40s)) << titles();
-        keys({"Return"});
-    }
+    ASSERT_NO_FATAL_FAILURE(toRetailJob(*screen_));
     ASSERT_TRUE(window(kJobForm, 40s)) << titles();
     EXPECT_TRUE(settled(40s)) << titles();
     type("30");
@@ -293,8 +297,7 @@ TEST_F(SessionTest, TheLabelTotalTakesTheKeysWhereItsFocusIsShown) {
     type("15");
     screenshot("e2e_retail_focus_after_print.png");
     ASSERT_TRUE(press({"Tab"})) << titles();
-    keys({"Escape"});
-    ASSERT_TRUE(gone(kJobForm, 40s)) << titles();
+    ASSERT_NO_FATAL_FAILURE(leaveSaving(kJobForm));
     ASSERT_NO_FATAL_FAILURE(quit());
 
     const std::vector<std::string> models = fieldOfRecords(data_.path() / "NV_ETI_R.DBF", "MOD");
@@ -311,4 +314,93 @@ TEST_F(SessionTest, TheLabelTotalTakesTheKeysWhereItsFocusIsShown) {
     ASSERT_EQ(rc, 0);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 2) << text;
     EXPECT_NE(text.find("PANTA"), std::string::npos) << text;
+}
+
+// Ins. under the list clicked while the total reads, the model and the
+// composition typed with Return: the keys are the list's, on the lining
+// cell, and so is the read: the list draws its current cell, the total is
+// not drawn selected. A click on the total gives it the keys (1 typed there
+// is its own, no lining list opens); Esc then asks "Salvo i dati
+// modificati?", and "Si'" keeps the total of 1.
+TEST_F(SessionTest, TheLabelTotalIsDrawnSelectedOnlyWhileItHasTheKeys) {
+    constexpr const char* kJobForm = "S26 - Stampa Etichette NVR";
+    ASSERT_NO_FATAL_FAILURE(install());
+    inData([] {
+        appendRow("KS_STAG", {{"COD", Value("S26")}, {"DESCRIZ", Value("Primavera/Estate")}});
+        appendRow("NV_ETI_C", {{"STAG", Value("S26")}, {"COD", Value("C1")}, {"DESCRIZ", Value("Lana")}});
+        appendRow("NV_ETI_F", {{"STAG", Value("S26")}, {"COD", Value("F01")}, {"DESCRIZ", Value("Viscosa")}});
+    });
+    ASSERT_TRUE(screen_->windowManager()) << "openbox non avviato (scripts/setup.sh lo installa)";
+    start("e2e_retail_total_keys.log", kBareMachine);
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+    ASSERT_NO_FATAL_FAILURE(toRetailJob(*screen_));
+    ASSERT_TRUE(window(kJobForm, 40s)) << titles();
+    EXPECT_TRUE(settled(40s)) << titles();
+    // The form is 32 x 89 cells: the total on row 7 from column 17, the
+    // list from row 9, its buttons on row 27 from column 17 ("Ins." first).
+    // Where the form lies on the screen: the pointer put on its first pixel.
+    const std::string form = windows(kJobForm).back();
+    int x0 = 0, y0 = 0, width = 0, height = 0;
+    screen_->xdo({"mousemove", "--window", form, "0", "0"});
+    for (const std::string& out : {screen_->xdo({"getmouselocation", "--shell"}).second,
+                                   screen_->xdo({"getwindowgeometry", "--shell", form}).second}) {
+        std::istringstream shell(out);
+        for (std::string line; std::getline(shell, line);) {
+            const auto value = [&line](const char* key) { return std::stoi(line.substr(std::strlen(key))); };
+            if (line.rfind("X=", 0) == 0 && x0 == 0) x0 = value("X=");
+            if (line.rfind("Y=", 0) == 0 && y0 == 0) y0 = value("Y=");
+            if (line.rfind("WIDTH=", 0) == 0) width = value("WIDTH=");
+            if (line.rfind("HEIGHT=", 0) == 0) height = value("HEIGHT=");
+        }
+    }
+    const double cw = width / 89.0, ch = height / 32.0;
+    const fs::path artefacts(QUIVO_ARTEFACTS);
+    // Whether the total's first cell, and any cell of the list's rows, stand
+    // on the blue ground of what has the keys (a field drawn selected, the
+    // list's current cell in navy) in the screen now.
+    const auto look = [&](const std::string& name) {
+        screenshot(name);
+        const Shot shot = readShot(artefacts / name);
+        const auto blue = [&shot](int x, int y) {
+            const std::size_t at = (std::size_t(y) * std::size_t(shot.width) + std::size_t(x)) * 3;
+            return shot.rgb[at] == 0 && shot.rgb[at + 1] == 0 && std::uint8_t(shot.rgb[at + 2]) >= 128;
+        };
+        const bool total = blue(int(x0 + 17.5 * cw), int(y0 + 7.5 * ch));
+        bool list = false;
+        for (int y = int(y0 + 10 * ch); y < int(y0 + 26 * ch) && !list; ++y)
+            for (int x = int(x0 + 17 * cw); x < int(x0 + 68 * cw) && !list; ++x) list = blue(x, y);
+        return std::pair{total, list};
+    };
+    EXPECT_EQ(look("e2e_retail_total_keys_open.ppm"), (std::pair{true, false}))
+        << "the total has the keys; the form at " << x0 << "," << y0 << " " << width << "x" << height;
+
+    screen_->clickCell(form, 32, 89, 27, 20);  // Ins.
+    ASSERT_TRUE(settled()) << titles();
+    type("PANTA");
+    ASSERT_TRUE(press({"Return"})) << titles();
+    type("C1");
+    ASSERT_TRUE(press({"Return"})) << titles();  // on to the lining
+    EXPECT_EQ(look("e2e_retail_total_keys_lining.ppm"), (std::pair{false, true}))
+        << "the list has the keys, the total is not drawn selected";
+
+    const std::string before = picture();
+    screen_->clickCell(form, 32, 89, 7, 18);
+    ASSERT_TRUE(changedFrom(before)) << "the click not taken: " << titles();
+    EXPECT_EQ(look("e2e_retail_total_keys_clicked.ppm"), (std::pair{true, false})) << "the total has the keys again";
+    ASSERT_TRUE(typedOn(*screen_, "1")) << titles();
+    EXPECT_TRUE(windows("Codici.*").empty()) << "a list opened: " << titles();
+    ASSERT_TRUE(press({"Tab"})) << titles();
+    screenshot("e2e_retail_total_keys_typed.png");
+    ASSERT_NO_FATAL_FAILURE(leaveSaving(kJobForm));
+    ASSERT_NO_FATAL_FAILURE(quit());
+
+    EXPECT_EQ(storedSettings(data_.path())["n.etich"], "  1");
+    const auto trimmed = [this](const char* field) {
+        std::vector<std::string> out;
+        for (const std::string& v : fieldOfRecords(data_.path() / "NV_ETI_R.DBF", field)) out.push_back(base::Trim(v));
+        return out;
+    };
+    EXPECT_EQ(trimmed("MOD"), std::vector<std::string>{"PANTA"});
+    EXPECT_EQ(trimmed("ETINV_C"), std::vector<std::string>{"C1"});
+    EXPECT_EQ(trimmed("ETINV_F"), std::vector<std::string>{""}) << "nothing typed into the lining";
 }

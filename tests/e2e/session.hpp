@@ -779,6 +779,26 @@ inline std::vector<std::string> menuKeys(const std::string& caption) {
 }
 
 
+// A desktop's opener that only notes what it is asked to open: a program
+// started with env() hands the files it shows (a print into the user's
+// file) to it, and each name is a line of the file opened().
+class NotingOpener {
+public:
+    NotingOpener() : opened_((bin_ / "opened.txt").string()) {
+        testsupport::writeFile(bin_ / "xdg-open", "#!/bin/sh\necho \"$@\" >> '" + opened_ + "'\n");
+        fs::permissions(bin_ / "xdg-open", fs::perms::owner_all);
+    }
+    std::vector<std::string> env() const {
+        const char* path = std::getenv("PATH");
+        return {"PATH=" + bin_.str() + ":" + (path ? path : "/usr/bin:/bin"), "XDG_CURRENT_DESKTOP=GNOME"};
+    }
+    const std::string& opened() const { return opened_; }
+
+private:
+    testsupport::TempDir bin_;
+    std::string opened_;
+};
+
 // A session of the program over a data folder of its own.
 class SessionTest : public ::testing::Test {
 protected:
@@ -872,6 +892,14 @@ protected:
     void choose(const std::string& letter, const std::vector<std::string>& then) { screen_->choose(letter, then); }
     bool escapeFrom(const std::string& title, int tries = 4) { return screen_->escapeFrom(title, tries); }
     void screenshot(const std::string& name) { screen_->screenshot(name); }
+    // Esc on the window `title` whose data were changed: "Salvo i dati
+    // modificati?" answered "Si'" (the box has "Annulla" preselected), and
+    // the window gone (callers wrap it in ASSERT_NO_FATAL_FAILURE).
+    void leaveSaving(const std::string& title) {
+        ASSERT_EQ(opened({"Escape"}), "Uscita Editing") << titles();
+        ASSERT_TRUE(press({"Left", "Left", "space"}, 30s, "Uscita Editing")) << titles();
+        ASSERT_TRUE(gone(title, 40s)) << titles();
+    }
     // Opens the window `title` with `key`, keeps its picture as `shot` once
     // the screen is at rest, and leaves it with Esc (callers wrap it in
     // ASSERT_NO_FATAL_FAILURE).

@@ -90,8 +90,10 @@ TEST_F(BrowseReadTest, TheFieldAfterTheBrowseTakesTheKeys) {
 }
 
 // "Ins." pressed while another field of the form has the focus: the new
-// row's cell takes the keys and only it is drawn selected; the field is drawn
-// without the focus until the cell is left, then selected again.
+// row's cell takes the keys and only it is drawn selected. Once the cell is
+// left the read is the browse's: its current cell is drawn, the field without
+// the focus; the first click on another cell of the new row goes there, the
+// digits typed are that cell's, and a click on the field gives it the keys.
 TEST_F(BrowseReadTest, TheCellThatTakesTheKeysIsTheOnlyOneDrawnSelected) {
     ASSERT_NE(browse("C"), nullptr);
     base::Value total(0.0);
@@ -110,12 +112,58 @@ TEST_F(BrowseReadTest, TheCellThatTakesTheKeysIsTheOnlyOneDrawnSelected) {
     hl.script(event::K_ENTER);
     probe([&] {
         EXPECT_EQ(window::AppWindow(), form);
-        EXPECT_EQ(form->cellColors(0, 60), slots[1]) << "the total has the keys again";
+        EXPECT_EQ(window::AppFocus(), static_cast<window::Window*>(b)) << "the browse has the keys";
+        EXPECT_EQ(ui::GetListPos(), 1) << "and the read is on it";
+        EXPECT_TRUE(b->hilite()) << "its current cell is drawn";
+        EXPECT_EQ(form->cellColors(0, 60), slots[4]) << "the total is not drawn selected";
         EXPECT_EQ(cell(3, "ITEM"), "9");
+        EXPECT_EQ(b->colPos(), 2);
     });
+    int newRow = 0;
+    probe([&] {
+        newRow = b->rowPos();
+        event::PostAppEvent(event::E_LBCLICK, base::Array{base::Value(newRow), base::Value(3)}, {}, b);
+    });
+    probe([&] {
+        EXPECT_EQ(b->rowPos(), newRow);
+        EXPECT_EQ(rows().recNo(), 3u);
+        EXPECT_EQ(b->colPos(), 3) << "the first click reaches the cell it aims at";
+    });
+    hl.type("06");
+    hl.script(event::K_ENTER);
+    probe([&] {
+        EXPECT_EQ(cell(3, "TEL"), "06");
+        EXPECT_EQ(cell(3, "DESCRIZ"), "");
+    });
+    ASSERT_TRUE(hl.clickCell(*form, 0, 61));
+    hl.type("5");
+    hl.script(event::K_ENTER);
+    ui::GRead(list, 0, 2);
+    EXPECT_EQ(total, base::Value(5.0)) << "the clicked total took the digits";
+    EXPECT_EQ(cell(3, "TEL"), "06");
+    EXPECT_TRUE(rows().lockList().empty());
+}
+
+// A click on a cell of the rows while another field of the form reads moves
+// the read to the browse and its cursor to the cell clicked, at once.
+TEST_F(BrowseReadTest, AClickOnTheRowsFromAnotherFieldGoesToTheCellClicked) {
+    ASSERT_NE(browse("C"), nullptr);
+    base::Value total(0.0);
+    get::addGet(list, 0, 60, get::varOf(total), "TOTAL", "@K 999");
+    hl.script(event::E_LBCLICK, base::Value(base::Array{base::Value(2), base::Value(3)}), {}, b);
+    probe([&] {
+        EXPECT_EQ(ui::GetListPos(), 1);
+        EXPECT_EQ(b->rowPos(), 2);
+        EXPECT_EQ(b->colPos(), 3);
+        EXPECT_TRUE(b->hilite());
+    });
+    hl.type("7");
+    hl.script(event::K_ENTER);
     hl.script(event::K_ESC);
     ui::GRead(list, 0, 2);
-    EXPECT_TRUE(rows().lockList().empty());
+    EXPECT_EQ(cell(2, "TEL"), "7");
+    EXPECT_EQ(cell(2, "DESCRIZ"), "due");
+    EXPECT_EQ(total, base::Value(0.0));
 }
 
 // A click on another cell while a cell is being typed into ends it as

@@ -145,6 +145,11 @@ std::vector<std::unique_ptr<event::ScopedBinding>> bindReadEnds(const std::vecto
 }
 
 void runJobLoop(get::GetList& list, bool edit, const JobLoop& loop) {
+    // What the fields held when the screen opened, for a leave without
+    // saving; whether the clerk changed one in any pass of the read.
+    std::vector<Value> opening;
+    for (const get::GetPtr& g : list) opening.push_back(g ? g->varGet() : Value());
+    bool changed = false;
     for (;;) {
         std::vector<int> codes;
         for (const JobButton& b : loop.buttons)
@@ -155,10 +160,24 @@ void runJobLoop(get::GetList& list, bool edit, const JobLoop& loop) {
             const auto bound = bindReadEnds(codes);
             ui::GSelect(loop.job);
             key = ui::GRead(list, edit ? 0 : -1);
+            changed = changed || (edit && get::UPDATED());
         }
         event::ClearTypeahead();
         ui::GSelect(loop.job);
-        if (kesmo::haberdashery::isEsc(key)) break;
+        if (kesmo::haberdashery::isEsc(key)) {
+            // Left with its values changed, the screen asks as a form does:
+            // "No" puts back what they were, so that what is kept of them
+            // stays as it was; the rows are the list's, kept as typed.
+            if (!changed) break;
+            const std::string answer = ui::askSaveChanges();
+            if (answer == "N") {
+                for (std::size_t i = 0; i < list.size(); ++i)
+                    if (list[i] && list[i]->varGet() != opening[i]) list[i]->varPut(opening[i]);
+                break;
+            }
+            if (answer == "S") break;
+            continue;
+        }
         if (key == event::K_PGUP && edit) {
             emptyJob(loop.job, loop.recount);
         } else if (const JobButton* b = jobButtonOf(loop.buttons, key); b && (b->allUsers || edit)) {

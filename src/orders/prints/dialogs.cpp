@@ -1,5 +1,6 @@
 #include "orders/prints/dialogs.hpp"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,13 @@ const OrderDialog kCustomer{"pr64", "Stampa ordini Clienti", 14, "Q_RIORD", "ann
 const OrderDialog kSupplier{"pr95", "Stampa ordini Fornitori", 15, "ORDFOR", "annofor", "ordfor", 12, 32,
                             {" ", "S", "N"}, pr95c, "pr95w"};
 
+// What "Intestazione stampa" proposes: the company's switch when its list
+// holds it, else "S" (a blank one prints the heading too), so that leaving
+// the field as proposed never opens the list.
+std::string headingProposal(const std::string& company, const std::vector<std::string>& choices) {
+    return std::find(choices.begin(), choices.end(), company) != choices.end() ? company : std::string("S");
+}
+
 void paintOrder(const OrderDialog& d, get::GetList& list) {
     const std::string year = std::string("m->") + d.yearVar, number = std::string("m->") + d.numberVar;
     label(2, d.labelEnd, "Anno");
@@ -169,7 +177,7 @@ void orderDialog(const OrderDialog& d) {
     const Company c = company();
     provide(scope, "modulo", std::string("G"));
     provide(scope, "stlogo", c.stlogo);
-    provide(scope, "stampsn", c.stampsn);
+    provide(scope, "stampsn", headingProposal(c.stampsn, d.headingChoices));
     const auto [year, number] = proposal(d.rowsTable, d.yearVar == std::string("annoord") ? "ANNOORD" : "ANNOFOR",
                                          d.numberVar == std::string("ordine") ? "ORDINE" : "ORDFOR");
     provide(scope, d.yearVar, year);

@@ -139,6 +139,7 @@ TEST_F(ProductionJobTest, ARowAddedTheListEmptiedAndTheHeaderKept) {
     keys({K_F11, K_PGUP});
     hl.answer(Answer::Yes);
     keys({K_F11, K_ESC});
+    hl.answer(Answer::Yes);  // "Salvo i dati modificati?"
     EXPECT_TRUE(runJob());
     event::hotKeys().bind(K_F11, {});
     ASSERT_EQ(seen_.size(), 5u);
@@ -257,6 +258,7 @@ TEST_F(ProductionJobTest, AnotherDropChangesTheSizesOfferedNotTheRows) {
     keys({K_F11, K_TAB, K_TAB});
     type("2");
     keys({K_TAB, K_ENTER, K_F11, K_ESC});
+    hl.answer(Answer::Yes);  // "Salvo i dati modificati?"
     EXPECT_TRUE(runJob());
     event::hotKeys().bind(K_F11, {});
     EXPECT_EQ(offered, (std::vector<std::string>{"1 - DONNA   |40", "2 - UOMO    |46"}));

@@ -72,6 +72,7 @@ TEST_F(RetailJobTest, RowsAddedAndEmptiedAndATotalOf1000Kept) {
     keys({K_F11, K_PGUP});
     hl.answer(Answer::Yes);
     keys({K_F11, K_ESC});
+    hl.answer(Answer::Yes);  // "Salvo i dati modificati?"
     EXPECT_TRUE(runJob());
     ASSERT_EQ(seen_.size(), 5u);
     expectShown(0, "S26 - Primavera/Estate '26");
@@ -93,6 +94,44 @@ TEST_F(RetailJobTest, RowsAddedAndEmptiedAndATotalOf1000Kept) {
     keys({K_F11, K_ESC});
     EXPECT_TRUE(runJob());
     expectShown(0, "( mancano ancora 1000)");
+}
+
+// Esc on the job with its total changed asks as a form does: "Annulla"
+// stays on the job, "No" leaves it with the total stored before, "Si'"
+// stores the one typed; left unchanged, the job closes with no question.
+TEST_F(RetailJobTest, EscAfterTheTotalChangedAsksWhetherToSaveIt) {
+    shell::SaveIni("NV_ETICH", "n.etich", " 10");
+    const auto total = [this] {
+        for (const std::string& r : stored())
+            if (r.rfind("NV_ETICH|n.etich|", 0) == 0) return r.substr(17);
+        return std::string();
+    };
+    struct Case {
+        const char* name;
+        std::vector<Answer> answers;
+        const char* kept;
+    };
+    for (const Case& c : {Case{"no", {Answer::No}, " 10"}, Case{"cancel, then yes", {Answer::Cancel, Answer::Yes}, " 25"}}) {
+        SCOPED_TRACE(c.name);
+        const std::size_t asked = hl.messageBoxes().size();
+        type("25");
+        keys({K_TAB});
+        for (std::size_t i = 0; i < c.answers.size(); ++i) {
+            keys({K_ESC});
+            hl.answer(c.answers[i]);
+        }
+        EXPECT_TRUE(runJob());
+        ASSERT_EQ(hl.messageBoxes().size(), asked + c.answers.size());
+        EXPECT_EQ(hl.messageBoxes()[asked].title, "Uscita Editing");
+        EXPECT_EQ(hl.messageBoxes()[asked].text, "Salvo i dati modificati?");
+        EXPECT_EQ(total(), c.kept);
+        shell::SaveIni("NV_ETICH", "n.etich", " 10");
+    }
+    const std::size_t asked = hl.messageBoxes().size();
+    keys({K_TAB, K_ESC});
+    EXPECT_TRUE(runJob());
+    EXPECT_EQ(hl.messageBoxes().size(), asked) << "nothing changed, nothing asked";
+    EXPECT_EQ(total(), " 10");
 }
 
 TEST_F(RetailJobTest, AQuantityOfAtLeastOneAndADeletedRow) {
