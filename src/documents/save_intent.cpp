@@ -8,7 +8,6 @@
 
 #include "documents/context.hpp"
 #include "documents/document_screen.hpp"
-#include "documents/header_rules.hpp"
 #include "documents/own_locks.hpp"
 #include "documents/profile.hpp"
 #include "platform/base/numbers.hpp"
@@ -180,16 +179,11 @@ void dropBlankRecords(bool crashed) {
     }
 }
 
-void dropEmptyHeaders(bool crashed);
-
 // The start's sweep, after the records, registered once.
 void registerDocumentSteps() {
     static const bool once = [] {
-        shell::registerRecoveryStep(shell::RecoveryStage::AfterRecords, "documents.blank", [](bool crashed) {
-            dropBlankRecords(crashed);
-            dropEmptyHeaders(crashed);
-            return true;
-        });
+        shell::registerRecoveryStep(shell::RecoveryStage::AfterRecords, "documents.blank",
+                                    [](bool crashed) { return dropBlankRecords(crashed), true; });
         return true;
     }();
     (void)once;
@@ -335,44 +329,6 @@ bool recoverOne(const ScreenKind& kind, const Intent& in, bool tell) {
     if (!posted) return false;
     if (tell) tellRecovered(kind, in, told);
     return true;
-}
-
-// After a crash was seen: the numbered headers of every kind whose records
-// all carry the key that name no party and have no rows, and that no
-// workstation holds (this one included), go as a delete carried through
-// (what else of them there is with them): a document left empty, by a
-// release that stored one left with PgDn before its party or by an action
-// cut short, which no one can have meant to keep. The tables are read whole,
-// so not at every start.
-void dropEmptyHeaders(bool crashed) {
-    if (!crashed) return;
-    for (const auto& [program, kind] : kinds()) {
-        const DocumentProfile& p = *kind->profile;
-        if (!kind->keyedRecords || p.headerless || !std::filesystem::exists(table::resolveFile(p.header, ".DBF")) ||
-            !ui::GSelect(p.header))
-            continue;
-        table::KeepArea keep;
-        table::WorkArea& h = *table::current();
-        if (h.fieldPos("CODICE") <= 0) continue;
-        keep.position(h);
-        keep.order(h);
-        std::vector<std::string> empty;
-        h.setOrder(0);
-        for (h.goTop(); !h.eof(); h.skip(1)) {
-            const std::string year = h.fieldGet(p.yearField).text(), number = h.fieldGet(p.numberField).text();
-            if (!h.deleted() && !holdsLock(h, h.recNo()) && !base::Trim(year).empty() && !base::Trim(number).empty() &&
-                base::Trim(h.fieldGet("CODICE").text()).empty())
-                empty.push_back(year + number);
-        }
-        for (const std::string& key : empty) {
-            if (key.size() != 10 || withRecord(p.rows.c_str(), key, [](table::WorkArea&) {})) continue;
-            Intent in;
-            in.program = program;
-            in.key = key;
-            in.step = SaveStep::Delete;
-            recoverOne(*kind, in, false);
-        }
-    }
 }
 
 } // namespace
