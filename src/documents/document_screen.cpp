@@ -94,6 +94,9 @@ private:
     // The edit form of the open document, read until the document is left.
     void edit();
     int editForm();
+    // A new document kept while its header names no party: refused, the
+    // form read again from the party's field.
+    bool partyMissing(int key);
     // `remove`: a kind's own edit form asked for the delete.
     void leave(int key, bool remove = false);
     // Deleted, or false when a lock was given up (nothing removed); `summed`
@@ -114,6 +117,7 @@ private:
     bool keepTyped_ = false;     // the key form shows the key typed last (its number was taken meanwhile)
     std::string proposed_;       // the key the key form proposed
     bool lockTaken_ = false;     // this opening locked the header
+    bool atParty_ = false;       // the edit form is read from the party's field
     std::uint32_t headerRec_ = 0;
     SaveIntent intent_;          // the open document's save, recorded until its postings are done
 };
@@ -194,6 +198,7 @@ void Screen::edit() {
     for (;;) {
         const int key = editForm();
         if (!kind_.own.afterEdit) {
+            if (partyMissing(key)) continue;
             leave(key);
             return;
         }
@@ -387,10 +392,27 @@ int Screen::editForm() {
             }));
     }
     ui::Getframe(list);
-    const int key = mapClose(ui::GRead(list, change ? 1 : -1));
+    int start = 0;
+    for (std::size_t i = 0; atParty_ && i < list.size(); ++i)
+        if (list[i] && base::Upper(list[i]->name()) == "CODICE") start = static_cast<int>(i) + 1;
+    atParty_ = false;
+    const int key = mapClose(ui::GRead(list, change ? 1 : -1, start));
     bound.clear();
     ctx_.oFBrowse = nullptr;
     return key;
+}
+
+// A new document is kept only with its party, as the party's check refuses
+// a code not on file: PgDn in a header whose party is blank (at once, after
+// the date or the party's kind) stores nothing, and the read goes on in the
+// party's field. A headerless kind keeps its party on its rows.
+bool Screen::partyMissing(int key) {
+    if (key != event::K_PGDN || !lNew_ || p_.headerless || !mayChange()) return false;
+    table::WorkArea& w = header();
+    w.goTo(headerRec_);
+    if (w.fieldPos("CODICE") <= 0 || !base::Trim(w.fieldGet("CODICE").text()).empty()) return false;
+    atParty_ = true;
+    return true;
 }
 
 void Screen::leave(int key, bool remove) {
@@ -414,6 +436,8 @@ void Screen::leave(int key, bool remove) {
     } else if (key != event::K_PGUP) {
         ui::Msg("System", "Funzione non abilitata.");
     }
+    // A new document kept: the clerk confirmed it, and a recovery finishes it.
+    if (lNew_ && !l.deleteRequested) intent_.confirm();
     bool summed = true;
     if (l.deleteRequested) {
         intent_.step(SaveStep::Delete);

@@ -52,6 +52,9 @@ struct Intent {
     bool returned = false;
     std::vector<std::string> articles;  // of the movements before the save
     std::uint32_t headerRec = 0;        // a new document's header record (0: not known)
+    // A new document the clerk confirmed (left the form keeping it); a
+    // record of the release before, which does not say, counts as confirmed.
+    bool confirmed = true;
 };
 
 constexpr char kArticleSeparator = '\t';
@@ -71,6 +74,7 @@ Intent intentOf(const IntentLines& lines, const std::string& host) {
                                             : SaveStep::Edit;
         else if (name == "ordini") in.returned = value == "S";
         else if (name == "testata") in.headerRec = static_cast<std::uint32_t>(base::Val(value));
+        else if (name == "confermato") in.confirmed = value == "S";
         else if (name == "articoli")
             for (std::size_t from = 0; from < value.size();) {
                 std::size_t to = value.find(kArticleSeparator, from);
@@ -195,6 +199,7 @@ void tellRecovered(const ScreenKind& kind, const Intent& in, const std::string& 
 }
 
 constexpr const char* kNewWithoutRows = "Il documento nuovo, rimasto senza righe, e' stato tolto.";
+constexpr const char* kNewUnconfirmed = "Il documento nuovo, non confermato, e' stato tolto.";
 
 // Finishes or takes back one save; false when its document is held elsewhere
 // or a posting is given up again (the record stays for a later run). The
@@ -237,16 +242,19 @@ bool recoverOne(const ScreenKind& kind, const Intent& in, bool tell) {
     // another record is another workstation's, which numbered it after this
     // one died before its own header was keyed (the blank record goes with
     // the start's sweep). Nothing of this save was written, and nothing of
-    // that document is touched.
+    // that document is touched. With no header of that key at all (its key
+    // lost to a power cut, the writes after it kept or not), what is left of
+    // it goes, as below.
     if ((in.step == SaveStep::New || in.step == SaveStep::Import) && in.headerRec != 0 && rec != in.headerRec) {
         h.goTo(in.headerRec);
         const bool keyed = !h.eof() && !h.deleted() &&
                            h.fieldGet(p.yearField).text() + h.fieldGet(p.numberField).text() == in.key;
-        if (!keyed) {
+        if (keyed) {
+            rec = in.headerRec;
+        } else if (rec != 0) {
             if (tell) tellRecovered(kind, in, kNewWithoutRows);
             return true;
         }
-        rec = in.headerRec;
     }
     const bool present = rec != 0;
     const bool heldBefore = present && holdsLock(h, rec);
@@ -263,11 +271,13 @@ bool recoverOne(const ScreenKind& kind, const Intent& in, bool tell) {
     l.key = event::K_ESC;
     std::string told;
     // Taken away: a delete under way, an import cut short, a new document
-    // without rows, and a document whose header is gone (a delete that got as
+    // without rows or that the clerk never confirmed (stopped while its rows
+    // were typed), and a document whose header is gone (a delete that got as
     // far as it, or a header lost to a crash): what is left of it goes, its
     // rows included, which no header owns any more.
+    const bool unconfirmed = in.step == SaveStep::New && hasRows && !in.confirmed;
     if (!present || in.step == SaveStep::Delete || in.step == SaveStep::Import ||
-        (in.step == SaveStep::New && !hasRows)) {
+        (in.step == SaveStep::New && !hasRows) || unconfirmed) {
         DeleteLocks locks;
         const bool ok = (!present || !kind.lockRelated || kind.lockRelated(ctx, locks)) &&
                         locks.lockDocument(p, ctx, kind.scheduleTable, kind.scheduleTipodoc);
@@ -294,6 +304,7 @@ bool recoverOne(const ScreenKind& kind, const Intent& in, bool tell) {
         told = !present || in.step == SaveStep::Delete ? "La cancellazione e' stata completata."
                : in.step == SaveStep::Import ? "L'importazione era incompleta: il documento e' stato tolto;e i documenti "
                                                "importati possono essere ripresi."
+               : unconfirmed                 ? kNewUnconfirmed
                                              : kNewWithoutRows;
     } else {
         table::select(p.header);
@@ -338,6 +349,8 @@ bool SaveIntent::begin(const ScreenKind& kind, const DocumentContext& ctx, SaveS
     key_ = ctx.key();
     step_ = step;
     returned_ = false;
+    fresh_ = step == SaveStep::New;
+    confirmed_ = false;
     written_ = finishedSaves();
     articles_.clear();
     if (!kind.profile->zz.empty()) articles_ = stock::documentArticles(ctx.annofat, kind.profile->zz, ctx.num_fat);
@@ -347,6 +360,7 @@ bool SaveIntent::begin(const ScreenKind& kind, const DocumentContext& ctx, SaveS
 bool SaveIntent::begin(const std::string& program, const IntentLines& lines) {
     end();
     own_ = true;
+    fresh_ = false;
     lines_ = lines;
     program_ = program;
     key_.clear();
@@ -366,6 +380,7 @@ IntentLines SaveIntent::documentLines() const {
     for (std::size_t i = 0; i < articles_.size(); ++i) articles += (i ? std::string(1, kArticleSeparator) : "") + articles_[i];
     IntentLines l{{"documento", key_}, {"passo", stepName(step_)}, {"ordini", returned_ ? "S" : "N"}, {"articoli", articles}};
     if (headerRec_) l.emplace_back("testata", std::to_string(headerRec_));
+    if (fresh_) l.emplace_back("confermato", confirmed_ ? "S" : "N");
     return l;
 }
 
@@ -378,6 +393,12 @@ void SaveIntent::step(SaveStep step) {
 void SaveIntent::fulfilmentReturned() {
     if (!record_.active()) return;
     returned_ = true;
+    record_.lines(documentLines());
+}
+
+void SaveIntent::confirm() {
+    if (!record_.active() || !fresh_ || confirmed_) return;
+    confirmed_ = true;
     record_.lines(documentLines());
 }
 

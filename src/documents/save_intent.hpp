@@ -10,9 +10,13 @@
 // A record whose lock can be had belongs to a workstation that ended half-way
 // (a crash, a kill). At the next start, or when another
 // workstation opens that document, the save is finished or taken back, and
-// the user is told which document it was: an edit or a new document with rows
-// is posted again from its rows (every posting rebuilds its image of the
-// document), a new document without rows goes, a delete is carried through.
+// the user is told which document it was: an edit, or a new document with
+// rows that the clerk confirmed (left its form keeping it), is posted again
+// from its rows (every posting rebuilds its image of the document); a new
+// document without rows, or never confirmed (stopped by an error or a crash
+// while its rows were typed), goes; a delete is carried through. The record
+// goes only once every table the save wrote is on the disk
+// (shell/intent_record.hpp), so a power cut after the save finds it whole.
 // At every start the records an append left without its number (documents'
 // headers and rows, journal headers) go too: a kill between the blank record
 // and its key leaves no record of a save behind it.
@@ -66,6 +70,9 @@ public:
     void lines(const IntentLines& lines);
     // The step changes (a delete asked), or the fulfilment was given back.
     void step(SaveStep step);
+    // A new document's clerk left its form keeping it: from now on a
+    // recovery finishes it (before, it takes it back).
+    void confirm();
     void fulfilmentReturned();
     // The record goes (nothing was changed, or the caller is done with it).
     void end();
@@ -91,6 +98,8 @@ private:
     std::vector<std::string> articles_;  // of the document's movements when the record was written
     SaveStep step_ = SaveStep::Edit;
     bool returned_ = false;
+    bool fresh_ = false;      // begun for a new document: the record says whether it was confirmed
+    bool confirmed_ = false;
     bool own_ = false;  // a change of a program of its own: lines_ are its record
     IntentLines lines_;
 };

@@ -26,6 +26,8 @@ namespace {
 
 constexpr const char* kPrefix = "QSAVE_";
 constexpr const char* kMaking = "QSAVW_";  // a record being made
+// A record made, not yet locked: a name no look of the folder takes.
+constexpr const char* kUnlocked = ".QSAVN_";
 
 struct Recovery {
     IntentRecovery run;
@@ -148,6 +150,18 @@ std::string& recovering() {
     return name;
 }
 
+// Whether every table this process wrote is on the storage: the step before
+// a record goes, so that an action told done, or finished by a recovery,
+// stands whole after a power cut. A write that fails on the way counts as
+// not.
+bool onStorage() {
+    try {
+        return table::syncWritten();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 } // namespace
 
 IntentRecord::~IntentRecord() {
@@ -161,12 +175,14 @@ bool IntentRecord::begin(const std::string& program, const IntentLines& lines) {
     end();
     program_ = program;
     lines_ = lines;
-    // Made under a name the recovery does not take, locked and written, then
-    // given its own: another workstation never finds it empty or unheld.
-    const std::string name = newName(), making = kMaking + name.substr(std::string(kPrefix).size());
-    auto f = table::fileSystem().open(making, true);
-    if (!f || !f->lock(0, 1, table::LockKind::Exclusive, false)) {
-        if (f) table::fileSystem().remove(making);
+    // Made and locked under a name no look of the folder takes, then named
+    // as being made, written, then given its own: another workstation never
+    // finds it unheld while it is made, nor empty under its own name.
+    const std::string name = newName(), token = name.substr(std::string(kPrefix).size());
+    const std::string unlocked = kUnlocked + token, making = kMaking + token;
+    auto f = table::fileSystem().open(unlocked, true);
+    if (!f || !f->lock(0, 1, table::LockKind::Exclusive, false) || !table::fileSystem().rename(unlocked, making)) {
+        if (f) table::fileSystem().remove(unlocked);
         return false;
     }
     file_ = std::move(f);
@@ -198,6 +214,12 @@ bool IntentRecord::write() {
 
 void IntentRecord::end() {
     if (!file_) return;
+    // What the action wrote is on the disk before its record goes; a table
+    // that could not be synced keeps the record, unheld, for the recovery.
+    if (!onStorage()) {
+        keep();
+        return;
+    }
     table::fileSystem().remove(path_);
     file_.reset();
 }
@@ -282,7 +304,7 @@ int recoverIntents(const std::string& program, const std::function<bool(const In
             recovering() = n;
             const bool ran = r->second.run(in->lines, in->host, tell);
             recovering().clear();
-            if (!ran) continue;
+            if (!ran || !onStorage()) continue;
             table::fileSystem().remove(n);
             ++done;
         }

@@ -4,18 +4,22 @@
 // payment, a posting, a production, the hours' year change, a structure
 // change). Locks first; then the record, naming the action's program with
 // lines of its own (a name and a text each, in order); then the writes; then
-// the record goes. The next start, or the program's own look before another
+// the record goes, once every table the process wrote is on the disk (so an
+// action told done stands whole after a power cut, or its record stands for
+// the recovery). The next start, or the program's own look before another
 // action of it, hands a record left behind to the recovery its module
 // registered, which finishes the action or takes it back.
 //
 // The record is a small text file ("QSAVE_" + computer + "_" + a token + ".TXT",
-// one "name=text" line each, line breaks and backslashes escaped), made
-// under another name ("QSAVW_" ...), held by its workstation's lock while it
-// lives and given its own name in one rename once whole. So a record found
-// under its own name and unheld belongs to a workstation that ended half-way;
-// one found under the name it is made under never got its own, and since
-// every action writes only after that, its action never began: it is
-// dropped, never promoted.
+// one "name=text" line each, line breaks and backslashes escaped), made and
+// locked under a name no look of the folder takes (".QSAVN_" ...), then named
+// as being made ("QSAVW_" ...), held by its workstation's lock while it lives
+// and given its own name in one rename once whole. So a record found under
+// its own name and unheld belongs to a workstation that ended half-way; one
+// found under the name it is made under never got its own, and since every
+// action writes only after that, its action never began: it is dropped,
+// never promoted; and no look drops a record in the moment between its making
+// and its lock.
 //
 // Undoing is writing too: a take-back puts a stored "before" value back only
 // over the value its own action wrote (a record changed since belongs to
@@ -57,7 +61,9 @@ public:
     // line is never taken away, so a cut write leaves no stale tail). False
     // when the folder took not all of it.
     bool lines(const IntentLines& lines);
-    // The record goes: the action is done, or nothing was written.
+    // The record goes: the action is done, or nothing was written. Every
+    // table the process wrote is synced first (table::syncWritten); one that
+    // cannot be leaves the record, unheld, for the recovery.
     void end();
     // The action is left for the recovery: the record stays, unheld.
     void keep();

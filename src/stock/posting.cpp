@@ -386,7 +386,9 @@ std::vector<std::string> documentArticles(std::string_view annomag, std::string_
 }
 
 bool recomputeDeferred(MovementPosting& p, bool alert) {
-    if (!p.movedArticles.empty() || !p.removedArticles.empty()) storeMovements();
+    // A document's posting: its save's record stands until every table the
+    // save wrote is on the storage, the movements with the rest, and its
+    // recovery posts the document again, so they are not synced apart.
     const WarehouseFlags flags = WarehouseFlags::load();
     // The movements of every article to sum are read at once, in a few long
     // reads (each article's lie all over the table); each sum still reads

@@ -33,6 +33,10 @@ protected:
             keys({K_ENTER});
             type(std::string(program) == "pr63" ? "CCLI1" : "FFOR1");
             keys({K_ENTER});
+        } else {
+            keys({K_PGDN});  // refused before the customer: its field
+            type("CLI1");
+            keys({K_ENTER});
         }
         keys({K_PGDN, K_ESC});
     }

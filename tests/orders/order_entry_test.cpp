@@ -245,7 +245,9 @@ TEST_F(OrderStateTest, ANewOrderIsNumberedUnderTheNumberingLock) {
         keys({K_ENTER});
         if (*c.typed) type(c.typed);
         keys({K_ENTER});
-        keys({K_PGDN});  // saved as it is from the date
+        keys({K_PGDN});  // refused before the party: the party's field
+        type(std::string(c.kind.partyType) == "F" ? "FOR1" : "CLI1");
+        keys({K_ENTER, K_PGDN});  // saved
         keys({K_ESC});
         run(c.kind);
         const auto h = headers(c.kind);

@@ -41,10 +41,13 @@ TEST_F(QuoteRulesTest, ATypedNumberPastTheLastFollowsItAndOneInAGapOrBelowALater
         for (const std::string& k : c.onFile) rows.push_back({{"ANNOPRE", k.substr(0, 4)}, {"NUM_PRE", k.substr(4)}});
         makeTable("Q_PREV", rows);
         table::closeAll();
-        // The new quote is kept by confirming its header form.
+        // The new quote is kept by confirming its header form, once its
+        // customer is named (PgDn before it goes to its field).
         keys({K_ENTER});
         type(c.typed);
-        keys({K_ENTER, K_ENTER, K_PGDN, K_ESC});
+        keys({K_ENTER, K_ENTER, K_PGDN});
+        type("CLI1");
+        keys({K_ENTER, K_PGDN, K_ESC});
         run();
         bool found = false;
         for (const Row& q : quotes())

@@ -341,7 +341,9 @@ TEST_F(PurchaseScreenTest, NewNumbersAndDatesAsTheKeyFormGivesThem) {
         const std::size_t before = count("Q_FTACQ");
         type(c.year);  // fills the field, moves on
         type(c.number);
-        keys({K_PGDN, K_PGDN, K_ESC});  // opened, kept, the screen left
+        keys({K_PGDN, K_ENTER, K_ENTER});  // opened; date, party kind "F"
+        type("FOR1");
+        keys({K_ENTER, K_PGDN, K_ESC});  // the supplier named, kept, the screen left
         run();
         if (!*c.stored) {
             EXPECT_EQ(count("Q_FTACQ"), before);

@@ -5,18 +5,24 @@
 // leaves no record of its save; a delete that meets one of its rows held at
 // another workstation removes nothing, says so, and once the row is free takes
 // the document whole; an error while the document is edited closes every
-// form of the screen and leaves the document as it was. The books agree after
-// each step.
+// form of the screen and leaves the document as it was; a power cut right
+// after a save or a delete leaves it whole or gone; PgDn in a new header
+// before its party stores nothing; another workstation's look at the saves'
+// records while this one makes its own leaves the save to go through. The
+// books agree after each step.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 #include "documents/save_intent.hpp"
+#include "platform/get/read.hpp"
+#include "shell/intent_record.hpp"
 #include "orders/profiles.hpp"
 #include "purchases/profiles.hpp"
 #include "sales/invoice_screen_fixture.hpp"
 #include "sales/profiles.hpp"
 #include "stock/ricagia.hpp"
+#include "support/power_cut.hpp"
 #include "support/workstations.hpp"
 
 using namespace event;
@@ -187,6 +193,116 @@ TEST_F(DocumentKindsTest, AnErrorWhileADocumentIsEditedClosesEveryFormAndLeavesT
         table::closeAll();
         EXPECT_EQ(headersOf(k), k.profile().headerless ? 0u : 1u);
         EXPECT_EQ(rowsOfKind(k), 2u);
+        expectBooksAgree();
+    }
+}
+
+// Every write since the last sync lost right after the screen was left: the
+// document stored, opened and left (its postings made), then deleted, each
+// time as it was left, nothing left for the next start.
+TEST_F(DocumentKindsTest, APowerCutRightAfterASaveOrADeleteLeavesTheDocumentWholeOrGone) {
+    for (const Kind& k : kKinds) {
+        SCOPED_TRACE(k.program);
+        store(k);
+        for (const bool remove : {false, true}) {
+            SCOPED_TRACE(remove ? "delete" : "save");
+            {
+                testsupport::PowerCut power;
+                if (remove) {
+                    deleteStored(k);
+                    if (k.profile().headerless) hl.answer(Answer::Ok);  // "Scontrino 2026/000001 cancellato."
+                    keys({K_ESC});
+                } else {
+                    openStored();
+                    keys({K_ESC, K_ESC});
+                }
+                runProgram(k.program);
+                power.cut();
+            }
+            EXPECT_EQ(documents::recoverInterruptedSaves({}, {}, false), 0);
+            table::closeAll();
+            EXPECT_EQ(headersOf(k), remove || k.profile().headerless ? 0u : 1u);
+            EXPECT_EQ(rowsOfKind(k), remove ? 0u : 2u);
+            expectBooksAgree();
+        }
+    }
+}
+
+// A new document's PgDn in its header before the party is named (at once, or
+// after the date and the party's kind) is refused and the read goes on in
+// the party's field; Esc then leaves nothing stored. The till receipt names
+// its party on its key form and stores nothing before its first row.
+TEST_F(DocumentKindsTest, PgDnInANewHeaderWithNoPartyStoresNothing) {
+    for (const Kind& k : kKinds) {
+        SCOPED_TRACE(k.program);
+        for (const int fields : {0, 2}) {
+            SCOPED_TRACE(std::to_string(fields) + " fields passed");
+            keys({K_PGDN});  // the key form's proposal: a new document
+            if (k.profile().headerless) {
+                keys({K_ESC});
+            } else {
+                for (int i = 0; i < fields; ++i) keys({K_ENTER});
+                keys({K_PGDN});
+                probe([] {
+                    const get::GetPtr g = get::GETACTIVE();
+                    EXPECT_TRUE(g && base::Upper(g->name()) == "CODICE") << (g ? g->name() : "no field");
+                });
+                keys({K_ESC});
+            }
+            keys({K_ESC});
+            runProgram(k.program);
+            EXPECT_EQ(headersOf(k), 0u);
+            EXPECT_EQ(rowsOfKind(k), 0u);
+            EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
+            expectBooksAgree();
+        }
+    }
+}
+
+namespace {
+
+// Another workstation's look at the saves' records (as the start, or any
+// program before a change of its own, looks) at every step of the making of
+// one: as the file is created and before each of its renames.
+class SweepingFileSystem : public table::FileSystemWrapper {
+public:
+    std::unique_ptr<table::File> open(const std::string& path, bool create) override {
+        auto f = FileSystemWrapper::open(path, create);
+        if (create) look(path);
+        return f;
+    }
+    bool rename(const std::string& from, const std::string& to) override {
+        look(from);
+        return FileSystemWrapper::rename(from, to);
+    }
+    int looks = 0;
+
+private:
+    void look(const std::string& path) {
+        const std::string name = std::filesystem::path(path).filename().string();
+        if (name.find("QSAV") > 1) return;
+        ++looks;
+        shell::recoverIntents("nessun programma");
+    }
+};
+
+} // namespace
+
+TEST_F(DocumentKindsTest, ALookAtTheSaveRecordsWhileOneIsMadeLeavesTheSaveToGoThrough) {
+    for (const Kind& k : kKinds) {
+        SCOPED_TRACE(k.program);
+        store(k);
+        auto sweeping = std::make_shared<SweepingFileSystem>();
+        table::setFileSystem(sweeping);
+        const std::size_t from = hl.messageBoxes().size();
+        openStored();
+        keys({K_ESC, K_ESC});
+        runProgram(k.program);
+        table::setFileSystem(nullptr);
+        EXPECT_GT(sweeping->looks, 0);
+        EXPECT_EQ(hl.messageBoxes().size(), from);  // never "Il documento non e' stato aperto"
+        EXPECT_EQ(documents::recoverInterruptedSaves({}, {}, false), 0);
+        table::closeAll();
         expectBooksAgree();
     }
 }

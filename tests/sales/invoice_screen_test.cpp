@@ -20,6 +20,7 @@
 #include "sales/pr45.hpp"
 #include "documents/stock_poster.hpp"
 #include "support/books_check.hpp"
+#include "support/full_disk.hpp"
 #include "support/workstations.hpp"
 #include "ui/form_stack.hpp"
 
@@ -154,6 +155,51 @@ TEST_F(InvoiceScreenTest, APostingGivenUpLeavesTheSaveRecordedAndTheNextOpeningF
     EXPECT_EQ(testsupport::recordsLeft("QSAVE_"), 0);
     EXPECT_EQ(schedule(), (std::vector<std::string>{"1|B||20270131|134.20"}));
     expectBooksAgree();
+}
+
+// A new invoice stopped by a full disk while its rows are typed (the next
+// row's append refused): the clerk never kept it, and the next start takes it
+// back whole. One stopped at its postings after he kept it is finished from
+// its rows.
+TEST_F(InvoiceScreenTest, ANewInvoiceStoppedByAnErrorIsTakenBackUnlessItsClerkKeptIt) {
+    typeInvoice();
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "kept" : "rows being typed");
+        table::closeAll();
+        const std::vector<std::string> before = rowsText();
+        const std::size_t headers = count("Q_FATTUR");
+        auto disk = std::make_shared<testsupport::FullDisk>();
+        table::setFileSystem(disk);
+        keys({K_PGDN});
+        header("CLI1");
+        row("ART1", "2");
+        if (kept) {
+            probe([disk] { disk->fill("Q_SCARIG.DBF"); });
+            keys({K_ESC});
+            hl.answer(Answer::Yes);  // "Salvo i dati modificati?"
+        } else {
+            probe([disk] { disk->fill("Q_RIFATT.DBF"); });
+            keys({K_CTRL_INS});
+        }
+        bool stopped = false;
+        try {
+            macro::callFunction("pr41_menu");
+        } catch (const std::exception&) {
+            stopped = true;
+        }
+        EXPECT_TRUE(stopped);
+        EXPECT_GT(disk->refused(), 0);
+        EXPECT_EQ(hl.scripted(), 0u);
+        table::closeAll();
+        table::setFileSystem(nullptr);
+        EXPECT_EQ(documents::recoverInterruptedSaves({}, {}, false), 1);
+        table::closeAll();
+        std::vector<std::string> after = before;
+        if (kept) after.push_back("2026" + base::StrZero(static_cast<double>(headers + 1), 6) + "|1|ART1|2.000|20.00|22 ");
+        EXPECT_EQ(rowsText(), after);
+        EXPECT_EQ(count("Q_FATTUR"), headers + kept);
+        expectBooksAgree();
+    }
 }
 
 // A transport document invoiced into a new invoice whose screen is then left

@@ -17,6 +17,7 @@
 #include "stock/movement.hpp"
 #include "stock/posting.hpp"
 #include "stock/programs.hpp"
+#include "support/power_cut.hpp"
 #include "ui/table_access.hpp"
 #include "ui/table_fixture.hpp"
 #include "support/books_check.hpp"
@@ -670,6 +671,32 @@ TEST_F(MovementRecordTest, AnEntryKilledAtAnyWriteIsTakenBackOrSummedAtTheNextSt
         EXPECT_GT(k.killed, 5);
         // A new one both taken back and finished.
         EXPECT_EQ(k.left, (c.isNew ? std::set<std::size_t>{1, 2} : std::set<std::size_t>{1}));
+    }
+}
+
+// A power cut right after an entry was saved and the form left (every write
+// since the last sync lost): the movement and its articles' figures stand as
+// saved, and nothing is left for the next start.
+TEST_F(MovementRecordTest, APowerCutRightAfterASaveLeavesTheMovementWithItsFigures) {
+    for (const bool isNew : {true, false}) {
+        SCOPED_TRACE(isNew ? "new movement" : "article changed");
+        lay();
+        {
+            testsupport::PowerCut power;
+            if (isNew) typeNewMovement();
+            else typeArticleChange();
+            for (int i = 0; i < 3; ++i) hl.answer(Answer::Ok);  // the level warnings
+            keys({K_ESC});
+            stock::pr51();
+            power.cut();
+        }
+        EXPECT_EQ(documents::recoverInterruptedSaves({}, {}, false), 0);
+        table::closeAll();
+        expectBooksAgree();
+        const auto m = movements();
+        ASSERT_EQ(m.size(), isNew ? 2u : 1u);
+        EXPECT_EQ(m.back().at("COD_ART").text(), pad(isNew ? "A1" : "B2", 20));
+        EXPECT_EQ(stockOf("A1"), isNew ? 9 : 0);
     }
 }
 

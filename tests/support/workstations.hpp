@@ -170,7 +170,13 @@ inline bool changeElsewhere(const std::string& table, std::uint32_t rec,
         bool ok = table::use(table, table::OpenMode::Shared) == table::OpenResult::Ok;
         if (ok) {
             table::current()->goTo(rec);
+            // A lock held a moment elsewhere (the write this process's
+            // parent finished for a kill's cut write) is waited for.
             ok = table::current()->rlock();
+            for (int tries = 0; !ok && tries < 100; ++tries) {
+                usleep(10000);
+                ok = table::current()->rlock();
+            }
         }
         if (ok) {
             change(*table::current());

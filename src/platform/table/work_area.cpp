@@ -391,8 +391,8 @@ bool WorkArea::appendBlank() {
 void WorkArea::commit() {
     flushRecord();
     syncPoint();
-    dbf_->file().sync();
-    if (cdx_) cdx_->file().sync();
+    const bool synced = dbf_->file().sync();
+    unsynced_ = !((!cdx_ || cdx_->file().sync()) && synced);
 }
 
 void WorkArea::close() {
@@ -411,6 +411,9 @@ void WorkArea::close() {
             w->flocked_ = false;
             w->dirty_ = false;
             w->unkeyed_ = 0;
+            // Its writes are synced with the next commitTogether.
+            if (w->unsynced_) noteClosedUnsynced(w->dbf_->path(), w->cdx_ ? w->indexPath_ : std::string());
+            w->unsynced_ = false;
             w->cdx_.reset();
             w->dbf_.reset();
         }

@@ -162,6 +162,9 @@ public:
     void recall();
     // Writes every change to the files and asks the system to store them.
     void commit();
+    // Whether this area wrote since its last commit: what it wrote may not be
+    // on the storage yet (commitTogether, syncWritten).
+    bool unsynced() const { return unsynced_; }
     // Removes the records marked deleted / every record, then rebuilds the
     // tags. False unless the table is open exclusively.
     bool pack();
@@ -459,6 +462,8 @@ private:
     bool writing_ = false;        // inside a write: loads need no check
     bool markedWriting_ = false;  // the counter on disk is odd for this write
     bool exclusiveDirty_ = false; // exclusive: the counter on disk is odd
+    bool unsynced_ = false;       // written since the last commit
+    friend bool commitTogether(const std::vector<WorkArea*>& areas);
     bool indexDamaged_ = false;
     std::string readOnly_;
     // Throws the read-only error when the table is read-only.
@@ -480,6 +485,14 @@ private:
     std::size_t pendingCount_ = 0;
     void applyPending();
 };
+
+// Commits every area of `areas` that wrote since its last commit, and puts
+// on the storage the files of the tables closed since they were written: the
+// changes written to the files first, then every file synced at once
+// (syncFiles), so the storage is waited for about once in all, not once a
+// file. False when a file could not be synced (its area counts as written
+// still, and a closed table's files are synced again at the next call).
+bool commitTogether(const std::vector<WorkArea*>& areas);
 
 // A field's text as stored, "" when it holds none (no such field, or a field
 // of another type); a field's number, 0 when it holds none.

@@ -40,6 +40,10 @@ private:
     File& f_;
 };
 
+// The files of a table closed with writes not yet synced (the index's path
+// empty without one), for the next commitTogether (sync_written.cpp).
+void noteClosedUnsynced(const std::string& table, const std::string& index);
+
 // How many entries ahead an ordered walk asks for its records.
 constexpr int kReadAhead = 8;
 

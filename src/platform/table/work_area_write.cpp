@@ -234,6 +234,7 @@ bool WorkArea::cutWriteSettled(const DbfHeader& h, std::uint32_t known) {
 void WorkArea::markWriting() {
     requireWritable();
     markIndexOff();
+    unsynced_ = true;
     if (!shared_) {
         if (!exclusiveDirty_) {
             beginJournal(dbf_->changeCounter() | 1);

@@ -172,6 +172,12 @@ bool select(std::string_view alias) {
 
 void select(int n) { areas().current = n > 0 ? n : lowestFree(); }
 
+bool syncWritten() {
+    std::vector<WorkArea*> open;
+    for (auto& [n, w] : areas().open) open.push_back(w.get());
+    return commitTogether(open);
+}
+
 void closeArea() {
     auto& open = areas().open;
     auto it = open.find(areas().current);

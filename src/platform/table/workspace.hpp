@@ -64,6 +64,12 @@ void closeArea();
 // every table is closed.
 void closeAll();
 
+// Every table this process wrote since its last commit, open or closed
+// since, on the storage (commitTogether over every open area): the step
+// before an action's record goes, so that what the action wrote is on the
+// disk once it is told done. False when a file could not be synced.
+bool syncWritten();
+
 // The path of an existing file whose name matches without regard to letter
 // case, or the name as given when none does. ext is added when the name has
 // no extension.
