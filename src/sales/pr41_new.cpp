@@ -8,6 +8,7 @@
 #include "documents/leave_posting.hpp"
 #include "documents/numbering.hpp"
 #include "documents/profile.hpp"
+#include "masters/field_checks.hpp"
 #include "documents/schedule.hpp"
 #include "platform/base/strings.hpp"
 #include "platform/event/codes.hpp"
@@ -76,6 +77,7 @@ void headerFields(DocumentContext& ctx, get::GetList& list) {
     h.at(6, 22, "Pagamento e Scadenze", "COD_PAG", "@K!");
     h.kind("...");
     ui::Descriz(list, "DES_PAG", 35);
+    masters::tellWhenNotOnFile(*list.back(), "Pagamento e Scadenze", "Q_TABE02");
     h.at(6, 84, "Valuta", "COD_VAL", "@K!");
     h.kind("...", rule("val"));
     h.at(6, 113, "Esenzioni", "ESE", "!");
@@ -87,12 +89,14 @@ void headerFields(DocumentContext& ctx, get::GetList& list) {
     h.at(8, 84, "Agente ", "COD_AGE", "@K!");
     h.kind("...");
     ui::Descriz(list, "DES_AGE", 35);
+    masters::tellWhenNotOnFile(*list.back(), "Agente", "Q_AGENTE");
 
     h.at(10, 22, "Scarico Magazzino/Ordini", "MAGASN", "!");
     h.kind("list", pick({" ", "S", "N"}));
     h.at(10, 38, "Magazzino", "NMAG", "@K!");
     h.kind("...");
     ui::Descriz(list, "DES_MAG", 30);
+    masters::tellWhenNotOnFile(*list.back(), "Magazzino", "MAGAZZ");
     h.at(10, 86, "Spese", "SPESE", "!");
     h.kind("list", rule("spe"));
     h.at(10, 99, "Pagato", "PAGATO", "!");

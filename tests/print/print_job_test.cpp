@@ -423,3 +423,52 @@ TEST_F(PrintJobTest, TheTextModeChoiceDrawsItsExplanation) {
     EXPECT_TRUE(stampa_txt_valid(textChoices(), false));
     EXPECT_EQ(drawn().callsOf(headless::Op::Text).at(0).text, "La stampa viene eseguita in MODALITA' TESTO,");
 }
+
+// A print run by name goes where the clerk chose: device 1 onto the graphic
+// printer picked in the dialog; in text mode the file shown in the viewer, or
+// the port LPT1, here a queue of the print service, which gets the file's
+// bytes as they are. Each destination gets the routine's one line, and only
+// it.
+TEST_F(PrintJobTest, ARoutineRunByNamePrintsWhereTheClerkChose) {
+    addPrinter("Ufficio");
+    macro::registerFunction("prova_dest", [](std::span<const base::Value>) {
+        if (!Stampa_ON("Destinazione")) return base::Value(false);
+        if (text("prn_port") == "GRAF") ui::GSay(1, 1, std::string("riga uno"));
+        else prn::printer().write("riga uno\r\n");
+        Stampa_OFF();
+        return base::Value(true);
+    });
+    // The graphic printer: one page with the line, nothing launched.
+    hl.answerPrinter(window::PrinterChoice{"Ufficio", 1});
+    GStampa("Prova_dest", 1);
+    ASSERT_EQ(hl.prints().jobs().size(), 1u);
+    EXPECT_EQ(job(0).setup.printer, "Ufficio");
+    ASSERT_EQ(job(0).pages.size(), 1u);
+    std::vector<std::string> drawn;
+    for (const headless::DrawCall& c : job(0).pages[0])
+        if (c.op == headless::Op::Text) drawn.push_back(c.text);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"riga uno"}));
+    EXPECT_TRUE(launcher.calls.empty());
+
+    // The text file: in the viewer, waited for.
+    hl.type("Stampa su");
+    hl.script(event::K_PGDN);
+    hl.script(event::K_ENTER);
+    GStampa("Prova_dest", 2);
+    const std::string path = (dir_ / "FILE007.TXT").string();
+    EXPECT_EQ(file("FILE007.TXT"), "riga uno\r\n\f");
+    ASSERT_EQ(launcher.calls.size(), 1u);
+    EXPECT_EQ(launcher.calls[0].argv, (std::vector<std::string>{"xdg-open", path}));
+
+    // LPT1 on a queue: the same file handed raw to it, no viewer.
+    macro::setPublic("sys_lpt1", "Ufficio");
+    hl.script(event::K_PGDN);  // the first choice, LPT1
+    GStampa("Prova_dest", 2);
+    EXPECT_EQ(file("FILE007.TXT"), "riga uno\r\n\f");
+    ASSERT_EQ(launcher.calls.size(), 2u);
+    EXPECT_EQ(launcher.calls[1].argv,
+              (std::vector<std::string>{"lp", "-s", "-d", "Ufficio", "-o", "raw", "--", path}));
+    EXPECT_EQ(hl.prints().jobs().size(), 1u);
+    EXPECT_TRUE(hl.messageBoxes().empty());
+    EXPECT_EQ(ui::formStackDepth(), 0u);
+}

@@ -23,6 +23,7 @@
 #include "support/full_disk.hpp"
 #include "support/workstations.hpp"
 #include "ui/form_stack.hpp"
+#include "platform/get/read.hpp"
 
 using namespace event;
 using base::Value;
@@ -496,4 +497,53 @@ TEST_F(InvoiceScreenTest, APaymentKilledAtAnyWriteLeavesBooksThatAgreeAfterTheNe
     EXPECT_GE(takenBack, 3);  // killed after its record was written
     EXPECT_EQ(schedule(), (std::vector<std::string>{"1|B|Acconto in FT/cash/|20261219|10.00",
                                                     "2|B|Sospeso su tot. di 109.80|20261219|99.80"}));
+}
+
+// A code that must be on file and fills its field: its list opens; left
+// with Esc, the refusal says why, and the next Return checks again (the list,
+// then the word once more) with the focus kept; a code on file then goes on.
+TEST_F(InvoiceScreenTest, AFullCodeNotOnFileIsRefusedWithAWordOnEachReturn) {
+    makeTable("Q_TABE02", {{{"COD_PAG", "B1 "}, {"DES_PAG", "Bonifico"}}});
+    struct Case {
+        const char *field, *next, *typed, *good, *title, *where;
+        int enters;  // from the causal to the field
+    } cases[] = {
+        {"COD_PAG", "COD_VAL", "ZZZ", "B1 ", "Pagamento e Scadenze", "Tabella Pagamenti", 2},
+        {"COD_AGE", "MAGASN", "ZZZ", "A1 ", "Agente", "Tabella Agenti", 7},
+        {"NMAG", "SPESE", "99", "01", "Magazzino", "Tabella Magazzini", 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        const std::size_t from = hl.messageBoxes().size();
+        std::vector<std::string> seen;
+        auto at = [&] { probe([&] { seen.push_back(get::GETACTIVE() ? get::GETACTIVE()->name() : "?"); }); };
+        keys({event::K_PGDN, event::K_ENTER, event::K_ENTER});
+        type("CLI1");
+        keys({event::K_ENTER, event::K_ENTER});
+        type("VE");
+        for (int i = 0; i < c.enters; ++i) keys({event::K_ENTER});
+        at();
+        type(c.typed);                   // full: its list opens
+        keys({event::K_ESC});
+        hl.answer(Answer::Ok);
+        at();
+        keys({event::K_ENTER, event::K_ESC});  // checked again
+        hl.answer(Answer::Ok);
+        at();
+        keys({event::K_HOME});
+        type(c.good);
+        at();
+        keys({event::K_ESC});
+        hl.answer(Answer::No);           // "Salvo i dati modificati?"
+        keys({event::K_ESC});
+        run();
+        EXPECT_EQ(seen, (std::vector<std::string>{c.field, c.field, c.field, c.next}));
+        const std::string told = "Codice " + base::Trim(c.typed) + " non presente in archivio.\r\nSi crea in " +
+                                 "Archivi/Tabelle > " + c.where + ",\r\noppure si sceglie dall'elenco (F2).";
+        ASSERT_EQ(hl.messageBoxes().size(), from + 3);
+        for (std::size_t i = from; i < from + 2; ++i) {
+            EXPECT_EQ(hl.messageBoxes()[i].title, c.title);
+            EXPECT_EQ(hl.messageBoxes()[i].text, told);
+        }
+    }
 }

@@ -271,13 +271,44 @@ TEST_F(FastOrderTest, APrintOfOneRowMoreThanAPageHoldsHasTwoPagesEachSayingSo) {
     EXPECT_TRUE(has(two[1], "pag  2/2"));
     EXPECT_FALSE(has(two[0], "TOTALE " + base::Str(printRows + 1, 6, 0)));   // the total on the last page only
     EXPECT_TRUE(has(two[1], "TOTALE " + base::Str(printRows + 1, 6, 0)));
-    // The line between models: one on the first page (model 2 after model 1).
-    std::size_t lines = 0;
-    for (const auto& c : hl.prints().jobs()[1]->pages[0])
-        if (c.op == headless::Op::Line || (c.op == headless::Op::Box && c.points.size() == 2 &&
-                                           c.points[0].y == c.points[1].y))
-            ++lines;
-    EXPECT_GE(lines, 1u);
+    // The line between models: across the page from column 1 to the right
+    // edge, as the totals' box below, a tenth of a row under the last row of
+    // model 1 (row 3), on the first page of each print only.
+    using Page = std::vector<headless::DrawCall>;
+    const auto rules = [](const Page& page) {
+        std::vector<std::vector<window::Point>> out;
+        for (const headless::DrawCall& c : page)
+            if (c.op == headless::Op::Line ||
+                (c.op == headless::Op::Box && c.points.size() == 2 && c.points[0].y == c.points[1].y))
+                out.push_back(c.points);
+        return out;
+    };
+    const auto rowY = [](const Page& page, int row) {
+        for (const headless::DrawCall& c : page)
+            if (c.op == headless::Op::Text && c.text == base::StrZero(row, 12)) return c.points.at(0).y;
+        ADD_FAILURE() << "row " << row;
+        return 0.0;
+    };
+    for (std::size_t job : {1u, 2u}) {
+        SCOPED_TRACE(job);
+        const auto& printed = hl.prints().jobs()[job]->pages;
+        const Page& first = printed.at(0);
+        std::vector<window::Point> totals;  // the second box: the totals' frame
+        for (const headless::DrawCall& c : first)
+            if (c.op == headless::Op::Box && totals.empty() && c.points.at(0).x > 0) totals = c.points;
+        ASSERT_EQ(totals.size(), 2u);
+        const double y3 = rowY(first, 3), y = y3 - (y3 - rowY(first, 4)) / 10;
+        const auto found = rules(first);
+        ASSERT_EQ(found.size(), 1u);
+        ASSERT_EQ(found[0].size(), 2u);
+        EXPECT_EQ(found[0][0].x, totals[0].x);
+        EXPECT_EQ(found[0][1].x, totals[1].x);
+        EXPECT_NEAR(found[0][0].y, y, 0.01);
+        EXPECT_NEAR(found[0][1].y, y, 0.01);
+        if (printed.size() > 1) {
+            EXPECT_TRUE(rules(printed[1]).empty());
+        }
+    }
 }
 
 TEST_F(FastOrderTest, TheCustomerFilterListsThatCustomersOrdersAndSurvivesTheCard) {
