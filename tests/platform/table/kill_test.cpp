@@ -92,6 +92,21 @@ Rec parse(const std::string& r) {
             r[0] == '*', r.substr(25, 8), r[33]};
 }
 
+// Another program's index of KILLED, written anew from the first `count`
+// records of the data file `f` (its three tags, as the engine keys them).
+void writeIndexItsWay(const std::string& f, std::uint32_t count) {
+    std::vector<cdxwrite::Tag> tags{{"CODE", "CODE", "", false, false, 6, ' ', {}},
+                                    {"NAME", "NAME+CODE", "", false, false, 16, ' ', {}},
+                                    {"QTY", "STR(QTY,8,2)", "", false, false, 8, ' ', {}}};
+    for (std::uint32_t r = 0; r < count; ++r) {
+        std::string rec = f.substr(kHeaderLength + r * kRecordLength, kRecordLength);
+        tags[0].entries.push_back({rec.substr(1, 6), r + 1});
+        tags[1].entries.push_back({rec.substr(7, 10) + rec.substr(1, 6), r + 1});
+        tags[2].entries.push_back({base::Str(parse(rec).qty, 8, 2), r + 1});
+    }
+    cdxwrite::save("KILLED.CDX", cdxwrite::write(tags));
+}
+
 struct Op {
     enum Kind { Append, Replace, Delete } kind;
     std::uint32_t rec = 0;  // Replace, Delete
@@ -495,16 +510,7 @@ public:
         }
         if (!clearMark_ && pick(4) == 0) {
             // It keeps the index its own way: written anew from the records.
-            std::vector<cdxwrite::Tag> tags{{"CODE", "CODE", "", false, false, 6, ' ', {}},
-                                            {"NAME", "NAME+CODE", "", false, false, 16, ' ', {}},
-                                            {"QTY", "STR(QTY,8,2)", "", false, false, 8, ' ', {}}};
-            for (std::uint32_t r = 0; r < count; ++r) {
-                std::string rec = f.substr(kHeaderLength + r * kRecordLength, kRecordLength);
-                tags[0].entries.push_back({rec.substr(1, 6), r + 1});
-                tags[1].entries.push_back({rec.substr(7, 10) + rec.substr(1, 6), r + 1});
-                tags[2].entries.push_back({base::Str(parse(rec).qty, 8, 2), r + 1});
-            }
-            cdxwrite::save("KILLED.CDX", cdxwrite::write(tags));
+            writeIndexItsWay(f, count);
             what_ += " index";
         }
     }
@@ -976,16 +982,7 @@ TEST_F(Kill, AnotherProgramOnTheIndexAKillLeftHalfWrittenLeavesNoStaleKeyAccepte
                 rec.replace(1, 6, base::Padr("Y999", 6));
                 theirs.emplace_back(3, rec);
             } else if (kase == RebuiltItsWay && journal) {
-                std::vector<cdxwrite::Tag> tags{{"CODE", "CODE", "", false, false, 6, ' ', {}},
-                                                {"NAME", "NAME+CODE", "", false, false, 16, ' ', {}},
-                                                {"QTY", "STR(QTY,8,2)", "", false, false, 8, ' ', {}}};
-                for (std::uint32_t r = 0; r < count; ++r) {
-                    std::string rec = f.substr(kHeaderLength + r * kRecordLength, kRecordLength);
-                    tags[0].entries.push_back({rec.substr(1, 6), r + 1});
-                    tags[1].entries.push_back({rec.substr(7, 10) + rec.substr(1, 6), r + 1});
-                    tags[2].entries.push_back({base::Str(parse(rec).qty, 8, 2), r + 1});
-                }
-                cdxwrite::save("KILLED.CDX", cdxwrite::write(tags));
+                writeIndexItsWay(f, count);
             } else {
                 for (const char* name : {"KILLED.DBF", "KILLED.CDX", "KILLED.JNL"}) std::filesystem::remove(name);
                 continue;
