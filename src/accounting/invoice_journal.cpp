@@ -217,6 +217,25 @@ bool onInvoice(table::WorkArea& h, const std::string& key) {
 
 std::string itemKey(int item) { return base::Str(item, 3, 0); }
 
+// Puts `iva` (Q_IVA) on the entry of `key` (tag 3) and says whether there is
+// one. A header of that key without its year and number is not an entry: an
+// append killed after writing what links it to the document and before its
+// number reached it (the number is what stores a new header whole). It goes,
+// so the posting appends the entry again, instead of rewriting a header the
+// start's sweep of unnumbered records takes away with the rows written under
+// its blank key. *givenUp when its lock was given up.
+bool ownHeader(table::WorkArea& iva, const Value& key, bool& givenUp) {
+    for (std::uint32_t dropped = 0; iva.seekIn(kByDocumentRow, key, false) && iva.recNo() != dropped;) {
+        if (!base::Trim(text(iva, "ANN_IVA")).empty() && !base::Trim(text(iva, "NUM_IVA")).empty()) return true;
+        dropped = iva.recNo();
+        const bool held = documents::holdsLock(iva, dropped);
+        if (!ui::NetFunz("RLOCK")) return givenUp = true, false;
+        iva.deleteRecord();
+        documents::releaseOwnLock(iva, dropped, held);
+    }
+    return false;
+}
+
 } // namespace
 
 std::string pr41_c01(const std::string& ann_iva) { return documents::nextJournalNumber(ann_iva); }
@@ -281,11 +300,11 @@ Posting pr41_pp2(const documents::DocumentContext& ctx, base::Date* datac, const
     bool heldBefore = true, givenUp = false;
     if (ui::GSelect("Q_IVA")) {
         table::WorkArea& iva = *table::current();
-        if (iva.seekIn(kByDocumentRow, Value(key + itemKey(0)), false)) {
+        if (ownHeader(iva, Value(key + itemKey(0)), givenUp)) {
             heldBefore = documents::holdsLock(iva, iva.recNo());
             if (ui::NetFunz("RLOCK")) entry = {text(iva, "ANN_IVA"), text(iva, "NUM_IVA"), text(iva, "PROTIVA")};
             else givenUp = true;
-        } else if (!invoiceRows.empty()) {
+        } else if (!givenUp && !invoiceRows.empty()) {
             heldBefore = false;
             entry = documents::appendJournalEntry(base::StrZero(registration.year(), 4), causal, "000000",
                                                   [&](table::WorkArea& w) {
@@ -347,13 +366,13 @@ bool pr41_scc(const PaymentPosting& p) {
         if (!ui::GSelect("Q_IVA")) break;
         table::WorkArea& iva = *table::current();
         std::optional<documents::JournalEntryKey> entry;
-        bool heldBefore = false;
-        if (iva.seekIn(kByDocumentRow, Value(key + itemKey(d.item)), false)) {
+        bool heldBefore = false, givenUp = false;
+        if (ownHeader(iva, Value(key + itemKey(d.item)), givenUp)) {
             ann_iva = text(iva, "ANN_IVA");
             protiva = text(iva, "PROTIVA");
             heldBefore = documents::holdsLock(iva, iva.recNo());
             if (ui::NetFunz("RLOCK")) entry = {ann_iva, text(iva, "NUM_IVA"), protiva};
-        } else {
+        } else if (!givenUp) {
             entry = documents::appendJournalEntry(ann_iva, "08", protiva, [&](table::WorkArea& w) {
                 w.fieldPut("ANNOFAT", Value(p.annofat));
                 w.fieldPut("NDOCUME", Value(p.num_fat));

@@ -55,7 +55,9 @@ std::string pr41_c01(const std::string& ann_iva);
 // message names the invoice and the row or the difference. A first posting appends the header with the next number of the
 // invoice date's year and the causal's next protocol under the journal's
 // numbering lock; the header carries the entry's causal, so the protocol
-// series and the code agree. Nothing is written for an invoice that is not
+// series and the code agree. A header of the invoice without its year and
+// number is an append a kill cut short, not its entry: it goes, and the entry
+// is appended again (a recovery killed there leaves the invoice one entry). Nothing is written for an invoice that is not
 // on file, nor, without an entry yet, for one without rows; an entry whose
 // invoice lost every row keeps its header and loses its rows. A lock given up
 // stops the posting (NetFunz told the user); what was written stays, and the
@@ -95,7 +97,8 @@ struct PaymentPosting {
 // row's COD_CCP in CCPCO) debited with the row's amount. An existing entry of
 // the row is rewritten under its number, and the entries made after it in the
 // same call take its year and protocol; a new one takes the next number of
-// the year of datac. A lock or append given up ends the call (the entries
+// the year of datac (a header of the row without its number goes, as for
+// pr41_pp2). A lock or append given up ends the call (the entries
 // written stay). The locks it took are released; Q_SCARIG is current on
 // return. Always true.
 bool pr41_scc(const PaymentPosting& p);

@@ -1,6 +1,7 @@
 // The start killed (as kill -9 does) at each of its writes while it posts a
 // save a workstation left half-way, then started again: the movement a kill
-// left with its number and nothing else goes, and the books agree.
+// left with its number and nothing else goes, the invoice keeps one whole
+// journal entry, and the books agree.
 #include <cstdio>
 #include <filesystem>
 
@@ -25,7 +26,6 @@ class KilledStartTest : public InvoiceScreenTest {
 protected:
     void SetUp() override {
         InvoiceScreenTest::SetUp();
-        company({{"CONTAB", "N"}});  // the stock's posting alone: no journal
         for (const char* a : {"ART1", "ART2", "ART3"}) stock::Ricagia(a, false);  // the stock of the loads
         table::closeAll();
     }
@@ -37,41 +37,62 @@ protected:
                  base::Trim(r.at("ZZ").text()).empty() && base::Trim(r.at("COD_VEN").text()).empty();
         return n;
     }
+
+    // A new invoice killed with its save's record left, its rows written and
+    // its stock (and journal) not yet posted: the start posts it into new
+    // movements. The start is killed at each of its writes, then started
+    // again, and then the invoice has `entries` journal entries; returns how
+    // many writes the start was killed at.
+    int killAtEachWriteOfTheStart(std::size_t entries) {
+        table::closeAll();
+        const testsupport::FolderSnapshot fresh(std::filesystem::current_path(), "fresh");
+        const long saved = testsupport::killAtLastRecordedStep(
+            fresh, [&] { typeNewInvoice("ART2", "3"); },
+            [&] { return recordLeft() && count("Q_RIFATT") == 1 && movements().empty() && count("Q_IVA") == 0 && blanks() == 0; });
+        EXPECT_GT(saved, 0);
+        EXPECT_TRUE(testsupport::rebuildDamagedIndexes(std::filesystem::current_path()));
+        const testsupport::FolderSnapshot cut(std::filesystem::current_path(), "cut");
+        int killed = 0;
+        left_ = 0;
+        for (long n = 1;; ++n) {
+            SCOPED_TRACE("start killed at write " + std::to_string(n));
+            cut.restore();
+            const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
+                fs.alsoAtNames();
+                fs.arm(n);
+                documents::recoverInterruptedSaves({}, {}, false);
+            });
+            table::closeAll();
+            if (!died) break;
+            ++killed;
+            left_ += blanks() > 0;
+            // The next start.
+            documents::recoverInterruptedSaves({}, {}, false);
+            table::closeAll();
+            EXPECT_EQ(blanks(), 0u);
+            EXPECT_FALSE(recordLeft());
+            EXPECT_EQ(count("Q_IVA"), entries);
+            expectBooksAgree();
+        }
+        return killed;
+    }
+    int left_ = 0;  // of the kills, those that left a numbered blank movement
 };
 
 TEST_F(KilledStartTest, AStartKilledAtEachWriteOfAPostingLeavesNoNumberedBlankMovement) {
-    table::closeAll();
-    // A new invoice killed with its save's record left, its rows written and
-    // its stock not yet posted: the start posts it into new movements.
-    const testsupport::FolderSnapshot fresh(std::filesystem::current_path(), "fresh");
-    const long saved = testsupport::killAtLastRecordedStep(
-        fresh, [&] { typeNewInvoice("ART2", "3"); }, [&] { return recordLeft() && count("Q_RIFATT") == 1 && movements().empty() && blanks() == 0; });
-    ASSERT_GT(saved, 0);
-    ASSERT_TRUE(testsupport::rebuildDamagedIndexes(std::filesystem::current_path()));
-    const testsupport::FolderSnapshot cut(std::filesystem::current_path(), "cut");
-    int killed = 0, left = 0;
-    for (long n = 1;; ++n) {
-        SCOPED_TRACE("start killed at write " + std::to_string(n));
-        cut.restore();
-        const bool died = testsupport::runUntilKilled([&](testsupport::KillingFileSystem& fs) {
-            fs.alsoAtNames();
-            fs.arm(n);
-            documents::recoverInterruptedSaves({}, {}, false);
-        });
-        table::closeAll();
-        if (!died) break;
-        ++killed;
-        left += blanks() > 0;
-        // The next start.
-        documents::recoverInterruptedSaves({}, {}, false);
-        table::closeAll();
-        EXPECT_EQ(blanks(), 0u);
-        EXPECT_FALSE(recordLeft());
-        expectBooksAgree();
-    }
-    std::printf("start killed at %d writes, %d of them leaving a numbered blank movement\n", killed, left);
+    company({{"CONTAB", "N"}});  // the stock's posting alone: no journal
+    const int killed = killAtEachWriteOfTheStart(0);
+    std::printf("start killed at %d writes, %d of them leaving a numbered blank movement\n", killed, left_);
     EXPECT_GT(killed, 10);
-    EXPECT_GT(left, 0);
+    EXPECT_GT(left_, 0);
+}
+
+// With the journal posted too: the invoice ends with one whole entry.
+TEST_F(KilledStartTest, AStartKilledAtEachWriteOfTheJournalPostingLeavesTheInvoiceOneEntry) {
+    company({{"CONTAB", "S"}});
+    const int killed = killAtEachWriteOfTheStart(1);
+    std::printf("start killed at %d writes\n", killed);
+    EXPECT_GT(killed, 20);
 }
 
 // A numbered blank that a workstation still holds is its append under way,
