@@ -157,9 +157,8 @@ public:
 // run-time error "Errore di scrittura".
 [[noreturn]] void writeFailed(const std::string& file);
 
-// Syncs every file of `files` at once, each on a thread of its own: the
-// storage takes them in one go, at the cost of about one sync rather than one
-// a file. False when one of them failed.
+// Syncs every file of `files`, one after the other on the calling thread.
+// False when one of them failed.
 bool syncFiles(const std::vector<File*>& files);
 
 // The file system the engine uses (POSIX unless a test installed another).

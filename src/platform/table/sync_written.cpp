@@ -1,11 +1,8 @@
 // Many tables put on the storage at once: the areas' changes written, then
-// their files synced together, on threads of their own.
-#include <atomic>
+// their files synced one after the other, the save's record going only after.
 #include <memory>
 #include <mutex>
 #include <set>
-#include <system_error>
-#include <thread>
 
 #include "platform/table/work_area_internal.hpp"
 
@@ -22,9 +19,6 @@ ClosedUnsynced& closedUnsynced() {
     return c;
 }
 
-// More threads than this and the storage gains nothing: the rest wait their turn.
-constexpr std::size_t kSyncThreads = 16;
-
 } // namespace
 
 namespace inner {
@@ -39,24 +33,11 @@ void noteClosedUnsynced(const std::string& table, const std::string& index) {
 } // namespace inner
 
 bool syncFiles(const std::vector<File*>& files) {
-    std::atomic<std::size_t> next{0};
-    std::atomic<bool> ok{true};
-    const auto work = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < files.size();)
-            if (!files[i]->sync()) ok = false;
-    };
-    std::vector<std::thread> threads;
-    // The calling thread syncs too; a thread that cannot be started leaves
-    // its share to the others.
-    for (std::size_t n = 1; n < std::min(files.size(), kSyncThreads); ++n) {
-        try {
-            threads.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;
-        }
-    }
-    work();
-    for (std::thread& t : threads) t.join();
+    // One after the other, on the calling thread: a process stopped in the
+    // middle (a kill) then leaves no sync of its own still under way while
+    // the next opener takes the files over.
+    bool ok = true;
+    for (File* f : files) ok = f->sync() && ok;
     return ok;
 }
 

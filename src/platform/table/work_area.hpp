@@ -488,9 +488,8 @@ private:
 
 // Commits every area of `areas` that wrote since its last commit, and puts
 // on the storage the files of the tables closed since they were written: the
-// changes written to the files first, then every file synced at once
-// (syncFiles), so the storage is waited for about once in all, not once a
-// file. False when a file could not be synced (its area counts as written
+// changes written to the files first, then every file synced (syncFiles),
+// once a save, not once a record. False when a file could not be synced (its area counts as written
 // still, and a closed table's files are synced again at the next call).
 bool commitTogether(const std::vector<WorkArea*>& areas);
 
