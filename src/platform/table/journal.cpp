@@ -388,9 +388,14 @@ void Journal::wrote(Target target, File& file, std::uint64_t offset, const void*
         // What the write puts there.
         if (inPlace) std::memcpy(entry(change | t | kAfter << 8, offset, inPlace, inPlace), data, inPlace);
     }
-    if (end > within) {
-        std::size_t len = static_cast<std::size_t>(end - within);
-        put32(entry(change | t | kAppended << 8, within, static_cast<std::uint32_t>(len), 4), appendedSum(static_cast<const char*>(data) + (within - offset), len));
+    // Bytes past the file's end: a sum of each record's part (of the whole
+    // run where the records' places are not known).
+    for (std::uint64_t a = within; a < end;) {
+        std::uint64_t b = end;
+        if (target == Table && recordLength_ && a >= recordsFirst_) b = std::min(end, recordsFirst_ + ((a - recordsFirst_) / recordLength_ + 1) * recordLength_);
+        const std::size_t len = static_cast<std::size_t>(b - a);
+        put32(entry(change | t | kAppended << 8, a, static_cast<std::uint32_t>(len), 4), appendedSum(static_cast<const char*>(data) + (a - offset), len));
+        a = b;
     }
     sumEntries(out_.data(), entries_);
     // A write that changes more than this (an exclusive session rewriting

@@ -102,6 +102,13 @@ public:
     // bytes past it have nothing to put back); unknown, it is asked of the
     // file.
     void length(Target target, std::uint64_t n) { length_[static_cast<int>(target)] = n; }
+    // The table's records begin at `first`, each `length` bytes long: bytes
+    // appended past the table's end are kept a sum per record, so a
+    // recovery tells which of them another program wrote over since.
+    void records(std::uint64_t first, std::uint64_t length) {
+        recordsFirst_ = first;
+        recordLength_ = length;
+    }
     // The write ended whole (its counter moved on): the journal is made void.
     void end() noexcept;
     // Bytes of a file the write found there as it began (the index's change
@@ -195,6 +202,7 @@ private:
     std::uint64_t number_ = 0;    // this write's own number
     std::uint64_t size_ = 0;      // of the journal's file
     std::uint64_t length_[2] = {~std::uint64_t{0}, ~std::uint64_t{0}};
+    std::uint64_t recordsFirst_ = 0, recordLength_ = 0;
     Ranges kept_[2];              // the bytes whose earlier state is kept
     std::string found_;           // what found() kept, for the first change
     std::vector<std::pair<std::uint64_t, std::uint64_t>> parts_;  // of a change, not kept yet

@@ -185,6 +185,7 @@ void WorkArea::beginJournal(std::uint32_t counter) {
     // The table ends with its end mark after the last record; the index
     // where this process's last write left it, unless another wrote since.
     journal_->length(Journal::Table, dbf_->offsetOf(dbf_->recordCount() + 1) + 1);
+    journal_->records(dbf_->offsetOf(1), static_cast<std::uint64_t>(dbf_->recordLength()));
     if (std::uint64_t n = cdx_->file().knownSize(); n != JournaledFile::kUnknown) journal_->length(Journal::Index, n);
 }
 

@@ -377,9 +377,8 @@ protected:
     }
 };
 
-// The seeds of a run: a fixed one and a fresh one, or the one to replay.
-std::vector<std::uint32_t> killSeeds() {
-    std::vector<std::uint32_t> seeds{96};
+// The seeds of a run: fixed ones and a fresh one, or the one to replay.
+std::vector<std::uint32_t> killSeeds(std::vector<std::uint32_t> seeds = {96}) {
     if (const char* v = std::getenv("QUIVO_KILL_SEED")) seeds = {static_cast<std::uint32_t>(std::strtoul(v, nullptr, 10))};
     else seeds.push_back(std::random_device{}());
     return seeds;
@@ -757,7 +756,11 @@ TEST_F(Kill, ARebuildKilledAtAnyWriteLeavesTheTableWithItsTags) {
 // Every third round the other program is the probe (see OtherProgram).
 TEST_F(Kill, AnotherProgramsWorkBetweenAKillAndTheNextOpenIsNeverUndone) {
     int rounds = 0, halfIndex = 0, probes = 0, probesLost = 0, journals = 0, halfJournaled = 0, halfBySize = 0, unreadable = 0, stopped = 0;
-    for (std::uint32_t seed : killSeeds()) {
+    // 3493331962: an exclusive write appending three records at once is
+    // killed before it counts them; the other program appends its own over
+    // the first and its end mark over the second's first byte. The third,
+    // the write's alone, goes.
+    for (std::uint32_t seed : killSeeds({96, 3493331962u})) {
         std::printf("kill seed %u (replay: QUIVO_KILL_SEED=%u)\n", seed, seed);
         std::mt19937 rng(seed + 1);
         for (OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
