@@ -21,8 +21,9 @@
 // The journal's file: a header (a mark, the table's odd counter of the write
 // it serves, a number of that write alone, a check sum) and then the
 // entries, each with the write's number, its file, its place and length, a
-// check sum, and its bytes: the bytes before, or after (none for bytes past
-// the file's end). Entries are written before the bytes they speak of change, so
+// check sum, and its bytes: the bytes before, or after (for bytes past the
+// file's end only their sum, one a record of the table). Entries are written
+// before the bytes they speak of change, so
 // a kill leaves every change but the last one whole. A write that ends
 // makes its journal void (its mark cleared).
 //
