@@ -9,6 +9,7 @@
 
 #include "documents/context.hpp"
 #include "documents/profile.hpp"
+#include "documents/totals.hpp"
 #include "masters/article.hpp"
 #include "masters/bill_of_materials.hpp"
 #include "platform/base/strings.hpp"
@@ -49,10 +50,13 @@ std::vector<PostRow> articleRows(const DocumentProfile& p, const DocumentContext
     if (!ui::GSelect(p.rows)) return out;
     table::WorkArea& w = *table::current();
     const std::uint32_t rec = w.recNo();
+    const int cambio = w.fieldPos("CAMBIO");
     for (w.goTop(); !w.eof(); w.skip(1)) {
         if (w.fieldGet("TIPOREG").text() != "A") continue;
+        // The movement's price in euro: the row's price at the row's own rate.
+        const double prezzo = inEuro(w.fieldGet("PREZZO").number(), cambio > 0 ? w.fieldGet(cambio).number() : 0);
         PostRow r{static_cast<int>(w.fieldGet("ITEM").number()), w.fieldGet("COD_ART").text(),
-                  w.fieldGet("QUANTIT").number(), w.fieldGet("PREZZO").number(), w.fieldGet("SCONTO").number(),
+                  w.fieldGet("QUANTIT").number(), prezzo, w.fieldGet("SCONTO").number(),
                   w.fieldGet("SCONTO1").number(), w.fieldGet("SCONTO2").number(), {}};
         if (p.headerless)
             r.header = {w.fieldGet(p.dateField).date(), w.fieldGet("COD_VEN").text(), ctx.company.nmag, "C",

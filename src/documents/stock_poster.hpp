@@ -26,7 +26,10 @@ struct DocumentProfile;
 // document that is gone (deleted), or whose MAGASN is not "S" on profiles so
 // marked, ends with no movements. A header without a warehouse field of its
 // own (the purchase invoice) posts into the company's warehouse, and one with
-// the supplier's document number (NUMDOCF) gives it to its movements. Nothing at all is done at a level of 3 or
+// the supplier's document number (NUMDOCF) gives it to its movements. A
+// movement's price is in euro: the row's price at the row's CAMBIO (inEuro,
+// totals.hpp), so the valuations of a document in another currency are in
+// euro too. Nothing at all is done at a level of 3 or
 // more. The caller's selected work area is current again on return; every
 // lock the posting took on Q_MOVMAG is released. Returns whether the
 // document's movements are its image now and every article they touch was

@@ -56,21 +56,27 @@ void addCharges(const RoundingProfile& p, const TotalsHeader& h, DocumentTotals&
     if (p.charges == RoundingProfile::Charges::None) return;
     t.totspe = h.speseba * h.nrim / p.divisor;
     const double spesetr = h.spesetr / p.divisor;
-    t.spesetr = p.charges == RoundingProfile::Charges::Converted ? h.spesetr * h.cambio : spesetr;
     if (p.charges == RoundingProfile::Charges::Grouped) {
-        t.totf += t.totspe + spesetr;
+        // The charges are in the document's currency: in euro they join the groups.
+        t.totspe = inEuro(t.totspe, h.cambio);
+        t.spesetr = inEuro(spesetr, h.cambio);
+        t.totf += t.totspe + t.spesetr;
         joinGroupOfRate(t.groups, h.codivac, h.aliivac, t.totspe);
-        joinGroupOfRate(t.groups, h.codivat, h.aliivat, spesetr);
+        joinGroupOfRate(t.groups, h.codivat, h.aliivat, t.spesetr);
     } else if (p.charges == RoundingProfile::Charges::Apart) {
+        t.spesetr = spesetr;
         t.totf = base::Round(t.totf, 2) + base::Round(t.totspe + spesetr, 2);
         t.ivaf = base::Round(t.ivaf, 2) + base::Round(vatUnrounded(t.totspe, h.aliivac) + vatUnrounded(spesetr, h.aliivat), 2);
     } else if (p.charges == RoundingProfile::Charges::EachApart) {
+        // Amounts stored in lire: the divisor is their conversion.
+        t.spesetr = spesetr;
         t.totf = base::Round(t.totf, 2) + base::Round(t.totspe, 2) + base::Round(spesetr, 2);
         t.ivaf = base::Round(t.ivaf, 2) + vatAt(t.totspe, h.aliivac) + vatAt(spesetr, h.aliivat);
     } else {
-        t.totf += (t.totspe + h.spesetr) * h.cambio;
-        t.ivaf += vatUnrounded(t.totspe, h.aliivac) * h.cambio;
-        t.ivaf += vatUnrounded(h.spesetr, h.aliivat) * h.cambio;
+        t.spesetr = inEuro(h.spesetr, h.cambio);
+        t.totf += inEuro(t.totspe + h.spesetr, h.cambio);
+        t.ivaf += inEuro(vatUnrounded(t.totspe, h.aliivac), h.cambio);
+        t.ivaf += inEuro(vatUnrounded(h.spesetr, h.aliivat), h.cambio);
     }
 }
 
@@ -90,6 +96,8 @@ std::int64_t cents(double amount) { return std::llround(base::Round(amount, 2) *
 
 double toCent(double amount) { return static_cast<double>(cents(amount)) / 100; }
 
+double inEuro(double amount, double rate) { return amount * (rate == 0 ? 1 : rate); }
+
 double vatAt(double taxable, double rate) { return base::Round(vatUnrounded(taxable, rate), 2); }
 
 double vatUnrounded(double taxable, double rate) { return taxable * rate / 100; }
@@ -102,7 +110,7 @@ bool withholdsContribution() {
 
 double rowAmount(const RoundingProfile& p, const TotalsRow& r, double* discounts) {
     double amount = (r.quantit == 0 ? 1 : r.quantit) * r.prezzo;
-    if (p.rowRate && r.cambio != 0) amount *= r.cambio;
+    if (p.rowRate) amount = inEuro(amount, r.cambio);
     amount = roundTo(amount / p.divisor, p.rowDecimals);
     for (const double percent : {r.sconto, r.sconto1, r.sconto2}) {
         if (percent == 0) continue;
@@ -155,8 +163,8 @@ DocumentTotals documentAmounts(const TotalsHeader& h, std::span<const TotalsRow>
     };
     std::tie(t.codivac, t.aliivac) = chargeCode(h.codivac, h.aliivac);
     std::tie(t.codivat, t.aliivat) = chargeCode(h.codivat, h.aliivat);
-    t.totspe = base::Round(h.speseba * h.nrim * h.cambio, 2);
-    t.spesetr = base::Round(h.spesetr * h.cambio, 2);
+    t.totspe = base::Round(inEuro(h.speseba * h.nrim, h.cambio), 2);
+    t.spesetr = base::Round(inEuro(h.spesetr, h.cambio), 2);
     if (t.totspe != 0) {
         VatGroup& g = groupOf(t.codivac, t.aliivac);
         g.taxable += t.totspe;

@@ -104,6 +104,15 @@ struct RoundingProfile {
                                  // lire shown in euro: 1936.27)
 };
 
+// The one conversion of a document's amounts to the home currency (euro):
+// `amount` in the document's currency times `rate` (0 counts as 1), not
+// rounded; each reader rounds where its reading says. Every amount of a
+// document in another currency goes through it: the rows at their own
+// CAMBIO (rowAmount), the charges at the header's rate (documentAmounts and
+// computeTotals, whatever the profile), the prices of the stock movements
+// (documents/stock_poster.cpp) and the electronic invoice's line prices.
+double inEuro(double amount, double rate);
+
 // An amount in whole cents: the one rule for money to the cent, for every
 // figure that is summed, compared or written in cents (the journal's and the
 // VAT books' sums, the bank files). The amount is rounded to 2 decimals as

@@ -214,8 +214,13 @@ std::string natureOfCitation(const Citation& c) {
 // intent, the margin scheme, the flat-rate scheme, an exclusion; of several
 // kinds named, kAmbiguous. Without a kind: kAmbiguous for a reverse charge,
 // a non-taxable supply or one not subject whose case it does not say, N4 for
-// an exemption.
-std::string natureOfWords(const std::vector<std::string>& w) {
+// an exemption. What the words cannot settle is kAmbiguous too: services
+// ("servizi", "prestazioni") with the destination of goods (an export, an
+// intra-EU supply, San Marino), which are services of another nature (art.
+// 7-ter, art. 9), and an exemption ("esente", "esenzione", or `exempt`, the
+// code's ESENTE mark) beside goods of a reverse charge (art. 10 exempts the
+// letting and sale of buildings and investment gold).
+std::string natureOfWords(const std::vector<std::string>& w, bool exempt) {
     const auto has = [&](std::string_view a) { return std::find(w.begin(), w.end(), a) != w.end(); };
     const auto stem = [&](std::string_view a) {
         return std::any_of(w.begin(), w.end(), [&](const std::string& x) { return x.rfind(a, 0) == 0; });
@@ -246,7 +251,14 @@ std::string natureOfWords(const std::vector<std::string>& w) {
     kind(stem("energetic") || has("energia") || has("gas"), "N6.8");
     kind(has("escluso") || has("esclusa") || has("esclusi") || has("escluse"), "N1");
     if (kinds.size() > 1) return kAmbiguous;
-    if (kinds.size() == 1) return kinds.front();
+    const bool exemption = exempt || has("esente") || has("esenti") || has("esenzione");
+    const bool services = stem("serviz") || stem("prestazion");
+    if (kinds.size() == 1) {
+        const std::string& k = kinds.front();
+        if (exemption && k.rfind("N6", 0) == 0) return kAmbiguous;
+        if (services && (k == "N3.1" || k == "N3.2" || k == "N3.3")) return kAmbiguous;
+        return k;
+    }
     if (pair("reverse", {"charge"}) || pair("inversione", {"contabile"})) return kAmbiguous;
     if (pair("non", {"imp", "imponibile", "imponibili"})) return kAmbiguous;
     if (has("esente") || has("esenti") || has("esenzione")) return "N4";
@@ -410,7 +422,7 @@ VatIdentity customerIdentity(const FieldValues& c) {
 
 bool foreignCustomer(const PaInvoice& inv) { return customerIdentity(inv.customer).country != "IT"; }
 
-NatureReading natureOfReference(std::string_view reference) {
+NatureReading natureOfReference(std::string_view reference, bool exempt) {
     const std::vector<std::string> w = words(reference);
     std::string found;
     bool some = false;
@@ -421,7 +433,7 @@ NatureReading natureOfReference(std::string_view reference) {
         found = n;
         some = true;
     }
-    if (!some) found = natureOfWords(w);
+    if (!some) found = natureOfWords(w, exempt);
     if (found == kAmbiguous) return {{}, true};
     return {found, false};
 }
@@ -435,11 +447,11 @@ bool natureInForce(std::string_view code) {
 
 std::string zeroRateNature(const PaVatCode& v, std::string_view stated) {
     if (Trim(v.cod_iva) == "E15") return "N1";
-    const NatureReading r = natureOfReference(v.des_iva);
-    if (!r.nature.empty()) return r.nature;
     const std::string firm = base::Upper(Alltrim(stated));
-    if (!firm.empty()) return natureInForce(firm) ? firm : std::string();
-    if (r.ambiguous) return {};
+    if (natureInForce(firm)) return firm;
+    const NatureReading r = natureOfReference(v.des_iva, v.esente);
+    if (!r.nature.empty()) return r.nature;
+    if (!firm.empty() || r.ambiguous) return {};
     return v.esente ? "N4" : std::string();
 }
 
@@ -505,6 +517,32 @@ double amountToPay(const PaInvoice& inv, bool splitPayment) {
     return base::Round(inv.totals.due(splitPayment && splitPaymentAllowed(inv)) - inv.advance, 2);
 }
 
+std::string exchangeNumber(const CorrectedInvoice& c, const std::string& year) {
+    const auto numbered = [](const std::string& y, std::string_view n) {
+        std::string_view v = n;
+        while (v.size() > 1 && v.front() == '0') v.remove_prefix(1);
+        if (v.size() > 6) return std::string();
+        return y + std::string(6 - v.size(), '0') + std::string(v);
+    };
+    const std::string& n = c.number;
+    if (allOf(n, digit)) {
+        const std::string y = c.date.empty() ? base::Left(year, 4) : c.date.dtos().substr(0, 4);
+        if (const std::string out = numbered(y, n); !out.empty() && y.size() == 4) return out;
+        return n;
+    }
+    if (const std::size_t slash = n.find('/'); slash != std::string::npos && n.find('/', slash + 1) == std::string::npos) {
+        const std::string a = n.substr(0, slash), b = n.substr(slash + 1);
+        if (allOf(a, digit) && allOf(b, digit)) {
+            const bool yearFirst = a.size() == 4 && b.size() != 4;
+            const bool yearLast = b.size() == 4 && a.size() != 4;
+            if (yearFirst || yearLast) {
+                if (const std::string out = numbered(yearFirst ? a : b, yearFirst ? b : a); !out.empty()) return out;
+            }
+        }
+    }
+    return n;
+}
+
 std::optional<CorrectedInvoice> correctedInvoice(std::string_view text) {
     const std::string low = base::Lower(text);
     for (std::size_t at = 0; at < low.size(); ++at) {
@@ -545,11 +583,17 @@ std::optional<CorrectedInvoice> correctedInvoice(std::string_view text) {
     return std::nullopt;
 }
 
+bool owesStamp(std::string_view nature) {
+    for (const char* n : {"N1", "N2.1", "N2.2", "N3.4", "N3.5", "N3.6", "N4"})
+        if (nature == n) return true;
+    return false;
+}
+
 double unchargedStampBase(const PaInvoice& inv) {
     if (inv.totals.tot99 != 0) return 0;
     double base = 0;
     for (const PaSummary& s : inv.summaries)
-        if (s.vat.ali_iva == 0 && (s.vat.natura == "N4" || s.vat.natura == "N3.5")) base += s.taxable;
+        if (s.vat.ali_iva == 0 && owesStamp(s.vat.natura)) base += s.taxable;
     return base > kStampThreshold ? base : 0;
 }
 
@@ -748,7 +792,8 @@ std::string fatturaPA(const PaInvoice& inv, const PaEntry& e) {
     }
     if (inv.corrected && h.text("COD_VEN") == "NC") {
         x.start("DatiFattureCollegate");
-        x.element("IdDocumento", latin(inv.corrected->number));
+        // The invoice as the exchange system knows it, its own file's Numero.
+        x.element("IdDocumento", latin(exchangeNumber(*inv.corrected, e.annofat)));
         if (!inv.corrected->date.empty()) x.element("Data", dateText(inv.corrected->date));
         x.end();
     }
@@ -772,7 +817,7 @@ std::string fatturaPA(const PaInvoice& inv, const PaEntry& e) {
         // A return (a negative quantity) is a positive quantity at a negative
         // price; the price in the home currency, as the amount. A quantity
         // of 0 counts as 1, as in the books, and is not written.
-        const double unit = base::Round(l.prezzo * (l.cambio == 0 ? 1 : l.cambio) * (l.quantit < 0 ? -1 : 1), 8);
+        const double unit = base::Round(documents::inEuro(l.prezzo, l.cambio) * (l.quantit < 0 ? -1 : 1), 8);
         const double quantity = l.quantit < 0 ? -l.quantit : l.quantit;
         if (l.quantit != 0) x.element("Quantita", decimals(quantity, 3));
         x.element("PrezzoUnitario", decimals(unit, 8));

@@ -31,13 +31,13 @@
 // made from transport documents names them, each with its lines where there
 // are several, and is a deferred invoice (TD24) when one was dated before it.
 //
-// A zero rate carries its nature (zeroRateNature): what the code's reference
-// (its description) states, where it names one nature; otherwise what the
-// firm states for the code in the settings store (category NATURAIVA, the
-// code as key, the nature as value: README.md). A code whose reference names
-// no nature is exempt (N4) when marked so (ESENTE "S"); any other, and a code
-// the VAT table lacks, is missing data: the file is not made until the firm
-// states it. A supply under a letter of intent (N3.5) names the letter's
+// A zero rate carries its nature (zeroRateNature): what the firm states for
+// the code in the settings store (category NATURAIVA, the code as key, the
+// nature as value: README.md) when it is a nature in force; otherwise what
+// the code's reference (its description) states, where it names one nature.
+// A code whose reference names no nature is exempt (N4) when marked so
+// (ESENTE "S"); any other, and a code the VAT table lacks, is missing data:
+// the file is not made until the firm states it. A supply under a letter of intent (N3.5) names the letter's
 // protocol and date, read from the invoice's exemption lines.
 //
 // The customer is named by its VAT number as IdFiscaleIVA, in the country of
@@ -150,10 +150,23 @@ double amountToPay(const PaInvoice& inv, bool splitPayment);
 // ft. 2026/12"): the number after "fatt..." or "ft", letters, digits and "/"
 // (20 at most), and the first date after it; nullopt without a number.
 std::optional<CorrectedInvoice> correctedInvoice(std::string_view text);
+// The number of the corrected invoice as the exchange system knows it, the
+// Numero its own file was sent with (year + number of six digits,
+// "2026000003"): a number of digits alone ("000003", "3") in the year of its
+// date, or of `year` (the credit note's) without one; "2026/3" and "3/2026"
+// in the year written. Any other text stays as written.
+std::string exchangeNumber(const CorrectedInvoice& c, const std::string& year);
 
-// The stamp duty an invoice owes and does not charge: the amount of its
-// exempt (N4) and letter-of-intent (N3.5) supplies when it passes 77.47 and
-// no row of the stamp code "E15" is on the invoice; 0 otherwise.
+// Whether a supply of zero-rate nature `nature` owes the stamp duty on an
+// invoice over 77.47: the exclusions (N1), the supplies not subject (N2.1,
+// N2.2), the non-taxable ones other than the exports and intra-EU supplies
+// of goods and San Marino (N3.4, N3.5, N3.6) and the exemptions (N4); not
+// N3.1, N3.2, N3.3, the margin scheme N5, the reverse charges N6.x nor N7.
+bool owesStamp(std::string_view nature);
+// The stamp duty an invoice owes and does not charge: the sum of its
+// supplies whose nature owes it (owesStamp), every such nature together,
+// when it passes 77.47 and no row of the stamp code "E15" is on the invoice;
+// 0 otherwise.
 double unchargedStampBase(const PaInvoice& inv);
 inline constexpr double kStampThreshold = 77.47;
 
@@ -195,20 +208,26 @@ bool foreignCustomer(const PaInvoice& inv);
 // N5, the flat-rate scheme N2.2, an exclusion N1, an exemption N4.
 // `ambiguous` when it names several natures or one that needs more than it
 // says (art. 8 without its letter, a reverse charge without its case, "non
-// imponibile" or "non soggetto" alone).
+// imponibile" or "non soggetto" alone), and when words name services
+// ("servizi", "prestazioni") with the destination of goods (an export, an
+// intra-EU supply, San Marino or the Vatican: services of art. 7-ter or 9) or
+// an exemption ("esente", "esenzione", or `exempt`, the code's ESENTE mark)
+// beside goods of a reverse charge (the buildings and the gold art. 10
+// exempts).
 struct NatureReading {
     std::string nature;  // "" when it names none or is ambiguous
     bool ambiguous = false;
 };
-NatureReading natureOfReference(std::string_view reference);
+NatureReading natureOfReference(std::string_view reference, bool exempt = false);
 // Whether `code` is a nature the exchange system takes today (not the bare
 // N2, N3 and N6 of before 2021).
 bool natureInForce(std::string_view code);
-// The nature of a zero-rate code: N1 for the stamp code "E15"; what its
-// reference states; else what the firm states (`stated`, its settings row),
-// refused ("") when it is no nature in force; else, for a reference that names
-// no nature, N4 for a code marked exempt; "" for any other, and when the
-// reference is ambiguous and the firm states nothing.
+// The nature of a zero-rate code: N1 for the stamp code "E15"; what the firm
+// states (`stated`, its settings row) when it is a nature in force; else what
+// its reference states (natureOfReference, with the code's ESENTE mark);
+// else, for a reference that names no nature and no statement of the firm,
+// N4 for a code marked exempt; "" for any other (a statement that is no
+// nature in force is refused), and when the reference is ambiguous.
 std::string zeroRateNature(const PaVatCode& v, std::string_view stated);
 // The settings store's category of the natures the firm states, one row a
 // VAT code (the code as key, trailing blanks left out).

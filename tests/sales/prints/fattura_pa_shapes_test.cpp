@@ -103,6 +103,25 @@ TEST(NatureOfReference, EachReferenceGivesItsNatureAndAnOpenOneNone) {
         {"Escluso dalla base imponibile", "N1", false},
         {"NON SOGGETTO", "", true},  // N2.1 or N2.2
         {"Esportazione o cessione intracomunitaria", "", true},
+        {"ESENTE", "N4", false},
+        {"Operazione in esenzione", "N4", false},
+        // Services to the places of goods' supplies are of art. 7-ter or 9,
+        // and the exempt buildings and gold are of art. 10: the words leave
+        // them open, an article cited settles them.
+        {"SERVIZI INTRA UE", "", true},
+        {"PRESTAZIONI DI SERVIZI INTRACOMUNITARIE", "", true},
+        {"EXPORT DI SERVIZI", "", true},
+        {"SERVIZI RESI A SAN MARINO", "", true},
+        {"SERVIZI CONNESSI ALL'ESPORTAZIONE", "", true},
+        {"LOCAZIONE FABBRICATI ESENTE", "", true},
+        {"CESSIONE FABBRICATO ESENTE", "", true},
+        {"ORO DA INVESTIMENTO ESENTE", "", true},
+        {"Servizi intra UE art. 7-ter", "N2.1", false},
+        {"Servizi connessi all'esportazione art. 9", "N3.4", false},
+        {"Locazione fabbricati esente art. 10 n. 8", "N4", false},
+        {"Oro da investimento art. 10 n. 11", "N4", false},
+        {"Cessione fabbricato art.17 c.6 lett.a-bis", "N6.4", false},
+        {"CESSIONE FABBRICATO", "N6.4", false},
         // What names no nature.
         {"", "", false},
         {"Iva 0%", "", false},
@@ -127,7 +146,14 @@ TEST(NatureOfReference, TheFirmStatesWhatTheReferenceLeavesOpen) {
         const char* nature;
     } cases[] = {
         {code("E15", "Bollo"), "", "N1"},
-        {code("41", "Non imp. art.41 DL 331/93"), "N2.2", "N3.2"},  // the reference holds
+        // The firm's word holds over the reference when it is a nature in force.
+        {code("41", "Non imp. art.41 DL 331/93"), "N2.2", "N2.2"},
+        {code("41", "Non imp. art.41 DL 331/93"), "N6", "N3.2"},  // none in force: the article holds
+        {code("LOC", "LOCAZIONE FABBRICATI ESENTE"), "N4", "N4"},
+        {code("LOC", "LOCAZIONE FABBRICATI ESENTE"), "", ""},
+        {code("SUE", "SERVIZI INTRA UE"), "N2.1", "N2.1"},
+        {code("SUE", "SERVIZI INTRA UE"), "", ""},
+        {code("SEX", "SERVIZI CONNESSI ALL'ESPORTAZIONE"), "N3.4", "N3.4"},
         {code("RCX", "Inversione contabile art.17"), "n6.9", "N6.9"},
         {code("RCX", "Inversione contabile art.17"), "", ""},     // refused until stated
         {code("RCX", "Inversione contabile art.17"), "N6", ""},   // no nature in force
@@ -146,7 +172,12 @@ TEST(NatureOfReference, TheFirmStatesWhatTheReferenceLeavesOpen) {
         {code("CEE", "CESSIONE INTRACOMUNITARIA"), "", "N3.2"},
         {code("RSM", "CESSIONI A SAN MARINO"), "", "N3.3"},
         {code("ROT", "ROTTAMI FERROSI"), "", "N6.1"},
-        {code("ROT", "ROTTAMI FERROSI"), "N6.9", "N6.1"},  // the words hold
+        {code("ROT", "ROTTAMI FERROSI"), "N6.9", "N6.9"},  // the firm's word holds
+        // The exempt mark against goods of a reverse charge leaves it open.
+        {code("FAB", "CESSIONE FABBRICATO", true), "", ""},
+        {code("FAB", "CESSIONE FABBRICATO", true), "N4", "N4"},
+        {code("FAB", "CESSIONE FABBRICATO"), "", "N6.4"},
+        {code("ORO", "ORO DA INVESTIMENTO", true), "", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(sales::prints::zeroRateNature(c.v, c.stated), c.nature) << c.v.cod_iva << " " << c.v.des_iva;
@@ -414,7 +445,7 @@ TEST_F(PaShapeTableTest, EveryShapeIsValidPassesTheControlsAndStatesWhatItMust) 
         {"credit note naming its invoice", "000036", "IMMEDIATA", "TP02", {},
          {"<TipoDocumento>TD04</TipoDocumento>",
           "</DatiGeneraliDocumento><DatiContratto>",
-          "</DatiContratto><DatiFattureCollegate><IdDocumento>000005</IdDocumento><Data>2026-04-03</Data>"
+          "</DatiContratto><DatiFattureCollegate><IdDocumento>2026000005</IdDocumento><Data>2026-04-03</Data>"
           "</DatiFattureCollegate></DatiGenerali>"},
          {}},
         // The advance as what it is, paid on the invoice's day; the
@@ -546,6 +577,26 @@ TEST(CorrectedInvoice, TheNumberAndDateAfterTheWordForInvoice) {
     }
 }
 
+// The corrected invoice as the exchange system knows it: the Numero of its
+// own file, year and six digits.
+TEST(CorrectedInvoice, TheNumberIsWrittenAsTheInvoicesOwnFileHasIt) {
+    using sales::prints::CorrectedInvoice;
+    const struct {
+        CorrectedInvoice c;
+        const char* year;  // the credit note's
+        const char* number;
+    } cases[] = {
+        {{"000003", base::Date::fromYmd(2026, 3, 10)}, "2026", "2026000003"},
+        {{"000003", base::Date::fromYmd(2025, 12, 30)}, "2026", "2025000003"},  // the year of its date
+        {{"45", {}}, "2026", "2026000045"},                                     // the credit note's year
+        {{"2025/12", {}}, "2026", "2025000012"},
+        {{"12/2025", base::Date::fromYmd(2026, 1, 5)}, "2026", "2025000012"},  // the year written
+        {{"1234567", {}}, "2026", "1234567"},                                 // wider than a number: as written
+        {{"12/34", {}}, "2026", "12/34"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(sales::prints::exchangeNumber(c.c, c.year), c.number) << c.c.number;
+}
+
 // The controls catch what they are there for: a discount written as a
 // negative amount, a line whose total its discounts do not give, a payment
 // of the whole total under split payment, an Italian VAT number with its
@@ -614,6 +665,53 @@ TEST_F(PaShapeTableTest, AnExemptInvoiceOverTheThresholdWithoutAStampRowIsCaught
     EXPECT_DOUBLE_EQ(base("000027"), 0);    // every nature, the stamp row among them
     EXPECT_DOUBLE_EQ(base("000045"), 0);    // exempt, at the threshold
     EXPECT_DOUBLE_EQ(base("000021"), 0);    // an intra-EU supply owes none
+}
+
+// Which natures owe the stamp: one invoice of 100.00 at each code of the
+// fixture, no stamp row; then the natures that owe it summed together, over
+// and at the threshold.
+TEST_F(PaShapeTableTest, EveryNatureThatOwesTheStampIsAskedAboutAndSeveralCountTogether) {
+    appendRows("Q_TABE03", {{{"COD_IVA", "ESC"}, {"DES_IVA", "Escluso art.15"}, {"ALI_IVA", 0}}});
+    const struct {
+        const char* code;
+        const char* nature;
+        bool owes;
+    } natures[] = {
+        {"ESC", "N1", true},   {"71T", "N2.1", true},  {"FOR", "N2.2", true},  {"8A", "N3.1", false},
+        {"41", "N3.2", false}, {"SM", "N3.3", false},  {"8B", "N3.4", true},   {"72", "N3.6", true},
+        {"N1", "N4", true},    {"MAR", "N5", false},   {"RC3", "N6.3", false}, {"RC1", "N6.1", false},
+        {"RCX", "N6.9", false}, {"7OC", "N7", false},
+    };
+    int n = 50;
+    for (const auto& c : natures) {
+        const std::string number = "0000" + std::to_string(++n);
+        appendRows("Q_FATTUR", {header("2026", number, {{"DAT_FAT", day(31, 3)}, {"CODICE", "ROSSI"}, {"COD_VEN", "VE"}})});
+        appendRows("Q_RIFATT", {line("2026", number, 1, {{"DESCRIZ", "Riga"}, {"PREZZO", 100}, {"COD_IVA", c.code}})});
+        const sales::prints::PaInvoice inv = invoiceOf(number);
+        ASSERT_EQ(inv.summaries.size(), 1u) << c.code;
+        EXPECT_EQ(inv.summaries[0].vat.natura, c.nature) << c.code;
+        EXPECT_EQ(sales::prints::owesStamp(c.nature), c.owes) << c.nature;
+        EXPECT_DOUBLE_EQ(sales::prints::unchargedStampBase(inv), c.owes ? 100 : 0) << c.nature;
+    }
+    // N2.2 100.00 + N3.4 30.00 + N1 16.00 = 146.00, beside an export that owes none;
+    // 50.00 + 27.47 is at the threshold, 50.00 + 27.48 over it.
+    const struct {
+        const char* number;
+        std::vector<std::pair<const char*, double>> rows;
+        double base;
+    } sums[] = {
+        {"000070", {{"FOR", 100}, {"8B", 30}, {"ESC", 16}, {"8A", 500}}, 146},
+        {"000071", {{"71T", 50}, {"N1", 27.47}}, 0},
+        {"000072", {{"71T", 50}, {"N1", 27.48}}, 77.48},
+        {"000073", {{"71T", 50}, {"N1", 27.48}, {"E15", 2}}, 0},
+    };
+    for (const auto& c : sums) {
+        appendRows("Q_FATTUR", {header("2026", c.number, {{"DAT_FAT", day(31, 3)}, {"CODICE", "ROSSI"}, {"COD_VEN", "VE"}})});
+        int item = 0;
+        for (const auto& [code, price] : c.rows)
+            appendRows("Q_RIFATT", {line("2026", c.number, ++item, {{"DESCRIZ", "Riga"}, {"PREZZO", price}, {"COD_IVA", code}})});
+        EXPECT_DOUBLE_EQ(sales::prints::unchargedStampBase(invoiceOf(c.number)), c.base) << c.number;
+    }
 }
 
 // What cannot be told refuses the file: a code whose reference leaves its

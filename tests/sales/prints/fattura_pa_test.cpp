@@ -358,7 +358,7 @@ TEST_F(ExportScreenTest, AnExemptInvoiceWithoutItsStampIsAskedAbout) {
             w.commit();
         }
     table::closeAll();
-    const std::string asked = "Fattura PA: Operazioni esenti o con dichiarazione d'intento per 1250,00;oltre 77,47 e "
+    const std::string asked = "Fattura PA: Operazioni non soggette, non imponibili o esenti per 1250,00;oltre 77,47 e "
                               "nessuna riga di bollo (codice E15):;l'imposta di bollo non sara' dichiarata.;;"
                               "Esportare comunque?";
     typeContract();
