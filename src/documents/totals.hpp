@@ -174,10 +174,11 @@ inline constexpr RoundingProfile kDocumentAmounts{
     .vatRunningDecimals = -1, .withholding = true, .withholdingRowDecimals = -1,
     .charges = RoundingProfile::Charges::Grouped, .contribution = true, .totalDecimals = 2,
     .vat = RoundingProfile::Vat::ByCode, .vatGroupDecimals = 2, .roundWithholding = false};
-// The transport document's strip: row amounts to 3 decimals, discounts to 2,
-// no rate, withholding, charges or contribution, no final rounding.
+// The transport document's strip: row amounts times the row's rate to 3
+// decimals, discounts to 2, no withholding, charges or contribution, no final
+// rounding.
 inline constexpr RoundingProfile kTransportScreenTotals{
-    .name = "transport screen", .rowDecimals = 3, .rowRate = false, .discountDecimals = 2, .zeroRateApart = false,
+    .name = "transport screen", .rowDecimals = 3, .rowRate = true, .discountDecimals = 2, .zeroRateApart = false,
     .vatRunningDecimals = -1, .withholding = false, .withholdingRowDecimals = -1,
     .charges = RoundingProfile::Charges::None, .contribution = false, .totalDecimals = -1};
 // The quote screen's strip: row amounts and discounts to 2 decimals, every

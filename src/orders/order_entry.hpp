@@ -74,8 +74,9 @@ bool pr94();
 // or more.
 bool orderHeaderValid(OrderContext& ctx, std::string_view cCosa, const get::GetList* GetList);
 
-// The totals of the open order's rows: taxable amount (quantity 0 counts as
-// 1, the amount rounded to 3 decimals, the discounts in cascade only when
+// The totals of the open order's rows, in euro: taxable amount (quantity 0
+// counts as 1, times the row's CAMBIO, documents::inEuro; the amount rounded
+// to 3 decimals, the discounts in cascade only when
 // the first is not 0) and VAT (unrounded); drawn under the rows unless silent.
 struct OrderTotals {
     double total = 0, vat = 0;

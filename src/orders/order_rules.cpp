@@ -361,17 +361,21 @@ OrderTotals orderTotals(const OrderContext& ctx, bool silent) {
     const std::uint32_t at = r.recNo();
     struct Row {
         std::string vat;
-        double quantit, prezzo, sconto[3];
+        double quantit, prezzo, sconto[3], cambio;
     };
     std::vector<Row> rows;
+    const int cambio = r.fieldPos("CAMBIO");
     for (r.goTop(); !r.eof(); r.skip(1))
         rows.push_back({r.fieldGet("COD_IVA").text(), r.fieldGet("QUANTIT").number(), r.fieldGet("PREZZO").number(),
-                        {r.fieldGet("SCONTO").number(), r.fieldGet("SCONTO1").number(), r.fieldGet("SCONTO2").number()}});
+                        {r.fieldGet("SCONTO").number(), r.fieldGet("SCONTO1").number(), r.fieldGet("SCONTO2").number()},
+                        cambio > 0 ? r.fieldGet(cambio).number() : 0});
     r.goTo(at);
     for (const Row& row : rows) {
         table::WorkArea* v = seek("Q_TABE03", row.vat);
         const double rate = v ? v->fieldGet("ALI_IVA").number() : 0;
-        double amount = base::Round((row.quantit == 0 ? 1 : row.quantit) * row.prezzo, 3);
+        // In euro: the row's price at its own rate.
+        double amount =
+            base::Round(documents::inEuro((row.quantit == 0 ? 1 : row.quantit) * row.prezzo, row.cambio), 3);
         if (row.sconto[0] != 0)
             for (double d : row.sconto) amount -= base::Round(amount * d / 100, 2);
         t.total += amount;

@@ -39,7 +39,9 @@ enum class ImportOutcome {
 // code and rate (its quantity added), else, before the first row, the comment
 // row "DDT N.<number> Del <date>"; copied, with its exchange rate, unless
 // merged or a comment row without fattc. The invoice's row numbers go on from
-// its last. The link is written. A document in another currency than the
+// its last. The document's transport charge (SPESETR, in its currency) is the
+// new invoice's, or is added to that of the invoice on file. The link is
+// written. A document in another currency than the
 // invoice on file is refused (Currency), the user told.
 //
 // With `intent`, the import is recorded in it as a save of the invoice (an

@@ -268,9 +268,16 @@ ImportOutcome importDocument(const DdtImport& inv, const std::string& annobol, c
             h.fieldPut("ANNOORD", b->fieldGet("ANNOORD"));
             h.fieldPut("ORDINE", b->fieldGet("ORDINE"));
             h.fieldPut("DATAOR", b->fieldGet("DATAOR"));
+            h.fieldPut("SPESETR", b->fieldGet("SPESETR"));
         },
         intent, &created);
     if (!header) return ImportOutcome::Stopped;
+    // The document's transport charge joins the invoice's, in their one
+    // currency (the totals convert it at the header's rate).
+    if (const double spesetr = b->fieldGet("SPESETR").number(); !created && spesetr != 0 && ui::NetFunz("RLOCK")) {
+        table::WorkArea& h = *table::current();
+        h.fieldPut("SPESETR", h.fieldGet("SPESETR").number() + spesetr);
+    }
     linkDocument(ctx, ref);
     const bool all = importRows(ctx, ref, inv, {true, false});
     if (intent) intent->step(documents::SaveStep::Edit);

@@ -14,9 +14,16 @@
 #include "accounting/accounting_fixture.hpp"
 #include "accounting/batch_posting.hpp"
 #include "accounting/vat_registers.hpp"
+#include "documents/stock_poster.hpp"
 #include "documents/totals.hpp"
+#include "orders/order_entry.hpp"
+#include "orders/profiles.hpp"
+#include "purchases/pr59.hpp"
+#include "purchases/profiles.hpp"
 #include "platform/macro/variables.hpp"
 #include "sales/pr41_sca.hpp"
+#include "sales/pr46_sca.hpp"
+#include "stock/ricagia.hpp"
 #include "sales/pr45.hpp"
 #include "sales/pr45_auto.hpp"
 #include "sales/prints/fattura_pa.hpp"
@@ -51,15 +58,7 @@ protected:
                                 {"CODICE", "02010001"}}});
         makeTable("Q_ARTICO", {{{"COD_ART", "A1"}, {"DESCRIZ", "Vite"}}, {{"COD_ART", "A2"}, {"DESCRIZ", "Colla"}}});
         const auto customer = [](const char* code, const char* name, Row more) {
-            Row r = account("C", code, name, "P", "A", "", "01010001");
-            r["COD_PAG"] = "B1";
-            r["COD_IVA"] = "22 ";
-            r["COD_IVA1"] = "22 ";
-            r["INDIRIZ"] = "Via Dante 4";
-            r["LOCALIT"] = "24100 Bergamo";
-            r["PROVINC"] = "BG";
-            for (const auto& [k, v] : more) r[k] = v;
-            return r;
+            return party("C", code, name, "B1", std::move(more));
         };
         std::vector<Row> parties = chart();
         parties.push_back(customer("CLI00005", "HARRIS ITALIA SRL",
@@ -81,6 +80,19 @@ protected:
                                ddtRow("000003", 1, "A2", 1, 99, "22 ", 0)});
     }
 
+    // A customer ("C") or supplier ("F") at the VAT code 22 for every charge, of terms `cod_pag`.
+    static Row party(const char* tipo, const char* code, const char* name, const char* cod_pag, Row more = {}) {
+        const bool customer = std::string(tipo) == "C";
+        Row r = account(tipo, code, name, "P", customer ? "A" : "P", "", customer ? "01010001" : "");
+        r["COD_PAG"] = cod_pag;
+        r["COD_IVA"] = "22 ";
+        r["COD_IVA1"] = "22 ";
+        r["INDIRIZ"] = "Via Dante 4";
+        r["LOCALIT"] = "24100 Bergamo";
+        r["PROVINC"] = "BG";
+        for (const auto& [k, v] : more) r[k] = v;
+        return r;
+    }
     static Row ddt(const char* num, base::Date day, const char* customer, const char* currency, double spesetr) {
         return {{"ANNOBOL", "2026"}, {"NUM_BOL", num}, {"DAT_BOL", day},         {"TIPO", "C"},
                 {"CODICE", customer}, {"COD_VEN", "VE"}, {"COD_VAL", currency}, {"SPESETR", spesetr},
@@ -222,10 +234,10 @@ TEST_F(CurrencyBooksTest, ThePoundsDocumentIsInvoicedInEuroEverywhereTheInvoiceI
 }
 
 // The one-document import of the same document into a new invoice: its
-// header in pounds, its rows at their rate: 159.02 + 190.91 = 349.93, VAT
-// 34.98 + 19.09 = 54.07, total 404.00 (the import takes the customer's
-// charges, none here, not the document's). Into an invoice in euro the
-// document is refused, told, and nothing of it written.
+// header in pounds with the document's 8.00 pounds of transport, its rows at
+// their rate: the figures of the automatic run, 359.25 + 56.12 = 415.37.
+// Into an invoice in euro the document is refused, told, and nothing of it
+// written.
 TEST_F(CurrencyBooksTest, TheImportOfThePoundsDocumentKeepsItsRateAndAnInvoiceInEuroRefusesIt) {
     // Rossi's invoice in euro, then Harris's pounds document put on it.
     const sales::DdtImport rossi{"2026", "000011", nov(30), true, true};
@@ -250,12 +262,246 @@ TEST_F(CurrencyBooksTest, TheImportOfThePoundsDocumentKeepsItsRateAndAnInvoiceIn
     ASSERT_TRUE(table::current()->rlock());
     EXPECT_TRUE(sales::pr41_sca(invoice("2026", "000010")));
     table::closeAll();
-    EXPECT_EQ(header("000010"), "CLI00005 GBP 349.93 54.07");
+    EXPECT_EQ(header("000010"), "CLI00005 GBP 359.25 56.12");
     EXPECT_EQ(rows("000010"), (std::vector<std::string>{"A1 45.5000 1.1650", "A2 17.2500 1.1650"}));
-    EXPECT_EQ(dues("000010"), std::vector<std::string>{"404.00"});
+    EXPECT_EQ(dues("000010"), std::vector<std::string>{"415.37"});
     const std::string xml = eInvoice("000010");
-    EXPECT_NE(xml.find("<ImportoTotaleDocumento>404.00</ImportoTotaleDocumento>"), std::string::npos) << xml;
+    for (const char* p : {"<ImportoTotaleDocumento>415.37</ImportoTotaleDocumento>",
+                          "<Descrizione>Spese trasporto</Descrizione><PrezzoUnitario>9.32</PrezzoUnitario>"})
+        EXPECT_NE(xml.find(p), std::string::npos) << p << "\n" << xml;
     EXPECT_EQ(schemaFault_, "");
 }
 
 } // namespace
+
+namespace {
+
+// A currency of the table and its document, in the currency: twelve units of
+// article A1 less 10 % and 5 %, a transport charge and a collection charge
+// per instalment (two of them), all at 22 %. The figures in euro are worked
+// out by hand in decimal, half a cent up, where the program rounds:
+//   EUR 1:      12 x 34.50 = 414.00; 10 % 41.40: 372.60; 5 % 18.63: 353.97;
+//               transport 10.00; collection 2 x 2.00 = 4.00;
+//               taxable 367.97, VAT 80.9534: 80.95, total 448.92.
+//   USD 0.9250: 414.00 x 0.9250 = 382.95; 10 % 38.295: 38.30, 344.65;
+//               5 % 17.2325: 17.23, 327.42; transport 40.00 x 0.9250 = 37.00;
+//               collection 2 x 2.50 = 5.00 x 0.9250 = 4.625: 4.63;
+//               taxable 369.05, VAT 81.191: 81.19, total 450.24.
+//   JPY 0.0061: 12 x 4350 = 52200 x 0.0061 = 318.42; 10 % 31.842: 31.84,
+//               286.58; 5 % 14.329: 14.33, 272.25; transport 5000 x 0.0061 =
+//               30.50; collection 2 x 300 = 600 x 0.0061 = 3.66;
+//               taxable 306.41, VAT 67.4102: 67.41, total 373.82.
+// The rows alone (the strips without charges): 353.97, 327.42, 272.25, VAT
+// 77.8734, 72.0324, 59.895 (77.87, 72.03, 59.90 to the cent). A movement's
+// price is the row's net price in euro, to the 4 decimals of its field:
+// 34.50 x 0.90 x 0.95 = 29.4975; 34.50 x 0.9250 = 31.9125 x 0.855 =
+// 27.2851875: 27.2852; 4350 x 0.0061 = 26.535 x 0.855 = 22.687425: 22.6874.
+struct Money {
+    const char* code;
+    double rate;
+    double price, spesetr, speseba;  // in the currency
+    double rows, rowsVat;            // in euro, to the cent
+    double taxable, vat, total;
+    double movementPrice;  // net of the discounts
+};
+const Money kMoney[] = {
+    {"EUR", 1, 34.50, 10, 2, 353.97, 77.87, 367.97, 80.95, 448.92, 29.4975},
+    {"USD", 0.9250, 34.50, 40, 2.50, 327.42, 72.03, 369.05, 81.19, 450.24, 27.2852},
+    {"JPY", 0.0061, 4350, 5000, 300, 272.25, 59.90, 306.41, 67.41, 373.82, 22.6874},
+};
+
+// The kinds of document, as the program lists its profiles, with the
+// routine that rebuilds a kind's schedule (and stores IMPORTO and IVA) where
+// it has one, and its party.
+struct Kind {
+    const documents::DocumentProfile& (*profile)();
+    bool (*schedule)(const documents::DocumentContext&);
+    const char* scheduleTable;
+    const char* party;  // TIPO + CODICE
+};
+const Kind kKinds[] = {
+    {sales::invoiceProfile, sales::pr41_sca, "Q_SCARIG", "CCLI00007"},
+    {sales::transportProfile, nullptr, "", "CCLI00007"},
+    {sales::accompanyingProfile, sales::pr46_sca, "Q_SCARIG", "CCLI00007"},
+    {sales::receiptProfile, nullptr, "", "CCLI00007"},
+    {purchases::purchaseInvoiceProfile, purchases::pr59_sca, "Q_SCAFOR", "FFOR00007"},
+    {orders::quoteProfile, nullptr, "", "CCLI00007"},
+    {orders::customerOrderProfile, nullptr, "", "CCLI00007"},
+    {orders::supplierOrderProfile, nullptr, "", "FFOR00007"},
+};
+
+// Whether the dictionary gives table `name` the field `field`.
+bool hasField(const std::string& name, const char* field) {
+    const dict::StruEntry* e = dict::z_stru(name);
+    if (!e) return false;
+    for (const auto& f : dict::engineFields(*e))
+        if (base::Upper(base::Trim(f.name)) == field) return true;
+    return false;
+}
+
+} // namespace
+
+// Every kind of document in each currency, read by every consumer of its
+// amounts that the kind has: the screen's strip, the stored IMPORTO and IVA
+// and the schedule of the kinds that have one, the stock movements, and for
+// the sales invoice the journal entry and the electronic invoice. A kind
+// whose header has no currency (COD_VAL) is in euro by its tables: it is
+// read in euro only, and its rows have no rate either.
+class CurrencyKindsTest : public CurrencyBooksTest {
+protected:
+    void SetUp() override {
+        CurrencyBooksTest::SetUp();
+        company({{"CONTAB", "S"}, {"MAGAZZ", "S"}, {"MAGFAT", "S"}, {"NMAG", "01"}, {"VIA", "Via Roma 1"},
+                 {"COMUNE", "20121 Milano"}, {"PROV", "MI"}, {"PIVA", "01234567890"}, {"COD_FIX", "BNCGPP60A01F205Z"},
+                 {"PA_REGF", "RF01"}, {"PA_CAUP", "A"}, {"SEFISI", "N"}});
+        makeTable("VALUTE", {{{"COD_VAL", "USD"}, {"DES_VAL", "Dollaro"}, {"CAMBIO", 0.925}},
+                             {{"COD_VAL", "JPY"}, {"DES_VAL", "Yen"}, {"CAMBIO", 0.0061}}});
+        makeTable("Q_TABE02", {{{"COD_PAG", "B2"}, {"DES_PAG", "RIBA 30 60"}, {"TIPOP", "R"}, {"PART", "F"},
+                                {"NRIM", 2}, {"GG1", 30}, {"GG2", 60}}});
+        makeTable("MAGAZZ", {{{"NMAG", "01"}}});
+        const Row more{{"SPESE", "S"}, {"COD_FIS", "03456789012"}};
+        appendRows("Q_CLIENT", {party("C", "CLI00007", "BECK ITALIA SRL", "B2", more),
+                                party("F", "FOR00007", "OKADA SRL", "B2", more)});
+        for (const char* t : {"Q_RICEVU", "Q_RIRICE", "Q_FTACQ", "Q_RIACQ", "Q_SCAFOR", "Q_PREV", "Q_RIPRE",
+                              "Q_ORDINI", "Q_RIORD", "ORDFOR", "ORDRIG", "Q_BOLLE", "Q_RIBOLL", "Q_FATBOL"})
+            makeTable(t);
+        // Stock enough for every document.
+        makeTable("Q_MOVMAG", {{{"ANNOMAG", "2026"}, {"NUM_MAG", "000001"}, {"ZZ", " "}, {"COD_ART", "A1"},
+                                {"QUANTIT", 1000}, {"NMAG", "01"}, {"DAT_MAG", nov(1)}}});
+        stock::Ricagia("A1", false);
+        table::closeAll();
+    }
+
+    // Appends to `table` a record of the fields it has.
+    void put(const std::string& table, const Row& r) {
+        table::closeAll();
+        ASSERT_EQ(table::use(table, table::OpenMode::Exclusive), table::OpenResult::Ok) << table;
+        table::WorkArea& w = *table::current();
+        ASSERT_TRUE(w.appendBlank());
+        for (const auto& [field, value] : r)
+            if (w.fieldPos(field) > 0) w.fieldPut(field, value);
+        table::closeAll();
+    }
+
+    // Document 2026/`num` of kind `k` in currency `m`.
+    void document(const Kind& k, const std::string& num, const Money& m) {
+        const documents::DocumentProfile& p = k.profile();
+        const std::string party = k.party;
+        put(p.header, {{p.yearField, "2026"}, {p.numberField, num}, {p.dateField, nov(20)},
+                       {"TIPO", party.substr(0, 1)}, {"CODICE", party.substr(1)}, {"RAG_SOC", "Cliente"},
+                       {"COD_VAL", m.code}, {"SPESETR", m.spesetr}, {"SPESEBA", m.speseba}, {"SPESE", "S"},
+                       {"COD_PAG", "B2"}, {"COD_VEN", "VE"}, {"MAGASN", "S"}, {"CODICESB", "02020001"},
+                       {"CODICEST", "02020001"}});
+        put(p.rows, {{p.yearField, "2026"}, {p.numberField, num}, {"ITEM", 1}, {"TIPOREG", "A"}, {"COD_ART", "A1"},
+                     {"DESCRIZ", "Vite"}, {"QUANTIT", 12}, {"PREZZO", m.price}, {"SCONTO", 10}, {"SCONTO1", 5},
+                     {"COD_IVA", "22 "}, {"UNIMIS", "PZ"}, {"CAMBIO", m.rate}});
+    }
+
+    documents::DocumentContext held(const Kind& k, const std::string& num, const Money& m) {
+        holdDocument(k.profile(), "2026", num);
+        documents::DocumentContext ctx = contextOf(k.profile(), "2026", num);
+        ctx.cambio = m.rate;
+        return ctx;
+    }
+};
+
+TEST_F(CurrencyKindsTest, EveryKindInEveryCurrencyGivesEveryConsumerItsFiguresInEuro) {
+    int number = 0;
+    std::vector<std::pair<std::string, const Money*>> invoices;
+    for (const Kind& k : kKinds) {
+        const documents::DocumentProfile& p = k.profile();
+        const bool currency = hasField(p.header, "COD_VAL");
+        EXPECT_EQ(hasField(p.rows, "CAMBIO"), currency) << p.rows;
+        const bool charges = hasField(p.header, "SPESETR");
+        for (const Money& m : kMoney) {
+            if (!currency && m.rate != 1) continue;
+            const std::string num = "0000" + std::to_string(10 + ++number);
+            SCOPED_TRACE(p.program + " " + m.code + " " + num);
+            document(k, num, m);
+            if (p.header == "Q_FATTUR") invoices.emplace_back(num, &m);
+
+            // The strip: the documents' own amounts count the charges, the
+            // other strips the rows alone.
+            if (p.screenTotals) {
+                const documents::DocumentContext ctx = held(k, num, m);
+                const documents::DocumentTotals t = documents::screenTotals(p, ctx, true);
+                table::closeAll();
+                const bool withCharges = p.screenTotals->charges != documents::RoundingProfile::Charges::None;
+                const double taxable = withCharges && charges ? m.taxable : m.rows;
+                const double vat = withCharges && charges ? m.vat : m.rowsVat;
+                EXPECT_EQ(documents::cents(t.importo()), documents::cents(taxable)) << "strip";
+                if (p.band != documents::TotalsBand::Receipt) {
+                    EXPECT_EQ(documents::cents(t.ivaf), documents::cents(vat)) << "strip";
+                }
+            } else {
+                const orders::OrderKind& kind = p.header == "ORDFOR" ? orders::supplierOrders() : orders::customerOrders();
+                holdDocument(p, "2026", num);
+                orders::OrderContext ctx;
+                static_cast<documents::DocumentContext&>(ctx) = contextOf(p, "2026", num);
+                ctx.kind = &kind;
+                const orders::OrderTotals t = orders::orderTotals(ctx, true);
+                table::closeAll();
+                EXPECT_EQ(documents::cents(t.total), documents::cents(m.rows)) << "order strip";
+                EXPECT_EQ(documents::cents(t.vat), documents::cents(m.rowsVat)) << "order strip";
+            }
+
+            // The stored amounts and the schedule.
+            if (k.schedule) {
+                const documents::DocumentContext ctx = held(k, num, m);
+                EXPECT_TRUE(k.schedule(ctx));
+                table::closeAll();
+                const Row h = rowsOf(p.header, {"IMPORTO", "IVA"}).back();
+                const double taxable = charges ? m.taxable : m.rows;
+                const double vat = charges ? m.vat : m.rowsVat;
+                EXPECT_EQ(money(h.at("IMPORTO").number()), money(taxable)) << "stored";
+                EXPECT_EQ(money(h.at("IVA").number()), money(vat)) << "stored";
+                double due = 0;
+                int rows = 0;
+                for (const Row& r : rowsOf(k.scheduleTable, {"NUM_FAT", "IMPO"}))
+                    if (r.at("NUM_FAT").text() == num) due += r.at("IMPO").number(), ++rows;
+                EXPECT_EQ(rows, 2) << "schedule";
+                EXPECT_EQ(money(due), money(taxable + vat)) << "schedule";
+            }
+
+            // The stock movements: the row's price in euro.
+            if (!p.zz.empty()) {
+                const documents::DocumentContext ctx = held(k, num, m);
+                EXPECT_TRUE(documents::postDocumentStock(p, ctx));
+                table::closeAll();
+                int moved = 0;
+                for (const Row& r : rowsOf("Q_MOVMAG", {"ZZ", "NUM_BOL", "PREZZO", "QUANTIT"}))
+                    if (r.at("ZZ").text() == p.zz && r.at("NUM_BOL").text() == num) {
+                        ++moved;
+                        EXPECT_EQ(base::Alltrim(base::Str(r.at("PREZZO").number(), 14, 4)),
+                                  base::Alltrim(base::Str(m.movementPrice, 14, 4)))
+                            << "movement";
+                    }
+                EXPECT_EQ(moved, 1) << "movement";
+            }
+        }
+    }
+
+    // The sales invoices: the journal's customer row and the electronic
+    // invoice's total and VAT.
+    ASSERT_EQ(invoices.size(), 3u);
+    batchPosting();
+    for (const auto& [num, m] : invoices) {
+        SCOPED_TRACE(std::string(m->code) + " " + num);
+        std::string entry;
+        for (const Row& r : rowsOf("Q_IVA", {"NUM_IVA", "NDOCUME", "ITEMSCAD"}))
+            if (r.at("NDOCUME").text() == num && r.at("ITEMSCAD").number() == 0) entry = r.at("NUM_IVA").text();
+        std::vector<std::string> customer;
+        for (const Row& r : rowsOf("Q_MOVIVA", {"NUM_IVA", "TIPO", "SEGNO", "IMPORTO", "IMPOSTA"}))
+            if (r.at("NUM_IVA").text() == entry && r.at("TIPO").text() == "C")
+                customer.push_back(r.at("SEGNO").text() + " " + money(r.at("IMPORTO").number()));
+        EXPECT_EQ(customer, std::vector<std::string>{"D " + money(m->total)}) << "journal";
+        const std::string xml = eInvoice(num);
+        for (const std::string& f : {"<ImportoTotaleDocumento>" + money(m->total) + "</ImportoTotaleDocumento>",
+                                     "<ImponibileImporto>" + money(m->taxable) + "</ImponibileImporto><Imposta>" +
+                                         money(m->vat) + "</Imposta>"})
+            EXPECT_NE(xml.find(f), std::string::npos) << f << "\n" << xml;
+        EXPECT_EQ(schemaFault_, "");
+    }
+    const std::vector<std::string> findings = testsupport::booksFindings();
+    EXPECT_TRUE(findings.empty()) << testsupport::booksReport(findings);
+}

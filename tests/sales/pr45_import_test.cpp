@@ -331,9 +331,10 @@ TEST_F(Pr45ImportTest, AnInvoiceFromTransportDocumentsPostsItsChargesOnTheAccoun
             double transport = 6.5, goods = 40;
             switch (way) {
             case Way::OneDocument:
-                // One document into a new invoice: the customer's charges.
+                // One document into a new invoice: the customer's collection
+                // charges, the document's transport (not the customer's 4.00).
                 ASSERT_EQ(sales::importDocument(into("000007", false), "2026", "000001"), sales::ImportOutcome::Done);
-                transport = 4;
+                transport = 5;
                 goods = 30;
                 break;
             case Way::Customer:
