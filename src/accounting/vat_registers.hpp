@@ -4,7 +4,8 @@
 // register of causals 40 and 41 (pr393). One print with three layouts: the
 // entries with a protocol number registered in the period whose party row is
 // of the chosen type, one block each with its VAT rows, then a summary page
-// of taxable amount, VAT and total per VAT code.
+// of taxable amount, VAT and total per VAT code. The intra-EU register leaves
+// out causals "01" to "04", "40" and "41" and takes every other (README.md).
 #include <string>
 
 #include "platform/base/date.hpp"

@@ -181,11 +181,12 @@ inline constexpr RoundingProfile kTransportScreenTotals{
     .name = "transport screen", .rowDecimals = 3, .rowRate = true, .discountDecimals = 2, .zeroRateApart = false,
     .vatRunningDecimals = -1, .withholding = false, .withholdingRowDecimals = -1,
     .charges = RoundingProfile::Charges::None, .contribution = false, .totalDecimals = -1};
-// The quote screen's strip: row amounts and discounts to 2 decimals, every
-// row in the taxable total, the VAT summed unrounded (the band rounds what it
-// shows), no rate, withholding, charges or contribution.
+// The quote screen's strip and the order prints: row amounts times the row's
+// rate (quotes have none) and discounts to 2 decimals, every row in the
+// taxable total, the VAT summed unrounded (the band rounds what it shows), no
+// withholding, charges or contribution.
 inline constexpr RoundingProfile kQuoteScreenTotals{
-    .name = "quote screen", .rowDecimals = 2, .rowRate = false, .discountDecimals = 2, .zeroRateApart = false,
+    .name = "quote screen", .rowDecimals = 2, .rowRate = true, .discountDecimals = 2, .zeroRateApart = false,
     .vatRunningDecimals = -1, .withholding = false, .withholdingRowDecimals = -1,
     .charges = RoundingProfile::Charges::None, .contribution = false, .totalDecimals = -1};
 // The receipt's stored total (IMPORTO) and its strip: row amounts and

@@ -14,6 +14,7 @@
 #include "accounting/accounting_fixture.hpp"
 #include "accounting/batch_posting.hpp"
 #include "accounting/vat_registers.hpp"
+#include "documents/document_sheet.hpp"
 #include "documents/stock_poster.hpp"
 #include "documents/totals.hpp"
 #include "orders/order_entry.hpp"
@@ -292,7 +293,9 @@ namespace {
 //               30.50; collection 2 x 300 = 600 x 0.0061 = 3.66;
 //               taxable 306.41, VAT 67.4102: 67.41, total 373.82.
 // The rows alone (the strips without charges): 353.97, 327.42, 272.25, VAT
-// 77.8734, 72.0324, 59.895 (77.87, 72.03, 59.90 to the cent). A movement's
+// 77.8734, 72.0324, 59.895 (77.87, 72.03, 59.90 to the cent); the rows and
+// the transport (a header without collection charges): 363.97, 364.42,
+// 302.75, VAT 80.0734, 80.1724, 66.605 (80.07, 80.17, 66.61). A movement's
 // price is the row's net price in euro, to the 4 decimals of its field:
 // 34.50 x 0.90 x 0.95 = 29.4975; 34.50 x 0.9250 = 31.9125 x 0.855 =
 // 27.2851875: 27.2852; 4350 x 0.0061 = 26.535 x 0.855 = 22.687425: 22.6874.
@@ -301,13 +304,14 @@ struct Money {
     double rate;
     double price, spesetr, speseba;  // in the currency
     double rows, rowsVat;            // in euro, to the cent
+    double withTransport, withTransportVat;  // the rows and the transport
     double taxable, vat, total;
     double movementPrice;  // net of the discounts
 };
 const Money kMoney[] = {
-    {"EUR", 1, 34.50, 10, 2, 353.97, 77.87, 367.97, 80.95, 448.92, 29.4975},
-    {"USD", 0.9250, 34.50, 40, 2.50, 327.42, 72.03, 369.05, 81.19, 450.24, 27.2852},
-    {"JPY", 0.0061, 4350, 5000, 300, 272.25, 59.90, 306.41, 67.41, 373.82, 22.6874},
+    {"EUR", 1, 34.50, 10, 2, 353.97, 77.87, 363.97, 80.07, 367.97, 80.95, 448.92, 29.4975},
+    {"USD", 0.9250, 34.50, 40, 2.50, 327.42, 72.03, 364.42, 80.17, 369.05, 81.19, 450.24, 27.2852},
+    {"JPY", 0.0061, 4350, 5000, 300, 272.25, 59.90, 302.75, 66.61, 306.41, 67.41, 373.82, 22.6874},
 };
 
 // The kinds of document, as the program lists its profiles, with the
@@ -318,16 +322,17 @@ struct Kind {
     bool (*schedule)(const documents::DocumentContext&);
     const char* scheduleTable;
     const char* party;  // TIPO + CODICE
+    const documents::RoundingProfile* print;  // the amounts of its prints (none: it prints none)
 };
 const Kind kKinds[] = {
-    {sales::invoiceProfile, sales::pr41_sca, "Q_SCARIG", "CCLI00007"},
-    {sales::transportProfile, nullptr, "", "CCLI00007"},
-    {sales::accompanyingProfile, sales::pr46_sca, "Q_SCARIG", "CCLI00007"},
-    {sales::receiptProfile, nullptr, "", "CCLI00007"},
-    {purchases::purchaseInvoiceProfile, purchases::pr59_sca, "Q_SCAFOR", "FFOR00007"},
-    {orders::quoteProfile, nullptr, "", "CCLI00007"},
-    {orders::customerOrderProfile, nullptr, "", "CCLI00007"},
-    {orders::supplierOrderProfile, nullptr, "", "FFOR00007"},
+    {sales::invoiceProfile, sales::pr41_sca, "Q_SCARIG", "CCLI00007", &documents::kDocumentAmounts},
+    {sales::transportProfile, nullptr, "", "CCLI00007", &documents::kDocumentAmounts},
+    {sales::accompanyingProfile, sales::pr46_sca, "Q_SCARIG", "CCLI00007", &documents::kDocumentAmounts},
+    {sales::receiptProfile, nullptr, "", "CCLI00007", &documents::kDocumentAmounts},
+    {purchases::purchaseInvoiceProfile, purchases::pr59_sca, "Q_SCAFOR", "FFOR00007", nullptr},
+    {orders::quoteProfile, nullptr, "", "CCLI00007", &documents::kQuoteScreenTotals},
+    {orders::customerOrderProfile, nullptr, "", "CCLI00007", &documents::kQuoteScreenTotals},
+    {orders::supplierOrderProfile, nullptr, "", "FFOR00007", &documents::kQuoteScreenTotals},
 };
 
 // Whether the dictionary gives table `name` the field `field`.
@@ -343,7 +348,8 @@ bool hasField(const std::string& name, const char* field) {
 
 // Every kind of document in each currency, read by every consumer of its
 // amounts that the kind has: the screen's strip, the stored IMPORTO and IVA
-// and the schedule of the kinds that have one, the stock movements, and for
+// and the schedule of the kinds that have one, the prints' sheet, the stock
+// movements, and for
 // the sales invoice the journal entry and the electronic invoice. A kind
 // whose header has no currency (COD_VAL) is in euro by its tables: it is
 // read in euro only, and its rows have no rate either.
@@ -461,6 +467,22 @@ TEST_F(CurrencyKindsTest, EveryKindInEveryCurrencyGivesEveryConsumerItsFiguresIn
                     if (r.at("NUM_FAT").text() == num) due += r.at("IMPO").number(), ++rows;
                 EXPECT_EQ(rows, 2) << "schedule";
                 EXPECT_EQ(money(due), money(taxable + vat)) << "schedule";
+            }
+
+            // The prints: the document's sheet, its charges as its header has them.
+            if (k.print) {
+                documents::page::SheetReader reader(*k.print, {&p, "", false});
+                ASSERT_TRUE(reader.ok());
+                const std::optional<documents::page::DocumentSheet> sheet = reader.read("2026", num);
+                table::closeAll();
+                ASSERT_TRUE(sheet);
+                const bool counted = k.print->charges != documents::RoundingProfile::Charges::None;
+                const bool collection = counted && hasField(p.header, "SPESEBA");
+                const bool transport = counted && charges;
+                const double taxable = collection ? m.taxable : transport ? m.withTransport : m.rows;
+                const double vat = collection ? m.vat : transport ? m.withTransportVat : m.rowsVat;
+                EXPECT_EQ(documents::cents(sheet->totals.importo()), documents::cents(taxable)) << "print";
+                EXPECT_EQ(documents::cents(sheet->totals.ivaf), documents::cents(vat)) << "print";
             }
 
             // The stock movements: the row's price in euro.
