@@ -238,7 +238,7 @@ TEST_F(CurrencyBooksTest, ThePoundsDocumentIsInvoicedInEuroEverywhereTheInvoiceI
 // header in pounds with the document's 8.00 pounds of transport, its rows at
 // their rate: the figures of the automatic run, 359.25 + 56.12 = 415.37.
 // Into an invoice in euro the document is refused, told, and nothing of it
-// written.
+// written; a document in euro put on it adds its transport to the invoice's.
 TEST_F(CurrencyBooksTest, TheImportOfThePoundsDocumentKeepsItsRateAndAnInvoiceInEuroRefusesIt) {
     // Rossi's invoice in euro, then Harris's pounds document put on it.
     const sales::DdtImport rossi{"2026", "000011", nov(30), true, true};
@@ -254,6 +254,18 @@ TEST_F(CurrencyBooksTest, TheImportOfThePoundsDocumentKeepsItsRateAndAnInvoiceIn
     EXPECT_EQ(rowsOf("Q_RIFATT", {"NUM_FAT"}).size(), before);
     for (const Row& r : rowsOf("Q_FATBOL", {"NUM_FAT", "NUM_BOL"}))
         EXPECT_FALSE(r.at("NUM_FAT").text() == "000011" && r.at("NUM_BOL").text() == "000001");
+    // A second document of Rossi's, 10.00 with 3.00 of transport, put on his
+    // invoice: its transport joins the invoice's (none before).
+    appendRows("Q_BOLLE", {ddt("000004", nov(12), "CLI00006", "", 3)});
+    appendRows("Q_RIBOLL", {ddtRow("000004", 1, "A2", 1, 10, "22 ", 0)});
+    EXPECT_EQ(sales::importDocument(rossi, "2026", "000004"), sales::ImportOutcome::Done);
+    table::closeAll();
+    openInvoice("2026", "000011");
+    ASSERT_TRUE(table::current()->rlock());
+    EXPECT_TRUE(sales::pr41_sca(invoice("2026", "000011")));
+    table::closeAll();
+    EXPECT_EQ(header("000011"), "CLI00006  73.00 16.06");
+    EXPECT_EQ(dues("000011"), std::vector<std::string>{"89.06"});
 
     // Into a new invoice.
     const sales::DdtImport into{"2026", "000010", nov(30), true, true};
