@@ -24,6 +24,7 @@
 #include "platform/macro/variables.hpp"
 #include "sales/pr41_sca.hpp"
 #include "sales/pr46_sca.hpp"
+#include "stats/row_figures.hpp"
 #include "stock/ricagia.hpp"
 #include "sales/pr45.hpp"
 #include "sales/pr45_auto.hpp"
@@ -360,8 +361,8 @@ bool hasField(const std::string& name, const char* field) {
 
 // Every kind of document in each currency, read by every consumer of its
 // amounts that the kind has: the screen's strip, the stored IMPORTO and IVA
-// and the schedule of the kinds that have one, the prints' sheet, the stock
-// movements, and for
+// and the schedule of the kinds that have one, the prints' sheet, the
+// statistics' row figures, the stock movements, and for
 // the sales invoice the journal entry and the electronic invoice. A kind
 // whose header has no currency (COD_VAL) is in euro by its tables: it is
 // read in euro only, and its rows have no rate either.
@@ -495,6 +496,19 @@ TEST_F(CurrencyKindsTest, EveryKindInEveryCurrencyGivesEveryConsumerItsFiguresIn
                 const double vat = collection ? m.vat : transport ? m.withTransportVat : m.rowsVat;
                 EXPECT_EQ(documents::cents(sheet->totals.importo()), documents::cents(taxable)) << "print";
                 EXPECT_EQ(documents::cents(sheet->totals.ivaf), documents::cents(vat)) << "print";
+            }
+
+            // The statistics: the row's figures, net of VAT where the kind's prices are.
+            if (p.band != documents::TotalsBand::Receipt) {
+                ASSERT_TRUE(ui::GSelect(p.rows));
+                table::current()->setOrder(1);
+                table::current()->setScope(base::Value("2026" + num), base::Value("2026" + num));
+                documents::VatRates rates;
+                stats::Sums sums;
+                for (const documents::TotalsRow& r : documents::readTotalsRows(*table::current(), rates))
+                    sums.add(stats::rowFigures(r, stats::Prices::NetOfVat));
+                table::closeAll();
+                EXPECT_EQ(documents::cents(sums.taxable()), documents::cents(m.rows)) << "statistics";
             }
 
             // The stock movements: the row's price in euro.
