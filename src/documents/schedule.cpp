@@ -266,8 +266,9 @@ bool rebuildSchedule(const DocumentProfile& profile, const ScheduleKind& kind, c
     const ScheduleParty party{h.fieldGet(profile.dateField).date(), h.fieldGet("TIPO").text(),
                               h.fieldGet("CODICE").text(), h.fieldGet("RAG_SOC").text()};
     const PaymentTerms terms = readPaymentTerms(h.fieldGet("COD_PAG").text());
-    const bool written =
-        run.write(party, planInstalments(terms, party.dat_fat, due, numberOf(h, "ANTICIPO")), due, kind.descriz);
+    // The advance is typed in the document's currency, as its other amounts.
+    const double advance = base::Round(inEuro(numberOf(h, "ANTICIPO"), th.cambio), 2);
+    const bool written = run.write(party, planInstalments(terms, party.dat_fat, due, advance), due, kind.descriz);
     ui::Elincoff();
     return written;
 }

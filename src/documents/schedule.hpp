@@ -130,7 +130,8 @@ struct ScheduleKind {
 // header's IMPORTO and IVA, written under the header's record lock (a lock
 // the caller holds, as the document screen does, stays with it); then the rows are written
 // for what is due (documentAmounts: the total less the withholding; the
-// supplier's: taxable + VAT), with the header's ANTICIPO as advance. The
+// supplier's: taxable + VAT), with the header's ANTICIPO as advance (in the
+// document's currency: at its rate, to the cent). The
 // wait form shows meanwhile. The caller's work area is current again on
 // return. False when a lock was given up: the user was told, and the header
 // and its due rows are as they were (the save is then left for the recovery).

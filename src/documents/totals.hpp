@@ -109,7 +109,8 @@ struct RoundingProfile {
 // rounded; each reader rounds where its reading says. Every amount of a
 // document in another currency goes through it: the rows at their own
 // CAMBIO (rowAmount), the charges at the header's rate (documentAmounts and
-// computeTotals, whatever the profile), the prices of the stock movements
+// computeTotals, whatever the profile), the advance of the schedule
+// (documents/schedule.cpp), the prices of the stock movements
 // (documents/stock_poster.cpp) and the electronic invoice's line prices.
 double inEuro(double amount, double rate);
 

@@ -292,7 +292,7 @@ namespace {
 
 // A currency of the table and its document, in the currency: twelve units of
 // article A1 less 10 % and 5 %, a transport charge and a collection charge
-// per instalment (two of them), all at 22 %. The figures in euro are worked
+// per instalment (two of them), all at 22 %, and an advance. The figures in euro are worked
 // out by hand in decimal, half a cent up, where the program rounds:
 //   EUR 1:      12 x 34.50 = 414.00; 10 % 41.40: 372.60; 5 % 18.63: 353.97;
 //               transport 10.00; collection 2 x 2.00 = 4.00;
@@ -312,19 +312,22 @@ namespace {
 // price is the row's net price in euro, to the 4 decimals of its field:
 // 34.50 x 0.90 x 0.95 = 29.4975; 34.50 x 0.9250 = 31.9125 x 0.855 =
 // 27.2851875: 27.2852; 4350 x 0.0061 = 26.535 x 0.855 = 22.687425: 22.6874.
+// An advance, where the header has one: 100.00; 50.01 x 0.9250 = 46.25925:
+// 46.26; 10000 x 0.0061 = 61.00.
 struct Money {
     const char* code;
     double rate;
-    double price, spesetr, speseba;  // in the currency
+    double price, spesetr, speseba, anticipo;  // in the currency
     double rows, rowsVat;            // in euro, to the cent
     double withTransport, withTransportVat;  // the rows and the transport
     double taxable, vat, total;
     double movementPrice;  // net of the discounts
+    double advance;        // in euro
 };
 const Money kMoney[] = {
-    {"EUR", 1, 34.50, 10, 2, 353.97, 77.87, 363.97, 80.07, 367.97, 80.95, 448.92, 29.4975},
-    {"USD", 0.9250, 34.50, 40, 2.50, 327.42, 72.03, 364.42, 80.17, 369.05, 81.19, 450.24, 27.2852},
-    {"JPY", 0.0061, 4350, 5000, 300, 272.25, 59.90, 302.75, 66.61, 306.41, 67.41, 373.82, 22.6874},
+    {"EUR", 1, 34.50, 10, 2, 100, 353.97, 77.87, 363.97, 80.07, 367.97, 80.95, 448.92, 29.4975, 100},
+    {"USD", 0.9250, 34.50, 40, 2.50, 50.01, 327.42, 72.03, 364.42, 80.17, 369.05, 81.19, 450.24, 27.2852, 46.26},
+    {"JPY", 0.0061, 4350, 5000, 300, 10000, 272.25, 59.90, 302.75, 66.61, 306.41, 67.41, 373.82, 22.6874, 61},
 };
 
 // The kinds of document, as the program lists its profiles, with the
@@ -410,7 +413,7 @@ protected:
                        {"TIPO", party.substr(0, 1)}, {"CODICE", party.substr(1)}, {"RAG_SOC", "Cliente"},
                        {"COD_VAL", m.code}, {"SPESETR", m.spesetr}, {"SPESEBA", m.speseba}, {"SPESE", "S"},
                        {"COD_PAG", "B2"}, {"COD_VEN", "VE"}, {"MAGASN", "S"}, {"CODICESB", "02020001"},
-                       {"CODICEST", "02020001"}});
+                       {"CODICEST", "02020001"}, {"ANTICIPO", m.anticipo}});
         put(p.rows, {{p.yearField, "2026"}, {p.numberField, num}, {"ITEM", 1}, {"TIPOREG", "A"}, {"COD_ART", "A1"},
                      {"DESCRIZ", "Vite"}, {"QUANTIT", 12}, {"PREZZO", m.price}, {"SCONTO", 10}, {"SCONTO1", 5},
                      {"COD_IVA", "22 "}, {"UNIMIS", "PZ"}, {"CAMBIO", m.rate}});
@@ -476,9 +479,15 @@ TEST_F(CurrencyKindsTest, EveryKindInEveryCurrencyGivesEveryConsumerItsFiguresIn
                 EXPECT_EQ(money(h.at("IVA").number()), money(vat)) << "stored";
                 double due = 0;
                 int rows = 0;
-                for (const Row& r : rowsOf(k.scheduleTable, {"NUM_FAT", "IMPO"}))
-                    if (r.at("NUM_FAT").text() == num) due += r.at("IMPO").number(), ++rows;
-                EXPECT_EQ(rows, 2) << "schedule";
+                std::string advance;
+                for (const Row& r : rowsOf(k.scheduleTable, {"NUM_FAT", "IMPO", "TIPOP"}))
+                    if (r.at("NUM_FAT").text() == num) {
+                        due += r.at("IMPO").number(), ++rows;
+                        if (r.at("TIPOP").text() == "A") advance = money(r.at("IMPO").number());
+                    }
+                const bool advanced = hasField(p.header, "ANTICIPO");
+                EXPECT_EQ(rows, advanced ? 3 : 2) << "schedule";
+                EXPECT_EQ(advance, advanced ? money(m.advance) : "") << "schedule";
                 EXPECT_EQ(money(due), money(taxable + vat)) << "schedule";
             }
 
