@@ -437,6 +437,12 @@ void registerSaveKind(const ScreenKind& kind) {
     });
 }
 
+std::vector<const DocumentProfile*> registeredDocumentKinds() {
+    std::vector<const DocumentProfile*> out;
+    for (const auto& [program, kind] : kinds()) out.push_back(kind->profile);
+    return out;
+}
+
 void registerBlankSweep(const std::string& alias, const std::string& yearField, const std::string& numberField) {
     blankSweeps()[alias] = {yearField, numberField};
     registerDocumentSteps();

@@ -31,6 +31,7 @@
 namespace documents {
 
 struct DocumentContext;
+struct DocumentProfile;
 struct ScreenKind;
 
 // A change to the books that is not a document's save (the payment of open
@@ -111,6 +112,9 @@ void tellNoRecord(const std::string& title);
 // The kinds whose saves can be finished here: every document screen's kind,
 // known by its profile's program. The start-up of each module registers them.
 void registerSaveKind(const ScreenKind& kind);
+// The profiles of the kinds registered so far, in the order of their
+// programs' names: every kind of document with a header the program has.
+std::vector<const DocumentProfile*> registeredDocumentKinds();
 
 // The recovery of the changes of `program` a workstation left half-way: given
 // the record's lines, the workstation that wrote it and whether the user is

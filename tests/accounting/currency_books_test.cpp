@@ -10,11 +10,13 @@
 // it is put on is refused, told, and nothing of it written.
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "accounting/accounting_fixture.hpp"
 #include "accounting/batch_posting.hpp"
 #include "accounting/vat_registers.hpp"
 #include "documents/document_sheet.hpp"
+#include "documents/save_intent.hpp"
 #include "documents/stock_poster.hpp"
 #include "documents/totals.hpp"
 #include "orders/order_entry.hpp"
@@ -330,25 +332,26 @@ const Money kMoney[] = {
     {"JPY", 0.0061, 4350, 5000, 300, 10000, 272.25, 59.90, 302.75, 66.61, 306.41, 67.41, 373.82, 22.6874, 61},
 };
 
-// The kinds of document, as the program lists its profiles, with the
-// routine that rebuilds a kind's schedule (and stores IMPORTO and IVA) where
-// it has one, and its party.
-struct Kind {
-    const documents::DocumentProfile& (*profile)();
+// What the consumers of each kind of document are, by its program: the
+// routine that rebuilds its schedule (and stores IMPORTO and IVA) where it has
+// one, its party, and the amounts of its prints. The kinds themselves are
+// the program's own list (documents::registeredDocumentKinds): a kind added
+// there and not here fails the test until its consumers are told.
+struct Consumers {
     bool (*schedule)(const documents::DocumentContext&);
     const char* scheduleTable;
     const char* party;  // TIPO + CODICE
     const documents::RoundingProfile* print;  // the amounts of its prints (none: it prints none)
 };
-const Kind kKinds[] = {
-    {sales::invoiceProfile, sales::pr41_sca, "Q_SCARIG", "CCLI00007", &documents::kDocumentAmounts},
-    {sales::transportProfile, nullptr, "", "CCLI00007", &documents::kDocumentAmounts},
-    {sales::accompanyingProfile, sales::pr46_sca, "Q_SCARIG", "CCLI00007", &documents::kDocumentAmounts},
-    {sales::receiptProfile, nullptr, "", "CCLI00007", &documents::kDocumentAmounts},
-    {purchases::purchaseInvoiceProfile, purchases::pr59_sca, "Q_SCAFOR", "FFOR00007", nullptr},
-    {orders::quoteProfile, nullptr, "", "CCLI00007", &documents::kQuoteScreenTotals},
-    {orders::customerOrderProfile, nullptr, "", "CCLI00007", &documents::kQuoteScreenTotals},
-    {orders::supplierOrderProfile, nullptr, "", "FFOR00007", &documents::kQuoteScreenTotals},
+const std::map<std::string, Consumers> kConsumers{
+    {"pr41_new", {sales::pr41_sca, "Q_SCARIG", "CCLI00007", &documents::kDocumentAmounts}},
+    {"pr42", {nullptr, "", "CCLI00007", &documents::kDocumentAmounts}},
+    {"PR46", {sales::pr46_sca, "Q_SCARIG", "CCLI00007", &documents::kDocumentAmounts}},
+    {"PR49", {nullptr, "", "CCLI00007", &documents::kDocumentAmounts}},
+    {"PR59", {purchases::pr59_sca, "Q_SCAFOR", "FFOR00007", nullptr}},
+    {"PR61", {nullptr, "", "CCLI00007", &documents::kQuoteScreenTotals}},
+    {"PR63", {nullptr, "", "CCLI00007", &documents::kQuoteScreenTotals}},
+    {"PR94", {nullptr, "", "FFOR00007", &documents::kQuoteScreenTotals}},
 };
 
 // Whether the dictionary gives table `name` the field `field`.
@@ -405,9 +408,8 @@ protected:
         table::closeAll();
     }
 
-    // Document 2026/`num` of kind `k` in currency `m`.
-    void document(const Kind& k, const std::string& num, const Money& m) {
-        const documents::DocumentProfile& p = k.profile();
+    // Document 2026/`num` of kind `p` in currency `m`.
+    void document(const documents::DocumentProfile& p, const Consumers& k, const std::string& num, const Money& m) {
         const std::string party = k.party;
         put(p.header, {{p.yearField, "2026"}, {p.numberField, num}, {p.dateField, nov(20)},
                        {"TIPO", party.substr(0, 1)}, {"CODICE", party.substr(1)}, {"RAG_SOC", "Cliente"},
@@ -419,9 +421,9 @@ protected:
                      {"COD_IVA", "22 "}, {"UNIMIS", "PZ"}, {"CAMBIO", m.rate}});
     }
 
-    documents::DocumentContext held(const Kind& k, const std::string& num, const Money& m) {
-        holdDocument(k.profile(), "2026", num);
-        documents::DocumentContext ctx = contextOf(k.profile(), "2026", num);
+    documents::DocumentContext held(const documents::DocumentProfile& p, const std::string& num, const Money& m) {
+        holdDocument(p, "2026", num);
+        documents::DocumentContext ctx = contextOf(p, "2026", num);
         ctx.cambio = m.rate;
         return ctx;
     }
@@ -430,8 +432,13 @@ protected:
 TEST_F(CurrencyKindsTest, EveryKindInEveryCurrencyGivesEveryConsumerItsFiguresInEuro) {
     int number = 0;
     std::vector<std::pair<std::string, const Money*>> invoices;
-    for (const Kind& k : kKinds) {
-        const documents::DocumentProfile& p = k.profile();
+    const std::vector<const documents::DocumentProfile*> kinds = documents::registeredDocumentKinds();
+    ASSERT_GE(kinds.size(), 8u);
+    for (const documents::DocumentProfile* kind : kinds) {
+        const documents::DocumentProfile& p = *kind;
+        const auto told = kConsumers.find(p.program);
+        ASSERT_NE(told, kConsumers.end()) << p.program << ": a kind of document whose consumers the test does not know";
+        const Consumers& k = told->second;
         const bool currency = hasField(p.header, "COD_VAL");
         EXPECT_EQ(hasField(p.rows, "CAMBIO"), currency) << p.rows;
         const bool charges = hasField(p.header, "SPESETR");
@@ -439,13 +446,13 @@ TEST_F(CurrencyKindsTest, EveryKindInEveryCurrencyGivesEveryConsumerItsFiguresIn
             if (!currency && m.rate != 1) continue;
             const std::string num = "0000" + std::to_string(10 + ++number);
             SCOPED_TRACE(p.program + " " + m.code + " " + num);
-            document(k, num, m);
+            document(p, k, num, m);
             if (p.header == "Q_FATTUR") invoices.emplace_back(num, &m);
 
             // The strip: the documents' own amounts count the charges, the
             // other strips the rows alone.
             if (p.screenTotals) {
-                const documents::DocumentContext ctx = held(k, num, m);
+                const documents::DocumentContext ctx = held(p, num, m);
                 const documents::DocumentTotals t = documents::screenTotals(p, ctx, true);
                 table::closeAll();
                 const bool withCharges = p.screenTotals->charges != documents::RoundingProfile::Charges::None;
@@ -456,11 +463,11 @@ TEST_F(CurrencyKindsTest, EveryKindInEveryCurrencyGivesEveryConsumerItsFiguresIn
                     EXPECT_EQ(documents::cents(t.ivaf), documents::cents(vat)) << "strip";
                 }
             } else {
-                const orders::OrderKind& kind = p.header == "ORDFOR" ? orders::supplierOrders() : orders::customerOrders();
+                const orders::OrderKind& order = p.header == "ORDFOR" ? orders::supplierOrders() : orders::customerOrders();
                 holdDocument(p, "2026", num);
                 orders::OrderContext ctx;
                 static_cast<documents::DocumentContext&>(ctx) = contextOf(p, "2026", num);
-                ctx.kind = &kind;
+                ctx.kind = &order;
                 const orders::OrderTotals t = orders::orderTotals(ctx, true);
                 table::closeAll();
                 EXPECT_EQ(documents::cents(t.total), documents::cents(m.rows)) << "order strip";
@@ -469,7 +476,7 @@ TEST_F(CurrencyKindsTest, EveryKindInEveryCurrencyGivesEveryConsumerItsFiguresIn
 
             // The stored amounts and the schedule.
             if (k.schedule) {
-                const documents::DocumentContext ctx = held(k, num, m);
+                const documents::DocumentContext ctx = held(p, num, m);
                 EXPECT_TRUE(k.schedule(ctx));
                 table::closeAll();
                 const Row h = rowsOf(p.header, {"IMPORTO", "IVA"}).back();
@@ -522,7 +529,7 @@ TEST_F(CurrencyKindsTest, EveryKindInEveryCurrencyGivesEveryConsumerItsFiguresIn
 
             // The stock movements: the row's price in euro.
             if (!p.zz.empty()) {
-                const documents::DocumentContext ctx = held(k, num, m);
+                const documents::DocumentContext ctx = held(p, num, m);
                 EXPECT_TRUE(documents::postDocumentStock(p, ctx));
                 table::closeAll();
                 int moved = 0;
