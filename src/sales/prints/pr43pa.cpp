@@ -358,7 +358,7 @@ bool attempt() {
     if (const double untaxed = unchargedStampBase(*inv); untaxed > 0) {
         const std::string shown = base::Strtran(base::Alltrim(base::Str(untaxed, 16, 2)), ".", ",");
         if (ui::Msg("Fattura PA",
-                    "Operazioni non soggette, non imponibili o esenti per " + shown +
+                    "Operazioni escluse, non soggette, non imponibili o esenti per " + shown +
                         ";oltre 77,47 e nessuna riga di bollo (codice E15):;l'imposta di bollo non sara' "
                         "dichiarata.;;Esportare comunque?",
                     "SN", "?", 2) != "S")

@@ -358,9 +358,9 @@ TEST_F(ExportScreenTest, AnExemptInvoiceWithoutItsStampIsAskedAbout) {
             w.commit();
         }
     table::closeAll();
-    const std::string asked = "Fattura PA: Operazioni non soggette, non imponibili o esenti per 1250,00;oltre 77,47 e "
-                              "nessuna riga di bollo (codice E15):;l'imposta di bollo non sara' dichiarata.;;"
-                              "Esportare comunque?";
+    const std::string asked = "Fattura PA: Operazioni escluse, non soggette, non imponibili o esenti per 1250,00;"
+                              "oltre 77,47 e nessuna riga di bollo (codice E15):;l'imposta di bollo non sara' "
+                              "dichiarata.;;Esportare comunque?";
     typeContract();
     hl.answer(window::Answer::No);
     keys({event::K_ESC});
