@@ -1,3 +1,4 @@
+#include <csignal>
 #include <functional>
 #include <map>
 
@@ -10,8 +11,11 @@
 #include "platform/macro/call_stack.hpp"
 #include "platform/macro/functions.hpp"
 #include "shell/menu_bar.hpp"
+#include "shell/app_quit.hpp"
 #include "shell/menu_rights.hpp"
+#include "shell/startup.hpp"
 #include "startup_fixture.hpp"
+#include "ui/msg.hpp"
 
 using window::Answer;
 
@@ -110,6 +114,43 @@ TEST_F(FprTest, AMenuChoiceWhileAProgramRunsStartsNothing) {
     EXPECT_TRUE(shell::Fpr("~Documento di Trasporto"));
     EXPECT_TRUE(otherRan);
     macro::registerFunction("pr42", dict::notAvailableProgram("pr42"));
+}
+
+// A stop signal while a menu program waits in a form that has opened
+// another: each wait is handed an Esc in turn, so each leaves by its own Esc
+// with its tables still open, and the question on the way out is answered
+// No unseen (the change not kept); the end comes at the menu's next wait, as
+// the exit's.
+TEST_F(FprTest, AStopSignalLeavesEveryWaitByEscThenEndsAtTheMenu) {
+    for (const int sig : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(sig);
+        std::vector<bool> leftWithTables;
+        std::string kept;
+        macro::registerFunction("pr41_menu", [&](std::span<const base::Value>) -> base::Value {
+            table::use("Q_CLIENT");
+            EXPECT_EQ(std::raise(sig), 0);
+            for (int form = 0; form < 2; ++form) {  // the outer form, then the one it opened
+                while (event::Inkey(0) != event::K_ESC) {
+                }
+                leftWithTables.push_back(table::area("Q_CLIENT") && table::area("USER"));
+            }
+            kept = ui::Msg("Uscita Editing", "Salvo i dati modificati?", "SNA", "!", 3);
+            return {};
+        });
+        shell::watchStopSignals();
+        EXPECT_TRUE(shell::Fpr("~Fatture"));
+        EXPECT_EQ(leftWithTables, std::vector<bool>({true, true}));
+        EXPECT_EQ(kept, "N");
+        EXPECT_TRUE(hl.messageBoxes().empty());
+        EXPECT_FALSE(shell::menuProgramRunning());
+        EXPECT_NE(base::Trim(position()), "");
+        EXPECT_THROW(event::AppEvent(), shell::ProgramEnd);
+        EXPECT_EQ(base::Trim(position()), "");
+        EXPECT_EQ(table::current(), nullptr);
+        EXPECT_FALSE(event::NextTimerIn());
+        EXPECT_EQ(event::QueueSize(), 0u);
+        ASSERT_TRUE(start());  // an end like the exit's: the next start says nothing
+    }
 }
 
 TEST_F(FprTest, LevelZeroRunsNothingAndLeavesThePositionAlone) {
