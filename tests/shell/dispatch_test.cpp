@@ -153,6 +153,42 @@ TEST_F(FprTest, AStopSignalLeavesEveryWaitByEscThenEndsAtTheMenu) {
     }
 }
 
+// An action that writes is refused at its start to a user who may only
+// look, with the key screens' box; one that reads runs, and at level 2 the
+// writer runs too.
+TEST_F(FprTest, AViewOnlyUserIsRefusedTheActionsThatWriteAtTheirStart) {
+    setGroup(2);
+    appendRows("Z_GRUPPI", {{{"VALORE", "SERVIZI"}, {"G2", 3.0}}, {{"VALORE", "ARCHIVI/TABELLE"}, {"G2", 3.0}},
+                            {{"VALORE", "PRODUZIONE"}, {"G2", 3.0}}, {{"VALORE", "ORDINI E DISPOSIZIONI"}, {"G2", 3.0}}});
+    std::vector<std::string> ran;
+    for (const char* name : {"Pr72", "pr99", "fpr_Kesmo", "pr12"})
+        macro::registerFunction(name, [&ran, name](std::span<const base::Value> a) -> base::Value {
+            ran.push_back(std::string(name) + (a.empty() ? "" : " " + a[0].text()));
+            return {};
+        });
+    const std::string before = position();
+    for (const char* caption : {"~Riorganizzazione", "ricalcola ~Giacenza di magazzino", "~Note Conferme d'Ordine"}) {
+        SCOPED_TRACE(caption);
+        hl.answer(Answer::Ok);
+        EXPECT_TRUE(shell::Fpr(caption));
+        ASSERT_FALSE(hl.messageBoxes().empty());
+        EXPECT_EQ(hl.messageBoxes().back().title, "Consultazione");
+        EXPECT_EQ(hl.messageBoxes().back().text,
+                  base::Strtran(caption, "~") + ": procedura non eseguita:\r\nl'utente ha solo diritti di consultazione.");
+        EXPECT_EQ(table::current(), nullptr);
+    }
+    EXPECT_EQ(ran, std::vector<std::string>{});
+    EXPECT_EQ(position(), before);
+    EXPECT_TRUE(shell::Fpr("Tabella Iva"));  // a key screen keeps the rule on its own saves
+    EXPECT_EQ(ran, std::vector<std::string>{"pr12"});
+    // At level 2 the writers run.
+    appendRows("Z_GRUPPI", {{{"VALORE", "PR72()"}, {"G2", 2.0}}});
+    EXPECT_TRUE(shell::Fpr("~Riorganizzazione"));
+    EXPECT_EQ(ran.back(), "Pr72");
+    for (const char* name : {"Pr72", "pr99", "fpr_Kesmo", "pr12"})
+        macro::registerFunction(name, dict::notAvailableProgram(name));
+}
+
 TEST_F(FprTest, LevelZeroRunsNothingAndLeavesThePositionAlone) {
     setGroup(2);
     appendRows("Z_GRUPPI", {{{"VALORE", "FATTURE"}, {"G2", 0.0}}});
