@@ -103,6 +103,10 @@ bool menuActionWrites(const MenuCall& call)
         "tovq_cli_imp",  // Importazione Rapportini
         "quessiro_fennavik", "quessiro_marveta",  // the customer's loads
         "checkdbf_crea", // Genera Strutture: makes the tables
+        "pr77",          // Gestione Password: the company's passwords
+        "config",        // Impostazione: the company's settings
+        "gruppi_lista",  // Gruppi: the groups and their rights
+        "stock_web",     // Stock WEB: the stock to and from the web, its settings
     };
     std::string program = base::Lower(call.program);
     if ((program == "fpr_kesmo" || program == "fpr_nvr") && !call.args.empty() && call.args[0].isText())
