@@ -4,8 +4,11 @@
 // and pictures of the master forms as a user sees them.
 #include <algorithm>
 #include <functional>
+#include <iterator>
+#include <map>
 
 #include "e2e/session.hpp"
+#include "shell/password.hpp"
 
 using namespace e2e;
 
@@ -209,6 +212,60 @@ TEST_F(SessionTest, AStopSignalAtAnyWaitLeavesAsEscThenEnds) {
     EXPECT_TRUE(screen_->windows("INGRESSO").empty()) << titles();
     ASSERT_NO_FATAL_FAILURE(quit());
     for (const std::string& line : logLines()) EXPECT_EQ(line.find("RECOV."), std::string::npos) << line;
+    EXPECT_FALSE(fs::exists(data_ / "ERROR.LOG"));
+}
+
+// A user whose group may only look chooses the actions that write from the
+// menu bar: each is refused at its start with the box "Consultazione", and
+// every table stays as it was.
+TEST_F(SessionTest, AViewOnlyUserIsRefusedTheMenuActionsThatWrite) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    start("e2e_view_only_first.log");
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+    ASSERT_NO_FATAL_FAILURE(quit());
+    using base::Value;
+    inData([] {
+        appendRow("Q_ARTICO", {{"COD_ART", Value("VITE")}, {"DESCRIZ", Value("Vite M6")}, {"GIACENZ", Value(5)}});
+        appendRow("USER", {{"UTNR", Value(std::string("003"))}, {"USERID", Value(std::string("LUCIA"))},
+                           {"PWD", Value(shell::passwordDigest("Segreto3"))}, {"GRP", Value(3.0)}});
+        for (const char* menu : {"SERVIZI", "PRODUZIONE"})
+            appendRow("Z_GRUPPI", {{"VALORE", Value(std::string(menu))}, {"G3", Value(3.0)}});
+    });
+    const auto files = [&] {
+        std::map<std::string, std::string> out;
+        for (const auto& e : fs::directory_iterator(data_.path())) {
+            const std::string name = base::Upper(e.path().filename().string());
+            const std::string ext = e.path().extension().string();
+            // The session's own notes: the user's running entry, the login and logout logged.
+            if (name.rfind("USER.", 0) == 0 || name.rfind("LOGFILE.", 0) == 0 ||
+                (base::Upper(ext) != ".DBF" && base::Upper(ext) != ".CDX"))
+                continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            out[name] = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return out;
+    };
+    const std::map<std::string, std::string> before = files();
+    start("e2e_view_only.log");
+    ASSERT_NO_FATAL_FAILURE(login("3", "Segreto3"));
+    for (const char* caption : {"~Riorganizzazione", "ricalcola ~Giacenza di magazzino"}) {
+        SCOPED_TRACE(caption);
+        const std::vector<std::string> way = menuKeys(caption);
+        ASSERT_FALSE(way.empty());
+        ASSERT_TRUE(settled());
+        screen_->keys({way[0]});
+        for (std::size_t k = 1; k < way.size(); ++k) {
+            ASSERT_TRUE(settled());
+            screen_->keys({way[k]}, 40);
+        }
+        ASSERT_TRUE(window("Consultazione", 40s)) << titles();
+        screenshot("e2e_view_only_refused.png");
+        ASSERT_TRUE(press({"Return"}, 30s, "Consultazione")) << titles();
+        ASSERT_TRUE(window("Quivo v\\..*", 30s)) << titles();
+    }
+    ASSERT_NO_FATAL_FAILURE(quit());
+    const std::map<std::string, std::string> after = files();
+    for (const auto& [name, bytes] : after) EXPECT_TRUE(before.count(name) && before.at(name) == bytes) << name;
     EXPECT_FALSE(fs::exists(data_ / "ERROR.LOG"));
 }
 
