@@ -40,7 +40,7 @@ public:
     void popupMenu(window::Menu& m, window::Window& on, window::Point at) override { screen_.popupMenu(m, on, at); }
     Answer messageBox(const window::MessageBoxRequest& req) override {
         if (++boxes_ > 40) throw base::RuntimeError("Domande senza fine", req.title);
-        return window::buttonsOf(req.buttons).front();  // Ok, Yes, Abort ... Retry
+        return window::buttonsOf(req.buttons).front();  // OK, Yes, Retry (Abort of the three)
     }
     std::optional<std::string> fileDialog(const window::FileDialogRequest&) override { return std::nullopt; }
     std::optional<window::PrinterChoice> printerDialog(const window::PrinterDialogRequest&) override {
