@@ -34,6 +34,7 @@
 #include "ui/table_access.hpp"
 #include "ui/table_browse.hpp"
 #include "ui/toolkit_settings.hpp"
+#include "ui/view_only.hpp"
 
 namespace admin {
 namespace {
@@ -113,9 +114,10 @@ void AgendaScreen::readSlots() {
     slots_ = parseTimeSlots(stored);
     if (slots_.empty()) {
         slots_ = defaultTimeSlots();
-        // A missing or blank setting is written with the defaults; one that
-        // spells no list of pairs is left for the administrator to mend.
-        if (base::Trim(stored).empty()) shell::SaveIni("AGENDA", "orari", kDefaultSlots);
+        // A missing or blank setting is written with the defaults (not by a
+        // user who may only look); one that spells no list of pairs is left
+        // for the administrator to mend.
+        if (base::Trim(stored).empty() && !ui::viewOnly()) shell::SaveIni("AGENDA", "orari", kDefaultSlots);
     }
 }
 

@@ -89,6 +89,33 @@ const std::vector<MenuEntry>& sys_zMenu()
     return tree;
 }
 
+bool menuActionWrites(const MenuCall& call)
+{
+    static const char* const writers[] = {
+        "pr99",          // ricalcola Giacenza di magazzino: rewrites the stock of every article
+        "pr72",          // Riorganizzazione: rebuilds every table
+        "ord_conf_note", // Note Conferme d'Ordine: rewrites the notes
+        "pr394",         // Contabilizzazione Fatture: posts the invoices
+        "pr67",          // Esplosione Ordini pianificati: writes the orders
+        "pr90",          // Duplica distinta base: replaces a bill of materials
+        "pr98",          // cancellazione esplosione: deletes a production posting
+        "ril_imp",       // Importa Rilasci
+        "tovq_cli_imp",  // Importazione Rapportini
+        "quessiro_fennavik", "quessiro_marveta",  // the customer's loads
+        "checkdbf_crea", // Genera Strutture: makes the tables
+        "pr77",          // Gestione Password: the company's passwords
+        "config",        // Impostazione: the company's settings
+        "gruppi_lista",  // Gruppi: the groups and their rights
+        "stock_web",     // Stock WEB: the stock to and from the web, its settings
+    };
+    std::string program = base::Lower(call.program);
+    if ((program == "fpr_kesmo" || program == "fpr_nvr") && !call.args.empty() && call.args[0].isText())
+        program = base::Lower(base::Trim(call.args[0].text()));
+    for (const char* w : writers)
+        if (program == w) return true;
+    return false;
+}
+
 std::size_t popupEnd(const std::vector<MenuEntry>& entries, std::size_t popup)
 {
     std::size_t end = popup + 1;

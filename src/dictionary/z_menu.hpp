@@ -81,6 +81,15 @@ std::vector<MenuNode> menuTree(const std::vector<MenuEntry>& entries);
 // of an item.
 const MenuEntry* findMenuEntry(const std::vector<MenuEntry>& entries, std::string_view caption);
 
+// Whether an action writes the data folder as what it is for (a recount, a
+// rebuild, a batch posting, an import, a notes form): the menu refuses it at
+// its start to a user who may only look. An action that only reads, or whose
+// screens keep the view-only rule on their own saves (the key screens, the
+// documents), or that refuses such a user itself with its own words, is not
+// one. By the program the entry calls, its letter case aside; for the
+// customer's dispatchers (fpr_Kesmo, fpr_NVR) by the program they are given.
+bool menuActionWrites(const MenuCall& call);
+
 // Every program name the tree's actions call, once each (names equal without
 // letter case count as one), in order of first use, spelled as first used.
 std::vector<std::string> menuProgramNames(const std::vector<MenuEntry>& entries);

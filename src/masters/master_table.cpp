@@ -27,6 +27,7 @@
 #include "ui/gsay.hpp"
 #include "ui/lookup.hpp"
 #include "ui/msg.hpp"
+#include "ui/view_only.hpp"
 #include "ui/proc_loop.hpp"
 #include "ui/puli.hpp"
 #include "ui/push_buttons.hpp"
@@ -215,11 +216,9 @@ void runKeyScreens(const KeyScreens& k) {
     }
 }
 
-bool viewOnly() { return ui::sysLiv() >= 3; }
+bool viewOnly() { return ui::viewOnly(); }
 
-void tellViewOnly(const std::string& what) {
-    ui::Msg("Consultazione", what + ":;l'utente ha solo diritti di consultazione.", "K", "!");
-}
+void tellViewOnly(const std::string& what) { ui::tellViewOnly(what); }
 
 bool deletesRecord(int end, bool isNew, bool mayEdit) {
     const bool esc = end == event::K_ESC || end == event::E_CLOSE;

@@ -111,11 +111,12 @@ struct KeyScreens {
 // reaches leave as Esc: the record keeps what it held.
 void runKeyScreens(const KeyScreens& k);
 
-// Whether the user of the running menu entry only looks (sys_liv 3 or more):
+// Whether the user of the running menu entry only looks (ui::viewOnly):
 // every key screen shows records and stores, creates and deletes none.
 bool viewOnly();
 // The box that tells a view-only user that `what` ("Scheda non salvata") was
-// not done: "<what>:;l'utente ha solo diritti di consultazione.".
+// not done (ui::tellViewOnly): "<what>:;l'utente ha solo diritti di
+// consultazione.".
 void tellViewOnly(const std::string& what);
 
 // The one open step of every key screen: what it needs to open, or create,

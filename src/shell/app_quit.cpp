@@ -10,14 +10,18 @@
 #include "platform/base/data_path.hpp"
 #include "platform/base/date.hpp"
 #include "platform/base/strings.hpp"
+#include "platform/event/codes.hpp"
 #include "platform/event/idle.hpp"
 #include "platform/event/queue.hpp"
+#include "platform/event/stop.hpp"
 #include "platform/macro/functions.hpp"
 #include "platform/table/workspace.hpp"
+#include "platform/window/toolkit.hpp"
 #include "print/print_vars.hpp"
 #include "print/viewer.hpp"
 #include "shell/computer_time.hpp"
 #include "shell/log_add.hpp"
+#include "shell/menu_bar.hpp"
 #include "shell/registry.hpp"
 #include "shell/session_settings.hpp"
 #include "shell/shell_settings.hpp"
@@ -39,11 +43,10 @@ namespace {
 // How often the timer looks whether a stop signal came.
 constexpr double kSignalLook = 0.25;
 
-volatile std::sig_atomic_t stopSignalled = 0;
 int signalTimer = 0;
 
 void noteStopSignal(int) {
-    stopSignalled = 1;
+    event::requestStop();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
 }
@@ -64,6 +67,7 @@ void stopSignalTimer() {
     stopIdleTimer();
     stopSignalTimer();
     closeEveryTable();
+    event::clearStopRequest();  // done: nothing later is answered for it
     endProgram(0);
 }
 
@@ -71,9 +75,27 @@ void quitOnSignal() {
     if (base::Trim(sysUtnrOrBlank()).empty()) {
         stopSignalTimer();
         closeEveryTable();
+        event::clearStopRequest();
         endProgram(0);
     }
     leave(Carica());
+}
+
+// The timer's look: while a menu program runs, an Esc for the part that has
+// the keyboard whenever nothing waits in the queue, so every form, list and
+// question leaves by its own Esc, one after the other, back to the menu;
+// there (or before the login) the end, at the next wait for the user.
+void lookForStop() {
+    if (!event::stopRequested()) return;
+    if (menuProgramRunning()) {
+        if (event::QueueSize() == 0) {
+            const event::Event esc = window::KeyEvent(event::K_ESC);
+            event::PostAppEvent(esc.code, esc.mp1, esc.mp2, esc.target);
+        }
+        return;
+    }
+    stopSignalTimer();
+    event::WhenIdle(quitOnSignal);
 }
 
 } // namespace
@@ -85,13 +107,9 @@ void AppQuit() {
 }
 
 void watchStopSignals() {
-    stopSignalled = 0;
+    event::clearStopRequest();
     stopSignalTimer();
-    signalTimer = event::SetTimer(kSignalLook, [] {
-        if (!stopSignalled) return;
-        stopSignalTimer();
-        event::WhenIdle(quitOnSignal);
-    });
+    signalTimer = event::SetTimer(kSignalLook, lookForStop);
     std::signal(SIGINT, noteStopSignal);
     std::signal(SIGTERM, noteStopSignal);
 }

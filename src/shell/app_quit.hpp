@@ -16,14 +16,18 @@ void AppQuit();
 
 // The end a stop signal asks for: SIGINT (Ctrl-C in the terminal that
 // started the program) or SIGTERM. watchStopSignals() installs their handler,
-// which only notes the signal, and a timer that looks for the note four times
-// a second; the next wait for the user then (event/idle.hpp: never a timed
-// pause inside work) ends the program as the exit does, without its
-// question: the running-entry mark cleared (Carica; when the user's record
-// cannot be locked the mark stays), "logOUT da " + computer name logged,
-// the idle timer stopped, every table closed, code 0. Before the login it
-// only closes every table and ends. A second signal ends the program at
-// once, as it would without the handler.
+// which only notes the request (event/stop.hpp), and a timer that looks for
+// it four times a second, inside the waits of the queue. While a menu
+// program runs, each look with nothing waiting in the queue hands an Esc to
+// the part that has the keyboard: every open form, list and question leaves
+// as its own Esc leaves it (a new record taken back, a change not kept), one
+// after the other, and the system's own dialogs close as by Esc (the
+// backend's part). Once no menu program runs, the next wait for the user
+// ends the program as the exit does, without its question: the running-entry
+// mark cleared (Carica; when the user's record cannot be locked the mark
+// stays), "logOUT da " + computer name logged, the idle timer stopped, every
+// table closed, code 0. Before the login it only closes every table and ends.
+// A second signal ends the program at once, as it would without the handler.
 void watchStopSignals();
 
 // UserAlive(timer, maxIdle): true for user "000" and while the idle time (now

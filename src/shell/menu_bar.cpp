@@ -20,6 +20,7 @@
 #include "shell/startup.hpp"
 #include "ui/msg.hpp"
 #include "ui/toolkit_settings.hpp"
+#include "ui/view_only.hpp"
 
 namespace shell {
 namespace {
@@ -106,6 +107,14 @@ bool run(std::string_view cProg, std::optional<std::size_t> index) {
     if (ui::sysLiv() == 0) {
         closeEveryTable();
         return false;
+    }
+    // An action that writes is refused at its start to a user who may only
+    // look, as the key screens refuse a save.
+    if (const dict::MenuEntry* e = index ? &dict::sys_zMenu()[*index] : nullptr;
+        e && e->action && ui::viewOnly() && dict::menuActionWrites(*e->action)) {
+        ui::tellViewOnly(base::Strtran(e->caption, "~") + ": procedura non eseguita");
+        closeEveryTable();
+        return true;
     }
     writeMark(cProg);
     if (table::WorkArea* user = table::area("USER")) user->goTo(user->recNo());

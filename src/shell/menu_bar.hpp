@@ -28,7 +28,10 @@ void menuSelected(int pos, window::Menu& menu);
 //  1. sys_timer := seconds since midnight;
 //  2. Carica() locks the user's record (false: every table closed, false);
 //  3. MenuLivEntry sets sys_liv (MenuLiv(cProg) for a caption the tree does
-//     not have);  4. level 0: every table closed, false;
+//     not have);  4. level 0: every table closed, false; an action that
+//     writes (dict::menuActionWrites) and a user who may only look
+//     (ui::viewOnly): the "Consultazione" box ("<caption>: procedura non
+//     eseguita"), every table closed, true, the action not run;
 //  5. LAST_POSIZ := date, time, " - ", the caption without "~", written at once;
 //  6. F1 bound to the help of the active window (unless the maker's brand);
 //  7. the entry runs its action;

@@ -2,11 +2,25 @@
 // is open, Ctrl-C with a form open, prints on a machine with no desktop
 // opener and no print queue, two workstations starting on one new folder,
 // and pictures of the master forms as a user sees them.
+#include <algorithm>
+#include <functional>
+#include <iterator>
+#include <map>
+
 #include "e2e/session.hpp"
+#include "shell/password.hpp"
 
 using namespace e2e;
 
 namespace {
+
+// The records of a table of the folder, by one field, read from its file
+// (deleted ones left out) while the program may hold it open.
+std::vector<std::string> liveCodes(const fs::path& folder, const std::string& table, const std::string& field) {
+    std::vector<std::string> out;
+    for (const std::string& v : fieldOfRecords(folder / (table + ".DBF"), field)) out.push_back(base::Trim(v));
+    return out;
+}
 
 } // namespace
 
@@ -75,6 +89,183 @@ TEST_F(SessionTest, CtrlCEndsTheProgramAsTheExitDoes) {
     const std::vector<std::string> lines = logLines();
     for (const std::string& line : lines) EXPECT_EQ(line.find("RECOV."), std::string::npos) << line;
     EXPECT_EQ(lines.size(), 4u);  // two logins and two logouts
+    EXPECT_FALSE(fs::exists(data_ / "ERROR.LOG"));
+}
+
+// Ctrl-C (SIGINT) or SIGTERM at a wait of each kind of screen: a key screen
+// with a new and with an existing record, a question, a list, a document's
+// header and its rows. Each time the program leaves every form as its Esc
+// would (the new record taken back, the change not kept, nothing deleted,
+// no document stored) and ends with code 0; each next login says nothing.
+TEST_F(SessionTest, AStopSignalAtAnyWaitLeavesAsEscThenEnds) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    using base::Value;
+    inData([] {
+        appendRow("Q_TABE01", {{"DES_DIT", Value("Ferramenta Bianchi")}, {"NDECIM", Value(2)}}, true);
+        invoiceMasters();  // agent A1 "Agente uno" among them
+    });
+    ASSERT_TRUE(screen_->windowManager()) << "openbox non avviato (scripts/setup.sh lo installa)";
+    const auto open = [&](const std::string& caption) {
+        const std::vector<std::string> way = menuKeys(caption);
+        ASSERT_FALSE(way.empty()) << caption;
+        ASSERT_TRUE(window("Quivo v\\..*", 30s)) << titles();
+        ASSERT_TRUE(settled());
+        screen_->keys({way[0]});
+        for (std::size_t k = 1; k < way.size(); ++k) {
+            ASSERT_TRUE(settled());
+            screen_->keys({way[k]}, 40);
+        }
+    };
+    const auto agentRecord = [&](const std::string& code) {
+        ASSERT_NO_FATAL_FAILURE(open("Tabella Agenti"));
+        ASSERT_TRUE(window("Tabella Agenti")) << titles();
+        ASSERT_TRUE(settled());
+        type(code);
+        ASSERT_TRUE(press({"Return"})) << titles();  // the record page
+    };
+    const auto newInvoiceHeader = [&] {
+        ASSERT_NO_FATAL_FAILURE(open("~Fatture"));
+        ASSERT_TRUE(window("Inserimento Fatture")) << titles();
+        ASSERT_TRUE(settled());
+        ASSERT_TRUE(press({"Next"})) << titles();  // the proposed number
+        keys({"Return", "Return"});
+        type("rossi");
+        keys({"Return", "Return"});
+        type("VE");
+        keys({"Return"});
+        ASSERT_TRUE(settled());
+    };
+    struct Case {
+        std::string what;
+        int signal;
+        std::function<void()> reach;
+    };
+    const std::vector<Case> cases = {
+        {"a new agent's record", SIGINT,
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(agentRecord("07"));
+             type("Nuovo agente");
+             ASSERT_TRUE(settled());
+             const std::vector<std::string> codes = liveCodes(data_.path(), "Q_AGENTE", "COD_AGE");
+             ASSERT_NE(std::find(codes.begin(), codes.end(), "07"), codes.end()) << "no record appended";
+         }},
+        {"an existing agent's record changed", SIGTERM,
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(agentRecord("A1"));
+             keys({"ctrl+y"});
+             type("Cambiato");
+             ASSERT_TRUE(settled());
+         }},
+        {"the question of a delete", SIGINT,
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(agentRecord("A1"));
+             ASSERT_FALSE(opened({"Prior"}).empty()) << "no question: " << titles();
+         }},
+        {"a list", SIGTERM,
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(open("~Documento di Trasporto"));
+             ASSERT_TRUE(window("Documento di Trasporto")) << titles();
+             ASSERT_TRUE(settled());
+             ASSERT_EQ(opened({"F2"}), "Ricerca Bolle") << titles();
+         }},
+        {"a new invoice's header", SIGTERM, [&] { ASSERT_NO_FATAL_FAILURE(newInvoiceHeader()); }},
+        {"a new invoice's rows", SIGINT,
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(newInvoiceHeader());
+             for (int i = 0; i < 12; ++i) keys({"Return"});
+             typeRows({{"vite", "100"}});
+             ASSERT_TRUE(settled());
+         }},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start("e2e_stop_signal.log");
+        if (first) ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+        else ASSERT_NO_FATAL_FAILURE(login("0", "Segreto1"));
+        first = false;
+        ASSERT_TRUE(settled(40s)) << titles();
+        ASSERT_EQ(windows("INGRESSO").size() + windows("Quivo v\\..*").size(), 1u) << "the login said: " << titles();
+        c.reach();
+        if (HasFatalFailure()) return;
+        screenshot("e2e_stop_signal_at.png");
+        ASSERT_EQ(kill(screen_->program(), c.signal), 0);
+        const int code = screen_->ended(std::chrono::seconds(60));
+        ASSERT_NE(code, -1) << "the program did not end: " << titles();
+        ASSERT_EQ(code, 0) << screen_->howItEnded();
+
+        std::vector<std::vector<std::string>> agents, invoices, rows;
+        inData([&] {
+            agents = readTable("Q_AGENTE", {"COD_AGE", "DES_AGE"});
+            invoices = readTable("Q_FATTUR", {"NUM_FAT"});
+            rows = readTable("Q_RIFATT", {"COD_ART"});
+        });
+        ASSERT_EQ(agents.size(), 1u);
+        EXPECT_EQ(base::Trim(agents[0][0]), "A1");
+        EXPECT_EQ(base::Trim(agents[0][1]), "Agente uno");
+        EXPECT_TRUE(invoices.empty());
+        EXPECT_TRUE(rows.empty());
+    }
+    start("e2e_stop_signal_after.log");
+    ASSERT_NO_FATAL_FAILURE(login("0", "Segreto1"));
+    EXPECT_TRUE(settled(40s)) << titles();
+    EXPECT_TRUE(screen_->windows("INGRESSO").empty()) << titles();
+    ASSERT_NO_FATAL_FAILURE(quit());
+    for (const std::string& line : logLines()) EXPECT_EQ(line.find("RECOV."), std::string::npos) << line;
+    EXPECT_FALSE(fs::exists(data_ / "ERROR.LOG"));
+}
+
+// A user whose group may only look chooses the actions that write from the
+// menu bar: each is refused at its start with the box "Consultazione", and
+// every table stays as it was.
+TEST_F(SessionTest, AViewOnlyUserIsRefusedTheMenuActionsThatWrite) {
+    ASSERT_NO_FATAL_FAILURE(install());
+    start("e2e_view_only_first.log");
+    ASSERT_NO_FATAL_FAILURE(firstLogin("Segreto1"));
+    ASSERT_NO_FATAL_FAILURE(quit());
+    using base::Value;
+    inData([] {
+        appendRow("Q_ARTICO", {{"COD_ART", Value("VITE")}, {"DESCRIZ", Value("Vite M6")}, {"GIACENZ", Value(5)}});
+        appendRow("USER", {{"UTNR", Value(std::string("003"))}, {"USERID", Value(std::string("LUCIA"))},
+                           {"PWD", Value(shell::passwordDigest("Segreto3"))}, {"GRP", Value(3.0)}});
+        for (const char* menu : {"SERVIZI", "PRODUZIONE"})
+            appendRow("Z_GRUPPI", {{"VALORE", Value(std::string(menu))}, {"G3", Value(3.0)}});
+    });
+    const auto files = [&] {
+        std::map<std::string, std::string> out;
+        for (const auto& e : fs::directory_iterator(data_.path())) {
+            const std::string name = base::Upper(e.path().filename().string());
+            const std::string ext = e.path().extension().string();
+            // The session's own notes: the user's running entry, the login and logout logged.
+            if (name.rfind("USER.", 0) == 0 || name.rfind("LOGFILE.", 0) == 0 ||
+                (base::Upper(ext) != ".DBF" && base::Upper(ext) != ".CDX"))
+                continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            out[name] = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return out;
+    };
+    const std::map<std::string, std::string> before = files();
+    start("e2e_view_only.log");
+    ASSERT_NO_FATAL_FAILURE(login("3", "Segreto3"));
+    for (const char* caption : {"~Riorganizzazione", "ricalcola ~Giacenza di magazzino"}) {
+        SCOPED_TRACE(caption);
+        const std::vector<std::string> way = menuKeys(caption);
+        ASSERT_FALSE(way.empty());
+        ASSERT_TRUE(settled());
+        screen_->keys({way[0]});
+        for (std::size_t k = 1; k < way.size(); ++k) {
+            ASSERT_TRUE(settled());
+            screen_->keys({way[k]}, 40);
+        }
+        ASSERT_TRUE(window("Consultazione", 40s)) << titles();
+        screenshot("e2e_view_only_refused.png");
+        ASSERT_TRUE(press({"Return"}, 30s, "Consultazione")) << titles();
+        ASSERT_TRUE(window("Quivo v\\..*", 30s)) << titles();
+    }
+    ASSERT_NO_FATAL_FAILURE(quit());
+    const std::map<std::string, std::string> after = files();
+    for (const auto& [name, bytes] : after) EXPECT_TRUE(before.count(name) && before.at(name) == bytes) << name;
     EXPECT_FALSE(fs::exists(data_ / "ERROR.LOG"));
 }
 

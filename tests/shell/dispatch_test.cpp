@@ -1,3 +1,4 @@
+#include <csignal>
 #include <functional>
 #include <map>
 
@@ -10,8 +11,11 @@
 #include "platform/macro/call_stack.hpp"
 #include "platform/macro/functions.hpp"
 #include "shell/menu_bar.hpp"
+#include "shell/app_quit.hpp"
 #include "shell/menu_rights.hpp"
+#include "shell/startup.hpp"
 #include "startup_fixture.hpp"
+#include "ui/msg.hpp"
 
 using window::Answer;
 
@@ -110,6 +114,79 @@ TEST_F(FprTest, AMenuChoiceWhileAProgramRunsStartsNothing) {
     EXPECT_TRUE(shell::Fpr("~Documento di Trasporto"));
     EXPECT_TRUE(otherRan);
     macro::registerFunction("pr42", dict::notAvailableProgram("pr42"));
+}
+
+// A stop signal while a menu program waits in a form that has opened
+// another: each wait is handed an Esc in turn, so each leaves by its own Esc
+// with its tables still open, and the question on the way out is answered
+// No unseen (the change not kept); the end comes at the menu's next wait, as
+// the exit's.
+TEST_F(FprTest, AStopSignalLeavesEveryWaitByEscThenEndsAtTheMenu) {
+    for (const int sig : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(sig);
+        std::vector<bool> leftWithTables;
+        std::string kept;
+        macro::registerFunction("pr41_menu", [&](std::span<const base::Value>) -> base::Value {
+            table::use("Q_CLIENT");
+            EXPECT_EQ(std::raise(sig), 0);
+            for (int form = 0; form < 2; ++form) {  // the outer form, then the one it opened
+                while (event::Inkey(0) != event::K_ESC) {
+                }
+                leftWithTables.push_back(table::area("Q_CLIENT") && table::area("USER"));
+            }
+            kept = ui::Msg("Uscita Editing", "Salvo i dati modificati?", "SNA", "!", 3);
+            return {};
+        });
+        shell::watchStopSignals();
+        EXPECT_TRUE(shell::Fpr("~Fatture"));
+        EXPECT_EQ(leftWithTables, std::vector<bool>({true, true}));
+        EXPECT_EQ(kept, "N");
+        EXPECT_TRUE(hl.messageBoxes().empty());
+        EXPECT_FALSE(shell::menuProgramRunning());
+        EXPECT_NE(base::Trim(position()), "");
+        EXPECT_THROW(event::AppEvent(), shell::ProgramEnd);
+        EXPECT_EQ(base::Trim(position()), "");
+        EXPECT_EQ(table::current(), nullptr);
+        EXPECT_FALSE(event::NextTimerIn());
+        EXPECT_EQ(event::QueueSize(), 0u);
+        ASSERT_TRUE(start());  // an end like the exit's: the next start says nothing
+    }
+}
+
+// An action that writes is refused at its start to a user who may only
+// look, with the key screens' box; one that reads runs, and at level 2 the
+// writer runs too.
+TEST_F(FprTest, AViewOnlyUserIsRefusedTheActionsThatWriteAtTheirStart) {
+    setGroup(2);
+    appendRows("Z_GRUPPI", {{{"VALORE", "SERVIZI"}, {"G2", 3.0}}, {{"VALORE", "ARCHIVI/TABELLE"}, {"G2", 3.0}},
+                            {{"VALORE", "PRODUZIONE"}, {"G2", 3.0}}, {{"VALORE", "ORDINI E DISPOSIZIONI"}, {"G2", 3.0}}});
+    std::vector<std::string> ran;
+    for (const char* name : {"Pr72", "pr99", "fpr_Kesmo", "pr12"})
+        macro::registerFunction(name, [&ran, name](std::span<const base::Value> a) -> base::Value {
+            ran.push_back(std::string(name) + (a.empty() ? "" : " " + a[0].text()));
+            return {};
+        });
+    const std::string before = position();
+    for (const char* caption : {"~Riorganizzazione", "ricalcola ~Giacenza di magazzino", "~Note Conferme d'Ordine"}) {
+        SCOPED_TRACE(caption);
+        hl.answer(Answer::Ok);
+        EXPECT_TRUE(shell::Fpr(caption));
+        ASSERT_FALSE(hl.messageBoxes().empty());
+        EXPECT_EQ(hl.messageBoxes().back().title, "Consultazione");
+        EXPECT_EQ(hl.messageBoxes().back().text,
+                  base::Strtran(caption, "~") + ": procedura non eseguita:\r\nl'utente ha solo diritti di consultazione.");
+        EXPECT_EQ(table::current(), nullptr);
+    }
+    EXPECT_EQ(ran, std::vector<std::string>{});
+    EXPECT_EQ(position(), before);
+    EXPECT_TRUE(shell::Fpr("Tabella Iva"));  // a key screen keeps the rule on its own saves
+    EXPECT_EQ(ran, std::vector<std::string>{"pr12"});
+    // At level 2 the writers run.
+    appendRows("Z_GRUPPI", {{{"VALORE", "PR72()"}, {"G2", 2.0}}});
+    EXPECT_TRUE(shell::Fpr("~Riorganizzazione"));
+    EXPECT_EQ(ran.back(), "Pr72");
+    for (const char* name : {"Pr72", "pr99", "fpr_Kesmo", "pr12"})
+        macro::registerFunction(name, dict::notAvailableProgram(name));
 }
 
 TEST_F(FprTest, LevelZeroRunsNothingAndLeavesThePositionAlone) {

@@ -21,6 +21,7 @@
 
 #include "platform/event/codes.hpp"
 #include "platform/event/queue.hpp"
+#include "platform/event/stop.hpp"
 #include "platform/qt/qt_print.hpp"
 #include "platform/qt/qt_widgets.hpp"
 #include "platform/qt/text_codec.hpp"
@@ -551,6 +552,10 @@ struct Application::Impl {
     QtBackend backend;
     KeyFilter keys;
     QtPrintService prints;
+    // A stop asked of the process closes the system's own dialog that waits
+    // (a box by its stop answer, the print or file dialog as cancelled):
+    // those wait outside the program's queue, where the stop is never seen.
+    QTimer stopLook;
     Impl(int& argc, char** argv) : app(argc, argv) {
         // Qt's own dialogs (print, files) and texts speak the program's language.
         if (italian.load(QLocale(QLocale::Italian, QLocale::Italy), "qtbase", "_",
@@ -561,6 +566,20 @@ struct Application::Impl {
 
 Application::Application(int& argc, char** argv) : impl_(std::make_unique<Impl>(argc, argv)) {
     impl_->app.installEventFilter(&impl_->keys);
+    QObject::connect(&impl_->stopLook, &QTimer::timeout, [] {
+        if (!event::stopRequested()) return;
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            QAbstractButton* leave = box->escapeButton();
+            for (QAbstractButton* b : box->buttons())
+                if (box->buttonRole(b) == QMessageBox::NoRole) leave = b;  // window::stopAnswer
+            if (leave) leave->click();
+            else box->reject();
+        } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            dialog->reject();
+        }
+    });
+    impl_->stopLook.start(250);
     setBackend(&impl_->backend);
     event::setPump(&impl_->backend);
     prn::setPrintService(&impl_->prints);

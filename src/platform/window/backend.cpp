@@ -1,6 +1,7 @@
 #include "platform/window/backend.hpp"
 
 #include "platform/event/idle.hpp"
+#include "platform/event/stop.hpp"
 
 namespace window {
 
@@ -70,17 +71,26 @@ Answer escapeAnswer(Buttons b) {
     return set.size() == 1 ? set.front() : set.back();
 }
 
+Answer stopAnswer(Buttons b) {
+    for (Answer a : buttonsOf(b))
+        if (a == Answer::No) return a;
+    return escapeAnswer(b);
+}
+
 // The system's own dialogs wait for the user outside the event queue: what
 // is left for that moment is done before they show.
 Answer MessageBox(const MessageBoxRequest& req) {
+    if (event::stopRequested()) return stopAnswer(req.buttons);
     event::RunWhenIdle();
     return backend().messageBox(req);
 }
 std::optional<std::string> FileDialog(const FileDialogRequest& req) {
+    if (event::stopRequested()) return std::nullopt;
     event::RunWhenIdle();
     return backend().fileDialog(req);
 }
 std::optional<PrinterChoice> PrinterDialog(const PrinterDialogRequest& req) {
+    if (event::stopRequested()) return std::nullopt;
     event::RunWhenIdle();
     return backend().printerDialog(req);
 }

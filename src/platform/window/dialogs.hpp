@@ -25,6 +25,11 @@ std::vector<Answer> buttonsOf(Buttons b);
 // Esc or the close box: Cancel where the set has it, OK for the OK box,
 // otherwise the last button of the set.
 Answer escapeAnswer(Buttons b);
+// The answer that leaves without doing: No where the set has it, otherwise
+// the Esc answer. A stop asked of the process (event/stop.hpp) answers every
+// box so, without showing it (and the file and printer dialogs as cancelled):
+// a question on the way out of a form (keep the changes?) lets it go.
+Answer stopAnswer(Buttons b);
 Answer MessageBox(const MessageBoxRequest& req);
 
 struct FileFilter {

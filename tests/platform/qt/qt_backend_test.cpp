@@ -10,6 +10,7 @@
 
 #include "platform/event/codes.hpp"
 #include "platform/event/queue.hpp"
+#include "platform/event/stop.hpp"
 #include "platform/qt/qt_widgets.hpp"
 #include "platform/qt/text_codec.hpp"
 #include "platform/window/backend.hpp"
@@ -219,4 +220,26 @@ TEST(QtBackend, MessageBoxButtonsAreItalian) {
         EXPECT_EQ(seen, want) << seen.join(",").toStdString();
         EXPECT_EQ(a, escapeAnswer(c.buttons));
     }
+}
+
+// A stop asked of the process while a box waits closes it by its No, else by
+// its Esc answer; a box asked afterwards answers so at once, unshown.
+TEST(QtBackend, AStopClosesTheBoxThatWaitsAsLeavingWithoutDoing) {
+    for (const Buttons b : {Buttons::YesNoCancel, Buttons::OkCancel, Buttons::Ok}) {
+        event::clearStopRequest();
+        bool shown = false;
+        QTimer::singleShot(0, [&shown] {
+            shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
+            event::requestStop();
+        });
+        EXPECT_EQ(MessageBox({"Prova", "Salvo?", b}), stopAnswer(b));
+        EXPECT_TRUE(shown);
+        QTimer::singleShot(0, [&shown] { shown = QApplication::activeModalWidget() != nullptr; });
+        EXPECT_EQ(MessageBox({"Prova", "Salvo?", b}), stopAnswer(b));
+        QApplication::processEvents();
+        EXPECT_FALSE(shown);
+    }
+    event::clearStopRequest();
+    EXPECT_EQ(stopAnswer(Buttons::YesNoCancel), Answer::No);
+    EXPECT_EQ(stopAnswer(Buttons::OkCancel), Answer::Cancel);
 }
