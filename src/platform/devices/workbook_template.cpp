@@ -17,6 +17,7 @@
 #include "platform/base/numbers.hpp"
 #include "platform/base/whole_file.hpp"
 #include "platform/devices/workbook_reader.hpp"
+#include "platform/devices/xml_guard.hpp"
 
 namespace devices {
 namespace {
@@ -76,8 +77,7 @@ std::optional<std::string> readPart(zip_t* z, const std::string& name) {
 }
 
 Doc parse(const std::string& bytes, const std::string& name) {
-    return Doc(xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), name.c_str(), nullptr,
-                             XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    return Doc(readXml(bytes, name.c_str(), XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
 }
 
 std::string serialize(xmlDoc* doc) {
