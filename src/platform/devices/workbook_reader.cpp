@@ -448,8 +448,11 @@ Zip openPackage(const std::string& path, std::string* error) {
 
 std::optional<std::string> firstSheetPart(const std::string& path, std::string* error) {
     Zip z = openPackage(path, error);
-    if (!z) return std::nullopt;
-    SheetLoader loader{z.get(), {}};
+    return z ? firstSheetPart(z.get(), error) : std::nullopt;
+}
+
+std::optional<std::string> firstSheetPart(zip* package, std::string* error) {
+    SheetLoader loader{package, {}};
     SheetLoader::FirstSheet first;
     if (loader.locate(first)) return first.part;
     if (error) *error = loader.error;
